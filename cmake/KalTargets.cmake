@@ -1,0 +1,65 @@
+# Helpers every folder uses to declare its libraries and tests.
+#
+# A subsystem folder declares a GUI-free library (core_<name>) and, where it has
+# widgets, a Qt Widgets library (ui_<name>). The umbrella targets `core` and `ui`
+# link all of them. A test binary links only what it names, so one folder's
+# unfinished code does not stop another folder's tests from building.
+
+define_property(GLOBAL PROPERTY KAL_CORE_LIBS BRIEF_DOCS "core libraries" FULL_DOCS "core libraries")
+define_property(GLOBAL PROPERTY KAL_UI_LIBS BRIEF_DOCS "ui libraries" FULL_DOCS "ui libraries")
+
+function(_kal_target_name out name prefix)
+    string(REPLACE "/" "_" flat "${name}")
+    set(${out} "${prefix}_${flat}" PARENT_SCOPE)
+endfunction()
+
+# kal_core_library(<name> SOURCES ... [DEPS ...])
+# GUI-free: Qt Core and Gui only, never Widgets.
+function(kal_core_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    _kal_target_name(target ${name} core)
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui ${ARG_DEPS})
+    if(NOT name STREQUAL "platform")
+        target_link_libraries(${target} PUBLIC platform)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY KAL_CORE_LIBS ${target})
+endfunction()
+
+# kal_ui_library(<name> SOURCES ... [DEPS ...])
+function(kal_ui_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    _kal_target_name(target ${name} ui)
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Svg platform ${ARG_DEPS})
+    set_property(GLOBAL APPEND PROPERTY KAL_UI_LIBS ${target})
+endfunction()
+
+# kal_test(<folder> SOURCES ... [DEPS ...] [GUI])
+# One GoogleTest binary per tests/<folder>. GUI tests get a QApplication,
+# the others a QGuiApplication; both run offscreen with a temporary KAL_HOME.
+function(kal_test folder)
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+    _kal_target_name(target ${folder} test)
+    add_executable(${target} ${ARG_SOURCES})
+    if(ARG_GUI)
+        target_link_libraries(${target} PRIVATE testmain_gui)
+    else()
+        target_link_libraries(${target} PRIVATE testmain_core)
+    endif()
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+function(kal_finish_umbrella_targets)
+    get_property(core_libs GLOBAL PROPERTY KAL_CORE_LIBS)
+    get_property(ui_libs GLOBAL PROPERTY KAL_UI_LIBS)
+    add_library(core INTERFACE)
+    target_link_libraries(core INTERFACE platform ${core_libs})
+    add_library(ui INTERFACE)
+    target_link_libraries(ui INTERFACE ${ui_libs} core Qt6::Widgets)
+endfunction()

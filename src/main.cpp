@@ -1,0 +1,17 @@
+// The kal program: starts the application shell.
+#include <QApplication>
+#include <QMainWindow>
+
+#include "platform/strings.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString title = kal::platform::LoadString(3);
+    QApplication::setApplicationName(title);
+    QMainWindow window;
+    window.setWindowTitle(title);
+    window.resize(1024, 768);
+    window.show();
+    return app.exec();
+}

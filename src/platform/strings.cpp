@@ -1,0 +1,57 @@
+#include "platform/strings.h"
+
+#include <QFile>
+#include <QHash>
+#include <mutex>
+
+namespace kal::platform {
+namespace {
+
+// Reads one "id<TAB>text" table; "\n" in the text stands for a line break.
+QHash<unsigned, QString> readTable(const QString& resource)
+{
+    QHash<unsigned, QString> table;
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return table;
+    while (!file.atEnd()) {
+        QString line = QString::fromUtf8(file.readLine());
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab <= 0)
+            continue;
+        bool ok = false;
+        const unsigned id = line.left(tab).toUInt(&ok);
+        if (!ok)
+            continue;
+        table.insert(id, line.mid(tab + 1).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+    }
+    return table;
+}
+
+struct Tables {
+    QHash<unsigned, QString> strings;
+    QHash<unsigned, QString> menus;
+    QHash<unsigned, QString> prompts;
+};
+
+const Tables& tables()
+{
+    static const Tables loaded = [] {
+        Tables t;
+        t.strings = readTable(QStringLiteral(":/strings/strings.tsv"));
+        t.menus = readTable(QStringLiteral(":/strings/menu-texts.tsv"));
+        t.prompts = readTable(QStringLiteral(":/strings/command-status-texts.tsv"));
+        return t;
+    }();
+    return loaded;
+}
+
+} // namespace
+
+QString LoadString(unsigned id) { return tables().strings.value(id); }
+QString LoadMenuText(unsigned commandId) { return tables().menus.value(commandId); }
+QString LoadCommandStatusText(unsigned commandId) { return tables().prompts.value(commandId); }
+
+} // namespace kal::platform
