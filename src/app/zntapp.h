@@ -1,0 +1,65 @@
+#pragma once
+// Program-wide state of the application object. Code generation, the link
+// layer and the simulator read and write these members directly, from the UI
+// thread and from worker threads, so every member is atomic or guarded.
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+class CZNTApp {
+public:
+    CZNTApp();
+
+    // Start-up and program life.
+    std::atomic<int> mb_AskControllerType{1};
+    std::atomic<int> mb_CreatingSchematic{1};
+    std::atomic<int> mb_StartingUp{1};
+    std::atomic<int> mb_ClosingProgram{0};
+
+    // Controller of the open program.
+    std::atomic<int> mi_ControllerSeries{0}; // 0: types 0..2, 1: types 3..9
+    std::atomic<int> mi_TargetPLCType{0};    // 0..9
+    std::atomic<int> mi_TempScale{0};        // 0 Celsius, 1 Fahrenheit
+
+    // File versions: the writer version and the version being read or written.
+    std::atomic<int> mi_AppVersion{350};
+    std::atomic<int> mi_FileVersion{350};
+    std::atomic<int> mb_ImageArchive{0}; // exchange-archive flag
+    std::atomic<int> mi_NextImageGroupId{0};
+
+    std::atomic<int> mb_DispManagerFlag{0};
+    std::atomic<int> mb_ProgramWritten{0};
+    std::atomic<int> mb_ProgramOpen{0};
+    std::atomic<int> mb_CodeFits{1};
+    std::atomic<int> mi_PLCWriteProtect{0};
+    std::atomic<int> mb_OpeningFile{0};
+
+    // Simulated LCD: control display shown and its display-block numbers.
+    std::atomic<int> mi_SimLCDPage{0};
+    std::array<std::atomic<int>, 10> mi_SimLCDBlocks{};
+
+    // Run state of the program: simulation and monitoring.
+    std::atomic<int> mb_SimulationRunning{0};
+    std::atomic<int> mb_MonitoringRunning{0};
+
+    // Folders (set once at start-up; read under the lock).
+    QString baseDir() const;
+    QString userFuncDir() const;
+    QString bitmapDir() const;
+    void setBaseDir(const QString& base);
+
+    // Series of a controller type: 0 for types 0..2, 1 for 3..9.
+    static int seriesOfType(int controllerType) { return controllerType <= 2 ? 0 : 1; }
+
+private:
+    mutable std::mutex m_dirsLock;
+    QString mC_BaseDir;
+    QString mC_UserFuncDir;
+    QString mC_BitmapDir;
+};
+
+// The single application object of the process.
+CZNTApp& theApp();
