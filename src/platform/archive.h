@@ -1,0 +1,127 @@
+#pragma once
+// The archive: reads and writes program data in the framework's byte layout
+// (little-endian values, length-prefixed code page 1251 strings, counts and
+// object records with one numbering of classes and objects).
+//
+// Loading treats the stream as outside input: every length and count is
+// checked against the bytes left before anything is allocated, and any
+// malformed record raises an ArchiveError instead of crashing.
+#include <QByteArray>
+#include <QHash>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+#include "platform/archiveerror.h"
+#include "platform/object.h"
+
+class QIODevice;
+
+namespace kal::platform {
+
+class Archive {
+public:
+    enum class Mode { Load, Store };
+
+    // The device must be open in the matching direction; the archive does not
+    // own it.
+    Archive(QIODevice* device, Mode mode);
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+    ~Archive();
+
+    bool IsStoring() const { return m_mode == Mode::Store; }
+    bool IsLoading() const { return m_mode == Mode::Load; }
+    QIODevice* device() const { return m_device; }
+
+    // The document that loaded objects attach themselves to.
+    void setDocument(Object* document) { m_document = document; }
+    Object* document() const { return m_document; }
+
+    // Format version of the data being read or written, for versioned records.
+    void setVersion(int version) { m_version = version; }
+    int version() const { return m_version; }
+
+    // Schema number of the class record of the object now being read
+    // (0xFFFF outside an object).
+    quint16 objectSchema() const { return m_objectSchema; }
+
+    // Bytes not yet read (loading); -1 while storing.
+    qint64 bytesLeft() const;
+
+    Archive& operator<<(quint8 v);
+    Archive& operator<<(quint16 v);
+    Archive& operator<<(qint16 v);
+    Archive& operator<<(qint32 v);
+    Archive& operator<<(quint32 v);
+    Archive& operator<<(float v);
+    Archive& operator<<(double v);
+    // RECT: left, top, right, bottom, where right and bottom are the QRect's
+    // right() and bottom() exactly as stored (build it from two corners).
+    Archive& operator<<(const QRect& v);
+    Archive& operator<<(const QPoint& v);
+    Archive& operator<<(const QSize& v);
+    // A string of code page 1251 bytes with the framework's length prefix.
+    Archive& operator<<(const QByteArray& v);
+
+    Archive& operator>>(quint8& v);
+    Archive& operator>>(quint16& v);
+    Archive& operator>>(qint16& v);
+    Archive& operator>>(qint32& v);
+    Archive& operator>>(quint32& v);
+    Archive& operator>>(float& v);
+    Archive& operator>>(double& v);
+    Archive& operator>>(QRect& v);
+    Archive& operator>>(QPoint& v);
+    Archive& operator>>(QSize& v);
+    Archive& operator>>(QByteArray& v);
+
+    void WriteCount(quint32 count);
+    quint32 ReadCount();
+    // A count of elements that take at least `minElementSize` bytes each;
+    // a count the rest of the stream cannot hold is an end-of-file error.
+    quint32 ReadCount(qint64 minElementSize);
+
+    void WriteObject(const Object* object);
+    // Reads an object record. A new object belongs to the caller; a
+    // back-reference returns the pointer already handed out. When `expected`
+    // is given, an object of another class is a bad-class error.
+    Object* ReadObject(const ClassInfo* expected = nullptr);
+
+    template <class T>
+    T* ReadObjectAs()
+    {
+        return static_cast<T*>(ReadObject(KAL_CLASS(T)));
+    }
+
+    // Raw bytes, for records that are not archive values.
+    void WriteRaw(const char* data, qint64 size);
+    void ReadRaw(char* data, qint64 size);
+    QByteArray ReadRaw(qint64 size);
+
+private:
+    struct LoadEntry {
+        const ClassInfo* cls = nullptr;
+        Object* object = nullptr;
+    };
+
+    void writeTag(quint32 index, bool isClass);
+    void writeClass(const ClassInfo* cls);
+    const ClassInfo* readNewClass();
+    quint32 readStringLength(int& charSize);
+    void checkLeft(qint64 size);
+
+    QIODevice* m_device;
+    Mode m_mode;
+    Object* m_document = nullptr;
+    int m_version = 0;
+    quint16 m_objectSchema = 0xFFFF;
+
+    quint32 m_nextIndex = 1;
+    QHash<const ClassInfo*, quint32> m_storedClasses;
+    QHash<const Object*, quint32> m_storedObjects;
+    std::vector<LoadEntry> m_loaded;
+};
+
+} // namespace kal::platform

@@ -1,0 +1,197 @@
+#pragma once
+// Word-keyed and string-keyed object maps that iterate in the framework's
+// hash order: 17 buckets, a new entry at the front of its bucket's chain,
+// buckets visited 0..16, each chain front to back. Record order in program
+// files, code images and monitor requests follows this order.
+//
+// Like the framework's maps they hold pointers and do not own them; deleteAll()
+// deletes the values and empties the map.
+#include <QByteArray>
+#include <array>
+#include <vector>
+
+#include "platform/archive.h"
+
+namespace kal::platform {
+
+constexpr int kMapBuckets = 17;
+
+int wordMapBucket(quint16 key);
+int stringMapBucket(QByteArrayView key);
+
+template <class Key, class T, int (*Bucket)(const Key&)>
+class HashObjectMap {
+public:
+    struct Entry {
+        Key key;
+        T* value;
+    };
+
+    class const_iterator {
+    public:
+        const_iterator(const HashObjectMap* map, int bucket, size_t pos)
+            : m_map(map), m_bucket(bucket), m_pos(pos) { skipEmpty(); }
+        const Entry& operator*() const { return m_map->m_buckets[m_bucket][m_pos]; }
+        const Entry* operator->() const { return &**this; }
+        const_iterator& operator++() { ++m_pos; skipEmpty(); return *this; }
+        bool operator==(const const_iterator& o) const { return m_bucket == o.m_bucket && m_pos == o.m_pos; }
+        bool operator!=(const const_iterator& o) const { return !(*this == o); }
+
+    private:
+        void skipEmpty()
+        {
+            while (m_bucket < kMapBuckets && m_pos >= m_map->m_buckets[m_bucket].size()) {
+                ++m_bucket;
+                m_pos = 0;
+            }
+        }
+        const HashObjectMap* m_map;
+        int m_bucket;
+        size_t m_pos;
+    };
+
+    const_iterator begin() const { return const_iterator(this, 0, 0); }
+    const_iterator end() const { return const_iterator(this, kMapBuckets, 0); }
+
+    int GetCount() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
+
+    // Sets the value of a key: an existing entry keeps its place.
+    void SetAt(const Key& key, T* value)
+    {
+        auto& chain = m_buckets[Bucket(key)];
+        for (Entry& e : chain) {
+            if (e.key == key) {
+                e.value = value;
+                return;
+            }
+        }
+        chain.insert(chain.begin(), Entry{key, value});
+        ++m_count;
+    }
+
+    T* Lookup(const Key& key) const
+    {
+        for (const Entry& e : m_buckets[Bucket(key)]) {
+            if (e.key == key)
+                return e.value;
+        }
+        return nullptr;
+    }
+
+    bool Lookup(const Key& key, T*& value) const
+    {
+        for (const Entry& e : m_buckets[Bucket(key)]) {
+            if (e.key == key) {
+                value = e.value;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool Contains(const Key& key) const
+    {
+        T* unused = nullptr;
+        return Lookup(key, unused);
+    }
+
+    bool RemoveKey(const Key& key)
+    {
+        auto& chain = m_buckets[Bucket(key)];
+        for (auto it = chain.begin(); it != chain.end(); ++it) {
+            if (it->key == key) {
+                chain.erase(it);
+                --m_count;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void RemoveAll()
+    {
+        for (auto& chain : m_buckets)
+            chain.clear();
+        m_count = 0;
+    }
+
+    void deleteAll()
+    {
+        for (auto& chain : m_buckets) {
+            for (Entry& e : chain)
+                delete e.value;
+        }
+        RemoveAll();
+    }
+
+    // Keys in iteration order.
+    std::vector<Key> keys() const
+    {
+        std::vector<Key> out;
+        out.reserve(m_count);
+        for (const Entry& e : *this)
+            out.push_back(e.key);
+        return out;
+    }
+
+protected:
+    std::array<std::vector<Entry>, kMapBuckets> m_buckets;
+    int m_count = 0;
+};
+
+namespace detail {
+inline int wordBucket(const quint16& key) { return wordMapBucket(key); }
+inline int stringBucket(const QByteArray& key) { return stringMapBucket(key); }
+} // namespace detail
+
+// Count, then per entry a WORD key and an object record. Loading adds the
+// entries in file order (so they iterate reversed within a bucket); values
+// must be of class T, else a bad-class error.
+template <class T = Object>
+class WordObjectMap : public HashObjectMap<quint16, T, &detail::wordBucket> {
+public:
+    void Serialize(Archive& ar)
+    {
+        if (ar.IsStoring()) {
+            ar.WriteCount(quint32(this->GetCount()));
+            for (const auto& e : *this) {
+                ar << e.key;
+                ar.WriteObject(e.value);
+            }
+            return;
+        }
+        // Each entry takes at least a key and an object tag.
+        quint32 count = ar.ReadCount(4);
+        while (count--) {
+            quint16 key;
+            ar >> key;
+            this->SetAt(key, ar.template ReadObjectAs<T>());
+        }
+    }
+};
+
+// Count, then per entry a string key and an object record.
+template <class T = Object>
+class StringObjectMap : public HashObjectMap<QByteArray, T, &detail::stringBucket> {
+public:
+    void Serialize(Archive& ar)
+    {
+        if (ar.IsStoring()) {
+            ar.WriteCount(quint32(this->GetCount()));
+            for (const auto& e : *this) {
+                ar << e.key;
+                ar.WriteObject(e.value);
+            }
+            return;
+        }
+        quint32 count = ar.ReadCount(3);
+        while (count--) {
+            QByteArray key;
+            ar >> key;
+            this->SetAt(key, ar.template ReadObjectAs<T>());
+        }
+    }
+};
+
+} // namespace kal::platform

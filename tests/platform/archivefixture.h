@@ -1,0 +1,57 @@
+#pragma once
+// Small serializable classes and helpers shared by the archive tests.
+#include <QBuffer>
+#include <functional>
+#include <set>
+
+#include "platform/archive.h"
+
+namespace archivetest {
+
+using kal::platform::Archive;
+using kal::platform::Object;
+
+// A value and a non-owning link to another object. Every live item is tracked
+// so tests can free whatever graph a load produced, however it ended.
+class TestItem : public Object {
+    KAL_DECLARE_SERIAL(TestItem)
+public:
+    TestItem();
+    explicit TestItem(qint32 v) : TestItem() { value = v; }
+    ~TestItem() override;
+    void Serialize(Archive& ar) override;
+
+    qint32 value = 0;
+    Object* link = nullptr;
+
+    static std::set<TestItem*>& live();
+    // Deletes every live item except those in `keep` (objects of the test itself).
+    static void deleteAllLive(const std::set<TestItem*>& keep = {});
+};
+
+class TestDerived : public TestItem {
+    KAL_DECLARE_SERIAL(TestDerived)
+public:
+    void Serialize(Archive& ar) override;
+    QByteArray text;
+};
+
+// A class with nothing of its own to store.
+class TestEmpty : public Object {
+    KAL_DECLARE_SERIAL(TestEmpty)
+};
+
+// A class of schema 2.
+class TestVersioned : public Object {
+    KAL_DECLARE_SERIAL(TestVersioned)
+};
+
+void registerTestClasses();
+
+QByteArray store(const std::function<void(Archive&)>& write);
+void load(const QByteArray& bytes, const std::function<void(Archive&)>& read);
+
+// Bytes given as "FF 00 1A" plus text appended by the caller.
+QByteArray hex(const char* spaced);
+
+} // namespace archivetest

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "archivefixture.h"
+#include "platform/objectmap.h"
+
+using namespace archivetest;
+using kal::platform::StringObjectMap;
+using kal::platform::WordObjectMap;
+
+namespace {
+
+class ObjectMapTest : public ::testing::Test {
+protected:
+    void SetUp() override { registerTestClasses(); }
+    void TearDown() override { TestItem::deleteAllLive(); }
+};
+
+template <class Map>
+auto keysOf(const Map& map)
+{
+    return map.keys();
+}
+
+} // namespace
+
+TEST_F(ObjectMapTest, WordMapIteratesInBucketOrderNewestFirst)
+{
+    TestItem a, b, c;
+    WordObjectMap<TestItem> map;
+    map.SetAt(1, &a);
+    map.SetAt(2, &b);
+    map.SetAt(3, &c);
+    EXPECT_EQ(keysOf(map), (std::vector<quint16>{3, 2, 1}));
+
+    WordObjectMap<TestItem> spread;
+    spread.SetAt(16, &a);
+    spread.SetAt(1, &b);
+    spread.SetAt(17 * 16, &c); // (272 >> 4) % 17 == 0: bucket 0, in front of 1
+    EXPECT_EQ(keysOf(spread), (std::vector<quint16>{272, 1, 16}));
+
+    // replacing keeps the place; removing unlinks
+    spread.SetAt(1, &c);
+    EXPECT_EQ(keysOf(spread), (std::vector<quint16>{272, 1, 16}));
+    EXPECT_EQ(spread.Lookup(1), &c);
+    EXPECT_TRUE(spread.RemoveKey(272));
+    EXPECT_FALSE(spread.RemoveKey(272));
+    EXPECT_EQ(keysOf(spread), (std::vector<quint16>{1, 16}));
+    EXPECT_EQ(spread.GetCount(), 2);
+    EXPECT_EQ(spread.Lookup(272), nullptr);
+}
+
+TEST_F(ObjectMapTest, WordMapWrittenInMapOrderAndReadBackReversedWithinABucket)
+{
+    TestItem a(1), b(2), c(3);
+    WordObjectMap<TestItem> map;
+    map.SetAt(1, &a);
+    map.SetAt(2, &b);
+    map.SetAt(3, &c);
+    const QByteArray bytes = store([&](Archive& ar) { map.Serialize(ar); });
+    EXPECT_EQ(bytes, hex("0300 0300 FFFF 0000 0800") + "TestItem" + hex("03000000 0000")
+                         + hex("0200 0180 02000000 0000") + hex("0100 0180 01000000 0000"));
+
+    WordObjectMap<TestItem> back;
+    load(bytes, [&](Archive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(keysOf(back), (std::vector<quint16>{1, 2, 3}));
+    EXPECT_EQ(back.Lookup(3)->value, 3);
+    back.deleteAll();
+    EXPECT_TRUE(back.IsEmpty());
+}
+
+TEST_F(ObjectMapTest, StringMapHashesSignedBytes)
+{
+    // h = h*33 + c; "A" = 65 -> bucket 14; "B" = 66 -> 15; "AB" = 65*33+66 = 2211 -> 1
+    // "\xC0" = -64 -> 0xFFFFFFC0 % 17 = 4294967232 % 17 = 13
+    EXPECT_EQ(kal::platform::stringMapBucket("A"), 14);
+    EXPECT_EQ(kal::platform::stringMapBucket("AB"), 2211 % 17);
+    EXPECT_EQ(kal::platform::stringMapBucket("\xC0"), int(0xFFFFFFC0u % 17));
+
+    TestItem a, b, c, d;
+    StringObjectMap<TestItem> map;
+    map.SetAt("B", &a);
+    map.SetAt("A", &b);
+    map.SetAt("\xC0", &c);
+    map.SetAt("AB", &d);
+    EXPECT_EQ(keysOf(map), (std::vector<QByteArray>{"AB", "\xC0", "A", "B"}));
+
+    const QByteArray bytes = store([&](Archive& ar) { map.Serialize(ar); });
+    StringObjectMap<TestItem> back;
+    load(bytes, [&](Archive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(keysOf(back), keysOf(map));
+    EXPECT_EQ(back.Lookup("\xC0")->value, 0);
+    back.RemoveAll();
+}
+
+TEST_F(ObjectMapTest, MapOfAnotherClassIsRefused)
+{
+    TestItem a;
+    WordObjectMap<TestItem> map;
+    map.SetAt(1, &a);
+    const QByteArray bytes = store([&](Archive& ar) { map.Serialize(ar); });
+    WordObjectMap<TestDerived> wrong;
+    try {
+        load(bytes, [&](Archive& ar) { wrong.Serialize(ar); });
+        FAIL() << "no error";
+    } catch (const kal::platform::ArchiveError& e) {
+        EXPECT_EQ(e.cause(), kal::platform::ArchiveError::BadClass);
+    }
+}
