@@ -1,0 +1,134 @@
+#include "platform/settings.h"
+
+#include <QLocale>
+#include <QSettings>
+
+namespace kal::platform {
+namespace {
+
+QSettings* openSettings()
+{
+    return new QSettings(QSettings::IniFormat, QSettings::UserScope,
+                         QStringLiteral("Morvik"), QStringLiteral("Kaldor-Soft"));
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(const QString& group) : m_settings(openSettings()), m_group(group) {}
+
+SettingsStore::~SettingsStore()
+{
+    m_settings->sync();
+    delete m_settings;
+}
+
+bool SettingsStore::WriteString(const QString& name, const QString& text)
+{
+    if (name.isEmpty())
+        return false;
+    m_settings->beginGroup(m_group);
+    m_settings->setValue(name, QVariant(text));
+    m_settings->endGroup();
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+bool SettingsStore::ReadString(const QString& name, QString& text, int bufferSize)
+{
+    m_settings->beginGroup(m_group);
+    const QVariant v = m_settings->value(name);
+    m_settings->endGroup();
+    if (!v.isValid())
+        return false;
+    const QString value = v.toString();
+    if (bufferSize <= 0 || value.size() >= bufferSize)
+        return false;
+    text = value;
+    return true;
+}
+
+bool SettingsStore::WriteInt(const QString& name, quint32 value)
+{
+    if (name.isEmpty())
+        return false;
+    m_settings->beginGroup(m_group);
+    m_settings->setValue(name, QVariant(QString::number(value)));
+    m_settings->endGroup();
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+bool SettingsStore::ReadInt(const QString& name, quint32& value)
+{
+    m_settings->beginGroup(m_group);
+    const QVariant v = m_settings->value(name);
+    m_settings->endGroup();
+    if (!v.isValid())
+        return false;
+    // A value that is not a whole number is not a DWORD.
+    bool ok = false;
+    const quint32 parsed = v.toString().trimmed().toUInt(&ok);
+    if (!ok)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool SettingsStore::ReadInt(const QString& name, int& value)
+{
+    quint32 raw = 0;
+    if (!ReadInt(name, raw))
+        return false;
+    value = int(raw);
+    return true;
+}
+
+QString SettingsStore::stringOr(const QString& name, const QString& fallback, int bufferSize)
+{
+    QString text = fallback;
+    ReadString(name, text, bufferSize);
+    return text;
+}
+
+quint32 SettingsStore::intOr(const QString& name, quint32 fallback)
+{
+    quint32 value = fallback;
+    ReadInt(name, value);
+    return value;
+}
+
+bool SettingsStore::Remove(const QString& name)
+{
+    m_settings->beginGroup(m_group);
+    const bool had = m_settings->contains(name);
+    m_settings->remove(name);
+    m_settings->endGroup();
+    m_settings->sync();
+    return had;
+}
+
+QString settingsFilePath()
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Morvik"), QStringLiteral("Kaldor-Soft"));
+    return s.fileName();
+}
+
+int DateFormatOfPattern(const QString& shortDatePattern)
+{
+    const QString p = shortDatePattern.trimmed();
+    if (p.isEmpty())
+        return 1;
+    const QChar first = p.at(0).toLower();
+    if (first == QLatin1Char('d'))
+        return 1;
+    if (first == QLatin1Char('y'))
+        return 0;
+    return 2;
+}
+
+int DefaultDateFormat()
+{
+    return DateFormatOfPattern(QLocale::system().dateFormat(QLocale::ShortFormat));
+}
+
+} // namespace kal::platform

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/recentfiles.h"
+#include "platform/settings.h"
+
+using namespace kal::platform;
+
+TEST(SettingsStore, ValuesRoundTripAndFailedReadsKeepTheDefault)
+{
+    {
+        SettingsStore reg;
+        EXPECT_TRUE(reg.WriteInt("HorzSpace", 12));
+        EXPECT_TRUE(reg.WriteString("FontName", QStringLiteral("Times New Roman CYR")));
+        EXPECT_TRUE(reg.WriteString("CommPort", QStringLiteral("COM10, x")));
+    }
+    SettingsStore reg;
+    quint32 space = 8;
+    EXPECT_TRUE(reg.ReadInt("HorzSpace", space));
+    EXPECT_EQ(space, 12u);
+
+    QString font = QStringLiteral("default");
+    EXPECT_TRUE(reg.ReadString("FontName", font, 20)); // 19 characters fit a buffer of 20
+    EXPECT_EQ(font, QStringLiteral("Times New Roman CYR"));
+    font = QStringLiteral("default");
+    EXPECT_FALSE(reg.ReadString("FontName", font, 19)); // too long counts as missing
+    EXPECT_EQ(font, QStringLiteral("default"));
+
+    QString port;
+    EXPECT_TRUE(reg.ReadString("CommPort", port, 100));
+    EXPECT_EQ(port, QStringLiteral("COM10, x"));
+
+    int missing = 3;
+    EXPECT_FALSE(reg.ReadInt("NoSuchValue", missing));
+    EXPECT_EQ(missing, 3);
+    quint32 notANumber = 5;
+    EXPECT_FALSE(reg.ReadInt("FontName", notANumber));
+    EXPECT_EQ(notANumber, 5u);
+    EXPECT_EQ(reg.intOr("VertSpace", 8), 8u);
+    EXPECT_EQ(reg.stringOr("TelephoneNumber", QString(), 31), QString());
+
+    EXPECT_TRUE(QFile::exists(settingsFilePath()));
+    EXPECT_TRUE(settingsFilePath().contains("Morvik"));
+}
+
+TEST(SettingsStore, DateFormatFollowsTheShortDateOrder)
+{
+    EXPECT_EQ(DateFormatOfPattern("dd.MM.yyyy"), 1);
+    EXPECT_EQ(DateFormatOfPattern("yyyy-MM-dd"), 0);
+    EXPECT_EQ(DateFormatOfPattern("M/d/yy"), 2);
+    EXPECT_EQ(DateFormatOfPattern(""), 1);
+    const int d = DefaultDateFormat();
+    EXPECT_TRUE(d >= 0 && d <= 2);
+}
+
+TEST(RecentFileList, NewestFirstNoDuplicatesAtMostEight)
+{
+    RecentFileList list;
+    for (int i = 1; i <= 9; ++i)
+        list.Add(QStringLiteral("/p/f%1.kal").arg(i));
+    EXPECT_EQ(list.count(), 8);
+    EXPECT_EQ(list.at(0), "/p/f9.kal");
+    EXPECT_EQ(list.at(7), "/p/f2.kal");
+    list.Add("/p/f5.kal");
+    EXPECT_EQ(list.at(0), "/p/f5.kal");
+    EXPECT_EQ(list.count(), 8);
+    list.Remove(1);
+    list.Save();
+
+    RecentFileList again;
+    again.Load();
+    EXPECT_EQ(again.files(), list.files());
+    EXPECT_EQ(again.count(), 7);
+}
