@@ -1,0 +1,329 @@
+// Boolean minimiser: reading the specification, merging terms into prime
+// implicants, choosing a cover and writing the result with variable names.
+// The factoring of the cover is in factoring.cpp.
+#include "wizard/logicminimizer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+int countOnes(const std::string& pattern)
+{
+    return int(std::count(pattern.begin(), pattern.end(), '1'));
+}
+
+// The term's number: its '1' positions read as a binary number, the first
+// character most significant.
+unsigned onesValue(const std::string& pattern)
+{
+    unsigned value = 0;
+    for (char c : pattern)
+        value = (value << 1) | (c == '1' ? 1u : 0u);
+    return value;
+}
+
+// Reads a decimal count the way the specification's fields are written:
+// leading blanks and a sign allowed, reading stops at the first non-digit.
+long readCount(const std::string& field)
+{
+    size_t i = 0;
+    while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i])))
+        ++i;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-'))
+        negative = field[i++] == '-';
+    long value = 0;
+    for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i) {
+        value = value * 10 + (field[i] - '0');
+        if (value > 1000000)
+            break; // far beyond any valid count; the caller refuses it
+    }
+    return negative ? -value : value;
+}
+
+std::string lowered(const std::string& s)
+{
+    std::string out = s;
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+QString CLogicMinimizer::Minimise(const QString& spec, int mode)
+{
+    try {
+        if (!ReadSpecification(spec.toStdString()))
+            return QString::fromLatin1(kFailure);
+        MergeLevels();
+        BuildChart();
+        ChooseCover();
+        if (m_alwaysTrue)
+            return QString();
+        const std::string patternForm = Factor();
+        if (mode == 1)
+            return QString::fromStdString(patternForm);
+        return QString::fromStdString(NamedExpression(patternForm));
+    } catch (const std::bad_alloc&) {
+        return QString::fromLatin1(kFailure);
+    }
+}
+
+// A specification the rule compiler would never write (fewer than five
+// fields, a variable count outside 1..15, names that do not match the count,
+// terms that run past their field) is refused rather than guessed at.
+bool CLogicMinimizer::ReadSpecification(const std::string& spec)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (fields.size() < 5) {
+        const size_t colon = spec.find(':', start);
+        if (colon == std::string::npos)
+            return false;
+        fields.push_back(spec.substr(start, colon - start));
+        start = colon + 1;
+    }
+    m_name = fields[0];
+    const long n = readCount(fields[1]);
+    if (n < 1 || n > kMaxVariables)
+        return false;
+    m_n = int(n);
+
+    const std::string& names = fields[2];
+    size_t nameStart = 0;
+    for (size_t slash = names.find('/'); slash != std::string::npos; slash = names.find('/', nameStart)) {
+        m_variableNames.push_back(names.substr(nameStart, slash - nameStart));
+        nameStart = slash + 1;
+    }
+    if (int(m_variableNames.size()) != m_n)
+        return false;
+
+    // Term i stands at position (n + 1) * i of its field, one for every '/'.
+    const std::string& terms = fields[4];
+    const size_t width = size_t(m_n) + 1;
+    size_t i = 0;
+    for (char c : terms) {
+        if (c != '/')
+            continue;
+        const size_t at = width * i++;
+        if (at + size_t(m_n) > terms.size())
+            return false;
+        std::string term = terms.substr(at, size_t(m_n));
+        if (term.find('/') != std::string::npos)
+            return false;
+        m_inputTerms.push_back(std::move(term));
+    }
+    return true;
+}
+
+// Quine-McCluskey merging. Level 0 holds the input terms grouped by their
+// number of '1' characters; each pass merges neighbouring groups of the newest
+// level. Terms are numbered by their '1' positions, and two different terms
+// that share those positions get numbers of their own, so that every input term
+// keeps a chart entry of its own whatever its '0' and '-' positions are.
+void CLogicMinimizer::MergeLevels()
+{
+    std::vector<std::pair<unsigned, std::string>> distinct;
+    for (const std::string& t : m_inputTerms) {
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const auto& d) { return d.second == t; }))
+            distinct.emplace_back(onesValue(t), t);
+    }
+    std::stable_sort(distinct.begin(), distinct.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_map<std::string, int> termNumber;
+    for (size_t k = 0; k < distinct.size(); ++k)
+        termNumber.emplace(distinct[k].second, int(k));
+    m_chart.assign(distinct.size(), {});
+
+    const size_t groups = size_t(m_n) + 1;
+    m_levels.assign(1, Level(groups));
+    for (const std::string& t : m_inputTerms)
+        m_levels[0][size_t(countOnes(t))].push_back({t, {termNumber.at(t)}, false});
+
+    for (size_t level = 0;; ++level) {
+        Level next(groups);
+        bool mergedAny = false;
+        Level& current = m_levels[level];
+        for (size_t g = 0; g + 1 < groups; ++g) {
+            Group& lower = current[g];
+            Group& upper = current[g + 1];
+            if (lower.empty() || upper.empty())
+                continue;
+            // An upper entry differs from a lower one in exactly one position
+            // only where the lower has something other than '1' and the upper
+            // has '1'; look those up instead of comparing every pair.
+            std::unordered_map<std::string, std::vector<int>> upperIndex;
+            for (size_t b = 0; b < upper.size(); ++b)
+                upperIndex[upper[b].pattern].push_back(int(b));
+            std::unordered_map<std::string, size_t> made;
+            for (Entry& a : lower) {
+                std::vector<std::pair<int, int>> partners; // (upper index, position)
+                for (int p = 0; p < m_n; ++p) {
+                    if (a.pattern[size_t(p)] == '1')
+                        continue;
+                    std::string key = a.pattern;
+                    key[size_t(p)] = '1';
+                    const auto found = upperIndex.find(key);
+                    if (found == upperIndex.end())
+                        continue;
+                    for (int b : found->second)
+                        partners.emplace_back(b, p);
+                }
+                std::sort(partners.begin(), partners.end());
+                for (const auto& [b, p] : partners) {
+                    Entry& other = upper[size_t(b)];
+                    a.merged = true;
+                    other.merged = true;
+                    mergedAny = true;
+                    std::string pattern = a.pattern;
+                    pattern[size_t(p)] = '-';
+                    const std::string key = lowered(pattern);
+                    const auto existing = made.find(key);
+                    if (existing == made.end()) {
+                        Entry e{pattern, a.terms, false};
+                        e.terms.insert(e.terms.end(), other.terms.begin(), other.terms.end());
+                        made.emplace(key, next[g].size());
+                        next[g].push_back(std::move(e));
+                    } else {
+                        // Same pattern made from other terms: it covers them too.
+                        std::vector<int>& terms = next[g][existing->second].terms;
+                        for (const std::vector<int>* src : {&a.terms, &other.terms})
+                            for (int t : *src)
+                                if (std::find(terms.begin(), terms.end(), t) == terms.end())
+                                    terms.push_back(t);
+                    }
+                }
+            }
+        }
+        if (!mergedAny)
+            break;
+        for (Group& g : m_levels[level])
+            g.erase(std::remove_if(g.begin(), g.end(), [](const Entry& e) { return e.merged; }), g.end());
+        m_levels.push_back(std::move(next));
+    }
+}
+
+// What is left in the merge table are the prime implicants; each is listed
+// under every input term it covers.
+void CLogicMinimizer::BuildChart()
+{
+    for (Level& level : m_levels) {
+        for (Group& group : level) {
+            for (const Entry& e : group) {
+                if (std::all_of(e.pattern.begin(), e.pattern.end(), [](char c) { return c == '-'; })) {
+                    m_alwaysTrue = true;
+                    continue;
+                }
+                for (int t : e.terms)
+                    m_chart[size_t(t)].push_back(e.pattern);
+            }
+        }
+    }
+    m_levels.clear();
+}
+
+// Essential implicants first, then terms whose implicant is already chosen,
+// then a greedy pass over what is left.
+void CLogicMinimizer::ChooseCover()
+{
+    std::unordered_set<std::string> inCover;
+    auto add = [&](const std::string& p) {
+        if (inCover.insert(p).second)
+            m_cover.push_back(p);
+    };
+    for (auto& list : m_chart) {
+        if (list.size() == 1) {
+            add(list.front());
+            list.clear();
+        }
+    }
+    for (auto& list : m_chart) {
+        if (list.size() >= 2 && std::any_of(list.begin(), list.end(), [&](const std::string& p) { return inCover.count(p) > 0; }))
+            list.clear();
+    }
+    for (auto& list : m_chart) {
+        const auto first = std::find_if(list.begin(), list.end(), [&](const std::string& p) { return inCover.count(p) == 0; });
+        if (first != list.end())
+            add(*first);
+        list.clear();
+    }
+    m_chart.clear();
+}
+
+std::string CLogicMinimizer::Factor()
+{
+    if (m_stages) {
+        m_stages->cover.clear();
+        for (const std::string& p : m_cover)
+            m_stages->cover += QString::fromStdString(p) + '+';
+    }
+    if (m_cover.empty())
+        return std::string();
+    if (m_cover.size() == 1)
+        return m_cover.front();
+    std::string text = FactorTopLevel(m_cover);
+    if (m_stages)
+        m_stages->topLevel = QString::fromStdString(text);
+    text = FactorInsideGroups(std::move(text));
+    if (m_stages)
+        m_stages->insideGroups = QString::fromStdString(text);
+    text = MergeEqualGroups(std::move(text));
+    if (m_stages)
+        m_stages->merged = QString::fromStdString(text);
+    return text;
+}
+
+std::string CLogicMinimizer::NamedExpression(const std::string& form) const
+{
+    std::string out;
+    const size_t n = size_t(m_n);
+    for (size_t i = 0; i < form.size();) {
+        const char c = form[i];
+        switch (c) {
+        case '(':
+            out += '(';
+            ++i;
+            break;
+        case ')':
+            out += ')';
+            if (i + 1 < form.size())
+                out += '*';
+            ++i;
+            break;
+        case '+':
+            if (!out.empty() && out.back() == '*')
+                out.back() = '+';
+            else
+                out += '+';
+            ++i;
+            break;
+        case '/':
+            if (i > 0 && form[i - 1] != '(' && form[i - 1] != ')' && form[i - 1] != '+')
+                out += '*';
+            ++i;
+            break;
+        default: {
+            const std::string pattern = form.substr(i, n);
+            bool first = true;
+            for (size_t j = 0; j < pattern.size(); ++j) {
+                if (pattern[j] != '1' && pattern[j] != '0')
+                    continue;
+                if (!first)
+                    out += '*';
+                first = false;
+                if (pattern[j] == '0')
+                    out += '!';
+                out += m_variableNames[j];
+            }
+            i += n;
+            break;
+        }
+        }
+    }
+    return out;
+}

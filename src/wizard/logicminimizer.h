@@ -1,0 +1,84 @@
+#pragma once
+// Boolean minimiser: turns a sum of product terms over named variables into a
+// short, factored expression for a Boolean-expression block.
+//
+// Everything is held as text, as the rule compiler reads the result back as
+// text: patterns are strings of one character per variable ('1' the variable,
+// '0' its negation, '-' or '*' absent). One object serves one Minimise call.
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CLogicMinimizer {
+public:
+    // Results that are not an expression.
+    static constexpr const char* kFailure = "FALSE";
+    // The largest number of variables a specification may name.
+    static constexpr int kMaxVariables = 15;
+
+    CLogicMinimizer() = default;
+    CLogicMinimizer(const CLogicMinimizer&) = delete;
+    CLogicMinimizer& operator=(const CLogicMinimizer&) = delete;
+
+    // spec: "name:n:var1/.../varN/:k:term1/.../termK/:". Mode 1 gives the
+    // factored expression in pattern form, any other mode the named
+    // expression. "FALSE" on failure (also for a malformed specification);
+    // the empty text when the function is always true or has no term.
+    QString Minimise(const QString& spec, int mode);
+
+    // The texts between the factoring stages, for checking a factoring step
+    // by step: the cover ("p+p+...+"), the text after the top-level
+    // factoring, after the factoring inside groups, and after merging groups.
+    struct Stages {
+        QString cover;
+        QString topLevel;
+        QString insideGroups;
+        QString merged;
+    };
+    void SetStageRecorder(Stages* stages) { m_stages = stages; }
+
+private:
+    // One entry of the merge table: a pattern and the input terms it covers.
+    struct Entry {
+        std::string pattern;
+        std::vector<int> terms;
+        bool merged = false;
+    };
+    using Group = std::vector<Entry>;
+    using Level = std::vector<Group>;
+
+    // Result of one literal step of the factoring.
+    struct LiteralStep {
+        bool chosen = false;
+        std::string text;                   // remaining patterns + E + what followed
+        std::vector<std::string> remaining; // in the order they stand in text
+    };
+
+    bool ReadSpecification(const std::string& spec);
+    void MergeLevels();
+    void BuildChart();
+    void ChooseCover();
+    std::string Factor();
+    std::string NamedExpression(const std::string& patternForm) const;
+
+    // Factoring (factoring.cpp).
+    LiteralStep RunLiteralStep(const std::vector<std::string>& patterns, const std::string& after) const;
+    std::string FactorTopLevel(const std::vector<std::string>& cover) const;
+    std::string FactorInsideGroups(std::string text) const;
+    std::string FactorGroup(const std::vector<std::string>& patterns) const;
+    std::string MergeEqualGroups(std::string text) const;
+    std::string LiteralFactor(int literal) const;
+    std::vector<std::string> SplitPatterns(const std::string& content) const;
+
+    int m_n = 0;
+    std::string m_name;
+    std::vector<std::string> m_variableNames;
+    std::vector<std::string> m_inputTerms;
+    std::vector<Level> m_levels;
+    std::vector<std::vector<std::string>> m_chart;
+    std::vector<std::string> m_cover;
+    bool m_alwaysTrue = false;
+    Stages* m_stages = nullptr;
+};
