@@ -1,0 +1,288 @@
+#include "linkbox/sim/scan.h"
+
+#include <QDateTime>
+
+#include <chrono>
+#include <cstring>
+
+using namespace kal::sim;
+
+namespace {
+std::uint64_t steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::int64_t localWallSeconds()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch();
+}
+} // namespace
+
+CScan::CScan()
+    : m_Ticks(steadyMilliseconds), m_Wall(localWallSeconds)
+{
+    std::memset(m_LCDRK1buff, ' ', sizeof m_LCDRK1buff);
+    std::memset(m_LCDbuff, ' ', sizeof m_LCDbuff);
+}
+
+CScan::~CScan() { mf_DeleteObjects(); }
+
+void CScan::mf_SetTickSource(TickSource source) { m_Ticks = source ? std::move(source) : TickSource(steadyMilliseconds); }
+void CScan::mf_SetWallSource(WallSource source) { m_Wall = source ? std::move(source) : WallSource(localWallSeconds); }
+std::uint64_t CScan::mfull_GetTickCount() const { return m_Ticks(); }
+
+std::uint64_t CScan::mfui_GetAdvancedTickCount() const
+{
+    const std::uint64_t now = m_Ticks();
+    const std::uint64_t since = now >= mull_StartTickCount ? now - mull_StartTickCount : 0;
+    return (since + kTickOffset) * mui_Advance.load();
+}
+
+void CScan::mf_SetAdvance(unsigned factor)
+{
+    // Bounded so that simulated milliseconds never overflow.
+    mui_Advance = factor < 1 ? 1 : factor > 1000 ? 1000 : factor;
+}
+
+// ---- images ------------------------------------------------------------
+
+int CScan::mfi_SeriesLimit(int series1, int series2) const { return mfb_SecondSeries() ? series2 : series1; }
+
+CScan::ImageRef CScan::mf_Lookup(unsigned letter) const
+{
+    auto* self = const_cast<CScan*>(this);
+    switch (letter) {
+    case 'A': return {self->mB_A, self->mB_APrev, self->mB_ABuff, 5};
+    case 'B': return {self->mB_Block, self->mB_BlockPrev, self->mB_BlockBuff, static_cast<unsigned>(mfi_SeriesLimit(65, 201))};
+    case 'E': return {self->mB_E, self->mB_EPrev, nullptr, 5};
+    case 'I': return {self->mB_Input, self->mB_InputPrev, nullptr, 17};
+    case 'J': return {self->mB_Input, self->mB_InputPrev, nullptr, 21};
+    case 'K': return {self->mB_Key, self->mB_KeyPrev, nullptr, 9};
+    case 'M': return {self->mB_M, self->mB_MPrev, nullptr, static_cast<unsigned>(mfi_SeriesLimit(33, 41))};
+    case 'N': return {self->mB_N, self->mB_NPrev, self->mB_NBuff, static_cast<unsigned>(mfi_SeriesLimit(2, 5))};
+    case 'O': return {self->mB_Output, self->mB_OutputPrev, self->mB_OutputBuff, 17};
+    case 'P': return {self->mB_Output, self->mB_OutputPrev, self->mB_OutputBuff, 21};
+    default: return {};
+    }
+}
+
+int CScan::SetImage(const CSimDevice& device, int value)
+{
+    const ImageRef ref = mf_Lookup(device.mui_Letter);
+    if (!ref.now || device.mui_Number > ref.limit)
+        return 0;
+    ref.now[device.mui_Number] = value != 0 ? 1 : 0;
+    return 1;
+}
+
+int CScan::GetImage(const CSimDevice& device, int& out, int defaultValue) const
+{
+    if (device.mui_Letter == 0) {
+        out = defaultValue;
+        return 0;
+    }
+    return GetMonImage(device, out);
+}
+
+int CScan::GetImageInit(const CSimDevice& device, int& out, int defaultValue) const
+{
+    const int result = GetImage(device, out, defaultValue);
+    if (result == 1 && device.mui_Letter == 'M' && device.mui_Number == 1)
+        out = 0;
+    return result;
+}
+
+int CScan::GetMonImage(const CSimDevice& device, int& out) const
+{
+    const ImageRef ref = mf_Lookup(device.mui_Letter);
+    if (!ref.now) {
+        out = 0;
+        return 0;
+    }
+    if (device.mui_Number > ref.limit)
+        return 0;
+    out = ref.now[device.mui_Number];
+    return 1;
+}
+
+int CScan::GetPEdgeImage(const CSimDevice& device, int& out) const
+{
+    out = 0;
+    const ImageRef ref = mf_Lookup(device.mui_Letter);
+    if (!ref.now || device.mui_Number > ref.limit)
+        return 0;
+    out = ref.now[device.mui_Number] == 1 && ref.prev[device.mui_Number] == 0 ? 1 : 0;
+    return 1;
+}
+
+int CScan::GetNEdgeImage(const CSimDevice& device, int& out) const
+{
+    out = 0;
+    const ImageRef ref = mf_Lookup(device.mui_Letter);
+    if (!ref.now || device.mui_Number > ref.limit)
+        return 0;
+    out = ref.now[device.mui_Number] == 0 && ref.prev[device.mui_Number] == 1 ? 1 : 0;
+    return 1;
+}
+
+void CScan::SetZenkai(const CSimDevice& device)
+{
+    const ImageRef ref = mf_Lookup(device.mui_Letter);
+    if (ref.buff && device.mui_Number <= ref.limit)
+        ref.prev[device.mui_Number] = ref.buff[device.mui_Number];
+}
+
+void CScan::BuffZenkai(const CSimDevice& device)
+{
+    const ImageRef ref = mf_Lookup(device.mui_Letter);
+    if (ref.buff && device.mui_Number <= ref.limit)
+        ref.buff[device.mui_Number] = ref.now[device.mui_Number];
+}
+
+void CScan::ClearDifferential()
+{
+    std::memset(mB_InputPrev, 0, sizeof mB_InputPrev);
+    std::memset(mB_OutputPrev, 0, sizeof mB_OutputPrev);
+    std::memset(mB_BlockPrev, 0, sizeof mB_BlockPrev);
+    std::memset(mB_MPrev, 0, sizeof mB_MPrev);
+    std::memset(mB_KeyPrev, 0, sizeof mB_KeyPrev);
+    std::memset(mB_OutputBuff, 0, sizeof mB_OutputBuff);
+    std::memset(mB_BlockBuff, 0, sizeof mB_BlockBuff);
+}
+
+std::int16_t CScan::mf16i_GetAnalogX(unsigned index) const
+{
+    return index <= static_cast<unsigned>(mfi_SeriesLimit(17, 21)) ? ms_AnalogX[index] : 0;
+}
+
+void CScan::mf_SetAnalogX(unsigned index, std::int16_t value)
+{
+    if (index <= static_cast<unsigned>(mfi_SeriesLimit(17, 21)))
+        ms_AnalogX[index] = value;
+}
+
+std::int16_t CScan::mfs_GetWordImage(unsigned letter, unsigned index) const
+{
+    if (letter == 'R')
+        return index < 34 ? ms_R[index] : 0;
+    if (letter == 'I' || letter == 'J' || letter == kLetterAnalog)
+        return mf16i_GetAnalogX(index);
+    return 0;
+}
+
+void CScan::mf_SetWordImage(unsigned letter, unsigned index, std::int16_t value)
+{
+    if (letter == 'R') {
+        if (index < 34)
+            ms_R[index] = value;
+    } else if (letter == 'I' || letter == 'J' || letter == kLetterAnalog) {
+        mf_SetAnalogX(index, value);
+    }
+}
+
+void CScan::mf_InitializeImage()
+{
+    std::memset(mB_Input, 0, sizeof mB_Input);
+    std::memset(mB_InputPrev, 0, sizeof mB_InputPrev);
+    std::memset(mB_Output, 0, sizeof mB_Output);
+    std::memset(mB_OutputPrev, 0, sizeof mB_OutputPrev);
+    std::memset(mB_OutputBuff, 0, sizeof mB_OutputBuff);
+    std::memset(mB_Block, 0, sizeof mB_Block);
+    std::memset(mB_BlockPrev, 0, sizeof mB_BlockPrev);
+    std::memset(mB_BlockBuff, 0, sizeof mB_BlockBuff);
+    std::memset(mB_E, 0, sizeof mB_E);
+    std::memset(mB_EPrev, 0, sizeof mB_EPrev);
+    std::memset(mB_A, 0, sizeof mB_A);
+    std::memset(mB_APrev, 0, sizeof mB_APrev);
+    std::memset(mB_ABuff, 0, sizeof mB_ABuff);
+    std::memset(mB_N, 0, sizeof mB_N);
+    std::memset(mB_NPrev, 0, sizeof mB_NPrev);
+    std::memset(mB_NBuff, 0, sizeof mB_NBuff);
+    std::memset(mB_M, 0, sizeof mB_M);
+    std::memset(mB_Key, 0, sizeof mB_Key);
+    std::memset(mB_KeyPrev, 0, sizeof mB_KeyPrev);
+    std::memset(mB_KeyUse, 0, sizeof mB_KeyUse);
+    std::memset(ms_AnalogX, 0, sizeof ms_AnalogX);
+    std::memset(ms_R, 0, sizeof ms_R);
+    std::memset(mi_Working, 0, sizeof mi_Working);
+
+    mB_M[1] = 1;
+    mB_M[8] = 1;
+    std::memcpy(mB_MPrev, mB_M, sizeof mB_M);
+    ms_R[1] = 1;
+    ms_R[2] = 100;
+    ms_R[3] = 12;
+    ms_R[4] = 8;
+    ms_R[5] = 8;
+    ms_R[18] = 2;
+    ms_R[25] = -1;
+    ms_R[26] = -1;
+    // The end request is not cleared here: a load during DestroySim must not
+    // cancel it. The port clears it when it starts the scan thread.
+
+    mll_CreateTime = m_Wall();
+    mll_SimClock = mll_CreateTime;
+    mf_RTC2R11();
+    mull_StartClockCount = mull_StartTickCount = m_Ticks();
+    mb_MinuteChanged = 1;
+    mi_BasePulse = 0;
+    mull_Last100ms = mull_StartTickCount;
+    mull_NextM03 = mull_StartTickCount + 500;
+}
+
+// ---- working registers and keys ---------------------------------------------
+
+int CScan::mfi_AllocWorking()
+{
+    if (mi_AllocOffset >= kWorkingRegisters) {
+        mb_WorkOverflow = 1;
+        return -1;
+    }
+    return mi_AllocOffset++;
+}
+
+void CScan::mf_ClearAllocOffset()
+{
+    mi_AllocOffset = 0;
+    mb_WorkOverflow = 0;
+}
+
+int CScan::mfi_GetWorking(int index) const
+{
+    return index >= 0 && index < kWorkingRegisters ? mi_Working[index] : -1;
+}
+
+void CScan::mf_SetWorking(int index, int value)
+{
+    if (index >= 0 && index < kWorkingRegisters)
+        mi_Working[index] = value;
+}
+
+void CScan::mf_SetKeyUseFlag(const CSimDevice& device)
+{
+    if (device.mui_Letter == 'K' && device.mui_Number <= 8)
+        mB_KeyUse[device.mui_Number] = 1;
+}
+
+void CScan::mf_ClearKeyUseFlag() { std::memset(mB_KeyUse, 0, sizeof mB_KeyUse); }
+
+// ---- loaded program ---------------------------------------------------------
+
+CSimCode* CScan::mfpC_FindObject(int objectId) const
+{
+    const auto it = m_SimCode.find(objectId);
+    return it == m_SimCode.end() ? nullptr : it->second;
+}
+
+void CScan::mf_DeleteObjects()
+{
+    mC_BlockCode.clear();
+    mi_BlockSize = 0;
+    for (auto& [id, object] : m_ThreadSimCode)
+        delete object;
+    m_ThreadSimCode.clear();
+    m_SimCode.clear();
+}

@@ -1,0 +1,199 @@
+#pragma once
+// The simulated controller's engine: process images, word registers, analog
+// values, working registers, the simulated clock with summer time, the LCD
+// text, the loaded program and the scan loop.
+#include "linkbox/sim/simcode.h"
+#include "linkbox/sim/simdevice.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace kal::sim {
+// Milliseconds from an arbitrary origin. Injectable so that tests and the
+// wizard's trial run can drive timers without waiting.
+using TickSource = std::function<std::uint64_t()>;
+// The computer's local time as seconds since 1970-01-01 00:00 (no zone).
+using WallSource = std::function<std::int64_t()>;
+
+constexpr int kWorkingRegisters = 1024;
+constexpr int kOrderTableSize = 222;
+constexpr std::uint64_t kTickOffset = 3276700; // 32767 x 100 ms
+constexpr int kMaxSearchDepth = 64;
+} // namespace kal::sim
+
+// What the scan loop needs of the port: the attached-client count, the
+// between-scan client window and a pause that the end request cuts short.
+class CSimClients {
+public:
+    virtual ~CSimClients() = default;
+    virtual int mfi_ClientCount() = 0;
+    virtual void mf_ServeClients(int startSlot) = 0;
+    virtual void mf_Pause(int milliseconds) = 0;
+    // A run has started or stopped (mb_Running changed).
+    virtual void mf_RunStateChanged() = 0;
+};
+
+class CScan {
+public:
+    CScan();
+    virtual ~CScan();
+    CScan(const CScan&) = delete;
+    CScan& operator=(const CScan&) = delete;
+
+    // ---- clocks -------------------------------------------------------
+    void mf_SetTickSource(kal::sim::TickSource source);
+    void mf_SetWallSource(kal::sim::WallSource source);
+    std::uint64_t mfull_GetTickCount() const;
+    // Simulated milliseconds: (tick - start tick + 3276700) x speed factor.
+    std::uint64_t mfui_GetAdvancedTickCount() const;
+    void mf_SetAdvance(unsigned factor);
+    unsigned mfui_GetAdvance() const { return mui_Advance.load(); }
+
+    // ---- images -------------------------------------------------------
+    void mf_InitializeImage();
+    int SetImage(const CSimDevice& device, int value);
+    int GetImage(const CSimDevice& device, int& out, int defaultValue) const;
+    int GetImageInit(const CSimDevice& device, int& out, int defaultValue) const;
+    int GetMonImage(const CSimDevice& device, int& out) const;
+    int GetPEdgeImage(const CSimDevice& device, int& out) const;
+    int GetNEdgeImage(const CSimDevice& device, int& out) const;
+    void SetZenkai(const CSimDevice& device);
+    void BuffZenkai(const CSimDevice& device);
+    void ClearDifferential();
+
+    std::int16_t mf16i_GetAnalogX(unsigned index) const;
+    void mf_SetAnalogX(unsigned index, std::int16_t value);
+    std::int16_t mfs_GetWordImage(unsigned letter, unsigned index) const;
+    void mf_SetWordImage(unsigned letter, unsigned index, std::int16_t value);
+
+    // ---- working registers and keys ------------------------------------
+    int mfi_AllocWorking();
+    void mf_ClearAllocOffset();
+    int mfi_GetWorking(int index) const;
+    void mf_SetWorking(int index, int value);
+    bool mfb_GetWordWork() const { return mb_WorkOverflow != 0; }
+    void mf_SetKeyUseFlag(const CSimDevice& device);
+    void mf_ClearKeyUseFlag();
+    bool mfb_IsKeyUsed(unsigned key) const { return key < 9 && mB_KeyUse[key] != 0; }
+
+    // ---- simulated clock -------------------------------------------------
+    int mfi_GetBasePulse() const { return mi_BasePulse; }
+    std::int64_t mfC_GetSimRTC() const { return mll_SimClock; }
+    void mf_GetTime(std::uint16_t out[6]) const;
+    void mf_SetTime(const std::uint16_t in[6]);
+    void mf_RTC2R11();
+    std::int64_t mfC_GetSummer() const { return mll_SummerStart; }
+    std::int64_t mfC_SetWinter() const { return mll_SummerEnd; }
+    void mf_SetSummer();
+    void mf_SetWinter();
+    void mf_InitM05();
+    void mf_AdvanceClock();
+    void mf_CopyRTC();
+    bool mfb_MinuteChanged() const { return mb_MinuteChanged != 0; }
+
+    // ---- scan cycle --------------------------------------------------------
+    // The scan thread's body; returns when the end request has been served.
+    int ScanMain(CSimClients& clients);
+    // One scan without pacing or client window: run start or stop as the
+    // request says, the program's objects, the scan end. Tests and the
+    // benchmark drive the engine through it.
+    void mf_ScanOnce();
+    // Stops a running program from a client's turn (the scan thread waits).
+    void mf_StopInTurn();
+    void PreScan();
+    void EeachScan();
+    void SufScan();
+    void ScanSTART();
+    void ScanEND();
+
+    // ---- loaded program -------------------------------------------------
+    CSimCode* mfpC_FindObject(int objectId) const;
+    int mfi_SeriesLimit(int series1, int series2) const;
+    bool mfb_SecondSeries() const { return mC_Header.mi_ControllerType > 2; }
+    // Deletes every loaded object and empties both maps.
+    void mf_DeleteObjects();
+
+    CSimCodeMap m_SimCode;       // as the scan thread uses them
+    CSimCodeMap m_ThreadSimCode; // the same objects, as clients use them
+    // Objects in scan order. Not a fixed table: a program with more objects
+    // than the controller's table still runs every object.
+    std::vector<CSimCode*> mC_BlockCode;
+    int mi_BlockSize = 0;
+    CSimCodeHeader mC_Header;
+
+    std::atomic<int> mb_RunReq{0};
+    std::atomic<int> mb_Running{0};
+    std::atomic<int> mdb_LoopOut{0};
+
+    char m_LCDRK1buff[6][12];
+    char m_LCDbuff[7][10];
+
+    // Special bits and registers the engine maintains itself.
+    std::uint8_t mfb_M(unsigned n) const { return n < 42 ? mB_M[n] : 0; }
+    // Set while a scan executes; a client's turn never sees it set.
+    std::atomic<int> mb_InScan{0};
+
+private:
+    using Image = std::uint8_t;
+    struct ImageRef {
+        Image* now = nullptr;
+        Image* prev = nullptr;
+        Image* buff = nullptr;
+        unsigned limit = 0;
+    };
+    ImageRef mf_Lookup(unsigned letter) const;
+    void mf_FindInputTerminate(int depth, int id);
+    void mf_SortTable(bool byOrder);
+    void mf_DefaultScreen();
+    void mf_SetClock(std::int64_t clock);
+    void mf_RunStart();
+    void mf_RunStop();
+
+    kal::sim::TickSource m_Ticks;
+    kal::sim::WallSource m_Wall;
+
+    Image mB_Input[22]{}, mB_InputPrev[22]{};
+    Image mB_Output[22]{}, mB_OutputPrev[22]{}, mB_OutputBuff[22]{};
+    Image mB_Block[202]{}, mB_BlockPrev[202]{}, mB_BlockBuff[202]{};
+    Image mB_E[6]{}, mB_EPrev[6]{};
+    Image mB_A[6]{}, mB_APrev[6]{}, mB_ABuff[6]{};
+    Image mB_N[6]{}, mB_NPrev[6]{}, mB_NBuff[6]{};
+    Image mB_M[42]{}, mB_MPrev[42]{};
+    Image mB_Key[10]{}, mB_KeyPrev[10]{};
+    Image mB_KeyUse[9]{};
+
+    std::int16_t ms_AnalogX[22]{};
+    std::int16_t ms_R[34]{};
+
+    int mi_Working[kal::sim::kWorkingRegisters]{};
+    int mi_AllocOffset = 0;
+    int mb_WorkOverflow = 0;
+
+    std::int64_t mll_SummerStart = 0;
+    std::int64_t mll_SummerEnd = 0;
+    int mi_OrderCounter = 0;
+    std::uint64_t mull_NextM03 = 0;
+    std::int64_t mll_SimClock = 0;
+    std::int64_t mll_ClockBefore = 0; // the clock before its last update
+    std::uint64_t mull_CycleStart = 0;
+    int mi_BasePulse = 0;
+    std::uint64_t mull_Last100ms = 0;
+    int mi_LastCycle = 0;
+    int mb_MinuteChanged = 0;
+    int mb_LocalRun = 0;
+
+    std::int64_t mll_CreateTime = 0;
+    std::uint64_t mull_StartClockCount = 0;
+    std::uint64_t mull_StartTickCount = 0;
+    std::atomic<unsigned> mui_Advance{1};
+    CSimClients* mpC_Clients = nullptr;
+};
+
+// Calendar helpers on the engine's time values (seconds, no zone).
+namespace kal::sim {
+std::int64_t MakeTime(int year, int month, int day, int hour, int minute, int second);
+void SplitTime(std::int64_t t, int& year, int& month, int& day, int& hour, int& minute, int& second);
+} // namespace kal::sim

@@ -1,0 +1,105 @@
+#include "linkbox/sim/simcode.h"
+
+#include "linkbox/sim/scan.h"
+
+#include <mutex>
+#include <random>
+
+CSimCode::CSimCode(int objectId, unsigned letter, unsigned number, CZNTBlockItem* block)
+    : mi_ObjectId(objectId), mC_Output(letter, number, -1), mpC_Block(block)
+{
+}
+
+void CSimCode::Move(const CSimCode& other)
+{
+    mi_ObjectId = other.mi_ObjectId;
+    mC_Output = other.mC_Output;
+}
+
+bool CSimCode::mfb_GetOutputStatus() const
+{
+    int bit = 0;
+    if (mpC_Scan)
+        mpC_Scan->GetImage(mC_Output, bit, 0);
+    return bit != 0;
+}
+
+unsigned CSimCode::GenerateRandomValue(unsigned upper, unsigned lower)
+{
+    // One generator for the process; reseeded from its own draw at every call.
+    static std::mutex lock;
+    static std::mt19937 engine{std::random_device{}()};
+    std::lock_guard guard(lock);
+    engine.seed(engine());
+    auto draw = [] { return static_cast<unsigned>(engine() & 0x7FFFFFFFu); };
+    if (lower < upper)
+        return lower + draw() % (upper - lower);
+    if (upper == lower)
+        return upper;
+    // upper < lower: either 0..upper-1 or lower..32766.
+    auto high = [&]() -> unsigned {
+        if (lower >= 32767)
+            return upper != 0 ? draw() % upper : 32767u; // no empty range to draw from
+        return lower + draw() % (32767u - lower);
+    };
+    if ((draw() & 1u) == 0)
+        return high();
+    if (upper != 0)
+        return draw() % upper;
+    return high();
+}
+
+int CSimCode::GetInputActualValue(const CCmpInput& input, int& value, int& extra) const
+{
+    value = 0;
+    extra = 0;
+    switch (input.mi_Letter) {
+    case 0:
+        value = static_cast<int>(input.mui_Value);
+        return 1;
+    case 'I':
+    case 'J':
+        value = mpC_Scan ? mpC_Scan->mf16i_GetAnalogX(input.mui_Number) : 0;
+        return 1;
+    case 'B': {
+        const CSimCode* source = mpC_Scan ? mpC_Scan->mfpC_FindObject(static_cast<int>(input.mui_Number)) : nullptr;
+        if (!source)
+            return 0;
+        return source->mfi_GetWordValue(static_cast<int>(input.mui_Value), value, extra);
+    }
+    default:
+        return 0;
+    }
+}
+
+void CSimCode::mf_BeginStep() const { mpC_Scan->SetZenkai(mC_Output); }
+void CSimCode::mf_EndStep() const { mpC_Scan->BuffZenkai(mC_Output); }
+void CSimCode::mf_WriteOutput(int bit) const { mpC_Scan->SetImage(mC_Output, bit); }
+
+int CSimCode::mfi_ReadBit(const CSimDevice& device, int defaultValue) const
+{
+    int bit = 0;
+    mpC_Scan->GetImage(device, bit, defaultValue);
+    return bit != 0 ? 1 : 0;
+}
+
+int CSimCode::mfi_OwnOutput() const { return mfi_ReadBit(mC_Output, 0); }
+
+void CSimCode::mf_MarkKey(const CSimDevice& device) const
+{
+    if (mpC_Scan)
+        mpC_Scan->mf_SetKeyUseFlag(device);
+}
+
+int CSimCode::mfi_AllocRegister() const { return mpC_Scan ? mpC_Scan->mfi_AllocWorking() : -1; }
+int CSimCode::mfi_GetReg(int index) const { return mpC_Scan ? mpC_Scan->mfi_GetWorking(index) : -1; }
+void CSimCode::mf_SetReg(int index, int value) const
+{
+    if (mpC_Scan)
+        mpC_Scan->mf_SetWorking(index, value);
+}
+
+std::int64_t CSimCode::mfll_Now() const
+{
+    return mpC_Scan ? static_cast<std::int64_t>(mpC_Scan->mfui_GetAdvancedTickCount()) : 0;
+}

@@ -1,0 +1,110 @@
+// One-shot timer: a pulse of fixed length, or at most that long with the
+// clear option.
+#include "linkbox/sim/scan.h"
+#include "linkbox/sim/simtimers.h"
+
+using kal::sim::ElapsedUnits;
+using kal::sim::UnitFactorA;
+
+void CSimFuncOneShot::mf_Write(int bit)
+{
+    mf_WriteOutput(bit);
+    mi_Running = bit ? 1 : 0;
+}
+
+void CSimFuncOneShot::mf_Stop()
+{
+    mf_Write(0);
+    mll_Start = -1;
+}
+
+void CSimFuncOneShot::mf_PreExecute()
+{
+    mf_SetCurOneShot(0);
+    mll_Start = -1;
+    mi_Running = 0;
+}
+
+void CSimFuncOneShot::mf_Execute()
+{
+    mf_BeginStep();
+    const std::int64_t u = UnitFactorA(mi_TimeUnit);
+    const std::int64_t now = mfll_Now();
+    int cur = static_cast<int>(mfui_GetCurOneShot());
+    int rising = 0, falling = 0;
+    mpC_Scan->GetPEdgeImage(mC_In, rising);
+    mpC_Scan->GetNEdgeImage(mC_In, falling);
+    const int in = mfi_ReadBit(mC_In);
+    const bool ended = now >= mll_Start + static_cast<std::int64_t>(mi_Time) * u;
+    if (mfi_ReadBit(mC_Reset)) {
+        mf_Stop();
+        cur = 0;
+    } else if (mi_ClearOption != 0) {
+        if (falling) {
+            mf_Stop();
+            cur = 0;
+        } else if (rising) {
+            mll_Start = now - static_cast<std::int64_t>(cur) * u;
+            mf_Write(1);
+        } else if (in && mi_Running) {
+            if (!ended) {
+                cur = ElapsedUnits(now, mll_Start, u);
+            } else {
+                mf_Stop();
+                cur = mi_Time;
+            }
+        }
+    } else if (mi_Running) {
+        if (!ended) {
+            cur = ElapsedUnits(now, mll_Start, u);
+        } else {
+            mf_Stop();
+            cur = in ? mi_Time : 0;
+        }
+    } else if (falling) {
+        cur = 0;
+    } else if (rising) {
+        mll_Start = now - static_cast<std::int64_t>(cur) * u;
+        mf_Write(1);
+    }
+    mf_SetCurOneShot(cur);
+    mf_EndStep();
+}
+
+void CSimFuncOneShot::mf_SetCurrentValue(int kind, int value)
+{
+    mf_SetCurOneShot(value);
+    mll_Start = mfll_Now() - static_cast<std::int64_t>(value) * UnitFactorA(mi_TimeUnit);
+}
+
+void CSimFuncOneShot::Move(const CSimCode& other)
+{
+    CSimCode::Move(other);
+    if (const auto* o = dynamic_cast<const CSimFuncOneShot*>(&other)) {
+        mi_Time = o->mi_Time;
+        mi_ClearOption = o->mi_ClearOption;
+        mC_In = o->mC_In;
+        mC_Reset = o->mC_Reset;
+        mi_TimeUnit = o->mi_TimeUnit;
+        mf_MarkKey(mC_In);
+        mf_MarkKey(mC_Reset);
+    }
+}
+
+int CSimFuncOneShot::mfi_GetDependId(int index) const
+{
+    return index == 0 ? mC_In.mi_SourceId : index == 1 ? mC_Reset.mi_SourceId : -1;
+}
+
+int CSimFuncOneShot::mfi_GetWordValue(int kind, int& value, int& extra) const
+{
+    if (kind == 2) {
+        value = static_cast<int>(mfui_GetCurOneShot());
+        return 1;
+    }
+    if (kind == 11) {
+        value = mi_Time;
+        return 1;
+    }
+    return 0;
+}

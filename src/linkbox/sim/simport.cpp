@@ -1,0 +1,255 @@
+// The port of the simulated controller: the 32 client slots, the turn-taking
+// between client calls and the scan thread, and the start and end of the
+// simulator. One simulated controller per process.
+#include "linkbox/sim/simport.h"
+
+#include "linkbox/sim/scan.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace kal::sim;
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kRunStopWait = 10s;  // a stop waits this long for the scan to stop
+constexpr auto kClientWork = 10s;   // the scan waits this long for a client's call
+constexpr auto kThreadEndWait = 10s; // DestroySim waits this long for the scan thread
+
+class SimPort final : public CSimClients {
+public:
+    // Serialises start and end of the simulator against each other.
+    std::mutex life;
+    // Guards everything below.
+    std::mutex lock;
+    std::condition_variable changed;
+
+    std::array<int, kSimSlots> slotWord{}; // 0 free, -1 taken
+    std::array<int, kSimSlots> busy{};     // calls of the slot waiting or working
+    std::array<bool, kSimSlots> granted{}; // the scan lets the slot in
+    int clientCount = 0;
+    bool restart = false;   // the client in its turn has finished
+    bool stopped = true;    // no simulator started in this process
+    bool destroying = false;
+    bool returned = true;   // the scan loop has returned
+    int turnTimeoutMs = 5000;
+    CScan* engine = nullptr;
+    std::thread thread;
+
+    CScan scan; // the process's one engine
+
+    int mfi_ClientCount() override
+    {
+        std::lock_guard guard(lock);
+        return clientCount;
+    }
+
+    void mf_Pause(int milliseconds) override
+    {
+        std::unique_lock guard(lock);
+        changed.wait_for(guard, std::chrono::milliseconds(milliseconds), [&] { return scan.mdb_LoopOut.load() != 0; });
+    }
+
+    void mf_RunStateChanged() override
+    {
+        std::lock_guard guard(lock);
+        changed.notify_all();
+    }
+
+    void mf_ServeClients(int startSlot) override
+    {
+        for (int k = 0; k < kSimSlots; ++k) {
+            const int s = (startSlot + k) % kSimSlots;
+            std::unique_lock guard(lock);
+            if (busy[static_cast<std::size_t>(s)] == 0)
+                continue;
+            granted[static_cast<std::size_t>(s)] = true;
+            restart = false;
+            changed.notify_all();
+            if (!changed.wait_for(guard, kClientWork, [&] { return restart; })) {
+                qWarning("simulator: client of slot %d did not finish its call", s);
+                granted[static_cast<std::size_t>(s)] = false;
+            }
+        }
+    }
+
+    // Client side of a turn. True when the turn was given.
+    bool takeTurn(int slot)
+    {
+        std::unique_lock guard(lock);
+        if (slot < 0 || slot >= kSimSlots || slotWord[static_cast<std::size_t>(slot)] == 0 || stopped || destroying)
+            return false;
+        const auto s = static_cast<std::size_t>(slot);
+        ++busy[s];
+        changed.wait_for(guard, std::chrono::milliseconds(turnTimeoutMs), [&] { return granted[s] || destroying; });
+        if (granted[s]) {
+            granted[s] = false;
+            return true;
+        }
+        --busy[s];
+        return false;
+    }
+
+    void endTurn(int slot)
+    {
+        std::lock_guard guard(lock);
+        --busy[static_cast<std::size_t>(slot)];
+        restart = true;
+        changed.notify_all();
+    }
+
+    void start()
+    {
+        engine = &scan;
+        // Links that stayed attached across an end of the simulator still count.
+        clientCount = 0;
+        for (int word : slotWord)
+            clientCount += word != 0 ? 1 : 0;
+        busy.fill(0);
+        granted.fill(false);
+        restart = false;
+        destroying = false;
+        scan.mdb_LoopOut = 0;
+        scan.mf_InitializeImage();
+        returned = false;
+        thread = std::thread([this] {
+            scan.ScanMain(*this);
+            std::lock_guard guard(lock);
+            returned = true;
+            changed.notify_all();
+        });
+    }
+};
+
+SimPort& port()
+{
+    static SimPort instance;
+    return instance;
+}
+
+// Stops a program from a client's turn; the scan thread waits meanwhile.
+void stopAndClear(CScan& scan)
+{
+    scan.mf_StopInTurn();
+    scan.mf_DeleteObjects();
+}
+} // namespace
+
+CScan& SimEngine() { return port().scan; }
+
+void SimSetTurnTimeout(int milliseconds)
+{
+    std::lock_guard guard(port().lock);
+    port().turnTimeoutMs = milliseconds < 1 ? 1 : milliseconds;
+}
+
+bool SimIsStarted()
+{
+    std::lock_guard guard(port().lock);
+    return !port().stopped;
+}
+
+int SimWithTurn(int slot, const std::function<void(CScan&)>& work)
+{
+    SimPort& p = port();
+    if (!p.takeTurn(slot))
+        return kSimNoTurn;
+    work(p.scan);
+    p.endTurn(slot);
+    return 0;
+}
+
+int SimOpen(int& slot)
+{
+    SimPort& p = port();
+    std::lock_guard life(p.life);
+    std::lock_guard guard(p.lock);
+    if (p.stopped) {
+        p.stopped = false;
+        p.start();
+    }
+    for (int s = 0; s < kSimSlots; ++s) {
+        if (p.slotWord[static_cast<std::size_t>(s)] == 0) {
+            p.slotWord[static_cast<std::size_t>(s)] = -1;
+            ++p.clientCount;
+            slot = s;
+            return 1;
+        }
+    }
+    slot = -1;
+    return 0;
+}
+
+int SimClose(int slot)
+{
+    SimPort& p = port();
+    std::lock_guard guard(p.lock);
+    if (slot < 0 || slot >= kSimSlots || p.slotWord[static_cast<std::size_t>(slot)] == 0)
+        return 0;
+    --p.clientCount;
+    p.slotWord[static_cast<std::size_t>(slot)] = 0;
+    return 1;
+}
+
+int SimSetRunStop(int slot, int run)
+{
+    SimPort& p = port();
+    std::unique_lock guard(p.lock);
+    if (p.stopped || p.destroying)
+        return kSimNoTurn;
+    const int previous = p.scan.mb_RunReq.exchange(run ? 1 : 0);
+    if (previous && !run)
+        p.changed.wait_for(guard, kRunStopWait, [&] { return p.scan.mb_Running.load() == 0; });
+    return 0;
+}
+
+int SimGetRunStop(int slot, int& state)
+{
+    state = port().scan.mb_RunReq.load();
+    return 0;
+}
+
+void DestroySim()
+{
+    SimPort& p = port();
+    std::lock_guard life(p.life);
+    std::unique_lock guard(p.lock);
+    if (p.stopped)
+        return;
+    p.stopped = true;
+    // Every client still waiting for its turn fails now; new ones fail at once.
+    p.destroying = true;
+    p.changed.notify_all();
+
+    p.scan.mb_RunReq = 0;
+    p.changed.wait_for(guard, kRunStopWait, [&] { return p.scan.mb_Running.load() == 0; });
+    p.scan.mdb_LoopOut = 1;
+    p.changed.notify_all();
+    const bool ended = p.changed.wait_for(guard, kThreadEndWait, [&] { return p.returned; });
+    guard.unlock();
+    if (ended) {
+        p.thread.join();
+        p.scan.mf_DeleteObjects();
+    } else {
+        // The loop is stuck in a client's call; leave the objects to it.
+        qWarning("simulator: the scan thread did not end");
+        p.thread.detach();
+    }
+    guard.lock();
+    p.scan.mdb_LoopOut = 0;
+    p.engine = nullptr;
+    p.destroying = false;
+}
+
+int SimInitiatePLC(int slot)
+{
+    return SimWithTurn(slot, [](CScan& scan) {
+        stopAndClear(scan);
+        scan.mC_Header.mf_ClearHeader();
+    });
+}

@@ -1,0 +1,92 @@
+// A one-shot whose length is drawn anew at every rising edge.
+#include "linkbox/sim/scan.h"
+#include "linkbox/sim/simtimers.h"
+
+#include <climits>
+
+using kal::sim::ElapsedUnits;
+using kal::sim::UnitFactorB;
+
+void CSimFuncRandomOneShot::mf_Write(int bit)
+{
+    mf_WriteOutput(bit);
+    mi_Running = bit ? 1 : 0;
+}
+
+void CSimFuncRandomOneShot::mf_PreExecute()
+{
+    mf_SetCurOneShot(0);
+    mll_Start = -1;
+    mi_Running = 0;
+}
+
+void CSimFuncRandomOneShot::mf_Execute()
+{
+    mf_BeginStep();
+    const std::int64_t u = UnitFactorB(mi_TimeUnit);
+    const std::int64_t now = mfll_Now();
+    int cur = static_cast<int>(mfui_GetCurOneShot());
+    int rising = 0, falling = 0;
+    mpC_Scan->GetPEdgeImage(mC_In, rising);
+    mpC_Scan->GetNEdgeImage(mC_In, falling);
+    if (mfi_ReadBit(mC_Reset) || falling) {
+        mf_Write(0);
+        mll_Start = -1;
+        mi_Drawn = 0;
+        cur = 0;
+    } else if (rising) {
+        const unsigned drawn = GenerateRandomValue(mui_Upper, mui_Lower);
+        mi_Drawn = drawn > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(drawn);
+        mll_Start = now - static_cast<std::int64_t>(cur) * u;
+        mf_Write(1);
+    } else if (mfi_ReadBit(mC_In) && mi_Running) {
+        if (now < mll_Start + static_cast<std::int64_t>(mi_Drawn) * u) {
+            cur = ElapsedUnits(now, mll_Start, u);
+        } else {
+            mf_Write(0);
+            mll_Start = -1;
+            cur = mi_Drawn;
+        }
+    }
+    mf_SetCurOneShot(cur);
+    mf_EndStep();
+}
+
+void CSimFuncRandomOneShot::mf_SetCurrentValue(int kind, int value)
+{
+    mf_SetCurOneShot(value);
+    mll_Start = mfll_Now() - static_cast<std::int64_t>(value) * UnitFactorB(mi_TimeUnit);
+}
+
+void CSimFuncRandomOneShot::Move(const CSimCode& other)
+{
+    CSimCode::Move(other);
+    if (const auto* o = dynamic_cast<const CSimFuncRandomOneShot*>(&other)) {
+        mC_In = o->mC_In;
+        mC_Reset = o->mC_Reset;
+        mi_Drawn = o->mi_Drawn;
+        mi_TimeUnit = o->mi_TimeUnit;
+        mui_Upper = o->mui_Upper;
+        mui_Lower = o->mui_Lower;
+        mf_MarkKey(mC_In);
+        mf_MarkKey(mC_Reset);
+    }
+}
+
+int CSimFuncRandomOneShot::mfi_GetDependId(int index) const
+{
+    return index == 0 ? mC_In.mi_SourceId : index == 1 ? mC_Reset.mi_SourceId : -1;
+}
+
+int CSimFuncRandomOneShot::mfi_GetWordValue(int kind, int& value, int& extra) const
+{
+    if (kind == 26) {
+        value = mi_Drawn;
+        return 1;
+    }
+    if (kind == 27) {
+        value = static_cast<int>(mfui_GetCurOneShot());
+        return 1;
+    }
+    return 0;
+}
