@@ -1,0 +1,368 @@
+// The one source file that speaks to libgsf: glib's headers must not meet Qt's
+// (the project builds with QT_NO_KEYWORDS, and nothing else includes glib).
+#include "platform/compoundfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <mutex>
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-utils.h>
+
+namespace kal::platform {
+namespace {
+
+void quietLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+void initGsf()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gsf_init();
+        // A damaged file is ordinary input here: the reader reports it as not
+        // a compound file, so the library's complaints about it stay quiet.
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL), quietLog, nullptr);
+    });
+}
+
+// Owns one GObject reference.
+template <class T>
+struct GRef {
+    T* p = nullptr;
+    explicit GRef(T* ptr = nullptr) : p(ptr) {}
+    ~GRef() { if (p) g_object_unref(p); }
+    GRef(const GRef&) = delete;
+    GRef& operator=(const GRef&) = delete;
+};
+
+struct ReadLimits {
+    qint64 fileSize = 0;
+    qint64 total = 0;
+    int depth = 0;
+};
+
+// Reads the children of a storage. Every stream must fit in the file it came
+// from, so a damaged directory cannot make us allocate without bound.
+bool readStorage(GsfInfile* storage, CompoundFile::Node& node, ReadLimits& limits)
+{
+    if (++limits.depth > 64)
+        return false;
+    const int count = gsf_infile_num_children(storage);
+    for (int i = 0; i < count; ++i) {
+        GRef<GsfInput> child(gsf_infile_child_by_index(storage, i));
+        if (!child.p)
+            return false;
+        auto entry = std::make_unique<CompoundFile::Node>();
+        const char* name = gsf_input_name(child.p);
+        entry->name = QString::fromUtf8(name ? name : "");
+        GsfInfile* asStorage = GSF_IS_INFILE(child.p) ? GSF_INFILE(child.p) : nullptr;
+        if (asStorage && gsf_infile_num_children(asStorage) >= 0) {
+            entry->isStorage = true;
+            if (GSF_IS_INFILE_MSOLE(child.p))
+                gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(child.p), entry->classId.data());
+            if (!readStorage(asStorage, *entry, limits))
+                return false;
+        } else {
+            const gsf_off_t size = gsf_input_size(child.p);
+            limits.total += size;
+            if (size < 0 || size > limits.fileSize || limits.total > limits.fileSize * 64)
+                return false;
+            entry->data.resize(qsizetype(size));
+            if (size > 0 && !gsf_input_read(child.p, size_t(size), reinterpret_cast<guint8*>(entry->data.data())))
+                return false;
+        }
+        node.children.push_back(std::move(entry));
+    }
+    --limits.depth;
+    return true;
+}
+
+bool writeStorage(GsfOutfile* storage, const CompoundFile::Node& node)
+{
+    for (const auto& child : node.children) {
+        const QByteArray name = child->name.toUtf8();
+        GRef<GsfOutput> out(gsf_outfile_new_child(storage, name.constData(), child->isStorage));
+        if (!out.p)
+            return false;
+        bool ok = true;
+        if (child->isStorage) {
+            gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(out.p), child->classId.data());
+            ok = writeStorage(GSF_OUTFILE(out.p), *child);
+        } else if (!child->data.isEmpty()) {
+            ok = gsf_output_write(out.p, size_t(child->data.size()),
+                                  reinterpret_cast<const guint8*>(child->data.constData()));
+        }
+        if (!gsf_output_close(out.p) || !ok)
+            return false;
+    }
+    return true;
+}
+
+// Entry names of the format are compared without regard to case.
+bool sameEntryName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+qint64 g_failWritesAfter = -1;
+
+QStringList splitPath(const QString& path)
+{
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+namespace testhooks {
+void failCompoundWritesAfter(qint64 bytes) { g_failWritesAfter = bytes; }
+} // namespace testhooks
+
+bool isValidEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 31)
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() == 0 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
+            || c == QLatin1Char('!'))
+            return false;
+    }
+    return true;
+}
+
+CompoundFile::CompoundFile() : m_root(std::make_unique<Node>())
+{
+    m_root->isStorage = true;
+}
+
+CompoundFile::~CompoundFile() = default;
+CompoundFile::CompoundFile(CompoundFile&&) noexcept = default;
+CompoundFile& CompoundFile::operator=(CompoundFile&&) noexcept = default;
+
+bool CompoundFile::Open(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        m_error = Error::NotFound;
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = Error::ReadFailed;
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_error = Error::ReadFailed;
+        return false;
+    }
+    return OpenData(bytes);
+}
+
+bool CompoundFile::OpenData(const QByteArray& bytes)
+{
+    initGsf();
+    m_error = Error::NotCompound;
+    if (bytes.isEmpty())
+        return false;
+    GRef<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.constData()),
+                                              gsf_off_t(bytes.size()), FALSE));
+    if (!input.p)
+        return false;
+    GError* err = nullptr;
+    GRef<GsfInfile> infile(gsf_infile_msole_new(input.p, &err));
+    if (err)
+        g_error_free(err);
+    if (!infile.p)
+        return false;
+
+    // Some of the library's complaints about damaged entries carry no domain.
+    const guint quiet = g_log_set_handler(nullptr, GLogLevelFlags(G_LOG_LEVEL_WARNING), quietLog, nullptr);
+    struct Restore {
+        guint id;
+        ~Restore() { g_log_remove_handler(nullptr, id); }
+    } restore{quiet};
+    auto root = std::make_unique<Node>();
+    root->isStorage = true;
+    gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(infile.p), root->classId.data());
+    ReadLimits limits;
+    limits.fileSize = bytes.size();
+    if (!readStorage(infile.p, *root, limits))
+        return false;
+    m_root = std::move(root);
+    m_error = Error::None;
+    return true;
+}
+
+QByteArray CompoundFile::SaveToData()
+{
+    initGsf();
+    GRef<GsfOutput> sink(gsf_output_memory_new());
+    bool ok = false;
+    {
+        GRef<GsfOutfile> outfile(gsf_outfile_msole_new(sink.p));
+        if (outfile.p) {
+            gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(outfile.p), m_root->classId.data());
+            ok = writeStorage(outfile.p, *m_root);
+            ok = gsf_output_close(GSF_OUTPUT(outfile.p)) && ok;
+        }
+    }
+    QByteArray bytes;
+    if (ok) {
+        const gsf_off_t size = gsf_output_size(sink.p);
+        const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.p));
+        if (data && size > 0)
+            bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    }
+    if (!gsf_output_is_closed(sink.p))
+        gsf_output_close(sink.p);
+    m_error = bytes.isEmpty() ? Error::WriteFailed : Error::None;
+    return bytes;
+}
+
+bool CompoundFile::Save(const QString& path)
+{
+    const QByteArray bytes = SaveToData();
+    if (bytes.isEmpty())
+        return false;
+    QSaveFile file(path);
+    const qint64 toWrite = g_failWritesAfter >= 0 ? qMin<qint64>(g_failWritesAfter, bytes.size()) : bytes.size();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.constData(), toWrite) != bytes.size()) {
+        file.cancelWriting();
+        m_error = Error::WriteFailed;
+        return false;
+    }
+    if (!file.commit()) {
+        m_error = Error::WriteFailed;
+        return false;
+    }
+    m_error = Error::None;
+    return true;
+}
+
+const CompoundFile::Node* CompoundFile::find(const QString& path) const
+{
+    const Node* node = m_root.get();
+    for (const QString& part : splitPath(path)) {
+        const Node* next = nullptr;
+        for (const auto& child : node->children) {
+            if (sameEntryName(child->name, part)) {
+                next = child.get();
+                break;
+            }
+        }
+        if (!next)
+            return nullptr;
+        node = next;
+    }
+    return node;
+}
+
+CompoundFile::Node* CompoundFile::findOrCreateStorage(const QStringList& parts, bool create)
+{
+    Node* node = m_root.get();
+    for (const QString& part : parts) {
+        Node* next = nullptr;
+        for (auto& child : node->children) {
+            if (sameEntryName(child->name, part)) {
+                next = child.get();
+                break;
+            }
+        }
+        if (!next) {
+            if (!create || !isValidEntryName(part))
+                return nullptr;
+            auto storage = std::make_unique<Node>();
+            storage->name = part;
+            storage->isStorage = true;
+            next = storage.get();
+            node->children.push_back(std::move(storage));
+        }
+        if (!next->isStorage)
+            return nullptr;
+        node = next;
+    }
+    return node;
+}
+
+bool CompoundFile::hasStream(const QString& path) const
+{
+    const Node* node = find(path);
+    return node && !node->isStorage;
+}
+
+QByteArray CompoundFile::stream(const QString& path) const
+{
+    const Node* node = find(path);
+    return node && !node->isStorage ? node->data : QByteArray();
+}
+
+bool CompoundFile::setStream(const QString& path, const QByteArray& data)
+{
+    QStringList parts = splitPath(path);
+    if (parts.isEmpty() || !isValidEntryName(parts.last())) {
+        m_error = Error::BadName;
+        return false;
+    }
+    const QString name = parts.takeLast();
+    Node* storage = findOrCreateStorage(parts, true);
+    if (!storage) {
+        m_error = Error::BadName;
+        return false;
+    }
+    for (auto& child : storage->children) {
+        if (sameEntryName(child->name, name)) {
+            if (child->isStorage) {
+                m_error = Error::BadName;
+                return false;
+            }
+            child->data = data;
+            return true;
+        }
+    }
+    auto stream = std::make_unique<Node>();
+    stream->name = name;
+    stream->data = data;
+    storage->children.push_back(std::move(stream));
+    return true;
+}
+
+bool CompoundFile::createStorage(const QString& path)
+{
+    return findOrCreateStorage(splitPath(path), true) != nullptr;
+}
+
+bool CompoundFile::remove(const QString& path)
+{
+    QStringList parts = splitPath(path);
+    if (parts.isEmpty())
+        return false;
+    const QString name = parts.takeLast();
+    Node* storage = findOrCreateStorage(parts, false);
+    if (!storage)
+        return false;
+    for (auto it = storage->children.begin(); it != storage->children.end(); ++it) {
+        if (sameEntryName((*it)->name, name)) {
+            storage->children.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList CompoundFile::entries(const QString& storagePath) const
+{
+    QStringList names;
+    const Node* node = find(storagePath);
+    if (node && node->isStorage) {
+        for (const auto& child : node->children)
+            names.append(child->name);
+    }
+    return names;
+}
+
+} // namespace kal::platform
