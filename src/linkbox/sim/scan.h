@@ -110,6 +110,9 @@ public:
     void ScanEND();
 
     // ---- loaded program -------------------------------------------------
+    // Stops a running program, deletes the loaded objects, initialises the
+    // images and clones every template in. The templates stay with the caller.
+    void mf_LoadProgram(const CSimCodeHeader& header, const CSimCodeMap& templates);
     CSimCode* mfpC_FindObject(int objectId) const;
     int mfi_SeriesLimit(int series1, int series2) const;
     bool mfb_SecondSeries() const { return mC_Header.mi_ControllerType > 2; }

@@ -8,21 +8,6 @@
 using namespace kal::sim;
 
 namespace {
-// Word devices R3, R4, R5 (inputs, analog inputs, outputs) by controller type.
-void setCounts(CScan& scan, int type)
-{
-    struct Counts {
-        std::int16_t inputs, analog, outputs;
-    };
-    static const Counts table[10] = {{4, 4, 2}, {6, 6, 4}, {12, 8, 8}, {8, 8, 6}, {8, 8, 6},
-                                     {8, 8, 6}, {15, 8, 9}, {15, 8, 9}, {15, 8, 9}, {6, 6, 4}};
-    if (type < 0 || type > 9)
-        return;
-    scan.mf_SetWordImage('R', 3, table[type].inputs);
-    scan.mf_SetWordImage('R', 4, table[type].analog);
-    scan.mf_SetWordImage('R', 5, table[type].outputs);
-}
-
 void setSwitchPoints(CScan& scan)
 {
     scan.mf_SetWinter();
@@ -35,35 +20,7 @@ bool isAnalogLetter(std::uint32_t letter) { return letter == 'I' || letter == 'J
 
 int SimLoadProgram(int slot, const CSimCodeHeader& header, const CSimCodeMap& templates)
 {
-    const int result = SimWithTurn(slot, [&](CScan& scan) {
-        scan.mf_StopInTurn();
-        scan.mf_DeleteObjects();
-        scan.mf_InitializeImage();
-        scan.mC_Header.mi_ControllerType = header.mi_ControllerType;
-        setCounts(scan, header.mi_ControllerType);
-        scan.mC_Header.mC_Stamp = header.mC_Stamp;
-        scan.mC_Header.mC_Name = header.mC_Name;
-        scan.mC_Header.mC_Summer = header.mC_Summer;
-        scan.mC_Header.mi_DateFormat = header.mi_DateFormat;
-        scan.mf_SetWordImage('R', 18, static_cast<std::int16_t>(header.mi_DateFormat & 0xFFFF));
-        setSwitchPoints(scan);
-        scan.mf_ClearKeyUseFlag();
-        scan.mf_ClearAllocOffset();
-        for (const auto& [key, source] : templates) {
-            if (!source)
-                continue;
-            CSimCode* clone = source->mfC_GenClone();
-            clone->mf_SetpScan(&scan);
-            clone->Move(*source);
-            clone->mf_AllocWorking();
-            // A key present twice would leak the first clone; replace it.
-            if (auto it = scan.m_ThreadSimCode.find(key); it != scan.m_ThreadSimCode.end())
-                delete it->second;
-            scan.m_SimCode[key] = clone;
-            scan.m_ThreadSimCode[key] = clone;
-        }
-    });
-    return result;
+    return SimWithTurn(slot, [&](CScan& scan) { scan.mf_LoadProgram(header, templates); });
 }
 
 int SimReadProgramUniq(int slot, std::uint8_t stamp[6], QByteArray& name)

@@ -1,0 +1,126 @@
+#pragma once
+// CLinkbox: one open link to a controller behind a serial port (a COM port or
+// a connected modem line) or to the simulated controller ("sim1"). Every
+// controller command is a member; a command blocks the calling thread until
+// the controller has answered or the link has given up. One object is used
+// by one thread at a time; several objects may share a port.
+#include "linkbox/plcdevice.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class CPLCDiagnosis;
+
+class CLinkbox {
+public:
+    CLinkbox();
+    ~CLinkbox();
+    CLinkbox(const CLinkbox&) = delete;
+    CLinkbox& operator=(const CLinkbox&) = delete;
+
+    // Binding. Results: 0, or 259 unknown name, 260 already open, 261 no free
+    // slot, or the port's open error (256..258).
+    int Open(const QString& portName);
+    // As above at the given baud rate; `lineHandle` is a descriptor already
+    // open on the line (a connected modem), or -1. Any other name with a
+    // handle binds the handed-in line as "MODEM".
+    int Open(const QString& portName, int lineHandle, unsigned baud);
+    // 0, or 512 not open, 513 inside a transaction, 515 another process's.
+    int Close();
+
+    int GetCommError() const { return mi_CommError; }
+    void ClearCommError() { mi_CommError = 0; }
+    int GetVersion() const { return 20; }
+    bool mfb_IsOpen() const { return mi_Port != -1; }
+    bool mfb_IsSimulator() const { return mb_Simulator != 0; }
+
+    // Run state (R8: 0 stopped, 1 being edited on the controller's keys, 2 running).
+    int GetRunStop(int* state);
+    int SetRunStop(int run);
+    int InitiatePLC(); // 0, -1, or -3 while the controller is being edited
+
+    // Devices, in batches that fit one frame. 0 or -1; the simulated
+    // controller's own results (-2, 254) are passed on.
+    int GetBitDevices(const tagPLCDev* devices, std::uint8_t* values, int count);
+    int SetBitDevices(const tagPLCDev* devices, const std::uint8_t* values, int count);
+    int GetWordDevices(const tagPLCDev* devices, int* values, int count);
+    int SetWordDevices(const tagPLCDev* devices, const int* values, int count);
+    int ClearTouchBit();
+
+    // Clock: year, month, day, hour, minute, second. -2 for an invalid date.
+    int SetRTC(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour,
+               std::uint16_t minute, std::uint16_t second, int dateFormat);
+    int SetRTCFormat(int dateFormat);
+    int GetRTC(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day, std::uint16_t& hour,
+               std::uint16_t& minute, std::uint16_t& second);
+
+    // LCD text: 40 or 48 bytes from a controller, 70 or 72 from the
+    // simulated one, so `buffer` holds at least 72 bytes.
+    int ReadLCDbuffer(std::uint8_t* buffer);
+    int GetFwVersion();
+
+    // Service commands: 0, -1, or 2 for an argument out of range (nothing
+    // sent); 1 at once on the simulated controller.
+    int UltraRead(std::uint32_t address, int count, std::uint8_t* destination);
+    int UltraWrite(std::uint32_t address, int count, const std::uint8_t* source);
+    int ManufactoryShipment(int count, const std::uint8_t* source);
+    int ChangeBaud(unsigned baud);
+    int Adjustment30sec();
+    int RSDaylightSaving();
+
+    static void mf_CalcNumIO(int type, int* inputs, int* outputs);
+
+    // Diagnosis.
+    int ReadDiagnosis(CPLCDiagnosis* diagnosis);
+    int GetGSMStatus() const { return mi_GSMStatus; }
+
+    // The stored program's 6-byte stamp and its name with ".kal" appended.
+    int ReadProgramUniq(std::uint8_t stamp[6], QByteArray& name);
+
+    // The controller password of the process: entered by the user or carried
+    // by the last program written; 0xFFFF for none.
+    static std::uint16_t mui_PLCPassword;
+    int mb_ReadProtected = 0;
+
+private:
+    friend class CLinkboxTestAccess;
+
+    void SetCommError(int code) { mi_CommError = code; }
+    static void SetUSHORTValue(std::uint16_t value, std::uint8_t* bytes);
+    static int Get2byteData(const std::uint8_t* bytes);
+    static void SetPLCdevices(tagPLCDev* devices, int letter, int first, int count);
+
+    // One command-only or data transaction; a link error is stored and -1 returned.
+    int mfi_SendCommand(const QByteArray& payload);
+    int mfi_SendDataRequest(const QByteArray& payload, int expectedLength, void* destination,
+                            int destinationSize);
+    // A command on a closed link: 774 and -1.
+    bool mfb_Closed();
+
+    int XReadProgram(std::uint8_t* destination, std::uint16_t address, int count);
+    int ReadPLCCommDevice();
+    int ReadPLCPrgProtFlgs();
+    static int mf_ReadByte(int byte, int which);
+    void SetGSMStatus(int word) { mi_GSMStatus = word; }
+    static void SetGSMCMEError(int code, CPLCDiagnosis* diagnosis);
+    static void SetGSMCMSError(int code, CPLCDiagnosis* diagnosis);
+    static void SetDedComPortError(int code, CPLCDiagnosis* diagnosis);
+    int mfi_ReadSimulatorDiagnosis(CPLCDiagnosis* diagnosis);
+
+    int mi_Port = -1;
+    int mi_CommError = 0;
+    int mb_Simulator = 0;
+    int mi_GSMStatus = 0;
+};
+
+namespace kal::link {
+
+// Where the link shows its own messages ("PortName = %s"); the user interface
+// installs a modal box. Without one the text is dropped.
+using LinkMessageHandler = std::function<void(const QString& text)>;
+void LinkSetMessageHandler(LinkMessageHandler handler);
+
+} // namespace kal::link

@@ -1,0 +1,382 @@
+#include "fakecontroller.h"
+
+#include <chrono>
+#include <optional>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+std::uint16_t sum16(const QByteArray& bytes)
+{
+    std::uint16_t sum = 0;
+    for (char c : bytes)
+        sum = std::uint16_t(sum + std::uint8_t(c));
+    return sum;
+}
+
+QByteArray dataBody(const QByteArray& data)
+{
+    QByteArray body;
+    body.append(char(0x02));
+    body.append(char(data.size()));
+    body.append(data);
+    body.append(char(0x03));
+    const std::uint16_t sum = sum16(data);
+    body.append(char(sum & 0xFF));
+    body.append(char(sum >> 8));
+    return body;
+}
+
+// Words are the R devices; everything else is one byte on the line.
+bool isWord(int code) { return code == 0x60 || code == 0x61; }
+
+} // namespace
+
+FakeController::FakeController()
+    : m_memory(1 << 16, 0)
+    , m_lcd(48, 'A')
+{
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ::grantpt(m_master);
+    ::unlockpt(m_master);
+    m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
+    // Keep the slave's line raw until the link sets it up itself.
+    const int slave = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY);
+    termios tio{};
+    ::tcgetattr(slave, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(slave, TCSANOW, &tio);
+    ::close(slave);
+    m_thread = std::thread([this] { run(); });
+}
+
+FakeController::~FakeController()
+{
+    m_stop = true;
+    m_thread.join();
+    ::close(m_master);
+}
+
+void FakeController::queueFault(Fault fault, int times)
+{
+    std::lock_guard lock(m_lock);
+    for (int i = 0; i < times; ++i)
+        m_faults.push_back(fault);
+}
+
+void FakeController::setByteErrorRate(double rate, unsigned seed)
+{
+    std::lock_guard lock(m_lock);
+    m_errorRate = rate;
+    m_random.seed(seed);
+}
+
+void FakeController::setDevice(int code, int number, int value)
+{
+    std::lock_guard lock(m_lock);
+    m_devices[{code, number}] = value;
+}
+
+int FakeController::device(int code, int number) const
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_devices.find({code, number});
+    return found == m_devices.end() ? 0 : found->second;
+}
+
+void FakeController::setLcd(const QByteArray& text)
+{
+    std::lock_guard lock(m_lock);
+    m_lcd = text;
+}
+
+void FakeController::setMemory(int address, const QByteArray& bytes)
+{
+    std::lock_guard lock(m_lock);
+    for (int i = 0; i < bytes.size(); ++i)
+        m_memory[size_t((address + i) & 0xFFFF)] = std::uint8_t(bytes[i]);
+}
+
+std::vector<QByteArray> FakeController::frames() const
+{
+    std::lock_guard lock(m_lock);
+    return m_frames;
+}
+
+int FakeController::repeatCount() const
+{
+    std::lock_guard lock(m_lock);
+    return m_repeats;
+}
+
+int FakeController::lineFrameCount() const
+{
+    std::lock_guard lock(m_lock);
+    return m_lineFrames;
+}
+
+void FakeController::clearLog()
+{
+    std::lock_guard lock(m_lock);
+    m_frames.clear();
+    m_repeats = 0;
+    m_lineFrames = 0;
+}
+
+bool FakeController::waitForFrames(int count) const
+{
+    std::unique_lock lock(m_lock);
+    return m_answered.wait_for(lock, std::chrono::seconds(2), [&] { return m_lineFrames >= count; });
+}
+
+QByteArray FakeController::damage(const QByteArray& bytes)
+{
+    std::lock_guard lock(m_lock);
+    if (m_errorRate <= 0)
+        return bytes;
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    QByteArray out;
+    for (char c : bytes) {
+        if (chance(m_random) < m_errorRate) {
+            if (chance(m_random) < 0.5)
+                continue; // dropped
+            c = char(c ^ (1 << (m_random() % 8)));
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+void FakeController::send(QByteArray bytes)
+{
+    bytes = damage(bytes);
+    int done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            return;
+        done += int(n);
+    }
+}
+
+void FakeController::run()
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastByte = Clock::now();
+    while (!m_stop) {
+        pollfd pfd{m_master, POLLIN, 0};
+        if (::poll(&pfd, 1, 10) > 0 && (pfd.revents & POLLIN)) {
+            char buffer[512];
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n > 0) {
+                lastByte = Clock::now();
+                QByteArray bytes = damage(QByteArray(buffer, int(n)));
+                if (m_input.isEmpty() && bytes == QByteArray(1, '?')) {
+                    // Wait briefly: a lone "?" is a repeat request, a "?"
+                    // followed by more bytes is line noise.
+                    pollfd more{m_master, POLLIN, 0};
+                    if (::poll(&more, 1, 20) == 0) {
+                        QByteArray last;
+                        {
+                            std::lock_guard lock(m_lock);
+                            last = m_lastPayload;
+                            ++m_repeats;
+                        }
+                        if (!last.isEmpty())
+                            answer(last, true);
+                        continue;
+                    }
+                }
+                handleBytes(bytes);
+            }
+        } else if (!m_input.isEmpty() && Clock::now() - lastByte > std::chrono::milliseconds(30)) {
+            m_input.clear(); // a broken frame: wait for the next STX
+        }
+    }
+}
+
+void FakeController::handleBytes(const QByteArray& bytes)
+{
+    m_input.append(bytes);
+    for (;;) {
+        const qsizetype start = m_input.indexOf(char(0x02));
+        if (start < 0) {
+            m_input.clear();
+            return;
+        }
+        m_input.remove(0, start);
+        if (m_input.size() < 2)
+            return;
+        const int n = std::uint8_t(m_input[1]);
+        if (m_input.size() < n + 5)
+            return;
+        const QByteArray frame = m_input.left(n + 5);
+        m_input.remove(0, n + 5);
+        const QByteArray payload = frame.mid(2, n);
+        const std::uint16_t sum = std::uint16_t(std::uint8_t(frame[n + 3]) | (std::uint8_t(frame[n + 4]) << 8));
+        {
+            std::lock_guard lock(m_lock);
+            ++m_lineFrames;
+        }
+        m_answered.notify_all();
+        if (n == 0 || frame[n + 2] != char(0x03) || sum != sum16(payload)) {
+            send(QByteArray(1, char(0x15))); // refuse a damaged frame
+            m_answered.notify_all();
+            continue;
+        }
+        handleFrame(payload);
+    }
+}
+
+void FakeController::handleFrame(const QByteArray& payload)
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_frames.push_back(payload);
+        m_lastPayload = payload;
+    }
+    answer(payload, false);
+}
+
+void FakeController::answer(const QByteArray& payload, bool repeated)
+{
+    std::optional<Fault> fault;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_faults.empty()) {
+            fault = m_faults.front();
+            m_faults.pop_front();
+        }
+    }
+    bool data = false;
+    QByteArray body = execute(payload, data);
+    if (fault == Fault::Delay)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs.load()));
+    QByteArray reply;
+    switch (fault.value_or(Fault::Delay)) {
+    case Fault::Drop:
+        break;
+    case Fault::NakAck:
+        reply = QByteArray(1, char(0x15));
+        break;
+    case Fault::NakBody:
+        reply = QByteArray("!\x15", 2);
+        break;
+    case Fault::CorruptReply:
+        if (body.size() > 3)
+            body[3] = char(body[3] ^ 0x01);
+        else
+            body[0] = char(0x07);
+        reply = "!" + body;
+        break;
+    case Fault::BreakReply:
+        reply = "!" + body.left(3);
+        break;
+    case Fault::LongReply:
+    case Fault::ShortReply:
+        if (data) {
+            QByteArray inner = body.mid(2, std::uint8_t(body[1]));
+            if (fault == Fault::LongReply)
+                inner.append(char(0x55));
+            else
+                inner.chop(1);
+            body = dataBody(inner);
+        }
+        reply = "!" + body;
+        break;
+    case Fault::Delay:
+        reply = "!" + body;
+        break;
+    }
+    if (!reply.isEmpty())
+        send(reply);
+    {
+        std::lock_guard lock(m_lock);
+        if (!repeated)
+            ++m_answers;
+    }
+    m_answered.notify_all();
+}
+
+QByteArray FakeController::execute(const QByteArray& p, bool& data)
+{
+    auto byte = [&](int i) { return i < p.size() ? int(std::uint8_t(p[i])) : 0; };
+    const QByteArray ack(1, char(0x06));
+    std::lock_guard lock(m_lock);
+    data = false;
+    switch (byte(0)) {
+    case 0x00: { // raw memory read
+        const int address = byte(1) | byte(2) << 8 | byte(3) << 16;
+        const int count = byte(4);
+        QByteArray d = p.left(5);
+        for (int i = 0; i < count; ++i)
+            d.append(char(m_memory[size_t((address + i) & 0xFFFF)]));
+        data = true;
+        return dataBody(d);
+    }
+    case 0x01: {
+        const int address = byte(1) | byte(2) << 8 | byte(3) << 16;
+        for (int i = 0; i < byte(4); ++i)
+            m_memory[size_t((address + i) & 0xFFFF)] = std::uint8_t(byte(5 + i));
+        return ack;
+    }
+    case 0x11:
+        if (byte(1) == 1)
+            std::fill(m_memory.begin(), m_memory.end(), 0);
+        return ack;
+    case 0x14:
+        m_devices[{0x60, 8}] = byte(1) ? 2 : 0;
+        return ack;
+    case 0x15:
+        for (int i = 0; i < 6; ++i)
+            m_devices[{0x60, 11 + i}] = byte(1 + i);
+        return ack;
+    case 0x02: case 0x10: case 0x12: case 0x13: case 0x16: case 0x17:
+        return ack;
+    case 0x20: {
+        const int address = byte(1) | byte(2) << 8;
+        QByteArray d = p.left(4);
+        for (int i = 0; i < byte(3); ++i)
+            d.append(char(m_memory[size_t((address + i) & 0xFFFF)]));
+        data = true;
+        return dataBody(d);
+    }
+    case 0x30: {
+        QByteArray d = p.left(2);
+        for (int i = 0; i < byte(1); ++i) {
+            const int code = byte(2 + 3 * i);
+            const int number = byte(3 + 3 * i) | byte(4 + 3 * i) << 8;
+            const auto found = m_devices.find({code, number});
+            const int value = found == m_devices.end() ? 0 : found->second;
+            d.append(char(value & 0xFF));
+            if (isWord(code))
+                d.append(char((value >> 8) & 0xFF));
+        }
+        data = true;
+        return dataBody(d);
+    }
+    case 0x31: {
+        int at = 2;
+        for (int i = 0; i < byte(1); ++i) {
+            const int code = byte(at);
+            const int number = byte(at + 1) | byte(at + 2) << 8;
+            at += 3;
+            int value = byte(at++);
+            if (isWord(code))
+                value = std::int16_t(value | byte(at++) << 8);
+            m_devices[{code, number}] = value;
+        }
+        return ack;
+    }
+    case 0x32:
+        data = true;
+        return dataBody(QByteArray(1, char(0x32)) + m_lcd);
+    default:
+        return QByteArray(1, char(0x15));
+    }
+}

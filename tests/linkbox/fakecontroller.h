@@ -1,0 +1,89 @@
+#pragma once
+// A controller on the far side of a pseudo-terminal. It answers request
+// frames with the acknowledge byte and the reply bodies of the protocol,
+// keeps program memory, word devices (R) and bit devices (M, I, O ...), and
+// can be told to drop, delay, corrupt, break off or refuse its answers. A lone
+// "?" runs its last frame again.
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+class FakeController {
+public:
+    enum class Fault {
+        Drop,         // no answer at all
+        NakAck,       // 0x15 in place of "!"
+        NakBody,      // "!" then 0x15 as the body
+        CorruptReply, // one data byte of the body changed (sum no longer matches)
+        BreakReply,   // "!" and the first bytes of the body, then silence
+        LongReply,    // one data byte too many, with a matching sum
+        ShortReply,   // one data byte too few, with a matching sum
+        Delay,        // answer after `delayMs`
+    };
+
+    FakeController();
+    ~FakeController();
+
+    QString devicePath() const { return m_slavePath; }
+
+    // Faults for the next frames, in order; each is used up by one frame.
+    void queueFault(Fault fault, int times = 1);
+    void setDelayMs(int ms) { m_delayMs = ms; }
+    // Each byte on the line, both ways, is corrupted or dropped with this chance.
+    void setByteErrorRate(double rate, unsigned seed = 1);
+
+    // Devices by reference code and number (0x60 R words, 0x40 M, 0x41 I, 0x42 O ...).
+    void setWord(int number, int value) { setDevice(0x60, number, value); }
+    int word(int number) const { return device(0x60, number); }
+    void setDevice(int code, int number, int value);
+    int device(int code, int number) const;
+    void setLcd(const QByteArray& text);
+    void setMemory(int address, const QByteArray& bytes);
+
+    // Payloads of the valid frames received, in order; repeats counted apart.
+    std::vector<QByteArray> frames() const;
+    int repeatCount() const;
+    int lineFrameCount() const; // every frame seen, valid or not
+    void clearLog();
+    // Waits until `count` frames have been answered (or 2 s passed).
+    bool waitForFrames(int count) const;
+
+private:
+    void run();
+    void handleBytes(const QByteArray& bytes);
+    void handleFrame(const QByteArray& payload);
+    void answer(const QByteArray& payload, bool repeated);
+    QByteArray execute(const QByteArray& payload, bool& dataBody);
+    void send(QByteArray bytes);
+    QByteArray damage(const QByteArray& bytes);
+
+    int m_master = -1;
+    QString m_slavePath;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_answered;
+    std::map<std::pair<int, int>, int> m_devices;
+    std::vector<std::uint8_t> m_memory;
+    QByteArray m_lcd;
+    std::deque<Fault> m_faults;
+    std::atomic<int> m_delayMs{0};
+    double m_errorRate = 0;
+    std::mt19937 m_random;
+    std::vector<QByteArray> m_frames;
+    int m_repeats = 0;
+    int m_lineFrames = 0;
+    int m_answers = 0;
+    QByteArray m_lastPayload;
+    QByteArray m_input;
+};

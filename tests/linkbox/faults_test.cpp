@@ -1,0 +1,59 @@
+// A noisy line: every transaction ends, with the right data or a link error.
+#include "linktestsupport.h"
+
+#include "app/zntapp.h"
+#include "linkbox/linkbox.h"
+#include "linkbox/linkerrors.h"
+
+#include <chrono>
+#include <future>
+#include <set>
+
+using namespace kal::link;
+
+TEST_F(LinkTest, NoisyLineNeverHangsAndNeverGivesWrongData)
+{
+    theApp().mi_TargetPLCType = 3;
+    for (int i = 0; i < 20; ++i)
+        controller->setWord(40 + i, 3000 + 7 * i);
+    controller->setByteErrorRate(0.01, 7);
+
+    CLinkbox link;
+    ASSERT_EQ(link.Open(QStringLiteral("com1")), 0);
+    const std::set<int> linkErrors = {LinkNoResponse, LinkSendFailed, LinkParityError, LinkOverrunError,
+                                      LinkFramingError, LinkBadReply, LinkReplyBroken, LinkRefused,
+                                      LinkSumError};
+    tagPLCDev words[20];
+    for (int i = 0; i < 20; ++i)
+        words[i] = {'R', 40 + i};
+
+    int succeeded = 0;
+    for (int round = 0; round < 80; ++round) {
+        auto work = std::async(std::launch::async, [&] {
+            if (round % 2 == 0) {
+                int values[20] = {};
+                const int result = link.GetWordDevices(words, values, 20);
+                if (result == 0) {
+                    for (int i = 0; i < 20; ++i)
+                        EXPECT_EQ(values[i], 3000 + 7 * i) << "round " << round;
+                }
+                return result;
+            }
+            const tagPLCDev marker{'M', 1 + round % 8};
+            const std::uint8_t on = std::uint8_t(round & 2);
+            return link.SetBitDevices(&marker, &on, 1);
+        });
+        // Three attempts within their time limits; far less than this.
+        ASSERT_EQ(work.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "round " << round;
+        const int result = work.get();
+        if (result == 0) {
+            ++succeeded;
+        } else {
+            EXPECT_EQ(result, -1);
+            EXPECT_TRUE(linkErrors.count(link.GetCommError())) << link.GetCommError();
+            link.ClearCommError();
+        }
+    }
+    EXPECT_GT(succeeded, 40);
+    EXPECT_EQ(link.Close(), 0);
+}
