@@ -1,0 +1,74 @@
+#include "platform/messageservice.h"
+
+#include <QDebug>
+#include <QList>
+#include <atomic>
+
+#include "platform/strings.h"
+
+namespace kal::platform {
+namespace {
+
+std::atomic<MessageService*> g_service{nullptr};
+
+int answerAt(const Message& m)
+{
+    const QList<int> answers = answersOf(m.buttons);
+    return answers.value(m.defaultButton, answers.first());
+}
+
+int present(const Message& m)
+{
+    if (MessageService* service = g_service.load())
+        return service->show(m);
+    qWarning().noquote() << "message" << m.stringId << m.text;
+    return answerAt(m);
+}
+
+} // namespace
+
+MessageService::~MessageService() = default;
+
+void setMessageService(MessageService* service) { g_service.store(service); }
+MessageService* messageService() { return g_service.load(); }
+
+QList<int> answersOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return {IdOk};
+    case MessageButtons::OkCancel: return {IdOk, IdCancel};
+    case MessageButtons::YesNo: return {IdYes, IdNo};
+    case MessageButtons::YesNoCancel: return {IdYes, IdNo, IdCancel};
+    case MessageButtons::RetryCancel: return {IdRetry, IdCancel};
+    case MessageButtons::AbortRetryIgnore: return {IdAbort, IdRetry, IdIgnore};
+    }
+    return {IdOk};
+}
+
+int ShowMessage(unsigned stringId, MessageIcon icon, MessageButtons buttons, const QString& argument,
+                int defaultButton)
+{
+    Message m;
+    m.stringId = stringId;
+    m.argument = argument;
+    // One plain replacement: the argument is shown as it is, never read as a format.
+    m.text = LoadString(stringId).replace(QLatin1String("%1"), argument);
+    m.icon = icon;
+    m.buttons = buttons;
+    m.defaultButton = defaultButton;
+    return present(m);
+}
+
+int ShowMessageText(const QString& text, MessageIcon icon, MessageButtons buttons, int defaultButton)
+{
+    Message m;
+    m.text = text;
+    m.icon = icon;
+    m.buttons = buttons;
+    m.defaultButton = defaultButton;
+    return present(m);
+}
+
+QString messageCaption() { return LoadString(33028); }
+
+} // namespace kal::platform

@@ -1,0 +1,50 @@
+#pragma once
+// Message boxes and questions by string id. GUI-free code asks through this
+// interface; the application installs a service that shows real message
+// boxes and tests install a scripted one that records and answers.
+#include <QList>
+#include <QString>
+
+namespace kal::platform {
+
+enum class MessageIcon { None, Error, Warning, Information, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+
+// Answers, numbered as the dialog results callers compare with.
+enum MessageAnswer { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
+
+struct Message {
+    unsigned stringId = 0; // 0: a text that is not in the string table
+    QString text;          // the text shown, "%1" already replaced
+    QString argument;      // what replaced "%1"
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    int defaultButton = 0; // position of the preselected button, 0 = first
+};
+
+class MessageService {
+public:
+    virtual ~MessageService();
+    // Shows the message and returns the answer.
+    virtual int show(const Message& message) = 0;
+};
+
+// The installed service (not owned); null restores the fallback, which writes
+// the message to the log and takes the preselected answer.
+void setMessageService(MessageService* service);
+MessageService* messageService();
+
+// String `stringId` with every "%1" replaced by `argument`.
+int ShowMessage(unsigned stringId, MessageIcon icon = MessageIcon::None,
+                MessageButtons buttons = MessageButtons::Ok, const QString& argument = QString(),
+                int defaultButton = 0);
+int ShowMessageText(const QString& text, MessageIcon icon = MessageIcon::None,
+                    MessageButtons buttons = MessageButtons::Ok, int defaultButton = 0);
+
+// Answers of a button set, in the order the buttons appear.
+QList<int> answersOf(MessageButtons buttons);
+
+// The caption of every message box: the application's name.
+QString messageCaption();
+
+} // namespace kal::platform
