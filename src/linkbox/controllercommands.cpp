@@ -49,7 +49,7 @@ int CLinkbox::GetRunStop(int* state)
     if (mfb_Closed())
         return -1;
     if (mb_Simulator)
-        return LinkSimulator()->SimGetRunStop(mi_Port, state);
+        return mfi_SimResult(LinkSimulator()->SimGetRunStop(mi_Port, state));
     const tagPLCDev r8{'R', 8};
     std::uint8_t value[2] = {};
     if (mfi_SendDataRequest(readPayload(&r8, 1), 9, value, 2) != 0)
@@ -63,7 +63,7 @@ int CLinkbox::SetRunStop(int run)
     if (mfb_Closed())
         return -1;
     if (mb_Simulator)
-        return LinkSimulator()->SimSetRunStop(mi_Port, run ? 1 : 0);
+        return mfi_SimResult(LinkSimulator()->SimSetRunStop(mi_Port, run ? 1 : 0));
     QByteArray payload;
     payload.append(char(0x14));
     payload.append(char(run ? 1 : 0));
@@ -78,7 +78,7 @@ int CLinkbox::InitiatePLC()
     if (state == 1)
         return -3;
     if (mb_Simulator)
-        return LinkSimulator()->SimInitiatePLC(mi_Port);
+        return mfi_SimResult(LinkSimulator()->SimInitiatePLC(mi_Port));
     if (mfi_SendCommand(QByteArray("\x11\x01", 2)) != 0)
         return -1;
     if (mfi_SendCommand(QByteArray("\x11\x00", 2)) != 0)
@@ -91,7 +91,7 @@ int CLinkbox::GetBitDevices(const tagPLCDev* devices, std::uint8_t* values, int 
     if (mfb_Closed())
         return -1;
     if (mb_Simulator)
-        return LinkSimulator()->SimGetBitDevices(mi_Port, devices, values, count);
+        return mfi_SimResult(LinkSimulator()->SimGetBitDevices(mi_Port, devices, values, count));
     for (int done = 0; done < count;) {
         const int n = std::min(READ_BATCH, count - done);
         if (mfi_SendDataRequest(readPayload(devices + done, n), n + 7, values + done, n) != 0)
@@ -106,7 +106,7 @@ int CLinkbox::GetWordDevices(const tagPLCDev* devices, int* values, int count)
     if (mfb_Closed())
         return -1;
     if (mb_Simulator)
-        return LinkSimulator()->SimGetWordDevices(mi_Port, devices, values, count);
+        return mfi_SimResult(LinkSimulator()->SimGetWordDevices(mi_Port, devices, values, count));
     std::uint8_t words[2 * READ_BATCH];
     for (int done = 0; done < count;) {
         const int n = std::min(READ_BATCH, count - done);
@@ -124,7 +124,7 @@ int CLinkbox::SetBitDevices(const tagPLCDev* devices, const std::uint8_t* values
     if (mfb_Closed())
         return -1;
     if (mb_Simulator)
-        return LinkSimulator()->SimSetBitDevices(mi_Port, devices, values, count);
+        return mfi_SimResult(LinkSimulator()->SimSetBitDevices(mi_Port, devices, values, count));
     for (int done = 0; done < count;) {
         const int n = std::min(BIT_WRITE_BATCH, count - done);
         QByteArray payload;
@@ -146,7 +146,7 @@ int CLinkbox::SetWordDevices(const tagPLCDev* devices, const int* values, int co
     if (mfb_Closed())
         return -1;
     if (mb_Simulator)
-        return LinkSimulator()->SimSetWordDevices(mi_Port, devices, values, count);
+        return mfi_SimResult(LinkSimulator()->SimSetWordDevices(mi_Port, devices, values, count));
     for (int done = 0; done < count;) {
         const int n = std::min(WORD_WRITE_BATCH, count - done);
         QByteArray payload;
@@ -181,7 +181,7 @@ int CLinkbox::SetRTC(std::uint16_t year, std::uint16_t month, std::uint16_t day,
         return -2;
     if (mb_Simulator) {
         const std::uint16_t clock[6] = {year, month, day, hour, minute, second};
-        return LinkSimulator()->SimSetRTC(mi_Port, clock, dateFormat);
+        return mfi_SimResult(LinkSimulator()->SimSetRTC(mi_Port, clock, dateFormat));
     }
     QByteArray payload;
     payload.append(char(0x15));
@@ -198,7 +198,7 @@ int CLinkbox::SetRTCFormat(int dateFormat)
     if (mfb_Closed())
         return -1;
     if (mb_Simulator)
-        return LinkSimulator()->SimSetRTCFormat(mi_Port, dateFormat);
+        return mfi_SimResult(LinkSimulator()->SimSetRTCFormat(mi_Port, dateFormat));
     const tagPLCDev r18{'R', 18};
     return SetWordDevices(&r18, &dateFormat, 1);
 }
@@ -210,7 +210,7 @@ int CLinkbox::GetRTC(std::uint16_t& year, std::uint16_t& month, std::uint16_t& d
         return -1;
     if (mb_Simulator) {
         std::uint16_t clock[6] = {};
-        const int result = LinkSimulator()->SimGetRTC(mi_Port, clock);
+        const int result = mfi_SimResult(LinkSimulator()->SimGetRTC(mi_Port, clock));
         if (result != 0)
             return result;
         year = clock[0], month = clock[1], day = clock[2];
@@ -242,7 +242,7 @@ int CLinkbox::ReadLCDbuffer(std::uint8_t* buffer)
     if (mfb_Closed())
         return -1;
     if (mb_Simulator)
-        return LinkSimulator()->SimReadLCDbuffer(mi_Port, buffer);
+        return mfi_SimResult(LinkSimulator()->SimReadLCDbuffer(mi_Port, buffer));
     const bool firstSeries = theApp().mi_TargetPLCType.load() <= 2;
     const int size = firstSeries ? 40 : 48;
     if (mfi_SendDataRequest(QByteArray(1, char(0x32)), size + 6, buffer, size) != 0) {

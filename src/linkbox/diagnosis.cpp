@@ -152,7 +152,7 @@ int CLinkbox::ReadProgramUniq(std::uint8_t stamp[6], QByteArray& name)
     if (mfb_Closed())
         return -1;
     if (mb_Simulator) {
-        const int result = LinkSimulator()->SimReadProgramUniq(mi_Port, stamp, name);
+        const int result = mfi_SimResult(LinkSimulator()->SimReadProgramUniq(mi_Port, stamp, name));
         if (result != 0)
             return -1;
     } else {

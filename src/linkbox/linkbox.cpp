@@ -13,7 +13,6 @@ using namespace kal::link;
 namespace kal::link {
 namespace {
 
-std::atomic<CLinkSimulator*> g_simulator{nullptr};
 std::mutex g_messageLock;
 LinkMessageHandler g_messageHandler;
 
@@ -35,9 +34,6 @@ bool isComPort(const QString& name)
 }
 
 } // namespace
-
-void LinkSetSimulator(CLinkSimulator* simulator) { g_simulator.store(simulator); }
-CLinkSimulator* LinkSimulator() { return g_simulator.load(); }
 
 void LinkSetMessageHandler(LinkMessageHandler handler)
 {
@@ -122,6 +118,14 @@ void CLinkbox::SetPLCdevices(tagPLCDev* devices, int letter, int first, int coun
 {
     for (int i = 0; i < count; ++i)
         devices[i] = tagPLCDev{letter, first + i};
+}
+
+int CLinkbox::mfi_SimResult(int result)
+{
+    // The simulator gave the call no turn: a link failure without an answer.
+    if (result == -1)
+        SetCommError(LinkNoResponse);
+    return result;
 }
 
 bool CLinkbox::mfb_Closed()

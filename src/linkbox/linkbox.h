@@ -97,6 +97,8 @@ private:
     int mfi_SendCommand(const QByteArray& payload);
     int mfi_SendDataRequest(const QByteArray& payload, int expectedLength, void* destination,
                             int destinationSize);
+    // Passes a simulator result on; its -1 (no turn) leaves the error 768.
+    int mfi_SimResult(int result);
     // A command on a closed link: 774 and -1.
     bool mfb_Closed();
 

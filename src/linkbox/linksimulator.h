@@ -32,7 +32,8 @@ public:
 
 namespace kal::link {
 
-// The simulated controller of the process; null until one is installed.
+// The simulated controller links on "sim1" talk to: the process's own unless
+// another is installed (null restores the process's own).
 void LinkSetSimulator(CLinkSimulator* simulator);
 CLinkSimulator* LinkSimulator();
 

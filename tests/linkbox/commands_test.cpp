@@ -5,6 +5,7 @@
 #include "linkbox/linkbox.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/linksimulator.h"
+#include "linkbox/sim/simport.h"
 
 #include <QStringList>
 
@@ -332,4 +333,21 @@ TEST(LinkboxSimulator, SimulatedControllerServesTheCommands)
     EXPECT_EQ(link.Open(QStringLiteral("sim1")), LinkNoSlot);
     EXPECT_FALSE(link.mfb_IsOpen());
     LinkSetSimulator(nullptr);
+}
+
+TEST(LinkboxSimulator, SimOnePortReachesTheProcessSimulator)
+{
+    CLinkbox link;
+    ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
+    EXPECT_TRUE(link.mfb_IsSimulator());
+    int state = -1;
+    EXPECT_EQ(link.SetRunStop(0), 0);
+    EXPECT_EQ(link.GetRunStop(&state), 0);
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(link.SetRTC(2031, 2, 3, 4, 5, 6, 1), 0);
+    std::uint16_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    EXPECT_EQ(link.GetRTC(y, mo, d, h, mi, s), 0);
+    EXPECT_EQ(std::vector<int>({y, mo, d}), std::vector<int>({2031, 2, 3}));
+    EXPECT_EQ(link.Close(), 0);
+    DestroySim();
 }
