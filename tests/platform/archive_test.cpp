@@ -226,7 +226,7 @@ TEST_F(ArchiveTest, StreamCutAnywhereIsEndOfFile)
         QByteArray s; double g;
         ar >> s >> g;
     };
-    const std::set<TestItem*> mine = TestItem::live();
+    const std::set<Object*> mine = TestItem::live();
     for (int cut = 0; cut < bytes.size(); ++cut) {
         EXPECT_EQ(loadError(bytes.left(cut), readAll), ArchiveError::EndOfFile) << cut;
         TestItem::deleteAllLive(mine);

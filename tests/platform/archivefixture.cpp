@@ -23,20 +23,24 @@ void TestItem::Serialize(Archive& ar)
     }
 }
 
-std::set<TestItem*>& TestItem::live()
+TestEmpty::TestEmpty() { TestItem::live().insert(this); }
+TestEmpty::TestEmpty(const TestEmpty&) : Object() { TestItem::live().insert(this); }
+TestEmpty::~TestEmpty() { TestItem::live().erase(this); }
+
+std::set<Object*>& TestItem::live()
 {
-    static std::set<TestItem*> items;
+    static std::set<Object*> items;
     return items;
 }
 
-void TestItem::deleteAllLive(const std::set<TestItem*>& keep)
+void TestItem::deleteAllLive(const std::set<Object*>& keep)
 {
-    std::vector<TestItem*> doomed;
-    for (TestItem* item : live()) {
+    std::vector<Object*> doomed;
+    for (Object* item : live()) {
         if (!keep.count(item))
             doomed.push_back(item);
     }
-    for (TestItem* item : doomed)
+    for (Object* item : doomed)
         delete item;
 }
 

@@ -24,9 +24,10 @@ public:
     qint32 value = 0;
     Object* link = nullptr;
 
-    static std::set<TestItem*>& live();
-    // Deletes every live item except those in `keep` (objects of the test itself).
-    static void deleteAllLive(const std::set<TestItem*>& keep = {});
+    // Every live object of the test classes.
+    static std::set<Object*>& live();
+    // Deletes every live object except those in `keep` (objects of the test itself).
+    static void deleteAllLive(const std::set<Object*>& keep = {});
 };
 
 class TestDerived : public TestItem {
@@ -39,6 +40,10 @@ public:
 // A class with nothing of its own to store.
 class TestEmpty : public Object {
     KAL_DECLARE_SERIAL(TestEmpty)
+public:
+    TestEmpty();
+    TestEmpty(const TestEmpty&);
+    ~TestEmpty() override;
 };
 
 // A class of schema 2.
