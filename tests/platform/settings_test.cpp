@@ -4,6 +4,7 @@
 
 #include "platform/recentfiles.h"
 #include "platform/settings.h"
+#include "platform/settingsnames.h"
 
 using namespace kal::platform;
 
@@ -21,7 +22,7 @@ TEST(SettingsStore, ValuesRoundTripAndFailedReadsKeepTheDefault)
     EXPECT_EQ(space, 12u);
 
     QString font = QStringLiteral("default");
-    EXPECT_TRUE(reg.ReadString("FontName", font, 20)); // 19 characters fit a buffer of 20
+    EXPECT_TRUE(reg.ReadString(settings::FontName, font, settings::FontNameBuffer)); // 19 characters fit 20
     EXPECT_EQ(font, QStringLiteral("Times New Roman CYR"));
     font = QStringLiteral("default");
     EXPECT_FALSE(reg.ReadString("FontName", font, 19)); // too long counts as missing
