@@ -4,6 +4,7 @@
 #include "linkbox/linkframe.h"
 #include "linkbox/linksimulator.h"
 #include "linkbox/seriallink.h"
+#include "platform/messageservice.h"
 
 #include <atomic>
 #include <mutex>
@@ -13,20 +14,6 @@ using namespace kal::link;
 namespace kal::link {
 namespace {
 
-std::mutex g_messageLock;
-LinkMessageHandler g_messageHandler;
-
-void showMessage(const QString& text)
-{
-    LinkMessageHandler handler;
-    {
-        std::lock_guard lock(g_messageLock);
-        handler = g_messageHandler;
-    }
-    if (handler)
-        handler(text);
-}
-
 bool isComPort(const QString& name)
 {
     const int index = LinkPortIndex(name);
@@ -34,12 +21,6 @@ bool isComPort(const QString& name)
 }
 
 } // namespace
-
-void LinkSetMessageHandler(LinkMessageHandler handler)
-{
-    std::lock_guard lock(g_messageLock);
-    g_messageHandler = std::move(handler);
-}
 
 } // namespace kal::link
 
@@ -76,7 +57,7 @@ int CLinkbox::Open(const QString& portName, int lineHandle, unsigned baud)
     } else if (lineHandle != NO_LINE_HANDLE)
         name = QStringLiteral("MODEM");
     else {
-        showMessage(QStringLiteral("PortName = %1").arg(portName));
+        kal::platform::ShowMessageText(QStringLiteral("PortName = %1").arg(portName));
         return LinkUnknownPort;
     }
     const int result = LinkOpen(name, lineHandle, baud);

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 class CPLCDiagnosis;
 
@@ -117,12 +116,3 @@ private:
     int mb_Simulator = 0;
     int mi_GSMStatus = 0;
 };
-
-namespace kal::link {
-
-// Where the link shows its own messages ("PortName = %s"); the user interface
-// installs a modal box. Without one the text is dropped.
-using LinkMessageHandler = std::function<void(const QString& text)>;
-void LinkSetMessageHandler(LinkMessageHandler handler);
-
-} // namespace kal::link

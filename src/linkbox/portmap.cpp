@@ -1,6 +1,6 @@
 #include "linkbox/portmap.h"
 
-#include <QSettings>
+#include "platform/settings.h"
 
 #include <mutex>
 
@@ -10,11 +10,12 @@ namespace {
 std::mutex g_lookupLock;
 PortSettingLookup g_lookup;
 
+// "Ports/COM3" is the value "COM3" of the settings group "Ports".
 QString settingsLookup(const QString& key)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Morvik"),
-                       QStringLiteral("Kaldor-Soft"));
-    return settings.value(key).toString();
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    kal::platform::SettingsStore store(key.left(slash));
+    return store.stringOr(key.mid(slash + 1), QString(), 4096);
 }
 
 } // namespace

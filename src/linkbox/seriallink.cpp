@@ -88,6 +88,12 @@ std::once_flag g_attached;
 std::mutex g_timingsLock;
 LinkTimings g_timings;
 
+// Handles still open when the process ends are closed, so no I/O thread
+// outlives the tables it works on.
+struct DetachAtExit {
+    ~DetachAtExit();
+} g_detachAtExit;
+
 LinkTimings timings()
 {
     std::lock_guard lock(g_timingsLock);
@@ -453,6 +459,14 @@ void resetTables()
 }
 
 } // namespace
+
+DetachAtExit::~DetachAtExit()
+{
+    LinkDetach();
+    for (auto& port : g_ports)
+        if (port.thread.joinable())
+            port.thread.detach(); // stuck in a transaction: let the process end anyway
+}
 
 LinkTimings LinkDefaultTimings() { return LinkTimings{}; }
 LinkTimings LinkCurrentTimings() { return timings(); }

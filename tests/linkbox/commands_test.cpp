@@ -6,6 +6,7 @@
 #include "linkbox/linkerrors.h"
 #include "linkbox/linksimulator.h"
 #include "linkbox/sim/simport.h"
+#include "common/scriptedmessages.h"
 
 #include <QStringList>
 
@@ -44,13 +45,13 @@ TEST_F(LinkboxTest, BindingRules)
     EXPECT_TRUE(link.mfb_IsOpen());
     EXPECT_EQ(link.GetVersion(), 20);
 
-    QStringList shown;
-    LinkSetMessageHandler([&](const QString& text) { shown << text; });
+    kal::testfakes::ScriptedMessages messages;
     CLinkbox other;
     EXPECT_EQ(other.Open(QStringLiteral("com11")), LinkUnknownPort);
     EXPECT_EQ(other.Open(QStringLiteral("lpt1"), -1, 9600), LinkUnknownPort);
-    EXPECT_EQ(shown, QStringList({QStringLiteral("PortName = com11"), QStringLiteral("PortName = lpt1")}));
-    LinkSetMessageHandler({});
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("PortName = com11"));
+    EXPECT_EQ(messages.shown()[1].text, QStringLiteral("PortName = lpt1"));
     EXPECT_FALSE(other.mfb_IsOpen());
     EXPECT_EQ(other.Close(), LinkNotOpen);
 

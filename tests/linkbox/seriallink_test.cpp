@@ -2,6 +2,7 @@
 #include "linktestsupport.h"
 
 #include "linkbox/linkerrors.h"
+#include "platform/settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -274,4 +275,22 @@ TEST_F(SerialLinkTest, HandedInLineIsUsedAndLeftOpen)
     EXPECT_NE(::fcntl(line, F_GETFD), -1); // its owner closes it
     ::close(line);
     EXPECT_EQ(LinkOpen(QStringLiteral("modem"), NO_LINE_HANDLE, 9600), LinkCannotOpen);
+}
+
+TEST(PortMap, ComPortsMapThroughTheSettings)
+{
+    EXPECT_EQ(PortDevicePath(0, {}), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(PortDevicePath(4, {}), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(PortDevicePath(9, {}), QStringLiteral("/dev/ttyACM1"));
+
+    FakeController controller;
+    kal::platform::SettingsStore("Ports").WriteString(QStringLiteral("COM7"), controller.devicePath());
+    SetPortSettingLookup({});
+    EXPECT_EQ(PortDevicePath(6, CurrentPortSettingLookup()), controller.devicePath());
+    EXPECT_EQ(PortDevicePath(5, CurrentPortSettingLookup()), QStringLiteral("/dev/ttyUSB1"));
+    const int slot = LinkOpen(QStringLiteral("COM7"), NO_LINE_HANDLE, 9600);
+    ASSERT_GE(slot, 0);
+    ASSERT_LT(slot, LINK_SLOTS);
+    EXPECT_EQ(LinkClose(slot), 0);
+    kal::platform::SettingsStore("Ports").Remove(QStringLiteral("COM7"));
 }
