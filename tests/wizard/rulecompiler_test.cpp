@@ -1,0 +1,256 @@
+// The rule compiler and its question search: scripted dialogues with their
+// questions, styles and final expressions, the co-activity weights, edge
+// codes, and a property check against hidden truth tables.
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "wizard/rule.h"
+#include "wizard/rulecompiler.h"
+
+namespace {
+
+// A rule as text: target, ':', one character per input 0, 1, ...:
+// '0' OFF, '1' ON, 'r' OFF->ON, 'f' ON->OFF.
+std::unique_ptr<CRule> ruleFrom(const std::string& text)
+{
+    auto rule = std::make_unique<CRule>();
+    const size_t colon = text.find(':');
+    rule->SetTargetState(std::stoi(text.substr(0, colon)));
+    for (size_t i = colon + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        const int state = c == '1' ? CRule::On : c == 'r' ? CRule::OffToOn : c == 'f' ? CRule::OnToOff : CRule::Off;
+        rule->SetNewAssoc(int(i - colon - 1), state);
+    }
+    return rule;
+}
+
+std::string textOf(const CRule& rule)
+{
+    std::string out = std::to_string(rule.GetTargetState()) + ':';
+    for (int i = 0; i < rule.GetAssocCount(); ++i) {
+        switch (rule.GetAssoc(i)->GetState()) {
+        case CRule::On: out += '1'; break;
+        case CRule::OffToOn: out += 'r'; break;
+        case CRule::OnToOff: out += 'f'; break;
+        default: out += '0'; break;
+        }
+    }
+    return out;
+}
+
+// The Set Rule dialog's side of the dialogue: its rule list, the compiler,
+// and the answers ("Yes" keeps the proposed output, "No" flips it).
+class Dialogue {
+public:
+    Dialogue(const std::vector<std::string>& rules, quint16 edgeMask)
+    {
+        QList<const CRule*> given;
+        for (const std::string& r : rules) {
+            m_rules.push_back(ruleFrom(r));
+            given << m_rules.back().get();
+        }
+        m_compiler = std::make_unique<CRuleCompiler>(given);
+        m_compiler->Init(edgeMask);
+    }
+
+    // The next question as text, or "" when there is none.
+    std::string ask()
+    {
+        m_question.reset(m_compiler->NextQuestion());
+        return m_question ? textOf(*m_question) : std::string();
+    }
+
+    void answer(bool yes)
+    {
+        ASSERT_TRUE(m_question);
+        if (!yes)
+            m_question->SetTargetState(m_question->GetTargetState() == 1 ? 0 : m_question->GetTargetState() == 0 ? 1 : m_question->GetTargetState());
+        m_compiler->AddRule(m_question.get());
+        m_rules.push_back(std::move(m_question));
+    }
+
+    QString expression(quint32* codes)
+    {
+        QString e;
+        m_compiler->GetExpression(e, codes);
+        return e;
+    }
+
+    CRuleCompiler& compiler() { return *m_compiler; }
+    const std::vector<std::unique_ptr<CRule>>& rules() const { return m_rules; }
+
+private:
+    std::vector<std::unique_ptr<CRule>> m_rules;
+    std::unique_ptr<CRule> m_question;
+    std::unique_ptr<CRuleCompiler> m_compiler;
+};
+
+// The expression's value for the inputs of a rule, each input ON when its
+// state is not OFF. Names are input indexes.
+bool evaluate(const QString& expression, const CRule& rule)
+{
+    const std::string text = expression.toStdString();
+    size_t pos = 0;
+    std::function<bool()> sum;
+    std::function<bool()> factor = [&]() -> bool {
+        if (text[pos] == '!') {
+            ++pos;
+            return !factor();
+        }
+        if (text[pos] == '(') {
+            ++pos;
+            const bool v = sum();
+            EXPECT_EQ(text[pos], ')');
+            ++pos;
+            return v;
+        }
+        int index = 0;
+        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
+            index = index * 10 + (text[pos++] - '0');
+        for (int i = 0; i < rule.GetAssocCount(); ++i)
+            if (rule.GetAssoc(i)->GetInput() == index)
+                return rule.GetAssoc(i)->GetState() != CRule::Off;
+        ADD_FAILURE() << "no input " << index << " in " << text;
+        return false;
+    };
+    auto product = [&]() {
+        bool v = factor();
+        while (pos < text.size() && text[pos] == '*') {
+            ++pos;
+            v = factor() && v;
+        }
+        return v;
+    };
+    sum = [&]() {
+        bool v = product();
+        while (pos < text.size() && text[pos] == '+') {
+            ++pos;
+            v = product() || v;
+        }
+        return v;
+    };
+    const bool v = sum();
+    EXPECT_EQ(pos, text.size()) << text;
+    return v;
+}
+
+struct Step {
+    std::string question; // expected question, "" for none
+    bool yes;
+};
+
+struct Script {
+    const char* what;
+    std::vector<std::string> rules;
+    quint16 edgeMask;
+    std::vector<Step> steps;
+    const char* expression;
+    quint32 edgeCodes; // expected in edge mode; level mode must leave them alone
+};
+
+} // namespace
+
+TEST(RuleCompiler, ScriptedDialoguesAskInOrderAndGiveTheirExpressions)
+{
+    const quint32 untouched = 0xDEADBEEF;
+    const std::vector<Script> scripts = {
+        {"input 0 ON alone: exact style", {"1:10"}, 0, {}, "0*!1", untouched},
+        {"both ON, one rule in four: exact style", {"1:11"}, 0, {}, "0*1", untouched},
+        {"each alone ON, both ON answered OFF: exclusive or", {"1:10", "1:01"}, 0, {{"1:11", false}},
+         "!0*1+0*!1", untouched},
+        {"each alone ON, both ON kept: positive style", {"1:10", "1:01"}, 0, {{"1:11", true}}, "1+0", untouched},
+        {"both OFF gives ON, all ON answered OFF", {"1:00"}, 0, {{"1:11", false}}, "!0*!1", untouched},
+        {"no on-rule over two inputs: asks every input ON", {"0:10"}, 0, {{"1:11", false}}, "0*1*!0*!1",
+         untouched},
+        {"no on-rule on a single input: no question", {"0:1"}, 0, {}, "0*!0", untouched},
+        {"every combination ON: always true", {"1:00", "1:01", "1:10", "1:11"}, 0, {}, "0+1+!0+!1", untouched},
+        {"edge on input 0, level on input 1", {"1:r1"}, 0x1, {}, "0*1", 0x00000001},
+        {"both by edges, questions kept", {"1:r0"}, 0x3, {{"1:rr", true}, {"1:0r", true}}, "1+0", 0x00000101},
+        {"both by edges, questions answered OFF", {"1:r0"}, 0x3, {{"1:rr", false}, {"1:0r", false}}, "0*!1",
+         0x00000001},
+        {"edge pass drops the term with both edges", {"1:r0", "1:rr", "1:0r"}, 0x3, {}, "1+0", 0x00000101},
+    };
+    for (const Script& s : scripts) {
+        SCOPED_TRACE(s.what);
+        Dialogue d(s.rules, s.edgeMask);
+        for (const Step& step : s.steps) {
+            ASSERT_EQ(d.ask(), step.question);
+            d.answer(step.yes);
+        }
+        EXPECT_EQ(d.ask(), "") << "no further question";
+        quint32 codes = untouched;
+        EXPECT_EQ(d.expression(&codes), QString::fromLatin1(s.expression));
+        EXPECT_EQ(codes, s.edgeCodes);
+    }
+}
+
+TEST(RuleCompiler, CoActivityWeightsShareOneHundredAmongTheActiveInputs)
+{
+    struct Case {
+        std::string rule;
+        std::vector<std::tuple<int, int, int>> weights; // r, c, M[r][c]
+    };
+    const std::vector<Case> cases = {
+        {"1:0100", {{1, 1, 100}, {0, 0, 0}, {0, 1, 0}}},
+        {"1:1100", {{0, 1, 50}, {1, 0, 50}, {0, 0, 0}}},
+        {"1:1110", {{0, 1, 33}, {1, 2, 33}, {2, 0, 33}}},
+        {"1:1111", {{0, 3, 25}, {3, 2, 25}, {1, 1, 0}}},
+        {"0:1111", {{0, 3, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Dialogue d({c.rule}, 0);
+        for (const auto& [r, col, w] : c.weights)
+            EXPECT_EQ(d.compiler().Coactivity(r, col), w) << r << "," << col;
+    }
+    // An edge weighs double on the row of the first input of the pair.
+    Dialogue edge({"1:r1"}, 0x1);
+    EXPECT_EQ(edge.compiler().Coactivity(0, 1), 100);
+    EXPECT_EQ(edge.compiler().Coactivity(1, 0), 50);
+}
+
+TEST(RuleCompiler, GivenRulesStayAsTheCallerMadeThem)
+{
+    // The compiler reads edges as ON for the expression, but on its own copies.
+    Dialogue d({"1:r0"}, 0x3);
+    const CRule* first = d.rules().front().get();
+    while (!d.ask().empty())
+        d.answer(true);
+    quint32 codes = 0;
+    d.expression(&codes);
+    EXPECT_EQ(textOf(*first), "1:r0");
+    for (const auto& r : d.rules())
+        EXPECT_NE(textOf(*r).find_first_of("rf"), std::string::npos) << textOf(*r);
+}
+
+TEST(RuleCompiler, PositiveStyleNeverSwitchesOnWhereTheUserSaidOff)
+{
+    // Each input alone ON and all ON give ON, two ON gives OFF. The positive
+    // terms make "2+1+0", which is ON for inputs 0 and 1 ON although the user
+    // set that combination OFF: the exact terms must be used.
+    Dialogue d({"1:100", "1:010", "1:001", "1:111", "0:110"}, 0);
+    while (!d.ask().empty())
+        d.answer(true);
+    const QString e = d.expression(nullptr);
+    EXPECT_NE(e, "2+1+0");
+    for (const auto& r : d.rules())
+        EXPECT_EQ(evaluate(e, *r), CRuleCompiler::IsOnTarget(r->GetTargetState())) << textOf(*r) << " " << e.toStdString();
+}
+
+TEST(RuleCompiler, FailedCompilerAsksNothingAndGivesAlwaysFalse)
+{
+    // Eleven inputs: more than the compiler's tables hold.
+    Dialogue d({"1:10000000000"}, 0);
+    EXPECT_TRUE(d.compiler().Failed());
+    EXPECT_EQ(d.ask(), "");
+    EXPECT_EQ(d.expression(nullptr), "0*1*2*3*4*5*6*7*8*9*10*!0*!1*!2*!3*!4*!5*!6*!7*!8*!9*!10");
+
+    Dialogue none({}, 0);
+    EXPECT_EQ(none.ask(), "");
+    EXPECT_EQ(none.expression(nullptr), "");
+}
