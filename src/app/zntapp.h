@@ -54,6 +54,15 @@ public:
     // Series of a controller type: 0 for types 0..2, 1 for 3..9.
     static int seriesOfType(int controllerType) { return controllerType <= 2 ? 0 : 1; }
 
+    // Program run state as the documents ask for it: editing is allowed
+    // only while neither a simulation nor monitoring runs.
+    bool mfb_IsEditMode() const { return mb_SimulationRunning.load() == 0 && mb_MonitoringRunning.load() == 0; }
+
+    // Versioned serialization asks for the fields of version 200 and later
+    // when the archive being processed is at least that version or is an
+    // exchange archive (image files, registered functions' sheets).
+    bool mfb_HasVersion200Fields() const { return mi_FileVersion.load() >= 200 || mb_ImageArchive.load() != 0; }
+
 private:
     mutable std::mutex m_dirsLock;
     QString mC_BaseDir;

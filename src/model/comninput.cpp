@@ -1,0 +1,191 @@
+#include "model/comninput.h"
+
+#include "app/zntapp.h"
+#include "model/blockitem.h"
+#include "platform/strings.h"
+
+#include <array>
+
+namespace {
+
+struct KindInfo {
+    int sourceType; // 0: not assigned
+    int index;
+    unsigned nameId;
+    unsigned minSecNameId; // retentive timer in minutes-and-seconds mode, else 0
+};
+
+constexpr std::array<KindInfo, 52> kKinds{{
+    {304, 1, 32999, 0}, {304, 3, 33000, 0}, {305, 1, 33001, 0}, {308, 1, 33002, 0},
+    {308, 3, 33003, 0}, {308, 5, 33004, 0}, {309, 1, 33005, 0}, {312, 0, 33006, 0},
+    {301, 0, 33007, 0}, {304, 0, 33008, 0}, {304, 2, 33009, 0}, {305, 0, 33010, 0},
+    {308, 0, 33011, 0}, {308, 2, 33012, 0}, {308, 4, 33013, 0}, {309, 0, 33014, 0},
+    {322, 1, 33015, 33016}, {322, 3, 33016, 61523}, {322, 0, 33017, 33018}, {322, 2, 33018, 61522},
+    {323, 1, 33019, 0}, {323, 0, 33020, 0}, {327, 0, 61665, 0}, {327, 1, 61744, 0},
+    {327, 2, 61743, 0}, {327, 3, 61509, 0}, {328, 0, 61510, 0}, {328, 1, 61511, 0},
+    {326, 0, 61512, 0}, {326, 1, 61513, 0}, {329, 0, 61482, 0}, {329, 1, 61483, 0},
+    {329, 2, 61502, 0}, {330, 0, 61487, 0}, {330, 1, 61485, 0}, {331, 0, 61503, 0},
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {332, 0, 61515, 0}, {333, 0, 61517, 0},
+    {334, 1, 61531, 0}, {334, 0, 61532, 0}, {0, 0, 0, 0}, {336, 0, 61524, 0},
+    {0, 0, 0, 0}, {337, 0, 61542, 0}, {311, 0, 61525, 0}, {338, 0, 61963, 0},
+    {338, 1, 61964, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {340, 0, 61543, 0},
+}};
+
+bool isSecondSeries() { return theApp().mi_ControllerSeries.load() == 1; }
+
+// The time switch offers its value only on the second series.
+bool kindOffered(const KindInfo& info)
+{
+    return info.sourceType != 0 && (info.sourceType != 311 || isSecondSeries());
+}
+
+} // namespace
+
+int CZNTComnInput::mfi_GetSourceType(int kind)
+{
+    return kind >= 0 && kind < int(kKinds.size()) ? kKinds[size_t(kind)].sourceType : 0;
+}
+
+int CZNTComnInput::mfi_GetListIndex(int kind)
+{
+    return kind >= 0 && kind < int(kKinds.size()) ? kKinds[size_t(kind)].index : -1;
+}
+
+QString CZNTComnInput::mfC_RemoveAmpersand(const QString& text)
+{
+    QString result = text;
+    const qsizetype at = result.indexOf(QLatin1Char('&'));
+    if (at >= 0)
+        result.remove(at, 1);
+    return result;
+}
+
+QString CZNTComnInput::mfC_GetKindName(int kind) const
+{
+    if (kind < 0 || kind >= int(kKinds.size()) || kKinds[size_t(kind)].sourceType == 0)
+        return {};
+    const KindInfo& info = kKinds[size_t(kind)];
+    // On the first series the retentive timer always names hours and minutes.
+    unsigned id = info.nameId;
+    if (info.minSecNameId != 0 && mi_TimeDispMode != 0 && isSecondSeries())
+        id = info.minSecNameId;
+    return mfC_RemoveAmpersand(kal::platform::LoadString(id));
+}
+
+QStringList CZNTComnInput::mf_GetComboNames(int sourceType) const
+{
+    QStringList names;
+    for (int index = 0;; ++index) {
+        int found = -1;
+        for (size_t kind = 0; kind < kKinds.size(); ++kind)
+            if (kKinds[kind].sourceType == sourceType && kKinds[kind].index == index && kindOffered(kKinds[kind]))
+                found = int(kind);
+        if (found < 0)
+            break;
+        names << mfC_GetKindName(found);
+    }
+    return names;
+}
+
+bool CZNTComnInput::mf_PrepareComboStrs(int sourceType, int kind, QString& text, int& index) const
+{
+    if (mfi_GetSourceType(kind) == 0)
+        return false;
+    Q_UNUSED(sourceType);
+    text = mfC_GetKindName(kind);
+    index = kKinds[size_t(kind)].index;
+    return true;
+}
+
+void CZNTComnInput::mf_LoadValue(int& kind, int sourceType, int index) const
+{
+    if (sourceType == 301) {
+        kind = 8;
+        return;
+    }
+    if (sourceType == 312) {
+        kind = 7;
+        return;
+    }
+    for (size_t k = 0; k < kKinds.size(); ++k)
+        if (kKinds[k].sourceType == sourceType && kKinds[k].index == index && kindOffered(kKinds[k])) {
+            kind = int(k);
+            return;
+        }
+}
+
+int CZNTComnInput::mfi_GetDefaultIValOfType(int sourceType)
+{
+    switch (sourceType) {
+    case 301: return 8;
+    case 304: return 9;
+    case 305: return 11;
+    case 308: return 12;
+    case 309: return 15;
+    case 311: return 46;
+    case 312: return 7;
+    case 322: return 18;
+    case 323: return 21;
+    case 326: return 28;
+    case 327: return 22;
+    case 328: return 26;
+    case 329: return 30;
+    case 330: return 33;
+    case 331: return 35;
+    case 332: return 38;
+    case 333: return 39;
+    case 334: return 41;
+    case 336: return 43;
+    case 337: return 45;
+    case 338: return 47;
+    case 340: return 51;
+    default: return 0;
+    }
+}
+
+int CZNTComnInput::mfi_GetDefaultIVal(const CZNTBlockItem* block)
+{
+    return block ? mfi_GetDefaultIValOfType(int(block->IsA())) : 0;
+}
+
+QString CZNTComnInput::mfC_GetMntrStr(const _compareInput& input) const
+{
+    if (input.mi_SourceType == 0)
+        return QString::number(input.mi_Value);
+    return mfC_GetKindName(input.mi_Value);
+}
+
+QString CZNTComnInput::mfC_GetDispFormatStr(int kind, int decimalScale, int option) const
+{
+    Q_UNUSED(option);
+    const bool second = isSecondSeries();
+    auto scaled = [decimalScale] {
+        switch (decimalScale) {
+        case 10: return QStringLiteral("####.#");
+        case 100: return QStringLiteral("###.##");
+        case 1000: return QStringLiteral("##.###");
+        default: return QStringLiteral("#####");
+        }
+    };
+    auto wide = [decimalScale] {
+        switch (decimalScale) {
+        case 10: return QStringLiteral("#####.#");
+        case 100: return QStringLiteral("####.##");
+        case 1000: return QStringLiteral("###.###");
+        default: return QStringLiteral("######");
+        }
+    };
+    if ((kind >= 0 && kind <= 5) || (kind >= 9 && kind <= 14))
+        return second ? scaled() : QStringLiteral("####.#");
+    if (kind >= 22 && kind <= 34)
+        return scaled();
+    if (kind == 6 || kind == 15 || (kind >= 16 && kind <= 19))
+        return second ? scaled() : QStringLiteral("#####");
+    if (kind == 7 || kind == 35 || (kind >= 38 && kind <= 41) || kind == 43 || kind == 45)
+        return wide();
+    if (kind == 20 || kind == 21 || kind == 47 || kind == 51)
+        return second ? wide() : QStringLiteral("######");
+    if (kind == 8 || kind == 48)
+        return mb_FourDigits == 1 ? QStringLiteral("####") : QStringLiteral("###");
+    return {};
+}

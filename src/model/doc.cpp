@@ -1,0 +1,952 @@
+#include "model/doc.h"
+
+#include "app/zntapp.h"
+#include "model/blockitem.h"
+#include "model/dochost.h"
+#include "model/grid.h"
+#include "model/iorect.h"
+#include "model/messages.h"
+#include "model/pin.h"
+#include "model/settingsstore.h"
+#include "model/viewservices.h"
+#include "platform/strings.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QPainter>
+
+using kal::platform::Archive;
+using kal::platform::ArchiveError;
+using kal::model::ShowError;
+
+KAL_IMPLEMENT_DYNAMIC(CZNTDoc, kal::platform::Object)
+
+namespace {
+
+constexpr int kLastObjectId = 32727;
+
+QString untitledName()
+{
+    return kal::platform::LoadString(13160) + QLatin1Char('.') + kal::platform::LoadString(13278);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- life
+
+CZNTDoc::CZNTDoc()
+{
+    mi_ZoomIndex = 2;
+    mi_NextObjectId = 12000;
+    mi_NextBlockId = 1;
+    // The maps are emptied for the new program; entries left from an earlier
+    // one are freed, not dropped.
+    mC_AccUSigList.deleteAll();
+    mC_UserIcons.deleteAll();
+    mw_NextCommandId = 20500;
+    mi_IconSet = 2;
+    mi_NextUserFuncId = 9900;
+    mf_ReadFontSettings();
+    mfi_ResetOutputBarRange();
+    mfi_ResetInputBarRange();
+    mfi_ResetFuncBarRange();
+    mi_UserFuncBarFirst = 0;
+    mi_UserFuncCount = 15;
+    if (CZNTDocHost* host = docHost())
+        host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), 0);
+    mC_CurrentTime = QDateTime::currentDateTime();
+    mp_PartnerDoc = nullptr;
+    kal::model::CZNTSettings::mf_ReadGrid();
+    mb_SaveConfirmed = 0;
+    mb_QuietSave = 1;
+}
+
+CZNTDoc::~CZNTDoc()
+{
+    mC_UserIcons.deleteAll();
+    mC_AccUSigList.deleteAll();
+    kal::model::CZNTSettings::mf_WriteGrid();
+    if (mp_PartnerDoc && mp_PartnerDoc->mp_PartnerDoc == this)
+        mp_PartnerDoc->mp_PartnerDoc = nullptr;
+}
+
+void CZNTDoc::mf_AddView(CZNTViewServices* view)
+{
+    if (view && std::find(m_Views.begin(), m_Views.end(), view) == m_Views.end())
+        m_Views.push_back(view);
+}
+
+void CZNTDoc::mf_RemoveView(CZNTViewServices* view)
+{
+    m_Views.erase(std::remove(m_Views.begin(), m_Views.end(), view), m_Views.end());
+}
+
+void CZNTDoc::UpdateAllViews()
+{
+    for (CZNTViewServices* view : m_Views)
+        view->mf_InvalidateAll();
+}
+
+CZNTDoc* CZNTDoc::mfpC_GetFbdDoc()
+{
+    if (IsA() == 101)
+        return this;
+    return mp_PartnerDoc && mp_PartnerDoc->IsA() == 101 ? mp_PartnerDoc : nullptr;
+}
+
+const CZNTDoc* CZNTDoc::mfpC_GetFbdDoc() const
+{
+    return const_cast<CZNTDoc*>(this)->mfpC_GetFbdDoc();
+}
+
+// ---------------------------------------------------------------- lookups
+
+CZNTBlockItem* CZNTDoc::mfpC_GetBlockItem(unsigned letter, unsigned number) const
+{
+    const CZNTBlockMap* map = mf_GetBlockItemsMap();
+    if (!map)
+        return nullptr;
+    for (const auto& entry : *map)
+        if (entry.value && entry.value->mfui_GetDeviceLetter() == letter && entry.value->mfui_GetDeviceNo() == number)
+            return entry.value;
+    return nullptr;
+}
+
+CZNTBlockItem* CZNTDoc::mfpC_GetBlockItem(int id) const
+{
+    const CZNTBlockMap* map = mf_GetBlockItemsMap();
+    if (!map || id < 0 || id > 0xFFFF)
+        return nullptr;
+    return map->Lookup(quint16(id));
+}
+
+CZNTPin* CZNTDoc::mfpC_GetPinObj(int blockId, int pin) const
+{
+    const CZNTBlockItem* item = mfpC_GetBlockItem(blockId);
+    return item ? item->mfpC_GetPinObj(pin) : nullptr;
+}
+
+CZNTFbdIoRect* CZNTDoc::mfpC_GetIoRect(unsigned letter, unsigned number, int wndId) const
+{
+    for (CZNTFbdIoRect* slot : mf_GetIoRects(wndId))
+        if (slot->mfui_GetLetter() == letter && slot->mfui_GetNumber() == number)
+            return slot;
+    return nullptr;
+}
+
+void CZNTDoc::mf_GetBaseIoCounts(int& inputs, int& outputs) const
+{
+    inputs = 0;
+    outputs = 0;
+}
+
+void CZNTDoc::mf_GetWireClrInfo(unsigned& on, unsigned& off, unsigned& edit) const
+{
+    on = 0x0000FF;
+    off = 0xFF0000;
+    edit = 0x000000;
+}
+
+QImage CZNTDoc::mfpC_GetPinBmp(int pinType) const
+{
+    // 8 x 7: a stub of a bit wire, or a thicker one for word pins; thick
+    // enough to stay visible when the view draws it at a reduced zoom.
+    QImage image(8, 7, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const bool word = pinType == PIN_WORD_IN || pinType == PIN_WORD_OUT;
+    QPainter p(&image);
+    p.fillRect(QRect(0, word ? 1 : 2, 8, word ? 5 : 3), Qt::black);
+    return image;
+}
+
+bool CZNTDoc::mfb_ProgramFits()
+{
+    if (!ms_CodeFitsCalculator)
+        return true;
+    const bool fits = ms_CodeFitsCalculator(this);
+    theApp().mb_CodeFits = fits ? 1 : 0;
+    return fits;
+}
+
+// ---------------------------------------------------------------- run state
+
+bool CZNTDoc::mfb_IsEditMode() { return theApp().mfb_IsEditMode(); }
+bool CZNTDoc::mfb_IsSimulating() { return theApp().mb_SimulationRunning.load() != 0; }
+bool CZNTDoc::mfb_IsMonitoring() { return theApp().mb_MonitoringRunning.load() != 0; }
+unsigned CZNTDoc::mfui_GetFileVersion() { return unsigned(theApp().mi_FileVersion.load()); }
+
+QString CZNTDoc::mfs_GetCommPort()
+{
+    CZNTDocHost* host = docHost();
+    return host ? host->mfs_GetCommPort() : QStringLiteral("COM1");
+}
+
+// ---------------------------------------------------------------- icons and buttons
+
+bool CZNTDoc::mfb_AddUserIcon(const QByteArray& name, CZNTUserIconBase* icon)
+{
+    CZNTUserIconBase* old = mC_UserIcons.Lookup(name);
+    mC_UserIcons.SetAt(name, icon);
+    // The map owns its icons: a replaced one is freed.
+    if (old && old != icon)
+        delete old;
+    return true;
+}
+
+CZNTUserIconBase* CZNTDoc::mfpC_GetUserIcon(const QByteArray& name)
+{
+    return mC_UserIcons.Lookup(name);
+}
+
+void CZNTDoc::mf_RemoveUserIcon(const QByteArray& name, int iconSet)
+{
+    CZNTUserIconBase* icon = mC_UserIcons.Lookup(name);
+    if (!icon)
+        return;
+    if (iconSet == 2 || iconSet == 3) {
+        const int first = iconSet == 2 ? 0 : 2;
+        icon->mfb_RemoveState(first);
+        icon->mfb_RemoveState(first + 1);
+        if (icon->mfb_HasAnyPicture())
+            return;
+    }
+    mC_UserIcons.RemoveKey(name);
+    delete icon;
+}
+
+bool CZNTDoc::mfb_AddAccUSigInfo(quint16 id, int kind, int flag, const QByteArray& name)
+{
+    CZNTAccUSigInfo* old = mC_AccUSigList.Lookup(id);
+    mC_AccUSigList.SetAt(id, new CZNTAccUSigInfo(name, kind, flag));
+    delete old;
+    return true;
+}
+
+CZNTAccUSigInfo* CZNTDoc::mfpC_GetAccUSigInfo(quint16 id)
+{
+    return mC_AccUSigList.Lookup(id);
+}
+
+bool CZNTDoc::mfb_RemoveAccUSigInfo(quint16 id)
+{
+    CZNTAccUSigInfo* entry = mC_AccUSigList.Lookup(id);
+    if (!entry)
+        return false;
+    mC_AccUSigList.RemoveKey(id);
+    delete entry;
+    return true;
+}
+
+bool CZNTDoc::mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state)
+{
+    auto system = [&](int set) { return ms_SystemIconPainter && ms_SystemIconPainter(painter, name, state, set, pos); };
+    if (CZNTUserIconBase* icon = mfpC_GetUserIcon(name)) {
+        if (icon->mfi_GetKind() != 2)
+            return icon->mfb_Draw(painter, pos.x(), pos.y(), state) || system(3);
+        if (mi_IconSet == 2 && icon->mfb_Draw(painter, pos.x(), pos.y(), state))
+            return true;
+        if (mi_IconSet == 3 && icon->mfb_Draw(painter, pos.x(), pos.y(), state + 2))
+            return true;
+    }
+    return system(mi_IconSet);
+}
+
+bool CZNTDoc::mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, bool printing) const
+{
+    if (!painter)
+        return false;
+    // Printing always shows the OFF picture.
+    const int shown = printing ? 0 : (state == 1 ? 1 : 0);
+    if (!mfb_DrawUserOrSystemIcon(painter, name, pos, shown))
+        return false;
+    if (!printing && (state == 0 || state == 1) && name != "ANALOG OUTPUT") {
+        painter->save();
+        QFont font(QStringLiteral("LinePrinter"));
+        font.setPixelSize(14);
+        painter->setFont(font);
+        painter->setPen(Qt::black);
+        painter->drawText(QRect(pos.x() + 24 + 7, pos.y() + 24 - 14, 40, 14), Qt::AlignLeft | Qt::AlignTop,
+                          state == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
+        painter->restore();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- time and dates
+
+void CZNTDoc::mf_SetCurrentTime(int year, int month, int day, int hour, int minute, int second)
+{
+    if (year < 1970 || year > 2054)
+        return;
+    const QDateTime time(QDate(year, month, day), QTime(hour, minute, second));
+    if (time.isValid())
+        mC_CurrentTime = time;
+}
+
+QString CZNTDoc::mfC_FormatDate(int day, int month, int year, int format)
+{
+    switch (format) {
+    case 0: return QStringLiteral("%1/%2/%3").arg(year).arg(month).arg(day);
+    case 2: return QStringLiteral("%1/%2/%3").arg(month).arg(day).arg(year);
+    default: return QStringLiteral("%1.%2.%3").arg(day).arg(month).arg(year);
+    }
+}
+
+QString CZNTDoc::mfC_FormatDate(int day, int month, int year)
+{
+    CZNTDocHost* host = docHost();
+    return mfC_FormatDate(day, month, year, host ? host->mfi_GetDateFormat() : 1);
+}
+
+bool CZNTDoc::mfb_ConvertTomsecs(unsigned minutes, unsigned seconds, unsigned tenths, unsigned& result)
+{
+    if (minutes == 54 && (seconds > 36 || (seconds == 36 && tenths > 7))) {
+        kal::model::messages().mfi_Show(33029, {}, kal::model::MsgType::Information);
+        return false;
+    }
+    // The tenths are appended as decimal digits to the whole seconds.
+    const QByteArray text = QByteArray::number(qulonglong(minutes) * 60 + seconds) + QByteArray::number(tenths);
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok);
+    result = (!ok || value > 0xFFFFFFFFull) ? 0xFFFFFFFFu : unsigned(value);
+    return ok && value <= 32767;
+}
+
+void CZNTDoc::mf_ConvertToMinAndSecs(unsigned& minutes, unsigned& seconds, unsigned& tenths, unsigned value)
+{
+    tenths = value % 10;
+    const unsigned total = value / 10;
+    minutes = total / 60;
+    seconds = total % 60;
+}
+
+QString CZNTDoc::mfC_FormatString(unsigned minutes, unsigned seconds, unsigned tenths)
+{
+    const QString m = (minutes < 10 ? QStringLiteral("0") : QString()) + QString::number(minutes);
+    const QString s = (seconds < 10 ? QStringLiteral("0") : QString()) + QString::number(seconds);
+    return m + QLatin1Char(':') + s + QLatin1Char('.') + QString::number(tenths);
+}
+
+// ---------------------------------------------------------------- ids
+
+void CZNTDoc::mf_DecrementId(unsigned letter)
+{
+    if (letter == 'B') {
+        if (!mb_SearchBlockIds)
+            --mi_NextBlockId;
+    } else if (letter == 'K' || letter == 'M') {
+        if (!mb_SearchObjectIds)
+            --mi_NextObjectId;
+    }
+}
+
+void CZNTDoc::mf_DecrementBlockId()
+{
+    if (!mb_SearchBlockIds)
+        --mi_NextBlockId;
+}
+
+bool CZNTDoc::mfb_IncrementBlockId()
+{
+    if (!mb_SearchBlockIds)
+        ++mi_NextBlockId;
+    return mb_SearchBlockIds != 0;
+}
+
+bool CZNTDoc::mfb_IdUsedInEither(int id) const
+{
+    return mfpC_GetBlockItem(id) || (mp_PartnerDoc && mp_PartnerDoc->mfpC_GetBlockItem(id));
+}
+
+int CZNTDoc::mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet<int>* wizardBlockIds)
+{
+    switch (letter) {
+    case 'B': {
+        const int limit = theApp().mi_ControllerSeries.load() == 1 ? 200 : 64;
+        if (mi_NextBlockId <= limit) {
+            mb_SearchBlockIds = 0;
+            return mi_NextBlockId++;
+        }
+        mb_SearchBlockIds = 1;
+        for (int id = 1; id <= limit; ++id)
+            if (!mfpC_GetBlockItem(id) && !(wizardBlockIds && wizardBlockIds->contains(id)))
+                return id;
+        ShowError(13078);
+        mb_IdError = 1;
+        return -1;
+    }
+    case 'F': {
+        if (mi_NextUserFuncId < 10000)
+            return mi_NextUserFuncId++;
+        for (int id = 9900; id <= 9999; ++id)
+            if (!mfpC_GetBlockItem(id) && !mfb_IsPastedUserFuncId(id))
+                return id;
+        ShowError(61809, {QStringLiteral("100")});
+        mb_IdError = 1;
+        return -1;
+    }
+    case 'I':
+    case 'J':
+        return int(number) + 10000;
+    case 'O':
+    case 'P':
+        return int(number) + 11000;
+    case 'N':
+        return int(number) + 11200;
+    case 'E':
+        return int(number) + 10200;
+    case 'A':
+        return int(number) + 11400;
+    default:
+        break;
+    }
+    if (mi_NextObjectId <= kLastObjectId) {
+        mb_SearchObjectIds = 0;
+        return mi_NextObjectId++;
+    }
+    mb_SearchObjectIds = 1;
+    for (int id = 12000; id <= kLastObjectId; ++id)
+        if (!mfb_IdUsedInEither(id))
+            return id;
+    ShowError(32808, {QStringLiteral("20727")});
+    mb_IdError = 1;
+    return -1;
+}
+
+bool CZNTDoc::mfb_IsDeviceUsed(unsigned letter, unsigned number) const
+{
+    return mfpC_GetBlockItem(letter, number) || (mp_PartnerDoc && mp_PartnerDoc->mfpC_GetBlockItem(letter, number));
+}
+
+int CZNTDoc::mfi_GetFreeLinkSigNum(int outputFlag)
+{
+    const unsigned letter = outputFlag ? 'A' : 'E';
+    bool used[5] = {};
+    int highest = 0;
+    for (unsigned n = 1; n <= 4; ++n) {
+        used[n] = mfb_IsDeviceUsed(letter, n);
+        if (used[n])
+            highest = int(n);
+    }
+    if (!used[4])
+        return highest + 1;
+    for (int n = 1; n <= 3; ++n)
+        if (!used[n])
+            return n;
+    ShowError(outputFlag ? 33060 : 33059);
+    return -1;
+}
+
+void CZNTDoc::mf_UpdateIdsAfterLoad()
+{
+    CZNTBlockMap* map = mf_GetBlockItemsMap();
+    if (!map)
+        return;
+    for (const auto& entry : *map) {
+        CZNTBlockItem* item = entry.value;
+        if (!item)
+            continue;
+        if (IsA() == 101)
+            item->mf_PrepareMonitorStr(0);
+        const int id = item->mfi_GetId();
+        const unsigned letter = item->mfui_GetDeviceLetter();
+        if (letter == 'B' && id >= mi_NextBlockId)
+            mi_NextBlockId = id + 1;
+        if ((letter == 'K' || letter == 'M') && id >= mi_NextObjectId)
+            mi_NextObjectId = id + 1;
+    }
+}
+
+bool CZNTDoc::mfb_MoveItemId(int oldId, int newId, unsigned letter, unsigned number)
+{
+    CZNTBlockItem* item = mfpC_GetBlockItem(oldId);
+    if (!item)
+        return false;
+    mf_RemoveBlockItem(oldId);
+    item->mf_SetId(newId);
+    item->mf_SetDeviceInfo(letter, number);
+    mf_AddBlockItem(newId, item);
+    return true;
+}
+
+void CZNTDoc::mf_RenumberBlocks()
+{
+    CZNTDoc* fbd = mfpC_GetFbdDoc();
+    if (fbd)
+        for (CZNTViewServices* view : fbd->mf_GetViews())
+            view->mf_ClearUndoBuffer();
+    const int limit = theApp().mi_ControllerSeries.load() == 1 ? 200 : 64;
+    for (int a = 1;; ++a) {
+        while (a < mi_NextBlockId && mfb_IdUsedInEither(a))
+            ++a;
+        int b = a + 1;
+        while (b <= limit && !mfb_IdUsedInEither(b))
+            ++b;
+        if (b > limit) {
+            mi_NextBlockId = a;
+            break;
+        }
+        for (CZNTDoc* doc : {this, mp_PartnerDoc}) {
+            if (!doc)
+                continue;
+            if (doc->mfb_MoveItemId(b, a, 'B', unsigned(a)) && doc->IsA() == 101)
+                doc->mf_MoveLinkDeviceKey(b, a);
+        }
+    }
+    // User-function ids close their gaps the same way.
+    for (int a = 9900; a < mi_NextUserFuncId; ++a) {
+        a = mfi_GetFreeUserFuncId(a);
+        if (a >= mi_NextUserFuncId)
+            break;
+        mfi_MoveUserFuncIdDown(a);
+    }
+    UpdateAllViews();
+    if (mp_PartnerDoc)
+        mp_PartnerDoc->UpdateAllViews();
+}
+
+void CZNTDoc::mf_ReplaceSignal(const QString& oldRef, const QString& newRef)
+{
+    CZNTDoc* fbd = mfpC_GetFbdDoc();
+    if (fbd == this)
+        for (CZNTViewServices* view : m_Views)
+            view->mf_ClearUndoBuffer();
+    if (!oldRef.isEmpty() && !newRef.isEmpty()) {
+        auto numberOf = [](const QString& ref) {
+            QString rest = ref;
+            const QChar letter = ref.at(0);
+            while (!rest.isEmpty() && rest.at(0) == letter)
+                rest.remove(0, 1);
+            return rest.toInt();
+        };
+        const QChar letter = oldRef.at(0);
+        const int oldNo = numberOf(oldRef), newNo = numberOf(newRef);
+        if (letter == QLatin1Char('B') || letter == QLatin1Char('b'))
+            mfi_ReplaceBlockId(oldNo, newNo);
+        else if (letter == QLatin1Char('F') || letter == QLatin1Char('f'))
+            mfi_ReplaceUserFuncId(oldNo + 9899, newNo + 9899);
+    }
+    UpdateAllViews();
+    if (mp_PartnerDoc)
+        mp_PartnerDoc->UpdateAllViews();
+}
+
+int CZNTDoc::mfi_ReplaceBlockId(int oldId, int newId)
+{
+    CZNTDoc* fbd = mfpC_GetFbdDoc();
+    CZNTDoc* schematic = fbd ? fbd->mp_PartnerDoc : mp_PartnerDoc;
+    unsigned letter = 'B';
+    if (fbd) {
+        if (CZNTBlockItem* item = fbd->mfpC_GetBlockItem(oldId)) {
+            letter = item->mfui_GetDeviceLetter();
+            fbd->mfb_MoveItemId(oldId, newId, letter, unsigned(newId));
+            fbd->mf_MoveLinkDeviceKey(oldId, newId);
+            fbd->mf_RebindDisplayInputs(letter, unsigned(oldId), unsigned(newId));
+        }
+    }
+    if (schematic)
+        if (CZNTBlockItem* item = schematic->mfpC_GetBlockItem(oldId))
+            schematic->mfb_MoveItemId(oldId, newId, item->mfui_GetDeviceLetter(), unsigned(newId));
+    if (mi_NextBlockId < newId + 1)
+        mi_NextBlockId = newId + 1;
+    return newId + 1;
+}
+
+int CZNTDoc::mfi_ReplaceUserFuncId(int oldId, int newId)
+{
+    if (CZNTBlockItem* item = mfpC_GetBlockItem(oldId)) {
+        mf_RemoveBlockItem(oldId);
+        mf_ChangeWndIdofUserFuncItems(oldId - 9899, newId - 9899);
+        item->mf_SetId(newId);
+        item->mf_SetDeviceInfo(item->mfui_GetDeviceLetter(), unsigned(newId - 9899));
+        mf_AddBlockItem(newId, item);
+    }
+    if (mi_NextUserFuncId < newId + 1)
+        mi_NextUserFuncId = newId + 1;
+    return newId + 1;
+}
+
+int CZNTDoc::mfi_GetFreeUserFuncId(int start)
+{
+    int id = start;
+    while (id <= mi_NextUserFuncId && mfpC_GetBlockItem(id))
+        ++id;
+    return id;
+}
+
+int CZNTDoc::mfi_MoveUserFuncIdDown(int target)
+{
+    for (int id = target + 1; id < mi_NextUserFuncId; ++id) {
+        if (mfpC_GetBlockItem(id)) {
+            mfi_ReplaceUserFuncId(id, target);
+            return mi_NextUserFuncId;
+        }
+    }
+    const int compared = mi_NextUserFuncId;
+    mi_NextUserFuncId = target;
+    return compared;
+}
+
+// ---------------------------------------------------------------- shared data
+
+void CZNTDoc::Serialize(Archive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << mC_FontName << qint32(mi_FontSize) << qint32(mi_FontWeight) << qint32(mb_FontItalic);
+        ar << mC_FileTag << qint32(mi_NextUserFuncId.load()) << qint32(mi_IconSet);
+        mC_UserIcons.Serialize(ar);
+        mC_AccUSigList.Serialize(ar);
+        mC_SummerTime.Serialize(ar);
+        return;
+    }
+    QByteArray face, tag;
+    qint32 size = 0, weight = 0, italic = 0, nextUserFunc = 0, iconSet = 0;
+    ar >> face >> size >> weight >> italic >> tag;
+    if (tag != mC_FileTag)
+        throw ArchiveError(ArchiveError::BadIndex);
+    ar >> nextUserFunc >> iconSet;
+    mC_FontName = face;
+    mi_FontSize = size;
+    mi_FontWeight = weight;
+    mb_FontItalic = italic;
+    mi_NextUserFuncId = nextUserFunc;
+    mi_IconSet = iconSet;
+    mC_UserIcons.deleteAll();
+    mC_UserIcons.Serialize(ar);
+    mC_AccUSigList.deleteAll();
+    mC_AccUSigList.Serialize(ar);
+    mC_SummerTime.Serialize(ar);
+}
+
+void CZNTDoc::Serialize101(Archive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << mC_FileTag << qint32(mi_IconSet);
+        mC_UserIcons.Serialize(ar);
+        mC_AccUSigList.Serialize(ar);
+        mC_SummerTime.Serialize(ar);
+        return;
+    }
+    QByteArray tag;
+    qint32 iconSet = 0;
+    ar >> tag;
+    if (tag != mC_FileTag)
+        throw ArchiveError(ArchiveError::BadIndex);
+    ar >> iconSet;
+    mi_IconSet = iconSet;
+    mC_UserIcons.deleteAll();
+    mC_UserIcons.Serialize(ar);
+    mC_AccUSigList.deleteAll();
+    mC_AccUSigList.Serialize(ar);
+    mC_SummerTime.Serialize(ar);
+}
+
+// ---------------------------------------------------------------- saving
+
+bool CZNTDoc::SaveModified()
+{
+    if (theApp().mb_ClosingProgram.load() == 0)
+        return true;
+    if (!IsModified() && !(mp_PartnerDoc && mp_PartnerDoc->IsModified()))
+        return true;
+    const QString title = mC_PathName.isEmpty() ? untitledName() : mC_Title;
+    const int answer = kal::model::messages().mfi_Show(61699, {title}, kal::model::MsgType::YesNoCancelQuestion);
+    if (answer == kal::model::IDCANCEL)
+        return false;
+    if (answer == kal::model::IDNO) {
+        SetModifiedFlag(false);
+        if (mp_PartnerDoc)
+            mp_PartnerDoc->SetModifiedFlag(false);
+        return true;
+    }
+    return OnFileSave();
+}
+
+bool CZNTDoc::OnFileSaveAs()
+{
+    mb_QuietSave = 0;
+    return OnFileSave();
+}
+
+bool CZNTDoc::OnFileSave()
+{
+    CZNTDocHost* host = docHost();
+    if (!host)
+        return false;
+    QString folder, name;
+    if (!mC_PathName.isEmpty()) {
+        const QFileInfo info(mC_PathName);
+        folder = info.absolutePath();
+        name = info.fileName().section(QLatin1Char('.'), 0, 0);
+    }
+    const QString oldTitle = mC_Title;
+    mC_Title = kal::platform::LoadString(13160);
+    QString path;
+    int format = 1;
+    if (mb_QuietSave && !mC_PathName.isEmpty())
+        path = mC_PathName;
+    else
+        path = host->mfC_AskSavePath(this, folder, name, format);
+    mb_QuietSave = 1;
+    mb_SaveConfirmed = path.isEmpty() ? 0 : 1;
+    bool saved = false;
+    if (mb_SaveConfirmed) {
+        CZNTDoc* fbd = mfpC_GetFbdDoc();
+        (fbd ? fbd : this)->mi_SaveFormat = format;
+        saved = host->mfb_WriteProgram(this, path);
+        if (saved) {
+            mC_PathName = path;
+            if (mp_PartnerDoc)
+                mp_PartnerDoc->mC_PathName = path;
+            kal::model::CZNTSettings::mf_WriteInt("LastOrlanControllerType", theApp().mi_TargetPLCType.load());
+            host->mf_ProgramSaved(path);
+        }
+    }
+    Q_UNUSED(oldTitle);
+    mC_Title = kal::platform::LoadString(IsA() == 101 ? 13132 : 13133);
+    if (!mC_PathName.isEmpty())
+        host->mf_SetMainWindowTitle(kal::platform::LoadString(3) + kal::platform::LoadString(13127) + QFileInfo(mC_PathName).fileName());
+    return saved;
+}
+
+// ---------------------------------------------------------------- run mode
+
+void CZNTDoc::mf_SetRunModeTitle()
+{
+    CZNTDocHost* host = docHost();
+    if (!host)
+        return;
+    const QString title = kal::platform::LoadString(IsA() == 101 ? 13132 : 13133) + QStringLiteral(" - ")
+        + kal::platform::LoadString(mfb_IsSimulating() ? 13163 : 13164);
+    host->mf_SetFrameTitle(this, title);
+}
+
+void CZNTDoc::mf_EnableRunMenus(int state, int first)
+{
+    CZNTDocHost* host = docHost();
+    if (!host)
+        return;
+    for (int offset : {2, 5, 6, 7, 8, 9})
+        host->mf_EnableMenuEntry(first + offset, true);
+    for (int offset : {1, 3, 4})
+        host->mf_EnableMenuEntry(first + offset, state == 1);
+    host->mf_EnableSchematicClose(state == 1);
+    host->mf_RedrawMenuBar();
+}
+
+void CZNTDoc::mf_RefreshClockBlocks()
+{
+    for (CZNTDoc* doc : {this, mp_PartnerDoc}) {
+        if (!doc || !doc->mf_GetBlockItemsMap())
+            continue;
+        for (const auto& entry : *doc->mf_GetBlockItemsMap())
+            if (entry.value && (entry.value->IsA() == 311 || entry.value->IsA() == 315))
+                entry.value->mf_PrepareMonitorStr(0);
+    }
+}
+
+void CZNTDoc::OnMonitoringToggle()
+{
+    CZNTDocHost* host = docHost();
+    if (!host)
+        return;
+    if (mfb_IsMonitoring())
+        host->mf_StopMonitoring();
+    else
+        host->mf_StartMonitoring();
+}
+
+void CZNTDoc::OnSimulationToggle()
+{
+    theApp().mi_PLCWriteProtect = 0;
+    CZNTDocHost* host = docHost();
+    if (!host)
+        return;
+    if (mfb_IsSimulating())
+        host->mf_StopSimulation();
+    else
+        host->mf_StartSimulation();
+}
+
+void CZNTDoc::mf_ShowTimedMessage(const QString& text)
+{
+    kal::model::messages().mf_ShowTimed(text);
+}
+
+// ---------------------------------------------------------------- palettes
+
+QString CZNTDoc::mfC_GetFuncBarName(int id)
+{
+    static const char* const names[] = {
+        "BOOLEAN", "SET RESET", "DELAY", "ONE SHOT", "PULSE", "ALT", "COUNTER", "UP DOWN COUNTER",
+        "FLICKER", "COMPARE", "REAL TIME CLOCK", "GAIN", "SCHMITT TRIGGER", "ZONE COMPARE", "DISPLAY",
+        "RETENTIVE TIMER", "SPEED DETECT", "PULSE WIDTH MODULATION", "ADDITION", "SUBTRACTION",
+        "MULTIPLICATION", "DIVISION", "CALCULATION", "SHIFT", "GSMSMS", "RANDOM ONE SHOT",
+        "DELAYED ONE SHOT", "DELAYED ALTERNATE", "ANALOG OUTPUT", "PID", "SMR", "CD"};
+    if (id >= 20300 && id <= 20331)
+        return QString::fromLatin1(names[id - 20300]);
+    if (id == 20380)
+        return QStringLiteral("UserFunc");
+    return {};
+}
+
+int CZNTDoc::mfi_ResetFuncBarRange()
+{
+    mi_FuncBarFirst = 0;
+    mi_FuncBarLast = theApp().mi_ControllerSeries.load() == 1 ? 31 : 15;
+    return mi_FuncBarLast;
+}
+
+int CZNTDoc::mfi_ResetInputBarRange()
+{
+    mi_InputBarFirst = 0;
+    mi_InputBarLast = theApp().mi_ControllerSeries.load() == 1 ? 38 : 27;
+    return mi_InputBarLast;
+}
+
+int CZNTDoc::mfi_ResetOutputBarRange()
+{
+    mi_OutputBarFirst = 0;
+    mi_OutputBarLast = theApp().mi_ControllerSeries.load() == 1 ? 15 : 12;
+    return mi_OutputBarLast;
+}
+
+int CZNTDoc::mfi_ScrollerRange(int last, int visibleLess)
+{
+    const int span = last - visibleLess;
+    return span > 0 ? (span + 1) / 2 : span / 2;
+}
+
+void CZNTDoc::mf_InitFuncBarScroller()
+{
+    if (CZNTDocHost* host = docHost())
+        host->mf_SetScroller(mfi_ScrollerRange(mi_FuncBarLast, 7), mi_FuncBarFirst / 2);
+}
+
+void CZNTDoc::mf_InitInputBarScroller()
+{
+    if (CZNTDocHost* host = docHost())
+        host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), mi_InputBarFirst / 2);
+}
+
+void CZNTDoc::mf_InitOutputBarScroller()
+{
+    if (CZNTDocHost* host = docHost())
+        host->mf_SetScroller(mfi_ScrollerRange(mi_OutputBarLast, 11), mi_OutputBarFirst / 2);
+}
+
+void CZNTDoc::mf_UpdateFuncBar()
+{
+    CZNTDocHost* host = docHost();
+    if (!host)
+        return;
+    const int last = std::min(mi_FuncBarFirst + 7, mi_FuncBarLast);
+    for (int entry = mi_FuncBarFirst, k = 0; entry <= last; ++entry, ++k)
+        host->mf_SetFuncButtonBitmap(k, mfC_GetFuncBarName(20300 + entry));
+}
+
+void CZNTDoc::mf_UpdateUserFuncBar()
+{
+    CZNTDocHost* host = docHost();
+    if (host) {
+        int button = 0;
+        const int last = std::min(mi_UserFuncBarFirst + 8, mi_UserFuncCount + 1);
+        for (int entry = mi_UserFuncBarFirst + 1; entry <= last; ++entry)
+            if (CZNTAccUSigInfo* info = mfpC_GetAccUSigInfo(quint16(20500 + entry)))
+                host->mf_SetUserFuncButtonBitmap(button++, QString::fromLatin1(info->mC_Name));
+    }
+    SetModifiedFlag();
+}
+
+void CZNTDoc::OnPalettePageUp()
+{
+    CZNTDocHost* host = docHost();
+    if (!host)
+        return;
+    const ZNTPaletteBar bar = host->mfe_GetVisibleBar();
+    int* first = nullptr;
+    switch (bar) {
+    case ZNTPaletteBar::Output: first = &mi_OutputBarFirst; break;
+    case ZNTPaletteBar::Input: first = &mi_InputBarFirst; break;
+    case ZNTPaletteBar::Function: first = &mi_FuncBarFirst; break;
+    case ZNTPaletteBar::UserFunction: first = &mi_UserFuncBarFirst; break;
+    default: return;
+    }
+    if (*first < 2)
+        return;
+    mf_ShowBarPage(*first, -2);
+}
+
+void CZNTDoc::OnPalettePageDown()
+{
+    CZNTDocHost* host = docHost();
+    if (!host)
+        return;
+    switch (host->mfe_GetVisibleBar()) {
+    case ZNTPaletteBar::Output:
+        if (mi_OutputBarLast - mi_OutputBarFirst >= 12)
+            mf_ShowBarPage(mi_OutputBarFirst, 2);
+        break;
+    case ZNTPaletteBar::Input:
+        if (mi_InputBarLast - mi_InputBarFirst >= 12)
+            mf_ShowBarPage(mi_InputBarFirst, 2);
+        break;
+    case ZNTPaletteBar::Function:
+        if (mi_FuncBarLast - mi_FuncBarFirst >= 8)
+            mf_ShowBarPage(mi_FuncBarFirst, 2);
+        break;
+    case ZNTPaletteBar::UserFunction:
+        if (mi_UserFuncCount - mi_UserFuncBarFirst >= 8)
+            mf_ShowBarPage(mi_UserFuncBarFirst, 2);
+        break;
+    default:
+        break;
+    }
+}
+
+void CZNTDoc::mf_ShowBarPage(int& first, int step)
+{
+    CZNTDocHost* host = docHost();
+    const ZNTPaletteBar bar = host->mfe_GetVisibleBar();
+    host->mf_DestroyVisibleButtons(bar);
+    first += step;
+    host->mf_ShowPalettePage(bar);
+    switch (bar) {
+    case ZNTPaletteBar::Output: mf_InitOutputBarScroller(); break;
+    case ZNTPaletteBar::Input: mf_InitInputBarScroller(); break;
+    case ZNTPaletteBar::Function: mf_InitFuncBarScroller(); break;
+    case ZNTPaletteBar::UserFunction:
+        host->mf_SetScroller(mfi_ScrollerRange(mi_UserFuncCount, 7), mi_UserFuncBarFirst / 2);
+        break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- font
+
+void CZNTDoc::mf_ReadFontSettings()
+{
+    using kal::model::CZNTSettings;
+    mC_FontName = CZNTSettings::mfC_ReadString("FontName", 20, QByteArrayLiteral("Times New Roman CYR"));
+    mi_FontSize = CZNTSettings::mfi_ReadInt("FontSize", 12);
+    mi_FontWeight = CZNTSettings::mfi_ReadInt("FontWeight", 400);
+    mb_FontItalic = CZNTSettings::mfi_ReadInt("FontItalic", 0);
+}
+
+void CZNTDoc::mf_WriteFontSettings()
+{
+    using kal::model::CZNTSettings;
+    CZNTSettings::mf_WriteString("FontName", mC_FontName);
+    CZNTSettings::mf_WriteInt("FontSize", mi_FontSize);
+    CZNTSettings::mf_WriteInt("FontWeight", mi_FontWeight);
+    CZNTSettings::mf_WriteInt("FontItalic", mb_FontItalic);
+}
+
+int CZNTDoc::mfi_GetFontInfo(ZNTFontInfo& info)
+{
+    info.mC_FaceName = mC_FontName;
+    info.mi_Size = mi_FontSize;
+    info.mi_Weight = mi_FontWeight;
+    info.mb_Italic = mb_FontItalic;
+    return mi_FontSize;
+}

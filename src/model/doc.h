@@ -1,0 +1,243 @@
+#pragma once
+// Common base of the two documents of a program (FBD and schematic): the
+// per-document members, the program-wide data they share (id counters, user
+// icons, palette buttons, summer-time rule, display font, paging state) and
+// the services common to both.
+#include "model/accusiginfo.h"
+#include "model/docrect.h"
+#include "model/summertime.h"
+#include "model/usericonbase.h"
+#include "platform/archive.h"
+#include "platform/objectmap.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QImage>
+#include <QSet>
+#include <functional>
+#include <QString>
+#include <atomic>
+#include <vector>
+
+class CZNTBlockItem;
+class CZNTConnect;
+class CZNTFbdIoRect;
+class CZNTPin;
+class CZNTSig;
+class CZNTViewServices;
+class QPainter;
+
+using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>;
+
+// Display font of the program.
+struct ZNTFontInfo {
+    QByteArray mC_FaceName;
+    int mi_Size = 12;
+    int mi_Weight = 400;
+    int mb_Italic = 0;
+};
+
+class CZNTDoc : public kal::platform::Object {
+    KAL_DECLARE_DYNAMIC(CZNTDoc)
+public:
+    CZNTDoc();
+    ~CZNTDoc() override;
+
+    // ---- virtual operations of the document base
+    virtual unsigned IsA() const { return 0; }
+    virtual void mf_AddBlockItem(int id, CZNTBlockItem* item) {}
+    virtual void mf_RemoveBlockItem(int id) {}
+    virtual CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number) const;
+    virtual CZNTBlockItem* mfpC_GetBlockItem(int id) const;
+    virtual CZNTPin* mfpC_GetPinObj(int blockId, int pin) const;
+    virtual CZNTConnect* mfpC_GetConnectObj(int wireId) const { return nullptr; }
+    virtual CZNTBlockMap* mf_GetBlockItemsMap() const { return nullptr; }
+    virtual unsigned mfui_GetBaseColor() const { return 0x80FFFF; }
+    virtual void mf_SaveCopyAs(const QString& path) {}
+    virtual void mf_ChangeWndIdofUserFuncItems(int oldWnd, int newWnd) {}
+    virtual void Serialize101(kal::platform::Archive& ar);
+    void Serialize(kal::platform::Archive& ar) override;
+    // The save question; TRUE to go on.
+    virtual bool SaveModified();
+
+    // ---- what the drawing objects ask of their document (the FBD and
+    // schematic documents answer; the base has no sheets)
+    // Base rectangle of a sheet (FBD) or of the schematic picture.
+    virtual DocRect mfC_GetBaseRect(int wndId) const { return DocRect(0, 0, 0, 0); }
+    // The FBD document's two rebuilding states (code-generation preparation,
+    // sheet rebuilding): pins keep their wire ids without testing them.
+    virtual bool mfb_IsRebuilding() const { return false; }
+    virtual bool mfb_IsPasting() const { return false; }
+    // TRUE once the document is complete (objects arriving later are pasted).
+    virtual bool mfb_IsLoaded() const { return false; }
+    // I/O slots of a sheet (FBD document only).
+    virtual std::vector<CZNTFbdIoRect*> mf_GetIoRects(int wndId) const { return {}; }
+    virtual CZNTFbdIoRect* mfpC_GetIoRect(unsigned letter, unsigned number, int wndId) const;
+    // A new vacant item for a slot (FBD document only).
+    virtual CZNTSig* mfpC_CreateVacantSignal(CZNTFbdIoRect* slot) { return nullptr; }
+    // Input and output counts of the base unit of the program's controller.
+    virtual void mf_GetBaseIoCounts(int& inputs, int& outputs) const;
+    // Wire colours: ON, OFF and edit colour (0x00BBGGRR).
+    virtual void mf_GetWireClrInfo(unsigned& on, unsigned& off, unsigned& edit) const;
+    // Picture of a pin type (FBD document).
+    virtual QImage mfpC_GetPinBmp(int pinType) const;
+    virtual void mf_DisplayUsedMemory() {}
+    // Computes the code size now and says whether the program fits.
+    virtual bool mfb_ProgramFits();
+    // User-function ids of the FBD document's pasted functions.
+    virtual bool mfb_IsPastedUserFuncId(int id) const { return false; }
+    // Moves the link-device table entries of a block to a new key (FBD).
+    virtual void mf_MoveLinkDeviceKey(int oldId, int newId) {}
+    // Display blocks of the control-display layer forget an input device.
+    virtual void mf_UnbindDisplayInputs(unsigned letter, unsigned number) {}
+    // Display blocks of the control-display layer follow a renumbered block.
+    virtual void mf_RebindDisplayInputs(unsigned letter, unsigned oldNumber, unsigned newNumber) {}
+    // Pointer position the view stored before snapping it to the grid.
+    QPoint mfC_GetRawPointer() const { return mC_RawPointer; }
+    void mf_SetRawPointer(QPoint p) { mC_RawPointer = p; }
+
+    // ---- views
+    void mf_AddView(CZNTViewServices* view);
+    void mf_RemoveView(CZNTViewServices* view);
+    const std::vector<CZNTViewServices*>& mf_GetViews() const { return m_Views; }
+    void UpdateAllViews();
+    void SetModifiedFlag(bool modified = true) { mb_Modified = modified; }
+    bool IsModified() const { return mb_Modified; }
+    const QString& GetPathName() const { return mC_PathName; }
+    void SetPathName(const QString& path) { mC_PathName = path; }
+    const QString& GetTitle() const { return mC_Title; }
+    void SetTitle(const QString& title) { mC_Title = title; }
+    CZNTDoc* mfpC_GetPartnerDoc() const { return mp_PartnerDoc; }
+    void mf_SetPartnerDoc(CZNTDoc* doc) { mp_PartnerDoc = doc; }
+
+    // ---- program-wide operations
+    static bool mfb_IsEditMode();
+    static bool mfb_IsSimulating();
+    static bool mfb_IsMonitoring();
+    static void mf_SetIconSet(int set) { mi_IconSet = set; }
+    static int mfi_GetIconSet() { return mi_IconSet; }
+    static bool mfb_AddUserIcon(const QByteArray& name, CZNTUserIconBase* icon);
+    static CZNTUserIconBase* mfpC_GetUserIcon(const QByteArray& name);
+    static void mf_RemoveUserIcon(const QByteArray& name, int iconSet);
+    static bool mfb_AddAccUSigInfo(quint16 id, int kind, int flag, const QByteArray& name);
+    static CZNTAccUSigInfo* mfpC_GetAccUSigInfo(quint16 id);
+    static bool mfb_RemoveAccUSigInfo(quint16 id);
+    static kal::platform::WordObjectMap<CZNTAccUSigInfo>* mfpC_GetAccUSigList() { return &mC_AccUSigList; }
+    static kal::platform::StringObjectMap<CZNTUserIconBase>* mfpC_GetUserIconMap() { return &mC_UserIcons; }
+    static QString mfs_GetCommPort();
+    static unsigned mfui_GetFileVersion();
+    static CZNTSummerTime* mfpC_GetSummerTime() { return &mC_SummerTime; }
+    static void mf_SetSummerTime(const CZNTSummerTime& rule) { mC_SummerTime = rule; }
+    static QDateTime mfC_GetCurrentTime() { return mC_CurrentTime; }
+    static void mf_SetCurrentTime(int year, int month, int day, int hour, int minute, int second);
+    static QString mfC_FormatDate(int day, int month, int year);
+    static QString mfC_FormatDate(int day, int month, int year, int format);
+    static void mf_DecrementId(unsigned letter);
+    // Draws a device icon (user picture or built-in one); FALSE when none.
+    bool mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, bool printing = false) const;
+    static bool mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state);
+
+    // ---- per-document operations
+    // `wizardBlockIds`: ids of the 'B' items of a wizard result being applied.
+    int mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet<int>* wizardBlockIds = nullptr);
+    int mfi_GetFreeLinkSigNum(int outputFlag);
+    bool mfb_IsDeviceUsed(unsigned letter, unsigned number) const;
+    void mf_UpdateIdsAfterLoad();
+    void mf_RenumberBlocks();
+    void mf_SetRunModeTitle();
+    void mf_EnableRunMenus(int state, int firstPosition);
+    void mf_RefreshClockBlocks();
+    // Commands of the base.
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnMonitoringToggle();
+    void OnSimulationToggle();
+    void OnPalettePageUp();
+    void OnPalettePageDown();
+    bool OnUpdateControllerDiagnosis() const { return mfb_IsEditMode(); }
+
+    // ---- document-base services
+    static bool mfb_ConvertTomsecs(unsigned minutes, unsigned seconds, unsigned tenths, unsigned& result);
+    static void mf_ConvertToMinAndSecs(unsigned& minutes, unsigned& seconds, unsigned& tenths, unsigned value);
+    static QString mfC_FormatString(unsigned minutes, unsigned seconds, unsigned tenths);
+    static QString mfC_GetFuncBarName(int paletteId);
+    static void mf_ReadFontSettings();
+    static void mf_WriteFontSettings();
+    static int mfi_GetFontInfo(ZNTFontInfo& info);
+    static int mfi_ResetFuncBarRange();
+    static int mfi_ResetInputBarRange();
+    static int mfi_ResetOutputBarRange();
+    static void mf_InitFuncBarScroller();
+    static void mf_InitInputBarScroller();
+    static void mf_InitOutputBarScroller();
+    static int mfi_ScrollerRange(int last, int visibleLess);
+    static void mf_UpdateFuncBar();
+    void mf_UpdateUserFuncBar();
+    void mf_SetSelectedItemName(const QString& name) { mC_SelectedItemName = name; }
+    QString mfC_GetSelectedItemName() const { return mC_SelectedItemName; }
+    void mf_ReplaceSignal(const QString& oldRef, const QString& newRef);
+    int mfi_ReplaceBlockId(int oldId, int newId);
+    int mfi_ReplaceUserFuncId(int oldId, int newId);
+    int mfi_GetFreeUserFuncId(int start);
+    int mfi_MoveUserFuncIdDown(int target);
+    static void mf_DecrementBlockId();
+    static bool mfb_IncrementBlockId();
+    static void mf_SetPrintBaseColor(int on) { mb_PrintBaseColor = on; }
+    static bool mfb_GetPrintBaseColor() { return mb_PrintBaseColor != 0; }
+    static void mf_ShowTimedMessage(const QString& text);
+
+    // ---- the FBD document's documents (the FBD one of a pair)
+    CZNTDoc* mfpC_GetFbdDoc();
+    const CZNTDoc* mfpC_GetFbdDoc() const;
+
+    // ---- per-document members
+    int mb_SaveConfirmed = 0;
+    int mb_QuietSave = 1;
+    int mi_SaveFormat = 0;
+    int mi_ZoomIndex = 2;
+    int mb_IdError = 0;
+
+    // ---- program-wide data
+    static inline std::atomic<int> mi_NextBlockId{1};
+    static inline std::atomic<int> mi_NextUserFuncId{9900};
+    static inline std::atomic<int> mi_NextObjectId{12000};
+    static inline std::atomic<int> mb_SearchBlockIds{0};
+    static inline std::atomic<int> mb_SearchObjectIds{0};
+    static inline int mi_IconSet = 2;
+    static inline quint16 mw_NextCommandId = 20500;
+    static inline const QByteArray mC_FileTag = QByteArrayLiteral("MORVIK");
+    static inline QByteArray mC_FontName = QByteArrayLiteral("Times New Roman CYR");
+    static inline int mi_FontSize = 12;
+    static inline int mi_FontWeight = 400;
+    static inline int mb_FontItalic = 0;
+    static inline kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
+    static inline kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
+    static inline CZNTSummerTime mC_SummerTime;
+    static inline QDateTime mC_CurrentTime;
+    static inline int mi_FuncBarFirst = 0, mi_FuncBarLast = 15;
+    static inline int mi_InputBarFirst = 0, mi_InputBarLast = 27;
+    static inline int mi_OutputBarFirst = 0, mi_OutputBarLast = 12;
+    static inline int mi_UserFuncBarFirst = 0, mi_UserFuncCount = 15;
+    static inline int mb_PrintBaseColor = 0;
+
+    // Installed by the application and code generation: the built-in icon
+    // pictures and the code-size calculation.
+    static inline std::function<bool(QPainter*, const QByteArray& name, int state, int iconSet, QPoint pos)> ms_SystemIconPainter;
+    static inline std::function<bool(CZNTDoc*)> ms_CodeFitsCalculator;
+
+protected:
+    // Moves a block to a new id in this document; TRUE when it held the old one.
+    bool mfb_MoveItemId(int oldId, int newId, unsigned letter, unsigned number);
+
+private:
+    bool mfb_IdUsedInEither(int id) const;
+    void mf_ShowBarPage(int& first, int step);
+
+    CZNTDoc* mp_PartnerDoc = nullptr;
+    std::vector<CZNTViewServices*> m_Views;
+    bool mb_Modified = false;
+    QString mC_PathName;
+    QString mC_Title;
+    QString mC_SelectedItemName;
+    QPoint mC_RawPointer;
+};

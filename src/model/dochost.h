@@ -1,0 +1,52 @@
+#pragma once
+// What the documents ask of the main window, the frames and the controller
+// operations. The application shell implements it; tests use a scripted fake.
+#include <QString>
+
+class CZNTDoc;
+
+enum class ZNTPaletteBar { None, Output, Input, Function, UserFunction };
+
+class CZNTDocHost {
+public:
+    virtual ~CZNTDocHost() = default;
+
+    // Titles and menus.
+    virtual void mf_SetFrameTitle(CZNTDoc* doc, const QString& title) = 0;
+    virtual bool mfb_IsFrameMaximized(CZNTDoc* doc) const = 0;
+    virtual QString mfC_GetMainWindowTitle() const = 0;
+    virtual void mf_SetMainWindowTitle(const QString& title) = 0;
+    virtual void mf_EnableMenuEntry(int position, bool enabled) = 0;
+    virtual void mf_EnableSchematicClose(bool enabled) = 0;
+    virtual void mf_RedrawMenuBar() = 0;
+
+    // Saving: the save-path question (file dialog and format choice) and the
+    // writing of the whole program.
+    virtual QString mfC_AskSavePath(CZNTDoc* doc, const QString& folder, const QString& name, int& format) = 0;
+    virtual bool mfb_WriteProgram(CZNTDoc* doc, const QString& path) = 0;
+    virtual void mf_ProgramSaved(const QString& path) = 0; // remembers the program folder
+
+    // Main-frame settings the documents read.
+    virtual int mfi_GetDateFormat() const = 0;
+    virtual void mf_SetDateFormat(int format) = 0;
+    virtual QString mfs_GetCommPort() const = 0;
+
+    // Palette bars.
+    virtual ZNTPaletteBar mfe_GetVisibleBar() const = 0;
+    virtual void mf_DestroyVisibleButtons(ZNTPaletteBar bar) = 0;
+    virtual void mf_ShowPalettePage(ZNTPaletteBar bar) = 0;
+    virtual void mf_SetScroller(int range, int position) = 0;
+    virtual void mf_SetFuncButtonBitmap(int button, const QString& name) = 0;
+    virtual void mf_SetUserFuncButtonBitmap(int button, const QString& name) = 0;
+
+    // Controller operations: the run-mode toggles.
+    virtual void mf_StartMonitoring() = 0;
+    virtual void mf_StopMonitoring() = 0;
+    virtual void mf_StartSimulation() = 0;
+    virtual void mf_StopSimulation() = 0;
+};
+
+// The installed host; without one the documents act headless (no window,
+// saving refused).
+CZNTDocHost* docHost();
+void setDocHost(CZNTDocHost* host);

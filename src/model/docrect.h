@@ -1,0 +1,49 @@
+#pragma once
+// A rectangle in document units with the framework's conventions: right and
+// bottom are exclusive, the stored corners may be reversed (a line keeps its
+// direction), and emptiness means right <= left or bottom <= top.
+#include <QPoint>
+#include <QRect>
+#include <algorithm>
+
+struct DocRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+
+    constexpr DocRect() = default;
+    constexpr DocRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
+    DocRect(QPoint topLeft, QPoint bottomRight) : left(topLeft.x()), top(topLeft.y()), right(bottomRight.x()), bottom(bottomRight.y()) {}
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    QPoint TopLeft() const { return {left, top}; }
+    QPoint BottomRight() const { return {right, bottom}; }
+    bool IsRectEmpty() const { return right <= left || bottom <= top; }
+    bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+
+    DocRect Normalized() const
+    {
+        return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    }
+    void NormalizeRect() { *this = Normalized(); }
+    void InflateRect(int dx, int dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
+    void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
+    DocRect Inflated(int dx, int dy) const { DocRect r = *this; r.InflateRect(dx, dy); return r; }
+    void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void OffsetRect(QPoint d) { OffsetRect(d.x(), d.y()); }
+    // Half-open containment: left <= x < right, top <= y < bottom.
+    bool PtInRect(QPoint p) const { return p.x() >= left && p.x() < right && p.y() >= top && p.y() < bottom; }
+    // Non-empty intersection of two normalised rectangles.
+    bool Intersects(const DocRect& o) const
+    {
+        const DocRect a = Normalized(), b = o.Normalized();
+        return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    }
+
+    // The archive writes a RECT from a QRect built of the two corners.
+    QRect toArchiveRect() const { return QRect(QPoint(left, top), QPoint(right, bottom)); }
+    static DocRect fromArchiveRect(const QRect& r) { return {r.left(), r.top(), r.right(), r.bottom()}; }
+    // For drawing: the framework's rectangle covers left..right-1.
+    QRect toQRect() const { const DocRect n = Normalized(); return QRect(n.left, n.top, n.Width(), n.Height()); }
+
+    bool operator==(const DocRect&) const = default;
+};

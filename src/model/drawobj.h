@@ -1,0 +1,99 @@
+#pragma once
+// Base of everything that lies on a sheet or on the schematic picture:
+// position rectangle, id, sheet number, owning document, resize handles,
+// mouse tracking and the common record.
+#include "model/docrect.h"
+#include "platform/archive.h"
+
+#include <QPoint>
+
+class CZNTDoc;
+class CZNTViewServices;
+class QPainter;
+enum class ZNTCursor;
+
+// What a painter is used for: the screen, or a printed page.
+struct ZNTPaintContext {
+    QPainter* painter = nullptr;
+    bool printing = false;
+    DocRect visibleRect{-1000000, -1000000, 1000000, 1000000}; // document units
+};
+
+class CZNTDrawObj : public kal::platform::Object {
+    KAL_DECLARE_SERIAL(CZNTDrawObj)
+public:
+    CZNTDrawObj();
+    CZNTDrawObj(const DocRect& rect, CZNTDoc* doc);
+    ~CZNTDrawObj() override;
+
+    void Serialize(kal::platform::Archive& ar) override;
+
+    virtual unsigned IsA() const { return 203; }
+    virtual int mfi_GetHandleCount() const { return 8; }
+    virtual QPoint mfC_GetHandle(int n) const;
+    virtual void mf_Draw(ZNTPaintContext& dc);
+    virtual bool mfb_Intersects(const DocRect& rect);
+    virtual void mf_MoveHandleTo(int n, QPoint point, CZNTViewServices* view);
+    virtual void OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point);
+    virtual void mf_TestDevice() {}
+    virtual void OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point);
+    virtual void OnLButtonDblClk(unsigned flags) {}
+    virtual void OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point);
+    virtual void mf_Remove();
+    virtual int mfi_HitTest(QPoint point, CZNTViewServices* view);
+    virtual ZNTCursor mfps_GetHandleCursor(int n) const;
+    virtual DocRect mfC_GetHandleRect(int n, CZNTViewServices* view) const;
+    virtual bool mfb_IsOutOfBaseRect() const;
+    virtual bool mfb_IsSameObj(const CZNTDrawObj* other, bool withRect) const;
+
+    // Moves or resizes; a rectangle narrower or lower than 5 gets 5.
+    void mf_MoveTo(const DocRect& rect, CZNTViewServices* view);
+    void mf_InvalidateAllViews();
+    void mf_DrawHandles(QPainter* painter) const;
+    void mf_RestoreScrollPos(CZNTViewServices* view);
+    void mf_ScrollIntoView(CZNTViewServices* view);
+    int mfi_GetEdge(int edge) const;
+    DocRect mfC_GetAlignedRect(int edge, int coord) const;
+
+    // The base rectangle of the object's sheet.
+    DocRect mfC_GetSheetBaseRect() const;
+
+    int mfi_GetId() const { return mi_ObjectId; }
+    void mf_SetId(int id) { mi_ObjectId = id; }
+    int mfi_GetWndId() const { return mi_WndId; }
+    void mf_SetWndId(int id) { mi_WndId = id; }
+    const DocRect& mfC_GetRect() const { return mC_Rect; }
+    void mf_SetRect(const DocRect& rect) { mC_Rect = rect; }
+    CZNTDoc* mfpC_GetDocument() const { return mp_Doc; }
+    void mf_SetDocument(CZNTDoc* doc) { mp_Doc = doc; }
+    int mfi_GetImageGroup() const { return mi_ImageGroup; }
+    void mf_SetImageGroup(int group) { mi_ImageGroup = group; }
+    bool mfb_IsDragging() const { return mb_Dragging != 0; }
+    void mf_SetDragging(bool on) { mb_Dragging = on ? 1 : 0; }
+    int mfi_GetTrackHandle() const { return mi_TrackHandle; }
+    bool mfb_IsTakenOut() const { return mb_TakenOut != 0; }
+    void mf_SetTakenOut(bool on) { mb_TakenOut = on ? 1 : 0; }
+
+protected:
+    // Invalidates the object's present area in the view (or in every view).
+    void mf_InvalidateIn(CZNTViewServices* view) const;
+
+    int mi_TrackHandle = 0;
+    int mb_Dragging = 0;
+    int mi_SavedScrollX = 0;
+    int mi_SavedScrollY = 0;
+    int mi_ObjectId = 0;
+    int mi_WndId = 0;
+    DocRect mC_Rect;
+    CZNTDoc* mp_Doc = nullptr;
+    QPoint mC_LastPoint;
+    QPoint mC_DownPoint;
+    int mb_HandleMoved = 0;
+    QPoint mC_DownCorner;
+    int mb_SnapPending = 0;
+    int mb_TakenOut = 0;
+    int mi_ImageGroup = -1;
+};
+
+// Nearest multiple of `spacing`, halves rounded up.
+int mfi_SnapToGrid(int value, int spacing);

@@ -1,0 +1,3 @@
+#include "model/iorect.h"
+
+KAL_IMPLEMENT_DYNAMIC(CZNTFbdIoRect, CZNTRect)

@@ -1,0 +1,3 @@
+#include "model/usericonbase.h"
+
+KAL_IMPLEMENT_DYNAMIC(CZNTUserIconBase, kal::platform::Object)

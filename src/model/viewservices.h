@@ -1,0 +1,55 @@
+#pragma once
+// What drawing objects and documents ask of a view. The editors' views
+// implement it; tests use a scripted fake.
+#include "model/docrect.h"
+
+#include <QPoint>
+#include <QSize>
+
+class CZNTDoc;
+class CZNTDrawObj;
+
+enum class ZNTCursor { Arrow, SizeNWSE, SizeNS, SizeNESW, SizeWE };
+
+class CZNTViewServices {
+public:
+    virtual ~CZNTViewServices() = default;
+
+    virtual CZNTDoc* mfpC_GetViewDocument() const = 0;
+
+    // Unit conversion by the view's zoom.
+    virtual QPoint mfC_DocToDevice(QPoint p) const = 0;
+    virtual QPoint mfC_DeviceToDoc(QPoint p) const = 0;
+
+    // Repainting.
+    virtual void mf_InvalidateDocRect(const DocRect& rect) = 0;
+    virtual void mf_InvalidateAll() = 0;
+    virtual void mfi_InvalidateObj(CZNTDrawObj* obj) = 0;
+
+    // Selection and undo.
+    virtual int mfi_GetSelectedCount() const = 0;
+    virtual void mf_Deselect(CZNTDrawObj* obj) = 0;
+    virtual void mf_ClearUndoBuffer() = 0;
+    // The moving flag an object sets when the whole selection moves.
+    virtual void mf_SetMovingFlag(bool moving) = 0;
+    virtual bool mfb_GetMovingFlag() const = 0;
+    // TRUE when the view has just refused a drop with its own message.
+    virtual bool mfb_DropRejected() const = 0;
+    // A pasted or dropped item was re-keyed (the view's map of pasted ids).
+    virtual void mf_PastedIdChanged(int oldId, int newId) = 0;
+    // A removed item carried wires (the view drops what it knew of them).
+    virtual void mf_WiredItemRemoved(int id) = 0;
+
+    // Scrolling, in document units.
+    virtual QPoint mfC_GetScrollPos() const = 0;
+    virtual void mf_SetScrollPos(QPoint pos) = 0;
+    virtual void mf_SetScrollSizes(QSize deviceSize) = 0;
+    virtual DocRect mfC_GetClientDocRect() const = 0;
+    virtual QSize mfC_GetClientDeviceSize() const = 0;
+
+    // Mouse capture and cursor.
+    virtual void mf_SetCapture() = 0;
+    virtual void mf_ReleaseCapture() = 0;
+    virtual bool mfb_HasCapture() const = 0;
+    virtual void mf_SetCursor(ZNTCursor cursor) = 0;
+};

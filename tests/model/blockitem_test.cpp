@@ -1,0 +1,209 @@
+#include "app/zntapp.h"
+#include "fakes.h"
+#include "model/pin.h"
+#include "model/register.h"
+
+#include <gtest/gtest.h>
+
+using kal::platform::Archive;
+
+namespace {
+
+struct VersionGuard {
+    VersionGuard() : version(theApp().mi_FileVersion.load()) {}
+    ~VersionGuard() { theApp().mi_FileVersion = version; }
+    int version;
+};
+
+// A block of the FBD document with one bit input and one bit output pin.
+CZNTBlockItem* makeBlock(FakeDoc& doc, int id, QPoint at = QPoint(100, 100))
+{
+    auto* item = new CZNTBlockItem(at, 36, "AND", 36, &doc);
+    item->mf_SetId(id);
+    item->mf_SetDeviceInfo('B', unsigned(id));
+    auto* in = new CZNTPin(&doc);
+    in->mf_SetPinInfo(0, 0, 18, 0, PIN_BIT_IN);
+    auto* out = new CZNTPin(&doc);
+    out->mf_SetPinInfo(1, 36, 18, 1, PIN_BIT_OUT);
+    item->mf_SetPinObj(0, in);
+    item->mf_SetPinObj(1, out);
+    doc.mf_AddBlockItem(id, item);
+    return item;
+}
+
+} // namespace
+
+TEST(BlockItem, DeviceNames)
+{
+    struct Case {
+        unsigned letter, number;
+        const char* name;
+    };
+    const Case cases[] = {{'B', 5, "B05"},  {'B', 150, "B150"}, {'I', 12, "I12"}, {'J', 9, "EI01"},
+                          {'P', 7, "EO01"}, {'O', 0, "O00"},    {'F', 3, "F03"},  {('S' << 8) | 'M', 4, "SM04"},
+                          {'M', 10, "M10"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CZNTBlockItem::mf_GetDeviceName(c.letter, c.number, 8, 6), QByteArray(c.name)) << c.name;
+
+    // The schematic copy asks its FBD partner for the base unit.
+    FakeProgram program;
+    program.fbd.baseInputs = 12;
+    CZNTBlockItem item(QPoint(0, 0), 24, 24, &program.hmi);
+    item.mf_SetDeviceInfo('J', 13);
+    EXPECT_EQ(item.mf_GetDeviceName(), QByteArray("EI01"));
+}
+
+TEST(BlockItem, GeometryFollowsTheIconRectangle)
+{
+    FakeDoc doc(101);
+    CZNTBlockItem* item = makeBlock(doc, 1, QPoint(100, 200));
+    EXPECT_EQ(item->mfC_GetBlockRect(), DocRect(85, 185, 151, 251));
+    EXPECT_EQ(item->mfC_GetIconRect(), DocRect(100, 200, 136, 236));
+    EXPECT_EQ(item->mfC_GetSigNumPos(), QPoint(143, 204));
+    EXPECT_EQ(item->mfC_GetMonitorTextPos(), QPoint(85, 237));
+    EXPECT_EQ(item->mfC_GetPinPosition(1), QPoint(136, 218));
+    EXPECT_EQ(item->mfC_GetPinPosition(5), QPoint(0, 0));
+    EXPECT_EQ(item->mfpC_GetPinObj(2), nullptr);
+    unsigned letter = 0, number = 0;
+    EXPECT_FALSE(item->mfb_GetConnectDeviceInfo(2, letter, number));
+    EXPECT_FALSE(item->mfb_GetConnectDeviceInfo(0, letter, number)); // no wire
+}
+
+TEST(BlockItem, PinHitTests)
+{
+    FakeMessages messages;
+    FakeDoc doc(101);
+    CZNTBlockItem* a = makeBlock(doc, 1, QPoint(100, 100));
+    CZNTBlockItem* b = makeBlock(doc, 2, QPoint(300, 100));
+    EXPECT_EQ(a->mfi_HitTestPin(QPoint(98, 118), false), 0);   // vacant input
+    EXPECT_EQ(a->mfi_HitTestPin(QPoint(150, 120), false), 1);  // output, 14 right
+    EXPECT_EQ(a->mfi_HitTestPin(QPoint(118, 118), false), -1); // inside the icon
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(a->mfi_HitTestPin(QPoint(118, 118), true), -1);
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13085});
+
+    doc.connect(a, 1, b, 0);
+    messages.shown.clear();
+    EXPECT_EQ(b->mfi_HitTestPin(QPoint(298, 118), false), -1);
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13062});
+    EXPECT_EQ(b->mfi_HitTestPinForWire(QPoint(285, 118), false), 0); // bit pins are preferred
+}
+
+TEST(BlockItem, OutputWireColoursFollowTheIconState)
+{
+    FakeDoc doc(101);
+    CZNTBlockItem* a = makeBlock(doc, 1);
+    CZNTBlockItem* b = makeBlock(doc, 2, QPoint(300, 100));
+    CZNTConnect* wire = doc.connect(a, 1, b, 0);
+    a->mf_SetIconState(1);
+    EXPECT_EQ(wire->mfui_GetColor(), 0x0000FFu);
+    a->mf_SetIconState(0);
+    EXPECT_EQ(wire->mfui_GetColor(), 0xFF0000u);
+    a->mfi_ResetIconState();
+    EXPECT_EQ(a->mfi_GetIconState(), 2);
+    EXPECT_EQ(wire->mfui_GetColor(), 0u);
+}
+
+namespace {
+
+// The block record of one AND block (id 7, two pins), written by hand.
+QByteArray blockBytes(int version, bool withPins)
+{
+    Bytes b;
+    b.i32(7).i32(85).i32(85).i32(151).i32(151);
+    if (version >= 200)
+        b.i32(0).i32(-1);
+    b.str("AND").str("Pump on");
+    b.i32(1).i32(0).i32(1).i32('B').i32(7).i32(0);
+    if (version >= 300) {
+        b.i32(1);                            // retain option
+        b.i32(100);                          // bit link slot
+        b.u16(2).i32(5).i32(0x12345678);     // value list
+        b.i32(1).i32(1).str("Sum").i32(3).i32(5); // referable values
+    }
+    if (withPins) {
+        b.u16(2);
+        b.cls("CZNTPin").i32(0).i32(0).i32(18).i32(0).i32(2).i32(-1);
+        b.u16(0x8000 | 1).i32(1).i32(36).i32(18).i32(1).i32(0).i32(-1);
+    }
+    return b.data;
+}
+
+} // namespace
+
+TEST(BlockItem, RecordByteForByteInEveryVersion)
+{
+    VersionGuard guard;
+    RegisterModelClasses();
+    for (int version : {101, 200, 300, 350}) {
+        SCOPED_TRACE(version);
+        theApp().mi_FileVersion = version;
+        FakeDoc doc(101);
+        CZNTBlockItem* item = makeBlock(doc, 7);
+        item->mf_SetCommentInfo("Pump on", 1, 0, 1);
+        item->mf_SetRetainOption(1);
+        item->mfC_GetValueList() = {5, 0x12345678};
+        item->mfC_GetParamInfo() = {_paramInfo{5, "Sum", 1, 3}};
+        const QByteArray bytes = storeBytes([&](Archive& ar) { item->Serialize(ar); }, &doc);
+        EXPECT_EQ(bytes.toHex(' '), blockBytes(version, true).toHex(' '));
+
+        CZNTBlockItem copy;
+        loadBytes(bytes, [&](Archive& ar) { copy.Serialize(ar); }, &doc);
+        EXPECT_TRUE(copy.mfb_IsEqual(item, 0));
+        EXPECT_EQ(copy.mfC_GetIconSize(), QSize(36, 36));
+        EXPECT_EQ(copy.mfi_GetNoOfPins(), 2);
+        EXPECT_EQ(copy.mfpC_GetPinObj(1)->mfi_GetPinType(), int(PIN_BIT_OUT));
+        if (version >= 300) {
+            EXPECT_EQ(copy.mfC_GetParamInfo(), item->mfC_GetParamInfo());
+            EXPECT_EQ(copy.mfi_GetRetainOption(), 1);
+        } else {
+            EXPECT_EQ(copy.mfi_GetBitLinkSlot(), 100);
+            EXPECT_TRUE(copy.mfC_GetParamInfo().isEmpty());
+            EXPECT_EQ(copy.mfi_GetRetainOption(), 0);
+        }
+    }
+}
+
+TEST(BlockItem, ControlDisplayLayerItemsHaveNoPinArray)
+{
+    VersionGuard guard;
+    theApp().mi_FileVersion = 350;
+    FakeDoc doc(101);
+    CZNTBlockItem* item = makeBlock(doc, 7);
+    item->mf_SetWndId(-12);
+    const QByteArray bytes = storeBytes([&](Archive& ar) { item->Serialize(ar); }, &doc);
+    EXPECT_FALSE(bytes.contains("CZNTPin"));
+}
+
+TEST(BlockItem, PastedBlocksForgetTheirLinkBindings)
+{
+    VersionGuard guard;
+    RegisterModelClasses();
+    theApp().mi_FileVersion = 350;
+    FakeDoc doc(101);
+    CZNTBlockItem* item = makeBlock(doc, 7);
+    item->mfC_GetParamInfo() = {_paramInfo{5, "Sum", 1, 3}};
+    const QByteArray bytes = storeBytes([&](Archive& ar) { item->Serialize(ar); }, &doc);
+    doc.loaded = true;
+    CZNTBlockItem pasted;
+    pasted.mf_SetDocument(&doc);
+    loadBytes(bytes, [&](Archive& ar) { pasted.Serialize(ar); }, &doc);
+    ASSERT_EQ(pasted.mfC_GetParamInfo().size(), 1);
+    EXPECT_EQ(pasted.mfC_GetParamInfo()[0].mi_LinkFlag, 0);
+    EXPECT_EQ(pasted.mfC_GetParamInfo()[0].mC_Name, QByteArray("Sum"));
+}
+
+TEST(BlockItem, SchematicCopyWritesAnEmptyPinArray)
+{
+    VersionGuard guard;
+    theApp().mi_FileVersion = 200;
+    FakeDoc doc(102);
+    CZNTBlockItem item(QPoint(100, 100), 36, "AND", 36, &doc);
+    item.mf_SetId(7);
+    item.mf_SetDeviceInfo('B', 7);
+    item.mf_SetCommentInfo("Pump on", 1, 0, 1);
+    const QByteArray bytes = storeBytes([&](Archive& ar) { item.Serialize(ar); }, &doc);
+    QByteArray expected = blockBytes(200, false);
+    expected.append(char(0)).append(char(0));
+    EXPECT_EQ(bytes.toHex(' '), expected.toHex(' '));
+}

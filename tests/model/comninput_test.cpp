@@ -1,0 +1,90 @@
+#include "app/zntapp.h"
+#include "model/comninput.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SeriesGuard {
+    explicit SeriesGuard(int series) : old(theApp().mi_ControllerSeries.load()) { theApp().mi_ControllerSeries = series; }
+    ~SeriesGuard() { theApp().mi_ControllerSeries = old; }
+    int old;
+};
+
+} // namespace
+
+TEST(ComnInput, DefaultKindOfASourceBlock)
+{
+    const std::pair<int, int> cases[] = {{301, 8}, {304, 9}, {305, 11}, {308, 12}, {309, 15}, {311, 46}, {312, 7},
+                                         {322, 18}, {323, 21}, {326, 28}, {327, 22}, {328, 26}, {329, 30}, {330, 33},
+                                         {331, 35}, {332, 38}, {333, 39}, {334, 41}, {336, 43}, {337, 45}, {338, 47},
+                                         {340, 51}, {316, 0}, {0, 0}};
+    for (const auto& [type, kind] : cases)
+        EXPECT_EQ(CZNTComnInput::mfi_GetDefaultIValOfType(type), kind) << type;
+    EXPECT_EQ(CZNTComnInput::mfi_GetDefaultIVal(nullptr), 0);
+}
+
+TEST(ComnInput, ValueAtAListIndex)
+{
+    CZNTComnInput helper;
+    int kind = -1;
+    helper.mf_LoadValue(kind, 304, 3);
+    EXPECT_EQ(kind, 1);
+    helper.mf_LoadValue(kind, 301, 5);
+    EXPECT_EQ(kind, 8);
+    helper.mf_LoadValue(kind, 312, 2);
+    EXPECT_EQ(kind, 7);
+    kind = 99;
+    helper.mf_LoadValue(kind, 304, 9); // no such index: unchanged
+    EXPECT_EQ(kind, 99);
+}
+
+TEST(ComnInput, NamesFollowTimeModeAndSeries)
+{
+    SeriesGuard second(1);
+    CZNTComnInput helper;
+    EXPECT_EQ(helper.mfC_GetKindName(16), QStringLiteral("CurHour"));
+    helper.mi_TimeDispMode = 1;
+    EXPECT_EQ(helper.mfC_GetKindName(16), QStringLiteral("CurMinute"));
+    EXPECT_EQ(helper.mfC_GetKindName(17), QStringLiteral("CurSecond"));
+    EXPECT_EQ(helper.mf_GetComboNames(311), QStringList{QStringLiteral("Реле времени")});
+    EXPECT_EQ(helper.mf_GetComboNames(304),
+              (QStringList{"OnDelay", "CurOnDelay", "OffDelay", "CurOffDelay"}));
+    {
+        SeriesGuard first(0);
+        EXPECT_TRUE(helper.mf_GetComboNames(311).isEmpty());
+        EXPECT_EQ(helper.mfC_GetKindName(16), QStringLiteral("CurHour"));
+    }
+}
+
+TEST(ComnInput, MonitorTextOfAWordInput)
+{
+    CZNTComnInput helper;
+    EXPECT_EQ(helper.mfC_GetMntrStr(_compareInput{0, 0, 25}), QStringLiteral("25"));
+    EXPECT_EQ(helper.mfC_GetMntrStr(_compareInput{'B', 3, 36}), QString());
+    EXPECT_EQ(helper.mfC_GetMntrStr(_compareInput{'B', 3, 35}), QStringLiteral("Sum"));
+    EXPECT_EQ(CZNTComnInput::mfC_RemoveAmpersand(QStringLiteral("&Sum&x")), QStringLiteral("Sum&x"));
+}
+
+TEST(ComnInput, DisplayFormatsPerSeries)
+{
+    struct Case {
+        int series, kind, scale, fourDigits;
+        const char* format;
+    };
+    const Case cases[] = {
+        {0, 9, 100, 0, "####.#"},   {1, 9, 100, 0, "###.##"},  {1, 0, 10, 0, "####.#"},
+        {0, 22, 1000, 0, "##.###"}, {0, 6, 10, 0, "#####"},    {1, 6, 10, 0, "####.#"},
+        {0, 18, 100, 0, "#####"},   {1, 18, 7, 0, "#####"},    {0, 35, 10, 0, "#####.#"},
+        {1, 41, 1000, 0, "###.###"}, {0, 7, 1, 0, "######"},   {0, 20, 10, 0, "######"},
+        {1, 51, 100, 0, "####.##"}, {0, 8, 10, 0, "###"},      {1, 48, 10, 1, "####"},
+        {1, 36, 10, 0, ""},         {0, 46, 10, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SeriesGuard guard(c.series);
+        CZNTComnInput helper;
+        helper.mb_FourDigits = c.fourDigits;
+        EXPECT_EQ(helper.mfC_GetDispFormatStr(c.kind, c.scale, 1), QString::fromLatin1(c.format))
+            << "series " << c.series << " kind " << c.kind << " scale " << c.scale;
+    }
+}

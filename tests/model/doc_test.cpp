@@ -1,0 +1,462 @@
+#include "app/zntapp.h"
+#include "fakes.h"
+#include "model/register.h"
+#include "platform/strings.h"
+
+#include <gtest/gtest.h>
+
+using kal::platform::Archive;
+using kal::platform::ArchiveError;
+
+namespace {
+
+struct AppGuard {
+    AppGuard() : series(theApp().mi_ControllerSeries.load()), version(theApp().mi_FileVersion.load()) {}
+    ~AppGuard()
+    {
+        theApp().mi_ControllerSeries = series;
+        theApp().mi_FileVersion = version;
+        theApp().mb_SimulationRunning = 0;
+        theApp().mb_MonitoringRunning = 0;
+        theApp().mb_ClosingProgram = 0;
+    }
+    int series, version;
+};
+
+CZNTBlockItem* addBlock(FakeDoc& doc, int id)
+{
+    auto* item = new CZNTBlockItem(QPoint(100, 100), 36, 36, &doc);
+    item->mf_SetId(id);
+    item->mf_SetDeviceInfo('B', unsigned(id));
+    doc.mf_AddBlockItem(id, item);
+    return item;
+}
+
+class FakeHost : public CZNTDocHost {
+public:
+    FakeHost() { setDocHost(this); }
+    ~FakeHost() override { setDocHost(nullptr); }
+    void mf_SetFrameTitle(CZNTDoc*, const QString& t) override { frameTitle = t; }
+    bool mfb_IsFrameMaximized(CZNTDoc*) const override { return false; }
+    QString mfC_GetMainWindowTitle() const override { return mainTitle; }
+    void mf_SetMainWindowTitle(const QString& t) override { mainTitle = t; }
+    void mf_EnableMenuEntry(int position, bool enabled) override { menu[position] = enabled; }
+    void mf_EnableSchematicClose(bool e) override { schematicClose = e; }
+    void mf_RedrawMenuBar() override { ++menuRedraws; }
+    QString mfC_AskSavePath(CZNTDoc*, const QString& folder, const QString& name, int& format) override
+    {
+        askedFolder = folder;
+        askedName = name;
+        format = 2;
+        ++asked;
+        return savePath;
+    }
+    bool mfb_WriteProgram(CZNTDoc*, const QString& path) override
+    {
+        written << path;
+        return writeOk;
+    }
+    void mf_ProgramSaved(const QString&) override {}
+    int mfi_GetDateFormat() const override { return dateFormat; }
+    void mf_SetDateFormat(int f) override { dateFormat = f; }
+    QString mfs_GetCommPort() const override { return QStringLiteral("COM3"); }
+    ZNTPaletteBar mfe_GetVisibleBar() const override { return bar; }
+    void mf_DestroyVisibleButtons(ZNTPaletteBar) override { ++destroyed; }
+    void mf_ShowPalettePage(ZNTPaletteBar) override { ++pages; }
+    void mf_SetScroller(int range, int position) override { scroller = {range, position}; }
+    void mf_SetFuncButtonBitmap(int button, const QString& name) override { funcButtons[button] = name; }
+    void mf_SetUserFuncButtonBitmap(int button, const QString& name) override { userButtons[button] = name; }
+    void mf_StartMonitoring() override { calls << "start monitoring"; }
+    void mf_StopMonitoring() override { calls << "stop monitoring"; }
+    void mf_StartSimulation() override { calls << "start simulation"; }
+    void mf_StopSimulation() override { calls << "stop simulation"; }
+
+    QString frameTitle, mainTitle, askedFolder, askedName, savePath;
+    std::map<int, bool> menu;
+    bool schematicClose = false, writeOk = true;
+    int menuRedraws = 0, asked = 0, dateFormat = 1, destroyed = 0, pages = 0;
+    QStringList written, calls;
+    ZNTPaletteBar bar = ZNTPaletteBar::Function;
+    std::pair<int, int> scroller{-1, -1};
+    std::map<int, QString> funcButtons, userButtons;
+};
+
+} // namespace
+
+TEST(DocIds, SignalsTakeIdsFromTheirNumbersWithoutACounter)
+{
+    FakeProgram program;
+    const int before = CZNTDoc::mi_NextObjectId;
+    const std::tuple<char, unsigned, int> cases[] = {{'I', 12, 10012}, {'J', 9, 10009}, {'O', 3, 11003},
+                                                     {'P', 7, 11007}, {'N', 4, 11204}, {'E', 2, 10202},
+                                                     {'A', 1, 11401}};
+    for (const auto& [letter, number, id] : cases)
+        EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId(letter, number), id) << letter;
+    EXPECT_EQ(CZNTDoc::mi_NextObjectId, before);
+    EXPECT_EQ(CZNTDoc::mi_NextBlockId, 1);
+}
+
+TEST(DocIds, FirstSeriesBlocksRunOutAt64AndThenReuseGaps)
+{
+    AppGuard guard;
+    theApp().mi_ControllerSeries = 0;
+    FakeMessages messages;
+    FakeProgram program;
+    for (int i = 1; i <= 64; ++i) {
+        const int id = program.fbd.mfi_CreateBlockItemsId('B', 0);
+        ASSERT_EQ(id, i);
+        addBlock(program.fbd, id);
+    }
+    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('B', 0), -1);
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13078});
+    EXPECT_EQ(program.fbd.mb_IdError, 1);
+
+    delete program.fbd.map.Lookup(17);
+    program.fbd.mf_RemoveBlockItem(17);
+    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('B', 0), 17);
+    EXPECT_EQ(CZNTDoc::mb_SearchBlockIds, 1);
+    const QSet<int> wizard{17, 18};
+    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('B', 0, &wizard), -1);
+}
+
+TEST(DocIds, SecondSeriesAllows200Blocks)
+{
+    AppGuard guard;
+    theApp().mi_ControllerSeries = 1;
+    FakeProgram program;
+    CZNTDoc::mi_NextBlockId = 200;
+    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('B', 0), 200);
+    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('B', 0), 1); // searched: 1 is free
+}
+
+TEST(DocIds, UserFunctionsAndOtherObjects)
+{
+    FakeMessages messages;
+    FakeProgram program;
+    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('F', 0), 9900);
+    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('M', 3), 12000);
+    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('K', 1), 12001);
+    CZNTDoc::mf_DecrementId('K');
+    EXPECT_EQ(CZNTDoc::mi_NextObjectId, 12001);
+    CZNTDoc::mi_NextUserFuncId = 10000;
+    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('F', 0), 9900);
+    CZNTDoc::mi_NextObjectId = 32728;
+    EXPECT_EQ(program.fbd.mfi_CreateBlockItemsId('M', 1), 12000);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(DocIds, LinkSignalNumbers)
+{
+    FakeMessages messages;
+    FakeProgram program;
+    EXPECT_EQ(program.fbd.mfi_GetFreeLinkSigNum(0), 1);
+    auto addLink = [&](FakeDoc& doc, unsigned letter, unsigned n) {
+        auto* sig = new CZNTSig(QPoint(0, 0), "ASI INPUT", letter, n, 0, 0, &doc);
+        sig->mf_SetId(int(10200 + n));
+        doc.mf_AddBlockItem(sig->mfi_GetId(), sig);
+    };
+    addLink(program.hmi, 'E', 2);
+    EXPECT_EQ(program.fbd.mfi_GetFreeLinkSigNum(0), 3);
+    addLink(program.fbd, 'E', 4);
+    EXPECT_EQ(program.fbd.mfi_GetFreeLinkSigNum(0), 1);
+    addLink(program.fbd, 'E', 1);
+    addLink(program.fbd, 'E', 3);
+    EXPECT_EQ(program.fbd.mfi_GetFreeLinkSigNum(0), -1);
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{33059});
+    EXPECT_EQ(program.fbd.mfi_GetFreeLinkSigNum(1), 1);
+}
+
+TEST(DocIds, RenumberClosesGapsInBothDocuments)
+{
+    FakeProgram program;
+    for (int id : {1, 3, 5}) {
+        addBlock(program.fbd, id);
+        addBlock(program.hmi, id);
+    }
+    CZNTDoc::mi_NextBlockId = 6;
+    program.fbd.mf_RenumberBlocks();
+    for (FakeDoc* doc : {&program.fbd, &program.hmi}) {
+        EXPECT_EQ(doc->map.GetCount(), 3);
+        for (int id : {1, 2, 3}) {
+            ASSERT_NE(doc->mfpC_GetBlockItem(id), nullptr) << id;
+            EXPECT_EQ(doc->mfpC_GetBlockItem(id)->mfui_GetDeviceNo(), unsigned(id));
+        }
+    }
+    EXPECT_EQ(CZNTDoc::mi_NextBlockId, 4);
+}
+
+TEST(DocIds, ReplaceSignalMovesABlockInBothDocuments)
+{
+    FakeProgram program;
+    addBlock(program.fbd, 12);
+    addBlock(program.hmi, 12);
+    FakeView view(&program.fbd);
+    program.fbd.mf_AddView(&view);
+    program.fbd.mf_ReplaceSignal(QStringLiteral("B12"), QStringLiteral("B7"));
+    EXPECT_EQ(program.fbd.mfpC_GetBlockItem(12), nullptr);
+    ASSERT_NE(program.fbd.mfpC_GetBlockItem(7), nullptr);
+    EXPECT_EQ(program.fbd.mfpC_GetBlockItem(7)->mf_GetDeviceName(), QByteArray("B07"));
+    ASSERT_NE(program.hmi.mfpC_GetBlockItem(7), nullptr);
+    EXPECT_GE(CZNTDoc::mi_NextBlockId, 8);
+
+    const int redraws = view.invalidatedAll;
+    program.fbd.mf_ReplaceSignal(QString(), QStringLiteral("B3"));
+    EXPECT_NE(program.fbd.mfpC_GetBlockItem(7), nullptr);
+    EXPECT_GT(view.invalidatedAll, redraws);
+    program.fbd.mf_RemoveView(&view);
+}
+
+TEST(DocTime, ConversionsAndTexts)
+{
+    FakeMessages messages;
+    unsigned result = 1;
+    EXPECT_TRUE(CZNTDoc::mfb_ConvertTomsecs(54, 36, 7, result));
+    EXPECT_EQ(result, 32767u);
+    result = 5;
+    EXPECT_FALSE(CZNTDoc::mfb_ConvertTomsecs(54, 36, 8, result));
+    EXPECT_EQ(result, 5u);
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{33029});
+    EXPECT_FALSE(CZNTDoc::mfb_ConvertTomsecs(55, 0, 0, result));
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(CZNTDoc::mfb_ConvertTomsecs(0, 0, 0, result));
+    EXPECT_EQ(result, 0u);
+    EXPECT_TRUE(CZNTDoc::mfb_ConvertTomsecs(1, 2, 3, result));
+    EXPECT_EQ(result, 623u);
+
+    const std::tuple<unsigned, unsigned, unsigned, unsigned> values[] = {
+        {7, 0, 0, 7}, {32767, 54, 36, 7}, {600, 1, 0, 0}, {0, 0, 0, 0}};
+    for (const auto& [value, m, s, t] : values) {
+        unsigned mm = 9, ss = 9, tt = 9;
+        CZNTDoc::mf_ConvertToMinAndSecs(mm, ss, tt, value);
+        EXPECT_EQ(std::tie(mm, ss, tt), std::tie(m, s, t)) << value;
+    }
+    EXPECT_EQ(CZNTDoc::mfC_FormatString(54, 36, 7), QStringLiteral("54:36.7"));
+    EXPECT_EQ(CZNTDoc::mfC_FormatString(0, 0, 0), QStringLiteral("00:00.0"));
+    EXPECT_EQ(CZNTDoc::mfC_FormatString(5, 7, 3), QStringLiteral("05:07.3"));
+    EXPECT_EQ(CZNTDoc::mfC_FormatString(12, 7, 3), QStringLiteral("12:07.3"));
+}
+
+TEST(DocTime, DateFormatsAndCurrentTime)
+{
+    EXPECT_EQ(CZNTDoc::mfC_FormatDate(5, 3, 2007, 0), QStringLiteral("2007/3/5"));
+    EXPECT_EQ(CZNTDoc::mfC_FormatDate(5, 3, 2007, 1), QStringLiteral("5.3.2007"));
+    EXPECT_EQ(CZNTDoc::mfC_FormatDate(5, 3, 2007, 2), QStringLiteral("3/5/2007"));
+    EXPECT_EQ(CZNTDoc::mfC_FormatDate(5, 3, 2007, 7), QStringLiteral("5.3.2007"));
+    {
+        FakeHost host;
+        host.dateFormat = 2;
+        EXPECT_EQ(CZNTDoc::mfC_FormatDate(5, 3, 2007), QStringLiteral("3/5/2007"));
+    }
+    CZNTDoc::mf_SetCurrentTime(2010, 1, 2, 3, 4, 5);
+    const QDateTime set = CZNTDoc::mfC_GetCurrentTime();
+    EXPECT_EQ(set, QDateTime(QDate(2010, 1, 2), QTime(3, 4, 5)));
+    CZNTDoc::mf_SetCurrentTime(2055, 1, 1, 0, 0, 0);
+    EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), set);
+}
+
+TEST(DocPalette, NamesRangesAndPaging)
+{
+    AppGuard guard;
+    EXPECT_EQ(CZNTDoc::mfC_GetFuncBarName(20380), QStringLiteral("UserFunc"));
+    EXPECT_EQ(CZNTDoc::mfC_GetFuncBarName(20302), QStringLiteral("DELAY"));
+    EXPECT_EQ(CZNTDoc::mfC_GetFuncBarName(20331), QStringLiteral("CD"));
+    EXPECT_EQ(CZNTDoc::mfC_GetFuncBarName(20332), QString());
+
+    FakeHost host;
+    theApp().mi_ControllerSeries = 0;
+    EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(), 15);
+    CZNTDoc::mf_InitFuncBarScroller();
+    EXPECT_EQ(host.scroller, std::make_pair(4, 0));
+    theApp().mi_ControllerSeries = 1;
+    EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(), 31);
+    CZNTDoc::mf_InitFuncBarScroller();
+    EXPECT_EQ(host.scroller, std::make_pair(12, 0));
+
+    FakeDoc doc(101);
+    host.bar = ZNTPaletteBar::Function;
+    doc.OnPalettePageUp(); // first entry below 2: nothing
+    EXPECT_EQ(host.pages, 0);
+    doc.OnPalettePageDown();
+    EXPECT_EQ(CZNTDoc::mi_FuncBarFirst, 2);
+    EXPECT_EQ(host.scroller, std::make_pair(12, 1));
+    CZNTDoc::mi_FuncBarFirst = 24; // last - first = 7: the last page
+    doc.OnPalettePageDown();
+    EXPECT_EQ(CZNTDoc::mi_FuncBarFirst, 24);
+    CZNTDoc::mf_UpdateFuncBar();
+    EXPECT_EQ(host.funcButtons[0], QStringLiteral("GSMSMS"));
+    EXPECT_EQ(host.funcButtons[7], QStringLiteral("CD"));
+}
+
+TEST(DocRunMode, TitlesMenusAndToggles)
+{
+    AppGuard guard;
+    FakeHost host;
+    FakeProgram program;
+    theApp().mb_SimulationRunning = 1;
+    program.fbd.mf_SetRunModeTitle();
+    EXPECT_EQ(host.frameTitle, kal::platform::LoadString(13132) + " - " + kal::platform::LoadString(13163));
+    EXPECT_FALSE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_FALSE(program.fbd.OnUpdateControllerDiagnosis());
+    theApp().mb_SimulationRunning = 0;
+    theApp().mb_MonitoringRunning = 1;
+    program.hmi.mf_SetRunModeTitle();
+    EXPECT_EQ(host.frameTitle, kal::platform::LoadString(13133) + " - " + kal::platform::LoadString(13164));
+
+    program.fbd.mf_EnableRunMenus(0, 10);
+    EXPECT_TRUE(host.menu[12] && host.menu[15] && host.menu[19]);
+    EXPECT_FALSE(host.menu[11] || host.menu[13] || host.menu[14] || host.schematicClose);
+    program.fbd.mf_EnableRunMenus(1, 10);
+    EXPECT_TRUE(host.menu[11] && host.menu[13] && host.menu[14] && host.schematicClose);
+
+    program.fbd.OnMonitoringToggle();
+    theApp().mb_MonitoringRunning = 0;
+    theApp().mi_PLCWriteProtect = 1;
+    program.fbd.OnSimulationToggle();
+    EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 0);
+    EXPECT_EQ(host.calls, (QStringList{"stop monitoring", "start simulation"}));
+}
+
+TEST(DocSave, SaveQuestionAnswers)
+{
+    AppGuard guard;
+    FakeMessages messages;
+    FakeHost host;
+    FakeProgram program;
+    program.hmi.SetModifiedFlag();
+
+    // Outside New, Open and Close nothing is asked.
+    EXPECT_TRUE(program.fbd.SaveModified());
+    EXPECT_TRUE(messages.shown.empty());
+
+    theApp().mb_ClosingProgram = 1;
+    messages.answers = {kal::model::IDCANCEL};
+    EXPECT_FALSE(program.fbd.SaveModified());
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{61699});
+    EXPECT_EQ(messages.lastArgs, QStringList{kal::platform::LoadString(13160) + ".kal"});
+
+    messages.answers = {kal::model::IDNO};
+    EXPECT_TRUE(program.fbd.SaveModified());
+    EXPECT_FALSE(program.hmi.IsModified());
+
+    program.fbd.SetModifiedFlag();
+    messages.answers = {kal::model::IDYES};
+    host.savePath.clear(); // the save-path question is cancelled
+    EXPECT_FALSE(program.fbd.SaveModified());
+    host.savePath = QStringLiteral("/tmp/prog/Pump.kal");
+    messages.answers = {kal::model::IDYES};
+    EXPECT_TRUE(program.fbd.SaveModified());
+    EXPECT_EQ(host.written, QStringList{host.savePath});
+    EXPECT_EQ(program.fbd.mi_SaveFormat, 2);
+    EXPECT_EQ(program.fbd.GetTitle(), kal::platform::LoadString(13132));
+    EXPECT_TRUE(host.mainTitle.endsWith(QStringLiteral(" - Pump.kal")));
+}
+
+TEST(DocSave, SaveWithAPathWritesQuietlyAndSaveAsAsks)
+{
+    FakeHost host;
+    FakeProgram program;
+    program.fbd.SetPathName(QStringLiteral("/tmp/prog/Pump.v2.kal"));
+    EXPECT_TRUE(program.fbd.OnFileSave());
+    EXPECT_EQ(host.asked, 0);
+    host.savePath = QStringLiteral("/tmp/prog/Other.kal");
+    EXPECT_TRUE(program.fbd.OnFileSaveAs());
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_EQ(host.askedName, QStringLiteral("Pump"));
+    EXPECT_EQ(host.askedFolder, QStringLiteral("/tmp/prog"));
+    EXPECT_EQ(program.fbd.GetPathName(), host.savePath);
+}
+
+namespace {
+
+// Shared data as written by hand from the record table.
+QByteArray sharedDataBytes(int version)
+{
+    Bytes b;
+    if (version >= 200) {
+        b.str("Times New Roman CYR").i32(12).i32(400).i32(0);
+        b.str("MORVIK").i32(9900).i32(2);
+    } else {
+        b.str("MORVIK").i32(2);
+    }
+    b.u16(0);                                           // user-icon map: empty
+    b.u16(1).u16(20500).cls("CZNTAccUSigInfo").i32(0).i32(1).str("Valve"); // palette map
+    b.i32(1).i32(3).i32(3).i32(30).i32(10).i32(26).i32(60);
+    if (version >= 340)
+        b.i32(2);
+    return b.data;
+}
+
+} // namespace
+
+TEST(DocSharedData, WrittenAndReadByteForByteInEveryVersion)
+{
+    AppGuard guard;
+    RegisterModelClasses();
+    for (int version : {101, 200, 300, 350}) {
+        SCOPED_TRACE(version);
+        theApp().mi_FileVersion = version;
+        FakeDoc doc(101);
+        CZNTDoc::mC_FontName = "Times New Roman CYR";
+        CZNTDoc::mi_FontSize = 12;
+        CZNTDoc::mi_FontWeight = 400;
+        CZNTDoc::mb_FontItalic = 0;
+        CZNTDoc::mf_SetSummerTime(CZNTSummerTime());
+        CZNTDoc::mfb_AddAccUSigInfo(20500, 0, 1, "Valve");
+        const QByteArray bytes = storeBytes([&](Archive& ar) {
+            if (version == 101)
+                doc.Serialize101(ar);
+            else
+                doc.Serialize(ar);
+        });
+        EXPECT_EQ(bytes.toHex(' '), sharedDataBytes(version).toHex(' '));
+
+        CZNTDoc::mC_AccUSigList.deleteAll();
+        CZNTDoc::mi_IconSet = 0;
+        CZNTDoc::mC_SummerTime.mi_ChangeHour = 3;
+        loadBytes(bytes, [&](Archive& ar) {
+            if (version == 101)
+                doc.Serialize101(ar);
+            else
+                doc.Serialize(ar);
+        });
+        EXPECT_EQ(CZNTDoc::mi_IconSet, 2);
+        ASSERT_NE(CZNTDoc::mfpC_GetAccUSigInfo(20500), nullptr);
+        EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20500)->mC_Name, QByteArray("Valve"));
+        EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20500)->mi_Flag, 1);
+        // Before 340 the change hour is not in the file and stays as it was.
+        EXPECT_EQ(CZNTDoc::mC_SummerTime.mi_ChangeHour, version >= 340 ? 2 : 3);
+    }
+}
+
+TEST(DocSharedData, AWrongTagIsABadFormat)
+{
+    AppGuard guard;
+    theApp().mi_FileVersion = 350;
+    FakeDoc doc(101);
+    QByteArray bytes = sharedDataBytes(350);
+    bytes.replace("MORVIK", "Morvik");
+    try {
+        loadBytes(bytes, [&](Archive& ar) { doc.Serialize(ar); });
+        FAIL() << "the tag was accepted";
+    } catch (const ArchiveError& error) {
+        EXPECT_EQ(error.cause(), ArchiveError::BadIndex);
+    }
+    // A file cut short is an end-of-file error, never a crash.
+    try {
+        loadBytes(sharedDataBytes(350).left(40), [&](Archive& ar) { doc.Serialize(ar); });
+        FAIL() << "a short file was accepted";
+    } catch (const ArchiveError& error) {
+        EXPECT_EQ(error.cause(), ArchiveError::EndOfFile);
+    }
+}
+
+TEST(DocSharedData, ButtonRegistryOwnsItsEntries)
+{
+    FakeDoc doc(101);
+    EXPECT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20501, 3, 1, "Mixer"));
+    EXPECT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20501, 3, 1, "Mixer2")); // replaced, the old one freed
+    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20501)->mC_Name, QByteArray("Mixer2"));
+    EXPECT_TRUE(CZNTDoc::mfb_RemoveAccUSigInfo(20501));
+    EXPECT_FALSE(CZNTDoc::mfb_RemoveAccUSigInfo(20501));
+    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20501), nullptr);
+}

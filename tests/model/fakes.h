@@ -1,0 +1,243 @@
+#pragma once
+// Scripted stand-ins for what the model asks of the UI: a message service
+// that records, a view, a host, online services, and FBD and schematic
+// documents with item maps, wires and I/O slots.
+#include "model/blockitem.h"
+#include "model/connect.h"
+#include "model/doc.h"
+#include "model/dochost.h"
+#include "model/iorect.h"
+#include "model/messages.h"
+#include "model/onlineservices.h"
+#include "model/pin.h"
+#include "model/sig.h"
+#include "model/viewservices.h"
+
+#include <QBuffer>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+class FakeMessages : public kal::model::CZNTMessageService {
+public:
+    FakeMessages() { kal::model::setMessageService(this); }
+    ~FakeMessages() override { kal::model::setMessageService(nullptr); }
+
+    int mfi_Show(unsigned id, const QStringList& args, kal::model::MsgType) override
+    {
+        shown.push_back(id);
+        lastArgs = args;
+        return next();
+    }
+    int mfi_ShowText(const QString& text, kal::model::MsgType) override
+    {
+        texts << text;
+        return next();
+    }
+    void mf_ShowTimed(const QString& text) override { timed << text; }
+
+    int next()
+    {
+        if (answers.empty())
+            return kal::model::IDOK;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+
+    std::vector<unsigned> shown;
+    QStringList lastArgs;
+    QStringList texts;
+    QStringList timed;
+    std::deque<int> answers;
+};
+
+class FakeView : public CZNTViewServices {
+public:
+    explicit FakeView(CZNTDoc* doc = nullptr) : doc(doc) {}
+    CZNTDoc* mfpC_GetViewDocument() const override { return doc; }
+    QPoint mfC_DocToDevice(QPoint p) const override { return p * zoom; }
+    QPoint mfC_DeviceToDoc(QPoint p) const override { return QPoint(int(p.x() / zoom), int(p.y() / zoom)); }
+    void mf_InvalidateDocRect(const DocRect&) override { ++invalidated; }
+    void mf_InvalidateAll() override { ++invalidatedAll; }
+    void mfi_InvalidateObj(CZNTDrawObj*) override { ++objInvalidated; }
+    int mfi_GetSelectedCount() const override { return selected; }
+    void mf_Deselect(CZNTDrawObj*) override { ++deselected; }
+    void mf_ClearUndoBuffer() override { ++undoCleared; }
+    void mf_SetMovingFlag(bool m) override { moving = m; }
+    bool mfb_GetMovingFlag() const override { return moving; }
+    bool mfb_DropRejected() const override { return dropRejected; }
+    void mf_PastedIdChanged(int o, int n) override { pastedIds[o] = n; }
+    void mf_WiredItemRemoved(int) override {}
+    QPoint mfC_GetScrollPos() const override { return scroll; }
+    void mf_SetScrollPos(QPoint p) override { scroll = p; }
+    void mf_SetScrollSizes(QSize s) override { scrollSize = s; }
+    DocRect mfC_GetClientDocRect() const override { return client; }
+    QSize mfC_GetClientDeviceSize() const override { return QSize(client.Width(), client.Height()); }
+    void mf_SetCapture() override { capture = true; }
+    void mf_ReleaseCapture() override { capture = false; }
+    bool mfb_HasCapture() const override { return capture; }
+    void mf_SetCursor(ZNTCursor c) override { cursor = c; }
+
+    CZNTDoc* doc;
+    double zoom = 1.0;
+    int invalidated = 0, invalidatedAll = 0, objInvalidated = 0, deselected = 0, undoCleared = 0;
+    int selected = 1;
+    bool moving = false, dropRejected = false, capture = false;
+    std::map<int, int> pastedIds;
+    QPoint scroll;
+    QSize scrollSize;
+    DocRect client{0, 0, 800, 600};
+    ZNTCursor cursor = ZNTCursor::Arrow;
+};
+
+// A document with an item map, wires and slots: FBD (101) or schematic (102).
+class FakeDoc : public CZNTDoc {
+public:
+    explicit FakeDoc(unsigned type) : type(type) {}
+    ~FakeDoc() override
+    {
+        // Items first: their pins tell the wires they are going.
+        map.deleteAll();
+        for (auto& [id, wire] : wires)
+            delete wire;
+        for (CZNTFbdIoRect* slot : slots)
+            delete slot;
+    }
+
+    unsigned IsA() const override { return type; }
+    void mf_AddBlockItem(int id, CZNTBlockItem* item) override { map.SetAt(quint16(id), item); }
+    void mf_RemoveBlockItem(int id) override { map.RemoveKey(quint16(id)); }
+    CZNTBlockMap* mf_GetBlockItemsMap() const override { return const_cast<CZNTBlockMap*>(&map); }
+    CZNTConnect* mfpC_GetConnectObj(int id) const override
+    {
+        auto it = wires.find(id);
+        return it == wires.end() ? nullptr : it->second;
+    }
+    DocRect mfC_GetBaseRect(int) const override { return base; }
+    bool mfb_IsRebuilding() const override { return rebuilding; }
+    bool mfb_IsPasting() const override { return pasting; }
+    bool mfb_IsLoaded() const override { return loaded; }
+    std::vector<CZNTFbdIoRect*> mf_GetIoRects(int) const override { return slots; }
+    void mf_GetBaseIoCounts(int& in, int& out) const override { in = baseInputs; out = baseOutputs; }
+    bool mfb_ProgramFits() override { ++fitsComputed; return fits; }
+    void mf_UnbindDisplayInputs(unsigned letter, unsigned number) override { unbound.push_back(number); }
+
+    CZNTSig* mfpC_CreateVacantSignal(CZNTFbdIoRect* slot) override
+    {
+        const DocRect r = slot->mfC_GetRect();
+        const bool input = slot->mfb_IsInputSlot();
+        auto* sig = new CZNTSig(r.TopLeft(), "VACANT WHITE", slot->mfui_GetLetter(), slot->mfui_GetNumber(), 0, input ? 0 : 1, this);
+        sig->mf_SetId(mfi_CreateBlockItemsId(slot->mfui_GetLetter(), slot->mfui_GetNumber()));
+        sig->mf_SetRect(r.Inflated(15, 15));
+        mf_AddBlockItem(sig->mfi_GetId(), sig);
+        slot->mf_SetIconPresent(true);
+        return sig;
+    }
+
+    // A slot at (x, y) with its vacant item.
+    CZNTFbdIoRect* addSlot(unsigned letter, unsigned number, int x, int y)
+    {
+        auto* slot = new CZNTFbdIoRect(DocRect(x, y, x + 24, y + 24), this, letter, number);
+        slots.push_back(slot);
+        mfpC_CreateVacantSignal(slot);
+        return slot;
+    }
+
+    // A wire from (block, pin) to (block, pin), registered on both pins.
+    CZNTConnect* connect(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
+    {
+        auto* wire = new CZNTConnect(DocRect(), this);
+        const int id = nextWire++;
+        wire->mf_SetId(id);
+        wire->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
+        wire->mf_SetFromPinId(from->mfi_GetId());
+        wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
+        wire->mf_SetToPinId(to->mfi_GetId());
+        wires[id] = wire;
+        from->mfpC_GetPinObj(fromPin)->mf_SetPinConnect(id);
+        to->mfpC_GetPinObj(toPin)->mf_SetPinConnect(id);
+        return wire;
+    }
+
+    unsigned type;
+    CZNTBlockMap map;
+    std::map<int, CZNTConnect*> wires;
+    std::vector<CZNTFbdIoRect*> slots;
+    DocRect base{0, 0, 1000, 800};
+    bool rebuilding = false, pasting = false, loaded = false, fits = true;
+    int baseInputs = 8, baseOutputs = 6;
+    int nextWire = 0;
+    int fitsComputed = 0;
+    std::vector<unsigned> unbound;
+};
+
+// The two documents of a program, linked both ways.
+struct FakeProgram {
+    FakeProgram() : fbd(101), hmi(102)
+    {
+        fbd.mf_SetPartnerDoc(&hmi);
+        hmi.mf_SetPartnerDoc(&fbd);
+    }
+    FakeDoc fbd;
+    FakeDoc hmi;
+};
+
+class FakeOnline : public CZNTOnlineServices {
+public:
+    FakeOnline() { setOnlineServices(this); }
+    ~FakeOnline() override { setOnlineServices(nullptr); }
+    int mfi_WriteOwnDevice(CZNTBlockItem* block, int value) override
+    {
+        writes.emplace_back(block, value);
+        return writeResult;
+    }
+    bool mfb_AskAnalogValue(int& value) override
+    {
+        asked = true;
+        value = answer;
+        return answerOk;
+    }
+    bool mfb_MonitoringRealController() const override { return realController; }
+
+    std::vector<std::pair<CZNTBlockItem*, int>> writes;
+    int writeResult = 0;
+    bool asked = false, answerOk = true, realController = false;
+    int answer = 0;
+};
+
+// Little-endian bytes written down by hand in the tests.
+struct Bytes {
+    QByteArray data;
+    Bytes& u8(int v) { data.append(char(v)); return *this; }
+    Bytes& u16(int v) { u8(v & 0xFF); return u8((v >> 8) & 0xFF); }
+    Bytes& i32(qint64 v) { u16(int(v & 0xFFFF)); return u16(int((v >> 16) & 0xFFFF)); }
+    Bytes& str(const QByteArray& s) { u8(int(s.size())); data.append(s); return *this; }
+    Bytes& cls(const QByteArray& name) { u16(0xFFFF); u16(0); u16(int(name.size())); data.append(name); return *this; }
+};
+
+// Writes with an archive and returns the bytes.
+template <class Fn>
+QByteArray storeBytes(Fn&& write, kal::platform::Object* document = nullptr)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.setDocument(document);
+        write(ar);
+    }
+    return buffer.data();
+}
+
+template <class Fn>
+void loadBytes(const QByteArray& bytes, Fn&& read, kal::platform::Object* document = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
+    ar.setDocument(document);
+    read(ar);
+}
