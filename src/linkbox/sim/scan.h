@@ -136,6 +136,10 @@ public:
 
     // Special bits and registers the engine maintains itself.
     std::uint8_t mfb_M(unsigned n) const { return n < 42 ? mB_M[n] : 0; }
+    // Pacing of the scan loop: a scan lasts at least this long, plus the idle
+    // pause while no link is attached. Tests and the trial run may shorten it.
+    std::atomic<int> mi_MinCycleMs{40};
+    std::atomic<int> mi_IdlePauseMs{50};
     // Set while a scan executes; a client's turn never sees it set.
     std::atomic<int> mb_InScan{0};
 

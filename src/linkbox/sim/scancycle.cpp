@@ -16,8 +16,6 @@ std::uint64_t realMilliseconds()
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 constexpr unsigned kDisplayType = 11315;
-constexpr int kMinCycleMs = 40;
-constexpr int kIdlePauseMs = 50;
 } // namespace
 
 int CScan::ScanMain(CSimClients& clients)
@@ -33,10 +31,11 @@ int CScan::ScanMain(CSimClients& clients)
         const std::uint64_t duration = realNow - realStart;
         realStart = realNow;
         mi_LastCycle = static_cast<int>(duration > 100000 ? 100000 : duration);
-        if (duration < kMinCycleMs)
-            clients.mf_Pause(static_cast<int>(kMinCycleMs - duration));
+        const auto minCycle = static_cast<std::uint64_t>(mi_MinCycleMs.load());
+        if (duration < minCycle)
+            clients.mf_Pause(static_cast<int>(minCycle - duration));
         if (clients.mfi_ClientCount() == 0)
-            clients.mf_Pause(kIdlePauseMs);
+            clients.mf_Pause(mi_IdlePauseMs.load());
 
         mf_ScanOnce();
         clients.mf_ServeClients(startSlot);

@@ -152,3 +152,12 @@ int SimReadLCDbuffer(int slot, QByteArray& buffer)
             buffer = QByteArray(&scan.m_LCDbuff[0][0], 70);
     });
 }
+
+int SimReadLCDbuffer(int slot, std::uint8_t* buffer)
+{
+    QByteArray text;
+    const int result = SimReadLCDbuffer(slot, text);
+    if (result == 0)
+        std::memcpy(buffer, text.constData(), static_cast<std::size_t>(text.size()));
+    return result;
+}

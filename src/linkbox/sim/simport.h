@@ -99,6 +99,8 @@ int SimSetRTCFormat(int slot, int dateFormat);                        // turn
 int SimGetRTC(int slot, std::uint16_t clock[6]);
 // The simulated LCD text (turn): 72 bytes for controller types 3..9, else 70.
 int SimReadLCDbuffer(int slot, QByteArray& buffer);
+// The same into a caller's buffer of at least 72 bytes.
+int SimReadLCDbuffer(int slot, std::uint8_t* buffer);
 
 // Ends the simulator of the process: fails every client still waiting for
 // its turn, stops the program, ends the scan thread and deletes the loaded

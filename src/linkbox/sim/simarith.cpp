@@ -1,0 +1,106 @@
+// Addition, subtraction, multiplication and division. Operands are formed
+// wide, so no operand pair can overflow; only the stored result is limited.
+#include "linkbox/sim/scan.h"
+#include "linkbox/sim/simarith.h"
+
+namespace {
+constexpr std::int64_t kMax16 = 32767;
+constexpr std::int64_t kMin16 = -32768;
+} // namespace
+
+void CSimFuncArith2::mf_Switch(int bit) const
+{
+    if (mfi_OwnOutput() != bit)
+        mf_WriteOutput(bit);
+}
+
+void CSimFuncArith2::mf_Execute()
+{
+    mf_BeginStep();
+    if (mfi_ReadBit(mC_Enable, 1)) {
+        int a = 0, b = 0, extra = 0;
+        const bool haveA = GetInputActualValue(mC_A, a, extra) != 0;
+        if (haveA)
+            mi_A = a;
+        const bool haveB = GetInputActualValue(mC_B, b, extra) != 0;
+        if (haveB)
+            mi_B = b;
+        if (haveA && haveB)
+            mf_Switch(mfb_Compute() ? 1 : 0);
+    }
+    mf_EndStep();
+}
+
+void CSimFuncArith2::Move(const CSimCode& other)
+{
+    CSimCode::Move(other);
+    if (const auto* o = dynamic_cast<const CSimFuncArith2*>(&other)) {
+        mC_Enable = o->mC_Enable;
+        mC_A = o->mC_A;
+        mC_B = o->mC_B;
+        mf_MarkKey(mC_Enable);
+    }
+}
+
+int CSimFuncArith2::mfi_GetDependId(int index) const
+{
+    switch (index) {
+    case 0: return mC_Enable.mi_SourceId;
+    case 1: return mC_A.mi_SourceId;
+    case 2: return mC_B.mi_SourceId;
+    default: return -1;
+    }
+}
+
+bool CSimFuncArithResult::mfb_Compute()
+{
+    const std::int64_t r = mfll_Operate(mi_A, mi_B);
+    if (r > kMax16) {
+        mi_Result = static_cast<int>(kMax16);
+        return true;
+    }
+    if (r < kMin16) {
+        mi_Result = static_cast<int>(kMin16);
+        return true;
+    }
+    mi_Result = static_cast<int>(r);
+    return false;
+}
+
+int CSimFuncArithResult::mfi_GetWordValue(int kind, int& value, int& extra) const
+{
+    if (kind != mfi_ResultKind())
+        return 0;
+    value = mi_Result;
+    return 1;
+}
+
+bool CSimFuncDivision::mfb_Compute()
+{
+    if (mi_B == 0) {
+        mi_Quotient = mi_Remainder = 0;
+        return true;
+    }
+    // Truncating toward zero; the remainder takes the sign of A.
+    const std::int64_t a = mi_A, b = mi_B;
+    const std::int64_t q = a / b;
+    if (q > kMax16) {
+        mi_Quotient = static_cast<int>(kMax16);
+        mi_Remainder = 0;
+        return true;
+    }
+    mi_Quotient = static_cast<int>(q); // |q| <= |A|, so it fits
+    mi_Remainder = static_cast<int>(a % b);
+    return false;
+}
+
+int CSimFuncDivision::mfi_GetWordValue(int kind, int& value, int& extra) const
+{
+    if (kind == 41)
+        value = mi_Quotient;
+    else if (kind == 40)
+        value = mi_Remainder;
+    else
+        return 0;
+    return 1;
+}
