@@ -355,6 +355,9 @@ Object* Archive::ReadObject(const ClassInfo* expected)
     if (m_loaded.size() >= kMaxMapCount)
         throw ArchiveError(ArchiveError::BadIndex);
 
+    // A damaged stream could nest records until the stack runs out.
+    if (m_depth >= kMaxObjectDepth)
+        throw ArchiveError(ArchiveError::Generic);
     std::unique_ptr<Object> object(cls->create());
     if (!object)
         throw ArchiveError(ArchiveError::BadClass);
@@ -363,15 +366,18 @@ Object* Archive::ReadObject(const ClassInfo* expected)
     m_loaded.push_back({nullptr, object.get()});
     const quint16 outerSchema = m_objectSchema;
     m_objectSchema = cls->schema;
+    ++m_depth;
     try {
         object->Serialize(*this);
     } catch (...) {
         // The half-read object goes; nothing may use its slot any more.
         m_loaded[slot].object = nullptr;
         m_objectSchema = outerSchema;
+        --m_depth;
         throw;
     }
     m_objectSchema = outerSchema;
+    --m_depth;
     return object.release();
 }
 

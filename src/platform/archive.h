@@ -23,9 +23,11 @@ namespace kal::platform {
 class Archive {
 public:
     enum class Mode { Load, Store };
+    static constexpr int kMaxObjectDepth = 500;
 
     // The device must be open in the matching direction; the archive does not
-    // own it.
+    // own it. Loading wants a device that knows its size (a file or a buffer),
+    // since lengths and counts are checked against the bytes left.
     Archive(QIODevice* device, Mode mode);
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
@@ -86,7 +88,11 @@ public:
     void WriteObject(const Object* object);
     // Reads an object record. A new object belongs to the caller; a
     // back-reference returns the pointer already handed out. When `expected`
-    // is given, an object of another class is a bad-class error.
+    // is given, an object of another class is a bad-class error. When an
+    // object's fields fail to load, that object is deleted before the error
+    // passes on, so its Serialize must not hand `this` to anyone else.
+    // Objects nested deeper than kMaxObjectDepth are a generic error. After
+    // any error the archive is not read further.
     Object* ReadObject(const ClassInfo* expected = nullptr);
 
     template <class T>
@@ -117,6 +123,7 @@ private:
     Object* m_document = nullptr;
     int m_version = 0;
     quint16 m_objectSchema = 0xFFFF;
+    int m_depth = 0;
 
     quint32 m_nextIndex = 1;
     QHash<const ClassInfo*, quint32> m_storedClasses;

@@ -208,6 +208,22 @@ TEST_F(ArchiveTest, MalformedRecordsGiveTheFrameworkCauses)
         EXPECT_EQ(loadError(c.bytes, c.read), c.cause) << c.what;
 }
 
+TEST_F(ArchiveTest, NestingIsBoundedSoADamagedStreamCannotExhaustTheStack)
+{
+    auto chain = [](int depth) {
+        QByteArray bytes = kItemClass + hex("00000000");
+        for (int i = 1; i < depth; ++i)
+            bytes += hex("0180 00000000");
+        return bytes + hex("0000");
+    };
+    EXPECT_EQ(loadError(chain(Archive::kMaxObjectDepth), [](Archive& ar) { ar.ReadObject(); }),
+              ArchiveError::Cause(0));
+    TestItem::deleteAllLive();
+    EXPECT_EQ(loadError(chain(Archive::kMaxObjectDepth + 1), [](Archive& ar) { ar.ReadObject(); }),
+              ArchiveError::Generic);
+    EXPECT_TRUE(TestItem::live().empty()); // the half-read chain was freed
+}
+
 TEST_F(ArchiveTest, StreamCutAnywhereIsEndOfFile)
 {
     TestDerived d;
