@@ -254,3 +254,58 @@ TEST(RuleCompiler, FailedCompilerAsksNothingAndGivesAlwaysFalse)
     EXPECT_EQ(none.ask(), "");
     EXPECT_EQ(none.expression(nullptr), "");
 }
+
+TEST(RuleCompiler, FinalExpressionAgreesWithEveryRuleOfRandomDialogues)
+{
+    QRandomGenerator random(7121);
+    for (int round = 0; round < 400; ++round) {
+        const int n = 1 + int(random.bounded(4));
+        const bool edgeMode = random.bounded(2) == 1;
+        const quint16 edgeMask = edgeMode ? quint16(1 + random.bounded((1u << n) - 1)) : 0;
+        // The hidden truth table, over the inputs' levels (an edge is ON).
+        const quint32 table = random.generate();
+        auto wanted = [&](const CRule& r) {
+            unsigned index = 0;
+            for (int i = 0; i < n; ++i)
+                index = (index << 1) | (r.GetAssoc(i)->GetState() != CRule::Off ? 1u : 0u);
+            return ((table >> index) & 1u) != 0;
+        };
+        // Rules as the Set Rule dialog makes them: an input judged by its
+        // changes is OFF, OFF->ON or ON->OFF; one judged by its level OFF or ON.
+        std::vector<std::string> texts;
+        const int given = 1 + int(random.bounded(1u << n));
+        for (int t = 0; t < given; ++t) {
+            std::string text;
+            for (int i = 0; i < n; ++i) {
+                const bool byEdge = (edgeMask >> i) & 1u;
+                const int pick = int(random.bounded(byEdge ? 3 : 2));
+                text += byEdge ? "0rf"[pick] : "01"[pick];
+            }
+            if (std::find_if(texts.begin(), texts.end(), [&](const std::string& s) { return s.substr(2) == text; }) != texts.end())
+                continue;
+            texts.push_back("0:" + text);
+        }
+        for (std::string& t : texts)
+            t[0] = wanted(*ruleFrom(t)) ? '1' : '0';
+
+        std::string trace;
+        for (const std::string& t : texts)
+            trace += t + " ";
+        SCOPED_TRACE("mask " + std::to_string(edgeMask) + " rules " + trace);
+        Dialogue d(texts, edgeMask);
+        int questions = 0;
+        for (std::string q = d.ask(); !q.empty(); q = d.ask()) {
+            ASSERT_LT(++questions, 100) << "the dialogue does not end";
+            const auto proposed = ruleFrom(q);
+            for (const auto& r : d.rules())
+                ASSERT_FALSE(*r == *proposed) << "already decided: " << q;
+            ASSERT_NE(q.find_first_not_of('0', 2), std::string::npos) << "all OFF proposed";
+            d.answer(wanted(*proposed) == CRuleCompiler::IsOnTarget(proposed->GetTargetState()));
+        }
+        quint32 codes = 0;
+        const QString e = d.expression(&codes);
+        ASSERT_FALSE(e.isEmpty());
+        for (const auto& r : d.rules())
+            ASSERT_EQ(evaluate(e, *r), wanted(*r)) << textOf(*r) << " gives " << e.toStdString();
+    }
+}
