@@ -113,5 +113,5 @@ bool CZNTCharCodeConv::mfb_CheckLatinCode(const unsigned char* text)
 
 int CZNTCharCodeConv::mfi_AskContinueUnsupported()
 {
-    return kal::model::messages().mfi_Show(62050, {}, kal::model::MsgType::YesNoQuestion);
+    return kal::platform::ShowMessage(62050, kal::platform::MessageIcon::Question, kal::platform::MessageButtons::YesNo);
 }

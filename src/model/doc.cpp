@@ -301,7 +301,7 @@ QString CZNTDoc::mfC_FormatDate(int day, int month, int year)
 bool CZNTDoc::mfb_ConvertTomsecs(unsigned minutes, unsigned seconds, unsigned tenths, unsigned& result)
 {
     if (minutes == 54 && (seconds > 36 || (seconds == 36 && tenths > 7))) {
-        kal::model::messages().mfi_Show(33029, {}, kal::model::MsgType::Information);
+        kal::platform::ShowMessage(33029, kal::platform::MessageIcon::Information);
         return false;
     }
     // The tenths are appended as decimal digits to the whole seconds.
@@ -381,7 +381,7 @@ int CZNTDoc::mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet
         for (int id = 9900; id <= 9999; ++id)
             if (!mfpC_GetBlockItem(id) && !mfb_IsPastedUserFuncId(id))
                 return id;
-        ShowError(61809, {QStringLiteral("100")});
+        ShowError(61809, QStringLiteral("100"));
         mb_IdError = 1;
         return -1;
     }
@@ -408,7 +408,7 @@ int CZNTDoc::mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet
     for (int id = 12000; id <= kLastObjectId; ++id)
         if (!mfb_IdUsedInEither(id))
             return id;
-    ShowError(32808, {QStringLiteral("20727")});
+    ShowError(32808, QStringLiteral("20727"));
     mb_IdError = 1;
     return -1;
 }
@@ -650,10 +650,10 @@ bool CZNTDoc::SaveModified()
     if (!IsModified() && !(mp_PartnerDoc && mp_PartnerDoc->IsModified()))
         return true;
     const QString title = mC_PathName.isEmpty() ? untitledName() : mC_Title;
-    const int answer = kal::model::messages().mfi_Show(61699, {title}, kal::model::MsgType::YesNoCancelQuestion);
-    if (answer == kal::model::IDCANCEL)
+    const int answer = kal::platform::ShowMessage(61699, kal::platform::MessageIcon::Warning, kal::platform::MessageButtons::YesNoCancel, title);
+    if (answer == kal::platform::IdCancel)
         return false;
-    if (answer == kal::model::IDNO) {
+    if (answer == kal::platform::IdNo) {
         SetModifiedFlag(false);
         if (mp_PartnerDoc)
             mp_PartnerDoc->SetModifiedFlag(false);
@@ -770,7 +770,7 @@ void CZNTDoc::OnSimulationToggle()
 
 void CZNTDoc::mf_ShowTimedMessage(const QString& text)
 {
-    kal::model::messages().mf_ShowTimed(text);
+    kal::model::ShowTimedNotice(text);
 }
 
 // ---------------------------------------------------------------- palettes

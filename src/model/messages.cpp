@@ -2,33 +2,24 @@
 
 namespace kal::model {
 namespace {
-
-class SilentMessages final : public CZNTMessageService {
-public:
-    int mfi_Show(unsigned, const QStringList&, MsgType type) override { return affirmative(type); }
-    int mfi_ShowText(const QString&, MsgType type) override { return affirmative(type); }
-    void mf_ShowTimed(const QString&) override {}
-
-private:
-    static int affirmative(MsgType type)
-    {
-        return type == MsgType::YesNoQuestion || type == MsgType::YesNoCancelQuestion ? IDYES : IDOK;
-    }
-};
-
-SilentMessages g_silent;
-CZNTMessageService* g_service = nullptr;
-
+std::function<void(const QString&)>& handler()
+{
+    static std::function<void(const QString&)> h;
+    return h;
+}
 } // namespace
 
-CZNTMessageService& messages()
+void ShowTimedNotice(const QString& text)
 {
-    return g_service ? *g_service : g_silent;
+    if (handler())
+        handler()(text);
+    else
+        kal::platform::ShowMessageText(text, kal::platform::MessageIcon::Information);
 }
 
-void setMessageService(CZNTMessageService* service)
+void setTimedNoticeHandler(std::function<void(const QString&)> h)
 {
-    g_service = service;
+    handler() = std::move(h);
 }
 
 } // namespace kal::model

@@ -329,21 +329,21 @@ TEST(DocSave, SaveQuestionAnswers)
     EXPECT_TRUE(messages.shown.empty());
 
     theApp().mb_ClosingProgram = 1;
-    messages.answers = {kal::model::IDCANCEL};
+    messages.answers = {kal::platform::IdCancel};
     EXPECT_FALSE(program.fbd.SaveModified());
     EXPECT_EQ(messages.shown, std::vector<unsigned>{61699});
     EXPECT_EQ(messages.lastArgs, QStringList{kal::platform::LoadString(13160) + ".kal"});
 
-    messages.answers = {kal::model::IDNO};
+    messages.answers = {kal::platform::IdNo};
     EXPECT_TRUE(program.fbd.SaveModified());
     EXPECT_FALSE(program.hmi.IsModified());
 
     program.fbd.SetModifiedFlag();
-    messages.answers = {kal::model::IDYES};
+    messages.answers = {kal::platform::IdYes};
     host.savePath.clear(); // the save-path question is cancelled
     EXPECT_FALSE(program.fbd.SaveModified());
     host.savePath = QStringLiteral("/tmp/prog/Pump.kal");
-    messages.answers = {kal::model::IDYES};
+    messages.answers = {kal::platform::IdYes};
     EXPECT_TRUE(program.fbd.SaveModified());
     EXPECT_EQ(host.written, QStringList{host.savePath});
     EXPECT_EQ(program.fbd.mi_SaveFormat, 2);

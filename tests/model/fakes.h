@@ -19,28 +19,26 @@
 #include <memory>
 #include <vector>
 
-class FakeMessages : public kal::model::CZNTMessageService {
+class FakeMessages : public kal::platform::MessageService {
 public:
-    FakeMessages() { kal::model::setMessageService(this); }
-    ~FakeMessages() override { kal::model::setMessageService(nullptr); }
-
-    int mfi_Show(unsigned id, const QStringList& args, kal::model::MsgType) override
+    FakeMessages()
     {
-        shown.push_back(id);
-        lastArgs = args;
-        return next();
+        kal::platform::setMessageService(this);
+        kal::model::setTimedNoticeHandler([this](const QString& text) { timed << text; });
     }
-    int mfi_ShowText(const QString& text, kal::model::MsgType) override
+    ~FakeMessages() override
     {
-        texts << text;
-        return next();
+        kal::platform::setMessageService(nullptr);
+        kal::model::setTimedNoticeHandler(nullptr);
     }
-    void mf_ShowTimed(const QString& text) override { timed << text; }
 
-    int next()
+    int show(const kal::platform::Message& message) override
     {
+        shown.push_back(message.stringId);
+        lastArgs = message.argument.isEmpty() ? QStringList() : QStringList{message.argument};
+        last = message;
         if (answers.empty())
-            return kal::model::IDOK;
+            return kal::platform::answersOf(message.buttons).value(message.defaultButton, kal::platform::IdOk);
         const int a = answers.front();
         answers.pop_front();
         return a;
@@ -48,7 +46,7 @@ public:
 
     std::vector<unsigned> shown;
     QStringList lastArgs;
-    QStringList texts;
+    kal::platform::Message last;
     QStringList timed;
     std::deque<int> answers;
 };

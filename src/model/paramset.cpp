@@ -1,0 +1,148 @@
+#include "model/paramset.h"
+
+#include "model/blockitem.h"
+#include "model/doc.h"
+#include "model/messages.h"
+#include "model/sig.h"
+#include "platform/codepage.h"
+#include "platform/strings.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CZNTParamSet::CZNTParamSet(CZNTBlockItem* block, int dialogId, QWidget* parent)
+    : QDialog(parent), mp_Block(block), mi_DialogId(dialogId)
+{
+    if (block) {
+        mC_Comment = block->mfC_GetComment();
+        mb_ShowComment = block->mfb_GetCmntDspFlag();
+        mb_ShowSigNum = block->mfb_GetSigNumDspFlag();
+        mb_ShowMonitor = block->mfb_GetMntrInfoDspFlag();
+    }
+    mf_Build();
+}
+
+CZNTParamSet::CZNTParamSet(const QByteArray& comment, int showComment, int showSigNum, int showMonitor, int dialogId,
+                           QWidget* parent)
+    : QDialog(parent), mi_DialogId(dialogId), mC_Comment(comment), mb_ShowComment(showComment), mb_ShowSigNum(showSigNum),
+      mb_ShowMonitor(showMonitor)
+{
+    mf_Build();
+}
+
+CZNTParamSet::~CZNTParamSet() = default;
+
+void CZNTParamSet::mf_Build()
+{
+    setObjectName(QStringLiteral("IDD_%1").arg(mi_DialogId));
+    setWindowTitle(kal::platform::messageCaption());
+    auto* layout = new QVBoxLayout(this);
+    mp_Body = new QVBoxLayout;
+    layout->addLayout(mp_Body);
+
+    auto* commentLabel = new QLabel(QStringLiteral("Комментарий"), this);
+    mp_CommentEdit = new QLineEdit(this);
+    mp_CommentEdit->setObjectName(mfC_ControlName(IDC_COMMENT));
+    mp_CommentEdit->setMaxLength(kCommentLimit);
+    // A stored comment longer than the box takes is shown cut, as typed text is.
+    mp_CommentEdit->setText(kal::platform::fromCp1251(mC_Comment));
+    commentLabel->setBuddy(mp_CommentEdit);
+    layout->addWidget(commentLabel);
+    layout->addWidget(mp_CommentEdit);
+
+    auto makeBox = [this, layout](int id, const QString& text, int checked) {
+        auto* box = new QCheckBox(text, this);
+        box->setObjectName(mfC_ControlName(id));
+        box->setChecked(checked != 0);
+        layout->addWidget(box);
+        return box;
+    };
+    mp_ShowComment = makeBox(IDC_SHOW_COMMENT, QStringLiteral("Отобразить комментарий"), mb_ShowComment);
+    mp_ShowSigNum = makeBox(IDC_SHOW_SIGNUM, QStringLiteral("Отобразить номер сигнала"), mb_ShowSigNum);
+    mp_ShowMonitor = makeBox(IDC_SHOW_MONITOR, QStringLiteral("Отобразить информацию мониторинга"), mb_ShowMonitor);
+
+    mp_Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    mp_Buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
+    mp_Buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
+    connect(mp_Buttons, &QDialogButtonBox::accepted, this, &CZNTParamSet::accept);
+    connect(mp_Buttons, &QDialogButtonBox::rejected, this, &CZNTParamSet::reject);
+    layout->addWidget(mp_Buttons);
+}
+
+void CZNTParamSet::mf_HideOption(int controlId)
+{
+    if (QWidget* control = findChild<QWidget*>(mfC_ControlName(controlId)))
+        control->hide();
+}
+
+void CZNTParamSet::mf_AddCheck(QWidget* control, Check check, QString argument)
+{
+    m_Checks.push_back({control, std::move(check), std::move(argument)});
+}
+
+bool CZNTParamSet::mfb_CheckEntries()
+{
+    for (const Entry& entry : m_Checks) {
+        const unsigned message = entry.check();
+        if (message == 0)
+            continue;
+        kal::model::ShowError(message, entry.argument);
+        if (entry.control) {
+            entry.control->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(entry.control))
+                edit->selectAll();
+        }
+        return false;
+    }
+    return true;
+}
+
+void CZNTParamSet::mf_TakeValues()
+{
+    mC_Comment = kal::platform::toCp1251(mp_CommentEdit->text()).left(kCommentLimit);
+    mb_ShowComment = mp_ShowComment->isChecked() ? 1 : 0;
+    mb_ShowSigNum = mp_ShowSigNum->isChecked() ? 1 : 0;
+    mb_ShowMonitor = mp_ShowMonitor->isChecked() ? 1 : 0;
+}
+
+void CZNTParamSet::accept()
+{
+    if (!mfb_CheckEntries())
+        return;
+    mf_TakeValues();
+    QDialog::accept();
+}
+
+CZNTBlockItem* CZNTParamSet::mf_ItrateThroughUserFunc(CZNTBlockItem* block, CZNTBlockItem* item, int pin)
+{
+    if (!block || !item)
+        return nullptr;
+    CZNTDoc* doc = block->mfpC_GetDocument();
+    unsigned letter = item->mfui_GetDeviceLetter();
+    unsigned number = item->mfui_GetDeviceNo();
+    int sheet = item->mfi_GetWndId();
+    CZNTBlockItem* current = item;
+    auto isSlotLetter = [](unsigned l) { return l == 'I' || l == 'J' || l == 'O' || l == 'P'; };
+    // Out of sub-sheets: an input of a sub-sheet is the user-function
+    // block's pin on the sheet above.
+    int guard = 0;
+    while (doc && isSlotLetter(letter) && sheet > 0 && ++guard < 200) {
+        CZNTBlockItem* userFunc = doc->mfpC_GetBlockItem('F', unsigned(sheet));
+        if (!userFunc)
+            return nullptr;
+        CZNTBlockItem* source = userFunc->mfpC_GetConnectBlk(int(number) - 1);
+        if (!source)
+            return nullptr;
+        pin = userFunc->mfi_GetConnectedPin(int(number) - 1);
+        current = source;
+        letter = source->mfui_GetDeviceLetter();
+        number = source->mfui_GetDeviceNo();
+        sheet = source->mfi_GetWndId();
+    }
+    Q_UNUSED(pin);
+    return current;
+}
