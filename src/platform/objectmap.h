@@ -8,6 +8,8 @@
 // deletes the values and empties the map.
 #include <QByteArray>
 #include <array>
+#include <list>
+#include <optional>
 #include <vector>
 
 #include "platform/archive.h"
@@ -29,29 +31,51 @@ public:
 
     class const_iterator {
     public:
-        const_iterator(const HashObjectMap* map, int bucket, size_t pos)
-            : m_map(map), m_bucket(bucket), m_pos(pos) { skipEmpty(); }
-        const Entry& operator*() const { return m_map->m_buckets[m_bucket][m_pos]; }
-        const Entry* operator->() const { return &**this; }
-        const_iterator& operator++() { ++m_pos; skipEmpty(); return *this; }
-        bool operator==(const const_iterator& o) const { return m_bucket == o.m_bucket && m_pos == o.m_pos; }
+        using Chain = std::list<Entry>;
+        const_iterator(const HashObjectMap* map, int bucket)
+            : m_map(map), m_bucket(bucket)
+        {
+            if (m_bucket < kMapBuckets)
+                m_it = m_map->m_buckets[m_bucket].begin();
+            skipEmpty();
+        }
+        const Entry& operator*() const { return *m_it; }
+        const Entry* operator->() const { return &*m_it; }
+        const_iterator& operator++() { ++m_it; skipEmpty(); return *this; }
+        bool operator==(const const_iterator& o) const
+        {
+            return m_bucket == o.m_bucket && (m_bucket >= kMapBuckets || m_it == o.m_it);
+        }
         bool operator!=(const const_iterator& o) const { return !(*this == o); }
 
     private:
         void skipEmpty()
         {
-            while (m_bucket < kMapBuckets && m_pos >= m_map->m_buckets[m_bucket].size()) {
-                ++m_bucket;
-                m_pos = 0;
+            while (m_bucket < kMapBuckets && m_it == m_map->m_buckets[m_bucket].end()) {
+                if (++m_bucket < kMapBuckets)
+                    m_it = m_map->m_buckets[m_bucket].begin();
             }
         }
         const HashObjectMap* m_map;
         int m_bucket;
-        size_t m_pos;
+        typename Chain::const_iterator m_it;
     };
 
-    const_iterator begin() const { return const_iterator(this, 0, 0); }
-    const_iterator end() const { return const_iterator(this, kMapBuckets, 0); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, kMapBuckets); }
+
+    // The framework's walk: the position names the next entry, so removing
+    // the key just returned does not disturb the walk. Empty when done.
+    using Position = std::optional<const_iterator>;
+    Position GetStartPosition() const { return m_count ? Position(begin()) : Position(); }
+    void GetNextAssoc(Position& pos, Key& key, T*& value) const
+    {
+        key = (*pos)->key;
+        value = (*pos)->value;
+        ++*pos;
+        if (*pos == end())
+            pos.reset();
+    }
 
     int GetCount() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
@@ -66,7 +90,7 @@ public:
                 return;
             }
         }
-        chain.insert(chain.begin(), Entry{key, value});
+        chain.push_front(Entry{key, value});
         ++m_count;
     }
 
@@ -136,7 +160,8 @@ public:
     }
 
 protected:
-    std::array<std::vector<Entry>, kMapBuckets> m_buckets;
+    // Chains are lists so an entry stays where it is while others come and go.
+    std::array<std::list<Entry>, kMapBuckets> m_buckets;
     int m_count = 0;
 };
 

@@ -49,6 +49,31 @@ TEST_F(ObjectMapTest, WordMapIteratesInBucketOrderNewestFirst)
     EXPECT_EQ(spread.Lookup(272), nullptr);
 }
 
+TEST_F(ObjectMapTest, WalkMayRemoveTheKeyItJustReturned)
+{
+    std::vector<std::unique_ptr<TestItem>> items;
+    WordObjectMap<TestItem> map;
+    for (quint16 key : {1, 2, 16, 40, 272, 500}) {
+        items.push_back(std::make_unique<TestItem>(key));
+        map.SetAt(key, items.back().get());
+    }
+    const std::vector<quint16> order = map.keys();
+    std::vector<quint16> walked;
+    auto pos = map.GetStartPosition();
+    while (pos) {
+        quint16 key;
+        TestItem* value;
+        map.GetNextAssoc(pos, key, value);
+        EXPECT_EQ(value->value, key);
+        walked.push_back(key);
+        if (key % 2 == 0)
+            map.RemoveKey(key);
+    }
+    EXPECT_EQ(walked, order);
+    EXPECT_EQ(map.keys(), (std::vector<quint16>{1}));
+    EXPECT_FALSE(WordObjectMap<TestItem>().GetStartPosition());
+}
+
 TEST_F(ObjectMapTest, WordMapWrittenInMapOrderAndReadBackReversedWithinABucket)
 {
     TestItem a(1), b(2), c(3);
