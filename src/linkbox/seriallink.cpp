@@ -68,6 +68,7 @@ struct LinkPort {
     std::deque<std::uint64_t> queue; // tickets of waiting transactions, under g_queueLock
     serial_icounter_struct lineCounts{};
     bool haveLineCounts = false;
+    int handedInFlags = 0; // file status flags of a handed-in line, given back at close
 };
 
 struct LinkSlot {
@@ -371,7 +372,8 @@ int LinkOpenPort(LinkPort& port, int index, int lineHandle)
             return LinkCannotOpen;
         port.fd = lineHandle;
         port.handedIn = true;
-        ::fcntl(port.fd, F_SETFL, ::fcntl(port.fd, F_GETFL) | O_NONBLOCK);
+        port.handedInFlags = ::fcntl(port.fd, F_GETFL);
+        ::fcntl(port.fd, F_SETFL, port.handedInFlags | O_NONBLOCK);
         return 0;
     }
     port.handedIn = false;
@@ -401,6 +403,8 @@ void closeDevice(LinkPort& port)
     if (!port.handedIn && port.fd >= 0) {
         ::ioctl(port.fd, TIOCNXCL);
         ::close(port.fd);
+    } else if (port.handedIn && port.fd >= 0) {
+        ::fcntl(port.fd, F_SETFL, port.handedInFlags); // the line goes back to its owner as it came
     }
     port.fd = -1;
 }

@@ -232,3 +232,17 @@ TEST(DiagnosisSimulator, FixedFiguresAndNothingAsked)
     EXPECT_EQ(link.Close(), 0);
     kal::link::LinkSetSimulator(nullptr);
 }
+
+TEST_F(DiagnosisTest, StoredProgramNameOfFullLengthIsReadWhole)
+{
+    const QByteArray name(32, 'N');
+    QByteArray header(38, '\0');
+    header.replace(0, 6, "\x01\x02\x03\x04\x05\x06");
+    header.replace(6, 32, name);
+    controller->setMemory(6, header + "tail");
+    std::uint8_t stamp[6] = {};
+    QByteArray read;
+    ASSERT_EQ(link.ReadProgramUniq(stamp, read), 0);
+    EXPECT_EQ(read, name + ".kal");
+    EXPECT_EQ(stamp[5], 6);
+}

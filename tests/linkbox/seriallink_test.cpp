@@ -271,8 +271,11 @@ TEST_F(SerialLinkTest, HandedInLineIsUsedAndLeftOpen)
     ASSERT_LT(modem, LINK_SLOTS);
     Command run(QByteArray("\x14\x01", 2));
     EXPECT_EQ(LinkTransact(modem, 1, &run.piece), 0);
+    controller->queueFault(FakeController::Fault::Drop);
+    EXPECT_EQ(LinkTransact(modem, 1, &run.piece), LinkNoResponse);
     EXPECT_EQ(LinkClose(modem), 0);
     EXPECT_NE(::fcntl(line, F_GETFD), -1); // its owner closes it
+    EXPECT_EQ(::fcntl(line, F_GETFL) & O_NONBLOCK, 0);
     ::close(line);
     EXPECT_EQ(LinkOpen(QStringLiteral("modem"), NO_LINE_HANDLE, 9600), LinkCannotOpen);
 }
