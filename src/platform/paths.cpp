@@ -29,8 +29,12 @@ bool isSafeComponent(const QString& c)
 
 QString baseDir()
 {
+    // The user's data folder under the same names as the settings, so it does
+    // not follow the display name the application gives itself.
     const QString home = qEnvironmentVariable("KAL_HOME");
-    QString dir = home.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : home;
+    QString dir = home.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Morvik/Kaldor-Soft")
+        : home;
     while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
         dir.chop(1);
     return dir;

@@ -1,7 +1,8 @@
 #pragma once
 // Folders of the program and the one helper that builds every path.
 //
-// The base folder is $KAL_HOME when set, else the user's data folder. Folder
+// The base folder is $KAL_HOME when set, else the user's data folder
+// (~/.local/share/Morvik/Kaldor-Soft). Folder
 // paths written with backslashes ("Library\UserFunc") become '/'-separated and
 // lower case ("library/userfunc"); file names keep their case. A name that
 // comes from a user or from a file is checked so it cannot leave its folder.

@@ -15,6 +15,7 @@ TEST(SettingsStore, ValuesRoundTripAndFailedReadsKeepTheDefault)
         EXPECT_TRUE(reg.WriteInt("HorzSpace", 12));
         EXPECT_TRUE(reg.WriteString("FontName", QStringLiteral("Times New Roman CYR")));
         EXPECT_TRUE(reg.WriteString("CommPort", QStringLiteral("COM10, x")));
+        EXPECT_TRUE(reg.WriteString("DirectedName", QStringLiteral("Насос \"=[x]")));
     }
     SettingsStore reg;
     quint32 space = 8;
@@ -31,6 +32,10 @@ TEST(SettingsStore, ValuesRoundTripAndFailedReadsKeepTheDefault)
     QString port;
     EXPECT_TRUE(reg.ReadString("CommPort", port, 100));
     EXPECT_EQ(port, QStringLiteral("COM10, x"));
+
+    QString name;
+    EXPECT_TRUE(reg.ReadString("DirectedName", name, 21));
+    EXPECT_EQ(name, QStringLiteral("Насос \"=[x]"));
 
     int missing = 3;
     EXPECT_FALSE(reg.ReadInt("NoSuchValue", missing));
