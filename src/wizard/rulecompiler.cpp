@@ -294,10 +294,7 @@ void CRuleCompiler::PositiveMinimisation()
     m_termList.clear();
     BuildTerms(0, false, false);
     BuildSpecification();
-    {
-        CLogicMinimizer minimizer;
-        m_specText = minimizer.Minimise(QString::fromStdString(m_specText), 1).toStdString();
-    }
+    m_specText = Minimise(1).toStdString();
     if (m_specText == CLogicMinimizer::kFailure)
         mb_Failure = true;
     const std::string& text = m_specText;
@@ -407,8 +404,7 @@ QString CRuleCompiler::Synthesise(int style, bool settled, quint32* edgeCodes, b
         // Edge pass: which edges the expression needs.
         BuildTerms(style, settled, false);
         BuildSpecification();
-        CLogicMinimizer minimizer;
-        const std::string named = minimizer.Minimise(QString::fromStdString(m_specText), 0).toStdString();
+        const std::string named = Minimise(0).toStdString();
         *edgeCodes = 0;
         for (size_t i = 0; i + 1 < named.size(); ++i) {
             const char sign = named[i];
@@ -428,8 +424,7 @@ QString CRuleCompiler::Synthesise(int style, bool settled, quint32* edgeCodes, b
     BuildTerms(style, settled, true);
     BuildSpecification();
     mui_EdgeMask = edgeMask;
-    CLogicMinimizer minimizer;
-    m_specText = minimizer.Minimise(QString::fromStdString(m_specText), 0).toStdString();
+    m_specText = Minimise(0).toStdString();
     if (m_specText == CLogicMinimizer::kFailure) {
         mb_Failure = true;
         return ConstantText(false);
@@ -437,6 +432,16 @@ QString CRuleCompiler::Synthesise(int style, bool settled, quint32* edgeCodes, b
     if (m_specText.empty())
         return ConstantText(IsOnTarget(mi_BaseTarget));
     return QString::fromStdString(m_specText);
+}
+
+// A new minimiser for every minimisation, as each serves one call.
+QString CRuleCompiler::Minimise(int mode)
+{
+    const QString spec = QString::fromStdString(m_specText);
+    if (m_specRecorder)
+        m_specRecorder->append(spec);
+    CLogicMinimizer minimizer;
+    return minimizer.Minimise(spec, mode);
 }
 
 // Whether the expression gives every rule's output for the rule's inputs,

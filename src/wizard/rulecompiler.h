@@ -8,6 +8,7 @@
 // Calling order: construct, Init, then NextQuestion / AddRule until
 // NextQuestion gives null, then GetExpression, then destroy.
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <array>
@@ -48,6 +49,9 @@ public:
     void GetExpression(QString& expression, quint32* edgeCodes);
 
     bool Failed() const { return mb_Failure; }
+    // Records every specification text handed to the minimiser, for checking
+    // the terms the compiler builds.
+    void SetSpecificationRecorder(QStringList* specs) { m_specRecorder = specs; }
     // The co-activity weight of inputs r and c (pattern positions); 0 once
     // the working data are released.
     int Coactivity(int r, int c) const
@@ -75,6 +79,7 @@ private:
     QString Synthesise(int style, bool settled, quint32* edgeCodes, bool* edgePassRan);
     bool AgreesWithRules(const QString& expression) const;
     QString ConstantText(bool alwaysTrue) const;
+    QString Minimise(int mode);
     void ReleaseWorkingData();
     void Fail();
 
@@ -119,4 +124,5 @@ private:
     bool mb_TermWithheld = false;
     std::array<quint32, 10> m_A{};
     std::array<quint32, 10> m_B{};
+    QStringList* m_specRecorder = nullptr;
 };

@@ -189,6 +189,38 @@ TEST(RuleCompiler, ScriptedDialoguesAskInOrderAndGiveTheirExpressions)
     }
 }
 
+TEST(RuleCompiler, MinimiserSpecificationsAndConstantTexts)
+{
+    {
+        Dialogue d({"1:101", "1:011"}, 0);
+        QStringList specs;
+        d.compiler().SetSpecificationRecorder(&specs);
+        d.ask();
+        ASSERT_FALSE(specs.isEmpty());
+        EXPECT_EQ(specs.front(), ":3:0/1/2/:2:1-1/-11/:");
+    }
+    {
+        // Edge mode: three variables per input, the level, ON->OFF and OFF->ON.
+        Dialogue d({"1:r1"}, 0x1);
+        QStringList specs;
+        d.compiler().SetSpecificationRecorder(&specs);
+        EXPECT_EQ(d.ask(), "");
+        quint32 codes = 0;
+        d.expression(&codes);
+        EXPECT_EQ(specs, QStringList({":6:0/<0/>0/1/<1/>1/:1:--11--/:", ":6:0/<0/>0/1/<1/>1/:1:--11--/:",
+                                      ":6:0/<0/>0/1/<1/>1/:1:--11--/:", ":2:0/1/:1:11/:"}));
+    }
+    const std::vector<std::string> allOff = {"0:000", "0:001", "0:010", "0:011", "0:100", "0:101", "0:110", "0:111"};
+    std::vector<std::string> allOn = allOff;
+    for (std::string& r : allOn)
+        r[0] = '1';
+    for (const auto& [rules, text] : {std::pair{allOff, "0*1*2*!0*!1*!2"}, std::pair{allOn, "0+1+2+!0+!1+!2"}}) {
+        Dialogue d(rules, 0);
+        EXPECT_EQ(d.ask(), "");
+        EXPECT_EQ(d.expression(nullptr), text);
+    }
+}
+
 TEST(RuleCompiler, CoActivityWeightsShareOneHundredAmongTheActiveInputs)
 {
     struct Case {
@@ -253,6 +285,22 @@ TEST(RuleCompiler, FailedCompilerAsksNothingAndGivesAlwaysFalse)
     Dialogue none({}, 0);
     EXPECT_EQ(none.ask(), "");
     EXPECT_EQ(none.expression(nullptr), "");
+
+    // Six inputs by their edges need 18 variables, more than the minimiser
+    // takes: no question, and the always-false text.
+    Dialogue wide({"1:r00000"}, 0x3F);
+    EXPECT_EQ(wide.ask(), "");
+    EXPECT_EQ(wide.expression(nullptr), "0*1*2*3*4*5*!0*!1*!2*!3*!4*!5");
+}
+
+TEST(RuleCompiler, RulesOfUnequalLengthAreReadWithoutHarm)
+{
+    // The dialog never mixes rule shapes; a missing condition reads as OFF.
+    Dialogue d({"1:10", "1:1", "0:011"}, 0);
+    for (int i = 0; i < 10 && !d.ask().empty(); ++i)
+        d.answer(false);
+    const QString e = d.expression(nullptr);
+    EXPECT_FALSE(e.isEmpty());
 }
 
 TEST(RuleCompiler, FinalExpressionAgreesWithEveryRuleOfRandomDialogues)
