@@ -61,6 +61,8 @@ int SimChangeCurrentValue(int slot, int objectId, int kind, int value)
 
 int SimGetBitDevices(int slot, const SimPLCDev* devices, std::uint8_t* bits, int count)
 {
+    if (count < 0 || (count > 0 && (!devices || !bits)))
+        return -2;
     int result = 0;
     const int turn = SimWithTurn(slot, [&](CScan& scan) {
         for (int i = 0; i < count; ++i) {
@@ -77,6 +79,8 @@ int SimGetBitDevices(int slot, const SimPLCDev* devices, std::uint8_t* bits, int
 
 int SimSetBitDevices(int slot, const SimPLCDev* devices, const std::uint8_t* bits, int count)
 {
+    if (count < 0 || (count > 0 && (!devices || !bits)))
+        return -2;
     int result = 0;
     const int turn = SimWithTurn(slot, [&](CScan& scan) {
         for (int i = 0; i < count; ++i) {
@@ -91,6 +95,8 @@ int SimSetBitDevices(int slot, const SimPLCDev* devices, const std::uint8_t* bit
 
 int SimGetWordDevices(int slot, const SimPLCDev* devices, std::int32_t* values, int count)
 {
+    if (count < 0 || (count > 0 && (!devices || !values)))
+        return -2;
     int result = 0;
     const int turn = SimWithTurn(slot, [&](CScan& scan) {
         for (int i = 0; i < count; ++i) {
@@ -107,6 +113,8 @@ int SimGetWordDevices(int slot, const SimPLCDev* devices, std::int32_t* values, 
 
 int SimSetWordDevices(int slot, const SimPLCDev* devices, const std::int32_t* values, int count)
 {
+    if (count < 0 || (count > 0 && (!devices || !values)))
+        return -2;
     int result = 0;
     const int turn = SimWithTurn(slot, [&](CScan& scan) {
         for (int i = 0; i < count; ++i) {

@@ -1,5 +1,6 @@
 #include "linkbox/sim/simfactory.h"
 
+#include "linkbox/sim/simblockkinds.h"
 #include "linkbox/sim/simlogic.h"
 #include "linkbox/sim/simsig.h"
 #include "linkbox/sim/simtimers.h"
@@ -50,7 +51,10 @@ void SimRegisterLogicAndTimerKinds()
 CSimCode* SimCreateObject(int blockType)
 {
     static std::once_flag builtIn;
-    std::call_once(builtIn, SimRegisterLogicAndTimerKinds);
+    std::call_once(builtIn, [] {
+        SimRegisterLogicAndTimerKinds();
+        SimRegisterControlAndDisplayKinds();
+    });
     std::lock_guard guard(registryLock());
     const auto it = registry().find(blockType);
     return it == registry().end() ? nullptr : it->second();

@@ -1,6 +1,7 @@
 // The simulator's answer to a monitor pass: every record's values, and the
 // same values laid out as a controller's monitor reply.
 #include "linkbox/sim/scan.h"
+#include "linkbox/sim/simblockkinds.h"
 #include "linkbox/sim/simport.h"
 #include "linkbox/sim/simsig.h"
 #include "linkbox/sim/simtimers.h"
@@ -99,7 +100,8 @@ void fillFromObject(const CScan& scan, const CSimCode& object, int kind, SimMoni
         }
         break;
     default:
-        break; // status only, or a kind whose values come with its block's class
+        SimFillBlockMonitorValues(object, kind, v); // counting, analog, arithmetic, display kinds
+        break;
     }
 }
 
@@ -179,6 +181,8 @@ void encode(const SimMonitorRef& ref, const SimMonitorValues& v, bool secondSeri
 int SimExecuteMonitor(int slot, const SimMonitorRef* records, int count, QByteArray& reply, int& runState,
                       SimMonitorValues* values)
 {
+    if (count < 0 || (count > 0 && !records))
+        count = 0;
     return SimWithTurn(slot, [&](CScan& scan) {
         runState = scan.mb_Running.load() ? 1 : 0;
         const bool second = scan.mfb_SecondSeries();

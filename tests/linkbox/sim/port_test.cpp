@@ -155,6 +155,13 @@ TEST_F(SimPortTest, MonitorReplyLaysValuesOutAsAController)
     EXPECT_EQ((packed >> 17) & 0xF, 5u);
     EXPECT_EQ((packed >> 1) & 0x3F, 30u);
     EXPECT_EQ(word(18), 1);
+
+    // A clock record of a loaded block gets five clock words and a 0.
+    const SimMonitorRef clockOfBlock{1, 5, 'B', 1};
+    ASSERT_EQ(SimExecuteMonitor(slot, &clockOfBlock, 1, reply, running, values), 0);
+    EXPECT_EQ(values[0].values[0], 2026);
+    EXPECT_EQ(values[0].values[4], 30);
+    EXPECT_EQ(values[0].values[5], 0);
 }
 
 TEST_F(SimPortTest, DeviceListsRefuseWhatTheSimulatorDoesNotHave)

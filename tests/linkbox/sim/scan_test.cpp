@@ -222,3 +222,39 @@ TEST(SimRun, ExhaustedWorkingRegistersKeepTheProgramFromRunning)
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(e.scan.mfs_GetWordImage('R', 8), 3);
 }
+
+namespace {
+// The port's side of the scan loop, scripted: it sets the end request in
+// the window after the first scan.
+class ScriptedClients : public CSimClients {
+public:
+    explicit ScriptedClients(CScan& scan) : m_Scan(scan) {}
+    int mfi_ClientCount() override { return 1; }
+    void mf_Pause(int) override {}
+    void mf_RunStateChanged() override {}
+    void mf_ServeClients(int startSlot) override
+    {
+        m_Starts.push_back(startSlot);
+        m_R8.push_back(m_Scan.mfs_GetWordImage('R', 8));
+        if (m_Starts.size() == 1)
+            m_Scan.mdb_LoopOut = 1;
+    }
+    CScan& m_Scan;
+    std::vector<int> m_Starts;
+    std::vector<int> m_R8;
+};
+} // namespace
+
+TEST(SimRun, EndRequestWhileRunningStopsTheRunThenReturns)
+{
+    Engine e;
+    e.load();
+    e.scan.mb_RunReq = 1;
+    ScriptedClients clients(e.scan);
+    EXPECT_EQ(e.scan.ScanMain(clients), 0);
+    EXPECT_EQ(clients.m_R8, (std::vector<int>{3, 0}));   // running, then stopped
+    EXPECT_EQ(clients.m_Starts, (std::vector<int>{0, 1})); // the first slot advances
+    EXPECT_EQ(e.scan.mdb_LoopOut.load(), 0);
+    EXPECT_EQ(e.scan.mb_RunReq.load(), 0);
+    EXPECT_EQ(e.scan.mb_Running.load(), 0);
+}
