@@ -200,6 +200,22 @@ TEST(RuleCompiler, MinimiserSpecificationsAndConstantTexts)
         EXPECT_EQ(specs.front(), ":3:0/1/2/:2:1-1/-11/:");
     }
     {
+        // The Set Rule dialog's rule map hands out its rules in map order:
+        // keys 0 and 1 share a bucket, the newer first.
+        const auto first = ruleFrom("1:101");
+        const auto second = ruleFrom("1:011");
+        kal::platform::WordObjectMap<CRule> map;
+        map.SetAt(0, first.get());
+        map.SetAt(1, second.get());
+        CRuleCompiler compiler(map);
+        QStringList specs;
+        compiler.SetSpecificationRecorder(&specs);
+        compiler.Init(0);
+        delete compiler.NextQuestion();
+        ASSERT_FALSE(specs.isEmpty());
+        EXPECT_EQ(specs.front(), ":3:0/1/2/:2:-11/1-1/:");
+    }
+    {
         // Edge mode: three variables per input, the level, ON->OFF and OFF->ON.
         Dialogue d({"1:r1"}, 0x1);
         QStringList specs;
