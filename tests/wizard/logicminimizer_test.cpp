@@ -70,6 +70,7 @@ TEST(LogicMinimizer, WorkedExamplesGiveTheNamedAndThePatternForm)
          "--11+11--"},
         {"pair, nested group and merged group", termsOfNumbers({1, 2, 4, 5, 6, 7, 8, 9, 10}, 4), 4,
          "!a*b+(a*!b)*!c+(c*!d+d*!c)*(!b+!a)", "01--+(10*-)**0*+(/**1*/***0+***1/**0*)(-0**+0-**)"},
+        {"pair factor after a group", {"-010", "0-10"}, 4, "(!b+!a)*c*!d", "(-0**+0-**)/**1*/***0"},
         {"two runs of pairs in one step", termsOfNumbers({0, 5, 6, 7, 8, 11, 12}, 4), 4,
          "a*!b*c*d+(d+c)*!a*b+(!b+a)*!c*!d", nullptr},
     };
