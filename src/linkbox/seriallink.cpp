@@ -193,6 +193,20 @@ bool writeAll(int fd, const std::uint8_t* bytes, int count, Tick deadline)
     return true;
 }
 
+// True when the line holds its output: hardware flow control waiting for
+// CTS, or a modem line waiting for carrier. Our own ports run without flow
+// control and ignore carrier, so only a handed-in line can be held.
+bool LinkCheckLine(const LinkPort& port)
+{
+    termios tio{};
+    int signals = 0;
+    if (::tcgetattr(port.fd, &tio) != 0 || ::ioctl(port.fd, TIOCMGET, &signals) != 0)
+        return false;
+    if ((tio.c_cflag & CRTSCTS) && !(signals & TIOCM_CTS))
+        return true;
+    return !(tio.c_cflag & CLOCAL) && !(signals & TIOCM_CD);
+}
+
 // ---- the exchange ---------------------------------------------------------
 
 bool LinkSendFrame(LinkPort& port, const LinkTimings& t)
@@ -202,7 +216,10 @@ bool LinkSendFrame(LinkPort& port, const LinkTimings& t)
     // talking fails the attempt instead of holding the port for ever.
     for (int purges = 0;; ++purges) {
         sleepMs(port.quietUntil - now());
-        // Output is never held here: the line runs without flow control.
+        if (LinkCheckLine(port)) {
+            port.result = LinkSendFailed;
+            return false;
+        }
         if (inputQueued(port.fd) == 0 && outputQueued(port.fd) == 0)
             break;
         if (purges >= 5) {
