@@ -1,5 +1,7 @@
 #include "app/zntapp.h"
 
+#include "platform/settings.h"
+
 CZNTApp::CZNTApp()
 {
     for (auto& block : mi_SimLCDBlocks)
@@ -36,4 +38,24 @@ CZNTApp& theApp()
 {
     static CZNTApp app;
     return app;
+}
+
+bool CZNTRegistry::mfb_WriteString(const QString& name, const QString& text)
+{
+    return kal::platform::SettingsStore().WriteString(name, text);
+}
+
+bool CZNTRegistry::mfb_ReadString(const QString& name, QString& text, int bufferSize)
+{
+    return kal::platform::SettingsStore().ReadString(name, text, bufferSize);
+}
+
+bool CZNTRegistry::mfb_WriteInt(const QString& name, int value)
+{
+    return kal::platform::SettingsStore().WriteInt(name, quint32(value));
+}
+
+bool CZNTRegistry::mfb_ReadInt(const QString& name, int* value)
+{
+    return value && kal::platform::SettingsStore().ReadInt(name, *value);
 }

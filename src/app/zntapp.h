@@ -70,5 +70,17 @@ private:
     QString mC_BitmapDir;
 };
 
+// The settings registry of the application key: one value operation per
+// call. A failed read leaves the caller's value as it was, so every caller
+// keeps its own default.
+class CZNTRegistry {
+public:
+    CZNTRegistry() = default;
+    bool mfb_WriteString(const QString& name, const QString& text);
+    bool mfb_ReadString(const QString& name, QString& text, int bufferSize);
+    bool mfb_WriteInt(const QString& name, int value);
+    bool mfb_ReadInt(const QString& name, int* value);
+};
+
 // The single application object of the process.
 CZNTApp& theApp();

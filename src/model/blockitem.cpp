@@ -2,6 +2,7 @@
 
 #include "app/zntapp.h"
 #include "model/connect.h"
+#include "model/dialoglauncher.h"
 #include "model/doc.h"
 #include "model/grid.h"
 #include "model/iorect.h"
@@ -801,7 +802,24 @@ void CZNTBlockItem::mf_TestDevice()
 
 void CZNTBlockItem::OnLButtonDblClk(unsigned)
 {
-    // The signal dialog is opened by the editors through the dialog launcher.
+    CZNTDialogLauncher* launcher = dialogLauncher();
+    if (mfb_IsSubFbdIoPin() || !launcher)
+        return;
+    ZNTCommentInfo info{mC_Comment, mb_ShowComment, mb_ShowSigNum, mb_ShowMonitor};
+    if (!launcher->mfb_RunSignalDialog(this, info))
+        return;
+    mC_Comment = info.mC_Comment;
+    mb_ShowComment = info.mb_ShowComment;
+    mb_ShowSigNum = info.mb_ShowSigNum;
+    // Keys and special system signals have no partner to follow.
+    if (mui_DeviceLetter != 'M' && mui_DeviceLetter != 'K' && mp_Doc && mp_Doc->mfpC_GetPartnerDoc())
+        if (CZNTBlockItem* partner = mp_Doc->mfpC_GetPartnerDoc()->mfpC_GetBlockItem(mi_ObjectId))
+            partner->mf_SetCommentInfo(mC_Comment, mb_ShowComment, mb_ShowSigNum, partner->mb_ShowMonitor);
+    if (mp_Doc) {
+        mp_Doc->UpdateAllViews();
+        mp_Doc->SetModifiedFlag();
+    }
+    mf_InvalidateIn(nullptr);
 }
 
 void CZNTBlockItem::mf_RedrawWiring()

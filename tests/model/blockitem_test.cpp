@@ -1,5 +1,6 @@
 #include "app/zntapp.h"
 #include "fakes.h"
+#include "model/dialoglauncher.h"
 #include "model/pin.h"
 #include "model/register.h"
 
@@ -206,4 +207,55 @@ TEST(BlockItem, SchematicCopyWritesAnEmptyPinArray)
     QByteArray expected = blockBytes(200, false);
     expected.append(char(0)).append(char(0));
     EXPECT_EQ(bytes.toHex(' '), expected.toHex(' '));
+}
+
+namespace {
+
+class FakeLauncher : public CZNTDialogLauncher {
+public:
+    FakeLauncher() { setDialogLauncher(this); }
+    ~FakeLauncher() override { setDialogLauncher(nullptr); }
+    bool mfb_RunSignalDialog(CZNTBlockItem*, ZNTCommentInfo& info) override
+    {
+        ++runs;
+        started = info;
+        info = answer;
+        return ok;
+    }
+    int runs = 0;
+    bool ok = true;
+    ZNTCommentInfo started, answer;
+};
+
+} // namespace
+
+TEST(BlockItem, DoubleClickEditsCommentAndMirrorsThePartner)
+{
+    FakeLauncher launcher;
+    FakeProgram program;
+    auto* item = new CZNTSig(QPoint(100, 100), "INPUT S", 'I', 2, 0, 0, &program.fbd);
+    item->mf_SetId(10002);
+    program.fbd.mf_AddBlockItem(10002, item);
+    auto* partner = new CZNTSig(QPoint(10, 10), "INPUT S", 'I', 2, 0, 0, &program.hmi);
+    partner->mf_SetId(10002);
+    program.hmi.mf_AddBlockItem(10002, partner);
+    item->mf_SetCommentInfo("old", 1, 1, 1);
+    launcher.answer = ZNTCommentInfo{"Start", 0, 1, 0};
+
+    item->OnLButtonDblClk(0);
+    EXPECT_EQ(launcher.started.mC_Comment, QByteArray("old"));
+    EXPECT_EQ(item->mfC_GetComment(), QByteArray("Start"));
+    EXPECT_EQ(item->mfb_GetCmntDspFlag(), 0);
+    EXPECT_EQ(item->mfb_GetMntrInfoDspFlag(), 1); // the signal dialog leaves it
+    EXPECT_EQ(partner->mfC_GetComment(), QByteArray("Start"));
+    EXPECT_TRUE(program.fbd.IsModified());
+
+    launcher.ok = false;
+    launcher.answer.mC_Comment = "cancelled";
+    item->OnLButtonDblClk(0);
+    EXPECT_EQ(item->mfC_GetComment(), QByteArray("Start"));
+
+    CZNTSig pin(QPoint(0, 0), "SUBFBD IO PIN", 'I', 1, 0, 0, &program.fbd);
+    pin.OnLButtonDblClk(0);
+    EXPECT_EQ(launcher.runs, 2);
 }

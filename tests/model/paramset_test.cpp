@@ -1,9 +1,12 @@
 #include "fakes.h"
+#include "model/comninputui.h"
 #include "model/paramset.h"
 #include "platform/codepage.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -101,4 +104,28 @@ TEST(ParamSet, ChecksRunInOrderAndStopAtTheFirstFailure)
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.mfC_GetComment(), QByteArray("fine"));
+}
+
+TEST(ParamSet, SourceValueListAndConstantControls)
+{
+    CZNTComnInput helper;
+    QComboBox combo;
+    CZNTComnInputUi::mf_LoadComboBox(helper, 308, &combo);
+    ASSERT_EQ(combo.count(), 6);
+    EXPECT_EQ(combo.itemText(5), QStringLiteral("CurCycle or Time"));
+    CZNTComnInputUi::mf_LoadComboBox(helper, 316, &combo);
+    EXPECT_EQ(combo.count(), 0);
+
+    QWidget host;
+    auto* box = new QComboBox(&host);
+    auto* picture = new QLabel(&host);
+    auto* edit = new QLineEdit(&host);
+    auto* label = new QLabel(&host);
+    host.show();
+    CZNTComnInputUi::mf_LoadBmpsOrEdits(true, box, picture, edit, label);
+    EXPECT_TRUE(edit->isVisible() && label->isVisible());
+    EXPECT_FALSE(box->isVisible() || picture->isVisible());
+    CZNTComnInputUi::mf_LoadBmpsOrEdits(false, box, picture, edit, label);
+    EXPECT_TRUE(box->isVisible() && picture->isVisible());
+    EXPECT_FALSE(edit->isVisible());
 }
