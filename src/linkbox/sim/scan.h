@@ -44,6 +44,8 @@ public:
     CScan& operator=(const CScan&) = delete;
 
     // ---- clocks -------------------------------------------------------
+    // Set the sources while no scan thread runs (before the first SimOpen or
+    // after DestroySim); the speed factor may change at any time.
     void mf_SetTickSource(kal::sim::TickSource source);
     void mf_SetWallSource(kal::sim::WallSource source);
     std::uint64_t mfull_GetTickCount() const;

@@ -43,6 +43,42 @@ public:
 
     CScan scan; // the process's one engine
 
+    // Ends the simulator: waiting clients fail, the run stops, the scan
+    // thread returns, the loaded objects go. Every wait is bounded.
+    void destroy()
+    {
+        std::lock_guard lifeGuard(life);
+        std::unique_lock guard(lock);
+        if (stopped)
+            return;
+        stopped = true;
+        destroying = true;
+        changed.notify_all();
+
+        scan.mb_RunReq = 0;
+        changed.wait_for(guard, kRunStopWait, [&] { return scan.mb_Running.load() == 0; });
+        scan.mdb_LoopOut = 1;
+        changed.notify_all();
+        const bool ended = changed.wait_for(guard, kThreadEndWait, [&] { return returned; });
+        guard.unlock();
+        if (ended) {
+            thread.join();
+            scan.mf_DeleteObjects();
+        } else {
+            // The loop is stuck in a client's call; leave the objects to it.
+            qWarning("simulator: the scan thread did not end");
+            thread.detach();
+        }
+        guard.lock();
+        scan.mdb_LoopOut = 0;
+        engine = nullptr;
+        destroying = false;
+    }
+
+    // A process may end with the simulator running: end the thread first so
+    // that it never outlives the engine.
+    ~SimPort() override { destroy(); }
+
     int mfi_ClientCount() override
     {
         std::lock_guard guard(lock);
@@ -214,37 +250,7 @@ int SimGetRunStop(int slot, int& state)
     return 0;
 }
 
-void DestroySim()
-{
-    SimPort& p = port();
-    std::lock_guard life(p.life);
-    std::unique_lock guard(p.lock);
-    if (p.stopped)
-        return;
-    p.stopped = true;
-    // Every client still waiting for its turn fails now; new ones fail at once.
-    p.destroying = true;
-    p.changed.notify_all();
-
-    p.scan.mb_RunReq = 0;
-    p.changed.wait_for(guard, kRunStopWait, [&] { return p.scan.mb_Running.load() == 0; });
-    p.scan.mdb_LoopOut = 1;
-    p.changed.notify_all();
-    const bool ended = p.changed.wait_for(guard, kThreadEndWait, [&] { return p.returned; });
-    guard.unlock();
-    if (ended) {
-        p.thread.join();
-        p.scan.mf_DeleteObjects();
-    } else {
-        // The loop is stuck in a client's call; leave the objects to it.
-        qWarning("simulator: the scan thread did not end");
-        p.thread.detach();
-    }
-    guard.lock();
-    p.scan.mdb_LoopOut = 0;
-    p.engine = nullptr;
-    p.destroying = false;
-}
+void DestroySim() { port().destroy(); }
 
 int SimInitiatePLC(int slot)
 {

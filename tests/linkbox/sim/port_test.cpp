@@ -246,3 +246,13 @@ TEST_F(SimPortTest, DestroyEndsTheSimulatorAndItStartsAgain)
     EXPECT_EQ(SimReadLCDbuffer(slot, text), 0); // the old link's slot was kept
     SimClose(again);
 }
+
+TEST(SimPortLifetime, ProcessMayEndWhileTheSimulatorRuns)
+{
+    // No DestroySim: the end of the process must stop the scan thread itself.
+    int slot = -1;
+    ASSERT_EQ(SimOpen(slot), 1);
+    ASSERT_EQ(SimSetRunStop(slot, 1), 0);
+    SimClose(slot);
+    EXPECT_TRUE(SimIsStarted());
+}
