@@ -851,8 +851,15 @@ void CZNTBlockItem::mf_ReplacePartnerItem(int oldId)
     if (!item)
         return;
     partner->mf_RemoveBlockItem(oldId);
+    const unsigned oldLetter = item->mui_DeviceLetter, oldNumber = item->mui_DeviceNo;
     item->mf_SetId(mi_ObjectId);
     item->mui_DeviceLetter = mui_DeviceLetter;
     item->mui_DeviceNo = mui_DeviceNo;
-    partner->mf_AddBlockItem(mi_ObjectId, item);
+    if (!partner->mf_AddBlockItem(mi_ObjectId, item)) {
+        // Refused: the partner keeps its item as it was.
+        item->mf_SetId(oldId);
+        item->mui_DeviceLetter = oldLetter;
+        item->mui_DeviceNo = oldNumber;
+        partner->mf_AddBlockItem(oldId, item);
+    }
 }

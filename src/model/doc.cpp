@@ -9,6 +9,7 @@
 #include "model/pin.h"
 #include "model/settingsstore.h"
 #include "model/viewservices.h"
+#include "platform/codepage.h"
 #include "platform/strings.h"
 
 #include <QFileInfo>
@@ -462,11 +463,17 @@ bool CZNTDoc::mfb_MoveItemId(int oldId, int newId, unsigned letter, unsigned num
     CZNTBlockItem* item = mfpC_GetBlockItem(oldId);
     if (!item)
         return false;
+    const unsigned oldLetter = item->mfui_GetDeviceLetter(), oldNumber = item->mfui_GetDeviceNo();
     mf_RemoveBlockItem(oldId);
     item->mf_SetId(newId);
     item->mf_SetDeviceInfo(letter, number);
-    mf_AddBlockItem(newId, item);
-    return true;
+    if (mf_AddBlockItem(newId, item))
+        return true;
+    // Refused: the item stays where it was.
+    item->mf_SetId(oldId);
+    item->mf_SetDeviceInfo(oldLetter, oldNumber);
+    mf_AddBlockItem(oldId, item);
+    return false;
 }
 
 void CZNTDoc::mf_RenumberBlocks()
@@ -555,11 +562,9 @@ int CZNTDoc::mfi_ReplaceBlockId(int oldId, int newId)
 int CZNTDoc::mfi_ReplaceUserFuncId(int oldId, int newId)
 {
     if (CZNTBlockItem* item = mfpC_GetBlockItem(oldId)) {
-        mf_RemoveBlockItem(oldId);
+        if (!mfb_MoveItemId(oldId, newId, item->mfui_GetDeviceLetter(), unsigned(newId - 9899)))
+            return oldId + 1;
         mf_ChangeWndIdofUserFuncItems(oldId - 9899, newId - 9899);
-        item->mf_SetId(newId);
-        item->mf_SetDeviceInfo(item->mfui_GetDeviceLetter(), unsigned(newId - 9899));
-        mf_AddBlockItem(newId, item);
     }
     if (mi_NextUserFuncId < newId + 1)
         mi_NextUserFuncId = newId + 1;
@@ -949,4 +954,84 @@ int CZNTDoc::mfi_GetFontInfo(ZNTFontInfo& info)
     info.mi_Weight = mi_FontWeight;
     info.mb_Italic = mb_FontItalic;
     return mi_FontSize;
+}
+
+// ---------------------------------------------------------------- more services
+
+bool CZNTDoc::mfb_PrintIcon(QPainter* painter, const QByteArray& name, QPoint pos)
+{
+    if (CZNTUserIconBase* icon = mfpC_GetUserIcon(name)) {
+        if (icon->mfi_GetKind() != 2 && icon->mfb_Draw(painter, pos.x(), pos.y(), 0))
+            return true;
+        if (icon->mfi_GetKind() == 2) {
+            if (mi_IconSet == 2 && icon->mfb_HasState(0) && icon->mfb_Draw(painter, pos.x(), pos.y(), 0))
+                return true;
+            if (mi_IconSet == 3 && icon->mfb_HasState(2) && icon->mfb_Draw(painter, pos.x(), pos.y(), 2))
+                return true;
+        }
+    }
+    return ms_SystemIconPainter && ms_SystemIconPainter(painter, name, 0, mi_IconSet, pos);
+}
+
+void CZNTDoc::mf_RebuildUserSigButtons()
+{
+    std::vector<quint16> ids = mC_AccUSigList.keys();
+    if (ids.empty())
+        return;
+    const quint16 highest = *std::max_element(ids.begin(), ids.end());
+    mw_NextCommandId = highest;
+    CZNTDocHost* host = docHost();
+    for (int id = 20500; id <= highest; ++id) {
+        CZNTAccUSigInfo* info = mfpC_GetAccUSigInfo(quint16(id));
+        if (!info || (info->mi_Kind != 0 && info->mi_Kind != 1))
+            continue;
+        if (info->mi_Kind == 0)
+            ++mi_InputBarLast;
+        else
+            ++mi_OutputBarLast;
+        if (host)
+            host->mf_AppendUserSigButton(info->mi_Kind, quint16(id), kal::platform::fromCp1251(info->mC_Name));
+    }
+    if (host)
+        host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), mi_InputBarFirst / 2);
+}
+
+bool CZNTDoc::mfb_IsCommandEnabled(int commandId)
+{
+    switch (commandId) {
+    case 32793: // run
+    case 32794: // stop
+        return !mfb_IsSimulating();
+    case 32829: // clear
+    case 57607: // print
+    case 32922: // diagnosis
+        return mfb_IsEditMode();
+    case 32905: // monitoring toggle
+        return !mfb_IsSimulating();
+    case 32906: // simulation toggle
+        return !mfb_IsMonitoring();
+    default:
+        return true;
+    }
+}
+
+void CZNTDoc::mf_SignalMonitorEnd()
+{
+    {
+        std::lock_guard lock(m_MonitorEndLock);
+        mb_MonitorEndSignalled = true;
+    }
+    m_MonitorEndCond.notify_all();
+}
+
+void CZNTDoc::mf_ResetMonitorEnd()
+{
+    std::lock_guard lock(m_MonitorEndLock);
+    mb_MonitorEndSignalled = false;
+}
+
+bool CZNTDoc::mfb_WaitMonitorEnd(int milliseconds)
+{
+    std::unique_lock lock(m_MonitorEndLock);
+    return m_MonitorEndCond.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return mb_MonitorEndSignalled; });
 }

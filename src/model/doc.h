@@ -17,6 +17,8 @@
 #include <functional>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 class CZNTBlockItem;
@@ -45,7 +47,9 @@ public:
 
     // ---- virtual operations of the document base
     virtual unsigned IsA() const { return 0; }
-    virtual void mf_AddBlockItem(int id, CZNTBlockItem* item) {}
+    // Enters an item under its id; FALSE when the document refuses it, and
+    // then the caller keeps the item.
+    virtual bool mf_AddBlockItem(int id, CZNTBlockItem* item) { return false; }
     virtual void mf_RemoveBlockItem(int id) {}
     virtual CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number) const;
     virtual CZNTBlockItem* mfpC_GetBlockItem(int id) const;
@@ -136,6 +140,17 @@ public:
     // Draws a device icon (user picture or built-in one); FALSE when none.
     bool mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, bool printing = false) const;
     static bool mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state);
+    // A device icon on a printed page: always its OFF picture.
+    static bool mfb_PrintIcon(QPainter* painter, const QByteArray& name, QPoint pos);
+    // After loading: the palette buttons of the program's user signals.
+    void mf_RebuildUserSigButtons();
+    // Enabling of the commands the base decides on.
+    static bool mfb_IsCommandEnabled(int commandId);
+
+    // End handshake of the monitoring thread for this document.
+    void mf_SignalMonitorEnd();
+    void mf_ResetMonitorEnd();
+    bool mfb_WaitMonitorEnd(int milliseconds);
 
     // ---- per-document operations
     // `wizardBlockIds`: ids of the 'B' items of a wizard result being applied.
@@ -240,4 +255,7 @@ private:
     QString mC_Title;
     QString mC_SelectedItemName;
     QPoint mC_RawPointer;
+    std::mutex m_MonitorEndLock;
+    std::condition_variable m_MonitorEndCond;
+    bool mb_MonitorEndSignalled = false;
 };

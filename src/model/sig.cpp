@@ -365,7 +365,15 @@ int CZNTSig::mfi_Place(CZNTFbdIoRect* slot, CZNTViewServices* view, bool paste)
     doc->mf_RemoveBlockItem(oldId);
     mi_ObjectId = newId;
     mf_SetDeviceInfo(slot->mfui_GetLetter(), slot->mfui_GetNumber());
-    doc->mf_AddBlockItem(newId, this);
+    if (!doc->mf_AddBlockItem(newId, this)) {
+        // Refused: everything stays as it was.
+        mi_ObjectId = oldId;
+        mf_SetDeviceInfo(oldLetter, oldNumber);
+        doc->mf_AddBlockItem(oldId, this);
+        if (vacant)
+            doc->mf_AddBlockItem(vacant->mfi_GetId(), vacant);
+        return PLACE_REFUSED;
+    }
     if (paste && view)
         view->mf_PastedIdChanged(oldId, newId);
 
@@ -518,11 +526,12 @@ int CZNTSig::mfb_DetachFromIoRect()
     mi_ObjectId = newId;
     mui_DeviceLetter = 'B';
     mui_DeviceNo = unsigned(newId);
-    doc->mf_AddBlockItem(newId, this);
+    const bool added = doc->mf_AddBlockItem(newId, this);
     // The code size is computed for the program as it would be now; a value
     // from an earlier calculation never decides.
-    if (!doc->mfb_ProgramFits()) {
-        doc->mf_RemoveBlockItem(newId);
+    if (!added || !doc->mfb_ProgramFits()) {
+        if (added)
+            doc->mf_RemoveBlockItem(newId);
         mi_ObjectId = oldId;
         mui_DeviceLetter = oldLetter;
         mui_DeviceNo = oldNumber;

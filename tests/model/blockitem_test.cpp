@@ -1,6 +1,7 @@
 #include "app/zntapp.h"
 #include "fakes.h"
 #include "model/dialoglauncher.h"
+#include "model/grid.h"
 #include "model/pin.h"
 #include "model/register.h"
 
@@ -258,4 +259,36 @@ TEST(BlockItem, DoubleClickEditsCommentAndMirrorsThePartner)
     CZNTSig pin(QPoint(0, 0), "SUBFBD IO PIN", 'I', 1, 0, 0, &program.fbd);
     pin.OnLButtonDblClk(0);
     EXPECT_EQ(launcher.runs, 2);
+}
+
+TEST(BlockItem, EndOfMoveRefusesSlotsAndTheOutside)
+{
+    FakeMessages messages;
+    FakeDoc doc(101);
+    auto* slot = new CZNTFbdIoRect(DocRect(30, 60, 54, 84), &doc, 'I', 1);
+    doc.slots.push_back(slot);
+    FakeView view(&doc);
+    CZNTGrid::mb_GridChecked = 0;
+
+    CZNTBlockItem* block = makeBlock(doc, 1, QPoint(200, 200));
+    block->OnLButtonDown(&view, 0, QPoint(210, 210));
+    block->OnMouseMove(&view, 0, QPoint(45, 70)); // icon now over the slot
+    block->OnLButtonUp(&view, 0, QPoint(45, 70));
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13052});
+    EXPECT_EQ(block->mfC_GetIconPos(), QPoint(200, 200));
+    EXPECT_EQ(view.undoCleared, 1);
+
+    messages.shown.clear();
+    block->OnLButtonDown(&view, 0, QPoint(210, 210));
+    block->OnMouseMove(&view, 0, QPoint(990, 210));
+    block->OnLButtonUp(&view, 0, QPoint(990, 210));
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13068});
+    EXPECT_EQ(block->mfC_GetIconPos(), QPoint(200, 200));
+
+    // A freshly dropped block outside the sheet is deleted.
+    CZNTBlockItem* dropped = makeBlock(doc, 2, QPoint(980, 100));
+    dropped->OnLButtonDown(&view, 0, QPoint(990, 110));
+    dropped->OnLButtonUp(&view, 0, QPoint(990, 110));
+    EXPECT_EQ(doc.mfpC_GetBlockItem(2), nullptr);
+    EXPECT_EQ(view.deselected, 1);
 }

@@ -4,6 +4,7 @@
 #include "platform/strings.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 using kal::platform::Archive;
 using kal::platform::ArchiveError;
@@ -66,6 +67,10 @@ public:
     void mf_SetScroller(int range, int position) override { scroller = {range, position}; }
     void mf_SetFuncButtonBitmap(int button, const QString& name) override { funcButtons[button] = name; }
     void mf_SetUserFuncButtonBitmap(int button, const QString& name) override { userButtons[button] = name; }
+    void mf_AppendUserSigButton(int kind, quint16 id, const QString& name) override
+    {
+        appended << QStringLiteral("%1 %2 %3").arg(kind).arg(id).arg(name);
+    }
     void mf_StartMonitoring() override { calls << "start monitoring"; }
     void mf_StopMonitoring() override { calls << "stop monitoring"; }
     void mf_StartSimulation() override { calls << "start simulation"; }
@@ -75,7 +80,7 @@ public:
     std::map<int, bool> menu;
     bool schematicClose = false, writeOk = true;
     int menuRedraws = 0, asked = 0, dateFormat = 1, destroyed = 0, pages = 0;
-    QStringList written, calls;
+    QStringList written, calls, appended;
     ZNTPaletteBar bar = ZNTPaletteBar::Function;
     std::pair<int, int> scroller{-1, -1};
     std::map<int, QString> funcButtons, userButtons;
@@ -459,4 +464,42 @@ TEST(DocSharedData, ButtonRegistryOwnsItsEntries)
     EXPECT_TRUE(CZNTDoc::mfb_RemoveAccUSigInfo(20501));
     EXPECT_FALSE(CZNTDoc::mfb_RemoveAccUSigInfo(20501));
     EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20501), nullptr);
+}
+
+TEST(DocPalette, UserSignalButtonsAfterLoading)
+{
+    AppGuard guard;
+    theApp().mi_ControllerSeries = 0;
+    FakeHost host;
+    FakeDoc doc(101);
+    CZNTDoc::mfb_AddAccUSigInfo(20503, 1, 0, "Lamp");
+    CZNTDoc::mfb_AddAccUSigInfo(20501, 0, 1, "Level");
+    CZNTDoc::mfb_AddAccUSigInfo(20502, 3, 1, "Mixer"); // a user function: not a signal button
+    doc.mf_RebuildUserSigButtons();
+    EXPECT_EQ(CZNTDoc::mw_NextCommandId, 20503);
+    EXPECT_EQ(host.appended, (QStringList{"0 20501 Level", "1 20503 Lamp"}));
+    EXPECT_EQ(CZNTDoc::mi_InputBarLast, 28);
+    EXPECT_EQ(CZNTDoc::mi_OutputBarLast, 13);
+}
+
+TEST(DocRunMode, CommandEnablingAndMonitorEnd)
+{
+    AppGuard guard;
+    theApp().mb_SimulationRunning = 1;
+    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(32793));
+    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(57607));
+    EXPECT_TRUE(CZNTDoc::mfb_IsCommandEnabled(57601));
+    theApp().mb_SimulationRunning = 0;
+    theApp().mb_MonitoringRunning = 1;
+    EXPECT_TRUE(CZNTDoc::mfb_IsCommandEnabled(32793));
+    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(32829));
+    EXPECT_FALSE(CZNTDoc::mfb_IsCommandEnabled(32906));
+
+    FakeDoc doc(101);
+    EXPECT_FALSE(doc.mfb_WaitMonitorEnd(1));
+    std::thread worker([&doc] { doc.mf_SignalMonitorEnd(); });
+    EXPECT_TRUE(doc.mfb_WaitMonitorEnd(5000));
+    worker.join();
+    doc.mf_ResetMonitorEnd();
+    EXPECT_FALSE(doc.mfb_WaitMonitorEnd(1));
 }

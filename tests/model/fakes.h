@@ -105,7 +105,14 @@ public:
     }
 
     unsigned IsA() const override { return type; }
-    void mf_AddBlockItem(int id, CZNTBlockItem* item) override { map.SetAt(quint16(id), item); }
+    bool mf_AddBlockItem(int id, CZNTBlockItem* item) override
+    {
+        // Refuses one item under any key but the one it had.
+        if (refuseAdds || (item == refuseItem && id != refuseKeepKey))
+            return false;
+        map.SetAt(quint16(id), item);
+        return true;
+    }
     void mf_RemoveBlockItem(int id) override { map.RemoveKey(quint16(id)); }
     CZNTBlockMap* mf_GetBlockItemsMap() const override { return const_cast<CZNTBlockMap*>(&map); }
     CZNTConnect* mfpC_GetConnectObj(int id) const override
@@ -164,9 +171,11 @@ public:
     std::map<int, CZNTConnect*> wires;
     std::vector<CZNTFbdIoRect*> slots;
     DocRect base{0, 0, 1000, 800};
-    bool rebuilding = false, pasting = false, loaded = false, fits = true;
+    bool rebuilding = false, pasting = false, loaded = false, fits = true, refuseAdds = false;
     int baseInputs = 8, baseOutputs = 6;
     int nextWire = 0;
+    CZNTBlockItem* refuseItem = nullptr;
+    int refuseKeepKey = -1;
     int fitsComputed = 0;
     std::vector<unsigned> unbound;
 };

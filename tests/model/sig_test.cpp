@@ -383,3 +383,17 @@ TEST_F(SignalFixture, PastedSignalsArePlacedIntoTheSlotUnderThem)
     EXPECT_EQ(another->mfi_PlaceIntoIoRect(true, &view), int(PLACE_REFUSED));
     EXPECT_EQ(messages.shown, std::vector<unsigned>{13053});
 }
+
+TEST_F(SignalFixture, ARefusedReKeyingLeavesEverythingInPlace)
+{
+    CZNTSig* sig = freeSignal('B', 1, 300, 300);
+    CZNTBlockItem* vacant = program.fbd.mfpC_GetBlockItem(10005);
+    program.fbd.refuseItem = sig; // a new key is refused
+    program.fbd.refuseKeepKey = 1;
+    dragIconTo(sig, slotPos('I', 5));
+    EXPECT_EQ(program.fbd.mfpC_GetBlockItem(1), sig);
+    EXPECT_EQ(program.fbd.mfpC_GetBlockItem(10005), vacant);
+    EXPECT_EQ(sig->mf_GetDeviceName(), QByteArray("B01"));
+    EXPECT_EQ(sig->mfC_GetIconPos(), QPoint(300, 300));
+    EXPECT_EQ(sig->mfi_GetNoOfPins(), 2);
+}
