@@ -812,9 +812,8 @@ void CZNTBlockItem::OnLButtonDblClk(unsigned)
     mb_ShowComment = info.mb_ShowComment;
     mb_ShowSigNum = info.mb_ShowSigNum;
     // Keys and special system signals have no partner to follow.
-    if (mui_DeviceLetter != 'M' && mui_DeviceLetter != 'K' && mp_Doc && mp_Doc->mfpC_GetPartnerDoc())
-        if (CZNTBlockItem* partner = mp_Doc->mfpC_GetPartnerDoc()->mfpC_GetBlockItem(mi_ObjectId))
-            partner->mf_SetCommentInfo(mC_Comment, mb_ShowComment, mb_ShowSigNum, partner->mb_ShowMonitor);
+    if (mui_DeviceLetter != 'M' && mui_DeviceLetter != 'K')
+        mf_UpdatePartnerItem(0);
     if (mp_Doc) {
         mp_Doc->UpdateAllViews();
         mp_Doc->SetModifiedFlag();
@@ -842,24 +841,49 @@ void CZNTBlockItem::mf_DeleteFromView(CZNTViewServices* view)
     delete this;
 }
 
-void CZNTBlockItem::mf_ReplacePartnerItem(int oldId)
+void CZNTBlockItem::mf_UpdatePartnerItem(int flag)
 {
-    CZNTDoc* partner = mp_Doc ? mp_Doc->mfpC_GetPartnerDoc() : nullptr;
+    CZNTDoc* partnerDoc = mp_Doc ? mp_Doc->mfpC_GetPartnerDoc() : nullptr;
+    CZNTBlockItem* partner = partnerDoc ? partnerDoc->mfpC_GetBlockItem(mi_ObjectId) : nullptr;
     if (!partner)
         return;
-    CZNTBlockItem* item = partner->mfpC_GetBlockItem(oldId);
-    if (!item)
-        return;
-    partner->mf_RemoveBlockItem(oldId);
-    const unsigned oldLetter = item->mui_DeviceLetter, oldNumber = item->mui_DeviceNo;
-    item->mf_SetId(mi_ObjectId);
-    item->mui_DeviceLetter = mui_DeviceLetter;
-    item->mui_DeviceNo = mui_DeviceNo;
-    if (!partner->mf_AddBlockItem(mi_ObjectId, item)) {
-        // Refused: the partner keeps its item as it was.
-        item->mf_SetId(oldId);
-        item->mui_DeviceLetter = oldLetter;
-        item->mui_DeviceNo = oldNumber;
-        partner->mf_AddBlockItem(oldId, item);
+    if (flag) {
+        partner->mC_IconName = mC_IconName;
+        if (partner->mi_DeviceType != mi_DeviceType) {
+            partner->mi_DeviceType = mi_DeviceType;
+            if (mi_DeviceType == 1)
+                for (CZNTPin* pin : partner->mC_Pins)
+                    if (pin)
+                        pin->mf_SetPinType(PIN_WORD_OUT);
+        }
     }
+    partner->mf_Copy(this);
+    if (CZNTDoc::mfb_IsEditMode())
+        partner->mf_InvalidateIn(nullptr);
+}
+
+void CZNTBlockItem::mf_ReplacePartnerItem(int oldId)
+{
+    CZNTDoc* partnerDoc = mp_Doc ? mp_Doc->mfpC_GetPartnerDoc() : nullptr;
+    CZNTBlockItem* partner = partnerDoc ? partnerDoc->mfpC_GetBlockItem(oldId) : nullptr;
+    if (!partner || (mfb_IsVacantSig() && !partner->mfb_IsVacantSig()))
+        return;
+    partnerDoc->mf_RemoveBlockItem(oldId);
+    const unsigned oldLetter = partner->mui_DeviceLetter, oldNumber = partner->mui_DeviceNo;
+    const QByteArray oldName = partner->mC_IconName;
+    partner->mui_DeviceLetter = mui_DeviceLetter;
+    partner->mui_DeviceNo = mui_DeviceNo;
+    partner->mi_ObjectId = mi_ObjectId;
+    partner->mC_IconName = mC_IconName;
+    if (!partnerDoc->mf_AddBlockItem(mi_ObjectId, partner)) {
+        // Refused: the partner keeps its item as it was.
+        partner->mui_DeviceLetter = oldLetter;
+        partner->mui_DeviceNo = oldNumber;
+        partner->mi_ObjectId = oldId;
+        partner->mC_IconName = oldName;
+        partnerDoc->mf_AddBlockItem(oldId, partner);
+        return;
+    }
+    partner->mf_Copy(this);
+    partner->mf_InvalidateIn(nullptr);
 }

@@ -131,6 +131,7 @@ public:
     // Display form of a device reference: B05, I12, B150, EI01 ...
     QByteArray mf_GetDeviceName() const;
     static QByteArray mf_GetDeviceName(unsigned letter, unsigned number, int baseInputs, int baseOutputs);
+    void mf_UpdatePartnerItem(int flag);
     void mf_ReplacePartnerItem(int oldId);
     void mf_RedrawWiring();
     void mf_DeleteFromView(CZNTViewServices* view);

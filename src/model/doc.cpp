@@ -456,6 +456,19 @@ void CZNTDoc::mf_UpdateIdsAfterLoad()
         if ((letter == 'K' || letter == 'M') && id >= mi_NextObjectId)
             mi_NextObjectId = id + 1;
     }
+    // A schematic picture shows what the diagram's vacant slot items show.
+    if (IsA() == 102 && mp_PartnerDoc) {
+        for (const auto& entry : *map) {
+            CZNTBlockItem* fbdItem = mp_PartnerDoc->mfpC_GetBlockItem(entry.key);
+            if (!entry.value || !fbdItem || !fbdItem->mfb_IsVacantSig())
+                continue;
+            const unsigned l = fbdItem->mfui_GetDeviceLetter();
+            if (l == 'I' || l == 'J' || l == 'O' || l == 'P') {
+                entry.value->mf_UpdatePartnerItem(0);
+                fbdItem->mf_InvalidateAllViews();
+            }
+        }
+    }
 }
 
 bool CZNTDoc::mfb_MoveItemId(int oldId, int newId, unsigned letter, unsigned number)

@@ -503,3 +503,25 @@ TEST(DocRunMode, CommandEnablingAndMonitorEnd)
     doc.mf_ResetMonitorEnd();
     EXPECT_FALSE(doc.mfb_WaitMonitorEnd(1));
 }
+
+TEST(DocIds, CountersAndVacantPicturesAfterLoading)
+{
+    FakeProgram program;
+    addBlock(program.fbd, 5);
+    auto* key = new CZNTSig(QPoint(0, 0), "ENTER KEY", 'K', 1, 0, 0, &program.fbd);
+    key->mf_SetId(12010);
+    program.fbd.mf_AddBlockItem(12010, key);
+    auto* vacant = new CZNTSig(QPoint(30, 60), "VACANT WHITE", 'I', 3, 0, 0, &program.fbd);
+    vacant->mf_SetId(10003);
+    program.fbd.mf_AddBlockItem(10003, vacant);
+    auto* shown = new CZNTSig(QPoint(200, 60), "VACANT WHITE", 'I', 3, 0, 0, &program.hmi);
+    shown->mf_SetId(10003);
+    shown->mf_SetCommentInfo("Door", 1, 1, 1);
+    program.hmi.mf_AddBlockItem(10003, shown);
+
+    program.fbd.mf_UpdateIdsAfterLoad();
+    EXPECT_EQ(CZNTDoc::mi_NextBlockId, 6);
+    EXPECT_EQ(CZNTDoc::mi_NextObjectId, 12011);
+    program.hmi.mf_UpdateIdsAfterLoad();
+    EXPECT_EQ(vacant->mfC_GetComment(), QByteArray("Door"));
+}
