@@ -54,6 +54,21 @@ public:
     // Series of a controller type: 0 for types 0..2, 1 for 3..9.
     static int seriesOfType(int controllerType) { return controllerType <= 2 ? 0 : 1; }
 
+    // Picture of a built-in icon for a state and an icon set: the state is 0
+    // unless it is 1; a function icon (kind 2) has a pair per icon set
+    // (technical 0 and 2, shaped 1 and 3, LCD image otherwise).
+    static int mfi_SystemIconState(int kind, int state, int iconSet)
+    {
+        const int s = state == 1 ? 1 : 0;
+        if (kind != 2)
+            return s;
+        if (iconSet == 0 || iconSet == 2)
+            return s;
+        if (iconSet == 1 || iconSet == 3)
+            return s + 2;
+        return s + 4;
+    }
+
     // Program run state as the documents ask for it: editing is allowed
     // only while neither a simulation nor monitoring runs.
     bool mfb_IsEditMode() const { return mb_SimulationRunning.load() == 0 && mb_MonitoringRunning.load() == 0; }

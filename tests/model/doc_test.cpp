@@ -525,3 +525,12 @@ TEST(DocIds, CountersAndVacantPicturesAfterLoading)
     program.hmi.mf_UpdateIdsAfterLoad();
     EXPECT_EQ(vacant->mfC_GetComment(), QByteArray("Door"));
 }
+
+TEST(DocIcons, BuiltInPictureOfAStateAndIconSet)
+{
+    // kind, state, icon set, picture
+    const std::tuple<int, int, int, int> cases[] = {{2, 1, 0, 1}, {2, 2, 2, 0}, {2, 0, 1, 2}, {2, 1, 3, 3},
+                                                    {2, 1, 4, 5}, {0, 1, 3, 1}, {1, 3, 1, 0}};
+    for (const auto& [kind, state, set, picture] : cases)
+        EXPECT_EQ(CZNTApp::mfi_SystemIconState(kind, state, set), picture) << kind << state << set;
+}
