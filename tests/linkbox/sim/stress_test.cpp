@@ -115,12 +115,13 @@ TEST(SimTurns, DestroyFailsWaitingClientsAndEndsTheScan)
     ASSERT_EQ(SimSetRunStop(loader, 1), 0);
 
     std::atomic<bool> stop{false};
-    std::atomic<int> done{0}, refused{0}, other{0};
+    std::atomic<int> opened{0}, done{0}, refused{0}, other{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&] {
             int slot = -1;
             SimOpen(slot);
+            ++opened;
             // Keep calling until the simulator refuses.
             while (!stop.load()) {
                 QByteArray text;
@@ -135,6 +136,10 @@ TEST(SimTurns, DestroyFailsWaitingClientsAndEndsTheScan)
             ++done;
         });
     }
+    // Every client must be attached before the end: a late attach would
+    // start the simulator again.
+    while (opened.load() < 8)
+        std::this_thread::yield();
     // Let every client in at least once before the end.
     for (int i = 0; i < 3; ++i)
         SimWithTurn(loader, [](CScan&) {});
