@@ -186,11 +186,8 @@ QString CZNTDoc::mfs_GetCommPort()
 
 bool CZNTDoc::mfb_AddUserIcon(const QByteArray& name, CZNTUserIconBase* icon)
 {
-    CZNTUserIconBase* old = mC_UserIcons.Lookup(name);
+    // The entry is replaced; the icon it held stays with whoever handed it over.
     mC_UserIcons.SetAt(name, icon);
-    // The map owns its icons: a replaced one is freed.
-    if (old && old != icon)
-        delete old;
     return true;
 }
 

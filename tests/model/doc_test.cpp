@@ -4,7 +4,9 @@
 #include "platform/strings.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <thread>
+#include <QPainter>
 
 using kal::platform::Archive;
 using kal::platform::ArchiveError;
@@ -533,4 +535,85 @@ TEST(DocIcons, BuiltInPictureOfAStateAndIconSet)
                                                     {2, 1, 4, 5}, {0, 1, 3, 1}, {1, 3, 1, 0}};
     for (const auto& [kind, state, set, picture] : cases)
         EXPECT_EQ(CZNTApp::mfi_SystemIconState(kind, state, set), picture) << kind << state << set;
+}
+
+namespace {
+
+// A user icon with pictures for some states; drawing fills a 24 x 24 square.
+class FakeUserIcon : public CZNTUserIconBase {
+public:
+    FakeUserIcon(int kind, std::set<int> states) : kind(kind), states(std::move(states)) {}
+    const kal::platform::ClassInfo* classInfo() const override { return KAL_CLASS(CZNTUserIconBase); }
+    int mfi_GetKind() const override { return kind; }
+    bool mfb_HasState(int state) const override { return states.count(state) != 0; }
+    bool mfb_RemoveState(int state) override { return states.erase(state) != 0; }
+    bool mfb_HasAnyPicture() const override { return !states.empty(); }
+    bool mfb_Draw(QPainter* painter, int x, int y, int state) const override
+    {
+        drawn.push_back(state);
+        if (!mfb_HasState(state))
+            return false;
+        painter->fillRect(QRect(x, y, 24, 24), Qt::black);
+        return true;
+    }
+    int kind;
+    std::set<int> states;
+    mutable std::vector<int> drawn;
+};
+
+} // namespace
+
+TEST(DocIcons, UserIconsAreRemovedByPicturePairs)
+{
+    FakeDoc doc(101);
+    auto* function = new FakeUserIcon(2, {0, 1, 2, 3});
+    CZNTDoc::mfb_AddUserIcon("DELAY", function);
+    CZNTDoc::mf_RemoveUserIcon("DELAY", 2);
+    EXPECT_EQ(CZNTDoc::mfpC_GetUserIcon("DELAY"), function);
+    EXPECT_EQ(function->states, (std::set<int>{2, 3}));
+    CZNTDoc::mf_RemoveUserIcon("DELAY", 3); // no picture left: dropped
+    EXPECT_EQ(CZNTDoc::mfpC_GetUserIcon("DELAY"), nullptr);
+
+    CZNTDoc::mfb_AddUserIcon("Pump", new FakeUserIcon(0, {0, 1}));
+    CZNTDoc::mf_RemoveUserIcon("Pump", 0);
+    EXPECT_EQ(CZNTDoc::mfpC_GetUserIcon("Pump"), nullptr);
+    CZNTDoc::mf_RemoveUserIcon("Pump", 0); // nothing there: nothing happens
+}
+
+TEST(DocIcons, DrawingPrefersUserPicturesAndLabelsTheState)
+{
+    FakeDoc doc(101);
+    std::vector<std::tuple<QByteArray, int, int>> system;
+    CZNTDoc::ms_SystemIconPainter = [&](QPainter*, const QByteArray& name, int state, int set, QPoint) {
+        system.emplace_back(name, state, set);
+        return true;
+    };
+    auto* function = new FakeUserIcon(2, {0, 1});
+    CZNTDoc::mfb_AddUserIcon("DELAY", function);
+    QImage image(120, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+
+    CZNTDoc::mi_IconSet = 2;
+    EXPECT_TRUE(doc.mfb_DrawIcon(&painter, "DELAY", QPoint(0, 0), 1));
+    EXPECT_EQ(function->drawn, std::vector<int>{1});
+    EXPECT_TRUE(system.empty());
+    CZNTDoc::mi_IconSet = 3; // shaped pictures 2 and 3 are missing: the built-in one
+    EXPECT_TRUE(doc.mfb_DrawIcon(&painter, "DELAY", QPoint(0, 0), 1));
+    ASSERT_EQ(system.size(), 1u);
+    EXPECT_EQ(system[0], std::make_tuple(QByteArray("DELAY"), 1, 3));
+    EXPECT_TRUE(doc.mfb_DrawIcon(&painter, "ANALOG OUTPUT", QPoint(60, 0), 0));
+    painter.end();
+    // "ON" beside the first icon, nothing beside the analog output's.
+    bool textBesideFirst = false, textBesideSecond = false;
+    for (int x = 31; x < 55; ++x)
+        for (int y = 10; y < 24; ++y) {
+            textBesideFirst |= qGray(image.pixel(x, y)) < 128;
+            if (x + 60 < 120)
+                textBesideSecond |= qGray(image.pixel(x + 60, y)) < 128;
+        }
+    EXPECT_TRUE(textBesideFirst);
+    EXPECT_FALSE(textBesideSecond);
+    CZNTDoc::ms_SystemIconPainter = nullptr;
+    CZNTDoc::mC_UserIcons.deleteAll();
 }
