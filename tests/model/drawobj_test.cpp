@@ -1,6 +1,7 @@
 #include "app/zntapp.h"
 #include "fakes.h"
 #include "model/grid.h"
+#include "model/register.h"
 #include "model/pin.h"
 #include "model/shape.h"
 
@@ -221,4 +222,47 @@ TEST(DrawObj, FbdBlockSnapsItsIconOriginOnTheFirstMove)
     onGrid->OnMouseMove(&view, 0, QPoint(113, 210));
     EXPECT_EQ(onGrid->mfC_GetIconPos(), QPoint(105, 202));
     onGrid->OnLButtonUp(&view, 0, QPoint(113, 210));
+}
+
+TEST(DrawObj, ShapeRecordsByVersionAndExchangeArchive)
+{
+    RegisterModelClasses();
+    const int oldVersion = theApp().mi_FileVersion.load();
+    FakeDoc doc(102);
+    CZNTRect rect(DocRect(10, 20, 110, 70), &doc);
+    rect.mf_SetId(12005);
+    rect.mf_SetWndId(3);
+    rect.mf_SetImageGroup(4);
+    rect.mf_SetPenWidth(2);
+    rect.mf_SetLineColor(0x0000FF);
+    rect.mf_SetFillColor(0x00FF00);
+    struct Case {
+        int version, exchange;
+        bool sheetFields;
+    };
+    for (const Case& c : {Case{101, 0, false}, Case{101, 1, true}, Case{200, 0, true}, Case{350, 0, true}}) {
+        SCOPED_TRACE(c.version * 10 + c.exchange);
+        theApp().mi_FileVersion = c.version;
+        theApp().mb_ImageArchive = c.exchange;
+        Bytes expected;
+        expected.cls("CZNTRect").i32(12005).i32(10).i32(20).i32(110).i32(70);
+        if (c.sheetFields)
+            expected.i32(3).i32(4);
+        expected.i32(2).i32(0x0000FF).i32(0x00FF00);
+        const QByteArray bytes = storeBytes([&](kal::platform::Archive& ar) { ar.WriteObject(&rect); });
+        EXPECT_EQ(bytes.toHex(' '), expected.data.toHex(' '));
+
+        CZNTRect* loaded = nullptr;
+        loadBytes(bytes, [&](kal::platform::Archive& ar) { loaded = ar.ReadObjectAs<CZNTRect>(); }, &doc);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->mfC_GetRect(), rect.mfC_GetRect());
+        EXPECT_EQ(loaded->mfi_GetWndId(), c.sheetFields ? 3 : 0);
+        EXPECT_EQ(loaded->mfi_GetImageGroup(), c.sheetFields ? 4 : -1);
+        EXPECT_EQ(loaded->mfi_GetPenWidth(), 2);
+        EXPECT_EQ(loaded->mfui_GetFillColor(), 0x00FF00u);
+        EXPECT_EQ(loaded->mfpC_GetDocument(), &doc);
+        delete loaded;
+    }
+    theApp().mi_FileVersion = oldVersion;
+    theApp().mb_ImageArchive = 0;
 }
