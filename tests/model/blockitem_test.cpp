@@ -292,3 +292,19 @@ TEST(BlockItem, EndOfMoveRefusesSlotsAndTheOutside)
     EXPECT_EQ(doc.mfpC_GetBlockItem(2), nullptr);
     EXPECT_EQ(view.deselected, 1);
 }
+
+TEST(BlockItem, TwoOccupiedInputsUnderThePointGiveOneMessage)
+{
+    FakeMessages messages;
+    FakeDoc doc(101);
+    CZNTBlockItem* a = makeBlock(doc, 1, QPoint(100, 100));
+    CZNTBlockItem* b = makeBlock(doc, 2, QPoint(100, 300));
+    auto* second = new CZNTPin(&doc);
+    second->mf_SetPinInfo(2, 0, 21, 0, PIN_BIT_IN2);
+    b->mf_SetPinObj(2, second);
+    CZNTBlockItem* c = makeBlock(doc, 3, QPoint(300, 300));
+    doc.connect(a, 1, b, 0);
+    doc.connect(c, 1, b, 2);
+    EXPECT_EQ(b->mfi_HitTestPin(QPoint(97, 320), false), -1);
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13062});
+}

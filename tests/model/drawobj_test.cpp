@@ -222,6 +222,14 @@ TEST(DrawObj, FbdBlockSnapsItsIconOriginOnTheFirstMove)
     onGrid->OnMouseMove(&view, 0, QPoint(113, 210));
     EXPECT_EQ(onGrid->mfC_GetIconPos(), QPoint(105, 202));
     onGrid->OnLButtonUp(&view, 0, QPoint(113, 210));
+
+    // An icon origin at x 54 or less is not snapped on that move.
+    auto* nearEdge = new CZNTBlockItem(QPoint(53, 301), 36, "AND", 36, &doc);
+    doc.mf_AddBlockItem(3, nearEdge);
+    nearEdge->OnLButtonDown(&view, 0, QPoint(60, 310));
+    nearEdge->OnMouseMove(&view, 0, QPoint(62, 310));
+    EXPECT_EQ(nearEdge->mfC_GetIconPos(), QPoint(55, 301));
+    nearEdge->OnLButtonUp(&view, 0, QPoint(62, 310));
 }
 
 TEST(DrawObj, ShapeRecordsByVersionAndExchangeArchive)
