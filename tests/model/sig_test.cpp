@@ -397,3 +397,16 @@ TEST_F(SignalFixture, ARefusedReKeyingLeavesEverythingInPlace)
     EXPECT_EQ(sig->mfC_GetIconPos(), QPoint(300, 300));
     EXPECT_EQ(sig->mfi_GetNoOfPins(), 2);
 }
+
+TEST_F(SignalFixture, AnAnalogSignalMayNotTakeAWiredBitSlot)
+{
+    CZNTSig* analog = inSlot('I', 2, 1, "ANALOG INPUT DC");
+    CZNTBlockItem* wiredVacant = program.fbd.mfpC_GetBlockItem(10004);
+    CZNTSig* target = freeSignal('B', 3, 500, 300);
+    program.fbd.connect(wiredVacant, 0, target, 0);
+    dragIconTo(analog, slotPos('I', 4));
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{33026});
+    EXPECT_EQ(analog->mfC_GetIconRect().TopLeft(), slotPos('I', 2));
+    EXPECT_EQ(program.fbd.mfpC_GetBlockItem(10004), wiredVacant);
+    EXPECT_EQ(program.fbd.mfpC_GetBlockItem(10002), analog);
+}
