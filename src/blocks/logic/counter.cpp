@@ -1,0 +1,116 @@
+#include "blocks/logic/counter.h"
+
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/timerpins.h"
+#include "platform/codepage.h"
+#include "platform/strings.h"
+
+using kal::platform::Archive;
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncCounter, CZNTBlockItem, 0)
+
+CZNTFuncCounter::CZNTFuncCounter()
+{
+    mC_IconName = "COUNTER";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 1;
+    mi_DeviceType = 0;
+    mf_InitParams();
+}
+
+CZNTFuncCounter::CZNTFuncCounter(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "COUNTER";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+    mf_InitParams();
+}
+
+void CZNTFuncCounter::mf_InitParams()
+{
+    mui_Count = 1;
+    mi_CurCount = 0;
+    mC_ParamInfo = {{4, "Count", 0, -1}, {5, "CurCount", 0, -1}};
+    mf_PrepareMonitorStr(0);
+}
+
+void CZNTFuncCounter::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kTimerPins);
+}
+
+void CZNTFuncCounter::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << quint32(mui_Count);
+        return;
+    }
+    quint32 count = 1;
+    ar >> count;
+    mui_Count = count;
+}
+
+void CZNTFuncCounter::mf_PrepareMonitorStr(int printing)
+{
+    using kal::platform::LoadString;
+    const QString text = printing == 0 ? LoadString(61883).arg(mi_CurCount).arg(mui_Count)
+                                       : LoadString(61884).arg(mui_Count);
+    mC_MonitorText = kal::platform::toCp1251(text);
+}
+
+QByteArray CZNTFuncCounter::mfC_GetParamString() const
+{
+    return kal::platform::toCp1251(kal::platform::LoadString(61884).arg(mui_Count));
+}
+
+void CZNTFuncCounter::mf_Copy(const CZNTBlockItem* other)
+{
+    CZNTBlockItem::mf_Copy(other);
+    if (const auto* o = dynamic_cast<const CZNTFuncCounter*>(other)) {
+        mui_Count = o->mui_Count;
+        mi_CurCount = o->mi_CurCount;
+    }
+}
+
+void CZNTFuncCounter::mf_CopyFromWiz(const CWizBlockItem* item)
+{
+    CZNTBlockItem::mf_CopyFromWiz(item);
+    ZNTSourceValues v;
+    if (ReadWiz(item, v, 1))
+        mui_Count = unsigned(v.values[0]);
+}
+
+void CZNTFuncCounter::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (ReadMid(item, v, 1))
+        mui_Count = unsigned(v.values[0]);
+}
+
+bool CZNTFuncCounter::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
+{
+    const auto* o = dynamic_cast<const CZNTFuncCounter*>(other);
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_Count == o->mui_Count;
+}
+
+void CZNTFuncCounter::mf_SetParams(const ZNTBlockParams& params)
+{
+    if (!params.values.empty())
+        mui_Count = unsigned(params.values[0]);
+}
+
+void CZNTFuncCounter::OnLButtonDblClk(unsigned)
+{
+    ZNTParamEditSpec spec;
+    spec.dialogId = 2017;
+    spec.get = [this] { return mf_GetParams(); };
+    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, spec);
+}

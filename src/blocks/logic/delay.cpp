@@ -1,0 +1,194 @@
+#include "blocks/logic/delay.h"
+
+#include "app/zntapp.h"
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/pintable.h"
+#include "blocks/logic/timerpins.h"
+
+using kal::platform::Archive;
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncDelay, CZNTBlockItem, 0)
+
+CZNTFuncDelay::CZNTFuncDelay()
+{
+    mC_IconName = "DELAY";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 1;
+    mi_DeviceType = 0;
+    mf_InitParams();
+}
+
+CZNTFuncDelay::CZNTFuncDelay(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "DELAY";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_InitParams();
+    mf_CreatePins();
+}
+
+void CZNTFuncDelay::mf_InitParams()
+{
+    mui_OnDelay = 1;
+    mui_OffDelay = 1;
+    mui_TimeUnit = 2;
+    mui_CurOnDelay = 0;
+    mui_CurOffDelay = 0;
+    mC_LogicalName = "DELAY";
+    mC_ParamInfo = {{4, "SetOnDelay", 0, -1}, {5, "CurOnDelay", 0, -1}, {6, "SetOffDelay", 0, -1}, {7, "CurOffDelay", 0, -1}};
+    mf_PrepareMonitorStr(0);
+}
+
+void CZNTFuncDelay::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kTimerPins);
+}
+
+void CZNTFuncDelay::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    const bool withUnit = theApp().mi_FileVersion.load() >= 300;
+    if (ar.IsStoring()) {
+        ar << quint32(mui_OnDelay) << quint32(mui_OffDelay);
+        if (withUnit)
+            ar << quint32(mui_TimeUnit);
+        return;
+    }
+    quint32 on = 0, off = 0, unit = 2;
+    ar >> on >> off;
+    if (withUnit)
+        ar >> unit;
+    mui_OnDelay = on;
+    mui_OffDelay = off;
+    mui_TimeUnit = unit;
+    mf_UpdateIconName();
+}
+
+void CZNTFuncDelay::mf_DrawIcon(ZNTPaintContext& dc)
+{
+    // The picture is the one of the delay in use.
+    const QByteArray own = mC_IconName;
+    mC_IconName = mC_LogicalName;
+    CZNTBlockItem::mf_DrawIcon(dc);
+    mC_IconName = own;
+}
+
+void CZNTFuncDelay::mf_UpdateIconName()
+{
+    if (mui_OnDelay != 0 && mui_OffDelay == 0)
+        mC_LogicalName = "ON DELAY";
+    else if (mui_OnDelay == 0 && mui_OffDelay != 0)
+        mC_LogicalName = "OFF DELAY";
+    else
+        mC_LogicalName = "DELAY";
+}
+
+void CZNTFuncDelay::mf_PrepareMonitorStr(int printing)
+{
+    const char* unit = IsSecondSeries() ? UnitLabelOf123(mui_TimeUnit) : "100ms";
+    QByteArray on, off;
+    if (mui_OnDelay != 0 || mui_CurOnDelay != 0)
+        on = printing == 1 ? Format("%s(%s):\n###/%u\n", Utf8(61879).constData(), unit, mui_OnDelay)
+                           : Format("%s(%s):\n%u/%u\n", Utf8(61879).constData(), unit, mui_CurOnDelay, mui_OnDelay);
+    if (mui_OffDelay != 0 || mui_CurOffDelay != 0)
+        off = printing == 1 ? Format("%s(%s):\n###/%u", Utf8(61880).constData(), unit, mui_OffDelay)
+                            : Format("%s(%s):\n%u/%u", Utf8(61880).constData(), unit, mui_CurOffDelay, mui_OffDelay);
+    mC_MonitorText = on + off;
+}
+
+QByteArray CZNTFuncDelay::mfC_GetParamString() const
+{
+    QByteArray on, off;
+    if (mui_OnDelay != 0 || mui_CurOnDelay != 0)
+        on = Format("%s:\n###/%u\n", Utf8(61881).constData(), mui_OnDelay);
+    if (mui_OffDelay != 0 || mui_CurOffDelay != 0)
+        off = Format("%s:\n###/%u", Utf8(61882).constData(), mui_OffDelay);
+    return on + off;
+}
+
+void CZNTFuncDelay::mf_Copy(const CZNTBlockItem* other)
+{
+    CZNTBlockItem::mf_Copy(other);
+    const auto* delay = dynamic_cast<const CZNTFuncDelay*>(other);
+    if (!delay)
+        return;
+    mui_OnDelay = delay->mui_OnDelay;
+    mui_OffDelay = delay->mui_OffDelay;
+    mC_LogicalName = delay->mC_LogicalName;
+    mui_TimeUnit = delay->mfui_GetTimeUnit();
+    delay->mf_GetCurrentValues(&mui_CurOnDelay, &mui_CurOffDelay);
+}
+
+void CZNTFuncDelay::mf_CopyFromWiz(const CWizBlockItem* item)
+{
+    CZNTBlockItem::mf_CopyFromWiz(item);
+    ZNTSourceValues v;
+    if (!ReadWiz(item, v, 2))
+        return;
+    mui_OnDelay = unsigned(v.values[0]);
+    mui_OffDelay = unsigned(v.values[1]);
+}
+
+void CZNTFuncDelay::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (ReadMid(item, v, 3)) {
+        mui_OnDelay = unsigned(v.values[0]);
+        mui_OffDelay = unsigned(v.values[1]);
+        if (IsSecondSeriesType())
+            mui_TimeUnit = unsigned(v.values[2]);
+    }
+    mf_UpdateIconName();
+}
+
+bool CZNTFuncDelay::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
+{
+    const auto* delay = dynamic_cast<const CZNTFuncDelay*>(other);
+    return delay && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_OnDelay == delay->mui_OnDelay
+        && mui_OffDelay == delay->mui_OffDelay && mui_TimeUnit == delay->mfui_GetTimeUnit();
+}
+
+void CZNTFuncDelay::mf_SetCurrentValues(unsigned onDelay, unsigned offDelay)
+{
+    mui_CurOnDelay = onDelay;
+    mui_CurOffDelay = offDelay;
+}
+
+void CZNTFuncDelay::mf_GetCurrentValues(unsigned* onDelay, unsigned* offDelay) const
+{
+    if (onDelay)
+        *onDelay = mui_CurOnDelay;
+    if (offDelay)
+        *offDelay = mui_CurOffDelay;
+}
+
+ZNTBlockParams CZNTFuncDelay::mf_GetParams() const
+{
+    return {{mui_OnDelay, mui_OffDelay, mui_TimeUnit}, {}};
+}
+
+void CZNTFuncDelay::mf_SetParams(const ZNTBlockParams& params)
+{
+    if (params.values.size() < 3)
+        return;
+    mui_OnDelay = unsigned(params.values[0]);
+    mui_OffDelay = unsigned(params.values[1]);
+    mui_TimeUnit = unsigned(params.values[2]);
+}
+
+void CZNTFuncDelay::OnLButtonDblClk(unsigned)
+{
+    const bool series2 = IsSecondSeries();
+    ZNTParamEditSpec spec;
+    spec.dialogId = series2 ? 2083 : 2021;
+    spec.skipUnchanged = !series2;
+    spec.onlineValues = series2 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1};
+    spec.get = [this] { return mf_GetParams(); };
+    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, spec);
+}

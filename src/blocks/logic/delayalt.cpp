@@ -1,0 +1,130 @@
+#include "blocks/logic/delayalt.h"
+
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/timerpins.h"
+
+using kal::platform::Archive;
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncDelayAlt, CZNTBlockItem, 0)
+
+CZNTFuncDelayAlt::CZNTFuncDelayAlt()
+{
+    mC_IconName = "DELAYED ALTERNATE";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 1;
+    mi_DeviceType = 0;
+    mf_InitParams();
+}
+
+CZNTFuncDelayAlt::CZNTFuncDelayAlt(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "DELAYED ALTERNATE";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+    mf_InitParams();
+}
+
+void CZNTFuncDelayAlt::mf_InitParams()
+{
+    mui_DelayTime = 1;
+    mi_TimeUnit = 1;
+    mui_CurDelay = 0;
+    mC_ParamInfo = {{4, "Delay", 0, -1}, {5, "CurDelay", 0, -1}};
+}
+
+void CZNTFuncDelayAlt::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kTimerPins);
+}
+
+void CZNTFuncDelayAlt::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << quint32(mui_DelayTime) << qint32(mi_TimeUnit);
+        return;
+    }
+    quint32 delay = 0;
+    qint32 unit = 1;
+    ar >> delay >> unit;
+    mui_DelayTime = delay;
+    mi_TimeUnit = unit;
+}
+
+void CZNTFuncDelayAlt::mf_PrepareMonitorStr(int printing)
+{
+    const QByteArray label = Utf8(61877);
+    const char* unit = UnitLabelOf012(mi_TimeUnit);
+    mC_MonitorText = printing == 1 ? Format("%s(%s) :\n###/%u", label.constData(), unit, mui_DelayTime)
+                                   : Format("%s(%s) :\n%u/%u", label.constData(), unit, mui_CurDelay, mui_DelayTime);
+}
+
+QByteArray CZNTFuncDelayAlt::mfC_GetParamString() const
+{
+    return Format("%s :\n###/%u", Utf8(61877).constData(), mui_DelayTime);
+}
+
+void CZNTFuncDelayAlt::mf_Copy(const CZNTBlockItem* other)
+{
+    CZNTBlockItem::mf_Copy(other);
+    if (const auto* alt = dynamic_cast<const CZNTFuncDelayAlt*>(other)) {
+        mui_DelayTime = alt->mui_DelayTime;
+        mui_CurDelay = alt->mui_CurDelay;
+    }
+}
+
+void CZNTFuncDelayAlt::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (!ReadMid(item, v, 2))
+        return;
+    mui_DelayTime = unsigned(v.values[0]);
+    mi_TimeUnit = int(v.values[1]);
+}
+
+bool CZNTFuncDelayAlt::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
+{
+    const auto* alt = dynamic_cast<const CZNTFuncDelayAlt*>(other);
+    return alt && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_DelayTime == alt->mui_DelayTime;
+}
+
+void CZNTFuncDelayAlt::mf_SetCurrentValues(const unsigned* delay)
+{
+    if (delay)
+        mui_CurDelay = *delay;
+}
+
+void CZNTFuncDelayAlt::mf_GetCurrentValues(unsigned* delay) const
+{
+    if (delay)
+        *delay = mui_CurDelay;
+}
+
+ZNTBlockParams CZNTFuncDelayAlt::mf_GetParams() const
+{
+    return {{mui_DelayTime, mi_TimeUnit}, {}};
+}
+
+void CZNTFuncDelayAlt::mf_SetParams(const ZNTBlockParams& params)
+{
+    if (params.values.size() < 2)
+        return;
+    mui_DelayTime = unsigned(params.values[0]);
+    mi_TimeUnit = int(params.values[1]);
+}
+
+void CZNTFuncDelayAlt::OnLButtonDblClk(unsigned)
+{
+    ZNTParamEditSpec spec;
+    spec.dialogId = 2049;
+    spec.onlineValues = {0}; // the unit cannot change while a program runs
+    spec.get = [this] { return mf_GetParams(); };
+    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, spec);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The delayed alternate timer (second series only): each time its input has
+// been on for the delay time its output changes state.
+#include "blocks/logic/paramdialogs.h"
+#include "model/blockitem.h"
+
+class CZNTFuncDelayAlt : public CZNTBlockItem {
+    KAL_DECLARE_SERIAL(CZNTFuncDelayAlt)
+public:
+    CZNTFuncDelayAlt();
+    CZNTFuncDelayAlt(QPoint position, unsigned blockNo, CZNTDoc* doc);
+
+    void Serialize(kal::platform::Archive& ar) override;
+    unsigned IsA() const override { return 326; }
+    void OnLButtonDblClk(unsigned flags) override;
+    void mf_CreatePins() override;
+    void mf_Copy(const CZNTBlockItem* other) override;
+    void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;
+    bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
+    void mf_PrepareMonitorStr(int printing) override;
+    void mf_SetTimeUnit(int unit) override { mi_TimeUnit = unit; }
+    QByteArray mfC_GetParamString() const override;
+    int mfi_GetTimeUnit() const override { return mi_TimeUnit; }
+
+    unsigned mfui_GetDelayTime() const { return mui_DelayTime; }
+    void mf_SetCurrentValues(const unsigned* delay);
+    void mf_GetCurrentValues(unsigned* delay) const;
+
+    // Parameters as the dialog sees them: delay, unit.
+    ZNTBlockParams mf_GetParams() const;
+    void mf_SetParams(const ZNTBlockParams& params);
+
+private:
+    void mf_InitParams();
+
+    unsigned mui_DelayTime = 1;
+    int mi_TimeUnit = 1;
+    unsigned mui_CurDelay = 0;
+};

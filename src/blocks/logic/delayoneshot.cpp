@@ -1,0 +1,153 @@
+#include "blocks/logic/delayoneshot.h"
+
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/timerpins.h"
+
+using kal::platform::Archive;
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncDelayOneShot, CZNTBlockItem, 0)
+
+CZNTFuncDelayOneShot::CZNTFuncDelayOneShot()
+{
+    mC_IconName = "DELAYED ONE SHOT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 1;
+    mi_DeviceType = 0;
+    mf_InitParams();
+}
+
+CZNTFuncDelayOneShot::CZNTFuncDelayOneShot(QPoint position, unsigned blockNo, CZNTDoc* doc)
+    : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "DELAYED ONE SHOT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+    mf_InitParams();
+}
+
+void CZNTFuncDelayOneShot::mf_InitParams()
+{
+    mui_DelayTime = 1;
+    mui_OneShotTime = 1;
+    mi_TimeUnit = 1;
+    mi_DelayStart = 0;
+    mui_CurDelay = 0;
+    mui_CurOneShot = 0;
+    mC_ParamInfo = {{4, "Delay", 0, -1}, {5, "CurDelay", 0, -1}, {6, "OneShot", 0, -1}, {7, "CurOneShot", 0, -1}};
+}
+
+void CZNTFuncDelayOneShot::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kTimerPins);
+}
+
+void CZNTFuncDelayOneShot::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << quint32(mui_DelayTime) << quint32(mui_OneShotTime) << qint32(mi_TimeUnit) << qint32(mi_DelayStart);
+        return;
+    }
+    quint32 delay = 0, oneShot = 0;
+    qint32 unit = 1, start = 0;
+    ar >> delay >> oneShot >> unit >> start;
+    mui_DelayTime = delay;
+    mui_OneShotTime = oneShot;
+    mi_TimeUnit = unit;
+    mi_DelayStart = start;
+}
+
+void CZNTFuncDelayOneShot::mf_PrepareMonitorStr(int printing)
+{
+    const QByteArray l1 = Utf8(61877), l2 = Utf8(61851);
+    const char* unit = UnitLabelOf012(mi_TimeUnit);
+    if (printing == 1)
+        mC_MonitorText = Format("%s(%s) :\n###/%u\n%s :\n###/%u", l1.constData(), unit, mui_DelayTime, l2.constData(),
+                                mui_OneShotTime);
+    else
+        mC_MonitorText = Format("%s(%s) :\n%u/%u\n%s :\n%u/%u", l1.constData(), unit, mui_CurDelay, mui_DelayTime,
+                                l2.constData(), mui_CurOneShot, mui_OneShotTime);
+}
+
+QByteArray CZNTFuncDelayOneShot::mfC_GetParamString() const
+{
+    const QByteArray start = mi_DelayStart == 0 ? Utf8(61840) : mi_DelayStart == 1 ? Utf8(61839) : QByteArray();
+    return Format("%s :\n###/%u\n%s :\n###/%u\n%s = %s", Utf8(61877).constData(), mui_DelayTime, Utf8(61851).constData(),
+                  mui_OneShotTime, Utf8(61878).constData(), start.constData());
+}
+
+void CZNTFuncDelayOneShot::mf_Copy(const CZNTBlockItem* other)
+{
+    CZNTBlockItem::mf_Copy(other);
+    if (const auto* o = dynamic_cast<const CZNTFuncDelayOneShot*>(other)) {
+        mui_DelayTime = o->mui_DelayTime;
+        mui_OneShotTime = o->mui_OneShotTime;
+        mui_CurDelay = o->mui_CurDelay;
+        mui_CurOneShot = o->mui_CurOneShot;
+    }
+}
+
+void CZNTFuncDelayOneShot::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (!ReadMid(item, v, 4))
+        return;
+    mui_DelayTime = unsigned(v.values[0]);
+    mui_OneShotTime = unsigned(v.values[1]);
+    mi_TimeUnit = int(v.values[2]);
+    mi_DelayStart = int(v.values[3]);
+}
+
+bool CZNTFuncDelayOneShot::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
+{
+    const auto* o = dynamic_cast<const CZNTFuncDelayOneShot*>(other);
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_DelayTime == o->mui_DelayTime
+        && mui_OneShotTime == o->mui_OneShotTime;
+}
+
+void CZNTFuncDelayOneShot::mf_SetCurrentValues(const unsigned* delay, const unsigned* oneShot)
+{
+    if (delay)
+        mui_CurDelay = *delay;
+    if (oneShot)
+        mui_CurOneShot = *oneShot;
+}
+
+void CZNTFuncDelayOneShot::mf_GetCurrentValues(unsigned* delay, unsigned* oneShot) const
+{
+    if (delay)
+        *delay = mui_CurDelay;
+    if (oneShot)
+        *oneShot = mui_CurOneShot;
+}
+
+ZNTBlockParams CZNTFuncDelayOneShot::mf_GetParams() const
+{
+    return {{mui_DelayTime, mui_OneShotTime, mi_TimeUnit, mi_DelayStart}, {}};
+}
+
+void CZNTFuncDelayOneShot::mf_SetParams(const ZNTBlockParams& params)
+{
+    if (params.values.size() < 4)
+        return;
+    mui_DelayTime = unsigned(params.values[0]);
+    mui_OneShotTime = unsigned(params.values[1]);
+    mi_TimeUnit = int(params.values[2]);
+    mi_DelayStart = int(params.values[3]);
+}
+
+void CZNTFuncDelayOneShot::OnLButtonDblClk(unsigned)
+{
+    ZNTParamEditSpec spec;
+    spec.dialogId = 2061;
+    spec.onlineValues = {0, 1, 3}; // the unit cannot change while a program runs
+    spec.get = [this] { return mf_GetParams(); };
+    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, spec);
+}

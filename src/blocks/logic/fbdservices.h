@@ -1,0 +1,37 @@
+#pragma once
+// What the logic blocks ask of the FBD document beyond the document base:
+// the operator style of Boolean texts, the code-generation maps around an
+// online change, the pin comments of user functions and the source of a
+// Boolean input through user functions and sub-sheets. The FBD document
+// implements it; tests a scripted fake.
+class CZNTBlockItem;
+class CZNTDoc;
+
+class CZNTFbdServices {
+public:
+    virtual ~CZNTFbdServices() = default;
+
+    // Operator style of Boolean texts: 1 words, any other value symbols.
+    virtual int mfb_GetBoolOperator() const = 0;
+    // Sets the style and stores it in the settings ("BoolOperatorFlag").
+    virtual void mf_SetBoolOperator(int style) = 0;
+    // Prepares the maps code generation needs for one block and sets the
+    // code-generation flag; mf_UpdateAfterForge restores and clears it.
+    virtual void mf_GenerateMapsForForge() = 0;
+    virtual void mf_UpdateAfterForge() = 0;
+    // TRUE between the two calls above.
+    virtual bool mfb_IsGeneratingCode() const = 0;
+    // Refreshes the pin comments of user-function blocks wired to the block.
+    virtual void mf_UpdateUserFuncComments(CZNTBlockItem* block) = 0;
+    // Follows the wire on a Boolean block's input pin through user functions
+    // and sub-sheets; TRUE when a source that counts is reached.
+    virtual bool mfb_TraceInputSource(CZNTBlockItem* block, int pin) const = 0;
+};
+
+namespace kal::logic {
+
+// The FBD services of a block's document; null for the schematic document
+// and for a document that does not offer them.
+CZNTFbdServices* FbdServices(const CZNTDoc* doc);
+
+} // namespace kal::logic

@@ -1,0 +1,202 @@
+#include "blocks/logic/flicker.h"
+
+#include "app/zntapp.h"
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/pintable.h"
+#include "model/pin.h"
+
+using kal::platform::Archive;
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncFlicker, CZNTBlockItem, 0)
+
+namespace {
+constexpr ZNTPinSpec kPins[] = {{0, 18, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}, {36, 4, 1, PIN_WORD_OUT}};
+} // namespace
+
+CZNTFuncFlicker::CZNTFuncFlicker()
+{
+    mC_IconName = "FLICKER";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 1;
+    mi_DeviceType = 0;
+    mf_Init();
+}
+
+CZNTFuncFlicker::CZNTFuncFlicker(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "FLICKER";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+    mf_Init();
+}
+
+void CZNTFuncFlicker::mf_Init()
+{
+    mui_OnTime = 1;
+    mui_OffTime = 1;
+    mui_OptionMode = Continuous;
+    mui_OptionCount = 1;
+    mui_CurOnTime = mui_CurOffTime = mui_CurCount = 0;
+    mui_TimeUnit = 2;
+    mf_PrepareMonitorStr(0);
+    mC_ParamInfo = {{3, "OnFlicker", 0, -1},     {4, "CurOnFlicker", 0, -1},     {5, "OffFlicker", 0, -1},
+                    {6, "CurOffFlicker", 0, -1}, {7, "Cycle or Time", 0, -1}, {8, "CurCycle or Time", 0, -1}};
+}
+
+void CZNTFuncFlicker::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kPins);
+}
+
+void CZNTFuncFlicker::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    const bool withUnit = unsigned(theApp().mi_FileVersion.load()) >= 300;
+    if (ar.IsStoring()) {
+        ar << quint32(mui_OnTime) << quint32(mui_OffTime) << quint32(mui_OptionMode) << quint32(mui_OptionCount);
+        if (withUnit)
+            ar << quint32(mui_TimeUnit);
+        return;
+    }
+    quint32 on = 0, off = 0, mode = 0, count = 0, unit = 2;
+    ar >> on >> off >> mode >> count;
+    if (withUnit)
+        ar >> unit;
+    mui_OnTime = on;
+    mui_OffTime = off;
+    mui_OptionMode = mode;
+    mui_OptionCount = count;
+    mui_TimeUnit = unit;
+}
+
+void CZNTFuncFlicker::mf_PrepareMonitorStr(int printing)
+{
+    const char* u = IsSecondSeries() ? UnitLabelOf123(mui_TimeUnit) : "100ms";
+    const QByteArray a = Utf8(61853), b = Utf8(61854);
+    const bool counted = mui_OptionMode == CycleCount || mui_OptionMode == TimeCount;
+    if (printing == 0) {
+        if (counted) {
+            const QByteArray c = Utf8(mui_OptionMode == CycleCount ? 61856 : 61855);
+            mC_MonitorText = Format("%s(%s) :\n%u/%u\n%s(%s) :\n%u/%u\n%s: %u/%u", a.constData(), u, mui_CurOnTime, mui_OnTime,
+                                    b.constData(), u, mui_CurOffTime, mui_OffTime, c.constData(), mui_CurCount,
+                                    mui_OptionCount);
+        } else {
+            mC_MonitorText = Format("%s(%s) :\n%u/%u\n%s(%s) :\n%u/%u", a.constData(), u, mui_CurOnTime, mui_OnTime,
+                                    b.constData(), u, mui_CurOffTime, mui_OffTime);
+        }
+        return;
+    }
+    if (counted) {
+        const QByteArray e = Utf8(mui_OptionMode == CycleCount ? 61857 : 61859);
+        mC_MonitorText = Format("%s(%s) :\n###/%u\n%s(%s) :\n###/%u\n%s\n###/%u", a.constData(), u, mui_OnTime,
+                                b.constData(), u, mui_OffTime, e.constData(), mui_OptionCount);
+    } else {
+        mC_MonitorText = Format("%s(%s) :\n###/%u\n%s(%s) :\n###/%u", a.constData(), u, mui_OnTime, b.constData(), u,
+                                mui_OffTime);
+    }
+}
+
+QByteArray CZNTFuncFlicker::mfC_GetParamString() const
+{
+    const QByteArray a = Utf8(61853), b = Utf8(61854);
+    if (mui_OptionMode == CycleCount || mui_OptionMode == TimeCount) {
+        const QByteArray e = Utf8(mui_OptionMode == CycleCount ? 61857 : 61859);
+        return Format("%s :\n###/%u\n%s :\n###/%u\n%s\n###/%u", a.constData(), mui_OnTime, b.constData(), mui_OffTime,
+                      e.constData(), mui_OptionCount);
+    }
+    return Format("%s :\n###/%u\n%s :\n###/%u", a.constData(), mui_OnTime, b.constData(), mui_OffTime);
+}
+
+void CZNTFuncFlicker::mf_Copy(const CZNTBlockItem* other)
+{
+    CZNTBlockItem::mf_Copy(other);
+    if (const auto* o = dynamic_cast<const CZNTFuncFlicker*>(other)) {
+        mui_OnTime = o->mui_OnTime;
+        mui_OffTime = o->mui_OffTime;
+        mui_OptionMode = o->mui_OptionMode;
+        mui_OptionCount = o->mui_OptionCount;
+        o->mf_GetCurrentValues(mui_CurOnTime, mui_CurOffTime, mui_CurCount);
+        mui_TimeUnit = o->mfui_GetTimeUnit();
+    }
+}
+
+void CZNTFuncFlicker::mf_CopyFromWiz(const CWizBlockItem* item)
+{
+    CZNTBlockItem::mf_CopyFromWiz(item);
+    ZNTSourceValues v;
+    if (!ReadWiz(item, v, 4))
+        return;
+    mui_OnTime = unsigned(v.values[0]);
+    mui_OffTime = unsigned(v.values[1]);
+    mui_OptionMode = unsigned(v.values[2]);
+    mui_OptionCount = unsigned(v.values[3]);
+}
+
+void CZNTFuncFlicker::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (!ReadMid(item, v, 5))
+        return;
+    mui_OnTime = unsigned(v.values[0]);
+    mui_OffTime = unsigned(v.values[1]);
+    mui_OptionMode = unsigned(v.values[2]);
+    mui_OptionCount = unsigned(v.values[3]);
+    if (IsSecondSeriesType())
+        mui_TimeUnit = unsigned(v.values[4]);
+}
+
+bool CZNTFuncFlicker::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
+{
+    const auto* o = dynamic_cast<const CZNTFuncFlicker*>(other);
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_OnTime == o->mui_OnTime && mui_OffTime == o->mui_OffTime
+        && mui_OptionMode == o->mui_OptionMode && mui_TimeUnit == o->mfui_GetTimeUnit()
+        && mui_OptionCount == o->mui_OptionCount;
+}
+
+void CZNTFuncFlicker::mf_SetCurrentValues(unsigned& on, unsigned& off, unsigned& count)
+{
+    mui_CurOnTime = on;
+    mui_CurOffTime = off;
+    mui_CurCount = count;
+}
+
+void CZNTFuncFlicker::mf_GetCurrentValues(unsigned& on, unsigned& off, unsigned& count) const
+{
+    on = mui_CurOnTime;
+    off = mui_CurOffTime;
+    count = mui_CurCount;
+}
+
+ZNTBlockParams CZNTFuncFlicker::mf_GetParams() const
+{
+    return {{mui_OnTime, mui_OffTime, mui_OptionMode, mui_OptionCount, mui_TimeUnit}, {}};
+}
+
+void CZNTFuncFlicker::mf_SetParams(const ZNTBlockParams& params)
+{
+    if (params.values.size() < 5)
+        return;
+    mui_OnTime = unsigned(params.values[0]);
+    mui_OffTime = unsigned(params.values[1]);
+    mui_OptionMode = unsigned(params.values[2]);
+    mui_OptionCount = unsigned(params.values[3]);
+    mui_TimeUnit = unsigned(params.values[4]);
+}
+
+void CZNTFuncFlicker::OnLButtonDblClk(unsigned)
+{
+    const bool series2 = IsSecondSeries();
+    ZNTParamEditSpec spec;
+    spec.dialogId = series2 ? 1423 : 2014;
+    spec.skipUnchanged = !series2;
+    spec.onlineValues = series2 ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0, 1, 2, 3};
+    spec.get = [this] { return mf_GetParams(); };
+    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, spec);
+}

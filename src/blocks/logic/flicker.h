@@ -1,0 +1,57 @@
+#pragma once
+// The flicker timer: while its input is on, its output is on for the on
+// time and off for the off time, without limit or for a number of cycles
+// or a total time.
+#include "blocks/logic/paramdialogs.h"
+#include "model/blockitem.h"
+
+class CZNTFuncFlicker : public CZNTBlockItem {
+    KAL_DECLARE_SERIAL(CZNTFuncFlicker)
+public:
+    enum Option { Continuous = 0, CycleCount = 1, TimeCount = 2 };
+
+    CZNTFuncFlicker();
+    CZNTFuncFlicker(QPoint position, unsigned blockNo, CZNTDoc* doc);
+
+    void Serialize(kal::platform::Archive& ar) override;
+    unsigned IsA() const override { return 308; }
+    void OnLButtonDblClk(unsigned flags) override;
+    void mf_CreatePins() override;
+    void mf_Copy(const CZNTBlockItem* other) override;
+    void mf_CopyFromWiz(const CWizBlockItem* item) override;
+    void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;
+    bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
+    void mf_PrepareMonitorStr(int printing) override;
+    void mf_SetTimeUnit(int unit) override { mui_TimeUnit = unsigned(unit); }
+    QByteArray mfC_GetParamString() const override;
+    unsigned mfui_GetTimeUnit() const override { return mui_TimeUnit; }
+
+    unsigned mfui_GetOnTime() const { return mui_OnTime; }
+    unsigned mfui_GetOffTime() const { return mui_OffTime; }
+    void mf_GetOption(unsigned& mode, unsigned& count) const
+    {
+        mode = mui_OptionMode;
+        count = mui_OptionCount;
+    }
+    void mf_SetOnTime(unsigned value) { mui_OnTime = value; }
+    void mf_SetOffTime(unsigned value) { mui_OffTime = value; }
+    void mf_SetCurrentValues(unsigned& on, unsigned& off, unsigned& count);
+    void mf_GetCurrentValues(unsigned& on, unsigned& off, unsigned& count) const;
+
+    // Parameters as the dialogs see them: on, off, option mode, option
+    // count, unit.
+    ZNTBlockParams mf_GetParams() const;
+    void mf_SetParams(const ZNTBlockParams& params);
+
+private:
+    void mf_Init();
+
+    unsigned mui_OnTime = 1;
+    unsigned mui_OffTime = 1;
+    unsigned mui_OptionMode = 0;
+    unsigned mui_OptionCount = 1;
+    unsigned mui_CurOnTime = 0;
+    unsigned mui_CurOffTime = 0;
+    unsigned mui_CurCount = 0;
+    unsigned mui_TimeUnit = 2;
+};

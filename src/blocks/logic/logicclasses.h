@@ -1,0 +1,4 @@
+#pragma once
+// Makes the bit-logic and timer blocks known to the archive by their class
+// names (and the wizard's rule classes the Boolean block stores).
+void RegisterLogicClasses();

@@ -1,0 +1,146 @@
+#include "blocks/logic/oneshot.h"
+
+#include "app/zntapp.h"
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/timerpins.h"
+
+using kal::platform::Archive;
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncOneShot, CZNTBlockItem, 0)
+
+CZNTFuncOneShot::CZNTFuncOneShot()
+{
+    mC_IconName = "ONE SHOT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 1;
+    mi_DeviceType = 0;
+    mf_InitParams();
+}
+
+CZNTFuncOneShot::CZNTFuncOneShot(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "ONE SHOT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+    mf_InitParams();
+}
+
+void CZNTFuncOneShot::mf_InitParams()
+{
+    mui_OneShot = 1;
+    mi_Option = 0;
+    mi_Current = 0;
+    mi_TimeUnit = 2;
+    mC_ParamInfo = {{4, "SetOneShot", 0, -1}, {5, "CurOneShot", 0, -1}};
+    mf_PrepareMonitorStr(0);
+}
+
+void CZNTFuncOneShot::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kTimerPins);
+}
+
+void CZNTFuncOneShot::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    const bool withUnit = theApp().mi_FileVersion.load() >= 300;
+    if (ar.IsStoring()) {
+        ar << quint32(mui_OneShot) << qint32(mi_Option);
+        if (withUnit)
+            ar << qint32(mi_TimeUnit);
+        return;
+    }
+    quint32 time = 0;
+    qint32 option = 0, unit = 2;
+    ar >> time >> option;
+    if (withUnit)
+        ar >> unit;
+    mui_OneShot = time;
+    mi_Option = option;
+    mi_TimeUnit = unit;
+}
+
+void CZNTFuncOneShot::mf_PrepareMonitorStr(int printing)
+{
+    const QByteArray title = Utf8(61851);
+    const char* unit = IsSecondSeries() ? UnitLabelOf123(unsigned(mi_TimeUnit)) : "100ms";
+    mC_MonitorText = printing == 0 ? Format("%s(%s):\n%u/%u", title.constData(), unit, unsigned(mi_Current), mui_OneShot)
+                                   : Format("%s(%s):\n###/%u", title.constData(), unit, mui_OneShot);
+}
+
+QByteArray CZNTFuncOneShot::mfC_GetParamString() const
+{
+    return Format("%s:\n###/%u\n", Utf8(61851).constData(), mui_OneShot) + "OutputClearCond:\n"
+        + (mi_Option == 0 ? "None" : "When Input is OFF");
+}
+
+void CZNTFuncOneShot::mf_Copy(const CZNTBlockItem* other)
+{
+    CZNTBlockItem::mf_Copy(other);
+    if (const auto* o = dynamic_cast<const CZNTFuncOneShot*>(other)) {
+        mui_OneShot = o->mui_OneShot;
+        mi_Option = o->mi_Option;
+        mi_TimeUnit = int(o->mfui_GetTimeUnit());
+        mi_Current = o->mi_Current;
+    }
+}
+
+void CZNTFuncOneShot::mf_CopyFromWiz(const CWizBlockItem* item)
+{
+    CZNTBlockItem::mf_CopyFromWiz(item);
+    ZNTSourceValues v;
+    if (!ReadWiz(item, v, 2))
+        return;
+    mui_OneShot = unsigned(v.values[0]);
+    mi_Option = int(v.values[1]);
+}
+
+void CZNTFuncOneShot::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (!ReadMid(item, v, 3))
+        return;
+    mui_OneShot = unsigned(v.values[0]);
+    mi_Option = int(v.values[1]);
+    if (IsSecondSeriesType())
+        mi_TimeUnit = int(v.values[2]);
+}
+
+bool CZNTFuncOneShot::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
+{
+    const auto* o = dynamic_cast<const CZNTFuncOneShot*>(other);
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_OneShot == o->mui_OneShot && mi_Option == o->mi_Option
+        && unsigned(mi_TimeUnit) == o->mfui_GetTimeUnit();
+}
+
+ZNTBlockParams CZNTFuncOneShot::mf_GetParams() const
+{
+    return {{mui_OneShot, mi_Option, mi_TimeUnit}, {}};
+}
+
+void CZNTFuncOneShot::mf_SetParams(const ZNTBlockParams& params)
+{
+    if (params.values.size() < 3)
+        return;
+    mui_OneShot = unsigned(params.values[0]);
+    mi_Option = int(params.values[1]);
+    mi_TimeUnit = int(params.values[2]);
+}
+
+void CZNTFuncOneShot::OnLButtonDblClk(unsigned)
+{
+    const bool series2 = theApp().mi_ControllerSeries.load() != 0;
+    ZNTParamEditSpec spec;
+    spec.dialogId = series2 ? 1422 : 2015;
+    spec.skipUnchanged = !series2;
+    spec.onlineValues = series2 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1};
+    spec.get = [this] { return mf_GetParams(); };
+    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, spec);
+}

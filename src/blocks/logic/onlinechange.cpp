@@ -1,0 +1,107 @@
+#include "blocks/logic/onlinechange.h"
+
+#include "app/zntapp.h"
+#include "model/blockitem.h"
+#include "model/doc.h"
+#include "model/messages.h"
+#include "platform/strings.h"
+
+namespace kal::logic {
+
+namespace {
+
+CZNTOnlineLinkService* g_link = nullptr;
+
+using kal::platform::MessageIcon;
+using kal::platform::ShowMessage;
+
+// A block of the schematic document is written through its FBD partner.
+CZNTBlockItem* WritingBlock(CZNTBlockItem* block)
+{
+    CZNTDoc* doc = block->mfpC_GetDocument();
+    if (!doc || doc->IsA() != 102)
+        return block;
+    CZNTDoc* fbd = doc->mfpC_GetPartnerDoc();
+    return fbd ? fbd->mfpC_GetBlockItem(block->mfi_GetId()) : nullptr;
+}
+
+// Closes the link on every way out.
+struct OpenLink {
+    explicit OpenLink(CZNTBlockItem* block) : link(g_link) { open = link && link->mfb_Open(block); }
+    ~OpenLink()
+    {
+        if (open)
+            link->mf_Close();
+    }
+    CZNTOnlineLinkService* link;
+    bool open = false;
+};
+
+} // namespace
+
+CZNTOnlineLinkService* OnlineLink() { return g_link; }
+void SetOnlineLink(CZNTOnlineLinkService* link) { g_link = link; }
+
+bool RefusedForWriteProtection()
+{
+    if (theApp().mi_PLCWriteProtect.load() == 0)
+        return false;
+    kal::model::ShowError(13347);
+    return true;
+}
+
+bool ChangeParamInCntr(CZNTBlockItem* block)
+{
+    CZNTBlockItem* target = block ? WritingBlock(block) : nullptr;
+    if (!target)
+        return false;
+    OpenLink link(target);
+    if (!link.open)
+        return false;
+    switch (link.link->mfi_ChangeParameter(target)) {
+    case -3:
+        kal::model::ShowError(13144);
+        return false;
+    case -2:
+        ShowMessage(13122, MessageIcon::Information);
+        return false;
+    case -1:
+        link.link->mf_ShowLinkError();
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool ChangeCurValInCntr(CZNTBlockItem* block, int valueKind, int value)
+{
+    if (RefusedForWriteProtection() || !block)
+        return false;
+    CZNTBlockItem* target = WritingBlock(block);
+    if (!target) {
+        kal::model::ShowError(13216);
+        return false;
+    }
+    OpenLink link(target);
+    if (!link.open)
+        return false;
+    switch (link.link->mfi_ChangeCurrentValue(target, valueKind, value)) {
+    case -4:
+        kal::model::ShowError(13347);
+        return false;
+    case -3:
+        kal::model::ShowError(13142);
+        return false;
+    case -2:
+        kal::model::ShowError(13141);
+        return false;
+    case -1:
+        link.link->mf_ShowLinkError();
+        return false;
+    default:
+        CZNTDoc::mf_ShowTimedMessage(kal::platform::LoadString(13173));
+        return true;
+    }
+}
+
+} // namespace kal::logic

@@ -1,0 +1,147 @@
+#include "blocks/logic/paramedit.h"
+
+#include "blocks/logic/fbdservices.h"
+#include "blocks/logic/onlinechange.h"
+#include "model/blockitem.h"
+#include "model/doc.h"
+#include "platform/messageservice.h"
+
+namespace kal::logic {
+
+namespace {
+
+CZNTParamDialogs* g_dialogs = nullptr;
+
+ZNTBlockParams OnlineEntries(const ZNTParamEditSpec& spec, const ZNTBlockParams& current, const ZNTBlockParams& entered)
+{
+    if (spec.onlineValues.empty())
+        return entered;
+    ZNTBlockParams merged = current;
+    merged.text = entered.text;
+    for (int i : spec.onlineValues)
+        if (i < int(merged.values.size()) && i < int(entered.values.size()))
+            merged.values[size_t(i)] = entered.values[size_t(i)];
+    return merged;
+}
+
+// The online change of the entries; on refusal `before` goes back.
+bool ChangeOnline(CZNTBlockItem* block, const ZNTParamEditSpec& spec, const ZNTBlockParams& entered,
+                  const ZNTBlockParams& before)
+{
+    const ZNTBlockParams wanted = OnlineEntries(spec, spec.get(), entered);
+    if (spec.skipUnchanged && wanted == before)
+        return true;
+    spec.set(wanted);
+    CZNTDoc* doc = block->mfpC_GetDocument();
+    const bool schematic = doc && doc->IsA() == 102;
+    CZNTFbdServices* fbd = FbdServices(doc);
+    if (schematic)
+        UpdatePartnerItem(block, 0);
+    else if (fbd)
+        fbd->mf_GenerateMapsForForge();
+    const bool ok = ChangeParamInCntr(block);
+    if (!ok) {
+        spec.set(before);
+        if (schematic)
+            UpdatePartnerItem(block, 0);
+    }
+    if (fbd)
+        fbd->mf_UpdateAfterForge();
+    return ok;
+}
+
+} // namespace
+
+CZNTParamDialogs* ParamDialogs() { return g_dialogs; }
+void SetParamDialogs(CZNTParamDialogs* dialogs) { g_dialogs = dialogs; }
+
+void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditSpec& spec)
+{
+    CZNTDoc* doc = block->mfpC_GetDocument();
+    if (spec.refuseInSchematic && doc && doc->IsA() == 102) {
+        kal::platform::ShowMessage(13189, kal::platform::MessageIcon::Information);
+        return;
+    }
+    if (!g_dialogs)
+        return;
+    const ZNTBlockParams before = spec.get();
+    ZNTParamDialogData data;
+    data.comment = {block->mfC_GetComment(), block->mfb_GetCmntDspFlag(), block->mfb_GetSigNumDspFlag(),
+                    block->mfb_GetMntrInfoDspFlag()};
+    data.params = before;
+    if (spec.beforeDialog)
+        spec.beforeDialog(data);
+    if (!g_dialogs->mfb_RunParamDialog(block, spec.dialogId, data)) {
+        // Cancel changes nothing, also what a dialog may have touched.
+        if (spec.get() != before)
+            spec.set(before);
+        return;
+    }
+    if (spec.afterOk)
+        spec.afterOk(data);
+    const bool editMode = CZNTDoc::mfb_IsEditMode();
+    if (editMode || !spec.sendsOnline) {
+        spec.set(data.params);
+    } else if (!ChangeOnline(block, spec, data.params, before)) {
+        return;
+    }
+
+    // Finishing steps.
+    block->mf_UpdateIconName();
+    block->mf_SetCommentInfo(data.comment.mC_Comment, data.comment.mb_ShowComment, data.comment.mb_ShowSigNum,
+                             spec.takesMonitorFlag ? data.comment.mb_ShowMonitor : block->mfb_GetMntrInfoDspFlag());
+    block->mf_PrepareMonitorStr(0);
+    UpdatePartnerItem(block, 0);
+    block->mf_InvalidateAllViews();
+    if (doc) {
+        doc->SetModifiedFlag();
+        if (spec.showsUsedMemory && editMode)
+            doc->mf_DisplayUsedMemory();
+    }
+    if (CZNTFbdServices* fbd = FbdServices(doc); fbd && editMode)
+        fbd->mf_UpdateUserFuncComments(block);
+}
+
+void UpdatePartnerItem(CZNTBlockItem* block, int flag)
+{
+    CZNTDoc* doc = block->mfpC_GetDocument();
+    CZNTDoc* other = doc ? doc->mfpC_GetPartnerDoc() : nullptr;
+    CZNTBlockItem* partner = other ? other->mfpC_GetBlockItem(block->mfi_GetId()) : nullptr;
+    if (!partner || partner == block)
+        return;
+    if (flag == 1) {
+        partner->mf_SetIconName(block->mfC_GetIconName());
+        partner->mf_SetDeviceType(block->mfb_GetDeviceType());
+    }
+    partner->mf_Copy(block);
+    if (CZNTDoc::mfb_IsEditMode())
+        other->UpdateAllViews();
+}
+
+bool ChangeCurrentValueCommand(CZNTBlockItem* block, bool fbdView)
+{
+    if (!block || !g_dialogs)
+        return false;
+    // The plain dialog of each type, in both series.
+    struct Entry {
+        unsigned type;
+        int dialogId;
+        bool schematicToo;
+    };
+    static const Entry entries[] = {
+        {304, 2021, true},  {305, 2015, true},  {308, 2014, true},  {309, 2017, true},
+        {322, 1300, true},  {323, 0, true},     {326, 2049, false}, {327, 2061, false},
+        {328, 2063, false}, {329, 0, false},    {330, 0, false},    {338, 0, false},
+    };
+    for (const Entry& e : entries) {
+        if (e.type != block->IsA())
+            continue;
+        if (!fbdView && !e.schematicToo)
+            return false;
+        g_dialogs->mf_CallCurrValHandler(block, e.dialogId);
+        return true;
+    }
+    return false;
+}
+
+} // namespace kal::logic

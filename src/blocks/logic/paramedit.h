@@ -1,0 +1,53 @@
+#pragma once
+// The parameter-editing flow every block with a parameter dialog follows on
+// a double click: the dialog, the offline copy of the entries, the online
+// change with its restore on refusal, and the finishing steps. Each block
+// states its particulars in a ZNTParamEditSpec.
+#include "blocks/logic/paramdialogs.h"
+
+#include <functional>
+#include <vector>
+
+class CZNTBlockItem;
+
+struct ZNTParamEditSpec {
+    int dialogId = 0;
+    // Word-input and Boolean blocks need the wires: message 13189 in the
+    // schematic document.
+    bool refuseInSchematic = false;
+    // Online: entries equal to the block's send nothing.
+    bool skipUnchanged = false;
+    // Alternate and shift: nothing goes to the controller.
+    bool sendsOnline = true;
+    // The alternate and shift dialogs have no show-monitor check box.
+    bool takesMonitorFlag = true;
+    // The Boolean block shows the used memory in edit mode.
+    bool showsUsedMemory = false;
+    // Indexes of the values an online change takes from the dialog (the
+    // others keep the block's); empty: all of them.
+    std::vector<int> onlineValues;
+    std::function<ZNTBlockParams()> get;
+    std::function<void(const ZNTBlockParams&)> set;
+    // The Boolean block hands the operator style to its dialog and back.
+    std::function<void(ZNTParamDialogData&)> beforeDialog;
+    std::function<void(const ZNTParamDialogData&)> afterOk;
+};
+
+namespace kal::logic {
+
+// The double click. The block's parameters as they were when the dialog
+// opened are noted first: a refused online change puts exactly those back,
+// whatever the dialog stored in the block on its OK.
+void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditSpec& spec);
+
+// The item with the block's id in the other document of the program takes
+// the block's values (with `flag` 1 first its icon name and device type);
+// its views are redrawn in edit mode.
+void UpdatePartnerItem(CZNTBlockItem* block, int flag);
+
+// The views' change-current-value command: the block types it serves build
+// their plain parameter dialog and run its change-current-value handler.
+// The schematic view serves fewer types. FALSE for any other type.
+bool ChangeCurrentValueCommand(CZNTBlockItem* block, bool fbdView);
+
+} // namespace kal::logic

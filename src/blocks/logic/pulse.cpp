@@ -1,0 +1,107 @@
+#include "blocks/logic/pulse.h"
+
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/pintable.h"
+#include "model/pin.h"
+
+using kal::platform::Archive;
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncPulse, CZNTBlockItem, 0)
+
+namespace {
+constexpr ZNTPinSpec kPins[] = {{0, 18, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}};
+} // namespace
+
+CZNTFuncPulse::CZNTFuncPulse()
+{
+    mC_IconName = "PULSE";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 1;
+    mi_DeviceType = 0;
+    mf_PrepareMonitorStr(0);
+}
+
+CZNTFuncPulse::CZNTFuncPulse(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "PULSE";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+    mf_PrepareMonitorStr(0);
+}
+
+void CZNTFuncPulse::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kPins);
+}
+
+void CZNTFuncPulse::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << qint32(mi_Option);
+        return;
+    }
+    qint32 option = 1;
+    ar >> option;
+    mi_Option = option;
+}
+
+void CZNTFuncPulse::mf_PrepareMonitorStr(int)
+{
+    if (mi_Option == 0)
+        mC_MonitorText = Format("%s", Utf8(61839).constData());
+    else if (mi_Option == 1)
+        mC_MonitorText = Format("%s", Utf8(61840).constData());
+    else if (mi_Option == 2)
+        mC_MonitorText = Format("%s\n%s", Utf8(61839).constData(), Utf8(61840).constData());
+}
+
+void CZNTFuncPulse::mf_Copy(const CZNTBlockItem* other)
+{
+    CZNTBlockItem::mf_Copy(other);
+    if (const auto* o = dynamic_cast<const CZNTFuncPulse*>(other))
+        mi_Option = o->mi_Option;
+}
+
+void CZNTFuncPulse::mf_CopyFromWiz(const CWizBlockItem* item)
+{
+    CZNTBlockItem::mf_CopyFromWiz(item);
+    ZNTSourceValues v;
+    if (ReadWiz(item, v, 1))
+        mi_Option = int(v.values[0]);
+}
+
+void CZNTFuncPulse::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (ReadMid(item, v, 1))
+        mi_Option = int(v.values[0]);
+}
+
+bool CZNTFuncPulse::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
+{
+    const auto* o = dynamic_cast<const CZNTFuncPulse*>(other);
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mi_Option == o->mi_Option;
+}
+
+void CZNTFuncPulse::mf_SetParams(const ZNTBlockParams& params)
+{
+    if (!params.values.empty())
+        mi_Option = int(params.values[0]);
+}
+
+void CZNTFuncPulse::OnLButtonDblClk(unsigned)
+{
+    ZNTParamEditSpec spec;
+    spec.dialogId = 2022;
+    spec.skipUnchanged = true;
+    spec.get = [this] { return mf_GetParams(); };
+    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, spec);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The pulse block: an edge of its input (ON to OFF, OFF to ON or both)
+// gives a pulse on its output.
+#include "blocks/logic/paramdialogs.h"
+#include "model/blockitem.h"
+
+class CZNTFuncPulse : public CZNTBlockItem {
+    KAL_DECLARE_SERIAL(CZNTFuncPulse)
+public:
+    CZNTFuncPulse();
+    CZNTFuncPulse(QPoint position, unsigned blockNo, CZNTDoc* doc);
+
+    void Serialize(kal::platform::Archive& ar) override;
+    unsigned IsA() const override { return 306; }
+    void OnLButtonDblClk(unsigned flags) override;
+    void mf_CreatePins() override;
+    void mf_Copy(const CZNTBlockItem* other) override;
+    void mf_CopyFromWiz(const CWizBlockItem* item) override;
+    void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;
+    bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
+    void mf_PrepareMonitorStr(int printing) override;
+
+    // 0 ON to OFF, 1 OFF to ON, 2 both edges.
+    unsigned mfui_GetOption() const { return unsigned(mi_Option); }
+
+    ZNTBlockParams mf_GetParams() const { return {{mi_Option}, {}}; }
+    void mf_SetParams(const ZNTBlockParams& params);
+
+private:
+    int mi_Option = 1;
+};

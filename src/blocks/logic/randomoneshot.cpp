@@ -1,0 +1,140 @@
+#include "blocks/logic/randomoneshot.h"
+
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/pintable.h"
+#include "model/pin.h"
+
+using kal::platform::Archive;
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncRandomOneShot, CZNTBlockItem, 0)
+
+namespace {
+constexpr ZNTPinSpec kPins[] = {
+    {0, 12, 0, PIN_BIT_IN}, {0, 24, 0, PIN_BIT_IN2}, {36, 18, 1, PIN_BIT_OUT}, {36, 4, 1, PIN_WORD_OUT}};
+} // namespace
+
+CZNTFuncRandomOneShot::CZNTFuncRandomOneShot()
+{
+    mC_IconName = "RANDOM ONE SHOT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 1;
+    mi_DeviceType = 0;
+    mf_InitParams();
+}
+
+CZNTFuncRandomOneShot::CZNTFuncRandomOneShot(QPoint position, unsigned blockNo, CZNTDoc* doc)
+    : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "RANDOM ONE SHOT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_InitParams();
+    mf_CreatePins();
+}
+
+void CZNTFuncRandomOneShot::mf_InitParams()
+{
+    mui_Upper = 1;
+    mui_Lower = 1;
+    mi_TimeUnit = 1;
+    mi_Current = 0;
+    mi_Drawn = 0;
+    mC_ParamInfo = {{6, "RandOneShot", 0, -1}, {7, "CurRandOneShot", 0, -1}};
+}
+
+void CZNTFuncRandomOneShot::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kPins);
+}
+
+void CZNTFuncRandomOneShot::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << quint32(mui_Upper) << quint32(mui_Lower) << qint32(mi_TimeUnit);
+        return;
+    }
+    quint32 upper = 0, lower = 0;
+    qint32 unit = 1;
+    ar >> upper >> lower >> unit;
+    mui_Upper = upper;
+    mui_Lower = lower;
+    mi_TimeUnit = unit;
+}
+
+void CZNTFuncRandomOneShot::mf_PrepareMonitorStr(int)
+{
+    mC_MonitorText = Format("%s %u\n%s %u\n%s(%s) :\n %u/%u ", Utf8(61846).constData(), mui_Upper, Utf8(61847).constData(),
+                            mui_Lower, Utf8(61848).constData(), UnitLabelOf012(mi_TimeUnit), unsigned(mi_Current),
+                            unsigned(mi_Drawn));
+}
+
+QByteArray CZNTFuncRandomOneShot::mfC_GetParamString() const
+{
+    return Format("%s %u\n%s %u", Utf8(61835).constData(), mui_Upper, Utf8(61836).constData(), mui_Lower);
+}
+
+void CZNTFuncRandomOneShot::mf_Copy(const CZNTBlockItem* other)
+{
+    CZNTBlockItem::mf_Copy(other);
+    if (const auto* o = dynamic_cast<const CZNTFuncRandomOneShot*>(other)) {
+        mui_Upper = o->mui_Upper;
+        mui_Lower = o->mui_Lower;
+        mi_Current = o->mi_Current;
+    }
+}
+
+void CZNTFuncRandomOneShot::mf_CopyFromWiz(const CWizBlockItem* item)
+{
+    CZNTBlockItem::mf_CopyFromWiz(item);
+    ZNTSourceValues v;
+    if (!ReadWiz(item, v, 2))
+        return;
+    mui_Upper = unsigned(v.values[0]);
+    mui_Lower = unsigned(v.values[1]);
+}
+
+void CZNTFuncRandomOneShot::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (!ReadMid(item, v, 3))
+        return;
+    mui_Upper = unsigned(v.values[0]);
+    mui_Lower = unsigned(v.values[1]);
+    mi_TimeUnit = int(v.values[2]);
+}
+
+bool CZNTFuncRandomOneShot::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
+{
+    const auto* o = dynamic_cast<const CZNTFuncRandomOneShot*>(other);
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_Upper == o->mui_Upper && mui_Lower == o->mui_Lower;
+}
+
+ZNTBlockParams CZNTFuncRandomOneShot::mf_GetParams() const
+{
+    return {{mui_Upper, mui_Lower, mi_TimeUnit}, {}};
+}
+
+void CZNTFuncRandomOneShot::mf_SetParams(const ZNTBlockParams& params)
+{
+    if (params.values.size() < 3)
+        return;
+    mui_Upper = unsigned(params.values[0]);
+    mui_Lower = unsigned(params.values[1]);
+    mi_TimeUnit = int(params.values[2]);
+}
+
+void CZNTFuncRandomOneShot::OnLButtonDblClk(unsigned)
+{
+    ZNTParamEditSpec spec;
+    spec.dialogId = 2063;
+    spec.onlineValues = {0, 1}; // the unit cannot change while a program runs
+    spec.get = [this] { return mf_GetParams(); };
+    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, spec);
+}

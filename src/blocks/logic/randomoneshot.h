@@ -1,0 +1,48 @@
+#pragma once
+// The random one-shot timer (second series only): a one-shot whose on-time
+// is drawn between a lower and an upper threshold at every start.
+#include "blocks/logic/paramdialogs.h"
+#include "model/blockitem.h"
+
+class CZNTFuncRandomOneShot : public CZNTBlockItem {
+    KAL_DECLARE_SERIAL(CZNTFuncRandomOneShot)
+public:
+    CZNTFuncRandomOneShot();
+    CZNTFuncRandomOneShot(QPoint position, unsigned blockNo, CZNTDoc* doc);
+
+    void Serialize(kal::platform::Archive& ar) override;
+    unsigned IsA() const override { return 328; }
+    void OnLButtonDblClk(unsigned flags) override;
+    void mf_CreatePins() override;
+    void mf_Copy(const CZNTBlockItem* other) override;
+    void mf_CopyFromWiz(const CWizBlockItem* item) override;
+    void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;
+    bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
+    void mf_PrepareMonitorStr(int printing) override;
+    void mf_SetTimeUnit(int unit) override { mi_TimeUnit = unit; }
+    QByteArray mfC_GetParamString() const override;
+    int mfi_GetTimeUnit() const override { return mi_TimeUnit; }
+
+    unsigned mfui_GetUpperThreshold() const { return mui_Upper; }
+    unsigned mfui_GetLowerThreshold() const { return mui_Lower; }
+    void mf_SetCurrentValues(int& current, int& drawn)
+    {
+        mi_Current = current;
+        mi_Drawn = drawn;
+    }
+    void mf_GetCurrentValues(int& current) const { current = mi_Current; }
+    int mfi_GetDrawnTime() const { return mi_Drawn; }
+
+    // Parameters as the dialog sees them: upper, lower, unit.
+    ZNTBlockParams mf_GetParams() const;
+    void mf_SetParams(const ZNTBlockParams& params);
+
+private:
+    void mf_InitParams();
+
+    unsigned mui_Upper = 1;
+    unsigned mui_Lower = 1;
+    int mi_TimeUnit = 1;
+    int mi_Current = 0;
+    int mi_Drawn = 0;
+};

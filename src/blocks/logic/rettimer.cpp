@@ -1,0 +1,165 @@
+#include "blocks/logic/rettimer.h"
+
+#include "app/zntapp.h"
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/timerpins.h"
+
+using kal::platform::Archive;
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncRetTimer, CZNTBlockItem, 0)
+
+CZNTFuncRetTimer::CZNTFuncRetTimer()
+{
+    mC_IconName = "RETENTIVE TIMER";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 1;
+    mi_DeviceType = 0;
+    mf_Init();
+}
+
+CZNTFuncRetTimer::CZNTFuncRetTimer(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "RETENTIVE TIMER";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+    mf_Init();
+}
+
+void CZNTFuncRetTimer::mf_Init()
+{
+    mui_Hour = 1;
+    mui_Minute = 0;
+    mui_CurFirst = mui_CurSecond = 0;
+    mui_Minute2 = 1;
+    mui_Second = 0;
+    mi_Mode = 0;
+    mf_PrepareMonitorStr(0);
+    mC_ParamInfo = {{4, "SetHour", 0, -1}, {5, "CurHour", 0, -1}, {6, "SetMinute", 0, -1}, {7, "CurMinute", 0, -1}};
+}
+
+void CZNTFuncRetTimer::mf_NameValuesForMode()
+{
+    static const char* const hm[] = {"SetHour", "CurHour", "SetMinute", "CurMinute"};
+    static const char* const ms[] = {"SetMinute", "CurMinute", "SetSecond", "CurSecond"};
+    for (int i = 0; i < 4 && i < mC_ParamInfo.size(); ++i) {
+        mC_ParamInfo[i].mi_ValueNo = 4 + i;
+        mC_ParamInfo[i].mC_Name = mi_Mode == 0 ? hm[i] : ms[i];
+    }
+}
+
+void CZNTFuncRetTimer::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kTimerPins);
+}
+
+void CZNTFuncRetTimer::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    const bool withMode = unsigned(theApp().mi_FileVersion.load()) >= 300;
+    if (ar.IsStoring()) {
+        ar << quint32(mui_Hour) << quint32(mui_Minute);
+        if (withMode)
+            ar << qint32(mi_Mode) << quint32(mui_Minute2) << quint32(mui_Second);
+        return;
+    }
+    quint32 hour = 0, minute = 0, minute2 = 1, second = 0;
+    qint32 mode = 0;
+    ar >> hour >> minute;
+    if (withMode)
+        ar >> mode >> minute2 >> second;
+    mui_Hour = hour;
+    mui_Minute = minute;
+    mi_Mode = mode;
+    mui_Minute2 = minute2;
+    mui_Second = second;
+}
+
+void CZNTFuncRetTimer::mf_PrepareMonitorStr(int printing)
+{
+    // The first series always runs the hours:minutes pair, whatever the mode
+    // says, so that pair is the one shown there.
+    const bool minSec = mi_Mode == 1 && IsSecondSeries();
+    const unsigned first = minSec ? mui_Minute2 : mui_Hour;
+    const unsigned second = minSec ? mui_Second : mui_Minute;
+    if (printing) {
+        mC_MonitorText = Format("%s/%u:%u", Utf8(61843).constData(), first, second);
+        return;
+    }
+    if (mi_Mode != 0 && mi_Mode != 1) {
+        mC_MonitorText.clear();
+        return;
+    }
+    mC_MonitorText = Format("%s\n %u:%u/%u:%u", Utf8(minSec ? 61842 : 61841).constData(), mui_CurFirst, mui_CurSecond,
+                            first, second);
+}
+
+void CZNTFuncRetTimer::mf_Copy(const CZNTBlockItem* other)
+{
+    CZNTBlockItem::mf_Copy(other);
+    const auto* o = dynamic_cast<const CZNTFuncRetTimer*>(other);
+    if (!o)
+        return;
+    mui_Hour = o->mui_Hour;
+    mui_Minute = o->mui_Minute;
+    mui_Minute2 = o->mui_Minute2;
+    mui_Second = o->mui_Second;
+    mi_Mode = o->mi_Mode;
+    o->mf_GetCurrentValues(mui_CurFirst, mui_CurSecond);
+}
+
+void CZNTFuncRetTimer::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (!ReadMid(item, v, 3))
+        return;
+    mi_Mode = int(v.values[2]);
+    if (mi_Mode != 0) {
+        mui_Minute2 = unsigned(v.values[0]);
+        mui_Second = unsigned(v.values[1]);
+    } else {
+        mui_Hour = unsigned(v.values[0]);
+        mui_Minute = unsigned(v.values[1]);
+    }
+}
+
+bool CZNTFuncRetTimer::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
+{
+    const auto* o = dynamic_cast<const CZNTFuncRetTimer*>(other);
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_Hour == o->mui_Hour && mui_Minute == o->mui_Minute;
+}
+
+ZNTBlockParams CZNTFuncRetTimer::mf_GetParams() const
+{
+    return {{mui_Hour, mui_Minute, mui_Minute2, mui_Second, mi_Mode}, {}};
+}
+
+void CZNTFuncRetTimer::mf_SetParams(const ZNTBlockParams& params)
+{
+    if (params.values.size() < 5)
+        return;
+    mui_Hour = unsigned(params.values[0]);
+    mui_Minute = unsigned(params.values[1]);
+    mui_Minute2 = unsigned(params.values[2]);
+    mui_Second = unsigned(params.values[3]);
+    const int mode = int(params.values[4]);
+    if (mode != mi_Mode) {
+        mi_Mode = mode;
+        mf_NameValuesForMode();
+    }
+}
+
+void CZNTFuncRetTimer::OnLButtonDblClk(unsigned)
+{
+    const bool series2 = IsSecondSeries();
+    ZNTParamEditSpec spec;
+    spec.dialogId = series2 ? 2081 : 1300;
+    spec.get = [this] { return mf_GetParams(); };
+    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, spec);
+}

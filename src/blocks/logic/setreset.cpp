@@ -1,0 +1,213 @@
+#include "blocks/logic/setreset.h"
+
+#include "app/zntapp.h"
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/logictext.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/pintable.h"
+#include "model/pin.h"
+
+using kal::platform::Archive;
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncSetReset, CZNTBlockItem, 0)
+KAL_IMPLEMENT_SERIAL(CZNTFuncAlt, CZNTBlockItem, 0)
+KAL_IMPLEMENT_SERIAL(CZNTFuncShift, CZNTBlockItem, 0)
+
+namespace {
+
+constexpr ZNTPinSpec kSetResetPins[] = {{0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}};
+constexpr ZNTPinSpec kAltPins[] = {{0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_BIT_IN2}, {36, 18, 1, PIN_BIT_OUT}};
+constexpr ZNTPinSpec kShiftPins[] = {{0, 4, 0, PIN_BIT_IN},
+                                     {0, 12, 0, PIN_BIT_IN},
+                                     {0, 20, 0, PIN_BIT_IN},
+                                     {0, 28, 0, PIN_BIT_IN},
+                                     {36, 18, 1, PIN_BIT_OUT}};
+
+} // namespace
+
+// ---------------------------------------------------------------- set/reset
+
+CZNTFuncSetReset::CZNTFuncSetReset()
+{
+    mC_IconName = "SET RESET";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 1;
+    mi_DeviceType = 0;
+    mf_PrepareMonitorStr(0);
+}
+
+CZNTFuncSetReset::CZNTFuncSetReset(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "SET RESET";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+    mf_PrepareMonitorStr(0);
+}
+
+void CZNTFuncSetReset::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kSetResetPins);
+}
+
+void CZNTFuncSetReset::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    const bool withRetentive = theApp().mi_FileVersion.load() >= 300;
+    if (ar.IsStoring()) {
+        ar << qint32(mi_Priority);
+        if (withRetentive)
+            ar << qint32(mi_Retentive);
+        return;
+    }
+    qint32 priority = 1, retentive = 0;
+    ar >> priority;
+    if (withRetentive)
+        ar >> retentive;
+    mi_Priority = priority;
+    mi_Retentive = retentive;
+}
+
+void CZNTFuncSetReset::mf_PrepareMonitorStr(int)
+{
+    if (mi_Priority == 0)
+        mC_MonitorText = Format("%s", Utf8(61844).constData());
+    else if (mi_Priority == 1)
+        mC_MonitorText = Format("%s", Utf8(61845).constData());
+}
+
+void CZNTFuncSetReset::mf_Copy(const CZNTBlockItem* other)
+{
+    CZNTBlockItem::mf_Copy(other);
+    if (const auto* o = dynamic_cast<const CZNTFuncSetReset*>(other)) {
+        mi_Priority = o->mi_Priority;
+        mi_Retentive = o->mi_Retentive;
+    }
+}
+
+void CZNTFuncSetReset::mf_CopyFromWiz(const CWizBlockItem* item)
+{
+    CZNTBlockItem::mf_CopyFromWiz(item);
+    ZNTSourceValues v;
+    if (ReadWiz(item, v, 1))
+        mi_Priority = int(v.values[0]);
+}
+
+void CZNTFuncSetReset::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (!ReadMid(item, v, 2))
+        return;
+    mi_Priority = int(v.values[0]);
+    if (IsSecondSeriesType())
+        mi_Retentive = int(v.values[1]);
+}
+
+bool CZNTFuncSetReset::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
+{
+    const auto* o = dynamic_cast<const CZNTFuncSetReset*>(other);
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mi_Priority == o->mi_Priority
+        && mi_Retentive == o->mi_Retentive;
+}
+
+void CZNTFuncSetReset::mf_SetParams(const ZNTBlockParams& params)
+{
+    if (params.values.size() < 2)
+        return;
+    mi_Priority = int(params.values[0]);
+    mi_Retentive = int(params.values[1]);
+}
+
+void CZNTFuncSetReset::OnLButtonDblClk(unsigned)
+{
+    ZNTParamEditSpec spec;
+    spec.dialogId = 2006;
+    spec.skipUnchanged = true;
+    spec.get = [this] { return mf_GetParams(); };
+    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, spec);
+}
+
+// ---------------------------------------------------------------- alternate
+
+CZNTFuncAlt::CZNTFuncAlt()
+{
+    mC_IconName = "ALT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 0;
+    mi_DeviceType = 0;
+}
+
+CZNTFuncAlt::CZNTFuncAlt(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "ALT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+}
+
+void CZNTFuncAlt::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kAltPins);
+}
+
+void CZNTFuncAlt::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (IsSecondSeriesType() && ReadMid(item, v, 1))
+        mi_Retain = int(v.values[0]);
+}
+
+void CZNTFuncAlt::OnLButtonDblClk(unsigned)
+{
+    ZNTParamEditSpec spec;
+    spec.dialogId = 2020;
+    spec.sendsOnline = false;
+    spec.takesMonitorFlag = false;
+    spec.get = [this] { return ZNTBlockParams{{mi_Retain}, {}}; };
+    spec.set = [this](const ZNTBlockParams& p) {
+        if (!p.values.empty())
+            mi_Retain = int(p.values[0]);
+    };
+    RunParamEdit(this, spec);
+}
+
+// ---------------------------------------------------------------- shift
+
+CZNTFuncShift::CZNTFuncShift()
+{
+    mC_IconName = "SHIFT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 0;
+    mi_DeviceType = 0;
+}
+
+CZNTFuncShift::CZNTFuncShift(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "SHIFT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+}
+
+void CZNTFuncShift::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kShiftPins);
+}
+
+void CZNTFuncShift::OnLButtonDblClk(unsigned)
+{
+    ZNTParamEditSpec spec;
+    spec.dialogId = 2080;
+    spec.sendsOnline = false;
+    spec.takesMonitorFlag = false;
+    spec.get = [] { return ZNTBlockParams{}; };
+    spec.set = [](const ZNTBlockParams&) {};
+    RunParamEdit(this, spec);
+}

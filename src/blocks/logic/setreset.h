@@ -1,0 +1,62 @@
+#pragma once
+// The set/reset block, a latch with a choice of the input that wins when
+// both are on and, on the second series, a retentive output.
+#include "blocks/logic/paramdialogs.h"
+#include "model/blockitem.h"
+
+class CZNTFuncSetReset : public CZNTBlockItem {
+    KAL_DECLARE_SERIAL(CZNTFuncSetReset)
+public:
+    CZNTFuncSetReset();
+    CZNTFuncSetReset(QPoint position, unsigned blockNo, CZNTDoc* doc);
+
+    void Serialize(kal::platform::Archive& ar) override;
+    unsigned IsA() const override { return 303; }
+    void OnLButtonDblClk(unsigned flags) override;
+    void mf_CreatePins() override;
+    void mf_Copy(const CZNTBlockItem* other) override;
+    void mf_CopyFromWiz(const CWizBlockItem* item) override;
+    void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;
+    bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
+    void mf_PrepareMonitorStr(int printing) override;
+
+    // 0 set priority, 1 reset priority.
+    int mfb_GetPriority() const { return mi_Priority; }
+    // 1 keeps the output over a power cut (second series).
+    int mfb_GetOutputSignal() const { return mi_Retentive; }
+
+    ZNTBlockParams mf_GetParams() const { return {{mi_Priority, mi_Retentive}, {}}; }
+    void mf_SetParams(const ZNTBlockParams& params);
+
+private:
+    int mi_Priority = 1;
+    int mi_Retentive = 0;
+};
+
+// The alternate block: its output toggles on each rising edge of its first
+// input and is cleared by its second. Its retentive option is the block
+// base's retentive word.
+class CZNTFuncAlt : public CZNTBlockItem {
+    KAL_DECLARE_SERIAL(CZNTFuncAlt)
+public:
+    CZNTFuncAlt();
+    CZNTFuncAlt(QPoint position, unsigned blockNo, CZNTDoc* doc);
+
+    unsigned IsA() const override { return 307; }
+    void OnLButtonDblClk(unsigned flags) override;
+    void mf_CreatePins() override;
+    void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;
+};
+
+// The shift block: a one-bit shift stage with data, shift pulse, set and
+// reset inputs.
+class CZNTFuncShift : public CZNTBlockItem {
+    KAL_DECLARE_SERIAL(CZNTFuncShift)
+public:
+    CZNTFuncShift();
+    CZNTFuncShift(QPoint position, unsigned blockNo, CZNTDoc* doc);
+
+    unsigned IsA() const override { return 335; }
+    void OnLButtonDblClk(unsigned flags) override;
+    void mf_CreatePins() override;
+};

@@ -1,0 +1,129 @@
+#pragma once
+// Scripted stand-ins for the logic blocks' tests: an FBD document with the
+// FBD services, parameter dialogs that answer as scripted, and a controller
+// link that answers with scripted codes.
+#include "app/zntapp.h"
+#include "blocks/logic/fbdservices.h"
+#include "blocks/logic/onlinechange.h"
+#include "blocks/logic/paramdialogs.h"
+#include "model/fakes.h"
+
+#include <functional>
+#include <vector>
+
+class FakeFbdDoc : public FakeDoc, public CZNTFbdServices {
+public:
+    FakeFbdDoc() : FakeDoc(101) {}
+    int mfb_GetBoolOperator() const override { return boolOperator; }
+    void mf_SetBoolOperator(int style) override { boolOperator = style; }
+    void mf_GenerateMapsForForge() override
+    {
+        generating = true;
+        ++mapsPrepared;
+    }
+    void mf_UpdateAfterForge() override
+    {
+        generating = false;
+        ++mapsRestored;
+    }
+    bool mfb_IsGeneratingCode() const override { return generating; }
+    void mf_UpdateUserFuncComments(CZNTBlockItem*) override { ++commentsRefreshed; }
+    bool mfb_TraceInputSource(CZNTBlockItem* block, int pin) const override
+    {
+        return block->mfpC_GetConnectBlk(pin) != nullptr;
+    }
+    void mf_DisplayUsedMemory() override { ++memoryShown; }
+
+    int boolOperator = 0;
+    bool generating = false;
+    int mapsPrepared = 0, mapsRestored = 0, commentsRefreshed = 0, memoryShown = 0;
+};
+
+// The FBD and schematic documents of a program, linked both ways.
+struct LogicProgram {
+    LogicProgram() : hmi(102)
+    {
+        fbd.mf_SetPartnerDoc(&hmi);
+        hmi.mf_SetPartnerDoc(&fbd);
+    }
+    FakeFbdDoc fbd;
+    FakeDoc hmi;
+};
+
+class FakeParamDialogs : public CZNTParamDialogs {
+public:
+    FakeParamDialogs() { kal::logic::SetParamDialogs(this); }
+    ~FakeParamDialogs() override { kal::logic::SetParamDialogs(nullptr); }
+
+    bool mfb_RunParamDialog(CZNTBlockItem* block, int dialogId, ZNTParamDialogData& data) override
+    {
+        opened.push_back(dialogId);
+        shownParams = data.params;
+        shownOperator = data.boolOperator;
+        if (onOk)
+            onOk(block, data);
+        return ok;
+    }
+    void mf_CallCurrValHandler(CZNTBlockItem* block, int dialogId) override { handlers.emplace_back(block, dialogId); }
+
+    bool ok = true;
+    // What the user does before OK (edits `data`, or stores in the block as
+    // the second-series dialogs do).
+    std::function<void(CZNTBlockItem*, ZNTParamDialogData&)> onOk;
+    std::vector<int> opened;
+    ZNTBlockParams shownParams;
+    int shownOperator = -1;
+    std::vector<std::pair<CZNTBlockItem*, int>> handlers;
+};
+
+class FakeLink : public CZNTOnlineLinkService {
+public:
+    FakeLink() { kal::logic::SetOnlineLink(this); }
+    ~FakeLink() override { kal::logic::SetOnlineLink(nullptr); }
+
+    bool mfb_Open(CZNTBlockItem* block) override
+    {
+        ++opens;
+        openedFor = block;
+        return opens_ok;
+    }
+    int mfi_ChangeParameter(CZNTBlockItem* block) override
+    {
+        sent.push_back(block);
+        return paramResult;
+    }
+    int mfi_ChangeCurrentValue(CZNTBlockItem* block, int kind, int value) override
+    {
+        values.push_back({kind, value});
+        return valueResult;
+    }
+    void mf_ShowLinkError() override { ++linkErrors; }
+    void mf_Close() override { ++closes; }
+
+    bool opens_ok = true;
+    int paramResult = 0, valueResult = 0;
+    int opens = 0, closes = 0, linkErrors = 0;
+    CZNTBlockItem* openedFor = nullptr;
+    std::vector<CZNTBlockItem*> sent;
+    std::vector<std::pair<int, int>> values;
+};
+
+// Puts the application state back after a test.
+struct AppStateGuard {
+    AppStateGuard()
+        : version(theApp().mi_FileVersion.load()), series(theApp().mi_ControllerSeries.load()),
+          type(theApp().mi_TargetPLCType.load()), protect(theApp().mi_PLCWriteProtect.load()),
+          sim(theApp().mb_SimulationRunning.load()), mon(theApp().mb_MonitoringRunning.load())
+    {
+    }
+    ~AppStateGuard()
+    {
+        theApp().mi_FileVersion = version;
+        theApp().mi_ControllerSeries = series;
+        theApp().mi_TargetPLCType = type;
+        theApp().mi_PLCWriteProtect = protect;
+        theApp().mb_SimulationRunning = sim;
+        theApp().mb_MonitoringRunning = mon;
+    }
+    int version, series, type, protect, sim, mon;
+};
