@@ -4,14 +4,18 @@
 // controller command is a member; a command blocks the calling thread until
 // the controller has answered or the link has given up. One object is used
 // by one thread at a time; several objects may share a port.
+#include "linkbox/monitorrecords.h"
 #include "linkbox/plcdevice.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class CPLCDiagnosis;
+class CZNTBlockItem;
+using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>; // as the program model has it
 
 class CLinkbox {
 public:
@@ -84,6 +88,32 @@ public:
     static std::uint16_t mui_PLCPassword;
     int mb_ReadProtected = 0;
 
+    // Program transfer. Write: 0, -1 link error, -2 no generated code, -3
+    // running or being edited, -4 type does not fit, -5 sum refused, -6
+    // program refused, -7 password not entered, -8 controller not supported,
+    // -9 data write-protected. Read: 0, -1, -2 unknown type, -4 simulated
+    // controller, -5 password not entered, -6 not supported.
+    int WriteProgram(int division);
+    int ReadProgram(int division);
+    int SetRWDivision(int divisions); // 1..20: 0; else -2
+    // Rewrites the stored program's radio-clock bytes from the generated
+    // header: 0, -1, -3, -5, -6, -9, or 12 when the user declines to stop.
+    int mfi_WriteRadioClockInfo();
+    // 0xFFFF: nothing to ask; 0xFFFE: link error; else the password to ask for.
+    std::uint16_t ReadPLCPassword();
+    void SetPLCPassword(std::uint16_t password);
+
+    // Monitoring. The records belong to the link and stay valid until the
+    // next SetMonitorBlocks, ClearMonitorBlocks or the link's end.
+    int SetMonitorBlocks(const CZNTBlockMap& blocks, CMonInfoMap** map); // 0, or -2 some without a record
+    int ExecuteMonitor(int* keyChanged, int* running);                   // 0, -1, -2 empty set
+    int ClearMonitorBlocks();
+
+    // Online changes: 0, -1 link error, -2 not while running, -3 not encoded.
+    int ChangeParameter(const CZNTBlockItem* block);
+    // 0, -1, -2 no writable value, -3 not a value of the block, -4 write-protected.
+    int ChangeCurrentValue(const CZNTBlockItem* block, int valueKind, int value);
+
 private:
     friend class CLinkboxTestAccess;
 
@@ -110,6 +140,36 @@ private:
     static void SetGSMCMSError(int code, CPLCDiagnosis* diagnosis);
     static void SetDedComPortError(int code, CPLCDiagnosis* diagnosis);
     int mfi_ReadSimulatorDiagnosis(CPLCDiagnosis* diagnosis);
+
+    int XWriteProgram(const std::uint8_t* source, std::uint16_t address, int count);
+    int XWriteChar(const char* source, std::uint16_t address, int count);
+    int _ReadPassword(std::uint8_t* destination);
+    int ReadPLCType(int* type);
+    int CheckSum();     // 0, -2 refused, -1 link error; 1 on the simulated controller
+    int CheckProgram(); // as CheckSum
+    int ClearKeepMemory();
+    int mfi_AckCommand(char command);
+    int mfi_FinishWrite();
+    int mfi_WriteSimulatorProgram(int division);
+    int mfi_PrepareWriteImage();
+    int mfi_PrepareReadImage();
+    void mf_BuildDivisions(int length);
+    void mf_AddMonitorRecord(int key, int kind, int letter, int number);
+    static void RemoveAllMonitorInfo(CMonInfoMap& map);
+    int SetCollectData(const std::uint8_t* data, CMonSignal* const* records, int first, int count, int* running);
+    int mfi_SimMonitor(int* running);
+
+    // Transfer image and its divisions.
+    std::vector<std::uint8_t> mB_WriteImage;
+    int mi_RWDivision = 1;
+    int mi_DivStart[20] = {};
+    int mi_DivLength[20] = {};
+    int mi_WriteCodeBytes = 0;
+    int mi_WriteLinkMemory = 0;
+    std::uint16_t mui_WritePassword = 0xFFFF;
+    int mi_ReadProgramBytes = 0;
+    int mi_ReadLinkMemory = 0;
+    CMonInfoMap m_MonInfoMap;
 
     int mi_Port = -1;
     int mi_CommError = 0;

@@ -3,6 +3,7 @@
 // port name "sim1" hands every command to these operations instead of
 // building frames.
 #include "linkbox/plcdevice.h"
+#include "linkbox/sim/simport.h"
 
 #include <QByteArray>
 
@@ -28,6 +29,19 @@ public:
     // Copies the simulated LCD text: 70 bytes on controller types 0..2, 72 else.
     virtual int SimReadLCDbuffer(int slot, std::uint8_t* buffer) = 0;
     virtual int SimReadProgramUniq(int slot, std::uint8_t stamp[6], QByteArray& name) = 0;
+    // Program loading, monitoring and online changes. A simulator that does
+    // not serve them gives no turn (-1).
+    virtual int SimLoadProgram(int /*slot*/, const CSimCodeHeader& /*header*/, const CSimCodeMap& /*code*/)
+    {
+        return -1;
+    }
+    virtual int SimExecuteMonitor(int /*slot*/, const kal::sim::SimMonitorRef* /*records*/, int /*count*/,
+                                  QByteArray& /*reply*/, int& /*runState*/, kal::sim::SimMonitorValues* /*values*/)
+    {
+        return -1;
+    }
+    virtual int SimChangeParameter(int /*slot*/, const CSimCode& /*object*/) { return -1; }
+    virtual int SimChangeCurrentValue(int /*slot*/, int /*objectId*/, int /*kind*/, int /*value*/) { return -1; }
 };
 
 namespace kal::link {

@@ -63,6 +63,20 @@ public:
     {
         return ::SimReadProgramUniq(slot, stamp, name);
     }
+    int SimLoadProgram(int slot, const CSimCodeHeader& header, const CSimCodeMap& code) override
+    {
+        return ::SimLoadProgram(slot, header, code);
+    }
+    int SimExecuteMonitor(int slot, const kal::sim::SimMonitorRef* records, int count, QByteArray& reply,
+                          int& runState, kal::sim::SimMonitorValues* values) override
+    {
+        return ::SimExecuteMonitor(slot, records, count, reply, runState, values);
+    }
+    int SimChangeParameter(int slot, const CSimCode& object) override { return ::SimChangeParameter(slot, object); }
+    int SimChangeCurrentValue(int slot, int objectId, int kind, int value) override
+    {
+        return ::SimChangeCurrentValue(slot, objectId, kind, value);
+    }
 };
 
 SimulatedController g_simulatedController;

@@ -1,5 +1,6 @@
 #include "fakecontroller.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <cstdlib>
@@ -32,8 +33,9 @@ QByteArray dataBody(const QByteArray& data)
     return body;
 }
 
-// Words are the R devices; everything else is one byte on the line.
-bool isWord(int code) { return code == 0x60 || code == 0x61; }
+// Words are the R devices and the block parameters (codes below 0x40);
+// everything else is one byte on the line.
+bool isWord(int code) { return code == 0x60 || code == 0x61 || code < 0x40; }
 
 } // namespace
 
@@ -100,6 +102,21 @@ void FakeController::setMemory(int address, const QByteArray& bytes)
     std::lock_guard lock(m_lock);
     for (int i = 0; i < bytes.size(); ++i)
         m_memory[size_t((address + i) & 0xFFFF)] = std::uint8_t(bytes[i]);
+}
+
+QByteArray FakeController::memory(int address, int count) const
+{
+    std::lock_guard lock(m_lock);
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.append(char(m_memory[size_t((address + i) & 0xFFFF)]));
+    return bytes;
+}
+
+void FakeController::setMonitorBytes(int code, int number, const QByteArray& bytes)
+{
+    std::lock_guard lock(m_lock);
+    m_monitorBytes[{code, number}] = bytes;
 }
 
 std::vector<QByteArray> FakeController::frames() const
@@ -336,8 +353,31 @@ QByteArray FakeController::execute(const QByteArray& p, bool& data)
         for (int i = 0; i < 6; ++i)
             m_devices[{0x60, 11 + i}] = byte(1 + i);
         return ack;
-    case 0x02: case 0x10: case 0x12: case 0x13: case 0x16: case 0x17:
+    case 0x02: case 0x10: case 0x12: case 0x16: case 0x17: case 0x22:
         return ack;
+    case 0x13: { // sum check of the program written since the last one
+        const int top = std::max(m_programTop, m_devices[{0x60, 19}]);
+        if (top == 0)
+            return ack;
+        std::uint16_t sum = 0;
+        for (int i = 2; i < top; ++i)
+            sum = std::uint16_t(sum + m_memory[size_t(i)]);
+        const bool good = sum == std::uint16_t(m_memory[0] | (m_memory[1] << 8));
+        m_devices[{0x60, 19}] = top;
+        m_programTop = 0;
+        return good ? ack : QByteArray(1, char(0x15));
+    }
+    case 0x21: { // program memory write
+        const int address = byte(1) | byte(2) << 8;
+        if (address == 0 && byte(3) > 2) { // a new program replaces the stored one
+            std::fill(m_memory.begin(), m_memory.begin() + 0x4000, 0);
+            m_devices[{0x60, 19}] = 0;
+        }
+        for (int i = 0; i < byte(3); ++i)
+            m_memory[size_t((address + i) & 0xFFFF)] = std::uint8_t(byte(4 + i));
+        m_programTop = std::max(m_programTop, address + byte(3));
+        return ack;
+    }
     case 0x20: {
         const int address = byte(1) | byte(2) << 8;
         QByteArray d = p.left(4);
@@ -351,6 +391,12 @@ QByteArray FakeController::execute(const QByteArray& p, bool& data)
         for (int i = 0; i < byte(1); ++i) {
             const int code = byte(2 + 3 * i);
             const int number = byte(3 + 3 * i) | byte(4 + 3 * i) << 8;
+            if (code <= 0x02) { // a block's or clock's monitor bytes
+                const auto bytes = m_monitorBytes.find({code, number});
+                if (bytes != m_monitorBytes.end())
+                    d.append(bytes->second);
+                continue;
+            }
             const auto found = m_devices.find({code, number});
             const int value = found == m_devices.end() ? 0 : found->second;
             d.append(char(value & 0xFF));

@@ -48,6 +48,10 @@ public:
     int device(int code, int number) const;
     void setLcd(const QByteArray& text);
     void setMemory(int address, const QByteArray& bytes);
+    QByteArray memory(int address, int count) const;
+    // Reply bytes of one monitored block or clock reference (codes 0x00,
+    // 0x01, 0x02 of a read); unset references answer with zero bytes.
+    void setMonitorBytes(int code, int number, const QByteArray& bytes);
 
     // Payloads of the valid frames received, in order; repeats counted apart.
     std::vector<QByteArray> frames() const;
@@ -75,6 +79,8 @@ private:
     mutable std::condition_variable m_answered;
     std::map<std::pair<int, int>, int> m_devices;
     std::vector<std::uint8_t> m_memory;
+    int m_programTop = 0; // end of the program written since the last sum check
+    std::map<std::pair<int, int>, QByteArray> m_monitorBytes;
     QByteArray m_lcd;
     std::deque<Fault> m_faults;
     std::atomic<int> m_delayMs{0};

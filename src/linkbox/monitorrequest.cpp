@@ -1,0 +1,221 @@
+// Monitor requests: building the monitor set from the watched blocks,
+// packing it into frames and taking the replies apart.
+#include "linkbox/monitorrequest.h"
+
+#include "app/zntapp.h"
+#include "linkbox/linkbox.h"
+#include "linkbox/linksimulator.h"
+#include "linkbox/monitorrecords.h"
+#include "linkbox/plcdevice.h"
+#include "model/blockitem.h"
+
+#include <vector>
+
+using namespace kal::link;
+
+namespace kal::link {
+namespace {
+
+void appendReference(QByteArray& payload, int code, int number)
+{
+    payload.append(char(code));
+    payload.append(char(number & 0xFF));
+    payload.append(char((number >> 8) & 0xFF));
+}
+
+void appendItemReferences(QByteArray& payload, const MonitorItem& item)
+{
+    std::uint8_t device[3];
+    switch (MonitorReferenceOf(item.kind)) {
+    case MonitorReference::Device:
+    case MonitorReference::Analog:
+        LinkDeviceReference(item.letter, item.number, device);
+        if (MonitorReferenceOf(item.kind) == MonitorReference::Analog)
+            device[0] = 0x61;
+        payload.append(reinterpret_cast<const char*>(device), 3);
+        break;
+    case MonitorReference::ClockPair:
+        appendReference(payload, 0x01, LinkMonitorBlockNumber(item.key));
+        appendReference(payload, 0x02, LinkMonitorBlockNumber(item.key));
+        break;
+    case MonitorReference::Block:
+        appendReference(payload, 0x00, LinkMonitorBlockNumber(item.key));
+        break;
+    }
+}
+
+MonitorRequest startRequest(int first)
+{
+    MonitorRequest request;
+    request.payload.append(char(0x30));
+    request.payload.append(char(0)); // count, set when full
+    std::uint8_t reference[3];
+    for (int word : {17, 8}) {
+        LinkDeviceReference('R', word, reference);
+        request.payload.append(reinterpret_cast<const char*>(reference), 3);
+    }
+    request.replyBytes = 4;
+    request.first = first;
+    return request;
+}
+
+void finishRequest(MonitorRequest& request, int references)
+{
+    request.payload[1] = char(references);
+    request.expectedLength = request.replyBytes + 7;
+}
+
+} // namespace
+
+int LinkMonitorBlockNumber(int key)
+{
+    return key >= 101 && key <= 200 ? key + 300 : key;
+}
+
+std::vector<MonitorRequest> LinkPackMonitorRequests(const std::vector<MonitorItem>& items, bool secondSeries)
+{
+    std::vector<MonitorRequest> requests;
+    MonitorRequest request = startRequest(0);
+    int references = 2; // R17 and R8
+    for (int i = 0; i < int(items.size()); ++i) {
+        const int bytes = MonitorReplyBytes(items[size_t(i)].kind, secondSeries);
+        const int refs = MonitorReferenceCount(items[size_t(i)].kind);
+        if (request.count > 0 &&
+            (request.replyBytes + bytes > MONITOR_MAX_REPLY_BYTES || references + refs > MONITOR_MAX_REFERENCES)) {
+            finishRequest(request, references);
+            requests.push_back(request);
+            request = startRequest(i);
+            references = 2;
+        }
+        appendItemReferences(request.payload, items[size_t(i)]);
+        request.replyBytes += bytes;
+        references += refs;
+        ++request.count;
+    }
+    if (request.count > 0) {
+        finishRequest(request, references);
+        requests.push_back(request);
+    }
+    return requests;
+}
+
+} // namespace kal::link
+
+namespace {
+
+bool secondSeries() { return theApp().mi_ControllerSeries.load() == 1; }
+
+} // namespace
+
+void CLinkbox::mf_AddMonitorRecord(int key, int kind, int letter, int number)
+{
+    std::unique_ptr<CMonSignal> record = MonitorCreateRecord(kind);
+    record->mi_DeviceLetter = letter;
+    record->mi_DeviceNo = number;
+    if (CMonSignal* old = m_MonInfoMap.Lookup(quint16(key)))
+        delete old; // a key given twice keeps one record
+    m_MonInfoMap.SetAt(quint16(key), record.release());
+}
+
+int CLinkbox::SetMonitorBlocks(const CZNTBlockMap& blocks, CMonInfoMap** map)
+{
+    if (map)
+        *map = nullptr;
+    RemoveAllMonitorInfo(m_MonInfoMap);
+    int result = 0;
+    for (const auto& entry : blocks) {
+        const CZNTBlockItem* block = entry.value;
+        const int kind = block ? MonitorKindOfEditorType(block->IsA(), block->mfb_GetDeviceType()) : MONITOR_NO_KIND;
+        if (kind == MONITOR_NO_KIND) {
+            result = -2;
+            continue;
+        }
+        unsigned letter = 0, number = 0;
+        block->mf_GetDeviceInfo(letter, number);
+        mf_AddMonitorRecord(entry.key, kind, int(letter), int(number));
+    }
+    if (map)
+        *map = &m_MonInfoMap;
+    return result;
+}
+
+int CLinkbox::ClearMonitorBlocks()
+{
+    RemoveAllMonitorInfo(m_MonInfoMap);
+    return 0;
+}
+
+void CLinkbox::RemoveAllMonitorInfo(CMonInfoMap& map) { map.RemoveAllMonitorInfo(); }
+
+int CLinkbox::SetCollectData(const std::uint8_t* data, CMonSignal* const* records, int first, int count,
+                             int* running)
+{
+    *running = Get2byteData(data + 2) == 2 ? 1 : 0;
+    int at = 4;
+    const bool second = secondSeries();
+    for (int i = first; i < first + count; ++i) {
+        MonitorParseReply(*records[i], data + at, second);
+        at += MonitorReplyBytes(records[i]->mi_Kind, second);
+    }
+    return 0;
+}
+
+int CLinkbox::mfi_SimMonitor(int* running)
+{
+    std::vector<kal::sim::SimMonitorRef> refs;
+    std::vector<CMonSignal*> records;
+    for (const auto& entry : m_MonInfoMap) {
+        const CMonSignal* r = entry.value;
+        refs.push_back({entry.key, r->mi_Kind, std::uint32_t(r->mi_DeviceLetter), std::uint32_t(r->mi_DeviceNo)});
+        records.push_back(entry.value);
+    }
+    std::vector<kal::sim::SimMonitorValues> values(refs.size());
+    QByteArray reply;
+    int runState = 0;
+    const int result = mfi_SimResult(
+        LinkSimulator()->SimExecuteMonitor(mi_Port, refs.data(), int(refs.size()), reply, runState, values.data()));
+    if (result != 0)
+        return result;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!values[i].filled)
+            continue;
+        CMonSignal& record = *records[i];
+        if (record.mi_Kind != 12)
+            record.mi_State = values[i].status ? 1 : 0;
+        for (int v = 0; v < record.mfi_GetValueCount() && v < 14; ++v)
+            record.mfri_Value(v) = values[i].values[v];
+    }
+    *running = runState ? 1 : 0;
+    return 0;
+}
+
+int CLinkbox::ExecuteMonitor(int* keyChanged, int* running)
+{
+    if (mfb_Closed())
+        return -1;
+    *keyChanged = 0;
+    if (m_MonInfoMap.IsEmpty())
+        return -2;
+    if (mb_Simulator)
+        return mfi_SimMonitor(running);
+
+    std::vector<MonitorItem> items;
+    std::vector<CMonSignal*> records;
+    for (const auto& entry : m_MonInfoMap) {
+        const CMonSignal* r = entry.value;
+        items.push_back({entry.key, r->mi_Kind, r->mi_DeviceLetter, r->mi_DeviceNo});
+        records.push_back(entry.value);
+    }
+    for (const MonitorRequest& request : LinkPackMonitorRequests(items, secondSeries())) {
+        std::vector<std::uint8_t> data(size_t(request.replyBytes));
+        if (mfi_SendDataRequest(request.payload, request.expectedLength, data.data(), request.replyBytes) != 0)
+            return -1;
+        const int touched = Get2byteData(data.data());
+        if (touched != 0 && touched != 2) {
+            *keyChanged = 1;
+            return 0;
+        }
+        SetCollectData(data.data(), records.data(), request.first, request.count, running);
+    }
+    return 0;
+}

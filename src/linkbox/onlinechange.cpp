@@ -1,0 +1,109 @@
+// Online changes while a program runs: one block's parameters, or one of its
+// current values, without writing the whole program again.
+#include "app/zntapp.h"
+#include "linkbox/linkbox.h"
+#include "linkbox/linkencoder.h"
+#include "linkbox/linksimulator.h"
+#include "linkbox/monitorrequest.h"
+#include "model/blockitem.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+using namespace kal::link;
+
+namespace {
+
+constexpr int CONTROL_DISPLAY_WINDOW = -12;
+
+// Value kinds whose current value may be written, by block type.
+const std::map<unsigned, std::vector<int>>& writableValues()
+{
+    static const std::map<unsigned, std::vector<int>> table = {
+        {301, {8}},      {304, {0, 1}},       {305, {2}},  {308, {3, 4, 5}}, {309, {6}},
+        {312, {7}},      {322, {16, 17, 42}}, {323, {21}}, {326, {29}},      {327, {23, 25}},
+        {328, {27}},     {329, {32}},         {330, {34}}, {338, {47, 48}},  {340, {51}},
+    };
+    return table;
+}
+
+// Boolean blocks, time switches and the display blocks of a sheet change
+// only on a stopped controller.
+bool changesOnlyWhenStopped(const CZNTBlockItem& block)
+{
+    switch (block.IsA()) {
+    case 302:
+    case 311:
+        return true;
+    case 315:
+        return block.mfi_GetWndId() != CONTROL_DISPLAY_WINDOW;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int CLinkbox::ChangeParameter(const CZNTBlockItem* block)
+{
+    if (mfb_Closed())
+        return -1;
+    if (!block)
+        return -3;
+    if (changesOnlyWhenStopped(*block)) {
+        int state = 0;
+        if (GetRunStop(&state) != 0)
+            return -1;
+        if (state != 0)
+            return -2;
+    }
+    CLinkBlockEncoder* encoder = LinkBlockEncoder();
+    if (!encoder)
+        return -3;
+    if (mb_Simulator) {
+        const std::unique_ptr<CSimCode> object = encoder->mfpC_EncodeSimSingleObject(*block);
+        if (!object)
+            return -3;
+        // What the simulator found for the object is not reported.
+        const int result = LinkSimulator()->SimChangeParameter(mi_Port, *object);
+        return result == -1 ? mfi_SimResult(result) : 0;
+    }
+    const QByteArray record = encoder->mfi_EncodePLCSingleObject(*block, theApp().mi_TargetPLCType.load());
+    // A record must hold its own number and fit one frame with the command.
+    if (record.size() < 4 || record.size() > 246)
+        return -3;
+    QByteArray payload;
+    payload.append(char(0x22));
+    payload.append(record.left(2));
+    payload.append(char(record.size()));
+    payload.append(record);
+    return mfi_SendCommand(payload);
+}
+
+int CLinkbox::ChangeCurrentValue(const CZNTBlockItem* block, int valueKind, int value)
+{
+    if (mfb_Closed())
+        return -1;
+    if (theApp().mi_PLCWriteProtect.load() == 1)
+        return -4;
+    if (!block)
+        return -2;
+    const auto found = writableValues().find(block->IsA());
+    if (found == writableValues().end())
+        return -2;
+    if (std::find(found->second.begin(), found->second.end(), valueKind) == found->second.end())
+        return -3;
+    if (mb_Simulator)
+        return mfi_SimResult(LinkSimulator()->SimChangeCurrentValue(mi_Port, block->mfi_GetId(), valueKind, value));
+    const int number = LinkMonitorBlockNumber(block->mfi_GetId());
+    QByteArray payload;
+    payload.append(char(0x31));
+    payload.append(char(0x01));
+    payload.append(char(LinkWordParameter(valueKind)));
+    payload.append(char(number & 0xFF));
+    payload.append(char((number >> 8) & 0xFF));
+    payload.append(char(value & 0xFF));
+    payload.append(char((value >> 8) & 0xFF));
+    return mfi_SendCommand(payload);
+}

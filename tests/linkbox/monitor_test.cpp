@@ -1,0 +1,514 @@
+// Monitor records, request packing and reply parsing, against the fake
+// controller and as tables.
+#include "linktestsupport.h"
+#include "testblock.h"
+
+#include "app/zntapp.h"
+#include "linkbox/linkbox.h"
+#include "linkbox/linksimulator.h"
+#include "linkbox/monitorrecords.h"
+#include "linkbox/monitorrequest.h"
+#include "linkbox/sim/simport.h"
+
+#include <functional>
+#include <random>
+#include <typeinfo>
+
+using namespace kal::link;
+
+namespace {
+
+// Owns the blocks of a watched set.
+struct BlockSet {
+    CZNTBlockMap map;
+    std::vector<std::unique_ptr<TestBlock>> blocks;
+    TestBlock* add(unsigned type, int id, unsigned letter = 'B', int deviceType = 0)
+    {
+        blocks.push_back(std::make_unique<TestBlock>(type, id, letter, deviceType));
+        map.SetAt(quint16(id), blocks.back().get());
+        return blocks.back().get();
+    }
+};
+
+
+} // namespace
+
+TEST(MonitorRecords, KindsOfTheBlockTypes)
+{
+    struct Row {
+        unsigned type;
+        int deviceType;
+        int kind;
+        const std::type_info& record;
+    };
+    const Row rows[] = {
+        {301, 0, 0, typeid(CMonSignal)},     {301, 1, 12, typeid(CMonAnalog)},
+        {302, 0, 1, typeid(CMonSignal)},     {311, 0, 5, typeid(CMonRTC)},
+        {304, 0, 6, typeid(CMonDelay)},      {308, 0, 8, typeid(CMonFlicker)},
+        {312, 0, 11, typeid(CMonGain)},      {313, 0, 15, typeid(CMonZoneCmp)},
+        {314, 0, 14, typeid(CMonZoneCmp)},   {315, 0, 13, typeid(CMonDisplay)},
+        {322, 0, 22, typeid(CMonRetTimer)},  {323, 0, 23, typeid(CMonUDCounter)},
+        {326, 0, 34, typeid(CMonDelayedAlt)}, {327, 0, 33, typeid(CMonDelayedOneShot)},
+        {328, 0, 32, typeid(CMonRandomOneShot)}, {329, 0, 24, typeid(CMonSpeedDetect)},
+        {330, 0, 25, typeid(CMonPulseWidMod)}, {331, 0, 26, typeid(CMonAddition)},
+        {332, 0, 27, typeid(CMonSubtraction)}, {333, 0, 28, typeid(CMonMultiplication)},
+        {334, 0, 29, typeid(CMonDivision)},  {335, 0, 31, typeid(CMonSignal)},
+        {336, 0, 30, typeid(CMonCalculation)}, {337, 0, 36, typeid(CMonGSMSMS)},
+        {338, 0, 38, typeid(CMonPID)},       {339, 0, 37, typeid(CMonAnalogOutput)},
+        {340, 0, 39, typeid(CMonSMR)},       {341, 0, 40, typeid(CMonSignal)},
+        {907, 0, 35, typeid(CMonCtrlDisplay)},
+    };
+    for (const Row& r : rows) {
+        const int kind = MonitorKindOfEditorType(r.type, r.deviceType);
+        EXPECT_EQ(kind, r.kind) << r.type;
+        const auto record = MonitorCreateRecord(kind);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(typeid(*record), r.record) << r.type;
+        EXPECT_EQ(record->mi_Kind, kind);
+    }
+    for (unsigned none : {300u, 324u, 325u, 342u, 908u, 2001u})
+        EXPECT_EQ(MonitorKindOfEditorType(none, 0), MONITOR_NO_KIND) << none;
+    EXPECT_EQ(MonitorKindOfWizardType(2001, 1), 12);
+    EXPECT_EQ(MonitorKindOfWizardType(2010, 0), 5);
+    EXPECT_EQ(MonitorKindOfWizardType(2012, 0), 11);
+    EXPECT_EQ(MonitorKindOfWizardType(304, 0), MONITOR_NO_KIND);
+}
+
+TEST(MonitorRecords, ReplySizesAgreeWithTheSimulatedController)
+{
+    // The simulated controller lays out its monitor replies on its own; both
+    // sides must agree on every kind's size.
+    for (int kind = 0; kind < MONITOR_KINDS; ++kind)
+        for (bool second : {false, true})
+            EXPECT_EQ(MonitorReplyBytes(kind, second), kal::sim::SimMonitorReplyBytes(kind, second))
+                << kind << " " << second;
+    EXPECT_EQ(MonitorReplyBytes(13, false), 4);
+    EXPECT_EQ(MonitorReplyBytes(13, true), 8);
+}
+
+TEST(MonitorRecords, EachKindReadsItsFieldsAtTheirOffsets)
+{
+    // Reply byte j holds j + 1, so the word at offset o reads (o + 1) + 256 (o + 2).
+    const auto at = [](int o) { return (o + 1) + 256 * (o + 2); };
+    using Check = std::function<void(CMonSignal&)>;
+    const std::vector<std::pair<int, Check>> rows = {
+        {6, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonDelay&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_SetOnDelay, d.mi_CurOnDelay, d.mi_SetOffDelay, d.mi_CurOffDelay}),
+                       std::vector<int>({at(3), at(5), at(7), at(9)}));
+         }},
+        {7, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonOneShot&>(r);
+             EXPECT_EQ(std::make_pair(d.mi_SetTime, d.mi_CurTime), std::make_pair(at(3), at(5)));
+         }},
+        {8, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonFlicker&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_SetOnTime, d.mi_CurOnTime, d.mi_SetOffTime, d.mi_CurOffTime,
+                                         d.mi_SetCount, d.mi_CurCount}),
+                       std::vector<int>({at(2), at(4), at(6), at(8), at(10), at(12)}));
+         }},
+        {9, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonCounter&>(r);
+             EXPECT_EQ(std::make_pair(d.mi_SetCount, d.mi_CurCount), std::make_pair(at(3), at(5)));
+         }},
+        {10, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonCompare&>(r);
+             EXPECT_EQ(std::make_pair(d.mi_InputA, d.mi_InputB), std::make_pair(at(2), at(4)));
+         }},
+        {11, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonGain&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_Numerator, d.mi_Denominator, d.mi_Offset, d.mi_LowerLimit,
+                                         d.mi_UpperLimit, d.mi_Output}),
+                       std::vector<int>({at(4), at(6), at(8), at(10), at(12), at(14)}));
+         }},
+        {12, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonAnalog&>(r).mi_AnalogValue, at(0)); }},
+        {14, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonZoneCmp&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_InputA, d.mi_InputB, d.mi_InputC}),
+                       std::vector<int>({at(2), at(4), at(6)}));
+         }},
+        {15, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonZoneCmp&>(r).mi_InputC, at(6)); }},
+        {22, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonRetTimer&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_SetFirst, d.mi_CurFirst, d.mi_SetSecond, d.mi_CurSecond}),
+                       std::vector<int>({at(3), at(5), at(7), at(9)}));
+         }},
+        {23, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonUDCounter&>(r);
+             EXPECT_EQ(std::make_pair(d.mi_SetCount, d.mi_CurCount), std::make_pair(at(5), at(7)));
+         }},
+        {24, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonSpeedDetect&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_SetPeriod, d.mi_CurValue, d.mi_UpperThreshold, d.mi_LowerThreshold,
+                                         d.mi_Fifth}),
+                       std::vector<int>({at(4), at(6), at(8), at(10), at(12)}));
+         }},
+        {25, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonPulseWidMod&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_SetPeriod, d.mi_CurPeriod, d.mi_Third}),
+                       std::vector<int>({at(2), at(4), at(6)}));
+         }},
+        {26, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonAddition&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_InputA, d.mi_InputB, d.mi_Result}),
+                       std::vector<int>({at(2), at(4), at(6)}));
+         }},
+        {27, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonSubtraction&>(r).mi_Result, at(6)); }},
+        {28, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonMultiplication&>(r).mi_Result, at(6)); }},
+        {29, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonDivision&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_InputA, d.mi_InputB, d.mi_Quotient, d.mi_Remainder}),
+                       std::vector<int>({at(2), at(4), at(6), at(8)}));
+         }},
+        {30, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonCalculation&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_InputA, d.mi_InputB, d.mi_InputC, d.mi_InputD, d.mi_Result}),
+                       std::vector<int>({at(2), at(4), at(6), at(8), at(10)}));
+         }},
+        {32, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonRandomOneShot&>(r);
+             EXPECT_EQ(std::make_pair(d.mi_First, d.mi_CurTime), std::make_pair(at(7), at(9)));
+         }},
+        {33, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonDelayedOneShot&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_SetDelay, d.mi_CurDelay, d.mi_SetPulse, d.mi_CurPulse}),
+                       std::vector<int>({at(3), at(5), at(7), at(9)}));
+         }},
+        {34, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonDelayedAlt&>(r);
+             EXPECT_EQ(std::make_pair(d.mi_SetDelay, d.mi_CurDelay), std::make_pair(at(3), at(5)));
+         }},
+        {36, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonGSMSMS&>(r).mi_Status, at(2)); }},
+        {37, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonAnalogOutput&>(r).mi_CurInput, at(3)); }},
+        {38, [&](CMonSignal& r) {
+             auto& d = dynamic_cast<CMonPID&>(r);
+             EXPECT_EQ(std::vector<int>({d.mi_SetValue, d.mi_ProcessValue, d.mi_ManipulatedValue, d.mi_Fourth}),
+                       std::vector<int>({at(4), at(6), at(28), at(30)}));
+         }},
+        {39, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonSMR&>(r).mi_CurOutput, at(3)); }},
+    };
+    std::uint8_t reply[40];
+    for (int j = 0; j < 40; ++j)
+        reply[j] = std::uint8_t(j + 1);
+    for (const auto& [kind, check] : rows) {
+        SCOPED_TRACE(kind);
+        auto record = MonitorCreateRecord(kind);
+        MonitorParseReply(*record, reply, true);
+        check(*record);
+        if (kind != 12)
+            EXPECT_EQ(record->mi_State, 1);
+    }
+    // The state-only kinds take their state from the first byte.
+    for (int kind : {0, 1, 2, 3, 4, 16, 17, 18, 19, 20, 21, 31, 35, 40}) {
+        auto record = MonitorCreateRecord(kind);
+        const std::uint8_t off[5] = {0, 9, 9, 9, 9};
+        MonitorParseReply(*record, reply, false);
+        EXPECT_EQ(record->mi_State, 1) << kind;
+        MonitorParseReply(*record, off, false);
+        EXPECT_EQ(record->mi_State, 0) << kind;
+    }
+}
+
+TEST(MonitorRecords, SignedValuesDisplaysAndWordSignals)
+{
+    const std::uint8_t ones[32] = {1, 0xFF, 0xFE, 0xFF, 0xFE, 0xFF, 0xFE, 0xFF, 0xFE, 0xFF, 0xFE, 0xFF,
+                                   0xFE, 0xFF, 0xFE, 0xFF};
+    auto gain = MonitorCreateRecord(11);
+    MonitorParseReply(*gain, ones, false);
+    EXPECT_EQ(dynamic_cast<CMonGain&>(*gain).mi_Output, -2);
+    auto compare = MonitorCreateRecord(10); // compare values are unsigned
+    MonitorParseReply(*compare, ones, false);
+    EXPECT_EQ(dynamic_cast<CMonCompare&>(*compare).mi_InputA, 0xFFFE);
+
+    // A word signal changes its value only.
+    auto word = MonitorCreateRecord(12);
+    word->mi_State = 7;
+    MonitorParseReply(*word, ones + 2, false);
+    EXPECT_EQ(word->mi_State, 7);
+    EXPECT_EQ(dynamic_cast<CMonAnalog&>(*word).mi_AnalogValue, -2);
+
+    // A display: the state only on the first series; values 1, 6, 5 on the second.
+    const std::uint8_t display[8] = {1, 0, 0x10, 0, 0x60, 0, 0x50, 0};
+    auto first = MonitorCreateRecord(13);
+    MonitorParseReply(*first, display, false);
+    auto& d1 = dynamic_cast<CMonDisplay&>(*first);
+    EXPECT_EQ(d1.mi_State, 1);
+    EXPECT_EQ(d1.mi_Values[0], 0);
+    auto second = MonitorCreateRecord(13);
+    MonitorParseReply(*second, display, true);
+    auto& d2 = dynamic_cast<CMonDisplay&>(*second);
+    EXPECT_EQ(d2.mi_Values[0], 0x10);
+    EXPECT_EQ(d2.mi_Values[5], 0x60);
+    EXPECT_EQ(d2.mi_Values[4], 0x50);
+}
+
+TEST(MonitorRecords, TimeSwitchClock)
+{
+    struct Case {
+        std::uint32_t packed;
+        std::vector<int> clock;
+    };
+    const auto pack = [](int year, int month, int day, int hour, int minute) {
+        return std::uint32_t((year - 1990) << 21 | month << 17 | day << 12 | hour << 7 | minute << 1);
+    };
+    const Case cases[] = {
+        {0, {1995, 1, 1, 0, 0, 0}},
+        {pack(2026, 12, 31, 23, 59) | 1, {2026, 12, 31, 23, 59, 0}},
+        {pack(1998, 1, 1, 0, 0), {1998, 1, 1, 0, 0, 0}},
+        {pack(2037, 6, 15, 8, 30), {2037, 6, 15, 8, 30, 0}},
+        {pack(2038, 6, 15, 8, 30), {1995, 1, 1, 0, 0, 0}},
+        {pack(2026, 13, 1, 0, 0), {1995, 1, 1, 0, 0, 0}},
+        {pack(2026, 1, 0, 0, 0), {1995, 1, 1, 0, 0, 0}},
+        {pack(2026, 1, 1, 24, 0), {1995, 1, 1, 0, 0, 0}},
+        {pack(2026, 1, 1, 0, 60), {1995, 1, 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::uint8_t bytes[5] = {0, std::uint8_t(c.packed >> 24), std::uint8_t(c.packed >> 16),
+                                       std::uint8_t(c.packed >> 8), std::uint8_t(c.packed)};
+        auto record = MonitorCreateRecord(5);
+        MonitorParseReply(*record, bytes, false);
+        auto& rtc = dynamic_cast<CMonRTC&>(*record);
+        EXPECT_EQ(std::vector<int>({rtc.mi_Year, rtc.mi_Month, rtc.mi_Day, rtc.mi_Hour, rtc.mi_Minute, rtc.mi_Second}),
+                  c.clock)
+            << std::hex << c.packed;
+    }
+}
+
+TEST(MonitorPacking, OneDelayBlock)
+{
+    const auto requests = LinkPackMonitorRequests({{5, 6, 'B', 5}}, true);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].payload, QByteArray("\x30\x03\x60\x11\x00\x60\x08\x00\x00\x05\x00", 11));
+    EXPECT_EQ(requests[0].expectedLength, 22);
+}
+
+TEST(MonitorPacking, BlockNumbersAndReferences)
+{
+    const auto requests = LinkPackMonitorRequests(
+        {{150, 6, 'B', 150}, {100, 6, 'B', 100}, {7, 5, 'B', 7}, {30, 0, 'I', 3}, {31, 12, 'A', 2}}, true);
+    ASSERT_EQ(requests.size(), 1u);
+    const QByteArray& p = requests[0].payload;
+    EXPECT_EQ(std::uint8_t(p[1]), 2 + 1 + 1 + 2 + 1 + 1);
+    EXPECT_EQ(p.mid(8), QByteArray("\x00\xC2\x01"     // 150 as 450
+                                   "\x00\x64\x00"     // 100 stays
+                                   "\x01\x07\x00\x02\x07\x00" // clock pair
+                                   "\x41\x03\x00"     // input I3
+                                   "\x61\x02\x00",    // its analog value
+                                   18));
+    EXPECT_EQ(requests[0].expectedLength, 4 + 11 + 11 + 5 + 1 + 2 + 7);
+}
+
+TEST(MonitorPacking, LimitsSplitTheRequests)
+{
+    const auto count = [](const std::vector<MonitorRequest>& r) {
+        std::vector<int> counts;
+        for (const auto& q : r)
+            counts.push_back(q.count);
+        return counts;
+    };
+    std::vector<MonitorItem> bits;
+    for (int i = 0; i < 80; ++i)
+        bits.push_back({i + 1, 0, 'M', i + 1});
+    EXPECT_EQ(count(LinkPackMonitorRequests(bits, true)), (std::vector<int>{78, 2}));
+
+    // 77 blocks and R17/R8 make 79 references: a clock pair no longer fits.
+    std::vector<MonitorItem> withClock(bits.begin(), bits.begin() + 77);
+    withClock.push_back({90, 5, 'B', 90});
+    EXPECT_EQ(count(LinkPackMonitorRequests(withClock, true)), (std::vector<int>{77, 1}));
+
+    std::vector<MonitorItem> pids;
+    for (int i = 0; i < 8; ++i)
+        pids.push_back({i + 1, 38, 'B', i + 1});
+    const auto pidRequests = LinkPackMonitorRequests(pids, true);
+    EXPECT_EQ(count(pidRequests), (std::vector<int>{7, 1}));
+    EXPECT_EQ(pidRequests[0].replyBytes, 228);
+    EXPECT_TRUE(LinkPackMonitorRequests({}, true).empty());
+}
+
+TEST(MonitorPacking, RandomSetsStayWithinOneFrame)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<MonitorItem> items(random() % 300);
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i] = {int(i % 200) + 1, int(random() % MONITOR_KINDS), 'M', int(i)};
+        int covered = 0;
+        for (const MonitorRequest& r : LinkPackMonitorRequests(items, random() % 2 == 0)) {
+            EXPECT_EQ(r.first, covered);
+            covered += r.count;
+            EXPECT_LE(std::uint8_t(r.payload[1]), MONITOR_MAX_REFERENCES);
+            EXPECT_EQ(r.payload.size(), 2 + 3 * std::uint8_t(r.payload[1]));
+            EXPECT_LE(r.replyBytes, MONITOR_MAX_REPLY_BYTES);
+            EXPECT_EQ(r.expectedLength, r.replyBytes + 7);
+        }
+        EXPECT_EQ(covered, int(items.size()));
+    }
+}
+
+class MonitorTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        theApp().mi_TargetPLCType = 3;
+        theApp().mi_ControllerSeries = 1;
+        ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
+    }
+    void TearDown() override
+    {
+        link.Close();
+        LinkTest::TearDown();
+    }
+    CLinkbox link;
+    BlockSet set;
+};
+
+TEST_F(MonitorTest, PassRefreshesTheRecords)
+{
+    set.add(304, 5);
+    set.add(301, 40, 'I', 0)->mf_SetDeviceInfo('I', 2);
+    CMonInfoMap* records = nullptr;
+    ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
+    ASSERT_EQ(records->GetCount(), 2);
+    controller->setMonitorBytes(0x00, 5, QByteArray("\x01\x00\x00\x10\x00\x20\x00\x30\x00\x40\x00", 11));
+    controller->setDevice(0x41, 2, 1);
+    controller->setWord(8, 2);
+    int keyChanged = 5, running = 5;
+    ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
+    EXPECT_EQ(keyChanged, 0);
+    EXPECT_EQ(running, 1);
+    const auto& delay = dynamic_cast<const CMonDelay&>(*records->Lookup(5));
+    EXPECT_EQ(delay.mi_State, 1);
+    EXPECT_EQ(delay.mi_SetOnDelay, 0x10);
+    EXPECT_EQ(delay.mi_CurOffDelay, 0x40);
+    EXPECT_EQ(delay.mi_DeviceLetter, 'B');
+    EXPECT_EQ(records->Lookup(40)->mi_State, 1);
+    EXPECT_EQ(records->Lookup(40)->mi_DeviceNo, 2);
+    ASSERT_EQ(controller->frames().size(), 1u);
+}
+
+TEST_F(MonitorTest, KeyChangeLeavesRecordsAndRunFlag)
+{
+    set.add(309, 3);
+    CMonInfoMap* records = nullptr;
+    ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
+    controller->setMonitorBytes(0x00, 3, QByteArray("\x01\x00\x00\x09\x00\x04\x00", 7));
+    controller->setWord(8, 2);
+    controller->setWord(17, 1);
+    int keyChanged = 0, running = 9;
+    ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
+    EXPECT_EQ(keyChanged, 1);
+    EXPECT_EQ(running, 9);
+    EXPECT_EQ(dynamic_cast<const CMonCounter&>(*records->Lookup(3)).mi_CurCount, 0);
+
+    controller->setWord(17, 2); // no change
+    ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
+    EXPECT_EQ(keyChanged, 0);
+    EXPECT_EQ(dynamic_cast<const CMonCounter&>(*records->Lookup(3)).mi_CurCount, 4);
+}
+
+TEST_F(MonitorTest, ManyRecordsTakeSeveralFrames)
+{
+    for (int i = 1; i <= 80; ++i)
+        set.add(301, i, 'M', 0);
+    CMonInfoMap* records = nullptr;
+    ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
+    for (int i = 1; i <= 80; ++i)
+        controller->setDevice(0x40, i, i % 2);
+    int keyChanged = 0, running = 0;
+    ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
+    EXPECT_EQ(controller->frames().size(), 2u);
+    for (int i = 1; i <= 80; ++i)
+        EXPECT_EQ(records->Lookup(quint16(i))->mi_State, i % 2) << i;
+}
+
+TEST_F(MonitorTest, ShortReplyIsALinkErrorAndChangesNothing)
+{
+    set.add(304, 5);
+    CMonInfoMap* records = nullptr;
+    ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
+    controller->setMonitorBytes(0x00, 5, QByteArray("\x01\x00\x00\x10\x00\x20\x00\x30\x00\x40", 10)); // one short
+    int keyChanged = 0, running = 0;
+    EXPECT_EQ(link.ExecuteMonitor(&keyChanged, &running), -1);
+    EXPECT_NE(link.GetCommError(), 0);
+    EXPECT_EQ(records->Lookup(5)->mi_State, 0);
+    EXPECT_EQ(dynamic_cast<const CMonDelay&>(*records->Lookup(5)).mi_SetOnDelay, 0);
+}
+
+TEST_F(MonitorTest, BlocksWithoutARecordAndEmptySets)
+{
+    int keyChanged = 0, running = 0;
+    EXPECT_EQ(link.ExecuteMonitor(&keyChanged, &running), -2);
+    set.add(324, 1); // user function
+    set.add(316, 2);
+    CMonInfoMap* records = nullptr;
+    EXPECT_EQ(link.SetMonitorBlocks(set.map, &records), -2);
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->GetCount(), 1);
+    EXPECT_NE(records->Lookup(2), nullptr);
+    EXPECT_EQ(link.ClearMonitorBlocks(), 0);
+    EXPECT_TRUE(records->IsEmpty());
+    EXPECT_EQ(link.ExecuteMonitor(&keyChanged, &running), -2);
+    EXPECT_TRUE(controller->frames().empty());
+}
+
+namespace {
+
+// A simulated controller that answers monitor passes with fixed values.
+class MonitoringSimulator : public CLinkSimulator {
+public:
+    int SimOpen() override { return 0; }
+    int SimClose(int) override { return 1; }
+    int SimGetRunStop(int, int* run) override { return *run = 1, 0; }
+    int SimSetRunStop(int, int) override { return 0; }
+    int SimInitiatePLC(int) override { return 0; }
+    int SimGetBitDevices(int, const tagPLCDev*, std::uint8_t*, int) override { return 0; }
+    int SimSetBitDevices(int, const tagPLCDev*, const std::uint8_t*, int) override { return 0; }
+    int SimGetWordDevices(int, const tagPLCDev*, int*, int) override { return 0; }
+    int SimSetWordDevices(int, const tagPLCDev*, const int*, int) override { return 0; }
+    int SimSetRTC(int, const std::uint16_t*, int) override { return 0; }
+    int SimSetRTCFormat(int, int) override { return 0; }
+    int SimGetRTC(int, std::uint16_t*) override { return 0; }
+    int SimReadLCDbuffer(int, std::uint8_t*) override { return 0; }
+    int SimReadProgramUniq(int, std::uint8_t*, QByteArray&) override { return 0; }
+    int SimExecuteMonitor(int, const kal::sim::SimMonitorRef* refs, int count, QByteArray&, int& runState,
+                          kal::sim::SimMonitorValues* values) override
+    {
+        for (int i = 0; i < count; ++i) {
+            seen.push_back(refs[i].key);
+            values[i].filled = refs[i].kind != 0;
+            values[i].status = 1;
+            for (int v = 0; v < 14; ++v)
+                values[i].values[v] = 100 + v;
+        }
+        runState = 1;
+        return 0;
+    }
+    std::vector<int> seen;
+};
+
+} // namespace
+
+TEST(MonitorSimulator, RecordsGetEveryValueTheSimulatorKnows)
+{
+    MonitoringSimulator sim;
+    LinkSetSimulator(&sim);
+    CLinkbox link;
+    ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
+    BlockSet set;
+    set.add(339, 4);
+    set.add(301, 9, 'I');
+    CMonInfoMap* records = nullptr;
+    ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
+    int keyChanged = 0, running = 0;
+    ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(sim.seen.size(), 2u);
+    const auto& output = dynamic_cast<const CMonAnalogOutput&>(*records->Lookup(4));
+    EXPECT_EQ(output.mi_State, 1);
+    EXPECT_EQ(std::vector<int>({output.mi_OutputMode, output.mi_CurInput, output.mi_Third}),
+              std::vector<int>({100, 101, 102}));
+    EXPECT_EQ(records->Lookup(9)->mi_State, 0); // not filled: left as it was
+    link.Close();
+    LinkSetSimulator(nullptr);
+}
