@@ -141,6 +141,8 @@ void FakeController::clearLog()
 {
     std::lock_guard lock(m_lock);
     m_frames.clear();
+    m_bytesReceived = 0;
+    m_bytesSent = 0;
     m_repeats = 0;
     m_lineFrames = 0;
 }
@@ -172,6 +174,7 @@ QByteArray FakeController::damage(const QByteArray& bytes)
 void FakeController::send(QByteArray bytes)
 {
     bytes = damage(bytes);
+    m_bytesSent += bytes.size();
     int done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
@@ -192,6 +195,7 @@ void FakeController::run()
             const ssize_t n = ::read(m_master, buffer, sizeof buffer);
             if (n > 0) {
                 lastByte = Clock::now();
+                m_bytesReceived += n;
                 QByteArray bytes = damage(QByteArray(buffer, int(n)));
                 if (m_input.isEmpty() && bytes == QByteArray(1, '?')) {
                     // Wait briefly: a lone "?" is a repeat request, a "?"

@@ -57,6 +57,9 @@ public:
     std::vector<QByteArray> frames() const;
     int repeatCount() const;
     int lineFrameCount() const; // every frame seen, valid or not
+    // Bytes on the line since the last clearLog: received from the link, sent to it.
+    long bytesReceived() const { return m_bytesReceived.load(); }
+    long bytesSent() const { return m_bytesSent.load(); }
     void clearLog();
     // Waits until `count` frames have been answered (or 2 s passed).
     bool waitForFrames(int count) const;
@@ -74,6 +77,8 @@ private:
     QString m_slavePath;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    std::atomic<long> m_bytesReceived{0};
+    std::atomic<long> m_bytesSent{0};
 
     mutable std::mutex m_lock;
     mutable std::condition_variable m_answered;

@@ -1,0 +1,99 @@
+// A full program write (run state, password, type, the image in chunks, sum
+// and program checks) against the fake controller. Besides the time it
+// reports the bytes both ways on the line per byte of code image: the
+// protocol's overhead ratio.
+#include "fakecontroller.h"
+
+#include "app/zntapp.h"
+#include "linkbox/linkbox.h"
+#include "linkbox/linkencoder.h"
+#include "linkbox/portmap.h"
+#include "linkbox/seriallink.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace kal::link;
+
+namespace {
+
+void fillImage(int records, int linkMemory)
+{
+    CodeImage& image = LinkCodeImage();
+    image = CodeImage{};
+    image.header[2] = 0x00;
+    image.header[3] = 0x01;
+    image.header[HEADER_PASSWORD] = 0xFF;
+    image.header[HEADER_PASSWORD + 1] = 0xFF;
+    image.header[HEADER_LINK_MEMORY] = std::uint8_t(linkMemory);
+    for (int i = 0; i < records; ++i)
+        image.code[size_t(i)] = std::uint8_t(i * 13 + 1);
+    image.usedSize = records;
+    image.plcType = 3;
+    image.plcCodeStatus = 1;
+    image.mf_StoreSum();
+}
+
+void BM_FullWrite(benchmark::State& state)
+{
+    const int records = int(state.range(0));
+    const int linkMemory = int(state.range(1));
+    FakeController controller;
+    const QString path = controller.devicePath();
+    SetPortSettingLookup([path](const QString& key) {
+        return key == QLatin1String("Ports/COM1") ? path : QString();
+    });
+    for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}})
+        controller.setWord(word, value);
+    controller.setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
+    theApp().mi_ControllerSeries = 1;
+    theApp().mi_TargetPLCType = 3;
+    fillImage(records, linkMemory);
+
+    CLinkbox link;
+    if (link.Open(QStringLiteral("COM1")) != 0) {
+        state.SkipWithError("cannot open the fake controller's line");
+        return;
+    }
+    long lineBytes = 0;
+    for (auto _ : state) {
+        controller.clearLog();
+        if (link.WriteProgram(0) != 0) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        lineBytes = controller.bytesReceived() + controller.bytesSent();
+    }
+    link.Close();
+    LinkDetach();
+    SetPortSettingLookup({});
+
+    const int imageBytes = IMAGE_HEADER_SIZE + records;
+    const int sentImage = imageBytes + (linkMemory == 1 ? 300 : linkMemory == 2 ? 600 : 0);
+    state.counters["image_bytes"] = imageBytes;
+    state.counters["line_bytes"] = double(lineBytes);
+    state.counters["line_per_image_byte"] = double(lineBytes) / imageBytes;
+    state.counters["line_per_sent_byte"] = double(lineBytes) / sentImage;
+}
+
+} // namespace
+
+BENCHMARK(BM_FullWrite)
+    ->ArgNames({"records", "link_memory"})
+    ->Args({0, 0})
+    ->Args({200, 0})
+    ->Args({1500, 0})
+    ->Args({5000, 0})
+    ->Args({4000, 2})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
