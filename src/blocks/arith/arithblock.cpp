@@ -1,0 +1,128 @@
+#include "blocks/arith/arithblock.h"
+
+#include "model/pin.h"
+#include "platform/archive.h"
+
+#include <array>
+
+using kal::platform::Archive;
+
+KAL_IMPLEMENT_DYNAMIC(CZNTArithBlock, CZNTWordBlock)
+
+namespace {
+
+constexpr std::array<ZNTArithPin, 5> kPins{{
+    {0, 6, 0, PIN_BIT_IN},
+    {0, 18, 0, PIN_WORD_IN},
+    {0, 30, 0, PIN_WORD_IN},
+    {36, 18, 1, PIN_BIT_OUT},
+    {36, 4, 1, PIN_WORD_OUT},
+}};
+
+ZNTWordPolicy policyOf(bool skipsUnresolvedInput)
+{
+    ZNTWordPolicy policy;
+    policy.inputs = 2;
+    policy.skipsUnresolvedInput = skipsUnresolvedInput;
+    return policy;
+}
+
+void serializeRecord(Archive& ar, _compareInput& record)
+{
+    if (ar.IsStoring())
+        ar << record.mi_SourceType << record.mi_SourceNo << record.mi_Value;
+    else
+        ar >> record.mi_SourceType >> record.mi_SourceNo >> record.mi_Value;
+}
+
+} // namespace
+
+CZNTArithBlock::CZNTArithBlock(bool skipsUnresolvedInput) : CZNTWordBlock(policyOf(skipsUnresolvedInput), 3) {}
+
+CZNTArithBlock::CZNTArithBlock(QPoint position, unsigned number, CZNTDoc* doc, const QByteArray& iconName,
+                               bool skipsUnresolvedInput)
+    : CZNTWordBlock(position, kIconSize, kIconSize, doc, policyOf(skipsUnresolvedInput), 3)
+{
+    mf_SetupIdentity(iconName, number);
+}
+
+void CZNTArithBlock::mf_SetupIdentity(const QByteArray& iconName, unsigned number)
+{
+    mC_IconName = iconName;
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = number;
+    mi_DeviceType = 0;
+}
+
+void CZNTArithBlock::mf_CreatePins()
+{
+    mf_CreatePinsFrom(kPins);
+}
+
+void CZNTArithBlock::mf_InitValues()
+{
+    for (int n = 1; n <= 2; ++n) {
+        ZNTWordInput& input = m_Inputs.mfC_Input(n);
+        input.mC_Record = {};
+        input.mC_Saved = {};
+        input.mi_Value = 0;
+        input.mC_ValueName.clear();
+    }
+    m_Inputs.mC_Enable = {};
+    m_Inputs.mC_SavedEnable = {};
+    mf_ClearResults();
+    mf_PrepareMonitorStr(0);
+    mC_ParamInfo = mfC_ReferableValues();
+    mi_ParamCount = int(mC_ParamInfo.size());
+}
+
+void CZNTArithBlock::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    serializeRecord(ar, *mfs_GetInput(1));
+    serializeRecord(ar, *mfs_GetInput(2));
+    qint32 a = mfi_GetValue(1), b = mfi_GetValue(2);
+    if (ar.IsStoring()) {
+        ar << a << b;
+    } else {
+        ar >> a >> b;
+        mf_SetValue(1, a);
+        mf_SetValue(2, b);
+    }
+    mf_SerializeResults(ar);
+    for (int slot = 0; slot < 3; ++slot) {
+        if (ar.IsStoring())
+            ar << m_Inputs.mfi_TimeSlot(slot);
+        else
+            ar >> m_Inputs.mfi_TimeSlot(slot);
+    }
+}
+
+namespace kal::arith {
+
+qint32 ClampToWord(qint64 value)
+{
+    return qint32(std::clamp<qint64>(value, -32768, 32767));
+}
+
+QString ArgText(const char* format, const QStringList& texts, std::initializer_list<qint32> numbers)
+{
+    // Formats with "%s" for the texts in order, then "%d" for the numbers.
+    QString result;
+    int nextText = 0;
+    auto nextNumber = numbers.begin();
+    for (const char* p = format; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            result += nextText < texts.size() ? texts[nextText++] : QString();
+            ++p;
+        } else if (p[0] == '%' && p[1] == 'd') {
+            result += nextNumber != numbers.end() ? QString::number(*nextNumber++) : QString();
+            ++p;
+        } else {
+            result += QLatin1Char(*p);
+        }
+    }
+    return result;
+}
+
+} // namespace kal::arith

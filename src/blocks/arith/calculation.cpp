@@ -1,0 +1,153 @@
+#include "blocks/arith/calculation.h"
+
+#include "blocks/arith/arithblock.h"
+#include "model/pin.h"
+#include "platform/archive.h"
+#include "platform/strings.h"
+
+#include <array>
+
+using kal::platform::Archive;
+using kal::platform::LoadString;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncCalculation, CZNTWordBlock, 0)
+
+namespace {
+
+constexpr std::array<ZNTArithPin, 7> kPins{{
+    {0, 6, 0, PIN_BIT_IN},
+    {0, 18, 0, PIN_WORD_IN},
+    {0, 30, 0, PIN_WORD_IN},
+    {0, 42, 0, PIN_WORD_IN},
+    {0, 54, 0, PIN_WORD_IN},
+    {36, 30, 1, PIN_BIT_OUT},
+    {36, 15, 1, PIN_WORD_OUT},
+}};
+
+ZNTWordPolicy formulaPolicy()
+{
+    ZNTWordPolicy policy;
+    policy.inputs = 4;
+    policy.wireDeleteClearsTimeSlot = true;
+    return policy;
+}
+
+} // namespace
+
+CZNTFuncCalculation::CZNTFuncCalculation() : CZNTWordBlock(formulaPolicy(), 5)
+{
+    mC_IconName = "CALCULATION";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 1;
+}
+
+CZNTFuncCalculation::CZNTFuncCalculation(QPoint position, unsigned number, CZNTDoc* doc)
+    : CZNTWordBlock(position, kIconWidth, kIconHeight, doc, formulaPolicy(), 5)
+{
+    mC_IconName = "CALCULATION";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = number;
+    mi_DeviceType = 0;
+    mf_Init();
+    mf_CreatePins();
+}
+
+void CZNTFuncCalculation::mf_CreatePins()
+{
+    mf_CreatePinsFrom(kPins);
+}
+
+void CZNTFuncCalculation::mf_Init()
+{
+    m_Inputs.mC_Enable = {};
+    m_Inputs.mC_SavedEnable = {};
+    for (int n = 1; n <= 4; ++n) {
+        ZNTWordInput& input = m_Inputs.mfC_Input(n);
+        input.mC_Saved = {};
+        input.mi_Value = 0;
+        input.mC_ValueName.clear();
+    }
+    m_Engine.mf_ClearBuffers();
+    m_Engine.mf_SetResult(0);
+    m_Engine.mf_SetDivisor(0);
+    mb_UnderFlow = mb_OverFlow = 0;
+    mb_Evaluated = 0;
+    mf_PrepareMonitorStr(0);
+    mC_ParamInfo = {_paramInfo{7, "Result", 0, -1}};
+    mi_ParamCount = 1;
+}
+
+void CZNTFuncCalculation::mf_SetFormula(const QByteArray& formula)
+{
+    mC_Formula = formula;
+    m_Engine.mf_ClearBuffers();
+    m_Engine.mf_SetWorkingExpression(CZNTFormulaEngine::mfC_WorkingExpressionOf(formula));
+    m_Engine.mfi_CovertInfixToPostfix();
+}
+
+int CZNTFuncCalculation::mfC_FormulaIsValid(const QByteArray& expression)
+{
+    CZNTFormulaEngine scratch;
+    return scratch.mfC_FormulaIsValid(expression);
+}
+
+int CZNTFuncCalculation::mfi_EvaluateFormula()
+{
+    for (int n = 1; n <= 4; ++n)
+        m_Engine.mf_SetOperand(n - 1, mfi_GetValue(n));
+    return m_Engine.mfi_EvaluateFormula(mC_Formula);
+}
+
+void CZNTFuncCalculation::mf_SetFromDecoded(const QByteArray& formula, std::span<const _compareInput> records)
+{
+    mf_SetInputRecords(records);
+    mf_SetFormula(formula);
+    if (!mC_Formula.isEmpty())
+        mfi_EvaluateFormula();
+}
+
+void CZNTFuncCalculation::Serialize(Archive& ar)
+{
+    CZNTBlockItem::Serialize(ar);
+    for (int n = 1; n <= 4; ++n) {
+        _compareInput& record = *mfs_GetInput(n);
+        if (ar.IsStoring())
+            ar << record.mi_SourceType << record.mi_SourceNo << record.mi_Value;
+        else
+            ar >> record.mi_SourceType >> record.mi_SourceNo >> record.mi_Value;
+    }
+    if (ar.IsStoring()) {
+        ar << mC_Formula;
+        for (int n = 1; n <= 4; ++n)
+            ar << mfi_GetValue(n);
+        for (int slot = 0; slot < 4; ++slot)
+            ar << m_Inputs.mfi_TimeSlot(slot);
+        return;
+    }
+    QByteArray formula;
+    ar >> formula;
+    for (int n = 1; n <= 4; ++n) {
+        qint32 value = 0;
+        ar >> value;
+        mf_SetValue(n, value);
+    }
+    for (int slot = 0; slot < 4; ++slot)
+        ar >> m_Inputs.mfi_TimeSlot(slot);
+    m_Inputs.mfi_TimeSlot(4) = -1;
+    mf_SetFormula(formula);
+    if (!mC_Formula.isEmpty())
+        mfi_EvaluateFormula();
+}
+
+QString CZNTFuncCalculation::mfC_MonitorResultLines() const
+{
+    return kal::arith::ArgText("%s %d", {LoadString(61832)}, {mfi_GetResult()});
+}
+
+QString CZNTFuncCalculation::mfC_BuildParamString(const QStringList& t) const
+{
+    return kal::arith::ArgText("%s %s\n%s %s\n%s %s\n%s %s\n%s %d",
+                               {LoadString(61830), t.value(0), LoadString(61831), t.value(1), LoadString(61885),
+                                t.value(2), LoadString(61886), t.value(3), LoadString(61832)},
+                               {mfi_GetResult()});
+}

@@ -1,0 +1,73 @@
+#include "blocks/arith/division.h"
+
+#include "platform/archive.h"
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncDivision, CZNTArithBlock, 0)
+
+namespace {
+
+// A new block divides by 1 until its dialog or a wire says otherwise.
+void setDivisorOne(CZNTWordBlock& block)
+{
+    block.mfs_GetInput(2)->mi_Value = 1;
+}
+
+} // namespace
+
+CZNTFuncDivision::CZNTFuncDivision() : CZNTArithBlock(false)
+{
+    mf_SetupIdentity("DIVISION", 1);
+    mf_InitValues();
+}
+
+CZNTFuncDivision::CZNTFuncDivision(QPoint position, unsigned number, CZNTDoc* doc)
+    : CZNTArithBlock(position, number, doc, "DIVISION", false)
+{
+    mf_CreatePins();
+    mf_InitValues();
+}
+
+void CZNTFuncDivision::mf_InitValues()
+{
+    CZNTArithBlock::mf_InitValues();
+    setDivisorOne(*this);
+    mf_PrepareMonitorStr(0);
+}
+
+void CZNTFuncDivision::mf_Compute(qint32 a, qint32 b, qint32& quotient, qint32& remainder)
+{
+    if (b == 0) {
+        quotient = remainder = 0;
+        return;
+    }
+    // In 64 bits: the lowest 32-bit value over -1 must not trap.
+    const qint64 q = qint64(a) / b;
+    const qint64 r = qint64(a) % b;
+    if (q > 32767) {
+        quotient = 32767;
+        remainder = 0;
+        return;
+    }
+    quotient = qint32(q);
+    remainder = qint32(r);
+}
+
+void CZNTFuncDivision::mf_SerializeResults(kal::platform::Archive& ar)
+{
+    // The record holds the remainder before the quotient.
+    if (ar.IsStoring())
+        ar << mi_Remainder << mi_Quotient;
+    else
+        ar >> mi_Remainder >> mi_Quotient;
+}
+
+QString CZNTFuncDivision::mfC_MonitorResultLines() const
+{
+    return kal::arith::ArgText("Q= %d\n R= %d", {}, {mi_Quotient, mi_Remainder});
+}
+
+QString CZNTFuncDivision::mfC_BuildParamString(const QStringList& t) const
+{
+    return kal::arith::ArgText("Input A = %s\nInput B = %s\nQ = %d\nR = %d", {t.value(0), t.value(1)},
+                               {mi_Quotient, mi_Remainder});
+}

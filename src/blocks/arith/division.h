@@ -1,0 +1,42 @@
+#pragma once
+// The division block: quotient Q = A / B and remainder R = A % B. A divisor
+// of 0 gives 0 and 0; a quotient beyond the word range (-32768 / -1) gives
+// Q = 32767 and R = 0.
+#include "blocks/arith/arithblock.h"
+
+class CZNTFuncDivision : public CZNTArithBlock {
+    KAL_DECLARE_SERIAL(CZNTFuncDivision)
+public:
+    CZNTFuncDivision();
+    CZNTFuncDivision(QPoint position, unsigned number, CZNTDoc* doc);
+
+    unsigned IsA() const override { return 334; }
+    void mf_InitValues() override;
+    void mfi_GetResult(qint32& quotient, qint32& remainder) const
+    {
+        quotient = mi_Quotient;
+        remainder = mi_Remainder;
+    }
+    // Stores both as they come (the controller's values while monitoring).
+    void mf_SetResult(qint32 quotient, qint32 remainder)
+    {
+        mi_Quotient = quotient;
+        mi_Remainder = remainder;
+    }
+    static void mf_Compute(qint32 a, qint32 b, qint32& quotient, qint32& remainder);
+
+protected:
+    void mf_RecomputeResult() override { mf_Compute(mfi_GetValueA(), mfi_GetValueB(), mi_Quotient, mi_Remainder); }
+    void mf_SerializeResults(kal::platform::Archive& ar) override;
+    QList<_paramInfo> mfC_ReferableValues() const override
+    {
+        return {_paramInfo{5, "Quotient", 0, -1}, _paramInfo{6, "Remainder", 0, -1}};
+    }
+    void mf_ClearResults() override { mi_Quotient = mi_Remainder = 0; }
+    QString mfC_MonitorResultLines() const override;
+    QString mfC_BuildParamString(const QStringList& inputTexts) const override;
+
+private:
+    qint32 mi_Quotient = 0;
+    qint32 mi_Remainder = 0;
+};

@@ -1,0 +1,41 @@
+#include "blocks/arith/multiplication.h"
+
+#include "platform/archive.h"
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncMultiplication, CZNTArithBlock, 0)
+
+CZNTFuncMultiplication::CZNTFuncMultiplication() : CZNTArithBlock(false)
+{
+    mf_SetupIdentity("MULTIPLICATION", 1);
+    mf_InitValues();
+}
+
+CZNTFuncMultiplication::CZNTFuncMultiplication(QPoint position, unsigned number, CZNTDoc* doc)
+    : CZNTArithBlock(position, number, doc, "MULTIPLICATION", false)
+{
+    mf_CreatePins();
+    mf_InitValues();
+}
+
+qint32 CZNTFuncMultiplication::mfi_Compute(qint32 a, qint32 b)
+{
+    return kal::arith::ClampToWord(qint64(a) * b);
+}
+
+void CZNTFuncMultiplication::mf_SerializeResults(kal::platform::Archive& ar)
+{
+    if (ar.IsStoring())
+        ar << mi_Result;
+    else
+        ar >> mi_Result;
+}
+
+QString CZNTFuncMultiplication::mfC_MonitorResultLines() const
+{
+    return QStringLiteral("Y= %1").arg(mi_Result);
+}
+
+QString CZNTFuncMultiplication::mfC_BuildParamString(const QStringList& t) const
+{
+    return kal::arith::ArgText("Input A = %s\nInput B = %s\nY = %d", {t.value(0), t.value(1)}, {mi_Result});
+}

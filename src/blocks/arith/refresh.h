@@ -1,0 +1,20 @@
+#pragma once
+// The refresh a parameter dialog runs after its OK: every word block of the
+// listed kinds in the FBD document takes its inputs from their sources
+// again, visited once each in the order of the document's id-keyed map (not
+// in the order of their dependencies, so a block fed by another word block
+// may take that block's previous result).
+#include <span>
+
+class CZNTDoc;
+
+namespace kal::arith {
+
+enum class ZNTRefreshForm {
+    Map,    // the document's map is walked directly
+    IdList, // the items are listed first; nothing unless there are two or more
+};
+
+void RefreshWordBlocks(const CZNTDoc* doc, std::span<const unsigned> types, ZNTRefreshForm form);
+
+} // namespace kal::arith

@@ -1,0 +1,28 @@
+#pragma once
+// The subtraction block: Y = A - B, limited to the word range.
+#include "blocks/arith/arithblock.h"
+
+class CZNTFuncSubtraction : public CZNTArithBlock {
+    KAL_DECLARE_SERIAL(CZNTFuncSubtraction)
+public:
+    CZNTFuncSubtraction();
+    CZNTFuncSubtraction(QPoint position, unsigned number, CZNTDoc* doc);
+
+    unsigned IsA() const override { return 332; }
+    qint32 mfi_GetResult() const { return mi_Result; }
+    // Stores the value as it comes (the controller's value while monitoring).
+    void mf_SetResult(qint32 value) { mi_Result = value; }
+    // The block's rule applied to values A and B.
+    static qint32 mfi_Compute(qint32 a, qint32 b);
+
+protected:
+    void mf_RecomputeResult() override { mi_Result = mfi_Compute(mfi_GetValueA(), mfi_GetValueB()); }
+    void mf_SerializeResults(kal::platform::Archive& ar) override;
+    QList<_paramInfo> mfC_ReferableValues() const override { return {_paramInfo{5, "Difference", 0, -1}}; }
+    void mf_ClearResults() override { mi_Result = 0; }
+    QString mfC_MonitorResultLines() const override;
+    QString mfC_BuildParamString(const QStringList& inputTexts) const override;
+
+private:
+    qint32 mi_Result = 0;
+};

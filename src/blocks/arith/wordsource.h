@@ -1,0 +1,63 @@
+#pragma once
+// Where word inputs find their sources: what the FBD document answers about
+// wires, sheets and user-function sub-sheets, and the offline values that
+// source blocks of every kind offer by value kind.
+//
+// The FBD document implements CZNTWordInputHost beside CZNTDoc (the word
+// blocks find it with WordInputHost); tests build a scripted document. Block
+// kinds of other folders make their values known with RegisterWordSource
+// from their own registration function.
+#include <QtGlobal>
+
+#include <functional>
+#include <vector>
+
+class CZNTBlockItem;
+class CZNTDoc;
+
+class CZNTWordInputHost {
+public:
+    virtual ~CZNTWordInputHost() = default;
+
+    // The item with this device reference as seen from sheet `wndId`: signals
+    // of that sheet, blocks of any sheet. NULL when there is none.
+    virtual CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number, int wndId) const = 0;
+    // Letter and number at the far end of the wire on the block's pin; FALSE
+    // when the pin does not exist or carries no wire.
+    virtual bool mfb_GetConnectDeviceInfo(const CZNTBlockItem* block, int pin, unsigned& letter,
+                                          unsigned& number) const = 0;
+    // The item at the far end of the wire on the block's pin, and the pin
+    // number there; NULL when there is none.
+    virtual CZNTBlockItem* mfpC_GetConnectBlk(const CZNTBlockItem* block, int pin, int* farPin = nullptr) const = 0;
+    // The signal in the slot of a user function's sub-sheet that stands behind
+    // the user-function block's pin; NULL when the slot holds no signal.
+    virtual CZNTBlockItem* mfpC_GetSubSheetSignal(const CZNTBlockItem* userFunc, int pin) const = 0;
+    // TRUE while the document re-links pasted blocks (its paste flag).
+    virtual bool mfb_IsPasting() const = 0;
+    // Every item of the document, in the iteration order of its id-keyed map.
+    virtual std::vector<CZNTBlockItem*> mf_GetBlockItemsInMapOrder() const = 0;
+};
+
+namespace kal::arith {
+
+// The word-input services of a block's document: the FBD document's, NULL
+// for the schematic document and any other.
+CZNTWordInputHost* WordInputHost(const CZNTDoc* doc);
+
+// The offline value of value kind `kind` of a source block; FALSE when the
+// kind offers none. The retentive timer answers kinds 18, 16, 19 and 17 with
+// its first set, first current, second set and second current value in its
+// display mode.
+using ZNTValueReader = std::function<bool(const CZNTBlockItem& source, int kind, qint32& value)>;
+// The display mode of a retentive-timer source (0 hours:minutes, 1
+// minutes:seconds).
+using ZNTDisplayModeReader = std::function<int(const CZNTBlockItem& source)>;
+
+void RegisterWordSource(unsigned typeCode, ZNTValueReader values, ZNTDisplayModeReader mode = {});
+// Offline value of a source by value kind. Input signals and gain blocks
+// answer their analog value without registration.
+bool ReadSourceValue(const CZNTBlockItem* source, int kind, qint32& value);
+// Display mode of a retentive-timer source; -1 when the block has none.
+int ReadDisplayMode(const CZNTBlockItem* source);
+
+} // namespace kal::arith
