@@ -1,0 +1,16 @@
+#pragma once
+// What the editing views ask of the main window: the zoom box, the main
+// window's text and the palette column. The application shell installs it.
+#include <QString>
+
+class CZNTEditorHost {
+public:
+    virtual ~CZNTEditorHost() = default;
+    virtual void mf_SelectZoomBox(int index) = 0;
+    virtual int mfi_GetZoomBoxSelection() const = 0;
+    virtual void mf_SetMainWindowText(const QString& text) = 0;
+    virtual void mf_EnablePaletteBars(bool enable) = 0;
+};
+
+CZNTEditorHost* editorHost();
+void setEditorHost(CZNTEditorHost* host);

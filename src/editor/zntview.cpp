@@ -1,0 +1,288 @@
+#include "editor/zntview.h"
+
+#include "editor/editorhost.h"
+#include "model/doc.h"
+#include "model/drawobj.h"
+#include "platform/strings.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+using kal::editor::ZNTViewMapping;
+
+namespace {
+// Commands of the View menu's zoom submenu, 200 % .. 10 %.
+constexpr int kZoomFirstCommand = 32869;
+constexpr int kZoomLastCommand = 32875;
+} // namespace
+
+CZNTView::CZNTView(CZNTDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), mp_Doc(doc)
+{
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    if (mp_Doc)
+        mp_Doc->mf_AddView(this);
+}
+
+CZNTView::~CZNTView()
+{
+    if (mp_Doc)
+        mp_Doc->mf_RemoveView(this);
+}
+
+// ---------------------------------------------------------------- selection
+
+int CZNTView::mfi_SelectObj(CZNTDrawObj* obj, bool add)
+{
+    if (!add) {
+        for (CZNTDrawObj* selected : mC_SelectionList)
+            mfi_InvalidateObj(selected);
+        mC_SelectionList.clear();
+    }
+    if (!obj)
+        return 0;
+    if (IsSelected(obj))
+        return 1;
+    mC_SelectionList.push_back(obj);
+    mfi_InvalidateObj(obj);
+    return 1;
+}
+
+void CZNTView::mf_DeselectObj(CZNTDrawObj* obj)
+{
+    mC_SelectionList.erase(std::remove(mC_SelectionList.begin(), mC_SelectionList.end(), obj), mC_SelectionList.end());
+}
+
+bool CZNTView::IsSelected(const CZNTDrawObj* obj) const
+{
+    return std::find(mC_SelectionList.begin(), mC_SelectionList.end(), obj) != mC_SelectionList.end();
+}
+
+// ---------------------------------------------------------------- zoom and units
+
+void CZNTView::mf_SetZoom(int index)
+{
+    const int p = kal::editor::mfi_ZoomPercent(index);
+    mf_SetScale(p, p, 100, 100);
+    mf_FitScrollToBase();
+}
+
+int CZNTView::mf_SetScale(int vx, int vy, int wx, int wy)
+{
+    if (mC_ViewportExt == QSize(vx, vy) && mC_WindowExt == QSize(wx, wy))
+        return 0;
+    mC_ViewportExt = QSize(vx, vy);
+    mC_WindowExt = QSize(wx, wy);
+    mf_InvalidateAll();
+    return 1;
+}
+
+ZNTViewMapping CZNTView::mfC_Mapping() const
+{
+    return ZNTViewMapping{mfi_GetZoomPercent(), mfC_GetScrollPos()};
+}
+
+void CZNTView::mf_ClientToDoc(QPoint& p) const
+{
+    p = mfC_Mapping().mfC_DeviceToDoc(p);
+}
+
+void CZNTView::mf_ClientToDoc(DocRect& r) const
+{
+    r = mfC_Mapping().mfC_DeviceToDoc(r);
+}
+
+void CZNTView::mf_DocToClient(QPoint& p) const
+{
+    p = mfC_Mapping().mfC_DocToDevice(p);
+}
+
+void CZNTView::mf_DocToClient(DocRect& r) const
+{
+    r = mfC_Mapping().mfC_DocToDevice(r);
+}
+
+// ---------------------------------------------------------------- scrolling
+
+void CZNTView::mf_SetScrollSizes(QSize deviceSize)
+{
+    mC_ScrollSize = deviceSize;
+    mf_UpdateScrollBars();
+    if (mp_Doc)
+        mp_Doc->UpdateAllViews();
+    else
+        mf_InvalidateAll();
+}
+
+void CZNTView::mf_UpdateScrollBars()
+{
+    const QSize client = viewport()->size();
+    const bool needH = kal::editor::mfb_ScrollBarNeeded(client.width(), mC_ScrollSize.width());
+    const bool needV = kal::editor::mfb_ScrollBarNeeded(client.height(), mC_ScrollSize.height());
+    horizontalScrollBar()->setRange(0, needH ? mC_ScrollSize.width() - client.width() : 0);
+    horizontalScrollBar()->setPageStep(std::max(1, client.width()));
+    horizontalScrollBar()->setSingleStep(std::max(1, client.width() / 100));
+    verticalScrollBar()->setRange(0, needV ? mC_ScrollSize.height() - client.height() : 0);
+    verticalScrollBar()->setPageStep(std::max(1, client.height()));
+    verticalScrollBar()->setSingleStep(std::max(1, client.height() / 100));
+}
+
+QPoint CZNTView::mfC_GetScrollPos() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void CZNTView::mf_SetScrollPos(QPoint pos)
+{
+    horizontalScrollBar()->setValue(pos.x());
+    verticalScrollBar()->setValue(pos.y());
+}
+
+DocRect CZNTView::mfC_GetClientDocRect() const
+{
+    const QSize s = viewport()->size();
+    return mfC_Mapping().mfC_DeviceToDoc(DocRect(0, 0, s.width(), s.height()));
+}
+
+void CZNTView::scrollContentsBy(int, int)
+{
+    // Scrolling always repaints the whole view: texts beside objects do not
+    // move with a plain pixel scroll at every zoom.
+    viewport()->update();
+}
+
+void CZNTView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    mf_UpdateScrollBars();
+}
+
+void CZNTView::OnInitialUpdate()
+{
+    mf_SetScale(100, 100, 100, 100);
+}
+
+QString CZNTView::mfC_MainWindowText() const
+{
+    using kal::platform::LoadString;
+    QString name;
+    const QString path = mp_Doc ? mp_Doc->GetPathName() : QString();
+    if (path.isEmpty()) {
+        name = LoadString(13160) + QLatin1Char('.') + LoadString(13278);
+    } else {
+        const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+        name = path.mid(slash + 1);
+    }
+    return LoadString(3) + LoadString(13127) + name;
+}
+
+void CZNTView::OnActivateView(bool activate)
+{
+    CZNTEditorHost* host = editorHost();
+    if (!host)
+        return;
+    if (activate && mp_Doc)
+        host->mf_SelectZoomBox(mp_Doc->mi_ZoomIndex);
+    host->mf_SetMainWindowText(mfC_MainWindowText());
+}
+
+bool CZNTView::mfb_OnCommand(int id)
+{
+    if (id >= kZoomFirstCommand && id <= kZoomLastCommand) {
+        const int index = id - kZoomFirstCommand;
+        if (mp_Doc)
+            mp_Doc->mi_ZoomIndex = index;
+        if (CZNTEditorHost* host = editorHost())
+            host->mf_SelectZoomBox(index);
+        mf_SetZoom(index);
+        return true;
+    }
+    if (id == 32888) { // selection change of the zoom box
+        CZNTEditorHost* host = editorHost();
+        const int index = host ? host->mfi_GetZoomBoxSelection() : -1;
+        if (index < 0 || index > 6)
+            return true;
+        if (mp_Doc)
+            mp_Doc->mi_ZoomIndex = index;
+        mf_SetZoom(index);
+        return true;
+    }
+    return false;
+}
+
+bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
+{
+    if (id >= kZoomFirstCommand && id <= kZoomLastCommand) {
+        CZNTEditorHost* host = editorHost();
+        checked = host && kZoomFirstCommand + host->mfi_GetZoomBoxSelection() == id;
+        return true;
+    }
+    checked = false;
+    return false;
+}
+
+// ---------------------------------------------------------------- repainting
+
+DocRect CZNTView::mfC_InvalidationRectOf(const CZNTDrawObj* obj) const
+{
+    return kal::editor::mfC_InvalidationRect(obj->mfC_GetRect(), kal::editor::mfb_DrawsTextOnRight(obj->IsA()),
+                                             mfC_Mapping());
+}
+
+void CZNTView::mfi_InvalidateObj(CZNTDrawObj* obj)
+{
+    if (!obj)
+        return;
+    const DocRect r = mfC_InvalidationRectOf(obj);
+    mC_LastInvalidated = r.toQRect();
+    viewport()->update(mC_LastInvalidated);
+}
+
+void CZNTView::mf_InvalidateDocRect(const DocRect& rect)
+{
+    mC_LastInvalidated = mfC_Mapping().mfC_DocToDevice(rect).toQRect();
+    viewport()->update(mC_LastInvalidated);
+}
+
+void CZNTView::mf_InvalidateAll()
+{
+    mC_LastInvalidated = viewport()->rect();
+    viewport()->update();
+}
+
+void CZNTView::mf_SetCursor(ZNTCursor cursor)
+{
+    switch (cursor) {
+    case ZNTCursor::Arrow: viewport()->setCursor(Qt::ArrowCursor); break;
+    case ZNTCursor::SizeNWSE: viewport()->setCursor(Qt::SizeFDiagCursor); break;
+    case ZNTCursor::SizeNS: viewport()->setCursor(Qt::SizeVerCursor); break;
+    case ZNTCursor::SizeNESW: viewport()->setCursor(Qt::SizeBDiagCursor); break;
+    case ZNTCursor::SizeWE: viewport()->setCursor(Qt::SizeHorCursor); break;
+    }
+}
+
+void CZNTView::mf_Render(QPainter& painter, const QRect& deviceClip)
+{
+    painter.save();
+    painter.setClipRect(deviceClip);
+    painter.fillRect(deviceClip, Qt::white);
+    const ZNTViewMapping m = mfC_Mapping();
+    const qreal scale = m.percent / 100.0;
+    painter.translate(-m.scroll.x(), -m.scroll.y());
+    painter.scale(scale, scale);
+    const DocRect docClip = m.mfC_DeviceToDoc(DocRect(deviceClip.left(), deviceClip.top(), deviceClip.right() + 1,
+                                                      deviceClip.bottom() + 1))
+                                .Inflated(2, 2);
+    OnDraw(painter, docClip);
+    painter.restore();
+}
+
+void CZNTView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    mf_Render(painter, event->rect());
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The common scrolling view of the FBD and schematic editors: selection,
+// zoom and the conversion between device pixels and document units, the
+// repaint areas of objects and the scroll sizes. The derived views draw.
+#include "editor/viewgeometry.h"
+#include "model/viewservices.h"
+
+#include <QAbstractScrollArea>
+#include <QSize>
+
+#include <vector>
+
+class CZNTDoc;
+class CZNTDrawObj;
+class QPainter;
+
+class CZNTView : public QAbstractScrollArea, public CZNTViewServices {
+    Q_OBJECT
+public:
+    explicit CZNTView(CZNTDoc* doc, QWidget* parent = nullptr);
+    ~CZNTView() override;
+
+    virtual unsigned IsA() const { return 0; }
+    virtual int mfi_GetCurWndId() const { return 0; }
+    CZNTDoc* GetDocument() const { return mp_Doc; }
+
+    // ---- selection (the list never owns its objects)
+    int mfi_SelectObj(CZNTDrawObj* obj, bool add);
+    void mf_DeselectObj(CZNTDrawObj* obj);
+    bool IsSelected(const CZNTDrawObj* obj) const;
+    void mf_GetSelection(std::vector<CZNTDrawObj*>& list) const { list = mC_SelectionList; }
+    const std::vector<CZNTDrawObj*>& mfC_Selection() const { return mC_SelectionList; }
+
+    // ---- zoom and units
+    void mf_SetZoom(int index);
+    // Returns 0 when the extents already have these values.
+    int mf_SetScale(int vx, int vy, int wx, int wy);
+    int mfi_GetZoomPercent() const { return mC_ViewportExt.width() * 100 / std::max(1, mC_WindowExt.width()); }
+    kal::editor::ZNTViewMapping mfC_Mapping() const;
+    void mf_ClientToDoc(QPoint& p) const;
+    void mf_ClientToDoc(DocRect& r) const;
+    void mf_DocToClient(QPoint& p) const;
+    void mf_DocToClient(DocRect& r) const;
+
+    // ---- scrolling
+    void mf_SetScrollSizes(QSize deviceSize) override;
+    QSize mfC_GetScrollSize() const { return mC_ScrollSize; }
+    virtual void mf_FitScrollToBase() {}
+    virtual void OnInitialUpdate();
+    // Zoom box and main window text follow the view being activated.
+    virtual void OnActivateView(bool activate);
+    // The window text the main frame shows for this view's program.
+    QString mfC_MainWindowText() const;
+
+    // Commands both editors answer; FALSE when the view does not handle it.
+    virtual bool mfb_OnCommand(int id);
+    virtual bool mfb_IsCommandEnabled(int id, bool& checked) const;
+
+    // Draws the visible part into `painter` (device pixels of the viewport).
+    void mf_Render(QPainter& painter, const QRect& deviceClip);
+
+    // ---- CZNTViewServices
+    CZNTDoc* mfpC_GetViewDocument() const override { return mp_Doc; }
+    QPoint mfC_DocToDevice(QPoint p) const override { return mfC_Mapping().mfC_DocToDevice(p); }
+    QPoint mfC_DeviceToDoc(QPoint p) const override { return mfC_Mapping().mfC_DeviceToDoc(p); }
+    void mf_InvalidateDocRect(const DocRect& rect) override;
+    void mf_InvalidateAll() override;
+    void mfi_InvalidateObj(CZNTDrawObj* obj) override;
+    int mfi_GetSelectedCount() const override { return int(mC_SelectionList.size()); }
+    void mf_Deselect(CZNTDrawObj* obj) override { mf_DeselectObj(obj); }
+    void mf_ClearUndoBuffer() override {}
+    void mf_SetMovingFlag(bool moving) override { mb_Moving = moving; }
+    bool mfb_GetMovingFlag() const override { return mb_Moving; }
+    bool mfb_DropRejected() const override { return false; }
+    void mf_PastedIdChanged(int, int) override {}
+    void mf_WiredItemRemoved(int) override {}
+    QPoint mfC_GetScrollPos() const override;
+    void mf_SetScrollPos(QPoint pos) override;
+    DocRect mfC_GetClientDocRect() const override;
+    QSize mfC_GetClientDeviceSize() const override { return viewport()->size(); }
+    void mf_SetCapture() override { mb_Capture = true; }
+    void mf_ReleaseCapture() override { mb_Capture = false; }
+    bool mfb_HasCapture() const override { return mb_Capture; }
+    void mf_SetCursor(ZNTCursor cursor) override;
+
+    // The device rectangle repainted for an object (tests read it).
+    DocRect mfC_InvalidationRectOf(const CZNTDrawObj* obj) const;
+    // The last area handed to the repaint (device pixels).
+    QRect mfC_LastInvalidated() const { return mC_LastInvalidated; }
+
+    // Program-wide edit tool and armed palette id, shared by both editors.
+    static inline int mi_EditMode = 0;
+    static inline int mi_PaletteId = 0;
+
+protected:
+    // Paints the document part inside `docClip`; the painter is mapped to
+    // document units.
+    virtual void OnDraw(QPainter& painter, const DocRect& docClip) {}
+
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    void mf_UpdateScrollBars();
+
+    CZNTDoc* mp_Doc = nullptr;
+    std::vector<CZNTDrawObj*> mC_SelectionList;
+    QSize mC_ViewportExt{100, 100};
+    QSize mC_WindowExt{100, 100};
+    QSize mC_ScrollSize{0, 0};
+    QRect mC_LastInvalidated;
+    bool mb_Moving = false;
+    bool mb_Capture = false;
+};
