@@ -1,0 +1,115 @@
+// Pins of every logic block, the gates' captions, and pins made only in the
+// FBD document.
+#include "blocks/logic/counter.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/delayalt.h"
+#include "blocks/logic/delayoneshot.h"
+#include "blocks/logic/flicker.h"
+#include "blocks/logic/funcbool.h"
+#include "blocks/logic/gates.h"
+#include "blocks/logic/oneshot.h"
+#include "blocks/logic/pulse.h"
+#include "blocks/logic/randomoneshot.h"
+#include "blocks/logic/rettimer.h"
+#include "blocks/logic/setreset.h"
+#include "logicfakes.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// "x,y,side,type" of every pin, ';' between pins.
+std::string layout(const CZNTBlockItem& block)
+{
+    std::string out;
+    for (int i = 0; i < block.mfi_GetNoOfPins(); ++i) {
+        const CZNTPin* pin = block.mfpC_GetPinObj(i);
+        if (i)
+            out += ';';
+        out += std::to_string(pin->mfC_GetPosition().x()) + ',' + std::to_string(pin->mfC_GetPosition().y()) + ','
+            + std::to_string(pin->mfi_GetSide()) + ',' + std::to_string(pin->mfi_GetPinType());
+        EXPECT_EQ(pin->mfi_GetPinNo(), i);
+    }
+    return out;
+}
+
+template <class T>
+std::unique_ptr<CZNTBlockItem> in(CZNTDoc* doc)
+{
+    return std::make_unique<T>(QPoint(50, 50), 3, doc);
+}
+
+} // namespace
+
+TEST(LogicPins, EveryBlockKind)
+{
+    struct Case {
+        std::function<std::unique_ptr<CZNTBlockItem>(CZNTDoc*)> make;
+        unsigned type;
+        const char* icon;
+        int height;
+        const char* pins;
+    };
+    const char* fourIn = "0,6,0,2;0,18,0,2;0,30,0,2;0,42,0,2;36,24,1,0";
+    const char* timer = "0,9,0,2;0,27,0,4;36,18,1,0;36,4,1,1";
+    const Case cases[] = {
+        {in<CZNTFuncAnd>, 316, "AND", 48, fourIn},
+        {in<CZNTFuncNand>, 317, "NAND", 48, fourIn},
+        {in<CZNTFuncOr>, 318, "OR", 48, fourIn},
+        {in<CZNTFuncNor>, 319, "NOR", 48, fourIn},
+        {in<CZNTFuncXOr>, 320, "XOR", 48, "0,12,0,2;0,36,0,2;36,24,1,0"},
+        {in<CZNTFuncNot>, 321, "NOT", 48, "0,24,0,2;36,24,1,0"},
+        {in<CZNTFuncBool>, 302, "BOOLEAN", 48, fourIn},
+        {in<CZNTFuncSetReset>, 303, "SET RESET", 36, "0,9,0,2;0,27,0,2;36,18,1,0"},
+        {in<CZNTFuncAlt>, 307, "ALT", 36, "0,9,0,2;0,27,0,4;36,18,1,0"},
+        {in<CZNTFuncShift>, 335, "SHIFT", 36, "0,4,0,2;0,12,0,2;0,20,0,2;0,28,0,2;36,18,1,0"},
+        {in<CZNTFuncDelay>, 304, "DELAY", 36, timer},
+        {in<CZNTFuncDelayAlt>, 326, "DELAYED ALTERNATE", 36, timer},
+        {in<CZNTFuncDelayOneShot>, 327, "DELAYED ONE SHOT", 36, timer},
+        {in<CZNTFuncOneShot>, 305, "ONE SHOT", 36, timer},
+        {in<CZNTFuncRandomOneShot>, 328, "RANDOM ONE SHOT", 36, "0,12,0,2;0,24,0,4;36,18,1,0;36,4,1,1"},
+        {in<CZNTFuncPulse>, 306, "PULSE", 36, "0,18,0,2;36,18,1,0"},
+        {in<CZNTFuncCounter>, 309, "COUNTER", 36, timer},
+        {in<CZNTFuncFlicker>, 308, "FLICKER", 36, "0,18,0,2;36,18,1,0;36,4,1,1"},
+        {in<CZNTFuncRetTimer>, 322, "RETENTIVE TIMER", 36, timer},
+    };
+    LogicProgram program;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icon);
+        auto block = c.make(&program.fbd);
+        EXPECT_EQ(block->IsA(), c.type);
+        EXPECT_EQ(block->mfC_GetIconName(), QByteArray(c.icon));
+        EXPECT_EQ(block->mfui_GetDeviceLetter(), unsigned('B'));
+        EXPECT_EQ(block->mfui_GetDeviceNo(), 3u);
+        EXPECT_EQ(block->mfb_GetDeviceType(), 0);
+        EXPECT_EQ(block->mfC_GetIconSize(), QSize(36, c.height));
+        EXPECT_EQ(block->mfC_GetBlockRect(), DocRect(35, 35, 50 + 36 + 15, 50 + c.height + 15));
+        EXPECT_EQ(layout(*block), std::string(c.pins));
+        EXPECT_EQ(c.make(&program.hmi)->mfi_GetNoOfPins(), 0);
+    }
+}
+
+TEST(LogicPins, NewPinsReplaceWiredOnes)
+{
+    LogicProgram program;
+    auto* source = new CZNTFuncAnd(QPoint(0, 0), 1, &program.fbd);
+    source->mf_SetId(1);
+    program.fbd.mf_AddBlockItem(1, source);
+    auto* gate = new CZNTFuncNot(QPoint(100, 0), 2, &program.fbd);
+    gate->mf_SetId(2);
+    program.fbd.mf_AddBlockItem(2, gate);
+    program.fbd.connect(source, 4, gate, 0);
+    ASSERT_NE(gate->mfpC_GetPinObj(0)->mfi_GetRawWireId(), -1);
+    gate->mf_CreatePins();
+    ASSERT_EQ(gate->mfi_GetNoOfPins(), 2);
+    EXPECT_EQ(gate->mfpC_GetPinObj(0)->mfi_GetRawWireId(), -1);
+}
+
+TEST(LogicPins, GateCaptions)
+{
+    const std::pair<unsigned, unsigned> captions[] = {{316, 13037}, {317, 13041}, {318, 13038}, {319, 13042},
+                                                      {320, 13040}, {321, 13039}, {304, 0}};
+    for (auto [type, id] : captions)
+        EXPECT_EQ(CZNTLogicGate::mfui_GetCaptionId(type), id) << type;
+}

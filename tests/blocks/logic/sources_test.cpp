@@ -1,0 +1,147 @@
+// Blocks filled from a decoded program and from wizard items, through a
+// scripted reader of those objects.
+#include "blocks/logic/counter.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/delayalt.h"
+#include "blocks/logic/flicker.h"
+#include "blocks/logic/funcbool.h"
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/oneshot.h"
+#include "blocks/logic/randomoneshot.h"
+#include "blocks/logic/rettimer.h"
+#include "blocks/logic/setreset.h"
+#include "logicfakes.h"
+#include "wizard/rule.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Any non-null pointer stands for the decoded object or wizard item; the
+// reader answers with the scripted values.
+const auto* const kMid = reinterpret_cast<const CMidBlockItem*>(0x10);
+const auto* const kWiz = reinterpret_cast<const CWizBlockItem*>(0x20);
+
+class ScriptedReader : public CZNTLogicSourceReader {
+public:
+    ScriptedReader() { kal::logic::SetSourceReader(this); }
+    ~ScriptedReader() override { kal::logic::SetSourceReader(nullptr); }
+    bool mfb_ReadMid(const CMidBlockItem*, ZNTSourceValues& out) override
+    {
+        out = values;
+        return true;
+    }
+    bool mfb_ReadWiz(const CWizBlockItem*, ZNTSourceValues& out) override
+    {
+        out = values;
+        values.rules.clear(); // handed over once
+        return true;
+    }
+    ZNTSourceValues values;
+};
+
+} // namespace
+
+TEST(LogicSources, TimeUnitsOfADecodedProgramFollowTheControllerType)
+{
+    AppStateGuard guard;
+    ScriptedReader reader;
+    struct Case {
+        int type;
+        unsigned delayUnit, oneShotUnit, flickerUnit;
+    };
+    for (const Case& c : {Case{1, 2, 2, 2}, Case{5, 3, 1, 3}}) {
+        SCOPED_TRACE(c.type);
+        theApp().mi_TargetPLCType = c.type;
+        reader.values.values = {0, 40, 3};
+        CZNTFuncDelay delay;
+        delay.mf_CopyFromMid(kMid, 0);
+        EXPECT_EQ(delay.mfui_GetOffDelay(), 40u);
+        EXPECT_EQ(delay.mfui_GetTimeUnit(), c.delayUnit);
+        EXPECT_EQ(delay.mfC_GetIconLogicalName(), QByteArray("OFF DELAY"));
+
+        reader.values.values = {25, 1, 1};
+        CZNTFuncOneShot shot;
+        shot.mf_CopyFromMid(kMid, 0);
+        EXPECT_EQ(shot.mf_GetParams(), (ZNTBlockParams{{25, 1, c.oneShotUnit}, {}}));
+
+        reader.values.values = {3, 4, 1, 6, 3};
+        CZNTFuncFlicker flicker;
+        flicker.mf_CopyFromMid(kMid, 0);
+        EXPECT_EQ(flicker.mf_GetParams(), (ZNTBlockParams{{3, 4, 1, 6, c.flickerUnit}, {}}));
+
+        // The second-series-only timers take their unit in every case.
+        reader.values.values = {80, 0};
+        CZNTFuncDelayAlt alt;
+        alt.mf_CopyFromMid(kMid, 0);
+        EXPECT_EQ(alt.mf_GetParams(), (ZNTBlockParams{{80, 0}, {}}));
+
+        reader.values.values = {1, 1};
+        CZNTFuncSetReset latch;
+        latch.mf_CopyFromMid(kMid, 0);
+        EXPECT_EQ(latch.mfb_GetOutputSignal(), c.type >= 3 ? 1 : 0);
+    }
+}
+
+TEST(LogicSources, RetentiveTimerTakesThePairOfTheDecodedMode)
+{
+    ScriptedReader reader;
+    CZNTFuncRetTimer timer;
+    reader.values.values = {12, 30, 1};
+    timer.mf_CopyFromMid(kMid, 0);
+    EXPECT_EQ(timer.mf_GetParams(), (ZNTBlockParams{{1, 0, 12, 30, 1}, {}}));
+    reader.values.values = {7, 45, 0};
+    timer.mf_CopyFromMid(kMid, 0);
+    EXPECT_EQ(timer.mf_GetParams(), (ZNTBlockParams{{7, 45, 12, 30, 0}, {}}));
+}
+
+TEST(LogicSources, BooleanExpressionOfADecodedProgram)
+{
+    ScriptedReader reader;
+    CZNTFuncBool block;
+    reader.values.expression = "4=0+1";
+    block.mf_CopyFromMid(kMid, 0);
+    EXPECT_EQ(block.mfC_GetLogicalExp(), QByteArray("4=0+1"));
+    EXPECT_EQ(block.mfC_GetIconLogicalName(), QByteArray("OR"));
+    // A read-back text longer than the buffers is damaged: not taken.
+    reader.values.expression = "4=" + QByteArray(120, '0');
+    block.mf_CopyFromMid(kMid, 0);
+    EXPECT_EQ(block.mfC_GetLogicalExp(), QByteArray("4=0+1"));
+}
+
+TEST(LogicSources, WizardItems)
+{
+    ScriptedReader reader;
+    CZNTFuncBool block;
+    block.mfpC_GetRules().append(new CRule);
+    auto* rule = new CRule;
+    rule->SetTargetState(1);
+    reader.values.expression = "!4=0*1";
+    reader.values.rules = {rule};
+    block.mf_CopyFromWiz(kWiz);
+    EXPECT_EQ(block.mfC_GetLogicalExp(), QByteArray("!4=0*1"));
+    ASSERT_EQ(block.mfpC_GetRules().size(), 1);
+    EXPECT_EQ(block.mfpC_GetRules()[0], rule); // the item's own object, owned by the block now
+    EXPECT_EQ(block.mfC_GetIconLogicalName(), QByteArray("BOOLEAN")); // not derived here
+
+    reader.values = {};
+    reader.values.values = {15, 4};
+    CZNTFuncDelay delay;
+    delay.mf_SetTimeUnit(3);
+    delay.mf_CopyFromWiz(kWiz);
+    EXPECT_EQ(delay.mf_GetParams(), (ZNTBlockParams{{15, 4, 3}, {}}));
+
+    CZNTFuncRandomOneShot random; // from a flicker item's on and off time
+    random.mf_CopyFromWiz(kWiz);
+    EXPECT_EQ(random.mf_GetParams(), (ZNTBlockParams{{15, 4, 1}, {}}));
+
+    CZNTFuncCounter counter;
+    counter.mf_CopyFromWiz(kWiz);
+    EXPECT_EQ(counter.mfui_GetCount(), 15u);
+
+    // Without a reader only the base part is copied.
+    kal::logic::SetSourceReader(nullptr);
+    CZNTFuncCounter untouched;
+    untouched.mf_CopyFromWiz(kWiz);
+    EXPECT_EQ(untouched.mfui_GetCount(), 1u);
+}
