@@ -27,20 +27,23 @@ qint32 CZNTFuncAddition::mfi_Compute(qint32 a, qint32 b)
 
 void CZNTFuncAddition::mf_SerializeResults(kal::platform::Archive& ar)
 {
-    if (ar.IsStoring())
-        ar << mi_Result;
-    else
-        ar >> mi_Result;
+    qint32 result = mfi_GetResult();
+    if (ar.IsStoring()) {
+        ar << result;
+    } else {
+        ar >> result;
+        mf_SetResult(result);
+    }
 }
 
 QString CZNTFuncAddition::mfC_MonitorResultLines() const
 {
-    return kal::arith::ArgText("%s %d", {LoadString(61832)}, {mi_Result});
+    return kal::arith::ArgText("%s %d", {LoadString(61832)}, {mfi_GetResult()});
 }
 
 QString CZNTFuncAddition::mfC_BuildParamString(const QStringList& t) const
 {
     return kal::arith::ArgText("%s %s\n%s %s\n%s %d",
                                {LoadString(61830), t.value(0), LoadString(61831), t.value(1), LoadString(61832)},
-                               {mi_Result});
+                               {mfi_GetResult()});
 }

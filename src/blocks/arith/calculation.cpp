@@ -68,7 +68,7 @@ void CZNTFuncCalculation::mf_Init()
         input.mC_ValueName.clear();
     }
     m_Engine.mf_ClearBuffers();
-    m_Engine.mf_SetResult(0);
+    mf_SetResult(0);
     m_Engine.mf_SetDivisor(0);
     mb_UnderFlow = mb_OverFlow = 0;
     mb_Evaluated = 0;
@@ -95,7 +95,30 @@ int CZNTFuncCalculation::mfi_EvaluateFormula()
 {
     for (int n = 1; n <= 4; ++n)
         m_Engine.mf_SetOperand(n - 1, mfi_GetValue(n));
-    return m_Engine.mfi_EvaluateFormula(mC_Formula);
+    m_Engine.mf_SetResult(mfi_GetResult());
+    const int computed = m_Engine.mfi_EvaluateFormula(mC_Formula);
+    mf_SetResult(m_Engine.mfi_GetResult());
+    return computed;
+}
+
+void CZNTFuncCalculation::mf_FillEditState(ZNTWordEditState& state) const
+{
+    CZNTWordBlock::mf_FillEditState(state);
+    state.mi_Result = mfi_GetResult();
+    state.mb_UnderFlow = mb_UnderFlow;
+    state.mb_OverFlow = mb_OverFlow;
+    state.mb_Divisor = mfb_GetDivisor();
+}
+
+void CZNTFuncCalculation::mf_ApplyEditState(const ZNTWordEditState& state, bool online)
+{
+    CZNTWordBlock::mf_ApplyEditState(state, online);
+    if (!online)
+        return;
+    mf_SetResult(state.mi_Result);
+    mb_UnderFlow = state.mb_UnderFlow;
+    mb_OverFlow = state.mb_OverFlow;
+    mf_SetDivisor(state.mb_Divisor);
 }
 
 void CZNTFuncCalculation::mf_SetFromDecoded(const QByteArray& formula, std::span<const _compareInput> records)

@@ -8,6 +8,8 @@
 #include "blocks/arith/formulaengine.h"
 #include "blocks/arith/wordblock.h"
 
+#include <atomic>
+
 class CZNTFuncCalculation : public CZNTWordBlock {
     KAL_DECLARE_SERIAL(CZNTFuncCalculation)
 public:
@@ -50,8 +52,8 @@ public:
     const QByteArray& mfC_GetWorkingExpression() const { return m_Engine.mfC_GetWorkingExpression(); }
 
     // ---- result and flags
-    qint32 mfi_GetResult() const { return m_Engine.mfi_GetResult(); }
-    void mf_SetResult(qint32 value) { m_Engine.mf_SetResult(value); }
+    qint32 mfi_GetResult() const { return mi_Result.load(std::memory_order_relaxed); }
+    void mf_SetResult(qint32 value) { mi_Result.store(value, std::memory_order_relaxed); }
     int mfb_GetUnderFlow() const { return mb_UnderFlow; }
     void mf_SetUnderFlow(int on) { mb_UnderFlow = on; }
     int mfb_GetOverFlow() const { return mb_OverFlow; }
@@ -61,6 +63,10 @@ public:
     int mfb_GetEvaluated() const { return mb_Evaluated; }
     void mf_SetEvaluated(int on) { mb_Evaluated = on; }
 
+    // ---- the double click: also the result and flags go online
+    void mf_FillEditState(ZNTWordEditState& state) const override;
+    void mf_ApplyEditState(const ZNTWordEditState& state, bool online) override;
+
 protected:
     bool mfb_RecomputesOffline() const override { return false; }
     QString mfC_MonitorResultLines() const override;
@@ -69,6 +75,9 @@ protected:
 private:
     QByteArray mC_Formula;
     CZNTFormulaEngine m_Engine;
+    // Written by the monitoring thread without a lock; the engine computes
+    // from it and hands its result back.
+    std::atomic<qint32> mi_Result{0};
     int mb_UnderFlow = 0;
     int mb_OverFlow = 0;
     int mb_Evaluated = 0;

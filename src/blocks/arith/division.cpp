@@ -52,22 +52,37 @@ void CZNTFuncDivision::mf_Compute(qint32 a, qint32 b, qint32& quotient, qint32& 
     remainder = qint32(r);
 }
 
+void CZNTFuncDivision::mf_RecomputeResult()
+{
+    qint32 quotient = 0, remainder = 0;
+    mf_Compute(mfi_GetValueA(), mfi_GetValueB(), quotient, remainder);
+    mf_SetResult(quotient, remainder);
+}
+
 void CZNTFuncDivision::mf_SerializeResults(kal::platform::Archive& ar)
 {
     // The record holds the remainder before the quotient.
-    if (ar.IsStoring())
-        ar << mi_Remainder << mi_Quotient;
-    else
-        ar >> mi_Remainder >> mi_Quotient;
+    qint32 quotient = 0, remainder = 0;
+    mfi_GetResult(quotient, remainder);
+    if (ar.IsStoring()) {
+        ar << remainder << quotient;
+    } else {
+        ar >> remainder >> quotient;
+        mf_SetResult(quotient, remainder);
+    }
 }
 
 QString CZNTFuncDivision::mfC_MonitorResultLines() const
 {
-    return kal::arith::ArgText("Q= %d\n R= %d", {}, {mi_Quotient, mi_Remainder});
+    qint32 quotient = 0, remainder = 0;
+    mfi_GetResult(quotient, remainder);
+    return kal::arith::ArgText("Q= %d\n R= %d", {}, {quotient, remainder});
 }
 
 QString CZNTFuncDivision::mfC_BuildParamString(const QStringList& t) const
 {
+    qint32 quotient = 0, remainder = 0;
+    mfi_GetResult(quotient, remainder);
     return kal::arith::ArgText("Input A = %s\nInput B = %s\nQ = %d\nR = %d", {t.value(0), t.value(1)},
-                               {mi_Quotient, mi_Remainder});
+                               {quotient, remainder});
 }

@@ -4,6 +4,8 @@
 // Q = 32767 and R = 0.
 #include "blocks/arith/arithblock.h"
 
+#include <atomic>
+
 class CZNTFuncDivision : public CZNTArithBlock {
     KAL_DECLARE_SERIAL(CZNTFuncDivision)
 public:
@@ -14,29 +16,30 @@ public:
     void mf_InitValues() override;
     void mfi_GetResult(qint32& quotient, qint32& remainder) const
     {
-        quotient = mi_Quotient;
-        remainder = mi_Remainder;
+        quotient = mi_Quotient.load(std::memory_order_relaxed);
+        remainder = mi_Remainder.load(std::memory_order_relaxed);
     }
     // Stores both as they come (the controller's values while monitoring).
     void mf_SetResult(qint32 quotient, qint32 remainder)
     {
-        mi_Quotient = quotient;
-        mi_Remainder = remainder;
+        mi_Quotient.store(quotient, std::memory_order_relaxed);
+        mi_Remainder.store(remainder, std::memory_order_relaxed);
     }
     static void mf_Compute(qint32 a, qint32 b, qint32& quotient, qint32& remainder);
 
 protected:
-    void mf_RecomputeResult() override { mf_Compute(mfi_GetValueA(), mfi_GetValueB(), mi_Quotient, mi_Remainder); }
+    void mf_RecomputeResult() override;
     void mf_SerializeResults(kal::platform::Archive& ar) override;
     QList<_paramInfo> mfC_ReferableValues() const override
     {
         return {_paramInfo{5, "Quotient", 0, -1}, _paramInfo{6, "Remainder", 0, -1}};
     }
-    void mf_ClearResults() override { mi_Quotient = mi_Remainder = 0; }
+    void mf_ClearResults() override { mf_SetResult(0, 0); }
     QString mfC_MonitorResultLines() const override;
     QString mfC_BuildParamString(const QStringList& inputTexts) const override;
 
 private:
-    qint32 mi_Quotient = 0;
-    qint32 mi_Remainder = 0;
+    // Written by the monitoring thread without a lock.
+    std::atomic<qint32> mi_Quotient{0};
+    std::atomic<qint32> mi_Remainder{0};
 };

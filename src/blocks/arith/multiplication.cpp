@@ -24,18 +24,21 @@ qint32 CZNTFuncMultiplication::mfi_Compute(qint32 a, qint32 b)
 
 void CZNTFuncMultiplication::mf_SerializeResults(kal::platform::Archive& ar)
 {
-    if (ar.IsStoring())
-        ar << mi_Result;
-    else
-        ar >> mi_Result;
+    qint32 result = mfi_GetResult();
+    if (ar.IsStoring()) {
+        ar << result;
+    } else {
+        ar >> result;
+        mf_SetResult(result);
+    }
 }
 
 QString CZNTFuncMultiplication::mfC_MonitorResultLines() const
 {
-    return QStringLiteral("Y= %1").arg(mi_Result);
+    return QStringLiteral("Y= %1").arg(mfi_GetResult());
 }
 
 QString CZNTFuncMultiplication::mfC_BuildParamString(const QStringList& t) const
 {
-    return kal::arith::ArgText("Input A = %s\nInput B = %s\nY = %d", {t.value(0), t.value(1)}, {mi_Result});
+    return kal::arith::ArgText("Input A = %s\nInput B = %s\nY = %d", {t.value(0), t.value(1)}, {mfi_GetResult()});
 }

@@ -29,6 +29,25 @@ void CZNTWordBlock::mf_CreatePinsFrom(std::span<const ZNTArithPin> pins)
     }
 }
 
+void CZNTWordBlock::mf_FillEditState(ZNTWordEditState& state) const
+{
+    state.mC_Comment = {mC_Comment, mb_ShowComment, mb_ShowSigNum, mb_ShowMonitor};
+    state.mi_ThirdFields.clear();
+    for (int n = 1; n <= m_Inputs.mfi_GetInputCount(); ++n)
+        state.mi_ThirdFields.push_back(m_Inputs.mfC_Input(n).mC_Record.mi_Value);
+}
+
+void CZNTWordBlock::mf_ApplyEditState(const ZNTWordEditState& state, bool)
+{
+    for (int n = 1; n <= m_Inputs.mfi_GetInputCount() && n <= int(state.mi_ThirdFields.size()); ++n)
+        m_Inputs.mfC_Input(n).mC_Record.mi_Value = state.mi_ThirdFields[size_t(n - 1)];
+}
+
+void CZNTWordBlock::OnLButtonDblClk(unsigned)
+{
+    kal::arith::RunWordBlockEdit(this);
+}
+
 void CZNTWordBlock::mf_SetInputRecords(std::span<const _compareInput> records)
 {
     for (int n = 1; n <= int(records.size()) && n <= m_Inputs.mfi_GetInputCount(); ++n)

@@ -3,6 +3,7 @@
 // inputs on pins 1.., the enable input on pin 0, the wire hooks, the
 // refresh, the monitor and parameter texts around the block's own result
 // lines, copying and comparing the input references.
+#include "blocks/arith/wordedit.h"
 #include "blocks/arith/wordinputs.h"
 #include "model/blockitem.h"
 
@@ -43,7 +44,18 @@ public:
     // The references of a block decoded from the controller, in input order.
     void mf_SetInputRecords(std::span<const _compareInput> records);
 
+    // ---- the double click
+    // The values a parameter dialog starts from, and what an online change
+    // keeps to put back.
+    virtual void mf_FillEditState(ZNTWordEditState& state) const;
+    // Takes the dialog's value kinds or constants; `online` also the values
+    // an online change sends (the formula block's result and flags).
+    virtual void mf_ApplyEditState(const ZNTWordEditState& state, bool online);
+    // Online, a dialog that changed nothing sends nothing (addition block).
+    virtual bool mfb_SkipsUnchangedOnline() const { return false; }
+
     // ---- virtual operations of the block base
+    void OnLButtonDblClk(unsigned flags) override;
     void mf_WireConnected(int pin) override;
     void mf_WireDeleted(int pin) override;
     void mf_ResetBlkParams() override;

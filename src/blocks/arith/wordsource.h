@@ -36,6 +36,12 @@ public:
     virtual bool mfb_IsPasting() const = 0;
     // Every item of the document, in the iteration order of its id-keyed map.
     virtual std::vector<CZNTBlockItem*> mf_GetBlockItemsInMapOrder() const = 0;
+    // Around an online change: the maps code generation reads while one
+    // block is encoded again, and their undoing.
+    virtual void mf_GenerateMapsForForge() {}
+    virtual void mf_UpdateAfterForge() {}
+    // Refreshes the pin comments of the user-function blocks wired to a block.
+    virtual void mf_UpdateUserFuncComments(CZNTBlockItem* block) {}
 };
 
 namespace kal::arith {

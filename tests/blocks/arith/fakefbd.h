@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -135,6 +136,9 @@ public:
         return it == m_slots.end() ? nullptr : it->second;
     }
     bool mfb_IsPasting() const override { return pasting; }
+    void mf_GenerateMapsForForge() override { calls.push_back("maps"); }
+    void mf_UpdateAfterForge() override { calls.push_back("after"); }
+    void mf_UpdateUserFuncComments(CZNTBlockItem*) override { calls.push_back("comments"); }
     std::vector<CZNTBlockItem*> mf_GetBlockItemsInMapOrder() const override
     {
         std::map<int, CZNTBlockItem*> byId;
@@ -147,6 +151,7 @@ public:
     }
 
     bool pasting = false;
+    std::vector<std::string> calls;
 
 private:
     std::vector<std::unique_ptr<CZNTBlockItem>> m_owned;

@@ -1,0 +1,80 @@
+#include "blocks/arith/wordedit.h"
+
+#include "blocks/arith/wordblock.h"
+#include "blocks/arith/wordsource.h"
+#include "model/doc.h"
+#include "platform/messageservice.h"
+
+#include <atomic>
+
+namespace kal::arith {
+
+namespace {
+
+std::atomic<CZNTWordEditServices*> g_services{nullptr};
+
+constexpr unsigned kNeedsFbdMessage = 13189;
+
+// Sends the dialog's values to the controller; the block keeps its old ones
+// when the controller refuses them.
+bool changeOnline(CZNTWordBlock* block, const ZNTWordEditState& chosen, CZNTWordEditServices* services)
+{
+    ZNTWordEditState old;
+    block->mf_FillEditState(old);
+    if (block->mfb_SkipsUnchangedOnline() && old.mi_ThirdFields == chosen.mi_ThirdFields)
+        return true;
+    block->mf_ApplyEditState(chosen, true);
+    CZNTWordInputHost* host = WordInputHost(block->mfpC_GetDocument());
+    if (host)
+        host->mf_GenerateMapsForForge();
+    const bool accepted = services->mfb_ChangeParamInCntr(block);
+    if (!accepted)
+        block->mf_ApplyEditState(old, true);
+    if (host)
+        host->mf_UpdateAfterForge();
+    return accepted;
+}
+
+} // namespace
+
+CZNTWordEditServices* WordEditServices()
+{
+    return g_services.load();
+}
+
+void SetWordEditServices(CZNTWordEditServices* services)
+{
+    g_services.store(services);
+}
+
+void RunWordBlockEdit(CZNTWordBlock* block)
+{
+    CZNTDoc* doc = block->mfpC_GetDocument();
+    if (!doc)
+        return;
+    if (doc->IsA() != 101) {
+        kal::platform::ShowMessage(kNeedsFbdMessage, kal::platform::MessageIcon::Information);
+        return;
+    }
+    CZNTWordEditServices* services = WordEditServices();
+    if (!services)
+        return;
+    ZNTWordEditState state;
+    block->mf_FillEditState(state);
+    if (!services->mfb_RunParamDialog(block, state))
+        return;
+    if (CZNTDoc::mfb_IsEditMode())
+        block->mf_ApplyEditState(state, false);
+    else if (!changeOnline(block, state, services))
+        return;
+    block->mf_SetCommentInfo(state.mC_Comment.mC_Comment, state.mC_Comment.mb_ShowComment,
+                             state.mC_Comment.mb_ShowSigNum, state.mC_Comment.mb_ShowMonitor);
+    block->mf_PrepareMonitorStr(0);
+    block->mf_UpdatePartnerItem(0);
+    block->mf_InvalidateAllViews();
+    doc->SetModifiedFlag();
+    if (CZNTWordInputHost* host = WordInputHost(doc))
+        host->mf_UpdateUserFuncComments(block);
+}
+
+} // namespace kal::arith
