@@ -159,8 +159,10 @@ private:
     int SetCollectData(const std::uint8_t* data, CMonSignal* const* records, int first, int count, int* running);
     int mfi_SimMonitor(int* running);
 
-    // Transfer image and its divisions.
+    // Transfer image and its divisions, and which transfer prepared them.
+    enum ImageMode { IMAGE_NONE, IMAGE_FOR_WRITE, IMAGE_FOR_READ };
     std::vector<std::uint8_t> mB_WriteImage;
+    int mi_ImageMode = IMAGE_NONE;
     int mi_RWDivision = 1;
     int mi_DivStart[20] = {};
     int mi_DivLength[20] = {};

@@ -245,6 +245,8 @@ int CLinkbox::ClearKeepMemory()
 {
     if (mfb_Closed())
         return -1;
+    if (mb_Simulator)
+        return 1;
     return mfi_SendCommand(QByteArray("\x11\x00", 2));
 }
 
@@ -278,6 +280,7 @@ int CLinkbox::mfi_WriteSimulatorProgram(int division)
 
 int CLinkbox::mfi_PrepareWriteImage()
 {
+    mi_ImageMode = IMAGE_NONE;
     const CodeImage& image = LinkCodeImage();
     if (image.plcCodeStatus == 0)
         return -2;
@@ -308,6 +311,7 @@ int CLinkbox::mfi_PrepareWriteImage()
     mB_WriteImage.assign(size_t(IMAGE_HEADER_SIZE + codeBytes), 0);
     std::copy(image.header.begin(), image.header.end(), mB_WriteImage.begin());
     std::copy_n(image.code.begin(), codeBytes, mB_WriteImage.begin() + IMAGE_HEADER_SIZE);
+    mi_ImageMode = IMAGE_FOR_WRITE;
     if (!withTables)
         mi_WriteLinkMemory = 0;
     mf_BuildDivisions(int(mB_WriteImage.size()));
@@ -335,8 +339,8 @@ int CLinkbox::WriteProgram(int division)
     if (division == 0) {
         if (const int prepared = mfi_PrepareWriteImage(); prepared != 0)
             return prepared;
-    } else if (mB_WriteImage.empty()) {
-        return -2;
+    } else if (mi_ImageMode != IMAGE_FOR_WRITE) {
+        return -2; // a later division needs the image its first division prepared
     }
     const int start = mi_DivStart[division];
     const int length = mi_DivLength[division];
@@ -363,6 +367,7 @@ int CLinkbox::WriteProgram(int division)
 
 int CLinkbox::mfi_PrepareReadImage()
 {
+    mi_ImageMode = IMAGE_NONE;
     const std::uint16_t password = ReadPLCPassword();
     if (password == PASSWORD_LINK_ERROR)
         return -1;
@@ -396,6 +401,7 @@ int CLinkbox::mfi_PrepareReadImage()
     }
     mi_ReadProgramBytes = std::min(size, length);
     mB_WriteImage.assign(size_t(length), 0);
+    mi_ImageMode = IMAGE_FOR_READ;
     mf_BuildDivisions(length);
     return 0;
 }
@@ -411,7 +417,7 @@ int CLinkbox::ReadProgram(int division)
     if (division == 0) {
         if (const int prepared = mfi_PrepareReadImage(); prepared != 0)
             return prepared;
-    } else if (mB_WriteImage.empty()) {
+    } else if (mi_ImageMode != IMAGE_FOR_READ) {
         return -2;
     }
     const int start = mi_DivStart[division];

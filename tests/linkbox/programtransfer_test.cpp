@@ -278,6 +278,10 @@ TEST_F(TransferTest, WriteInDivisionsSendsTheSameBytes)
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(link.ReadProgram(i), 0);
     EXPECT_EQ(LinkDecodeBuffers().header + LinkDecodeBuffers().code, imageBytes(700));
+    // A later division never sends an image that a read prepared.
+    controller->clearLog();
+    EXPECT_EQ(link.WriteProgram(1), -2);
+    EXPECT_TRUE(framesOf(0x21).empty());
 }
 
 TEST_F(TransferTest, PasswordsBySeries)

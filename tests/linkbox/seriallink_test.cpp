@@ -194,7 +194,7 @@ TEST_F(SerialLinkTest, ThirtyThirdHandleIsRefusedAndHandlesShareThePort)
 
 TEST_F(SerialLinkTest, SecondTransactionOnABusyHandleIsRefusedAndLeavesTheFirstAlone)
 {
-    controller->setDelayMs(300);
+    controller->setDelayMs(150); // slow, but well inside the acknowledge time-out
     controller->queueFault(FakeController::Fault::Delay);
     Command run(QByteArray("\x14\x01", 2));
     auto first = std::async(std::launch::async, [&] { return transact(run); });
