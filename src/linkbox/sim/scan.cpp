@@ -108,25 +108,19 @@ int CScan::GetMonImage(const CSimDevice& device, int& out) const
     return 1;
 }
 
-int CScan::GetPEdgeImage(const CSimDevice& device, int& out) const
+int CScan::mfi_EdgeImage(const CSimDevice& device, int& out, int from) const
 {
     out = 0;
     const ImageRef ref = mf_Lookup(device.mui_Letter);
     if (!ref.now || device.mui_Number > ref.limit)
         return 0;
-    out = ref.now[device.mui_Number] == 1 && ref.prev[device.mui_Number] == 0 ? 1 : 0;
+    out = ref.prev[device.mui_Number] == from && ref.now[device.mui_Number] == 1 - from ? 1 : 0;
     return 1;
 }
 
-int CScan::GetNEdgeImage(const CSimDevice& device, int& out) const
-{
-    out = 0;
-    const ImageRef ref = mf_Lookup(device.mui_Letter);
-    if (!ref.now || device.mui_Number > ref.limit)
-        return 0;
-    out = ref.now[device.mui_Number] == 0 && ref.prev[device.mui_Number] == 1 ? 1 : 0;
-    return 1;
-}
+int CScan::GetPEdgeImage(const CSimDevice& device, int& out) const { return mfi_EdgeImage(device, out, 0); }
+
+int CScan::GetNEdgeImage(const CSimDevice& device, int& out) const { return mfi_EdgeImage(device, out, 1); }
 
 void CScan::SetZenkai(const CSimDevice& device)
 {

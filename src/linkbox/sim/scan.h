@@ -154,6 +154,8 @@ private:
         unsigned limit = 0;
     };
     ImageRef mf_Lookup(unsigned letter) const;
+    // 1 in out when the device went from `from` last scan to the other value now.
+    int mfi_EdgeImage(const CSimDevice& device, int& out, int from) const;
     void mf_FindInputTerminate(int depth, int id);
     void mf_SortTable(bool byOrder);
     void mf_DefaultScreen();
