@@ -11,7 +11,9 @@
 #include "blocks/logic/pulse.h"
 #include "blocks/logic/randomoneshot.h"
 #include "blocks/logic/rettimer.h"
+#include "blocks/logic/alt.h"
 #include "blocks/logic/setreset.h"
+#include "blocks/logic/shift.h"
 #include "wizard/wizardclasses.h"
 
 void RegisterLogicClasses()

@@ -11,22 +11,12 @@ using kal::platform::Archive;
 using namespace kal::logic;
 
 KAL_IMPLEMENT_SERIAL(CZNTFuncSetReset, CZNTBlockItem, 0)
-KAL_IMPLEMENT_SERIAL(CZNTFuncAlt, CZNTBlockItem, 0)
-KAL_IMPLEMENT_SERIAL(CZNTFuncShift, CZNTBlockItem, 0)
 
 namespace {
 
 constexpr ZNTPinSpec kSetResetPins[] = {{0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}};
-constexpr ZNTPinSpec kAltPins[] = {{0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_BIT_IN2}, {36, 18, 1, PIN_BIT_OUT}};
-constexpr ZNTPinSpec kShiftPins[] = {{0, 4, 0, PIN_BIT_IN},
-                                     {0, 12, 0, PIN_BIT_IN},
-                                     {0, 20, 0, PIN_BIT_IN},
-                                     {0, 28, 0, PIN_BIT_IN},
-                                     {36, 18, 1, PIN_BIT_OUT}};
 
 } // namespace
-
-// ---------------------------------------------------------------- set/reset
 
 CZNTFuncSetReset::CZNTFuncSetReset()
 {
@@ -128,86 +118,5 @@ void CZNTFuncSetReset::OnLButtonDblClk(unsigned)
     spec.skipUnchanged = true;
     spec.get = [this] { return mf_GetParams(); };
     spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, spec);
-}
-
-// ---------------------------------------------------------------- alternate
-
-CZNTFuncAlt::CZNTFuncAlt()
-{
-    mC_IconName = "ALT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 0;
-    mi_DeviceType = 0;
-}
-
-CZNTFuncAlt::CZNTFuncAlt(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
-{
-    mC_IconName = "ALT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
-    mf_CreatePins();
-}
-
-void CZNTFuncAlt::mf_CreatePins()
-{
-    CreatePinsFromTable(this, kAltPins);
-}
-
-void CZNTFuncAlt::mf_CopyFromMid(const CMidBlockItem* item, int keep)
-{
-    CZNTBlockItem::mf_CopyFromMid(item, keep);
-    ZNTSourceValues v;
-    if (IsSecondSeriesType() && ReadMid(item, v, 1))
-        mi_Retain = int(v.values[0]);
-}
-
-void CZNTFuncAlt::OnLButtonDblClk(unsigned)
-{
-    ZNTParamEditSpec spec;
-    spec.dialogId = 2020;
-    spec.sendsOnline = false;
-    spec.takesMonitorFlag = false;
-    spec.get = [this] { return ZNTBlockParams{{mi_Retain}, {}}; };
-    spec.set = [this](const ZNTBlockParams& p) {
-        if (!p.values.empty())
-            mi_Retain = int(p.values[0]);
-    };
-    RunParamEdit(this, spec);
-}
-
-// ---------------------------------------------------------------- shift
-
-CZNTFuncShift::CZNTFuncShift()
-{
-    mC_IconName = "SHIFT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 0;
-    mi_DeviceType = 0;
-}
-
-CZNTFuncShift::CZNTFuncShift(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
-{
-    mC_IconName = "SHIFT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
-    mf_CreatePins();
-}
-
-void CZNTFuncShift::mf_CreatePins()
-{
-    CreatePinsFromTable(this, kShiftPins);
-}
-
-void CZNTFuncShift::OnLButtonDblClk(unsigned)
-{
-    ZNTParamEditSpec spec;
-    spec.dialogId = 2080;
-    spec.sendsOnline = false;
-    spec.takesMonitorFlag = false;
-    spec.get = [] { return ZNTBlockParams{}; };
-    spec.set = [](const ZNTBlockParams&) {};
     RunParamEdit(this, spec);
 }

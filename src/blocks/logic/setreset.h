@@ -32,31 +32,3 @@ private:
     int mi_Priority = 1;
     int mi_Retentive = 0;
 };
-
-// The alternate block: its output toggles on each rising edge of its first
-// input and is cleared by its second. Its retentive option is the block
-// base's retentive word.
-class CZNTFuncAlt : public CZNTBlockItem {
-    KAL_DECLARE_SERIAL(CZNTFuncAlt)
-public:
-    CZNTFuncAlt();
-    CZNTFuncAlt(QPoint position, unsigned blockNo, CZNTDoc* doc);
-
-    unsigned IsA() const override { return 307; }
-    void OnLButtonDblClk(unsigned flags) override;
-    void mf_CreatePins() override;
-    void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;
-};
-
-// The shift block: a one-bit shift stage with data, shift pulse, set and
-// reset inputs.
-class CZNTFuncShift : public CZNTBlockItem {
-    KAL_DECLARE_SERIAL(CZNTFuncShift)
-public:
-    CZNTFuncShift();
-    CZNTFuncShift(QPoint position, unsigned blockNo, CZNTDoc* doc);
-
-    unsigned IsA() const override { return 335; }
-    void OnLButtonDblClk(unsigned flags) override;
-    void mf_CreatePins() override;
-};

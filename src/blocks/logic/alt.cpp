@@ -1,0 +1,59 @@
+#include "blocks/logic/alt.h"
+
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/pintable.h"
+#include "model/pin.h"
+
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncAlt, CZNTBlockItem, 0)
+
+namespace {
+constexpr ZNTPinSpec kAltPins[] = {{0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_BIT_IN2}, {36, 18, 1, PIN_BIT_OUT}};
+} // namespace
+
+CZNTFuncAlt::CZNTFuncAlt()
+{
+    mC_IconName = "ALT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 0;
+    mi_DeviceType = 0;
+}
+
+CZNTFuncAlt::CZNTFuncAlt(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "ALT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+}
+
+void CZNTFuncAlt::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kAltPins);
+}
+
+void CZNTFuncAlt::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    ZNTSourceValues v;
+    if (IsSecondSeriesType() && ReadMid(item, v, 1))
+        mi_Retain = int(v.values[0]);
+}
+
+void CZNTFuncAlt::OnLButtonDblClk(unsigned)
+{
+    ZNTParamEditSpec spec;
+    spec.dialogId = 2020;
+    spec.sendsOnline = false;
+    spec.takesMonitorFlag = false;
+    spec.get = [this] { return ZNTBlockParams{{mi_Retain}, {}}; };
+    spec.set = [this](const ZNTBlockParams& p) {
+        if (!p.values.empty())
+            mi_Retain = int(p.values[0]);
+    };
+    RunParamEdit(this, spec);
+}
+

@@ -1,0 +1,51 @@
+#include "blocks/logic/shift.h"
+
+#include "blocks/logic/logicsources.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/pintable.h"
+#include "model/pin.h"
+
+using namespace kal::logic;
+
+KAL_IMPLEMENT_SERIAL(CZNTFuncShift, CZNTBlockItem, 0)
+
+namespace {
+constexpr ZNTPinSpec kShiftPins[] = {{0, 4, 0, PIN_BIT_IN},
+                                     {0, 12, 0, PIN_BIT_IN},
+                                     {0, 20, 0, PIN_BIT_IN},
+                                     {0, 28, 0, PIN_BIT_IN},
+                                     {36, 18, 1, PIN_BIT_OUT}};
+} // namespace
+
+CZNTFuncShift::CZNTFuncShift()
+{
+    mC_IconName = "SHIFT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = 0;
+    mi_DeviceType = 0;
+}
+
+CZNTFuncShift::CZNTFuncShift(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+{
+    mC_IconName = "SHIFT";
+    mui_DeviceLetter = 'B';
+    mui_DeviceNo = blockNo;
+    mi_DeviceType = 0;
+    mf_CreatePins();
+}
+
+void CZNTFuncShift::mf_CreatePins()
+{
+    CreatePinsFromTable(this, kShiftPins);
+}
+
+void CZNTFuncShift::OnLButtonDblClk(unsigned)
+{
+    ZNTParamEditSpec spec;
+    spec.dialogId = 2080;
+    spec.sendsOnline = false;
+    spec.takesMonitorFlag = false;
+    spec.get = [] { return ZNTBlockParams{}; };
+    spec.set = [](const ZNTBlockParams&) {};
+    RunParamEdit(this, spec);
+}
