@@ -6,6 +6,7 @@
 #include "blocks/arith/multiplication.h"
 #include "blocks/arith/register.h"
 #include "blocks/arith/subtraction.h"
+#include "common/scriptedmessages.h"
 #include "fakefbd.h"
 #include "platform/codepage.h"
 
@@ -141,6 +142,33 @@ TEST(FormulaBlock, TextsNameEveryInput)
     EXPECT_EQ(text(calc->mfC_GetMonitorText()), QStringLiteral("B02:Cal Result\n2\n-3\n4\nY =  9"));
     EXPECT_EQ(text(calc->mfC_GetParamString()),
               QString::fromUtf8("Вход А = Cal Result (B02)\nВход B = 2\nInput C = -3\nInput D = 4\nY =  9"));
+}
+
+TEST(FormulaBlock, ThePostfixFormAlwaysBelongsToTheStoredFormula)
+{
+    kal::testfakes::ScriptedMessages messages;
+    CZNTFuncCalculation calc(QPoint(0, 0), 1, nullptr);
+    calc.mf_SetFormula("Y=A+B");
+    EXPECT_EQ(calc.mfC_GetPostfix(), QByteArray("AB+"));
+
+    // An editor trying other formulas leaves the block as it is.
+    EXPECT_EQ(CZNTFuncCalculation::mfC_FormulaIsValid("A*(-B)"), 1);
+    EXPECT_EQ(CZNTFuncCalculation::mfC_FormulaIsValid("((((((((A))))))))"), 0);
+    EXPECT_EQ(calc.mfC_GetWorkingExpression(), QByteArray("A+B"));
+    EXPECT_EQ(calc.mfC_GetPostfix(), QByteArray("AB+"));
+
+    calc.mf_SetFormula("Y=A*(-B)");
+    EXPECT_EQ(calc.mfC_GetPostfix(), QByteArray("AB_*"));
+    calc.mf_SetValue(1, 3);
+    calc.mf_SetValue(2, 4);
+    EXPECT_EQ(calc.mfi_EvaluateFormula(), 1);
+    EXPECT_EQ(calc.mfi_GetResult(), -12);
+
+    // A formula that cannot be converted leaves no postfix form behind.
+    calc.mf_SetFormula("Y=A+1");
+    EXPECT_TRUE(calc.mfC_GetPostfix().isEmpty());
+    EXPECT_EQ(calc.mfi_EvaluateFormula(), 0);
+    EXPECT_EQ(calc.mfi_GetResult(), -12);
 }
 
 } // namespace
