@@ -4,6 +4,7 @@
 #include "app/zntapp.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/calculation.h"
+#include "blocks/arith/division.h"
 #include "blocks/arith/refresh.h"
 #include "blocks/arith/register.h"
 #include "blocks/arith/subtraction.h"
@@ -194,6 +195,66 @@ TEST_F(WordSources, ConnectionsDuringAWriteAPasteAndFromSpecialSources)
     add->mf_ResetBlkParams();
     EXPECT_EQ(*add->mfs_GetInputB(), _compareInput{});
     EXPECT_EQ(add->mfi_GetValueB(), 4);
+}
+
+TEST_F(WordSources, ReferencesKeepTheirKindWithinOneSourceType)
+{
+    auto* add = doc.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 1, &doc), 1);
+    auto* other = doc.source(304, 6, 6);
+    other->values = {{9, 70}, {0, 7}};
+    doc.wire(timer, 1, add, 1);
+    add->mf_WireConnected(1);
+    add->mfs_GetInputA()->mi_Value = 0; // "CurOnDelay" chosen in the dialog
+
+    // Removed and wired to another delay timer: that timer's default kind.
+    doc.unwire(add, 1);
+    add->mf_WireDeleted(1);
+    doc.wire(other, 1, add, 1);
+    add->mf_WireConnected(1);
+    EXPECT_EQ(*add->mfs_GetInputA(), (_compareInput{'B', 6, 9}));
+    EXPECT_EQ(add->mfi_GetValueA(), 70);
+
+    // Moved without removal to a source of the same type: the kind stays.
+    add->mfs_GetInputA()->mi_Value = 0;
+    doc.unwire(add, 1);
+    doc.wire(timer, 1, add, 1);
+    add->mf_WireConnected(1);
+    EXPECT_EQ(*add->mfs_GetInputA(), (_compareInput{'B', 2, 0}));
+    EXPECT_EQ(add->mfi_GetValueA(), 5);
+
+    // The enable input keeps the device on its wire.
+    doc.wire(timer, 1, add, 0);
+    add->mf_WireConnected(0);
+    EXPECT_EQ(add->mfC_GetInputs().mC_Enable.mi_SourceType, 'B');
+    EXPECT_EQ(add->mfC_GetInputs().mC_Enable.mi_SourceNo, 2);
+}
+
+TEST_F(WordSources, MinusWordRangeOverMinusOneSaturatesOnTheWiringPaths)
+{
+    auto* dividend = doc.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 7, &doc), 7);
+    dividend->mf_SetResult(-32768);
+    auto* div = doc.add(std::make_unique<CZNTFuncDivision>(QPoint(0, 100), 8, &doc), 8);
+    *div->mfs_GetInputB() = {0, 0, -1};
+    div->mf_SetValue(2, -1);
+    doc.wire(dividend, 4, div, 1);
+    div->mf_WireConnected(1);
+    qint32 q = 0, r = 0;
+    div->mfi_GetResult(q, r);
+    EXPECT_EQ(q, 32767);
+    EXPECT_EQ(r, 0);
+    div->mf_SetResult(0, 0);
+    div->mf_ValueUpdation();
+    div->mfi_GetResult(q, r);
+    EXPECT_EQ(q, 32767);
+
+    // A single block in the document: the id-list refresh does nothing.
+    FakeFbdDoc lone;
+    auto* only = lone.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 1, &lone), 1);
+    only->mf_SetResult(5);
+    kal::arith::RefreshWordBlocks(&lone, std::array<unsigned, 1>{331}, kal::arith::ZNTRefreshForm::IdList);
+    EXPECT_EQ(only->mfi_GetResult(), 5);
+    kal::arith::RefreshWordBlocks(&lone, std::array<unsigned, 1>{331}, kal::arith::ZNTRefreshForm::Map);
+    EXPECT_EQ(only->mfi_GetResult(), 0) << "the map form refreshes it: 0 + 0";
 }
 
 TEST_F(WordSources, ARetentiveTimerInMinutesAndSecondsNamesTheKinds)
