@@ -158,4 +158,21 @@ TEST(BlockRecords, FormulaBlockIsEvaluatedWhenLoaded)
     }
 }
 
+TEST(BlockRecords, CopyTakesTheReferencesAndComparingLooksAtTheirThirdFields)
+{
+    CZNTFuncSubtraction a(QPoint(10, 20), 3, nullptr);
+    CZNTFuncSubtraction b(QPoint(10, 20), 3, nullptr);
+    fillTwoInputs(a);
+    a.mf_SetComment("x");
+    b.mf_Copy(&a);
+    EXPECT_EQ(*b.mfs_GetInputA(), (_compareInput{'B', 3, 35}));
+    EXPECT_EQ(*b.mfs_GetInputB(), (_compareInput{0, 0, -7}));
+    EXPECT_EQ(b.mfi_GetValueA(), 0) << "values are not copied";
+    EXPECT_TRUE(a.mfb_IsEqual(&b, 0));
+    b.mfs_GetInputB()->mi_Value = 8;
+    EXPECT_FALSE(a.mfb_IsEqual(&b, 0));
+    CZNTFuncAddition other(QPoint(10, 20), 3, nullptr);
+    EXPECT_FALSE(a.mfb_IsEqual(&other, 0));
+}
+
 } // namespace
