@@ -21,13 +21,8 @@ void CSimFuncCalculation::mf_Execute()
 {
     mf_BeginStep();
     bool all = mfi_ReadBit(mC_Enable, 1) != 0;
-    for (int i = 0; all && i < 4; ++i) {
-        int value = 0, extra = 0;
-        if (GetInputActualValue(mC_In[i], value, extra))
-            mi_Operand[i] = value;
-        else
-            all = false;
-    }
+    for (int i = 0; all && i < 4; ++i)
+        all = mfb_ReadWord(mC_In[i], mi_Operand[i]);
     if (all) {
         mi_StackStart = 0;
         mf_CalculateResult();

@@ -72,6 +72,15 @@ int CSimCode::GetInputActualValue(const CCmpInput& input, int& value, int& extra
     }
 }
 
+bool CSimCode::mfb_ReadWord(const CCmpInput& input, int& lastRead) const
+{
+    int value = 0, extra = 0;
+    if (!GetInputActualValue(input, value, extra))
+        return false;
+    lastRead = value;
+    return true;
+}
+
 void CSimCode::mf_BeginStep() const { mpC_Scan->SetZenkai(mC_Output); }
 void CSimCode::mf_EndStep() const { mpC_Scan->BuffZenkai(mC_Output); }
 void CSimCode::mf_WriteOutput(int bit) const { mpC_Scan->SetImage(mC_Output, bit); }

@@ -59,6 +59,8 @@ public:
 protected:
     // Reads a word input; 1 when a value was obtained.
     int GetInputActualValue(const CCmpInput& input, int& value, int& extra) const;
+    // Reads a word input into lastRead; false, and lastRead kept, without a value.
+    bool mfb_ReadWord(const CCmpInput& input, int& lastRead) const;
 
     // Helpers for the scan-step frame and bit inputs.
     void mf_BeginStep() const;

@@ -33,13 +33,8 @@ void CSimFuncSpeedDetect::mf_Execute()
     mpC_Scan->GetPEdgeImage(mC_Pulse, edge);
     if (edge && mi_Pulses < INT_MAX)
         ++mi_Pulses;
-    int a = 0, b = 0, extra = 0;
-    const bool haveA = GetInputActualValue(mC_Upper, a, extra) != 0;
-    if (haveA)
-        mi_A = a;
-    const bool haveB = GetInputActualValue(mC_Lower, b, extra) != 0;
-    if (haveB)
-        mi_B = b;
+    const bool haveA = mfb_ReadWord(mC_Upper, mi_A);
+    const bool haveB = mfb_ReadWord(mC_Lower, mi_B);
     if (!haveA || !haveB) {
         mf_EndStep();
         return;
