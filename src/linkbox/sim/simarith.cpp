@@ -17,39 +17,9 @@ void CSimFuncArith2::mf_Switch(int bit) const
 void CSimFuncArith2::mf_Execute()
 {
     mf_BeginStep();
-    if (mfi_ReadBit(mC_Enable, 1)) {
-        int a = 0, b = 0, extra = 0;
-        const bool haveA = GetInputActualValue(mC_A, a, extra) != 0;
-        if (haveA)
-            mi_A = a;
-        const bool haveB = GetInputActualValue(mC_B, b, extra) != 0;
-        if (haveB)
-            mi_B = b;
-        if (haveA && haveB)
-            mf_Switch(mfb_Compute() ? 1 : 0);
-    }
+    if (mfb_ReadInputs())
+        mf_Switch(mfb_Compute() ? 1 : 0);
     mf_EndStep();
-}
-
-void CSimFuncArith2::Move(const CSimCode& other)
-{
-    CSimCode::Move(other);
-    if (const auto* o = dynamic_cast<const CSimFuncArith2*>(&other)) {
-        mC_Enable = o->mC_Enable;
-        mC_A = o->mC_A;
-        mC_B = o->mC_B;
-        mf_MarkKey(mC_Enable);
-    }
-}
-
-int CSimFuncArith2::mfi_GetDependId(int index) const
-{
-    switch (index) {
-    case 0: return mC_Enable.mi_SourceId;
-    case 1: return mC_A.mi_SourceId;
-    case 2: return mC_B.mi_SourceId;
-    default: return -1;
-    }
 }
 
 bool CSimFuncArithResult::mfb_Compute()

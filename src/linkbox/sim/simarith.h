@@ -2,29 +2,17 @@
 // Simulated arithmetic blocks and the formula block. Operands are word
 // inputs; results are kept in the object, limited to -32768..32767, and the
 // block's bit signals an overflow or a division by zero.
-#include "linkbox/sim/simcode.h"
+#include "linkbox/sim/simoperands.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 
-// Enable input and two operands, shared by the four arithmetic blocks.
-class CSimFuncArith2 : public CSimCode {
+// The frame of the four arithmetic blocks: compute and switch the overflow bit.
+class CSimFuncArith2 : public CSimFuncOperands {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncOperands::CSimFuncOperands;
     void mf_Execute() override;
-    void Move(const CSimCode& other) override;
-    int mfi_InputPins() const override { return 3; }
-    int mfi_GetDependId(int index) const override;
-
-    int mfi_GetAinput() const { return mi_A; }
-    int mfi_GetBinput() const { return mi_B; }
-
-    CSimDevice mC_Enable;
-    CCmpInput mC_A;
-    CCmpInput mC_B;
-    int mi_A = 0;
-    int mi_B = 0;
 
 protected:
     // Computes from mi_A and mi_B; true for an overflow or division by zero.

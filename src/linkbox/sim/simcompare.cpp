@@ -21,82 +21,37 @@ int compare(int op, int a, int b)
 void CSimFuncCompare::mf_Execute()
 {
     mf_BeginStep();
-    if (mfi_ReadBit(mC_Enable, 1)) {
-        int a = 0, b = 0, extra = 0;
-        const bool haveA = GetInputActualValue(mC_A, a, extra) != 0;
-        if (haveA)
-            mi_A = a;
-        const bool haveB = GetInputActualValue(mC_B, b, extra) != 0;
-        if (haveB)
-            mi_B = b;
-        if (haveA && haveB)
-            mf_WriteOutput(compare(mi_Operator, a, b));
-    }
+    if (mfb_ReadInputs())
+        mf_WriteOutput(compare(mi_Operator, mi_A, mi_B));
     mf_EndStep();
 }
 
 void CSimFuncCompare::Move(const CSimCode& other)
 {
-    CSimCode::Move(other);
-    if (const auto* o = dynamic_cast<const CSimFuncCompare*>(&other)) {
-        mC_Enable = o->mC_Enable;
-        mC_A = o->mC_A;
-        mC_B = o->mC_B;
+    CSimFuncOperands::Move(other);
+    if (const auto* o = dynamic_cast<const CSimFuncCompare*>(&other))
         mi_Operator = o->mi_Operator;
-        mf_MarkKey(mC_Enable);
-    }
-}
-
-int CSimFuncCompare::mfi_GetDependId(int index) const
-{
-    switch (index) {
-    case 0: return mC_Enable.mi_SourceId;
-    case 1: return mC_A.mi_SourceId;
-    case 2: return mC_B.mi_SourceId;
-    default: return -1;
-    }
 }
 
 // ---- three-input comparisons -------------------------------------------------
 
-bool CSimFuncCmp3::mfb_ReadInputs()
+bool CSimFuncCmp3::mfb_ReadOperands()
 {
-    if (!mfi_ReadBit(mC_Enable, 1))
-        return false;
-    bool all = true;
-    int value = 0, extra = 0;
-    CCmpInput* inputs[3] = {&mC_A, &mC_B, &mC_C};
-    int* lastRead[3] = {&mi_A, &mi_B, &mi_C};
-    for (int i = 0; i < 3; ++i) {
-        if (GetInputActualValue(*inputs[i], value, extra))
-            *lastRead[i] = value;
-        else
-            all = false;
-    }
-    return all;
+    const bool haveAB = CSimFuncOperands::mfb_ReadOperands();
+    const bool haveC = mfb_ReadWord(mC_C, mi_C);
+    return haveAB && haveC;
 }
 
 void CSimFuncCmp3::Move(const CSimCode& other)
 {
-    CSimCode::Move(other);
-    if (const auto* o = dynamic_cast<const CSimFuncCmp3*>(&other)) {
-        mC_Enable = o->mC_Enable;
-        mC_A = o->mC_A;
-        mC_B = o->mC_B;
+    CSimFuncOperands::Move(other);
+    if (const auto* o = dynamic_cast<const CSimFuncCmp3*>(&other))
         mC_C = o->mC_C;
-        mf_MarkKey(mC_Enable);
-    }
 }
 
 int CSimFuncCmp3::mfi_GetDependId(int index) const
 {
-    switch (index) {
-    case 0: return mC_Enable.mi_SourceId;
-    case 1: return mC_A.mi_SourceId;
-    case 2: return mC_B.mi_SourceId;
-    case 3: return mC_C.mi_SourceId;
-    default: return -1;
-    }
+    return index == 3 ? mC_C.mi_SourceId : CSimFuncOperands::mfi_GetDependId(index);
 }
 
 void CSimFuncZoneCmp::mf_Execute()

@@ -2,7 +2,7 @@
 // Simulated counting, comparing and analog blocks: counter, up/down counter,
 // compare, zone compare, Schmitt trigger, gain, speed detection, pulse-width
 // modulation, PID and analog output.
-#include "linkbox/sim/simcode.h"
+#include "linkbox/sim/simoperands.h"
 
 #include <cstdint>
 
@@ -57,50 +57,32 @@ public:
     int mi_SetCount = 0; // as last read
 };
 
-class CSimFuncCompare : public CSimCode {
+class CSimFuncCompare : public CSimFuncOperands {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncOperands::CSimFuncOperands;
     unsigned IsA() const override { return 11310; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncCompare; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
-    int mfi_InputPins() const override { return 3; }
-    int mfi_GetDependId(int index) const override;
 
-    int mfi_GetAinput() const { return mi_A; }
-    int mfi_GetBinput() const { return mi_B; }
-
-    CSimDevice mC_Enable;
-    CCmpInput mC_A;
-    CCmpInput mC_B;
     int mi_Operator = 0; // 0 ">", 1 ">=", 2 "=", 3 "!=", 4 "<=", 5 "<"
-    int mi_A = 0;
-    int mi_B = 0;
 };
 
-// Three word inputs behind an enable input: zone compare and Schmitt trigger.
-class CSimFuncCmp3 : public CSimCode {
+// A third word input (pin 3) after A and B: zone compare and Schmitt trigger.
+class CSimFuncCmp3 : public CSimFuncOperands {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncOperands::CSimFuncOperands;
     void Move(const CSimCode& other) override;
     int mfi_InputPins() const override { return 4; }
     int mfi_GetDependId(int index) const override;
 
-    int mfi_GetAinput() const { return mi_A; }
-    int mfi_GetBinput() const { return mi_B; }
     int mfi_GetCinput() const { return mi_C; }
 
-    CSimDevice mC_Enable;
-    CCmpInput mC_A;
-    CCmpInput mC_B;
     CCmpInput mC_C;
-    int mi_A = 0;
-    int mi_B = 0;
     int mi_C = 0;
 
 protected:
-    // Enable on (or unwired) and all three values read.
-    bool mfb_ReadInputs();
+    bool mfb_ReadOperands() override;
 };
 
 class CSimFuncZoneCmp : public CSimFuncCmp3 {
