@@ -1,6 +1,7 @@
 #include "linkbox/monitorrecords.h"
 
 #include <functional>
+#include <vector>
 
 namespace kal::link {
 namespace {
