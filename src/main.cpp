@@ -1,7 +1,8 @@
 // The kal program: starts the application shell.
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
 
+#include "app/appshell.h"
 #include "app/messagebox.h"
 #include "platform/strings.h"
 
@@ -11,13 +12,27 @@ int main(int argc, char** argv)
     kal::app::MessageBoxService messages;
     kal::platform::setMessageService(&messages);
 
-    const QString title = kal::platform::LoadString(3);
-    QApplication::setApplicationName(title);
-    QMainWindow window;
-    window.setWindowTitle(title);
-    window.resize(1024, 768);
-    window.show();
-    const int result = app.exec();
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    CZNTAppShell::Options options;
+    // The start-up benchmark measures the way to a usable main window: no
+    // splash, and the program ends as soon as the window is up.
+    const bool probe = qEnvironmentVariableIsSet("KAL_STARTUP_PROBE");
+    if (probe)
+        options.showSplash = false;
+
+    int result = 0;
+    {
+        CZNTAppShell shell;
+        if (!shell.InitInstance(arguments, options)) {
+            kal::platform::setMessageService(nullptr);
+            return 1;
+        }
+        if (probe)
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        result = app.exec();
+        shell.ExitInstance();
+    }
     kal::platform::setMessageService(nullptr);
     return result;
 }

@@ -30,7 +30,8 @@ void CZNTApp::setBaseDir(const QString& base)
 {
     std::lock_guard lock(m_dirsLock);
     mC_BaseDir = base;
-    mC_UserFuncDir = base + QStringLiteral("/library/UserFunc");
+    // The same lower-case folders the platform's path helper makes.
+    mC_UserFuncDir = base + QStringLiteral("/library/userfunc");
     mC_BitmapDir = base + QStringLiteral("/library/bitmap");
 }
 

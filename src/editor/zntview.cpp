@@ -34,6 +34,14 @@ CZNTView::~CZNTView()
         mp_Doc->mf_RemoveView(this);
 }
 
+void CZNTView::mf_DetachDocument()
+{
+    if (mp_Doc)
+        mp_Doc->mf_RemoveView(this);
+    mp_Doc = nullptr;
+    mC_SelectionList.clear();
+}
+
 // ---------------------------------------------------------------- selection
 
 int CZNTView::mfi_SelectObj(CZNTDrawObj* obj, bool add)

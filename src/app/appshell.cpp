@@ -1,0 +1,444 @@
+#include "app/appshell.h"
+
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/controllertypedlg.h"
+#include "app/mainframe.h"
+#include "app/splashdlg.h"
+#include "app/systemicons.h"
+#include "app/zntapp.h"
+#include "editor/editorhost.h"
+#include "editor/zntview.h"
+#include "model/doc.h"
+#include "platform/messageservice.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+
+using namespace kal::app;
+using kal::platform::LoadString;
+
+namespace {
+
+ZNTProgramFactory* g_factory = nullptr;
+
+// The framework's "command failed" message.
+void showCommandFailed()
+{
+    kal::platform::ShowMessage(61705, kal::platform::MessageIcon::Error);
+}
+
+} // namespace
+
+ZNTProgramFactory* programFactory()
+{
+    return g_factory;
+}
+
+void setProgramFactory(ZNTProgramFactory* factory)
+{
+    g_factory = factory;
+}
+
+CZNTAppShell::CZNTAppShell()
+{
+    mfn_AskControllerType = [this](int startType, ZNTControllerChoice& choice) {
+        CZNTControllerTypeDlg dlg(mp_Frame.get());
+        dlg.mf_SetControllerType(startType);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        choice = dlg.mfs_Choice();
+        return true;
+    };
+}
+
+CZNTAppShell::~CZNTAppShell()
+{
+    ExitInstance();
+}
+
+QString CZNTAppShell::mfC_MainWindowTitle(const QString& path)
+{
+    QString name;
+    if (path.isEmpty())
+        name = LoadString(13160) + QLatin1Char('.') + LoadString(13278);
+    else
+        name = QFileInfo(path).fileName();
+    return LoadString(3) + LoadString(13127) + name;
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& options)
+{
+    CZNTApp& app = theApp();
+    app.mb_StartingUp = 1;
+    QCoreApplication::setApplicationName(LoadString(33028));
+    mC_Recent.Load();
+    // Built-in icon tables: the documents draw device and block pictures
+    // through them.
+    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int state, int set, QPoint pos) {
+        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, state, set, pos);
+    };
+
+    mp_Frame = std::make_unique<CMainFrame>();
+    setMainFrame(mp_Frame.get());
+    setDocHost(mp_Frame.get());
+    setEditorHost(mp_Frame.get());
+    mp_Frame->mfn_AppCommand = [this](int id) { return mf_OnCommand(id); };
+    mp_Frame->mfn_CommandState = [this](int id, bool& enabled, bool& checked) { return mf_CommandState(id, enabled, checked); };
+    mp_Frame->mfn_OpenDocumentFile = [this](const QString& path) { OpenDocumentFile(path); };
+    mp_Frame->mfn_CanClose = [this] { return mf_CloseProgram(true); };
+    mp_Frame->mfn_WriteProgram = [this](CZNTDoc*, const QString& path) { return mp_Program && mp_Program->mfb_Write(path); };
+    mp_Frame->mfn_ViewCommand = [this](int id) {
+        QMdiSubWindow* sub = mp_Frame->mfpC_MdiArea()->activeSubWindow();
+        if (auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr)
+            return view->mfb_OnCommand(id);
+        return false;
+    };
+    mp_Frame->mf_UpdateRecentFiles(mC_Recent);
+
+    if (options.showSplash) {
+        CZNTSplashDlg splash(nullptr, options.splashMilliseconds);
+        splash.exec();
+    }
+
+    // Command line: a file opens; without one the program starts empty. The
+    // print verbs come with printing.
+    const bool printVerb = !arguments.isEmpty() && (arguments.first() == QLatin1String("/p") || arguments.first() == QLatin1String("/pt"));
+    if (!arguments.isEmpty() && !printVerb)
+        OpenDocumentFile(arguments.first());
+
+    if (options.showMaximized)
+        mp_Frame->showMaximized();
+    else
+        mp_Frame->show();
+    app.mb_StartingUp = 0;
+    app.mb_ClosingProgram = 0;
+
+    // Library folders under the base folder, made when missing.
+    app.setBaseDir(kal::platform::baseDir());
+    kal::platform::createStandardFolders();
+    QDir::setCurrent(app.baseDir());
+    return true;
+}
+
+int CZNTAppShell::ExitInstance()
+{
+    if (!mp_Frame)
+        return 0;
+    mf_CloseProgram(false);
+    if (docHost() == mp_Frame.get())
+        setDocHost(nullptr);
+    if (editorHost() == mp_Frame.get())
+        setEditorHost(nullptr);
+    mp_Frame.reset();
+    CZNTDoc::ms_SystemIconPainter = nullptr;
+    return 0;
+}
+
+// ---------------------------------------------------------------- commands
+
+bool CZNTAppShell::mf_OnCommand(int id)
+{
+    switch (id) {
+    case cmd::FileNew: OnFileNew(); return true;
+    case cmd::FileClose: OnFileClose(); return true;
+    case cmd::FileSave: OnFileSave(); return true;
+    case cmd::FileSaveAs: OnFileSaveAs(); return true;
+    case cmd::ViewSchematic: OnViewSchematic(); return true;
+    case cmd::ViewFbd: OnViewFBD(); return true;
+    default: return false;
+    }
+}
+
+bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
+{
+    checked = false;
+    switch (id) {
+    case cmd::FileNew:
+        enabled = true;
+        return true;
+    case cmd::ViewSchematic:
+        enabled = mfb_IsProgramOpen() && CZNTDoc::mfb_IsEditMode();
+        mp_Frame->mfpC_Action(id)->setText(LoadString(mp_SchematicFrame && mp_SchematicFrame->isVisible() ? 13128 : 13129));
+        return true;
+    case cmd::ViewFbd: {
+        enabled = mfb_IsProgramOpen() && CZNTDoc::mfb_IsEditMode();
+        bool visible = false;
+        for (const auto& [wnd, frame] : mC_FbdFrames)
+            visible = visible || frame->isVisible();
+        mp_Frame->mfpC_Action(id)->setText(LoadString(visible ? 13130 : 13131));
+        return true;
+    }
+    case cmd::FileClose:
+    case cmd::FileSave:
+    case cmd::FileSaveAs:
+        enabled = mfb_IsProgramOpen();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- program life
+
+bool CZNTAppShell::mf_CloseProgram(bool askSave)
+{
+    if (!mp_Program)
+        return true;
+    CZNTApp& app = theApp();
+    app.mb_ClosingProgram = 1;
+    if (askSave && !mp_Program->mfb_SaveModified()) {
+        app.mb_ClosingProgram = 0;
+        return false;
+    }
+    mp_Frame->mf_ShowToolBars();
+    // The frames may be inside their own close handling: they go later,
+    // and their views forget the documents now.
+    for (CChildFrame* frame : mp_Frame->findChildren<CChildFrame*>()) {
+        if (auto* view = qobject_cast<CZNTView*>(frame->widget()))
+            view->mf_DetachDocument();
+        frame->hide();
+        mp_Frame->mfpC_MdiArea()->removeSubWindow(frame);
+        frame->deleteLater();
+    }
+    mp_SchematicFrame = nullptr;
+    mC_FbdFrames.clear();
+    mp_Frame->mf_SetPaletteDocument(nullptr);
+    mp_Program.reset();
+    mC_Path.clear();
+    mp_Frame->mf_HidePaletteBars();
+    mp_Frame->mf_HideToolBars();
+    mp_Frame->mf_SetProgramMenus(false);
+    mp_Frame->setWindowTitle(LoadString(3));
+    app.mb_ClosingProgram = 0;
+    return true;
+}
+
+CChildFrame* CZNTAppShell::mf_MakeFrame(QWidget* view, int wndId, bool creatingSchematic)
+{
+    auto* frame = new CChildFrame(wndId < 0 ? mp_Program->mfpC_SchematicDoc() : mp_Program->mfpC_FbdDoc(), wndId);
+    frame->setWidget(view);
+    frame->mfn_OnClose = [this](CChildFrame* f) { mf_OnFrameClose(f); };
+    frame->mfn_OnSize = [this](CChildFrame*) { mp_Frame->setWindowTitle(mfC_MainWindowTitle(mC_Path)); };
+    mp_Frame->mfpC_MdiArea()->addSubWindow(frame);
+    frame->move(CChildFrame::mfC_InitialPosition(creatingSchematic, int(mC_FbdFrames.size())));
+    if (auto* zview = qobject_cast<CZNTView*>(view))
+        zview->OnInitialUpdate();
+    return frame;
+}
+
+void CZNTAppShell::mf_ShowProgram()
+{
+    CZNTApp& app = theApp();
+    app.mb_CreatingSchematic = 1;
+    mp_SchematicFrame = mf_MakeFrame(mp_Program->mfpC_CreateSchematicView(), -1, true);
+    mp_SchematicFrame->setWindowTitle(LoadString(13133));
+    app.mb_CreatingSchematic = 0;
+    CChildFrame* fbd = mf_MakeFrame(mp_Program->mfpC_CreateFbdView(0), 0, false);
+    fbd->setWindowTitle(LoadString(13132));
+    mC_FbdFrames[0] = fbd;
+    mp_SchematicFrame->mf_RestoreShowState(mp_Program->mfi_SchematicShowState());
+    fbd->mf_RestoreShowState(std::min(2, mp_Program->mfi_FbdShowState(0)));
+    mp_Frame->mfpC_MdiArea()->setActiveSubWindow(fbd);
+    mp_Frame->mf_SetPaletteDocument(mp_Program->mfpC_FbdDoc());
+    mp_Frame->mf_SetProgramMenus(true);
+    mp_Frame->mf_UpdatePaletteBitmaps();
+    mp_Frame->setWindowTitle(mfC_MainWindowTitle(mC_Path));
+    if (auto* view = qobject_cast<CZNTView*>(fbd->widget()))
+        view->OnActivateView(true);
+}
+
+void CZNTAppShell::mf_OnFrameClose(CChildFrame* frame)
+{
+    if (frame->mfb_IsSchematic()) {
+        // The schematic window only hides while an FBD window is shown;
+        // otherwise closing it closes the program.
+        bool fbdShown = false;
+        for (const auto& [wnd, f] : mC_FbdFrames)
+            fbdShown = fbdShown || f->isVisible();
+        if (fbdShown)
+            frame->hide();
+        else
+            OnFileClose();
+        return;
+    }
+    frame->hide();
+    if (frame->mfi_GetWndId() != 0)
+        if (CChildFrame* main = mfpC_FbdFrame(0); main && main->isVisible())
+            mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
+}
+
+CChildFrame* CZNTAppShell::mfpC_FbdFrame(int wndId) const
+{
+    const auto it = mC_FbdFrames.find(wndId);
+    return it == mC_FbdFrames.end() ? nullptr : it->second;
+}
+
+void CZNTAppShell::OnFileNew()
+{
+    CZNTApp& app = theApp();
+    app.mb_DispManagerFlag = 0;
+    if (app.mb_StartingUp.load())
+        return;
+    app.mb_CodeFits = 1;
+    if (!mf_CloseProgram(true))
+        return;
+
+    CZNTRegistry reg;
+    int series = 0;
+    reg.mfb_ReadInt(QStringLiteral("LastControllerSeriesType"), &series);
+    int type = series == 1 ? 3 : 0;
+    reg.mfb_ReadInt(QStringLiteral("LastOrlanControllerType"), &type);
+    app.mi_TargetPLCType = type;
+    app.mi_ControllerSeries = series;
+    if (app.mb_AskControllerType.load()) {
+        ZNTControllerChoice choice;
+        if (!mfn_AskControllerType(type, choice))
+            return;
+        const int chosen = mfi_ControllerTypeOf(choice);
+        if (chosen < 0)
+            return;
+        app.mi_ControllerSeries = choice.series;
+        if (choice.series != series)
+            reg.mfb_WriteInt(QStringLiteral("SecondLastOrlanControllerType"), type);
+        app.mi_TargetPLCType = chosen;
+    }
+    reg.mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), app.mi_TargetPLCType.load());
+    if (app.mi_FileVersion.load() >= 300)
+        reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), app.mi_ControllerSeries.load());
+    mp_Frame->mf_UpdateSeriesPane();
+
+    ZNTProgramFactory* factory = programFactory();
+    std::unique_ptr<ZNTProgram> program = factory ? factory->mfp_CreateNew(app.mi_TargetPLCType.load()) : nullptr;
+    if (!program) {
+        showCommandFailed();
+        return;
+    }
+    mp_Program = std::move(program);
+    mC_Path.clear();
+    mp_Frame->mf_CreateSignalPalettes();
+    mp_Frame->mf_CreateFuncPaletteButtons();
+    mp_Frame->mf_InitPaletteBars();
+    mp_Frame->mf_ShowToolBars();
+    app.mb_DispManagerFlag = 0;
+    app.mb_ClosingProgram = 0;
+    app.mi_FileVersion = 350;
+    mp_Frame->mb_UserPaletteLoaded = 0;
+    mf_ShowProgram();
+}
+
+bool CZNTAppShell::OpenDocumentFile(const QString& path)
+{
+    CZNTApp& app = theApp();
+    app.mb_DispManagerFlag = 0;
+    app.mb_OpeningFile = 1;
+    app.mb_CodeFits = 1;
+    if (!mf_CloseProgram(true)) {
+        app.mb_OpeningFile = 0;
+        return false;
+    }
+    ZNTProgramFactory* factory = programFactory();
+    app.mb_ClosingProgram = 1;
+    std::unique_ptr<ZNTProgram> program = factory ? factory->mfp_Open(path) : nullptr;
+    app.mb_ClosingProgram = 0;
+    app.mb_OpeningFile = 0;
+    if (!program) {
+        if (!factory)
+            showCommandFailed();
+        return false;
+    }
+    mp_Program = std::move(program);
+    mC_Path = QFileInfo(path).absoluteFilePath();
+    mp_Frame->mf_CreateSignalPalettes();
+    mp_Frame->mf_CreateFuncPaletteButtons();
+    mp_Frame->mf_InitPaletteBars();
+    mp_Frame->mf_ShowToolBars();
+    mp_Frame->mb_UserPaletteLoaded = 0;
+    mf_ShowProgram();
+    mC_Recent.Add(mC_Path);
+    mC_Recent.Save();
+    mp_Frame->mf_UpdateRecentFiles(mC_Recent);
+    return true;
+}
+
+void CZNTAppShell::OnFileClose()
+{
+    if (!mp_Program)
+        return;
+    if (!mf_CloseProgram(true))
+        return;
+    CZNTRegistry reg;
+    reg.mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), theApp().mi_TargetPLCType.load());
+    reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), theApp().mi_ControllerSeries.load());
+}
+
+bool CZNTAppShell::mf_SaveTo(const QString& path)
+{
+    if (!mp_Program || path.isEmpty())
+        return false;
+    if (!mp_Program->mfb_Write(path))
+        return false;
+    mC_Path = QFileInfo(path).absoluteFilePath();
+    mp_Frame->mf_ProgramSaved(mC_Path);
+    mp_Frame->setWindowTitle(mfC_MainWindowTitle(mC_Path));
+    mC_Recent.Add(mC_Path);
+    mC_Recent.Save();
+    mp_Frame->mf_UpdateRecentFiles(mC_Recent);
+    return true;
+}
+
+bool CZNTAppShell::OnFileSave()
+{
+    if (mC_Path.isEmpty())
+        return OnFileSaveAs();
+    return mf_SaveTo(mC_Path);
+}
+
+bool CZNTAppShell::OnFileSaveAs()
+{
+    if (!mp_Program)
+        return false;
+    int format = 0;
+    const QString name = mC_Path.isEmpty() ? LoadString(13160) + QStringLiteral(".kal") : QFileInfo(mC_Path).fileName();
+    QString path = mp_Frame->mfC_AskSavePath(mp_Program->mfpC_FbdDoc(), QString(), name, format);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".kal");
+    return mf_SaveTo(path);
+}
+
+void CZNTAppShell::OnViewSchematic()
+{
+    if (!mp_SchematicFrame)
+        return;
+    if (mp_SchematicFrame->isVisible()) {
+        mf_OnFrameClose(mp_SchematicFrame);
+        return;
+    }
+    mp_SchematicFrame->showNormal();
+    mp_Frame->mfpC_MdiArea()->setActiveSubWindow(mp_SchematicFrame);
+}
+
+void CZNTAppShell::OnViewFBD()
+{
+    CChildFrame* main = mfpC_FbdFrame(0);
+    if (!main)
+        return;
+    bool visible = false;
+    for (const auto& [wnd, f] : mC_FbdFrames)
+        visible = visible || f->isVisible();
+    if (visible) {
+        for (const auto& [wnd, f] : mC_FbdFrames)
+            f->hide();
+        return;
+    }
+    main->showNormal();
+    mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The running application: start-up in its fixed order, the one open
+// program (its two documents in their windows), File New / Open / Close /
+// Save / Save As, the recent-file list and the View commands that show and
+// hide the program's windows.
+#include "app/controllertype.h"
+#include "app/programdocs.h"
+#include "platform/recentfiles.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class CChildFrame;
+class CMainFrame;
+
+class CZNTAppShell : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        bool showSplash = true;
+        int splashMilliseconds = 3500;
+        bool showMaximized = true;
+    };
+
+    CZNTAppShell();
+    ~CZNTAppShell() override;
+
+    // Start-up; FALSE ends the program. `arguments` without the program name.
+    bool InitInstance(const QStringList& arguments, const Options& options);
+    bool InitInstance(const QStringList& arguments) { return InitInstance(arguments, Options()); }
+    int ExitInstance();
+
+    void OnFileNew();
+    bool OpenDocumentFile(const QString& path);
+    void OnFileClose();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnViewSchematic();
+    void OnViewFBD();
+
+    bool mfb_IsProgramOpen() const { return bool(mp_Program); }
+    ZNTProgram* mfpC_Program() const { return mp_Program.get(); }
+    const QString& mfC_ProgramPath() const { return mC_Path; }
+    CMainFrame* mfpC_MainFrame() const { return mp_Frame.get(); }
+    CChildFrame* mfpC_SchematicFrame() const { return mp_SchematicFrame; }
+    CChildFrame* mfpC_FbdFrame(int wndId) const;
+    const kal::platform::RecentFileList& mfC_RecentFiles() const { return mC_Recent; }
+
+    // The controller-type question of File New: FALSE when cancelled; the
+    // tests replace the dialog.
+    std::function<bool(int startType, kal::app::ZNTControllerChoice& choice)> mfn_AskControllerType;
+
+    // Main window text for a program path (no path: the untitled name).
+    static QString mfC_MainWindowTitle(const QString& path);
+
+private:
+    bool mf_OnCommand(int id);
+    bool mf_CommandState(int id, bool& enabled, bool& checked) const;
+    bool mf_CloseProgram(bool askSave);
+    void mf_ShowProgram();
+    CChildFrame* mf_MakeFrame(QWidget* view, int wndId, bool creatingSchematic);
+    void mf_OnFrameClose(CChildFrame* frame);
+    bool mf_SaveTo(const QString& path);
+
+    std::unique_ptr<CMainFrame> mp_Frame;
+    std::unique_ptr<ZNTProgram> mp_Program;
+    QString mC_Path;
+    CChildFrame* mp_SchematicFrame = nullptr;
+    std::map<int, CChildFrame*> mC_FbdFrames;
+    kal::platform::RecentFileList mC_Recent{8};
+};

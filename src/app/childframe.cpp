@@ -1,0 +1,58 @@
+#include "app/childframe.h"
+
+#include <QCloseEvent>
+
+CChildFrame::CChildFrame(CZNTDoc* doc, int wndId, QWidget* parent) : QMdiSubWindow(parent), mp_Doc(doc), mi_WndId(wndId)
+{
+    setObjectName(wndId < 0 ? QStringLiteral("ZNTSchematicFrame") : QStringLiteral("ZNTFbdFrame%1").arg(wndId));
+    setProperty("document", QVariant::fromValue(static_cast<void*>(doc)));
+    setProperty("schematic", wndId < 0);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(kWidth, kHeight);
+}
+
+QPoint CChildFrame::mfC_InitialPosition(bool creatingSchematic, int numSheets)
+{
+    if (creatingSchematic)
+        return {0, 0};
+    const int n = numSheets < 1 ? 1 : numSheets;
+    const int xy = ((n - 1) % 19) * 20 + 20;
+    return {xy, xy};
+}
+
+int CChildFrame::mfi_ShowState() const
+{
+    if (isHidden())
+        return 3;
+    if (isMaximized())
+        return 0;
+    if (isMinimized())
+        return 1;
+    return 2;
+}
+
+void CChildFrame::mf_RestoreShowState(int state)
+{
+    switch (state) {
+    case 0: showMaximized(); break;
+    case 1: showMinimized(); break;
+    case 2: showNormal(); break;
+    default: hide(); break;
+    }
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (mfn_OnClose)
+        mfn_OnClose(this);
+    else
+        hide();
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    if (mfn_OnSize)
+        mfn_OnSize(this);
+}

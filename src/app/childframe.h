@@ -1,0 +1,43 @@
+#pragma once
+// The window of one program document (the schematic picture, or one FBD
+// sheet). Closing it never destroys it while the program is open: the
+// document decides what closing means and the frame is hidden.
+#include <QMdiSubWindow>
+
+#include <functional>
+
+class CZNTDoc;
+
+class CChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 517;
+    static constexpr int kHeight = 363;
+
+    CChildFrame(CZNTDoc* doc, int wndId, QWidget* parent = nullptr);
+
+    // Where a new frame opens: the schematic frame at the origin, FBD frames
+    // cascaded by 20 pixels per sheet, starting again after 19.
+    static QPoint mfC_InitialPosition(bool creatingSchematic, int numSheets);
+
+    CZNTDoc* mfpC_GetDocument() const { return mp_Doc; }
+    int mfi_GetWndId() const { return mi_WndId; }
+    bool mfb_IsSchematic() const { return mi_WndId < 0; }
+    // 0 maximised, 1 minimised, 2 normal, 3 hidden.
+    int mfi_ShowState() const;
+    void mf_RestoreShowState(int state);
+
+    // What closing the frame does (installed by the application); without
+    // it the frame is only hidden.
+    std::function<void(CChildFrame*)> mfn_OnClose;
+    // Called after every size change (the main window caption follows).
+    std::function<void(CChildFrame*)> mfn_OnSize;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CZNTDoc* mp_Doc;
+    int mi_WndId;
+};

@@ -1,0 +1,96 @@
+#pragma once
+// Command ids of the main window's menus, toolbars and bars. Menu items and
+// toolbar buttons carry them; commands reach the frame, the application or
+// the active view by these numbers.
+namespace kal::app::cmd {
+
+// File
+inline constexpr int FileNew = 57600;
+inline constexpr int FileOpen = 57601;
+inline constexpr int FileClose = 32894;
+inline constexpr int FileSave = 57603;
+inline constexpr int FileSaveAs = 57604;
+inline constexpr int FilePrint = 57607;
+inline constexpr int FilePrintPreview = 57609;
+inline constexpr int FilePrintSetup = 57606;
+inline constexpr int FileMru1 = 57616; // .. 57623
+inline constexpr int AppExit = 57665;
+// Edit
+inline constexpr int EditUndo = 57643;
+inline constexpr int EditRedo = 57644;
+inline constexpr int EditCut = 57635;
+inline constexpr int EditCopy = 57634;
+inline constexpr int EditPaste = 57637;
+inline constexpr int EditSelectAll = 57642;
+inline constexpr int EditDelete = 32773;
+// View
+inline constexpr int ViewStandardBar = 59392;
+inline constexpr int ViewStatusBar = 59393;
+inline constexpr int ViewControllerBar = 32925;
+inline constexpr int ViewDrawingBar = 32774;
+inline constexpr int ViewImageBar = 33137;
+inline constexpr int ViewWireBar = 32852;
+inline constexpr int ViewUserFuncBar = 33096;
+inline constexpr int ViewAccessories = 32775;
+inline constexpr int ViewSchematic = 32895;
+inline constexpr int ViewFbd = 32896;
+inline constexpr int Zoom200 = 32869; // .. 32875 for 10 %
+inline constexpr int ZoomBox = 32888;
+// Options
+inline constexpr int OptGrid = 33071;
+inline constexpr int OptShowGrid = 33072;
+inline constexpr int OptControllerType = 33161;
+inline constexpr int OptSubSheetPins = 1406;
+// Controller and Com
+inline constexpr int ReadFromController = 32789;
+inline constexpr int WriteToController = 32788;
+inline constexpr int VerifyController = 32790;
+inline constexpr int Diagnosis = 32922;
+inline constexpr int RunController = 32793;
+inline constexpr int StopController = 32794;
+inline constexpr int FbdWizard = 32827;
+inline constexpr int Monitoring = 32905;
+inline constexpr int Simulation = 32906;
+inline constexpr int ComConfig = 32823;
+inline constexpr int ComConnect = 32936;
+inline constexpr int ComDisconnect = 32937;
+// Drawing, image and wire bars
+inline constexpr int DrawLine = 32807;
+inline constexpr int DrawRect = 32812;
+inline constexpr int DrawOval = 32815;
+inline constexpr int PenThin = 32816;
+inline constexpr int PenMedium = 32817;
+inline constexpr int PenThick = 32819;
+inline constexpr int LineColor = 32820;
+inline constexpr int BrushColor = 32822;
+inline constexpr int Align = 32923;
+inline constexpr int ImportImage = 33135;
+inline constexpr int ExportImage = 33136;
+inline constexpr int InsertWire = 32826;
+// Window and Help
+inline constexpr int WindowCascade = 57650;
+inline constexpr int WindowTile = 57651;
+inline constexpr int WindowArrange = 57649;
+inline constexpr int AppAbout = 57664;
+inline constexpr int HelpIndex = 57666;
+inline constexpr int ContextHelp = 57669;
+inline constexpr int Help = 57670;
+// Palette selector, scroller and user-function bar
+inline constexpr int SelectOut = 8031;
+inline constexpr int SelectIn = 8032;
+inline constexpr int SelectFunc = 8033;
+inline constexpr int SelectLogic = 8034;
+inline constexpr int SelectUser = 8035;
+inline constexpr int ScrollUp = 8115;
+inline constexpr int ScrollDown = 8112;
+inline constexpr int ScrollTrack = 8179;
+inline constexpr int NewUserFunc = 8448;
+inline constexpr int RegUserFunc = 8447;
+// Status panes
+inline constexpr int PaneSeries = 59143;
+inline constexpr int PaneMemory = 59142;
+inline constexpr int PaneCaps = 59137;
+inline constexpr int PaneNum = 59138;
+inline constexpr int PaneScroll = 59139;
+
+} // namespace kal::app::cmd

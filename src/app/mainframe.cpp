@@ -1,0 +1,572 @@
+#include "app/mainframe.h"
+
+#include "app/commandids.h"
+#include "app/zntapp.h"
+#include "model/doc.h"
+#include "platform/paths.h"
+#include "platform/recentfiles.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace kal::app;
+using kal::platform::LoadString;
+
+namespace {
+
+CMainFrame* g_mainFrame = nullptr;
+
+// Texts of commands the string table has no menu text for.
+QString fallbackText(int id)
+{
+    static const std::map<int, const char*> texts{
+        {cmd::FileNew, "Создать"}, {cmd::FileOpen, "Открыть..."}, {cmd::FileClose, "Закрыть"},
+        {cmd::FileSave, "Сохранить"}, {cmd::FileSaveAs, "Сохранить как..."}, {cmd::FilePrint, "Печать..."},
+        {cmd::FilePrintPreview, "Предварительный просмотр"}, {cmd::FilePrintSetup, "Настройка печати..."},
+        {cmd::AppExit, "Выход"}, {cmd::EditUndo, "Отменить"}, {cmd::EditRedo, "Повторить"},
+        {cmd::ViewStandardBar, "Стандартная панель"}, {cmd::ViewStatusBar, "Строка состояния"},
+        {cmd::ViewControllerBar, "Панель контроллера"}, {cmd::ViewDrawingBar, "Панель рисования"},
+        {cmd::ViewImageBar, "Панель изображений"}, {cmd::ViewWireBar, "Панель соединений"},
+        {cmd::ViewUserFuncBar, "Панель функций пользователя"}, {cmd::ViewAccessories, "Палитры"},
+        {cmd::ViewSchematic, "Открыть окно схематического представления"}, {cmd::ViewFbd, "Закрыть FBD"},
+        {cmd::Zoom200, "200 % (Ctrl + PgUp)"}, {cmd::Zoom200 + 1, "150%"}, {cmd::Zoom200 + 2, "100 %(Ctr l+ Home)"},
+        {cmd::Zoom200 + 3, "75%"}, {cmd::Zoom200 + 4, "50% (Ctrl + PgDown)"}, {cmd::Zoom200 + 5, "25%"},
+        {cmd::Zoom200 + 6, "10 %"}, {cmd::ReadFromController, "Прочитать из контроллера"},
+        {cmd::WriteToController, "Записать в контроллер"}, {cmd::VerifyController, "Проверить контроллер"},
+        {cmd::Monitoring, "Мониторинг"}, {cmd::Simulation, "Моделирование"}, {cmd::InsertWire, "Соединение"},
+        {cmd::WindowCascade, "Каскадом"}, {cmd::WindowTile, "Мозаикой"}, {cmd::WindowArrange, "Упорядочить значки"},
+        {cmd::HelpIndex, "Вызов справки"}, {cmd::ContextHelp, "Справка"}, {cmd::DrawLine, "Линия"},
+        {cmd::DrawRect, "Прямоугольник"}, {cmd::DrawOval, "Овал"}, {cmd::PenThin, "Тонкая линия"},
+        {cmd::PenMedium, "Средняя линия"}, {cmd::PenThick, "Толстая линия"}, {cmd::LineColor, "Цвет линии"},
+        {cmd::BrushColor, "Цвет заливки"}, {cmd::ImportImage, "Импортировать изображение"},
+        {cmd::ExportImage, "Экспортировать изображение"}};
+    const auto it = texts.find(id);
+    return it == texts.end() ? QStringLiteral("%1").arg(id) : QString::fromUtf8(it->second);
+}
+
+} // namespace
+
+CMainFrame* mainFrame()
+{
+    return g_mainFrame;
+}
+
+void setMainFrame(CMainFrame* frame)
+{
+    g_mainFrame = frame;
+}
+
+CZNTDialogBar::CZNTDialogBar(int templateId, QSize size, QWidget* parent) : QWidget(parent), mi_TemplateId(templateId)
+{
+    setObjectName(QStringLiteral("IDD_%1").arg(templateId));
+    setFixedSize(size);
+}
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("ZNTMainFrame"));
+    setWindowTitle(LoadString(3));
+    mp_MdiArea = new QMdiArea(this);
+    mp_MdiArea->setObjectName(QStringLiteral("ZNTMdiClient"));
+    setCentralWidget(mp_MdiArea);
+    mf_ReadSettings();
+    mf_CreateMenus();
+    mf_CreateToolBars();
+    mf_CreateStatusBar();
+    mf_CreatePaletteColumn();
+    mf_SetProgramMenus(false);
+}
+
+CMainFrame::~CMainFrame()
+{
+    mf_WriteSettings();
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+}
+
+// ---------------------------------------------------------------- settings
+
+void CMainFrame::mf_ReadSettings()
+{
+    CZNTRegistry reg;
+    auto readText = [&reg](const char* name, int size, QByteArray& member) {
+        QString text;
+        if (reg.mfb_ReadString(QString::fromLatin1(name), text, size))
+            member = text.toLatin1();
+    };
+    mC_PortName = "COM1";
+    readText("CommPort", 8, mC_PortName);
+    int format = -1;
+    if (reg.mfb_ReadInt(QStringLiteral("DateFormat"), &format))
+        mi_DateFormat = (format >= 0 && format <= 2) ? format : 2;
+    else
+        mi_DateFormat = kal::platform::DefaultDateFormat();
+    readText("TelephoneNumber", 31, mC_PhoneNumber);
+    readText("DirectedName", 21, mC_ConnectionName);
+    readText("ModemName", 100, mC_ModemName);
+    readText("ModemBaudRate", 12, mC_MaxSpeed);
+    // Without a telephony line device the modem settings stay as stored and
+    // the serial port is used.
+}
+
+void CMainFrame::mf_WriteSettings() const
+{
+    CZNTRegistry reg;
+    reg.mfb_WriteString(QStringLiteral("CommPort"), QString::fromLatin1(mC_PortName));
+    reg.mfb_WriteInt(QStringLiteral("DateFormat"), mi_DateFormat);
+    reg.mfb_WriteString(QStringLiteral("TelephoneNumber"), QString::fromLatin1(mC_PhoneNumber));
+    reg.mfb_WriteString(QStringLiteral("DirectedName"), QString::fromLatin1(mC_ConnectionName));
+    reg.mfb_WriteString(QStringLiteral("ModemName"), QString::fromLatin1(mC_ModemName));
+    reg.mfb_WriteString(QStringLiteral("ModemBaudRate"), QString::fromLatin1(mC_MaxSpeed));
+}
+
+bool CMainFrame::mfb_ConnectPhoneLine() const
+{
+    // No telephony line device here: a direct serial connection.
+    return true;
+}
+
+// ---------------------------------------------------------------- menus
+
+QAction* CMainFrame::mf_MakeAction(int id, const QString& fallback)
+{
+    if (QAction* existing = mfpC_Action(id))
+        return existing;
+    QString text = kal::platform::LoadMenuText(unsigned(id));
+    if (text.isEmpty())
+        text = fallback.isEmpty() ? fallbackText(id) : fallback;
+    auto* action = new QAction(text, this);
+    action->setObjectName(QStringLiteral("ID_%1").arg(id));
+    action->setData(id);
+    const QString tip = kal::platform::LoadCommandStatusText(unsigned(id));
+    if (!tip.isEmpty())
+        action->setStatusTip(tip.section(QLatin1Char('\n'), 0, 0));
+    connect(action, &QAction::triggered, this, [this, id] { mf_OnCommand(id); });
+    mC_Actions[id] = action;
+    return action;
+}
+
+QAction* CMainFrame::mfpC_Action(int id) const
+{
+    const auto it = mC_Actions.find(id);
+    return it == mC_Actions.end() ? nullptr : it->second;
+}
+
+QMenu* CMainFrame::mf_AddMenu(const QString& title, std::initializer_list<int> ids)
+{
+    QMenu* menu = menuBar()->addMenu(title);
+    for (int id : ids) {
+        if (id == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(mf_MakeAction(id));
+    }
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_UpdateCommandStates);
+    return menu;
+}
+
+void CMainFrame::mf_CreateMenus()
+{
+    mp_FileMenu = mf_AddMenu(QStringLiteral("Файл"), {cmd::FileNew, cmd::FileOpen, cmd::FileClose, cmd::FileSave,
+                                                      cmd::FileSaveAs, 0, cmd::FilePrint, cmd::FilePrintPreview,
+                                                      cmd::FilePrintSetup});
+    mp_RecentSeparator = mp_FileMenu->addSeparator();
+    mp_FileMenu->addSeparator();
+    mp_FileMenu->addAction(mf_MakeAction(cmd::AppExit));
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Правка"), {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut,
+                                                                     cmd::EditCopy, cmd::EditPaste, cmd::EditDelete,
+                                                                     cmd::EditSelectAll}));
+    QMenu* view = mf_AddMenu(QStringLiteral("Вид"), {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar,
+                                                      cmd::ViewImageBar, cmd::ViewWireBar, cmd::ViewUserFuncBar,
+                                                      cmd::ViewAccessories, cmd::ViewStatusBar});
+    QMenu* zoom = view->addMenu(QStringLiteral("Масштаб"));
+    for (int id = cmd::Zoom200; id <= cmd::Zoom200 + 6; ++id) {
+        QAction* a = mf_MakeAction(id);
+        a->setCheckable(true);
+        zoom->addAction(a);
+    }
+    view->addSeparator();
+    view->addAction(mf_MakeAction(cmd::ViewSchematic));
+    view->addAction(mf_MakeAction(cmd::ViewFbd));
+    for (int id : {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar, cmd::ViewImageBar,
+                   cmd::ViewWireBar, cmd::ViewUserFuncBar, cmd::ViewAccessories, cmd::ViewStatusBar})
+        mfpC_Action(id)->setCheckable(true);
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Вставить"), {33103, cmd::InsertWire}));
+    mC_ProgramMenus.push_back(mf_AddMenu(LoadString(61733), {cmd::FbdWizard, 33104}));
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Поиск"), {32779, 32780}));
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Контроллер"),
+                                         {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController,
+                                          cmd::Diagnosis, 0, cmd::RunController, cmd::StopController, 0,
+                                          cmd::Monitoring, cmd::Simulation}));
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Com"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
+    mC_ProgramMenus.push_back(mf_AddMenu(LoadString(13310), {cmd::OptControllerType, cmd::OptGrid, cmd::OptShowGrid}));
+    mfpC_Action(cmd::OptControllerType)->setText(LoadString(39105));
+    mfpC_Action(cmd::OptGrid)->setCheckable(true);
+    mfpC_Action(cmd::OptShowGrid)->setCheckable(true);
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Окно"), {cmd::WindowCascade, cmd::WindowTile, cmd::WindowArrange}));
+    mf_AddMenu(QStringLiteral("Справка"), {cmd::HelpIndex, 0, cmd::AppAbout});
+    mfpC_Action(cmd::AppAbout)->setText(LoadString(11) + QLatin1Char(' ') + LoadString(3) + QStringLiteral("..."));
+}
+
+void CMainFrame::mf_SetProgramMenus(bool programOpen)
+{
+    for (QMenu* menu : mC_ProgramMenus)
+        menu->menuAction()->setVisible(programOpen);
+    for (int id : {cmd::FileClose, cmd::FileSave, cmd::FileSaveAs, cmd::FilePrint, cmd::FilePrintPreview})
+        mfpC_Action(id)->setVisible(programOpen);
+    for (int id = cmd::Zoom200; id <= cmd::Zoom200 + 6; ++id)
+        mfpC_Action(id)->setEnabled(programOpen);
+}
+
+void CMainFrame::mf_UpdateRecentFiles(const kal::platform::RecentFileList& list)
+{
+    for (QAction* a : mC_RecentActions) {
+        mp_FileMenu->removeAction(a);
+        mC_Actions.erase(a->data().toInt());
+        a->deleteLater();
+    }
+    mC_RecentActions.clear();
+    QAction* before = mp_FileMenu->actions().value(mp_FileMenu->actions().indexOf(mp_RecentSeparator) + 1);
+    for (int i = 0; i < list.count(); ++i) {
+        const int id = cmd::FileMru1 + i;
+        QAction* a = mf_MakeAction(id, QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(list.at(i))));
+        a->setProperty("path", list.at(i));
+        mp_FileMenu->insertAction(before, a);
+        mC_RecentActions.push_back(a);
+    }
+}
+
+// ---------------------------------------------------------------- toolbars
+
+QToolBar* CMainFrame::mfpC_ToolBar(int resourceId) const
+{
+    return findChild<QToolBar*>(QStringLiteral("IDR_%1").arg(resourceId));
+}
+
+void CMainFrame::mf_CreateToolBars()
+{
+    auto makeBar = [this](int resourceId, const QString& title, std::initializer_list<int> ids) {
+        auto* bar = new QToolBar(title, this);
+        bar->setObjectName(QStringLiteral("IDR_%1").arg(resourceId));
+        for (int id : ids) {
+            if (id == 0)
+                bar->addSeparator();
+            else
+                bar->addAction(mf_MakeAction(id));
+        }
+        return bar;
+    };
+    mp_StandardBar = makeBar(2, QStringLiteral("Стандартная"),
+                             {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::EditCut, cmd::EditCopy, cmd::EditPaste,
+                              cmd::FilePrint, cmd::AppAbout, cmd::ContextHelp});
+    QStyle* s = style();
+    mfpC_Action(cmd::FileNew)->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    mfpC_Action(cmd::FileOpen)->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    mfpC_Action(cmd::FileSave)->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    mfpC_Action(cmd::AppAbout)->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    mfpC_Action(cmd::ContextHelp)->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    mp_ZoomBox = new QComboBox(mp_StandardBar);
+    mp_ZoomBox->setObjectName(QStringLiteral("IDC_%1").arg(cmd::ZoomBox));
+    mp_ZoomBox->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
+                          QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%")});
+    QFont bold = mp_ZoomBox->font();
+    bold.setBold(true);
+    mp_ZoomBox->setFont(bold);
+    mp_ZoomBox->setFixedWidth(80 - 12);
+    mp_ZoomBox->setCurrentIndex(-1);
+    mp_ZoomBox->setEnabled(false);
+    connect(mp_ZoomBox, &QComboBox::activated, this, [this](int) { mf_OnCommand(cmd::ZoomBox); });
+    mp_StandardBar->addSeparator();
+    mp_StandardBar->addWidget(mp_ZoomBox);
+    mp_StandardBar->addAction(mf_MakeAction(cmd::ReadFromController));
+    addToolBar(Qt::TopToolBarArea, mp_StandardBar);
+
+    mp_ControllerBar = makeBar(1016, QStringLiteral("Контроллер"),
+                               {cmd::WriteToController, cmd::VerifyController, cmd::Diagnosis, 0, cmd::RunController,
+                                cmd::StopController, 0, cmd::FbdWizard, 0, cmd::Monitoring, cmd::Simulation});
+    mp_DrawingBar = makeBar(1006, QStringLiteral("Рисование"),
+                            {cmd::DrawLine, cmd::DrawRect, cmd::DrawOval, cmd::PenThin, cmd::PenMedium, cmd::PenThick,
+                             cmd::LineColor, cmd::BrushColor, cmd::Align});
+    mp_ImageBar = makeBar(1420, QStringLiteral("Изображение"), {cmd::ImportImage, cmd::ExportImage});
+    mp_WireBar = makeBar(1007, QStringLiteral("Соединение"), {cmd::InsertWire});
+    addToolBar(Qt::TopToolBarArea, mp_DrawingBar);
+    addToolBar(Qt::TopToolBarArea, mp_ControllerBar);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, mp_ImageBar);
+    for (QToolBar* bar : {mp_ControllerBar, mp_DrawingBar, mp_ImageBar})
+        bar->hide();
+}
+
+void CMainFrame::mf_ShowToolBars()
+{
+    for (QToolBar* bar : {mp_DrawingBar, mp_ControllerBar, mp_StandardBar, mp_ImageBar})
+        bar->show();
+    mp_ZoomBox->setEnabled(true);
+}
+
+void CMainFrame::mf_HideToolBars()
+{
+    for (QWidget* bar : {static_cast<QWidget*>(mp_DrawingBar), static_cast<QWidget*>(mp_ControllerBar),
+                         static_cast<QWidget*>(mp_WireBar), static_cast<QWidget*>(mp_ImageBar),
+                         static_cast<QWidget*>(mp_UserFuncBar)})
+        bar->hide();
+    mp_ZoomBox->setEnabled(false);
+    mp_ZoomBox->setCurrentIndex(-1);
+}
+
+void CMainFrame::mf_HideAllToolBars()
+{
+    for (QWidget* bar : {static_cast<QWidget*>(mp_WireBar), static_cast<QWidget*>(mp_UserFuncBar),
+                         static_cast<QWidget*>(mp_DrawingBar), static_cast<QWidget*>(mp_ControllerBar),
+                         static_cast<QWidget*>(mp_StandardBar), static_cast<QWidget*>(mp_ImageBar)})
+        bar->hide();
+}
+
+void CMainFrame::mf_ShowAllToolBars()
+{
+    for (QWidget* bar : {static_cast<QWidget*>(mp_WireBar), static_cast<QWidget*>(mp_UserFuncBar),
+                         static_cast<QWidget*>(mp_DrawingBar), static_cast<QWidget*>(mp_ControllerBar),
+                         static_cast<QWidget*>(mp_StandardBar), static_cast<QWidget*>(mp_ImageBar)})
+        bar->show();
+    mp_ZoomBox->setEnabled(true);
+}
+
+void CMainFrame::mf_HideWireBar()
+{
+    mp_WireBar->hide();
+}
+
+void CMainFrame::mf_HideUserFuncBar()
+{
+    mp_UserFuncBar->hide();
+}
+
+void CMainFrame::mf_ToggleBar(QWidget* bar)
+{
+    bar->setVisible(bar->isHidden());
+}
+
+void CMainFrame::mf_SelectZoomBox(int index)
+{
+    mp_ZoomBox->setCurrentIndex(index >= 0 && index <= 6 ? index : -1);
+}
+
+int CMainFrame::mfi_GetZoomBoxSelection() const
+{
+    return mp_ZoomBox->currentIndex();
+}
+
+// ---------------------------------------------------------------- status bar
+
+void CMainFrame::mf_CreateStatusBar()
+{
+    auto pane = [this](int id, const QString& text) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QStringLiteral("IDC_%1").arg(id));
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 8);
+        statusBar()->addPermanentWidget(label);
+        return label;
+    };
+    mp_SeriesPane = pane(cmd::PaneSeries, QStringLiteral("Серия          "));
+    mp_MemoryPane = pane(cmd::PaneMemory, QStringLiteral("100%  использовано"));
+    mp_MemoryPane->clear();
+    // Lock-key states are not readable here; the panes stay greyed.
+    for (auto [id, text] : {std::pair{cmd::PaneCaps, "CAP"}, std::pair{cmd::PaneNum, "NUM"}, std::pair{cmd::PaneScroll, "SCRL"}})
+        pane(id, QString::fromLatin1(text))->setEnabled(false);
+    mf_UpdateSeriesPane();
+}
+
+void CMainFrame::mf_UpdateSeriesPane()
+{
+    mp_SeriesPane->setText(LoadString(theApp().mi_ControllerSeries.load() == 1 ? 61786 : 61785));
+}
+
+void CMainFrame::mf_SetMemoryPaneText(const QString& text)
+{
+    mp_MemoryPane->setText(text);
+}
+
+// ---------------------------------------------------------------- commands
+
+void CMainFrame::mf_OnCommand(int id)
+{
+    switch (id) {
+    case cmd::ViewStandardBar: mf_ToggleBar(mp_StandardBar); return;
+    case cmd::ViewControllerBar: mf_ToggleBar(mp_ControllerBar); return;
+    case cmd::ViewDrawingBar: mf_ToggleBar(mp_DrawingBar); return;
+    case cmd::ViewImageBar: mf_ToggleBar(mp_ImageBar); return;
+    case cmd::ViewWireBar: mf_ToggleBar(mp_WireBar); return;
+    case cmd::ViewUserFuncBar: mf_ToggleBar(mp_UserFuncBar); return;
+    case cmd::ViewStatusBar: mf_ToggleBar(statusBar()); return;
+    case cmd::ViewAccessories:
+        if (mp_Selector->isVisible())
+            mf_HidePaletteBars();
+        else
+            mf_ShowPaletteBars();
+        return;
+    case cmd::SelectOut: mf_ShowOutputPalette(); return;
+    case cmd::SelectIn: mf_ShowInputPalette(); return;
+    case cmd::SelectFunc: mf_ShowFuncPalette(); return;
+    case cmd::SelectLogic: mf_ShowLogicPalette(); return;
+    case cmd::SelectUser: mf_ShowUserFuncPalette(); return;
+    case cmd::ScrollUp:
+        if (mp_PaletteDoc)
+            mp_PaletteDoc->OnPalettePageUp();
+        return;
+    case cmd::ScrollDown:
+        if (mp_PaletteDoc)
+            mp_PaletteDoc->OnPalettePageDown();
+        return;
+    case cmd::FileOpen: {
+        mb_UserPaletteLoaded = 0;
+        const QString path = mfC_AskProgramFile(QString());
+        if (!path.isEmpty() && mfn_OpenDocumentFile)
+            mfn_OpenDocumentFile(path);
+        return;
+    }
+    case cmd::WindowCascade: mp_MdiArea->cascadeSubWindows(); return;
+    case cmd::WindowTile: mp_MdiArea->tileSubWindows(); return;
+    case cmd::AppExit: close(); return;
+    default: break;
+    }
+    if (id >= cmd::FileMru1 && id < cmd::FileMru1 + 8) {
+        if (QAction* a = mfpC_Action(id); a && mfn_OpenDocumentFile)
+            mfn_OpenDocumentFile(a->property("path").toString());
+        return;
+    }
+    if (mfn_AppCommand && mfn_AppCommand(id))
+        return;
+    if (mfn_ViewCommand)
+        mfn_ViewCommand(id);
+}
+
+void CMainFrame::mf_UpdateCommandStates()
+{
+    auto check = [this](int id, const QWidget* bar) {
+        if (QAction* a = mfpC_Action(id))
+            a->setChecked(bar->isVisible());
+    };
+    check(cmd::ViewStandardBar, mp_StandardBar);
+    check(cmd::ViewControllerBar, mp_ControllerBar);
+    check(cmd::ViewDrawingBar, mp_DrawingBar);
+    check(cmd::ViewImageBar, mp_ImageBar);
+    check(cmd::ViewWireBar, mp_WireBar);
+    check(cmd::ViewUserFuncBar, mp_UserFuncBar);
+    check(cmd::ViewAccessories, mp_Selector);
+    check(cmd::ViewStatusBar, statusBar());
+    if (!mfn_CommandState)
+        return;
+    for (auto& [id, action] : mC_Actions) {
+        bool enabled = true, checked = false;
+        if (mfn_CommandState(id, enabled, checked)) {
+            action->setEnabled(enabled);
+            if (action->isCheckable())
+                action->setChecked(checked);
+        }
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    theApp().mb_ClosingProgram = 1;
+    const bool ok = !mfn_CanClose || mfn_CanClose();
+    theApp().mb_ClosingProgram = 0;
+    if (ok)
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---------------------------------------------------------------- files
+
+QString CMainFrame::mfC_AskProgramFile(const QString& initialName)
+{
+    mb_UserPaletteLoaded = 0;
+    QString folder = kal::platform::progDir();
+    QString stored;
+    if (CZNTRegistry().mfb_ReadString(QStringLiteral("SerializeFileDir"), stored, 260) && QDir(stored).exists())
+        folder = stored;
+    QDir().mkpath(folder);
+    QString path;
+    if (mfn_AskOpenPath) {
+        path = mfn_AskOpenPath(folder);
+    } else {
+        const QString filter = QStringLiteral("Файлы программы  (*.kal);;") + LoadString(61442);
+        path = QFileDialog::getOpenFileName(this, QString(), initialName.isEmpty() ? folder : initialName, filter);
+    }
+    if (path.isEmpty())
+        return {};
+    CZNTRegistry().mfb_WriteString(QStringLiteral("SerializeFileDir"), QFileInfo(path).absolutePath());
+    theApp().mb_OpeningFile = 1;
+    return path;
+}
+
+QString CMainFrame::mfC_AskSavePath(CZNTDoc*, const QString& folder, const QString& name, int& format)
+{
+    format = 0;
+    QString start = folder;
+    if (start.isEmpty()) {
+        start = kal::platform::progDir();
+        CZNTRegistry().mfb_ReadString(QStringLiteral("SerializeFileDir"), start, 260);
+    }
+    QDir().mkpath(start);
+    if (mfn_AskSavePath)
+        return mfn_AskSavePath(start, name);
+    return QFileDialog::getSaveFileName(this, QString(), start + QLatin1Char('/') + name,
+                                        QStringLiteral("Файлы программы  (*.kal)"));
+}
+
+bool CMainFrame::mfb_WriteProgram(CZNTDoc* doc, const QString& path)
+{
+    return mfn_WriteProgram && mfn_WriteProgram(doc, path);
+}
+
+void CMainFrame::mf_ProgramSaved(const QString& path)
+{
+    CZNTRegistry().mfb_WriteString(QStringLiteral("SerializeFileDir"), QFileInfo(path).absolutePath());
+}
+
+// ---------------------------------------------------------------- frames
+
+void CMainFrame::mf_SetFrameTitle(CZNTDoc* doc, const QString& title)
+{
+    for (QMdiSubWindow* sub : mp_MdiArea->subWindowList())
+        if (sub->property("document").value<void*>() == doc)
+            sub->setWindowTitle(title);
+}
+
+bool CMainFrame::mfb_IsFrameMaximized(CZNTDoc* doc) const
+{
+    for (QMdiSubWindow* sub : mp_MdiArea->subWindowList())
+        if (sub->property("document").value<void*>() == doc && sub->isMaximized())
+            return true;
+    return false;
+}
+
+void CMainFrame::mf_EnableMenuEntry(int position, bool enabled)
+{
+    const QList<QAction*> menus = menuBar()->actions();
+    if (position >= 0 && position < menus.size())
+        menus[position]->setEnabled(enabled);
+}
+
+void CMainFrame::mf_EnableSchematicClose(bool enabled)
+{
+    for (QMdiSubWindow* sub : mp_MdiArea->subWindowList())
+        if (sub->property("schematic").toBool())
+            sub->setWindowFlag(Qt::WindowCloseButtonHint, enabled);
+}

@@ -1,0 +1,225 @@
+#pragma once
+// The main window: menus and toolbars by command id, the zoom box, the
+// status panes, the settings it keeps (port, date format, dial-up), the left
+// column with the block palettes, and the MDI area that holds the program's
+// windows. It is the documents' host and the editors' host.
+#include "app/paletteentry.h"
+#include "editor/editorhost.h"
+#include "model/dochost.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class CZNTDoc;
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QSlider;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kal::platform {
+class RecentFileList;
+}
+
+// A bar of the palette column (its window id is its template number).
+class CZNTDialogBar : public QWidget {
+    Q_OBJECT
+public:
+    CZNTDialogBar(int templateId, QSize size, QWidget* parent);
+    int mi_TemplateId;
+};
+
+class CMainFrame : public QMainWindow, public CZNTDocHost, public CZNTEditorHost {
+    Q_OBJECT
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // ---- commands: every menu item, toolbar button and palette button
+    // arrives here by id; what the frame does not handle goes to the
+    // application's handler and then to the active view.
+    void mf_OnCommand(int id);
+    QAction* mfpC_Action(int id) const;
+    void mf_UpdateCommandStates();
+    // Handlers of the application (File New, Open, Close, ...), installed by
+    // the start-up; they return TRUE when they took the command.
+    std::function<bool(int)> mfn_AppCommand;
+    std::function<bool(int)> mfn_ViewCommand;
+    std::function<bool(int, bool&, bool&)> mfn_CommandState; // enabled, checked
+    // File Open's second half and the closing of the window's program.
+    std::function<void(const QString&)> mfn_OpenDocumentFile;
+    std::function<bool()> mfn_CanClose;
+
+    // ---- settings
+    const char* mfpc_GetCommPort() const { return mC_PortName.constData(); }
+    void mf_SetCommPort(const QByteArray& port) { mC_PortName = port.left(7); }
+    int mfi_GetDateFormat() const override { return mi_DateFormat; }
+    void mf_SetDateFormat(int format) override { mi_DateFormat = (format >= 0 && format <= 2) ? format : 2; }
+    int mfi_GetBaudRate() const { return mC_MaxSpeed.toInt(); }
+    bool mfb_ConnectPhoneLine() const; // TRUE at once without a modem
+    void mf_SetMemoryPaneText(const QString& text);
+    void mf_WriteSettings() const;
+
+    // ---- toolbars and the zoom box
+    void mf_ShowToolBars();
+    void mf_HideToolBars();
+    void mf_HideAllToolBars();
+    void mf_ShowAllToolBars();
+    void mf_HideWireBar();
+    void mf_HideUserFuncBar();
+    QComboBox* mfpC_ZoomBox() const { return mp_ZoomBox; }
+    QToolBar* mfpC_ToolBar(int resourceId) const;
+    QMdiArea* mfpC_MdiArea() const { return mp_MdiArea; }
+    void mf_SetProgramMenus(bool programOpen);
+    void mf_UpdateRecentFiles(const kal::platform::RecentFileList& list);
+    void mf_UpdateSeriesPane();
+
+    // ---- palettes
+    void mf_CreateSignalPalettes();
+    void mf_CreateFuncPaletteButtons();
+    void mf_CreateLogicPaletteButtons();
+    void mf_InitPaletteBars();
+    void mf_ShowPaletteBars();
+    void mf_HidePaletteBars();
+    void mf_EnablePaletteBars(bool enable) override;
+    void mf_ShowInputPalette();
+    void mf_ShowOutputPalette();
+    void mf_ShowFuncPalette();
+    void mf_ShowLogicPalette();
+    void mf_ShowUserFuncPalette();
+    void mf_UpdatePaletteBitmaps();
+    void mf_LoadUserFuncButtons();
+    void mf_LoadSeries1UserFuncButtons();
+    void mf_SetUserFuncScroll();
+    // Trackbar of the scroller: page up / down or a thumb position.
+    void mf_OnTrackbar(int action, int position);
+    // The page that the scroller's buttons and the trackbar page.
+    ZNTPaletteBar mfe_PressedBar() const;
+    // Buttons of a palette page in position order (tests look at them).
+    std::vector<QToolButton*> mfC_PageButtons(ZNTPaletteBar bar) const;
+    std::vector<QToolButton*> mfC_LogicButtons() const { return mC_LogicButtons; }
+    QSlider* mfpC_Trackbar() const { return mp_Trackbar; }
+    CZNTDialogBar* mfpC_Bar(int templateId) const;
+    QToolButton* mfpC_SelectorButton(int id) const;
+    const std::map<int, CZNTPaletteEntry>& mfC_InputItems() const { return mC_InputItems; }
+    const std::map<int, CZNTPaletteEntry>& mfC_OutputItems() const { return mC_OutputItems; }
+    const std::map<int, CZNTPaletteEntry>& mfC_UserFuncItems() const { return mC_UserFuncItems; }
+    int mi_UserFuncPaletteId = 0;
+    int mb_UserPaletteLoaded = 0;
+    int mb_UserPaletteActive = 0;
+    int mb_ScrollToEnd = 0;
+    // The document whose pictures and paging the palettes use (the open
+    // program's FBD document), or none.
+    void mf_SetPaletteDocument(CZNTDoc* doc) { mp_PaletteDoc = doc; }
+
+    // ---- CZNTDocHost
+    void mf_SetFrameTitle(CZNTDoc* doc, const QString& title) override;
+    bool mfb_IsFrameMaximized(CZNTDoc* doc) const override;
+    QString mfC_GetMainWindowTitle() const override { return windowTitle(); }
+    void mf_SetMainWindowTitle(const QString& title) override { setWindowTitle(title); }
+    void mf_EnableMenuEntry(int position, bool enabled) override;
+    void mf_EnableSchematicClose(bool enabled) override;
+    void mf_RedrawMenuBar() override {}
+    QString mfC_AskSavePath(CZNTDoc* doc, const QString& folder, const QString& name, int& format) override;
+    bool mfb_WriteProgram(CZNTDoc* doc, const QString& path) override;
+    void mf_ProgramSaved(const QString& path) override;
+    QString mfs_GetCommPort() const override { return QString::fromLatin1(mC_PortName); }
+    ZNTPaletteBar mfe_GetVisibleBar() const override;
+    void mf_DestroyVisibleButtons(ZNTPaletteBar bar) override;
+    void mf_ShowPalettePage(ZNTPaletteBar bar) override;
+    void mf_SetScroller(int range, int position) override;
+    void mf_SetFuncButtonBitmap(int button, const QString& name) override;
+    void mf_SetUserFuncButtonBitmap(int button, const QString& name) override;
+    void mf_AppendUserSigButton(int kind, quint16 commandId, const QString& name) override;
+    void mf_StartMonitoring() override {}
+    void mf_StopMonitoring() override {}
+    void mf_StartSimulation() override {}
+    void mf_StopSimulation() override {}
+    // Saving writes the whole program through this (installed by the
+    // application once the program's documents exist).
+    std::function<bool(CZNTDoc*, const QString&)> mfn_WriteProgram;
+
+    // ---- CZNTEditorHost
+    void mf_SelectZoomBox(int index) override;
+    int mfi_GetZoomBoxSelection() const override;
+    void mf_SetMainWindowText(const QString& text) override { setWindowTitle(text); }
+
+    // The open-program dialog; empty when cancelled.
+    QString mfC_AskProgramFile(const QString& initialName);
+    // Replaced by tests: the file dialogs.
+    std::function<QString(const QString& folder)> mfn_AskOpenPath;
+    std::function<QString(const QString& folder, const QString& name)> mfn_AskSavePath;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void mf_CreateMenus();
+    QMenu* mf_AddMenu(const QString& title, std::initializer_list<int> ids);
+    QAction* mf_MakeAction(int id, const QString& fallbackText = QString());
+    void mf_CreateToolBars();
+    void mf_CreateStatusBar();
+    void mf_CreatePaletteColumn();
+    void mf_ReadSettings();
+    void mf_ToggleBar(QWidget* bar);
+
+    QToolButton* mf_MakePaletteButton(QWidget* bar, kal::app::ZNTPaletteShape shape, int position, int id, const QPixmap& picture);
+    void mf_DestroyButtons(std::vector<QToolButton*>& buttons);
+    void mf_FillSignalPage(ZNTPaletteBar bar);
+    void mf_FillFuncPage();
+    void mf_FillUserFuncPage();
+    void mf_ShowPaletteOnly(CZNTDialogBar* palette, int selectorId);
+    void mf_PressSelector(int id);
+    void mf_SetScrollerFor(ZNTPaletteBar bar);
+    QPixmap mfC_Picture(const QByteArray& name, int state = 0) const;
+    void mf_LoadUserFuncs(int series);
+
+    QMdiArea* mp_MdiArea = nullptr;
+    std::map<int, QAction*> mC_Actions;
+    std::vector<QMenu*> mC_ProgramMenus; // shown only while a program is open
+    QMenu* mp_FileMenu = nullptr;
+    QAction* mp_RecentSeparator = nullptr;
+    std::vector<QAction*> mC_RecentActions;
+    QToolBar* mp_StandardBar = nullptr;
+    QToolBar* mp_ControllerBar = nullptr;
+    QToolBar* mp_DrawingBar = nullptr;
+    QToolBar* mp_ImageBar = nullptr;
+    QToolBar* mp_WireBar = nullptr;
+    QComboBox* mp_ZoomBox = nullptr;
+    QLabel* mp_SeriesPane = nullptr;
+    QLabel* mp_MemoryPane = nullptr;
+
+    QDockWidget* mp_PaletteDock = nullptr;
+    QVBoxLayout* mp_ColumnLayout = nullptr;
+    CZNTDialogBar* mp_Selector = nullptr;
+    CZNTDialogBar* mp_InputBar = nullptr;
+    CZNTDialogBar* mp_OutputBar = nullptr;
+    CZNTDialogBar* mp_FuncBar = nullptr;
+    CZNTDialogBar* mp_LogicBar = nullptr;
+    CZNTDialogBar* mp_UserFuncPalette = nullptr;
+    CZNTDialogBar* mp_Scroller = nullptr;
+    CZNTDialogBar* mp_UserFuncBar = nullptr;
+    QSlider* mp_Trackbar = nullptr;
+    bool mb_SettingTrackbar = false;
+    std::map<int, QToolButton*> mC_SelectorButtons;
+    std::vector<QToolButton*> mC_InputButtons, mC_OutputButtons, mC_FuncButtons, mC_UserFuncButtons;
+    std::vector<QToolButton*> mC_LogicButtons;
+    std::map<int, CZNTPaletteEntry> mC_InputItems, mC_OutputItems, mC_UserFuncItems;
+    CZNTDoc* mp_PaletteDoc = nullptr;
+
+    QByteArray mC_PortName = "COM1";
+    int mi_DateFormat = 1;
+    QByteArray mC_ModemName, mC_PhoneNumber, mC_ConnectionName, mC_MaxSpeed;
+};
+
+// The main window of the process (null before start-up made it).
+CMainFrame* mainFrame();
+void setMainFrame(CMainFrame* frame);

@@ -1,0 +1,608 @@
+// The left column of the main window: the palette selector, the five
+// palettes with their pages, the scroller, the wire toolbar and the
+// user-function bar.
+#include "app/mainframe.h"
+
+#include "app/commandids.h"
+#include "app/systemicons.h"
+#include "app/userfunccatalog.h"
+#include "app/zntapp.h"
+#include "editor/zntview.h"
+#include "model/doc.h"
+#include "platform/codepage.h"
+
+#include <QDockWidget>
+#include <QPainter>
+#include <QSlider>
+#include <QSvgRenderer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace kal::app;
+
+namespace {
+
+// The column's bars are 55 dialog units wide (82 pixels).
+constexpr int kPaletteWidth = 82;
+constexpr int kPaletteHeight = 187;
+
+QPoint du(int x, int y)
+{
+    return {x * 6 / 4, y * 13 / 8};
+}
+
+QIcon svgIcon(const QString& file, QSize size)
+{
+    QSvgRenderer renderer(file);
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    if (renderer.isValid()) {
+        QPainter p(&pm);
+        renderer.render(&p);
+    }
+    return QIcon(pm);
+}
+
+} // namespace
+
+void CMainFrame::mf_CreatePaletteColumn()
+{
+    mp_PaletteDock = new QDockWidget(this);
+    mp_PaletteDock->setObjectName(QStringLiteral("ZNTPaletteColumn"));
+    mp_PaletteDock->setTitleBarWidget(new QWidget(mp_PaletteDock));
+    mp_PaletteDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    auto* column = new QWidget(mp_PaletteDock);
+    mp_ColumnLayout = new QVBoxLayout(column);
+    mp_ColumnLayout->setContentsMargins(2, 2, 2, 2);
+    mp_ColumnLayout->setSpacing(2);
+
+    mp_Selector = new CZNTDialogBar(2010, {kPaletteWidth, 41}, column);
+    const std::pair<int, int> selector[] = {{cmd::SelectIn, 3}, {cmd::SelectFunc, 12}, {cmd::SelectLogic, 22},
+                                            {cmd::SelectOut, 32}, {cmd::SelectUser, 42}};
+    const char* names[] = {"bitbuttonin", "bitbuttonfunc", "bitbuttonlogic", "bitbuttonout", "bitbuttonuser"};
+    for (int i = 0; i < 5; ++i) {
+        const auto [id, x] = selector[i];
+        auto* b = new QToolButton(mp_Selector);
+        b->setObjectName(QStringLiteral("IDC_%1").arg(id));
+        b->setCheckable(true);
+        b->setGeometry(QRect(du(x, 3), QSize(13, 26)));
+        b->setIcon(svgIcon(QStringLiteral(":/icons/%1u.svg").arg(QLatin1String(names[i])), {13, 24}));
+        b->setIconSize({13, 24});
+        b->setAutoRaise(false);
+        connect(b, &QToolButton::clicked, this, [this, id] { mf_OnCommand(id); });
+        mC_SelectorButtons[id] = b;
+    }
+    // The user-function palette is reached through registration only.
+    mC_SelectorButtons[cmd::SelectUser]->setEnabled(false);
+
+    mp_InputBar = new CZNTDialogBar(2002, {kPaletteWidth, kPaletteHeight}, column);
+    mp_OutputBar = new CZNTDialogBar(2003, {kPaletteWidth, kPaletteHeight}, column);
+    mp_FuncBar = new CZNTDialogBar(2004, {kPaletteWidth, kPaletteHeight}, column);
+    mp_LogicBar = new CZNTDialogBar(2036, {kPaletteWidth, kPaletteHeight}, column);
+    mp_UserFuncPalette = new CZNTDialogBar(2040, {kPaletteWidth, kPaletteHeight}, column);
+    mp_UserFuncPalette->setEnabled(false);
+
+    mp_Scroller = new CZNTDialogBar(2025, {kPaletteWidth, 52}, column);
+    auto scrollButton = [this](int id, int y, const char* file) {
+        auto* b = new QToolButton(mp_Scroller);
+        b->setObjectName(QStringLiteral("IDC_%1").arg(id));
+        b->setGeometry(QRect(du(9, y), QSize(33, 14)));
+        b->setIcon(svgIcon(QString::fromLatin1(file), {33, 14}));
+        b->setIconSize({33, 14});
+        connect(b, &QToolButton::clicked, this, [this, id] { mf_OnCommand(id); });
+    };
+    scrollButton(cmd::ScrollUp, 5, ":/icons/buttonupu.svg");
+    scrollButton(cmd::ScrollDown, 17, ":/icons/buttondownu.svg");
+    mp_Trackbar = new QSlider(Qt::Vertical, mp_Scroller);
+    mp_Trackbar->setObjectName(QStringLiteral("IDC_%1").arg(cmd::ScrollTrack));
+    mp_Trackbar->setGeometry(QRect(du(32, 1), QSize(16, 47)));
+    mp_Trackbar->setInvertedAppearance(true);
+    mp_Trackbar->setInvertedControls(true);
+    mp_Trackbar->setPageStep(1);
+    mp_Trackbar->setTickPosition(QSlider::NoTicks);
+    connect(mp_Trackbar, &QSlider::actionTriggered, this, [this](int action) {
+        if (!mb_SettingTrackbar)
+            mf_OnTrackbar(action, mp_Trackbar->sliderPosition());
+    });
+
+    mp_WireBar->setParent(column);
+    mp_WireBar->setOrientation(Qt::Vertical);
+    mp_UserFuncBar = new CZNTDialogBar(1419, {kPaletteWidth, 49}, column);
+    for (auto [id, x, file] : {std::tuple{cmd::NewUserFunc, 4, ":/icons/bitbuttonuserfuncu.svg"},
+                               std::tuple{cmd::RegUserFunc, 42, ":/icons/bitbuttonreguserfunc.svg"}}) {
+        auto* b = new QToolButton(mp_UserFuncBar);
+        b->setObjectName(QStringLiteral("IDC_%1").arg(id));
+        b->setGeometry(x, 6, 36, 36);
+        b->setIcon(svgIcon(QString::fromLatin1(file), {32, 32}));
+        b->setIconSize({32, 32});
+        b->setCheckable(true);
+        const int command = id;
+        connect(b, &QToolButton::clicked, this, [this, command] { mf_OnCommand(command); });
+    }
+
+    for (QWidget* w : {static_cast<QWidget*>(mp_Selector), static_cast<QWidget*>(mp_InputBar),
+                       static_cast<QWidget*>(mp_OutputBar), static_cast<QWidget*>(mp_FuncBar),
+                       static_cast<QWidget*>(mp_LogicBar), static_cast<QWidget*>(mp_UserFuncPalette),
+                       static_cast<QWidget*>(mp_Scroller), static_cast<QWidget*>(mp_WireBar),
+                       static_cast<QWidget*>(mp_UserFuncBar)}) {
+        mp_ColumnLayout->addWidget(w);
+        w->hide();
+    }
+    mp_ColumnLayout->addStretch(1);
+    mp_PaletteDock->setWidget(column);
+    addDockWidget(Qt::LeftDockWidgetArea, mp_PaletteDock);
+    mf_CreateLogicPaletteButtons();
+}
+
+CZNTDialogBar* CMainFrame::mfpC_Bar(int templateId) const
+{
+    return findChild<CZNTDialogBar*>(QStringLiteral("IDD_%1").arg(templateId));
+}
+
+QToolButton* CMainFrame::mfpC_SelectorButton(int id) const
+{
+    const auto it = mC_SelectorButtons.find(id);
+    return it == mC_SelectorButtons.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- buttons
+
+QPixmap CMainFrame::mfC_Picture(const QByteArray& name, int state) const
+{
+    return CZNTSystemIcons::mfpC_GetSystemBitmap(name, state, 0);
+}
+
+QToolButton* CMainFrame::mf_MakePaletteButton(QWidget* bar, ZNTPaletteShape shape, int position, int id,
+                                               const QPixmap& picture)
+{
+    const ZNTButtonRect r = mfs_PaletteButtonRect(shape, position, kPaletteWidth);
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QStringLiteral("IDC_%1").arg(id));
+    b->setGeometry(r.x, r.y, r.w, r.h);
+    b->setIconSize(QSize(r.w - 4, std::min(r.h, r.w) - 4));
+    if (!picture.isNull())
+        b->setIcon(QIcon(picture));
+    b->setFocusPolicy(Qt::TabFocus);
+    connect(b, &QToolButton::clicked, this, [this, id] { mf_OnCommand(id); });
+    b->show();
+    return b;
+}
+
+void CMainFrame::mf_DestroyButtons(std::vector<QToolButton*>& buttons)
+{
+    for (QToolButton* b : buttons)
+        delete b;
+    buttons.clear();
+}
+
+std::vector<QToolButton*> CMainFrame::mfC_PageButtons(ZNTPaletteBar bar) const
+{
+    switch (bar) {
+    case ZNTPaletteBar::Input: return mC_InputButtons;
+    case ZNTPaletteBar::Output: return mC_OutputButtons;
+    case ZNTPaletteBar::Function: return mC_FuncButtons;
+    case ZNTPaletteBar::UserFunction: return mC_UserFuncButtons;
+    default: return {};
+    }
+}
+
+// ---------------------------------------------------------------- signal palettes
+
+void CMainFrame::mf_CreateSignalPalettes()
+{
+    const int series = theApp().mi_ControllerSeries.load();
+    mC_InputItems.clear();
+    mC_OutputItems.clear();
+    int index = 0;
+    for (const CZNTPaletteEntry& e : mfC_InputPaletteEntries(series))
+        mC_InputItems[index++] = e;
+    index = 0;
+    for (const CZNTPaletteEntry& e : mfC_OutputPaletteEntries(series))
+        mC_OutputItems[index++] = e;
+    mf_DestroyButtons(mC_InputButtons);
+    mf_DestroyButtons(mC_OutputButtons);
+    for (int pos = 0; pos < kSignalPageSlots; ++pos) {
+        const CZNTPaletteEntry& in = mC_InputItems[pos];
+        mC_InputButtons.push_back(mf_MakePaletteButton(mp_InputBar, ZNTPaletteShape::Signal, pos, in.mw_CommandId, mfC_Picture(in.mC_Name)));
+        const CZNTPaletteEntry& out = mC_OutputItems[pos];
+        mC_OutputButtons.push_back(mf_MakePaletteButton(mp_OutputBar, ZNTPaletteShape::Signal, pos, out.mw_CommandId, mfC_Picture(out.mC_Name)));
+    }
+}
+
+void CMainFrame::mf_AppendUserSigButton(int kind, quint16 commandId, const QString& name)
+{
+    auto& items = kind == 0 ? mC_InputItems : mC_OutputItems;
+    const int index = items.empty() ? 0 : items.rbegin()->first + 1;
+    items[index] = CZNTPaletteEntry{0, commandId, kal::platform::toCp1251(name)};
+}
+
+void CMainFrame::mf_FillSignalPage(ZNTPaletteBar bar)
+{
+    const bool input = bar == ZNTPaletteBar::Input;
+    const int first = input ? CZNTDoc::mi_InputBarFirst : CZNTDoc::mi_OutputBarFirst;
+    const int last = input ? CZNTDoc::mi_InputBarLast : CZNTDoc::mi_OutputBarLast;
+    auto& items = input ? mC_InputItems : mC_OutputItems;
+    auto& buttons = input ? mC_InputButtons : mC_OutputButtons;
+    mf_DestroyButtons(buttons);
+    for (int i = 0; first + i <= last && i < kSignalPageSlots; ++i) {
+        const auto it = items.find(first + i);
+        if (it == items.end())
+            continue; // the first series' last index has no entry
+        QPixmap picture = mfC_Picture(it->second.mC_Name);
+        if (it->second.mi_Kind == 0) {
+            picture = QPixmap(24, 24);
+            picture.fill(Qt::transparent);
+            QPainter p(&picture);
+            CZNTDoc::mfb_DrawUserOrSystemIcon(&p, it->second.mC_Name, {0, 0}, 0);
+        }
+        buttons.push_back(mf_MakePaletteButton(input ? mp_InputBar : mp_OutputBar, ZNTPaletteShape::Signal, i,
+                                               it->second.mw_CommandId, picture));
+    }
+}
+
+// ---------------------------------------------------------------- function and logic palettes
+
+void CMainFrame::mf_CreateFuncPaletteButtons()
+{
+    mf_DestroyButtons(mC_FuncButtons);
+    for (int pos = 0; pos < kFuncPageSlots; ++pos)
+        mC_FuncButtons.push_back(mf_MakePaletteButton(mp_FuncBar, ZNTPaletteShape::Function, pos, 20300 + pos, {}));
+}
+
+void CMainFrame::mf_FillFuncPage()
+{
+    mf_DestroyButtons(mC_FuncButtons);
+    const int last = std::min(CZNTDoc::mi_FuncBarFirst + kFuncPageSlots - 1, CZNTDoc::mi_FuncBarLast);
+    for (int index = CZNTDoc::mi_FuncBarFirst; index <= last; ++index)
+        mC_FuncButtons.push_back(mf_MakePaletteButton(mp_FuncBar, ZNTPaletteShape::Function,
+                                                      index - CZNTDoc::mi_FuncBarFirst, 20300 + index, {}));
+}
+
+void CMainFrame::mf_CreateLogicPaletteButtons()
+{
+    mf_DestroyButtons(mC_LogicButtons);
+    int pos = 0;
+    for (const CZNTPaletteEntry& e : mfC_LogicPaletteEntries())
+        mC_LogicButtons.push_back(mf_MakePaletteButton(mp_LogicBar, ZNTPaletteShape::Logic, pos++, e.mw_CommandId, {}));
+}
+
+void CMainFrame::mf_SetFuncButtonBitmap(int button, const QString& name)
+{
+    if (button < 0 || button >= int(mC_FuncButtons.size()))
+        return;
+    QPixmap pm(36, 36);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    if (CZNTDoc::mfb_DrawUserOrSystemIcon(&p, name.toLatin1(), {0, 0}, 0) ||
+        CZNTSystemIcons::mfb_DrawSystemIcon(&p, name.toLatin1(), 0, CZNTDoc::mfi_GetIconSet(), {0, 0}))
+        mC_FuncButtons[size_t(button)]->setIcon(QIcon(pm));
+}
+
+void CMainFrame::mf_UpdatePaletteBitmaps()
+{
+    CZNTDoc::mf_UpdateFuncBar();
+    if (mC_FuncButtons.size() && mC_FuncButtons[0]->icon().isNull()) {
+        // Without a document host the pictures come from the built-in set.
+        const int last = std::min(CZNTDoc::mi_FuncBarFirst + kFuncPageSlots - 1, CZNTDoc::mi_FuncBarLast);
+        for (int index = CZNTDoc::mi_FuncBarFirst; index <= last; ++index)
+            mf_SetFuncButtonBitmap(index - CZNTDoc::mi_FuncBarFirst, CZNTDoc::mfC_GetFuncBarName(20300 + index));
+    }
+    int pos = 0;
+    for (const CZNTPaletteEntry& e : mfC_LogicPaletteEntries()) {
+        QPixmap pm(36, 48);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        if (CZNTDoc::mfb_DrawUserOrSystemIcon(&p, e.mC_Name, {0, 6}, 0) ||
+            CZNTSystemIcons::mfb_DrawSystemIcon(&p, e.mC_Name, 0, CZNTDoc::mfi_GetIconSet(), {0, 6}))
+            mC_LogicButtons[size_t(pos)]->setIcon(QIcon(pm));
+        ++pos;
+    }
+}
+
+// ---------------------------------------------------------------- user-function palette
+
+void CMainFrame::mf_LoadUserFuncButtons()
+{
+    mf_LoadUserFuncs(1);
+}
+
+void CMainFrame::mf_LoadSeries1UserFuncButtons()
+{
+    mf_LoadUserFuncs(0);
+}
+
+void CMainFrame::mf_LoadUserFuncs(int series)
+{
+    const ZNTUserFuncCatalog cat =
+        mfs_ReadUserFuncCatalog(theApp().userFuncDir(), theApp().bitmapDir(), series);
+    mf_DestroyButtons(mC_UserFuncButtons);
+    // Every earlier user-function entry leaves the palette-button registry.
+    for (quint16 id : CZNTDoc::mfpC_GetAccUSigList()->keys())
+        if (CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(id); info && info->mi_Kind == 3)
+            CZNTDoc::mfb_RemoveAccUSigInfo(id);
+    mC_UserFuncItems.clear();
+
+    const int pageEnd = std::min(cat.mi_Count, 7);
+    int running = 0, processed = 0, slot = 0;
+    for (const ZNTUserFuncItem& item : cat.mC_Items) {
+        const int position = processed++;
+        if (!item.mb_Present)
+            continue;
+        CZNTDoc::mfb_AddAccUSigInfo(item.mw_CommandId, 3, 1, item.mC_Name);
+        mC_UserFuncItems[++running] = CZNTPaletteEntry{0, item.mw_CommandId, item.mC_Name};
+        if (position <= pageEnd && slot < kFuncPageSlots) {
+            QPixmap picture = item.mC_OffFile.isEmpty() ? QPixmap() : QPixmap(item.mC_OffFile);
+            picture = picture.isNull() ? mfC_Picture("UserFunc") : picture.scaled(36, 36);
+            mC_UserFuncButtons.push_back(mf_MakePaletteButton(mp_UserFuncPalette, ZNTPaletteShape::Function, slot++,
+                                                              item.mw_CommandId, picture));
+        }
+    }
+    if (!cat.mC_Items.empty())
+        CZNTDoc::mw_NextCommandId = cat.mC_Items.back().mw_CommandId;
+    CZNTDoc::mi_UserFuncCount = cat.mi_PresentCount();
+    CZNTDoc::mi_UserFuncBarFirst = mfi_UserFuncFirstAfterLoad(cat.mi_PresentCount(), mb_ScrollToEnd != 0);
+    mb_ScrollToEnd = 1;
+}
+
+void CMainFrame::mf_FillUserFuncPage()
+{
+    mf_DestroyButtons(mC_UserFuncButtons);
+    // The page shows palette entries first + 1 .. first + 8 by their own
+    // command ids, so functions whose files are missing leave no holes.
+    for (int key = CZNTDoc::mi_UserFuncBarFirst + 1; key <= CZNTDoc::mi_UserFuncCount && int(mC_UserFuncButtons.size()) < kFuncPageSlots; ++key) {
+        const auto it = mC_UserFuncItems.find(key);
+        if (it == mC_UserFuncItems.end())
+            continue;
+        mC_UserFuncButtons.push_back(mf_MakePaletteButton(mp_UserFuncPalette, ZNTPaletteShape::Function,
+                                                          int(mC_UserFuncButtons.size()), it->second.mw_CommandId,
+                                                          mfC_Picture("UserFunc")));
+    }
+}
+
+void CMainFrame::mf_SetUserFuncButtonBitmap(int button, const QString& name)
+{
+    if (button < 0 || button >= int(mC_UserFuncButtons.size()))
+        return;
+    QPixmap pm(36, 36);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    if (CZNTDoc::mfb_DrawUserOrSystemIcon(&p, kal::platform::toCp1251(name), {0, 0}, 0))
+        mC_UserFuncButtons[size_t(button)]->setIcon(QIcon(pm));
+}
+
+void CMainFrame::mf_SetUserFuncScroll()
+{
+    if (!mp_PaletteDoc)
+        return;
+    mf_SetScrollerFor(ZNTPaletteBar::UserFunction);
+    CZNTView::mi_EditMode = 0;
+}
+
+void CMainFrame::mf_ShowUserFuncPalette()
+{
+    mi_UserFuncPaletteId = 20380;
+    mb_UserPaletteActive = 1;
+    mf_ShowPaletteOnly(mp_UserFuncPalette, cmd::SelectUser);
+}
+
+// ---------------------------------------------------------------- paging
+
+ZNTPaletteBar CMainFrame::mfe_GetVisibleBar() const
+{
+    if (!mp_OutputBar->isHidden())
+        return ZNTPaletteBar::Output;
+    if (!mp_InputBar->isHidden())
+        return ZNTPaletteBar::Input;
+    if (!mp_FuncBar->isHidden())
+        return ZNTPaletteBar::Function;
+    if (!mp_UserFuncPalette->isHidden())
+        return ZNTPaletteBar::UserFunction;
+    return ZNTPaletteBar::None;
+}
+
+ZNTPaletteBar CMainFrame::mfe_PressedBar() const
+{
+    return mfe_GetVisibleBar();
+}
+
+void CMainFrame::mf_DestroyVisibleButtons(ZNTPaletteBar bar)
+{
+    switch (bar) {
+    case ZNTPaletteBar::Input: mf_DestroyButtons(mC_InputButtons); break;
+    case ZNTPaletteBar::Output: mf_DestroyButtons(mC_OutputButtons); break;
+    case ZNTPaletteBar::Function: mf_DestroyButtons(mC_FuncButtons); break;
+    case ZNTPaletteBar::UserFunction: mf_DestroyButtons(mC_UserFuncButtons); break;
+    default: break;
+    }
+}
+
+void CMainFrame::mf_ShowPalettePage(ZNTPaletteBar bar)
+{
+    switch (bar) {
+    case ZNTPaletteBar::Input:
+    case ZNTPaletteBar::Output: mf_FillSignalPage(bar); break;
+    case ZNTPaletteBar::Function: mf_FillFuncPage(); mf_UpdatePaletteBitmaps(); break;
+    case ZNTPaletteBar::UserFunction: mf_FillUserFuncPage(); break;
+    default: break;
+    }
+}
+
+void CMainFrame::mf_SetScroller(int range, int position)
+{
+    mb_SettingTrackbar = true;
+    mp_Trackbar->setEnabled(true);
+    mp_Trackbar->setRange(0, std::max(0, range));
+    mp_Trackbar->setValue(position);
+    mp_Trackbar->setEnabled(range > 0);
+    mb_SettingTrackbar = false;
+}
+
+void CMainFrame::mf_SetScrollerFor(ZNTPaletteBar bar)
+{
+    ZNTScrollerState s;
+    switch (bar) {
+    case ZNTPaletteBar::Input: s = mfs_SignalScroller(CZNTDoc::mi_InputBarFirst, CZNTDoc::mi_InputBarLast); break;
+    case ZNTPaletteBar::Output: s = mfs_SignalScroller(CZNTDoc::mi_OutputBarFirst, CZNTDoc::mi_OutputBarLast); break;
+    case ZNTPaletteBar::Function: s = mfs_FuncScroller(CZNTDoc::mi_FuncBarFirst, CZNTDoc::mi_FuncBarLast); break;
+    case ZNTPaletteBar::UserFunction: s = mfs_UserFuncScroller(CZNTDoc::mi_UserFuncBarFirst, CZNTDoc::mi_UserFuncCount); break;
+    default: return;
+    }
+    mf_SetScroller(s.range, s.position);
+    mp_Trackbar->setEnabled(s.enabled);
+}
+
+void CMainFrame::mf_OnTrackbar(int action, int position)
+{
+    const ZNTPaletteBar bar = mfe_GetVisibleBar();
+    int* first = nullptr;
+    switch (bar) {
+    case ZNTPaletteBar::Output: first = &CZNTDoc::mi_OutputBarFirst; break;
+    case ZNTPaletteBar::Input: first = &CZNTDoc::mi_InputBarFirst; break;
+    case ZNTPaletteBar::Function: first = &CZNTDoc::mi_FuncBarFirst; break;
+    case ZNTPaletteBar::UserFunction:
+        if (CZNTDoc::mi_UserFuncCount < kFuncPageSlots)
+            return;
+        first = &CZNTDoc::mi_UserFuncBarFirst;
+        break;
+    default: return;
+    }
+    int next = *first;
+    if (action == QAbstractSlider::SliderPageStepSub || action == QAbstractSlider::SliderSingleStepSub)
+        next -= 2;
+    else if (action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderSingleStepAdd)
+        next += 2;
+    else if (action == QAbstractSlider::SliderMove)
+        next = 2 * position;
+    else
+        return;
+    // The page never starts before the first entry or past the last page.
+    next = std::clamp(next, 0, 2 * mp_Trackbar->maximum());
+    mf_DestroyVisibleButtons(bar);
+    *first = next;
+    mf_ShowPalettePage(bar);
+    mf_SetScrollerFor(bar);
+}
+
+// ---------------------------------------------------------------- selector and column
+
+void CMainFrame::mf_PressSelector(int id)
+{
+    for (auto& [sid, b] : mC_SelectorButtons)
+        b->setChecked(sid == id);
+    for (int bid : {cmd::NewUserFunc, cmd::RegUserFunc})
+        if (auto* b = mp_UserFuncBar->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(bid)))
+            b->setChecked(false);
+}
+
+void CMainFrame::mf_ShowPaletteOnly(CZNTDialogBar* palette, int selectorId)
+{
+    if (palette->isVisible()) {
+        mf_PressSelector(selectorId);
+        return;
+    }
+    for (CZNTDialogBar* other : {mp_InputBar, mp_OutputBar, mp_FuncBar, mp_LogicBar, mp_UserFuncPalette})
+        if (other != palette)
+            other->hide();
+    mp_Scroller->show();
+    palette->show();
+    mp_Selector->show();
+    mf_PressSelector(selectorId);
+}
+
+void CMainFrame::mf_ShowInputPalette()
+{
+    mi_UserFuncPaletteId = 0;
+    mb_UserPaletteActive = 0;
+    mf_ShowPaletteOnly(mp_InputBar, cmd::SelectIn);
+    if (mp_PaletteDoc) {
+        mf_SetScrollerFor(ZNTPaletteBar::Input);
+        CZNTView::mi_EditMode = 0;
+    }
+}
+
+void CMainFrame::mf_ShowOutputPalette()
+{
+    mi_UserFuncPaletteId = 0;
+    mb_UserPaletteActive = 0;
+    mf_ShowPaletteOnly(mp_OutputBar, cmd::SelectOut);
+    if (mp_PaletteDoc) {
+        mf_SetScrollerFor(ZNTPaletteBar::Output);
+        CZNTView::mi_EditMode = 0;
+    }
+}
+
+void CMainFrame::mf_ShowFuncPalette()
+{
+    mi_UserFuncPaletteId = 0;
+    mb_UserPaletteActive = 0;
+    mf_ShowPaletteOnly(mp_FuncBar, cmd::SelectFunc);
+    if (mp_PaletteDoc) {
+        mf_SetScrollerFor(ZNTPaletteBar::Function);
+        CZNTView::mi_EditMode = 0;
+    }
+}
+
+void CMainFrame::mf_ShowLogicPalette()
+{
+    mi_UserFuncPaletteId = 0;
+    mb_UserPaletteActive = 0;
+    if (mp_LogicBar->isVisible()) {
+        mf_PressSelector(cmd::SelectLogic);
+        return;
+    }
+    for (CZNTDialogBar* other : {mp_Scroller, mp_FuncBar, mp_InputBar, mp_OutputBar, mp_UserFuncPalette})
+        other->hide();
+    mp_LogicBar->show();
+    mp_Selector->show();
+    mf_PressSelector(cmd::SelectLogic);
+    if (mp_PaletteDoc)
+        CZNTView::mi_EditMode = 0;
+}
+
+void CMainFrame::mf_InitPaletteBars()
+{
+    for (CZNTDialogBar* bar : {mp_OutputBar, mp_FuncBar, mp_LogicBar, mp_UserFuncPalette})
+        bar->hide();
+    mp_UserFuncBar->show();
+    mp_WireBar->show();
+    mp_Scroller->show();
+    mp_InputBar->show();
+    mp_Selector->show();
+    mf_PressSelector(cmd::SelectIn);
+}
+
+void CMainFrame::mf_ShowPaletteBars()
+{
+    if (mp_Selector->isVisible())
+        return;
+    mp_Scroller->show();
+    mp_InputBar->show();
+    mp_Selector->show();
+    mp_UserFuncPalette->hide();
+    mf_PressSelector(cmd::SelectIn);
+}
+
+void CMainFrame::mf_HidePaletteBars()
+{
+    if (!mp_Scroller)
+        return;
+    mp_Scroller->hide();
+    mf_SetScroller(0, 0);
+    for (CZNTDialogBar* bar : {mp_OutputBar, mp_FuncBar, mp_LogicBar, mp_InputBar, mp_UserFuncPalette, mp_Selector})
+        bar->hide();
+    for (auto& [id, b] : mC_SelectorButtons)
+        b->setChecked(false);
+}
+
+void CMainFrame::mf_EnablePaletteBars(bool enable)
+{
+    if (!mp_Selector)
+        return;
+    for (QWidget* w : {static_cast<QWidget*>(mp_Selector), static_cast<QWidget*>(mp_InputBar),
+                       static_cast<QWidget*>(mp_OutputBar), static_cast<QWidget*>(mp_FuncBar),
+                       static_cast<QWidget*>(mp_LogicBar), static_cast<QWidget*>(mp_Scroller),
+                       static_cast<QWidget*>(mp_UserFuncBar)})
+        w->setEnabled(enable);
+    mC_SelectorButtons[cmd::SelectUser]->setEnabled(false);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What the application shell needs of an open program: its two linked
+// documents, their windows' contents, the save question, saving and
+// closing. The program model provides it; until a program opens there is
+// none.
+#include <QString>
+
+#include <memory>
+
+class CZNTDoc;
+class QWidget;
+
+class ZNTProgram {
+public:
+    virtual ~ZNTProgram() = default;
+    virtual CZNTDoc* mfpC_SchematicDoc() const = 0;
+    virtual CZNTDoc* mfpC_FbdDoc() const = 0;
+    // The view widgets of the schematic picture and of FBD sheet `wndId`.
+    virtual QWidget* mfpC_CreateSchematicView() = 0;
+    virtual QWidget* mfpC_CreateFbdView(int wndId) = 0;
+    // Saved show state of a window (0 max, 1 min, 2 normal, 3 hidden).
+    virtual int mfi_SchematicShowState() const { return 2; }
+    virtual int mfi_FbdShowState(int wndId) const { return wndId == 0 ? 2 : 3; }
+    // The save question; FALSE when the user cancelled.
+    virtual bool mfb_SaveModified() = 0;
+    virtual bool mfb_Write(const QString& path) = 0;
+    virtual bool mfb_IsModified() const = 0;
+};
+
+class ZNTProgramFactory {
+public:
+    virtual ~ZNTProgramFactory() = default;
+    // A new program for a controller type, its main sheet laid out.
+    virtual std::unique_ptr<ZNTProgram> mfp_CreateNew(int controllerType) = 0;
+    // Reads a program file; null when it cannot be read (the reader has
+    // reported why).
+    virtual std::unique_ptr<ZNTProgram> mfp_Open(const QString& path) = 0;
+};
+
+ZNTProgramFactory* programFactory();
+void setProgramFactory(ZNTProgramFactory* factory);

@@ -1,0 +1,130 @@
+#include "app/systemicons.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+
+namespace {
+
+std::vector<CZNTSystemIconInfo> buildTable()
+{
+    std::vector<CZNTSystemIconInfo> t;
+    auto add = [&](int kind, std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            t.push_back({QByteArray(n), kind});
+    };
+    add(0, {"BINARY INPUT AC", "BINARY INPUT DC", "ANALOG INPUT DC", "METER", "INPUT S", "TOGGLE SWITCH",
+            "PUSH SWITCH", "LIMIT SENSOR", "HOTLINE SENSOR", "HUMAN SENSOR", "RELAY POINT", "ROTARY ENCODE",
+            "PULSE GENERATOR", "BATTERY", "CONTINUOUS ON", "CONTINUOUS OFF", "1 SECOND CLOCK", "TIME SWITCH ERROR",
+            "SUMMER TIME STATUS", "ENTER KEY", "ESC KEY", "+ KEY", "- KEY", "UP KEY", "DOWN KEY", "RIGHT KEY",
+            "LEFT KEY", "VACANT WHITE", "SUBFBD IO PIN", "SUBFBD WORD IO PIN", "GRAY BITMAP",
+            "INITIAL PULSE NORMAL OPEN", "INITIAL PULSE NORMAL CLOSE", "CD ON", "GSM NETWORK REGISTRATION",
+            "REMOTE ACCESS", "DCF77 DECODING ACTIVE", "DCF77 DECODING SUCCESSFUL", "DCF77 DECODING UNSUCCESSFUL",
+            "ANALOG INPUT PT100", "ANALOG INPUT TC", "ANALOG INPUT ERROR FLAG", "2DA POWER SUPPLY"});
+    add(0, {"BINARY OUTPUT"});
+    add(1, {"OUTPUT S", "LIGHT", "LED", "RELAY COIL", "MAGNETIC CONTACTOR", "ELECTRO MAGNETIC BULB", "CYLINDER",
+            "MOTOR", "BUZZER", "VENTILATION FAN", "HEATER", "ELECTRO MAGNETIC CLUTCH", "AUTO LCD LIGHT NOT ALLOWED",
+            "LCD LIGHT CONTROLLER", "DISPLAY FB CONTROLLER"});
+    add(2, {"BOOLEAN", "SET RESET", "CONTROL DISPLAY", "FIRST CONTROL DISPLAY", "DISPLAY MANAGER DISPLAY", "DELAY",
+            "ONE SHOT", "PULSE", "ALT", "COUNTER", "UP DOWN COUNTER", "FLICKER", "COMPARE", "REAL TIME CLOCK", "GAIN",
+            "AND", "OR", "XOR", "NOT", "ON DELAY", "OFF DELAY", "NAND", "NOR", "SCHMITT TRIGGER", "ZONE COMPARE",
+            "RETENTIVE TIMER", "UserFunc", "DELAYED ALTERNATE", "DELAYED ONE SHOT", "RANDOM ONE SHOT",
+            "SPEED DETECT", "PULSE WIDTH MODULATION", "ADDITION", "SUBTRACTION", "MULTIPLICATION", "DIVISION",
+            "SHIFT", "CALCULATION", "GSMSMS"});
+    add(0, {"DISPLAY MANAGER FBD", "SPECIAL LCD KEYS"});
+    add(2, {"PID", "ANALOG OUTPUT", "SMR", "CD"});
+    return t;
+}
+
+} // namespace
+
+const std::vector<CZNTSystemIconInfo>& CZNTSystemIcons::mfC_Table()
+{
+    static const std::vector<CZNTSystemIconInfo> table = buildTable();
+    return table;
+}
+
+const CZNTSystemIconInfo* CZNTSystemIcons::mfpC_Find(const QByteArray& name)
+{
+    static const QHash<QByteArray, int> index = [] {
+        QHash<QByteArray, int> h;
+        const auto& t = mfC_Table();
+        for (int i = 0; i < int(t.size()); ++i)
+            h.insert(t[size_t(i)].mC_Name, i);
+        return h;
+    }();
+    const auto it = index.constFind(name);
+    return it == index.constEnd() ? nullptr : &mfC_Table()[size_t(*it)];
+}
+
+int CZNTSystemIcons::mfi_PictureIndex(int kind, int state, int iconSet)
+{
+    const int s = state == 1 ? 1 : 0;
+    if (kind != 2)
+        return s;
+    if (iconSet == 0 || iconSet == 2)
+        return s;
+    if (iconSet == 1 || iconSet == 3)
+        return s + 2;
+    return s + 4;
+}
+
+QString CZNTSystemIcons::mfC_FileStem(const QByteArray& name)
+{
+    QString s = QString::fromLatin1(name).toLower();
+    s.replace(QLatin1Char('+'), QStringLiteral("plus"));
+    if (s.startsWith(QStringLiteral("- ")))
+        s = QStringLiteral("minus ") + s.mid(2);
+    static const QRegularExpression runs(QStringLiteral("[^a-z0-9]+"));
+    s.replace(runs, QStringLiteral("-"));
+    while (s.startsWith(QLatin1Char('-')))
+        s.remove(0, 1);
+    while (s.endsWith(QLatin1Char('-')))
+        s.chop(1);
+    return s;
+}
+
+QString CZNTSystemIcons::mfC_PictureFile(const QByteArray& name, int pictureIndex)
+{
+    if (!mfpC_Find(name))
+        return {};
+    // Our pictures have one OFF and one ON drawing; the shaped and LCD-image
+    // sets show the same two.
+    const bool on = pictureIndex % 2 == 1;
+    return QStringLiteral(":/icons/") + mfC_FileStem(name) + (on ? QStringLiteral("-on.svg") : QStringLiteral("-off.svg"));
+}
+
+QPixmap CZNTSystemIcons::mfpC_GetSystemBitmap(const QByteArray& name, int state, int iconSet)
+{
+    const CZNTSystemIconInfo* info = mfpC_Find(name);
+    if (!info)
+        return {};
+    const QString file = mfC_PictureFile(name, mfi_PictureIndex(info->mi_Kind, state, iconSet));
+    static QHash<QString, QPixmap> cache;
+    if (const auto it = cache.constFind(file); it != cache.constEnd())
+        return *it;
+    QSvgRenderer renderer(file);
+    if (!renderer.isValid())
+        return {};
+    QPixmap pixmap(renderer.defaultSize());
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    renderer.render(&p);
+    p.end();
+    cache.insert(file, pixmap);
+    return pixmap;
+}
+
+bool CZNTSystemIcons::mfb_DrawSystemIcon(QPainter* painter, const QByteArray& name, int state, int iconSet, QPoint pos)
+{
+    const CZNTSystemIconInfo* info = mfpC_Find(name);
+    if (!painter || !info)
+        return false;
+    // Rendered as vectors so the picture stays sharp at every zoom.
+    QSvgRenderer renderer(mfC_PictureFile(name, mfi_PictureIndex(info->mi_Kind, state, iconSet)));
+    if (!renderer.isValid())
+        return false;
+    renderer.render(painter, QRectF(pos, renderer.defaultSize()));
+    return true;
+}

@@ -1,0 +1,230 @@
+// Start-up, the one open program in its two windows, and File New, Save As,
+// Close and Open through a stand-in for the program's documents.
+#include "app/appshell.h"
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/mainframe.h"
+#include "app/zntapp.h"
+#include "common/scriptedmessages.h"
+#include "editor/zntview.h"
+#include "model/doc.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+using namespace kal::app;
+
+namespace {
+
+// The program's two documents as a plain pair: it writes a one-line file
+// with its controller type and reads it back.
+class StandInProgram : public ZNTProgram {
+public:
+    explicit StandInProgram(int type) : type(type) {}
+    CZNTDoc* mfpC_SchematicDoc() const override { return const_cast<CZNTDoc*>(&hmi); }
+    CZNTDoc* mfpC_FbdDoc() const override { return const_cast<CZNTDoc*>(&fbd); }
+    QWidget* mfpC_CreateSchematicView() override { return new CZNTView(&hmi); }
+    QWidget* mfpC_CreateFbdView(int) override { return new CZNTView(&fbd); }
+    bool mfb_SaveModified() override { return saveAnswer; }
+    bool mfb_Write(const QString& path) override
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write("KAL " + QByteArray::number(type));
+        return true;
+    }
+    bool mfb_IsModified() const override { return false; }
+
+    int type;
+    bool saveAnswer = true;
+    CZNTDoc hmi, fbd;
+};
+
+class StandInFactory : public ZNTProgramFactory {
+public:
+    std::unique_ptr<ZNTProgram> mfp_CreateNew(int type) override { return std::make_unique<StandInProgram>(type); }
+    std::unique_ptr<ZNTProgram> mfp_Open(const QString& path) override
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return nullptr;
+        const QByteArray text = f.readAll();
+        if (!text.startsWith("KAL "))
+            return nullptr;
+        return std::make_unique<StandInProgram>(text.mid(4).toInt());
+    }
+};
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kal::platform::SettingsStore store;
+        for (const char* name : {"LastOrlanControllerType", "LastControllerSeriesType", "SecondLastOrlanControllerType"})
+            store.Remove(name);
+        CZNTAppShell::Options options;
+        options.showSplash = false;
+        options.showMaximized = false;
+        ASSERT_TRUE(shell.InitInstance({}, options));
+        shell.mfn_AskControllerType = [this](int start, ZNTControllerChoice& c) {
+            startTypes.push_back(start);
+            c = choice;
+            return !cancel;
+        };
+    }
+    void TearDown() override { setProgramFactory(nullptr); }
+
+    kal::testfakes::ScriptedMessages messages;
+    CZNTAppShell shell;
+    StandInFactory factory;
+    ZNTControllerChoice choice{0, 0, -1, -1};
+    bool cancel = false;
+    std::vector<int> startTypes;
+};
+
+TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
+{
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
+    EXPECT_EQ(shell.mfpC_MainFrame()->windowTitle(), QStringLiteral("MORVIK KALDOR - Software"));
+    EXPECT_TRUE(shell.mfpC_MainFrame()->mfpC_MdiArea()->subWindowList().isEmpty());
+    for (const QString& dir : {kal::platform::userFuncDir(), kal::platform::bitmapDir(), kal::platform::imageDir()})
+        EXPECT_TRUE(QDir(dir).exists()) << dir.toStdString();
+    EXPECT_EQ(theApp().userFuncDir(), kal::platform::userFuncDir());
+    EXPECT_EQ(theApp().mb_StartingUp.load(), 0);
+    EXPECT_FALSE(shell.mfpC_MainFrame()->mfpC_Action(cmd::FileSave)->isVisible());
+}
+
+TEST_F(Shell, FileNewStartsTheDialogWithTheSecondSeriesDefault)
+{
+    kal::platform::SettingsStore().WriteInt("LastControllerSeriesType", 1);
+    setProgramFactory(&factory);
+    cancel = true;
+    shell.OnFileNew();
+    ASSERT_EQ(startTypes.size(), 1u);
+    EXPECT_EQ(startTypes[0], 3);
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
+}
+
+TEST_F(Shell, WithoutTheProgramsDocumentsFileNewSaysTheCommandFailed)
+{
+    shell.OnFileNew();
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
+    EXPECT_EQ(messages.ids(), QList<unsigned>{61705});
+    int stored = -1;
+    kal::platform::SettingsStore().ReadInt("LastOrlanControllerType", stored);
+    EXPECT_EQ(stored, 0);
+}
+
+TEST_F(Shell, FileNewOpensBothWindowsAndRemembersTheType)
+{
+    setProgramFactory(&factory);
+    choice = {1, -1, 1, 2}; // second series, 15/9, four outputs
+    shell.OnFileNew();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    EXPECT_EQ(static_cast<StandInProgram*>(shell.mfpC_Program())->type, 8);
+    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 8);
+    kal::platform::SettingsStore store;
+    int last = -1, secondLast = -1, series = -1;
+    store.ReadInt("LastOrlanControllerType", last);
+    store.ReadInt("SecondLastOrlanControllerType", secondLast);
+    store.ReadInt("LastControllerSeriesType", series);
+    EXPECT_EQ(last, 8);
+    EXPECT_EQ(secondLast, 0); // the series changed: the type in use before
+    EXPECT_EQ(series, 1);
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("MORVIK KALDOR - Software - Неназванный.kal"));
+    ASSERT_TRUE(shell.mfpC_SchematicFrame());
+    ASSERT_TRUE(shell.mfpC_FbdFrame(0));
+    EXPECT_EQ(shell.mfpC_SchematicFrame()->windowTitle(), QStringLiteral("Мониторинг в окне схематического представления"));
+    EXPECT_EQ(shell.mfpC_FbdFrame(0)->windowTitle(), QStringLiteral("FBD (функциональная блок-схема)"));
+    EXPECT_TRUE(frame->mfpC_Bar(2002)->isVisible());
+    EXPECT_EQ(frame->mfC_InputItems().size(), 39u);
+    EXPECT_TRUE(frame->mfpC_ZoomBox()->isEnabled());
+    EXPECT_EQ(frame->mfpC_ZoomBox()->currentIndex(), 2);
+    EXPECT_EQ(shell.mfpC_SchematicFrame()->pos(), QPoint(0, 0));
+}
+
+TEST_F(Shell, ClosingTheSchematicWindowWhileTheFbdWindowIsShownOnlyHidesIt)
+{
+    setProgramFactory(&factory);
+    shell.OnFileNew();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    shell.mfpC_SchematicFrame()->close();
+    EXPECT_TRUE(shell.mfb_IsProgramOpen());
+    EXPECT_EQ(shell.mfpC_SchematicFrame()->mfi_ShowState(), 3);
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::ViewSchematic);
+    EXPECT_EQ(shell.mfpC_SchematicFrame()->mfi_ShowState(), 2);
+    // With the FBD window hidden, closing the schematic window closes the program.
+    shell.mfpC_FbdFrame(0)->close();
+    EXPECT_EQ(shell.mfpC_FbdFrame(0)->mfi_ShowState(), 3);
+    shell.mfpC_SchematicFrame()->close();
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
+}
+
+TEST_F(Shell, SaveAsWritesTheFileThatOpenReadsBackAndTheRecentListShowsIt)
+{
+    setProgramFactory(&factory);
+    choice = {0, 2, -1, -1};
+    shell.OnFileNew();
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/pump.kal";
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return dir.path() + "/pump"; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(shell.mfpC_MainFrame()->windowTitle(), QStringLiteral("MORVIK KALDOR - Software - pump.kal"));
+    shell.OnFileClose();
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
+    shell.mfpC_MainFrame()->mfn_AskOpenPath = [&](const QString&) { return path; };
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::FileOpen);
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    EXPECT_EQ(static_cast<StandInProgram*>(shell.mfpC_Program())->type, 2);
+    EXPECT_EQ(shell.mfC_RecentFiles().at(0), QFileInfo(path).absoluteFilePath());
+    QAction* recent = shell.mfpC_MainFrame()->mfpC_Action(cmd::FileMru1);
+    ASSERT_TRUE(recent);
+    EXPECT_TRUE(recent->text().endsWith("pump.kal"));
+}
+
+TEST_F(Shell, CancelAtTheSaveQuestionKeepsTheProgram)
+{
+    setProgramFactory(&factory);
+    shell.OnFileNew();
+    static_cast<StandInProgram*>(shell.mfpC_Program())->saveAnswer = false;
+    shell.OnFileClose();
+    EXPECT_TRUE(shell.mfb_IsProgramOpen());
+    shell.OnFileNew();
+    EXPECT_TRUE(shell.mfb_IsProgramOpen());
+    EXPECT_EQ(startTypes.size(), 1u); // the second New stopped at the question
+}
+
+TEST_F(Shell, AFileThatCannotBeReadLeavesNoProgram)
+{
+    setProgramFactory(&factory);
+    QTemporaryDir dir;
+    QFile bad(dir.path() + "/bad.kal");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("nonsense");
+    bad.close();
+    EXPECT_FALSE(shell.OpenDocumentFile(bad.fileName()));
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
+    EXPECT_FALSE(shell.mfC_RecentFiles().files().contains(QFileInfo(bad.fileName()).absoluteFilePath()));
+}
+
+TEST(ChildFrame, NewFramesCascadeBySheetsAndStartAgainAfterNineteen)
+{
+    EXPECT_EQ(CChildFrame::mfC_InitialPosition(true, 5), QPoint(0, 0));
+    EXPECT_EQ(CChildFrame::mfC_InitialPosition(false, 0), QPoint(20, 20));
+    EXPECT_EQ(CChildFrame::mfC_InitialPosition(false, 1), QPoint(20, 20));
+    EXPECT_EQ(CChildFrame::mfC_InitialPosition(false, 3), QPoint(60, 60));
+    EXPECT_EQ(CChildFrame::mfC_InitialPosition(false, 20), QPoint(20, 20));
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// The main window: zoom box, toolbars, status panes, settings and the
+// palette column with its pages.
+#include "app/commandids.h"
+#include "app/mainframe.h"
+#include "app/zntapp.h"
+#include "model/doc.h"
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace kal::app;
+
+namespace {
+
+std::vector<int> ids(const std::vector<QToolButton*>& buttons)
+{
+    std::vector<int> out;
+    for (QToolButton* b : buttons)
+        out.push_back(b->objectName().mid(4).toInt());
+    return out;
+}
+
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theApp().mi_ControllerSeries = 1;
+        frame = std::make_unique<CMainFrame>();
+        frame->show();
+    }
+    void openPalettes()
+    {
+        CZNTDoc::mfi_ResetInputBarRange();
+        CZNTDoc::mfi_ResetOutputBarRange();
+        CZNTDoc::mfi_ResetFuncBarRange();
+        frame->mf_SetPaletteDocument(&doc);
+        frame->mf_CreateSignalPalettes();
+        frame->mf_CreateFuncPaletteButtons();
+        frame->mf_InitPaletteBars();
+    }
+    CZNTDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(Frame, StartsWithTheZoomBoxDisabledAndOnlyTheStandardToolbar)
+{
+    QComboBox* zoom = frame->findChild<QComboBox*>("IDC_32888");
+    ASSERT_TRUE(zoom);
+    ASSERT_EQ(zoom->count(), 7);
+    EXPECT_EQ(zoom->itemText(0), "200%");
+    EXPECT_EQ(zoom->itemText(6), "10%");
+    EXPECT_FALSE(zoom->isEnabled());
+    EXPECT_EQ(zoom->currentIndex(), -1);
+    EXPECT_TRUE(frame->mfpC_ToolBar(2)->isVisible());
+    for (int bar : {1016, 1006, 1420})
+        EXPECT_FALSE(frame->mfpC_ToolBar(bar)->isVisible()) << bar;
+    EXPECT_FALSE(frame->mfpC_Bar(2010)->isVisible());
+    frame->mf_ShowToolBars();
+    EXPECT_TRUE(zoom->isEnabled());
+    EXPECT_TRUE(frame->mfpC_ToolBar(1016)->isVisible());
+    frame->mf_HideToolBars();
+    EXPECT_FALSE(zoom->isEnabled());
+}
+
+TEST_F(Frame, StatusPanesShowTheSeries)
+{
+    QLabel* series = frame->findChild<QLabel*>("IDC_59143");
+    ASSERT_TRUE(series);
+    frame->mf_UpdateSeriesPane();
+    EXPECT_EQ(series->text(), QStringLiteral("Kaldor2 Серии"));
+    theApp().mi_ControllerSeries = 0;
+    frame->mf_UpdateSeriesPane();
+    EXPECT_EQ(series->text(), QStringLiteral("Kaldor Серии"));
+    frame->mf_SetMemoryPaneText("42%  использовано");
+    EXPECT_EQ(frame->findChild<QLabel*>("IDC_59142")->text(), QStringLiteral("42%  использовано"));
+}
+
+TEST_F(Frame, ToggingAToolbarTwiceRestoresItAndTheCheckMarkFollows)
+{
+    QAction* drawing = frame->mfpC_Action(cmd::ViewDrawingBar);
+    frame->mf_OnCommand(cmd::ViewDrawingBar);
+    frame->mf_UpdateCommandStates();
+    EXPECT_TRUE(frame->mfpC_ToolBar(1006)->isVisible());
+    EXPECT_TRUE(drawing->isChecked());
+    frame->mf_OnCommand(cmd::ViewDrawingBar);
+    frame->mf_UpdateCommandStates();
+    EXPECT_FALSE(frame->mfpC_ToolBar(1006)->isVisible());
+    EXPECT_FALSE(drawing->isChecked());
+}
+
+TEST_F(Frame, SettingsAreKeptAndBroughtIntoRange)
+{
+    kal::platform::SettingsStore store;
+    store.WriteString("CommPort", "COM10");
+    store.WriteInt("DateFormat", 7);
+    store.WriteString("ModemBaudRate", "9600");
+    CMainFrame second;
+    EXPECT_STREQ(second.mfpc_GetCommPort(), "COM10");
+    EXPECT_EQ(second.mfi_GetDateFormat(), 2);
+    EXPECT_EQ(second.mfi_GetBaudRate(), 9600);
+    EXPECT_TRUE(second.mfb_ConnectPhoneLine());
+    second.mf_SetCommPort("COM3");
+    second.mf_SetDateFormat(0);
+    second.mf_WriteSettings();
+    CMainFrame third;
+    EXPECT_STREQ(third.mfpc_GetCommPort(), "COM3");
+    EXPECT_EQ(third.mfi_GetDateFormat(), 0);
+}
+
+TEST_F(Frame, TheInputPaletteOpensOnItsFirstPage)
+{
+    openPalettes();
+    EXPECT_TRUE(frame->mfpC_Bar(2002)->isVisible());
+    EXPECT_TRUE(frame->mfpC_Bar(2025)->isVisible());
+    EXPECT_TRUE(frame->mfpC_SelectorButton(cmd::SelectIn)->isChecked());
+    EXPECT_EQ(frame->mfC_InputItems().size(), 39u);
+    const auto page = ids(frame->mfC_PageButtons(ZNTPaletteBar::Input));
+    ASSERT_EQ(page.size(), 12u);
+    EXPECT_EQ(page.front(), 20200);
+    EXPECT_EQ(page[11], 20211); // HUMAN SENSOR ends the first page
+    EXPECT_EQ(frame->mfC_LogicButtons().size(), 6u);
+    EXPECT_EQ(frame->mfe_GetVisibleBar(), ZNTPaletteBar::Input);
+}
+
+TEST_F(Frame, TheTrackbarThumbAtThreeShowsThePageFromIndexSix)
+{
+    openPalettes();
+    frame->mf_ShowInputPalette();
+    EXPECT_EQ(frame->mfpC_Trackbar()->maximum(), 14);
+    frame->mf_OnTrackbar(QAbstractSlider::SliderMove, 3);
+    EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 6);
+    EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::Input)).front(), 20206);
+    EXPECT_EQ(frame->mfpC_Trackbar()->value(), 3);
+    frame->mf_OnTrackbar(QAbstractSlider::SliderPageStepSub, 0);
+    EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 4);
+    frame->mf_OnTrackbar(QAbstractSlider::SliderMove, 99);
+    EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 28); // the last page
+    EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::Input)).size(), 11u);
+}
+
+TEST_F(Frame, LogicHidesTheScrollerAndFuncBringsItBack)
+{
+    openPalettes();
+    frame->mf_OnCommand(cmd::SelectLogic);
+    EXPECT_FALSE(frame->mfpC_Bar(2025)->isVisible());
+    EXPECT_TRUE(frame->mfpC_Bar(2036)->isVisible());
+    EXPECT_TRUE(frame->mfpC_SelectorButton(cmd::SelectLogic)->isChecked());
+    EXPECT_FALSE(frame->mfpC_SelectorButton(cmd::SelectIn)->isChecked());
+    frame->mf_OnCommand(cmd::SelectFunc);
+    EXPECT_TRUE(frame->mfpC_Bar(2025)->isVisible());
+    EXPECT_TRUE(frame->mfpC_Bar(2004)->isVisible());
+    EXPECT_FALSE(frame->mfpC_Bar(2036)->isVisible());
+    const auto page = ids(frame->mfC_PageButtons(ZNTPaletteBar::Function));
+    EXPECT_EQ(page, (std::vector<int>{20300, 20301, 20302, 20303, 20304, 20305, 20306, 20307}));
+    EXPECT_TRUE(frame->mfpC_Trackbar()->isEnabled());
+}
+
+TEST_F(Frame, TheScrollerButtonsPageThroughTheDocument)
+{
+    openPalettes();
+    setDocHost(frame.get());
+    frame->mf_OnCommand(cmd::ScrollUp); // first = 0: nothing
+    EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 0);
+    frame->mf_OnCommand(cmd::ScrollDown);
+    EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 2);
+    EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::Input)).front(), 20202);
+    setDocHost(nullptr);
+}
+
+TEST_F(Frame, HidingThePalettesReleasesEverySelectorButton)
+{
+    openPalettes();
+    frame->mf_OnCommand(cmd::ViewAccessories);
+    EXPECT_FALSE(frame->mfpC_Bar(2010)->isVisible());
+    EXPECT_FALSE(frame->mfpC_SelectorButton(cmd::SelectIn)->isChecked());
+    frame->mf_OnCommand(cmd::ViewAccessories);
+    EXPECT_TRUE(frame->mfpC_Bar(2002)->isVisible());
+    EXPECT_FALSE(frame->mfpC_SelectorButton(cmd::SelectUser)->isEnabled());
+}
+
+TEST_F(Frame, TheFirstSeriesHasTwentySevenInputEntries)
+{
+    theApp().mi_ControllerSeries = 0;
+    openPalettes();
+    EXPECT_EQ(frame->mfC_InputItems().size(), 27u);
+    EXPECT_EQ(frame->mfC_OutputItems().size(), 13u);
+    EXPECT_EQ(CZNTDoc::mi_InputBarLast, 27);
+    frame->mf_ShowInputPalette();
+    frame->mf_OnTrackbar(QAbstractSlider::SliderMove, 8);
+    // Index 27 has no entry: the last page shows 26 and stops.
+    EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::Input)).back(), 20231);
+}
+
+} // namespace
