@@ -17,19 +17,3 @@ void CSimFuncAlt::mf_Execute()
     }
     mf_EndStep();
 }
-
-void CSimFuncAlt::Move(const CSimCode& other)
-{
-    CSimCode::Move(other);
-    if (const auto* o = dynamic_cast<const CSimFuncAlt*>(&other)) {
-        mC_In = o->mC_In;
-        mC_Reset = o->mC_Reset;
-        mf_MarkKey(mC_In);
-        mf_MarkKey(mC_Reset);
-    }
-}
-
-int CSimFuncAlt::mfi_GetDependId(int index) const
-{
-    return index == 0 ? mC_In.mi_SourceId : index == 1 ? mC_Reset.mi_SourceId : -1;
-}

@@ -107,21 +107,12 @@ void CSimFuncDelay::mf_SetCurrentValue(int kind, int value)
 
 void CSimFuncDelay::Move(const CSimCode& other)
 {
-    CSimCode::Move(other);
+    CSimFuncInReset::Move(other);
     if (const auto* o = dynamic_cast<const CSimFuncDelay*>(&other)) {
         mi_OnDelay = o->mi_OnDelay;
         mi_OffDelay = o->mi_OffDelay;
         mi_TimeUnit = o->mi_TimeUnit;
-        mC_In = o->mC_In;
-        mC_Reset = o->mC_Reset;
-        mf_MarkKey(mC_In);
-        mf_MarkKey(mC_Reset);
     }
-}
-
-int CSimFuncDelay::mfi_GetDependId(int index) const
-{
-    return index == 0 ? mC_In.mi_SourceId : index == 1 ? mC_Reset.mi_SourceId : -1;
 }
 
 int CSimFuncDelay::mfi_GetWordValue(int kind, int& value, int& extra) const

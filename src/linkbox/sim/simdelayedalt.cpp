@@ -59,20 +59,11 @@ void CSimFuncDelayedAlt::mf_SetCurrentValue(int kind, int value)
 
 void CSimFuncDelayedAlt::Move(const CSimCode& other)
 {
-    CSimCode::Move(other);
+    CSimFuncInReset::Move(other);
     if (const auto* o = dynamic_cast<const CSimFuncDelayedAlt*>(&other)) {
-        mC_In = o->mC_In;
-        mC_Reset = o->mC_Reset;
         mi_TimeUnit = o->mi_TimeUnit;
         mi_Delay = o->mi_Delay;
-        mf_MarkKey(mC_In);
-        mf_MarkKey(mC_Reset);
     }
-}
-
-int CSimFuncDelayedAlt::mfi_GetDependId(int index) const
-{
-    return index == 0 ? mC_In.mi_SourceId : index == 1 ? mC_Reset.mi_SourceId : -1;
 }
 
 int CSimFuncDelayedAlt::mfi_GetWordValue(int kind, int& value, int& extra) const

@@ -1,7 +1,7 @@
 #pragma once
 // Simulated bit-logic blocks: the gates, the Boolean expression, set/reset,
 // toggle and shift. None keeps a current value in the working registers.
-#include "linkbox/sim/simcode.h"
+#include "linkbox/sim/siminreset.h"
 
 #include <QByteArray>
 
@@ -147,19 +147,14 @@ public:
     int mi_OutputOption = 0;
 };
 
-class CSimFuncAlt : public CSimCode {
+class CSimFuncAlt : public CSimFuncInReset {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncInReset::CSimFuncInReset;
     unsigned IsA() const override { return 11307; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncAlt; }
     void mf_PreExecute() override { mi_State = 0; }
     void mf_Execute() override;
-    void Move(const CSimCode& other) override;
-    int mfi_InputPins() const override { return 2; }
-    int mfi_GetDependId(int index) const override;
 
-    CSimDevice mC_In;
-    CSimDevice mC_Reset;
     int mi_State = 0;
 };
 

@@ -79,21 +79,12 @@ void CSimFuncOneShot::mf_SetCurrentValue(int kind, int value)
 
 void CSimFuncOneShot::Move(const CSimCode& other)
 {
-    CSimCode::Move(other);
+    CSimFuncInReset::Move(other);
     if (const auto* o = dynamic_cast<const CSimFuncOneShot*>(&other)) {
         mi_Time = o->mi_Time;
         mi_ClearOption = o->mi_ClearOption;
-        mC_In = o->mC_In;
-        mC_Reset = o->mC_Reset;
         mi_TimeUnit = o->mi_TimeUnit;
-        mf_MarkKey(mC_In);
-        mf_MarkKey(mC_Reset);
     }
-}
-
-int CSimFuncOneShot::mfi_GetDependId(int index) const
-{
-    return index == 0 ? mC_In.mi_SourceId : index == 1 ? mC_Reset.mi_SourceId : -1;
 }
 
 int CSimFuncOneShot::mfi_GetWordValue(int kind, int& value, int& extra) const

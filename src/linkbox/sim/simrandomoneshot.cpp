@@ -60,22 +60,13 @@ void CSimFuncRandomOneShot::mf_SetCurrentValue(int kind, int value)
 
 void CSimFuncRandomOneShot::Move(const CSimCode& other)
 {
-    CSimCode::Move(other);
+    CSimFuncInReset::Move(other);
     if (const auto* o = dynamic_cast<const CSimFuncRandomOneShot*>(&other)) {
-        mC_In = o->mC_In;
-        mC_Reset = o->mC_Reset;
         mi_Drawn = o->mi_Drawn;
         mi_TimeUnit = o->mi_TimeUnit;
         mui_Upper = o->mui_Upper;
         mui_Lower = o->mui_Lower;
-        mf_MarkKey(mC_In);
-        mf_MarkKey(mC_Reset);
     }
-}
-
-int CSimFuncRandomOneShot::mfi_GetDependId(int index) const
-{
-    return index == 0 ? mC_In.mi_SourceId : index == 1 ? mC_Reset.mi_SourceId : -1;
 }
 
 int CSimFuncRandomOneShot::mfi_GetWordValue(int kind, int& value, int& extra) const

@@ -67,21 +67,12 @@ void CSimFuncRetTimer::mf_SetCurrentValue(int kind, int value)
 
 void CSimFuncRetTimer::Move(const CSimCode& other)
 {
-    CSimCode::Move(other);
+    CSimFuncInReset::Move(other);
     if (const auto* o = dynamic_cast<const CSimFuncRetTimer*>(&other)) {
         mi_SetMajor = o->mi_SetMajor;
         mi_SetMinor = o->mi_SetMinor;
         mi_Mode = o->mi_Mode;
-        mC_In = o->mC_In;
-        mC_Reset = o->mC_Reset;
-        mf_MarkKey(mC_In);
-        mf_MarkKey(mC_Reset);
     }
-}
-
-int CSimFuncRetTimer::mfi_GetDependId(int index) const
-{
-    return index == 0 ? mC_In.mi_SourceId : index == 1 ? mC_Reset.mi_SourceId : -1;
 }
 
 int CSimFuncRetTimer::mfi_GetWordValue(int kind, int& value, int& extra) const

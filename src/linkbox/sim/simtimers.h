@@ -2,14 +2,14 @@
 // Simulated timers. Times are counted on the engine's simulated millisecond
 // clock, so they follow the speed factor; the current values the monitor
 // shows live in working registers and can be preset online.
-#include "linkbox/sim/simcode.h"
+#include "linkbox/sim/siminreset.h"
 
 #include <cstdint>
 
 // On-delay and off-delay in one block.
-class CSimFuncDelay : public CSimCode {
+class CSimFuncDelay : public CSimFuncInReset {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncInReset::CSimFuncInReset;
     unsigned IsA() const override { return 11304; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncDelay; }
     void mf_PreExecute() override;
@@ -17,8 +17,6 @@ public:
     void Move(const CSimCode& other) override;
     void mf_SetCurrentValue(int kind, int value) override;
     void mf_AllocWorking() override;
-    int mfi_InputPins() const override { return 2; }
-    int mfi_GetDependId(int index) const override;
     int mfi_GetWordValue(int kind, int& value, int& extra) const override;
 
     unsigned mfui_GetCurOnDelay() const { return static_cast<unsigned>(mfi_GetReg(mi_RegOn)); }
@@ -29,8 +27,6 @@ public:
     int mi_OnDelay = 0;
     int mi_OffDelay = 0;
     int mi_TimeUnit = 2; // 1 = 10 ms, 2 = 100 ms, 3 = 1 s
-    CSimDevice mC_In;
-    CSimDevice mC_Reset;
     int mi_RegOn = -1;
     int mi_RegOff = -1;
     int mi_State = 0;
@@ -38,9 +34,9 @@ public:
     std::int64_t mll_OffStart = -1;
 };
 
-class CSimFuncOneShot : public CSimCode {
+class CSimFuncOneShot : public CSimFuncInReset {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncInReset::CSimFuncInReset;
     unsigned IsA() const override { return 11305; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncOneShot; }
     void mf_PreExecute() override;
@@ -48,8 +44,6 @@ public:
     void Move(const CSimCode& other) override;
     void mf_SetCurrentValue(int kind, int value) override;
     void mf_AllocWorking() override { mi_RegCur = mfi_AllocRegister(); }
-    int mfi_InputPins() const override { return 2; }
-    int mfi_GetDependId(int index) const override;
     int mfi_GetWordValue(int kind, int& value, int& extra) const override;
 
     unsigned mfui_GetCurOneShot() const { return static_cast<unsigned>(mfi_GetReg(mi_RegCur)); }
@@ -57,8 +51,6 @@ public:
 
     int mi_Time = 0;
     int mi_ClearOption = 0; // nonzero: the input going off ends the pulse
-    CSimDevice mC_In;
-    CSimDevice mC_Reset;
     int mi_TimeUnit = 2;
     int mi_RegCur = -1;
     std::int64_t mll_Start = -1;
@@ -124,9 +116,9 @@ public:
 };
 
 // Accumulates hours:minutes or minutes:seconds while its input is on.
-class CSimFuncRetTimer : public CSimCode {
+class CSimFuncRetTimer : public CSimFuncInReset {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncInReset::CSimFuncInReset;
     unsigned IsA() const override { return 11322; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncRetTimer; }
     void mf_PreExecute() override;
@@ -134,8 +126,6 @@ public:
     void Move(const CSimCode& other) override;
     void mf_SetCurrentValue(int kind, int value) override;
     void mf_AllocWorking() override;
-    int mfi_InputPins() const override { return 2; }
-    int mfi_GetDependId(int index) const override;
     int mfi_GetWordValue(int kind, int& value, int& extra) const override;
 
     unsigned mfui_GetCurHour() const { return static_cast<unsigned>(mfi_GetReg(mi_RegMajor)); }
@@ -146,17 +136,15 @@ public:
     int mi_SetMajor = 0;
     int mi_SetMinor = 0;
     int mi_Mode = 0; // 0 hours:minutes, 1 minutes:seconds
-    CSimDevice mC_In;
-    CSimDevice mC_Reset;
     int mi_RegMajor = -1;
     int mi_RegMinor = -1;
     int mi_State = 0;
     std::int64_t mll_Base = 0;
 };
 
-class CSimFuncRandomOneShot : public CSimCode {
+class CSimFuncRandomOneShot : public CSimFuncInReset {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncInReset::CSimFuncInReset;
     unsigned IsA() const override { return 11328; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncRandomOneShot; }
     void mf_PreExecute() override;
@@ -165,15 +153,11 @@ public:
     void Move(const CSimCode& other) override;
     void mf_SetCurrentValue(int kind, int value) override;
     void mf_AllocWorking() override { mi_RegCur = mfi_AllocRegister(); }
-    int mfi_InputPins() const override { return 2; }
-    int mfi_GetDependId(int index) const override;
     int mfi_GetWordValue(int kind, int& value, int& extra) const override;
 
     unsigned mfui_GetCurOneShot() const { return static_cast<unsigned>(mfi_GetReg(mi_RegCur)); }
     void mf_SetCurOneShot(int value) const { mf_SetReg(mi_RegCur, value); }
 
-    CSimDevice mC_In;
-    CSimDevice mC_Reset;
     int mi_Drawn = 0;
     int mi_TimeUnit = 1; // 0 = 10 ms, 1 = 100 ms, 2 = 1 s
     unsigned mui_Upper = 0;
@@ -186,9 +170,9 @@ private:
     void mf_Write(int bit);
 };
 
-class CSimFuncDelayedOneShot : public CSimCode {
+class CSimFuncDelayedOneShot : public CSimFuncInReset {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncInReset::CSimFuncInReset;
     unsigned IsA() const override { return 11327; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncDelayedOneShot; }
     void mf_PreExecute() override;
@@ -196,8 +180,6 @@ public:
     void Move(const CSimCode& other) override;
     void mf_SetCurrentValue(int kind, int value) override;
     void mf_AllocWorking() override;
-    int mfi_InputPins() const override { return 2; }
-    int mfi_GetDependId(int index) const override;
     int mfi_GetWordValue(int kind, int& value, int& extra) const override;
 
     unsigned mfui_GetCurDelay() const { return static_cast<unsigned>(mfi_GetReg(mi_RegDelay)); }
@@ -205,8 +187,6 @@ public:
     void mf_SetCurDelay(int value) const { mf_SetReg(mi_RegDelay, value); }
     void mf_SetCurOneShot(int value) const { mf_SetReg(mi_RegOneShot, value); }
 
-    CSimDevice mC_In;
-    CSimDevice mC_Reset;
     int mi_TimeUnit = 1;
     int mi_Delay = 0;
     int mi_OneShot = 0;
@@ -220,9 +200,9 @@ public:
 };
 
 // Toggles its output once per input-on period that lasts the delay.
-class CSimFuncDelayedAlt : public CSimCode {
+class CSimFuncDelayedAlt : public CSimFuncInReset {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncInReset::CSimFuncInReset;
     unsigned IsA() const override { return 11326; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncDelayedAlt; }
     void mf_PreExecute() override;
@@ -230,15 +210,11 @@ public:
     void Move(const CSimCode& other) override;
     void mf_SetCurrentValue(int kind, int value) override;
     void mf_AllocWorking() override { mi_RegDelay = mfi_AllocRegister(); }
-    int mfi_InputPins() const override { return 2; }
-    int mfi_GetDependId(int index) const override;
     int mfi_GetWordValue(int kind, int& value, int& extra) const override;
 
     unsigned mfui_GetCurDelay() const { return static_cast<unsigned>(mfi_GetReg(mi_RegDelay)); }
     void mf_SetCurnDelay(int value) const { mf_SetReg(mi_RegDelay, value); }
 
-    CSimDevice mC_In;
-    CSimDevice mC_Reset;
     int mi_TimeUnit = 1;
     int mi_Delay = 0;
     int mi_State = 0;
