@@ -90,4 +90,15 @@ inline int ElapsedUnits(std::int64_t now, std::int64_t start, std::int64_t unit)
     const std::int64_t e = (now - start) / unit;
     return e > INT32_MAX ? INT32_MAX : e < INT32_MIN ? INT32_MIN : static_cast<int>(e);
 }
+// The start of a phase that has run `units` units by now: how a timer resumes
+// from its current value, or takes over a preset one.
+inline std::int64_t StartUnitsAgo(std::int64_t now, int units, std::int64_t unit)
+{
+    return now - static_cast<std::int64_t>(units) * unit;
+}
+// Timing of `units` units that began at `start` has ended by now.
+inline bool TimingEnded(std::int64_t now, std::int64_t start, int units, std::int64_t unit)
+{
+    return now >= start + static_cast<std::int64_t>(units) * unit;
+}
 } // namespace kal::sim

@@ -3,6 +3,8 @@
 #include "linkbox/sim/simtimers.h"
 
 using kal::sim::ElapsedUnits;
+using kal::sim::StartUnitsAgo;
+using kal::sim::TimingEnded;
 using kal::sim::UnitFactorA;
 
 void CSimFuncDelay::mf_AllocWorking()
@@ -55,7 +57,7 @@ void CSimFuncDelay::mf_Execute()
             if (!in) {
                 mi_State = 0;
                 curOn = 0;
-            } else if (now < mll_OnStart + mi_OnDelay * u) {
+            } else if (!TimingEnded(now, mll_OnStart, mi_OnDelay, u)) {
                 curOn = ElapsedUnits(now, mll_OnStart, u);
             } else {
                 mf_WriteOutput(1);
@@ -67,7 +69,7 @@ void CSimFuncDelay::mf_Execute()
             if (!in) {
                 if (mi_OffDelay != 0) {
                     mi_State = 3;
-                    mll_OffStart = now - static_cast<std::int64_t>(curOff) * u;
+                    mll_OffStart = StartUnitsAgo(now, curOff, u);
                 } else {
                     mf_WriteOutput(0);
                     mi_State = 0;
@@ -78,7 +80,7 @@ void CSimFuncDelay::mf_Execute()
             if (in) {
                 mi_State = 2;
                 curOff = 0;
-            } else if (now < mll_OffStart + mi_OffDelay * u) {
+            } else if (!TimingEnded(now, mll_OffStart, mi_OffDelay, u)) {
                 curOff = ElapsedUnits(now, mll_OffStart, u);
             } else {
                 mf_WriteOutput(0);
@@ -98,10 +100,10 @@ void CSimFuncDelay::mf_SetCurrentValue(int kind, int value)
     const std::int64_t u = UnitFactorA(mi_TimeUnit);
     if (kind == 0) {
         mf_SetCurOnDelay(value);
-        mll_OnStart = mfll_Now() - static_cast<std::int64_t>(value) * u;
+        mll_OnStart = StartUnitsAgo(mfll_Now(), value, u);
     } else if (kind == 1) {
         mf_SetCurOffDelay(value);
-        mll_OffStart = mfll_Now() - static_cast<std::int64_t>(value) * u;
+        mll_OffStart = StartUnitsAgo(mfll_Now(), value, u);
     }
 }
 

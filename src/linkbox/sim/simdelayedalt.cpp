@@ -4,6 +4,8 @@
 #include "linkbox/sim/simtimers.h"
 
 using kal::sim::ElapsedUnits;
+using kal::sim::StartUnitsAgo;
+using kal::sim::TimingEnded;
 using kal::sim::UnitFactorB;
 
 void CSimFuncDelayedAlt::mf_PreExecute()
@@ -39,7 +41,7 @@ void CSimFuncDelayedAlt::mf_Execute()
         }
         if (mi_Phase == 1) {
             cur = ElapsedUnits(now, mll_Start, u);
-            if (now >= mll_Start + static_cast<std::int64_t>(mi_Delay) * u) {
+            if (TimingEnded(now, mll_Start, mi_Delay, u)) {
                 mi_State = mfi_OwnOutput() ? 0 : 1;
                 mi_Phase = 2;
                 cur = mi_Delay;
@@ -54,7 +56,7 @@ void CSimFuncDelayedAlt::mf_Execute()
 void CSimFuncDelayedAlt::mf_SetCurrentValue(int kind, int value)
 {
     mf_SetCurnDelay(value);
-    mll_Start = mfll_Now() - static_cast<std::int64_t>(value) * UnitFactorB(mi_TimeUnit);
+    mll_Start = StartUnitsAgo(mfll_Now(), value, UnitFactorB(mi_TimeUnit));
 }
 
 void CSimFuncDelayedAlt::Move(const CSimCode& other)

@@ -3,6 +3,8 @@
 #include "linkbox/sim/simtimers.h"
 
 using kal::sim::ElapsedUnits;
+using kal::sim::StartUnitsAgo;
+using kal::sim::TimingEnded;
 using kal::sim::UnitFactorB;
 
 void CSimFuncDelayedOneShot::mf_AllocWorking()
@@ -52,7 +54,7 @@ void CSimFuncDelayedOneShot::mf_Execute()
         }
         if (mi_Phase == 1) {
             curDelay = ElapsedUnits(now, mll_Start, u);
-            if (now >= mll_Start + static_cast<std::int64_t>(mi_Delay) * u) {
+            if (TimingEnded(now, mll_Start, mi_Delay, u)) {
                 write(1);
                 mll_Start = now;
                 curDelay = mi_Delay;
@@ -63,7 +65,7 @@ void CSimFuncDelayedOneShot::mf_Execute()
             write(1);
             curDelay = mi_Delay;
             curOneShot = ElapsedUnits(now, mll_Start, u);
-            if (now >= mll_Start + static_cast<std::int64_t>(mi_OneShot) * u) {
+            if (TimingEnded(now, mll_Start, mi_OneShot, u)) {
                 write(0);
                 mll_Start = -1;
                 curOneShot = 0;
@@ -79,7 +81,7 @@ void CSimFuncDelayedOneShot::mf_Execute()
 
 void CSimFuncDelayedOneShot::mf_SetCurrentValue(int kind, int value)
 {
-    const std::int64_t back = mfll_Now() - static_cast<std::int64_t>(value) * UnitFactorB(mi_TimeUnit);
+    const std::int64_t back = StartUnitsAgo(mfll_Now(), value, UnitFactorB(mi_TimeUnit));
     if (kind == 23)
         mf_SetCurDelay(value);
     else if (kind == 25)

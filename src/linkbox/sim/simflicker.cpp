@@ -6,6 +6,8 @@
 #include <climits>
 
 using kal::sim::ElapsedUnits;
+using kal::sim::StartUnitsAgo;
+using kal::sim::TimingEnded;
 using kal::sim::UnitFactorA;
 
 void CSimFuncFlicker::mf_AllocWorking()
@@ -45,7 +47,7 @@ void CSimFuncFlicker::mf_Execute()
     const bool limited = mi_Mode == 1 || mi_Mode == 2;
     if (limited && count >= mi_Limit) {
         if (mi_Mode == 2) {
-            mll_ModeStart = now - static_cast<std::int64_t>(mi_Limit) * u;
+            mll_ModeStart = StartUnitsAgo(now, mi_Limit, u);
             mi_Running = 0;
             if (!in)
                 curOn = curOff = count = 0;
@@ -77,7 +79,7 @@ void CSimFuncFlicker::mf_Execute()
     } else if (mi_Running) {
         if (mfi_OwnOutput() == 1) {
             curOn = ElapsedUnits(now, mll_OnStart, u);
-            if (now >= mll_OnStart + static_cast<std::int64_t>(mi_OnTime) * u || curOn > mi_OnTime) {
+            if (TimingEnded(now, mll_OnStart, mi_OnTime, u) || curOn > mi_OnTime) {
                 mf_WriteOutput(0);
                 mll_OffStart = now;
                 mll_OnStart = -1;
@@ -85,7 +87,7 @@ void CSimFuncFlicker::mf_Execute()
             }
         } else {
             curOff = ElapsedUnits(now, mll_OffStart, u);
-            if (now >= mll_OffStart + static_cast<std::int64_t>(mi_OffTime) * u || curOff > mi_OffTime) {
+            if (TimingEnded(now, mll_OffStart, mi_OffTime, u) || curOff > mi_OffTime) {
                 mll_OnStart = now;
                 mll_OffStart = -1;
                 curOn = curOff = 0;
@@ -112,7 +114,7 @@ void CSimFuncFlicker::mf_Execute()
 void CSimFuncFlicker::mf_SetCurrentValue(int kind, int value)
 {
     const std::int64_t u = UnitFactorA(mi_TimeUnit);
-    const std::int64_t back = mfll_Now() - static_cast<std::int64_t>(value) * u;
+    const std::int64_t back = StartUnitsAgo(mfll_Now(), value, u);
     if (kind == 3) {
         mf_SetCurOnTime(value);
         mll_OnStart = back;

@@ -4,6 +4,8 @@
 #include "linkbox/sim/simtimers.h"
 
 using kal::sim::ElapsedUnits;
+using kal::sim::StartUnitsAgo;
+using kal::sim::TimingEnded;
 using kal::sim::UnitFactorA;
 
 void CSimFuncOneShot::mf_Write(int bit)
@@ -35,7 +37,7 @@ void CSimFuncOneShot::mf_Execute()
     mpC_Scan->GetPEdgeImage(mC_In, rising);
     mpC_Scan->GetNEdgeImage(mC_In, falling);
     const int in = mfi_ReadBit(mC_In);
-    const bool ended = now >= mll_Start + static_cast<std::int64_t>(mi_Time) * u;
+    const bool ended = TimingEnded(now, mll_Start, mi_Time, u);
     if (mfi_ReadBit(mC_Reset)) {
         mf_Stop();
         cur = 0;
@@ -44,7 +46,7 @@ void CSimFuncOneShot::mf_Execute()
             mf_Stop();
             cur = 0;
         } else if (rising) {
-            mll_Start = now - static_cast<std::int64_t>(cur) * u;
+            mll_Start = StartUnitsAgo(now, cur, u);
             mf_Write(1);
         } else if (in && mi_Running) {
             if (!ended) {
@@ -64,7 +66,7 @@ void CSimFuncOneShot::mf_Execute()
     } else if (falling) {
         cur = 0;
     } else if (rising) {
-        mll_Start = now - static_cast<std::int64_t>(cur) * u;
+        mll_Start = StartUnitsAgo(now, cur, u);
         mf_Write(1);
     }
     mf_SetCurOneShot(cur);
@@ -74,7 +76,7 @@ void CSimFuncOneShot::mf_Execute()
 void CSimFuncOneShot::mf_SetCurrentValue(int kind, int value)
 {
     mf_SetCurOneShot(value);
-    mll_Start = mfll_Now() - static_cast<std::int64_t>(value) * UnitFactorA(mi_TimeUnit);
+    mll_Start = StartUnitsAgo(mfll_Now(), value, UnitFactorA(mi_TimeUnit));
 }
 
 void CSimFuncOneShot::Move(const CSimCode& other)

@@ -5,6 +5,8 @@
 #include <climits>
 
 using kal::sim::ElapsedUnits;
+using kal::sim::StartUnitsAgo;
+using kal::sim::TimingEnded;
 using kal::sim::UnitFactorB;
 
 void CSimFuncRandomOneShot::mf_Write(int bit)
@@ -37,10 +39,10 @@ void CSimFuncRandomOneShot::mf_Execute()
     } else if (rising) {
         const unsigned drawn = GenerateRandomValue(mui_Upper, mui_Lower);
         mi_Drawn = drawn > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(drawn);
-        mll_Start = now - static_cast<std::int64_t>(cur) * u;
+        mll_Start = StartUnitsAgo(now, cur, u);
         mf_Write(1);
     } else if (mfi_ReadBit(mC_In) && mi_Running) {
-        if (now < mll_Start + static_cast<std::int64_t>(mi_Drawn) * u) {
+        if (!TimingEnded(now, mll_Start, mi_Drawn, u)) {
             cur = ElapsedUnits(now, mll_Start, u);
         } else {
             mf_Write(0);
@@ -55,7 +57,7 @@ void CSimFuncRandomOneShot::mf_Execute()
 void CSimFuncRandomOneShot::mf_SetCurrentValue(int kind, int value)
 {
     mf_SetCurOneShot(value);
-    mll_Start = mfll_Now() - static_cast<std::int64_t>(value) * UnitFactorB(mi_TimeUnit);
+    mll_Start = StartUnitsAgo(mfll_Now(), value, UnitFactorB(mi_TimeUnit));
 }
 
 void CSimFuncRandomOneShot::Move(const CSimCode& other)

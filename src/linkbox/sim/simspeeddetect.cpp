@@ -49,7 +49,7 @@ void CSimFuncSpeedDetect::mf_Execute()
             mi_Running = 1;
             mi_Pulses = 0;
         }
-    } else if (now < mll_Start + static_cast<std::int64_t>(mi_Period) * 10) {
+    } else if (!kal::sim::TimingEnded(now, mll_Start, mi_Period, 10)) {
         mf_SetCurPeriod(kal::sim::ElapsedUnits(now, mll_Start, 10));
     } else {
         mf_EndOfPeriod();
