@@ -206,7 +206,7 @@ void CZNTFuncBool::mf_WireConnected(int pin)
     if (!mC_MonitorText.isEmpty()) {
         mC_PendingExp.clear();
         mf_UpdateIconName();
-        UpdatePartnerItem(this, 0);
+        mf_UpdatePartnerItem(0);
     }
 }
 
@@ -220,7 +220,7 @@ void CZNTFuncBool::mf_WireDeleted(int pin)
     mC_PendingExp = mC_LogicalExp;
     mC_IconLogicalName = "BOOLEAN";
     mC_MonitorText.clear();
-    UpdatePartnerItem(this, 0);
+    mf_UpdatePartnerItem(0);
 }
 
 void CZNTFuncBool::mf_ResetAfterPaste()
@@ -238,7 +238,7 @@ void CZNTFuncBool::mf_UpdateReNumBlk()
     if (!mfb_IsFbdDoc())
         return;
     mf_PrepareMonitorStr(0);
-    UpdatePartnerItem(this, 0);
+    mf_UpdatePartnerItem(0);
 }
 
 void CZNTFuncBool::mf_Copy(const CZNTBlockItem* other)

@@ -36,14 +36,14 @@ bool ChangeOnline(CZNTBlockItem* block, const ZNTParamEditSpec& spec, const ZNTB
     const bool schematic = doc && doc->IsA() == 102;
     CZNTFbdServices* fbd = FbdServices(doc);
     if (schematic)
-        UpdatePartnerItem(block, 0);
+        block->mf_UpdatePartnerItem(0);
     else if (fbd)
         fbd->mf_GenerateMapsForForge();
     const bool ok = ChangeParamInCntr(block);
     if (!ok) {
         spec.set(before);
         if (schematic)
-            UpdatePartnerItem(block, 0);
+            block->mf_UpdatePartnerItem(0);
     }
     if (fbd)
         fbd->mf_UpdateAfterForge();
@@ -91,7 +91,7 @@ void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditSpec& spec)
     block->mf_SetCommentInfo(data.comment.mC_Comment, data.comment.mb_ShowComment, data.comment.mb_ShowSigNum,
                              spec.takesMonitorFlag ? data.comment.mb_ShowMonitor : block->mfb_GetMntrInfoDspFlag());
     block->mf_PrepareMonitorStr(0);
-    UpdatePartnerItem(block, 0);
+    block->mf_UpdatePartnerItem(0);
     block->mf_InvalidateAllViews();
     if (doc) {
         doc->SetModifiedFlag();
@@ -100,22 +100,6 @@ void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditSpec& spec)
     }
     if (CZNTFbdServices* fbd = FbdServices(doc); fbd && editMode)
         fbd->mf_UpdateUserFuncComments(block);
-}
-
-void UpdatePartnerItem(CZNTBlockItem* block, int flag)
-{
-    CZNTDoc* doc = block->mfpC_GetDocument();
-    CZNTDoc* other = doc ? doc->mfpC_GetPartnerDoc() : nullptr;
-    CZNTBlockItem* partner = other ? other->mfpC_GetBlockItem(block->mfi_GetId()) : nullptr;
-    if (!partner || partner == block)
-        return;
-    if (flag == 1) {
-        partner->mf_SetIconName(block->mfC_GetIconName());
-        partner->mf_SetDeviceType(block->mfb_GetDeviceType());
-    }
-    partner->mf_Copy(block);
-    if (CZNTDoc::mfb_IsEditMode())
-        other->UpdateAllViews();
 }
 
 bool ChangeCurrentValueCommand(CZNTBlockItem* block, bool fbdView)

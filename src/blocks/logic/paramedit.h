@@ -40,11 +40,6 @@ namespace kal::logic {
 // whatever the dialog stored in the block on its OK.
 void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditSpec& spec);
 
-// The item with the block's id in the other document of the program takes
-// the block's values (with `flag` 1 first its icon name and device type);
-// its views are redrawn in edit mode.
-void UpdatePartnerItem(CZNTBlockItem* block, int flag);
-
 // The views' change-current-value command: the block types it serves build
 // their plain parameter dialog and run its change-current-value handler.
 // The schematic view serves fewer types. FALSE for any other type.
