@@ -59,7 +59,7 @@ void CZNTFuncCounter::Serialize(Archive& ar)
 void CZNTFuncCounter::mf_PrepareMonitorStr(int printing)
 {
     using kal::platform::LoadString;
-    const QString text = printing == 0 ? LoadString(61883).arg(mi_CurCount).arg(mui_Count)
+    const QString text = printing == 0 ? LoadString(61883).arg(mi_CurCount.load()).arg(mui_Count)
                                        : LoadString(61884).arg(mui_Count);
     mC_MonitorText = kal::platform::toCp1251(text);
 }
@@ -74,7 +74,7 @@ void CZNTFuncCounter::mf_Copy(const CZNTBlockItem* other)
     CZNTBlockItem::mf_Copy(other);
     if (const auto* o = dynamic_cast<const CZNTFuncCounter*>(other)) {
         mui_Count = o->mui_Count;
-        mi_CurCount = o->mi_CurCount;
+        mi_CurCount = o->mi_CurCount.load();
     }
 }
 

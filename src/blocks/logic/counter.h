@@ -4,6 +4,8 @@
 #include "blocks/logic/paramdialogs.h"
 #include "model/blockitem.h"
 
+#include <atomic>
+
 class CZNTFuncCounter : public CZNTBlockItem {
     KAL_DECLARE_SERIAL(CZNTFuncCounter)
 public:
@@ -33,5 +35,6 @@ private:
     void mf_InitParams();
 
     unsigned mui_Count = 1;
-    int mi_CurCount = 0;
+    // Current values: the monitoring thread writes them while the UI reads.
+    std::atomic<int> mi_CurCount{0};
 };

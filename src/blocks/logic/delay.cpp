@@ -93,10 +93,10 @@ void CZNTFuncDelay::mf_PrepareMonitorStr(int printing)
     QByteArray on, off;
     if (mui_OnDelay != 0 || mui_CurOnDelay != 0)
         on = printing == 1 ? Format("%s(%s):\n###/%u\n", Utf8(61879).constData(), unit, mui_OnDelay)
-                           : Format("%s(%s):\n%u/%u\n", Utf8(61879).constData(), unit, mui_CurOnDelay, mui_OnDelay);
+                           : Format("%s(%s):\n%u/%u\n", Utf8(61879).constData(), unit, mui_CurOnDelay.load(), mui_OnDelay);
     if (mui_OffDelay != 0 || mui_CurOffDelay != 0)
         off = printing == 1 ? Format("%s(%s):\n###/%u", Utf8(61880).constData(), unit, mui_OffDelay)
-                            : Format("%s(%s):\n%u/%u", Utf8(61880).constData(), unit, mui_CurOffDelay, mui_OffDelay);
+                            : Format("%s(%s):\n%u/%u", Utf8(61880).constData(), unit, mui_CurOffDelay.load(), mui_OffDelay);
     mC_MonitorText = on + off;
 }
 
@@ -120,7 +120,9 @@ void CZNTFuncDelay::mf_Copy(const CZNTBlockItem* other)
     mui_OffDelay = delay->mui_OffDelay;
     mC_LogicalName = delay->mC_LogicalName;
     mui_TimeUnit = delay->mfui_GetTimeUnit();
-    delay->mf_GetCurrentValues(&mui_CurOnDelay, &mui_CurOffDelay);
+    unsigned on = 0, off = 0;
+    delay->mf_GetCurrentValues(&on, &off);
+    mf_SetCurrentValues(on, off);
 }
 
 void CZNTFuncDelay::mf_CopyFromWiz(const CWizBlockItem* item)

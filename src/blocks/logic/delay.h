@@ -5,6 +5,8 @@
 #include "blocks/logic/paramdialogs.h"
 #include "model/blockitem.h"
 
+#include <atomic>
+
 class CZNTFuncDelay : public CZNTBlockItem {
     KAL_DECLARE_SERIAL(CZNTFuncDelay)
 public:
@@ -41,8 +43,9 @@ private:
 
     unsigned mui_OnDelay = 1;
     unsigned mui_OffDelay = 1;
-    unsigned mui_CurOnDelay = 0;
-    unsigned mui_CurOffDelay = 0;
+    // Current values: the monitoring thread writes them while the UI reads.
+    std::atomic<unsigned> mui_CurOnDelay{0};
+    std::atomic<unsigned> mui_CurOffDelay{0};
     unsigned mui_TimeUnit = 2;
     QByteArray mC_LogicalName = "DELAY";
 };

@@ -61,7 +61,7 @@ void CZNTFuncDelayAlt::mf_PrepareMonitorStr(int printing)
     const QByteArray label = Utf8(61877);
     const char* unit = UnitLabelOf012(mi_TimeUnit);
     mC_MonitorText = printing == 1 ? Format("%s(%s) :\n###/%u", label.constData(), unit, mui_DelayTime)
-                                   : Format("%s(%s) :\n%u/%u", label.constData(), unit, mui_CurDelay, mui_DelayTime);
+                                   : Format("%s(%s) :\n%u/%u", label.constData(), unit, mui_CurDelay.load(), mui_DelayTime);
 }
 
 QByteArray CZNTFuncDelayAlt::mfC_GetParamString() const
@@ -74,7 +74,7 @@ void CZNTFuncDelayAlt::mf_Copy(const CZNTBlockItem* other)
     CZNTBlockItem::mf_Copy(other);
     if (const auto* alt = dynamic_cast<const CZNTFuncDelayAlt*>(other)) {
         mui_DelayTime = alt->mui_DelayTime;
-        mui_CurDelay = alt->mui_CurDelay;
+        mui_CurDelay = alt->mui_CurDelay.load();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "blocks/logic/paramdialogs.h"
 #include "model/blockitem.h"
 
+#include <atomic>
+
 class CZNTFuncDelayAlt : public CZNTBlockItem {
     KAL_DECLARE_SERIAL(CZNTFuncDelayAlt)
 public:
@@ -35,5 +37,6 @@ private:
 
     unsigned mui_DelayTime = 1;
     int mi_TimeUnit = 1;
-    unsigned mui_CurDelay = 0;
+    // Current values: the monitoring thread writes them while the UI reads.
+    std::atomic<unsigned> mui_CurDelay{0};
 };

@@ -70,8 +70,8 @@ void CZNTFuncDelayOneShot::mf_PrepareMonitorStr(int printing)
         mC_MonitorText = Format("%s(%s) :\n###/%u\n%s :\n###/%u", l1.constData(), unit, mui_DelayTime, l2.constData(),
                                 mui_OneShotTime);
     else
-        mC_MonitorText = Format("%s(%s) :\n%u/%u\n%s :\n%u/%u", l1.constData(), unit, mui_CurDelay, mui_DelayTime,
-                                l2.constData(), mui_CurOneShot, mui_OneShotTime);
+        mC_MonitorText = Format("%s(%s) :\n%u/%u\n%s :\n%u/%u", l1.constData(), unit, mui_CurDelay.load(), mui_DelayTime,
+                                l2.constData(), mui_CurOneShot.load(), mui_OneShotTime);
 }
 
 QByteArray CZNTFuncDelayOneShot::mfC_GetParamString() const
@@ -87,8 +87,8 @@ void CZNTFuncDelayOneShot::mf_Copy(const CZNTBlockItem* other)
     if (const auto* o = dynamic_cast<const CZNTFuncDelayOneShot*>(other)) {
         mui_DelayTime = o->mui_DelayTime;
         mui_OneShotTime = o->mui_OneShotTime;
-        mui_CurDelay = o->mui_CurDelay;
-        mui_CurOneShot = o->mui_CurOneShot;
+        mui_CurDelay = o->mui_CurDelay.load();
+        mui_CurOneShot = o->mui_CurOneShot.load();
     }
 }
 

@@ -5,6 +5,8 @@
 #include "blocks/logic/paramdialogs.h"
 #include "model/blockitem.h"
 
+#include <atomic>
+
 class CZNTFuncDelayOneShot : public CZNTBlockItem {
     KAL_DECLARE_SERIAL(CZNTFuncDelayOneShot)
 public:
@@ -40,6 +42,7 @@ private:
     unsigned mui_OneShotTime = 1;
     int mi_TimeUnit = 1;
     int mi_DelayStart = 0;
-    unsigned mui_CurDelay = 0;
-    unsigned mui_CurOneShot = 0;
+    // Current values: the monitoring thread writes them while the UI reads.
+    std::atomic<unsigned> mui_CurDelay{0};
+    std::atomic<unsigned> mui_CurOneShot{0};
 };

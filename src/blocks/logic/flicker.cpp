@@ -82,12 +82,12 @@ void CZNTFuncFlicker::mf_PrepareMonitorStr(int printing)
     if (printing == 0) {
         if (counted) {
             const QByteArray c = Utf8(mui_OptionMode == CycleCount ? 61856 : 61855);
-            mC_MonitorText = Format("%s(%s) :\n%u/%u\n%s(%s) :\n%u/%u\n%s: %u/%u", a.constData(), u, mui_CurOnTime, mui_OnTime,
-                                    b.constData(), u, mui_CurOffTime, mui_OffTime, c.constData(), mui_CurCount,
+            mC_MonitorText = Format("%s(%s) :\n%u/%u\n%s(%s) :\n%u/%u\n%s: %u/%u", a.constData(), u, mui_CurOnTime.load(), mui_OnTime,
+                                    b.constData(), u, mui_CurOffTime.load(), mui_OffTime, c.constData(), mui_CurCount.load(),
                                     mui_OptionCount);
         } else {
-            mC_MonitorText = Format("%s(%s) :\n%u/%u\n%s(%s) :\n%u/%u", a.constData(), u, mui_CurOnTime, mui_OnTime,
-                                    b.constData(), u, mui_CurOffTime, mui_OffTime);
+            mC_MonitorText = Format("%s(%s) :\n%u/%u\n%s(%s) :\n%u/%u", a.constData(), u, mui_CurOnTime.load(), mui_OnTime,
+                                    b.constData(), u, mui_CurOffTime.load(), mui_OffTime);
         }
         return;
     }
@@ -120,7 +120,9 @@ void CZNTFuncFlicker::mf_Copy(const CZNTBlockItem* other)
         mui_OffTime = o->mui_OffTime;
         mui_OptionMode = o->mui_OptionMode;
         mui_OptionCount = o->mui_OptionCount;
-        o->mf_GetCurrentValues(mui_CurOnTime, mui_CurOffTime, mui_CurCount);
+        unsigned on = 0, off = 0, count = 0;
+        o->mf_GetCurrentValues(on, off, count);
+        mf_SetCurrentValues(on, off, count);
         mui_TimeUnit = o->mfui_GetTimeUnit();
     }
 }

@@ -5,6 +5,8 @@
 #include "blocks/logic/paramdialogs.h"
 #include "model/blockitem.h"
 
+#include <atomic>
+
 class CZNTFuncFlicker : public CZNTBlockItem {
     KAL_DECLARE_SERIAL(CZNTFuncFlicker)
 public:
@@ -50,8 +52,9 @@ private:
     unsigned mui_OffTime = 1;
     unsigned mui_OptionMode = 0;
     unsigned mui_OptionCount = 1;
-    unsigned mui_CurOnTime = 0;
-    unsigned mui_CurOffTime = 0;
-    unsigned mui_CurCount = 0;
+    // Current values: the monitoring thread writes them while the UI reads.
+    std::atomic<unsigned> mui_CurOnTime{0};
+    std::atomic<unsigned> mui_CurOffTime{0};
+    std::atomic<unsigned> mui_CurCount{0};
     unsigned mui_TimeUnit = 2;
 };

@@ -69,7 +69,7 @@ void CZNTFuncOneShot::mf_PrepareMonitorStr(int printing)
 {
     const QByteArray title = Utf8(61851);
     const char* unit = IsSecondSeries() ? UnitLabelOf123(unsigned(mi_TimeUnit)) : "100ms";
-    mC_MonitorText = printing == 0 ? Format("%s(%s):\n%u/%u", title.constData(), unit, unsigned(mi_Current), mui_OneShot)
+    mC_MonitorText = printing == 0 ? Format("%s(%s):\n%u/%u", title.constData(), unit, unsigned(mi_Current.load()), mui_OneShot)
                                    : Format("%s(%s):\n###/%u", title.constData(), unit, mui_OneShot);
 }
 
@@ -86,7 +86,7 @@ void CZNTFuncOneShot::mf_Copy(const CZNTBlockItem* other)
         mui_OneShot = o->mui_OneShot;
         mi_Option = o->mi_Option;
         mi_TimeUnit = int(o->mfui_GetTimeUnit());
-        mi_Current = o->mi_Current;
+        mi_Current = o->mi_Current.load();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "blocks/logic/paramdialogs.h"
 #include "model/blockitem.h"
 
+#include <atomic>
+
 class CZNTFuncOneShot : public CZNTBlockItem {
     KAL_DECLARE_SERIAL(CZNTFuncOneShot)
 public:
@@ -38,6 +40,7 @@ private:
 
     unsigned mui_OneShot = 1;
     int mi_Option = 0;
-    int mi_Current = 0;
+    // Current values: the monitoring thread writes them while the UI reads.
+    std::atomic<int> mi_Current{0};
     int mi_TimeUnit = 2;
 };

@@ -69,8 +69,8 @@ void CZNTFuncRandomOneShot::Serialize(Archive& ar)
 void CZNTFuncRandomOneShot::mf_PrepareMonitorStr(int)
 {
     mC_MonitorText = Format("%s %u\n%s %u\n%s(%s) :\n %u/%u ", Utf8(61846).constData(), mui_Upper, Utf8(61847).constData(),
-                            mui_Lower, Utf8(61848).constData(), UnitLabelOf012(mi_TimeUnit), unsigned(mi_Current),
-                            unsigned(mi_Drawn));
+                            mui_Lower, Utf8(61848).constData(), UnitLabelOf012(mi_TimeUnit), unsigned(mi_Current.load()),
+                            unsigned(mi_Drawn.load()));
 }
 
 QByteArray CZNTFuncRandomOneShot::mfC_GetParamString() const
@@ -84,7 +84,7 @@ void CZNTFuncRandomOneShot::mf_Copy(const CZNTBlockItem* other)
     if (const auto* o = dynamic_cast<const CZNTFuncRandomOneShot*>(other)) {
         mui_Upper = o->mui_Upper;
         mui_Lower = o->mui_Lower;
-        mi_Current = o->mi_Current;
+        mi_Current = o->mi_Current.load();
     }
 }
 

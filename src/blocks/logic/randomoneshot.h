@@ -4,6 +4,8 @@
 #include "blocks/logic/paramdialogs.h"
 #include "model/blockitem.h"
 
+#include <atomic>
+
 class CZNTFuncRandomOneShot : public CZNTBlockItem {
     KAL_DECLARE_SERIAL(CZNTFuncRandomOneShot)
 public:
@@ -43,6 +45,7 @@ private:
     unsigned mui_Upper = 1;
     unsigned mui_Lower = 1;
     int mi_TimeUnit = 1;
-    int mi_Current = 0;
-    int mi_Drawn = 0;
+    // Current values: the monitoring thread writes them while the UI reads.
+    std::atomic<int> mi_Current{0};
+    std::atomic<int> mi_Drawn{0};
 };

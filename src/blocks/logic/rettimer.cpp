@@ -94,7 +94,7 @@ void CZNTFuncRetTimer::mf_PrepareMonitorStr(int printing)
         mC_MonitorText.clear();
         return;
     }
-    mC_MonitorText = Format("%s\n %u:%u/%u:%u", Utf8(minSec ? 61842 : 61841).constData(), mui_CurFirst, mui_CurSecond,
+    mC_MonitorText = Format("%s\n %u:%u/%u:%u", Utf8(minSec ? 61842 : 61841).constData(), mui_CurFirst.load(), mui_CurSecond.load(),
                             first, second);
 }
 
@@ -109,7 +109,9 @@ void CZNTFuncRetTimer::mf_Copy(const CZNTBlockItem* other)
     mui_Minute2 = o->mui_Minute2;
     mui_Second = o->mui_Second;
     mi_Mode = o->mi_Mode;
-    o->mf_GetCurrentValues(mui_CurFirst, mui_CurSecond);
+    unsigned first = 0, second = 0;
+    o->mf_GetCurrentValues(first, second);
+    mf_SetCurrentValues(first, second);
 }
 
 void CZNTFuncRetTimer::mf_CopyFromMid(const CMidBlockItem* item, int keep)

@@ -5,6 +5,8 @@
 #include "blocks/logic/paramdialogs.h"
 #include "model/blockitem.h"
 
+#include <atomic>
+
 class CZNTFuncRetTimer : public CZNTBlockItem {
     KAL_DECLARE_SERIAL(CZNTFuncRetTimer)
 public:
@@ -50,8 +52,9 @@ private:
 
     unsigned mui_Hour = 1;
     unsigned mui_Minute = 0;
-    unsigned mui_CurFirst = 0;
-    unsigned mui_CurSecond = 0;
+    // Current values: the monitoring thread writes them while the UI reads.
+    std::atomic<unsigned> mui_CurFirst{0};
+    std::atomic<unsigned> mui_CurSecond{0};
     unsigned mui_Minute2 = 1;
     unsigned mui_Second = 0;
     int mi_Mode = 0;
