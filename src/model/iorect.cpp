@@ -1,3 +1,196 @@
 #include "model/iorect.h"
 
-KAL_IMPLEMENT_DYNAMIC(CZNTFbdIoRect, CZNTRect)
+#include "model/blockitem.h"
+#include "model/doc.h"
+#include "model/fbdbaserect.h"
+#include "model/fbdhost.h"
+#include "model/fbdwnd.h"
+#include "model/viewservices.h"
+#include "platform/codepage.h"
+#include "platform/strings.h"
+
+#include <QFont>
+#include <QPainter>
+
+using kal::platform::Archive;
+
+KAL_IMPLEMENT_SERIAL(CZNTFbdIoRect, CZNTRect, 0)
+
+CZNTFbdIoRect::CZNTFbdIoRect()
+{
+    mC_Brush.color = 0xFFFFFF;
+    mi_TrackHandle = 0;
+}
+
+CZNTFbdIoRect::CZNTFbdIoRect(unsigned letter, unsigned number, const DocRect& rect, CZNTDoc* doc)
+    : CZNTRect(rect, doc), mui_Letter(letter), mui_Number(number)
+{
+    mC_Brush.color = 0xFFFFFF;
+    mi_TrackHandle = 0;
+}
+
+CZNTFbdIoRect::~CZNTFbdIoRect()
+{
+    // A slot goes with the item in it.
+    if (mb_IconPresent && mp_Doc)
+        if (CZNTBlockItem* item = mp_Doc->mfpC_GetBlockItem(mi_ObjectId)) {
+            mp_Doc->mf_RemoveBlockItem(mi_ObjectId);
+            delete item;
+        }
+}
+
+void CZNTFbdIoRect::Serialize(Archive& ar)
+{
+    CZNTShape::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << quint32(mui_Letter) << quint32(mui_Number) << qint32(mb_IconPresent);
+        return;
+    }
+    quint32 letter = 0, number = 0;
+    qint32 icon = 0;
+    ar >> letter >> number >> icon;
+    mui_Letter = letter;
+    mui_Number = number;
+    mb_IconPresent = icon;
+}
+
+QPoint CZNTFbdIoRect::mfC_GetHandle(int) const { return CZNTDrawObj::mfC_GetHandle(2); }
+
+ZNTCursor CZNTFbdIoRect::mfps_GetHandleCursor(int) const { return ZNTCursor::SizeNS; }
+
+DocRect CZNTFbdIoRect::mfC_GetHandleRect(int, CZNTViewServices* view) const { return CZNTDrawObj::mfC_GetHandleRect(2, view); }
+
+CZNTBlockItem* CZNTFbdIoRect::mfpC_GetItem() const
+{
+    return mp_Doc ? mp_Doc->mfpC_GetBlockItem(mi_ObjectId) : nullptr;
+}
+
+void CZNTFbdIoRect::mf_Remove()
+{
+    if (mp_Doc)
+        if (CZNTBlockItem* item = mp_Doc->mfpC_GetBlockItem(mi_ObjectId)) {
+            mp_Doc->mf_RemoveBlockItem(mi_ObjectId);
+            delete item;
+        }
+    mb_IconPresent = 0;
+}
+
+void CZNTFbdIoRect::OnLButtonDblClk(unsigned flags)
+{
+    if (!mb_IconPresent)
+        return;
+    if (CZNTBlockItem* item = mfpC_GetItem())
+        item->OnLButtonDblClk(flags);
+}
+
+QByteArray CZNTFbdIoRect::mfC_GetLabel(bool subSheet, int inputTotal, int outputTotal) const
+{
+    const char c = subSheet ? 'p' : ' ';
+    const bool input = mui_Letter == 'I' || mui_Letter == 'J';
+    const int total = input ? inputTotal : outputTotal;
+    const int number = int(mui_Number) > total && (mui_Letter == 'J' || mui_Letter == 'P') ? int(mui_Number) - total : int(mui_Number);
+    if (mui_Letter == 'J' || mui_Letter == 'P') {
+        const QByteArray prefix = kal::platform::toCp1251(kal::platform::LoadString(mui_Letter == 'J' ? 61894 : 61895));
+        return prefix + c + QByteArray::number(number).rightJustified(2, '0');
+    }
+    return QByteArray(1, char(mui_Letter)) + c + QByteArray::number(number).rightJustified(2, '0');
+}
+
+QPoint CZNTFbdIoRect::mfC_GetLabelPos(bool printing) const
+{
+    const DocRect g = mfC_GetItemRect();
+    int x;
+    switch (mui_Letter) {
+    case 'I': x = g.left - 6; break;
+    case 'J': x = g.left - 11; break;
+    default: x = g.right - 9; break;
+    }
+    if (printing)
+        x -= 4;
+    return {x, g.top + 14};
+}
+
+void CZNTFbdIoRect::mf_DrawLabel(ZNTPaintContext& dc)
+{
+    if (!dc.painter)
+        return;
+    int inputs = 0, outputs = 0;
+    CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
+    CFBDWnd* sheet = host ? host->mfpC_GetFbdWnd(mi_WndId) : nullptr;
+    if (sheet)
+        sheet->mf_GetIoCounts(inputs, outputs);
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::Serif);
+    dc.painter->save();
+    dc.painter->setFont(font);
+    dc.painter->setPen(Qt::black);
+    const QPoint pos = mfC_GetLabelPos(dc.printing);
+    dc.painter->drawText(QRect(pos, QSize(200, 20)), Qt::AlignLeft | Qt::AlignTop,
+                         kal::platform::fromCp1251(mfC_GetLabel(mi_WndId != 0, inputs, outputs)));
+    dc.painter->restore();
+}
+
+void CZNTFbdIoRect::mf_Draw(ZNTPaintContext& dc)
+{
+    mb_Dragging = 0;
+    CZNTRect::mf_Draw(dc);
+    mf_DrawLabel(dc);
+    if (mb_IconPresent)
+        if (CZNTBlockItem* item = mfpC_GetItem()) {
+            item->mf_SetRect(mfC_GetItemRect());
+            item->mf_Draw(dc);
+        }
+    if (dc.painter) {
+        const int cx = mC_Rect.left + (mC_Rect.right - mC_Rect.left) / 2;
+        dc.painter->fillRect(QRect(cx - 3, mC_Rect.top - 3, 6, 6), Qt::black);
+    }
+}
+
+void CZNTFbdIoRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& point)
+{
+    if (!view)
+        return;
+    if (!view->mfb_HasCapture()) {
+        mi_TrackHandle = view->mfi_GetSelectedCount() < 2 ? mfi_HitTest(point, view) : 0;
+        view->mf_SetCursor(mi_TrackHandle ? ZNTCursor::SizeNS : ZNTCursor::Arrow);
+        return;
+    }
+    if (mi_TrackHandle == 0)
+        return;
+    CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
+    CFBDWnd* sheet = host ? host->mfpC_GetFbdWnd(mi_WndId) : nullptr;
+    if (!sheet || !sheet->mfpC_GetBaseRect())
+        return;
+    const QList<CZNTFbdIoRect*> column = sheet->mf_GetColumn(mfb_IsInputSlot());
+    const qsizetype at = column.indexOf(this);
+    if (at < 0)
+        return;
+    const int upper = at == 0 ? CZNTFbdBaseRect::kPackedFirstTop : column[at - 1]->mfC_GetRect().bottom + kGap;
+    const int lower = at + 1 < column.size() ? column[at + 1]->mfC_GetRect().top - kGap
+                                             : sheet->mfpC_GetBaseRect()->mfC_GetRect().bottom - kGap;
+    DocRect r = mC_Rect;
+    r.OffsetRect(0, point.y() - mC_LastPoint.y());
+    if (r.top < upper) {
+        r.top = upper;
+        r.bottom = upper + kSize;
+    }
+    if (r.bottom >= lower) {
+        r.bottom = lower;
+        r.top = lower - kSize;
+    }
+    mf_MoveTo(r, view);
+    mC_LastPoint = point;
+    // Keep the slot in sight.
+    const DocRect client = view->mfC_GetClientDocRect();
+    QPoint scroll = view->mfC_GetScrollPos();
+    if (r.bottom > client.bottom)
+        scroll.ry() += r.bottom - client.bottom;
+    else if (r.top < client.top)
+        scroll.ry() -= client.top - r.top;
+    if (scroll != view->mfC_GetScrollPos())
+        view->mf_SetScrollPos(scroll);
+    sheet->mfpC_GetBaseRect()->mf_MoveSlotItem(this, view);
+    if (mp_Doc)
+        mp_Doc->UpdateAllViews();
+}

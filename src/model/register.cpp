@@ -2,7 +2,14 @@
 
 #include "model/accusiginfo.h"
 #include "model/blockitem.h"
+#include "model/cntritem.h"
+#include "model/comment.h"
+#include "model/connect.h"
 #include "model/drawobj.h"
+#include "model/fbdbaserect.h"
+#include "model/fbdtitlerect.h"
+#include "model/fbdwnd.h"
+#include "model/iorect.h"
 #include "model/pin.h"
 #include "model/shape.h"
 #include "model/sig.h"
@@ -20,4 +27,11 @@ void RegisterModelClasses()
     registerClass(KAL_CLASS(CZNTSig));
     registerClass(KAL_CLASS(CZNTSummerTime));
     registerClass(KAL_CLASS(CZNTAccUSigInfo));
+    registerClass(KAL_CLASS(CZNTConnect));
+    registerClass(KAL_CLASS(CZNTFbdIoRect));
+    registerClass(KAL_CLASS(CZNTFbdBaseRect));
+    registerClass(KAL_CLASS(CZNTFbdTitleRect));
+    registerClass(KAL_CLASS(CZNTComment));
+    registerClass(KAL_CLASS(CZntCntrItem));
+    registerClass(KAL_CLASS(CFBDWnd));
 }

@@ -1,0 +1,229 @@
+#include "model/comment.h"
+
+#include "model/doc.h"
+#include "model/fbdhost.h"
+#include "model/fbdwnd.h"
+#include "model/grid.h"
+#include "model/messages.h"
+#include "model/viewservices.h"
+#include "platform/codepage.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+
+using kal::platform::Archive;
+
+KAL_IMPLEMENT_SERIAL(CZNTComment, CZNTRect, 0)
+
+namespace {
+CZNTCommentDialog* g_commentDialog = nullptr;
+
+int nearestStep(int offset, int spacing)
+{
+    return int(std::trunc(double(offset) / spacing + 0.5)) * spacing;
+}
+} // namespace
+
+CZNTCommentDialog* commentDialog() { return g_commentDialog; }
+void setCommentDialog(CZNTCommentDialog* dialog) { g_commentDialog = dialog; }
+
+CZNTComment::CZNTComment() = default;
+
+CZNTComment::CZNTComment(const DocRect& rect, CZNTDoc* doc) : CZNTRect(rect, doc) {}
+
+void CZNTComment::Serialize(Archive& ar)
+{
+    CZNTShape::Serialize(ar);
+    if (ar.IsStoring())
+        ar << mC_Text;
+    else
+        ar >> mC_Text;
+}
+
+QList<QByteArray> CZNTComment::mfC_Rows(const ZNTCharWidth& width, int fontHeight, int lineStep) const
+{
+    const DocRect r = mC_Rect.Normalized();
+    return mfC_ScreenRows(mC_Text, r.Width() - 13, r.Height(), fontHeight, lineStep, width);
+}
+
+void CZNTComment::mf_Draw(ZNTPaintContext& dc)
+{
+    CZNTRect::mf_Draw(dc);
+    QPainter* p = dc.painter;
+    const DocRect r = mC_Rect.Normalized();
+    if (!mb_Dragging)
+        mC_Brush = ZNTLogBrush{0, 0xFFFFFF, 0};
+    if (!p)
+        return;
+    p->save();
+    if (!mb_Dragging) {
+        p->fillRect(r.toQRect(), mfC_ColorFromRef(mC_Brush.color));
+        QPen pen(mfC_ColorFromRef(mC_Pen.color), std::max(1, mC_Pen.widthX));
+        p->setPen(pen);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+    } else {
+        p->setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+    }
+    const QFont font = mfC_DisplayFont();
+    p->setFont(font);
+    p->setPen(Qt::black);
+    const QFontMetrics metrics(font);
+    const int step = metrics.height() + metrics.leading();
+    const ZNTCharWidth width = [&metrics](quint8 c) {
+        return metrics.horizontalAdvance(QChar(kal::platform::cp1251ToUnicode(c)));
+    };
+    mf_DrawRows(p, mfC_Rows(width, metrics.height(), step), r.left, r.top, step);
+    p->restore();
+}
+
+void CZNTComment::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
+{
+    CZNTShape::OnLButtonDown(view, flags, point);
+}
+
+void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
+{
+    if (!view)
+        return;
+    if (!view->mfb_HasCapture()) {
+        int handle = 0;
+        if (view->mfi_GetSelectedCount() <= 1)
+            handle = mfi_HitTest(point, view);
+        view->mf_SetCursor(handle ? mfps_GetHandleCursor(handle) : ZNTCursor::Arrow);
+        return;
+    }
+    if (point == mC_DownPoint)
+        return;
+    mb_Dragging = 1;
+    if (mi_TrackHandle != 0) {
+        mf_MoveHandleTo(mi_TrackHandle, point, view);
+        mb_HandleMoved = 1;
+    } else {
+        mb_Moved = 1;
+        bool snapped = false;
+        if (CZNTGrid::mfb_Snap() && mb_SnapPending && mp_Doc) {
+            const int sx = CZNTGrid::mi_HorzSpace.load(), sy = CZNTGrid::mi_VertSpace.load();
+            DocRect r = mC_Rect;
+            if (mp_Doc->IsA() == 101) {
+                const DocRect frame = mfC_GetSheetBaseRect();
+                const int x = r.left - 54, y = r.top - 42;
+                if ((x % sx != 0 || y % sy != 0) && r.left != 54 && x >= 0 && x <= frame.right - sx - 12) {
+                    r.OffsetRect(nearestStep(x, sx) + 54 - r.left, nearestStep(y, sy) + 42 - r.top);
+                    snapped = true;
+                }
+            } else {
+                const DocRect frame = mp_Doc->mfC_GetBaseRect(mi_WndId);
+                if ((r.left % sx != 0 || r.top % sy != 0) && r.left > frame.left && r.left <= frame.right) {
+                    r.OffsetRect(nearestStep(r.left, sx) - r.left, nearestStep(r.top, sy) - r.top);
+                    snapped = true;
+                }
+            }
+            if (snapped)
+                mf_MoveTo(r, view);
+            mb_SnapPending = 0;
+        }
+        if (!snapped) {
+            DocRect r = mC_Rect;
+            r.OffsetRect(point - mC_LastPoint);
+            mf_MoveTo(r, view);
+        }
+    }
+    if (mp_Doc)
+        mp_Doc->UpdateAllViews();
+    mC_LastPoint = point;
+    if (CZNTDoc* doc = view->mfpC_GetViewDocument())
+        mp_Doc = doc;
+    if (mp_Doc)
+        mp_Doc->SetModifiedFlag();
+    if (!mb_HandleMoved)
+        mf_ScrollIntoView(view);
+    if (!view->mfb_GetMovingFlag())
+        view->mf_SetCursor(ZNTCursor::Arrow);
+}
+
+void CZNTComment::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point)
+{
+    if (mb_HandleMoved)
+        mC_LastPoint = mfC_GetHandle(mi_TrackHandle);
+    mC_Rect.NormalizeRect();
+    mb_Dragging = 0;
+    if (view && view->mfpC_GetViewDocument())
+        mp_Doc = view->mfpC_GetViewDocument();
+    const unsigned kind = mp_Doc ? mp_Doc->IsA() : 0;
+    const bool out = (kind == 101 || kind == 102) && mfb_IsOutOfBaseRect();
+    if (!out) {
+        if (view)
+            view->mfi_InvalidateObj(this);
+        if (mp_Doc)
+            mp_Doc->UpdateAllViews();
+        CZNTDrawObj::OnLButtonUp(view, flags, point);
+        if (view)
+            view->mf_SetCursor(ZNTCursor::Arrow);
+        return;
+    }
+    auto* placing = dynamic_cast<CZNTPlacingView*>(view);
+    const bool placingNew = placing && placing->mfb_IsPlacingNewObject();
+    const bool shown = placing && placing->mfb_IsPlacementMessageShown();
+    if (!placingNew && !shown)
+        kal::model::ShowError(kind == 102 ? 13082 : 13292);
+    if (placing)
+        placing->mf_SetPlacementMessageShown(false);
+    if (placingNew) {
+        // A new comment is not kept outside the frame. (The schematic
+        // picture keeps its comments in the schematic document's own map.)
+        if (CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc))
+            if (CFBDWnd* sheet = host->mfpC_GetFbdWnd(mi_WndId))
+                sheet->mf_RemoveComment(mi_ObjectId);
+    }
+    if (view)
+        view->mf_ClearUndoBuffer();
+    if (CZNTGrid::mfb_Snap()) {
+        const int w = mC_Rect.Width(), h = mC_Rect.Height();
+        mC_Rect = DocRect(mC_DownCorner.x(), mC_DownCorner.y(), mC_DownCorner.x() + w, mC_DownCorner.y() + h);
+    } else {
+        mC_Rect.OffsetRect(mC_DownPoint - mC_LastPoint);
+        mC_LastPoint = mC_DownPoint;
+    }
+    mf_RestoreScrollPos(view);
+    if (mp_Doc)
+        mp_Doc->UpdateAllViews();
+    CZNTDrawObj::OnLButtonUp(view, flags, point);
+    if (view)
+        view->mf_SetCursor(ZNTCursor::Arrow);
+}
+
+bool CZNTComment::mfb_IsOutOfBaseRect() const
+{
+    DocRect frame = mfC_GetSheetBaseRect();
+    if (mb_Moved) {
+        // A moved box keeps clear of the slots along the edges.
+        frame.left += 14;
+        frame.top += 14;
+        frame.bottom -= 14;
+        frame.right -= 24;
+        mb_Moved = 0;
+    }
+    const DocRect n = mC_Rect.Normalized();
+    for (const QPoint& corner : {QPoint(n.left, n.top), QPoint(n.right, n.top), QPoint(n.right, n.bottom), QPoint(n.left, n.bottom)})
+        if (!frame.PtInRect(corner))
+            return true;
+    return false;
+}
+
+void CZNTComment::OnLButtonDblClk(unsigned)
+{
+    CZNTCommentDialog* dialog = commentDialog();
+    if (!dialog)
+        return;
+    QByteArray text = mC_Text;
+    if (!dialog->mfb_EditComment(text))
+        return;
+    const bool changed = text != mC_Text;
+    mC_Text = text;
+    if (changed && mp_Doc)
+        mp_Doc->UpdateAllViews();
+}

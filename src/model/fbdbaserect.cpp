@@ -1,0 +1,333 @@
+#include "model/fbdbaserect.h"
+
+#include "model/blockitem.h"
+#include "model/comment.h"
+#include "model/connect.h"
+#include "model/doc.h"
+#include "model/fbdhost.h"
+#include "model/fbdtitlerect.h"
+#include "model/fbdwnd.h"
+#include "model/iorect.h"
+#include "model/messages.h"
+#include "model/pin.h"
+#include "model/viewservices.h"
+
+#include <QPainter>
+
+KAL_IMPLEMENT_SERIAL(CZNTFbdBaseRect, CZNTRect, 0)
+
+CZNTFbdBaseRect::CZNTFbdBaseRect()
+{
+    mC_Brush.color = 0x80FFFF;
+    mi_TrackHandle = 0;
+}
+
+CZNTFbdBaseRect::CZNTFbdBaseRect(const DocRect& rect, CZNTDoc* doc) : CZNTRect(rect, doc)
+{
+    mC_Brush.color = 0x80FFFF;
+    mi_TrackHandle = 0;
+}
+
+CFBDWnd* CZNTFbdBaseRect::mfpC_Sheet() const
+{
+    CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
+    return host ? host->mfpC_GetFbdWnd(mi_WndId) : nullptr;
+}
+
+void CZNTFbdBaseRect::mf_Draw(ZNTPaintContext& dc)
+{
+    if (dc.printing && !CZNTDoc::mfb_GetPrintBaseColor()) {
+        if (!dc.painter)
+            return;
+        dc.painter->save();
+        dc.painter->setPen(QPen(Qt::black, 1));
+        dc.painter->setBrush(Qt::NoBrush);
+        const DocRect n = mC_Rect.Normalized();
+        dc.painter->drawRect(QRect(n.left, n.top, n.Width() - 1, n.Height() - 1));
+        dc.painter->restore();
+        return;
+    }
+    CZNTRect::mf_Draw(dc);
+}
+
+int CZNTFbdBaseRect::mfi_GetFrameHandle(QPoint p, CZNTViewServices* view)
+{
+    const int l = mC_Rect.left, t = mC_Rect.top, r = mC_Rect.right, b = mC_Rect.bottom;
+    const int x = p.x(), y = p.y();
+    int handle = 0;
+    ZNTCursor cursor = ZNTCursor::Arrow;
+    if (std::abs(y - b) <= 3 && std::abs(x - r) <= 3) {
+        handle = 5;
+        cursor = ZNTCursor::SizeNWSE;
+    } else if (t < y && y < b + 3 && std::abs(x - r) <= 3) {
+        handle = 4;
+        cursor = ZNTCursor::SizeWE;
+    } else if (l <= x && x <= r - 3 && b - 3 < y && y < b + 3) {
+        handle = 6;
+        cursor = ZNTCursor::SizeNS;
+    }
+    mi_TrackHandle = handle;
+    if (view && handle)
+        view->mf_SetCursor(cursor);
+    return handle;
+}
+
+void CZNTFbdBaseRect::OnLButtonDown(CZNTViewServices* view, unsigned, const QPoint& point)
+{
+    if (view)
+        view->mf_SetCapture();
+    mfi_GetFrameHandle(point, view);
+    const QPoint q = view ? view->mfC_DocToDevice(point) : point;
+    mi_AnchorX = q.x();
+    mi_AnchorY = q.y();
+}
+
+void CZNTFbdBaseRect::OnLButtonUp(CZNTViewServices* view, unsigned, const QPoint&)
+{
+    if (view)
+        view->mf_ReleaseCapture();
+}
+
+void CZNTFbdBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& point)
+{
+    if (!view)
+        return;
+    if (!view->mfb_HasCapture()) {
+        const int saved = mi_TrackHandle;
+        if (!mfi_GetFrameHandle(point, view))
+            view->mf_SetCursor(ZNTCursor::Arrow);
+        mi_TrackHandle = saved;
+        return;
+    }
+    if (mi_TrackHandle == 0)
+        return;
+    const QPoint q = view->mfC_DocToDevice(point);
+    bool apply = false;
+    switch (mi_TrackHandle) {
+    case 4:
+        apply = point.x() > mC_Rect.right ? q.x() >= mi_AnchorX : q.x() <= mi_AnchorX;
+        break;
+    case 6:
+        apply = point.y() > mC_Rect.bottom ? q.y() >= mi_AnchorY : q.y() <= mi_AnchorY;
+        break;
+    case 5:
+        apply = (point.x() > mC_Rect.right && point.y() > mC_Rect.bottom) ? (q.x() >= mi_AnchorX && q.y() >= mi_AnchorY) : true;
+        break;
+    default:
+        break;
+    }
+    if (apply)
+        mf_MoveHandleTo(mi_TrackHandle, point, view);
+    mi_AnchorX = q.x();
+    mi_AnchorY = q.y();
+    view->mf_ClearUndoBuffer();
+}
+
+void CZNTFbdBaseRect::mf_MoveHandleTo(int n, QPoint point, CZNTViewServices* view)
+{
+    const DocRect old = mC_Rect;
+    DocRect r = mC_Rect;
+    switch (n) {
+    case 4: r.right = point.x(); break;
+    case 5: r.right = point.x(); r.bottom = point.y(); break;
+    case 6: r.bottom = point.y(); break;
+    default: return;
+    }
+    int minRight = kMinRight;
+    int inputs = 0, outputs = 0;
+    CFBDWnd* sheet = mfpC_Sheet();
+    if (sheet)
+        sheet->mf_GetIoCounts(inputs, outputs);
+    int minBottom = inputs * 54 + 72;
+    mf_GetMinFrameSize(minBottom, minRight);
+    if (r.right < minRight) {
+        if (r.bottom < minBottom)
+            return;
+        r.right = old.right;
+    }
+    if (r.bottom < minBottom)
+        r.bottom = old.bottom;
+    mf_MoveTo(r, view);
+    if (sheet && sheet->mfpC_GetTitleRect())
+        sheet->mfpC_GetTitleRect()->mf_AlignWithBaseRect(mC_Rect);
+    mf_ScrollToFrame(view, n);
+    mf_MoveIoRects(view, old, n);
+    if (mp_Doc)
+        mp_Doc->UpdateAllViews();
+}
+
+void CZNTFbdBaseRect::mf_GetMinFrameSize(int& minBottom, int& minRight) const
+{
+    CFBDWnd* sheet = mfpC_Sheet();
+    if (!sheet || !mp_Doc)
+        return;
+    for (auto it = sheet->mf_GetCommentMap().begin(); it != sheet->mf_GetCommentMap().end(); ++it) {
+        const DocRect c = it->value->mfC_GetRect().Normalized();
+        if (minRight < c.right + 15)
+            minRight = c.right + 14;
+        if (minBottom < c.bottom)
+            minBottom = c.bottom + 14;
+    }
+    if (const CZNTBlockMap* map = mp_Doc->mf_GetBlockItemsMap()) {
+        for (auto it = map->begin(); it != map->end(); ++it) {
+            const CZNTBlockItem* item = it->value;
+            if (item->mfi_GetWndId() != mi_WndId)
+                continue;
+            const DocRect r = item->mfC_GetRect().Normalized();
+            const unsigned letter = item->mfui_GetDeviceLetter();
+            if (letter != 'O' && letter != 'P' && minRight < r.right)
+                minRight = r.right + 15;
+            if (minBottom < r.bottom)
+                minBottom = r.bottom + 15;
+        }
+    }
+    auto slotLetter = [](unsigned l) { return l == 'I' || l == 'J' || l == 'O' || l == 'P'; };
+    if (CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc)) {
+        for (CZNTConnect* wire : host->mf_GetConnectObjs()) {
+            if (wire->mfi_GetWndId() != mi_WndId || slotLetter(wire->mfC_GetFrom().letter) || slotLetter(wire->mfC_GetTo().letter))
+                continue;
+            const DocRect r = wire->mfC_GetRect().Normalized();
+            if (minRight < r.right)
+                minRight = r.right + 15;
+            if (minBottom < r.bottom)
+                minBottom = r.bottom + 15;
+        }
+    }
+}
+
+void CZNTFbdBaseRect::mf_ScrollToFrame(CZNTViewServices* view, int handle)
+{
+    if (!view)
+        return;
+    const QPoint need = view->mfC_DocToDevice(QPoint(mC_Rect.right + 92, mC_Rect.bottom + 42));
+    view->mf_SetScrollSizes(QSize(need.x(), need.y()));
+    const QSize client = view->mfC_GetClientDeviceSize();
+    QPoint scroll = view->mfC_DocToDevice(view->mfC_GetScrollPos());
+    if (handle == 4 || handle == 5) {
+        if (client.width() < need.x()) {
+            const int pos = need.x() - client.width();
+            if (pos <= kScrollLimit) {
+                scroll.rx() = pos;
+            } else {
+                kal::model::ShowError(13088);
+                if (handle == 5)
+                    return;
+            }
+        }
+    }
+    if (handle == 5 || handle == 6) {
+        if (client.height() < need.y()) {
+            const int pos = need.y() - client.height();
+            if (pos <= kScrollLimit)
+                scroll.ry() = pos;
+            else
+                kal::model::ShowError(13089);
+        }
+    }
+    view->mf_SetScrollPos(view->mfC_DeviceToDoc(scroll));
+}
+
+int CZNTFbdBaseRect::mfi_GetPackedSlotTop(const CZNTFbdIoRect* previous)
+{
+    return previous ? previous->mfC_GetRect().bottom + CZNTFbdIoRect::kGap : kPackedFirstTop;
+}
+
+void CZNTFbdBaseRect::mf_MoveIoRects(CZNTViewServices* view, const DocRect& old, int handle)
+{
+    CFBDWnd* sheet = mfpC_Sheet();
+    if (!sheet)
+        return;
+    const int dw = mC_Rect.Width() - old.Width();
+    const int shrink = old.Height() - mC_Rect.Height();
+    const bool shorter = mC_Rect.bottom < old.bottom;
+    auto pullUp = [&](const QList<CZNTFbdIoRect*>& column) {
+        const CZNTFbdIoRect* previous = nullptr;
+        for (CZNTFbdIoRect* slot : column) {
+            const int packed = mfi_GetPackedSlotTop(previous);
+            const int up = std::max(0, std::min(slot->mfC_GetRect().top - packed, shrink));
+            if (up > 0) {
+                DocRect r = slot->mfC_GetRect();
+                r.OffsetRect(0, -up);
+                slot->mf_MoveTo(r, view);
+            }
+            mf_MoveSlotItem(slot, view);
+            previous = slot;
+        }
+    };
+    if ((handle == 5 || handle == 6) && shorter)
+        pullUp(sheet->mf_GetColumn(true));
+    const QList<CZNTFbdIoRect*> outputs = sheet->mf_GetColumn(false);
+    if (handle == 4 || handle == 5) {
+        for (CZNTFbdIoRect* slot : outputs) {
+            DocRect r = slot->mfC_GetRect();
+            r.OffsetRect(dw, 0);
+            slot->mf_MoveTo(r, view);
+            if (handle == 4)
+                mf_MoveSlotItem(slot, view);
+        }
+    }
+    if ((handle == 5 || handle == 6) && shorter)
+        pullUp(outputs);
+    else if (handle == 5)
+        for (CZNTFbdIoRect* slot : outputs)
+            mf_MoveSlotItem(slot, view);
+}
+
+// The general rule for a wire on a moved item: branches and wires that ask
+// for it are re-routed, the others only have their end moved.
+static void followItem(CZNTConnect* wire, CZNTBlockItem* item, int pin)
+{
+    if (wire->mfi_GetParentWireId() != -1 || wire->mfb_IsWireToRedraw(item->mfi_GetId(), pin))
+        wire->mf_Redraw();
+    else
+        wire->mf_ModifyWire(item->mfi_GetId(), pin);
+}
+
+void CZNTFbdBaseRect::mf_MoveSlotItem(CZNTFbdIoRect* slot, CZNTViewServices* view)
+{
+    if (!slot || !slot->mfb_IsIconPresent() || !mp_Doc)
+        return;
+    CZNTBlockItem* item = slot->mfpC_GetItem();
+    if (!item)
+        return;
+    const DocRect before = item->mfC_GetRect();
+    item->mf_SetRect(slot->mfC_GetItemRect());
+    const bool moved = !(before == item->mfC_GetRect());
+    const unsigned letter = item->mfui_GetDeviceLetter();
+    for (int i = 0; i < item->mfi_GetNoOfPins(); ++i) {
+        CZNTPin* pin = item->mfpC_GetPinObj(i);
+        if (!pin)
+            continue;
+        CZNTConnect* wire = mp_Doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId());
+        if (!wire)
+            continue;
+        if (!pin->mfb_IsInputPin() && (letter == 'I' || letter == 'J')) {
+            if (mC_Rect.bottom < wire->mfC_GetRect().Normalized().bottom + 15 || moved)
+                wire->mf_Redraw();
+        } else if (!pin->mfb_IsInputPin() && (letter == 'O' || letter == 'P')) {
+            wire->mf_Redraw();
+        } else {
+            followItem(wire, item, i);
+        }
+    }
+    (void)view;
+}
+
+void CZNTFbdBaseRect::mf_RedrawOutputWires()
+{
+    CFBDWnd* sheet = mfpC_Sheet();
+    if (!sheet || !mp_Doc)
+        return;
+    for (CZNTFbdIoRect* slot : sheet->mf_GetColumn(false)) {
+        if (!slot->mfb_IsIconPresent())
+            continue;
+        CZNTBlockItem* item = slot->mfpC_GetItem();
+        if (!item)
+            continue;
+        for (int i = 0; i < item->mfi_GetNoOfPins(); ++i)
+            if (CZNTPin* pin = item->mfpC_GetPinObj(i))
+                if (CZNTConnect* wire = mp_Doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId()))
+                    followItem(wire, item, i);
+    }
+    mp_Doc->UpdateAllViews();
+}
