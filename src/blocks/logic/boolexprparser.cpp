@@ -269,3 +269,27 @@ int CheckBoolExpression(QByteArray& text)
     text = enclosed;
     return 1;
 }
+
+bool EvaluateBoolFormula(CZNTBoolExprParser& parser, const QByteArray& formula, const int states[4], int& result)
+{
+    const qsizetype eq = formula.indexOf('=');
+    const QByteArray expression = eq < 0 ? QByteArray() : formula.mid(eq + 1);
+    parser.mf_SetExpression(expression);
+    if (expression.isEmpty()) {
+        kal::platform::ShowMessage(32848, kal::platform::MessageIcon::Information);
+        return false;
+    }
+    QByteArray copy = expression;
+    if (!CheckBoolExpression(copy)) {
+        kal::platform::ShowMessage(13047, kal::platform::MessageIcon::Error);
+        return false;
+    }
+    if (!parser.mfi_ConvertInfixToPostfix())
+        return false;
+    parser.mf_SetInputStates(states[0], states[1], states[2], states[3]);
+    parser.mf_EvaluatePostfix();
+    result = parser.mfi_GetResult();
+    if (formula.startsWith('!'))
+        result = result ? 0 : 1;
+    return true;
+}

@@ -53,3 +53,10 @@ int CheckBoolExpression(QByteArray& text);
 // Every NOT with its operand in parentheses: A*!B+!C gives A*(!B)+(!C);
 // "-1" when a "(!)" ends the text.
 QByteArray ParenthesizeNot(const QByteArray& text);
+
+// The Boolean simulation's evaluation of a formula in letter form (Z=A*B,
+// !Z=...) for the input states A to D: the value of the output, negated in
+// OFF logic. FALSE after message 32848 for an empty expression and 13047
+// for one the check refuses; FALSE without a message when the conversion
+// fails.
+bool EvaluateBoolFormula(CZNTBoolExprParser& parser, const QByteArray& formula, const int states[4], int& result);

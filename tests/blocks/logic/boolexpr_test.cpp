@@ -171,3 +171,30 @@ TEST(BoolExpression, DigitAndLetterForms)
     EXPECT_EQ(kept, QByteArray("unchanged"));
     EXPECT_FALSE(kal::logic::LettersToDigits("Z=A B", kept));
 }
+
+TEST(BoolExpression, SimulationOfAFormula)
+{
+    kal::testfakes::ScriptedMessages messages;
+    CZNTBoolExprParser parser;
+    struct Case {
+        const char* formula;
+        int a, b;
+        bool ok;
+        int result;
+        QList<unsigned> messages;
+    };
+    const Case cases[] = {
+        {"Z=A*B", 1, 1, true, 1, {}},   {"Z=A*B", 1, 0, true, 0, {}},       {"!Z=A*B", 1, 1, true, 0, {}},
+        {"!Z=A*B", 0, 1, true, 1, {}},  {"Z=", 1, 1, false, -1, {32848}},   {"Z=A+", 1, 1, false, -1, {13047}},
+        {"Z=A * B", 1, 1, false, -1, {}}, {"Z=(((((((A)))))))", 1, 1, false, -1, {32809, 13047}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        messages.clear();
+        const int states[4] = {c.a, c.b, 0, 0};
+        int result = -1;
+        EXPECT_EQ(EvaluateBoolFormula(parser, c.formula, states, result), c.ok);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(messages.ids(), c.messages);
+    }
+}
