@@ -30,8 +30,14 @@ public:
 
 namespace kal::logic {
 
-// The FBD services of a block's document; null for the schematic document
-// and for a document that does not offer them.
+// The FBD services of a block's document: the document itself when it
+// implements them, else what the installed finder answers for it; null for
+// the schematic document and for a document without them.
 CZNTFbdServices* FbdServices(const CZNTDoc* doc);
+
+// Installs the finder of the FBD services of an FBD document that does not
+// implement them itself (an adapter kept by whoever installs it).
+using ZNTFbdServicesFinder = CZNTFbdServices* (*)(const CZNTDoc* doc);
+void SetFbdServicesFinder(ZNTFbdServicesFinder finder);
 
 } // namespace kal::logic

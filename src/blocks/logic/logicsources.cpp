@@ -1,8 +1,6 @@
 #include "blocks/logic/logicsources.h"
 
 #include "app/zntapp.h"
-#include "blocks/logic/fbdservices.h"
-#include "model/doc.h"
 
 namespace kal::logic {
 
@@ -27,13 +25,6 @@ bool IsSecondSeriesType()
 {
     const int type = theApp().mi_TargetPLCType.load();
     return type >= 3 && type <= 9;
-}
-
-CZNTFbdServices* FbdServices(const CZNTDoc* doc)
-{
-    if (!doc || doc->IsA() != 101)
-        return nullptr;
-    return dynamic_cast<CZNTFbdServices*>(const_cast<CZNTDoc*>(doc));
 }
 
 } // namespace kal::logic

@@ -389,3 +389,17 @@ TEST_F(EditFixture, ChangeCurrentValueCommandOfTheViews)
     EXPECT_EQ(dialogs.handlers[1].second, 2021);
     EXPECT_EQ(dialogs.handlers[2].second, 2049);
 }
+
+TEST(FbdServices, FoundThroughTheFinderWhenTheDocumentLacksThem)
+{
+    static FakeFbdDoc services;
+    FakeDoc fbd(101), hmi(102);
+    EXPECT_EQ(kal::logic::FbdServices(&fbd), nullptr);
+    kal::logic::SetFbdServicesFinder([](const CZNTDoc*) -> CZNTFbdServices* { return &services; });
+    EXPECT_EQ(kal::logic::FbdServices(&fbd), &services);
+    EXPECT_EQ(kal::logic::FbdServices(&hmi), nullptr); // never for the schematic document
+    FakeFbdDoc own;
+    EXPECT_EQ(kal::logic::FbdServices(&own), &own);
+    kal::logic::SetFbdServicesFinder(nullptr);
+    EXPECT_EQ(kal::logic::FbdServices(&fbd), nullptr);
+}
