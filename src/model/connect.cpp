@@ -162,7 +162,8 @@ void CZNTConnect::mf_ValidateAfterLoad()
         mi_ObjectId = -1;
         return;
     }
-    if (mi_ParentWireId == -1 && m_From.letter == 'B' && from->IsA() == 301) {
+    auto* sig = dynamic_cast<CZNTSig*>(from);
+    if (mi_ParentWireId == -1 && m_From.letter == 'B' && sig && sig->IsA() == 301 && sig->mfb_IsInputSignal()) {
         // An input signal item stored under its 'B' number feeds from pin 1.
         if (CZNTPin* pin1 = from->mfpC_GetPinObj(1)) {
             m_From.pin = 1;
@@ -442,12 +443,12 @@ void CZNTConnect::mf_Draw(ZNTPaintContext& dc)
 {
     if (QPainter* p = dc.painter) {
         p->save();
-        QPen pen(mfC_ColorFromRef(mui_Color), std::max(1, mi_Thickness), mC_Pen.style == 2 ? Qt::DotLine : Qt::SolidLine);
+        QPen pen(mfC_ColorFromRef(mfC_GetColor()), std::max(1, mi_Thickness), mC_Pen.style == 2 ? Qt::DotLine : Qt::SolidLine);
         p->setPen(pen);
         if (mi_ParentWireId != -1 && !mC_Points.isEmpty()) {
             // Junction disc of a branch.
             const QPoint c = mC_Points.first();
-            p->setBrush(mfC_ColorFromRef(mui_Color));
+            p->setBrush(mfC_ColorFromRef(mfC_GetColor()));
             p->setPen(Qt::NoPen);
             p->drawEllipse(QRect(c.x() - 5, c.y() - 5, 10, 10));
             p->setPen(pen);

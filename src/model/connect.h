@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <atomic>
 
 class CZNTBlockItem;
 class CZNTFbdHost;
@@ -79,8 +80,8 @@ public:
     int mfi_GetWireThickness() const { return mi_Thickness; }
     // Here and in every sub-wire.
     virtual void mf_SetColor(unsigned color);
-    unsigned mfC_GetColor() const { return mui_Color; }
-    unsigned mfui_GetColor() const { return mui_Color; }
+    unsigned mfC_GetColor() const { return mui_Color.load(std::memory_order_relaxed); }
+    unsigned mfui_GetColor() const { return mfC_GetColor(); }
     QList<QPoint>& mfp_GetPoints() { return mC_Points; }
     const QList<QPoint>& mfp_GetPoints() const { return mC_Points; }
     const QList<QPoint>& mfp_GetPrevPoints() const { return mC_PrevPoints; }
@@ -125,7 +126,7 @@ public:
     int mfi_GetHorzMargin() const { return mi_HorzMargin; }
     int mfi_GetVertMargin() const { return mi_VertMargin; }
     void mf_SetMargins(int horz, int vert) { mi_HorzMargin = horz; mi_VertMargin = vert; }
-    bool mfb_IsVisible() const { return mb_Visible != 0; }
+    bool mfb_IsVisible() const { return mb_Visible.load(std::memory_order_relaxed) != 0; }
     void mf_SetRstViewFlag(const ZNTPaintContext& dc);
     bool mfb_IsDottedPen() const { return mC_Pen.style == 2; }
     void mf_SetMovedFlag(bool moved) { mb_Moved = moved ? 1 : 0; }
@@ -159,14 +160,17 @@ private:
     int mi_VertMargin = kMargin;
     End m_To;
     int mi_Thickness = 1;
-    unsigned mui_Color = 0;
+    // Written by the monitoring thread (through the blocks' states) and
+    // read while painting.
+    std::atomic<unsigned> mui_Color{0};
     QList<QPoint> mC_Points;
     QList<QPoint> mC_PrevPoints;
     int mi_ParentWireId = -1;
     ZNTLogPen mC_Pen;
     int mi_TrackSegment = 0;
     QPoint mC_FirstPoint, mC_LastPointOfWire;
-    int mb_Visible = 0;
+    // Written while painting, read by the monitoring thread.
+    std::atomic<int> mb_Visible{0};
     int mi_ColumnX = 0;
     int mi_CornerX = kNoCorner;
     int mi_CornerY = kNoCorner;

@@ -106,6 +106,21 @@ public:
     void mf_GetRequestedTotals(int& inputs, int& outputs) const { inputs = mi_RequestedInputs; outputs = mi_RequestedOutputs; }
     void mf_GetLaidOutTotals(int& inputs, int& outputs) const { inputs = mi_LaidOutInputs; outputs = mi_LaidOutOutputs; }
 
+    // ---- what the sheet's stored form puts back
+    void mf_SetFramePlacement(const DocRect& placement) { mC_Placement = placement; }
+    void mf_SetScroll(QPoint scroll) { mi_ScrollX = scroll.x(); mi_ScrollY = scroll.y(); }
+    void mf_SetRequestedTotals(int inputs, int outputs) { mi_RequestedInputs = inputs; mi_RequestedOutputs = outputs; }
+    void mf_SetSlotsRead(int count) { mi_SlotsRead = count; }
+    void mf_SetIoCounts(int bitInputs, int wordInputs, int bitOutputs, int wordOutputs)
+    {
+        mi_BitInputs = bitInputs;
+        mi_WordInputs = wordInputs;
+        mi_BitOutputs = bitOutputs;
+        mi_WordOutputs = wordOutputs;
+    }
+    void mf_SetExpansionCounts(int inputs, int outputs) { mi_ExpInputs = inputs; mi_ExpOutputs = outputs; }
+    void mf_SetDeleted(bool deleted) { mb_Deleted = deleted ? 1 : 0; }
+
     // ---- the view showing the sheet
     void mf_SetView(CZNTViewServices* view, CZNTSheetFrame* frame) { mp_View = view; mp_Frame = frame; }
     CZNTViewServices* mfpC_GetView() const { return mp_View; }

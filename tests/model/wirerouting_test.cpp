@@ -236,4 +236,23 @@ TEST_F(RoutingFixture, RestoringALoadedLayoutKeepsTheStoredPoints)
     EXPECT_EQ(w->mfi_GetStoredColumnX(), 260);
 }
 
+TEST_F(RoutingFixture, ABranchDetourSnapsItsInnerPointsAndKeepsItsMargins)
+{
+    CZNTGrid::mb_GridChecked = 1;
+    CZNTGrid::mi_HorzSpace = 8;
+    CZNTGrid::mi_VertSpace = 8;
+    fbd.wire(a, 1, target(2, {300, 200}), 0); // column snapped to 182
+    CZNTConnect* branch = fbd.wire(a, 1, target(3, {100, 300}), 0);
+    // Unsnapped it would be (182,220) (182,285) (85,285) (85,320) (100,320).
+    EXPECT_EQ(branch->mfp_GetPoints(), QPoints({{182, 220}, {182, 282}, {86, 282}, {86, 320}, {100, 320}}));
+    EXPECT_EQ(branch->mfi_GetDivisionRatioValue(), (282 - 220) * 100 / (320 - 220));
+    // The corner above the input block is 18 above it: that becomes the margin.
+    branch->mf_CalculateOffsetOfSubwire(2);
+    EXPECT_EQ(branch->mfC_GetStoredCorner(), QPoint(182, 282));
+    EXPECT_EQ(branch->mfi_GetVertMargin(), 18);
+    EXPECT_EQ(branch->mfi_GetHorzMargin(), 15);
+    // A top-level wire has no detour margins of its own.
+    EXPECT_EQ(fbd.wires.begin()->second->mf_CalculateOffsetOfSubwire(1), CZNTConnect::kNoCorner);
+}
+
 } // namespace
