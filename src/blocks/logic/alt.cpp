@@ -10,7 +10,7 @@ using namespace kal::logic;
 KAL_IMPLEMENT_SERIAL(CZNTFuncAlt, CZNTBlockItem, 0)
 
 namespace {
-constexpr ZNTPinSpec kAltPins[] = {{0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_BIT_IN2}, {36, 18, 1, PIN_BIT_OUT}};
+constexpr ZNTPinLayout kAltPins[] = {{0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_BIT_IN2}, {36, 18, 1, PIN_BIT_OUT}};
 } // namespace
 
 CZNTFuncAlt::CZNTFuncAlt()
@@ -45,15 +45,15 @@ void CZNTFuncAlt::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 
 void CZNTFuncAlt::OnLButtonDblClk(unsigned)
 {
-    ZNTParamEditSpec spec;
-    spec.dialogId = 2020;
-    spec.sendsOnline = false;
-    spec.takesMonitorFlag = false;
-    spec.get = [this] { return ZNTBlockParams{{mi_Retain}, {}}; };
-    spec.set = [this](const ZNTBlockParams& p) {
+    ZNTParamEditRules rules;
+    rules.dialogId = 2020;
+    rules.sendsOnline = false;
+    rules.takesMonitorFlag = false;
+    rules.get = [this] { return ZNTBlockParams{{mi_Retain}, {}}; };
+    rules.set = [this](const ZNTBlockParams& p) {
         if (!p.values.empty())
             mi_Retain = int(p.values[0]);
     };
-    RunParamEdit(this, spec);
+    RunParamEdit(this, rules);
 }
 

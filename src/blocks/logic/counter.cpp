@@ -108,9 +108,9 @@ void CZNTFuncCounter::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncCounter::OnLButtonDblClk(unsigned)
 {
-    ZNTParamEditSpec spec;
-    spec.dialogId = 2017;
-    spec.get = [this] { return mf_GetParams(); };
-    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, spec);
+    ZNTParamEditRules rules;
+    rules.dialogId = 2017;
+    rules.get = [this] { return mf_GetParams(); };
+    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, rules);
 }

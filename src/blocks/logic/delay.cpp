@@ -186,11 +186,11 @@ void CZNTFuncDelay::mf_SetParams(const ZNTBlockParams& params)
 void CZNTFuncDelay::OnLButtonDblClk(unsigned)
 {
     const bool series2 = IsSecondSeries();
-    ZNTParamEditSpec spec;
-    spec.dialogId = series2 ? 2083 : 2021;
-    spec.skipUnchanged = !series2;
-    spec.onlineValues = series2 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1};
-    spec.get = [this] { return mf_GetParams(); };
-    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, spec);
+    ZNTParamEditRules rules;
+    rules.dialogId = series2 ? 2083 : 2021;
+    rules.skipUnchanged = !series2;
+    rules.onlineValues = series2 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1};
+    rules.get = [this] { return mf_GetParams(); };
+    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, rules);
 }

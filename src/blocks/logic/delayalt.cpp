@@ -121,10 +121,10 @@ void CZNTFuncDelayAlt::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncDelayAlt::OnLButtonDblClk(unsigned)
 {
-    ZNTParamEditSpec spec;
-    spec.dialogId = 2049;
-    spec.onlineValues = {0}; // the unit cannot change while a program runs
-    spec.get = [this] { return mf_GetParams(); };
-    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, spec);
+    ZNTParamEditRules rules;
+    rules.dialogId = 2049;
+    rules.onlineValues = {0}; // the unit cannot change while a program runs
+    rules.get = [this] { return mf_GetParams(); };
+    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, rules);
 }

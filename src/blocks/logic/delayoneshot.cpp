@@ -144,10 +144,10 @@ void CZNTFuncDelayOneShot::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncDelayOneShot::OnLButtonDblClk(unsigned)
 {
-    ZNTParamEditSpec spec;
-    spec.dialogId = 2061;
-    spec.onlineValues = {0, 1, 3}; // the unit cannot change while a program runs
-    spec.get = [this] { return mf_GetParams(); };
-    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, spec);
+    ZNTParamEditRules rules;
+    rules.dialogId = 2061;
+    rules.onlineValues = {0, 1, 3}; // the unit cannot change while a program runs
+    rules.get = [this] { return mf_GetParams(); };
+    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, rules);
 }

@@ -13,7 +13,7 @@ using namespace kal::logic;
 KAL_IMPLEMENT_SERIAL(CZNTFuncFlicker, CZNTBlockItem, 0)
 
 namespace {
-constexpr ZNTPinSpec kPins[] = {{0, 18, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}, {36, 4, 1, PIN_WORD_OUT}};
+constexpr ZNTPinLayout kPins[] = {{0, 18, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}, {36, 4, 1, PIN_WORD_OUT}};
 } // namespace
 
 CZNTFuncFlicker::CZNTFuncFlicker()
@@ -194,11 +194,11 @@ void CZNTFuncFlicker::mf_SetParams(const ZNTBlockParams& params)
 void CZNTFuncFlicker::OnLButtonDblClk(unsigned)
 {
     const bool series2 = IsSecondSeries();
-    ZNTParamEditSpec spec;
-    spec.dialogId = series2 ? 1423 : 2014;
-    spec.skipUnchanged = !series2;
-    spec.onlineValues = series2 ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0, 1, 2, 3};
-    spec.get = [this] { return mf_GetParams(); };
-    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, spec);
+    ZNTParamEditRules rules;
+    rules.dialogId = series2 ? 1423 : 2014;
+    rules.skipUnchanged = !series2;
+    rules.onlineValues = series2 ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0, 1, 2, 3};
+    rules.get = [this] { return mf_GetParams(); };
+    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, rules);
 }

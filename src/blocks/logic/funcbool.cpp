@@ -18,7 +18,7 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncBool, CZNTBlockItem, 0)
 
 namespace {
 
-constexpr ZNTPinSpec kPins[] = {{0, 6, 0, PIN_BIT_IN},
+constexpr ZNTPinLayout kPins[] = {{0, 6, 0, PIN_BIT_IN},
                                 {0, 18, 0, PIN_BIT_IN},
                                 {0, 30, 0, PIN_BIT_IN},
                                 {0, 42, 0, PIN_BIT_IN},
@@ -281,17 +281,17 @@ bool CZNTFuncBool::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 
 void CZNTFuncBool::OnLButtonDblClk(unsigned)
 {
-    ZNTParamEditSpec spec;
-    spec.dialogId = 2008;
-    spec.refuseInSchematic = true;
-    spec.skipUnchanged = true;
-    spec.showsUsedMemory = true;
-    spec.get = [this] { return mf_GetParams(); };
-    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    spec.beforeDialog = [this](ZNTParamDialogData& data) { data.boolOperator = mfi_OperatorStyle(); };
-    spec.afterOk = [this](const ZNTParamDialogData& data) {
+    ZNTParamEditRules rules;
+    rules.dialogId = 2008;
+    rules.refuseInSchematic = true;
+    rules.skipUnchanged = true;
+    rules.showsUsedMemory = true;
+    rules.get = [this] { return mf_GetParams(); };
+    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    rules.beforeDialog = [this](ZNTParamDialogData& data) { data.boolOperator = mfi_OperatorStyle(); };
+    rules.afterOk = [this](const ZNTParamDialogData& data) {
         if (CZNTFbdServices* fbd = FbdServices(mp_Doc))
             fbd->mf_SetBoolOperator(data.boolOperator);
     };
-    RunParamEdit(this, spec);
+    RunParamEdit(this, rules);
 }

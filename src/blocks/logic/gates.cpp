@@ -3,7 +3,7 @@
 #include "blocks/logic/pintable.h"
 #include "model/pin.h"
 
-using kal::logic::ZNTPinSpec;
+using kal::logic::ZNTPinLayout;
 
 KAL_IMPLEMENT_SERIAL(CZNTFuncAnd, CZNTBlockItem, 0)
 KAL_IMPLEMENT_SERIAL(CZNTFuncNand, CZNTBlockItem, 0)
@@ -31,10 +31,10 @@ CZNTLogicGate::CZNTLogicGate(const char* iconName, QPoint position, unsigned blo
 
 void CZNTLogicGate::mf_CreateGatePins(int inputs)
 {
-    static const ZNTPinSpec four[] = {{0, 6, 0, PIN_BIT_IN}, {0, 18, 0, PIN_BIT_IN}, {0, 30, 0, PIN_BIT_IN},
+    static const ZNTPinLayout four[] = {{0, 6, 0, PIN_BIT_IN}, {0, 18, 0, PIN_BIT_IN}, {0, 30, 0, PIN_BIT_IN},
                                       {0, 42, 0, PIN_BIT_IN}, {36, 24, 1, PIN_BIT_OUT}};
-    static const ZNTPinSpec two[] = {{0, 12, 0, PIN_BIT_IN}, {0, 36, 0, PIN_BIT_IN}, {36, 24, 1, PIN_BIT_OUT}};
-    static const ZNTPinSpec one[] = {{0, 24, 0, PIN_BIT_IN}, {36, 24, 1, PIN_BIT_OUT}};
+    static const ZNTPinLayout two[] = {{0, 12, 0, PIN_BIT_IN}, {0, 36, 0, PIN_BIT_IN}, {36, 24, 1, PIN_BIT_OUT}};
+    static const ZNTPinLayout one[] = {{0, 24, 0, PIN_BIT_IN}, {36, 24, 1, PIN_BIT_OUT}};
     if (inputs == 4)
         kal::logic::CreatePinsFromTable(this, four);
     else if (inputs == 2)

@@ -136,11 +136,11 @@ void CZNTFuncOneShot::mf_SetParams(const ZNTBlockParams& params)
 void CZNTFuncOneShot::OnLButtonDblClk(unsigned)
 {
     const bool series2 = theApp().mi_ControllerSeries.load() != 0;
-    ZNTParamEditSpec spec;
-    spec.dialogId = series2 ? 1422 : 2015;
-    spec.skipUnchanged = !series2;
-    spec.onlineValues = series2 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1};
-    spec.get = [this] { return mf_GetParams(); };
-    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, spec);
+    ZNTParamEditRules rules;
+    rules.dialogId = series2 ? 1422 : 2015;
+    rules.skipUnchanged = !series2;
+    rules.onlineValues = series2 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1};
+    rules.get = [this] { return mf_GetParams(); };
+    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, rules);
 }

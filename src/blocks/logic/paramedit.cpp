@@ -12,26 +12,26 @@ namespace {
 
 CZNTParamDialogs* g_dialogs = nullptr;
 
-ZNTBlockParams OnlineEntries(const ZNTParamEditSpec& spec, const ZNTBlockParams& current, const ZNTBlockParams& entered)
+ZNTBlockParams OnlineEntries(const ZNTParamEditRules& rules, const ZNTBlockParams& current, const ZNTBlockParams& entered)
 {
-    if (spec.onlineValues.empty())
+    if (rules.onlineValues.empty())
         return entered;
     ZNTBlockParams merged = current;
     merged.text = entered.text;
-    for (int i : spec.onlineValues)
+    for (int i : rules.onlineValues)
         if (i < int(merged.values.size()) && i < int(entered.values.size()))
             merged.values[size_t(i)] = entered.values[size_t(i)];
     return merged;
 }
 
 // The online change of the entries; on refusal `before` goes back.
-bool ChangeOnline(CZNTBlockItem* block, const ZNTParamEditSpec& spec, const ZNTBlockParams& entered,
+bool ChangeOnline(CZNTBlockItem* block, const ZNTParamEditRules& rules, const ZNTBlockParams& entered,
                   const ZNTBlockParams& before)
 {
-    const ZNTBlockParams wanted = OnlineEntries(spec, spec.get(), entered);
-    if (spec.skipUnchanged && wanted == before)
+    const ZNTBlockParams wanted = OnlineEntries(rules, rules.get(), entered);
+    if (rules.skipUnchanged && wanted == before)
         return true;
-    spec.set(wanted);
+    rules.set(wanted);
     CZNTDoc* doc = block->mfpC_GetDocument();
     const bool schematic = doc && doc->IsA() == 102;
     CZNTFbdServices* fbd = FbdServices(doc);
@@ -41,7 +41,7 @@ bool ChangeOnline(CZNTBlockItem* block, const ZNTParamEditSpec& spec, const ZNTB
         fbd->mf_GenerateMapsForForge();
     const bool ok = ChangeParamInCntr(block);
     if (!ok) {
-        spec.set(before);
+        rules.set(before);
         if (schematic)
             block->mf_UpdatePartnerItem(0);
     }
@@ -55,47 +55,47 @@ bool ChangeOnline(CZNTBlockItem* block, const ZNTParamEditSpec& spec, const ZNTB
 CZNTParamDialogs* ParamDialogs() { return g_dialogs; }
 void SetParamDialogs(CZNTParamDialogs* dialogs) { g_dialogs = dialogs; }
 
-void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditSpec& spec)
+void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules)
 {
     CZNTDoc* doc = block->mfpC_GetDocument();
-    if (spec.refuseInSchematic && doc && doc->IsA() == 102) {
+    if (rules.refuseInSchematic && doc && doc->IsA() == 102) {
         kal::platform::ShowMessage(13189, kal::platform::MessageIcon::Information);
         return;
     }
     if (!g_dialogs)
         return;
-    const ZNTBlockParams before = spec.get();
+    const ZNTBlockParams before = rules.get();
     ZNTParamDialogData data;
     data.comment = {block->mfC_GetComment(), block->mfb_GetCmntDspFlag(), block->mfb_GetSigNumDspFlag(),
                     block->mfb_GetMntrInfoDspFlag()};
     data.params = before;
-    if (spec.beforeDialog)
-        spec.beforeDialog(data);
-    if (!g_dialogs->mfb_RunParamDialog(block, spec.dialogId, data)) {
+    if (rules.beforeDialog)
+        rules.beforeDialog(data);
+    if (!g_dialogs->mfb_RunParamDialog(block, rules.dialogId, data)) {
         // Cancel changes nothing, also what a dialog may have touched.
-        if (spec.get() != before)
-            spec.set(before);
+        if (rules.get() != before)
+            rules.set(before);
         return;
     }
-    if (spec.afterOk)
-        spec.afterOk(data);
+    if (rules.afterOk)
+        rules.afterOk(data);
     const bool editMode = CZNTDoc::mfb_IsEditMode();
-    if (editMode || !spec.sendsOnline) {
-        spec.set(data.params);
-    } else if (!ChangeOnline(block, spec, data.params, before)) {
+    if (editMode || !rules.sendsOnline) {
+        rules.set(data.params);
+    } else if (!ChangeOnline(block, rules, data.params, before)) {
         return;
     }
 
     // Finishing steps.
     block->mf_UpdateIconName();
     block->mf_SetCommentInfo(data.comment.mC_Comment, data.comment.mb_ShowComment, data.comment.mb_ShowSigNum,
-                             spec.takesMonitorFlag ? data.comment.mb_ShowMonitor : block->mfb_GetMntrInfoDspFlag());
+                             rules.takesMonitorFlag ? data.comment.mb_ShowMonitor : block->mfb_GetMntrInfoDspFlag());
     block->mf_PrepareMonitorStr(0);
     block->mf_UpdatePartnerItem(0);
     block->mf_InvalidateAllViews();
     if (doc) {
         doc->SetModifiedFlag();
-        if (spec.showsUsedMemory && editMode)
+        if (rules.showsUsedMemory && editMode)
             doc->mf_DisplayUsedMemory();
     }
     if (CZNTFbdServices* fbd = FbdServices(doc); fbd && editMode)

@@ -2,7 +2,7 @@
 // The parameter-editing flow every block with a parameter dialog follows on
 // a double click: the dialog, the offline copy of the entries, the online
 // change with its restore on refusal, and the finishing steps. Each block
-// states its particulars in a ZNTParamEditSpec.
+// states its particulars in a ZNTParamEditRules.
 #include "blocks/logic/paramdialogs.h"
 
 #include <functional>
@@ -10,7 +10,7 @@
 
 class CZNTBlockItem;
 
-struct ZNTParamEditSpec {
+struct ZNTParamEditRules {
     int dialogId = 0;
     // Word-input and Boolean blocks need the wires: message 13189 in the
     // schematic document.
@@ -38,7 +38,7 @@ namespace kal::logic {
 // The double click. The block's parameters as they were when the dialog
 // opened are noted first: a refused online change puts exactly those back,
 // whatever the dialog stored in the block on its OK.
-void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditSpec& spec);
+void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules);
 
 // The views' change-current-value command: the block types it serves build
 // their plain parameter dialog and run its change-current-value handler.

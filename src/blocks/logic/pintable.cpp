@@ -6,7 +6,7 @@
 
 namespace kal::logic {
 
-void CreatePinsFromTable(CZNTBlockItem* block, std::span<const ZNTPinSpec> pins)
+void CreatePinsFromTable(CZNTBlockItem* block, std::span<const ZNTPinLayout> pins)
 {
     block->mf_DeletePins();
     CZNTDoc* doc = block->mfpC_GetDocument();

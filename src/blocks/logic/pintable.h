@@ -7,7 +7,7 @@ class CZNTBlockItem;
 
 namespace kal::logic {
 
-struct ZNTPinSpec {
+struct ZNTPinLayout {
     int x;
     int y;
     int side; // 0 left edge, 1 right edge
@@ -16,6 +16,6 @@ struct ZNTPinSpec {
 
 // Detaches and deletes the old pins, then makes the table's pins (numbered by
 // their index) when the block's document is the FBD document.
-void CreatePinsFromTable(CZNTBlockItem* block, std::span<const ZNTPinSpec> pins);
+void CreatePinsFromTable(CZNTBlockItem* block, std::span<const ZNTPinLayout> pins);
 
 } // namespace kal::logic

@@ -12,7 +12,7 @@ using namespace kal::logic;
 KAL_IMPLEMENT_SERIAL(CZNTFuncPulse, CZNTBlockItem, 0)
 
 namespace {
-constexpr ZNTPinSpec kPins[] = {{0, 18, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}};
+constexpr ZNTPinLayout kPins[] = {{0, 18, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}};
 } // namespace
 
 CZNTFuncPulse::CZNTFuncPulse()
@@ -98,10 +98,10 @@ void CZNTFuncPulse::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncPulse::OnLButtonDblClk(unsigned)
 {
-    ZNTParamEditSpec spec;
-    spec.dialogId = 2022;
-    spec.skipUnchanged = true;
-    spec.get = [this] { return mf_GetParams(); };
-    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, spec);
+    ZNTParamEditRules rules;
+    rules.dialogId = 2022;
+    rules.skipUnchanged = true;
+    rules.get = [this] { return mf_GetParams(); };
+    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, rules);
 }

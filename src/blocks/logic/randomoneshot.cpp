@@ -12,7 +12,7 @@ using namespace kal::logic;
 KAL_IMPLEMENT_SERIAL(CZNTFuncRandomOneShot, CZNTBlockItem, 0)
 
 namespace {
-constexpr ZNTPinSpec kPins[] = {
+constexpr ZNTPinLayout kPins[] = {
     {0, 12, 0, PIN_BIT_IN}, {0, 24, 0, PIN_BIT_IN2}, {36, 18, 1, PIN_BIT_OUT}, {36, 4, 1, PIN_WORD_OUT}};
 } // namespace
 
@@ -131,10 +131,10 @@ void CZNTFuncRandomOneShot::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncRandomOneShot::OnLButtonDblClk(unsigned)
 {
-    ZNTParamEditSpec spec;
-    spec.dialogId = 2063;
-    spec.onlineValues = {0, 1}; // the unit cannot change while a program runs
-    spec.get = [this] { return mf_GetParams(); };
-    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, spec);
+    ZNTParamEditRules rules;
+    rules.dialogId = 2063;
+    rules.onlineValues = {0, 1}; // the unit cannot change while a program runs
+    rules.get = [this] { return mf_GetParams(); };
+    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, rules);
 }

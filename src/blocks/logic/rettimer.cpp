@@ -159,9 +159,9 @@ void CZNTFuncRetTimer::mf_SetParams(const ZNTBlockParams& params)
 void CZNTFuncRetTimer::OnLButtonDblClk(unsigned)
 {
     const bool series2 = IsSecondSeries();
-    ZNTParamEditSpec spec;
-    spec.dialogId = series2 ? 2081 : 1300;
-    spec.get = [this] { return mf_GetParams(); };
-    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, spec);
+    ZNTParamEditRules rules;
+    rules.dialogId = series2 ? 2081 : 1300;
+    rules.get = [this] { return mf_GetParams(); };
+    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, rules);
 }

@@ -14,7 +14,7 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncSetReset, CZNTBlockItem, 0)
 
 namespace {
 
-constexpr ZNTPinSpec kSetResetPins[] = {{0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}};
+constexpr ZNTPinLayout kSetResetPins[] = {{0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}};
 
 } // namespace
 
@@ -113,10 +113,10 @@ void CZNTFuncSetReset::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncSetReset::OnLButtonDblClk(unsigned)
 {
-    ZNTParamEditSpec spec;
-    spec.dialogId = 2006;
-    spec.skipUnchanged = true;
-    spec.get = [this] { return mf_GetParams(); };
-    spec.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, spec);
+    ZNTParamEditRules rules;
+    rules.dialogId = 2006;
+    rules.skipUnchanged = true;
+    rules.get = [this] { return mf_GetParams(); };
+    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
+    RunParamEdit(this, rules);
 }

@@ -10,7 +10,7 @@ using namespace kal::logic;
 KAL_IMPLEMENT_SERIAL(CZNTFuncShift, CZNTBlockItem, 0)
 
 namespace {
-constexpr ZNTPinSpec kShiftPins[] = {{0, 4, 0, PIN_BIT_IN},
+constexpr ZNTPinLayout kShiftPins[] = {{0, 4, 0, PIN_BIT_IN},
                                      {0, 12, 0, PIN_BIT_IN},
                                      {0, 20, 0, PIN_BIT_IN},
                                      {0, 28, 0, PIN_BIT_IN},
@@ -41,11 +41,11 @@ void CZNTFuncShift::mf_CreatePins()
 
 void CZNTFuncShift::OnLButtonDblClk(unsigned)
 {
-    ZNTParamEditSpec spec;
-    spec.dialogId = 2080;
-    spec.sendsOnline = false;
-    spec.takesMonitorFlag = false;
-    spec.get = [] { return ZNTBlockParams{}; };
-    spec.set = [](const ZNTBlockParams&) {};
-    RunParamEdit(this, spec);
+    ZNTParamEditRules rules;
+    rules.dialogId = 2080;
+    rules.sendsOnline = false;
+    rules.takesMonitorFlag = false;
+    rules.get = [] { return ZNTBlockParams{}; };
+    rules.set = [](const ZNTBlockParams&) {};
+    RunParamEdit(this, rules);
 }

@@ -6,7 +6,7 @@
 
 namespace kal::logic {
 
-inline constexpr ZNTPinSpec kTimerPins[] = {
+inline constexpr ZNTPinLayout kTimerPins[] = {
     {0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_BIT_IN2}, {36, 18, 1, PIN_BIT_OUT}, {36, 4, 1, PIN_WORD_OUT}};
 
 } // namespace kal::logic
