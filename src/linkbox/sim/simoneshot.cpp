@@ -1,36 +1,41 @@
 // One-shot timer: a pulse of fixed length, or at most that long with the
-// clear option.
+// clear option; and what it shares with the random one-shot.
 #include "linkbox/sim/scan.h"
 #include "linkbox/sim/simtimers.h"
 
 using kal::sim::ElapsedUnits;
 using kal::sim::StartUnitsAgo;
 using kal::sim::TimingEnded;
-using kal::sim::UnitFactorA;
 
-void CSimFuncOneShot::mf_Write(int bit)
+void CSimFuncTimedPulse::mf_Write(int bit)
 {
     mf_WriteOutput(bit);
     mi_Running = bit ? 1 : 0;
 }
 
-void CSimFuncOneShot::mf_Stop()
+void CSimFuncTimedPulse::mf_Stop()
 {
     mf_Write(0);
     mll_Start = -1;
 }
 
-void CSimFuncOneShot::mf_PreExecute()
+void CSimFuncTimedPulse::mf_PreExecute()
 {
     mf_SetCurOneShot(0);
     mll_Start = -1;
     mi_Running = 0;
 }
 
+void CSimFuncTimedPulse::mf_SetCurrentValue(int kind, int value)
+{
+    mf_SetCurOneShot(value);
+    mll_Start = StartUnitsAgo(mfll_Now(), value, mfll_Unit());
+}
+
 void CSimFuncOneShot::mf_Execute()
 {
     mf_BeginStep();
-    const std::int64_t u = UnitFactorA(mi_TimeUnit);
+    const std::int64_t u = mfll_Unit();
     const std::int64_t now = mfll_Now();
     int cur = static_cast<int>(mfui_GetCurOneShot());
     int rising = 0, falling = 0;
@@ -73,15 +78,9 @@ void CSimFuncOneShot::mf_Execute()
     mf_EndStep();
 }
 
-void CSimFuncOneShot::mf_SetCurrentValue(int kind, int value)
-{
-    mf_SetCurOneShot(value);
-    mll_Start = StartUnitsAgo(mfll_Now(), value, UnitFactorA(mi_TimeUnit));
-}
-
 void CSimFuncOneShot::Move(const CSimCode& other)
 {
-    CSimFuncInReset::Move(other);
+    CSimFuncTimedPulse::Move(other);
     if (const auto* o = dynamic_cast<const CSimFuncOneShot*>(&other)) {
         mi_Time = o->mi_Time;
         mi_ClearOption = o->mi_ClearOption;

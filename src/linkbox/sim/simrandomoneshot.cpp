@@ -7,33 +7,18 @@
 using kal::sim::ElapsedUnits;
 using kal::sim::StartUnitsAgo;
 using kal::sim::TimingEnded;
-using kal::sim::UnitFactorB;
-
-void CSimFuncRandomOneShot::mf_Write(int bit)
-{
-    mf_WriteOutput(bit);
-    mi_Running = bit ? 1 : 0;
-}
-
-void CSimFuncRandomOneShot::mf_PreExecute()
-{
-    mf_SetCurOneShot(0);
-    mll_Start = -1;
-    mi_Running = 0;
-}
 
 void CSimFuncRandomOneShot::mf_Execute()
 {
     mf_BeginStep();
-    const std::int64_t u = UnitFactorB(mi_TimeUnit);
+    const std::int64_t u = mfll_Unit();
     const std::int64_t now = mfll_Now();
     int cur = static_cast<int>(mfui_GetCurOneShot());
     int rising = 0, falling = 0;
     mpC_Scan->GetPEdgeImage(mC_In, rising);
     mpC_Scan->GetNEdgeImage(mC_In, falling);
     if (mfi_ReadBit(mC_Reset) || falling) {
-        mf_Write(0);
-        mll_Start = -1;
+        mf_Stop();
         mi_Drawn = 0;
         cur = 0;
     } else if (rising) {
@@ -45,8 +30,7 @@ void CSimFuncRandomOneShot::mf_Execute()
         if (!TimingEnded(now, mll_Start, mi_Drawn, u)) {
             cur = ElapsedUnits(now, mll_Start, u);
         } else {
-            mf_Write(0);
-            mll_Start = -1;
+            mf_Stop();
             cur = mi_Drawn;
         }
     }
@@ -54,15 +38,9 @@ void CSimFuncRandomOneShot::mf_Execute()
     mf_EndStep();
 }
 
-void CSimFuncRandomOneShot::mf_SetCurrentValue(int kind, int value)
-{
-    mf_SetCurOneShot(value);
-    mll_Start = StartUnitsAgo(mfll_Now(), value, UnitFactorB(mi_TimeUnit));
-}
-
 void CSimFuncRandomOneShot::Move(const CSimCode& other)
 {
-    CSimFuncInReset::Move(other);
+    CSimFuncTimedPulse::Move(other);
     if (const auto* o = dynamic_cast<const CSimFuncRandomOneShot*>(&other)) {
         mi_Drawn = o->mi_Drawn;
         mi_TimeUnit = o->mi_TimeUnit;

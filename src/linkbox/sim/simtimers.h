@@ -34,31 +34,46 @@ public:
     std::int64_t mll_OffStart = -1;
 };
 
-class CSimFuncOneShot : public CSimFuncInReset {
+// A pulse timed from its start tick, its current length in one working
+// register: the one-shot and the random one-shot.
+class CSimFuncTimedPulse : public CSimFuncInReset {
 public:
     using CSimFuncInReset::CSimFuncInReset;
-    unsigned IsA() const override { return 11305; }
-    CSimCode* mfC_GenClone() const override { return new CSimFuncOneShot; }
     void mf_PreExecute() override;
-    void mf_Execute() override;
-    void Move(const CSimCode& other) override;
+    // Any kind: the current length, and the start moved back to match it.
     void mf_SetCurrentValue(int kind, int value) override;
     void mf_AllocWorking() override { mi_RegCur = mfi_AllocRegister(); }
-    int mfi_GetWordValue(int kind, int& value, int& extra) const override;
 
     unsigned mfui_GetCurOneShot() const { return static_cast<unsigned>(mfi_GetReg(mi_RegCur)); }
     void mf_SetCurOneShot(int value) const { mf_SetReg(mi_RegCur, value); }
 
-    int mi_Time = 0;
-    int mi_ClearOption = 0; // nonzero: the input going off ends the pulse
-    int mi_TimeUnit = 2;
     int mi_RegCur = -1;
     std::int64_t mll_Start = -1;
     int mi_Running = 0;
 
-private:
+protected:
+    // Milliseconds per unit of the block's time unit.
+    virtual std::int64_t mfll_Unit() const = 0;
+    // Writing the output also sets the running flag to the written bit.
     void mf_Write(int bit);
     void mf_Stop();
+};
+
+class CSimFuncOneShot : public CSimFuncTimedPulse {
+public:
+    using CSimFuncTimedPulse::CSimFuncTimedPulse;
+    unsigned IsA() const override { return 11305; }
+    CSimCode* mfC_GenClone() const override { return new CSimFuncOneShot; }
+    void mf_Execute() override;
+    void Move(const CSimCode& other) override;
+    int mfi_GetWordValue(int kind, int& value, int& extra) const override;
+
+    int mi_Time = 0;
+    int mi_ClearOption = 0; // nonzero: the input going off ends the pulse
+    int mi_TimeUnit = 2;
+
+protected:
+    std::int64_t mfll_Unit() const override { return kal::sim::UnitFactorA(mi_TimeUnit); }
 };
 
 // One-scan pulse on an edge of its input.
@@ -142,32 +157,23 @@ public:
     std::int64_t mll_Base = 0;
 };
 
-class CSimFuncRandomOneShot : public CSimFuncInReset {
+class CSimFuncRandomOneShot : public CSimFuncTimedPulse {
 public:
-    using CSimFuncInReset::CSimFuncInReset;
+    using CSimFuncTimedPulse::CSimFuncTimedPulse;
     unsigned IsA() const override { return 11328; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncRandomOneShot; }
-    void mf_PreExecute() override;
     void mf_Execute() override;
     void mf_SufExecute() override { mf_SetCurOneShot(0); }
     void Move(const CSimCode& other) override;
-    void mf_SetCurrentValue(int kind, int value) override;
-    void mf_AllocWorking() override { mi_RegCur = mfi_AllocRegister(); }
     int mfi_GetWordValue(int kind, int& value, int& extra) const override;
-
-    unsigned mfui_GetCurOneShot() const { return static_cast<unsigned>(mfi_GetReg(mi_RegCur)); }
-    void mf_SetCurOneShot(int value) const { mf_SetReg(mi_RegCur, value); }
 
     int mi_Drawn = 0;
     int mi_TimeUnit = 1; // 0 = 10 ms, 1 = 100 ms, 2 = 1 s
     unsigned mui_Upper = 0;
     unsigned mui_Lower = 0;
-    int mi_Running = 0;
-    int mi_RegCur = -1;
-    std::int64_t mll_Start = -1;
 
-private:
-    void mf_Write(int bit);
+protected:
+    std::int64_t mfll_Unit() const override { return kal::sim::UnitFactorB(mi_TimeUnit); }
 };
 
 class CSimFuncDelayedOneShot : public CSimFuncInReset {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace simtest;
@@ -119,6 +120,52 @@ TEST(SimOneShot, FixedPulseIgnoresEdgesAndClearOptionEndsItEarly)
         e.step(300);
         e.step(300);
         EXPECT_EQ(e.bit('B', 1), 0);
+    }
+}
+
+TEST(SimTimedPulse, PresetMovesTheStartBackInTheBlocksOwnTimeUnit)
+{
+    // Unit codes that mean different lengths in the two codings.
+    struct Case {
+        const char* name;
+        std::function<void(Engine&)> add;
+        std::uint64_t unitMs;
+    } cases[] = {
+        {"one-shot, code 3",
+         [](Engine& e) {
+             auto& o = e.add<CSimFuncOneShot>(1, 1);
+             o.mi_Time = 10;
+             o.mi_TimeUnit = 3;
+             o.mC_In = in(1);
+         },
+         1000},
+        {"random one-shot, code 0",
+         [](Engine& e) {
+             auto& r = e.add<CSimFuncRandomOneShot>(1, 1);
+             r.mui_Upper = r.mui_Lower = 10;
+             r.mi_TimeUnit = 0;
+             r.mC_In = in(1);
+         },
+         10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        c.add(e);
+        e.start();
+        e.set('I', 1, 1);
+        e.step();
+        ASSERT_EQ(e.bit('B', 1), 1);
+        e.loaded(1)->mf_SetCurrentValue(5, 8); // the kind does not matter
+        const auto& pulse = e.loadedAs<CSimFuncTimedPulse>(1);
+        EXPECT_EQ(pulse.mfui_GetCurOneShot(), 8u);
+        e.step(c.unitMs);
+        EXPECT_EQ(pulse.mfui_GetCurOneShot(), 9u);
+        e.step(c.unitMs - 1);
+        EXPECT_EQ(e.bit('B', 1), 1);
+        e.step(1);
+        EXPECT_EQ(e.bit('B', 1), 0);
+        EXPECT_EQ(pulse.mfui_GetCurOneShot(), 10u);
     }
 }
 
