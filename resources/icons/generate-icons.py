@@ -90,8 +90,28 @@ def button_svg(label, pressed, w, h):
             '<rect x="1" y="1" width="%d" height="%d" rx="2" fill="%s" stroke="#404040" stroke-width="%d"/>'
             '<text x="%g" y="%g" font-family="DejaVu Sans" font-weight="bold" font-size="%g" fill="#102040" '
             'text-anchor="middle">%s</text></svg>\n'
-            % (w, h, w, h, w - 2, h - 2, fill, 2 if pressed else 1, w / 2, h / 2 + 0.36 * min(h * 0.55, w * 0.3),
-               min(h * 0.55, w * 0.3), esc(label)))
+            % (w, h, w, h, w - 2, h - 2, fill, 2 if pressed else 1, w / 2, h / 2 + 0.36 * min(h * 0.55, w * 0.3 if len(label) > 1 else w * 0.75),
+               min(h * 0.55, w * 0.3 if len(label) > 1 else w * 0.75), esc(label)))
+
+
+# Toolbar commands: (command id, label, colour).
+COMMANDS = [
+    (57635, "\u2702", "#303030"), (57634, "\u2750", "#303030"), (57637, "\u25a4", "#303030"),
+    (57607, "\u229e", "#303030"), (32789, "R\u2190", "#1c3a6e"), (32788, "W\u2192", "#1c3a6e"),
+    (32790, "V?", "#1c3a6e"), (32922, "D", "#1c3a6e"), (32793, "\u25b6", "#107010"), (32794, "\u25a0", "#a01010"),
+    (32827, "\u2605", "#8a5a00"), (32905, "M", "#a01010"), (32906, "S", "#107010"), (32807, "\u2571", "#303030"),
+    (32812, "\u25ad", "#303030"), (32815, "\u25ef", "#303030"), (32816, "\u2500", "#303030"),
+    (32817, "\u2501", "#303030"), (32819, "\u2588", "#303030"), (32820, "L", "#c03030"), (32822, "B", "#3060c0"),
+    (32923, "\u2261", "#303030"), (33135, "\u21e9", "#1c3a6e"), (33136, "\u21e7", "#1c3a6e"),
+    (32826, "\u2500\u25cf", "#a01010"),
+]
+
+
+def command_svg(label, colour):
+    size = {1: 17, 2: 11}.get(len(label), 9)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">'
+            '<text x="12" y="%.1f" font-family="DejaVu Sans" font-weight="bold" font-size="%d" fill="%s" '
+            'text-anchor="middle">%s</text></svg>\n' % (12 + 0.36 * size, size, colour, esc(label)))
 
 
 def write(path, text):
@@ -109,8 +129,10 @@ def main():
     for name, label in BLOCKS:
         for on in (0, 1):
             write("%s-%s.svg" % (slug(name), "on" if on else "off"), block_svg(name, label, on))
-    for name, label in (("BitButtonIn", "In"), ("BitButtonFunc", "Fn"), ("BitButtonLogic", "&"),
-                        ("BitButtonOut", "Out"), ("BitButtonUser", "U")):
+    for id_, label, colour in COMMANDS:
+        write("cmd-%d.svg" % id_, command_svg(label, colour))
+    for name, label in (("BitButtonIn", "I"), ("BitButtonFunc", "F"), ("BitButtonLogic", "&"),
+                        ("BitButtonOut", "O"), ("BitButtonUser", "U")):
         write("%su.svg" % name.lower(), button_svg(label, False, 27, 48))
         write("%sd.svg" % name.lower(), button_svg(label, True, 27, 48))
     write("buttonupu.svg", button_svg("\u25b2", False, 44, 18))

@@ -13,7 +13,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileDialog>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -155,6 +158,15 @@ QAction* CMainFrame::mf_MakeAction(int id, const QString& fallback)
     const QString tip = kal::platform::LoadCommandStatusText(unsigned(id));
     if (!tip.isEmpty())
         action->setStatusTip(tip.section(QLatin1Char('\n'), 0, 0));
+    const QString picture = QStringLiteral(":/icons/cmd-%1.svg").arg(id);
+    if (QFile::exists(picture)) {
+        QSvgRenderer renderer(picture);
+        QPixmap pm(24, 24);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        renderer.render(&p);
+        action->setIcon(QIcon(pm));
+    }
     connect(action, &QAction::triggered, this, [this, id] { mf_OnCommand(id); });
     mC_Actions[id] = action;
     return action;
