@@ -4,6 +4,7 @@
 #include "blocks/logic/gates.h"
 #include "common/scriptedmessages.h"
 #include "logicfakes.h"
+#include "model/sig.h"
 #include "platform/codepage.h"
 #include "wizard/rule.h"
 
