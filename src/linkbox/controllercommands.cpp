@@ -7,6 +7,7 @@
 #include "linkbox/linksimulator.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -237,18 +238,38 @@ int CLinkbox::GetRTC(std::uint16_t& year, std::uint16_t& month, std::uint16_t& d
     return 0;
 }
 
-int CLinkbox::ReadLCDbuffer(std::uint8_t* buffer)
+int CLinkbox::ReadLCDbuffer(std::uint8_t* buffer, int bufferSize)
+{
+    // Read into a buffer of the largest size any controller sends, then hand
+    // the caller no more than its own buffer holds.
+    std::array<std::uint8_t, kLcdBufferMax> lcd;
+    lcd.fill(' ');
+    const bool wasOpen = !mfb_Closed();
+    const int size = mfi_ReadLCDInto(lcd.data());
+    if (size < 0) {
+        // A failed read from a controller leaves a blank text behind.
+        if (wasOpen && !mb_Simulator)
+            std::memset(buffer, ' ', size_t(std::clamp(bufferSize, 0, mfi_ControllerLcdSize())));
+        return -1;
+    }
+    std::memcpy(buffer, lcd.data(), size_t(std::clamp(bufferSize, 0, size)));
+    return 0;
+}
+
+int CLinkbox::mfi_ReadLCDInto(std::uint8_t* buffer)
 {
     if (mfb_Closed())
         return -1;
-    if (mb_Simulator)
-        return mfi_SimResult(LinkSimulator()->SimReadLCDbuffer(mi_Port, buffer));
-    const bool firstSeries = theApp().mi_TargetPLCType.load() <= 2;
-    const int size = firstSeries ? 40 : 48;
-    if (mfi_SendDataRequest(QByteArray(1, char(0x32)), size + 6, buffer, size) != 0) {
-        std::memset(buffer, ' ', size_t(size));
-        return -1;
+    if (mb_Simulator) {
+        const int result = mfi_SimResult(LinkSimulator()->SimReadLCDbuffer(mi_Port, buffer));
+        if (result != 0)
+            return -1;
+        return theApp().mi_TargetPLCType.load() <= 2 ? 70 : 72;
     }
+    const bool firstSeries = theApp().mi_TargetPLCType.load() <= 2;
+    const int size = mfi_ControllerLcdSize();
+    if (mfi_SendDataRequest(QByteArray(1, char(0x32)), size + 6, buffer, size) != 0)
+        return -1;
     for (int i = 0; i < size; ++i) {
         const std::uint8_t c = buffer[i];
         bool blank = false;
@@ -260,7 +281,12 @@ int CLinkbox::ReadLCDbuffer(std::uint8_t* buffer)
         if (blank)
             buffer[i] = ' ';
     }
-    return 0;
+    return size;
+}
+
+int CLinkbox::mfi_ControllerLcdSize()
+{
+    return theApp().mi_TargetPLCType.load() <= 2 ? 40 : 48;
 }
 
 int CLinkbox::GetFwVersion()

@@ -61,8 +61,9 @@ public:
                std::uint16_t& minute, std::uint16_t& second);
 
     // LCD text: 40 or 48 bytes from a controller, 70 or 72 from the
-    // simulated one, so `buffer` holds at least 72 bytes.
-    int ReadLCDbuffer(std::uint8_t* buffer);
+    // simulated one; at most `bufferSize` bytes are copied into `buffer`.
+    static constexpr int kLcdBufferMax = 72;
+    int ReadLCDbuffer(std::uint8_t* buffer, int bufferSize);
     int GetFwVersion();
 
     // Service commands: 0, -1, or 2 for an argument out of range (nothing
@@ -128,6 +129,8 @@ private:
                             int destinationSize);
     // Passes a simulator result on; its -1 (no turn) leaves the error 768.
     int mfi_SimResult(int result);
+    int mfi_ReadLCDInto(std::uint8_t* buffer);
+    static int mfi_ControllerLcdSize();
     // A command on a closed link: 774 and -1.
     bool mfb_Closed();
 

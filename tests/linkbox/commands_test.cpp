@@ -188,7 +188,7 @@ TEST_F(LinkboxTest, LcdTextIsReadAndCleanedByTheControllerSeries)
     text[5] = char(0x10);
     controller->setLcd(text);
     std::uint8_t buffer[72] = {};
-    ASSERT_EQ(link.ReadLCDbuffer(buffer), 0);
+    ASSERT_EQ(link.ReadLCDbuffer(buffer, sizeof buffer), 0);
     EXPECT_EQ(buffer[0], ' ');
     EXPECT_EQ(buffer[1], 0x80);
     EXPECT_EQ(buffer[2], 0xBF);
@@ -200,14 +200,21 @@ TEST_F(LinkboxTest, LcdTextIsReadAndCleanedByTheControllerSeries)
 
     theApp().mi_TargetPLCType = 0;
     controller->setLcd(text.left(40));
-    ASSERT_EQ(link.ReadLCDbuffer(buffer), 0);
+    ASSERT_EQ(link.ReadLCDbuffer(buffer, sizeof buffer), 0);
     EXPECT_EQ(buffer[1], ' ');
     EXPECT_EQ(buffer[3], ' ');
     EXPECT_EQ(buffer[39], 'x');
 
+    // A client buffer smaller than the text gets only what it holds.
+    std::uint8_t small[24];
+    std::fill(std::begin(small), std::end(small), std::uint8_t('#'));
+    ASSERT_EQ(link.ReadLCDbuffer(small, 10), 0);
+    EXPECT_EQ(std::memcmp(small, buffer, 10), 0);
+    EXPECT_EQ(small[10], '#');
+
     // A reply of the wrong size is a link error and leaves blanks.
     controller->setLcd(text);
-    EXPECT_EQ(link.ReadLCDbuffer(buffer), -1);
+    EXPECT_EQ(link.ReadLCDbuffer(buffer, sizeof buffer), -1);
     EXPECT_EQ(link.GetCommError(), LinkBadReply);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(buffer), 40), QByteArray(40, ' '));
 }
@@ -318,8 +325,14 @@ TEST(LinkboxSimulator, SimulatedControllerServesTheCommands)
     const std::uint8_t on = 1;
     EXPECT_EQ(link.SetBitDevices(&m1, &on, 1), -2);
     std::uint8_t lcd[72] = {};
-    EXPECT_EQ(link.ReadLCDbuffer(lcd), 0);
+    EXPECT_EQ(link.ReadLCDbuffer(lcd, sizeof lcd), 0);
     EXPECT_EQ(lcd[71], 'L');
+    // A smaller client buffer gets only what it holds.
+    std::uint8_t small[24];
+    std::fill(std::begin(small), std::end(small), std::uint8_t('#'));
+    EXPECT_EQ(link.ReadLCDbuffer(small, 16), 0);
+    EXPECT_EQ(small[15], 'L');
+    EXPECT_EQ(small[16], '#');
     EXPECT_EQ(link.ChangeBaud(9600), 1);
     EXPECT_EQ(link.UltraRead(0, 1, lcd), 1);
 

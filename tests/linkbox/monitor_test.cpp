@@ -195,8 +195,9 @@ TEST(MonitorRecords, EachKindReadsItsFieldsAtTheirOffsets)
         auto record = MonitorCreateRecord(kind);
         MonitorParseReply(*record, reply, true);
         check(*record);
-        if (kind != 12)
+        if (kind != 12) {
             EXPECT_EQ(record->mi_State, 1);
+        }
     }
     // The state-only kinds take their state from the first byte.
     for (int kind : {0, 1, 2, 3, 4, 16, 17, 18, 19, 20, 21, 31, 35, 40}) {
