@@ -8,20 +8,6 @@
 using namespace simtest;
 
 namespace {
-CCmpInput constant(int value)
-{
-    CCmpInput input;
-    input.SetDevicePara(-1, 0, 0, static_cast<unsigned>(value));
-    return input;
-}
-
-CCmpInput blockValue(int block, int kind)
-{
-    CCmpInput input;
-    input.SetDevicePara(block, 'B', static_cast<unsigned>(block), static_cast<unsigned>(kind));
-    return input;
-}
-
 template <class T> T& arith(Engine& e, int id, int a, int b)
 {
     T& block = e.add<T>(id, static_cast<unsigned>(id));

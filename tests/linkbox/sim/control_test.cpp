@@ -6,27 +6,6 @@
 using namespace simtest;
 
 namespace {
-CCmpInput constant(int value)
-{
-    CCmpInput input;
-    input.SetDevicePara(-1, 0, 0, static_cast<unsigned>(value));
-    return input;
-}
-
-CCmpInput analog(unsigned number)
-{
-    CCmpInput input;
-    input.SetDevicePara(-1, 'I', number, 8);
-    return input;
-}
-
-CCmpInput blockValue(int block, int kind)
-{
-    CCmpInput input;
-    input.SetDevicePara(block, 'B', static_cast<unsigned>(block), static_cast<unsigned>(kind));
-    return input;
-}
-
 void pulse(Engine& e, unsigned input)
 {
     e.set('I', input, 1);

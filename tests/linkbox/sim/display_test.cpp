@@ -11,20 +11,6 @@
 using namespace simtest;
 
 namespace {
-CCmpInput constant(int value)
-{
-    CCmpInput input;
-    input.SetDevicePara(-1, 0, 0, static_cast<unsigned>(value));
-    return input;
-}
-
-CCmpInput blockValue(int block, int kind)
-{
-    CCmpInput input;
-    input.SetDevicePara(block, 'B', static_cast<unsigned>(block), static_cast<unsigned>(kind));
-    return input;
-}
-
 QByteArray row(const Engine& e, int r)
 {
     return e.scan.mfb_SecondSeries() ? QByteArray(e.scan.m_LCDRK1buff[r], 12) : QByteArray(e.scan.m_LCDbuff[r], 10);

@@ -72,4 +72,26 @@ struct Engine {
 inline CSimDevice in(unsigned n, int source = -1) { return CSimDevice('I', n, source); }
 inline CSimDevice blk(unsigned n) { return CSimDevice('B', n, static_cast<int>(n)); }
 
+// Word inputs: a constant, a value kind of another block, an analog input.
+inline CCmpInput constant(int value)
+{
+    CCmpInput input;
+    input.SetDevicePara(-1, 0, 0, static_cast<unsigned>(value));
+    return input;
+}
+
+inline CCmpInput blockValue(int block, int kind)
+{
+    CCmpInput input;
+    input.SetDevicePara(block, 'B', static_cast<unsigned>(block), static_cast<unsigned>(kind));
+    return input;
+}
+
+inline CCmpInput analog(unsigned number)
+{
+    CCmpInput input;
+    input.SetDevicePara(-1, 'I', number, 8);
+    return input;
+}
+
 } // namespace simtest
