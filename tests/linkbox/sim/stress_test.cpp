@@ -43,18 +43,24 @@ void fastPacing()
     SimEngine().mi_MinCycleMs = 1;
     SimEngine().mi_IdlePauseMs = 1;
 }
+
+// Opens a client, loads the program and starts the run.
+void openRunning(int& slot, const CSimCodeHeader& header, const CSimCodeMap& program)
+{
+    ASSERT_EQ(SimOpen(slot), 1);
+    ASSERT_EQ(SimLoadProgram(slot, header, program), 0);
+    ASSERT_EQ(SimSetRunStop(slot, 1), 0);
+}
 } // namespace
 
 TEST(SimTurns, EightClientsNeverRunInsideAScanOrTogether)
 {
     fastPacing();
-    int loader = -1;
-    ASSERT_EQ(SimOpen(loader), 1);
     std::vector<std::unique_ptr<CSimCode>> keep;
     CSimCodeHeader header;
     header.mi_ControllerType = 6;
-    ASSERT_EQ(SimLoadProgram(loader, header, smallProgram(keep)), 0);
-    ASSERT_EQ(SimSetRunStop(loader, 1), 0);
+    int loader = -1;
+    ASSERT_NO_FATAL_FAILURE(openRunning(loader, header, smallProgram(keep)));
 
     std::atomic<int> inTurn{0}, overlaps{0}, insideScan{0}, failures{0};
     auto client = [&](int index) {
@@ -106,13 +112,11 @@ TEST(SimTurns, EightClientsNeverRunInsideAScanOrTogether)
 TEST(SimTurns, DestroyFailsWaitingClientsAndEndsTheScan)
 {
     fastPacing();
-    int loader = -1;
-    ASSERT_EQ(SimOpen(loader), 1);
     std::vector<std::unique_ptr<CSimCode>> keep;
     CSimCodeHeader header;
     header.mi_ControllerType = 6;
-    ASSERT_EQ(SimLoadProgram(loader, header, smallProgram(keep)), 0);
-    ASSERT_EQ(SimSetRunStop(loader, 1), 0);
+    int loader = -1;
+    ASSERT_NO_FATAL_FAILURE(openRunning(loader, header, smallProgram(keep)));
 
     std::atomic<bool> stop{false};
     std::atomic<int> opened{0}, done{0}, refused{0}, other{0};
@@ -164,9 +168,7 @@ TEST(SimTurns, HundredStartStopCyclesEndCleanly)
     const CSimCodeMap program = smallProgram(keep);
     for (int cycle = 0; cycle < 100; ++cycle) {
         int slot = -1;
-        ASSERT_EQ(SimOpen(slot), 1);
-        ASSERT_EQ(SimLoadProgram(slot, header, program), 0);
-        ASSERT_EQ(SimSetRunStop(slot, 1), 0);
+        ASSERT_NO_FATAL_FAILURE(openRunning(slot, header, program));
         QByteArray reply;
         int running = 0;
         ASSERT_EQ(SimExecuteMonitor(slot, nullptr, 0, reply, running), 0);
