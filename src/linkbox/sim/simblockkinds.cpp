@@ -11,7 +11,6 @@
 #include <utility>
 
 namespace {
-template <class T> CSimCode* make() { return new T; }
 template <class T> const T* as(const CSimCode& object) { return dynamic_cast<const T*>(&object); }
 
 bool fillArith(const CSimCode& object, int* v)
@@ -58,20 +57,19 @@ bool fillDisplay(const CSimFuncDisplay& o, int* v)
 
 void SimRegisterControlAndDisplayKinds()
 {
-    static const std::pair<int, SimObjectMaker> kinds[] = {
-        {309, make<CSimFuncCounter>},        {310, make<CSimFuncCompare>},
-        {311, make<CSimFuncRTC>},            {312, make<CSimFuncGain>},
-        {313, make<CSimFuncSchmitt>},        {314, make<CSimFuncZoneCmp>},
-        {315, make<CSimFuncDisplay>},        {323, make<CSimFuncUDCounter>},
-        {329, make<CSimFuncSpeedDetect>},    {330, make<CSimFuncPulseWidMod>},
-        {331, make<CSimFuncAddition>},       {332, make<CSimFuncSubtraction>},
-        {333, make<CSimFuncMultiplication>}, {334, make<CSimFuncDivision>},
-        {336, make<CSimFuncCalculation>},    {338, make<CSimFuncPID>},
-        {339, make<CSimFuncAnalogOutput>},   {340, make<CSimFuncSMR>},
-        {341, make<CSimFuncCallDetect>},     {907, make<CSimFuncCtrlDisplay>},
+    static const SimObjectKind kinds[] = {
+        {309, SimMakeObject<CSimFuncCounter>},        {310, SimMakeObject<CSimFuncCompare>},
+        {311, SimMakeObject<CSimFuncRTC>},            {312, SimMakeObject<CSimFuncGain>},
+        {313, SimMakeObject<CSimFuncSchmitt>},        {314, SimMakeObject<CSimFuncZoneCmp>},
+        {315, SimMakeObject<CSimFuncDisplay>},        {323, SimMakeObject<CSimFuncUDCounter>},
+        {329, SimMakeObject<CSimFuncSpeedDetect>},    {330, SimMakeObject<CSimFuncPulseWidMod>},
+        {331, SimMakeObject<CSimFuncAddition>},       {332, SimMakeObject<CSimFuncSubtraction>},
+        {333, SimMakeObject<CSimFuncMultiplication>}, {334, SimMakeObject<CSimFuncDivision>},
+        {336, SimMakeObject<CSimFuncCalculation>},    {338, SimMakeObject<CSimFuncPID>},
+        {339, SimMakeObject<CSimFuncAnalogOutput>},   {340, SimMakeObject<CSimFuncSMR>},
+        {341, SimMakeObject<CSimFuncCallDetect>},     {907, SimMakeObject<CSimFuncCtrlDisplay>},
     };
-    for (const auto& [type, maker] : kinds)
-        SimRegisterObjectKind(type, maker);
+    SimRegisterObjectKinds(kinds);
 }
 
 bool SimFillBlockMonitorValues(const CSimCode& object, int kind, int* v)

@@ -20,8 +20,6 @@ std::map<int, SimObjectMaker>& registry()
     static std::map<int, SimObjectMaker> makers;
     return makers;
 }
-
-template <class T> CSimCode* make() { return new T; }
 } // namespace
 
 void SimRegisterObjectKind(int blockType, SimObjectMaker maker)
@@ -30,22 +28,27 @@ void SimRegisterObjectKind(int blockType, SimObjectMaker maker)
     registry()[blockType] = maker;
 }
 
-void SimRegisterLogicAndTimerKinds()
+void SimRegisterObjectKinds(std::span<const SimObjectKind> kinds)
 {
-    static const std::pair<int, SimObjectMaker> kinds[] = {
-        {301, make<CSimSig>},          {302, make<CSimFuncBool>},
-        {303, make<CSimFuncSetReset>}, {304, make<CSimFuncDelay>},
-        {305, make<CSimFuncOneShot>},  {306, make<CSimFuncPulse>},
-        {307, make<CSimFuncAlt>},      {308, make<CSimFuncFlicker>},
-        {316, make<CSimFuncAND>},      {317, make<CSimFuncNAND>},
-        {318, make<CSimFuncOR>},       {319, make<CSimFuncNOR>},
-        {320, make<CSimFuncXOR>},      {321, make<CSimFuncNOT>},
-        {322, make<CSimFuncRetTimer>}, {326, make<CSimFuncDelayedAlt>},
-        {327, make<CSimFuncDelayedOneShot>}, {328, make<CSimFuncRandomOneShot>},
-        {335, make<CSimFuncShift>},
-    };
     for (const auto& [type, maker] : kinds)
         SimRegisterObjectKind(type, maker);
+}
+
+void SimRegisterLogicAndTimerKinds()
+{
+    static const SimObjectKind kinds[] = {
+        {301, SimMakeObject<CSimSig>},                {302, SimMakeObject<CSimFuncBool>},
+        {303, SimMakeObject<CSimFuncSetReset>},       {304, SimMakeObject<CSimFuncDelay>},
+        {305, SimMakeObject<CSimFuncOneShot>},        {306, SimMakeObject<CSimFuncPulse>},
+        {307, SimMakeObject<CSimFuncAlt>},            {308, SimMakeObject<CSimFuncFlicker>},
+        {316, SimMakeObject<CSimFuncAND>},            {317, SimMakeObject<CSimFuncNAND>},
+        {318, SimMakeObject<CSimFuncOR>},             {319, SimMakeObject<CSimFuncNOR>},
+        {320, SimMakeObject<CSimFuncXOR>},            {321, SimMakeObject<CSimFuncNOT>},
+        {322, SimMakeObject<CSimFuncRetTimer>},       {326, SimMakeObject<CSimFuncDelayedAlt>},
+        {327, SimMakeObject<CSimFuncDelayedOneShot>}, {328, SimMakeObject<CSimFuncRandomOneShot>},
+        {335, SimMakeObject<CSimFuncShift>},
+    };
+    SimRegisterObjectKinds(kinds);
 }
 
 CSimCode* SimCreateObject(int blockType)

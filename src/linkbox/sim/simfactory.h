@@ -5,10 +5,19 @@
 // initialisers, so that no kind is lost when the library is linked.
 #include "linkbox/sim/simcode.h"
 
+#include <span>
+#include <utility>
+
 using SimObjectMaker = CSimCode* (*)();
+// A block type and the maker of its simulator class.
+using SimObjectKind = std::pair<int, SimObjectMaker>;
+
+template <class T> CSimCode* SimMakeObject() { return new T; }
 
 // Registers (or replaces) the maker of one block type.
 void SimRegisterObjectKind(int blockType, SimObjectMaker maker);
+// Registers every kind of a table.
+void SimRegisterObjectKinds(std::span<const SimObjectKind> kinds);
 // Registers the signal, bit-logic and timer kinds; safe to call repeatedly.
 void SimRegisterLogicAndTimerKinds();
 // A new object for the block type, or null when the simulator has no kind
