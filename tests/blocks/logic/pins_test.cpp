@@ -16,6 +16,8 @@
 #include "blocks/logic/shift.h"
 #include "logicfakes.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -114,4 +116,39 @@ TEST(LogicPins, GateCaptions)
                                                       {320, 13040}, {321, 13039}, {304, 0}};
     for (auto [type, id] : captions)
         EXPECT_EQ(CZNTLogicGate::mfui_GetCaptionId(type), id) << type;
+}
+
+TEST(LogicIcons, DelayAndBooleanDrawThePictureOfTheirLogicalName)
+{
+    LogicProgram program;
+    std::vector<std::pair<QByteArray, int>> drawn;
+    CZNTDoc::ms_SystemIconPainter = [&drawn](QPainter*, const QByteArray& name, int state, int, QPoint) {
+        drawn.emplace_back(name, state);
+        return true;
+    };
+    QImage image(200, 200, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    ZNTPaintContext dc;
+    dc.painter = &painter;
+
+    CZNTFuncDelay delay(QPoint(10, 10), 1, &program.fbd);
+    delay.mf_SetParams({{0, 5, 2}, {}});
+    delay.mf_UpdateIconName();
+    delay.mf_SetIconState(1);
+    delay.mf_DrawIcon(dc);
+    CZNTFuncBool gate(QPoint(10, 10), 2, &program.fbd);
+    gate.mf_SetParams({{}, "!4=0*1"});
+    gate.mf_UpdateIconName();
+    gate.mf_DrawIcon(dc);
+    CZNTFuncCounter counter(QPoint(10, 10), 3, &program.fbd);
+    counter.mf_DrawIcon(dc);
+    painter.end();
+    CZNTDoc::ms_SystemIconPainter = nullptr;
+
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0], std::make_pair(QByteArray("OFF DELAY"), 1));
+    EXPECT_EQ(drawn[1].first, QByteArray("NAND"));
+    EXPECT_EQ(drawn[2].first, QByteArray("COUNTER"));
+    EXPECT_EQ(delay.mfC_GetIconName(), QByteArray("DELAY"));
+    EXPECT_EQ(gate.mfC_GetIconName(), QByteArray("BOOLEAN"));
 }
