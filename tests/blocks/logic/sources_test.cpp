@@ -14,6 +14,7 @@
 #include "wizard/rule.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -144,4 +145,81 @@ TEST(LogicSources, WizardItems)
     CZNTFuncCounter untouched;
     untouched.mf_CopyFromWiz(kWiz);
     EXPECT_EQ(untouched.mfui_GetCount(), 1u);
+}
+
+TEST(LogicCopies, WhatAPartnerCopyCarries)
+{
+    AppStateGuard guard;
+    {
+        CZNTFuncRandomOneShot a, b;
+        a.mf_SetParams({{40, 50, 2}, {}});
+        int current = 3, drawn = 30;
+        a.mf_SetCurrentValues(current, drawn);
+        b.mf_Copy(&a);
+        EXPECT_EQ(b.mf_GetParams(), (ZNTBlockParams{{40, 50, 1}, {}})); // the unit stays
+        int copied = 0;
+        b.mf_GetCurrentValues(copied);
+        EXPECT_EQ(copied, 3);
+        EXPECT_EQ(b.mfi_GetDrawnTime(), 0);
+        EXPECT_TRUE(b.mfb_IsEqual(&a, 0)); // the unit is not compared
+    }
+    {
+        CZNTFuncFlicker a, b;
+        a.mf_SetParams({{2, 3, 1, 4, 3}, {}});
+        unsigned on = 1, off = 2, count = 3;
+        a.mf_SetCurrentValues(on, off, count);
+        b.mf_Copy(&a);
+        EXPECT_EQ(b.mf_GetParams(), a.mf_GetParams());
+        unsigned x = 0, y = 0, z = 0;
+        b.mf_GetCurrentValues(x, y, z);
+        EXPECT_EQ(std::make_tuple(x, y, z), std::make_tuple(1u, 2u, 3u));
+        b.mf_SetTimeUnit(2);
+        EXPECT_FALSE(b.mfb_IsEqual(&a, 0)); // the unit is compared
+    }
+    {
+        CZNTFuncOneShot a, b;
+        a.mf_SetParams({{9, 1, 3}, {}});
+        a.mf_SetCurrentValues(4);
+        b.mf_Copy(&a);
+        EXPECT_EQ(b.mf_GetParams(), a.mf_GetParams());
+        int current = 0;
+        b.mf_GetCurrentValues(current);
+        EXPECT_EQ(current, 4);
+    }
+    {
+        CZNTFuncDelayAlt a, b;
+        a.mf_SetParams({{70, 2}, {}});
+        b.mf_Copy(&a);
+        EXPECT_EQ(b.mf_GetParams(), (ZNTBlockParams{{70, 1}, {}}));
+        EXPECT_TRUE(b.mfb_IsEqual(&a, 0));
+    }
+    {
+        CZNTFuncSetReset a, b;
+        a.mf_SetParams({{0, 1}, {}});
+        b.mf_Copy(&a);
+        EXPECT_EQ(b.mf_GetParams(), a.mf_GetParams());
+        b.mf_SetParams({{0, 0}, {}});
+        EXPECT_FALSE(b.mfb_IsEqual(&a, 0));
+    }
+    {
+        theApp().mi_ControllerSeries = 1;
+        CZNTFuncRetTimer a, b;
+        a.mf_SetParams({{3, 4, 5, 6, 1}, {}});
+        a.mf_SetCurrentValues(7, 8);
+        b.mf_Copy(&a);
+        EXPECT_EQ(b.mf_GetParams(), a.mf_GetParams());
+        unsigned first = 0, second = 0;
+        b.mf_GetCurrentValues(first, second);
+        EXPECT_EQ(std::make_pair(first, second), std::make_pair(7u, 8u));
+    }
+    {
+        // Another kind of block: only the base part.
+        CZNTFuncCounter counter;
+        CZNTFuncDelay delay;
+        counter.mf_SetCommentInfo("Tank", 1, 1, 1);
+        delay.mf_Copy(&counter);
+        EXPECT_EQ(delay.mfC_GetComment(), QByteArray("Tank"));
+        EXPECT_EQ(delay.mf_GetParams(), (ZNTBlockParams{{1, 1, 2}, {}}));
+        EXPECT_FALSE(delay.mfb_IsEqual(&counter, 0));
+    }
 }
