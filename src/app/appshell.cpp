@@ -101,6 +101,11 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         return false;
     };
     mp_Frame->mf_UpdateRecentFiles(mC_Recent);
+    // The zoom box and the main window text follow the window activated.
+    connect(mp_Frame->mfpC_MdiArea(), &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        if (auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr)
+            view->OnActivateView(true);
+    });
 
     if (options.showSplash) {
         CZNTSplashDlg splash(nullptr, options.splashMilliseconds);
@@ -227,9 +232,11 @@ CChildFrame* CZNTAppShell::mf_MakeFrame(QWidget* view, int wndId, bool creatingS
     frame->mfn_OnClose = [this](CChildFrame* f) { mf_OnFrameClose(f); };
     frame->mfn_OnSize = [this](CChildFrame*) { mp_Frame->setWindowTitle(mfC_MainWindowTitle(mC_Path)); };
     mp_Frame->mfpC_MdiArea()->addSubWindow(frame);
-    frame->move(CChildFrame::mfC_InitialPosition(creatingSchematic, int(mC_FbdFrames.size())));
+    const int sheets = mp_Program->mfi_GetNumFbdWnds();
+    frame->move(CChildFrame::mfC_InitialPosition(creatingSchematic, sheets > 0 ? sheets : int(mC_FbdFrames.size()) + 1));
     if (auto* zview = qobject_cast<CZNTView*>(view))
         zview->OnInitialUpdate();
+    mp_Program->mf_FrameCreated(wndId, frame, view);
     return frame;
 }
 
@@ -412,6 +419,31 @@ bool CZNTAppShell::OnFileSaveAs()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".kal");
     return mf_SaveTo(path);
+}
+
+CChildFrame* CZNTAppShell::mfpC_OpenSubFbdWnd(int n)
+{
+    if (!mp_Program || n < 1) {
+        showCommandFailed();
+        return nullptr;
+    }
+    if (CChildFrame* existing = mfpC_FbdFrame(n))
+        return existing;
+    QWidget* view = mp_Program->mfpC_CreateFbdView(n);
+    if (!view) {
+        showCommandFailed();
+        return nullptr;
+    }
+    CChildFrame* frame = mf_MakeFrame(view, n, false);
+    mC_FbdFrames[n] = frame;
+    frame->setWindowTitle(QString::asprintf("%s (F%02d)", qPrintable(LoadString(13240)), n));
+    if (auto* zview = qobject_cast<CZNTView*>(view); zview && mp_Program->mfpC_FbdDoc())
+        zview->mf_SetZoom(mp_Program->mfpC_FbdDoc()->mi_ZoomIndex);
+    if (theApp().mb_OpeningFile.load())
+        frame->show();
+    else
+        frame->hide();
+    return frame;
 }
 
 void CZNTAppShell::OnViewSchematic()

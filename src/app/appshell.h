@@ -39,6 +39,9 @@ public:
     void OnFileClose();
     bool OnFileSave();
     bool OnFileSaveAs();
+    // Opens the window of sub-sheet n (titled "Sub FBD (Fnn)"), hidden
+    // unless a file is being opened; an existing one is reused.
+    CChildFrame* mfpC_OpenSubFbdWnd(int n);
     void OnViewSchematic();
     void OnViewFBD();
 

@@ -10,6 +10,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -86,6 +90,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     mp_MdiArea = new QMdiArea(this);
     mp_MdiArea->setObjectName(QStringLiteral("ZNTMdiClient"));
     setCentralWidget(mp_MdiArea);
+    setAcceptDrops(true);
     mf_ReadSettings();
     mf_CreateMenus();
     mf_CreateToolBars();
@@ -504,6 +509,36 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 }
 
 // ---------------------------------------------------------------- files
+
+namespace {
+
+QString droppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (mfn_OpenDocumentFile)
+        mfn_OpenDocumentFile(path);
+}
 
 QString CMainFrame::mfC_AskProgramFile(const QString& initialName)
 {

@@ -160,6 +160,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Program files dropped on the window are opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void mf_CreateMenus();

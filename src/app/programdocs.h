@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CChildFrame;
 class CZNTDoc;
 class QWidget;
 
@@ -18,6 +19,11 @@ public:
     // The view widgets of the schematic picture and of FBD sheet `wndId`.
     virtual QWidget* mfpC_CreateSchematicView() = 0;
     virtual QWidget* mfpC_CreateFbdView(int wndId) = 0;
+    // A window was made for the schematic (wndId -1) or a sheet: the
+    // documents remember it.
+    virtual void mf_FrameCreated(int wndId, CChildFrame* frame, QWidget* view) {}
+    // Number of FBD sheets (0: the shell counts the windows it made).
+    virtual int mfi_GetNumFbdWnds() const { return 0; }
     // Saved show state of a window (0 max, 1 min, 2 normal, 3 hidden).
     virtual int mfi_SchematicShowState() const { return 2; }
     virtual int mfi_FbdShowState(int wndId) const { return wndId == 0 ? 2 : 3; }

@@ -218,6 +218,22 @@ TEST_F(Shell, AFileThatCannotBeReadLeavesNoProgram)
     EXPECT_FALSE(shell.mfC_RecentFiles().files().contains(QFileInfo(bad.fileName()).absoluteFilePath()));
 }
 
+TEST_F(Shell, SubSheetWindowsOpenHiddenWithTheirNumberInTheTitle)
+{
+    setProgramFactory(&factory);
+    shell.OnFileNew();
+    CChildFrame* sub = shell.mfpC_OpenSubFbdWnd(2);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Sub FBD (F02)"));
+    EXPECT_EQ(sub->mfi_ShowState(), 3);
+    EXPECT_EQ(shell.mfpC_OpenSubFbdWnd(2), sub);
+    EXPECT_EQ(sub->pos(), QPoint(40, 40)); // the second sheet's place
+    sub->show();
+    sub->close();
+    EXPECT_EQ(sub->mfi_ShowState(), 3);
+    EXPECT_TRUE(shell.mfb_IsProgramOpen());
+}
+
 TEST(ChildFrame, NewFramesCascadeBySheetsAndStartAgainAfterNineteen)
 {
     EXPECT_EQ(CChildFrame::mfC_InitialPosition(true, 5), QPoint(0, 0));
