@@ -24,7 +24,7 @@ public:
     virtual int mfi_GetCurWndId() const { return 0; }
     CZNTDoc* GetDocument() const { return mp_Doc; }
     // The document is going away before the view: the view forgets it.
-    void mf_DetachDocument();
+    virtual void mf_DetachDocument();
 
     // ---- selection (the list never owns its objects)
     int mfi_SelectObj(CZNTDrawObj* obj, bool add);
