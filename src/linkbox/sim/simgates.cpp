@@ -22,19 +22,6 @@ void CSimFuncGate4::mf_Execute()
     mf_EndStep();
 }
 
-void CSimFuncGate4::Move(const CSimCode& other)
-{
-    CSimCode::Move(other);
-    if (const auto* o = dynamic_cast<const CSimFuncGate4*>(&other)) {
-        for (int i = 0; i < 4; ++i) {
-            mC_In[i] = o->mC_In[i];
-            mf_MarkKey(mC_In[i]);
-        }
-    }
-}
-
-int CSimFuncGate4::mfi_GetDependId(int index) const { return index >= 0 && index < 4 ? mC_In[index].mi_SourceId : -1; }
-
 void CSimFuncXOR::mf_Execute()
 {
     mf_BeginStep();
@@ -51,19 +38,6 @@ void CSimFuncXOR::mf_Execute()
     }
     mf_EndStep();
 }
-
-void CSimFuncXOR::Move(const CSimCode& other)
-{
-    CSimCode::Move(other);
-    if (const auto* o = dynamic_cast<const CSimFuncXOR*>(&other)) {
-        for (int i = 0; i < 2; ++i) {
-            mC_In[i] = o->mC_In[i];
-            mf_MarkKey(mC_In[i]);
-        }
-    }
-}
-
-int CSimFuncXOR::mfi_GetDependId(int index) const { return index >= 0 && index < 2 ? mC_In[index].mi_SourceId : -1; }
 
 void CSimFuncNOT::mf_Execute()
 {

@@ -5,16 +5,33 @@
 
 #include <QByteArray>
 
-// Four-input gates share their inputs and how unwired inputs drop out.
-class CSimFuncGate4 : public CSimCode {
+// N bit inputs on pins 0..N-1, taken over by Move and marked as possible
+// operation keys.
+template <int N>
+class CSimFuncBitInputs : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    void mf_Execute() override;
-    void Move(const CSimCode& other) override;
-    int mfi_InputPins() const override { return 4; }
-    int mfi_GetDependId(int index) const override;
+    void Move(const CSimCode& other) override
+    {
+        CSimCode::Move(other);
+        if (const auto* o = dynamic_cast<const CSimFuncBitInputs*>(&other)) {
+            for (int i = 0; i < N; ++i) {
+                mC_In[i] = o->mC_In[i];
+                mf_MarkKey(mC_In[i]);
+            }
+        }
+    }
+    int mfi_InputPins() const override { return N; }
+    int mfi_GetDependId(int index) const override { return index >= 0 && index < N ? mC_In[index].mi_SourceId : -1; }
 
-    CSimDevice mC_In[4];
+    CSimDevice mC_In[N];
+};
+
+// Four-input gates share their inputs and how unwired inputs drop out.
+class CSimFuncGate4 : public CSimFuncBitInputs<4> {
+public:
+    using CSimFuncBitInputs::CSimFuncBitInputs;
+    void mf_Execute() override;
 
 protected:
     virtual bool mfb_IsAnd() const = 0;    // AND/NAND combine with AND
@@ -61,17 +78,12 @@ protected:
     bool mfb_Negated() const override { return true; }
 };
 
-class CSimFuncXOR : public CSimCode {
+class CSimFuncXOR : public CSimFuncBitInputs<2> {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncBitInputs::CSimFuncBitInputs;
     unsigned IsA() const override { return 11320; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncXOR; }
     void mf_Execute() override;
-    void Move(const CSimCode& other) override;
-    int mfi_InputPins() const override { return 2; }
-    int mfi_GetDependId(int index) const override;
-
-    CSimDevice mC_In[2];
 };
 
 class CSimFuncNOT : public CSimCode {
