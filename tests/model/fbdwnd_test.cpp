@@ -329,4 +329,90 @@ TEST_F(SheetFixture, SeriesOneTitleIsNarrower)
     EXPECT_EQ(sheet->mfpC_GetTitleRect()->mfC_GetRect(), DocRect(42, 9, 362, 39));
 }
 
+struct ScriptedFrame : CZNTSheetFrame {
+    bool mfb_IsVisible() const override { return visible; }
+    bool mfb_IsMinimized() const override { return minimized; }
+    bool mfb_IsMaximized() const override { return maximized; }
+    DocRect mfC_GetPlacement() const override { return placement; }
+    void mf_Restore() override { calls << "restore"; }
+    void mf_Hide() override { calls << "hide"; }
+    void mf_ShowMaximized() override { calls << "max"; }
+    void mf_ShowMinimized() override { calls << "min"; }
+    void mf_ShowNormal() override { calls << "normal"; }
+    void mf_Activate() override { calls << "activate"; }
+    void mf_SetTitle(const QString&) override {}
+    void mf_Close() override { calls << "close"; visible = false; }
+    bool visible = true, minimized = false, maximized = false;
+    DocRect placement{10, 20, 300, 400};
+    QStringList calls;
+};
+
+TEST_F(SheetFixture, FrameWindowStateIsSavedAndRestored)
+{
+    CFBDWnd* sheet = fbd.addSheet(1, 1, 0, 1, 0);
+    ScriptedFrame frame;
+    FakeView view(&fbd);
+    view.scroll = QPoint(5, 7);
+    sheet->mf_SetView(&view, &frame);
+    struct Case {
+        bool visible, minimized, maximized;
+        int state;
+    };
+    for (const Case& c : {Case{true, false, true, 0}, Case{true, true, false, 1}, Case{true, false, false, 2}, Case{false, false, false, 3}}) {
+        frame.visible = c.visible;
+        frame.minimized = c.minimized;
+        frame.maximized = c.maximized;
+        frame.calls.clear();
+        sheet->mf_SaveFrameState();
+        EXPECT_EQ(sheet->mfi_GetShowState(), c.state);
+        EXPECT_EQ(sheet->mfC_GetFramePlacement(), frame.placement);
+        EXPECT_EQ(sheet->mfC_GetScroll(), QPoint(5, 7));
+        if (!c.visible) {
+            EXPECT_EQ(frame.calls, QStringList({"restore", "hide"}));
+        }
+    }
+    frame.calls.clear();
+    sheet->mf_SetShowState(0);
+    sheet->mf_RestoreFrameState();
+    EXPECT_EQ(frame.calls, QStringList({"max", "activate"}));
+
+    // Closing for a deleted user function marks the sheet and hides it.
+    frame.visible = true;
+    frame.calls.clear();
+    sheet->mf_CloseFbdFrames(true);
+    EXPECT_TRUE(sheet->mfb_IsDeleted());
+    EXPECT_EQ(sheet->mfi_GetShowState(), 3);
+    EXPECT_EQ(frame.calls, QStringList({"close"}));
+    sheet->mf_ResetDeletedFlag();
+    EXPECT_FALSE(sheet->mfb_IsDeleted());
+    sheet->mf_SetView(nullptr, nullptr);
+}
+
+TEST_F(SheetFixture, AdjustingASubSheetKeepsWiresOfUnchangedKind)
+{
+    CFBDWnd* sheet = fbd.addSheet(1, 3, 0, 2, 0);
+    CZNTBlockItem* pinOne = sheet->mfpC_GetIoRect('I', 1)->mfpC_GetItem();
+    CZNTBlockItem* gate = fbd.block(5, {200, 60}, 40, 40, {20}, -1);
+    gate->mf_SetWndId(1);
+    CZNTConnect* w = fbd.wire(pinOne, 0, gate, 0, 1);
+    sheet->mf_AdjustIORects(2, 0, 1, 0);
+    int in = 0, out = 0;
+    sheet->mf_GetIoCounts(in, out);
+    EXPECT_EQ(in, 2);
+    EXPECT_EQ(out, 1);
+    EXPECT_EQ(sheet->mfpC_GetIoRect('I', 3), nullptr);
+    EXPECT_EQ(fbd.wires.count(w->mfi_GetId()), 1u);
+    EXPECT_EQ(sheet->mfC_GetPinOrder(), QList<qint32>({40001, 40002, 50001}));
+    int requestedIn = 0, requestedOut = 0, laidIn = 0, laidOut = 0;
+    sheet->mf_GetRequestedTotals(requestedIn, requestedOut);
+    sheet->mf_GetLaidOutTotals(laidIn, laidOut);
+    EXPECT_EQ(requestedIn, 2);
+    EXPECT_EQ(laidIn, 3);
+    // Growing again appends below the last slot.
+    sheet->mf_AdjustIORects(2, 1, 1, 0);
+    sheet->mf_GetIoCounts(in, out);
+    EXPECT_EQ(in, 3);
+    EXPECT_EQ(sheet->mfpC_GetIoRect('I', 3)->mfC_GetRect().top, sheet->mfpC_GetIoRect('I', 2)->mfC_GetRect().bottom + 30);
+}
+
 } // namespace

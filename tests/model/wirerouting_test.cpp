@@ -255,4 +255,37 @@ TEST_F(RoutingFixture, ABranchDetourSnapsItsInnerPointsAndKeepsItsMargins)
     EXPECT_EQ(fbd.wires.begin()->second->mf_CalculateOffsetOfSubwire(1), CZNTConnect::kNoCorner);
 }
 
+TEST_F(RoutingFixture, ReRouteDecisionAfterABlockMoved)
+{
+    CZNTBlockItem* b = target(2, {300, 200});
+    CZNTConnect* w = fbd.wire(a, 1, b, 0); // (140,120) (180,120) (180,220) (300,220)
+    struct Case {
+        const char* name;
+        CZNTBlockItem* moved;
+        int pin;
+        QPoint shift;
+        bool reroute;
+    };
+    const Case cases[] = {
+        {"source a little right", a, 1, {10, 0}, false},
+        {"source up to the column", a, 1, {30, 0}, true},
+        {"source past the column", a, 1, {60, 40}, true},
+        {"target a little left", b, 0, {-40, 0}, false},
+        {"target near the column", b, 0, {-110, 0}, true},
+        {"target down", b, 0, {0, 50}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocRect before = c.moved->mfC_GetRect();
+        DocRect r = before;
+        r.OffsetRect(c.shift);
+        c.moved->mf_SetRect(r);
+        EXPECT_EQ(w->mfb_IsWireToRedraw(c.moved->mfi_GetId(), c.pin), c.reroute);
+        c.moved->mf_SetRect(before);
+    }
+    // A column far right of the frame always re-routes.
+    fbd.base = DocRect(0, 0, 80, 800);
+    EXPECT_TRUE(w->mfb_IsWireToRedraw(2, 0));
+}
+
 } // namespace
