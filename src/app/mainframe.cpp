@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/zntapp.h"
+#include "editor/zntview.h"
 #include "model/doc.h"
 #include "platform/paths.h"
 #include "platform/recentfiles.h"
@@ -230,8 +231,11 @@ void CMainFrame::mf_CreateMenus()
                                           cmd::Diagnosis, 0, cmd::RunController, cmd::StopController, 0,
                                           cmd::Monitoring, cmd::Simulation}));
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Com"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
-    mC_ProgramMenus.push_back(mf_AddMenu(LoadString(13310), {cmd::OptControllerType, cmd::OptGrid, cmd::OptShowGrid}));
+    mC_ProgramMenus.push_back(mf_AddMenu(LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
+                                                              cmd::OptShowGrid}));
     mfpC_Action(cmd::OptControllerType)->setText(LoadString(39105));
+    mfpC_Action(cmd::OptSubSheetPins)->setText(LoadString(33106));
+    mfpC_Action(cmd::OptSubSheetPins)->setVisible(false);
     mfpC_Action(cmd::OptGrid)->setCheckable(true);
     mfpC_Action(cmd::OptShowGrid)->setCheckable(true);
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Окно"), {cmd::WindowCascade, cmd::WindowTile, cmd::WindowArrange}));
@@ -485,6 +489,15 @@ void CMainFrame::mf_UpdateCommandStates()
     check(cmd::ViewUserFuncBar, mp_UserFuncBar);
     check(cmd::ViewAccessories, mp_Selector);
     check(cmd::ViewStatusBar, statusBar());
+    // The FBD wizard is offered for the first controller series only.
+    mfpC_Action(cmd::FbdWizard)->setVisible(theApp().mi_ControllerSeries.load() == 0);
+    // The first Options item: the controller type on the main sheet and the
+    // schematic, the sub-sheet's pins on a sub-sheet.
+    QMdiSubWindow* active = mp_MdiArea->activeSubWindow();
+    const auto* view = active ? qobject_cast<const CZNTView*>(active->widget()) : nullptr;
+    const bool subSheet = view && view->IsA() == 201 && view->mfi_GetCurWndId() > 0;
+    mfpC_Action(cmd::OptSubSheetPins)->setVisible(subSheet);
+    mfpC_Action(cmd::OptControllerType)->setVisible(!subSheet);
     if (!mfn_CommandState)
         return;
     for (auto& [id, action] : mC_Actions) {

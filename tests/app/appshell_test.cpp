@@ -24,6 +24,15 @@ using namespace kal::app;
 
 namespace {
 
+// A sheet's view as the FBD editor's: type 201 and the sheet's id.
+class SheetView : public CZNTView {
+public:
+    SheetView(CZNTDoc* doc, int wndId) : CZNTView(doc), wndId(wndId) {}
+    unsigned IsA() const override { return 201; }
+    int mfi_GetCurWndId() const override { return wndId; }
+    int wndId;
+};
+
 // The program's two documents as a plain pair: it writes a one-line file
 // with its controller type and reads it back.
 class StandInProgram : public ZNTProgram {
@@ -32,7 +41,7 @@ public:
     CZNTDoc* mfpC_SchematicDoc() const override { return const_cast<CZNTDoc*>(&hmi); }
     CZNTDoc* mfpC_FbdDoc() const override { return const_cast<CZNTDoc*>(&fbd); }
     QWidget* mfpC_CreateSchematicView() override { return new CZNTView(&hmi); }
-    QWidget* mfpC_CreateFbdView(int) override { return new CZNTView(&fbd); }
+    QWidget* mfpC_CreateFbdView(int wndId) override { return new SheetView(&fbd, wndId); }
     bool mfb_SaveModified() override { return saveAnswer; }
     bool mfb_Write(const QString& path) override
     {
@@ -232,6 +241,30 @@ TEST_F(Shell, SubSheetWindowsOpenHiddenWithTheirNumberInTheTitle)
     sub->close();
     EXPECT_EQ(sub->mfi_ShowState(), 3);
     EXPECT_TRUE(shell.mfb_IsProgramOpen());
+}
+
+TEST_F(Shell, TheOptionsMenuFollowsTheSheetAndTheToolsMenuTheSeries)
+{
+    setProgramFactory(&factory);
+    choice = {1, -1, 0, 0};
+    shell.OnFileNew();
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    frame->mf_UpdateCommandStates();
+    EXPECT_TRUE(frame->mfpC_Action(cmd::OptControllerType)->isVisible());
+    EXPECT_FALSE(frame->mfpC_Action(cmd::OptSubSheetPins)->isVisible());
+    EXPECT_FALSE(frame->mfpC_Action(cmd::FbdWizard)->isVisible());
+    CChildFrame* sub = shell.mfpC_OpenSubFbdWnd(1);
+    sub->show();
+    frame->mfpC_MdiArea()->setActiveSubWindow(sub);
+    frame->mf_UpdateCommandStates();
+    EXPECT_EQ(frame->mfpC_Action(cmd::OptSubSheetPins)->text(), QStringLiteral("Изменить выводы входа-выхода..."));
+    EXPECT_TRUE(frame->mfpC_Action(cmd::OptSubSheetPins)->isVisible());
+    EXPECT_FALSE(frame->mfpC_Action(cmd::OptControllerType)->isVisible());
+    frame->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    theApp().mi_ControllerSeries = 0;
+    frame->mf_UpdateCommandStates();
+    EXPECT_TRUE(frame->mfpC_Action(cmd::OptControllerType)->isVisible());
+    EXPECT_TRUE(frame->mfpC_Action(cmd::FbdWizard)->isVisible());
 }
 
 TEST(ChildFrame, NewFramesCascadeBySheetsAndStartAgainAfterNineteen)
