@@ -1,10 +1,10 @@
 // The link object and the controller commands against the fake controller.
 #include "linktestsupport.h"
+#include "scriptedsimulator.h"
 
 #include "app/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkerrors.h"
-#include "linkbox/linksimulator.h"
 #include "linkbox/sim/simport.h"
 #include "common/scriptedmessages.h"
 
@@ -298,7 +298,7 @@ public:
 TEST(LinkboxSimulator, SimulatedControllerServesTheCommands)
 {
     RecordingSimulator sim;
-    LinkSetSimulator(&sim);
+    InstalledSimulator installed(sim);
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("SIM1")), 0);
     EXPECT_TRUE(link.mfb_IsSimulator());
@@ -346,7 +346,6 @@ TEST(LinkboxSimulator, SimulatedControllerServesTheCommands)
     sim.free = false;
     EXPECT_EQ(link.Open(QStringLiteral("sim1")), LinkNoSlot);
     EXPECT_FALSE(link.mfb_IsOpen());
-    LinkSetSimulator(nullptr);
 }
 
 TEST(LinkboxSimulator, SimOnePortReachesTheProcessSimulator)

@@ -1,10 +1,10 @@
 // The controller diagnosis for both series and on the simulated controller.
 #include "linktestsupport.h"
+#include "scriptedsimulator.h"
 
 #include "app/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkerrors.h"
-#include "linkbox/linksimulator.h"
 #include "linkbox/plcdiagnosis.h"
 #include "platform/strings.h"
 
@@ -188,33 +188,10 @@ TEST(DiagnosisTexts, GsmErrorCodes)
     EXPECT_EQ(CLinkboxTestAccess::dedicated(3, QStringLiteral("before")), QStringLiteral("before"));
 }
 
-namespace {
-
-class IdleSimulator : public CLinkSimulator {
-public:
-    int SimOpen() override { return 0; }
-    int SimClose(int) override { return 1; }
-    int SimGetRunStop(int, int*) override { return 0; }
-    int SimSetRunStop(int, int) override { return 0; }
-    int SimInitiatePLC(int) override { return 0; }
-    int SimGetBitDevices(int, const tagPLCDev*, std::uint8_t*, int) override { return ++calls, 0; }
-    int SimSetBitDevices(int, const tagPLCDev*, const std::uint8_t*, int) override { return 0; }
-    int SimGetWordDevices(int, const tagPLCDev*, int*, int) override { return ++calls, 0; }
-    int SimSetWordDevices(int, const tagPLCDev*, const int*, int) override { return 0; }
-    int SimSetRTC(int, const std::uint16_t*, int) override { return 0; }
-    int SimSetRTCFormat(int, int) override { return 0; }
-    int SimGetRTC(int, std::uint16_t*) override { return 0; }
-    int SimReadLCDbuffer(int, std::uint8_t*) override { return 0; }
-    int SimReadProgramUniq(int, std::uint8_t*, QByteArray&) override { return 0; }
-    int calls = 0;
-};
-
-} // namespace
-
 TEST(DiagnosisSimulator, FixedFiguresAndNothingAsked)
 {
-    IdleSimulator sim;
-    kal::link::LinkSetSimulator(&sim);
+    ScriptedSimulator sim;
+    InstalledSimulator installed(sim);
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
     CPLCDiagnosis d;
@@ -228,9 +205,8 @@ TEST(DiagnosisSimulator, FixedFiguresAndNothingAsked)
     EXPECT_EQ(d.mi_BlockCapacity, 64);
     EXPECT_EQ(d.mC_CMSError, QStringLiteral(" "));
     EXPECT_EQ(d.mC_GSMStatusLabels[10], QStringLiteral(" "));
-    EXPECT_EQ(sim.calls, 0);
+    EXPECT_EQ(sim.deviceReads, 0);
     EXPECT_EQ(link.Close(), 0);
-    kal::link::LinkSetSimulator(nullptr);
 }
 
 TEST_F(DiagnosisTest, StoredProgramNameOfFullLengthIsReadWhole)

@@ -1,11 +1,11 @@
 // Monitor records, request packing and reply parsing, against the fake
 // controller and as tables.
 #include "linktestsupport.h"
+#include "scriptedsimulator.h"
 #include "testblock.h"
 
 #include "app/zntapp.h"
 #include "linkbox/linkbox.h"
-#include "linkbox/linksimulator.h"
 #include "linkbox/monitorrecords.h"
 #include "linkbox/monitorrequest.h"
 #include "linkbox/sim/simport.h"
@@ -456,22 +456,8 @@ TEST_F(MonitorTest, BlocksWithoutARecordAndEmptySets)
 namespace {
 
 // A simulated controller that answers monitor passes with fixed values.
-class MonitoringSimulator : public CLinkSimulator {
+class MonitoringSimulator : public ScriptedSimulator {
 public:
-    int SimOpen() override { return 0; }
-    int SimClose(int) override { return 1; }
-    int SimGetRunStop(int, int* run) override { return *run = 1, 0; }
-    int SimSetRunStop(int, int) override { return 0; }
-    int SimInitiatePLC(int) override { return 0; }
-    int SimGetBitDevices(int, const tagPLCDev*, std::uint8_t*, int) override { return 0; }
-    int SimSetBitDevices(int, const tagPLCDev*, const std::uint8_t*, int) override { return 0; }
-    int SimGetWordDevices(int, const tagPLCDev*, int*, int) override { return 0; }
-    int SimSetWordDevices(int, const tagPLCDev*, const int*, int) override { return 0; }
-    int SimSetRTC(int, const std::uint16_t*, int) override { return 0; }
-    int SimSetRTCFormat(int, int) override { return 0; }
-    int SimGetRTC(int, std::uint16_t*) override { return 0; }
-    int SimReadLCDbuffer(int, std::uint8_t*) override { return 0; }
-    int SimReadProgramUniq(int, std::uint8_t*, QByteArray&) override { return 0; }
     int SimExecuteMonitor(int, const kal::sim::SimMonitorRef* refs, int count, QByteArray&, int& runState,
                           kal::sim::SimMonitorValues* values) override
     {
@@ -493,7 +479,7 @@ public:
 TEST(MonitorSimulator, RecordsGetEveryValueTheSimulatorKnows)
 {
     MonitoringSimulator sim;
-    LinkSetSimulator(&sim);
+    InstalledSimulator installed(sim);
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
     BlockSet set;
@@ -511,5 +497,4 @@ TEST(MonitorSimulator, RecordsGetEveryValueTheSimulatorKnows)
               std::vector<int>({100, 101, 102}));
     EXPECT_EQ(records->Lookup(9)->mi_State, 0); // not filled: left as it was
     link.Close();
-    LinkSetSimulator(nullptr);
 }

@@ -1,11 +1,11 @@
 // Online parameter and current-value changes against the fake controller.
 #include "linktestsupport.h"
+#include "scriptedsimulator.h"
 #include "testblock.h"
 
 #include "app/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
-#include "linkbox/linksimulator.h"
 
 using namespace kal::link;
 
@@ -156,22 +156,8 @@ TEST_F(OnlineChangeTest, ClosedLinkAndLinkErrors)
 
 namespace {
 
-class ChangingSimulator : public CLinkSimulator {
+class ChangingSimulator : public ScriptedSimulator {
 public:
-    int SimOpen() override { return 0; }
-    int SimClose(int) override { return 1; }
-    int SimGetRunStop(int, int* run) override { return *run = 1, 0; }
-    int SimSetRunStop(int, int) override { return 0; }
-    int SimInitiatePLC(int) override { return 0; }
-    int SimGetBitDevices(int, const tagPLCDev*, std::uint8_t*, int) override { return 0; }
-    int SimSetBitDevices(int, const tagPLCDev*, const std::uint8_t*, int) override { return 0; }
-    int SimGetWordDevices(int, const tagPLCDev*, int*, int) override { return 0; }
-    int SimSetWordDevices(int, const tagPLCDev*, const int*, int) override { return 0; }
-    int SimSetRTC(int, const std::uint16_t*, int) override { return 0; }
-    int SimSetRTCFormat(int, int) override { return 0; }
-    int SimGetRTC(int, std::uint16_t*) override { return 0; }
-    int SimReadLCDbuffer(int, std::uint8_t*) override { return 0; }
-    int SimReadProgramUniq(int, std::uint8_t*, QByteArray&) override { return 0; }
     int SimChangeCurrentValue(int, int objectId, int kind, int value) override
     {
         change = {objectId, kind, value};
@@ -185,7 +171,7 @@ public:
 TEST(OnlineChangeSimulator, CurrentValueGoesToTheSimulator)
 {
     ChangingSimulator sim;
-    LinkSetSimulator(&sim);
+    InstalledSimulator installed(sim);
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
     TestBlock block(323, 150);
@@ -195,5 +181,4 @@ TEST(OnlineChangeSimulator, CurrentValueGoesToTheSimulator)
     TestBlock boolean(302, 2);
     EXPECT_EQ(link.ChangeParameter(&boolean), -2);
     link.Close();
-    LinkSetSimulator(nullptr);
 }

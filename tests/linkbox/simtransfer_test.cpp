@@ -1,11 +1,11 @@
 // Program write, monitoring and online changes on links to "sim1": the
 // process's own simulated controller, and a scripted one for the calls that
 // need a built simulator object.
+#include "scriptedsimulator.h"
 #include "testblock.h"
 
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
-#include "linkbox/linksimulator.h"
 #include "linkbox/monitorrecords.h"
 
 #include <gtest/gtest.h>
@@ -72,22 +72,8 @@ public:
     }
 };
 
-class ObjectSimulator : public CLinkSimulator {
+class ObjectSimulator : public ScriptedSimulator {
 public:
-    int SimOpen() override { return 0; }
-    int SimClose(int) override { return 1; }
-    int SimGetRunStop(int, int* run) override { return *run = 1, 0; }
-    int SimSetRunStop(int, int) override { return 0; }
-    int SimInitiatePLC(int) override { return 0; }
-    int SimGetBitDevices(int, const tagPLCDev*, std::uint8_t*, int) override { return 0; }
-    int SimSetBitDevices(int, const tagPLCDev*, const std::uint8_t*, int) override { return 0; }
-    int SimGetWordDevices(int, const tagPLCDev*, int*, int) override { return 0; }
-    int SimSetWordDevices(int, const tagPLCDev*, const int*, int) override { return 0; }
-    int SimSetRTC(int, const std::uint16_t*, int) override { return 0; }
-    int SimSetRTCFormat(int, int) override { return 0; }
-    int SimGetRTC(int, std::uint16_t*) override { return 0; }
-    int SimReadLCDbuffer(int, std::uint8_t*) override { return 0; }
-    int SimReadProgramUniq(int, std::uint8_t*, QByteArray&) override { return 0; }
     int SimChangeParameter(int, const CSimCode& object) override
     {
         changed.push_back(object.mi_ObjectId);
@@ -101,8 +87,8 @@ public:
 TEST(SimulatorTransfer, ParameterChangeHandsTheBuiltObjectOver)
 {
     ObjectSimulator sim;
+    InstalledSimulator installed(sim);
     ObjectEncoder encoder;
-    LinkSetSimulator(&sim);
     LinkSetBlockEncoder(&encoder);
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
@@ -113,5 +99,4 @@ TEST(SimulatorTransfer, ParameterChangeHandsTheBuiltObjectOver)
     EXPECT_EQ(sim.changed, std::vector<int>{17});
     link.Close();
     LinkSetBlockEncoder(nullptr);
-    LinkSetSimulator(nullptr);
 }
