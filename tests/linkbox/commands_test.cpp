@@ -27,15 +27,6 @@ protected:
         link.Close();
         LinkTest::TearDown();
     }
-    // Payloads the controller received, by command byte.
-    std::vector<QByteArray> framesOf(char command) const
-    {
-        std::vector<QByteArray> found;
-        for (const QByteArray& f : controller->frames())
-            if (f[0] == command)
-                found.push_back(f);
-        return found;
-    }
     CLinkbox link;
 };
 

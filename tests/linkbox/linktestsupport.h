@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 class LinkTest : public ::testing::Test {
 protected:
@@ -42,6 +43,16 @@ protected:
         t.purgeQuiet = 100;
         t.attemptPause = 20;
         return t;
+    }
+
+    // Payloads the controller received, by command byte.
+    std::vector<QByteArray> framesOf(char command) const
+    {
+        std::vector<QByteArray> found;
+        for (const QByteArray& f : controller->frames())
+            if (f[0] == command)
+                found.push_back(f);
+        return found;
     }
 
     std::unique_ptr<FakeController> controller;

@@ -81,14 +81,6 @@ protected:
         for (int i = 0; i < 5; ++i)
             controller->setWord(numbers[i], words[type][i]);
     }
-    std::vector<QByteArray> framesOf(char command) const
-    {
-        std::vector<QByteArray> found;
-        for (const QByteArray& f : controller->frames())
-            if (f[0] == command)
-                found.push_back(f);
-        return found;
-    }
     // Address and length of every program-memory write.
     std::vector<std::pair<int, int>> writes() const
     {
