@@ -125,26 +125,25 @@ int CLinkbox::XReadProgram(std::uint8_t* destination, std::uint16_t address, int
     return 0;
 }
 
-int CLinkbox::ReadPLCCommDevice()
+int CLinkbox::mfi_ReadSettingByte(std::uint16_t address)
 {
     // A failed read counts as 0 and leaves no link error behind.
     const int previousError = GetCommError();
     std::uint8_t byte = 0;
-    if (XReadProgram(&byte, 222, 1) == 0)
+    if (XReadProgram(&byte, address, 1) == 0)
         return byte;
     SetCommError(previousError);
     return 0;
 }
 
+int CLinkbox::ReadPLCCommDevice()
+{
+    return mfi_ReadSettingByte(222);
+}
+
 int CLinkbox::ReadPLCPrgProtFlgs()
 {
-    // A failed read counts as 0 and leaves no link error behind.
-    const int previousError = GetCommError();
-    std::uint8_t byte = 0;
-    if (XReadProgram(&byte, 228, 1) == 0)
-        return byte;
-    SetCommError(previousError);
-    return 0;
+    return mfi_ReadSettingByte(228);
 }
 
 int CLinkbox::ReadProgramUniq(std::uint8_t stamp[6], QByteArray& name)

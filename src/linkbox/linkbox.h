@@ -136,6 +136,8 @@ private:
 
     int XReadProgram(std::uint8_t* destination, std::uint16_t address, int count);
     int ReadPLCCommDevice();
+    // One byte of program memory, 0 when it cannot be read.
+    int mfi_ReadSettingByte(std::uint16_t address);
     int ReadPLCPrgProtFlgs();
     static int mf_ReadByte(int byte, int which);
     void SetGSMStatus(int word) { mi_GSMStatus = word; }
