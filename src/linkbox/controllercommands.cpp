@@ -313,12 +313,17 @@ QByteArray addressPayload(char command, std::uint32_t address, int count)
 
 } // namespace
 
-int CLinkbox::UltraRead(std::uint32_t address, int count, std::uint8_t* destination)
+int CLinkbox::mfi_ServiceRefusal()
 {
     if (mfb_Closed())
         return -1;
-    if (mb_Simulator)
-        return 1;
+    return mb_Simulator ? 1 : 0;
+}
+
+int CLinkbox::UltraRead(std::uint32_t address, int count, std::uint8_t* destination)
+{
+    if (const int refused = mfi_ServiceRefusal())
+        return refused;
     if (count < 1 || count > 245)
         return 2;
     return mfi_SendDataRequest(addressPayload(0x00, address, count), count + 10, destination, count);
@@ -326,10 +331,8 @@ int CLinkbox::UltraRead(std::uint32_t address, int count, std::uint8_t* destinat
 
 int CLinkbox::UltraWrite(std::uint32_t address, int count, const std::uint8_t* source)
 {
-    if (mfb_Closed())
-        return -1;
-    if (mb_Simulator)
-        return 1;
+    if (const int refused = mfi_ServiceRefusal())
+        return refused;
     if (count < 1 || count > 245)
         return 2;
     QByteArray payload = addressPayload(0x01, address, count);
@@ -339,10 +342,8 @@ int CLinkbox::UltraWrite(std::uint32_t address, int count, const std::uint8_t* s
 
 int CLinkbox::ManufactoryShipment(int count, const std::uint8_t* source)
 {
-    if (mfb_Closed())
-        return -1;
-    if (mb_Simulator)
-        return 1;
+    if (const int refused = mfi_ServiceRefusal())
+        return refused;
     if (count < 1 || count > 248)
         return 2;
     QByteArray payload;
@@ -354,10 +355,8 @@ int CLinkbox::ManufactoryShipment(int count, const std::uint8_t* source)
 
 int CLinkbox::ChangeBaud(unsigned baud)
 {
-    if (mfb_Closed())
-        return -1;
-    if (mb_Simulator)
-        return 1;
+    if (const int refused = mfi_ServiceRefusal())
+        return refused;
     int code = -1;
     if (baud == 9600)
         code = 0;
@@ -376,19 +375,15 @@ int CLinkbox::ChangeBaud(unsigned baud)
 
 int CLinkbox::Adjustment30sec()
 {
-    if (mfb_Closed())
-        return -1;
-    if (mb_Simulator)
-        return 1;
+    if (const int refused = mfi_ServiceRefusal())
+        return refused;
     return mfi_SendCommand(QByteArray(1, char(0x16)));
 }
 
 int CLinkbox::RSDaylightSaving()
 {
-    if (mfb_Closed())
-        return -1;
-    if (mb_Simulator)
-        return 1;
+    if (const int refused = mfi_ServiceRefusal())
+        return refused;
     return mfi_SendCommand(QByteArray("\x17\x01", 2));
 }
 

@@ -133,6 +133,9 @@ private:
     static int mfi_ControllerLcdSize();
     // A command on a closed link: 774 and -1.
     bool mfb_Closed();
+    // The service commands speak only to a controller on a port: -1 on a
+    // closed link, 1 on the simulated controller, 0 to go ahead.
+    int mfi_ServiceRefusal();
 
     int XReadProgram(std::uint8_t* destination, std::uint16_t address, int count);
     int ReadPLCCommDevice();
