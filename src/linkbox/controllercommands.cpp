@@ -37,6 +37,35 @@ QByteArray readPayload(const tagPLCDev* devices, int n)
     return payload;
 }
 
+// A write of devices [0, n): each reference is followed by the value bytes
+// appendValue(payload, i) adds for it.
+template <typename AppendValue>
+QByteArray writePayload(const tagPLCDev* devices, int n, AppendValue appendValue)
+{
+    QByteArray payload;
+    payload.append(char(0x31));
+    payload.append(char(n));
+    for (int i = 0; i < n; ++i) {
+        appendReference(payload, devices[i]);
+        appendValue(payload, i);
+    }
+    return payload;
+}
+
+// Splits `count` devices into batches of at most `batch`; transfer(done, n)
+// moves one batch and returns nonzero on a link error, which ends the walk.
+template <typename Transfer>
+int inBatches(int count, int batch, Transfer transfer)
+{
+    for (int done = 0; done < count;) {
+        const int n = std::min(batch, count - done);
+        if (transfer(done, n) != 0)
+            return -1;
+        done += n;
+    }
+    return 0;
+}
+
 bool validDate(int year, int month, int day, int hour, int minute, int second)
 {
     return year >= 1998 && year <= 2053 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 &&
@@ -93,13 +122,9 @@ int CLinkbox::GetBitDevices(const tagPLCDev* devices, std::uint8_t* values, int 
         return -1;
     if (mb_Simulator)
         return mfi_SimResult(LinkSimulator()->SimGetBitDevices(mi_Port, devices, values, count));
-    for (int done = 0; done < count;) {
-        const int n = std::min(READ_BATCH, count - done);
-        if (mfi_SendDataRequest(readPayload(devices + done, n), n + 7, values + done, n) != 0)
-            return -1;
-        done += n;
-    }
-    return 0;
+    return inBatches(count, READ_BATCH, [&](int done, int n) {
+        return mfi_SendDataRequest(readPayload(devices + done, n), n + 7, values + done, n);
+    });
 }
 
 int CLinkbox::GetWordDevices(const tagPLCDev* devices, int* values, int count)
@@ -109,15 +134,13 @@ int CLinkbox::GetWordDevices(const tagPLCDev* devices, int* values, int count)
     if (mb_Simulator)
         return mfi_SimResult(LinkSimulator()->SimGetWordDevices(mi_Port, devices, values, count));
     std::uint8_t words[2 * READ_BATCH];
-    for (int done = 0; done < count;) {
-        const int n = std::min(READ_BATCH, count - done);
+    return inBatches(count, READ_BATCH, [&](int done, int n) {
         if (mfi_SendDataRequest(readPayload(devices + done, n), 2 * n + 7, words, 2 * n) != 0)
             return -1;
         for (int i = 0; i < n; ++i)
             values[done + i] = Get2byteData(words + 2 * i);
-        done += n;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 int CLinkbox::SetBitDevices(const tagPLCDev* devices, const std::uint8_t* values, int count)
@@ -126,20 +149,11 @@ int CLinkbox::SetBitDevices(const tagPLCDev* devices, const std::uint8_t* values
         return -1;
     if (mb_Simulator)
         return mfi_SimResult(LinkSimulator()->SimSetBitDevices(mi_Port, devices, values, count));
-    for (int done = 0; done < count;) {
-        const int n = std::min(BIT_WRITE_BATCH, count - done);
-        QByteArray payload;
-        payload.append(char(0x31));
-        payload.append(char(n));
-        for (int i = 0; i < n; ++i) {
-            appendReference(payload, devices[done + i]);
+    return inBatches(count, BIT_WRITE_BATCH, [&](int done, int n) {
+        return mfi_SendCommand(writePayload(devices + done, n, [&](QByteArray& payload, int i) {
             payload.append(char(values[done + i] ? 1 : 0));
-        }
-        if (mfi_SendCommand(payload) != 0)
-            return -1;
-        done += n;
-    }
-    return 0;
+        }));
+    });
 }
 
 int CLinkbox::SetWordDevices(const tagPLCDev* devices, const int* values, int count)
@@ -148,22 +162,13 @@ int CLinkbox::SetWordDevices(const tagPLCDev* devices, const int* values, int co
         return -1;
     if (mb_Simulator)
         return mfi_SimResult(LinkSimulator()->SimSetWordDevices(mi_Port, devices, values, count));
-    for (int done = 0; done < count;) {
-        const int n = std::min(WORD_WRITE_BATCH, count - done);
-        QByteArray payload;
-        payload.append(char(0x31));
-        payload.append(char(n));
-        for (int i = 0; i < n; ++i) {
-            appendReference(payload, devices[done + i]);
+    return inBatches(count, WORD_WRITE_BATCH, [&](int done, int n) {
+        return mfi_SendCommand(writePayload(devices + done, n, [&](QByteArray& payload, int i) {
             std::uint8_t word[2];
             SetUSHORTValue(std::uint16_t(values[done + i] & 0xFFFF), word);
             payload.append(reinterpret_cast<const char*>(word), 2);
-        }
-        if (mfi_SendCommand(payload) != 0)
-            return -1;
-        done += n;
-    }
-    return 0;
+        }));
+    });
 }
 
 int CLinkbox::ClearTouchBit()
