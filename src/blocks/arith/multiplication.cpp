@@ -1,17 +1,15 @@
 #include "blocks/arith/multiplication.h"
 
-#include "platform/archive.h"
-
 KAL_IMPLEMENT_SERIAL(CZNTFuncMultiplication, CZNTArithBlock, 0)
 
-CZNTFuncMultiplication::CZNTFuncMultiplication() : CZNTArithBlock(false)
+CZNTFuncMultiplication::CZNTFuncMultiplication() : CZNTSingleResultBlock(false)
 {
     mf_SetupIdentity("MULTIPLICATION", 1);
     mf_InitValues();
 }
 
 CZNTFuncMultiplication::CZNTFuncMultiplication(QPoint position, unsigned number, CZNTDoc* doc)
-    : CZNTArithBlock(position, number, doc, "MULTIPLICATION", false)
+    : CZNTSingleResultBlock(position, number, doc, "MULTIPLICATION", false)
 {
     mf_CreatePins();
     mf_InitValues();
@@ -20,17 +18,6 @@ CZNTFuncMultiplication::CZNTFuncMultiplication(QPoint position, unsigned number,
 qint32 CZNTFuncMultiplication::mfi_Compute(qint32 a, qint32 b)
 {
     return kal::arith::ClampToWord(qint64(a) * b);
-}
-
-void CZNTFuncMultiplication::mf_SerializeResults(kal::platform::Archive& ar)
-{
-    qint32 result = mfi_GetResult();
-    if (ar.IsStoring()) {
-        ar << result;
-    } else {
-        ar >> result;
-        mf_SetResult(result);
-    }
 }
 
 QString CZNTFuncMultiplication::mfC_MonitorResultLines() const
