@@ -160,6 +160,28 @@ public:
     }
 
 protected:
+    // Count, then per entry its key and an object record of class T (else a
+    // bad-class error). Loading adds the entries in file order, so they
+    // iterate reversed within a bucket. The count is checked against what is
+    // left in the stream at minEntryBytes an entry.
+    void SerializeEntries(Archive& ar, quint32 minEntryBytes)
+    {
+        if (ar.IsStoring()) {
+            ar.WriteCount(quint32(GetCount()));
+            for (const Entry& e : *this) {
+                ar << e.key;
+                ar.WriteObject(e.value);
+            }
+            return;
+        }
+        quint32 count = ar.ReadCount(minEntryBytes);
+        while (count--) {
+            Key key;
+            ar >> key;
+            SetAt(key, ar.template ReadObjectAs<T>());
+        }
+    }
+
     // Chains are lists so an entry stays where it is while others come and go.
     std::array<std::list<Entry>, kMapBuckets> m_buckets;
     int m_count = 0;
@@ -170,53 +192,20 @@ inline int wordBucket(const quint16& key) { return wordMapBucket(key); }
 inline int stringBucket(const QByteArray& key) { return stringMapBucket(key); }
 } // namespace detail
 
-// Count, then per entry a WORD key and an object record. Loading adds the
-// entries in file order (so they iterate reversed within a bucket); values
-// must be of class T, else a bad-class error.
+// Count, then per entry a WORD key and an object record.
 template <class T = Object>
 class WordObjectMap : public HashObjectMap<quint16, T, &detail::wordBucket> {
 public:
-    void Serialize(Archive& ar)
-    {
-        if (ar.IsStoring()) {
-            ar.WriteCount(quint32(this->GetCount()));
-            for (const auto& e : *this) {
-                ar << e.key;
-                ar.WriteObject(e.value);
-            }
-            return;
-        }
-        // Each entry takes at least a key and an object tag.
-        quint32 count = ar.ReadCount(4);
-        while (count--) {
-            quint16 key;
-            ar >> key;
-            this->SetAt(key, ar.template ReadObjectAs<T>());
-        }
-    }
+    // An entry takes at least its two key bytes and an object tag.
+    void Serialize(Archive& ar) { this->SerializeEntries(ar, 4); }
 };
 
 // Count, then per entry a string key and an object record.
 template <class T = Object>
 class StringObjectMap : public HashObjectMap<QByteArray, T, &detail::stringBucket> {
 public:
-    void Serialize(Archive& ar)
-    {
-        if (ar.IsStoring()) {
-            ar.WriteCount(quint32(this->GetCount()));
-            for (const auto& e : *this) {
-                ar << e.key;
-                ar.WriteObject(e.value);
-            }
-            return;
-        }
-        quint32 count = ar.ReadCount(3);
-        while (count--) {
-            QByteArray key;
-            ar >> key;
-            this->SetAt(key, ar.template ReadObjectAs<T>());
-        }
-    }
+    // An entry takes at least its key's length byte and an object tag.
+    void Serialize(Archive& ar) { this->SerializeEntries(ar, 3); }
 };
 
 } // namespace kal::platform
