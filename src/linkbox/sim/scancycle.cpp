@@ -156,13 +156,8 @@ void CScan::ScanEND()
     mB_M[8] = 0;
     mB_M[9] = 1;
 
-    if (now < mull_Last100ms + 100) {
-        mi_BasePulse = 0;
-    } else {
-        const std::uint64_t pulses = (now - mull_Last100ms) / 100;
-        mull_Last100ms += pulses * 100;
-        mi_BasePulse = static_cast<int>(pulses > 1000000 ? 1000000 : pulses);
-    }
+    const std::uint64_t pulses = TakeWholeSteps<std::uint64_t>(now, mull_Last100ms, 100);
+    mi_BasePulse = static_cast<int>(pulses > 1000000 ? 1000000 : pulses);
 
     if (mb_Running.load())
         mf_DefaultScreen();

@@ -96,6 +96,17 @@ inline std::int64_t StartUnitsAgo(std::int64_t now, int units, std::int64_t unit
 {
     return now - static_cast<std::int64_t>(units) * unit;
 }
+// Whole steps of `step` ms from `last` to now; `last` moves on by them, so a
+// part step carries over to the next call. 0 before a whole step.
+template <class Tick>
+Tick TakeWholeSteps(Tick now, Tick& last, Tick step)
+{
+    if (now < last + step)
+        return 0;
+    const Tick steps = (now - last) / step;
+    last += steps * step;
+    return steps;
+}
 // Timing of `units` units that began at `start` has ended by now.
 inline bool TimingEnded(std::int64_t now, std::int64_t start, int units, std::int64_t unit)
 {

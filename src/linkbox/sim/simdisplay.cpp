@@ -285,9 +285,7 @@ bool CSimFuncDisplay::mf_CalcFlickTime()
         mi_FlickerRunning = 1;
         counter = 0;
         mll_LastStep = now;
-    } else if (now - mll_LastStep >= 100) {
-        const std::int64_t steps = (now - mll_LastStep) / 100;
-        mll_LastStep += steps * 100;
+    } else if (const std::int64_t steps = TakeWholeSteps<std::int64_t>(now, mll_LastStep, 100)) {
         counter = static_cast<int>(std::min<std::int64_t>(counter + steps, 32767));
     }
     if (counter >= mi_Speed)
@@ -306,10 +304,9 @@ void CSimFuncDisplay::mf_CalcTime()
         mll_LastStep = now;
         return;
     }
-    if (now - mll_LastStep < step)
+    const std::int64_t steps = TakeWholeSteps(now, mll_LastStep, step);
+    if (steps == 0)
         return;
-    const std::int64_t steps = (now - mll_LastStep) / step;
-    mll_LastStep += steps * step;
     const int width = mi_Length > 0 ? mi_Length : kSecondRow;
     const int modulus = mC_Text.size() < width ? width : static_cast<int>(mC_Text.size());
     if (modulus > 0)
