@@ -1,0 +1,155 @@
+#include "editor/fbdview.h"
+
+#include "app/zntapp.h"
+#include "model/blockitem.h"
+#include "model/comment.h"
+#include "model/connect.h"
+#include "model/fbdbaserect.h"
+#include "model/doc.h"
+#include "model/fbdhost.h"
+#include "model/fbdtitlerect.h"
+#include "model/fbdwnd.h"
+#include "model/grid.h"
+#include "model/iorect.h"
+#include "model/shape.h"
+
+#include <QPainter>
+
+#include <vector>
+
+using namespace kal::editor;
+
+namespace {
+
+// Objects of one map in the order the sheet draws them: each is added at
+// the head of a list, so the last one met is drawn first.
+template <class Map, class Filter>
+auto collect(const Map& map, Filter keep)
+{
+    std::vector<typename std::remove_reference_t<decltype(*map.begin()->value)>*> out;
+    for (const auto& entry : map)
+        if (entry.value && keep(entry.value))
+            out.insert(out.begin(), entry.value);
+    return out;
+}
+
+} // namespace
+
+CFBDView::CFBDView(CZNTDoc* doc, int wndId, QWidget* parent) : CZNTView(doc, parent), mi_CurWndId(wndId)
+{
+    setObjectName(QStringLiteral("ZNTFbdView%1").arg(wndId));
+    mi_EditMode = 0;
+    mfpC_SetFbdWnd(wndId);
+}
+
+CFBDView::~CFBDView()
+{
+    if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetView() == this)
+        sheet->mf_SetView(nullptr, nullptr);
+}
+
+CZNTFbdHost* CFBDView::mfpC_GetFbdHost() const
+{
+    return mfpC_FbdHostOf(mp_Doc);
+}
+
+CFBDWnd* CFBDView::mfpC_SetFbdWnd(int wndId)
+{
+    mb_FbdWndDetached = false;
+    mi_CurWndId = wndId;
+    CZNTFbdHost* host = mfpC_GetFbdHost();
+    mpC_CurFbdWnd = host ? host->mfpC_GetFbdWnd(wndId) : nullptr;
+    return mpC_CurFbdWnd;
+}
+
+void CFBDView::mf_DetachFbdWnd()
+{
+    mb_FbdWndDetached = true;
+    mC_SelectionList.clear();
+}
+
+void CFBDView::mf_DetachDocument()
+{
+    if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetView() == this)
+        sheet->mf_SetView(nullptr, nullptr);
+    mf_DetachFbdWnd();
+    CZNTView::mf_DetachDocument();
+}
+
+void CFBDView::OnInitialUpdate()
+{
+    CZNTView::OnInitialUpdate();
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    if (sheet && sheet->mfpC_GetBaseRect())
+        mf_SetScrollSizes(mfC_FbdInitialScrollSize(sheet->mfpC_GetBaseRect()->mfC_GetRect()));
+}
+
+void CFBDView::mf_FitScrollToBase()
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    if (!sheet || !sheet->mfpC_GetBaseRect())
+        return;
+    mf_SetScrollSizes(mfC_FbdFitScrollSize(sheet->mfpC_GetBaseRect()->mfC_GetRect(), mfi_GetZoomPercent()));
+}
+
+void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    CZNTDoc* doc = mp_Doc;
+    CZNTFbdHost* host = mfpC_GetFbdHost();
+    if (!sheet || !doc || !host || !sheet->mfpC_GetBaseRect())
+        return;
+    ZNTPaintContext dc{&painter, false, docClip};
+    auto drawWithHandles = [&](CZNTDrawObj* obj) {
+        obj->mf_Draw(dc);
+        if (IsSelected(obj))
+            obj->mf_DrawHandles(&painter);
+    };
+
+    CZNTFbdBaseRect* base = sheet->mfpC_GetBaseRect();
+    const DocRect baseRect = base->mfC_GetRect();
+    base->mf_Draw(dc);
+
+    const int series = theApp().mi_ControllerSeries.load();
+    if (CZNTFbdTitleRect* title = sheet->mfpC_GetTitleRect()) {
+        DocRect r = title->mfC_GetRect();
+        r.right = mfi_TitleRightEdge(baseRect, series, mi_CurWndId);
+        title->mf_SetRect(r);
+        title->mf_Draw(dc);
+        if (series == 1 && mi_CurWndId == 0) {
+            mC_DispMgrButton = mfC_DispMgrButtonRect(baseRect, r.top);
+            painter.save();
+            painter.setPen(QPen(Qt::black, 0));
+            painter.setBrush(Qt::white);
+            painter.drawRect(mC_DispMgrButton.toQRect());
+            painter.restore();
+            CZNTDoc::mfb_DrawUserOrSystemIcon(&painter, "DISPLAY MANAGER FBD",
+                                              mC_DispMgrButton.TopLeft() + QPoint(23, 3), 0);
+        }
+    }
+
+    for (CZNTFbdIoRect* slot : sheet->mf_GetIoRectList())
+        drawWithHandles(slot);
+
+    if (CZNTGrid::mb_GridChecked.load() && CZNTGrid::mb_ShowGrid.load()) {
+        unsigned on = 0, off = 0, edit = 0;
+        doc->mf_GetWireClrInfo(on, off, edit);
+        painter.save();
+        painter.setPen(QPen(mfC_ColorFromRef(edit), 0));
+        for (QPoint dot : mfC_FbdGridDots(baseRect, CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load()))
+            if (docClip.PtInRect(dot))
+                painter.drawPoint(dot);
+        painter.restore();
+    }
+
+    for (CZNTComment* comment : collect(sheet->mf_GetCommentMap(), [](auto*) { return true; }))
+        drawWithHandles(comment);
+    const int wnd = mi_CurWndId;
+    if (CZNTBlockMap* blocks = doc->mf_GetBlockItemsMap())
+        for (CZNTBlockItem* block : collect(*blocks, [wnd](CZNTBlockItem* b) { return b->mfi_GetWndId() == wnd; }))
+            drawWithHandles(block);
+    const std::vector<CZNTConnect*> wires = host->mf_GetConnectObjs();
+    for (auto it = wires.rbegin(); it != wires.rend(); ++it)
+        if (*it && (*it)->mfi_GetWndId() == wnd)
+            drawWithHandles(*it);
+}
