@@ -20,6 +20,19 @@ bool isComPort(const QString& name)
     return index >= 0 && index < MODEM_PORT;
 }
 
+// A request of one piece: the payload and how its reply is checked.
+LinkPiece requestPiece(const QByteArray& payload, LinkCompletionCheck completion, LinkProgressCheck progress,
+                       int expectedLength)
+{
+    LinkPiece piece;
+    piece.payloadLength = int(payload.size());
+    piece.payload = reinterpret_cast<const std::uint8_t*>(payload.constData());
+    piece.completion = completion;
+    piece.progress = progress;
+    piece.expectedLength = expectedLength;
+    return piece;
+}
+
 } // namespace
 
 } // namespace kal::link
@@ -119,35 +132,23 @@ bool CLinkbox::mfb_Closed()
 
 int CLinkbox::mfi_SendCommand(const QByteArray& payload)
 {
-    LinkPiece piece;
-    piece.payloadLength = int(payload.size());
-    piece.payload = reinterpret_cast<const std::uint8_t*>(payload.constData());
-    piece.completion = AcceptAckReply;
-    piece.progress = CheckAckReply;
-    piece.expectedLength = 1;
-    const int result = LinkTransact(mi_Port, 1, &piece);
-    if (result != 0) {
-        SetCommError(result);
-        return -1;
-    }
-    return 0;
+    const LinkPiece piece = requestPiece(payload, AcceptAckReply, CheckAckReply, 1);
+    return mfi_LinkResult(LinkTransact(mi_Port, 1, &piece));
 }
 
 int CLinkbox::mfi_SendDataRequest(const QByteArray& payload, int expectedLength, void* destination,
                                   int destinationSize)
 {
-    LinkPiece piece;
-    piece.payloadLength = int(payload.size());
-    piece.payload = reinterpret_cast<const std::uint8_t*>(payload.constData());
-    piece.completion = AcceptDataReply;
-    piece.progress = CheckDataReply;
-    piece.expectedLength = expectedLength;
+    LinkPiece piece = requestPiece(payload, AcceptDataReply, CheckDataReply, expectedLength);
     piece.destination = destination;
     piece.destinationSize = destinationSize;
-    const int result = LinkTransact(mi_Port, 1, &piece);
-    if (result != 0) {
-        SetCommError(result);
-        return -1;
-    }
-    return 0;
+    return mfi_LinkResult(LinkTransact(mi_Port, 1, &piece));
+}
+
+int CLinkbox::mfi_LinkResult(int result)
+{
+    if (result == 0)
+        return 0;
+    SetCommError(result);
+    return -1;
 }

@@ -127,6 +127,8 @@ private:
     int mfi_SendCommand(const QByteArray& payload);
     int mfi_SendDataRequest(const QByteArray& payload, int expectedLength, void* destination,
                             int destinationSize);
+    // A link layer result: 0, or -1 with the link error stored.
+    int mfi_LinkResult(int result);
     // Passes a simulator result on; its -1 (no turn) leaves the error 768.
     int mfi_SimResult(int result);
     int mfi_ReadLCDInto(std::uint8_t* buffer);
