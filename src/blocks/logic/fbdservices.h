@@ -1,9 +1,9 @@
 #pragma once
 // What the logic blocks ask of the FBD document beyond the document base:
 // the operator style of Boolean texts, the code-generation maps around an
-// online change, the pin comments of user functions and the source of a
-// Boolean input through user functions and sub-sheets. The FBD document
-// implements it; tests a scripted fake.
+// online change and the pin comments of user functions. The FBD document
+// implements it (or an adapter found through the finder below); tests a
+// scripted fake.
 class CZNTBlockItem;
 class CZNTDoc;
 
@@ -23,9 +23,6 @@ public:
     virtual bool mfb_IsGeneratingCode() const = 0;
     // Refreshes the pin comments of user-function blocks wired to the block.
     virtual void mf_UpdateUserFuncComments(CZNTBlockItem* block) = 0;
-    // Follows the wire on a Boolean block's input pin through user functions
-    // and sub-sheets; TRUE when a source that counts is reached.
-    virtual bool mfb_TraceInputSource(CZNTBlockItem* block, int pin) const = 0;
 };
 
 namespace kal::logic {

@@ -1,6 +1,7 @@
 #include "blocks/logic/funcbool.h"
 
 #include "blocks/logic/boolformula.h"
+#include "blocks/logic/booltrace.h"
 #include "blocks/logic/fbdservices.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/paramedit.h"
@@ -188,9 +189,7 @@ void CZNTFuncBool::mf_PrepareMonitorStr(int printing)
 
 bool CZNTFuncBool::mfb_InputHasSource(int pin) const
 {
-    if (CZNTFbdServices* fbd = FbdServices(mp_Doc))
-        return fbd->mfb_TraceInputSource(const_cast<CZNTFuncBool*>(this), pin);
-    return mfpC_GetConnectBlk(pin) != nullptr;
+    return TraceBoolInputSource(this, pin);
 }
 
 void CZNTFuncBool::mf_WireConnected(int pin)

@@ -87,10 +87,6 @@ public:
     }
     bool mfb_IsGeneratingCode() const override { return generating; }
     void mf_UpdateUserFuncComments(CZNTBlockItem*) override { ++commentsRefreshed; }
-    bool mfb_TraceInputSource(CZNTBlockItem* block, int pin) const override
-    {
-        return block->mfpC_GetConnectBlk(pin) != nullptr;
-    }
     void mf_DisplayUsedMemory() override { ++memoryShown; }
 
     int boolOperator = 0;
