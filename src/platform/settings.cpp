@@ -22,22 +22,33 @@ SettingsStore::~SettingsStore()
     delete m_settings;
 }
 
-bool SettingsStore::WriteString(const QString& name, const QString& text)
+bool SettingsStore::writeValue(const QString& name, const QVariant& value)
 {
     if (name.isEmpty())
         return false;
     m_settings->beginGroup(m_group);
-    m_settings->setValue(name, QVariant(text));
+    m_settings->setValue(name, value);
     m_settings->endGroup();
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }
 
-bool SettingsStore::ReadString(const QString& name, QString& text, int bufferSize)
+QVariant SettingsStore::readValue(const QString& name) const
 {
     m_settings->beginGroup(m_group);
     const QVariant v = m_settings->value(name);
     m_settings->endGroup();
+    return v;
+}
+
+bool SettingsStore::WriteString(const QString& name, const QString& text)
+{
+    return writeValue(name, QVariant(text));
+}
+
+bool SettingsStore::ReadString(const QString& name, QString& text, int bufferSize)
+{
+    const QVariant v = readValue(name);
     if (!v.isValid())
         return false;
     const QString value = v.toString();
@@ -49,20 +60,12 @@ bool SettingsStore::ReadString(const QString& name, QString& text, int bufferSiz
 
 bool SettingsStore::WriteInt(const QString& name, quint32 value)
 {
-    if (name.isEmpty())
-        return false;
-    m_settings->beginGroup(m_group);
-    m_settings->setValue(name, QVariant(QString::number(value)));
-    m_settings->endGroup();
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    return writeValue(name, QVariant(QString::number(value)));
 }
 
 bool SettingsStore::ReadInt(const QString& name, quint32& value)
 {
-    m_settings->beginGroup(m_group);
-    const QVariant v = m_settings->value(name);
-    m_settings->endGroup();
+    const QVariant v = readValue(name);
     if (!v.isValid())
         return false;
     // A value that is not a whole number is not a DWORD.

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QSettings;
+class QVariant;
 
 namespace kal::platform {
 
@@ -33,6 +34,11 @@ public:
     bool Remove(const QString& name);
 
 private:
+    // Write and read one value of the group; a missing value reads as an
+    // invalid QVariant.
+    bool writeValue(const QString& name, const QVariant& value);
+    QVariant readValue(const QString& name) const;
+
     QSettings* m_settings;
     QString m_group;
 };
