@@ -48,25 +48,23 @@ QList<int> answersOf(MessageButtons buttons)
 int ShowMessage(unsigned stringId, MessageIcon icon, MessageButtons buttons, const QString& argument,
                 int defaultButton)
 {
-    Message m;
-    m.stringId = stringId;
-    m.argument = argument;
     // One plain replacement: the argument is shown as it is, never read as a format.
-    m.text = LoadString(stringId).replace(QLatin1String("%1"), argument);
-    m.icon = icon;
-    m.buttons = buttons;
-    m.defaultButton = defaultButton;
-    return present(m);
+    return present({.stringId = stringId,
+                    .text = LoadString(stringId).replace(QLatin1String("%1"), argument),
+                    .argument = argument,
+                    .icon = icon,
+                    .buttons = buttons,
+                    .defaultButton = defaultButton});
 }
 
 int ShowMessageText(const QString& text, MessageIcon icon, MessageButtons buttons, int defaultButton)
 {
-    Message m;
-    m.text = text;
-    m.icon = icon;
-    m.buttons = buttons;
-    m.defaultButton = defaultButton;
-    return present(m);
+    return present({.stringId = 0,
+                    .text = text,
+                    .argument = {},
+                    .icon = icon,
+                    .buttons = buttons,
+                    .defaultButton = defaultButton});
 }
 
 QString messageCaption() { return LoadString(33028); }
