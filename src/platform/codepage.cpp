@@ -27,6 +27,16 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
+// A copy of the bytes with each one mapped on its own.
+template <typename Map>
+QByteArray mapBytes(QByteArrayView bytes, Map map)
+{
+    QByteArray out(bytes.data(), bytes.size());
+    for (char& c : out)
+        c = char(map(quint8(c)));
+    return out;
+}
+
 } // namespace
 
 char16_t cp1251ToUnicode(quint8 byte)
@@ -96,18 +106,12 @@ quint8 toLower1251(quint8 byte)
 
 QByteArray toUpper1251(QByteArrayView bytes)
 {
-    QByteArray out(bytes.data(), bytes.size());
-    for (char& c : out)
-        c = char(toUpper1251(quint8(c)));
-    return out;
+    return mapBytes(bytes, [](quint8 byte) { return toUpper1251(byte); });
 }
 
 QByteArray toLower1251(QByteArrayView bytes)
 {
-    QByteArray out(bytes.data(), bytes.size());
-    for (char& c : out)
-        c = char(toLower1251(quint8(c)));
-    return out;
+    return mapBytes(bytes, [](quint8 byte) { return toLower1251(byte); });
 }
 
 } // namespace kal::platform
