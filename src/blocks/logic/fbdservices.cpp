@@ -1,6 +1,7 @@
 #include "blocks/logic/fbdservices.h"
 
 #include "model/doc.h"
+#include "model/fbdhost.h"
 
 namespace kal::logic {
 
@@ -15,6 +16,14 @@ CZNTFbdServices* FbdServices(const CZNTDoc* doc)
     if (auto* own = dynamic_cast<CZNTFbdServices*>(const_cast<CZNTDoc*>(doc)))
         return own;
     return g_fbdFinder ? g_fbdFinder(doc) : nullptr;
+}
+
+bool IsGeneratingCode(const CZNTDoc* doc)
+{
+    if (CZNTFbdServices* services = FbdServices(doc))
+        return services->mfb_IsGeneratingCode();
+    CZNTFbdHost* host = doc && doc->IsA() == 101 ? mfpC_FbdHostOf(doc) : nullptr;
+    return host && host->mfb_IsGeneratingCode();
 }
 
 void SetFbdServicesFinder(ZNTFbdServicesFinder finder)

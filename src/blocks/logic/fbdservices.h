@@ -32,6 +32,10 @@ namespace kal::logic {
 // the schematic document and for a document without them.
 CZNTFbdServices* FbdServices(const CZNTDoc* doc);
 
+// TRUE while the FBD document has the code-generation maps prepared (from
+// its FBD services, else from the document's own working flags).
+bool IsGeneratingCode(const CZNTDoc* doc);
+
 // Installs the finder of the FBD services of an FBD document that does not
 // implement them itself (an adapter kept by whoever installs it).
 using ZNTFbdServicesFinder = CZNTFbdServices* (*)(const CZNTDoc* doc);

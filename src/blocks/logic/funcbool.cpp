@@ -196,7 +196,7 @@ void CZNTFuncBool::mf_WireConnected(int pin)
 {
     if (pin < 0 || pin > 3 || !mfb_InputHasSource(pin))
         return;
-    if (CZNTFbdServices* fbd = FbdServices(mp_Doc); fbd && fbd->mfb_IsGeneratingCode())
+    if (IsGeneratingCode(mp_Doc))
         return;
     if (mC_PendingExp.isEmpty() || !mC_PendingExp.contains(char('0' + pin)))
         return;
@@ -211,8 +211,7 @@ void CZNTFuncBool::mf_WireConnected(int pin)
 
 void CZNTFuncBool::mf_WireDeleted(int pin)
 {
-    CZNTFbdServices* fbd = FbdServices(mp_Doc);
-    if (!mfb_IsFbdDoc() || (fbd && fbd->mfb_IsGeneratingCode()))
+    if (!mfb_IsFbdDoc() || IsGeneratingCode(mp_Doc))
         return;
     if (mC_LogicalExp.isEmpty() || pin < 0 || pin > 3 || !mC_LogicalExp.contains(char('0' + pin)))
         return;

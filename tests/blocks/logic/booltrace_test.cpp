@@ -1,6 +1,7 @@
 // The source of a Boolean input: through user-function blocks into their
 // sub-sheets and out of sub-sheets through the user function's pins.
 #include "blocks/logic/booltrace.h"
+#include "blocks/logic/fbdservices.h"
 #include "blocks/logic/gates.h"
 #include "logicfakes.h"
 #include "model/fbdhost.h"
@@ -14,15 +15,17 @@
 
 namespace {
 
-// An FBD document with sheets.
-class SheetDoc : public FakeFbdDoc, public CZNTFbdHost {
+// An FBD document with sheets, with or without the logic blocks' services.
+template <class Base>
+class SheetDocOf : public Base, public CZNTFbdHost {
 public:
-    ~SheetDoc() override
+    SheetDocOf() : Base() {}
+    ~SheetDocOf() override
     {
-        map.deleteAll();
+        this->map.deleteAll();
         sheets.clear();
     }
-    bool mfb_IsGeneratingCode() const override { return generating; }
+    bool mfb_IsGeneratingCode() const override { return sheetFlag; }
     bool mfb_IsRestoringLayout() const override { return false; }
     int mfi_GetPasteVersion() const override { return 350; }
     std::vector<CZNTConnect*> mf_GetConnectObjs() const override { return {}; }
@@ -42,7 +45,15 @@ public:
     void mf_SetAskOnce(bool) override {}
 
     std::map<int, std::unique_ptr<CFBDWnd>> sheets;
+    bool sheetFlag = false;
 };
+
+class FbdOnlyDoc : public FakeDoc {
+public:
+    FbdOnlyDoc() : FakeDoc(101) {}
+};
+
+using SheetDoc = SheetDocOf<FakeFbdDoc>;
 
 // A user-function block: letter 'F', its number the id of its sub-sheet.
 class UserFuncBlock : public CZNTBlockItem {
@@ -124,4 +135,15 @@ TEST_F(TraceFixture, IntoAUserFunctionToTheBlockBehindItsOutputSlot)
     doc.connect(add(new CZNTFuncNot(QPoint(0, 0), 7, &doc), 7, 6), 1, output, 0);
     EXPECT_TRUE(kal::logic::TraceBoolInputSource(target, 0));
     EXPECT_EQ(sheetPtr->mfi_GetIoRectIdOfPin(2), 30);
+}
+
+TEST_F(TraceFixture, CodeGenerationFlagOfADocumentWithoutLogicServices)
+{
+    SheetDocOf<FbdOnlyDoc> plain;
+    plain.sheetFlag = true;
+    EXPECT_TRUE(kal::logic::IsGeneratingCode(&plain));
+    plain.sheetFlag = false;
+    EXPECT_FALSE(kal::logic::IsGeneratingCode(&plain));
+    FakeDoc hmi(102);
+    EXPECT_FALSE(kal::logic::IsGeneratingCode(&hmi));
 }
