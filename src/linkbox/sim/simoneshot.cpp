@@ -19,6 +19,29 @@ void CSimFuncTimedPulse::mf_Stop()
     mll_Start = -1;
 }
 
+void CSimFuncTimedPulse::mf_ReadEdges(int& rising, int& falling) const
+{
+    mpC_Scan->GetPEdgeImage(mC_In, rising);
+    mpC_Scan->GetNEdgeImage(mC_In, falling);
+}
+
+void CSimFuncTimedPulse::mf_Start(std::int64_t now, int cur)
+{
+    mll_Start = StartUnitsAgo(now, cur, mfll_Unit());
+    mf_Write(1);
+}
+
+bool CSimFuncTimedPulse::mfb_TimeOut(std::int64_t now, int length, int& cur)
+{
+    const std::int64_t u = mfll_Unit();
+    if (!TimingEnded(now, mll_Start, length, u)) {
+        cur = ElapsedUnits(now, mll_Start, u);
+        return false;
+    }
+    mf_Stop();
+    return true;
+}
+
 void CSimFuncTimedPulse::mf_PreExecute()
 {
     mf_SetCurOneShot(0);
@@ -35,14 +58,11 @@ void CSimFuncTimedPulse::mf_SetCurrentValue(int kind, int value)
 void CSimFuncOneShot::mf_Execute()
 {
     mf_BeginStep();
-    const std::int64_t u = mfll_Unit();
     const std::int64_t now = mfll_Now();
     int cur = static_cast<int>(mfui_GetCurOneShot());
     int rising = 0, falling = 0;
-    mpC_Scan->GetPEdgeImage(mC_In, rising);
-    mpC_Scan->GetNEdgeImage(mC_In, falling);
+    mf_ReadEdges(rising, falling);
     const int in = mfi_ReadBit(mC_In);
-    const bool ended = TimingEnded(now, mll_Start, mi_Time, u);
     if (mfi_ReadBit(mC_Reset)) {
         mf_Stop();
         cur = 0;
@@ -51,28 +71,17 @@ void CSimFuncOneShot::mf_Execute()
             mf_Stop();
             cur = 0;
         } else if (rising) {
-            mll_Start = StartUnitsAgo(now, cur, u);
-            mf_Write(1);
-        } else if (in && mi_Running) {
-            if (!ended) {
-                cur = ElapsedUnits(now, mll_Start, u);
-            } else {
-                mf_Stop();
-                cur = mi_Time;
-            }
+            mf_Start(now, cur);
+        } else if (in && mi_Running && mfb_TimeOut(now, mi_Time, cur)) {
+            cur = mi_Time;
         }
     } else if (mi_Running) {
-        if (!ended) {
-            cur = ElapsedUnits(now, mll_Start, u);
-        } else {
-            mf_Stop();
+        if (mfb_TimeOut(now, mi_Time, cur))
             cur = in ? mi_Time : 0;
-        }
     } else if (falling) {
         cur = 0;
     } else if (rising) {
-        mll_Start = StartUnitsAgo(now, cur, u);
-        mf_Write(1);
+        mf_Start(now, cur);
     }
     mf_SetCurOneShot(cur);
     mf_EndStep();

@@ -4,19 +4,13 @@
 
 #include <climits>
 
-using kal::sim::ElapsedUnits;
-using kal::sim::StartUnitsAgo;
-using kal::sim::TimingEnded;
-
 void CSimFuncRandomOneShot::mf_Execute()
 {
     mf_BeginStep();
-    const std::int64_t u = mfll_Unit();
     const std::int64_t now = mfll_Now();
     int cur = static_cast<int>(mfui_GetCurOneShot());
     int rising = 0, falling = 0;
-    mpC_Scan->GetPEdgeImage(mC_In, rising);
-    mpC_Scan->GetNEdgeImage(mC_In, falling);
+    mf_ReadEdges(rising, falling);
     if (mfi_ReadBit(mC_Reset) || falling) {
         mf_Stop();
         mi_Drawn = 0;
@@ -24,15 +18,9 @@ void CSimFuncRandomOneShot::mf_Execute()
     } else if (rising) {
         const unsigned drawn = GenerateRandomValue(mui_Upper, mui_Lower);
         mi_Drawn = drawn > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(drawn);
-        mll_Start = StartUnitsAgo(now, cur, u);
-        mf_Write(1);
-    } else if (mfi_ReadBit(mC_In) && mi_Running) {
-        if (!TimingEnded(now, mll_Start, mi_Drawn, u)) {
-            cur = ElapsedUnits(now, mll_Start, u);
-        } else {
-            mf_Stop();
-            cur = mi_Drawn;
-        }
+        mf_Start(now, cur);
+    } else if (mfi_ReadBit(mC_In) && mi_Running && mfb_TimeOut(now, mi_Drawn, cur)) {
+        cur = mi_Drawn;
     }
     mf_SetCurOneShot(cur);
     mf_EndStep();

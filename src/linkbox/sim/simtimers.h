@@ -57,6 +57,12 @@ protected:
     // Writing the output also sets the running flag to the written bit.
     void mf_Write(int bit);
     void mf_Stop();
+    void mf_ReadEdges(int& rising, int& falling) const;
+    // Starts the pulse, resuming from the current length `cur`.
+    void mf_Start(std::int64_t now, int cur);
+    // Times a running pulse of `length` units: cur takes the elapsed length
+    // until timing ends; then the pulse stops and the answer is true.
+    bool mfb_TimeOut(std::int64_t now, int length, int& cur);
 };
 
 class CSimFuncOneShot : public CSimFuncTimedPulse {

@@ -123,6 +123,37 @@ TEST(SimOneShot, FixedPulseIgnoresEdgesAndClearOptionEndsItEarly)
     }
 }
 
+TEST(SimOneShot, CurrentValueWhileAndAfterThePulse)
+{
+    struct Case {
+        int clear;
+        bool holdInput;
+        int outMidway;
+        unsigned curMidway, curAfter;
+    } cases[] = {{0, true, 1, 5, 10}, {0, false, 1, 5, 0}, {1, true, 1, 5, 10}, {1, false, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "clear " << c.clear << " hold " << c.holdInput);
+        Engine e;
+        auto& o = e.add<CSimFuncOneShot>(1, 1);
+        o.mi_Time = 10;
+        o.mi_TimeUnit = 2;
+        o.mi_ClearOption = c.clear;
+        o.mC_In = in(1);
+        e.start();
+        e.set('I', 1, 1);
+        e.step();
+        if (!c.holdInput)
+            e.set('I', 1, 0);
+        e.step(500);
+        const auto& loaded = e.loadedAs<CSimFuncOneShot>(1);
+        EXPECT_EQ(e.bit('B', 1), c.outMidway);
+        EXPECT_EQ(loaded.mfui_GetCurOneShot(), c.curMidway);
+        e.step(500);
+        EXPECT_EQ(e.bit('B', 1), 0);
+        EXPECT_EQ(loaded.mfui_GetCurOneShot(), c.curAfter);
+    }
+}
+
 TEST(SimTimedPulse, PresetMovesTheStartBackInTheBlocksOwnTimeUnit)
 {
     // Unit codes that mean different lengths in the two codings.
