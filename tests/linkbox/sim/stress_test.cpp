@@ -51,16 +51,26 @@ void openRunning(int& slot, const CSimCodeHeader& header, const CSimCodeMap& pro
     ASSERT_EQ(SimLoadProgram(slot, header, program), 0);
     ASSERT_EQ(SimSetRunStop(slot, 1), 0);
 }
+
+// The small program running at full pace for the client `loader`.
+struct RunningProgram {
+    std::vector<std::unique_ptr<CSimCode>> keep;
+    CSimCodeHeader header;
+    int loader = -1;
+
+    void start()
+    {
+        fastPacing();
+        header.mi_ControllerType = 6;
+        openRunning(loader, header, smallProgram(keep));
+    }
+};
 } // namespace
 
 TEST(SimTurns, EightClientsNeverRunInsideAScanOrTogether)
 {
-    fastPacing();
-    std::vector<std::unique_ptr<CSimCode>> keep;
-    CSimCodeHeader header;
-    header.mi_ControllerType = 6;
-    int loader = -1;
-    ASSERT_NO_FATAL_FAILURE(openRunning(loader, header, smallProgram(keep)));
+    RunningProgram program;
+    ASSERT_NO_FATAL_FAILURE(program.start());
 
     std::atomic<int> inTurn{0}, overlaps{0}, insideScan{0}, failures{0};
     auto client = [&](int index) {
@@ -93,7 +103,7 @@ TEST(SimTurns, EightClientsNeverRunInsideAScanOrTogether)
                 failures += SimSetRunStop(slot, 1) != 0;
             }
             if (index == 1 && i == 20)
-                failures += SimLoadProgram(slot, header, smallProgram(keep)) != 0;
+                failures += SimLoadProgram(slot, program.header, smallProgram(program.keep)) != 0;
         }
         SimClose(slot);
     };
@@ -105,18 +115,14 @@ TEST(SimTurns, EightClientsNeverRunInsideAScanOrTogether)
     EXPECT_EQ(overlaps.load(), 0);
     EXPECT_EQ(insideScan.load(), 0);
     EXPECT_EQ(failures.load(), 0);
-    SimClose(loader);
+    SimClose(program.loader);
     DestroySim();
 }
 
 TEST(SimTurns, DestroyFailsWaitingClientsAndEndsTheScan)
 {
-    fastPacing();
-    std::vector<std::unique_ptr<CSimCode>> keep;
-    CSimCodeHeader header;
-    header.mi_ControllerType = 6;
-    int loader = -1;
-    ASSERT_NO_FATAL_FAILURE(openRunning(loader, header, smallProgram(keep)));
+    RunningProgram program;
+    ASSERT_NO_FATAL_FAILURE(program.start());
 
     std::atomic<bool> stop{false};
     std::atomic<int> opened{0}, done{0}, refused{0}, other{0};
@@ -146,7 +152,7 @@ TEST(SimTurns, DestroyFailsWaitingClientsAndEndsTheScan)
         std::this_thread::yield();
     // Let every client in at least once before the end.
     for (int i = 0; i < 3; ++i)
-        SimWithTurn(loader, [](CScan&) {});
+        SimWithTurn(program.loader, [](CScan&) {});
     DestroySim();
     stop = true;
     for (auto& t : threads)
@@ -156,7 +162,7 @@ TEST(SimTurns, DestroyFailsWaitingClientsAndEndsTheScan)
     EXPECT_EQ(other.load(), 0);
     EXPECT_FALSE(SimIsStarted());
     EXPECT_EQ(SimEngine().mb_Running.load(), 0);
-    SimClose(loader);
+    SimClose(program.loader);
 }
 
 TEST(SimTurns, HundredStartStopCyclesEndCleanly)
