@@ -292,42 +292,45 @@ qint32 CZNTFormulaEngine::mfb_GetOperandVal(char c) const
 
 // ---------------------------------------------------------------- stacks
 
-void CZNTFormulaEngine::mf_PushChar(char c)
+template <typename T>
+void CZNTFormulaEngine::mf_PushOn(std::array<T, kBufferSize>& stack, T item)
 {
     if (mi_Top >= kBufferSize)
         return;
-    mC_OpStack[size_t(mi_Top++)] = c;
+    stack[size_t(mi_Top++)] = item;
     mb_Empty = 0;
     mb_Full = mi_Top == kBufferSize ? 1 : 0;
+}
+
+template <typename T>
+bool CZNTFormulaEngine::mf_PopFrom(const std::array<T, kBufferSize>& stack, T& item)
+{
+    if (mi_Top <= 0)
+        return false;
+    item = stack[size_t(--mi_Top)];
+    mb_Full = 0;
+    mb_Empty = mi_Top == 0 ? 1 : 0;
+    return true;
+}
+
+void CZNTFormulaEngine::mf_PushChar(char c)
+{
+    mf_PushOn(mC_OpStack, c);
 }
 
 bool CZNTFormulaEngine::mf_PopChar(char& c)
 {
-    if (mi_Top <= 0)
-        return false;
-    c = mC_OpStack[size_t(--mi_Top)];
-    mb_Full = 0;
-    mb_Empty = mi_Top == 0 ? 1 : 0;
-    return true;
+    return mf_PopFrom(mC_OpStack, c);
 }
 
 void CZNTFormulaEngine::mf_PushVal(qint32 value)
 {
-    if (mi_Top >= kBufferSize)
-        return;
-    mi_Values[size_t(mi_Top++)] = value;
-    mb_Empty = 0;
-    mb_Full = mi_Top == kBufferSize ? 1 : 0;
+    mf_PushOn(mi_Values, value);
 }
 
 bool CZNTFormulaEngine::mf_PopVal(qint32& value)
 {
-    if (mi_Top <= 0)
-        return false;
-    value = mi_Values[size_t(--mi_Top)];
-    mb_Full = 0;
-    mb_Empty = mi_Top == 0 ? 1 : 0;
-    return true;
+    return mf_PopFrom(mi_Values, value);
 }
 
 // ---------------------------------------------------------------- state

@@ -73,6 +73,12 @@ private:
     // Stops the evaluation with a saturated or zero result.
     enum class Step { Go, Stop };
     Step mf_Apply(char op);
+    // The operator and the value stack share one top and one pair of
+    // empty/full flags, as the stored engine state has them.
+    template <typename T>
+    void mf_PushOn(std::array<T, kBufferSize>& stack, T item);
+    template <typename T>
+    bool mf_PopFrom(const std::array<T, kBufferSize>& stack, T& item);
 
     std::array<qint32, 4> mi_Operands{};
     qint32 mi_Result = 0;
