@@ -2,10 +2,12 @@
 
 #include "model/pin.h"
 #include "platform/archive.h"
+#include "platform/strings.h"
 
 #include <array>
 
 using kal::platform::Archive;
+using kal::platform::LoadString;
 
 KAL_IMPLEMENT_DYNAMIC(CZNTArithBlock, CZNTWordBlock)
 
@@ -123,6 +125,20 @@ QString ArgText(const char* format, const QStringList& texts, std::initializer_l
         }
     }
     return result;
+}
+
+QString LabelledResult(qint32 result)
+{
+    return ArgText("%s %d", {LoadString(61832)}, {result});
+}
+
+QString LabelledParams(std::initializer_list<unsigned> inputLabels, const QStringList& inputTexts, qint32 result)
+{
+    QString text;
+    int input = 0;
+    for (unsigned label : inputLabels)
+        text += ArgText("%s %s\n", {LoadString(label), inputTexts.value(input++)}, {});
+    return text + LabelledResult(result);
 }
 
 } // namespace kal::arith

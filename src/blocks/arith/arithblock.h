@@ -45,5 +45,10 @@ namespace kal::arith {
 qint32 ClampToWord(qint64 value);
 // printf-style text with "%s" arguments given as QString.
 QString ArgText(const char* format, const QStringList& texts, std::initializer_list<qint32> numbers);
+// The result line with the string table's "Y =" label.
+QString LabelledResult(qint32 result);
+// A line per input, its label from the string table and its text, then the
+// labelled result.
+QString LabelledParams(std::initializer_list<unsigned> inputLabels, const QStringList& inputTexts, qint32 result);
 
 } // namespace kal::arith

@@ -3,12 +3,10 @@
 #include "blocks/arith/arithblock.h"
 #include "model/pin.h"
 #include "platform/archive.h"
-#include "platform/strings.h"
 
 #include <array>
 
 using kal::platform::Archive;
-using kal::platform::LoadString;
 
 KAL_IMPLEMENT_SERIAL(CZNTFuncCalculation, CZNTWordBlock, 0)
 
@@ -164,13 +162,10 @@ void CZNTFuncCalculation::Serialize(Archive& ar)
 
 QString CZNTFuncCalculation::mfC_MonitorResultLines() const
 {
-    return kal::arith::ArgText("%s %d", {LoadString(61832)}, {mfi_GetResult()});
+    return kal::arith::LabelledResult(mfi_GetResult());
 }
 
-QString CZNTFuncCalculation::mfC_BuildParamString(const QStringList& t) const
+QString CZNTFuncCalculation::mfC_BuildParamString(const QStringList& inputTexts) const
 {
-    return kal::arith::ArgText("%s %s\n%s %s\n%s %s\n%s %s\n%s %d",
-                               {LoadString(61830), t.value(0), LoadString(61831), t.value(1), LoadString(61885),
-                                t.value(2), LoadString(61886), t.value(3), LoadString(61832)},
-                               {mfi_GetResult()});
+    return kal::arith::LabelledParams({61830, 61831, 61885, 61886}, inputTexts, mfi_GetResult());
 }

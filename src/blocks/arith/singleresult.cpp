@@ -1,9 +1,6 @@
 #include "blocks/arith/singleresult.h"
 
 #include "platform/archive.h"
-#include "platform/strings.h"
-
-using kal::platform::LoadString;
 
 void CZNTSingleResultBlock::mf_SerializeResults(kal::platform::Archive& ar)
 {
@@ -18,12 +15,10 @@ void CZNTSingleResultBlock::mf_SerializeResults(kal::platform::Archive& ar)
 
 QString CZNTSingleResultBlock::mfC_LabelledResultLines() const
 {
-    return kal::arith::ArgText("%s %d", {LoadString(61832)}, {mfi_GetResult()});
+    return kal::arith::LabelledResult(mfi_GetResult());
 }
 
-QString CZNTSingleResultBlock::mfC_LabelledParamString(const QStringList& t) const
+QString CZNTSingleResultBlock::mfC_LabelledParamString(const QStringList& inputTexts) const
 {
-    return kal::arith::ArgText("%s %s\n%s %s\n%s %d",
-                               {LoadString(61830), t.value(0), LoadString(61831), t.value(1), LoadString(61832)},
-                               {mfi_GetResult()});
+    return kal::arith::LabelledParams({61830, 61831}, inputTexts, mfi_GetResult());
 }
