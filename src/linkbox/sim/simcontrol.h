@@ -6,46 +6,51 @@
 
 #include <cstdint>
 
-// Up counter with a limit.
-class CSimFuncCounter : public CSimCode {
+// The count of both counters: one working register, 0 at run start, and a
+// preset of any kind sets it.
+class CSimFuncCountBase : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11309; }
-    CSimCode* mfC_GenClone() const override { return new CSimFuncCounter; }
     void mf_PreExecute() override { mf_SetCurCount(0); }
-    void mf_Execute() override;
-    void Move(const CSimCode& other) override;
     void mf_SetCurrentValue(int kind, int value) override { mf_SetCurCount(value); }
     void mf_AllocWorking() override { mus_RegCount = static_cast<std::uint16_t>(mfi_AllocRegister()); }
+
+    void mf_SetCurCount(int value) const { mf_SetReg(mus_RegCount, value); }
+
+    std::uint16_t mus_RegCount = 0xFFFF; // 65535: no register
+};
+
+// Up counter with a limit.
+class CSimFuncCounter : public CSimFuncCountBase {
+public:
+    using CSimFuncCountBase::CSimFuncCountBase;
+    unsigned IsA() const override { return 11309; }
+    CSimCode* mfC_GenClone() const override { return new CSimFuncCounter; }
+    void mf_Execute() override;
+    void Move(const CSimCode& other) override;
     int mfi_InputPins() const override { return 2; }
     int mfi_GetDependId(int index) const override;
     int mfi_GetWordValue(int kind, int& value, int& extra) const override;
 
     unsigned mfui_GetCurCount() const { return static_cast<unsigned>(mfi_GetReg(mus_RegCount)); }
-    void mf_SetCurCount(int value) const { mf_SetReg(mus_RegCount, value); }
 
     std::uint16_t mus_SetCount = 0;
     CSimDevice mC_Count;
     CSimDevice mC_Reset;
-    std::uint16_t mus_RegCount = 0xFFFF; // 65535: no register
 };
 
-class CSimFuncUDCounter : public CSimCode {
+class CSimFuncUDCounter : public CSimFuncCountBase {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncCountBase::CSimFuncCountBase;
     unsigned IsA() const override { return 11323; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncUDCounter; }
-    void mf_PreExecute() override { mf_SetCurCount(0); }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
-    void mf_SetCurrentValue(int kind, int value) override { mf_SetCurCount(value); }
-    void mf_AllocWorking() override { mus_RegCount = static_cast<std::uint16_t>(mfi_AllocRegister()); }
     int mfi_InputPins() const override { return 5; }
     int mfi_GetDependId(int index) const override;
     int mfi_GetWordValue(int kind, int& value, int& extra) const override;
 
     int mfi_GetCurCount() const { return mfi_GetReg(mus_RegCount); }
-    void mf_SetCurCount(int value) const { mf_SetReg(mus_RegCount, value); }
     int mfi_GetSetCount() const { return mi_SetCount; }
 
     CSimDevice mC_Up;
@@ -53,7 +58,6 @@ public:
     CSimDevice mC_Reset;
     CSimDevice mC_Preset;
     CCmpInput mC_SetCount;
-    std::uint16_t mus_RegCount = 0xFFFF;
     int mi_SetCount = 0; // as last read
 };
 

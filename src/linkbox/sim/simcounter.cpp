@@ -29,7 +29,7 @@ void CSimFuncCounter::mf_Execute()
 
 void CSimFuncCounter::Move(const CSimCode& other)
 {
-    CSimCode::Move(other);
+    CSimFuncCountBase::Move(other);
     if (const auto* o = dynamic_cast<const CSimFuncCounter*>(&other)) {
         mus_SetCount = o->mus_SetCount;
         mC_Count = o->mC_Count;
@@ -92,7 +92,7 @@ void CSimFuncUDCounter::mf_Execute()
 
 void CSimFuncUDCounter::Move(const CSimCode& other)
 {
-    CSimCode::Move(other);
+    CSimFuncCountBase::Move(other);
     if (const auto* o = dynamic_cast<const CSimFuncUDCounter*>(&other)) {
         mC_Up = o->mC_Up;
         mC_Down = o->mC_Down;
