@@ -6,10 +6,12 @@
 #include "app/mainframe.h"
 #include "app/splashdlg.h"
 #include "app/systemicons.h"
+#include "app/timedmsgdlg.h"
 #include "app/zntapp.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
 #include "model/doc.h"
+#include "model/messages.h"
 #include "platform/messageservice.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -101,6 +103,12 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         return false;
     };
     mp_Frame->mf_UpdateRecentFiles(mC_Recent);
+    // Success notices of the documents close by themselves.
+    kal::model::setTimedNoticeHandler([](const QString& text) {
+        CZNTTimedMsgDlg box;
+        box.mf_SetText(text);
+        box.exec();
+    });
     // The zoom box and the main window text follow the window activated.
     connect(mp_Frame->mfpC_MdiArea(), &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         if (auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr)
@@ -143,6 +151,7 @@ int CZNTAppShell::ExitInstance()
         setEditorHost(nullptr);
     mp_Frame.reset();
     CZNTDoc::ms_SystemIconPainter = nullptr;
+    kal::model::setTimedNoticeHandler(nullptr);
     return 0;
 }
 
@@ -157,6 +166,11 @@ bool CZNTAppShell::mf_OnCommand(int id)
     case cmd::FileSaveAs: OnFileSaveAs(); return true;
     case cmd::ViewSchematic: OnViewSchematic(); return true;
     case cmd::ViewFbd: OnViewFBD(); return true;
+    case cmd::AppAbout: {
+        CZNTAboutDlg about(mp_Frame.get());
+        about.exec();
+        return true;
+    }
     default: return false;
     }
 }

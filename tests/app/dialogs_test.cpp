@@ -1,6 +1,9 @@
 // The full-row list and the splash picture.
 #include "app/fullrowlistctrl.h"
+#include "app/errormessages.h"
 #include "app/splashdlg.h"
+#include "app/timedmsgdlg.h"
+#include "common/scriptedmessages.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,34 @@ TEST(Splash, EndsByItselfWhenItsTimeIsUp)
     splash.show();
     EXPECT_TRUE(finished.wait(5000));
     EXPECT_EQ(splash.result(), QDialog::Accepted);
+}
+
+TEST(TimedMessage, ClosesByItselfAndCarriesTheProgramsName)
+{
+    CZNTTimedMsgDlg box(nullptr, 20);
+    box.mf_SetText("Программа записана.");
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("MORVIK KALDOR - Software"));
+    QSignalSpy finished(&box, &QDialog::finished);
+    box.show();
+    EXPECT_TRUE(finished.wait(5000));
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+TEST(ErrorMessages, LinkAndDecodeCodesShowTheirMessages)
+{
+    kal::testfakes::ScriptedMessages messages;
+    struct Case { int code; unsigned id; };
+    for (const Case& c : {Case{256, 13103}, Case{261, 13208}, Case{515, 13109}, Case{768, 13210}, Case{780, 13119}})
+        EXPECT_EQ(mfui_CommErrorStringId(c.code), c.id) << c.code;
+    ShowCommError(773);
+    ASSERT_EQ(messages.ids(), QList<unsigned>{13226});
+    EXPECT_EQ(messages.last().argument, QStringLiteral("773"));
+    EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
+    messages.clear();
+    ShowDecodeError(11);
+    ShowDecodeError(12);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13206});
+    EXPECT_EQ(mfui_DecodeErrorStringId(15), 13346u);
 }
 
 } // namespace
