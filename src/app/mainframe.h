@@ -107,6 +107,9 @@ public:
     std::vector<QToolButton*> mfC_PageButtons(ZNTPaletteBar bar) const;
     std::vector<QToolButton*> mfC_LogicButtons() const { return mC_LogicButtons; }
     QSlider* mfpC_Trackbar() const { return mp_Trackbar; }
+    // Context help of a point of a palette-column bar (bar coordinates);
+    // -1 when the point has none.
+    int mfi_GetPaletteHelpId(const CZNTDialogBar* bar, QPoint point) const;
     CZNTDialogBar* mfpC_Bar(int templateId) const;
     QToolButton* mfpC_SelectorButton(int id) const;
     const std::map<int, CZNTPaletteEntry>& mfC_InputItems() const { return mC_InputItems; }

@@ -606,3 +606,45 @@ void CMainFrame::mf_EnablePaletteBars(bool enable)
         w->setEnabled(enable);
     mC_SelectorButtons[cmd::SelectUser]->setEnabled(false);
 }
+
+// ---------------------------------------------------------------- context help
+
+int CMainFrame::mfi_GetPaletteHelpId(const CZNTDialogBar* bar, QPoint point) const
+{
+    auto buttonAt = [bar, point]() -> QToolButton* {
+        for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            if (b->isVisible() && b->geometry().contains(point))
+                return b;
+        return nullptr;
+    };
+    if (QToolButton* b = buttonAt()) {
+        const int id = b->objectName().mid(4).toInt();
+        if ((id >= cmd::SelectOut && id <= cmd::SelectUser) || id == cmd::NewUserFunc)
+            return 0x10000 + id;
+    }
+    if (mp_UserFuncBar->isVisible() && bar == mp_UserFuncBar) {
+        // The stored rectangle is button 8447's client area, at the bar's origin.
+        const QToolButton* reg = mp_UserFuncBar->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(cmd::RegUserFunc));
+        const QRect client = reg ? QRect(QPoint(0, 0), reg->size()) : QRect();
+        return 0x10000 + (client.contains(point) ? cmd::NewUserFunc : cmd::RegUserFunc);
+    }
+    if (mp_UserFuncPalette->isVisible())
+        return 0x10000 + (bar == mp_UserFuncPalette ? 61480 : cmd::SelectUser);
+    if (mp_OutputBar->isVisible())
+        return 0x10000 + (bar == mp_OutputBar ? 13190 : cmd::SelectOut);
+    if (mp_InputBar->isVisible())
+        return 0x10000 + (bar == mp_InputBar ? 13190 : cmd::SelectIn);
+    if (mp_FuncBar->isVisible()) {
+        for (size_t i = 0; i < mC_FuncButtons.size(); ++i)
+            if (bar == mp_FuncBar && mC_FuncButtons[i]->geometry().contains(point))
+                return mfi_FuncHelpId(2 * mp_Trackbar->value() + int(i));
+        return 0x10000 + cmd::SelectFunc;
+    }
+    if (mp_LogicBar->isVisible()) {
+        for (size_t i = 0; i < mC_LogicButtons.size(); ++i)
+            if (bar == mp_LogicBar && mC_LogicButtons[i]->geometry().contains(point))
+                return mfi_LogicHelpId(int(i));
+        return 0x10000 + cmd::SelectLogic;
+    }
+    return -1;
+}
