@@ -92,6 +92,8 @@ public:
     void mf_SetSummer();
     void mf_SetWinter();
     void mf_InitM05();
+    // The summer-time switch points of the clock's year, and M05 to match.
+    void mf_SetSwitchPoints();
     void mf_AdvanceClock();
     void mf_CopyRTC();
     bool mfb_MinuteChanged() const { return mb_MinuteChanged != 0; }

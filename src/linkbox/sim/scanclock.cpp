@@ -160,6 +160,13 @@ void CScan::mf_SetWinter()
     }
 }
 
+void CScan::mf_SetSwitchPoints()
+{
+    mf_SetWinter();
+    mf_SetSummer();
+    mf_InitM05();
+}
+
 void CScan::mf_InitM05()
 {
     if (mC_Header.mC_Summer.mi_On == 0)

@@ -31,9 +31,7 @@ void CScan::mf_LoadProgram(const CSimCodeHeader& header, const CSimCodeMap& temp
     mC_Header.mC_Summer = header.mC_Summer;
     mC_Header.mi_DateFormat = header.mi_DateFormat;
     mf_SetWordImage('R', 18, static_cast<std::int16_t>(header.mi_DateFormat & 0xFFFF));
-    mf_SetWinter();
-    mf_SetSummer();
-    mf_InitM05();
+    mf_SetSwitchPoints();
     mf_ClearKeyUseFlag();
     mf_ClearAllocOffset();
     for (const auto& [key, source] : templates) {

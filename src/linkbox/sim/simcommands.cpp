@@ -8,13 +8,6 @@
 using namespace kal::sim;
 
 namespace {
-void setSwitchPoints(CScan& scan)
-{
-    scan.mf_SetWinter();
-    scan.mf_SetSummer();
-    scan.mf_InitM05();
-}
-
 bool isAnalogLetter(std::uint32_t letter) { return letter == 'I' || letter == 'J' || letter == kLetterAnalog; }
 
 // Runs work in the slot's turn; a failed turn wins over what work answers.
@@ -135,7 +128,7 @@ int SimSetRTC(int slot, const std::uint16_t clock[6], int dateFormat)
     return SimWithTurn(slot, [&](CScan& scan) {
         scan.mf_SetTime(clock);
         scan.mf_SetWordImage('R', 18, static_cast<std::int16_t>(dateFormat & 0xFFFF));
-        setSwitchPoints(scan);
+        scan.mf_SetSwitchPoints();
     });
 }
 
