@@ -147,6 +147,8 @@ public:
     int mfi_GetRetainOption() const { return mi_Retain; }
     void mf_SetRetainOption(int on) { mi_Retain = on; }
     int mfi_GetBitLinkSlot() const { return mi_BitLinkSlot; }
+    int mfb_GetBitLinkBound() const { return mb_BitLinkBound; }
+    void mf_SetBitLinkBound(int on) { mb_BitLinkBound = on; }
     void mf_SetBitLinkSlot(int slot) { mi_BitLinkSlot = slot; }
     int mfi_GetDisplayItemFlag() const { return mb_DisplayItem; }
     void mf_SetMonitorMark(int on) { mb_MonitorMark = on; }

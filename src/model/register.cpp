@@ -6,14 +6,18 @@
 #include "model/comment.h"
 #include "model/connect.h"
 #include "model/drawobj.h"
+#include "model/fbddoc.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdtitlerect.h"
 #include "model/fbdwnd.h"
+#include "model/hmibaserect.h"
+#include "model/hmidoc.h"
 #include "model/iorect.h"
 #include "model/pin.h"
 #include "model/shape.h"
 #include "model/sig.h"
 #include "model/summertime.h"
+#include "model/virtualdevice.h"
 
 void RegisterModelClasses()
 {
@@ -34,4 +38,8 @@ void RegisterModelClasses()
     registerClass(KAL_CLASS(CZNTComment));
     registerClass(KAL_CLASS(CZntCntrItem));
     registerClass(KAL_CLASS(CFBDWnd));
+    registerClass(KAL_CLASS(CFBDDoc));
+    registerClass(KAL_CLASS(CHMIDoc));
+    registerClass(KAL_CLASS(CZNTHmiBaseRect));
+    registerClass(KAL_CLASS(CZNTVirtualDevice));
 }

@@ -1,0 +1,238 @@
+#pragma once
+// The FBD document: every block, signal item, wire and sheet of a program's
+// function-block diagram, the link-device table and the program-wide
+// controller settings that travel with the program.
+#include "model/dispmanagertable.h"
+#include "model/doc.h"
+#include "model/fbdhost.h"
+
+#include <QByteArray>
+#include <QList>
+#include <array>
+#include <vector>
+
+class CFBDWnd;
+class CZNTConnect;
+class CZNTVirtualDevice;
+
+using CZNTConnectMap = kal::platform::WordObjectMap<CZNTConnect>;
+using CZNTFbdWndMap = kal::platform::WordObjectMap<CFBDWnd>;
+
+class CFBDDoc : public CZNTDoc, public CZNTFbdHost {
+    KAL_DECLARE_SERIAL(CFBDDoc)
+public:
+    static constexpr int kLastWireId = 998;
+    static constexpr int kDispManagerWndId = -12;
+
+    CFBDDoc();
+    ~CFBDDoc() override;
+
+    // ---- document operations
+    unsigned IsA() const override { return 101; }
+    bool OnNewDocument();
+    void Serialize(kal::platform::Archive& ar) override;
+    void Serialize101(kal::platform::Archive& ar) override;
+    void mf_SerailizeRTCVariable(kal::platform::Archive& ar);
+
+    // ---- items
+    bool mf_AddBlockItem(int id, CZNTBlockItem* item) override;
+    void mf_RemoveBlockItem(int id) override;
+    CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number) const override;
+    CZNTBlockItem* mfpC_GetBlockItem(int id) const override;
+    CZNTConnect* mfpC_GetConnectObj(int wireId) const override;
+    CZNTBlockMap* mf_GetBlockItemsMap() const override { return const_cast<CZNTBlockMap*>(&m_BlockItems); }
+    void mf_ChangeWndIdofUserFuncItems(int oldWnd, int newWnd) override;
+    CZNTConnectMap& mf_GetConnectItemsMap() { return m_ConnectItems; }
+    CZNTFbdWndMap& mf_GetFbdWndMap() { return m_FbdWnds; }
+    CZNTBlockMap& mf_GetPastedUserFuncs() { return m_PastedUserFuncs; }
+    int mfi_GetBlockItemCount(int wndId) const;
+    int mfi_GetConnectObjCount(int wndId) const;
+    void mf_UpdateReNumBlk();
+
+    // ---- wire ids 0..998
+    int mfi_CreateConnectObjsId();
+    void mf_DecreamentConnectObjsId();
+    void mf_CalcConObjsIdAfterSerialize();
+    void mf_UpdateIdAfterCreation();
+    void mf_RenumberConnectObjs();
+    int mfi_GetNextConnectId() const { return mi_NextConnectId; }
+
+    // ---- slots and sheets
+    CZNTSig* mfpC_CreateVacantSignal(CZNTFbdIoRect* slot) override;
+    CFBDWnd* mfpC_NewFbdWnd(int wndId, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs);
+    void mf_AddFbdWnd(int wndId, CFBDWnd* sheet);
+    void mf_RemoveFbdWnd(int wndId);
+    CFBDWnd* mfpC_GetFBDWindow(int wndId) const;
+    int mfi_GetNumFBDWnds() const { return m_FbdWnds.GetCount(); }
+    int mfi_GetnumofFBDwindows() const { return m_FbdWnds.GetCount(); }
+    std::vector<CZNTFbdIoRect*> mf_GetIoRects(int wndId) const override;
+    CZNTFbdIoRect* mfpC_GetIoRect(unsigned letter, unsigned number, int wndId) const override;
+    DocRect mfC_GetBaseRect(int wndId) const override;
+    void mf_AdjustIORects(int bitInputs, int wordInputs, int bitOutputs, int wordOutputs, int wndId);
+    void mf_SetWndId(int id) { mi_CurWndId = id; }
+    int mfi_GetWndId() const { return mi_CurWndId; }
+    static void mf_CalculateIO(int type, int& inputs, int& outputs, int& expInputs, int& expOutputs);
+
+    // ---- link-device table
+    CZNTVirtualDevice* mfpC_GetVirtualDevice() const { return m_pVirtualDevice; }
+    bool mf_InsertBlkIntoCommnDevice(CZNTBlockItem* block);
+    bool mf_RemoveUserFuncFromDedCommn(CZNTBlockItem* block);
+    void mf_ResetCommunicationManager();
+    void mf_MoveLinkDeviceKey(int oldId, int newId) override;
+
+    // ---- pins
+    static unsigned mfui_GetPinBmpResID(int pinType);
+
+    // ---- state the objects ask for
+    bool mfb_IsRebuilding() const override { return mb_ChangingIds != 0 || mb_Preparing != 0; }
+    bool mfb_IsPasting() const override { return mb_Pasting != 0; }
+    bool mfb_IsLoaded() const override { return mb_Loaded != 0; }
+    void mf_SetLoaded(bool on) { mb_Loaded = on ? 1 : 0; }
+    bool mfb_IsPastedUserFuncId(int id) const override { return m_PastedUserFuncs.Contains(quint16(id)); }
+    void mf_GetWireClrInfo(unsigned& on, unsigned& off, unsigned& edit) const override;
+    void mf_SetWireClrInfo(unsigned on, unsigned off, unsigned edit);
+    void mf_GetBaseIoCounts(int& inputs, int& outputs) const override;
+    int mfi_CreateCommentListId() { return mi_CommentListId++; }
+
+    // ---- CZNTFbdHost
+    bool mfb_IsGeneratingCode() const override { return mb_Preparing != 0; }
+    bool mfb_IsRestoringLayout() const override { return mb_BulkReroute != 0; }
+    int mfi_GetPasteVersion() const override;
+    std::vector<CZNTConnect*> mf_GetConnectObjs() const override;
+    void mf_AddConnectObj(int id, CZNTConnect* wire) override;
+    void mf_RemoveConnectObj(int id) override;
+    void mf_SaveDeletedForUndo(int wndId, CZNTDrawObj* obj) override;
+    void mf_AddToUpdateList(CZNTConnect* wire) override;
+    CFBDWnd* mfpC_GetFbdWnd(int wndId) const override { return mfpC_GetFBDWindow(wndId); }
+    int mfui_GetTargetPLC() const override { return int(mui_TargetPLC); }
+    void mf_CalculateIO(int type, int& inputs, int& outputs) const override;
+    bool mfb_IsUserFuncBitPin(int wndId, bool input, int pinNumber) const override;
+    bool mfb_GetAskOnce() const override { return mb_MemFullMsg != 0; }
+    void mf_SetAskOnce(bool on) override { mb_MemFullMsg = on ? 1 : 0; }
+    int mfi_GetActiveWndId() const override { return mi_ActiveWndId; }
+    void mf_SetActiveWndId(int id) override { mi_ActiveWndId = id; }
+
+    // ---- program settings
+    void mf_SetTargetPLC(unsigned type) { mui_TargetPLC = type; }
+    unsigned mfui_GetUserPassword() const { return mui_UserPassword; }
+    void mf_SetUserPassword(unsigned password) { mui_UserPassword = quint16(password); }
+    void mf_ChangePassWord(unsigned password) { mui_UserPassword = quint16(password); }
+    int mf_GetUserCopyToMemProt() const { return mb_CopyToMemProt; }
+    void mf_SetUserCopyToMemProt(int on) { mb_CopyToMemProt = on; }
+    void mf_GetTimeStamp(quint8* buf) const;
+    void mf_SetTimeStamp(const quint8* buf);
+    QByteArray mfC_GetModemInitStr() const { return mC_ModemInitStr; }
+    void mf_SetModemInitStr(const QByteArray& s) { mC_ModemInitStr = s; mC_CurInitStr = s; }
+    int mfi_GetModemDelay() const { return mi_ModemDelay; }
+    void mf_SetModemDelay(int n) { mi_ModemDelay = n; mi_CurDelay = n; }
+    QByteArray mfC_GetGSMInitStr() const { return mC_GSMInitStr; }
+    void mf_SetGSMInitStr(const QByteArray& s) { mC_GSMInitStr = s; mC_CurInitStr = s; }
+    int mfi_GetGSMDelay() const { return mi_GSMDelay; }
+    void mf_SetGSMDelay(int n) { mi_GSMDelay = n; mi_CurDelay = n; }
+    int mf_GetSelection() const { return mi_LineSelection; }
+    void mf_SetSelection(int n) { mi_LineSelection = n; }
+    bool mfb_RemoteAccess() const { return mb_RemoteAccess != 0; }
+    int mfb_GetBoolOperator() const { return mb_BoolOperator; }
+    void mf_SetBoolOperator(int n);
+    // SIM PIN packed into BCD, two digits a byte, 0xF for the unused half-bytes.
+    void mf_sPinCode();
+
+    // ---- display-manager table (stored once with the program)
+    ZNTDispManagerTable& mf_GetDispManagerTable() { return mC_DispManager; }
+    // The display manager's working copy while a read-out is not applied.
+    static inline const ZNTDispManagerTable* ms_DispManagerWorkingCopy = nullptr;
+
+    // ---- items and ids
+    CZNTBlockMap m_BlockItems;
+    CZNTConnectMap m_ConnectItems;
+    CZNTFbdWndMap m_FbdWnds;
+    CZNTBlockMap m_PastedUserFuncs;
+    int mi_NextConnectId = 0;
+    int mb_SearchFreeConnectId = 0;
+    int mi_CommentListId = 0;
+    CZNTVirtualDevice* m_pVirtualDevice = nullptr;
+    int mb_RegisterDevices = 0;
+    int mb_BulkRemove = 0;
+    int mb_MemFullMsg = 1;
+
+    // ---- sheets and editing state
+    int mi_CurWndId = 0;
+    int mi_ActiveWndId = 0;
+    int mi_LowestWndId = 0;
+    QList<qint32> m_UFInputKinds;
+    QList<qint32> m_UFOutputKinds;
+    int mb_UFKindsFromLists = 0;
+    int mb_Pasting = 0;
+    int mb_PasteIdsLeft = 1;
+    int mb_PasteMsgShown = 1;   // once-flag of message 61708 during a paste
+    int mb_PasteRejectMsg = 1;  // cleared when a pasted item was refused
+    int mb_PasteOverflow = 0;   // the code no longer fits after a pasted item
+    int mb_BulkReroute = 0;
+    int mb_ChangingIds = 0;
+    int mb_CreatedNew = 0;
+    int mb_Preparing = 0;
+    int mb_UserFuncRead = 0;
+    int mi_PasteVersion = 350;
+    int mb_Renumbering = 0;
+    int mb_Loaded = 0;
+    std::vector<CZNTConnect*> mC_UpdateList;
+
+    // ---- program settings
+    unsigned mui_TargetPLC = 0;
+    std::array<quint8, 6> m_TimeStamp{};
+    quint16 mui_UserPassword = 0xFFFF;
+    int mb_CopyToMemProt = 0;
+    int mi_LineSelection = 0;
+    quint16 mw_ComFormat = 0x8020;
+    QByteArray mC_ModemInitStr;
+    int mi_ModemDelay = 0;
+    QByteArray mC_GSMInitStr;
+    int mi_GSMDelay = 0;
+    QByteArray mC_CurInitStr;
+    int mi_CurDelay = 0;
+    int mb_CustomModemStr = 0;
+    int mb_CustomGSMStr = 0;
+    int mi_ModemModel = 0;
+    int mi_GSMModel = 0;
+    int mi_DataBits = 1;
+    int mi_StopBits = 0;
+    int mi_Parity = 0;
+    int mi_ModemBaud = 0;
+    int mi_OtherBaud = 5;
+    quint8 mb_RemoteAccess = 0;
+    int mb_RemoteAccessInt = 0;
+    QByteArray mC_PinCode;
+    std::array<quint8, 6> mC_PinCodeBCD{};
+    int mb_PinInQuotes = 0;
+    int mb_PinInQuotes2 = 0;
+    int mb_UseDCF77 = 0;
+    int mi_AntennaInput = 0;
+    double md_RadioClockOffset = 0.0;
+    int mi_TempScale = 0;
+    int mi_SMSTimeZone = 0;
+    quint16 mui_SMSPassword = 0xFFFF;
+    int mi_RingNumber = 3;
+    int mi_MenuKeys = 1;
+    int mi_DisplayLanguage = 0;
+    int mb_DispManagerApplied = 0;
+
+    // ---- display
+    unsigned mdw_WireOnColor = 255;
+    unsigned mdw_WireOffColor = 0xFF0000;
+    unsigned mdw_WireEditColor = 0;
+    int mb_BoolOperator = 1;
+
+private:
+    void mf_RegisterBlock(CZNTBlockItem* block);
+    int mfi_GetMissingKey(int start) const;
+    void mf_RenumberId(int gap);
+    void mf_SerializeDispManager(kal::platform::Archive& ar);
+    void mf_ReadDispManagerItems(kal::platform::Archive& ar);
+    void mf_WriteItemMap(kal::platform::Archive& ar, int wndId);
+    void mf_SerializeMainSheet(kal::platform::Archive& ar);
+
+    ZNTDispManagerTable mC_DispManager;
+    std::array<unsigned, 3> mC_ReadColors{};
+};
+
+CFBDDoc* mfpC_FbdDocOf(CZNTDoc* doc);

@@ -1,0 +1,326 @@
+#include "model/hmidoc.h"
+
+#include "app/zntapp.h"
+#include "model/blockitem.h"
+#include "model/comment.h"
+#include "model/fbddoc.h"
+#include "model/hmibaserect.h"
+#include "model/messages.h"
+#include "model/sheetstorage.h"
+#include "platform/strings.h"
+
+#include <QBuffer>
+
+using kal::model::ShowError;
+using kal::platform::Archive;
+using kal::platform::ArchiveError;
+
+KAL_IMPLEMENT_SERIAL(CHMIDoc, CZNTDoc, 0)
+KAL_IMPLEMENT_SERIAL(CZNTHmiBaseRect, CZNTRect, 0)
+
+namespace {
+
+// Highest key of a map, -1 when it is empty.
+template <class Map>
+int highestKey(const Map& map)
+{
+    int highest = -1;
+    for (const auto& e : map)
+        highest = std::max(highest, int(e.key));
+    return highest;
+}
+
+// Gives every object of a map this document and rebuilds it from its
+// entries under the same keys (so it iterates as a fresh map).
+template <class Map>
+void rebuild(Map& map)
+{
+    Map copy;
+    for (const auto& e : map)
+        copy.SetAt(e.key, e.value);
+    map.RemoveAll();
+    for (const auto& e : copy)
+        map.SetAt(e.key, e.value);
+}
+
+} // namespace
+
+CHMIDoc::CHMIDoc() = default;
+
+CHMIDoc::~CHMIDoc()
+{
+    delete mp_BaseRect;
+    mp_BaseRect = nullptr;
+    mC_SignalItems.deleteAll();
+    mC_Comments.deleteAll();
+    mC_Shapes.deleteAll();
+    mC_OleItems.deleteAll();
+}
+
+bool CHMIDoc::OnNewDocument()
+{
+    SetTitle(kal::platform::LoadString(13133));
+    delete mp_BaseRect;
+    mp_BaseRect = new CZNTHmiBaseRect(DocRect(1, 1, 463, 309), this);
+    mp_BaseRect->mf_SetWndId(-1);
+    SetModifiedFlag(false);
+    return true;
+}
+
+CFBDDoc* CHMIDoc::mfpC_GetFbd() const { return dynamic_cast<CFBDDoc*>(mfpC_GetPartnerDoc()); }
+
+// ---------------------------------------------------------------- maps
+
+bool CHMIDoc::mf_AddBlockItem(int id, CZNTBlockItem* item)
+{
+    mC_SignalItems.SetAt(quint16(id), item);
+    return true;
+}
+
+void CHMIDoc::mf_RemoveBlockItem(int id) { mC_SignalItems.RemoveKey(quint16(id)); }
+
+CZNTBlockItem* CHMIDoc::mfpC_GetBlockItem(int id) const
+{
+    return id < 0 || id > 0xFFFF ? nullptr : mC_SignalItems.Lookup(quint16(id));
+}
+
+CZNTBlockItem* CHMIDoc::mfpC_GetBlockItem(unsigned letter, unsigned number) const
+{
+    for (const auto& e : mC_SignalItems)
+        if (e.value && e.value->mfui_GetDeviceLetter() == letter && e.value->mfui_GetDeviceNo() == number)
+            return e.value;
+    return nullptr;
+}
+
+unsigned CHMIDoc::mfui_GetBaseColor() const { return mp_BaseRect ? mp_BaseRect->mfui_GetFillColor() : 0xFFFF80; }
+
+void CHMIDoc::mf_AddShape(int id, CZNTDrawObj* shape) { mC_Shapes.SetAt(quint16(id), shape); }
+void CHMIDoc::mf_RemoveShape(int id) { mC_Shapes.RemoveKey(quint16(id)); }
+CZNTDrawObj* CHMIDoc::mfpC_GetShape(int id) const { return id < 0 || id > 0xFFFF ? nullptr : mC_Shapes.Lookup(quint16(id)); }
+void CHMIDoc::mf_AddOleObj(int id, kal::platform::Object* item) { mC_OleItems.SetAt(quint16(id), item); }
+void CHMIDoc::mf_RemoveOleObj(int id) { mC_OleItems.RemoveKey(quint16(id)); }
+kal::platform::Object* CHMIDoc::mfpC_GetOleObj(int id) const
+{
+    return id < 0 || id > 0xFFFF ? nullptr : mC_OleItems.Lookup(quint16(id));
+}
+void CHMIDoc::mf_AddComment(int id, CZNTComment* comment) { mC_Comments.SetAt(quint16(id), comment); }
+void CHMIDoc::mf_RemoveComment(int id) { mC_Comments.RemoveKey(quint16(id)); }
+CZNTComment* CHMIDoc::mfpC_GetComment(int id) const
+{
+    return id < 0 || id > 0xFFFF ? nullptr : mC_Comments.Lookup(quint16(id));
+}
+
+void CHMIDoc::mf_EnlargeBaseRect(int x, int y)
+{
+    if (!mp_BaseRect)
+        return;
+    DocRect r = mp_BaseRect->mfC_GetRect();
+    if (y > r.bottom)
+        r.bottom = y + 30;
+    if (x > r.right)
+        r.right = x + 30;
+    mp_BaseRect->mf_SetRect(r);
+}
+
+// ---------------------------------------------------------------- program file
+
+void CHMIDoc::Serialize(Archive& ar)
+{
+    if (ar.IsStoring()) {
+        if (mb_BlockMapMode)
+            mf_WriteBlockMap(ar);
+        else
+            mf_Store(ar);
+    } else {
+        mf_Load(ar);
+    }
+}
+
+void CHMIDoc::mf_WriteBlockMap(Archive& ar)
+{
+    CFBDDoc* fbd = mfpC_GetFbd();
+    if (!fbd)
+        throw ArchiveError(ArchiveError::Generic);
+    ar << qint32(theApp().mi_FileVersion.load()) << quint32(fbd->mui_TargetPLC);
+    fbd->m_BlockItems.Serialize(ar);
+    ar << qint32(fbd->mi_ModemModel) << qint32(fbd->mi_GSMModel);
+}
+
+void CHMIDoc::mf_Store(Archive& ar)
+{
+    CZNTApp& app = theApp();
+    app.mi_AppVersion = kCurrentVersion;
+    CFBDDoc* fbd = mfpC_GetFbd();
+    if (!fbd)
+        throw ArchiveError(ArchiveError::Generic);
+    ar.setDocument(this);
+    int version = kCurrentVersion;
+    if (fbd->mi_SaveFormat == 1)
+        version = kCurrentVersion;
+    else if (fbd->mi_SaveFormat == 2 || mb_LoadedV101)
+        version = 101;
+    else if (fbd->mi_SaveFormat == 3 || mb_LoadedV200)
+        version = 200;
+    app.mi_FileVersion = version;
+    ar.setVersion(version);
+    ar << qint32(version);
+    // The older formats know only the first series.
+    auto toFirstSeries = [&]() {
+        if (app.mi_TargetPLCType.load() > 2) {
+            app.mi_TargetPLCType = 0;
+            fbd->mf_SetTargetPLC(0);
+        }
+        app.mi_ControllerSeries = 0;
+    };
+    if (version == kCurrentVersion) {
+        ar << qint32(app.mi_AppVersion.load());
+        CZNTDoc::Serialize(ar);
+    } else if (version == 101) {
+        toFirstSeries();
+        fbd->Serialize101(ar);
+        fbd->mf_SetTargetPLC(unsigned(app.mi_TargetPLCType.load()));
+        app.mi_ControllerSeries = 0;
+    } else {
+        app.mi_AppVersion = 200;
+        ar << qint32(200);
+        toFirstSeries();
+        CZNTDoc::Serialize(ar);
+        fbd->mf_SetTargetPLC(unsigned(app.mi_TargetPLCType.load()));
+    }
+    if (!mp_BaseRect)
+        OnNewDocument();
+    ar.WriteObject(mp_BaseRect);
+    mC_Shapes.Serialize(ar);
+    mC_SignalItems.Serialize(ar);
+    if (version >= 200)
+        mC_Comments.Serialize(ar);
+    mC_OleItems.Serialize(ar);
+    ar << qint32(mR_FrameRect.left) << qint32(mR_FrameRect.top) << qint32(mR_FrameRect.right)
+       << qint32(mR_FrameRect.bottom) << qint32(mi_ScrollX) << qint32(mi_ScrollY);
+    if (version >= 200)
+        ar << qint32(mi_FrameState);
+    ar << qint32(mi_ZoomIndex);
+    SetModifiedFlag(false);
+    if (version < 200) {
+        fbd->mf_SerailizeRTCVariable(ar);
+        for (const auto& e : mC_SignalItems)
+            if (e.value && e.value->IsA() == 311)
+                ar << qint32(0);
+        return;
+    }
+    fbd->Serialize(ar);
+    mf_SerializeImageLibrary(ar);
+}
+
+void CHMIDoc::mf_SerializeImageLibrary(Archive& ar)
+{
+    if (ms_ImageLibrarySerializer) {
+        ms_ImageLibrarySerializer(ar, this);
+        return;
+    }
+    if (ar.IsStoring()) {
+        ar << qint32(0);
+        return;
+    }
+    qint32 groups = 0;
+    ar >> groups;
+    // Groups need the schematic view's library to be read.
+    if (groups != 0)
+        throw ArchiveError(ArchiveError::BadIndex);
+}
+
+void CHMIDoc::mf_Load(Archive& ar)
+{
+    CZNTApp& app = theApp();
+    app.mi_AppVersion = kCurrentVersion;
+    CFBDDoc* fbd = mfpC_GetFbd();
+    if (!fbd)
+        throw ArchiveError(ArchiveError::Generic);
+    fbd->mf_SetPartnerDoc(this);
+    ar.setDocument(this);
+    qint32 version = 0;
+    ar >> version;
+    app.mi_FileVersion = version;
+    ar.setVersion(version);
+    if (version < 3)
+        throw ArchiveError(ArchiveError::BadIndex);
+    if (version >= 300) {
+        if (version > app.mi_AppVersion.load()) {
+            kal::platform::ShowMessage(13096, kal::platform::MessageIcon::Error);
+            mb_OpenRefused = 1;
+            return;
+        }
+        qint32 writer = 0;
+        ar >> writer;
+        app.mi_AppVersion = writer;
+        CZNTDoc::Serialize(ar);
+    } else if (version >= 200) {
+        mb_LoadedV200 = 1;
+        qint32 writer = 0;
+        ar >> writer;
+        app.mi_AppVersion = writer;
+        CZNTDoc::Serialize(ar);
+    } else {
+        mb_LoadedV101 = 1;
+        app.mi_AppVersion = 101;
+        fbd->Serialize101(ar);
+    }
+    fbd->mf_SetPartnerDoc(this);
+    mf_SetPartnerDoc(fbd);
+    ar.setDocument(this);
+    delete mp_BaseRect;
+    mp_BaseRect = nullptr;
+    CZNTHmiBaseRect* base = ar.ReadObjectAs<CZNTHmiBaseRect>();
+    if (base && !CZNTReadClaims::mfb_Claim(base))
+        throw ArchiveError(ArchiveError::BadIndex);
+    mp_BaseRect = base;
+    if (!mp_BaseRect)
+        throw ArchiveError(ArchiveError::BadIndex);
+    mp_BaseRect->mf_SetDocument(this);
+    mf_ReadOwnedMap(ar, mC_Shapes);
+    mf_ReadOwnedMap(ar, mC_SignalItems);
+    if (version >= 200) {
+        mf_ReadOwnedMap(ar, mC_Comments);
+        rebuild(mC_Comments);
+    }
+    const int highestComment = highestKey(mC_Comments);
+    if (highestComment >= 0)
+        mi_NextCommentId = highestComment + 1;
+    else
+        ++mi_NextCommentId;
+    mf_ReadOwnedMap(ar, mC_OleItems);
+    mf_UpdateIdsAfterLoad();
+    const int highestShape = highestKey(mC_Shapes);
+    if (highestShape + 1 > mi_NextShapeId)
+        mi_NextShapeId = highestShape + 1;
+    rebuild(mC_Shapes);
+    rebuild(mC_OleItems);
+    rebuild(mC_SignalItems);
+    qint32 l = 0, t = 0, r = 0, b = 0, sx = 0, sy = 0, state = 2, zoom = 2;
+    ar >> l >> t >> r >> b >> sx >> sy;
+    if (version >= 200)
+        ar >> state;
+    ar >> zoom;
+    mR_FrameRect = DocRect(l, t, r, b);
+    mi_ScrollX = sx;
+    mi_ScrollY = sy;
+    mi_FrameState = state;
+    mi_ZoomIndex = zoom;
+    if (version < 200) {
+        fbd->mf_SerailizeRTCVariable(ar);
+        try {
+            for (const auto& e : mC_SignalItems) {
+                qint32 value = 0;
+                if (e.value && e.value->IsA() == 311)
+                    ar >> value;
+            }
+        } catch (const ArchiveError& error) {
+            // Files that end before the clock values keep the switches as they are.
+            if (error.cause() != ArchiveError::EndOfFile)
+                throw;
+        }
+        return;
+    }
+    fbd->Serialize(ar);
+    mf_SerializeImageLibrary(ar);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The schematic document: the picture of the controller with signal icons,
+// shapes, embedded objects, comments and the LCD panel. It is also the
+// document a program file belongs to: its record is the top level of the
+// file, which nests the FBD document's part.
+#include "model/doc.h"
+#include "platform/compoundfile.h"
+
+#include <functional>
+
+class CFBDDoc;
+class CZNTComment;
+class CZNTDrawObj;
+class CZNTHmiBaseRect;
+
+class CHMIDoc : public CZNTDoc {
+    KAL_DECLARE_SERIAL(CHMIDoc)
+public:
+    static constexpr int kCurrentVersion = 350;
+
+    CHMIDoc();
+    ~CHMIDoc() override;
+
+    unsigned IsA() const override { return 102; }
+    // A new program's schematic: title and base rectangle.
+    bool OnNewDocument();
+    // The program file's top level (or, in block-map mode, the relocation block map).
+    void Serialize(kal::platform::Archive& ar) override;
+
+    // ---- item maps
+    bool mf_AddBlockItem(int id, CZNTBlockItem* item) override;
+    void mf_RemoveBlockItem(int id) override;
+    CZNTBlockItem* mfpC_GetBlockItem(int id) const override;
+    CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number) const override;
+    CZNTBlockMap* mf_GetBlockItemsMap() const override { return const_cast<CZNTBlockMap*>(&mC_SignalItems); }
+    unsigned mfui_GetBaseColor() const override;
+    void mf_AddShape(int id, CZNTDrawObj* shape);
+    void mf_RemoveShape(int id);
+    CZNTDrawObj* mfpC_GetShape(int id) const;
+    void mf_AddOleObj(int id, kal::platform::Object* item);
+    void mf_RemoveOleObj(int id);
+    kal::platform::Object* mfpC_GetOleObj(int id) const;
+    void mf_AddComment(int id, CZNTComment* comment);
+    void mf_RemoveComment(int id);
+    CZNTComment* mfpC_GetComment(int id) const;
+    int mfi_CreateShapeId() { return mi_NextShapeId++; }
+    int mfi_CreateCommentId() { return mi_NextCommentId++; }
+    CZNTHmiBaseRect* mfpC_GetBaseRect() const { return mp_BaseRect; }
+    void mf_EnlargeBaseRect(int x, int y);
+
+    // ---- old-format flags for the save-path question
+    bool mfb_GetLoadedV101() const { return mb_LoadedV101 != 0; }
+    bool mfb_GetLoadedV200() const { return mb_LoadedV200 != 0; }
+    void mf_SetLoadedV101(bool on) { mb_LoadedV101 = on ? 1 : 0; }
+    void mf_SetLoadedV200(bool on) { mb_LoadedV200 = on ? 1 : 0; }
+    void mf_SetOpenedFlag() { mb_OpenedFromFile = 1; }
+
+    // ---- saving and opening through the compound file
+    // Saves the program to `path`; FALSE (after the message) when the path
+    // does not name a program file or the file cannot be written.
+    bool OnSaveDocument(const QString& path);
+    // The relocation copy: the whole program into a new file, the document's
+    // own file and path left alone.
+    bool mf_SaveCopyAsFile(const QString& path);
+    // The relocation block map into a file of its own.
+    bool mf_SaveBlockMap(const QString& path);
+    // The storage the program was opened from (other streams are kept).
+    kal::platform::CompoundFile& mf_GetStorage() { return mC_Storage; }
+
+    CFBDDoc* mfpC_GetFbd() const;
+
+    // The image library of the schematic view stores itself after the FBD
+    // part; without a schematic view an empty library is written.
+    static inline std::function<void(kal::platform::Archive&, CHMIDoc*)> ms_ImageLibrarySerializer;
+
+    // ---- members
+    int mb_OpenRefused = 0;
+    CZNTBlockMap mC_SignalItems;
+    kal::platform::WordObjectMap<CZNTDrawObj> mC_Shapes;
+    kal::platform::WordObjectMap<kal::platform::Object> mC_OleItems;
+    kal::platform::WordObjectMap<CZNTComment> mC_Comments;
+    int mi_NextCommentId = 0;
+    int mi_NextShapeId = 0;
+    CZNTHmiBaseRect* mp_BaseRect = nullptr;
+    int mb_LCDAskDone = 0;
+    int mb_InsertLCDImage = 1;
+    int mb_SavedToRemovable = 0;
+    int mb_OpenedFromFile = 0;
+    int mb_LoadedV101 = 0;
+    int mb_LoadedV200 = 0;
+    int mb_BlockMapMode = 0;
+    // Set while a relocation copy is written (user functions then leave their sheets out).
+    int mb_RelocationCopy = 0;
+    DocRect mR_FrameRect{0, 0, 0, 0};
+    int mi_ScrollX = 0;
+    int mi_ScrollY = 0;
+    int mi_FrameState = 2;
+
+private:
+    void mf_Store(kal::platform::Archive& ar);
+    void mf_Load(kal::platform::Archive& ar);
+    void mf_WriteBlockMap(kal::platform::Archive& ar);
+    void mf_SerializeImageLibrary(kal::platform::Archive& ar);
+
+    kal::platform::CompoundFile mC_Storage;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Opening and writing whole program files (".kal"): a compound file whose
+// stream "Contents" holds the schematic document's record, which nests the
+// FBD document's.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class CFBDDoc;
+class CHMIDoc;
+
+// The two documents of a program, linked both ways.
+struct CZNTProgram {
+    std::unique_ptr<CHMIDoc> mp_Hmi;
+    std::unique_ptr<CFBDDoc> mp_Fbd;
+
+    CZNTProgram();
+    CZNTProgram(CZNTProgram&&) noexcept;
+    CZNTProgram& operator=(CZNTProgram&&) noexcept;
+    ~CZNTProgram();
+    explicit operator bool() const { return mp_Hmi && mp_Fbd; }
+};
+
+class CZNTProgramFile {
+public:
+    // File New: the schematic document first, then the FBD document with its
+    // main sheet laid out for the application's controller type.
+    static CZNTProgram mfC_NewProgram();
+
+    // Reads a program file. On any failure the reason is shown, nothing is
+    // returned and the program-wide state (shared program data, id counters,
+    // controller type and versions) is as it was before.
+    static CZNTProgram mfC_Open(const QString& path);
+    // The same from the bytes of a "Contents" stream.
+    static CZNTProgram mfC_OpenContents(const QByteArray& contents);
+
+    // The "Contents" stream of a program as it would be saved now.
+    static QByteArray mfC_WriteContents(CHMIDoc& hmi);
+    // Reads a "Contents" stream into a new program; throws the archive error.
+    static void mf_ReadContents(const QByteArray& contents, CHMIDoc& hmi);
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The stored form of a sheet inside a program file: its slot totals, frame
+// placement and show state, frame and title block, slots, the items, comments
+// and wires drawn on it, and its name.
+#include "platform/archive.h"
+#include "platform/objectmap.h"
+
+class CFBDWnd;
+
+class CZNTSheetStorage {
+public:
+    // Writes or reads `sheet` (whose document is the archive's FBD document).
+    // Reading enters the items and wires under their stored ids.
+    static void mf_Serialize(CFBDWnd& sheet, kal::platform::Archive& ar);
+};
+
+// Copies the entries of a map that pass `wanted` into a new map that iterates
+// in the same order as the source (the order files keep).
+template <class Map, class Pred>
+Map mfC_OrderedCopy(const Map& source, Pred wanted)
+{
+    Map copy;
+    for (const auto& e : source)
+        if (wanted(e.value))
+            copy.SetAt(e.key, e.value);
+    if (copy.GetCount() > 1) {
+        Map refilled;
+        for (const auto& e : copy)
+            refilled.SetAt(e.key, e.value);
+        return refilled;
+    }
+    return copy;
+}
+
+// Objects read from one program file, each handed to exactly one owner: a
+// damaged file that names an object twice (a back-reference where a new
+// object belongs) is refused instead of having the object freed twice.
+class CZNTReadClaims {
+public:
+    static void mf_Begin();
+    // FALSE when the object was handed out already during this read.
+    static bool mfb_Claim(const void* object);
+    // An object freed during the read gives its address back.
+    static void mf_Release(const void* object);
+};
+
+// Reads a word-keyed map whose objects the caller owns. An object met twice
+// or a key met twice is the bad-index error; the objects taken so far stay
+// in the map for their owner to free.
+template <class T>
+void mf_ReadOwnedMap(kal::platform::Archive& ar, kal::platform::WordObjectMap<T>& map)
+{
+    const quint32 count = ar.ReadCount(4);
+    for (quint32 i = 0; i < count; ++i) {
+        quint16 key;
+        ar >> key;
+        T* object = ar.template ReadObjectAs<T>();
+        if (!object)
+            continue;
+        if (!CZNTReadClaims::mfb_Claim(object))
+            throw kal::platform::ArchiveError(kal::platform::ArchiveError::BadIndex);
+        if (map.Contains(key)) {
+            delete object;
+            throw kal::platform::ArchiveError(kal::platform::ArchiveError::BadIndex);
+        }
+        map.SetAt(key, object);
+    }
+}

@@ -1,0 +1,280 @@
+// The FBD document: wire ids, block lookups by device, vacant signals, the
+// link-device table and program settings.
+#include "fakes.h"
+
+#include "app/zntapp.h"
+#include "model/connect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/iorect.h"
+#include "model/programfile.h"
+#include "model/register.h"
+#include "model/virtualdevice.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A block answering a chosen type code, for the link-device rules.
+class CodedBlock : public CZNTBlockItem {
+public:
+    CodedBlock(unsigned code, int id, CZNTDoc* doc) : CZNTBlockItem(QPoint(100, 100), 30, 30, doc), code(code)
+    {
+        mf_SetId(id);
+        mf_SetDeviceInfo('B', unsigned(id));
+    }
+    unsigned IsA() const override { return code; }
+    unsigned code;
+};
+
+CZNTConnect* bareWire(CFBDDoc& doc, int id)
+{
+    auto* wire = new CZNTConnect(DocRect(), &doc);
+    wire->mf_SetId(id);
+    doc.mf_AddConnectObj(id, wire);
+    return wire;
+}
+
+class FbdDoc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterModelClasses();
+        theApp().mi_TargetPLCType = 3;
+        theApp().mi_ControllerSeries = 1;
+    }
+    FakeMessages messages;
+};
+
+} // namespace
+
+TEST_F(FbdDoc, WireIdsRunOutAt999AndThenReuseGaps)
+{
+    CFBDDoc doc;
+    for (int i = 0; i <= CFBDDoc::kLastWireId; ++i)
+        bareWire(doc, doc.mfi_CreateConnectObjsId());
+    EXPECT_EQ(doc.m_ConnectItems.GetCount(), 999);
+    EXPECT_EQ(doc.mfi_CreateConnectObjsId(), -1);
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13079});
+    EXPECT_EQ(messages.lastArgs, QStringList{QStringLiteral("999")});
+
+    delete doc.mfpC_GetConnectObj(5);
+    doc.mf_RemoveConnectObj(5);
+    EXPECT_EQ(doc.mfi_CreateConnectObjsId(), 5);
+    // Searching for gaps, a refused wire gives nothing back.
+    doc.mf_DecreamentConnectObjsId();
+    EXPECT_EQ(doc.mfi_GetNextConnectId(), 999);
+}
+
+TEST_F(FbdDoc, RenumberingClosesGaps)
+{
+    CFBDDoc doc;
+    for (int id : {0, 2, 5})
+        bareWire(doc, id);
+    doc.mi_NextConnectId = 6;
+    doc.mfpC_GetConnectObj(5)->mf_SetParentWireId(2);
+    doc.mfpC_GetConnectObj(2)->mf_AddSubWire(5);
+    doc.mf_RenumberConnectObjs();
+    EXPECT_EQ(doc.m_ConnectItems.keys().size(), 3u);
+    for (int id : {0, 1, 2}) {
+        ASSERT_TRUE(doc.mfpC_GetConnectObj(id));
+        EXPECT_EQ(doc.mfpC_GetConnectObj(id)->mfi_GetId(), id);
+    }
+    EXPECT_EQ(doc.mfi_GetNextConnectId(), 3);
+    EXPECT_EQ(doc.mfpC_GetConnectObj(2)->mfi_GetParentWireId(), 1);
+    EXPECT_EQ(doc.mb_ChangingIds, 0);
+}
+
+TEST_F(FbdDoc, NextWireIdAfterLoadingIsAboveTheHighest)
+{
+    CFBDDoc doc;
+    for (int id : {3, 40, 17})
+        bareWire(doc, id);
+    doc.mf_CalcConObjsIdAfterSerialize();
+    EXPECT_EQ(doc.mfi_CreateConnectObjsId(), 41);
+}
+
+TEST_F(FbdDoc, DeviceLookupFollowsTheCurrentSheet)
+{
+    CFBDDoc doc;
+    auto* main = new CZNTSig(QPoint(0, 0), "VACANT WHITE", 'I', 3, 0, 0, &doc);
+    main->mf_SetId(10003);
+    doc.mf_AddBlockItem(10003, main);
+    auto* sub = new CZNTSig(QPoint(0, 0), "SUBFBD IO PIN", 'I', 3, 0, 0, &doc);
+    sub->mf_SetId(40033);
+    sub->mf_SetWndId(2);
+    doc.mf_AddBlockItem(40033, sub);
+    auto* block = new CodedBlock(304, 7, &doc);
+    doc.mf_AddBlockItem(7, block);
+
+    EXPECT_EQ(doc.mfpC_GetBlockItem('I', 3), main);
+    doc.mf_SetWndId(2);
+    EXPECT_EQ(doc.mfpC_GetBlockItem('I', 3), sub);
+    EXPECT_EQ(doc.mfpC_GetBlockItem('B', 7), block);
+    EXPECT_EQ(doc.mfpC_GetBlockItem('B', 8), nullptr);
+    EXPECT_EQ(doc.mfpC_GetBlockItem(70000), nullptr);
+}
+
+TEST_F(FbdDoc, VacantSignalsOfMainSheetAndSubSheetSlots)
+{
+    CFBDDoc doc;
+    doc.mb_RegisterDevices = 1;
+    doc.m_UFInputKinds = {1, 0};
+    doc.m_UFOutputKinds = {0};
+    struct Case {
+        unsigned letter;
+        unsigned number;
+        int wnd;
+        QByteArray icon;
+        unsigned sigLetter;
+        int output;
+        int word;
+    };
+    const Case cases[] = {
+        {'I', 1, 0, "VACANT WHITE", 'I', 0, 0},
+        {'J', 2, 0, "VACANT WHITE", 'J', 0, 0},
+        {'P', 1, 0, "VACANT WHITE", 'P', 1, 0},
+        {'O', 4, 0, "VACANT WHITE", 'O', 1, 0},
+        {'I', 1, 1, "SUBFBD IO PIN", 'I', 0, 0},
+        {'I', 2, 1, "SUBFBD WORD IO PIN", 'I', 0, 1},
+        {'O', 1, 1, "SUBFBD WORD IO PIN", 'O', 1, 1},
+    };
+    int id = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icon.constData());
+        auto* slot = new CZNTFbdIoRect(c.letter, c.number, DocRect(10, 50, 34, 74), &doc);
+        slot->mf_SetWndId(c.wnd);
+        slot->mf_SetId(++id);
+        CZNTSig* sig = doc.mfpC_CreateVacantSignal(slot);
+        EXPECT_EQ(sig->mfC_GetIconName(), c.icon);
+        EXPECT_EQ(sig->mfui_GetDeviceLetter(), c.sigLetter);
+        EXPECT_EQ(sig->mfi_GetKind(), c.output);
+        EXPECT_EQ(sig->mfb_GetDeviceType(), c.word);
+        EXPECT_EQ(sig->mfi_GetId(), id);
+        EXPECT_EQ(sig->mfi_GetWndId(), c.wnd);
+        EXPECT_EQ(doc.mfpC_GetBlockItem(id), sig);
+        delete slot;
+    }
+    // Vacant signals never enter the link-device table.
+    CZNTVirtualDevice* table = doc.mfpC_GetVirtualDevice();
+    EXPECT_TRUE(table->mf_GetCandidateBits().IsEmpty());
+}
+
+TEST_F(FbdDoc, BlocksRegisterInTheLinkDeviceTableByTheirKind)
+{
+    CFBDDoc doc;
+    doc.mb_RegisterDevices = 1;
+    auto* timer = new CodedBlock(304, 1, &doc);
+    timer->mfC_GetParamInfo().append(_paramInfo{1, "T", 1, 12});
+    auto* gain = new CodedBlock(312, 2, &doc);
+    auto* andGate = new CodedBlock(316, 3, &doc);
+    andGate->mf_SetBitLinkBound(1);
+    andGate->mf_SetBitLinkSlot(99);
+    auto* display = new CodedBlock(315, 4, &doc);
+    for (CZNTBlockItem* b : {static_cast<CZNTBlockItem*>(timer), static_cast<CZNTBlockItem*>(gain),
+                             static_cast<CZNTBlockItem*>(andGate), static_cast<CZNTBlockItem*>(display)})
+        doc.mf_AddBlockItem(b->mfi_GetId(), b);
+    CZNTVirtualDevice* table = doc.mfpC_GetVirtualDevice();
+    EXPECT_EQ(table->mf_GetCandidateBits().keys(), (std::vector<quint16>{1}));
+    EXPECT_EQ(table->mf_GetBoundBits().keys(), (std::vector<quint16>{3}));
+    EXPECT_EQ(table->mf_GetCandidateWords().keys(), (std::vector<quint16>{2, 1}));
+    EXPECT_EQ(table->mf_GetBoundWords().keys(), (std::vector<quint16>{1}));
+
+    // Print lists: point 99 exists with setting 2, not with setting 1.
+    table->mf_SetDevice(2);
+    table->mf_SortBitDevices();
+    table->mf_SortWordDevices();
+    ASSERT_EQ(table->mfC_GetBitPrintList().size(), 1);
+    EXPECT_EQ(table->mfC_GetBitPrintList().front().second, 99);
+    ASSERT_EQ(table->mfC_GetWordPrintList().size(), 1);
+    EXPECT_EQ(table->mfC_GetWordPrintList().front().second, 12);
+    EXPECT_EQ(table->mfi_GetLinkProgMemory(), 600);
+    table->mf_SetDevice(1);
+    table->mf_SortBitDevices();
+    EXPECT_TRUE(table->mfC_GetBitPrintList().isEmpty());
+    table->mf_SetDevice(0);
+    table->mf_SortWordDevices();
+    EXPECT_TRUE(table->mfC_GetWordPrintList().isEmpty());
+    EXPECT_EQ(table->mfi_GetLinkProgMemory(), 0);
+
+    // Removal takes the block out of every map, unless removing in bulk.
+    doc.mf_RemoveBlockItem(1);
+    EXPECT_FALSE(table->mf_GetCandidateWords().Contains(1));
+    EXPECT_FALSE(table->mf_GetBoundWords().Contains(1));
+    doc.mb_BulkRemove = 1;
+    doc.mf_RemoveBlockItem(3);
+    EXPECT_TRUE(table->mf_GetBoundBits().Contains(3));
+    doc.mb_BulkRemove = 0;
+    delete timer;
+    delete andGate;
+}
+
+TEST_F(FbdDoc, TwoBlocksOnOneLinkPointListOnlyTheFirst)
+{
+    CFBDDoc doc;
+    doc.mb_RegisterDevices = 1;
+    CZNTVirtualDevice* table = doc.mfpC_GetVirtualDevice();
+    for (int id : {1, 2}) {
+        auto* block = new CodedBlock(316, id, &doc);
+        block->mf_SetBitLinkBound(1);
+        block->mf_SetBitLinkSlot(4);
+        doc.mf_AddBlockItem(id, block);
+    }
+    table->mf_SetDevice(1);
+    table->mf_SortBitDevices();
+    ASSERT_EQ(table->mfC_GetBitPrintList().size(), 1);
+    EXPECT_EQ(table->mfC_GetBitPrintList().front().first, table->mf_GetBoundBits().begin()->value);
+}
+
+TEST_F(FbdDoc, TheLinkTableRecordRefersBackToBlocks)
+{
+    CFBDDoc doc;
+    doc.mb_RegisterDevices = 1;
+    auto* block = new CodedBlock(316, 9, &doc);
+    doc.mf_AddBlockItem(9, block);
+    doc.mfpC_GetVirtualDevice()->mf_SetDevice(2);
+    doc.mfpC_GetVirtualDevice()->mf_SetStationNo(5);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.WriteObject(block);
+        doc.mfpC_GetVirtualDevice()->Serialize(ar);
+    }
+    const int tableAt = bytes.size() - (8 + 2 + 2 + 2 + 2 + 2 + 2);
+    // Setting, station, then four maps: one back-reference (key 9, object 2).
+    EXPECT_EQ(bytes.mid(tableAt), QByteArray("\x02\0\0\0\x05\0\0\0" "\x01\0\x09\0\x02\0" "\0\0" "\0\0" "\0\0", 8 + 6 + 6));
+}
+
+TEST_F(FbdDoc, ModemAndGsmSettersKeepTheLastCommand)
+{
+    CFBDDoc doc;
+    doc.mf_SetModemDelay(4);
+    doc.mf_SetGSMDelay(9);
+    EXPECT_EQ(doc.mi_CurDelay, 9);
+    doc.mf_SetGSMInitStr("AT+G");
+    doc.mf_SetModemInitStr("ATZ");
+    EXPECT_EQ(doc.mC_CurInitStr, QByteArray("ATZ"));
+    doc.mf_SetModemDelay(2);
+    EXPECT_EQ(doc.mi_CurDelay, 2);
+}
+
+TEST_F(FbdDoc, SlotCountsOfEveryControllerType)
+{
+    const int expected[10][4] = {{4, 2, 0, 0}, {6, 4, 0, 0}, {12, 8, 0, 0}, {8, 6, 0, 0}, {8, 6, 4, 0},
+                                 {8, 6, 0, 4}, {15, 9, 0, 0}, {15, 9, 4, 0}, {15, 9, 0, 4}, {6, 4, 0, 0}};
+    for (int type = -1; type <= 10; ++type) {
+        int in = 9, out = 9, ei = 9, eo = 9;
+        CFBDDoc::mf_CalculateIO(type, in, out, ei, eo);
+        if (type < 0 || type > 9) {
+            EXPECT_EQ(in + out + ei + eo, 0);
+            continue;
+        }
+        EXPECT_EQ(in, expected[type][0]);
+        EXPECT_EQ(out, expected[type][1]);
+        EXPECT_EQ(ei, expected[type][2]);
+        EXPECT_EQ(eo, expected[type][3]);
+    }
+}

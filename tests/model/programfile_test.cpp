@@ -1,0 +1,433 @@
+// Whole programs: the program file's top level with its versions, saving and
+// opening ".kal" files, and damaged files.
+#include "fakes.h"
+
+#include "app/zntapp.h"
+#include "model/comment.h"
+#include "model/connect.h"
+#include "model/fbdbaserect.h"
+#include "model/fbddoc.h"
+#include "model/fbdtitlerect.h"
+#include "model/fbdwnd.h"
+#include "model/hmibaserect.h"
+#include "model/hmidoc.h"
+#include "model/programfile.h"
+#include "model/register.h"
+#include "model/shape.h"
+#include "model/virtualdevice.h"
+#include "platform/compoundfile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+
+namespace {
+
+void useController(int type)
+{
+    RegisterModelClasses();
+    theApp().mi_TargetPLCType = type;
+    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
+    theApp().mi_FileVersion = 350;
+    theApp().mi_AppVersion = 350;
+    theApp().mb_ImageArchive = 0;
+}
+
+CZNTConnect* addWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin, int parent = -1)
+{
+    auto* wire = new CZNTConnect(DocRect(), &doc);
+    const int id = doc.mfi_CreateConnectObjsId();
+    wire->mf_SetId(id);
+    wire->mf_SetWndId(from->mfi_GetWndId());
+    wire->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
+    wire->mf_SetFromPinId(from->mfi_GetId());
+    wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
+    wire->mf_SetToPinId(to->mfi_GetId());
+    wire->mf_SetParentWireId(parent);
+    doc.mf_AddConnectObj(id, wire);
+    if (parent >= 0)
+        doc.mfpC_GetConnectObj(parent)->mf_AddSubWire(id);
+    else
+        from->mfpC_GetPinObj(fromPin)->mf_SetPinConnect(id);
+    to->mfpC_GetPinObj(toPin)->mf_SetPinConnect(id);
+    return wire;
+}
+
+// A program of controller type `type`: signals in the main sheet's slots, a
+// wire with a branch, a comment, title details and, on the second series,
+// link-device settings.
+CZNTProgram buildProgram(int type)
+{
+    useController(type);
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc& fbd = *program.mp_Fbd;
+    CZNTBlockItem* in1 = fbd.mfpC_GetBlockItem(10001);
+    CZNTBlockItem* out1 = fbd.mfpC_GetBlockItem(11001);
+    CZNTBlockItem* out2 = fbd.mfpC_GetBlockItem(11002);
+    if (!in1 || !out1 || !out2)
+        return program;
+    in1->mf_SetComment("Start");
+    CZNTConnect* trunk = addWire(fbd, in1, 0, out1, 0);
+    addWire(fbd, in1, 0, out2, 0, trunk->mfi_GetId());
+    CFBDWnd* main = fbd.mfpC_GetFBDWindow(0);
+    auto* comment = new CZNTComment(DocRect(100, 100, 200, 140), &fbd);
+    comment->mf_SetId(fbd.mfi_CreateCommentListId());
+    comment->mf_SetText("Pump control");
+    main->mf_AddComment(comment->mfi_GetId(), comment);
+    CZNTTitleInfo info = main->mfpC_GetTitleRect()->mfC_GetTitleInfo();
+    info.mf_SetProjectName("Station 4");
+    main->mfpC_GetTitleRect()->mf_SetTitleInfo(info);
+    main->mfpC_GetTitleRect()->mf_SetTitleText("Pumps");
+    fbd.mf_SetUserPassword(1234);
+    fbd.mf_SetModemInitStr("ATZ");
+    if (CZNTApp::seriesOfType(type) == 1) {
+        fbd.mfpC_GetVirtualDevice()->mf_SetDevice(2);
+        fbd.mfpC_GetVirtualDevice()->mf_SetStationNo(3);
+        fbd.mi_RingNumber = 7;
+        fbd.mi_DisplayLanguage = 6;
+    }
+    auto* shape = new CZNTRect(DocRect(10, 10, 50, 40), program.mp_Hmi.get());
+    shape->mf_SetId(program.mp_Hmi->mfi_CreateShapeId());
+    shape->mf_SetWndId(-1);
+    program.mp_Hmi->mf_AddShape(shape->mfi_GetId(), shape);
+    return program;
+}
+
+QByteArray contentsOf(CZNTProgram& program) { return CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi); }
+
+// Every object of a program by kind and id, each in its own record, so
+// two programs can be compared object by object whatever their map order.
+std::map<std::string, QByteArray> objectsOf(CZNTProgram& program)
+{
+    std::map<std::string, QByteArray> out;
+    theApp().mi_FileVersion = 350;
+    auto record = [](kal::platform::Object* object) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.WriteObject(object);
+        return bytes;
+    };
+    auto add = [&](const std::string& kind, const auto& map) {
+        for (const auto& e : map)
+            out[kind + std::to_string(e.key)] = record(e.value);
+    };
+    add("block", program.mp_Fbd->m_BlockItems);
+    add("wire", program.mp_Fbd->m_ConnectItems);
+    add("hmi", program.mp_Hmi->mC_SignalItems);
+    add("shape", program.mp_Hmi->mC_Shapes);
+    for (const auto& sheet : program.mp_Fbd->m_FbdWnds) {
+        const std::string id = std::to_string(sheet.key);
+        add("slot" + id + ":", sheet.value->mf_GetIoRectsMap());
+        add("comment" + id + ":", sheet.value->mf_GetCommentMap());
+        out["frame" + id] = record(sheet.value->mfpC_GetBaseRect());
+        out["title" + id] = record(sheet.value->mfpC_GetTitleRect());
+        out["name" + id] = sheet.value->mfC_GetWndName();
+    }
+    out["base"] = record(program.mp_Hmi->mfpC_GetBaseRect());
+    return out;
+}
+
+// The kinds and ids of the objects that differ between two programs.
+std::string differingObjects(CZNTProgram& a, CZNTProgram& b)
+{
+    const auto left = objectsOf(a), right = objectsOf(b);
+    std::string out;
+    for (const auto& [key, bytes] : left) {
+        auto it = right.find(key);
+        if (it == right.end())
+            out += key + " missing; ";
+        else if (it->second != bytes)
+            out += key + " differs; ";
+    }
+    for (const auto& [key, bytes] : right)
+        if (!left.count(key))
+            out += key + " added; ";
+    return out;
+}
+
+class ProgramFile : public ::testing::Test {
+protected:
+    void SetUp() override { useController(3); }
+    FakeMessages messages;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ProgramFile, SavedAndOpenedAgainObjectByObject)
+{
+    for (int type : {0, 3, 7}) {
+        SCOPED_TRACE(type);
+        CZNTProgram program = buildProgram(type);
+        ASSERT_TRUE(program);
+        const QString path = dir.filePath(QStringLiteral("p%1.kal").arg(type));
+        ASSERT_TRUE(program.mp_Hmi->OnSaveDocument(path));
+        const QByteArray saved = contentsOf(program);
+
+        CZNTProgram opened = CZNTProgramFile::mfC_Open(path);
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(messages.shown.empty());
+        CFBDDoc& fbd = *opened.mp_Fbd;
+        EXPECT_EQ(fbd.mfui_GetTargetPLC(), type);
+        EXPECT_EQ(fbd.mfui_GetUserPassword(), 1234u);
+        EXPECT_EQ(fbd.mfC_GetModemInitStr(), QByteArray("ATZ"));
+        EXPECT_EQ(fbd.mfi_GetConnectObjCount(0), 2);
+        EXPECT_EQ(fbd.mfi_GetNextConnectId(), 2);
+        EXPECT_EQ(fbd.mfpC_GetBlockItem(10001)->mfC_GetComment(), QByteArray("Start"));
+        CFBDWnd* main = fbd.mfpC_GetFBDWindow(0);
+        ASSERT_TRUE(main);
+        EXPECT_EQ(main->mfpC_GetTitleRect()->mfC_GetTitleInfo().mfC_GetProjectName(), QByteArray("Station 4"));
+        ASSERT_EQ(main->mf_GetCommentMap().GetCount(), 1);
+        EXPECT_EQ(fbd.mfi_CreateCommentListId(), 1);
+        EXPECT_EQ(fbd.mfpC_GetConnectObj(1)->mfi_GetParentWireId(), 0);
+        EXPECT_EQ(opened.mp_Hmi->mC_Shapes.GetCount(), 1);
+        if (type >= 3) {
+            EXPECT_EQ(fbd.mfpC_GetVirtualDevice()->mui_GetDevice(), 2u);
+            EXPECT_EQ(fbd.mfpC_GetVirtualDevice()->mui_GetStationNo(), 3);
+            EXPECT_EQ(fbd.mi_RingNumber, 7);
+            EXPECT_EQ(fbd.mi_DisplayLanguage, 6);
+        }
+        // Every object comes back as it was; only the order within a map may differ.
+        EXPECT_EQ(differingObjects(opened, program), "");
+        EXPECT_EQ(contentsOf(opened).size(), saved.size());
+    }
+}
+
+TEST_F(ProgramFile, OlderVersionsHoldAFirstSeriesProgram)
+{
+    for (int format : {3, 2}) {
+        SCOPED_TRACE(format);
+        CZNTProgram program = buildProgram(1);
+        ASSERT_TRUE(program);
+        program.mp_Fbd->mi_SaveFormat = format;
+        const QByteArray saved = contentsOf(program);
+        const qint32 version = *reinterpret_cast<const qint32*>(saved.constData());
+        EXPECT_EQ(version, format == 3 ? 200 : 101);
+        CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(saved);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(format == 3, opened.mp_Hmi->mfb_GetLoadedV200());
+        EXPECT_EQ(format == 2, opened.mp_Hmi->mfb_GetLoadedV101());
+        EXPECT_EQ(opened.mp_Fbd->mfui_GetTargetPLC(), 1u);
+        EXPECT_EQ(opened.mp_Fbd->mfi_GetConnectObjCount(0), 2);
+        EXPECT_EQ(opened.mp_Fbd->mfC_GetModemInitStr(), QByteArray("ATZ"));
+        if (format == 3)
+            EXPECT_EQ(differingObjects(opened, program), "");
+        // Read from an old file, a program is written back in that format.
+        const QByteArray again = contentsOf(opened);
+        EXPECT_EQ(*reinterpret_cast<const qint32*>(again.constData()), *reinterpret_cast<const qint32*>(saved.constData()));
+        EXPECT_EQ(again.size(), saved.size());
+    }
+}
+
+TEST_F(ProgramFile, SecondSeriesSavedAsVersion200BecomesTypeZero)
+{
+    CZNTProgram program = buildProgram(5);
+    program.mp_Fbd->mi_SaveFormat = 3;
+    const QByteArray saved = contentsOf(program);
+    const auto* words = reinterpret_cast<const qint32*>(saved.constData());
+    EXPECT_EQ(words[0], 200);
+    EXPECT_EQ(words[1], 200);
+    EXPECT_EQ(program.mp_Fbd->mfui_GetTargetPLC(), 0u);
+    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 0);
+    EXPECT_EQ(theApp().mi_ControllerSeries.load(), 0);
+}
+
+TEST_F(ProgramFile, ContentsOfAMinimalProgramByteForByte)
+{
+    CZNTProgram program = buildProgram(0);
+    const QByteArray contents = contentsOf(program);
+    // Version, writer version, then the shared program data.
+    QByteArray expected;
+    auto dword = [&expected](qint32 v) { expected.append(reinterpret_cast<const char*>(&v), 4); };
+    auto string = [&expected](const QByteArray& s) { expected.append(char(s.size())).append(s); };
+    dword(350);
+    dword(350);
+    string(CZNTDoc::mC_FontName);
+    dword(CZNTDoc::mi_FontSize);
+    dword(CZNTDoc::mi_FontWeight);
+    dword(CZNTDoc::mb_FontItalic);
+    string("MORVIK");
+    dword(CZNTDoc::mi_NextUserFuncId);
+    dword(CZNTDoc::mi_IconSet);
+    expected.append("\0\0\0\0", 4); // no user icons, no palette buttons
+    ASSERT_GE(contents.size(), expected.size());
+    EXPECT_EQ(contents.left(expected.size()), expected);
+    // The schematic's base rectangle is the first object record after the
+    // summer-time rule: a new class record of its own name.
+    const QByteArray baseRect = QByteArray("\xFF\xFF\x00\x00\x0F\x00", 6) + "CZNTHmiBaseRect";
+    EXPECT_GT(contents.indexOf(baseRect, expected.size()), 0);
+
+    // The FBD part opens with the controller type, the time stamp, the
+    // password and the modem fields.
+    QByteArray fbd;
+    auto fdword = [&fbd](qint32 v) { fbd.append(reinterpret_cast<const char*>(&v), 4); };
+    fdword(0);                      // controller type 0
+    fbd.append(QByteArray(6, '\0')); // time stamp
+    fbd.append("\xD2\x04", 2);     // password 1234
+    fdword(0);                      // modem delay
+    fbd.append(char(3)).append("ATZ");
+    fbd.append(char(0));            // GSM command
+    for (qint32 v : {0, 0})         // GSM delay, line
+        fdword(v);
+    fbd.append(char(0));            // remote access
+    fbd.append(char(0));            // PIN
+    for (qint32 v : {0, 0, 0, 1, 0, 0, 5}) // models, parity, data bits, stop bits, bauds
+        fdword(v);
+    fbd.append("\x20\x80", 2);     // format word of the first series
+    fdword(2);                      // zoom index
+    EXPECT_GT(contents.indexOf(fbd), 0);
+}
+
+TEST_F(ProgramFile, VersionGatesAndTheFileTag)
+{
+    CZNTProgram program = buildProgram(0);
+    const QByteArray good = contentsOf(program);
+    auto withVersion = [&good](qint32 v) {
+        QByteArray bytes = good;
+        std::memcpy(bytes.data(), &v, 4);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        unsigned message;
+    };
+    QByteArray badTag = good;
+    badTag.replace(QByteArray("MORVIK"), QByteArray("MORVIQ"));
+    const std::vector<Case> cases = {
+        {"version 2", withVersion(2), 61728},
+        {"version 0", withVersion(0), 61728},
+        {"version 351", withVersion(351), 13096},
+        {"wrong file tag", badTag, 61728},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        EXPECT_FALSE(CZNTProgramFile::mfC_OpenContents(c.bytes));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown.front(), c.message);
+    }
+}
+
+TEST_F(ProgramFile, Version250IsReadAsTwoHundredAndWrittenBackAs200)
+{
+    CZNTProgram program = buildProgram(2);
+    program.mp_Fbd->mi_SaveFormat = 3;
+    QByteArray bytes = contentsOf(program);
+    const qint32 v250 = 250;
+    std::memcpy(bytes.data(), &v250, 4);
+    CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(bytes);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened.mp_Hmi->mfb_GetLoadedV200());
+    const QByteArray again = contentsOf(opened);
+    EXPECT_EQ(*reinterpret_cast<const qint32*>(again.constData()), 200);
+    EXPECT_EQ(again.size(), bytes.size());
+    EXPECT_EQ(differingObjects(opened, program), "");
+}
+
+TEST_F(ProgramFile, OnlyProgramFilePathsAreSaved)
+{
+    CZNTProgram program = buildProgram(0);
+    program.mp_Hmi->SetModifiedFlag(true);
+    const QString txt = dir.filePath(QStringLiteral("program.txt"));
+    EXPECT_FALSE(program.mp_Hmi->OnSaveDocument(txt));
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{61728});
+    EXPECT_FALSE(QFile::exists(txt));
+    EXPECT_TRUE(program.mp_Hmi->IsModified());
+
+    messages.shown.clear();
+    const QString upper = dir.filePath(QStringLiteral("PROGRAM.KAL"));
+    EXPECT_TRUE(program.mp_Hmi->OnSaveDocument(upper));
+    EXPECT_TRUE(messages.shown.empty());
+    kal::platform::CompoundFile file;
+    ASSERT_TRUE(file.Open(upper));
+    EXPECT_EQ(file.stream(QStringLiteral("Contents")), contentsOf(program));
+    EXPECT_FALSE(program.mp_Hmi->IsModified());
+}
+
+TEST_F(ProgramFile, OtherStreamsOfAnOpenedFileAreKept)
+{
+    CZNTProgram program = buildProgram(0);
+    const QString path = dir.filePath(QStringLiteral("kept.kal"));
+    ASSERT_TRUE(program.mp_Hmi->OnSaveDocument(path));
+    kal::platform::CompoundFile file;
+    ASSERT_TRUE(file.Open(path));
+    file.setStream(QStringLiteral("ObjectPool/_1/Ole"), "picture");
+    ASSERT_TRUE(file.Save(path));
+    CZNTProgram opened = CZNTProgramFile::mfC_Open(path);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(opened.mp_Hmi->OnSaveDocument(path));
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.stream(QStringLiteral("ObjectPool/_1/Ole")), QByteArray("picture"));
+}
+
+TEST_F(ProgramFile, BlockMapModeWritesOnlyTheRelocationMap)
+{
+    CZNTProgram program = buildProgram(4);
+    const QString path = dir.filePath(QStringLiteral("map.rel"));
+    ASSERT_TRUE(program.mp_Hmi->mf_SaveBlockMap(path));
+    EXPECT_EQ(program.mp_Hmi->mb_BlockMapMode, 0);
+    kal::platform::CompoundFile file;
+    ASSERT_TRUE(file.Open(path));
+    const QByteArray map = file.stream(QStringLiteral("Contents"));
+    const auto* words = reinterpret_cast<const qint32*>(map.constData());
+    EXPECT_EQ(words[0], 350);
+    EXPECT_EQ(words[1], 4);
+    const quint16 count = *reinterpret_cast<const quint16*>(map.constData() + 8);
+    EXPECT_EQ(count, program.mp_Fbd->m_BlockItems.GetCount());
+    // Ends with the modem and GSM model indices.
+    EXPECT_EQ(map.right(8), QByteArray(8, '\0'));
+}
+
+TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
+{
+    CZNTProgram open = buildProgram(3);
+    const QByteArray openBefore = contentsOf(open);
+    const QByteArray fontBefore = CZNTDoc::mC_FontName;
+    const int nextBlock = CZNTDoc::mi_NextBlockId;
+    const int nextObject = CZNTDoc::mi_NextObjectId;
+
+    CZNTProgram other = buildProgram(4);
+    CZNTDoc::mC_FontName = "Arial";
+    const QByteArray good = contentsOf(other);
+    other = CZNTProgram();
+    CZNTDoc::mC_FontName = fontBefore;
+    useController(3);
+    theApp().mi_TargetPLCType = 3;
+    CZNTDoc::mi_NextBlockId = nextBlock;
+    CZNTDoc::mi_NextObjectId = nextObject;
+
+    std::mt19937 random(7);
+    std::vector<QByteArray> damaged;
+    for (int cut = 0; cut < good.size(); cut += 29)
+        damaged.push_back(good.left(cut));
+    for (int i = 0; i < 150; ++i) {
+        QByteArray bytes = good;
+        const int at = int(random() % unsigned(bytes.size()));
+        bytes[at] = char(bytes[at] ^ char(1 << (random() % 8)));
+        damaged.push_back(bytes);
+    }
+    int refused = 0;
+    for (const QByteArray& bytes : damaged) {
+        CZNTProgram read = CZNTProgramFile::mfC_OpenContents(bytes);
+        if (!read) {
+            ++refused;
+            EXPECT_EQ(CZNTDoc::mC_FontName, fontBefore);
+            EXPECT_EQ(CZNTDoc::mi_NextBlockId, nextBlock);
+            EXPECT_EQ(theApp().mi_TargetPLCType.load(), 3);
+        }
+        read = CZNTProgram();
+        useController(3);
+        CZNTDoc::mC_FontName = fontBefore;
+        CZNTDoc::mi_NextBlockId = nextBlock;
+        CZNTDoc::mi_NextObjectId = nextObject;
+    }
+    EXPECT_GT(refused, int(good.size() / 29));
+    EXPECT_EQ(contentsOf(open), openBefore);
+}
