@@ -26,6 +26,7 @@ public:
     void mf_DetachDocument() override;
     CFBDWnd* mfpC_GetCurFbdWnd() const { return mb_FbdWndDetached ? nullptr : mpC_CurFbdWnd; }
 
+    int mfi_GetHelpIdAtPoint(QPoint clientPoint) const override;
     void OnInitialUpdate() override;
     void mf_FitScrollToBase() override;
 

@@ -3,6 +3,7 @@
 #include "editor/editorhost.h"
 #include "model/doc.h"
 #include "model/drawobj.h"
+#include "model/grid.h"
 #include "platform/strings.h"
 
 #include <QPaintEvent>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <map>
 
 using kal::editor::ZNTViewMapping;
 
@@ -198,8 +200,73 @@ void CZNTView::OnActivateView(bool activate)
     host->mf_SetMainWindowText(mfC_MainWindowText());
 }
 
+// ---------------------------------------------------------------- grid and help
+
+namespace {
+
+void repaintProgram(CZNTView* view)
+{
+    view->mf_InvalidateAll();
+    if (CZNTDoc* doc = view->GetDocument()) {
+        doc->UpdateAllViews();
+        if (CZNTDoc* partner = doc->mfpC_GetPartnerDoc())
+            partner->UpdateAllViews();
+    }
+}
+
+} // namespace
+
+void CZNTView::OnGrid()
+{
+    if (CZNTGrid::mb_GridChecked.load()) {
+        CZNTGrid::mb_GridChecked = 0;
+        repaintProgram(this);
+        return;
+    }
+    int horz = CZNTGrid::mi_HorzSpace.load(), vert = CZNTGrid::mi_VertSpace.load();
+    if (!ms_GridDialog || !ms_GridDialog(horz, vert)) {
+        // Cancelling the spacing question leaves snapping and dots off.
+        CZNTGrid::mb_GridChecked = 0;
+        CZNTGrid::mb_ShowGrid = 0;
+        return;
+    }
+    CZNTGrid::mb_GridChecked = 1;
+    CZNTGrid::mb_ShowGrid = 1;
+    CZNTGrid::mi_HorzSpace = horz;
+    CZNTGrid::mi_VertSpace = vert;
+    repaintProgram(this);
+}
+
+void CZNTView::OnShowGrid()
+{
+    CZNTGrid::mb_ShowGrid = CZNTGrid::mb_ShowGrid.load() ? 0 : 1;
+    repaintProgram(this);
+}
+
+int CZNTView::mfi_GetHelpIdOfType(unsigned typeCode)
+{
+    static const std::map<unsigned, int> contexts{
+        {301, 78726}, {302, 78562}, {303, 78563}, {304, 78564}, {305, 98691}, {306, 78566}, {307, 78567},
+        {308, 78568}, {309, 78569}, {310, 78570}, {311, 78571}, {312, 78572}, {313, 78579}, {314, 78580},
+        {315, 78581}, {316, 78573}, {317, 78577}, {318, 78574}, {319, 78578}, {320, 78576}, {321, 78575},
+        {322, 78584}, {323, 78800}, {324, 126993}, {326, 98686}, {327, 98687}, {328, 98677}, {329, 98701},
+        {330, 98692}, {331, 98685}, {332, 98695}, {333, 98690}, {334, 98688}, {335, 98693}, {336, 98689},
+        {337, 127136}, {338, 127495}, {339, 127496}, {340, 98752}, {341, 98753}, {400, 98464}, {501, 98466},
+        {502, 98467}, {503, 98465}, {507, 98463}, {508, 98639}, {600, 78727}};
+    const auto it = contexts.find(typeCode);
+    return it == contexts.end() ? -1 : it->second;
+}
+
 bool CZNTView::mfb_OnCommand(int id)
 {
+    if (id == 33071) {
+        OnGrid();
+        return true;
+    }
+    if (id == 33072) {
+        OnShowGrid();
+        return true;
+    }
     if (id >= kZoomFirstCommand && id <= kZoomLastCommand) {
         const int index = id - kZoomFirstCommand;
         if (mp_Doc)
@@ -224,6 +291,15 @@ bool CZNTView::mfb_OnCommand(int id)
 
 bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
 {
+    if (id == 33071) {
+        checked = CZNTGrid::mb_GridChecked.load() != 0;
+        return true;
+    }
+    if (id == 33072) {
+        const bool on = CZNTGrid::mb_GridChecked.load() != 0;
+        checked = on && CZNTGrid::mb_ShowGrid.load() != 0;
+        return on;
+    }
     if (id >= kZoomFirstCommand && id <= kZoomLastCommand) {
         CZNTEditorHost* host = editorHost();
         checked = host && kZoomFirstCommand + host->mfi_GetZoomBoxSelection() == id;

@@ -8,6 +8,8 @@
 #include <QAbstractScrollArea>
 #include <QSize>
 
+#include <functional>
+
 #include <vector>
 
 class CZNTDoc;
@@ -57,6 +59,18 @@ public:
     // Commands both editors answer; FALSE when the view does not handle it.
     virtual bool mfb_OnCommand(int id);
     virtual bool mfb_IsCommandEnabled(int id, bool& checked) const;
+
+    // ---- grid and context help
+    void OnGrid();
+    void OnShowGrid();
+    // The grid spacing dialog (the options' dialog installs it): FALSE when
+    // cancelled, else the spacings.
+    static inline std::function<bool(int& horz, int& vert)> ms_GridDialog;
+    // Help context of an object kind (0x10000 + the command that inserts
+    // it), -1 for kinds without one.
+    static int mfi_GetHelpIdOfType(unsigned typeCode);
+    // Help context of the object under a client point, -1 for none.
+    virtual int mfi_GetHelpIdAtPoint(QPoint clientPoint) const { return -1; }
 
     // Draws the visible part into `painter` (device pixels of the viewport).
     void mf_Render(QPainter& painter, const QRect& deviceClip);

@@ -183,6 +183,18 @@ TEST_F(FbdSheet, TheTitleBlockLeavesRoomForTheDisplayManagerButtonOnTheSecondSer
     EXPECT_EQ(sheet->mfpC_GetTitleRect()->mfC_GetRect().right, base.right);
 }
 
+TEST_F(FbdSheet, HelpAtAPointNamesTheObjectThere)
+{
+    CFBDView view(&doc, 0);
+    view.mf_SetZoom(4); // 50 %
+    auto client = [](QPoint doc) { return QPoint(doc.x() / 2, doc.y() / 2); };
+    slot->mf_SetIconPresent(true);
+    EXPECT_EQ(view.mfi_GetHelpIdAtPoint(client(slot->mfC_GetRect().toQRect().center())), 78726);
+    EXPECT_EQ(view.mfi_GetHelpIdAtPoint(client(comment->mfC_GetRect().toQRect().center())), 98639);
+    EXPECT_EQ(view.mfi_GetHelpIdAtPoint(client(QPoint(base.left + 200, base.top + 150))), 98464);
+    EXPECT_EQ(view.mfi_GetHelpIdAtPoint(client(QPoint(base.left + 200, base.top + 220))), -1);
+}
+
 TEST_F(FbdSheet, ScrollSizesFollowTheBaseRectangle)
 {
     CFBDView view(&doc, 0);

@@ -2,6 +2,7 @@
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
 #include "model/drawobj.h"
+#include "model/grid.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,48 @@ TEST(ZNTView, ScrollBarsAppearOnlyWhereTheExtentExceedsTheClientArea)
     view.mf_SetScrollSizes({client.width() + 100, client.height()});
     EXPECT_EQ(view.horizontalScrollBar()->maximum(), 100);
     EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+}
+
+TEST(ZNTView, GridCommandsAskForTheSpacingWhenTurningTheGridOn)
+{
+    CountingView view;
+    CZNTGrid::mb_GridChecked = 1;
+    CZNTGrid::mb_ShowGrid = 1;
+    view.mfb_OnCommand(33071);
+    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
+    EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 1); // the dots setting stays
+    bool checked = true;
+    EXPECT_FALSE(view.mfb_IsCommandEnabled(33072, checked));
+    EXPECT_FALSE(checked);
+
+    CZNTView::ms_GridDialog = [](int&, int&) { return false; };
+    view.mfb_OnCommand(33071);
+    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
+    EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 0); // a cancelled question switches the dots off too
+
+    CZNTView::ms_GridDialog = [](int& h, int& v) { h = 16; v = 12; return true; };
+    view.mfb_OnCommand(33071);
+    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 1);
+    EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 1);
+    EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), 16);
+    EXPECT_EQ(CZNTGrid::mi_VertSpace.load(), 12);
+    EXPECT_TRUE(view.mfb_IsCommandEnabled(33072, checked));
+    EXPECT_TRUE(checked);
+    view.mfb_OnCommand(33072);
+    view.mfb_IsCommandEnabled(33072, checked);
+    EXPECT_FALSE(checked);
+    view.mfb_OnCommand(33072);
+    CZNTView::ms_GridDialog = nullptr;
+    CZNTGrid::mi_HorzSpace = 8;
+    CZNTGrid::mi_VertSpace = 8;
+}
+
+TEST(ZNTView, HelpContextsOfObjectKinds)
+{
+    struct Case { unsigned type; int context; };
+    for (const Case& c : {Case{301, 78726}, Case{316, 78573}, Case{321, 78575}, Case{324, 126993}, Case{337, 127136},
+                          Case{400, 98464}, Case{508, 98639}, Case{600, 78727}, Case{325, -1}, Case{505, -1}})
+        EXPECT_EQ(CZNTView::mfi_GetHelpIdOfType(c.type), c.context) << c.type;
 }
 
 } // namespace
