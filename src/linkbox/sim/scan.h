@@ -94,6 +94,8 @@ public:
     void mf_InitM05();
     // The summer-time switch points of the clock's year, and M05 to match.
     void mf_SetSwitchPoints();
+    // R18 carries the date format for programs and the display.
+    void mf_SetDateFormat(int format) { mf_SetWordImage('R', 18, static_cast<std::int16_t>(format & 0xFFFF)); }
     void mf_AdvanceClock();
     void mf_CopyRTC();
     bool mfb_MinuteChanged() const { return mb_MinuteChanged != 0; }

@@ -127,7 +127,7 @@ int SimSetRTC(int slot, const std::uint16_t clock[6], int dateFormat)
 {
     return SimWithTurn(slot, [&](CScan& scan) {
         scan.mf_SetTime(clock);
-        scan.mf_SetWordImage('R', 18, static_cast<std::int16_t>(dateFormat & 0xFFFF));
+        scan.mf_SetDateFormat(dateFormat);
         scan.mf_SetSwitchPoints();
     });
 }
@@ -135,7 +135,7 @@ int SimSetRTC(int slot, const std::uint16_t clock[6], int dateFormat)
 int SimSetRTCFormat(int slot, int dateFormat)
 {
     return SimWithTurn(slot, [&](CScan& scan) {
-        scan.mf_SetWordImage('R', 18, static_cast<std::int16_t>(dateFormat & 0xFFFF));
+        scan.mf_SetDateFormat(dateFormat);
     });
 }
 
