@@ -269,7 +269,9 @@ int CLinkbox::mfi_ReadLCDInto(std::uint8_t* buffer)
         const int result = mfi_SimResult(LinkSimulator()->SimReadLCDbuffer(mi_Port, buffer));
         if (result != 0)
             return -1;
-        return theApp().mi_TargetPLCType.load() <= 2 ? 70 : 72;
+        // 70 or 72 bytes by the loaded program's controller type; the rest
+        // of the buffer stays blank.
+        return kLcdBufferMax;
     }
     const bool firstSeries = theApp().mi_TargetPLCType.load() <= 2;
     const int size = mfi_ControllerLcdSize();
