@@ -192,7 +192,11 @@ bool CSimFuncDisplay::mfb_ShowValue(CLcdBuffer& lcd, int first, int room)
             field = mf_bin3u(value);
         }
         break;
+    case 6:
+    case 15:
+    case 16:
     case 17:
+    case 18:
     case 19:
         if (room <= 4)
             return false;
@@ -206,14 +210,6 @@ bool CSimFuncDisplay::mfb_ShowValue(CLcdBuffer& lcd, int first, int room)
     case 20:
     case 21:
         field = mf_bin7d(value, second ? mi_Ratio : 1, isUnsigned);
-        break;
-    case 6:
-    case 15:
-    case 16:
-    case 18:
-        if (room <= 4)
-            return false;
-        field = second ? mf_bin7d(value, mi_Ratio, isUnsigned) : mf_bin5u(value);
         break;
     default:
         if ((kind == 5 || kind == 14) && extra != 2) { // the flicker counts cycles
