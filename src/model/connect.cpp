@@ -20,6 +20,17 @@ CZNTFbdHost* mfpC_FbdHostOf(const CZNTDoc* doc)
     return dynamic_cast<CZNTFbdHost*>(const_cast<CZNTDoc*>(doc));
 }
 
+bool mfb_TakeOutWire(CZNTFbdHost* host, CZNTConnect* wire)
+{
+    if (!host || !wire)
+        return false;
+    host->mf_RemoveConnectObj(wire->mfi_GetId());
+    for (CZNTConnect* held : host->mf_GetConnectObjs())
+        if (held == wire)
+            return false;
+    return true;
+}
+
 CZNTConnect::CZNTConnect() = default;
 
 CZNTConnect::CZNTConnect(const DocRect& start, CZNTDoc* doc) : CZNTDrawObj(start, doc)
@@ -374,10 +385,8 @@ void CZNTConnect::mf_IconDeleted(int blockId)
             if (CZNTConnect* sub = mfpC_Wire(id))
                 sub->mf_Redraw();
     }
-    if (CZNTFbdHost* host = mfpC_Host()) {
-        host->mf_RemoveConnectObj(mi_ObjectId);
+    if (CZNTFbdHost* host = mfpC_Host(); mfb_TakeOutWire(host, this))
         host->mf_SaveDeletedForUndo(mi_WndId, this);
-    }
 }
 
 // ---- input rectangles

@@ -69,3 +69,8 @@ public:
 
 // The FBD document behind `doc`, or NULL (schematic document, no document).
 CZNTFbdHost* mfpC_FbdHostOf(const CZNTDoc* doc);
+
+// Takes a wire out of the document's wire map; TRUE when the map no longer
+// holds it (the caller then owns it). A map that files under another key
+// keeps it, and the document stays its owner.
+bool mfb_TakeOutWire(CZNTFbdHost* host, CZNTConnect* wire);

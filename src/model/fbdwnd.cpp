@@ -87,10 +87,8 @@ CFBDWnd::~CFBDWnd()
     mp_TitleRect = nullptr;
     if (CZNTFbdHost* host = mfpC_Host())
         for (CZNTConnect* wire : host->mf_GetConnectObjs())
-            if (wire->mfi_GetWndId() == mi_WndId) {
-                host->mf_RemoveConnectObj(wire->mfi_GetId());
+            if (wire->mfi_GetWndId() == mi_WndId && mfb_TakeOutWire(host, wire))
                 delete wire;
-            }
     for (CZNTFbdIoRect* slot : valuesOf(mC_IoRects))
         delete slot;
     mC_IoRects.RemoveAll();
@@ -644,9 +642,8 @@ void CFBDWnd::mf_DeleteWireTree(CZNTConnect* wire)
         to->mf_ResetPinConnect(wire->mfi_GetId());
     if (CZNTConnect* parent = mp_Doc->mfpC_GetConnectObj(wire->mfi_GetParentWireId()))
         parent->mf_DeleteSubWire(wire->mfi_GetId());
-    if (host)
-        host->mf_RemoveConnectObj(wire->mfi_GetId());
-    delete wire;
+    if (mfb_TakeOutWire(host, wire))
+        delete wire;
 }
 
 // A sub-sheet slot takes the kind of its user-function pin: pin signal
@@ -685,9 +682,8 @@ void CFBDWnd::mf_RetypeSlot(CZNTFbdIoRect* slot, bool input, int number, bool on
             if (host)
                 host->mf_CopyCommentToUserFunc(wire);
             wire->mf_ResetConnectPin();
-            if (host)
-                host->mf_RemoveConnectObj(wire->mfi_GetId());
-            delete wire;
+            if (mfb_TakeOutWire(host, wire))
+                delete wire;
         }
     }
 }
