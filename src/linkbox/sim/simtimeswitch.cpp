@@ -70,22 +70,10 @@ void CSimFuncRTC::Move(const CSimCode& other)
 
 // ---- SMS remote command and call detection --------------------------------------
 
-void CSimFuncSMR::mf_Execute()
-{
-    // The clearing input acts before the previous-scan bookkeeping.
-    if (mfi_ReadBit(mC_Clear)) {
-        mf_WriteOutput(0);
-        mf_SetCurnOutput(0);
-    }
-    mf_BeginStep();
-    mf_SetCurnOutput(static_cast<int>(mfui_GetCurOutput()));
-    mf_EndStep();
-}
-
-void CSimFuncSMR::Move(const CSimCode& other)
+void CSimFuncMessage::Move(const CSimCode& other)
 {
     CSimCode::Move(other);
-    if (const auto* o = dynamic_cast<const CSimFuncSMR*>(&other)) {
+    if (const auto* o = dynamic_cast<const CSimFuncMessage*>(&other)) {
         mC_Pin0 = o->mC_Pin0;
         mC_Clear = o->mC_Clear;
         mf_MarkKey(mC_Pin0);
@@ -93,9 +81,27 @@ void CSimFuncSMR::Move(const CSimCode& other)
     }
 }
 
-int CSimFuncSMR::mfi_GetDependId(int index) const
+int CSimFuncMessage::mfi_GetDependId(int index) const
 {
     return index == 0 ? mC_Pin0.mi_SourceId : index == 1 ? mC_Clear.mi_SourceId : -1;
+}
+
+// The clearing acts before the previous-scan bookkeeping, unlike other blocks.
+bool CSimFuncMessage::mfb_Clear() const
+{
+    if (!mfi_ReadBit(mC_Clear))
+        return false;
+    mf_WriteOutput(0);
+    return true;
+}
+
+void CSimFuncSMR::mf_Execute()
+{
+    if (mfb_Clear())
+        mf_SetCurnOutput(0);
+    mf_BeginStep();
+    mf_SetCurnOutput(static_cast<int>(mfui_GetCurOutput()));
+    mf_EndStep();
 }
 
 int CSimFuncSMR::mfi_GetWordValue(int kind, int& value, int& extra) const
@@ -108,25 +114,14 @@ int CSimFuncSMR::mfi_GetWordValue(int kind, int& value, int& extra) const
 
 void CSimFuncCallDetect::mf_Execute()
 {
-    if (mfi_ReadBit(mC_Clear))
-        mf_WriteOutput(0);
+    mfb_Clear();
     mf_BeginStep();
     mf_EndStep();
 }
 
 void CSimFuncCallDetect::Move(const CSimCode& other)
 {
-    CSimCode::Move(other);
-    if (const auto* o = dynamic_cast<const CSimFuncCallDetect*>(&other)) {
-        mC_Pin0 = o->mC_Pin0;
-        mC_Clear = o->mC_Clear;
+    CSimFuncMessage::Move(other);
+    if (const auto* o = dynamic_cast<const CSimFuncCallDetect*>(&other))
         mi_Rings = o->mi_Rings;
-        mf_MarkKey(mC_Pin0);
-        mf_MarkKey(mC_Clear);
-    }
-}
-
-int CSimFuncCallDetect::mfi_GetDependId(int index) const
-{
-    return index == 0 ? mC_Pin0.mi_SourceId : index == 1 ? mC_Clear.mi_SourceId : -1;
 }

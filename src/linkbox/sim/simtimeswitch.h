@@ -46,39 +46,47 @@ private:
     std::int64_t mll_LastMinute = -1;
 };
 
-class CSimFuncSMR : public CSimCode {
+// The two message blocks: a device on pin 0 and a clearing input on pin 1.
+// Without a modem only the clearing turns their output off.
+class CSimFuncMessage : public CSimCode {
 public:
     using CSimCode::CSimCode;
+    void Move(const CSimCode& other) override;
+    int mfi_InputPins() const override { return 2; }
+    int mfi_GetDependId(int index) const override;
+
+    CSimDevice mC_Pin0;
+    CSimDevice mC_Clear;
+
+protected:
+    // With the clearing input on, writes 0 to the own output; true then.
+    bool mfb_Clear() const;
+};
+
+class CSimFuncSMR : public CSimFuncMessage {
+public:
+    using CSimFuncMessage::CSimFuncMessage;
     unsigned IsA() const override { return 11340; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncSMR; }
     void mf_PreExecute() override { mf_SetCurnOutput(0); }
     void mf_Execute() override;
-    void Move(const CSimCode& other) override;
     void mf_SetCurrentValue(int kind, int value) override { mf_SetCurnOutput(value); }
     void mf_AllocWorking() override { mi_RegOutput = mfi_AllocRegister(); }
-    int mfi_InputPins() const override { return 2; }
-    int mfi_GetDependId(int index) const override;
     int mfi_GetWordValue(int kind, int& value, int& extra) const override;
 
     unsigned mfui_GetCurOutput() const { return static_cast<unsigned>(mfi_GetReg(mi_RegOutput)); }
     void mf_SetCurnOutput(int value) const { mf_SetReg(mi_RegOutput, value); }
 
-    CSimDevice mC_Pin0;
-    CSimDevice mC_Clear;
     int mi_RegOutput = -1;
 };
 
-class CSimFuncCallDetect : public CSimCode {
+class CSimFuncCallDetect : public CSimFuncMessage {
 public:
-    using CSimCode::CSimCode;
+    using CSimFuncMessage::CSimFuncMessage;
     unsigned IsA() const override { return 11341; }
     CSimCode* mfC_GenClone() const override { return new CSimFuncCallDetect; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
-    int mfi_InputPins() const override { return 2; }
-    int mfi_GetDependId(int index) const override;
 
-    CSimDevice mC_Pin0;
-    CSimDevice mC_Clear;
     int mi_Rings = 1; // 1..20, not used by the simulator
 };
