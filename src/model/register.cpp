@@ -17,6 +17,7 @@
 #include "model/shape.h"
 #include "model/sig.h"
 #include "model/summertime.h"
+#include "model/userfunc.h"
 #include "model/virtualdevice.h"
 
 void RegisterModelClasses()
@@ -42,4 +43,5 @@ void RegisterModelClasses()
     registerClass(KAL_CLASS(CHMIDoc));
     registerClass(KAL_CLASS(CZNTHmiBaseRect));
     registerClass(KAL_CLASS(CZNTVirtualDevice));
+    registerClass(KAL_CLASS(CZNTUserFunc));
 }

@@ -1,0 +1,92 @@
+#pragma once
+// The user-function block: a block that stands for a part of the diagram
+// drawn on a sub-sheet of its own. Its pins are the inner ends of the
+// sub-sheet's slots; it keeps the kind (bit or word) of every pin and stores
+// its sub-sheet inside its own record.
+#include "model/blockitem.h"
+
+#include <QList>
+#include <functional>
+
+class CFBDDoc;
+class CFBDWnd;
+
+class CZNTUserFunc : public CZNTBlockItem {
+    KAL_DECLARE_SERIAL(CZNTUserFunc)
+public:
+    static constexpr int kIconWidth = 48;
+    static constexpr int kPinPitch = 15;
+    static constexpr int kMaxPins = 30;
+
+    CZNTUserFunc();
+    CZNTUserFunc(QPoint position, int number, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs,
+                 int iconHeight, CZNTDoc* doc);
+    CZNTUserFunc(QPoint position, int number, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs,
+                 const QByteArray& iconName, int iconHeight, CZNTDoc* doc);
+    ~CZNTUserFunc() override;
+
+    void Serialize(kal::platform::Archive& ar) override;
+    unsigned IsA() const override { return 324; }
+    void OnLButtonDblClk(unsigned flags) override;
+    void mf_CreatePins() override;
+    void mf_DrawIcon(ZNTPaintContext& dc) override;
+    void mf_PrepareMonitorStr(int) override { mC_MonitorText.clear(); }
+    virtual void mf_RebuildPins();
+
+    int mfi_GetBitInputCount() const { return mi_BitInputs; }
+    int mfi_GetBitOutputCount() const { return mi_BitOutputs; }
+    int mfi_GetWordInputCount() const { return mi_WordInputs; }
+    int mfi_GetWordOutputCount() const { return mi_WordOutputs; }
+    void mf_SetBitInputCount(int n) { mi_BitInputs = n; }
+    void mf_SetBitOutputCount(int n) { mi_BitOutputs = n; }
+    void mf_SetWordInputCount(int n) { mi_WordInputs = n; }
+    void mf_SetWordOutputCount(int n) { mi_WordOutputs = n; }
+    int mfi_GetInputs() const { return mi_BitInputs + mi_WordInputs; }
+    int mfi_GetOutputs() const { return mi_BitOutputs + mi_WordOutputs; }
+    const QList<qint32>& mfC_GetInputKinds() const { return m_InputKinds; }
+    const QList<qint32>& mfC_GetOutputKinds() const { return m_OutputKinds; }
+    int mfi_GetPastedFromId() const { return mi_PastedFromId; }
+    bool mfb_IsRegdFunc() const { return mb_IsRegdFunc != 0; }
+
+    void mf_ChangePinCounts(int bitInputs, int wordInputs, int bitOutputs, int wordOutputs);
+    void mf_UpdatePinComments();
+
+    // Icon height of a function with these pin totals.
+    static int mfi_IconHeightFor(int inputs, int outputs);
+    // Vertical offset of pin k of a side with `count` pins and spacing `spacing`.
+    static int mfi_PinOffset(int k, int count, int spacing);
+
+    // The properties dialog (1388): counts, comment and display flags in and
+    // out; FALSE when cancelled. Installed by the UI; tests script it.
+    struct Properties {
+        int bitInputs = 1, bitOutputs = 1, wordInputs = 0, wordOutputs = 0;
+        QByteArray comment;
+        int showComment = 1, showSigNum = 1;
+    };
+    static inline std::function<bool(Properties&)> ms_PropertiesDialog;
+
+    // The display text of the function's comment as confirmed in the dialog.
+    QByteArray mC_DlgComment;
+    int mi_DlgBitInputs = 0, mi_DlgBitOutputs = 0, mi_DlgWordInputs = 0, mi_DlgWordOutputs = 0;
+
+private:
+    CFBDDoc* mfpC_Fbd() const;
+    CFBDWnd* mfpC_SubSheet() const;
+    bool mfb_ConfirmSide(bool inputs);
+    void mf_InitMembers(int number, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs);
+
+    int mb_IsRegdFunc = 0;
+    int mi_BitInputs = 0;
+    int mi_BitOutputs = 0;
+    int mi_WordInputs = 0;
+    int mi_WordOutputs = 0;
+    int mi_PrevWordInputs = 0;
+    int mi_PrevWordOutputs = 0;
+    int mi_UFIconHeight = 0;
+    int mi_PastedFromId = 0;
+    int mi_PrevBitInputs = 0;
+    int mi_PrevBitOutputs = 0;
+    QList<qint32> m_InputKinds;
+    QList<qint32> m_OutputKinds;
+    int mb_OwnBitmap = 0;
+};

@@ -1,0 +1,213 @@
+// User-function blocks: pin layout, changes of pin counts with their wires,
+// and programs with nested user functions saved and opened again.
+#include "fakes.h"
+
+#include "app/zntapp.h"
+#include "model/connect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/hmidoc.h"
+#include "model/programfile.h"
+#include "model/register.h"
+#include "model/userfunc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UserFunc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterModelClasses();
+        theApp().mi_TargetPLCType = 3;
+        theApp().mi_ControllerSeries = 1;
+        theApp().mi_FileVersion = 350;
+    }
+    FakeMessages messages;
+};
+
+// A user function on sheet `wnd` with its sub-sheet.
+CZNTUserFunc* addUserFunc(CFBDDoc& doc, int wnd, int bi, int wi, int bo, int wo, QPoint at = QPoint(200, 100))
+{
+    const int id = doc.mfi_CreateBlockItemsId('F', 0);
+    const int number = id - 9899;
+    doc.mb_UFKindsFromLists = 0;
+    auto* uf = new CZNTUserFunc(at, number, bi, wi, bo, wo, CZNTUserFunc::mfi_IconHeightFor(bi + wi, bo + wo), &doc);
+    uf->mf_SetWndId(wnd);
+    doc.mfpC_NewFbdWnd(number, bi, wi, bo, wo);
+    doc.mf_AddBlockItem(id, uf);
+    return uf;
+}
+
+// A wire of the given thickness on pin `pin` of `uf` (an input pin is the to-end).
+CZNTConnect* wireOn(CFBDDoc& doc, CZNTUserFunc* uf, int pin, int thickness)
+{
+    auto* wire = new CZNTConnect(DocRect(), &doc);
+    const int id = doc.mfi_CreateConnectObjsId();
+    wire->mf_SetId(id);
+    wire->mf_SetWidth(thickness);
+    const bool input = pin < uf->mfi_GetInputs();
+    if (input) {
+        wire->mf_SetToPin('F', uf->mfui_GetDeviceNo(), pin);
+        wire->mf_SetToPinId(uf->mfi_GetId());
+        wire->mf_SetFromPinId(10001);
+    } else {
+        wire->mf_SetFromPin('F', uf->mfui_GetDeviceNo(), pin);
+        wire->mf_SetFromPinId(uf->mfi_GetId());
+        wire->mf_SetToPinId(11001);
+    }
+    doc.mf_AddConnectObj(id, wire);
+    uf->mfpC_GetPinObj(pin)->mf_SetPinConnect(id);
+    return wire;
+}
+
+QList<qint32> kindsOf(CZNTUserFunc* uf, bool inputs) { return inputs ? uf->mfC_GetInputKinds() : uf->mfC_GetOutputKinds(); }
+
+} // namespace
+
+TEST_F(UserFunc, PinLayout)
+{
+    CFBDDoc doc;
+    struct Case {
+        int inputs, outputs, height;
+        QList<int> inY, outY;
+    };
+    const Case cases[] = {
+        {1, 3, 45, {22}, {8, 23, 38}},
+        {1, 1, 30, {15}, {15}},
+        {3, 1, 45, {8, 23, 38}, {22}},
+        {4, 2, 60, {8, 23, 38, 53}, {15, 45}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        CZNTUserFunc uf(QPoint(100, 100), 1, c.inputs, 0, c.outputs, 0, c.height, &doc);
+        EXPECT_EQ(uf.mfC_GetIconSize(), QSize(48, c.height));
+        ASSERT_EQ(uf.mfi_GetNoOfPins(), c.inputs + c.outputs);
+        for (int i = 0; i < c.inputs; ++i) {
+            EXPECT_EQ(uf.mfpC_GetPinObj(i)->mfC_GetPosition(), QPoint(0, c.inY[i]));
+            EXPECT_EQ(uf.mfpC_GetPinObj(i)->mfi_GetPinType(), PIN_BIT_IN);
+        }
+        for (int i = 0; i < c.outputs; ++i)
+            EXPECT_EQ(uf.mfpC_GetPinObj(c.inputs + i)->mfC_GetPosition(), QPoint(48, c.outY[i]));
+    }
+    CZNTUserFunc words(QPoint(100, 100), 2, 1, 2, 1, 1, 45, &doc);
+    EXPECT_EQ(words.mfC_GetInputKinds(), (QList<qint32>{1, 0, 0}));
+    EXPECT_EQ(words.mfpC_GetPinObj(2)->mfi_GetPinType(), PIN_WORD_IN);
+    EXPECT_EQ(words.mfpC_GetPinObj(4)->mfi_GetPinType(), PIN_WORD_OUT);
+    EXPECT_EQ(doc.m_UFInputKinds, (QList<qint32>{1, 0, 0}));
+}
+
+TEST_F(UserFunc, ChangingPinCountsKeepsOrDropsWires)
+{
+    struct Case {
+        const char* name;
+        int from[4]; // bit in, word in, bit out, word out
+        int to[4];
+        bool inputs;           // the side looked at
+        QList<int> wired;      // pins (of the side, 0-based) with a wire of their kind
+        QList<qint32> kinds;   // kinds of that side afterwards
+        QList<int> keptWires;  // side positions whose wires stay
+    };
+    const Case cases[] = {
+        {"same total, kinds move", {2, 1, 1, 0}, {1, 2, 1, 0}, true, {0, 1, 2}, {1, 0, 0}, {0, 2}},
+        {"inputs grow", {1, 1, 1, 0}, {3, 1, 1, 0}, true, {0, 1}, {1, 0, 1, 1}, {0, 1}},
+        {"outputs b b w w shrink", {1, 0, 2, 2}, {1, 0, 1, 1}, false, {0, 1, 2, 3}, {1, 0}, {0}},
+        {"outputs w w b b shrink", {1, 0, 2, 2}, {1, 0, 1, 1}, false, {}, {0, 1}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFBDDoc doc;
+        CZNTUserFunc* uf = addUserFunc(doc, 0, c.from[0], c.from[1], c.from[2], c.from[3]);
+        if (QByteArray(c.name) == "outputs w w b b shrink") {
+            // Outputs built as word, word, bit, bit.
+            doc.m_UFOutputKinds = {0, 0, 1, 1};
+            doc.m_UFInputKinds = {1};
+            doc.mb_UFKindsFromLists = 1;
+            uf->mf_RebuildPins();
+            doc.m_UFOutputKinds = {0, 0, 1, 1};
+            uf->mf_CreatePins();
+            doc.mb_UFKindsFromLists = 0;
+            ASSERT_EQ(uf->mfC_GetOutputKinds(), (QList<qint32>{0, 0, 1, 1}));
+        }
+        const int base = c.inputs ? 0 : uf->mfi_GetInputs();
+        std::map<int, int> wireAt;
+        for (int pos : c.wired) {
+            const bool bit = kindsOf(uf, c.inputs).value(pos) == 1;
+            wireAt[pos] = wireOn(doc, uf, base + pos, bit ? 2 : 4)->mfi_GetId();
+        }
+        uf->mf_ChangePinCounts(c.to[0], c.to[1], c.to[2], c.to[3]);
+        EXPECT_EQ(kindsOf(uf, c.inputs), c.kinds);
+        const int newBase = c.inputs ? 0 : uf->mfi_GetInputs();
+        for (auto [pos, id] : wireAt) {
+            const bool kept = c.keptWires.contains(pos);
+            EXPECT_EQ(doc.mfpC_GetConnectObj(id) != nullptr, kept) << "wire of position " << pos;
+            if (kept) {
+                EXPECT_EQ(uf->mfpC_GetPinObj(newBase + pos)->mfi_GetRawWireId(), id);
+                CZNTConnect* wire = doc.mfpC_GetConnectObj(id);
+                EXPECT_EQ(c.inputs ? wire->mfi_GetToPinNum() : wire->mfi_GetFromPinNum(), newBase + pos);
+            }
+        }
+        EXPECT_EQ(uf->mfC_GetIconSize().height(),
+                  CZNTUserFunc::mfi_IconHeightFor(c.to[0] + c.to[1], c.to[2] + c.to[3]));
+        EXPECT_EQ(doc.mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()))->mf_GetIoRectsMap().GetCount(),
+                  c.to[0] + c.to[1] + c.to[2] + c.to[3]);
+    }
+}
+
+TEST_F(UserFunc, RemovingASlotWithAPlacedIconAsksFirst)
+{
+    CFBDDoc doc;
+    CZNTUserFunc* uf = addUserFunc(doc, 0, 2, 0, 1, 0);
+    CFBDWnd* sheet = doc.mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()));
+    ASSERT_TRUE(sheet);
+    // A real signal sits in the second input slot.
+    CZNTBlockItem* slotSig = doc.mfpC_GetBlockItem(sheet->mfi_GetIoRectIdOfPin(1));
+    ASSERT_TRUE(slotSig);
+    slotSig->mf_SetIconName("SWITCH");
+    messages.answers = {kal::platform::IdNo};
+    uf->mf_ChangePinCounts(1, 0, 1, 0);
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13101});
+    EXPECT_EQ(uf->mfi_GetBitInputCount(), 2);
+    slotSig->mf_SetIconName("SUBFBD IO PIN");
+    messages.shown.clear();
+    uf->mf_ChangePinCounts(1, 0, 1, 0);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(uf->mfi_GetBitInputCount(), 1);
+}
+
+TEST_F(UserFunc, NestedUserFunctionsSavedAndOpenedUnchanged)
+{
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    ASSERT_TRUE(program);
+    CFBDDoc& fbd = *program.mp_Fbd;
+    CZNTUserFunc* outer = addUserFunc(fbd, 0, 2, 1, 1, 0);
+    const int outerSheet = int(outer->mfui_GetDeviceNo());
+    CZNTUserFunc* inner = addUserFunc(fbd, outerSheet, 1, 0, 1, 1, QPoint(150, 120));
+    const int innerSheet = int(inner->mfui_GetDeviceNo());
+    fbd.mfpC_GetFBDWindow(innerSheet)->mf_SetWndName("inner");
+    const QByteArray saved = CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi);
+
+    CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(saved);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(messages.shown.empty());
+    CFBDDoc& back = *opened.mp_Fbd;
+    EXPECT_EQ(back.mfi_GetNumFBDWnds(), 3);
+    auto* outerBack = dynamic_cast<CZNTUserFunc*>(back.mfpC_GetBlockItem(outer->mfi_GetId()));
+    auto* innerBack = dynamic_cast<CZNTUserFunc*>(back.mfpC_GetBlockItem(inner->mfi_GetId()));
+    ASSERT_TRUE(outerBack && innerBack);
+    EXPECT_EQ(innerBack->mfi_GetWndId(), outerSheet);
+    EXPECT_EQ(outerBack->mfC_GetInputKinds(), (QList<qint32>{1, 1, 0}));
+    EXPECT_EQ(innerBack->mfC_GetOutputKinds(), (QList<qint32>{1, 0}));
+    EXPECT_EQ(back.mfpC_GetFBDWindow(innerSheet)->mfC_GetWndName(), QByteArray("inner"));
+    EXPECT_EQ(back.mfi_GetBlockItemCount(outerSheet), fbd.mfi_GetBlockItemCount(outerSheet));
+    EXPECT_EQ(back.mfi_GetBlockItemCount(innerSheet), fbd.mfi_GetBlockItemCount(innerSheet));
+    EXPECT_EQ(back.m_BlockItems.GetCount(), fbd.m_BlockItems.GetCount());
+    EXPECT_EQ(CZNTProgramFile::mfC_WriteContents(*opened.mp_Hmi).size(), saved.size());
+
+    // Deleting the outer function takes both sub-sheets and their items.
+    back.mf_RemoveBlockItem(outerBack->mfi_GetId());
+    delete outerBack;
+    EXPECT_EQ(back.mfi_GetNumFBDWnds(), 1);
+    EXPECT_EQ(back.mfi_GetBlockItemCount(innerSheet), 0);
+}
