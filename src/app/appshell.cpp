@@ -4,6 +4,7 @@
 #include "app/commandids.h"
 #include "app/controllertypedlg.h"
 #include "app/mainframe.h"
+#include "app/modelprogram.h"
 #include "app/splashdlg.h"
 #include "app/systemicons.h"
 #include "app/timedmsgdlg.h"
@@ -81,6 +82,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     app.mb_StartingUp = 1;
     QCoreApplication::setApplicationName(LoadString(33028));
     mC_Recent.Load();
+    // The program's two documents: the schematic picture and the diagram.
+    mf_RegisterModelProgramFactory();
     // Built-in icon tables: the documents draw device and block pictures
     // through them.
     CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int state, int set, QPoint pos) {

@@ -125,6 +125,7 @@ TEST_F(Shell, FileNewStartsTheDialogWithTheSecondSeriesDefault)
 
 TEST_F(Shell, WithoutTheProgramsDocumentsFileNewSaysTheCommandFailed)
 {
+    setProgramFactory(nullptr);
     shell.OnFileNew();
     EXPECT_FALSE(shell.mfb_IsProgramOpen());
     EXPECT_EQ(messages.ids(), QList<unsigned>{61705});

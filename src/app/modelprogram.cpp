@@ -1,0 +1,115 @@
+#include "app/modelprogram.h"
+
+#include "app/childframe.h"
+
+#include "editor/fbdview.h"
+#include "editor/hmiview.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/hmidoc.h"
+#include "model/programfile.h"
+#include "model/register.h"
+
+#include <QMdiArea>
+#include <QPointer>
+
+#include <map>
+
+namespace {
+
+// A sheet's window as the sheet sees it.
+class SheetFrame : public CZNTSheetFrame {
+public:
+    explicit SheetFrame(CChildFrame* frame) : m_frame(frame) {}
+    bool mfb_IsVisible() const override { return m_frame->isVisible(); }
+    bool mfb_IsMinimized() const override { return m_frame->isMinimized(); }
+    bool mfb_IsMaximized() const override { return m_frame->isMaximized(); }
+    DocRect mfC_GetPlacement() const override
+    {
+        const QRect g = m_frame->geometry();
+        return DocRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+    }
+    void mf_Restore() override { m_frame->showNormal(); }
+    void mf_Hide() override { m_frame->hide(); }
+    void mf_ShowMaximized() override { m_frame->showMaximized(); }
+    void mf_ShowMinimized() override { m_frame->showMinimized(); }
+    void mf_ShowNormal() override { m_frame->showNormal(); }
+    void mf_Activate() override
+    {
+        if (QMdiArea* area = m_frame->mdiArea())
+            area->setActiveSubWindow(m_frame);
+    }
+    void mf_SetTitle(const QString& title) override { m_frame->setWindowTitle(title); }
+    void mf_Close() override { m_frame->close(); }
+
+private:
+    QPointer<CChildFrame> m_frame;
+};
+
+class ModelProgram : public ZNTProgram {
+public:
+    explicit ModelProgram(CZNTProgram program) : m_program(std::move(program)) {}
+    ~ModelProgram() override
+    {
+        // The sheets forget their windows before the documents go.
+        for (auto& [wndId, frame] : m_frames)
+            if (CFBDWnd* sheet = m_program.mp_Fbd->mfpC_GetFBDWindow(wndId))
+                sheet->mf_SetView(nullptr, nullptr);
+    }
+
+    CZNTDoc* mfpC_SchematicDoc() const override { return m_program.mp_Hmi.get(); }
+    CZNTDoc* mfpC_FbdDoc() const override { return m_program.mp_Fbd.get(); }
+    QWidget* mfpC_CreateSchematicView() override { return new CHMIView(m_program.mp_Hmi.get()); }
+    QWidget* mfpC_CreateFbdView(int wndId) override { return new CFBDView(m_program.mp_Fbd.get(), wndId); }
+    int mfi_FbdShowState(int wndId) const override
+    {
+        CFBDWnd* sheet = m_program.mp_Fbd->mfpC_GetFBDWindow(wndId);
+        return sheet ? sheet->mfi_GetShowState() : 3;
+    }
+    void mf_FrameCreated(int wndId, CChildFrame* frame, QWidget* view) override
+    {
+        CFBDWnd* sheet = wndId >= 0 ? m_program.mp_Fbd->mfpC_GetFBDWindow(wndId) : nullptr;
+        auto* fbdView = qobject_cast<CFBDView*>(view);
+        if (!sheet || !fbdView)
+            return;
+        m_frames[wndId] = std::make_unique<SheetFrame>(frame);
+        sheet->mf_SetView(fbdView, m_frames[wndId].get());
+    }
+    int mfi_GetNumFbdWnds() const override { return m_program.mp_Fbd->mfi_GetNumFBDWnds(); }
+    bool mfb_SaveModified() override { return m_program.mp_Hmi->SaveModified(); }
+    bool mfb_Write(const QString& path) override { return m_program.mp_Hmi->OnSaveDocument(path); }
+    bool mfb_IsModified() const override { return m_program.mp_Hmi->IsModified() || m_program.mp_Fbd->IsModified(); }
+
+private:
+    // The frames outlive the documents, which may still ask them while closing.
+    std::map<int, std::unique_ptr<SheetFrame>> m_frames;
+    CZNTProgram m_program;
+};
+
+class ModelProgramFactory : public ZNTProgramFactory {
+public:
+    std::unique_ptr<ZNTProgram> mfp_CreateNew(int) override
+    {
+        CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+        if (!program)
+            return nullptr;
+        return std::make_unique<ModelProgram>(std::move(program));
+    }
+    std::unique_ptr<ZNTProgram> mfp_Open(const QString& path) override
+    {
+        CZNTProgram program = CZNTProgramFile::mfC_Open(path);
+        if (!program)
+            return nullptr;
+        return std::make_unique<ModelProgram>(std::move(program));
+    }
+};
+
+} // namespace
+
+void mf_RegisterModelProgramFactory()
+{
+    // The stored classes of the program file become known by their names.
+    RegisterModelClasses();
+    static ModelProgramFactory factory;
+    setProgramFactory(&factory);
+}
