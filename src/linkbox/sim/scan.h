@@ -211,4 +211,8 @@ private:
 namespace kal::sim {
 std::int64_t MakeTime(int year, int month, int day, int hour, int minute, int second);
 void SplitTime(std::int64_t t, int& year, int& month, int& day, int& hour, int& minute, int& second);
+// Division rounding toward minus infinity, so times before 1970 split alike.
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+// 0 = Sunday; day 0 of the time values was a Thursday.
+inline int WeekdayOf(std::int64_t t) { return static_cast<int>(((FloorDiv(t, 86400) + 4) % 7 + 7) % 7); }
 } // namespace kal::sim

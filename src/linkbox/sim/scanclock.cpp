@@ -5,23 +5,14 @@
 using namespace kal::sim;
 
 namespace {
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 std::int64_t daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d)
 {
     y -= m <= 2;
-    const std::int64_t era = floorDiv(y, 400);
+    const std::int64_t era = FloorDiv(y, 400);
     const std::int64_t yoe = y - era * 400;
     const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
     const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
-}
-
-// 0 = Sunday.
-int weekday(std::int64_t t)
-{
-    const std::int64_t days = floorDiv(t, 86400);
-    return static_cast<int>(((days + 4) % 7 + 7) % 7);
 }
 
 int yearOf(std::int64_t t)
@@ -39,7 +30,7 @@ std::int64_t sundayAmong(int year, int month, int first, int last, int hour)
     std::int64_t t = 0;
     for (int day = first;; day += step) {
         t = MakeTime(year, month, day, hour, 0, 0);
-        if (weekday(t) == 0 || day == last)
+        if (WeekdayOf(t) == 0 || day == last)
             break;
     }
     return t;
@@ -53,7 +44,7 @@ std::int64_t nthSunday(int year, int month, int n, int hour)
     std::int64_t t = 0;
     for (int day = 1; day <= 31; ++day) {
         t = MakeTime(year, month, day, hour, 0, 0);
-        if (weekday(t) == 0 && ++count == n)
+        if (WeekdayOf(t) == 0 && ++count == n)
             break;
     }
     return t;
@@ -65,22 +56,22 @@ std::int64_t MakeTime(int year, int month, int day, int hour, int minute, int se
 {
     // Out-of-range months and days roll over as a calendar would.
     const std::int64_t m0 = static_cast<std::int64_t>(month) - 1;
-    const std::int64_t y = year + floorDiv(m0, 12);
-    const std::int64_t m = m0 - floorDiv(m0, 12) * 12 + 1;
+    const std::int64_t y = year + FloorDiv(m0, 12);
+    const std::int64_t m = m0 - FloorDiv(m0, 12) * 12 + 1;
     const std::int64_t days = daysFromCivil(y, m, 1) + (static_cast<std::int64_t>(day) - 1);
     return days * 86400 + static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 + second;
 }
 
 void SplitTime(std::int64_t t, int& year, int& month, int& day, int& hour, int& minute, int& second)
 {
-    const std::int64_t days = floorDiv(t, 86400);
+    const std::int64_t days = FloorDiv(t, 86400);
     std::int64_t rest = t - days * 86400;
     hour = static_cast<int>(rest / 3600);
     rest %= 3600;
     minute = static_cast<int>(rest / 60);
     second = static_cast<int>(rest % 60);
     const std::int64_t z = days + 719468;
-    const std::int64_t era = floorDiv(z, 146097);
+    const std::int64_t era = FloorDiv(z, 146097);
     const std::int64_t doe = z - era * 146097;
     const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);

@@ -3,12 +3,8 @@
 
 #include "linkbox/sim/scan.h"
 
-namespace {
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-// Sunday = 0; day 0 of the engine's time values was a Thursday.
-int weekdayOf(std::int64_t clock) { return static_cast<int>(((floorDiv(clock, 86400) + 4) % 7 + 7) % 7); }
-} // namespace
+using kal::sim::FloorDiv;
+using kal::sim::WeekdayOf;
 
 bool CSimclkRowInfo::mfb_DateMatches(int year, int month, int day) const
 {
@@ -25,7 +21,7 @@ bool CSimclkRowInfo::mfb_WeekMatches(int weekday, int weekOfMonth) const
 void CSimFuncRTC::mf_Execute()
 {
     mf_BeginStep();
-    const std::int64_t minute = floorDiv(mpC_Scan->mfC_GetSimRTC(), 60);
+    const std::int64_t minute = FloorDiv(mpC_Scan->mfC_GetSimRTC(), 60);
     if (mpC_Scan->mfb_MinuteChanged() || minute != mll_LastMinute) {
         mll_LastMinute = minute;
         mf_Evaluate();
@@ -40,7 +36,7 @@ void CSimFuncRTC::mf_Evaluate()
     std::uint16_t t[6];
     mpC_Scan->mf_GetTime(t);
     const int year = t[0], month = t[1], day = t[2], hour = t[3], minute = t[4];
-    const int weekday = weekdayOf(mpC_Scan->mfC_GetSimRTC());
+    const int weekday = WeekdayOf(mpC_Scan->mfC_GetSimRTC());
     const int week = (day - 1) / 7;
     auto atThisMinute = [&](const CSimclkRowInfo& row) { return row.mi_Hour == hour && row.mi_Minute == minute; };
 
