@@ -385,6 +385,20 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     mp_Frame->mf_ShowToolBars();
     mp_Frame->mb_UserPaletteLoaded = 0;
     mf_ShowProgram();
+    // An opened program shows its stored zoom and its sub-sheets' windows in
+    // their saved states.
+    const int zoom = mp_Program->mfi_ZoomIndex();
+    app.mb_OpeningFile = 1;
+    for (int n : mp_Program->mfC_SubSheetIds())
+        if (CChildFrame* sub = mfpC_OpenSubFbdWnd(n))
+            sub->mf_RestoreShowState(mp_Program->mfi_FbdShowState(n));
+    app.mb_OpeningFile = 0;
+    for (CChildFrame* frame : mp_Frame->findChildren<CChildFrame*>())
+        if (auto* view = qobject_cast<CZNTView*>(frame->widget()))
+            view->mf_SetZoom(zoom);
+    mp_Frame->mf_SelectZoomBox(zoom);
+    if (CChildFrame* main = mfpC_FbdFrame(0); main && main->isVisible())
+        mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
     mC_Recent.Add(mC_Path);
     mC_Recent.Save();
     mp_Frame->mf_UpdateRecentFiles(mC_Recent);

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QPointer>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -75,6 +76,16 @@ public:
         m_frames[wndId] = std::make_unique<SheetFrame>(frame);
         sheet->mf_SetView(fbdView, m_frames[wndId].get());
     }
+    std::vector<int> mfC_SubSheetIds() const override
+    {
+        std::vector<int> ids;
+        for (quint16 id : m_program.mp_Fbd->mf_GetFbdWndMap().keys())
+            if (id != 0)
+                ids.push_back(id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    int mfi_ZoomIndex() const override { return m_program.mp_Fbd->mi_ZoomIndex; }
     int mfi_GetNumFbdWnds() const override { return m_program.mp_Fbd->mfi_GetNumFBDWnds(); }
     bool mfb_SaveModified() override { return m_program.mp_Hmi->SaveModified(); }
     bool mfb_Write(const QString& path) override { return m_program.mp_Hmi->OnSaveDocument(path); }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class CChildFrame;
 class CZNTDoc;
@@ -22,6 +23,10 @@ public:
     // A window was made for the schematic (wndId -1) or a sheet: the
     // documents remember it.
     virtual void mf_FrameCreated(int wndId, CChildFrame* frame, QWidget* view) {}
+    // Ids of the sub-sheets (1..100) of an opened program, in any order.
+    virtual std::vector<int> mfC_SubSheetIds() const { return {}; }
+    // The zoom step the documents keep (0..6).
+    virtual int mfi_ZoomIndex() const { return 2; }
     // Number of FBD sheets (0: the shell counts the windows it made).
     virtual int mfi_GetNumFbdWnds() const { return 0; }
     // Saved show state of a window (0 max, 1 min, 2 normal, 3 hidden).

@@ -52,6 +52,10 @@ public:
         return true;
     }
     bool mfb_IsModified() const override { return false; }
+    std::vector<int> mfC_SubSheetIds() const override { return subSheets; }
+    int mfi_ZoomIndex() const override { return fbd.mi_ZoomIndex; }
+    int mfi_FbdShowState(int wndId) const override { return wndId == 0 ? 2 : 2; }
+    std::vector<int> subSheets;
 
     int type;
     bool saveAnswer = true;
@@ -69,7 +73,10 @@ public:
         const QByteArray text = f.readAll();
         if (!text.startsWith("KAL "))
             return nullptr;
-        return std::make_unique<StandInProgram>(text.mid(4).toInt());
+        auto program = std::make_unique<StandInProgram>(text.mid(4).toInt());
+        program->subSheets = {3};
+        program->fbd.mi_ZoomIndex = 4;
+        return program;
     }
 };
 
@@ -197,6 +204,11 @@ TEST_F(Shell, SaveAsWritesTheFileThatOpenReadsBackAndTheRecentListShowsIt)
     shell.mfpC_MainFrame()->mf_OnCommand(cmd::FileOpen);
     ASSERT_TRUE(shell.mfb_IsProgramOpen());
     EXPECT_EQ(static_cast<StandInProgram*>(shell.mfpC_Program())->type, 2);
+    // The stored zoom and the sub-sheet's window come back.
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_ZoomBox()->currentIndex(), 4);
+    EXPECT_EQ(qobject_cast<CZNTView*>(shell.mfpC_FbdFrame(0)->widget())->mfi_GetZoomPercent(), 50);
+    ASSERT_TRUE(shell.mfpC_FbdFrame(3));
+    EXPECT_EQ(shell.mfpC_FbdFrame(3)->mfi_ShowState(), 2);
     EXPECT_EQ(shell.mfC_RecentFiles().at(0), QFileInfo(path).absoluteFilePath());
     QAction* recent = shell.mfpC_MainFrame()->mfpC_Action(cmd::FileMru1);
     ASSERT_TRUE(recent);
