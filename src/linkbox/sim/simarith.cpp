@@ -8,12 +8,6 @@ constexpr std::int64_t kMax16 = 32767;
 constexpr std::int64_t kMin16 = -32768;
 } // namespace
 
-void CSimFuncArith2::mf_Switch(int bit) const
-{
-    if (mfi_OwnOutput() != bit)
-        mf_WriteOutput(bit);
-}
-
 void CSimFuncArith2::mf_Execute()
 {
     mf_BeginStep();

@@ -17,7 +17,6 @@ public:
 protected:
     // Computes from mi_A and mi_B; true for an overflow or division by zero.
     virtual bool mfb_Compute() = 0;
-    void mf_Switch(int bit) const;
 };
 
 // Addition, subtraction and multiplication: one saturated result.

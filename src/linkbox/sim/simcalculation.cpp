@@ -37,8 +37,7 @@ void CSimFuncCalculation::mf_Execute()
             mi_Result = -32768;
             bit = 1;
         }
-        if (mfi_OwnOutput() != bit)
-            mf_WriteOutput(bit);
+        mf_Switch(bit);
     }
     mf_EndStep();
 }

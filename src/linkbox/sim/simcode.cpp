@@ -94,6 +94,12 @@ int CSimCode::mfi_ReadBit(const CSimDevice& device, int defaultValue) const
 
 int CSimCode::mfi_OwnOutput() const { return mfi_ReadBit(mC_Output, 0); }
 
+void CSimCode::mf_Switch(int bit) const
+{
+    if (mfi_OwnOutput() != bit)
+        mf_WriteOutput(bit);
+}
+
 void CSimCode::mf_MarkKey(const CSimDevice& device) const
 {
     if (mpC_Scan)

@@ -66,6 +66,8 @@ protected:
     void mf_BeginStep() const;
     void mf_EndStep() const;
     void mf_WriteOutput(int bit) const;
+    // Writes the output only when the bit differs from it.
+    void mf_Switch(int bit) const;
     int mfi_ReadBit(const CSimDevice& device, int defaultValue = 0) const;
     int mfi_OwnOutput() const;
     void mf_MarkKey(const CSimDevice& device) const;

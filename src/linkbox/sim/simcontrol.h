@@ -202,9 +202,6 @@ public:
     int mi_RegPeriod = -1;
     int mi_Running = 0;
     std::int64_t mll_StepStart = 0;
-
-private:
-    void mf_Switch(int bit) const;
 };
 
 // The simulator does not run the control loop; it only carries the values.

@@ -7,12 +7,6 @@ namespace {
 constexpr std::int64_t kStepMs = 100;
 }
 
-void CSimFuncPulseWidMod::mf_Switch(int bit) const
-{
-    if (mfi_OwnOutput() != bit)
-        mf_WriteOutput(bit);
-}
-
 void CSimFuncPulseWidMod::mf_Execute()
 {
     mf_BeginStep();

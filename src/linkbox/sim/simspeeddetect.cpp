@@ -79,8 +79,7 @@ void CSimFuncSpeedDetect::mf_EndOfPeriod()
     } else {
         next = m == upper ? 1 : 0;
     }
-    if (next != out)
-        mf_WriteOutput(next);
+    mf_Switch(next);
 }
 
 void CSimFuncSpeedDetect::Move(const CSimCode& other)
