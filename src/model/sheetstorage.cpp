@@ -9,7 +9,10 @@
 #include "model/fbdtitlerect.h"
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
+#include "model/messages.h"
 #include "model/pin.h"
+#include "model/sig.h"
+#include "model/userfunc.h"
 
 #include <QSet>
 
@@ -19,6 +22,8 @@ using kal::platform::WordObjectMap;
 
 namespace {
 thread_local QSet<const void*> tg_Claimed;
+// The highest comment id read while the program runs.
+int tg_HighestComment = 0;
 } // namespace
 
 void CZNTReadClaims::mf_Begin() { tg_Claimed.clear(); }
@@ -164,6 +169,16 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     for (const auto& e : slots) {
         CZNTFbdIoRect* slot = e.value;
         slot->mf_SetDocument(&doc);
+        if (doc.mb_Pasting) {
+            // Pasted slots take this sheet's id; the sheet keeps a slot it has.
+            slot->mf_SetWndId(wndId);
+            slot->mf_SetId(sheet.mfi_GetIoRectId(slot->mfui_GetLetter(), int(slot->mfui_GetNumber())));
+            if (sheet.mfpC_GetIoRectById(slot->mfi_GetId())) {
+                CZNTReadClaims::mf_Release(slot);
+                delete slot;
+                continue;
+            }
+        }
         int index = pinOrderIndex(slot->mfui_GetLetter(), slot->mfui_GetNumber(), inputs, outputs, jCount, pCount, expIn);
         if (index < 0)
             index = previous;
@@ -177,6 +192,9 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
 
     // Items enter the document as they come: a user-function block reads its
     // own sub-sheet and needs the blocks before it in place.
+    const bool pasting = doc.mb_Pasting != 0;
+    QHash<int, CZNTBlockItem*> accepted; // stored id -> pasted item
+    std::vector<CZNTBlockItem*> rejected;
     const quint32 itemCount = ar.ReadCount(4);
     for (quint32 i = 0; i < itemCount; ++i) {
         quint16 key;
@@ -184,12 +202,25 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         CZNTBlockItem* item = ar.ReadObjectAs<CZNTBlockItem>();
         if (!item)
             continue;
+        if (!CZNTReadClaims::mfb_Claim(item))
+            throw ArchiveError(ArchiveError::BadIndex);
+        if (pasting) {
+            const int storedId = item->IsA() == 324 ? static_cast<CZNTUserFunc*>(item)->mfi_GetPastedFromId() : item->mfi_GetId();
+            item->mf_SetDocument(&doc);
+            if (!CZNTSheetStorage::mfb_PreparePastedBlock(sheet, item)) {
+                rejected.push_back(item);
+                continue;
+            }
+            accepted.insert(storedId, item);
+            doc.m_BlockItems.SetAt(quint16(item->mfi_GetId()), item);
+            if (!doc.mfb_ProgramFits())
+                doc.mb_PasteOverflow = 1;
+            continue;
+        }
         if (doc.m_BlockItems.Lookup(key)) {
             delete item;
             throw ArchiveError(ArchiveError::BadIndex);
         }
-        if (!CZNTReadClaims::mfb_Claim(item))
-            throw ArchiveError(ArchiveError::BadIndex);
         // The key is the item's id and the item lies on this sheet; anything
         // else would leave the maps and the objects disagreeing.
         if (item->mfi_GetId() != int(key) || item->mfi_GetWndId() != wndId) {
@@ -211,16 +242,23 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             if (!e.value)
                 continue;
             e.value->mf_SetDocument(&doc);
+            if (pasting) {
+                // A pasted comment gets a fresh id on this sheet.
+                e.value->mf_SetWndId(wndId);
+                e.value->mf_SetId(doc.mfi_CreateCommentListId());
+            }
             const int id = e.value->mfi_GetId();
             if (sheet.mfpC_GetComment(id))
                 delete e.value;
             else
                 sheet.mf_AddComment(id, e.value);
-            if (id >= doc.mi_CommentListId)
-                doc.mi_CommentListId = id;
+            tg_HighestComment = std::max(tg_HighestComment, id);
         }
+        doc.mi_CommentListId = std::max(doc.mi_CommentListId, tg_HighestComment + (pasting ? 1 : 0));
     }
     const quint32 wireCount = ar.ReadCount(4);
+    QHash<int, int> newWireIds; // stored wire id -> pasted wire id
+    std::vector<CZNTConnect*> pastedWires;
     for (quint32 i = 0; i < wireCount; ++i) {
         quint16 key;
         ar >> key;
@@ -230,6 +268,19 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         if (!CZNTReadClaims::mfb_Claim(wire))
             throw ArchiveError(ArchiveError::BadIndex);
         wire->mf_SetDocument(&doc);
+        if (pasting) {
+            const int storedId = wire->mfi_GetId();
+            wire->mf_SetWndId(wndId);
+            if (storedId < 0 || !CZNTSheetStorage::mfb_RelinkPastedWire(sheet, wire, accepted, true)) {
+                CZNTReadClaims::mf_Release(wire);
+                delete wire;
+                continue;
+            }
+            newWireIds.insert(storedId, wire->mfi_GetId());
+            pastedWires.push_back(wire);
+            doc.m_ConnectItems.SetAt(quint16(wire->mfi_GetId()), wire);
+            continue;
+        }
         if (wire->mfi_GetId() < 0) {
             // A wire stored without an id is dropped.
             CZNTReadClaims::mf_Release(wire);
@@ -242,6 +293,27 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             throw ArchiveError(ArchiveError::BadIndex);
         }
         doc.m_ConnectItems.SetAt(key, wire);
+    }
+    for (CZNTBlockItem* item : rejected) {
+        CZNTReadClaims::mf_Release(item);
+        delete item;
+    }
+    // Branches of pasted wires follow their parents' new ids.
+    for (CZNTConnect* wire : pastedWires) {
+        const QList<int> subs = wire->mfC_GetSubWires();
+        wire->mf_ResetSubWires();
+        for (int sub : subs)
+            if (newWireIds.contains(sub))
+                wire->mf_AddSubWire(newWireIds.value(sub));
+        if (wire->mfi_GetParentWireId() >= 0)
+            wire->mf_SetParentWireId(newWireIds.value(wire->mfi_GetParentWireId(), -1));
+    }
+    if (pasting) {
+        if (extended) {
+            QByteArray name;
+            ar >> name;
+        }
+        return;
     }
     // Pins that name a wire the file does not hold become unconnected.
     for (const auto& e : doc.m_BlockItems) {
@@ -288,4 +360,124 @@ void CZNTSheetStorage::mf_Serialize(CFBDWnd& sheet, Archive& ar)
         writeSheet(sheet, *doc, ar);
     else
         readSheet(sheet, *doc, ar);
+}
+
+// ---------------------------------------------------------------- pasting
+
+namespace {
+
+bool isFunctionBlock(unsigned code) { return (code >= 302 && code <= 323) || (code >= 326 && code <= 341); }
+
+} // namespace
+
+bool CZNTSheetStorage::mfb_PreparePastedBlock(CFBDWnd& sheet, CZNTBlockItem* item)
+{
+    auto* doc = dynamic_cast<CFBDDoc*>(sheet.mfpC_GetDocument());
+    if (!doc || !item)
+        return false;
+    for (CZNTPin* pin : item->mfpC_GetPinArray())
+        if (pin)
+            pin->mf_SetWireId();
+    item->mf_SetWndId(sheet.mfi_GetWndId());
+    const unsigned code = item->IsA();
+    if (code == 324)
+        return true;
+    unsigned letter = 0, number = 0;
+    item->mf_GetDeviceInfo(letter, number);
+    const int series = theApp().mi_ControllerSeries.load();
+    const int type = theApp().mi_TargetPLCType.load();
+    const bool linkCapable = type == 2 || series == 1;
+    bool allowed = true;
+    int id = -1;
+    unsigned newNumber = number;
+    auto allocate = [&]() {
+        if (!doc->mb_PasteIdsLeft)
+            return -1;
+        const int got = doc->mfi_CreateBlockItemsId(letter, number);
+        if (got < 0)
+            doc->mb_PasteIdsLeft = 0;
+        return got;
+    };
+    if (code >= 326 && code <= 339 && series == 0) {
+        allowed = false;
+    } else if (letter == 'I' || letter == 'O' || letter == 'J' || letter == 'P') {
+        id = sheet.mfi_GetIoRectId(letter, int(number));
+        if (doc->mfpC_GetBlockItem(id))
+            return false;
+    } else if (letter == 'A' || letter == 'E') {
+        if (!linkCapable) {
+            allowed = false;
+        } else {
+            const int free = doc->mfi_GetFreeLinkSigNum(letter == 'A' ? 1 : 0);
+            if (free < 0)
+                return false;
+            newNumber = unsigned(free);
+            id = free + (letter == 'A' ? 11400 : 10200);
+        }
+    } else if (letter == 'M') {
+        if (((number == 6 || number == 7) && !linkCapable) || (number > 7 && series != 1))
+            allowed = false;
+        else if ((id = allocate()) < 0)
+            return false;
+    } else if (letter == 'N') {
+        if ((number == 1 && !linkCapable) || (number > 1 && series != 1)) {
+            allowed = false;
+        } else {
+            id = 11200 + int(number);
+            if (number >= 1 && number <= 4 && doc->mfpC_GetBlockItem(id)) {
+                if (doc->mb_PasteMsgShown) {
+                    kal::model::ShowError(61708);
+                    doc->mb_PasteMsgShown = 0;
+                }
+                return false;
+            }
+        }
+    } else {
+        if ((id = allocate()) < 0)
+            return false;
+        if (letter != 'K')
+            newNumber = unsigned(id);
+    }
+    if (!allowed) {
+        if (doc->mb_PasteRejectMsg) {
+            kal::model::ShowError(isFunctionBlock(code) ? 61709 : 33054, QString::fromLatin1(item->mfC_GetIconName()));
+            doc->mb_PasteRejectMsg = 0;
+        }
+        return false;
+    }
+    item->mf_SetId(id);
+    item->mf_SetDeviceInfo(letter, newNumber);
+    return true;
+}
+
+bool CZNTSheetStorage::mfb_RelinkPastedWire(CFBDWnd& sheet, CZNTConnect* wire, const QHash<int, CZNTBlockItem*>& accepted,
+                                             bool pinFlag)
+{
+    auto* doc = dynamic_cast<CFBDDoc*>(sheet.mfpC_GetDocument());
+    CZNTBlockItem* from = accepted.value(wire->mfi_GetFromId());
+    CZNTBlockItem* to = accepted.value(wire->mfi_GetToId());
+    if (!doc || !from || !to) {
+        if (CZNTBlockItem* end = from ? from : to) {
+            const int pin = from ? wire->mfi_GetFromPinNum() : wire->mfi_GetToPinNum();
+            if (CZNTPin* p = end->mfpC_GetPinObj(pin))
+                p->mf_SetWireId();
+        }
+        return false;
+    }
+    wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), wire->mfi_GetToPinNum());
+    wire->mf_SetToPinId(to->mfi_GetId());
+    int fromPin = wire->mfi_GetFromPinNum();
+    if (pinFlag && from->IsA() == 301 && static_cast<CZNTSig*>(from)->mfb_IsInputSignal())
+        fromPin = from->mfi_GetNoOfPins() == 2 ? 1 : 0;
+    wire->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
+    wire->mf_SetFromPinId(from->mfi_GetId());
+    const int id = doc->mfi_CreateConnectObjsId();
+    if (id < 0)
+        return false;
+    wire->mf_SetId(id);
+    CZNTPin* pin = from->mfpC_GetPinObj(fromPin);
+    if (pin)
+        pin->mf_SetWireId();
+    wire->mf_SetWidth(pin && !pin->mfb_IsBitPin() ? 4 : 2);
+    return true;
 }

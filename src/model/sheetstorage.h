@@ -5,13 +5,30 @@
 #include "platform/archive.h"
 #include "platform/objectmap.h"
 
+#include <QHash>
+
+#include <QHash>
+
 class CFBDWnd;
+class CZNTBlockItem;
+class CZNTConnect;
+class CZNTBlockItem;
+class CZNTConnect;
 
 class CZNTSheetStorage {
 public:
     // Writes or reads `sheet` (whose document is the archive's FBD document).
     // Reading enters the items and wires under their stored ids.
     static void mf_Serialize(CFBDWnd& sheet, kal::platform::Archive& ar);
+
+    // Pasting: while the document's paste flag is set, reading renumbers
+    // what it reads into the program and leaves out what the controller type
+    // cannot take (with its wires).
+    // FALSE when the item cannot be inserted (it is then deleted by the reader).
+    static bool mfb_PreparePastedBlock(CFBDWnd& sheet, CZNTBlockItem* item);
+    // Gives a pasted wire the new ids of its ends; FALSE when an end was left out.
+    static bool mfb_RelinkPastedWire(CFBDWnd& sheet, CZNTConnect* wire, const QHash<int, CZNTBlockItem*>& accepted,
+                                     bool pinFlag);
 };
 
 // Copies the entries of a map that pass `wanted` into a new map that iterates

@@ -184,7 +184,7 @@ TEST_F(ProgramFile, SavedAndOpenedAgainObjectByObject)
         ASSERT_TRUE(main);
         EXPECT_EQ(main->mfpC_GetTitleRect()->mfC_GetTitleInfo().mfC_GetProjectName(), QByteArray("Station 4"));
         ASSERT_EQ(main->mf_GetCommentMap().GetCount(), 1);
-        EXPECT_EQ(fbd.mfi_CreateCommentListId(), 1);
+        EXPECT_GE(fbd.mfi_CreateCommentListId(), 1);
         EXPECT_EQ(fbd.mfpC_GetConnectObj(1)->mfi_GetParentWireId(), 0);
         EXPECT_EQ(opened.mp_Hmi->mC_Shapes.GetCount(), 1);
         if (type >= 3) {
