@@ -487,6 +487,22 @@ void CFBDDoc::mf_MoveLinkDeviceKey(int oldId, int newId)
 
 int CFBDDoc::mfi_GetPasteVersion() const { return mi_PasteVersion; }
 
+int CFBDDoc::mfi_TranslateBlockId(int id) const
+{
+    if (!mb_UserFuncRead)
+        return id;
+    const qsizetype at = mC_OldIds.indexOf(id);
+    return at >= 0 && mC_NewIds.value(at, -1) != -1 ? mC_NewIds.at(at) : id;
+}
+
+unsigned CFBDDoc::mfui_TranslateDeviceNo(unsigned number) const
+{
+    if (!mb_UserFuncRead)
+        return number;
+    const qsizetype at = mC_OldNumbers.indexOf(qint32(number));
+    return at >= 0 && mC_NewNumbers.value(at, -1) != -1 ? unsigned(mC_NewNumbers.at(at)) : number;
+}
+
 std::vector<CZNTConnect*> CFBDDoc::mf_GetConnectObjs() const { return valuesOf(m_ConnectItems); }
 
 void CFBDDoc::mf_AddConnectObj(int id, CZNTConnect* wire) { m_ConnectItems.SetAt(quint16(id), wire); }

@@ -109,6 +109,8 @@ public:
     bool mfb_IsUserFuncBitPin(int wndId, bool input, int pinNumber) const override;
     bool mfb_GetAskOnce() const override { return mb_MemFullMsg != 0; }
     void mf_SetAskOnce(bool on) override { mb_MemFullMsg = on ? 1 : 0; }
+    int mfi_TranslateBlockId(int id) const override;
+    unsigned mfui_TranslateDeviceNo(unsigned number) const override;
     int mfi_GetActiveWndId() const override { return mi_ActiveWndId; }
     void mf_SetActiveWndId(int id) override { mi_ActiveWndId = id; }
 
@@ -176,6 +178,10 @@ public:
     int mb_Renumbering = 0;
     int mb_Loaded = 0;
     std::vector<CZNTConnect*> mC_UpdateList;
+    // Old and new ids and numbers of the objects of a registered function's
+    // sheet being read (entry k: the k-th object read), -1 when unused.
+    static constexpr int kTranslationEntries = 999;
+    QList<qint32> mC_OldIds, mC_NewIds, mC_OldNumbers, mC_NewNumbers;
 
     // ---- program settings
     unsigned mui_TargetPLC = 0;

@@ -153,7 +153,7 @@ void CZNTProgramFile::mf_ReadContents(const QByteArray& contents, CHMIDoc& hmi)
     CFBDDoc* fbd = hmi.mfpC_GetFbd();
     if (fbd)
         fbd->mf_SetLoaded(false);
-    CZNTReadClaims::mf_Begin();
+    const CZNTReadClaims::Session claims;
     hmi.Serialize(ar);
     if (fbd)
         fbd->mf_SetLoaded(true);

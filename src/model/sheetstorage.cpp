@@ -13,6 +13,7 @@
 #include "model/pin.h"
 #include "model/sig.h"
 #include "model/userfunc.h"
+#include "model/virtualdevice.h"
 
 #include <QSet>
 
@@ -22,6 +23,7 @@ using kal::platform::WordObjectMap;
 
 namespace {
 thread_local QSet<const void*> tg_Claimed;
+thread_local int tg_Sessions = 0;
 // The highest comment id read while the program runs.
 int tg_HighestComment = 0;
 } // namespace
@@ -29,8 +31,22 @@ int tg_HighestComment = 0;
 void CZNTReadClaims::mf_Begin() { tg_Claimed.clear(); }
 void CZNTReadClaims::mf_Release(const void* object) { tg_Claimed.remove(object); }
 
+CZNTReadClaims::Session::Session()
+{
+    if (tg_Sessions++ == 0)
+        tg_Claimed.clear();
+}
+
+CZNTReadClaims::Session::~Session()
+{
+    if (--tg_Sessions == 0)
+        tg_Claimed.clear();
+}
+
 bool CZNTReadClaims::mfb_Claim(const void* object)
 {
+    if (tg_Sessions == 0)
+        return true;
     if (tg_Claimed.contains(object))
         return false;
     tg_Claimed.insert(object);
@@ -480,4 +496,357 @@ bool CZNTSheetStorage::mfb_RelinkPastedWire(CFBDWnd& sheet, CZNTConnect* wire, c
         pin->mf_SetWireId();
     wire->mf_SetWidth(pin && !pin->mfb_IsBitPin() ? 4 : 2);
     return true;
+}
+
+// ---------------------------------------------------------------- registered functions
+
+namespace {
+
+// Sets a flag for the time of one serialization and puts it back on every way out.
+class FlagScope {
+public:
+    FlagScope(std::atomic<int>& flag, int value) : m_flag(flag), m_saved(flag.load()) { m_flag = value; }
+    ~FlagScope() { m_flag = m_saved; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    std::atomic<int>& m_flag;
+    int m_saved;
+};
+
+class IntScope {
+public:
+    IntScope(int& flag, int value) : m_flag(flag), m_saved(flag) { m_flag = value; }
+    ~IntScope() { m_flag = m_saved; }
+    IntScope(const IntScope&) = delete;
+    IntScope& operator=(const IntScope&) = delete;
+
+private:
+    int& m_flag;
+    int m_saved;
+};
+
+// Number of a special signal read with a registered function, by its icon; 0 for others.
+int specialSignalNumber(const QByteArray& icon, unsigned ownNumber, bool& withId)
+{
+    static const char* const flags[] = {"CONTINUOUS ON", "CONTINUOUS OFF", "1 SECOND CLOCK", "TIME SWITCH ERROR",
+                                        "SUMMER TIME STATUS", "ASI STATUS 1", "ASI STATUS 2", "INITIAL PULSE NORMAL OPEN",
+                                        "INITIAL PULSE NORMAL CLOSE", "DCF77 DECODING ACTIVE", "DCF77 DECODING SUCCESSFUL",
+                                        "CD ON", "GSM NETWORK REGISTRATION", "REMOTE ACCESS", "DCF77 DECODING UNSUCCESSFUL",
+                                        "2DA POWER SUPPLY"};
+    static const char* const keys[] = {"ENTER KEY", "ESC KEY", "+ KEY", "- KEY", "UP KEY", "DOWN KEY", "RIGHT KEY", "LEFT KEY"};
+    static const char* const outputs[] = {"ASI CONTROL", "AUTO LCD LIGHT NOT ALLOWED", "LCD LIGHT CONTROLLER", "DISPLAY FB CONTROLLER"};
+    withId = false;
+    for (int i = 0; i < 16; ++i)
+        if (icon == flags[i])
+            return i + 1;
+    for (int i = 0; i < 8; ++i)
+        if (icon == keys[i])
+            return i + 1;
+    for (int i = 0; i < 4; ++i)
+        if (icon == outputs[i]) {
+            withId = true;
+            return i + 1;
+        }
+    if (icon == "ANALOG INPUT ERROR FLAG")
+        return int(ownNumber);
+    return 0;
+}
+
+void writeUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
+{
+    const bool extended = theApp().mfb_HasVersion200Fields();
+    const int wndId = sheet.mfi_GetWndId();
+    int inputs = 0, outputs = 0;
+    for (const auto& e : sheet.mf_GetIoRectsMap())
+        ++(e.value->mfui_GetLetter() == 'I' ? inputs : outputs);
+    ar << qint32(inputs) << qint32(outputs);
+    sheet.mf_SaveFrameState();
+    const DocRect place = sheet.mfC_GetFramePlacement();
+    ar << qint32(place.left) << qint32(place.top) << qint32(place.right) << qint32(place.bottom);
+    const QPoint scroll = sheet.mfC_GetScroll();
+    ar << qint32(scroll.x()) << qint32(scroll.y()) << qint32(sheet.mfi_GetShowState());
+    sheet.mfpC_GetBaseRect()->Serialize(ar);
+    sheet.mfpC_GetTitleRect()->Serialize(ar);
+    sheet.mf_GetIoRectsMap().Serialize(ar);
+    auto items = mfC_OrderedCopy(doc.m_BlockItems, [wndId](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == wndId; });
+    items.Serialize(ar);
+    if (extended)
+        sheet.mf_GetCommentMap().Serialize(ar);
+    auto wires = mfC_OrderedCopy(doc.m_ConnectItems, [wndId](CZNTConnect* w) { return w && w->mfi_GetWndId() == wndId; });
+    wires.Serialize(ar);
+    if (extended)
+        ar << sheet.mfC_GetWndName();
+}
+
+// Takes everything of sheet `wndId` out of the document and frees it.
+void clearSheetObjects(CFBDWnd& sheet, CFBDDoc& doc)
+{
+    const int wndId = sheet.mfi_GetWndId();
+    for (const quint16 key : doc.m_ConnectItems.keys()) {
+        CZNTConnect* wire = doc.m_ConnectItems.Lookup(key);
+        if (wire && wire->mfi_GetWndId() == wndId) {
+            doc.m_ConnectItems.RemoveKey(key);
+            CZNTReadClaims::mf_Release(wire);
+            delete wire;
+        }
+    }
+    const int keepBulk = doc.mb_BulkRemove;
+    doc.mb_BulkRemove = 1;
+    for (;;) {
+        CZNTBlockItem* item = nullptr;
+        for (const auto& e : doc.m_BlockItems)
+            if (e.value && e.value->mfi_GetWndId() == wndId) {
+                item = e.value;
+                break;
+            }
+        if (!item)
+            break;
+        for (const quint16 key : doc.m_BlockItems.keys())
+            if (doc.m_BlockItems.Lookup(key) == item)
+                doc.m_BlockItems.RemoveKey(key);
+        doc.m_pVirtualDevice->mf_RemoveDevice(item->mfi_GetId());
+        CZNTReadClaims::mf_Release(item);
+        delete item;
+    }
+    doc.mb_BulkRemove = keepBulk;
+    for (const quint16 key : sheet.mf_GetIoRectsMap().keys()) {
+        delete sheet.mf_GetIoRectsMap().Lookup(key);
+        sheet.mf_RemoveIoRect(key);
+    }
+    sheet.mf_GetCommentMap().deleteAll();
+}
+
+bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
+{
+    const int wndId = sheet.mfi_GetWndId();
+    qint32 inputs = 0, outputs = 0, l = 0, t = 0, r = 0, b = 0, sx = 0, sy = 0, show = 3;
+    ar >> inputs >> outputs;
+    if (inputs < 0 || outputs < 0 || inputs > CZNTUserFunc::kMaxPins || outputs > CZNTUserFunc::kMaxPins)
+        throw ArchiveError(ArchiveError::BadIndex);
+    ar >> l >> t >> r >> b >> sx >> sy >> show;
+    sheet.mf_SetRequestedTotals(inputs, outputs);
+    sheet.mf_SetFramePlacement(DocRect(l, t, r, b));
+    sheet.mf_SetScroll(QPoint(sx, sy));
+    sheet.mf_SetShowState(3);
+    sheet.mfpC_GetTitleRect()->mf_SetUserFuncWndId(wndId);
+    sheet.mfpC_GetBaseRect()->Serialize(ar);
+    sheet.mfpC_GetTitleRect()->Serialize(ar);
+    for (CZNTDrawObj* obj : {static_cast<CZNTDrawObj*>(sheet.mfpC_GetBaseRect()), static_cast<CZNTDrawObj*>(sheet.mfpC_GetTitleRect())}) {
+        obj->mf_SetDocument(&doc);
+        obj->mf_SetWndId(wndId);
+    }
+    // The fresh sheet's own slots and pin signals make way for the stored ones.
+    clearSheetObjects(sheet, doc);
+    const int n = CFBDDoc::kTranslationEntries;
+    doc.mC_OldIds = doc.mC_NewIds = doc.mC_OldNumbers = doc.mC_NewNumbers = QList<qint32>(n, -1);
+    int entry = 0;
+
+    WordObjectMap<CZNTFbdIoRect> slots;
+    try {
+        mf_ReadOwnedMap(ar, slots);
+    } catch (...) {
+        slots.deleteAll();
+        throw;
+    }
+    bool bad = slots.GetCount() > inputs + outputs || slots.GetCount() > n;
+    for (const auto& e : slots) {
+        const unsigned letter = e.value->mfui_GetLetter();
+        const int number = int(e.value->mfui_GetNumber());
+        const int index = letter == 'I' ? number - 1 : inputs + number - 1;
+        if ((letter != 'I' && letter != 'O') || number < 1 || index >= inputs + outputs
+            || (letter == 'I' && number > inputs) || (letter == 'O' && number > outputs))
+            bad = true;
+    }
+    if (bad) {
+        slots.deleteAll();
+        throw ArchiveError(ArchiveError::BadIndex);
+    }
+    for (const auto& e : slots) {
+        CZNTFbdIoRect* slot = e.value;
+        const unsigned letter = slot->mfui_GetLetter();
+        const int number = int(slot->mfui_GetNumber());
+        doc.mC_OldIds[entry] = slot->mfi_GetId();
+        slot->mf_SetDocument(&doc);
+        slot->mf_SetWndId(wndId);
+        slot->mf_SetId(sheet.mfi_GetIoRectId(letter, number));
+        doc.mC_NewIds[entry++] = slot->mfi_GetId();
+        sheet.mf_AddIoRect(slot);
+        sheet.mf_SetPinOrderId(letter == 'I' ? number - 1 : inputs + number - 1, slot->mfi_GetId());
+    }
+
+    bool failed = false;
+    const quint32 itemCount = ar.ReadCount(4);
+    for (quint32 i = 0; i < itemCount; ++i) {
+        quint16 key;
+        ar >> key;
+        CZNTBlockItem* item = ar.ReadObjectAs<CZNTBlockItem>();
+        if (!item)
+            continue;
+        if (!CZNTReadClaims::mfb_Claim(item))
+            throw ArchiveError(ArchiveError::BadIndex);
+        item->mf_SetDocument(&doc);
+        const int oldId = item->mfi_GetId();
+        if (item->mfb_IsSubFbdIoPin()) {
+            const qsizetype at = doc.mC_OldIds.indexOf(oldId);
+            if (at < 0 || doc.mC_NewIds.at(at) < 0 || doc.mfpC_GetBlockItem(doc.mC_NewIds.at(at))) {
+                CZNTReadClaims::mf_Release(item);
+                delete item;
+                throw ArchiveError(ArchiveError::BadIndex);
+            }
+            item->mf_SetId(doc.mC_NewIds.at(at));
+            item->mf_SetWndId(wndId);
+            doc.m_BlockItems.SetAt(quint16(item->mfi_GetId()), item);
+            continue;
+        }
+        if (failed || entry >= n) {
+            CZNTReadClaims::mf_Release(item);
+            delete item;
+            failed = true;
+            continue;
+        }
+        unsigned letter = 0, number = 0;
+        item->mf_GetDeviceInfo(letter, number);
+        item->mf_SetWndId(wndId);
+        const int id = doc.mfi_CreateBlockItemsId(letter, number);
+        if (id < 0 || doc.mfpC_GetBlockItem(id)) {
+            // The ids ran out: what this function brought goes again.
+            CZNTReadClaims::mf_Release(item);
+            delete item;
+            failed = true;
+            continue;
+        }
+        bool withId = false;
+        int newNumber = specialSignalNumber(item->mfC_GetIconName(), number, withId);
+        int newId = id;
+        if (newNumber == 0)
+            newNumber = id;
+        else if (withId)
+            newId = newNumber + 11200;
+        if (doc.mfpC_GetBlockItem(newId)) {
+            CZNTReadClaims::mf_Release(item);
+            delete item;
+            failed = true;
+            continue;
+        }
+        doc.mC_OldIds[entry] = oldId;
+        doc.mC_OldNumbers[entry] = qint32(number);
+        doc.mC_NewIds[entry] = newId;
+        doc.mC_NewNumbers[entry++] = newNumber;
+        item->mf_SetId(newId);
+        item->mf_SetDeviceNum(unsigned(newNumber));
+        doc.m_BlockItems.SetAt(quint16(newId), item);
+    }
+    if (failed) {
+        clearSheetObjects(sheet, doc);
+        return false;
+    }
+    if (theApp().mfb_HasVersion200Fields()) {
+        WordObjectMap<CZNTComment> comments;
+        try {
+            mf_ReadOwnedMap(ar, comments);
+        } catch (...) {
+            comments.deleteAll();
+            throw;
+        }
+        for (const auto& e : comments) {
+            e.value->mf_SetDocument(&doc);
+            e.value->mf_SetWndId(wndId);
+            e.value->mf_SetId(doc.mfi_CreateCommentListId());
+            sheet.mf_AddComment(e.value->mfi_GetId(), e.value);
+            tg_HighestComment = std::max(tg_HighestComment, e.value->mfi_GetId());
+        }
+        doc.mi_CommentListId = std::max(doc.mi_CommentListId, tg_HighestComment + 1);
+    }
+    QHash<int, int> wireIds;
+    std::vector<CZNTConnect*> wires;
+    const quint32 wireCount = ar.ReadCount(4);
+    for (quint32 i = 0; i < wireCount; ++i) {
+        quint16 key;
+        ar >> key;
+        CZNTConnect* wire = ar.ReadObjectAs<CZNTConnect>();
+        if (!wire)
+            continue;
+        if (!CZNTReadClaims::mfb_Claim(wire))
+            throw ArchiveError(ArchiveError::BadIndex);
+        wire->mf_SetDocument(&doc);
+        wire->mf_SetWndId(wndId);
+        if (int(wireIds.size()) >= n || wireIds.contains(wire->mfi_GetId())) {
+            CZNTReadClaims::mf_Release(wire);
+            delete wire;
+            throw ArchiveError(ArchiveError::BadIndex);
+        }
+        const int id = doc.mfi_CreateConnectObjsId();
+        if (id < 0) {
+            CZNTReadClaims::mf_Release(wire);
+            delete wire;
+            clearSheetObjects(sheet, doc);
+            return false;
+        }
+        wireIds.insert(wire->mfi_GetId(), id);
+        wire->mf_SetId(id);
+        doc.m_ConnectItems.SetAt(quint16(id), wire);
+        wires.push_back(wire);
+    }
+    // Pins and branches follow the new wire ids.
+    for (const auto& e : doc.m_BlockItems) {
+        if (!e.value || e.value->mfi_GetWndId() != wndId)
+            continue;
+        for (CZNTPin* pin : e.value->mfpC_GetPinArray()) {
+            if (!pin)
+                continue;
+            pin->mf_SetDocument(&doc);
+            const int old = pin->mfi_GetRawWireId();
+            if (old != -1)
+                pin->mf_SetPinConnect(wireIds.value(old, -1));
+        }
+        e.value->mf_ResetBlkParams();
+    }
+    for (CZNTConnect* wire : wires) {
+        const QList<int> subs = wire->mfC_GetSubWires();
+        wire->mf_ResetSubWires();
+        for (int sub : subs)
+            if (wireIds.contains(sub))
+                wire->mf_AddSubWire(wireIds.value(sub));
+        if (wire->mfi_GetParentWireId() >= 0)
+            wire->mf_SetParentWireId(wireIds.value(wire->mfi_GetParentWireId(), -1));
+    }
+    int counts[4] = {};
+    for (const auto& e : sheet.mf_GetIoRectsMap()) {
+        CZNTBlockItem* sig = doc.mfpC_GetBlockItem(e.value->mfi_GetId());
+        CZNTPin* first = sig ? sig->mfpC_GetPinObj(0) : nullptr;
+        const bool bit = !first || first->mfb_IsBitPin();
+        ++counts[(e.value->mfui_GetLetter() == 'I' ? 0 : 2) + (bit ? 0 : 1)];
+    }
+    sheet.mf_SetIoCounts(counts[0], counts[1], counts[2], counts[3]);
+    if (theApp().mfb_HasVersion200Fields()) {
+        QByteArray name;
+        ar >> name;
+        sheet.mf_SetWndName(name);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CZNTSheetStorage::mfb_SerializeUserFunc(CFBDWnd& sheet, Archive& ar)
+{
+    auto* doc = dynamic_cast<CFBDDoc*>(sheet.mfpC_GetDocument());
+    if (!doc)
+        throw ArchiveError(ArchiveError::Generic);
+    const FlagScope exchange(theApp().mb_ImageArchive, 1);
+    if (ar.IsStoring()) {
+        writeUserFunc(sheet, *doc, ar);
+        return true;
+    }
+    const IntScope reading(doc->mb_UserFuncRead, 1);
+    const CZNTReadClaims::Session claims;
+    try {
+        return readUserFunc(sheet, *doc, ar);
+    } catch (...) {
+        // A damaged function leaves nothing of itself behind.
+        clearSheetObjects(sheet, *doc);
+        throw;
+    }
 }

@@ -21,6 +21,11 @@ public:
     // Reading enters the items and wires under their stored ids.
     static void mf_Serialize(CFBDWnd& sheet, kal::platform::Archive& ar);
 
+    // The sheet of a registered function: written in the exchange form; read
+    // into a fresh sub-sheet with new ids for everything it holds. FALSE when
+    // the ids ran out; nothing read then stays in the document.
+    static bool mfb_SerializeUserFunc(CFBDWnd& sheet, kal::platform::Archive& ar);
+
     // Pasting: while the document's paste flag is set, reading renumbers
     // what it reads into the program and leaves out what the controller type
     // cannot take (with its wires).
@@ -54,6 +59,15 @@ Map mfC_OrderedCopy(const Map& source, Pred wanted)
 // object belongs) is refused instead of having the object freed twice.
 class CZNTReadClaims {
 public:
+    // Claims are kept while a session is open (sessions nest); outside one
+    // every claim is granted.
+    class Session {
+    public:
+        Session();
+        ~Session();
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+    };
     static void mf_Begin();
     // FALSE when the object was handed out already during this read.
     static bool mfb_Claim(const void* object);

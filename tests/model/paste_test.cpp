@@ -70,7 +70,7 @@ QByteArray storedSheet(Source& source)
 
 void paste(CFBDDoc& doc, const QByteArray& bytes)
 {
-    CZNTReadClaims::mf_Begin();
+    const CZNTReadClaims::Session claims;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -9,7 +9,10 @@
 #include "model/hmidoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
+#include "model/sheetstorage.h"
 #include "model/userfunc.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -210,4 +213,121 @@ TEST_F(UserFunc, NestedUserFunctionsSavedAndOpenedUnchanged)
     delete outerBack;
     EXPECT_EQ(back.mfi_GetNumFBDWnds(), 1);
     EXPECT_EQ(back.mfi_GetBlockItemCount(innerSheet), 0);
+}
+
+namespace {
+
+// A registered function's sheet: an input pin wired to a signal item.
+QByteArray storedFunction(int& itemCount)
+{
+    CZNTProgram source = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc& doc = *source.mp_Fbd;
+    CZNTUserFunc* uf = addUserFunc(doc, 0, 1, 0, 1, 0);
+    const int wnd = int(uf->mfui_GetDeviceNo());
+    CZNTBlockItem* inPin = doc.mfpC_GetBlockItem(39970 + 30 * wnd + 1);
+    auto* item = new CZNTSig(QPoint(150, 100), "SWITCH", 'B', 0, 0, 0, &doc);
+    const int id = doc.mfi_CreateBlockItemsId('B', 0);
+    item->mf_SetId(id);
+    item->mf_SetDeviceNum(unsigned(id));
+    item->mf_SetWndId(wnd);
+    doc.m_BlockItems.SetAt(quint16(id), item);
+    auto* wire = new CZNTConnect(DocRect(), &doc);
+    wire->mf_SetId(doc.mfi_CreateConnectObjsId());
+    wire->mf_SetWndId(wnd);
+    wire->mf_SetFromPin('I', 1, 0);
+    wire->mf_SetFromPinId(inPin->mfi_GetId());
+    wire->mf_SetToPin('B', unsigned(id), 0);
+    wire->mf_SetToPinId(id);
+    wire->mf_SetWidth(2);
+    doc.m_ConnectItems.SetAt(quint16(wire->mfi_GetId()), wire);
+    itemCount = doc.mfi_GetBlockItemCount(wnd);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+    ar.setDocument(&doc);
+    CZNTSheetStorage::mfb_SerializeUserFunc(*doc.mfpC_GetFBDWindow(wnd), ar);
+    return bytes;
+}
+
+bool readFunction(CFBDDoc& doc, int wnd, const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
+    ar.setDocument(&doc);
+    return CZNTSheetStorage::mfb_SerializeUserFunc(*doc.mfpC_GetFBDWindow(wnd), ar);
+}
+
+} // namespace
+
+TEST_F(UserFunc, ARegisteredFunctionReadTwiceGetsDisjointIds)
+{
+    int items = 0;
+    const QByteArray bytes = storedFunction(items);
+    EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc& doc = *program.mp_Fbd;
+    std::vector<int> itemIds;
+    for (int round = 0; round < 2; ++round) {
+        CZNTUserFunc* uf = addUserFunc(doc, 0, 1, 0, 1, 0, QPoint(200, 100 + 100 * round));
+        const int wnd = int(uf->mfui_GetDeviceNo());
+        ASSERT_TRUE(readFunction(doc, wnd, bytes));
+        EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
+        EXPECT_EQ(doc.mfi_GetBlockItemCount(wnd), items);
+        ASSERT_EQ(doc.mfi_GetConnectObjCount(wnd), 1);
+        CFBDWnd* sheet = doc.mfpC_GetFBDWindow(wnd);
+        EXPECT_EQ(sheet->mfi_GetShowState(), 3);
+        // The pin signal sits in its own slot of this sheet; the wire joins it
+        // to the item's new id.
+        const int pinId = 39970 + 30 * wnd + 1;
+        ASSERT_TRUE(doc.mfpC_GetBlockItem(pinId));
+        EXPECT_TRUE(sheet->mfpC_GetIoRectById(pinId));
+        CZNTConnect* wire = nullptr;
+        for (const auto& e : doc.m_ConnectItems)
+            if (e.value->mfi_GetWndId() == wnd)
+                wire = e.value;
+        EXPECT_EQ(wire->mfi_GetFromId(), pinId);
+        CZNTBlockItem* item = doc.mfpC_GetBlockItem(wire->mfi_GetToId());
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->mfi_GetWndId(), wnd);
+        EXPECT_EQ(int(item->mfui_GetDeviceNo()), item->mfi_GetId());
+        itemIds.push_back(item->mfi_GetId());
+    }
+    EXPECT_NE(itemIds[0], itemIds[1]);
+}
+
+TEST_F(UserFunc, AFunctionWhoseIdsRunOutLeavesNothingBehind)
+{
+    int items = 0;
+    const QByteArray bytes = storedFunction(items);
+    theApp().mi_TargetPLCType = 0;
+    theApp().mi_ControllerSeries = 0;
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc& doc = *program.mp_Fbd;
+    // Every first-series block id is taken.
+    for (int id = 1; id <= 64; ++id) {
+        auto* b = new CZNTSig(QPoint(300, 300), "SWITCH", 'B', unsigned(id), 0, 0, &doc);
+        b->mf_SetId(id);
+        doc.m_BlockItems.SetAt(quint16(id), b);
+    }
+    CZNTDoc::mi_NextBlockId = 65;
+    CZNTUserFunc* uf = addUserFunc(doc, 0, 1, 0, 1, 0);
+    const int wnd = int(uf->mfui_GetDeviceNo());
+    const int blocks = doc.m_BlockItems.GetCount() - doc.mfi_GetBlockItemCount(wnd);
+    const int wires = doc.m_ConnectItems.GetCount();
+    messages.shown.clear();
+    EXPECT_FALSE(readFunction(doc, wnd, bytes));
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13078});
+    EXPECT_EQ(doc.mfi_GetBlockItemCount(wnd), 0);
+    EXPECT_EQ(doc.m_BlockItems.GetCount(), blocks);
+    EXPECT_EQ(doc.m_ConnectItems.GetCount(), wires);
+    EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
+    EXPECT_EQ(doc.mb_UserFuncRead, 0);
+
+    // A damaged function is refused the same way.
+    EXPECT_THROW(readFunction(doc, wnd, bytes.left(bytes.size() / 2)), kal::platform::ArchiveError);
+    EXPECT_EQ(doc.mfi_GetBlockItemCount(wnd), 0);
+    EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
 }
