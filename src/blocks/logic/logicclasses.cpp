@@ -4,6 +4,8 @@
 #include "blocks/logic/delay.h"
 #include "blocks/logic/delayalt.h"
 #include "blocks/logic/delayoneshot.h"
+#include "blocks/logic/fbddocservices.h"
+#include "blocks/logic/fbdservices.h"
 #include "blocks/logic/flicker.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
@@ -39,4 +41,5 @@ void RegisterLogicClasses()
     registerClass(KAL_CLASS(CZNTFuncCounter));
     registerClass(KAL_CLASS(CZNTFuncFlicker));
     registerClass(KAL_CLASS(CZNTFuncRetTimer));
+    kal::logic::SetFbdServicesFinder(&kal::logic::FbdDocServices);
 }

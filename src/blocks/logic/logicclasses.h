@@ -1,4 +1,5 @@
 #pragma once
 // Makes the bit-logic and timer blocks known to the archive by their class
-// names (and the wizard's rule classes the Boolean block stores).
+// names (and the wizard's rule classes the Boolean block stores), and lets
+// the blocks reach the program model's FBD document.
 void RegisterLogicClasses();

@@ -21,6 +21,7 @@
 #include "model/hmidoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
+#include "platform/codepage.h"
 #include "wizard/rule.h"
 
 #include <QBuffer>
@@ -139,4 +140,36 @@ TEST(LogicProgramFile, EveryBlockKindSavedAndOpenedUnchanged)
     EXPECT_EQ(*reopened->mfpC_GetRules()[0], *rule);
     EXPECT_EQ(reopened->mfC_GetIconLogicalName(), QByteArray("BOOLEAN"));
     EXPECT_EQ(CZNTProgramFile::mfC_WriteContents(*opened.mp_Hmi).size(), saved.size());
+}
+
+TEST(LogicProgramFile, BooleanOperatorStyleOfTheFbdDocument)
+{
+    AppStateGuard guard;
+    kal::testfakes::ScriptedMessages messages;
+    RegisterModelClasses();
+    RegisterLogicClasses();
+    theApp().mi_TargetPLCType = 5;
+    theApp().mi_ControllerSeries = 1;
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    ASSERT_TRUE(program);
+    CFBDDoc& fbd = *program.mp_Fbd;
+    auto* block = new CZNTFuncBool(QPoint(100, 100), 1, &fbd);
+    block->mf_SetId(1);
+    ASSERT_TRUE(fbd.mf_AddBlockItem(1, block));
+    block->mf_SetParams({{}, "4=0+1"});
+
+    fbd.mf_SetBoolOperator(0);
+    block->mf_PrepareMonitorStr(0);
+    EXPECT_EQ(block->mfC_GetMonitorText(), QByteArray("B01 = D0 + D1 "));
+    fbd.mf_SetBoolOperator(1);
+    block->mf_PrepareMonitorStr(0);
+    EXPECT_EQ(block->mfC_GetMonitorText(), QByteArray("B01 = D0 ") + kal::platform::toCp1251(u"ИЛИ") + " D1 ");
+
+    // The dialog's style goes back to the document.
+    FakeParamDialogs dialogs;
+    dialogs.onOk = [](CZNTBlockItem*, ZNTParamDialogData& data) { data.boolOperator = 0; };
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(dialogs.shownOperator, 1);
+    EXPECT_EQ(fbd.mfb_GetBoolOperator(), 0);
+    EXPECT_TRUE(messages.ids().isEmpty());
 }
