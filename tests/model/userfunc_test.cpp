@@ -11,8 +11,13 @@
 #include "model/register.h"
 #include "model/sheetstorage.h"
 #include "model/userfunc.h"
+#include "model/userfuncdlg.h"
+#include "platform/codepage.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QLineEdit>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -330,4 +335,72 @@ TEST_F(UserFunc, AFunctionWhoseIdsRunOutLeavesNothingBehind)
     EXPECT_THROW(readFunction(doc, wnd, bytes.left(bytes.size() / 2)), kal::platform::ArchiveError);
     EXPECT_EQ(doc.mfi_GetBlockItemCount(wnd), 0);
     EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
+}
+
+TEST_F(UserFunc, PropertiesDialogAllowsThirtyPinsASide)
+{
+    struct Case {
+        int bitIn, wordIn, bitOut, wordOut;
+        unsigned message; // 0: accepted
+        const char* focus;
+    };
+    const Case cases[] = {
+        {30, 1, 1, 0, 61461, "IDC_8433"},
+        {29, 1, 1, 0, 0, nullptr},
+        {1, 0, 25, 6, 61462, "IDC_8436"},
+        {1, 0, 1, 29, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bitIn * 100 + c.bitOut);
+        messages.shown.clear();
+        CZNTUserFuncDlg dialog(CZNTUserFunc::Properties{});
+        dialog.show();
+        dialog.findChild<QSpinBox*>("IDC_8433")->setValue(c.bitIn);
+        dialog.findChild<QSpinBox*>("IDC_8443")->setValue(c.wordIn);
+        dialog.findChild<QSpinBox*>("IDC_8436")->setValue(c.bitOut);
+        dialog.findChild<QSpinBox*>("IDC_8445")->setValue(c.wordOut);
+        dialog.findChild<QLineEdit*>("IDC_8025")->setText(QStringLiteral("Насос"));
+        dialog.accept();
+        if (c.message) {
+            EXPECT_EQ(messages.shown, std::vector<unsigned>{c.message});
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+            EXPECT_EQ(dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString(), QString::fromLatin1(c.focus));
+            continue;
+        }
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        const CZNTUserFunc::Properties p = dialog.mfC_GetProperties();
+        EXPECT_EQ(p.bitInputs + p.wordInputs, c.bitIn + c.wordIn);
+        EXPECT_EQ(p.comment, kal::platform::toCp1251(QStringLiteral("Насос")));
+    }
+}
+
+TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
+{
+    CFBDDoc doc;
+    CZNTUserFunc* uf = addUserFunc(doc, 0, 1, 0, 1, 0);
+    CZNTUserFunc::ms_PropertiesDialog = [](CZNTUserFunc::Properties& p) {
+        p.bitInputs = 3;
+        p.wordOutputs = 1;
+        p.comment = "Mixer";
+        return true;
+    };
+    uf->OnLButtonDblClk(0);
+    CZNTUserFunc::ms_PropertiesDialog = nullptr;
+    EXPECT_EQ(uf->mfi_GetBitInputCount(), 3);
+    EXPECT_EQ(uf->mfi_GetWordOutputCount(), 1);
+    EXPECT_EQ(uf->mfC_GetComment(), QByteArray("Mixer"));
+    EXPECT_EQ(uf->mi_DlgBitInputs, 3);
+    EXPECT_TRUE(doc.IsModified());
+
+    // While a program runs no dialog opens, but the document is marked.
+    doc.SetModifiedFlag(false);
+    bool asked = false;
+    CZNTUserFunc::ms_PropertiesDialog = [&asked](CZNTUserFunc::Properties&) { return asked = true; };
+    theApp().mb_SimulationRunning = 1;
+    uf->OnLButtonDblClk(0);
+    theApp().mb_SimulationRunning = 0;
+    CZNTUserFunc::ms_PropertiesDialog = nullptr;
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(doc.IsModified());
 }
