@@ -16,6 +16,7 @@
 #include "blocks/logic/alt.h"
 #include "blocks/logic/setreset.h"
 #include "blocks/logic/shift.h"
+#include "blocks/logic/wordsources.h"
 #include "wizard/wizardclasses.h"
 
 void RegisterLogicClasses()
@@ -42,4 +43,5 @@ void RegisterLogicClasses()
     registerClass(KAL_CLASS(CZNTFuncFlicker));
     registerClass(KAL_CLASS(CZNTFuncRetTimer));
     kal::logic::SetFbdServicesFinder(&kal::logic::FbdDocServices);
+    RegisterLogicWordSources();
 }
