@@ -139,6 +139,28 @@ public:
     // SIM PIN packed into BCD, two digits a byte, 0xF for the unused half-bytes.
     void mf_sPinCode();
 
+    // ---- commands (through the services of fbdservices.h)
+    void mf_WritetoPLC();
+    void mf_VerifyPLCData();
+    void mf_DisplayCodeInfo();
+    void mf_DisplayUsedMemory() override;
+    void mf_SetPassword();
+    void OnChangeWireClrInfo();
+    void OnOpenWizard();
+    bool mfb_IsCommandEnabled(int command) const;
+
+    // ---- sheets
+    bool mfb_FindMaximizedWnd();
+    void mf_GetMaxViewID();
+    void mf_OpenFbdWnd(int wndId);
+
+    // ---- user functions and code generation
+    void mf_CopyCommentToUserFunc(CZNTConnect* wire) override;
+    void mf_CopyCommentToUserFunc(CZNTConnect* wire, bool copy);
+    void mf_DeleteAndSaveWire(int wireId, bool isInput);
+    bool mf_DetectUserFuncWireThenDeleteAndUpdate(CZNTConnect* wire);
+    void mf_updateUserFuncWiresForForge(CZNTConnect* wire, std::vector<CZNTConnect*>& out);
+
     // ---- display-manager table (stored once with the program)
     ZNTDispManagerTable& mf_GetDispManagerTable() { return mC_DispManager; }
     // The display manager's working copy while a read-out is not applied.

@@ -357,7 +357,7 @@ void CZNTUserFunc::mf_ChangePinCounts(int bitInputs, int wordInputs, int bitOutp
             doc->mf_RemoveConnectObj(w->mfi_GetId());
         }
         for (CZNTConnect* w : doomed) {
-            doc->mf_CopyCommentToUserFunc(w);
+            doc->mf_CopyCommentToUserFunc(w, false);
             delete w;
         }
     }

@@ -5,6 +5,8 @@
 #include "app/zntapp.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
+#include "model/fbdservices.h"
+#include "platform/strings.h"
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
 #include "model/programfile.h"
@@ -277,4 +279,116 @@ TEST_F(FbdDoc, SlotCountsOfEveryControllerType)
         EXPECT_EQ(ei, expected[type][2]);
         EXPECT_EQ(eo, expected[type][3]);
     }
+}
+
+namespace {
+
+class FakeFbdServices : public CZNTFbdDocServices {
+public:
+    FakeFbdServices() { setFbdDocServices(this); }
+    ~FakeFbdServices() override { setFbdDocServices(nullptr); }
+    bool mfb_ConnectPhoneLine() override { return lineUp; }
+    int mfi_WriteToPLC(CFBDDoc*) override { return ++writes; }
+    int mfi_VerifyPLCData(CFBDDoc*) override { return verifyResult; }
+    int mfi_GetUsedMemoryRate(CFBDDoc*) override { return rate; }
+    void mf_ShowUsedMemory(CFBDDoc*) override { ++memoryShown; }
+    void mf_SetMemoryPaneText(const QString& text) override { pane = text; }
+    bool mfb_AskPassword(unsigned& password, int& protection) override
+    {
+        password = 4321;
+        protection = 1;
+        return true;
+    }
+    bool mfb_AskWireColors(unsigned& on, unsigned& off, unsigned& edit) override
+    {
+        on = 1;
+        off = 2;
+        edit = 3;
+        return true;
+    }
+    void mf_RunWizard(CFBDDoc*) override { ++wizards; }
+
+    bool lineUp = true;
+    int writes = 0, verifyResult = 1, rate = 42, memoryShown = 0, wizards = 0;
+    QString pane;
+};
+
+} // namespace
+
+TEST_F(FbdDoc, CommandsGoThroughTheControllerServices)
+{
+    FakeFbdServices services;
+    CFBDDoc doc;
+    services.lineUp = false;
+    doc.mf_WritetoPLC();
+    EXPECT_EQ(services.writes, 0);
+    services.lineUp = true;
+    doc.mf_WritetoPLC();
+    EXPECT_EQ(services.writes, 1);
+
+    doc.mf_VerifyPLCData();
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13181});
+    services.verifyResult = 0;
+    doc.mf_VerifyPLCData();
+    EXPECT_EQ(messages.shown.size(), 1u);
+
+    doc.mf_DisplayUsedMemory();
+    EXPECT_EQ(services.pane, QStringLiteral("42") + kal::platform::LoadString(57672));
+    services.rate = -1;
+    services.pane.clear();
+    doc.mf_DisplayUsedMemory();
+    EXPECT_TRUE(services.pane.isEmpty());
+
+    // The copy protection exists on the second series only.
+    theApp().mi_ControllerSeries = 0;
+    doc.mf_SetPassword();
+    EXPECT_EQ(doc.mfui_GetUserPassword(), 4321u);
+    EXPECT_EQ(doc.mf_GetUserCopyToMemProt(), 0);
+    EXPECT_TRUE(doc.IsModified());
+    theApp().mi_ControllerSeries = 1;
+    doc.mf_SetPassword();
+    EXPECT_EQ(doc.mf_GetUserCopyToMemProt(), 1);
+
+    auto* top = bareWire(doc, 0);
+    auto* branch = bareWire(doc, 1);
+    branch->mf_SetParentWireId(0);
+    branch->mf_SetColor(77);
+    doc.OnChangeWireClrInfo();
+    unsigned on = 0, off = 0, edit = 0;
+    doc.mf_GetWireClrInfo(on, off, edit);
+    EXPECT_EQ(on + off * 10 + edit * 100, 321u);
+    EXPECT_EQ(top->mfC_GetColor(), 3u);
+    EXPECT_EQ(branch->mfC_GetColor(), 77u);
+
+    // The wizard runs only from the main sheet and in edit mode.
+    doc.mi_ActiveWndId = 2;
+    doc.OnOpenWizard();
+    EXPECT_EQ(services.wizards, 0);
+    doc.mi_ActiveWndId = 0;
+    doc.OnOpenWizard();
+    EXPECT_EQ(services.wizards, 1);
+    theApp().mb_MonitoringRunning = 1;
+    EXPECT_FALSE(doc.mfb_IsCommandEnabled(32788));
+    EXPECT_TRUE(doc.mfb_IsCommandEnabled(32933));
+    theApp().mb_MonitoringRunning = 0;
+}
+
+TEST_F(FbdDoc, MaximizedSheetsAndTheLowestFrame)
+{
+    CFBDDoc doc;
+    CFBDWnd* main = doc.mfpC_NewFbdWnd(0, 0, 0, 0, 0);
+    CFBDWnd* sub = doc.mfpC_NewFbdWnd(3, 1, 0, 1, 0);
+    main->mf_SetFramePlacement(DocRect(0, 0, 100, 300));
+    sub->mf_SetFramePlacement(DocRect(0, 0, 100, 300));
+    doc.mf_GetMaxViewID();
+    EXPECT_EQ(doc.mi_LowestWndId, doc.m_FbdWnds.keys().back());
+    EXPECT_FALSE(doc.mfb_FindMaximizedWnd());
+    sub->mf_SetShowState(0);
+    EXPECT_TRUE(doc.mfb_FindMaximizedWnd());
+    EXPECT_EQ(main->mfi_GetShowState(), 0);
+    // A sheet without a view cannot be shown.
+    doc.mf_OpenFbdWnd(3);
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13300});
+    doc.mf_OpenFbdWnd(9);
+    EXPECT_EQ(messages.shown.size(), 1u);
 }

@@ -1,0 +1,216 @@
+// The FBD document's own commands and the services the sheets and the
+// code-generation preparation use.
+#include "app/zntapp.h"
+#include "model/blockitem.h"
+#include "model/connect.h"
+#include "model/fbddoc.h"
+#include "model/fbdservices.h"
+#include "model/fbdwnd.h"
+#include "model/messages.h"
+#include "model/pin.h"
+#include "model/userfunc.h"
+#include "platform/strings.h"
+
+namespace {
+CZNTFbdDocServices* g_Services = nullptr;
+} // namespace
+
+CZNTFbdDocServices* fbdDocServices() { return g_Services; }
+void setFbdDocServices(CZNTFbdDocServices* services) { g_Services = services; }
+
+// ---------------------------------------------------------------- commands
+
+void CFBDDoc::mf_WritetoPLC()
+{
+    if (!g_Services || !g_Services->mfb_ConnectPhoneLine())
+        return;
+    g_Services->mfi_WriteToPLC(this);
+}
+
+void CFBDDoc::mf_VerifyPLCData()
+{
+    if (!g_Services || !g_Services->mfb_ConnectPhoneLine())
+        return;
+    if (g_Services->mfi_VerifyPLCData(this) == 1)
+        kal::platform::ShowMessage(13181, kal::platform::MessageIcon::Information);
+}
+
+void CFBDDoc::mf_DisplayCodeInfo()
+{
+    if (g_Services)
+        g_Services->mf_ShowUsedMemory(this);
+}
+
+void CFBDDoc::mf_DisplayUsedMemory()
+{
+    if (!g_Services)
+        return;
+    const int rate = g_Services->mfi_GetUsedMemoryRate(this);
+    if (rate != -1)
+        g_Services->mf_SetMemoryPaneText(QString::number(rate) + kal::platform::LoadString(57672));
+}
+
+void CFBDDoc::mf_SetPassword()
+{
+    if (!g_Services)
+        return;
+    unsigned password = mui_UserPassword;
+    int protection = mb_CopyToMemProt;
+    if (!g_Services->mfb_AskPassword(password, protection))
+        return;
+    mui_UserPassword = quint16(password);
+    mb_CopyToMemProt = theApp().mi_ControllerSeries.load() == 1 ? protection : 0;
+    SetModifiedFlag(true);
+}
+
+void CFBDDoc::OnChangeWireClrInfo()
+{
+    if (!g_Services)
+        return;
+    unsigned on = mdw_WireOnColor, off = mdw_WireOffColor, edit = mdw_WireEditColor;
+    if (!g_Services->mfb_AskWireColors(on, off, edit))
+        return;
+    mf_SetWireClrInfo(on, off, edit);
+    for (const auto& e : m_ConnectItems)
+        if (e.value && e.value->mfi_GetParentWireId() == -1) {
+            e.value->mf_SetColor(edit);
+            e.value->mf_InvalidateAllViews();
+        }
+}
+
+void CFBDDoc::OnOpenWizard()
+{
+    if (g_Services && mfb_IsCommandEnabled(32827))
+        g_Services->mf_RunWizard(this);
+}
+
+bool CFBDDoc::mfb_IsCommandEnabled(int command) const
+{
+    switch (command) {
+    case 32788: case 32790: case 32939: case 32847: case 32938:
+        return mfb_IsEditMode();
+    case 32827:
+        return mfb_IsEditMode() && mi_ActiveWndId == 0;
+    case 32933:
+        return true;
+    default:
+        return CZNTDoc::mfb_IsCommandEnabled(command);
+    }
+}
+
+// ---------------------------------------------------------------- sheets
+
+bool CFBDDoc::mfb_FindMaximizedWnd()
+{
+    bool any = false;
+    for (const auto& e : m_FbdWnds)
+        any = any || e.value->mfi_GetShowState() == 0;
+    if (any)
+        for (const auto& e : m_FbdWnds)
+            e.value->mf_SetShowState(0);
+    return any;
+}
+
+void CFBDDoc::mf_GetMaxViewID()
+{
+    int lowest = INT_MIN;
+    for (const auto& e : m_FbdWnds) {
+        const int bottom = e.value->mfC_GetFramePlacement().bottom;
+        if (bottom >= lowest) {
+            lowest = bottom;
+            mi_LowestWndId = e.key;
+        }
+    }
+}
+
+void CFBDDoc::mf_OpenFbdWnd(int wndId)
+{
+    CFBDWnd* sheet = mfpC_GetFBDWindow(wndId);
+    if (!sheet)
+        return;
+    if (!sheet->mfpC_GetView() || !sheet->mfpC_GetFrame()) {
+        kal::model::ShowError(13300);
+        return;
+    }
+    if (sheet->mfi_GetShowState() != 0) {
+        sheet->mfpC_GetFrame()->mf_ShowNormal();
+        sheet->mf_SetShowState(2);
+    } else {
+        sheet->mfpC_GetFrame()->mf_ShowMaximized();
+    }
+    sheet->mfpC_GetFrame()->mf_Activate();
+}
+
+// ---------------------------------------------------------------- user-function comments
+
+void CFBDDoc::mf_CopyCommentToUserFunc(CZNTConnect* wire) { mf_CopyCommentToUserFunc(wire, true); }
+
+void CFBDDoc::mf_CopyCommentToUserFunc(CZNTConnect* wire, bool copy)
+{
+    if (!wire)
+        return;
+    for (const bool fromEnd : {true, false}) {
+        CZNTBlockItem* block = mfpC_GetBlockItem(fromEnd ? wire->mfi_GetFromId() : wire->mfi_GetToId());
+        const int pin = fromEnd ? wire->mfi_GetFromPinNum() : wire->mfi_GetToPinNum();
+        if (!block || block->IsA() != 324 || !block->mfpC_GetPinObj(pin))
+            continue;
+        int otherId = -1;
+        block->mfb_GetConnectDeviceId(pin, otherId);
+        CZNTBlockItem* other = mfpC_GetBlockItem(otherId);
+        CFBDWnd* sheet = mfpC_GetFBDWindow(int(block->mfui_GetDeviceNo()));
+        if (!sheet)
+            continue;
+        const int slotId = sheet->mfi_GetIoRectIdOfPin(pin);
+        if (slotId == -1)
+            continue;
+        if (CZNTBlockItem* sig = mfpC_GetBlockItem(slotId))
+            sig->mf_SetComment(copy && other ? other->mfC_GetComment() : QByteArray());
+    }
+}
+
+// ---------------------------------------------------------------- code-generation wire routines
+
+void CFBDDoc::mf_DeleteAndSaveWire(int wireId, bool isInput)
+{
+    CZNTConnect* wire = mfpC_GetConnectObj(wireId);
+    if (!wire)
+        return;
+    wire->mf_SetTakenOut(true);
+    mC_UpdateList.push_back(wire);
+    if (!isInput)
+        for (int sub : wire->mfC_GetSubWires())
+            mf_DeleteAndSaveWire(sub, false);
+    m_ConnectItems.RemoveKey(quint16(wireId));
+    if (isInput) {
+        wire->mf_ResetConnectPin();
+        return;
+    }
+    for (int id : {wire->mfi_GetFromId(), wire->mfi_GetToId()})
+        if (CZNTBlockItem* block = mfpC_GetBlockItem(id))
+            for (CZNTPin* pin : block->mfpC_GetPinArray())
+                if (pin)
+                    pin->mf_ResetPinConnect(wireId);
+}
+
+bool CFBDDoc::mf_DetectUserFuncWireThenDeleteAndUpdate(CZNTConnect* wire)
+{
+    wire->mf_SetTakenOut(true);
+    mC_UpdateList.push_back(wire);
+    CZNTBlockItem* from = mfpC_GetBlockItem(wire->mfi_GetFromId());
+    CZNTBlockItem* to = mfpC_GetBlockItem(wire->mfi_GetToId());
+    auto touchesFunction = [](CZNTBlockItem* b) { return b->IsA() == 324 || b->mfb_IsSubFbdIoPin(); };
+    if (from && to && !touchesFunction(from) && !touchesFunction(to))
+        return false;
+    m_ConnectItems.RemoveKey(quint16(wire->mfi_GetId()));
+    wire->mf_ResetConnectPin();
+    return true;
+}
+
+void CFBDDoc::mf_updateUserFuncWiresForForge(CZNTConnect* wire, std::vector<CZNTConnect*>& out)
+{
+    for (int sub : wire->mfC_GetSubWires())
+        if (CZNTConnect* s = mfpC_GetConnectObj(sub)) {
+            mf_updateUserFuncWiresForForge(s, out);
+            out.push_back(s);
+        }
+}
