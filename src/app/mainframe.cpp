@@ -443,7 +443,18 @@ void CMainFrame::mf_OnCommand(int id)
     case cmd::SelectIn: mf_ShowInputPalette(); return;
     case cmd::SelectFunc: mf_ShowFuncPalette(); return;
     case cmd::SelectLogic: mf_ShowLogicPalette(); return;
-    case cmd::SelectUser: mf_ShowUserFuncPalette(); return;
+    case cmd::SelectUser:
+        mb_ScrollToEnd = 0;
+        mf_ShowUserFuncPalette();
+        if (!mb_UserPaletteLoaded) {
+            if (theApp().mi_ControllerSeries.load() == 1)
+                mf_LoadUserFuncButtons();
+            else
+                mf_LoadSeries1UserFuncButtons();
+            mb_UserPaletteLoaded = 1;
+        }
+        mf_SetUserFuncScroll();
+        return;
     case cmd::ScrollUp:
         if (mp_PaletteDoc)
             mp_PaletteDoc->OnPalettePageUp();

@@ -4,7 +4,12 @@
 #include "app/mainframe.h"
 #include "app/zntapp.h"
 #include "model/doc.h"
+#include "platform/profile.h"
 #include "platform/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +210,55 @@ TEST_F(Frame, PaletteHelpFollowsTheVisiblePaletteAndTheButtonUnderThePoint)
     frame->mf_OnCommand(cmd::SelectLogic);
     EXPECT_EQ(frame->mfi_GetPaletteHelpId(frame->mfpC_Bar(2036), frame->mfC_LogicButtons()[3]->geometry().center()),
               0x10000 + 13039); // NOT
+}
+
+TEST_F(Frame, TheUserFunctionPaletteLoadsThePresentFunctionsOfTheCatalogue)
+{
+    openPalettes();
+    QTemporaryDir base;
+    theApp().setBaseDir(base.path());
+    const QString uf = theApp().userFuncDir();
+    QDir().mkpath(uf);
+    const QString inf = uf + "/UserFunc.inf";
+    QFile::remove(inf);
+    auto entry = [&](int n, const QByteArray& name, bool present) {
+        kal::platform::WriteProfileString(inf, "Button Info", "Button" + QByteArray::number(n), name);
+        kal::platform::WriteProfileString(inf, "Button Info", "BitmapOff" + QByteArray::number(n), "NULL");
+        kal::platform::WriteProfileString(inf, "Button Info", "BitmapOn" + QByteArray::number(n), "NULL");
+        QFile f(uf + "/" + QString::fromLatin1(name) + ".ruf");
+        if (present)
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        else
+            f.remove();
+    };
+    kal::platform::WriteProfileString(inf, "Button Info", "Button Count", "3");
+    entry(1, "PUMP", true);
+    entry(2, "FAN", false);
+    entry(3, "MIX", true);
+    frame->mb_ScrollToEnd = 0;
+    frame->mf_LoadUserFuncButtons();
+    EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::UserFunction)), (std::vector<int>{20501, 20503}));
+    EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 2);
+    EXPECT_EQ(CZNTDoc::mi_UserFuncBarFirst, 0);
+    ASSERT_TRUE(CZNTDoc::mfpC_GetAccUSigInfo(20503));
+    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20503)->mC_Name, QByteArray("MIX"));
+    EXPECT_FALSE(CZNTDoc::mfpC_GetAccUSigInfo(20502));
+    EXPECT_EQ(frame->mfC_UserFuncItems().at(2).mw_CommandId, 20503);
+
+    // After a registration the palette opens on its last page.
+    kal::platform::WriteProfileString(inf, "Button Info", "Button Count", "14");
+    for (int n = 1; n <= 14; ++n)
+        entry(n, "UF" + QByteArray::number(n), true);
+    frame->mf_LoadUserFuncButtons();
+    EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 14);
+    EXPECT_EQ(CZNTDoc::mi_UserFuncBarFirst, 8);
+    EXPECT_EQ(frame->mfC_PageButtons(ZNTPaletteBar::UserFunction).size(), 8u); // the first present ones
+    EXPECT_FALSE(CZNTDoc::mfpC_GetAccUSigInfo(20501) && CZNTDoc::mfpC_GetAccUSigInfo(20501)->mC_Name == "PUMP");
+    frame->mf_OnCommand(cmd::SelectUser);
+    EXPECT_TRUE(frame->mfpC_Bar(2040)->isVisible());
+    EXPECT_EQ(frame->mi_UserFuncPaletteId, 20380);
+    EXPECT_EQ(frame->mfpC_Trackbar()->maximum(), 4); // ceil((14 - 7) / 2)
+    theApp().setBaseDir(QString());
 }
 
 TEST_F(Frame, TheFirstSeriesHasTwentySevenInputEntries)
