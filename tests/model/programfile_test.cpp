@@ -431,3 +431,77 @@ TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
     EXPECT_GT(refused, int(good.size() / 29));
     EXPECT_EQ(contentsOf(open), openBefore);
 }
+
+namespace {
+
+// A control display of the display manager, as far as the program file cares.
+class TestControlDisplay : public CZNTBlockItem {
+    KAL_DECLARE_SERIAL(TestControlDisplay)
+public:
+    TestControlDisplay() = default;
+    TestControlDisplay(int id, CZNTDoc* doc) : CZNTBlockItem(QPoint(10, 10), QByteArray("CDP"), doc, 30, 30)
+    {
+        mf_SetId(id);
+        mf_SetWndId(CFBDDoc::kDispManagerWndId);
+    }
+    unsigned IsA() const override { return 907; }
+};
+KAL_IMPLEMENT_SERIAL(TestControlDisplay, CZNTBlockItem, 0)
+
+} // namespace
+
+TEST_F(ProgramFile, TheDisplayManagerTableIsStoredOnceWithItsItems)
+{
+    kal::platform::registerClass(KAL_CLASS(TestControlDisplay));
+    CZNTProgram program = buildProgram(6);
+    CFBDDoc& fbd = *program.mp_Fbd;
+    for (int id : {12500, 12501})
+        fbd.m_BlockItems.SetAt(quint16(id), new TestControlDisplay(id, &fbd));
+    ZNTDispManagerTable& table = fbd.mf_GetDispManagerTable();
+    table.mC_Settings = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    table.mC_Rows.resize(2);
+    table.mC_Rows[1].mi_Used = 1;
+    table.mC_Rows[1].mi_CDPNum = 2;
+    table.mC_Rows[1].mC_Cells[10] = {1, 7, 1};
+    // Two views on the main sheet change nothing.
+    FakeView first(&fbd), second(&fbd);
+    fbd.mf_AddView(&first);
+    fbd.mf_AddView(&second);
+    const QByteArray saved = contentsOf(program);
+    fbd.mf_RemoveView(&first);
+    fbd.mf_RemoveView(&second);
+    QByteArray settings;
+    for (qint32 v : table.mC_Settings)
+        settings.append(reinterpret_cast<const char*>(&v), 4);
+    const qsizetype at = saved.indexOf(settings);
+    ASSERT_GT(at, 4);
+    EXPECT_EQ(*reinterpret_cast<const qint32*>(saved.constData() + at - 4), 2); // two control displays
+    EXPECT_EQ(saved.indexOf(settings, at + 1), -1);
+
+    CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(saved);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened.mp_Fbd->mf_GetDispManagerTable(), table);
+    EXPECT_EQ(opened.mp_Fbd->mfi_GetBlockItemCount(CFBDDoc::kDispManagerWndId), 2);
+
+    // A row count the file cannot hold is refused.
+    QByteArray damaged = saved;
+    const qint32 huge = 900;
+    std::memcpy(damaged.data() + at - 4, &huge, 4);
+    messages.shown.clear();
+    EXPECT_FALSE(CZNTProgramFile::mfC_OpenContents(damaged));
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{61728});
+}
+
+TEST_F(ProgramFile, SchematicCommentIdsContinueAfterLoading)
+{
+    CZNTProgram program = buildProgram(0);
+    auto* note = new CZNTComment(DocRect(5, 5, 60, 30), program.mp_Hmi.get());
+    note->mf_SetId(7);
+    note->mf_SetWndId(-1);
+    program.mp_Hmi->mf_AddComment(7, note);
+    CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(contentsOf(program));
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened.mp_Hmi->mfpC_GetComment(7));
+    EXPECT_GT(opened.mp_Hmi->mfi_CreateCommentId(), 7);
+    EXPECT_EQ(opened.mp_Hmi->mfi_CreateShapeId(), 1);
+}
