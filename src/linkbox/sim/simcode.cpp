@@ -92,6 +92,14 @@ int CSimCode::mfi_ReadBit(const CSimDevice& device, int defaultValue) const
     return bit != 0 ? 1 : 0;
 }
 
+int CSimCode::mfi_ReadBitInit(const CSimDevice& device) const
+{
+    int bit = 0;
+    if (mpC_Scan)
+        mpC_Scan->GetImageInit(device, bit, 0);
+    return bit != 0 ? 1 : 0;
+}
+
 int CSimCode::mfi_OwnOutput() const { return mfi_ReadBit(mC_Output, 0); }
 
 void CSimCode::mf_Switch(int bit) const

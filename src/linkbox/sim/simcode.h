@@ -69,6 +69,8 @@ protected:
     // Writes the output only when the bit differs from it.
     void mf_Switch(int bit) const;
     int mfi_ReadBit(const CSimDevice& device, int defaultValue = 0) const;
+    // The device in the engine's start-of-run image, 0 or 1.
+    int mfi_ReadBitInit(const CSimDevice& device) const;
     int mfi_OwnOutput() const;
     void mf_MarkKey(const CSimDevice& device) const;
     // Working registers; index -1 reads -1 and drops writes.

@@ -3,13 +3,7 @@
 #include "linkbox/sim/scan.h"
 #include "linkbox/sim/simtimers.h"
 
-void CSimFuncPulse::mf_PreExecute()
-{
-    int value = 0;
-    if (mpC_Scan)
-        mpC_Scan->GetImageInit(mC_In, value, 0);
-    mi_Prev = value ? 1 : 0;
-}
+void CSimFuncPulse::mf_PreExecute() { mi_Prev = mfi_ReadBitInit(mC_In); }
 
 void CSimFuncPulse::mf_Execute()
 {

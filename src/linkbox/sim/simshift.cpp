@@ -6,10 +6,7 @@
 void CSimFuncShift::mf_PreExecute()
 {
     mi_State = 0;
-    int data = 0;
-    if (mpC_Scan)
-        mpC_Scan->GetImageInit(mC_Data, data, 0);
-    mi_PrevData = data ? 1 : 0;
+    mi_PrevData = mfi_ReadBitInit(mC_Data);
 }
 
 void CSimFuncShift::mf_Execute()
