@@ -30,6 +30,8 @@ public:
     // ---- document operations
     unsigned IsA() const override { return 101; }
     bool OnNewDocument();
+    // Saving goes through the schematic document, which writes the program.
+    bool OnSaveDocument(const QString& path);
     void Serialize(kal::platform::Archive& ar) override;
     void Serialize101(kal::platform::Archive& ar) override;
     void mf_SerailizeRTCVariable(kal::platform::Archive& ar);

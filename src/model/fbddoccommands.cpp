@@ -6,6 +6,7 @@
 #include "model/fbddoc.h"
 #include "model/fbdservices.h"
 #include "model/fbdwnd.h"
+#include "model/hmidoc.h"
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/userfunc.h"
@@ -19,6 +20,13 @@ CZNTFbdDocServices* fbdDocServices() { return g_Services; }
 void setFbdDocServices(CZNTFbdDocServices* services) { g_Services = services; }
 
 // ---------------------------------------------------------------- commands
+
+bool CFBDDoc::OnSaveDocument(const QString& path)
+{
+    theApp().mi_TargetPLCType = int(mui_TargetPLC);
+    auto* hmi = dynamic_cast<CHMIDoc*>(mfpC_GetPartnerDoc());
+    return hmi && hmi->OnSaveDocument(path);
+}
 
 void CFBDDoc::mf_WritetoPLC()
 {

@@ -110,6 +110,33 @@ CZNTComment* CHMIDoc::mfpC_GetComment(int id) const
     return id < 0 || id > 0xFFFF ? nullptr : mC_Comments.Lookup(quint16(id));
 }
 
+CZNTDrawObj* CHMIDoc::mfpC_HitTest(QPoint point) const
+{
+    const DocRect area(point.x() - 3, point.y() - 3, point.x() + 3, point.y() + 3);
+    auto first = [&area](const auto& map) -> CZNTDrawObj* {
+        for (const auto& e : map)
+            if (auto* obj = dynamic_cast<CZNTDrawObj*>(e.value); obj && obj->mfb_Intersects(area))
+                return obj;
+        return nullptr;
+    };
+    if (CZNTDrawObj* hit = first(mC_SignalItems))
+        return hit;
+    if (CZNTDrawObj* hit = first(mC_Shapes))
+        return hit;
+    if (CZNTDrawObj* hit = first(mC_Comments))
+        return hit;
+    return first(mC_OleItems);
+}
+
+void CHMIDoc::mf_SetBaseRectColor(unsigned color)
+{
+    if (!mp_BaseRect)
+        return;
+    mp_BaseRect->mf_SetFillColor(color);
+    mp_BaseRect->mf_InvalidateAllViews();
+    SetModifiedFlag(true);
+}
+
 void CHMIDoc::mf_EnlargeBaseRect(int x, int y)
 {
     if (!mp_BaseRect)

@@ -46,6 +46,10 @@ public:
     int mfi_CreateShapeId() { return mi_NextShapeId++; }
     int mfi_CreateCommentId() { return mi_NextCommentId++; }
     CZNTHmiBaseRect* mfpC_GetBaseRect() const { return mp_BaseRect; }
+    // The first object meeting the 7 x 7 square around `point`: signal
+    // items, then shapes, comments and embedded objects.
+    CZNTDrawObj* mfpC_HitTest(QPoint point) const;
+    void mf_SetBaseRectColor(unsigned color);
     void mf_EnlargeBaseRect(int x, int y);
 
     // ---- old-format flags for the save-path question

@@ -505,3 +505,23 @@ TEST_F(ProgramFile, SchematicCommentIdsContinueAfterLoading)
     EXPECT_GT(opened.mp_Hmi->mfi_CreateCommentId(), 7);
     EXPECT_EQ(opened.mp_Hmi->mfi_CreateShapeId(), 1);
 }
+
+TEST_F(ProgramFile, TheDiagramSavesThroughTheSchematicAndHitTestsFindItems)
+{
+    CZNTProgram program = buildProgram(3);
+    theApp().mi_TargetPLCType = 0;
+    const QString path = dir.filePath(QStringLiteral("through.kal"));
+    ASSERT_TRUE(program.mp_Fbd->OnSaveDocument(path));
+    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 3);
+    EXPECT_TRUE(QFile::exists(path));
+
+    CHMIDoc& hmi = *program.mp_Hmi;
+    CZNTDrawObj* shape = hmi.mfpC_GetShape(0);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(hmi.mfpC_HitTest(QPoint(12, 12)), shape);
+    EXPECT_EQ(hmi.mfpC_HitTest(QPoint(300, 300)), nullptr);
+    hmi.SetModifiedFlag(false);
+    hmi.mf_SetBaseRectColor(0x123456);
+    EXPECT_EQ(hmi.mfui_GetBaseColor(), 0x123456u);
+    EXPECT_TRUE(hmi.IsModified());
+}
