@@ -9,9 +9,7 @@ void CSimFuncAlt::mf_Execute()
         mi_State = 0;
         mf_WriteOutput(0);
     } else {
-        int edge = 0;
-        mpC_Scan->GetPEdgeImage(mC_In, edge);
-        if (edge)
+        if (mfb_Rising(mC_In))
             mi_State = mfi_OwnOutput() ? 0 : 1;
         mf_WriteOutput(mi_State);
     }

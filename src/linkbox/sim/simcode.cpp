@@ -92,6 +92,20 @@ int CSimCode::mfi_ReadBit(const CSimDevice& device, int defaultValue) const
     return bit != 0 ? 1 : 0;
 }
 
+bool CSimCode::mfb_Rising(const CSimDevice& device) const
+{
+    int edge = 0;
+    mpC_Scan->GetPEdgeImage(device, edge);
+    return edge != 0;
+}
+
+bool CSimCode::mfb_Falling(const CSimDevice& device) const
+{
+    int edge = 0;
+    mpC_Scan->GetNEdgeImage(device, edge);
+    return edge != 0;
+}
+
 int CSimCode::mfi_ReadBitInit(const CSimDevice& device) const
 {
     int bit = 0;

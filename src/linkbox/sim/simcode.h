@@ -69,6 +69,9 @@ protected:
     // Writes the output only when the bit differs from it.
     void mf_Switch(int bit) const;
     int mfi_ReadBit(const CSimDevice& device, int defaultValue = 0) const;
+    // Edges of a device from the engine's edge images.
+    bool mfb_Rising(const CSimDevice& device) const;
+    bool mfb_Falling(const CSimDevice& device) const;
     // The device in the engine's start-of-run image, 0 or 1.
     int mfi_ReadBitInit(const CSimDevice& device) const;
     int mfi_OwnOutput() const;

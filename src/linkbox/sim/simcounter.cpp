@@ -12,9 +12,7 @@ void CSimFuncCounter::mf_Execute()
         mf_WriteOutput(0);
     } else {
         int count = static_cast<int>(mfui_GetCurCount());
-        int edge = 0;
-        mpC_Scan->GetPEdgeImage(mC_Count, edge);
-        if (edge && count < mus_SetCount)
+        if (mfb_Rising(mC_Count) && count < mus_SetCount)
             ++count;
         if (count >= mus_SetCount) {
             count = mus_SetCount;
@@ -77,9 +75,8 @@ void CSimFuncUDCounter::mf_Execute()
         count = setCount;
         mf_WriteOutput(1);
     } else {
-        int up = 0, down = 0;
-        mpC_Scan->GetPEdgeImage(mC_Up, up);
-        mpC_Scan->GetPEdgeImage(mC_Down, down);
+        const bool up = mfb_Rising(mC_Up);
+        const bool down = mfb_Rising(mC_Down);
         if (up && !down && count < 32767)
             ++count;
         else if (down && !up && count > -32768)

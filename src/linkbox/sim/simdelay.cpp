@@ -41,9 +41,7 @@ void CSimFuncDelay::mf_Execute()
         }
         switch (mi_State) {
         case 0: {
-            int edge = 0;
-            mpC_Scan->GetPEdgeImage(mC_In, edge);
-            if (edge) {
+            if (mfb_Rising(mC_In)) {
                 mll_OnStart = now;
                 mf_WriteOutput(mi_OnDelay == 0 ? 1 : 0);
                 mi_State = mi_OnDelay == 0 ? 2 : 1;

@@ -31,9 +31,7 @@ void CSimFuncDelayedAlt::mf_Execute()
         cur = 0;
     } else {
         if (mi_Phase == 0) {
-            int edge = 0;
-            mpC_Scan->GetPEdgeImage(mC_In, edge);
-            if (edge) {
+            if (mfb_Rising(mC_In)) {
                 mll_Start = now;
                 mi_Phase = 1;
                 cur = 0;

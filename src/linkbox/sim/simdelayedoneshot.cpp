@@ -42,12 +42,7 @@ void CSimFuncDelayedOneShot::mf_Execute()
         if (mi_StartOption != mi_PrevOption)
             mi_Phase = 0; // changed online
         if (mi_Phase == 0 || mi_Phase == 3) {
-            int edge = 0;
-            if (mi_StartOption == 0)
-                mpC_Scan->GetPEdgeImage(mC_In, edge);
-            else
-                mpC_Scan->GetNEdgeImage(mC_In, edge);
-            if (edge) {
+            if (mi_StartOption == 0 ? mfb_Rising(mC_In) : mfb_Falling(mC_In)) {
                 mll_Start = now;
                 mi_Phase = 1;
             }

@@ -19,12 +19,6 @@ void CSimFuncTimedPulse::mf_Stop()
     mll_Start = -1;
 }
 
-void CSimFuncTimedPulse::mf_ReadEdges(int& rising, int& falling) const
-{
-    mpC_Scan->GetPEdgeImage(mC_In, rising);
-    mpC_Scan->GetNEdgeImage(mC_In, falling);
-}
-
 void CSimFuncTimedPulse::mf_Start(std::int64_t now, int cur)
 {
     mll_Start = StartUnitsAgo(now, cur, mfll_Unit());
@@ -60,8 +54,8 @@ void CSimFuncOneShot::mf_Execute()
     mf_BeginStep();
     const std::int64_t now = mfll_Now();
     int cur = static_cast<int>(mfui_GetCurOneShot());
-    int rising = 0, falling = 0;
-    mf_ReadEdges(rising, falling);
+    const bool rising = mfb_Rising(mC_In);
+    const bool falling = mfb_Falling(mC_In);
     const int in = mfi_ReadBit(mC_In);
     if (mfi_ReadBit(mC_Reset)) {
         mf_Stop();

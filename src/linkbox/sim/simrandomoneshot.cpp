@@ -9,8 +9,8 @@ void CSimFuncRandomOneShot::mf_Execute()
     mf_BeginStep();
     const std::int64_t now = mfll_Now();
     int cur = static_cast<int>(mfui_GetCurOneShot());
-    int rising = 0, falling = 0;
-    mf_ReadEdges(rising, falling);
+    const bool rising = mfb_Rising(mC_In);
+    const bool falling = mfb_Falling(mC_In);
     if (mfi_ReadBit(mC_Reset) || falling) {
         mf_Stop();
         mi_Drawn = 0;

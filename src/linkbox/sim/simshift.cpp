@@ -20,9 +20,7 @@ void CSimFuncShift::mf_Execute()
         mf_WriteOutput(0);
     } else {
         const int data = mfi_ReadBit(mC_Data);
-        int edge = 0;
-        mpC_Scan->GetPEdgeImage(mC_Shift, edge);
-        if (edge) {
+        if (mfb_Rising(mC_Shift)) {
             mi_State = mi_PrevData;
             mf_WriteOutput(mi_State);
         }

@@ -29,9 +29,7 @@ void CSimFuncSpeedDetect::mf_Execute()
         mf_EndStep();
         return;
     }
-    int edge = 0;
-    mpC_Scan->GetPEdgeImage(mC_Pulse, edge);
-    if (edge && mi_Pulses < INT_MAX)
+    if (mfb_Rising(mC_Pulse) && mi_Pulses < INT_MAX)
         ++mi_Pulses;
     const bool haveA = mfb_ReadWord(mC_Upper, mi_A);
     const bool haveB = mfb_ReadWord(mC_Lower, mi_B);
@@ -41,9 +39,7 @@ void CSimFuncSpeedDetect::mf_Execute()
     }
     const std::int64_t now = mfll_Now();
     if (!mi_Running) {
-        int gateEdge = 0;
-        mpC_Scan->GetPEdgeImage(mC_Gate, gateEdge);
-        if (gateEdge || mC_Gate.mb_IsEmpty()) {
+        if (mfb_Rising(mC_Gate) || mC_Gate.mb_IsEmpty()) {
             mll_Start = now;
             mf_SetCurPeriod(0);
             mi_Running = 1;

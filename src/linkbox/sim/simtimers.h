@@ -57,7 +57,6 @@ protected:
     // Writing the output also sets the running flag to the written bit.
     void mf_Write(int bit);
     void mf_Stop();
-    void mf_ReadEdges(int& rising, int& falling) const;
     // Starts the pulse, resuming from the current length `cur`.
     void mf_Start(std::int64_t now, int cur);
     // Times a running pulse of `length` units: cur takes the elapsed length
