@@ -8,6 +8,8 @@
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
 #include "model/programfile.h"
+#include "blocks/arith/register.h"
+#include "blocks/logic/logicclasses.h"
 #include "model/register.h"
 
 #include <QMdiArea>
@@ -119,8 +121,11 @@ public:
 
 void mf_RegisterModelProgramFactory()
 {
-    // The stored classes of the program file become known by their names.
+    // The stored classes of the program file become known by their names:
+    // the model's own, the block kinds and the wizard's rules.
     RegisterModelClasses();
+    RegisterLogicClasses();
+    RegisterArithClasses();
     static ModelProgramFactory factory;
     setProgramFactory(&factory);
 }
