@@ -101,9 +101,17 @@ bool hasProgramExtension(const QString& path)
 
 CZNTProgram::CZNTProgram() = default;
 CZNTProgram::CZNTProgram(CZNTProgram&&) noexcept = default;
-CZNTProgram& CZNTProgram::operator=(CZNTProgram&&) noexcept = default;
+CZNTProgram& CZNTProgram::operator=(CZNTProgram&& other) noexcept
+{
+    if (this != &other) {
+        mf_Close();
+        mp_Hmi = std::move(other.mp_Hmi);
+        mp_Fbd = std::move(other.mp_Fbd);
+    }
+    return *this;
+}
 
-CZNTProgram::~CZNTProgram()
+void CZNTProgram::mf_Close()
 {
     // The diagram goes first; the schematic's items then have no partner left.
     if (mp_Fbd && mp_Hmi) {
@@ -113,6 +121,8 @@ CZNTProgram::~CZNTProgram()
     mp_Fbd.reset();
     mp_Hmi.reset();
 }
+
+CZNTProgram::~CZNTProgram() { mf_Close(); }
 
 CZNTProgram CZNTProgramFile::mfC_NewProgram()
 {

@@ -19,6 +19,8 @@ struct CZNTProgram {
     CZNTProgram& operator=(CZNTProgram&&) noexcept;
     ~CZNTProgram();
     explicit operator bool() const { return mp_Hmi && mp_Fbd; }
+    // Closes the program: the diagram first, then the schematic.
+    void mf_Close();
 };
 
 class CZNTProgramFile {
