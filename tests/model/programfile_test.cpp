@@ -206,7 +206,10 @@ TEST_F(ProgramFile, OlderVersionsHoldAFirstSeriesProgram)
         CZNTProgram program = buildProgram(1);
         ASSERT_TRUE(program);
         program.mp_Fbd->mi_SaveFormat = format;
+        const DocRect input = program.mp_Fbd->mfpC_GetBlockItem(10001)->mfC_GetRect();
         const QByteArray saved = contentsOf(program);
+        // Input signals are written 5 further left and stay where they were.
+        EXPECT_EQ(program.mp_Fbd->mfpC_GetBlockItem(10001)->mfC_GetRect(), input);
         const qint32 version = *reinterpret_cast<const qint32*>(saved.constData());
         EXPECT_EQ(version, format == 3 ? 200 : 101);
         CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(saved);
