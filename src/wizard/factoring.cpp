@@ -65,6 +65,13 @@ void removeTerm(std::string& text, size_t start, size_t end)
     text.erase(start, end - start);
 }
 
+// Drops the '+' that a sum built term by term leaves in front of its first term.
+void dropLeadingPlus(std::string& text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.erase(0, 1);
+}
+
 } // namespace
 
 std::string CLogicMinimizer::LiteralFactor(int literal) const
@@ -228,8 +235,7 @@ std::string CLogicMinimizer::FactorTopLevel(const std::vector<std::string>& cove
         list = std::move(step.remaining);
     }
     std::string text = joined(list, '+') + tail;
-    if (!text.empty() && text.front() == '+')
-        text.erase(0, 1);
+    dropLeadingPlus(text);
     return text;
 }
 
@@ -258,8 +264,7 @@ std::string CLogicMinimizer::FactorInsideGroups(std::string text) const
         if (!metGroup || !lastChanged)
             break;
     }
-    if (!text.empty() && text.front() == '+')
-        text.erase(0, 1);
+    dropLeadingPlus(text);
     return text;
 }
 
@@ -298,8 +303,7 @@ std::string CLogicMinimizer::FactorGroup(const std::vector<std::string>& pattern
         kept = pairTerms + (rest.empty() ? std::string() : "+" + rest);
     }
     std::string result = joined(list, '+') + kept;
-    if (!result.empty() && result.front() == '+')
-        result.erase(0, 1);
+    dropLeadingPlus(result);
     return result;
 }
 
@@ -424,12 +428,10 @@ std::string CLogicMinimizer::MergeEqualGroups(std::string text) const
         text += "+(" + keys + ")" + occ[i].group;
     }
 
-    if (!text.empty() && text.front() == '+')
-        text.erase(0, 1);
+    dropLeadingPlus(text);
     for (size_t empty = text.find("()"); empty != std::string::npos; empty = text.find("()")) {
         removeTerm(text, empty, factorEnd(text, empty + 2));
     }
-    if (!text.empty() && text.front() == '+')
-        text.erase(0, 1);
+    dropLeadingPlus(text);
     return text;
 }
