@@ -60,8 +60,24 @@ FakeController::FakeController()
 FakeController::~FakeController()
 {
     m_stop = true;
+    releaseAnswers();
     m_thread.join();
     ::close(m_master);
+}
+
+void FakeController::holdAnswers()
+{
+    std::lock_guard hold(m_holdLock);
+    m_hold = true;
+}
+
+void FakeController::releaseAnswers()
+{
+    {
+        std::lock_guard hold(m_holdLock);
+        m_hold = false;
+    }
+    m_holdChanged.notify_all();
 }
 
 void FakeController::queueFault(Fault fault, int times)
@@ -276,8 +292,11 @@ void FakeController::answer(const QByteArray& payload, bool repeated)
     }
     bool data = false;
     QByteArray body = execute(payload, data);
-    if (fault == Fault::Delay)
+    if (fault == Fault::Delay) {
         std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs.load()));
+        std::unique_lock hold(m_holdLock);
+        m_holdChanged.wait_for(hold, std::chrono::seconds(10), [this] { return !m_hold || m_stop.load(); });
+    }
     QByteArray reply;
     switch (fault.value_or(Fault::Delay)) {
     case Fault::Drop:

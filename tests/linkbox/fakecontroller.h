@@ -38,6 +38,11 @@ public:
     // Faults for the next frames, in order; each is used up by one frame.
     void queueFault(Fault fault, int times = 1);
     void setDelayMs(int ms) { m_delayMs = ms; }
+    // While held, a frame that draws the Delay fault is answered only once
+    // released (or after 10 s), so a test can act while a transaction is
+    // surely still open.
+    void holdAnswers();
+    void releaseAnswers();
     // Each byte on the line, both ways, is corrupted or dropped with this chance.
     void setByteErrorRate(double rate, unsigned seed = 1);
 
@@ -89,6 +94,9 @@ private:
     QByteArray m_lcd;
     std::deque<Fault> m_faults;
     std::atomic<int> m_delayMs{0};
+    std::mutex m_holdLock;
+    std::condition_variable m_holdChanged;
+    bool m_hold = false;
     double m_errorRate = 0;
     std::mt19937 m_random;
     std::vector<QByteArray> m_frames;

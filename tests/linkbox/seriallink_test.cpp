@@ -194,7 +194,11 @@ TEST_F(SerialLinkTest, ThirtyThirdHandleIsRefusedAndHandlesShareThePort)
 
 TEST_F(SerialLinkTest, SecondTransactionOnABusyHandleIsRefusedAndLeavesTheFirstAlone)
 {
-    controller->setDelayMs(150); // slow, but well inside the acknowledge time-out
+    // The first transaction is held open until the checks are done.
+    LinkTimings patient = LinkCurrentTimings();
+    patient.ackTimeout = 10000;
+    LinkSetTimings(patient);
+    controller->holdAnswers();
     controller->queueFault(FakeController::Fault::Delay);
     Command run(QByteArray("\x14\x01", 2));
     auto first = std::async(std::launch::async, [&] { return transact(run); });
@@ -202,6 +206,7 @@ TEST_F(SerialLinkTest, SecondTransactionOnABusyHandleIsRefusedAndLeavesTheFirstA
     Command stop(QByteArray("\x14\x00", 2));
     EXPECT_EQ(transact(stop), LinkHandleBusy);
     EXPECT_EQ(LinkClose(slot), LinkCloseBusy);
+    controller->releaseAnswers();
     EXPECT_EQ(first.get(), 0);
     EXPECT_EQ(transact(stop), 0);
 }
