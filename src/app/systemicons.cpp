@@ -1,5 +1,7 @@
 #include "app/systemicons.h"
 
+#include "app/zntapp.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
@@ -58,18 +60,6 @@ const CZNTSystemIconInfo* CZNTSystemIcons::mfpC_Find(const QByteArray& name)
     return it == index.constEnd() ? nullptr : &mfC_Table()[size_t(*it)];
 }
 
-int CZNTSystemIcons::mfi_PictureIndex(int kind, int state, int iconSet)
-{
-    const int s = state == 1 ? 1 : 0;
-    if (kind != 2)
-        return s;
-    if (iconSet == 0 || iconSet == 2)
-        return s;
-    if (iconSet == 1 || iconSet == 3)
-        return s + 2;
-    return s + 4;
-}
-
 QString CZNTSystemIcons::mfC_FileStem(const QByteArray& name)
 {
     QString s = QString::fromLatin1(name).toLower();
@@ -100,7 +90,7 @@ QPixmap CZNTSystemIcons::mfpC_GetSystemBitmap(const QByteArray& name, int state,
     const CZNTSystemIconInfo* info = mfpC_Find(name);
     if (!info)
         return {};
-    const QString file = mfC_PictureFile(name, mfi_PictureIndex(info->mi_Kind, state, iconSet));
+    const QString file = mfC_PictureFile(name, CZNTApp::mfi_SystemIconState(info->mi_Kind, state, iconSet));
     static QHash<QString, QPixmap> cache;
     if (const auto it = cache.constFind(file); it != cache.constEnd())
         return *it;
@@ -122,7 +112,7 @@ bool CZNTSystemIcons::mfb_DrawSystemIcon(QPainter* painter, const QByteArray& na
     if (!painter || !info)
         return false;
     // Rendered as vectors so the picture stays sharp at every zoom.
-    QSvgRenderer renderer(mfC_PictureFile(name, mfi_PictureIndex(info->mi_Kind, state, iconSet)));
+    QSvgRenderer renderer(mfC_PictureFile(name, CZNTApp::mfi_SystemIconState(info->mi_Kind, state, iconSet)));
     if (!renderer.isValid())
         return false;
     renderer.render(painter, QRectF(pos, renderer.defaultSize()));

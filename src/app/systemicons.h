@@ -25,12 +25,9 @@ public:
     static const std::vector<CZNTSystemIconInfo>& mfC_Table();
     static const CZNTSystemIconInfo* mfpC_Find(const QByteArray& name);
 
-    // The picture index a state and icon set select: the state is 0 unless
-    // it is 1; for a block, sets 0 and 2 use it as is, 1 and 3 add 2, any
-    // other set adds 4.
-    static int mfi_PictureIndex(int kind, int state, int iconSet);
-    // Resource path of the SVG picture of a name and picture index; empty
-    // for an unknown name.
+    // Resource path of the SVG picture of a name and picture index (the
+    // index a state and icon set select is the application's
+    // CZNTApp::mfi_SystemIconState); empty for an unknown name.
     static QString mfC_PictureFile(const QByteArray& name, int pictureIndex);
     // File stem of a name: lower case, '+' and '-' spelt out, other runs of
     // non-alphanumerics a single '-'.
