@@ -9,6 +9,7 @@
 #include "app/zntapp.h"
 #include "common/scriptedmessages.h"
 #include "editor/fbdview.h"
+#include "editor/viewimage.h"
 #include "model/comment.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
@@ -89,25 +90,6 @@ TEST_F(ModelShell, NewProgramSaveAsOpenAndTheRecentList)
     EXPECT_EQ(shell.mfpC_SchematicFrame()->mfi_ShowState(), 3);
 }
 
-QImage render(CFBDView* view, int zoomIndex)
-{
-    view->mf_SetZoom(zoomIndex);
-    view->mf_SetScrollPos({0, 0});
-    QImage image(900, 700, QImage::Format_RGB32);
-    QPainter p(&image);
-    view->mf_Render(p, image.rect());
-    return image;
-}
-
-bool anyDark(const QImage& image, QRect area)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                return true;
-    return false;
-}
-
 TEST_F(ModelShell, TheSheetShowsSlotsWireAndCommentWhereTheModelPutsThem)
 {
     shell.OnFileNew();
@@ -134,7 +116,7 @@ TEST_F(ModelShell, TheSheetShowsSlotsWireAndCommentWhereTheModelPutsThem)
 
     for (int zoom : {2, 4}) {
         const double s = zoom == 2 ? 1.0 : 0.5;
-        const QImage image = render(fbdView(), zoom);
+        const QImage image = renderView(*fbdView(), zoom, QSize(900, 700));
         image.save(QStringLiteral("/tmp/kal-fbd-%1.png").arg(zoom == 2 ? 100 : 50));
         auto at = [s](int v) { return int(v * s + 0.5); };
         // The wire's middle is red.

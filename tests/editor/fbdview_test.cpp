@@ -13,6 +13,7 @@
 #include "model/sig.h"
 #include "app/zntapp.h"
 #include "platform/codepage.h"
+#include "viewimage.h"
 
 #include <gtest/gtest.h>
 
@@ -76,24 +77,7 @@ public:
     std::map<int, CFBDWnd*> sheets;
 };
 
-QImage render(CFBDView& view, int zoomIndex)
-{
-    view.mf_SetZoom(zoomIndex);
-    view.mf_SetScrollPos({0, 0});
-    QImage image(700, 500, QImage::Format_RGB32);
-    QPainter p(&image);
-    view.mf_Render(p, image.rect());
-    return image;
-}
-
-bool anyDark(const QImage& image, QRect area)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                return true;
-    return false;
-}
+constexpr QSize kSheetImage(700, 500);
 
 class FbdSheet : public ::testing::Test {
 protected:
@@ -145,7 +129,7 @@ TEST_F(FbdSheet, SlotsWireAndCommentAppearWhereTheModelPutsThemAtBothZooms)
     for (int zoom : {2, 4}) {
         const double s = zoom == 2 ? 1.0 : 0.5;
         auto at = [s](int v) { return int(v * s + 0.5); };
-        const QImage image = render(view, zoom);
+        const QImage image = renderView(view, zoom, kSheetImage);
         // The wire's middle is its red.
         const QColor mid = image.pixelColor(at(base.left + 200), at(base.top + 150));
         EXPECT_GT(mid.red(), 200) << zoom;
@@ -175,11 +159,11 @@ TEST_F(FbdSheet, TheTitleBlockLeavesRoomForTheDisplayManagerButtonOnTheSecondSer
 {
     CFBDView view(&doc, 0);
     theApp().mi_ControllerSeries = 1;
-    render(view, 2);
+    renderView(view, 2, kSheetImage);
     EXPECT_EQ(sheet->mfpC_GetTitleRect()->mfC_GetRect().right, base.right - 80);
     EXPECT_EQ(view.mfC_DispMgrButton().left, base.right - 70);
     theApp().mi_ControllerSeries = 0;
-    render(view, 2);
+    renderView(view, 2, kSheetImage);
     EXPECT_EQ(sheet->mfpC_GetTitleRect()->mfC_GetRect().right, base.right);
 }
 
