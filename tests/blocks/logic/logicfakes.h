@@ -1,74 +1,17 @@
 #pragma once
-// Scripted stand-ins for the logic blocks' tests: an FBD document with the
-// FBD services, parameter dialogs that answer as scripted, and a controller
+// Scripted stand-ins for the logic blocks' tests. The program model's fakes
+// give the documents with item maps and wires, hand-written bytes and the
+// in-memory archives; on top of them: an FBD document with the FBD
+// services, parameter dialogs that answer as scripted, and a controller
 // link that answers with scripted codes.
 #include "app/zntapp.h"
 #include "blocks/logic/fbdservices.h"
 #include "blocks/logic/onlinechange.h"
 #include "blocks/logic/paramdialogs.h"
-#include "model/connect.h"
-#include "model/doc.h"
-#include "model/pin.h"
-#include "platform/archive.h"
-
-#include <QBuffer>
-#include <map>
+#include "model/fakes.h"
 
 #include <functional>
 #include <vector>
-
-// A document with an item map and wires: FBD (101) or schematic (102).
-class FakeDoc : public CZNTDoc {
-public:
-    explicit FakeDoc(unsigned type) : type(type) {}
-    ~FakeDoc() override
-    {
-        // Items first: their pins tell the wires they are going.
-        map.deleteAll();
-        for (auto& [id, wire] : wires)
-            delete wire;
-    }
-
-    unsigned IsA() const override { return type; }
-    bool mf_AddBlockItem(int id, CZNTBlockItem* item) override
-    {
-        map.SetAt(quint16(id), item);
-        return true;
-    }
-    void mf_RemoveBlockItem(int id) override { map.RemoveKey(quint16(id)); }
-    CZNTBlockMap* mf_GetBlockItemsMap() const override { return const_cast<CZNTBlockMap*>(&map); }
-    CZNTConnect* mfpC_GetConnectObj(int id) const override
-    {
-        auto it = wires.find(id);
-        return it == wires.end() ? nullptr : it->second;
-    }
-    void mf_GetBaseIoCounts(int& inputs, int& outputs) const override
-    {
-        inputs = 8;
-        outputs = 6;
-    }
-
-    // A wire from (block, pin) to (block, pin), registered on both pins.
-    CZNTConnect* connect(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
-    {
-        auto* wire = new CZNTConnect(DocRect(), this);
-        const int id = nextWire++;
-        wire->mf_SetId(id);
-        wire->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
-        wire->mf_SetFromPinId(from->mfi_GetId());
-        wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
-        wire->mf_SetToPinId(to->mfi_GetId());
-        wires[id] = wire;
-        from->mfpC_GetPinObj(fromPin)->mf_SetPinConnect(id);
-        to->mfpC_GetPinObj(toPin)->mf_SetPinConnect(id);
-        return wire;
-    }
-
-    unsigned type;
-    CZNTBlockMap map;
-    std::map<int, CZNTConnect*> wires;
-    int nextWire = 0;
-};
 
 class FakeFbdDoc : public FakeDoc, public CZNTFbdServices {
 public:
@@ -182,54 +125,3 @@ struct AppStateGuard {
     }
     int version, series, type, protect, sim, mon;
 };
-
-// Little-endian bytes written down by hand in the tests.
-struct Bytes {
-    QByteArray data;
-    Bytes& u8(int v)
-    {
-        data.append(char(v));
-        return *this;
-    }
-    Bytes& u16(int v)
-    {
-        u8(v & 0xFF);
-        return u8((v >> 8) & 0xFF);
-    }
-    Bytes& i32(qint64 v)
-    {
-        u16(int(v & 0xFFFF));
-        return u16(int((v >> 16) & 0xFFFF));
-    }
-    Bytes& str(const QByteArray& s)
-    {
-        u8(int(s.size()));
-        data.append(s);
-        return *this;
-    }
-};
-
-// Writes with an archive and returns the bytes.
-template <class Fn>
-QByteArray storeBytes(Fn&& write, kal::platform::Object* document = nullptr)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-        ar.setDocument(document);
-        write(ar);
-    }
-    return buffer.data();
-}
-
-template <class Fn>
-void loadBytes(const QByteArray& bytes, Fn&& read, kal::platform::Object* document = nullptr)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
-    ar.setDocument(document);
-    read(ar);
-}
