@@ -189,11 +189,11 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             // Pasted slots take this sheet's id; the sheet keeps a slot it has.
             slot->mf_SetWndId(wndId);
             slot->mf_SetId(sheet.mfi_GetIoRectId(slot->mfui_GetLetter(), int(slot->mfui_GetNumber())));
-            if (sheet.mfpC_GetIoRectById(slot->mfi_GetId())) {
-                CZNTReadClaims::mf_Release(slot);
-                delete slot;
-                continue;
-            }
+        }
+        if (sheet.mfpC_GetIoRectById(slot->mfi_GetId())) {
+            CZNTReadClaims::mf_Release(slot);
+            delete slot;
+            continue;
         }
         int index = pinOrderIndex(slot->mfui_GetLetter(), slot->mfui_GetNumber(), inputs, outputs, jCount, pCount, expIn);
         if (index < 0)
@@ -663,6 +663,7 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         slots.deleteAll();
         throw ArchiveError(ArchiveError::BadIndex);
     }
+    QSet<CZNTFbdIoRect*> added;
     for (const auto& e : slots) {
         CZNTFbdIoRect* slot = e.value;
         const unsigned letter = slot->mfui_GetLetter();
@@ -671,8 +672,17 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         slot->mf_SetDocument(&doc);
         slot->mf_SetWndId(wndId);
         slot->mf_SetId(sheet.mfi_GetIoRectId(letter, number));
+        if (sheet.mfpC_GetIoRectById(slot->mfi_GetId())) {
+            // Two slots of one pin: the file is damaged. The sheet frees
+            // the slots it took; the others go here.
+            for (const auto& rest : slots)
+                if (!added.contains(rest.value))
+                    delete rest.value;
+            throw ArchiveError(ArchiveError::BadIndex);
+        }
         doc.mC_NewIds[entry++] = slot->mfi_GetId();
         sheet.mf_AddIoRect(slot);
+        added.insert(slot);
         sheet.mf_SetPinOrderId(letter == 'I' ? number - 1 : inputs + number - 1, slot->mfi_GetId());
     }
 

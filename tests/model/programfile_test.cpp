@@ -97,6 +97,13 @@ CZNTProgram buildProgram(int type)
     return program;
 }
 
+qint32 dwordAt(const QByteArray& bytes, qsizetype at)
+{
+    qint32 v = 0;
+    std::memcpy(&v, bytes.constData() + at, 4);
+    return v;
+}
+
 QByteArray contentsOf(CZNTProgram& program) { return CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi); }
 
 // Every object of a program by kind and id, each in its own record, so
@@ -210,7 +217,7 @@ TEST_F(ProgramFile, OlderVersionsHoldAFirstSeriesProgram)
         const QByteArray saved = contentsOf(program);
         // Input signals are written 5 further left and stay where they were.
         EXPECT_EQ(program.mp_Fbd->mfpC_GetBlockItem(10001)->mfC_GetRect(), input);
-        const qint32 version = *reinterpret_cast<const qint32*>(saved.constData());
+        const qint32 version = dwordAt(saved, 0);
         EXPECT_EQ(version, format == 3 ? 200 : 101);
         CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(saved);
         ASSERT_TRUE(opened);
@@ -223,7 +230,7 @@ TEST_F(ProgramFile, OlderVersionsHoldAFirstSeriesProgram)
             EXPECT_EQ(differingObjects(opened, program), "");
         // Read from an old file, a program is written back in that format.
         const QByteArray again = contentsOf(opened);
-        EXPECT_EQ(*reinterpret_cast<const qint32*>(again.constData()), *reinterpret_cast<const qint32*>(saved.constData()));
+        EXPECT_EQ(dwordAt(again, 0), dwordAt(saved, 0));
         EXPECT_EQ(again.size(), saved.size());
     }
 }
@@ -233,9 +240,8 @@ TEST_F(ProgramFile, SecondSeriesSavedAsVersion200BecomesTypeZero)
     CZNTProgram program = buildProgram(5);
     program.mp_Fbd->mi_SaveFormat = 3;
     const QByteArray saved = contentsOf(program);
-    const auto* words = reinterpret_cast<const qint32*>(saved.constData());
-    EXPECT_EQ(words[0], 200);
-    EXPECT_EQ(words[1], 200);
+    EXPECT_EQ(dwordAt(saved, 0), 200);
+    EXPECT_EQ(dwordAt(saved, 4), 200);
     EXPECT_EQ(program.mp_Fbd->mfui_GetTargetPLC(), 0u);
     EXPECT_EQ(theApp().mi_TargetPLCType.load(), 0);
     EXPECT_EQ(theApp().mi_ControllerSeries.load(), 0);
@@ -329,7 +335,7 @@ TEST_F(ProgramFile, Version250IsReadAsTwoHundredAndWrittenBackAs200)
     ASSERT_TRUE(opened);
     EXPECT_TRUE(opened.mp_Hmi->mfb_GetLoadedV200());
     const QByteArray again = contentsOf(opened);
-    EXPECT_EQ(*reinterpret_cast<const qint32*>(again.constData()), 200);
+    EXPECT_EQ(dwordAt(again, 0), 200);
     EXPECT_EQ(again.size(), bytes.size());
     EXPECT_EQ(differingObjects(opened, program), "");
 }
@@ -379,10 +385,9 @@ TEST_F(ProgramFile, BlockMapModeWritesOnlyTheRelocationMap)
     kal::platform::CompoundFile file;
     ASSERT_TRUE(file.Open(path));
     const QByteArray map = file.stream(QStringLiteral("Contents"));
-    const auto* words = reinterpret_cast<const qint32*>(map.constData());
-    EXPECT_EQ(words[0], 350);
-    EXPECT_EQ(words[1], 4);
-    const quint16 count = *reinterpret_cast<const quint16*>(map.constData() + 8);
+    EXPECT_EQ(dwordAt(map, 0), 350);
+    EXPECT_EQ(dwordAt(map, 4), 4);
+    const quint16 count = quint16(dwordAt(map, 8) & 0xFFFF);
     EXPECT_EQ(count, program.mp_Fbd->m_BlockItems.GetCount());
     // Ends with the modem and GSM model indices.
     EXPECT_EQ(map.right(8), QByteArray(8, '\0'));
@@ -478,7 +483,7 @@ TEST_F(ProgramFile, TheDisplayManagerTableIsStoredOnceWithItsItems)
         settings.append(reinterpret_cast<const char*>(&v), 4);
     const qsizetype at = saved.indexOf(settings);
     ASSERT_GT(at, 4);
-    EXPECT_EQ(*reinterpret_cast<const qint32*>(saved.constData() + at - 4), 2); // two control displays
+    EXPECT_EQ(dwordAt(saved, at - 4), 2); // two control displays
     EXPECT_EQ(saved.indexOf(settings, at + 1), -1);
 
     CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(saved);
