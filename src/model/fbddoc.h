@@ -155,6 +155,10 @@ public:
     bool mfb_FindMaximizedWnd();
     void mf_GetMaxViewID();
     void mf_OpenFbdWnd(int wndId);
+    // Frames of the sub-sheets after a program was read, and after a paste
+    // brought sheets without a view.
+    void mf_CreateFramesAfterSer();
+    void mf_CreateFramesAfterPaste();
 
     // ---- user functions and code generation
     void mf_CopyCommentToUserFunc(CZNTConnect* wire) override;

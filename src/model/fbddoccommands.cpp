@@ -8,6 +8,7 @@
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"
+#include <algorithm>
 #include "model/pin.h"
 #include "model/userfunc.h"
 #include "platform/strings.h"
@@ -147,6 +148,57 @@ void CFBDDoc::mf_OpenFbdWnd(int wndId)
         sheet->mfpC_GetFrame()->mf_ShowMaximized();
     }
     sheet->mfpC_GetFrame()->mf_Activate();
+}
+
+void CFBDDoc::mf_CreateFramesAfterSer()
+{
+    for (const auto& e : m_FbdWnds) {
+        if (e.key == 0)
+            continue;
+        if (g_Services)
+            g_Services->mf_OpenSubFbdWnd(this, e.value);
+        e.value->mf_RestoreFrameState();
+    }
+    theApp().mb_OpeningFile = 0;
+}
+
+void CFBDDoc::mf_CreateFramesAfterPaste()
+{
+    std::vector<CFBDWnd*> fresh;
+    for (const auto& e : m_FbdWnds)
+        if (!e.value->mfpC_GetView())
+            fresh.push_back(e.value);
+    for (CFBDWnd* sheet : fresh) {
+        const int wndId = sheet->mfi_GetWndId();
+        if (g_Services)
+            g_Services->mf_OpenSubFbdWnd(this, sheet);
+        std::vector<CZNTConnect*> wires;
+        for (const auto& e : m_ConnectItems)
+            if (e.value->mfi_GetWndId() == wndId)
+                wires.insert(wires.begin(), e.value);
+        for (CZNTConnect* wire : wires) {
+            wire->mf_CalcWires();
+            CZNTBlockItem* from = mfpC_GetBlockItem(wire->mfi_GetFromId());
+            CZNTBlockItem* to = mfpC_GetBlockItem(wire->mfi_GetToId());
+            CZNTPin* fromPin = from ? from->mfpC_GetPinObj(wire->mfi_GetFromPinNum()) : nullptr;
+            if (!to || !fromPin || fromPin->mfb_IsBitPin())
+                continue;
+            // A word input learns its source again.
+            const unsigned letter = from->mfui_GetDeviceLetter();
+            if (letter == 'I' || letter == 'J')
+                to->mf_WireDeleted(wire->mfi_GetToPinNum());
+            else
+                to->mf_WireConnected(wire->mfi_GetToPinNum());
+        }
+        mb_Pasting = 1;
+        for (const auto& e : m_BlockItems)
+            if (e.value->mfi_GetWndId() == wndId)
+                e.value->mf_ResetBlkParams();
+        mb_Pasting = 0;
+        for (const auto& e : m_BlockItems)
+            if (e.value->IsA() == 324 && int(e.value->mfui_GetDeviceNo()) == wndId)
+                static_cast<CZNTUserFunc*>(e.value)->mf_UpdatePinComments();
+    }
 }
 
 // ---------------------------------------------------------------- user-function comments

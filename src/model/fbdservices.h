@@ -5,6 +5,7 @@
 #include <QString>
 
 class CFBDDoc;
+class CFBDWnd;
 
 class CZNTFbdDocServices {
 public:
@@ -26,6 +27,8 @@ public:
     virtual bool mfb_AskWireColors(unsigned& on, unsigned& off, unsigned& edit) = 0;
     // The wizard on this document.
     virtual void mf_RunWizard(CFBDDoc* doc) = 0;
+    // A child frame with its view for a sub-sheet (the view then belongs to the sheet).
+    virtual void mf_OpenSubFbdWnd(CFBDDoc* doc, CFBDWnd* sheet) = 0;
 };
 
 CZNTFbdDocServices* fbdDocServices();

@@ -14,6 +14,7 @@
 #include "model/virtualdevice.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -307,6 +308,8 @@ public:
         return true;
     }
     void mf_RunWizard(CFBDDoc*) override { ++wizards; }
+    void mf_OpenSubFbdWnd(CFBDDoc*, CFBDWnd* sheet) override { opened.push_back(sheet->mfi_GetWndId()); }
+    std::vector<int> opened;
 
     bool lineUp = true;
     int writes = 0, verifyResult = 1, rate = 42, memoryShown = 0, wizards = 0;
@@ -391,4 +394,23 @@ TEST_F(FbdDoc, MaximizedSheetsAndTheLowestFrame)
     EXPECT_EQ(messages.shown, std::vector<unsigned>{13300});
     doc.mf_OpenFbdWnd(9);
     EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(FbdDoc, SubSheetsGetTheirFramesAfterReadingAndPasting)
+{
+    FakeFbdServices services;
+    CFBDDoc doc;
+    doc.mfpC_NewFbdWnd(0, 0, 0, 0, 0);
+    doc.mfpC_NewFbdWnd(4, 1, 0, 1, 0);
+    doc.mfpC_NewFbdWnd(7, 1, 0, 1, 0);
+    theApp().mb_OpeningFile = 1;
+    doc.mf_CreateFramesAfterSer();
+    std::sort(services.opened.begin(), services.opened.end());
+    EXPECT_EQ(services.opened, (std::vector<int>{4, 7}));
+    EXPECT_EQ(theApp().mb_OpeningFile.load(), 0);
+    // Sheets that have no view yet are the pasted ones (all here but none shown).
+    services.opened.clear();
+    doc.mf_CreateFramesAfterPaste();
+    EXPECT_EQ(services.opened.size(), 3u);
+    EXPECT_EQ(doc.mb_Pasting, 0);
 }
