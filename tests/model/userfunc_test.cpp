@@ -13,9 +13,11 @@
 #include "model/userfunc.h"
 #include "model/userfuncdlg.h"
 #include "platform/codepage.h"
+#include "platform/compoundfile.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -403,4 +405,24 @@ TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
     EXPECT_FALSE(asked);
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(UserFunc, ARelocationCopyLeavesTheSubSheetsOut)
+{
+    QTemporaryDir dir;
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTUserFunc* uf = addUserFunc(*program.mp_Fbd, 0, 2, 0, 1, 0);
+    const QByteArray whole = CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi);
+    program.mp_Hmi->SetPathName(QStringLiteral("/somewhere/own.kal"));
+    program.mp_Hmi->SetModifiedFlag(true);
+    const QString path = dir.filePath(QStringLiteral("copy.kal"));
+    ASSERT_TRUE(program.mp_Hmi->mf_SaveCopyAsFile(path));
+    EXPECT_EQ(program.mp_Hmi->GetPathName(), QStringLiteral("/somewhere/own.kal"));
+    EXPECT_FALSE(program.mp_Hmi->IsModified());
+    EXPECT_EQ(program.mp_Hmi->mb_RelocationCopy, 0);
+    kal::platform::CompoundFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_LT(file.stream(QStringLiteral("Contents")).size(), whole.size());
+    // The function still owns its sheet.
+    EXPECT_TRUE(program.mp_Fbd->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo())));
 }
