@@ -414,3 +414,23 @@ TEST_F(FbdDoc, SubSheetsGetTheirFramesAfterReadingAndPasting)
     EXPECT_EQ(services.opened.size(), 3u);
     EXPECT_EQ(doc.mb_Pasting, 0);
 }
+
+TEST_F(FbdDoc, ABlockThatDoesNotFitIsRefusedWithOneMessage)
+{
+    CFBDDoc doc;
+    doc.mb_RegisterDevices = 1;
+    CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return false; };
+    auto* first = new CodedBlock(316, 1, &doc);
+    auto* second = new CodedBlock(316, 2, &doc);
+    EXPECT_FALSE(doc.mf_AddBlockItem(1, first));
+    EXPECT_FALSE(doc.mf_AddBlockItem(2, second));
+    CZNTDoc::ms_CodeFitsCalculator = nullptr;
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13335});
+    EXPECT_EQ(doc.mfpC_GetBlockItem(1), nullptr);
+    EXPECT_FALSE(doc.mfpC_GetVirtualDevice()->mf_GetCandidateBits().Contains(1));
+    // Armed again, the message shows again; fitting blocks stay.
+    doc.mb_MemFullMsg = 1;
+    EXPECT_TRUE(doc.mf_AddBlockItem(1, first));
+    EXPECT_EQ(doc.mfpC_GetBlockItem(1), first);
+    delete second;
+}
