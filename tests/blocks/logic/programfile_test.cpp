@@ -24,7 +24,6 @@
 #include "platform/codepage.h"
 #include "wizard/rule.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,24 +71,28 @@ std::vector<Factory> everyKind()
 
 QByteArray recordOf(kal::platform::Object* object)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-    ar.WriteObject(object);
-    return bytes;
+    return storeBytes([object](kal::platform::Archive& ar) { ar.WriteObject(object); });
 }
+
+// A second-series program (controller type 5) with the model's and the
+// logic blocks' classes registered; the application state is put back.
+struct LogicProgramFile : ::testing::Test {
+    void SetUp() override
+    {
+        RegisterModelClasses();
+        RegisterLogicClasses();
+        theApp().mi_TargetPLCType = 5;
+        theApp().mi_ControllerSeries = 1;
+    }
+
+    AppStateGuard guard;
+    kal::testfakes::ScriptedMessages messages;
+};
 
 } // namespace
 
-TEST(LogicProgramFile, EveryBlockKindSavedAndOpenedUnchanged)
+TEST_F(LogicProgramFile, EveryBlockKindSavedAndOpenedUnchanged)
 {
-    AppStateGuard guard;
-    kal::testfakes::ScriptedMessages messages;
-    RegisterModelClasses();
-    RegisterLogicClasses();
-    theApp().mi_TargetPLCType = 5;
-    theApp().mi_ControllerSeries = 1;
     theApp().mi_FileVersion = 350;
     theApp().mi_AppVersion = 350;
 
@@ -142,14 +145,8 @@ TEST(LogicProgramFile, EveryBlockKindSavedAndOpenedUnchanged)
     EXPECT_EQ(CZNTProgramFile::mfC_WriteContents(*opened.mp_Hmi).size(), saved.size());
 }
 
-TEST(LogicProgramFile, BooleanOperatorStyleOfTheFbdDocument)
+TEST_F(LogicProgramFile, BooleanOperatorStyleOfTheFbdDocument)
 {
-    AppStateGuard guard;
-    kal::testfakes::ScriptedMessages messages;
-    RegisterModelClasses();
-    RegisterLogicClasses();
-    theApp().mi_TargetPLCType = 5;
-    theApp().mi_ControllerSeries = 1;
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     ASSERT_TRUE(program);
     CFBDDoc& fbd = *program.mp_Fbd;
