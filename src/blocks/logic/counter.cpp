@@ -110,7 +110,5 @@ void CZNTFuncCounter::OnLButtonDblClk(unsigned)
 {
     ZNTParamEditRules rules;
     rules.dialogId = 2017;
-    rules.get = [this] { return mf_GetParams(); };
-    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, rules);
+    RunOwnParamEdit(this, rules);
 }

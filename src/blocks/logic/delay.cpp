@@ -1,6 +1,5 @@
 #include "blocks/logic/delay.h"
 
-#include "app/zntapp.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -51,7 +50,7 @@ void CZNTFuncDelay::mf_CreatePins()
 void CZNTFuncDelay::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    const bool withUnit = theApp().mi_FileVersion.load() >= 300;
+    const bool withUnit = RecordHoldsSecondSeriesFields();
     if (ar.IsStoring()) {
         ar << quint32(mui_OnDelay) << quint32(mui_OffDelay);
         if (withUnit)
@@ -89,7 +88,7 @@ void CZNTFuncDelay::mf_UpdateIconName()
 
 void CZNTFuncDelay::mf_PrepareMonitorStr(int printing)
 {
-    const char* unit = IsSecondSeries() ? UnitLabelOf123(mui_TimeUnit) : "100ms";
+    const char* unit = TimerUnitLabel(mui_TimeUnit);
     QByteArray on, off;
     if (mui_OnDelay != 0 || mui_CurOnDelay != 0)
         on = printing == 1 ? Format("%s(%s):\n###/%u\n", Utf8(61879).constData(), unit, mui_OnDelay)
@@ -185,12 +184,5 @@ void CZNTFuncDelay::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncDelay::OnLButtonDblClk(unsigned)
 {
-    const bool series2 = IsSecondSeries();
-    ZNTParamEditRules rules;
-    rules.dialogId = series2 ? 2083 : 2021;
-    rules.skipUnchanged = !series2;
-    rules.onlineValues = series2 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1};
-    rules.get = [this] { return mf_GetParams(); };
-    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, rules);
+    RunOwnParamEdit(this, SeriesTimerEditRules(2021, 2083, 3));
 }

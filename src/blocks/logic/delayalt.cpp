@@ -124,7 +124,5 @@ void CZNTFuncDelayAlt::OnLButtonDblClk(unsigned)
     ZNTParamEditRules rules;
     rules.dialogId = 2049;
     rules.onlineValues = {0}; // the unit cannot change while a program runs
-    rules.get = [this] { return mf_GetParams(); };
-    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, rules);
+    RunOwnParamEdit(this, rules);
 }

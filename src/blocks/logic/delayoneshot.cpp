@@ -147,7 +147,5 @@ void CZNTFuncDelayOneShot::OnLButtonDblClk(unsigned)
     ZNTParamEditRules rules;
     rules.dialogId = 2061;
     rules.onlineValues = {0, 1, 3}; // the unit cannot change while a program runs
-    rules.get = [this] { return mf_GetParams(); };
-    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, rules);
+    RunOwnParamEdit(this, rules);
 }

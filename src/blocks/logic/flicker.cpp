@@ -1,6 +1,5 @@
 #include "blocks/logic/flicker.h"
 
-#include "app/zntapp.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -56,7 +55,7 @@ void CZNTFuncFlicker::mf_CreatePins()
 void CZNTFuncFlicker::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    const bool withUnit = unsigned(theApp().mi_FileVersion.load()) >= 300;
+    const bool withUnit = RecordHoldsSecondSeriesFields();
     if (ar.IsStoring()) {
         ar << quint32(mui_OnTime) << quint32(mui_OffTime) << quint32(mui_OptionMode) << quint32(mui_OptionCount);
         if (withUnit)
@@ -76,7 +75,7 @@ void CZNTFuncFlicker::Serialize(Archive& ar)
 
 void CZNTFuncFlicker::mf_PrepareMonitorStr(int printing)
 {
-    const char* u = IsSecondSeries() ? UnitLabelOf123(mui_TimeUnit) : "100ms";
+    const char* u = TimerUnitLabel(mui_TimeUnit);
     const QByteArray a = Utf8(61853), b = Utf8(61854);
     const bool counted = mui_OptionMode == CycleCount || mui_OptionMode == TimeCount;
     if (printing == 0) {
@@ -193,12 +192,5 @@ void CZNTFuncFlicker::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncFlicker::OnLButtonDblClk(unsigned)
 {
-    const bool series2 = IsSecondSeries();
-    ZNTParamEditRules rules;
-    rules.dialogId = series2 ? 1423 : 2014;
-    rules.skipUnchanged = !series2;
-    rules.onlineValues = series2 ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0, 1, 2, 3};
-    rules.get = [this] { return mf_GetParams(); };
-    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, rules);
+    RunOwnParamEdit(this, SeriesTimerEditRules(2014, 1423, 5));
 }

@@ -284,12 +284,10 @@ void CZNTFuncBool::OnLButtonDblClk(unsigned)
     rules.refuseInSchematic = true;
     rules.skipUnchanged = true;
     rules.showsUsedMemory = true;
-    rules.get = [this] { return mf_GetParams(); };
-    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
     rules.beforeDialog = [this](ZNTParamDialogData& data) { data.boolOperator = mfi_OperatorStyle(); };
     rules.afterOk = [this](const ZNTParamDialogData& data) {
         if (CZNTFbdServices* fbd = FbdServices(mp_Doc))
             fbd->mf_SetBoolOperator(data.boolOperator);
     };
-    RunParamEdit(this, rules);
+    RunOwnParamEdit(this, rules);
 }

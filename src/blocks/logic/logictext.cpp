@@ -43,9 +43,19 @@ const char* UnitLabelOf012(int code)
     }
 }
 
+const char* TimerUnitLabel(unsigned code)
+{
+    return IsSecondSeries() ? UnitLabelOf123(code) : "100ms";
+}
+
 bool IsSecondSeries()
 {
     return theApp().mi_ControllerSeries.load() == 1;
+}
+
+bool RecordHoldsSecondSeriesFields()
+{
+    return theApp().mi_FileVersion.load() >= 300;
 }
 
 } // namespace kal::logic

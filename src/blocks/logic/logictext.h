@@ -19,7 +19,15 @@ const char* UnitLabelOf123(unsigned code);
 // Unit label of the second coding (0 = 10 ms, 1 = 100 ms, 2 = 1 s).
 const char* UnitLabelOf012(int code);
 
+// Unit label of a timer of the first coding in its monitor text: the first
+// series knows only 100 ms.
+const char* TimerUnitLabel(unsigned code);
+
 // The application's controller series: 0 first, 1 second.
 bool IsSecondSeries();
+
+// Program files from version 300 on hold the second-series fields of a
+// block's record (time unit, display mode, retentive output).
+bool RecordHoldsSecondSeriesFields();
 
 } // namespace kal::logic

@@ -1,6 +1,5 @@
 #include "blocks/logic/oneshot.h"
 
-#include "app/zntapp.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -48,7 +47,7 @@ void CZNTFuncOneShot::mf_CreatePins()
 void CZNTFuncOneShot::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    const bool withUnit = theApp().mi_FileVersion.load() >= 300;
+    const bool withUnit = RecordHoldsSecondSeriesFields();
     if (ar.IsStoring()) {
         ar << quint32(mui_OneShot) << qint32(mi_Option);
         if (withUnit)
@@ -68,7 +67,7 @@ void CZNTFuncOneShot::Serialize(Archive& ar)
 void CZNTFuncOneShot::mf_PrepareMonitorStr(int printing)
 {
     const QByteArray title = Utf8(61851);
-    const char* unit = IsSecondSeries() ? UnitLabelOf123(unsigned(mi_TimeUnit)) : "100ms";
+    const char* unit = TimerUnitLabel(unsigned(mi_TimeUnit));
     mC_MonitorText = printing == 0 ? Format("%s(%s):\n%u/%u", title.constData(), unit, unsigned(mi_Current.load()), mui_OneShot)
                                    : Format("%s(%s):\n###/%u", title.constData(), unit, mui_OneShot);
 }
@@ -135,12 +134,5 @@ void CZNTFuncOneShot::mf_SetParams(const ZNTBlockParams& params)
 
 void CZNTFuncOneShot::OnLButtonDblClk(unsigned)
 {
-    const bool series2 = theApp().mi_ControllerSeries.load() != 0;
-    ZNTParamEditRules rules;
-    rules.dialogId = series2 ? 1422 : 2015;
-    rules.skipUnchanged = !series2;
-    rules.onlineValues = series2 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1};
-    rules.get = [this] { return mf_GetParams(); };
-    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, rules);
+    RunOwnParamEdit(this, SeriesTimerEditRules(2015, 1422, 3));
 }

@@ -1,6 +1,7 @@
 #include "blocks/logic/paramedit.h"
 
 #include "blocks/logic/fbdservices.h"
+#include "blocks/logic/logictext.h"
 #include "blocks/logic/onlinechange.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
@@ -126,6 +127,18 @@ bool ChangeCurrentValueCommand(CZNTBlockItem* block, bool fbdView)
         return true;
     }
     return false;
+}
+
+ZNTParamEditRules SeriesTimerEditRules(int firstSeriesDialog, int secondSeriesDialog, int valueCount)
+{
+    const bool series2 = IsSecondSeries();
+    ZNTParamEditRules rules;
+    rules.dialogId = series2 ? secondSeriesDialog : firstSeriesDialog;
+    rules.skipUnchanged = !series2;
+    const int online = series2 ? valueCount : valueCount - 1;
+    for (int i = 0; i < online; ++i)
+        rules.onlineValues.push_back(i);
+    return rules;
 }
 
 } // namespace kal::logic

@@ -40,6 +40,22 @@ namespace kal::logic {
 // whatever the dialog stored in the block on its OK.
 void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules);
 
+// The common case: the dialog edits the block's own parameters, those of
+// its mf_GetParams and mf_SetParams.
+template <class Block>
+void RunOwnParamEdit(Block* block, ZNTParamEditRules rules)
+{
+    rules.get = [block] { return block->mf_GetParams(); };
+    rules.set = [block](const ZNTBlockParams& p) { block->mf_SetParams(p); };
+    RunParamEdit(block, rules);
+}
+
+// Rules of the timers with a dialog per series whose last parameter is the
+// time unit (delay, one-shot, flicker): online, the first series' dialog
+// sends only changed entries and leaves the unit as it is; the second
+// series' dialog sends every entry.
+ZNTParamEditRules SeriesTimerEditRules(int firstSeriesDialog, int secondSeriesDialog, int valueCount);
+
 // The views' change-current-value command: the block types it serves build
 // their plain parameter dialog and run its change-current-value handler.
 // The schematic view serves fewer types. FALSE for any other type.

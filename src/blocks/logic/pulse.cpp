@@ -101,7 +101,5 @@ void CZNTFuncPulse::OnLButtonDblClk(unsigned)
     ZNTParamEditRules rules;
     rules.dialogId = 2022;
     rules.skipUnchanged = true;
-    rules.get = [this] { return mf_GetParams(); };
-    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, rules);
+    RunOwnParamEdit(this, rules);
 }

@@ -134,7 +134,5 @@ void CZNTFuncRandomOneShot::OnLButtonDblClk(unsigned)
     ZNTParamEditRules rules;
     rules.dialogId = 2063;
     rules.onlineValues = {0, 1}; // the unit cannot change while a program runs
-    rules.get = [this] { return mf_GetParams(); };
-    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, rules);
+    RunOwnParamEdit(this, rules);
 }

@@ -1,6 +1,5 @@
 #include "blocks/logic/rettimer.h"
 
-#include "app/zntapp.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -60,7 +59,7 @@ void CZNTFuncRetTimer::mf_CreatePins()
 void CZNTFuncRetTimer::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    const bool withMode = unsigned(theApp().mi_FileVersion.load()) >= 300;
+    const bool withMode = RecordHoldsSecondSeriesFields();
     if (ar.IsStoring()) {
         ar << quint32(mui_Hour) << quint32(mui_Minute);
         if (withMode)
@@ -161,7 +160,5 @@ void CZNTFuncRetTimer::OnLButtonDblClk(unsigned)
     const bool series2 = IsSecondSeries();
     ZNTParamEditRules rules;
     rules.dialogId = series2 ? 2081 : 1300;
-    rules.get = [this] { return mf_GetParams(); };
-    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, rules);
+    RunOwnParamEdit(this, rules);
 }

@@ -1,6 +1,5 @@
 #include "blocks/logic/setreset.h"
 
-#include "app/zntapp.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -45,7 +44,7 @@ void CZNTFuncSetReset::mf_CreatePins()
 void CZNTFuncSetReset::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    const bool withRetentive = theApp().mi_FileVersion.load() >= 300;
+    const bool withRetentive = RecordHoldsSecondSeriesFields();
     if (ar.IsStoring()) {
         ar << qint32(mi_Priority);
         if (withRetentive)
@@ -116,7 +115,5 @@ void CZNTFuncSetReset::OnLButtonDblClk(unsigned)
     ZNTParamEditRules rules;
     rules.dialogId = 2006;
     rules.skipUnchanged = true;
-    rules.get = [this] { return mf_GetParams(); };
-    rules.set = [this](const ZNTBlockParams& p) { mf_SetParams(p); };
-    RunParamEdit(this, rules);
+    RunOwnParamEdit(this, rules);
 }

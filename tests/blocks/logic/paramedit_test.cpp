@@ -180,6 +180,41 @@ TEST_F(EditFixture, UnchangedEntriesSendNothingWhereTheBlockSaysSo)
     }
 }
 
+TEST_F(EditFixture, OnlineTheFirstSeriesTimersKeepTheirUnit)
+{
+    struct Case {
+        const char* name;
+        std::function<CZNTBlockItem*(int id)> make;
+        std::function<ZNTBlockParams(CZNTBlockItem*)> params;
+        ZNTBlockParams entered; // the time unit last; the blocks start with unit 2
+    };
+    const Case cases[] = {
+        {"delay", [this](int id) { return pair<CZNTFuncDelay>(id).first; },
+         [](CZNTBlockItem* b) { return static_cast<CZNTFuncDelay*>(b)->mf_GetParams(); }, {{5, 6, 3}, {}}},
+        {"one-shot", [this](int id) { return pair<CZNTFuncOneShot>(id).first; },
+         [](CZNTBlockItem* b) { return static_cast<CZNTFuncOneShot*>(b)->mf_GetParams(); }, {{9, 1, 3}, {}}},
+        {"flicker", [this](int id) { return pair<CZNTFuncFlicker>(id).first; },
+         [](CZNTBlockItem* b) { return static_cast<CZNTFuncFlicker*>(b)->mf_GetParams(); }, {{8, 9, 2, 100, 3}, {}}},
+    };
+    online();
+    int id = 1;
+    for (const Case& c : cases) {
+        for (int series : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (series ? ", second series" : ", first series"));
+            theApp().mi_ControllerSeries = series;
+            CZNTBlockItem* block = c.make(id++);
+            dialogs.onOk = [&c](CZNTBlockItem*, ZNTParamDialogData& data) { data.params = c.entered; };
+            link.sent.clear();
+            block->OnLButtonDblClk(0);
+            ASSERT_EQ(link.sent.size(), 1u);
+            ZNTBlockParams expected = c.entered;
+            if (series == 0)
+                expected.values.back() = 2;
+            EXPECT_EQ(c.params(block), expected);
+        }
+    }
+}
+
 TEST_F(EditFixture, DialogVariantBySeries)
 {
     struct Case {
