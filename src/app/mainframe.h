@@ -183,6 +183,9 @@ private:
     void mf_FillFuncPage();
     void mf_FillUserFuncPage();
     void mf_ShowPaletteOnly(CZNTDialogBar* palette, int selectorId);
+    // The input, output and function palettes: the palette with its
+    // scroller, no user-function page, the select tool.
+    void mf_ShowDevicePalette(CZNTDialogBar* palette, int selectorId, ZNTPaletteBar bar);
     void mf_PressSelector(int id);
     void mf_SetScrollerFor(ZNTPaletteBar bar);
     QPixmap mfC_Picture(const QByteArray& name, int state = 0) const;

@@ -510,37 +510,30 @@ void CMainFrame::mf_ShowPaletteOnly(CZNTDialogBar* palette, int selectorId)
     mf_PressSelector(selectorId);
 }
 
-void CMainFrame::mf_ShowInputPalette()
+void CMainFrame::mf_ShowDevicePalette(CZNTDialogBar* palette, int selectorId, ZNTPaletteBar bar)
 {
     mi_UserFuncPaletteId = 0;
     mb_UserPaletteActive = 0;
-    mf_ShowPaletteOnly(mp_InputBar, cmd::SelectIn);
+    mf_ShowPaletteOnly(palette, selectorId);
     if (mp_PaletteDoc) {
-        mf_SetScrollerFor(ZNTPaletteBar::Input);
+        mf_SetScrollerFor(bar);
         CZNTView::mi_EditMode = 0;
     }
+}
+
+void CMainFrame::mf_ShowInputPalette()
+{
+    mf_ShowDevicePalette(mp_InputBar, cmd::SelectIn, ZNTPaletteBar::Input);
 }
 
 void CMainFrame::mf_ShowOutputPalette()
 {
-    mi_UserFuncPaletteId = 0;
-    mb_UserPaletteActive = 0;
-    mf_ShowPaletteOnly(mp_OutputBar, cmd::SelectOut);
-    if (mp_PaletteDoc) {
-        mf_SetScrollerFor(ZNTPaletteBar::Output);
-        CZNTView::mi_EditMode = 0;
-    }
+    mf_ShowDevicePalette(mp_OutputBar, cmd::SelectOut, ZNTPaletteBar::Output);
 }
 
 void CMainFrame::mf_ShowFuncPalette()
 {
-    mi_UserFuncPaletteId = 0;
-    mb_UserPaletteActive = 0;
-    mf_ShowPaletteOnly(mp_FuncBar, cmd::SelectFunc);
-    if (mp_PaletteDoc) {
-        mf_SetScrollerFor(ZNTPaletteBar::Function);
-        CZNTView::mi_EditMode = 0;
-    }
+    mf_ShowDevicePalette(mp_FuncBar, cmd::SelectFunc, ZNTPaletteBar::Function);
 }
 
 void CMainFrame::mf_ShowLogicPalette()
