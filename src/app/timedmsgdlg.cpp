@@ -12,15 +12,26 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
+namespace {
+
+// The single OK button both message dialogs close with.
+QDialogButtonBox* okButtonBox(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    return buttons;
+}
+
+} // namespace
+
 CZNTTimedMsgDlg::CZNTTimedMsgDlg(QWidget* parent, int milliseconds) : QDialog(parent)
 {
     setObjectName(QStringLiteral("IDD_1341"));
     setWindowTitle(kal::platform::LoadString(33028));
     mp_Text = new QLabel(this);
     mp_Text->setObjectName(QStringLiteral("IDC_8273"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* buttons = okButtonBox(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mp_Text);
     layout->addWidget(buttons);
@@ -73,9 +84,7 @@ CZNTAboutDlg::CZNTAboutDlg(QWidget* parent) : QDialog(parent)
     auto* row = new QHBoxLayout;
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(text, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* buttons = okButtonBox(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(buttons);
