@@ -8,40 +8,39 @@ namespace {
 
 bool isCopied(char c) { return c != 0 && std::strchr("!()*+=^", c) != nullptr; }
 
+// The operand spellings, position for position: digits 0..4 are letters
+// A..D and Z.
+constexpr char kDigits[] = "01234";
+constexpr char kLetters[] = "ABCDZ";
+
+// Operands are respelt from one alphabet into the other, operators are
+// copied; anything else leaves `out` untouched and gives FALSE.
+bool Respell(const QByteArray& in, QByteArray& out, const char* from, const char* to)
+{
+    QByteArray result;
+    for (char c : in) {
+        const char* at = c != 0 ? std::strchr(from, c) : nullptr;
+        if (at)
+            result += to[at - from];
+        else if (isCopied(c))
+            result += c;
+        else
+            return false;
+    }
+    out = result;
+    return true;
+}
+
 } // namespace
 
 bool DigitsToLetters(const QByteArray& digits, QByteArray& letters)
 {
-    QByteArray out;
-    for (char c : digits) {
-        if (c >= '0' && c <= '3')
-            out += char('A' + (c - '0'));
-        else if (c == '4')
-            out += 'Z';
-        else if (isCopied(c))
-            out += c;
-        else
-            return false;
-    }
-    letters = out;
-    return true;
+    return Respell(digits, letters, kDigits, kLetters);
 }
 
 bool LettersToDigits(const QByteArray& letters, QByteArray& digits)
 {
-    QByteArray out;
-    for (char c : letters) {
-        if (c >= 'A' && c <= 'D')
-            out += char('0' + (c - 'A'));
-        else if (c == 'Z')
-            out += '4';
-        else if (isCopied(c))
-            out += c;
-        else
-            return false;
-    }
-    digits = out;
-    return true;
+    return Respell(letters, digits, kLetters, kDigits);
 }
 
 } // namespace kal::logic

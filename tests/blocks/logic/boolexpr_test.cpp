@@ -170,6 +170,10 @@ TEST(BoolExpression, DigitAndLetterForms)
     EXPECT_FALSE(kal::logic::DigitsToLetters("4=5", kept));
     EXPECT_EQ(kept, QByteArray("unchanged"));
     EXPECT_FALSE(kal::logic::LettersToDigits("Z=A B", kept));
+    // Each form takes only its own operand spelling.
+    EXPECT_FALSE(kal::logic::DigitsToLetters("Z=A", kept));
+    EXPECT_FALSE(kal::logic::LettersToDigits("4=0", kept));
+    EXPECT_EQ(kept, QByteArray("unchanged"));
 }
 
 TEST(BoolExpression, SimulationOfAFormula)
