@@ -860,3 +860,72 @@ bool CZNTSheetStorage::mfb_SerializeUserFunc(CFBDWnd& sheet, Archive& ar)
         throw;
     }
 }
+
+// ---------------------------------------------------------------- inserting a stored function
+
+bool CZNTSheetStorage::mfb_CheckInsertConflicts(CFBDWnd& sheet, Archive& ar)
+{
+    auto* doc = dynamic_cast<CFBDDoc*>(sheet.mfpC_GetDocument());
+    if (!doc)
+        return false;
+    const FlagScope exchange(theApp().mb_ImageArchive, 1);
+    const FlagScope programOpen(theApp().mb_ProgramOpen, theApp().mb_ProgramOpen.load());
+    const CZNTReadClaims::Session claims;
+    // The stored objects are read into a scratch document of their own, so
+    // nested functions bring their sheets there and nothing reaches the program.
+    CFBDDoc scratch;
+    scratch.mfpC_NewFbdWnd(sheet.mfi_GetWndId(), 0, 0, 0, 0);
+    ar.setDocument(&scratch);
+    qint32 header[9] = {};
+    for (qint32& v : header)
+        ar >> v;
+    CFBDWnd* scratchSheet = scratch.mfpC_GetFBDWindow(sheet.mfi_GetWndId());
+    scratchSheet->mfpC_GetTitleRect()->mf_SetUserFuncWndId(sheet.mfi_GetWndId());
+    scratchSheet->mfpC_GetBaseRect()->Serialize(ar);
+    scratchSheet->mfpC_GetTitleRect()->Serialize(ar);
+    WordObjectMap<CZNTFbdIoRect> slots;
+    WordObjectMap<CZNTBlockItem> items;
+    QList<QByteArray> stored;
+    try {
+        mf_ReadOwnedMap(ar, slots);
+        mf_ReadOwnedMap(ar, items);
+        for (const auto& e : items)
+            stored.append(e.value->mfC_GetIconName());
+        for (const auto& e : scratch.m_BlockItems)
+            stored.append(e.value->mfC_GetIconName());
+    } catch (...) {
+        slots.deleteAll();
+        items.deleteAll();
+        throw;
+    }
+    slots.deleteAll();
+    items.deleteAll();
+
+    static const char* const specialOutputs[] = {"ASI CONTROL", "AUTO LCD LIGHT NOT ALLOWED", "LCD LIGHT CONTROLLER",
+                                                 "DISPLAY FB CONTROLLER"};
+    auto allLinksUsed = [doc](unsigned letter) {
+        for (unsigned n = 1; n <= 4; ++n)
+            if (!doc->mfb_IsDeviceUsed(letter, n))
+                return false;
+        return true;
+    };
+    for (const auto& e : doc->m_BlockItems) {
+        const QByteArray icon = e.value->mfC_GetIconName();
+        if (!stored.contains(icon))
+            continue;
+        for (const char* name : specialOutputs)
+            if (icon == name) {
+                kal::model::ShowError(61708);
+                return true;
+            }
+        if (icon == "ASI OUTPUT" && allLinksUsed('A')) {
+            kal::model::ShowError(33060);
+            return true;
+        }
+        if (icon == "ASI INPUT" && allLinksUsed('E')) {
+            kal::model::ShowError(33059);
+            return true;
+        }
+    }
+    return false;
+}

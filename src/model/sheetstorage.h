@@ -26,6 +26,11 @@ public:
     // the ids ran out; nothing read then stays in the document.
     static bool mfb_SerializeUserFunc(CFBDWnd& sheet, kal::platform::Archive& ar);
 
+    // TRUE (after its message) when the stored function that `ar` holds
+    // cannot go into the program of `sheet`: a special output it holds is
+    // there already, or it brings link signals while all four are in use.
+    static bool mfb_CheckInsertConflicts(CFBDWnd& sheet, kal::platform::Archive& ar);
+
     // Pasting: while the document's paste flag is set, reading renumbers
     // what it reads into the program and leaves out what the controller type
     // cannot take (with its wires).

@@ -426,3 +426,45 @@ TEST_F(UserFunc, ARelocationCopyLeavesTheSubSheetsOut)
     // The function still owns its sheet.
     EXPECT_TRUE(program.mp_Fbd->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo())));
 }
+
+TEST_F(UserFunc, AStoredFunctionWithASpecialOutputTheProgramHasIsNotInserted)
+{
+    // A stored function holding the LCD light controller.
+    CZNTProgram source = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc& from = *source.mp_Fbd;
+    CZNTUserFunc* uf = addUserFunc(from, 0, 1, 0, 1, 0);
+    const int wnd = int(uf->mfui_GetDeviceNo());
+    auto* light = new CZNTSig(QPoint(150, 100), "LCD LIGHT CONTROLLER", 'N', 3, 0, 1, &from);
+    light->mf_SetId(11203);
+    light->mf_SetWndId(wnd);
+    from.m_BlockItems.SetAt(11203, light);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.setDocument(&from);
+        CZNTSheetStorage::mfb_SerializeUserFunc(*from.mfpC_GetFBDWindow(wnd), ar);
+    }
+    auto check = [&bytes](CFBDDoc& doc) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
+        ar.setDocument(&doc);
+        return CZNTSheetStorage::mfb_CheckInsertConflicts(*doc.mfpC_GetFBDWindow(0), ar);
+    };
+    CZNTProgram target = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc& doc = *target.mp_Fbd;
+    const int blocks = doc.m_BlockItems.GetCount();
+    EXPECT_FALSE(check(doc));
+    EXPECT_TRUE(messages.shown.empty());
+    auto* own = new CZNTSig(QPoint(300, 100), "LCD LIGHT CONTROLLER", 'N', 3, 0, 1, &doc);
+    own->mf_SetId(11203);
+    doc.m_BlockItems.SetAt(11203, own);
+    EXPECT_TRUE(check(doc));
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{61708});
+    EXPECT_EQ(doc.m_BlockItems.GetCount(), blocks + 1);
+    EXPECT_EQ(doc.mfi_GetNumFBDWnds(), 1);
+    EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
+}
