@@ -719,6 +719,28 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         unsigned letter = 0, number = 0;
         item->mf_GetDeviceInfo(letter, number);
         item->mf_SetWndId(wndId);
+        const QByteArray icon = item->mfC_GetIconName();
+        if (icon == "ASI OUTPUT" || icon == "ASI INPUT") {
+            // Link signals take the first free link number and its fixed id,
+            // as pasting and the rest of the program give them.
+            const bool output = icon == "ASI OUTPUT";
+            const int free = doc.mfi_GetFreeLinkSigNum(output ? 1 : 0);
+            const int linkId = free + (output ? 11400 : 10200);
+            if (free < 0 || doc.mfpC_GetBlockItem(linkId)) {
+                CZNTReadClaims::mf_Release(item);
+                delete item;
+                failed = true;
+                continue;
+            }
+            doc.mC_OldIds[entry] = oldId;
+            doc.mC_OldNumbers[entry] = qint32(number);
+            doc.mC_NewIds[entry] = linkId;
+            doc.mC_NewNumbers[entry++] = free;
+            item->mf_SetId(linkId);
+            item->mf_SetDeviceNum(unsigned(free));
+            doc.m_BlockItems.SetAt(quint16(linkId), item);
+            continue;
+        }
         const int id = doc.mfi_CreateBlockItemsId(letter, number);
         if (id < 0 || doc.mfpC_GetBlockItem(id)) {
             // The ids ran out: what this function brought goes again.

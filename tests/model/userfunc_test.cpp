@@ -225,7 +225,7 @@ TEST_F(UserFunc, NestedUserFunctionsSavedAndOpenedUnchanged)
 namespace {
 
 // A registered function's sheet: an input pin wired to a signal item.
-QByteArray storedFunction(int& itemCount)
+QByteArray storedFunction(int& itemCount, const QByteArray& linkIcon = QByteArray())
 {
     CZNTProgram source = CZNTProgramFile::mfC_NewProgram();
     CFBDDoc& doc = *source.mp_Fbd;
@@ -247,6 +247,12 @@ QByteArray storedFunction(int& itemCount)
     wire->mf_SetToPinId(id);
     wire->mf_SetWidth(2);
     doc.m_ConnectItems.SetAt(quint16(wire->mfi_GetId()), wire);
+    if (!linkIcon.isEmpty()) {
+        auto* link = new CZNTSig(QPoint(150, 160), linkIcon, 'A', 1, 0, 1, &doc);
+        link->mf_SetId(11401);
+        link->mf_SetWndId(wnd);
+        doc.m_BlockItems.SetAt(11401, link);
+    }
     itemCount = doc.mfi_GetBlockItemCount(wnd);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -467,4 +473,20 @@ TEST_F(UserFunc, AStoredFunctionWithASpecialOutputTheProgramHasIsNotInserted)
     EXPECT_EQ(doc.m_BlockItems.GetCount(), blocks + 1);
     EXPECT_EQ(doc.mfi_GetNumFBDWnds(), 1);
     EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
+}
+
+TEST_F(UserFunc, LinkSignalsOfAStoredFunctionTakeTheNextFreeLinkNumbers)
+{
+    int items = 0;
+    const QByteArray bytes = storedFunction(items, "ASI OUTPUT");
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc& doc = *program.mp_Fbd;
+    for (int round = 1; round <= 2; ++round) {
+        CZNTUserFunc* uf = addUserFunc(doc, 0, 1, 0, 1, 0, QPoint(200, 100 * round));
+        ASSERT_TRUE(readFunction(doc, int(uf->mfui_GetDeviceNo()), bytes));
+        CZNTBlockItem* link = doc.mfpC_GetBlockItem(11400 + round);
+        ASSERT_TRUE(link);
+        EXPECT_EQ(int(link->mfui_GetDeviceNo()), round);
+        EXPECT_EQ(link->mfi_GetWndId(), int(uf->mfui_GetDeviceNo()));
+    }
 }
