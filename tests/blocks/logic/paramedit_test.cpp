@@ -108,8 +108,9 @@ TEST_F(EditFixture, OnlineChangeAgainstTheLinkAnswers)
         ASSERT_EQ(link.sent.size(), 1u);
         EXPECT_EQ(link.sent[0], delay);
         EXPECT_EQ(messages.ids(), c.messages);
-        if (!c.messages.isEmpty())
+        if (!c.messages.isEmpty()) {
             EXPECT_EQ(messages.last().icon, c.icon);
+        }
         EXPECT_EQ(link.linkErrors, c.linkErrors);
         EXPECT_EQ(local.fbd.mapsPrepared, 1);
         EXPECT_EQ(local.fbd.mapsRestored, 1);
