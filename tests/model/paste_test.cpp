@@ -10,6 +10,7 @@
 #include "model/programfile.h"
 #include "model/register.h"
 #include "model/sheetstorage.h"
+#include "model/userfunc.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -225,4 +226,36 @@ TEST_F(Paste, WhatTheControllerCannotTakeIsLeftOutWithItsWires)
         EXPECT_EQ(doc.m_BlockItems.GetCount(), blocks + 1);
         EXPECT_EQ(doc.m_ConnectItems.GetCount(), wires);
     }
+}
+
+TEST_F(Paste, APastedUserFunctionGetsAFreshIdAndSubSheet)
+{
+    Source source;
+    source.sheet = source.doc.mfpC_NewFbdWnd(0, 0, 0, 0, 0);
+    const int sourceId = source.doc.mfi_CreateBlockItemsId('F', 0);
+    const int sourceNumber = sourceId - 9899;
+    source.doc.mb_UFKindsFromLists = 0;
+    auto* uf = new CZNTUserFunc(QPoint(200, 100), sourceNumber, 1, 0, 1, 0, 30, &source.doc);
+    source.doc.mfpC_NewFbdWnd(sourceNumber, 1, 0, 1, 0);
+    source.doc.m_BlockItems.SetAt(quint16(sourceId), uf);
+    const QByteArray bytes = storedSheet(source);
+
+    CZNTProgram program = target();
+    CFBDDoc& doc = *program.mp_Fbd;
+    std::vector<int> numbers;
+    for (int round = 0; round < 2; ++round) {
+        doc.m_PastedUserFuncs.RemoveAll();
+        paste(doc, bytes);
+        ASSERT_EQ(doc.m_PastedUserFuncs.GetCount(), 1);
+        auto* pasted = static_cast<CZNTUserFunc*>(doc.m_PastedUserFuncs.begin()->value);
+        EXPECT_EQ(pasted->mfi_GetPastedFromId(), sourceId);
+        EXPECT_EQ(int(pasted->mfui_GetDeviceNo()), pasted->mfi_GetId() - 9899);
+        EXPECT_EQ(doc.mfpC_GetBlockItem(pasted->mfi_GetId()), pasted);
+        CFBDWnd* sheet = doc.mfpC_GetFBDWindow(int(pasted->mfui_GetDeviceNo()));
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->mf_GetIoRectsMap().GetCount(), 2);
+        EXPECT_EQ(doc.mfi_GetBlockItemCount(int(pasted->mfui_GetDeviceNo())), 2);
+        numbers.push_back(int(pasted->mfui_GetDeviceNo()));
+    }
+    EXPECT_NE(numbers[0], numbers[1]);
 }
