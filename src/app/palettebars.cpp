@@ -44,6 +44,19 @@ QIcon svgIcon(const QString& file, QSize size)
     return QIcon(pm);
 }
 
+// Puts a block's picture on a palette button: the user's icon of that name,
+// else, where the palette offers them, the built-in one. A name with
+// neither leaves the button as it is.
+void setBlockPicture(QToolButton* button, const QByteArray& name, QSize size, QPoint at, bool builtIn)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    if (CZNTDoc::mfb_DrawUserOrSystemIcon(&p, name, at, 0)
+        || (builtIn && CZNTSystemIcons::mfb_DrawSystemIcon(&p, name, 0, CZNTDoc::mfi_GetIconSet(), at)))
+        button->setIcon(QIcon(pm));
+}
+
 } // namespace
 
 void CMainFrame::mf_CreatePaletteColumn()
@@ -271,12 +284,7 @@ void CMainFrame::mf_SetFuncButtonBitmap(int button, const QString& name)
 {
     if (button < 0 || button >= int(mC_FuncButtons.size()))
         return;
-    QPixmap pm(36, 36);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    if (CZNTDoc::mfb_DrawUserOrSystemIcon(&p, name.toLatin1(), {0, 0}, 0) ||
-        CZNTSystemIcons::mfb_DrawSystemIcon(&p, name.toLatin1(), 0, CZNTDoc::mfi_GetIconSet(), {0, 0}))
-        mC_FuncButtons[size_t(button)]->setIcon(QIcon(pm));
+    setBlockPicture(mC_FuncButtons[size_t(button)], name.toLatin1(), {36, 36}, {0, 0}, true);
 }
 
 void CMainFrame::mf_UpdatePaletteBitmaps()
@@ -290,12 +298,7 @@ void CMainFrame::mf_UpdatePaletteBitmaps()
     }
     int pos = 0;
     for (const CZNTPaletteEntry& e : mfC_LogicPaletteEntries()) {
-        QPixmap pm(36, 48);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        if (CZNTDoc::mfb_DrawUserOrSystemIcon(&p, e.mC_Name, {0, 6}, 0) ||
-            CZNTSystemIcons::mfb_DrawSystemIcon(&p, e.mC_Name, 0, CZNTDoc::mfi_GetIconSet(), {0, 6}))
-            mC_LogicButtons[size_t(pos)]->setIcon(QIcon(pm));
+        setBlockPicture(mC_LogicButtons[size_t(pos)], e.mC_Name, {36, 48}, {0, 6}, true);
         ++pos;
     }
 }
@@ -364,11 +367,7 @@ void CMainFrame::mf_SetUserFuncButtonBitmap(int button, const QString& name)
 {
     if (button < 0 || button >= int(mC_UserFuncButtons.size()))
         return;
-    QPixmap pm(36, 36);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    if (CZNTDoc::mfb_DrawUserOrSystemIcon(&p, kal::platform::toCp1251(name), {0, 0}, 0))
-        mC_UserFuncButtons[size_t(button)]->setIcon(QIcon(pm));
+    setBlockPicture(mC_UserFuncButtons[size_t(button)], kal::platform::toCp1251(name), {36, 36}, {0, 0}, false);
 }
 
 void CMainFrame::mf_SetUserFuncScroll()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,30 @@ protected:
         frame->mf_CreateFuncPaletteButtons();
         frame->mf_InitPaletteBars();
     }
+    // An empty user-function catalogue in a base folder of its own; the
+    // test puts the base folder back.
+    static QString userFuncCatalogue(const QTemporaryDir& base)
+    {
+        theApp().setBaseDir(base.path());
+        const QString uf = theApp().userFuncDir();
+        QDir().mkpath(uf);
+        const QString inf = uf + "/UserFunc.inf";
+        QFile::remove(inf);
+        return inf;
+    }
+    // Catalogue button `n` named `name`, whose function file is there or not.
+    static void catalogueEntry(const QString& inf, int n, const QByteArray& name, bool present)
+    {
+        kal::platform::WriteProfileString(inf, "Button Info", "Button" + QByteArray::number(n), name);
+        kal::platform::WriteProfileString(inf, "Button Info", "BitmapOff" + QByteArray::number(n), "NULL");
+        kal::platform::WriteProfileString(inf, "Button Info", "BitmapOn" + QByteArray::number(n), "NULL");
+        QFile f(QFileInfo(inf).path() + "/" + QString::fromLatin1(name) + ".ruf");
+        if (present)
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        else
+            f.remove();
+    }
+
     CZNTDoc doc;
     std::unique_ptr<CMainFrame> frame;
 };
@@ -216,21 +241,8 @@ TEST_F(Frame, TheUserFunctionPaletteLoadsThePresentFunctionsOfTheCatalogue)
 {
     openPalettes();
     QTemporaryDir base;
-    theApp().setBaseDir(base.path());
-    const QString uf = theApp().userFuncDir();
-    QDir().mkpath(uf);
-    const QString inf = uf + "/UserFunc.inf";
-    QFile::remove(inf);
-    auto entry = [&](int n, const QByteArray& name, bool present) {
-        kal::platform::WriteProfileString(inf, "Button Info", "Button" + QByteArray::number(n), name);
-        kal::platform::WriteProfileString(inf, "Button Info", "BitmapOff" + QByteArray::number(n), "NULL");
-        kal::platform::WriteProfileString(inf, "Button Info", "BitmapOn" + QByteArray::number(n), "NULL");
-        QFile f(uf + "/" + QString::fromLatin1(name) + ".ruf");
-        if (present)
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        else
-            f.remove();
-    };
+    const QString inf = userFuncCatalogue(base);
+    auto entry = [&](int n, const QByteArray& name, bool present) { catalogueEntry(inf, n, name, present); };
     kal::platform::WriteProfileString(inf, "Button Info", "Button Count", "3");
     entry(1, "PUMP", true);
     entry(2, "FAN", false);
@@ -275,3 +287,33 @@ TEST_F(Frame, TheFirstSeriesHasTwentySevenInputEntries)
 }
 
 } // namespace
+
+TEST_F(Frame, PaletteButtonPicturesFallBackOnTheBuiltInSetExceptForUserFunctions)
+{
+    openPalettes();
+    frame->mf_UpdatePaletteBitmaps();
+    for (QToolButton* b : frame->mfC_LogicButtons())
+        EXPECT_FALSE(b->icon().isNull());
+    const auto func = frame->mfC_PageButtons(ZNTPaletteBar::Function);
+    ASSERT_FALSE(func.empty());
+    EXPECT_FALSE(func[0]->icon().isNull());
+    const qint64 shown = func[0]->icon().cacheKey();
+    frame->mf_SetFuncButtonBitmap(0, QStringLiteral("NO SUCH BLOCK"));
+    EXPECT_EQ(func[0]->icon().cacheKey(), shown);
+    frame->mf_SetFuncButtonBitmap(int(func.size()), QStringLiteral("AND")); // past the page: nothing happens
+
+    QTemporaryDir base;
+    const QString inf = userFuncCatalogue(base);
+    kal::platform::WriteProfileString(inf, "Button Info", "Button Count", "1");
+    catalogueEntry(inf, 1, "PUMP", true);
+    frame->mf_LoadUserFuncButtons();
+    const auto user = frame->mfC_PageButtons(ZNTPaletteBar::UserFunction);
+    ASSERT_EQ(user.size(), 1u);
+    const qint64 generic = user[0]->icon().cacheKey();
+    // A built-in block's name does not give a user function its picture.
+    frame->mf_SetUserFuncButtonBitmap(0, QStringLiteral("AND"));
+    EXPECT_EQ(user[0]->icon().cacheKey(), generic);
+    frame->mf_SetFuncButtonBitmap(0, QStringLiteral("AND"));
+    EXPECT_NE(func[0]->icon().cacheKey(), shown);
+    theApp().setBaseDir(QString());
+}
