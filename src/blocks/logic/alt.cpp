@@ -1,5 +1,6 @@
 #include "blocks/logic/alt.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/paramedit.h"
 #include "blocks/logic/pintable.h"
@@ -15,18 +16,12 @@ constexpr ZNTPinLayout kAltPins[] = {{0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_BIT_I
 
 CZNTFuncAlt::CZNTFuncAlt()
 {
-    mC_IconName = "ALT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 0;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "ALT", 0);
 }
 
 CZNTFuncAlt::CZNTFuncAlt(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
 {
-    mC_IconName = "ALT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "ALT", blockNo);
     mf_CreatePins();
 }
 

@@ -1,5 +1,6 @@
 #include "blocks/logic/counter.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -14,19 +15,13 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncCounter, CZNTBlockItem, 0)
 
 CZNTFuncCounter::CZNTFuncCounter()
 {
-    mC_IconName = "COUNTER";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 1;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "COUNTER", 1);
     mf_InitParams();
 }
 
 CZNTFuncCounter::CZNTFuncCounter(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
 {
-    mC_IconName = "COUNTER";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "COUNTER", blockNo);
     mf_CreatePins();
     mf_InitParams();
 }

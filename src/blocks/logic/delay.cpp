@@ -1,5 +1,6 @@
 #include "blocks/logic/delay.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -13,19 +14,13 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncDelay, CZNTBlockItem, 0)
 
 CZNTFuncDelay::CZNTFuncDelay()
 {
-    mC_IconName = "DELAY";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 1;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "DELAY", 1);
     mf_InitParams();
 }
 
 CZNTFuncDelay::CZNTFuncDelay(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
 {
-    mC_IconName = "DELAY";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "DELAY", blockNo);
     mf_InitParams();
     mf_CreatePins();
 }

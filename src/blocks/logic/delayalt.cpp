@@ -1,5 +1,6 @@
 #include "blocks/logic/delayalt.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -12,19 +13,13 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncDelayAlt, CZNTBlockItem, 0)
 
 CZNTFuncDelayAlt::CZNTFuncDelayAlt()
 {
-    mC_IconName = "DELAYED ALTERNATE";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 1;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "DELAYED ALTERNATE", 1);
     mf_InitParams();
 }
 
 CZNTFuncDelayAlt::CZNTFuncDelayAlt(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
 {
-    mC_IconName = "DELAYED ALTERNATE";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "DELAYED ALTERNATE", blockNo);
     mf_CreatePins();
     mf_InitParams();
 }

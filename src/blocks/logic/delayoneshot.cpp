@@ -1,5 +1,6 @@
 #include "blocks/logic/delayoneshot.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -12,20 +13,14 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncDelayOneShot, CZNTBlockItem, 0)
 
 CZNTFuncDelayOneShot::CZNTFuncDelayOneShot()
 {
-    mC_IconName = "DELAYED ONE SHOT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 1;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "DELAYED ONE SHOT", 1);
     mf_InitParams();
 }
 
 CZNTFuncDelayOneShot::CZNTFuncDelayOneShot(QPoint position, unsigned blockNo, CZNTDoc* doc)
     : CZNTBlockItem(position, 36, 36, doc)
 {
-    mC_IconName = "DELAYED ONE SHOT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "DELAYED ONE SHOT", blockNo);
     mf_CreatePins();
     mf_InitParams();
 }

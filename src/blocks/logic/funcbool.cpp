@@ -1,5 +1,6 @@
 #include "blocks/logic/funcbool.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/boolformula.h"
 #include "blocks/logic/booltrace.h"
 #include "blocks/logic/fbdservices.h"
@@ -36,18 +37,12 @@ void CheckStoredExpression(const QByteArray& expression)
 
 CZNTFuncBool::CZNTFuncBool()
 {
-    mC_IconName = "BOOLEAN";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 1;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "BOOLEAN", 1);
 }
 
 CZNTFuncBool::CZNTFuncBool(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 48, doc)
 {
-    mC_IconName = "BOOLEAN";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "BOOLEAN", blockNo);
     mf_CreatePins();
 }
 

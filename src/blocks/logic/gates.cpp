@@ -1,8 +1,10 @@
 #include "blocks/logic/gates.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/pintable.h"
 #include "model/pin.h"
 
+using kal::logic::SetLogicBlockIdentity;
 using kal::logic::ZNTPinLayout;
 
 KAL_IMPLEMENT_SERIAL(CZNTFuncAnd, CZNTBlockItem, 0)
@@ -14,19 +16,13 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncNot, CZNTBlockItem, 0)
 
 CZNTLogicGate::CZNTLogicGate(const char* iconName)
 {
-    mC_IconName = iconName;
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 0;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, iconName, 0);
 }
 
 CZNTLogicGate::CZNTLogicGate(const char* iconName, QPoint position, unsigned blockNo, CZNTDoc* doc)
     : CZNTBlockItem(position, kIconWidth, kIconHeight, doc)
 {
-    mC_IconName = iconName;
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, iconName, blockNo);
 }
 
 void CZNTLogicGate::mf_CreateGatePins(int inputs)

@@ -1,5 +1,6 @@
 #include "blocks/logic/oneshot.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -12,19 +13,13 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncOneShot, CZNTBlockItem, 0)
 
 CZNTFuncOneShot::CZNTFuncOneShot()
 {
-    mC_IconName = "ONE SHOT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 1;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "ONE SHOT", 1);
     mf_InitParams();
 }
 
 CZNTFuncOneShot::CZNTFuncOneShot(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
 {
-    mC_IconName = "ONE SHOT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "ONE SHOT", blockNo);
     mf_CreatePins();
     mf_InitParams();
 }

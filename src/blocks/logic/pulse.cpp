@@ -1,5 +1,6 @@
 #include "blocks/logic/pulse.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -17,19 +18,13 @@ constexpr ZNTPinLayout kPins[] = {{0, 18, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OU
 
 CZNTFuncPulse::CZNTFuncPulse()
 {
-    mC_IconName = "PULSE";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 1;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "PULSE", 1);
     mf_PrepareMonitorStr(0);
 }
 
 CZNTFuncPulse::CZNTFuncPulse(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
 {
-    mC_IconName = "PULSE";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "PULSE", blockNo);
     mf_CreatePins();
     mf_PrepareMonitorStr(0);
 }

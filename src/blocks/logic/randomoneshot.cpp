@@ -1,5 +1,6 @@
 #include "blocks/logic/randomoneshot.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -18,20 +19,14 @@ constexpr ZNTPinLayout kPins[] = {
 
 CZNTFuncRandomOneShot::CZNTFuncRandomOneShot()
 {
-    mC_IconName = "RANDOM ONE SHOT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 1;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "RANDOM ONE SHOT", 1);
     mf_InitParams();
 }
 
 CZNTFuncRandomOneShot::CZNTFuncRandomOneShot(QPoint position, unsigned blockNo, CZNTDoc* doc)
     : CZNTBlockItem(position, 36, 36, doc)
 {
-    mC_IconName = "RANDOM ONE SHOT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "RANDOM ONE SHOT", blockNo);
     mf_InitParams();
     mf_CreatePins();
 }

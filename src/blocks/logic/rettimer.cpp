@@ -1,5 +1,6 @@
 #include "blocks/logic/rettimer.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -12,19 +13,13 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncRetTimer, CZNTBlockItem, 0)
 
 CZNTFuncRetTimer::CZNTFuncRetTimer()
 {
-    mC_IconName = "RETENTIVE TIMER";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 1;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "RETENTIVE TIMER", 1);
     mf_Init();
 }
 
 CZNTFuncRetTimer::CZNTFuncRetTimer(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
 {
-    mC_IconName = "RETENTIVE TIMER";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "RETENTIVE TIMER", blockNo);
     mf_CreatePins();
     mf_Init();
 }

@@ -1,5 +1,6 @@
 #include "blocks/logic/setreset.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/paramedit.h"
@@ -19,19 +20,13 @@ constexpr ZNTPinLayout kSetResetPins[] = {{0, 9, 0, PIN_BIT_IN}, {0, 27, 0, PIN_
 
 CZNTFuncSetReset::CZNTFuncSetReset()
 {
-    mC_IconName = "SET RESET";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 1;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "SET RESET", 1);
     mf_PrepareMonitorStr(0);
 }
 
 CZNTFuncSetReset::CZNTFuncSetReset(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
 {
-    mC_IconName = "SET RESET";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "SET RESET", blockNo);
     mf_CreatePins();
     mf_PrepareMonitorStr(0);
 }

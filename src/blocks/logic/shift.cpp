@@ -1,5 +1,6 @@
 #include "blocks/logic/shift.h"
 
+#include "blocks/logic/blockidentity.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/paramedit.h"
 #include "blocks/logic/pintable.h"
@@ -19,18 +20,12 @@ constexpr ZNTPinLayout kShiftPins[] = {{0, 4, 0, PIN_BIT_IN},
 
 CZNTFuncShift::CZNTFuncShift()
 {
-    mC_IconName = "SHIFT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = 0;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "SHIFT", 0);
 }
 
 CZNTFuncShift::CZNTFuncShift(QPoint position, unsigned blockNo, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
 {
-    mC_IconName = "SHIFT";
-    mui_DeviceLetter = 'B';
-    mui_DeviceNo = blockNo;
-    mi_DeviceType = 0;
+    SetLogicBlockIdentity(this, "SHIFT", blockNo);
     mf_CreatePins();
 }
 
