@@ -60,6 +60,57 @@ namespace {
 constexpr int kMaxSlots = 128;
 
 // Column of a slot letter: inputs, outputs, expansion inputs, expansion outputs.
+// Gives back an object read from the file that no map took.
+template <class T>
+void discardRead(T* object)
+{
+    CZNTReadClaims::mf_Release(object);
+    delete object;
+}
+
+// Reads a map of owned objects; on an error the objects taken so far go too.
+template <class T>
+void readOwnedMapOrFree(Archive& ar, WordObjectMap<T>& map)
+{
+    try {
+        mf_ReadOwnedMap(ar, map);
+    } catch (...) {
+        map.deleteAll();
+        throw;
+    }
+}
+
+// Branches of wires read with new ids follow their parents' new ids.
+void renumberBranches(const std::vector<CZNTConnect*>& wires, const QHash<int, int>& newIds)
+{
+    for (CZNTConnect* wire : wires) {
+        const QList<int> subs = wire->mfC_GetSubWires();
+        wire->mf_ResetSubWires();
+        for (int sub : subs)
+            if (newIds.contains(sub))
+                wire->mf_AddSubWire(newIds.value(sub));
+        if (wire->mfi_GetParentWireId() >= 0)
+            wire->mf_SetParentWireId(newIds.value(wire->mfi_GetParentWireId(), -1));
+    }
+}
+
+// The pin counts follow the slots: a slot whose signal's first pin is a
+// bit pin counts as bit.
+void countSheetPins(CFBDWnd& sheet, CFBDDoc& doc)
+{
+    int counts[4] = {};
+    for (const auto& e : sheet.mf_GetIoRectsMap()) {
+        const unsigned letter = e.value->mfui_GetLetter();
+        if (letter != 'I' && letter != 'O')
+            continue;
+        CZNTBlockItem* sig = doc.mfpC_GetBlockItem(e.value->mfi_GetId());
+        CZNTPin* first = sig ? sig->mfpC_GetPinObj(0) : nullptr;
+        const bool bit = !first || first->mfb_IsBitPin();
+        ++counts[(letter == 'I' ? 0 : 2) + (bit ? 0 : 1)];
+    }
+    sheet.mf_SetIoCounts(counts[0], counts[1], counts[2], counts[3]);
+}
+
 int slotColumn(unsigned letter)
 {
     switch (letter) {
@@ -149,12 +200,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     sheet.mfpC_GetTitleRect()->mf_SetDocument(&doc);
 
     WordObjectMap<CZNTFbdIoRect> slots;
-    try {
-        mf_ReadOwnedMap(ar, slots);
-    } catch (...) {
-        slots.deleteAll();
-        throw;
-    }
+    readOwnedMapOrFree(ar, slots);
     int jCount = 0, pCount = 0, previous = -1;
     bool bad = slots.GetCount() > kMaxSlots;
     for (const auto& e : slots) {
@@ -191,8 +237,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             slot->mf_SetId(sheet.mfi_GetIoRectId(slot->mfui_GetLetter(), int(slot->mfui_GetNumber())));
         }
         if (sheet.mfpC_GetIoRectById(slot->mfi_GetId())) {
-            CZNTReadClaims::mf_Release(slot);
-            delete slot;
+            discardRead(slot);
             continue;
         }
         int index = pinOrderIndex(slot->mfui_GetLetter(), slot->mfui_GetNumber(), inputs, outputs, jCount, pCount, expIn);
@@ -248,12 +293,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     }
     if (extended) {
         WordObjectMap<CZNTComment> comments;
-        try {
-            mf_ReadOwnedMap(ar, comments);
-        } catch (...) {
-            comments.deleteAll();
-            throw;
-        }
+        readOwnedMapOrFree(ar, comments);
         for (const auto& e : comments) {
             if (!e.value)
                 continue;
@@ -288,8 +328,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             const int storedId = wire->mfi_GetId();
             wire->mf_SetWndId(wndId);
             if (storedId < 0 || !CZNTSheetStorage::mfb_RelinkPastedWire(sheet, wire, accepted, true)) {
-                CZNTReadClaims::mf_Release(wire);
-                delete wire;
+                discardRead(wire);
                 continue;
             }
             newWireIds.insert(storedId, wire->mfi_GetId());
@@ -299,8 +338,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         }
         if (wire->mfi_GetId() < 0) {
             // A wire stored without an id is dropped.
-            CZNTReadClaims::mf_Release(wire);
-            delete wire;
+            discardRead(wire);
             continue;
         }
         if (wire->mfi_GetId() != int(key) || int(key) > CFBDDoc::kLastWireId || wire->mfi_GetWndId() != wndId
@@ -311,19 +349,9 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         doc.m_ConnectItems.SetAt(key, wire);
     }
     for (CZNTBlockItem* item : rejected) {
-        CZNTReadClaims::mf_Release(item);
-        delete item;
+        discardRead(item);
     }
-    // Branches of pasted wires follow their parents' new ids.
-    for (CZNTConnect* wire : pastedWires) {
-        const QList<int> subs = wire->mfC_GetSubWires();
-        wire->mf_ResetSubWires();
-        for (int sub : subs)
-            if (newWireIds.contains(sub))
-                wire->mf_AddSubWire(newWireIds.value(sub));
-        if (wire->mfi_GetParentWireId() >= 0)
-            wire->mf_SetParentWireId(newWireIds.value(wire->mfi_GetParentWireId(), -1));
-    }
+    renumberBranches(pastedWires, newWireIds);
     if (pasting) {
         if (extended) {
             QByteArray name;
@@ -345,19 +373,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         }
         e.value->mf_ResetBlkParams();
     }
-    // The pin counts follow the slots: a slot whose signal's first pin is a
-    // bit pin counts as bit.
-    int counts[4] = {};
-    for (const auto& e : sheet.mf_GetIoRectsMap()) {
-        const unsigned letter = e.value->mfui_GetLetter();
-        if (letter != 'I' && letter != 'O')
-            continue;
-        CZNTBlockItem* sig = doc.mfpC_GetBlockItem(e.value->mfi_GetId());
-        CZNTPin* first = sig ? sig->mfpC_GetPinObj(0) : nullptr;
-        const bool bit = !first || first->mfb_IsBitPin();
-        ++counts[(letter == 'I' ? 0 : 2) + (bit ? 0 : 1)];
-    }
-    sheet.mf_SetIoCounts(counts[0], counts[1], counts[2], counts[3]);
+    countSheetPins(sheet, doc);
     if (extended) {
         QByteArray name;
         ar >> name;
@@ -588,8 +604,7 @@ void clearSheetObjects(CFBDWnd& sheet, CFBDDoc& doc)
         CZNTConnect* wire = doc.m_ConnectItems.Lookup(key);
         if (wire && wire->mfi_GetWndId() == wndId) {
             doc.m_ConnectItems.RemoveKey(key);
-            CZNTReadClaims::mf_Release(wire);
-            delete wire;
+            discardRead(wire);
         }
     }
     const int keepBulk = doc.mb_BulkRemove;
@@ -607,8 +622,7 @@ void clearSheetObjects(CFBDWnd& sheet, CFBDDoc& doc)
             if (doc.m_BlockItems.Lookup(key) == item)
                 doc.m_BlockItems.RemoveKey(key);
         doc.m_pVirtualDevice->mf_RemoveDevice(item->mfi_GetId());
-        CZNTReadClaims::mf_Release(item);
-        delete item;
+        discardRead(item);
     }
     doc.mb_BulkRemove = keepBulk;
     for (const quint16 key : sheet.mf_GetIoRectsMap().keys()) {
@@ -616,6 +630,32 @@ void clearSheetObjects(CFBDWnd& sheet, CFBDDoc& doc)
         sheet.mf_RemoveIoRect(key);
     }
     sheet.mf_GetCommentMap().deleteAll();
+}
+
+// The id and number a signal read with a registered function takes in this
+// program; false when none is free.
+bool takeFunctionItemId(CFBDDoc& doc, CZNTBlockItem& item, unsigned letter, unsigned number, int& newId, int& newNumber)
+{
+    const QByteArray icon = item.mfC_GetIconName();
+    if (icon == "ASI OUTPUT" || icon == "ASI INPUT") {
+        // Link signals take the first free link number and its fixed id,
+        // as pasting and the rest of the program give them.
+        const bool output = icon == "ASI OUTPUT";
+        newNumber = doc.mfi_GetFreeLinkSigNum(output ? 1 : 0);
+        newId = newNumber + (output ? 11400 : 10200);
+        return newNumber >= 0 && !doc.mfpC_GetBlockItem(newId);
+    }
+    const int id = doc.mfi_CreateBlockItemsId(letter, number);
+    if (id < 0 || doc.mfpC_GetBlockItem(id))
+        return false;
+    bool withId = false;
+    newNumber = specialSignalNumber(icon, number, withId);
+    newId = id;
+    if (newNumber == 0)
+        newNumber = id;
+    else if (withId)
+        newId = newNumber + 11200;
+    return !doc.mfpC_GetBlockItem(newId);
 }
 
 bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
@@ -644,12 +684,7 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     int entry = 0;
 
     WordObjectMap<CZNTFbdIoRect> slots;
-    try {
-        mf_ReadOwnedMap(ar, slots);
-    } catch (...) {
-        slots.deleteAll();
-        throw;
-    }
+    readOwnedMapOrFree(ar, slots);
     bool bad = slots.GetCount() > inputs + outputs || slots.GetCount() > n;
     for (const auto& e : slots) {
         const unsigned letter = e.value->mfui_GetLetter();
@@ -701,8 +736,7 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         if (item->mfb_IsSubFbdIoPin()) {
             const qsizetype at = doc.mC_OldIds.indexOf(oldId);
             if (at < 0 || doc.mC_NewIds.at(at) < 0 || doc.mfpC_GetBlockItem(doc.mC_NewIds.at(at))) {
-                CZNTReadClaims::mf_Release(item);
-                delete item;
+                discardRead(item);
                 throw ArchiveError(ArchiveError::BadIndex);
             }
             item->mf_SetId(doc.mC_NewIds.at(at));
@@ -711,54 +745,17 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             continue;
         }
         if (failed || entry >= n) {
-            CZNTReadClaims::mf_Release(item);
-            delete item;
+            discardRead(item);
             failed = true;
             continue;
         }
         unsigned letter = 0, number = 0;
         item->mf_GetDeviceInfo(letter, number);
         item->mf_SetWndId(wndId);
-        const QByteArray icon = item->mfC_GetIconName();
-        if (icon == "ASI OUTPUT" || icon == "ASI INPUT") {
-            // Link signals take the first free link number and its fixed id,
-            // as pasting and the rest of the program give them.
-            const bool output = icon == "ASI OUTPUT";
-            const int free = doc.mfi_GetFreeLinkSigNum(output ? 1 : 0);
-            const int linkId = free + (output ? 11400 : 10200);
-            if (free < 0 || doc.mfpC_GetBlockItem(linkId)) {
-                CZNTReadClaims::mf_Release(item);
-                delete item;
-                failed = true;
-                continue;
-            }
-            doc.mC_OldIds[entry] = oldId;
-            doc.mC_OldNumbers[entry] = qint32(number);
-            doc.mC_NewIds[entry] = linkId;
-            doc.mC_NewNumbers[entry++] = free;
-            item->mf_SetId(linkId);
-            item->mf_SetDeviceNum(unsigned(free));
-            doc.m_BlockItems.SetAt(quint16(linkId), item);
-            continue;
-        }
-        const int id = doc.mfi_CreateBlockItemsId(letter, number);
-        if (id < 0 || doc.mfpC_GetBlockItem(id)) {
+        int newId = -1, newNumber = -1;
+        if (!takeFunctionItemId(doc, *item, letter, number, newId, newNumber)) {
             // The ids ran out: what this function brought goes again.
-            CZNTReadClaims::mf_Release(item);
-            delete item;
-            failed = true;
-            continue;
-        }
-        bool withId = false;
-        int newNumber = specialSignalNumber(item->mfC_GetIconName(), number, withId);
-        int newId = id;
-        if (newNumber == 0)
-            newNumber = id;
-        else if (withId)
-            newId = newNumber + 11200;
-        if (doc.mfpC_GetBlockItem(newId)) {
-            CZNTReadClaims::mf_Release(item);
-            delete item;
+            discardRead(item);
             failed = true;
             continue;
         }
@@ -776,12 +773,7 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     }
     if (theApp().mfb_HasVersion200Fields()) {
         WordObjectMap<CZNTComment> comments;
-        try {
-            mf_ReadOwnedMap(ar, comments);
-        } catch (...) {
-            comments.deleteAll();
-            throw;
-        }
+        readOwnedMapOrFree(ar, comments);
         for (const auto& e : comments) {
             e.value->mf_SetDocument(&doc);
             e.value->mf_SetWndId(wndId);
@@ -805,14 +797,12 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         wire->mf_SetDocument(&doc);
         wire->mf_SetWndId(wndId);
         if (int(wireIds.size()) >= n || wireIds.contains(wire->mfi_GetId())) {
-            CZNTReadClaims::mf_Release(wire);
-            delete wire;
+            discardRead(wire);
             throw ArchiveError(ArchiveError::BadIndex);
         }
         const int id = doc.mfi_CreateConnectObjsId();
         if (id < 0) {
-            CZNTReadClaims::mf_Release(wire);
-            delete wire;
+            discardRead(wire);
             clearSheetObjects(sheet, doc);
             return false;
         }
@@ -835,23 +825,9 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         }
         e.value->mf_ResetBlkParams();
     }
-    for (CZNTConnect* wire : wires) {
-        const QList<int> subs = wire->mfC_GetSubWires();
-        wire->mf_ResetSubWires();
-        for (int sub : subs)
-            if (wireIds.contains(sub))
-                wire->mf_AddSubWire(wireIds.value(sub));
-        if (wire->mfi_GetParentWireId() >= 0)
-            wire->mf_SetParentWireId(wireIds.value(wire->mfi_GetParentWireId(), -1));
-    }
-    int counts[4] = {};
-    for (const auto& e : sheet.mf_GetIoRectsMap()) {
-        CZNTBlockItem* sig = doc.mfpC_GetBlockItem(e.value->mfi_GetId());
-        CZNTPin* first = sig ? sig->mfpC_GetPinObj(0) : nullptr;
-        const bool bit = !first || first->mfb_IsBitPin();
-        ++counts[(e.value->mfui_GetLetter() == 'I' ? 0 : 2) + (bit ? 0 : 1)];
-    }
-    sheet.mf_SetIoCounts(counts[0], counts[1], counts[2], counts[3]);
+    renumberBranches(wires, wireIds);
+    // Only input and output slots are left on a function sheet.
+    countSheetPins(sheet, doc);
     if (theApp().mfb_HasVersion200Fields()) {
         QByteArray name;
         ar >> name;
