@@ -1,5 +1,7 @@
 #include "app/mainframe.h"
 
+#include "platform/codepage.h"
+
 #include "app/commandids.h"
 #include "app/zntapp.h"
 #include "editor/zntview.h"
@@ -115,7 +117,7 @@ void CMainFrame::mf_ReadSettings()
     auto readText = [&reg](const char* name, int size, QByteArray& member) {
         QString text;
         if (reg.mfb_ReadString(QString::fromLatin1(name), text, size))
-            member = text.toLatin1();
+            member = kal::platform::toCp1251(text);
     };
     mC_PortName = "COM1";
     readText("CommPort", 8, mC_PortName);
@@ -135,12 +137,12 @@ void CMainFrame::mf_ReadSettings()
 void CMainFrame::mf_WriteSettings() const
 {
     CZNTRegistry reg;
-    reg.mfb_WriteString(QStringLiteral("CommPort"), QString::fromLatin1(mC_PortName));
+    reg.mfb_WriteString(QStringLiteral("CommPort"), kal::platform::fromCp1251(mC_PortName));
     reg.mfb_WriteInt(QStringLiteral("DateFormat"), mi_DateFormat);
-    reg.mfb_WriteString(QStringLiteral("TelephoneNumber"), QString::fromLatin1(mC_PhoneNumber));
-    reg.mfb_WriteString(QStringLiteral("DirectedName"), QString::fromLatin1(mC_ConnectionName));
-    reg.mfb_WriteString(QStringLiteral("ModemName"), QString::fromLatin1(mC_ModemName));
-    reg.mfb_WriteString(QStringLiteral("ModemBaudRate"), QString::fromLatin1(mC_MaxSpeed));
+    reg.mfb_WriteString(QStringLiteral("TelephoneNumber"), kal::platform::fromCp1251(mC_PhoneNumber));
+    reg.mfb_WriteString(QStringLiteral("DirectedName"), kal::platform::fromCp1251(mC_ConnectionName));
+    reg.mfb_WriteString(QStringLiteral("ModemName"), kal::platform::fromCp1251(mC_ModemName));
+    reg.mfb_WriteString(QStringLiteral("ModemBaudRate"), kal::platform::fromCp1251(mC_MaxSpeed));
 }
 
 bool CMainFrame::mfb_ConnectPhoneLine() const

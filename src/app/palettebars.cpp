@@ -284,7 +284,7 @@ void CMainFrame::mf_SetFuncButtonBitmap(int button, const QString& name)
 {
     if (button < 0 || button >= int(mC_FuncButtons.size()))
         return;
-    setBlockPicture(mC_FuncButtons[size_t(button)], name.toLatin1(), {36, 36}, {0, 0}, true);
+    setBlockPicture(mC_FuncButtons[size_t(button)], kal::platform::toCp1251(name), {36, 36}, {0, 0}, true);
 }
 
 void CMainFrame::mf_UpdatePaletteBitmaps()

@@ -132,6 +132,8 @@ TEST_F(Frame, SettingsAreKeptAndBroughtIntoRange)
     store.WriteString("CommPort", "COM10");
     store.WriteInt("DateFormat", 7);
     store.WriteString("ModemBaudRate", "9600");
+    const QString modem = QString::fromUtf8("Модем Р-56");
+    store.WriteString("ModemName", modem);
     CMainFrame second;
     EXPECT_STREQ(second.mfpc_GetCommPort(), "COM10");
     EXPECT_EQ(second.mfi_GetDateFormat(), 2);
@@ -143,6 +145,10 @@ TEST_F(Frame, SettingsAreKeptAndBroughtIntoRange)
     CMainFrame third;
     EXPECT_STREQ(third.mfpc_GetCommPort(), "COM3");
     EXPECT_EQ(third.mfi_GetDateFormat(), 0);
+    // Cyrillic names survive the frame's round trip through the settings.
+    QString kept;
+    ASSERT_TRUE(store.ReadString("ModemName", kept, 100));
+    EXPECT_EQ(kept, modem);
 }
 
 TEST_F(Frame, TheInputPaletteOpensOnItsFirstPage)
