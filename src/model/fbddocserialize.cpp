@@ -200,15 +200,7 @@ void CFBDDoc::mf_SerializeMainSheet(Archive& ar)
 
 void CFBDDoc::mf_ReadDispManagerItems(Archive& ar)
 {
-    const quint32 count = ar.ReadCount(4);
-    for (quint32 i = 0; i < count; ++i) {
-        quint16 key;
-        ar >> key;
-        CZNTBlockItem* item = ar.ReadObjectAs<CZNTBlockItem>();
-        if (!item)
-            continue;
-        if (!CZNTReadClaims::mfb_Claim(item))
-            throw ArchiveError(ArchiveError::BadIndex);
+    mf_ReadClaimedObjects<CZNTBlockItem>(ar, [&](quint16 /*key*/, CZNTBlockItem* item) {
         item->mf_SetDocument(this);
         const int id = item->mfi_GetId();
         if (id < 0 || id > 0xFFFF || item->mfi_GetWndId() != kDispManagerWndId || m_BlockItems.Lookup(quint16(id))) {
@@ -216,7 +208,8 @@ void CFBDDoc::mf_ReadDispManagerItems(Archive& ar)
             throw ArchiveError(ArchiveError::BadIndex);
         }
         m_BlockItems.SetAt(quint16(id), item);
-    }
+        return true;
+    });
 }
 
 void CFBDDoc::mf_SerializeDispManager(Archive& ar)
@@ -345,21 +338,14 @@ void CFBDDoc::Serialize101(Archive& ar)
     theApp().mi_ControllerSeries = 0;
     auto readMap = [&ar](auto& target, auto* dummy) {
         using T = std::remove_pointer_t<decltype(dummy)>;
-        const quint32 count = ar.ReadCount(4);
-        for (quint32 i = 0; i < count; ++i) {
-            quint16 key;
-            ar >> key;
-            T* obj = ar.template ReadObjectAs<T>();
-            if (!obj)
-                continue;
-            if (!CZNTReadClaims::mfb_Claim(obj))
-                throw ArchiveError(ArchiveError::BadIndex);
+        mf_ReadClaimedObjects<T>(ar, [&](quint16 key, T* obj) {
             if (target.Lookup(key) || obj->mfi_GetId() != int(key)) {
                 delete obj;
                 throw ArchiveError(ArchiveError::BadIndex);
             }
             target.SetAt(key, obj);
-        }
+            return true;
+        });
     };
     readMap(m_BlockItems, static_cast<CZNTBlockItem*>(nullptr));
     readMap(m_ConnectItems, static_cast<CZNTConnect*>(nullptr));

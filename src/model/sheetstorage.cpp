@@ -256,27 +256,19 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     const bool pasting = doc.mb_Pasting != 0;
     QHash<int, CZNTBlockItem*> accepted; // stored id -> pasted item
     std::vector<CZNTBlockItem*> rejected;
-    const quint32 itemCount = ar.ReadCount(4);
-    for (quint32 i = 0; i < itemCount; ++i) {
-        quint16 key;
-        ar >> key;
-        CZNTBlockItem* item = ar.ReadObjectAs<CZNTBlockItem>();
-        if (!item)
-            continue;
-        if (!CZNTReadClaims::mfb_Claim(item))
-            throw ArchiveError(ArchiveError::BadIndex);
+    mf_ReadClaimedObjects<CZNTBlockItem>(ar, [&](quint16 key, CZNTBlockItem* item) {
         if (pasting) {
             const int storedId = item->IsA() == 324 ? static_cast<CZNTUserFunc*>(item)->mfi_GetPastedFromId() : item->mfi_GetId();
             item->mf_SetDocument(&doc);
             if (!CZNTSheetStorage::mfb_PreparePastedBlock(sheet, item)) {
                 rejected.push_back(item);
-                continue;
+                return true;
             }
             accepted.insert(storedId, item);
             doc.m_BlockItems.SetAt(quint16(item->mfi_GetId()), item);
             if (!doc.mfb_ProgramFits())
                 doc.mb_PasteOverflow = 1;
-            continue;
+            return true;
         }
         if (doc.m_BlockItems.Lookup(key)) {
             delete item;
@@ -290,7 +282,8 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         }
         item->mf_SetDocument(&doc);
         doc.m_BlockItems.SetAt(key, item);
-    }
+        return true;
+    });
     if (extended) {
         WordObjectMap<CZNTComment> comments;
         readOwnedMapOrFree(ar, comments);
@@ -312,34 +305,26 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         }
         doc.mi_CommentListId = std::max(doc.mi_CommentListId, tg_HighestComment + (pasting ? 1 : 0));
     }
-    const quint32 wireCount = ar.ReadCount(4);
     QHash<int, int> newWireIds; // stored wire id -> pasted wire id
     std::vector<CZNTConnect*> pastedWires;
-    for (quint32 i = 0; i < wireCount; ++i) {
-        quint16 key;
-        ar >> key;
-        CZNTConnect* wire = ar.ReadObjectAs<CZNTConnect>();
-        if (!wire)
-            continue;
-        if (!CZNTReadClaims::mfb_Claim(wire))
-            throw ArchiveError(ArchiveError::BadIndex);
+    mf_ReadClaimedObjects<CZNTConnect>(ar, [&](quint16 key, CZNTConnect* wire) {
         wire->mf_SetDocument(&doc);
         if (pasting) {
             const int storedId = wire->mfi_GetId();
             wire->mf_SetWndId(wndId);
             if (storedId < 0 || !CZNTSheetStorage::mfb_RelinkPastedWire(sheet, wire, accepted, true)) {
                 discardRead(wire);
-                continue;
+                return true;
             }
             newWireIds.insert(storedId, wire->mfi_GetId());
             pastedWires.push_back(wire);
             doc.m_ConnectItems.SetAt(quint16(wire->mfi_GetId()), wire);
-            continue;
+            return true;
         }
         if (wire->mfi_GetId() < 0) {
             // A wire stored without an id is dropped.
             discardRead(wire);
-            continue;
+            return true;
         }
         if (wire->mfi_GetId() != int(key) || int(key) > CFBDDoc::kLastWireId || wire->mfi_GetWndId() != wndId
             || doc.m_ConnectItems.Lookup(key)) {
@@ -347,7 +332,8 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             throw ArchiveError(ArchiveError::BadIndex);
         }
         doc.m_ConnectItems.SetAt(key, wire);
-    }
+        return true;
+    });
     for (CZNTBlockItem* item : rejected) {
         discardRead(item);
     }
@@ -722,15 +708,7 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     }
 
     bool failed = false;
-    const quint32 itemCount = ar.ReadCount(4);
-    for (quint32 i = 0; i < itemCount; ++i) {
-        quint16 key;
-        ar >> key;
-        CZNTBlockItem* item = ar.ReadObjectAs<CZNTBlockItem>();
-        if (!item)
-            continue;
-        if (!CZNTReadClaims::mfb_Claim(item))
-            throw ArchiveError(ArchiveError::BadIndex);
+    mf_ReadClaimedObjects<CZNTBlockItem>(ar, [&](quint16 /*key*/, CZNTBlockItem* item) {
         item->mf_SetDocument(&doc);
         const int oldId = item->mfi_GetId();
         if (item->mfb_IsSubFbdIoPin()) {
@@ -742,12 +720,12 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             item->mf_SetId(doc.mC_NewIds.at(at));
             item->mf_SetWndId(wndId);
             doc.m_BlockItems.SetAt(quint16(item->mfi_GetId()), item);
-            continue;
+            return true;
         }
         if (failed || entry >= n) {
             discardRead(item);
             failed = true;
-            continue;
+            return true;
         }
         unsigned letter = 0, number = 0;
         item->mf_GetDeviceInfo(letter, number);
@@ -757,7 +735,7 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             // The ids ran out: what this function brought goes again.
             discardRead(item);
             failed = true;
-            continue;
+            return true;
         }
         doc.mC_OldIds[entry] = oldId;
         doc.mC_OldNumbers[entry] = qint32(number);
@@ -766,7 +744,8 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         item->mf_SetId(newId);
         item->mf_SetDeviceNum(unsigned(newNumber));
         doc.m_BlockItems.SetAt(quint16(newId), item);
-    }
+        return true;
+    });
     if (failed) {
         clearSheetObjects(sheet, doc);
         return false;
@@ -785,15 +764,7 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     }
     QHash<int, int> wireIds;
     std::vector<CZNTConnect*> wires;
-    const quint32 wireCount = ar.ReadCount(4);
-    for (quint32 i = 0; i < wireCount; ++i) {
-        quint16 key;
-        ar >> key;
-        CZNTConnect* wire = ar.ReadObjectAs<CZNTConnect>();
-        if (!wire)
-            continue;
-        if (!CZNTReadClaims::mfb_Claim(wire))
-            throw ArchiveError(ArchiveError::BadIndex);
+    const bool allRead = mf_ReadClaimedObjects<CZNTConnect>(ar, [&](quint16 /*key*/, CZNTConnect* wire) {
         wire->mf_SetDocument(&doc);
         wire->mf_SetWndId(wndId);
         if (int(wireIds.size()) >= n || wireIds.contains(wire->mfi_GetId())) {
@@ -803,13 +774,18 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         const int id = doc.mfi_CreateConnectObjsId();
         if (id < 0) {
             discardRead(wire);
-            clearSheetObjects(sheet, doc);
             return false;
         }
         wireIds.insert(wire->mfi_GetId(), id);
         wire->mf_SetId(id);
         doc.m_ConnectItems.SetAt(quint16(id), wire);
         wires.push_back(wire);
+        return true;
+    });
+    if (!allRead) {
+        // The wire ids ran out.
+        clearSheetObjects(sheet, doc);
+        return false;
     }
     // Pins and branches follow the new wire ids.
     for (const auto& e : doc.m_BlockItems) {

@@ -80,11 +80,11 @@ public:
     static void mf_Release(const void* object);
 };
 
-// Reads a word-keyed map whose objects the caller owns. An object met twice
-// or a key met twice is the bad-index error; the objects taken so far stay
-// in the map for their owner to free.
-template <class T>
-void mf_ReadOwnedMap(kal::platform::Archive& ar, kal::platform::WordObjectMap<T>& map)
+// Reads a word-keyed list of objects and hands each one it could claim to
+// `take(key, object)`, which returns false to stop reading there. Returns
+// false when `take` stopped it.
+template <class T, class Take>
+bool mf_ReadClaimedObjects(kal::platform::Archive& ar, Take take)
 {
     const quint32 count = ar.ReadCount(4);
     for (quint32 i = 0; i < count; ++i) {
@@ -95,10 +95,24 @@ void mf_ReadOwnedMap(kal::platform::Archive& ar, kal::platform::WordObjectMap<T>
             continue;
         if (!CZNTReadClaims::mfb_Claim(object))
             throw kal::platform::ArchiveError(kal::platform::ArchiveError::BadIndex);
+        if (!take(key, object))
+            return false;
+    }
+    return true;
+}
+
+// Reads a word-keyed map whose objects the caller owns. An object met twice
+// or a key met twice is the bad-index error; the objects taken so far stay
+// in the map for their owner to free.
+template <class T>
+void mf_ReadOwnedMap(kal::platform::Archive& ar, kal::platform::WordObjectMap<T>& map)
+{
+    mf_ReadClaimedObjects<T>(ar, [&map](quint16 key, T* object) {
         if (map.Contains(key)) {
             delete object;
             throw kal::platform::ArchiveError(kal::platform::ArchiveError::BadIndex);
         }
         map.SetAt(key, object);
-    }
+        return true;
+    });
 }
