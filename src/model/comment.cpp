@@ -87,18 +87,8 @@ void CZNTComment::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QP
 
 void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (!view)
+    if (!view || !mfb_StartMouseDrag(view, point))
         return;
-    if (!view->mfb_HasCapture()) {
-        int handle = 0;
-        if (view->mfi_GetSelectedCount() <= 1)
-            handle = mfi_HitTest(point, view);
-        view->mf_SetCursor(handle ? mfps_GetHandleCursor(handle) : ZNTCursor::Arrow);
-        return;
-    }
-    if (point == mC_DownPoint)
-        return;
-    mb_Dragging = 1;
     if (mi_TrackHandle != 0) {
         mf_MoveHandleTo(mi_TrackHandle, point, view);
         mb_HandleMoved = 1;

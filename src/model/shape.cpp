@@ -81,20 +81,25 @@ void CZNTShape::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoi
     CZNTDrawObj::OnLButtonDown(view, flags, point);
 }
 
-void CZNTShape::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
+bool CZNTShape::mfb_StartMouseDrag(CZNTViewServices* view, const QPoint& point)
 {
-    if (!view)
-        return;
     if (!view->mfb_HasCapture()) {
         int handle = 0;
         if (view->mfi_GetSelectedCount() <= 1)
             handle = mfi_HitTest(point, view);
         view->mf_SetCursor(handle ? mfps_GetHandleCursor(handle) : ZNTCursor::Arrow);
-        return;
+        return false;
     }
     if (point == mC_DownPoint)
-        return;
+        return false;
     mb_Dragging = 1;
+    return true;
+}
+
+void CZNTShape::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
+{
+    if (!view || !mfb_StartMouseDrag(view, point))
+        return;
     bool handleMoved = false;
     if (mi_TrackHandle != 0) {
         mf_MoveHandleTo(mi_TrackHandle, point, view);
