@@ -1,7 +1,8 @@
 #include "blocks/arith/wordsource.h"
 
+#include "blocks/arith/fbddocwordhost.h"
 #include "model/blockitem.h"
-#include "model/doc.h"
+#include "model/fbddoc.h"
 
 #include <map>
 #include <mutex>
@@ -33,7 +34,12 @@ CZNTWordInputHost* WordInputHost(const CZNTDoc* doc)
 {
     if (!doc || doc->IsA() != 101)
         return nullptr;
-    return dynamic_cast<CZNTWordInputHost*>(const_cast<CZNTDoc*>(doc));
+    auto* fbd = const_cast<CZNTDoc*>(doc);
+    // A document that answers for itself (the tests' scripted one) does;
+    // the program model's FBD document answers through its adapter.
+    if (auto* host = dynamic_cast<CZNTWordInputHost*>(fbd))
+        return host;
+    return FbdDocWordHost(dynamic_cast<CFBDDoc*>(fbd));
 }
 
 void RegisterWordSource(unsigned typeCode, ZNTValueReader values, ZNTDisplayModeReader mode)

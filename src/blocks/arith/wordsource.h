@@ -3,10 +3,11 @@
 // wires, sheets and user-function sub-sheets, and the offline values that
 // source blocks of every kind offer by value kind.
 //
-// The FBD document implements CZNTWordInputHost beside CZNTDoc (the word
-// blocks find it with WordInputHost); tests build a scripted document. Block
-// kinds of other folders make their values known with RegisterWordSource
-// from their own registration function.
+// The word blocks find these services with WordInputHost: for the program
+// model's FBD document an adapter answers from its sheets, slots and wires
+// (fbddocwordhost.cpp); tests may script a document that implements
+// CZNTWordInputHost itself. Block kinds of other folders make their values
+// known with RegisterWordSource from their own registration function.
 #include <QtGlobal>
 
 #include <functional>
