@@ -185,6 +185,16 @@ TEST_F(FbdDocWordInputs, ABlockInsideTheSubSheetReachesOutToTheMainSheet)
     refresh();
     EXPECT_EQ(subAdder->mfi_GetValueB(), 3);
     EXPECT_EQ(subAdder->mfi_GetResult(), 3);
+
+    // Pasted: the wired input is resolved again while the document pastes,
+    // an unwired input forgets its source.
+    *subAdder->mfs_GetInputA() = reference(9, 15);
+    *subAdder->mfs_GetInputB() = {};
+    fbd->mb_Pasting = 1;
+    subAdder->mf_ResetBlkParams();
+    fbd->mb_Pasting = 0;
+    EXPECT_EQ(*subAdder->mfs_GetInputA(), _compareInput{});
+    EXPECT_EQ(*subAdder->mfs_GetInputB(), reference(mainCounter->mfui_GetDeviceNo(), 15));
 }
 
 TEST_F(FbdDocWordInputs, AnOutputSlotWithoutAWiredSignalIsNoSource)
