@@ -346,6 +346,11 @@ void CZNTConnect::mf_ResetConnectPin()
         to->mf_WireDeleted(m_To.pin);
     if (CZNTPin* p = mfpC_Pin(m_To))
         p->mf_ResetPinConnect(mi_ObjectId);
+    mf_LeaveTreeAndRerouteBranches();
+}
+
+void CZNTConnect::mf_LeaveTreeAndRerouteBranches()
+{
     if (CZNTConnect* parent = mfpC_Wire(mi_ParentWireId))
         parent->mf_DeleteSubWire(mi_ObjectId);
     // Each re-routing takes the branch off this wire's list.
@@ -377,13 +382,7 @@ void CZNTConnect::mf_IconDeleted(int blockId)
         if (CZNTPin* p = mfpC_Pin(m_To))
             p->mf_ResetPinConnect(mi_ObjectId);
         // The branches go over to the remaining wires of the pin.
-        if (CZNTConnect* parent = mfpC_Wire(mi_ParentWireId))
-            parent->mf_DeleteSubWire(mi_ObjectId);
-        // Each re-routing takes the branch off this wire's list.
-        const QList<int> subs = mC_SubWires;
-        for (int id : subs)
-            if (CZNTConnect* sub = mfpC_Wire(id))
-                sub->mf_Redraw();
+        mf_LeaveTreeAndRerouteBranches();
     }
     if (CZNTFbdHost* host = mfpC_Host(); mfb_TakeOutWire(host, this))
         host->mf_SaveDeletedForUndo(mi_WndId, this);

@@ -154,6 +154,8 @@ private:
     int mfi_GetDivisionRatio();
     void mf_StoreIntermediateRatio();
     void mf_RedrawSubWires();
+    // Leaves the parent's branch list and re-routes this wire's branches.
+    void mf_LeaveTreeAndRerouteBranches();
 
     End m_From;
     int mi_HorzMargin = kMargin;
