@@ -873,50 +873,51 @@ void CZNTDoc::mf_UpdateUserFuncBar()
     SetModifiedFlag();
 }
 
-void CZNTDoc::OnPalettePageUp()
+bool CZNTDoc::mfb_VisibleBarPage(int*& first, int& rest, int& pageSize)
 {
     CZNTDocHost* host = docHost();
     if (!host)
-        return;
-    const ZNTPaletteBar bar = host->mfe_GetVisibleBar();
-    int* first = nullptr;
-    switch (bar) {
-    case ZNTPaletteBar::Output: first = &mi_OutputBarFirst; break;
-    case ZNTPaletteBar::Input: first = &mi_InputBarFirst; break;
-    case ZNTPaletteBar::Function: first = &mi_FuncBarFirst; break;
-    case ZNTPaletteBar::UserFunction: first = &mi_UserFuncBarFirst; break;
-    default: return;
+        return false;
+    switch (host->mfe_GetVisibleBar()) {
+    case ZNTPaletteBar::Output:
+        first = &mi_OutputBarFirst;
+        rest = mi_OutputBarLast - mi_OutputBarFirst;
+        pageSize = 12;
+        return true;
+    case ZNTPaletteBar::Input:
+        first = &mi_InputBarFirst;
+        rest = mi_InputBarLast - mi_InputBarFirst;
+        pageSize = 12;
+        return true;
+    case ZNTPaletteBar::Function:
+        first = &mi_FuncBarFirst;
+        rest = mi_FuncBarLast - mi_FuncBarFirst;
+        pageSize = 8;
+        return true;
+    case ZNTPaletteBar::UserFunction:
+        first = &mi_UserFuncBarFirst;
+        rest = mi_UserFuncCount - mi_UserFuncBarFirst;
+        pageSize = 8;
+        return true;
+    default:
+        return false;
     }
-    if (*first < 2)
-        return;
-    mf_ShowBarPage(*first, -2);
+}
+
+void CZNTDoc::OnPalettePageUp()
+{
+    int* first = nullptr;
+    int rest = 0, pageSize = 0;
+    if (mfb_VisibleBarPage(first, rest, pageSize) && *first >= 2)
+        mf_ShowBarPage(*first, -2);
 }
 
 void CZNTDoc::OnPalettePageDown()
 {
-    CZNTDocHost* host = docHost();
-    if (!host)
-        return;
-    switch (host->mfe_GetVisibleBar()) {
-    case ZNTPaletteBar::Output:
-        if (mi_OutputBarLast - mi_OutputBarFirst >= 12)
-            mf_ShowBarPage(mi_OutputBarFirst, 2);
-        break;
-    case ZNTPaletteBar::Input:
-        if (mi_InputBarLast - mi_InputBarFirst >= 12)
-            mf_ShowBarPage(mi_InputBarFirst, 2);
-        break;
-    case ZNTPaletteBar::Function:
-        if (mi_FuncBarLast - mi_FuncBarFirst >= 8)
-            mf_ShowBarPage(mi_FuncBarFirst, 2);
-        break;
-    case ZNTPaletteBar::UserFunction:
-        if (mi_UserFuncCount - mi_UserFuncBarFirst >= 8)
-            mf_ShowBarPage(mi_UserFuncBarFirst, 2);
-        break;
-    default:
-        break;
-    }
+    int* first = nullptr;
+    int rest = 0, pageSize = 0;
+    if (mfb_VisibleBarPage(first, rest, pageSize) && rest >= pageSize)
+        mf_ShowBarPage(*first, 2);
 }
 
 void CZNTDoc::mf_ShowBarPage(int& first, int step)

@@ -246,6 +246,9 @@ protected:
 
 private:
     bool mfb_IdUsedInEither(int id) const;
+    // The visible palette bar's first shown button, how many buttons follow
+    // it and how many make a page; false when no bar is shown.
+    bool mfb_VisibleBarPage(int*& first, int& rest, int& pageSize);
     void mf_ShowBarPage(int& first, int step);
 
     CZNTDoc* mp_PartnerDoc = nullptr;
