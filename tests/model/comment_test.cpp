@@ -1,4 +1,5 @@
 #include "app/zntapp.h"
+#include "gridofffixture.h"
 #include "model/cntritem.h"
 #include "model/comment.h"
 #include "model/grid.h"
@@ -13,20 +14,16 @@ namespace {
 
 const ZNTCharWidth kTen = [](quint8) { return 10; };
 
-class CommentFixture : public ::testing::Test {
+class CommentFixture : public GridOffTest {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
-        oldSnap = CZNTGrid::mb_GridChecked.load();
-        CZNTGrid::mb_GridChecked = 0;
-        fbd.target = 0;
-        sheet = fbd.addSheet(0, 0, 0, 0, 0);
-        sheet->mfi_CreateIoRectsForTarget(); // frame (42, 42, 442, 288)
+        GridOffTest::SetUp();
+        sheet = fbd.mainSheet(0); // frame (42, 42, 442, 288)
     }
     void TearDown() override
     {
-        CZNTGrid::mb_GridChecked = oldSnap;
+        GridOffTest::TearDown();
         theApp().mi_FileVersion = 350;
         setCommentDialog(nullptr);
     }
@@ -43,7 +40,6 @@ protected:
     FakeFbd fbd;
     FakeView view{&fbd};
     CFBDWnd* sheet = nullptr;
-    int oldSnap = 1;
 };
 
 TEST_F(CommentFixture, Record)

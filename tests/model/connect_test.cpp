@@ -1,4 +1,5 @@
 #include "app/zntapp.h"
+#include "gridofffixture.h"
 #include "model/connect.h"
 #include "model/grid.h"
 #include "model/register.h"
@@ -9,13 +10,11 @@
 
 namespace {
 
-class WireFixture : public ::testing::Test {
+class WireFixture : public GridOffTest {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
-        oldSnap = CZNTGrid::mb_GridChecked.load();
-        CZNTGrid::mb_GridChecked = 0;
+        GridOffTest::SetUp();
         CZNTConnect::mi_RatioIndex = 0;
         a = fbd.block(1, {100, 100}, 40, 40, {20}, 20); // in (100,120), out (140,120)
         b = fbd.block(2, {300, 200}, 40, 40, {20}, 20); // in (300,220)
@@ -23,7 +22,7 @@ protected:
     }
     void TearDown() override
     {
-        CZNTGrid::mb_GridChecked = oldSnap;
+        GridOffTest::TearDown();
         theApp().mi_FileVersion = 350;
         theApp().mb_ImageArchive = 0;
         theApp().mb_SimulationRunning = 0;
@@ -32,7 +31,6 @@ protected:
     FakeMessages messages;
     FakeFbd fbd;
     CZNTBlockItem *a = nullptr, *b = nullptr, *c = nullptr;
-    int oldSnap = 1;
 };
 
 // A wire written by hand: A's output to B's input with two sub-wires.

@@ -1,4 +1,5 @@
 #include "app/zntapp.h"
+#include "gridofffixture.h"
 #include "model/comment.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdtitlerect.h"
@@ -11,39 +12,28 @@
 
 namespace {
 
-class FrameFixture : public ::testing::Test {
+class FrameFixture : public GridOffTest {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
-        oldSnap = CZNTGrid::mb_GridChecked.load();
-        CZNTGrid::mb_GridChecked = 0;
+        GridOffTest::SetUp();
         view.client = DocRect(0, 0, 2000, 2000);
     }
     void TearDown() override
     {
-        CZNTGrid::mb_GridChecked = oldSnap;
+        GridOffTest::TearDown();
         theApp().mi_FileVersion = 350;
         theApp().mb_ImageArchive = 0;
-    }
-
-    CFBDWnd* mainSheet(int type)
-    {
-        fbd.target = type;
-        CFBDWnd* sheet = fbd.addSheet(0, 0, 0, 0, 0);
-        sheet->mfi_CreateIoRectsForTarget();
-        return sheet;
     }
 
     FakeMessages messages;
     FakeFbd fbd;
     FakeView view{&fbd};
-    int oldSnap = 1;
 };
 
 TEST_F(FrameFixture, ResizeLimits)
 {
-    CFBDWnd* sheet = mainSheet(0); // 4 inputs: minimum bottom 4 x 54 + 72 = 288
+    CFBDWnd* sheet = fbd.mainSheet(0); // 4 inputs: minimum bottom 4 x 54 + 72 = 288
     CZNTFbdBaseRect* frame = sheet->mfpC_GetBaseRect();
     struct Case {
         const char* name;
@@ -70,7 +60,7 @@ TEST_F(FrameFixture, ResizeLimits)
 TEST_F(FrameFixture, FifteenInputsAndACommentHoldTheBottom)
 {
     fbd.ioCounts[7] = {15, 9};
-    CFBDWnd* sheet = mainSheet(7);
+    CFBDWnd* sheet = fbd.mainSheet(7);
     CZNTFbdBaseRect* frame = sheet->mfpC_GetBaseRect();
     frame->mf_MoveHandleTo(6, {0, 1200}, &view);
     frame->mf_MoveHandleTo(6, {0, 800}, &view);
@@ -79,9 +69,7 @@ TEST_F(FrameFixture, FifteenInputsAndACommentHoldTheBottom)
     EXPECT_EQ(frame->mfC_GetRect().bottom, 882);
 
     FakeFbd other;
-    other.target = 0;
-    CFBDWnd* small = other.addSheet(0, 0, 0, 0, 0);
-    small->mfi_CreateIoRectsForTarget();
+    CFBDWnd* small = other.mainSheet(0);
     auto* note = new CZNTComment(DocRect(100, 300, 250, 500), &other);
     small->mf_AddComment(12001, note);
     FakeView otherView(&other);
@@ -94,7 +82,7 @@ TEST_F(FrameFixture, FifteenInputsAndACommentHoldTheBottom)
 
 TEST_F(FrameFixture, WideningMovesTheOutputsWithTheirItems)
 {
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     CZNTFbdIoRect* o1 = sheet->mfpC_GetIoRect('O', 1);
     CZNTFbdIoRect* i1 = sheet->mfpC_GetIoRect('I', 1);
     const DocRect o1Before = o1->mfC_GetRect(), i1Before = i1->mfC_GetRect();
@@ -108,7 +96,7 @@ TEST_F(FrameFixture, WideningMovesTheOutputsWithTheirItems)
 
 TEST_F(FrameFixture, ShorteningPullsSlotsUpByAtMostTheShrink)
 {
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     CZNTFbdBaseRect* frame = sheet->mfpC_GetBaseRect();
     frame->mf_MoveHandleTo(6, {0, 700}, &view);
     // Slots spread out: 1 at 72, 2 at 300, 3 at 400, 4 at 600.
@@ -127,7 +115,7 @@ TEST_F(FrameFixture, ShorteningPullsSlotsUpByAtMostTheShrink)
 
 TEST_F(FrameFixture, FrameHandlesAndDragSteps)
 {
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     CZNTFbdBaseRect* frame = sheet->mfpC_GetBaseRect();
     struct Case {
         QPoint at;
@@ -155,7 +143,7 @@ TEST_F(FrameFixture, FrameHandlesAndDragSteps)
 
 TEST_F(FrameFixture, TooWideForTheScrollRangeIsReported)
 {
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     view.client = DocRect(0, 0, 800, 600);
     sheet->mfpC_GetBaseRect()->mf_MoveHandleTo(4, {31000, 0}, &view);
     EXPECT_EQ(sheet->mfpC_GetBaseRect()->mfC_GetRect().right, 31000);
@@ -164,7 +152,7 @@ TEST_F(FrameFixture, TooWideForTheScrollRangeIsReported)
 
 TEST_F(FrameFixture, DraggingASlotStaysBetweenItsNeighbours)
 {
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     CZNTFbdIoRect* first = sheet->mfpC_GetIoRect('I', 1);
     CZNTFbdIoRect* last = sheet->mfpC_GetIoRect('I', 4);
     view.selected = 1;
@@ -206,7 +194,7 @@ TEST_F(FrameFixture, SlotRecordAndEmptying)
     delete loaded;
 
     // Emptying a slot deletes its item; the slot stays.
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     CZNTFbdIoRect* o2 = sheet->mfpC_GetIoRect('O', 2);
     o2->mf_Remove();
     EXPECT_FALSE(o2->mfb_IsIconPresent());
@@ -216,7 +204,7 @@ TEST_F(FrameFixture, SlotRecordAndEmptying)
 
 TEST_F(FrameFixture, FramePrintsAsAPlainOutlineWithoutBaseColours)
 {
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     QImage image(500, 320, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

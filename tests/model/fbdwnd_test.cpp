@@ -1,4 +1,5 @@
 #include "app/zntapp.h"
+#include "gridofffixture.h"
 #include "model/comment.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdtitlerect.h"
@@ -10,29 +11,18 @@
 
 namespace {
 
-class SheetFixture : public ::testing::Test {
+class SheetFixture : public GridOffTest {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
-        oldSnap = CZNTGrid::mb_GridChecked.load();
-        CZNTGrid::mb_GridChecked = 0;
+        GridOffTest::SetUp();
         theApp().mi_ControllerSeries = 0;
     }
     void TearDown() override
     {
-        CZNTGrid::mb_GridChecked = oldSnap;
+        GridOffTest::TearDown();
         theApp().mi_ControllerSeries = 0;
         theApp().mi_TargetPLCType = 0;
-    }
-
-    // The main sheet laid out for controller type `type`.
-    CFBDWnd* mainSheet(int type)
-    {
-        fbd.target = type;
-        CFBDWnd* sheet = fbd.addSheet(0, 0, 0, 0, 0);
-        sheet->mfi_CreateIoRectsForTarget();
-        return sheet;
     }
 
     static QList<int> tops(const QList<CZNTFbdIoRect*>& column)
@@ -46,12 +36,11 @@ protected:
     FakeMessages messages;
     FakeFbdProgram program;
     FakeFbd& fbd = program.fbd;
-    int oldSnap = 1;
 };
 
 TEST_F(SheetFixture, NewMainSheetForTypeZero)
 {
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     const QList<CZNTFbdIoRect*> inputs = sheet->mf_GetColumn(true);
     EXPECT_EQ(tops(inputs), QList<int>({72, 126, 180, 234}));
     for (CZNTFbdIoRect* s : inputs) {
@@ -82,7 +71,7 @@ TEST_F(SheetFixture, SlotsOfAnOldProgramComeFromItsSignals)
     out1->mf_SetId(11001);
     fbd.mf_AddBlockItem(11001, out1);
     const DocRect inRect = in2->mfC_GetRect(), outRect = out1->mfC_GetRect();
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     CZNTFbdIoRect* slot = sheet->mfpC_GetIoRect('I', 2);
     DocRect expected = inRect;
     expected.OffsetRect(5, 0);
@@ -95,7 +84,7 @@ TEST_F(SheetFixture, SlotsOfAnOldProgramComeFromItsSignals)
 
 TEST_F(SheetFixture, OldFormatShiftsTheFrameAndInputSlotsByFive)
 {
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     sheet->mf_ShiftForOldFormat(-5);
     EXPECT_EQ(sheet->mfpC_GetBaseRect()->mfC_GetRect().left, 37);
     EXPECT_EQ(sheet->mfpC_GetIoRect('I', 1)->mfC_GetRect().left, 25);
@@ -106,7 +95,7 @@ TEST_F(SheetFixture, OldFormatShiftsTheFrameAndInputSlotsByFive)
 
 TEST_F(SheetFixture, ExpansionSlotsOfTypeFour)
 {
-    CFBDWnd* sheet = mainSheet(4); // 8 inputs, 6 outputs
+    CFBDWnd* sheet = fbd.mainSheet(4); // 8 inputs, 6 outputs
     sheet->mf_CreateExpansionIoRects(4, 4);
     struct Case {
         unsigned letter;
@@ -203,7 +192,7 @@ TEST_F(SheetFixture, RetypingAnInputDeletesAWireThatNoLongerFits)
 
 TEST_F(SheetFixture, ShrinkingAsksOnceAboutUsedSlots)
 {
-    CFBDWnd* sheet = mainSheet(5); // 12 inputs
+    CFBDWnd* sheet = fbd.mainSheet(5); // 12 inputs
     // Input 11 holds a user's signal.
     CZNTFbdIoRect* slot = sheet->mfpC_GetIoRect('I', 11);
     CZNTBlockItem* vacant = slot->mfpC_GetItem();
@@ -233,7 +222,7 @@ TEST_F(SheetFixture, ShrinkingAsksOnceAboutUsedSlots)
 
 TEST_F(SheetFixture, SpecialSignalsGoOnlyWhenTheUserAgrees)
 {
-    CFBDWnd* sheet = mainSheet(5);
+    CFBDWnd* sheet = fbd.mainSheet(5);
     theApp().mi_TargetPLCType = 5;
     fbd.newTarget = 0;
     auto* link = new CZNTSig(QPoint(600, 600), "LINK", 'E', 1, 0, 0, &fbd);
@@ -302,7 +291,7 @@ TEST_F(SheetFixture, RenumberingASubSheet)
 
 TEST_F(SheetFixture, HitTestOrderAndBlockCount)
 {
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     EXPECT_EQ(sheet->mfpC_HitTest(QPoint(100, 20)), sheet->mfpC_GetTitleRect());
     EXPECT_EQ(sheet->mfpC_HitTest(QPoint(42, 84)), sheet->mfpC_GetIoRect('I', 1));
     CZNTBlockItem* gate = fbd.block(3, {200, 150}, 40, 40, {20}, 20);
@@ -315,7 +304,7 @@ TEST_F(SheetFixture, HitTestOrderAndBlockCount)
 
 TEST_F(SheetFixture, EnlargingForAPointMovesTheOutputs)
 {
-    CFBDWnd* sheet = mainSheet(0);
+    CFBDWnd* sheet = fbd.mainSheet(0);
     sheet->mf_EnlargeBaseRect(600, 400);
     EXPECT_EQ(sheet->mfpC_GetBaseRect()->mfC_GetRect(), DocRect(42, 42, 630, 430));
     EXPECT_EQ(sheet->mfpC_GetIoRect('O', 1)->mfC_GetRect().left, 430 + 188);

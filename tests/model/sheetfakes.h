@@ -101,6 +101,15 @@ public:
 
     // ---- building blocks of the tests
     // A sheet registered under its id.
+    // The main sheet laid out for controller type `type`.
+    CFBDWnd* mainSheet(int type)
+    {
+        target = type;
+        CFBDWnd* sheet = addSheet(0, 0, 0, 0, 0);
+        sheet->mfi_CreateIoRectsForTarget();
+        return sheet;
+    }
+
     CFBDWnd* addSheet(int id, int bitIn, int wordIn, int bitOut, int wordOut, int expIn = 0, int expOut = 0)
     {
         auto* sheet = new CFBDWnd(this, id, bitIn, wordIn, bitOut, wordOut, expIn, expOut);

@@ -1,5 +1,6 @@
 #include "app/zntapp.h"
 #include "fakes.h"
+#include "gridofffixture.h"
 #include "model/grid.h"
 #include "model/pin.h"
 #include "model/register.h"
@@ -12,13 +13,11 @@ namespace {
 
 // Two linked documents whose main sheet has input slots I01..I12 on the
 // left edge and output slots O01..O06 on the right; snapping off.
-class SignalFixture : public ::testing::Test {
+class SignalFixture : public GridOffTest {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
-        oldSnap = CZNTGrid::mb_GridChecked.load();
-        CZNTGrid::mb_GridChecked = 0;
+        GridOffTest::SetUp();
         for (unsigned n = 1; n <= 12; ++n)
             program.fbd.addSlot('I', n, 30, slotY(n));
         for (unsigned n = 1; n <= 6; ++n)
@@ -27,7 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        CZNTGrid::mb_GridChecked = oldSnap;
+        GridOffTest::TearDown();
         theApp().mb_SimulationRunning = 0;
         theApp().mb_MonitoringRunning = 0;
         theApp().mi_ControllerSeries = 0;
@@ -75,7 +74,6 @@ protected:
     FakeMessages messages;
     FakeProgram program;
     FakeView view{&program.fbd};
-    int oldSnap = 1;
 };
 
 } // namespace

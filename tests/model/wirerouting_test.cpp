@@ -1,3 +1,4 @@
+#include "gridofffixture.h"
 #include "model/connect.h"
 #include "model/grid.h"
 #include "model/register.h"
@@ -7,21 +8,19 @@
 
 namespace {
 
-class RoutingFixture : public ::testing::Test {
+class RoutingFixture : public GridOffTest {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
-        oldSnap = CZNTGrid::mb_GridChecked.load();
+        GridOffTest::SetUp();
         oldH = CZNTGrid::mi_HorzSpace.load();
         oldV = CZNTGrid::mi_VertSpace.load();
-        CZNTGrid::mb_GridChecked = 0;
         CZNTConnect::mi_RatioIndex = 0;
         a = fbd.block(1, {100, 100}, 40, 40, {20}, 20); // out (140,120)
     }
     void TearDown() override
     {
-        CZNTGrid::mb_GridChecked = oldSnap;
+        GridOffTest::TearDown();
         CZNTGrid::mi_HorzSpace = oldH;
         CZNTGrid::mi_VertSpace = oldV;
     }
@@ -33,7 +32,7 @@ protected:
     FakeFbd fbd;
     FakeView view{&fbd};
     CZNTBlockItem* a = nullptr;
-    int oldSnap = 1, oldH = 8, oldV = 8;
+    int oldH = 8, oldV = 8;
 };
 
 TEST_F(RoutingFixture, SixNewWiresTakeTheColumnsInTurn)
