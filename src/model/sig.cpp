@@ -286,16 +286,30 @@ CZNTBlockItem* CZNTSig::mfpC_SlotItem(const CZNTFbdIoRect* slot) const
     return fbd ? fbd->mfpC_GetBlockItem(slot->mfui_GetLetter(), slot->mfui_GetNumber()) : nullptr;
 }
 
+std::vector<CZNTSig::SlotUnderIcon> CZNTSig::mfC_SlotsUnderIcon(const CZNTDoc& fbd) const
+{
+    std::vector<SlotUnderIcon> under;
+    const DocRect icon = mfC_GetIconRect();
+    bool fitSeen = false;
+    for (CZNTFbdIoRect* slot : fbd.mf_GetIoRects(mi_WndId)) {
+        if (!slot->mfC_GetRect().Intersects(icon))
+            continue;
+        const bool fits = fitSeen || (mi_Kind == 0 && slot->mfb_IsInputSlot()) || (mi_Kind == 1 && !slot->mfb_IsInputSlot());
+        fitSeen = fitSeen || fits;
+        const CZNTBlockItem* held = mfpC_SlotItem(slot);
+        const bool occupied = slot->mfb_IsIconPresent() && held && held != this && !held->mfb_IsVacantSig();
+        under.push_back({slot, fits, occupied});
+    }
+    return under;
+}
+
 int CZNTSig::mfb_IsInIoRect(CZNTViewServices* view)
 {
     const CZNTDoc* fbd = mp_Doc ? mp_Doc->mfpC_GetFbdDoc() : nullptr;
     if (!fbd)
         return PLACE_NO_SLOT;
-    const DocRect icon = mfC_GetIconRect();
-    bool fitSeen = false;
-    for (CZNTFbdIoRect* slot : fbd->mf_GetIoRects(mi_WndId)) {
-        if (!slot->mfC_GetRect().Intersects(icon))
-            continue;
+    for (const SlotUnderIcon& under : mfC_SlotsUnderIcon(*fbd)) {
+        CZNTFbdIoRect* slot = under.slot;
         if (mfb_IsSpecialLetter(mui_DeviceLetter)) {
             ShowError(13176);
             return PLACE_REFUSED;
@@ -304,10 +318,8 @@ int CZNTSig::mfb_IsInIoRect(CZNTViewServices* view)
             ShowError(13120);
             return PLACE_MULTI_SELECT;
         }
-        const bool fits = fitSeen || (mi_Kind == 0 && slot->mfb_IsInputSlot()) || (mi_Kind == 1 && !slot->mfb_IsInputSlot());
-        fitSeen = fitSeen || fits;
         const CZNTBlockItem* held = mfpC_SlotItem(slot);
-        const bool occupied = slot->mfb_IsIconPresent() && held && held != this && !held->mfb_IsVacantSig();
+        const bool fits = under.fits, occupied = under.occupied;
         if (slot->mfui_GetLetter() == mui_DeviceLetter && slot->mfui_GetNumber() == mui_DeviceNo)
             return PLACE_SAME_SLOT;
         if (fits) {
@@ -424,19 +436,13 @@ int CZNTSig::mfi_PlaceIntoIoRect(bool pinsReady, CZNTViewServices* view)
     const CZNTDoc* fbd = mp_Doc ? mp_Doc->mfpC_GetFbdDoc() : nullptr;
     if (!fbd)
         return PLACE_NO_SLOT;
-    const DocRect icon = mfC_GetIconRect();
-    bool fitSeen = false;
-    for (CZNTFbdIoRect* slot : fbd->mf_GetIoRects(mi_WndId)) {
-        if (!slot->mfC_GetRect().Intersects(icon))
-            continue;
+    for (const SlotUnderIcon& under : mfC_SlotsUnderIcon(*fbd)) {
+        CZNTFbdIoRect* slot = under.slot;
         if (mfb_IsSpecialLetter(mui_DeviceLetter)) {
             ShowError(13176);
             return PLACE_REFUSED;
         }
-        const bool fits = fitSeen || (mi_Kind == 0 && slot->mfb_IsInputSlot()) || (mi_Kind == 1 && !slot->mfb_IsInputSlot());
-        fitSeen = fitSeen || fits;
-        const CZNTBlockItem* held = mfpC_SlotItem(slot);
-        const bool occupied = slot->mfb_IsIconPresent() && held && held != this && !held->mfb_IsVacantSig();
+        const bool fits = under.fits, occupied = under.occupied;
         if (slot->mfui_GetLetter() == mui_DeviceLetter && slot->mfui_GetNumber() == mui_DeviceNo)
             return PLACE_SAME_SLOT;
         if (occupied) {

@@ -54,6 +54,14 @@ private:
     int mfi_Place(CZNTFbdIoRect* slot, CZNTViewServices* view, bool paste);
     void mf_BuildPins(bool twoPins, bool bitPins);
     CZNTBlockItem* mfpC_SlotItem(const CZNTFbdIoRect* slot) const;
+    // A slot the icon lies on: whether it takes this signal (its kind fits,
+    // or an earlier slot's did) and whether another signal holds it.
+    struct SlotUnderIcon {
+        CZNTFbdIoRect* slot;
+        bool fits;
+        bool occupied;
+    };
+    std::vector<SlotUnderIcon> mfC_SlotsUnderIcon(const CZNTDoc& fbd) const;
 
     qint32 mi_AnalogValue = 0;
     qint32 mi_Kind = 0; // 0 input, 1 output
