@@ -111,6 +111,20 @@ void countSheetPins(CFBDWnd& sheet, CFBDDoc& doc)
     sheet.mf_SetIoCounts(counts[0], counts[1], counts[2], counts[3]);
 }
 
+// The sheet's blocks, comments, wires and name, after its slots.
+void writeSheetObjects(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar, bool extended)
+{
+    const int wndId = sheet.mfi_GetWndId();
+    auto items = mfC_OrderedCopy(doc.m_BlockItems, [wndId](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == wndId; });
+    items.Serialize(ar);
+    if (extended)
+        sheet.mf_GetCommentMap().Serialize(ar);
+    auto wires = mfC_OrderedCopy(doc.m_ConnectItems, [wndId](CZNTConnect* w) { return w && w->mfi_GetWndId() == wndId; });
+    wires.Serialize(ar);
+    if (extended)
+        ar << sheet.mfC_GetWndName();
+}
+
 int slotColumn(unsigned letter)
 {
     switch (letter) {
@@ -154,14 +168,7 @@ void writeSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     }
     if (shifted)
         sheet.mf_ShiftForOldFormat(5);
-    auto items = mfC_OrderedCopy(doc.m_BlockItems, [wndId](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == wndId; });
-    items.Serialize(ar);
-    if (extended)
-        sheet.mf_GetCommentMap().Serialize(ar);
-    auto wires = mfC_OrderedCopy(doc.m_ConnectItems, [wndId](CZNTConnect* w) { return w && w->mfi_GetWndId() == wndId; });
-    wires.Serialize(ar);
-    if (extended)
-        ar << sheet.mfC_GetWndName();
+    writeSheetObjects(sheet, doc, ar, extended);
 }
 
 int pinOrderIndex(unsigned letter, unsigned number, int inputs, int outputs, int& jCount, int& pCount, int expIn)
@@ -559,7 +566,6 @@ int specialSignalNumber(const QByteArray& icon, unsigned ownNumber, bool& withId
 void writeUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
 {
     const bool extended = theApp().mfb_HasVersion200Fields();
-    const int wndId = sheet.mfi_GetWndId();
     int inputs = 0, outputs = 0;
     for (const auto& e : sheet.mf_GetIoRectsMap())
         ++(e.value->mfui_GetLetter() == 'I' ? inputs : outputs);
@@ -572,14 +578,7 @@ void writeUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     sheet.mfpC_GetBaseRect()->Serialize(ar);
     sheet.mfpC_GetTitleRect()->Serialize(ar);
     sheet.mf_GetIoRectsMap().Serialize(ar);
-    auto items = mfC_OrderedCopy(doc.m_BlockItems, [wndId](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == wndId; });
-    items.Serialize(ar);
-    if (extended)
-        sheet.mf_GetCommentMap().Serialize(ar);
-    auto wires = mfC_OrderedCopy(doc.m_ConnectItems, [wndId](CZNTConnect* w) { return w && w->mfi_GetWndId() == wndId; });
-    wires.Serialize(ar);
-    if (extended)
-        ar << sheet.mfC_GetWndName();
+    writeSheetObjects(sheet, doc, ar, extended);
 }
 
 // Takes everything of sheet `wndId` out of the document and frees it.
