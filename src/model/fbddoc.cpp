@@ -6,6 +6,7 @@
 #include "model/fbdbaserect.h"
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
+#include "model/mapvalues.h"
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/settingsstore.h"
@@ -39,15 +40,6 @@ bool hasLinkWordValues(unsigned code)
 bool isUnlinkable(unsigned code)
 {
     return code == 301 || code == 324 || code == 907 || code == 909 || code == 315 || code == 339;
-}
-
-template <class Map>
-auto valuesOf(const Map& map)
-{
-    std::vector<decltype(map.begin()->value)> out;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        out.push_back(it->value);
-    return out;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "model/fbdhost.h"
 #include "model/fbdtitlerect.h"
 #include "model/iorect.h"
+#include "model/mapvalues.h"
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/sig.h"
@@ -22,15 +23,6 @@ KAL_IMPLEMENT_SERIAL(CFBDWnd, kal::platform::Object, 0)
 namespace {
 
 constexpr int kPitch = CZNTFbdIoRect::kSize + CZNTFbdIoRect::kGap; // 54
-
-template <class Map>
-auto valuesOf(const Map& map)
-{
-    std::vector<decltype(map.begin()->value)> out;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        out.push_back(it->value);
-    return out;
-}
 
 std::vector<CZNTBlockItem*> itemsOfSheet(const CZNTDoc* doc, int wndId)
 {
