@@ -875,33 +875,30 @@ void CZNTDoc::mf_UpdateUserFuncBar()
 
 bool CZNTDoc::mfb_VisibleBarPage(int*& first, int& rest, int& pageSize)
 {
+    struct BarPage {
+        ZNTPaletteBar bar;
+        int* first;
+        const int* end; // the last button, or the count of user functions
+        int pageSize;
+    };
+    static const BarPage kPages[] = {
+        {ZNTPaletteBar::Output, &CZNTDoc::mi_OutputBarFirst, &CZNTDoc::mi_OutputBarLast, 12},
+        {ZNTPaletteBar::Input, &CZNTDoc::mi_InputBarFirst, &CZNTDoc::mi_InputBarLast, 12},
+        {ZNTPaletteBar::Function, &CZNTDoc::mi_FuncBarFirst, &CZNTDoc::mi_FuncBarLast, 8},
+        {ZNTPaletteBar::UserFunction, &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount, 8},
+    };
     CZNTDocHost* host = docHost();
     if (!host)
         return false;
-    switch (host->mfe_GetVisibleBar()) {
-    case ZNTPaletteBar::Output:
-        first = &mi_OutputBarFirst;
-        rest = mi_OutputBarLast - mi_OutputBarFirst;
-        pageSize = 12;
-        return true;
-    case ZNTPaletteBar::Input:
-        first = &mi_InputBarFirst;
-        rest = mi_InputBarLast - mi_InputBarFirst;
-        pageSize = 12;
-        return true;
-    case ZNTPaletteBar::Function:
-        first = &mi_FuncBarFirst;
-        rest = mi_FuncBarLast - mi_FuncBarFirst;
-        pageSize = 8;
-        return true;
-    case ZNTPaletteBar::UserFunction:
-        first = &mi_UserFuncBarFirst;
-        rest = mi_UserFuncCount - mi_UserFuncBarFirst;
-        pageSize = 8;
-        return true;
-    default:
-        return false;
-    }
+    const ZNTPaletteBar bar = host->mfe_GetVisibleBar();
+    for (const BarPage& page : kPages)
+        if (page.bar == bar) {
+            first = page.first;
+            rest = *page.end - *page.first;
+            pageSize = page.pageSize;
+            return true;
+        }
+    return false;
 }
 
 void CZNTDoc::OnPalettePageUp()
