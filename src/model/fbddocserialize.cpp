@@ -52,6 +52,18 @@ void setSeriesFromType(unsigned type)
         theApp().mi_ControllerSeries = CZNTApp::seriesOfType(int(type));
 }
 
+// The document that opened the file reads this one's part and becomes its
+// partner; blocks enter the link-device table only once all is read.
+void beginReading(CFBDDoc& doc, Archive& ar)
+{
+    if (CZNTDoc* reader = dynamic_cast<CZNTDoc*>(ar.document()); reader && reader != &doc) {
+        doc.mf_SetPartnerDoc(reader);
+        reader->mf_SetPartnerDoc(&doc);
+    }
+    ar.setDocument(&doc);
+    doc.mb_RegisterDevices = 0;
+}
+
 } // namespace
 
 void CFBDDoc::Serialize(Archive& ar)
@@ -91,12 +103,7 @@ void CFBDDoc::Serialize(Archive& ar)
         return;
     }
 
-    if (CZNTDoc* reader = dynamic_cast<CZNTDoc*>(ar.document()); reader && reader != this) {
-        mf_SetPartnerDoc(reader);
-        reader->mf_SetPartnerDoc(this);
-    }
-    ar.setDocument(this);
-    mb_RegisterDevices = 0;
+    beginReading(*this, ar);
     quint32 type = 0;
     ar >> type;
     mui_TargetPLC = type;
@@ -320,12 +327,7 @@ void CFBDDoc::Serialize101(Archive& ar)
         return;
     }
 
-    if (CZNTDoc* reader = dynamic_cast<CZNTDoc*>(ar.document()); reader && reader != this) {
-        mf_SetPartnerDoc(reader);
-        reader->mf_SetPartnerDoc(this);
-    }
-    ar.setDocument(this);
-    mb_RegisterDevices = 0;
+    beginReading(*this, ar);
     if (!main)
         main = mfpC_NewFbdWnd(0, 0, 0, 0, 0);
     CZNTDoc::Serialize101(ar);
