@@ -92,6 +92,29 @@ CZNTProgram makeLinkedPair()
     return program;
 }
 
+// The program's contents written while `mode` is set; it is cleared again
+// on every way out.
+QByteArray contentsWhile(CHMIDoc& hmi, int& mode)
+{
+    mode = 1;
+    QByteArray contents;
+    try {
+        contents = CZNTProgramFile::mfC_WriteContents(hmi);
+    } catch (...) {
+        mode = 0;
+        throw;
+    }
+    mode = 0;
+    return contents;
+}
+
+bool saveContents(const QByteArray& contents, const QString& path)
+{
+    CompoundFile file;
+    file.setStream(kContents, contents);
+    return file.Save(path);
+}
+
 bool hasProgramExtension(const QString& path)
 {
     return path.right(3).compare(QStringLiteral("kal"), Qt::CaseInsensitive) == 0;
@@ -235,7 +258,7 @@ bool CHMIDoc::OnSaveDocument(const QString& path)
     }
     // A program that came from another file is written whole to the new one,
     // with whatever else that file held.
-    mC_Storage.setStream(QStringLiteral("Contents"), contents);
+    mC_Storage.setStream(kContents, contents);
     if (!mC_Storage.Save(path)) {
         kal::platform::ShowMessageText(kal::platform::LoadString(kUnexpectedFormat), kal::platform::MessageIcon::Error);
         SetModifiedFlag(true);
@@ -255,35 +278,14 @@ bool CHMIDoc::OnSaveDocument(const QString& path)
 bool CHMIDoc::mf_SaveCopyAsFile(const QString& path)
 {
     const bool modified = IsModified();
-    mb_RelocationCopy = 1;
-    QByteArray contents;
-    try {
-        contents = CZNTProgramFile::mfC_WriteContents(*this);
-    } catch (...) {
-        mb_RelocationCopy = 0;
-        throw;
-    }
-    mb_RelocationCopy = 0;
-    CompoundFile copy;
-    copy.setStream(QStringLiteral("Contents"), contents);
+    const QByteArray contents = contentsWhile(*this, mb_RelocationCopy);
     Q_UNUSED(modified);
     SetModifiedFlag(false);
-    return copy.Save(path);
+    return saveContents(contents, path);
 }
 
 bool CHMIDoc::mf_SaveBlockMap(const QString& path)
 {
-    mb_BlockMapMode = 1;
     theApp().mi_FileVersion = kCurrentVersion;
-    QByteArray contents;
-    try {
-        contents = CZNTProgramFile::mfC_WriteContents(*this);
-    } catch (...) {
-        mb_BlockMapMode = 0;
-        throw;
-    }
-    mb_BlockMapMode = 0;
-    CompoundFile map;
-    map.setStream(QStringLiteral("Contents"), contents);
-    return map.Save(path);
+    return saveContents(contentsWhile(*this, mb_BlockMapMode), path);
 }
