@@ -205,10 +205,15 @@ void CZNTUserFunc::mf_CreatePins()
 
 void CZNTUserFunc::mf_RebuildPins()
 {
+    mf_CreatePinsFromKinds(m_InputKinds, m_OutputKinds);
+}
+
+void CZNTUserFunc::mf_CreatePinsFromKinds(const QList<qint32>& inputs, const QList<qint32>& outputs)
+{
     CFBDDoc* doc = mfpC_Fbd();
     if (doc) {
-        doc->m_UFInputKinds = m_InputKinds;
-        doc->m_UFOutputKinds = m_OutputKinds;
+        doc->m_UFInputKinds = inputs;
+        doc->m_UFOutputKinds = outputs;
     }
     const int keep = doc ? doc->mb_UFKindsFromLists : 0;
     if (doc)
@@ -314,16 +319,7 @@ void CZNTUserFunc::mf_ChangePinCounts(int bitInputs, int wordInputs, int bitOutp
     // The pins are built again from the lists, without telling the wires.
     qDeleteAll(mC_Pins);
     mC_Pins.clear();
-    if (doc) {
-        doc->m_UFInputKinds = inList;
-        doc->m_UFOutputKinds = outList;
-    }
-    const int keepFlag = doc ? doc->mb_UFKindsFromLists : 0;
-    if (doc)
-        doc->mb_UFKindsFromLists = 1;
-    mf_CreatePins();
-    if (doc)
-        doc->mb_UFKindsFromLists = keepFlag;
+    mf_CreatePinsFromKinds(inList, outList);
 
     if (!doc)
         return;

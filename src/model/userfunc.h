@@ -73,6 +73,8 @@ private:
     CFBDDoc* mfpC_Fbd() const;
     CFBDWnd* mfpC_SubSheet() const;
     bool mfb_ConfirmSide(bool inputs);
+    // Builds the pins again with the given kinds instead of the sheet's.
+    void mf_CreatePinsFromKinds(const QList<qint32>& inputs, const QList<qint32>& outputs);
     void mf_InitMembers(int number, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs);
 
     int mb_IsRegdFunc = 0;
