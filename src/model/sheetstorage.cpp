@@ -94,6 +94,26 @@ void renumberBranches(const std::vector<CZNTConnect*>& wires, const QHash<int, i
     }
 }
 
+// Each pin of the sheet's blocks joins the document and hands the wire id
+// it was stored with to `relink`; then the blocks work out their parameters.
+template <class Relink>
+void relinkSheetPins(CFBDDoc& doc, int wndId, Relink relink)
+{
+    for (const auto& e : doc.m_BlockItems) {
+        if (!e.value || e.value->mfi_GetWndId() != wndId)
+            continue;
+        for (CZNTPin* pin : e.value->mfpC_GetPinArray()) {
+            if (!pin)
+                continue;
+            pin->mf_SetDocument(&doc);
+            const int wire = pin->mfi_GetRawWireId();
+            if (wire != -1)
+                relink(*pin, wire);
+        }
+        e.value->mf_ResetBlkParams();
+    }
+}
+
 // The pin counts follow the slots: a slot whose signal's first pin is a
 // bit pin counts as bit.
 void countSheetPins(CFBDWnd& sheet, CFBDDoc& doc)
@@ -353,19 +373,10 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         return;
     }
     // Pins that name a wire the file does not hold become unconnected.
-    for (const auto& e : doc.m_BlockItems) {
-        if (!e.value || e.value->mfi_GetWndId() != wndId)
-            continue;
-        for (CZNTPin* pin : e.value->mfpC_GetPinArray()) {
-            if (!pin)
-                continue;
-            pin->mf_SetDocument(&doc);
-            const int wire = pin->mfi_GetRawWireId();
-            if (wire != -1 && !doc.mfpC_GetConnectObj(wire))
-                pin->mf_ResetPinConnect(wire);
-        }
-        e.value->mf_ResetBlkParams();
-    }
+    relinkSheetPins(doc, wndId, [&doc](CZNTPin& pin, int wire) {
+        if (!doc.mfpC_GetConnectObj(wire))
+            pin.mf_ResetPinConnect(wire);
+    });
     countSheetPins(sheet, doc);
     if (extended) {
         QByteArray name;
@@ -787,19 +798,7 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         return false;
     }
     // Pins and branches follow the new wire ids.
-    for (const auto& e : doc.m_BlockItems) {
-        if (!e.value || e.value->mfi_GetWndId() != wndId)
-            continue;
-        for (CZNTPin* pin : e.value->mfpC_GetPinArray()) {
-            if (!pin)
-                continue;
-            pin->mf_SetDocument(&doc);
-            const int old = pin->mfi_GetRawWireId();
-            if (old != -1)
-                pin->mf_SetPinConnect(wireIds.value(old, -1));
-        }
-        e.value->mf_ResetBlkParams();
-    }
+    relinkSheetPins(doc, wndId, [&wireIds](CZNTPin& pin, int old) { pin.mf_SetPinConnect(wireIds.value(old, -1)); });
     renumberBranches(wires, wireIds);
     // Only input and output slots are left on a function sheet.
     countSheetPins(sheet, doc);
