@@ -1,23 +1,14 @@
 #include "app/zntapp.h"
 #include "fakes.h"
+#include "gridofffixture.h"
 #include "model/grid.h"
-#include "model/register.h"
 #include "model/pin.h"
+#include "model/register.h"
 #include "model/shape.h"
 
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
-
-namespace {
-
-struct SnapGuard {
-    explicit SnapGuard(int on) : old(CZNTGrid::mb_GridChecked.load()) { CZNTGrid::mb_GridChecked = on; }
-    ~SnapGuard() { CZNTGrid::mb_GridChecked = old; }
-    int old;
-};
-
-} // namespace
 
 TEST(DrawObj, HandlesAndCursors)
 {
