@@ -226,8 +226,9 @@ TEST_F(ProgramFile, OlderVersionsHoldAFirstSeriesProgram)
         EXPECT_EQ(opened.mp_Fbd->mfui_GetTargetPLC(), 1u);
         EXPECT_EQ(opened.mp_Fbd->mfi_GetConnectObjCount(0), 2);
         EXPECT_EQ(opened.mp_Fbd->mfC_GetModemInitStr(), QByteArray("ATZ"));
-        if (format == 3)
+        if (format == 3) {
             EXPECT_EQ(differingObjects(opened, program), "");
+        }
         // Read from an old file, a program is written back in that format.
         const QByteArray again = contentsOf(opened);
         EXPECT_EQ(dwordAt(again, 0), dwordAt(saved, 0));

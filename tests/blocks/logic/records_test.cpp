@@ -165,8 +165,9 @@ TEST(LogicRecords, OwnFieldsByteForByteAtEveryVersion)
             EXPECT_EQ(copy->mfb_GetSigNumDspFlag(), 0);
             EXPECT_EQ(copy->mfC_GetIconName(), block->mfC_GetIconName());
             EXPECT_EQ(copy->mfi_GetId(), 7);
-            if (version >= 300)
+            if (version >= 300) {
                 EXPECT_EQ(copy->mfC_GetParamInfo(), block->mfC_GetParamInfo());
+            }
         }
     }
 }

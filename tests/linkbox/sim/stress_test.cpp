@@ -179,8 +179,9 @@ TEST(SimTurns, HundredStartStopCyclesEndCleanly)
         int running = 0;
         ASSERT_EQ(SimExecuteMonitor(slot, nullptr, 0, reply, running), 0);
         ASSERT_EQ(running, 1);
-        if (cycle % 2)
+        if (cycle % 2) {
             ASSERT_EQ(SimSetRunStop(slot, 0), 0); // else DestroySim stops it
+        }
         ASSERT_EQ(SimClose(slot), 1);
         DestroySim();
         ASSERT_FALSE(SimIsStarted());
