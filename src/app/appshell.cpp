@@ -13,6 +13,8 @@
 #include "editor/zntview.h"
 #include "model/doc.h"
 #include "model/messages.h"
+#include "model/titledialogs.h"
+#include "model/userfuncdlg.h"
 #include "platform/messageservice.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -106,6 +108,12 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         return false;
     };
     mp_Frame->mf_UpdateRecentFiles(mC_Recent);
+    // The model's own dialogs: title block, comment and user function.
+    static CZNTTitleDialogsUi titleDialogs;
+    static CZNTCommentDialogUi commentDialog;
+    setTitleDialogs(&titleDialogs);
+    setCommentDialog(&commentDialog);
+    CZNTUserFuncDlg::mf_Install();
     // Success notices of the documents close by themselves.
     kal::model::setTimedNoticeHandler([](const QString& text) {
         CZNTTimedMsgDlg box;
@@ -154,6 +162,9 @@ int CZNTAppShell::ExitInstance()
         setEditorHost(nullptr);
     mp_Frame.reset();
     CZNTDoc::ms_SystemIconPainter = nullptr;
+    setTitleDialogs(nullptr);
+    setCommentDialog(nullptr);
+    CZNTUserFunc::ms_PropertiesDialog = nullptr;
     kal::model::setTimedNoticeHandler(nullptr);
     return 0;
 }

@@ -7,7 +7,10 @@
 #include "app/zntapp.h"
 #include "common/scriptedmessages.h"
 #include "editor/zntview.h"
+#include "model/comment.h"
 #include "model/doc.h"
+#include "model/fbdtitlerect.h"
+#include "model/userfunc.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 
@@ -117,6 +120,10 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     EXPECT_EQ(theApp().userFuncDir(), kal::platform::userFuncDir());
     EXPECT_EQ(theApp().mb_StartingUp.load(), 0);
     EXPECT_FALSE(shell.mfpC_MainFrame()->mfpC_Action(cmd::FileSave)->isVisible());
+    // The model's dialogs are reachable from double clicks.
+    EXPECT_NE(titleDialogs(), nullptr);
+    EXPECT_NE(commentDialog(), nullptr);
+    EXPECT_TRUE(bool(CZNTUserFunc::ms_PropertiesDialog));
 }
 
 TEST_F(Shell, FileNewStartsTheDialogWithTheSecondSeriesDefault)
