@@ -34,6 +34,9 @@ public:
     virtual void mf_Pause(int milliseconds) = 0;
     // A run has started or stopped (mb_Running changed).
     virtual void mf_RunStateChanged() = 0;
+    // True while a client waits for its turn; asked often during a scan, so
+    // it must not block.
+    virtual bool mfb_ClientWaiting() = 0;
 };
 
 class CScan {
@@ -112,6 +115,8 @@ public:
     void PreScan();
     void EeachScan();
     void SufScan();
+    // Lets a waiting client's thread run for a moment; nothing when none waits.
+    void mf_LetClientIn();
     void ScanSTART();
     void ScanEND();
 

@@ -115,9 +115,15 @@ void CScan::EeachScan()
         return;
     for (int i = 0; i < mi_BlockSize; ++i) {
         if (i % 20 == 0)
-            std::this_thread::yield();
+            mf_LetClientIn();
         mC_BlockCode[static_cast<std::size_t>(i)]->mf_Execute();
     }
+}
+
+void CScan::mf_LetClientIn()
+{
+    if (mpC_Clients && mpC_Clients->mfb_ClientWaiting())
+        std::this_thread::yield();
 }
 
 void CScan::SufScan()
@@ -125,7 +131,7 @@ void CScan::SufScan()
     if (mb_WorkOverflow)
         return;
     for (auto& [id, object] : m_SimCode) {
-        std::this_thread::yield();
+        mf_LetClientIn();
         object->mf_SufExecute();
     }
     std::memset(mB_Output, 0, sizeof mB_Output);
@@ -210,7 +216,7 @@ void CScan::PreScan()
     mi_BlockSize = 0;
     mf_ClearKeyUseFlag();
     for (auto& [id, object] : m_SimCode) {
-        std::this_thread::yield();
+        mf_LetClientIn();
         object->mf_PreExecute();
         mC_BlockCode.push_back(object);
         object->mi_Terminal = 1;

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -33,6 +34,9 @@ public:
     std::array<int, kSimSlots> busy{};     // calls of the slot waiting or working
     std::array<bool, kSimSlots> granted{}; // the scan lets the slot in
     int clientCount = 0;
+    // Clients between asking for a turn and getting or giving it up; read by
+    // the scan without the lock.
+    std::atomic<int> waiting{0};
     bool restart = false;   // the client in its turn has finished
     bool stopped = true;    // no simulator started in this process
     bool destroying = false;
@@ -97,6 +101,8 @@ public:
         changed.notify_all();
     }
 
+    bool mfb_ClientWaiting() override { return waiting.load(std::memory_order_relaxed) > 0; }
+
     void mf_ServeClients(int startSlot) override
     {
         for (int k = 0; k < kSimSlots; ++k) {
@@ -122,7 +128,9 @@ public:
             return false;
         const auto s = static_cast<std::size_t>(slot);
         ++busy[s];
+        ++waiting;
         changed.wait_for(guard, std::chrono::milliseconds(turnTimeoutMs), [&] { return granted[s] || destroying; });
+        --waiting;
         if (granted[s]) {
             granted[s] = false;
             return true;

@@ -232,6 +232,7 @@ public:
     int mfi_ClientCount() override { return 1; }
     void mf_Pause(int) override {}
     void mf_RunStateChanged() override {}
+    bool mfb_ClientWaiting() override { return false; }
     void mf_ServeClients(int startSlot) override
     {
         m_Starts.push_back(startSlot);
