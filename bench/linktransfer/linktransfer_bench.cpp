@@ -4,7 +4,7 @@
 // protocol's overhead ratio.
 #include "fakecontroller.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/portmap.h"

@@ -8,7 +8,7 @@
 #include "app/splashdlg.h"
 #include "app/systemicons.h"
 #include "app/timedmsgdlg.h"
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
 #include "model/doc.h"

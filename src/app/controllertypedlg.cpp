@@ -1,6 +1,6 @@
 #include "app/controllertypedlg.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

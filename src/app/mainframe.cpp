@@ -3,7 +3,7 @@
 #include "platform/codepage.h"
 
 #include "app/commandids.h"
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "editor/zntview.h"
 #include "model/doc.h"
 #include "platform/paths.h"

@@ -6,7 +6,7 @@
 #include "app/commandids.h"
 #include "app/systemicons.h"
 #include "app/userfunccatalog.h"
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "editor/zntview.h"
 #include "model/doc.h"
 #include "platform/codepage.h"

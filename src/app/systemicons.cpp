@@ -1,6 +1,6 @@
 #include "app/systemicons.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 
 #include <QHash>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // text, firmware version and the service commands.
 #include "linkbox/linkbox.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/linksimulator.h"
 

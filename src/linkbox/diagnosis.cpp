@@ -2,7 +2,7 @@
 // of the diagnostics dialog, and the program-memory reads it needs.
 #include "linkbox/linkbox.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/linksimulator.h"
 #include "linkbox/plcdiagnosis.h"

@@ -2,7 +2,7 @@
 // packing it into frames and taking the replies apart.
 #include "linkbox/monitorrequest.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linksimulator.h"
 #include "linkbox/monitorrecords.h"

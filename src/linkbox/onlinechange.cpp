@@ -1,6 +1,6 @@
 // Online changes while a program runs: one block's parameters, or one of its
 // current values, without writing the whole program again.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/linksimulator.h"

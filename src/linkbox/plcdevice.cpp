@@ -1,6 +1,6 @@
 #include "linkbox/plcdevice.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 
 namespace kal::link {
 

@@ -3,7 +3,7 @@
 // radio-clock patch of a stored program.
 #include "linkbox/programtransfer.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/linkerrors.h"

@@ -1,6 +1,6 @@
 #include "model/blockitem.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/connect.h"
 #include "model/dialoglauncher.h"
 #include "model/doc.h"

@@ -1,6 +1,6 @@
 #include "model/comninput.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "platform/strings.h"
 

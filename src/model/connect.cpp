@@ -1,6 +1,6 @@
 #include "model/connect.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/fbdhost.h"

@@ -1,6 +1,6 @@
 #include "model/doc.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/dochost.h"
 #include "model/grid.h"

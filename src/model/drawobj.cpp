@@ -1,6 +1,6 @@
 #include "model/drawobj.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/doc.h"
 #include "model/grid.h"
 #include "model/viewservices.h"

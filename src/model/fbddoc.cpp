@@ -1,6 +1,6 @@
 #include "model/fbddoc.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"

@@ -1,6 +1,6 @@
 // The FBD document's own commands and the services the sheets and the
 // code-generation preparation use.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"

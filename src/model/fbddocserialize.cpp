@@ -1,7 +1,7 @@
 // The FBD document's part of a program file: the current layout (versions
 // 200 and 300..350), the oldest layout (101) and the time-switch values of
 // old files.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"

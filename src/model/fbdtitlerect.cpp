@@ -1,6 +1,6 @@
 #include "model/fbdtitlerect.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/doc.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdhost.h"

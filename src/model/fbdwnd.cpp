@@ -1,6 +1,6 @@
 #include "model/fbdwnd.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"

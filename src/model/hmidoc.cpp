@@ -1,6 +1,6 @@
 #include "model/hmidoc.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/fbddoc.h"

@@ -1,6 +1,6 @@
 #include "model/programfile.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"

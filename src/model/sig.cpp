@@ -1,6 +1,6 @@
 #include "model/sig.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/connect.h"
 #include "model/doc.h"
 #include "model/iorect.h"

@@ -1,6 +1,6 @@
 #include "model/summertime.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 
 KAL_IMPLEMENT_SERIAL(CZNTSummerTime, kal::platform::Object, 0)
 

@@ -1,6 +1,6 @@
 #include "model/userfunc.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"

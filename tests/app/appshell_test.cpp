@@ -4,7 +4,7 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/mainframe.h"
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "common/scriptedmessages.h"
 #include "editor/zntview.h"
 #include "model/comment.h"

@@ -1,7 +1,7 @@
 // Controller types 0..9 and the radios of the controller-type dialog.
 #include "app/controllertype.h"
 #include "app/controllertypedlg.h"
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // palette column with its pages.
 #include "app/commandids.h"
 #include "app/mainframe.h"
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/doc.h"
 #include "platform/profile.h"
 #include "platform/settings.h"

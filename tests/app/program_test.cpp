@@ -6,7 +6,7 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "common/scriptedmessages.h"
 #include "editor/fbdview.h"
 #include "editor/viewimage.h"

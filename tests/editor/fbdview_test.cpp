@@ -11,7 +11,7 @@
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
 #include "model/sig.h"
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "platform/codepage.h"
 #include "viewimage.h"
 

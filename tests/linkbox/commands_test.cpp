@@ -2,7 +2,7 @@
 #include "linktestsupport.h"
 #include "scriptedsimulator.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/sim/simport.h"

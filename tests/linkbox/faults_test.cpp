@@ -1,7 +1,7 @@
 // A noisy line: every transaction ends, with the right data or a link error.
 #include "linktestsupport.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkerrors.h"
 

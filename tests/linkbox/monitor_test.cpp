@@ -4,7 +4,7 @@
 #include "scriptedsimulator.h"
 #include "testblock.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/monitorrecords.h"
 #include "linkbox/monitorrequest.h"

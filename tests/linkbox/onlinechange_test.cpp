@@ -3,7 +3,7 @@
 #include "scriptedsimulator.h"
 #include "testblock.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
 

@@ -2,7 +2,7 @@
 // reading it back, passwords, the type fit and the radio-clock patch.
 #include "linktestsupport.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "common/scriptedmessages.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"

@@ -1,4 +1,4 @@
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/comninput.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "fakes.h"
 #include "model/register.h"
 #include "platform/strings.h"

@@ -2,7 +2,7 @@
 // link-device table and program settings.
 #include "fakes.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
 #include "model/fbdservices.h"

@@ -2,7 +2,7 @@
 // ids, and what the controller type cannot take left out with its wires.
 #include "fakes.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/comment.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"

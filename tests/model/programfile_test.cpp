@@ -2,7 +2,7 @@
 // opening ".kal" files, and damaged files.
 #include "fakes.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/comment.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"

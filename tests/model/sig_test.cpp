@@ -1,4 +1,4 @@
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "fakes.h"
 #include "gridofffixture.h"
 #include "model/grid.h"

@@ -1,4 +1,4 @@
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdtitlerect.h"
 #include "model/register.h"

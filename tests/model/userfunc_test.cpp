@@ -2,7 +2,7 @@
 // and programs with nested user functions saved and opened again.
 #include "fakes.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"

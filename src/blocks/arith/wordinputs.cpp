@@ -1,6 +1,6 @@
 #include "blocks/arith/wordinputs.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "blocks/arith/wordsource.h"
 #include "model/blockitem.h"
 #include "model/doc.h"

@@ -1,6 +1,6 @@
 #include "blocks/logic/logicsources.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 
 namespace kal::logic {
 

@@ -1,6 +1,6 @@
 #include "blocks/logic/logictext.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
 

@@ -1,6 +1,6 @@
 #include "blocks/logic/onlinechange.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/messages.h"

@@ -2,7 +2,7 @@
 // graphs, flicker and scrolling in the engine's LCD buffer.
 #include "linkbox/sim/simdisplay.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/sim/scan.h"
 #include "linkbox/sim/simsig.h"
 

@@ -1,6 +1,6 @@
 #include "linkbox/sim/simsig.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/sim/scan.h"
 
 using namespace kal::sim;

@@ -1,7 +1,7 @@
 // Word inputs on a real program: the FBD document's sheets, slots, wires and
 // user functions lead an adder's inputs to counters inside and outside a
 // user function's sub-sheet.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/refresh.h"
 #include "blocks/arith/register.h"

@@ -1,6 +1,6 @@
 // The blocks' own part of the program-file record, byte for byte, at the
 // file versions the base part is gated on; and what loading restores.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/division.h"

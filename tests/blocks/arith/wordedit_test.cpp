@@ -1,6 +1,6 @@
 // The double click of the word blocks: offline copy of the dialog's value
 // kinds, the online change and what a refusal puts back.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/division.h"

@@ -1,7 +1,7 @@
 // Word-input sources: following wires into and out of a user function's
 // sub-sheet, values by value kind, references that survive removing and
 // re-wiring, renumbering and pasting, and the refresh after a dialog's OK.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/division.h"

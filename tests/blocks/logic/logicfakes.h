@@ -4,7 +4,7 @@
 // in-memory archives; on top of them: an FBD document with the FBD
 // services, parameter dialogs that answer as scripted, and a controller
 // link that answers with scripted codes.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "blocks/logic/fbdservices.h"
 #include "blocks/logic/onlinechange.h"
 #include "blocks/logic/paramdialogs.h"

@@ -1,4 +1,4 @@
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/sim/simarith.h"
 #include "linkbox/sim/simcontrol.h"
 #include "linkbox/sim/simdisplay.h"

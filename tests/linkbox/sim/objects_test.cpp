@@ -1,4 +1,4 @@
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "linkbox/sim/simfactory.h"
 #include "linkbox/sim/simlogic.h"
 #include "linkbox/sim/simsig.h"
