@@ -18,17 +18,18 @@
 
 namespace {
 
-// A random function: each minterm is ON with probability 1/4, at least one.
-std::vector<unsigned> randomMinterms(int n, quint32 seed)
+// A random function: each minterm is ON with probability `on` / `outOf`, at
+// least one.
+std::vector<unsigned> randomMinterms(int n, quint32 seed, quint32 on = 1, quint32 outOf = 4)
 {
     QRandomGenerator random(seed);
-    std::vector<unsigned> on;
+    std::vector<unsigned> minterms;
     for (unsigned m = 0; m < (1u << n); ++m)
-        if (random.bounded(4) == 0)
-            on.push_back(m);
-    if (on.empty())
-        on.push_back(0);
-    return on;
+        if (random.bounded(outOf) < on)
+            minterms.push_back(m);
+    if (minterms.empty())
+        minterms.push_back(0);
+    return minterms;
 }
 
 QString specOf(const std::vector<unsigned>& minterms, int n)
@@ -125,8 +126,22 @@ void BM_Minimise(benchmark::State& state)
         state.counters["exact_min_sop"] = exactMinimumSop(minterms, n);
 }
 
+// The sizes a user meets: 30 % of the minterms on, 8, 12 and 15 variables.
+void BM_MinimiseThirtyPercent(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const std::vector<unsigned> minterms = randomMinterms(n, quint32(3000 + n), 3, 10);
+    const QString spec = specOf(minterms, n);
+    for (auto _ : state) {
+        CLogicMinimizer minimizer;
+        benchmark::DoNotOptimize(minimizer.Minimise(spec, 0));
+    }
+    state.counters["terms"] = double(minterms.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_Minimise)->DenseRange(4, 15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimiseThirtyPercent)->Arg(8)->Arg(12)->Arg(15)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,9 @@
 #include "wizard/logicminimizer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -32,20 +35,6 @@ std::string joined(const std::vector<std::string>& parts, char sep)
     return out;
 }
 
-void removeFirst(std::vector<std::string>& list, const std::string& p)
-{
-    const auto it = std::find(list.begin(), list.end(), p);
-    if (it != list.end())
-        list.erase(it);
-}
-
-bool shareAPattern(const std::vector<std::string>& a, const std::vector<std::string>& b)
-{
-    return std::any_of(a.begin(), a.end(), [&](const std::string& p) {
-        return std::find(b.begin(), b.end(), p) != b.end();
-    });
-}
-
 // The span of a factor written right after a group's ')': up to the next '+',
 // '(' or ')', or to the end.
 size_t factorEnd(const std::string& text, size_t from)
@@ -70,6 +59,139 @@ void dropLeadingPlus(std::string& text)
 {
     if (!text.empty() && text.front() == '+')
         text.erase(0, 1);
+}
+
+// For every literal (3 per variable: the variable, its negation and a third
+// that no product uses), the positions of the products that hold it, in
+// product order.
+class ProductTable {
+public:
+    ProductTable(const std::vector<std::string>& patterns, int n) : m_members(size_t(3 * n))
+    {
+        for (size_t i = 0; i < patterns.size(); ++i) {
+            const std::string& p = patterns[i];
+            for (size_t j = 0; j < p.size() && j < size_t(n); ++j) {
+                if (p[j] == '1')
+                    m_members[3 * j].push_back(i);
+                else if (p[j] == '0')
+                    m_members[3 * j + 1].push_back(i);
+            }
+        }
+    }
+    int literals() const { return int(m_members.size()); }
+    const std::vector<size_t>& members(int literal) const { return m_members[size_t(literal)]; }
+    bool shareAProduct(int a, int b) const
+    {
+        const auto& x = members(a);
+        const auto& y = members(b);
+        return std::any_of(x.begin(), x.end(), [&](size_t i) { return std::binary_search(y.begin(), y.end(), i); });
+    }
+    size_t products() const
+    {
+        size_t most = 0;
+        for (const auto& m : m_members)
+            if (!m.empty())
+                most = std::max(most, m.back() + 1);
+        return most;
+    }
+
+private:
+    std::vector<std::vector<size_t>> m_members;
+};
+
+// The lists of a table as products are withdrawn from them: each product
+// keeps one bit per literal list that still holds it, so whether a list
+// still holds a product is answered at once. Equal products always stand in
+// the same lists, so working on positions gives what working on the texts
+// would.
+class ProductLists {
+public:
+    explicit ProductLists(const ProductTable& table) : m_table(table), m_in(table.products(), 0)
+    {
+        for (int literal = 0; literal < table.literals(); ++literal)
+            for (size_t i : memberList(literal))
+                m_in[i] |= bit(literal);
+    }
+    // The products of `literal` leave every other list.
+    void withdrawFromOthers(int literal)
+    {
+        for (size_t i : memberList(literal))
+            if (m_in[i] & bit(literal))
+                m_in[i] = bit(literal);
+    }
+    void clear(int literal)
+    {
+        for (size_t i : memberList(literal))
+            m_in[i] &= ~bit(literal);
+    }
+    std::vector<size_t> present(int literal) const
+    {
+        std::vector<size_t> out;
+        for (size_t i : memberList(literal))
+            if (m_in[i] & bit(literal))
+                out.push_back(i);
+        return out;
+    }
+
+private:
+    static_assert(3 * CLogicMinimizer::kMaxVariables <= 64, "one bit per literal list");
+    static std::uint64_t bit(int literal) { return std::uint64_t(1) << literal; }
+    const std::vector<size_t>& memberList(int literal) const { return m_table.members(literal); }
+
+    const ProductTable& m_table;
+    std::vector<std::uint64_t> m_in;
+};
+
+// Answers whether a text holds a product without searching the text: the
+// text is kept as its runs of pattern characters (the stretches between
+// '+', '(', ')' and '/'). A product of a pattern's width is in the text when
+// it is one of these runs or inside a longer one; anything else is looked for
+// in the whole text, which the caller builds only then.
+class TextTerms {
+public:
+    explicit TextTerms(int width) : m_width(size_t(width)) {}
+
+    void add(std::string_view text)
+    {
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find_first_of(kSeparators, start);
+            if (end == std::string_view::npos)
+                end = text.size();
+            const std::string_view run = text.substr(start, end - start);
+            if (run.size() == m_width)
+                m_runs.insert(run);
+            else if (run.size() > m_width)
+                m_longer.push_back(run);
+            start = end + 1;
+        }
+    }
+
+    template <typename WholeText>
+    bool contains(const std::string& product, WholeText wholeText) const
+    {
+        if (product.size() != m_width || product.find_first_of(kSeparators) != std::string::npos)
+            return wholeText().find(product) != std::string::npos;
+        if (m_runs.count(product) != 0)
+            return true;
+        return std::any_of(m_longer.begin(), m_longer.end(),
+                           [&](std::string_view run) { return run.find(product) != std::string_view::npos; });
+    }
+
+private:
+    static constexpr const char* kSeparators = "+()/";
+    size_t m_width;
+    std::unordered_set<std::string_view> m_runs;
+    std::vector<std::string_view> m_longer;
+};
+
+// The products put in front of a step's text, the newest first, each with its '+'.
+std::string frontText(const std::vector<std::string>& patterns, const std::vector<size_t>& added)
+{
+    std::string out;
+    for (size_t a = added.size(); a-- > 0;)
+        out += patterns[added[a]] + "+";
+    return out;
 }
 
 } // namespace
@@ -101,21 +223,13 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
 {
     LiteralStep step;
     const int literals = 3 * m_n;
-    auto table = std::vector<std::vector<std::string>>(size_t(literals));
-    for (const std::string& p : patterns) {
-        for (size_t j = 0; j < p.size() && j < size_t(m_n); ++j) {
-            if (p[j] == '1')
-                table[3 * j].push_back(p);
-            else if (p[j] == '0')
-                table[3 * j + 1].push_back(p);
-        }
-    }
+    const ProductTable table(patterns, m_n);
 
     // Choice: every list that reaches the running threshold is a candidate.
     std::vector<std::pair<size_t, int>> candidates;
     size_t threshold = 2;
     for (int i = 0; i < literals; ++i) {
-        const size_t count = table[size_t(i)].size();
+        const size_t count = table.members(i).size();
         if (count >= threshold && threshold < 1000) {
             candidates.emplace_back(count, i);
             threshold = count;
@@ -134,7 +248,7 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
     std::vector<Pair> pairs;
     for (size_t b = 0; b < best.size(); ++b) {
         for (size_t c = b + 1; c < best.size();) {
-            if (table[size_t(best[b])] == table[size_t(best[c])]) {
+            if (table.members(best[b]) == table.members(best[c])) {
                 pairs.push_back({std::min(best[b], best[c]), std::max(best[b], best[c])});
                 best.erase(best.begin() + std::ptrdiff_t(c));
             } else {
@@ -144,8 +258,7 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
     }
     for (size_t p = 0; p < pairs.size(); ++p) {
         for (size_t q = p + 1; q < pairs.size();) {
-            if (pairs[q].lower != pairs[p].lower
-                && shareAPattern(table[size_t(pairs[p].lower)], table[size_t(pairs[q].lower)]))
+            if (pairs[q].lower != pairs[p].lower && table.shareAProduct(pairs[p].lower, pairs[q].lower))
                 pairs.erase(pairs.begin() + std::ptrdiff_t(q));
             else
                 ++q;
@@ -153,32 +266,27 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
     }
 
     // Withdrawal: a product belongs to the first chosen literal that holds it.
-    std::vector<int> chosen;
+    ProductLists lists(table);
     if (pairs.empty())
-        chosen = best;
+        for (int c : best)
+            lists.withdrawFromOthers(c);
     else
         for (const Pair& p : pairs)
-            chosen.push_back(p.lower);
-    for (int c : chosen) {
-        const std::vector<std::string> own = table[size_t(c)];
-        for (const std::string& p : own)
-            for (int k = 0; k < literals; ++k)
-                if (k != c)
-                    removeFirst(table[size_t(k)], p);
-    }
+            lists.withdrawFromOthers(p.lower);
 
     std::string emitted;
     if (pairs.empty()) {
         const int x = best.front();
         std::vector<std::string> rest;
         bool absorbed = false;
-        for (std::string p : table[size_t(x)]) {
+        for (size_t i : lists.present(x)) {
+            std::string p = patterns[i];
             p[size_t(x / 3)] = '*';
             absorbed = absorbed || hasNoLiteral(p);
             rest.push_back(std::move(p));
         }
         emitted = absorbed ? LiteralFactor(x) : "(" + joined(rest, '+') + ")" + LiteralFactor(x);
-        table[size_t(x)].clear();
+        lists.clear(x);
     } else {
         std::vector<std::string> runs;
         for (size_t r = 0; r < pairs.size();) {
@@ -191,7 +299,8 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
                 factor += "/" + LiteralFactor(pairs[q].higher);
             std::vector<std::string> rest;
             bool absorbed = false;
-            for (std::string p : table[size_t(lower)]) {
+            for (size_t i : lists.present(lower)) {
+                std::string p = patterns[i];
                 p[size_t(lower / 3)] = '*';
                 for (size_t q = r; q < end; ++q)
                     p[size_t(pairs[q].higher / 3)] = '*';
@@ -199,23 +308,31 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
                 rest.push_back(std::move(p));
             }
             runs.push_back(absorbed ? factor : "(" + joined(rest, '+') + ")" + factor);
-            table[size_t(lower)].clear();
+            lists.clear(lower);
             r = end;
         }
         std::reverse(runs.begin(), runs.end());
         emitted = joined(runs, '+');
     }
 
-    // The products not taken out go in front, newest first.
-    step.text = emitted + after;
-    for (const auto& list : table) {
-        for (const std::string& p : list) {
-            if (step.text.find(p) == std::string::npos) {
-                step.text = p + "+" + step.text;
-                step.remaining.insert(step.remaining.begin(), p);
+    // The products not taken out go in front, newest first, each once and
+    // only when the text does not hold it already.
+    TextTerms written(m_n);
+    written.add(emitted);
+    written.add(after);
+    std::vector<size_t> added;
+    for (int k = 0; k < literals; ++k) {
+        for (size_t i : lists.present(k)) {
+            const std::string& p = patterns[i];
+            if (!written.contains(p, [&] { return frontText(patterns, added) + emitted + after; })) {
+                written.add(p);
+                added.push_back(i);
             }
         }
     }
+    step.text = frontText(patterns, added) + emitted + after;
+    for (size_t a = added.size(); a-- > 0;)
+        step.remaining.push_back(patterns[added[a]]);
     return step;
 }
 
@@ -315,14 +432,17 @@ std::string CLogicMinimizer::MergeEqualGroups(std::string text) const
         size_t end; // end of its factor
         std::string group;
         std::string key;
+        std::vector<std::string> patterns; // of the group, in order
     };
 
-    // Matching parentheses and the groups that enclose each position.
+    // Matching parentheses, and for each '(' the '(' of the group around it.
     std::vector<size_t> match(text.size(), std::string::npos);
+    std::vector<size_t> around(text.size(), std::string::npos);
     {
         std::vector<size_t> stack;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '(') {
+                around[i] = stack.empty() ? std::string::npos : stack.back();
                 stack.push_back(i);
             } else if (text[i] == ')' && !stack.empty()) {
                 match[stack.back()] = i;
@@ -338,28 +458,11 @@ std::string CLogicMinimizer::MergeEqualGroups(std::string text) const
         const size_t open = match[close];
         if (text.find_first_of("()", open + 1) != close)
             continue; // not innermost
-        Occurrence o{open, close, factorEnd(text, close + 1), text.substr(open, close - open + 1), {}};
+        Occurrence o{open, close, factorEnd(text, close + 1), text.substr(open, close - open + 1), {}, {}};
         o.key = text.substr(close + 1, o.end - close - 1);
+        o.patterns = SplitPatterns(o.group.substr(1, o.group.size() - 2));
         // Every enclosing group multiplies the occurrence with its factor.
-        int depth = 0;
-        for (size_t i = 0; i < open; ++i) {
-            if (text[i] == '(')
-                ++depth;
-            else if (text[i] == ')')
-                --depth;
-        }
-        std::vector<size_t> enclosing;
-        for (size_t i = open, level = 0; i-- > 0 && enclosing.size() < size_t(depth);) {
-            if (text[i] == ')')
-                ++level;
-            else if (text[i] == '(') {
-                if (level == 0)
-                    enclosing.push_back(i);
-                else
-                    --level;
-            }
-        }
-        for (size_t e : enclosing) {
+        for (size_t e = around[open]; e != std::string::npos; e = around[e]) {
             const size_t eclose = match[e];
             if (eclose == std::string::npos)
                 continue;
@@ -380,8 +483,8 @@ std::string CLogicMinimizer::MergeEqualGroups(std::string text) const
             return true;
         if (a.group.size() != b.group.size())
             return false;
-        const auto second = SplitPatterns(b.group.substr(1, b.group.size() - 2));
-        for (const std::string& p : SplitPatterns(a.group.substr(1, a.group.size() - 2))) {
+        const auto& second = b.patterns;
+        for (const std::string& p : a.patterns) {
             const bool found = std::any_of(second.begin(), second.end(), [&](const std::string& q) {
                 if (q.size() != p.size())
                     return false;
