@@ -107,11 +107,21 @@ bool CFBDDoc::OnNewDocument()
     CFBDWnd* main = mfpC_NewFbdWnd(0, 0, 0, 0, 0);
     if (!main)
         return false;
-    main->mfi_CreateIoRectsForTarget();
     mb_CreatedNew = 1;
     mb_Loaded = 1;
     SetModifiedFlag(false);
     return true;
+}
+
+void CFBDDoc::mf_LayOutNewMainSheet()
+{
+    CFBDWnd* main = mfpC_GetFBDWindow(0);
+    if (!main)
+        return;
+    int inputs = 0, outputs = 0, expInputs = 0, expOutputs = 0;
+    mf_CalculateIO(int(mui_TargetPLC), inputs, outputs, expInputs, expOutputs);
+    main->mf_AddIoRects(inputs, outputs, 0, 0);
+    main->mf_CreateExpansionIoRects(expInputs, expOutputs);
 }
 
 // ---------------------------------------------------------------- items

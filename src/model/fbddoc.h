@@ -30,6 +30,9 @@ public:
     // ---- document operations
     unsigned IsA() const override { return 101; }
     bool OnNewDocument();
+    // File New: the main sheet gets the slots of the target type, its
+    // expansion slots after them, and a frame that holds them all.
+    void mf_LayOutNewMainSheet();
     // Saving goes through the schematic document, which writes the program.
     bool OnSaveDocument(const QString& path);
     void Serialize(kal::platform::Archive& ar) override;

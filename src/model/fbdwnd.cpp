@@ -520,6 +520,7 @@ int CFBDWnd::mfi_CreateIoRectsForTarget()
     mi_BitOutputs = outputs;
     mi_WordInputs = mi_WordOutputs = 0;
     mi_ExpInputs = mi_ExpOutputs = 0;
+    mf_FitFrameToSlots();
     return outputs;
 }
 
@@ -605,6 +606,15 @@ void CFBDWnd::mf_CreateExpansionIoRects(int inputs, int outputs)
     }
     mi_ExpInputs = inputs;
     mi_ExpOutputs = outputs;
+}
+
+void CFBDWnd::mf_FitFrameToSlots()
+{
+    int lowest = 0;
+    for (CZNTFbdIoRect* slot : valuesOf(mC_IoRects))
+        lowest = std::max(lowest, slot->mfC_GetRect().bottom);
+    if (lowest > 0)
+        mf_RaiseFrameBottom(lowest + CZNTFbdIoRect::kGap);
 }
 
 void CFBDWnd::mf_DeleteSlot(CZNTFbdIoRect* slot)

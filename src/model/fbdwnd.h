@@ -144,6 +144,9 @@ public:
     // The slots of one column in order: inputs then expansion inputs, or
     // outputs then expansion outputs.
     QList<CZNTFbdIoRect*> mf_GetColumn(bool inputs) const;
+    // Lengthens the frame so that it holds every slot (a file may have been
+    // saved with a frame shorter than its slot columns).
+    void mf_FitFrameToSlots();
 
     // Moves the frame's left edge and the 'I' slots by `dx` (the older file
     // formats keep them 5 further left).

@@ -153,6 +153,7 @@ CZNTProgram CZNTProgramFile::mfC_NewProgram()
     program.mp_Hmi->OnNewDocument();
     if (!program.mp_Fbd->OnNewDocument())
         return {};
+    program.mp_Fbd->mf_LayOutNewMainSheet();
     program.mp_Fbd->mb_RegisterDevices = 1;
     return program;
 }

@@ -277,6 +277,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     sheet.mf_SetSlotsRead(slots.GetCount());
     if (version < 300 && sheet.mfpC_GetBaseRect()->mfC_GetRect().left <= 37)
         sheet.mf_ShiftForOldFormat(5);
+    sheet.mf_FitFrameToSlots();
 
     // Items enter the document as they come: a user-function block reads its
     // own sub-sheet and needs the blocks before it in place.
