@@ -8,7 +8,7 @@
 #include "app/controllertype.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "common/scriptedmessages.h"
 #include "editor/fbdview.h"
 #include "model/fbdbaserect.h"
