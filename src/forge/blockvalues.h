@@ -1,0 +1,37 @@
+#pragma once
+// Reads a diagram block into the values of its record. One table by type code
+// says which kinds code generation knows; a block kind gains its record by
+// adding its entry there.
+#include "forge/blockrecords.h"
+
+class CZNTBlockItem;
+
+namespace kal::forge {
+
+RecordHead HeadOf(const CZNTBlockItem& block);
+PinSource PinOf(const CZNTBlockItem& block, int pin);
+
+SignalValues SignalValuesOf(const CZNTBlockItem& block);
+PinsValues PinsValuesOf(const CZNTBlockItem& block);
+BoolValues BoolValuesOf(const CZNTBlockItem& block);
+SetResetValues SetResetValuesOf(const CZNTBlockItem& block);
+DelayValues DelayValuesOf(const CZNTBlockItem& block);
+RetTimerValues RetTimerValuesOf(const CZNTBlockItem& block);
+OneShotValues OneShotValuesOf(const CZNTBlockItem& block);
+PulseValues PulseValuesOf(const CZNTBlockItem& block);
+FlickerValues FlickerValuesOf(const CZNTBlockItem& block);
+CounterValues CounterValuesOf(const CZNTBlockItem& block);
+DelayAltValues DelayAltValuesOf(const CZNTBlockItem& block);
+DelayOneShotValues DelayOneShotValuesOf(const CZNTBlockItem& block);
+RandomOneShotValues RandomOneShotValuesOf(const CZNTBlockItem& block);
+ArithValues ArithValuesOf(CZNTBlockItem& block);
+FormulaValues FormulaValuesOf(CZNTBlockItem& block);
+
+// The block's record at `dest` (256 bytes at least): its length, or 0 for
+// none; ctx.error tells a failure. A kind without a record is error 100.
+int EncodeBlockRecord(CZNTBlockItem& block, EncodeContext& ctx, std::uint8_t* dest);
+
+// True when code generation has a record for the type code.
+bool HasRecordKind(unsigned typeCode);
+
+} // namespace kal::forge

@@ -1,0 +1,97 @@
+// The code size of a program estimated from its blocks alone: it runs after
+// every edit, so it reads each block once and builds nothing.
+#include "forge/encode.h"
+
+#include "app/zntapp.h"
+#include "blocks/arith/calculation.h"
+#include "blocks/logic/funcbool.h"
+#include "model/blockitem.h"
+#include "model/pin.h"
+#include "model/virtualdevice.h"
+
+namespace {
+// Record lengths that do not depend on a block's settings.
+int FixedEstimate(unsigned typeCode)
+{
+    switch (typeCode) {
+    case 303: return 14;
+    case 304: case 308: case 313: case 316: case 317: case 318: case 319: case 322: case 328: case 335: return 19;
+    case 305: case 310: case 339: return 17;
+    case 306: return 11;
+    case 307: case 320: return 13;
+    case 309: case 326: case 330: return 16;
+    case 312: return 28;
+    case 314: case 327: case 331: case 332: case 333: case 334: return 20;
+    case 321: return 10;
+    case 323: return 22;
+    case 329: return 25;
+    case 338: return 52;
+    case 341: return 30;
+    default: return 0;
+    }
+}
+
+bool IsWired(const CZNTBlockItem& block, int pin)
+{
+    unsigned letter = 0, number = 0;
+    return block.mfb_GetConnectDeviceInfo(pin, letter, number);
+}
+
+// A signal's record, and whether it counts as an input signal.
+int SignalEstimate(const CZNTBlockItem& signal, bool& input)
+{
+    const unsigned letter = signal.mfui_GetDeviceLetter();
+    if (signal.mfi_GetWndId() != 0 && letter != 'B')
+        return 0;
+    const CZNTPin* pin0 = signal.mfpC_GetPinObj(0);
+    if (pin0 && pin0->mfb_IsInputPin()) {
+        if (IsWired(signal, 0) || IsWired(signal, 1))
+            return 10;
+        return letter == 'O' || letter == 'P' ? 0 : 10;
+    }
+    if (letter == 'B')
+        return 10;
+    input = true;
+    return 0;
+}
+
+int Estimate(CZNTBlockItem& block, bool& input)
+{
+    switch (block.IsA()) {
+    case 301:
+        return SignalEstimate(block, input);
+    case 302:
+        return 19 + int(static_cast<const CZNTFuncBool&>(block).mfC_GetLogicalExp().trimmed().size());
+    case 336:
+        return 30 + int(static_cast<const CZNTFuncCalculation&>(block).mfs_GetFormula().trimmed().size());
+    default:
+        return FixedEstimate(block.IsA());
+    }
+}
+} // namespace
+
+int CEncode::mfi_CalcCodeSize(const __UserProgramInfo*, CZNTBlockMap& blocks, CZNTConnectMap&, __CodeInfo* codeInfo)
+{
+    *codeInfo = __CodeInfo{};
+    for (const auto& entry : blocks) {
+        CZNTBlockItem& block = *entry.value;
+        if (block.mfui_GetDeviceLetter() == 'B')
+            ++codeInfo->mi_BlockCount;
+        bool input = false;
+        codeInfo->mi_CodeSize += Estimate(block, input);
+        if (input && block.mfi_GetWndId() == 0)
+            ++codeInfo->mi_InputSignals;
+    }
+    const bool second = theApp().mi_ControllerSeries == 1;
+    codeInfo->mi_CodeCapacity = second ? 5000 : 1500;
+    codeInfo->mi_BlockLimit = second ? 200 : 64;
+    bool fits = true;
+    const int type = theApp().mi_TargetPLCType;
+    if (type >= 3 && type <= 9) {
+        const int memory = mpC_Virtual ? int(mpC_Virtual->mui_GetDevice()) : 0;
+        const int bound = memory == 1 ? 4700 : memory == 2 ? 4400 : 5000;
+        fits = codeInfo->mi_CodeSize <= bound;
+    }
+    theApp().mb_CodeFits = fits ? 1 : 0;
+    return codeInfo->mi_CodeSize;
+}

@@ -1,0 +1,306 @@
+#include "forge/encode.h"
+
+#include "app/zntapp.h"
+#include "forge/blockvalues.h"
+#include "model/blockitem.h"
+#include "model/virtualdevice.h"
+
+#include <QDateTime>
+#include <QSysInfo>
+
+#include <chrono>
+#include <cstring>
+
+using namespace kal::forge;
+
+namespace {
+std::uint8_t* Header() { return CEncode::m_ExecuteParameter.mB_Bytes.data(); }
+
+void Put16(std::uint8_t* at, int value)
+{
+    at[0] = std::uint8_t(value & 0xFF);
+    at[1] = std::uint8_t((value >> 8) & 0xFF);
+}
+
+// Header fields the caller presets before a pass and the pass keeps.
+struct Presets {
+    std::uint8_t port[2];
+    std::uint8_t gsm[5];
+    std::uint8_t gsmByte;
+    std::uint8_t flags;
+
+    static Presets Save()
+    {
+        const std::uint8_t* h = Header();
+        Presets p{};
+        std::memcpy(p.port, h + 0x7D, 2);
+        std::memcpy(p.gsm, h + 0x83, 5);
+        p.gsmByte = h[0x88];
+        p.flags = h[0xEA];
+        return p;
+    }
+};
+} // namespace
+
+CEncode::CEncode()
+{
+    std::lock_guard lock(mf_Lock());
+    ++mi_InstanceCount;
+}
+
+CEncode::~CEncode()
+{
+    std::lock_guard lock(mf_Lock());
+    if (--mi_InstanceCount == 0)
+        mf_RemoveSimCode(m_SimExecuteCode);
+}
+
+std::recursive_mutex& CEncode::mf_Lock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+int CEncode::mfi_LinkMemory() const
+{
+    // Without a link-device table the program has no link memory.
+    return mpC_Virtual ? int(mpC_Virtual->mui_GetDevice()) : 0;
+}
+
+void CEncode::mf_EncodeHeader(const __UserProgramInfo& info, int stamp)
+{
+    std::uint8_t* h = Header();
+    std::memset(h, 0, kHeaderSize);
+    mi_PLCType = info.mi_TargetPLC;
+    Put16(h + 0x02, 0x0100);
+    if (stamp)
+        std::memcpy(h + 0x06, info.mB_TimeStamp.data(), 6);
+    std::memcpy(h + 0x0C, info.mC_ProgramName.constData(), size_t(std::min<qsizetype>(info.mC_ProgramName.size(), 32)));
+    if (info.mi_SummerOn && info.mi_SummerRule >= 0 && info.mi_SummerRule <= 4)
+        h[0x2C] = std::uint8_t(info.mi_SummerRule + 1);
+    h[0x2D] = std::uint8_t(info.mi_SummerStartMonth);
+    h[0x2E] = std::uint8_t(info.mi_SummerStartDay);
+    h[0x2F] = std::uint8_t(info.mi_SummerEndMonth);
+    h[0x30] = std::uint8_t(info.mi_SummerEndDay);
+    h[0x31] = std::uint8_t(info.mi_SummerShift);
+    Put16(h + 0x32, info.mw_Password);
+    h[0x34] = std::uint8_t(info.mi_ModemDelay);
+    if (!info.mC_ModemInit.isEmpty() && info.mC_ModemInit.size() <= 64)
+        std::memcpy(h + 0x35, info.mC_ModemInit.constData(), size_t(info.mC_ModemInit.size()));
+    Put16(h + 0x77, 0xFFFF);
+    Put16(h + 0x79, 0xFFFF);
+    Put16(h + 0x7B, 0xFFFF);
+    h[0x7F] = 2;
+    h[0x80] = 3;
+    h[0xD9] = 0xA7;
+    if (theApp().mi_ControllerSeries == 1)
+        h[0xE4] = mf_WriteByte(0, info.mi_CopyProtect);
+    h[0xE5] = std::uint8_t(info.mi_SummerChangeHour);
+    if (info.mi_TargetPLC > 2) {
+        h[0xE6] = std::uint8_t(info.mi_Option1);
+        Put16(h + 0xE7, info.mw_Option2);
+        h[0xE9] = info.mby_Option3;
+    }
+}
+
+void CEncode::mf_EncodeSecondSeriesHeader(const __UserProgramInfo& info)
+{
+    std::uint8_t* h = Header();
+    if (mpC_Virtual)
+        mpC_Virtual->mf_PassParamToForge(h);
+    if (!(info.mi_Option4 & 1))
+        h[0xEA] |= 0x02;
+    h[0xEB] = std::uint8_t(info.mby_Option5 & 7);
+    for (int i = 0; i < 5; ++i)
+        std::memcpy(h + 0x89 + 16 * i, info.mB_GsmAddress[size_t(i)].data(), 16);
+    h[0xD9] = info.mby_SmsValidity;
+    h[0xDA] = info.mby_RadioClockInput;
+    h[0xDB] = info.mby_RadioClockOn;
+    h[0xDC] = info.mby_RadioClockOffset;
+    std::memcpy(h + 0xDF, info.mB_AnalogInputType.data(), 5);
+}
+
+int CEncode::mfi_EncodeBlocks(CZNTBlockMap& blocks, int linkMemory)
+{
+    // Records may not reach the link-device tables at the top of the first 5000 bytes.
+    const int limit = linkMemory > 0 ? kLinkTableEnd - 300 * linkMemory : kRunningLimit;
+    EncodeContext ctx{mi_PLCType, theApp().mi_TargetPLCType.load()};
+    int size = 0, count = 0;
+    for (const auto& entry : blocks) {
+        ctx.error = 0;
+        const int length = EncodeBlockRecord(*entry.value, ctx, mB_ExecuteCode.data() + size);
+        if (length == 0 && ctx.error) {
+            mui_CGError = unsigned(ctx.error);
+            mi_ErrObjId = entry.value->mfi_GetId();
+            return ctx.error;
+        }
+        size += length;
+        count += length > 0 ? 1 : 0;
+        if (size > limit)
+            return kErrTooLarge;
+    }
+    Put16(Header() + 0x04, count);
+    mi_PLCUsedResource = size;
+    return 1;
+}
+
+int CEncode::mfi_GenerateExecuteCode(int simulator, const __UserProgramInfo* info, CZNTBlockMap& blocks,
+                                     CZNTConnectMap& wires, int stamp)
+{
+    std::lock_guard lock(mf_Lock());
+    const Presets presets = Presets::Save();
+    mf_EncodeHeader(*info, stamp);
+    std::uint8_t* h = Header();
+    std::memcpy(h + 0x7D, presets.port, 2);
+    const bool second = IsSecondSeries(info->mi_TargetPLC);
+    if (second) {
+        h[0x88] = presets.gsmByte;
+        h[0xEA] = presets.flags;
+        std::memcpy(h + 0x83, presets.gsm, 5);
+        mf_EncodeSecondSeriesHeader(*info);
+    }
+    mi_PLCUsedResource = 0;
+    mi_PLCCodeStatus = 0;
+    mui_CGError = 0;
+    mi_ErrObjId = -1;
+    mB_ExecuteCode.fill(0);
+    const int linkMemory = second && (h[0xDE] == 1 || h[0xDE] == 2) ? h[0xDE] : 0;
+    if (const int result = mfi_EncodeBlocks(blocks, linkMemory); result != 1) {
+        mui_CGError = unsigned(result);
+        return result;
+    }
+    int summed = mi_PLCUsedResource;
+    if (linkMemory) {
+        mf_WriteBitVirtualDevice(mB_ExecuteCode.data());
+        mf_WriteWordVirtualDevice(mB_ExecuteCode.data());
+        summed = kLinkTableEnd;
+    }
+    Put16(h, mf_CalcSum(summed));
+    const int capacity = theApp().mi_ControllerSeries == 1 ? 5000 : 1500;
+    if (mi_PLCUsedResource > capacity) {
+        mui_CGError = kErrTooLarge;
+        return kErrTooLarge;
+    }
+    if (simulator)
+        return mfi_GenerateSimulatorCode(info, blocks, wires);
+    mi_PLCCodeStatus = 1;
+    return 1;
+}
+
+void CEncode::mf_WriteBitVirtualDevice(std::uint8_t* code)
+{
+    const int memory = mfi_LinkMemory();
+    if (memory != 1 && memory != 2)
+        return;
+    const int entries = 50 * memory;
+    const int targetType = theApp().mi_TargetPLCType;
+    for (const auto& entry : mpC_Virtual->mf_GetBoundBits()) {
+        const int index = entry.value->mfi_GetBitLinkSlot();
+        if (index < 0 || index >= entries)
+            continue;
+        unsigned letter = 0, number = 0;
+        entry.value->mf_GetDeviceInfo(letter, number);
+        SetBinaryDevice(int(letter), int(number), code + kLinkTableEnd - 300 * memory + 3 * index, targetType);
+    }
+}
+
+void CEncode::mf_WriteWordVirtualDevice(std::uint8_t* code)
+{
+    const int memory = mfi_LinkMemory();
+    if (memory != 1 && memory != 2)
+        return;
+    const int entries = 50 * memory;
+    for (const auto& entry : mpC_Virtual->mf_GetBoundWords()) {
+        for (const _paramInfo& value : entry.value->mfC_GetParamInfo()) {
+            if (value.mi_LinkFlag != 1 || value.mi_LinkDevice < 0 || value.mi_LinkDevice >= entries)
+                continue;
+            std::uint8_t* at = code + kLinkTableEnd - 150 * memory + 3 * value.mi_LinkDevice;
+            at[0] = std::uint8_t(value.mi_ValueNo & 0xFF);
+            Put16(at + 1, ControllerBlockNumber(int(entry.value->mfui_GetDeviceNo())));
+        }
+    }
+}
+
+std::uint16_t CEncode::mf_CalcSum(int codeBytes)
+{
+    std::uint16_t sum = 0;
+    for (int i = 2; i < kHeaderSize; ++i)
+        sum = std::uint16_t(sum + Header()[i]);
+    for (int i = 0; i < codeBytes && i < kCodeSize; ++i)
+        sum = std::uint16_t(sum + mB_ExecuteCode[size_t(i)]);
+    return sum;
+}
+
+void CEncode::mf_GetExeHeaderInfo(std::uint8_t*& address, int& size)
+{
+    address = Header();
+    size = kHeaderSize;
+}
+
+void CEncode::mf_GetExeCodeInfo(std::uint8_t*& address, int& size, int& used)
+{
+    address = mB_ExecuteCode.data();
+    size = kCodeSize;
+    used = mi_PLCUsedResource;
+}
+
+std::uint16_t CEncode::mf_GetExePassword() { return std::uint16_t(Header()[0x32] | Header()[0x33] << 8); }
+
+int CEncode::mfi_EncodePLCSingleObject(CZNTBlockItem* block, std::uint8_t* dest)
+{
+    std::lock_guard lock(mf_Lock());
+    mui_CGError = 0;
+    mi_ErrObjId = -1;
+    EncodeContext ctx{mi_PLCType, theApp().mi_TargetPLCType.load()};
+    const int length = EncodeBlockRecord(*block, ctx, dest);
+    mui_CGError = unsigned(ctx.error);
+    return length;
+}
+
+unsigned CEncode::mfui_ErrorStringId(int code, QString* argument)
+{
+    if (argument)
+        *argument = code == kErrBoolExpr || code == kErrFormula ? "64" : code == kErrTooManyRows ? "50" : QString();
+    switch (code) {
+    case 100: return 13178;
+    case 101: return 13177;
+    case 102: return 13219;
+    case 103: return 13220;
+    case 104: return 13221;
+    case 105: return 13222;
+    case 106: return 13223;
+    case 107: return 13224;
+    case 108: return 13179;
+    case 109: return 13180;
+    case 110: return 61526;
+    default: return 0;
+    }
+}
+
+void GetTimeStamp(std::uint8_t stamp[6])
+{
+    std::uint16_t mix = 0x5043;
+    const QByteArray name = QSysInfo::machineHostName().toLocal8Bit().left(32);
+    if (!name.isEmpty()) {
+        mix = 0;
+        for (char c : name)
+            mix = std::uint16_t(mix + static_cast<signed char>(c));
+    }
+    const auto ticks = std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
+    mix = std::uint16_t(mix + (ticks & 0xFFFF) + (ticks >> 16));
+    const auto seconds = std::uint32_t(QDateTime::currentSecsSinceEpoch());
+    stamp[0] = std::uint8_t(mix >> 8);
+    stamp[1] = std::uint8_t(mix);
+    for (int i = 0; i < 4; ++i)
+        stamp[2 + i] = std::uint8_t(seconds >> (24 - 8 * i));
+}
+
+void GetUniqFileName(const std::uint8_t stamp[6], QString& name)
+{
+    name.clear();
+    for (int i = 0; i < 6; ++i)
+        name += QStringLiteral("%1").arg(stamp[i], 2, 16, QLatin1Char('0')).toUpper();
+    name += QStringLiteral(".REL");
+}

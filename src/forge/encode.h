@@ -1,0 +1,114 @@
+#pragma once
+// The coding object: turns a diagram's block map into the controller's
+// program image (a 256-byte header, then the code area of block records) and,
+// for the simulated controller, into simulator objects. The image, the
+// simulator objects, the statuses and the error are one set per process,
+// shared by every coding object and guarded by one lock, since the wizard's
+// trial run builds simulator objects on its own thread.
+#include "forge/userprograminfo.h"
+#include "linkbox/sim/simcode.h"
+#include "linkbox/sim/simdevice.h"
+#include "platform/objectmap.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+class CZNTBlockItem;
+class CZNTConnect;
+class CZNTVirtualDevice;
+
+using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>;
+using CZNTConnectMap = kal::platform::WordObjectMap<CZNTConnect>;
+
+struct __ExeParameter {
+    std::array<std::uint8_t, 256> mB_Bytes{};
+};
+
+class CEncode {
+public:
+    static constexpr int kHeaderSize = 256;
+    static constexpr int kCodeSize = 8192;
+    static constexpr int kRunningLimit = 7936; // the code area less its last 256 bytes
+    static constexpr int kLinkTableEnd = 5000;
+
+    CEncode();
+    virtual ~CEncode();
+    CEncode(const CEncode&) = delete;
+    CEncode& operator=(const CEncode&) = delete;
+
+    // The lock over the process's image, simulator objects and statuses;
+    // readers of the image hold it while they read.
+    static std::recursive_mutex& mf_Lock();
+
+    void mf_GetmE_Virtual(CZNTVirtualDevice* table) { mpC_Virtual = table; }
+
+    // The generation pass: 1, or an error code 100..110.
+    int mfi_GenerateExecuteCode(int simulator, const __UserProgramInfo* info, CZNTBlockMap& blocks,
+                                CZNTConnectMap& wires, int stamp);
+    // The code size of a program, estimated without generating it; sets the
+    // application's code-fits flag.
+    int mfi_CalcCodeSize(const __UserProgramInfo* info, CZNTBlockMap& blocks, CZNTConnectMap& wires,
+                         __CodeInfo* codeInfo);
+    // One block's record for the controller type set with mf_SetPLCType (a
+    // 256-byte destination); 0 for none, with the error in mui_CGError.
+    int mfi_EncodePLCSingleObject(CZNTBlockItem* block, std::uint8_t* dest);
+    // One block's simulator object (the caller owns it), or null.
+    CSimCode* mfpC_EncodeSimSingleObject(CZNTBlockItem* block);
+    int mfi_GenerateSimulatorCode(const __UserProgramInfo* info, CZNTBlockMap& blocks, CZNTConnectMap& wires);
+    void mf_EncodeSimHeader(const __UserProgramInfo* info);
+    static void mf_RemoveSimCode(CSimCodeMap& objects);
+
+    static __ExeParameter* mfS_GetExePara() { return &m_ExecuteParameter; }
+    static void mf_GetExeHeaderInfo(std::uint8_t*& address, int& size);
+    static void mf_GetExeCodeInfo(std::uint8_t*& address, int& size, int& used);
+    static std::uint16_t mf_GetExePassword();
+    static std::uint16_t mf_GetCommunicationDevice() { return m_ExecuteParameter.mB_Bytes[0xDE]; }
+    static std::uint8_t mf_GetExeCommDevice() { return m_ExecuteParameter.mB_Bytes[0xDE]; }
+    static std::uint16_t mf_GetCommunicationStation() { return m_ExecuteParameter.mB_Bytes[0x82]; }
+    static int mfi_GetExeCodeStatus(int simulator) { return simulator ? mi_SimCodeStatus : mi_PLCCodeStatus; }
+    static int mfi_GetPLCUsedResource() { return mi_PLCUsedResource; }
+    static int mfi_GetPLCType() { return mi_PLCType; }
+    static void mf_SetPLCType(int type) { mi_PLCType = type; }
+    static int mfi_GetErrObjId() { return mi_ErrObjId; }
+    static unsigned mfui_GetCGError() { return mui_CGError; }
+    static void mf_GetSimHeaderInfo(CSimCodeHeader*& header) { header = &mC_SimCodeHeader; }
+    static void mf_GetSimCodeInfo(CSimCodeMap*& objects) { objects = &m_SimExecuteCode; }
+    // The 16-bit sum over header bytes 2..255 and the first `codeBytes` code bytes.
+    static std::uint16_t mf_CalcSum(int codeBytes);
+    // The low 8 bits of (value << 1) | low bit.
+    static std::uint8_t mf_WriteByte(int lowBit, int value) { return std::uint8_t((value << 1) | lowBit); }
+
+    // The error message's string id and its argument for an error code.
+    static unsigned mfui_ErrorStringId(int code, QString* argument = nullptr);
+
+    static inline std::array<std::uint8_t, kCodeSize> mB_ExecuteCode{};
+    static inline __ExeParameter m_ExecuteParameter{};
+    static inline int mi_PLCCodeStatus = 0;
+    static inline int mi_SimCodeStatus = 0;
+    static inline int mi_PLCUsedResource = 0;
+    static inline int mi_InstanceCount = 0;
+    static inline unsigned mui_CGError = 0;
+    static inline int mi_PLCType = 0;
+    static inline int mi_ErrObjId = -1;
+    static inline CSimCodeMap m_SimExecuteCode;
+    static inline CSimCodeHeader mC_SimCodeHeader;
+
+private:
+    void mf_EncodeHeader(const __UserProgramInfo& info, int stamp);
+    void mf_EncodeSecondSeriesHeader(const __UserProgramInfo& info);
+    int mfi_EncodeBlocks(CZNTBlockMap& blocks, int linkMemory);
+    void mf_WriteBitVirtualDevice(std::uint8_t* code);
+    void mf_WriteWordVirtualDevice(std::uint8_t* code);
+    int mfi_LinkMemory() const;
+
+    CZNTVirtualDevice* mpC_Virtual = nullptr;
+};
+
+// A new program stamp: a mix of the host name and the tick count, then the
+// time in seconds since 1970.
+void GetTimeStamp(std::uint8_t stamp[6]);
+// The relocation name of a stamp: 12 upper-case hex digits and ".REL".
+void GetUniqFileName(const std::uint8_t stamp[6], QString& name);

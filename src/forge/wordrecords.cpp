@@ -1,0 +1,421 @@
+// Records of the word and analog blocks, the displays and the GSM blocks.
+#include "forge/blockrecords.h"
+#include "forge/recordframe.h"
+
+namespace kal::forge {
+
+namespace {
+constexpr int kAnalogLetter = 0x4149;
+
+int FormulaToken(char c)
+{
+    switch (c) {
+    case 'Y': return 0;
+    case 'A': case 'B': case 'C': case 'D': return c - 'A' + 1;
+    case '=': return 128;
+    case '+': return 129;
+    case '-': return 130;
+    case '*': return 131;
+    case '/': return 132;
+    case '%': return 133;
+    case '(': return 134;
+    case ')': return 135;
+    default: return 0;
+    }
+}
+
+QByteArray RightTrimmed(QByteArray text)
+{
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return text;
+}
+
+// Ratio code of a displayed value: 1, 10, 100, 1000; others by series.
+int RatioCode(unsigned ratio, int other)
+{
+    switch (ratio) {
+    case 1: return 1;
+    case 10: return 2;
+    case 100: return 3;
+    case 1000: return 4;
+    default: return other;
+    }
+}
+
+int DisplayFirstSeries(const DisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    const QByteArray text = RightTrimmed(v.text);
+    if (!v.wordWired && v.textDateTime != 1 && v.textDateTime != 2 && text.size() > 63) {
+        ctx.error = kErrDisplayText;
+        return 0;
+    }
+    RecordBuilder r(v.head, 12, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in);
+    r.byte(10, int(v.x));
+    r.byte(11, int(v.y));
+    const int option = v.option ? 0x40 : 0;
+    if (v.wordWired) {
+        r.byte(12, 0x80 + option + (v.word.mi_Value == 7 ? RatioCode(v.ratio, 4) : 0));
+        r.input(13, v.word);
+        return r.finish(16, dest);
+    }
+    if (v.textDateTime == 1 || v.textDateTime == 2) {
+        r.byte(12, (v.textDateTime == 1 ? 0x90 : 0x98) + option);
+        return r.finish(13, dest);
+    }
+    r.byte(12, int(text.size()));
+    r.bytes(13, text);
+    return r.finish(13 + int(text.size()), dest);
+}
+
+int DisplaySecondSeries(const DisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    const bool ofControlDisplay = v.inDisplayManager();
+    const bool value = ofControlDisplay ? v.word.mi_SourceType == 'B' || v.word.mi_SourceType == 'I' : v.wordWired;
+    const QByteArray text = RightTrimmed(v.text);
+    if (!value && v.textDateTime != 1 && v.textDateTime != 2 && text.size() > 63) {
+        ctx.error = kErrDisplayText;
+        return 0;
+    }
+    RecordBuilder r(v.head, 34, ctx);
+    if (!r.ok())
+        return 0;
+    if (!ofControlDisplay)
+        r.pin(7, v.in);
+    r.byte(10, int(v.x));
+    r.byte(11, int(v.y));
+    const int bit0 = ofControlDisplay ? 1 : 0;
+    const int level = v.keyCombination == 1 ? int(v.level) << 11 | 0x4000 : 0;
+    if (value && v.word.mi_Value == 46) {
+        r.word(12, 0xA0 + level + bit0);
+        r.byte(14, int(v.stime) + 2);
+        r.word(15, ControllerBlockNumber(v.word.mi_SourceNo));
+        return r.finish(17, dest);
+    }
+    if (value && v.barGraph == 1) {
+        r.word(12, 0x8080 + (int(v.barLength) << 8) + level + bit0);
+        r.input(14, v.word);
+        r.byte(17, kConstNumber);
+        r.word(18, v.gmax);
+        r.byte(20, kConstNumber);
+        r.word(21, v.gmin);
+        return r.finish(23, dest);
+    }
+    if (value) {
+        r.word(12, 0x80 + (RatioCode(v.ratio, 1) << 8) + level + bit0);
+        r.input(14, v.word);
+        return r.finish(17, dest);
+    }
+    if (v.textDateTime == 1 || v.textDateTime == 2) {
+        r.word(12, (v.textDateTime == 1 ? 0xC0 : 0xE0) + level + bit0);
+        return r.finish(14, dest);
+    }
+    const unsigned property = v.fixedFlickerScroll;
+    r.word(12, (int(text.size()) << 8) + (property == 2 ? 0x20 : 0) + bit0);
+    r.byte(14, int(v.length));
+    r.byte(15, property == 1 ? int(v.flickerVal) : property == 2 ? int(v.scrollVal) : 0);
+    r.bytes(16, text);
+    return r.finish(16 + int(text.size()), dest);
+}
+
+DevRef KeyRef(int key)
+{
+    if (key >= 150 && key <= 157)
+        return ConstRef(0x44, key - 149);
+    if (key >= 158 && key <= 165)
+        return ConstRef(0x41, key - 157);
+    return {};
+}
+} // namespace
+
+int EncCOMPARE(const CompareValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    static constexpr int kOperator[] = {1, 2, 0, 5, 4, 3};
+    if (v.op > 5)
+        return 0;
+    RecordBuilder r(v.head, 9, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in[0]);
+    r.byte(10, kOperator[v.op]);
+    r.input(11, v.a);
+    r.input(14, v.b);
+    return r.finish(17, dest);
+}
+
+int EncZONECMP(const Compare3Values& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    RecordBuilder r(v.head, 13, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in[0]);
+    r.byte(10, int(v.option & 0xFF));
+    r.input(11, v.a);
+    r.input(14, v.b);
+    r.input(17, v.c);
+    return r.finish(20, dest);
+}
+
+int EncSCHMITT(const Compare3Values& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    RecordBuilder r(v.head, 14, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in[0]);
+    r.input(10, v.a);
+    r.input(13, v.b);
+    r.input(16, v.c);
+    return r.finish(19, dest);
+}
+
+int EncUDCounter(const UDCounterValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    RecordBuilder r(v.head, 23, ctx);
+    if (!r.ok())
+        return 0;
+    for (int i = 0; i < 4; ++i)
+        r.pin(7 + 3 * i, v.in[size_t(i)]);
+    r.input(19, v.setCount);
+    return r.finish(22, dest);
+}
+
+int EncSPEEDDETECT(const SpeedDetectValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    RecordBuilder r(v.head, 24, ctx);
+    if (!r.ok())
+        return 0;
+    for (int i = 0; i < 3; ++i)
+        r.pin(7 + 3 * i, v.in[size_t(i)]);
+    r.constant(16, kConst10ms, int(v.period));
+    r.input(19, v.a);
+    r.input(22, v.b);
+    return r.finish(25, dest);
+}
+
+int EncPULSEWIDMOD(const PwmValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    RecordBuilder r(v.head, 25, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in[0]);
+    r.constant(10, kConst100ms, int(v.period));
+    r.input(13, v.a);
+    return r.finish(16, dest);
+}
+
+int EncARITH(unsigned typeCode, const ArithValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    if (typeCode < 331 || typeCode > 334) {
+        ctx.error = kErrFbdData;
+        return 0;
+    }
+    RecordBuilder r(v.head, int(typeCode) - 331 + 28, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in[0]);
+    r.input(10, v.a);
+    r.input(15, v.b);
+    return r.finish(20, dest);
+}
+
+int EncCALCULATION(const FormulaValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    RecordBuilder r(v.head, 32, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in[0]);
+    for (int i = 0; i < 4; ++i)
+        r.input(10 + 5 * i, v.inputs[size_t(i)]);
+    QByteArray text = v.formula;
+    if (!mfi_CheckCalcformula(text, ctx))
+        return 0;
+    int length = 30;
+    for (char c : text) {
+        if (c != ' ')
+            r.byte(length++, FormulaToken(c));
+    }
+    return r.finish(length, dest);
+}
+
+int EncGAIN(const GainValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    const PinSource& source = v.in[1];
+    if (source.wired && source.letter != 'I' && source.letter != 'J' && source.letter != kAnalogLetter) {
+        ctx.error = kErrGainInput;
+        return 0;
+    }
+    RecordBuilder r(v.head, 11, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in[0]);
+    if (source.wired)
+        r.ref(10, ConstRef(0x61, int(source.number)));
+    r.constant(13, kConstNumber, v.numerator);
+    r.constant(16, kConstNumber, v.denominator);
+    r.constant(19, kConstNumber, v.offset);
+    r.constant(22, kConstNumber, v.negativeClamp);
+    r.constant(25, kConstNumber, v.positiveClamp);
+    return r.finish(28, dest);
+}
+
+int EncANALOGOUTPUT(const AnalogOutputValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    RecordBuilder r(v.head, 41, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in[1]);
+    r.pin(10, v.in[2]);
+    r.input(13, v.a);
+    r.byte(16, v.channel + 1);
+    return r.finish(17, dest);
+}
+
+int EncPID(const PidValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    RecordBuilder r(v.head, 42, ctx);
+    if (!r.ok())
+        return 0;
+    for (int i = 0; i < 3; ++i)
+        r.pin(7 + 3 * i, v.in[size_t(i)]);
+    r.byte(16, v.direction);
+    r.byte(17, v.response == 0 ? 1 : v.response == 1 ? 0 : v.response);
+    r.byte(18, v.afterAutoTuning == 0 ? 2 : v.afterAutoTuning == 2 ? 0 : v.afterAutoTuning);
+    r.input(19, v.sv);
+    r.input(22, v.pv);
+    r.constant(25, kConst10ms, v.sampling);
+    r.constant(28, kConstNumber, v.proportionalGain);
+    r.constant(31, kConst100ms, v.integration);
+    r.constant(34, kConst10ms, v.derivative);
+    r.constant(37, kConstNumber, v.derivativeGain);
+    r.constant(40, kConstNumber, v.noiseFilter);
+    r.constant(43, kConstNumber, v.upperLimit);
+    r.constant(46, kConstNumber, v.lowerLimit);
+    r.constant(49, kConstNumber, v.autoTuning);
+    return r.finish(52, dest);
+}
+
+int EncDISPLAY(const DisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    return IsSecondSeries(ctx.plcType) ? DisplaySecondSeries(v, ctx, dest) : DisplayFirstSeries(v, ctx, dest);
+}
+
+int EncCONTROLDISPLAY(const ControlDisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    RecordBuilder r(v.head, 35, ctx);
+    if (!r.ok())
+        return 0;
+    for (int k = 0; k < 4; ++k) {
+        r.ref(7 + 6 * k, KeyRef(v.keys[size_t(k)]));
+        if (v.targets[size_t(k)] != 0)
+            r.ref(10 + 6 * k, DeviceRef(int(v.head.letter), v.targets[size_t(k)], ctx.targetType));
+    }
+    r.byte(31, v.displayCount + (v.firstScreen == int(v.head.number) ? 0x80 : 0));
+    int at = 32;
+    for (size_t i = 0; i < v.displays.size() && i < 10 && v.displays[i].first != 0; ++i) {
+        r.byte(at, 0x43);
+        r.word(at + 1, v.displays[i].second << 8 | v.displays[i].first);
+        at += 3;
+    }
+    return r.finish(at, dest);
+}
+
+int EncGSMSMS(const SmsValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    const QByteArray email = RightTrimmed(v.email);
+    if (email.size() > 64) {
+        ctx.error = kErrFbdData;
+        return 0;
+    }
+    RecordBuilder r(v.head, 36, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in);
+    r.byte(10, v.destination);
+    r.byte(11, int(email.size()));
+    r.bytes(12, email);
+    return r.finish(12 + int(email.size()), dest);
+}
+
+int mf_ChartoInt(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    switch (c) {
+    case '-': return 10;
+    case '(': return 11;
+    case ')': return 12;
+    case '*': return 13;
+    default: return 0;
+    }
+}
+
+bool EncodePhoneNumber(const QByteArray& text, std::uint8_t dest[16])
+{
+    std::fill(dest, dest + 16, std::uint8_t(0));
+    dest[0] = 1;
+    dest[1] = 0x81;
+    if (text.isEmpty())
+        return true;
+    int start = 0;
+    while (start < text.size() && text[start] == '+')
+        ++start;
+    const int count = int(text.size()) - start;
+    if (count > 28)
+        return false;
+    dest[1] = start > 0 ? 0x91 : 0x81;
+    for (int i = 0; i < count; ++i) {
+        const int value = mf_ChartoInt(text[start + i]);
+        dest[2 + i / 2] |= std::uint8_t(i % 2 == 0 ? value : value << 4);
+    }
+    if (count % 2 == 1)
+        dest[2 + count / 2] |= 0xF0;
+    dest[0] = std::uint8_t(count % 2 == 0 ? count / 2 + 1 : count / 2 + 2);
+    return true;
+}
+
+int EncCD(const CallDetectValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    std::uint8_t phone[16];
+    if (!EncodePhoneNumber(v.phone, phone)) {
+        ctx.error = kErrFbdData;
+        return 0;
+    }
+    RecordBuilder r(v.head, v.maintenance == 1 ? 46 : 45, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in[0]);
+    r.pin(10, v.in[1]);
+    r.byte(13, v.retentive == 1 ? 0x80 : 0);
+    r.bytes(14, phone, 16);
+    return r.finish(30, dest);
+}
+
+int EncSMR(const SmrValues& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    std::uint8_t phone[16];
+    const QByteArray command = v.commandText();
+    if (!EncodePhoneNumber(v.phone, phone) || command.size() > 218) {
+        ctx.error = kErrFbdData;
+        return 0;
+    }
+    RecordBuilder r(v.head, v.maintenance == 1 ? 44 : 43, ctx);
+    if (!r.ok())
+        return 0;
+    r.pin(7, v.in[0]);
+    r.pin(10, v.in[1]);
+    r.byte(13, (v.retentive ? 0x80 : 0) | (v.wordOutput == 1 ? 0x02 : 0) | (v.acknowledge ? 0x01 : 0));
+    r.bytes(14, phone, 16);
+    r.word(30, v.maxValue);
+    r.word(32, v.minValue);
+    r.byte(34, v.validity);
+    r.byte(35, int(command.size()));
+    if (v.wordOutput != 1 && !v.bitOff.isEmpty())
+        r.byte(36, v.bitOn.isEmpty() ? 2 : 2 + int(v.bitOn.size()));
+    r.bytes(37, command);
+    return r.finish(37 + int(command.size()), dest);
+}
+
+} // namespace kal::forge

@@ -1,0 +1,47 @@
+#pragma once
+// Small helpers of the code-generation tests: records as hex text, and a
+// guard that puts back the application state a test changes.
+#include "app/zntapp.h"
+#include "forge/blockrecords.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace forgetest {
+
+inline QString Hex(const std::uint8_t* bytes, int n)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), n).toHex(' ').toUpper());
+}
+
+// The record an encoder writes, as hex, or "error N" / "none".
+inline QString Record(const std::function<int(kal::forge::EncodeContext&, std::uint8_t*)>& encode, int plcType = 0)
+{
+    kal::forge::EncodeContext ctx{plcType, plcType};
+    std::uint8_t buffer[256] = {};
+    const int length = encode(ctx, buffer);
+    if (length == 0)
+        return ctx.error ? QStringLiteral("error %1").arg(ctx.error) : QStringLiteral("none");
+    return Hex(buffer, length);
+}
+
+struct AppGuard {
+    int series = theApp().mi_ControllerSeries;
+    int type = theApp().mi_TargetPLCType;
+    int fits = theApp().mb_CodeFits;
+    ~AppGuard()
+    {
+        theApp().mi_ControllerSeries = series;
+        theApp().mi_TargetPLCType = type;
+        theApp().mb_CodeFits = fits;
+    }
+    void Use(int plcType)
+    {
+        theApp().mi_TargetPLCType = plcType;
+        theApp().mi_ControllerSeries = plcType >= 3 ? 1 : 0;
+    }
+};
+
+} // namespace forgetest

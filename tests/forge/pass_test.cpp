@@ -1,0 +1,275 @@
+// The generation pass: header, record area, limits, sum, link tables, the
+// code-size estimate and the program stamp.
+#include "forgetest.h"
+
+#include "blocks/logic/funcbool.h"
+#include "blocks/logic/gates.h"
+#include "forge/encode.h"
+#include "model/fbddoc.h"
+#include "model/virtualdevice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+class UserFuncItem : public CZNTBlockItem {
+public:
+    unsigned IsA() const override { return 324; }
+};
+
+// A block map that owns its blocks.
+struct Program {
+    CZNTBlockMap blocks;
+    CZNTConnectMap wires;
+    std::vector<std::unique_ptr<CZNTBlockItem>> owned;
+    int nextId = 1;
+
+    template <class T> T* Add(std::unique_ptr<T> block, int id = 0)
+    {
+        T* raw = block.get();
+        id = id ? id : nextId++;
+        raw->mf_SetId(id);
+        raw->mf_SetDeviceInfo('B', unsigned(id));
+        blocks.SetAt(id, raw);
+        owned.push_back(std::move(block));
+        return raw;
+    }
+    // A Boolean block whose record is `bytes` long (22..83, 19 + tokens).
+    CZNTFuncBool* Bool(int bytes)
+    {
+        QByteArray text = "4=0";
+        const int tokens = bytes - 19;
+        text += (tokens % 2 == 0) ? "*!1" : "";
+        while (text.size() < tokens)
+            text += "*1";
+        auto block = std::make_unique<CZNTFuncBool>();
+        block->mf_SetParams({{}, text});
+        return Add(std::move(block));
+    }
+    // Records of exactly `bytes` bytes in all.
+    void FillTo(int bytes)
+    {
+        if (bytes % 2 == 1) {
+            Add(std::make_unique<CZNTFuncAnd>());
+            bytes -= 19;
+        }
+        while (bytes > 0) {
+            int take = std::min(bytes, 82);
+            if (bytes - take > 0 && bytes - take < 22)
+                take = bytes - 22;
+            Bool(take);
+            bytes -= take;
+        }
+    }
+};
+
+__UserProgramInfo Info(int type)
+{
+    __UserProgramInfo info;
+    info.mi_TargetPLC = type;
+    info.mC_ProgramName = "TEST";
+    return info;
+}
+
+int Pass(Program& p, const __UserProgramInfo& info, CZNTVirtualDevice* table = nullptr, int stamp = 1)
+{
+    CEncode encode;
+    encode.mf_GetmE_Virtual(table);
+    return encode.mfi_GenerateExecuteCode(0, &info, p.blocks, p.wires, stamp);
+}
+
+const std::uint8_t* H() { return CEncode::m_ExecuteParameter.mB_Bytes.data(); }
+int H16(int at) { return H()[at] | H()[at + 1] << 8; }
+} // namespace
+
+TEST(GenerationPass, EmptyProgram)
+{
+    forgetest::AppGuard app;
+    app.Use(0);
+    Program p;
+    ASSERT_EQ(Pass(p, Info(0)), 1);
+    EXPECT_EQ(H16(4), 0);
+    EXPECT_EQ(CEncode::mfi_GetPLCUsedResource(), 0);
+    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(0), 1);
+    int sum = 0;
+    for (int i = 2; i < 256; ++i)
+        sum += H()[i];
+    EXPECT_EQ(H16(0), sum & 0xFFFF);
+}
+
+TEST(GenerationPass, SizeLimitsBySeries)
+{
+    struct Case {
+        int type, bytes, result;
+    };
+    for (const Case c : {Case{0, 1500, 1}, Case{0, 1501, 101}, Case{3, 5000, 1}, Case{3, 5001, 101}}) {
+        forgetest::AppGuard app;
+        app.Use(c.type);
+        Program p;
+        p.FillTo(c.bytes);
+        EXPECT_EQ(Pass(p, Info(c.type)), c.result) << c.type << " " << c.bytes;
+        EXPECT_EQ(CEncode::mfi_GetErrObjId(), -1);
+    }
+}
+
+TEST(GenerationPass, UserFunctionLeftInTheMapNamesItself)
+{
+    forgetest::AppGuard app;
+    app.Use(0);
+    Program p;
+    p.Add(std::make_unique<CZNTFuncAnd>());
+    p.Add(std::make_unique<UserFuncItem>(), 9);
+    EXPECT_EQ(Pass(p, Info(0)), 100);
+    EXPECT_EQ(CEncode::mfi_GetErrObjId(), 9);
+    EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(0), 0);
+}
+
+TEST(GenerationPass, LinkTablesAndTheirSum)
+{
+    forgetest::AppGuard app;
+    app.Use(3);
+    Program p;
+    p.FillTo(100);
+    auto* valued = p.Add(std::make_unique<CZNTFuncAnd>(), 120);
+    valued->mfC_GetParamInfo().append({5, "OnDelay", 1, 0});
+    valued->mfC_GetParamInfo().append({7, "Far", 1, 50}); // outside the 50 entries: skipped
+    auto* bound = p.Add(std::make_unique<CZNTFuncAnd>(), 7);
+    bound->mf_SetBitLinkSlot(2);
+    CZNTVirtualDevice table;
+    table.mf_SetDevice(1);
+    table.mf_GetBoundWords().SetAt(120, valued);
+    table.mf_GetBoundBits().SetAt(7, bound);
+
+    ASSERT_EQ(Pass(p, Info(3), &table), 1);
+    const auto& code = CEncode::mB_ExecuteCode;
+    EXPECT_EQ(forgetest::Hex(code.data() + 4850, 3), "05 A4 01");
+    EXPECT_EQ(forgetest::Hex(code.data() + 4700 + 6, 3), "43 07 00");
+    EXPECT_EQ(forgetest::Hex(code.data() + 4853, 3), "00 00 00");
+    EXPECT_EQ(H()[0xDE], 1);
+    EXPECT_EQ(CEncode::mfi_GetPLCUsedResource(), 100 + 38);
+    EXPECT_EQ(H16(0), CEncode::mf_CalcSum(5000));
+    EXPECT_NE(CEncode::mf_CalcSum(5000), CEncode::mf_CalcSum(138));
+}
+
+TEST(GenerationPass, RecordsMayNotReachTheLinkTables)
+{
+    forgetest::AppGuard app;
+    app.Use(3);
+    Program p;
+    p.FillTo(4702);
+    CZNTVirtualDevice table;
+    table.mf_SetDevice(1);
+    EXPECT_EQ(Pass(p, Info(3), &table), 101);
+    table.mf_SetDevice(0);
+    EXPECT_EQ(Pass(p, Info(3), &table), 1);
+}
+
+TEST(GenerationPass, HeaderFields)
+{
+    forgetest::AppGuard app;
+    app.Use(1);
+    Program p;
+    __UserProgramInfo info = Info(1);
+    info.mC_ProgramName = QByteArray(32, 'N');
+    info.mC_ModemInit = QByteArray(65, 'M');
+    info.mB_TimeStamp = {1, 2, 3, 4, 5, 6};
+    info.mi_SummerChangeHour = 3;
+    info.mi_SummerOn = 1;
+    info.mi_SummerRule = 3;
+    CEncode::m_ExecuteParameter.mB_Bytes[0x7D] = 0x20;
+    CEncode::m_ExecuteParameter.mB_Bytes[0x7E] = 0x80;
+    CEncode::m_ExecuteParameter.mB_Bytes[0x88] = 0x55;
+    ASSERT_EQ(Pass(p, info, nullptr, 0), 1);
+
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(H()) + 0x0C, 32), QByteArray(32, 'N'));
+    EXPECT_EQ(H()[0x2C], 4) << "summer-time rule code + 1 right after the full name";
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(H()) + 0x35, 64), QByteArray(64, '\0'));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(H()) + 6, 6), QByteArray(6, '\0')) << "stamp flag 0";
+    EXPECT_EQ(H16(0x7D), 0x8020);
+    EXPECT_EQ(H()[0xD9], 0xA7);
+    EXPECT_EQ(H()[0xE5], 3);
+    EXPECT_EQ(H16(0x02), 0x0100);
+    EXPECT_EQ(H16(0x77), 0xFFFF);
+    for (int i = 0x82; i <= 0xD8; ++i)
+        ASSERT_EQ(H()[i], 0) << i;
+    for (int i = 0xE6; i <= 0xEB; ++i)
+        ASSERT_EQ(H()[i], 0) << i;
+
+    info.mi_SummerRule = 3;
+    ASSERT_EQ(Pass(p, info, nullptr, 1), 1);
+    EXPECT_EQ(H()[6], 1);
+}
+
+TEST(GenerationPass, TwoPassesGiveTheSameImage)
+{
+    forgetest::AppGuard app;
+    app.Use(3);
+    Program p;
+    p.FillTo(777);
+    ASSERT_EQ(Pass(p, Info(3)), 1);
+    const auto header = CEncode::m_ExecuteParameter.mB_Bytes;
+    const auto code = CEncode::mB_ExecuteCode;
+    ASSERT_EQ(Pass(p, Info(3)), 1);
+    EXPECT_EQ(header, CEncode::m_ExecuteParameter.mB_Bytes);
+    EXPECT_EQ(code, CEncode::mB_ExecuteCode);
+}
+
+TEST(CodeSize, FitsByLinkMemory)
+{
+    struct Case {
+        int type, linkMemory, bytes, fits;
+    };
+    const Case cases[] = {
+        {3, 1, 4700, 1}, {3, 1, 4701, 0}, {3, 2, 4400, 1}, {3, 2, 4401, 0},
+        {3, 0, 5000, 1}, {3, 0, 5001, 0}, {1, 0, 1600, 1},
+    };
+    for (const Case& c : cases) {
+        forgetest::AppGuard app;
+        app.Use(c.type);
+        Program p;
+        p.FillTo(c.bytes);
+        CZNTVirtualDevice table;
+        table.mf_SetDevice(unsigned(c.linkMemory));
+        CEncode encode;
+        encode.mf_GetmE_Virtual(&table);
+        __CodeInfo info;
+        const __UserProgramInfo program = Info(c.type);
+        encode.mfi_CalcCodeSize(&program, p.blocks, p.wires, &info);
+        EXPECT_EQ(info.mi_CodeSize, c.bytes);
+        EXPECT_EQ(theApp().mb_CodeFits.load(), c.fits) << c.type << " " << c.linkMemory << " " << c.bytes;
+    }
+}
+
+TEST(CodeSize, EmptyProgram)
+{
+    forgetest::AppGuard app;
+    app.Use(5);
+    Program p;
+    CEncode encode;
+    __CodeInfo info{1, 1, 1, 1, 1};
+    const __UserProgramInfo program = Info(5);
+    encode.mfi_CalcCodeSize(&program, p.blocks, p.wires, &info);
+    EXPECT_EQ(info.mi_CodeSize, 0);
+    EXPECT_EQ(info.mi_BlockCount, 0);
+    EXPECT_EQ(info.mi_InputSignals, 0);
+    EXPECT_EQ(info.mi_CodeCapacity, 5000);
+    EXPECT_EQ(info.mi_BlockLimit, 200);
+    EXPECT_EQ(theApp().mb_CodeFits.load(), 1);
+}
+
+TEST(ProgramStamp, UniqueNameAndStamp)
+{
+    const std::uint8_t stamp[6] = {0x00, 0x1A, 0x5F, 0x3C, 0x00, 0xFF};
+    QString name;
+    GetUniqFileName(stamp, name);
+    EXPECT_EQ(name, "001A5F3C00FF.REL");
+
+    std::uint8_t fresh[6] = {};
+    const auto before = std::uint32_t(QDateTime::currentSecsSinceEpoch());
+    GetTimeStamp(fresh);
+    const std::uint32_t seconds = std::uint32_t(fresh[2]) << 24 | fresh[3] << 16 | fresh[4] << 8 | fresh[5];
+    EXPECT_GE(seconds, before);
+    EXPECT_LE(seconds, before + 2);
+}
