@@ -2,7 +2,7 @@
 // every edit, so it reads each block once and builds nothing.
 #include "forge/encode.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/logic/funcbool.h"
 #include "model/blockitem.h"

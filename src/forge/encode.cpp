@@ -1,6 +1,6 @@
 #include "forge/encode.h"
 
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "forge/blockvalues.h"
 #include "model/blockitem.h"
 #include "model/virtualdevice.h"

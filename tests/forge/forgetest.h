@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers of the code-generation tests: records as hex text, and a
 // guard that puts back the application state a test changes.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "forge/blockrecords.h"
 
 #include <QByteArray>
