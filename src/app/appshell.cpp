@@ -3,6 +3,7 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/controllertypedlg.h"
+#include "app/fbddocservicesui.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "app/splashdlg.h"
@@ -11,6 +12,7 @@
 #include "appstate/zntapp.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
+#include "forge/memoryuse.h"
 #include "model/doc.h"
 #include "model/messages.h"
 #include "model/titledialogs.h"
@@ -108,6 +110,11 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         return false;
     };
     mp_Frame->mf_UpdateRecentFiles(mC_Recent);
+    // Code size: every edit checks that the program still fits, and the
+    // memory pane shows the share of the controller's memory it takes.
+    kal::forge::InstallCodeFitsCalculator();
+    mp_FbdServices = std::make_unique<CZNTAppFbdServices>(mp_Frame.get());
+    setFbdDocServices(mp_FbdServices.get());
     // The model's own dialogs: title block, comment and user function.
     static CZNTTitleDialogsUi titleDialogs;
     static CZNTCommentDialogUi commentDialog;
@@ -156,6 +163,10 @@ int CZNTAppShell::ExitInstance()
     if (!mp_Frame)
         return 0;
     mf_CloseProgram(false);
+    if (fbdDocServices() == mp_FbdServices.get())
+        setFbdDocServices(nullptr);
+    mp_FbdServices.reset();
+    CZNTDoc::ms_CodeFitsCalculator = nullptr;
     if (docHost() == mp_Frame.get())
         setDocHost(nullptr);
     if (editorHost() == mp_Frame.get())
@@ -287,6 +298,7 @@ void CZNTAppShell::mf_ShowProgram()
     mp_Frame->setWindowTitle(mfC_MainWindowTitle(mC_Path));
     if (auto* view = qobject_cast<CZNTView*>(fbd->widget()))
         view->OnActivateView(true);
+    mp_Program->mfpC_FbdDoc()->mf_DisplayUsedMemory();
 }
 
 void CZNTAppShell::mf_OnFrameClose(CChildFrame* frame)

@@ -16,6 +16,7 @@
 
 class CChildFrame;
 class CMainFrame;
+class CZNTAppFbdServices;
 
 class CZNTAppShell : public QObject {
     Q_OBJECT
@@ -70,6 +71,7 @@ private:
     bool mf_SaveTo(const QString& path);
 
     std::unique_ptr<CMainFrame> mp_Frame;
+    std::unique_ptr<CZNTAppFbdServices> mp_FbdServices;
     std::unique_ptr<ZNTProgram> mp_Program;
     QString mC_Path;
     CChildFrame* mp_SchematicFrame = nullptr;

@@ -1,0 +1,46 @@
+#include "forge/memoryuse.h"
+
+#include "appstate/zntapp.h"
+#include "forge/encode.h"
+#include "model/fbddoc.h"
+
+namespace kal::forge {
+
+__CodeInfo CodeInfoOf(CZNTDoc& doc)
+{
+    __CodeInfo info;
+    auto* fbd = dynamic_cast<CFBDDoc*>(&doc);
+    if (!fbd) {
+        theApp().mb_CodeFits = 1;
+        return info;
+    }
+    CEncode encode;
+    encode.mf_GetmE_Virtual(fbd->mfpC_GetVirtualDevice());
+    __UserProgramInfo program;
+    program.mi_TargetPLC = theApp().mi_TargetPLCType;
+    encode.mfi_CalcCodeSize(&program, *fbd->mf_GetBlockItemsMap(), fbd->mf_GetConnectItemsMap(), &info);
+    return info;
+}
+
+int UsedMemoryRate(CZNTDoc& doc)
+{
+    if (!dynamic_cast<CFBDDoc*>(&doc))
+        return -1;
+    const __CodeInfo info = CodeInfoOf(doc);
+    const int code = info.mi_CodeCapacity ? info.mi_CodeSize * 100 / info.mi_CodeCapacity : 0;
+    const int blocks = info.mi_BlockLimit ? info.mi_BlockCount * 100 / info.mi_BlockLimit : 0;
+    return std::max(code, blocks);
+}
+
+bool ProgramFits(CZNTDoc& doc)
+{
+    CodeInfoOf(doc);
+    return theApp().mb_CodeFits != 0;
+}
+
+void InstallCodeFitsCalculator()
+{
+    CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc* doc) { return doc ? ProgramFits(*doc) : true; };
+}
+
+} // namespace kal::forge

@@ -1,0 +1,20 @@
+#pragma once
+// How much of the controller's memory a document's program takes: the code
+// size estimate with the document's link-device table, as a percentage of the
+// code or block capacity, and whether the program still fits.
+#include "forge/userprograminfo.h"
+
+class CZNTDoc;
+
+namespace kal::forge {
+
+// The code-size figures of the document's program (all 0 without a diagram).
+__CodeInfo CodeInfoOf(CZNTDoc& doc);
+// The larger of the code and the block percentages; -1 without a diagram.
+int UsedMemoryRate(CZNTDoc& doc);
+// True when the program's code still fits (sets the application's flag).
+bool ProgramFits(CZNTDoc& doc);
+// Makes every document check its program with this estimate.
+void InstallCodeFitsCalculator();
+
+} // namespace kal::forge
