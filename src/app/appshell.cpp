@@ -4,6 +4,7 @@
 #include "app/commandids.h"
 #include "app/controllertypedlg.h"
 #include "app/fbddocservicesui.h"
+#include "app/griddlg.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "app/splashdlg.h"
@@ -103,6 +104,14 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     mp_Frame->mfn_OpenDocumentFile = [this](const QString& path) { OpenDocumentFile(path); };
     mp_Frame->mfn_CanClose = [this] { return mf_CloseProgram(true); };
     mp_Frame->mfn_WriteProgram = [this](CZNTDoc*, const QString& path) { return mp_Program && mp_Program->mfb_Write(path); };
+    mp_Frame->mfn_ViewCommandState = [this](int id, bool& enabled, bool& checked) {
+        QMdiSubWindow* sub = mp_Frame->mfpC_MdiArea()->activeSubWindow();
+        const auto* view = sub ? qobject_cast<const CZNTView*>(sub->widget()) : nullptr;
+        if (!view || !view->GetDocument())
+            return false;
+        enabled = view->mfb_IsCommandEnabled(id, checked);
+        return true;
+    };
     mp_Frame->mfn_ViewCommand = [this](int id) {
         QMdiSubWindow* sub = mp_Frame->mfpC_MdiArea()->activeSubWindow();
         if (auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr)
@@ -121,6 +130,7 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     setTitleDialogs(&titleDialogs);
     setCommentDialog(&commentDialog);
     CZNTUserFuncDlg::mf_Install();
+    CZNTView::ms_GridDialog = [this](int& horz, int& vert) { return CZNTGridDlg::mfb_AskSpacing(mp_Frame.get(), horz, vert); };
     // Success notices of the documents close by themselves.
     kal::model::setTimedNoticeHandler([](const QString& text) {
         CZNTTimedMsgDlg box;
@@ -176,6 +186,7 @@ int CZNTAppShell::ExitInstance()
     setTitleDialogs(nullptr);
     setCommentDialog(nullptr);
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
+    CZNTView::ms_GridDialog = nullptr;
     kal::model::setTimedNoticeHandler(nullptr);
     return 0;
 }
@@ -205,6 +216,7 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
     checked = false;
     switch (id) {
     case cmd::FileNew:
+    case cmd::AppAbout:
         enabled = true;
         return true;
     case cmd::ViewSchematic:
@@ -296,9 +308,16 @@ void CZNTAppShell::mf_ShowProgram()
     mp_Frame->mf_SetProgramMenus(true);
     mp_Frame->mf_UpdatePaletteBitmaps();
     mp_Frame->setWindowTitle(mfC_MainWindowTitle(mC_Path));
-    if (auto* view = qobject_cast<CZNTView*>(fbd->widget()))
-        view->OnActivateView(true);
     mp_Program->mfpC_FbdDoc()->mf_DisplayUsedMemory();
+    mf_ActiveViewChanged();
+}
+
+void CZNTAppShell::mf_ActiveViewChanged()
+{
+    QMdiSubWindow* sub = mp_Frame->mfpC_MdiArea()->activeSubWindow();
+    if (auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr)
+        view->OnActivateView(true);
+    mp_Frame->mf_UpdateCommandStates();
 }
 
 void CZNTAppShell::mf_OnFrameClose(CChildFrame* frame)
@@ -416,15 +435,16 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
         if (CChildFrame* sub = mfpC_OpenSubFbdWnd(n))
             sub->mf_RestoreShowState(mp_Program->mfi_FbdShowState(n));
     app.mb_OpeningFile = 0;
+    // Each window shows its own document's zoom; the box shows the active one's.
     for (CChildFrame* frame : mp_Frame->findChildren<CChildFrame*>())
         if (auto* view = qobject_cast<CZNTView*>(frame->widget()))
-            view->mf_SetZoom(zoom);
-    mp_Frame->mf_SelectZoomBox(zoom);
+            view->mf_SetZoom(view->GetDocument() ? view->GetDocument()->mi_ZoomIndex : zoom);
     if (CChildFrame* main = mfpC_FbdFrame(0); main && main->isVisible())
         mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
     mC_Recent.Add(mC_Path);
     mC_Recent.Save();
     mp_Frame->mf_UpdateRecentFiles(mC_Recent);
+    mf_ActiveViewChanged();
     return true;
 }
 

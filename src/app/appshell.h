@@ -66,6 +66,9 @@ private:
     bool mf_CommandState(int id, bool& enabled, bool& checked) const;
     bool mf_CloseProgram(bool askSave);
     void mf_ShowProgram();
+    // The zoom box, the main window text and the command states follow the
+    // active window.
+    void mf_ActiveViewChanged();
     CChildFrame* mf_MakeFrame(QWidget* view, int wndId, bool creatingSchematic);
     void mf_OnFrameClose(CChildFrame* frame);
     bool mf_SaveTo(const QString& path);

@@ -100,6 +100,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     mf_CreateStatusBar();
     mf_CreatePaletteColumn();
     mf_SetProgramMenus(false);
+    // Commands follow the window that becomes active.
+    connect(mp_MdiArea, &QMdiArea::subWindowActivated, this, [this] { mf_UpdateCommandStates(); });
 }
 
 CMainFrame::~CMainFrame()
@@ -247,12 +249,14 @@ void CMainFrame::mf_CreateMenus()
 
 void CMainFrame::mf_SetProgramMenus(bool programOpen)
 {
+    mb_ProgramOpen = programOpen;
     for (QMenu* menu : mC_ProgramMenus)
         menu->menuAction()->setVisible(programOpen);
     for (int id : {cmd::FileClose, cmd::FileSave, cmd::FileSaveAs, cmd::FilePrint, cmd::FilePrintPreview})
         mfpC_Action(id)->setVisible(programOpen);
     for (int id = cmd::Zoom200; id <= cmd::Zoom200 + 6; ++id)
         mfpC_Action(id)->setEnabled(programOpen);
+    mf_UpdateCommandStates();
 }
 
 void CMainFrame::mf_UpdateRecentFiles(const kal::platform::RecentFileList& list)
@@ -427,6 +431,14 @@ void CMainFrame::mf_SetMemoryPaneText(const QString& text)
 
 void CMainFrame::mf_OnCommand(int id)
 {
+    mf_DispatchCommand(id);
+    // A checkable item shows what the command did, not Qt's own toggle; a
+    // new program or window changes what may be done.
+    mf_UpdateCommandStates();
+}
+
+void CMainFrame::mf_DispatchCommand(int id)
+{
     switch (id) {
     case cmd::ViewStandardBar: mf_ToggleBar(mp_StandardBar); return;
     case cmd::ViewControllerBar: mf_ToggleBar(mp_ControllerBar); return;
@@ -482,26 +494,56 @@ void CMainFrame::mf_OnCommand(int id)
             mfn_OpenDocumentFile(a->property("path").toString());
         return;
     }
-    if (mfn_AppCommand && mfn_AppCommand(id))
-        return;
-    if (mfn_ViewCommand)
+    if (!(mfn_AppCommand && mfn_AppCommand(id)) && mfn_ViewCommand)
         mfn_ViewCommand(id);
+}
+
+bool CMainFrame::mfb_IsFrameCommand(int id)
+{
+    switch (id) {
+    case cmd::ViewStandardBar:
+    case cmd::ViewStatusBar:
+    case cmd::ViewControllerBar:
+    case cmd::ViewDrawingBar:
+    case cmd::ViewImageBar:
+    case cmd::ViewWireBar:
+    case cmd::ViewUserFuncBar:
+    case cmd::ViewAccessories:
+    case cmd::FileOpen:
+    case cmd::WindowCascade:
+    case cmd::WindowTile:
+    case cmd::AppExit:
+        return true;
+    default:
+        return id >= cmd::FileMru1 && id < cmd::FileMru1 + 8;
+    }
+}
+
+void CMainFrame::mf_UpdateFrameCommandStates()
+{
+    auto check = [this](int id, const QWidget* bar, bool enabled) {
+        if (QAction* a = mfpC_Action(id)) {
+            a->setEnabled(enabled);
+            a->setChecked(bar->isVisible());
+        }
+    };
+    check(cmd::ViewStandardBar, mp_StandardBar, true);
+    check(cmd::ViewStatusBar, statusBar(), true);
+    // The program's bars and palettes exist only with a program.
+    check(cmd::ViewControllerBar, mp_ControllerBar, mb_ProgramOpen);
+    check(cmd::ViewDrawingBar, mp_DrawingBar, mb_ProgramOpen);
+    check(cmd::ViewImageBar, mp_ImageBar, mb_ProgramOpen);
+    check(cmd::ViewWireBar, mp_WireBar, mb_ProgramOpen);
+    check(cmd::ViewUserFuncBar, mp_UserFuncBar, mb_ProgramOpen);
+    check(cmd::ViewAccessories, mp_Selector, mb_ProgramOpen);
+    for (int id : {cmd::WindowCascade, cmd::WindowTile})
+        mfpC_Action(id)->setEnabled(mb_ProgramOpen);
 }
 
 void CMainFrame::mf_UpdateCommandStates()
 {
-    auto check = [this](int id, const QWidget* bar) {
-        if (QAction* a = mfpC_Action(id))
-            a->setChecked(bar->isVisible());
-    };
-    check(cmd::ViewStandardBar, mp_StandardBar);
-    check(cmd::ViewControllerBar, mp_ControllerBar);
-    check(cmd::ViewDrawingBar, mp_DrawingBar);
-    check(cmd::ViewImageBar, mp_ImageBar);
-    check(cmd::ViewWireBar, mp_WireBar);
-    check(cmd::ViewUserFuncBar, mp_UserFuncBar);
-    check(cmd::ViewAccessories, mp_Selector);
-    check(cmd::ViewStatusBar, statusBar());
+    mf_UpdateFrameCommandStates();
+    mf_UpdateSeriesPane();
     // The FBD wizard is offered for the first controller series only.
     mfpC_Action(cmd::FbdWizard)->setVisible(theApp().mi_ControllerSeries.load() == 0);
     // The first Options item: the controller type on the main sheet and the
@@ -513,13 +555,17 @@ void CMainFrame::mf_UpdateCommandStates()
     mfpC_Action(cmd::OptControllerType)->setVisible(!subSheet);
     if (!mfn_CommandState)
         return;
+    // Every other command is enabled and checked only as the application or
+    // the active view says: a command nobody answers for is greyed.
     for (auto& [id, action] : mC_Actions) {
-        bool enabled = true, checked = false;
-        if (mfn_CommandState(id, enabled, checked)) {
-            action->setEnabled(enabled);
-            if (action->isCheckable())
-                action->setChecked(checked);
-        }
+        if (mfb_IsFrameCommand(id))
+            continue;
+        bool enabled = false, checked = false;
+        if (!mfn_CommandState(id, enabled, checked) && !(mfn_ViewCommandState && mfn_ViewCommandState(id, enabled, checked)))
+            enabled = checked = false;
+        action->setEnabled(enabled);
+        if (action->isCheckable())
+            action->setChecked(checked);
     }
 }
 

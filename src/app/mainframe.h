@@ -54,6 +54,9 @@ public:
     std::function<bool(int)> mfn_AppCommand;
     std::function<bool(int)> mfn_ViewCommand;
     std::function<bool(int, bool&, bool&)> mfn_CommandState; // enabled, checked
+    // The active view's answer for the commands it handles (installed by
+    // the application; FALSE when no view is active).
+    std::function<bool(int, bool&, bool&)> mfn_ViewCommandState;
     // File Open's second half and the closing of the window's program.
     std::function<void(const QString&)> mfn_OpenDocumentFile;
     std::function<bool()> mfn_CanClose;
@@ -142,10 +145,11 @@ public:
     void mf_SetFuncButtonBitmap(int button, const QString& name) override;
     void mf_SetUserFuncButtonBitmap(int button, const QString& name) override;
     void mf_AppendUserSigButton(int kind, quint16 commandId, const QString& name) override;
-    void mf_StartMonitoring() override {}
-    void mf_StopMonitoring() override {}
-    void mf_StartSimulation() override {}
-    void mf_StopSimulation() override {}
+    // A change of the running mode changes what may be done.
+    void mf_StartMonitoring() override { mf_UpdateCommandStates(); }
+    void mf_StopMonitoring() override { mf_UpdateCommandStates(); }
+    void mf_StartSimulation() override { mf_UpdateCommandStates(); }
+    void mf_StopSimulation() override { mf_UpdateCommandStates(); }
     // Saving writes the whole program through this (installed by the
     // application once the program's documents exist).
     std::function<bool(CZNTDoc*, const QString&)> mfn_WriteProgram;
@@ -176,6 +180,10 @@ private:
     void mf_CreatePaletteColumn();
     void mf_ReadSettings();
     void mf_ToggleBar(QWidget* bar);
+    void mf_DispatchCommand(int id);
+    // The commands the frame carries out itself, whatever is open.
+    static bool mfb_IsFrameCommand(int id);
+    void mf_UpdateFrameCommandStates();
 
     QToolButton* mf_MakePaletteButton(QWidget* bar, kal::app::ZNTPaletteShape shape, int position, int id, const QPixmap& picture);
     void mf_DestroyButtons(std::vector<QToolButton*>& buttons);
@@ -192,6 +200,7 @@ private:
     void mf_LoadUserFuncs(int series);
 
     QMdiArea* mp_MdiArea = nullptr;
+    bool mb_ProgramOpen = false;
     std::map<int, QAction*> mC_Actions;
     std::vector<QMenu*> mC_ProgramMenus; // shown only while a program is open
     QMenu* mp_FileMenu = nullptr;

@@ -81,6 +81,15 @@ void CZNTView::mf_SetZoom(int index)
     mf_FitScrollToBase();
 }
 
+int CZNTView::mfi_GetZoomIndex() const
+{
+    if (mC_ViewportExt.width() != mC_ViewportExt.height() || mC_WindowExt != QSize(100, 100))
+        return -1;
+    const auto& steps = kal::editor::kZoomPercents;
+    const auto it = std::find(steps.begin(), steps.end(), mC_ViewportExt.width());
+    return it == steps.end() ? -1 : int(it - steps.begin());
+}
+
 int CZNTView::mf_SetScale(int vx, int vy, int wx, int wy)
 {
     if (mC_ViewportExt == QSize(vx, vy) && mC_WindowExt == QSize(wx, wy))
@@ -196,7 +205,7 @@ void CZNTView::OnActivateView(bool activate)
     if (!host)
         return;
     if (activate && mp_Doc)
-        host->mf_SelectZoomBox(mp_Doc->mi_ZoomIndex);
+        host->mf_SelectZoomBox(mfi_GetZoomIndex());
     host->mf_SetMainWindowText(mfC_MainWindowText());
 }
 
@@ -301,8 +310,7 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         return on;
     }
     if (id >= kZoomFirstCommand && id <= kZoomLastCommand) {
-        CZNTEditorHost* host = editorHost();
-        checked = host && kZoomFirstCommand + host->mfi_GetZoomBoxSelection() == id;
+        checked = kZoomFirstCommand + mfi_GetZoomIndex() == id;
         return true;
     }
     checked = false;

@@ -39,6 +39,8 @@ public:
     void mf_SetZoom(int index);
     // Returns 0 when the extents already have these values.
     int mf_SetScale(int vx, int vy, int wx, int wy);
+    // The zoom step 0..6 the view is drawn at; -1 for any other scale.
+    int mfi_GetZoomIndex() const;
     int mfi_GetZoomPercent() const { return mC_ViewportExt.width() * 100 / std::max(1, mC_WindowExt.width()); }
     kal::editor::ZNTViewMapping mfC_Mapping() const;
     void mf_ClientToDoc(QPoint& p) const;

@@ -14,11 +14,21 @@
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "model/grid.h"
+#include "model/hmidoc.h"
 #include "model/iorect.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTimer>
 #include <QTemporaryDir>
 
 using namespace kal::app;
@@ -40,6 +50,22 @@ protected:
     {
         theApp().mi_ControllerSeries = 0;
         theApp().mi_TargetPLCType = 0;
+        CZNTGrid::mb_GridChecked = grid[0];
+        CZNTGrid::mb_ShowGrid = grid[1];
+        CZNTGrid::mi_HorzSpace = grid[2];
+        CZNTGrid::mi_VertSpace = grid[3];
+    }
+    QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
+    // Saves a new program of a controller type under `name` and closes it.
+    QString savedProgram(const QTemporaryDir& dir, int type, const QString& name)
+    {
+        chooseType(type);
+        shell.OnFileNew();
+        const QString path = dir.path() + QLatin1Char('/') + name;
+        shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
+        EXPECT_TRUE(shell.OnFileSaveAs());
+        shell.OnFileClose();
+        return path;
     }
 
     void chooseType(int type)
@@ -52,9 +78,25 @@ protected:
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     CFBDView* fbdView() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }
 
+    const int grid[4] = {CZNTGrid::mb_GridChecked.load(), CZNTGrid::mb_ShowGrid.load(), CZNTGrid::mi_HorzSpace.load(),
+                         CZNTGrid::mi_VertSpace.load()};
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
 };
+
+// Answers the next modal dialog: sets the two spacings of the grid dialog
+// and presses OK, or presses Cancel.
+void answerGridDialog(int horz, int vert, bool ok)
+{
+    QTimer::singleShot(0, [=] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_TRUE(dlg);
+        ASSERT_EQ(dlg->objectName(), QStringLiteral("IDD_1382"));
+        dlg->findChild<QSpinBox*>("IDC_8427")->setValue(horz);
+        dlg->findChild<QSpinBox*>("IDC_8080")->setValue(vert);
+        dlg->findChild<QPushButton*>(ok ? "IDOK" : "IDCANCEL")->click();
+    });
+}
 
 // ---------------------------------------------------------------- File New
 
@@ -124,6 +166,111 @@ TEST_F(FirstMinute, AFileSavedWithACutFrameOpensWithTheFrameGrownToItsSlots)
     const QList<CZNTFbdIoRect*> left = sheet->mf_GetColumn(true);
     ASSERT_EQ(left.size(), 19);
     EXPECT_GE(sheet->mfpC_GetBaseRect()->mfC_GetRect().bottom, left.last()->mfC_GetRect().bottom + 30);
+}
+
+// ---------------------------------------------------------------- grid
+
+TEST_F(FirstMinute, TheGridGoesOffAndOnThroughTheMenuWithItsDialogAndTheCheckMarkFollows)
+{
+    shell.OnFileNew();
+    CZNTGrid::mb_GridChecked = 1;
+    CZNTGrid::mb_ShowGrid = 1;
+    shell.mfpC_MainFrame()->mf_UpdateCommandStates();
+    ASSERT_TRUE(action(cmd::OptGrid)->isChecked());
+
+    action(cmd::OptGrid)->trigger();
+    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
+    EXPECT_FALSE(action(cmd::OptGrid)->isChecked());
+    EXPECT_FALSE(action(cmd::OptShowGrid)->isEnabled());
+    EXPECT_FALSE(action(cmd::OptShowGrid)->isChecked());
+
+    answerGridDialog(16, 12, true);
+    action(cmd::OptGrid)->trigger();
+    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 1);
+    EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), 16);
+    EXPECT_EQ(CZNTGrid::mi_VertSpace.load(), 12);
+    EXPECT_TRUE(action(cmd::OptGrid)->isChecked());
+    EXPECT_TRUE(action(cmd::OptShowGrid)->isEnabled());
+    EXPECT_TRUE(action(cmd::OptShowGrid)->isChecked());
+
+    action(cmd::OptShowGrid)->trigger();
+    EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 0);
+    EXPECT_FALSE(action(cmd::OptShowGrid)->isChecked());
+
+    // Off, and the dialog cancelled: the grid stays off, dots too.
+    action(cmd::OptGrid)->trigger();
+    answerGridDialog(8, 8, false);
+    action(cmd::OptGrid)->trigger();
+    EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
+    EXPECT_FALSE(action(cmd::OptGrid)->isChecked());
+    EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), 16);
+}
+
+// ---------------------------------------------------------------- command states
+
+TEST_F(FirstMinute, OpeningFromTheRecentListBringsItsCommandsSeriesAndWizardAtOnce)
+{
+    QTemporaryDir dir;
+    const QString second = savedProgram(dir, 6, "second.kal");
+    const QString first = savedProgram(dir, 0, "first.kal");
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    auto* seriesPane = frame->findChild<QLabel*>("IDC_59143");
+    ASSERT_TRUE(seriesPane);
+
+    // No program: nothing to save, cut or read, and the program's bars
+    // cannot be switched.
+    for (int id : {cmd::FileSave, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::ReadFromController,
+                   cmd::ViewDrawingBar, cmd::ViewAccessories})
+        EXPECT_FALSE(action(id)->isEnabled()) << id;
+
+    // The recent list holds the first series' file first, then the second's.
+    QAction* recentSecond = frame->mfpC_Action(cmd::FileMru1 + 1);
+    ASSERT_TRUE(recentSecond);
+    ASSERT_EQ(recentSecond->property("path").toString(), second);
+    recentSecond->trigger();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    EXPECT_TRUE(action(cmd::FileSave)->isEnabled());
+    EXPECT_TRUE(action(cmd::ViewDrawingBar)->isEnabled());
+    EXPECT_EQ(seriesPane->text(), QStringLiteral("Kaldor2 Серии"));
+    EXPECT_FALSE(action(cmd::FbdWizard)->isVisible());
+
+    shell.OpenDocumentFile(first);
+    EXPECT_EQ(seriesPane->text(), QStringLiteral("Kaldor Серии"));
+    EXPECT_TRUE(action(cmd::FbdWizard)->isVisible());
+    EXPECT_TRUE(action(cmd::FileSave)->isEnabled());
+}
+
+TEST_F(FirstMinute, TheZoomBoxShowsTheActiveWindowsOwnZoom)
+{
+    shell.OnFileNew();
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    CChildFrame* schematic = shell.mfpC_SchematicFrame();
+    CChildFrame* fbdFrame = shell.mfpC_FbdFrame(0);
+    schematic->showNormal();
+    fbdFrame->showNormal();
+    frame->mfpC_MdiArea()->setActiveSubWindow(schematic);
+    action(cmd::Zoom200)->trigger(); // 200 % for the schematic
+    frame->mfpC_MdiArea()->setActiveSubWindow(fbdFrame);
+    action(cmd::Zoom200 + 4)->trigger(); // 50 % for the sheet
+    EXPECT_EQ(frame->mfpC_ZoomBox()->currentText(), QStringLiteral("50%"));
+    EXPECT_TRUE(action(cmd::Zoom200 + 4)->isChecked());
+    EXPECT_FALSE(action(cmd::Zoom200)->isChecked());
+
+    frame->mfpC_MdiArea()->setActiveSubWindow(schematic);
+    EXPECT_EQ(frame->mfpC_ZoomBox()->currentText(), QStringLiteral("200%"));
+    EXPECT_TRUE(action(cmd::Zoom200)->isChecked());
+
+    // Saved and opened again, each window comes back at its own zoom.
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/zoom.kal";
+    frame->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    shell.OnFileClose();
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    frame->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_SchematicFrame());
+    EXPECT_EQ(frame->mfpC_ZoomBox()->currentText(), QStringLiteral("200%"));
+    frame->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    EXPECT_EQ(frame->mfpC_ZoomBox()->currentText(), QStringLiteral("50%"));
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+#include "app/griddlg.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QSpinBox* makeSpacingBox(int editId, QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(QStringLiteral("IDC_%1").arg(editId));
+    box->setRange(CZNTGridDlg::kMinSpace, CZNTGridDlg::kMaxSpace);
+    box->setDisplayIntegerBase(10);
+    return box;
+}
+
+} // namespace
+
+CZNTGridDlg::CZNTGridDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("IDD_1382"));
+    setWindowTitle(QStringLiteral("Параметры сетки"));
+    mp_Horz = makeSpacingBox(8427, this);
+    mp_Vert = makeSpacingBox(8080, this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Расстояние по горизонтали"), mp_Horz);
+    form->addRow(QStringLiteral("Расстояние по вертикали"), mp_Vert);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    mf_SetSpacing(8, 8);
+}
+
+void CZNTGridDlg::mf_SetSpacing(int horz, int vert)
+{
+    mp_Horz->setValue(horz);
+    mp_Vert->setValue(vert);
+}
+
+int CZNTGridDlg::mfi_GetHorzSpace() const
+{
+    return mp_Horz->value();
+}
+
+int CZNTGridDlg::mfi_GetVertSpace() const
+{
+    return mp_Vert->value();
+}
+
+bool CZNTGridDlg::mfb_AskSpacing(QWidget* parent, int& horz, int& vert)
+{
+    CZNTGridDlg dlg(parent);
+    dlg.mf_SetSpacing(horz, vert);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    horz = dlg.mfi_GetHorzSpace();
+    vert = dlg.mfi_GetVertSpace();
+    return true;
+}
