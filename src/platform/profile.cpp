@@ -1,7 +1,14 @@
 #include "platform/profile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <ctime>
+#include <mutex>
 
 #include "platform/codepage.h"
 
@@ -51,7 +58,7 @@ Line parseLine(const QByteArray& text)
     return line;
 }
 
-QList<Line> readLines(const QString& path)
+QList<Line> readFileLines(const QString& path)
 {
     QList<Line> lines;
     QFile file(path);
@@ -69,7 +76,7 @@ QList<Line> readLines(const QString& path)
     return lines;
 }
 
-bool writeLines(const QString& path, const QList<Line>& lines)
+bool writeFileLines(const QString& path, const QList<Line>& lines)
 {
     QByteArray out;
     for (const Line& l : lines)
@@ -82,6 +89,151 @@ bool writeLines(const QString& path, const QList<Line>& lines)
         return false;
     }
     return file.commit();
+}
+
+// A file's lines with the first section of each name and the first key of
+// each name in a section found at once (names compared without case).
+struct ProfileLines {
+    QList<Line> lines;
+    QHash<QByteArray, qsizetype> sections;                 // upper-case name -> header line
+    QHash<qsizetype, QHash<QByteArray, qsizetype>> keys;   // header line -> upper-case key -> line
+
+    explicit ProfileLines(QList<Line> all) : lines(std::move(all))
+    {
+        qsizetype header = -1;
+        bool firstOfName = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            if (l.kind == Line::Section) {
+                header = i;
+                firstOfName = !sections.contains(toUpper1251(l.name));
+                if (firstOfName)
+                    sections.insert(toUpper1251(l.name), i);
+            } else if (l.kind == Line::Entry && header >= 0 && firstOfName) {
+                QHash<QByteArray, qsizetype>& names = keys[header];
+                const QByteArray key = toUpper1251(l.name);
+                if (!names.contains(key))
+                    names.insert(key, i);
+            }
+        }
+    }
+
+    const Line* entry(QByteArrayView section, QByteArrayView key) const
+    {
+        const auto header = sections.constFind(toUpper1251(section));
+        if (header == sections.cend())
+            return nullptr;
+        const auto names = keys.constFind(*header);
+        if (names == keys.cend())
+            return nullptr;
+        const auto at = names->constFind(toUpper1251(key));
+        return at == names->cend() ? nullptr : &lines[*at];
+    }
+};
+
+// What tells a file on disk apart from the one parsed before: a rewrite
+// (which replaces the file) changes the inode, and any change the time or
+// size.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    static FileStamp of(const QString& path)
+    {
+        FileStamp stamp;
+        struct stat st{};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return stamp;
+        stamp.exists = true;
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.size = st.st_size;
+        stamp.modified = st.st_mtim;
+        return stamp;
+    }
+    bool olderThan(int seconds) const
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return modified.tv_sec + seconds < now.tv_sec;
+    }
+    bool operator==(const FileStamp& o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+// Profile files as parsed, kept until the file changes on disk or is written
+// here: a catalogue reads hundreds of keys from one file, and parsing the
+// file for each of them made loading it quadratic.
+class ProfileCache {
+public:
+    std::shared_ptr<const ProfileLines> lines(const QString& path)
+    {
+        const FileStamp stamp = FileStamp::of(path);
+        std::lock_guard guard(m_lock);
+        auto it = m_files.find(path);
+        if (it == m_files.end() || !it->settled || !(it->stamp == stamp)) {
+            const bool settled = stamp.exists && stamp.olderThan(kTimeStampGrain);
+            it = m_files.insert(path, Parsed{stamp, settled, parsed(stamp.exists ? readFileLines(path) : QList<Line>())});
+        }
+        return it->profile;
+    }
+
+    bool write(const QString& path, const QList<Line>& lines)
+    {
+        std::lock_guard guard(m_lock);
+        const bool written = writeFileLines(path, lines);
+        if (written) {
+            const FileStamp stamp = FileStamp::of(path);
+            m_files.insert(path, Parsed{stamp, stamp.olderThan(kTimeStampGrain), parsed(lines)});
+        }
+        else
+            m_files.remove(path);
+        return written;
+    }
+
+private:
+    // A file changed again within the file system's time-stamp grain can keep
+    // its stamp, so a file that new is parsed again on every read until it is
+    // older.
+    static constexpr int kTimeStampGrain = 2;
+    struct Parsed {
+        FileStamp stamp;
+        bool settled = false;
+        std::shared_ptr<const ProfileLines> profile;
+    };
+    static std::shared_ptr<const ProfileLines> parsed(QList<Line> lines)
+    {
+        return std::make_shared<const ProfileLines>(std::move(lines));
+    }
+    std::mutex m_lock;
+    QHash<QString, Parsed> m_files;
+};
+
+ProfileCache& cache()
+{
+    static ProfileCache instance;
+    return instance;
+}
+
+std::shared_ptr<const ProfileLines> readProfile(const QString& path)
+{
+    return cache().lines(path);
+}
+
+QList<Line> readLines(const QString& path)
+{
+    return readProfile(path)->lines;
+}
+
+bool writeLines(const QString& path, const QList<Line>& lines)
+{
+    return cache().write(path, lines);
 }
 
 qsizetype findSection(const QList<Line>& lines, QByteArrayView section)
@@ -112,15 +264,6 @@ qsizetype findKey(const QList<Line>& lines, qsizetype header, QByteArrayView key
     return -1;
 }
 
-const Line* findEntry(const QList<Line>& lines, QByteArrayView section, QByteArrayView key)
-{
-    const qsizetype header = findSection(lines, section);
-    if (header < 0)
-        return nullptr;
-    const qsizetype at = findKey(lines, header, key);
-    return at < 0 ? nullptr : &lines[at];
-}
-
 // A line break in a name or value would add lines of its own to the file;
 // a section name with ']' or a key with '=' would read back as something else.
 bool storable(QByteArrayView section, QByteArrayView key, QByteArrayView value)
@@ -146,15 +289,15 @@ QByteArray cut(QByteArrayView text, int bufferSize)
 QByteArray ReadProfileString(const QString& file, QByteArrayView section, QByteArrayView key,
                              QByteArrayView defaultValue, int bufferSize)
 {
-    const QList<Line> lines = readLines(file);
-    const Line* entry = findEntry(lines, section, key);
+    const auto profile = readProfile(file);
+    const Line* entry = profile->entry(section, key);
     return cut(entry ? QByteArrayView(entry->value) : defaultValue, bufferSize);
 }
 
 int ReadProfileInt(const QString& file, QByteArrayView section, QByteArrayView key, int defaultValue)
 {
-    const QList<Line> lines = readLines(file);
-    const Line* entry = findEntry(lines, section, key);
+    const auto profile = readProfile(file);
+    const Line* entry = profile->entry(section, key);
     if (!entry || entry->value.isEmpty())
         return defaultValue;
     const QByteArray& v = entry->value;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -98,4 +99,30 @@ TEST(ProfileFile, TextThatWouldAddLinesIsRefused)
     EXPECT_EQ(contents(ini), before);
     // no folder, no file: the write fails and says so
     EXPECT_FALSE(WriteProfileString(dir.filePath("missing/a.ini"), "S", "K", "v"));
+}
+
+// Reads are served from the parsed file until the file changes: in place
+// with the same size, twice within a moment, or through a write here.
+TEST(ProfileFile, ReadsFollowEveryChangeOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("UserFunc.inf");
+    put(ini, "[S]\r\nK=1\r\n");
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(ReadProfileInt(ini, "S", "K", 0), 1);
+    EXPECT_EQ(ReadProfileInt(ini, "S", "K", 0), 1);
+    put(ini, "[S]\r\nK=2\r\n");
+    EXPECT_EQ(ReadProfileInt(ini, "S", "K", 0), 2);
+    put(ini, "[S]\r\nK=3\r\n");
+    EXPECT_EQ(ReadProfileString(ini, "s", "k", "", 10), "3");
+    ASSERT_TRUE(WriteProfileString(ini, "S", "K", "4"));
+    EXPECT_EQ(ReadProfileInt(ini, "S", "K", 0), 4);
+    put(ini, "[S]\r\nK=5\r\n");
+    EXPECT_EQ(ReadProfileInt(ini, "S", "K", 0), 5);
+    ASSERT_TRUE(QFile::remove(ini));
+    EXPECT_EQ(ReadProfileInt(ini, "S", "K", 9), 9);
 }
