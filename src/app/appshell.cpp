@@ -20,6 +20,7 @@
 #include "model/userfuncdlg.h"
 #include "platform/messageservice.h"
 #include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/strings.h"
 
 #include <QApplication>
@@ -172,6 +173,8 @@ int CZNTAppShell::ExitInstance()
 {
     if (!mp_Frame)
         return 0;
+    // Everything that keeps its settings on the way out writes the file once.
+    kal::platform::SettingsBatch settings;
     mf_CloseProgram(false);
     if (fbdDocServices() == mp_FbdServices.get())
         setFbdDocServices(nullptr);

@@ -138,6 +138,7 @@ void CMainFrame::mf_ReadSettings()
 
 void CMainFrame::mf_WriteSettings() const
 {
+    kal::platform::SettingsBatch batch;
     CZNTRegistry reg;
     reg.mfb_WriteString(QStringLiteral("CommPort"), kal::platform::fromCp1251(mC_PortName));
     reg.mfb_WriteInt(QStringLiteral("DateFormat"), mi_DateFormat);

@@ -6,6 +6,7 @@
 #include "model/messages.h"
 #include "model/sheetstorage.h"
 #include "platform/compoundfile.h"
+#include "platform/settings.h"
 #include "platform/strings.h"
 
 #include <QBuffer>
@@ -136,6 +137,8 @@ CZNTProgram& CZNTProgram::operator=(CZNTProgram&& other) noexcept
 
 void CZNTProgram::mf_Close()
 {
+    // The documents keep their settings as they go: one write of the file.
+    kal::platform::SettingsBatch settings;
     // The diagram goes first; the schematic's items then have no partner left.
     if (mp_Fbd && mp_Hmi) {
         mp_Hmi->mf_SetPartnerDoc(nullptr);

@@ -12,14 +12,50 @@ QSettings* openSettings()
                          QStringLiteral("Morvik"), QStringLiteral("Kaldor-Soft"));
 }
 
+// The values shared by the stores of the open batches.
+struct OpenBatch {
+    int depth = 0;
+    QSettings* settings = nullptr;
+};
+
+OpenBatch& openBatch()
+{
+    static OpenBatch batch;
+    return batch;
+}
+
 } // namespace
 
-SettingsStore::SettingsStore(const QString& group) : m_settings(openSettings()), m_group(group) {}
+SettingsBatch::SettingsBatch()
+{
+    OpenBatch& batch = openBatch();
+    if (batch.depth++ == 0)
+        batch.settings = openSettings();
+}
+
+SettingsBatch::~SettingsBatch()
+{
+    OpenBatch& batch = openBatch();
+    if (--batch.depth == 0) {
+        batch.settings->sync();
+        delete batch.settings;
+        batch.settings = nullptr;
+    }
+}
+
+SettingsStore::SettingsStore(const QString& group)
+    : m_settings(openBatch().settings ? openBatch().settings : openSettings()),
+      m_ownsSettings(openBatch().settings == nullptr),
+      m_group(group)
+{
+}
 
 SettingsStore::~SettingsStore()
 {
-    m_settings->sync();
-    delete m_settings;
+    if (m_ownsSettings) {
+        m_settings->sync();
+        delete m_settings;
+    }
 }
 
 bool SettingsStore::writeValue(const QString& name, const QVariant& value)
@@ -29,7 +65,6 @@ bool SettingsStore::writeValue(const QString& name, const QVariant& value)
     m_settings->beginGroup(m_group);
     m_settings->setValue(name, value);
     m_settings->endGroup();
-    m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }
 
@@ -106,12 +141,14 @@ bool SettingsStore::Remove(const QString& name)
     const bool had = m_settings->contains(name);
     m_settings->remove(name);
     m_settings->endGroup();
-    m_settings->sync();
     return had;
 }
 
 QString settingsFilePath()
 {
+    // A new settings object would write the batch's values out at once.
+    if (const QSettings* batch = openBatch().settings)
+        return batch->fileName();
     QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Morvik"), QStringLiteral("Kaldor-Soft"));
     return s.fileName();
 }

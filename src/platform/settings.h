@@ -2,6 +2,10 @@
 // The settings store in place of the registry: the program's values under
 // organisation "Morvik", application "Kaldor-Soft", by default in group "App".
 //
+// Writes reach the file once per store (when it goes) or, while a
+// SettingsBatch lives, once when the outermost batch ends; never once per
+// value.
+//
 // Reads follow the registry's rules: a read that fails (value missing, of the
 // wrong kind, or too long for the caller's buffer) returns false and leaves
 // the caller's value as it was, so every caller keeps its own default.
@@ -40,7 +44,20 @@ private:
     QVariant readValue(const QString& name) const;
 
     QSettings* m_settings;
+    bool m_ownsSettings;
     QString m_group;
+};
+
+// One operation's settings writes (closing a program, leaving the program):
+// every store made while a batch lives writes into one shared set of values,
+// and the file is written once when the outermost batch ends. Batches belong
+// to the GUI thread.
+class SettingsBatch {
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
 };
 
 // The file every SettingsStore reads and writes.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 
 #include "platform/recentfiles.h"
@@ -78,4 +79,42 @@ TEST(RecentFileList, NewestFirstNoDuplicatesAtMostEight)
     again.Load();
     EXPECT_EQ(again.files(), list.files());
     EXPECT_EQ(again.count(), 7);
+}
+
+namespace {
+QByteArray settingsFileBytes()
+{
+    QFile f(settingsFilePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// The file is written once per store, or once per batch however many stores
+// write meanwhile; stores inside a batch read what the batch holds.
+TEST(SettingsStore, WritesReachTheFileOncePerStoreOrBatch)
+{
+    // Values no earlier run left in the file.
+    const quint32 stamp = quint32(QDateTime::currentMSecsSinceEpoch() % 1000000000);
+    auto inFile = [](const char* name, quint32 value) {
+        return settingsFileBytes().contains(QByteArray(name) + '=' + QByteArray::number(value));
+    };
+    {
+        SettingsStore store;
+        store.WriteInt("HorzSpace", stamp);
+        store.WriteInt("VertSpace", stamp + 1);
+    }
+    EXPECT_TRUE(inFile("HorzSpace", stamp));
+    EXPECT_TRUE(inFile("VertSpace", stamp + 1));
+    {
+        SettingsBatch batch;
+        {
+            SettingsBatch inner;
+            SettingsStore().WriteInt("HorzSpace", stamp + 2);
+        }
+        SettingsStore().WriteInt("VertSpace", stamp + 3);
+        EXPECT_FALSE(inFile("HorzSpace", stamp + 2));
+        EXPECT_EQ(SettingsStore().intOr("HorzSpace", 0), stamp + 2);
+    }
+    EXPECT_TRUE(inFile("HorzSpace", stamp + 2));
+    EXPECT_TRUE(inFile("VertSpace", stamp + 3));
 }
