@@ -17,6 +17,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 using kal::platform::Archive;
 using kal::platform::ArchiveError;
 using kal::platform::WordObjectMap;
@@ -131,15 +133,50 @@ void countSheetPins(CFBDWnd& sheet, CFBDDoc& doc)
     sheet.mf_SetIoCounts(counts[0], counts[1], counts[2], counts[3]);
 }
 
+// The blocks and wires of every sheet of a document, from one walk over the
+// document, in the order the document's maps give them. A save writes one
+// sheet after the other (sub-sheets inside their function blocks); filtering
+// the whole document for each of them made saving quadratic.
+class SheetObjects {
+public:
+    explicit SheetObjects(const CFBDDoc& doc) : m_Doc(&doc)
+    {
+        for (const auto& e : doc.m_BlockItems)
+            if (e.value)
+                m_Items[e.value->mfi_GetWndId()].emplace_back(e.key, e.value);
+        for (const auto& e : doc.m_ConnectItems)
+            if (e.value)
+                m_Wires[e.value->mfi_GetWndId()].emplace_back(e.key, e.value);
+    }
+    const CFBDDoc* mfpC_Doc() const { return m_Doc; }
+    CZNTBlockMap mfC_Items(int wndId) const { return mfC_OrderedMap<CZNTBlockMap>(m_Items.value(wndId)); }
+    CZNTConnectMap mfC_Wires(int wndId) const { return mfC_OrderedMap<CZNTConnectMap>(m_Wires.value(wndId)); }
+
+    // The walk of the save under way on this thread, if any.
+    static thread_local const SheetObjects* tp_Current;
+
+private:
+    const CFBDDoc* m_Doc;
+    QHash<int, std::vector<std::pair<quint16, CZNTBlockItem*>>> m_Items;
+    QHash<int, std::vector<std::pair<quint16, CZNTConnect*>>> m_Wires;
+};
+
+thread_local const SheetObjects* SheetObjects::tp_Current = nullptr;
+
 // The sheet's blocks, comments, wires and name, after its slots.
 void writeSheetObjects(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar, bool extended)
 {
     const int wndId = sheet.mfi_GetWndId();
-    auto items = mfC_OrderedCopy(doc.m_BlockItems, [wndId](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == wndId; });
+    const SheetObjects* walk = SheetObjects::tp_Current;
+    if (walk && walk->mfpC_Doc() != &doc)
+        walk = nullptr;
+    auto items = walk ? walk->mfC_Items(wndId)
+                      : mfC_OrderedCopy(doc.m_BlockItems, [wndId](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == wndId; });
     items.Serialize(ar);
     if (extended)
         sheet.mf_GetCommentMap().Serialize(ar);
-    auto wires = mfC_OrderedCopy(doc.m_ConnectItems, [wndId](CZNTConnect* w) { return w && w->mfi_GetWndId() == wndId; });
+    auto wires = walk ? walk->mfC_Wires(wndId)
+                      : mfC_OrderedCopy(doc.m_ConnectItems, [wndId](CZNTConnect* w) { return w && w->mfi_GetWndId() == wndId; });
     wires.Serialize(ar);
     if (extended)
         ar << sheet.mfC_GetWndName();
@@ -393,10 +430,22 @@ void CZNTSheetStorage::mf_Serialize(CFBDWnd& sheet, Archive& ar)
     CFBDDoc* doc = dynamic_cast<CFBDDoc*>(sheet.mfpC_GetDocument());
     if (!doc)
         throw ArchiveError(ArchiveError::Generic);
-    if (ar.IsStoring())
-        writeSheet(sheet, *doc, ar);
-    else
+    if (!ar.IsStoring()) {
         readSheet(sheet, *doc, ar);
+    } else if (SheetObjects::tp_Current && SheetObjects::tp_Current->mfpC_Doc() == doc) {
+        writeSheet(sheet, *doc, ar); // a sub-sheet of the sheet being saved
+    } else {
+        // The outermost sheet of a save walks the document for all of them.
+        const SheetObjects walk(*doc);
+        const SheetObjects* outer = std::exchange(SheetObjects::tp_Current, &walk);
+        try {
+            writeSheet(sheet, *doc, ar);
+        } catch (...) {
+            SheetObjects::tp_Current = outer;
+            throw;
+        }
+        SheetObjects::tp_Current = outer;
+    }
 }
 
 // ---------------------------------------------------------------- pasting

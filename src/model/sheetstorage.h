@@ -7,11 +7,10 @@
 
 #include <QHash>
 
-#include <QHash>
+#include <utility>
+#include <vector>
 
 class CFBDWnd;
-class CZNTBlockItem;
-class CZNTConnect;
 class CZNTBlockItem;
 class CZNTConnect;
 
@@ -41,15 +40,15 @@ public:
                                      bool pinFlag);
 };
 
-// Copies the entries of a map that pass `wanted` into a new map that iterates
-// in the same order as the source (the order files keep).
-template <class Map, class Pred>
-Map mfC_OrderedCopy(const Map& source, Pred wanted)
+// A map of the given entries (in the order a source map iterates them) that
+// iterates in the order files keep: filled once, then filled again from
+// itself.
+template <class Map, class Entries>
+Map mfC_OrderedMap(const Entries& entries)
 {
     Map copy;
-    for (const auto& e : source)
-        if (wanted(e.value))
-            copy.SetAt(e.key, e.value);
+    for (const auto& [key, value] : entries)
+        copy.SetAt(key, value);
     if (copy.GetCount() > 1) {
         Map refilled;
         for (const auto& e : copy)
@@ -57,6 +56,18 @@ Map mfC_OrderedCopy(const Map& source, Pred wanted)
         return refilled;
     }
     return copy;
+}
+
+// Copies the entries of a map that pass `wanted` into a new map in the order
+// files keep.
+template <class Map, class Pred>
+Map mfC_OrderedCopy(const Map& source, Pred wanted)
+{
+    std::vector<std::pair<decltype(source.begin()->key), decltype(source.begin()->value)>> entries;
+    for (const auto& e : source)
+        if (wanted(e.value))
+            entries.emplace_back(e.key, e.value);
+    return mfC_OrderedMap<Map>(entries);
 }
 
 // Objects read from one program file, each handed to exactly one owner: a
