@@ -20,19 +20,23 @@ namespace {
 
 void fillImage(int records, int linkMemory)
 {
-    CodeImage& image = LinkCodeImage();
-    image = CodeImage{};
-    image.header[2] = 0x00;
-    image.header[3] = 0x01;
-    image.header[HEADER_PASSWORD] = 0xFF;
-    image.header[HEADER_PASSWORD + 1] = 0xFF;
-    image.header[HEADER_LINK_MEMORY] = std::uint8_t(linkMemory);
+    auto& header = CEncode::m_ExecuteParameter.mB_Bytes;
+    auto& code = CEncode::mB_ExecuteCode;
+    header.fill(0);
+    code.fill(0);
+    header[2] = 0x00;
+    header[3] = 0x01;
+    header[HEADER_PASSWORD] = 0xFF;
+    header[HEADER_PASSWORD + 1] = 0xFF;
+    header[HEADER_LINK_MEMORY] = std::uint8_t(linkMemory);
     for (int i = 0; i < records; ++i)
-        image.code[size_t(i)] = std::uint8_t(i * 13 + 1);
-    image.usedSize = records;
-    image.plcType = 3;
-    image.plcCodeStatus = 1;
-    image.mf_StoreSum();
+        code[size_t(i)] = std::uint8_t(i * 13 + 1);
+    CEncode::mi_PLCUsedResource = records;
+    CEncode::mf_SetPLCType(3);
+    CEncode::mi_PLCCodeStatus = 1;
+    const std::uint16_t sum = CEncode::mf_CalcSum(linkMemory ? LINK_TABLE_END : records);
+    header[0] = std::uint8_t(sum & 0xFF);
+    header[1] = std::uint8_t(sum >> 8);
 }
 
 void BM_FullWrite(benchmark::State& state)

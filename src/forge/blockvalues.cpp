@@ -11,11 +11,13 @@
 #include "blocks/logic/delayoneshot.h"
 #include "blocks/logic/flicker.h"
 #include "blocks/logic/funcbool.h"
+#include "blocks/logic/gates.h"
 #include "blocks/logic/oneshot.h"
 #include "blocks/logic/pulse.h"
 #include "blocks/logic/randomoneshot.h"
 #include "blocks/logic/rettimer.h"
 #include "blocks/logic/setreset.h"
+#include "blocks/logic/shift.h"
 #include "model/pin.h"
 #include "model/sig.h"
 
@@ -33,42 +35,76 @@ template <size_t N> std::array<PinSource, N> PinsOf(const CZNTBlockItem& block)
 }
 
 using Encoder = int (*)(CZNTBlockItem&, EncodeContext&, std::uint8_t*);
+using KindCheck = bool (*)(const CZNTBlockItem&);
+
+// A block answers a type code only from its own class; anything else that
+// claims the code is not read as that kind.
+template <class T> bool Is(const CZNTBlockItem& block) { return dynamic_cast<const T*>(&block) != nullptr; }
 
 struct RecordKind {
     unsigned typeCode;
+    KindCheck is;
     Encoder encode;
 };
 
+int Signal(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncSIG(SignalValuesOf(b), c, d); }
+int Bool(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncBOOL(BoolValuesOf(b), c, d); }
+int SetReset(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncSETRESET(SetResetValuesOf(b), c, d); }
+int Delay(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncDELAY(DelayValuesOf(b), c, d); }
+int OneShot(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncONESHOT(OneShotValuesOf(b), c, d); }
+int Pulse(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncPULSE(PulseValuesOf(b), c, d); }
+int Alt(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncALT(PinsValuesOf(b), c, d); }
+int Flicker(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncFLICKER(FlickerValuesOf(b), c, d); }
+int Counter(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncCOUNTER(CounterValuesOf(b), c, d); }
 int Gate(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncGATE(b.IsA(), PinsValuesOf(b), c, d); }
+int RetTimer(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncRetTimer(RetTimerValuesOf(b), c, d); }
+int DelayAlt(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncDELAYEDALT(DelayAltValuesOf(b), c, d); }
+int DelayOneShot(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d)
+{
+    return EncDELAYEDONESHOT(DelayOneShotValuesOf(b), c, d);
+}
+int RandomOneShot(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d)
+{
+    return EncRANDOMONESHOT(RandomOneShotValuesOf(b), c, d);
+}
 int Arith(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncARITH(b.IsA(), ArithValuesOf(b), c, d); }
+int Formula(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncCALCULATION(FormulaValuesOf(b), c, d); }
 
 // Kinds of the diagram with a record; the others are encoded from their
 // values alone until their block classes exist.
 constexpr RecordKind kRecordKinds[] = {
-    {301, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncSIG(SignalValuesOf(b), c, d); }},
-    {302, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncBOOL(BoolValuesOf(b), c, d); }},
-    {303, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncSETRESET(SetResetValuesOf(b), c, d); }},
-    {304, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncDELAY(DelayValuesOf(b), c, d); }},
-    {305, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncONESHOT(OneShotValuesOf(b), c, d); }},
-    {306, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncPULSE(PulseValuesOf(b), c, d); }},
-    {307, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncALT(PinsValuesOf(b), c, d); }},
-    {308, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncFLICKER(FlickerValuesOf(b), c, d); }},
-    {309, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncCOUNTER(CounterValuesOf(b), c, d); }},
-    {316, Gate}, {317, Gate}, {318, Gate}, {319, Gate}, {320, Gate}, {321, Gate},
-    {322, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncRetTimer(RetTimerValuesOf(b), c, d); }},
-    {326, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncDELAYEDALT(DelayAltValuesOf(b), c, d); }},
-    {327, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncDELAYEDONESHOT(DelayOneShotValuesOf(b), c, d); }},
-    {328, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncRANDOMONESHOT(RandomOneShotValuesOf(b), c, d); }},
-    {331, Arith}, {332, Arith}, {333, Arith}, {334, Arith},
-    {335, Gate},
-    {336, [](CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncCALCULATION(FormulaValuesOf(b), c, d); }},
+    {301, Is<CZNTSig>, Signal},
+    {302, Is<CZNTFuncBool>, Bool},
+    {303, Is<CZNTFuncSetReset>, SetReset},
+    {304, Is<CZNTFuncDelay>, Delay},
+    {305, Is<CZNTFuncOneShot>, OneShot},
+    {306, Is<CZNTFuncPulse>, Pulse},
+    {307, Is<CZNTFuncAlt>, Alt},
+    {308, Is<CZNTFuncFlicker>, Flicker},
+    {309, Is<CZNTFuncCounter>, Counter},
+    {316, Is<CZNTFuncAnd>, Gate},
+    {317, Is<CZNTFuncNand>, Gate},
+    {318, Is<CZNTFuncOr>, Gate},
+    {319, Is<CZNTFuncNor>, Gate},
+    {320, Is<CZNTFuncXOr>, Gate},
+    {321, Is<CZNTFuncNot>, Gate},
+    {322, Is<CZNTFuncRetTimer>, RetTimer},
+    {326, Is<CZNTFuncDelayAlt>, DelayAlt},
+    {327, Is<CZNTFuncDelayOneShot>, DelayOneShot},
+    {328, Is<CZNTFuncRandomOneShot>, RandomOneShot},
+    {331, Is<CZNTArithBlock>, Arith},
+    {332, Is<CZNTArithBlock>, Arith},
+    {333, Is<CZNTArithBlock>, Arith},
+    {334, Is<CZNTFuncDivision>, Arith},
+    {335, Is<CZNTFuncShift>, Gate},
+    {336, Is<CZNTFuncCalculation>, Formula},
 };
 
-const RecordKind* FindKind(unsigned typeCode)
+const RecordKind* FindKind(const CZNTBlockItem& block)
 {
     for (const RecordKind& kind : kRecordKinds) {
-        if (kind.typeCode == typeCode)
-            return &kind;
+        if (kind.typeCode == block.IsA())
+            return kind.is(block) ? &kind : nullptr;
     }
     return nullptr;
 }
@@ -212,11 +248,11 @@ FormulaValues FormulaValuesOf(CZNTBlockItem& block)
     return v;
 }
 
-bool HasRecordKind(unsigned typeCode) { return FindKind(typeCode) != nullptr; }
+bool HasRecordKind(const CZNTBlockItem& block) { return FindKind(block) != nullptr; }
 
 int EncodeBlockRecord(CZNTBlockItem& block, EncodeContext& ctx, std::uint8_t* dest)
 {
-    const RecordKind* kind = FindKind(block.IsA());
+    const RecordKind* kind = FindKind(block);
     if (!kind) {
         ctx.error = kErrFbdData;
         return 0;

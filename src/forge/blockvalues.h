@@ -31,7 +31,7 @@ FormulaValues FormulaValuesOf(CZNTBlockItem& block);
 // none; ctx.error tells a failure. A kind without a record is error 100.
 int EncodeBlockRecord(CZNTBlockItem& block, EncodeContext& ctx, std::uint8_t* dest);
 
-// True when code generation has a record for the type code.
-bool HasRecordKind(unsigned typeCode);
+// True when code generation reads the block as the kind its type code names.
+bool HasRecordKind(const CZNTBlockItem& block);
 
 } // namespace kal::forge

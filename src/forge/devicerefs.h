@@ -15,6 +15,8 @@ using DevRef = std::array<std::uint8_t, 3>;
 // value). Expansion inputs 'J' and outputs 'P' are renumbered from 129 on the
 // controller types that have them; `targetType` is the open program's type.
 void SetBinaryDevice(int letter, int number, std::uint8_t out[3], int targetType);
+// The same for the open program's controller type.
+void SetBinaryDevice(int letter, int number, std::uint8_t out[3]);
 DevRef DeviceRef(int letter, int number, int targetType);
 
 // Constant codes: plain number, 100 ms, s, min, h, 10 ms.

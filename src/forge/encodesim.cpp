@@ -309,6 +309,8 @@ constexpr SimKind kSimKinds[] = {
 
 CSimCode* CEncodeSim::mfi_EncodeEachBlock(CZNTBlockItem* block)
 {
+    if (!HasRecordKind(*block))
+        return nullptr;
     for (const SimKind& kind : kSimKinds) {
         if (kind.typeCode != block->IsA())
             continue;

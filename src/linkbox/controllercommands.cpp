@@ -2,6 +2,8 @@
 // text, firmware version and the service commands.
 #include "linkbox/linkbox.h"
 
+#include "forge/devicerefs.h"
+
 #include "appstate/zntapp.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/linksimulator.h"
@@ -23,7 +25,7 @@ constexpr int WORD_WRITE_BATCH = 40; // 2 + 5 x 40 = 202
 void appendReference(QByteArray& payload, const tagPLCDev& device)
 {
     std::uint8_t reference[3];
-    LinkDeviceReference(device.letter, device.number, reference);
+    kal::forge::SetBinaryDevice(device.letter, device.number, reference);
     payload.append(reinterpret_cast<const char*>(reference), 3);
 }
 

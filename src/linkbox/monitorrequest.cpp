@@ -2,6 +2,8 @@
 // packing it into frames and taking the replies apart.
 #include "linkbox/monitorrequest.h"
 
+#include "forge/devicerefs.h"
+
 #include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linksimulator.h"
@@ -29,7 +31,7 @@ void appendItemReferences(QByteArray& payload, const MonitorItem& item)
     switch (MonitorReferenceOf(item.kind)) {
     case MonitorReference::Device:
     case MonitorReference::Analog:
-        LinkDeviceReference(item.letter, item.number, device);
+        kal::forge::SetBinaryDevice(item.letter, item.number, device);
         if (MonitorReferenceOf(item.kind) == MonitorReference::Analog)
             device[0] = 0x61;
         payload.append(reinterpret_cast<const char*>(device), 3);
@@ -51,7 +53,7 @@ MonitorRequest startRequest(int first)
     request.payload.append(char(0)); // count, set when full
     std::uint8_t reference[3];
     for (int word : {17, 8}) {
-        LinkDeviceReference('R', word, reference);
+        kal::forge::SetBinaryDevice('R', word, reference);
         request.payload.append(reinterpret_cast<const char*>(reference), 3);
     }
     request.replyBytes = 4;

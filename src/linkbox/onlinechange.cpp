@@ -1,6 +1,7 @@
 // Online changes while a program runs: one block's parameters, or one of its
 // current values, without writing the whole program again.
 #include "appstate/zntapp.h"
+#include "forge/devicerefs.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/linksimulator.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 using namespace kal::link;
@@ -58,21 +60,24 @@ int CLinkbox::ChangeParameter(const CZNTBlockItem* block)
         if (state != 0)
             return -2;
     }
-    CLinkBlockEncoder* encoder = LinkBlockEncoder();
-    if (!encoder)
-        return -3;
+    // Reading a block's word inputs refreshes what they show, nothing more.
+    CZNTBlockItem* changed = const_cast<CZNTBlockItem*>(block);
+    CEncode encode;
+    CEncode::mf_SetPLCType(theApp().mi_TargetPLCType.load());
     if (mb_Simulator) {
-        const std::unique_ptr<CSimCode> object = encoder->mfpC_EncodeSimSingleObject(*block);
+        const std::unique_ptr<CSimCode> object(encode.mfpC_EncodeSimSingleObject(changed));
         if (!object)
             return -3;
         // What the simulator found for the object is not reported.
         const int result = LinkSimulator()->SimChangeParameter(mi_Port, *object);
         return result == -1 ? mfi_SimResult(result) : 0;
     }
-    const QByteArray record = encoder->mfi_EncodePLCSingleObject(*block, theApp().mi_TargetPLCType.load());
+    std::uint8_t buffer[256] = {};
+    const int length = encode.mfi_EncodePLCSingleObject(changed, buffer);
     // A record must hold its own number and fit one frame with the command.
-    if (record.size() < 4 || record.size() > 246)
+    if (length < 4 || length > 246)
         return -3;
+    const QByteArray record(reinterpret_cast<const char*>(buffer), length);
     QByteArray payload;
     payload.append(char(0x22));
     payload.append(record.left(2));
@@ -100,7 +105,7 @@ int CLinkbox::ChangeCurrentValue(const CZNTBlockItem* block, int valueKind, int 
     QByteArray payload;
     payload.append(char(0x31));
     payload.append(char(0x01));
-    payload.append(char(LinkWordParameter(valueKind)));
+    payload.append(char(kal::forge::GetWordParameter(valueKind)));
     payload.append(char(number & 0xFF));
     payload.append(char((number >> 8) & 0xFF));
     payload.append(char(value & 0xFF));

@@ -13,9 +13,4 @@ namespace kal::link {
 
 inline constexpr std::int32_t ANALOG_INPUT_CODE = 0x4149;
 
-// The 3-byte device reference of a letter and number on the wire: code
-// byte, 16-bit number low byte first. Expansion inputs and outputs are
-// renumbered for the application's current controller type.
-void LinkDeviceReference(std::int32_t letter, std::int32_t number, std::uint8_t out[3]);
-
 } // namespace kal::link

@@ -11,6 +11,8 @@
 #include "platform/messageservice.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <cstring>
 
 using namespace kal::link;
@@ -40,6 +42,28 @@ bool linkTables(int choice, int& address, int& length)
     }
     return false;
 }
+
+// The coding object's image as it stood when a transfer began: copied under
+// its lock, so a pass on another thread cannot change it mid-transfer.
+struct ImageSnapshot {
+    int status = 0;
+    int plcType = 0;
+    int usedSize = 0;
+    std::array<std::uint8_t, IMAGE_HEADER_SIZE> header{};
+    std::array<std::uint8_t, IMAGE_CODE_SIZE> code{};
+
+    static ImageSnapshot Take()
+    {
+        std::lock_guard lock(CEncode::mf_Lock());
+        ImageSnapshot image;
+        image.status = CEncode::mfi_GetExeCodeStatus(0);
+        image.plcType = CEncode::mfi_GetPLCType();
+        image.usedSize = CEncode::mfi_GetPLCUsedResource();
+        image.header = CEncode::mfS_GetExePara()->mB_Bytes;
+        image.code = CEncode::mB_ExecuteCode;
+        return image;
+    }
+};
 
 // The part of [start, start + length) below `end`.
 int clippedLength(int start, int length, int end)
@@ -265,15 +289,20 @@ int CLinkbox::mfi_WriteSimulatorProgram(int division)
 {
     if (division != 0)
         return 0;
-    const CodeImage& image = LinkCodeImage();
     int running = 0;
     if (mfi_SimResult(LinkSimulator()->SimGetRunStop(mi_Port, &running)) != 0)
         return -1;
-    if (image.simCodeStatus == 0 || !image.simHeader || !image.simCode)
+    // The objects stay locked while the simulator clones them.
+    std::lock_guard lock(CEncode::mf_Lock());
+    CSimCodeHeader* header = nullptr;
+    CSimCodeMap* objects = nullptr;
+    CEncode::mf_GetSimHeaderInfo(header);
+    CEncode::mf_GetSimCodeInfo(objects);
+    if (CEncode::mfi_GetExeCodeStatus(1) == 0)
         return -2;
     if (running)
         return -3;
-    if (mfi_SimResult(LinkSimulator()->SimLoadProgram(mi_Port, *image.simHeader, *image.simCode)) != 0)
+    if (mfi_SimResult(LinkSimulator()->SimLoadProgram(mi_Port, *header, *objects)) != 0)
         return -1;
     return 0;
 }
@@ -281,8 +310,8 @@ int CLinkbox::mfi_WriteSimulatorProgram(int division)
 int CLinkbox::mfi_PrepareWriteImage()
 {
     mi_ImageMode = IMAGE_NONE;
-    const CodeImage& image = LinkCodeImage();
-    if (image.plcCodeStatus == 0)
+    const ImageSnapshot image = ImageSnapshot::Take();
+    if (image.status == 0)
         return -2;
     int controllerType = PLC_TYPE_UNKNOWN;
     if (ReadPLCType(&controllerType) != 0)
@@ -304,8 +333,8 @@ int CLinkbox::mfi_PrepareWriteImage()
     }
     const int used = std::clamp(image.usedSize, 0, IMAGE_CODE_SIZE);
     mi_WriteCodeBytes = used;
-    mi_WriteLinkMemory = image.mf_GetCommunicationDevice();
-    mui_WritePassword = image.mf_GetExePassword();
+    mi_WriteLinkMemory = image.header[HEADER_LINK_MEMORY];
+    mui_WritePassword = std::uint16_t(image.header[HEADER_PASSWORD] | image.header[HEADER_PASSWORD + 1] << 8);
     const bool withTables = mi_WriteLinkMemory > 0 && image.plcType > 2;
     const int codeBytes = withTables ? LINK_TABLE_END : used;
     mB_WriteImage.assign(size_t(IMAGE_HEADER_SIZE + codeBytes), 0);
@@ -383,7 +412,7 @@ int CLinkbox::mfi_PrepareReadImage()
         return -2;
     theApp().mi_TargetPLCType.store(type);
     theApp().mi_ControllerSeries.store(type <= 2 ? 0 : 1);
-    LinkCodeImage().plcType = type;
+    CEncode::mf_SetPLCType(type);
     LinkDecodeBuffers().plcType = type;
 
     const tagPLCDev r19{'R', 19};
@@ -471,8 +500,8 @@ int CLinkbox::mfi_WriteRadioClockInfo()
     std::uint8_t sumBytes[2] = {};
     if (XReadProgram(stored, HEADER_RADIO_CLOCK, 3) != 0 || XReadProgram(sumBytes, HEADER_SUM, 2) != 0)
         return -1;
-    const auto& header = LinkCodeImage().header;
-    const std::uint8_t* wanted = header.data() + HEADER_RADIO_CLOCK;
+    const ImageSnapshot image = ImageSnapshot::Take();
+    const std::uint8_t* wanted = image.header.data() + HEADER_RADIO_CLOCK;
     int sum = sumBytes[0] | (sumBytes[1] << 8);
     for (int i = 0; i < 3; ++i)
         sum += wanted[i] - stored[i];

@@ -5,30 +5,24 @@
 
 #include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
+#include "blocks/logic/counter.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/funcbool.h"
 #include "linkbox/linkencoder.h"
 
 using namespace kal::link;
 
 namespace {
 
-// Encodes every block as a record of `length` bytes headed by its number.
-class RecordEncoder : public CLinkBlockEncoder {
-public:
-    QByteArray mfi_EncodePLCSingleObject(const CZNTBlockItem& block, int plcType) override
-    {
-        lastType = plcType;
-        if (length == 0)
-            return {};
-        QByteArray record(length, char(0x5A));
-        record[0] = char(block.mfi_GetId() & 0xFF);
-        record[1] = char(block.mfi_GetId() >> 8);
-        record[2] = char(length);
-        return record;
-    }
-    std::unique_ptr<CSimCode> mfpC_EncodeSimSingleObject(const CZNTBlockItem&) override { return nullptr; }
-    int length = 19;
-    int lastType = -1;
-};
+// A real block of a kind with a record, at the given number.
+template <class T> std::unique_ptr<T> Block(int id, int window = 0)
+{
+    auto block = std::make_unique<T>();
+    block->mf_SetId(id);
+    block->mf_SetDeviceInfo('B', unsigned(id));
+    block->mf_SetWndId(window);
+    return block;
+}
 
 } // namespace
 
@@ -39,13 +33,11 @@ protected:
         LinkTest::SetUp();
         theApp().mi_TargetPLCType = 6;
         theApp().mi_PLCWriteProtect = 0;
-        LinkSetBlockEncoder(&encoder);
         ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     }
     void TearDown() override
     {
         link.Close();
-        LinkSetBlockEncoder(nullptr);
         theApp().mi_PLCWriteProtect = 0;
         LinkTest::TearDown();
     }
@@ -58,7 +50,6 @@ protected:
                 list.push_back(f);
         return list;
     }
-    RecordEncoder encoder;
     CLinkbox link;
 };
 
@@ -66,43 +57,46 @@ TEST_F(OnlineChangeTest, ParametersWhileRunning)
 {
     controller->setWord(8, 2);
     struct Case {
-        unsigned type;
-        int window;
-        bool sent;
+        const char* what;
+        std::unique_ptr<CZNTBlockItem> block;
+        int result;
     };
-    const Case cases[] = {
-        {302, 0, false}, {311, 0, false}, {315, 0, false}, {315, -12, true}, {304, 0, true}, {309, 0, true},
+    Case cases[] = {
+        {"Boolean", Block<CZNTFuncBool>(1), -2},
+        {"time switch", std::make_unique<TestBlock>(311, 2), -2},
+        {"display on a sheet", std::make_unique<TestBlock>(315, 3), -2},
+        {"display of a control display: no record kind yet", std::make_unique<TestBlock>(315, 4), -3},
+        {"delay", Block<CZNTFuncDelay>(5), 0},
+        {"counter", Block<CZNTFuncCounter>(6), 0},
     };
-    int id = 1;
+    cases[3].block->mf_SetWndId(-12);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(c.what);
         controller->clearLog();
-        TestBlock block(c.type, id++); // distinct records: a repeated frame goes out as "?"
-        block.mf_SetWndId(c.window);
-        EXPECT_EQ(link.ChangeParameter(&block), c.sent ? 0 : -2);
-        EXPECT_EQ(sent().size(), c.sent ? 1u : 0u);
+        EXPECT_EQ(link.ChangeParameter(c.block.get()), c.result);
+        EXPECT_EQ(sent().size(), c.result == 0 ? 1u : 0u);
     }
 }
 
 TEST_F(OnlineChangeTest, ParameterRecordFrame)
 {
-    TestBlock block(304, 0x0102);
-    ASSERT_EQ(link.ChangeParameter(&block), 0);
+    const auto block = Block<CZNTFuncDelay>(120);
+    ASSERT_EQ(link.ChangeParameter(block.get()), 0);
     ASSERT_EQ(sent().size(), 1u);
     const QByteArray frame = sent()[0];
-    EXPECT_EQ(frame.left(4), QByteArray("\x22\x02\x01\x13", 4));
+    EXPECT_EQ(frame.left(4), QByteArray("\x22\xA4\x01\x13", 4)); // block 120 as 420 on type 6
     EXPECT_EQ(frame.size(), 4 + 19);
-    EXPECT_EQ(frame.mid(4, 3), QByteArray("\x02\x01\x13", 3));
-    EXPECT_EQ(encoder.lastType, 6); // the connected controller's type
+    EXPECT_EQ(frame.mid(4, 7), QByteArray("\xA4\x01\x13\x03\x43\x78\x00", 7));
+    EXPECT_EQ(CEncode::mfi_GetPLCType(), 6); // the connected controller's type
 
     // Nothing encodable: nothing sent.
     controller->clearLog();
-    for (int length : {0, 2, 247}) {
-        encoder.length = length;
-        EXPECT_EQ(link.ChangeParameter(&block), -3) << length;
-    }
-    LinkSetBlockEncoder(nullptr);
-    EXPECT_EQ(link.ChangeParameter(&block), -3);
+    const auto unnumbered = Block<CZNTFuncDelay>(201);
+    EXPECT_EQ(link.ChangeParameter(unnumbered.get()), -3);
+    TestBlock userFunction(324, 7, 'F');
+    EXPECT_EQ(link.ChangeParameter(&userFunction), -3);
+    TestBlock pretender(304, 8); // claims the delay's code without being one
+    EXPECT_EQ(link.ChangeParameter(&pretender), -3);
     EXPECT_TRUE(sent().empty());
 }
 

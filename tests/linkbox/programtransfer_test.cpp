@@ -16,38 +16,52 @@ using namespace kal::link;
 
 namespace {
 
+std::array<std::uint8_t, IMAGE_HEADER_SIZE>& Header() { return CEncode::m_ExecuteParameter.mB_Bytes; }
+
+// Stores the sum the controller checks: over the records, or over the
+// whole 5000 bytes when a second-series program carries link tables.
+void storeSum()
+{
+    const int linkMemory = Header()[HEADER_LINK_MEMORY];
+    const bool tables = CEncode::mfi_GetPLCType() > 2 && (linkMemory == 1 || linkMemory == 2);
+    const std::uint16_t sum = CEncode::mf_CalcSum(tables ? LINK_TABLE_END : CEncode::mfi_GetPLCUsedResource());
+    Header()[0] = std::uint8_t(sum & 0xFF);
+    Header()[1] = std::uint8_t(sum >> 8);
+}
+
 // A code image as code generation lays it out: header, `records` bytes of
 // block records, and the sum over both.
 void buildImage(int plcType, int records, int linkMemory = 0, std::uint16_t password = 0xFFFF)
 {
-    CodeImage& image = LinkCodeImage();
-    image = CodeImage{};
-    image.header[2] = 0x00;
-    image.header[3] = 0x01;
-    image.header[4] = 3; // record count
+    auto& header = Header();
+    auto& code = CEncode::mB_ExecuteCode;
+    header.fill(0);
+    code.fill(0);
+    header[2] = 0x00;
+    header[3] = 0x01;
+    header[4] = 3; // record count
     const QByteArray name("PUMP_STATION-2");
-    std::copy(name.begin(), name.end(), image.header.begin() + HEADER_NAME);
-    image.header[HEADER_PASSWORD] = std::uint8_t(password & 0xFF);
-    image.header[HEADER_PASSWORD + 1] = std::uint8_t(password >> 8);
-    image.header[HEADER_LINK_MEMORY] = std::uint8_t(linkMemory);
-    image.header[0x7F] = 2;
-    image.header[0x80] = 3;
+    std::copy(name.begin(), name.end(), header.begin() + HEADER_NAME);
+    header[HEADER_PASSWORD] = std::uint8_t(password & 0xFF);
+    header[HEADER_PASSWORD + 1] = std::uint8_t(password >> 8);
+    header[HEADER_LINK_MEMORY] = std::uint8_t(linkMemory);
+    header[0x7F] = 2;
+    header[0x80] = 3;
     for (int i = 0; i < records; ++i)
-        image.code[size_t(i)] = std::uint8_t((i * 7 + 3) & 0xFF);
+        code[size_t(i)] = std::uint8_t((i * 7 + 3) & 0xFF);
     if (linkMemory > 0) // link tables at the top of the first 5000 code bytes
         for (int i = linkMemory == 1 ? 4700 : 4400; i < 5000; ++i)
-            image.code[size_t(i)] = std::uint8_t(i & 0xFF);
-    image.usedSize = records;
-    image.plcType = plcType;
-    image.plcCodeStatus = 1;
-    image.mf_StoreSum();
+            code[size_t(i)] = std::uint8_t(i & 0xFF);
+    CEncode::mi_PLCUsedResource = records;
+    CEncode::mf_SetPLCType(plcType);
+    CEncode::mi_PLCCodeStatus = 1;
+    storeSum();
 }
 
 QByteArray imageBytes(int codeBytes)
 {
-    const CodeImage& image = LinkCodeImage();
-    return QByteArray(reinterpret_cast<const char*>(image.header.data()), IMAGE_HEADER_SIZE) +
-           QByteArray(reinterpret_cast<const char*>(image.code.data()), codeBytes);
+    return QByteArray(reinterpret_cast<const char*>(Header().data()), IMAGE_HEADER_SIZE) +
+           QByteArray(reinterpret_cast<const char*>(CEncode::mB_ExecuteCode.data()), codeBytes);
 }
 
 } // namespace
@@ -153,8 +167,8 @@ TEST_F(TransferTest, RefusalsSendNoProgram)
         {"password not entered", [&] { controller->setMemory(HEADER_PASSWORD, QByteArray("\xD2\x04", 2)); }, -7},
         {"running", [&] { controller->setWord(8, 2); }, -3},
         {"edited on the keys", [&] { controller->setWord(8, 1); }, -3},
-        {"no generated code", [] { LinkCodeImage().plcCodeStatus = 0; }, -2},
-        {"type 6 program on a type 3 controller", [] { LinkCodeImage().plcType = 6; }, -4},
+        {"no generated code", [] { CEncode::mi_PLCCodeStatus = 0; }, -2},
+        {"type 6 program on a type 3 controller", [] { CEncode::mf_SetPLCType(6); }, -4},
         {"unknown controller", [&] { controller->setWord(3, 5); }, -4},
         {"both expansions", [&] { controller->setWord(28, 4), controller->setWord(29, 4); }, -8},
         {"write-protected data", [] { theApp().mi_PLCWriteProtect = 1; }, -9},
@@ -177,7 +191,7 @@ TEST_F(TransferTest, RefusalsSendNoProgram)
 TEST_F(TransferTest, RefusedSumAndLinkErrors)
 {
     buildImage(3, 300);
-    LinkCodeImage().header[0] ^= 0x55; // the controller's sum will differ
+    Header()[0] ^= 0x55; // the controller's sum will differ
     EXPECT_EQ(link.WriteProgram(0), -5);
 
     buildImage(3, 300);
@@ -366,14 +380,13 @@ TEST_F(TransferTest, RadioClockPatchKeepsTheSumRight)
 {
     buildImage(3, 200);
     ASSERT_EQ(link.WriteProgram(0), 0);
-    CodeImage& image = LinkCodeImage();
-    image.header[218] = 5, image.header[219] = 1, image.header[220] = 0xFE;
+    Header()[218] = 5, Header()[219] = 1, Header()[220] = 0xFE;
     controller->clearLog();
     ASSERT_EQ(link.mfi_WriteRadioClockInfo(), 0);
     EXPECT_EQ(writes(), (std::vector<std::pair<int, int>>{{218, 1}, {219, 1}, {220, 1}, {0, 2}}));
     EXPECT_EQ(controller->memory(218, 3), QByteArray("\x05\x01\xFE", 3));
-    image.mf_StoreSum();
-    EXPECT_EQ(controller->memory(0, 2), QByteArray(reinterpret_cast<const char*>(image.header.data()), 2));
+    storeSum();
+    EXPECT_EQ(controller->memory(0, 2), QByteArray(reinterpret_cast<const char*>(Header().data()), 2));
     EXPECT_EQ(framesOf(0x13).size(), 1u); // accepted by the controller's own sum check
 }
 
@@ -402,7 +415,7 @@ TEST(TransferSimulator, ReadGoesNowhereOnSimOne)
     EXPECT_EQ(link.ReadProgram(0), -4);
     EXPECT_EQ(link.ReadPLCPassword(), 0xFFFF);
     EXPECT_EQ(link.mfi_WriteRadioClockInfo(), 0);
-    LinkCodeImage().simCodeStatus = 0;
+    CEncode::mi_SimCodeStatus = 0;
     EXPECT_EQ(link.WriteProgram(0), -2);
     link.Close();
 }

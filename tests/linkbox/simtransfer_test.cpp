@@ -4,6 +4,7 @@
 #include "scriptedsimulator.h"
 #include "testblock.h"
 
+#include "blocks/logic/delay.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/monitorrecords.h"
@@ -14,15 +15,12 @@ using namespace kal::link;
 
 TEST(SimulatorTransfer, WrittenProgramIsLoadedAndMonitored)
 {
-    CSimCodeHeader header;
+    CEncode::mf_RemoveSimCode(CEncode::m_SimExecuteCode);
+    CSimCodeHeader& header = CEncode::mC_SimCodeHeader;
     header.mi_ControllerType = 3;
     header.mC_Name = "TANK";
     header.mC_Stamp = {1, 2, 3, 4, 5, 6};
-    const CSimCodeMap objects;
-    CodeImage& image = LinkCodeImage();
-    image.simHeader = &header;
-    image.simCode = &objects;
-    image.simCodeStatus = 1;
+    CEncode::mi_SimCodeStatus = 1;
 
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
@@ -52,25 +50,13 @@ TEST(SimulatorTransfer, WrittenProgramIsLoadedAndMonitored)
     ASSERT_EQ(link.SetRunStop(1), 0);
     EXPECT_EQ(link.WriteProgram(0), -3); // never while it runs
     ASSERT_EQ(link.SetRunStop(0), 0);
-    image.simCodeStatus = 0;
+    CEncode::mi_SimCodeStatus = 0;
     EXPECT_EQ(link.WriteProgram(0), -2);
-    image.simHeader = nullptr;
-    image.simCode = nullptr;
+    header.mf_ClearHeader();
     link.Close();
 }
 
 namespace {
-
-class ObjectEncoder : public CLinkBlockEncoder {
-public:
-    QByteArray mfi_EncodePLCSingleObject(const CZNTBlockItem&, int) override { return {}; }
-    std::unique_ptr<CSimCode> mfpC_EncodeSimSingleObject(const CZNTBlockItem& block) override
-    {
-        if (block.IsA() == 321)
-            return nullptr;
-        return std::make_unique<CSimCode>(block.mfi_GetId(), 'B', unsigned(block.mfi_GetId()));
-    }
-};
 
 class ObjectSimulator : public ScriptedSimulator {
 public:
@@ -88,15 +74,14 @@ TEST(SimulatorTransfer, ParameterChangeHandsTheBuiltObjectOver)
 {
     ObjectSimulator sim;
     InstalledSimulator installed(sim);
-    ObjectEncoder encoder;
-    LinkSetBlockEncoder(&encoder);
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
-    TestBlock delay(304, 17);
+    CZNTFuncDelay delay;
+    delay.mf_SetId(17);
+    delay.mf_SetDeviceInfo('B', 17);
     EXPECT_EQ(link.ChangeParameter(&delay), 0);
-    TestBlock notBuilt(321, 18);
+    TestBlock notBuilt(321, 18); // not a NOT gate of the diagram: nothing to build
     EXPECT_EQ(link.ChangeParameter(&notBuilt), -3);
     EXPECT_EQ(sim.changed, std::vector<int>{17});
     link.Close();
-    LinkSetBlockEncoder(nullptr);
 }
