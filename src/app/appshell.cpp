@@ -11,6 +11,7 @@
 #include "app/systemicons.h"
 #include "app/timedmsgdlg.h"
 #include "appstate/zntapp.h"
+#include "blocks/logic/logicdialogs.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
 #include "forge/memoryuse.h"
@@ -132,6 +133,9 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     setCommentDialog(&commentDialog);
     CZNTUserFuncDlg::mf_Install();
     CZNTView::ms_GridDialog = [this](int& horz, int& vert) { return CZNTGridDlg::mfb_AskSpacing(mp_Frame.get(), horz, vert); };
+    // The blocks' parameter and current-value dialogs.
+    static CZNTLogicParamDialogs logicDialogs;
+    kal::logic::SetParamDialogs(&logicDialogs);
     // Success notices of the documents close by themselves.
     kal::model::setTimedNoticeHandler([](const QString& text) {
         CZNTTimedMsgDlg box;
@@ -188,6 +192,7 @@ int CZNTAppShell::ExitInstance()
     CZNTDoc::ms_SystemIconPainter = nullptr;
     setTitleDialogs(nullptr);
     setCommentDialog(nullptr);
+    kal::logic::SetParamDialogs(nullptr);
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
     CZNTView::ms_GridDialog = nullptr;
     kal::model::setTimedNoticeHandler(nullptr);

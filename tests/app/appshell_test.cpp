@@ -5,6 +5,7 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
+#include "blocks/logic/paramdialogs.h"
 #include "common/scriptedmessages.h"
 #include "editor/zntview.h"
 #include "model/comment.h"
@@ -124,6 +125,7 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     EXPECT_NE(titleDialogs(), nullptr);
     EXPECT_NE(commentDialog(), nullptr);
     EXPECT_TRUE(bool(CZNTUserFunc::ms_PropertiesDialog));
+    EXPECT_NE(kal::logic::ParamDialogs(), nullptr);
 }
 
 TEST_F(Shell, FileNewStartsTheDialogWithTheSecondSeriesDefault)

@@ -23,4 +23,49 @@ void RefreshWordBlocks(const CZNTDoc* doc, std::span<const unsigned> types, ZNTR
     }
 }
 
+namespace {
+
+// What a refresh can change of a word block: its input values and the
+// texts built from them and from its result.
+QByteArray Fingerprint(CZNTWordBlock* block)
+{
+    QByteArray print = block->mfC_GetMonitorText() + '|' + block->mfC_GetParamString();
+    const CZNTWordInputs& inputs = block->mfC_GetInputs();
+    for (int n = 0; n < inputs.mfi_GetInputCount(); ++n)
+        print += '|' + QByteArray::number(block->mfi_GetValue(n));
+    return print;
+}
+
+} // namespace
+
+void RefreshWordBlocksUntilSettled(const CZNTDoc* doc, std::span<const unsigned> types)
+{
+    const CZNTWordInputHost* host = WordInputHost(doc);
+    if (!host)
+        return;
+    std::vector<CZNTWordBlock*> blocks;
+    for (CZNTBlockItem* item : host->mf_GetBlockItemsInMapOrder())
+        if (std::find(types.begin(), types.end(), item->IsA()) != types.end())
+            if (auto* block = dynamic_cast<CZNTWordBlock*>(item))
+                blocks.push_back(block);
+    // A chain of n blocks settles within n passes; one more shows it did.
+    for (size_t pass = 0; pass <= blocks.size(); ++pass) {
+        bool changed = false;
+        for (CZNTWordBlock* block : blocks) {
+            const QByteArray before = Fingerprint(block);
+            block->mf_ValueUpdation();
+            changed = changed || Fingerprint(block) != before;
+        }
+        if (!changed)
+            return;
+    }
+}
+
+void UpdateTimeUnitsOfDocument(const CZNTDoc* doc)
+{
+    if (const CZNTWordInputHost* host = WordInputHost(doc))
+        for (CZNTBlockItem* item : host->mf_GetBlockItemsInMapOrder())
+            item->mfi_SetTimeUnit();
+}
+
 } // namespace kal::arith

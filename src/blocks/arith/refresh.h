@@ -18,3 +18,17 @@ enum class ZNTRefreshForm {
 void RefreshWordBlocks(const CZNTDoc* doc, std::span<const unsigned> types, ZNTRefreshForm form);
 
 } // namespace kal::arith
+
+namespace kal::arith {
+
+// The refresh after a timer's new values are in the block: the word blocks
+// of the listed kinds take their inputs again, pass after pass, until no
+// block's values change, so a block fed by another word block sees that
+// block's new result whatever the map order.
+void RefreshWordBlocksUntilSettled(const CZNTDoc* doc, std::span<const unsigned> types);
+
+// After a timer's time unit changed: every block of the document checks
+// the units of the timers it reads again.
+void UpdateTimeUnitsOfDocument(const CZNTDoc* doc);
+
+} // namespace kal::arith

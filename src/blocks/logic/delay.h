@@ -24,6 +24,9 @@ public:
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
     void mf_PrepareMonitorStr(int printing) override;
     void mf_SetTimeUnit(int unit) override { mui_TimeUnit = unsigned(unit); }
+    // Set while a word block compares this timer's unit with another's.
+    bool mfb_GetTimeUnitLock() const override { return mb_TimeUnitLock; }
+    void mf_SetTimeUnitLock(bool lock) override { mb_TimeUnitLock = lock; }
     QByteArray mfC_GetParamString() const override;
     void mf_UpdateIconName() override;
     unsigned mfui_GetTimeUnit() const override { return mui_TimeUnit; }
@@ -48,4 +51,5 @@ private:
     std::atomic<unsigned> mui_CurOffDelay{0};
     unsigned mui_TimeUnit = 2;
     QByteArray mC_LogicalName = "DELAY";
+    bool mb_TimeUnitLock = false;
 };

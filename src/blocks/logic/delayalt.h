@@ -21,6 +21,9 @@ public:
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
     void mf_PrepareMonitorStr(int printing) override;
     void mf_SetTimeUnit(int unit) override { mi_TimeUnit = unit; }
+    // Set while a word block compares this timer's unit with another's.
+    bool mfb_GetTimeUnitLock() const override { return mb_TimeUnitLock; }
+    void mf_SetTimeUnitLock(bool lock) override { mb_TimeUnitLock = lock; }
     QByteArray mfC_GetParamString() const override;
     int mfi_GetTimeUnit() const override { return mi_TimeUnit; }
 
@@ -39,4 +42,5 @@ private:
     int mi_TimeUnit = 1;
     // Current values: the monitoring thread writes them while the UI reads.
     std::atomic<unsigned> mui_CurDelay{0};
+    bool mb_TimeUnitLock = false;
 };

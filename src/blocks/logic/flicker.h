@@ -25,6 +25,9 @@ public:
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
     void mf_PrepareMonitorStr(int printing) override;
     void mf_SetTimeUnit(int unit) override { mui_TimeUnit = unsigned(unit); }
+    // Set while a word block compares this timer's unit with another's.
+    bool mfb_GetTimeUnitLock() const override { return mb_TimeUnitLock; }
+    void mf_SetTimeUnitLock(bool lock) override { mb_TimeUnitLock = lock; }
     QByteArray mfC_GetParamString() const override;
     unsigned mfui_GetTimeUnit() const override { return mui_TimeUnit; }
 
@@ -57,4 +60,5 @@ private:
     std::atomic<unsigned> mui_CurOffTime{0};
     std::atomic<unsigned> mui_CurCount{0};
     unsigned mui_TimeUnit = 2;
+    bool mb_TimeUnitLock = false;
 };

@@ -22,6 +22,9 @@ public:
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
     void mf_PrepareMonitorStr(int printing) override;
     void mf_SetTimeUnit(int unit) override { mi_TimeUnit = unit; }
+    // Set while a word block compares this timer's unit with another's.
+    bool mfb_GetTimeUnitLock() const override { return mb_TimeUnitLock; }
+    void mf_SetTimeUnitLock(bool lock) override { mb_TimeUnitLock = lock; }
     QByteArray mfC_GetParamString() const override;
     unsigned mfui_GetTimeUnit() const override { return unsigned(mi_TimeUnit); }
 
@@ -43,4 +46,5 @@ private:
     // Current values: the monitoring thread writes them while the UI reads.
     std::atomic<int> mi_Current{0};
     int mi_TimeUnit = 2;
+    bool mb_TimeUnitLock = false;
 };

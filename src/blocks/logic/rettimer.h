@@ -23,6 +23,9 @@ public:
     void mf_PrepareMonitorStr(int printing) override;
     // The display mode stands in for the time unit: 1 for any non-zero code.
     void mf_SetTimeUnit(int unit) override { mi_Mode = unit != 0 ? 1 : 0; }
+    // Set while a word block compares this timer's unit with another's.
+    bool mfb_GetTimeUnitLock() const override { return mb_TimeUnitLock; }
+    void mf_SetTimeUnitLock(bool lock) override { mb_TimeUnitLock = lock; }
     int mfi_GetTimeUnit() const override { return mi_Mode; }
 
     unsigned mfui_GetHour() const { return mui_Hour; }
@@ -58,4 +61,5 @@ private:
     unsigned mui_Minute2 = 1;
     unsigned mui_Second = 0;
     int mi_Mode = 0;
+    bool mb_TimeUnitLock = false;
 };

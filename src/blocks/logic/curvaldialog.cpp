@@ -1,0 +1,86 @@
+#include "blocks/logic/curvaldialog.h"
+
+#include "blocks/logic/onlinechange.h"
+#include "blocks/logic/timerkit.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kal::logic {
+
+CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, const Getter& get, Setter store,
+                             const QString& unitText, QWidget* parent)
+    : QDialog(parent), mp_Block(block), m_Desc(desc), m_Store(std::move(store))
+{
+    setObjectName(QStringLiteral("IDD_%1").arg(desc.dialogId));
+    setWindowTitle(QString::fromUtf8(desc.caption));
+    auto* layout = new QVBoxLayout(this);
+    const std::vector<qint64> values = get();
+    for (size_t i = 0; i < desc.fields.size(); ++i) {
+        const ZNTCurFieldDesc& field = desc.fields[i];
+        auto* group = new QGroupBox(QString::fromUtf8(field.caption), this);
+        auto* grid = new QGridLayout(group);
+        auto* entry = new CZNTCountEntry({field.sliderId, field.editId, field.spinId, field.maximum, 0, true}, this);
+        // Typing is taken as it is; the write checks the range.
+        entry->mf_SetCheckWhileTyping(false);
+        entry->mf_AddTo(grid, 0, QString(), field.unitId ? unitText : QString());
+        if (field.unitId && entry->mfp_UnitLabel())
+            entry->mfp_UnitLabel()->setObjectName(ControlName(field.unitId));
+        entry->mf_SetValue(i < values.size() ? values[i] : 0);
+        auto* write = new QPushButton(QString::fromUtf8(desc.writeText), group);
+        write->setObjectName(ControlName(field.writeId));
+        write->setAutoDefault(false);
+        grid->addWidget(write, 0, 1);
+        connect(write, &QPushButton::clicked, this, [this, i] { mf_Write(int(i)); });
+        layout->addWidget(group);
+        m_Groups.push_back(group);
+        m_Entries.push_back(entry);
+        m_Writes.push_back(write);
+    }
+    // "Закрыть" ends the dialog as Cancel does; nothing is written.
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    close->setObjectName(ControlName(1104));
+    close->setDefault(true);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void CZNTCurValDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    for (CZNTCountEntry* entry : m_Entries) {
+        if (entry->mfp_Edit()->isEnabled()) {
+            entry->mfp_Edit()->setFocus();
+            entry->mfp_Edit()->selectAll();
+            return;
+        }
+    }
+}
+
+void CZNTCurValDlg::mf_Write(int i)
+{
+    if (RefusedForWriteProtection())
+        return;
+    std::vector<qint64> values;
+    for (CZNTCountEntry* entry : m_Entries) {
+        if (!entry->mfp_Edit()->isEnabled()) {
+            values.push_back(entry->mfo_Value().value_or(0));
+            continue;
+        }
+        if (!entry->mfb_Validate())
+            return;
+        values.push_back(*entry->mfo_Value());
+    }
+    if (m_Store)
+        m_Store(values);
+    ChangeCurValInCntr(mp_Block, m_Desc.fields[size_t(i)].valueKind, int(values[size_t(i)]));
+}
+
+} // namespace kal::logic

@@ -1,0 +1,458 @@
+// The parameter and current-value dialogs of the timers, the counter and
+// the bit blocks, driven through the blocks' double click with the real
+// dialogs installed: entries typed, sliders moved, OK or Cancel pressed.
+#include "blocks/logic/alt.h"
+#include "blocks/logic/counter.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/delayalt.h"
+#include "blocks/logic/delayoneshot.h"
+#include "blocks/logic/flicker.h"
+#include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/oneshot.h"
+#include "blocks/logic/paramedit.h"
+#include "blocks/logic/pulse.h"
+#include "blocks/logic/randomoneshot.h"
+#include "blocks/logic/rettimer.h"
+#include "blocks/logic/setreset.h"
+#include "blocks/logic/shift.h"
+#include "common/scriptedmessages.h"
+#include "logicfakes.h"
+#include "model/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QString Name(int id)
+{
+    return QStringLiteral("IDC_%1").arg(id);
+}
+
+template <class W>
+W* Find(QDialog& dialog, const QString& name)
+{
+    W* w = dialog.findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString() << " in " << dialog.objectName().toStdString();
+    return w;
+}
+
+QLineEdit* Edit(QDialog& d, int id) { return Find<QLineEdit>(d, Name(id)); }
+QSlider* Slider(QDialog& d, int id) { return Find<QSlider>(d, Name(id)); }
+QRadioButton* Radio(QDialog& d, int id) { return Find<QRadioButton>(d, Name(id)); }
+QPushButton* Button(QDialog& d, int id) { return Find<QPushButton>(d, Name(id)); }
+
+void Type(QDialog& d, int id, const QString& text)
+{
+    QLineEdit* edit = Edit(d, id);
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, text);
+}
+
+void Ok(QDialog& d)
+{
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
+}
+
+// On the indicator: a radio button takes no click on its empty right part.
+void Click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// The real dialogs, each run by the test's script instead of a modal loop;
+// a dialog still open when the script ends counts as cancelled.
+struct DialogFixture : ::testing::Test {
+    DialogFixture()
+    {
+        kal::logic::SetParamDialogs(&dialogs);
+        kal::model::setTimedNoticeHandler([this](const QString& text) { notices << text; });
+        theApp().mb_SimulationRunning = 0;
+        theApp().mb_MonitoringRunning = 0;
+        theApp().mi_PLCWriteProtect = 0;
+        theApp().mi_ControllerSeries = 1;
+        CZNTLogicParamDialogs::ms_Exec = [this](QDialog& dialog) {
+            dialog.show();
+            opened << dialog.objectName();
+            if (!scripts.empty()) {
+                auto script = scripts.front();
+                scripts.erase(scripts.begin());
+                script(dialog);
+            }
+            const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
+            dialog.hide();
+            return result;
+        };
+    }
+    ~DialogFixture() override
+    {
+        kal::logic::SetParamDialogs(nullptr);
+        kal::model::setTimedNoticeHandler(nullptr);
+        CZNTLogicParamDialogs::ms_Exec = [](QDialog& dialog) { return dialog.exec(); };
+    }
+
+    template <class T>
+    T* place(int id)
+    {
+        auto* block = new T(QPoint(100, 100), unsigned(id), &program.fbd);
+        block->mf_SetId(id);
+        program.fbd.mf_AddBlockItem(id, block);
+        return block;
+    }
+    void script(std::function<void(QDialog&)> s) { scripts.push_back(std::move(s)); }
+
+    AppStateGuard guard;
+    kal::testfakes::ScriptedMessages messages;
+    FakeLink link;
+    LogicProgram program;
+    CZNTLogicParamDialogs dialogs;
+    std::vector<std::function<void(QDialog&)>> scripts;
+    QStringList opened;
+    QStringList notices;
+};
+
+} // namespace
+
+TEST_F(DialogFixture, CountEntryAndSliderFollowEachOther)
+{
+    auto* delay = place<CZNTFuncDelay>(1);
+    script([](QDialog& d) {
+        Type(d, 8457, "150");
+        EXPECT_EQ(Slider(d, 8456)->value(), 100);
+        // A slider step writes its position into the edit.
+        Slider(d, 8460)->setSliderPosition(30);
+        Slider(d, 8460)->triggerAction(QAbstractSlider::SliderMove);
+        EXPECT_EQ(Edit(d, 8461)->text(), "30");
+        // An emptied edit moves only its own slider.
+        Type(d, 8457, "");
+        EXPECT_EQ(Slider(d, 8456)->value(), 0);
+        EXPECT_EQ(Slider(d, 8460)->value(), 30);
+        Ok(d);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.focusWidget(), Edit(d, 8457));
+        Type(d, 8457, "150");
+        Ok(d);
+    });
+    delay->OnLButtonDblClk(0);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{61713});
+    EXPECT_EQ(delay->mfui_GetOnDelay(), 150u);
+    EXPECT_EQ(delay->mfui_GetOffDelay(), 30u);
+}
+
+TEST_F(DialogFixture, OutOfRangeCountIsRefusedWhileTypingAndOnOk)
+{
+    auto* counter = place<CZNTFuncCounter>(1);
+    script([](QDialog& d) {
+        Type(d, 1074, "40000");
+        Ok(d);
+        EXPECT_TRUE(d.isVisible());
+    });
+    counter->OnLButtonDblClk(0);
+    ASSERT_GE(messages.ids().size(), 2);
+    EXPECT_EQ(messages.last().stringId, 61713u);
+    EXPECT_EQ(messages.last().argument, "от 0 до 32767");
+    EXPECT_EQ(counter->mf_GetParams().values[0], 1);
+}
+
+TEST_F(DialogFixture, UnitRadiosShowTheBlocksUnitAndCancelKeepsIt)
+{
+    auto* delay = place<CZNTFuncDelay>(1);
+    delay->mf_SetTimeUnit(3);
+    script([](QDialog& d) {
+        EXPECT_TRUE(Radio(d, 8465)->isChecked());
+        Click(Radio(d, 8463));
+        EXPECT_TRUE(Radio(d, 8463)->isChecked());
+    });
+    delay->OnLButtonDblClk(0);
+    EXPECT_EQ(delay->mfui_GetTimeUnit(), 3u);
+
+    script([](QDialog& d) {
+        Click(Radio(d, 8463));
+        Ok(d);
+    });
+    delay->OnLButtonDblClk(0);
+    EXPECT_EQ(delay->mfui_GetTimeUnit(), 1u);
+}
+
+TEST_F(DialogFixture, ModeDecidesWhatIsEnabled)
+{
+    auto* delay = place<CZNTFuncDelay>(1);
+    struct Case {
+        bool running;
+        bool curValEnabled;
+        bool radiosEnabled;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, true, false}}) {
+        theApp().mb_SimulationRunning = c.running ? 1 : 0;
+        script([c](QDialog& d) {
+            EXPECT_EQ(Button(d, 8466)->isEnabled(), c.curValEnabled);
+            for (int id : {8463, 8464, 8465})
+                EXPECT_EQ(Radio(d, id)->isEnabled(), c.radiosEnabled);
+        });
+        delay->OnLButtonDblClk(0);
+    }
+    EXPECT_EQ(opened, QStringList({"IDD_2083", "IDD_2083"}));
+}
+
+TEST_F(DialogFixture, LockedTimerRefusesAUnitChange)
+{
+    auto* delay = place<CZNTFuncDelay>(1);
+    delay->mf_SetTimeUnitLock(true);
+    script([](QDialog& d) {
+        Click(Radio(d, 8465));
+        EXPECT_TRUE(Radio(d, 8464)->isChecked());
+        Ok(d);
+    });
+    delay->OnLButtonDblClk(0);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{61668});
+    EXPECT_EQ(delay->mfui_GetTimeUnit(), 2u);
+}
+
+TEST_F(DialogFixture, WriteProtectionKeepsTheDialogOpen)
+{
+    auto* pulse = place<CZNTFuncPulse>(1);
+    theApp().mi_PLCWriteProtect = 1;
+    script([](QDialog& d) {
+        Click(Radio(d, 8101));
+        Ok(d);
+        EXPECT_TRUE(d.isVisible());
+    });
+    pulse->OnLButtonDblClk(0);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
+    EXPECT_EQ(pulse->mf_GetParams().values[0], 1);
+}
+
+// Every dialog: opened on its block, its first entry changed, OK.
+TEST_F(DialogFixture, EachBlockOpensItsDialogAndTakesTheEntry)
+{
+    struct Case {
+        int series;
+        std::function<CZNTBlockItem*(DialogFixture&)> make;
+        QString dialog;
+        QString caption;
+        std::function<void(QDialog&)> change;
+        std::function<ZNTBlockParams(CZNTBlockItem*)> params;
+        std::vector<qint64> expected;
+    };
+    auto edit = [](int id, const char* text) { return [id, text](QDialog& d) { Type(d, id, text); }; };
+    auto radio = [](int id) { return [id](QDialog& d) { Click(Radio(d, id)); }; };
+    auto paramsOf = [](auto* typed) {
+        using T = std::remove_pointer_t<decltype(typed)>;
+        return [](CZNTBlockItem* b) { return static_cast<T*>(b)->mf_GetParams(); };
+    };
+    const Case cases[] = {
+        {0, [](DialogFixture& f) { return f.place<CZNTFuncDelay>(1); }, "IDD_2021", "Задержка", edit(1080, "7"),
+         paramsOf((CZNTFuncDelay*)nullptr), {1, 7, 2}},
+        {1, [](DialogFixture& f) { return f.place<CZNTFuncDelayAlt>(1); }, "IDD_2049", "Задержка замены",
+         radio(8457), paramsOf((CZNTFuncDelayAlt*)nullptr), {1, 2}},
+        {1, [](DialogFixture& f) { return f.place<CZNTFuncDelayOneShot>(1); }, "IDD_2061",
+         "Задержанное однократное исполнение", radio(8478), paramsOf((CZNTFuncDelayOneShot*)nullptr), {1, 1, 1, 1}},
+        {0, [](DialogFixture& f) { return f.place<CZNTFuncOneShot>(1); }, "IDD_2015", "Однократный",
+         edit(1096, "500"), paramsOf((CZNTFuncOneShot*)nullptr), {500, 0, 2}},
+        {1, [](DialogFixture& f) { return f.place<CZNTFuncOneShot>(1); }, "IDD_1422", "Однократный",
+         radio(8468), paramsOf((CZNTFuncOneShot*)nullptr), {1, 0, 1}},
+        {1, [](DialogFixture& f) { return f.place<CZNTFuncRandomOneShot>(1); }, "IDD_2063",
+         "Текущее значение произвольного по времени однократного исполнения", edit(8484, "9"),
+         paramsOf((CZNTFuncRandomOneShot*)nullptr), {1, 9, 1}},
+        {1, [](DialogFixture& f) { return f.place<CZNTFuncPulse>(1); }, "IDD_2022", "Импульс", radio(8108),
+         paramsOf((CZNTFuncPulse*)nullptr), {2}},
+        {1, [](DialogFixture& f) { return f.place<CZNTFuncCounter>(1); }, "IDD_2017", "Счетчик", edit(1074, "0"),
+         paramsOf((CZNTFuncCounter*)nullptr), {0}},
+        {0, [](DialogFixture& f) { return f.place<CZNTFuncFlicker>(1); }, "IDD_2014", "Flicker", edit(1076, "12"),
+         paramsOf((CZNTFuncFlicker*)nullptr), {1, 12, 0, 1, 2}},
+        {1, [](DialogFixture& f) { return f.place<CZNTFuncFlicker>(1); }, "IDD_1423", "Мерцание", radio(8465),
+         paramsOf((CZNTFuncFlicker*)nullptr), {1, 1, 0, 1, 3}},
+        {0, [](DialogFixture& f) { return f.place<CZNTFuncRetTimer>(1); }, "IDD_1300", "Hour Meter",
+         edit(8080, "59"), paramsOf((CZNTFuncRetTimer*)nullptr), {1, 59, 1, 0, 0}},
+        {1, [](DialogFixture& f) { return f.place<CZNTFuncSetReset>(1); }, "IDD_2006", "Установка/Сброс",
+         radio(8027), paramsOf((CZNTFuncSetReset*)nullptr), {0, 0}},
+    };
+    for (const Case& c : cases) {
+        theApp().mi_ControllerSeries = c.series;
+        CZNTBlockItem* block = c.make(*this);
+        script([&c](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), c.caption);
+            c.change(d);
+            Ok(d);
+        });
+        block->OnLButtonDblClk(0);
+        EXPECT_EQ(opened.value(opened.size() - 1), c.dialog);
+        EXPECT_EQ(c.params(block).values, c.expected) << c.dialog.toStdString();
+        program.fbd.mf_RemoveBlockItem(1);
+        delete block;
+    }
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
+
+TEST_F(DialogFixture, CurrentValueWritesSendOneValueAndKeepAll)
+{
+    auto* delay = place<CZNTFuncDelay>(1);
+    delay->mf_SetTimeUnit(3);
+    theApp().mb_SimulationRunning = 1;
+    script([](QDialog& d) { Click(Button(d, 8466)); });
+    script([](QDialog& d) {
+        EXPECT_EQ(Find<QLabel>(d, Name(8325))->text(), " x 1s");
+        Type(d, 8411, "4");
+        Type(d, 8407, "9");
+        Click(Button(d, 8405));
+        EXPECT_TRUE(d.isVisible());
+    });
+    delay->OnLButtonDblClk(0);
+    EXPECT_EQ(opened, QStringList({"IDD_2083", "IDD_1355"}));
+    unsigned on = 0, off = 0;
+    delay->mf_GetCurrentValues(&on, &off);
+    EXPECT_EQ(on, 4u);
+    EXPECT_EQ(off, 9u);
+    EXPECT_EQ(link.values, (std::vector<std::pair<int, int>>{{1, 9}}));
+    EXPECT_EQ(notices.size(), 1);
+
+    // Write protection refuses the write; the views' command opens the same dialog.
+    theApp().mi_PLCWriteProtect = 1;
+    script([](QDialog& d) { Click(Button(d, 8404)); });
+    EXPECT_TRUE(kal::logic::ChangeCurrentValueCommand(delay, true));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
+    EXPECT_EQ(link.values.size(), 1u);
+}
+
+TEST_F(DialogFixture, CurrentValueDialogsOfEachTimer)
+{
+    theApp().mb_SimulationRunning = 1;
+    struct Case {
+        std::function<CZNTBlockItem*(DialogFixture&)> make;
+        QString dialog;
+        int edit;
+        int write;
+        std::pair<int, int> sent;
+    };
+    const Case cases[] = {
+        {[](DialogFixture& f) { return f.place<CZNTFuncOneShot>(1); }, "IDD_1352", 8390, 8379, {2, 11}},
+        {[](DialogFixture& f) { return f.place<CZNTFuncCounter>(1); }, "IDD_1353", 8397, 8379, {6, 11}},
+        {[](DialogFixture& f) { return f.place<CZNTFuncFlicker>(1); }, "IDD_524", 1106, 1107, {3, 11}},
+        {[](DialogFixture& f) { return f.place<CZNTFuncRetTimer>(1); }, "IDD_1302", 8223, 8227, {16, 11}},
+        {[](DialogFixture& f) { return f.place<CZNTFuncDelayAlt>(1); }, "IDD_2074", 1106, 1107, {29, 11}},
+        {[](DialogFixture& f) { return f.place<CZNTFuncDelayOneShot>(1); }, "IDD_2065", 8489, 8404, {23, 11}},
+        {[](DialogFixture& f) { return f.place<CZNTFuncRandomOneShot>(1); }, "IDD_2064", 8481, 8404, {27, 11}},
+    };
+    for (const Case& c : cases) {
+        CZNTBlockItem* block = c.make(*this);
+        link.values.clear();
+        script([&c](QDialog& d) {
+            Type(d, c.edit, "11");
+            Click(Button(d, c.write));
+        });
+        EXPECT_TRUE(kal::logic::ChangeCurrentValueCommand(block, true));
+        EXPECT_EQ(opened.value(opened.size() - 1), c.dialog);
+        EXPECT_EQ(link.values, (std::vector<std::pair<int, int>>{c.sent})) << c.dialog.toStdString();
+        program.fbd.mf_RemoveBlockItem(1);
+        delete block;
+    }
+}
+
+TEST_F(DialogFixture, RefusedOnlineChangeLeavesTheBlock)
+{
+    auto* delay = place<CZNTFuncDelay>(1);
+    theApp().mb_SimulationRunning = 1;
+    link.paramResult = -2;
+    script([](QDialog& d) {
+        Type(d, 8457, "20");
+        Ok(d);
+    });
+    delay->OnLButtonDblClk(0);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13122});
+    EXPECT_EQ(delay->mfui_GetOnDelay(), 1u);
+
+    // The first series sends nothing when nothing changed.
+    theApp().mi_ControllerSeries = 0;
+    messages.clear();
+    link.sent.clear();
+    script([](QDialog& d) {
+        Find<QLineEdit>(d, "IDC_8025")->setText("kept");
+        Ok(d);
+    });
+    delay->OnLButtonDblClk(0);
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_EQ(delay->mfC_GetComment(), "kept");
+}
+
+TEST_F(DialogFixture, OptionDialogsChangeTheOptions)
+{
+    theApp().mi_ControllerSeries = 0;
+    auto* flicker = place<CZNTFuncFlicker>(1);
+    script([](QDialog& d) {
+        Click(Button(d, 1070));
+        Ok(d);
+    });
+    script([](QDialog& d) {
+        EXPECT_FALSE(Edit(d, 8081)->isEnabled());
+        Click(Radio(d, 8072));
+        Type(d, 8081, "7");
+        Ok(d);
+    });
+    flicker->OnLButtonDblClk(0);
+    EXPECT_EQ(opened, QStringList({"IDD_2014", "IDD_2019"}));
+    EXPECT_EQ(flicker->mf_GetParams().values[2], 1);
+    EXPECT_EQ(flicker->mf_GetParams().values[3], 7);
+
+    auto* shot = place<CZNTFuncOneShot>(2);
+    script([](QDialog& d) {
+        Click(Button(d, 1097));
+        Ok(d);
+    });
+    script([](QDialog& d) {
+        Click(Radio(d, 8133));
+        Ok(d);
+    });
+    shot->OnLButtonDblClk(0);
+    EXPECT_EQ(shot->mf_GetParams().values[1], 1);
+}
+
+TEST_F(DialogFixture, RetentiveModeSwitchesTheEnabledPair)
+{
+    auto* ret = place<CZNTFuncRetTimer>(1);
+    script([](QDialog& d) {
+        EXPECT_FALSE(Edit(d, 8309)->isEnabled());
+        Type(d, 8362, "75");
+        Click(Radio(d, 1001));
+        // The pair being left must be valid first.
+        EXPECT_TRUE(Radio(d, 1000)->isChecked());
+        Type(d, 8362, "30");
+        Click(Radio(d, 1001));
+        EXPECT_TRUE(Edit(d, 8309)->isEnabled());
+        EXPECT_FALSE(Edit(d, 8010)->isEnabled());
+        Type(d, 8463, "45");
+        Ok(d);
+    });
+    ret->OnLButtonDblClk(0);
+    EXPECT_EQ(ret->mf_GetParams().values, (std::vector<qint64>{1, 30, 1, 45, 1}));
+}
+
+TEST_F(DialogFixture, AlternateAndShiftKeepToTheirOptions)
+{
+    auto* alt = place<CZNTFuncAlt>(1);
+    script([](QDialog& d) {
+        EXPECT_FALSE(Find<QCheckBox>(d, "IDC_8030")->isVisible());
+        Click(Find<QCheckBox>(d, Name(8454)));
+        Ok(d);
+    });
+    alt->OnLButtonDblClk(0);
+    EXPECT_EQ(alt->mfi_GetRetainOption(), 1);
+    auto* shift = place<CZNTFuncShift>(2);
+    script([](QDialog& d) {
+        Find<QLineEdit>(d, "IDC_8025")->setText("stage");
+        Ok(d);
+    });
+    shift->OnLButtonDblClk(0);
+    EXPECT_EQ(opened, QStringList({"IDD_2020", "IDD_2080"}));
+    EXPECT_EQ(shift->mfC_GetComment(), "stage");
+}
