@@ -1,0 +1,98 @@
+#include "editor/printdlg.h"
+
+#include "appstate/zntapp.h"
+#include "platform/strings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using kal::platform::LoadString;
+
+CZNTPrintDlg::CZNTPrintDlg(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
+{
+    setOption(QAbstractPrintDialog::PrintSelection, false);
+    setMinMax(1, 65535);
+    const bool second = theApp().mi_ControllerSeries.load() == 1;
+    // Defaults of every opening: all on, fixed 100 %, the connection
+    // information only where the series has it.
+    mC_Options = ZNTPrintOptions();
+    mC_Options.mb_PrintConnectInfo = second ? 1 : 0;
+    mC_Options.mi_ZoomPercent = 0;
+
+    mp_Tab = new QWidget;
+    mp_Tab->setObjectName(QStringLiteral("ZNTPrintOptions"));
+    mp_Tab->setWindowTitle(LoadString(13059));
+    auto* outer = new QVBoxLayout(mp_Tab);
+    auto* group = new QGroupBox(LoadString(13059), mp_Tab);
+    group->setObjectName(QStringLiteral("IDC_100001"));
+    auto* grid = new QGridLayout(group);
+    const QString fbd = LoadString(13132);
+    grid->addWidget(mf_AddCheck(100002, QStringLiteral("&") + LoadString(13133), &ZNTPrintOptions::mb_PrintHmiWindow), 0, 0);
+    grid->addWidget(mf_AddCheck(100003, fbd.left(1) + QStringLiteral("&") + fbd.mid(1), &ZNTPrintOptions::mb_PrintFbd), 1, 0);
+    grid->addWidget(mf_AddCheck(100009, LoadString(61450), &ZNTPrintOptions::mb_PrintFbdTitle), 2, 0);
+    grid->addWidget(mf_AddCheck(100010, LoadString(61451), &ZNTPrintOptions::mb_PrintUserFunc), 3, 0);
+    mp_Fixed = new QRadioButton(LoadString(13272), group);
+    mp_Fixed->setObjectName(QStringLiteral("IDC_100006"));
+    mp_Auto = new QRadioButton(LoadString(13273), group);
+    mp_Auto->setObjectName(QStringLiteral("IDC_100007"));
+    mp_Zoom = new QComboBox(group);
+    mp_Zoom->setObjectName(QStringLiteral("IDC_100008"));
+    for (int percent = 50; percent <= 150; percent += 5)
+        mp_Zoom->addItem(QString::asprintf("%d", percent) + QLatin1Char('%'));
+    mp_Zoom->setCurrentIndex(10);
+    grid->addWidget(mp_Fixed, 0, 1);
+    grid->addWidget(mp_Zoom, 0, 2);
+    grid->addWidget(mp_Auto, 1, 1, 1, 2);
+    grid->addWidget(mf_AddCheck(100005, LoadString(13251), &ZNTPrintOptions::mb_PrintBaseColor), 2, 1, 1, 2);
+    outer->addWidget(group);
+    outer->addWidget(mf_AddCheck(100004, LoadString(second ? 61538 : 13063), &ZNTPrintOptions::mb_PrintIconInfo));
+    if (second)
+        outer->addWidget(mf_AddCheck(100011, LoadString(61539), &ZNTPrintOptions::mb_PrintConnectInfo));
+    auto* help = new QPushButton(LoadString(13255), mp_Tab);
+    help->setObjectName(QStringLiteral("IDC_57670"));
+    connect(help, &QPushButton::clicked, this, [] {
+        if (ms_ShowHelp)
+            ms_ShowHelp(kHelpContext);
+    });
+    outer->addWidget(help, 0, Qt::AlignRight);
+    outer->addStretch();
+
+    mp_Fixed->setChecked(true);
+    connect(mp_Fixed, &QRadioButton::clicked, this, [this] { mf_SetFixedZoom(true); });
+    connect(mp_Auto, &QRadioButton::clicked, this, [this] { mf_SetFixedZoom(false); });
+    setOptionTabs({mp_Tab});
+}
+
+QCheckBox* CZNTPrintDlg::mf_AddCheck(int id, const QString& text, int ZNTPrintOptions::*member)
+{
+    auto* box = new QCheckBox(text, mp_Tab);
+    box->setObjectName(QStringLiteral("IDC_%1").arg(id));
+    box->setChecked(true);
+    if (id == 100011)
+        box->setChecked(mC_Options.*member != 0);
+    connect(box, &QCheckBox::toggled, this, [this, member](bool on) { mC_Options.*member = on ? 1 : 0; });
+    return box;
+}
+
+void CZNTPrintDlg::mf_SetFixedZoom(bool fixed)
+{
+    mC_Options.mb_FixedZoom = fixed ? 1 : 0;
+    mp_Fixed->setChecked(fixed);
+    mp_Auto->setChecked(!fixed);
+    mp_Zoom->setEnabled(fixed);
+}
+
+void CZNTPrintDlg::accept()
+{
+    if (mC_Options.mb_FixedZoom) {
+        QString text = mp_Zoom->currentText();
+        text.chop(1);
+        mC_Options.mi_ZoomPercent = text.toInt();
+    }
+    QPrintDialog::accept();
+}

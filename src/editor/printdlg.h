@@ -1,0 +1,41 @@
+#pragma once
+// The print dialog: the platform's print dialog (printer, copies, page range)
+// with a tab of our own that chooses what to print and at which scale. It
+// shows its defaults each time it opens: everything ticked, fixed 100 %, the
+// connection information only on the second series.
+#include "editor/fbdprinter.h"
+
+#include <QPrintDialog>
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+
+class CZNTPrintDlg : public QPrintDialog {
+    Q_OBJECT
+public:
+    // Help context of the option tab's Help button.
+    static constexpr int kHelpContext = 0x280A4;
+
+    explicit CZNTPrintDlg(QPrinter* printer, QWidget* parent = nullptr);
+
+    // The options chosen; `mi_ZoomPercent` is read when the dialog closes
+    // with OK and the fixed scale chosen.
+    ZNTPrintOptions mfC_Options() const { return mC_Options; }
+    QWidget* mfpC_OptionTab() const { return mp_Tab; }
+
+    // Context help (the application installs its help browser).
+    static inline std::function<void(int context)> ms_ShowHelp;
+
+    void accept() override;
+
+private:
+    QCheckBox* mf_AddCheck(int id, const QString& text, int ZNTPrintOptions::*member);
+    void mf_SetFixedZoom(bool fixed);
+
+    QWidget* mp_Tab = nullptr;
+    QComboBox* mp_Zoom = nullptr;
+    QRadioButton* mp_Fixed = nullptr;
+    QRadioButton* mp_Auto = nullptr;
+    ZNTPrintOptions mC_Options;
+};

@@ -1,0 +1,191 @@
+#include "editor/printjob.h"
+
+#include "editor/printdlg.h"
+#include "model/fbddoc.h"
+#include "platform/messageservice.h"
+#include "platform/strings.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using kal::platform::LoadString;
+
+CZNTPrintingDlg::CZNTPrintingDlg(const QString& document, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("IDD_30722"));
+    setWindowTitle(QCoreApplication::applicationName());
+    auto* layout = new QVBoxLayout(this);
+    auto* name = new QLabel(document, this);
+    name->setObjectName(QStringLiteral("IDC_201"));
+    mp_Page = new QLabel(this);
+    mp_Page->setObjectName(QStringLiteral("IDC_204"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
+    layout->addWidget(name);
+    layout->addWidget(mp_Page);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] {
+        mb_UserAbort = true;
+        hide();
+    });
+}
+
+void CZNTPrintingDlg::mf_SetPage(int page)
+{
+    mp_Page->setText(LoadString(61507).replace(QStringLiteral("%u"), QString::number(page)));
+}
+
+namespace kal::editor {
+
+ZNTPrintDevice mfC_DeviceOf(QPrinter& printer)
+{
+    ZNTPrintDevice device;
+    device.dpiX = printer.logicalDpiX();
+    device.dpiY = printer.logicalDpiY();
+    const QRect paint = printer.pageRect(QPrinter::DevicePixel).toRect();
+    device.horzRes = paint.width();
+    device.vertRes = paint.height();
+    device.horzSizeMm = printer.pageRect(QPrinter::Millimeter).width();
+    return device;
+}
+
+bool mfb_OpenPrinter(QPrinter& printer, const QString& name)
+{
+    if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(name);
+    } else {
+        const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+        if (info.isNull())
+            return false;
+        printer.setPrinterName(info.printerName());
+        if (!printer.isValid())
+            return false;
+    }
+    // The page mapping places the margins itself.
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer.setDocName(LoadString(32880).left(31));
+    return true;
+}
+
+bool mfb_RunPrintJob(CZNTFBDPrinter& job, QPrinter& printer, int from, int to, QWidget* parent, QString& error)
+{
+    const int total = job.mfi_GetTotalPages();
+    if (from <= 0 && to <= 0) {
+        from = 1;
+        to = total;
+    }
+    // Nothing to print when the range starts beyond the last page.
+    if (total < 1 || from > total)
+        return true;
+    from = std::clamp(from, 1, total);
+    to = std::clamp(to <= 0 ? total : to, 1, total);
+    const int step = to < from ? -1 : 1;
+
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        error = LoadString(32891);
+        return false;
+    }
+    CZNTPrintingDlg window(LoadString(32880).left(31), parent);
+    window.setModal(false);
+    window.show();
+    if (parent)
+        parent->setEnabled(false);
+    bool ok = true;
+    for (int page = from;; page += step) {
+        window.mf_SetPage(page);
+        QCoreApplication::processEvents();
+        if (window.mfb_UserAbort()) {
+            error = LoadString(32892);
+            ok = false;
+            break;
+        }
+        if (page != from && !printer.newPage()) {
+            error = LoadString(32891);
+            ok = false;
+            break;
+        }
+        job.mf_PrintPage(painter, page);
+        if (page == to)
+            break;
+    }
+    if (ok) {
+        painter.end();
+    } else {
+        printer.abort();
+        painter.end();
+        // An aborted PDF is not left behind half written.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
+    }
+    if (parent)
+        parent->setEnabled(true);
+    return ok;
+}
+
+namespace {
+
+bool runAndReport(CFBDDoc* doc, QPrinter& printer, const ZNTPrintOptions& options, int from, int to, QWidget* parent,
+                  QString& error)
+{
+    if (!options.mfb_AnyContent()) {
+        error = LoadString(32879);
+        return false;
+    }
+    CZNTFBDPrinter job(doc, mfC_DeviceOf(printer), options);
+    job.mf_CountPages();
+    return mfb_RunPrintJob(job, printer, from, to, parent, error);
+}
+
+} // namespace
+
+bool mfb_PrintWithDialog(CFBDDoc* doc, QPrinter& printer, QWidget* parent)
+{
+    if (!doc)
+        return false;
+    CZNTPrintDlg dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const ZNTPrintOptions options = dialog.mfC_Options();
+    if (!options.mfb_AnyContent()) {
+        kal::platform::ShowMessage(32879, kal::platform::MessageIcon::Error);
+        return false;
+    }
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer.setDocName(LoadString(32880).left(31));
+    int from = 0, to = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    }
+    QString error;
+    if (!runAndReport(doc, printer, options, from, to, parent, error)) {
+        kal::platform::ShowMessageText(error, kal::platform::MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool mfb_PrintDirect(CFBDDoc* doc, const QString& printerName, QString& error)
+{
+    if (!doc)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!mfb_OpenPrinter(printer, printerName)) {
+        error = LoadString(32890).replace(QStringLiteral("%1"), printerName);
+        return false;
+    }
+    return runAndReport(doc, printer, ZNTPrintOptions(), 0, 0, nullptr, error);
+}
+
+} // namespace kal::editor
