@@ -28,6 +28,12 @@ int main(int argc, char** argv)
             kal::platform::setMessageService(nullptr);
             return 1;
         }
+        if (shell.mfi_PrintVerbResult() >= 0) {
+            result = shell.mfi_PrintVerbResult();
+            shell.ExitInstance();
+            kal::platform::setMessageService(nullptr);
+            return result;
+        }
         if (probe)
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
         result = app.exec();

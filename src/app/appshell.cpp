@@ -7,6 +7,7 @@
 #include "app/griddlg.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
+#include "app/printcommands.h"
 #include "app/splashdlg.h"
 #include "app/systemicons.h"
 #include "app/timedmsgdlg.h"
@@ -148,15 +149,22 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
             view->OnActivateView(true);
     });
 
+    // The print verbs print the program and end: no splash, no main window.
+    mp_Print = std::make_unique<CZNTPrintCommands>(*this);
+    const bool printVerb = !arguments.isEmpty() && (arguments.first() == QLatin1String("/p") || arguments.first() == QLatin1String("/pt"));
+    if (printVerb) {
+        mi_PrintVerbResult = mp_Print->mfi_RunPrintVerb(arguments);
+        app.mb_StartingUp = 0;
+        return true;
+    }
+
     if (options.showSplash) {
         CZNTSplashDlg splash(nullptr, options.splashMilliseconds);
         splash.exec();
     }
 
-    // Command line: a file opens; without one the program starts empty. The
-    // print verbs come with printing.
-    const bool printVerb = !arguments.isEmpty() && (arguments.first() == QLatin1String("/p") || arguments.first() == QLatin1String("/pt"));
-    if (!arguments.isEmpty() && !printVerb)
+    // Command line: a file opens; without one the program starts empty.
+    if (!arguments.isEmpty())
         OpenDocumentFile(arguments.first());
 
     if (options.showMaximized)
@@ -184,6 +192,7 @@ int CZNTAppShell::ExitInstance()
         setFbdDocServices(nullptr);
     mp_FbdServices.reset();
     CZNTDoc::ms_CodeFitsCalculator = nullptr;
+    mp_Print.reset();
     if (docHost() == mp_Frame.get())
         setDocHost(nullptr);
     if (editorHost() == mp_Frame.get())
@@ -206,6 +215,14 @@ bool CZNTAppShell::mf_OnCommand(int id)
     switch (id) {
     case cmd::FileNew: OnFileNew(); return true;
     case cmd::FileClose: OnFileClose(); return true;
+    case cmd::FilePrint: mp_Print->OnFilePrint(); return true;
+    case cmd::FilePrintPreview: mp_Print->OnFilePrintPreview(); return true;
+    case cmd::FilePrintDirect: {
+        QString error;
+        if (!mp_Print->OnFilePrintDirect(QString(), error))
+            kal::platform::ShowMessageText(error, kal::platform::MessageIcon::Error);
+        return true;
+    }
     case cmd::FileSave: OnFileSave(); return true;
     case cmd::FileSaveAs: OnFileSaveAs(); return true;
     case cmd::ViewSchematic: OnViewSchematic(); return true;
@@ -242,7 +259,11 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
     case cmd::FileClose:
     case cmd::FileSave:
     case cmd::FileSaveAs:
+    case cmd::FilePrint:
         enabled = mfb_IsProgramOpen();
+        return true;
+    case cmd::FilePrintPreview:
+        enabled = mp_Print && mp_Print->mfb_CanPreview();
         return true;
     default:
         return false;

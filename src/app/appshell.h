@@ -17,6 +17,7 @@
 class CChildFrame;
 class CMainFrame;
 class CZNTAppFbdServices;
+class CZNTPrintCommands;
 
 class CZNTAppShell : public QObject {
     Q_OBJECT
@@ -53,6 +54,9 @@ public:
     CChildFrame* mfpC_SchematicFrame() const { return mp_SchematicFrame; }
     CChildFrame* mfpC_FbdFrame(int wndId) const;
     const kal::platform::RecentFileList& mfC_RecentFiles() const { return mC_Recent; }
+    CZNTPrintCommands* mfpC_PrintCommands() const { return mp_Print.get(); }
+    // Exit status of a print verb given at start-up; -1 when none was given.
+    int mfi_PrintVerbResult() const { return mi_PrintVerbResult; }
 
     // The controller-type question of File New: FALSE when cancelled; the
     // tests replace the dialog.
@@ -75,6 +79,8 @@ private:
 
     std::unique_ptr<CMainFrame> mp_Frame;
     std::unique_ptr<CZNTAppFbdServices> mp_FbdServices;
+    std::unique_ptr<CZNTPrintCommands> mp_Print;
+    int mi_PrintVerbResult = -1;
     std::unique_ptr<ZNTProgram> mp_Program;
     QString mC_Path;
     CChildFrame* mp_SchematicFrame = nullptr;
