@@ -63,7 +63,9 @@ bool SettingsStore::writeValue(const QString& name, const QVariant& value)
     if (name.isEmpty())
         return false;
     m_settings->beginGroup(m_group);
-    m_settings->setValue(name, value);
+    // A value written again unchanged leaves the file alone.
+    if (m_settings->value(name) != value)
+        m_settings->setValue(name, value);
     m_settings->endGroup();
     return m_settings->status() == QSettings::NoError;
 }
@@ -139,7 +141,8 @@ bool SettingsStore::Remove(const QString& name)
 {
     m_settings->beginGroup(m_group);
     const bool had = m_settings->contains(name);
-    m_settings->remove(name);
+    if (had)
+        m_settings->remove(name);
     m_settings->endGroup();
     return had;
 }

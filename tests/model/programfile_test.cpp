@@ -1,6 +1,7 @@
 // Whole programs: the program file's top level with its versions, saving and
 // opening ".kal" files, and damaged files.
 #include "fakes.h"
+#include "../../bench/programfile/largeprogram.h"
 
 #include "appstate/zntapp.h"
 #include "model/comment.h"
@@ -108,7 +109,7 @@ QByteArray contentsOf(CZNTProgram& program) { return CZNTProgramFile::mfC_WriteC
 
 // Every object of a program by kind and id, each in its own record, so
 // two programs can be compared object by object whatever their map order.
-std::map<std::string, QByteArray> objectsOf(CZNTProgram& program)
+std::map<std::string, QByteArray> objectsOf(CZNTProgram& program, bool withFunctionBlocks = true)
 {
     std::map<std::string, QByteArray> out;
     theApp().mi_FileVersion = 350;
@@ -124,7 +125,12 @@ std::map<std::string, QByteArray> objectsOf(CZNTProgram& program)
         for (const auto& e : map)
             out[kind + std::to_string(e.key)] = record(e.value);
     };
-    add("block", program.mp_Fbd->m_BlockItems);
+    auto addBlocks = [&](const CZNTBlockMap& map) {
+        for (const auto& e : map)
+            if (withFunctionBlocks || e.value->mfui_GetDeviceLetter() != 'F')
+                out["block" + std::to_string(e.key)] = record(e.value);
+    };
+    addBlocks(program.mp_Fbd->m_BlockItems);
     add("wire", program.mp_Fbd->m_ConnectItems);
     add("hmi", program.mp_Hmi->mC_SignalItems);
     add("shape", program.mp_Hmi->mC_Shapes);
@@ -141,9 +147,9 @@ std::map<std::string, QByteArray> objectsOf(CZNTProgram& program)
 }
 
 // The kinds and ids of the objects that differ between two programs.
-std::string differingObjects(CZNTProgram& a, CZNTProgram& b)
+std::string differingObjects(CZNTProgram& a, CZNTProgram& b, bool withFunctionBlocks = true)
 {
-    const auto left = objectsOf(a), right = objectsOf(b);
+    const auto left = objectsOf(a, withFunctionBlocks), right = objectsOf(b, withFunctionBlocks);
     std::string out;
     for (const auto& [key, bytes] : left) {
         auto it = right.find(key);
@@ -533,4 +539,35 @@ TEST_F(ProgramFile, TheDiagramSavesThroughTheSchematicAndHitTestsFindItems)
     hmi.mf_SetBaseRectColor(0x123456);
     EXPECT_EQ(hmi.mfui_GetBaseColor(), 0x123456u);
     EXPECT_TRUE(hmi.IsModified());
+}
+
+// The large program of the benchmarks: every object comes back with the same
+// record. Map entries that share a bucket swap on every read and write, so
+// the bytes repeat every second save, and so do the records of function
+// blocks, which hold their sub-sheets' maps.
+TEST_F(ProgramFile, LargeProgramRoundTripsWithPeriodTwo)
+{
+    CZNTProgram program = makeLargeProgram();
+    ASSERT_TRUE(program);
+    const LargeProgramSize size = sizeOf(program);
+    EXPECT_EQ(size.sheets, 100);
+    EXPECT_EQ(size.userFunctions, 99);
+    std::vector<QByteArray> saved;
+    std::vector<CZNTProgram> opened;
+    opened.reserve(3);
+    CZNTProgram* current = &program;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QString path = dir.filePath(QStringLiteral("large%1.kal").arg(round));
+        ASSERT_TRUE(current->mp_Hmi->OnSaveDocument(path));
+        saved.push_back(contentsOf(*current));
+        opened.push_back(CZNTProgramFile::mfC_Open(path));
+        ASSERT_TRUE(opened.back());
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(differingObjects(opened.back(), program, false), "");
+        current = &opened.back();
+    }
+    EXPECT_EQ(differingObjects(opened[2], opened[0]), "");
+    EXPECT_EQ(saved[2], saved[0]);
+    EXPECT_EQ(saved[1].size(), saved[0].size());
 }
