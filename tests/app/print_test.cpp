@@ -9,6 +9,10 @@
 #include "appstate/zntapp.h"
 #include "common/scriptedmessages.h"
 #include "editor/printdlg.h"
+#include "editor/printjob.h"
+#include "model/connect.h"
+#include "model/fbdbaserect.h"
+#include "model/fbdwnd.h"
 #include "model/fbddoc.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +24,7 @@
 #include <QMenuBar>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -84,6 +89,31 @@ QString footer(const QString& name, int page, int pages)
     return QStringLiteral("%1 страница %2 из %3").arg(name).arg(page).arg(pages);
 }
 
+// Runs `act` on the print dialog that the next command opens, then accepts it.
+void onPrintDialog(std::function<void(CZNTPrintDlg*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<CZNTPrintDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        act(dialog);
+        dialog->accept();
+    });
+}
+
+// Ticks exactly the option boxes named.
+void chooseOnly(CZNTPrintDlg* dialog, const QList<int>& ids)
+{
+    for (QCheckBox* box : dialog->mfpC_OptionTab()->findChildren<QCheckBox*>())
+        box->setChecked(ids.contains(box->objectName().mid(4).toInt()));
+}
+
+void chooseScale(CZNTPrintDlg* dialog, int percent)
+{
+    dialog->mfpC_OptionTab()->findChild<QRadioButton*>(QStringLiteral("IDC_100006"))->click();
+    auto* zoom = dialog->mfpC_OptionTab()->findChild<QComboBox*>(QStringLiteral("IDC_100008"));
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("%1%").arg(percent)));
+}
+
 class PrintShell : public ::testing::Test {
 protected:
     void SetUp() override
@@ -114,6 +144,27 @@ protected:
         return path;
     }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+    QPrinter& printer() const { return shell.mfpC_PrintCommands()->mfC_Printer(); }
+
+    // Prints through File Print with the dialog set up by `choose`; returns
+    // the footers of the file written.
+    QList<PageFooter> printWithDialog(const QString& name, std::function<void(CZNTPrintDlg*)> choose)
+    {
+        const QString pdf = dir.path() + QLatin1Char('/') + name;
+        printer().setOutputFormat(QPrinter::PdfFormat);
+        printer().setOutputFileName(pdf);
+        printer().setPageSize(QPageSize(QPageSize::A4));
+        onPrintDialog(choose);
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::FilePrint);
+        return QFile::exists(pdf) ? footersOf(pdfPages(pdf)) : QList<PageFooter>();
+    }
+    // Width and height of a page's drawing area at a fixed scale.
+    QSize pageSize(int percent)
+    {
+        const DocRect draw = kal::editor::mf_GetPrintableRect(kal::editor::mfC_DeviceOf(printer()),
+                                                              kal::editor::mfi_FixedZoomExtent(percent));
+        return {draw.Width(), draw.Height()};
+    }
 
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
@@ -175,6 +226,190 @@ TEST_F(PrintShell, PrintVerbOnAMissingFileFailsWithTheReason)
         EXPECT_TRUE(QString::fromUtf8(kal.readAllStandardError()).contains(QStringLiteral("missing.kal")));
         EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/x.pdf")));
     }
+}
+
+QList<int> pageNumbers(const QList<PageFooter>& footers, const QString& section)
+{
+    QList<int> out;
+    for (const PageFooter& f : footers)
+        if (f.section == section)
+            out.append(f.page);
+    return out;
+}
+
+TEST_F(PrintShell, FixedScaleCutsAWideSheetIntoColumnsAndRows)
+{
+    newProgram(0);
+    const QString fbdName = QStringLiteral("FBD (функциональная блок-схема)");
+    printer().setPageSize(QPageSize(QPageSize::A4));
+    const QSize page = pageSize(50);
+    // A frame two and a half pages wide and between one and two pages high.
+    CFBDWnd* sheet = fbd()->mfpC_GetFBDWindow(0);
+    sheet->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, page.width() * 5 / 2 - 42, page.height() * 3 / 2));
+    const QList<PageFooter> six = printWithDialog(QStringLiteral("six.pdf"), [](CZNTPrintDlg* d) {
+        chooseOnly(d, {100003});
+        chooseScale(d, 50);
+    });
+    ASSERT_EQ(six.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(six[i].section, fbdName);
+        EXPECT_EQ(six[i].page, i + 1);
+        EXPECT_EQ(six[i].pages, 6);
+    }
+    // A wire point beyond the frame adds a column (of the page the dialog
+    // chose).
+    const QSize chosen = pageSize(50);
+    auto* wire = new CZNTConnect(DocRect(100, 100, 100, 100), fbd());
+    wire->mf_SetWndId(0);
+    wire->mfp_GetPoints() = {QPoint(100, 100), QPoint(std::max(page.width(), chosen.width()) * 3 + 50, 100)};
+    fbd()->mf_AddConnectObj(fbd()->mfi_CreateConnectObjsId(), wire);
+    const QList<PageFooter> eight = printWithDialog(QStringLiteral("eight.pdf"), [](CZNTPrintDlg* d) {
+        chooseOnly(d, {100003});
+        chooseScale(d, 50);
+    });
+    EXPECT_EQ(pageNumbers(eight, fbdName), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+    // Pages printed from the last to the first of a range.
+    CZNTFBDPrinter job(fbd(), kal::editor::mfC_DeviceOf(printer()), [] {
+        ZNTPrintOptions o;
+        o.mb_PrintHmiWindow = o.mb_PrintFbdTitle = o.mb_PrintUserFunc = o.mb_PrintIconInfo = o.mb_PrintConnectInfo = 0;
+        o.mi_ZoomPercent = 50;
+        return o;
+    }());
+    job.mf_CountPages();
+    const QString reversed = dir.path() + QStringLiteral("/reversed.pdf");
+    printer().setOutputFileName(reversed);
+    QString error;
+    ASSERT_TRUE(kal::editor::mfb_RunPrintJob(job, printer(), 3, 1, nullptr, error));
+    EXPECT_EQ(pageNumbers(footersOf(pdfPages(reversed)), fbdName), (QList<int>{3, 2, 1}));
+}
+
+TEST_F(PrintShell, SubSheetsPrintUnlessDeletedAndOptionsChooseTheSections)
+{
+    newProgram(1);
+    fbd()->mfpC_NewFbdWnd(1, 1, 0, 1, 0)->mf_SetDeleted(true);
+    fbd()->mfpC_NewFbdWnd(3, 1, 0, 1, 0);
+    const QList<PageFooter> sheets = printWithDialog(QStringLiteral("sheets.pdf"), [](CZNTPrintDlg* d) {
+        chooseOnly(d, {100003, 100010});
+    });
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[1].section, QStringLiteral("SUB FBD F03"));
+    EXPECT_EQ(sheets[1].page, 1);
+
+    const QList<PageFooter> links = printWithDialog(QStringLiteral("links.pdf"), [](CZNTPrintDlg* d) {
+        chooseOnly(d, {100011});
+    });
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0].section, QStringLiteral("Информация о выделенном соединении"));
+
+    messages.clear();
+    const QList<PageFooter> none = printWithDialog(QStringLiteral("none.pdf"), [](CZNTPrintDlg* d) { chooseOnly(d, {}); });
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/none.pdf")));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32879});
+}
+
+TEST_F(PrintShell, PrintDialogOpensWithItsDefaultsEveryTime)
+{
+    for (int chosenSeries : {0, 1}) {
+        theApp().mi_ControllerSeries = chosenSeries;
+        for (int opening = 0; opening < 2; ++opening) {
+            QPrinter target;
+            CZNTPrintDlg dialog(&target);
+            QWidget* tab = dialog.mfpC_OptionTab();
+            for (int id : {100002, 100003, 100004, 100005, 100009, 100010})
+                EXPECT_TRUE(tab->findChild<QCheckBox*>(QStringLiteral("IDC_%1").arg(id))->isChecked()) << id;
+            auto* links = tab->findChild<QCheckBox*>(QStringLiteral("IDC_100011"));
+            EXPECT_EQ(links != nullptr, chosenSeries == 1);
+            EXPECT_EQ(dialog.mfC_Options().mb_PrintConnectInfo, chosenSeries);
+            EXPECT_EQ(tab->findChild<QCheckBox*>(QStringLiteral("IDC_100004"))->text(),
+                      chosenSeries == 1 ? QStringLiteral("Печать информации значка (Управление отображением)")
+                                        : QStringLiteral("Печать информации значка "));
+            auto* zoom = tab->findChild<QComboBox*>(QStringLiteral("IDC_100008"));
+            ASSERT_EQ(zoom->count(), 21);
+            EXPECT_EQ(zoom->itemText(0), QStringLiteral("50%"));
+            EXPECT_EQ(zoom->itemText(20), QStringLiteral("150%"));
+            EXPECT_EQ(zoom->currentText(), QStringLiteral("100%"));
+            EXPECT_TRUE(tab->findChild<QRadioButton*>(QStringLiteral("IDC_100006"))->isChecked());
+            EXPECT_EQ(dialog.mfC_Options().mi_ZoomPercent, 0);
+            // Changes made now must not show at the next opening.
+            tab->findChild<QCheckBox*>(QStringLiteral("IDC_100003"))->setChecked(false);
+            zoom->setCurrentIndex(1);
+        }
+    }
+    // The scale is read when the dialog closes with OK.
+    QPrinter target;
+    target.setOutputFileName(dir.path() + QStringLiteral("/unused.pdf"));
+    CZNTPrintDlg fixed(&target);
+    chooseScale(&fixed, 55);
+    fixed.accept();
+    EXPECT_EQ(fixed.mfC_Options().mi_ZoomPercent, 55);
+    CZNTPrintDlg automatic(&target);
+    automatic.mfpC_OptionTab()->findChild<QRadioButton*>(QStringLiteral("IDC_100007"))->click();
+    EXPECT_FALSE(automatic.mfpC_OptionTab()->findChild<QComboBox*>(QStringLiteral("IDC_100008"))->isEnabled());
+    automatic.accept();
+    EXPECT_EQ(automatic.mfC_Options().mb_FixedZoom, 0);
+    EXPECT_EQ(automatic.mfC_Options().mi_ZoomPercent, 0);
+}
+
+TEST_F(PrintShell, PreviewHidesTheBarsAndGivesTheWindowsBack)
+{
+    newProgram(0);
+    CMainFrame* main = shell.mfpC_MainFrame();
+    CChildFrame* sheet = shell.mfpC_FbdFrame(0);
+    CChildFrame* schematic = shell.mfpC_SchematicFrame();
+    sheet->showMinimized();
+    schematic->showNormal();
+    const QString mainTitle = main->windowTitle();
+    const QString sheetTitle = sheet->windowTitle();
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(dir.path() + QStringLiteral("/preview.pdf"));
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(preview);
+        shown = true;
+        EXPECT_FALSE(main->menuBar()->isVisible());
+        EXPECT_EQ(sheet->windowTitle(), QStringLiteral("MORVIK KALDOR - Software Print Preview"));
+        EXPECT_TRUE(sheet->isMaximized());
+        EXPECT_TRUE(schematic->isHidden());
+        preview->reject();
+    });
+    shell.mfpC_PrintCommands()->OnFilePrintPreview();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(shell.mfpC_PrintCommands()->mi_FbdFrameState, 1);
+    EXPECT_EQ(sheet->mfi_ShowState(), 1);
+    EXPECT_EQ(schematic->mfi_ShowState(), 2);
+    EXPECT_EQ(sheet->windowTitle(), sheetTitle);
+    EXPECT_EQ(main->windowTitle(), mainTitle);
+    EXPECT_TRUE(main->menuBar()->isVisibleTo(main));
+
+    // Without a default printer the preview first asks for one; cancelled,
+    // nothing changes.
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        printer().setOutputFileName(QString());
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                static_cast<QDialog*>(dialog)->reject();
+        });
+        shell.mfpC_PrintCommands()->OnFilePrintPreview();
+        EXPECT_EQ(sheet->mfi_ShowState(), 1);
+        EXPECT_EQ(sheet->windowTitle(), sheetTitle);
+        EXPECT_EQ(main->windowTitle(), mainTitle);
+    }
+
+    // A print dialog cancelled changes no title and writes nothing.
+    const QString cancelled = dir.path() + QStringLiteral("/cancelled.pdf");
+    printer().setOutputFileName(cancelled);
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            static_cast<QDialog*>(dialog)->reject();
+    });
+    main->mf_OnCommand(cmd::FilePrint);
+    EXPECT_EQ(main->windowTitle(), mainTitle);
+    EXPECT_EQ(sheet->windowTitle(), sheetTitle);
+    EXPECT_FALSE(QFile::exists(cancelled));
 }
 
 } // namespace
