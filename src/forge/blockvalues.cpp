@@ -1,5 +1,7 @@
 #include "forge/blockvalues.h"
 
+#include "forge/simbuilders.h"
+
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/arithblock.h"
 #include "blocks/arith/division.h"
@@ -35,6 +37,7 @@ template <size_t N> std::array<PinSource, N> PinsOf(const CZNTBlockItem& block)
 }
 
 using Encoder = int (*)(CZNTBlockItem&, EncodeContext&, std::uint8_t*);
+using Builder = CSimCode* (*)(CZNTBlockItem&, SimBuild&);
 using KindCheck = bool (*)(const CZNTBlockItem&);
 
 // A block answers a type code only from its own class; anything else that
@@ -45,59 +48,65 @@ struct RecordKind {
     unsigned typeCode;
     KindCheck is;
     Encoder encode;
+    Builder build;
 };
 
-int Signal(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncSIG(SignalValuesOf(b), c, d); }
-int Bool(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncBOOL(BoolValuesOf(b), c, d); }
-int SetReset(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncSETRESET(SetResetValuesOf(b), c, d); }
-int Delay(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncDELAY(DelayValuesOf(b), c, d); }
-int OneShot(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncONESHOT(OneShotValuesOf(b), c, d); }
-int Pulse(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncPULSE(PulseValuesOf(b), c, d); }
-int Alt(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncALT(PinsValuesOf(b), c, d); }
-int Flicker(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncFLICKER(FlickerValuesOf(b), c, d); }
-int Counter(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncCOUNTER(CounterValuesOf(b), c, d); }
-int Gate(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncGATE(b.IsA(), PinsValuesOf(b), c, d); }
-int RetTimer(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncRetTimer(RetTimerValuesOf(b), c, d); }
-int DelayAlt(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncDELAYEDALT(DelayAltValuesOf(b), c, d); }
-int DelayOneShot(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d)
-{
-    return EncDELAYEDONESHOT(DelayOneShotValuesOf(b), c, d);
-}
-int RandomOneShot(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d)
-{
-    return EncRANDOMONESHOT(RandomOneShotValuesOf(b), c, d);
-}
-int Arith(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncARITH(b.IsA(), ArithValuesOf(b), c, d); }
-int Formula(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncCALCULATION(FormulaValuesOf(b), c, d); }
+// The record and the simulator object of one kind, both from its values.
+#define KAL_FORGE_KIND(Name, Values, Enc, Sim)                                                          \
+    int Name##Record(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return Enc(Values(b), c, d); } \
+    CSimCode* Name##Object(CZNTBlockItem& b, SimBuild& s) { return Sim(Values(b), s); }
+#define KAL_FORGE_CODED_KIND(Name, Values, Enc, Sim)                                                    \
+    int Name##Record(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d)                               \
+    {                                                                                                   \
+        return Enc(b.IsA(), Values(b), c, d);                                                           \
+    }                                                                                                   \
+    CSimCode* Name##Object(CZNTBlockItem& b, SimBuild& s) { return Sim(b.IsA(), Values(b), s); }
+
+KAL_FORGE_KIND(Signal, SignalValuesOf, EncSIG, SimSIG)
+KAL_FORGE_KIND(Bool, BoolValuesOf, EncBOOL, SimBOOL)
+KAL_FORGE_KIND(SetReset, SetResetValuesOf, EncSETRESET, SimSETRESET)
+KAL_FORGE_KIND(Delay, DelayValuesOf, EncDELAY, SimDELAY)
+KAL_FORGE_KIND(OneShot, OneShotValuesOf, EncONESHOT, SimONESHOT)
+KAL_FORGE_KIND(Pulse, PulseValuesOf, EncPULSE, SimPULSE)
+KAL_FORGE_KIND(Alt, PinsValuesOf, EncALT, SimALT)
+KAL_FORGE_KIND(Flicker, FlickerValuesOf, EncFLICKER, SimFLICKER)
+KAL_FORGE_KIND(Counter, CounterValuesOf, EncCOUNTER, SimCOUNTER)
+KAL_FORGE_KIND(RetTimer, RetTimerValuesOf, EncRetTimer, SimRETTIMER)
+KAL_FORGE_KIND(DelayAlt, DelayAltValuesOf, EncDELAYEDALT, SimDELAYEDALT)
+KAL_FORGE_KIND(DelayOneShot, DelayOneShotValuesOf, EncDELAYEDONESHOT, SimDELAYEDONESHOT)
+KAL_FORGE_KIND(RandomOneShot, RandomOneShotValuesOf, EncRANDOMONESHOT, SimRANDOMONESHOT)
+KAL_FORGE_KIND(Formula, FormulaValuesOf, EncCALCULATION, SimCALCULATION)
+KAL_FORGE_CODED_KIND(Gate, PinsValuesOf, EncGATE, SimGATE)
+KAL_FORGE_CODED_KIND(Arith, ArithValuesOf, EncARITH, SimARITH)
 
 // Kinds of the diagram with a record; the others are encoded from their
 // values alone until their block classes exist.
 constexpr RecordKind kRecordKinds[] = {
-    {301, Is<CZNTSig>, Signal},
-    {302, Is<CZNTFuncBool>, Bool},
-    {303, Is<CZNTFuncSetReset>, SetReset},
-    {304, Is<CZNTFuncDelay>, Delay},
-    {305, Is<CZNTFuncOneShot>, OneShot},
-    {306, Is<CZNTFuncPulse>, Pulse},
-    {307, Is<CZNTFuncAlt>, Alt},
-    {308, Is<CZNTFuncFlicker>, Flicker},
-    {309, Is<CZNTFuncCounter>, Counter},
-    {316, Is<CZNTFuncAnd>, Gate},
-    {317, Is<CZNTFuncNand>, Gate},
-    {318, Is<CZNTFuncOr>, Gate},
-    {319, Is<CZNTFuncNor>, Gate},
-    {320, Is<CZNTFuncXOr>, Gate},
-    {321, Is<CZNTFuncNot>, Gate},
-    {322, Is<CZNTFuncRetTimer>, RetTimer},
-    {326, Is<CZNTFuncDelayAlt>, DelayAlt},
-    {327, Is<CZNTFuncDelayOneShot>, DelayOneShot},
-    {328, Is<CZNTFuncRandomOneShot>, RandomOneShot},
-    {331, Is<CZNTArithBlock>, Arith},
-    {332, Is<CZNTArithBlock>, Arith},
-    {333, Is<CZNTArithBlock>, Arith},
-    {334, Is<CZNTFuncDivision>, Arith},
-    {335, Is<CZNTFuncShift>, Gate},
-    {336, Is<CZNTFuncCalculation>, Formula},
+    {301, Is<CZNTSig>, SignalRecord, SignalObject},
+    {302, Is<CZNTFuncBool>, BoolRecord, BoolObject},
+    {303, Is<CZNTFuncSetReset>, SetResetRecord, SetResetObject},
+    {304, Is<CZNTFuncDelay>, DelayRecord, DelayObject},
+    {305, Is<CZNTFuncOneShot>, OneShotRecord, OneShotObject},
+    {306, Is<CZNTFuncPulse>, PulseRecord, PulseObject},
+    {307, Is<CZNTFuncAlt>, AltRecord, AltObject},
+    {308, Is<CZNTFuncFlicker>, FlickerRecord, FlickerObject},
+    {309, Is<CZNTFuncCounter>, CounterRecord, CounterObject},
+    {316, Is<CZNTFuncAnd>, GateRecord, GateObject},
+    {317, Is<CZNTFuncNand>, GateRecord, GateObject},
+    {318, Is<CZNTFuncOr>, GateRecord, GateObject},
+    {319, Is<CZNTFuncNor>, GateRecord, GateObject},
+    {320, Is<CZNTFuncXOr>, GateRecord, GateObject},
+    {321, Is<CZNTFuncNot>, GateRecord, GateObject},
+    {322, Is<CZNTFuncRetTimer>, RetTimerRecord, RetTimerObject},
+    {326, Is<CZNTFuncDelayAlt>, DelayAltRecord, DelayAltObject},
+    {327, Is<CZNTFuncDelayOneShot>, DelayOneShotRecord, DelayOneShotObject},
+    {328, Is<CZNTFuncRandomOneShot>, RandomOneShotRecord, RandomOneShotObject},
+    {331, Is<CZNTArithBlock>, ArithRecord, ArithObject},
+    {332, Is<CZNTArithBlock>, ArithRecord, ArithObject},
+    {333, Is<CZNTArithBlock>, ArithRecord, ArithObject},
+    {334, Is<CZNTFuncDivision>, ArithRecord, ArithObject},
+    {335, Is<CZNTFuncShift>, GateRecord, GateObject},
+    {336, Is<CZNTFuncCalculation>, FormulaRecord, FormulaObject},
 };
 
 const RecordKind* FindKind(const CZNTBlockItem& block)
@@ -249,6 +258,12 @@ FormulaValues FormulaValuesOf(CZNTBlockItem& block)
 }
 
 bool HasRecordKind(const CZNTBlockItem& block) { return FindKind(block) != nullptr; }
+
+CSimCode* BuildSimObject(CZNTBlockItem& block, SimBuild& build)
+{
+    const RecordKind* kind = FindKind(block);
+    return kind ? kind->build(block, build) : nullptr;
+}
 
 int EncodeBlockRecord(CZNTBlockItem& block, EncodeContext& ctx, std::uint8_t* dest)
 {

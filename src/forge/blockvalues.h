@@ -3,6 +3,7 @@
 // says which kinds code generation knows; a block kind gains its record by
 // adding its entry there.
 #include "forge/blockrecords.h"
+#include "linkbox/sim/simcode.h"
 
 class CZNTBlockItem;
 
@@ -33,5 +34,10 @@ int EncodeBlockRecord(CZNTBlockItem& block, EncodeContext& ctx, std::uint8_t* de
 
 // True when code generation reads the block as the kind its type code names.
 bool HasRecordKind(const CZNTBlockItem& block);
+
+struct SimBuild;
+// The block's simulator object (the caller owns it), or null: a kind without
+// one, an input signal, or a refused block (the error in `build`).
+CSimCode* BuildSimObject(CZNTBlockItem& block, SimBuild& build);
 
 } // namespace kal::forge
