@@ -12,6 +12,7 @@
 #include "app/systemicons.h"
 #include "app/timedmsgdlg.h"
 #include "appstate/zntapp.h"
+#include "blocks/arith/wordeditdialogs.h"
 #include "blocks/logic/logicdialogs.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
@@ -137,6 +138,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     // The blocks' parameter and current-value dialogs.
     static CZNTLogicParamDialogs logicDialogs;
     kal::logic::SetParamDialogs(&logicDialogs);
+    static CZNTWordEditDialogs wordDialogs;
+    kal::arith::SetWordEditServices(&wordDialogs);
     // Success notices of the documents close by themselves.
     kal::model::setTimedNoticeHandler([](const QString& text) {
         CZNTTimedMsgDlg box;
@@ -202,6 +205,7 @@ int CZNTAppShell::ExitInstance()
     setTitleDialogs(nullptr);
     setCommentDialog(nullptr);
     kal::logic::SetParamDialogs(nullptr);
+    kal::arith::SetWordEditServices(nullptr);
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
     CZNTView::ms_GridDialog = nullptr;
     kal::model::setTimedNoticeHandler(nullptr);

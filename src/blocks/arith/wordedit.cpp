@@ -15,12 +15,13 @@ std::atomic<CZNTWordEditServices*> g_services{nullptr};
 
 constexpr unsigned kNeedsFbdMessage = 13189;
 
-// Sends the dialog's values to the controller; the block keeps its old ones
-// when the controller refuses them.
-bool changeOnline(CZNTWordBlock* block, const ZNTWordEditState& chosen, CZNTWordEditServices* services)
+// Sends the dialog's values to the controller; the block gets back what it
+// held before the dialog opened when the controller refuses them (the
+// dialog's OK may have stored its values already, so its word blocks could
+// refresh from them).
+bool changeOnline(CZNTWordBlock* block, const ZNTWordEditState& chosen, const ZNTWordEditState& old,
+                  CZNTWordEditServices* services)
 {
-    ZNTWordEditState old;
-    block->mf_FillEditState(old);
     if (block->mfb_SkipsUnchangedOnline() && old.mi_ThirdFields == chosen.mi_ThirdFields)
         return true;
     block->mf_ApplyEditState(chosen, true);
@@ -61,11 +62,12 @@ void RunWordBlockEdit(CZNTWordBlock* block)
         return;
     ZNTWordEditState state;
     block->mf_FillEditState(state);
+    const ZNTWordEditState before = state;
     if (!services->mfb_RunParamDialog(block, state))
         return;
     if (CZNTDoc::mfb_IsEditMode())
         block->mf_ApplyEditState(state, false);
-    else if (!changeOnline(block, state, services))
+    else if (!changeOnline(block, state, before, services))
         return;
     block->mf_SetCommentInfo(state.mC_Comment.mC_Comment, state.mC_Comment.mb_ShowComment,
                              state.mC_Comment.mb_ShowSigNum, state.mC_Comment.mb_ShowMonitor);

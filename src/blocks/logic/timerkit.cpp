@@ -77,7 +77,7 @@ CZNTCountEntry::CZNTCountEntry(const ZNTCountEntrySpec& spec, QWidget* parent) :
     const QString pattern = spec.minimum < 0 ? QStringLiteral("-?\\d*") : QStringLiteral("\\d*");
     mp_Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), mp_Edit));
     if (spec.limitLength)
-        mp_Edit->setMaxLength(5);
+        mp_Edit->setMaxLength(spec.maxLength);
     if (spec.spinId)
         mp_Spin = new CZNTSpinButtons(spec.spinId, mp_Edit, spec.minimum, spec.maximum, parent);
     if (spec.sliderId) {

@@ -45,7 +45,8 @@ struct ZNTCountEntrySpec {
     int spinId = 0;
     int maximum = 32767;
     int minimum = 0;
-    bool limitLength = true; // at most 5 characters
+    bool limitLength = true; // at most maxLength characters
+    int maxLength = 5;
 };
 
 // A count with its edit, up-down buttons and slider (0..100, line size 1;
@@ -73,6 +74,7 @@ public:
     QSlider* mfp_Slider() const { return mp_Slider; }
     CZNTSpinButtons* mfp_Spin() const { return mp_Spin; }
     QLabel* mfp_UnitLabel() const { return mp_Unit; }
+    QLabel* mfp_RangeLabel() const { return mp_Range; }
     void mf_SetEnabled(bool enabled);
 
 Q_SIGNALS:

@@ -1,0 +1,50 @@
+#include "blocks/arith/wordeditdialogs.h"
+
+#include "blocks/arith/arithdialog.h"
+#include "blocks/arith/arithblock.h"
+#include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/onlinechange.h"
+
+namespace {
+
+int ArithDialogOf(unsigned type)
+{
+    switch (type) {
+    case 331:
+        return 1421;
+    case 332:
+        return 2077;
+    case 333:
+        return 2078;
+    case 334:
+        return 2079;
+    default:
+        return 0;
+    }
+}
+
+ZNTCommentInfo CommentOf(const CZNTParamSet& dialog)
+{
+    return {dialog.mfC_GetComment(), dialog.mfb_GetCmntDspFlag(), dialog.mfb_GetSigNumDspFlag(),
+            dialog.mfb_GetMntrInfoDspFlag()};
+}
+
+} // namespace
+
+bool CZNTWordEditDialogs::mfb_RunParamDialog(CZNTWordBlock* block, ZNTWordEditState& state)
+{
+    if (const int dialogId = ArithDialogOf(block->IsA())) {
+        CZNTFuncArithDlg dialog(static_cast<CZNTArithBlock*>(block), dialogId);
+        if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
+            return false;
+        state.mi_ThirdFields = {dialog.mfps_GetInputA()->mi_Value, dialog.mfps_GetInputB()->mi_Value};
+        state.mC_Comment = CommentOf(dialog);
+        return true;
+    }
+    return false;
+}
+
+bool CZNTWordEditDialogs::mfb_ChangeParamInCntr(CZNTBlockItem* block)
+{
+    return kal::logic::ChangeParamInCntr(block);
+}

@@ -1,0 +1,210 @@
+// The arithmetic blocks' dialog on real blocks in a scripted FBD document:
+// constants and source values chosen, OK, and the refresh of the word
+// blocks after a timer's dialog.
+#include "appstate/zntapp.h"
+#include "blocks/arith/addition.h"
+#include "blocks/arith/division.h"
+#include "blocks/arith/register.h"
+#include "blocks/arith/subtraction.h"
+#include "blocks/arith/wordeditdialogs.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/wordsources.h"
+#include "common/scriptedmessages.h"
+#include "fakefbd.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QString Name(int id)
+{
+    return QStringLiteral("IDC_%1").arg(id);
+}
+
+template <class W>
+W* Find(QDialog& d, int id)
+{
+    W* w = d.findChild<W*>(Name(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+void Type(QDialog& d, int id, const QString& text)
+{
+    QLineEdit* edit = Find<QLineEdit>(d, id);
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, text);
+}
+
+void Ok(QDialog& d)
+{
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
+}
+
+struct ArithDialogs : ::testing::Test {
+    ArithDialogs()
+    {
+        // The real value readers of the timers, not the document's scripted ones.
+        RegisterLogicWordSources();
+        RegisterArithClasses();
+        kal::arith::SetWordEditServices(&services);
+        kal::logic::SetParamDialogs(&logicDialogs);
+        theApp().mi_ControllerSeries = 1;
+        theApp().mi_PLCWriteProtect = 0;
+        CZNTLogicParamDialogs::ms_Exec = [this](QDialog& dialog) {
+            dialog.show();
+            if (script)
+                script(dialog);
+            const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
+            dialog.hide();
+            return result;
+        };
+    }
+    ~ArithDialogs() override
+    {
+        kal::arith::SetWordEditServices(nullptr);
+        kal::logic::SetParamDialogs(nullptr);
+        CZNTLogicParamDialogs::ms_Exec = [](QDialog& dialog) { return dialog.exec(); };
+    }
+
+    template <class T>
+    T* place(int id, unsigned number)
+    {
+        return doc.add(std::make_unique<T>(QPoint(100, 100), number, &doc), id);
+    }
+
+    FakeFbdDoc doc;
+    CZNTWordEditDialogs services;
+    CZNTLogicParamDialogs logicDialogs;
+    kal::testfakes::ScriptedMessages messages;
+    std::function<void(QDialog&)> script;
+};
+
+} // namespace
+
+TEST_F(ArithDialogs, ConstantsGiveTheResult)
+{
+    struct Case {
+        std::function<CZNTArithBlock*(ArithDialogs&)> make;
+        QString caption;
+        QString a, b;
+        std::function<QString(CZNTArithBlock*)> result;
+        QString expected;
+    };
+    auto single = [](CZNTArithBlock* b) { return QString::number(static_cast<CZNTSingleResultBlock*>(b)->mfi_GetResult()); };
+    auto division = [](CZNTArithBlock* b) {
+        qint32 q = 0, r = 0;
+        static_cast<CZNTFuncDivision*>(b)->mfi_GetResult(q, r);
+        return QStringLiteral("%1,%2").arg(q).arg(r);
+    };
+    const Case cases[] = {
+        {[](ArithDialogs& f) { return f.place<CZNTFuncAddition>(1, 1); }, "Сложение", "100", "-300", single, "-200"},
+        {[](ArithDialogs& f) { return f.place<CZNTFuncSubtraction>(2, 2); }, "Вычитание", "-32768", "1", single, "-32768"},
+        {[](ArithDialogs& f) { return f.place<CZNTFuncDivision>(3, 3); }, "Деление", "7", "-2", division, "-3,1"},
+        {[](ArithDialogs& f) { return f.place<CZNTFuncDivision>(4, 4); }, "Деление", "-32768", "-1", division, "32767,0"},
+    };
+    for (const Case& c : cases) {
+        CZNTArithBlock* block = c.make(*this);
+        script = [&c](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), c.caption);
+            EXPECT_EQ(Find<QLabel>(d, 8460)->text(), "(от -32768 до 32767)");
+            Type(d, 8457, c.a);
+            Type(d, 8454, c.b);
+            Ok(d);
+        };
+        block->OnLButtonDblClk(0);
+        EXPECT_EQ(c.result(block), c.expected) << c.caption.toStdString();
+        EXPECT_EQ(block->mfs_GetInputA()->mi_Value, c.a.toInt());
+        EXPECT_EQ(block->mfs_GetInputB()->mi_Value, c.b.toInt());
+    }
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
+
+TEST_F(ArithDialogs, ConstantsTakeSixCharactersAndTheirRange)
+{
+    auto* add = place<CZNTFuncAddition>(1, 1);
+    script = [](QDialog& d) {
+        Type(d, 8457, "1234567");
+        EXPECT_EQ(Find<QLineEdit>(d, 8457)->text(), "123456");
+        Ok(d);
+        EXPECT_TRUE(d.isVisible());
+    };
+    add->OnLButtonDblClk(0);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{61713});
+    EXPECT_EQ(add->mfs_GetInputA()->mi_Value, 0);
+}
+
+TEST_F(ArithDialogs, SourcesListTheirValues)
+{
+    auto* delay = place<CZNTFuncDelay>(1, 3);
+    auto* pt = doc.signal('I', 5, 2, 0, "ANALOG INPUT PT100");
+    auto* add = place<CZNTFuncAddition>(3, 4);
+    doc.wire(delay, 3, add, 1);
+    doc.wire(pt, 0, add, 2);
+    add->mf_WireConnected(1);
+    add->mf_WireConnected(2);
+    add->mfs_GetInput(1)->mi_Value = 0; // the current on-delay
+    script = [](QDialog& d) {
+        auto* a = Find<QComboBox>(d, 8455);
+        QStringList names;
+        for (int i = 0; i < a->count(); ++i)
+            names << a->itemText(i);
+        EXPECT_EQ(names, QStringList({"OnDelay", "CurOnDelay", "OffDelay", "CurOffDelay"}));
+        EXPECT_EQ(a->currentText(), "CurOnDelay");
+        EXPECT_EQ(Find<QLabel>(d, 1101)->text(), "B03");
+        EXPECT_FALSE(Find<QLineEdit>(d, 8457)->isVisible());
+        auto* b = Find<QComboBox>(d, 8456);
+        EXPECT_EQ(b->count(), 1);
+        EXPECT_EQ(b->currentText(), "SigAnalogPTVal");
+        EXPECT_EQ(Find<QLabel>(d, 1102)->text(), "I05");
+        a->setCurrentIndex(0);
+        Ok(d);
+    };
+    add->OnLButtonDblClk(0);
+    EXPECT_EQ(add->mfC_GetValueName(1), "OnDelay");
+}
+
+TEST_F(ArithDialogs, TimerDialogRefreshesTheWordBlocksItFeeds)
+{
+    auto* delay = place<CZNTFuncDelay>(1, 3);
+    auto* add = place<CZNTFuncAddition>(2, 4);
+    auto* sub = place<CZNTFuncSubtraction>(0, 5); // first in the map, fed by the addition
+    doc.wire(delay, 3, add, 1);
+    doc.wire(add, 4, sub, 1);
+    add->mf_WireConnected(1);
+    sub->mf_WireConnected(1);
+    // The addition reads the set on-delay; B is 5; the subtraction takes 1 off the sum.
+    script = [](QDialog& d) {
+        Find<QComboBox>(d, 8455)->setCurrentIndex(0);
+        Type(d, 8454, "5");
+        Ok(d);
+    };
+    add->OnLButtonDblClk(0);
+    script = [](QDialog& d) {
+        Type(d, 8454, "1");
+        Ok(d);
+    };
+    sub->OnLButtonDblClk(0);
+    ASSERT_EQ(add->mfi_GetResult(), 6);
+    ASSERT_EQ(sub->mfi_GetResult(), 5) << sub->mfC_GetValueName(1).toStdString() << sub->mfi_GetValue(1);
+
+    script = [add](QDialog& d) {
+        Type(d, 8457, "20");
+        Ok(d);
+        EXPECT_EQ(add->mfi_GetResult(), 25); // before the dialog has closed
+    };
+    delay->OnLButtonDblClk(0);
+    EXPECT_EQ(add->mfi_GetResult(), 25);
+    EXPECT_EQ(sub->mfi_GetResult(), 24);
+}
