@@ -271,16 +271,56 @@ ZNTRuledPiece CZNTFBDPrinter::mfs_LayRows(const QList<ZNTRuledRow>& rows, int fi
 
 // Lays one table over pages; `firstY` is where its rows start on the first
 // page; later pages start at `top` + 50.
-QList<ZNTRuledPiece> CZNTFBDPrinter::mfs_LayTable(const QList<ZNTRuledRow>& rows, int firstY, int top, int limit, const QFontMetrics& metrics)
+namespace {
+
+// The rests of texts not placed in boxes of `height`; empty when all fit.
+QList<QByteArray> restsAfter(const QList<QByteArray>& texts, const QList<int>& widths, int height,
+                             const QFontMetrics& metrics)
+{
+    QList<QByteArray> rests;
+    bool any = false;
+    for (qsizetype t = 0; t < texts.size(); ++t) {
+        rests.append(CZNTFBDPrinter::mfC_DrawWrappedText(nullptr, metrics, 0, 0, texts[t], widths.value(t), height, false));
+        any = any || !rests.back().isEmpty();
+    }
+    return any ? rests : QList<QByteArray>();
+}
+
+int heightOf(const QList<QByteArray>& texts, const QList<int>& widths, const QFontMetrics& metrics)
+{
+    int height = 0;
+    for (qsizetype t = 0; t < texts.size(); ++t)
+        height = std::max(height, CZNTFBDPrinter::mfi_MeasureWrappedText(metrics, texts[t], widths.value(t)));
+    return height;
+}
+
+} // namespace
+
+QList<ZNTRuledPiece> CZNTFBDPrinter::mfs_LayTable(const QList<ZNTRuledRow>& rows, int firstY, int top, int limit,
+                                                  const QFontMetrics& metrics)
 {
     QList<ZNTRuledPiece> pieces;
     int first = 0;
     QList<QByteArray> carry;
+    QList<int> carryWidths;
     int carryHeight = 0;
     int y = firstY;
     do {
-        ZNTRuledPiece piece = mfs_LayRows(rows, first, y + (carry.isEmpty() ? 0 : carryHeight), limit,
-                                                          metrics, carry.isEmpty() && y == top + 50);
+        ZNTRuledPiece piece;
+        if (!carry.isEmpty() && y + carryHeight >= limit) {
+            // A carry-over taller than the page fills it and carries on.
+            piece.first = piece.end = first;
+            piece.carryIn = carry;
+            piece.carryHeight = std::max(1, limit - y);
+            piece.yEnd = limit;
+            pieces.append(piece);
+            carry = restsAfter(carry, carryWidths, piece.carryHeight, metrics);
+            carryHeight = heightOf(carry, carryWidths, metrics);
+            y = top + 50;
+            continue;
+        }
+        piece = mfs_LayRows(rows, first, y + (carry.isEmpty() ? 0 : carryHeight), limit, metrics,
+                            carry.isEmpty() && y == top + 50);
         piece.carryIn = carry;
         piece.carryHeight = carry.isEmpty() ? 0 : carryHeight;
         pieces.append(piece);
@@ -288,23 +328,16 @@ QList<ZNTRuledPiece> CZNTFBDPrinter::mfs_LayTable(const QList<ZNTRuledRow>& rows
         carryHeight = 0;
         if (piece.cutHeight > 0) {
             const ZNTRuledRow& row = rows[piece.end - 1];
-            bool any = false;
-            for (qsizetype t = 0; t < row.texts.size(); ++t) {
-                carry.append(mfC_DrawWrappedText(nullptr, metrics, 0, 0, row.texts[t], row.widths[t],
-                                                                 piece.cutHeight, false));
-                any = any || !carry.back().isEmpty();
-            }
-            if (any)
-                carryHeight = std::clamp(row.height - piece.cutHeight + 4, 1, std::max(1, limit - top - 80));
-            else
-                carry.clear();
+            carry = restsAfter(row.texts, row.widths, piece.cutHeight, metrics);
+            carryWidths = row.widths;
+            if (!carry.isEmpty())
+                carryHeight = std::max(row.height - piece.cutHeight + 4, heightOf(carry, carryWidths, metrics));
         }
         first = piece.end;
         y = top + 50;
     } while ((first < rows.size() || !carry.isEmpty()) && pieces.size() < 100000);
     return pieces;
 }
-
 
 // ---------------------------------------------------------------- names
 

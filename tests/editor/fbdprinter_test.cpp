@@ -1,0 +1,246 @@
+// The pages of a printout drawn on a PDF page and read back as text: the
+// icon information table with its carry-overs, the link-device tables, and
+// a program that is the same after printing as before.
+#include "editor/fbdprinter.h"
+
+#include "appstate/zntapp.h"
+#include "model/blockitem.h"
+#include "model/comment.h"
+#include "model/connect.h"
+#include "model/fbdbaserect.h"
+#include "model/fbddoc.h"
+#include "model/fbdtitlerect.h"
+#include "model/fbdwnd.h"
+#include "model/hmidoc.h"
+#include "model/iorect.h"
+#include "model/programfile.h"
+#include "model/virtualdevice.h"
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace kal::editor;
+
+namespace {
+
+QStringList pdfPages(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    reader.waitForFinished(60000);
+    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (QString& page : pages)
+        page = page.simplified();
+    return pages;
+}
+
+ZNTPrintOptions only(int ZNTPrintOptions::*section, int percent = 100)
+{
+    ZNTPrintOptions o;
+    o.mb_PrintConnectInfo = o.mb_PrintHmiWindow = o.mb_PrintFbd = o.mb_PrintFbdTitle = o.mb_PrintUserFunc =
+        o.mb_PrintIconInfo = 0;
+    o.*section = 1;
+    o.mi_ZoomPercent = percent;
+    return o;
+}
+
+class PrintedPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        series = theApp().mi_ControllerSeries.load();
+        theApp().mi_ControllerSeries = 0;
+        program = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(program);
+    }
+    void TearDown() override
+    {
+        program.mf_Close();
+        theApp().mi_ControllerSeries = series;
+    }
+    CFBDDoc* fbd() const { return program.mp_Fbd.get(); }
+
+    // A function block numbered `number` on the main sheet.
+    CZNTBlockItem* addBlock(unsigned number, const QByteArray& comment = {}, const QByteArray& icon = "AND")
+    {
+        auto* block = new CZNTBlockItem(QPoint(100 + 10 * int(number), 100), icon, fbd(), 36, 36);
+        block->mf_SetDeviceInfo('B', number);
+        block->mf_SetId(int(number));
+        block->mf_SetWndId(0);
+        block->mf_SetComment(comment);
+        fbd()->m_BlockItems.SetAt(quint16(number), block);
+        return block;
+    }
+
+    // Prints every page of a job to a PDF file and reads its pages back.
+    QStringList print(const ZNTPrintOptions& options, int* counted = nullptr)
+    {
+        const QString path = dir.path() + QStringLiteral("/pages%1.pdf").arg(++files);
+        QPdfWriter writer(path);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        CZNTFBDPrinter job(fbd(), ZNTPrintDevice::mfs_Paper(210, 297, 300), options);
+        job.mf_CountPages();
+        if (counted)
+            *counted = job.mfi_GetTotalPages();
+        QPainter painter(&writer);
+        for (int page = 1; page <= job.mfi_GetTotalPages(); ++page) {
+            if (page > 1)
+                writer.newPage();
+            job.mf_PrintPage(painter, page);
+        }
+        painter.end();
+        return pdfPages(path);
+    }
+
+    CZNTProgram program;
+    QTemporaryDir dir;
+    int series = 0;
+    int files = 0;
+};
+
+TEST_F(PrintedPages, IconInformationOfAnEmptyProgramIsOnePageWithItsHeader)
+{
+    const QStringList pages = print(only(&ZNTPrintOptions::mb_PrintIconInfo));
+    ASSERT_EQ(pages.size(), 1);
+    for (const char* text : {"ИНФОРМАЦИЯ ЗНАЧКА", "ЗНАЧОК", "КОММЕНТАРИЙ", "ПАРАМЕТР", "ИНФОРМАЦИЯ ЗНАЧКА страница 1 из 1"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text;
+}
+
+TEST_F(PrintedPages, ARowTallerThanThePageContinuesOnTheNext)
+{
+    QByteArray comment;
+    for (int line = 1; line <= 120; ++line)
+        comment += "line" + QByteArray::number(line) + "\n";
+    addBlock(1, comment);
+    addBlock(2, "after");
+    int counted = 0;
+    const QStringList pages = print(only(&ZNTPrintOptions::mb_PrintIconInfo), &counted);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_EQ(counted, pages.size());
+    // Every line of the comment is printed once, in order, over the pages.
+    const QString all = pages.join(QLatin1Char(' '));
+    int from = 0;
+    for (int line = 1; line <= 120; ++line) {
+        const QString word = QStringLiteral("line%1 ").arg(line);
+        const int at = all.indexOf(word, from);
+        ASSERT_GE(at, 0) << line;
+        EXPECT_EQ(all.indexOf(word, at + 1), -1) << line;
+        from = at;
+    }
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("after")));
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("B01")));
+    for (int i = 0; i < pages.size(); ++i)
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("страница %1 из %2").arg(i + 1).arg(pages.size()))) << i;
+}
+
+TEST_F(PrintedPages, PageCountAndPrintedTableAgreeOverRandomItems)
+{
+    QRandomGenerator random(36);
+    for (int round = 0; round < 4; ++round) {
+        program.mf_Close();
+        program = CZNTProgramFile::mfC_NewProgram();
+        const int blocks = 5 + int(random.bounded(40));
+        for (int n = 1; n <= blocks; ++n) {
+            QByteArray comment;
+            for (int k = 0, lines = int(random.bounded(25)); k < lines; ++k)
+                comment += QByteArray(int(random.bounded(1, 60)), 'x') + '\n';
+            addBlock(unsigned(n), comment);
+        }
+        int counted = 0;
+        const QStringList pages = print(only(&ZNTPrintOptions::mb_PrintIconInfo), &counted);
+        EXPECT_EQ(counted, pages.size()) << round;
+        const QString all = pages.join(QLatin1Char(' '));
+        for (int n = 1; n <= blocks; ++n)
+            EXPECT_EQ(all.count(CZNTFBDPrinter::mfC_BlockNumber(unsigned(n)) + QLatin1Char(' ')), 1) << round << " B" << n;
+        EXPECT_TRUE(pages.last().contains(CZNTFBDPrinter::mfC_BlockNumber(unsigned(blocks)))) << round;
+    }
+}
+
+TEST_F(PrintedPages, LinkTablesNameBlocksAndTheirKinds)
+{
+    theApp().mi_ControllerSeries = 1;
+    CZNTVirtualDevice* links = fbd()->mfpC_GetVirtualDevice();
+    ASSERT_TRUE(links);
+    links->mf_SetDevice(1);
+    links->mf_SetStationNo(5);
+    const struct { unsigned number; QByteArray icon; } bound[] = {{7, "AND"}, {12, "RETENTIVE TIMER"}, {150, "REAL TIME SWITCH"}};
+    int slot = 0;
+    for (const auto& b : bound) {
+        CZNTBlockItem* block = addBlock(b.number, "", b.icon);
+        block->mf_SetBitLinkSlot(slot++);
+        links->mf_GetBoundBits().SetAt(quint16(b.number), block);
+    }
+    const QStringList pages = print(only(&ZNTPrintOptions::mb_PrintConnectInfo));
+    ASSERT_EQ(pages.size(), 1);
+    for (const char* text : {"Станция: 5", "Двоичное устройство связи", "B07", "B12", "B150", "СЧЕТЧИК МОТОЧАСОВ", "РЕЛЕ ВРЕМЕНИ",
+                             "Информация о выделенном соединении страница 1 из 1"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text;
+    // Without link devices the section is the station line alone.
+    links->mf_GetBoundBits().RemoveAll();
+    const QStringList bare = print(only(&ZNTPrintOptions::mb_PrintConnectInfo));
+    ASSERT_EQ(bare.size(), 1);
+    EXPECT_FALSE(bare[0].contains(QStringLiteral("Двоичное")));
+}
+
+// Everything the printer moves for a moment: rectangles and wire points.
+QList<QList<int>> layoutOf(CFBDDoc* doc)
+{
+    QList<QList<int>> out;
+    auto rect = [&](const CZNTDrawObj* o) {
+        const DocRect r = o->mfC_GetRect();
+        out.append({o->mfi_GetId(), r.left, r.top, r.right, r.bottom});
+    };
+    for (const auto& e : doc->m_BlockItems)
+        rect(e.value);
+    for (CZNTConnect* wire : doc->mf_GetConnectObjs()) {
+        QList<int> points{wire->mfi_GetId()};
+        for (QPoint p : wire->mfp_GetPoints())
+            points << p.x() << p.y();
+        out.append(points);
+    }
+    for (const auto& s : doc->m_FbdWnds) {
+        rect(s.value->mfpC_GetBaseRect());
+        rect(s.value->mfpC_GetTitleRect());
+        for (CZNTFbdIoRect* slot : s.value->mf_GetIoRectList())
+            rect(slot);
+        for (const auto& c : s.value->mf_GetCommentMap())
+            rect(c.value);
+    }
+    return out;
+}
+
+TEST_F(PrintedPages, PrintingMovesNothing)
+{
+    theApp().mi_ControllerSeries = 1;
+    for (unsigned n = 1; n <= 12; ++n)
+        addBlock(n, "comment " + QByteArray::number(n));
+    CFBDWnd* main = fbd()->mfpC_GetFBDWindow(0);
+    main->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 2200, 1500));
+    auto* comment = new CZNTComment(DocRect(600, 300, 700, 340), fbd());
+    comment->mf_SetText("note");
+    main->mf_AddComment(fbd()->mfi_CreateCommentListId(), comment);
+    auto* wire = new CZNTConnect(DocRect(120, 120, 120, 120), fbd());
+    wire->mf_SetWndId(0);
+    wire->mfp_GetPoints() = {QPoint(120, 120), QPoint(1900, 120), QPoint(1900, 1400)};
+    fbd()->mf_AddConnectObj(fbd()->mfi_CreateConnectObjsId(), wire);
+    const QList<QList<int>> before = layoutOf(fbd());
+    ZNTPrintOptions automatic;
+    automatic.mb_FixedZoom = 0;
+    for (const ZNTPrintOptions& options : {ZNTPrintOptions(), only(&ZNTPrintOptions::mb_PrintFbd, 50), automatic}) {
+        const QStringList pages = print(options);
+        EXPECT_FALSE(pages.isEmpty());
+        EXPECT_EQ(layoutOf(fbd()), before);
+    }
+}
+
+} // namespace
