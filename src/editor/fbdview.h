@@ -5,8 +5,13 @@
 // grid dots, comments, blocks and signals, wires.
 #include "editor/zntview.h"
 
+#include <QPoint>
+
 class CFBDWnd;
+class CZNTBlockItem;
+class CZNTConnect;
 class CZNTFbdHost;
+class QTimer;
 
 class CFBDView : public CZNTView {
     Q_OBJECT
@@ -33,10 +38,82 @@ public:
     // Rectangle of the display-manager button (main sheet, second series).
     DocRect mfC_DispMgrButton() const { return mC_DispMgrButton; }
 
+    // ---- mouse editing (client device points; flags: 4 Shift, 8 Ctrl)
+    static constexpr unsigned kShift = 4;
+    static constexpr unsigned kControl = 8;
+    void OnLButtonDown(unsigned flags, QPoint point);
+    void OnMouseMove(unsigned flags, QPoint point);
+    void OnLButtonUp(unsigned flags, QPoint point);
+    // Selects the sheet's blocks and comments that a client rectangle
+    // touches, and remembers its centre for a user function made from them.
+    void mf_SelectInRect(const DocRect& clientRect);
+    // A document point on the sheet's grid while snapping is on.
+    QPoint mfC_SnapPoint(QPoint doc) const;
+    // While the program runs: a signal (or the signal in a slot) is forced
+    // at once; returns 1 when a device was operated.
+    int mfi_TestDeviceAt(CZNTDrawObj* obj);
+    // Escape: the wire being drawn, a rubber band, a move or an armed tool
+    // is given up.
+    void mf_CancelMouseAction();
+    bool mfb_IsRubberBanding() const { return mb_RubberBanding != 0; }
+    QRect mfC_RubberBandRect() const;
+    bool mfb_IsClickTimerRunning() const;
+
+    int mi_NewUFPosX = 0;
+    int mi_NewUFPosY = 0;
+    int mb_RubberBandSelection = 0;
+    int mb_SigPlacedNoUndo = 0;
+
 protected:
     void OnDraw(QPainter& painter, const DocRect& docClip) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
+    void mf_CommentPress(QPoint doc);
+    void mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped);
+    void mf_SelectRelease(unsigned flags, QPoint doc);
+    void mf_ReleaseBookkeeping();
+    void mf_RunStateRelease(QPoint doc);
+    void OnClickTimer();
+    // The mouse went elsewhere in the middle of a drag.
+    void mf_CaptureLost();
+    // Placing tool (palette objects).
+    void mf_PlacePress(unsigned flags, QPoint doc, QPoint snapped);
+    void mf_PlaceRelease(unsigned flags, QPoint doc);
+    // Wire tool and pin-to-pin wires.
+    void mf_WirePress(unsigned flags, QPoint doc);
+    void mf_WireMove(unsigned flags, QPoint doc);
+    void mf_WireRelease(unsigned flags, QPoint doc);
+    // A select-tool release on a pin: TRUE when it ended the release.
+    bool mf_PinRelease(unsigned flags, QPoint doc);
+    void mf_CancelWire();
+    CZNTDrawObj* mfpC_HitTest(QPoint doc) const;
+
+    QPoint mC_ClientPress;
+    QPoint mC_ClientMove;
+    int mb_PinWireMode = 0;
+    int mb_PinWireJustEnded = 0;
+    CZNTConnect* mpC_PinWire = nullptr;
+    QPoint mC_ActionPoint;
+    QPoint mC_PressPoint;
+    QPoint mC_LastUpPoint;
+    int mb_WireDrawing = 0;
+    int mb_RubberBanding = 0;
+    QPoint mC_RubberAnchor;
+    QPoint mC_RubberCorner;
+    int mb_IoRectDragging = 0;
+    int mb_SelectionFlag = 0;
+    int mb_InMouseHandler = 0;
+    QTimer* mpC_ClickTimer = nullptr;
+    int mi_ClickObjectId = -1;
+
     int mi_CurWndId = 0;
     bool mb_FbdWndDetached = false;
     CFBDWnd* mpC_CurFbdWnd = nullptr;

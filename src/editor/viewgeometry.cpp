@@ -126,4 +126,14 @@ bool mfb_ScrollBarNeeded(int clientExtent, int scrollExtent)
     return clientExtent < scrollExtent;
 }
 
+QPoint mfC_FbdSnapPoint(QPoint p, const DocRect& base, int horzSpace, int vertSpace)
+{
+    int x = p.x() - 54, y = p.y() - 42;
+    if (horzSpace > 0 && vertSpace > 0 && x > 0 && x <= base.right - 12 - horzSpace) {
+        x = horzSpace * int(double(x) / horzSpace + 0.5);
+        y = vertSpace * int(double(y) / vertSpace + 0.5);
+    }
+    return {x + 54, y + 42};
+}
+
 } // namespace kal::editor

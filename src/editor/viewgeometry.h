@@ -62,6 +62,10 @@ DocRect mfC_DispMgrButtonRect(const DocRect& base, int titleTop);
 // Grid dots of an FBD sheet: rows from top + V while below the bottom,
 // columns from left + 12 + H while at most right - 12.
 std::vector<QPoint> mfC_FbdGridDots(const DocRect& base, int horzSpace, int vertSpace);
+// A document point put on an FBD sheet's grid, which is anchored at
+// (54, 42). Points at or left of the anchor column, or too near the right
+// edge of the frame, stay where they are (both coordinates).
+QPoint mfC_FbdSnapPoint(QPoint p, const DocRect& base, int horzSpace, int vertSpace);
 
 // ---- schematic view
 // Scroll size when the schematic window first opens: (width + 15, height +

@@ -1,11 +1,13 @@
 #include "editor/zntview.h"
 
 #include "editor/editorhost.h"
+#include "editor/undobuffer.h"
 #include "model/doc.h"
 #include "model/drawobj.h"
 #include "model/grid.h"
 #include "platform/strings.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,7 +23,8 @@ constexpr int kZoomFirstCommand = 32869;
 constexpr int kZoomLastCommand = 32875;
 } // namespace
 
-CZNTView::CZNTView(CZNTDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), mp_Doc(doc)
+CZNTView::CZNTView(CZNTDoc* doc, QWidget* parent)
+    : QAbstractScrollArea(parent), mp_Doc(doc), mpC_UndoBuffer(std::make_unique<CZNTUndoBuffer>())
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
@@ -38,6 +41,7 @@ CZNTView::~CZNTView()
 
 void CZNTView::mf_DetachDocument()
 {
+    mf_ClearUndoBuffer();
     if (mp_Doc)
         mp_Doc->mf_RemoveView(this);
     mp_Doc = nullptr;
@@ -70,6 +74,48 @@ void CZNTView::mf_DeselectObj(CZNTDrawObj* obj)
 bool CZNTView::IsSelected(const CZNTDrawObj* obj) const
 {
     return std::find(mC_SelectionList.begin(), mC_SelectionList.end(), obj) != mC_SelectionList.end();
+}
+
+// ---------------------------------------------------------------- undo and capture
+
+void CZNTView::mf_ClearUndoBuffer()
+{
+    mpC_UndoBuffer->mf_Clear(mp_Doc);
+}
+
+void CZNTView::mf_SaveDeletedForUndo(CZNTDrawObj* obj)
+{
+    mpC_UndoBuffer->mf_AddDeletedObject(obj);
+}
+
+void CZNTView::mf_SaveMoveForUndo()
+{
+    for (CZNTDrawObj* obj : mC_SelectionList) {
+        if (CZNTUndoBuffer::mfi_GetKindCode(obj) == 400)
+            return;
+        if (!obj->mfb_HasMoved())
+            continue;
+        mf_ClearUndoBuffer();
+        for (CZNTDrawObj* moved : mC_SelectionList)
+            mpC_UndoBuffer->mf_AddMovedObject(moved);
+        return;
+    }
+}
+
+void CZNTView::mf_SetCapture()
+{
+    mb_Capture = true;
+    // A hidden widget cannot hold the mouse, nor can a window of the
+    // offscreen platform; the flag alone serves there.
+    if (viewport()->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        viewport()->grabMouse();
+}
+
+void CZNTView::mf_ReleaseCapture()
+{
+    mb_Capture = false;
+    if (QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
 }
 
 // ---------------------------------------------------------------- zoom and units
@@ -354,6 +400,7 @@ void CZNTView::mf_SetCursor(ZNTCursor cursor)
     case ZNTCursor::SizeNS: viewport()->setCursor(Qt::SizeVerCursor); break;
     case ZNTCursor::SizeNESW: viewport()->setCursor(Qt::SizeBDiagCursor); break;
     case ZNTCursor::SizeWE: viewport()->setCursor(Qt::SizeHorCursor); break;
+    case ZNTCursor::Cross: viewport()->setCursor(Qt::CrossCursor); break;
     }
 }
 

@@ -9,10 +9,11 @@
 #include <QSize>
 
 #include <functional>
-
+#include <memory>
 #include <vector>
 
 class CZNTDoc;
+class CZNTUndoBuffer;
 class CZNTDrawObj;
 class QPainter;
 
@@ -86,7 +87,8 @@ public:
     void mfi_InvalidateObj(CZNTDrawObj* obj) override;
     int mfi_GetSelectedCount() const override { return int(mC_SelectionList.size()); }
     void mf_Deselect(CZNTDrawObj* obj) override { mf_DeselectObj(obj); }
-    void mf_ClearUndoBuffer() override {}
+    void mf_ClearUndoBuffer() override;
+    void mf_SaveDeletedForUndo(CZNTDrawObj* obj) override;
     void mf_SetMovingFlag(bool moving) override { mb_Moving = moving; }
     bool mfb_GetMovingFlag() const override { return mb_Moving; }
     bool mfb_DropRejected() const override { return false; }
@@ -96,8 +98,8 @@ public:
     void mf_SetScrollPos(QPoint pos) override;
     DocRect mfC_GetClientDocRect() const override;
     QSize mfC_GetClientDeviceSize() const override { return viewport()->size(); }
-    void mf_SetCapture() override { mb_Capture = true; }
-    void mf_ReleaseCapture() override { mb_Capture = false; }
+    void mf_SetCapture() override;
+    void mf_ReleaseCapture() override;
     bool mfb_HasCapture() const override { return mb_Capture; }
     void mf_SetCursor(ZNTCursor cursor) override;
 
@@ -106,9 +108,19 @@ public:
     // The last area handed to the repaint (device pixels).
     QRect mfC_LastInvalidated() const { return mC_LastInvalidated; }
 
+    // ---- undo recording
+    CZNTUndoBuffer* mfpC_GetUndoBuffer() const { return mpC_UndoBuffer.get(); }
+    // At the end of a move: the selection is recorded as moved when one of
+    // its objects moved (a wire met before any moved object records nothing).
+    void mf_SaveMoveForUndo();
+
     // Program-wide edit tool and armed palette id, shared by both editors.
     static inline int mi_EditMode = 0;
     static inline int mi_PaletteId = 0;
+    // 1 while the wire-tool button is down.
+    static inline int mb_WireToolSticky = 0;
+    // Set by a drop that took over or refused the dragged object.
+    static inline int mb_DropHandled = 0;
 
 protected:
     // Paints the document part inside `docClip`; the painter is mapped to
@@ -122,7 +134,10 @@ protected:
     void mf_UpdateScrollBars();
 
     CZNTDoc* mp_Doc = nullptr;
+    std::unique_ptr<CZNTUndoBuffer> mpC_UndoBuffer;
     std::vector<CZNTDrawObj*> mC_SelectionList;
+    // Document point of the last press.
+    QPoint mC_ClickPoint;
     QSize mC_ViewportExt{100, 100};
     QSize mC_WindowExt{100, 100};
     QSize mC_ScrollSize{0, 0};

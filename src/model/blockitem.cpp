@@ -746,6 +746,15 @@ void CZNTBlockItem::mf_MoveBack(CZNTViewServices* view)
         mp_Doc->UpdateAllViews();
 }
 
+void CZNTBlockItem::mf_CancelMove(CZNTViewServices* view)
+{
+    if (!mfb_HasMoved())
+        return;
+    mf_MoveBack(view);
+    mC_LastPoint = mC_DownPoint;
+    mb_Dragging = 0;
+}
+
 void CZNTBlockItem::mf_EndMoveFbd(CZNTViewServices* view)
 {
     bool refused = mfb_IsInIoRect(view) != 0;

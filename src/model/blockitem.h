@@ -158,6 +158,7 @@ public:
     // Puts the item back where the drag began (and into its slot, if it has
     // one on the sheet), after a refused move.
     void mf_MoveBack(CZNTViewServices* view);
+    void mf_CancelMove(CZNTViewServices* view) override;
     // TRUE when the item never left its mouse-down point (freshly dropped).
     bool mfb_NeverMoved() const { return mC_LastPoint == mC_DownPoint; }
 

@@ -123,6 +123,30 @@ void CZNTDrawObj::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint&)
         view->mf_SetCursor(ZNTCursor::Arrow);
 }
 
+void CZNTDrawObj::mf_CancelMove(CZNTViewServices* view)
+{
+    if (mC_DownPoint == mC_LastPoint && !mb_HandleMoved)
+        return;
+    if (mi_TrackHandle != 0) {
+        mf_MoveHandleTo(mi_TrackHandle, mC_DownPoint, view);
+    } else {
+        DocRect r = mC_Rect;
+        if (CZNTGrid::mfb_Snap())
+            r.OffsetRect(mC_DownCorner - r.TopLeft());
+        else
+            r.OffsetRect(mC_DownPoint - mC_LastPoint);
+        mf_MoveTo(r, view);
+    }
+    mC_LastPoint = mC_DownPoint;
+    mb_HandleMoved = 0;
+    mb_Dragging = 0;
+}
+
+void CZNTViewServices::mf_SaveDeletedForUndo(CZNTDrawObj* obj)
+{
+    delete obj;
+}
+
 void CZNTDrawObj::mf_Remove()
 {
     delete this;

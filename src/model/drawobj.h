@@ -69,6 +69,12 @@ public:
     int mfi_GetImageGroup() const { return mi_ImageGroup; }
     void mf_SetImageGroup(int group) { mi_ImageGroup = group; }
     bool mfb_IsDragging() const { return mb_Dragging != 0; }
+    // TRUE when the pointer left the point where the last press took the
+    // object (its two drag points differ).
+    bool mfb_HasMoved() const { return mC_DownPoint != mC_LastPoint; }
+    // A move or resize in progress is given up: the object goes back to
+    // where the press found it.
+    virtual void mf_CancelMove(CZNTViewServices* view);
     void mf_SetDragging(bool on) { mb_Dragging = on ? 1 : 0; }
     int mfi_GetTrackHandle() const { return mi_TrackHandle; }
     bool mfb_IsTakenOut() const { return mb_TakenOut != 0; }

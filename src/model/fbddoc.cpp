@@ -11,6 +11,7 @@
 #include "model/pin.h"
 #include "model/settingsstore.h"
 #include "model/sig.h"
+#include "model/viewservices.h"
 #include "model/virtualdevice.h"
 #include "platform/strings.h"
 
@@ -513,9 +514,13 @@ void CFBDDoc::mf_RemoveConnectObj(int id) { m_ConnectItems.RemoveKey(quint16(id)
 
 void CFBDDoc::mf_SaveDeletedForUndo(int wndId, CZNTDrawObj* obj)
 {
-    // Without an editor view nobody keeps the object for an undo.
-    Q_UNUSED(wndId);
-    delete obj;
+    // The view of the object's sheet keeps it for an undo; without one
+    // nobody does.
+    CFBDWnd* sheet = mfpC_GetFBDWindow(wndId);
+    if (CZNTViewServices* view = sheet ? sheet->mfpC_GetView() : nullptr)
+        view->mf_SaveDeletedForUndo(obj);
+    else
+        delete obj;
 }
 
 void CFBDDoc::mf_AddToUpdateList(CZNTConnect* wire)

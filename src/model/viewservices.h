@@ -9,7 +9,7 @@
 class CZNTDoc;
 class CZNTDrawObj;
 
-enum class ZNTCursor { Arrow, SizeNWSE, SizeNS, SizeNESW, SizeWE };
+enum class ZNTCursor { Arrow, SizeNWSE, SizeNS, SizeNESW, SizeWE, Cross };
 
 class CZNTViewServices {
 public:
@@ -30,6 +30,9 @@ public:
     virtual int mfi_GetSelectedCount() const = 0;
     virtual void mf_Deselect(CZNTDrawObj* obj) = 0;
     virtual void mf_ClearUndoBuffer() = 0;
+    // A removed object goes to the view's undo store, which owns it from
+    // then on; a view without one frees it.
+    virtual void mf_SaveDeletedForUndo(CZNTDrawObj* obj);
     // The moving flag an object sets when the whole selection moves.
     virtual void mf_SetMovingFlag(bool moving) = 0;
     virtual bool mfb_GetMovingFlag() const = 0;

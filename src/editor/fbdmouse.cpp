@@ -1,0 +1,506 @@
+// Mouse editing of an FBD sheet: the select tool (select, Shift toggle,
+// moves, handle drags, rubber band), the comment tool, clicks while the
+// program runs and what every release leaves behind. Placing palette
+// objects and drawing wires hand off to their own files.
+#include "editor/fbdview.h"
+
+#include "editor/undobuffer.h"
+#include "editor/viewgeometry.h"
+#include "model/blockitem.h"
+#include "model/comment.h"
+#include "model/connect.h"
+#include "model/doc.h"
+#include "model/fbdbaserect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/grid.h"
+#include "model/iorect.h"
+#include "model/messages.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+unsigned mouseFlags(Qt::KeyboardModifiers modifiers)
+{
+    unsigned flags = 1; // left button
+    if (modifiers & Qt::ShiftModifier)
+        flags |= CFBDView::kShift;
+    if (modifiers & Qt::ControlModifier)
+        flags |= CFBDView::kControl;
+    return flags;
+}
+
+// The signal a slot holds, or the object itself.
+CZNTDrawObj* itemOrSlotItem(CZNTDrawObj* obj)
+{
+    if (obj && obj->IsA() == 505)
+        if (auto* slot = static_cast<CZNTFbdIoRect*>(obj); slot->mfb_IsIconPresent())
+            return slot->mfpC_GetItem();
+    return obj;
+}
+
+// Holds a flag for the length of a handler.
+struct FlagScope {
+    explicit FlagScope(int& flag) : flag(flag), saved(flag) { flag = 1; }
+    ~FlagScope() { flag = saved; }
+    int& flag;
+    int saved;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- Qt events
+
+void CFBDView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(mouseFlags(event->modifiers()), event->position().toPoint());
+    else
+        CZNTView::mousePressEvent(event);
+}
+
+void CFBDView::mouseMoveEvent(QMouseEvent* event)
+{
+    unsigned flags = mouseFlags(event->modifiers());
+    if (!(event->buttons() & Qt::LeftButton))
+        flags &= ~1u;
+    OnMouseMove(flags, event->position().toPoint());
+}
+
+void CFBDView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp(mouseFlags(event->modifiers()), event->position().toPoint());
+    else
+        CZNTView::mouseReleaseEvent(event);
+}
+
+void CFBDView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        mf_CancelMouseAction();
+        return;
+    }
+    CZNTView::keyPressEvent(event);
+}
+
+void CFBDView::focusOutEvent(QFocusEvent* event)
+{
+    CZNTView::focusOutEvent(event);
+    mf_CaptureLost();
+}
+
+void CFBDView::changeEvent(QEvent* event)
+{
+    CZNTView::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        mf_CaptureLost();
+}
+
+void CFBDView::paintEvent(QPaintEvent* event)
+{
+    CZNTView::paintEvent(event);
+    if (!mb_RubberBanding)
+        return;
+    QPainter painter(viewport());
+    QPen pen(Qt::black, 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(mfC_RubberBandRect().adjusted(0, 0, -1, -1));
+}
+
+QRect CFBDView::mfC_RubberBandRect() const
+{
+    return QRect(mC_RubberAnchor, mC_RubberCorner).normalized();
+}
+
+// ---------------------------------------------------------------- helpers
+
+CZNTDrawObj* CFBDView::mfpC_HitTest(QPoint doc) const
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    return sheet ? sheet->mfpC_HitTest(doc) : nullptr;
+}
+
+QPoint CFBDView::mfC_SnapPoint(QPoint doc) const
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    if (!CZNTGrid::mfb_Snap() || !sheet || !sheet->mfpC_GetBaseRect())
+        return doc;
+    return kal::editor::mfC_FbdSnapPoint(doc, sheet->mfpC_GetBaseRect()->mfC_GetRect(), CZNTGrid::mi_HorzSpace.load(),
+                                         CZNTGrid::mi_VertSpace.load());
+}
+
+int CFBDView::mfi_TestDeviceAt(CZNTDrawObj* obj)
+{
+    obj = itemOrSlotItem(obj);
+    if (!obj || obj->IsA() != 301)
+        return 0;
+    obj->mf_TestDevice();
+    return 1;
+}
+
+bool CFBDView::mfb_IsClickTimerRunning() const
+{
+    return mpC_ClickTimer && mpC_ClickTimer->isActive();
+}
+
+// ---------------------------------------------------------------- press
+
+void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
+{
+    FlagScope inHandler(mb_InMouseHandler);
+    setFocus(Qt::MouseFocusReason);
+    if (CZNTFbdHost* host = mfpC_GetFbdHost())
+        host->mf_SetAskOnce(true);
+    mC_ClientPress = point;
+    QPoint doc = point;
+    mf_ClientToDoc(doc);
+    mC_ActionPoint = mC_ClickPoint = mC_PressPoint = doc;
+    mb_DropHandled = 0;
+    const QPoint snapped = mfC_SnapPoint(doc);
+    if (!CZNTDoc::mfb_IsEditMode()) {
+        mfi_TestDeviceAt(mfpC_HitTest(doc));
+        return;
+    }
+    switch (mi_EditMode) {
+    case 0: mf_SelectPress(flags, doc, snapped); break;
+    case 1: mf_PlacePress(flags, doc, snapped); break;
+    case 2: mf_WirePress(flags, doc); break;
+    case 3: case 4: case 5: case 6:
+        mi_EditMode = 0;
+        mf_SelectPress(flags, doc, snapped);
+        break;
+    case 7: mf_CommentPress(doc); break;
+    default: break;
+    }
+}
+
+void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
+{
+    if (mb_PinWireMode)
+        return;
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
+    if (!base)
+        return;
+    CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
+    base->mf_ResetDragHandle();
+    if (hit && hit->IsA() == 505) {
+        auto* slot = static_cast<CZNTFbdIoRect*>(hit);
+        slot->OnLButtonDown(this, flags, doc);
+        if (slot->mfi_GetDragHandle()) {
+            mb_IoRectDragging = 1;
+            mfi_SelectObj(slot, false);
+        }
+    } else {
+        base->OnLButtonDown(this, flags, doc);
+    }
+    if (base->mfi_GetDragHandle() || mb_IoRectDragging)
+        return;
+    if (!base->mfi_GetDragHandle())
+        mf_ReleaseCapture();
+    mb_WireDrawing = 1;
+
+    if (!hit) {
+        mfi_SelectObj(nullptr, false);
+        mf_SetCursor(ZNTCursor::Arrow);
+        if (!mb_RubberBanding) {
+            mC_RubberAnchor = mC_RubberCorner = mC_ClientPress;
+            mb_RubberBanding = 1;
+            mf_SetCapture();
+            viewport()->update();
+        }
+        return;
+    }
+    if (hit->IsA() == 506) {
+        mfi_SelectObj(nullptr, false);
+        mf_SetCursor(ZNTCursor::Arrow);
+        return;
+    }
+    CZNTDrawObj* obj = hit;
+    if (hit->IsA() == 505) {
+        obj = itemOrSlotItem(hit);
+        if (obj == hit) {
+            mfi_SelectObj(nullptr, false);
+            mf_SetCursor(ZNTCursor::Arrow);
+            return;
+        }
+    }
+    if (!obj)
+        return;
+    if (flags & kShift) {
+        mb_RubberBandSelection = 0;
+        auto* block = dynamic_cast<CZNTBlockItem*>(obj);
+        const bool selected = IsSelected(obj);
+        if (!selected && block && block->mfb_IsSubFbdIoPin()) {
+            // Nothing: a sheet's pin icons are not picked one by one.
+        } else if (!mC_SelectionList.empty()) {
+            if (mC_SelectionList.front()->IsA() == 400)
+                mfi_SelectObj(obj, false);
+            else if (selected) {
+                mf_DeselectObj(obj);
+                mfi_InvalidateObj(obj);
+            } else
+                mfi_SelectObj(obj, true);
+        } else {
+            mfi_SelectObj(obj, false);
+        }
+        mf_ReleaseCapture();
+        return;
+    }
+    if (!(mC_SelectionList.size() > 1 && IsSelected(obj)))
+        mfi_SelectObj(obj, false);
+    const QPoint handed = CZNTGrid::mfb_Snap() ? snapped : doc;
+    if (CZNTGrid::mfb_Snap() && mp_Doc)
+        mp_Doc->mf_SetRawPointer(doc);
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* selected : selection)
+        selected->OnLButtonDown(this, flags, handed);
+}
+
+void CFBDView::mf_CommentPress(QPoint doc)
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    if (!sheet || !sheet->mfpC_GetBaseRect() || !fbd)
+        return;
+    const DocRect base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
+    const DocRect r(doc.x(), doc.y(), doc.x() + 100, doc.y() + 50);
+    if (!(r.bottom < base.bottom - 15 && r.right < base.right - 15 && r.left > base.left + 24 && r.top > base.top + 15)) {
+        kal::model::ShowError(13292);
+        mf_SetCursor(ZNTCursor::Arrow);
+        mi_EditMode = 0;
+        mf_ReleaseCapture();
+        return;
+    }
+    auto* comment = new CZNTComment(r, fbd);
+    sheet->mf_AddComment(fbd->mfi_CreateCommentListId(), comment);
+    comment->mf_SetWndId(mi_CurWndId);
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(comment);
+    mfi_SelectObj(nullptr, false);
+    mi_PaletteId = 0;
+    comment->mf_SetRect(r);
+    fbd->UpdateAllViews();
+    fbd->SetModifiedFlag();
+    mi_EditMode = 0;
+}
+
+// ---------------------------------------------------------------- move
+
+void CFBDView::OnMouseMove(unsigned flags, QPoint point)
+{
+    FlagScope inHandler(mb_InMouseHandler);
+    if (!CZNTDoc::mfb_IsEditMode()) {
+        mf_SetCursor(ZNTCursor::Arrow);
+        mi_EditMode = 0;
+        return;
+    }
+    QPoint doc = point;
+    mf_ClientToDoc(doc);
+    mC_ClientMove = point;
+    const QPoint snapped = mfC_SnapPoint(doc);
+    switch (mi_EditMode) {
+    case 1: case 7: mf_SetCursor(ZNTCursor::Cross); break;
+    case 2: mf_WireMove(flags, doc); break;
+    case 0: case 3: case 4: case 5: case 6: mf_SelectMove(flags, doc, snapped); break;
+    default: break;
+    }
+    if (mb_PinWireMode)
+        mf_SetCursor(ZNTCursor::Cross);
+}
+
+void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
+    if (!base)
+        return;
+    CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
+    if (mb_IoRectDragging) {
+        CZNTDrawObj* target = mC_SelectionList.empty() ? hit : mC_SelectionList.front();
+        if (target)
+            target->OnMouseMove(this, flags, doc);
+        return;
+    }
+    if (hit && hit->IsA() == 505 && !mb_WireDrawing) {
+        hit->OnMouseMove(this, flags, doc);
+        return;
+    }
+    base->OnMouseMove(this, flags, doc);
+    if (base->mfi_GetDragHandle() && mb_WireDrawing != 1)
+        return;
+    if (mb_RubberBanding) {
+        if (mfb_HasCapture()) {
+            const QRect old = mfC_RubberBandRect();
+            mC_RubberCorner = mC_ClientMove;
+            viewport()->update(old.united(mfC_RubberBandRect()).adjusted(-2, -2, 2, 2));
+        }
+        return;
+    }
+    const QPoint handed = CZNTGrid::mfb_Snap() ? snapped : doc;
+    if (CZNTGrid::mfb_Snap() && mp_Doc)
+        mp_Doc->mf_SetRawPointer(doc);
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection)
+        obj->OnMouseMove(this, flags, handed);
+}
+
+// ---------------------------------------------------------------- release
+
+void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
+{
+    FlagScope inHandler(mb_InMouseHandler);
+    QPoint doc = point;
+    mf_ClientToDoc(doc);
+    if (!CZNTDoc::mfb_IsEditMode()) {
+        mf_ReleaseCapture();
+        mf_RunStateRelease(doc);
+        return;
+    }
+    switch (mi_EditMode) {
+    case 1: mf_PlaceRelease(flags, doc); break;
+    case 2: mf_WireRelease(flags, doc); break;
+    case 0: case 3: case 4: case 5: case 6: mf_SelectRelease(flags, doc); break;
+    default: mf_ReleaseBookkeeping(); break;
+    }
+}
+
+void CFBDView::mf_RunStateRelease(QPoint doc)
+{
+    auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_HitTest(doc));
+    if (!block || block->IsA() == 301)
+        return;
+    if (!mpC_ClickTimer) {
+        mpC_ClickTimer = new QTimer(this);
+        mpC_ClickTimer->setSingleShot(true);
+        connect(mpC_ClickTimer, &QTimer::timeout, this, [this] { OnClickTimer(); });
+    }
+    mi_ClickObjectId = block->mfi_GetId();
+    mpC_ClickTimer->start(QApplication::doubleClickInterval());
+}
+
+void CFBDView::OnClickTimer()
+{
+    // No double click came: the click operates the block's device.
+    CZNTBlockMap* blocks = mp_Doc ? mp_Doc->mf_GetBlockItemsMap() : nullptr;
+    CZNTBlockItem* block = blocks ? blocks->Lookup(quint16(mi_ClickObjectId)) : nullptr;
+    mi_ClickObjectId = -1;
+    if (block && !CZNTDoc::mfb_IsEditMode())
+        block->mf_TestDevice();
+}
+
+void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
+{
+    mC_LastUpPoint = doc;
+    if (mf_PinRelease(flags, doc))
+        return;
+    mb_WireDrawing = 0;
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
+    if (mb_IoRectDragging) {
+        mb_IoRectDragging = 0;
+        mfi_SelectObj(nullptr, false);
+        mf_ReleaseCapture();
+        return;
+    }
+    if (base && base->mfi_GetDragHandle()) {
+        base->OnLButtonUp(this, flags, doc);
+        mi_EditMode = 0;
+        base->mf_ResetDragHandle();
+        return;
+    }
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection)
+        if (IsSelected(obj))
+            obj->OnLButtonUp(this, flags, doc);
+    if (mb_RubberBanding) {
+        mb_RubberBanding = 0;
+        mf_SelectInRect(DocRect(mfC_RubberBandRect().topLeft(), mfC_RubberBandRect().bottomRight() + QPoint(1, 1)));
+        mb_SelectionFlag = 0;
+        viewport()->update();
+    }
+    mf_SetCursor(ZNTCursor::Arrow);
+    mi_EditMode = mb_PinWireJustEnded && mb_WireToolSticky ? 2 : 0;
+    mb_PinWireJustEnded = 0;
+    mf_ReleaseBookkeeping();
+}
+
+void CFBDView::mf_ReleaseBookkeeping()
+{
+    mf_ReleaseCapture();
+    if (!mb_SigPlacedNoUndo) {
+        mf_SaveMoveForUndo();
+    } else {
+        mf_ClearUndoBuffer();
+        mb_SigPlacedNoUndo = 0;
+    }
+    if (mp_Doc)
+        mp_Doc->UpdateAllViews();
+}
+
+void CFBDView::mf_SelectInRect(const DocRect& clientRect)
+{
+    DocRect r = clientRect;
+    mf_ClientToDoc(r);
+    r.NormalizeRect();
+    if (CZNTBlockMap* blocks = mp_Doc ? mp_Doc->mf_GetBlockItemsMap() : nullptr)
+        for (const auto& entry : *blocks) {
+            CZNTBlockItem* block = entry.value;
+            if (block && block->mfi_GetWndId() == mi_CurWndId && block->mfb_Intersects(r) && !block->mfb_IsVacantSig()
+                && !block->mfb_IsSubFbdIoPin())
+                mfi_SelectObj(block, true);
+        }
+    if (CFBDWnd* sheet = mfpC_GetCurFbdWnd())
+        for (const auto& entry : sheet->mf_GetCommentMap())
+            if (entry.value && entry.value->mfb_Intersects(r))
+                mfi_SelectObj(entry.value, true);
+    mb_RubberBandSelection = 1;
+    mi_NewUFPosX = (r.left + r.right) / 2;
+    mi_NewUFPosY = (r.top + r.bottom) / 2;
+}
+
+// ---------------------------------------------------------------- giving up
+
+void CFBDView::mf_CancelMouseAction()
+{
+    if (mb_PinWireMode || mpC_PinWire) {
+        mf_CancelWire();
+    } else if (mb_RubberBanding) {
+        mb_RubberBanding = 0;
+        mb_WireDrawing = 0;
+        viewport()->update();
+    } else if (mfb_HasCapture()) {
+        const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+        for (CZNTDrawObj* obj : selection)
+            obj->mf_CancelMove(this);
+        if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
+            sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
+        mb_IoRectDragging = 0;
+        mb_WireDrawing = 0;
+        if (mp_Doc)
+            mp_Doc->UpdateAllViews();
+    }
+    mf_ReleaseCapture();
+    if (mi_EditMode != 0) {
+        mi_EditMode = 0;
+        mi_PaletteId = 0;
+        mb_WireToolSticky = 0;
+    }
+    mf_SetCursor(ZNTCursor::Arrow);
+}
+
+void CFBDView::mf_CaptureLost()
+{
+    // A message box opened by the handler itself takes the focus: that is
+    // the handler's business, not a lost drag.
+    if (mb_InMouseHandler || !mfb_HasCapture())
+        return;
+    mf_CancelMouseAction();
+}

@@ -1,0 +1,90 @@
+#include "editor/undobuffer.h"
+
+#include "model/blockitem.h"
+#include "model/connect.h"
+#include "model/doc.h"
+#include "model/shape.h"
+
+CZNTUndoBuffer::~CZNTUndoBuffer()
+{
+    mf_Clear(mp_Doc);
+}
+
+int CZNTUndoBuffer::mfi_GetKindCode(const CZNTDrawObj* obj)
+{
+    if (!obj)
+        return 0;
+    if (obj->IsA() == 508)
+        return 508;
+    if (dynamic_cast<const CZNTBlockItem*>(obj))
+        return 300;
+    if (dynamic_cast<const CZNTShape*>(obj))
+        return 500;
+    if (obj->IsA() == 600)
+        return 600;
+    if (dynamic_cast<const CZNTConnect*>(obj))
+        return 400;
+    return 0;
+}
+
+void CZNTUndoBuffer::mf_BeginAction(int kind)
+{
+    if (mi_Action == None) {
+        mi_Action = kind;
+        mi_State = 0;
+        return;
+    }
+    if (mi_Action == kind && mi_State != 1)
+        return;
+    mf_Clear(mp_Doc);
+    mi_Action = kind;
+    mi_State = 0;
+}
+
+void CZNTUndoBuffer::mf_AddMovedObject(CZNTDrawObj* obj)
+{
+    mf_BeginAction(Move);
+    mC_Records.push_back({mfi_GetKindCode(obj), obj->mfi_GetId()});
+}
+
+void CZNTUndoBuffer::mf_AddNewObject(CZNTDrawObj* obj)
+{
+    mf_BeginAction(Add);
+    mC_Records.push_back({mfi_GetKindCode(obj), obj->mfi_GetId()});
+}
+
+void CZNTUndoBuffer::mf_AddDeletedObject(CZNTDrawObj* obj)
+{
+    mf_BeginAction(Delete);
+    mC_Kept.push_back(obj);
+}
+
+int CZNTUndoBuffer::mf_Clear(CZNTDoc* doc)
+{
+    mp_Doc = doc;
+    mC_Records.clear();
+    std::vector<CZNTDrawObj*> kept;
+    kept.swap(mC_Kept);
+    // An embedded object releases its item through its own removal.
+    for (CZNTDrawObj* obj : kept)
+        if (obj->IsA() == 600)
+            obj->mf_Remove();
+        else
+            delete obj;
+    mi_State = -1;
+    mi_Action = None;
+    return -1;
+}
+
+int CZNTUndoBuffer::mfi_GetDocKind() const
+{
+    return mp_Doc ? int(mp_Doc->IsA()) : 0;
+}
+
+bool CZNTUndoBuffer::mfb_HoldsUserFunc() const
+{
+    for (const CZNTDrawObj* obj : mC_Kept)
+        if (obj->IsA() == 324)
+            return true;
+    return false;
+}

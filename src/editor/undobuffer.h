@@ -1,0 +1,57 @@
+#pragma once
+// The one-step undo store of an editing view: what the last move, addition
+// or deletion touched. Moves and additions keep only the objects' kind and
+// id (the objects stay in the document); a deletion keeps the objects
+// themselves, which the store owns until they are restored or it is cleared.
+#include <vector>
+
+class CZNTDoc;
+class CZNTDrawObj;
+
+struct CZNTUndoRecord {
+    int mi_Kind = 0;
+    int mi_Id = 0;
+};
+
+class CZNTUndoBuffer {
+public:
+    enum Action { None = -1, Move = 0, Add = 1, Delete = 2 };
+
+    CZNTUndoBuffer() = default;
+    ~CZNTUndoBuffer();
+    CZNTUndoBuffer(const CZNTUndoBuffer&) = delete;
+    CZNTUndoBuffer& operator=(const CZNTUndoBuffer&) = delete;
+
+    // Kind code of an object: 508 comment, 300 block item, 500 shape,
+    // 600 embedded object, 400 wire, 0 anything else.
+    static int mfi_GetKindCode(const CZNTDrawObj* obj);
+
+    void mf_BeginAction(int kind);
+    void mf_AddMovedObject(CZNTDrawObj* obj);
+    void mf_AddNewObject(CZNTDrawObj* obj);
+    // The store owns `obj` from now on.
+    void mf_AddDeletedObject(CZNTDrawObj* obj);
+    // Frees every kept object and forgets the action; returns -1.
+    int mf_Clear(CZNTDoc* doc);
+    // The open action can no longer be undone; later records of its kind
+    // go into it.
+    void mf_DisableUndo() { mi_State = -1; }
+
+    bool mfb_CanUndo() const { return mi_State == 0; }
+    bool mfb_CanRedo() const { return mi_State == 1; }
+    int mfi_GetDocKind() const;
+    bool mfb_HoldsUserFunc() const;
+
+    int mfi_GetState() const { return mi_State; }
+    int mfi_GetAction() const { return mi_Action; }
+    CZNTDoc* mfpC_GetDocument() const { return mp_Doc; }
+    const std::vector<CZNTUndoRecord>& mfC_Records() const { return mC_Records; }
+    const std::vector<CZNTDrawObj*>& mfC_Kept() const { return mC_Kept; }
+
+private:
+    CZNTDoc* mp_Doc = nullptr;
+    int mi_State = -1;
+    int mi_Action = None;
+    std::vector<CZNTDrawObj*> mC_Kept;
+    std::vector<CZNTUndoRecord> mC_Records;
+};

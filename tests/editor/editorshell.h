@@ -1,0 +1,106 @@
+#pragma once
+// The real main window with a new program (controller type 3) in a
+// temporary base folder, and the mouse and keys of a person on the main
+// sheet's view. Points are given in document units.
+#include "app/appshell.h"
+#include "app/childframe.h"
+#include "app/controllertype.h"
+#include "app/mainframe.h"
+#include "app/modelprogram.h"
+#include "appstate/zntapp.h"
+#include "common/scriptedmessages.h"
+#include "editor/fbdview.h"
+#include "model/blockitem.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kal::app;
+
+class EditorShell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("KAL_HOME", home.path().toLocal8Bit());
+        theApp().setBaseDir(home.path());
+        CZNTAppShell::Options options;
+        options.showSplash = false;
+        options.showMaximized = false;
+        ASSERT_TRUE(shell.InitInstance({}, options));
+        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(3);
+            return true;
+        };
+        shell.OnFileNew();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        shell.mfpC_MainFrame()->resize(1200, 900);
+        ASSERT_TRUE(view());
+        view()->viewport()->resize(1000, 700);
+        CZNTView::mi_EditMode = 0;
+        CZNTView::mi_PaletteId = 0;
+    }
+
+    CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+    CFBDView* view() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }
+    CFBDWnd* sheet() const { return fbd()->mfpC_GetFBDWindow(0); }
+    QWidget* port() const { return view()->viewport(); }
+
+    QPoint client(QPoint doc) const
+    {
+        view()->mf_DocToClient(doc);
+        return doc;
+    }
+    void press(QPoint doc, Qt::KeyboardModifiers mods = {}) { QTest::mousePress(port(), Qt::LeftButton, mods, client(doc)); }
+    void release(QPoint doc, Qt::KeyboardModifiers mods = {}) { QTest::mouseRelease(port(), Qt::LeftButton, mods, client(doc)); }
+    void moveTo(QPoint doc)
+    {
+        QMouseEvent move(QEvent::MouseMove, client(doc), port()->mapToGlobal(client(doc)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port(), &move);
+    }
+    void click(QPoint doc, Qt::KeyboardModifiers mods = {})
+    {
+        press(doc, mods);
+        release(doc, mods);
+    }
+    // A drag in a few steps, as a hand makes it.
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
+    {
+        press(from, mods);
+        const QPoint step = (to - from) / 4;
+        for (int i = 1; i < 4; ++i)
+            moveTo(from + step * i);
+        moveTo(to);
+        release(to, mods);
+    }
+    void key(Qt::Key k) { QTest::keyClick(view(), k); }
+
+    // Adds a block under a new 'B' id at an icon position.
+    template <class Block>
+    Block* addBlock(QPoint iconPos)
+    {
+        const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+        auto* block = new Block(iconPos, unsigned(id), fbd());
+        block->mf_SetId(id);
+        block->mf_SetWndId(0);
+        block->mf_CreatePins();
+        EXPECT_TRUE(fbd()->mf_AddBlockItem(id, block));
+        return block;
+    }
+    std::vector<unsigned> shownIds() const
+    {
+        std::vector<unsigned> ids;
+        for (const auto& m : messages.shown())
+            ids.push_back(m.stringId);
+        return ids;
+    }
+
+    QTemporaryDir home;
+    kal::testfakes::ScriptedMessages messages;
+    CZNTAppShell shell;
+};

@@ -1,0 +1,149 @@
+// Selecting, moving and rubber-banding on the main sheet with the mouse of
+// the real window, the comment tool, and Escape.
+#include "editorshell.h"
+
+#include "blocks/logic/gates.h"
+#include "editor/undobuffer.h"
+#include "editor/viewgeometry.h"
+#include "model/comment.h"
+#include "model/fbdbaserect.h"
+#include "model/grid.h"
+
+namespace {
+
+TEST(FbdSnap, PointsGoToTheGridAnchoredAt54And42)
+{
+    const DocRect base(42, 42, 442, 288);
+    struct Case {
+        QPoint in, out;
+    };
+    for (const Case& c : {Case{{58, 46}, {62, 50}}, Case{{57, 45}, {54, 42}}, Case{{54, 45}, {54, 45}},
+                          Case{{476, 100}, {478, 98}}, Case{{477, 100}, {477, 100}}, Case{{60, 41}, {62, 42}},
+                          Case{{30, 47}, {30, 47}}})
+        EXPECT_EQ(kal::editor::mfC_FbdSnapPoint(c.in, base, 8, 8), c.out) << c.in.x() << "," << c.in.y();
+}
+
+class FbdMouse : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        CZNTGrid::mb_GridChecked = 1;
+        CZNTGrid::mi_HorzSpace = 8;
+        CZNTGrid::mi_VertSpace = 8;
+    }
+    CZNTUndoBuffer* undo() const { return view()->mfpC_GetUndoBuffer(); }
+};
+
+TEST_F(FbdMouse, ADragMovesTheBlockOnTheGridAndIsRecordedForUndo)
+{
+    auto* gate = addBlock<CZNTFuncAnd>({150, 110});
+    const DocRect before = gate->mfC_GetRect();
+    drag({170, 130}, {250, 170});
+    const DocRect after = gate->mfC_GetRect();
+    EXPECT_NE(after, before);
+    // The icon's corner lies on the grid.
+    EXPECT_EQ((after.left + 15 - 54) % 8, 0);
+    EXPECT_EQ((after.top + 15 - 42) % 8, 0);
+    // The first step only puts the block on the grid; it follows the
+    // pointer from there.
+    EXPECT_NEAR(after.left - before.left, 64, 8);
+    EXPECT_NEAR(after.top - before.top, 32, 8);
+    ASSERT_EQ(undo()->mfi_GetAction(), CZNTUndoBuffer::Move);
+    ASSERT_EQ(undo()->mfC_Records().size(), 1u);
+    EXPECT_EQ(undo()->mfC_Records()[0].mi_Id, gate->mfi_GetId());
+    EXPECT_FALSE(view()->mfb_HasCapture());
+    EXPECT_TRUE(fbd()->IsModified());
+}
+
+TEST_F(FbdMouse, PressOnASelectedBlockKeepsTheSelectionAndMovesItTogether)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({250, 110});
+    auto* c = addBlock<CZNTFuncOr>({350, 200});
+    click({170, 130});
+    click({270, 130}, Qt::ShiftModifier);
+    ASSERT_EQ(view()->mfC_Selection().size(), 2u);
+    const DocRect ra = a->mfC_GetRect(), rb = b->mfC_GetRect();
+    drag({270, 130}, {270, 170});
+    EXPECT_EQ(view()->mfC_Selection().size(), 2u);
+    EXPECT_EQ(a->mfC_GetRect().top - ra.top, b->mfC_GetRect().top - rb.top);
+    EXPECT_GT(a->mfC_GetRect().top, ra.top);
+    // A press on an unselected block selects only that one.
+    click({370, 220});
+    ASSERT_EQ(view()->mfC_Selection().size(), 1u);
+    EXPECT_EQ(view()->mfC_Selection()[0], c);
+}
+
+TEST_F(FbdMouse, ShiftTogglesExceptAfterAWireAndRubberBandSelectsWhatItTouches)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({250, 110});
+    click({170, 130}, Qt::ShiftModifier);
+    click({270, 130}, Qt::ShiftModifier);
+    EXPECT_EQ(view()->mfC_Selection(), (std::vector<CZNTDrawObj*>{a, b}));
+    click({170, 130}, Qt::ShiftModifier);
+    EXPECT_EQ(view()->mfC_Selection(), (std::vector<CZNTDrawObj*>{b}));
+
+    auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
+    note->mf_SetWndId(0);
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    // From empty space around the OR gate and the comment, not the AND gate.
+    press({240, 90});
+    moveTo({300, 150});
+    EXPECT_TRUE(view()->mfb_IsRubberBanding());
+    moveTo({320, 240});
+    release({320, 240});
+    EXPECT_FALSE(view()->mfb_IsRubberBanding());
+    EXPECT_EQ(view()->mfC_Selection(), (std::vector<CZNTDrawObj*>{b, note}));
+    EXPECT_EQ(view()->mb_RubberBandSelection, 1);
+    EXPECT_EQ(view()->mi_NewUFPosX, 280);
+    EXPECT_EQ(view()->mi_NewUFPosY, 165);
+}
+
+TEST_F(FbdMouse, EscapeGivesUpAMoveARubberBandAndAnArmedTool)
+{
+    auto* gate = addBlock<CZNTFuncAnd>({150, 110});
+    const DocRect before = gate->mfC_GetRect();
+    press({170, 130});
+    moveTo({200, 160});
+    moveTo({260, 200});
+    EXPECT_NE(gate->mfC_GetRect(), before);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(gate->mfC_GetRect(), before);
+    EXPECT_FALSE(view()->mfb_HasCapture());
+    release({260, 200});
+    EXPECT_EQ(gate->mfC_GetRect(), before);
+
+    press({300, 250});
+    moveTo({350, 280});
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(view()->mfb_IsRubberBanding());
+    release({350, 280});
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+
+    CZNTView::mi_EditMode = 7;
+    key(Qt::Key_Escape);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+}
+
+TEST_F(FbdMouse, TheCommentToolPlacesInsideTheFrameOnly)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    CZNTView::mi_EditMode = 7;
+    click({base.left + 20, base.top + 40});
+    EXPECT_EQ(shownIds(), (std::vector<unsigned>{13292}));
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 0);
+
+    CZNTView::mi_EditMode = 7;
+    click({base.left + 60, base.top + 40});
+    ASSERT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
+    const CZNTComment* note = sheet()->mf_GetCommentMap().begin()->value;
+    EXPECT_EQ(note->mfC_GetRect(), DocRect(base.left + 60, base.top + 40, base.left + 160, base.top + 90));
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(undo()->mfi_GetAction(), CZNTUndoBuffer::Add);
+    EXPECT_TRUE(fbd()->IsModified());
+}
+
+} // namespace
