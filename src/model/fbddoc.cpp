@@ -77,25 +77,30 @@ CFBDDoc::~CFBDDoc()
     mb_RegisterDevices = 0;
     m_pVirtualDevice->mf_RemoveAll();
     m_PastedUserFuncs.RemoveAll();
+    // The wires go first, all at once: each sheet taking out its own looked
+    // through all of the document's wires for every one of them. Nothing
+    // deleted later reaches a wire other than through the document.
+    m_ConnectItems.deleteAll();
     // The main sheet takes its objects with it; sub-sheets and whatever
     // else is left (display-manager items) follow.
     if (CFBDWnd* main = m_FbdWnds.Lookup(0)) {
         m_FbdWnds.RemoveKey(0);
         delete main;
     }
-    while (!m_FbdWnds.IsEmpty()) {
-        const quint16 key = m_FbdWnds.keys().front();
-        CFBDWnd* sheet = m_FbdWnds.Lookup(key);
-        m_FbdWnds.RemoveKey(key);
-        delete sheet;
+    // Deleting a sheet or block only ever takes others out, so one list of
+    // the keys gives the order of always taking the first one left.
+    for (const quint16 key : m_FbdWnds.keys()) {
+        if (CFBDWnd* sheet = m_FbdWnds.Lookup(key)) {
+            m_FbdWnds.RemoveKey(key);
+            delete sheet;
+        }
     }
-    while (!m_BlockItems.IsEmpty()) {
-        const quint16 key = m_BlockItems.keys().front();
-        CZNTBlockItem* item = m_BlockItems.Lookup(key);
-        m_BlockItems.RemoveKey(key);
-        delete item;
+    for (const quint16 key : m_BlockItems.keys()) {
+        if (CZNTBlockItem* item = m_BlockItems.Lookup(key)) {
+            m_BlockItems.RemoveKey(key);
+            delete item;
+        }
     }
-    m_ConnectItems.deleteAll();
     delete m_pVirtualDevice;
     m_pVirtualDevice = nullptr;
     theApp().mb_ProgramOpen = 0;

@@ -16,6 +16,9 @@
 #include "model/viewservices.h"
 #include "platform/strings.h"
 
+#include <utility>
+#include <vector>
+
 using kal::platform::Archive;
 
 KAL_IMPLEMENT_SERIAL(CFBDWnd, kal::platform::Object, 0)
@@ -86,14 +89,15 @@ CFBDWnd::~CFBDWnd()
     mC_IoRects.RemoveAll();
     mC_PinOrder.clear();
     mC_Comments.deleteAll();
-    // A user-function block deletes its own sub-sheet, which changes the
-    // document's map: look again after each one.
-    for (;;) {
-        const std::vector<CZNTBlockItem*> items = itemsOfSheet(mp_Doc, mi_WndId);
-        if (items.empty())
-            break;
-        CZNTBlockItem* item = items.front();
-        mp_Doc->mf_RemoveBlockItem(item->mfi_GetId());
+    // A user-function block deletes its own sub-sheet, which takes that
+    // sheet's blocks out of the document's map but never one of this sheet.
+    std::vector<std::pair<int, CZNTBlockItem*>> items;
+    for (CZNTBlockItem* item : itemsOfSheet(mp_Doc, mi_WndId))
+        items.emplace_back(item->mfi_GetId(), item);
+    for (const auto& [id, item] : items) {
+        if (mp_Doc->mf_GetBlockItemsMap()->Lookup(quint16(id)) != item)
+            continue; // gone with another block (a damaged file can nest sheets oddly)
+        mp_Doc->mf_RemoveBlockItem(id);
         delete item;
     }
     mC_OwnBlocks.deleteAll();
