@@ -13,6 +13,7 @@
 #include "app/timedmsgdlg.h"
 #include "appstate/zntapp.h"
 #include "blocks/arith/wordeditdialogs.h"
+#include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
@@ -138,6 +139,14 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     // The blocks' parameter and current-value dialogs.
     static CZNTLogicParamDialogs logicDialogs;
     kal::logic::SetParamDialogs(&logicDialogs);
+    // The Boolean dialog's memory check reads the code size.
+    CZNTFuncBoolDlg::ms_CodeSize = [](CZNTDoc* doc, int& capacity, int& used) {
+        const __CodeInfo info = kal::forge::CodeInfoOf(*doc);
+        capacity = info.mi_CodeCapacity;
+        used = info.mi_CodeSize;
+        return capacity > 0; // no figures without a diagram
+
+    };
     static CZNTWordEditDialogs wordDialogs;
     kal::arith::SetWordEditServices(&wordDialogs);
     // Success notices of the documents close by themselves.
@@ -206,6 +215,7 @@ int CZNTAppShell::ExitInstance()
     setCommentDialog(nullptr);
     kal::logic::SetParamDialogs(nullptr);
     kal::arith::SetWordEditServices(nullptr);
+    CZNTFuncBoolDlg::ms_CodeSize = nullptr;
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
     CZNTView::ms_GridDialog = nullptr;
     kal::model::setTimedNoticeHandler(nullptr);

@@ -33,20 +33,25 @@ CZNTBlockItem* SlotSignalBehind(const CZNTDoc* doc, const CZNTBlockItem* userFun
 
 bool TraceBoolInputSource(const CZNTBlockItem* block, int pin)
 {
+    return BoolInputSource(block, pin) != nullptr;
+}
+
+const CZNTBlockItem* BoolInputSource(const CZNTBlockItem* block, int pin)
+{
     const CZNTDoc* doc = block ? block->mfpC_GetDocument() : nullptr;
     if (!doc)
-        return false;
+        return nullptr;
     const CZNTBlockItem* from = block;
     int fromPin = pin;
     for (int step = 0; step < kMaxSteps; ++step) {
         CZNTBlockItem* item = from->mfpC_GetConnectBlk(fromPin);
         if (!item)
-            return false;
+            return nullptr;
         if (item->IsA() == kUserFunction) {
             // Into the sub-sheet: on from the signal in the slot behind the pin.
             CZNTBlockItem* signal = SlotSignalBehind(doc, item, from->mfi_GetConnectedPin(fromPin));
             if (!signal)
-                return false;
+                return nullptr;
             from = signal;
             fromPin = 0;
             continue;
@@ -56,14 +61,14 @@ bool TraceBoolInputSource(const CZNTBlockItem* block, int pin)
             // Out of the sub-sheet through the pin of its user-function block.
             CZNTBlockItem* owner = doc->mfpC_GetBlockItem(unsigned('F'), unsigned(item->mfi_GetWndId()));
             if (!owner || number == 0)
-                return false;
+                return nullptr;
             from = owner;
             fromPin = int(number) - 1;
             continue;
         }
-        return true;
+        return item;
     }
-    return false;
+    return nullptr;
 }
 
 } // namespace kal::logic

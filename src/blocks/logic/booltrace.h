@@ -10,5 +10,7 @@ namespace kal::logic {
 // wire or slot ends the trace without one, and an input signal still lying
 // on a sub-sheet does not count.
 bool TraceBoolInputSource(const CZNTBlockItem* block, int pin);
+// The source itself, or null where the trace above finds none.
+const CZNTBlockItem* BoolInputSource(const CZNTBlockItem* block, int pin);
 
 } // namespace kal::logic

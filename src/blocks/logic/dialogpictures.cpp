@@ -59,6 +59,31 @@ QPixmap FormulaPicture(const QString& formula, QSize size)
     return picture;
 }
 
+QPixmap TokenPicture(const QString& text, int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(text.size() > 1 ? size / 3 : size / 2);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, text);
+    return picture;
+}
+
+QPixmap CircledDigit(int digit, int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::gray);
+    painter.drawEllipse(picture.rect().adjusted(1, 1, -2, -2));
+    painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(digit));
+    return picture;
+}
+
 QString DeviceName(unsigned type, unsigned number)
 {
     return QStringLiteral("%1%2").arg(type == 301 ? QLatin1Char('I') : QLatin1Char('B')).arg(number, 2, 10, QLatin1Char('0'));

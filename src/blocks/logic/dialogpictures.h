@@ -15,6 +15,10 @@ QPixmap DevicePicture(const CZNTBlockItem* device, int size = 32);
 QPixmap BlockPicture(const QStringList& inputs, const QString& output, QSize size);
 // A formula written out.
 QPixmap FormulaPicture(const QString& formula, QSize size);
+// A token of an expression row: its text drawn on a 32-pixel tile.
+QPixmap TokenPicture(const QString& text, int size = 32);
+// An input without a wire: its number in a circle.
+QPixmap CircledDigit(int digit, int size);
 // The device name a dialog shows for a source: "I05" for an input signal,
 // else "B05".
 QString DeviceName(unsigned type, unsigned number);

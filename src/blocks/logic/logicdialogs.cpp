@@ -1,12 +1,14 @@
 #include "blocks/logic/logicdialogs.h"
 
 #include "blocks/logic/blockdialog.h"
+#include "blocks/logic/booldialog.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/curvaldialog.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/delayalt.h"
 #include "blocks/logic/delayoneshot.h"
 #include "blocks/logic/flicker.h"
+#include "blocks/logic/funcbool.h"
 #include "blocks/logic/oneshot.h"
 #include "blocks/logic/pulse.h"
 #include "blocks/logic/randomoneshot.h"
@@ -419,8 +421,34 @@ bool RunFlickerDetails(ZNTBlockParams& params, int unitCode, QWidget* parent)
 
 } // namespace
 
+namespace {
+
+ZNTCommentInfo CommentOf(const CZNTParamSet& dialog)
+{
+    return {dialog.mfC_GetComment(), dialog.mfb_GetCmntDspFlag(), dialog.mfb_GetSigNumDspFlag(),
+            dialog.mfb_GetMntrInfoDspFlag()};
+}
+
+bool RunBoolDialog(CZNTFuncBool* block, ZNTParamDialogData& data)
+{
+    CZNTFuncBoolDlg dialog(block);
+    dialog.mf_SetBoolOperator(data.boolOperator);
+    if (!dialog.mfb_Open() || CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
+        return false;
+    data.params.text = dialog.mfC_GetLogicalExpr();
+    data.boolOperator = dialog.mfb_GetBoolOperator();
+    data.comment = CommentOf(dialog);
+    return true;
+}
+
+} // namespace
+
 bool CZNTLogicParamDialogs::mfb_RunParamDialog(CZNTBlockItem* block, int dialogId, ZNTParamDialogData& data)
 {
+    if (dialogId == 2008) {
+        auto* boolBlock = dynamic_cast<CZNTFuncBool*>(block);
+        return boolBlock && RunBoolDialog(boolBlock, data);
+    }
     const ZNTBlockDlgDesc desc = DescOf(dialogId);
     if (desc.dialogId == 0)
         return false;
@@ -435,8 +463,7 @@ bool CZNTLogicParamDialogs::mfb_RunParamDialog(CZNTBlockItem* block, int dialogI
     if (ms_Exec(dialog) != QDialog::Accepted)
         return false;
     data.params = dialog.mfC_GetParams();
-    data.comment = {dialog.mfC_GetComment(), dialog.mfb_GetCmntDspFlag(), dialog.mfb_GetSigNumDspFlag(),
-                    dialog.mfb_GetMntrInfoDspFlag()};
+    data.comment = CommentOf(dialog);
     return true;
 }
 

@@ -2,11 +2,14 @@
 // the bit blocks, driven through the blocks' double click with the real
 // dialogs installed: entries typed, sliders moved, OK or Cancel pressed.
 #include "blocks/logic/alt.h"
+#include "blocks/logic/booldialog.h"
+#include "blocks/logic/boolsimdialog.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/delayalt.h"
 #include "blocks/logic/delayoneshot.h"
 #include "blocks/logic/flicker.h"
+#include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/oneshot.h"
 #include "blocks/logic/paramedit.h"
@@ -18,6 +21,7 @@
 #include "common/scriptedmessages.h"
 #include "logicfakes.h"
 #include "model/messages.h"
+#include "model/sig.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -455,4 +460,179 @@ TEST_F(DialogFixture, AlternateAndShiftKeepToTheirOptions)
     shift->OnLButtonDblClk(0);
     EXPECT_EQ(opened, QStringList({"IDD_2020", "IDD_2080"}));
     EXPECT_EQ(shift->mfC_GetComment(), "stage");
+}
+
+// ---------------------------------------------------------------- Boolean block
+
+namespace {
+
+struct BoolDialog : DialogFixture {
+    BoolDialog()
+    {
+        block = place<CZNTFuncBool>(5);
+        CZNTFuncBoolDlg::ms_CodeSize = nullptr;
+    }
+    ~BoolDialog() override { CZNTFuncBoolDlg::ms_CodeSize = nullptr; }
+    // Input signals I01.. wired to the block's inputs.
+    void wire(std::initializer_list<int> pins)
+    {
+        for (int pin : pins) {
+            auto* sig = new CZNTSig(QPoint(0, 0), "INPUT S", 'I', unsigned(pin + 1), 0, 0, &program.fbd);
+            sig->mf_SetId(100 + pin);
+            program.fbd.mf_AddBlockItem(100 + pin, sig);
+            program.fbd.connect(sig, 0, block, pin);
+        }
+    }
+    static CZNTFuncBoolDlg& Bool(QDialog& d) { return dynamic_cast<CZNTFuncBoolDlg&>(d); }
+    static QListWidget* Row(QDialog& d) { return Find<QListWidget>(d, Name(1057)); }
+
+    CZNTFuncBool* block = nullptr;
+};
+
+} // namespace
+
+TEST_F(BoolDialog, NeedsAWiredInput)
+{
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13049});
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(BoolDialog, EmptyExpressionOpensAsHeadAndStaysEmpty)
+{
+    wire({0});
+    script([](QDialog& d) {
+        EXPECT_EQ(Bool(d).mfC_GetTempFormula(), "Z=");
+        EXPECT_EQ(Row(d)->count(), 2);
+        EXPECT_EQ(Row(d)->item(0)->text(), "B05");
+        EXPECT_FALSE(Button(d, 1059)->isEnabled()); // input B has no wire
+        Ok(d);
+    });
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(opened, QStringList{"IDD_2008"});
+    EXPECT_EQ(block->mfC_GetLogicalExp(), "");
+}
+
+TEST_F(BoolDialog, RowHoldsSixtyFourItems)
+{
+    wire({0});
+    struct Case {
+        bool off;
+        int tokens;
+    };
+    for (const Case c : {Case{false, 62}, Case{true, 61}}) {
+        messages.clear();
+        script([c](QDialog& d) {
+            if (c.off)
+                Click(Radio(d, 1076));
+            for (int i = 0; i < c.tokens; ++i)
+                Click(Button(d, 1058));
+            EXPECT_EQ(Row(d)->count(), 64);
+            const QByteArray before = Bool(d).mfC_GetTempFormula();
+            Click(Button(d, 1058));
+            EXPECT_EQ(Bool(d).mfC_GetTempFormula(), before);
+            EXPECT_EQ(Row(d)->count(), 64);
+        });
+        block->OnLButtonDblClk(0);
+        ASSERT_EQ(messages.ids(), QList<unsigned>{13220});
+        EXPECT_EQ(messages.last().argument, "64");
+    }
+    // A full row cannot grow by the NOT of OFF logic.
+    messages.clear();
+    script([](QDialog& d) {
+        for (int i = 0; i < 62; ++i)
+            Click(Button(d, 1058));
+        Click(Radio(d, 1076));
+        EXPECT_TRUE(Radio(d, 1077)->isChecked());
+        EXPECT_EQ(Bool(d).mfC_GetTempFormula().left(2), "Z=");
+    });
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13220});
+}
+
+TEST_F(BoolDialog, LogicModeAndTokenPlacement)
+{
+    wire({0, 1, 2});
+    // Z=A to OFF and back.
+    script([](QDialog& d) {
+        Click(Button(d, 1058));
+        Click(Radio(d, 1076));
+        EXPECT_EQ(Bool(d).mfC_GetTempFormula(), "!Z=A");
+        EXPECT_EQ(Bool(d).mfC_GetLogicalExpr(), "!4=0");
+        Click(Radio(d, 1077));
+        EXPECT_EQ(Bool(d).mfC_GetLogicalExpr(), "4=0");
+        // With "=" chosen the next token comes first.
+        Row(d)->setCurrentRow(1);
+        Click(Button(d, 1062));
+        EXPECT_EQ(Bool(d).mfC_GetTempFormula(), "Z=CA");
+        // The head cannot be chosen.
+        Row(d)->setCurrentRow(0);
+        EXPECT_FALSE(Row(d)->item(0)->isSelected());
+    });
+    block->OnLButtonDblClk(0);
+
+    // !Z=(A+B)^!C built by the buttons.
+    script([](QDialog& d) {
+        Click(Radio(d, 1076));
+        for (int id : {1066, 1058, 1069, 1059, 1067, 1070, 1071, 1062})
+            Click(Button(d, id));
+        Ok(d);
+    });
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(block->mfC_GetLogicalExp(), "!4=(0+1)^!2");
+
+    block->mf_SetParams({{}, "4=0+1"});
+    script([](QDialog& d) {
+        EXPECT_EQ(Bool(d).mfC_GetTempFormula(), "Z=A+B");
+        // Delete takes the selected tokens, never the head.
+        Row(d)->selectAll();
+        Click(Button(d, 1099));
+        EXPECT_EQ(Bool(d).mfC_GetTempFormula(), "Z=");
+    });
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(block->mfC_GetLogicalExp(), "4=0+1");
+}
+
+TEST_F(BoolDialog, SimulationShowsTheOutput)
+{
+    wire({0, 1});
+    block->mf_SetParams({{}, "4=0*1"});
+    script([](QDialog& d) {
+        Click(Button(d, 1074));
+    });
+    script([](QDialog& d) {
+        EXPECT_EQ(Find<QLabel>(d, Name(8037))->text(), "Вывод&0 : I01");
+        EXPECT_EQ(Find<QLabel>(d, Name(8111))->text(), "B05 = On");
+        Click(Radio(d, 8090));
+        EXPECT_EQ(Find<QLabel>(d, Name(8111))->text(), "B05 = Off");
+        EXPECT_FALSE(Radio(d, 8097)->isEnabled());
+    });
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(opened, QStringList({"IDD_2008", "IDD_2009"}));
+    EXPECT_EQ(CZNTBoolSimDlg::mfC_InputLabel(0, 'J', 9, 4), "Вывод &0 : EI01");
+}
+
+TEST_F(BoolDialog, GrowthPastTheCodeCapacityIsRefused)
+{
+    wire({0});
+    CZNTFuncBoolDlg::ms_CodeSize = [](CZNTDoc*, int& capacity, int& used) {
+        capacity = 100;
+        used = 97;
+        return true;
+    };
+    script([](QDialog& d) {
+        Click(Button(d, 1058));
+        Ok(d);
+        EXPECT_FALSE(d.isVisible()); // "Z=A" just fits
+    });
+    block->OnLButtonDblClk(0);
+    script([](QDialog& d) {
+        for (int id : {1069, 1058, 1068, 1058})
+            Click(Button(d, id));
+        Ok(d);
+        EXPECT_TRUE(d.isVisible());
+    });
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13325});
+    EXPECT_EQ(block->mfC_GetLogicalExp(), "4=0");
 }

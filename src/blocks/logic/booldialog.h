@@ -1,0 +1,102 @@
+#pragma once
+// The Boolean block's dialog: the expression built as a row of pictures,
+// one per token, from buttons for the inputs, parentheses and operators;
+// ON or OFF logic; operators as words or symbols; and the simulation that
+// tries the expression on input states. The row always starts with its head
+// ("Z=" or "!Z="), which cannot be selected, deleted or inserted into.
+#include "model/paramset.h"
+
+#include <QPixmap>
+#include <array>
+#include <functional>
+
+class CZNTDoc;
+class CZNTFuncBool;
+class QButtonGroup;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace kal::logic {
+
+// One input (A..D) or the output (Z) of the Boolean block as the dialogs
+// show it.
+struct ZNTBoolPin {
+    unsigned letter = 0;
+    unsigned number = 0;
+    bool connected = false;
+    QPixmap picture;
+    QString text; // at most four characters: I01, B05 ...
+};
+using ZNTBoolPins = std::array<ZNTBoolPin, 5>;
+
+} // namespace kal::logic
+
+class CZNTFuncBoolDlg : public CZNTParamSet {
+    Q_OBJECT
+public:
+    static constexpr int kMaxItems = 64;
+
+    explicit CZNTFuncBoolDlg(CZNTFuncBool* block);
+
+    unsigned IsA() const override { return 802; }
+    // Gathers the pins and fills the dialog; FALSE after message 13049 when
+    // no input is wired (the dialog must not be shown then).
+    bool mfb_Open();
+
+    void mf_SetBoolOperator(int style) { mi_Style = style; }
+    int mfb_GetBoolOperator() const { return mi_Style; }
+    // The block's expression (digit form) made from the row; empty when the
+    // row holds only its head.
+    QByteArray mfC_GetLogicalExpr() const;
+    QByteArray mfC_GetTempFormula() const { return mC_Formula; }
+    // The formula written with the pins' device names.
+    QString mfC_GetFormula() const;
+    // TRUE when the formula uses an input that has lost its wire.
+    bool mfb_IsWiringModified() const;
+
+    // The row's actions, as their buttons and keys run them.
+    void mf_Insert(char token);
+    void mf_OnBtnDelete();
+    void mf_SetLogic(bool on);
+    void mf_OnBtnChangeOperatorSym();
+    void mf_OnBtnSimulation();
+
+    // The code capacity and the code bytes the document uses, from code
+    // generation; without it the size check passes.
+    static inline std::function<bool(CZNTDoc*, int& capacity, int& used)> ms_CodeSize;
+
+public Q_SLOTS:
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void mf_GetPinInformation();
+    void mf_BuildControls();
+    void mf_FillRow();
+    QPixmap mf_TokenImage(char token) const;
+    QString mf_TokenText(char token) const;
+    void mf_LoadOperatorSymbols();
+    void mf_KeepSelectionOutOfHead();
+    void mf_EnableDeleteBtn();
+    int mfi_HeadLength() const { return mC_Formula.startsWith('!') ? 3 : 2; }
+
+    CZNTFuncBool* mp_Bool;
+    QByteArray mC_Formula; // letter form: Z=A*B, !Z=(A+B)^C
+    int mi_OpenLength = 0;
+    int mi_Style = 0;
+    kal::logic::ZNTBoolPins m_Pins;
+    QListWidget* mp_Row = nullptr;
+    std::array<QPushButton*, 4> m_InputButtons{};
+    std::array<QLabel*, 4> m_InputLabels{};
+    std::array<QPushButton*, 6> m_OperatorButtons{};
+    QPushButton* mp_Delete = nullptr;
+    QPushButton* mp_Style = nullptr;
+    QPushButton* mp_Simulation = nullptr;
+    QRadioButton* mp_On = nullptr;
+    QRadioButton* mp_Off = nullptr;
+    bool mb_Adjusting = false;
+};
