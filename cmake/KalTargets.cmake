@@ -39,7 +39,8 @@ endfunction()
 
 # kal_test(<folder> SOURCES ... [DEPS ...] [GUI])
 # One GoogleTest binary per tests/<folder>. GUI tests get a QApplication,
-# the others a QGuiApplication; both run offscreen with a temporary KAL_HOME.
+# the others a QGuiApplication; both run offscreen with a temporary KAL_HOME,
+# and every test runs inside the guard of the program-wide state.
 function(kal_test folder)
     cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
     _kal_target_name(target ${folder} test)
@@ -49,7 +50,7 @@ function(kal_test folder)
     else()
         target_link_libraries(${target} PRIVATE testmain_core)
     endif()
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} teststate GTest::gtest GTest::gmock Qt6::Test)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${folder})

@@ -32,15 +32,15 @@ std::vector<unsigned> randomMinterms(int n, quint32 seed, quint32 on = 1, quint3
     return minterms;
 }
 
-QString specOf(const std::vector<unsigned>& minterms, int n)
+QString inputOf(const std::vector<unsigned>& minterms, int n)
 {
-    QString spec = QStringLiteral(":%1:").arg(n);
+    QString input = QStringLiteral(":%1:").arg(n);
     for (int i = 0; i < n; ++i)
-        spec += QChar('a' + i) + QStringLiteral("/");
-    spec += QStringLiteral(":%1:").arg(minterms.size());
+        input += QChar('a' + i) + QStringLiteral("/");
+    input += QStringLiteral(":%1:").arg(minterms.size());
     for (unsigned m : minterms)
-        spec += QString::number(m, 2).rightJustified(n, '0') + '/';
-    return spec + ':';
+        input += QString::number(m, 2).rightJustified(n, '0') + '/';
+    return input + ':';
 }
 
 int literalsOf(const QString& expression)
@@ -107,17 +107,17 @@ void BM_Minimise(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const std::vector<unsigned> minterms = randomMinterms(n, quint32(1000 + n));
-    const QString spec = specOf(minterms, n);
+    const QString input = inputOf(minterms, n);
     QString result;
     for (auto _ : state) {
         CLogicMinimizer minimizer;
-        result = minimizer.Minimise(spec, 0);
+        result = minimizer.Minimise(input, 0);
         benchmark::DoNotOptimize(result);
     }
     CLogicMinimizer::Stages stages;
     CLogicMinimizer once;
     once.SetStageRecorder(&stages);
-    once.Minimise(spec, 0);
+    once.Minimise(input, 0);
     state.counters["cover_literals"] =
         double(std::count_if(stages.cover.begin(), stages.cover.end(), [](QChar c) { return c == '0' || c == '1'; }));
     state.counters["terms"] = double(minterms.size());
@@ -131,10 +131,10 @@ void BM_MinimiseThirtyPercent(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const std::vector<unsigned> minterms = randomMinterms(n, quint32(3000 + n), 3, 10);
-    const QString spec = specOf(minterms, n);
+    const QString input = inputOf(minterms, n);
     for (auto _ : state) {
         CLogicMinimizer minimizer;
-        benchmark::DoNotOptimize(minimizer.Minimise(spec, 0));
+        benchmark::DoNotOptimize(minimizer.Minimise(input, 0));
     }
     state.counters["terms"] = double(minterms.size());
 }

@@ -11,6 +11,7 @@
 #include "model/viewservices.h"
 #include "platform/codepage.h"
 #include "platform/collections.h"
+#include "platform/missingservice.h"
 
 #include <QFont>
 #include <QPainter>
@@ -811,8 +812,10 @@ void CZNTBlockItem::mf_TestDevice()
 
 void CZNTBlockItem::OnLButtonDblClk(unsigned)
 {
-    CZNTDialogLauncher* launcher = dialogLauncher();
-    if (mfb_IsSubFbdIoPin() || !launcher)
+    if (mfb_IsSubFbdIoPin())
+        return;
+    CZNTDialogLauncher* launcher = kal::platform::RequireService(dialogLauncher(), "block dialogs");
+    if (!launcher)
         return;
     ZNTCommentInfo info{mC_Comment, mb_ShowComment, mb_ShowSigNum, mb_ShowMonitor};
     if (!launcher->mfb_RunSignalDialog(this, info))

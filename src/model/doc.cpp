@@ -10,6 +10,7 @@
 #include "model/settingsstore.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
+#include "platform/missingservice.h"
 #include "platform/strings.h"
 
 #include <QFileInfo>
@@ -162,8 +163,10 @@ QImage CZNTDoc::mfpC_GetPinBmp(int pinType) const
 
 bool CZNTDoc::mfb_ProgramFits()
 {
-    if (!ms_CodeFitsCalculator)
+    if (!ms_CodeFitsCalculator) {
+        kal::platform::ReportMissingService("code size calculation");
         return true;
+    }
     const bool fits = ms_CodeFitsCalculator(this);
     theApp().mb_CodeFits = fits ? 1 : 0;
     return fits;

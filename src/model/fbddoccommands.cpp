@@ -11,6 +11,7 @@
 #include <algorithm>
 #include "model/pin.h"
 #include "model/userfunc.h"
+#include "platform/missingservice.h"
 #include "platform/strings.h"
 
 namespace {
@@ -19,6 +20,11 @@ CZNTFbdDocServices* g_Services = nullptr;
 
 CZNTFbdDocServices* fbdDocServices() { return g_Services; }
 void setFbdDocServices(CZNTFbdDocServices* services) { g_Services = services; }
+
+namespace {
+// The services for a command the user gave: reported when not installed.
+CZNTFbdDocServices* requiredServices() { return kal::platform::RequireService(g_Services, "FBD document services"); }
+} // namespace
 
 // ---------------------------------------------------------------- commands
 
@@ -31,27 +37,30 @@ bool CFBDDoc::OnSaveDocument(const QString& path)
 
 void CFBDDoc::mf_WritetoPLC()
 {
-    if (!g_Services || !g_Services->mfb_ConnectPhoneLine())
+    CZNTFbdDocServices* services = requiredServices();
+    if (!services || !services->mfb_ConnectPhoneLine())
         return;
-    g_Services->mfi_WriteToPLC(this);
+    services->mfi_WriteToPLC(this);
 }
 
 void CFBDDoc::mf_VerifyPLCData()
 {
-    if (!g_Services || !g_Services->mfb_ConnectPhoneLine())
+    CZNTFbdDocServices* services = requiredServices();
+    if (!services || !services->mfb_ConnectPhoneLine())
         return;
-    if (g_Services->mfi_VerifyPLCData(this) == 1)
+    if (services->mfi_VerifyPLCData(this) == 1)
         kal::platform::ShowMessage(13181, kal::platform::MessageIcon::Information);
 }
 
 void CFBDDoc::mf_DisplayCodeInfo()
 {
-    if (g_Services)
-        g_Services->mf_ShowUsedMemory(this);
+    if (CZNTFbdDocServices* services = requiredServices())
+        services->mf_ShowUsedMemory(this);
 }
 
 void CFBDDoc::mf_DisplayUsedMemory()
 {
+    // Follows every change of the program; without services there is no pane to fill.
     if (!g_Services)
         return;
     const int rate = g_Services->mfi_GetUsedMemoryRate(this);
@@ -61,11 +70,12 @@ void CFBDDoc::mf_DisplayUsedMemory()
 
 void CFBDDoc::mf_SetPassword()
 {
-    if (!g_Services)
+    CZNTFbdDocServices* services = requiredServices();
+    if (!services)
         return;
     unsigned password = mui_UserPassword;
     int protection = mb_CopyToMemProt;
-    if (!g_Services->mfb_AskPassword(password, protection))
+    if (!services->mfb_AskPassword(password, protection))
         return;
     mui_UserPassword = quint16(password);
     mb_CopyToMemProt = theApp().mi_ControllerSeries.load() == 1 ? protection : 0;
@@ -74,10 +84,11 @@ void CFBDDoc::mf_SetPassword()
 
 void CFBDDoc::OnChangeWireClrInfo()
 {
-    if (!g_Services)
+    CZNTFbdDocServices* services = requiredServices();
+    if (!services)
         return;
     unsigned on = mdw_WireOnColor, off = mdw_WireOffColor, edit = mdw_WireEditColor;
-    if (!g_Services->mfb_AskWireColors(on, off, edit))
+    if (!services->mfb_AskWireColors(on, off, edit))
         return;
     mf_SetWireClrInfo(on, off, edit);
     for (const auto& e : m_ConnectItems)
@@ -89,8 +100,10 @@ void CFBDDoc::OnChangeWireClrInfo()
 
 void CFBDDoc::OnOpenWizard()
 {
-    if (g_Services && mfb_IsCommandEnabled(32827))
-        g_Services->mf_RunWizard(this);
+    if (!mfb_IsCommandEnabled(32827))
+        return;
+    if (CZNTFbdDocServices* services = requiredServices())
+        services->mf_RunWizard(this);
 }
 
 bool CFBDDoc::mfb_IsCommandEnabled(int command) const
@@ -152,11 +165,13 @@ void CFBDDoc::mf_OpenFbdWnd(int wndId)
 
 void CFBDDoc::mf_CreateFramesAfterSer()
 {
+    // Sub-sheets need a window each; one report for the whole program.
+    CZNTFbdDocServices* services = m_FbdWnds.GetCount() > 1 ? requiredServices() : g_Services;
     for (const auto& e : m_FbdWnds) {
         if (e.key == 0)
             continue;
-        if (g_Services)
-            g_Services->mf_OpenSubFbdWnd(this, e.value);
+        if (services)
+            services->mf_OpenSubFbdWnd(this, e.value);
         e.value->mf_RestoreFrameState();
     }
     theApp().mb_OpeningFile = 0;
@@ -168,10 +183,11 @@ void CFBDDoc::mf_CreateFramesAfterPaste()
     for (const auto& e : m_FbdWnds)
         if (!e.value->mfpC_GetView())
             fresh.push_back(e.value);
+    CZNTFbdDocServices* services = fresh.empty() ? g_Services : requiredServices();
     for (CFBDWnd* sheet : fresh) {
         const int wndId = sheet->mfi_GetWndId();
-        if (g_Services)
-            g_Services->mf_OpenSubFbdWnd(this, sheet);
+        if (services)
+            services->mf_OpenSubFbdWnd(this, sheet);
         std::vector<CZNTConnect*> wires;
         for (const auto& e : m_ConnectItems)
             if (e.value->mfi_GetWndId() == wndId)

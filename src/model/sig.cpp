@@ -9,6 +9,7 @@
 #include "model/pin.h"
 #include "model/shape.h"
 #include "model/viewservices.h"
+#include "platform/missingservice.h"
 #include "platform/strings.h"
 
 #include <QFont>
@@ -255,7 +256,7 @@ void CZNTSig::mf_TestDevice()
             return;
         }
     }
-    if (!online)
+    if (!kal::platform::RequireService(online, "online services"))
         return;
     if (mi_DeviceType == 1) {
         if (CZNTDoc::mfb_IsMonitoring() && theApp().mi_ControllerSeries.load() == 1)

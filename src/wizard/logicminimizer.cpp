@@ -1,4 +1,4 @@
-// Boolean minimiser: reading the specification, merging terms into prime
+// Boolean minimiser: reading its input, merging terms into prime
 // implicants, choosing a cover and writing the result with variable names.
 // The factoring of the cover is in factoring.cpp.
 #include "wizard/logicminimizer.h"
@@ -26,7 +26,7 @@ unsigned onesValue(const std::string& pattern)
     return value;
 }
 
-// Reads a decimal count the way the specification's fields are written:
+// Reads a decimal count the way the minimiser input's fields are written:
 // leading blanks and a sign allowed, reading stops at the first non-digit.
 long readCount(const std::string& field)
 {
@@ -55,10 +55,10 @@ std::string lowered(const std::string& s)
 
 } // namespace
 
-QString CLogicMinimizer::Minimise(const QString& spec, int mode)
+QString CLogicMinimizer::Minimise(const QString& input, int mode)
 {
     try {
-        if (!ReadSpecification(spec.toStdString()))
+        if (!ReadInput(input.toStdString()))
             return QString::fromLatin1(kFailure);
         MergeLevels();
         BuildChart();
@@ -74,18 +74,18 @@ QString CLogicMinimizer::Minimise(const QString& spec, int mode)
     }
 }
 
-// A specification the rule compiler would never write (fewer than five
+// An input the rule compiler would never write (fewer than five
 // fields, a variable count outside 1..15, names that do not match the count,
 // terms that run past their field) is refused rather than guessed at.
-bool CLogicMinimizer::ReadSpecification(const std::string& spec)
+bool CLogicMinimizer::ReadInput(const std::string& input)
 {
     std::vector<std::string> fields;
     size_t start = 0;
     while (fields.size() < 5) {
-        const size_t colon = spec.find(':', start);
+        const size_t colon = input.find(':', start);
         if (colon == std::string::npos)
             return false;
-        fields.push_back(spec.substr(start, colon - start));
+        fields.push_back(input.substr(start, colon - start));
         start = colon + 1;
     }
     m_name = fields[0];

@@ -15,18 +15,18 @@ class CLogicMinimizer {
 public:
     // Results that are not an expression.
     static constexpr const char* kFailure = "FALSE";
-    // The largest number of variables a specification may name.
+    // The largest number of variables an input may name.
     static constexpr int kMaxVariables = 15;
 
     CLogicMinimizer() = default;
     CLogicMinimizer(const CLogicMinimizer&) = delete;
     CLogicMinimizer& operator=(const CLogicMinimizer&) = delete;
 
-    // spec: "name:n:var1/.../varN/:k:term1/.../termK/:". Mode 1 gives the
+    // input: "name:n:var1/.../varN/:k:term1/.../termK/:". Mode 1 gives the
     // factored expression in pattern form, any other mode the named
-    // expression. "FALSE" on failure (also for a malformed specification);
+    // expression. "FALSE" on failure (also for a malformed input);
     // the empty text when the function is always true or has no term.
-    QString Minimise(const QString& spec, int mode);
+    QString Minimise(const QString& input, int mode);
 
     // The texts between the factoring stages, for checking a factoring step
     // by step: the cover ("p+p+...+"), the text after the top-level
@@ -56,7 +56,7 @@ private:
         std::vector<std::string> remaining; // in the order they stand in text
     };
 
-    bool ReadSpecification(const std::string& spec);
+    bool ReadInput(const std::string& input);
     void MergeLevels();
     void BuildChart();
     void ChooseCover();

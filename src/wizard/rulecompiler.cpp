@@ -280,24 +280,24 @@ void CRuleCompiler::BuildTerms(int style, bool edgeFilter, bool edgesAsOn)
         m_termList = std::string(size_t(mi_N), '1') + '/';
 }
 
-void CRuleCompiler::BuildSpecification()
+void CRuleCompiler::BuildMinimiserInput()
 {
-    std::string spec = m_specName.toStdString() + ':' + std::to_string(m_variableNames.size()) + ':';
+    std::string input = m_inputName.toStdString() + ':' + std::to_string(m_variableNames.size()) + ':';
     for (const std::string& name : m_variableNames)
-        spec += name + '/';
-    spec += ':' + std::to_string(m_termList.size() / (m_variableNames.size() + 1)) + ':' + m_termList + ':';
-    m_specText = std::move(spec);
+        input += name + '/';
+    input += ':' + std::to_string(m_termList.size() / (m_variableNames.size() + 1)) + ':' + m_termList + ':';
+    m_minimiserInput = std::move(input);
 }
 
 void CRuleCompiler::PositiveMinimisation()
 {
     m_termList.clear();
     BuildTerms(0, false, false);
-    BuildSpecification();
-    m_specText = Minimise(1).toStdString();
-    if (m_specText == CLogicMinimizer::kFailure)
+    BuildMinimiserInput();
+    m_minimiserInput = Minimise(1).toStdString();
+    if (m_minimiserInput == CLogicMinimizer::kFailure)
         mb_Failure = true;
-    const std::string& text = m_specText;
+    const std::string& text = m_minimiserInput;
     if (!EdgeMode()) {
         // The inputs the positive expression names.
         mui_CurrentUsedMask = 0;
@@ -403,7 +403,7 @@ QString CRuleCompiler::Synthesise(int style, bool settled, quint32* edgeCodes, b
     if (EdgeMode()) {
         // Edge pass: which edges the expression needs.
         BuildTerms(style, settled, false);
-        BuildSpecification();
+        BuildMinimiserInput();
         const std::string named = Minimise(0).toStdString();
         *edgeCodes = 0;
         for (size_t i = 0; i + 1 < named.size(); ++i) {
@@ -415,33 +415,33 @@ QString CRuleCompiler::Synthesise(int style, bool settled, quint32* edgeCodes, b
             }
         }
         *edgePassRan = true;
-        m_specText.clear();
+        m_minimiserInput.clear();
         m_termList.clear();
     }
     // Last pass: every input by its level, an edge counting as ON.
     const quint16 edgeMask = mui_EdgeMask;
     mui_EdgeMask = 0;
     BuildTerms(style, settled, true);
-    BuildSpecification();
+    BuildMinimiserInput();
     mui_EdgeMask = edgeMask;
-    m_specText = Minimise(0).toStdString();
-    if (m_specText == CLogicMinimizer::kFailure) {
+    m_minimiserInput = Minimise(0).toStdString();
+    if (m_minimiserInput == CLogicMinimizer::kFailure) {
         mb_Failure = true;
         return ConstantText(false);
     }
-    if (m_specText.empty())
+    if (m_minimiserInput.empty())
         return ConstantText(IsOnTarget(mi_BaseTarget));
-    return QString::fromStdString(m_specText);
+    return QString::fromStdString(m_minimiserInput);
 }
 
 // A new minimiser for every minimisation, as each serves one call.
 QString CRuleCompiler::Minimise(int mode)
 {
-    const QString spec = QString::fromStdString(m_specText);
-    if (m_specRecorder)
-        m_specRecorder->append(spec);
+    const QString input = QString::fromStdString(m_minimiserInput);
+    if (m_inputRecorder)
+        m_inputRecorder->append(input);
     CLogicMinimizer minimizer;
-    return minimizer.Minimise(spec, mode);
+    return minimizer.Minimise(input, mode);
 }
 
 // Whether the expression gives every rule's output for the rule's inputs,
@@ -554,7 +554,7 @@ void CRuleCompiler::Fail()
 
 void CRuleCompiler::ReleaseWorkingData()
 {
-    m_specName.clear();
+    m_inputName.clear();
     m_termBuffer.clear();
     m_termList.clear();
     m_patterns.clear();

@@ -49,9 +49,9 @@ public:
     void GetExpression(QString& expression, quint32* edgeCodes);
 
     bool Failed() const { return mb_Failure; }
-    // Records every specification text handed to the minimiser, for checking
+    // Records every input text handed to the minimiser, for checking
     // the terms the compiler builds.
-    void SetSpecificationRecorder(QStringList* specs) { m_specRecorder = specs; }
+    void SetMinimiserInputRecorder(QStringList* inputs) { m_inputRecorder = inputs; }
     // The co-activity weight of inputs r and c (pattern positions); 0 once
     // the working data are released.
     int Coactivity(int r, int c) const
@@ -72,7 +72,7 @@ private:
     bool Prepare();
     bool Analyse();
     void BuildTerms(int style, bool edgeFilter, bool edgesAsOn);
-    void BuildSpecification();
+    void BuildMinimiserInput();
     void PositiveMinimisation();
     int ChooseStyle();
     bool Settled() const;
@@ -98,14 +98,14 @@ private:
 
     std::vector<CRuleInputInfo> m_inputs;
     std::vector<std::unique_ptr<CRule>> m_rules;
-    QString m_specName;
+    QString m_inputName;
     std::vector<std::string> m_variableNames;
     std::string m_termBuffer;
     std::vector<std::string> m_patterns;
     std::vector<std::string> m_onPatterns;
     std::vector<const CStateSignal*> m_prototypes;
     std::vector<int> m_inputIndexes; // of the prototypes; kept for the constant texts
-    std::string m_specText;
+    std::string m_minimiserInput;
     std::string m_termList;
     quint32 mui_UsedMask = 0;        // stored by the last level question search
     quint32 mui_CurrentUsedMask = 0; // from the last positive minimisation
@@ -124,5 +124,5 @@ private:
     bool mb_TermWithheld = false;
     std::array<quint32, 10> m_A{};
     std::array<quint32, 10> m_B{};
-    QStringList* m_specRecorder = nullptr;
+    QStringList* m_inputRecorder = nullptr;
 };

@@ -1,5 +1,8 @@
 // Entry point of every test binary: Qt runs offscreen and the program's base
 // folder is a fresh temporary folder, so tests never touch the user's files.
+// A service the code reaches for that the test did not install fails the test.
+#include "common/missingservices.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -21,5 +24,6 @@ int main(int argc, char** argv)
     ::setenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit().constData(), 1);
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    FailOnMissingService();
     return RUN_ALL_TESTS();
 }

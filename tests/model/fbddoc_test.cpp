@@ -1,6 +1,9 @@
 // The FBD document: wire ids, block lookups by device, vacant signals, the
 // link-device table and program settings.
 #include "fakes.h"
+#include "common/missingservices.h"
+#include "model/blockitem.h"
+#include "model/dialoglauncher.h"
 
 #include "appstate/zntapp.h"
 #include "model/connect.h"
@@ -424,7 +427,7 @@ TEST_F(FbdDoc, ABlockThatDoesNotFitIsRefusedWithOneMessage)
     auto* second = new CodedBlock(316, 2, &doc);
     EXPECT_FALSE(doc.mf_AddBlockItem(1, first));
     EXPECT_FALSE(doc.mf_AddBlockItem(2, second));
-    CZNTDoc::ms_CodeFitsCalculator = nullptr;
+    CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return true; };
     EXPECT_EQ(messages.shown, std::vector<unsigned>{13335});
     EXPECT_EQ(doc.mfpC_GetBlockItem(1), nullptr);
     EXPECT_FALSE(doc.mfpC_GetVirtualDevice()->mf_GetCandidateBits().Contains(1));
@@ -433,4 +436,30 @@ TEST_F(FbdDoc, ABlockThatDoesNotFitIsRefusedWithOneMessage)
     EXPECT_TRUE(doc.mf_AddBlockItem(1, first));
     EXPECT_EQ(doc.mfpC_GetBlockItem(1), first);
     delete second;
+}
+
+TEST_F(FbdDoc, ACommandWhoseServiceIsNotInstalledSaysSo)
+{
+    CFBDDoc doc;
+    setFbdDocServices(nullptr);
+    setDialogLauncher(nullptr);
+    CZNTDoc::ms_CodeFitsCalculator = nullptr;
+    auto* block = new CZNTBlockItem(QPoint(100, 100), 36, 36, &doc);
+    const struct {
+        const char* service;
+        std::function<void()> command;
+    } cases[] = {
+        {"FBD document services", [&] { doc.mf_WritetoPLC(); }},
+        {"FBD document services", [&] { doc.mf_SetPassword(); }},
+        {"FBD document services", [&] { doc.OnChangeWireClrInfo(); }},
+        {"block dialogs", [&] { block->OnLButtonDblClk(0); }},
+        {"code size calculation", [&] { EXPECT_TRUE(doc.mfb_ProgramFits()); }},
+    };
+    for (const auto& c : cases) {
+        MissingServiceRecorder recorder;
+        c.command();
+        EXPECT_EQ(recorder.missing, std::vector<std::string>{c.service});
+    }
+    EXPECT_FALSE(doc.IsModified());
+    delete block;
 }

@@ -1,5 +1,5 @@
 // The Boolean minimiser: worked examples in both result forms, malformed
-// specifications, and a property check that the named result is the function
+// minimiser inputs, and a property check that the named result is the function
 // it was given.
 #include <gtest/gtest.h>
 
@@ -17,21 +17,21 @@ namespace {
 
 const QStringList kNames{"a", "b", "c", "d", "e", "f", "g", "h"};
 
-QString specFor(const QStringList& terms, int n)
+QString inputFor(const QStringList& terms, int n)
 {
-    QString spec = QStringLiteral(":%1:").arg(n);
+    QString input = QStringLiteral(":%1:").arg(n);
     for (int i = 0; i < n; ++i)
-        spec += kNames[i] + '/';
-    spec += QStringLiteral(":%1:").arg(terms.size());
+        input += kNames[i] + '/';
+    input += QStringLiteral(":%1:").arg(terms.size());
     for (const QString& t : terms)
-        spec += t + '/';
-    return spec + ':';
+        input += t + '/';
+    return input + ':';
 }
 
-QString minimise(const QString& spec, int mode)
+QString minimise(const QString& input, int mode)
 {
     CLogicMinimizer m;
-    return m.Minimise(spec, mode);
+    return m.Minimise(input, mode);
 }
 
 QStringList termsOfNumbers(std::initializer_list<int> numbers, int n)
@@ -76,10 +76,10 @@ TEST(LogicMinimizer, WorkedExamplesGiveTheNamedAndThePatternForm)
     };
     for (const Example& e : examples) {
         SCOPED_TRACE(e.what);
-        const QString spec = specFor(e.terms, e.n);
-        EXPECT_EQ(minimise(spec, 0), QString::fromLatin1(e.named));
+        const QString input = inputFor(e.terms, e.n);
+        EXPECT_EQ(minimise(input, 0), QString::fromLatin1(e.named));
         if (e.pattern) {
-            EXPECT_EQ(minimise(spec, 1), QString::fromLatin1(e.pattern));
+            EXPECT_EQ(minimise(input, 1), QString::fromLatin1(e.pattern));
         }
     }
 }
@@ -89,7 +89,7 @@ TEST(LogicMinimizer, FactoringWalkThroughShowsEveryStage)
     CLogicMinimizer m;
     CLogicMinimizer::Stages stages;
     m.SetStageRecorder(&stages);
-    const QString named = m.Minimise(specFor(termsOfNumbers({1, 2, 4, 5, 6, 7, 8, 9, 10}, 4), 4), 0);
+    const QString named = m.Minimise(inputFor(termsOfNumbers({1, 2, 4, 5, 6, 7, 8, 9, 10}, 4), 4), 0);
     EXPECT_EQ(stages.cover, "01--+0-01+0-10+100-+-001+-010+");
     EXPECT_EQ(stages.topLevel, "01--+(-0**+0-**)/**1*/***0+(0-*1+10*-+-0*1)**0*");
     EXPECT_EQ(stages.insideGroups, "01--+(-0**+0-**)/**1*/***0+(10*-+(0-**+-0**)***1)**0*");
@@ -97,7 +97,7 @@ TEST(LogicMinimizer, FactoringWalkThroughShowsEveryStage)
     EXPECT_EQ(named, "!a*b+(a*!b)*!c+(c*!d+d*!c)*(!b+!a)");
 }
 
-TEST(LogicMinimizer, MalformedSpecificationsGiveTheFailureResult)
+TEST(LogicMinimizer, MalformedInputsGiveTheFailureResult)
 {
     const std::vector<std::pair<const char*, QString>> cases = {
         {"fewer than five fields", QStringLiteral(":2:a/b/:1:")},
@@ -106,14 +106,14 @@ TEST(LogicMinimizer, MalformedSpecificationsGiveTheFailureResult)
         {"fewer names than variables", QStringLiteral(":3:a/b/:1:111/:")},
         {"no variables", QStringLiteral(":0::1:/:")},
         {"negative variable count", QStringLiteral(":-2:a/b/:1:11/:")},
-        {"sixteen variables", specFor({}, 8).replace(":8:", ":16:")},
+        {"sixteen variables", inputFor({}, 8).replace(":8:", ":16:")},
         {"term shorter than the variables", QStringLiteral(":3:a/b/c/:2:11/1/:")},
         {"term list runs past its field", QStringLiteral(":2:a/b/:2:11/0//:")},
     };
-    for (const auto& [what, spec] : cases) {
+    for (const auto& [what, input] : cases) {
         SCOPED_TRACE(what);
-        EXPECT_EQ(minimise(spec, 0), "FALSE");
-        EXPECT_EQ(minimise(spec, 1), "FALSE");
+        EXPECT_EQ(minimise(input, 0), "FALSE");
+        EXPECT_EQ(minimise(input, 1), "FALSE");
     }
     // Leading blanks in a count and a name field ahead are fine.
     EXPECT_EQ(minimise(QStringLiteral("any name: 2:a/b/:1:10/:"), 0), "a*!b");
@@ -216,8 +216,8 @@ TEST(LogicMinimizer, NamedResultIsTheFunctionOfItsTerms)
             }
             terms << term;
         }
-        const QString named = minimise(specFor(terms, n), 0);
-        SCOPED_TRACE(specFor(terms, n).toStdString() + " -> " + named.toStdString());
+        const QString named = minimise(inputFor(terms, n), 0);
+        SCOPED_TRACE(inputFor(terms, n).toStdString() + " -> " + named.toStdString());
         ASSERT_NE(named, "FALSE");
         for (unsigned values = 0; values < (1u << n); ++values) {
             const bool wanted = std::any_of(terms.begin(), terms.end(), [&](const QString& t) { return termHolds(t, values); });

@@ -189,15 +189,15 @@ TEST(RuleCompiler, ScriptedDialoguesAskInOrderAndGiveTheirExpressions)
     }
 }
 
-TEST(RuleCompiler, MinimiserSpecificationsAndConstantTexts)
+TEST(RuleCompiler, MinimiserInputsAndConstantTexts)
 {
     {
         Dialogue d({"1:101", "1:011"}, 0);
-        QStringList specs;
-        d.compiler().SetSpecificationRecorder(&specs);
+        QStringList inputs;
+        d.compiler().SetMinimiserInputRecorder(&inputs);
         d.ask();
-        ASSERT_FALSE(specs.isEmpty());
-        EXPECT_EQ(specs.front(), ":3:0/1/2/:2:1-1/-11/:");
+        ASSERT_FALSE(inputs.isEmpty());
+        EXPECT_EQ(inputs.front(), ":3:0/1/2/:2:1-1/-11/:");
     }
     {
         // The Set Rule dialog's rule map hands out its rules in map order:
@@ -208,22 +208,22 @@ TEST(RuleCompiler, MinimiserSpecificationsAndConstantTexts)
         map.SetAt(0, first.get());
         map.SetAt(1, second.get());
         CRuleCompiler compiler(map);
-        QStringList specs;
-        compiler.SetSpecificationRecorder(&specs);
+        QStringList inputs;
+        compiler.SetMinimiserInputRecorder(&inputs);
         compiler.Init(0);
         delete compiler.NextQuestion();
-        ASSERT_FALSE(specs.isEmpty());
-        EXPECT_EQ(specs.front(), ":3:0/1/2/:2:-11/1-1/:");
+        ASSERT_FALSE(inputs.isEmpty());
+        EXPECT_EQ(inputs.front(), ":3:0/1/2/:2:-11/1-1/:");
     }
     {
         // Edge mode: three variables per input, the level, ON->OFF and OFF->ON.
         Dialogue d({"1:r1"}, 0x1);
-        QStringList specs;
-        d.compiler().SetSpecificationRecorder(&specs);
+        QStringList inputs;
+        d.compiler().SetMinimiserInputRecorder(&inputs);
         EXPECT_EQ(d.ask(), "");
         quint32 codes = 0;
         d.expression(&codes);
-        EXPECT_EQ(specs, QStringList({":6:0/<0/>0/1/<1/>1/:1:--11--/:", ":6:0/<0/>0/1/<1/>1/:1:--11--/:",
+        EXPECT_EQ(inputs, QStringList({":6:0/<0/>0/1/<1/>1/:1:--11--/:", ":6:0/<0/>0/1/<1/>1/:1:--11--/:",
                                       ":6:0/<0/>0/1/<1/>1/:1:--11--/:", ":2:0/1/:1:11/:"}));
     }
     const std::vector<std::string> allOff = {"0:000", "0:001", "0:010", "0:011", "0:100", "0:101", "0:110", "0:111"};

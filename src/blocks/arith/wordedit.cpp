@@ -4,6 +4,7 @@
 #include "blocks/arith/wordsource.h"
 #include "model/doc.h"
 #include "platform/messageservice.h"
+#include "platform/missingservice.h"
 
 #include <atomic>
 
@@ -57,7 +58,7 @@ void RunWordBlockEdit(CZNTWordBlock* block)
         kal::platform::ShowMessage(kNeedsFbdMessage, kal::platform::MessageIcon::Information);
         return;
     }
-    CZNTWordEditServices* services = WordEditServices();
+    CZNTWordEditServices* services = kal::platform::RequireService(WordEditServices(), "word block editing");
     if (!services)
         return;
     ZNTWordEditState state;

@@ -6,6 +6,7 @@
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "platform/messageservice.h"
+#include "platform/missingservice.h"
 
 namespace kal::logic {
 
@@ -63,7 +64,7 @@ void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules)
         kal::platform::ShowMessage(13189, kal::platform::MessageIcon::Information);
         return;
     }
-    if (!g_dialogs)
+    if (!kal::platform::RequireService(g_dialogs, "parameter dialogs"))
         return;
     const ZNTBlockParams before = rules.get();
     ZNTParamDialogData data;
@@ -105,7 +106,7 @@ void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules)
 
 bool ChangeCurrentValueCommand(CZNTBlockItem* block, bool fbdView)
 {
-    if (!block || !g_dialogs)
+    if (!block || !kal::platform::RequireService(g_dialogs, "parameter dialogs"))
         return false;
     // The plain dialog of each type, in both series.
     struct Entry {

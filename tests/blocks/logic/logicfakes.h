@@ -8,6 +8,7 @@
 #include "blocks/logic/fbdservices.h"
 #include "blocks/logic/onlinechange.h"
 #include "blocks/logic/paramdialogs.h"
+#include "common/appstateguard.h"
 #include "model/fakes.h"
 
 #include <functional>
@@ -106,22 +107,3 @@ public:
     std::vector<std::pair<int, int>> values;
 };
 
-// Puts the application state back after a test.
-struct AppStateGuard {
-    AppStateGuard()
-        : version(theApp().mi_FileVersion.load()), series(theApp().mi_ControllerSeries.load()),
-          type(theApp().mi_TargetPLCType.load()), protect(theApp().mi_PLCWriteProtect.load()),
-          sim(theApp().mb_SimulationRunning.load()), mon(theApp().mb_MonitoringRunning.load())
-    {
-    }
-    ~AppStateGuard()
-    {
-        theApp().mi_FileVersion = version;
-        theApp().mi_ControllerSeries = series;
-        theApp().mi_TargetPLCType = type;
-        theApp().mi_PLCWriteProtect = protect;
-        theApp().mb_SimulationRunning = sim;
-        theApp().mb_MonitoringRunning = mon;
-    }
-    int version, series, type, protect, sim, mon;
-};

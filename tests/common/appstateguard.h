@@ -1,0 +1,50 @@
+#pragma once
+// Tests that change the application object's state give it back: the guard
+// records every member when it is made and restores them when it goes, so the
+// order the tests run in never matters. Tests of the model and above use
+// StateGuard (stateguard.h), which also covers the documents' program-wide data.
+#include "appstate/zntapp.h"
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+// Every member of the application object.
+class AppStateGuard {
+public:
+    AppStateGuard()
+    {
+        for (auto* value : values())
+            m_Saved.push_back(value->load());
+        m_BaseDir = theApp().baseDir();
+    }
+    ~AppStateGuard()
+    {
+        size_t i = 0;
+        for (auto* value : values())
+            value->store(m_Saved[i++]);
+        if (theApp().baseDir() != m_BaseDir)
+            theApp().setBaseDir(m_BaseDir);
+    }
+    AppStateGuard(const AppStateGuard&) = delete;
+    AppStateGuard& operator=(const AppStateGuard&) = delete;
+
+private:
+    static std::vector<std::atomic<int>*> values()
+    {
+        CZNTApp& app = theApp();
+        std::vector<std::atomic<int>*> all{&app.mb_AskControllerType,  &app.mb_CreatingSchematic, &app.mb_StartingUp,
+                                           &app.mb_ClosingProgram,     &app.mi_ControllerSeries,  &app.mi_TargetPLCType,
+                                           &app.mi_TempScale,          &app.mi_AppVersion,        &app.mi_FileVersion,
+                                           &app.mb_ImageArchive,       &app.mi_NextImageGroupId,  &app.mb_DispManagerFlag,
+                                           &app.mb_ProgramWritten,     &app.mb_ProgramOpen,       &app.mb_CodeFits,
+                                           &app.mi_PLCWriteProtect,    &app.mb_OpeningFile,       &app.mi_SimLCDPage,
+                                           &app.mb_SimulationRunning,  &app.mb_MonitoringRunning};
+        for (auto& block : app.mi_SimLCDBlocks)
+            all.push_back(&block);
+        return all;
+    }
+
+    std::vector<int> m_Saved;
+    QString m_BaseDir;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The guard for tests of the model and above: the application object's state
+// plus the documents' program-wide data and the grid, recorded when the guard
+// is made and restored when it goes.
+#include "common/appstateguard.h"
+
+#include "model/connect.h"
+#include "model/doc.h"
+#include "model/grid.h"
+
+// The application object plus the documents' program-wide data: id counters,
+// icon set, fonts, palette bar ranges, the installed seams and the grid.
+class StateGuard : public AppStateGuard {
+public:
+    StateGuard()
+        : m_Atomics(atomics()), m_Ints(ints()), m_FontName(CZNTDoc::mC_FontName),
+          m_CommandId(CZNTDoc::mw_NextCommandId), m_IconPainter(CZNTDoc::ms_SystemIconPainter),
+          m_CodeFits(CZNTDoc::ms_CodeFitsCalculator)
+    {
+        for (auto* value : m_Atomics)
+            m_SavedAtomics.push_back(value->load());
+        for (auto* value : m_Ints)
+            m_SavedInts.push_back(*value);
+    }
+    ~StateGuard()
+    {
+        for (size_t i = 0; i < m_Atomics.size(); ++i)
+            m_Atomics[i]->store(m_SavedAtomics[i]);
+        for (size_t i = 0; i < m_Ints.size(); ++i)
+            *m_Ints[i] = m_SavedInts[i];
+        CZNTDoc::mC_FontName = m_FontName;
+        CZNTDoc::mw_NextCommandId = m_CommandId;
+        CZNTDoc::ms_SystemIconPainter = m_IconPainter;
+        CZNTDoc::ms_CodeFitsCalculator = m_CodeFits;
+    }
+
+private:
+    static std::vector<std::atomic<int>*> atomics()
+    {
+        return {&CZNTDoc::mi_NextBlockId,     &CZNTDoc::mi_NextUserFuncId, &CZNTDoc::mi_NextObjectId,
+                &CZNTDoc::mb_SearchBlockIds,  &CZNTDoc::mb_SearchObjectIds, &CZNTGrid::mb_GridChecked,
+                &CZNTGrid::mb_ShowGrid,       &CZNTGrid::mi_HorzSpace,      &CZNTGrid::mi_VertSpace};
+    }
+    static std::vector<int*> ints()
+    {
+        return {&CZNTDoc::mi_IconSet,        &CZNTDoc::mi_FontSize,        &CZNTDoc::mi_FontWeight,
+                &CZNTDoc::mb_FontItalic,     &CZNTDoc::mi_FuncBarFirst,    &CZNTDoc::mi_FuncBarLast,
+                &CZNTDoc::mi_InputBarFirst,  &CZNTDoc::mi_InputBarLast,    &CZNTDoc::mi_OutputBarFirst,
+                &CZNTDoc::mi_OutputBarLast,  &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount,
+                &CZNTDoc::mb_PrintBaseColor, &CZNTConnect::mi_RatioIndex};
+    }
+
+    std::vector<std::atomic<int>*> m_Atomics;
+    std::vector<int*> m_Ints;
+    std::vector<int> m_SavedAtomics, m_SavedInts;
+    QByteArray m_FontName;
+    quint16 m_CommandId;
+    decltype(CZNTDoc::ms_SystemIconPainter) m_IconPainter;
+    decltype(CZNTDoc::ms_CodeFitsCalculator) m_CodeFits;
+};
