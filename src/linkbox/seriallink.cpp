@@ -76,6 +76,9 @@ struct LinkSlot {
     int port = -1;
     pid_t owner = 0;
     int attempts = 3;
+    // Set while the handle closes: closing may wait for the port's thread,
+    // and no transaction may start on the handle meanwhile.
+    bool closing = false;
 };
 
 std::mutex g_openLock;  // opening and closing of handles and ports
@@ -571,13 +574,14 @@ int LinkClose(int slot)
     int index = -1;
     {
         std::lock_guard lock(g_queueLock);
-        const LinkSlot& s = g_slots[size_t(slot)];
+        LinkSlot& s = g_slots[size_t(slot)];
         if (s.port < 0)
             return LinkNotOpen;
         if (s.owner != ::getpid())
             return LinkOtherProcess;
         if (s.busy)
             return LinkCloseBusy;
+        s.closing = true;
         index = s.port;
     }
     LinkPort& port = g_ports[size_t(index)];
@@ -612,7 +616,7 @@ int LinkTransact(int slot, int pieceCount, const LinkPiece* pieces)
     {
         std::unique_lock lock(g_queueLock);
         LinkSlot& s = g_slots[size_t(slot)];
-        if (s.port < 0 || s.owner != ::getpid())
+        if (s.port < 0 || s.owner != ::getpid() || s.closing)
             return LinkHandleInvalid;
         // One transaction per handle; the refused caller queues nothing, so
         // the transaction in progress is left alone.

@@ -161,13 +161,16 @@ TEST_F(SerialLinkTest, SilenceEndsAtOnceAndABrokenReplyIsRetried)
 TEST_F(SerialLinkTest, BadRepliesAreLinkErrorsNeverData)
 {
     WordRead read;
-    for (auto fault : {FakeController::Fault::CorruptReply, FakeController::Fault::LongReply,
-                       FakeController::Fault::ShortReply}) {
+    // Each fault, on every try, gives its own error.
+    const std::pair<FakeController::Fault, int> cases[] = {
+        {FakeController::Fault::CorruptReply, LinkSumError},
+        {FakeController::Fault::LongReply, LinkBadReply},
+        {FakeController::Fault::ShortReply, LinkBadReply},
+    };
+    for (const auto& [fault, expected] : cases) {
         controller->queueFault(fault, 3);
         read.value[0] = read.value[1] = 0xEE;
-        const int result = LinkTransact(slot, 1, &read.piece);
-        EXPECT_TRUE(result == LinkSumError || result == LinkBadReply || result == LinkReplyBroken)
-            << int(fault) << ": " << result;
+        EXPECT_EQ(LinkTransact(slot, 1, &read.piece), expected) << int(fault);
         EXPECT_EQ(read.value[0], 0xEE);
         EXPECT_EQ(read.value[1], 0xEE);
     }

@@ -44,6 +44,9 @@ TEST(SettingsStore, ValuesRoundTripAndFailedReadsKeepTheDefault)
     quint32 notANumber = 5;
     EXPECT_FALSE(reg.ReadInt("FontName", notANumber));
     EXPECT_EQ(notANumber, 5u);
+    // Other tests of this binary store these; gone, they read as the default.
+    reg.Remove("VertSpace");
+    reg.Remove("TelephoneNumber");
     EXPECT_EQ(reg.intOr("VertSpace", 8), 8u);
     EXPECT_EQ(reg.stringOr("TelephoneNumber", QString(), 31), QString());
 

@@ -70,18 +70,40 @@ public:
             scan.mf_DeleteObjects();
         } else {
             // The loop is stuck in a client's call; leave the objects to it.
+            // The thread stays ours: the engine is not started again before
+            // it has returned (see mfb_TakeBackEngine).
             qWarning("simulator: the scan thread did not end");
-            thread.detach();
         }
         guard.lock();
-        scan.mdb_LoopOut = 0;
+        // A stuck loop must still find the request to leave when it comes back.
+        if (ended)
+            scan.mdb_LoopOut = 0;
         engine = nullptr;
         destroying = false;
     }
 
     // A process may end with the simulator running: end the thread first so
     // that it never outlives the engine.
-    ~SimPort() override { destroy(); }
+    ~SimPort() override
+    {
+        destroy();
+        if (thread.joinable())
+            thread.detach(); // still stuck: let the process end anyway
+    }
+
+    // Before a new start: a scan thread that did not end at the last stop
+    // still works on the one engine. It is joined once it has returned;
+    // until then the engine cannot be started again. Called under `lock`.
+    bool mfb_TakeBackEngine()
+    {
+        if (!thread.joinable())
+            return true;
+        if (!returned)
+            return false;
+        thread.join();
+        scan.mf_DeleteObjects();
+        return true;
+    }
 
     int mfi_ClientCount() override
     {
@@ -203,8 +225,13 @@ int SimWithTurn(int slot, const std::function<void(CScan&)>& work)
     SimPort& p = port();
     if (!p.takeTurn(slot))
         return kSimNoTurn;
+    // The scan waits for the turn to end, also when the work throws.
+    struct TurnEnd {
+        SimPort& port;
+        int slot;
+        ~TurnEnd() { port.endTurn(slot); }
+    } end{p, slot};
     work(p.scan);
-    p.endTurn(slot);
     return 0;
 }
 
@@ -214,6 +241,10 @@ int SimOpen(int& slot)
     std::lock_guard life(p.life);
     std::lock_guard guard(p.lock);
     if (p.stopped) {
+        if (!p.mfb_TakeBackEngine()) {
+            slot = -1;
+            return 0;
+        }
         p.stopped = false;
         p.start();
     }

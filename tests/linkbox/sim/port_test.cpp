@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace kal::sim;
 
@@ -245,6 +246,16 @@ TEST_F(SimPortTest, DestroyEndsTheSimulatorAndItStartsAgain)
     EXPECT_TRUE(SimIsStarted());
     EXPECT_EQ(SimReadLCDbuffer(slot, text), 0); // the old link's slot was kept
     SimClose(again);
+}
+
+TEST_F(SimPortTest, WorkThatThrowsStillEndsItsTurn)
+{
+    SimSetTurnTimeout(2000);
+    EXPECT_THROW(SimWithTurn(slot, [](CScan&) { throw std::runtime_error("broken call"); }), std::runtime_error);
+    // The scan went on: the next call gets its turn at once.
+    QByteArray text;
+    EXPECT_EQ(SimReadLCDbuffer(slot, text), 0);
+    SimSetTurnTimeout(5000);
 }
 
 TEST(SimPortLifetime, ProcessMayEndWhileTheSimulatorRuns)

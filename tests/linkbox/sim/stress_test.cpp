@@ -124,7 +124,6 @@ TEST(SimTurns, DestroyFailsWaitingClientsAndEndsTheScan)
     RunningProgram program;
     ASSERT_NO_FATAL_FAILURE(program.start());
 
-    std::atomic<bool> stop{false};
     std::atomic<int> opened{0}, done{0}, refused{0}, other{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) {
@@ -132,8 +131,9 @@ TEST(SimTurns, DestroyFailsWaitingClientsAndEndsTheScan)
             int slot = -1;
             SimOpen(slot);
             ++opened;
-            // Keep calling until the simulator refuses.
-            while (!stop.load()) {
+            // Keep calling until the simulator refuses: after the end every
+            // call is refused at once.
+            for (;;) {
                 QByteArray text;
                 const int r = SimReadLCDbuffer(slot, text);
                 if (r == kSimNoTurn) {
@@ -154,7 +154,6 @@ TEST(SimTurns, DestroyFailsWaitingClientsAndEndsTheScan)
     for (int i = 0; i < 3; ++i)
         SimWithTurn(program.loader, [](CScan&) {});
     DestroySim();
-    stop = true;
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(done.load(), 8);
