@@ -175,14 +175,14 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         splash.exec();
     }
 
-    // Command line: a file opens; without one the program starts empty.
-    if (!arguments.isEmpty())
-        OpenDocumentFile(arguments.first());
-
     if (options.showMaximized)
         mp_Frame->showMaximized();
     else
         mp_Frame->show();
+    // Command line: a file opens in the shown window, so that a message about
+    // it appears over the program; without one the program starts empty.
+    if (!arguments.isEmpty())
+        OpenDocumentFile(arguments.first());
     app.mb_StartingUp = 0;
     app.mb_ClosingProgram = 0;
 
@@ -460,6 +460,7 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     if (!program) {
         if (!factory)
             showCommandFailed();
+        mf_ForgetMissingRecentFile(path);
         return false;
     }
     mp_Program = std::move(program);
@@ -489,6 +490,18 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     mp_Frame->mf_UpdateRecentFiles(mC_Recent);
     mf_ActiveViewChanged();
     return true;
+}
+
+void CZNTAppShell::mf_ForgetMissingRecentFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return;
+    const int index = int(mC_Recent.files().indexOf(QFileInfo(path).absoluteFilePath()));
+    if (index < 0)
+        return;
+    mC_Recent.Remove(index);
+    mC_Recent.Save();
+    mp_Frame->mf_UpdateRecentFiles(mC_Recent);
 }
 
 void CZNTAppShell::OnFileClose()

@@ -76,6 +76,8 @@ private:
     CChildFrame* mf_MakeFrame(QWidget* view, int wndId, bool creatingSchematic);
     void mf_OnFrameClose(CChildFrame* frame);
     bool mf_SaveTo(const QString& path);
+    // A recent entry whose file is gone leaves the list.
+    void mf_ForgetMissingRecentFile(const QString& path);
 
     std::unique_ptr<CMainFrame> mp_Frame;
     std::unique_ptr<CZNTAppFbdServices> mp_FbdServices;

@@ -1,5 +1,7 @@
 #include "model/hmidoc.h"
 
+#include "model/filemessages.h"
+
 #include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -273,7 +275,10 @@ void CHMIDoc::mf_Load(Archive& ar)
         throw ArchiveError(ArchiveError::BadIndex);
     if (version >= 300) {
         if (version > app.mi_AppVersion.load()) {
-            kal::platform::ShowMessage(13096, kal::platform::MessageIcon::Error);
+            if (GetPathName().isEmpty())
+                kal::platform::ShowMessage(13096, kal::platform::MessageIcon::Error);
+            else
+                kal::model::ShowFileError(13096, GetPathName());
             mb_OpenRefused = 1;
             return;
         }

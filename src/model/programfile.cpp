@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "model/fbddoc.h"
+#include "model/filemessages.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"
 #include "model/sheetstorage.h"
@@ -196,20 +197,28 @@ void CZNTProgramFile::mf_ReadContents(const QByteArray& contents, CHMIDoc& hmi)
         fbd->mf_SetLoaded(true);
 }
 
-CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents)
+CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents, const QString& path)
 {
     CZNTProgram program = makeLinkedPair();
     const ProgramWideState before(*program.mp_Hmi);
     const int imageArchive = theApp().mb_ImageArchive;
+    // The documents know their file while they read it, for the messages.
+    program.mp_Hmi->SetPathName(path);
     bool failed = false;
+    auto damaged = [&path] {
+        if (path.isEmpty())
+            ShowError(kUnexpectedFormat);
+        else
+            kal::model::ShowFileError(kal::model::kFileDamaged, path);
+    };
     try {
         mf_ReadContents(contents, *program.mp_Hmi);
     } catch (const ArchiveError&) {
         failed = true;
-        ShowError(kUnexpectedFormat);
+        damaged();
     } catch (const std::bad_alloc&) {
         failed = true;
-        ShowError(kUnexpectedFormat);
+        damaged();
     }
     theApp().mb_ImageArchive = imageArchive;
     if (!failed && program.mp_Hmi->mb_OpenRefused)
@@ -231,10 +240,10 @@ CZNTProgram CZNTProgramFile::mfC_Open(const QString& path)
 {
     CompoundFile file;
     if (!file.Open(path) || !file.hasStream(kContents)) {
-        ShowError(kUnexpectedFormat);
+        kal::model::ShowOpenFailure(path);
         return {};
     }
-    CZNTProgram program = mfC_OpenContents(file.stream(kContents));
+    CZNTProgram program = mfC_OpenContents(file.stream(kContents), path);
     if (!program)
         return {};
     program.mp_Hmi->mf_GetStorage() = std::move(file);
@@ -250,7 +259,7 @@ CZNTProgram CZNTProgramFile::mfC_Open(const QString& path)
 bool CHMIDoc::OnSaveDocument(const QString& path)
 {
     if (!hasProgramExtension(path)) {
-        ShowError(kUnexpectedFormat);
+        kal::model::ShowFileError(kUnexpectedFormat, path);
         return false;
     }
     QByteArray contents;
@@ -264,8 +273,8 @@ bool CHMIDoc::OnSaveDocument(const QString& path)
     // with whatever else that file held.
     mC_Storage.setStream(kContents, contents);
     if (!mC_Storage.Save(path)) {
-        kal::platform::ShowMessageText(kal::platform::LoadString(kUnexpectedFormat), kal::platform::MessageIcon::Error);
-        SetModifiedFlag(true);
+        // The program stays as it was: a failed save changes nothing in it.
+        kal::model::ShowSaveFailure(path);
         return false;
     }
     mb_OpenedFromFile = 0;

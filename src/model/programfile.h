@@ -34,7 +34,8 @@ public:
     // controller type and versions) is as it was before.
     static CZNTProgram mfC_Open(const QString& path);
     // The same from the bytes of a "Contents" stream.
-    static CZNTProgram mfC_OpenContents(const QByteArray& contents);
+    // `path` (when given) names the file in the messages of a failure.
+    static CZNTProgram mfC_OpenContents(const QByteArray& contents, const QString& path = QString());
 
     // The "Contents" stream of a program as it would be saved now.
     static QByteArray mfC_WriteContents(CHMIDoc& hmi);

@@ -57,6 +57,16 @@ int ShowMessage(unsigned stringId, MessageIcon icon, MessageButtons buttons, con
                     .defaultButton = defaultButton});
 }
 
+int ShowMessageAbout(unsigned stringId, const QString& name, MessageIcon icon)
+{
+    return present({.stringId = stringId,
+                    .text = name + QLatin1Char('\n') + LoadString(stringId),
+                    .argument = name,
+                    .icon = icon,
+                    .buttons = MessageButtons::Ok,
+                    .defaultButton = 0});
+}
+
 int ShowMessageText(const QString& text, MessageIcon icon, MessageButtons buttons, int defaultButton)
 {
     return present({.stringId = 0,

@@ -38,6 +38,9 @@ MessageService* messageService();
 int ShowMessage(unsigned stringId, MessageIcon icon = MessageIcon::None,
                 MessageButtons buttons = MessageButtons::Ok, const QString& argument = QString(),
                 int defaultButton = 0);
+// String `stringId` under a first line that names what it is about (a file
+// name for a string that has no "%1" of its own).
+int ShowMessageAbout(unsigned stringId, const QString& name, MessageIcon icon = MessageIcon::None);
 int ShowMessageText(const QString& text, MessageIcon icon = MessageIcon::None,
                     MessageButtons buttons = MessageButtons::Ok, int defaultButton = 0);
 

@@ -14,15 +14,20 @@
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "model/filemessages.h"
 #include "model/grid.h"
 #include "model/hmidoc.h"
 #include "model/iorect.h"
+#include "platform/compoundfile.h"
+#include "platform/strings.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -271,6 +276,95 @@ TEST_F(FirstMinute, TheZoomBoxShowsTheActiveWindowsOwnZoom)
     EXPECT_EQ(frame->mfpC_ZoomBox()->currentText(), QStringLiteral("200%"));
     frame->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
     EXPECT_EQ(frame->mfpC_ZoomBox()->currentText(), QStringLiteral("50%"));
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(FirstMinute, EachOpenFailureHasItsOwnMessageNamingTheFile)
+{
+    QTemporaryDir dir;
+    const QString good = savedProgram(dir, 0, "good.kal");
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    auto write = [&](const QString& name, const QByteArray& data) {
+        QFile f(dir.path() + QLatin1Char('/') + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return f.fileName();
+    };
+    // A program file whose contents end half-way.
+    const QString damaged = write("damaged.kal", bytes.left(bytes.size() / 2));
+    const QString folder = dir.path() + "/folder.kal";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // A file of a newer version: its contents start with the version.
+    const QString newer = dir.path() + "/newer.kal";
+    {
+        kal::platform::CompoundFile compound;
+        ASSERT_TRUE(compound.Open(good));
+        QByteArray contents = compound.stream("Contents");
+        ASSERT_EQ(contents.left(4), QByteArray::fromHex("5e010000")); // 350
+        contents.replace(0, 4, QByteArray::fromHex("5f010000"));
+        ASSERT_TRUE(compound.setStream("Contents", contents));
+        ASSERT_TRUE(compound.Save(newer));
+    }
+
+    struct Case {
+        QString path;
+        unsigned id;
+    };
+    std::vector<Case> cases{{dir.path() + "/missing.kal", kal::model::kFileNotFound},
+                            {folder, kal::model::kFileIsFolder},
+                            {damaged, kal::model::kFileDamaged}};
+    cases.push_back({newer, 13096});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.clear();
+        EXPECT_FALSE(shell.OpenDocumentFile(c.path));
+        EXPECT_FALSE(shell.mfb_IsProgramOpen());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().stringId, c.id);
+        EXPECT_TRUE(messages.last().text.contains(QDir::toNativeSeparators(c.path)));
+        EXPECT_FALSE(messages.last().text.contains(kal::platform::LoadString(61728)));
+    }
+}
+
+TEST_F(FirstMinute, AFailedSaveNamesTheFileAndLeavesAnUntouchedProgramUnmodified)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/taken.kal";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::pair<QString, unsigned> cases[] = {{dir.path() + "/gone/new.kal", kal::model::kFolderNotFound},
+                                                  {folder, kal::model::kFileIsFolder},
+                                                  {dir.path() + "/notes.txt", 61728}};
+    shell.OnFileNew();
+    ASSERT_FALSE(shell.mfpC_Program()->mfb_IsModified());
+    for (const auto& [path, id] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        messages.clear();
+        shell.mfpC_MainFrame()->mfn_AskSavePath = [p = path](const QString&, const QString&) { return p; };
+        EXPECT_FALSE(shell.OnFileSaveAs());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().stringId, id);
+        EXPECT_TRUE(messages.last().text.contains(QDir::toNativeSeparators(path)));
+        EXPECT_FALSE(shell.mfpC_Program()->mfb_IsModified());
+    }
+}
+
+TEST_F(FirstMinute, AMissingRecentEntryLeavesTheList)
+{
+    QTemporaryDir dir;
+    const QString path = savedProgram(dir, 0, "gone.kal");
+    ASSERT_EQ(shell.mfC_RecentFiles().at(0), path);
+    ASSERT_TRUE(QFile::remove(path));
+    messages.clear();
+    shell.mfpC_MainFrame()->mfpC_Action(cmd::FileMru1)->trigger();
+    EXPECT_EQ(messages.ids(), QList<unsigned>{kal::model::kFileNotFound});
+    EXPECT_FALSE(shell.mfC_RecentFiles().files().contains(path));
+    for (int i = 0; i < 8; ++i)
+        if (QAction* recent = shell.mfpC_MainFrame()->mfpC_Action(cmd::FileMru1 + i))
+            EXPECT_NE(recent->property("path").toString(), path);
 }
 
 } // namespace
