@@ -5,16 +5,13 @@
 #include "blocks/arith/multiplication.h"
 #include "blocks/arith/refresh.h"
 #include "blocks/arith/subtraction.h"
+#include "blocks/arith/wordinputsection.h"
 #include "blocks/logic/dialogpictures.h"
 #include "blocks/logic/onlinechange.h"
 #include "blocks/logic/timerkit.h"
-#include "model/comninputui.h"
-#include "platform/strings.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -49,12 +46,8 @@ const ArithKind& KindOf(int dialogId)
 // The word blocks refreshed after OK.
 const unsigned kWordBlocks[] = {331, 332, 334, 333, 336, 323, 330, 329, 315, 338, 339};
 
-struct InputIds {
-    int label, edit, spin, range, picture, combo, device;
-    const char* name;
-};
-const InputIds kInputIds[2] = {{8037, 8457, 8547, 8460, 8458, 8455, 1101, "A:"},
-                               {8038, 8454, 8548, 8461, 8459, 8456, 1102, "B:"}};
+const ZNTInputIds kInputIds[2] = {{8037, 8457, 8547, 8460, 8458, 8455, 1101, "A:"},
+                                  {8038, 8454, 8548, 8461, 8459, 8456, 1102, "B:"}};
 
 } // namespace
 
@@ -65,21 +58,16 @@ CZNTFuncArithDlg::CZNTFuncArithDlg(CZNTArithBlock* block, int dialogId)
     m_Records = {*block->mfps_GetInputA(), *block->mfps_GetInputB()};
     mf_BuildPictures();
     auto* box = new QGroupBox(QStringLiteral("Входные величины"), this);
-    new QGridLayout(box);
+    auto* grid = new QGridLayout(box);
     for (int input = 1; input <= 2; ++input)
-        mf_BuildInput(input, box);
+        m_Inputs[size_t(input - 1)] = new CZNTWordInputSection(kInputIds[input - 1], block, input, m_Records[size_t(input - 1)],
+                                                               mC_ComnInput, box, grid, input - 1);
     mfp_GetBodyLayout()->addWidget(box);
-    for (int input = 1; input <= 2; ++input)
-        mf_LoadBitMapsOrEdits(input);
-    // The first entry the user can change takes the focus.
-    for (const InputControls& c : m_Inputs) {
-        QWidget* first = c.constant->mfp_Edit()->isVisibleTo(this) ? static_cast<QWidget*>(c.constant->mfp_Edit())
-                                                                   : static_cast<QWidget*>(c.combo);
-        first->setFocus();
-        if (auto* edit = qobject_cast<QLineEdit*>(first))
-            edit->selectAll();
-        break;
-    }
+    // The first entry takes the focus with its text selected.
+    QWidget* first = m_Inputs[0]->mfp_FirstControl();
+    first->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(first))
+        edit->selectAll();
 }
 
 unsigned CZNTFuncArithDlg::IsA() const
@@ -104,67 +92,6 @@ void CZNTFuncArithDlg::mf_BuildPictures()
     mp_Pictures->addItem(blockItem);
     mp_Pictures->addItem(new QListWidgetItem(QIcon(kal::logic::FormulaPicture(QString::fromUtf8(kind.formula), size)), QString()));
     mfp_GetBodyLayout()->addWidget(mp_Pictures);
-}
-
-void CZNTFuncArithDlg::mf_BuildInput(int input, QWidget* box)
-{
-    const InputIds& ids = kInputIds[input - 1];
-    auto* grid = static_cast<QGridLayout*>(box->layout());
-    const int row = (input - 1) * 2;
-    auto* label = new QLabel(QString::fromUtf8(ids.name), box);
-    label->setObjectName(ControlName(ids.label));
-    grid->addWidget(label, row, 0);
-    InputControls& c = m_Inputs[size_t(input - 1)];
-    kal::logic::ZNTCountEntrySpec spec{0, ids.edit, ids.spin, 32767, -32768, true, 6};
-    c.constant = new kal::logic::CZNTCountEntry(spec, box);
-    c.constant->mf_SetCheckWhileTyping(false);
-    auto* line = new QGridLayout;
-    c.constant->mf_AddTo(line, 0, QString());
-    c.constant->mfp_RangeLabel()->setObjectName(ControlName(ids.range));
-    grid->addLayout(line, row, 1);
-    c.picture = new QLabel(box);
-    c.picture->setObjectName(ControlName(ids.picture));
-    grid->addWidget(c.picture, row, 2);
-    c.combo = new QComboBox(box);
-    c.combo->setObjectName(ControlName(ids.combo));
-    grid->addWidget(c.combo, row, 3);
-    c.device = new QLabel(box);
-    c.device->setObjectName(ControlName(ids.device));
-    grid->addWidget(c.device, row, 4);
-}
-
-void CZNTFuncArithDlg::mf_LoadBitMapsOrEdits(int input)
-{
-    InputControls& c = m_Inputs[size_t(input - 1)];
-    const _compareInput& record = m_Records[size_t(input - 1)];
-    const bool constant = mfb_IsPinEmpty(input);
-    CZNTComnInputUi::mf_LoadBmpsOrEdits(constant, c.combo, c.picture, c.constant->mfp_Edit(), c.constant->mfp_RangeLabel());
-    c.constant->mfp_Spin()->setVisible(constant);
-    if (constant) {
-        c.constant->mf_SetValue(record.mi_Value);
-        c.device->hide();
-        return;
-    }
-    const ZNTSourceTrace trace = mp_Block->mfC_GetInputs().mf_Trace(mp_Block, input, true);
-    CZNTBlockItem* source = trace.source;
-    if (!source)
-        return;
-    const unsigned type = source->IsA();
-    if (type == 322)
-        mC_ComnInput.mi_TimeDispMode = source->mfi_GetTimeUnit();
-    c.device->setText(kal::logic::DeviceName(type, source->mfui_GetDeviceNo()));
-    c.picture->setPixmap(kal::logic::DevicePicture(source));
-    const QByteArray icon = source->mfC_GetIconNameV();
-    if (type == 301 && (icon == "ANALOG INPUT PT100" || icon == "ANALOG INPUT TC")) {
-        c.combo->addItem(kal::platform::LoadString(icon == "ANALOG INPUT PT100" ? 33024 : 33025));
-        c.combo->setCurrentIndex(0);
-        return;
-    }
-    CZNTComnInputUi::mf_LoadComboBox(mC_ComnInput, int(type), c.combo);
-    QString name;
-    int index = 0;
-    if (mC_ComnInput.mf_PrepareComboStrs(int(type), record.mi_Value, name, index))
-        c.combo->setCurrentIndex(index);
 }
 
 void CZNTFuncArithDlg::mf_SetResult()
@@ -196,24 +123,14 @@ void CZNTFuncArithDlg::accept()
 {
     if (kal::logic::RefusedForWriteProtection())
         return;
-    for (int input = 1; input <= 2; ++input)
-        if (mfb_IsPinEmpty(input) && !m_Inputs[size_t(input - 1)].constant->mfb_Validate())
+    for (CZNTWordInputSection* input : m_Inputs)
+        if (!input->mfb_Validate())
             return;
     if (!mfb_CheckEntries())
         return;
     for (int input = 1; input <= 2; ++input) {
-        _compareInput& record = m_Records[size_t(input - 1)];
-        const InputControls& c = m_Inputs[size_t(input - 1)];
-        const unsigned type = mp_Block->mfui_GetConnectDevIsA(input);
-        if (type != 0)
-            mC_ComnInput.mf_LoadValue(record.mi_Value, int(type), c.combo->currentIndex());
-        if (mfb_IsPinEmpty(input)) {
-            const qint32 value = *c.constant->mfo_Value();
-            record = {0, 0, value};
-            mp_Block->mf_SetValue(input, value);
-        } else {
-            mp_Block->mf_SetValueName(input, c.combo->currentText());
-        }
+        m_Records[size_t(input - 1)] = m_Inputs[size_t(input - 1)]->mfC_Record();
+        m_Inputs[size_t(input - 1)]->mf_ApplyTo(mp_Block);
     }
     mf_SetResult();
     // The block takes the chosen value kinds before the word blocks refresh,

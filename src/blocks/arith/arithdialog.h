@@ -11,13 +11,8 @@
 #include <array>
 
 class CZNTArithBlock;
-class QComboBox;
-class QLabel;
+class CZNTWordInputSection;
 class QListWidget;
-
-namespace kal::logic {
-class CZNTCountEntry;
-}
 
 class CZNTFuncArithDlg : public CZNTParamSet {
     Q_OBJECT
@@ -29,29 +24,17 @@ public:
     unsigned IsA() const override;
     _compareInput* mfps_GetInputA() { return &m_Records[0]; }
     _compareInput* mfps_GetInputB() { return &m_Records[1]; }
-    bool mfb_IsPinEmpty(int input) const { return m_Records[size_t(input - 1)].mi_SourceType == 0; }
 
 public Q_SLOTS:
     void accept() override;
 
 private:
-    struct InputControls {
-        kal::logic::CZNTCountEntry* constant = nullptr;
-        QLabel* picture = nullptr;
-        QComboBox* combo = nullptr;
-        QLabel* device = nullptr;
-        QWidget* spin = nullptr;
-        QLabel* range = nullptr;
-    };
-
     void mf_BuildPictures();
-    void mf_BuildInput(int input, QWidget* box);
-    void mf_LoadBitMapsOrEdits(int input);
     void mf_SetResult();
 
     CZNTArithBlock* mp_Block;
     std::array<_compareInput, 2> m_Records;
-    std::array<InputControls, 2> m_Inputs;
+    std::array<CZNTWordInputSection*, 2> m_Inputs{};
     CZNTComnInput mC_ComnInput;
     QListWidget* mp_Pictures = nullptr;
 };

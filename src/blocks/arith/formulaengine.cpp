@@ -184,6 +184,7 @@ int CZNTFormulaEngine::mfi_CovertInfixToPostfix()
 
 void CZNTFormulaEngine::mf_CalculatePostfix()
 {
+    mb_Saturated = 0;
     const int length = int(::strnlen(mC_Postfix.data(), kBufferSize));
     mi_PostfixLength = length;
     if (length == 1 && mfb_IsLetter(mC_Postfix[0])) {
@@ -211,6 +212,7 @@ CZNTFormulaEngine::Step CZNTFormulaEngine::mf_Apply(char op)
         // Negating the lowest 32-bit value leaves 32 bits: it saturates like
         // any other 32-bit overflow.
         if (value > kMax32) {
+            mb_Saturated = 1;
             mi_Result = 32767;
             return Step::Stop;
         }
@@ -237,6 +239,7 @@ CZNTFormulaEngine::Step CZNTFormulaEngine::mf_Apply(char op)
         // 32-bit value over -1 is a 32-bit overflow.
         if (op == '/' && r == -1 && (l == -32768 || exact > kMax32)) {
             if (exact > kMax32) {
+                mb_Saturated = 1;
                 mi_Result = 32767;
                 return Step::Stop;
             }
@@ -250,10 +253,12 @@ CZNTFormulaEngine::Step CZNTFormulaEngine::mf_Apply(char op)
         return Step::Go;
     }
     if (exact > kMax32) {
+        mb_Saturated = 1;
         mi_Result = 32767;
         return Step::Stop;
     }
     if (exact < kMin32Checked) {
+        mb_Saturated = 1;
         mi_Result = -32768;
         return Step::Stop;
     }

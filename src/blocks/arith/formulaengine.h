@@ -59,6 +59,9 @@ public:
     qint32 mfi_GetResult() const { return mi_Result; }
     void mf_SetResult(qint32 value) { mi_Result = value; }
     int mfb_GetDivisor() const { return mb_Divisor; }
+    // 1 when the last evaluation stopped at 32767 or -32768 because a step
+    // left the 32-bit range.
+    int mfb_GetSaturated() const { return mb_Saturated; }
     void mf_SetDivisor(int on) { mb_Divisor = on; }
     const QByteArray& mfC_GetWorkingExpression() const { return mC_Working; }
     void mf_SetWorkingExpression(const QByteArray& text) { mC_Working = text; }
@@ -83,6 +86,7 @@ private:
     std::array<qint32, 4> mi_Operands{};
     qint32 mi_Result = 0;
     int mb_Divisor = 0;
+    int mb_Saturated = 0;
     std::array<char, kBufferSize> mC_Infix{};
     std::array<char, kBufferSize> mC_Postfix{};
     std::array<char, kBufferSize> mC_OpStack{};

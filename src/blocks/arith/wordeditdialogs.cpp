@@ -2,6 +2,8 @@
 
 #include "blocks/arith/arithdialog.h"
 #include "blocks/arith/arithblock.h"
+#include "blocks/arith/calcdialog.h"
+#include "blocks/arith/calculation.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/onlinechange.h"
 
@@ -38,6 +40,20 @@ bool CZNTWordEditDialogs::mfb_RunParamDialog(CZNTWordBlock* block, ZNTWordEditSt
         if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
             return false;
         state.mi_ThirdFields = {dialog.mfps_GetInputA()->mi_Value, dialog.mfps_GetInputB()->mi_Value};
+        state.mC_Comment = CommentOf(dialog);
+        return true;
+    }
+    if (auto* calc = dynamic_cast<CZNTFuncCalculation*>(block)) {
+        CZNTFuncCalculationDlg dialog(calc);
+        if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
+            return false;
+        state.mi_ThirdFields.clear();
+        for (const _compareInput& record : dialog.mfC_GetInputs())
+            state.mi_ThirdFields.push_back(record.mi_Value);
+        state.mi_Result = dialog.mfi_GetResult();
+        state.mb_UnderFlow = dialog.mfb_GetUnderFlow();
+        state.mb_OverFlow = dialog.mfb_GetOverFlow();
+        state.mb_Divisor = dialog.mfb_GetDivisor();
         state.mC_Comment = CommentOf(dialog);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/onlinechange.h"
 #include "blocks/logic/timerkit.h"
+#include "blocks/logic/tokenrow.h"
 #include "model/doc.h"
 #include "model/messages.h"
 #include "platform/strings.h"
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -108,20 +108,10 @@ void CZNTFuncBoolDlg::mf_GetPinInformation()
 
 void CZNTFuncBoolDlg::mf_BuildControls()
 {
-    mp_Row = new QListWidget(this);
-    mp_Row->setObjectName(ControlName(1057));
-    mp_Row->setViewMode(QListView::IconMode);
-    mp_Row->setFlow(QListView::LeftToRight);
-    mp_Row->setWrapping(false);
-    mp_Row->setMovement(QListView::Static);
-    mp_Row->setIconSize(QSize(32, 32));
-    mp_Row->setGridSize(QSize(42, 56));
-    mp_Row->setFixedHeight(80);
-    mp_Row->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    mp_Row->setStyleSheet(QStringLiteral("QListWidget { background: rgb(192,192,192) }"));
-    mp_Row->installEventFilter(this);
-    connect(mp_Row, &QListWidget::itemSelectionChanged, this, &CZNTFuncBoolDlg::mf_KeepSelectionOutOfHead);
-    connect(mp_Row, &QListWidget::currentRowChanged, this, &CZNTFuncBoolDlg::mf_KeepSelectionOutOfHead);
+    mp_Row = new kal::logic::CZNTTokenRow(1057, this);
+    mp_Row->mf_SetHeadLength(mfi_HeadLength());
+    connect(mp_Row, &kal::logic::CZNTTokenRow::deletePressed, this, &CZNTFuncBoolDlg::mf_OnBtnDelete);
+    connect(mp_Row, &kal::logic::CZNTTokenRow::tokenSelectionChanged, this, &CZNTFuncBoolDlg::mf_EnableDeleteBtn);
     mfp_GetBodyLayout()->addWidget(mp_Row);
 
     auto* inputs = new QGridLayout;
@@ -207,11 +197,9 @@ QPixmap CZNTFuncBoolDlg::mf_TokenImage(char token) const
 
 void CZNTFuncBoolDlg::mf_FillRow()
 {
-    const QSignalBlocker block(mp_Row);
-    mp_Row->clear();
     for (char token : mC_Formula)
         mp_Row->addItem(new QListWidgetItem(QIcon(mf_TokenImage(token)), mf_TokenText(token)));
-    mp_Row->setCurrentRow(mp_Row->count() - 1);
+    mp_Row->mf_FocusLast();
 }
 
 void CZNTFuncBoolDlg::mf_LoadOperatorSymbols()
@@ -224,44 +212,21 @@ void CZNTFuncBoolDlg::mf_LoadOperatorSymbols()
 
 void CZNTFuncBoolDlg::mf_Insert(char token)
 {
-    const int position = mp_Row->currentRow() + 1;
     if (mp_Row->count() >= kMaxItems) {
         kal::model::ShowError(kTooLong, QString::number(kMaxItems));
         return;
     }
-    if (position < mfi_HeadLength()) {
-        mp_Row->setFocus();
-        mf_EnableDeleteBtn();
-        return;
-    }
-    mb_Adjusting = true;
-    mp_Row->clearSelection();
-    mp_Row->insertItem(position, new QListWidgetItem(QIcon(mf_TokenImage(token)), mf_TokenText(token)));
+    const int position = mp_Row->mfi_InsertPosition();
     mC_Formula.insert(position, token);
-    mp_Row->setCurrentRow(position);
-    mb_Adjusting = false;
-    mp_Row->setFocus();
-    mf_EnableDeleteBtn();
+    mp_Row->mf_InsertToken(position, QIcon(mf_TokenImage(token)), mf_TokenText(token));
 }
 
 void CZNTFuncBoolDlg::mf_OnBtnDelete()
 {
     if (!CZNTDoc::mfb_IsEditMode())
         return;
-    mb_Adjusting = true;
-    int first = -1;
-    for (int i = mp_Row->count() - 1; i >= mfi_HeadLength(); --i) {
-        if (!mp_Row->item(i)->isSelected())
-            continue;
-        delete mp_Row->takeItem(i);
+    for (int i : mp_Row->mf_TakeSelectedTokens())
         mC_Formula.remove(i, 1);
-        first = i;
-    }
-    if (first >= 0)
-        mp_Row->setCurrentRow(std::min(first, mp_Row->count()) - 1);
-    mb_Adjusting = false;
-    mp_Row->setFocus();
-    mf_EnableDeleteBtn();
 }
 
 void CZNTFuncBoolDlg::mf_SetLogic(bool on)
@@ -269,13 +234,11 @@ void CZNTFuncBoolDlg::mf_SetLogic(bool on)
     const bool isOn = !mC_Formula.startsWith('!');
     if (on == isOn)
         return;
-    mb_Adjusting = true;
     if (!on) {
         if (mp_Row->count() >= kMaxItems) {
             kal::model::ShowError(kTooLong, QString::number(kMaxItems));
             mp_On->setChecked(true);
             mp_On->setFocus();
-            mb_Adjusting = false;
             return;
         }
         mC_Formula.prepend('!');
@@ -284,10 +247,8 @@ void CZNTFuncBoolDlg::mf_SetLogic(bool on)
         delete mp_Row->takeItem(0);
         mC_Formula.remove(0, 1);
     }
-    mp_Row->clearSelection();
-    mp_Row->setCurrentRow(mp_Row->count() - 1);
-    mb_Adjusting = false;
-    mf_EnableDeleteBtn();
+    mp_Row->mf_SetHeadLength(mfi_HeadLength());
+    mp_Row->mf_FocusLast();
 }
 
 void CZNTFuncBoolDlg::mf_OnBtnChangeOperatorSym()
@@ -301,45 +262,10 @@ void CZNTFuncBoolDlg::mf_OnBtnChangeOperatorSym()
     mp_Row->setFocus();
 }
 
-void CZNTFuncBoolDlg::mf_KeepSelectionOutOfHead()
-{
-    if (mb_Adjusting)
-        return;
-    // Only the "=" of the head may be chosen: inserting after it puts the
-    // token first in the expression.
-    const int head = mfi_HeadLength();
-    bool moved = false;
-    mb_Adjusting = true;
-    for (int i = 0; i < head - 1 && i < mp_Row->count(); ++i) {
-        if (mp_Row->item(i)->isSelected()) {
-            mp_Row->item(i)->setSelected(false);
-            moved = true;
-        }
-    }
-    if (moved && mp_Row->selectedItems().isEmpty())
-        mp_Row->setCurrentRow(head - 1);
-    else if (mp_Row->currentRow() < head - 1)
-        mp_Row->setCurrentRow(head - 1, QItemSelectionModel::NoUpdate);
-    mb_Adjusting = false;
-    mf_EnableDeleteBtn();
-}
-
 void CZNTFuncBoolDlg::mf_EnableDeleteBtn()
 {
-    bool any = false;
-    for (int i = mfi_HeadLength(); i < mp_Row->count(); ++i)
-        any = any || mp_Row->item(i)->isSelected();
-    mp_Delete->setEnabled(any && CZNTDoc::mfb_IsEditMode());
-}
-
-bool CZNTFuncBoolDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == mp_Row && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        mf_OnBtnDelete();
-        return true;
-    }
-    return CZNTParamSet::eventFilter(watched, event);
+    if (mp_Delete)
+        mp_Delete->setEnabled(mp_Row->mfb_AnyTokenSelected() && CZNTDoc::mfb_IsEditMode());
 }
 
 QByteArray CZNTFuncBoolDlg::mfC_GetLogicalExpr() const

@@ -14,11 +14,12 @@ class CZNTDoc;
 class CZNTFuncBool;
 class QButtonGroup;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
 namespace kal::logic {
+
+class CZNTTokenRow;
 
 // One input (A..D) or the output (Z) of the Boolean block as the dialogs
 // show it.
@@ -70,9 +71,6 @@ public:
 public Q_SLOTS:
     void accept() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void mf_GetPinInformation();
     void mf_BuildControls();
@@ -80,7 +78,6 @@ private:
     QPixmap mf_TokenImage(char token) const;
     QString mf_TokenText(char token) const;
     void mf_LoadOperatorSymbols();
-    void mf_KeepSelectionOutOfHead();
     void mf_EnableDeleteBtn();
     int mfi_HeadLength() const { return mC_Formula.startsWith('!') ? 3 : 2; }
 
@@ -89,7 +86,7 @@ private:
     int mi_OpenLength = 0;
     int mi_Style = 0;
     kal::logic::ZNTBoolPins m_Pins;
-    QListWidget* mp_Row = nullptr;
+    kal::logic::CZNTTokenRow* mp_Row = nullptr;
     std::array<QPushButton*, 4> m_InputButtons{};
     std::array<QLabel*, 4> m_InputLabels{};
     std::array<QPushButton*, 6> m_OperatorButtons{};
@@ -98,5 +95,4 @@ private:
     QPushButton* mp_Simulation = nullptr;
     QRadioButton* mp_On = nullptr;
     QRadioButton* mp_Off = nullptr;
-    bool mb_Adjusting = false;
 };

@@ -3,10 +3,13 @@
 // blocks after a timer's dialog.
 #include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
+#include "blocks/arith/calcdialog.h"
+#include "blocks/arith/calculation.h"
 #include "blocks/arith/division.h"
 #include "blocks/arith/register.h"
 #include "blocks/arith/subtraction.h"
 #include "blocks/arith/wordeditdialogs.h"
+#include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/wordsources.h"
@@ -19,6 +22,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -64,8 +68,8 @@ struct ArithDialogs : ::testing::Test {
         theApp().mi_PLCWriteProtect = 0;
         CZNTLogicParamDialogs::ms_Exec = [this](QDialog& dialog) {
             dialog.show();
-            if (script)
-                script(dialog);
+            if (auto run = script)
+                run(dialog);
             const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
             dialog.hide();
             return result;
@@ -207,4 +211,99 @@ TEST_F(ArithDialogs, TimerDialogRefreshesTheWordBlocksItFeeds)
     delay->OnLButtonDblClk(0);
     EXPECT_EQ(add->mfi_GetResult(), 25);
     EXPECT_EQ(sub->mfi_GetResult(), 24);
+}
+
+// ---------------------------------------------------------------- formula block
+
+namespace {
+
+QString Formula(QDialog& d)
+{
+    return QString::fromLatin1(dynamic_cast<CZNTFuncCalculationDlg&>(d).mfC_GetExpression());
+}
+
+void Press(QDialog& d, std::initializer_list<int> ids)
+{
+    for (int id : ids)
+        QTest::mouseClick(Find<QPushButton>(d, id), Qt::LeftButton);
+}
+
+} // namespace
+
+TEST_F(ArithDialogs, FormulaRowTakesSixtyTwoTokens)
+{
+    auto* calc = place<CZNTFuncCalculation>(1, 5);
+    script = [](QDialog& d) {
+        for (int i = 0; i < 62; ++i)
+            Press(d, {1058});
+        const QString before = Formula(d);
+        Press(d, {1071});
+        EXPECT_EQ(Formula(d), before);
+        EXPECT_EQ(Find<QListWidget>(d, 8476)->count(), 65);
+    };
+    calc->OnLButtonDblClk(0);
+    ASSERT_EQ(messages.ids(), QList<unsigned>{61526});
+    EXPECT_EQ(messages.last().argument, "64");
+}
+
+TEST_F(ArithDialogs, FormulaSimulationReadsTheSources)
+{
+    auto* counter = place<CZNTFuncCounter>(1, 3);
+    auto* calc = place<CZNTFuncCalculation>(2, 5);
+    doc.wire(counter, 3, calc, 2);
+    calc->mf_WireConnected(2);
+    int count = 7;
+    counter->mf_SetCurrentValues(count);
+    script = [this](QDialog& d) {
+        Type(d, 1100, "100");
+        Find<QComboBox>(d, 1120)->setCurrentText("CurCount");
+        Press(d, {1058, 1071, 1059});
+        EXPECT_EQ(Formula(d), "A+B");
+        // The simulation computes on its own and leaves the block alone.
+        script = [](QDialog& sim) {
+            EXPECT_EQ(Find<QLineEdit>(sim, 8478)->text(), "100");
+            EXPECT_EQ(Find<QLineEdit>(sim, 8479)->text(), "7");
+            EXPECT_EQ(Find<QLabel>(sim, 8485)->text(), "B03");
+            EXPECT_EQ(Find<QLabel>(sim, 8483)->text(), "B05 = 107 ");
+        };
+        Press(d, {1074});
+    };
+    calc->OnLButtonDblClk(0);
+    EXPECT_EQ(calc->mfs_GetFormula(), "");
+    EXPECT_EQ(calc->mfi_GetResult(), 0);
+}
+
+TEST_F(ArithDialogs, FormulaOkStoresAndFlagsTheOverflow)
+{
+    auto* calc = place<CZNTFuncCalculation>(1, 5);
+    script = [this](QDialog& d) {
+        Type(d, 1100, "30000");
+        Type(d, 1103, "30000");
+        Press(d, {1058, 1071, 1059});
+        script = [](QDialog& sim) { EXPECT_EQ(Find<QLabel>(sim, 8483)->text(), "B05 = 32767 "); };
+        Press(d, {1074});
+        Ok(d);
+    };
+    calc->OnLButtonDblClk(0);
+    EXPECT_EQ(calc->mfs_GetFormula(), "Y=A+B");
+    EXPECT_EQ(calc->mfb_GetOverFlow(), 1);
+    EXPECT_EQ(calc->mfb_GetUnderFlow(), 0);
+    EXPECT_EQ(calc->mfs_GetInputB()->mi_Value, 30000);
+
+    // A constant out of range is refused; an empty formula too, and Cancel
+    // then leaves the formula the block had.
+    script = [](QDialog& d) {
+        Type(d, 1100, "40000");
+        Ok(d);
+        EXPECT_TRUE(d.isVisible());
+        Type(d, 1100, "1");
+        Find<QListWidget>(d, 8476)->selectAll();
+        Press(d, {1099});
+        EXPECT_EQ(Formula(d), "");
+        Ok(d);
+        EXPECT_TRUE(d.isVisible());
+    };
+    calc->OnLButtonDblClk(0);
+    EXPECT_EQ(messages.ids(), QList<unsigned>({61713, 61528}));
+    EXPECT_EQ(calc->mfs_GetFormula(), "Y=A+B");
 }

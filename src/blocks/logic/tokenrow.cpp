@@ -1,0 +1,107 @@
+#include "blocks/logic/tokenrow.h"
+
+#include "blocks/logic/timerkit.h"
+
+#include <QKeyEvent>
+
+namespace kal::logic {
+
+CZNTTokenRow::CZNTTokenRow(int id, QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(ControlName(id));
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(false);
+    setMovement(QListView::Static);
+    setIconSize(QSize(32, 32));
+    setGridSize(QSize(42, 56));
+    setFixedHeight(80);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setStyleSheet(QStringLiteral("QListWidget { background: rgb(192,192,192) }"));
+    connect(this, &QListWidget::itemSelectionChanged, this, &CZNTTokenRow::mf_KeepSelectionOutOfHead);
+    connect(this, &QListWidget::currentRowChanged, this, &CZNTTokenRow::mf_KeepSelectionOutOfHead);
+}
+
+int CZNTTokenRow::mfi_InsertPosition() const
+{
+    return std::max(currentRow() + 1, mi_Head);
+}
+
+void CZNTTokenRow::mf_InsertToken(int position, const QIcon& icon, const QString& text)
+{
+    mb_Adjusting = true;
+    clearSelection();
+    insertItem(position, new QListWidgetItem(icon, text));
+    setCurrentRow(position);
+    scrollToItem(item(position));
+    mb_Adjusting = false;
+    setFocus();
+    Q_EMIT tokenSelectionChanged();
+}
+
+QList<int> CZNTTokenRow::mf_TakeSelectedTokens()
+{
+    QList<int> taken;
+    mb_Adjusting = true;
+    for (int i = count() - 1; i >= mi_Head; --i) {
+        if (!item(i)->isSelected())
+            continue;
+        delete takeItem(i);
+        taken << i;
+    }
+    if (!taken.isEmpty())
+        setCurrentRow(std::min(taken.last(), count()) - 1);
+    mb_Adjusting = false;
+    setFocus();
+    Q_EMIT tokenSelectionChanged();
+    return taken;
+}
+
+bool CZNTTokenRow::mfb_AnyTokenSelected() const
+{
+    for (int i = mi_Head; i < count(); ++i)
+        if (item(i)->isSelected())
+            return true;
+    return false;
+}
+
+void CZNTTokenRow::mf_FocusLast()
+{
+    mb_Adjusting = true;
+    clearSelection();
+    setCurrentRow(count() - 1);
+    mb_Adjusting = false;
+    Q_EMIT tokenSelectionChanged();
+}
+
+void CZNTTokenRow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        Q_EMIT deletePressed();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void CZNTTokenRow::mf_KeepSelectionOutOfHead()
+{
+    if (mb_Adjusting)
+        return;
+    const int equals = mi_Head - 1;
+    bool moved = false;
+    mb_Adjusting = true;
+    for (int i = 0; i < equals && i < count(); ++i) {
+        if (item(i)->isSelected()) {
+            item(i)->setSelected(false);
+            moved = true;
+        }
+    }
+    if (moved && selectedItems().isEmpty())
+        setCurrentRow(equals);
+    else if (currentRow() < equals)
+        setCurrentRow(equals, QItemSelectionModel::NoUpdate);
+    mb_Adjusting = false;
+    Q_EMIT tokenSelectionChanged();
+}
+
+} // namespace kal::logic

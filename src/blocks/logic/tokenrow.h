@@ -1,0 +1,41 @@
+#pragma once
+// The row of token pictures the Boolean and formula dialogs build their
+// expressions in. The row starts with a head ("Z=", "!Z=", the formula
+// block's "Y=") that cannot be chosen, deleted or inserted into; only its
+// last item, the "=", can be chosen, and a token inserted after it comes
+// first in the expression.
+#include <QListWidget>
+
+namespace kal::logic {
+
+class CZNTTokenRow : public QListWidget {
+    Q_OBJECT
+public:
+    CZNTTokenRow(int id, QWidget* parent);
+
+    void mf_SetHeadLength(int length) { mi_Head = length; }
+    int mfi_HeadLength() const { return mi_Head; }
+    // After the focused item, never inside the head.
+    int mfi_InsertPosition() const;
+    void mf_InsertToken(int position, const QIcon& icon, const QString& text);
+    // Removes the chosen tokens after the head; their former indexes, last first.
+    QList<int> mf_TakeSelectedTokens();
+    bool mfb_AnyTokenSelected() const;
+    // Chooses the last item.
+    void mf_FocusLast();
+
+Q_SIGNALS:
+    void deletePressed();
+    void tokenSelectionChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void mf_KeepSelectionOutOfHead();
+
+    int mi_Head = 2;
+    bool mb_Adjusting = false;
+};
+
+} // namespace kal::logic
