@@ -1,0 +1,180 @@
+// A program holding one block of every kind (and the signals around them),
+// saved at every file version: the bytes must stay exactly those the program
+// has always written. The digests below were taken from the program as it
+// was before the block kinds shared their tables; a change of any record
+// byte changes them.
+#include "appstate/zntapp.h"
+#include "blocks/arith/addition.h"
+#include "blocks/arith/calculation.h"
+#include "blocks/arith/division.h"
+#include "blocks/arith/multiplication.h"
+#include "blocks/arith/register.h"
+#include "blocks/arith/subtraction.h"
+#include "blocks/logic/alt.h"
+#include "blocks/logic/counter.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/delayalt.h"
+#include "blocks/logic/delayoneshot.h"
+#include "blocks/logic/flicker.h"
+#include "blocks/logic/funcbool.h"
+#include "blocks/logic/gates.h"
+#include "blocks/logic/logicclasses.h"
+#include "blocks/logic/oneshot.h"
+#include "blocks/logic/pulse.h"
+#include "blocks/logic/randomoneshot.h"
+#include "blocks/logic/rettimer.h"
+#include "blocks/logic/setreset.h"
+#include "blocks/logic/shift.h"
+#include "common/scriptedmessages.h"
+#include "model/fbddoc.h"
+#include "model/hmidoc.h"
+#include "model/programfile.h"
+#include "model/register.h"
+#include "model/sig.h"
+
+#include <QCryptographicHash>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Factory = std::function<CZNTBlockItem*(unsigned number, CZNTDoc* doc)>;
+
+QPoint placeOf(unsigned number) { return QPoint(60 * int(number % 10), 100 + 80 * int(number / 10)); }
+
+template <class T>
+Factory with(ZNTBlockParams params)
+{
+    return [params](unsigned number, CZNTDoc* doc) -> CZNTBlockItem* {
+        auto* block = new T(placeOf(number), number, doc);
+        block->mf_SetParams(params);
+        return block;
+    };
+}
+
+template <class T>
+Factory plain()
+{
+    return [](unsigned number, CZNTDoc* doc) -> CZNTBlockItem* { return new T(placeOf(number), number, doc); };
+}
+
+template <class T>
+Factory twoInputs(qint32 result)
+{
+    return [result](unsigned number, CZNTDoc* doc) -> CZNTBlockItem* {
+        auto* block = new T(placeOf(number), number, doc);
+        *block->mfs_GetInput(1) = {'B', 3, 35};
+        *block->mfs_GetInput(2) = {0, 0, -7};
+        block->mf_SetValue(1, 40);
+        block->mf_SetValue(2, -7);
+        if constexpr (std::is_same_v<T, CZNTFuncDivision>)
+            block->mf_SetResult(result, 5);
+        else
+            block->mf_SetResult(result);
+        return block;
+    };
+}
+
+Factory formula()
+{
+    return [](unsigned number, CZNTDoc* doc) -> CZNTBlockItem* {
+        auto* block = new CZNTFuncCalculation(placeOf(number), number, doc);
+        block->mf_SetFormula("(A+B)*C");
+        *block->mfs_GetInput(1) = {0, 0, 4};
+        *block->mfs_GetInput(2) = {'B', 2, 35};
+        return block;
+    };
+}
+
+Factory signal(const char* icon, unsigned letter, unsigned deviceNumber, int kind)
+{
+    return [=](unsigned number, CZNTDoc* doc) -> CZNTBlockItem* {
+        return new CZNTSig(placeOf(number), icon, letter, deviceNumber, 0, kind, doc);
+    };
+}
+
+std::vector<Factory> everyKind()
+{
+    return {signal("BINARY INPUT AC", 'I', 1, 0),
+            signal("OUTPUT Q", 'Q', 2, 1),
+            signal("INPUT S", 'M', 8, 0),
+            plain<CZNTFuncAnd>(),
+            plain<CZNTFuncNand>(),
+            plain<CZNTFuncOr>(),
+            plain<CZNTFuncNor>(),
+            plain<CZNTFuncXOr>(),
+            plain<CZNTFuncNot>(),
+            with<CZNTFuncBool>({{}, "!4=(0+1)^2"}),
+            with<CZNTFuncSetReset>({{0, 1}, {}}),
+            plain<CZNTFuncAlt>(),
+            plain<CZNTFuncShift>(),
+            with<CZNTFuncDelay>({{0, 45, 3}, {}}),
+            with<CZNTFuncDelayAlt>({{12, 0}, {}}),
+            with<CZNTFuncDelayOneShot>({{5, 6, 2, 1}, {}}),
+            with<CZNTFuncOneShot>({{700, 1, 1}, {}}),
+            with<CZNTFuncRandomOneShot>({{90, 10, 2}, {}}),
+            with<CZNTFuncPulse>({{2}, {}}),
+            with<CZNTFuncCounter>({{32767}, {}}),
+            with<CZNTFuncFlicker>({{8, 9, 2, 100, 1}, {}}),
+            with<CZNTFuncRetTimer>({{10, 20, 30, 40, 1}, {}}),
+            twoInputs<CZNTFuncAddition>(33),
+            twoInputs<CZNTFuncSubtraction>(47),
+            twoInputs<CZNTFuncMultiplication>(-280),
+            twoInputs<CZNTFuncDivision>(-5),
+            formula()};
+}
+
+// One program of every kind for a controller of the second series, each
+// block in both documents, saved in a format of the save dialog (1 the
+// current version 350, 2 version 101, 3 version 200; the older two take the
+// program to the first series).
+QByteArray savedProgram(int saveFormat)
+{
+    theApp().mi_FileVersion = 350;
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    EXPECT_TRUE(program);
+    if (!program)
+        return {};
+    unsigned number = 1;
+    for (const Factory& make : everyKind()) {
+        CZNTBlockItem* block = make(number, program.mp_Fbd.get());
+        block->mf_SetId(int(number));
+        block->mf_SetCommentInfo("Block " + QByteArray::number(number), 1, int(number % 2), 1);
+        EXPECT_TRUE(program.mp_Fbd->mf_AddBlockItem(int(number), block)) << number;
+        CZNTBlockItem* partner = make(number, program.mp_Hmi.get());
+        partner->mf_SetId(int(number));
+        partner->mf_Copy(block);
+        EXPECT_TRUE(program.mp_Hmi->mf_AddBlockItem(int(number), partner)) << number;
+        ++number;
+    }
+    program.mp_Fbd->mi_SaveFormat = saveFormat;
+    return CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi);
+}
+
+} // namespace
+
+TEST(SavedBytes, EveryKindAtEveryFileVersionKeepsItsBytes)
+{
+    RegisterModelClasses();
+    RegisterLogicClasses();
+    RegisterArithClasses();
+    theApp().mi_TargetPLCType = 5;
+    theApp().mi_ControllerSeries = 1;
+    kal::testfakes::ScriptedMessages messages;
+    const struct {
+        int saveFormat;
+        int size;
+        const char* digest;
+    } cases[] = {
+        {1, 14052, "cea584a2a45ba7d2ad0417e939f0aea4c11b309281177eb9e8f06fe837875434"},
+        {2, 9832, "2c16881a19c61ef75f682dea52824e2c2d79b3184b601db25df7cc4d984c464f"},
+        {3, 9437, "531c9f117ea15d3f50f1948b099d6692a214b8442beaf8fa2d8183e9119addef"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saveFormat);
+        const QByteArray bytes = savedProgram(c.saveFormat);
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(), c.digest);
+    }
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
