@@ -1,0 +1,121 @@
+// The block dialogs in the running program: a block of a new program is
+// double-clicked, its dialog answered, and the saved program read back.
+#include "app/appshell.h"
+#include "app/mainframe.h"
+#include "app/modelprogram.h"
+#include "appstate/zntapp.h"
+#include "blocks/arith/addition.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/logicdialogs.h"
+#include "common/scriptedmessages.h"
+#include "model/fbddoc.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace kal::app;
+
+namespace {
+
+class BlockDialogsInTheProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CZNTAppShell::Options options;
+        options.showSplash = false;
+        options.showMaximized = false;
+        ASSERT_TRUE(shell.InitInstance({}, options));
+        shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
+            c = {1, -1, 0, 0}; // a second-series controller
+            return true;
+        };
+        CZNTLogicParamDialogs::ms_Exec = [this](QDialog& dialog) {
+            dialog.show();
+            opened << dialog.objectName();
+            if (auto run = script)
+                run(dialog);
+            const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
+            dialog.hide();
+            return result;
+        };
+        shell.OnFileNew();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    }
+    void TearDown() override
+    {
+        CZNTLogicParamDialogs::ms_Exec = [](QDialog& dialog) { return dialog.exec(); };
+        setProgramFactory(nullptr);
+    }
+
+    CZNTDoc* fbd() const { return shell.mfpC_Program()->mfpC_FbdDoc(); }
+    CZNTDoc* schematic() const { return shell.mfpC_Program()->mfpC_SchematicDoc(); }
+
+    // A block of the kind on the main sheet of the document.
+    template <class T>
+    T* place(CZNTDoc* doc, unsigned number)
+    {
+        auto* block = new T(QPoint(200, 120), number, doc);
+        const int id = doc->mfi_CreateBlockItemsId('B', number);
+        block->mf_SetId(id);
+        block->mf_SetWndId(0);
+        doc->mf_AddBlockItem(id, block);
+        return block;
+    }
+
+    kal::testfakes::ScriptedMessages messages;
+    CZNTAppShell shell;
+    std::function<void(QDialog&)> script;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(BlockDialogsInTheProgram, ATimersEntriesAreSavedWithTheProgram)
+{
+    auto* delay = place<CZNTFuncDelay>(fbd(), 1);
+    script = [](QDialog& d) {
+        QLineEdit* on = d.findChild<QLineEdit*>("IDC_8457");
+        ASSERT_TRUE(on);
+        on->selectAll();
+        QTest::keyClicks(on, "20");
+        QRadioButton* second = d.findChild<QRadioButton*>("IDC_8465");
+        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(6, second->height() / 2));
+        QTest::keyClick(&d, Qt::Key_Return); // Enter presses OK
+    };
+    delay->OnLButtonDblClk(0);
+    EXPECT_EQ(opened, QStringList{"IDD_2083"});
+    EXPECT_TRUE(fbd()->IsModified());
+
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/timer.kal";
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    shell.OnFileClose();
+    shell.mfpC_MainFrame()->mfn_AskOpenPath = [&](const QString&) { return path; };
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    auto* read = dynamic_cast<CZNTFuncDelay*>(fbd()->mfpC_GetBlockItem('B', 1));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->mfui_GetOnDelay(), 20u);
+    EXPECT_EQ(read->mfui_GetTimeUnit(), 3u);
+}
+
+TEST_F(BlockDialogsInTheProgram, SchematicWindowOpensTimersButNotWordBlocks)
+{
+    auto* delay = place<CZNTFuncDelay>(schematic(), 2);
+    script = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
+    delay->OnLButtonDblClk(0);
+    EXPECT_EQ(opened, QStringList{"IDD_2083"});
+
+    auto* add = place<CZNTFuncAddition>(schematic(), 3);
+    add->OnLButtonDblClk(0);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13189});
+}
