@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/pin.h"
@@ -11,6 +12,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -81,6 +83,12 @@ CZNTProgram makeLargeProgram()
     if (!program)
         return program;
     CFBDDoc& doc = *program.mp_Fbd;
+    // The main sheet's frame widened to hold the functions' eleven columns.
+    CZNTFbdBaseRect* frame = doc.mfpC_GetFBDWindow(0)->mfpC_GetBaseRect();
+    DocRect area = frame->mfC_GetRect();
+    area.right = std::max(area.right, 2100);
+    area.bottom = std::max(area.bottom, 1450);
+    frame->mf_SetRect(area);
     std::vector<CZNTBlockItem*> inputs;
     for (const auto& e : doc.m_BlockItems)
         if (e.value && e.value->mfi_GetWndId() == 0 && e.value->mfui_GetDeviceLetter() == 'I')

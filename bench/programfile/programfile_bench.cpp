@@ -1,6 +1,13 @@
 // Open, save and close of a large program: the main sheet with 99 user
-// functions, their 99 sub-sheets and about a thousand wires.
+// functions, their 99 sub-sheets and about a thousand wires; and a full paint
+// of its largest sheet, the main sheet, at 100 %.
 #include "largeprogram.h"
+
+#include "app/systemicons.h"
+#include "editor/fbdview.h"
+#include "model/doc.h"
+#include "model/fbdbaserect.h"
+#include "model/fbdwnd.h"
 
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
@@ -8,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -57,8 +66,28 @@ void BM_Close(benchmark::State& state)
     }
 }
 
+void BM_PaintLargestSheet(benchmark::State& state)
+{
+    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int iconState, int set, QPoint pos) {
+        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, iconState, set, pos);
+    };
+    CZNTProgram program = makeLargeProgram();
+    CFBDView view(program.mp_Fbd.get(), 0);
+    view.mf_SetZoom(2); // 100 %
+    view.mf_SetScrollPos({0, 0});
+    const DocRect base = program.mp_Fbd->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mfC_GetRect();
+    QImage image(QSize(base.right + 20, base.bottom + 20), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        view.mf_Render(painter, image.rect());
+    }
+    state.counters["pixels"] = double(image.width()) * image.height();
+    CZNTDoc::ms_SystemIconPainter = nullptr;
+}
+
 } // namespace
 
+BENCHMARK(BM_PaintLargestSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Close)->Unit(benchmark::kMillisecond);
@@ -70,7 +99,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("KAL_HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
 #include "app/systemicons.h"
 
+#include "app/iconpicturecache.h"
 #include "appstate/zntapp.h"
 
 #include <QHash>
@@ -111,10 +112,6 @@ bool CZNTSystemIcons::mfb_DrawSystemIcon(QPainter* painter, const QByteArray& na
     const CZNTSystemIconInfo* info = mfpC_Find(name);
     if (!painter || !info)
         return false;
-    // Rendered as vectors so the picture stays sharp at every zoom.
-    QSvgRenderer renderer(mfC_PictureFile(name, CZNTApp::mfi_SystemIconState(info->mi_Kind, state, iconSet)));
-    if (!renderer.isValid())
-        return false;
-    renderer.render(painter, QRectF(pos, renderer.defaultSize()));
-    return true;
+    // Rendered for the zoom it is shown at, so it stays sharp at every zoom.
+    return CZNTIconPictureCache::mfb_Draw(painter, mfC_PictureFile(name, CZNTApp::mfi_SystemIconState(info->mi_Kind, state, iconSet)), pos);
 }

@@ -149,12 +149,8 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
     if (CZNTGrid::mb_GridChecked.load() && CZNTGrid::mb_ShowGrid.load()) {
         unsigned on = 0, off = 0, edit = 0;
         doc->mf_GetWireClrInfo(on, off, edit);
-        painter.save();
-        painter.setPen(QPen(mfC_ColorFromRef(edit), 0));
-        for (QPoint dot : mfC_FbdGridDots(baseRect, CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load()))
-            if (docClip.PtInRect(dot))
-                painter.drawPoint(dot);
-        painter.restore();
+        mC_GridPattern.mf_Draw(painter, baseRect, CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load(),
+                               mfC_ColorFromRef(edit), docClip);
     }
 
     for (CZNTComment* comment : collect(sheet->mf_GetCommentMap(), [](auto*) { return true; }))

@@ -3,6 +3,7 @@
 // sheet binding, its scroll sizes and the drawing of the sheet in its fixed
 // order: base rectangle, title block, display-manager button, I/O slots,
 // grid dots, comments, blocks and signals, wires.
+#include "editor/gridpattern.h"
 #include "editor/zntview.h"
 
 #include <QPoint>
@@ -118,4 +119,5 @@ private:
     bool mb_FbdWndDetached = false;
     CFBDWnd* mpC_CurFbdWnd = nullptr;
     DocRect mC_DispMgrButton;
+    CZNTGridPattern mC_GridPattern;
 };

@@ -6,6 +6,7 @@
 #include "model/doc.h"
 #include "model/grid.h"
 #include "model/iorect.h"
+#include "model/labeltext.h"
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/viewservices.h"
@@ -480,16 +481,11 @@ void CZNTBlockItem::mf_DrawText(ZNTPaintContext& dc, QPoint pos, const QByteArra
     QPainter* p = dc.painter;
     ZNTFontInfo info;
     CZNTDoc::mfi_GetFontInfo(info);
-    QFont font(kal::platform::fromCp1251(info.mC_FaceName));
-    font.setPixelSize(14);
-    font.setWeight(info.mi_Weight >= 600 ? QFont::Bold : QFont::Normal);
-    font.setItalic(info.mb_Italic != 0);
-    font.setStyleHint(QFont::TypeWriter);
+    const QFont& font = CZNTLabelText::mfC_Font(kal::platform::fromCp1251(info.mC_FaceName), 14, info.mi_Weight >= 600,
+                                                info.mb_Italic != 0);
     p->save();
-    p->setFont(font);
     p->setPen(Qt::black);
-    p->drawText(QRect(pos.x(), pos.y(), 4000, 14), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                kal::platform::fromCp1251(text));
+    CZNTLabelText::mf_Draw(p, font, pos, kal::platform::fromCp1251(text));
     p->restore();
 }
 

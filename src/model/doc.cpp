@@ -5,6 +5,7 @@
 #include "model/dochost.h"
 #include "model/grid.h"
 #include "model/iorect.h"
+#include "model/labeltext.h"
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/settingsstore.h"
@@ -152,13 +153,18 @@ void CZNTDoc::mf_GetWireClrInfo(unsigned& on, unsigned& off, unsigned& edit) con
 QImage CZNTDoc::mfpC_GetPinBmp(int pinType) const
 {
     // 8 x 7: a stub of a bit wire, or a thicker one for word pins; thick
-    // enough to stay visible when the view draws it at a reduced zoom.
-    QImage image(8, 7, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    const bool word = pinType == PIN_WORD_IN || pinType == PIN_WORD_OUT;
-    QPainter p(&image);
-    p.fillRect(QRect(0, word ? 1 : 2, 8, word ? 5 : 3), Qt::black);
-    return image;
+    // enough to stay visible when the view draws it at a reduced zoom. Made
+    // once per kind: every pin of every paint asks for one.
+    auto picture = [](bool word) {
+        QImage image(8, 7, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.fillRect(QRect(0, word ? 1 : 2, 8, word ? 5 : 3), Qt::black);
+        return image;
+    };
+    static const QImage bitPin = picture(false);
+    static const QImage wordPin = picture(true);
+    return pinType == PIN_WORD_IN || pinType == PIN_WORD_OUT ? wordPin : bitPin;
 }
 
 bool CZNTDoc::mfb_ProgramFits()
@@ -262,12 +268,10 @@ bool CZNTDoc::mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos
         return false;
     if (!printing && (state == 0 || state == 1) && name != "ANALOG OUTPUT") {
         painter->save();
-        QFont font(QStringLiteral("LinePrinter"));
-        font.setPixelSize(14);
-        painter->setFont(font);
         painter->setPen(Qt::black);
-        painter->drawText(QRect(pos.x() + 24 + 7, pos.y() + 24 - 14, 40, 14), Qt::AlignLeft | Qt::AlignTop,
-                          state == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
+        CZNTLabelText::mf_DrawInBox(painter, CZNTLabelText::mfC_Font(QStringLiteral("LinePrinter"), 14, false, false, false),
+                                    QRect(pos.x() + 24 + 7, pos.y() + 24 - 14, 40, 14),
+                                    state == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
         painter->restore();
     }
     return true;

@@ -4,6 +4,7 @@
 #include "model/connect.h"
 #include "model/doc.h"
 #include "model/iorect.h"
+#include "model/labeltext.h"
 #include "model/messages.h"
 #include "model/onlineservices.h"
 #include "model/pin.h"
@@ -222,11 +223,10 @@ void CZNTSig::mf_DrawIcon(ZNTPaintContext& dc)
     QPainter* p = dc.painter;
     p->save();
     p->fillRect(icon.toQRect(), mfC_ColorFromRef(mi_IconState == 1 ? on : off));
-    QFont font(QStringLiteral("LinePrinter"));
-    font.setPixelSize(14);
-    p->setFont(font);
     p->setPen(Qt::black);
-    p->drawText(QPoint(icon.right + 7, icon.bottom - 14 + 12), mi_IconState == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    CZNTLabelText::mf_DrawOnBaseLine(p, CZNTLabelText::mfC_Font(QStringLiteral("LinePrinter"), 14, false, false, false),
+                                     QPoint(icon.right + 7, icon.bottom - 14 + 12),
+                                     mi_IconState == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
     p->setBrush(Qt::NoBrush);
     p->drawRect(QRect(icon.left, icon.top, icon.Width() - 1, icon.Height() - 1));
     p->restore();

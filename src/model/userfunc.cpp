@@ -7,6 +7,7 @@
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
 #include "model/iorect.h"
+#include "model/labeltext.h"
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/sheetstorage.h"
@@ -460,18 +461,14 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
     painter->setPen(Qt::black);
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(r);
-    QFont font(QStringLiteral("LinePrinter"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    font.setStyleHint(QFont::TypeWriter);
+    const QFont& font = CZNTLabelText::mfC_Font(QStringLiteral("LinePrinter"), 16, true, false);
     painter->setFont(font);
     if (mC_IconName == "UserFunc") {
         painter->fillRect(r, Qt::white);
         painter->drawRect(r);
         painter->setPen(QColor(255, 0, 0));
-        const int ascent = QFontMetrics(font).ascent();
-        painter->drawText(QPoint(icon.left + 8, icon.top + 2 + ascent), QStringLiteral("User"));
-        painter->drawText(QPoint(icon.left + 8, icon.top + 14 + ascent), QStringLiteral("Func"));
+        CZNTLabelText::mf_Draw(painter, font, QPoint(icon.left + 8, icon.top + 2), QStringLiteral("User"));
+        CZNTLabelText::mf_Draw(painter, font, QPoint(icon.left + 8, icon.top + 14), QStringLiteral("Func"));
     }
     painter->restore();
 }

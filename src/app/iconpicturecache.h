@@ -1,0 +1,16 @@
+#pragma once
+// Device pictures drawn on screen: each picture file is rendered once for each
+// size it is shown at (one size per zoom) and then copied, instead of being
+// read and rendered as vectors for every pin and block of every paint.
+// Printers and other vector devices still get the vectors.
+#include <QPoint>
+#include <QString>
+
+class QPainter;
+
+class CZNTIconPictureCache {
+public:
+    // Draws the picture of `file` with its top-left corner at `pos` (painter
+    // coordinates) at its own size. FALSE when the file is no picture.
+    static bool mfb_Draw(QPainter* painter, const QString& file, QPoint pos);
+};

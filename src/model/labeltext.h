@@ -1,0 +1,25 @@
+#pragma once
+// Texts drawn on a sheet at every paint (block labels, the words on function
+// blocks): their fonts are made once and their laid-out text is kept, so a
+// paint only copies glyphs. The layout is made again when the text or the
+// zoom changes. Printers and other vector devices get the text drawn anew.
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+class CZNTLabelText {
+public:
+    // The font of a face at a pixel size, kept for the whole program run;
+    // `typeWriter` makes a missing face fall back to a fixed-pitch one.
+    static const QFont& mfC_Font(const QString& face, int pixelSize, bool bold, bool italic, bool typeWriter = true);
+    // Draws one line of text with the top-left corner of its line at `topLeft`.
+    static void mf_Draw(QPainter* painter, const QFont& font, QPoint topLeft, const QString& text);
+    // The same with the line's base line at `baseLine`.
+    static void mf_DrawOnBaseLine(QPainter* painter, const QFont& font, QPoint baseLine, const QString& text);
+    // The same at the top left of `box`, cut off at the box when it does not
+    // fit, as text drawn into a rectangle is.
+    static void mf_DrawInBox(QPainter* painter, const QFont& font, const QRect& box, const QString& text);
+};
