@@ -30,6 +30,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMdiArea>
 
 using namespace kal::app;
@@ -91,6 +93,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     CZNTApp& app = theApp();
     app.mb_StartingUp = 1;
     QCoreApplication::setApplicationName(LoadString(33028));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KAL_VERSION));
+    mf_InstallQtTranslations();
     mC_Recent.Load();
     // The program's two documents: the schematic picture and the diagram.
     mf_RegisterModelProgramFactory();
@@ -191,6 +195,22 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     kal::platform::createStandardFolders();
     QDir::setCurrent(app.baseDir());
     return true;
+}
+
+void CZNTAppShell::mf_InstallQtTranslations()
+{
+    // Qt's own texts (file dialogs, message-box buttons) speak the
+    // program's language; without the translation files they stay English.
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return;
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    if (qt->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt);
+        translator = qt;
+    } else {
+        delete qt;
+    }
 }
 
 int CZNTAppShell::ExitInstance()

@@ -76,6 +76,7 @@ private:
     CChildFrame* mf_MakeFrame(QWidget* view, int wndId, bool creatingSchematic);
     void mf_OnFrameClose(CChildFrame* frame);
     bool mf_SaveTo(const QString& path);
+    static void mf_InstallQtTranslations();
     // A recent entry whose file is gone leaves the list.
     void mf_ForgetMissingRecentFile(const QString& path);
 

@@ -204,19 +204,19 @@ QMenu* CMainFrame::mf_AddMenu(const QString& title, std::initializer_list<int> i
 
 void CMainFrame::mf_CreateMenus()
 {
-    mp_FileMenu = mf_AddMenu(QStringLiteral("Файл"), {cmd::FileNew, cmd::FileOpen, cmd::FileClose, cmd::FileSave,
+    mp_FileMenu = mf_AddMenu(QStringLiteral("&Файл"), {cmd::FileNew, cmd::FileOpen, cmd::FileClose, cmd::FileSave,
                                                       cmd::FileSaveAs, 0, cmd::FilePrint, cmd::FilePrintPreview,
                                                       cmd::FilePrintSetup});
     mp_RecentSeparator = mp_FileMenu->addSeparator();
     mp_FileMenu->addSeparator();
     mp_FileMenu->addAction(mf_MakeAction(cmd::AppExit));
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Правка"), {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut,
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("П&равка"), {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut,
                                                                      cmd::EditCopy, cmd::EditPaste, cmd::EditDelete,
                                                                      cmd::EditSelectAll}));
-    QMenu* view = mf_AddMenu(QStringLiteral("Вид"), {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar,
+    QMenu* view = mf_AddMenu(QStringLiteral("&Вид"), {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar,
                                                       cmd::ViewImageBar, cmd::ViewWireBar, cmd::ViewUserFuncBar,
                                                       cmd::ViewAccessories, cmd::ViewStatusBar});
-    QMenu* zoom = view->addMenu(QStringLiteral("Масштаб"));
+    QMenu* zoom = view->addMenu(QStringLiteral("&Масштаб"));
     for (int id = cmd::Zoom200; id <= cmd::Zoom200 + 6; ++id) {
         QAction* a = mf_MakeAction(id);
         a->setCheckable(true);
@@ -228,24 +228,52 @@ void CMainFrame::mf_CreateMenus()
     for (int id : {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar, cmd::ViewImageBar,
                    cmd::ViewWireBar, cmd::ViewUserFuncBar, cmd::ViewAccessories, cmd::ViewStatusBar})
         mfpC_Action(id)->setCheckable(true);
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Вставить"), {33103, cmd::InsertWire}));
-    mC_ProgramMenus.push_back(mf_AddMenu(LoadString(61733), {cmd::FbdWizard, 33104}));
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Поиск"), {32779, 32780}));
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Контроллер"),
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Вст&авить"), {33103, cmd::InsertWire}));
+    mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104}));
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("&Поиск"), {32779, 32780}));
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("&Контроллер"),
                                          {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController,
                                           cmd::Diagnosis, 0, cmd::RunController, cmd::StopController, 0,
                                           cmd::Monitoring, cmd::Simulation}));
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Com"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
-    mC_ProgramMenus.push_back(mf_AddMenu(LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
+    mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
                                                               cmd::OptShowGrid}));
     mfpC_Action(cmd::OptControllerType)->setText(LoadString(39105));
     mfpC_Action(cmd::OptSubSheetPins)->setText(LoadString(33106));
     mfpC_Action(cmd::OptSubSheetPins)->setVisible(false);
     mfpC_Action(cmd::OptGrid)->setCheckable(true);
     mfpC_Action(cmd::OptShowGrid)->setCheckable(true);
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Окно"), {cmd::WindowCascade, cmd::WindowTile, cmd::WindowArrange}));
-    mf_AddMenu(QStringLiteral("Справка"), {cmd::HelpIndex, 0, cmd::AppAbout});
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Ок&но"), {cmd::WindowCascade, cmd::WindowTile, cmd::WindowArrange}));
+    mf_AddMenu(QStringLiteral("&Справка"), {cmd::HelpIndex, 0, cmd::AppAbout});
     mfpC_Action(cmd::AppAbout)->setText(LoadString(11) + QLatin1Char(' ') + LoadString(3) + QStringLiteral("..."));
+    mf_SetAccelerators();
+}
+
+void CMainFrame::mf_SetAccelerators()
+{
+    const std::pair<int, QList<QKeySequence>> keys[] = {
+        {cmd::FileNew, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+        {cmd::FileOpen, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+        {cmd::FileSave, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {cmd::FilePrint, {QKeySequence(Qt::CTRL | Qt::Key_P)}},
+        {cmd::EditUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+        {cmd::EditRedo, {QKeySequence(Qt::CTRL | Qt::Key_Y)}},
+        {cmd::EditCut, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
+        {cmd::EditCopy, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+        {cmd::EditPaste, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
+        {cmd::EditDelete, {QKeySequence(Qt::Key_Delete)}},
+        {cmd::EditSelectAll, {QKeySequence(Qt::CTRL | Qt::Key_A)}},
+        {cmd::Zoom200, {QKeySequence(Qt::CTRL | Qt::Key_PageUp)}},
+        {cmd::Zoom200 + 2, {QKeySequence(Qt::CTRL | Qt::Key_Home)}},
+        {cmd::Zoom200 + 4, {QKeySequence(Qt::CTRL | Qt::Key_PageDown)}},
+        {cmd::Help, {QKeySequence(Qt::Key_F1)}},
+    };
+    for (const auto& [id, sequences] : keys) {
+        QAction* action = mf_MakeAction(id);
+        action->setShortcuts(sequences);
+        // Keys work whether or not the command sits in a visible menu.
+        addAction(action);
+    }
 }
 
 void CMainFrame::mf_SetProgramMenus(bool programOpen)

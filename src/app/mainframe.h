@@ -173,6 +173,7 @@ protected:
 
 private:
     void mf_CreateMenus();
+    void mf_SetAccelerators();
     QMenu* mf_AddMenu(const QString& title, std::initializer_list<int> ids);
     QAction* mf_MakeAction(int id, const QString& fallbackText = QString());
     void mf_CreateToolBars();

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <map>
@@ -190,10 +191,13 @@ void CZNTView::mf_UpdateScrollBars()
     const bool needV = kal::editor::mfb_ScrollBarNeeded(client.height(), mC_ScrollSize.height());
     horizontalScrollBar()->setRange(0, needH ? mC_ScrollSize.width() - client.width() : 0);
     horizontalScrollBar()->setPageStep(std::max(1, client.width()));
-    horizontalScrollBar()->setSingleStep(std::max(1, client.width() / 100));
+    // A line of the scroll bars (three of them per wheel notch) is one grid
+    // step at the view's zoom.
+    const int percent = mfi_GetZoomPercent();
+    horizontalScrollBar()->setSingleStep(std::max(1, CZNTGrid::mi_HorzSpace.load() * percent / 100));
     verticalScrollBar()->setRange(0, needV ? mC_ScrollSize.height() - client.height() : 0);
     verticalScrollBar()->setPageStep(std::max(1, client.height()));
-    verticalScrollBar()->setSingleStep(std::max(1, client.height() / 100));
+    verticalScrollBar()->setSingleStep(std::max(1, CZNTGrid::mi_VertSpace.load() * percent / 100));
 }
 
 QPoint CZNTView::mfC_GetScrollPos() const
@@ -218,6 +222,24 @@ void CZNTView::scrollContentsBy(int, int)
     // Scrolling always repaints the whole view: texts beside objects do not
     // move with a plain pixel scroll at every zoom.
     viewport()->update();
+}
+
+void CZNTView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Ctrl+wheel: one zoom step per notch, away from the user to enlarge.
+    const int delta = event->angleDelta().y();
+    event->accept();
+    if (delta == 0)
+        return;
+    int index = mfi_GetZoomIndex();
+    if (index < 0)
+        index = kal::editor::kDefaultZoomIndex;
+    index = std::clamp(index + (delta > 0 ? -1 : 1), 0, int(kal::editor::kZoomPercents.size()) - 1);
+    mfb_OnCommand(kZoomFirstCommand + index);
 }
 
 void CZNTView::resizeEvent(QResizeEvent* event)

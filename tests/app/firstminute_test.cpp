@@ -33,7 +33,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 
 using namespace kal::app;
@@ -365,6 +367,48 @@ TEST_F(FirstMinute, AMissingRecentEntryLeavesTheList)
     for (int i = 0; i < 8; ++i)
         if (QAction* recent = shell.mfpC_MainFrame()->mfpC_Action(cmd::FileMru1 + i))
             EXPECT_NE(recent->property("path").toString(), path);
+}
+
+// ---------------------------------------------------------------- keys, wheel, language
+
+TEST_F(FirstMinute, KeysAndTheWheelReachTheirCommands)
+{
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    CFBDView* view = fbdView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(view->mfi_GetZoomPercent(), 50);
+    EXPECT_EQ(frame->mfpC_ZoomBox()->currentText(), QStringLiteral("50%"));
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(view->mfi_GetZoomPercent(), 100);
+
+    // Ctrl+wheel steps through the zoom; the plain wheel scrolls three grid
+    // steps a notch.
+    auto wheel = [view](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(50, 50);
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(view->mfi_GetZoomPercent(), 150);
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(view->mfi_GetZoomPercent(), 75);
+    EXPECT_EQ(frame->mfpC_ZoomBox()->currentText(), QStringLiteral("75%"));
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    view->resize(300, 200); // the sheet of 15 inputs is taller than that
+    EXPECT_EQ(view->verticalScrollBar()->singleStep(), CZNTGrid::mi_VertSpace.load());
+}
+
+TEST_F(FirstMinute, QtsOwnTextsAreRussianAndTheAboutBoxHasAVersion)
+{
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    EXPECT_FALSE(QCoreApplication::applicationVersion().isEmpty());
 }
 
 } // namespace
