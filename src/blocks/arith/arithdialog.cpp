@@ -63,6 +63,7 @@ CZNTFuncArithDlg::CZNTFuncArithDlg(CZNTArithBlock* block, int dialogId)
         m_Inputs[size_t(input - 1)] = new CZNTWordInputSection(kInputIds[input - 1], block, input, m_Records[size_t(input - 1)],
                                                                mC_ComnInput, box, grid, input - 1);
     mfp_GetBodyLayout()->addWidget(box);
+    kal::logic::SetTabOrderByLayout(this);
     // The first entry takes the focus with its text selected.
     QWidget* first = m_Inputs[0]->mfp_FirstControl();
     first->setFocus();

@@ -103,6 +103,7 @@ CZNTFuncCalculationDlg::CZNTFuncCalculationDlg(CZNTFuncCalculation* block)
         m_Inputs[size_t(n)] = new CZNTWordInputSection(kInputIds[n], block, n + 1, m_Records[size_t(n)], mC_ComnInput,
                                                        box, grid, n);
     mfp_GetBodyLayout()->addWidget(box);
+    kal::logic::SetTabOrderByLayout(this);
     mf_EnableDeleteBtn();
     mp_Row->setFocus();
 }
@@ -314,6 +315,7 @@ CZNTCalcSimDlg::CZNTCalcSimDlg(const QString& blockName, const QByteArray& formu
     close->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    kal::logic::SetTabOrderByLayout(this);
 }
 
 bool CZNTCalcSimDlg::mfb_Open()

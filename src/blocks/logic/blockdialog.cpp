@@ -47,7 +47,7 @@ CZNTBlockParamDlg::CZNTBlockParamDlg(CZNTBlockItem* block, const ZNTBlockDlgDesc
     mf_BuildChoices();
     mf_BuildCounts();
     mf_BuildButtons();
-    mf_SetTabOrder();
+    SetTabOrderByLayout(this);
 }
 
 void CZNTBlockParamDlg::mf_BuildCounts()
@@ -137,37 +137,6 @@ void CZNTBlockParamDlg::mf_BuildButtons()
     }
     row->addStretch(1);
     mfp_GetBodyLayout()->addLayout(row);
-}
-
-void CZNTBlockParamDlg::mf_SetTabOrder()
-{
-    // The body stands above the comment: the tab order follows that.
-    QWidget* previous = nullptr;
-    auto chain = [&previous](QWidget* w) {
-        if (!w || w->focusPolicy() == Qt::NoFocus)
-            return;
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
-    };
-    for (QButtonGroup* group : m_Choices)
-        for (QAbstractButton* b : group->buttons())
-            chain(b);
-    for (CZNTCountEntry* entry : m_Counts) {
-        chain(entry->mfp_Edit());
-        chain(entry->mfp_Slider());
-    }
-    if (mp_Unit)
-        for (int i = 0; i < 3; ++i)
-            chain(mp_Unit->mfp_Radio(i));
-    chain(mp_Retain);
-    chain(mp_CurVal);
-    chain(mp_Details);
-    for (QWidget* w : {static_cast<QWidget*>(mp_CommentEdit), static_cast<QWidget*>(mp_ShowComment),
-                       static_cast<QWidget*>(mp_ShowSigNum), static_cast<QWidget*>(mp_ShowMonitor)})
-        chain(w);
-    for (QAbstractButton* b : mp_Buttons->buttons())
-        chain(b);
 }
 
 void CZNTBlockParamDlg::showEvent(QShowEvent* event)

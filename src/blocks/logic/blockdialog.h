@@ -105,7 +105,6 @@ private:
     void mf_OnModeClicked(int index);
     void mf_OnDetails();
     void mf_StoreAndRefresh();
-    void mf_SetTabOrder();
 
     ZNTBlockDlgDesc m_Desc;
     ZNTBlockParams m_Params;

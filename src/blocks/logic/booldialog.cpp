@@ -82,6 +82,7 @@ bool CZNTFuncBoolDlg::mfb_Open()
         for (QWidget* w : {static_cast<QWidget*>(mp_On), static_cast<QWidget*>(mp_Off), static_cast<QWidget*>(mp_Style)})
             w->setEnabled(false);
     }
+    kal::logic::SetTabOrderByLayout(this);
     mf_EnableDeleteBtn();
     mp_Row->setFocus();
     return true;

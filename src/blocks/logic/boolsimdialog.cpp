@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 using kal::logic::ControlName;
+using kal::logic::SetTabOrderByLayout;
 
 namespace {
 
@@ -63,6 +64,7 @@ CZNTBoolSimDlg::CZNTBoolSimDlg(const QString& displayFormula, const QByteArray& 
     close->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
+    SetTabOrderByLayout(this);
 }
 
 QString CZNTBoolSimDlg::mfC_InputLabel(int i, unsigned letter, unsigned number, int controllerType)

@@ -50,6 +50,7 @@ CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, co
     close->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    SetTabOrderByLayout(this);
 }
 
 void CZNTCurValDlg::showEvent(QShowEvent* event)

@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,26 @@ constexpr int kSliderEnd = 100;
 QString ControlName(int id)
 {
     return QStringLiteral("IDC_%1").arg(id);
+}
+
+void SetTabOrderByLayout(QWidget* dialog)
+{
+    if (dialog->layout())
+        dialog->layout()->activate();
+    std::vector<std::pair<QPoint, QWidget*>> controls;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(dialog) || w->focusProxy())
+            continue;
+        controls.push_back({w->mapTo(dialog, QPoint(0, 0)), w});
+    }
+    // Controls whose tops lie within a few pixels share a row.
+    std::stable_sort(controls.begin(), controls.end(), [](const auto& a, const auto& b) {
+        if (std::abs(a.first.y() - b.first.y()) > 6)
+            return a.first.y() < b.first.y();
+        return a.first.x() < b.first.x();
+    });
+    for (size_t i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1].second, controls[i].second);
 }
 
 void ShowRangeMessage(QLineEdit* edit, int minimum, int maximum)

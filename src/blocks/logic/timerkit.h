@@ -22,6 +22,10 @@ namespace kal::logic {
 // "IDC_<id>", the name of every control of the block dialogs.
 QString ControlName(int id);
 
+// Sets the dialog's tab order to the order its controls are laid out in:
+// row by row from the top, left to right within a row.
+void SetTabOrderByLayout(QWidget* dialog);
+
 // The range message: "0" .. "32767" in the text, the entry focused with its
 // text selected. Used wherever a typed count is out of range or not a number.
 void ShowRangeMessage(QLineEdit* edit, int minimum, int maximum);

@@ -49,6 +49,7 @@ CZNTOneShotOptDlg::CZNTOneShotOptDlg(int option, QWidget* parent) : QDialog(pare
     mp_Group->button(option == 1 ? 1 : 0)->setChecked(true);
     layout->addWidget(box);
     layout->addWidget(OkCancel(this));
+    SetTabOrderByLayout(this);
 }
 
 int CZNTOneShotOptDlg::mfi_GetOption() const
@@ -83,6 +84,7 @@ CZNTFlkOptDlg::CZNTFlkOptDlg(int mode, int count, const QString& unitText, QWidg
     connect(mp_Group, &QButtonGroup::idClicked, this, &CZNTFlkOptDlg::mf_Enable);
     layout->addWidget(box);
     layout->addWidget(OkCancel(this));
+    SetTabOrderByLayout(this);
 }
 
 void CZNTFlkOptDlg::mf_Enable(int selection)

@@ -155,6 +155,27 @@ TEST_F(DialogFixture, CountEntryAndSliderFollowEachOther)
     EXPECT_EQ(delay->mfui_GetOffDelay(), 30u);
 }
 
+TEST_F(DialogFixture, TabOrderFollowsTheLayout)
+{
+    auto* delay = place<CZNTFuncDelay>(1);
+    script([](QDialog& d) {
+        QStringList order;
+        QWidget* w = d.focusWidget();
+        EXPECT_EQ(w, Edit(d, 8457)); // the first entry, its text selected
+        EXPECT_TRUE(Edit(d, 8457)->hasSelectedText());
+        for (int i = 0; i < 200 && !order.contains("IDOK"); ++i, w = w->nextInFocusChain())
+            if (!w->objectName().isEmpty())
+                order << w->objectName();
+        const QStringList expected = {"IDC_8457", "IDC_8456", "IDC_8461", "IDC_8460", "IDC_8464", "IDC_8025", "IDOK"};
+        int last = -1;
+        for (const QString& name : expected) {
+            EXPECT_GT(order.indexOf(name), last) << name.toStdString();
+            last = order.indexOf(name);
+        }
+    });
+    delay->OnLButtonDblClk(0);
+}
+
 TEST_F(DialogFixture, OutOfRangeCountIsRefusedWhileTypingAndOnOk)
 {
     auto* counter = place<CZNTFuncCounter>(1);
