@@ -17,6 +17,7 @@
 #include "blocks/logic/logicdialogs.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
+#include "model/fbddoc.h"
 #include "forge/memoryuse.h"
 #include "model/doc.h"
 #include "model/messages.h"
@@ -126,6 +127,9 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         if (auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr)
             return view->mfb_OnCommand(id);
         return false;
+    };
+    mp_Frame->mfn_NewSubFbdWnd = [this](int n, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs) {
+        mf_NewSubFbdWnd(n, bitInputs, wordInputs, bitOutputs, wordOutputs);
     };
     mp_Frame->mf_UpdateRecentFiles(mC_Recent);
     // Code size: every edit checks that the program still fits, and the
@@ -569,6 +573,16 @@ bool CZNTAppShell::OnFileSaveAs()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".kal");
     return mf_SaveTo(path);
+}
+
+void CZNTAppShell::mf_NewSubFbdWnd(int n, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs)
+{
+    auto* fbd = mp_Program ? dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc()) : nullptr;
+    if (!fbd || !fbd->mfpC_NewFbdWnd(n, bitInputs, wordInputs, bitOutputs, wordOutputs))
+        return;
+    if (CChildFrame* frame = mfpC_OpenSubFbdWnd(n))
+        if (auto* view = qobject_cast<CZNTView*>(frame->widget()))
+            view->OnInitialUpdate();
 }
 
 CChildFrame* CZNTAppShell::mfpC_OpenSubFbdWnd(int n)

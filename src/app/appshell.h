@@ -44,6 +44,8 @@ public:
     // Opens the window of sub-sheet n (titled "Sub FBD (Fnn)"), hidden
     // unless a file is being opened; an existing one is reused.
     CChildFrame* mfpC_OpenSubFbdWnd(int n);
+    // A new user function's sheet n with its pins, shown in a window.
+    void mf_NewSubFbdWnd(int n, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs);
     void OnViewSchematic();
     void OnViewFBD();
 

@@ -93,6 +93,13 @@ public:
     void mf_ShowPaletteBars();
     void mf_HidePaletteBars();
     void mf_EnablePaletteBars(bool enable) override;
+    void mf_NewSubFbdWnd(int n, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs) override
+    {
+        if (mfn_NewSubFbdWnd)
+            mfn_NewSubFbdWnd(n, bitInputs, wordInputs, bitOutputs, wordOutputs);
+    }
+    // The shell makes a new user function's sheet and opens its window.
+    std::function<void(int, int, int, int, int)> mfn_NewSubFbdWnd;
     void mf_ShowInputPalette();
     void mf_ShowOutputPalette();
     void mf_ShowFuncPalette();

@@ -7,6 +7,7 @@
 #include "app/systemicons.h"
 #include "app/userfunccatalog.h"
 #include "appstate/zntapp.h"
+#include "editor/blockfactory.h"
 #include "editor/zntview.h"
 #include "model/doc.h"
 #include "platform/codepage.h"
@@ -177,6 +178,13 @@ QToolButton* CMainFrame::mf_MakePaletteButton(QWidget* bar, ZNTPaletteShape shap
     if (!picture.isNull())
         b->setIcon(QIcon(picture));
     b->setFocusPolicy(Qt::TabFocus);
+    // The tip names the kind; the status line shows the whole text. A kind
+    // the program cannot make yet shows its button grayed.
+    const QString text = kal::editor::mfC_GetPaletteText(id);
+    b->setToolTip(kal::editor::mfC_ToolTipText(text));
+    b->setStatusTip(text);
+    if (id >= 20100 && id <= 20405 && !kal::editor::mfb_HasCreator(id))
+        b->setEnabled(false);
     connect(b, &QToolButton::clicked, this, [this, id] { mf_OnCommand(id); });
     b->show();
     return b;

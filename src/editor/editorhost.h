@@ -10,6 +10,8 @@ public:
     virtual int mfi_GetZoomBoxSelection() const = 0;
     virtual void mf_SetMainWindowText(const QString& text) = 0;
     virtual void mf_EnablePaletteBars(bool enable) = 0;
+    // A new user function's sub-sheet n with its pins, and its window.
+    virtual void mf_NewSubFbdWnd(int n, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs) {}
 };
 
 CZNTEditorHost* editorHost();

@@ -1,5 +1,384 @@
-// Placing palette objects on an FBD sheet.
+// Placing the armed palette object on an FBD sheet: input and output
+// signals into the slots along the frame (taking over the vacant signal
+// there), special, link and sensor-error signals and function blocks onto
+// the free sheet, new user functions with their own sheet, and the end of
+// the placing at the release.
 #include "editor/fbdview.h"
 
-void CFBDView::mf_PlacePress(unsigned, QPoint, QPoint) {}
-void CFBDView::mf_PlaceRelease(unsigned, QPoint) { mi_EditMode = 0; }
+#include "appstate/zntapp.h"
+#include "editor/blockfactory.h"
+#include "editor/editorhost.h"
+#include "editor/placingdialogs.h"
+#include "editor/undobuffer.h"
+#include "model/accusiginfo.h"
+#include "model/blockitem.h"
+#include "model/fbdbaserect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/iorect.h"
+#include "model/grid.h"
+#include "model/messages.h"
+#include "model/pin.h"
+#include "model/sig.h"
+#include "model/userfunc.h"
+#include "model/userfuncdlg.h"
+
+using kal::model::ShowError;
+
+namespace {
+
+bool isUserIconId(int id)
+{
+    const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id));
+    return info && info->mi_Kind != 3 && !(id >= 20100 && id <= 20405);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the factory
+
+CZNTDrawObj* CFBDView::mfpC_CreateBlockItem(int x, int y, unsigned letter, unsigned number, int bitInputs,
+                                            int wordInputs, int bitOutputs, int wordOutputs, int height)
+{
+    kal::editor::ZNTUserFuncShape shape{bitInputs, wordInputs, bitOutputs, wordOutputs, height, {}};
+    if (mb_RegdUserFuncChosen)
+        shape.registeredName = mC_RegdUserFuncName;
+    CZNTDrawObj* obj = kal::editor::mfpC_CreatePaletteObject(mi_PaletteId, QPoint(x, y), letter, number, mp_Doc, shape);
+    if (obj)
+        obj->mf_SetWndId(mfi_GetCurWndId());
+    return obj;
+}
+
+void CFBDView::mf_EndPlacing()
+{
+    mf_SetCursor(ZNTCursor::Arrow);
+    mi_EditMode = 0;
+    mf_ReleaseCapture();
+}
+
+// Selects a freshly made object alone and records it for undo.
+void CFBDView::mf_RecordPlaced(CZNTDrawObj* obj)
+{
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(obj);
+    mfi_SelectObj(obj, false);
+    mi_PaletteId = 0;
+}
+
+// ---------------------------------------------------------------- press
+
+void CFBDView::mf_PlacePress(unsigned flags, QPoint doc, QPoint snapped)
+{
+    mf_SetCapture();
+    mfi_SelectObj(nullptr, false);
+    CZNTDrawObj* hit = mfpC_HitTest(doc);
+    if (hit && hit->IsA() == 505)
+        mf_PlaceInSlot(static_cast<CZNTFbdIoRect*>(hit), doc);
+    else
+        mf_PlaceOnSheet(flags, CZNTGrid::mfb_Snap() ? snapped : doc);
+}
+
+void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
+{
+    using namespace kal::editor;
+    unsigned letter = 0, number = 0;
+    slot->mf_GetDeviceInfo(letter, number);
+    const bool inputSlot = letter == 'I' || letter == 'J';
+    const int id = mi_PaletteId;
+    bool fits = false;
+    if (isUserIconId(id)) {
+        const int kind = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id))->mi_Kind;
+        fits = (kind == 0) == inputSlot;
+    } else if ((id >= 20200 && id <= 20215) || (id >= 20100 && id <= 20112)) {
+        fits = (id >= 20200) == inputSlot;
+    } else if ((id >= 20232 && id <= 20241) || (id >= 20216 && id <= 20231) || (id >= 20113 && id <= 20117)) {
+        ShowError(13176);
+        return;
+    } else if (id >= 20300 && id <= 20405) {
+        ShowError(13052);
+        return;
+    }
+    CZNTBlockItem* held = slot->mfpC_GetItem();
+    const bool occupied = slot->mfb_IsIconPresent() && held && !held->mfb_IsVacantSig();
+    if (!fits || occupied) {
+        mi_EditMode = 0;
+        mf_ReleaseCapture();
+        ShowError(occupied ? 13053 : inputSlot ? 13054 : 13055);
+        return;
+    }
+    if (mfb_IsAnalogSignalId(id) && number > 8) {
+        ShowError(13271);
+        mf_EndPlacing();
+        return;
+    }
+    CZNTDoc* schematic = mp_Doc->mfpC_GetPartnerDoc();
+    CZNTBlockItem* twin = schematic ? schematic->mfpC_GetBlockItem(slot->mfi_GetId()) : nullptr;
+    if (twin && !twin->mfb_IsVacantSig()) {
+        ShowError(13086);
+        mf_EndPlacing();
+        return;
+    }
+    CZNTBlockItem* vacant = held && held->mfb_IsVacantSig() ? held : nullptr;
+    if (vacant && mfb_IsAnalogSignalId(id)) {
+        CZNTPin* pin = vacant->mfpC_GetPinObj(0);
+        if (pin && pin->mfi_GetRawWireId() != -1) {
+            ShowError(33026);
+            mf_EndPlacing();
+            return;
+        }
+    }
+    if (vacant)
+        mp_Doc->mf_RemoveBlockItem(vacant->mfi_GetId());
+    mf_ClearUndoBuffer();
+    slot->mf_SetIconPresent(true);
+    auto* sig = dynamic_cast<CZNTSig*>(mfpC_CreateBlockItem(p.x(), p.y(), letter, number, 0, 0, 0, 0, 0));
+    if (!sig) {
+        // Nothing made: the slot keeps its vacant signal.
+        if (vacant)
+            mp_Doc->mf_AddBlockItem(vacant->mfi_GetId(), vacant);
+        slot->mf_SetIconPresent(vacant != nullptr);
+        ShowError(13161);
+        mf_EndPlacing();
+        return;
+    }
+    const int sigId = mp_Doc->mfi_CreateBlockItemsId(letter, number, nullptr);
+    sig->mf_SetId(sigId);
+    mp_Doc->mf_AddBlockItem(sigId, sig);
+    if (vacant) {
+        sig->mf_TakeOverWires(static_cast<CZNTSig*>(vacant));
+    } else {
+        sig->mf_SetRect(slot->mfC_GetItemRect());
+    }
+    if (twin) {
+        sig->mf_UpdatePartnerItem(1);
+        schematic->UpdateAllViews();
+    }
+    if (vacant)
+        vacant->mf_Remove();
+    mpC_UndoBuffer->mf_AddNewObject(sig);
+    mfi_SelectObj(sig, false);
+    mi_PaletteId = 0;
+}
+
+void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
+{
+    const int id = mi_PaletteId;
+    if (id == 20114 || id == 20223) {
+        mf_PlaceLinkSignal(flags, p, id == 20114);
+        return;
+    }
+    if (id == 20113 || (id >= 20115 && id <= 20117)) {
+        const unsigned k = id == 20113 ? 1 : unsigned(id - 20113);
+        if (mp_Doc->mfpC_GetBlockItem('N', k)) {
+            ShowError(61708);
+            mi_EditMode = 0;
+            return;
+        }
+        CZNTDrawObj* sig = mfpC_CreateBlockItem(p.x(), p.y(), 'N', k, 0, 0, 0, 0, 0);
+        if (!sig)
+            return mf_EndPlacing();
+        sig->mf_SetId(int(11200 + k));
+        if (!mp_Doc->mf_AddBlockItem(sig->mfi_GetId(), static_cast<CZNTBlockItem*>(sig))) {
+            delete sig;
+            return mf_EndPlacing();
+        }
+        mf_RecordPlaced(sig);
+        return;
+    }
+    if (id == 20240) {
+        mf_PlaceSensorError(flags, p);
+        return;
+    }
+    unsigned letter = 'B';
+    if ((id >= 20216 && id <= 20222) || (id >= 20224 && id <= 20231))
+        letter = id <= 20220 ? 'M' : 'K';
+    else if (id >= 20232 && id <= 20241)
+        letter = 'M';
+    if (id == 20380) {
+        mf_PlaceNewUserFunc(p);
+        return;
+    }
+    const int objId = mp_Doc->mfi_CreateBlockItemsId(letter, 0, nullptr);
+    if (objId == -1) {
+        mi_EditMode = 0;
+        return;
+    }
+    mf_AddPlacedObject(mfpC_CreateBlockItem(p.x(), p.y(), letter, unsigned(objId), 0, 0, 0, 0, 0), objId, letter);
+}
+
+// Puts a new free-sheet object into the document, or gives everything back
+// when it cannot be made or does not fit the controller. TRUE when placed.
+bool CFBDView::mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter)
+{
+    auto* block = dynamic_cast<CZNTBlockItem*>(obj);
+    if (!block) {
+        delete obj;
+        mp_Doc->mf_DecrementId(letter);
+        if (theApp().mb_CodeFits.load())
+            ShowError(13161);
+        mf_EndPlacing();
+        return false;
+    }
+    block->mf_SetId(id);
+    block->mf_SetWndId(mi_CurWndId);
+    const bool added = mp_Doc->mf_AddBlockItem(id, block);
+    mf_ClearUndoBuffer();
+    if (!added) {
+        // The document has already said why and taken the object out.
+        delete block;
+        mf_SetCursor(ZNTCursor::Arrow);
+        mi_EditMode = 0;
+        mi_PaletteId = 0;
+        mp_Doc->UpdateAllViews();
+        return false;
+    }
+    mpC_UndoBuffer->mf_AddNewObject(block);
+    mfi_SelectObj(block, false);
+    mi_PaletteId = 0;
+    mp_Doc->UpdateAllViews();
+    return true;
+}
+
+void CFBDView::mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output)
+{
+    int n = mp_Doc->mfi_GetFreeLinkSigNum(output ? 1 : 0);
+    if (n == -1) {
+        mi_EditMode = 0;
+        return;
+    }
+    CZNTLinkIODlg dlg(output ? 1 : 0, n, mp_Doc);
+    if (dlg.exec() != QDialog::Accepted) {
+        mi_EditMode = 0;
+        mf_ReleaseCapture();
+        return;
+    }
+    n = dlg.mfi_GetNumber();
+    const unsigned letter = output ? 'A' : 'E';
+    auto* sig = static_cast<CZNTBlockItem*>(mfpC_CreateBlockItem(p.x(), p.y(), letter, unsigned(n), 0, 0, 0, 0, 0));
+    const int id = (output ? 11400 : 10200) + n;
+    sig->mf_SetId(id);
+    if (!mp_Doc->mf_AddBlockItem(id, sig)) {
+        delete sig;
+        mf_EndPlacing();
+        return;
+    }
+    sig->mf_SetCommentInfo(dlg.mfC_GetComment(), dlg.mfb_ShowComment(), dlg.mfb_ShowSigNum(), 1);
+    mf_RecordPlaced(sig);
+    if (!output)
+        mf_FinishDialogPlacing(sig, flags, p);
+}
+
+void CFBDView::mf_PlaceSensorError(unsigned flags, QPoint p)
+{
+    CZNTSensorErrorDlg dlg(mp_Doc);
+    if (dlg.exec() != QDialog::Accepted) {
+        mi_EditMode = 0;
+        mf_ReleaseCapture();
+        return;
+    }
+    const int id = mp_Doc->mfi_CreateBlockItemsId('M', 0, nullptr);
+    if (id == -1) {
+        mi_EditMode = 0;
+        return;
+    }
+    auto* sig = static_cast<CZNTBlockItem*>(
+        mfpC_CreateBlockItem(p.x(), p.y(), 'M', unsigned(dlg.mfi_GetNumber()), 0, 0, 0, 0, 0));
+    sig->mf_SetId(id);
+    if (!mp_Doc->mf_AddBlockItem(id, sig)) {
+        delete sig;
+        mf_EndPlacing();
+        return;
+    }
+    sig->mf_SetCommentInfo(dlg.mfC_GetComment(), dlg.mfb_ShowComment(), dlg.mfb_ShowSigNum(), 1);
+    mf_RecordPlaced(sig);
+    mf_FinishDialogPlacing(sig, flags, p);
+}
+
+// A signal placed after a dialog ends its placing at once: the release
+// that follows finds nothing selected.
+void CFBDView::mf_FinishDialogPlacing(CZNTBlockItem* sig, unsigned flags, QPoint p)
+{
+    sig->OnLButtonUp(this, flags, p);
+    mf_SetCursor(ZNTCursor::Arrow);
+    mfi_SelectObj(nullptr, false);
+    mp_Doc->SetModifiedFlag();
+    mp_Doc->mf_DisplayUsedMemory();
+}
+
+void CFBDView::mf_PlaceNewUserFunc(QPoint p)
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    if (!sheet || !sheet->mfpC_GetBaseRect() || !fbd)
+        return;
+    const DocRect base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
+    if (p.y() - 14 < base.top || p.x() - 14 < base.left || p.x() + 62 > base.right) {
+        ShowError(13068);
+        mi_EditMode = 0;
+        return;
+    }
+    mb_UserFuncTool = 1;
+    CZNTUserFunc::Properties props;
+    CZNTUserFuncDlg dlg(props);
+    if (dlg.exec() != QDialog::Accepted) {
+        mi_EditMode = 0;
+        mf_ReleaseCapture();
+        return;
+    }
+    mb_RegdUserFuncChosen = 0;
+    const CZNTUserFunc::Properties chosen = dlg.mfC_GetProperties();
+    const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
+    if (id == -1) {
+        mi_EditMode = 0;
+        return;
+    }
+    const int s = id - 9899;
+    fbd->mb_UFKindsFromLists = 0;
+    const int height = CZNTUserFunc::mfi_IconHeightFor(chosen.bitInputs + chosen.wordInputs,
+                                                     chosen.bitOutputs + chosen.wordOutputs);
+    CZNTDrawObj* obj = mfpC_CreateBlockItem(p.x(), p.y(), 'F', unsigned(s), chosen.bitInputs, chosen.wordInputs,
+                                            chosen.bitOutputs, chosen.wordOutputs, height);
+    if (auto* uf = dynamic_cast<CZNTUserFunc*>(obj))
+        uf->mf_SetCommentInfo(chosen.comment, chosen.showComment, chosen.showSigNum, uf->mfb_GetMntrInfoDspFlag());
+    if (!mf_AddPlacedObject(obj, id, 'F'))
+        return;
+    auto* uf = static_cast<CZNTUserFunc*>(obj);
+    if (CZNTEditorHost* host = editorHost())
+        host->mf_NewSubFbdWnd(s, chosen.bitInputs, chosen.wordInputs, chosen.bitOutputs, chosen.wordOutputs);
+    const DocRect r = uf->mfC_GetRect();
+    sheet->mf_EnlargeBaseRect(r.right, r.bottom);
+    mf_FitScrollToBase();
+    mfi_SelectObj(nullptr, false);
+    fbd->mf_OpenFbdWnd(s);
+}
+
+// ---------------------------------------------------------------- release
+
+void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
+{
+    if (mC_SelectionList.empty()) {
+        if (mp_Doc)
+            mp_Doc->mf_DisplayUsedMemory();
+        mi_EditMode = 0;
+    } else {
+        CZNTDrawObj* last = mC_SelectionList.back();
+        auto* sig = last->IsA() == 301 ? static_cast<CZNTSig*>(last) : nullptr;
+        const unsigned letter = sig ? sig->mfui_GetDeviceLetter() : 0;
+        if (sig && sig->mfb_IsAnalog() && letter != 'I' && letter != 'J') {
+            ShowError(13138);
+            mf_ClearUndoBuffer();
+            mf_DeselectObj(sig);
+            sig->mf_DeleteFromView(this);
+            mf_SetCursor(ZNTCursor::Arrow);
+            mi_EditMode = 0;
+        } else {
+            last->OnLButtonUp(this, flags, doc);
+            mf_SetCursor(ZNTCursor::Arrow);
+            mfi_SelectObj(nullptr, false);
+            mp_Doc->SetModifiedFlag();
+            mp_Doc->mf_DisplayUsedMemory();
+            mi_EditMode = 0;
+        }
+    }
+    mf_ReleaseBookkeeping();
+}

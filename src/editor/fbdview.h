@@ -6,11 +6,13 @@
 #include "editor/gridpattern.h"
 #include "editor/zntview.h"
 
+#include <QByteArray>
 #include <QPoint>
 
 class CFBDWnd;
 class CZNTBlockItem;
 class CZNTConnect;
+class CZNTFbdIoRect;
 class CZNTFbdHost;
 class QTimer;
 
@@ -60,6 +62,11 @@ public:
     QRect mfC_RubberBandRect() const;
     bool mfb_IsClickTimerRunning() const;
 
+    // The block factory: a new object of the armed palette kind at (x, y),
+    // not yet in the document; the counts and height serve user functions.
+    CZNTDrawObj* mfpC_CreateBlockItem(int x, int y, unsigned letter, unsigned number, int bitInputs, int wordInputs,
+                                      int bitOutputs, int wordOutputs, int height);
+
     int mi_NewUFPosX = 0;
     int mi_NewUFPosY = 0;
     int mb_RubberBandSelection = 0;
@@ -88,6 +95,15 @@ private:
     // Placing tool (palette objects).
     void mf_PlacePress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_PlaceRelease(unsigned flags, QPoint doc);
+    void mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p);
+    void mf_PlaceOnSheet(unsigned flags, QPoint p);
+    bool mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter);
+    void mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output);
+    void mf_PlaceSensorError(unsigned flags, QPoint p);
+    void mf_PlaceNewUserFunc(QPoint p);
+    void mf_FinishDialogPlacing(CZNTBlockItem* sig, unsigned flags, QPoint p);
+    void mf_RecordPlaced(CZNTDrawObj* obj);
+    void mf_EndPlacing();
     // Wire tool and pin-to-pin wires.
     void mf_WirePress(unsigned flags, QPoint doc);
     void mf_WireMove(unsigned flags, QPoint doc);
@@ -112,6 +128,9 @@ private:
     int mb_IoRectDragging = 0;
     int mb_SelectionFlag = 0;
     int mb_InMouseHandler = 0;
+    int mb_UserFuncTool = 1;
+    int mb_RegdUserFuncChosen = 0;
+    QByteArray mC_RegdUserFuncName;
     QTimer* mpC_ClickTimer = nullptr;
     int mi_ClickObjectId = -1;
 

@@ -1,6 +1,9 @@
 #include "editor/zntview.h"
 
+#include "appstate/zntapp.h"
+#include "editor/blockfactory.h"
 #include "editor/editorhost.h"
+#include "model/messages.h"
 #include "editor/undobuffer.h"
 #include "model/doc.h"
 #include "model/drawobj.h"
@@ -334,8 +337,26 @@ int CZNTView::mfi_GetHelpIdOfType(unsigned typeCode)
     return it == contexts.end() ? -1 : it->second;
 }
 
+void CZNTView::OnPaletteCommand(int id)
+{
+    const CZNTApp& app = theApp();
+    if (const unsigned refusal = kal::editor::mfui_SeriesRefusal(id, app.mi_ControllerSeries.load(), app.mi_TargetPLCType.load())) {
+        kal::model::ShowError(refusal);
+        return;
+    }
+    mi_EditMode = 1;
+    mi_PaletteId = id;
+    mfi_SelectObj(nullptr, false);
+}
+
 bool CZNTView::mfb_OnCommand(int id)
 {
+    if ((id >= 20100 && id <= 20405) || (id > 0 && id <= 0xFFFF && CZNTDoc::mfpC_GetAccUSigInfo(quint16(id)))) {
+        OnPaletteCommand(id);
+        if (mp_Doc && !(id >= 20100 && id <= 20405))
+            mp_Doc->mf_SetSelectedItemName(kal::editor::mfC_GetPaletteText(id));
+        return true;
+    }
     if (id == 33071) {
         OnGrid();
         return true;

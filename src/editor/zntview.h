@@ -59,6 +59,10 @@ public:
     // The window text the main frame shows for this view's program.
     QString mfC_MainWindowText() const;
 
+    // Arms a palette id for placing (the series the controller belongs to
+    // may refuse it).
+    void OnPaletteCommand(int id);
+
     // Commands both editors answer; FALSE when the view does not handle it.
     virtual bool mfb_OnCommand(int id);
     virtual bool mfb_IsCommandEnabled(int id, bool& checked) const;

@@ -47,6 +47,7 @@ public:
     const QList<qint32>& mfC_GetOutputKinds() const { return m_OutputKinds; }
     int mfi_GetPastedFromId() const { return mi_PastedFromId; }
     bool mfb_IsRegdFunc() const { return mb_IsRegdFunc != 0; }
+    void mf_SetRegistered(int on) { mb_IsRegdFunc = on; }
 
     void mf_ChangePinCounts(int bitInputs, int wordInputs, int bitOutputs, int wordOutputs);
     void mf_UpdatePinComments();

@@ -13,10 +13,16 @@
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "model/iorect.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
 #include <QTest>
 
 using namespace kal::app;
@@ -33,7 +39,7 @@ protected:
         options.showMaximized = false;
         ASSERT_TRUE(shell.InitInstance({}, options));
         shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(3);
+            c = kal::app::mfs_ChoiceOfType(ms_ControllerType);
             return true;
         };
         shell.OnFileNew();
@@ -100,6 +106,24 @@ protected:
         return ids;
     }
 
+    // The next modal dialog gets `act` (OK, Cancel, filling controls).
+    static void whenDialog(std::function<void(QDialog*)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                act(dlg);
+        });
+    }
+    // Arms a palette id through the main window's command routing.
+    void arm(int paletteId) { shell.mfpC_MainFrame()->mf_OnCommand(paletteId); }
+    CZNTFbdIoRect* slotOf(unsigned letter, int number) const { return sheet()->mfpC_GetIoRect(letter, number); }
+    QPoint slotCentre(unsigned letter, int number) const
+    {
+        const DocRect r = slotOf(letter, number)->mfC_GetRect();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+
+    static inline int ms_ControllerType = 3;
     QTemporaryDir home;
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;

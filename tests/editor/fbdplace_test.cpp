@@ -1,0 +1,200 @@
+// Placing from the palettes on the main sheet of the real window: signals
+// into slots, blocks onto the sheet, the refusals, the two dialogs and new
+// user functions, and which palette ids a controller series accepts.
+#include "editorshell.h"
+
+#include "editor/blockfactory.h"
+#include "editor/undobuffer.h"
+#include "model/fbdbaserect.h"
+#include "model/sig.h"
+#include "model/userfunc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace {
+
+class FbdPlace : public EditorShell {
+protected:
+    CZNTBlockItem* itemIn(unsigned letter, int number) const { return slotOf(letter, number)->mfpC_GetItem(); }
+    int blockCount() const { return fbd()->mf_GetBlockItemsMap()->GetCount(); }
+    void placeAt(int paletteId, QPoint doc)
+    {
+        arm(paletteId);
+        click(doc);
+    }
+};
+
+TEST_F(FbdPlace, AnInputIconTakesTheSlotOverFromItsVacantSignal)
+{
+    CZNTBlockItem* vacant = itemIn('I', 1);
+    ASSERT_TRUE(vacant && vacant->mfb_IsVacantSig());
+    const int count = blockCount();
+    placeAt(20201, slotCentre('I', 1));
+    CZNTBlockItem* sig = itemIn('I', 1);
+    ASSERT_TRUE(sig);
+    EXPECT_FALSE(sig->mfb_IsVacantSig());
+    EXPECT_EQ(sig->mfC_GetIconName(), QByteArray("BINARY INPUT DC"));
+    EXPECT_EQ(sig->mfC_GetRect(), slotOf('I', 1)->mfC_GetItemRect());
+    EXPECT_EQ(blockCount(), count);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(CZNTView::mi_PaletteId, 0);
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+    EXPECT_EQ(view()->mfpC_GetUndoBuffer()->mfi_GetAction(), CZNTUndoBuffer::Add);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(FbdPlace, RefusalsInSlotsPlaceNothing)
+{
+    placeAt(20201, slotCentre('I', 2));
+    struct Case {
+        int paletteId;
+        unsigned letter;
+        int number;
+        unsigned message;
+        int toolAfterRelease;
+    };
+    for (const Case& c : {Case{20100, 'I', 1, 13054, 0}, Case{20201, 'O', 1, 13055, 0}, Case{20200, 'I', 2, 13053, 0},
+                          Case{20400, 'I', 1, 13052, 0}, Case{20216, 'I', 1, 13176, 0}}) {
+        messages.clear();
+        const int count = blockCount();
+        CZNTBlockItem* before = itemIn(c.letter, c.number);
+        placeAt(c.paletteId, slotCentre(c.letter, c.number));
+        EXPECT_EQ(shownIds(), std::vector<unsigned>{c.message}) << c.paletteId;
+        EXPECT_EQ(itemIn(c.letter, c.number), before) << c.paletteId;
+        EXPECT_EQ(blockCount(), count) << c.paletteId;
+        EXPECT_EQ(CZNTView::mi_EditMode, c.toolAfterRelease) << c.paletteId;
+    }
+}
+
+TEST_F(FbdPlace, GatesGoOntoTheSheetWithTheNextBlockNumber)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    placeAt(20400, {base.left + 150, base.top + 80});
+    placeAt(20401, {base.left + 250, base.top + 80});
+    std::vector<unsigned> types;
+    for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
+        if (entry.value->mfui_GetDeviceLetter() == 'B')
+            types.push_back(entry.value->IsA());
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<unsigned>{316, 318}));
+    CZNTBlockItem* andGate = fbd()->mfpC_GetBlockItem('B', 1);
+    ASSERT_TRUE(andGate);
+    EXPECT_EQ(andGate->IsA(), 316u);
+    // Placed on the grid.
+    EXPECT_EQ((andGate->mfC_GetIconPos().x() - 54) % 8, 0);
+    EXPECT_EQ((andGate->mfC_GetIconPos().y() - 42) % 8, 0);
+    EXPECT_TRUE(fbd()->IsModified());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(FbdPlace, AnalogSignalsRefusedWhereTheyCannotStand)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    const int count = blockCount();
+    placeAt(20202, {base.left + 200, base.top + 100});
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13138});
+    EXPECT_EQ(blockCount(), count);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+}
+
+TEST_F(FbdPlace, SpecialOutputOnlyOnce)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    placeAt(20115, {base.left + 200, base.top + 100});
+    ASSERT_TRUE(fbd()->mfpC_GetBlockItem(11202));
+    EXPECT_TRUE(messages.shown().empty());
+    placeAt(20115, {base.left + 300, base.top + 100});
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{61708});
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+}
+
+TEST_F(FbdPlace, TheLinkDialogPlacesTheChosenNumberOrNothing)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    const int count = blockCount();
+    whenDialog([](QDialog* d) { d->reject(); });
+    placeAt(20223, {base.left + 200, base.top + 100});
+    EXPECT_EQ(blockCount(), count);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+
+    whenDialog([](QDialog* d) {
+        d->findChild<QSpinBox*>("IDC_8430")->setValue(3);
+        d->findChild<QLineEdit*>("IDC_8025")->setText(QStringLiteral("ВХОД"));
+        d->accept();
+    });
+    placeAt(20223, {base.left + 200, base.top + 100});
+    CZNTBlockItem* link = fbd()->mfpC_GetBlockItem(10203);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->mfui_GetDeviceLetter(), unsigned('E'));
+    EXPECT_EQ(link->mfui_GetDeviceNo(), 3u);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+
+    // The number is in use now: the dialog says so and stays.
+    whenDialog([this](QDialog* d) {
+        d->findChild<QSpinBox*>("IDC_8430")->setValue(3);
+        d->accept();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(shownIds().back(), 33056u);
+        d->reject();
+    });
+    placeAt(20223, {base.left + 300, base.top + 100});
+}
+
+TEST_F(FbdPlace, TheSensorErrorBitFollowsTheChosenInput)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    whenDialog([](QDialog* d) {
+        auto* input = d->findChild<QComboBox*>("IDC_8433");
+        input->setCurrentIndex(4);
+        EXPECT_EQ(d->findChild<QLineEdit*>("IDC_8430")->text(), QStringLiteral("M21"));
+        d->accept();
+    });
+    placeAt(20240, {base.left + 200, base.top + 100});
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem('M', 21));
+}
+
+TEST_F(FbdPlace, ANewUserFunctionGetsItsHeightAndSheet)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    // Between two input slots, too near the frame's left edge.
+    placeAt(20380, {base.left + 10, slotOf('I', 1)->mfC_GetRect().bottom + 15});
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13068});
+
+    whenDialog([](QDialog* d) {
+        d->findChild<QSpinBox*>("IDC_8433")->setValue(3);
+        d->findChild<QSpinBox*>("IDC_8443")->setValue(2);
+        d->accept();
+    });
+    placeAt(20380, {base.left + 150, base.top + 100});
+    auto* uf = dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900));
+    ASSERT_TRUE(uf);
+    EXPECT_EQ(uf->mfC_GetIconSize().height(), 75);
+    EXPECT_TRUE(fbd()->mfpC_GetFBDWindow(1));
+    EXPECT_TRUE(shell.mfpC_FbdFrame(1));
+}
+
+TEST(PaletteArming, TheControllerSeriesDecides)
+{
+    struct Case {
+        int id, series, type;
+        unsigned refusal;
+    };
+    for (const Case& c : {Case{20113, 0, 2, 0}, Case{20114, 0, 2, 0}, Case{20221, 0, 2, 0}, Case{20113, 0, 0, 33055},
+                          Case{20223, 0, 1, 33055}, Case{20115, 0, 2, 61504}, Case{20318, 0, 0, 61504},
+                          Case{20320, 0, 0, 61504}, Case{20319, 0, 0, 0}, Case{20321, 0, 0, 0}, Case{20324, 0, 0, 0},
+                          Case{20240, 0, 0, 0}, Case{20325, 0, 1, 61504}, Case{20318, 1, 3, 0}, Case{20113, 1, 5, 0}})
+        EXPECT_EQ(kal::editor::mfui_SeriesRefusal(c.id, c.series, c.type), c.refusal) << c.id << " " << c.type;
+}
+
+TEST(PaletteText, ToolTipsBreakBeforeTheBracketAndStopAt63)
+{
+    EXPECT_EQ(kal::editor::mfC_ToolTipText(QStringLiteral("Флаг ошибки  (M17 - M24)")),
+              QStringLiteral("Флаг ошибки  \r\n(M17 - M24)"));
+    EXPECT_EQ(kal::editor::mfC_ToolTipText(QString(80, QLatin1Char('x'))).size(), 63);
+    EXPECT_EQ(kal::editor::mfC_GetPaletteText(20400), QStringLiteral("И"));
+}
+
+} // namespace
