@@ -6,6 +6,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
 #include "blocks/logic/delay.h"
+#include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicdialogs.h"
 #include "common/scriptedmessages.h"
 #include "model/fbddoc.h"
@@ -114,8 +115,9 @@ TEST_F(BlockDialogsInTheProgram, SchematicWindowOpensTimersButNotWordBlocks)
     delay->OnLButtonDblClk(0);
     EXPECT_EQ(opened, QStringList{"IDD_2083"});
 
-    auto* add = place<CZNTFuncAddition>(schematic(), 3);
-    add->OnLButtonDblClk(0);
+    // Word and Boolean blocks need their wires, which only the diagram has.
+    place<CZNTFuncAddition>(schematic(), 3)->OnLButtonDblClk(0);
+    place<CZNTFuncBool>(schematic(), 4)->OnLButtonDblClk(0);
     EXPECT_EQ(opened.size(), 1);
-    EXPECT_EQ(messages.ids(), QList<unsigned>{13189});
+    EXPECT_EQ(messages.ids(), QList<unsigned>({13189, 13189}));
 }

@@ -519,6 +519,22 @@ TEST_F(BoolDialog, NeedsAWiredInput)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(BoolDialog, InputFromAUserFunctionWithoutItsSheetCountsAsUnwired)
+{
+    wire({1});
+    auto* func = new UserFuncBlock(6, &program.fbd);
+    func->mf_SetId(9906);
+    program.fbd.mf_AddBlockItem(9906, func);
+    program.fbd.connect(func, 2, block, 0);
+    script([](QDialog& d) {
+        EXPECT_FALSE(Button(d, 1058)->isEnabled());
+        EXPECT_TRUE(Button(d, 1059)->isEnabled());
+        EXPECT_EQ(Find<QLabel>(d, Name(8037))->text(), "");
+    });
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(opened, QStringList{"IDD_2008"});
+}
+
 TEST_F(BoolDialog, EmptyExpressionOpensAsHeadAndStaysEmpty)
 {
     wire({0});

@@ -10,6 +10,7 @@
 #include "blocks/logic/paramdialogs.h"
 #include "common/appstateguard.h"
 #include "model/fakes.h"
+#include "model/pin.h"
 
 #include <functional>
 #include <vector>
@@ -107,3 +108,17 @@ public:
     std::vector<std::pair<int, int>> values;
 };
 
+// A user-function block: letter 'F', its number the id of its sub-sheet.
+class UserFuncBlock : public CZNTBlockItem {
+public:
+    UserFuncBlock(unsigned number, CZNTDoc* doc) : CZNTBlockItem(QPoint(0, 0), 36, 36, doc)
+    {
+        mf_SetDeviceInfo('F', number);
+        for (int i = 0; i < 4; ++i) {
+            auto* pin = new CZNTPin(doc);
+            pin->mf_SetPinInfo(i, i < 2 ? 0 : 36, 9 + 9 * i, i < 2 ? 0 : 1, i < 2 ? PIN_BIT_IN : PIN_BIT_OUT);
+            mf_SetPinObj(i, pin);
+        }
+    }
+    unsigned IsA() const override { return 324; }
+};
