@@ -140,7 +140,13 @@ void CZNTCountEntry::mf_AddTo(QGridLayout* grid, int row, const QString& label, 
 
 void CZNTCountEntry::mf_SetValue(qint64 value)
 {
-    mp_Edit->setText(QString::number(value));
+    // A stored value is shown as it is; only typing is checked.
+    {
+        const QSignalBlocker block(mp_Edit);
+        mp_Edit->setText(QString::number(value));
+    }
+    if (mp_Slider)
+        mp_Slider->setValue(int(std::clamp<qint64>(value, 0, kSliderEnd)));
 }
 
 std::optional<int> CZNTCountEntry::mfo_Value() const
