@@ -41,6 +41,12 @@ public:
     // Rectangle of the display-manager button (main sheet, second series).
     DocRect mfC_DispMgrButton() const { return mC_DispMgrButton; }
 
+    bool mfb_OnCommand(int id) override;
+    bool mfb_IsCommandEnabled(int id, bool& checked) const override;
+    void OnWireTool();
+    void OnEditSelectAll();
+    void OnLButtonDblClk(unsigned flags, QPoint point);
+
     // ---- mouse editing (client device points; flags: 4 Shift, 8 Ctrl)
     static constexpr unsigned kShift = 4;
     static constexpr unsigned kControl = 8;
@@ -78,6 +84,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -131,6 +138,10 @@ private:
     int mb_UserFuncTool = 1;
     int mb_RegdUserFuncChosen = 0;
     QByteArray mC_RegdUserFuncName;
+    // The user function double-clicked last.
+    QByteArray mC_UFName;
+    int mi_UFBitInputs = 0, mi_UFBitOutputs = 0, mi_UFWordInputs = 0, mi_UFWordOutputs = 0;
+    int mb_UFRemembered = 0;
     QTimer* mpC_ClickTimer = nullptr;
     int mi_ClickObjectId = -1;
 

@@ -147,3 +147,44 @@ TEST_F(FbdMouse, TheCommentToolPlacesInsideTheFrameOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FbdMouse, ADoubleClickOpensTheObjectsOwnDialog)
+{
+    auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
+    note->mf_SetWndId(0);
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    QString shown;
+    whenDialog([&shown](QDialog* d) {
+        shown = d->objectName();
+        d->reject();
+    });
+    QTest::mouseDClick(port(), Qt::LeftButton, {}, client({350, 240}));
+    EXPECT_FALSE(shown.isEmpty());
+}
+
+TEST_F(FbdMouse, SelectAllTakesBlocksAndCommentsButNotVacantSignals)
+{
+    auto* gate = addBlock<CZNTFuncAnd>({150, 110});
+    auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
+    note->mf_SetWndId(0);
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    shell.mfpC_MainFrame()->mf_OnCommand(57642);
+    EXPECT_EQ(view()->mfC_Selection(), (std::vector<CZNTDrawObj*>{gate, note}));
+}
+
+TEST_F(FbdMouse, TheWireToolToggles)
+{
+    shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    EXPECT_EQ(CZNTView::mi_EditMode, 2);
+    EXPECT_EQ(CZNTView::mb_WireToolSticky, 1);
+    bool checked = false;
+    EXPECT_TRUE(view()->mfb_IsCommandEnabled(32826, checked));
+    EXPECT_TRUE(checked);
+    shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(CZNTView::mb_WireToolSticky, 0);
+}
+
+} // namespace

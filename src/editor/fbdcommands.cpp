@@ -1,0 +1,122 @@
+// The FBD view's own commands: the wire tool, select all, the double
+// click on a diagram object.
+#include "editor/fbdview.h"
+
+#include "appstate/zntapp.h"
+#include "model/blockitem.h"
+#include "model/comment.h"
+#include "model/doc.h"
+#include "model/fbdwnd.h"
+#include "model/userfunc.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+constexpr int kWireTool = 32826;
+constexpr int kSelectAll = 57642;
+} // namespace
+
+bool CFBDView::mfb_OnCommand(int id)
+{
+    switch (id) {
+    case kWireTool: OnWireTool(); return true;
+    case kSelectAll:
+        if (!CZNTDoc::mfb_IsEditMode())
+            return true;
+        OnEditSelectAll();
+        return true;
+    default: return CZNTView::mfb_OnCommand(id);
+    }
+}
+
+bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
+{
+    switch (id) {
+    case kWireTool:
+        if (mi_EditMode != 2 && !mb_PinWireMode)
+            mb_WireToolSticky = 0;
+        checked = mi_EditMode == 2 || mb_PinWireMode;
+        return CZNTDoc::mfb_IsEditMode();
+    case kSelectAll:
+        checked = false;
+        return CZNTDoc::mfb_IsEditMode();
+    default: return CZNTView::mfb_IsCommandEnabled(id, checked);
+    }
+}
+
+void CFBDView::OnWireTool()
+{
+    if (mi_EditMode == 2) {
+        mi_EditMode = 0;
+        mb_WireToolSticky = 0;
+    } else {
+        mi_EditMode = 2;
+        mb_WireToolSticky = 1;
+    }
+    mfi_SelectObj(nullptr, false);
+    mb_UserFuncTool = 0;
+}
+
+void CFBDView::OnEditSelectAll()
+{
+    mb_RubberBandSelection = 0;
+    mfi_SelectObj(nullptr, false);
+    if (CZNTBlockMap* blocks = mp_Doc ? mp_Doc->mf_GetBlockItemsMap() : nullptr)
+        for (const auto& entry : *blocks) {
+            CZNTBlockItem* block = entry.value;
+            if (block && block->mfi_GetWndId() == mi_CurWndId && !block->mfb_IsVacantSig() && !block->mfb_IsSubFbdIoPin())
+                mfi_SelectObj(block, true);
+        }
+    if (CFBDWnd* sheet = mfpC_GetCurFbdWnd())
+        for (const auto& entry : sheet->mf_GetCommentMap())
+            if (entry.value)
+                mfi_SelectObj(entry.value, true);
+    mb_SelectionFlag = 0;
+}
+
+// ---------------------------------------------------------------- double click
+
+void CFBDView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        CZNTView::mouseDoubleClickEvent(event);
+        return;
+    }
+    unsigned flags = 1;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= kShift;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= kControl;
+    OnLButtonDblClk(flags, event->position().toPoint());
+}
+
+void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
+{
+    QPoint doc = point;
+    mf_ClientToDoc(doc);
+    if (!CZNTDoc::mfb_IsMonitoring() || theApp().mi_ControllerSeries.load() != 1)
+        theApp().mi_PLCWriteProtect = 0;
+    CZNTDrawObj* obj = mfpC_HitTest(doc);
+    if (!obj)
+        return;
+    if (!CZNTDoc::mfb_IsEditMode()) {
+        if (!dynamic_cast<CZNTBlockItem*>(obj) && obj->IsA() != 505)
+            return;
+        if (obj->IsA() == 301 || obj->IsA() == 505) {
+            mfi_TestDeviceAt(obj);
+            return;
+        }
+        if (mpC_ClickTimer)
+            mpC_ClickTimer->stop();
+    }
+    obj->OnLButtonDblClk(obj->IsA() == 506 ? unsigned(mi_CurWndId) : flags);
+    if (auto* uf = dynamic_cast<CZNTUserFunc*>(obj)) {
+        mC_UFName = uf->mfC_GetIconName();
+        mi_UFBitInputs = uf->mfi_GetBitInputCount();
+        mi_UFBitOutputs = uf->mfi_GetBitOutputCount();
+        mi_UFWordInputs = uf->mfi_GetWordInputCount();
+        mi_UFWordOutputs = uf->mfi_GetWordOutputCount();
+        mb_UFRemembered = 1;
+    }
+}
