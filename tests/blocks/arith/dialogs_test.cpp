@@ -307,3 +307,22 @@ TEST_F(ArithDialogs, FormulaOkStoresAndFlagsTheOverflow)
     EXPECT_EQ(messages.ids(), QList<unsigned>({61713, 61528}));
     EXPECT_EQ(calc->mfs_GetFormula(), "Y=A+B");
 }
+
+TEST_F(ArithDialogs, FormulaSimulationNamesTheSourcesTimeUnit)
+{
+    auto* delay = place<CZNTFuncDelay>(1, 3);
+    auto* calc = place<CZNTFuncCalculation>(2, 5);
+    doc.wire(delay, 3, calc, 1);
+    calc->mf_WireConnected(1);
+    for (const auto& [unit, label] : {std::pair{2, QString("ms")}, std::pair{3, QString("s")}}) {
+        delay->mf_SetTimeUnit(unit);
+        script = [this, label = label](QDialog& d) {
+            Press(d, {1058});
+            script = [label](QDialog& sim) {
+                EXPECT_TRUE(Find<QLabel>(sim, 8483)->text().endsWith(" " + label)) << label.toStdString();
+            };
+            Press(d, {1074});
+        };
+        calc->OnLButtonDblClk(0);
+    }
+}
