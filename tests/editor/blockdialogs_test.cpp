@@ -1,0 +1,175 @@
+// The block dialogs reached as a person reaches them: a block placed from
+// its palette onto the main sheet of the real window, double-clicked, its
+// dialog filled in and confirmed, and the program saved and read again.
+#include "editorshell.h"
+
+#include "blocks/arith/calculation.h"
+#include "blocks/arith/division.h"
+#include "blocks/logic/counter.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/flicker.h"
+#include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/oneshot.h"
+#include "blocks/logic/pulse.h"
+#include "blocks/logic/rettimer.h"
+#include "blocks/logic/setreset.h"
+#include "model/fbdbaserect.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class BlockDialogs : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        CZNTLogicParamDialogs::ms_Exec = [this](QDialog& dialog) {
+            dialog.show();
+            opened << dialog.objectName();
+            if (auto run = script)
+                run(dialog);
+            const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
+            dialog.hide();
+            return result;
+        };
+    }
+    void TearDown() override { CZNTLogicParamDialogs::ms_Exec = [](QDialog& dialog) { return dialog.exec(); }; }
+
+    // Places the palette's block and answers where it landed.
+    CZNTBlockItem* place(int paletteId)
+    {
+        const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+        const int before = fbd()->mf_GetBlockItemsMap()->GetCount();
+        arm(paletteId);
+        click({base.left + 200, base.top + 120});
+        EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), before + 1) << paletteId;
+        CZNTBlockItem* placed = nullptr;
+        for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
+            if (entry.value->mfui_GetDeviceLetter() == 'B'
+                && (!placed || entry.value->mfui_GetDeviceNo() > placed->mfui_GetDeviceNo()))
+                placed = entry.value;
+        return placed;
+    }
+    void doubleClick(CZNTBlockItem* block)
+    {
+        const DocRect r = block->mfC_GetIconRect();
+        const QPoint at = client({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        QTest::mouseDClick(port(), Qt::LeftButton, {}, at);
+    }
+
+    std::function<void(QDialog&)> script;
+    QStringList opened;
+};
+
+void Type(QDialog& d, int id, const char* text)
+{
+    auto* edit = d.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id));
+    ASSERT_TRUE(edit) << id;
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+}
+
+void Check(QDialog& d, int id)
+{
+    auto* button = d.findChild<QAbstractButton*>(QStringLiteral("IDC_%1").arg(id));
+    ASSERT_TRUE(button) << id;
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+void Ok(QDialog& d)
+{
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
+}
+
+} // namespace
+
+TEST_F(BlockDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntries)
+{
+    struct Case {
+        int paletteId;
+        QString dialog;
+        std::function<void(QDialog&)> fill;
+        std::function<qint64(CZNTBlockItem*)> read;
+        qint64 expected;
+    };
+    auto params = [](auto* typed, int index) {
+        using T = std::remove_pointer_t<decltype(typed)>;
+        return [index](CZNTBlockItem* b) { return static_cast<T*>(b)->mf_GetParams().values[size_t(index)]; };
+    };
+    const Case cases[] = {
+        {20302, "IDD_2083", [](QDialog& d) { Type(d, 8457, "25"); }, params((CZNTFuncDelay*)nullptr, 0), 25},
+        {20303, "IDD_1422", [](QDialog& d) { Type(d, 1096, "40"); }, params((CZNTFuncOneShot*)nullptr, 0), 40},
+        {20308, "IDD_1423", [](QDialog& d) { Type(d, 1076, "6"); }, params((CZNTFuncFlicker*)nullptr, 1), 6},
+        {20306, "IDD_2017", [](QDialog& d) { Type(d, 1074, "12"); }, params((CZNTFuncCounter*)nullptr, 0), 12},
+        {20304, "IDD_2022", [](QDialog& d) { Check(d, 8108); }, params((CZNTFuncPulse*)nullptr, 0), 2},
+        {20315, "IDD_2081", [](QDialog& d) { Type(d, 8010, "3"); }, params((CZNTFuncRetTimer*)nullptr, 0), 3},
+        {20301, "IDD_2006", [](QDialog& d) { Check(d, 8027); }, params((CZNTFuncSetReset*)nullptr, 0), 0},
+        {20305, "IDD_2020", [](QDialog& d) { Check(d, 8454); }, [](CZNTBlockItem* b) { return qint64(b->mfi_GetRetainOption()); }, 1},
+        {20321, "IDD_2079",
+         [](QDialog& d) {
+             Type(d, 8457, "7");
+             Type(d, 8454, "-2");
+         },
+         [](CZNTBlockItem* b) {
+             qint32 q = 0, r = 0;
+             static_cast<CZNTFuncDivision*>(b)->mfi_GetResult(q, r);
+             return qint64(q * 10 + r);
+         },
+         -29},
+        {20322, "IDD_2082",
+         [](QDialog& d) {
+             Type(d, 1100, "100");
+             for (int id : {1058, 1071, 1059})
+                 QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDC_%1").arg(id)), Qt::LeftButton);
+         },
+         [](CZNTBlockItem* b) { return qint64(static_cast<CZNTFuncCalculation*>(b)->mfi_GetResult()); }, 100},
+    };
+    for (const Case& c : cases) {
+        CZNTBlockItem* block = place(c.paletteId);
+        ASSERT_TRUE(block) << c.paletteId;
+        script = [&c](QDialog& d) {
+            c.fill(d);
+            Ok(d);
+        };
+        doubleClick(block);
+        ASSERT_EQ(opened.value(opened.size() - 1), c.dialog) << c.paletteId;
+        EXPECT_EQ(c.read(block), c.expected) << c.dialog.toStdString();
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(BlockDialogs, AnUnwiredBooleanBlockSaysWhyNothingOpens)
+{
+    CZNTBlockItem* block = place(20300);
+    ASSERT_TRUE(block);
+    doubleClick(block);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13049});
+}
+
+TEST_F(BlockDialogs, TheEnteredDelaysAreSavedWithTheProgram)
+{
+    CZNTBlockItem* block = place(20302);
+    ASSERT_TRUE(block);
+    const unsigned number = block->mfui_GetDeviceNo();
+    script = [](QDialog& d) {
+        Type(d, 8461, "300");
+        Check(d, 8463);
+        Ok(d);
+    };
+    doubleClick(block);
+    const QString path = home.path() + "/delay.kal";
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    shell.OnFileClose();
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    auto* read = dynamic_cast<CZNTFuncDelay*>(fbd()->mfpC_GetBlockItem('B', number));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->mfui_GetOffDelay(), 300u);
+    EXPECT_EQ(read->mfui_GetTimeUnit(), 1u);
+}
