@@ -77,17 +77,19 @@ void BM_PaintLargestSheet(benchmark::State& state)
     view.mf_SetScrollPos({0, 0});
     const DocRect base = program.mp_Fbd->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mfC_GetRect();
     QImage image(QSize(base.right + 20, base.bottom + 20), QImage::Format_RGB32);
+    // The whole sheet, or a patch of 200 x 150 pixels amid its blocks.
+    const QRect area = state.range(0) ? QRect(600, 400, 200, 150) : image.rect();
     for (auto _ : state) {
         QPainter painter(&image);
-        view.mf_Render(painter, image.rect());
+        view.mf_Render(painter, area);
     }
-    state.counters["pixels"] = double(image.width()) * image.height();
+    state.counters["pixels"] = double(area.width()) * area.height();
     CZNTDoc::ms_SystemIconPainter = nullptr;
 }
 
 } // namespace
 
-BENCHMARK(BM_PaintLargestSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintLargestSheet)->ArgName("patch")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Close)->Unit(benchmark::kMillisecond);

@@ -33,6 +33,10 @@ auto collect(const Map& map, Filter keep)
     return out;
 }
 
+// How far a block's pins, name, comment and monitor text reach past its icon.
+constexpr int kLabelReachX = 400;
+constexpr int kLabelReachY = 200;
+
 } // namespace
 
 CFBDView::CFBDView(CZNTDoc* doc, int wndId, QWidget* parent) : CZNTView(doc, parent), mi_CurWndId(wndId)
@@ -155,12 +159,19 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
 
     for (CZNTComment* comment : collect(sheet->mf_GetCommentMap(), [](auto*) { return true; }))
         drawWithHandles(comment);
+    // Blocks and wires that cannot reach into the damaged area are left out
+    // while editing; a running program's objects note what is visible as
+    // they draw, so then all of them draw.
+    const bool editing = CZNTDoc::mfb_IsEditMode();
+    const DocRect labelReach = docClip.Inflated(kLabelReachX, kLabelReachY);
+    const DocRect wireReach = docClip.Inflated(8, 8);
     const int wnd = mi_CurWndId;
     if (CZNTBlockMap* blocks = doc->mf_GetBlockItemsMap())
         for (CZNTBlockItem* block : collect(*blocks, [wnd](CZNTBlockItem* b) { return b->mfi_GetWndId() == wnd; }))
-            drawWithHandles(block);
+            if (!editing || block->mfC_GetIconRect().Normalized().Intersects(labelReach))
+                drawWithHandles(block);
     const std::vector<CZNTConnect*> wires = host->mf_GetConnectObjs();
     for (auto it = wires.rbegin(); it != wires.rend(); ++it)
-        if (*it && (*it)->mfi_GetWndId() == wnd)
+        if (*it && (*it)->mfi_GetWndId() == wnd && (!editing || (*it)->mfb_Intersects(wireReach)))
             drawWithHandles(*it);
 }

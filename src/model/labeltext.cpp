@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QStaticText>
 
+#include <unordered_map>
+
 namespace {
 
 // Monitor values change all the time; past this many texts the kept layouts
@@ -13,19 +15,20 @@ namespace {
 constexpr qsizetype kMaxKeptTexts = 4096;
 
 struct LaidOut {
-    QString font; // QFont::key()
+    const QFont* font; // one of the kept fonts
     QString text;
     bool operator==(const LaidOut& o) const { return text == o.text && font == o.font; }
 };
 
-size_t qHash(const LaidOut& l, size_t seed = 0) { return qHashMulti(seed, l.font, l.text); }
+size_t qHash(const LaidOut& l, size_t seed = 0) { return qHashMulti(seed, quintptr(l.font), l.text); }
 
 
 } // namespace
 
 const QFont& CZNTLabelText::mfC_Font(const QString& face, int pixelSize, bool bold, bool italic, bool typeWriter)
 {
-    static QHash<QString, QFont> fonts;
+    // Fonts stay where they are for the whole run: laid-out texts name them.
+    static std::unordered_map<QString, QFont> fonts;
     const QString key = face + QLatin1Char('/') + QString::number(pixelSize) + (bold ? QLatin1Char('b') : QLatin1Char('n'))
                         + (italic ? QLatin1Char('i') : QLatin1Char('r')) + (typeWriter ? QLatin1Char('t') : QLatin1Char('a'));
     auto it = fonts.find(key);
@@ -38,9 +41,9 @@ const QFont& CZNTLabelText::mfC_Font(const QString& face, int pixelSize, bool bo
             font.setItalic(true);
         if (typeWriter)
             font.setStyleHint(QFont::TypeWriter);
-        it = fonts.insert(key, font);
+        it = fonts.emplace(key, font).first;
     }
-    return *it;
+    return it->second;
 }
 
 namespace {
@@ -54,7 +57,7 @@ bool rasterDevice(QPainter* painter)
 const QStaticText& laidOut(const QFont& font, const QString& text)
 {
     static QHash<LaidOut, QStaticText> kept;
-    const LaidOut key{font.key(), text};
+    const LaidOut key{&font, text};
     auto it = kept.find(key);
     if (it == kept.end()) {
         if (kept.size() >= kMaxKeptTexts)

@@ -15,7 +15,8 @@ public:
     // The font of a face at a pixel size, kept for the whole program run;
     // `typeWriter` makes a missing face fall back to a fixed-pitch one.
     static const QFont& mfC_Font(const QString& face, int pixelSize, bool bold, bool italic, bool typeWriter = true);
-    // Draws one line of text with the top-left corner of its line at `topLeft`.
+    // Draws one line of text with the top-left corner of its line at `topLeft`;
+    // `font` is one that mfC_Font gave.
     static void mf_Draw(QPainter* painter, const QFont& font, QPoint topLeft, const QString& text);
     // The same with the line's base line at `baseLine`.
     static void mf_DrawOnBaseLine(QPainter* painter, const QFont& font, QPoint baseLine, const QString& text);
