@@ -55,6 +55,8 @@ CZNTPrintDlg::CZNTPrintDlg(QPrinter* printer, QWidget* parent) : QPrintDialog(pr
         outer->addWidget(mf_AddCheck(100011, LoadString(61539), &ZNTPrintOptions::mb_PrintConnectInfo));
     auto* help = new QPushButton(LoadString(13255), mp_Tab);
     help->setObjectName(QStringLiteral("IDC_57670"));
+    // Offered once the application has installed its help browser.
+    help->setEnabled(bool(ms_ShowHelp));
     connect(help, &QPushButton::clicked, this, [] {
         if (ms_ShowHelp)
             ms_ShowHelp(kHelpContext);

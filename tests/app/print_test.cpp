@@ -29,9 +29,11 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 using namespace kal::app;
 
@@ -89,12 +91,30 @@ QString footer(const QString& name, int page, int pages)
     return QStringLiteral("%1 страница %2 из %3").arg(name).arg(page).arg(pages);
 }
 
+// Runs `act` on the next modal dialog of type T as soon as it is open (for
+// at most five seconds).
+template <class T>
+void onNextModal(std::function<void(T*)> act)
+{
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        } else if (++*tries > 500) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
+}
+
 // Runs `act` on the print dialog that the next command opens, then accepts it.
 void onPrintDialog(std::function<void(CZNTPrintDlg*)> act)
 {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<CZNTPrintDlg*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
+    onNextModal<CZNTPrintDlg>([act](CZNTPrintDlg* dialog) {
         act(dialog);
         dialog->accept();
     });
@@ -366,9 +386,7 @@ TEST_F(PrintShell, PreviewHidesTheBarsAndGivesTheWindowsBack)
     printer().setOutputFileName(dir.path() + QStringLiteral("/preview.pdf"));
 
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(preview);
+    onNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
         shown = true;
         EXPECT_FALSE(main->menuBar()->isVisible());
         EXPECT_EQ(sheet->windowTitle(), QStringLiteral("MORVIK KALDOR - Software Print Preview"));
@@ -389,10 +407,7 @@ TEST_F(PrintShell, PreviewHidesTheBarsAndGivesTheWindowsBack)
     // nothing changes.
     if (QPrinterInfo::defaultPrinter().isNull()) {
         printer().setOutputFileName(QString());
-        QTimer::singleShot(0, [] {
-            if (QWidget* dialog = QApplication::activeModalWidget())
-                static_cast<QDialog*>(dialog)->reject();
-        });
+        onNextModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
         shell.mfpC_PrintCommands()->OnFilePrintPreview();
         EXPECT_EQ(sheet->mfi_ShowState(), 1);
         EXPECT_EQ(sheet->windowTitle(), sheetTitle);
@@ -402,11 +417,15 @@ TEST_F(PrintShell, PreviewHidesTheBarsAndGivesTheWindowsBack)
     // A print dialog cancelled changes no title and writes nothing.
     const QString cancelled = dir.path() + QStringLiteral("/cancelled.pdf");
     printer().setOutputFileName(cancelled);
-    QTimer::singleShot(0, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            static_cast<QDialog*>(dialog)->reject();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    bool asked = false;
+    onNextModal<CZNTPrintDlg>([&asked](CZNTPrintDlg* dialog) {
+        asked = true;
+        dialog->reject();
     });
-    main->mf_OnCommand(cmd::FilePrint);
+    QTest::keyClick(main, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(asked);
     EXPECT_EQ(main->windowTitle(), mainTitle);
     EXPECT_EQ(sheet->windowTitle(), sheetTitle);
     EXPECT_FALSE(QFile::exists(cancelled));
