@@ -14,6 +14,7 @@ class CZNTConnect;
 class CZNTFbdIoRect;
 class CWizBlockItem;
 class CMidBlockItem;
+struct _compareInput;
 
 // One value of a block that other blocks, display blocks and the link-device
 // table can refer to.
@@ -84,6 +85,9 @@ public:
     virtual void mf_SetTimeUnitLock(bool) {}
     virtual void mf_EndMoveFbd(CZNTViewServices* view);
     virtual void mf_EndMoveHmi(CZNTViewServices* view);
+    // The stored record of word input n (1..4) without any lookup; null when
+    // the block has no such input.
+    virtual _compareInput* mfps_GetWordInputRecord(int n) { return nullptr; }
 
     // ---- non-virtual operations
     QByteArray mfC_GetIconName() const { return mC_IconName; }

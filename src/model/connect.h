@@ -76,6 +76,12 @@ public:
     virtual void mf_ChangeConnectedDevice(int blockId, int pin);
     void mf_UpdatePinInfo();
     void mf_Copy(const CZNTConnect* other);
+    // Code generation: the preparation pass that took the wire out or copied
+    // it, and whether its pins were released then.
+    int mfi_GetPassStamp() const { return mi_PassStamp; }
+    void mf_SetPassStamp(int stamp) { mi_PassStamp = stamp; }
+    int mfb_GetPinsReset() const { return mb_PinsReset; }
+    void mf_SetPinsReset(int on) { mb_PinsReset = on; }
     void mf_SetWidth(int width) { mi_Thickness = width; }
     int mfi_GetWireThickness() const { return mi_Thickness; }
     // Here and in every sub-wire.
@@ -180,4 +186,6 @@ private:
     int mi_Ratio = 0;
     int mi_LoadedRatio = 0;
     int mb_Moved = 0;
+    int mi_PassStamp = 0;
+    int mb_PinsReset = 0;
 };

@@ -528,11 +528,7 @@ void CFBDDoc::mf_SaveDeletedForUndo(int wndId, CZNTDrawObj* obj)
         delete obj;
 }
 
-void CFBDDoc::mf_AddToUpdateList(CZNTConnect* wire)
-{
-    if (std::find(mC_UpdateList.begin(), mC_UpdateList.end(), wire) == mC_UpdateList.end())
-        mC_UpdateList.push_back(wire);
-}
+void CFBDDoc::mf_AddToUpdateList(CZNTConnect* wire) { mf_PutIntoUpdateList(wire); }
 
 // ---------------------------------------------------------------- settings
 

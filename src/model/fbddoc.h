@@ -8,7 +8,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPoint>
 #include <array>
+#include <map>
 #include <vector>
 
 class CFBDWnd;
@@ -170,6 +172,19 @@ public:
     bool mf_DetectUserFuncWireThenDeleteAndUpdate(CZNTConnect* wire);
     void mf_updateUserFuncWiresForForge(CZNTConnect* wire, std::vector<CZNTConnect*>& out);
 
+    // ---- the flat diagram code generation reads (codegenprep.cpp)
+    // Dissolves the user functions into their sub-sheets' blocks; must be
+    // followed by mf_UpdateAfterForge, which puts everything back (use
+    // CZNTForgeMaps so an exception cannot leave the diagram flattened).
+    void mf_GenerateMapsForForge();
+    void mf_UpdateAfterForge();
+    // Monitoring: the states of the user functions left out of the code,
+    // from the blocks inside them.
+    void mf_DeduceStatesForLeftOutBlockItems();
+    // A temporary copy of a wire about to change, deleted after restoring.
+    void mf_PutIntoUpdateList(CZNTConnect* wire);
+    bool mfb_IsDeducingUserFuncStates() const override;
+
     // ---- display-manager table (stored once with the program)
     ZNTDispManagerTable& mf_GetDispManagerTable() { return mC_DispManager; }
     // The display manager's working copy while a read-out is not applied.
@@ -208,7 +223,30 @@ public:
     int mi_PasteVersion = 350;
     int mb_Renumbering = 0;
     int mb_Loaded = 0;
-    std::vector<CZNTConnect*> mC_UpdateList;
+    // Code-generation preparation: objects taken out of the maps (and
+    // temporary wire copies), the wires found on user-function pins whose
+    // far ends are looked at after a pass, the pass stamp, the saved word
+    // inputs and the wire snapshots.
+    struct _savedWordInputs {
+        int mi_Id = 0;
+        std::array<std::array<qint32, 3>, 4> mC_Inputs{};
+    };
+    struct _savedWire {
+        int mi_Id = 0;
+        int mi_ParentId = -1;
+        QList<int> mC_SubWires;
+        QList<QPoint> mC_Points;
+        unsigned mui_FromLetter = 0, mui_FromNumber = 0;
+        int mi_FromPin = 0, mi_FromId = 0;
+        int mb_FromPinHeld = 0;
+        unsigned mui_ToLetter = 0, mui_ToNumber = 0;
+        int mi_ToPin = 0, mi_ToId = 0;
+    };
+    std::vector<CZNTDrawObj*> mC_UpdateList;
+    std::vector<CZNTConnect*> mC_PendingWires;
+    std::map<int, _savedWordInputs> mC_SavedInputs;
+    std::vector<_savedWire> mC_SavedWires;
+    int mi_PassStamp = 1;
     // Old and new ids and numbers of the objects of a registered function's
     // sheet being read (entry k: the k-th object read), -1 when unused.
     static constexpr int kTranslationEntries = 999;
@@ -270,6 +308,43 @@ private:
 
     ZNTDispManagerTable mC_DispManager;
     std::array<unsigned, 3> mC_ReadColors{};
+
+private:
+    void mf_SaveWordInputs();
+    void mf_WriteBackWordInputs();
+    void mf_SnapshotWires();
+    void mf_RestoreWires();
+    std::vector<CZNTBlockItem*> mf_CollectUserFuncs() const;
+    void mf_ChangeBeforeGenCode(int blockId, int number);
+    void mf_DissolveSelfWire(CZNTBlockItem* signal, CZNTConnect* outer);
+    void mf_JoinThroughSlot(CZNTBlockItem* signal, CZNTConnect* outer, CZNTBlockItem* far, int farPin, bool input);
+    void mf_CheckUserFuncWire(CZNTConnect* outer);
+    CZNTBlockItem* mfpC_SlotSignal(int sheetId, int pin) const;
+    void mf_TakeOutBlock(CZNTBlockItem* block);
+    void mf_SortUpdateList();
+    void mf_DeduceStates(int blockId);
+    int mfi_GetIconState(CZNTBlockItem* block, int pin);
 };
 
 CFBDDoc* mfpC_FbdDocOf(CZNTDoc* doc);
+
+// Keeps a document's diagram flattened for code generation for one scope:
+// whatever leaves the scope, the user functions are put back.
+class CZNTForgeMaps {
+public:
+    explicit CZNTForgeMaps(CFBDDoc* doc) : mp_Doc(doc)
+    {
+        if (mp_Doc)
+            mp_Doc->mf_GenerateMapsForForge();
+    }
+    ~CZNTForgeMaps()
+    {
+        if (mp_Doc)
+            mp_Doc->mf_UpdateAfterForge();
+    }
+    CZNTForgeMaps(const CZNTForgeMaps&) = delete;
+    CZNTForgeMaps& operator=(const CZNTForgeMaps&) = delete;
+
+private:
+    CFBDDoc* mp_Doc;
+};

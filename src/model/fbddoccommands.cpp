@@ -252,6 +252,8 @@ void CFBDDoc::mf_DeleteAndSaveWire(int wireId, bool isInput)
     if (!wire)
         return;
     wire->mf_SetTakenOut(true);
+    wire->mf_SetPinsReset(1);
+    wire->mf_SetPassStamp(mi_PassStamp);
     mC_UpdateList.push_back(wire);
     if (!isInput)
         for (int sub : wire->mfC_GetSubWires())
@@ -271,6 +273,8 @@ void CFBDDoc::mf_DeleteAndSaveWire(int wireId, bool isInput)
 bool CFBDDoc::mf_DetectUserFuncWireThenDeleteAndUpdate(CZNTConnect* wire)
 {
     wire->mf_SetTakenOut(true);
+    wire->mf_SetPinsReset(1);
+    wire->mf_SetPassStamp(mi_PassStamp);
     mC_UpdateList.push_back(wire);
     CZNTBlockItem* from = mfpC_GetBlockItem(wire->mfi_GetFromId());
     CZNTBlockItem* to = mfpC_GetBlockItem(wire->mfi_GetToId());

@@ -69,10 +69,9 @@ public:
         return items;
     }
 
-    // The document has no code-generation maps nor pin-comment refresh of
-    // its own yet; until it has, these do nothing.
-    void mf_GenerateMapsForForge() override {}
-    void mf_UpdateAfterForge() override {}
+    void mf_GenerateMapsForForge() override { mp_Doc->mf_GenerateMapsForForge(); }
+    void mf_UpdateAfterForge() override { mp_Doc->mf_UpdateAfterForge(); }
+    // The document has no pin-comment refresh of its own yet.
     void mf_UpdateUserFuncComments(CZNTBlockItem*) override {}
 };
 

@@ -28,6 +28,10 @@ public:
     // ---- the family's operations
     _compareInput* mfps_GetInput(int n) { return m_Inputs.mfps_GetInput(this, n); }
     _compareInput* mfs_GetInput(int n) { return m_Inputs.mfs_GetInput(n); }
+    _compareInput* mfps_GetWordInputRecord(int n) override
+    {
+        return n >= 1 && n <= m_Inputs.mfi_GetInputCount() ? m_Inputs.mfs_GetInput(n) : nullptr;
+    }
     qint32 mfi_GetValue(int n) const { return m_Inputs.mfC_Input(n).mi_Value; }
     void mf_SetValue(int n, qint32 value) { m_Inputs.mfC_Input(n).mi_Value = value; }
     QString mfC_GetValueName(int n) const { return m_Inputs.mfC_Input(n).mC_ValueName; }

@@ -13,8 +13,8 @@ public:
 
     int mfb_GetBoolOperator() const override { return mp_Doc->mfb_GetBoolOperator(); }
     void mf_SetBoolOperator(int style) override { mp_Doc->mf_SetBoolOperator(style); }
-    void mf_GenerateMapsForForge() override {}
-    void mf_UpdateAfterForge() override {}
+    void mf_GenerateMapsForForge() override { mp_Doc->mf_GenerateMapsForForge(); }
+    void mf_UpdateAfterForge() override { mp_Doc->mf_UpdateAfterForge(); }
     bool mfb_IsGeneratingCode() const override { return mp_Doc->mfb_IsGeneratingCode(); }
     void mf_UpdateUserFuncComments(CZNTBlockItem*) override {}
 };
