@@ -30,23 +30,9 @@ public:
     {
         const quint64 source = (quint64(quint32(from->mfi_GetId())) << 8) | quint64(fromPin);
         const int trunk = m_Trunks.value(source, -1);
-        auto* wire = new CZNTConnect(DocRect(), &m_Doc);
-        const int id = m_Doc.mfi_CreateConnectObjsId();
-        wire->mf_SetId(id);
-        wire->mf_SetWndId(from->mfi_GetWndId());
-        wire->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
-        wire->mf_SetFromPinId(from->mfi_GetId());
-        wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
-        wire->mf_SetToPinId(to->mfi_GetId());
-        wire->mf_SetParentWireId(trunk);
-        m_Doc.mf_AddConnectObj(id, wire);
-        if (trunk >= 0) {
-            m_Doc.mfpC_GetConnectObj(trunk)->mf_AddSubWire(id);
-        } else {
-            from->mfpC_GetPinObj(fromPin)->mf_SetPinConnect(id);
-            m_Trunks.insert(source, id);
-        }
-        to->mfpC_GetPinObj(toPin)->mf_SetPinConnect(id);
+        CZNTConnect* wire = addWire(m_Doc, from, fromPin, to, toPin, trunk);
+        if (trunk < 0)
+            m_Trunks.insert(source, wire->mfi_GetId());
     }
 
 private:
@@ -70,6 +56,26 @@ CZNTUserFunc* addUserFunction(CFBDDoc& doc, int index)
 }
 
 } // namespace
+
+CZNTConnect* addWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin, int parent)
+{
+    auto* wire = new CZNTConnect(DocRect(), &doc);
+    const int id = doc.mfi_CreateConnectObjsId();
+    wire->mf_SetId(id);
+    wire->mf_SetWndId(from->mfi_GetWndId());
+    wire->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
+    wire->mf_SetFromPinId(from->mfi_GetId());
+    wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
+    wire->mf_SetToPinId(to->mfi_GetId());
+    wire->mf_SetParentWireId(parent);
+    doc.mf_AddConnectObj(id, wire);
+    if (parent >= 0)
+        doc.mfpC_GetConnectObj(parent)->mf_AddSubWire(id);
+    else
+        from->mfpC_GetPinObj(fromPin)->mf_SetPinConnect(id);
+    to->mfpC_GetPinObj(toPin)->mf_SetPinConnect(id);
+    return wire;
+}
 
 CZNTProgram makeLargeProgram()
 {

@@ -11,6 +11,13 @@ struct LargeProgramSize {
     int wires = 0;
 };
 
+class CFBDDoc;
+class CZNTBlockItem;
+class CZNTConnect;
+
 // Sets the application to a second-series controller and builds the program.
 CZNTProgram makeLargeProgram();
+// A wire from an output pin to an input pin of blocks of one sheet; with a
+// parent wire it branches off that one.
+CZNTConnect* addWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin, int parent = -1);
 LargeProgramSize sizeOf(const CZNTProgram& program);

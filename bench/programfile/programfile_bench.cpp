@@ -33,14 +33,19 @@ void BM_Save(benchmark::State& state)
     state.counters["blocks"] = sizeOf(program).blocks;
 }
 
+// The large program saved in `dir`.
+QString savedLargeProgram(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath("large.kal");
+    CZNTProgram program = makeLargeProgram();
+    program.mp_Hmi->OnSaveDocument(path);
+    return path;
+}
+
 void BM_Open(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("large.kal");
-    {
-        CZNTProgram program = makeLargeProgram();
-        program.mp_Hmi->OnSaveDocument(path);
-    }
+    const QString path = savedLargeProgram(dir);
     for (auto _ : state) {
         CZNTProgram opened = CZNTProgramFile::mfC_Open(path);
         benchmark::DoNotOptimize(opened.mp_Fbd.get());
@@ -53,11 +58,7 @@ void BM_Open(benchmark::State& state)
 void BM_Close(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("large.kal");
-    {
-        CZNTProgram program = makeLargeProgram();
-        program.mp_Hmi->OnSaveDocument(path);
-    }
+    const QString path = savedLargeProgram(dir);
     for (auto _ : state) {
         state.PauseTiming();
         CZNTProgram opened = CZNTProgramFile::mfC_Open(path);

@@ -38,26 +38,6 @@ void useController(int type)
     theApp().mb_ImageArchive = 0;
 }
 
-CZNTConnect* addWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin, int parent = -1)
-{
-    auto* wire = new CZNTConnect(DocRect(), &doc);
-    const int id = doc.mfi_CreateConnectObjsId();
-    wire->mf_SetId(id);
-    wire->mf_SetWndId(from->mfi_GetWndId());
-    wire->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
-    wire->mf_SetFromPinId(from->mfi_GetId());
-    wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
-    wire->mf_SetToPinId(to->mfi_GetId());
-    wire->mf_SetParentWireId(parent);
-    doc.mf_AddConnectObj(id, wire);
-    if (parent >= 0)
-        doc.mfpC_GetConnectObj(parent)->mf_AddSubWire(id);
-    else
-        from->mfpC_GetPinObj(fromPin)->mf_SetPinConnect(id);
-    to->mfpC_GetPinObj(toPin)->mf_SetPinConnect(id);
-    return wire;
-}
-
 // A program of controller type `type`: signals in the main sheet's slots, a
 // wire with a branch, a comment, title details and, on the second series,
 // link-device settings.
