@@ -11,7 +11,9 @@
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/pin.h"
+#include "model/fbdwnd.h"
 #include "model/programfile.h"
+#include "model/userfunc.h"
 #include "model/register.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +55,7 @@ CZNTProgram makeProgram()
     theApp().mi_ControllerSeries = 1;
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     CFBDDoc& fbd = *program.mp_Fbd;
+    fbd.mb_RegisterDevices = 0; // built whole, not checked block by block
     CZNTBlockItem* previous = fbd.mfpC_GetBlockItem(10001);
     for (int n = 1; n <= 200; ++n) {
         CZNTBlockItem* block = nullptr;
@@ -104,6 +107,59 @@ void BM_PassWithSimulatorObjects(benchmark::State& state)
     state.counters["objects"] = double(CEncode::m_SimExecuteCode.size());
 }
 BENCHMARK(BM_PassWithSimulatorObjects)->Unit(benchmark::kMicrosecond);
+
+// 20 user functions each inside the one before, and the 200 blocks of the
+// main sheet wired to each other and to NOT gates, 900 wires in all.
+CZNTProgram makeNestedProgram()
+{
+    CZNTProgram program = makeProgram();
+    CFBDDoc& fbd = *program.mp_Fbd;
+    CZNTBlockItem* source = fbd.mfpC_GetBlockItem(10002);
+    int sheet = 0;
+    for (int depth = 0; depth < 20; ++depth) {
+        const int id = fbd.mfi_CreateBlockItemsId('F', 0);
+        const int number = id - 9899;
+        fbd.mb_UFKindsFromLists = 0;
+        auto* uf = new CZNTUserFunc(QPoint(300, 300), number, 1, 0, 1, 0, CZNTUserFunc::mfi_IconHeightFor(1, 1), &fbd);
+        uf->mf_SetWndId(sheet);
+        fbd.mfpC_NewFbdWnd(number, 1, 0, 1, 0);
+        fbd.mf_AddBlockItem(id, uf);
+        addWire(fbd, source, bitOutput(source), uf, 0);
+        source = fbd.mfpC_GetBlockItem(fbd.mfpC_GetFBDWindow(number)->mfi_GetIoRectIdOfPin(0));
+        sheet = number;
+    }
+    // Wires from each block's output to all the inputs of the next gate.
+    while (fbd.m_ConnectItems.GetCount() < 900) {
+        for (int n = 2; n <= 200 && fbd.m_ConnectItems.GetCount() < 900; ++n) {
+            CZNTBlockItem* from = fbd.mfpC_GetBlockItem(n - 1);
+            CZNTBlockItem* to = fbd.mfpC_GetBlockItem(n);
+            for (int pin = 1; pin < to->mfi_GetNoOfPins() && to->mfpC_GetPinObj(pin)->mfb_IsInputPin(); ++pin)
+                if (to->mfpC_GetPinObj(pin)->mfi_GetRawWireId() == -1 && fbd.m_ConnectItems.GetCount() < 900)
+                    addWire(fbd, from, bitOutput(from), to, pin);
+        }
+        break;
+    }
+    // The rest: NOT gates fed by I03.
+    for (int n = 201; fbd.m_ConnectItems.GetCount() < 900; ++n) {
+        auto* gate = new CZNTFuncNot(QPoint(20 * (n - 200), 400), unsigned(n), &fbd);
+        gate->mf_SetId(n);
+        fbd.mf_AddBlockItem(n, gate);
+        addWire(fbd, fbd.mfpC_GetBlockItem(10003), 0, gate, 0);
+    }
+    return program;
+}
+
+void BM_PrepareAndRestore(benchmark::State& state)
+{
+    CZNTProgram program = makeNestedProgram();
+    CFBDDoc& fbd = *program.mp_Fbd;
+    for (auto _ : state) {
+        CZNTForgeMaps flat(&fbd);
+        benchmark::DoNotOptimize(fbd.m_BlockItems.GetCount());
+    }
+    state.counters["wires"] = fbd.m_ConnectItems.GetCount();
+}
+BENCHMARK(BM_PrepareAndRestore)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
