@@ -1,5 +1,6 @@
 // The code-size estimate runs after every edit; the generation pass with
 // simulator objects runs at every write to the simulated controller.
+#include "common/fbdwiring.h"
 #include "appstate/zntapp.h"
 #include "blocks/arith/register.h"
 #include "blocks/logic/delay.h"
@@ -22,19 +23,7 @@
 
 namespace {
 
-void addWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
-{
-    auto* wire = new CZNTConnect(DocRect(), &doc);
-    const int id = doc.mfi_CreateConnectObjsId();
-    wire->mf_SetId(id);
-    wire->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
-    wire->mf_SetFromPinId(from->mfi_GetId());
-    wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
-    wire->mf_SetToPinId(to->mfi_GetId());
-    doc.mf_AddConnectObj(id, wire);
-    from->mfpC_GetPinObj(fromPin)->mf_SetPinConnect(id);
-    to->mfpC_GetPinObj(toPin)->mf_SetPinConnect(id);
-}
+using kal::testfakes::AddWire;
 
 int bitOutput(const CZNTBlockItem* block)
 {
@@ -71,7 +60,7 @@ CZNTProgram makeProgram()
         }
         block->mf_SetId(n);
         fbd.mf_AddBlockItem(n, block);
-        addWire(fbd, previous, bitOutput(previous), block, 0);
+        AddWire(fbd, previous, bitOutput(previous), block, 0);
         previous = block;
     }
     return program;
@@ -124,7 +113,7 @@ CZNTProgram makeNestedProgram()
         uf->mf_SetWndId(sheet);
         fbd.mfpC_NewFbdWnd(number, 1, 0, 1, 0);
         fbd.mf_AddBlockItem(id, uf);
-        addWire(fbd, source, bitOutput(source), uf, 0);
+        AddWire(fbd, source, bitOutput(source), uf, 0);
         source = fbd.mfpC_GetBlockItem(fbd.mfpC_GetFBDWindow(number)->mfi_GetIoRectIdOfPin(0));
         sheet = number;
     }
@@ -135,7 +124,7 @@ CZNTProgram makeNestedProgram()
             CZNTBlockItem* to = fbd.mfpC_GetBlockItem(n);
             for (int pin = 1; pin < to->mfi_GetNoOfPins() && to->mfpC_GetPinObj(pin)->mfb_IsInputPin(); ++pin)
                 if (to->mfpC_GetPinObj(pin)->mfi_GetRawWireId() == -1 && fbd.m_ConnectItems.GetCount() < 900)
-                    addWire(fbd, from, bitOutput(from), to, pin);
+                    AddWire(fbd, from, bitOutput(from), to, pin);
         }
         break;
     }
@@ -144,7 +133,7 @@ CZNTProgram makeNestedProgram()
         auto* gate = new CZNTFuncNot(QPoint(20 * (n - 200), 400), unsigned(n), &fbd);
         gate->mf_SetId(n);
         fbd.mf_AddBlockItem(n, gate);
-        addWire(fbd, fbd.mfpC_GetBlockItem(10003), 0, gate, 0);
+        AddWire(fbd, fbd.mfpC_GetBlockItem(10003), 0, gate, 0);
     }
     return program;
 }

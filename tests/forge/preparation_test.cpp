@@ -1,5 +1,6 @@
 // The flat diagram code generation reads: nested user functions dissolved
 // into their blocks, and everything put back afterwards.
+#include "common/fbdwiring.h"
 #include "forgetest.h"
 
 #include "blocks/arith/addition.h"
@@ -25,22 +26,7 @@
 
 namespace {
 
-CZNTConnect* addWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
-{
-    auto* wire = new CZNTConnect(DocRect(), &doc);
-    const int id = doc.mfi_CreateConnectObjsId();
-    wire->mf_SetId(id);
-    wire->mf_SetWndId(to->mfi_GetWndId());
-    wire->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
-    wire->mf_SetFromPinId(from->mfi_GetId());
-    wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
-    wire->mf_SetToPinId(to->mfi_GetId());
-    wire->mfp_GetPoints() = {QPoint(10 * id, 20), QPoint(10 * id + 40, 20)};
-    doc.mf_AddConnectObj(id, wire);
-    from->mfpC_GetPinObj(fromPin)->mf_SetPinConnect(id);
-    to->mfpC_GetPinObj(toPin)->mf_SetPinConnect(id);
-    return wire;
-}
+using kal::testfakes::AddWire;
 
 CZNTUserFunc* addUserFunc(CFBDDoc& doc, int wnd, QPoint at)
 {
@@ -114,19 +100,19 @@ protected:
         inner = addUserFunc(doc, outerSheet, QPoint(200, 100));
         const int innerSheet = int(inner->mfui_GetDeviceNo());
         delay = place<CZNTFuncDelay>(doc, 1, innerSheet);
-        addWire(doc, doc.mfpC_GetBlockItem(10001), 0, outer, 0);
-        addWire(doc, outer, 1, doc.mfpC_GetBlockItem(11001), 0);
-        addWire(doc, slot(doc, outer, 0), 0, inner, 0);
-        addWire(doc, inner, 1, slot(doc, outer, 1), 0);
-        addWire(doc, slot(doc, inner, 0), 0, delay, 0);
-        addWire(doc, delay, 2, slot(doc, inner, 1), 0);
+        AddWire(doc, doc.mfpC_GetBlockItem(10001), 0, outer, 0);
+        AddWire(doc, outer, 1, doc.mfpC_GetBlockItem(11001), 0);
+        AddWire(doc, slot(doc, outer, 0), 0, inner, 0);
+        AddWire(doc, inner, 1, slot(doc, outer, 1), 0);
+        AddWire(doc, slot(doc, inner, 0), 0, delay, 0);
+        AddWire(doc, delay, 2, slot(doc, inner, 1), 0);
         // A function wired to itself, a NOT inside; an adder reading the delay.
         self = addUserFunc(doc, 0, QPoint(200, 300));
         const int selfSheet = int(self->mfui_GetDeviceNo());
         auto* gate = place<CZNTFuncNot>(doc, 2, selfSheet);
-        addWire(doc, self, 1, self, 0);
-        addWire(doc, slot(doc, self, 0), 0, gate, 0);
-        addWire(doc, gate, 1, slot(doc, self, 1), 0);
+        AddWire(doc, self, 1, self, 0);
+        AddWire(doc, slot(doc, self, 0), 0, gate, 0);
+        AddWire(doc, gate, 1, slot(doc, self, 1), 0);
         adder = place<CZNTFuncAddition>(doc, 3, 0);
         *adder->mfps_GetWordInputRecord(1) = {'B', 1, 0};
     }

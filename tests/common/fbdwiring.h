@@ -1,0 +1,28 @@
+#pragma once
+// A wire drawn by hand between two pins of an FBD document, as the editor
+// leaves it: both pins hold it, it lies on the to-block's sheet.
+#include "model/blockitem.h"
+#include "model/connect.h"
+#include "model/fbddoc.h"
+#include "model/pin.h"
+
+namespace kal::testfakes {
+
+inline CZNTConnect* AddWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
+{
+    auto* wire = new CZNTConnect(DocRect(), &doc);
+    const int id = doc.mfi_CreateConnectObjsId();
+    wire->mf_SetId(id);
+    wire->mf_SetWndId(to->mfi_GetWndId());
+    wire->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
+    wire->mf_SetFromPinId(from->mfi_GetId());
+    wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
+    wire->mf_SetToPinId(to->mfi_GetId());
+    wire->mfp_GetPoints() = {QPoint(10 * id, 20), QPoint(10 * id + 40, 20)};
+    doc.mf_AddConnectObj(id, wire);
+    from->mfpC_GetPinObj(fromPin)->mf_SetPinConnect(id);
+    to->mfpC_GetPinObj(toPin)->mf_SetPinConnect(id);
+    return wire;
+}
+
+} // namespace kal::testfakes
