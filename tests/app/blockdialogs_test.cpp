@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        CZNTLogicParamDialogs::ms_Exec = [](QDialog& dialog) { return dialog.exec(); };
+        CZNTLogicParamDialogs::ms_Exec = &CZNTLogicParamDialogs::mfi_Exec;
         setProgramFactory(nullptr);
     }
 

@@ -37,7 +37,7 @@ protected:
             return result;
         };
     }
-    void TearDown() override { CZNTLogicParamDialogs::ms_Exec = [](QDialog& dialog) { return dialog.exec(); }; }
+    void TearDown() override { CZNTLogicParamDialogs::ms_Exec = &CZNTLogicParamDialogs::mfi_Exec; }
 
     // Places the palette's block and answers where it landed.
     CZNTBlockItem* place(int paletteId)

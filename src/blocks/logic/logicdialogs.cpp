@@ -18,13 +18,24 @@
 #include "blocks/logic/timeroptions.h"
 #include "platform/strings.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
 using namespace kal::logic;
 
-std::function<int(QDialog&)> CZNTLogicParamDialogs::ms_Exec = [](QDialog& dialog) { return dialog.exec(); };
+int CZNTLogicParamDialogs::mfi_Exec(QDialog& dialog)
+{
+    // A block's dialog has no parent of its own: it stands over the window
+    // the double click came from.
+    if (!dialog.parentWidget())
+        if (QWidget* window = QApplication::activeWindow())
+            dialog.setParent(window, dialog.windowFlags());
+    return dialog.exec();
+}
+
+std::function<int(QDialog&)> CZNTLogicParamDialogs::ms_Exec = &CZNTLogicParamDialogs::mfi_Exec;
 
 namespace {
 

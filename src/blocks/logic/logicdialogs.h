@@ -12,6 +12,8 @@ public:
     bool mfb_RunParamDialog(CZNTBlockItem* block, int dialogId, ZNTParamDialogData& data) override;
     void mf_CallCurrValHandler(CZNTBlockItem* block, int dialogId) override;
 
-    // Runs a dialog modally; tests answer them without a modal loop.
+    // Runs a dialog modally over the active window.
+    static int mfi_Exec(QDialog& dialog);
+    // What runs the dialogs: mfi_Exec; tests answer them without a modal loop.
     static std::function<int(QDialog&)> ms_Exec;
 };

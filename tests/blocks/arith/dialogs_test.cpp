@@ -79,7 +79,7 @@ struct ArithDialogs : ::testing::Test {
     {
         kal::arith::SetWordEditServices(nullptr);
         kal::logic::SetParamDialogs(nullptr);
-        CZNTLogicParamDialogs::ms_Exec = [](QDialog& dialog) { return dialog.exec(); };
+        CZNTLogicParamDialogs::ms_Exec = &CZNTLogicParamDialogs::mfi_Exec;
     }
 
     template <class T>

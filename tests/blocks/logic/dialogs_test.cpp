@@ -104,7 +104,7 @@ struct DialogFixture : ::testing::Test {
     {
         kal::logic::SetParamDialogs(nullptr);
         kal::model::setTimedNoticeHandler(nullptr);
-        CZNTLogicParamDialogs::ms_Exec = [](QDialog& dialog) { return dialog.exec(); };
+        CZNTLogicParamDialogs::ms_Exec = &CZNTLogicParamDialogs::mfi_Exec;
     }
 
     template <class T>
