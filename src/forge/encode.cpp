@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "forge/blockvalues.h"
+#include "forge/encodeplc.h"
 #include "model/blockitem.h"
 #include "model/virtualdevice.h"
 
@@ -124,15 +125,13 @@ int CEncode::mfi_EncodeBlocks(CZNTBlockMap& blocks, int linkMemory)
 {
     // Records may not reach the link-device tables at the top of the first 5000 bytes.
     const int limit = linkMemory > 0 ? kLinkTableEnd - 300 * linkMemory : kRunningLimit;
-    EncodeContext ctx{mi_PLCType, theApp().mi_TargetPLCType.load()};
+    CEncodePLC coder(this);
     int size = 0, count = 0;
     for (const auto& entry : blocks) {
-        ctx.error = 0;
-        const int length = EncodeBlockRecord(*entry.value, ctx, mB_ExecuteCode.data() + size);
-        if (length == 0 && ctx.error) {
-            mui_CGError = unsigned(ctx.error);
+        const int length = coder.mfi_EncodeEachBlock(entry.value, mB_ExecuteCode.data() + size);
+        if (length == 0 && mui_CGError) {
             mi_ErrObjId = entry.value->mfi_GetId();
-            return ctx.error;
+            return int(mui_CGError);
         }
         size += length;
         count += length > 0 ? 1 : 0;
@@ -251,10 +250,8 @@ int CEncode::mfi_EncodePLCSingleObject(CZNTBlockItem* block, std::uint8_t* dest)
     std::lock_guard lock(mf_Lock());
     mui_CGError = 0;
     mi_ErrObjId = -1;
-    EncodeContext ctx{mi_PLCType, theApp().mi_TargetPLCType.load()};
-    const int length = EncodeBlockRecord(*block, ctx, dest);
-    mui_CGError = unsigned(ctx.error);
-    return length;
+    CEncodePLC coder(this);
+    return coder.mfi_EncodeEachBlock(block, dest);
 }
 
 unsigned CEncode::mfui_ErrorStringId(int code, QString* argument)

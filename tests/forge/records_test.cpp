@@ -2,6 +2,8 @@
 #include "forgetest.h"
 
 #include "forge/devicerefs.h"
+#include "forge/encode.h"
+#include "forge/encodeplc.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +43,29 @@ TEST(BlockRecords, ByteExamples)
         {"J09 on type 4", [] { return Ref(DeviceRef('J', 9, 4)); }, "41 81 00"},
         {"J09 on type 3", [] { return Ref(DeviceRef('J', 9, 3)); }, "41 09 00"},
         {"P10 on type 8", [] { return Ref(DeviceRef('P', 10, 8)); }, "42 81 00"},
-        {"value 9 of block 150", [] { return Ref(WordInputRef(Input('B', 150, 9))); }, "04 C2 01"},
+        {"value 9 of block 150",
+         [] {
+             const _compareInput in = Input('B', 150, 9);
+             std::uint8_t out[3] = {};
+             CEncodePLC::mf_EncodeWordInput(&in, out);
+             return Hex(out, 3);
+         },
+         "04 C2 01"},
         {"constant -5", [] { return Ref(WordInputRef(Input(0, 0, -5))); }, "62 FB FF"},
         {"letter 0 with number 3", [] { return Ref(WordInputRef(Input(0, 3, 7))); }, "00 00 00"},
         {"id 11003 on type 0", [] { return QString::number(PLCBlockNumber(11003, 0)); }, "103"},
         {"id 11003 on type 9", [] { return QString::number(PLCBlockNumber(11003, 9)); }, "103"},
         {"id 11008 on type 5", [] { return QString::number(PLCBlockNumber(11008, 5)); }, "602"},
         {"id 11008 on type 3", [] { return QString::number(PLCBlockNumber(11008, 3)); }, "108"},
-        {"id 10003 has none", [] { return QString::number(PLCBlockNumber(10003, 3)); }, "-1"},
+        {"id 10003 has none",
+         [] {
+             CEncode encode;
+             CEncode::mf_SetPLCType(3);
+             CEncode::mui_CGError = 0;
+             const int number = CEncodePLC(&encode).mfi_GetPLCID(10003);
+             return QStringLiteral("%1 error %2").arg(number, 0, 16).arg(CEncode::mfui_GetCGError());
+         },
+         "ffff error 102"},
         {"O03 wired to B05",
          [] {
              SignalValues v{{11003, 'O', 3, 0}, true, Wired('B', 5)};
