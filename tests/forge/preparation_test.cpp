@@ -195,3 +195,24 @@ TEST_F(Preparation, ABlockInsideAFunctionIsEncodedWithItsOutsideSources)
     EXPECT_EQ(forgetest::Hex(record + 7, 3), "41 01 00") << "I01 through both functions";
     EXPECT_EQ(forgetest::Hex(record, 4), "01 00 13 03");
 }
+
+TEST_F(Preparation, StatesOfUserFunctionsComeFromTheBlocksInside)
+{
+    CFBDDoc& doc = fbd();
+    unsigned on = 0, off = 0, edit = 0;
+    doc.mf_GetWireClrInfo(on, off, edit);
+    doc.mfpC_GetBlockItem(10001)->mf_SetIconState(1);
+    delay->mf_SetIconState(1);
+    doc.mf_DeduceStatesForLeftOutBlockItems();
+    EXPECT_EQ(slot(doc, outer, 0)->mfi_GetIconState(), 1) << "the input reaches the outer sheet";
+    EXPECT_EQ(slot(doc, inner, 1)->mfi_GetIconState(), 1) << "the delay's output leaves the inner sheet";
+    EXPECT_EQ(slot(doc, outer, 1)->mfi_GetIconState(), 1) << "through the inner function";
+    CZNTConnect* out = doc.mfpC_GetConnectObj(outer->mfpC_GetPinObj(1)->mfi_GetRawWireId());
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->mfC_GetColor(), on);
+
+    delay->mf_SetIconState(0);
+    doc.mf_DeduceStatesForLeftOutBlockItems();
+    EXPECT_EQ(slot(doc, outer, 1)->mfi_GetIconState(), 0);
+    EXPECT_EQ(out->mfC_GetColor(), off);
+}
