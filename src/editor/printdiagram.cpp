@@ -152,10 +152,7 @@ void CZNTFBDPrinter::mf_PrintSheetPage(QPainter& painter, CFBDWnd* sheet, int in
 
     mf_DrawSheetObjects(painter, sheet, page, index, columns);
     mf_DrawSheetWires(painter, sheet, page, index, columns);
-    if (wndId == 0)
-        mf_DrawFooter(painter, page, mfC_SheetFooter(0, index, pages));
-    else
-        mf_DrawFooter(painter, page, mfC_SheetFooter(wndId, index, pages));
+    mf_DrawFooter(painter, page, mfC_SheetFooter(wndId, index, pages));
 }
 
 void CZNTFBDPrinter::mf_DrawTitleBand(QPainter& painter, CFBDWnd* sheet, const DocRect& frame, int titleRight, int index,

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 using kal::platform::LoadString;
@@ -91,6 +92,20 @@ void CZNTPrintDlg::mf_SetFixedZoom(bool fixed)
 
 void CZNTPrintDlg::accept()
 {
+    // The platform's page range takes ascending ranges only; a range from a
+    // higher page down to a lower one is kept here and handed over in order.
+    auto* range = findChild<QRadioButton*>(QStringLiteral("printRange"));
+    auto* from = findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* to = findChild<QSpinBox*>(QStringLiteral("to"));
+    mi_FromPage = mi_ToPage = 0;
+    if (range && from && to && range->isChecked()) {
+        mi_FromPage = from->value();
+        mi_ToPage = to->value();
+        if (mi_FromPage > mi_ToPage) {
+            from->setValue(mi_ToPage);
+            to->setValue(mi_FromPage);
+        }
+    }
     if (mC_Options.mb_FixedZoom) {
         QString text = mp_Zoom->currentText();
         text.chop(1);

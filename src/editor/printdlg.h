@@ -23,6 +23,9 @@ public:
     // with OK and the fixed scale chosen.
     ZNTPrintOptions mfC_Options() const { return mC_Options; }
     QWidget* mfpC_OptionTab() const { return mp_Tab; }
+    // The page range as entered, also from a higher page down to a lower
+    // one; 0 and 0 for all pages.
+    void mf_GetPageRange(int& from, int& to) const { from = mi_FromPage; to = mi_ToPage; }
 
     // Context help (the application installs its help browser).
     static inline std::function<void(int context)> ms_ShowHelp;
@@ -38,4 +41,6 @@ private:
     QRadioButton* mp_Fixed = nullptr;
     QRadioButton* mp_Auto = nullptr;
     ZNTPrintOptions mC_Options;
+    int mi_FromPage = 0;
+    int mi_ToPage = 0;
 };

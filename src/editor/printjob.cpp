@@ -164,10 +164,7 @@ bool mfb_PrintWithDialog(CFBDDoc* doc, QPrinter& printer, QWidget* parent)
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
     printer.setDocName(LoadString(32880).left(31));
     int from = 0, to = 0;
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = printer.fromPage();
-        to = printer.toPage();
-    }
+    dialog.mf_GetPageRange(from, to);
     QString error;
     if (!runAndReport(doc, printer, options, from, to, parent, error)) {
         kal::platform::ShowMessageText(error, kal::platform::MessageIcon::Error);

@@ -27,6 +27,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -289,19 +290,15 @@ TEST_F(PrintShell, FixedScaleCutsAWideSheetIntoColumnsAndRows)
     });
     EXPECT_EQ(pageNumbers(eight, fbdName), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 
-    // Pages printed from the last to the first of a range.
-    CZNTFBDPrinter job(fbd(), kal::editor::mfC_DeviceOf(printer()), [] {
-        ZNTPrintOptions o;
-        o.mb_PrintHmiWindow = o.mb_PrintFbdTitle = o.mb_PrintUserFunc = o.mb_PrintIconInfo = o.mb_PrintConnectInfo = 0;
-        o.mi_ZoomPercent = 50;
-        return o;
-    }());
-    job.mf_CountPages();
-    const QString reversed = dir.path() + QStringLiteral("/reversed.pdf");
-    printer().setOutputFileName(reversed);
-    QString error;
-    ASSERT_TRUE(kal::editor::mfb_RunPrintJob(job, printer(), 3, 1, nullptr, error));
-    EXPECT_EQ(pageNumbers(footersOf(pdfPages(reversed)), fbdName), (QList<int>{3, 2, 1}));
+    // A range from page 3 down to page 1 prints them in that order.
+    const QList<PageFooter> reversed = printWithDialog(QStringLiteral("reversed.pdf"), [](CZNTPrintDlg* d) {
+        chooseOnly(d, {100003});
+        chooseScale(d, 50);
+        d->findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+        d->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(3);
+        d->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(1);
+    });
+    EXPECT_EQ(pageNumbers(reversed, fbdName), (QList<int>{3, 2, 1}));
 }
 
 TEST_F(PrintShell, SubSheetsPrintUnlessDeletedAndOptionsChooseTheSections)
