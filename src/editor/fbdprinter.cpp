@@ -341,6 +341,11 @@ QList<ZNTRuledPiece> CZNTFBDPrinter::mfs_LayTable(const QList<ZNTRuledRow>& rows
 
 // ---------------------------------------------------------------- names
 
+void CZNTFBDPrinter::mfs_DrawText(QPainter& painter, int x, int y, const QString& text)
+{
+    painter.drawText(QRect(x, y, 100000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
 QString CZNTFBDPrinter::mfC_BlockNumber(unsigned number)
 {
     return number <= 9 ? QStringLiteral("B0%1").arg(number) : QStringLiteral("B%1").arg(number);

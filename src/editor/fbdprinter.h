@@ -88,6 +88,8 @@ public:
     static QList<ZNTRuledPiece> mfs_LayTable(const QList<ZNTRuledRow>& rows, int firstY, int top, int limit,
                                              const QFontMetrics& metrics);
 
+    // A line of text with its top-left corner at (x, y).
+    static void mfs_DrawText(QPainter& painter, int x, int y, const QString& text);
     // Device name of a block as the tables print it: "B07", "B12", "B150".
     static QString mfC_BlockNumber(unsigned number);
     // The link table's type name of a block.

@@ -19,11 +19,6 @@ using kal::platform::LoadString;
 
 namespace {
 
-void drawText(QPainter& painter, int x, int y, const QString& text)
-{
-    painter.drawText(QRect(x, y, 100000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-}
-
 const CZNTVirtualDevice::PrintList& printList(CFBDDoc* doc, bool words)
 {
     static const CZNTVirtualDevice::PrintList none;
@@ -73,7 +68,6 @@ QList<ZNTRuledRow> CZNTFBDPrinter::mfC_LinkRows(bool words, const QFontMetrics& 
     }
     return rows;
 }
-
 
 void CZNTFBDPrinter::mf_LayoutConnectPages()
 {
@@ -130,14 +124,14 @@ void CZNTFBDPrinter::mf_PrintConnectPage(QPainter& painter, int index)
     const int L = page.draw.left, T = page.draw.top, B = page.draw.bottom;
     if (index == 1) {
         const CZNTVirtualDevice* links = mpC_Doc->mfpC_GetVirtualDevice();
-        drawText(painter, L, T + 10, LoadString(61807).arg(links ? links->mui_GetStationNo() : 0));
+        mfs_DrawText(painter, L, T + 10, LoadString(61807).arg(links ? links->mui_GetStationNo() : 0));
     }
     const ConnectPage& p = mC_ConnectPages[index - 1];
     if (p.hasBits)
         mf_DrawLinkTable(painter, page, false, p.bits, 50);
     if (p.hasWords)
         mf_DrawLinkTable(painter, page, true, p.words, p.hasBits ? p.wordOffset : 50);
-    drawText(painter, L, B - 30, LoadString(61539) + LoadString(61794).arg(index).arg(mC_ConnectPages.size()));
+    mfs_DrawText(painter, L, B - 30, LoadString(61539) + LoadString(61794).arg(index).arg(mC_ConnectPages.size()));
 }
 
 void CZNTFBDPrinter::mf_DrawLinkTable(QPainter& painter, const Page& page, bool words, const ZNTRuledPiece& piece, int J)
@@ -148,13 +142,13 @@ void CZNTFBDPrinter::mf_DrawLinkTable(QPainter& painter, const Page& page, bool 
     // comment box.
     const int numberX = words ? 30 : 25, blockX = words ? 205 : 235, commentX = words ? 335 : 320;
     const int rulesTop = J - 50 + 40;
-    drawText(painter, L, T + J - 25, LoadString(words ? 61753 : 61752));
-    drawText(painter, L + 20, T + J, LoadString(words ? 61793 : 61792));
-    drawText(painter, L + 120, T + J, LoadString(61789));
-    drawText(painter, L + (words ? 200 : 230), T + J, LoadString(61790));
+    mfs_DrawText(painter, L, T + J - 25, LoadString(words ? 61753 : 61752));
+    mfs_DrawText(painter, L + 20, T + J, LoadString(words ? 61793 : 61792));
+    mfs_DrawText(painter, L + 120, T + J, LoadString(61789));
+    mfs_DrawText(painter, L + (words ? 200 : 230), T + J, LoadString(61790));
     if (words)
-        drawText(painter, L + 250, T + J, LoadString(61808));
-    drawText(painter, L + (words ? 380 : 370), T + J, LoadString(13309));
+        mfs_DrawText(painter, L + 250, T + J, LoadString(61808));
+    mfs_DrawText(painter, L + (words ? 380 : 370), T + J, LoadString(13309));
     painter.drawLine(L, T + J - 10, R - 2, T + J - 10);
     painter.drawLine(L, T + J + 15, R - 2, T + J + 15);
 
@@ -169,12 +163,12 @@ void CZNTFBDPrinter::mf_DrawLinkTable(QPainter& painter, const Page& page, bool 
     for (int i = piece.first; i < piece.end && i < list.size(); ++i) {
         const auto& [block, slot] = list[i];
         const int h = (i == piece.end - 1 && piece.cutHeight > 0) ? piece.cutHeight : rows[i].height;
-        drawText(painter, L + numberX, T + J + 30, QString::number(slot + 1));
+        mfs_DrawText(painter, L + numberX, T + J + 30, QString::number(slot + 1));
         mfC_DrawWrappedText(&painter, metrics, L + 70, T + J + 20, rows[i].texts[0], 125, h, true);
         if (block) {
-            drawText(painter, L + blockX, T + J + 30, mfC_BlockNumber(block->mfui_GetDeviceNo()));
+            mfs_DrawText(painter, L + blockX, T + J + 30, mfC_BlockNumber(block->mfui_GetDeviceNo()));
             if (words)
-                drawText(painter, L + 235, T + J + 30, kal::platform::fromCp1251(linkedValueName(block, slot)));
+                mfs_DrawText(painter, L + 235, T + J + 30, kal::platform::fromCp1251(linkedValueName(block, slot)));
         }
         mfC_DrawWrappedText(&painter, metrics, L + commentX, T + J + 20, rows[i].texts[1], 150, h, true);
         J += h;

@@ -24,11 +24,6 @@ using kal::platform::LoadString;
 
 namespace {
 
-void drawText(QPainter& painter, int x, int y, const QString& text)
-{
-    painter.drawText(QRect(x, y, 100000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-}
-
 // Display-manager numbers in use: the control displays of the used rows and
 // the display blocks of their cells, read while a cell is in use.
 template <class Visit>
@@ -126,7 +121,6 @@ QList<ZNTRuledRow> CZNTFBDPrinter::mfC_IconRows(const QFontMetrics& metrics, int
     return rows;
 }
 
-
 void CZNTFBDPrinter::mf_LayoutIconPages()
 {
     mC_IconPages.clear();
@@ -148,13 +142,13 @@ void CZNTFBDPrinter::mf_PrintIconInfoPage(QPainter& painter, int index)
     const QFontMetrics metrics(mfC_GetPrintFont());
     const int L = page.draw.left, T = page.draw.top, R = page.draw.right, B = page.draw.bottom;
     const int width = R - L;
-    drawText(painter, 200, T, LoadString(32880));
-    drawText(painter, L, B - 30, LoadString(32880) + LoadString(61794).arg(index).arg(mC_IconPages.size()));
+    mfs_DrawText(painter, 200, T, LoadString(32880));
+    mfs_DrawText(painter, L, B - 30, LoadString(32880) + LoadString(61794).arg(index).arg(mC_IconPages.size()));
     painter.drawLine(L, T + 20, R - 2, T + 20);
-    drawText(painter, L + 20, T + 30, LoadString(32881));
-    drawText(painter, L + 64, T + 30, LoadString(32882));
-    drawText(painter, L + 190, T + 30, LoadString(32883));
-    drawText(painter, L + 330, T + 30, LoadString(32884));
+    mfs_DrawText(painter, L + 20, T + 30, LoadString(32881));
+    mfs_DrawText(painter, L + 64, T + 30, LoadString(32882));
+    mfs_DrawText(painter, L + 190, T + 30, LoadString(32883));
+    mfs_DrawText(painter, L + 330, T + 30, LoadString(32884));
     painter.drawLine(L, T + 50, R - 2, T + 50);
 
     const ZNTRuledPiece& piece = mC_IconPages[index - 1];
@@ -175,7 +169,7 @@ void CZNTFBDPrinter::mf_PrintIconInfoPage(QPainter& painter, int index)
         ZNTPaintContext dc{&painter, true};
         item->mf_DrawIcon(dc);
         painter.restore();
-        drawText(painter, L + 90, T + Y + 20, kal::platform::fromCp1251(item->mf_GetDeviceName()));
+        mfs_DrawText(painter, L + 90, T + Y + 20, kal::platform::fromCp1251(item->mf_GetDeviceName()));
         mfC_DrawWrappedText(&painter, metrics, L + 143, T + Y, rows[i].texts[0], 150, h, true);
         mfC_DrawWrappedText(&painter, metrics, L + 293, T + Y, rows[i].texts[1], width - 310, h, true);
         Y += h;
@@ -195,7 +189,7 @@ void CZNTFBDPrinter::mf_PrintTitlePage(QPainter& painter)
     QFont font = mfC_DisplayFont(CZNTFbdTitleRect::kMaxPrintFont);
     font.setFamily(kal::platform::mapFontFamily(font.family()));
     painter.setFont(font);
-    drawText(painter, L, T + 30, LoadString(61797));
+    mfs_DrawText(painter, L, T + 30, LoadString(61797));
     if (title) {
         const CZNTTitleInfo info = title->mfC_GetTitleInfo();
         painter.drawText(QRect(L + 30, T + 55, 100000, 24), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -207,10 +201,10 @@ void CZNTFBDPrinter::mf_PrintTitlePage(QPainter& painter)
             {61804, info.mfC_GetStartDate()},       {61805, info.mfC_GetEndDate()},
         };
         for (int k = 0; k < 8; ++k) {
-            drawText(painter, L, T + 80 + 50 * k, LoadString(details[k].first));
-            drawText(painter, L + 30, T + 105 + 50 * k, kal::platform::fromCp1251(details[k].second));
+            mfs_DrawText(painter, L, T + 80 + 50 * k, LoadString(details[k].first));
+            mfs_DrawText(painter, L + 30, T + 105 + 50 * k, kal::platform::fromCp1251(details[k].second));
         }
     }
     painter.setFont(mfC_GetPrintFont());
-    drawText(painter, L, B - 40, LoadString(61806) + LoadString(61794).arg(1).arg(1));
+    mfs_DrawText(painter, L, B - 40, LoadString(61806) + LoadString(61794).arg(1).arg(1));
 }

@@ -7,6 +7,7 @@
 #include "app/mainframe.h"
 #include "app/printcommands.h"
 #include "appstate/zntapp.h"
+#include "common/pdftext.h"
 #include "common/scriptedmessages.h"
 #include "editor/printdlg.h"
 #include "editor/printjob.h"
@@ -40,19 +41,7 @@ using namespace kal::app;
 
 namespace {
 
-// The pages of a PDF file as text, whitespace runs made single blanks.
-QStringList pdfPages(const QString& path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    reader.waitForFinished(60000);
-    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString& page : pages)
-        page = page.simplified();
-    return pages;
-}
+using kal::testfakes::pdfPages;
 
 int pdfPageCount(const QString& path)
 {

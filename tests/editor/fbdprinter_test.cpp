@@ -3,6 +3,7 @@
 // a program that is the same after printing as before.
 #include "editor/fbdprinter.h"
 
+#include "common/pdftext.h"
 #include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -29,18 +30,7 @@ using namespace kal::editor;
 
 namespace {
 
-QStringList pdfPages(const QString& path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    reader.waitForFinished(60000);
-    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString& page : pages)
-        page = page.simplified();
-    return pages;
-}
+using kal::testfakes::pdfPages;
 
 ZNTPrintOptions only(int ZNTPrintOptions::*section, int percent = 100)
 {
