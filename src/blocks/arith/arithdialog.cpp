@@ -57,6 +57,7 @@ CZNTFuncArithDlg::CZNTFuncArithDlg(CZNTArithBlock* block, int dialogId)
     setWindowTitle(QString::fromUtf8(KindOf(dialogId).caption));
     m_Records = {*block->mfps_GetInputA(), *block->mfps_GetInputB()};
     mf_BuildPictures();
+    kal::logic::AddHelpButton(mp_Buttons, 8130, 0x20000 + dialogId);
     auto* box = new QGroupBox(QStringLiteral("Входные величины"), this);
     auto* grid = new QGridLayout(box);
     for (int input = 1; input <= 2; ++input)

@@ -97,6 +97,7 @@ CZNTFuncCalculationDlg::CZNTFuncCalculationDlg(CZNTFuncCalculation* block)
     mC_Expression = formula.isEmpty() ? QByteArray() : formula.mid(2).trimmed();
     mf_BuildRow();
     mf_BuildButtons();
+    kal::logic::AddHelpButton(mp_Buttons, 8130, 0x20000 + 2082);
     auto* box = new QGroupBox(QStringLiteral("Входные величины"), this);
     auto* grid = new QGridLayout(box);
     for (int n = 0; n < 4; ++n)
@@ -313,6 +314,7 @@ CZNTCalcSimDlg::CZNTCalcSimDlg(const QString& blockName, const QByteArray& formu
     QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("IDCANCEL"));
     close->setDefault(true);
+    kal::logic::AddHelpButton(buttons, 8130, 0x20000 + 1441);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     kal::logic::SetTabOrderByLayout(this);

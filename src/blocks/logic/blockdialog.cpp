@@ -47,6 +47,7 @@ CZNTBlockParamDlg::CZNTBlockParamDlg(CZNTBlockItem* block, const ZNTBlockDlgDesc
     mf_BuildChoices();
     mf_BuildCounts();
     mf_BuildButtons();
+    AddHelpButton(mp_Buttons, desc.helpId, desc.helpContext ? desc.helpContext : 0x20000 + desc.dialogId);
     SetTabOrderByLayout(this);
 }
 

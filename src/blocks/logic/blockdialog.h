@@ -62,6 +62,8 @@ struct ZNTBlockDlgDesc {
     int detailsButton = 0;  // the options dialog of the one-shot or flicker timer
     // OK stores the entries in the block and lets the word blocks recompute.
     bool storesOnOk = false;
+    int helpId = 8130;
+    int helpContext = 0;    // 0: 0x20000 + the dialog id
     std::vector<unsigned> refreshTypes;
 };
 

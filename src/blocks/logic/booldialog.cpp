@@ -71,6 +71,7 @@ bool CZNTFuncBoolDlg::mfb_Open()
     if (mC_Formula.isEmpty())
         mC_Formula = LoadString(61780).toLatin1();
     mf_BuildControls();
+    kal::logic::AddHelpButton(mp_Buttons, 8130, 0x20000 + 2008);
     mf_FillRow();
     mf_LoadOperatorSymbols();
     const bool editMode = CZNTDoc::mfb_IsEditMode();

@@ -62,6 +62,7 @@ CZNTBoolSimDlg::CZNTBoolSimDlg(const QString& displayFormula, const QByteArray& 
     QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::AcceptRole);
     close->setObjectName(QStringLiteral("IDOK"));
     close->setDefault(true);
+    kal::logic::AddHelpButton(buttons, 8130, 0x20000 + 2009);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     SetTabOrderByLayout(this);

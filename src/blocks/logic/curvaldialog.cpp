@@ -48,6 +48,7 @@ CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, co
     QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
     close->setObjectName(ControlName(1104));
     close->setDefault(true);
+    AddHelpButton(buttons, 8130, desc.helpContext);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     SetTabOrderByLayout(this);

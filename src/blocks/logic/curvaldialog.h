@@ -28,6 +28,7 @@ struct ZNTCurValDesc {
     const char* caption = "";
     std::vector<ZNTCurFieldDesc> fields;
     const char* writeText = "Запись в контроллер";
+    int helpContext = 0x20000 + 111;
 };
 
 class CZNTCurValDlg : public QDialog {

@@ -68,6 +68,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
     case 2083: // delay, second series
         d.caption = "Задержка";
         d.isA = dialogId == 2021 ? 804 : 904;
+        d.helpContext = 0x20000 + 2021;
         d.sigNumId = 8057;
         d.monitorId = 8062;
         if (dialogId == 2021) {
@@ -78,6 +79,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
             d.fields = DelayFields(8456, 8457, 8561, 8460, 8461, 8562);
             units(8463, 1, 2);
             d.curValButton = 8466;
+            d.helpId = 3;
         }
         break;
     case 2049: // delayed alternate
@@ -99,6 +101,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
     case 2015: // one-shot, first series
     case 1422: // one-shot, second series
         d.caption = "Однократный";
+        d.helpContext = 0x20000 + 2015;
         d.isA = dialogId == 2015 ? 805 : 905;
         d.sigNumId = 8057;
         d.monitorId = 8062;
@@ -120,6 +123,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
     case 2014: // flicker, first series
     case 1423: // flicker, second series
         d.caption = dialogId == 2014 ? "Flicker" : "Мерцание";
+        d.helpContext = 0x20000 + 2014;
         d.isA = dialogId == 2014 ? 808 : 906;
         d.fields = {{"Вкл.", 1072, 1069, 8555, 0}, {"Откл.", 1074, 1076, 8557, 1}};
         if (dialogId == 2014)
@@ -139,6 +143,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
     case 1300: // retentive timer, first series
     case 2081: // retentive timer, second series
         d.caption = dialogId == 1300 ? "Hour Meter" : "Счетчик моточасов";
+        d.helpContext = 0x20000 + 1300;
         d.isA = 816;
         d.sigNumId = 8057;
         d.monitorId = 8062;
@@ -337,7 +342,8 @@ bool SetupOthers(CZNTBlockItem* block, int unitCode, int mode, CurValSetup& s)
         s.desc = {1302, "Счетчик моточасов текущие значения ",
                   {{minutes ? "Минута" : "Час", 0, 8223, 8224, 0, 8227, 16},
                    {minutes ? "Секунда" : "минута", 0, 8225, 8226, 0, 8228, 17, 59}},
-                  "Запись а еонтроллер"};
+                  "Запись а еонтроллер",
+                  0x20000 + 1302};
         s.get = [ret] {
             unsigned first = 0, second = 0;
             ret->mf_GetCurrentValues(first, second);

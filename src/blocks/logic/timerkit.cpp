@@ -4,6 +4,8 @@
 #include "platform/strings.h"
 
 #include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QLayout>
 #include <QHBoxLayout>
@@ -28,6 +30,16 @@ constexpr int kSliderEnd = 100;
 QString ControlName(int id)
 {
     return QStringLiteral("IDC_%1").arg(id);
+}
+
+void AddHelpButton(QDialogButtonBox* buttons, int id, int context)
+{
+    if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+        cancel->setText(QStringLiteral("Отменить"));
+    QPushButton* help = buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole);
+    help->setObjectName(ControlName(id));
+    help->setAutoDefault(false);
+    help->setProperty("helpContext", context);
 }
 
 void SetTabOrderByLayout(QWidget* dialog)

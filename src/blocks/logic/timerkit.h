@@ -10,6 +10,7 @@
 #include <optional>
 
 class QButtonGroup;
+class QDialogButtonBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,10 @@ QString ControlName(int id);
 // Sets the dialog's tab order to the order its controls are laid out in:
 // row by row from the top, left to right within a row.
 void SetTabOrderByLayout(QWidget* dialog);
+
+// Adds the "Справка" button, which carries its help topic, and names
+// Cancel "Отменить".
+void AddHelpButton(QDialogButtonBox* buttons, int id, int context);
 
 // The range message: "0" .. "32767" in the text, the entry focused with its
 // text selected. Used wherever a typed count is out of range or not a number.

@@ -15,12 +15,12 @@ namespace kal::logic {
 
 namespace {
 
-QDialogButtonBox* OkCancel(QDialog* dialog)
+QDialogButtonBox* OkCancel(QDialog* dialog, int dialogId)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
+    AddHelpButton(buttons, 8130, 0x20000 + dialogId);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
@@ -48,7 +48,7 @@ CZNTOneShotOptDlg::CZNTOneShotOptDlg(int option, QWidget* parent) : QDialog(pare
     inner->addWidget(AddRadio(mp_Group, box, 8133, QStringLiteral("Если вход выключен"), 1));
     mp_Group->button(option == 1 ? 1 : 0)->setChecked(true);
     layout->addWidget(box);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(OkCancel(this, 2016));
     SetTabOrderByLayout(this);
 }
 
@@ -83,7 +83,7 @@ CZNTFlkOptDlg::CZNTFlkOptDlg(int mode, int count, const QString& unitText, QWidg
     mf_Enable(selection);
     connect(mp_Group, &QButtonGroup::idClicked, this, &CZNTFlkOptDlg::mf_Enable);
     layout->addWidget(box);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(OkCancel(this, 2019));
     SetTabOrderByLayout(this);
 }
 

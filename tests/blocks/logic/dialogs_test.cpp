@@ -196,6 +196,8 @@ TEST_F(DialogFixture, UnitRadiosShowTheBlocksUnitAndCancelKeepsIt)
     auto* delay = place<CZNTFuncDelay>(1);
     delay->mf_SetTimeUnit(3);
     script([](QDialog& d) {
+        // The second series' dialog shows the first series' help topic.
+        EXPECT_EQ(Button(d, 3)->property("helpContext").toInt(), 0x20000 + 2021);
         EXPECT_TRUE(Radio(d, 8465)->isChecked());
         Click(Radio(d, 8463));
         EXPECT_TRUE(Radio(d, 8463)->isChecked());
