@@ -427,8 +427,7 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
         viewport()->update();
     }
     mf_SetCursor(ZNTCursor::Arrow);
-    mi_EditMode = mb_PinWireJustEnded && mb_WireToolSticky ? 2 : 0;
-    mb_PinWireJustEnded = 0;
+    mi_EditMode = 0;
     mf_ReleaseBookkeeping();
 }
 
@@ -470,7 +469,7 @@ void CFBDView::mf_SelectInRect(const DocRect& clientRect)
 
 void CFBDView::mf_CancelMouseAction()
 {
-    if (mb_PinWireMode || mpC_PinWire) {
+    if (mb_PinWireMode || mpC_PinWire || (mi_EditMode == 2 && mb_NewWire)) {
         mf_CancelWire();
     } else if (mb_RubberBanding) {
         mb_RubberBanding = 0;

@@ -12,6 +12,7 @@
 class CFBDWnd;
 class CZNTBlockItem;
 class CZNTConnect;
+class CFBDDoc;
 class CZNTFbdIoRect;
 class CZNTFbdHost;
 class QTimer;
@@ -64,6 +65,11 @@ public:
     // Escape: the wire being drawn, a rubber band, a move or an armed tool
     // is given up.
     void mf_CancelMouseAction();
+    // The wire being drawn is given up (its id goes back).
+    void mf_CancelWire();
+    // An unfinished pin-to-pin wire is given up.
+    void mf_DiscardPinWire(CZNTConnect* wire);
+    bool mfb_IsPinWireMode() const { return mb_PinWireMode != 0; }
     bool mfb_IsRubberBanding() const { return mb_RubberBanding != 0; }
     QRect mfC_RubberBandRect() const;
     bool mfb_IsClickTimerRunning() const;
@@ -117,13 +123,28 @@ private:
     void mf_WireRelease(unsigned flags, QPoint doc);
     // A select-tool release on a pin: TRUE when it ended the release.
     bool mf_PinRelease(unsigned flags, QPoint doc);
-    void mf_CancelWire();
+    bool mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q);
+    void mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QPoint q);
+    void mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove = false);
+    CFBDDoc* mfpC_FbdDoc() const;
+    bool mfb_AnalogTwinRefuses(const CZNTBlockItem* block) const;
+    void mf_RememberWireStart(const CZNTBlockItem* block, int pin);
+    CZNTConnect* mfpC_NewWire(QPoint p);
+    void mf_DropWire(CZNTConnect* wire);
+    CZNTConnect* mfpC_DragWire() const;
+    int mfi_EndPinAt(CZNTBlockItem* target, QPoint q, bool wide) const;
+    bool mfb_PinKindsAllow(CZNTBlockItem* target, int endPin) const;
+    void mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
+    void mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b);
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const;
 
     QPoint mC_ClientPress;
     QPoint mC_ClientMove;
     int mb_PinWireMode = 0;
-    int mb_PinWireJustEnded = 0;
+    int mi_WireFromDev = 0;
+    int mi_WireFromNum = 0;
+    int mi_WireFromPin = 0;
+    int mi_WireFromBlockId = -1;
     CZNTConnect* mpC_PinWire = nullptr;
     QPoint mC_ActionPoint;
     QPoint mC_PressPoint;

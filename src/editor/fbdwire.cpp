@@ -1,8 +1,402 @@
-// Drawing wires on an FBD sheet.
+// Drawing wires on an FBD sheet: by dragging from pin to pin with the wire
+// tool, or by clicking a pin and then a second one (the wire follows the
+// pointer in between). Every connection passes the pin-kind rules; a
+// refused or abandoned wire leaves the document as it was, its id given
+// back.
 #include "editor/fbdview.h"
 
-void CFBDView::mf_WirePress(unsigned, QPoint) { mi_EditMode = 0; }
-void CFBDView::mf_WireMove(unsigned, QPoint) { mf_SetCursor(ZNTCursor::Cross); }
-void CFBDView::mf_WireRelease(unsigned, QPoint) { mi_EditMode = mb_WireToolSticky ? 2 : 0; }
-bool CFBDView::mf_PinRelease(unsigned, QPoint) { return false; }
-void CFBDView::mf_CancelWire() { mb_PinWireMode = 0; }
+#include "editor/undobuffer.h"
+#include "model/blockitem.h"
+#include "model/connect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/iorect.h"
+#include "model/messages.h"
+#include "model/pin.h"
+
+#include <algorithm>
+
+using kal::model::ShowError;
+
+namespace {
+
+// The block a wire can end at: a block, or the signal standing in a slot.
+CZNTBlockItem* connectable(CZNTDrawObj* obj)
+{
+    if (!obj)
+        return nullptr;
+    if (obj->IsA() == 505) {
+        auto* slot = static_cast<CZNTFbdIoRect*>(obj);
+        return slot->mfb_IsIconPresent() ? slot->mfpC_GetItem() : nullptr;
+    }
+    return dynamic_cast<CZNTBlockItem*>(obj);
+}
+
+bool isBlockOrSlot(const CZNTDrawObj* obj)
+{
+    return obj && (obj->IsA() == 505 || dynamic_cast<const CZNTBlockItem*>(obj));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- helpers
+
+CFBDDoc* CFBDView::mfpC_FbdDoc() const
+{
+    return dynamic_cast<CFBDDoc*>(mp_Doc);
+}
+
+// A vacant slot signal whose twin in the schematic is an analog device
+// cannot be wired.
+bool CFBDView::mfb_AnalogTwinRefuses(const CZNTBlockItem* block) const
+{
+    if (!block || !block->mfb_IsVacantSig())
+        return false;
+    CZNTDoc* schematic = mp_Doc ? mp_Doc->mfpC_GetPartnerDoc() : nullptr;
+    const CZNTBlockItem* twin = schematic ? schematic->mfpC_GetBlockItem(block->mfi_GetId()) : nullptr;
+    if (!twin || twin->mfb_GetDeviceType() != 1)
+        return false;
+    ShowError(13280);
+    return true;
+}
+
+void CFBDView::mf_RememberWireStart(const CZNTBlockItem* block, int pin)
+{
+    mi_WireFromDev = int(block->mfui_GetDeviceLetter());
+    mi_WireFromNum = int(block->mfui_GetDeviceNo());
+    mi_WireFromBlockId = block->mfi_GetId();
+    mi_WireFromPin = pin;
+}
+
+CZNTConnect* CFBDView::mfpC_NewWire(QPoint p)
+{
+    CFBDDoc* fbd = mfpC_FbdDoc();
+    const int id = fbd ? fbd->mfi_CreateConnectObjsId() : -1;
+    if (id == -1)
+        return nullptr;
+    auto* wire = new CZNTConnect(DocRect(p, p), fbd);
+    wire->mf_SetId(id);
+    wire->mf_SetWndId(mi_CurWndId);
+    fbd->mf_AddConnectObj(id, wire);
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(wire);
+    mfi_SelectObj(wire, false);
+    mb_NewWire = 1;
+    return wire;
+}
+
+// Takes an unfinished wire out again and gives its id back.
+void CFBDView::mf_DropWire(CZNTConnect* wire)
+{
+    CFBDDoc* fbd = mfpC_FbdDoc();
+    if (!wire || !fbd)
+        return;
+    fbd->mf_RemoveConnectObj(wire->mfi_GetId());
+    mf_DeselectObj(wire);
+    delete wire;
+    fbd->mf_DecreamentConnectObjsId();
+    mb_NewWire = 0;
+    mf_ClearUndoBuffer();
+    mf_SetCursor(ZNTCursor::Arrow);
+    mf_ReleaseCapture();
+    mb_WireDrawing = 0;
+    mf_InvalidateAll();
+}
+
+CZNTConnect* CFBDView::mfpC_DragWire() const
+{
+    if (mC_SelectionList.empty() || mC_SelectionList.back()->IsA() != 400)
+        return nullptr;
+    return static_cast<CZNTConnect*>(mC_SelectionList.back());
+}
+
+void CFBDView::mf_CancelWire()
+{
+    if (mb_PinWireMode || mpC_PinWire) {
+        mf_DiscardPinWire(mpC_PinWire);
+        mpC_PinWire = nullptr;
+        mb_PinWireMode = 0;
+        return;
+    }
+    if (mb_NewWire)
+        mf_DropWire(mfpC_DragWire());
+}
+
+void CFBDView::mf_DiscardPinWire(CZNTConnect* wire)
+{
+    mf_DropWire(wire);
+    mpC_PinWire = nullptr;
+    if (mb_WireToolSticky) {
+        mi_EditMode = 2;
+        mb_PinWireMode = 0;
+    }
+}
+
+// ---------------------------------------------------------------- rules
+
+// The end pin at `q` on `target` for a wire from the stored start pin, -1
+// when there is none (the pin test has said why).
+int CFBDView::mfi_EndPinAt(CZNTBlockItem* target, QPoint q, bool wide) const
+{
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
+    CZNTPin* startPin = start ? start->mfpC_GetPinObj(mi_WireFromPin) : nullptr;
+    if (startPin && startPin->mfi_GetPinType() == PIN_WORD_OUT)
+        return target->mfi_HitTestPinForWire(q, wide);
+    return target->mfi_HitTestPin(q, wide);
+}
+
+bool CFBDView::mfb_PinKindsAllow(CZNTBlockItem* target, int endPin) const
+{
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
+    CZNTPin* startPin = start ? start->mfpC_GetPinObj(mi_WireFromPin) : nullptr;
+    CZNTPin* end = target->mfpC_GetPinObj(endPin);
+    return startPin && end && startPin->mfb_IsValidConnection(end->mfi_GetPinType());
+}
+
+// Joins the stored start pin and the end pin with `wire`: the output is
+// always the wire's from end, and the wire is as wide as its output.
+void CFBDView::mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin)
+{
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
+    CZNTPin* startPin = start->mfpC_GetPinObj(mi_WireFromPin);
+    CZNTPin* end = target->mfpC_GetPinObj(endPin);
+    if (end->mfb_IsInputPin()) {
+        wire->mf_SetFromPin(unsigned(mi_WireFromDev), unsigned(mi_WireFromNum), mi_WireFromPin);
+        wire->mf_SetFromPinId(mi_WireFromBlockId);
+        wire->mf_SetToPin(target->mfui_GetDeviceLetter(), target->mfui_GetDeviceNo(), endPin);
+        wire->mf_SetToPinId(target->mfi_GetId());
+        wire->mf_SetWidth(startPin->mfb_IsBitPin() ? 2 : 4);
+    } else {
+        wire->mf_SetFromPin(target->mfui_GetDeviceLetter(), target->mfui_GetDeviceNo(), endPin);
+        wire->mf_SetFromPinId(target->mfi_GetId());
+        wire->mf_SetToPin(unsigned(mi_WireFromDev), unsigned(mi_WireFromNum), mi_WireFromPin);
+        wire->mf_SetToPinId(mi_WireFromBlockId);
+        wire->mf_SetWidth(end->mfb_IsBitPin() ? 2 : 4);
+    }
+    wire->mf_CalcWires();
+    if (CFBDDoc* fbd = mfpC_FbdDoc())
+        fbd->mf_CopyCommentToUserFunc(wire, true);
+    mf_TellWordInputs(wire, true);
+    mp_Doc->SetModifiedFlag();
+}
+
+void CFBDView::mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b)
+{
+    if (!a || !b) {
+        mf_InvalidateAll();
+        return;
+    }
+    const DocRect ra = a->mfC_GetRect(), rb = b->mfC_GetRect();
+    const DocRect r(std::min(ra.left, rb.left), std::min(ra.top, rb.top), std::max(ra.right, rb.right),
+                    std::max(ra.bottom, rb.bottom));
+    mf_InvalidateDocRect(r.Inflated(15, 15));
+}
+
+// ---------------------------------------------------------------- drag wiring
+
+void CFBDView::mf_WirePress(unsigned, QPoint p)
+{
+    CZNTDrawObj* hit = mfpC_HitTest(p);
+    CZNTBlockItem* start = isBlockOrSlot(hit) ? connectable(hit) : nullptr;
+    if (!start || mfb_AnalogTwinRefuses(start)) {
+        mi_EditMode = 0;
+        mf_SetCursor(ZNTCursor::Arrow);
+        return;
+    }
+    const int pin = start->mfi_HitTestPin(p, true);
+    if (pin < 0) {
+        mf_ReleaseCapture();
+        mf_ClearUndoBuffer();
+        return;
+    }
+    mf_RememberWireStart(start, pin);
+    mf_SetCapture();
+    if (!mfpC_NewWire(p)) {
+        mi_EditMode = 0;
+        mf_SetCursor(ZNTCursor::Arrow);
+        mf_ReleaseCapture();
+        return;
+    }
+    mb_WireDrawing = 1;
+}
+
+void CFBDView::mf_WireMove(unsigned flags, QPoint doc)
+{
+    mf_SetCursor(ZNTCursor::Cross);
+    if (mC_SelectionList.size() != 1 || mC_SelectionList.front()->IsA() != 400)
+        return;
+    mb_WireDrawing = 1;
+    auto* wire = static_cast<CZNTConnect*>(mC_SelectionList.front());
+    if (mfb_HasCapture())
+        wire->OnMouseMove(this, flags, doc);
+    else if (mb_NewWire)
+        mf_DropWire(wire);
+}
+
+void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
+{
+    CZNTConnect* wire = mfpC_DragWire();
+    if (!wire || !mb_NewWire) {
+        mf_ReleaseBookkeeping();
+        return;
+    }
+    CZNTDrawObj* hit = mfpC_HitTest(q);
+    if (q == mC_ActionPoint && !mb_PinWireMode && isBlockOrSlot(hit)) {
+        CZNTBlockItem* target = connectable(hit);
+        const int pin = target ? target->mfi_HitTestPin(q, false) : -1;
+        CZNTPin* p = pin >= 0 ? target->mfpC_GetPinObj(pin) : nullptr;
+        if (p && (p->mfb_IsPinVacant() || !p->mfb_IsInputPin())) {
+            // A click on a pin: the wire follows the pointer to a second click.
+            mf_RememberWireStart(target, pin);
+            mf_SetCapture();
+            mpC_PinWire = wire;
+            mb_PinWireMode = 1;
+            mi_EditMode = 0;
+            mb_WireDrawing = 0;
+            return;
+        }
+    }
+    CZNTBlockItem* target = isBlockOrSlot(hit) ? connectable(hit) : nullptr;
+    if (!target) {
+        ShowError(13085);
+        mf_DropWire(wire);
+        return;
+    }
+    if (mfb_AnalogTwinRefuses(target)) {
+        mf_DropWire(wire);
+        return;
+    }
+    const int endPin = mfi_EndPinAt(target, q, true);
+    if (endPin < 0 || (target->mfi_GetId() == mi_WireFromBlockId && endPin == mi_WireFromPin)
+        || !mfb_PinKindsAllow(target, endPin)) {
+        mf_DropWire(wire);
+        return;
+    }
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
+    mf_BuildWire(wire, target, endPin);
+    wire->OnLButtonUp(this, flags, q);
+    mb_NewWire = 0;
+    mfi_SelectObj(nullptr, false);
+    mf_RepaintBetween(start, target);
+    mf_ReleaseCapture();
+    mb_WireDrawing = 0;
+    mp_Doc->mf_DisplayUsedMemory();
+}
+
+// ---------------------------------------------------------------- click to click
+
+bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
+{
+    CZNTDrawObj* hit = mfpC_HitTest(q);
+    CZNTBlockItem* target = isBlockOrSlot(hit) ? connectable(hit) : nullptr;
+    if (!target) {
+        if (!mb_PinWireMode)
+            return false;
+        mb_PinWireMode = 0;
+        ShowError(13085);
+        mf_DiscardPinWire(mpC_PinWire);
+        return true;
+    }
+    if (mfb_AnalogTwinRefuses(target)) {
+        mi_EditMode = 0;
+        mf_SetCursor(ZNTCursor::Arrow);
+        mf_ReleaseBookkeeping();
+        return true;
+    }
+    if (mb_PinWireMode)
+        return mf_SecondClick(flags, target, q);
+    const int pin = target->mfi_HitTestPin(q, false);
+    if (pin < 0)
+        return false;
+    if (q != mC_ActionPoint) {
+        // A move that ends over a pin: still one step to undo.
+        mf_EndSelectionMoves(flags, q, true);
+        mf_ReleaseBookkeeping();
+        return true;
+    }
+    mf_StartPinWire(flags, target, pin, q);
+    return true;
+}
+
+void CFBDView::mf_EndSelectionMoves(unsigned flags, QPoint q, bool recordMove)
+{
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection)
+        if (IsSelected(obj))
+            obj->OnLButtonUp(this, flags, q);
+    if (recordMove && !mb_SigPlacedNoUndo)
+        mf_SaveMoveForUndo();
+    mC_SelectionList.clear();
+}
+
+void CFBDView::mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QPoint q)
+{
+    mf_RememberWireStart(start, pin);
+    mb_PinWireMode = 1;
+    mi_EditMode = 2;
+    mf_EndSelectionMoves(flags, q);
+    mf_SetCapture();
+    CZNTConnect* wire = mfpC_NewWire(q);
+    if (!wire) {
+        mb_PinWireMode = 0;
+        mi_EditMode = 0;
+        mf_SetCursor(ZNTCursor::Arrow);
+        mf_ReleaseBookkeeping();
+        return;
+    }
+    mpC_PinWire = wire;
+    mi_EditMode = 0;
+}
+
+bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
+{
+    CZNTConnect* wire = mpC_PinWire;
+    const int pin = target->mfi_HitTestPin(q, false);
+    if (pin < 0) {
+        mb_PinWireMode = 0;
+        mf_DiscardPinWire(wire);
+        return true;
+    }
+    if (q != mC_ActionPoint) {
+        mf_EndSelectionMoves(flags, q);
+        mb_PinWireMode = 0;
+        mf_DiscardPinWire(wire);
+        return true;
+    }
+    mb_PinWireMode = 0;
+    const int endPin = mfi_EndPinAt(target, q, false);
+    if (endPin < 0) {
+        mf_DiscardPinWire(wire);
+        mf_EndSelectionMoves(flags, q);
+        mi_EditMode = 0;
+        return true;
+    }
+    if (!mfb_PinKindsAllow(target, endPin)) {
+        mf_DiscardPinWire(wire);
+        return true;
+    }
+    // Room for one more wire? Asked without taking the id.
+    CFBDDoc* fbd = mfpC_FbdDoc();
+    if (fbd->mfi_CreateConnectObjsId() == -1) {
+        mf_DiscardPinWire(wire);
+        mi_EditMode = 0;
+        mf_SetCursor(ZNTCursor::Arrow);
+        mf_ReleaseBookkeeping();
+        return true;
+    }
+    fbd->mf_DecreamentConnectObjsId();
+    fbd->mf_AddConnectObj(wire->mfi_GetId(), wire);
+    const bool rearm = mb_WireToolSticky != 0;
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(wire);
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
+    mf_BuildWire(wire, target, endPin);
+    mpC_PinWire = nullptr;
+    mf_RepaintBetween(start, target);
+    mf_EndSelectionMoves(flags, q);
+    mb_NewWire = 0;
+    mf_SetCursor(ZNTCursor::Arrow);
+    mi_EditMode = rearm ? 2 : 0;
+    mf_ReleaseBookkeeping();
+    return true;
+}

@@ -6,7 +6,10 @@
 #include "model/messages.h"
 #include "editor/undobuffer.h"
 #include "model/doc.h"
+#include "model/blockitem.h"
+#include "model/connect.h"
 #include "model/drawobj.h"
+#include "model/fbdhost.h"
 #include "model/grid.h"
 #include "platform/strings.h"
 
@@ -103,6 +106,30 @@ void CZNTView::mf_SaveMoveForUndo()
         for (CZNTDrawObj* moved : mC_SelectionList)
             mpC_UndoBuffer->mf_AddMovedObject(moved);
         return;
+    }
+}
+
+void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected)
+{
+    CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
+    if (!wire || !host)
+        return;
+    std::vector<CZNTConnect*> pending{wire};
+    std::vector<int> seen;
+    while (!pending.empty()) {
+        CZNTConnect* w = pending.back();
+        pending.pop_back();
+        if (!w || std::find(seen.begin(), seen.end(), w->mfi_GetId()) != seen.end())
+            continue;
+        seen.push_back(w->mfi_GetId());
+        if (CZNTBlockItem* to = mp_Doc->mfpC_GetBlockItem(w->mfi_GetToId())) {
+            if (connected)
+                to->mf_WireConnected(w->mfi_GetToPinNum());
+            else
+                to->mf_WireDeleted(w->mfi_GetToPinNum());
+        }
+        for (int sub : w->mfC_GetSubWires())
+            pending.push_back(mp_Doc->mfpC_GetConnectObj(sub));
     }
 }
 

@@ -14,6 +14,7 @@
 
 class CZNTDoc;
 class CZNTUndoBuffer;
+class CZNTConnect;
 class CZNTDrawObj;
 class QPainter;
 
@@ -112,6 +113,10 @@ public:
     // The last area handed to the repaint (device pixels).
     QRect mfC_LastInvalidated() const { return mC_LastInvalidated; }
 
+    // Tells the word inputs a wire feeds that it was made (`connected`) or
+    // removed: its own end and the ends of its branches on its sheet.
+    void mf_TellWordInputs(CZNTConnect* wire, bool connected);
+
     // ---- undo recording
     CZNTUndoBuffer* mfpC_GetUndoBuffer() const { return mpC_UndoBuffer.get(); }
     // At the end of a move: the selection is recorded as moved when one of
@@ -143,6 +148,8 @@ protected:
     std::vector<CZNTDrawObj*> mC_SelectionList;
     // Document point of the last press.
     QPoint mC_ClickPoint;
+    // 1 from the making of a new wire until its drawing ends.
+    int mb_NewWire = 0;
     QSize mC_ViewportExt{100, 100};
     QSize mC_WindowExt{100, 100};
     QSize mC_ScrollSize{0, 0};

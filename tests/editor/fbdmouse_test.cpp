@@ -131,7 +131,7 @@ TEST_F(FbdMouse, TheCommentToolPlacesInsideTheFrameOnly)
 {
     const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
     CZNTView::mi_EditMode = 7;
-    click({base.left + 20, base.top + 40});
+    click({base.left + 20, base.top + 20});
     EXPECT_EQ(shownIds(), (std::vector<unsigned>{13292}));
     EXPECT_EQ(CZNTView::mi_EditMode, 0);
     EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 0);

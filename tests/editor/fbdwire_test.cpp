@@ -1,0 +1,227 @@
+// Wires drawn with the mouse on the main sheet of the real window: by drag
+// with the wire tool and by two clicks, the pin-kind rules, and every
+// refusal leaving neither a wire nor a used id behind.
+#include "editorshell.h"
+
+#include "blocks/arith/addition.h"
+#include "blocks/logic/alt.h"
+#include "blocks/logic/gates.h"
+#include "editor/undobuffer.h"
+#include "model/connect.h"
+#include "model/fbdbaserect.h"
+#include "model/grid.h"
+#include "model/pin.h"
+
+namespace {
+
+enum Kind { Add, And, Alt };
+
+class FbdWire : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        sheet()->mf_EnlargeBaseRect(1800, 1200);
+        CZNTGrid::mb_GridChecked = 1;
+    }
+    CZNTBlockItem* make(Kind kind, QPoint at)
+    {
+        switch (kind) {
+        case Add: return addBlock<CZNTFuncAddition>(at);
+        case And: return addBlock<CZNTFuncAnd>(at);
+        default: return addBlock<CZNTFuncAlt>(at);
+        }
+    }
+    // A point on a pin, inside its narrow area.
+    static QPoint on(CZNTBlockItem* block, int pin)
+    {
+        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
+        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
+    }
+    int nextWireId() const
+    {
+        const int id = fbd()->mfi_CreateConnectObjsId();
+        fbd()->mf_DecreamentConnectObjsId();
+        return id;
+    }
+    int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
+    void wireTool()
+    {
+        if (CZNTView::mi_EditMode != 2)
+            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    }
+    CZNTConnect* onlyWire() const { return wireCount() == 1 ? fbd()->mf_GetConnectObjs().front() : nullptr; }
+};
+
+// Start pin type against end pin type, by real drags with the wire tool.
+TEST_F(FbdWire, PinKindsDecideByDrag)
+{
+    struct Case {
+        Kind from;
+        int fromPin; // Add: 0 bit in, 1 word in, 3 bit out, 4 word out; And: 0 in, 4 out; Alt: 1 second bit in
+        Kind to;
+        int toPin;
+        unsigned message; // 0: connected
+    };
+    const Case cases[] = {
+        {And, 0, And, 4, 0},     {And, 0, Add, 4, 13057}, {And, 0, And, 1, 13051}, {And, 0, Add, 1, 13051},
+        {And, 0, Alt, 1, 13051}, {Add, 1, Add, 4, 0},     {Add, 1, And, 4, 13081}, {Add, 1, And, 0, 13051},
+        {And, 4, And, 0, 0},     {And, 4, Alt, 1, 0},     {And, 4, Add, 1, 13081}, {And, 4, And, 4, 13058},
+        {Add, 4, Add, 1, 0},     {Add, 4, And, 0, 13057}, {Add, 4, Add, 4, 13058},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        const QPoint at(120 + 420 * (row / 7), 90 + 110 * (row % 7));
+        ++row;
+        CZNTBlockItem* a = make(c.from, at);
+        CZNTBlockItem* b = make(c.to, at + QPoint(200, 0));
+        messages.clear();
+        const int wires = wireCount();
+        const int nextId = nextWireId();
+        wireTool();
+        drag(on(a, c.fromPin), on(b, c.toPin));
+        if (c.message == 0) {
+            EXPECT_TRUE(messages.shown().empty()) << row;
+            ASSERT_EQ(wireCount(), wires + 1) << row;
+            EXPECT_EQ(view()->mfpC_GetUndoBuffer()->mfi_GetAction(), CZNTUndoBuffer::Add) << row;
+        } else {
+            EXPECT_EQ(shownIds(), std::vector<unsigned>{c.message}) << row;
+            EXPECT_EQ(wireCount(), wires) << row;
+            EXPECT_EQ(nextWireId(), nextId) << row;
+            EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo()) << row;
+        }
+        EXPECT_EQ(CZNTView::mi_EditMode, 2) << row;
+    }
+}
+
+TEST_F(FbdWire, AWireDrawnFromTheInputSideStoresTheOutputAsItsFromEnd)
+{
+    CZNTBlockItem* a = make(And, {150, 100});
+    CZNTBlockItem* b = make(Add, {350, 100});
+    wireTool();
+    drag(on(b, 1), on(a, 4)); // word input to bit output: refused
+    EXPECT_EQ(wireCount(), 0);
+    drag(on(b, 0), on(a, 4));
+    CZNTConnect* wire = onlyWire();
+    ASSERT_TRUE(wire);
+    EXPECT_EQ(wire->mfi_GetFromId(), a->mfi_GetId());
+    EXPECT_EQ(wire->mfi_GetFromPinNum(), 4);
+    EXPECT_EQ(wire->mfi_GetToId(), b->mfi_GetId());
+    EXPECT_EQ(wire->mfi_GetToPinNum(), 0);
+    EXPECT_EQ(wire->mfi_GetWireThickness(), 2);
+    EXPECT_EQ(b->mfpC_GetPinObj(0)->mfi_GetRawWireId(), wire->mfi_GetId());
+}
+
+TEST_F(FbdWire, RefusalsAroundPinsLeaveNoWire)
+{
+    CZNTBlockItem* a = make(And, {150, 100});
+    CZNTBlockItem* b = make(And, {350, 100});
+    wireTool();
+    drag(on(a, 4), on(b, 0));
+    ASSERT_EQ(wireCount(), 1);
+    const int nextId = nextWireId();
+    struct Case {
+        QPoint from, to;
+        std::vector<unsigned> messages;
+    };
+    const DocRect br = b->mfC_GetRect();
+    const Case cases[] = {
+        {on(b, 0), on(a, 4), {13062}},                                   // the start input is taken
+        {on(a, 4), on(b, 0), {13062}},                                   // the end input is taken
+        {on(a, 4), {br.left + 30, br.top + 3}, {13085}},                 // no pin there
+        {on(a, 4), {br.right + 200, br.top}, {13085}},                   // nothing there
+        {on(a, 4), on(a, 4) + QPoint(1, 0), {}},                         // back on the start pin
+        {a->mfC_GetIconPos() + QPoint(18, 24), on(b, 1), {13085}},       // on the block, beside any pin
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        ++row;
+        messages.clear();
+        drag(c.from, c.to);
+        EXPECT_EQ(shownIds(), c.messages) << row;
+        EXPECT_EQ(wireCount(), 1) << row;
+        EXPECT_EQ(nextWireId(), nextId) << row;
+        EXPECT_EQ(CZNTView::mi_EditMode, 2) << row;
+    }
+}
+
+TEST_F(FbdWire, TwoClicksMakeAWireThatFollowsThePointer)
+{
+    CZNTBlockItem* a = make(And, {150, 100});
+    CZNTBlockItem* b = make(And, {350, 100});
+    click(on(a, 4));
+    ASSERT_TRUE(view()->mfb_IsPinWireMode());
+    ASSERT_EQ(wireCount(), 1);
+    CZNTConnect* wire = onlyWire();
+    moveTo({300, 160});
+    EXPECT_EQ(wire->mfp_GetPoints().last(), view()->mfC_SnapPoint({300, 160}));
+    click(on(b, 2));
+    EXPECT_FALSE(view()->mfb_IsPinWireMode());
+    ASSERT_EQ(wireCount(), 1);
+    EXPECT_EQ(wire->mfi_GetToId(), b->mfi_GetId());
+    EXPECT_EQ(wire->mfi_GetToPinNum(), 2);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_TRUE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
+}
+
+TEST_F(FbdWire, ClickToClickRefusalsDiscardTheWire)
+{
+    CZNTBlockItem* a = make(And, {150, 100});
+    const int nextId = nextWireId();
+    struct Case {
+        QPoint second;
+        std::vector<unsigned> messages;
+    };
+    const Case cases[] = {
+        {on(a, 4), {13058}},       // the start output again
+        {on(a, 0), {}},            // an output may feed its own block's input
+        {{700, 500}, {13085}},     // nothing
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        ++row;
+        messages.clear();
+        click(on(a, 4));
+        ASSERT_TRUE(view()->mfb_IsPinWireMode()) << row;
+        click(c.second);
+        EXPECT_FALSE(view()->mfb_IsPinWireMode()) << row;
+        if (row == 2) {
+            EXPECT_TRUE(messages.shown().empty());
+            EXPECT_EQ(wireCount(), 1);
+            continue;
+        }
+        EXPECT_EQ(shownIds(), c.messages) << row;
+        EXPECT_EQ(nextWireId(), nextId + (row > 2 ? 1 : 0)) << row;
+    }
+    // Clicking an input first: the input is the start, a second click on
+    // another input refuses.
+    CZNTBlockItem* b = make(And, {350, 100});
+    messages.clear();
+    click(on(b, 1));
+    click(on(b, 1));
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13051});
+}
+
+TEST_F(FbdWire, EscapeAndLostFocusDropTheWireBeingDrawn)
+{
+    CZNTBlockItem* a = make(And, {150, 100});
+    const int nextId = nextWireId();
+    wireTool();
+    press(on(a, 4));
+    moveTo({400, 200});
+    ASSERT_EQ(wireCount(), 1);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(wireCount(), 0);
+    EXPECT_EQ(nextWireId(), nextId);
+    release({400, 200});
+    EXPECT_EQ(wireCount(), 0);
+
+    click(on(a, 4));
+    ASSERT_TRUE(view()->mfb_IsPinWireMode());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(view()->mfb_IsPinWireMode());
+    EXPECT_EQ(wireCount(), 0);
+    EXPECT_EQ(nextWireId(), nextId);
+}
+
+} // namespace
