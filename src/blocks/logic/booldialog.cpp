@@ -112,6 +112,7 @@ void CZNTFuncBoolDlg::mf_BuildControls()
 {
     mp_Row = new kal::logic::CZNTTokenRow(1057, this);
     mp_Row->mf_SetHeadLength(mfi_HeadLength());
+    mp_Row->mf_SetFramed(true);
     connect(mp_Row, &kal::logic::CZNTTokenRow::deletePressed, this, &CZNTFuncBoolDlg::mf_OnBtnDelete);
     connect(mp_Row, &kal::logic::CZNTTokenRow::tokenSelectionChanged, this, &CZNTFuncBoolDlg::mf_EnableDeleteBtn);
     mfp_GetBodyLayout()->addWidget(mp_Row);

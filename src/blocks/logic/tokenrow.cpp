@@ -3,6 +3,8 @@
 #include "blocks/logic/timerkit.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace kal::logic {
 
@@ -20,6 +22,35 @@ CZNTTokenRow::CZNTTokenRow(int id, QWidget* parent) : QListWidget(parent)
     setStyleSheet(QStringLiteral("QListWidget { background: rgb(192,192,192) }"));
     connect(this, &QListWidget::itemSelectionChanged, this, &CZNTTokenRow::mf_KeepSelectionOutOfHead);
     connect(this, &QListWidget::currentRowChanged, this, &CZNTTokenRow::mf_KeepSelectionOutOfHead);
+}
+
+namespace {
+
+// The frame around a device's picture: the row shows devices and operators
+// alike as pictures, the frame tells the devices apart.
+class FramedDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.data(Qt::DisplayRole).toString().isEmpty())
+            return;
+        const QSize icon = option.decorationSize;
+        const QRect frame(option.rect.center().x() - icon.width() / 2 - 1, option.rect.top() + 1, icon.width() + 2,
+                          icon.height() + 2);
+        painter->save();
+        painter->setPen(Qt::black);
+        painter->drawRect(frame);
+        painter->restore();
+    }
+};
+
+} // namespace
+
+void CZNTTokenRow::mf_SetFramed(bool framed)
+{
+    setItemDelegate(framed ? new FramedDelegate(this) : new QStyledItemDelegate(this));
 }
 
 int CZNTTokenRow::mfi_InsertPosition() const

@@ -14,6 +14,8 @@ public:
     CZNTTokenRow(int id, QWidget* parent);
 
     void mf_SetHeadLength(int length) { mi_Head = length; }
+    // Draws a frame around every picture that carries a device name.
+    void mf_SetFramed(bool framed);
     int mfi_HeadLength() const { return mi_Head; }
     // After the focused item, never inside the head.
     int mfi_InsertPosition() const;
