@@ -95,9 +95,13 @@ bool mfb_RunPrintJob(CZNTFBDPrinter& job, QPrinter& printer, int from, int to, Q
         error = LoadString(32891);
         return false;
     }
-    CZNTPrintingDlg window(LoadString(32880).left(31), parent);
+    // The window is a top-level one of its own: disabling the main window
+    // must leave its Cancel working.
+    CZNTPrintingDlg window(LoadString(32880).left(31));
     window.setModal(false);
     window.show();
+    if (parent)
+        window.move(parent->geometry().center() - window.rect().center());
     if (parent)
         parent->setEnabled(false);
     bool ok = true;

@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QRegularExpression>
@@ -415,6 +416,27 @@ TEST_F(PrintShell, PreviewHidesTheBarsAndGivesTheWindowsBack)
     EXPECT_EQ(main->windowTitle(), mainTitle);
     EXPECT_EQ(sheet->windowTitle(), sheetTitle);
     EXPECT_FALSE(QFile::exists(cancelled));
+}
+
+TEST_F(PrintShell, CancelInThePrintingWindowStopsTheJobAndLeavesNoFile)
+{
+    newProgram(0);
+    const QString pdf = dir.path() + QStringLiteral("/stopped.pdf");
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(pdf);
+    CZNTFBDPrinter job(fbd(), kal::editor::mfC_DeviceOf(printer()), ZNTPrintOptions());
+    job.mf_CountPages();
+    ASSERT_GT(job.mfi_GetTotalPages(), 1);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<CZNTPrintingDlg*>(w); window && window->isVisible())
+                window->findChild<QPushButton*>(QStringLiteral("IDCANCEL"))->click();
+    });
+    QString error;
+    EXPECT_FALSE(kal::editor::mfb_RunPrintJob(job, printer(), 0, 0, shell.mfpC_MainFrame(), error));
+    EXPECT_EQ(error, QStringLiteral("ОШИБКА: Печать прервана"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(shell.mfpC_MainFrame()->isEnabled());
 }
 
 } // namespace

@@ -233,4 +233,28 @@ TEST_F(PrintedPages, PrintingMovesNothing)
     }
 }
 
+TEST(PrintTextBoxes, LinesBreakAtTheBoxWidthAndEveryWidthEnds)
+{
+    const QFontMetrics metrics(CZNTFBDPrinter::mfC_GetPrintFont());
+    const int step = metrics.height() + metrics.leading();
+    const struct { QByteArray text; int width; int lines; } cases[] = {
+        {"", 150, 0},          {"short", 150, 1},     {"two\nlines", 150, 2}, {"trailing  \r\n", 150, 1},
+        {"abcdef", 8, 6},      {"abcdef", 0, 6},      {"abcdef", -20, 6},     {QByteArray(200, 'x'), 150, -1},
+    };
+    for (const auto& c : cases) {
+        const int height = CZNTFBDPrinter::mfi_MeasureWrappedText(metrics, c.text, c.width);
+        if (c.lines < 0) {
+            EXPECT_GT(height, 4 + 3 * step) << c.text.constData();
+            continue;
+        }
+        EXPECT_EQ(height, c.lines ? 4 + (c.lines + 1) * step : 4 + step) << c.text.constData() << " " << c.width;
+    }
+    // A box too low for every line gives back the rest, from the first line
+    // it could not place.
+    const QByteArray text = "one\ntwo\nthree";
+    EXPECT_EQ(CZNTFBDPrinter::mfC_DrawWrappedText(nullptr, metrics, 0, 0, text, 150, 4 + step + 1, false), "two\nthree");
+    EXPECT_EQ(CZNTFBDPrinter::mfC_DrawWrappedText(nullptr, metrics, 0, 0, text, 150, 3, false), text);
+    EXPECT_TRUE(CZNTFBDPrinter::mfC_DrawWrappedText(nullptr, metrics, 0, 0, text, 150, 1000, false).isEmpty());
+}
+
 } // namespace
