@@ -12,6 +12,7 @@
 #include "model/viewservices.h"
 #include "platform/codepage.h"
 #include "platform/missingservice.h"
+#include "platform/settings.h"
 #include "platform/strings.h"
 
 #include <QFileInfo>
@@ -956,6 +957,7 @@ void CZNTDoc::mf_ReadFontSettings()
 void CZNTDoc::mf_WriteFontSettings()
 {
     using kal::model::CZNTSettings;
+    const kal::platform::SettingsBatch settings; // the four values, one write
     CZNTSettings::mf_WriteString("FontName", mC_FontName);
     CZNTSettings::mf_WriteInt("FontSize", mi_FontSize);
     CZNTSettings::mf_WriteInt("FontWeight", mi_FontWeight);
