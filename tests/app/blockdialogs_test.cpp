@@ -8,6 +8,7 @@
 #include "blocks/logic/delay.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicdialogs.h"
+#include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "model/fbddoc.h"
 
@@ -38,21 +39,11 @@ protected:
             c = {1, -1, 0, 0}; // a second-series controller
             return true;
         };
-        CZNTLogicParamDialogs::ms_Exec = [this](QDialog& dialog) {
-            dialog.show();
-            opened << dialog.objectName();
-            if (auto run = script)
-                run(dialog);
-            const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
-            dialog.hide();
-            return result;
-        };
         shell.OnFileNew();
         ASSERT_TRUE(shell.mfb_IsProgramOpen());
     }
     void TearDown() override
     {
-        CZNTLogicParamDialogs::ms_Exec = &CZNTLogicParamDialogs::mfi_Exec;
         setProgramFactory(nullptr);
     }
 
@@ -73,8 +64,8 @@ protected:
 
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
-    std::function<void(QDialog&)> script;
-    QStringList opened;
+    kal::testfakes::ScriptedDialogs run;
+    const QStringList& opened = run.opened;
 };
 
 } // namespace
@@ -82,7 +73,7 @@ protected:
 TEST_F(BlockDialogsInTheProgram, ATimersEntriesAreSavedWithTheProgram)
 {
     auto* delay = place<CZNTFuncDelay>(fbd(), 1);
-    script = [](QDialog& d) {
+    run.always = [](QDialog& d) {
         QLineEdit* on = d.findChild<QLineEdit*>("IDC_8457");
         ASSERT_TRUE(on);
         on->selectAll();
@@ -111,7 +102,7 @@ TEST_F(BlockDialogsInTheProgram, ATimersEntriesAreSavedWithTheProgram)
 TEST_F(BlockDialogsInTheProgram, SchematicWindowOpensTimersButNotWordBlocks)
 {
     auto* delay = place<CZNTFuncDelay>(schematic(), 2);
-    script = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
+    run.always = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
     delay->OnLButtonDblClk(0);
     EXPECT_EQ(opened, QStringList{"IDD_2083"});
 

@@ -1,6 +1,7 @@
 // The block dialogs reached as a person reaches them: a block placed from
 // its palette onto the main sheet of the real window, double-clicked, its
 // dialog filled in and confirmed, and the program saved and read again.
+#include "common/scripteddialogs.h"
 #include "editorshell.h"
 
 #include "blocks/arith/calculation.h"
@@ -24,21 +25,6 @@ namespace {
 
 class BlockDialogs : public EditorShell {
 protected:
-    void SetUp() override
-    {
-        EditorShell::SetUp();
-        CZNTLogicParamDialogs::ms_Exec = [this](QDialog& dialog) {
-            dialog.show();
-            opened << dialog.objectName();
-            if (auto run = script)
-                run(dialog);
-            const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
-            dialog.hide();
-            return result;
-        };
-    }
-    void TearDown() override { CZNTLogicParamDialogs::ms_Exec = &CZNTLogicParamDialogs::mfi_Exec; }
-
     // Places the palette's block and answers where it landed.
     CZNTBlockItem* place(int paletteId)
     {
@@ -61,8 +47,8 @@ protected:
         QTest::mouseDClick(port(), Qt::LeftButton, {}, at);
     }
 
-    std::function<void(QDialog&)> script;
-    QStringList opened;
+    kal::testfakes::ScriptedDialogs run;
+    const QStringList& opened = run.opened;
 };
 
 void Type(QDialog& d, int id, const char* text)
@@ -132,7 +118,7 @@ TEST_F(BlockDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntries)
     for (const Case& c : cases) {
         CZNTBlockItem* block = place(c.paletteId);
         ASSERT_TRUE(block) << c.paletteId;
-        script = [&c](QDialog& d) {
+        run.always = [&c](QDialog& d) {
             c.fill(d);
             Ok(d);
         };
@@ -157,7 +143,7 @@ TEST_F(BlockDialogs, TheEnteredDelaysAreSavedWithTheProgram)
     CZNTBlockItem* block = place(20302);
     ASSERT_TRUE(block);
     const unsigned number = block->mfui_GetDeviceNo();
-    script = [](QDialog& d) {
+    run.always = [](QDialog& d) {
         Type(d, 8461, "300");
         Check(d, 8463);
         Ok(d);

@@ -13,6 +13,7 @@
 #include "blocks/logic/delay.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/wordsources.h"
+#include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "fakefbd.h"
 
@@ -66,20 +67,11 @@ struct ArithDialogs : ::testing::Test {
         kal::logic::SetParamDialogs(&logicDialogs);
         theApp().mi_ControllerSeries = 1;
         theApp().mi_PLCWriteProtect = 0;
-        CZNTLogicParamDialogs::ms_Exec = [this](QDialog& dialog) {
-            dialog.show();
-            if (auto run = script)
-                run(dialog);
-            const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
-            dialog.hide();
-            return result;
-        };
     }
     ~ArithDialogs() override
     {
         kal::arith::SetWordEditServices(nullptr);
         kal::logic::SetParamDialogs(nullptr);
-        CZNTLogicParamDialogs::ms_Exec = &CZNTLogicParamDialogs::mfi_Exec;
     }
 
     template <class T>
@@ -92,7 +84,7 @@ struct ArithDialogs : ::testing::Test {
     CZNTWordEditDialogs services;
     CZNTLogicParamDialogs logicDialogs;
     kal::testfakes::ScriptedMessages messages;
-    std::function<void(QDialog&)> script;
+    kal::testfakes::ScriptedDialogs run;
 };
 
 } // namespace
@@ -120,7 +112,7 @@ TEST_F(ArithDialogs, ConstantsGiveTheResult)
     };
     for (const Case& c : cases) {
         CZNTArithBlock* block = c.make(*this);
-        script = [&c](QDialog& d) {
+        run.always = [&c](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), c.caption);
             EXPECT_EQ(Find<QLabel>(d, 8460)->text(), "(от -32768 до 32767)");
             Type(d, 8457, c.a);
@@ -138,7 +130,7 @@ TEST_F(ArithDialogs, ConstantsGiveTheResult)
 TEST_F(ArithDialogs, ConstantsTakeSixCharactersAndTheirRange)
 {
     auto* add = place<CZNTFuncAddition>(1, 1);
-    script = [](QDialog& d) {
+    run.always = [](QDialog& d) {
         Type(d, 8457, "1234567");
         EXPECT_EQ(Find<QLineEdit>(d, 8457)->text(), "123456");
         Ok(d);
@@ -159,7 +151,7 @@ TEST_F(ArithDialogs, SourcesListTheirValues)
     add->mf_WireConnected(1);
     add->mf_WireConnected(2);
     add->mfs_GetInput(1)->mi_Value = 0; // the current on-delay
-    script = [](QDialog& d) {
+    run.always = [](QDialog& d) {
         auto* a = Find<QComboBox>(d, 8455);
         QStringList names;
         for (int i = 0; i < a->count(); ++i)
@@ -189,13 +181,13 @@ TEST_F(ArithDialogs, TimerDialogRefreshesTheWordBlocksItFeeds)
     add->mf_WireConnected(1);
     sub->mf_WireConnected(1);
     // The addition reads the set on-delay; B is 5; the subtraction takes 1 off the sum.
-    script = [](QDialog& d) {
+    run.always = [](QDialog& d) {
         Find<QComboBox>(d, 8455)->setCurrentIndex(0);
         Type(d, 8454, "5");
         Ok(d);
     };
     add->OnLButtonDblClk(0);
-    script = [](QDialog& d) {
+    run.always = [](QDialog& d) {
         Type(d, 8454, "1");
         Ok(d);
     };
@@ -203,7 +195,7 @@ TEST_F(ArithDialogs, TimerDialogRefreshesTheWordBlocksItFeeds)
     ASSERT_EQ(add->mfi_GetResult(), 6);
     ASSERT_EQ(sub->mfi_GetResult(), 5) << sub->mfC_GetValueName(1).toStdString() << sub->mfi_GetValue(1);
 
-    script = [add](QDialog& d) {
+    run.always = [add](QDialog& d) {
         Type(d, 8457, "20");
         Ok(d);
         EXPECT_EQ(add->mfi_GetResult(), 25); // before the dialog has closed
@@ -233,7 +225,7 @@ void Press(QDialog& d, std::initializer_list<int> ids)
 TEST_F(ArithDialogs, FormulaRowTakesSixtyTwoTokens)
 {
     auto* calc = place<CZNTFuncCalculation>(1, 5);
-    script = [](QDialog& d) {
+    run.always = [](QDialog& d) {
         for (int i = 0; i < 62; ++i)
             Press(d, {1058});
         const QString before = Formula(d);
@@ -254,13 +246,13 @@ TEST_F(ArithDialogs, FormulaSimulationReadsTheSources)
     calc->mf_WireConnected(2);
     int count = 7;
     counter->mf_SetCurrentValues(count);
-    script = [this](QDialog& d) {
+    run.always = [this](QDialog& d) {
         Type(d, 1100, "100");
         Find<QComboBox>(d, 1120)->setCurrentText("CurCount");
         Press(d, {1058, 1071, 1059});
         EXPECT_EQ(Formula(d), "A+B");
         // The simulation computes on its own and leaves the block alone.
-        script = [](QDialog& sim) {
+        run.always = [](QDialog& sim) {
             EXPECT_EQ(Find<QLineEdit>(sim, 8478)->text(), "100");
             EXPECT_EQ(Find<QLineEdit>(sim, 8479)->text(), "7");
             EXPECT_EQ(Find<QLabel>(sim, 8485)->text(), "B03");
@@ -276,11 +268,11 @@ TEST_F(ArithDialogs, FormulaSimulationReadsTheSources)
 TEST_F(ArithDialogs, FormulaOkStoresAndFlagsTheOverflow)
 {
     auto* calc = place<CZNTFuncCalculation>(1, 5);
-    script = [this](QDialog& d) {
+    run.always = [this](QDialog& d) {
         Type(d, 1100, "30000");
         Type(d, 1103, "30000");
         Press(d, {1058, 1071, 1059});
-        script = [](QDialog& sim) { EXPECT_EQ(Find<QLabel>(sim, 8483)->text(), "B05 = 32767 "); };
+        run.always = [](QDialog& sim) { EXPECT_EQ(Find<QLabel>(sim, 8483)->text(), "B05 = 32767 "); };
         Press(d, {1074});
         Ok(d);
     };
@@ -292,7 +284,7 @@ TEST_F(ArithDialogs, FormulaOkStoresAndFlagsTheOverflow)
 
     // A constant out of range is refused; an empty formula too, and Cancel
     // then leaves the formula the block had.
-    script = [](QDialog& d) {
+    run.always = [](QDialog& d) {
         Type(d, 1100, "40000");
         Ok(d);
         EXPECT_TRUE(d.isVisible());
@@ -316,9 +308,9 @@ TEST_F(ArithDialogs, FormulaSimulationNamesTheSourcesTimeUnit)
     calc->mf_WireConnected(1);
     for (const auto& [unit, label] : {std::pair{2, QString("ms")}, std::pair{3, QString("s")}}) {
         delay->mf_SetTimeUnit(unit);
-        script = [this, label = label](QDialog& d) {
+        run.always = [this, label = label](QDialog& d) {
             Press(d, {1058});
-            script = [label](QDialog& sim) {
+            run.always = [label](QDialog& sim) {
                 EXPECT_TRUE(Find<QLabel>(sim, 8483)->text().endsWith(" " + label)) << label.toStdString();
             };
             Press(d, {1074});

@@ -18,6 +18,7 @@
 #include "blocks/logic/rettimer.h"
 #include "blocks/logic/setreset.h"
 #include "blocks/logic/shift.h"
+#include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "logicfakes.h"
 #include "model/messages.h"
@@ -87,24 +88,11 @@ struct DialogFixture : ::testing::Test {
         theApp().mb_MonitoringRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
         theApp().mi_ControllerSeries = 1;
-        CZNTLogicParamDialogs::ms_Exec = [this](QDialog& dialog) {
-            dialog.show();
-            opened << dialog.objectName();
-            if (!scripts.empty()) {
-                auto script = scripts.front();
-                scripts.erase(scripts.begin());
-                script(dialog);
-            }
-            const int result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
-            dialog.hide();
-            return result;
-        };
     }
     ~DialogFixture() override
     {
         kal::logic::SetParamDialogs(nullptr);
         kal::model::setTimedNoticeHandler(nullptr);
-        CZNTLogicParamDialogs::ms_Exec = &CZNTLogicParamDialogs::mfi_Exec;
     }
 
     template <class T>
@@ -115,15 +103,15 @@ struct DialogFixture : ::testing::Test {
         program.fbd.mf_AddBlockItem(id, block);
         return block;
     }
-    void script(std::function<void(QDialog&)> s) { scripts.push_back(std::move(s)); }
+    void script(kal::testfakes::ScriptedDialogs::Script s) { run.next(std::move(s)); }
 
     AppStateGuard guard;
     kal::testfakes::ScriptedMessages messages;
     FakeLink link;
     LogicProgram program;
     CZNTLogicParamDialogs dialogs;
-    std::vector<std::function<void(QDialog&)>> scripts;
-    QStringList opened;
+    kal::testfakes::ScriptedDialogs run;
+    const QStringList& opened = run.opened;
     QStringList notices;
 };
 
