@@ -4,14 +4,20 @@
 #include "common/scripteddialogs.h"
 #include "editorshell.h"
 
+#include "blocks/arith/addition.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/division.h"
+#include "blocks/arith/multiplication.h"
+#include "blocks/arith/subtraction.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
+#include "blocks/logic/delayalt.h"
+#include "blocks/logic/delayoneshot.h"
 #include "blocks/logic/flicker.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/oneshot.h"
 #include "blocks/logic/pulse.h"
+#include "blocks/logic/randomoneshot.h"
 #include "blocks/logic/rettimer.h"
 #include "blocks/logic/setreset.h"
 #include "model/fbdbaserect.h"
@@ -30,15 +36,17 @@ protected:
     {
         const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
         const int before = fbd()->mf_GetBlockItemsMap()->GetCount();
+        // Each block on a place of its own, in rows across the sheet.
+        const int slot = placed++;
         arm(paletteId);
-        click({base.left + 200, base.top + 120});
+        click({base.left + 80 + (slot % 5) * 64, base.top + 60 + (slot / 5) * 72});
         EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), before + 1) << paletteId;
-        CZNTBlockItem* placed = nullptr;
+        CZNTBlockItem* newest = nullptr;
         for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
             if (entry.value->mfui_GetDeviceLetter() == 'B'
-                && (!placed || entry.value->mfui_GetDeviceNo() > placed->mfui_GetDeviceNo()))
-                placed = entry.value;
-        return placed;
+                && (!newest || entry.value->mfui_GetDeviceNo() > newest->mfui_GetDeviceNo()))
+                newest = entry.value;
+        return newest;
     }
     void doubleClick(CZNTBlockItem* block)
     {
@@ -48,6 +56,7 @@ protected:
     }
 
     kal::testfakes::ScriptedDialogs run;
+    int placed = 0;
     const QStringList& opened = run.opened;
 };
 
@@ -95,7 +104,22 @@ TEST_F(BlockDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntries)
         {20304, "IDD_2022", [](QDialog& d) { Check(d, 8108); }, params((CZNTFuncPulse*)nullptr, 0), 2},
         {20315, "IDD_2081", [](QDialog& d) { Type(d, 8010, "3"); }, params((CZNTFuncRetTimer*)nullptr, 0), 3},
         {20301, "IDD_2006", [](QDialog& d) { Check(d, 8027); }, params((CZNTFuncSetReset*)nullptr, 0), 0},
+        {20325, "IDD_2063", [](QDialog& d) { Type(d, 8484, "3"); }, params((CZNTFuncRandomOneShot*)nullptr, 1), 3},
+        {20326, "IDD_2061", [](QDialog& d) { Type(d, 1076, "9"); }, params((CZNTFuncDelayOneShot*)nullptr, 1), 9},
+        {20327, "IDD_2049", [](QDialog& d) { Type(d, 1069, "5"); }, params((CZNTFuncDelayAlt*)nullptr, 0), 5},
+        {20323, "IDD_2080", [](QDialog& d) { d.findChild<QLineEdit*>("IDC_8025")->setText("stage"); },
+         [](CZNTBlockItem* b) { return qint64(b->mfC_GetComment() == "stage"); }, 1},
         {20305, "IDD_2020", [](QDialog& d) { Check(d, 8454); }, [](CZNTBlockItem* b) { return qint64(b->mfi_GetRetainOption()); }, 1},
+        {20318, "IDD_1421", [](QDialog& d) { Type(d, 8454, "-300"); },
+         [](CZNTBlockItem* b) { return qint64(static_cast<CZNTFuncAddition*>(b)->mfi_GetResult()); }, -300},
+        {20319, "IDD_2077", [](QDialog& d) { Type(d, 8457, "9"); },
+         [](CZNTBlockItem* b) { return qint64(static_cast<CZNTFuncSubtraction*>(b)->mfi_GetResult()); }, 9},
+        {20320, "IDD_2078",
+         [](QDialog& d) {
+             Type(d, 8457, "300");
+             Type(d, 8454, "300");
+         },
+         [](CZNTBlockItem* b) { return qint64(static_cast<CZNTFuncMultiplication*>(b)->mfi_GetResult()); }, 32767},
         {20321, "IDD_2079",
          [](QDialog& d) {
              Type(d, 8457, "7");
