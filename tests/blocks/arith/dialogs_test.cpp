@@ -318,3 +318,29 @@ TEST_F(ArithDialogs, FormulaSimulationNamesTheSourcesTimeUnit)
         calc->OnLButtonDblClk(0);
     }
 }
+
+TEST_F(ArithDialogs, ATimersNewUnitIsCheckedByEveryBlock)
+{
+    // A block that counts how often it was asked to check its timers' units.
+    struct UnitWatcher : FakeItem {
+        using FakeItem::FakeItem;
+        int mfi_SetTimeUnit() override { return ++checks; }
+        int checks = 0;
+    };
+    auto* delay = place<CZNTFuncDelay>(1, 3);
+    auto* watcher = doc.add(std::make_unique<UnitWatcher>(331u, 'B', 9u, &doc), 2);
+    run.always = [](QDialog& d) {
+        Type(d, 8457, "4");
+        Ok(d);
+    };
+    delay->OnLButtonDblClk(0);
+    EXPECT_EQ(watcher->checks, 0);
+    run.always = [](QDialog& d) {
+        auto* radio = d.findChild<QAbstractButton*>(Name(8465));
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+        Ok(d);
+    };
+    delay->OnLButtonDblClk(0);
+    EXPECT_EQ(watcher->checks, 1);
+    EXPECT_EQ(delay->mfui_GetTimeUnit(), 3u);
+}
