@@ -6,6 +6,7 @@
 #include "model/hmidoc.h"
 #include "model/shape.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 using namespace kal::editor;
@@ -60,4 +61,44 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
                 if (IsSelected(entry.value))
                     entry.value->mf_DrawHandles(&painter);
             }
+}
+
+QPoint CHMIView::mfC_DocPoint(const QMouseEvent* event) const
+{
+    QPoint p = event->position().toPoint();
+    mf_ClientToDoc(p);
+    return p;
+}
+
+void CHMIView::mousePressEvent(QMouseEvent* event)
+{
+    CHMIDoc* doc = mfpC_GetHmiDoc();
+    CZNTHmiBaseRect* base = doc ? doc->mfpC_GetBaseRect() : nullptr;
+    if (base && event->button() == Qt::LeftButton && base->mfi_HitTestEdge(this, mfC_DocPoint(event)) != 0) {
+        base->OnLButtonDown(this, 0, mfC_DocPoint(event));
+        return;
+    }
+    CZNTView::mousePressEvent(event);
+}
+
+void CHMIView::mouseMoveEvent(QMouseEvent* event)
+{
+    CHMIDoc* doc = mfpC_GetHmiDoc();
+    if (CZNTHmiBaseRect* base = doc ? doc->mfpC_GetBaseRect() : nullptr) {
+        base->OnMouseMove(this, 0, mfC_DocPoint(event));
+        if (base->mfb_IsOnResizeEdge() || mfb_HasCapture())
+            return;
+    }
+    CZNTView::mouseMoveEvent(event);
+}
+
+void CHMIView::mouseReleaseEvent(QMouseEvent* event)
+{
+    CHMIDoc* doc = mfpC_GetHmiDoc();
+    CZNTHmiBaseRect* base = doc ? doc->mfpC_GetBaseRect() : nullptr;
+    if (base && event->button() == Qt::LeftButton && mfb_HasCapture()) {
+        base->OnLButtonUp(this, 0, mfC_DocPoint(event));
+        return;
+    }
+    CZNTView::mouseReleaseEvent(event);
 }

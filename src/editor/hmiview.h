@@ -19,4 +19,12 @@ public:
 
 protected:
     void OnDraw(QPainter& painter, const DocRect& docClip) override;
+    // The base rectangle gets the mouse first: on its resize zones the
+    // user drags the sheet's size.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPoint mfC_DocPoint(const QMouseEvent* event) const;
 };

@@ -10,6 +10,7 @@
 #include "model/iorect.h"
 #include "model/messages.h"
 #include "model/pin.h"
+#include "model/resizezone.h"
 #include "model/viewservices.h"
 
 #include <QPainter>
@@ -36,36 +37,13 @@ CFBDWnd* CZNTFbdBaseRect::mfpC_Sheet() const
 
 void CZNTFbdBaseRect::mf_Draw(ZNTPaintContext& dc)
 {
-    if (dc.printing && !CZNTDoc::mfb_GetPrintBaseColor()) {
-        if (!dc.painter)
-            return;
-        dc.painter->save();
-        dc.painter->setPen(QPen(Qt::black, 1));
-        dc.painter->setBrush(Qt::NoBrush);
-        const DocRect n = mC_Rect.Normalized();
-        dc.painter->drawRect(QRect(n.left, n.top, n.Width() - 1, n.Height() - 1));
-        dc.painter->restore();
-        return;
-    }
-    CZNTRect::mf_Draw(dc);
+    mf_DrawSheetBase(dc);
 }
 
 int CZNTFbdBaseRect::mfi_GetFrameHandle(QPoint p, CZNTViewServices* view)
 {
-    const int l = mC_Rect.left, t = mC_Rect.top, r = mC_Rect.right, b = mC_Rect.bottom;
-    const int x = p.x(), y = p.y();
-    int handle = 0;
     ZNTCursor cursor = ZNTCursor::Arrow;
-    if (std::abs(y - b) <= 3 && std::abs(x - r) <= 3) {
-        handle = 5;
-        cursor = ZNTCursor::SizeNWSE;
-    } else if (t < y && y < b + 3 && std::abs(x - r) <= 3) {
-        handle = 4;
-        cursor = ZNTCursor::SizeWE;
-    } else if (l <= x && x <= r - 3 && b - 3 < y && y < b + 3) {
-        handle = 6;
-        cursor = ZNTCursor::SizeNS;
-    }
+    const int handle = mfi_ResizeZoneAt(mC_Rect, p, cursor);
     mi_TrackHandle = handle;
     if (view && handle)
         view->mf_SetCursor(cursor);

@@ -18,7 +18,6 @@ using kal::platform::Archive;
 using kal::platform::ArchiveError;
 
 KAL_IMPLEMENT_SERIAL(CHMIDoc, CZNTDoc, 0)
-KAL_IMPLEMENT_SERIAL(CZNTHmiBaseRect, CZNTRect, 0)
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
 #include "model/iorect.h"
+#include "model/oval.h"
 #include "model/pin.h"
 #include "model/shape.h"
 #include "model/sig.h"
@@ -27,6 +28,7 @@ void RegisterModelClasses()
     registerClass(KAL_CLASS(CZNTShape));
     registerClass(KAL_CLASS(CZNTRect));
     registerClass(KAL_CLASS(CZNTLine));
+    registerClass(KAL_CLASS(CZNTOval));
     registerClass(KAL_CLASS(CZNTBlockItem));
     registerClass(KAL_CLASS(CZNTPin));
     registerClass(KAL_CLASS(CZNTSig));

@@ -176,6 +176,22 @@ static QPen penOf(const ZNTLogPen& pen)
     return p;
 }
 
+void CZNTRect::mf_DrawSheetBase(ZNTPaintContext& dc)
+{
+    if (dc.printing && !CZNTDoc::mfb_GetPrintBaseColor()) {
+        if (!dc.painter)
+            return;
+        dc.painter->save();
+        dc.painter->setPen(QPen(Qt::black, 1));
+        dc.painter->setBrush(Qt::NoBrush);
+        const DocRect n = mC_Rect.Normalized();
+        dc.painter->drawRect(QRect(n.left, n.top, n.Width() - 1, n.Height() - 1));
+        dc.painter->restore();
+        return;
+    }
+    CZNTRect::mf_Draw(dc);
+}
+
 void CZNTRect::mf_Draw(ZNTPaintContext& dc)
 {
     QPainter* p = dc.painter;

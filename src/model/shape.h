@@ -61,6 +61,11 @@ public:
 
     unsigned IsA() const override { return 501; }
     void mf_Draw(ZNTPaintContext& dc) override;
+
+protected:
+    // A sheet's base rectangle: printed as a plain black outline unless the
+    // base colours are printed, else drawn as the rectangle.
+    void mf_DrawSheetBase(ZNTPaintContext& dc);
 };
 
 class CZNTLine : public CZNTShape {

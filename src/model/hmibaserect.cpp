@@ -1,0 +1,155 @@
+#include "model/hmibaserect.h"
+
+#include "model/blockitem.h"
+#include "model/cntritem.h"
+#include "model/comment.h"
+#include "model/hmidoc.h"
+#include "model/messages.h"
+#include "model/resizezone.h"
+#include "model/viewservices.h"
+
+KAL_IMPLEMENT_SERIAL(CZNTHmiBaseRect, CZNTRect, 0)
+
+CZNTHmiBaseRect::CZNTHmiBaseRect()
+{
+    mC_Brush.color = kDefaultFill;
+}
+
+CZNTHmiBaseRect::CZNTHmiBaseRect(const DocRect& rect, CZNTDoc* doc) : CZNTRect(rect, doc)
+{
+    mC_Brush.color = kDefaultFill;
+}
+
+void CZNTHmiBaseRect::mf_Draw(ZNTPaintContext& dc)
+{
+    mf_DrawSheetBase(dc);
+}
+
+int CZNTHmiBaseRect::mfi_HitTestEdge(CZNTViewServices* view, QPoint point)
+{
+    ZNTCursor cursor = ZNTCursor::Arrow;
+    const int handle = mfi_ResizeZoneAt(mC_Rect, point, cursor);
+    mb_OnEdge = handle != 0 ? 1 : 0;
+    if (view && handle)
+        view->mf_SetCursor(cursor);
+    return handle;
+}
+
+void CZNTHmiBaseRect::OnLButtonDown(CZNTViewServices* view, unsigned, const QPoint& point)
+{
+    if (view)
+        view->mf_SetCapture();
+    mi_TrackHandle = mfi_HitTestEdge(view, point);
+}
+
+void CZNTHmiBaseRect::OnLButtonUp(CZNTViewServices* view, unsigned, const QPoint&)
+{
+    if (view)
+        view->mf_ReleaseCapture();
+    mi_TrackHandle = 0;
+}
+
+void CZNTHmiBaseRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& point)
+{
+    if (!view)
+        return;
+    if (!view->mfb_HasCapture()) {
+        mi_TrackHandle = mfi_HitTestEdge(view, point);
+        if (mi_TrackHandle == 0)
+            view->mf_SetCursor(ZNTCursor::Arrow);
+        return;
+    }
+    if (mi_TrackHandle == 0)
+        return;
+    mf_MoveHandleTo(mi_TrackHandle, point, view);
+    view->mf_ClearUndoBuffer();
+}
+
+void CZNTHmiBaseRect::mf_GetMinSize(int& minRight, int& minBottom) const
+{
+    minRight = 0;
+    minBottom = 0;
+    const auto* doc = dynamic_cast<const CHMIDoc*>(mp_Doc);
+    if (doc) {
+        for (const auto& e : doc->mC_Comments) {
+            const DocRect c = e.value->mfC_GetRect().Normalized();
+            if (minRight < c.right)
+                minRight = c.right + 14;
+            if (minBottom < c.bottom)
+                minBottom = c.bottom + 14;
+        }
+        for (const auto& e : doc->mC_SignalItems) {
+            const DocRect r = e.value->mfC_GetRect().Normalized();
+            minRight = std::max(minRight, r.right + 15);
+            minBottom = std::max(minBottom, r.bottom + 15);
+        }
+        for (const auto& e : doc->mC_Shapes) {
+            // A line's edges are its end points, whichever way it runs.
+            const int right = e.value->mfi_GetEdge(1), bottom = e.value->mfi_GetEdge(3);
+            if (minRight < right)
+                minRight = right + 1;
+            if (minBottom < bottom)
+                minBottom = bottom + 1;
+        }
+        for (const auto& e : doc->mC_OleItems) {
+            const auto* item = dynamic_cast<const CZntCntrItem*>(e.value);
+            if (!item || !item->mfpC_GetOwner())
+                continue;
+            const DocRect r = item->mfpC_GetOwner()->mfC_GetOwnerRect().Normalized();
+            if (minRight < r.right)
+                minRight = r.right + 1;
+            if (minBottom < r.bottom)
+                minBottom = r.bottom + 1;
+        }
+    }
+    minRight = std::max(minRight, kMinRight);
+    minBottom = std::max(minBottom, kMinBottom);
+}
+
+void CZNTHmiBaseRect::mf_MoveHandleTo(int n, QPoint point, CZNTViewServices* view)
+{
+    DocRect r = mC_Rect;
+    switch (n) {
+    case 4: r.right = point.x(); break;
+    case 5: r.right = point.x(); r.bottom = point.y(); break;
+    case 6: r.bottom = point.y(); break;
+    default: return;
+    }
+    int minRight = 0, minBottom = 0;
+    mf_GetMinSize(minRight, minBottom);
+    if (r.bottom < minBottom) {
+        if (r.right < minRight)
+            return;
+        r.bottom = minBottom;
+    }
+    if (r.right < minRight)
+        r.right = minRight;
+    mf_MoveTo(r, view);
+    mf_AdjustScrollToBase(view, n);
+    if (mp_Doc)
+        mp_Doc->UpdateAllViews();
+}
+
+void CZNTHmiBaseRect::mf_AdjustScrollToBase(CZNTViewServices* view, int handle)
+{
+    if (!view || handle < 4 || handle > 6)
+        return;
+    const DocRect n = mC_Rect.Normalized();
+    const QPoint extent = view->mfC_DocToDevice(QPoint(n.Width() + 15, n.Height() + 15)) - view->mfC_DocToDevice(QPoint(0, 0));
+    view->mf_SetScrollSizes(QSize(extent.x(), extent.y()));
+    const QSize client = view->mfC_GetClientDeviceSize();
+    QPoint scroll = view->mfC_GetScrollPos();
+    if (handle != 6 && client.width() < extent.x()) {
+        const int dx = extent.x() - client.width();
+        if (handle == 4 && dx > kScrollLimit)
+            kal::model::ShowError(13088);
+        scroll.setX(dx);
+    }
+    if (handle != 4 && client.height() < extent.y()) {
+        const int dy = extent.y() - client.height();
+        if (handle == 6 && dy > kScrollLimit)
+            kal::model::ShowError(13089);
+        scroll.setY(dy);
+    }
+    view->mf_SetScrollPos(scroll);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The resize zones of a sheet's rectangle: its right edge, bottom edge and
+// bottom-right corner, three document units wide.
+#include "model/docrect.h"
+#include "model/viewservices.h"
+
+#include <QPoint>
+
+#include <cstdlib>
+
+// Handle of the zone under `p` (4 right edge, 5 corner, 6 bottom edge, 0
+// none) and the cursor that shows it.
+inline int mfi_ResizeZoneAt(const DocRect& rect, QPoint p, ZNTCursor& cursor)
+{
+    const int x = p.x(), y = p.y();
+    cursor = ZNTCursor::Arrow;
+    if (std::abs(y - rect.bottom) <= 3 && std::abs(x - rect.right) <= 3) {
+        cursor = ZNTCursor::SizeNWSE;
+        return 5;
+    }
+    if (rect.top < y && y < rect.bottom + 3 && std::abs(x - rect.right) <= 3) {
+        cursor = ZNTCursor::SizeWE;
+        return 4;
+    }
+    if (rect.left <= x && x <= rect.right - 3 && rect.bottom - 3 < y && y < rect.bottom + 3) {
+        cursor = ZNTCursor::SizeNS;
+        return 6;
+    }
+    return 0;
+}
