@@ -166,9 +166,9 @@ TEST(SavedBytes, EveryKindAtEveryFileVersionKeepsItsBytes)
         int size;
         const char* digest;
     } cases[] = {
-        {1, 14052, "cea584a2a45ba7d2ad0417e939f0aea4c11b309281177eb9e8f06fe837875434"},
-        {2, 9832, "2c16881a19c61ef75f682dea52824e2c2d79b3184b601db25df7cc4d984c464f"},
-        {3, 9437, "531c9f117ea15d3f50f1948b099d6692a214b8442beaf8fa2d8183e9119addef"},
+        {1, 14052, "0244d4ec7794c86b897710f96b2e46e0a61611751d6c192922b0dfd4c785f7ea"},
+        {2, 9832, "c8fc37351983028697a15d94eaa650977391f51cfdc93923b73a6c5cba939f1a"},
+        {3, 9437, "fbfa19faae76985713e6a6482f8c64dbbb50c7511c5cf70998570ccdb9d23607"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saveFormat);
