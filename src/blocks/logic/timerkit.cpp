@@ -32,6 +32,12 @@ QString ControlName(int id)
     return QStringLiteral("IDC_%1").arg(id);
 }
 
+std::function<void(int context)>& HelpBrowser()
+{
+    static std::function<void(int)> browser;
+    return browser;
+}
+
 void AddHelpButton(QDialogButtonBox* buttons, int id, int context)
 {
     if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
@@ -40,6 +46,11 @@ void AddHelpButton(QDialogButtonBox* buttons, int id, int context)
     help->setObjectName(ControlName(id));
     help->setAutoDefault(false);
     help->setProperty("helpContext", context);
+    help->setEnabled(bool(HelpBrowser()));
+    QObject::connect(help, &QPushButton::clicked, help, [context] {
+        if (HelpBrowser())
+            HelpBrowser()(context);
+    });
 }
 
 void SetTabOrderByLayout(QWidget* dialog)

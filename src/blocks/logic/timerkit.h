@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QButtonGroup;
@@ -27,8 +28,12 @@ QString ControlName(int id);
 // row by row from the top, left to right within a row.
 void SetTabOrderByLayout(QWidget* dialog);
 
-// Adds the "Справка" button, which carries its help topic, and names
-// Cancel "Отменить".
+// The application's help browser, shown on a help topic; the help buttons
+// are offered only once one is installed.
+std::function<void(int context)>& HelpBrowser();
+
+// Adds the "Справка" button, which opens its help topic, and names Cancel
+// "Отменить".
 void AddHelpButton(QDialogButtonBox* buttons, int id, int context);
 
 // The range message: "0" .. "32767" in the text, the entry focused with its

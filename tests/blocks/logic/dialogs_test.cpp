@@ -18,6 +18,7 @@
 #include "blocks/logic/rettimer.h"
 #include "blocks/logic/setreset.h"
 #include "blocks/logic/shift.h"
+#include "blocks/logic/timerkit.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "logicfakes.h"
@@ -184,8 +185,6 @@ TEST_F(DialogFixture, UnitRadiosShowTheBlocksUnitAndCancelKeepsIt)
     auto* delay = place<CZNTFuncDelay>(1);
     delay->mf_SetTimeUnit(3);
     script([](QDialog& d) {
-        // The second series' dialog shows the first series' help topic.
-        EXPECT_EQ(Button(d, 3)->property("helpContext").toInt(), 0x20000 + 2021);
         EXPECT_TRUE(Radio(d, 8465)->isChecked());
         Click(Radio(d, 8463));
         EXPECT_TRUE(Radio(d, 8463)->isChecked());
@@ -199,6 +198,20 @@ TEST_F(DialogFixture, UnitRadiosShowTheBlocksUnitAndCancelKeepsIt)
     });
     delay->OnLButtonDblClk(0);
     EXPECT_EQ(delay->mfui_GetTimeUnit(), 1u);
+}
+
+TEST_F(DialogFixture, HelpOpensTheTopicOnceABrowserIsInstalled)
+{
+    auto* delay = place<CZNTFuncDelay>(1);
+    script([](QDialog& d) { EXPECT_FALSE(Button(d, 3)->isEnabled()); });
+    delay->OnLButtonDblClk(0);
+    int shown = 0;
+    kal::logic::HelpBrowser() = [&shown](int context) { shown = context; };
+    // The second series' dialog shows the first series' topic.
+    script([](QDialog& d) { Click(Button(d, 3)); });
+    delay->OnLButtonDblClk(0);
+    kal::logic::HelpBrowser() = nullptr;
+    EXPECT_EQ(shown, 0x20000 + 2021);
 }
 
 TEST_F(DialogFixture, ModeDecidesWhatIsEnabled)
