@@ -3,9 +3,8 @@
 // the coding object has just built (the 256-byte program header, then the
 // code area of block records) and loads its simulator objects; a read hands
 // the stored program to the decoder's buffers, one set per process.
+#include "forge/decode.h"
 #include "forge/encode.h"
-
-#include <QByteArray>
 
 namespace kal::link {
 
@@ -21,15 +20,5 @@ inline constexpr int HEADER_PASSWORD = 50;
 inline constexpr int HEADER_RADIO_CLOCK = 218; // three bytes
 inline constexpr int HEADER_LINK_MEMORY = 222;
 inline constexpr int HEADER_PROTECTION = 228;
-
-// The decoder's buffers a read fills.
-struct DecodeBuffers {
-    QByteArray header;
-    QByteArray code;
-    int plcType = 0;
-    int inputType = 0;
-};
-
-DecodeBuffers& LinkDecodeBuffers();
 
 } // namespace kal::link

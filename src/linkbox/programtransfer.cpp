@@ -413,7 +413,7 @@ int CLinkbox::mfi_PrepareReadImage()
     theApp().mi_TargetPLCType.store(type);
     theApp().mi_ControllerSeries.store(type <= 2 ? 0 : 1);
     CEncode::mf_SetPLCType(type);
-    LinkDecodeBuffers().plcType = type;
+    CDecode::mf_SetPLCType(type);
 
     const tagPLCDev r19{'R', 19};
     int stored = 0;
@@ -463,16 +463,16 @@ int CLinkbox::ReadProgram(int division)
     }
     if (!last)
         return 0;
-    DecodeBuffers& decode = LinkDecodeBuffers();
-    const auto* bytes = reinterpret_cast<const char*>(mB_WriteImage.data());
+    // The decoder's buffers take the program as read; the part not read stays zero.
     const int total = int(mB_WriteImage.size());
-    decode.header = QByteArray(bytes, std::min(total, IMAGE_HEADER_SIZE));
-    decode.code = QByteArray(bytes + decode.header.size(), total - int(decode.header.size()));
+    CDecode::mf_WriteHeader(mB_WriteImage.data(), std::min(total, IMAGE_HEADER_SIZE));
+    CDecode::mf_WriteExeCode(mB_WriteImage.data() + std::min(total, IMAGE_HEADER_SIZE),
+                             std::max(total - IMAGE_HEADER_SIZE, 0));
     const tagPLCDev r7{'R', 7};
     int inputType = 0;
     if (GetWordDevices(&r7, &inputType, 1) != 0)
         return -1;
-    decode.inputType = inputType;
+    CDecode::mf_SetInputType(inputType);
     return 0;
 }
 

@@ -140,11 +140,13 @@ TEST_F(GeneratedProgram, WritesAndReadsBackIdentically)
     ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     ASSERT_EQ(link.WriteProgram(0), 0) << "the controller's sum and program checks pass";
     ASSERT_EQ(link.ReadProgram(0), 0);
-    const DecodeBuffers& read = LinkDecodeBuffers();
     const QByteArray image =
         QByteArray(reinterpret_cast<const char*>(CEncode::m_ExecuteParameter.mB_Bytes.data()), IMAGE_HEADER_SIZE) +
         QByteArray(reinterpret_cast<const char*>(CEncode::mB_ExecuteCode.data()), used);
-    EXPECT_EQ(read.header + read.code, image);
+    const QByteArray code(reinterpret_cast<const char*>(CDecode::mB_DecodeCode.data()), CDecode::kCodeSize);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(CDecode::m_DecodeParameter.mB_Bytes.data()), 256) +
+                  code.left(used), image);
+    EXPECT_EQ(code.mid(used), QByteArray(CDecode::kCodeSize - used, 0));
     link.Close();
 }
 

@@ -64,6 +64,16 @@ QByteArray imageBytes(int codeBytes)
            QByteArray(reinterpret_cast<const char*>(CEncode::mB_ExecuteCode.data()), codeBytes);
 }
 
+// The header and the first codeBytes of the decoder's buffers; the rest of
+// the code buffer must be zero, as a read leaves what it did not read.
+QByteArray DecodedImage(int codeBytes)
+{
+    const QByteArray code(reinterpret_cast<const char*>(CDecode::mB_DecodeCode.data()), CDecode::kCodeSize);
+    EXPECT_EQ(code.mid(codeBytes), QByteArray(CDecode::kCodeSize - codeBytes, 0));
+    return QByteArray(reinterpret_cast<const char*>(CDecode::m_DecodeParameter.mB_Bytes.data()), 256) +
+           code.left(codeBytes);
+}
+
 } // namespace
 
 class TransferTest : public LinkTest {
@@ -126,9 +136,8 @@ TEST_F(TransferTest, WrittenImageReadsBackIdentically)
     theApp().mi_TargetPLCType = 0;
     theApp().mi_ControllerSeries = 0;
     ASSERT_EQ(link.ReadProgram(0), 0);
-    const DecodeBuffers& read = LinkDecodeBuffers();
-    EXPECT_EQ(read.header + read.code, imageBytes(600));
-    EXPECT_EQ(read.plcType, 3);
+    EXPECT_EQ(DecodedImage(600), imageBytes(600));
+    EXPECT_EQ(CDecode::mfi_GetPLCType(), 3);
     EXPECT_EQ(theApp().mi_TargetPLCType.load(), 3);
     EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
 }
@@ -150,9 +159,8 @@ TEST_F(TransferTest, LinkTablesFollowTheRecords)
 
         controller->setWord(19, 356);
         ASSERT_EQ(link.ReadProgram(0), 0);
-        const DecodeBuffers& read = LinkDecodeBuffers();
-        EXPECT_EQ(read.code.size(), 5000); // the whole area up to the tables' end
-        EXPECT_EQ(read.header + read.code, imageBytes(5000));
+        // The whole area up to the tables' end.
+        EXPECT_EQ(DecodedImage(5000), imageBytes(5000));
     }
 }
 
@@ -283,7 +291,7 @@ TEST_F(TransferTest, WriteInDivisionsSendsTheSameBytes)
     EXPECT_EQ(framesOf(0x13).size(), 1u); // checked once, after the last
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(link.ReadProgram(i), 0);
-    EXPECT_EQ(LinkDecodeBuffers().header + LinkDecodeBuffers().code, imageBytes(700));
+    EXPECT_EQ(DecodedImage(700), imageBytes(700));
     // A later division never sends an image that a read prepared.
     controller->clearLog();
     EXPECT_EQ(link.WriteProgram(1), -2);
@@ -344,14 +352,14 @@ TEST_F(TransferTest, StoredSizeBelowTheHeaderReadsAnEmptyProgram)
         controller->clearLog();
         controller->setWord(19, size);
         ASSERT_EQ(link.ReadProgram(0), 0);
-        EXPECT_EQ(LinkDecodeBuffers().header.size(), 256);
-        EXPECT_TRUE(LinkDecodeBuffers().code.isEmpty());
+        EXPECT_EQ(DecodedImage(0), QByteArray(256, '\x5A'));
     }
     // A size beyond the series' memory is cut to it.
+    controller->setMemory(0, QByteArray(3000, '\x5A'));
     reportType(0);
     controller->setWord(19, 3000);
     ASSERT_EQ(link.ReadProgram(0), 0);
-    EXPECT_EQ(LinkDecodeBuffers().code.size(), 1500);
+    EXPECT_EQ(DecodedImage(1500), QByteArray(256 + 1500, '\x5A'));
 }
 
 TEST_F(TransferTest, ReadRefusals)

@@ -1,0 +1,92 @@
+#pragma once
+// The decoder: turns a program image read back from a controller into the
+// program's settings and intermediate objects. The image buffers, the
+// controller type and the input type are one set per process: the link fills
+// them through its own decoder, and the main program decodes them through
+// another on the same thread.
+#include "forge/encode.h"
+#include "forge/midobjects.h"
+#include "forge/userprograminfo.h"
+#include "platform/objectmap.h"
+
+#include <array>
+#include <cstdint>
+
+using CMidBlockMap = kal::platform::WordObjectMap<CMidBlockItem>;
+using CMidConnectMap = kal::platform::WordObjectMap<CMidConnect>;
+
+class CDecode {
+public:
+    static constexpr int kHeaderSize = 256;
+    static constexpr int kCodeSize = 8192;
+    static constexpr int kWireIds = 1024;
+
+    CDecode();
+    ~CDecode();
+    CDecode(const CDecode&) = delete;
+    CDecode& operator=(const CDecode&) = delete;
+
+    static void mf_GetExeHeaderInfo(std::uint8_t*& address, int& size);
+    static void mf_GetExeCodeInfo(std::uint8_t*& address, int& size);
+    static void mf_WriteHeader(const std::uint8_t* bytes, int length);
+    static void mf_WriteExeCode(const std::uint8_t* bytes, int length);
+    static void mf_SetPLCType(int type) { mi_PLCType = type; }
+    static int mfi_GetPLCType() { return mi_PLCType; }
+    static void mf_SetInputType(int type) { mi_RKinput = type; }
+    static int mfi_GetInputType() { return mi_RKinput; }
+    static int mf_GetExecodeStatus() { return mi_PLCCodeStatus; }
+
+    // 0, 10 no code, 11 a bad record, 15 expansion inputs and outputs
+    // together, -1 the inputs and outputs fit no controller type. The maps
+    // receive the decoder's objects; the decoder keeps owning them.
+    int mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, CMidConnectMap& wires);
+    void mf_FreeAllMiddleCode();
+    bool mfb_IsExpInPresent() const { return mb_ExpIn != 0; }
+    bool mfb_IsExpOpPresent() const { return mb_ExpOut != 0; }
+
+    // The device a 3-byte reference names; false for none.
+    bool GetPLCDevice(const std::uint8_t* ref, unsigned& letter, unsigned& number);
+    static bool IsFBParameter(const std::uint8_t* ref) { return ref[0] < 64; }
+    void mf_DecodeWordInput(const std::uint8_t* ref, _compareInput& input, CMidPin* pin);
+    CMidBlockItem* FindBlockItem(unsigned letter, unsigned number) const;
+    int mfi_GetZNTID(int number);
+    // The id of a signal made by the second pass; -1 when none is left.
+    int mfui_CreateObjectId(unsigned letter, unsigned number) const;
+
+    // Header and type fit.
+    void mf_DecodeHeader(__UserProgramInfo* info);
+    static void mfC_ReadByte(int out[8], const std::uint8_t* bytes);
+    void mf_ReadBitVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info);
+    void mf_ReadWordVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info);
+    static int mfi_ModifyPLCtype(__UserProgramInfo* info, int inputs, int outputs, int expIn, int expOut);
+
+    static inline std::array<std::uint8_t, kCodeSize> mB_DecodeCode{};
+    static inline __ExeParameter m_DecodeParameter{};
+    static inline int mi_PLCCodeStatus = 0;
+    static inline int mi_PLCType = 0;
+    static inline int mi_RKinput = 0;
+
+    // Decodes one record of `length` bytes into a new object under `id`; 0
+    // or 11. Public for the record-kind table.
+    int mfi_DecodeRecord(const std::uint8_t* record, int length, int id);
+    void mf_AddObject(int id, CMidBlockItem* object) { m_MidBlockMap.SetAt(std::uint16_t(id), object); }
+    // The pin's source device from the reference at `at`; false for none.
+    bool mfb_BindPin(const std::uint8_t* record, int at, CMidBlockItem* object, int pin, kal::forge::PinSource* out = nullptr);
+
+private:
+    int mfi_Walk();
+    int mfi_SecondPass();
+    void mf_ResolveParameters(CMidBlockItem* object);
+    int mfi_Wire(CMidBlockItem* object, int pin);
+    int mfi_TakeWireId();
+    void mf_RaiseType(int fromLow, int to);
+
+    CMidBlockMap m_MidBlockMap;
+    CMidBlockMap m_MidWorkMap;
+    CMidConnectMap m_MidConnectMap;
+    std::array<std::uint8_t, kWireIds> m_WireIdPool{};
+    std::array<int, 8> mi_AnalogTypes{};
+    int mi_DecodeError = 0;
+    int mb_ExpIn = 0;
+    int mb_ExpOut = 0;
+};

@@ -1,0 +1,699 @@
+// One reader per record kind: the inverse of the record encoders. Each reads
+// the kind's fixed head, binds the pins its references name, reads its word
+// inputs and fills the values its encoder wrote from.
+#include "forge/decoderecords.h"
+
+#include "forge/decode.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+namespace kal::forge {
+
+namespace {
+unsigned Word(const std::uint8_t* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
+int Signed(const std::uint8_t* p) { return std::int16_t(Word(p)); }
+
+// One record being read.
+struct Rec {
+    CDecode& d;
+    const std::uint8_t* r;
+    int length;
+    int id;
+    int kind() const { return r[3]; }
+    unsigned own() const { return Word(r + 5); }
+    int byte(int at) const { return r[at]; }
+    // The number of the reference at `at`; 0 when it names no device.
+    unsigned num(int at) const
+    {
+        unsigned letter = 0, number = 0;
+        return d.GetPLCDevice(r + at, letter, number) ? number : 0;
+    }
+    // Pins bound to the references at 7, 10, 13, ... in order.
+    template <size_t N> void pins(CMidBlockItem* o, std::array<PinSource, N>& in, int count = int(N)) const
+    {
+        for (int i = 0; i < std::min(count, int(N)); ++i)
+            d.mfb_BindPin(r, 7 + 3 * i, o, i, &in[size_t(i)]);
+    }
+    void pin(CMidBlockItem* o, int at, int pinIndex, PinSource& out) const { d.mfb_BindPin(r, at, o, pinIndex, &out); }
+    void input(CMidBlockItem* o, int at, int pinIndex, _compareInput& out) const
+    {
+        d.mf_DecodeWordInput(r + at, out, o->mfpC_GetPinObj(pinIndex));
+    }
+};
+
+// Time units of the delay, one-shot and flicker (scale A) and of the
+// delayed and random blocks (scale B), by the code byte of a time constant.
+unsigned UnitA(int code) { return code == 0x68 ? 1 : code == 0x64 ? 2 : code == 0x65 ? 3 : 0; }
+int UnitB(int code) { return code == 0x64 ? 1 : code == 0x65 ? 2 : 0; }
+
+template <class V> CMidFunc<V>* Make(const Rec& rec, unsigned typeCode)
+{
+    return new CMidFunc<V>(rec.id, rec.own(), *FindMidKind(typeCode));
+}
+
+// Tokens of an expression, one character each; false on an unknown one.
+bool Tokens(const Rec& rec, int from, const char* table, int operators, QByteArray& out)
+{
+    for (int at = from; at < rec.length; ++at) {
+        const int t = rec.byte(at);
+        if (t <= 4 && table[t] != 0)
+            out += table[t];
+        else if (t >= 128 && t < 128 + operators)
+            out += table[5 + t - 128];
+        else
+            return false;
+    }
+    return true;
+}
+
+int Bool(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<BoolValues>(rec, 10302);
+    o = m;
+    rec.pins(m, m->mv.in);
+    // Operands 0..4 are the inputs '4', '0'..'3'; then = * + ^ ! ( ).
+    return Tokens(rec, 19, "40123=*+^!()", 7, m->mv.expression) ? 0 : 11;
+}
+
+int Formula(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<FormulaValues>(rec, 10336);
+    o = m;
+    rec.pin(m, 7, 0, m->mv.in[0]);
+    for (int i = 0; i < 4; ++i)
+        rec.input(m, 10 + 5 * i, 1 + i, m->mv.inputs[size_t(i)]);
+    return Tokens(rec, 30, "YABCD=+-*/%()", 8, m->mv.formula) ? 0 : 11;
+}
+
+int SetReset(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<SetResetValues>(rec, 10303);
+    o = m;
+    rec.pins(m, m->mv.in);
+    m->mv.priority = rec.byte(13);
+    m->mv.retentive = rec.kind() == 40 ? 1 : 0;
+    return 0;
+}
+
+int Delay(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<DelayValues>(rec, 10304);
+    o = m;
+    rec.pins(m, m->mv.in);
+    m->mv.onDelay = rec.num(13);
+    m->mv.offDelay = rec.num(16);
+    m->mv.timeUnit = UnitA(rec.byte(13));
+    return 0;
+}
+
+int OneShot(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<OneShotValues>(rec, 10305);
+    o = m;
+    rec.pins(m, m->mv.in);
+    m->mv.resetOption = rec.byte(13);
+    m->mv.time = rec.num(14);
+    m->mv.timeUnit = UnitA(rec.byte(14));
+    return 0;
+}
+
+int Pulse(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<PulseValues>(rec, 10306);
+    o = m;
+    rec.pin(m, 7, 0, m->mv.in);
+    m->mv.option = rec.byte(10) == 0 ? 1 : rec.byte(10) == 1 ? 0 : 2;
+    return 0;
+}
+
+int Alt(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<PinsValues>(rec, 10307);
+    o = m;
+    rec.pins(m, m->mv.in, 2);
+    m->mv.keepState = rec.kind() == 26 ? 1 : 0;
+    return 0;
+}
+
+int Flicker(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<FlickerValues>(rec, 10308);
+    o = m;
+    rec.pin(m, 7, 0, m->mv.in);
+    m->mv.onTime = rec.num(10);
+    m->mv.offTime = rec.num(13);
+    m->mv.timeUnit = UnitA(rec.byte(13));
+    const int option = rec.byte(16);
+    m->mv.mode = option == 0x64 || option == 0x65 || option == 0x68 ? 2 : option == 0x62 ? 1 : 0;
+    m->mv.count = rec.num(16);
+    return 0;
+}
+
+int Counter(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<CounterValues>(rec, 10309);
+    o = m;
+    rec.pins(m, m->mv.in);
+    m->mv.count = rec.num(13);
+    return 0;
+}
+
+int Compare(const Rec& rec, CMidBlockItem*& o)
+{
+    static constexpr unsigned kOperator[] = {2, 0, 1, 5, 4, 3};
+    auto* m = Make<CompareValues>(rec, 10310);
+    o = m;
+    rec.pin(m, 7, 0, m->mv.in[0]);
+    m->mv.op = rec.byte(10) <= 5 ? kOperator[rec.byte(10)] : 0;
+    rec.input(m, 11, 1, m->mv.a);
+    rec.input(m, 14, 2, m->mv.b);
+    return 0;
+}
+
+TimeSwitchRow DecodeRow(const std::uint8_t* p)
+{
+    const std::uint32_t w = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    const auto bits = [w](int from, int n) { return int((w >> from) & ((1u << n) - 1)); };
+    TimeSwitchRow row;
+    if (p[0] == 0x80) {
+        row.kind = 0;
+        for (int i = 0; i < 7; ++i)
+            row.weekday[size_t(i)] = bits(12 + i, 1);
+        for (int i = 0; i < 5; ++i)
+            row.week[size_t(i)] = bits(19 + i, 1);
+    } else {
+        row.kind = 1;
+        row.year = bits(21, 6) + 1990;
+        row.month = bits(17, 4);
+        row.day = bits(12, 5);
+        const int repeat = bits(27, 2);
+        if (repeat == 1 || repeat == 2)
+            row.year = 2054;
+        if (repeat == 1)
+            row.month = 0;
+    }
+    row.hour = bits(7, 5);
+    row.minute = bits(1, 6);
+    row.on = bits(0, 1);
+    return row;
+}
+
+int TimeSwitch(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = new CMidFuncRTC(rec.id, rec.own());
+    o = m;
+    m->mv.maintenance = rec.kind() == 27 ? 1 : 0;
+    const int rows = rec.byte(7);
+    if (8 + 4 * rows > rec.length)
+        return 11;
+    for (int i = 0; i < rows; ++i)
+        m->mv.rows.push_back(DecodeRow(rec.r + 8 + 4 * i));
+    return 0;
+}
+
+int Gain(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<GainValues>(rec, 10312);
+    o = m;
+    rec.pins(m, m->mv.in);
+    m->mv.numerator = std::int16_t(rec.num(13));
+    m->mv.denominator = std::int16_t(rec.num(16));
+    m->mv.offset = std::int16_t(rec.num(19));
+    m->mv.negativeClamp = std::int16_t(rec.num(22));
+    m->mv.positiveClamp = std::int16_t(rec.num(25));
+    return 0;
+}
+
+int Compare3(const Rec& rec, CMidBlockItem*& o)
+{
+    const bool zone = rec.kind() == 13;
+    auto* m = Make<Compare3Values>(rec, zone ? 10314 : 10313);
+    o = m;
+    rec.pin(m, 7, 0, m->mv.in[0]);
+    const int first = zone ? 11 : 10;
+    if (zone)
+        m->mv.option = rec.byte(10) != 0 ? 1 : 0;
+    rec.input(m, first, 1, m->mv.a);
+    rec.input(m, first + 3, 2, m->mv.b);
+    rec.input(m, first + 6, 3, m->mv.c);
+    return 0;
+}
+
+int Signal(const Rec& rec, CMidBlockItem*& o)
+{
+    unsigned letter = 0, number = 0;
+    if (!rec.d.GetPLCDevice(rec.r + 4, letter, number))
+        return 11;
+    auto* sig = new CMidSig(rec.id, letter, number, 1, CDecode::mi_RKinput);
+    o = sig;
+    rec.d.mfb_BindPin(rec.r, 7, sig, 0);
+    return 0;
+}
+
+int Gate(const Rec& rec, CMidBlockItem*& o)
+{
+    struct Layout { int kind; unsigned typeCode; int pins; };
+    static constexpr Layout kLayouts[] = {
+        {16, 10316, 4}, {17, 10318, 4}, {18, 10317, 4}, {19, 10319, 4}, {20, 10320, 2}, {21, 10321, 1}, {33, 10335, 4},
+    };
+    const Layout* l = std::find_if(std::begin(kLayouts), std::end(kLayouts), [&](const Layout& x) { return x.kind == rec.kind(); });
+    if (l == std::end(kLayouts))
+        return 11;
+    auto* m = Make<PinsValues>(rec, l->typeCode);
+    o = m;
+    rec.pins(m, m->mv.in, l->pins);
+    return 0;
+}
+
+int RetTimer(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<RetTimerValues>(rec, 10322);
+    o = m;
+    rec.pins(m, m->mv.in);
+    m->mv.mode = rec.byte(13) == 0x66 ? 1 : 0;
+    (m->mv.mode ? m->mv.minute2 : m->mv.hour) = rec.num(13);
+    (m->mv.mode ? m->mv.second : m->mv.minute) = rec.num(16);
+    return 0;
+}
+
+int UDCounter(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<UDCounterValues>(rec, 10323);
+    o = m;
+    rec.pins(m, m->mv.in, 4);
+    rec.input(m, 19, 4, m->mv.setCount);
+    return 0;
+}
+
+int SpeedDetect(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<SpeedDetectValues>(rec, 10329);
+    o = m;
+    rec.pins(m, m->mv.in);
+    m->mv.period = rec.num(16);
+    rec.input(m, 19, 3, m->mv.a);
+    rec.input(m, 22, 4, m->mv.b);
+    return 0;
+}
+
+int Pwm(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<PwmValues>(rec, 10330);
+    o = m;
+    rec.pin(m, 7, 0, m->mv.in[0]);
+    m->mv.period = rec.num(10);
+    rec.input(m, 13, 1, m->mv.a);
+    return 0;
+}
+
+int Arith(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<ArithValues>(rec, unsigned(10331 + rec.kind() - 28));
+    o = m;
+    rec.pin(m, 7, 0, m->mv.in[0]);
+    rec.input(m, 10, 1, m->mv.a);
+    rec.input(m, 15, 2, m->mv.b);
+    return 0;
+}
+
+int DelayedOneShot(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<DelayOneShotValues>(rec, 10327);
+    o = m;
+    rec.pins(m, m->mv.in);
+    m->mv.delayStart = rec.byte(13);
+    m->mv.delay = rec.num(14);
+    m->mv.oneShot = rec.num(17);
+    m->mv.timeUnit = UnitB(rec.byte(17));
+    return 0;
+}
+
+int RandomOneShot(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<RandomOneShotValues>(rec, 10328);
+    o = m;
+    rec.pins(m, m->mv.in);
+    m->mv.upper = rec.num(13);
+    m->mv.lower = rec.num(16);
+    m->mv.timeUnit = UnitB(rec.byte(16));
+    return 0;
+}
+
+int DelayedAlt(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<DelayAltValues>(rec, 10326);
+    o = m;
+    rec.pins(m, m->mv.in);
+    m->mv.delay = rec.num(13);
+    m->mv.timeUnit = UnitB(rec.byte(13));
+    return 0;
+}
+
+int AnalogOutput(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<AnalogOutputValues>(rec, 10339);
+    o = m;
+    rec.pin(m, 7, 1, m->mv.in[1]);
+    rec.pin(m, 10, 2, m->mv.in[2]);
+    rec.input(m, 13, 0, m->mv.a);
+    m->mv.channel = rec.byte(16) - 1;
+    return 0;
+}
+
+int Pid(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<PidValues>(rec, 10338);
+    o = m;
+    PidValues& v = m->mv;
+    rec.pins(m, v.in);
+    v.direction = rec.byte(16);
+    static constexpr int kResponse[] = {1, 0, 2};
+    static constexpr int kAfterTuning[] = {2, 1, 0};
+    if (rec.byte(17) <= 2)
+        v.response = kResponse[rec.byte(17)];
+    if (rec.byte(18) <= 2)
+        v.afterAutoTuning = kAfterTuning[rec.byte(18)];
+    rec.input(m, 19, 3, v.sv);
+    rec.input(m, 22, 4, v.pv);
+    int* const numbers[] = {&v.sampling, &v.proportionalGain, &v.integration, &v.derivative, &v.derivativeGain,
+                            &v.noiseFilter, &v.upperLimit, &v.lowerLimit, &v.autoTuning};
+    for (int i = 0; i < 9; ++i)
+        *numbers[i] = int(rec.num(25 + 3 * i));
+    return 0;
+}
+
+int Sms(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<SmsValues>(rec, 10337);
+    o = m;
+    rec.pin(m, 7, 0, m->mv.in);
+    m->mv.destination = rec.byte(10);
+    const int n = rec.byte(11);
+    if (12 + n > rec.length)
+        return 11;
+    m->mv.email = QByteArray(reinterpret_cast<const char*>(rec.r + 12), n);
+    return 0;
+}
+
+int CallDetect(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<CallDetectValues>(rec, 10341);
+    o = m;
+    rec.pins(m, m->mv.in);
+    m->mv.maintenance = rec.kind() == 46 ? 1 : 0;
+    m->mv.retentive = rec.byte(13) & 0x80 ? 1 : 0;
+    return DecodePhone(rec.r + 14, m->mv.phone) ? 0 : 11;
+}
+
+int RemoteCommand(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<SmrValues>(rec, 10340);
+    o = m;
+    SmrValues& v = m->mv;
+    rec.pins(m, v.in);
+    v.maintenance = rec.kind() == 44 ? 1 : 0;
+    const int flags = rec.byte(13);
+    v.acknowledge = flags & 1;
+    v.wordOutput = (flags >> 1) & 1;
+    v.retentive = (flags >> 7) & 1;
+    if (!DecodePhone(rec.r + 14, v.phone))
+        return 11;
+    v.maxValue = Signed(rec.r + 30);
+    v.minValue = Signed(rec.r + 32);
+    v.validity = rec.byte(34);
+    const int n = rec.byte(35), split = rec.byte(36);
+    if (37 + n > rec.length)
+        return 11;
+    const QByteArray text(reinterpret_cast<const char*>(rec.r + 37), n);
+    if (v.wordOutput == 0 && split > 2) {
+        v.bitOn = text.left(split - 2);
+        v.bitOff = text.mid(split - 2);
+    } else if (v.wordOutput == 0 && split == 0) {
+        v.bitOn = text;
+    } else if (v.wordOutput == 0 && split == 2) {
+        v.bitOff = text;
+    } else if (v.wordOutput == 1 && split == 0) {
+        v.wordChange = text;
+    }
+    return 0;
+}
+
+void HeaderPasswords(CMidFuncDisplay* m)
+{
+    const std::uint8_t* h = CDecode::m_DecodeParameter.mB_Bytes.data();
+    for (int i = 0; i < 3; ++i)
+        m->mw_Password[size_t(i)] = std::uint16_t(Word(h + 0x77 + 2 * i));
+}
+
+int FirstSeriesDisplay(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = new CMidFuncDisplay(rec.id, rec.own());
+    o = m;
+    DisplayValues& v = m->mv;
+    HeaderPasswords(m);
+    rec.pin(m, 7, 0, v.in);
+    v.x = unsigned(rec.byte(10));
+    v.y = unsigned(rec.byte(11));
+    const int format = rec.byte(12);
+    m->mi_FormatBits = format & 0x3F;
+    if (format & 0x80) {
+        v.option = (format >> 6) & 1;
+        if (format & 0x10) {
+            v.textDateTime = format & 0x08 ? 2 : 1;
+        } else {
+            rec.input(m, 13, 1, v.word);
+            v.wordWired = v.word.mi_SourceType != 0;
+        }
+        return 0;
+    }
+    const int n = format & 0x3F;
+    if (13 + n > rec.length)
+        return 11;
+    v.text = QByteArray(reinterpret_cast<const char*>(rec.r + 13), n);
+    return 0;
+}
+
+// The value reference of a control-display item: no pin, no constant.
+_compareInput ItemValue(const std::uint8_t* ref)
+{
+    unsigned n = Word(ref + 1);
+    if (n >= 401 && n <= 500)
+        n -= 300;
+    if (ref[0] == 0x61)
+        return {'I', int(n), 8};
+    return {int(kLetterParameter), int(n), ref[0]};
+}
+
+void DisplayText(const Rec& rec, DisplayValues& v, unsigned mode, int low, int item, int& result)
+{
+    v.textDateTime = 0;
+    const int count = std::min(int(mode >> 8), 63);
+    if (low != item && low != 0x20 + item)
+        return;
+    if (16 + count > rec.length) {
+        result = 11;
+        return;
+    }
+    v.length = unsigned(rec.byte(14));
+    const int period = rec.byte(15);
+    if (low == item) {
+        v.fixedFlickerScroll = period == 0 ? 0 : 1;
+        v.flickerVal = unsigned(period);
+    } else {
+        v.fixedFlickerScroll = 2;
+        v.scrollVal = unsigned(period);
+    }
+    v.text = QByteArray(reinterpret_cast<const char*>(rec.r + 16), count);
+}
+
+int ExtendedDisplay(const Rec& rec, CMidBlockItem*& o)
+{
+    const unsigned mode = Word(rec.r + 12);
+    const int item = int(mode & 1);
+    auto* m = new CMidFuncDisplay(rec.id, rec.own() + (item ? 1000 : 0));
+    o = m;
+    DisplayValues& v = m->mv;
+    HeaderPasswords(m);
+    m->mw_Mode = std::uint16_t(mode);
+    v.x = unsigned(rec.byte(10));
+    v.y = unsigned(rec.byte(11));
+    if (!item)
+        rec.pin(m, 7, 0, v.in);
+    const auto value = [&] {
+        if (item)
+            v.word = ItemValue(rec.r + 14);
+        else
+            rec.input(m, 14, 1, v.word);
+        v.wordWired = !item && v.word.mi_SourceType != 0;
+    };
+    const bool key = mode & 0x4000;
+    v.keyCombination = key ? 1 : 0;
+    v.level = key ? (mode >> 11) & 3 : 1;
+    const int low = int(mode & 0xFF);
+    int result = 0;
+    if (low == 0xC0 + item || low == 0xE0 + item) {
+        v.textDateTime = low == 0xC0 + item ? 1 : 2;
+    } else if (mode > 0x8000u + unsigned(item)) {
+        v.barGraph = 1;
+        value();
+        if (rec.length < 23)
+            return 11;
+        v.gmax = Signed(rec.r + 18);
+        v.gmin = Signed(rec.r + 21);
+        v.barLength = (mode >> 8) & 0x0F;
+    } else if (low == 0xA0 + item) {
+        value();
+        v.stime = unsigned(rec.byte(14) - 2);
+    } else if (low == 0x80 + item) {
+        value();
+        static constexpr unsigned kRatio[] = {1, 1, 10, 100, 1000};
+        const unsigned code = (mode >> 8) & 7;
+        v.ratio = code <= 4 ? kRatio[code] : 1;
+    } else {
+        DisplayText(rec, v, mode, low, item, result);
+    }
+    return result;
+}
+
+int ControlDisplay(const Rec& rec, CMidBlockItem*& o)
+{
+    auto* m = Make<ControlDisplayValues>(rec, 10907);
+    o = m;
+    ControlDisplayValues& v = m->mv;
+    if ((rec.length - 32) % 3 != 0)
+        return 11;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint8_t* group = rec.r + 7 + 6 * k;
+        const int add = group[0] == 0x44 ? 149 : group[0] == 0x41 ? 157 : 166;
+        v.keys[size_t(k)] = group[0] == 0x44 || group[0] == 0x41 ? int(Word(group + 1)) + add : 166;
+        v.targets[size_t(k)] = int(Word(group + 4));
+    }
+    v.displayCount = rec.byte(31) & 0x7F;
+    v.firstScreen = rec.byte(31) & 0x80 ? int(rec.own()) : 0;
+    for (int at = 32; at + 3 <= rec.length && v.displays.size() < 10; at += 3)
+        v.displays.emplace_back(rec.byte(at + 1), rec.byte(at + 2));
+    return 0;
+}
+
+using KindDecoder = int (*)(const Rec&, CMidBlockItem*&);
+struct RecordKindInfo {
+    int head;
+    KindDecoder decode;
+};
+
+// By kind code 1..46: the fixed head every record of the kind has, and its reader.
+constexpr RecordKindInfo kKinds[47] = {
+    {0, nullptr},
+    {19, Bool}, {14, SetReset}, {19, Delay}, {17, OneShot}, {11, Pulse}, {13, Alt}, {19, Flicker},
+    {16, Counter}, {17, Compare}, {8, TimeSwitch}, {28, Gain}, {13, FirstSeriesDisplay}, {20, Compare3},
+    {19, Compare3}, {10, Signal}, {19, Gate}, {19, Gate}, {19, Gate}, {19, Gate}, {13, Gate}, {10, Gate},
+    {19, RetTimer}, {22, UDCounter}, {25, SpeedDetect}, {16, Pwm}, {13, Alt}, {8, TimeSwitch}, {20, Arith},
+    {20, Arith}, {20, Arith}, {20, Arith}, {30, Formula}, {19, Gate}, {14, ExtendedDisplay},
+    {32, ControlDisplay}, {12, Sms}, {19, RandomOneShot}, {20, DelayedOneShot}, {16, DelayedAlt},
+    {14, SetReset}, {17, AnalogOutput}, {52, Pid}, {37, RemoteCommand}, {37, RemoteCommand},
+    {30, CallDetect}, {30, CallDetect},
+};
+} // namespace
+
+int DecodeKindRecord(CDecode& decoder, const std::uint8_t* record, int length, int id, CMidBlockItem*& object)
+{
+    object = nullptr;
+    const int kind = record[3];
+    if (kind < 1 || kind > 46 || length < kKinds[kind].head)
+        return 11;
+    return kKinds[kind].decode(Rec{decoder, record, length, id}, object);
+}
+
+bool DecodePhone(const std::uint8_t* field, QByteArray& number)
+{
+    static constexpr char kDigits[] = "0123456789-()*";
+    number.clear();
+    const int count = field[0];
+    if (count <= 1)
+        return true;
+    if (count > 15)
+        return false;
+    if (field[1] == 0x91)
+        number += '+';
+    for (int i = 0; i < count - 1; ++i) {
+        for (const int digit : {field[2 + i] & 0x0F, field[2 + i] >> 4}) {
+            if (digit == 15)
+                return true;
+            if (digit < 14)
+                number += kDigits[digit];
+        }
+    }
+    return true;
+}
+
+void DisplayPicture(CMidFuncDisplay& display)
+{
+    const int kind = display.mv.word.mi_Value;
+    display.mui_Ratio1 = 1;
+    const char* picture = "";
+    switch (kind) {
+    case 7: {
+        static const char* const kPictures[] = {"", "######", "#####.#", "####.##", "###.###"};
+        static constexpr unsigned kRatios[] = {0, 1, 10, 100, 1000};
+        const int code = display.mi_FormatBits & 7;
+        picture = code <= 4 ? kPictures[code] : "";
+        display.mui_Ratio1 = code <= 4 ? kRatios[code] : 1;
+        display.mv.ratio = display.mui_Ratio1;
+        break;
+    }
+    case 0: case 1: case 2: case 3: case 4: case 9: case 10: case 11: case 12: case 13: picture = "####.#"; break;
+    case 6: case 15: picture = "#####"; break;
+    case 5: case 14: picture = "######"; break;
+    case 8: picture = "###"; break;
+    default: break;
+    }
+    display.mv.text = picture;
+}
+
+std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object)
+{
+    switch (object.IsA()) {
+    case 10310: {
+        auto* m = static_cast<CMidFuncCompare*>(&object);
+        return {{&m->mv.a, 1, {}}, {&m->mv.b, 2, {}}};
+    }
+    case 10313:
+    case 10314: {
+        auto* m = static_cast<CMidFuncSchmitt*>(&object);
+        return {{&m->mv.a, 1, {}}, {&m->mv.b, 2, {}}, {&m->mv.c, 3, {}}};
+    }
+    case 10315: {
+        auto* m = static_cast<CMidFuncDisplay*>(&object);
+        if (m->mw_CDPItem)
+            return {{&m->mv.word, -1, {}}};
+        return {{&m->mv.word, 1, [](CMidBlockItem& o) { DisplayPicture(static_cast<CMidFuncDisplay&>(o)); }}};
+    }
+    case 10323: return {{&static_cast<CMidFuncUDCounter*>(&object)->mv.setCount, 4, {}}};
+    case 10329: {
+        auto* m = static_cast<CMidFuncSpeedDetect*>(&object);
+        return {{&m->mv.a, 3, {}}, {&m->mv.b, 4, {}}};
+    }
+    case 10330: return {{&static_cast<CMidFuncPulseWidMod*>(&object)->mv.a, 1, {}}};
+    case 10331: case 10332: case 10333: case 10334: {
+        auto* m = static_cast<CMidFuncArith*>(&object);
+        return {{&m->mv.a, 1, {}}, {&m->mv.b, 2, {}}};
+    }
+    case 10336: {
+        auto* m = static_cast<CMidFuncCalculation*>(&object);
+        std::vector<ParameterInput> out;
+        for (int i = 0; i < 4; ++i)
+            out.push_back({&m->mv.inputs[size_t(i)], 1 + i, {}});
+        return out;
+    }
+    case 10338: {
+        auto* m = static_cast<CMidFuncPID*>(&object);
+        return {{&m->mv.sv, 3, {}}, {&m->mv.pv, 4, {}}};
+    }
+    case 10339: return {{&static_cast<CMidFuncAnalogOutput*>(&object)->mv.a, 0, {}}};
+    default: return {};
+    }
+}
+
+} // namespace kal::forge

@@ -1,0 +1,35 @@
+#pragma once
+// The record kinds of the code image, read back into intermediate objects.
+#include "forge/midobjects.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CDecode;
+
+namespace kal::forge {
+
+// Builds the object of one record (`length` bytes, at least 4) under `id`:
+// 0, or 11 for a record that is too short, names no device where it must,
+// holds an unknown token or a count that runs past its end. On 11 `object`
+// may hold a partly built object the caller deletes.
+int DecodeKindRecord(CDecode& decoder, const std::uint8_t* record, int length, int id, CMidBlockItem*& object);
+
+// A word input that may name a parameter of another block, the pin it
+// feeds (-1 none) and what else changes once it is resolved.
+struct ParameterInput {
+    _compareInput* value;
+    int pin;
+    std::function<void(CMidBlockItem&)> resolved;
+};
+std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object);
+
+// The text and scaling a display shows for a resolved value kind.
+void DisplayPicture(CMidFuncDisplay& display);
+
+// The telephone number of a 16-byte field; false when its byte count runs
+// past the field.
+bool DecodePhone(const std::uint8_t* field, QByteArray& number);
+
+} // namespace kal::forge

@@ -1,0 +1,355 @@
+// A decoded block's values against its diagram block's: the items the
+// controller keeps for the kind, in a fixed order, the first difference
+// giving its code.
+#include "forge/blockvalues.h"
+#include "forge/midobjects.h"
+
+#include "model/blockitem.h"
+
+namespace kal::forge {
+
+namespace {
+// Collects the code of the first item that differs.
+class Diff {
+public:
+    Diff& operator()(bool equal, int code)
+    {
+        if (m_code == 0 && !equal)
+            m_code = code;
+        return *this;
+    }
+    template <class A, class B> Diff& eq(const A& a, const B& b, int code) { return (*this)(a == b, code); }
+    // Both cut to their low 16 bits: a negative setting equals its decoded word.
+    Diff& eq16(long long a, long long b, int code) { return (*this)((a & 0xFFFF) == (b & 0xFFFF), code); }
+    Diff& flag(long long a, long long b, int code) { return (*this)((a != 0) == (b != 0), code); }
+    int code() const { return m_code; }
+    operator int() const { return m_code; }
+
+private:
+    int m_code = 0;
+};
+
+QByteArray Squeezed(QByteArray text) { return text.replace(' ', QByteArray()); }
+
+QByteArray RightTrimmed(QByteArray text)
+{
+    while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\t'))
+        text.chop(1);
+    return text;
+}
+
+bool Second(int plcType) { return IsSecondSeries(plcType); }
+
+int CompareRow(const TimeSwitchRow& block, const TimeSwitchRow& mid)
+{
+    Diff d;
+    d.eq(block.kind == 0, mid.kind == 0, 1);
+    if (block.kind == 0)
+        d.eq(block.week, mid.week, 2).eq(block.weekday, mid.weekday, 3);
+    else
+        d.eq(block.year, mid.year, 4).eq(block.month, mid.month, 5).eq(block.day, mid.day, 6);
+    return d.flag(block.on, mid.on, 7).eq(block.hour, mid.hour, 8).eq(block.minute, mid.minute, 9);
+}
+
+template <class V> bool ReadAs(CZNTBlockItem& block, V& out, V (*read)(const CZNTBlockItem&))
+{
+    if (!HasRecordKind(block))
+        return false;
+    out = read(block);
+    return true;
+}
+} // namespace
+
+int CompareMid(const PinsValues& mid, const PinsValues& block, unsigned typeCode, int plcType)
+{
+    if (typeCode == 10307 && Second(plcType))
+        return Diff().flag(mid.keepState == 1, block.keepState == 1, 2);
+    return 0;
+}
+
+int CompareMid(const BoolValues& mid, const BoolValues& block, unsigned, int)
+{
+    return Diff().eq(mid.expression, Squeezed(block.expression), 2);
+}
+
+int CompareMid(const SetResetValues& mid, const SetResetValues& block, unsigned, int plcType)
+{
+    Diff d;
+    d.flag(mid.priority, block.priority, 2);
+    if (Second(plcType))
+        d.eq(mid.retentive == 1, block.retentive == 1, 3);
+    return d;
+}
+
+int CompareMid(const DelayValues& mid, const DelayValues& block, unsigned, int plcType)
+{
+    Diff d;
+    d.eq(mid.onDelay, block.onDelay, 2).eq(mid.offDelay, block.offDelay, 3);
+    if (Second(plcType))
+        d.eq(mid.timeUnit, block.timeUnit, 4);
+    return d;
+}
+
+int CompareMid(const OneShotValues& mid, const OneShotValues& block, unsigned, int plcType)
+{
+    Diff d;
+    d.eq(mid.time, block.time, 2).flag(mid.resetOption, block.resetOption, 3);
+    if (Second(plcType))
+        d.eq(mid.timeUnit, block.timeUnit, 4);
+    return d;
+}
+
+int CompareMid(const PulseValues& mid, const PulseValues& block, unsigned, int)
+{
+    return Diff().eq(mid.option, block.option, 2);
+}
+
+int CompareMid(const FlickerValues& mid, const FlickerValues& block, unsigned, int plcType)
+{
+    Diff d;
+    d.eq(mid.onTime, block.onTime, 2).eq(mid.offTime, block.offTime, 3);
+    if (Second(plcType))
+        d.eq(mid.timeUnit, block.timeUnit, 4);
+    d.eq(mid.mode, block.mode == 1 || block.mode == 2 ? block.mode : 0u, 4);
+    if (mid.mode != 0)
+        d.eq(mid.count, block.count, 5);
+    return d;
+}
+
+int CompareMid(const CounterValues& mid, const CounterValues& block, unsigned, int)
+{
+    return Diff().eq(mid.count, block.count, 2);
+}
+
+int CompareMid(const RetTimerValues& mid, const RetTimerValues& block, unsigned, int plcType)
+{
+    Diff d;
+    if (!Second(plcType))
+        return d.eq(mid.hour, block.hour, 2).eq(mid.minute, block.minute, 3);
+    d.flag(mid.mode, block.mode, 2);
+    if (mid.mode == 0)
+        return d.eq(mid.hour, block.hour, 3).eq(mid.minute, block.minute, 4);
+    return d.eq(mid.minute2, block.minute2, 3).eq(mid.second, block.second, 4);
+}
+
+int CompareMid(const DelayAltValues& mid, const DelayAltValues& block, unsigned, int)
+{
+    return Diff().eq(mid.delay, block.delay, 2).eq(mid.timeUnit, block.timeUnit, 3);
+}
+
+int CompareMid(const DelayOneShotValues& mid, const DelayOneShotValues& block, unsigned, int)
+{
+    return Diff()
+        .eq(mid.delay, block.delay, 2)
+        .eq(mid.oneShot, block.oneShot, 3)
+        .eq(mid.timeUnit, block.timeUnit, 4)
+        .eq(mid.delayStart == 1, block.delayStart == 1, 5);
+}
+
+int CompareMid(const RandomOneShotValues& mid, const RandomOneShotValues& block, unsigned, int)
+{
+    return Diff().eq(mid.upper, block.upper, 2).eq(mid.lower, block.lower, 3).eq(mid.timeUnit, block.timeUnit, 4);
+}
+
+int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsigned, int)
+{
+    if ((mid.maintenance == 1) != (block.maintenance == 1))
+        return 1;
+    if (mid.rows.size() != block.rows.size())
+        return 2;
+    for (size_t i = 0; i < mid.rows.size(); ++i) {
+        if (CompareRow(block.rows[i], mid.rows[i]) != 0)
+            return 3;
+    }
+    return 0;
+}
+
+int CompareMid(const CompareValues& mid, const CompareValues& block, unsigned, int)
+{
+    return Diff().eq(mid.a, block.a, 2).eq(mid.b, block.b, 3).eq(mid.op, block.op, 4);
+}
+
+int CompareMid(const Compare3Values& mid, const Compare3Values& block, unsigned typeCode, int)
+{
+    Diff d;
+    d.eq(mid.a, block.a, 2).eq(mid.b, block.b, 3).eq(mid.c, block.c, 4);
+    if (typeCode == 10314)
+        d.eq(mid.option, block.option & 0xFF, 5);
+    return d;
+}
+
+int CompareMid(const UDCounterValues& mid, const UDCounterValues& block, unsigned, int)
+{
+    return Diff().eq(mid.setCount, block.setCount, 2);
+}
+
+int CompareMid(const SpeedDetectValues& mid, const SpeedDetectValues& block, unsigned, int)
+{
+    return Diff().eq(mid.a, block.a, 2).eq(mid.b, block.b, 3).eq(mid.period, block.period, 4);
+}
+
+int CompareMid(const PwmValues& mid, const PwmValues& block, unsigned, int)
+{
+    return Diff().eq(mid.a, block.a, 2).eq(mid.period, block.period, 3);
+}
+
+int CompareMid(const ArithValues& mid, const ArithValues& block, unsigned, int)
+{
+    return Diff().eq(mid.a, block.a, 2).eq(mid.b, block.b, 3);
+}
+
+int CompareMid(const FormulaValues& mid, const FormulaValues& block, unsigned, int)
+{
+    Diff d;
+    d.eq(mid.formula, Squeezed(block.formula), 2);
+    for (int i = 0; i < 4; ++i)
+        d.eq(mid.inputs[size_t(i)], block.inputs[size_t(i)], 3 + i);
+    return d;
+}
+
+int CompareMid(const GainValues& mid, const GainValues& block, unsigned, int)
+{
+    return Diff()
+        .eq16(mid.numerator, block.numerator, 2)
+        .eq16(mid.denominator, block.denominator, 3)
+        .eq16(mid.offset, block.offset, 4)
+        .eq16(mid.positiveClamp, block.positiveClamp, 5)
+        .eq16(mid.negativeClamp, block.negativeClamp, 6);
+}
+
+int CompareMid(const AnalogOutputValues& mid, const AnalogOutputValues& block, unsigned, int)
+{
+    return Diff().eq(mid.a, block.a, 2).eq16(mid.channel, block.channel, 3);
+}
+
+int CompareMid(const PidValues& mid, const PidValues& block, unsigned, int)
+{
+    return Diff()
+        .eq(mid.sv, block.sv, 2)
+        .eq(mid.pv, block.pv, 3)
+        .eq16(mid.sampling, block.sampling, 4)
+        .eq16(mid.noiseFilter, block.noiseFilter, 5)
+        .eq16(mid.autoTuning, block.autoTuning, 6)
+        .eq16(mid.proportionalGain, block.proportionalGain, 7)
+        .eq16(mid.integration, block.integration, 8)
+        .eq16(mid.derivative, block.derivative, 9)
+        .eq16(mid.derivativeGain, block.derivativeGain, 10)
+        .eq16(mid.lowerLimit, block.lowerLimit, 11)
+        .eq16(mid.upperLimit, block.upperLimit, 12)
+        .eq(mid.direction, block.direction, 13)
+        .eq(mid.response, block.response, 14)
+        .eq(mid.afterAutoTuning, block.afterAutoTuning, 15);
+}
+
+int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned, int plcType)
+{
+    Diff d;
+    d.eq(mid.x, block.x, 2).eq(mid.y, block.y, 3).eq(mid.word, block.word, 4);
+    if (d)
+        return d;
+    const bool source = mid.word.mi_SourceType != 0 || mid.word.mi_SourceNo != 0;
+    if (!Second(plcType)) {
+        if (source)
+            return d.flag(mid.option, block.option, 7);
+        d.eq(mid.textDateTime, block.textDateTime, 5);
+        return mid.textDateTime == 0 ? d.eq(mid.text, RightTrimmed(block.text), 5) : d.flag(mid.option, block.option, 7);
+    }
+    const bool key = mid.keyCombination == 1;
+    if (source && mid.word.mi_Value == 46) {
+        d.flag(mid.keyCombination, block.keyCombination, 5);
+        if (key)
+            d.eq(mid.level, block.level, 6);
+        return d.eq(mid.stime, block.stime, 7);
+    }
+    if (source) {
+        d.flag(mid.keyCombination, block.keyCombination, 5).flag(mid.barGraph, block.barGraph, 6);
+        if (key)
+            return d.eq(mid.level, block.level, 7).eq(mid.ratio, block.ratio, 8);
+        if (mid.barGraph == 1)
+            return d.eq(mid.gmin, block.gmin, 7).eq(mid.gmax, block.gmax, 8).eq(mid.barLength, block.barLength, 9);
+        return d.eq(mid.ratio, block.ratio, 7);
+    }
+    d.eq(mid.textDateTime, block.textDateTime, 5);
+    if (mid.textDateTime == 0) {
+        d.eq(mid.text, RightTrimmed(block.text), 6).eq(mid.length, block.length, 7);
+        d.eq(mid.fixedFlickerScroll, block.fixedFlickerScroll, 8);
+        if (mid.fixedFlickerScroll == 1)
+            d.eq(mid.flickerVal, block.flickerVal, 9);
+        if (mid.fixedFlickerScroll == 2)
+            d.eq(mid.scrollVal, block.scrollVal, 10);
+        return d;
+    }
+    d.flag(mid.keyCombination, block.keyCombination, 5);
+    return key ? d.eq(mid.level, block.level, 6) : d;
+}
+
+int CompareMid(const ControlDisplayValues& mid, const ControlDisplayValues& block, unsigned, int)
+{
+    Diff d;
+    for (size_t k = 0; k < 4; ++k)
+        d.eq16(mid.targets[k], block.targets[k], 2 + int(k));
+    for (size_t k = 0; k < 4; ++k)
+        d.eq16(mid.keys[k], block.keys[k], 6 + int(k));
+    return d;
+}
+
+int CompareMid(const SmsValues& mid, const SmsValues& block, unsigned, int)
+{
+    return Diff().eq(mid.email, RightTrimmed(block.email), 2).eq(mid.destination, block.destination, 3);
+}
+
+int CompareMid(const CallDetectValues& mid, const CallDetectValues& block, unsigned, int)
+{
+    return Diff()
+        .eq(mid.retentive == 1, block.retentive == 1, 2)
+        .eq(mid.maintenance == 1, block.maintenance == 1, 4)
+        .eq(mid.phone, block.phone, 5);
+}
+
+int CompareMid(const SmrValues& mid, const SmrValues& block, unsigned, int)
+{
+    const bool word = mid.wordOutput == 1;
+    return Diff()
+        .flag(mid.retentive, block.retentive, 2)
+        .flag(mid.acknowledge, block.acknowledge, 3)
+        .eq(mid.maintenance == 1, block.maintenance == 1, 4)
+        .eq(word ? QByteArray() : mid.bitOff, word ? QByteArray() : block.bitOff, 5)
+        .eq(word ? QByteArray() : mid.bitOn, word ? QByteArray() : block.bitOn, 6)
+        .eq(mid.validity & 0xFF, block.validity & 0xFF, 7)
+        .eq16(mid.minValue, block.minValue, 9)
+        .eq16(mid.maxValue, block.maxValue, 10)
+        .eq(mid.phone, block.phone, 11)
+        .eq(word ? mid.wordChange : QByteArray(), word ? block.wordChange : QByteArray(), 12)
+        .eq(mid.wordOutput == 1, block.wordOutput == 1, 15);
+}
+
+bool DiagramValues(CZNTBlockItem& block, PinsValues& out) { return ReadAs(block, out, PinsValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, BoolValues& out) { return ReadAs(block, out, BoolValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, SetResetValues& out) { return ReadAs(block, out, SetResetValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, DelayValues& out) { return ReadAs(block, out, DelayValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, RetTimerValues& out) { return ReadAs(block, out, RetTimerValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, OneShotValues& out) { return ReadAs(block, out, OneShotValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, PulseValues& out) { return ReadAs(block, out, PulseValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, FlickerValues& out) { return ReadAs(block, out, FlickerValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, CounterValues& out) { return ReadAs(block, out, CounterValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, DelayAltValues& out) { return ReadAs(block, out, DelayAltValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, DelayOneShotValues& out) { return ReadAs(block, out, DelayOneShotValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, RandomOneShotValues& out) { return ReadAs(block, out, RandomOneShotValuesOf); }
+
+bool DiagramValues(CZNTBlockItem& block, ArithValues& out)
+{
+    if (!HasRecordKind(block))
+        return false;
+    out = ArithValuesOf(block);
+    return true;
+}
+
+bool DiagramValues(CZNTBlockItem& block, FormulaValues& out)
+{
+    if (!HasRecordKind(block))
+        return false;
+    out = FormulaValuesOf(block);
+    return true;
+}
+
+} // namespace kal::forge

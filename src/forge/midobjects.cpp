@@ -1,0 +1,293 @@
+#include "forge/midobjects.h"
+
+#include "appstate/zntapp.h"
+#include "forge/blockvalues.h"
+#include "model/blockitem.h"
+#include "model/sig.h"
+
+namespace kal::forge {
+
+namespace {
+constexpr unsigned P(int a) { return 1u << a; }
+
+constexpr MidKind kMidKinds[] = {
+    {10302, "BOOLEAN", 5, 0, 4, -1},
+    {10303, "SET RESET", 3, 0, 2, -1},
+    {10304, "DELAY", 4, P(3), 2, 3},
+    {10305, "ONE SHOT", 4, P(3), 2, 3},
+    {10306, "PULSE", 2, 0, 1, -1},
+    {10307, "ALT", 3, 0, 2, -1},
+    {10308, "FLICKER", 3, P(2), 1, 2},
+    {10309, "COUNTER", 4, P(3), 2, 3},
+    {10310, "COMPARE", 4, P(1) | P(2), 3, -1},
+    {10311, "REAL TIME CLOCK", 2, P(1), 0, 1},
+    {10312, "GAIN", 3, P(1) | P(2), -1, 2},
+    {10313, "SCHMITT TRIGGER", 5, P(1) | P(2) | P(3), 4, -1},
+    {10314, "ZONE COMPARE", 5, P(1) | P(2) | P(3), 4, -1},
+    {10315, "DISPLAY", 2, P(1), -1, 1},
+    {10316, "AND", 5, 0, 4, -1},
+    {10317, "NAND", 5, 0, 4, -1},
+    {10318, "OR", 5, 0, 4, -1},
+    {10319, "NOR", 5, 0, 4, -1},
+    {10320, "XOR", 3, 0, 2, -1},
+    {10321, "NOT", 2, 0, 1, -1},
+    {10322, "RETENTIVE TIMER", 4, P(3), 2, 3},
+    {10323, "UP DOWN COUNTER", 7, P(4) | P(6), 5, 6},
+    {10326, "DELAYED ALTERNATE", 4, P(3), 2, 3},
+    {10327, "DELAYED ONE SHOT", 4, P(3), 2, 3},
+    {10328, "RANDOM ONE SHOT", 4, P(3), 2, 3},
+    {10329, "SPEED DETECT", 7, P(3) | P(4) | P(6), 5, 6},
+    {10330, "PULSE WIDTH MODULATION", 4, P(1) | P(3), 2, 3},
+    {10331, "ADDITION", 5, P(1) | P(2) | P(4), 3, 4},
+    {10332, "SUBTRACTION", 5, P(1) | P(2) | P(4), 3, 4},
+    {10333, "MULTIPLICATION", 5, P(1) | P(2) | P(4), 3, 4},
+    {10334, "DIVISION", 5, P(1) | P(2) | P(4), 3, 4},
+    {10335, "SHIFT", 5, 0, 4, -1},
+    {10336, "CALCULATION", 7, P(1) | P(2) | P(3) | P(4) | P(6), 5, 6},
+    {10337, "GSMSMS", 3, P(2), 1, 2},
+    {10338, "PID", 7, P(3) | P(4) | P(5), 6, 5},
+    {10339, "ANALOG OUTPUT", 3, P(0), -1, -1},
+    {10340, "SMR", 4, P(2), 3, 2},
+    {10341, "CD", 3, 0, 2, -1},
+    {10907, "CONTROL DISPLAY", 0, 0, -1, -1},
+};
+
+struct ParameterKind {
+    unsigned typeCode;
+    int code;
+    int valueKind;
+};
+// Parameter codes of the blocks whose values other blocks read; code -1
+// stands for every code of a kind with a single value.
+constexpr ParameterKind kParameterKinds[] = {
+    {10304, 4, 9}, {10304, 5, 0}, {10304, 6, 10}, {10304, 7, 1},
+    {10305, 4, 11}, {10305, 5, 2},
+    {10308, 3, 12}, {10308, 4, 3}, {10308, 5, 13}, {10308, 6, 4}, {10308, 7, 14}, {10308, 8, 5},
+    {10309, 4, 15}, {10309, 5, 6},
+    {10322, 4, 18}, {10322, 5, 16}, {10322, 6, 19}, {10322, 7, 17},
+    {10323, 6, 20}, {10323, 7, 21},
+    {10327, 4, 22}, {10327, 5, 23}, {10327, 6, 24}, {10327, 7, 25},
+    {10328, 6, 26}, {10328, 7, 27},
+    {10326, 4, 28}, {10326, 5, 29},
+    {10329, 5, 30}, {10329, 6, 31}, {10329, 9, 32},
+    {10330, 3, 33}, {10330, 4, 34},
+    {10334, 5, 41}, {10334, 6, 40},
+    {10338, 17, 47}, {10338, 18, 48},
+    {10312, -1, 7}, {10331, -1, 35}, {10332, -1, 38}, {10333, -1, 39},
+    {10336, -1, 43}, {10337, -1, 45}, {10311, -1, 46}, {10340, -1, 51},
+};
+
+const char* SpecialName(unsigned letter, unsigned number)
+{
+    static const char* const kMarkers[] = {
+        "CONTINUOUS ON", "CONTINUOUS OFF", "1 SECOND CLOCK", "TIME SWITCH ERROR", "SUMMER TIME STATUS",
+        "ASI STATUS 1", "ASI STATUS 2", "INITIAL PULSE NORMAL OPEN", "INITIAL PULSE NORMAL CLOSE",
+        "DCF77 DECODING ACTIVE", "DCF77 DECODING SUCCESSFUL", "CD ON", "GSM NETWORK REGISTRATION",
+        "REMOTE ACCESS", "DCF77 DECODING UNSUCCESSFUL", "2DA POWER SUPPLY",
+    };
+    static const char* const kKeys[] = {"ENTER KEY", "ESC KEY", "+ KEY", "- KEY",
+                                        "UP KEY", "DOWN KEY", "RIGHT KEY", "LEFT KEY"};
+    static const char* const kOutputs[] = {"ASI CONTROL", "AUTO LCD LIGHT NOT ALLOWED", "LCD LIGHT CONTROLLER",
+                                           "DISPLAY FB CONTROLLER"};
+    if (number == 0)
+        return "";
+    if (letter == 'M')
+        return number <= 16 ? kMarkers[number - 1] : number <= 24 ? "ANALOG INPUT ERROR FLAG" : "";
+    if (letter == 'K')
+        return number <= 8 ? kKeys[number - 1] : "";
+    return number <= 4 ? kOutputs[number - 1] : "";
+}
+} // namespace
+
+const MidKind* FindMidKind(unsigned typeCode)
+{
+    for (const MidKind& kind : kMidKinds) {
+        if (kind.typeCode == typeCode)
+            return &kind;
+    }
+    return nullptr;
+}
+
+int InputParameterOf(unsigned typeCode, int code)
+{
+    for (const ParameterKind& p : kParameterKinds) {
+        if (p.typeCode == typeCode && (p.code == code || p.code == -1))
+            return p.valueKind;
+    }
+    return 0;
+}
+
+int ApplicationPLCType() { return theApp().mi_TargetPLCType.load(); }
+
+} // namespace kal::forge
+
+using namespace kal::forge;
+
+void CMidConnect::mf_BondPin(CMidBlockItem* from, int fromPin, CMidBlockItem* to, int toPin)
+{
+    mui_FromLetter = from->mui_DevLetter;
+    mui_FromNumber = from->mui_DevNumber;
+    mi_FromBlockId = from->mi_ObjectId;
+    mi_FromPin = fromPin;
+    mui_ToLetter = to->mui_DevLetter;
+    mui_ToNumber = to->mui_DevNumber;
+    mi_ToBlockId = to->mi_ObjectId;
+    mi_ToPin = toPin;
+    if (CMidPin* pin = from->mfpC_GetPinObj(fromPin))
+        pin->mf_SetPinConnect();
+    if (CMidPin* pin = to->mfpC_GetPinObj(toPin))
+        pin->mf_SetPinConnect();
+}
+
+void CMidConnect::mf_GetConnectDeviceInfo(unsigned letter, unsigned number, unsigned& otherLetter,
+                                          unsigned& otherNumber) const
+{
+    const bool fromHere = letter == mui_FromLetter && number == mui_FromNumber;
+    otherLetter = fromHere ? mui_ToLetter : mui_FromLetter;
+    otherNumber = fromHere ? mui_ToNumber : mui_FromNumber;
+}
+
+int CMidBlockItem::mfi_Compare(CZNTBlockItem* block) { return mfi_BaseCheck(*block); }
+
+int CMidBlockItem::mfi_BaseCheck(const CZNTBlockItem& block) const
+{
+    return block.mfb_GetDeviceType() != mi_DevType ? 1 : 0;
+}
+
+void CMidBlockItem::mf_SetNoOfPins(int count) { mC_PinArray.resize(size_t(std::max(count, 0))); }
+
+void CMidBlockItem::mf_AddPin(int index, CMidPin* pin)
+{
+    if (index < 0) {
+        delete pin;
+        return;
+    }
+    if (size_t(index) >= mC_PinArray.size())
+        mC_PinArray.resize(size_t(index) + 1);
+    mC_PinArray[size_t(index)].reset(pin);
+}
+
+CMidPin* CMidBlockItem::mfpC_GetPinObj(int index) const
+{
+    return index >= 0 && size_t(index) < mC_PinArray.size() ? mC_PinArray[size_t(index)].get() : nullptr;
+}
+
+void CMidBlockItem::mf_BuildPins(int count, unsigned wordMask)
+{
+    mf_SetNoOfPins(count);
+    for (int i = 0; i < count; ++i) {
+        auto* pin = new CMidPin;
+        pin->mf_SetWordBit(wordMask & (1u << i) ? 1 : 0);
+        mf_AddPin(i, pin);
+    }
+}
+
+CMidSig::CMidSig(int id, unsigned letter, unsigned number, int outputFlag, int inputType) : CMidBlockItem(id)
+{
+    mui_DevLetter = letter;
+    mui_DevNumber = number;
+    int pins = 1;
+    switch (letter) {
+    case kLetterAnalog:
+        mui_DevLetter = 'I';
+        mi_DevType = 1;
+        mC_IconName = "ANALOG INPUT DC";
+        mf_BuildPins(1, 1);
+        return;
+    case 'I':
+    case 'J':
+        mC_IconName = inputType == 1 ? "BINARY INPUT DC" : "BINARY INPUT AC";
+        break;
+    case 'M':
+    case 'K':
+        mC_IconName = SpecialName(letter, number);
+        break;
+    case 'E': mC_IconName = "ASI INPUT"; break;
+    case 'O':
+    case 'P':
+        mC_IconName = "BINARY OUTPUT";
+        pins = 2;
+        break;
+    case 'A':
+        mC_IconName = "ASI OUTPUT";
+        pins = 2;
+        break;
+    case 'N':
+        mC_IconName = SpecialName(letter, number);
+        pins = 2;
+        break;
+    case 'B':
+        mC_IconName = outputFlag ? "OUTPUT S" : "INPUT S";
+        pins = outputFlag ? 2 : 1;
+        break;
+    default: pins = 0; break;
+    }
+    mb_OutputSignal = pins == 2 ? 1 : 0;
+    mf_BuildPins(pins, 0);
+}
+
+int CMidSig::mfi_GetOutputPinNumber() const
+{
+    switch (mui_DevLetter) {
+    case 'A': case 'N': case 'O': case 'P': return 1;
+    case 'B': return mb_OutputSignal ? 1 : 0;
+    case 'E': case 'K': case 'M': return 0;
+    case 'I':
+    case 'J': {
+        const CMidPin* pin = mfpC_GetPinObj(0);
+        return pin && !pin->mfb_IsWordPin() ? 0 : -1;
+    }
+    default: return -1;
+    }
+}
+
+int CMidSig::mfi_GetWordOutputPinNumber() const
+{
+    if (mui_DevLetter != 'I' && mui_DevLetter != 'J')
+        return -1;
+    const CMidPin* pin = mfpC_GetPinObj(0);
+    return pin && pin->mfb_IsWordPin() ? 0 : -1;
+}
+
+int CMidSig::mfi_Compare(CZNTBlockItem* block)
+{
+    if (const int base = mfi_BaseCheck(*block))
+        return base;
+    const auto* sig = dynamic_cast<const CZNTSig*>(block);
+    if (!sig)
+        return 2;
+    if (sig->mfb_IsInputSignal() || (sig->mfb_IsOutputSignal() && mb_OutputSignal == 1))
+        return 0;
+    return 2;
+}
+
+void CMidSig::mf_SetAnalogSignalType(int type)
+{
+    mC_IconName = type == 1 ? "ANALOG INPUT TC" : type == 2 ? "ANALOG INPUT PT100" : "ANALOG INPUT DC";
+}
+
+CMidUnknown::CMidUnknown(int id, unsigned letter, unsigned number, int length, const std::uint8_t* bytes)
+    : CMidBlockItem(id)
+{
+    mui_DevLetter = letter;
+    mui_DevNumber = number;
+    if (length > 0 && bytes)
+        mpB_RawRecord = QByteArray(reinterpret_cast<const char*>(bytes), length);
+}
+
+CMidFuncDisplay::CMidFuncDisplay(int id, unsigned number)
+    : CMidFunc<DisplayValues>(id, number > 1000 ? number - 1000 : number, *FindMidKind(10315))
+{
+    if (number > 1000) {
+        mC_PinArray.clear();
+        mw_NoPins = mw_CDPItem = 1;
+        mv.head.windowId = -12; // an item of a control-display screen
+    }
+}
+
+CMidFuncRTC::CMidFuncRTC(int id, unsigned number) : CMidFunc<TimeSwitchValues>(id, number, *FindMidKind(10311))
+{
+    const int type = ApplicationPLCType();
+    if (type >= 0 && type <= 2)
+        mC_PinArray.resize(1);
+}

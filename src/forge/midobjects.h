@@ -1,0 +1,288 @@
+#pragma once
+// The intermediate form of a program read back from a controller: one object
+// per decoded block or signal and one per wire. Each mirrors its diagram
+// counterpart (icon name, device, pins in the same order) and carries the
+// values its record holds in the same struct the encoder writes from, so a
+// block and its decoded object compare through one description.
+#include "forge/blockrecords.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <vector>
+
+class CZNTBlockItem;
+
+namespace kal::forge {
+
+// Device letters that exist only while decoding.
+inline constexpr unsigned kLetterAnalog = 0x4149;    // 'A','I': an input's analog value
+inline constexpr unsigned kLetterParameter = 0x4944; // 'I','D': a parameter of a block
+inline constexpr int kMidUnknownType = 10350;
+
+} // namespace kal::forge
+
+class CMidPin {
+public:
+    unsigned IsA() const { return 10700; }
+    void mf_SetPinConnect() { mb_Connected = 1; }
+    void mf_SetDependDevice(unsigned letter, unsigned number)
+    {
+        mui_DependLetter = letter;
+        mui_DependNumber = number;
+    }
+    bool mfb_GetDependDevice(unsigned& letter, unsigned& number) const
+    {
+        letter = mui_DependLetter;
+        number = mui_DependNumber;
+        return letter != 0;
+    }
+    void mf_AXtoX()
+    {
+        if (mui_DependLetter == kal::forge::kLetterAnalog)
+            mui_DependLetter = 'I';
+    }
+    bool mfb_IsWordPin() const { return mb_WordPin != 0; }
+    void mf_SetWordBit(int word) { mb_WordPin = word; }
+
+    int mb_Connected = 0;
+    unsigned mui_DependLetter = 0;
+    unsigned mui_DependNumber = 0;
+    int mb_WordPin = 0;
+};
+
+class CMidBlockItem;
+
+class CMidConnect {
+public:
+    CMidConnect() = default;
+    explicit CMidConnect(int id) : mi_ConnectId(id) {}
+    unsigned IsA() const { return 10400; }
+    void mf_BondPin(CMidBlockItem* from, int fromPin, CMidBlockItem* to, int toPin);
+    // The far end of the wire seen from the device given; the source end for
+    // a device on neither end.
+    void mf_GetConnectDeviceInfo(unsigned letter, unsigned number, unsigned& otherLetter, unsigned& otherNumber) const;
+
+    int mi_ConnectId = -1;
+    unsigned mui_FromLetter = 0, mui_FromNumber = 0;
+    int mi_FromPin = 0;
+    unsigned mui_ToLetter = 0, mui_ToNumber = 0;
+    int mi_ToPin = 0;
+    int mi_FromBlockId = -1;
+    int mi_ToBlockId = -1;
+};
+
+class CMidBlockItem {
+public:
+    explicit CMidBlockItem(int id) : mi_ObjectId(id) {}
+    virtual ~CMidBlockItem() = default;
+    CMidBlockItem(const CMidBlockItem&) = delete;
+    CMidBlockItem& operator=(const CMidBlockItem&) = delete;
+
+    virtual unsigned IsA() const { return 10300; }
+    // The value kind a controller parameter code of this block stands for.
+    virtual int mfi_GetInputParameter(int /*code*/) const { return 0; }
+    virtual int mfi_GetOutputPinNumber() const { return -1; }
+    virtual int mfi_GetWordOutputPinNumber() const { return -1; }
+    // 0 when the diagram block holds what this object holds, else the code of
+    // the first difference.
+    virtual int mfi_Compare(CZNTBlockItem* block);
+
+    void mf_SetNoOfPins(int count);
+    void mf_AddPin(int index, CMidPin* pin);
+    int mfi_GetNoOfPins() const { return int(mC_PinArray.size()); }
+    CMidPin* mfpC_GetPinObj(int index) const;
+    CMidPin* mfpC_GetOutputPinObj() const { return mfpC_GetPinObj(mfi_GetOutputPinNumber()); }
+
+    int mi_ObjectId;
+    int mi_LinkedId = -1;
+    QByteArray mC_IconName;
+    unsigned mui_DevLetter = 0;
+    unsigned mui_DevNumber = 0;
+    int mi_DevType = 0;
+    std::vector<std::unique_ptr<CMidPin>> mC_PinArray;
+
+protected:
+    // Pins 0..count-1, the word pins by bit in wordMask.
+    void mf_BuildPins(int count, unsigned wordMask);
+    int mfi_BaseCheck(const CZNTBlockItem& block) const;
+};
+
+class CMidSig : public CMidBlockItem {
+public:
+    CMidSig(int id, unsigned letter, unsigned number, int outputFlag, int inputType);
+    unsigned IsA() const override { return 10301; }
+    int mfi_GetOutputPinNumber() const override;
+    int mfi_GetWordOutputPinNumber() const override;
+    int mfi_Compare(CZNTBlockItem* block) override;
+    void mf_SetAnalogSignalType(int type);
+
+    int mb_OutputSignal = 0;
+};
+
+// A record of a kind this program does not know, kept as its bytes.
+class CMidUnknown : public CMidBlockItem {
+public:
+    CMidUnknown(int id, unsigned letter, unsigned number, int length, const std::uint8_t* bytes);
+    unsigned IsA() const override { return kal::forge::kMidUnknownType; }
+    int mfi_Compare(CZNTBlockItem*) override { return 0; }
+
+    QByteArray mpB_RawRecord;
+};
+
+namespace kal::forge {
+
+// What a decoded block kind looks like from outside: its type code, icon
+// name, pins and output pins.
+struct MidKind {
+    unsigned typeCode;
+    const char* iconName;
+    int pins;
+    unsigned wordPins; // bit i set: pin i is a word pin
+    int bitOut;
+    int wordOut;
+};
+
+const MidKind* FindMidKind(unsigned typeCode);
+// The value kind that parameter `code` of a block kind stands for; 0 none.
+// The inverse, per kind, of GetWordParameter.
+int InputParameterOf(unsigned typeCode, int code);
+
+// A decoded kind's values against a diagram block's, in the order the
+// controller keeps them: 0 when equal, else the code of the first
+// difference. `plcType` is the application's controller type.
+int CompareMid(const PinsValues& mid, const PinsValues& block, unsigned typeCode, int plcType);
+int CompareMid(const BoolValues& mid, const BoolValues& block, unsigned typeCode, int plcType);
+int CompareMid(const SetResetValues& mid, const SetResetValues& block, unsigned typeCode, int plcType);
+int CompareMid(const DelayValues& mid, const DelayValues& block, unsigned typeCode, int plcType);
+int CompareMid(const RetTimerValues& mid, const RetTimerValues& block, unsigned typeCode, int plcType);
+int CompareMid(const OneShotValues& mid, const OneShotValues& block, unsigned typeCode, int plcType);
+int CompareMid(const PulseValues& mid, const PulseValues& block, unsigned typeCode, int plcType);
+int CompareMid(const FlickerValues& mid, const FlickerValues& block, unsigned typeCode, int plcType);
+int CompareMid(const CounterValues& mid, const CounterValues& block, unsigned typeCode, int plcType);
+int CompareMid(const DelayAltValues& mid, const DelayAltValues& block, unsigned typeCode, int plcType);
+int CompareMid(const DelayOneShotValues& mid, const DelayOneShotValues& block, unsigned typeCode, int plcType);
+int CompareMid(const RandomOneShotValues& mid, const RandomOneShotValues& block, unsigned typeCode, int plcType);
+int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsigned typeCode, int plcType);
+int CompareMid(const CompareValues& mid, const CompareValues& block, unsigned typeCode, int plcType);
+int CompareMid(const Compare3Values& mid, const Compare3Values& block, unsigned typeCode, int plcType);
+int CompareMid(const UDCounterValues& mid, const UDCounterValues& block, unsigned typeCode, int plcType);
+int CompareMid(const SpeedDetectValues& mid, const SpeedDetectValues& block, unsigned typeCode, int plcType);
+int CompareMid(const PwmValues& mid, const PwmValues& block, unsigned typeCode, int plcType);
+int CompareMid(const ArithValues& mid, const ArithValues& block, unsigned typeCode, int plcType);
+int CompareMid(const FormulaValues& mid, const FormulaValues& block, unsigned typeCode, int plcType);
+int CompareMid(const GainValues& mid, const GainValues& block, unsigned typeCode, int plcType);
+int CompareMid(const AnalogOutputValues& mid, const AnalogOutputValues& block, unsigned typeCode, int plcType);
+int CompareMid(const PidValues& mid, const PidValues& block, unsigned typeCode, int plcType);
+int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned typeCode, int plcType);
+int CompareMid(const ControlDisplayValues& mid, const ControlDisplayValues& block, unsigned typeCode, int plcType);
+int CompareMid(const SmsValues& mid, const SmsValues& block, unsigned typeCode, int plcType);
+int CompareMid(const CallDetectValues& mid, const CallDetectValues& block, unsigned typeCode, int plcType);
+int CompareMid(const SmrValues& mid, const SmrValues& block, unsigned typeCode, int plcType);
+
+// The values of a diagram block of the kind V, read as the encoder reads
+// them; false when the block is not of a kind code generation reads so.
+bool DiagramValues(CZNTBlockItem& block, PinsValues& out);
+bool DiagramValues(CZNTBlockItem& block, BoolValues& out);
+bool DiagramValues(CZNTBlockItem& block, SetResetValues& out);
+bool DiagramValues(CZNTBlockItem& block, DelayValues& out);
+bool DiagramValues(CZNTBlockItem& block, RetTimerValues& out);
+bool DiagramValues(CZNTBlockItem& block, OneShotValues& out);
+bool DiagramValues(CZNTBlockItem& block, PulseValues& out);
+bool DiagramValues(CZNTBlockItem& block, FlickerValues& out);
+bool DiagramValues(CZNTBlockItem& block, CounterValues& out);
+bool DiagramValues(CZNTBlockItem& block, DelayAltValues& out);
+bool DiagramValues(CZNTBlockItem& block, DelayOneShotValues& out);
+bool DiagramValues(CZNTBlockItem& block, RandomOneShotValues& out);
+bool DiagramValues(CZNTBlockItem& block, ArithValues& out);
+bool DiagramValues(CZNTBlockItem& block, FormulaValues& out);
+// Kinds whose block classes do not exist yet.
+template <class V> bool DiagramValues(CZNTBlockItem&, V&) { return false; }
+
+int ApplicationPLCType();
+
+} // namespace kal::forge
+
+// A decoded block: letter 'B', its kind's pins, and the values of its record.
+template <class V>
+class CMidFunc : public CMidBlockItem {
+public:
+    CMidFunc(int id, unsigned number, const kal::forge::MidKind& kind) : CMidBlockItem(id), m_kind(&kind)
+    {
+        mui_DevLetter = 'B';
+        mui_DevNumber = number;
+        mi_DevType = kind.typeCode == 10312 ? 1 : 0;
+        mC_IconName = kind.iconName;
+        mf_BuildPins(kind.pins, kind.wordPins);
+        mv.head = {id, 'B', number, 0};
+    }
+    unsigned IsA() const override { return m_kind->typeCode; }
+    int mfi_GetInputParameter(int code) const override { return kal::forge::InputParameterOf(IsA(), code); }
+    int mfi_GetOutputPinNumber() const override { return m_kind->bitOut; }
+    int mfi_GetWordOutputPinNumber() const override { return m_kind->wordOut; }
+    int mfi_Compare(CZNTBlockItem* block) override
+    {
+        if (const int base = mfi_BaseCheck(*block))
+            return base;
+        V diagram;
+        if (!kal::forge::DiagramValues(*block, diagram))
+            return 1;
+        return mfi_CompareValues(diagram);
+    }
+    // Against the values of a block read elsewhere (kinds without a block class).
+    int mfi_CompareValues(const V& diagram) const
+    {
+        return kal::forge::CompareMid(mv, diagram, IsA(), kal::forge::ApplicationPLCType());
+    }
+
+    V mv;
+
+protected:
+    const kal::forge::MidKind* m_kind;
+};
+
+// Displays keep a few header words and the mode word besides their values.
+class CMidFuncDisplay : public CMidFunc<kal::forge::DisplayValues> {
+public:
+    // Numbers above 1000 build a pinless item of a control-display screen.
+    CMidFuncDisplay(int id, unsigned number);
+    std::uint16_t mw_Mode = 0;
+    std::uint16_t mw_NoPins = 0;
+    std::uint16_t mw_CDPItem = 0;
+    std::array<std::uint16_t, 3> mw_Password{0xFFFF, 0xFFFF, 0xFFFF};
+    unsigned mui_Ratio1 = 0;
+    int mi_FormatBits = 0;
+};
+
+// The time switch has a word output even where it has no word pin.
+class CMidFuncRTC : public CMidFunc<kal::forge::TimeSwitchValues> {
+public:
+    CMidFuncRTC(int id, unsigned number);
+};
+
+using CMidFuncBool = CMidFunc<kal::forge::BoolValues>;
+using CMidFuncSetReset = CMidFunc<kal::forge::SetResetValues>;
+using CMidFuncDelay = CMidFunc<kal::forge::DelayValues>;
+using CMidFuncOneShot = CMidFunc<kal::forge::OneShotValues>;
+using CMidFuncPulse = CMidFunc<kal::forge::PulseValues>;
+using CMidFuncFlicker = CMidFunc<kal::forge::FlickerValues>;
+using CMidFuncCounter = CMidFunc<kal::forge::CounterValues>;
+using CMidFuncCompare = CMidFunc<kal::forge::CompareValues>;
+using CMidFuncGain = CMidFunc<kal::forge::GainValues>;
+using CMidFuncSchmitt = CMidFunc<kal::forge::Compare3Values>; // the zone compare too
+using CMidFuncGate = CMidFunc<kal::forge::PinsValues>;        // AND .. NOT, shift, toggle
+using CMidFuncRetTimer = CMidFunc<kal::forge::RetTimerValues>;
+using CMidFuncUDCounter = CMidFunc<kal::forge::UDCounterValues>;
+using CMidFuncDelayedAlt = CMidFunc<kal::forge::DelayAltValues>;
+using CMidFuncDelayedOneShot = CMidFunc<kal::forge::DelayOneShotValues>;
+using CMidFuncRandomOneShot = CMidFunc<kal::forge::RandomOneShotValues>;
+using CMidFuncSpeedDetect = CMidFunc<kal::forge::SpeedDetectValues>;
+using CMidFuncPulseWidMod = CMidFunc<kal::forge::PwmValues>;
+using CMidFuncArith = CMidFunc<kal::forge::ArithValues>; // addition .. division
+using CMidFuncCalculation = CMidFunc<kal::forge::FormulaValues>;
+using CMidFuncGSMSMS = CMidFunc<kal::forge::SmsValues>;
+using CMidFuncPID = CMidFunc<kal::forge::PidValues>;
+using CMidFuncAnalogOutput = CMidFunc<kal::forge::AnalogOutputValues>;
+using CMidFuncSMR = CMidFunc<kal::forge::SmrValues>;
+using CMidFnCallDetect = CMidFunc<kal::forge::CallDetectValues>;
+using CMidFuncControlDisplay = CMidFunc<kal::forge::ControlDisplayValues>;
