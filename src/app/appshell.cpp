@@ -352,6 +352,7 @@ CChildFrame* CZNTAppShell::mf_MakeFrame(QWidget* view, int wndId, bool creatingS
     mp_Frame->mfpC_MdiArea()->addSubWindow(frame);
     const int sheets = mp_Program->mfi_GetNumFbdWnds();
     frame->move(CChildFrame::mfC_InitialPosition(creatingSchematic, sheets > 0 ? sheets : int(mC_FbdFrames.size()) + 1));
+    frame->resize(CChildFrame::mfC_InitialSize(mp_Frame->mfpC_MdiArea()->viewport()->size(), frame->pos()));
     if (auto* zview = qobject_cast<CZNTView*>(view))
         zview->OnInitialUpdate();
     mp_Program->mf_FrameCreated(wndId, frame, view);

@@ -1,6 +1,9 @@
 #include "app/childframe.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+
+#include <algorithm>
 
 CChildFrame::CChildFrame(CZNTDoc* doc, int wndId, QWidget* parent) : QMdiSubWindow(parent), mp_Doc(doc), mi_WndId(wndId)
 {
@@ -9,6 +12,16 @@ CChildFrame::CChildFrame(CZNTDoc* doc, int wndId, QWidget* parent) : QMdiSubWind
     setProperty("schematic", wndId < 0);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(kWidth, kHeight);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kal.svg")));
+}
+
+QSize CChildFrame::mfC_InitialSize(QSize area, QPoint position)
+{
+    // Three quarters of the window area, never smaller than the standard
+    // size, and not past the area's edge where there is room.
+    const int w = std::max(kWidth, std::min(area.width() * 3 / 4, area.width() - position.x()));
+    const int h = std::max(kHeight, std::min(area.height() * 3 / 4, area.height() - position.y()));
+    return {w, h};
 }
 
 QPoint CChildFrame::mfC_InitialPosition(bool creatingSchematic, int numSheets)

@@ -13,6 +13,8 @@ class CChildFrame : public QMdiSubWindow {
 public:
     static constexpr int kWidth = 517;
     static constexpr int kHeight = 363;
+    // Size of a new frame at `position` in a window area of size `area`.
+    static QSize mfC_InitialSize(QSize area, QPoint position);
 
     CChildFrame(CZNTDoc* doc, int wndId, QWidget* parent = nullptr);
 

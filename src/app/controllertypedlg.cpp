@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -88,6 +89,15 @@ void CZNTControllerTypeDlg::mf_ShowFirstSeriesLayout()
     mp_SecondBox->hide();
     mp_ExpansionBox->hide();
     mp_FirstBox->show();
+    mf_FitToLayout();
+}
+
+void CZNTControllerTypeDlg::mf_FitToLayout()
+{
+    // The dialog grows and shrinks with the boxes of the series shown.
+    if (layout())
+        layout()->activate();
+    resize(sizeHint());
 }
 
 void CZNTControllerTypeDlg::mf_ShowSecondSeriesLayout()
@@ -95,6 +105,7 @@ void CZNTControllerTypeDlg::mf_ShowSecondSeriesLayout()
     mp_FirstBox->hide();
     mp_SecondBox->show();
     mp_ExpansionBox->show();
+    mf_FitToLayout();
 }
 
 void CZNTControllerTypeDlg::mf_EnableExpansion(bool enable)

@@ -36,6 +36,7 @@ protected:
 private:
     QRadioButton* radio(int id) const;
     void mf_ShowFirstSeriesLayout();
+    void mf_FitToLayout();
     void mf_ShowSecondSeriesLayout();
     void mf_EnableExpansion(bool enable);
     static void mf_Clear(QButtonGroup* group, int id);

@@ -90,6 +90,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("ZNTMainFrame"));
     setWindowTitle(LoadString(3));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kal.svg")));
     mp_MdiArea = new QMdiArea(this);
     mp_MdiArea->setObjectName(QStringLiteral("ZNTMdiClient"));
     setCentralWidget(mp_MdiArea);

@@ -111,6 +111,17 @@ void CFBDView::mf_FitScrollToBase()
     mf_SetScrollSizes(mfC_FbdFitScrollSize(sheet->mfpC_GetBaseRect()->mfC_GetRect(), mfi_GetZoomPercent()));
 }
 
+void CFBDView::mf_DrawDispMgrPicture(QPainter& painter) const
+{
+    // The picture is scaled to sit inside its button, 3 below its top.
+    constexpr int kSide = 25;
+    painter.save();
+    painter.translate(mC_DispMgrButton.TopLeft() + QPoint(23, 3));
+    painter.scale(kSide / 36.0, kSide / 36.0);
+    CZNTDoc::mfb_DrawUserOrSystemIcon(&painter, "DISPLAY MANAGER FBD", QPoint(0, 0), 0);
+    painter.restore();
+}
+
 void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
 {
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
@@ -142,8 +153,7 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
             painter.setBrush(Qt::white);
             painter.drawRect(mC_DispMgrButton.toQRect());
             painter.restore();
-            CZNTDoc::mfb_DrawUserOrSystemIcon(&painter, "DISPLAY MANAGER FBD",
-                                              mC_DispMgrButton.TopLeft() + QPoint(23, 3), 0);
+            mf_DrawDispMgrPicture(painter);
         }
     }
 

@@ -86,6 +86,7 @@ public:
 
 protected:
     void OnDraw(QPainter& painter, const DocRect& docClip) override;
+    void mf_DrawDispMgrPicture(QPainter& painter) const;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/controllertype.h"
+#include "app/controllertypedlg.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -409,6 +411,29 @@ TEST_F(FirstMinute, QtsOwnTextsAreRussianAndTheAboutBoxHasAVersion)
 {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     EXPECT_FALSE(QCoreApplication::applicationVersion().isEmpty());
+}
+
+// ---------------------------------------------------------------- windows
+
+TEST_F(FirstMinute, NewWindowsCarryTheIconAndUseTheRoomAndTheTypeDialogShrinksBack)
+{
+    shell.OnFileNew();
+    const QSize area = shell.mfpC_MainFrame()->mfpC_MdiArea()->viewport()->size();
+    for (CChildFrame* frame : {shell.mfpC_SchematicFrame(), shell.mfpC_FbdFrame(0)}) {
+        EXPECT_FALSE(frame->windowIcon().isNull());
+        EXPECT_GE(frame->width(), std::min(area.width() * 3 / 4, area.width() - frame->x()));
+        EXPECT_GE(frame->height(), CChildFrame::kHeight);
+    }
+
+    CZNTControllerTypeDlg dlg;
+    dlg.mf_SetControllerType(0);
+    dlg.show();
+    dlg.OnInitDialog();
+    const QSize first = dlg.size();
+    dlg.findChild<QRadioButton*>("IDC_1001")->click();
+    EXPECT_NE(dlg.size(), first) << dlg.width() << "x" << dlg.height();
+    dlg.findChild<QRadioButton*>("IDC_1000")->click();
+    EXPECT_EQ(dlg.size(), first);
 }
 
 } // namespace
