@@ -198,6 +198,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     app.setBaseDir(kal::platform::baseDir());
     kal::platform::createStandardFolders();
     QDir::setCurrent(app.baseDir());
+    // The commands show from the start what can be done.
+    mp_Frame->mf_UpdateCommandStates();
     return true;
 }
 

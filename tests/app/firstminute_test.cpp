@@ -217,6 +217,19 @@ TEST_F(FirstMinute, TheGridGoesOffAndOnThroughTheMenuWithItsDialogAndTheCheckMar
 
 // ---------------------------------------------------------------- command states
 
+TEST(FirstMinuteStart, CommandsWithNothingBehindThemAreGreyFromTheStart)
+{
+    kal::testfakes::ScriptedMessages messages;
+    CZNTAppShell shell;
+    CZNTAppShell::Options options;
+    options.showSplash = false;
+    options.showMaximized = false;
+    ASSERT_TRUE(shell.InitInstance({}, options));
+    for (int id : {cmd::EditCut, cmd::EditPaste, cmd::ReadFromController, cmd::FileSave})
+        EXPECT_FALSE(shell.mfpC_MainFrame()->mfpC_Action(id)->isEnabled()) << id;
+    EXPECT_TRUE(shell.mfpC_MainFrame()->mfpC_Action(cmd::FileNew)->isEnabled());
+}
+
 TEST_F(FirstMinute, OpeningFromTheRecentListBringsItsCommandsSeriesAndWizardAtOnce)
 {
     QTemporaryDir dir;
