@@ -119,6 +119,20 @@ int InputParameterOf(unsigned typeCode, int code)
 
 int ApplicationPLCType() { return theApp().mi_TargetPLCType.load(); }
 
+SmsValidityParts DecodeSmsValidity(int code)
+{
+    code &= 0xFF;
+    if (code <= 143)
+        return {(code + 1) * 5, 0, false};
+    if (code <= 167) {
+        const int d = code - 143;
+        return {d % 2 == 1 ? 30 : 0, 12 + d / 2, false};
+    }
+    if (code <= 196)
+        return {code - 166, 0, true};
+    return {0, code - 192, true};
+}
+
 } // namespace kal::forge
 
 using namespace kal::forge;

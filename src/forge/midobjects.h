@@ -201,6 +201,15 @@ template <class V> bool DiagramValues(CZNTBlockItem&, V&) { return false; }
 
 int ApplicationPLCType();
 
+// A relative SMS validity code as the dialog shows it: minutes or days, and
+// hours or weeks (`longUnits`: days and weeks).
+struct SmsValidityParts {
+    int minDay = 0;
+    int hourWeek = 0;
+    bool longUnits = false;
+};
+SmsValidityParts DecodeSmsValidity(int code);
+
 } // namespace kal::forge
 
 // A decoded block: letter 'B', its kind's pins, and the values of its record.

@@ -1,0 +1,219 @@
+// Every record kind read back: the values a block's record was encoded
+// from, decoded, compare equal with the originals on both series, and one
+// changed parameter makes them differ.
+#include "decodetest.h"
+
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+using namespace kal::forge;
+using forgetest::AppGuard;
+using forgetest::Decoded;
+using forgetest::Image;
+
+namespace {
+PinSource Wired(unsigned letter, unsigned number) { return {letter, number, -1, true}; }
+_compareInput Constant(int value) { return {0, 0, value}; }
+RecordHead Head(int n) { return {n, 'B', unsigned(n), 0}; }
+
+// The analog reference of a gain reads back as the input it names.
+unsigned Plain(unsigned letter) { return letter == kLetterAnalog ? 'I' : letter; }
+
+void ExpectPin(const PinSource& decoded, const PinSource& original, int index)
+{
+    SCOPED_TRACE(index);
+    EXPECT_EQ(decoded.wired, original.wired);
+    if (original.wired) {
+        EXPECT_EQ(Plain(decoded.letter), Plain(original.letter));
+        EXPECT_EQ(decoded.number, original.number);
+    }
+}
+void ExpectPins(const PinSource& decoded, const PinSource& original) { ExpectPin(decoded, original, 0); }
+template <size_t N> void ExpectPins(const std::array<PinSource, N>& decoded, const std::array<PinSource, N>& original)
+{
+    for (size_t i = 0; i < N; ++i)
+        ExpectPin(decoded[i], original[i], int(i));
+}
+
+template <class V> using Encoder = std::function<int(const V&, EncodeContext&, std::uint8_t*)>;
+
+// Encode v on `type`, decode, and compare; then change one parameter.
+template <class V>
+void RoundTrip(const char* name, int type, const V& v, const Encoder<V>& encode, const std::function<void(V&)>& change)
+{
+    SCOPED_TRACE(testing::Message() << name << " on type " << type);
+    AppGuard app;
+    app.Use(type);
+    Image image;
+    image.Encoded([&](EncodeContext& c, std::uint8_t* d) { return encode(v, c, d); }, type);
+    Decoded d(image, type, app);
+    ASSERT_EQ(d.result, 0);
+    const int id = v.head.objectId;
+    auto* mid = d.As<CMidFunc<V>>(id);
+    ASSERT_NE(mid, nullptr);
+    EXPECT_EQ(mid->mui_DevNumber, v.head.number);
+    EXPECT_EQ(mid->mfi_CompareValues(v), 0);
+    if constexpr (requires { v.in; })
+        ExpectPins(mid->mv.in, v.in);
+    if (change) {
+        V changed = v;
+        change(changed);
+        EXPECT_NE(mid->mfi_CompareValues(changed), 0) << "a changed parameter";
+    }
+}
+
+template <class V>
+void BothSeries(const char* name, const V& v, const Encoder<V>& encode, const std::function<void(V&)>& change)
+{
+    RoundTrip(name, 1, v, encode, change);
+    RoundTrip(name, 6, v, encode, change);
+}
+
+TimeSwitchRow Weekly(int hour, int minute)
+{
+    TimeSwitchRow row;
+    row.kind = 0;
+    row.on = 1;
+    row.weekday = {0, 1, 1, 0, 0, 1, 0};
+    row.week = {1, 0, 1, 0, 1};
+    row.hour = hour, row.minute = minute;
+    return row;
+}
+TimeSwitchRow Dated(int year, int month, int day)
+{
+    TimeSwitchRow row;
+    row.kind = 1;
+    row.year = year, row.month = month, row.day = day;
+    row.hour = 23, row.minute = 59;
+    return row;
+}
+} // namespace
+
+TEST(DecodedKinds, LogicAndTimersRoundTrip)
+{
+    const std::array<PinSource, 4> four{Wired('I', 1), Wired('I', 2), Wired('M', 1), Wired('B', 9)};
+    const std::array<PinSource, 2> two{Wired('I', 3), Wired('K', 2)};
+    BothSeries<BoolValues>("boolean", {Head(1), four, "4=0*1+!(2^3)"}, EncBOOL, [](BoolValues& v) { v.expression = "4=0*1"; });
+    BothSeries<SetResetValues>("set/reset", {Head(2), two, 1, 0}, EncSETRESET, [](SetResetValues& v) { v.priority = 0; });
+    RoundTrip<SetResetValues>("set/reset keeping its output", 6, {Head(2), two, 0, 1}, EncSETRESET,
+                              [](SetResetValues& v) { v.retentive = 0; });
+    BothSeries<DelayValues>("delay", {Head(3), two, 3, 50, 70}, EncDELAY, [](DelayValues& v) { v.offDelay = 71; });
+    RoundTrip<DelayValues>("delay unit", 6, {Head(3), two, 1, 50, 70}, EncDELAY, [](DelayValues& v) { v.timeUnit = 3; });
+    BothSeries<RetTimerValues>("retentive timer", {Head(4), two, 1, 2, 10, 5, 30}, EncRetTimer,
+                               [](RetTimerValues& v) { v.minute = 11, v.second = 31; });
+    BothSeries<OneShotValues>("one-shot", {Head(5), two, 1, 1, 20}, EncONESHOT, [](OneShotValues& v) { v.time = 21; });
+    BothSeries<PulseValues>("pulse", {Head(6), Wired('I', 1), 2}, EncPULSE, [](PulseValues& v) { v.option = 1; });
+    BothSeries<PinsValues>("toggle", {Head(7), {two[0], two[1]}}, EncALT, {});
+    RoundTrip<PinsValues>("toggle keeping its state", 6, {Head(7), {two[0], two[1]}, 1}, EncALT, [](PinsValues& v) { v.keepState = 0; });
+    BothSeries<FlickerValues>("flicker by cycles", {Head(8), Wired('I', 1), 2, 10, 20, 1, 5}, EncFLICKER,
+                              [](FlickerValues& v) { v.count = 6; });
+    BothSeries<FlickerValues>("flicker by time", {Head(8), Wired('I', 1), 2, 10, 20, 2, 50}, EncFLICKER,
+                              [](FlickerValues& v) { v.mode = 0; });
+    BothSeries<CounterValues>("counter", {Head(9), two, 100}, EncCOUNTER, [](CounterValues& v) { v.count = 99; });
+    BothSeries<DelayAltValues>("delayed toggle", {Head(10), two, 2, 30}, EncDELAYEDALT, [](DelayAltValues& v) { v.timeUnit = 0; });
+    BothSeries<DelayOneShotValues>("delayed one-shot", {Head(11), two, 0, 5, 7, 1}, EncDELAYEDONESHOT,
+                                   [](DelayOneShotValues& v) { v.delayStart = 0; });
+    BothSeries<RandomOneShotValues>("random one-shot", {Head(12), two, 1, 40, 10}, EncRANDOMONESHOT,
+                                    [](RandomOneShotValues& v) { v.lower = 11; });
+    for (unsigned code : {316u, 317u, 318u, 319u, 320u, 321u, 335u}) {
+        std::array<PinSource, 4> pins = four;
+        const int used = code == 320 ? 2 : code == 321 ? 1 : 4;
+        for (int i = used; i < 4; ++i)
+            pins[size_t(i)] = {};
+        BothSeries<PinsValues>("gate", {Head(13), pins},
+                               [code](const PinsValues& v, EncodeContext& c, std::uint8_t* d) { return EncGATE(code, v, c, d); }, {});
+    }
+    TimeSwitchValues rtc{Head(14), 1, {Weekly(6, 30), Dated(2001, 12, 24), Dated(2054, 0, 1), Dated(2054, 7, 4)}};
+    BothSeries<TimeSwitchValues>("time switch", rtc, EncRTC, [](TimeSwitchValues& v) { v.rows[1].minute = 58; });
+    BothSeries<TimeSwitchValues>("time switch order", rtc, EncRTC, [](TimeSwitchValues& v) { std::swap(v.rows[0], v.rows[1]); });
+    BothSeries<TimeSwitchValues>("maintenance time switch", rtc, EncRTC, [](TimeSwitchValues& v) { v.maintenance = 0; });
+}
+
+TEST(DecodedKinds, WordBlocksRoundTrip)
+{
+    const _compareInput analog{'I', 3, 8};
+    BothSeries<CompareValues>("compare", {Head(1), {Wired('I', 1)}, 3, Constant(-5), analog}, EncCOMPARE,
+                              [](CompareValues& v) { v.op = 4; });
+    BothSeries<Compare3Values>("zone compare", {Head(2), {Wired('I', 1)}, 1, Constant(1), Constant(2), analog},
+                               [](const Compare3Values& v, EncodeContext& c, std::uint8_t* d) { return EncZONECMP(v, c, d); },
+                               [](Compare3Values& v) { v.option = 0; });
+    BothSeries<Compare3Values>("schmitt trigger", {Head(3), {Wired('I', 1)}, 0, Constant(1), Constant(2), Constant(3)},
+                               [](const Compare3Values& v, EncodeContext& c, std::uint8_t* d) { return EncSCHMITT(v, c, d); },
+                               [](Compare3Values& v) { v.c = Constant(4); });
+    BothSeries<UDCounterValues>("up/down counter", {Head(4), {Wired('I', 1), Wired('I', 2), {}, Wired('I', 4)}, Constant(500)},
+                                EncUDCounter, [](UDCounterValues& v) { v.setCount = Constant(501); });
+    BothSeries<SpeedDetectValues>("speed detect", {Head(5), {Wired('I', 1)}, 10, 0, Constant(7), analog}, EncSPEEDDETECT,
+                                  [](SpeedDetectValues& v) { v.period = 11; });
+    BothSeries<PwmValues>("pulse width", {Head(6), {Wired('I', 1)}, 5, analog}, EncPULSEWIDMOD, [](PwmValues& v) { v.period = 6; });
+    for (unsigned code : {331u, 332u, 333u, 334u})
+        BothSeries<ArithValues>("arithmetic", {Head(7), {Wired('I', 1)}, Constant(-300), analog},
+                                [code](const ArithValues& v, EncodeContext& c, std::uint8_t* d) { return EncARITH(code, v, c, d); },
+                                [](ArithValues& v) { v.b = Constant(0); });
+    FormulaValues formula{Head(8), {Wired('I', 1)}, {Constant(1), analog, Constant(-1), Constant(32767)}, "Y = (A+B)*C/D%A"};
+    BothSeries<FormulaValues>("formula", formula, EncCALCULATION, [](FormulaValues& v) { v.formula = "Y=A"; });
+    BothSeries<GainValues>("gain", {Head(9), {Wired('I', 1), Wired('I', 2)}, -2, 3, 4, -100, 100}, EncGAIN,
+                           [](GainValues& v) { v.negativeClamp = -101; });
+    BothSeries<AnalogOutputValues>("analog output", {Head(10), {PinSource{}, Wired('I', 1), Wired('M', 2)}, analog, 1},
+                                   EncANALOGOUTPUT, [](AnalogOutputValues& v) { v.channel = 0; });
+    PidValues pid{Head(11), {Wired('I', 1), Wired('I', 2), Wired('I', 3)}, 1, 2, 1, Constant(200), analog};
+    pid.sampling = 65534, pid.proportionalGain = 75, pid.integration = 40, pid.derivative = 100;
+    pid.derivativeGain = 50, pid.noiseFilter = 50, pid.upperLimit = 4000, pid.lowerLimit = 0, pid.autoTuning = -5;
+    BothSeries<PidValues>("PID with a negative deviation", pid, EncPID, [](PidValues& v) { v.response = 0; });
+}
+
+TEST(DecodedKinds, DisplaysAndMessagesRoundTrip)
+{
+    DisplayValues text{Head(1), Wired('I', 1)};
+    text.x = 2, text.y = 1, text.text = "HELLO";
+    RoundTrip<DisplayValues>("first-series text", 1, text, EncDISPLAY, [](DisplayValues& v) { v.text = "HELLO!"; });
+    DisplayValues value = text;
+    value.text.clear();
+    value.wordWired = true;
+    value.word = {'I', 1, 8};
+    value.option = 1;
+    RoundTrip<DisplayValues>("first-series value", 1, value, EncDISPLAY, [](DisplayValues& v) { v.option = 0; });
+    DisplayValues date = text;
+    date.textDateTime = 2;
+    RoundTrip<DisplayValues>("first-series time", 1, date, EncDISPLAY, [](DisplayValues& v) { v.textDateTime = 1; });
+
+    DisplayValues scroll = text;
+    scroll.fixedFlickerScroll = 2, scroll.scrollVal = 5, scroll.length = 8;
+    RoundTrip<DisplayValues>("scrolling text", 6, scroll, EncDISPLAY, [](DisplayValues& v) { v.scrollVal = 6; });
+    DisplayValues flicker = text;
+    flicker.fixedFlickerScroll = 1, flicker.flickerVal = 3, flicker.length = 8;
+    RoundTrip<DisplayValues>("flickering text", 6, flicker, EncDISPLAY, [](DisplayValues& v) { v.flickerVal = 4; });
+    DisplayValues keyedDate = date;
+    keyedDate.textDateTime = 1, keyedDate.keyCombination = 1, keyedDate.level = 2;
+    RoundTrip<DisplayValues>("date behind a key", 6, keyedDate, EncDISPLAY, [](DisplayValues& v) { v.level = 3; });
+    DisplayValues scaled = value;
+    scaled.ratio = 100, scaled.keyCombination = 1, scaled.level = 3;
+    RoundTrip<DisplayValues>("scaled value behind a key", 6, scaled, EncDISPLAY, [](DisplayValues& v) { v.ratio = 10; });
+    DisplayValues bar = value;
+    bar.barGraph = 1, bar.barLength = 10, bar.gmax = 1000, bar.gmin = -1000;
+    RoundTrip<DisplayValues>("bar graph", 6, bar, EncDISPLAY, [](DisplayValues& v) { v.gmin = -999; });
+    DisplayValues item = text;
+    item.in = {};
+    item.head.windowId = -12;
+    RoundTrip<DisplayValues>("text of a control-display screen", 6, item, EncDISPLAY, [](DisplayValues& v) { v.x = 3; });
+
+    ControlDisplayValues screen{Head(20)};
+    screen.keys = {150, 160, 166, 157};
+    screen.targets = {21, 0, 22, 0};
+    screen.firstScreen = 20;
+    screen.displayCount = 2;
+    screen.displays = {{1, 0}, {7, 1}};
+    RoundTrip<ControlDisplayValues>("control display", 6, screen, EncCONTROLDISPLAY,
+                                    [](ControlDisplayValues& v) { v.keys[1] = 161; });
+
+    BothSeries<SmsValues>("SMS", {Head(2), Wired('I', 1), 2, "ops@example.org"}, EncGSMSMS,
+                          [](SmsValues& v) { v.destination = 1; });
+    CallDetectValues call{Head(3), {Wired('I', 1), Wired('I', 2)}, 1, 1, 0, "+49(30)123-45*"};
+    RoundTrip<CallDetectValues>("call detect", 6, call, EncCD, [](CallDetectValues& v) { v.phone = "+49"; });
+    SmrValues bits{Head(4), {Wired('I', 1), Wired('I', 2)}, 1, 1, 1, 0, "0123456"};
+    bits.maxValue = 100, bits.minValue = -100, bits.validity = 144, bits.bitOn = "ON", bits.bitOff = "OFF";
+    RoundTrip<SmrValues>("remote command, bit output", 6, bits, EncSMR, [](SmrValues& v) { v.bitOff = "OF"; });
+    SmrValues word = bits;
+    word.wordOutput = 1, word.wordChange = "SET", word.bitOn.clear(), word.bitOff.clear();
+    RoundTrip<SmrValues>("remote command, word output", 6, word, EncSMR, [](SmrValues& v) { v.minValue = -99; });
+}
