@@ -42,12 +42,8 @@ void CZNTFbdBaseRect::mf_Draw(ZNTPaintContext& dc)
 
 int CZNTFbdBaseRect::mfi_GetFrameHandle(QPoint p, CZNTViewServices* view)
 {
-    ZNTCursor cursor = ZNTCursor::Arrow;
-    const int handle = mfi_ResizeZoneAt(mC_Rect, p, cursor);
-    mi_TrackHandle = handle;
-    if (view && handle)
-        view->mf_SetCursor(cursor);
-    return handle;
+    mi_TrackHandle = mfi_ShowResizeZoneAt(mC_Rect, p, view);
+    return mi_TrackHandle;
 }
 
 void CZNTFbdBaseRect::OnLButtonDown(CZNTViewServices* view, unsigned, const QPoint& point)
@@ -105,12 +101,8 @@ void CZNTFbdBaseRect::mf_MoveHandleTo(int n, QPoint point, CZNTViewServices* vie
 {
     const DocRect old = mC_Rect;
     DocRect r = mC_Rect;
-    switch (n) {
-    case 4: r.right = point.x(); break;
-    case 5: r.right = point.x(); r.bottom = point.y(); break;
-    case 6: r.bottom = point.y(); break;
-    default: return;
-    }
+    if (!mfb_MoveResizeZone(r, n, point))
+        return;
     int minRight = kMinRight;
     int inputs = 0, outputs = 0;
     CFBDWnd* sheet = mfpC_Sheet();

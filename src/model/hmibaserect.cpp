@@ -27,11 +27,8 @@ void CZNTHmiBaseRect::mf_Draw(ZNTPaintContext& dc)
 
 int CZNTHmiBaseRect::mfi_HitTestEdge(CZNTViewServices* view, QPoint point)
 {
-    ZNTCursor cursor = ZNTCursor::Arrow;
-    const int handle = mfi_ResizeZoneAt(mC_Rect, point, cursor);
+    const int handle = mfi_ShowResizeZoneAt(mC_Rect, point, view);
     mb_OnEdge = handle != 0 ? 1 : 0;
-    if (view && handle)
-        view->mf_SetCursor(cursor);
     return handle;
 }
 
@@ -109,12 +106,8 @@ void CZNTHmiBaseRect::mf_GetMinSize(int& minRight, int& minBottom) const
 void CZNTHmiBaseRect::mf_MoveHandleTo(int n, QPoint point, CZNTViewServices* view)
 {
     DocRect r = mC_Rect;
-    switch (n) {
-    case 4: r.right = point.x(); break;
-    case 5: r.right = point.x(); r.bottom = point.y(); break;
-    case 6: r.bottom = point.y(); break;
-    default: return;
-    }
+    if (!mfb_MoveResizeZone(r, n, point))
+        return;
     int minRight = 0, minBottom = 0;
     mf_GetMinSize(minRight, minBottom);
     if (r.bottom < minBottom) {

@@ -28,3 +28,25 @@ inline int mfi_ResizeZoneAt(const DocRect& rect, QPoint p, ZNTCursor& cursor)
     }
     return 0;
 }
+
+// The same, showing the zone's cursor in `view` when the point is on one.
+inline int mfi_ShowResizeZoneAt(const DocRect& rect, QPoint p, CZNTViewServices* view)
+{
+    ZNTCursor cursor = ZNTCursor::Arrow;
+    const int handle = mfi_ResizeZoneAt(rect, p, cursor);
+    if (view && handle)
+        view->mf_SetCursor(cursor);
+    return handle;
+}
+
+// `rect` with the side of `handle` (4 right edge, 5 corner, 6 bottom edge)
+// moved to `p`; FALSE for any other handle.
+inline bool mfb_MoveResizeZone(DocRect& rect, int handle, QPoint p)
+{
+    switch (handle) {
+    case 4: rect.right = p.x(); return true;
+    case 5: rect.right = p.x(); rect.bottom = p.y(); return true;
+    case 6: rect.bottom = p.y(); return true;
+    default: return false;
+    }
+}

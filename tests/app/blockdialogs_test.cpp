@@ -11,6 +11,7 @@
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "model/fbddoc.h"
+#include "shellstart.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,7 @@ class BlockDialogsInTheProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CZNTAppShell::Options options;
-        options.showSplash = false;
-        options.showMaximized = false;
-        ASSERT_TRUE(shell.InitInstance({}, options));
+        ASSERT_TRUE(mfb_StartTestShell(shell));
         shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
             c = {1, -1, 0, 0}; // a second-series controller
             return true;

@@ -21,6 +21,7 @@
 #include "model/iorect.h"
 #include "platform/compoundfile.h"
 #include "platform/strings.h"
+#include "shellstart.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,7 @@ class FirstMinute : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CZNTAppShell::Options options;
-        options.showSplash = false;
-        options.showMaximized = false;
-        ASSERT_TRUE(shell.InitInstance({}, options));
+        ASSERT_TRUE(mfb_StartTestShell(shell));
         shell.mfpC_MainFrame()->resize(1024, 768);
         chooseType(0);
     }
@@ -221,10 +219,7 @@ TEST(FirstMinuteStart, CommandsWithNothingBehindThemAreGreyFromTheStart)
 {
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
-    CZNTAppShell::Options options;
-    options.showSplash = false;
-    options.showMaximized = false;
-    ASSERT_TRUE(shell.InitInstance({}, options));
+    ASSERT_TRUE(mfb_StartTestShell(shell));
     for (int id : {cmd::EditCut, cmd::EditPaste, cmd::ReadFromController, cmd::FileSave})
         EXPECT_FALSE(shell.mfpC_MainFrame()->mfpC_Action(id)->isEnabled()) << id;
     EXPECT_TRUE(shell.mfpC_MainFrame()->mfpC_Action(cmd::FileNew)->isEnabled());

@@ -15,6 +15,7 @@
 #include "model/fbdbaserect.h"
 #include "model/fbdwnd.h"
 #include "model/fbddoc.h"
+#include "shellstart.h"
 
 #include <gtest/gtest.h>
 
@@ -129,10 +130,7 @@ class PrintShell : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CZNTAppShell::Options options;
-        options.showSplash = false;
-        options.showMaximized = false;
-        ASSERT_TRUE(shell.InitInstance({}, options));
+        ASSERT_TRUE(mfb_StartTestShell(shell));
         series = theApp().mi_ControllerSeries.load();
     }
     void TearDown() override

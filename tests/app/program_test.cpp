@@ -17,6 +17,7 @@
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
 #include "platform/codepage.h"
+#include "shellstart.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,7 @@ class ModelShell : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CZNTAppShell::Options options;
-        options.showSplash = false;
-        options.showMaximized = false;
-        ASSERT_TRUE(shell.InitInstance({}, options));
+        ASSERT_TRUE(mfb_StartTestShell(shell));
         shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
             c = {0, 0, -1, -1}; // type 0
             return true;
