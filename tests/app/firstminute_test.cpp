@@ -12,6 +12,8 @@
 #include "appstate/zntapp.h"
 #include "common/scriptedmessages.h"
 #include "editor/fbdview.h"
+#include "editor/hmiview.h"
+#include "model/hmibaserect.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -364,6 +366,34 @@ TEST_F(FirstMinute, AFailedSaveNamesTheFileAndLeavesAnUntouchedProgramUnmodified
     }
 }
 
+// Records whether the main window was on the screen when a message came.
+class WindowWatchingMessages : public kal::platform::MessageService {
+public:
+    WindowWatchingMessages() { kal::platform::setMessageService(this); }
+    ~WindowWatchingMessages() override { kal::platform::setMessageService(nullptr); }
+    int show(const kal::platform::Message& message) override
+    {
+        ids.push_back(message.stringId);
+        windowShown.push_back(mainFrame() && mainFrame()->isVisible());
+        return kal::platform::IdOk;
+    }
+    std::vector<unsigned> ids;
+    std::vector<bool> windowShown;
+};
+
+TEST(FirstMinuteStart, AFileOnTheCommandLineThatCannotOpenIsReportedOverTheMainWindow)
+{
+    WindowWatchingMessages messages;
+    QTemporaryDir dir;
+    CZNTAppShell shell;
+    CZNTAppShell::Options options;
+    options.showSplash = false;
+    options.showMaximized = false;
+    ASSERT_TRUE(shell.InitInstance({dir.path() + "/missing.kal"}, options));
+    EXPECT_EQ(messages.ids, std::vector<unsigned>{kal::model::kFileNotFound});
+    EXPECT_EQ(messages.windowShown, std::vector<bool>{true});
+}
+
 TEST_F(FirstMinute, AMissingRecentEntryLeavesTheList)
 {
     QTemporaryDir dir;
@@ -422,6 +452,24 @@ TEST_F(FirstMinute, QtsOwnTextsAreRussianAndTheAboutBoxHasAVersion)
 }
 
 // ---------------------------------------------------------------- windows
+
+TEST_F(FirstMinute, TheSchematicSheetIsResizedByDraggingItsCornerInTheWindow)
+{
+    shell.OnFileNew();
+    CChildFrame* frame = shell.mfpC_SchematicFrame();
+    frame->showNormal();
+    auto* view = qobject_cast<CHMIView*>(frame->widget());
+    ASSERT_TRUE(view);
+    CZNTHmiBaseRect* base = view->mfpC_GetHmiDoc()->mfpC_GetBaseRect();
+    ASSERT_EQ(base->mfC_GetRect(), DocRect(1, 1, 463, 309));
+    view->resize(700, 500);
+    const QPoint corner = view->mfC_DocToDevice(QPoint(463, 309));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(view->viewport(), corner + QPoint(60, 40));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, corner + QPoint(60, 40));
+    EXPECT_EQ(base->mfC_GetRect(), DocRect(1, 1, 523, 349));
+    EXPECT_TRUE(shell.mfpC_Program()->mfb_IsModified());
+}
 
 TEST_F(FirstMinute, NewWindowsCarryTheIconAndUseTheRoomAndTheTypeDialogShrinksBack)
 {
