@@ -1,0 +1,65 @@
+#include "wizard/model/wizfactory.h"
+
+#include "blocks/logic/logicsources.h"
+#include "wizard/model/wizbool.h"
+#include "wizard/model/wizfuncitem.h"
+#include "wizard/model/wizsig.h"
+
+CWizBlockItem* CreateItemForBlockType(int type)
+{
+    switch (type) {
+    case 301: return new CWizSig;
+    case 302: return new CWizBool;
+    case 303: return new CWizSetReset;
+    case 304: return new CWizDelay;
+    case 305: return new CWizOneShot;
+    case 306: return new CWizSwitch;
+    case 307: return new CWizAlt;
+    case 308: return new CWizFlicker;
+    case 309: return new CWizCounter;
+    case 310: return new CWizCompare;
+    case 311: return new CWizRTC;
+    case 312: return new CWizGain;
+    default: return nullptr;
+    }
+}
+
+// By the item's class, in a fixed order; 2000 for any other item.
+int CWizBlockItem::IsA() const
+{
+    if (dynamic_cast<const CWizSig*>(this)) return 2001;
+    if (dynamic_cast<const CWizBool*>(this)) return 2002;
+    if (dynamic_cast<const CWizSetReset*>(this)) return 2003;
+    if (dynamic_cast<const CWizDelay*>(this)) return 2004;
+    if (dynamic_cast<const CWizSwitch*>(this)) return 2005;
+    if (dynamic_cast<const CWizAlt*>(this)) return 2006;
+    if (dynamic_cast<const CWizFlicker*>(this)) return 2007;
+    if (dynamic_cast<const CWizCounter*>(this)) return 2008;
+    if (dynamic_cast<const CWizCompare*>(this)) return 2009;
+    if (dynamic_cast<const CWizOneShot*>(this)) return 2011;
+    if (dynamic_cast<const CWizRTC*>(this)) return 2010;
+    if (dynamic_cast<const CWizGain*>(this)) return 2012;
+    return 2000;
+}
+
+namespace kal::wizard {
+
+bool ReadItemValues(const CWizBlockItem* item, ZNTSourceValues& out)
+{
+    if (auto* b = dynamic_cast<CWizBool*>(const_cast<CWizBlockItem*>(item))) {
+        out.expression = b->GetLogicalExp();
+        out.rules = *b->GetRules();
+        return true;
+    }
+    if (auto* compare = dynamic_cast<CWizCompare*>(const_cast<CWizBlockItem*>(item))) {
+        compare->GetInputA();
+        compare->GetInputB();
+    }
+    const auto* f = dynamic_cast<const CWizFuncItem*>(item);
+    if (!f)
+        return false;
+    out.values = f->GetValues();
+    return true;
+}
+
+} // namespace kal::wizard

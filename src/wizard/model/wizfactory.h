@@ -1,0 +1,17 @@
+#pragma once
+// Items by block type, and the wizard half of the logic blocks' source
+// reader: a block of the document takes its values from a wizard item.
+#include <QtGlobal>
+
+class CWizBlockItem;
+struct ZNTSourceValues;
+
+// A new item of the kind whose block type is `type` (301..312); null for
+// block types the wizard does not handle.
+CWizBlockItem* CreateItemForBlockType(int type);
+
+namespace kal::wizard {
+// The item's values in its kind's order (the Boolean item: its expression
+// and the rules it hands over); FALSE for an item without values.
+bool ReadItemValues(const CWizBlockItem* item, ZNTSourceValues& out);
+} // namespace kal::wizard

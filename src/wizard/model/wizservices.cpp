@@ -1,0 +1,25 @@
+#include "wizard/model/wizservices.h"
+
+#include <atomic>
+
+namespace kal::wizard {
+namespace {
+std::atomic<bool> g_aborted{false};
+std::function<void(bool)> g_abortHandler;
+CWizItemDialogs* g_dialogs = nullptr;
+} // namespace
+
+void AbortWizard(bool silent)
+{
+    g_aborted = true;
+    if (g_abortHandler)
+        g_abortHandler(silent);
+}
+
+bool IsWizardAborted() { return g_aborted; }
+void ClearWizardAborted() { g_aborted = false; }
+void SetAbortHandler(std::function<void(bool)> handler) { g_abortHandler = std::move(handler); }
+CWizItemDialogs* ItemDialogs() { return g_dialogs; }
+void SetItemDialogs(CWizItemDialogs* dialogs) { g_dialogs = dialogs; }
+
+} // namespace kal::wizard

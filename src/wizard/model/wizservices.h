@@ -1,0 +1,33 @@
+#pragma once
+// What the wizard model needs of the wizard's windows, installed by the
+// wizard dialog: ending the wizard, and the item-parameter dialogs.
+#include <functional>
+
+class CWizBlockItem;
+class CWizCircuitMap;
+class QWidget;
+struct WizItemDialogResult;
+
+namespace kal::wizard {
+
+// Ends the running wizard (as its Cancel would). `silent`: show nothing of
+// the wizard's own. Every walk of a design stops at its next step once this
+// was called, until the flag is cleared for the next run.
+void AbortWizard(bool silent);
+bool IsWizardAborted();
+void ClearWizardAborted();
+void SetAbortHandler(std::function<void(bool silent)> handler);
+
+// Runs the parameter dialog of an item's kind on the item. TRUE on OK with
+// the dialog's values in `result`; FALSE on Cancel or when no dialogs are
+// installed.
+class CWizItemDialogs {
+public:
+    virtual ~CWizItemDialogs() = default;
+    virtual bool mfb_EditItem(CWizBlockItem* item, CWizCircuitMap* map, QWidget* parent,
+                              WizItemDialogResult& result) = 0;
+};
+CWizItemDialogs* ItemDialogs();
+void SetItemDialogs(CWizItemDialogs* dialogs);
+
+} // namespace kal::wizard
