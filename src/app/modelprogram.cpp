@@ -8,6 +8,7 @@
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
 #include "model/programfile.h"
+#include "blocks/analog/register.h"
 #include "blocks/arith/register.h"
 #include "blocks/logic/logicclasses.h"
 #include "model/register.h"
@@ -126,6 +127,7 @@ void mf_RegisterModelProgramFactory()
     RegisterModelClasses();
     RegisterLogicClasses();
     RegisterArithClasses();
+    RegisterAnalogClasses();
     static ModelProgramFactory factory;
     setProgramFactory(&factory);
 }

@@ -1,5 +1,12 @@
 #include "editor/blockfactory.h"
 
+#include "blocks/analog/analogoutput.h"
+#include "blocks/analog/compare.h"
+#include "blocks/analog/gain.h"
+#include "blocks/analog/pid.h"
+#include "blocks/analog/pwm.h"
+#include "blocks/analog/speeddetect.h"
+#include "blocks/analog/zonecompare.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/division.h"
@@ -87,15 +94,15 @@ const std::map<int, BlockEntry>& blockTable()
         {20300, {make<CZNTFuncBool>, 13026}}, {20301, {make<CZNTFuncSetReset>, 13027}},
         {20302, {make<CZNTFuncDelay>, 13028}}, {20303, {make<CZNTFuncOneShot>, 33155}},
         {20304, {make<CZNTFuncPulse>, 13030}}, {20305, {make<CZNTFuncAlt>, 13031}},
-        {20306, {make<CZNTFuncCounter>, 13033}}, {20307, {nullptr, 13264}}, {20308, {make<CZNTFuncFlicker>, 13032}},
-        {20309, {nullptr, 13034}}, {20310, {nullptr, 13035}}, {20311, {nullptr, 13036}}, {20312, {nullptr, 13043}},
-        {20313, {nullptr, 13044}}, {20314, {nullptr, 13045}}, {20315, {make<CZNTFuncRetTimer>, 13048}},
-        {20316, {nullptr, 33165}}, {20317, {nullptr, 33156}}, {20318, {make<CZNTFuncAddition>, 33149}},
+        {20306, {make<CZNTFuncCounter>, 13033}}, {20307, {make<CZNTFuncUDCounter>, 13264}}, {20308, {make<CZNTFuncFlicker>, 13032}},
+        {20309, {make<CZNTFuncCompare>, 13034}}, {20310, {nullptr, 13035}}, {20311, {make<CZNTFuncGain>, 13036}}, {20312, {make<CZNTFuncSchmitt>, 13043}},
+        {20313, {make<CZNTFuncZoneCmp>, 13044}}, {20314, {nullptr, 13045}}, {20315, {make<CZNTFuncRetTimer>, 13048}},
+        {20316, {make<CZNTFuncSpeedDetect>, 33165}}, {20317, {make<CZNTFuncPWM>, 33156}}, {20318, {make<CZNTFuncAddition>, 33149}},
         {20319, {make<CZNTFuncSubtraction>, 33159}}, {20320, {make<CZNTFuncMultiplication>, 33154}},
         {20321, {make<CZNTFuncDivision>, 33152}}, {20322, {make<CZNTFuncCalculation>, 33153}},
         {20323, {make<CZNTFuncShift>, 33157}}, {20324, {nullptr, 61600}},
         {20325, {make<CZNTFuncRandomOneShot>, 33141}}, {20326, {make<CZNTFuncDelayOneShot>, 33151}},
-        {20327, {make<CZNTFuncDelayAlt>, 33150}}, {20328, {nullptr, 61960}}, {20329, {nullptr, 61959}},
+        {20327, {make<CZNTFuncDelayAlt>, 33150}}, {20328, {make<CZNTFuncAnalogOutput>, 61960}}, {20329, {make<CZNTFuncPID>, 61959}},
         {20330, {nullptr, 33216}}, {20331, {nullptr, 33217}}, {20400, {make<CZNTFuncAnd>, 13037}},
         {20401, {make<CZNTFuncOr>, 13038}}, {20402, {make<CZNTFuncNot>, 13039}}, {20403, {make<CZNTFuncXOr>, 13040}},
         {20404, {make<CZNTFuncNand>, 13041}}, {20405, {make<CZNTFuncNor>, 13042}}};

@@ -21,9 +21,9 @@ constexpr unsigned kSms = 337;
 // damaged program and ends the search.
 constexpr int kMaxSteps = 256;
 
-bool isSubSheetIoLetter(unsigned letter)
+bool isSubSheetIoLetter(unsigned letter, bool expansion)
 {
-    return letter == 'I' || letter == 'O';
+    return letter == 'I' || letter == 'O' || (expansion && (letter == 'J' || letter == 'P'));
 }
 
 bool isAnalogSignal(const CZNTBlockItem* item)
@@ -58,6 +58,7 @@ struct Walk {
     unsigned number = 0;
     const CZNTBlockItem* pinOwner = nullptr; // whose pin leads to the item
     int pin = 0;
+    bool expansion = false; // 'J' and 'P' lead out of sub-sheets too
     bool left = false;
     int steps = 0;
 
@@ -119,7 +120,7 @@ struct Walk {
             item->mf_GetDeviceInfo(letter, number);
             sheet = item->mfi_GetWndId();
         }
-        while (item && isSubSheetIoLetter(letter) && sheet != 0 && !tooLong()) {
+        while (item && isSubSheetIoLetter(letter, expansion) && sheet != 0 && !tooLong()) {
             if (!stepOut(sheet))
                 break;
             sheet = item->mfi_GetWndId();
@@ -128,7 +129,7 @@ struct Walk {
             descend();
         if (!item || item->IsA() == kUserFunc)
             return nullptr;
-        if (item->IsA() == kSignal && letter == 'I' && item->mfi_GetWndId() != 0)
+        if (item->IsA() == kSignal && (letter == 'I' || (expansion && letter == 'J')) && item->mfi_GetWndId() != 0)
             return nullptr;
         return item;
     }
@@ -143,7 +144,7 @@ struct Walk {
                 return source;
             const int sheet = source->mfi_GetWndId();
             source->mf_GetDeviceInfo(letter, number);
-            if (sheet == 0 || !isSubSheetIoLetter(letter))
+            if (sheet == 0 || !isSubSheetIoLetter(letter, expansion))
                 return nullptr;
             if (!stepOut(sheet))
                 return nullptr;
@@ -164,6 +165,14 @@ struct Walk {
 CZNTWordInputs::CZNTWordInputs(const ZNTWordPolicy& policy, int timeSlots)
     : m_Policy(policy), m_Inputs(size_t(std::max(policy.inputs, 1))), mi_TimeSlots(size_t(timeSlots), -1)
 {
+}
+
+int CZNTWordInputs::mfi_InputOfPin(int pin) const
+{
+    if (m_Policy.hasEnablePin && pin == 0)
+        return 0;
+    const int n = pin - m_Policy.firstInputPin + 1;
+    return n >= 1 && n <= m_Policy.inputs ? n : -1;
 }
 
 ZNTWordInput& CZNTWordInputs::mfC_Input(int n)
@@ -219,6 +228,7 @@ ZNTSourceTrace CZNTWordInputs::mf_Trace(const CZNTBlockItem* owner, int pin, boo
     if (!host)
         return trace;
     Walk walk{host};
+    walk.expansion = m_Policy.expansionLeavesSubSheet;
     if (!host->mfb_GetConnectDeviceInfo(owner, pin, walk.letter, walk.number))
         return trace;
     walk.item = host->mfpC_GetBlockItem(walk.letter, walk.number, owner->mfi_GetWndId());
@@ -244,6 +254,7 @@ unsigned CZNTWordInputs::mfui_GetConnectDevIsA(const CZNTBlockItem* owner, int p
     if (!host)
         return 0;
     Walk walk{host};
+    walk.expansion = m_Policy.expansionLeavesSubSheet;
     walk.item = host->mfpC_GetConnectBlk(owner, pin);
     if (!walk.item || !host->mfb_GetConnectDeviceInfo(owner, pin, walk.letter, walk.number))
         return 0;
@@ -292,14 +303,15 @@ bool CZNTWordInputs::mf_ValueUpdation(CZNTBlockItem* owner)
         return false;
     for (int n = 1; n <= m_Policy.inputs; ++n) {
         unsigned letter = 0, number = 0;
-        const bool wired = host->mfb_GetConnectDeviceInfo(owner, n, letter, number);
+        const int pin = mfi_PinOfInput(n);
+        const bool wired = host->mfb_GetConnectDeviceInfo(owner, pin, letter, number);
         CZNTBlockItem* first = wired ? host->mfpC_GetBlockItem(letter, number, owner->mfi_GetWndId()) : nullptr;
         if (!first) {
             if (m_Policy.skipsUnresolvedInput || (!wired && n > 1))
                 continue;
             return false;
         }
-        const ZNTSourceTrace trace = mf_Trace(owner, n, false);
+        const ZNTSourceTrace trace = mf_Trace(owner, pin, false);
         if (!trace.source)
             return false;
         mf_SetValues(trace.source, n);
@@ -311,15 +323,17 @@ bool CZNTWordInputs::mf_ValueUpdation(CZNTBlockItem* owner)
 
 bool CZNTWordInputs::mf_WireConnected(CZNTBlockItem* owner, int pin)
 {
-    if (!mfpC_Host(owner) || pin < 0 || pin > m_Policy.inputs)
+    const int n = mfi_InputOfPin(pin);
+    if (!mfpC_Host(owner) || n < 0)
         return false;
     const ZNTSourceTrace trace = mf_Trace(owner, pin, true);
     if (!trace.source)
         return false;
-    if (pin > 0)
-        mf_ComboStrings(trace.source, pin);
-    _compareInput& record = pin == 0 ? mC_Enable : mfC_Input(pin).mC_Record;
-    const _compareInput& saved = pin == 0 ? mC_SavedEnable : mfC_Input(pin).mC_Saved;
+    const bool fetch = n > 0 && m_Policy.fetchesValues;
+    if (fetch)
+        mf_ComboStrings(trace.source, n);
+    _compareInput& record = n == 0 ? mC_Enable : mfC_Input(n).mC_Record;
+    const _compareInput& saved = n == 0 ? mC_SavedEnable : mfC_Input(n).mC_Saved;
     int kind = 0;
     if (theApp().mb_ProgramWritten.load() != 0)
         kind = record.mi_Value;
@@ -332,27 +346,28 @@ bool CZNTWordInputs::mf_WireConnected(CZNTBlockItem* owner, int pin)
         record = _compareInput{qint32(trace.letter), qint32(trace.number), kind};
     // The value follows the kind the reference ends up with, also when a
     // saved reference of another kind came back.
-    if (pin > 0 && hasSource(record))
-        mf_FetchByKind(trace.source, pin, record.mi_Value, true);
+    if (fetch && hasSource(record))
+        mf_FetchByKind(trace.source, n, record.mi_Value, true);
     mf_TakeDisplayMode(trace.source);
     return true;
 }
 
 bool CZNTWordInputs::mf_WireDeleted(CZNTBlockItem* owner, int pin)
 {
-    if (!mfpC_Host(owner) || pin < 0 || pin > m_Policy.inputs)
+    const int n = mfi_InputOfPin(pin);
+    if (!mfpC_Host(owner) || n < 0)
         return false;
-    if (pin == 0) {
+    if (n == 0) {
         mC_SavedEnable = mC_Enable;
         mC_Enable = {};
         return true;
     }
-    ZNTWordInput& input = mfC_Input(pin);
+    ZNTWordInput& input = mfC_Input(n);
     input.mC_Saved = input.mC_Record;
     input.mC_Record = {};
     input.mi_Value = 0;
-    if (m_Policy.wireDeleteClearsTimeSlot && pin - 1 < int(mi_TimeSlots.size()))
-        mi_TimeSlots[size_t(pin - 1)] = -1;
+    if (m_Policy.wireDeleteClearsTimeSlot && n - 1 < int(mi_TimeSlots.size()))
+        mi_TimeSlots[size_t(n - 1)] = -1;
     return true;
 }
 
@@ -363,9 +378,9 @@ bool CZNTWordInputs::mf_ResetBlkParams(CZNTBlockItem* owner)
         return false;
     bool changed = false;
     for (int n = 1; n <= m_Policy.inputs; ++n) {
-        if (host->mfpC_GetConnectBlk(owner, n)) {
+        if (host->mfpC_GetConnectBlk(owner, mfi_PinOfInput(n))) {
             if (host->mfb_IsPasting())
-                owner->mf_WireConnected(n);
+                owner->mf_WireConnected(mfi_PinOfInput(n));
             continue;
         }
         _compareInput& record = mfC_Input(n).mC_Record;
@@ -390,7 +405,7 @@ bool CZNTWordInputs::mf_UpdateReNumBlk(CZNTBlockItem* owner)
         // The reference names the real source, which may lie behind user
         // functions: its new number is found where the wire leads, not at
         // the near end of the wire.
-        const ZNTSourceTrace trace = mf_Trace(owner, n, true);
+        const ZNTSourceTrace trace = mf_Trace(owner, mfi_PinOfInput(n), true);
         if (!trace.source || trace.letter != unsigned(record.mi_SourceType))
             continue;
         if (unsigned(record.mi_SourceNo) != trace.number) {

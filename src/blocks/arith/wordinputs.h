@@ -33,6 +33,16 @@ struct ZNTWordPolicy {
     // Removing an input's wire empties the time-unit slot of that input
     // (formula block: slot n-1 for input n).
     bool wireDeleteClearsTimeSlot = false;
+    // Input n sits on pin firstInputPin + n - 1; the enable input, when the
+    // block has one, on pin 0.
+    int firstInputPin = 1;
+    bool hasEnablePin = true;
+    // The analog blocks also climb out of sub-sheets through expansion
+    // signals 'J' and 'P', and a trace that ends at an input 'I' or 'J'
+    // inside a sub-sheet yields nothing.
+    bool expansionLeavesSubSheet = false;
+    // Whether connecting a source fetches its value and value name.
+    bool fetchesValues = true;
 };
 
 // Where a wire was followed to.
@@ -50,6 +60,9 @@ public:
 
     const ZNTWordPolicy& mfC_GetPolicy() const { return m_Policy; }
     int mfi_GetInputCount() const { return m_Policy.inputs; }
+    // The pin of input n, and the input on a pin: 0 the enable input, -1 none.
+    int mfi_PinOfInput(int n) const { return m_Policy.firstInputPin + n - 1; }
+    int mfi_InputOfPin(int pin) const;
     // Input n is 1..count (A, B, C, D on pins 1..4); any other n is the last.
     ZNTWordInput& mfC_Input(int n);
     const ZNTWordInput& mfC_Input(int n) const;
@@ -93,6 +106,11 @@ public:
     unsigned mfui_GetTimeUnit() const;
 
     // ---- texts
+    // "Sum", "SigAnalogPTVal", or the constant: input n's value without its device.
+    QString mfC_GetValueText(const CZNTBlockItem* owner, int n) const
+    {
+        return mfC_SourceValueName(owner, mfC_Input(n).mC_Record, mC_ComnInput);
+    }
     // "B03:Sum", "I02:SigAnalogPTVal", or the constant.
     QString mfC_GetMonitorLine(const CZNTBlockItem* owner, int n) const;
     // "Sum (B03)", or the constant; kinds 16..19 by their hours:minutes names.

@@ -1,0 +1,30 @@
+#pragma once
+// How the analog blocks' word inputs sit on their pins.
+#include "blocks/arith/wordinputs.h"
+
+namespace kal::analog {
+
+// Compare, zone compare, Schmitt trigger, gain: inputs on pins 1.., no
+// values fetched, expansion signals lead out of sub-sheets.
+inline ZNTWordPolicy ComparePolicy(int inputs)
+{
+    ZNTWordPolicy policy;
+    policy.inputs = inputs;
+    policy.firstInputPin = 1;
+    policy.expansionLeavesSubSheet = true;
+    policy.fetchesValues = false;
+    return policy;
+}
+
+// Blocks whose inputs keep the source's value (analog output, PID, PWM,
+// speed detection, up/down counter).
+inline ZNTWordPolicy ValuePolicy(int inputs, int firstPin, bool enablePin)
+{
+    ZNTWordPolicy policy;
+    policy.inputs = inputs;
+    policy.firstInputPin = firstPin;
+    policy.hasEnablePin = enablePin;
+    return policy;
+}
+
+} // namespace kal::analog
