@@ -20,6 +20,7 @@
 #include "editor/zntview.h"
 #include "model/fbddoc.h"
 #include "forge/memoryuse.h"
+#include "forge/midreaders.h"
 #include "model/doc.h"
 #include "model/messages.h"
 #include "model/titledialogs.h"
@@ -136,6 +137,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     // Code size: every edit checks that the program still fits, and the
     // memory pane shows the share of the controller's memory it takes.
     kal::forge::InstallCodeFitsCalculator();
+    // A program read back from a controller: blocks copy its values.
+    kal::forge::InstallMidReaders();
     mp_FbdServices = std::make_unique<CZNTAppFbdServices>(mp_Frame.get());
     setFbdDocServices(mp_FbdServices.get());
     // The model's own dialogs: title block, comment and user function.

@@ -4,6 +4,7 @@
 
 #include "blocks/arith/addition.h"
 #include "blocks/arith/calculation.h"
+#include "blocks/arith/decodedwords.h"
 #include "blocks/arith/division.h"
 #include "blocks/arith/multiplication.h"
 #include "blocks/arith/register.h"
@@ -16,6 +17,7 @@
 #include "blocks/logic/flicker.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
+#include "blocks/logic/logicsources.h"
 #include "blocks/logic/logicclasses.h"
 #include "blocks/logic/oneshot.h"
 #include "blocks/logic/pulse.h"
@@ -25,6 +27,7 @@
 #include "blocks/logic/shift.h"
 #include "common/fbdwiring.h"
 #include "forge/fbdmidcomp.h"
+#include "forge/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
@@ -42,6 +45,41 @@ template <class T> T* Place(CFBDDoc& doc, int number)
     block->mf_SetId(number);
     doc.mf_AddBlockItem(number, block);
     return block;
+}
+
+// One block of every kind the program has, at ids 1..24, with settings
+// other than their defaults; the on-delay timer is block 1.
+CZNTFuncDelay* PlaceAll(CFBDDoc& fbd)
+{
+    auto* delay = Place<CZNTFuncDelay>(fbd, 1);
+    delay->mf_SetParams({{10, 20, 3}, {}});
+    Place<CZNTFuncBool>(fbd, 2)->mf_SetParams({{}, "4=0*1+!2"});
+    Place<CZNTFuncCounter>(fbd, 3)->mf_SetParams({{500}, {}});
+    Place<CZNTFuncSetReset>(fbd, 4)->mf_SetParams({{1, 0}, {}});
+    Place<CZNTFuncOneShot>(fbd, 5)->mf_SetParams({{30, 1, 2}, {}});
+    Place<CZNTFuncPulse>(fbd, 6)->mf_SetParams({{2}, {}});
+    Place<CZNTFuncAlt>(fbd, 7);
+    Place<CZNTFuncFlicker>(fbd, 8)->mf_SetParams({{10, 20, 1, 5, 2}, {}});
+    Place<CZNTFuncAnd>(fbd, 9);
+    Place<CZNTFuncNand>(fbd, 10);
+    Place<CZNTFuncOr>(fbd, 11);
+    Place<CZNTFuncNor>(fbd, 12);
+    Place<CZNTFuncXOr>(fbd, 13);
+    Place<CZNTFuncNot>(fbd, 14);
+    Place<CZNTFuncRetTimer>(fbd, 15)->mf_SetParams({{2, 10, 5, 30, 0}, {}});
+    Place<CZNTFuncDelayAlt>(fbd, 16)->mf_SetParams({{30, 2}, {}});
+    Place<CZNTFuncDelayOneShot>(fbd, 17)->mf_SetParams({{5, 7, 0, 1}, {}});
+    Place<CZNTFuncRandomOneShot>(fbd, 18)->mf_SetParams({{40, 10, 2}, {}});
+    const _compareInput constants[] = {{0, 0, 7}, {0, 0, -3}, {0, 0, 100}, {0, 0, 1}};
+    Place<CZNTFuncAddition>(fbd, 19)->mf_SetInputRecords(constants);
+    Place<CZNTFuncSubtraction>(fbd, 20)->mf_SetInputRecords(constants);
+    Place<CZNTFuncMultiplication>(fbd, 21)->mf_SetInputRecords(constants);
+    Place<CZNTFuncDivision>(fbd, 22)->mf_SetInputRecords(constants);
+    Place<CZNTFuncShift>(fbd, 23);
+    auto* formula = Place<CZNTFuncCalculation>(fbd, 24);
+    formula->mf_SetInputRecords(constants);
+    formula->mf_SetFormula("Y=A+B*C");
+    return delay;
 }
 
 // A diagram of every block kind the program has, wired from inputs and a
@@ -63,40 +101,20 @@ protected:
         marker->mf_SetId(12000);
         fbd.mf_AddBlockItem(12000, marker);
 
-        delay = Place<CZNTFuncDelay>(fbd, 1);
-        delay->mf_SetParams({{10, 20, 2}, {}});
+        delay = PlaceAll(fbd);
         AddWire(fbd, in1, 0, delay, 0);
         AddWire(fbd, delay, 2, fbd.mfpC_GetBlockItem(11001), 0);
-        auto* boolean = Place<CZNTFuncBool>(fbd, 2);
-        boolean->mf_SetParams({{}, "4=0*1+!2"});
+        auto* boolean = fbd.mfpC_GetBlockItem(2);
         AddWire(fbd, in2, 0, boolean, 0);
         AddWire(fbd, in3, 0, boolean, 1);
         AddWire(fbd, marker, 0, boolean, 2);
-        auto* counter = Place<CZNTFuncCounter>(fbd, 3);
-        counter->mf_SetParams({{500}, {}});
+        auto* counter = fbd.mfpC_GetBlockItem(3);
         AddWire(fbd, delay, 2, counter, 0);
         AddWire(fbd, marker, 0, counter, 1);
-        Place<CZNTFuncSetReset>(fbd, 4);
-        Place<CZNTFuncOneShot>(fbd, 5);
-        Place<CZNTFuncPulse>(fbd, 6);
-        Place<CZNTFuncAlt>(fbd, 7);
-        Place<CZNTFuncFlicker>(fbd, 8);
-        Place<CZNTFuncAnd>(fbd, 9);
-        Place<CZNTFuncNand>(fbd, 10);
-        Place<CZNTFuncOr>(fbd, 11);
-        Place<CZNTFuncNor>(fbd, 12);
-        Place<CZNTFuncXOr>(fbd, 13);
-        Place<CZNTFuncNot>(fbd, 14);
-        Place<CZNTFuncRetTimer>(fbd, 15);
-        Place<CZNTFuncDelayAlt>(fbd, 16);
-        Place<CZNTFuncDelayOneShot>(fbd, 17);
-        Place<CZNTFuncRandomOneShot>(fbd, 18);
-        Place<CZNTFuncAddition>(fbd, 19);
-        Place<CZNTFuncSubtraction>(fbd, 20);
-        Place<CZNTFuncMultiplication>(fbd, 21);
-        Place<CZNTFuncDivision>(fbd, 22);
-        Place<CZNTFuncShift>(fbd, 23);
-        Place<CZNTFuncCalculation>(fbd, 24)->mf_SetFormula("Y=A+B");
+        if (type >= 3) {
+            static_cast<CZNTFuncSetReset*>(fbd.mfpC_GetBlockItem(4))->mf_SetParams({{1, 1}, {}});
+            static_cast<CZNTFuncRetTimer*>(fbd.mfpC_GetBlockItem(15))->mf_SetParams({{2, 10, 5, 30, 1}, {}});
+        }
         Encode(type);
     }
 
@@ -200,4 +218,30 @@ TEST_F(Verify, UnwiredOutputsTakeNoPartButWiredOnesMust)
     EXPECT_EQ(Compare(0), 0) << "O05 has no wire";
     AddWire(fbd, delay, 2, fbd.mfpC_GetBlockItem(11005), 0);
     EXPECT_EQ(Compare(0), 1) << "a wired O05 needs its decoded partner";
+}
+
+TEST_F(Verify, BlocksReadBackTakeTheControllersValues)
+{
+    kal::forge::InstallMidReaders();
+    for (int type : {1, 6}) {
+        SCOPED_TRACE(type);
+        Build(type);
+        CZNTProgram fresh = CZNTProgramFile::mfC_NewProgram();
+        CFBDDoc& doc = *fresh.mp_Fbd;
+        Place<CZNTFuncDelay>(doc, 1);
+        Place<CZNTFuncCalculation>(doc, 24);
+        EXPECT_NE(mids.Lookup(1)->mfi_Compare(doc.mfpC_GetBlockItem(1)), 0) << "a new block has other settings";
+        EXPECT_NE(mids.Lookup(24)->mfi_Compare(doc.mfpC_GetBlockItem(24)), 0);
+        // The same kinds with their default settings take over the decoded ones.
+        for (int id = 1; id <= 24; ++id) {
+            SCOPED_TRACE(id);
+            CZNTBlockItem* source = Blocks().Lookup(std::uint16_t(id));
+            std::unique_ptr<CZNTBlockItem> block(static_cast<CZNTBlockItem*>(source->classInfo()->create()));
+            CMidBlockItem* mid = mids.Lookup(std::uint16_t(id));
+            block->mf_CopyFromMid(mid, 0);
+            EXPECT_EQ(mid->mfi_Compare(block.get()), 0);
+        }
+    }
+    kal::logic::SetSourceReader(nullptr);
+    kal::arith::SetDecodedWordReader({});
 }

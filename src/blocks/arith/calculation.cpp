@@ -1,6 +1,7 @@
 #include "blocks/arith/calculation.h"
 
 #include "blocks/arith/arithblock.h"
+#include "blocks/arith/decodedwords.h"
 #include "model/pin.h"
 #include "platform/archive.h"
 
@@ -117,6 +118,14 @@ void CZNTFuncCalculation::mf_ApplyEditState(const ZNTWordEditState& state, bool 
     mb_UnderFlow = state.mb_UnderFlow;
     mb_OverFlow = state.mb_OverFlow;
     mf_SetDivisor(state.mb_Divisor);
+}
+
+void CZNTFuncCalculation::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    kal::arith::ZNTDecodedWords words;
+    if (kal::arith::ReadDecodedWords(item, words))
+        mf_SetFromDecoded(words.formula, words.inputs);
 }
 
 void CZNTFuncCalculation::mf_SetFromDecoded(const QByteArray& formula, std::span<const _compareInput> records)

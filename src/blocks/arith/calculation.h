@@ -22,6 +22,7 @@ public:
     unsigned IsA() const override { return 336; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
+    void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;
     void mf_Init();
 
     // ---- inputs

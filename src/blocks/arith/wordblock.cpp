@@ -1,5 +1,7 @@
 #include "blocks/arith/wordblock.h"
 
+#include "blocks/arith/decodedwords.h"
+
 #include "model/doc.h"
 #include "model/pin.h"
 #include "platform/codepage.h"
@@ -118,6 +120,14 @@ void CZNTWordBlock::mf_Copy(const CZNTBlockItem* other)
         return;
     for (int n = 1; n <= m_Inputs.mfi_GetInputCount(); ++n)
         m_Inputs.mfC_Input(n).mC_Record = same->m_Inputs.mfC_Input(n).mC_Record;
+}
+
+void CZNTWordBlock::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTBlockItem::mf_CopyFromMid(item, keep);
+    kal::arith::ZNTDecodedWords words;
+    if (kal::arith::ReadDecodedWords(item, words))
+        mf_SetInputRecords(words.inputs);
 }
 
 bool CZNTWordBlock::mfb_IsEqual(const CZNTBlockItem* other, int flag) const

@@ -68,6 +68,8 @@ public:
     void mf_PrepareMonitorStr(int printing) override;
     QByteArray mfC_GetParamString() const override;
     void mf_Copy(const CZNTBlockItem* other) override;
+    // A program read back: the word inputs the controller holds.
+    void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
 
 protected:

@@ -1,0 +1,77 @@
+#include "forge/midreaders.h"
+
+#include "blocks/arith/decodedwords.h"
+#include "blocks/logic/logicsources.h"
+#include "forge/midobjects.h"
+
+namespace kal::forge {
+
+namespace {
+template <class V> const V* ValuesOf(const CMidBlockItem* item)
+{
+    const auto* mid = dynamic_cast<const CMidFunc<V>*>(item);
+    return mid ? &mid->mv : nullptr;
+}
+
+// The values each logic block takes, in the order it lists them.
+bool LogicValues(const CMidBlockItem* item, ZNTSourceValues& out)
+{
+    std::vector<qint64>& v = out.values;
+    if (const auto* b = ValuesOf<BoolValues>(item))
+        out.expression = b->expression;
+    else if (const auto* s = ValuesOf<SetResetValues>(item))
+        v = {s->priority, s->retentive};
+    else if (const auto* d = ValuesOf<DelayValues>(item))
+        v = {d->onDelay, d->offDelay, d->timeUnit};
+    else if (const auto* o = ValuesOf<OneShotValues>(item))
+        v = {o->time, o->resetOption, o->timeUnit};
+    else if (const auto* p = ValuesOf<PulseValues>(item))
+        v = {p->option};
+    else if (const auto* f = ValuesOf<FlickerValues>(item))
+        v = {f->onTime, f->offTime, f->mode, f->count, f->timeUnit};
+    else if (const auto* c = ValuesOf<CounterValues>(item))
+        v = {c->count};
+    else if (const auto* r = ValuesOf<RetTimerValues>(item))
+        v = {r->mode ? r->minute2 : r->hour, r->mode ? r->second : r->minute, r->mode};
+    else if (const auto* a = ValuesOf<DelayAltValues>(item))
+        v = {a->delay, a->timeUnit};
+    else if (const auto* x = ValuesOf<DelayOneShotValues>(item))
+        v = {x->delay, x->oneShot, x->timeUnit, x->delayStart};
+    else if (const auto* n = ValuesOf<RandomOneShotValues>(item))
+        v = {n->upper, n->lower, n->timeUnit};
+    else if (const auto* t = ValuesOf<PinsValues>(item); t && item->IsA() == 10307)
+        v = {t->keepState};
+    else
+        return false;
+    return true;
+}
+
+class MidSourceReader : public CZNTLogicSourceReader {
+public:
+    bool mfb_ReadMid(const CMidBlockItem* item, ZNTSourceValues& out) override { return LogicValues(item, out); }
+    bool mfb_ReadWiz(const CWizBlockItem*, ZNTSourceValues&) override { return false; }
+};
+
+bool WordValues(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out)
+{
+    if (const auto* a = ValuesOf<ArithValues>(item)) {
+        out.inputs = {a->a, a->b};
+        return true;
+    }
+    if (const auto* f = ValuesOf<FormulaValues>(item)) {
+        out.inputs.assign(f->inputs.begin(), f->inputs.end());
+        out.formula = f->formula;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void InstallMidReaders()
+{
+    static MidSourceReader reader;
+    kal::logic::SetSourceReader(&reader);
+    kal::arith::SetDecodedWordReader(WordValues);
+}
+
+} // namespace kal::forge
