@@ -108,7 +108,8 @@ public:
     int PeekOperationFlag() const { return m_Flag; }
 
     // ---- geometry shared with the circuit layout
-    DocRect GetFootprintRect(const DocRect& icon) const;
+    // `mode` 0..2 leaves out the option caption.
+    DocRect GetFootprintRect(const DocRect& icon, int mode = -1) const;
     DocRect GetNameRect(const DocRect& icon, int width, int height) const;
     static DocRect GetOptionRect(const DocRect& icon, int mode);
 

@@ -24,6 +24,13 @@ CWizBlockItem* CreateItemForBlockType(int type)
     }
 }
 
+CWizBlockItem* CreateItemOfKind(int kind)
+{
+    // Kind codes follow block types but for the pulse and the one-shot.
+    static constexpr int kBlockTypes[] = {301, 302, 303, 304, 306, 307, 308, 309, 310, 311, 305, 312};
+    return kind >= 2001 && kind <= 2012 ? CreateItemForBlockType(kBlockTypes[kind - 2001]) : nullptr;
+}
+
 // By the item's class, in a fixed order; 2000 for any other item.
 int CWizBlockItem::IsA() const
 {

@@ -9,6 +9,8 @@ struct ZNTSourceValues;
 // A new item of the kind whose block type is `type` (301..312); null for
 // block types the wizard does not handle.
 CWizBlockItem* CreateItemForBlockType(int type);
+// A new item of an item kind code (2001..2012); null for other codes.
+CWizBlockItem* CreateItemOfKind(int kind);
 
 namespace kal::wizard {
 // The item's values in its kind's order (the Boolean item: its expression

@@ -94,11 +94,11 @@ DocRect CWizBlockItem::GetOptionRect(const DocRect& icon, int mode)
     return DocRect(left, top, left + kOptionSize.width(), top + kOptionSize.height());
 }
 
-DocRect CWizBlockItem::GetFootprintRect(const DocRect& icon) const
+DocRect CWizBlockItem::GetFootprintRect(const DocRect& icon, int mode) const
 {
     DocRect r = icon.Inflated(6, 2);
     r = Unite(r, GetNameRect(icon, kNameSpace.width(), kNameSpace.height()));
-    return Unite(r, GetOptionRect(icon, -1));
+    return Unite(r, GetOptionRect(icon, mode));
 }
 
 QSize CWizBlockItem::GetBoundSize() const

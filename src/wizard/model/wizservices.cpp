@@ -1,5 +1,7 @@
 #include "wizard/model/wizservices.h"
 
+#include "platform/messageservice.h"
+
 #include <atomic>
 
 namespace kal::wizard {
@@ -9,9 +11,11 @@ std::function<void(bool)> g_abortHandler;
 CWizItemDialogs* g_dialogs = nullptr;
 } // namespace
 
+// The first abort of a run says why; later ones show nothing.
 void AbortWizard(bool silent)
 {
-    g_aborted = true;
+    if (!g_aborted.exchange(true) && !silent)
+        kal::platform::ShowMessage(24670, kal::platform::MessageIcon::Warning);
     if (g_abortHandler)
         g_abortHandler(silent);
 }

@@ -10,8 +10,8 @@ struct WizItemDialogResult;
 
 namespace kal::wizard {
 
-// Ends the running wizard (as its Cancel would). `silent`: show nothing of
-// the wizard's own. Every walk of a design stops at its next step once this
+// Ends the running wizard (as its Cancel would). The first abort of a run
+// shows why (24670) unless `silent`. Every walk of a design stops at its next step once this
 // was called, until the flag is cleared for the next run.
 void AbortWizard(bool silent);
 bool IsWizardAborted();
