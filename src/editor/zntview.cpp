@@ -92,6 +92,8 @@ void CZNTView::mf_ClearUndoBuffer()
 
 void CZNTView::mf_SaveDeletedForUndo(CZNTDrawObj* obj)
 {
+    // A wire a deleted block took with it leaves the selection too.
+    mf_DeselectObj(obj);
     mpC_UndoBuffer->mf_AddDeletedObject(obj);
 }
 
@@ -378,6 +380,11 @@ void CZNTView::OnPaletteCommand(int id)
 
 bool CZNTView::mfb_OnCommand(int id)
 {
+    if (id == 32773) {
+        if (CZNTDoc::mfb_IsEditMode())
+            OnEditDelete();
+        return true;
+    }
     if ((id >= 20100 && id <= 20405) || (id > 0 && id <= 0xFFFF && CZNTDoc::mfpC_GetAccUSigInfo(quint16(id)))) {
         OnPaletteCommand(id);
         if (mp_Doc && !(id >= 20100 && id <= 20405))
@@ -416,6 +423,10 @@ bool CZNTView::mfb_OnCommand(int id)
 
 bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
 {
+    if (id == 32773) {
+        checked = false;
+        return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();
+    }
     if (id == 33071) {
         checked = CZNTGrid::mb_GridChecked.load() != 0;
         return true;

@@ -15,6 +15,8 @@
 class CZNTDoc;
 class CZNTUndoBuffer;
 class CZNTConnect;
+class CZNTBlockItem;
+class CFBDWnd;
 class CZNTDrawObj;
 class QPainter;
 
@@ -117,6 +119,14 @@ public:
     // removed: its own end and the ends of its branches on its sheet.
     void mf_TellWordInputs(CZNTConnect* wire, bool connected);
 
+    // ---- Delete: the selection leaves the document as one undo step.
+    void OnEditDelete();
+    // Adds every block and wire of sheet `wndId` (and of the sheets of user
+    // functions on it) to the head of the selection.
+    void mf_SelectSheetContents(int wndId);
+    // 1 (usual): Delete leaves vacant and sub-sheet pin signals alone.
+    int mb_ProtectFixedItems = 1;
+
     // ---- undo recording
     CZNTUndoBuffer* mfpC_GetUndoBuffer() const { return mpC_UndoBuffer.get(); }
     // At the end of a move: the selection is recorded as moved when one of
@@ -142,6 +152,17 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
     void mf_UpdateScrollBars();
+
+private:
+    bool mfb_TakeUserFuncSheets();
+    void mf_DeleteObject(CZNTDrawObj* obj);
+    void mf_DeleteBlock(CZNTBlockItem* block);
+    void mf_FreeSlotOf(CZNTBlockItem* block);
+    void mf_DeleteWire(CZNTConnect* wire);
+    CFBDWnd* mfpC_SheetOf(const CZNTDrawObj* obj) const;
+    void mf_ResetPasteOffsets();
+
+protected:
 
     CZNTDoc* mp_Doc = nullptr;
     std::unique_ptr<CZNTUndoBuffer> mpC_UndoBuffer;

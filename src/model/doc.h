@@ -210,6 +210,10 @@ public:
     int mb_QuietSave = 1;
     int mi_SaveFormat = 0;
     int mi_ZoomIndex = 2;
+    // Where the next paste lands relative to the copied objects: on the grid
+    // and off it.
+    QPoint mC_GridPasteOffset;
+    QPoint mC_PasteOffset;
     int mb_IdError = 0;
 
     // ---- program-wide data

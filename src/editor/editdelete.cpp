@@ -1,0 +1,207 @@
+// Delete: the selected objects leave the document as one step that Undo
+// can take back. A signal leaves its slot to a vacant signal that keeps its
+// wires, and its picture in the schematic goes with it; a user function
+// takes its sheet's contents with it after one question.
+#include "editor/zntview.h"
+
+#include "editor/undobuffer.h"
+#include "model/blockitem.h"
+#include "model/comment.h"
+#include "model/connect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/grid.h"
+#include "model/hmidoc.h"
+#include "model/iorect.h"
+#include "model/messages.h"
+#include "model/sig.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isSlotLetter(unsigned letter)
+{
+    return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
+}
+
+} // namespace
+
+void CZNTView::OnEditDelete()
+{
+    if (!mp_Doc || mC_SelectionList.empty())
+        return;
+    if (!mfb_TakeUserFuncSheets())
+        return;
+    mf_ClearUndoBuffer();
+    while (!mC_SelectionList.empty()) {
+        CZNTDrawObj* obj = mC_SelectionList.front();
+        mC_SelectionList.erase(mC_SelectionList.begin());
+        mf_DeleteObject(obj);
+    }
+    mp_Doc->SetModifiedFlag();
+    mp_Doc->UpdateAllViews();
+    if (CZNTDoc* partner = mp_Doc->mfpC_GetPartnerDoc())
+        partner->UpdateAllViews();
+    mf_ResetPasteOffsets();
+}
+
+// User-function blocks first: one question for all of them, then their
+// sheets close and everything on them joins the selection.
+bool CZNTView::mfb_TakeUserFuncSheets()
+{
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    bool asked = false;
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection) {
+        if (obj->IsA() != 324 || !fbd)
+            continue;
+        if (!asked) {
+            const int answer = kal::platform::ShowMessage(13298, kal::platform::MessageIcon::Question,
+                                                          kal::platform::MessageButtons::YesNoCancel);
+            if (answer != kal::model::IdYes)
+                return false;
+            asked = true;
+        }
+        const int n = obj->mfi_GetId() - 9899;
+        if (CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(n))
+            sheet->mf_CloseFbdFrames(true);
+        mf_SelectSheetContents(n);
+    }
+    if (asked)
+        if (QWidget* frame = parentWidget())
+            frame->activateWindow();
+    return true;
+}
+
+void CZNTView::mf_SelectSheetContents(int wndId)
+{
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    if (!fbd)
+        return;
+    std::vector<CZNTDrawObj*> found;
+    std::vector<int> nested;
+    for (const auto& entry : *fbd->mf_GetBlockItemsMap())
+        if (entry.value && entry.value->mfi_GetWndId() == wndId) {
+            found.push_back(entry.value);
+            if (entry.value->IsA() == 324)
+                nested.push_back(entry.value->mfi_GetId() - 9899);
+        }
+    for (CZNTConnect* wire : fbd->mf_GetConnectObjs())
+        if (wire && wire->mfi_GetWndId() == wndId)
+            found.push_back(wire);
+    for (CZNTDrawObj* obj : found)
+        if (!IsSelected(obj))
+            mC_SelectionList.insert(mC_SelectionList.begin(), obj);
+    for (int n : nested)
+        if (n != wndId)
+            mf_SelectSheetContents(n);
+}
+
+void CZNTView::mf_DeleteObject(CZNTDrawObj* obj)
+{
+    if (obj->IsA() == 508) {
+        auto* comment = static_cast<CZNTComment*>(obj);
+        if (auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc))
+            hmi->mf_RemoveComment(comment->mfi_GetId());
+        else if (CFBDWnd* sheet = mfpC_SheetOf(comment))
+            sheet->mf_RemoveComment(comment->mfi_GetId());
+        mp_Doc->SetModifiedFlag();
+        mpC_UndoBuffer->mf_AddDeletedObject(comment);
+        return;
+    }
+    if (auto* block = dynamic_cast<CZNTBlockItem*>(obj)) {
+        mf_DeleteBlock(block);
+        return;
+    }
+    if (auto* wire = dynamic_cast<CZNTConnect*>(obj)) {
+        mf_DeleteWire(wire);
+        return;
+    }
+    // Frames, slots and title blocks belong to their sheet: they stay.
+}
+
+void CZNTView::mf_DeleteBlock(CZNTBlockItem* block)
+{
+    block->mf_SetDocument(mp_Doc);
+    if (mp_Doc->IsA() == 102) {
+        mp_Doc->mf_RemoveBlockItem(block->mfi_GetId());
+        mp_Doc->SetModifiedFlag();
+        mpC_UndoBuffer->mf_AddDeletedObject(block);
+        return;
+    }
+    if ((block->mfb_IsVacantSig() || block->mfb_IsSubFbdIoPin()) && mb_ProtectFixedItems)
+        return;
+    if (isSlotLetter(block->mfui_GetDeviceLetter())) {
+        // A vacant signal dragged out of its slot only loses its pins; the
+        // document keeps it, so the undo store does not.
+        if (CZNTBlockItem* held = mp_Doc->mfpC_GetBlockItem(block->mfi_GetId()); held && held->mfb_IsVacantSig()) {
+            block->mf_DeletePins();
+            mp_Doc->SetModifiedFlag();
+            return;
+        }
+        mf_FreeSlotOf(block);
+        block->mf_DeletePins();
+    } else {
+        block->mf_DeletePins();
+        mp_Doc->mf_RemoveBlockItem(block->mfi_GetId());
+    }
+    mp_Doc->SetModifiedFlag();
+    mp_Doc->mf_DisplayUsedMemory();
+    mpC_UndoBuffer->mf_AddDeletedObject(block);
+}
+
+// The signal leaves the document; its slot gets a vacant signal holding the
+// old wires, and its picture in the schematic goes too.
+void CZNTView::mf_FreeSlotOf(CZNTBlockItem* block)
+{
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    mp_Doc->mf_RemoveBlockItem(block->mfi_GetId());
+    CFBDWnd* sheet = mfpC_SheetOf(block);
+    CZNTFbdIoRect* slot = sheet ? sheet->mfpC_GetIoRectById(block->mfi_GetId()) : nullptr;
+    if (slot && fbd)
+        if (CZNTSig* vacant = fbd->mfpC_CreateVacantSignal(slot))
+            if (auto* sig = dynamic_cast<CZNTSig*>(block))
+                vacant->mf_TakeOverWires(sig);
+    CZNTDoc* schematic = mp_Doc->mfpC_GetPartnerDoc();
+    CZNTBlockItem* picture = schematic ? schematic->mfpC_GetBlockItem(block->mfi_GetId()) : nullptr;
+    if (!picture)
+        return;
+    if (!schematic->mf_GetViews().empty()) {
+        CZNTViewServices* first = schematic->mf_GetViews().front();
+        first->mf_ClearUndoBuffer();
+        first->mf_Deselect(picture);
+    }
+    schematic->mf_RemoveBlockItem(picture->mfi_GetId());
+    picture->mf_Remove();
+}
+
+void CZNTView::mf_DeleteWire(CZNTConnect* wire)
+{
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    if (!fbd)
+        return;
+    fbd->mf_RemoveConnectObj(wire->mfi_GetId());
+    fbd->mf_CopyCommentToUserFunc(wire, false);
+    mf_DeselectObj(wire);
+    wire->mf_ResetConnectPin();
+    fbd->SetModifiedFlag();
+    fbd->mf_DisplayUsedMemory();
+    mpC_UndoBuffer->mf_AddDeletedObject(wire);
+}
+
+CFBDWnd* CZNTView::mfpC_SheetOf(const CZNTDrawObj* obj) const
+{
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    return fbd ? fbd->mfpC_GetFBDWindow(mfi_GetCurWndId() >= 0 ? mfi_GetCurWndId() : obj->mfi_GetWndId()) : nullptr;
+}
+
+void CZNTView::mf_ResetPasteOffsets()
+{
+    if (CZNTGrid::mb_GridChecked.load()) {
+        const int extra = mp_Doc->IsA() == 101 ? 12 : 0;
+        mp_Doc->mC_GridPasteOffset = QPoint(2 * CZNTGrid::mi_HorzSpace.load() + extra, 2 * CZNTGrid::mi_VertSpace.load());
+    } else {
+        mp_Doc->mC_PasteOffset = QPoint(10, 10);
+    }
+}

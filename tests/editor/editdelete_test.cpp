@@ -1,0 +1,163 @@
+// Delete on the main sheet of the real window: blocks, wires and comments
+// go into the undo store as one step, a signal leaves a vacant signal with
+// its wires behind, user functions ask once, and the paste offsets reset.
+#include "editorshell.h"
+
+#include "blocks/logic/gates.h"
+#include "editor/undobuffer.h"
+#include "model/comment.h"
+#include "model/connect.h"
+#include "model/grid.h"
+#include "model/hmidoc.h"
+#include "model/pin.h"
+#include "model/userfunc.h"
+
+#include <QMdiArea>
+#include <QSpinBox>
+
+namespace {
+
+class EditDelete : public EditorShell {
+protected:
+    void del() { shell.mfpC_MainFrame()->mf_OnCommand(32773); }
+    int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
+    static QPoint on(CZNTBlockItem* block, int pin)
+    {
+        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
+        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
+    }
+    void wire(CZNTBlockItem* a, int pa, CZNTBlockItem* b, int pb)
+    {
+        shell.mfpC_MainFrame()->mf_OnCommand(32826);
+        drag(on(a, pa), on(b, pb));
+        shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    }
+    CZNTUndoBuffer* undo() const { return view()->mfpC_GetUndoBuffer(); }
+};
+
+TEST_F(EditDelete, BlocksWiresAndCommentsGoAsOneUndoStep)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({300, 110});
+    wire(a, 4, b, 0);
+    ASSERT_EQ(wireCount(), 1);
+    auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
+    note->mf_SetWndId(0);
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    const int aId = a->mfi_GetId();
+    view()->mfi_SelectObj(a, false);
+    view()->mfi_SelectObj(note, true);
+    del();
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(aId));
+    EXPECT_EQ(wireCount(), 0);
+    EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 0);
+    EXPECT_TRUE(b->mfpC_GetPinObj(0)->mfb_IsPinVacant());
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+    EXPECT_EQ(undo()->mfi_GetAction(), CZNTUndoBuffer::Delete);
+    // The block, the wire it took with it and the comment.
+    EXPECT_EQ(undo()->mfC_Kept().size(), 3u);
+    EXPECT_TRUE(fbd()->IsModified());
+
+    // A wire on its own.
+    auto* c = addBlock<CZNTFuncAnd>({150, 250});
+    wire(c, 4, b, 1);
+    ASSERT_EQ(wireCount(), 1);
+    view()->mfi_SelectObj(fbd()->mf_GetConnectObjs().front(), false);
+    del();
+    EXPECT_EQ(wireCount(), 0);
+    EXPECT_TRUE(b->mfpC_GetPinObj(1)->mfb_IsPinVacant());
+    EXPECT_TRUE(c->mfpC_GetPinObj(4)->mfb_IsPinVacant());
+}
+
+TEST_F(EditDelete, ASignalLeavesAVacantSignalHoldingItsWiresAndItsPictureGoes)
+{
+    arm(20201);
+    click(slotCentre('I', 3));
+    CZNTBlockItem* sig = slotOf('I', 3)->mfpC_GetItem();
+    ASSERT_TRUE(sig && !sig->mfb_IsVacantSig());
+    auto* gate = addBlock<CZNTFuncAnd>({250, 200});
+    wire(sig, 0, gate, 0);
+    ASSERT_EQ(wireCount(), 1);
+    CZNTDoc* schematic = fbd()->mfpC_GetPartnerDoc();
+    ASSERT_TRUE(schematic);
+    const int id = sig->mfi_GetId();
+    view()->mfi_SelectObj(sig, false);
+    del();
+    CZNTBlockItem* vacant = slotOf('I', 3)->mfpC_GetItem();
+    ASSERT_TRUE(vacant);
+    EXPECT_TRUE(vacant->mfb_IsVacantSig());
+    EXPECT_EQ(wireCount(), 1);
+    EXPECT_EQ(vacant->mfpC_GetPinObj(0)->mfi_GetRawWireId(), fbd()->mf_GetConnectObjs().front()->mfi_GetId());
+    if (CZNTBlockItem* picture = schematic->mfpC_GetBlockItem(id))
+        EXPECT_TRUE(picture->mfb_IsVacantSig());
+}
+
+TEST_F(EditDelete, VacantSignalsAloneRemoveNothing)
+{
+    CZNTBlockItem* vacant = slotOf('I', 1)->mfpC_GetItem();
+    ASSERT_TRUE(vacant && vacant->mfb_IsVacantSig());
+    const int count = fbd()->mf_GetBlockItemsMap()->GetCount();
+    view()->mfi_SelectObj(vacant, false);
+    del();
+    EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), count);
+    EXPECT_EQ(slotOf('I', 1)->mfpC_GetItem(), vacant);
+    EXPECT_TRUE(undo()->mfC_Kept().empty());
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+    EXPECT_TRUE(fbd()->IsModified());
+}
+
+TEST_F(EditDelete, TwoUserFunctionsAskOnceAndTakeTheirSheets)
+{
+    for (int x : {150, 300}) {
+        whenDialog([](QDialog* d) { d->accept(); });
+        arm(20380);
+        click({x, 150});
+        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    }
+    ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9900));
+    ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9901));
+    // Each new function's sheet came up; back to the main sheet.
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    view()->mfi_SelectObj(fbd()->mfpC_GetBlockItem(9900), false);
+    view()->mfi_SelectObj(fbd()->mfpC_GetBlockItem(9901), true);
+
+    messages.answer(kal::platform::IdNo);
+    del();
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13298});
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem(9900));
+
+    messages.clear();
+    view()->mfi_SelectObj(fbd()->mfpC_GetBlockItem(9900), false);
+    view()->mfi_SelectObj(fbd()->mfpC_GetBlockItem(9901), true);
+    messages.answer(kal::platform::IdYes);
+    del();
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13298});
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(9900));
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(9901));
+    EXPECT_TRUE(fbd()->mfpC_GetFBDWindow(1)->mfb_IsDeleted());
+    EXPECT_TRUE(fbd()->mfpC_GetFBDWindow(2)->mfb_IsDeleted());
+    // What stays on the closed sheet are its own pin signals.
+    for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
+        if (entry.value->mfi_GetWndId() == 1)
+            EXPECT_TRUE(entry.value->mfb_IsSubFbdIoPin());
+    EXPECT_TRUE(undo()->mfb_HoldsUserFunc());
+}
+
+TEST_F(EditDelete, PasteOffsetsFollowTheGrid)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    CZNTGrid::mb_GridChecked = 1;
+    CZNTGrid::mi_HorzSpace = 8;
+    CZNTGrid::mi_VertSpace = 8;
+    view()->mfi_SelectObj(a, false);
+    del();
+    EXPECT_EQ(fbd()->mC_GridPasteOffset, QPoint(28, 16));
+    auto* b = addBlock<CZNTFuncAnd>({150, 110});
+    CZNTGrid::mb_GridChecked = 0;
+    view()->mfi_SelectObj(b, false);
+    del();
+    CZNTGrid::mb_GridChecked = 1;
+    EXPECT_EQ(fbd()->mC_PasteOffset, QPoint(10, 10));
+}
+
+} // namespace
