@@ -5,7 +5,6 @@
 #include "app/controllertypedlg.h"
 #include "app/fbddocservicesui.h"
 #include "app/griddlg.h"
-#include "app/logicsourcereader.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "app/printcommands.h"
@@ -159,9 +158,6 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         return capacity > 0; // no figures without a diagram
 
     };
-    // Blocks take their values from the wizard's items through one reader.
-    static CZNTAppSourceReader sourceReader;
-    kal::logic::SetSourceReader(&sourceReader);
     static CZNTWordEditDialogs wordDialogs;
     kal::arith::SetWordEditServices(&wordDialogs);
     // Success notices of the documents close by themselves.

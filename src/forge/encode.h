@@ -19,6 +19,7 @@
 class CZNTBlockItem;
 class CZNTConnect;
 class CZNTVirtualDevice;
+class CWizMapWWToOb;
 
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>;
 using CZNTConnectMap = kal::platform::WordObjectMap<CZNTConnect>;
@@ -59,6 +60,11 @@ public:
     CSimCode* mfpC_EncodeSimSingleObject(CZNTBlockItem* block);
     int mfi_GenerateSimulatorCode(const __UserProgramInfo* info, CZNTBlockMap& blocks, CZNTConnectMap& wires);
     void mf_EncodeSimHeader(const __UserProgramInfo* info);
+    // The wizard's trial run: simulator objects of the wizard's items; 1, or
+    // 0 when an item could not be built (the error in mui_CGError).
+    int mfi_GenerateExecuteCode(CWizMapWWToOb* items);
+    // The header of a wizard circuit.
+    void mf_EncodeSimHeader();
     static void mf_RemoveSimCode(CSimCodeMap& objects);
 
     static __ExeParameter* mfS_GetExePara() { return &m_ExecuteParameter; }

@@ -3,6 +3,7 @@
 #include "blocks/arith/decodedwords.h"
 #include "blocks/logic/logicsources.h"
 #include "forge/midobjects.h"
+#include "wizard/model/wizfactory.h"
 
 namespace kal::forge {
 
@@ -49,7 +50,10 @@ bool LogicValues(const CMidBlockItem* item, ZNTSourceValues& out)
 class MidSourceReader : public CZNTLogicSourceReader {
 public:
     bool mfb_ReadMid(const CMidBlockItem* item, ZNTSourceValues& out) override { return LogicValues(item, out); }
-    bool mfb_ReadWiz(const CWizBlockItem*, ZNTSourceValues&) override { return false; }
+    bool mfb_ReadWiz(const CWizBlockItem* item, ZNTSourceValues& out) override
+    {
+        return kal::wizard::ReadItemValues(item, out);
+    }
 };
 
 bool WordValues(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out)

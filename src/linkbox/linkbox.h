@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+class CWizMapWWToOb;
 class CPLCDiagnosis;
 class CZNTBlockItem;
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>; // as the program model has it
@@ -107,6 +108,9 @@ public:
     // Monitoring. The records belong to the link and stay valid until the
     // next SetMonitorBlocks, ClearMonitorBlocks or the link's end.
     int SetMonitorBlocks(const CZNTBlockMap& blocks, CMonInfoMap** map); // 0, or -2 some without a record
+    // The wizard's trial run: one record per item, keyed by the object id
+    // its simulator object got in the last generation.
+    int SetMonitorBlocks(const CWizMapWWToOb& items, CMonInfoMap** map);
     int ExecuteMonitor(int* keyChanged, int* running);                   // 0, -1, -2 empty set
     int ClearMonitorBlocks();
 

@@ -4,6 +4,7 @@
 #include "wizard/model/circuitnode.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizpin.h"
+#include "wizard/model/wizsig.h"
 
 #include <algorithm>
 
@@ -29,6 +30,10 @@ bool IsInputType(int type)
 CWizCircuitMap::~CWizCircuitMap()
 {
     ClearLayout();
+    if (m_OwnsItems) {
+        for (CWizBlockItem* item : Items())
+            delete item;
+    }
 }
 
 // ---- items and output
@@ -72,6 +77,7 @@ bool CWizCircuitMap::CopyFrom(const CWizCircuitMap* other)
         if (InsertItem(clone) != clone)
             delete clone;
     }
+    m_OwnsItems = true;
     CopyColors(other);
     m_Output = other->m_Output ? FindSameItem(other->m_Output) : nullptr;
     return true;
@@ -379,7 +385,8 @@ bool CWizCircuitMap::FitToRect(const DocRect& target)
     m_Frame.left += 40;
     for (CWizCircuitNode* leaf : m_Leaves) {
         CWizBlockItem* item = leaf->GetItem();
-        if (!item->IsIOSignal() || !item->IsSignal() || item->GetChainInputPin(nullptr) == 0)
+        const auto* sig = dynamic_cast<const CWizSig*>(item);
+        if (!sig || !sig->IsIOSignal() || !sig->IsInputSignal())
             continue; // only input terminals
         const QPoint centre = item->GetCenterPoint(leaf->GetRect().left, leaf->GetRect().top);
         leaf->OffsetRect(m_Frame.left - centre.x(), 0);

@@ -7,6 +7,7 @@
 #include "wizard/model/wizmap.h"
 
 #include "model/docrect.h"
+#include "wizard/model/circuitnode.h"
 
 #include <QColor>
 #include <map>
@@ -15,7 +16,6 @@
 
 class CMonSignal;
 class CWizBlockSet;
-class CWizCircuitNode;
 class QPainter;
 
 // Where a circuit's picture is repainted when a state changes (the page).
@@ -39,6 +39,8 @@ public:
     CWizBlockItem* GetOutputItem() const { return m_Output; }
     void CollectBitItems(CWizBlockItemMap* map) const;
     bool DeleteItem(CWizBlockItem* item) override;
+    // Into an empty circuit without owner: clones of the other's items,
+    // which then belong to this circuit.
     bool CopyFrom(const CWizCircuitMap* other);
     CWizBlockSet* GetOwner() const { return m_Owner; }
 
@@ -112,4 +114,6 @@ protected:
     CWizCircuitNode* m_Root = nullptr;
     DocRect m_Frame;
     bool m_Fitted = false;
+    // Clones made by CopyFrom belong to the circuit.
+    bool m_OwnsItems = false;
 };
