@@ -1,4 +1,5 @@
 #include "app/appshell.h"
+#include "blocks/analog/analogdialog.h"
 
 #include "app/childframe.h"
 #include "app/commandids.h"
@@ -160,6 +161,7 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     };
     static CZNTWordEditDialogs wordDialogs;
     kal::arith::SetWordEditServices(&wordDialogs);
+    kal::analog::RegisterAnalogDialogs();
     // Success notices of the documents close by themselves.
     kal::model::setTimedNoticeHandler([](const QString& text) {
         CZNTTimedMsgDlg box;

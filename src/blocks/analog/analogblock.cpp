@@ -91,6 +91,19 @@ QString CZNTAnalogBlock::mfC_DevicePrefix(int n) const
     return kal::platform::fromCp1251(name) + QLatin1Char(':');
 }
 
+void CZNTAnalogBlock::mf_FillEditState(ZNTWordEditState& state) const
+{
+    CZNTWordBlock::mf_FillEditState(state);
+    state.mi_Params = mfC_GetOwnParams();
+}
+
+void CZNTAnalogBlock::mf_ApplyEditState(const ZNTWordEditState& state, bool online)
+{
+    CZNTWordBlock::mf_ApplyEditState(state, online);
+    if (state.mi_Params.size() == mfC_GetOwnParams().size())
+        mf_SetOwnParams(state.mi_Params);
+}
+
 QString CZNTAnalogBlock::mfC_ParamText() const
 {
     return kal::platform::fromCp1251(mC_MonitorText);

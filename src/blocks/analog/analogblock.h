@@ -17,6 +17,11 @@ class CZNTAnalogBlock : public CZNTWordBlock {
     KAL_DECLARE_DYNAMIC(CZNTAnalogBlock)
 public:
     QByteArray mfC_GetParamString() const override;
+    void mf_FillEditState(ZNTWordEditState& state) const override;
+    void mf_ApplyEditState(const ZNTWordEditState& state, bool online) override;
+    // The block's own parameters as a dialog edits them, in a fixed order.
+    virtual std::vector<qint32> mfC_GetOwnParams() const { return {}; }
+    virtual void mf_SetOwnParams(const std::vector<qint32>&) {}
     bool mfb_GetWireDelete() const override { return mb_WireDelete != 0; }
     void mfb_SetWireDelete(bool flag) override { mb_WireDelete = flag ? 1 : 0; }
 

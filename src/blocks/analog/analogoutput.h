@@ -22,6 +22,8 @@ public:
     _compareInput* mfps_GetInputA() { return mfps_GetInput(1); }
     int mfi_GetChannel() const { return mi_Channel; }
     void mf_SetChannel(int channel) { mi_Channel = channel; }
+    std::vector<qint32> mfC_GetOwnParams() const override { return {mi_Channel}; }
+    void mf_SetOwnParams(const std::vector<qint32>& p) override { mi_Channel = p[0]; }
 
     // What monitoring delivers: the input value, the mode (non-zero current
     // in mA, 0 voltage in V) and the output value.

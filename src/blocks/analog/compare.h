@@ -22,6 +22,8 @@ public:
     _compareInput* mfs_GetInputA() { return mfs_GetInput(1); }
     _compareInput* mfs_GetInputB() { return mfs_GetInput(2); }
     unsigned mfui_GetOperator() const { return mui_Operator; }
+    std::vector<qint32> mfC_GetOwnParams() const override { return {qint32(mui_Operator)}; }
+    void mf_SetOwnParams(const std::vector<qint32>& p) override { mui_Operator = unsigned(p[0]); }
     void mf_SetOperator(unsigned code) { mui_Operator = code; }
     // ">", ">=", "=", "!=", "<=", "<"; empty for any other code.
     static QString mfC_GetOperatorStr(unsigned code);

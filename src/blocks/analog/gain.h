@@ -28,6 +28,11 @@ public:
     // Numerator / denominator truncated toward zero; 1 for a zero denominator.
     int mfi_GetGain() const { return mi_Denominator == 0 ? 1 : mi_Numerator / mi_Denominator; }
     void mf_SetParams(int numerator, int denominator, int offset, int upper, int lower);
+    std::vector<qint32> mfC_GetOwnParams() const override
+    {
+        return {mi_Numerator, mi_Denominator, mi_Offset, mi_Upper, mi_Lower};
+    }
+    void mf_SetOwnParams(const std::vector<qint32>& p) override { mf_SetParams(p[0], p[1], p[2], p[3], p[4]); }
 
     // "y =  (3/4)x + 10" for the given parameters.
     static QString mfC_FormulaLine(int numerator, int denominator, int offset);

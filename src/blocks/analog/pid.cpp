@@ -93,6 +93,32 @@ void CZNTFuncPID::Serialize(kal::platform::Archive& ar)
         mf_PrepareMonitorStr(0);
 }
 
+std::vector<qint32> CZNTFuncPID::mfC_GetOwnParams() const
+{
+    const ZNTPidParams& p = m_Params;
+    return {p.mi_ControlResponse,           p.mi_Direction,           p.mi_ControlAfterAT,
+            qint32(p.mui_UpperLimit),       qint32(p.mui_DerivativeTime), qint32(p.mui_SamplingTime),
+            qint32(p.mui_ProportionalGain), qint32(p.mui_NoiseFilter),    qint32(p.mui_IntegrationTime),
+            qint32(p.mui_DerivativeGain),   p.mi_AutoTuning,              qint32(p.mui_LowerLimit)};
+}
+
+void CZNTFuncPID::mf_SetOwnParams(const std::vector<qint32>& v)
+{
+    ZNTPidParams& p = m_Params;
+    p.mi_ControlResponse = v[0];
+    p.mi_Direction = v[1];
+    p.mi_ControlAfterAT = v[2];
+    p.mui_UpperLimit = quint32(v[3]);
+    p.mui_DerivativeTime = quint32(v[4]);
+    p.mui_SamplingTime = quint32(v[5]);
+    p.mui_ProportionalGain = quint32(v[6]);
+    p.mui_NoiseFilter = quint32(v[7]);
+    p.mui_IntegrationTime = quint32(v[8]);
+    p.mui_DerivativeGain = quint32(v[9]);
+    p.mi_AutoTuning = v[10];
+    p.mui_LowerLimit = quint32(v[11]);
+}
+
 void CZNTFuncPID::mf_GetCurrentValues(int& manipulated, int& errorCode) const
 {
     manipulated = mi_ManipulatedValue.load();

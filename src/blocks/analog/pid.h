@@ -43,6 +43,9 @@ public:
 
     const ZNTPidParams& mfC_GetParams() const { return m_Params; }
     void mf_SetParams(const ZNTPidParams& params) { m_Params = params; }
+    // The twelve parameters in their stored order.
+    std::vector<qint32> mfC_GetOwnParams() const override;
+    void mf_SetOwnParams(const std::vector<qint32>& p) override;
     unsigned mfi_GetSamplingTime() const { return m_Params.mui_SamplingTime; }
     unsigned mfi_GetNoiseFilter() const { return m_Params.mui_NoiseFilter; }
     unsigned mfi_GetProportionGain() const { return m_Params.mui_ProportionalGain; }

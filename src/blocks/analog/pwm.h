@@ -21,6 +21,8 @@ public:
     _compareInput* mfs_GetInputA() { return mfs_GetInput(1); }
     unsigned mfui_GetPeriod() const { return mui_Period; }
     void mf_SetPeriod(unsigned period) { mui_Period = period; }
+    std::vector<qint32> mfC_GetOwnParams() const override { return {qint32(mui_Period)}; }
+    void mf_SetOwnParams(const std::vector<qint32>& p) override { mui_Period = quint32(p[0]); }
     unsigned mfui_GetCurrentPeriod() const { return mui_CurrentPeriod.load(); }
     void mf_SetCurrentPeriod(unsigned value) { mui_CurrentPeriod = value; }
 

@@ -21,6 +21,8 @@ public:
     _compareInput* mfps_GetInputB() { return mfps_GetInput(2); }
     _compareInput* mfps_GetInputC() { return mfps_GetInput(3); }
     bool mfb_GetOption() const { return mi_Option != 0; }
+    std::vector<qint32> mfC_GetOwnParams() const override { return {mi_Option}; }
+    void mf_SetOwnParams(const std::vector<qint32>& p) override { mi_Option = p[0]; }
     void mf_SetOption(int option) { mi_Option = option; }
 
 private:

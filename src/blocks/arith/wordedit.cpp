@@ -7,6 +7,7 @@
 #include "platform/missingservice.h"
 
 #include <atomic>
+#include <map>
 
 namespace kal::arith {
 
@@ -23,7 +24,8 @@ constexpr unsigned kNeedsFbdMessage = 13189;
 bool changeOnline(CZNTWordBlock* block, const ZNTWordEditState& chosen, const ZNTWordEditState& old,
                   CZNTWordEditServices* services)
 {
-    if (block->mfb_SkipsUnchangedOnline() && old.mi_ThirdFields == chosen.mi_ThirdFields)
+    if (block->mfb_SkipsUnchangedOnline() && old.mi_ThirdFields == chosen.mi_ThirdFields
+        && old.mi_Params == chosen.mi_Params)
         return true;
     block->mf_ApplyEditState(chosen, true);
     CZNTWordInputHost* host = WordInputHost(block->mfpC_GetDocument());
@@ -38,6 +40,27 @@ bool changeOnline(CZNTWordBlock* block, const ZNTWordEditState& chosen, const ZN
 }
 
 } // namespace
+
+namespace {
+
+std::map<unsigned, ZNTWordDialogRunner>& dialogRunners()
+{
+    static std::map<unsigned, ZNTWordDialogRunner> runners;
+    return runners;
+}
+
+} // namespace
+
+void RegisterWordDialog(unsigned typeCode, ZNTWordDialogRunner runner)
+{
+    dialogRunners()[typeCode] = std::move(runner);
+}
+
+ZNTWordDialogRunner FindWordDialog(unsigned typeCode)
+{
+    const auto it = dialogRunners().find(typeCode);
+    return it != dialogRunners().end() ? it->second : ZNTWordDialogRunner();
+}
 
 CZNTWordEditServices* WordEditServices()
 {

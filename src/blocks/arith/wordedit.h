@@ -8,6 +8,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 class CZNTWordBlock;
@@ -24,6 +25,9 @@ struct ZNTWordEditState {
     int mb_UnderFlow = 0;
     int mb_OverFlow = 0;
     int mb_Divisor = 0;
+    // The block's own parameters (operator, option, period, ...), in the
+    // order the block gives them.
+    std::vector<qint32> mi_Params;
 };
 
 class CZNTWordEditServices {
@@ -38,7 +42,15 @@ public:
     virtual bool mfb_ChangeParamInCntr(CZNTBlockItem* block) = 0;
 };
 
+// A parameter dialog of a word block kind outside this folder: runs it on
+// `state`, TRUE on OK with the dialog's values in it.
+using ZNTWordDialogRunner = std::function<bool(CZNTWordBlock* block, ZNTWordEditState& state)>;
+
 namespace kal::arith {
+
+void RegisterWordDialog(unsigned typeCode, ZNTWordDialogRunner runner);
+// The runner registered for the block's kind, or an empty one.
+ZNTWordDialogRunner FindWordDialog(unsigned typeCode);
 
 CZNTWordEditServices* WordEditServices();
 void SetWordEditServices(CZNTWordEditServices* services);

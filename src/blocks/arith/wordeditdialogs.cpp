@@ -57,6 +57,8 @@ bool CZNTWordEditDialogs::mfb_RunParamDialog(CZNTWordBlock* block, ZNTWordEditSt
         state.mC_Comment = CommentOf(dialog);
         return true;
     }
+    if (const ZNTWordDialogRunner runner = kal::arith::FindWordDialog(block->IsA()))
+        return runner(block, state);
     return false;
 }
 

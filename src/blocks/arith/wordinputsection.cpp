@@ -22,7 +22,7 @@ CZNTWordInputSection::CZNTWordInputSection(const ZNTInputIds& ids, CZNTWordBlock
     auto* label = new QLabel(QString::fromUtf8(ids.name), parent);
     label->setObjectName(ControlName(ids.label));
     grid->addWidget(label, row, 0);
-    kal::logic::ZNTCountEntrySpec spec{0, ids.edit, ids.spin, 32767, -32768, true, 6};
+    kal::logic::ZNTCountEntrySpec spec{0, ids.edit, ids.spin, ids.high, ids.low, true, 6};
     mp_Constant = new kal::logic::CZNTCountEntry(spec, parent);
     mp_Constant->mf_SetCheckWhileTyping(false);
     auto* line = new QGridLayout;
@@ -52,7 +52,7 @@ void CZNTWordInputSection::mf_Load()
         mp_Device->hide();
         return;
     }
-    mp_Source = mp_Block->mfC_GetInputs().mf_Trace(mp_Block, mi_Input, true).source;
+    mp_Source = mp_Block->mfC_GetInputs().mf_Trace(mp_Block, mp_Block->mfC_GetInputs().mfi_PinOfInput(mi_Input), true).source;
     if (!mp_Source)
         return;
     mui_SourceType = mp_Source->IsA();
@@ -89,7 +89,7 @@ _compareInput CZNTWordInputSection::mfC_Record() const
     _compareInput record = m_Record;
     if (mfb_IsPinEmpty())
         return {0, 0, mfi_Constant()};
-    const unsigned type = mp_Block->mfui_GetConnectDevIsA(mi_Input);
+    const unsigned type = mp_Block->mfui_GetConnectDevIsA(mp_Block->mfC_GetInputs().mfi_PinOfInput(mi_Input));
     if (type != 0)
         mC_ComnInput.mf_LoadValue(record.mi_Value, int(type), mp_Combo->currentIndex());
     return record;

@@ -23,6 +23,8 @@ class CZNTCountEntry;
 struct ZNTInputIds {
     int label, edit, spin, range, picture, combo, device;
     const char* name;
+    int low = -32768; // the constant's range
+    int high = 32767;
 };
 
 class CZNTWordInputSection : public QObject {

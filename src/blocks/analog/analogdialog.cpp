@@ -1,0 +1,365 @@
+#include "blocks/analog/analogdialog.h"
+
+#include "blocks/analog/analogblock.h"
+#include "blocks/arith/refresh.h"
+#include "blocks/arith/wordedit.h"
+#include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/onlinechange.h"
+#include "blocks/logic/timerkit.h"
+#include "platform/messageservice.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+using kal::logic::ControlName;
+using kal::logic::CZNTCountEntry;
+
+namespace {
+
+// The word blocks refreshed after OK, so they read the values chosen here.
+const unsigned kWordBlocks[] = {331, 332, 334, 333, 336, 323, 330, 329, 315, 338, 339};
+
+const ZNTInputIds kInputA{1109, 1100, 8549, 8273, 1101, 1121, 8495, "A:"};
+const ZNTInputIds kInputB{1108, 1103, 8550, 8274, 1102, 1120, 8496, "B:"};
+const ZNTInputIds kInputC{1110, 8205, 8552, 8275, 8202, 8204, 8497, "C:"};
+
+const std::vector<ZNTAnalogDialogSpec>& specs()
+{
+    static const std::vector<ZNTAnalogDialogSpec> table{
+        {531, 810, "Сравнить", "Сравнить", {kInputA, kInputB}, {}, {}},
+        {2038,
+         814,
+         "Сравнение зон",
+         "Изменяемая величина / Нижнее значение зоны / Верхнее значение зоны",
+         {kInputA, kInputB, kInputC},
+         {{"", {8199, 8200}, {"вкл. в зоне", "откл. в зоне"}, {0, 1}, 0}},
+         {}},
+        {1283,
+         813,
+         "Триггер Шмидта",
+         "Изменяемая величина / От Вкл к Откл / От Откл к Вкл",
+         {kInputA, kInputB, kInputC},
+         {},
+         {}},
+        {2018,
+         812,
+         "Коэффициент усиления",
+         "",
+         {},
+         {},
+         {{8002, 8552, "Числитель коэффициента усиления (A) =", -32768, 32767, 0},
+          {8003, 8553, "Знаменатель коэффициента усиления (B) =", -32768, 32767, 1},
+          {8004, 8554, "Смещение (C) =", -32768, 32767, 2},
+          {8005, 8555, "Верхний ограничитель =", -32768, 32767, 3},
+          {8007, 8556, "Нижний ограничитель =", -32768, 32767, 4}}},
+        {2090,
+         833,
+         "Аналоговый выход",
+         "Входные величины",
+         {{8591, 8457, 8547, 8592, 8458, 8455, 8593, "", 0, 4040}},
+         {{"Канал", {8582, 8583}, {"Канал 1", "Канал 2"}, {0, 1}, 0}},
+         {},
+         8587,
+         8062},
+        {1522,
+         832,
+         "PID",
+         "Входные величины",
+         {{1101, 1100, 8549, 8590, 8464, 1121, 8594, "Установите"},
+          {1102, 1103, 8550, 8591, 8585, 1120, 8595, "Процесс"}},
+         {{"Реакция", {8031, 8032, 8033}, {"быстро", "нормально", "Медленно"}, {0, 1, 2}, 0},
+          {"Направление", {8583, 8584}, {"Вперед", "Реверс"}, {1, 0}, 1},
+          {"После автонастройки", {8034, 8035, 8036}, {"P", "PI", "PID"}, {0, 1, 2}, 2}},
+         {{8485, 8569, "Верхний предел", 0, 4000, 3},
+          {8480, 8567, "Время дифференцирования (x10ms)", 0, 32767, 4},
+          {8462, 8582, "Время выборки (x10ms)", 1, 32767, 5},
+          {8471, 8564, "Пропорциональный коэффициент (%)", 1, 32767, 6},
+          {8465, 8562, "Фильтр (%)", 0, 99, 7},
+          {8474, 8565, "Время интегрирования (x100ms)", 0, 32767, 8},
+          {8477, 8566, "Дифференциальный коэффициент (%)", 0, 100, 9},
+          {8468, 8563, "Отклонение автонастройки", -32768, 32767, 10},
+          {8481, 8568, "Нижний предел", 0, 4000, 11}}},
+        {2043,
+         822,
+         "Модуляция ширины импульса",
+         "Режим работы",
+         {{8523, 8454, 8473, 8458, 8455, 8456, 8524, "%", 0, 100}},
+         {},
+         {{8457, 8472, "Период (x 100ms)", 1, 32767, 0, 8464}},
+         8114,
+         8117},
+        {1418,
+         829,
+         "Выделение скорости",
+         "Порог",
+         {{8497, 8483, 8546, 8460, 8459, 8462, 8495, "Верхний"},
+          {8498, 8484, 8548, 8461, 8458, 8463, 8496, "Нижний"}},
+         {},
+         {{8465, 8547, "Период (x 10ms)", 1, 32767, 0, 8464}},
+         8114,
+         8117},
+        {1340, 828, "Реверсивный счетчик", "Посчитываемое значение",
+         {{8273, 8272, 8573, 8274, 8270, 8271, 8275, ""}}, {}, {}},
+    };
+    return table;
+}
+
+// A picture of an operator's text for the operator buttons.
+QPixmap operatorPicture(const QString& text)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+    return pixmap;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the generic dialog
+
+CZNTAnalogParamDlg::CZNTAnalogParamDlg(CZNTAnalogBlock* block, const ZNTAnalogDialogSpec& spec)
+    : CZNTParamSet(block, spec.dialogId), mp_Block(block), mi_Params(block->mfC_GetOwnParams()), m_Spec(spec)
+{
+    setWindowTitle(QString::fromUtf8(spec.caption));
+    kal::logic::AddHelpButton(mp_Buttons, 8130, mfi_GetHelpId());
+    mf_RenameCheckBox(IDC_SHOW_SIGNUM, spec.sigNumBox);
+    mf_RenameCheckBox(IDC_SHOW_MONITOR, spec.monitorBox);
+    if (!spec.inputs.empty()) {
+        auto* box = new QGroupBox(QString::fromUtf8(spec.inputGroup), this);
+        auto* grid = new QGridLayout(box);
+        for (int n = 1; n <= int(spec.inputs.size()); ++n) {
+            m_Records.push_back(*block->mfps_GetInput(n));
+            mp_Inputs.push_back(new CZNTWordInputSection(spec.inputs[size_t(n - 1)], block, n, m_Records.back(),
+                                                         mC_ComnInput, box, grid, n - 1));
+        }
+        mfp_GetBodyLayout()->addWidget(box);
+    }
+    for (const ZNTAnalogRadios& radios : spec.radios)
+        mf_BuildRadios(radios);
+    if (!spec.numbers.empty()) {
+        auto* box = new QGroupBox(this);
+        auto* grid = new QGridLayout(box);
+        int row = 0;
+        for (const ZNTAnalogNumber& number : spec.numbers) {
+            kal::logic::ZNTCountEntrySpec entry{number.slider, number.edit, number.spin, number.maximum,
+                                                number.minimum, true, 6};
+            auto* count = new CZNTCountEntry(entry, box);
+            count->mf_SetCheckWhileTyping(false);
+            count->mf_AddTo(grid, row, QString::fromUtf8(number.label));
+            count->mf_SetValue(mi_Params[size_t(number.param)]);
+            row += number.slider ? 2 : 1;
+            mp_Numbers.emplace_back(number.param, count);
+        }
+        mfp_GetBodyLayout()->addWidget(box);
+    }
+}
+
+void CZNTAnalogParamDlg::mf_RenameCheckBox(int fixedId, int ownId)
+{
+    if (fixedId == ownId)
+        return;
+    if (auto* box = findChild<QCheckBox*>(mfC_ControlName(fixedId)))
+        box->setObjectName(mfC_ControlName(ownId));
+}
+
+void CZNTAnalogParamDlg::mf_BuildRadios(const ZNTAnalogRadios& radios)
+{
+    auto* box = new QGroupBox(QString::fromUtf8(radios.group), this);
+    auto* row = new QHBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    for (size_t i = 0; i < radios.ids.size(); ++i) {
+        auto* radio = new QRadioButton(QString::fromUtf8(radios.labels[i]), box);
+        radio->setObjectName(ControlName(radios.ids[i]));
+        group->addButton(radio, int(i));
+        row->addWidget(radio);
+        if (radios.codes[i] == mi_Params[size_t(radios.param)])
+            radio->setChecked(true);
+    }
+    mp_Radios.emplace_back(&radios, group);
+    mfp_GetBodyLayout()->addWidget(box);
+}
+
+CZNTCountEntry* CZNTAnalogParamDlg::mfp_Number(int param) const
+{
+    for (const auto& [index, entry] : mp_Numbers)
+        if (index == param)
+            return entry;
+    return nullptr;
+}
+
+void CZNTAnalogParamDlg::accept()
+{
+    if (kal::logic::RefusedForWriteProtection())
+        return;
+    for (CZNTWordInputSection* input : mp_Inputs)
+        if (!input->mfb_Validate())
+            return;
+    for (const auto& [index, entry] : mp_Numbers)
+        if (!entry->mfb_Validate())
+            return;
+    if (!mfb_CheckEntries())
+        return;
+    std::vector<qint32> before = mi_Params;
+    for (const auto& [index, entry] : mp_Numbers)
+        mi_Params[size_t(index)] = entry->mfo_Value().value_or(0);
+    for (const auto& [radios, group] : mp_Radios)
+        if (group->checkedId() >= 0)
+            mi_Params[size_t(radios->param)] = radios->codes[size_t(group->checkedId())];
+    if (!mfb_CheckParams()) {
+        mi_Params = before;
+        return;
+    }
+    for (size_t i = 0; i < mp_Inputs.size(); ++i) {
+        m_Records[i] = mp_Inputs[i]->mfC_Record();
+        mp_Inputs[i]->mf_ApplyTo(mp_Block);
+    }
+    kal::arith::RefreshWordBlocksUntilSettled(mp_Block->mfpC_GetDocument(), kWordBlocks);
+    CZNTParamSet::accept();
+}
+
+// ---------------------------------------------------------------- compare
+
+CZNTFuncCompareDlg::CZNTFuncCompareDlg(CZNTAnalogBlock* block)
+    : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(310))
+{
+    // Buttons in the order > >= = != <= < (codes 0..5), ids 1104..1109.
+    static const char* const kTexts[] = {">", ">=", "=", "!=", "<=", "<"};
+    auto* box = new QGroupBox(QStringLiteral("Сравнить"), this);
+    auto* row = new QHBoxLayout(box);
+    for (unsigned code = 0; code < 6; ++code) {
+        auto* button = new QPushButton(box);
+        button->setObjectName(ControlName(int(1104 + code)));
+        button->setIcon(operatorPicture(QString::fromLatin1(kTexts[code])));
+        button->setIconSize(QSize(24, 24));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, code] {
+            mi_Params[0] = qint32(code);
+            mf_LoadBitmap();
+        });
+        row->addWidget(button);
+        mp_Operators.push_back(button);
+    }
+    mp_Chosen = new QPushButton(box);
+    mp_Chosen->setObjectName(ControlName(1110));
+    mp_Chosen->setIconSize(QSize(24, 24));
+    mp_Chosen->setAutoDefault(false);
+    mp_Chosen->setFocusPolicy(Qt::NoFocus);
+    row->addSpacing(16);
+    row->addWidget(mp_Chosen);
+    mfp_GetBodyLayout()->insertWidget(0, box);
+    mf_LoadBitmap();
+}
+
+void CZNTFuncCompareDlg::mf_LoadBitmap()
+{
+    static const char* const kTexts[] = {">", ">=", "=", "!=", "<=", "<"};
+    const unsigned code = mfui_GetOperator();
+    mp_Chosen->setIcon(code < 6 ? QIcon(operatorPicture(QString::fromLatin1(kTexts[code]))) : QIcon());
+}
+
+// ---------------------------------------------------------------- PID
+
+CZNTFuncPIDDlg::CZNTFuncPIDDlg(CZNTAnalogBlock* block) : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(338)) {}
+
+bool CZNTFuncPIDDlg::mfb_CheckParams()
+{
+    if (mi_Params[11] <= mi_Params[3])
+        return true;
+    kal::platform::ShowMessageText(QStringLiteral("Lower limit should be less than or equal to Upper limit"));
+    if (CZNTCountEntry* lower = mfp_Number(11)) {
+        lower->mfp_Edit()->setFocus();
+        lower->mfp_Edit()->selectAll();
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- gain
+
+CZNTFuncGainDlg::CZNTFuncGainDlg(CZNTAnalogBlock* block) : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(312))
+{
+}
+
+bool CZNTFuncGainDlg::mfb_CheckParams()
+{
+    if (mi_Params[1] == 0) {
+        kal::platform::ShowMessage(13136, kal::platform::MessageIcon::Error);
+        return false;
+    }
+    if (mi_Params[3] < mi_Params[4]) {
+        kal::platform::ShowMessage(13269);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- registration
+
+namespace kal::analog {
+
+const ZNTAnalogDialogSpec* DialogSpecOf(unsigned typeCode)
+{
+    static const std::map<unsigned, int> dialogOfType{{310, 531},  {314, 2038}, {313, 1283},
+                                                      {312, 2018}, {339, 2090}, {338, 1522},
+                                                      {330, 2043}, {329, 1418}, {323, 1340}};
+    const auto it = dialogOfType.find(typeCode);
+    if (it == dialogOfType.end())
+        return nullptr;
+    for (const ZNTAnalogDialogSpec& spec : specs())
+        if (spec.dialogId == it->second)
+            return &spec;
+    return nullptr;
+}
+
+namespace {
+
+template <class Dialog>
+bool runDialog(Dialog& dialog, ZNTWordEditState& state)
+{
+    if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
+        return false;
+    state.mi_ThirdFields.clear();
+    for (const _compareInput& record : dialog.mfC_GetInputs())
+        state.mi_ThirdFields.push_back(record.mi_Value);
+    state.mi_Params = dialog.mfC_GetParams();
+    state.mC_Comment = {dialog.mfC_GetComment(), dialog.mfb_GetCmntDspFlag(), dialog.mfb_GetSigNumDspFlag(),
+                        dialog.mfb_GetMntrInfoDspFlag()};
+    return true;
+}
+
+} // namespace
+
+void RegisterAnalogDialogs()
+{
+    auto analog = [](CZNTWordBlock* block) { return static_cast<CZNTAnalogBlock*>(block); };
+    kal::arith::RegisterWordDialog(310, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
+        CZNTFuncCompareDlg dialog(analog(block));
+        return runDialog(dialog, state);
+    });
+    kal::arith::RegisterWordDialog(338, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
+        CZNTFuncPIDDlg dialog(analog(block));
+        return runDialog(dialog, state);
+    });
+    kal::arith::RegisterWordDialog(312, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
+        CZNTFuncGainDlg dialog(analog(block));
+        return runDialog(dialog, state);
+    });
+    for (unsigned type : {314u, 313u, 339u, 330u, 329u, 323u})
+        kal::arith::RegisterWordDialog(type, [analog, type](CZNTWordBlock* block, ZNTWordEditState& state) {
+            CZNTAnalogParamDlg dialog(analog(block), *DialogSpecOf(type));
+            return runDialog(dialog, state);
+        });
+}
+
+} // namespace kal::analog

@@ -1,0 +1,129 @@
+#pragma once
+// The parameter dialogs of the analog blocks: the block's word inputs
+// (constant or the source's value), then the kind's own entries (numbers
+// with their ranges, radio groups) and checks. One class serves every kind;
+// a table gives each its template, caption, inputs and entries, and the
+// compare dialog adds its operator buttons.
+#include "blocks/arith/wordinputsection.h"
+#include "model/comninput.h"
+#include "model/paramset.h"
+
+#include <vector>
+
+class CZNTAnalogBlock;
+class QButtonGroup;
+class QPushButton;
+
+namespace kal::logic {
+class CZNTCountEntry;
+}
+
+// A number the dialog edits: parameter `param` of the block.
+struct ZNTAnalogNumber {
+    int edit, spin;
+    const char* label;
+    int minimum, maximum;
+    int param;
+    int slider = 0; // 0: no slider
+};
+
+// Radio buttons that choose parameter `param`; button i stores codes[i].
+struct ZNTAnalogRadios {
+    const char* group;
+    std::vector<int> ids;
+    std::vector<const char*> labels;
+    std::vector<int> codes;
+    int param;
+};
+
+struct ZNTAnalogDialogSpec {
+    int dialogId;
+    unsigned isA;
+    const char* caption;
+    const char* inputGroup;
+    std::vector<ZNTInputIds> inputs;
+    std::vector<ZNTAnalogRadios> radios;
+    std::vector<ZNTAnalogNumber> numbers;
+    // Ids of the signal-number and monitor check boxes where the template
+    // names them apart.
+    int sigNumBox = CZNTParamSet::IDC_SHOW_SIGNUM;
+    int monitorBox = CZNTParamSet::IDC_SHOW_MONITOR;
+};
+
+class CZNTAnalogParamDlg : public CZNTParamSet {
+    Q_OBJECT
+public:
+    CZNTAnalogParamDlg(CZNTAnalogBlock* block, const ZNTAnalogDialogSpec& spec);
+
+    unsigned IsA() const override { return m_Spec.isA; }
+    // The records with the choice made (valid after OK).
+    const std::vector<_compareInput>& mfC_GetInputs() const { return m_Records; }
+    const std::vector<qint32>& mfC_GetParams() const { return mi_Params; }
+    kal::logic::CZNTCountEntry* mfp_Number(int param) const;
+
+public Q_SLOTS:
+    void accept() override;
+
+protected:
+    // A check across entries: FALSE after its message (the dialog stays).
+    virtual bool mfb_CheckParams() { return true; }
+    CZNTAnalogBlock* mp_Block;
+    std::vector<qint32> mi_Params;
+
+private:
+    void mf_BuildRadios(const ZNTAnalogRadios& radios);
+    void mf_RenameCheckBox(int fixedId, int ownId);
+
+    ZNTAnalogDialogSpec m_Spec;
+    CZNTComnInput mC_ComnInput;
+    std::vector<_compareInput> m_Records;
+    std::vector<CZNTWordInputSection*> mp_Inputs;
+    std::vector<std::pair<int, kal::logic::CZNTCountEntry*>> mp_Numbers;
+    std::vector<std::pair<const ZNTAnalogRadios*, QButtonGroup*>> mp_Radios;
+};
+
+// The compare block's dialog: the six operator buttons and the picture of
+// the chosen operator above the two inputs. Other dialogs (the wizard's)
+// derive from it.
+class CZNTFuncCompareDlg : public CZNTAnalogParamDlg {
+    Q_OBJECT
+public:
+    explicit CZNTFuncCompareDlg(CZNTAnalogBlock* block);
+    unsigned mfui_GetOperator() const { return unsigned(mi_Params[0]); }
+    QPushButton* mfp_OperatorButton(unsigned code) const { return mp_Operators[code]; }
+
+private:
+    void mf_LoadBitmap();
+
+    std::vector<QPushButton*> mp_Operators;
+    QPushButton* mp_Chosen = nullptr;
+};
+
+// The PID's dialog refuses a lower limit above the upper one.
+class CZNTFuncPIDDlg : public CZNTAnalogParamDlg {
+    Q_OBJECT
+public:
+    explicit CZNTFuncPIDDlg(CZNTAnalogBlock* block);
+
+protected:
+    bool mfb_CheckParams() override;
+};
+
+// The gain's dialog refuses a zero denominator and crossed clamps.
+class CZNTFuncGainDlg : public CZNTAnalogParamDlg {
+    Q_OBJECT
+public:
+    explicit CZNTFuncGainDlg(CZNTAnalogBlock* block);
+
+protected:
+    bool mfb_CheckParams() override;
+};
+
+namespace kal::analog {
+
+// The dialog spec of a block kind (type code), NULL for none.
+const ZNTAnalogDialogSpec* DialogSpecOf(unsigned typeCode);
+// Makes the word blocks' double click open these dialogs.
+void RegisterAnalogDialogs();
+
+} // namespace kal::analog

@@ -1,0 +1,240 @@
+// The analog blocks as a person meets them: placed from the palette onto the
+// sheet of the real window, wired with the mouse, double-clicked, their
+// dialogs filled in, confirmed or cancelled, and the program saved and read
+// again.
+#include "common/scripteddialogs.h"
+#include "editor/editorshell.h"
+
+#include "blocks/analog/analogoutput.h"
+#include "blocks/analog/compare.h"
+#include "blocks/analog/gain.h"
+#include "blocks/analog/pid.h"
+#include "blocks/analog/pwm.h"
+#include "blocks/analog/speeddetect.h"
+#include "blocks/analog/zonecompare.h"
+#include "editor/zntview.h"
+#include "model/fbdbaserect.h"
+#include "model/pin.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class AnalogDialogs : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        sheet()->mf_EnlargeBaseRect(1800, 1200);
+    }
+    CZNTBlockItem* place(int paletteId)
+    {
+        const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+        const int before = fbd()->mf_GetBlockItemsMap()->GetCount();
+        const int slot = placed++;
+        arm(paletteId);
+        click({base.left + 80 + (slot % 5) * 90, base.top + 60 + (slot / 5) * 100});
+        EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), before + 1) << paletteId;
+        CZNTBlockItem* newest = nullptr;
+        for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
+            if (entry.value->mfui_GetDeviceLetter() == 'B'
+                && (!newest || entry.value->mfui_GetDeviceNo() > newest->mfui_GetDeviceNo()))
+                newest = entry.value;
+        return newest;
+    }
+    void doubleClick(CZNTBlockItem* block)
+    {
+        const DocRect r = block->mfC_GetIconRect();
+        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    }
+    // A drag with the wire tool from an output pin to an input pin.
+    void wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
+    {
+        if (CZNTView::mi_EditMode != 2)
+            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+        drag(from->mfC_GetPinPosition(fromPin) + QPoint(4, 0), to->mfC_GetPinPosition(toPin) + QPoint(-2, 0));
+        shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    }
+    template <class T>
+    T* saveAndReopen(unsigned number)
+    {
+        const QString path = home.path() + "/analog.kal";
+        shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+        EXPECT_TRUE(shell.OnFileSaveAs());
+        shell.OnFileClose();
+        EXPECT_TRUE(shell.OpenDocumentFile(path));
+        return dynamic_cast<T*>(fbd()->mfpC_GetBlockItem('B', number));
+    }
+
+    kal::testfakes::ScriptedDialogs run;
+    int placed = 0;
+    const QStringList& opened = run.opened;
+};
+
+void Type(QDialog& d, int id, const char* text)
+{
+    auto* edit = d.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id));
+    ASSERT_TRUE(edit) << id;
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+}
+
+void Click(QDialog& d, int id)
+{
+    auto* button = d.findChild<QAbstractButton*>(QStringLiteral("IDC_%1").arg(id));
+    ASSERT_TRUE(button) << id;
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+std::vector<qint32> ownParams(CZNTBlockItem* block)
+{
+    return static_cast<CZNTAnalogBlock*>(block)->mfC_GetOwnParams();
+}
+
+qint32 thirdField(CZNTBlockItem* block, int n)
+{
+    return static_cast<CZNTAnalogBlock*>(block)->mfs_GetInput(n)->mi_Value;
+}
+
+} // namespace
+
+TEST_F(AnalogDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntriesThroughSaving)
+{
+    struct Case {
+        int paletteId;
+        const char* dialog;
+        std::function<void(QDialog&)> fill;
+        std::function<qint64(CZNTBlockItem*)> read;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {20309, "IDD_531", [](QDialog& d) { Type(d, 1100, "-12"); Click(d, 1109); },
+         [](CZNTBlockItem* b) { return thirdField(b, 1) * 10 + ownParams(b)[0]; }, -115},
+        {20313, "IDD_2038", [](QDialog& d) { Type(d, 8205, "300"); Click(d, 8200); },
+         [](CZNTBlockItem* b) { return thirdField(b, 3) * 10 + ownParams(b)[0]; }, 3001},
+        {20312, "IDD_1283", [](QDialog& d) { Type(d, 1103, "-40"); },
+         [](CZNTBlockItem* b) { return thirdField(b, 2); }, -40},
+        {20311, "IDD_2018", [](QDialog& d) { Type(d, 8003, "4"); Type(d, 8002, "-3"); },
+         [](CZNTBlockItem* b) { return ownParams(b)[0] * 10 + ownParams(b)[1]; }, -26},
+        {20328, "IDD_2090", [](QDialog& d) { Type(d, 8457, "4040"); Click(d, 8583); },
+         [](CZNTBlockItem* b) { return thirdField(b, 1) * 10 + ownParams(b)[0]; }, 40401},
+        {20329, "IDD_1522", [](QDialog& d) { Type(d, 8481, "4000"); Type(d, 8485, "4000"); Click(d, 8583); },
+         [](CZNTBlockItem* b) { return ownParams(b)[11] * 10 + ownParams(b)[1]; }, 40001},
+        {20317, "IDD_2043", [](QDialog& d) { Type(d, 8454, "40"); Type(d, 8457, "250"); },
+         [](CZNTBlockItem* b) { return thirdField(b, 1) * 1000 + ownParams(b)[0]; }, 40250},
+        {20316, "IDD_1418", [](QDialog& d) { Type(d, 8484, "-5"); Type(d, 8465, "7"); },
+         [](CZNTBlockItem* b) { return thirdField(b, 2) * 1000 + ownParams(b)[0]; }, -4993},
+        {20307, "IDD_1340", [](QDialog& d) { Type(d, 8272, "-300"); },
+         [](CZNTBlockItem* b) { return thirdField(b, 1); }, -300},
+    };
+    std::vector<unsigned> numbers;
+    for (const Case& c : cases) {
+        CZNTBlockItem* block = place(c.paletteId);
+        ASSERT_TRUE(block) << c.paletteId;
+        numbers.push_back(block->mfui_GetDeviceNo());
+        // Cancel first: nothing changes.
+        const std::vector<qint32> before = ownParams(block);
+        run.always = [&c](QDialog& d) {
+            c.fill(d);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        };
+        doubleClick(block);
+        ASSERT_EQ(opened.value(opened.size() - 1), QString::fromLatin1(c.dialog)) << c.paletteId;
+        EXPECT_EQ(ownParams(block), before) << c.dialog;
+        // Then the entries, with Enter pressing OK.
+        run.always = [&c](QDialog& d) {
+            c.fill(d);
+            QTest::keyClick(&d, Qt::Key_Return);
+        };
+        doubleClick(block);
+        EXPECT_EQ(c.read(block), c.expected) << c.dialog;
+    }
+    EXPECT_TRUE(messages.shown().empty());
+
+    const QString path = home.path() + "/analog.kal";
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    shell.OnFileClose();
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        CZNTBlockItem* read = fbd()->mfpC_GetBlockItem('B', numbers[i]);
+        ASSERT_TRUE(read) << cases[i].dialog;
+        EXPECT_EQ(cases[i].read(read), cases[i].expected) << cases[i].dialog;
+    }
+}
+
+TEST_F(AnalogDialogs, RefusedEntriesKeepTheDialogOpen)
+{
+    struct Case {
+        int paletteId;
+        std::function<void(QDialog&)> fill;
+        std::vector<unsigned> messages; // none: a range message of the entry
+        int focus;                      // the control that has the focus after the refusal, 0 any
+    };
+    const Case cases[] = {
+        {20309, [](QDialog& d) { Type(d, 1100, "32768"); }, {}, 0},
+        {20311, [](QDialog& d) { Type(d, 8003, "0"); }, {13136}, 0},
+        {20311, [](QDialog& d) { Type(d, 8005, "-5"); Type(d, 8007, "5"); }, {13269}, 0},
+        {20328, [](QDialog& d) { Type(d, 8457, "4041"); }, {}, 0},
+        {20329, [](QDialog& d) { Type(d, 8481, "10"); Type(d, 8485, "9"); }, {}, 8481},
+        {20329, [](QDialog& d) { Type(d, 8462, "0"); }, {}, 0},
+        {20329, [](QDialog& d) { Type(d, 8465, "100"); }, {}, 0},
+    };
+    for (const Case& c : cases) {
+        CZNTBlockItem* block = place(c.paletteId);
+        ASSERT_TRUE(block);
+        const std::vector<qint32> before = ownParams(block);
+        bool stayed = false;
+        QString focus;
+        run.always = [&](QDialog& d) {
+            c.fill(d);
+            QTest::keyClick(&d, Qt::Key_Return);
+            stayed = d.result() != QDialog::Accepted;
+            if (QWidget* f = d.focusWidget())
+                focus = f->objectName();
+            d.reject();
+        };
+        const size_t shownBefore = messages.shown().size();
+        doubleClick(block);
+        EXPECT_TRUE(stayed) << c.paletteId;
+        EXPECT_EQ(ownParams(block), before) << c.paletteId;
+        EXPECT_GT(messages.shown().size(), shownBefore) << c.paletteId;
+        if (!c.messages.empty())
+            EXPECT_EQ(shownIds().back(), c.messages.front());
+        if (c.focus)
+            EXPECT_EQ(focus, QStringLiteral("IDC_%1").arg(c.focus));
+    }
+}
+
+TEST_F(AnalogDialogs, AWiredInputOffersTheSourcesValuesAndTheOperatorSurvivesReopening)
+{
+    CZNTBlockItem* adder = place(20318);
+    auto* compare = static_cast<CZNTFuncCompare*>(place(20309));
+    ASSERT_TRUE(adder && compare);
+    wire(adder, 4, compare, 1);
+    ASSERT_EQ(compare->mfs_GetInputA()->mi_SourceType, 'B');
+    QStringList entries;
+    run.always = [&](QDialog& d) {
+        auto* combo = d.findChild<QComboBox*>("IDC_1121");
+        ASSERT_TRUE(combo);
+        for (int i = 0; i < combo->count(); ++i)
+            entries << combo->itemText(i);
+        EXPECT_TRUE(combo->isVisible());
+        EXPECT_FALSE(d.findChild<QLineEdit*>("IDC_1100")->isVisible());
+        Click(d, 1105);
+        QTest::keyClick(&d, Qt::Key_Return);
+    };
+    doubleClick(compare);
+    EXPECT_FALSE(entries.isEmpty());
+    EXPECT_EQ(compare->mfui_GetOperator(), 1u);
+    EXPECT_TRUE(QString::fromLatin1(compare->mfC_GetMonitorText()).contains(QStringLiteral(">=")));
+
+    const unsigned number = compare->mfui_GetDeviceNo();
+    auto* read = saveAndReopen<CZNTFuncCompare>(number);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->mfui_GetOperator(), 1u);
+    EXPECT_EQ(read->mfs_GetInputA()->mi_SourceType, 'B');
+}
