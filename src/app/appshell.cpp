@@ -29,6 +29,7 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "wizard/ui/ruleediting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -159,6 +160,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         return capacity > 0; // no figures without a diagram
 
     };
+    // The wizard's Boolean items define their function in the Set Rule dialog.
+    kal::wizard::InstallRuleEditing();
     static CZNTWordEditDialogs wordDialogs;
     kal::arith::SetWordEditServices(&wordDialogs);
     kal::analog::RegisterAnalogDialogs();

@@ -51,8 +51,12 @@ protected:
     CZNTBlockItem* in(int n) { return fbd().mfpC_GetBlockItem(10000 + n); }
     CZNTBlockItem* out(int n) { return fbd().mfpC_GetBlockItem(11000 + n); }
 
-    template <class T> T* block(int number)
+    // Blocks numbered by the document, as the editor places them; the
+    // numbers run 1, 2, ... in a new program.
+    template <class T> T* block(int expected)
     {
+        const int number = fbd().mfi_CreateBlockItemsId('B', 0);
+        EXPECT_EQ(number, expected);
         auto* b = new T(QPoint(60 * number, 200), unsigned(number), &fbd());
         b->mf_SetId(number);
         fbd().mf_AddBlockItem(number, b);

@@ -1,0 +1,681 @@
+#include "wizard/ui/rulesetdlg.h"
+
+#include "platform/messageservice.h"
+#include "platform/strings.h"
+#include "wizard/model/blockset.h"
+#include "wizard/model/wizbool.h"
+#include "wizard/model/wizfuncitem.h"
+#include "wizard/model/wizpin.h"
+#include "wizard/rule.h"
+#include "wizard/rulecompiler.h"
+#include "wizard/ui/dialogunits.h"
+#include "wizard/ui/rulewindow.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kPulseKind = 2005;
+constexpr int kInputs = 4;
+
+QString Id(int id) { return QStringLiteral("IDC_%1").arg(id); }
+
+int StateOfInput(const CRule* rule, int input)
+{
+    for (int j = 0; j < rule->GetAssocCount(); ++j) {
+        if (rule->GetAssoc(j)->GetInput() == input)
+            return rule->GetAssoc(j)->GetState();
+    }
+    return -1;
+}
+
+} // namespace
+
+// ---- the rule tab
+
+CSetRuleTab::CSetRuleTab(CRuleSetDlg* dialog) : QWidget(nullptr), m_Dialog(dialog)
+{
+    setObjectName(QStringLiteral("IDD_24615"));
+    const CWizDialogUnits du(dialog);
+    m_Text = new QLabel(tr("Click to change state to match your design and Push"), this);
+    m_Text->setObjectName(Id(IDC_TEXT));
+    m_Text->setGeometry(du.Rect(7, 7, 201, 14));
+    m_SetByLogic = new QPushButton(tr("Set by Logic"), this);
+    m_SetByLogic->setObjectName(Id(IDC_SET_BY_LOGIC));
+    m_SetByLogic->setGeometry(du.Rect(158, 174, 50, 14));
+    m_SetRule = new QPushButton(tr("Set Rule"), this);
+    m_SetRule->setObjectName(Id(IDC_SET_RULE));
+    m_SetRule->setGeometry(du.Rect(155, 140, 50, 14));
+    m_Yes = new QPushButton(tr("Yes"), this);
+    m_Yes->setObjectName(QStringLiteral("IDYES"));
+    m_Yes->setGeometry(du.Rect(85, 140, 35, 14));
+    m_Yes->hide();
+    m_No = new QPushButton(tr("No"), this);
+    m_No->setObjectName(QStringLiteral("IDNO"));
+    m_No->setGeometry(du.Rect(158, 100, 35, 14));
+    m_No->hide();
+    m_Area = du.Rect(7, 30, 201, 135);
+    m_Grown = du.Size(215, 195);
+    setMinimumSize(m_Grown);
+    connect(m_SetRule, &QPushButton::clicked, this, &CSetRuleTab::OnSetRule);
+    connect(m_SetByLogic, &QPushButton::clicked, this, [this] {
+        m_Dialog->hide();
+        m_Dialog->done(CRuleSetDlg::kSetByLogic);
+    });
+    connect(m_Yes, &QPushButton::clicked, this, [this] { m_Dialog->AnswerQuestion(true); });
+    connect(m_No, &QPushButton::clicked, this, [this] { m_Dialog->AnswerQuestion(false); });
+}
+
+CSetRuleTab::~CSetRuleTab()
+{
+    m_Rules.deleteAll();
+}
+
+int CSetRuleTab::FindEqualRule(const CRule* rule) const
+{
+    for (const auto& e : m_Rules) {
+        if (e.value != rule && *e.value == *rule)
+            return e.key;
+    }
+    return -1;
+}
+
+bool CSetRuleTab::AddRule(CRule* rule)
+{
+    if (FindEqualRule(rule) >= 0)
+        return false;
+    quint16 key = 0;
+    while (m_Rules.Contains(key))
+        ++key;
+    m_Rules.SetAt(key, rule);
+    if (m_Window) {
+        m_Window->AddRow(key, m_Dialog->Item(), CRule::GetStyle(rule->GetTargetState()));
+        for (int j = 0; j < rule->GetAssocCount(); ++j) {
+            const CStateSignal* signal = rule->GetAssoc(j);
+            CWizCircuitNode* node = m_Dialog->PicturedNode(signal->GetInput());
+            m_Window->SetRowInput(key, j, node ? node->GetItem() : nullptr, CRule::GetStyle(signal->GetState()));
+        }
+    }
+    return true;
+}
+
+bool CSetRuleTab::RemoveRule(int key)
+{
+    CRule* rule = m_Rules.Lookup(quint16(key));
+    if (!rule)
+        return false;
+    m_Rules.RemoveKey(quint16(key));
+    delete rule;
+    if (m_Rules.IsEmpty())
+        m_Dialog->EnableOk(false);
+    return true;
+}
+
+void CSetRuleTab::OnSetRule()
+{
+    CRuleCircuitMap& map = m_Dialog->Map();
+    auto* rule = new CRule;
+    CWizCircuitNode* itemNode = m_Dialog->ItemNode();
+    rule->SetTargetState(CRule::GetState(itemNode ? map.GetNodeState(itemNode) : CRule::StyleOff));
+    for (int i = 0; i < kInputs; ++i) {
+        if (CWizCircuitNode* node = m_Dialog->PicturedNode(i))
+            rule->SetNewAssoc(i, CRule::GetState(map.GetNodeState(node)));
+    }
+    if (!AddRule(rule)) {
+        delete rule;
+        return;
+    }
+    m_Dialog->EnableOk(true);
+}
+
+void CSetRuleTab::ShowQuestion(CRule* question)
+{
+    m_QuestionShown = true;
+    m_SetByLogic->setEnabled(false);
+    m_SetRule->hide();
+    m_Yes->show();
+    m_No->show();
+    CRuleCircuitMap& map = m_Dialog->Map();
+    if (CWizCircuitNode* node = m_Dialog->ItemNode())
+        map.SetNodeState(node, CRule::GetStyle(question->GetTargetState()), nullptr);
+    for (int i = 0; i < kInputs; ++i) {
+        CWizCircuitNode* node = m_Dialog->PicturedNode(i);
+        const int state = StateOfInput(question, i);
+        if (node && state >= 0)
+            map.SetNodeState(node, CRule::GetStyle(state), nullptr);
+    }
+    update();
+}
+
+// Grows the circuit area to the picture's size and places the picture and
+// the buttons under the Boolean item.
+void CSetRuleTab::FitPicture()
+{
+    const CWizDialogUnits du(m_Dialog);
+    CRuleCircuitMap& map = m_Dialog->Map();
+    m_Area = du.Rect(7, 30, 201, 135);
+    const QSize picture = map.GetLayoutSize();
+    const int dx = std::max(0, picture.width() - m_Area.width()), dy = std::max(0, picture.height() - m_Area.height());
+    m_Area.adjust(0, 0, dx, dy);
+    map.FitToRect(DocRect(m_Area.left(), m_Area.top(), m_Area.right() + 1, m_Area.bottom() + 1));
+    m_Grown = du.Size(215, 195) + QSize(dx, dy);
+    setMinimumSize(m_Grown);
+    m_Text->resize(du.X(201) + dx, m_Text->height());
+    m_SetByLogic->move(du.X(145) + dx, du.Y(174) + dy);
+    PlaceButtons();
+    update();
+}
+
+void CSetRuleTab::PlaceButtons()
+{
+    CWizCircuitNode* node = m_Dialog->ItemNode();
+    if (!node)
+        return;
+    const QPoint at(node->GetRect().left, node->GetRect().bottom + 10);
+    m_SetRule->move(at);
+    m_Yes->move(at);
+    m_No->move(at.x() + m_Yes->width() + 4, at.y());
+}
+
+void CSetRuleTab::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    CRuleCircuitMap& map = m_Dialog->Map();
+    if (!map.IsLaidOut())
+        return;
+    const QPoint origin = map.GetBounds().TopLeft();
+    map.DrawBackground(&p, origin);
+    map.Draw(&p, origin, 4, false);
+}
+
+void CSetRuleTab::mousePressEvent(QMouseEvent* event)
+{
+    if (m_QuestionShown || event->button() != Qt::LeftButton)
+        return;
+    CRuleCircuitMap& map = m_Dialog->Map();
+    if (!map.IsLaidOut())
+        return;
+    CWizCircuitNode* node = map.NodeFromPoint(event->position().toPoint() - map.GetBounds().TopLeft());
+    if (!node)
+        return;
+    const int state = map.GetNodeState(node);
+    if (node == m_Dialog->ItemNode()) {
+        map.SetNodeState(node, state == CRule::StyleOn ? CRule::StyleOff : CRule::StyleOn, nullptr);
+        update();
+        return;
+    }
+    for (int i = 0; i < kInputs; ++i) {
+        if (m_Dialog->PicturedNode(i) != node)
+            continue;
+        const int mode = m_Dialog->GetInputMode(i);
+        int next = state;
+        if (state == CRule::StyleOff)
+            next = mode == 0 ? CRule::StyleOn : mode == 1 ? CRule::StyleOffToOn : CRule::StyleOff;
+        else if (state == CRule::StyleOffToOn)
+            next = CRule::StyleOnToOff;
+        else if (state == CRule::StyleOn || state == CRule::StyleOnToOff)
+            next = CRule::StyleOff;
+        map.SetNodeState(node, next, nullptr);
+        update();
+        return;
+    }
+}
+
+// ---- the input-pattern tab
+
+CInputPatternTab::CInputPatternTab(CRuleSetDlg* dialog) : QWidget(nullptr), m_Dialog(dialog)
+{
+    setObjectName(QStringLiteral("IDD_24616"));
+    const CWizDialogUnits du(dialog);
+    auto* text = new QLabel(tr("Click to change state pattern for input of Boolean functions."), this);
+    text->setObjectName(Id(IDC_TEXT));
+    text->setGeometry(du.Rect(7, 7, 201, 12));
+    const int levelY[kInputs] = {30, 72, 114, 158}, edgeY[kInputs] = {44, 89, 129, 174};
+    for (int i = 0; i < kInputs; ++i) {
+        auto* group = new QButtonGroup(this);
+        m_Level[size_t(i)] = new QRadioButton(tr("On and Off"), this);
+        m_Level[size_t(i)]->setObjectName(Id(IDC_LEVEL_0 + 2 * i));
+        m_Level[size_t(i)]->setGeometry(du.Rect(60, levelY[i], 49, 10));
+        m_Edge[size_t(i)] = new QRadioButton(tr("changing On to Off and Off to On"), this);
+        m_Edge[size_t(i)]->setObjectName(Id(IDC_LEVEL_0 + 1 + 2 * i));
+        m_Edge[size_t(i)]->setGeometry(du.Rect(60, edgeY[i], 119, 10));
+        group->addButton(m_Level[size_t(i)]);
+        group->addButton(m_Edge[size_t(i)]);
+        connect(m_Level[size_t(i)], &QRadioButton::clicked, this, [this, i] { OnChosen(i, CRuleSetDlg::Level); });
+        connect(m_Edge[size_t(i)], &QRadioButton::clicked, this, [this, i] { OnChosen(i, CRuleSetDlg::Edge); });
+    }
+    setMinimumSize(du.Size(215, 195));
+}
+
+void CInputPatternTab::Select(int input, int mode)
+{
+    QRadioButton* level = m_Level[size_t(input)];
+    QRadioButton* edge = m_Edge[size_t(input)];
+    auto* group = level->group();
+    group->setExclusive(false);
+    level->setChecked(mode == CRuleSetDlg::Level);
+    edge->setChecked(mode == CRuleSetDlg::Edge);
+    group->setExclusive(true);
+}
+
+void CInputPatternTab::Refresh()
+{
+    for (int i = 0; i < kInputs; ++i) {
+        const bool source = m_Dialog->InputSource(i) != nullptr;
+        m_Level[size_t(i)]->setEnabled(source);
+        m_Edge[size_t(i)]->setEnabled(source);
+        Select(i, source ? m_Dialog->GetInputMode(i) : CRuleSetDlg::Undecided);
+    }
+    update();
+}
+
+// Rules that contradict the new mode go first, each after the user's OK.
+void CInputPatternTab::OnChosen(int input, int mode)
+{
+    const int old = m_Dialog->GetInputMode(input);
+    if (old == mode)
+        return;
+    std::vector<int> doomed;
+    for (const auto& e : m_Dialog->RuleTab()->Rules()) {
+        const int state = StateOfInput(e.value, input);
+        const bool conflicts = mode == CRuleSetDlg::Level ? (state == CRule::OffToOn || state == CRule::OnToOff)
+                                                          : state == CRule::On;
+        if (!conflicts)
+            continue;
+        if (kal::platform::ShowMessage(24669, kal::platform::MessageIcon::Warning, kal::platform::MessageButtons::OkCancel)
+            != kal::platform::IdOk) {
+            for (int key : doomed)
+                m_Dialog->RuleWindow()->RemoveRule(key);
+            Select(input, old);
+            return;
+        }
+        doomed.push_back(e.key);
+    }
+    for (int key : doomed)
+        m_Dialog->RuleWindow()->RemoveRule(key);
+    m_Dialog->SetInputMode(input, mode);
+    update();
+}
+
+void CInputPatternTab::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const CWizDialogUnits du(m_Dialog);
+    for (int i = 0; i < kInputs; ++i) {
+        CWizCircuitNode* node = m_Dialog->PicturedNode(i);
+        if (!node)
+            continue;
+        CWizBlockItem* item = node->GetItem();
+        const QRect cell = du.Rect(8, 25 + 44 * i, 37, 33);
+        const QPoint at = cell.center() - QPoint(item->GetSize().width() / 2, item->GetSize().height() / 2);
+        item->DrawIcon(&p, at.x(), at.y(), CWizBlockItem::Normal);
+    }
+}
+
+// ---- the dialog
+
+CRuleSetDlg::CRuleSetDlg(CWizBlockSet* design, CWizBool* item, QWidget* parent) : QDialog(parent), m_Design(design)
+{
+    setObjectName(QStringLiteral("IDD_24601"));
+    setWindowTitle(tr("Set Rule"));
+    m_Map.CopyFrom(design->GetCircuitMap());
+    m_Map.SetDefaultState(CWizBlockItem::Greyed);
+    m_Item = dynamic_cast<CWizBool*>(m_Map.FindSameItem(item));
+    m_Map.SetRuleItem(m_Item);
+    const CWizDialogUnits du(this);
+    resize(du.Size(251, 266));
+    m_Tabs = new QTabWidget(this);
+    m_Tabs->setObjectName(Id(53286));
+    m_Tabs->setGeometry(du.Rect(7, 7, 237, 232));
+    m_RuleTab = new CSetRuleTab(this);
+    m_PatternTab = new CInputPatternTab(this);
+    m_Tabs->addTab(m_RuleTab, kal::platform::LoadString(24655));
+    m_Tabs->addTab(m_PatternTab, kal::platform::LoadString(24656));
+    connect(m_Tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            m_PatternTab->Refresh();
+    });
+    m_Ok = new QPushButton(tr("OK"), this);
+    m_Ok->setObjectName(QStringLiteral("IDOK"));
+    m_Ok->setDefault(true);
+    m_Ok->setGeometry(du.Rect(7, 245, 50, 14));
+    m_Cancel = new QPushButton(tr("Cancel"), this);
+    m_Cancel->setObjectName(QStringLiteral("IDCANCEL"));
+    m_Cancel->setGeometry(du.Rect(194, 245, 50, 14));
+    connect(m_Ok, &QPushButton::clicked, this, &CRuleSetDlg::accept);
+    connect(m_Cancel, &QPushButton::clicked, this, &CRuleSetDlg::reject);
+    m_Window = new CRuleWindow(parent);
+}
+
+CRuleSetDlg::~CRuleSetDlg()
+{
+    // The pulses made for the picture belong to the picture's map.
+    for (CWizBlockItem* pulse : m_CreatedPulses.Items())
+        m_Design->RemoveItem(pulse);
+    m_CreatedPulses.RemoveAll();
+    delete m_Question;
+    delete m_Window;
+}
+
+CWizBlockItem* CRuleSetDlg::InputSource(int input) const
+{
+    return m_Item ? m_Map.FindConnected(m_Item, input) : nullptr;
+}
+
+CWizCircuitNode* CRuleSetDlg::ItemNode()
+{
+    CWizCircuitNode* node = nullptr;
+    return m_Item && m_Map.FindNode(m_Item, node) ? node : nullptr;
+}
+
+// Input i is pictured by its source's node, or behind a pulse in edge mode
+// by the pulse's source.
+CWizCircuitNode* CRuleSetDlg::PicturedNode(int input)
+{
+    CWizCircuitNode* itemNode = ItemNode();
+    CWizCircuitNode* node = itemNode ? itemNode->GetNeighbour(input) : nullptr;
+    if (!node || m_Modes[size_t(input)] != Edge)
+        return node;
+    return node->GetNeighbour(node->GetItem()->GetInputPinNo());
+}
+
+int CRuleSetDlg::exec()
+{
+    if (!Prepare())
+        return kSetByLogic;
+    return QDialog::exec();
+}
+
+bool CRuleSetDlg::Prepare()
+{
+    if (!m_Item)
+        return false;
+    ModesFromRules();
+    if (m_Item->GetPendingRules().isEmpty() && m_Item->IsEdited())
+        return false; // defined by an expression only
+    m_Window->Create(m_RuleTab);
+    m_RuleTab->SetRuleWindow(m_Window);
+    Relayout();
+    for (const CRule* pending : m_Item->GetPendingRules()) {
+        if (!m_Item->RuleFitsInputs(pending))
+            continue;
+        auto* copy = new CRule(pending);
+        if (!m_RuleTab->AddRule(copy))
+            delete copy;
+    }
+    EnableOk(!m_RuleTab->Rules().IsEmpty());
+    m_Tabs->setCurrentIndex(0);
+    return true;
+}
+
+void CRuleSetDlg::ModesFromRules()
+{
+    for (const CRule* rule : m_Item->GetPendingRules()) {
+        if (!m_Item->RuleFitsInputs(rule))
+            continue;
+        for (int j = 0; j < rule->GetAssocCount(); ++j) {
+            const int input = rule->GetAssoc(j)->GetInput(), state = rule->GetAssoc(j)->GetState();
+            if (input < 0 || input >= kInputs)
+                continue;
+            if (state == CRule::On) {
+                m_Modes[size_t(input)] = Level;
+            } else if (state == CRule::OffToOn || state == CRule::OnToOff) {
+                m_Modes[size_t(input)] = Edge;
+                InsertPulse(input);
+            }
+        }
+    }
+    const CWizBlockItem* down = m_Map.FindConnected(m_Item, m_Item->GetOutputPinIndex());
+    const bool countsChanges = dynamic_cast<const CWizAlt*>(down) || dynamic_cast<const CWizCounter*>(down);
+    for (int i = 0; i < kInputs; ++i) {
+        CWizBlockItem* source = InputSource(i);
+        if (!source || m_Modes[size_t(i)] != Undecided)
+            continue;
+        const int special = source->GetSpecialSigNo();
+        if (source->IsEdgeItem() && m_Map.FindConnected(source, source->GetInputPinNo())) {
+            m_Modes[size_t(i)] = Edge;
+        } else if (countsChanges && special != 1 && special != 2) {
+            m_Modes[size_t(i)] = Edge;
+            InsertPulse(i);
+        } else {
+            m_Modes[size_t(i)] = Level;
+        }
+    }
+}
+
+void CRuleSetDlg::InsertPulse(int input)
+{
+    CWizBlockItem* source = InputSource(input);
+    if (source && source->IsEdgeItem() && m_Map.FindConnected(source, source->GetInputPinNo()))
+        return;
+    CWizBlockItem* pulse = m_Design->CreateItem(kPulseKind);
+    if (!pulse)
+        return;
+    m_Map.InsertItem(pulse);
+    m_CreatedPulses.AddItem(pulse);
+    m_Item->Connect(input, pulse, pulse->GetOutputPinIndex());
+    if (source)
+        pulse->Connect(pulse->GetInputPinNo(), source, source->GetOutputPinIndex());
+}
+
+void CRuleSetDlg::RemovePulse(int input)
+{
+    CWizBlockItem* pulse = InputSource(input);
+    if (!pulse || !pulse->IsEdgeItem())
+        return;
+    if (m_CreatedPulses.FindSameItem(pulse) == pulse) {
+        m_CreatedPulses.RemoveItem(pulse);
+        m_Design->RemoveItem(pulse);
+    }
+    m_Map.DeleteItem(pulse);
+}
+
+bool CRuleSetDlg::SetInputMode(int input, int mode)
+{
+    const int old = m_Modes[size_t(input)];
+    if (old == mode)
+        return true;
+    bool changed = false;
+    if (old == Edge && mode == Level) {
+        RemovePulse(input);
+        changed = true;
+    } else if (old == Level && mode == Edge) {
+        InsertPulse(input);
+        changed = true;
+    }
+    m_Modes[size_t(input)] = mode;
+    if (changed && m_LaidOut)
+        Relayout();
+    if (CWizCircuitNode* node = PicturedNode(input)) {
+        const int state = m_Map.GetNodeState(node);
+        if (mode == Level && (state == CRule::StyleOnToOff || state == CRule::StyleOffToOn))
+            m_Map.SetNodeState(node, CRule::StyleOff, nullptr);
+        else if (mode == Edge && state == CRule::StyleOn)
+            m_Map.SetNodeState(node, CRule::StyleOff, nullptr);
+    }
+    m_RuleTab->update();
+    return true;
+}
+
+void CRuleSetDlg::Relayout()
+{
+    m_LaidOut = true;
+    m_Map.ClearLayout();
+    m_Map.Layout();
+    m_RuleTab->FitPicture();
+    const CWizDialogUnits du(this);
+    const QSize tabs = m_RuleTab->GrownSize() + (du.Size(237, 232) - du.Size(215, 195));
+    const QSize grow(std::max(0, tabs.width() - du.X(237)), std::max(0, tabs.height() - du.Y(232)));
+    m_Tabs->resize(du.Size(237, 232) + grow);
+    resize(du.Size(251, 266) + grow);
+    m_Ok->move(du.X(7), du.Y(245) + grow.height());
+    m_Cancel->move(du.X(194) + grow.width(), du.Y(245) + grow.height());
+    for (int i = 0; i < kInputs; ++i) {
+        if (CWizCircuitNode* node = PicturedNode(i))
+            m_Map.SetNodeState(node, CRule::StyleOff, nullptr);
+    }
+    if (CWizCircuitNode* node = ItemNode())
+        m_Map.SetNodeState(node, CRule::StyleOff, nullptr);
+}
+
+void CRuleSetDlg::EnableOk(bool enable)
+{
+    m_Ok->setEnabled(enable);
+}
+
+void CRuleSetDlg::accept()
+{
+    if (!m_Compiler) {
+        m_Compiler = std::make_unique<CRuleCompiler>(m_RuleTab->Rules());
+        quint16 mask = 0;
+        for (int i = 0; i < kInputs; ++i)
+            mask |= m_Modes[size_t(i)] == Edge ? quint16(1u << i) : 0;
+        m_Compiler->Init(mask);
+    }
+    AskOrApply();
+}
+
+// The rules applied are the rules compiled: while a question is shown, the
+// rows of the rules list cannot change them.
+void CRuleSetDlg::AskOrApply()
+{
+    m_Question = m_Compiler->NextQuestion();
+    if (m_Question) {
+        m_RuleTab->ShowQuestion(m_Question);
+        m_Tabs->setCurrentIndex(0);
+        m_Tabs->tabBar()->setEnabled(false);
+        m_Window->EnableRows(false);
+        EnableOk(false);
+        return;
+    }
+    ApplyRules();
+    QDialog::accept();
+}
+
+void CRuleSetDlg::AnswerQuestion(bool yes)
+{
+    CRule* question = m_Question;
+    m_Question = nullptr;
+    if (!question)
+        return;
+    if (!yes && (question->GetTargetState() == CRule::On || question->GetTargetState() == CRule::Off))
+        question->SetTargetState(question->GetTargetState() == CRule::On ? CRule::Off : CRule::On);
+    m_Compiler->AddRule(question);
+    if (!m_RuleTab->AddRule(question))
+        delete question;
+    m_Window->EnableRows(false);
+    AskOrApply();
+}
+
+void CRuleSetDlg::ApplyRules()
+{
+    auto* item = dynamic_cast<CWizBool*>(m_Design->FindSameItem(m_Item));
+    if (!item)
+        return;
+    std::map<quint16, CRule*> rules;
+    for (const auto& e : m_RuleTab->Rules())
+        rules[e.key] = e.value;
+    item->SetRules(rules);
+    QString expression;
+    quint32 edges = 0;
+    m_Compiler->GetExpression(expression, &edges);
+    item->SetLogicalExp("4=" + expression.toLatin1());
+    for (int i = 0; i < kInputs; ++i) {
+        CWizPin* pin = item->GetPinObj(i);
+        if (!pin || !pin->IsConnected() || pin->GetPinType() != CWizPin::BitIn)
+            continue;
+        CWizBlockItem* source = m_Design->GetConnectedItem(pin);
+        if (!source)
+            continue;
+        const unsigned code = (edges >> (8 * i)) & 0xF;
+        if (m_Modes[size_t(i)] == Edge) {
+            auto* pulse = dynamic_cast<CWizSwitch*>(source);
+            if (!pulse) {
+                pulse = dynamic_cast<CWizSwitch*>(m_Design->CreateCircuitItem(kPulseKind));
+                if (!pulse)
+                    continue;
+                source->Connect(source->GetOutputPinIndex(), pulse, pulse->GetInputPinNo());
+                item->Connect(i, pulse, pulse->GetOutputPinIndex());
+            }
+            if (code == 1)
+                pulse->SetSwitchOption(1);
+            else if (code == 2)
+                pulse->SetSwitchOption(0);
+            else if (code == 3)
+                pulse->SetSwitchOption(2);
+        } else if (m_Modes[size_t(i)] == Level && source->IsEdgeItem()) {
+            CWizBlockItem* behind = m_Design->FindConnected(source, source->GetInputPinNo());
+            if (behind)
+                behind->Connect(behind->GetOutputPinIndex(), item, i);
+            if (CWizPin* out = source->GetPinObj(source->GetOutputPinIndex()); out && out->Disconnect())
+                source->SetChanged();
+            m_Design->RemoveIfUnreferenced(source);
+        }
+    }
+}
+
+void CRuleSetDlg::reject()
+{
+    delete m_Question;
+    m_Question = nullptr;
+    if (m_Compiler) {
+        QString dropped;
+        m_Compiler->GetExpression(dropped, nullptr);
+    }
+    m_Window->hide();
+    QDialog::reject();
+}
+
+// The rules list stands to the right of the dialog, both inside the screen.
+void CRuleSetDlg::PlaceRuleWindow()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QRect dialog = frameGeometry();
+    QRect list = m_Window->frameGeometry();
+    int listLeft = dialog.right() + 1;
+    if (listLeft + list.width() > work.right()) {
+        listLeft = work.right() - list.width();
+        const int left = std::max(0, listLeft - dialog.width());
+        if (left != dialog.left()) {
+            QSignalBlocker block(this);
+            move(left, dialog.top());
+            dialog = frameGeometry();
+        }
+    }
+    int top = dialog.top();
+    if (dialog.bottom() > work.bottom())
+        top = std::max(0, work.height() - dialog.height());
+    m_Window->move(listLeft, top);
+}
+
+void CRuleSetDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_Window->show();
+    PlaceRuleWindow();
+}
+
+void CRuleSetDlg::hideEvent(QHideEvent* event)
+{
+    m_Window->hide();
+    QDialog::hideEvent(event);
+}
+
+void CRuleSetDlg::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (m_Window->isVisible())
+        m_Window->move(frameGeometry().right() + 1, frameGeometry().top());
+}
+

@@ -1,0 +1,326 @@
+// The Set Rule dialog and the rules list, offscreen, driven by clicks: rules
+// made by clicking the picture, the compiler's questions, duplicates and
+// conflicts, and the rows of the rules list.
+#include "common/fbdwiring.h"
+#include "common/scriptedmessages.h"
+
+#include "blocks/logic/alt.h"
+#include "blocks/logic/funcbool.h"
+#include "blocks/logic/logicclasses.h"
+#include "model/fbddoc.h"
+#include "model/pin.h"
+#include "model/programfile.h"
+#include "model/register.h"
+#include "wizard/model/blockset.h"
+#include "wizard/model/wizbool.h"
+#include "wizard/model/wizfuncitem.h"
+#include "wizard/model/wizpin.h"
+#include "wizard/model/wizservices.h"
+#include "wizard/model/wizsig.h"
+#include "wizard/rule.h"
+#include "wizard/ui/ruleediting.h"
+#include "wizard/ui/rulesetdlg.h"
+#include "wizard/ui/rulewindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using kal::testfakes::AddWire;
+
+int OutputPin(const CZNTBlockItem* block)
+{
+    for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
+        if (block->mfpC_GetPinObj(i)->mfi_GetPinType() == PIN_BIT_OUT)
+            return i;
+    }
+    return -1;
+}
+
+class RuleDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterModelClasses();
+        RegisterLogicClasses();
+        program = CZNTProgramFile::mfC_NewProgram();
+        kal::wizard::ClearWizardAborted();
+    }
+    CFBDDoc& fbd() { return *program.mp_Fbd; }
+    CZNTBlockItem* in(int n) { return fbd().mfpC_GetBlockItem(10000 + n); }
+
+    // I01 and I02 on a Boolean block in front of O01, through `between`.
+    void design(CZNTBlockItem* between = nullptr)
+    {
+        const int number = fbd().mfi_CreateBlockItemsId('B', 0); // as the editor numbers blocks
+        auto* logic = new CZNTFuncBool(QPoint(200, 100), unsigned(number), &fbd());
+        logic->mf_SetId(number);
+        fbd().mf_AddBlockItem(number, logic);
+        AddWire(fbd(), in(1), 0, logic, 0);
+        AddWire(fbd(), in(2), 0, logic, 1);
+        CZNTBlockItem* last = logic;
+        if (between) {
+            AddWire(fbd(), logic, OutputPin(logic), between, 0);
+            last = between;
+        }
+        AddWire(fbd(), last, OutputPin(last), fbd().mfpC_GetBlockItem(11001), 0);
+        set.SetDocument(&fbd());
+        ASSERT_TRUE(set.SetOutputItem(set.FindItem('O', 1)));
+        item = dynamic_cast<CWizBool*>(set.FindItem('B', unsigned(number)));
+        ASSERT_NE(item, nullptr);
+    }
+    std::unique_ptr<CRuleSetDlg> open()
+    {
+        auto dialog = std::make_unique<CRuleSetDlg>(&set, item, nullptr);
+        EXPECT_TRUE(dialog->Prepare());
+        dialog->show();
+        return dialog;
+    }
+    static void click(CRuleSetDlg& dialog, CWizCircuitNode* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const DocRect icon = node->GetItem()->GetItemRect(node->GetRect());
+        QTest::mouseClick(dialog.RuleTab(), Qt::LeftButton, {}, QPoint(icon.left + 5, icon.top + 5));
+    }
+    static CRule* rule(int target, std::vector<std::pair<int, int>> conditions)
+    {
+        auto* r = new CRule;
+        r->SetTargetState(target);
+        for (auto [input, state] : conditions)
+            r->SetNewAssoc(input, state);
+        return r;
+    }
+
+    CZNTProgram program;
+    kal::testfakes::ScriptedMessages messages;
+    CWizBlockSet set;
+    CWizBool* item = nullptr;
+};
+
+TEST_F(RuleDialogs, ClickedRulesAndAnsweredQuestionsGiveTheExpression)
+{
+    design();
+    auto dialog = open();
+    EXPECT_EQ(dialog->GetInputMode(0), CRuleSetDlg::Level);
+    EXPECT_FALSE(dialog->OkButton()->isEnabled()) << "no rule yet";
+
+    // I01 alone ON -> ON, then I02 alone ON -> ON.
+    click(*dialog, dialog->PicturedNode(0));
+    click(*dialog, dialog->ItemNode());
+    EXPECT_EQ(dialog->Map().GetNodeState(dialog->PicturedNode(0)), CRule::StyleOn);
+    QTest::mouseClick(dialog->RuleTab()->SetRuleButton(), Qt::LeftButton);
+    ASSERT_EQ(dialog->RuleTab()->Rules().GetCount(), 1);
+    EXPECT_TRUE(dialog->OkButton()->isEnabled());
+    QTest::mouseClick(dialog->RuleTab()->SetRuleButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->RuleTab()->Rules().GetCount(), 1) << "the same pattern again is not added";
+    click(*dialog, dialog->PicturedNode(0));
+    click(*dialog, dialog->PicturedNode(1));
+    QTest::mouseClick(dialog->RuleTab()->SetRuleButton(), Qt::LeftButton);
+    ASSERT_EQ(dialog->RuleTab()->Rules().GetCount(), 2);
+
+    // OK asks about both ON; the rows are frozen meanwhile.
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(dialog->RuleTab()->YesButton()->isVisible());
+    EXPECT_FALSE(dialog->RuleTab()->SetRuleButton()->isVisible());
+    EXPECT_FALSE(dialog->OkButton()->isEnabled());
+    EXPECT_EQ(dialog->Map().GetNodeState(dialog->PicturedNode(0)), CRule::StyleOn);
+    EXPECT_EQ(dialog->Map().GetNodeState(dialog->PicturedNode(1)), CRule::StyleOn);
+    for (CRuleView* row : dialog->RuleWindow()->Rows()) {
+        EXPECT_FALSE(row->ModifyButton()->isEnabled());
+        EXPECT_FALSE(row->DeleteButton()->isEnabled());
+    }
+    QTest::mouseClick(dialog->RuleTab()->NoButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(item->GetLogicalExp(), QByteArray("4=!0*1+0*!1")) << "No made both ON an OFF rule";
+    ASSERT_EQ(item->GetPendingRules().size(), 3);
+    int offRules = 0;
+    for (const CRule* r : item->GetPendingRules())
+        offRules += r->GetTargetState() == CRule::Off ? 1 : 0;
+    EXPECT_EQ(offRules, 1);
+    EXPECT_EQ(set.FindConnected(item, 0), set.FindItem('I', 1)) << "level inputs get no pulse";
+}
+
+// Both inputs judged by their changes: the compiler asks twice, and the
+// design's item gets pulse items that turn OFF->ON edges into pulses.
+TEST_F(RuleDialogs, EdgeRulesGivePulseItems)
+{
+    design();
+    auto dialog = open();
+    dialog->Tabs()->setCurrentIndex(1);
+    QTest::mouseClick(dialog->PatternTab()->Edge(0), Qt::LeftButton);
+    QTest::mouseClick(dialog->PatternTab()->Edge(1), Qt::LeftButton);
+    ASSERT_EQ(dialog->GetInputMode(1), CRuleSetDlg::Edge);
+    EXPECT_TRUE(messages.shown().empty());
+    dialog->Tabs()->setCurrentIndex(0);
+    click(*dialog, dialog->PicturedNode(0));
+    EXPECT_EQ(dialog->Map().GetNodeState(dialog->PicturedNode(0)), CRule::StyleOffToOn);
+    click(*dialog, dialog->ItemNode());
+    QTest::mouseClick(dialog->RuleTab()->SetRuleButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->RuleTab()->YesButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->isVisible()) << "a second question";
+    QTest::mouseClick(dialog->RuleTab()->YesButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(item->GetLogicalExp(), QByteArray("4=1+0"));
+    for (int pin : {0, 1}) {
+        auto* pulse = dynamic_cast<CWizSwitch*>(set.FindConnected(item, pin));
+        ASSERT_NE(pulse, nullptr) << pin;
+        EXPECT_EQ(pulse->GetSwitchOption(), 1u) << "OFF->ON";
+        EXPECT_EQ(set.FindConnected(pulse, 0), set.FindItem('I', unsigned(pin + 1)));
+        EXPECT_EQ(pulse->GetOperationFlag(), 2);
+    }
+}
+
+TEST_F(RuleDialogs, EditParamOpensTheDialogAndSetByLogicAsksForTheExpression)
+{
+    design();
+    kal::wizard::InstallRuleEditing();
+    struct Expressions : kal::wizard::CWizItemDialogs {
+        bool mfb_EditItem(CWizBlockItem*, CWizCircuitMap*, QWidget*, WizItemDialogResult& r) override
+        {
+            r.expression = "4=0&1";
+            return true;
+        }
+    } expressions;
+    kal::wizard::SetItemDialogs(&expressions);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<CRuleSetDlg*>(w); dialog && dialog->isVisible())
+                QTest::mouseClick(dialog->RuleTab()->SetByLogicButton(), Qt::LeftButton);
+        }
+    });
+    item->EditParam(set.GetCircuitMap(), nullptr);
+    EXPECT_EQ(item->GetLogicalExp(), QByteArray("4=0&1"));
+    kal::wizard::SetItemDialogs(nullptr);
+    kal::wizard::SetRuleEditing(nullptr);
+}
+
+TEST_F(RuleDialogs, RowsScrollMoveUpAndTheLastRemovedDisablesOk)
+{
+    design();
+    auto dialog = open();
+    CRuleWindow* window = dialog->RuleWindow();
+    QTest::mouseClick(dialog->RuleTab()->SetRuleButton(), Qt::LeftButton); // all OFF -> OFF
+    ASSERT_TRUE(dialog->OkButton()->isEnabled());
+    for (int n = 1; n < 3; ++n)
+        ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(1, {{0, n % 2}, {1, n / 2}})));
+    EXPECT_FALSE(window->ScrollBar()->isVisible());
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(0, {{0, 1}, {1, 1}})));
+    EXPECT_TRUE(window->ScrollBar()->isVisible());
+    EXPECT_EQ(window->ScrollBar()->minimum(), 0);
+    EXPECT_EQ(window->ScrollBar()->maximum(), 1);
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(0, {{0, 0}})));
+
+    std::vector<int> tops, keys;
+    for (CRuleView* row : window->Rows()) {
+        tops.push_back(row->y());
+        keys.push_back(row->GetKey());
+    }
+    QTest::mouseClick(window->Rows().front()->DeleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(int(window->Rows().size()), 4);
+    const int step = window->Rows().front()->height() + 5;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(window->Rows()[i]->y(), tops[i + 1] - step);
+        EXPECT_EQ(window->Rows()[i]->GetKey(), keys[i + 1]) << "keys do not move up";
+    }
+    EXPECT_TRUE(dialog->OkButton()->isEnabled());
+    while (!window->Rows().empty()) {
+        const int before = int(window->Rows().size());
+        QTest::mouseClick(window->Rows().front()->DeleteButton(), Qt::LeftButton);
+        QTRY_COMPARE(int(window->Rows().size()), before - 1);
+    }
+    EXPECT_FALSE(dialog->OkButton()->isEnabled());
+}
+
+TEST_F(RuleDialogs, ModifyingIntoADuplicateAsksBeforeDeletingTheOther)
+{
+    design();
+    auto dialog = open();
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(1, {{0, 1}, {1, 0}})));
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(0, {{0, 0}, {1, 0}})));
+    CRuleWindow* window = dialog->RuleWindow();
+    CRuleView* second = window->FindRow(1);
+    ASSERT_NE(second, nullptr);
+    QTest::mouseClick(second->ModifyButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->FindRow(0)->isEnabled());
+    EXPECT_FALSE(dialog->isEnabled()) << "the dialog waits while a rule is modified";
+    QTest::mouseClick(second, Qt::LeftButton, {}, second->SlotRect(0).center()); // OFF -> ON: now equal
+    EXPECT_EQ(second->GetInputStyle(0), CRule::StyleOn);
+
+    messages.answer(kal::platform::IdCancel);
+    QTest::mouseClick(second->ModifyButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24668});
+    EXPECT_TRUE(second->ModifyButton()->isChecked()) << "Cancel keeps the rule under modification";
+    EXPECT_EQ(dialog->RuleTab()->Rules().GetCount(), 2);
+
+    messages.answer(kal::platform::IdOk);
+    QTest::mouseClick(second->ModifyButton(), Qt::LeftButton);
+    EXPECT_FALSE(second->ModifyButton()->isChecked());
+    EXPECT_EQ(dialog->RuleTab()->Rules().GetCount(), 1);
+    EXPECT_EQ(window->FindRow(0), nullptr) << "OK deleted the other rule and its row";
+    EXPECT_TRUE(dialog->isEnabled());
+}
+
+TEST_F(RuleDialogs, SwitchingToEdgesAsksForEveryConflictingRule)
+{
+    design();
+    auto dialog = open();
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(1, {{0, 1}, {1, 0}})));
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(0, {{0, 1}, {1, 1}})));
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(0, {{0, 0}, {1, 1}})));
+    dialog->Tabs()->setCurrentIndex(1);
+    CInputPatternTab* tab = dialog->PatternTab();
+    EXPECT_TRUE(tab->Level(0)->isChecked());
+    EXPECT_FALSE(tab->Level(2)->isEnabled()) << "input 2 has no source";
+
+    messages.answer(kal::platform::IdOk);
+    messages.answer(kal::platform::IdCancel);
+    QTest::mouseClick(tab->Edge(0), Qt::LeftButton);
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{24669, 24669}));
+    EXPECT_TRUE(tab->Level(0)->isChecked()) << "Cancel keeps the mode";
+    EXPECT_EQ(dialog->GetInputMode(0), CRuleSetDlg::Level);
+    EXPECT_EQ(dialog->RuleTab()->Rules().GetCount(), 2) << "the first conflicting rule was deleted on OK";
+
+    messages.clear();
+    messages.answer(kal::platform::IdOk);
+    QTest::mouseClick(tab->Edge(0), Qt::LeftButton);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24669});
+    EXPECT_EQ(dialog->GetInputMode(0), CRuleSetDlg::Edge);
+    EXPECT_EQ(dialog->RuleTab()->Rules().GetCount(), 1);
+    EXPECT_TRUE(dialog->PicturedNode(0)->GetItem()->IsSignal()) << "pictured behind its new pulse";
+}
+
+TEST_F(RuleDialogs, ContinuousOnStaysLevelInFrontOfAnAlternate)
+{
+    const int number = fbd().mfi_CreateBlockItemsId('B', 0);
+    auto* alt = new CZNTFuncAlt(QPoint(300, 100), unsigned(number), &fbd());
+    alt->mf_SetId(number);
+    fbd().mf_AddBlockItem(number, alt);
+    design(alt);
+    // I01 gives way to the special relay "CONTINUOUS ON" on input 0.
+    CWizBlockItem* always = set.FindSpecialSig(1);
+    if (!always) {
+        auto* sig = new CWizSig;
+        sig->SetIdMap(&set);
+        sig->SetSpecialSig(1, &fbd());
+        set.AddItem(sig);
+        always = sig;
+    }
+    set.GetCircuitMap()->InsertItem(always);
+    ASSERT_TRUE(always->Connect(0, item, 0));
+    auto dialog = open();
+    EXPECT_EQ(dialog->GetInputMode(0), CRuleSetDlg::Level);
+    EXPECT_EQ(dialog->GetInputMode(1), CRuleSetDlg::Edge) << "the alternate counts changes of I02";
+}
+
+} // namespace
