@@ -7,7 +7,9 @@
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
 #include "blocks/logic/logicclasses.h"
+#include "forge/decode.h"
 #include "forge/encode.h"
+#include "forge/fbdmidcomp.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
@@ -149,6 +151,63 @@ void BM_PrepareAndRestore(benchmark::State& state)
     state.counters["wires"] = fbd.m_ConnectItems.GetCount();
 }
 BENCHMARK(BM_PrepareAndRestore)->Unit(benchmark::kMillisecond);
+
+// The 200-block program's image as read back, with link tables: what a
+// verify decodes and then compares with the open diagram.
+struct ReadBack {
+    CZNTProgram program = makeProgram();
+    CDecode decoder;
+    CMidBlockMap mids;
+    CMidConnectMap wires;
+
+    ReadBack()
+    {
+        CFBDDoc& fbd = *program.mp_Fbd;
+        CEncode encode;
+        encode.mf_GetmE_Virtual(fbd.mfpC_GetVirtualDevice());
+        __UserProgramInfo info;
+        info.mi_TargetPLC = 3;
+        encode.mfi_GenerateExecuteCode(0, &info, *fbd.mf_GetBlockItemsMap(), fbd.mf_GetConnectItemsMap(), 1);
+        CDecode::mf_WriteHeader(CEncode::m_ExecuteParameter.mB_Bytes.data(), CEncode::kHeaderSize);
+        CDecode::mf_WriteExeCode(CEncode::mB_ExecuteCode.data(), CEncode::kCodeSize);
+        CDecode::m_DecodeParameter.mB_Bytes[0xDE] = 2; // a hundred link devices of each kind
+    }
+    int Decode()
+    {
+        CDecode::mf_SetPLCType(3);
+        __UserProgramInfo info;
+        info.mi_TargetPLC = 3;
+        mids.RemoveAll();
+        wires.RemoveAll();
+        return decoder.mfi_DecodeToMiddle(info, mids, wires);
+    }
+};
+
+void BM_DecodeFullImage(benchmark::State& state)
+{
+    ReadBack read;
+    int result = 0;
+    for (auto _ : state)
+        result = read.Decode();
+    state.counters["result"] = result;
+    state.counters["objects"] = read.mids.GetCount();
+    state.counters["records"] = CDecode::m_DecodeParameter.mB_Bytes[4] | CDecode::m_DecodeParameter.mB_Bytes[5] << 8;
+}
+BENCHMARK(BM_DecodeFullImage)->Unit(benchmark::kMicrosecond);
+
+void BM_CompareWithDiagram(benchmark::State& state)
+{
+    ReadBack read;
+    read.Decode();
+    CFBDDoc& fbd = *read.program.mp_Fbd;
+    int result = 0;
+    for (auto _ : state) {
+        CFBDMidComp comp;
+        result = comp.mfi_CompareFBDMid(*fbd.mf_GetBlockItemsMap(), fbd.mf_GetConnectItemsMap(), read.mids, read.wires, 1);
+    }
+    state.counters["result"] = result;
+}
+BENCHMARK(BM_CompareWithDiagram)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

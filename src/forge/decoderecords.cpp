@@ -208,8 +208,10 @@ int TimeSwitch(const Rec& rec, CMidBlockItem*& o)
     const int rows = rec.byte(7);
     if (8 + 4 * rows > rec.length)
         return 11;
+    std::vector<TimeSwitchRow> decoded;
     for (int i = 0; i < rows; ++i)
-        m->mv.rows.push_back(DecodeRow(rec.r + 8 + 4 * i));
+        decoded.push_back(DecodeRow(rec.r + 8 + 4 * i));
+    m->mf_SetRows(std::move(decoded));
     return 0;
 }
 

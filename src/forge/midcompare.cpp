@@ -40,17 +40,6 @@ QByteArray RightTrimmed(QByteArray text)
 
 bool Second(int plcType) { return IsSecondSeries(plcType); }
 
-int CompareRow(const TimeSwitchRow& block, const TimeSwitchRow& mid)
-{
-    Diff d;
-    d.eq(block.kind == 0, mid.kind == 0, 1);
-    if (block.kind == 0)
-        d.eq(block.week, mid.week, 2).eq(block.weekday, mid.weekday, 3);
-    else
-        d.eq(block.year, mid.year, 4).eq(block.month, mid.month, 5).eq(block.day, mid.day, 6);
-    return d.flag(block.on, mid.on, 7).eq(block.hour, mid.hour, 8).eq(block.minute, mid.minute, 9);
-}
-
 template <class V> bool ReadAs(CZNTBlockItem& block, V& out, V (*read)(const CZNTBlockItem&))
 {
     if (!HasRecordKind(block))
@@ -158,7 +147,7 @@ int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsig
     if (mid.rows.size() != block.rows.size())
         return 2;
     for (size_t i = 0; i < mid.rows.size(); ++i) {
-        if (CompareRow(block.rows[i], mid.rows[i]) != 0)
+        if (CMidFuncRTC::mfi_CompareTime(RowInfoOf(block.rows[i]), RowInfoOf(mid.rows[i])) != 0)
             return 3;
     }
     return 0;

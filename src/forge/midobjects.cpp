@@ -119,6 +119,24 @@ int InputParameterOf(unsigned typeCode, int code)
 
 int ApplicationPLCType() { return theApp().mi_TargetPLCType.load(); }
 
+CZNTrtcRowInfo RowInfoOf(const TimeSwitchRow& row)
+{
+    CZNTrtcRowInfo info;
+    info.m_nRowType = row.kind == 0 ? 0 : 1;
+    info.m_nOnOff = row.on;
+    if (row.kind == 0) {
+        std::copy(row.weekday.begin(), row.weekday.end(), info.m_nWeekDay.begin());
+        std::copy(row.week.begin(), row.week.end(), info.m_nWeekOfMonth.begin());
+    } else {
+        info.m_nYear = row.year;
+        info.m_nMonth = row.month;
+        info.m_nDay = row.day;
+    }
+    info.m_nHour = row.hour;
+    info.m_nMinute = row.minute;
+    return info;
+}
+
 SmsValidityParts DecodeSmsValidity(int code)
 {
     code &= 0xFF;
@@ -304,4 +322,34 @@ CMidFuncRTC::CMidFuncRTC(int id, unsigned number) : CMidFunc<TimeSwitchValues>(i
     const int type = ApplicationPLCType();
     if (type >= 0 && type <= 2)
         mC_PinArray.resize(1);
+}
+
+void CMidFuncRTC::mf_SetRows(std::vector<TimeSwitchRow> rows)
+{
+    mC_RowArray.clear();
+    for (const TimeSwitchRow& row : rows)
+        mC_RowArray.push_back(std::make_unique<CZNTrtcRowInfo>(RowInfoOf(row)));
+    mv.rows = std::move(rows);
+}
+
+int CMidFuncRTC::mfi_CompareTime(const CZNTrtcRowInfo& block, const CZNTrtcRowInfo& mid)
+{
+    if (block.m_nRowType != mid.m_nRowType)
+        return 1;
+    if (block.m_nRowType == 0) {
+        if (block.m_nWeekOfMonth != mid.m_nWeekOfMonth)
+            return 2;
+        if (block.m_nWeekDay != mid.m_nWeekDay)
+            return 3;
+    } else {
+        if (block.m_nYear != mid.m_nYear)
+            return 4;
+        if (block.m_nMonth != mid.m_nMonth)
+            return 5;
+        if (block.m_nDay != mid.m_nDay)
+            return 6;
+    }
+    if (block.m_nOnOff != mid.m_nOnOff)
+        return 7;
+    return block.m_nHour != mid.m_nHour ? 8 : block.m_nMinute != mid.m_nMinute ? 9 : 0;
 }

@@ -5,6 +5,7 @@
 // values its record holds in the same struct the encoder writes from, so a
 // block and its decoded object compare through one description.
 #include "forge/blockrecords.h"
+#include "model/rtcrowinfo.h"
 
 #include <QByteArray>
 
@@ -201,6 +202,10 @@ template <class V> bool DiagramValues(CZNTBlockItem&, V&) { return false; }
 
 int ApplicationPLCType();
 
+// A row of a record as the block keeps it; a date row keeps the week flags
+// of a new row.
+CZNTrtcRowInfo RowInfoOf(const TimeSwitchRow& row);
+
 // A relative SMS validity code as the dialog shows it: minutes or days, and
 // hours or weeks (`longUnits`: days and weeks).
 struct SmsValidityParts {
@@ -267,6 +272,14 @@ public:
 class CMidFuncRTC : public CMidFunc<kal::forge::TimeSwitchValues> {
 public:
     CMidFuncRTC(int id, unsigned number);
+    // The decoded rows as the block keeps them.
+    void mf_SetRows(std::vector<kal::forge::TimeSwitchRow> rows);
+    // One row of the diagram against one decoded: 0 equal, else 1..9 naming
+    // the first difference (type, weeks, days, year, month, day, action,
+    // hour, minute).
+    static int mfi_CompareTime(const CZNTrtcRowInfo& block, const CZNTrtcRowInfo& mid);
+
+    std::vector<std::unique_ptr<CZNTrtcRowInfo>> mC_RowArray;
 };
 
 using CMidFuncBool = CMidFunc<kal::forge::BoolValues>;

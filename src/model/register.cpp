@@ -17,6 +17,7 @@
 #include "model/pin.h"
 #include "model/shape.h"
 #include "model/sig.h"
+#include "model/rtcrowinfo.h"
 #include "model/summertime.h"
 #include "model/userfunc.h"
 #include "model/virtualdevice.h"
@@ -33,6 +34,7 @@ void RegisterModelClasses()
     registerClass(KAL_CLASS(CZNTPin));
     registerClass(KAL_CLASS(CZNTSig));
     registerClass(KAL_CLASS(CZNTSummerTime));
+    registerClass(KAL_CLASS(CZNTrtcRowInfo));
     registerClass(KAL_CLASS(CZNTAccUSigInfo));
     registerClass(KAL_CLASS(CZNTConnect));
     registerClass(KAL_CLASS(CZNTFbdIoRect));

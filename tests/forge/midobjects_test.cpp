@@ -264,3 +264,40 @@ TEST(MidObjects, MessagesFields)
     ASSERT_NE(word.object, nullptr);
     EXPECT_EQ(word.object->mv.wordChange + word.object->mv.bitOn + word.object->mv.bitOff, "");
 }
+
+TEST(MidObjects, TimeSwitchRowComparison)
+{
+    CZNTrtcRowInfo weekly;
+    weekly.m_nWeekDay = {1, 1, 0, 0, 0, 0, 0};
+    CZNTrtcRowInfo dated;
+    dated.m_nRowType = 1, dated.m_nYear = 2020, dated.m_nMonth = 2, dated.m_nDay = 29;
+    const auto changed = [](CZNTrtcRowInfo row, const std::function<void(CZNTrtcRowInfo&)>& change) {
+        change(row);
+        return row;
+    };
+    struct Case {
+        CZNTrtcRowInfo block, mid;
+        int code;
+    };
+    const Case cases[] = {
+        {weekly, weekly, 0},
+        {weekly, dated, 1},
+        {weekly, changed(weekly, [](auto& r) { r.m_nWeekOfMonth[4] = 0; }), 2},
+        {weekly, changed(weekly, [](auto& r) { r.m_nWeekDay[6] = 1; }), 3},
+        {weekly, changed(weekly, [](auto& r) { r.m_nYear = 2001; }), 0},
+        {dated, changed(dated, [](auto& r) { r.m_nYear = 2021; }), 4},
+        {dated, changed(dated, [](auto& r) { r.m_nMonth = 3; }), 5},
+        {dated, changed(dated, [](auto& r) { r.m_nDay = 28; }), 6},
+        {dated, changed(dated, [](auto& r) { r.m_nWeekDay[3] = 1; }), 0},
+        {dated, changed(dated, [](auto& r) { r.m_nOnOff = 1; }), 7},
+        {dated, changed(dated, [](auto& r) { r.m_nHour = 1; }), 8},
+        {dated, changed(dated, [](auto& r) { r.m_nMinute = 1; }), 9},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(CMidFuncRTC::mfi_CompareTime(cases[i].block, cases[i].mid), cases[i].code) << i;
+
+    // A decoded date row keeps the week flags of a new row.
+    TimeSwitchRow row;
+    row.kind = 1, row.year = 2030, row.month = 1, row.day = 2;
+    EXPECT_EQ(RowInfoOf(row).m_nWeekOfMonth, (std::array<qint32, 5>{1, 1, 1, 1, 1}));
+}
