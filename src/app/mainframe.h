@@ -98,6 +98,7 @@ public:
         if (mfn_NewSubFbdWnd)
             mfn_NewSubFbdWnd(n, bitInputs, wordInputs, bitOutputs, wordOutputs);
     }
+    void mf_RunCommand(int id) override { mf_OnCommand(id); }
     // The shell makes a new user function's sheet and opens its window.
     std::function<void(int, int, int, int, int)> mfn_NewSubFbdWnd;
     void mf_ShowInputPalette();

@@ -9,18 +9,32 @@
 #include "model/fbdwnd.h"
 #include "model/userfunc.h"
 
+#include "editor/undobuffer.h"
+#include "model/fbdbaserect.h"
+#include "model/grid.h"
+#include "model/fbddoc.h"
+#include "model/iorect.h"
+#include "model/messages.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
 namespace {
 constexpr int kWireTool = 32826;
 constexpr int kSelectAll = 57642;
+constexpr int kComment = 33103;
 } // namespace
 
 bool CFBDView::mfb_OnCommand(int id)
 {
     switch (id) {
     case kWireTool: OnWireTool(); return true;
+    case kComment:
+        if (CZNTDoc::mfb_IsEditMode())
+            OnInsertComment();
+        return true;
     case kSelectAll:
         if (!CZNTDoc::mfb_IsEditMode())
             return true;
@@ -39,6 +53,7 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
         checked = mi_EditMode == 2 || mb_PinWireMode;
         return CZNTDoc::mfb_IsEditMode();
     case kSelectAll:
+    case kComment:
         checked = false;
         return CZNTDoc::mfb_IsEditMode();
     default: return CZNTView::mfb_IsCommandEnabled(id, checked);
@@ -119,4 +134,67 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
         mi_UFWordOutputs = uf->mfi_GetWordOutputCount();
         mb_UFRemembered = 1;
     }
+}
+
+// ---------------------------------------------------------------- comment
+
+// From the context menu the comment goes to the menu point on the grid;
+// otherwise the comment tool is armed for the next click.
+void CFBDView::OnInsertComment()
+{
+    if (!mb_InsertAtMenuPoint) {
+        mi_EditMode = 7;
+        mi_PaletteId = 0;
+        mfi_SelectObj(nullptr, false);
+        return;
+    }
+    mb_InsertAtMenuPoint = 0;
+    mb_InsertOnWire = 0;
+    const QPoint p = mfC_SnapPoint(mC_MenuPoint);
+    mf_CommentPress(p);
+}
+
+// ---------------------------------------------------------------- context menu
+
+void CFBDView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QPoint client = event->pos();
+    if (event->reason() == QContextMenuEvent::Keyboard && !mC_SelectionList.empty()) {
+        // The menu key: at the first selected object.
+        QPoint corner = mC_SelectionList.front()->mfC_GetRect().TopLeft();
+        mf_DocToClient(corner);
+        client = corner;
+    }
+    if (QMenu* menu = mfpC_PrepareContextMenu(client)) {
+        menu->exec(viewport()->mapToGlobal(client));
+        delete menu;
+    }
+}
+
+QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
+{
+    QPoint doc = client;
+    mf_ClientToDoc(doc);
+    mC_PressPoint = mC_ActionPoint = doc;
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    if (!sheet || !sheet->mfpC_GetBaseRect())
+        return nullptr;
+    const DocRect base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
+    if (doc.x() < base.left - 12 || doc.x() > base.right + 12)
+        return nullptr;
+    CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
+    if (CZNTDoc::mfb_IsEditMode()) {
+        if (hit && hit->IsA() == 505) {
+            auto* slot = static_cast<CZNTFbdIoRect*>(hit);
+            if (slot->mfb_IsIconPresent()) {
+                hit = slot->mfpC_GetItem();
+            } else {
+                mfi_SelectObj(nullptr, false);
+                mf_SetCursor(ZNTCursor::Arrow);
+            }
+        }
+        if (hit && hit->IsA() != 505)
+            mfi_SelectObj(hit, IsSelected(hit));
+    }
+    return mfpC_CreateContextMenu(doc, hit);
 }

@@ -47,6 +47,10 @@ public:
     void OnWireTool();
     void OnEditSelectAll();
     void OnLButtonDblClk(unsigned flags, QPoint point);
+    void OnInsertComment();
+    // The context menu for a client point, or NULL off the sheet; the
+    // caller shows and frees it.
+    QMenu* mfpC_PrepareContextMenu(QPoint client);
 
     // ---- mouse editing (client device points; flags: 4 Shift, 8 Ctrl)
     static constexpr unsigned kShift = 4;
@@ -92,6 +96,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -17,6 +17,11 @@ class CZNTUndoBuffer;
 class CZNTConnect;
 class CZNTBlockItem;
 class CFBDWnd;
+class QMenu;
+
+// TRUE for the function blocks (not user functions, signals, wires,
+// comments or frames).
+bool IsFunctionBlock(const CZNTDrawObj* obj);
 class CZNTDrawObj;
 class QPainter;
 
@@ -118,6 +123,14 @@ public:
     // Tells the word inputs a wire feeds that it was made (`connected`) or
     // removed: its own end and the ends of its branches on its sheet.
     void mf_TellWordInputs(CZNTConnect* wire, bool connected);
+
+    // ---- the editing context menu: built for a document point and the
+    // object there; records the insert mode of the next insert command.
+    QMenu* mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit);
+    QPoint mC_MenuPoint;
+    int mb_InsertAtMenuPoint = 0;
+    int mb_InsertOnWire = 0;
+    int mb_ChangeFunction = 0;
 
     // ---- Delete: the selection leaves the document as one undo step.
     void OnEditDelete();

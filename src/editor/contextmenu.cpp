@@ -1,0 +1,169 @@
+// The editing context menu of both editors: clipboard and editing
+// commands, and the two insert submenus, whose titles and graying say
+// where a chosen function goes: at the menu point, into the wire there, or
+// in place of the selected block.
+#include "editor/zntview.h"
+
+#include "appstate/zntapp.h"
+#include "editor/editorhost.h"
+#include "model/doc.h"
+#include "model/fbdbaserect.h"
+#include "model/fbdhost.h"
+#include "model/fbdwnd.h"
+#include "platform/strings.h"
+
+#include <QMenu>
+
+using kal::platform::LoadString;
+
+namespace {
+
+struct Entry {
+    int id;
+    const char* text;
+};
+
+const Entry kFunctionsAtoG[] = {
+    {33149, "Сложение"}, {13031, "Замена"}, {61960, "Аналоговый выход"}, {13026, "Логический"},
+    {33153, "Вычисление"}, {33217, "Определение вызова"}, {13034, "Сравнить"}, {13033, "Счетчик"},
+    {13028, "Задержка"}, {33150, "Замена с задержкой "}, {33151, "Задержка однократного исполнения"},
+    {13045, "Отобразить"}, {33152, "Деление"}, {13032, "Мерцание"}, {13036, "Коэффициент усиления"},
+    {33166, "GSM SMS"}};
+const Entry kFunctionsHtoZ[] = {
+    {13048, "Счетчик моточасов"}, {33154, "Умножение"}, {33155, "Однократное исполнение"}, {61959, "PID"},
+    {13030, "Импульс"}, {33156, "Модуляция ширины импульса"}, {33141, "Произвольное однократное исполнение"},
+    {13043, "Триггер Шмидта"}, {13027, "Установить/Сбросить"}, {33157, "Сдвиг"}, {33216, "SMR"},
+    {33165, "Выявление скорости"}, {33159, "Вычитание"}, {13035, "Реле времени"}, {13264, "Реверсивный счетчик"},
+    {13044, "Сравнение зон"}};
+const int kFirstSeriesFunctions[] = {13031, 13026, 13034, 13033, 13028, 13045, 13032, 13036,
+                                     13048, 33155, 13030, 13043, 13027, 13035, 13264, 13044};
+const Entry kGates[] = {{13037, "И"}, {13038, "ИЛИ"}, {13040, "исключающее ИЛИ"},
+                        {13039, "НЕ"}, {13041, "И-НЕ"}, {13042, "ИЛИ-НЕ"}};
+
+QAction* addCommand(QMenu* menu, int id, const QString& text)
+{
+    QAction* action = menu->addAction(text);
+    action->setData(id);
+    action->setObjectName(QStringLiteral("ID_%1").arg(id));
+    return action;
+}
+
+void fillFunctions(QMenu* functions, int series)
+{
+    functions->clear();
+    if (series == 0) {
+        for (int id : kFirstSeriesFunctions)
+            addCommand(functions, id, LoadString(unsigned(id)));
+        return;
+    }
+    QMenu* first = functions->addMenu(QStringLiteral("Функция (А - G)"));
+    for (const Entry& e : kFunctionsAtoG)
+        addCommand(first, e.id, QString::fromUtf8(e.text));
+    QMenu* second = functions->addMenu(QStringLiteral("Функция (H - Z)"));
+    for (const Entry& e : kFunctionsHtoZ)
+        addCommand(second, e.id, QString::fromUtf8(e.text));
+}
+
+} // namespace
+
+bool IsFunctionBlock(const CZNTDrawObj* obj)
+{
+    if (!obj)
+        return false;
+    const unsigned t = obj->IsA();
+    return (t >= 302 && t <= 323) || (t >= 326 && t <= 341);
+}
+
+QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
+{
+    mC_MenuPoint = docPoint;
+    mb_InsertOnWire = 0;
+    mb_ChangeFunction = 0;
+    mb_InsertAtMenuPoint = 1;
+    mf_SetCursor(ZNTCursor::Arrow);
+    mi_EditMode = 0;
+    const int series = theApp().mi_ControllerSeries.load();
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("IDR_1381"));
+    addCommand(menu, 57635, QStringLiteral("Вырезать"));
+    addCommand(menu, 57634, QStringLiteral("Копировать"));
+    addCommand(menu, 57637, QStringLiteral("Вставить"));
+    addCommand(menu, 32773, QStringLiteral("Удалить"));
+    addCommand(menu, 57642, QStringLiteral("Выделите всё"));
+    menu->addSeparator();
+    addCommand(menu, 32940, QStringLiteral("Открыть диалог назначения параметров"));
+    addCommand(menu, 33070, QStringLiteral("Открыть диалог изменения текущего значения"));
+    addCommand(menu, 33133, QStringLiteral("Регистрация"));
+    menu->addSeparator();
+    addCommand(menu, 33071, QStringLiteral("Сетка"));
+    addCommand(menu, 33072, QStringLiteral("Показать сетку"));
+    menu->addSeparator();
+    addCommand(menu, 33103, QStringLiteral("Комментарий"));
+    addCommand(menu, 33104, QStringLiteral("Создать функцию пользователя"));
+    QMenu* functions = menu->addMenu(LoadString(13290));
+    functions->setObjectName(QStringLiteral("InsertFunction"));
+    QMenu* logic = menu->addMenu(LoadString(13289));
+    logic->setObjectName(QStringLiteral("InsertLogic"));
+    for (const Entry& e : kGates)
+        addCommand(logic, e.id, QString::fromUtf8(e.text));
+    fillFunctions(functions, series);
+    QAction* image = addCommand(menu, 33138, QStringLiteral("Импортировать изображение"));
+    QAction* ungroup = addCommand(menu, 33139, QStringLiteral("Разгруппировать"));
+    ungroup->setEnabled(false);
+    if (!mC_SelectionList.empty()) {
+        image->setText(LoadString(61464));
+        image->setData(61464);
+        image->setObjectName(QStringLiteral("ID_61464"));
+    } else if (mp_Doc && mp_Doc->IsA() == 102) {
+        ungroup->setEnabled(true);
+    }
+
+    bool gray = false;
+    const std::size_t count = mC_SelectionList.size();
+    if (!hit) {
+        gray = count > 1;
+    } else if (hit->IsA() == 400) {
+        mb_InsertOnWire = 1;
+    } else if (IsFunctionBlock(hit) && count == 1) {
+        functions->setTitle(LoadString(13311));
+        logic->setTitle(LoadString(13312));
+        mb_ChangeFunction = 1;
+    } else if (!(IsFunctionBlock(hit) && count == 0)) {
+        gray = true;
+    }
+    if (mp_Doc && mp_Doc->IsA() == 101) {
+        CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
+        CFBDWnd* sheet = host ? host->mfpC_GetFbdWnd(mfi_GetCurWndId()) : nullptr;
+        if (sheet && sheet->mfpC_GetBaseRect()) {
+            const DocRect frame = sheet->mfpC_GetBaseRect()->mfC_GetRect();
+            if (docPoint.x() < 20 || docPoint.x() > frame.right - 16 || docPoint.y() > frame.bottom - 21) {
+                gray = true;
+                mb_InsertAtMenuPoint = 0;
+            }
+        }
+    }
+    if (!CZNTDoc::mfb_IsEditMode())
+        gray = true;
+    functions->setEnabled(!gray);
+    logic->setEnabled(!gray);
+
+    // Every other item follows its command's state; a choice goes through
+    // the main window to the active view.
+    for (QAction* action : menu->actions()) {
+        const int id = action->data().toInt();
+        if (id == 0 || action == ungroup)
+            continue;
+        bool checked = false;
+        action->setEnabled(mfb_IsCommandEnabled(id, checked));
+        if (id == 33071 || id == 33072) {
+            action->setCheckable(true);
+            action->setChecked(checked);
+        }
+    }
+    connect(menu, &QMenu::triggered, this, [](QAction* action) {
+        if (CZNTEditorHost* host = editorHost(); host && action->data().toInt())
+            host->mf_RunCommand(action->data().toInt());
+    });
+    return menu;
+}

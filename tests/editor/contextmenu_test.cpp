@@ -1,0 +1,112 @@
+// The editing context menu on the main sheet: what the two insert
+// submenus are called and whether they can be used, by what lies under the
+// pointer; and a comment put at the menu point.
+#include "editorshell.h"
+
+#include "blocks/logic/delay.h"
+#include "blocks/logic/gates.h"
+#include "model/comment.h"
+#include "model/connect.h"
+#include "model/fbdbaserect.h"
+#include "model/grid.h"
+#include "platform/strings.h"
+
+#include <QMenu>
+
+namespace {
+
+class ContextMenu : public EditorShell {
+protected:
+    struct Shown {
+        QString function, logic;
+        bool enabled = false;
+        int mode = 0; // 1 at the point, 2 into a wire, 3 change of function
+    };
+    Shown menuAt(QPoint doc)
+    {
+        std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client(doc)));
+        Shown s;
+        if (!menu)
+            return s;
+        auto* f = menu->findChild<QMenu*>("InsertFunction");
+        auto* l = menu->findChild<QMenu*>("InsertLogic");
+        s.function = f->title();
+        s.logic = l->title();
+        s.enabled = f->isEnabled() && l->isEnabled();
+        s.mode = view()->mb_ChangeFunction ? 3 : view()->mb_InsertOnWire ? 2 : view()->mb_InsertAtMenuPoint ? 1 : 0;
+        return s;
+    }
+};
+
+TEST_F(ContextMenu, TheInsertSubmenusFollowWhatIsUnderThePointer)
+{
+    using kal::platform::LoadString;
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    auto* timer = addBlock<CZNTFuncDelay>({200, 120});
+    auto* gate = addBlock<CZNTFuncAnd>({200, 260});
+    auto* wire = new CZNTConnect(DocRect(0, 0, 0, 0), fbd());
+    wire->mf_SetWndId(0);
+    wire->mfp_GetPoints() = {QPoint(300, 400), QPoint(420, 400)};
+    fbd()->mf_AddConnectObj(fbd()->mfi_CreateConnectObjsId(), wire);
+    struct Case {
+        const char* what;
+        QPoint at;
+        unsigned function, logic;
+        bool enabled;
+        int mode;
+    };
+    const Case cases[] = {
+        {"empty ground", {base.left + 200, base.top + 200}, 13290, 13289, true, 1},
+        {"wire", {360, 400}, 13290, 13289, true, 2},
+        {"single timer", timer->mfC_GetIconPos() + QPoint(18, 18), 13311, 13312, true, 3},
+        {"signal", slotCentre('I', 1), 13290, 13289, false, 1},
+        {"right edge", {base.right - 10, base.top + 200}, 13290, 13289, false, 0},
+        {"below the frame", {base.left + 200, base.bottom - 10}, 13290, 13289, false, 0},
+    };
+    for (const Case& c : cases) {
+        view()->mfi_SelectObj(nullptr, false);
+        const Shown s = menuAt(c.at);
+        EXPECT_EQ(s.function, LoadString(c.function)) << c.what;
+        EXPECT_EQ(s.logic, LoadString(c.logic)) << c.what;
+        EXPECT_EQ(s.enabled, c.enabled) << c.what;
+        EXPECT_EQ(s.mode, c.mode) << c.what;
+    }
+    // Two blocks selected and a click on empty ground: nowhere to insert.
+    view()->mfi_SelectObj(timer, false);
+    view()->mfi_SelectObj(gate, true);
+    EXPECT_FALSE(menuAt({base.left + 200, base.top + 200}).enabled);
+    // While the program runs.
+    view()->mfi_SelectObj(nullptr, false);
+    theApp().mb_SimulationRunning = 1;
+    const Shown running = menuAt({base.left + 200, base.top + 200});
+    theApp().mb_SimulationRunning = 0;
+    EXPECT_FALSE(running.enabled);
+    // Off the sheet (left of x = 20 too): no menu at all.
+    EXPECT_TRUE(menuAt({base.right + 40, base.top + 100}).function.isEmpty());
+    EXPECT_TRUE(menuAt({15, base.top + 200}).function.isEmpty());
+}
+
+TEST_F(ContextMenu, TheFirstSeriesListsItsSixteenFunctionsDirectly)
+{
+    theApp().mi_ControllerSeries = 0;
+    std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client({300, 200})));
+    theApp().mi_ControllerSeries = 1;
+    ASSERT_TRUE(menu);
+    auto* f = menu->findChild<QMenu*>("InsertFunction");
+    EXPECT_EQ(f->actions().size(), 16);
+    EXPECT_FALSE(f->actions().front()->menu());
+}
+
+TEST_F(ContextMenu, ACommentGoesToTheMenuPointOnTheGrid)
+{
+    CZNTGrid::mb_GridChecked = 1;
+    CZNTGrid::mi_HorzSpace = 8;
+    CZNTGrid::mi_VertSpace = 8;
+    std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client({100, 101})));
+    ASSERT_TRUE(menu);
+    menu->findChild<QAction*>("ID_33103")->trigger();
+    ASSERT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
+    EXPECT_EQ(sheet()->mf_GetCommentMap().begin()->value->mfC_GetRect(), DocRect(102, 98, 202, 148));
+}
+
+} // namespace
