@@ -5,6 +5,7 @@
 // value texts of their monitor lines. Each block adds its own parameters,
 // record and texts.
 #include "blocks/arith/arithblock.h"
+#include "blocks/analog/timeunits.h"
 #include "blocks/arith/wordblock.h"
 
 #include <span>
@@ -25,10 +26,26 @@ public:
     bool mfb_GetWireDelete() const override { return mb_WireDelete != 0; }
     void mfb_SetWireDelete(bool flag) override { mb_WireDelete = flag ? 1 : 0; }
 
-    // The timer last recorded for a pin's time unit (not owned).
+    void mf_WireConnected(int pin) override;
+    void mf_WireDeleted(int pin) override;
+
+    // ---- time units of the timers that feed the block
+    // Records the units of the timers feeding the rule's pins and locks the
+    // timers of pairs that must keep their units.
+    int mfi_SetTimeUnit() override;
+    void mf_CheckWireConnected(int pin);
+    void mf_CompareTimeUnits(int pin, CZNTBlockItem* source);
+    void mf_CompareTimeUnitsRK1(int pin, CZNTBlockItem* source);
+    bool mfb_IsPinEmpty(int pin) const;
+    void mf_SetConnectDelete();
+    void mf_SetConnect();
+    // The timer last recorded for a pin (looked up by its id, so a deleted
+    // timer is never reached), and the pin's recorded unit (-1 none).
     CZNTBlockItem* mfpC_GetSourceTimer(int pin) const;
-    void mf_SetSourceTimer(int pin, CZNTBlockItem* timer);
-    qint32 mfi_GetPinTimeUnit(int pin) const { return m_Inputs.mfi_TimeSlot(pin); }
+    qint32 mfi_GetPinTimeUnit(int pin) const;
+    // Whether a recorded pair of this block keeps the timer locked.
+    bool mfb_NeedsLock(int timerId) const;
+    unsigned mfui_GetTimeUnit() const override { return 1; }
 
     // Icon name, frame size and device type of a block kind.
     struct Identity {
@@ -67,8 +84,27 @@ protected:
     // "Sum (B03)" or the constant.
     QString mfC_ParamValueText(int n) const { return m_Inputs.mfC_GetParamText(this, n); }
 
+    CZNTBlockItem* mfpC_GetSourceTimerById(int id) const;
+    // The block's time-unit rule; NULL: the block takes no part.
+    virtual const ZNTTimeUnitRule* mfpC_TimeUnitRule() const { return nullptr; }
+    // Forgets the pin's unit and, with `forgetTimer`, its timer (wire
+    // deletion of some kinds).
+    void mf_ClearTimeUnit(int pin, bool forgetTimer);
+    // Forgets the pin's unit and timer, releases the locks of the timers
+    // recorded before that no block needs any more, then locks again what
+    // this block still needs.
+    void mf_ReleaseTimeUnitLocks(int pin);
+
     qint32 mb_WireDelete = 0;
 
 private:
-    std::vector<CZNTBlockItem*> mp_SourceTimers;
+    // Pairs (i < j) of the rule's pins whose two timers must stay locked.
+    template <class Visit>
+    void mf_ForEachLockedPair(Visit visit) const;
+
+    std::vector<int> mi_SourceTimerIds; // 0: none
+    // Sources of the bit inputs that are not word inputs (letter, number):
+    // the record and the one saved when its wire went, by pin.
+    std::vector<_compareInput> m_BitRecords;
+    std::vector<_compareInput> m_BitSaved;
 };

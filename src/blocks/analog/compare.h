@@ -16,6 +16,11 @@ public:
     void mf_Copy(const CZNTBlockItem* other) override;
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
 
+    const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override
+    {
+        static const ZNTTimeUnitRule rule{{0, 1, 2}, true, kal::analog::PairsWithEnable};
+        return &rule;
+    }
     void mf_Init();
     _compareInput* mfps_GetInputA() { return mfps_GetInput(1); }
     _compareInput* mfps_GetInputB() { return mfps_GetInput(2); }

@@ -19,6 +19,11 @@ public:
     int mfi_GetAnalogValue() const override { return mi_CurrentValue; }
     void mf_SetAnalogValue(int value) override;
 
+    const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override
+    {
+        static const ZNTTimeUnitRule rule{{0, 1}, true, kal::analog::EveryPair};
+        return &rule;
+    }
     void mf_Init();
     int mfi_GetGainNumerator() const { return mi_Numerator; }
     int mfi_GetGainDenominator() const { return mi_Denominator; }

@@ -16,6 +16,11 @@ public:
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;
 
+    const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override
+    {
+        static const ZNTTimeUnitRule rule{{0, 1}, false, kal::analog::EveryPair};
+        return &rule;
+    }
     void mf_Init();
     _compareInput* mfps_GetInputA() { return mfps_GetInput(1); }
     _compareInput* mfs_GetInputA() { return mfs_GetInput(1); }

@@ -16,6 +16,11 @@ public:
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;
 
+    const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override
+    {
+        static const ZNTTimeUnitRule rule{{0, 1, 2, 3, 4}, false, kal::analog::BitWithThreshold};
+        return &rule;
+    }
     void mf_Init();
     _compareInput* mfps_GetInputA() { return mfps_GetInput(1); }
     _compareInput* mfps_GetInputB() { return mfps_GetInput(2); }
@@ -53,6 +58,11 @@ public:
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;
 
+    const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override
+    {
+        static const ZNTTimeUnitRule rule{{0, 1, 2, 3, 4}, true, kal::analog::PairsWithSetCount};
+        return &rule;
+    }
     void mf_Init();
     _compareInput* mfps_GetSetCount() { return mfps_GetInput(1); }
     _compareInput* mfs_GetSetCount() { return mfs_GetInput(1); }

@@ -126,3 +126,18 @@ void CZNTFuncSchmitt::mf_PrepareMonitorStr(int)
                                            LoadString(61840), mfC_ValueText(3)},
                                           {}));
 }
+
+void CZNTFuncZoneCmp::mf_WireDeleted(int pin)
+{
+    CZNTAnalogBlock::mf_WireDeleted(pin);
+    if (pin >= 1 && pin <= 3 && mfb_IsFbdDoc())
+        mf_ClearTimeUnit(pin, false);
+}
+
+void CZNTFuncSchmitt::mf_WireDeleted(int pin)
+{
+    if (pin >= 0 && pin <= 3 && mfb_IsFbdDoc()) {
+        mf_ReleaseTimeUnitLocks(pin);
+    }
+    CZNTAnalogBlock::mf_WireDeleted(pin);
+}

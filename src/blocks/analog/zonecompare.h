@@ -15,7 +15,14 @@ public:
     void mf_PrepareMonitorStr(int printing) override;
     void mf_Copy(const CZNTBlockItem* other) override;
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
+    // A word input's wire going forgets that input's time unit.
+    void mf_WireDeleted(int pin) override;
 
+    const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override
+    {
+        static const ZNTTimeUnitRule rule{{0, 1, 2, 3}, true, kal::analog::PairsWithEnable};
+        return &rule;
+    }
     void mf_Init();
     _compareInput* mfps_GetInputA() { return mfps_GetInput(1); }
     _compareInput* mfps_GetInputB() { return mfps_GetInput(2); }
@@ -40,7 +47,15 @@ public:
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;
+    // A wire going forgets its pin's timer and frees the timers no block
+    // needs locked any more.
+    void mf_WireDeleted(int pin) override;
 
+    const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override
+    {
+        static const ZNTTimeUnitRule rule{{0, 1, 2, 3}, true, kal::analog::PairsWithEnable};
+        return &rule;
+    }
     void mf_Init();
     _compareInput* mfps_GetInputA() { return mfps_GetInput(1); }
     _compareInput* mfps_GetInputB() { return mfps_GetInput(2); }
