@@ -2,6 +2,13 @@
 
 #include "forge/simbuilders.h"
 
+#include "blocks/analog/analogoutput.h"
+#include "blocks/analog/compare.h"
+#include "blocks/analog/gain.h"
+#include "blocks/analog/pid.h"
+#include "blocks/analog/pwm.h"
+#include "blocks/analog/speeddetect.h"
+#include "blocks/analog/zonecompare.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/arithblock.h"
 #include "blocks/arith/division.h"
@@ -76,6 +83,15 @@ KAL_FORGE_KIND(DelayAlt, DelayAltValuesOf, EncDELAYEDALT, SimDELAYEDALT)
 KAL_FORGE_KIND(DelayOneShot, DelayOneShotValuesOf, EncDELAYEDONESHOT, SimDELAYEDONESHOT)
 KAL_FORGE_KIND(RandomOneShot, RandomOneShotValuesOf, EncRANDOMONESHOT, SimRANDOMONESHOT)
 KAL_FORGE_KIND(Formula, FormulaValuesOf, EncCALCULATION, SimCALCULATION)
+KAL_FORGE_KIND(Compare, CompareValuesOf, EncCOMPARE, SimCOMPARE)
+KAL_FORGE_KIND(ZoneCmp, ZoneCmpValuesOf, EncZONECMP, SimZONECMP)
+KAL_FORGE_KIND(Schmitt, SchmittValuesOf, EncSCHMITT, SimSCHMITT)
+KAL_FORGE_KIND(Gain, GainValuesOf, EncGAIN, SimGAIN)
+KAL_FORGE_KIND(AnalogOutput, AnalogOutputValuesOf, EncANALOGOUTPUT, SimANALOGOUTPUT)
+KAL_FORGE_KIND(Pid, PidValuesOf, EncPID, SimPID)
+KAL_FORGE_KIND(Pwm, PwmValuesOf, EncPULSEWIDMOD, SimPULSEWIDMOD)
+KAL_FORGE_KIND(SpeedDetect, SpeedDetectValuesOf, EncSPEEDDETECT, SimSPEEDDETECT)
+KAL_FORGE_KIND(UDCounter, UDCounterValuesOf, EncUDCounter, SimUDCOUNTER)
 KAL_FORGE_CODED_KIND(Gate, PinsValuesOf, EncGATE, SimGATE)
 KAL_FORGE_CODED_KIND(Arith, ArithValuesOf, EncARITH, SimARITH)
 
@@ -91,6 +107,10 @@ constexpr RecordKind kRecordKinds[] = {
     {307, Is<CZNTFuncAlt>, AltRecord, AltObject},
     {308, Is<CZNTFuncFlicker>, FlickerRecord, FlickerObject},
     {309, Is<CZNTFuncCounter>, CounterRecord, CounterObject},
+    {310, Is<CZNTFuncCompare>, CompareRecord, CompareObject},
+    {312, Is<CZNTFuncGain>, GainRecord, GainObject},
+    {313, Is<CZNTFuncSchmitt>, SchmittRecord, SchmittObject},
+    {314, Is<CZNTFuncZoneCmp>, ZoneCmpRecord, ZoneCmpObject},
     {316, Is<CZNTFuncAnd>, GateRecord, GateObject},
     {317, Is<CZNTFuncNand>, GateRecord, GateObject},
     {318, Is<CZNTFuncOr>, GateRecord, GateObject},
@@ -98,15 +118,20 @@ constexpr RecordKind kRecordKinds[] = {
     {320, Is<CZNTFuncXOr>, GateRecord, GateObject},
     {321, Is<CZNTFuncNot>, GateRecord, GateObject},
     {322, Is<CZNTFuncRetTimer>, RetTimerRecord, RetTimerObject},
+    {323, Is<CZNTFuncUDCounter>, UDCounterRecord, UDCounterObject},
     {326, Is<CZNTFuncDelayAlt>, DelayAltRecord, DelayAltObject},
     {327, Is<CZNTFuncDelayOneShot>, DelayOneShotRecord, DelayOneShotObject},
     {328, Is<CZNTFuncRandomOneShot>, RandomOneShotRecord, RandomOneShotObject},
+    {329, Is<CZNTFuncSpeedDetect>, SpeedDetectRecord, SpeedDetectObject},
+    {330, Is<CZNTFuncPWM>, PwmRecord, PwmObject},
     {331, Is<CZNTArithBlock>, ArithRecord, ArithObject},
     {332, Is<CZNTArithBlock>, ArithRecord, ArithObject},
     {333, Is<CZNTArithBlock>, ArithRecord, ArithObject},
     {334, Is<CZNTFuncDivision>, ArithRecord, ArithObject},
     {335, Is<CZNTFuncShift>, GateRecord, GateObject},
     {336, Is<CZNTFuncCalculation>, FormulaRecord, FormulaObject},
+    {338, Is<CZNTFuncPID>, PidRecord, PidObject},
+    {339, Is<CZNTFuncAnalogOutput>, AnalogOutputRecord, AnalogOutputObject},
 };
 
 const RecordKind* FindKind(const CZNTBlockItem& block)

@@ -27,6 +27,15 @@ DelayOneShotValues DelayOneShotValuesOf(const CZNTBlockItem& block);
 RandomOneShotValues RandomOneShotValuesOf(const CZNTBlockItem& block);
 ArithValues ArithValuesOf(CZNTBlockItem& block);
 FormulaValues FormulaValuesOf(CZNTBlockItem& block);
+CompareValues CompareValuesOf(CZNTBlockItem& block);
+Compare3Values ZoneCmpValuesOf(CZNTBlockItem& block);
+Compare3Values SchmittValuesOf(CZNTBlockItem& block);
+GainValues GainValuesOf(CZNTBlockItem& block);
+AnalogOutputValues AnalogOutputValuesOf(CZNTBlockItem& block);
+PidValues PidValuesOf(CZNTBlockItem& block);
+PwmValues PwmValuesOf(CZNTBlockItem& block);
+SpeedDetectValues SpeedDetectValuesOf(CZNTBlockItem& block);
+UDCounterValues UDCounterValuesOf(CZNTBlockItem& block);
 
 // The block's record at `dest` (256 bytes at least): its length, or 0 for
 // none; ctx.error tells a failure. A kind without a record is error 100.
