@@ -6,6 +6,7 @@
 #include "blocks/logic/logicclasses.h"
 #include "wizard/model/circuitmap.h"
 #include "wizard/model/circuitnode.h"
+#include "wizard/model/rulecircuitmap.h"
 #include "wizard/model/wizbool.h"
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizpin.h"
@@ -182,6 +183,45 @@ TEST_F(WizCircuit, WithoutOutputNothingIsLaidOutOrDrawn)
     painter.end();
     EXPECT_EQ(image.pixel(10, 10), QColor(Qt::white).rgb());
     EXPECT_EQ(map.ItemFromPoint(QPoint(5, 5)), nullptr);
+}
+
+// The rule picture holds the Boolean item, what feeds it (through a pulse,
+// the pulse's source too) and what its output feeds; nothing further up.
+TEST_F(WizCircuit, RulePictureShowsOnlyTheBooleanItemsSurroundings)
+{
+    CRuleCircuitMap rules;
+    auto add = [&](CWizBlockItem* item) {
+        rules.AddItem(item);
+        return item;
+    };
+    CWizSig* a = signal('I', 1);
+    CWizSig* b = signal('I', 2);
+    CWizSwitch* pulse = newItem<CWizSwitch>();
+    CWizDelay* delay = newItem<CWizDelay>();
+    CWizBool* logic = newItem<CWizBool>();
+    CWizSig* out = signal('O', 1);
+    for (CWizBlockItem* item : std::initializer_list<CWizBlockItem*>{a, b, pulse, delay, logic, out})
+        add(item);
+    a->Connect(0, pulse, 0);
+    pulse->Connect(1, logic, 0);
+    b->Connect(0, delay, 0);
+    delay->Connect(2, logic, 1);
+    logic->Connect(4, out, 0);
+    rules.SetOutputItem(out);
+    rules.SetRuleItem(logic);
+    rules.Layout();
+    std::vector<const CWizBlockItem*> shown;
+    for (CWizCircuitNode* n : rules.Nodes())
+        shown.push_back(n->GetItem());
+    std::sort(shown.begin(), shown.end());
+    std::vector<const CWizBlockItem*> expected{a, pulse, delay, logic, out};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected) << "I02 behind the delay is not shown";
+    ASSERT_EQ(rules.Leaves().size(), 2u);
+    EXPECT_EQ(rules.Leaves()[0]->GetItem(), a) << "the pulse's source is a leaf";
+    EXPECT_EQ(rules.Leaves()[1]->GetItem(), delay);
+    EXPECT_EQ(rules.GetRootNode()->GetItem(), out);
+    EXPECT_TRUE(rules.FitToRect(DocRect(0, 0, rules.GetBounds().Width() - 40, rules.GetBounds().Height())));
 }
 
 } // namespace

@@ -10,16 +10,6 @@
 
 namespace {
 
-DocRect Unite(const DocRect& a, const DocRect& b)
-{
-    if (b.IsRectEmpty())
-        return a;
-    if (a.IsRectEmpty())
-        return b;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 bool IsInputType(int type)
 {
     return type == CWizPin::BitIn || type == CWizPin::WordIn || type == CWizPin::BitIn2;
@@ -289,11 +279,11 @@ void CWizCircuitMap::Place(CWizCircuitNode* node, int x, int y, DocRect& out)
             continue;
         DocRect r;
         Place(up, x, cursor, r);
-        placed = Unite(placed, r);
+        placed = UniteRects(placed, r);
         cursor = r.bottom + kBranchGap;
     }
     item->PlaceNode(node, x, y);
-    placed = Unite(placed, node->GetRect());
+    placed = UniteRects(placed, node->GetRect());
     cursor = placed.bottom + kBranchGap;
     for (int i = 0; i < item->GetNoOfPins(); ++i) {
         CWizCircuitNode* side = node->GetNeighbour(i);
@@ -310,7 +300,7 @@ void CWizCircuitMap::Place(CWizCircuitNode* node, int x, int y, DocRect& out)
         side->ClearWires();
         if (!m_ItemNodes.count(source))
             m_ItemNodes[source] = side;
-        placed = Unite(placed, side->GetRect());
+        placed = UniteRects(placed, side->GetRect());
         cursor += size.height() + kBranchGap;
     }
     out = placed;
@@ -325,11 +315,17 @@ void CWizCircuitMap::Layout()
     m_ItemNodes.clear();
     if (m_Owner)
         TrimToDrives();
+    FinishLayout();
+}
+
+// Places the nodes from the root; the bounds hold them with a margin.
+void CWizCircuitMap::FinishLayout()
+{
     DocRect placed;
     Place(m_Root, kMargin.width(), kMargin.height(), placed);
     DocRect bounds;
     for (const auto& n : m_Nodes)
-        bounds = Unite(bounds, n->GetRect());
+        bounds = UniteRects(bounds, n->GetRect());
     m_Bounds = bounds.Inflated(kMargin.width(), kMargin.height());
     SetFrame();
     m_LaidOut = true;
@@ -366,14 +362,26 @@ void CWizCircuitMap::MoveNode(CWizCircuitNode* node, int dx, int dy)
 }
 
 // Right-aligned and vertically centred; the first fit may use 30 pixels
-// of the margin on the left.
+// of the margin on the left. Input terminals on the left stand on the
+// frame's edge.
 bool CWizCircuitMap::FitToRect(const DocRect& target)
+{
+    return FitInto(target, 30, 40, [this](CWizCircuitNode* leaf) {
+        const auto* sig = dynamic_cast<const CWizSig*>(leaf->GetItem());
+        if (sig && sig->IsIOSignal() && sig->IsInputSignal())
+            CentreOnFrame(leaf);
+    });
+}
+
+bool CWizCircuitMap::FitInto(const DocRect& target, int slack, int frameShift,
+                             const std::function<void(CWizCircuitNode*)>& placeLeaf)
 {
     Layout();
     if (!m_LaidOut)
         return false;
     const QSize a(target.Width(), target.Height()), b(m_Bounds.Width(), m_Bounds.Height());
-    const int slack = m_Fitted ? 0 : 30;
+    if (m_Fitted)
+        slack = 0;
     if (a.width() + slack < b.width() || a.height() < b.height())
         return false;
     const int dx = target.left - m_Bounds.left + a.width() - b.width() + slack;
@@ -382,18 +390,19 @@ bool CWizCircuitMap::FitToRect(const DocRect& target)
         MoveNode(n.get(), dx, dy);
     m_Bounds = target;
     SetFrame();
-    m_Frame.left += 40;
-    for (CWizCircuitNode* leaf : m_Leaves) {
-        CWizBlockItem* item = leaf->GetItem();
-        const auto* sig = dynamic_cast<const CWizSig*>(item);
-        if (!sig || !sig->IsIOSignal() || !sig->IsInputSignal())
-            continue; // only input terminals
-        const QPoint centre = item->GetCenterPoint(leaf->GetRect().left, leaf->GetRect().top);
-        leaf->OffsetRect(m_Frame.left - centre.x(), 0);
-        leaf->RouteWire(item->GetOutputPinIndex());
-    }
+    m_Frame.left += frameShift;
+    for (CWizCircuitNode* leaf : m_Leaves)
+        placeLeaf(leaf);
     m_Fitted = true;
     return true;
+}
+
+void CWizCircuitMap::CentreOnFrame(CWizCircuitNode* leaf)
+{
+    CWizBlockItem* item = leaf->GetItem();
+    const QPoint centre = item->GetCenterPoint(leaf->GetRect().left, leaf->GetRect().top);
+    leaf->OffsetRect(m_Frame.left - centre.x(), 0);
+    leaf->RouteWire(item->GetOutputPinIndex());
 }
 
 QSize CWizCircuitMap::GetLayoutSize()

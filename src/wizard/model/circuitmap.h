@@ -10,6 +10,7 @@
 #include "wizard/model/circuitnode.h"
 
 #include <QColor>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -94,8 +95,15 @@ protected:
     int GetDrawState(const CWizCircuitNode* node, int mode) const;
     void DrawWires(QPainter* dc, const CWizCircuitNode* node, QPoint shift, int mode) const;
     void BridgeAndOpen(CWizBlockItem* item);
-    // Discards the layout and lays out afresh with `root`'s item at its head.
+    // Places the nodes from the root node, then the bounds and the frame.
     void FinishLayout();
+    // The fit of the circuit pictures: `slack` more width is allowed (and
+    // shifted right) before the first fit, the frame's left edge moves by
+    // `frameShift`, and each leaf is then handed to `placeLeaf`.
+    bool FitInto(const DocRect& target, int slack, int frameShift,
+                 const std::function<void(CWizCircuitNode*)>& placeLeaf);
+    // Moves a leaf so that its centre lies on the frame's left edge.
+    void CentreOnFrame(CWizCircuitNode* leaf);
 
     CWizBlockItem* m_Output = nullptr;
     CWizBlockSet* m_Owner = nullptr;

@@ -67,47 +67,21 @@ void CRuleCircuitMap::Layout()
         m_Leaves.clear();
         return;
     }
-    DocRect placed;
-    Place(m_Root, kMargin.width(), kMargin.height(), placed);
-    DocRect bounds;
-    for (CWizCircuitNode* n : Nodes()) {
-        const DocRect& r = n->GetRect();
-        bounds = bounds.IsRectEmpty() ? r
-                                      : DocRect(std::min(bounds.left, r.left), std::min(bounds.top, r.top),
-                                                std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom));
-    }
-    m_Bounds = bounds.Inflated(kMargin.width(), kMargin.height());
-    SetFrame();
-    m_LaidOut = true;
+    FinishLayout();
 }
 
+// As the base, with 40 pixels to spare and the frame's edge moved by 30;
+// leaves that are no input terminals move 10 to the left.
 bool CRuleCircuitMap::FitToRect(const DocRect& target)
 {
-    Layout();
-    if (!m_LaidOut)
-        return false;
-    const QSize a(target.Width(), target.Height()), b(m_Bounds.Width(), m_Bounds.Height());
-    const int slack = m_Fitted ? 0 : 40;
-    if (a.width() + slack < b.width() || a.height() < b.height())
-        return false;
-    const int dx = target.left - m_Bounds.left + a.width() - b.width() + slack;
-    const int dy = target.top - m_Bounds.top + (a.height() - b.height()) / 2;
-    for (CWizCircuitNode* n : Nodes())
-        MoveNode(n, dx, dy);
-    m_Bounds = target;
-    SetFrame();
-    m_Frame.left += 30;
-    for (CWizCircuitNode* leaf : m_Leaves) {
+    return FitInto(target, 40, 30, [this](CWizCircuitNode* leaf) {
         CWizBlockItem* item = leaf->GetItem();
         const auto* sig = dynamic_cast<const CWizSig*>(item);
         if (sig && sig->IsIOSignal() && sig->IsInputSignal()) {
-            const QPoint centre = item->GetCenterPoint(leaf->GetRect().left, leaf->GetRect().top);
-            leaf->OffsetRect(m_Frame.left - centre.x(), 0);
-        } else {
-            leaf->OffsetRect(-10, 0);
+            CentreOnFrame(leaf);
+            return;
         }
+        leaf->OffsetRect(-10, 0);
         leaf->RouteWire(item->GetOutputPinIndex());
-    }
-    m_Fitted = true;
-    return true;
+    });
 }

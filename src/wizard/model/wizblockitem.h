@@ -159,5 +159,8 @@ struct WizItemDialogResult {
     QByteArray expression; // the Boolean item's expression
 };
 
+// The smallest rectangle holding both; an empty one adds nothing.
+DocRect UniteRects(const DocRect& a, const DocRect& b);
+
 // A string of the table filled in printf fashion.
 QString FormatString(unsigned id, ...);

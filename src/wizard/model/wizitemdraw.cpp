@@ -22,16 +22,6 @@ constexpr int kTextHeight = 14;
 constexpr QSize kNameSpace(21, 14);
 constexpr QSize kOptionSize(55, 14);
 
-DocRect Unite(const DocRect& a, const DocRect& b)
-{
-    if (b.IsRectEmpty())
-        return a;
-    if (a.IsRectEmpty())
-        return b;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 QFont WizardFont(const char* face, QFont::StyleHint hint)
 {
     QFont font(kal::platform::mapFontFamily(QString::fromLatin1(face)));
@@ -70,6 +60,16 @@ QImage PinPicture(int type)
 
 } // namespace
 
+DocRect UniteRects(const DocRect& a, const DocRect& b)
+{
+    if (b.IsRectEmpty())
+        return a;
+    if (a.IsRectEmpty())
+        return b;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 DocRect CWizBlockItem::GetNameRect(const DocRect& icon, int width, int height) const
 {
     DocRect r;
@@ -97,8 +97,8 @@ DocRect CWizBlockItem::GetOptionRect(const DocRect& icon, int mode)
 DocRect CWizBlockItem::GetFootprintRect(const DocRect& icon, int mode) const
 {
     DocRect r = icon.Inflated(6, 2);
-    r = Unite(r, GetNameRect(icon, kNameSpace.width(), kNameSpace.height()));
-    return Unite(r, GetOptionRect(icon, mode));
+    r = UniteRects(r, GetNameRect(icon, kNameSpace.width(), kNameSpace.height()));
+    return UniteRects(r, GetOptionRect(icon, mode));
 }
 
 QSize CWizBlockItem::GetBoundSize() const
