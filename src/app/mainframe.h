@@ -99,6 +99,7 @@ public:
             mfn_NewSubFbdWnd(n, bitInputs, wordInputs, bitOutputs, wordOutputs);
     }
     void mf_RunCommand(int id) override { mf_OnCommand(id); }
+    void mf_RefreshCommandStates() override { mf_UpdateCommandStates(); }
     // The shell makes a new user function's sheet and opens its window.
     std::function<void(int, int, int, int, int)> mfn_NewSubFbdWnd;
     void mf_ShowInputPalette();

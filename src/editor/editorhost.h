@@ -10,6 +10,8 @@ public:
     virtual int mfi_GetZoomBoxSelection() const = 0;
     virtual void mf_SetMainWindowText(const QString& text) = 0;
     virtual void mf_EnablePaletteBars(bool enable) = 0;
+    // The selection or the tool changed: menus and toolbars follow.
+    virtual void mf_RefreshCommandStates() {}
     // A command chosen in a view's own menu, routed like the main menu's.
     virtual void mf_RunCommand(int id) {}
     // A new user function's sub-sheet n with its pins, and its window.

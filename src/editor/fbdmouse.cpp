@@ -4,6 +4,7 @@
 // objects and drawing wires hand off to their own files.
 #include "editor/fbdview.h"
 
+#include "editor/editorhost.h"
 #include "editor/undobuffer.h"
 #include "editor/viewgeometry.h"
 #include "model/blockitem.h"
@@ -370,6 +371,8 @@ void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
     case 0: case 3: case 4: case 5: case 6: mf_SelectRelease(flags, doc); break;
     default: mf_ReleaseBookkeeping(); break;
     }
+    if (CZNTEditorHost* host = editorHost())
+        host->mf_RefreshCommandStates();
 }
 
 void CFBDView::mf_RunStateRelease(QPoint doc)
@@ -493,6 +496,8 @@ void CFBDView::mf_CancelMouseAction()
         mb_WireToolSticky = 0;
     }
     mf_SetCursor(ZNTCursor::Arrow);
+    if (CZNTEditorHost* host = editorHost())
+        host->mf_RefreshCommandStates();
 }
 
 void CFBDView::mf_CaptureLost()

@@ -12,6 +12,7 @@
 #include "model/pin.h"
 #include "model/userfunc.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QSpinBox>
 
@@ -90,6 +91,19 @@ TEST_F(EditDelete, ASignalLeavesAVacantSignalHoldingItsWiresAndItsPictureGoes)
     EXPECT_EQ(vacant->mfpC_GetPinObj(0)->mfi_GetRawWireId(), fbd()->mf_GetConnectObjs().front()->mfi_GetId());
     if (CZNTBlockItem* picture = schematic->mfpC_GetBlockItem(id))
         EXPECT_TRUE(picture->mfb_IsVacantSig());
+}
+
+TEST_F(EditDelete, AClickOnABlockMakesDeleteAvailable)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    QAction* del = shell.mfpC_MainFrame()->mfpC_Action(32773);
+    view()->mfi_SelectObj(nullptr, false);
+    click({150, 100});
+    EXPECT_FALSE(del->isEnabled());
+    click(a->mfC_GetIconPos() + QPoint(18, 24));
+    EXPECT_TRUE(del->isEnabled());
+    del->trigger();
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(a->mfi_GetId()));
 }
 
 TEST_F(EditDelete, VacantSignalsAloneRemoveNothing)
