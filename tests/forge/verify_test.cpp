@@ -29,11 +29,15 @@
 #include "forge/fbdmidcomp.h"
 #include "forge/midreaders.h"
 #include "model/fbddoc.h"
+#include "model/pin.h"
 #include "model/programfile.h"
 #include "model/register.h"
 #include "model/sig.h"
+#include "model/virtualdevice.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using forgetest::AppGuard;
 using kal::testfakes::AddWire;
@@ -45,6 +49,17 @@ template <class T> T* Place(CFBDDoc& doc, int number)
     block->mf_SetId(number);
     doc.mf_AddBlockItem(number, block);
     return block;
+}
+
+// The signal of a new program's slot, or a new one.
+CZNTBlockItem* Signal(CFBDDoc& fbd, int id, const char* icon, unsigned letter, unsigned number, int kind)
+{
+    if (CZNTBlockItem* existing = fbd.mfpC_GetBlockItem(id))
+        return existing;
+    auto* sig = new CZNTSig(QPoint(20 * (id % 100), 700), icon, letter, number, 0, kind, &fbd);
+    sig->mf_SetId(id);
+    fbd.mf_AddBlockItem(id, sig);
+    return sig;
 }
 
 // One block of every kind the program has, at ids 1..24, with settings
@@ -111,7 +126,32 @@ protected:
         auto* counter = fbd.mfpC_GetBlockItem(3);
         AddWire(fbd, delay, 2, counter, 0);
         AddWire(fbd, marker, 0, counter, 1);
+        // Signals of the other letters: an ASI input and a key read by the
+        // set/reset block, an ASI output and a special output driven by gates.
+        auto* setReset = fbd.mfpC_GetBlockItem(4);
+        AddWire(fbd, Signal(fbd, 10201, "ASI INPUT", 'E', 1, 0), 0, setReset, 0);
+        AddWire(fbd, Signal(fbd, 12001, "ESC KEY", 'K', 2, 0), 0, setReset, 1);
+        AddWire(fbd, fbd.mfpC_GetBlockItem(9), 4, Signal(fbd, 11401, "ASI OUTPUT", 'A', 1, 1), 0);
+        AddWire(fbd, fbd.mfpC_GetBlockItem(10), 4, Signal(fbd, 11203, "LCD LIGHT CONTROLLER", 'N', 3, 1), 0);
+        // Word inputs from a block's value and from an analog input.
+        auto* addition = static_cast<CZNTFuncAddition*>(fbd.mfpC_GetBlockItem(19));
+        const _compareInput fromDelay[] = {{'B', 1, 9}};
+        addition->mf_SetInputRecords(fromDelay);
+        AddWire(fbd, delay, 3, addition, 1);
+        auto* analog = Signal(fbd, 10005, "ANALOG INPUT DC", 'I', 5, 0);
+        analog->mf_SetDeviceType(1);
+        auto* subtraction = static_cast<CZNTFuncSubtraction*>(fbd.mfpC_GetBlockItem(20));
+        const _compareInput fromAnalog[] = {{'I', 5, 8}};
+        subtraction->mf_SetInputRecords(fromAnalog);
+        AddWire(fbd, analog, 0, subtraction, 1);
         if (type >= 3) {
+            // Link devices: the delay's output as bit 2, the counter's count as word 0.
+            CZNTVirtualDevice& table = *fbd.mfpC_GetVirtualDevice();
+            table.mf_SetDevice(1);
+            delay->mf_SetBitLinkSlot(2);
+            table.mf_GetBoundBits().SetAt(1, delay);
+            counter->mfC_GetParamInfo().append({5, "CurCount", 1, 0});
+            table.mf_GetBoundWords().SetAt(3, counter);
             static_cast<CZNTFuncSetReset*>(fbd.mfpC_GetBlockItem(4))->mf_SetParams({{1, 1}, {}});
             static_cast<CZNTFuncRetTimer*>(fbd.mfpC_GetBlockItem(15))->mf_SetParams({{2, 10, 5, 30, 1}, {}});
         }
@@ -128,10 +168,12 @@ protected:
         encode.mf_GetmE_Virtual(fbd.mfpC_GetVirtualDevice());
         ASSERT_EQ(encode.mfi_GenerateExecuteCode(0, &info, Blocks(), fbd.mf_GetConnectItemsMap(), 1), 1);
         CDecode::mf_WriteHeader(CEncode::m_ExecuteParameter.mB_Bytes.data(), 256);
-        CDecode::mf_WriteExeCode(CEncode::mB_ExecuteCode.data(), CEncode::mfi_GetPLCUsedResource());
+        CDecode::mf_WriteExeCode(CEncode::mB_ExecuteCode.data(), CEncode::kCodeSize);
         CDecode::mf_SetPLCType(type);
-        __UserProgramInfo read;
+        read = {};
         read.mi_TargetPLC = type;
+        mids.RemoveAll(); // the decoder frees the objects of its last decode
+        midWires.RemoveAll();
         ASSERT_EQ(decoder.mfi_DecodeToMiddle(read, mids, midWires), 0);
     }
 
@@ -159,6 +201,7 @@ protected:
     CZNTSig* marker = nullptr;
     CZNTFuncDelay* delay = nullptr;
     CDecode decoder;
+    __UserProgramInfo read;
     CMidBlockMap mids;
     CMidConnectMap midWires;
 };
@@ -168,12 +211,23 @@ TEST_F(Verify, ADiagramMatchesItsOwnImageOnBothSeries)
 {
     for (int type : {1, 6}) {
         SCOPED_TRACE(type);
-        mids.RemoveAll();
-        midWires.RemoveAll();
         Build(type);
         EXPECT_EQ(Compare(0), 0);
         EXPECT_EQ(Compare(1), 0);
-        EXPECT_NE(mids.Lookup(12001), nullptr) << "the marker has two readers, decoded as two signals";
+        int markers = 0;
+        for (const auto& e : mids)
+            markers += e.value->mui_DevLetter == 'M' ? 1 : 0;
+        EXPECT_EQ(markers, 2) << "the marker has two readers, decoded as two signals";
+        for (const unsigned letter : {'I', 'O', 'M', 'K', 'E', 'A', 'N'}) {
+            bool found = false;
+            for (const auto& e : mids)
+                found = found || e.value->mui_DevLetter == letter;
+            EXPECT_TRUE(found) << char(letter);
+        }
+        if (type >= 3) {
+            EXPECT_EQ(read.mw_BitLinkDevices[2], 1);
+            EXPECT_EQ(read.mw_WordLinkDevices[0], 5 << 8 | 3);
+        }
         delay->mf_SetParams({{11, 20, 2}, {}});
         EXPECT_EQ(Compare(0), 0);
         EXPECT_EQ(Compare(1), 1) << "a changed on-delay";
@@ -203,9 +257,9 @@ TEST_F(Verify, Differences)
     EXPECT_EQ(Compare(0), 1) << "fed by I04 instead of I01";
     MidPin(1, 0)->mui_DependNumber = 1;
     ASSERT_EQ(Compare(0), 0);
-    MidPin(4, 0)->mb_Connected = 1;
+    MidPin(5, 0)->mb_Connected = 1;
     EXPECT_EQ(Compare(0), 1) << "an unwired input whose decoded pin is connected";
-    MidPin(4, 0)->mb_Connected = 0;
+    MidPin(5, 0)->mb_Connected = 0;
     MidPin(3, 0)->mui_DependLetter = 0;
     EXPECT_EQ(Compare(0), 1) << "a wired input whose decoded pin has no source";
 }
@@ -244,4 +298,148 @@ TEST_F(Verify, BlocksReadBackTakeTheControllersValues)
     }
     kal::logic::SetSourceReader(nullptr);
     kal::arith::SetDecodedWordReader({});
+}
+
+namespace {
+int PinOfType(const CZNTBlockItem* block, int type)
+{
+    for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
+        if (block->mfpC_GetPinObj(i)->mfi_GetPinType() == type)
+            return i;
+    }
+    return -1;
+}
+
+// A random program: blocks of every kind with random settings, inputs
+// wired from inputs, a marker or earlier blocks, outputs from blocks.
+class RandomProgram {
+public:
+    RandomProgram(std::mt19937& random, int type, int blocks) : m_random(random), m_type(type)
+    {
+        program = CZNTProgramFile::mfC_NewProgram();
+        CFBDDoc& fbd = *program.mp_Fbd;
+        const int inputs = type <= 2 ? 6 : type == 3 ? 8 : 15;
+        const int outputs = type <= 2 ? 4 : type == 3 ? 6 : 9;
+        for (int n = 1; n <= inputs; ++n)
+            m_sources.push_back(Signal(fbd, 10000 + n, "BINARY INPUT DC", 'I', unsigned(n), 0));
+        m_sources.push_back(Signal(fbd, 12000, "CONTINUOUS ON", 'M', 1, 0));
+        for (int n = 1; n <= blocks; ++n)
+            AddBlock(fbd, n);
+        for (int n = 1; n <= outputs; ++n) {
+            if (Chance(2) && m_outputs.size() > 0) {
+                CZNTBlockItem* from = Pick(m_outputs);
+                AddWire(fbd, from, PinOfType(from, PIN_BIT_OUT), Signal(fbd, 11000 + n, "BINARY OUTPUT", 'O', unsigned(n), 1), 0);
+            }
+        }
+    }
+    CZNTProgram program;
+    CZNTFuncDelay* firstDelay = nullptr;
+
+private:
+    bool Chance(int oneIn) { return m_random() % unsigned(oneIn) == 0; }
+    int Between(int low, int high) { return low + int(m_random() % unsigned(high - low + 1)); }
+    template <class T> T Pick(const std::vector<T>& from) { return from[m_random() % from.size()]; }
+
+    void AddBlock(CFBDDoc& fbd, int n)
+    {
+        CZNTBlockItem* block = nullptr;
+        const int t = n == 1 ? 0 : Between(0, 23);
+        const auto time = [&] { return Between(0, 9999); };
+        switch (t) {
+        case 0: block = firstDelay = Place<CZNTFuncDelay>(fbd, n), firstDelay->mf_SetParams({{time(), time(), Between(1, 3)}, {}}); break;
+        case 1:
+            block = Place<CZNTFuncBool>(fbd, n);
+            static_cast<CZNTFuncBool*>(block)->mf_SetParams({{}, Pick<QByteArray>({"4=0*1", "4=!0+1*2", "4=(0+1)*(2^3)", "4=0"})});
+            break;
+        case 2: (block = Place<CZNTFuncCounter>(fbd, n), static_cast<CZNTFuncCounter*>(block))->mf_SetParams({{time()}, {}}); break;
+        case 3: (block = Place<CZNTFuncSetReset>(fbd, n), static_cast<CZNTFuncSetReset*>(block))->mf_SetParams({{Between(0, 1), Between(0, 1)}, {}}); break;
+        case 4: (block = Place<CZNTFuncOneShot>(fbd, n), static_cast<CZNTFuncOneShot*>(block))->mf_SetParams({{time(), Between(0, 1), Between(1, 3)}, {}}); break;
+        case 5: (block = Place<CZNTFuncPulse>(fbd, n), static_cast<CZNTFuncPulse*>(block))->mf_SetParams({{Between(0, 2)}, {}}); break;
+        case 6: block = Place<CZNTFuncAlt>(fbd, n); break;
+        case 7:
+            (block = Place<CZNTFuncFlicker>(fbd, n), static_cast<CZNTFuncFlicker*>(block))
+                ->mf_SetParams({{time(), time(), Between(0, 2), time(), Between(1, 3)}, {}});
+            break;
+        case 8: block = Place<CZNTFuncAnd>(fbd, n); break;
+        case 9: block = Place<CZNTFuncNand>(fbd, n); break;
+        case 10: block = Place<CZNTFuncOr>(fbd, n); break;
+        case 11: block = Place<CZNTFuncNor>(fbd, n); break;
+        case 12: block = Place<CZNTFuncXOr>(fbd, n); break;
+        case 13: block = Place<CZNTFuncNot>(fbd, n); break;
+        case 14:
+            (block = Place<CZNTFuncRetTimer>(fbd, n), static_cast<CZNTFuncRetTimer*>(block))
+                ->mf_SetParams({{time(), Between(0, 59), Between(0, 59), Between(0, 59), Between(0, 1)}, {}});
+            break;
+        case 15: (block = Place<CZNTFuncDelayAlt>(fbd, n), static_cast<CZNTFuncDelayAlt*>(block))->mf_SetParams({{time(), Between(0, 2)}, {}}); break;
+        case 16:
+            (block = Place<CZNTFuncDelayOneShot>(fbd, n), static_cast<CZNTFuncDelayOneShot*>(block))
+                ->mf_SetParams({{time(), time(), Between(0, 2), Between(0, 1)}, {}});
+            break;
+        case 17:
+            (block = Place<CZNTFuncRandomOneShot>(fbd, n), static_cast<CZNTFuncRandomOneShot*>(block))
+                ->mf_SetParams({{time(), time(), Between(0, 2)}, {}});
+            break;
+        case 18: block = Words(Place<CZNTFuncAddition>(fbd, n), fbd); break;
+        case 19: block = Words(Place<CZNTFuncSubtraction>(fbd, n), fbd); break;
+        case 20: block = Words(Place<CZNTFuncMultiplication>(fbd, n), fbd); break;
+        case 21: block = Words(Place<CZNTFuncDivision>(fbd, n), fbd); break;
+        case 22: block = Place<CZNTFuncShift>(fbd, n); break;
+        default: {
+            auto* formula = Place<CZNTFuncCalculation>(fbd, n);
+            formula->mf_SetFormula(Pick<QByteArray>({"Y=A+B", "Y=(A-B)*C", "Y=A/D%B"}));
+            block = Words(formula, fbd);
+            break;
+        }
+        }
+        for (int pin = 0; pin < block->mfi_GetNoOfPins(); ++pin) {
+            const int kind = block->mfpC_GetPinObj(pin)->mfi_GetPinType();
+            if ((kind == PIN_BIT_IN || kind == PIN_BIT_IN2) && Chance(2)) {
+                CZNTBlockItem* from = Pick(m_sources);
+                AddWire(fbd, from, std::max(PinOfType(from, PIN_BIT_OUT), 0), block, pin);
+            }
+        }
+        if (PinOfType(block, PIN_BIT_OUT) >= 0) {
+            m_sources.push_back(block);
+            m_outputs.push_back(block);
+        }
+    }
+
+    // Constant word inputs, the first one fed by the first delay's on-delay now and then.
+    template <class T> CZNTBlockItem* Words(T* block, CFBDDoc& fbd)
+    {
+        std::vector<_compareInput> records;
+        for (int i = 0; i < 4; ++i)
+            records.push_back({0, 0, Between(-32768, 32767)});
+        if (firstDelay && Chance(3)) {
+            records[0] = {'B', int(firstDelay->mfui_GetDeviceNo()), 9};
+            AddWire(fbd, firstDelay, 3, block, 1);
+        }
+        block->mf_SetInputRecords(records);
+        return block;
+    }
+
+    std::mt19937& m_random;
+    int m_type;
+    std::vector<CZNTBlockItem*> m_sources;
+    std::vector<CZNTBlockItem*> m_outputs;
+};
+} // namespace
+
+TEST_F(Verify, RandomProgramsMatchTheirImagesAndTellAChangedSetting)
+{
+    std::mt19937 random(2222);
+    for (int round = 0; round < 60; ++round) {
+        const int type = std::array{1, 3, 6}[size_t(round % 3)];
+        const int blocks = 1 + int(random() % (type <= 2 ? 40 : 200));
+        SCOPED_TRACE(testing::Message() << "round " << round << ", type " << type << ", " << blocks << " blocks");
+        app.Use(type);
+        RandomProgram generated(random, type, blocks);
+        program = std::move(generated.program);
+        delay = generated.firstDelay;
+        Encode(type);
+        ASSERT_EQ(Compare(1), 0);
+        delay->mf_SetParams({{(delay->mfui_GetOnDelay() + 1) % 10000, delay->mfui_GetOffDelay(), delay->mfui_GetTimeUnit()}, {}});
+        EXPECT_EQ(Compare(0), 0);
+        EXPECT_EQ(Compare(1), 1);
+    }
 }
