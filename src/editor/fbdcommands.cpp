@@ -3,6 +3,7 @@
 #include "editor/fbdview.h"
 
 #include "appstate/zntapp.h"
+#include "blocks/logic/paramedit.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/doc.h"
@@ -25,12 +26,24 @@ namespace {
 constexpr int kWireTool = 32826;
 constexpr int kSelectAll = 57642;
 constexpr int kComment = 33103;
+constexpr int kChangeCurrentValue = 33070;
+
+// The one selected block, for the commands on a single block.
+CZNTBlockItem* singleBlock(const std::vector<CZNTDrawObj*>& selection)
+{
+    return selection.size() == 1 ? dynamic_cast<CZNTBlockItem*>(selection.front()) : nullptr;
+}
 } // namespace
 
 bool CFBDView::mfb_OnCommand(int id)
 {
     switch (id) {
     case kWireTool: OnWireTool(); return true;
+    case kChangeCurrentValue:
+        // Current values exist only while a simulation or monitoring runs.
+        if (!CZNTDoc::mfb_IsEditMode())
+            kal::logic::ChangeCurrentValueCommand(singleBlock(mC_SelectionList), true);
+        return true;
     case kComment:
         if (CZNTDoc::mfb_IsEditMode())
             OnInsertComment();
@@ -56,6 +69,9 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
     case kComment:
         checked = false;
         return CZNTDoc::mfb_IsEditMode();
+    case kChangeCurrentValue:
+        checked = false;
+        return !CZNTDoc::mfb_IsEditMode() && singleBlock(mC_SelectionList);
     default: return CZNTView::mfb_IsCommandEnabled(id, checked);
     }
 }

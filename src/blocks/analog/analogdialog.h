@@ -123,7 +123,9 @@ namespace kal::analog {
 
 // The dialog spec of a block kind (type code), NULL for none.
 const ZNTAnalogDialogSpec* DialogSpecOf(unsigned typeCode);
-// Makes the word blocks' double click open these dialogs.
+// Makes the word blocks' double click open these dialogs, and the
+// change-current-value command the current-value dialogs.
 void RegisterAnalogDialogs();
+void RegisterCurrentValueDialogs();
 
 } // namespace kal::analog

@@ -26,7 +26,7 @@ CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, co
         const ZNTCurFieldDesc& field = desc.fields[i];
         auto* group = new QGroupBox(QString::fromUtf8(field.caption), this);
         auto* grid = new QGridLayout(group);
-        auto* entry = new CZNTCountEntry({field.sliderId, field.editId, field.spinId, field.maximum, 0, true}, this);
+        auto* entry = new CZNTCountEntry({field.sliderId, field.editId, field.spinId, field.maximum, field.minimum, true}, this);
         // Typing is taken as it is; the write checks the range.
         entry->mf_SetCheckWhileTyping(false);
         entry->mf_AddTo(grid, 0, QString(), field.unitId ? unitText : QString());
@@ -80,9 +80,11 @@ void CZNTCurValDlg::mf_Write(int i)
             return;
         values.push_back(*entry->mfo_Value());
     }
-    if (m_Store)
+    if (m_Store && !m_Desc.storeAfterWrite)
         m_Store(values);
-    ChangeCurValInCntr(mp_Block, m_Desc.fields[size_t(i)].valueKind, int(values[size_t(i)]));
+    const bool taken = ChangeCurValInCntr(mp_Block, m_Desc.fields[size_t(i)].valueKind, int(values[size_t(i)]));
+    if (m_Store && m_Desc.storeAfterWrite && taken)
+        m_Store(values);
 }
 
 } // namespace kal::logic

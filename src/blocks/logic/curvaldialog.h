@@ -21,6 +21,7 @@ struct ZNTCurFieldDesc {
     int sliderId, editId, spinId, unitId, writeId;
     int valueKind;
     int maximum = 32767;
+    int minimum = 0;
 };
 
 struct ZNTCurValDesc {
@@ -29,6 +30,8 @@ struct ZNTCurValDesc {
     std::vector<ZNTCurFieldDesc> fields;
     const char* writeText = "Запись в контроллер";
     int helpContext = 0x20000 + 111;
+    // The block keeps a written value only once the controller took it.
+    bool storeAfterWrite = false;
 };
 
 class CZNTCurValDlg : public QDialog {

@@ -484,8 +484,19 @@ bool CZNTLogicParamDialogs::mfb_RunParamDialog(CZNTBlockItem* block, int dialogI
     return true;
 }
 
+std::map<unsigned, std::function<void(CZNTBlockItem*)>>& CZNTLogicParamDialogs::ms_CurValRunners()
+{
+    static std::map<unsigned, std::function<void(CZNTBlockItem*)>> runners;
+    return runners;
+}
+
 void CZNTLogicParamDialogs::mf_CallCurrValHandler(CZNTBlockItem* block, int)
 {
+    if (block)
+        if (const auto it = ms_CurValRunners().find(block->IsA()); it != ms_CurValRunners().end()) {
+            it->second(block);
+            return;
+        }
     // The unit of the block's own coding, as its plain dialog would show.
     RunCurVal(block, block ? block->mfi_GetTimeUnit() : 1, 0, nullptr);
 }

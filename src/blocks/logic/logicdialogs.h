@@ -4,6 +4,7 @@
 #include "blocks/logic/paramdialogs.h"
 
 #include <functional>
+#include <map>
 
 class QDialog;
 
@@ -12,6 +13,8 @@ public:
     bool mfb_RunParamDialog(CZNTBlockItem* block, int dialogId, ZNTParamDialogData& data) override;
     void mf_CallCurrValHandler(CZNTBlockItem* block, int dialogId) override;
 
+    // Current-value dialogs of block kinds of other folders, by type code.
+    static std::map<unsigned, std::function<void(CZNTBlockItem*)>>& ms_CurValRunners();
     // Runs a dialog modally over the active window.
     static int mfi_Exec(QDialog& dialog);
     // What runs the dialogs: mfi_Exec; tests answer them without a modal loop.

@@ -116,8 +116,8 @@ bool ChangeCurrentValueCommand(CZNTBlockItem* block, bool fbdView)
     };
     static const Entry entries[] = {
         {304, 2021, true},  {305, 2015, true},  {308, 2014, true},  {309, 2017, true},
-        {322, 1300, true},  {323, 0, true},     {326, 2049, false}, {327, 2061, false},
-        {328, 2063, false}, {329, 0, false},    {330, 0, false},    {338, 0, false},
+        {322, 1300, true},  {323, 1340, true},  {326, 2049, false}, {327, 2061, false},
+        {328, 2063, false}, {329, 1418, false}, {330, 2043, false}, {338, 1522, false},
     };
     for (const Entry& e : entries) {
         if (e.type != block->IsA())

@@ -2,6 +2,7 @@
 // sheet of the real window, wired with the mouse, double-clicked, their
 // dialogs filled in, confirmed or cancelled, and the program saved and read
 // again.
+#include "blocks/logic/logicfakes.h"
 #include "common/scripteddialogs.h"
 #include "editor/editorshell.h"
 
@@ -14,11 +15,13 @@
 #include "blocks/analog/zonecompare.h"
 #include "editor/zntview.h"
 #include "model/fbdbaserect.h"
+#include "model/messages.h"
 #include "model/pin.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 
 namespace {
 
@@ -237,4 +240,96 @@ TEST_F(AnalogDialogs, AWiredInputOffersTheSourcesValuesAndTheOperatorSurvivesReo
     ASSERT_TRUE(read);
     EXPECT_EQ(read->mfui_GetOperator(), 1u);
     EXPECT_EQ(read->mfs_GetInputA()->mi_SourceType, 'B');
+}
+
+namespace {
+
+struct RunningSimulation {
+    RunningSimulation() { theApp().mb_SimulationRunning = 1; }
+    ~RunningSimulation() { theApp().mb_SimulationRunning = 0; }
+};
+
+// The success notice closes by itself after a while; the tests count it.
+struct CountedNotices {
+    CountedNotices() { kal::model::setTimedNoticeHandler([this](const QString&) { ++count; }); }
+    ~CountedNotices() { kal::model::setTimedNoticeHandler({}); }
+    int count = 0;
+};
+
+qint64 currentValue(CZNTBlockItem* block)
+{
+    if (auto* pid = dynamic_cast<CZNTFuncPID*>(block))
+        return pid->mfi_GetManipulatedValue();
+    if (auto* pwm = dynamic_cast<CZNTFuncPWM*>(block))
+        return pwm->mfui_GetCurrentPeriod();
+    if (auto* speed = dynamic_cast<CZNTFuncSpeedDetect*>(block))
+        return speed->mfui_GetCurrentSpeedValue();
+    int count = 0;
+    static_cast<CZNTFuncUDCounter*>(block)->mf_GetCurrentValues(count);
+    return count;
+}
+
+} // namespace
+
+TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndKeepsOnlyWhatTheControllerTook)
+{
+    struct Case {
+        int paletteId;
+        const char* dialog;
+        int edit, write;
+        int kind;
+    };
+    const Case cases[] = {
+        {20329, "IDD_2091", 8591, 8473, 47},
+        {20317, "IDD_2076", 8460, 8473, 34},
+        {20316, "IDD_2075", 8472, 8473, 32},
+        {20307, "IDD_1354", 8310, 8379, 21},
+    };
+    FakeLink link;
+    CountedNotices notices;
+    for (const Case& c : cases) {
+        CZNTBlockItem* block = place(c.paletteId);
+        ASSERT_TRUE(block);
+        const DocRect r = block->mfC_GetIconRect();
+        click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        RunningSimulation running;
+        int slider = -1;
+        run.always = [&](QDialog& d) {
+            Type(d, c.edit, "500");
+            if (auto* s = d.findChild<QSlider*>())
+                slider = s->value();
+            link.valueResult = -3; // refused: the block keeps its value
+            Click(d, c.write);
+            link.valueResult = 0;
+            Click(d, c.write);
+            d.reject();
+        };
+        shell.mfpC_MainFrame()->mf_OnCommand(33070);
+        ASSERT_EQ(opened.value(opened.size() - 1), QString::fromLatin1(c.dialog)) << c.paletteId;
+        ASSERT_GE(link.values.size(), 2u);
+        EXPECT_EQ(link.values.back(), std::make_pair(c.kind, 500)) << c.dialog;
+        EXPECT_EQ(currentValue(block), 500) << c.dialog;
+        EXPECT_EQ(slider, 100) << "the slider ends at its 100";
+        link.values.clear();
+    }
+    EXPECT_EQ(notices.count, 4);
+}
+
+TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheOldValue)
+{
+    FakeLink link;
+    auto* pid = static_cast<CZNTFuncPID*>(place(20329));
+    pid->mf_SetManipulatedValue(40);
+    const DocRect r = pid->mfC_GetIconRect();
+    click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    RunningSimulation running;
+    link.valueResult = -3;
+    run.always = [&](QDialog& d) {
+        Type(d, 8591, "500");
+        Click(d, 8473);
+        d.reject();
+    };
+    shell.mfpC_MainFrame()->mf_OnCommand(33070);
+    ASSERT_EQ(link.values.size(), 1u);
+    EXPECT_EQ(pid->mfi_GetManipulatedValue(), 40);
 }

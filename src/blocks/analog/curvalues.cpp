@@ -1,0 +1,92 @@
+// The current-value dialogs of the PID (manipulated value), the pulse-width
+// modulation (current period), the speed detection (current speed) and the
+// up/down counter (current count). The block keeps a written value only
+// once the controller has taken it.
+#include "blocks/analog/analogdialog.h"
+
+#include "blocks/analog/pid.h"
+#include "blocks/analog/pwm.h"
+#include "blocks/analog/speeddetect.h"
+#include "blocks/logic/curvaldialog.h"
+#include "blocks/logic/logicdialogs.h"
+
+using kal::logic::CZNTCurValDlg;
+using kal::logic::ZNTCurValDesc;
+
+namespace {
+
+template <class Block>
+void runCurVal(CZNTBlockItem* item, const ZNTCurValDesc& desc, const QString& unit,
+               std::function<qint64(Block&)> get, std::function<void(Block&, qint64)> set)
+{
+    auto* block = dynamic_cast<Block*>(item);
+    if (!block)
+        return;
+    CZNTCurValDlg dialog(
+        block, desc, [block, get] { return std::vector<qint64>{get(*block)}; },
+        [block, set](const std::vector<qint64>& values) {
+            set(*block, values[0]);
+            block->mf_PrepareMonitorStr(0);
+            block->mf_InvalidateAllViews();
+        },
+        unit);
+    CZNTLogicParamDialogs::ms_Exec(dialog);
+}
+
+ZNTCurValDesc describe(int dialogId, const char* caption, const char* group, std::array<int, 5> ids, int kind,
+                       int minimum, int maximum, int help)
+{
+    ZNTCurValDesc desc;
+    desc.dialogId = dialogId;
+    desc.caption = caption;
+    kal::logic::ZNTCurFieldDesc field{group, ids[0], ids[1], ids[2], ids[3], ids[4], kind, maximum, minimum};
+    desc.fields = {field};
+    desc.helpContext = help;
+    desc.storeAfterWrite = true;
+    return desc;
+}
+
+} // namespace
+
+namespace kal::analog {
+
+void RegisterCurrentValueDialogs()
+{
+    auto& runners = CZNTLogicParamDialogs::ms_CurValRunners();
+    runners[338] = [](CZNTBlockItem* item) {
+        static const ZNTCurValDesc desc = describe(2091, "Текущее управляемое значение",
+                                                   "Текущее управляемое значение", {8593, 8591, 8592, 0, 8473}, 47,
+                                                   -32768, 32767, 0x2006F);
+        runCurVal<CZNTFuncPID>(
+            item, desc, {}, [](CZNTFuncPID& b) { return qint64(b.mfi_GetManipulatedValue()); },
+            [](CZNTFuncPID& b, qint64 v) { b.mf_SetManipulatedValue(int(v)); });
+    };
+    runners[330] = [](CZNTBlockItem* item) {
+        static const ZNTCurValDesc desc = describe(2076, "Текущий период", "Текущий период",
+                                                   {8459, 8460, 8546, 8547, 8473}, 34, 1, 32767, 0x20000 + 2076);
+        runCurVal<CZNTFuncPWM>(
+            item, desc, QStringLiteral("x 100ms"), [](CZNTFuncPWM& b) { return qint64(b.mfui_GetCurrentPeriod()); },
+            [](CZNTFuncPWM& b, qint64 v) { b.mf_SetCurrentPeriod(unsigned(v)); });
+    };
+    runners[329] = [](CZNTBlockItem* item) {
+        static const ZNTCurValDesc desc = describe(2075, "Текущее значение скорости", "Текущая скорость",
+                                                   {8469, 8472, 8545, 0, 8473}, 32, 0, 32767, 0x20000 + 2075);
+        runCurVal<CZNTFuncSpeedDetect>(
+            item, desc, {}, [](CZNTFuncSpeedDetect& b) { return qint64(b.mfui_GetCurrentSpeedValue()); },
+            [](CZNTFuncSpeedDetect& b, qint64 v) { b.mf_SetCurrentSpeedValue(unsigned(v)); });
+    };
+    runners[323] = [](CZNTBlockItem* item) {
+        static const ZNTCurValDesc desc = describe(1354, "Текущее значение реверсивного счетчикаe", "Текущий счет",
+                                                   {8398, 8310, 8570, 0, 8379}, 21, -32768, 32767, 0x20000 + 1354);
+        runCurVal<CZNTFuncUDCounter>(
+            item, desc, {},
+            [](CZNTFuncUDCounter& b) {
+                int count = 0;
+                b.mf_GetCurrentValues(count);
+                return qint64(count);
+            },
+            [](CZNTFuncUDCounter& b, qint64 v) { b.mf_SetCurrentValues(int(v)); });
+    };
+}
+
+} // namespace kal::analog
