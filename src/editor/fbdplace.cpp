@@ -255,15 +255,8 @@ void CFBDView::mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output)
     n = dlg.mfi_GetNumber();
     const unsigned letter = output ? 'A' : 'E';
     auto* sig = static_cast<CZNTBlockItem*>(mfpC_CreateBlockItem(p.x(), p.y(), letter, unsigned(n), 0, 0, 0, 0, 0));
-    const int id = (output ? 11400 : 10200) + n;
-    sig->mf_SetId(id);
-    if (!mp_Doc->mf_AddBlockItem(id, sig)) {
-        delete sig;
-        mf_EndPlacing();
+    if (!mfb_AddNotedSignal(sig, (output ? 11400 : 10200) + n, dlg))
         return;
-    }
-    sig->mf_SetCommentInfo(dlg.mfC_GetComment(), dlg.mfb_ShowComment(), dlg.mfb_ShowSigNum(), 1);
-    mf_RecordPlaced(sig);
     if (!output)
         mf_FinishDialogPlacing(sig, flags, p);
 }
@@ -283,15 +276,23 @@ void CFBDView::mf_PlaceSensorError(unsigned flags, QPoint p)
     }
     auto* sig = static_cast<CZNTBlockItem*>(
         mfpC_CreateBlockItem(p.x(), p.y(), 'M', unsigned(dlg.mfi_GetNumber()), 0, 0, 0, 0, 0));
+    if (mfb_AddNotedSignal(sig, id, dlg))
+        mf_FinishDialogPlacing(sig, flags, p);
+}
+
+// A signal made after a dialog goes into the document with the dialog's
+// comment and flags; FALSE when the document refused it.
+bool CFBDView::mfb_AddNotedSignal(CZNTBlockItem* sig, int id, const CZNTSignalNoteBox& note)
+{
     sig->mf_SetId(id);
     if (!mp_Doc->mf_AddBlockItem(id, sig)) {
         delete sig;
         mf_EndPlacing();
-        return;
+        return false;
     }
-    sig->mf_SetCommentInfo(dlg.mfC_GetComment(), dlg.mfb_ShowComment(), dlg.mfb_ShowSigNum(), 1);
+    sig->mf_SetCommentInfo(note.mfC_GetComment(), note.mfb_ShowComment(), note.mfb_ShowSigNum(), 1);
     mf_RecordPlaced(sig);
-    mf_FinishDialogPlacing(sig, flags, p);
+    return true;
 }
 
 // A signal placed after a dialog ends its placing at once: the release

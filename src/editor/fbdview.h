@@ -121,6 +121,7 @@ private:
     void mf_PlaceSensorError(unsigned flags, QPoint p);
     void mf_PlaceNewUserFunc(QPoint p);
     void mf_FinishDialogPlacing(CZNTBlockItem* sig, unsigned flags, QPoint p);
+    bool mfb_AddNotedSignal(CZNTBlockItem* sig, int id, const class CZNTSignalNoteBox& note);
     void mf_RecordPlaced(CZNTDrawObj* obj);
     void mf_EndPlacing();
     // Wire tool and pin-to-pin wires.
