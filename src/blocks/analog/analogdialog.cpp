@@ -164,6 +164,16 @@ CZNTAnalogParamDlg::CZNTAnalogParamDlg(CZNTAnalogBlock* block, const ZNTAnalogDi
         }
         mfp_GetBodyLayout()->addWidget(box);
     }
+    kal::logic::SetTabOrderByLayout(this);
+    // The first entry takes the focus with its text selected.
+    QWidget* first = !mp_Inputs.empty()   ? mp_Inputs.front()->mfp_FirstControl()
+                     : !mp_Numbers.empty() ? static_cast<QWidget*>(mp_Numbers.front().second->mfp_Edit())
+                                           : nullptr;
+    if (first) {
+        first->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(first))
+            edit->selectAll();
+    }
 }
 
 void CZNTAnalogParamDlg::mf_RenameCheckBox(int fixedId, int ownId)

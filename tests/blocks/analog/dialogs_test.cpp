@@ -140,13 +140,18 @@ TEST_F(AnalogDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntriesThro
         numbers.push_back(block->mfui_GetDeviceNo());
         // Cancel first: nothing changes.
         const std::vector<qint32> before = ownParams(block);
-        run.always = [&c](QDialog& d) {
+        QString focus;
+        run.always = [&c, &focus](QDialog& d) {
+            if (QWidget* f = d.focusWidget())
+                focus = f->objectName();
             c.fill(d);
             QTest::keyClick(&d, Qt::Key_Escape);
         };
         doubleClick(block);
         ASSERT_EQ(opened.value(opened.size() - 1), QString::fromLatin1(c.dialog)) << c.paletteId;
         EXPECT_EQ(ownParams(block), before) << c.dialog;
+        EXPECT_TRUE(focus.startsWith(QStringLiteral("IDC_")) && focus != QStringLiteral("IDC_8025"))
+            << c.dialog << " focus " << focus.toStdString();
         // Then the entries, with Enter pressing OK.
         run.always = [&c](QDialog& d) {
             c.fill(d);
