@@ -1,6 +1,7 @@
 // The analog blocks' monitor and parameter texts: new blocks, the gain's
 // formula, the analog output's live values, and inputs wired to sources on a
 // real program.
+#include "analogprogram.h"
 #include "appstate/zntapp.h"
 #include "blocks/analog/analogoutput.h"
 #include "blocks/analog/compare.h"
@@ -126,23 +127,12 @@ TEST(AnalogTexts, AnalogOutputShowsLiveValuesOnlyWhileRunning)
     EXPECT_EQ(params(block), QString::fromUtf8("2 канал\nIn: 0\nOut: ###"));
 }
 
-// A program on the second series with a counter and a TC input signal to
-// wire to the analog blocks.
-class AnalogOnProgram : public testing::Test {
+// A program with a counter and a TC input signal to wire to the analog blocks.
+class AnalogOnProgram : public AnalogProgram {
 protected:
     void SetUp() override
     {
-        m_Series = theApp().mi_ControllerSeries;
-        m_Type = theApp().mi_TargetPLCType;
-        RegisterModelClasses();
-        RegisterLogicClasses();
-        RegisterArithClasses();
-        RegisterAnalogClasses();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
-        program = CZNTProgramFile::mfC_NewProgram();
-        ASSERT_TRUE(program);
-        fbd = program.mp_Fbd.get();
+        AnalogProgram::SetUp();
         counter = add(new CZNTFuncCounter(QPoint(100, 100), 0, fbd));
         ASSERT_EQ(counter->mfui_GetDeviceNo(), 1u);
         tc = new CZNTSig(QPoint(40, 40), "ANALOG INPUT TC", 'I', 3, 1, 0, fbd);
@@ -150,36 +140,9 @@ protected:
         tc->mf_SetWndId(0);
         fbd->mf_AddBlockItem(10003, tc);
     }
-    void TearDown() override
-    {
-        theApp().mi_ControllerSeries = m_Series;
-        theApp().mi_TargetPLCType = m_Type;
-    }
 
-    template <class T>
-    T* add(T* block)
-    {
-        const int id = fbd->mfi_CreateBlockItemsId('B', 0);
-        block->mf_SetId(id);
-        block->mf_SetDeviceNum(unsigned(id));
-        block->mf_SetWndId(0);
-        EXPECT_TRUE(fbd->mf_AddBlockItem(id, block));
-        return block;
-    }
-    void wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
-    {
-        kal::testfakes::AddWire(*fbd, from, fromPin, to, toPin);
-        to->mf_WireConnected(toPin);
-    }
-
-    FakeMessages messages;
-    CZNTProgram program;
-    CFBDDoc* fbd = nullptr;
     CZNTFuncCounter* counter = nullptr;
     CZNTSig* tc = nullptr;
-
-private:
-    int m_Series = 0, m_Type = 0;
 };
 
 TEST_F(AnalogOnProgram, CompareWithAWiredInputShowsTheSourceFirst)

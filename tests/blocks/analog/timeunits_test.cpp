@@ -1,6 +1,7 @@
 // The time units of timers that feed an analog block: which pairs are
 // locked against a unit change, the wire-delete flag by series, locks freed
 // when a Schmitt trigger loses a wire, and deleted timers left alone.
+#include "analogprogram.h"
 #include "appstate/zntapp.h"
 #include "blocks/analog/compare.h"
 #include "blocks/analog/pwm.h"
@@ -25,57 +26,16 @@ namespace {
 constexpr int kBitOut = 2;
 constexpr int kWordOut = 3;
 
-class TimeUnits : public testing::Test {
+class TimeUnits : public AnalogProgram {
 protected:
-    void SetUp() override
-    {
-        m_Series = theApp().mi_ControllerSeries;
-        m_Type = theApp().mi_TargetPLCType;
-        RegisterModelClasses();
-        RegisterLogicClasses();
-        RegisterArithClasses();
-        RegisterAnalogClasses();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
-        program = CZNTProgramFile::mfC_NewProgram();
-        ASSERT_TRUE(program);
-        fbd = program.mp_Fbd.get();
-    }
-    void TearDown() override
-    {
-        theApp().mi_ControllerSeries = m_Series;
-        theApp().mi_TargetPLCType = m_Type;
-    }
-    template <class T>
-    T* add(T* block)
-    {
-        const int id = fbd->mfi_CreateBlockItemsId('B', 0);
-        block->mf_SetId(id);
-        block->mf_SetDeviceNum(unsigned(id));
-        block->mf_SetWndId(0);
-        EXPECT_TRUE(fbd->mf_AddBlockItem(id, block));
-        return block;
-    }
     CZNTFuncDelay* timer(unsigned unit)
     {
         auto* delay = add(new CZNTFuncDelay(QPoint(50, 50), 0, fbd));
         delay->mf_SetTimeUnit(int(unit));
         return delay;
     }
-    void wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
-    {
-        kal::testfakes::AddWire(*fbd, from, fromPin, to, toPin);
-        to->mf_WireConnected(toPin);
-    }
     // What a timer dialog does after a unit change.
     void unitsChanged() { kal::arith::UpdateTimeUnitsOfDocument(fbd); }
-
-    FakeMessages messages;
-    CZNTProgram program;
-    CFBDDoc* fbd = nullptr;
-
-private:
-    int m_Series = 0, m_Type = 0;
 };
 
 TEST_F(TimeUnits, DifferentUnitsOnPulseWidthModulationRaiseTheFlagAndLockBoth)

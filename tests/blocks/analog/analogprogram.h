@@ -1,0 +1,61 @@
+#pragma once
+// A new second-series program whose FBD document the analog blocks are
+// added to and wired on, as the editor leaves them.
+#include "appstate/zntapp.h"
+#include "blocks/analog/register.h"
+#include "blocks/arith/register.h"
+#include "blocks/logic/logicclasses.h"
+#include "common/fbdwiring.h"
+#include "model/fakes.h"
+#include "model/fbddoc.h"
+#include "model/programfile.h"
+#include "model/register.h"
+
+#include <gtest/gtest.h>
+
+class AnalogProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Series = theApp().mi_ControllerSeries;
+        m_Type = theApp().mi_TargetPLCType;
+        RegisterModelClasses();
+        RegisterLogicClasses();
+        RegisterArithClasses();
+        RegisterAnalogClasses();
+        theApp().mi_TargetPLCType = 3;
+        theApp().mi_ControllerSeries = 1;
+        program = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(program);
+        fbd = program.mp_Fbd.get();
+    }
+    void TearDown() override
+    {
+        theApp().mi_ControllerSeries = m_Series;
+        theApp().mi_TargetPLCType = m_Type;
+    }
+
+    // A block under the next 'B' number on the main sheet.
+    template <class T>
+    T* add(T* block)
+    {
+        const int id = fbd->mfi_CreateBlockItemsId('B', 0);
+        block->mf_SetId(id);
+        block->mf_SetDeviceNum(unsigned(id));
+        block->mf_SetWndId(0);
+        EXPECT_TRUE(fbd->mf_AddBlockItem(id, block));
+        return block;
+    }
+    void wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
+    {
+        kal::testfakes::AddWire(*fbd, from, fromPin, to, toPin);
+        to->mf_WireConnected(toPin);
+    }
+
+    FakeMessages messages;
+    CZNTProgram program;
+    CFBDDoc* fbd = nullptr;
+
+private:
+    int m_Series = 0, m_Type = 0;
+};
