@@ -81,6 +81,22 @@ void CDecode::mf_RaiseType(int fromLow, int to)
     }
 }
 
+// An expansion input or output makes the program's type the variant that
+// has it; its number then follows the base devices (9..12 or 16..19 for
+// inputs, 7..10 or 10..13 for outputs).
+unsigned CDecode::mfui_ExpansionNumber(bool input, unsigned n)
+{
+    (input ? mb_ExpIn : mb_ExpOut) = 1;
+    const int small = input ? 4 : 5, large = input ? 7 : 8;
+    mf_RaiseType(3, small);
+    mf_RaiseType(6, large);
+    if (mi_PLCType == small)
+        return n - (input ? 120 : 122);
+    if (mi_PLCType == large)
+        return n - (input ? 113 : 119);
+    return n;
+}
+
 bool CDecode::GetPLCDevice(const std::uint8_t* ref, unsigned& letter, unsigned& number)
 {
     letter = 0;
@@ -93,21 +109,11 @@ bool CDecode::GetPLCDevice(const std::uint8_t* ref, unsigned& letter, unsigned& 
     case 0x40: letter = 'M'; break;
     case 0x41:
         letter = expansion ? 'J' : 'I';
-        if (expansion) {
-            mb_ExpIn = 1;
-            mf_RaiseType(3, 4);
-            mf_RaiseType(6, 7);
-            n -= mi_PLCType == 4 ? 120 : mi_PLCType == 7 ? 113 : 0;
-        }
+        n = expansion ? mfui_ExpansionNumber(true, n) : n;
         break;
     case 0x42:
         letter = expansion ? 'P' : 'O';
-        if (expansion) {
-            mb_ExpOut = 1;
-            mf_RaiseType(3, 5);
-            mf_RaiseType(6, 8);
-            n -= mi_PLCType == 5 ? 122 : mi_PLCType == 8 ? 119 : 0;
-        }
+        n = expansion ? mfui_ExpansionNumber(false, n) : n;
         break;
     case 0x43: letter = 'B'; break;
     case 0x44: letter = 'K'; break;

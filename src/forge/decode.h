@@ -80,6 +80,7 @@ private:
     int mfi_Wire(CMidBlockItem* object, int pin);
     int mfi_TakeWireId();
     void mf_RaiseType(int fromLow, int to);
+    unsigned mfui_ExpansionNumber(bool input, unsigned n);
 
     CMidBlockMap m_MidBlockMap;
     CMidBlockMap m_MidWorkMap;

@@ -388,8 +388,12 @@ int Pid(const Rec& rec, CMidBlockItem*& o)
 
 int Sms(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<SmsValues>(rec, 10337);
+    auto* m = new CMidFuncGSMSMS(rec.id, rec.own());
     o = m;
+    const std::uint8_t* h = CDecode::m_DecodeParameter.mB_Bytes.data();
+    for (size_t i = 0; i < 5; ++i)
+        std::copy(h + 0x89 + 16 * i, h + 0x89 + 16 * (i + 1), m->mB_Address[i].begin());
+    m->mui_ValidVal = h[0xD9];
     rec.pin(m, 7, 0, m->mv.in);
     m->mv.destination = rec.byte(10);
     const int n = rec.byte(11);

@@ -282,6 +282,15 @@ public:
     std::vector<std::unique_ptr<CZNTrtcRowInfo>> mC_RowArray;
 };
 
+// The SMS block also carries the program's SMS settings as read: the five
+// address fields (SMS centre, gateway, destinations 1 to 3) and the validity.
+class CMidFuncGSMSMS : public CMidFunc<kal::forge::SmsValues> {
+public:
+    CMidFuncGSMSMS(int id, unsigned number) : CMidFunc(id, number, *kal::forge::FindMidKind(10337)) {}
+    unsigned mui_ValidVal = 0;
+    std::array<std::array<std::uint8_t, 16>, 5> mB_Address{};
+};
+
 using CMidFuncBool = CMidFunc<kal::forge::BoolValues>;
 using CMidFuncSetReset = CMidFunc<kal::forge::SetResetValues>;
 using CMidFuncDelay = CMidFunc<kal::forge::DelayValues>;
@@ -302,7 +311,6 @@ using CMidFuncSpeedDetect = CMidFunc<kal::forge::SpeedDetectValues>;
 using CMidFuncPulseWidMod = CMidFunc<kal::forge::PwmValues>;
 using CMidFuncArith = CMidFunc<kal::forge::ArithValues>; // addition .. division
 using CMidFuncCalculation = CMidFunc<kal::forge::FormulaValues>;
-using CMidFuncGSMSMS = CMidFunc<kal::forge::SmsValues>;
 using CMidFuncPID = CMidFunc<kal::forge::PidValues>;
 using CMidFuncAnalogOutput = CMidFunc<kal::forge::AnalogOutputValues>;
 using CMidFuncSMR = CMidFunc<kal::forge::SmrValues>;

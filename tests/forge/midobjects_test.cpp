@@ -233,6 +233,20 @@ TEST(MidObjects, KindFields)
 
 TEST(MidObjects, MessagesFields)
 {
+    {
+        AppGuard app;
+        Image image;
+        image.header[0xD9] = 144;
+        image.header[0x89 + 16 * 4 + 2] = 0x21; // destination 3's first digits
+        image.Raw(Rec(1, 36, {0, 0, 0, 2, 0}));
+        Decoded d(image, 6, app);
+        ASSERT_EQ(d.result, 0);
+        const auto* sms = d.As<CMidFuncGSMSMS>(1);
+        ASSERT_NE(sms, nullptr);
+        EXPECT_EQ(sms->mui_ValidVal, 144u);
+        EXPECT_EQ(sms->mB_Address[4][2], 0x21);
+        EXPECT_EQ(sms->mv.destination, 2);
+    }
     for (const auto& [code, minDay, hourWeek] :
          {std::tuple{143, 720, 0}, {144, 30, 12}, {167, 0, 24}, {168, 2, 0}, {197, 0, 5}}) {
         const SmsValidityParts parts = DecodeSmsValidity(code);
