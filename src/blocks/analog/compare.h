@@ -10,6 +10,8 @@ public:
     CZNTFuncCompare(QPoint position, unsigned number, CZNTDoc* doc);
 
     unsigned IsA() const override { return 310; }
+    // Online, a dialog that changed nothing sends nothing.
+    bool mfb_SkipsUnchangedOnline() const override { return true; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;

@@ -10,6 +10,7 @@ public:
     CZNTFuncZoneCmp(QPoint position, unsigned number, CZNTDoc* doc);
 
     unsigned IsA() const override { return 314; }
+    bool mfb_SkipsUnchangedOnline() const override { return true; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;
@@ -44,6 +45,7 @@ public:
     CZNTFuncSchmitt(QPoint position, unsigned number, CZNTDoc* doc);
 
     unsigned IsA() const override { return 313; }
+    bool mfb_SkipsUnchangedOnline() const override { return true; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;

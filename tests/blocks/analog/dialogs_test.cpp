@@ -338,3 +338,37 @@ TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheOldValue)
     ASSERT_EQ(link.values.size(), 1u);
     EXPECT_EQ(pid->mfi_GetManipulatedValue(), 40);
 }
+
+TEST_F(AnalogDialogs, OnlineChangesSendOnlyWhatChangedAndARefusalPutsEverythingBack)
+{
+    FakeLink link;
+    auto* compare = static_cast<CZNTFuncCompare*>(place(20309));
+    auto* pid = static_cast<CZNTFuncPID*>(place(20329));
+    RunningSimulation running;
+    run.always = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); };
+    doubleClick(compare);
+    EXPECT_TRUE(link.sent.empty()) << "unchanged compare values send nothing";
+
+    run.always = [](QDialog& d) {
+        Click(d, 1104);
+        QTest::keyClick(&d, Qt::Key_Return);
+    };
+    doubleClick(compare);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(compare->mfui_GetOperator(), 0u);
+
+    // The controller refuses: every value of the PID is as before.
+    const std::vector<qint32> before = ownParams(pid);
+    link.paramResult = -2;
+    run.always = [](QDialog& d) {
+        Type(d, 8481, "100");
+        Type(d, 8462, "7");
+        Type(d, 1100, "300");
+        QTest::keyClick(&d, Qt::Key_Return);
+    };
+    doubleClick(pid);
+    EXPECT_EQ(link.sent.size(), 2u);
+    EXPECT_EQ(ownParams(pid), before);
+    EXPECT_EQ(thirdField(pid, 1), 0);
+    EXPECT_FALSE(shownIds().empty());
+}
