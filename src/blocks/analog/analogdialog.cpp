@@ -353,6 +353,7 @@ bool runDialog(Dialog& dialog, ZNTWordEditState& state)
 void RegisterAnalogDialogs()
 {
     RegisterCurrentValueDialogs();
+    RegisterAnalogValueDialog();
     auto analog = [](CZNTWordBlock* block) { return static_cast<CZNTAnalogBlock*>(block); };
     kal::arith::RegisterWordDialog(310, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
         CZNTFuncCompareDlg dialog(analog(block));

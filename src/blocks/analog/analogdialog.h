@@ -119,6 +119,21 @@ protected:
     bool mfb_CheckParams() override;
 };
 
+// The analog value dialog of a gain block's single click.
+class CZNTAnalogValueDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CZNTAnalogValueDlg(int value, QWidget* parent = nullptr);
+    int mfi_GetValue() const { return mi_Value; }
+
+public Q_SLOTS:
+    void accept() override;
+
+private:
+    kal::logic::CZNTCountEntry* mp_Value = nullptr;
+    int mi_Value = 0;
+};
+
 namespace kal::analog {
 
 // The dialog spec of a block kind (type code), NULL for none.
@@ -127,5 +142,6 @@ const ZNTAnalogDialogSpec* DialogSpecOf(unsigned typeCode);
 // change-current-value command the current-value dialogs.
 void RegisterAnalogDialogs();
 void RegisterCurrentValueDialogs();
+void RegisterAnalogValueDialog();
 
 } // namespace kal::analog

@@ -2,7 +2,12 @@
 
 #include "blocks/analog/analogpolicies.h"
 #include "model/pin.h"
+#include "blocks/arith/refresh.h"
+#include "blocks/logic/onlinechange.h"
+#include "model/doc.h"
+#include "model/messages.h"
 #include "platform/archive.h"
+#include "platform/missingservice.h"
 #include "platform/strings.h"
 
 #include <array>
@@ -119,4 +124,40 @@ bool CZNTFuncGain::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
     return same && CZNTBlockItem::mfb_IsEqual(other, flag) && same->mi_Numerator == mi_Numerator
         && same->mi_Denominator == mi_Denominator && same->mi_Offset == mi_Offset && same->mi_Upper == mi_Upper
         && same->mi_Lower == mi_Lower;
+}
+
+CZNTFuncGain::ValueAsker& CZNTFuncGain::ms_AskValue()
+{
+    static ValueAsker asker;
+    return asker;
+}
+
+void CZNTFuncGain::mf_TestDevice()
+{
+    if (kal::logic::RefusedForWriteProtection() || !mp_Doc)
+        return;
+    // In the schematic window the value goes through the block's FBD twin.
+    CZNTBlockItem* target = this;
+    if (mp_Doc->IsA() == 102) {
+        CZNTDoc* fbd = mp_Doc->mfpC_GetPartnerDoc();
+        target = fbd ? fbd->mfpC_GetBlockItem(mui_DeviceLetter, mui_DeviceNo) : nullptr;
+        if (!target) {
+            kal::model::ShowError(13215);
+            return;
+        }
+    }
+    if (!kal::platform::RequireService(ms_AskValue() ? &ms_AskValue() : nullptr, "analog value dialog"))
+        return;
+    int value = mi_CurrentValue;
+    if (!ms_AskValue()(this, value))
+        return;
+    if (!kal::logic::ChangeCurValInCntr(target, 7, value))
+        return;
+    mf_SetAnalogValue(value);
+    if (target != this)
+        target->mf_SetAnalogValue(value);
+    // The word blocks that read the gain take its new value.
+    static const unsigned kWordBlocks[] = {331, 332, 334, 333, 339, 338, 336, 323, 330};
+    kal::arith::RefreshWordBlocksUntilSettled(target->mfpC_GetDocument(), kWordBlocks);
+    mf_InvalidateAllViews();
 }

@@ -4,6 +4,8 @@
 // output value monitoring delivers.
 #include "blocks/analog/analogblock.h"
 
+#include <functional>
+
 class CZNTFuncGain : public CZNTAnalogBlock {
     KAL_DECLARE_SERIAL(CZNTFuncGain)
 public:
@@ -18,6 +20,9 @@ public:
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
     int mfi_GetAnalogValue() const override { return mi_CurrentValue; }
     void mf_SetAnalogValue(int value) override;
+    // A single click while running: asks for a new current value and
+    // writes it to the controller; the block takes it once written.
+    void mf_TestDevice() override;
 
     const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override
     {
@@ -44,6 +49,12 @@ public:
 
 protected:
     QString mfC_ParamText() const override;
+
+public:
+    // Asks the user for a gain's current value (the analog value dialog);
+    // FALSE when cancelled. The dialogs install it.
+    using ValueAsker = std::function<bool(CZNTFuncGain* gain, int& value)>;
+    static ValueAsker& ms_AskValue();
 
 private:
     qint32 mi_Numerator = 1;

@@ -372,3 +372,42 @@ TEST_F(AnalogDialogs, OnlineChangesSendOnlyWhatChangedAndARefusalPutsEverythingB
     EXPECT_EQ(thirdField(pid, 1), 0);
     EXPECT_FALSE(shownIds().empty());
 }
+
+TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValueAndKeepsItOnlyWhenTaken)
+{
+    FakeLink link;
+    CountedNotices notices;
+    auto* gain = static_cast<CZNTFuncGain*>(place(20311));
+    RunningSimulation running;
+    run.always = [](QDialog& d) {
+        Type(d, 8140, "-500");
+        QTest::keyClick(&d, Qt::Key_Return);
+    };
+    gain->mf_TestDevice();
+    EXPECT_EQ(opened.value(opened.size() - 1), QStringLiteral("IDD_2026"));
+    ASSERT_EQ(link.values.size(), 1u);
+    EXPECT_EQ(link.values.back(), std::make_pair(7, -500));
+    EXPECT_EQ(gain->mfi_GetAnalogValue(), -500);
+
+    link.valueResult = -3;
+    gain->mf_TestDevice();
+    EXPECT_EQ(link.values.size(), 2u);
+    EXPECT_EQ(gain->mfi_GetAnalogValue(), -500) << "a refused write keeps the old value";
+
+    // Out of range: the dialog stays and nothing is written.
+    run.always = [](QDialog& d) {
+        Type(d, 8140, "32768");
+        QTest::keyClick(&d, Qt::Key_Return);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        d.reject();
+    };
+    gain->mf_TestDevice();
+    EXPECT_EQ(link.values.size(), 2u);
+
+    theApp().mi_PLCWriteProtect = 1;
+    const size_t before = opened.size();
+    gain->mf_TestDevice();
+    theApp().mi_PLCWriteProtect = 0;
+    EXPECT_EQ(opened.size(), before);
+    EXPECT_EQ(shownIds().back(), 13347u);
+}
