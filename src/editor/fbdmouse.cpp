@@ -23,8 +23,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
+
+// The View menu's zoom commands, 200 % .. 10 %.
+constexpr int kZoomFirstCommand = 32869;
 
 unsigned mouseFlags(Qt::KeyboardModifiers modifiers)
 {
@@ -79,6 +85,20 @@ void CFBDView::mouseReleaseEvent(QMouseEvent* event)
         OnLButtonUp(mouseFlags(event->modifiers()), event->position().toPoint());
     else
         CZNTView::mouseReleaseEvent(event);
+}
+
+// Ctrl+wheel steps through the zoom steps, like the zoom box.
+void CFBDView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) || !mp_Doc) {
+        CZNTView::wheelEvent(event);
+        return;
+    }
+    const int delta = event->angleDelta().y();
+    const int index = std::clamp(mp_Doc->mi_ZoomIndex + (delta > 0 ? -1 : delta < 0 ? 1 : 0), 0, 6);
+    if (index != mp_Doc->mi_ZoomIndex)
+        mfb_OnCommand(kZoomFirstCommand + index);
+    event->accept();
 }
 
 void CFBDView::keyPressEvent(QKeyEvent* event)

@@ -9,6 +9,8 @@
 #include "model/fbdbaserect.h"
 #include "model/grid.h"
 
+#include <QWheelEvent>
+
 namespace {
 
 TEST(FbdSnap, PointsGoToTheGridAnchoredAt54And42)
@@ -185,6 +187,27 @@ TEST_F(FbdMouse, TheWireToolToggles)
     shell.mfpC_MainFrame()->mf_OnCommand(32826);
     EXPECT_EQ(CZNTView::mi_EditMode, 0);
     EXPECT_EQ(CZNTView::mb_WireToolSticky, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FbdMouse, CtrlWheelStepsTheZoom)
+{
+    ASSERT_EQ(view()->mfi_GetZoomPercent(), 100);
+    auto wheel = [this](int delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent event(QPointF(200, 200), port()->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(port(), &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(view()->mfi_GetZoomPercent(), 150);
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(view()->mfi_GetZoomPercent(), 75);
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(view()->mfi_GetZoomPercent(), 75);
 }
 
 } // namespace
