@@ -3,6 +3,7 @@
 #include "blocks/analog/analogpolicies.h"
 #include "model/pin.h"
 #include "blocks/arith/refresh.h"
+#include "blocks/arith/wordedit.h"
 #include "blocks/logic/onlinechange.h"
 #include "model/doc.h"
 #include "model/messages.h"
@@ -160,4 +161,35 @@ void CZNTFuncGain::mf_TestDevice()
     static const unsigned kWordBlocks[] = {331, 332, 334, 333, 339, 338, 336, 323, 330};
     kal::arith::RefreshWordBlocksUntilSettled(target->mfpC_GetDocument(), kWordBlocks);
     mf_InvalidateAllViews();
+}
+
+void CZNTFuncGain::OnLButtonDblClk(unsigned flags)
+{
+    if (!mp_Doc || mp_Doc->IsA() != 102) {
+        CZNTAnalogBlock::OnLButtonDblClk(flags);
+        return;
+    }
+    const ZNTWordDialogRunner runner = kal::arith::FindWordDialog(IsA());
+    if (!kal::platform::RequireService(runner ? &runner : nullptr, "gain dialog"))
+        return;
+    ZNTWordEditState state;
+    mf_FillEditState(state);
+    const std::vector<qint32> before = mfC_GetOwnParams();
+    if (!runner(this, state))
+        return;
+    mf_SetOwnParams(state.mi_Params);
+    if (!CZNTDoc::mfb_IsEditMode()) {
+        mf_UpdatePartnerItem(0);
+        if (!kal::logic::ChangeParamInCntr(this)) {
+            mf_SetOwnParams(before);
+            mf_UpdatePartnerItem(0);
+            return;
+        }
+    }
+    mf_SetCommentInfo(state.mC_Comment.mC_Comment, state.mC_Comment.mb_ShowComment, state.mC_Comment.mb_ShowSigNum,
+                      state.mC_Comment.mb_ShowMonitor);
+    mf_PrepareMonitorStr(0);
+    mf_UpdatePartnerItem(0);
+    mf_InvalidateAllViews();
+    mp_Doc->SetModifiedFlag();
 }

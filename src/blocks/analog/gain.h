@@ -23,6 +23,9 @@ public:
     // A single click while running: asks for a new current value and
     // writes it to the controller; the block takes it once written.
     void mf_TestDevice() override;
+    // The gain's dialog opens in the schematic window too; online its values
+    // go through the FBD twin.
+    void OnLButtonDblClk(unsigned flags) override;
 
     const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override
     {

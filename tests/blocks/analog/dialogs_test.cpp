@@ -411,3 +411,29 @@ TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValueAndKeepsItOnlyWhenTa
     EXPECT_EQ(opened.size(), before);
     EXPECT_EQ(shownIds().back(), 13347u);
 }
+
+TEST_F(AnalogDialogs, InTheSchematicWindowOnlyTheGainOpensItsDialog)
+{
+    CZNTDoc* schematic = shell.mfpC_Program()->mfpC_SchematicDoc();
+    ASSERT_TRUE(schematic);
+    auto addTo = [schematic](CZNTBlockItem* block, unsigned number) {
+        const int id = schematic->mfi_CreateBlockItemsId('B', number);
+        block->mf_SetId(id);
+        block->mf_SetWndId(0);
+        schematic->mf_AddBlockItem(id, block);
+        return block;
+    };
+    auto* gain = static_cast<CZNTFuncGain*>(addTo(new CZNTFuncGain(QPoint(200, 120), 5, schematic), 5));
+    run.always = [](QDialog& d) {
+        Type(d, 8002, "5");
+        QTest::keyClick(&d, Qt::Key_Return);
+    };
+    gain->OnLButtonDblClk(0);
+    EXPECT_EQ(opened, QStringList{"IDD_2018"});
+    EXPECT_EQ(gain->mfi_GetGainNumerator(), 5);
+    EXPECT_TRUE(schematic->IsModified());
+
+    addTo(new CZNTFuncCompare(QPoint(300, 120), 6, schematic), 6)->OnLButtonDblClk(0);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13189});
+}
