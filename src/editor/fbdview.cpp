@@ -69,6 +69,8 @@ CFBDWnd* CFBDView::mfpC_SetFbdWnd(int wndId)
 void CFBDView::mf_DetachFbdWnd()
 {
     mb_FbdWndDetached = true;
+    // What the undo store kept belongs to the sheet that goes.
+    mf_ClearUndoBuffer();
     mC_SelectionList.clear();
 }
 

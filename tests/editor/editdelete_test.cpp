@@ -175,3 +175,19 @@ TEST_F(EditDelete, PasteOffsetsFollowTheGrid)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditDelete, DetachingTheSheetEmptiesUndoAndSelection)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    view()->mfi_SelectObj(a, false);
+    del();
+    ASSERT_TRUE(undo()->mfb_CanUndo());
+    view()->mf_DetachFbdWnd();
+    EXPECT_FALSE(undo()->mfb_CanUndo());
+    EXPECT_TRUE(undo()->mfC_Kept().empty());
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+}
+
+} // namespace
