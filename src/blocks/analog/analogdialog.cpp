@@ -6,6 +6,7 @@
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/onlinechange.h"
 #include "blocks/logic/timerkit.h"
+#include "model/doc.h"
 #include "platform/messageservice.h"
 
 #include <QButtonGroup>
@@ -85,7 +86,10 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
           {8474, 8565, "Время интегрирования (x100ms)", 0, 32767, 8},
           {8477, 8566, "Дифференциальный коэффициент (%)", 0, 100, 9},
           {8468, 8563, "Отклонение автонастройки", -32768, 32767, 10},
-          {8481, 8568, "Нижний предел", 0, 4000, 11}}},
+          {8481, 8568, "Нижний предел", 0, 4000, 11}},
+         CZNTParamSet::IDC_SHOW_SIGNUM,
+         CZNTParamSet::IDC_SHOW_MONITOR,
+         1105},
         {2043,
          822,
          "Модуляция ширины импульса",
@@ -94,7 +98,8 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          {},
          {{8457, 8472, "Период (x 100ms)", 1, 32767, 0, 8464}},
          8114,
-         8117},
+         8117,
+         8466},
         {1418,
          829,
          "Выделение скорости",
@@ -104,9 +109,11 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          {},
          {{8465, 8547, "Период (x 10ms)", 1, 32767, 0, 8464}},
          8114,
-         8117},
+         8117,
+         8466},
         {1340, 828, "Реверсивный счетчик", "Посчитываемое значение",
-         {{8273, 8272, 8573, 8274, 8270, 8271, 8275, ""}}, {}, {}},
+         {{8273, 8272, 8573, 8274, 8270, 8271, 8275, ""}}, {}, {}, CZNTParamSet::IDC_SHOW_SIGNUM,
+         CZNTParamSet::IDC_SHOW_MONITOR, 1105},
     };
     return table;
 }
@@ -163,6 +170,19 @@ CZNTAnalogParamDlg::CZNTAnalogParamDlg(CZNTAnalogBlock* block, const ZNTAnalogDi
             mp_Numbers.emplace_back(number.param, count);
         }
         mfp_GetBodyLayout()->addWidget(box);
+    }
+    if (spec.curValButton) {
+        // Current values exist only while a simulation or monitoring runs.
+        auto* change = new QPushButton(QStringLiteral("Измененить текущие значения "), this);
+        change->setObjectName(ControlName(spec.curValButton));
+        change->setAutoDefault(false);
+        change->setEnabled(!CZNTDoc::mfb_IsEditMode());
+        connect(change, &QPushButton::clicked, this, [block] {
+            const auto& runners = CZNTLogicParamDialogs::ms_CurValRunners();
+            if (const auto it = runners.find(block->IsA()); it != runners.end())
+                it->second(block);
+        });
+        mfp_GetBodyLayout()->addWidget(change);
     }
     kal::logic::SetTabOrderByLayout(this);
     // The first entry takes the focus with its text selected.

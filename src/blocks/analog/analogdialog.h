@@ -48,6 +48,8 @@ struct ZNTAnalogDialogSpec {
     // names them apart.
     int sigNumBox = CZNTParamSet::IDC_SHOW_SIGNUM;
     int monitorBox = CZNTParamSet::IDC_SHOW_MONITOR;
+    // The button that opens the current-value dialog (0: none).
+    int curValButton = 0;
 };
 
 class CZNTAnalogParamDlg : public CZNTParamSet {

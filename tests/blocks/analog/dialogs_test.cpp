@@ -437,3 +437,29 @@ TEST_F(AnalogDialogs, InTheSchematicWindowOnlyTheGainOpensItsDialog)
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13189});
 }
+
+TEST_F(AnalogDialogs, TheParameterDialogReachesTheCurrentValueDialogOnlyWhileRunning)
+{
+    auto* pwm = place(20317);
+    bool enabled = true;
+    run.always = [&](QDialog& d) {
+        if (d.objectName() != QStringLiteral("IDD_2043")) { // the current-value dialog it opened
+            d.reject();
+            return;
+        }
+        auto* change = d.findChild<QPushButton*>("IDC_8466");
+        ASSERT_TRUE(change);
+        enabled = change->isEnabled();
+        if (enabled)
+            QTest::mouseClick(change, Qt::LeftButton);
+        d.reject();
+    };
+    doubleClick(pwm);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(opened, QStringList{"IDD_2043"});
+
+    RunningSimulation running;
+    doubleClick(pwm);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(opened.value(opened.size() - 1), QStringLiteral("IDD_2076"));
+}
