@@ -47,6 +47,13 @@ template <class V> bool ReadAs(CZNTBlockItem& block, V& out, V (*read)(const CZN
     out = read(block);
     return true;
 }
+template <class V> bool ReadWord(CZNTBlockItem& block, V& out, V (*read)(CZNTBlockItem&))
+{
+    if (!HasRecordKind(block))
+        return false;
+    out = read(block);
+    return true;
+}
 } // namespace
 
 int CompareMid(const PinsValues& mid, const PinsValues& block, unsigned typeCode, int plcType)
@@ -325,20 +332,19 @@ bool DiagramValues(CZNTBlockItem& block, DelayAltValues& out) { return ReadAs(bl
 bool DiagramValues(CZNTBlockItem& block, DelayOneShotValues& out) { return ReadAs(block, out, DelayOneShotValuesOf); }
 bool DiagramValues(CZNTBlockItem& block, RandomOneShotValues& out) { return ReadAs(block, out, RandomOneShotValuesOf); }
 
-bool DiagramValues(CZNTBlockItem& block, ArithValues& out)
-{
-    if (!HasRecordKind(block))
-        return false;
-    out = ArithValuesOf(block);
-    return true;
-}
+bool DiagramValues(CZNTBlockItem& block, ArithValues& out) { return ReadWord(block, out, ArithValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, FormulaValues& out) { return ReadWord(block, out, FormulaValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, CompareValues& out) { return ReadWord(block, out, CompareValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, GainValues& out) { return ReadWord(block, out, GainValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, AnalogOutputValues& out) { return ReadWord(block, out, AnalogOutputValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, PidValues& out) { return ReadWord(block, out, PidValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, PwmValues& out) { return ReadWord(block, out, PwmValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, SpeedDetectValues& out) { return ReadWord(block, out, SpeedDetectValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, UDCounterValues& out) { return ReadWord(block, out, UDCounterValuesOf); }
 
-bool DiagramValues(CZNTBlockItem& block, FormulaValues& out)
+bool DiagramValues(CZNTBlockItem& block, Compare3Values& out)
 {
-    if (!HasRecordKind(block))
-        return false;
-    out = FormulaValuesOf(block);
-    return true;
+    return ReadWord(block, out, block.IsA() == 314 ? ZoneCmpValuesOf : SchmittValuesOf);
 }
 
 } // namespace kal::forge

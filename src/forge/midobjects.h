@@ -197,6 +197,14 @@ bool DiagramValues(CZNTBlockItem& block, DelayOneShotValues& out);
 bool DiagramValues(CZNTBlockItem& block, RandomOneShotValues& out);
 bool DiagramValues(CZNTBlockItem& block, ArithValues& out);
 bool DiagramValues(CZNTBlockItem& block, FormulaValues& out);
+bool DiagramValues(CZNTBlockItem& block, CompareValues& out);
+bool DiagramValues(CZNTBlockItem& block, Compare3Values& out);
+bool DiagramValues(CZNTBlockItem& block, GainValues& out);
+bool DiagramValues(CZNTBlockItem& block, AnalogOutputValues& out);
+bool DiagramValues(CZNTBlockItem& block, PidValues& out);
+bool DiagramValues(CZNTBlockItem& block, PwmValues& out);
+bool DiagramValues(CZNTBlockItem& block, SpeedDetectValues& out);
+bool DiagramValues(CZNTBlockItem& block, UDCounterValues& out);
 // Kinds whose block classes do not exist yet.
 template <class V> bool DiagramValues(CZNTBlockItem&, V&) { return false; }
 

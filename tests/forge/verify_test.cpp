@@ -2,6 +2,14 @@
 // pairing, the pins and the parameters, and what makes them differ.
 #include "decodetest.h"
 
+#include "blocks/analog/analogoutput.h"
+#include "blocks/analog/compare.h"
+#include "blocks/analog/gain.h"
+#include "blocks/analog/pid.h"
+#include "blocks/analog/pwm.h"
+#include "blocks/analog/register.h"
+#include "blocks/analog/speeddetect.h"
+#include "blocks/analog/zonecompare.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/decodedwords.h"
@@ -94,6 +102,15 @@ CZNTFuncDelay* PlaceAll(CFBDDoc& fbd)
     auto* formula = Place<CZNTFuncCalculation>(fbd, 24);
     formula->mf_SetInputRecords(constants);
     formula->mf_SetFormula("Y=A+B*C");
+    Place<CZNTFuncCompare>(fbd, 25);
+    Place<CZNTFuncGain>(fbd, 26);
+    Place<CZNTFuncZoneCmp>(fbd, 27);
+    Place<CZNTFuncSchmitt>(fbd, 28);
+    Place<CZNTFuncUDCounter>(fbd, 29);
+    Place<CZNTFuncSpeedDetect>(fbd, 30);
+    Place<CZNTFuncPWM>(fbd, 31);
+    Place<CZNTFuncAnalogOutput>(fbd, 32);
+    Place<CZNTFuncPID>(fbd, 33);
     return delay;
 }
 
@@ -107,6 +124,7 @@ protected:
         RegisterModelClasses();
         RegisterLogicClasses();
         RegisterArithClasses();
+        RegisterAnalogClasses();
         program = CZNTProgramFile::mfC_NewProgram();
         CFBDDoc& fbd = *program.mp_Fbd;
         auto* in1 = fbd.mfpC_GetBlockItem(10001);
