@@ -233,14 +233,6 @@ void MonitorParseReply(CMonSignal& record, const std::uint8_t* bytes, bool secon
 
 } // namespace kal::link
 
-int& CMonSignal::mfri_Value(int)
-{
-    // The base record has no values; callers ask only below mfi_GetValueCount().
-    static int none = 0;
-    none = 0;
-    return none;
-}
-
 CMonInfoMap::~CMonInfoMap() { RemoveAllMonitorInfo(); }
 
 void CMonInfoMap::RemoveAllMonitorInfo()

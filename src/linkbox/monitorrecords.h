@@ -22,7 +22,15 @@ public:
     // The values after the base members, in member order: the simulated
     // controller fills them by position.
     virtual int mfi_GetValueCount() const { return 0; }
-    virtual int& mfri_Value(int index);
+    // Defined here so that the record's type information goes wherever a
+    // record is read (the wizard's items read them without the link).
+    virtual int& mfri_Value(int)
+    {
+        // The base record has no values; callers ask only below mfi_GetValueCount().
+        static int none = 0;
+        none = 0;
+        return none;
+    }
 
     qint32 mi_Kind = 0;
     qint32 mi_DeviceLetter = 0;
