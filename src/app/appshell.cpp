@@ -8,6 +8,7 @@
 #include "app/griddlg.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
+#include "app/optioncommands.h"
 #include "app/printcommands.h"
 #include "app/splashdlg.h"
 #include "app/systemicons.h"
@@ -179,6 +180,7 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
 
     // The print verbs print the program and end: no splash, no main window.
     mp_Print = std::make_unique<CZNTPrintCommands>(*this);
+    mp_Options = std::make_unique<CZNTOptionCommands>(*this);
     const bool printVerb = !arguments.isEmpty() && (arguments.first() == QLatin1String("/p") || arguments.first() == QLatin1String("/pt"));
     if (printVerb) {
         mi_PrintVerbResult = mp_Print->mfi_RunPrintVerb(arguments);
@@ -238,7 +240,9 @@ int CZNTAppShell::ExitInstance()
         setFbdDocServices(nullptr);
     mp_FbdServices.reset();
     CZNTDoc::ms_CodeFitsCalculator = nullptr;
+    CFBDDoc::ms_CodeSizeCalculator = nullptr;
     mp_Print.reset();
+    mp_Options.reset();
     if (docHost() == mp_Frame.get())
         setDocHost(nullptr);
     if (editorHost() == mp_Frame.get())
@@ -280,7 +284,7 @@ bool CZNTAppShell::mf_OnCommand(int id)
         about.exec();
         return true;
     }
-    default: return false;
+    default: return mp_Options && mp_Options->mfb_OnCommand(id);
     }
 }
 
@@ -314,7 +318,7 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
         enabled = mp_Print && mp_Print->mfb_CanPreview();
         return true;
     default:
-        return false;
+        return mp_Options && mp_Options->mfb_CommandState(id, enabled, checked);
     }
 }
 

@@ -18,6 +18,7 @@ class CChildFrame;
 class CMainFrame;
 class CZNTAppFbdServices;
 class CZNTPrintCommands;
+class CZNTOptionCommands;
 
 class CZNTAppShell : public QObject {
     Q_OBJECT
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<CMainFrame> mp_Frame;
     std::unique_ptr<CZNTAppFbdServices> mp_FbdServices;
     std::unique_ptr<CZNTPrintCommands> mp_Print;
+    std::unique_ptr<CZNTOptionCommands> mp_Options;
     int mi_PrintVerbResult = -1;
     std::unique_ptr<ZNTProgram> mp_Program;
     QString mC_Path;

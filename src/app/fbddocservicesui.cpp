@@ -1,6 +1,8 @@
 #include "app/fbddocservicesui.h"
 
 #include "app/mainframe.h"
+#include "app/memorydlgs.h"
+#include "appstate/zntapp.h"
 #include "forge/memoryuse.h"
 #include "model/fbddoc.h"
 
@@ -13,4 +15,39 @@ void CZNTAppFbdServices::mf_SetMemoryPaneText(const QString& text)
 {
     if (mp_Frame)
         mp_Frame->mf_SetMemoryPaneText(text);
+}
+
+void CZNTAppFbdServices::mf_ShowUsedMemory(CFBDDoc* doc)
+{
+    if (!doc)
+        return;
+    const __CodeInfo info = kal::forge::CodeInfoOf(*doc);
+    auto fill = [&info](CZNTMemInfoDlg& dlg) {
+        dlg.mi_UsedMemory = info.mi_CodeSize;
+        dlg.mi_MemoryCapacity = info.mi_CodeCapacity;
+        dlg.mi_UsedBlocks = info.mi_BlockCount;
+        dlg.mi_BlockLimit = info.mi_BlockLimit;
+        dlg.mi_InputSignals = info.mi_InputSignals;
+    };
+    if (theApp().mi_ControllerSeries.load() == 1) {
+        CZNTUsedMemoryDlg dlg(mp_Frame);
+        fill(dlg);
+        dlg.exec();
+    } else {
+        CZNTMemInfoDlg dlg(mp_Frame);
+        fill(dlg);
+        dlg.exec();
+    }
+}
+
+void CZNTAppFbdServices::mf_ReloadUserFuncPalette(int series)
+{
+    if (!mp_Frame)
+        return;
+    if (series == 0)
+        mp_Frame->mf_LoadSeries1UserFuncButtons();
+    else
+        mp_Frame->mf_LoadUserFuncButtons();
+    mp_Frame->mb_UserPaletteLoaded = 1;
+    mp_Frame->mf_SetUserFuncScroll();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The application's answers to what the diagram's own commands ask: the used
-// memory of the program in the main window's memory pane. Program transfers,
+// memory of the program in the main window's memory pane and its memory
+// dialog, and the user-function palette of a series. Program transfers,
 // the memory, password and colour dialogs, the wizard and the sub-sheet
 // frames are not answered here: those commands stop without them.
 #include "model/fbdservices.h"
@@ -15,12 +16,13 @@ public:
     int mfi_WriteToPLC(CFBDDoc*) override { return -1; }
     int mfi_VerifyPLCData(CFBDDoc*) override { return 0; }
     int mfi_GetUsedMemoryRate(CFBDDoc* doc) override;
-    void mf_ShowUsedMemory(CFBDDoc*) override {}
+    void mf_ShowUsedMemory(CFBDDoc* doc) override;
     void mf_SetMemoryPaneText(const QString& text) override;
     bool mfb_AskPassword(unsigned&, int&) override { return false; }
     bool mfb_AskWireColors(unsigned&, unsigned&, unsigned&) override { return false; }
     void mf_RunWizard(CFBDDoc*) override {}
     void mf_OpenSubFbdWnd(CFBDDoc*, CFBDWnd*) override {}
+    void mf_ReloadUserFuncPalette(int series) override;
 
 private:
     CMainFrame* mp_Frame;

@@ -41,6 +41,15 @@ bool ProgramFits(CZNTDoc& doc)
 void InstallCodeFitsCalculator()
 {
     CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc* doc) { return doc ? ProgramFits(*doc) : true; };
+    // The first-series fit check of a controller-type change.
+    CFBDDoc::ms_CodeSizeCalculator = [](CFBDDoc* doc, CFBDDoc::ZNTCodeFigures& figures) {
+        if (!doc)
+            return false;
+        const __CodeInfo info = CodeInfoOf(*doc);
+        figures.mi_CodeBytes = info.mi_CodeSize;
+        figures.mi_Blocks = info.mi_BlockCount;
+        return true;
+    };
 }
 
 } // namespace kal::forge

@@ -77,6 +77,9 @@ public:
     virtual QByteArray mfC_GetParamString() const { return mC_MonitorText; }
     virtual void mf_UpdateIconName() {}
     virtual void mf_ResetBlkParams() {}
+    // The program moved to the other controller series (0 first, 1 second);
+    // blocks whose pins or texts differ between the series adapt here.
+    virtual void mf_ChangeSeries(int oldSeries, int newSeries) { (void)oldSeries; (void)newSeries; }
     virtual unsigned mfui_GetTimeUnit() const { return 1; }
     virtual int mfi_GetTimeUnit() const { return 1; }
     virtual bool mfb_GetWireDelete() const { return true; }

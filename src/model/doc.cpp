@@ -494,13 +494,14 @@ bool CZNTDoc::mfb_MoveItemId(int oldId, int newId, unsigned letter, unsigned num
     return false;
 }
 
-void CZNTDoc::mf_RenumberBlocks()
+void CZNTDoc::mf_RenumberBlocks(int limit)
 {
     CZNTDoc* fbd = mfpC_GetFbdDoc();
     if (fbd)
         for (CZNTViewServices* view : fbd->mf_GetViews())
             view->mf_ClearUndoBuffer();
-    const int limit = theApp().mi_ControllerSeries.load() == 1 ? 200 : 64;
+    if (limit <= 0)
+        limit = theApp().mi_ControllerSeries.load() == 1 ? 200 : 64;
     for (int a = 1;; ++a) {
         while (a < mi_NextBlockId && mfb_IdUsedInEither(a))
             ++a;

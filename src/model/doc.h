@@ -158,7 +158,8 @@ public:
     int mfi_GetFreeLinkSigNum(int outputFlag);
     bool mfb_IsDeviceUsed(unsigned letter, unsigned number) const;
     void mf_UpdateIdsAfterLoad();
-    void mf_RenumberBlocks();
+    // Closes the gaps in the 'B' numbers up to `limit` (0: the series' limit).
+    void mf_RenumberBlocks(int limit = 0);
     void mf_SetRunModeTitle();
     void mf_EnableRunMenus(int state, int firstPosition);
     void mf_RefreshClockBlocks();

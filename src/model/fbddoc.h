@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPoint>
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -79,6 +80,31 @@ public:
     void mf_SetWndId(int id) { mi_CurWndId = id; }
     int mfi_GetWndId() const { return mi_CurWndId; }
     static void mf_CalculateIO(int type, int& inputs, int& outputs, int& expInputs, int& expOutputs);
+
+    // ---- controller type of the program (fbdtypechange.cpp)
+    // Code bytes and function blocks of the program as it stands; installed
+    // by code generation. Without one only the count of 'B' blocks decides.
+    struct ZNTCodeFigures {
+        int mi_CodeBytes = 0;
+        int mi_Blocks = 0;
+    };
+    static inline std::function<bool(CFBDDoc*, ZNTCodeFigures&)> ms_CodeSizeCalculator;
+    static bool CheckNewFunctionalities() { return false; }
+    // TRUE when the program fits a first-series controller (only a move
+    // from the second series to the first is tested).
+    bool CheckMemAndBlock(int oldType, int newType);
+    // TRUE when the type changed or the user stopped at a slot question;
+    // FALSE when the type is the same, the program does not fit or the user
+    // refused the move to the first series.
+    bool mf_ChangeTargetPLC(int newType);
+    void mf_DeleteExpandedIIO(unsigned letter);
+    void mf_DeleteRK1Blocks();
+    void mf_UpdateDeviceStructures(CZNTBlockItem* block);
+    int mfi_GetNewTargetPLC() const override { return mi_NewTargetPLC < 0 ? int(mui_TargetPLC) : mi_NewTargetPLC; }
+    int mi_NewTargetPLC = -1;
+    int mi_PrevTargetPLC = 0;
+    int mb_MenuRefresh = 0;
+    int mb_MenuPending = 1;
 
     // ---- link-device table
     CZNTVirtualDevice* mfpC_GetVirtualDevice() const { return m_pVirtualDevice; }
@@ -298,6 +324,10 @@ public:
     int mb_BoolOperator = 1;
 
 private:
+    bool mfb_ConfirmTypeChange(CFBDWnd* sheet, const int (&newIo)[4]);
+    void mf_ReshapeMainSheet(CFBDWnd* sheet, const int (&oldIo)[4], const int (&newIo)[4]);
+    void mf_RenumberForFirstSeries();
+    void mf_DeleteBlockWithWires(CZNTBlockItem* block);
     void mf_RegisterBlock(CZNTBlockItem* block);
     int mfi_GetMissingKey(int start) const;
     void mf_RenumberId(int gap);

@@ -27,6 +27,8 @@ public:
     virtual bool mfb_AskWireColors(unsigned& on, unsigned& off, unsigned& edit) = 0;
     // The wizard on this document.
     virtual void mf_RunWizard(CFBDDoc* doc) = 0;
+    // The user-function palette with the functions of a series (0 first, 1 second).
+    virtual void mf_ReloadUserFuncPalette(int series) { (void)series; }
     // A child frame with its view for a sub-sheet (the view then belongs to the sheet).
     virtual void mf_OpenSubFbdWnd(CFBDDoc* doc, CFBDWnd* sheet) = 0;
 };

@@ -1,0 +1,73 @@
+#include "app/optioncommands.h"
+
+#include "app/appshell.h"
+#include "app/commandids.h"
+#include "app/controllertype.h"
+#include "app/mainframe.h"
+#include "app/memorydlgs.h"
+#include "app/modelprogram.h"
+#include "appstate/zntapp.h"
+#include "model/fbddoc.h"
+#include "model/viewservices.h"
+
+namespace cmd = kal::app::cmd;
+
+CFBDDoc* CZNTOptionCommands::mfpC_Doc() const
+{
+    ZNTProgram* program = mr_Shell.mfpC_Program();
+    return program ? dynamic_cast<CFBDDoc*>(program->mfpC_FbdDoc()) : nullptr;
+}
+
+bool CZNTOptionCommands::mfb_OnCommand(int id)
+{
+    switch (id) {
+    case cmd::OptControllerType: OnControllerType(); return true;
+    case cmd::OptAnalogInput: OnAnalogInput(); return true;
+    default: return false;
+    }
+}
+
+bool CZNTOptionCommands::mfb_CommandState(int id, bool& enabled, bool& checked) const
+{
+    checked = false;
+    switch (id) {
+    case cmd::OptControllerType:
+        enabled = mfpC_Doc() && CZNTDoc::mfb_IsEditMode();
+        return true;
+    case cmd::OptAnalogInput:
+        enabled = mfpC_Doc() && theApp().mi_ControllerSeries.load() == 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CZNTOptionCommands::OnControllerType()
+{
+    CFBDDoc* doc = mfpC_Doc();
+    if (!doc || !mr_Shell.mfn_AskControllerType)
+        return;
+    kal::app::ZNTControllerChoice choice;
+    if (!mr_Shell.mfn_AskControllerType(doc->mfui_GetTargetPLC(), choice))
+        return;
+    const int type = kal::app::mfi_ControllerTypeOf(choice);
+    if (type < 0)
+        return;
+    if (doc->mf_ChangeTargetPLC(type)) {
+        // Undo records hold slots and numbers of the old type.
+        for (CZNTDoc* d : {static_cast<CZNTDoc*>(doc), doc->mfpC_GetPartnerDoc()})
+            if (d)
+                for (CZNTViewServices* view : d->mf_GetViews()) {
+                    view->mf_ClearUndoBuffer();
+                    view->mf_InvalidateAll();
+                }
+        CZNTRegistry().mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), type);
+    }
+    mr_Shell.mfpC_MainFrame()->mf_UpdateSeriesPane();
+}
+
+void CZNTOptionCommands::OnAnalogInput()
+{
+    CZNTAnalogInputDlg dlg(mfpC_Doc(), mr_Shell.mfpC_MainFrame());
+    dlg.exec();
+}

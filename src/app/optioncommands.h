@@ -1,0 +1,20 @@
+#pragma once
+// The commands of the Options menu that change the open program's
+// controller settings: the controller type and the second series' options.
+class CZNTAppShell;
+class CFBDDoc;
+
+class CZNTOptionCommands {
+public:
+    explicit CZNTOptionCommands(CZNTAppShell& shell) : mr_Shell(shell) {}
+    // TRUE when the command is one of these (and was run).
+    bool mfb_OnCommand(int id);
+    bool mfb_CommandState(int id, bool& enabled, bool& checked) const;
+
+    void OnControllerType();
+    void OnAnalogInput();
+
+private:
+    CFBDDoc* mfpC_Doc() const;
+    CZNTAppShell& mr_Shell;
+};

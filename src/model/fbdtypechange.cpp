@@ -1,0 +1,365 @@
+// Moving an open program to another controller type: the fit check for the
+// first series, the slots of the main sheet, the blocks that differ between
+// the series and the clean-up of a program that leaves the second series.
+#include "appstate/zntapp.h"
+#include "model/blockitem.h"
+#include "model/compareinput.h"
+#include "model/connect.h"
+#include "model/fbdbaserect.h"
+#include "model/fbddoc.h"
+#include "model/fbdservices.h"
+#include "model/fbdwnd.h"
+#include "model/mapvalues.h"
+#include "model/pin.h"
+#include "model/viewservices.h"
+#include "platform/messageservice.h"
+
+#include <algorithm>
+#include <vector>
+
+using kal::platform::IdNo;
+using kal::platform::MessageButtons;
+using kal::platform::MessageIcon;
+using kal::platform::ShowMessage;
+
+namespace {
+
+constexpr int kFirstSeriesCodeBytes = 1500;
+constexpr int kFirstSeriesBlocks = 64;
+constexpr int kLcdDisplayType = 315;
+constexpr int kUserFuncType = 324;
+
+bool isFirstSeries(int type) { return type >= 0 && type <= 2; }
+int seriesOf(int type) { return type > 2 ? 1 : 0; }
+
+// Block types the first series does not have.
+bool isSecondSeriesOnly(unsigned typeCode) { return typeCode >= 326 && typeCode <= 341; }
+
+// The word inputs of a block, in the order of its input records, as the
+// numbers its wire-deleted handling expects.
+std::vector<int> wordInputNumbers(unsigned typeCode)
+{
+    switch (typeCode) {
+    case 310: return {1, 2};
+    case 313:
+    case 314: return {1, 2, 3};
+    case 315: return {1};
+    case 323: return {4};
+    case 329:
+    case 338: return {3, 4};
+    case 330: return {1};
+    case 331:
+    case 332:
+    case 333:
+    case 334: return {1, 2};
+    case 336: return {1, 2, 3, 4};
+    default: return {};
+    }
+}
+
+void writeRegistry(const char* name, int value)
+{
+    CZNTRegistry reg;
+    reg.mfb_WriteInt(QString::fromLatin1(name), value);
+}
+
+void repaintBoth(CZNTDoc* doc)
+{
+    doc->UpdateAllViews();
+    if (CZNTDoc* partner = doc->mfpC_GetPartnerDoc())
+        partner->UpdateAllViews();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- fit check
+
+bool CFBDDoc::CheckMemAndBlock(int oldType, int newType)
+{
+    if (isFirstSeries(oldType) || !isFirstSeries(newType))
+        return true;
+    ZNTCodeFigures figures;
+    if (!ms_CodeSizeCalculator || !ms_CodeSizeCalculator(this, figures)) {
+        figures = {};
+        for (CZNTBlockItem* block : valuesOf(m_BlockItems))
+            if (block->mfui_GetDeviceLetter() == 'B')
+                ++figures.mi_Blocks;
+    }
+    // A display block's code is three bytes shorter in the first series.
+    for (CZNTBlockItem* block : valuesOf(m_BlockItems))
+        if (block->IsA() == kLcdDisplayType)
+            figures.mi_CodeBytes -= 3;
+    return figures.mi_CodeBytes <= kFirstSeriesCodeBytes && figures.mi_Blocks <= kFirstSeriesBlocks;
+}
+
+// ---------------------------------------------------------------- the change
+
+bool CFBDDoc::mf_ChangeTargetPLC(int newType)
+{
+    CZNTApp& app = theApp();
+    mb_MemFullMsg = 1;
+    mi_NewTargetPLC = newType;
+    if (newType == int(mui_TargetPLC)) {
+        writeRegistry("LastOrlanControllerType", newType);
+        writeRegistry("LastControllerSeriesType", app.mi_ControllerSeries.load());
+        return false;
+    }
+    const int oldType = app.mi_TargetPLCType.load();
+    mi_PrevTargetPLC = oldType;
+    if (!CheckMemAndBlock(oldType, newType)) {
+        ShowMessage(32928, MessageIcon::Question);
+        mb_RegisterDevices = 1;
+        mf_DisplayUsedMemory();
+        return false;
+    }
+    const bool toFirstSeries = !isFirstSeries(oldType) && isFirstSeries(newType);
+    if (toFirstSeries && ShowMessage(32926, MessageIcon::Question, MessageButtons::YesNo) == IdNo)
+        return false;
+
+    CFBDWnd* sheet = mfpC_GetFBDWindow(0);
+    int oldIo[4] = {}, newIo[4] = {};
+    mf_CalculateIO(oldType, oldIo[0], oldIo[1], oldIo[2], oldIo[3]);
+    mf_CalculateIO(newType, newIo[0], newIo[1], newIo[2], newIo[3]);
+    // A No at any question leaves type, slots and palette as they were.
+    const bool carriedOut = sheet && mfb_ConfirmTypeChange(sheet, newIo);
+    // The palette follows the requested series only once every question
+    // has been answered, so that a refusal leaves it as it was.
+    if (carriedOut) {
+        if (CZNTFbdDocServices* services = fbdDocServices())
+            services->mf_ReloadUserFuncPalette(seriesOf(newType));
+        mf_ReshapeMainSheet(sheet, oldIo, newIo);
+
+        mui_TargetPLC = unsigned(newType);
+        app.mi_TargetPLCType = newType;
+        app.mi_ControllerSeries = seriesOf(newType);
+        const int oldSeries = seriesOf(oldType), newSeries = seriesOf(newType);
+        if (oldSeries != newSeries) {
+            mb_MenuRefresh = 1;
+            writeRegistry("SecondLastOrlanControllerType", oldType);
+            if (newSeries == 0) {
+                mb_MenuPending = 0;
+                mf_ResetCommunicationManager();
+                mi_TempScale = 0;
+            }
+            for (CZNTBlockItem* block : valuesOf(m_BlockItems))
+                block->mf_ChangeSeries(oldSeries, newSeries);
+        }
+        SetModifiedFlag();
+        const bool keepLinks = app.mb_DispManagerFlag.load() != 0;
+        if (toFirstSeries) {
+            mf_DeleteRK1Blocks();
+            if (!keepLinks)
+                for (CZNTBlockItem* block : valuesOf(m_BlockItems))
+                    mf_UpdateDeviceStructures(block);
+            mf_RenumberForFirstSeries();
+        }
+        const bool hadExpInputs = oldType == 4 || oldType == 7, hasExpInputs = newType == 4 || newType == 7;
+        const bool hadExpOutputs = oldType == 5 || oldType == 8, hasExpOutputs = newType == 5 || newType == 8;
+        if (hadExpInputs && !hasExpInputs)
+            mf_DeleteExpandedIIO('J');
+        else if (hadExpOutputs && !hasExpOutputs)
+            mf_DeleteExpandedIIO('P');
+        if (!toFirstSeries && !keepLinks)
+            for (CZNTBlockItem* block : valuesOf(m_BlockItems))
+                mf_UpdateDeviceStructures(block);
+    }
+    mb_RegisterDevices = 1;
+    mf_DisplayUsedMemory();
+    mb_MemFullMsg = 1;
+    repaintBoth(this);
+    return carriedOut;
+}
+
+// Every question about the slots and signals that go, before anything changes.
+bool CFBDDoc::mfb_ConfirmTypeChange(CFBDWnd* sheet, const int (&newIo)[4])
+{
+    return sheet->mfb_ConfirmIoRectRemoval('O', newIo[1]) && sheet->mfb_ConfirmIoRectRemoval('J', newIo[2])
+           && sheet->mfb_ConfirmIoRectRemoval('P', newIo[3]) && sheet->mfb_ConfirmIoRectRemoval('I', newIo[0])
+           && sheet->mfb_ConfirmSpecialSignalRemoval();
+}
+
+// The main sheet's slots for the new type: the expansion slots are always
+// laid out again after the base inputs and outputs.
+void CFBDDoc::mf_ReshapeMainSheet(CFBDWnd* sheet, const int (&oldIo)[4], const int (&newIo)[4])
+{
+    if (oldIo[2] > 0)
+        sheet->mfi_RemoveIoRects('J', 0);
+    else if (oldIo[3] > 0)
+        sheet->mfi_RemoveIoRects('P', 0);
+    int inputs = 0, outputs = 0;
+    sheet->mf_GetIoCounts(inputs, outputs);
+    if (inputs > newIo[0] && outputs > newIo[1]) {
+        sheet->mfi_RemoveIoRects('I', newIo[0]);
+        sheet->mfi_RemoveIoRects('O', newIo[1]);
+    } else {
+        sheet->mf_AddIoRects(newIo[0], newIo[1], 0, 0);
+    }
+    sheet->mf_CreateExpansionIoRects(newIo[2], newIo[3]);
+    CZNTViewServices* view = sheet->mfpC_GetView();
+    if (view && sheet->mfpC_GetBaseRect()) {
+        QPoint scroll = view->mfC_GetScrollPos();
+        scroll.ry() = sheet->mfpC_GetBaseRect()->mfC_GetRect().bottom;
+        view->mf_SetScrollPos(scroll);
+        view->mf_InvalidateAll();
+    }
+}
+
+// Blocks above the first series' limit: the user is told, the undo records
+// go (they hold the old numbers) and blocks and wires are numbered from 1.
+void CFBDDoc::mf_RenumberForFirstSeries()
+{
+    bool above = false;
+    for (CZNTBlockItem* block : valuesOf(m_BlockItems))
+        above = above || (block->mfui_GetDeviceLetter() == 'B' && block->mfui_GetDeviceNo() > unsigned(kFirstSeriesBlocks));
+    if (!above)
+        return;
+    ShowMessage(13095, MessageIcon::Information);
+    for (CZNTViewServices* view : mf_GetViews())
+        view->mf_ClearUndoBuffer();
+    for (CFBDWnd* sheet : valuesOf(m_FbdWnds))
+        if (CZNTViewServices* view = sheet->mfpC_GetView())
+            view->mf_ClearUndoBuffer();
+    mf_RenumberBlocks(200);
+    mf_RenumberConnectObjs();
+    mf_UpdateReNumBlk();
+    SetModifiedFlag();
+}
+
+void CFBDDoc::mf_DeleteExpandedIIO(unsigned letter)
+{
+    CZNTDoc* hmi = mfpC_GetPartnerDoc();
+    CZNTBlockMap* items = hmi ? hmi->mf_GetBlockItemsMap() : nullptr;
+    if (!items)
+        return;
+    std::vector<CZNTBlockItem*> doomed;
+    for (CZNTBlockItem* item : valuesOf(*items))
+        if (item->mfui_GetDeviceLetter() == letter)
+            doomed.push_back(item);
+    for (CZNTBlockItem* item : doomed) {
+        hmi->mf_RemoveBlockItem(item->mfi_GetId());
+        delete item;
+    }
+}
+
+// ---------------------------------------------------------------- first-series clean-up
+
+void CFBDDoc::mf_DeleteBlockWithWires(CZNTBlockItem* block)
+{
+    const int id = block->mfi_GetId();
+    std::vector<CZNTConnect*> wires;
+    for (CZNTConnect* wire : valuesOf(m_ConnectItems))
+        if (wire->mfi_GetFromId() == id || wire->mfi_GetToId() == id)
+            wires.push_back(wire);
+    for (CZNTConnect* wire : wires) {
+        if (CZNTPin* from = mfpC_GetPinObj(wire->mfi_GetFromId(), wire->mfi_GetFromPinNum()))
+            from->mf_ResetPinConnect(wire->mfi_GetId());
+        if (CZNTBlockItem* to = mfpC_GetBlockItem(wire->mfi_GetToId()); to && to != block)
+            to->mf_WireDeleted(wire->mfi_GetToPinNum());
+        if (CZNTPin* to = mfpC_GetPinObj(wire->mfi_GetToId(), wire->mfi_GetToPinNum()))
+            to->mf_ResetPinConnect(wire->mfi_GetId());
+        if (CZNTConnect* parent = mfpC_GetConnectObj(wire->mfi_GetParentWireId()))
+            parent->mf_DeleteSubWire(wire->mfi_GetId());
+        mf_RemoveConnectObj(wire->mfi_GetId());
+        delete wire;
+    }
+    if (CFBDWnd* sheet = mfpC_GetFBDWindow(block->mfi_GetWndId()))
+        if (CZNTViewServices* view = sheet->mfpC_GetView()) {
+            view->mf_ClearUndoBuffer();
+            view->mf_Deselect(block);
+        }
+    mf_RemoveBlockItem(id);
+    block->mf_Remove();
+}
+
+void CFBDDoc::mf_DeleteRK1Blocks()
+{
+    CZNTDoc* hmi = mfpC_GetPartnerDoc();
+    auto isAnalogSensor = [](const CZNTBlockItem* item) {
+        const QByteArray name = item->mfC_GetIconNameV();
+        return name == "ANALOG INPUT PT100" || name == "ANALOG INPUT TC";
+    };
+    // Word inputs fed by a temperature sensor input lose their source.
+    std::vector<unsigned> sensors;
+    for (CZNTBlockItem* item : valuesOf(m_BlockItems))
+        if (item->mfi_GetWndId() == 0 && item->mfui_GetDeviceLetter() == 'I' && isAnalogSensor(item))
+            sensors.push_back(item->mfui_GetDeviceNo());
+    for (CZNTBlockItem* block : valuesOf(m_BlockItems)) {
+        const std::vector<int> numbers = wordInputNumbers(block->IsA());
+        for (size_t k = 0; k < numbers.size(); ++k)
+            if (_compareInput* in = block->mfps_GetWordInputRecord(int(k) + 1);
+                in && in->mi_SourceType == 'I' && std::find(sensors.begin(), sensors.end(), unsigned(in->mi_SourceNo)) != sensors.end())
+                block->mf_WireDeleted(numbers[k]);
+    }
+
+    // Items of one document picked first and removed after the walk.
+    auto removeFrom = [](CZNTDoc* doc, auto pick, bool oncePerNumber) {
+        if (!doc || !doc->mf_GetBlockItemsMap())
+            return;
+        std::vector<CZNTBlockItem*> doomed;
+        std::vector<unsigned> seen;
+        for (CZNTBlockItem* item : valuesOf(*doc->mf_GetBlockItemsMap())) {
+            if (!pick(item))
+                continue;
+            const unsigned n = item->mfui_GetDeviceNo();
+            if (oncePerNumber && std::find(seen.begin(), seen.end(), n) != seen.end())
+                continue;
+            seen.push_back(n);
+            doomed.push_back(item);
+        }
+        for (CZNTBlockItem* item : doomed) {
+            doc->mf_RemoveBlockItem(item->mfi_GetId());
+            delete item;
+        }
+    };
+    removeFrom(hmi, [&](const CZNTBlockItem* i) { return i->mfui_GetDeviceLetter() == 'I' && i->mfui_GetDeviceNo() <= 8 && isAnalogSensor(i); }, false);
+    auto specialM = [](const CZNTBlockItem* i) { return i->mfui_GetDeviceLetter() == 'M' && i->mfui_GetDeviceNo() >= 8 && i->mfui_GetDeviceNo() <= 24; };
+    auto specialN = [](const CZNTBlockItem* i) { return i->mfui_GetDeviceLetter() == 'N' && i->mfui_GetDeviceNo() >= 2 && i->mfui_GetDeviceNo() <= 4; };
+    for (CZNTDoc* doc : {static_cast<CZNTDoc*>(this), hmi}) {
+        removeFrom(doc, specialM, false);
+        removeFrom(doc, specialN, true);
+    }
+
+    std::vector<CZNTBlockItem*> doomed;
+    for (CZNTBlockItem* block : valuesOf(m_BlockItems)) {
+        const unsigned type = block->IsA();
+        if (isSecondSeriesOnly(type) || ((type == 907 || type == 909 || type == kLcdDisplayType) && block->mfi_GetWndId() == kDispManagerWndId))
+            doomed.push_back(block);
+        else if (type == kUserFuncType)
+            if (CFBDWnd* sheet = mfpC_GetFBDWindow(block->mfi_GetId() - 9899))
+                if (CZNTViewServices* view = sheet->mfpC_GetView())
+                    view->mf_ClearUndoBuffer();
+    }
+    if (std::any_of(doomed.begin(), doomed.end(), [](const CZNTBlockItem* b) { return b->mfi_GetWndId() == kDispManagerWndId; })) {
+        // The display manager starts again from its empty table.
+        ZNTDispManagerTable empty;
+        empty.mC_Settings[1] = 4;
+        empty.mC_Settings[2] = 1;
+        empty.mC_Settings[11] = 4;
+        mC_DispManager = empty;
+    }
+    for (CZNTBlockItem* block : doomed)
+        mf_DeleteBlockWithWires(block);
+    removeFrom(hmi, [](const CZNTBlockItem* i) {
+        const unsigned letter = i->mfui_GetDeviceLetter();
+        return isSecondSeriesOnly(i->IsA()) || letter == 'P' || letter == 'J';
+    }, false);
+
+    mf_DisplayUsedMemory();
+    SetModifiedFlag();
+    repaintBoth(this);
+}
+
+void CFBDDoc::mf_UpdateDeviceStructures(CZNTBlockItem* block)
+{
+    if (!block)
+        return;
+    CZNTDoc* doc = block->mfpC_GetDocument() ? block->mfpC_GetDocument() : this;
+    const std::vector<int> numbers = wordInputNumbers(block->IsA());
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        const _compareInput* in = block->mfps_GetWordInputRecord(int(k) + 1);
+        if (!in || in->mi_SourceType == 0)
+            continue;
+        if (!doc->mfpC_GetBlockItem(unsigned(in->mi_SourceType), unsigned(in->mi_SourceNo)))
+            block->mf_WireDeleted(numbers[k]);
+    }
+}

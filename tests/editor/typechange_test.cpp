@@ -1,0 +1,260 @@
+// Changing the controller type of an open program through Options: the
+// slots of the main sheet, the schematic's expansion items, the fit check
+// for the first series, the renumbering and the user-function palette.
+#include "editorshell.h"
+
+#include "app/commandids.h"
+#include "blocks/logic/gates.h"
+#include "model/mapvalues.h"
+#include "model/sig.h"
+#include "platform/profile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// The type code of the LCD display block is all the fit check looks at.
+class DisplayBlock : public CZNTBlockItem {
+public:
+    using CZNTBlockItem::CZNTBlockItem;
+    unsigned IsA() const override { return 315; }
+};
+
+class TypeChange : public EditorShell {
+protected:
+    void TearDown() override
+    {
+        CFBDDoc::ms_CodeSizeCalculator = savedCalculator;
+        ms_ControllerType = 3;
+    }
+    void newProgram(int type)
+    {
+        fbd()->SetModifiedFlag(false);
+        fbd()->mfpC_GetPartnerDoc()->SetModifiedFlag(false);
+        ms_ControllerType = type;
+        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(type);
+            return true;
+        };
+        shell.OnFileNew();
+        ASSERT_EQ(fbd()->mfui_GetTargetPLC(), type);
+        messages.clear();
+    }
+    // Options, controller type, the dialog answered with `type`.
+    void changeTo(int type)
+    {
+        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(type);
+            return true;
+        };
+        QAction* action = shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::OptControllerType);
+        ASSERT_TRUE(action && action->isEnabled());
+        action->trigger();
+    }
+    int slots(bool inputs, unsigned letter) const
+    {
+        int n = 0;
+        for (CZNTFbdIoRect* slot : sheet()->mf_GetColumn(inputs))
+            n += slot->mfui_GetLetter() == letter;
+        return n;
+    }
+    int schematicItems(unsigned letter) const
+    {
+        int n = 0;
+        for (CZNTBlockItem* item : valuesOf(*fbd()->mfpC_GetPartnerDoc()->mf_GetBlockItemsMap()))
+            n += item->mfui_GetDeviceLetter() == letter;
+        return n;
+    }
+    void addSchematicItem(unsigned letter, int number, int id)
+    {
+        CZNTDoc* hmi = fbd()->mfpC_GetPartnerDoc();
+        auto* sig = new CZNTSig({40, 40 + 30 * number}, "BINARY INPUT DC", letter, unsigned(number), 0, 0, hmi);
+        sig->mf_SetId(id);
+        hmi->mf_AddBlockItem(id, sig);
+    }
+    CZNTBlockItem* blockNumbered(int number)
+    {
+        auto* gate = addBlock<CZNTFuncAnd>({150 + 2 * number, 110});
+        const int id = gate->mfi_GetId();
+        fbd()->mf_RemoveBlockItem(id);
+        gate->mf_SetId(number);
+        gate->mf_SetDeviceInfo('B', unsigned(number));
+        fbd()->mf_AddBlockItem(number, gate);
+        return gate;
+    }
+    void scriptCodeSize(int bytes, int blocks)
+    {
+        CFBDDoc::ms_CodeSizeCalculator = [bytes, blocks](CFBDDoc*, CFBDDoc::ZNTCodeFigures& f) {
+            f.mi_CodeBytes = bytes;
+            f.mi_Blocks = blocks;
+            return true;
+        };
+    }
+    // The user-function library: (name, controller type) per entry.
+    void writeCatalog(std::vector<std::pair<QByteArray, QByteArray>> entries)
+    {
+        using kal::platform::WriteProfileString;
+        const QString dir = theApp().userFuncDir();
+        QDir().mkpath(dir);
+        const QString inf = dir + "/UserFunc.inf";
+        WriteProfileString(inf, "Button Info", "Button Count", QByteArray::number(int(entries.size())));
+        int n = 0;
+        for (const auto& [name, type] : entries) {
+            ++n;
+            WriteProfileString(inf, "Button Info", "Button" + QByteArray::number(n), name);
+            WriteProfileString(inf, "Button Info", "Controller Type" + QByteArray::number(n), type);
+            QFile ruf(dir + "/" + QString::fromLatin1(name) + ".ruf");
+            ASSERT_TRUE(ruf.open(QIODevice::WriteOnly));
+        }
+    }
+    std::vector<QByteArray> userFuncNames() const
+    {
+        std::vector<QByteArray> names;
+        for (const auto& [key, entry] : shell.mfpC_MainFrame()->mfC_UserFuncItems())
+            names.push_back(entry.mC_Name);
+        return names;
+    }
+
+    std::function<bool(CFBDDoc*, CFBDDoc::ZNTCodeFigures&)> savedCalculator = CFBDDoc::ms_CodeSizeCalculator;
+};
+
+TEST_F(TypeChange, FirstSeriesGrowsItsSlotsAndThePaletteListsFirstSeriesFunctions)
+{
+    writeCatalog({{"PUMP", "0"}, {"MIXER", "3"}});
+    newProgram(0);
+    changeTo(2);
+    EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 2);
+    EXPECT_EQ(theApp().mi_TargetPLCType.load(), 2);
+    EXPECT_EQ(slots(true, 'I'), 12);
+    EXPECT_EQ(slots(false, 'O'), 8);
+    EXPECT_EQ(userFuncNames(), std::vector<QByteArray>{"PUMP"});
+    EXPECT_TRUE(messages.shown().empty());
+
+    changeTo(3);
+    EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
+    EXPECT_EQ(userFuncNames(), (std::vector<QByteArray>{"PUMP", "MIXER"}));
+}
+
+TEST_F(TypeChange, ExpansionSlotsAndTheirSchematicItems)
+{
+    newProgram(7);
+    EXPECT_EQ(slots(true, 'J'), 4);
+    addSchematicItem('J', 16, 10016);
+    addSchematicItem('I', 1, 10001);
+    changeTo(6);
+    EXPECT_EQ(slots(true, 'J'), 0);
+    EXPECT_EQ(slots(true, 'I'), 15);
+    EXPECT_EQ(schematicItems('J'), 0);
+    EXPECT_EQ(schematicItems('I'), 1);
+
+    newProgram(5);
+    EXPECT_EQ(slots(false, 'P'), 4);
+    addSchematicItem('P', 7, 11007);
+    changeTo(8);
+    EXPECT_EQ(slots(false, 'P'), 4);
+    EXPECT_EQ(slots(false, 'O'), 9);
+    EXPECT_EQ(schematicItems('P'), 1);
+    // The expansion outputs follow the outputs of the new type.
+    const QList<CZNTFbdIoRect*> outputs = sheet()->mf_GetColumn(false);
+    EXPECT_EQ(outputs.back()->mfui_GetLetter(), unsigned('P'));
+}
+
+TEST_F(TypeChange, OnlyAProgramThatFitsMovesToTheFirstSeries)
+{
+    struct Case {
+        int bytes, blocks;
+        bool fits;
+    };
+    for (const Case& c : {Case{1501, 10, false}, Case{1000, 65, false}, Case{1500, 64, true}}) {
+        newProgram(3);
+        scriptCodeSize(c.bytes, c.blocks);
+        changeTo(0);
+        EXPECT_EQ(fbd()->mfui_GetTargetPLC(), c.fits ? 0 : 3) << c.bytes << " " << c.blocks;
+        if (c.fits)
+            EXPECT_EQ(messages.ids(), QList<unsigned>{32926});
+        else
+            EXPECT_EQ(messages.ids(), QList<unsigned>{32928});
+    }
+    // A display block's code is 3 bytes shorter there.
+    newProgram(3);
+    auto* display = new DisplayBlock({300, 300}, 40, 40, fbd());
+    display->mf_SetDeviceInfo('B', 1);
+    display->mf_SetId(1);
+    fbd()->mf_AddBlockItem(1, display);
+    scriptCodeSize(1503, 10);
+    EXPECT_TRUE(fbd()->CheckMemAndBlock(3, 0));
+    scriptCodeSize(1504, 10);
+    EXPECT_FALSE(fbd()->CheckMemAndBlock(3, 0));
+
+    // Without a code-size calculation the 'B' blocks decide.
+    CFBDDoc::ms_CodeSizeCalculator = nullptr;
+    newProgram(3);
+    CZNTBlockItem* last = nullptr;
+    for (int n = 0; n < 65; ++n)
+        last = addBlock<CZNTFuncAnd>({150 + 3 * n, 110});
+    EXPECT_FALSE(fbd()->CheckMemAndBlock(3, 0));
+    fbd()->mf_RemoveBlockItem(last->mfi_GetId());
+    delete last;
+    EXPECT_TRUE(fbd()->CheckMemAndBlock(3, 1));
+    EXPECT_TRUE(fbd()->CheckMemAndBlock(3, 4)); // within the second series nothing is tested
+}
+
+TEST_F(TypeChange, BlocksAboveSixtyFourAreRenumberedFromOne)
+{
+    scriptCodeSize(100, 3);
+    newProgram(3);
+    blockNumbered(12);
+    blockNumbered(70);
+    blockNumbered(150);
+    changeTo(1);
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{32926, 13095}));
+    EXPECT_EQ(messages.shown().back().buttons, kal::platform::MessageButtons::Ok);
+    for (int n : {1, 2, 3}) {
+        CZNTBlockItem* block = fbd()->mfpC_GetBlockItem('B', unsigned(n));
+        ASSERT_TRUE(block) << n;
+        EXPECT_EQ(block->mfi_GetId(), n);
+    }
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem('B', 70));
+
+    newProgram(3);
+    blockNumbered(64);
+    changeTo(1);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32926});
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem('B', 64));
+}
+
+TEST_F(TypeChange, TheSameTypeOnlyRecordsItAndNoKeepsTypeAndPalette)
+{
+    newProgram(4);
+    CZNTRegistry().mfb_WriteInt("LastOrlanControllerType", 9);
+    fbd()->SetModifiedFlag(false);
+    EXPECT_FALSE(fbd()->mf_ChangeTargetPLC(4));
+    int recorded = -1, series = -1;
+    CZNTRegistry().mfb_ReadInt("LastOrlanControllerType", &recorded);
+    CZNTRegistry().mfb_ReadInt("LastControllerSeriesType", &series);
+    EXPECT_EQ(recorded, 4);
+    EXPECT_EQ(series, 1);
+    EXPECT_FALSE(fbd()->IsModified());
+    EXPECT_EQ(slots(true, 'J'), 4);
+
+    // An input icon in slot I08 that type 0 does not have.
+    scriptCodeSize(100, 3);
+    newProgram(3);
+    arm(20201);
+    click(slotCentre('I', 8));
+    ASSERT_FALSE(slotOf('I', 8)->mfpC_GetItem()->mfb_IsVacantSig());
+    writeCatalog({{"MIXER", "3"}});
+    shell.mfpC_MainFrame()->mf_LoadUserFuncButtons();
+    ASSERT_EQ(userFuncNames(), std::vector<QByteArray>{"MIXER"});
+    messages.answer(kal::platform::IdYes);
+    messages.answer(kal::platform::IdNo);
+    changeTo(0);
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{32926, 13101}));
+    EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 3);
+    EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
+    EXPECT_EQ(slots(true, 'I'), 8);
+    EXPECT_EQ(userFuncNames(), std::vector<QByteArray>{"MIXER"});
+}
+
+} // namespace
