@@ -42,6 +42,9 @@ inline constexpr int OptGrid = 33071;
 inline constexpr int OptShowGrid = 33072;
 inline constexpr int OptControllerType = 33161;
 inline constexpr int OptAnalogInput = 33221;
+inline constexpr int OptRadioClock = 33180;
+inline constexpr int OptLanguage = 33219;
+inline constexpr int OptMenuKeys = 33220;
 inline constexpr int OptSubSheetPins = 1406;
 // Controller and Com
 inline constexpr int ReadFromController = 32789;

@@ -5,6 +5,7 @@
 #include "app/controllertype.h"
 #include "app/mainframe.h"
 #include "app/memorydlgs.h"
+#include "app/optiondlgs.h"
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
 #include "model/fbddoc.h"
@@ -23,6 +24,21 @@ bool CZNTOptionCommands::mfb_OnCommand(int id)
     switch (id) {
     case cmd::OptControllerType: OnControllerType(); return true;
     case cmd::OptAnalogInput: OnAnalogInput(); return true;
+    case cmd::OptRadioClock: {
+        CZNTRadioClockDlg dlg(mfpC_Doc(), mr_Shell.mfpC_MainFrame());
+        dlg.exec();
+        return true;
+    }
+    case cmd::OptLanguage: {
+        CZNTLanguageDlg dlg(mfpC_Doc(), mr_Shell.mfpC_MainFrame());
+        dlg.exec();
+        return true;
+    }
+    case cmd::OptMenuKeys: {
+        CZNTMenuKeyDlg dlg(mfpC_Doc(), mr_Shell.mfpC_MainFrame());
+        dlg.exec();
+        return true;
+    }
     default: return false;
     }
 }
@@ -35,6 +51,9 @@ bool CZNTOptionCommands::mfb_CommandState(int id, bool& enabled, bool& checked) 
         enabled = mfpC_Doc() && CZNTDoc::mfb_IsEditMode();
         return true;
     case cmd::OptAnalogInput:
+    case cmd::OptRadioClock:
+    case cmd::OptLanguage:
+    case cmd::OptMenuKeys:
         enabled = mfpC_Doc() && theApp().mi_ControllerSeries.load() == 1;
         return true;
     default:
