@@ -2,6 +2,7 @@
 // The FBD document: every block, signal item, wire and sheet of a program's
 // function-block diagram, the link-device table and the program-wide
 // controller settings that travel with the program.
+#include "model/comsettings.h"
 #include "model/dispmanagertable.h"
 #include "model/doc.h"
 #include "model/fbdhost.h"
@@ -171,6 +172,16 @@ public:
     void mf_SetBoolOperator(int n);
     // SIM PIN packed into BCD, two digits a byte, 0xF for the unused half-bytes.
     void mf_sPinCode();
+
+    // ---- communication settings (fbdcomsettings.cpp)
+    // The GSM/serial dialog: starts from and returns the settings; TRUE on
+    // OK. Installed by the controller operations.
+    static inline std::function<bool(CFBDDoc*, ZNTComSettings&)> ms_GsmSerialDialog;
+    ZNTComSettings mfs_GetComSettings() const;
+    void mf_SetComSettings(const ZNTComSettings& settings);
+    void OnGSMSerialCom();
+    // Decodes the format word a controller reports into the serial choices.
+    void mf_Comformat(unsigned word);
 
     // ---- commands (through the services of fbdservices.h)
     void mf_WritetoPLC();

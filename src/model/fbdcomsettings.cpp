@@ -1,0 +1,110 @@
+// The communication settings of a program: the GSM/serial command with its
+// confirmed copy, and the format word a controller reports.
+#include "model/fbddoc.h"
+#include "platform/missingservice.h"
+
+ZNTComSettings CFBDDoc::mfs_GetComSettings() const
+{
+    ZNTComSettings s;
+    s.mi_LineSelection = mi_LineSelection;
+    s.mw_ComFormat = mw_ComFormat;
+    s.mC_ModemInitStr = mC_ModemInitStr;
+    s.mi_ModemDelay = mi_ModemDelay;
+    s.mC_GSMInitStr = mC_GSMInitStr;
+    s.mi_GSMDelay = mi_GSMDelay;
+    s.mb_RemoteAccess = mb_RemoteAccessInt;
+    s.mC_PinCode = mC_PinCode;
+    s.mi_ModemModel = mi_ModemModel;
+    s.mi_GSMModel = mi_GSMModel;
+    s.mi_Parity = mi_Parity;
+    s.mi_DataBits = mi_DataBits;
+    s.mi_StopBits = mi_StopBits;
+    s.mi_ModemBaud = mi_ModemBaud;
+    s.mi_OtherBaud = mi_OtherBaud;
+    s.mb_PinInQuotes = mb_PinInQuotes;
+    return s;
+}
+
+void CFBDDoc::mf_SetComSettings(const ZNTComSettings& s)
+{
+    mi_LineSelection = s.mi_LineSelection;
+    mw_ComFormat = s.mw_ComFormat;
+    mC_ModemInitStr = s.mC_ModemInitStr;
+    mi_ModemDelay = s.mi_ModemDelay;
+    mC_GSMInitStr = s.mC_GSMInitStr;
+    mi_GSMDelay = s.mi_GSMDelay;
+    mb_RemoteAccessInt = s.mb_RemoteAccess;
+    mb_RemoteAccess = quint8(s.mb_RemoteAccess);
+    mC_PinCode = s.mC_PinCode;
+    mi_ModemModel = s.mi_ModemModel;
+    mi_GSMModel = s.mi_GSMModel;
+    mi_Parity = s.mi_Parity;
+    mi_DataBits = s.mi_DataBits;
+    mi_StopBits = s.mi_StopBits;
+    mi_ModemBaud = s.mi_ModemBaud;
+    mi_OtherBaud = s.mi_OtherBaud;
+    mb_PinInQuotes = s.mb_PinInQuotes;
+    mb_PinInQuotes2 = s.mb_PinInQuotes;
+}
+
+void CFBDDoc::OnGSMSerialCom()
+{
+    if (!ms_GsmSerialDialog) {
+        kal::platform::ReportMissingService("GSM and serial settings dialog");
+        return;
+    }
+    // The dialog and its modem sub-dialog may write into the document while
+    // they are open; Cancel puts every setting back as it was confirmed.
+    const ZNTComSettings confirmed = mfs_GetComSettings();
+    const QByteArray curInitStr = mC_CurInitStr;
+    const int curDelay = mi_CurDelay;
+    ZNTComSettings chosen = confirmed;
+    if (!ms_GsmSerialDialog(this, chosen)) {
+        mf_SetComSettings(confirmed);
+        mC_CurInitStr = curInitStr;
+        mi_CurDelay = curDelay;
+        return;
+    }
+    ZNTComSettings result = confirmed;
+    result.mi_LineSelection = chosen.mi_LineSelection;
+    result.mw_ComFormat = chosen.mw_ComFormat;
+    switch (chosen.mi_LineSelection) {
+    case 1:
+        result.mC_ModemInitStr = chosen.mC_ModemInitStr;
+        result.mi_ModemDelay = chosen.mi_ModemDelay;
+        result.mi_ModemModel = chosen.mi_ModemModel;
+        break;
+    case 2:
+        result.mC_GSMInitStr = chosen.mC_GSMInitStr;
+        result.mi_GSMDelay = chosen.mi_GSMDelay;
+        result.mb_RemoteAccess = chosen.mb_RemoteAccess;
+        result.mC_PinCode = chosen.mC_PinCode;
+        result.mi_Parity = chosen.mi_Parity;
+        result.mi_GSMModel = chosen.mi_GSMModel;
+        result.mi_ModemBaud = chosen.mi_ModemBaud;
+        result.mi_DataBits = chosen.mi_DataBits;
+        result.mi_StopBits = chosen.mi_StopBits;
+        result.mb_PinInQuotes = chosen.mb_PinInQuotes;
+        break;
+    case 3:
+        result.mi_Parity = chosen.mi_Parity;
+        result.mi_DataBits = chosen.mi_DataBits;
+        result.mi_StopBits = chosen.mi_StopBits;
+        result.mi_OtherBaud = chosen.mi_OtherBaud;
+        break;
+    default: break;
+    }
+    mf_SetComSettings(result);
+}
+
+void CFBDDoc::mf_Comformat(unsigned word)
+{
+    mi_DataBits = (word & 0x100) ? 0 : 1;
+    mi_Parity = int((word >> 9) & 3);
+    mi_StopBits = int((word >> 11) & 1);
+    const int code = int((word >> 12) & 0xF);
+    if (mi_LineSelection == 0 || mi_LineSelection == 1 || mi_LineSelection == 2)
+        mi_ModemBaud = code - 8;
+    if (mi_LineSelection == 0 || mi_LineSelection == 1 || mi_LineSelection == 3)
+        mi_OtherBaud = code - 3;
+}

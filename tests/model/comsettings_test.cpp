@@ -1,0 +1,65 @@
+// The communication settings of a program: the format word a controller
+// reports, and the GSM/serial command's OK and Cancel.
+#include "model/fbddoc.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+TEST(ComFormat, FormatWordByLine)
+{
+    struct Case {
+        int line;
+        unsigned word;
+        int dataBits, parity, stopBits, modemBaud, otherBaud;
+    };
+    // Line 2 keeps the other baud (7), line 3 the modem baud (9).
+    for (const Case& c : {Case{0, 0x8000, 1, 0, 0, 0, 5}, Case{1, 0x9B00, 0, 1, 1, 1, 6}, Case{2, 0xA000, 1, 0, 0, 2, 7},
+                          Case{3, 0xA000, 1, 0, 0, 9, 7}}) {
+        CFBDDoc doc;
+        doc.mi_LineSelection = c.line;
+        doc.mi_ModemBaud = 9;
+        doc.mi_OtherBaud = 7;
+        doc.mf_Comformat(c.word);
+        EXPECT_EQ((std::array{doc.mi_DataBits, doc.mi_Parity, doc.mi_StopBits, doc.mi_ModemBaud, doc.mi_OtherBaud}),
+                  (std::array{c.dataBits, c.parity, c.stopBits, c.modemBaud, c.otherBaud}))
+            << c.line << " " << c.word;
+    }
+}
+
+TEST(ComFormat, CancelRestoresWhatTheDialogWroteAndOkStoresByLine)
+{
+    CFBDDoc doc;
+    doc.mf_SetModemInitStr("ATZ");
+    doc.mf_SetGSMInitStr("AT+CPIN");
+    doc.mi_GSMDelay = 4;
+    const ZNTComSettings before = doc.mfs_GetComSettings();
+    CFBDDoc::ms_GsmSerialDialog = [](CFBDDoc* d, ZNTComSettings& s) {
+        d->mf_SetGSMInitStr("AT&F");
+        d->mf_SetModemInitStr("ATH");
+        d->mi_ModemDelay = 9;
+        s.mi_LineSelection = 2;
+        return false;
+    };
+    doc.OnGSMSerialCom();
+    EXPECT_EQ(doc.mfs_GetComSettings(), before);
+
+    CFBDDoc::ms_GsmSerialDialog = [](CFBDDoc*, ZNTComSettings& s) {
+        s.mi_LineSelection = 1;
+        s.mC_ModemInitStr = "ATE0";
+        s.mC_GSMInitStr = "changed";
+        s.mi_GSMDelay = 1;
+        s.mw_ComFormat = 0x9000;
+        return true;
+    };
+    doc.OnGSMSerialCom();
+    EXPECT_EQ(doc.mfC_GetModemInitStr(), QByteArray("ATE0"));
+    EXPECT_EQ(doc.mfC_GetGSMInitStr(), QByteArray("AT+CPIN"));
+    EXPECT_EQ(doc.mi_GSMDelay, 4);
+    EXPECT_EQ(doc.mw_ComFormat, 0x9000);
+    CFBDDoc::ms_GsmSerialDialog = nullptr;
+}
+
+} // namespace
