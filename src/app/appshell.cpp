@@ -1,5 +1,8 @@
 #include "app/appshell.h"
 #include "blocks/analog/analogdialog.h"
+#include "app/controllercommands.h"
+#include "online/onlineuiimpl.h"
+#include "online/plcaccess.h"
 
 #include "app/childframe.h"
 #include "app/commandids.h"
@@ -143,6 +146,10 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     kal::forge::InstallMidReaders();
     mp_FbdServices = std::make_unique<CZNTAppFbdServices>(mp_Frame.get());
     setFbdDocServices(mp_FbdServices.get());
+    // Controller operations: their commands and their dialogs.
+    mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get());
+    mp_OnlineUi = std::make_unique<CZNTOnlineUiImpl>(mp_Frame.get());
+    setOnlineUi(mp_OnlineUi.get());
     // The model's own dialogs: title block, comment and user function.
     static CZNTTitleDialogsUi titleDialogs;
     static CZNTCommentDialogUi commentDialog;
@@ -239,6 +246,10 @@ int CZNTAppShell::ExitInstance()
     if (fbdDocServices() == mp_FbdServices.get())
         setFbdDocServices(nullptr);
     mp_FbdServices.reset();
+    if (onlineUi() == mp_OnlineUi.get())
+        setOnlineUi(nullptr);
+    mp_OnlineUi.reset();
+    mp_Controller.reset();
     CZNTDoc::ms_CodeFitsCalculator = nullptr;
     CFBDDoc::ms_CodeSizeCalculator = nullptr;
     mp_Print.reset();
@@ -284,8 +295,15 @@ bool CZNTAppShell::mf_OnCommand(int id)
         about.exec();
         return true;
     }
-    default: return mp_Options && mp_Options->mfb_OnCommand(id);
+    default:
+        return (mp_Options && mp_Options->mfb_OnCommand(id)) ||
+               (mp_Controller && mp_Controller->mfb_OnCommand(id, mfpC_FbdDoc()));
     }
+}
+
+CFBDDoc* CZNTAppShell::mfpC_FbdDoc() const
+{
+    return mp_Program ? dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc()) : nullptr;
 }
 
 bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
@@ -318,7 +336,8 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
         enabled = mp_Print && mp_Print->mfb_CanPreview();
         return true;
     default:
-        return mp_Options && mp_Options->mfb_CommandState(id, enabled, checked);
+        return (mp_Options && mp_Options->mfb_CommandState(id, enabled, checked)) ||
+               (mp_Controller && mp_Controller->mfb_CommandState(id, mfpC_FbdDoc(), enabled, checked));
     }
 }
 
@@ -437,6 +456,7 @@ void CZNTAppShell::OnFileNew()
     app.mb_CodeFits = 1;
     if (!mf_CloseProgram(true))
         return;
+    CZNTPLCAccess::mf_ClearPassword();
 
     CZNTRegistry reg;
     int series = 0;
@@ -549,6 +569,7 @@ void CZNTAppShell::OnFileClose()
         return;
     if (!mf_CloseProgram(true))
         return;
+    CZNTPLCAccess::mf_ClearPassword();
     CZNTRegistry reg;
     reg.mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), theApp().mi_TargetPLCType.load());
     reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), theApp().mi_ControllerSeries.load());

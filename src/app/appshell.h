@@ -16,7 +16,10 @@
 
 class CChildFrame;
 class CMainFrame;
+class CFBDDoc;
 class CZNTAppFbdServices;
+class CZNTControllerCommands;
+class CZNTOnlineUiImpl;
 class CZNTPrintCommands;
 class CZNTOptionCommands;
 
@@ -71,6 +74,7 @@ public:
 private:
     bool mf_OnCommand(int id);
     bool mf_CommandState(int id, bool& enabled, bool& checked) const;
+    CFBDDoc* mfpC_FbdDoc() const;
     bool mf_CloseProgram(bool askSave);
     void mf_ShowProgram();
     // The zoom box, the main window text and the command states follow the
@@ -87,6 +91,8 @@ private:
     std::unique_ptr<CZNTAppFbdServices> mp_FbdServices;
     std::unique_ptr<CZNTPrintCommands> mp_Print;
     std::unique_ptr<CZNTOptionCommands> mp_Options;
+    std::unique_ptr<CZNTControllerCommands> mp_Controller;
+    std::unique_ptr<CZNTOnlineUiImpl> mp_OnlineUi;
     int mi_PrintVerbResult = -1;
     std::unique_ptr<ZNTProgram> mp_Program;
     QString mC_Path;

@@ -5,6 +5,9 @@
 #include "appstate/zntapp.h"
 #include "forge/memoryuse.h"
 #include "model/fbddoc.h"
+#include "online/onlineuiimpl.h"
+#include "online/passworddlg.h"
+#include "online/plcaccess.h"
 
 int CZNTAppFbdServices::mfi_GetUsedMemoryRate(CFBDDoc* doc)
 {
@@ -50,4 +53,32 @@ void CZNTAppFbdServices::mf_ReloadUserFuncPalette(int series)
         mp_Frame->mf_LoadUserFuncButtons();
     mp_Frame->mb_UserPaletteLoaded = 1;
     mp_Frame->mf_SetUserFuncScroll();
+}
+
+bool CZNTAppFbdServices::mfb_ConnectPhoneLine()
+{
+    return mp_Frame && mp_Frame->mfb_ConnectPhoneLine();
+}
+
+int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
+{
+    CZNTPLCAccess access(CZNTDoc::mfs_GetCommPort());
+    bool monitor = false;
+    const int written = access.mfi_WriteToPLC(doc, &monitor);
+    if (written && monitor && doc)
+        mp_Frame->mf_StartMonitoring();
+    return written;
+}
+
+bool CZNTAppFbdServices::mfb_AskPassword(unsigned& password, int& copyProtection)
+{
+    CZNTPasswordDlg dlg(mp_Frame);
+    dlg.mf_SetMode(0);
+    dlg.mf_SetPassword(password);
+    dlg.mf_SetCopyProtect(copyProtection);
+    if (CZNTOnlineUiImpl::ms_Exec(dlg) != QDialog::Accepted)
+        return false;
+    password = dlg.mfui_GetPassword();
+    copyProtection = dlg.mfb_GetCopyProtect() ? 1 : 0;
+    return true;
 }

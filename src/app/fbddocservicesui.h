@@ -1,9 +1,9 @@
 #pragma once
-// The application's answers to what the diagram's own commands ask: the used
-// memory of the program in the main window's memory pane and its memory
-// dialog, and the user-function palette of a series. Program transfers,
-// the memory, password and colour dialogs, the wizard and the sub-sheet
-// frames are not answered here: those commands stop without them.
+// The application's answers to what the diagram's own commands ask: program
+// write on the configured port, the password dialog, the used memory of the
+// program in the memory pane and its memory dialog, and the user-function
+// palette of a series. Verify, the colour dialog, the wizard and the
+// sub-sheet frames are not answered here: those commands stop without them.
 #include "model/fbdservices.h"
 
 class CMainFrame;
@@ -12,13 +12,13 @@ class CZNTAppFbdServices : public CZNTFbdDocServices {
 public:
     explicit CZNTAppFbdServices(CMainFrame* frame) : mp_Frame(frame) {}
 
-    bool mfb_ConnectPhoneLine() override { return false; }
-    int mfi_WriteToPLC(CFBDDoc*) override { return -1; }
+    bool mfb_ConnectPhoneLine() override;
+    int mfi_WriteToPLC(CFBDDoc* doc) override;
     int mfi_VerifyPLCData(CFBDDoc*) override { return 0; }
     int mfi_GetUsedMemoryRate(CFBDDoc* doc) override;
     void mf_ShowUsedMemory(CFBDDoc* doc) override;
     void mf_SetMemoryPaneText(const QString& text) override;
-    bool mfb_AskPassword(unsigned&, int&) override { return false; }
+    bool mfb_AskPassword(unsigned& password, int& copyProtection) override;
     bool mfb_AskWireColors(unsigned&, unsigned&, unsigned&) override { return false; }
     void mf_RunWizard(CFBDDoc*) override {}
     void mf_OpenSubFbdWnd(CFBDDoc*, CFBDWnd*) override {}

@@ -57,7 +57,8 @@ QString fallbackText(int id)
         {cmd::Zoom200 + 3, "75%"}, {cmd::Zoom200 + 4, "50% (Ctrl + PgDown)"}, {cmd::Zoom200 + 5, "25%"},
         {cmd::Zoom200 + 6, "10 %"}, {cmd::ReadFromController, "Прочитать из контроллера"},
         {cmd::WriteToController, "Записать в контроллер"}, {cmd::VerifyController, "Проверить контроллер"},
-        {cmd::Monitoring, "Мониторинг"}, {cmd::Simulation, "Моделирование"}, {cmd::InsertWire, "Соединение"},
+        {cmd::Monitoring, "Мониторинг"}, {cmd::Simulation, "Моделирование"},
+        {cmd::ClearController, "Очистить контроллер"}, {cmd::InsertWire, "Соединение"},
         {cmd::WindowCascade, "Каскадом"}, {cmd::WindowTile, "Мозаикой"}, {cmd::WindowArrange, "Упорядочить значки"},
         {cmd::HelpIndex, "Вызов справки"}, {cmd::ContextHelp, "Справка"}, {cmd::DrawLine, "Линия"},
         {cmd::DrawRect, "Прямоугольник"}, {cmd::DrawOval, "Овал"}, {cmd::PenThin, "Тонкая линия"},
@@ -234,8 +235,8 @@ void CMainFrame::mf_CreateMenus()
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("&Поиск"), {32779, 32780}));
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("&Контроллер"),
                                          {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController,
-                                          cmd::Diagnosis, 0, cmd::RunController, cmd::StopController, 0,
-                                          cmd::Monitoring, cmd::Simulation}));
+                                          cmd::Diagnosis, 0, cmd::RunController, cmd::StopController,
+                                          cmd::ClearController, 0, cmd::Monitoring, cmd::Simulation}));
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
     mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
                                                               cmd::OptShowGrid, 0, cmd::OptAnalogInput, cmd::OptRadioClock,

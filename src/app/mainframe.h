@@ -154,11 +154,13 @@ public:
     void mf_SetFuncButtonBitmap(int button, const QString& name) override;
     void mf_SetUserFuncButtonBitmap(int button, const QString& name) override;
     void mf_AppendUserSigButton(int kind, quint16 commandId, const QString& name) override;
-    // A change of the running mode changes what may be done.
-    void mf_StartMonitoring() override { mf_UpdateCommandStates(); }
-    void mf_StopMonitoring() override { mf_UpdateCommandStates(); }
-    void mf_StartSimulation() override { mf_UpdateCommandStates(); }
-    void mf_StopSimulation() override { mf_UpdateCommandStates(); }
+    // The run modes, carried out by the controller commands the application
+    // installs; a change of the running mode changes what may be done.
+    void mf_StartMonitoring() override { mf_RunModeRequest(mfn_StartMonitoring); }
+    void mf_StopMonitoring() override { mf_RunModeRequest(mfn_StopMonitoring); }
+    void mf_StartSimulation() override { mf_RunModeRequest(mfn_StartSimulation); }
+    void mf_StopSimulation() override { mf_RunModeRequest(mfn_StopSimulation); }
+    std::function<void()> mfn_StartMonitoring, mfn_StopMonitoring, mfn_StartSimulation, mfn_StopSimulation;
     // Saving writes the whole program through this (installed by the
     // application once the program's documents exist).
     std::function<bool(CZNTDoc*, const QString&)> mfn_WriteProgram;
@@ -175,6 +177,13 @@ public:
     std::function<QString(const QString& folder, const QString& name)> mfn_AskSavePath;
 
 protected:
+    void mf_RunModeRequest(const std::function<void()>& request)
+    {
+        if (request)
+            request();
+        mf_UpdateCommandStates();
+    }
+
     void closeEvent(QCloseEvent* event) override;
     // Program files dropped on the window are opened.
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -32,6 +32,7 @@ public:
 
     std::atomic<int> mb_DispManagerFlag{0};
     std::atomic<int> mb_ProgramWritten{0};
+    std::atomic<int> mb_PLCWriteActive{0}; // a program write is under way
     std::atomic<int> mb_ProgramOpen{0};
     std::atomic<int> mb_CodeFits{1};
     std::atomic<int> mi_PLCWriteProtect{0};

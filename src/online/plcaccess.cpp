@@ -1,0 +1,381 @@
+#include "online/plcaccess.h"
+
+#include "app/errormessages.h"
+#include "appstate/zntapp.h"
+#include "forge/encode.h"
+#include "linkbox/linkbox.h"
+#include "linkbox/plcdiagnosis.h"
+#include "model/fbddoc.h"
+#include "model/messages.h"
+#include "online/onlineui.h"
+#include "online/relfileinfo.h"
+#include "platform/strings.h"
+
+#include <algorithm>
+
+using kal::platform::MessageButtons;
+using kal::platform::MessageIcon;
+using kal::platform::ShowMessage;
+
+namespace {
+CZNTOnlineUi* g_Ui = nullptr;
+
+constexpr std::uint16_t kNoPassword = 0xFFFF;
+constexpr std::uint16_t kPasswordReadFailed = 0xFFFE;
+constexpr int kWriteParts = 10;
+
+bool askYes(unsigned id)
+{
+    return ShowMessage(id, MessageIcon::Question, MessageButtons::YesNo) == kal::platform::IdYes;
+}
+} // namespace
+
+CZNTOnlineUi* onlineUi() { return g_Ui; }
+void setOnlineUi(CZNTOnlineUi* ui) { g_Ui = ui; }
+
+CZNTPLCAccess::CZNTPLCAccess() = default;
+
+CZNTPLCAccess::CZNTPLCAccess(const QString& portName) : mp_Link(std::make_unique<CLinkbox>())
+{
+    const int result = mp_Link->Open(portName);
+    if (result != 0) {
+        ShowCommError(result);
+        return;
+    }
+    // Only the exact name is the simulated controller; any other spelling is
+    // checked as a real one.
+    mi_Opened = portName == QLatin1String("SIM1") ? 1 : int(mfb_CheckModel());
+}
+
+CZNTPLCAccess::~CZNTPLCAccess()
+{
+    if (mp_Link && mp_Link->mfb_IsOpen())
+        mp_Link->Close();
+}
+
+void CZNTPLCAccess::mf_ShowLinkError()
+{
+    ShowCommError(mp_Link->GetCommError());
+    mp_Link->ClearCommError();
+}
+
+bool CZNTPLCAccess::mfb_CheckModel()
+{
+    CPLCDiagnosis diagnosis;
+    if (mp_Link->ReadDiagnosis(&diagnosis) != 0) {
+        mf_ShowLinkError();
+        return false;
+    }
+    const QString first = kal::platform::LoadString(32527), second = kal::platform::LoadString(32535);
+    if (diagnosis.mC_Model != first && diagnosis.mC_Model != second) {
+        kal::model::ShowError(13210);
+        return false;
+    }
+    const QString expected = theApp().mi_ControllerSeries.load() == 1 ? second : first;
+    if (diagnosis.mC_Model == expected || !theApp().mb_ProgramOpen.load())
+        return true;
+    ShowMessage(6, MessageIcon::Information, MessageButtons::Ok, expected);
+    return false;
+}
+
+bool CZNTPLCAccess::mfb_AskPLCPassword()
+{
+    const std::uint16_t held = mp_Link->ReadPLCPassword();
+    if (held == kPasswordReadFailed) {
+        mf_ShowLinkError();
+        return false;
+    }
+    if (held == kNoPassword)
+        return true;
+    unsigned entered = kNoPassword;
+    const bool ok = g_Ui && g_Ui->mfb_AskPassword(2, entered);
+    if (!ok)
+        return false;
+    if (std::uint16_t(entered) != held) {
+        kal::model::ShowError(13239);
+        return false;
+    }
+    mp_Link->SetPLCPassword(held);
+    return true;
+}
+
+bool CZNTPLCAccess::mfb_RunPLC(int ask)
+{
+    if (!mi_Opened)
+        return false;
+    if (ask) {
+        if (!mfb_AskPLCPassword())
+            return false;
+        int state = 0;
+        if (mp_Link->GetRunStop(&state) != 0) {
+            mf_ShowLinkError();
+            return false;
+        }
+        if (state == 2)
+            return true;
+        if (state == 1) {
+            if (!askYes(13263))
+                return false;
+            if (mp_Link->SetRunStop(0) != 0) {
+                mf_ShowLinkError();
+                return false;
+            }
+        }
+    }
+    if (mp_Link->SetRunStop(1) != 0) {
+        mf_ShowLinkError();
+        return false;
+    }
+    return true;
+}
+
+bool CZNTPLCAccess::mfb_StopPLCChecked(int ask)
+{
+    if (!mi_Opened)
+        return false;
+    if (ask) {
+        if (!mfb_AskPLCPassword())
+            return false;
+        int state = 0;
+        if (mp_Link->GetRunStop(&state) != 0) {
+            mf_ShowLinkError();
+            return false;
+        }
+        if (state == 0)
+            return true;
+        if (state == 1 && !askYes(13262))
+            return false;
+    }
+    if (mp_Link->SetRunStop(0) != 0) {
+        mf_ShowLinkError();
+        return false;
+    }
+    return true;
+}
+
+bool CZNTPLCAccess::mfb_CheckRunState(int forWrite)
+{
+    int state = 0;
+    if (mp_Link->GetRunStop(&state) != 0) {
+        mf_ShowLinkError();
+        return false;
+    }
+    if (state == 0)
+        return true;
+    if (state == 2) {
+        kal::model::ShowError(forWrite ? 13201 : 13186);
+        return false;
+    }
+    if (!askYes(13261))
+        return false;
+    if (mp_Link->SetRunStop(0) != 0) {
+        mf_ShowLinkError();
+        return false;
+    }
+    return true;
+}
+
+bool CZNTPLCAccess::mfb_ClearPLC()
+{
+    if (!mi_Opened || !mfb_CheckRunState(0))
+        return false;
+    CZNTRelFileInfo info;
+    std::uint8_t stamp[6] = {};
+    QByteArray name;
+    if (mp_Link->ReadProgramUniq(stamp, name) != 0) {
+        mf_ShowLinkError();
+        return false;
+    }
+    if (!mfb_AskPLCPassword())
+        return false;
+    const int result = mp_Link->InitiatePLC();
+    if (result == -1) {
+        mf_ShowLinkError();
+        return false;
+    }
+    if (result == -3) {
+        kal::model::ShowError(13186);
+        return false;
+    }
+    ReleaseRelocationFile(RelocationName(stamp), info);
+    return true;
+}
+
+bool CZNTPLCAccess::mfb_CheckLink()
+{
+    if (!mi_Opened)
+        return false;
+    CPLCDiagnosis diagnosis;
+    if (mp_Link->ReadDiagnosis(&diagnosis) != 0) {
+        mf_ShowLinkError();
+        return false;
+    }
+    return true;
+}
+
+void CZNTPLCAccess::mf_ClearPassword()
+{
+    CLinkbox::mui_PLCPassword = kNoPassword;
+}
+
+// ---------------------------------------------------------------- writing
+
+unsigned CZNTPLCAccess::mfui_WriteErrorStringId(int code)
+{
+    switch (code) {
+    case -2: return 13200;
+    case -3: return 13201;
+    case -4: return 13202;
+    case -5: return 13217;
+    case -6: return 13227;
+    case -7: return 13236;
+    case -8: return 13346;
+    case -9: return 13347;
+    default: return 0;
+    }
+}
+
+void CZNTPLCAccess::mf_ShowWriteError(int code)
+{
+    if (const unsigned id = mfui_WriteErrorStringId(code))
+        kal::model::ShowError(id);
+}
+
+void CZNTPLCAccess::ShowEncodeError(int code)
+{
+    QString argument;
+    if (const unsigned id = CEncode::mfui_ErrorStringId(code, &argument))
+        kal::model::ShowError(id, argument);
+}
+
+bool CZNTPLCAccess::mfb_GenerateCode(CEncode& encode, CFBDDoc& doc, int simulator, int withStamp)
+{
+    __UserProgramInfo info;
+    mf_MakeUserProgramInfo(info, doc);
+    encode.mf_GetmE_Virtual(doc.mfpC_GetVirtualDevice());
+    auto& header = CEncode::mfS_GetExePara()->mB_Bytes;
+    header[0x7D] = std::uint8_t(doc.mw_ComFormat & 0xFF);
+    header[0x7E] = std::uint8_t(doc.mw_ComFormat >> 8);
+    doc.mf_sPinCode();
+    const int type = theApp().mi_TargetPLCType.load();
+    const bool gsm = type >= 3 && ((doc.mw_ComFormat >> 4) & 3) == 2;
+    header[0x88] = gsm ? std::uint8_t(doc.mfb_RemoteAccess()) : 0;
+    header[0xEA] = gsm ? std::uint8_t(doc.mb_PinInQuotes) : 0;
+    for (int i = 0; i < 5; ++i)
+        header[0x83 + i] = gsm ? doc.mC_PinCodeBCD[i] : 0;
+    const int result = encode.mfi_GenerateExecuteCode(simulator, &info, *doc.mf_GetBlockItemsMap(),
+                                                      doc.mf_GetConnectItemsMap(), withStamp);
+    if (result == 1)
+        return true;
+    ShowEncodeError(result);
+    return false;
+}
+
+int CZNTPLCAccess::mfi_WriteInParts()
+{
+    // Every part re-reads the controller's password from the header, so the
+    // first part must carry the whole header: parts of at least its size.
+    const int length = CEncode::kHeaderSize + CEncode::mfi_GetPLCUsedResource();
+    const int parts = std::clamp(length / CEncode::kHeaderSize, 1, kWriteParts);
+    mp_Link->SetRWDivision(parts);
+    int result = 0;
+    for (int part = 0; part < parts && result == 0; ++part) {
+        if (g_Ui)
+            g_Ui->mf_Progress(part, parts);
+        result = mp_Link->WriteProgram(part);
+    }
+    if (g_Ui)
+        g_Ui->mf_Progress(parts, parts);
+    mp_Link->SetRWDivision(1);
+    return result;
+}
+
+int CZNTPLCAccess::mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring)
+{
+    mp_Doc = doc;
+    if (startMonitoring)
+        *startMonitoring = false;
+    if (!mi_Opened || !doc || !mfb_CheckRunState(1) || !mfb_AskPLCPassword())
+        return 0;
+    CZNTRelFileInfo info;
+    int relocation = 1, start = 0;
+    if (!g_Ui || !g_Ui->mfb_AskWriteOptions(relocation, start))
+        return 0;
+    CZNTApp& app = theApp();
+    app.mb_PLCWriteActive = 1;
+    // Cleared on every way out: the block wiring keeps stored value kinds only during the write.
+    struct WriteFlag {
+        ~WriteFlag() { theApp().mb_PLCWriteActive = 0; }
+    } flag;
+    const bool newCopy = relocation && PrepareRelocation(*doc, info) == 1;
+    const bool countedCopy = relocation && !newCopy;
+    auto undoCount = [&] {
+        if (countedCopy)
+            UndoPreparedRelocation(*doc, info);
+    };
+    doc->mf_GenerateMapsForForge();
+    auto encode = std::make_unique<CEncode>();
+    if (!mfb_GenerateCode(*encode, *doc, 0, relocation)) {
+        encode.reset();
+        doc->mf_UpdateAfterForge();
+        undoCount();
+        return 0;
+    }
+    std::uint8_t oldStamp[6] = {};
+    QByteArray oldName;
+    if (mp_Link->ReadProgramUniq(oldStamp, oldName) != 0) {
+        mf_ShowLinkError();
+        encode.reset();
+        doc->mf_UpdateAfterForge();
+        undoCount();
+        return 0;
+    }
+    const QString replaced = RelocationName(oldStamp);
+    const int result = mfi_WriteInParts();
+    encode.reset();
+    doc->mf_UpdateAfterForge();
+    if (result != 0) {
+        if (result == -1)
+            mf_ShowLinkError();
+        else
+            mf_ShowWriteError(result);
+        undoCount();
+        return 0;
+    }
+    if (newCopy)
+        SaveRelocationFiles(*doc, info);
+    ReleaseRelocationFile(replaced, info);
+    if (start) {
+        if (!mfb_RunPLC(1))
+            return 0;
+        if (startMonitoring)
+            *startMonitoring = true;
+    } else {
+        kal::model::ShowTimedNotice(kal::platform::LoadString(13195));
+    }
+    return 1;
+}
+
+int CZNTPLCAccess::mfi_WriteToSimulator(CFBDDoc* doc)
+{
+    if (!doc)
+        return 0;
+    doc->mf_GenerateMapsForForge();
+    auto encode = std::make_unique<CEncode>();
+    if (!mfb_GenerateCode(*encode, *doc, 1, 1)) {
+        encode.reset();
+        doc->mf_UpdateAfterForge();
+        return 0;
+    }
+    const int result = mp_Link->WriteProgram(0);
+    encode.reset();
+    doc->mf_UpdateAfterForge();
+    if (result != 0) {
+        if (result == -1)
+            mf_ShowLinkError();
+        else
+            mf_ShowWriteError(result);
+        return 0;
+    }
+    return mfb_RunPLC(0) ? 1 : 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// CZNTPLCAccess: the short-lived object through which one controller
+// command talks to a controller or to the simulated controller. It owns one
+// link and adds what the user sees of a transfer: the model check, the
+// password prompt, the run-state questions and the messages of failures.
+#include "forge/userprograminfo.h"
+
+#include <QString>
+
+#include <memory>
+
+class CFBDDoc;
+class CLinkbox;
+class CEncode;
+
+class CZNTPLCAccess {
+public:
+    CZNTPLCAccess();
+    // Opens the link ("SIM1" is the simulated controller and skips the model check).
+    explicit CZNTPLCAccess(const QString& portName);
+    ~CZNTPLCAccess();
+    CZNTPLCAccess(const CZNTPLCAccess&) = delete;
+    CZNTPLCAccess& operator=(const CZNTPLCAccess&) = delete;
+
+    bool mfb_IsOpened() const { return mi_Opened != 0; }
+    CLinkbox* mfpC_GetLink() const { return mp_Link.get(); }
+
+    bool mfb_CheckModel();
+    // The controller's password, asked when it holds one the link does not know.
+    bool mfb_AskPLCPassword();
+    bool mfb_RunPLC(int ask);
+    bool mfb_StopPLCChecked(int ask);
+    // Before a write (flag 1) or a clear (flag 0): stopped, or stopped on request.
+    bool mfb_CheckRunState(int forWrite);
+    bool mfb_ClearPLC();
+    bool mfb_CheckLink();
+    void mf_ShowLinkError();
+    static void mf_ClearPassword();
+
+    // 1 when the program was written (and started when asked), else 0.
+    // `startMonitoring` is set when the user asked to start and monitor.
+    int mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring = nullptr);
+    int mfi_WriteToSimulator(CFBDDoc* doc);
+    bool mfb_GenerateCode(CEncode& encode, CFBDDoc& doc, int simulator, int withStamp);
+    static void mf_ShowWriteError(int code);
+    static unsigned mfui_WriteErrorStringId(int code);
+    static void ShowEncodeError(int code);
+
+    // The program settings that travel with the code.
+    static void mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDoc& doc);
+
+private:
+    // Sends the image in parts, reporting each to the progress bar.
+    int mfi_WriteInParts();
+
+    std::unique_ptr<CLinkbox> mp_Link;
+    int mi_Opened = 0;
+    CFBDDoc* mp_Doc = nullptr;
+};
+
+// The GSM address field of a telephone number; at most 28 digits are packed.
+void PackGSMAddress(const QByteArray& number, std::uint8_t field[16], int flag);
+// Eight input kinds (0 other, 1 thermocouple, 2 PT100), two to a byte, and the scale.
+void PackAnalogInputConfig(const int kinds[8], int scale, std::uint8_t field[5]);

@@ -1,0 +1,113 @@
+// The program settings that travel with the code, filled from a diagram.
+#include "online/plcaccess.h"
+
+#include "appstate/zntapp.h"
+#include "model/fbddoc.h"
+#include "model/summertime.h"
+#include "platform/strings.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+QByteArray programName(const CFBDDoc& doc)
+{
+    const QString path = doc.GetPathName();
+    if (path.isEmpty())
+        return kal::platform::LoadString(13160).toLocal8Bit();
+    QString name = QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    name.chop(4);
+    return name.toLocal8Bit();
+}
+
+std::uint8_t digitCode(char c)
+{
+    if (c >= '0' && c <= '9')
+        return std::uint8_t(c - '0');
+    switch (c) {
+    case '-': return 0xA;
+    case '(': return 0xB;
+    case ')': return 0xC;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+void PackGSMAddress(const QByteArray& number, std::uint8_t field[16], int flag)
+{
+    std::memset(field, 0, 16);
+    QByteArray text = number.trimmed();
+    if (text.isEmpty())
+        return;
+    const bool international = text.startsWith('+');
+    if (international)
+        text.remove(0, 1);
+    text = text.left(28); // what a 16-byte field holds
+    const int n = int(text.size());
+    field[0] = std::uint8_t(n % 2 == 0 ? n / 2 + 1 : n / 2 + 2);
+    if (flag == 1)
+        field[0] |= 0x80;
+    field[1] = international ? 0x91 : 0x81;
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t code = digitCode(text[i]);
+        field[2 + i / 2] |= i % 2 == 0 ? code : std::uint8_t(code << 4);
+    }
+    if (n % 2 == 1)
+        field[2 + n / 2] |= 0xF0;
+}
+
+void PackAnalogInputConfig(const int kinds[8], int scale, std::uint8_t field[5])
+{
+    for (int k = 0; k < 4; ++k)
+        field[k] = std::uint8_t((kinds[2 * k] & 0xF) | ((kinds[2 * k + 1] & 0xF) << 4));
+    field[4] = std::uint8_t(scale & 0xFF);
+}
+
+void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDoc& doc)
+{
+    info = __UserProgramInfo{};
+    info.mi_TargetPLC = int(doc.mui_TargetPLC);
+    doc.mf_GetTimeStamp(info.mB_TimeStamp.data());
+    info.mC_ProgramName = programName(doc);
+    const CZNTSummerTime summer = *CZNTDoc::mfpC_GetSummerTime();
+    info.mi_SummerOn = summer.mi_Enabled ? 1 : 0;
+    info.mi_SummerShift = summer.mi_Adjustment;
+    info.mi_SummerRule = summer.mi_Rule;
+    info.mi_SummerStartMonth = summer.mi_StartMonth;
+    info.mi_SummerStartDay = summer.mi_StartDay;
+    info.mi_SummerEndMonth = summer.mi_EndMonth;
+    info.mi_SummerEndDay = summer.mi_EndDay;
+    info.mi_SummerChangeHour = summer.mi_ChangeHour;
+    info.mw_Password = std::uint16_t(doc.mfui_GetUserPassword());
+    switch ((doc.mw_ComFormat >> 4) & 3) {
+    case 1:
+        info.mC_ModemInit = doc.mfC_GetModemInitStr();
+        info.mi_ModemDelay = doc.mfi_GetModemDelay();
+        break;
+    case 2:
+        info.mC_ModemInit = doc.mfC_GetGSMInitStr();
+        info.mi_ModemDelay = doc.mfi_GetGSMDelay();
+        break;
+    default:
+        info.mC_ModemInit = doc.mC_CurInitStr;
+        info.mi_ModemDelay = doc.mi_CurDelay;
+        break;
+    }
+    if (theApp().mi_ControllerSeries.load() != 1)
+        return;
+    info.mby_RadioClockInput = std::uint8_t(doc.mi_AntennaInput + 1);
+    info.mby_RadioClockOn = doc.mb_UseDCF77 ? 1 : 0;
+    info.mby_RadioClockOffset = std::uint8_t(std::int8_t(int(doc.md_RadioClockOffset * 2)));
+    int kinds[8] = {};
+    PackAnalogInputConfig(kinds, doc.mi_TempScale, info.mB_AnalogInputType.data());
+    info.mi_CopyProtect = doc.mf_GetUserCopyToMemProt();
+    info.mw_Option2 = doc.mui_SMSPassword;
+    info.mby_Option3 = std::uint8_t(doc.mi_SMSTimeZone);
+    info.mi_Option1 = doc.mi_RingNumber;
+    info.mi_Option4 = doc.mi_MenuKeys;
+    info.mby_Option5 = std::uint8_t(doc.mi_DisplayLanguage);
+}

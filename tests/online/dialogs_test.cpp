@@ -1,0 +1,87 @@
+// The password and write-option dialogs.
+#include "common/scriptedmessages.h"
+
+#include "appstate/zntapp.h"
+#include "online/passworddlg.h"
+#include "online/writeoptdlg.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+TEST(PasswordDlg, EntryCases)
+{
+    struct Case {
+        const char* text;
+        int series;
+        unsigned refusal;
+        bool notice;
+    } cases[] = {
+        {"1234", 0, 0, false},   {"", 0, 13235, false},      {"99a", 0, 13235, false},
+        {"9999", 0, 0, false},   {"10000", 0, 13235, false}, {"15000", 1, 0, true},
+        {"20000", 1, 61982, false}, {"00042", 1, 0, false},  {"", 1, 61982, false},
+    };
+    for (const Case& c : cases) {
+        bool notice = false;
+        EXPECT_EQ(CZNTPasswordDlg::mfui_CheckEntry(QString::fromLatin1(c.text), c.series, notice), c.refusal)
+            << c.text << " series " << c.series;
+        EXPECT_EQ(notice, c.notice) << c.text;
+    }
+}
+
+TEST(PasswordDlg, OkChecksAndDeleteClearsThePassword)
+{
+    kal::testfakes::ScriptedMessages messages;
+    theApp().mi_ControllerSeries = 1;
+    {
+        CZNTPasswordDlg dlg;
+        dlg.mf_SetMode(0);
+        dlg.mf_SetPassword(1234);
+        dlg.show();
+        auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("IDC_8218"));
+        EXPECT_EQ(edit->text(), QStringLiteral("1234"));
+        EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("IDC_4"))->isEnabled());
+        edit->setText(QStringLiteral("15000"));
+        dlg.accept();
+        EXPECT_EQ(messages.ids(), QList<unsigned>{61980});
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.mfui_GetPassword(), 15000u);
+    }
+    {
+        CZNTPasswordDlg dlg;
+        dlg.mf_SetPassword(1234);
+        dlg.show();
+        dlg.findChild<QPushButton*>(QStringLiteral("IDC_4"))->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.mfui_GetPassword(), 0xFFFFu);
+    }
+    theApp().mi_ControllerSeries = 0;
+    {
+        messages.clear();
+        CZNTPasswordDlg dlg;
+        dlg.show();
+        auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("IDC_8218"));
+        EXPECT_TRUE(edit->text().isEmpty());
+        EXPECT_FALSE(dlg.findChild<QPushButton*>(QStringLiteral("IDC_4"))->isEnabled());
+        EXPECT_FALSE(dlg.findChild<QCheckBox*>(QStringLiteral("IDC_8590"))->isVisible()) << "hidden on the first series";
+        EXPECT_EQ(edit->maxLength(), 4);
+        edit->setText(QStringLiteral("99a"));
+        dlg.accept();
+        EXPECT_EQ(messages.ids(), QList<unsigned>{13235});
+        EXPECT_TRUE(dlg.isVisible()) << "the dialog stays open";
+    }
+}
+
+TEST(WriteOptDlg, StartsWithACopyAndWithoutStart)
+{
+    CZNTWriteOptDlg dlg;
+    dlg.show();
+    EXPECT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("IDC_8196"))->isChecked());
+    EXPECT_FALSE(dlg.findChild<QCheckBox*>(QStringLiteral("IDC_8197"))->isChecked());
+    dlg.findChild<QCheckBox*>(QStringLiteral("IDC_8197"))->setChecked(true);
+    dlg.accept();
+    EXPECT_EQ(dlg.mi_Relocation, 1);
+    EXPECT_EQ(dlg.mi_Start, 1);
+}

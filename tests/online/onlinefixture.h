@@ -1,0 +1,109 @@
+#pragma once
+// A controller of the first series on COM1 (the fake controller behind a
+// pseudo-terminal), the scripted message service and scripted dialogs.
+#include "../linkbox/fakecontroller.h"
+#include "common/scriptedmessages.h"
+
+#include "appstate/zntapp.h"
+#include "linkbox/linkbox.h"
+#include "linkbox/linkencoder.h"
+#include "linkbox/portmap.h"
+#include "linkbox/seriallink.h"
+#include "online/onlineui.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+class ScriptedOnlineUi : public CZNTOnlineUi {
+public:
+    // Passwords to enter, in order; an empty queue cancels.
+    std::deque<unsigned> passwords;
+    int passwordAsks = 0;
+    bool optionsOk = true;
+    int relocation = 1, start = 0;
+    int optionAsks = 0;
+    int lastProgress = -1;
+
+    bool mfb_AskPassword(int, unsigned& password) override
+    {
+        ++passwordAsks;
+        if (passwords.empty())
+            return false;
+        password = passwords.front();
+        passwords.pop_front();
+        return true;
+    }
+    bool mfb_AskWriteOptions(int& r, int& s) override
+    {
+        ++optionAsks;
+        r = relocation;
+        s = start;
+        return optionsOk;
+    }
+    void mf_Progress(int done, int total) override { lastProgress = done * 100 / total; }
+};
+
+class OnlineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        controller = std::make_unique<FakeController>();
+        const QString path = controller->devicePath();
+        kal::link::SetPortSettingLookup([path](const QString& key) {
+            return key == QLatin1String("Ports/COM1") ? path : QString();
+        });
+        kal::link::LinkTimings t;
+        t.ackTimeout = 300;
+        t.modemAckTimeout = 600;
+        t.bodyTimeout = 600;
+        t.breakOffTimeout = 150;
+        t.sendTimeout = 500;
+        t.repeatWindow = 400;
+        t.purgeQuiet = 100;
+        t.attemptPause = 20;
+        kal::link::LinkSetTimings(t);
+        setOnlineUi(&ui);
+        CLinkbox::mui_PLCPassword = 0xFFFF;
+        theApp().mi_ControllerSeries = 0;
+        theApp().mi_TargetPLCType = 0;
+        theApp().mb_ProgramOpen = 0;
+        firstSeriesController();
+    }
+    void TearDown() override
+    {
+        setOnlineUi(nullptr);
+        CLinkbox::mui_PLCPassword = 0xFFFF;
+        kal::link::LinkDetach();
+        kal::link::LinkSetTimings(kal::link::LinkDefaultTimings());
+        kal::link::SetPortSettingLookup({});
+        controller.reset();
+    }
+
+    // A stopped controller of the first series without a password.
+    void firstSeriesController()
+    {
+        controller->setWord(1, 2);
+        controller->setWord(2, 0x0087);
+        controller->setWord(3, 4); // type 0
+        controller->setWord(5, 2);
+        controller->setWord(8, 0);
+        controller->setMemory(kal::link::HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
+    }
+    void setPassword(int value)
+    {
+        controller->setMemory(kal::link::HEADER_PASSWORD, QByteArray(1, char(value & 0xFF)) + char(value >> 8));
+    }
+    int runCommands() const
+    {
+        int n = 0;
+        for (const QByteArray& f : controller->frames())
+            n += f.size() > 0 && f[0] == char(0x14);
+        return n;
+    }
+
+    std::unique_ptr<FakeController> controller;
+    kal::testfakes::ScriptedMessages messages;
+    ScriptedOnlineUi ui;
+};

@@ -1,0 +1,133 @@
+// Writing a program: the order of the questions, the relocation copies and
+// their counts, and the refusals that change nothing.
+#include "onlinefixture.h"
+
+#include "forge/encode.h"
+#include "model/fbddoc.h"
+#include "model/hmidoc.h"
+#include "model/programfile.h"
+#include "online/plcaccess.h"
+#include "online/relfileinfo.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class WriteTest : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        QDir(kal::platform::relDir()).removeRecursively();
+        program = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(program);
+        theApp().mb_ProgramOpen = 1;
+    }
+    void TearDown() override
+    {
+        program.mf_Close();
+        OnlineTest::TearDown();
+    }
+
+    int write()
+    {
+        CZNTPLCAccess access(QStringLiteral("COM1"));
+        return access.mfi_WriteToPLC(program.mp_Fbd.get());
+    }
+    QString relName() const
+    {
+        quint8 stamp[6];
+        program.mp_Fbd->mf_GetTimeStamp(stamp);
+        return RelocationName(stamp);
+    }
+    int count(const QString& name) const
+    {
+        int n = -1;
+        CZNTRelFileInfo(kal::platform::relDir()).mfb_ReadCount(name, n);
+        return n;
+    }
+    bool hasFiles(const QString& name) const
+    {
+        const QString dir = kal::platform::relDir() + QLatin1Char('/');
+        return QFile::exists(dir + name) && QFile::exists(dir + RelocationMapName(name));
+    }
+
+    CZNTProgram program;
+};
+
+} // namespace
+
+TEST_F(WriteTest, WriteKeepsOneCopyAndClearGivesItBack)
+{
+    setPassword(77);
+    ui.passwords = {77};
+    ASSERT_EQ(write(), 1) << messages.ids().size() << " " << (messages.shown().empty() ? QString() : messages.last().text).toStdString();
+    EXPECT_EQ(ui.passwordAsks, 1) << "the controller's password was asked first";
+    EXPECT_EQ(ui.optionAsks, 1);
+    EXPECT_EQ(ui.lastProgress, 100) << "the progress bar ran to its end";
+    const QString name = relName();
+    EXPECT_TRUE(hasFiles(name));
+    EXPECT_EQ(count(name), 1);
+    EXPECT_EQ(controller->memory(kal::link::HEADER_STAMP, 6),
+              QByteArray(reinterpret_cast<const char*>(program.mp_Fbd->m_TimeStamp.data()), 6));
+
+    ASSERT_EQ(write(), 1) << "the same unchanged program again";
+    EXPECT_EQ(relName(), name) << "a matching copy keeps its stamp";
+    EXPECT_EQ(count(name), 1) << "one reference added before, one taken from the replaced program";
+
+    CZNTPLCAccess access(QStringLiteral("COM1"));
+    ASSERT_TRUE(access.mfb_ClearPLC());
+    EXPECT_EQ(count(name), 0);
+    EXPECT_FALSE(QFile::exists(kal::platform::relDir() + QLatin1Char('/') + name));
+}
+
+TEST_F(WriteTest, ChangedProgramGetsANewStampAndCopy)
+{
+    ASSERT_EQ(write(), 1);
+    const QString first = relName();
+    program.mp_Fbd->mi_ModemModel = 3;        // a model index is part of the map
+    ASSERT_EQ(write(), 1);
+    const QString second = relName();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(count(second), 1);
+    EXPECT_EQ(count(first), 0) << "the overwritten program's copy lost its only reference";
+    EXPECT_FALSE(hasFiles(first));
+}
+
+TEST_F(WriteTest, RefusalsChangeNothing)
+{
+    struct Case {
+        const char* what;
+        int runState;
+        bool optionsOk;
+        QList<unsigned> shown;
+    } cases[] = {
+        {"controller running", 2, true, {13201}},
+        {"options cancelled", 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        controller->setWord(8, c.runState);
+        ui.optionsOk = c.optionsOk;
+        const auto stampBefore = program.mp_Fbd->m_TimeStamp;
+        controller->clearLog();
+        EXPECT_EQ(write(), 0);
+        EXPECT_EQ(messages.ids(), c.shown);
+        EXPECT_EQ(program.mp_Fbd->m_TimeStamp, stampBefore);
+        for (const QByteArray& f : controller->frames())
+            EXPECT_NE(f[0], char(0x21)) << "no program byte was sent";
+        EXPECT_TRUE(QDir(kal::platform::relDir()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(WriteTest, FailedWriteGivesBackTheCountedReference)
+{
+    ASSERT_EQ(write(), 1);
+    const QString name = relName();
+    controller->queueFault(FakeController::Fault::Drop, 40); // the line goes dead mid-write
+    EXPECT_EQ(write(), 0);
+    EXPECT_EQ(count(name), 1);
+}
