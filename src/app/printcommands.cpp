@@ -5,6 +5,7 @@
 #include "app/mainframe.h"
 #include "editor/fbdprinter.h"
 #include "editor/printjob.h"
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "model/fbddoc.h"
 #include "platform/messageservice.h"
@@ -34,7 +35,7 @@ CFBDDoc* CZNTPrintCommands::mfpC_FbdDoc() const
 {
     ZNTProgram* program = mr_Shell.mfpC_Program();
     CZNTDoc* doc = program ? program->mfpC_FbdDoc() : nullptr;
-    return doc && doc->IsA() == 101 ? static_cast<CFBDDoc*>(doc) : nullptr;
+    return doc && doc->IsA() == TypeCode::FbdDoc ? static_cast<CFBDDoc*>(doc) : nullptr;
 }
 
 // The frame of the FBD sheet the command came from: the active sheet's, else

@@ -7,6 +7,7 @@
 #include "editor/editorhost.h"
 #include "editor/undobuffer.h"
 #include "editor/viewgeometry.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -45,7 +46,7 @@ unsigned mouseFlags(Qt::KeyboardModifiers modifiers)
 // The signal a slot holds, or the object itself.
 CZNTDrawObj* itemOrSlotItem(CZNTDrawObj* obj)
 {
-    if (obj && obj->IsA() == 505)
+    if (obj && obj->IsA() == TypeCode::FbdIoRect)
         if (auto* slot = static_cast<CZNTFbdIoRect*>(obj); slot->mfb_IsIconPresent())
             return slot->mfpC_GetItem();
     return obj;
@@ -160,7 +161,7 @@ QPoint CFBDView::mfC_SnapPoint(QPoint doc) const
 int CFBDView::mfi_TestDeviceAt(CZNTDrawObj* obj)
 {
     obj = itemOrSlotItem(obj);
-    if (!obj || obj->IsA() != 301)
+    if (!obj || obj->IsA() != TypeCode::Sig)
         return 0;
     obj->mf_TestDevice();
     return 1;
@@ -212,7 +213,7 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
         return;
     CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
     base->mf_ResetDragHandle();
-    if (hit && hit->IsA() == 505) {
+    if (hit && hit->IsA() == TypeCode::FbdIoRect) {
         auto* slot = static_cast<CZNTFbdIoRect*>(hit);
         slot->OnLButtonDown(this, flags, doc);
         if (slot->mfi_GetDragHandle()) {
@@ -239,13 +240,13 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
         }
         return;
     }
-    if (hit->IsA() == 506) {
+    if (hit->IsA() == TypeCode::FbdTitleRect) {
         mfi_SelectObj(nullptr, false);
         mf_SetCursor(ZNTCursor::Arrow);
         return;
     }
     CZNTDrawObj* obj = hit;
-    if (hit->IsA() == 505) {
+    if (hit->IsA() == TypeCode::FbdIoRect) {
         obj = itemOrSlotItem(hit);
         if (obj == hit) {
             mfi_SelectObj(nullptr, false);
@@ -262,7 +263,7 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
         if (!selected && block && block->mfb_IsSubFbdIoPin()) {
             // Nothing: a sheet's pin icons are not picked one by one.
         } else if (!mC_SelectionList.empty()) {
-            if (mC_SelectionList.front()->IsA() == 400)
+            if (mC_SelectionList.front()->IsA() == TypeCode::Connect)
                 mfi_SelectObj(obj, false);
             else if (selected) {
                 mf_DeselectObj(obj);
@@ -350,7 +351,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
             target->OnMouseMove(this, flags, doc);
         return;
     }
-    if (hit && hit->IsA() == 505 && !mb_WireDrawing) {
+    if (hit && hit->IsA() == TypeCode::FbdIoRect && !mb_WireDrawing) {
         hit->OnMouseMove(this, flags, doc);
         return;
     }
@@ -398,7 +399,7 @@ void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
 void CFBDView::mf_RunStateRelease(QPoint doc)
 {
     auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_HitTest(doc));
-    if (!block || block->IsA() == 301)
+    if (!block || block->IsA() == TypeCode::Sig)
         return;
     if (!mpC_ClickTimer) {
         mpC_ClickTimer = new QTimer(this);

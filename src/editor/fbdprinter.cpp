@@ -1,6 +1,7 @@
 #include "editor/fbdprinter.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -27,7 +28,7 @@ bool ZNTPrintOptions::mfb_AnyContent() const
 CZNTFBDPrinter::CZNTFBDPrinter(CFBDDoc* doc, const ZNTPrintDevice& device, const ZNTPrintOptions& options)
     : mpC_Doc(doc), mC_Device(device), mC_Options(options), mb_AutoZoom(options.mb_FixedZoom ? 0 : 1)
 {
-    if (doc && doc->mfpC_GetPartnerDoc() && doc->mfpC_GetPartnerDoc()->IsA() == 102)
+    if (doc && doc->mfpC_GetPartnerDoc() && doc->mfpC_GetPartnerDoc()->IsA() == TypeCode::HmiDoc)
         mpC_HmiDoc = static_cast<CHMIDoc*>(doc->mfpC_GetPartnerDoc());
     // The connection information exists on the second series only.
     if (!mfb_SecondSeries())

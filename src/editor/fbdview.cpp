@@ -1,6 +1,7 @@
 #include "editor/fbdview.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -92,7 +93,7 @@ int CFBDView::mfi_GetHelpIdAtPoint(QPoint clientPoint) const
     const CZNTDrawObj* obj = sheet->mfpC_HitTest(doc);
     if (!obj)
         return -1;
-    if (obj->IsA() == 505 && static_cast<const CZNTFbdIoRect*>(obj)->mfb_IsIconPresent())
+    if (obj->IsA() == TypeCode::FbdIoRect && static_cast<const CZNTFbdIoRect*>(obj)->mfb_IsIconPresent())
         return 78726;
     return mfi_GetHelpIdOfType(obj->IsA());
 }

@@ -3,6 +3,7 @@
 // the page shows them through a painter translation; the model is not moved.
 #include "editor/fbdprinter.h"
 
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -276,7 +277,7 @@ void CZNTFBDPrinter::mf_PrintHmiPage(QPainter& painter, int index)
         const DocRect r = obj->mfC_GetRect().Normalized();
         const bool across = (r.left <= cell.left && r.right >= cell.right && r.bottom > cell.top && r.top < cell.bottom) ||
                             (r.top <= cell.top && r.bottom >= cell.bottom && r.right > cell.left && r.left < cell.right);
-        const bool line = obj->IsA() == 503 && r.Inflated(1, 1).Intersects(cell);
+        const bool line = obj->IsA() == TypeCode::Line && r.Inflated(1, 1).Intersects(cell);
         if (mb_AutoZoom || mfb_CornerOnPage(r, index, columns, w, h) || across || line)
             drawAt(painter, obj, offset);
     };

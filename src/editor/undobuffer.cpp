@@ -1,5 +1,6 @@
 #include "editor/undobuffer.h"
 
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/doc.h"
@@ -14,13 +15,13 @@ int CZNTUndoBuffer::mfi_GetKindCode(const CZNTDrawObj* obj)
 {
     if (!obj)
         return 0;
-    if (obj->IsA() == 508)
+    if (obj->IsA() == TypeCode::Comment)
         return 508;
     if (dynamic_cast<const CZNTBlockItem*>(obj))
         return 300;
     if (dynamic_cast<const CZNTShape*>(obj))
         return 500;
-    if (obj->IsA() == 600)
+    if (obj->IsA() == TypeCode::Ole)
         return 600;
     if (dynamic_cast<const CZNTConnect*>(obj))
         return 400;
@@ -67,7 +68,7 @@ int CZNTUndoBuffer::mf_Clear(CZNTDoc* doc)
     kept.swap(mC_Kept);
     // An embedded object releases its item through its own removal.
     for (CZNTDrawObj* obj : kept)
-        if (obj->IsA() == 600)
+        if (obj->IsA() == TypeCode::Ole)
             obj->mf_Remove();
         else
             delete obj;
@@ -84,7 +85,7 @@ int CZNTUndoBuffer::mfi_GetDocKind() const
 bool CZNTUndoBuffer::mfb_HoldsUserFunc() const
 {
     for (const CZNTDrawObj* obj : mC_Kept)
-        if (obj->IsA() == 324)
+        if (obj->IsA() == TypeCode::UserFunc)
             return true;
     return false;
 }

@@ -1,4 +1,5 @@
 #include "editor/viewgeometry.h"
+#include "kinds/typecodes.h"
 
 #include <cstdlib>
 
@@ -51,7 +52,7 @@ QSize ZNTViewMapping::mfC_DocSizeToDevice(QSize doc) const
 
 bool mfb_DrawsTextOnRight(unsigned typeCode)
 {
-    return (typeCode >= 300 && typeCode <= 399) || typeCode == 508;
+    return (typeCode >= TypeCode::BlockItem && typeCode <= 399) || typeCode == TypeCode::Comment;
 }
 
 DocRect mfC_InvalidationRect(const DocRect& docRect, bool textOnRight, const ZNTViewMapping& mapping)

@@ -5,6 +5,7 @@
 #include "editor/editorhost.h"
 #include "model/messages.h"
 #include "editor/undobuffer.h"
+#include "kinds/blockkinds.h"
 #include "model/doc.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
@@ -354,14 +355,13 @@ void CZNTView::OnShowGrid()
 
 int CZNTView::mfi_GetHelpIdOfType(unsigned typeCode)
 {
+    if (const BlockKind* kind = FindBlockKind(int(typeCode)))
+        return kind->helpContext;
+    // The drawing objects that are no blocks.
     static const std::map<unsigned, int> contexts{
-        {301, 78726}, {302, 78562}, {303, 78563}, {304, 78564}, {305, 98691}, {306, 78566}, {307, 78567},
-        {308, 78568}, {309, 78569}, {310, 78570}, {311, 78571}, {312, 78572}, {313, 78579}, {314, 78580},
-        {315, 78581}, {316, 78573}, {317, 78577}, {318, 78574}, {319, 78578}, {320, 78576}, {321, 78575},
-        {322, 78584}, {323, 78800}, {324, 126993}, {326, 98686}, {327, 98687}, {328, 98677}, {329, 98701},
-        {330, 98692}, {331, 98685}, {332, 98695}, {333, 98690}, {334, 98688}, {335, 98693}, {336, 98689},
-        {337, 127136}, {338, 127495}, {339, 127496}, {340, 98752}, {341, 98753}, {400, 98464}, {501, 98466},
-        {502, 98467}, {503, 98465}, {507, 98463}, {508, 98639}, {600, 78727}};
+        {TypeCode::Connect, 98464}, {TypeCode::Rect, 98466},       {TypeCode::Oval, 98467},
+        {TypeCode::Line, 98465},    {TypeCode::SpecLCDImg, 98463}, {TypeCode::Comment, 98639},
+        {TypeCode::Ole, 78727}};
     const auto it = contexts.find(typeCode);
     return it == contexts.end() ? -1 : it->second;
 }

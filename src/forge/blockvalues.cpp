@@ -27,6 +27,7 @@
 #include "blocks/logic/rettimer.h"
 #include "blocks/logic/setreset.h"
 #include "blocks/logic/shift.h"
+#include "kinds/typecodes.h"
 #include "model/pin.h"
 #include "model/sig.h"
 
@@ -261,7 +262,7 @@ ArithValues ArithValuesOf(CZNTBlockItem& block)
 {
     auto& b = static_cast<CZNTArithBlock&>(block);
     ArithValues v{HeadOf(block), PinsOf<3>(block), *b.mfps_GetInputA(), *b.mfps_GetInputB()};
-    if (block.IsA() == 334) {
+    if (block.IsA() == TypeCode::Division) {
         static_cast<const CZNTFuncDivision&>(block).mfi_GetResult(v.result, v.remainder);
     } else {
         v.result = static_cast<const CZNTSingleResultBlock&>(block).mfi_GetResult();

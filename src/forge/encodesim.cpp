@@ -3,6 +3,7 @@
 #include "forge/blockvalues.h"
 #include "forge/encode.h"
 #include "forge/simbuilders.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 using namespace kal::forge;
@@ -62,7 +63,7 @@ int CEncode::mfi_GenerateSimulatorCode(const __UserProgramInfo* info, CZNTBlockM
         if (object) {
             delete m_SimExecuteCode[object->mi_ObjectId];
             m_SimExecuteCode[object->mi_ObjectId] = object;
-        } else if (entry.value->IsA() != 337 && mui_CGError) {
+        } else if (entry.value->IsA() != TypeCode::GSMSMS && mui_CGError) {
             mi_ErrObjId = entry.value->mfi_GetId();
             return int(mui_CGError);
         }

@@ -1,6 +1,7 @@
 // Records of the word and analog blocks, the displays and the GSM blocks.
 #include "forge/blockrecords.h"
 #include "forge/recordframe.h"
+#include "kinds/typecodes.h"
 
 namespace kal::forge {
 
@@ -208,7 +209,7 @@ int EncPULSEWIDMOD(const PwmValues& v, EncodeContext& ctx, std::uint8_t* dest)
 
 int EncARITH(unsigned typeCode, const ArithValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
-    if (typeCode < 331 || typeCode > 334) {
+    if (typeCode < TypeCode::Addition || typeCode > TypeCode::Division) {
         ctx.error = kErrFbdData;
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "linkbox/linkbox.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/linksimulator.h"
 #include "linkbox/plcdiagnosis.h"
@@ -80,7 +81,7 @@ void CLinkbox::SetGSMCMSError(int code, CPLCDiagnosis* diagnosis)
         text = withCode(61637, code);
     else if (code >= 128 && code <= 255)
         text = withCode(61638, code);
-    else if (code >= 501 && code <= 511)
+    else if (code >= TypeCode::Rect && code <= 511)
         text = withCode(61741, code);
     else if (code >= 512)
         text = withCode(61662, code);

@@ -1,6 +1,7 @@
 #include "model/blockitem.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/connect.h"
 #include "model/dialoglauncher.h"
 #include "model/doc.h"
@@ -67,7 +68,7 @@ CZNTBlockItem::~CZNTBlockItem()
 
 bool CZNTBlockItem::mfb_IsFbdDoc() const
 {
-    return mp_Doc && mp_Doc->IsA() == 101;
+    return mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc;
 }
 
 // ---------------------------------------------------------------- record
@@ -76,7 +77,7 @@ void CZNTBlockItem::Serialize(Archive& ar)
 {
     CZNTDrawObj::Serialize(ar);
     const int version = theApp().mi_FileVersion.load();
-    const bool withBlockFields = version >= 300 && IsA() != 301 && IsA() != 324;
+    const bool withBlockFields = version >= 300 && IsA() != TypeCode::Sig && IsA() != TypeCode::UserFunc;
     if (ar.IsStoring()) {
         ar << mC_IconName << mC_Comment;
         ar << qint32(mb_ShowComment) << qint32(mb_ShowSigNum) << qint32(mb_ShowMonitor) << quint32(mui_DeviceLetter)
@@ -123,7 +124,7 @@ void CZNTBlockItem::Serialize(Archive& ar)
         mC_ParamInfo.clear();
         // A block pasted or dropped into a complete FBD document is not yet
         // bound to any link device.
-        const bool pasted = mp_Doc && mp_Doc->IsA() == 101 && mp_Doc->mfb_IsLoaded();
+        const bool pasted = mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc && mp_Doc->mfb_IsLoaded();
         for (qint32 i = 0; i < count; ++i) {
             _paramInfo info;
             ar >> info.mi_LinkFlag >> info.mC_Name >> info.mi_LinkDevice >> info.mi_ValueNo;
@@ -372,12 +373,12 @@ QByteArray CZNTBlockItem::mf_GetDeviceName() const
 
 bool CZNTBlockItem::mfb_IsVacantSig() const
 {
-    return IsA() == 301 && mC_IconName == "VACANT WHITE";
+    return IsA() == TypeCode::Sig && mC_IconName == "VACANT WHITE";
 }
 
 bool CZNTBlockItem::mfb_IsSubFbdIoPin() const
 {
-    return IsA() == 301 && (mC_IconName == "SUBFBD IO PIN" || mC_IconName == "SUBFBD WORD IO PIN");
+    return IsA() == TypeCode::Sig && (mC_IconName == "SUBFBD IO PIN" || mC_IconName == "SUBFBD WORD IO PIN");
 }
 
 bool CZNTBlockItem::mfb_IsSpecialDisplayName() const
@@ -598,7 +599,7 @@ bool CZNTBlockItem::mfb_Intersects(const DocRect& rect)
 bool CZNTBlockItem::mfb_IsOutOfBaseRect() const
 {
     DocRect base = mfC_GetSheetBaseRect();
-    if (mp_Doc && mp_Doc->IsA() != 101)
+    if (mp_Doc && mp_Doc->IsA() != TypeCode::FbdDoc)
         base.DeflateRect(14, 14);
     const DocRect n = mC_Rect.Normalized();
     for (const QPoint& corner : {QPoint(n.left, n.top), QPoint(n.right, n.top), QPoint(n.right, n.bottom), QPoint(n.left, n.bottom)})
@@ -714,7 +715,7 @@ void CZNTBlockItem::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QP
     mb_Dragging = 0;
     // The mouse is released first: the end of a move may delete the item.
     CZNTDrawObj::OnLButtonUp(view, flags, point);
-    if (mp_Doc && mp_Doc->IsA() == 102)
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc)
         mf_EndMoveHmi(view);
     else
         mf_EndMoveFbd(view);

@@ -1,5 +1,6 @@
 #include "model/comment.h"
 
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "model/fbdhost.h"
 #include "model/fbdwnd.h"
@@ -98,7 +99,7 @@ void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoi
         if (CZNTGrid::mfb_Snap() && mb_SnapPending && mp_Doc) {
             const int sx = CZNTGrid::mi_HorzSpace.load(), sy = CZNTGrid::mi_VertSpace.load();
             DocRect r = mC_Rect;
-            if (mp_Doc->IsA() == 101) {
+            if (mp_Doc->IsA() == TypeCode::FbdDoc) {
                 const DocRect frame = mfC_GetSheetBaseRect();
                 const int x = r.left - 54, y = r.top - 42;
                 if ((x % sx != 0 || y % sy != 0) && r.left != 54 && x >= 0 && x <= frame.right - sx - 12) {

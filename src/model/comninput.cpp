@@ -1,6 +1,7 @@
 #include "model/comninput.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/blockkinds.h"
 #include "model/blockitem.h"
 #include "platform/strings.h"
 
@@ -36,7 +37,7 @@ bool isSecondSeries() { return theApp().mi_ControllerSeries.load() == 1; }
 // The time switch offers its value only on the second series.
 bool kindOffered(const KindInfo& info)
 {
-    return info.sourceType != 0 && (info.sourceType != 311 || isSecondSeries());
+    return info.sourceType != 0 && (info.sourceType != TypeCode::RTC || isSecondSeries());
 }
 
 } // namespace
@@ -99,11 +100,11 @@ bool CZNTComnInput::mf_PrepareComboStrs(int sourceType, int kind, QString& text,
 
 void CZNTComnInput::mf_LoadValue(int& kind, int sourceType, int index) const
 {
-    if (sourceType == 301) {
+    if (sourceType == TypeCode::Sig) {
         kind = 8;
         return;
     }
-    if (sourceType == 312) {
+    if (sourceType == TypeCode::Gain) {
         kind = 7;
         return;
     }
@@ -116,31 +117,7 @@ void CZNTComnInput::mf_LoadValue(int& kind, int sourceType, int index) const
 
 int CZNTComnInput::mfi_GetDefaultIValOfType(int sourceType)
 {
-    switch (sourceType) {
-    case 301: return 8;
-    case 304: return 9;
-    case 305: return 11;
-    case 308: return 12;
-    case 309: return 15;
-    case 311: return 46;
-    case 312: return 7;
-    case 322: return 18;
-    case 323: return 21;
-    case 326: return 28;
-    case 327: return 22;
-    case 328: return 26;
-    case 329: return 30;
-    case 330: return 33;
-    case 331: return 35;
-    case 332: return 38;
-    case 333: return 39;
-    case 334: return 41;
-    case 336: return 43;
-    case 337: return 45;
-    case 338: return 47;
-    case 340: return 51;
-    default: return 0;
-    }
+    return BlockKindDefaultValueKind(sourceType);
 }
 
 int CZNTComnInput::mfi_GetDefaultIVal(const CZNTBlockItem* block)

@@ -1,6 +1,7 @@
 #include "model/connect.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/fbdhost.h"
@@ -174,7 +175,7 @@ void CZNTConnect::mf_ValidateAfterLoad()
         return;
     }
     auto* sig = dynamic_cast<CZNTSig*>(from);
-    if (mi_ParentWireId == -1 && m_From.letter == 'B' && sig && sig->IsA() == 301 && sig->mfb_IsInputSignal()) {
+    if (mi_ParentWireId == -1 && m_From.letter == 'B' && sig && sig->IsA() == TypeCode::Sig && sig->mfb_IsInputSignal()) {
         // An input signal item stored under its 'B' number feeds from pin 1.
         if (CZNTPin* pin1 = from->mfpC_GetPinObj(1)) {
             m_From.pin = 1;
@@ -393,7 +394,7 @@ void CZNTConnect::mf_IconDeleted(int blockId)
 void CZNTConnect::mf_ChangeInIORect()
 {
     if (CZNTBlockItem* to = mfpC_Block(m_To.blockId)) {
-        if (to->IsA() == 324)
+        if (to->IsA() == TypeCode::UserFunc)
             UpdateUserFunc(to);
         else
             to->mf_UpdateReNumBlk();
@@ -415,7 +416,7 @@ void CZNTConnect::UpdateUserFunc(CZNTBlockItem* userFunc)
     std::vector<std::pair<CZNTBlockItem*, int>> reached;
     for (auto it = map->begin(); it != map->end(); ++it) {
         auto* sig = dynamic_cast<CZNTSig*>(it->value);
-        if (!sig || sig->IsA() != 301 || sig->mfi_GetWndId() != sheet)
+        if (!sig || sig->IsA() != TypeCode::Sig || sig->mfi_GetWndId() != sheet)
             continue;
         for (int i = 0; i < sig->mfi_GetNoOfPins(); ++i) {
             CZNTPin* pin = sig->mfpC_GetPinObj(i);

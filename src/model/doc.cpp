@@ -1,6 +1,7 @@
 #include "model/doc.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/blockkinds.h"
 #include "model/blockitem.h"
 #include "model/dochost.h"
 #include "model/grid.h"
@@ -93,9 +94,9 @@ void CZNTDoc::UpdateAllViews()
 
 CZNTDoc* CZNTDoc::mfpC_GetFbdDoc()
 {
-    if (IsA() == 101)
+    if (IsA() == TypeCode::FbdDoc)
         return this;
-    return mp_PartnerDoc && mp_PartnerDoc->IsA() == 101 ? mp_PartnerDoc : nullptr;
+    return mp_PartnerDoc && mp_PartnerDoc->IsA() == TypeCode::FbdDoc ? mp_PartnerDoc : nullptr;
 }
 
 const CZNTDoc* CZNTDoc::mfpC_GetFbdDoc() const
@@ -452,7 +453,7 @@ void CZNTDoc::mf_UpdateIdsAfterLoad()
         CZNTBlockItem* item = entry.value;
         if (!item)
             continue;
-        if (IsA() == 101)
+        if (IsA() == TypeCode::FbdDoc)
             item->mf_PrepareMonitorStr(0);
         const int id = item->mfi_GetId();
         const unsigned letter = item->mfui_GetDeviceLetter();
@@ -462,7 +463,7 @@ void CZNTDoc::mf_UpdateIdsAfterLoad()
             mi_NextObjectId = id + 1;
     }
     // A schematic picture shows what the diagram's vacant slot items show.
-    if (IsA() == 102 && mp_PartnerDoc) {
+    if (IsA() == TypeCode::HmiDoc && mp_PartnerDoc) {
         for (const auto& entry : *map) {
             CZNTBlockItem* fbdItem = mp_PartnerDoc->mfpC_GetBlockItem(entry.key);
             if (!entry.value || !fbdItem || !fbdItem->mfb_IsVacantSig())
@@ -515,7 +516,7 @@ void CZNTDoc::mf_RenumberBlocks(int limit)
         for (CZNTDoc* doc : {this, mp_PartnerDoc}) {
             if (!doc)
                 continue;
-            if (doc->mfb_MoveItemId(b, a, 'B', unsigned(a)) && doc->IsA() == 101)
+            if (doc->mfb_MoveItemId(b, a, 'B', unsigned(a)) && doc->IsA() == TypeCode::FbdDoc)
                 doc->mf_MoveLinkDeviceKey(b, a);
         }
     }
@@ -727,7 +728,7 @@ bool CZNTDoc::OnFileSave()
         }
     }
     Q_UNUSED(oldTitle);
-    mC_Title = kal::platform::LoadString(IsA() == 101 ? 13132 : 13133);
+    mC_Title = kal::platform::LoadString(IsA() == TypeCode::FbdDoc ? 13132 : 13133);
     if (!mC_PathName.isEmpty())
         host->mf_SetMainWindowTitle(kal::platform::LoadString(3) + kal::platform::LoadString(13127) + QFileInfo(mC_PathName).fileName());
     return saved;
@@ -740,7 +741,7 @@ void CZNTDoc::mf_SetRunModeTitle()
     CZNTDocHost* host = docHost();
     if (!host)
         return;
-    const QString title = kal::platform::LoadString(IsA() == 101 ? 13132 : 13133) + QStringLiteral(" - ")
+    const QString title = kal::platform::LoadString(IsA() == TypeCode::FbdDoc ? 13132 : 13133) + QStringLiteral(" - ")
         + kal::platform::LoadString(mfb_IsSimulating() ? 13163 : 13164);
     host->mf_SetFrameTitle(this, title);
 }
@@ -764,7 +765,7 @@ void CZNTDoc::mf_RefreshClockBlocks()
         if (!doc || !doc->mf_GetBlockItemsMap())
             continue;
         for (const auto& entry : *doc->mf_GetBlockItemsMap())
-            if (entry.value && (entry.value->IsA() == 311 || entry.value->IsA() == 315))
+            if (entry.value && (entry.value->IsA() == TypeCode::RTC || entry.value->IsA() == TypeCode::Display))
                 entry.value->mf_PrepareMonitorStr(0);
     }
 }
@@ -801,17 +802,11 @@ void CZNTDoc::mf_ShowTimedMessage(const QString& text)
 
 QString CZNTDoc::mfC_GetFuncBarName(int id)
 {
-    static const char* const names[] = {
-        "BOOLEAN", "SET RESET", "DELAY", "ONE SHOT", "PULSE", "ALT", "COUNTER", "UP DOWN COUNTER",
-        "FLICKER", "COMPARE", "REAL TIME CLOCK", "GAIN", "SCHMITT TRIGGER", "ZONE COMPARE", "DISPLAY",
-        "RETENTIVE TIMER", "SPEED DETECT", "PULSE WIDTH MODULATION", "ADDITION", "SUBTRACTION",
-        "MULTIPLICATION", "DIVISION", "CALCULATION", "SHIFT", "GSMSMS", "RANDOM ONE SHOT",
-        "DELAYED ONE SHOT", "DELAYED ALTERNATE", "ANALOG OUTPUT", "PID", "SMR", "CD"};
-    if (id >= 20300 && id <= 20331)
-        return QString::fromLatin1(names[id - 20300]);
-    if (id == 20380)
-        return QStringLiteral("UserFunc");
-    return {};
+    // The function palette's buttons (and the user-function button).
+    const BlockKind* kind = FindBlockKindByPaletteCommand(id);
+    if (!kind || id < 20300 || (id > 20331 && id != 20380))
+        return {};
+    return QString::fromLatin1(kind->paletteName);
 }
 
 int CZNTDoc::mfi_ResetFuncBarRange()

@@ -1,6 +1,7 @@
 #include "model/drawobj.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "model/grid.h"
 #include "model/viewservices.h"
@@ -256,7 +257,7 @@ void CZNTDrawObj::mf_ScrollIntoView(CZNTViewServices* view)
 {
     if (!view || !mp_Doc)
         return;
-    const bool fbd = mp_Doc->IsA() == 101;
+    const bool fbd = mp_Doc->IsA() == TypeCode::FbdDoc;
     const DocRect base = mp_Doc->mfC_GetBaseRect(mi_WndId);
     const QPoint extentDoc = fbd ? QPoint(base.right + 92, base.bottom + 42) : QPoint(base.right + 15, base.bottom + 15);
     const QPoint extent = view->mfC_DocToDevice(extentDoc);

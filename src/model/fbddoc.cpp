@@ -1,6 +1,7 @@
 #include "model/fbddoc.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/blockkinds.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
@@ -27,20 +28,15 @@ namespace {
 // Blocks whose word values can be bound to word link points.
 bool hasLinkWordValues(unsigned code)
 {
-    switch (code) {
-    case 304: case 305: case 308: case 309: case 311: case 312: case 322: case 323:
-    case 326: case 327: case 328: case 329: case 330: case 331: case 332: case 333: case 334:
-    case 336: case 337: case 338: case 340: case 341:
-        return true;
-    default:
-        return false;
-    }
+    const BlockKind* kind = FindBlockKind(int(code));
+    return kind && kind->linkWordValues;
 }
 
 // Blocks that are never entered into the link-device table themselves.
 bool isUnlinkable(unsigned code)
 {
-    return code == 301 || code == 324 || code == 907 || code == 909 || code == 315 || code == 339;
+    const BlockKind* kind = FindBlockKind(int(code));
+    return kind && !kind->linkDevice;
 }
 
 } // namespace
@@ -154,7 +150,7 @@ bool CFBDDoc::mf_AddBlockItem(int id, CZNTBlockItem* item)
 void CFBDDoc::mf_RemoveBlockItem(int id)
 {
     CZNTBlockItem* block = m_BlockItems.Lookup(quint16(id));
-    if (block && !mb_Preparing && block->IsA() == 324)
+    if (block && !mb_Preparing && block->IsA() == TypeCode::UserFunc)
         mf_RemoveUserFuncFromDedCommn(block);
     m_BlockItems.RemoveKey(quint16(id));
     if (!mb_BulkRemove && !mb_Preparing && m_pVirtualDevice)
@@ -422,7 +418,7 @@ void CFBDDoc::mf_RegisterBlock(CZNTBlockItem* block)
     if (isUnlinkable(code) || !mb_RegisterDevices)
         return;
     const quint16 key = quint16(block->mfi_GetId());
-    if (code != 312) {
+    if (code != TypeCode::Gain) {
         if (block->mfb_GetBitLinkBound())
             m_pVirtualDevice->mf_GetBoundBits().SetAt(key, block);
         else
@@ -443,7 +439,7 @@ bool CFBDDoc::mf_InsertBlkIntoCommnDevice(CZNTBlockItem* block)
 {
     if (mb_BulkRemove || !block)
         return true;
-    if (block->IsA() != 324) {
+    if (block->IsA() != TypeCode::UserFunc) {
         mf_RegisterBlock(block);
         return true;
     }
@@ -464,7 +460,7 @@ bool CFBDDoc::mf_RemoveUserFuncFromDedCommn(CZNTBlockItem* block)
     for (CZNTBlockItem* item : valuesOf(m_BlockItems)) {
         if (item->mfi_GetWndId() != wndId || item == block)
             continue;
-        if (item->IsA() == 324 || item->IsA() == 325)
+        if (item->IsA() == TypeCode::UserFunc || item->IsA() == TypeCode::RegdUserFunc)
             mf_RemoveUserFuncFromDedCommn(item);
         else
             m_pVirtualDevice->mf_RemoveDevice(item->mfi_GetId());
@@ -476,7 +472,7 @@ void CFBDDoc::mf_ResetCommunicationManager()
 {
     m_pVirtualDevice->mf_RemoveAll();
     for (CZNTBlockItem* block : valuesOf(m_BlockItems))
-        if (!block->mfb_IsVacantSig() && block->IsA() != 324)
+        if (!block->mfb_IsVacantSig() && block->IsA() != TypeCode::UserFunc)
             mf_RegisterBlock(block);
 }
 

@@ -1,6 +1,7 @@
 // The FBD document's own commands and the services the sheets and the
 // code-generation preparation use.
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
@@ -212,7 +213,7 @@ void CFBDDoc::mf_CreateFramesAfterPaste()
                 e.value->mf_ResetBlkParams();
         mb_Pasting = 0;
         for (const auto& e : m_BlockItems)
-            if (e.value->IsA() == 324 && int(e.value->mfui_GetDeviceNo()) == wndId)
+            if (e.value->IsA() == TypeCode::UserFunc && int(e.value->mfui_GetDeviceNo()) == wndId)
                 static_cast<CZNTUserFunc*>(e.value)->mf_UpdatePinComments();
     }
 }
@@ -228,7 +229,7 @@ void CFBDDoc::mf_CopyCommentToUserFunc(CZNTConnect* wire, bool copy)
     for (const bool fromEnd : {true, false}) {
         CZNTBlockItem* block = mfpC_GetBlockItem(fromEnd ? wire->mfi_GetFromId() : wire->mfi_GetToId());
         const int pin = fromEnd ? wire->mfi_GetFromPinNum() : wire->mfi_GetToPinNum();
-        if (!block || block->IsA() != 324 || !block->mfpC_GetPinObj(pin))
+        if (!block || block->IsA() != TypeCode::UserFunc || !block->mfpC_GetPinObj(pin))
             continue;
         int otherId = -1;
         block->mfb_GetConnectDeviceId(pin, otherId);
@@ -278,7 +279,7 @@ bool CFBDDoc::mf_DetectUserFuncWireThenDeleteAndUpdate(CZNTConnect* wire)
     mC_UpdateList.push_back(wire);
     CZNTBlockItem* from = mfpC_GetBlockItem(wire->mfi_GetFromId());
     CZNTBlockItem* to = mfpC_GetBlockItem(wire->mfi_GetToId());
-    auto touchesFunction = [](CZNTBlockItem* b) { return b->IsA() == 324 || b->mfb_IsSubFbdIoPin(); };
+    auto touchesFunction = [](CZNTBlockItem* b) { return b->IsA() == TypeCode::UserFunc || b->mfb_IsSubFbdIoPin(); };
     if (from && to && !touchesFunction(from) && !touchesFunction(to))
         return false;
     m_ConnectItems.RemoveKey(quint16(wire->mfi_GetId()));

@@ -2,6 +2,7 @@
 // 200 and 300..350), the oldest layout (101) and the time-switch values of
 // old files.
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
@@ -224,7 +225,7 @@ void CFBDDoc::mf_SerializeDispManager(Archive& ar)
     if (ar.IsStoring()) {
         qint32 count = 0;
         for (const auto& e : m_BlockItems)
-            if (e.value && e.value->IsA() == 907)
+            if (e.value && e.value->IsA() == TypeCode::ControlDisplay)
                 ++count;
         count = std::min<qint32>(count, ZNTDispManagerTable::kMaxRows);
         mC_DispManager.mi_RowCount = count;
@@ -280,7 +281,7 @@ void CFBDDoc::Serialize101(Archive& ar)
         auto items = mfC_OrderedCopy(m_BlockItems, [](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == 0; });
         std::vector<CZNTBlockItem*> inputs;
         for (const auto& e : items)
-            if (e.value->IsA() == 301 && e.value->mfui_GetDeviceLetter() == 'I')
+            if (e.value->IsA() == TypeCode::Sig && e.value->mfui_GetDeviceLetter() == 'I')
                 inputs.push_back(e.value);
         auto shift = [&inputs](int dx) {
             for (CZNTBlockItem* item : inputs) {
@@ -402,7 +403,7 @@ void CFBDDoc::Serialize101(Archive& ar)
 void CFBDDoc::mf_SerailizeRTCVariable(Archive& ar)
 {
     for (const auto& e : m_BlockItems) {
-        if (!e.value || e.value->IsA() != 311)
+        if (!e.value || e.value->IsA() != TypeCode::RTC)
             continue;
         // The value belongs to the time switch; files keep one DWORD per switch.
         qint32 value = 0;

@@ -1,6 +1,7 @@
 #include "model/fbdwnd.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -274,7 +275,7 @@ int CFBDWnd::mfi_GetNoOfBlocks(int& userFuncs) const
     int count = 0;
     CZNTFbdHost* host = mfpC_Host();
     for (CZNTBlockItem* item : itemsOfSheet(mp_Doc, mi_WndId)) {
-        if (item->IsA() == 324 || item->IsA() == 325) {
+        if (item->IsA() == TypeCode::UserFunc || item->IsA() == TypeCode::RegdUserFunc) {
             ++userFuncs;
             const int sheet = item->mfi_GetId() - 9899;
             if (CFBDWnd* sub = host ? host->mfpC_GetFbdWnd(sheet) : nullptr; sub && sub != this)
@@ -352,7 +353,7 @@ void CFBDWnd::mf_CloseFbdFrames(bool markDeleted)
     if (!host)
         return;
     for (CZNTBlockItem* item : itemsOfSheet(mp_Doc, mi_WndId))
-        if (item->IsA() == 324)
+        if (item->IsA() == TypeCode::UserFunc)
             if (CFBDWnd* sub = host->mfpC_GetFbdWnd(item->mfi_GetId() - 9899); sub && sub != this)
                 sub->mf_CloseFbdFrames(markDeleted);
 }
@@ -364,7 +365,7 @@ void CFBDWnd::mf_ResetDeletedFlag()
     if (!host)
         return;
     for (CZNTBlockItem* item : itemsOfSheet(mp_Doc, mi_WndId))
-        if (item->IsA() == 324)
+        if (item->IsA() == TypeCode::UserFunc)
             if (CFBDWnd* sub = host->mfpC_GetFbdWnd(item->mfi_GetId() - 9899); sub && sub != this)
                 sub->mf_ResetDeletedFlag();
 }
@@ -405,7 +406,7 @@ void CFBDWnd::mf_ChangeWndId(int newId)
     for (CZNTBlockItem* item : itemsOfSheet(mp_Doc, oldId)) {
         item->mf_SetWndId(newId);
         const unsigned letter = item->mfui_GetDeviceLetter();
-        if (item->IsA() != 301 || (letter != 'I' && letter != 'O'))
+        if (item->IsA() != TypeCode::Sig || (letter != 'I' && letter != 'O'))
             continue;
         const int old = item->mfi_GetId();
         const int fresh = freshId(old);

@@ -1,5 +1,6 @@
 #include "model/hmidoc.h"
 
+#include "kinds/typecodes.h"
 #include "model/filemessages.h"
 
 #include "appstate/zntapp.h"
@@ -232,7 +233,7 @@ void CHMIDoc::mf_Store(Archive& ar)
     if (version < 200) {
         fbd->mf_SerailizeRTCVariable(ar);
         for (const auto& e : mC_SignalItems)
-            if (e.value && e.value->IsA() == 311)
+            if (e.value && e.value->IsA() == TypeCode::RTC)
                 ar << qint32(0);
         return;
     }
@@ -342,7 +343,7 @@ void CHMIDoc::mf_Load(Archive& ar)
         try {
             for (const auto& e : mC_SignalItems) {
                 qint32 value = 0;
-                if (e.value && e.value->IsA() == 311)
+                if (e.value && e.value->IsA() == TypeCode::RTC)
                     ar >> value;
             }
         } catch (const ArchiveError& error) {

@@ -1,5 +1,6 @@
 #include "model/shape.h"
 
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "model/grid.h"
 #include "model/viewservices.h"
@@ -134,7 +135,7 @@ void CZNTShape::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint
     if (mb_HandleMoved)
         mC_LastPoint = mfC_GetHandle(mi_TrackHandle);
     DocRect& r = mC_Rect;
-    if (IsA() != 503) {
+    if (IsA() != TypeCode::Line) {
         r.NormalizeRect();
     } else if (r.left > r.right && r.top > r.bottom) {
         r.NormalizeRect();
@@ -144,7 +145,7 @@ void CZNTShape::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint
     }
     mb_Dragging = 0;
     mb_PutBack = 0;
-    if (mp_Doc && mp_Doc->IsA() == 102 && mfb_IsOutOfBaseRect()) {
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc && mfb_IsOutOfBaseRect()) {
         if (view)
             view->mf_ClearUndoBuffer();
         mb_PutBack = 1;

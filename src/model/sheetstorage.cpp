@@ -1,6 +1,7 @@
 #include "model/sheetstorage.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/blockkinds.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -323,7 +324,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     std::vector<CZNTBlockItem*> rejected;
     mf_ReadClaimedObjects<CZNTBlockItem>(ar, [&](quint16 key, CZNTBlockItem* item) {
         if (pasting) {
-            const int storedId = item->IsA() == 324 ? static_cast<CZNTUserFunc*>(item)->mfi_GetPastedFromId() : item->mfi_GetId();
+            const int storedId = item->IsA() == TypeCode::UserFunc ? static_cast<CZNTUserFunc*>(item)->mfi_GetPastedFromId() : item->mfi_GetId();
             item->mf_SetDocument(&doc);
             if (!CZNTSheetStorage::mfb_PreparePastedBlock(sheet, item)) {
                 rejected.push_back(item);
@@ -452,7 +453,7 @@ void CZNTSheetStorage::mf_Serialize(CFBDWnd& sheet, Archive& ar)
 
 namespace {
 
-bool isFunctionBlock(unsigned code) { return (code >= 302 && code <= 323) || (code >= 326 && code <= 341); }
+bool isFunctionBlock(unsigned code) { return (code >= TypeCode::FuncBool && code <= TypeCode::UDCounter) || (code >= TypeCode::DelayAlt && code <= TypeCode::CallDetect); }
 
 } // namespace
 
@@ -466,7 +467,7 @@ bool CZNTSheetStorage::mfb_PreparePastedBlock(CFBDWnd& sheet, CZNTBlockItem* ite
             pin->mf_SetWireId();
     item->mf_SetWndId(sheet.mfi_GetWndId());
     const unsigned code = item->IsA();
-    if (code == 324)
+    if (code == TypeCode::UserFunc)
         return true;
     unsigned letter = 0, number = 0;
     item->mf_GetDeviceInfo(letter, number);
@@ -484,7 +485,8 @@ bool CZNTSheetStorage::mfb_PreparePastedBlock(CFBDWnd& sheet, CZNTBlockItem* ite
             doc->mb_PasteIdsLeft = 0;
         return got;
     };
-    if (code >= 326 && code <= 339 && series == 0) {
+    const BlockKind* kind = FindBlockKind(int(code));
+    if (kind && !kind->firstSeries && series == 0) {
         allowed = false;
     } else if (letter == 'I' || letter == 'O' || letter == 'J' || letter == 'P') {
         id = sheet.mfi_GetIoRectId(letter, int(number));
@@ -553,7 +555,7 @@ bool CZNTSheetStorage::mfb_RelinkPastedWire(CFBDWnd& sheet, CZNTConnect* wire, c
     wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), wire->mfi_GetToPinNum());
     wire->mf_SetToPinId(to->mfi_GetId());
     int fromPin = wire->mfi_GetFromPinNum();
-    if (pinFlag && from->IsA() == 301 && static_cast<CZNTSig*>(from)->mfb_IsInputSignal())
+    if (pinFlag && from->IsA() == TypeCode::Sig && static_cast<CZNTSig*>(from)->mfb_IsInputSignal())
         fromPin = from->mfi_GetNoOfPins() == 2 ? 1 : 0;
     wire->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
     wire->mf_SetFromPinId(from->mfi_GetId());

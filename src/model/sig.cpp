@@ -1,6 +1,7 @@
 #include "model/sig.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/connect.h"
 #include "model/doc.h"
 #include "model/iorect.h"
@@ -248,7 +249,7 @@ void CZNTSig::mf_TestDevice()
         }
     }
     CZNTBlockItem* target = this;
-    if (mp_Doc && mp_Doc->IsA() == 102) {
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc) {
         CZNTDoc* fbd = mp_Doc->mfpC_GetPartnerDoc();
         target = fbd ? fbd->mfpC_GetBlockItem(mui_DeviceLetter, mui_DeviceNo) : nullptr;
         if (!target) {

@@ -1,6 +1,7 @@
 #include "model/userfunc.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
@@ -30,7 +31,7 @@ constexpr int kFirstUserFuncId = 9899;
 
 bool relocationCopy(const CZNTDoc* doc)
 {
-    const CZNTDoc* hmi = doc && doc->IsA() == 102 ? doc : doc ? doc->mfpC_GetPartnerDoc() : nullptr;
+    const CZNTDoc* hmi = doc && doc->IsA() == TypeCode::HmiDoc ? doc : doc ? doc->mfpC_GetPartnerDoc() : nullptr;
     const auto* schematic = dynamic_cast<const CHMIDoc*>(hmi);
     return schematic && schematic->mb_RelocationCopy;
 }
@@ -119,7 +120,7 @@ void CZNTUserFunc::mf_InitMembers(int number, int bitInputs, int wordInputs, int
 CZNTUserFunc::~CZNTUserFunc()
 {
     // The block owns its sub-sheet, except while a relocation copy is written.
-    if (mp_Doc && mp_Doc->IsA() == 101 && !relocationCopy(mp_Doc)) {
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc && !relocationCopy(mp_Doc)) {
         if (CFBDDoc* doc = mfpC_Fbd()) {
             CFBDWnd* sheet = doc->mfpC_GetFBDWindow(int(mui_DeviceNo));
             if (sheet && int(mui_DeviceNo) != 0) {
@@ -480,7 +481,7 @@ void CZNTUserFunc::Serialize(Archive& ar)
     CZNTBlockItem::Serialize(ar);
     if (ar.IsStoring()) {
         ar << qint32(mfi_GetInputs()) << qint32(mfi_GetOutputs());
-        if (relocationCopy(mp_Doc) || !mp_Doc || mp_Doc->IsA() != 101)
+        if (relocationCopy(mp_Doc) || !mp_Doc || mp_Doc->IsA() != TypeCode::FbdDoc)
             return;
         CFBDWnd* sheet = mfpC_SubSheet();
         if (!sheet)

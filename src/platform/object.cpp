@@ -56,4 +56,11 @@ const ClassInfo* findClass(QByteArrayView name)
     return r.byName.value(name.toByteArray(), nullptr);
 }
 
+std::vector<const ClassInfo*> registeredClasses()
+{
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    return std::vector<const ClassInfo*>(r.byName.cbegin(), r.byName.cend());
+}
+
 } // namespace kal::platform

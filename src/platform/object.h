@@ -9,6 +9,8 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
+#include <vector>
+
 namespace kal::platform {
 
 class Archive;
@@ -42,6 +44,8 @@ public:
 // harmless; registering another class under a name already taken replaces it.
 void registerClass(const ClassInfo* info);
 const ClassInfo* findClass(QByteArrayView name);
+// Every registered class, for checks that walk them all.
+std::vector<const ClassInfo*> registeredClasses();
 
 } // namespace kal::platform
 

@@ -2,6 +2,7 @@
 
 #include "blocks/arith/wordblock.h"
 #include "blocks/arith/wordsource.h"
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "platform/messageservice.h"
 #include "platform/missingservice.h"
@@ -77,7 +78,7 @@ void RunWordBlockEdit(CZNTWordBlock* block)
     CZNTDoc* doc = block->mfpC_GetDocument();
     if (!doc)
         return;
-    if (doc->IsA() != 101) {
+    if (doc->IsA() != TypeCode::FbdDoc) {
         kal::platform::ShowMessage(kNeedsFbdMessage, kal::platform::MessageIcon::Information);
         return;
     }

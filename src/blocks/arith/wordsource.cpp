@@ -1,6 +1,7 @@
 #include "blocks/arith/wordsource.h"
 
 #include "blocks/arith/fbddocwordhost.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
 
@@ -32,7 +33,7 @@ std::map<unsigned, SourceEntry>& registry()
 
 CZNTWordInputHost* WordInputHost(const CZNTDoc* doc)
 {
-    if (!doc || doc->IsA() != 101)
+    if (!doc || doc->IsA() != TypeCode::FbdDoc)
         return nullptr;
     auto* fbd = const_cast<CZNTDoc*>(doc);
     // A document that answers for itself (the tests' scripted one) does;
@@ -54,7 +55,7 @@ bool ReadSourceValue(const CZNTBlockItem* source, int kind, qint32& value)
         return false;
     const unsigned type = source->IsA();
     // Input signals (kind 8) and gain blocks (kind 7) offer their analog value.
-    if ((type == 301 && kind == 8) || (type == 312 && kind == 7)) {
+    if ((type == TypeCode::Sig && kind == 8) || (type == TypeCode::Gain && kind == 7)) {
         value = source->mfi_GetAnalogValue();
         return true;
     }

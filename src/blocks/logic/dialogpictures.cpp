@@ -1,5 +1,6 @@
 #include "blocks/logic/dialogpictures.h"
 
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 
@@ -86,7 +87,7 @@ QPixmap CircledDigit(int digit, int size)
 
 QString DeviceName(unsigned type, unsigned number)
 {
-    return QStringLiteral("%1%2").arg(type == 301 ? QLatin1Char('I') : QLatin1Char('B')).arg(number, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2").arg(type == TypeCode::Sig ? QLatin1Char('I') : QLatin1Char('B')).arg(number, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace kal::logic

@@ -1,5 +1,6 @@
 #include "blocks/logic/fbdservices.h"
 
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "model/fbdhost.h"
 
@@ -11,7 +12,7 @@ ZNTFbdServicesFinder g_fbdFinder = nullptr;
 
 CZNTFbdServices* FbdServices(const CZNTDoc* doc)
 {
-    if (!doc || doc->IsA() != 101)
+    if (!doc || doc->IsA() != TypeCode::FbdDoc)
         return nullptr;
     if (auto* own = dynamic_cast<CZNTFbdServices*>(const_cast<CZNTDoc*>(doc)))
         return own;
@@ -22,7 +23,7 @@ bool IsGeneratingCode(const CZNTDoc* doc)
 {
     if (CZNTFbdServices* services = FbdServices(doc))
         return services->mfb_IsGeneratingCode();
-    CZNTFbdHost* host = doc && doc->IsA() == 101 ? mfpC_FbdHostOf(doc) : nullptr;
+    CZNTFbdHost* host = doc && doc->IsA() == TypeCode::FbdDoc ? mfpC_FbdHostOf(doc) : nullptr;
     return host && host->mfb_IsGeneratingCode();
 }
 

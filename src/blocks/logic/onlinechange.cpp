@@ -1,6 +1,7 @@
 #include "blocks/logic/onlinechange.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/messages.h"
@@ -19,7 +20,7 @@ using kal::platform::ShowMessage;
 CZNTBlockItem* WritingBlock(CZNTBlockItem* block)
 {
     CZNTDoc* doc = block->mfpC_GetDocument();
-    if (!doc || doc->IsA() != 102)
+    if (!doc || doc->IsA() != TypeCode::HmiDoc)
         return block;
     CZNTDoc* fbd = doc->mfpC_GetPartnerDoc();
     return fbd ? fbd->mfpC_GetBlockItem(block->mfi_GetId()) : nullptr;

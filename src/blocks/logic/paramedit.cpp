@@ -3,6 +3,7 @@
 #include "blocks/logic/fbdservices.h"
 #include "blocks/logic/logictext.h"
 #include "blocks/logic/onlinechange.h"
+#include "kinds/blockkinds.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "platform/messageservice.h"
@@ -35,7 +36,7 @@ bool ChangeOnline(CZNTBlockItem* block, const ZNTParamEditRules& rules, const ZN
         return true;
     rules.set(wanted);
     CZNTDoc* doc = block->mfpC_GetDocument();
-    const bool schematic = doc && doc->IsA() == 102;
+    const bool schematic = doc && doc->IsA() == TypeCode::HmiDoc;
     CZNTFbdServices* fbd = FbdServices(doc);
     if (schematic)
         block->mf_UpdatePartnerItem(0);
@@ -60,7 +61,7 @@ void SetParamDialogs(CZNTParamDialogs* dialogs) { g_dialogs = dialogs; }
 void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules)
 {
     CZNTDoc* doc = block->mfpC_GetDocument();
-    if (rules.refuseInSchematic && doc && doc->IsA() == 102) {
+    if (rules.refuseInSchematic && doc && doc->IsA() == TypeCode::HmiDoc) {
         kal::platform::ShowMessage(13189, kal::platform::MessageIcon::Information);
         return;
     }
@@ -108,26 +109,14 @@ bool ChangeCurrentValueCommand(CZNTBlockItem* block, bool fbdView)
 {
     if (!block || !kal::platform::RequireService(g_dialogs, "parameter dialogs"))
         return false;
-    // The plain dialog of each type, in both series.
-    struct Entry {
-        unsigned type;
-        int dialogId;
-        bool schematicToo;
-    };
-    static const Entry entries[] = {
-        {304, 2021, true},  {305, 2015, true},  {308, 2014, true},  {309, 2017, true},
-        {322, 1300, true},  {323, 1340, true},  {326, 2049, false}, {327, 2061, false},
-        {328, 2063, false}, {329, 1418, false}, {330, 2043, false}, {338, 1522, false},
-    };
-    for (const Entry& e : entries) {
-        if (e.type != block->IsA())
-            continue;
-        if (!fbdView && !e.schematicToo)
-            return false;
-        g_dialogs->mf_CallCurrValHandler(block, e.dialogId);
-        return true;
-    }
-    return false;
+    // The plain dialog of each kind, in both series.
+    const BlockKind* kind = FindBlockKind(int(block->IsA()));
+    if (!kind || kind->currentValue == CurrentValueCommand::None)
+        return false;
+    if (!fbdView && kind->currentValue != CurrentValueCommand::FbdAndSchematic)
+        return false;
+    g_dialogs->mf_CallCurrValHandler(block, kind->firstSeriesDialog);
+    return true;
 }
 
 ZNTParamEditRules SeriesTimerEditRules(int firstSeriesDialog, int secondSeriesDialog, int valueCount)

@@ -1,5 +1,6 @@
 #include "blocks/logic/pintable.h"
 
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/pin.h"
@@ -10,7 +11,7 @@ void CreatePinsFromTable(CZNTBlockItem* block, std::span<const ZNTPinLayout> pin
 {
     block->mf_DeletePins();
     CZNTDoc* doc = block->mfpC_GetDocument();
-    if (!doc || doc->IsA() != 101) {
+    if (!doc || doc->IsA() != TypeCode::FbdDoc) {
         block->mf_SetNoOfPins(0);
         return;
     }

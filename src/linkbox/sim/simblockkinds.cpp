@@ -1,5 +1,6 @@
 #include "linkbox/sim/simblockkinds.h"
 
+#include "kinds/typecodes.h"
 #include "linkbox/sim/scan.h"
 #include "linkbox/sim/simarith.h"
 #include "linkbox/sim/simcontrol.h"
@@ -58,16 +59,16 @@ bool fillDisplay(const CSimFuncDisplay& o, int* v)
 void SimRegisterControlAndDisplayKinds()
 {
     static const SimObjectKind kinds[] = {
-        {309, SimMakeObject<CSimFuncCounter>},        {310, SimMakeObject<CSimFuncCompare>},
-        {311, SimMakeObject<CSimFuncRTC>},            {312, SimMakeObject<CSimFuncGain>},
-        {313, SimMakeObject<CSimFuncSchmitt>},        {314, SimMakeObject<CSimFuncZoneCmp>},
-        {315, SimMakeObject<CSimFuncDisplay>},        {323, SimMakeObject<CSimFuncUDCounter>},
-        {329, SimMakeObject<CSimFuncSpeedDetect>},    {330, SimMakeObject<CSimFuncPulseWidMod>},
-        {331, SimMakeObject<CSimFuncAddition>},       {332, SimMakeObject<CSimFuncSubtraction>},
-        {333, SimMakeObject<CSimFuncMultiplication>}, {334, SimMakeObject<CSimFuncDivision>},
-        {336, SimMakeObject<CSimFuncCalculation>},    {338, SimMakeObject<CSimFuncPID>},
-        {339, SimMakeObject<CSimFuncAnalogOutput>},   {340, SimMakeObject<CSimFuncSMR>},
-        {341, SimMakeObject<CSimFuncCallDetect>},     {907, SimMakeObject<CSimFuncCtrlDisplay>},
+        {TypeCode::Counter, SimMakeObject<CSimFuncCounter>},        {TypeCode::Compare, SimMakeObject<CSimFuncCompare>},
+        {TypeCode::RTC, SimMakeObject<CSimFuncRTC>},            {TypeCode::Gain, SimMakeObject<CSimFuncGain>},
+        {TypeCode::Schmitt, SimMakeObject<CSimFuncSchmitt>},        {TypeCode::ZoneCmp, SimMakeObject<CSimFuncZoneCmp>},
+        {TypeCode::Display, SimMakeObject<CSimFuncDisplay>},        {TypeCode::UDCounter, SimMakeObject<CSimFuncUDCounter>},
+        {TypeCode::SpeedDetect, SimMakeObject<CSimFuncSpeedDetect>},    {TypeCode::PWM, SimMakeObject<CSimFuncPulseWidMod>},
+        {TypeCode::Addition, SimMakeObject<CSimFuncAddition>},       {TypeCode::Subtraction, SimMakeObject<CSimFuncSubtraction>},
+        {TypeCode::Multiplication, SimMakeObject<CSimFuncMultiplication>}, {TypeCode::Division, SimMakeObject<CSimFuncDivision>},
+        {TypeCode::Calculation, SimMakeObject<CSimFuncCalculation>},    {TypeCode::PID, SimMakeObject<CSimFuncPID>},
+        {TypeCode::AnalogOutput, SimMakeObject<CSimFuncAnalogOutput>},   {TypeCode::SMR, SimMakeObject<CSimFuncSMR>},
+        {TypeCode::CallDetect, SimMakeObject<CSimFuncCallDetect>},     {TypeCode::ControlDisplay, SimMakeObject<CSimFuncCtrlDisplay>},
     };
     SimRegisterObjectKinds(kinds);
 }

@@ -1,5 +1,6 @@
 #include "linkbox/sim/simfactory.h"
 
+#include "kinds/typecodes.h"
 #include "linkbox/sim/simblockkinds.h"
 #include "linkbox/sim/simlogic.h"
 #include "linkbox/sim/simsig.h"
@@ -37,16 +38,16 @@ void SimRegisterObjectKinds(std::span<const SimObjectKind> kinds)
 void SimRegisterLogicAndTimerKinds()
 {
     static const SimObjectKind kinds[] = {
-        {301, SimMakeObject<CSimSig>},                {302, SimMakeObject<CSimFuncBool>},
-        {303, SimMakeObject<CSimFuncSetReset>},       {304, SimMakeObject<CSimFuncDelay>},
-        {305, SimMakeObject<CSimFuncOneShot>},        {306, SimMakeObject<CSimFuncPulse>},
-        {307, SimMakeObject<CSimFuncAlt>},            {308, SimMakeObject<CSimFuncFlicker>},
-        {316, SimMakeObject<CSimFuncAND>},            {317, SimMakeObject<CSimFuncNAND>},
-        {318, SimMakeObject<CSimFuncOR>},             {319, SimMakeObject<CSimFuncNOR>},
-        {320, SimMakeObject<CSimFuncXOR>},            {321, SimMakeObject<CSimFuncNOT>},
-        {322, SimMakeObject<CSimFuncRetTimer>},       {326, SimMakeObject<CSimFuncDelayedAlt>},
-        {327, SimMakeObject<CSimFuncDelayedOneShot>}, {328, SimMakeObject<CSimFuncRandomOneShot>},
-        {335, SimMakeObject<CSimFuncShift>},
+        {TypeCode::Sig, SimMakeObject<CSimSig>},                {TypeCode::FuncBool, SimMakeObject<CSimFuncBool>},
+        {TypeCode::SetReset, SimMakeObject<CSimFuncSetReset>},       {TypeCode::Delay, SimMakeObject<CSimFuncDelay>},
+        {TypeCode::OneShot, SimMakeObject<CSimFuncOneShot>},        {TypeCode::Pulse, SimMakeObject<CSimFuncPulse>},
+        {TypeCode::Alt, SimMakeObject<CSimFuncAlt>},            {TypeCode::Flicker, SimMakeObject<CSimFuncFlicker>},
+        {TypeCode::And, SimMakeObject<CSimFuncAND>},            {TypeCode::Nand, SimMakeObject<CSimFuncNAND>},
+        {TypeCode::Or, SimMakeObject<CSimFuncOR>},             {TypeCode::Nor, SimMakeObject<CSimFuncNOR>},
+        {TypeCode::XOr, SimMakeObject<CSimFuncXOR>},            {TypeCode::Not, SimMakeObject<CSimFuncNOT>},
+        {TypeCode::RetTimer, SimMakeObject<CSimFuncRetTimer>},       {TypeCode::DelayAlt, SimMakeObject<CSimFuncDelayedAlt>},
+        {TypeCode::DelayOneShot, SimMakeObject<CSimFuncDelayedOneShot>}, {TypeCode::RandomOneShot, SimMakeObject<CSimFuncRandomOneShot>},
+        {TypeCode::Shift, SimMakeObject<CSimFuncShift>},
     };
     SimRegisterObjectKinds(kinds);
 }

@@ -1,0 +1,39 @@
+#pragma once
+// One row per block kind: everything the program looks up by a block's type
+// code. Adding a kind means its own files, one row here and one row in each
+// subsystem table keyed by its type code (the simulator's factory, code
+// generation); tests/kinds checks that they agree.
+#include "kinds/typecodes.h"
+
+#include <span>
+
+// Whether a kind's current value can be changed from the editor's
+// "current value" command, and from which views.
+enum class CurrentValueCommand { None, FbdOnly, FbdAndSchematic };
+
+struct BlockKind {
+    int typeCode;
+    const char* className;   // the stored class (archive name)
+    char deviceLetter;       // 'B' blocks, 'F' user functions; 0: the signal's own letter
+    const char* paletteName; // palette button and built-in icon name; nullptr when none
+    int paletteCommand;      // the palette button's command id; 0 when none
+    int helpContext;         // context help of the kind; -1 when none
+    int firstSeriesDialog;   // parameter dialog ids; 0 when the kind has none
+    int secondSeriesDialog;
+    int defaultValueKind;    // value kind a word input takes from it first; 0: none
+    bool firstSeries;        // may be pasted into a program of the first series
+    bool linkWordValues;     // its word values can be bound to word link points
+    bool linkDevice;         // entered into the link-device table itself
+    bool simObject;          // the simulator has an object of this kind
+    CurrentValueCommand currentValue;
+};
+
+std::span<const BlockKind> BlockKinds();
+// The row of a type code; nullptr for a code that is no block kind.
+const BlockKind* FindBlockKind(int typeCode);
+// The row whose palette button has this command id; nullptr when none.
+const BlockKind* FindBlockKindByPaletteCommand(int command);
+// Parameter dialog of a kind for the series (0 first, 1 second); 0 when none.
+int BlockKindDialog(int typeCode, int series);
+// Value kind a word input takes first from a block of this type; 0 when none.
+int BlockKindDefaultValueKind(int typeCode);
