@@ -1,3 +1,4 @@
+#include "kinds/typecodes.h"
 #include "linkbox/monitorrecords.h"
 
 #include <functional>
@@ -103,46 +104,46 @@ int word(const std::uint8_t* bytes, bool isSigned)
 int MonitorKindOfEditorType(unsigned type, int deviceType)
 {
     switch (type) {
-    case 301: return deviceType == 1 ? 12 : 0;
-    case 302: return 1;
-    case 303: return 2;
-    case 304: return 6;
-    case 305: return 7;
-    case 306: return 3;
-    case 307: return 4;
-    case 308: return 8;
-    case 309: return 9;
-    case 310: return 10;
-    case 311: return 5;
-    case 312: return 11;
-    case 313: return 15;
-    case 314: return 14;
-    case 315: return 13;
-    case 316: return 16;
-    case 317: return 17;
-    case 318: return 18;
-    case 319: return 19;
-    case 320: return 20;
-    case 321: return 21;
-    case 322: return 22;
-    case 323: return 23;
-    case 326: return 34;
-    case 327: return 33;
-    case 328: return 32;
-    case 329: return 24;
-    case 330: return 25;
-    case 331: return 26;
-    case 332: return 27;
-    case 333: return 28;
-    case 334: return 29;
-    case 335: return 31;
-    case 336: return 30;
-    case 337: return 36;
-    case 338: return 38;
-    case 339: return 37;
-    case 340: return 39;
-    case 341: return 40;
-    case 907: return 35;
+    case TypeCode::Sig: return deviceType == 1 ? 12 : 0;
+    case TypeCode::FuncBool: return 1;
+    case TypeCode::SetReset: return 2;
+    case TypeCode::Delay: return 6;
+    case TypeCode::OneShot: return 7;
+    case TypeCode::Pulse: return 3;
+    case TypeCode::Alt: return 4;
+    case TypeCode::Flicker: return 8;
+    case TypeCode::Counter: return 9;
+    case TypeCode::Compare: return 10;
+    case TypeCode::RTC: return 5;
+    case TypeCode::Gain: return 11;
+    case TypeCode::Schmitt: return 15;
+    case TypeCode::ZoneCmp: return 14;
+    case TypeCode::Display: return 13;
+    case TypeCode::And: return 16;
+    case TypeCode::Nand: return 17;
+    case TypeCode::Or: return 18;
+    case TypeCode::Nor: return 19;
+    case TypeCode::XOr: return 20;
+    case TypeCode::Not: return 21;
+    case TypeCode::RetTimer: return 22;
+    case TypeCode::UDCounter: return 23;
+    case TypeCode::DelayAlt: return 34;
+    case TypeCode::DelayOneShot: return 33;
+    case TypeCode::RandomOneShot: return 32;
+    case TypeCode::SpeedDetect: return 24;
+    case TypeCode::PWM: return 25;
+    case TypeCode::Addition: return 26;
+    case TypeCode::Subtraction: return 27;
+    case TypeCode::Multiplication: return 28;
+    case TypeCode::Division: return 29;
+    case TypeCode::Shift: return 31;
+    case TypeCode::Calculation: return 30;
+    case TypeCode::GSMSMS: return 36;
+    case TypeCode::PID: return 38;
+    case TypeCode::AnalogOutput: return 37;
+    case TypeCode::SMR: return 39;
+    case TypeCode::CallDetect: return 40;
+    case TypeCode::ControlDisplay: return 35;
     default: return MONITOR_NO_KIND; // user functions and everything unknown
     }
 }

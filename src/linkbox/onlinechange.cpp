@@ -2,6 +2,7 @@
 // current values, without writing the whole program again.
 #include "appstate/zntapp.h"
 #include "forge/devicerefs.h"
+#include "kinds/typecodes.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/linksimulator.h"
@@ -23,9 +24,9 @@ constexpr int CONTROL_DISPLAY_WINDOW = -12;
 const std::map<unsigned, std::vector<int>>& writableValues()
 {
     static const std::map<unsigned, std::vector<int>> table = {
-        {301, {8}},      {304, {0, 1}},       {305, {2}},  {308, {3, 4, 5}}, {309, {6}},
-        {312, {7}},      {322, {16, 17, 42}}, {323, {21}}, {326, {29}},      {327, {23, 25}},
-        {328, {27}},     {329, {32}},         {330, {34}}, {338, {47, 48}},  {340, {51}},
+        {TypeCode::Sig, {8}},      {TypeCode::Delay, {0, 1}},       {TypeCode::OneShot, {2}},  {TypeCode::Flicker, {3, 4, 5}}, {TypeCode::Counter, {6}},
+        {TypeCode::Gain, {7}},      {TypeCode::RetTimer, {16, 17, 42}}, {TypeCode::UDCounter, {21}}, {TypeCode::DelayAlt, {29}},      {TypeCode::DelayOneShot, {23, 25}},
+        {TypeCode::RandomOneShot, {27}},     {TypeCode::SpeedDetect, {32}},         {TypeCode::PWM, {34}}, {TypeCode::PID, {47, 48}},  {TypeCode::SMR, {51}},
     };
     return table;
 }
@@ -35,10 +36,10 @@ const std::map<unsigned, std::vector<int>>& writableValues()
 bool changesOnlyWhenStopped(const CZNTBlockItem& block)
 {
     switch (block.IsA()) {
-    case 302:
-    case 311:
+    case TypeCode::FuncBool:
+    case TypeCode::RTC:
         return true;
-    case 315:
+    case TypeCode::Display:
         return block.mfi_GetWndId() != CONTROL_DISPLAY_WINDOW;
     default:
         return false;

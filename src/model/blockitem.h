@@ -3,6 +3,7 @@
 // reference, comment and display flags, monitor text, pins, referable values,
 // and the behaviour all blocks share (drawing, pin hit tests, dragging with
 // grid snap, the end of a move, the block record).
+#include "kinds/typecodes.h"
 #include "model/drawobj.h"
 
 #include <QByteArray>
@@ -41,7 +42,7 @@ public:
     void Serialize(kal::platform::Archive& ar) override;
 
     // ---- virtual operations
-    unsigned IsA() const override { return 300; }
+    unsigned IsA() const override { return TypeCode::BlockItem; }
     void mf_Draw(ZNTPaintContext& dc) override;
     bool mfb_Intersects(const DocRect& rect) override;
     void OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point) override;

@@ -17,19 +17,19 @@ struct KindInfo {
 };
 
 constexpr std::array<KindInfo, 52> kKinds{{
-    {304, 1, 32999, 0}, {304, 3, 33000, 0}, {305, 1, 33001, 0}, {308, 1, 33002, 0},
-    {308, 3, 33003, 0}, {308, 5, 33004, 0}, {309, 1, 33005, 0}, {312, 0, 33006, 0},
-    {301, 0, 33007, 0}, {304, 0, 33008, 0}, {304, 2, 33009, 0}, {305, 0, 33010, 0},
-    {308, 0, 33011, 0}, {308, 2, 33012, 0}, {308, 4, 33013, 0}, {309, 0, 33014, 0},
-    {322, 1, 33015, 33016}, {322, 3, 33016, 61523}, {322, 0, 33017, 33018}, {322, 2, 33018, 61522},
-    {323, 1, 33019, 0}, {323, 0, 33020, 0}, {327, 0, 61665, 0}, {327, 1, 61744, 0},
-    {327, 2, 61743, 0}, {327, 3, 61509, 0}, {328, 0, 61510, 0}, {328, 1, 61511, 0},
-    {326, 0, 61512, 0}, {326, 1, 61513, 0}, {329, 0, 61482, 0}, {329, 1, 61483, 0},
-    {329, 2, 61502, 0}, {330, 0, 61487, 0}, {330, 1, 61485, 0}, {331, 0, 61503, 0},
-    {0, 0, 0, 0}, {0, 0, 0, 0}, {332, 0, 61515, 0}, {333, 0, 61517, 0},
-    {334, 1, 61531, 0}, {334, 0, 61532, 0}, {0, 0, 0, 0}, {336, 0, 61524, 0},
-    {0, 0, 0, 0}, {337, 0, 61542, 0}, {311, 0, 61525, 0}, {338, 0, 61963, 0},
-    {338, 1, 61964, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {340, 0, 61543, 0},
+    {TypeCode::Delay, 1, 32999, 0}, {TypeCode::Delay, 3, 33000, 0}, {TypeCode::OneShot, 1, 33001, 0}, {TypeCode::Flicker, 1, 33002, 0},
+    {TypeCode::Flicker, 3, 33003, 0}, {TypeCode::Flicker, 5, 33004, 0}, {TypeCode::Counter, 1, 33005, 0}, {TypeCode::Gain, 0, 33006, 0},
+    {TypeCode::Sig, 0, 33007, 0}, {TypeCode::Delay, 0, 33008, 0}, {TypeCode::Delay, 2, 33009, 0}, {TypeCode::OneShot, 0, 33010, 0},
+    {TypeCode::Flicker, 0, 33011, 0}, {TypeCode::Flicker, 2, 33012, 0}, {TypeCode::Flicker, 4, 33013, 0}, {TypeCode::Counter, 0, 33014, 0},
+    {TypeCode::RetTimer, 1, 33015, 33016}, {TypeCode::RetTimer, 3, 33016, 61523}, {TypeCode::RetTimer, 0, 33017, 33018}, {TypeCode::RetTimer, 2, 33018, 61522},
+    {TypeCode::UDCounter, 1, 33019, 0}, {TypeCode::UDCounter, 0, 33020, 0}, {TypeCode::DelayOneShot, 0, 61665, 0}, {TypeCode::DelayOneShot, 1, 61744, 0},
+    {TypeCode::DelayOneShot, 2, 61743, 0}, {TypeCode::DelayOneShot, 3, 61509, 0}, {TypeCode::RandomOneShot, 0, 61510, 0}, {TypeCode::RandomOneShot, 1, 61511, 0},
+    {TypeCode::DelayAlt, 0, 61512, 0}, {TypeCode::DelayAlt, 1, 61513, 0}, {TypeCode::SpeedDetect, 0, 61482, 0}, {TypeCode::SpeedDetect, 1, 61483, 0},
+    {TypeCode::SpeedDetect, 2, 61502, 0}, {TypeCode::PWM, 0, 61487, 0}, {TypeCode::PWM, 1, 61485, 0}, {TypeCode::Addition, 0, 61503, 0},
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {TypeCode::Subtraction, 0, 61515, 0}, {TypeCode::Multiplication, 0, 61517, 0},
+    {TypeCode::Division, 1, 61531, 0}, {TypeCode::Division, 0, 61532, 0}, {0, 0, 0, 0}, {TypeCode::Calculation, 0, 61524, 0},
+    {0, 0, 0, 0}, {TypeCode::GSMSMS, 0, 61542, 0}, {TypeCode::RTC, 0, 61525, 0}, {TypeCode::PID, 0, 61963, 0},
+    {TypeCode::PID, 1, 61964, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {TypeCode::SMR, 0, 61543, 0},
 }};
 
 bool isSecondSeries() { return theApp().mi_ControllerSeries.load() == 1; }

@@ -21,15 +21,15 @@ CZNTFbdHost* mfpC_FbdHostOf(const CZNTDoc* doc)
     return dynamic_cast<CZNTFbdHost*>(const_cast<CZNTDoc*>(doc));
 }
 
-bool mfb_TakeOutWire(CZNTFbdHost* host, CZNTConnect* wire)
+std::unique_ptr<CZNTConnect> mfp_TakeOutWire(CZNTFbdHost* host, CZNTConnect* wire)
 {
     if (!host || !wire)
-        return false;
+        return nullptr;
     host->mf_RemoveConnectObj(wire->mfi_GetId());
     for (CZNTConnect* held : host->mf_GetConnectObjs())
         if (held == wire)
-            return false;
-    return true;
+            return nullptr;
+    return std::unique_ptr<CZNTConnect>(wire);
 }
 
 CZNTConnect::CZNTConnect() = default;
@@ -385,8 +385,11 @@ void CZNTConnect::mf_IconDeleted(int blockId)
         // The branches go over to the remaining wires of the pin.
         mf_LeaveTreeAndRerouteBranches();
     }
-    if (CZNTFbdHost* host = mfpC_Host(); mfb_TakeOutWire(host, this))
-        host->mf_SaveDeletedForUndo(mi_WndId, this);
+    // The document's map gives the wire up, and the undo of its sheet
+    // takes it over.
+    CZNTFbdHost* host = mfpC_Host();
+    if (std::unique_ptr<CZNTConnect> owned = mfp_TakeOutWire(host, this))
+        host->mf_SaveDeletedForUndo(mi_WndId, std::move(owned));
 }
 
 // ---- input rectangles
@@ -428,7 +431,7 @@ void CZNTConnect::UpdateUserFunc(CZNTBlockItem* userFunc)
                 reached.emplace_back(block, source);
         }
     }
-    static const unsigned kWordBlocks[] = {310, 313, 314, 315, 323, 329, 330, 331, 332, 333, 334, 336, 338, 339};
+    static const unsigned kWordBlocks[] = {TypeCode::Compare, TypeCode::Schmitt, TypeCode::ZoneCmp, TypeCode::Display, TypeCode::UDCounter, TypeCode::SpeedDetect, TypeCode::PWM, TypeCode::Addition, TypeCode::Subtraction, TypeCode::Multiplication, TypeCode::Division, TypeCode::Calculation, TypeCode::PID, TypeCode::AnalogOutput};
     for (auto [block, source] : reached)
         if (std::find(std::begin(kWordBlocks), std::end(kWordBlocks), block->IsA()) != std::end(kWordBlocks))
             block->mf_WireConnected(source);

@@ -513,15 +513,13 @@ void CFBDDoc::mf_AddConnectObj(int id, CZNTConnect* wire) { m_ConnectItems.SetAt
 
 void CFBDDoc::mf_RemoveConnectObj(int id) { m_ConnectItems.RemoveKey(quint16(id)); }
 
-void CFBDDoc::mf_SaveDeletedForUndo(int wndId, CZNTDrawObj* obj)
+void CFBDDoc::mf_SaveDeletedForUndo(int wndId, std::unique_ptr<CZNTDrawObj> obj)
 {
-    // The view of the object's sheet keeps it for an undo; without one
-    // nobody does.
+    // The view of the object's sheet keeps it for an undo (its undo buffer
+    // owns it from then on); without one it goes here.
     CFBDWnd* sheet = mfpC_GetFBDWindow(wndId);
     if (CZNTViewServices* view = sheet ? sheet->mfpC_GetView() : nullptr)
-        view->mf_SaveDeletedForUndo(obj);
-    else
-        delete obj;
+        view->mf_SaveDeletedForUndo(obj.release());
 }
 
 void CFBDDoc::mf_AddToUpdateList(CZNTConnect* wire) { mf_PutIntoUpdateList(wire); }

@@ -135,7 +135,7 @@ public:
     std::vector<CZNTConnect*> mf_GetConnectObjs() const override;
     void mf_AddConnectObj(int id, CZNTConnect* wire) override;
     void mf_RemoveConnectObj(int id) override;
-    void mf_SaveDeletedForUndo(int wndId, CZNTDrawObj* obj) override;
+    void mf_SaveDeletedForUndo(int wndId, std::unique_ptr<CZNTDrawObj> obj) override;
     void mf_AddToUpdateList(CZNTConnect* wire) override;
     CFBDWnd* mfpC_GetFbdWnd(int wndId) const override { return mfpC_GetFBDWindow(wndId); }
     int mfui_GetTargetPLC() const override { return int(mui_TargetPLC); }

@@ -5,6 +5,7 @@
 // implements it beside `CZNTDoc`; `mfpC_FbdHostOf` finds it from a document.
 #include <QString>
 #include <vector>
+#include <memory>
 
 class CFBDWnd;
 class CZNTBlockItem;
@@ -35,7 +36,7 @@ public:
     virtual void mf_RemoveConnectObj(int id) = 0;
     // Hands a deleted object to the undo buffer of the view of its sheet
     // (which owns it from then on).
-    virtual void mf_SaveDeletedForUndo(int wndId, CZNTDrawObj* obj) = 0;
+    virtual void mf_SaveDeletedForUndo(int wndId, std::unique_ptr<CZNTDrawObj> obj) = 0;
     // The list of wires to re-route after an edit.
     virtual void mf_AddToUpdateList(CZNTConnect* wire) = 0;
     // The old-to-new tables of an exchange archive being read.
@@ -70,7 +71,7 @@ public:
 // The FBD document behind `doc`, or NULL (schematic document, no document).
 CZNTFbdHost* mfpC_FbdHostOf(const CZNTDoc* doc);
 
-// Takes a wire out of the document's wire map; TRUE when the map no longer
-// holds it (the caller then owns it). A map that files under another key
-// keeps it, and the document stays its owner.
-bool mfb_TakeOutWire(CZNTFbdHost* host, CZNTConnect* wire);
+// Takes a wire out of the document's wire map and hands it to the caller.
+// Null when a map that files it under another key keeps it: the document
+// then stays its owner.
+std::unique_ptr<CZNTConnect> mfp_TakeOutWire(CZNTFbdHost* host, CZNTConnect* wire);

@@ -83,8 +83,8 @@ CFBDWnd::~CFBDWnd()
     mp_TitleRect = nullptr;
     if (CZNTFbdHost* host = mfpC_Host())
         for (CZNTConnect* wire : host->mf_GetConnectObjs())
-            if (wire->mfi_GetWndId() == mi_WndId && mfb_TakeOutWire(host, wire))
-                delete wire;
+            if (wire->mfi_GetWndId() == mi_WndId)
+                mfp_TakeOutWire(host, wire); // the wire goes with its sheet
     for (CZNTFbdIoRect* slot : valuesOf(mC_IoRects))
         delete slot;
     mC_IoRects.RemoveAll();
@@ -649,8 +649,7 @@ void CFBDWnd::mf_DeleteWireTree(CZNTConnect* wire)
         to->mf_ResetPinConnect(wire->mfi_GetId());
     if (CZNTConnect* parent = mp_Doc->mfpC_GetConnectObj(wire->mfi_GetParentWireId()))
         parent->mf_DeleteSubWire(wire->mfi_GetId());
-    if (mfb_TakeOutWire(host, wire))
-        delete wire;
+    mfp_TakeOutWire(host, wire); // freed here unless the document keeps it
 }
 
 // A sub-sheet slot takes the kind of its user-function pin: pin signal
@@ -689,8 +688,7 @@ void CFBDWnd::mf_RetypeSlot(CZNTFbdIoRect* slot, bool input, int number, bool on
             if (host)
                 host->mf_CopyCommentToUserFunc(wire);
             wire->mf_ResetConnectPin();
-            if (mfb_TakeOutWire(host, wire))
-                delete wire;
+            mfp_TakeOutWire(host, wire); // freed here unless the document keeps it
         }
     }
 }

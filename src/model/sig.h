@@ -2,6 +2,7 @@
 // The signal item: a controller input or output, a special signal or a
 // sub-sheet connection. It sits in an I/O slot of a sheet or, taken out of
 // its slot, lies free on the sheet as a 'B' item.
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 // Results of placing a signal into an I/O slot at the end of a move.
@@ -24,7 +25,7 @@ public:
             CZNTDoc* doc);
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 301; }
+    unsigned IsA() const override { return TypeCode::Sig; }
     void mf_CreatePins() override;
     int mfi_GetAnalogValue() const override { return mi_AnalogValue; }
     void mf_SetAnalogValue(int value) override;

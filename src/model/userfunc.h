@@ -3,6 +3,7 @@
 // drawn on a sub-sheet of its own. Its pins are the inner ends of the
 // sub-sheet's slots; it keeps the kind (bit or word) of every pin and stores
 // its sub-sheet inside its own record.
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ public:
     ~CZNTUserFunc() override;
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 324; }
+    unsigned IsA() const override { return TypeCode::UserFunc; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_DrawIcon(ZNTPaintContext& dc) override;

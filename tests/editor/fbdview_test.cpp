@@ -59,7 +59,7 @@ public:
     {
         std::erase_if(wires, [id](CZNTConnect* w) { return w->mfi_GetId() == id; });
     }
-    void mf_SaveDeletedForUndo(int, CZNTDrawObj* obj) override { delete obj; }
+    void mf_SaveDeletedForUndo(int, std::unique_ptr<CZNTDrawObj>) override {}
     void mf_AddToUpdateList(CZNTConnect*) override {}
     CFBDWnd* mfpC_GetFbdWnd(int wndId) const override
     {

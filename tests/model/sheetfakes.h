@@ -40,7 +40,7 @@ public:
     }
     void mf_AddConnectObj(int id, CZNTConnect* wire) override { wires[id] = wire; }
     void mf_RemoveConnectObj(int id) override { wires.erase(id); }
-    void mf_SaveDeletedForUndo(int, CZNTDrawObj* obj) override { undo.push_back(obj); }
+    void mf_SaveDeletedForUndo(int, std::unique_ptr<CZNTDrawObj> obj) override { undo.push_back(obj.release()); }
     void mf_AddToUpdateList(CZNTConnect* wire) override { updateList.push_back(wire); }
     void mf_CopyCommentToUserFunc(CZNTConnect* wire) override { commentsCopied.push_back(wire->mfi_GetId()); }
     CFBDWnd* mfpC_GetFbdWnd(int id) const override

@@ -2,6 +2,7 @@
 // The analog output block: sends a word value to channel 1 or 2 of the
 // analog output, as voltage or current; monitoring delivers what goes out.
 #include "blocks/analog/analogblock.h"
+#include "kinds/typecodes.h"
 
 #include <atomic>
 
@@ -11,7 +12,7 @@ public:
     CZNTFuncAnalogOutput();
     CZNTFuncAnalogOutput(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 339; }
+    unsigned IsA() const override { return TypeCode::AnalogOutput; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;

@@ -2,6 +2,7 @@
 // The compare block: while enabled, its output tells whether A relates to B
 // by one of six operators. A and B are constants or values of wired sources.
 #include "blocks/analog/analogblock.h"
+#include "kinds/typecodes.h"
 
 class CZNTFuncCompare : public CZNTAnalogBlock {
     KAL_DECLARE_SERIAL(CZNTFuncCompare)
@@ -9,7 +10,7 @@ public:
     CZNTFuncCompare();
     CZNTFuncCompare(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 310; }
+    unsigned IsA() const override { return TypeCode::Compare; }
     // Online, a dialog that changed nothing sends nothing.
     bool mfb_SkipsUnchangedOnline() const override { return true; }
     void Serialize(kal::platform::Archive& ar) override;

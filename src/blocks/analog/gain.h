@@ -3,6 +3,7 @@
 // controller computes it; the block holds the parameters and shows the
 // output value monitoring delivers.
 #include "blocks/analog/analogblock.h"
+#include "kinds/typecodes.h"
 
 #include <functional>
 
@@ -12,7 +13,7 @@ public:
     CZNTFuncGain();
     CZNTFuncGain(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 312; }
+    unsigned IsA() const override { return TypeCode::Gain; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;

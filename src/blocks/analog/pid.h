@@ -3,6 +3,7 @@
 // value SV (pin 3) and the process value PV (pin 4) with the block's twelve
 // parameters; monitoring delivers the manipulated value and the error code.
 #include "blocks/analog/analogblock.h"
+#include "kinds/typecodes.h"
 
 #include <atomic>
 
@@ -30,7 +31,7 @@ public:
     CZNTFuncPID();
     CZNTFuncPID(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 338; }
+    unsigned IsA() const override { return TypeCode::PID; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;

@@ -2,6 +2,7 @@
 // The pulse-width modulation block: a cycle of `period` x 100 ms, ON for the
 // duty's percentage of it. The duty (pin 1) is a constant or a source value.
 #include "blocks/analog/analogblock.h"
+#include "kinds/typecodes.h"
 
 #include <atomic>
 
@@ -11,7 +12,7 @@ public:
     CZNTFuncPWM();
     CZNTFuncPWM(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 330; }
+    unsigned IsA() const override { return TypeCode::PWM; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;

@@ -2,6 +2,7 @@
 // The speed detection block: counts pulses over a measuring period and
 // compares the speed with an upper (pin 3) and a lower threshold (pin 4).
 #include "blocks/analog/analogblock.h"
+#include "kinds/typecodes.h"
 
 #include <atomic>
 
@@ -11,7 +12,7 @@ public:
     CZNTFuncSpeedDetect();
     CZNTFuncSpeedDetect(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 329; }
+    unsigned IsA() const override { return TypeCode::SpeedDetect; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;
@@ -53,7 +54,7 @@ public:
     CZNTFuncUDCounter();
     CZNTFuncUDCounter(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 323; }
+    unsigned IsA() const override { return TypeCode::UDCounter; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;

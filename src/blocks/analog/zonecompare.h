@@ -2,6 +2,7 @@
 // The zone compare block: while enabled, its output tells whether A lies in
 // the zone from B to C (option 0) or outside it (option 1).
 #include "blocks/analog/analogblock.h"
+#include "kinds/typecodes.h"
 
 class CZNTFuncZoneCmp : public CZNTAnalogBlock {
     KAL_DECLARE_SERIAL(CZNTFuncZoneCmp)
@@ -9,7 +10,7 @@ public:
     CZNTFuncZoneCmp();
     CZNTFuncZoneCmp(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 314; }
+    unsigned IsA() const override { return TypeCode::ZoneCmp; }
     bool mfb_SkipsUnchangedOnline() const override { return true; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
@@ -44,7 +45,7 @@ public:
     CZNTFuncSchmitt();
     CZNTFuncSchmitt(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 313; }
+    unsigned IsA() const override { return TypeCode::Schmitt; }
     bool mfb_SkipsUnchangedOnline() const override { return true; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;

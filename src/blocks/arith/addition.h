@@ -1,6 +1,7 @@
 #pragma once
 // The addition block: Y = A + B, limited to the word range.
 #include "blocks/arith/singleresult.h"
+#include "kinds/typecodes.h"
 
 class CZNTFuncAddition : public CZNTSingleResultBlock {
     KAL_DECLARE_SERIAL(CZNTFuncAddition)
@@ -8,7 +9,7 @@ public:
     CZNTFuncAddition();
     CZNTFuncAddition(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 331; }
+    unsigned IsA() const override { return TypeCode::Addition; }
     // The block's rule applied to values A and B.
     static qint32 mfi_Compute(qint32 a, qint32 b);
     bool mfb_SkipsUnchangedOnline() const override { return true; }

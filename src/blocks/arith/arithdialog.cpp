@@ -9,6 +9,7 @@
 #include "blocks/logic/dialogpictures.h"
 #include "blocks/logic/onlinechange.h"
 #include "blocks/logic/timerkit.h"
+#include "kinds/typecodes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,7 +45,7 @@ const ArithKind& KindOf(int dialogId)
 }
 
 // The word blocks refreshed after OK.
-const unsigned kWordBlocks[] = {331, 332, 334, 333, 336, 323, 330, 329, 315, 338, 339};
+const unsigned kWordBlocks[] = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division, TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM, TypeCode::SpeedDetect, TypeCode::Display, TypeCode::PID, TypeCode::AnalogOutput};
 
 const ZNTInputIds kInputIds[2] = {{8037, 8457, 8547, 8460, 8458, 8455, 1101, "A:"},
                                   {8038, 8454, 8548, 8461, 8459, 8456, 1102, "B:"}};
@@ -101,16 +102,16 @@ void CZNTFuncArithDlg::mf_SetResult()
     const qint32 a = mp_Block->mfi_GetValueA();
     const qint32 b = mp_Block->mfi_GetValueB();
     switch (mp_Block->IsA()) {
-    case 331:
+    case TypeCode::Addition:
         static_cast<CZNTFuncAddition*>(mp_Block)->mf_SetResult(CZNTFuncAddition::mfi_Compute(a, b));
         break;
-    case 332:
+    case TypeCode::Subtraction:
         static_cast<CZNTFuncSubtraction*>(mp_Block)->mf_SetResult(CZNTFuncSubtraction::mfi_Compute(a, b));
         break;
-    case 333:
+    case TypeCode::Multiplication:
         static_cast<CZNTFuncMultiplication*>(mp_Block)->mf_SetResult(CZNTFuncMultiplication::mfi_Compute(a, b));
         break;
-    case 334: {
+    case TypeCode::Division: {
         qint32 quotient = 0, remainder = 0;
         CZNTFuncDivision::mf_Compute(a, b, quotient, remainder);
         static_cast<CZNTFuncDivision*>(mp_Block)->mf_SetResult(quotient, remainder);

@@ -9,6 +9,7 @@
 #include "blocks/logic/onlinechange.h"
 #include "blocks/logic/timerkit.h"
 #include "blocks/logic/tokenrow.h"
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "model/messages.h"
 #include "platform/messageservice.h"
@@ -61,21 +62,21 @@ QString UnitOf(const CZNTBlockItem* source)
 {
     int code = -1; // 0 10 ms, 1 100 ms, 2 1 s
     switch (source ? source->IsA() : 0) {
-    case 304:
-    case 305:
-    case 308:
+    case TypeCode::Delay:
+    case TypeCode::OneShot:
+    case TypeCode::Flicker:
         code = int(source->mfui_GetTimeUnit()) - 1;
         break;
-    case 326:
-    case 327:
-    case 328:
+    case TypeCode::DelayAlt:
+    case TypeCode::DelayOneShot:
+    case TypeCode::RandomOneShot:
         code = source->mfi_GetTimeUnit();
         break;
-    case 331:
-    case 332:
-    case 333:
-    case 334:
-    case 336:
+    case TypeCode::Addition:
+    case TypeCode::Subtraction:
+    case TypeCode::Multiplication:
+    case TypeCode::Division:
+    case TypeCode::Calculation:
         code = int(source->mfui_GetTimeUnit());
         break;
     default:

@@ -7,6 +7,7 @@
 // an engine of their own and store only a formula they keep.
 #include "blocks/arith/formulaengine.h"
 #include "blocks/arith/wordblock.h"
+#include "kinds/typecodes.h"
 
 #include <atomic>
 
@@ -19,7 +20,7 @@ public:
     CZNTFuncCalculation();
     CZNTFuncCalculation(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 336; }
+    unsigned IsA() const override { return TypeCode::Calculation; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_CreatePins() override;
     void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;

@@ -3,6 +3,7 @@
 // of 0 gives 0 and 0; a quotient beyond the word range (-32768 / -1) gives
 // Q = 32767 and R = 0.
 #include "blocks/arith/arithblock.h"
+#include "kinds/typecodes.h"
 
 #include <atomic>
 
@@ -12,7 +13,7 @@ public:
     CZNTFuncDivision();
     CZNTFuncDivision(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 334; }
+    unsigned IsA() const override { return TypeCode::Division; }
     void mf_InitValues() override;
     void mfi_GetResult(qint32& quotient, qint32& remainder) const
     {

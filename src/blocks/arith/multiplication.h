@@ -1,6 +1,7 @@
 #pragma once
 // The multiplication block: Y = A * B, limited to the word range.
 #include "blocks/arith/singleresult.h"
+#include "kinds/typecodes.h"
 
 class CZNTFuncMultiplication : public CZNTSingleResultBlock {
     KAL_DECLARE_SERIAL(CZNTFuncMultiplication)
@@ -8,7 +9,7 @@ public:
     CZNTFuncMultiplication();
     CZNTFuncMultiplication(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 333; }
+    unsigned IsA() const override { return TypeCode::Multiplication; }
     // The block's rule applied to values A and B.
     static qint32 mfi_Compute(qint32 a, qint32 b);
 

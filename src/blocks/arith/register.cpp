@@ -6,6 +6,7 @@
 #include "blocks/arith/multiplication.h"
 #include "blocks/arith/subtraction.h"
 #include "blocks/arith/wordsource.h"
+#include "kinds/typecodes.h"
 
 namespace {
 
@@ -32,11 +33,11 @@ void RegisterArithClasses()
     registerClass(KAL_CLASS(CZNTFuncDivision));
     registerClass(KAL_CLASS(CZNTFuncCalculation));
 
-    registerResult<CZNTFuncAddition>(331, 35);
-    registerResult<CZNTFuncSubtraction>(332, 38);
-    registerResult<CZNTFuncMultiplication>(333, 39);
-    registerResult<CZNTFuncCalculation>(336, 43);
-    kal::arith::RegisterWordSource(334, [](const CZNTBlockItem& source, int kind, qint32& value) {
+    registerResult<CZNTFuncAddition>(TypeCode::Addition, 35);
+    registerResult<CZNTFuncSubtraction>(TypeCode::Subtraction, 38);
+    registerResult<CZNTFuncMultiplication>(TypeCode::Multiplication, 39);
+    registerResult<CZNTFuncCalculation>(TypeCode::Calculation, 43);
+    kal::arith::RegisterWordSource(TypeCode::Division, [](const CZNTBlockItem& source, int kind, qint32& value) {
         const auto* block = dynamic_cast<const CZNTFuncDivision*>(&source);
         if (!block)
             return false;

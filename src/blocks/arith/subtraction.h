@@ -1,6 +1,7 @@
 #pragma once
 // The subtraction block: Y = A - B, limited to the word range.
 #include "blocks/arith/singleresult.h"
+#include "kinds/typecodes.h"
 
 class CZNTFuncSubtraction : public CZNTSingleResultBlock {
     KAL_DECLARE_SERIAL(CZNTFuncSubtraction)
@@ -8,7 +9,7 @@ public:
     CZNTFuncSubtraction();
     CZNTFuncSubtraction(QPoint position, unsigned number, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 332; }
+    unsigned IsA() const override { return TypeCode::Subtraction; }
     // The block's rule applied to values A and B.
     static qint32 mfi_Compute(qint32 a, qint32 b);
 

@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/arith/wordsource.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "platform/codepage.h"
@@ -12,11 +13,11 @@
 
 namespace {
 
-constexpr unsigned kSignal = 301;
-constexpr unsigned kUserFunc = 324;
-constexpr unsigned kRetentiveTimer = 322;
-constexpr unsigned kTimeSwitch = 311;
-constexpr unsigned kSms = 337;
+constexpr unsigned kSignal = TypeCode::Sig;
+constexpr unsigned kUserFunc = TypeCode::UserFunc;
+constexpr unsigned kRetentiveTimer = TypeCode::RetTimer;
+constexpr unsigned kTimeSwitch = TypeCode::RTC;
+constexpr unsigned kSms = TypeCode::GSMSMS;
 // Nested user functions are few; a chain longer than this is a loop in a
 // damaged program and ends the search.
 constexpr int kMaxSteps = 256;

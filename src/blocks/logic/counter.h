@@ -2,6 +2,7 @@
 // The counter: counts the rising edges of its input and switches its output
 // on when the count reaches the set count.
 #include "blocks/logic/paramdialogs.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 #include <atomic>
@@ -13,7 +14,7 @@ public:
     CZNTFuncCounter(QPoint position, unsigned blockNo, CZNTDoc* doc);
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 309; }
+    unsigned IsA() const override { return TypeCode::Counter; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_Copy(const CZNTBlockItem* other) override;

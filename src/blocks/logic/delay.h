@@ -3,6 +3,7 @@
 // current values monitoring brings back, and an icon that tells which of
 // the two delays is in use.
 #include "blocks/logic/paramdialogs.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 #include <atomic>
@@ -14,7 +15,7 @@ public:
     CZNTFuncDelay(QPoint position, unsigned blockNo, CZNTDoc* doc);
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 304; }
+    unsigned IsA() const override { return TypeCode::Delay; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_DrawIcon(ZNTPaintContext& dc) override;

@@ -2,6 +2,7 @@
 // The delayed alternate timer (second series only): each time its input has
 // been on for the delay time its output changes state.
 #include "blocks/logic/paramdialogs.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 #include <atomic>
@@ -13,7 +14,7 @@ public:
     CZNTFuncDelayAlt(QPoint position, unsigned blockNo, CZNTDoc* doc);
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 326; }
+    unsigned IsA() const override { return TypeCode::DelayAlt; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_Copy(const CZNTBlockItem* other) override;

@@ -3,6 +3,7 @@
 // input starts the delay; when it has run out the output is on for the
 // one-shot time.
 #include "blocks/logic/paramdialogs.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 #include <atomic>
@@ -14,7 +15,7 @@ public:
     CZNTFuncDelayOneShot(QPoint position, unsigned blockNo, CZNTDoc* doc);
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 327; }
+    unsigned IsA() const override { return TypeCode::DelayOneShot; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_Copy(const CZNTBlockItem* other) override;

@@ -3,6 +3,7 @@
 // time and off for the off time, without limit or for a number of cycles
 // or a total time.
 #include "blocks/logic/paramdialogs.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 #include <atomic>
@@ -16,7 +17,7 @@ public:
     CZNTFuncFlicker(QPoint position, unsigned blockNo, CZNTDoc* doc);
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 308; }
+    unsigned IsA() const override { return TypeCode::Flicker; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_Copy(const CZNTBlockItem* other) override;

@@ -5,6 +5,7 @@
 // with the connected signals in its monitor text and keeps the wizard's
 // rules so the wizard can import it again.
 #include "blocks/logic/paramdialogs.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ public:
     ~CZNTFuncBool() override;
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 302; }
+    unsigned IsA() const override { return TypeCode::FuncBool; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_DrawIcon(ZNTPaintContext& dc) override;

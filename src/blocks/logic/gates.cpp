@@ -2,6 +2,7 @@
 
 #include "blocks/logic/blockidentity.h"
 #include "blocks/logic/pintable.h"
+#include "kinds/typecodes.h"
 #include "model/pin.h"
 
 using kal::logic::SetLogicBlockIdentity;
@@ -42,12 +43,12 @@ void CZNTLogicGate::mf_CreateGatePins(int inputs)
 unsigned CZNTLogicGate::mfui_GetCaptionId(unsigned typeCode)
 {
     switch (typeCode) {
-    case 316: return 13037;
-    case 317: return 13041;
-    case 318: return 13038;
-    case 319: return 13042;
-    case 320: return 13040;
-    case 321: return 13039;
+    case TypeCode::And: return 13037;
+    case TypeCode::Nand: return 13041;
+    case TypeCode::Or: return 13038;
+    case TypeCode::Nor: return 13042;
+    case TypeCode::XOr: return 13040;
+    case TypeCode::Not: return 13039;
     default: return 0;
     }
 }

@@ -2,6 +2,7 @@
 // The six fixed logic gates: AND, NAND, OR and NOR with four bit inputs,
 // XOR with two, NOT with one, each with one bit output. A gate has no
 // parameters: the base's record, copies and signal dialog serve it.
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 // Common part of the gates: the icon, the device and the pins.
@@ -31,11 +32,11 @@ protected:
         void mf_CreatePins() override { mf_CreateGatePins(Inputs); }                           \
     };
 
-KAL_LOGIC_GATE(CZNTFuncAnd, 316, 4)
-KAL_LOGIC_GATE(CZNTFuncNand, 317, 4)
-KAL_LOGIC_GATE(CZNTFuncOr, 318, 4)
-KAL_LOGIC_GATE(CZNTFuncNor, 319, 4)
-KAL_LOGIC_GATE(CZNTFuncXOr, 320, 2)
-KAL_LOGIC_GATE(CZNTFuncNot, 321, 1)
+KAL_LOGIC_GATE(CZNTFuncAnd, TypeCode::And, 4)
+KAL_LOGIC_GATE(CZNTFuncNand, TypeCode::Nand, 4)
+KAL_LOGIC_GATE(CZNTFuncOr, TypeCode::Or, 4)
+KAL_LOGIC_GATE(CZNTFuncNor, TypeCode::Nor, 4)
+KAL_LOGIC_GATE(CZNTFuncXOr, TypeCode::XOr, 2)
+KAL_LOGIC_GATE(CZNTFuncNot, TypeCode::Not, 1)
 
 #undef KAL_LOGIC_GATE

@@ -16,6 +16,7 @@
 #include "blocks/logic/setreset.h"
 #include "blocks/logic/timerkit.h"
 #include "blocks/logic/timeroptions.h"
+#include "kinds/typecodes.h"
 #include "platform/strings.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ std::function<int(QDialog&)> CZNTLogicParamDialogs::ms_Exec = &CZNTLogicParamDia
 namespace {
 
 // The word blocks that can read a timer's or counter's values.
-const std::vector<unsigned> kWordBlocks = {331, 332, 334, 333, 336, 323, 330, 329, 338, 339};
+const std::vector<unsigned> kWordBlocks = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division, TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM, TypeCode::SpeedDetect, TypeCode::PID, TypeCode::AnalogOutput};
 
 // ---------------------------------------------------------------- parameter dialogs
 
@@ -209,21 +210,21 @@ std::function<void(const ZNTBlockParams&)> StoreIn(CZNTBlockItem* block)
 std::function<void(const ZNTBlockParams&)> StoreFor(CZNTBlockItem* block)
 {
     switch (block ? block->IsA() : 0) {
-    case 304:
+    case TypeCode::Delay:
         return StoreIn<CZNTFuncDelay>(block);
-    case 305:
+    case TypeCode::OneShot:
         return StoreIn<CZNTFuncOneShot>(block);
-    case 308:
+    case TypeCode::Flicker:
         return StoreIn<CZNTFuncFlicker>(block);
-    case 309:
+    case TypeCode::Counter:
         return StoreIn<CZNTFuncCounter>(block);
-    case 322:
+    case TypeCode::RetTimer:
         return StoreIn<CZNTFuncRetTimer>(block);
-    case 326:
+    case TypeCode::DelayAlt:
         return StoreIn<CZNTFuncDelayAlt>(block);
-    case 327:
+    case TypeCode::DelayOneShot:
         return StoreIn<CZNTFuncDelayOneShot>(block);
-    case 328:
+    case TypeCode::RandomOneShot:
         return StoreIn<CZNTFuncRandomOneShot>(block);
     default:
         return {};

@@ -2,6 +2,7 @@
 // The one-shot timer: its output is on for the set time when its input
 // turns on; an option resets the output when the input turns off.
 #include "blocks/logic/paramdialogs.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 #include <atomic>
@@ -13,7 +14,7 @@ public:
     CZNTFuncOneShot(QPoint position, unsigned blockNo, CZNTDoc* doc);
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 305; }
+    unsigned IsA() const override { return TypeCode::OneShot; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_Copy(const CZNTBlockItem* other) override;

@@ -2,6 +2,7 @@
 // The pulse block: an edge of its input (ON to OFF, OFF to ON or both)
 // gives a pulse on its output.
 #include "blocks/logic/paramdialogs.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 class CZNTFuncPulse : public CZNTBlockItem {
@@ -11,7 +12,7 @@ public:
     CZNTFuncPulse(QPoint position, unsigned blockNo, CZNTDoc* doc);
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 306; }
+    unsigned IsA() const override { return TypeCode::Pulse; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_Copy(const CZNTBlockItem* other) override;

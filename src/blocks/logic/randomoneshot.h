@@ -2,6 +2,7 @@
 // The random one-shot timer (second series only): a one-shot whose on-time
 // is drawn between a lower and an upper threshold at every start.
 #include "blocks/logic/paramdialogs.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 #include <atomic>
@@ -13,7 +14,7 @@ public:
     CZNTFuncRandomOneShot(QPoint position, unsigned blockNo, CZNTDoc* doc);
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 328; }
+    unsigned IsA() const override { return TypeCode::RandomOneShot; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_Copy(const CZNTBlockItem* other) override;

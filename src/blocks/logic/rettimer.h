@@ -3,6 +3,7 @@
 // switches its output on when the sum reaches the set time, given as hours
 // and minutes or as minutes and seconds (the display mode).
 #include "blocks/logic/paramdialogs.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 #include <atomic>
@@ -14,7 +15,7 @@ public:
     CZNTFuncRetTimer(QPoint position, unsigned blockNo, CZNTDoc* doc);
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 322; }
+    unsigned IsA() const override { return TypeCode::RetTimer; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_Copy(const CZNTBlockItem* other) override;

@@ -2,6 +2,7 @@
 // The set/reset block, a latch with a choice of the input that wins when
 // both are on and, on the second series, a retentive output.
 #include "blocks/logic/paramdialogs.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 class CZNTFuncSetReset : public CZNTBlockItem {
@@ -11,7 +12,7 @@ public:
     CZNTFuncSetReset(QPoint position, unsigned blockNo, CZNTDoc* doc);
 
     void Serialize(kal::platform::Archive& ar) override;
-    unsigned IsA() const override { return 303; }
+    unsigned IsA() const override { return TypeCode::SetReset; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_Copy(const CZNTBlockItem* other) override;

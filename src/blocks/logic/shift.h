@@ -1,6 +1,7 @@
 #pragma once
 // The shift block: a one-bit shift stage with data, shift pulse, set and
 // reset inputs.
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 class CZNTFuncShift : public CZNTBlockItem {
@@ -9,7 +10,7 @@ public:
     CZNTFuncShift();
     CZNTFuncShift(QPoint position, unsigned blockNo, CZNTDoc* doc);
 
-    unsigned IsA() const override { return 335; }
+    unsigned IsA() const override { return TypeCode::Shift; }
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
 };

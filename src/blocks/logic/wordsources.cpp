@@ -10,6 +10,7 @@
 #include "blocks/logic/oneshot.h"
 #include "blocks/logic/randomoneshot.h"
 #include "blocks/logic/rettimer.h"
+#include "kinds/typecodes.h"
 
 using kal::arith::RegisterWordSource;
 
@@ -35,7 +36,7 @@ void Register(unsigned type, Pick pick)
 
 void RegisterLogicWordSources()
 {
-    Register<CZNTFuncDelay>(304, [](const CZNTFuncDelay& b, int kind, qint64& v) {
+    Register<CZNTFuncDelay>(TypeCode::Delay, [](const CZNTFuncDelay& b, int kind, qint64& v) {
         unsigned on = 0, off = 0;
         b.mf_GetCurrentValues(&on, &off);
         switch (kind) {
@@ -46,7 +47,7 @@ void RegisterLogicWordSources()
         default: return false;
         }
     });
-    Register<CZNTFuncOneShot>(305, [](const CZNTFuncOneShot& b, int kind, qint64& v) {
+    Register<CZNTFuncOneShot>(TypeCode::OneShot, [](const CZNTFuncOneShot& b, int kind, qint64& v) {
         int current = 0;
         b.mf_GetCurrentValues(current);
         if (kind == 11)
@@ -57,7 +58,7 @@ void RegisterLogicWordSources()
             return false;
         return true;
     });
-    Register<CZNTFuncFlicker>(308, [](const CZNTFuncFlicker& b, int kind, qint64& v) {
+    Register<CZNTFuncFlicker>(TypeCode::Flicker, [](const CZNTFuncFlicker& b, int kind, qint64& v) {
         unsigned on = 0, off = 0, count = 0, mode = 0, setCount = 0;
         b.mf_GetCurrentValues(on, off, count);
         b.mf_GetOption(mode, setCount);
@@ -71,7 +72,7 @@ void RegisterLogicWordSources()
         default: return false;
         }
     });
-    Register<CZNTFuncCounter>(309, [](const CZNTFuncCounter& b, int kind, qint64& v) {
+    Register<CZNTFuncCounter>(TypeCode::Counter, [](const CZNTFuncCounter& b, int kind, qint64& v) {
         int current = 0;
         b.mf_GetCurrentValues(current);
         if (kind == 15)
@@ -85,7 +86,7 @@ void RegisterLogicWordSources()
     // The retentive timer offers the pair of its display mode; the first
     // series always runs hours and minutes.
     RegisterWordSource(
-        322,
+        TypeCode::RetTimer,
         [](const CZNTBlockItem& source, int kind, qint32& value) {
             const auto* b = dynamic_cast<const CZNTFuncRetTimer*>(&source);
             if (!b)
@@ -105,7 +106,7 @@ void RegisterLogicWordSources()
             const auto* b = dynamic_cast<const CZNTFuncRetTimer*>(&source);
             return b ? b->mfb_WhichRadio() : 0;
         });
-    Register<CZNTFuncDelayAlt>(326, [](const CZNTFuncDelayAlt& b, int kind, qint64& v) {
+    Register<CZNTFuncDelayAlt>(TypeCode::DelayAlt, [](const CZNTFuncDelayAlt& b, int kind, qint64& v) {
         unsigned current = 0;
         b.mf_GetCurrentValues(&current);
         if (kind == 28)
@@ -116,7 +117,7 @@ void RegisterLogicWordSources()
             return false;
         return true;
     });
-    Register<CZNTFuncDelayOneShot>(327, [](const CZNTFuncDelayOneShot& b, int kind, qint64& v) {
+    Register<CZNTFuncDelayOneShot>(TypeCode::DelayOneShot, [](const CZNTFuncDelayOneShot& b, int kind, qint64& v) {
         unsigned delay = 0, oneShot = 0;
         b.mf_GetCurrentValues(&delay, &oneShot);
         switch (kind) {
@@ -127,7 +128,7 @@ void RegisterLogicWordSources()
         default: return false;
         }
     });
-    Register<CZNTFuncRandomOneShot>(328, [](const CZNTFuncRandomOneShot& b, int kind, qint64& v) {
+    Register<CZNTFuncRandomOneShot>(TypeCode::RandomOneShot, [](const CZNTFuncRandomOneShot& b, int kind, qint64& v) {
         int current = 0;
         b.mf_GetCurrentValues(current);
         if (kind == 26)

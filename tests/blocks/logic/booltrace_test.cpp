@@ -31,7 +31,8 @@ public:
     std::vector<CZNTConnect*> mf_GetConnectObjs() const override { return {}; }
     void mf_AddConnectObj(int, CZNTConnect*) override {}
     void mf_RemoveConnectObj(int) override {}
-    void mf_SaveDeletedForUndo(int, CZNTDrawObj*) override {}
+    // The sheet map still holds the wire and frees it at the end.
+    void mf_SaveDeletedForUndo(int, std::unique_ptr<CZNTDrawObj> obj) override { (void)obj.release(); }
     void mf_AddToUpdateList(CZNTConnect*) override {}
     CFBDWnd* mfpC_GetFbdWnd(int wndId) const override
     {
