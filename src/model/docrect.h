@@ -5,6 +5,9 @@
 #include <QPoint>
 #include <QRect>
 #include <algorithm>
+#include <QtGlobal>
+#include <climits>
+#include <cstdlib>
 
 struct DocRect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -13,8 +16,18 @@ struct DocRect {
     constexpr DocRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
     DocRect(QPoint topLeft, QPoint bottomRight) : left(topLeft.x()), top(topLeft.y()), right(bottomRight.x()), bottom(bottomRight.y()) {}
 
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    // No sheet reaches this far (views scroll 30000 device units at the
+    // smallest zoom); a file that stores more is damaged.
+    static constexpr int kCoordLimit = 1000000;
+
+    // Sizes saturate instead of overflowing for corners far apart.
+    int Width() const { return saturate(qint64(right) - left); }
+    int Height() const { return saturate(qint64(bottom) - top); }
+    bool IsWithinLimits() const
+    {
+        return std::max({std::abs(qint64(left)), std::abs(qint64(top)), std::abs(qint64(right)), std::abs(qint64(bottom))})
+               <= kCoordLimit;
+    }
     QPoint TopLeft() const { return {left, top}; }
     QPoint BottomRight() const { return {right, bottom}; }
     bool IsRectEmpty() const { return right <= left || bottom <= top; }
@@ -46,4 +59,7 @@ struct DocRect {
     QRect toQRect() const { const DocRect n = Normalized(); return QRect(n.left, n.top, n.Width(), n.Height()); }
 
     bool operator==(const DocRect&) const = default;
+
+private:
+    static int saturate(qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); }
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 
 using kal::platform::Archive;
+using kal::platform::ArchiveError;
 
 KAL_IMPLEMENT_SERIAL(CZNTDrawObj, kal::platform::Object, 0)
 
@@ -40,6 +41,8 @@ void CZNTDrawObj::Serialize(Archive& ar)
     ar >> id >> rect;
     mi_ObjectId = id;
     mC_Rect = DocRect::fromArchiveRect(rect);
+    if (!mC_Rect.IsWithinLimits())
+        throw ArchiveError(ArchiveError::BadIndex);
     if (withSheet) {
         qint32 wnd = 0, group = -1;
         ar >> wnd >> group;

@@ -13,6 +13,8 @@
 #include "model/sig.h"
 #include "model/virtualdevice.h"
 
+#include <memory>
+
 #include <QBuffer>
 
 using kal::platform::Archive;
@@ -363,24 +365,20 @@ void CFBDDoc::Serialize101(Archive& ar)
     for (const auto& e : m_ConnectItems)
         if (!e.value)
             throw ArchiveError(ArchiveError::BadIndex);
-    auto* frame = ar.ReadObjectAs<CZNTFbdBaseRect>();
-    auto* title = ar.ReadObjectAs<CZNTFbdTitleRect>();
-    if (!frame || !title || !CZNTReadClaims::mfb_Claim(frame) || !CZNTReadClaims::mfb_Claim(title)) {
-        delete frame;
-        delete title;
+    // Read into owners first, so a file cut short frees what it gave.
+    std::unique_ptr<CZNTFbdBaseRect> frame(ar.ReadOwnedObjectAs<CZNTFbdBaseRect>());
+    std::unique_ptr<CZNTFbdTitleRect> title(ar.ReadOwnedObjectAs<CZNTFbdTitleRect>());
+    if (!frame || !title)
         throw ArchiveError(ArchiveError::BadIndex);
-    }
     frame->mf_SetDocument(this);
     title->mf_SetDocument(this);
     DocRect r = frame->mfC_GetRect();
     r.left += 5;
     frame->mf_SetRect(r);
-    mf_CopyRecord(frame, main->mfpC_GetBaseRect(), this);
-    mf_CopyRecord(title, main->mfpC_GetTitleRect(), this);
-    CZNTReadClaims::mf_Release(frame);
-    CZNTReadClaims::mf_Release(title);
-    delete frame;
-    delete title;
+    mf_CopyRecord(frame.get(), main->mfpC_GetBaseRect(), this);
+    mf_CopyRecord(title.get(), main->mfpC_GetTitleRect(), this);
+    frame.reset();
+    title.reset();
     ar.ReadRaw(reinterpret_cast<char*>(m_TimeStamp.data()), 6);
     for (const auto& e : m_BlockItems) {
         e.value->mf_SetDocument(this);

@@ -302,10 +302,7 @@ void CHMIDoc::mf_Load(Archive& ar)
     ar.setDocument(this);
     delete mp_BaseRect;
     mp_BaseRect = nullptr;
-    CZNTHmiBaseRect* base = ar.ReadObjectAs<CZNTHmiBaseRect>();
-    if (base && !CZNTReadClaims::mfb_Claim(base))
-        throw ArchiveError(ArchiveError::BadIndex);
-    mp_BaseRect = base;
+    mp_BaseRect = ar.ReadOwnedObjectAs<CZNTHmiBaseRect>();
     if (!mp_BaseRect)
         throw ArchiveError(ArchiveError::BadIndex);
     mp_BaseRect->mf_SetDocument(this);

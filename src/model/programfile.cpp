@@ -191,7 +191,6 @@ void CZNTProgramFile::mf_ReadContents(const QByteArray& contents, CHMIDoc& hmi)
     CFBDDoc* fbd = hmi.mfpC_GetFbd();
     if (fbd)
         fbd->mf_SetLoaded(false);
-    const CZNTReadClaims::Session claims;
     hmi.Serialize(ar);
     if (fbd)
         fbd->mf_SetLoaded(true);

@@ -25,36 +25,9 @@ using kal::platform::ArchiveError;
 using kal::platform::WordObjectMap;
 
 namespace {
-thread_local QSet<const void*> tg_Claimed;
-thread_local int tg_Sessions = 0;
 // The highest comment id read while the program runs.
 int tg_HighestComment = 0;
 } // namespace
-
-void CZNTReadClaims::mf_Begin() { tg_Claimed.clear(); }
-void CZNTReadClaims::mf_Release(const void* object) { tg_Claimed.remove(object); }
-
-CZNTReadClaims::Session::Session()
-{
-    if (tg_Sessions++ == 0)
-        tg_Claimed.clear();
-}
-
-CZNTReadClaims::Session::~Session()
-{
-    if (--tg_Sessions == 0)
-        tg_Claimed.clear();
-}
-
-bool CZNTReadClaims::mfb_Claim(const void* object)
-{
-    if (tg_Sessions == 0)
-        return true;
-    if (tg_Claimed.contains(object))
-        return false;
-    tg_Claimed.insert(object);
-    return true;
-}
 
 namespace {
 
@@ -62,12 +35,10 @@ namespace {
 // expansion slots (main sheet): anything beyond is a damaged file.
 constexpr int kMaxSlots = 128;
 
-// Column of a slot letter: inputs, outputs, expansion inputs, expansion outputs.
-// Gives back an object read from the file that no map took.
+// Frees an object read from the file that no map took.
 template <class T>
 void discardRead(T* object)
 {
-    CZNTReadClaims::mf_Release(object);
     delete object;
 }
 
@@ -183,15 +154,20 @@ void writeSheetObjects(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar, bool extended)
         ar << sheet.mfC_GetWndName();
 }
 
+// Column of a slot letter: inputs, outputs, expansion inputs, expansion
+// outputs; -1 for a letter no pin of a sheet has.
 int slotColumn(unsigned letter)
 {
     switch (letter) {
     case 'I': return 0;
     case 'O': return 1;
     case 'J': return 2;
-    default: return 3;
+    case 'P': return 3;
+    default: return -1;
     }
 }
+
+bool isPinSlot(const CZNTFbdIoRect* slot) { return slot && slotColumn(slot->mfui_GetLetter()) >= 0; }
 
 void writeSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
 {
@@ -201,7 +177,7 @@ void writeSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     // The totals are those of the slots the sheet holds.
     int counts[4] = {};
     for (const auto& e : sheet.mf_GetIoRectsMap())
-        if (e.value)
+        if (isPinSlot(e.value))
             ++counts[slotColumn(e.value->mfui_GetLetter())];
     ar << qint32(counts[0]) << qint32(counts[1]);
     if (version >= 300 && theApp().mi_ControllerSeries.load() == 1 && wndId == 0)
@@ -218,7 +194,9 @@ void writeSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     try {
         sheet.mfpC_GetBaseRect()->Serialize(ar);
         sheet.mfpC_GetTitleRect()->Serialize(ar);
-        sheet.mf_GetIoRectsMap().Serialize(ar);
+        // Only slots of the sheet's pins are kept: the reader drops others.
+        auto slots = mfC_OrderedCopy(sheet.mf_GetIoRectsMap(), isPinSlot);
+        slots.Serialize(ar);
     } catch (...) {
         if (shifted)
             sheet.mf_ShiftForOldFormat(5);
@@ -253,6 +231,8 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         throw ArchiveError(ArchiveError::BadIndex);
     qint32 l = 0, t = 0, r = 0, b = 0, scrollX = 0, scrollY = 0, show = 2;
     ar >> l >> t >> r >> b >> scrollX >> scrollY >> show;
+    if (!DocRect(l, t, r, b).IsWithinLimits())
+        throw ArchiveError(ArchiveError::BadIndex);
     sheet.mf_SetRequestedTotals(inputs, outputs);
     sheet.mf_SetExpansionCounts(expIn, expOut);
     sheet.mf_SetFramePlacement(DocRect(l, t, r, b));
@@ -266,7 +246,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
 
     WordObjectMap<CZNTFbdIoRect> slots;
     readOwnedMapOrFree(ar, slots);
-    int jCount = 0, pCount = 0, previous = -1;
+    int jCount = 0, pCount = 0;
     bool bad = slots.GetCount() > kMaxSlots;
     for (const auto& e : slots) {
         CZNTFbdIoRect* slot = e.value;
@@ -274,27 +254,22 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             bad = true;
             continue;
         }
-        int index = pinOrderIndex(slot->mfui_GetLetter(), slot->mfui_GetNumber(), inputs, outputs, jCount, pCount, expIn);
-        if (index < 0) {
-            // An unknown letter takes the previous slot's place; first, it ends the sheet.
-            if (previous < 0) {
-                bad = true;
-                continue;
-            }
-            index = previous;
-        }
+        // A slot of a letter no pin has is dropped below.
+        const int index = pinOrderIndex(slot->mfui_GetLetter(), slot->mfui_GetNumber(), inputs, outputs, jCount, pCount, expIn);
         if (index >= kMaxSlots)
             bad = true;
-        previous = index;
     }
     if (bad) {
         slots.deleteAll();
         throw ArchiveError(ArchiveError::BadIndex);
     }
     jCount = pCount = 0;
-    previous = -1;
     for (const auto& e : slots) {
         CZNTFbdIoRect* slot = e.value;
+        if (!isPinSlot(slot)) {
+            discardRead(slot);
+            continue;
+        }
         slot->mf_SetDocument(&doc);
         if (doc.mb_Pasting) {
             // Pasted slots take this sheet's id; the sheet keeps a slot it has.
@@ -305,10 +280,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             discardRead(slot);
             continue;
         }
-        int index = pinOrderIndex(slot->mfui_GetLetter(), slot->mfui_GetNumber(), inputs, outputs, jCount, pCount, expIn);
-        if (index < 0)
-            index = previous;
-        previous = index;
+        const int index = pinOrderIndex(slot->mfui_GetLetter(), slot->mfui_GetNumber(), inputs, outputs, jCount, pCount, expIn);
         sheet.mf_AddIoRect(slot);
         sheet.mf_SetPinOrderId(index, slot->mfi_GetId());
     }
@@ -875,7 +847,6 @@ bool CZNTSheetStorage::mfb_SerializeUserFunc(CFBDWnd& sheet, Archive& ar)
         return true;
     }
     const IntScope reading(doc->mb_UserFuncRead, 1);
-    const CZNTReadClaims::Session claims;
     try {
         return readUserFunc(sheet, *doc, ar);
     } catch (...) {
@@ -894,7 +865,6 @@ bool CZNTSheetStorage::mfb_CheckInsertConflicts(CFBDWnd& sheet, Archive& ar)
         return false;
     const FlagScope exchange(theApp().mb_ImageArchive, 1);
     const FlagScope programOpen(theApp().mb_ProgramOpen, theApp().mb_ProgramOpen.load());
-    const CZNTReadClaims::Session claims;
     // The stored objects are read into a scratch document of their own, so
     // nested functions bring their sheets there and nothing reaches the program.
     CFBDDoc scratch;

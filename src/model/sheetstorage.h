@@ -70,30 +70,10 @@ Map mfC_OrderedCopy(const Map& source, Pred wanted)
     return mfC_OrderedMap<Map>(entries);
 }
 
-// Objects read from one program file, each handed to exactly one owner: a
-// damaged file that names an object twice (a back-reference where a new
-// object belongs) is refused instead of having the object freed twice.
-class CZNTReadClaims {
-public:
-    // Claims are kept while a session is open (sessions nest); outside one
-    // every claim is granted.
-    class Session {
-    public:
-        Session();
-        ~Session();
-        Session(const Session&) = delete;
-        Session& operator=(const Session&) = delete;
-    };
-    static void mf_Begin();
-    // FALSE when the object was handed out already during this read.
-    static bool mfb_Claim(const void* object);
-    // An object freed during the read gives its address back.
-    static void mf_Release(const void* object);
-};
-
-// Reads a word-keyed list of objects and hands each one it could claim to
-// `take(key, object)`, which returns false to stop reading there. Returns
-// false when `take` stopped it.
+// Reads a word-keyed list of objects and hands each one to `take(key,
+// object)`, which becomes its only owner and returns false to stop reading
+// there. Returns false when `take` stopped it. A back-reference in the list
+// (an object with a second owner) is the bad-index error of the archive.
 template <class T, class Take>
 bool mf_ReadClaimedObjects(kal::platform::Archive& ar, Take take)
 {
@@ -101,11 +81,9 @@ bool mf_ReadClaimedObjects(kal::platform::Archive& ar, Take take)
     for (quint32 i = 0; i < count; ++i) {
         quint16 key;
         ar >> key;
-        T* object = ar.template ReadObjectAs<T>();
+        T* object = ar.template ReadOwnedObjectAs<T>();
         if (!object)
             continue;
-        if (!CZNTReadClaims::mfb_Claim(object))
-            throw kal::platform::ArchiveError(kal::platform::ArchiveError::BadIndex);
         if (!take(key, object))
             return false;
     }

@@ -32,19 +32,29 @@ void CZNTVirtualDevice::mf_SerializeMap(Archive& ar, DeviceMap& map)
         map.Serialize(ar);
         return;
     }
-    // The entries refer back to blocks the document read before the table;
-    // anything else is a damaged file.
+    // The entries refer back to blocks the document read before the table
+    // and still holds; anything else is a damaged file. The pointer is only
+    // compared until it is known to be one of the document's blocks: the
+    // reader may have freed what it once read at that place.
     quint32 count = ar.ReadCount(4);
     while (count--) {
         quint16 key;
         ar >> key;
-        CZNTBlockItem* block = ar.ReadObjectAs<CZNTBlockItem>();
+        CZNTBlockItem* block = ar.ReadReferenceAs<CZNTBlockItem>();
         if (!block)
             continue;
-        if (mp_Owner && mp_Owner->mfpC_GetBlockItem(int(block->mfi_GetId())) != block)
+        if (mp_Owner && !mfb_OwnerHolds(block))
             throw ArchiveError(ArchiveError::BadIndex);
         map.SetAt(key, block);
     }
+}
+
+bool CZNTVirtualDevice::mfb_OwnerHolds(const CZNTBlockItem* block) const
+{
+    for (const auto& e : mp_Owner->m_BlockItems)
+        if (e.value == block)
+            return true;
+    return false;
 }
 
 void CZNTVirtualDevice::mf_PassParamToForge(quint8* header) const

@@ -51,6 +51,7 @@ public:
 
 private:
     void mf_SerializeMap(kal::platform::Archive& ar, DeviceMap& map);
+    bool mfb_OwnerHolds(const CZNTBlockItem* block) const;
 
     DeviceMap mC_CandidateBits;
     DeviceMap mC_BoundBits;

@@ -307,7 +307,11 @@ const ClassInfo* Archive::readNewClass()
     return cls;
 }
 
-Object* Archive::ReadObject(const ClassInfo* expected)
+Object* Archive::ReadObject(const ClassInfo* expected) { return readRecord(expected, Accept::Any); }
+Object* Archive::ReadOwnedObject(const ClassInfo* expected) { return readRecord(expected, Accept::NewOnly); }
+Object* Archive::ReadReference(const ClassInfo* expected) { return readRecord(expected, Accept::ReferenceOnly); }
+
+Object* Archive::readRecord(const ClassInfo* expected, Accept accept)
 {
     if (!IsLoading())
         throw ArchiveError(ArchiveError::Generic);
@@ -334,11 +338,15 @@ Object* Archive::ReadObject(const ClassInfo* expected)
         if (index >= m_loaded.size() || (index != 0 && !m_loaded[index].object))
             throw ArchiveError(ArchiveError::BadIndex);
         Object* object = m_loaded[index].object;
+        if (object && accept == Accept::NewOnly)
+            throw ArchiveError(ArchiveError::BadIndex);
         if (object && expected && !object->isKindOf(expected))
             throw ArchiveError(ArchiveError::BadClass);
         return object;
     }
 
+    if (accept == Accept::ReferenceOnly)
+        throw ArchiveError(ArchiveError::BadIndex);
     const ClassInfo* cls = nullptr;
     if (isNewClass) {
         cls = readNewClass();

@@ -95,10 +95,32 @@ public:
     // any error the archive is not read further.
     Object* ReadObject(const ClassInfo* expected = nullptr);
 
+    // Reads an object the caller will own: null or a new object. A
+    // back-reference would give the object a second owner (freed twice), so
+    // it is a bad-index error.
+    Object* ReadOwnedObject(const ClassInfo* expected = nullptr);
+
+    // Reads a pointer the caller does not own: null or a back-reference to an
+    // object read before. A new object here would belong to nobody, so it is
+    // a bad-index error.
+    Object* ReadReference(const ClassInfo* expected = nullptr);
+
     template <class T>
     T* ReadObjectAs()
     {
         return static_cast<T*>(ReadObject(KAL_CLASS(T)));
+    }
+
+    template <class T>
+    T* ReadOwnedObjectAs()
+    {
+        return static_cast<T*>(ReadOwnedObject(KAL_CLASS(T)));
+    }
+
+    template <class T>
+    T* ReadReferenceAs()
+    {
+        return static_cast<T*>(ReadReference(KAL_CLASS(T)));
     }
 
     // Raw bytes, for records that are not archive values.
@@ -112,6 +134,8 @@ private:
         Object* object = nullptr;
     };
 
+    enum class Accept { Any, NewOnly, ReferenceOnly };
+    Object* readRecord(const ClassInfo* expected, Accept accept);
     void writeTag(quint32 index, bool isClass);
     void writeClass(const ClassInfo* cls);
     const ClassInfo* readNewClass();

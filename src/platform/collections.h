@@ -1,7 +1,9 @@
 #pragma once
 // The framework's array and list records: a count, then the elements.
 // Loading an array replaces its contents; loading an object list appends, as
-// the framework's list does. Object containers hold pointers they do not own.
+// the framework's list does. Object containers hold pointers they do not own,
+// but what is read into them has no other owner: a back-reference in an
+// object array is a bad-index error.
 #include <QList>
 
 #include "platform/archive.h"
@@ -26,7 +28,7 @@ void SerializeObjectArray(Archive& ar, QList<T*>& objects, bool append = false)
         objects.clear();
     quint32 count = ar.ReadCount(2); // every record has at least a WORD tag
     while (count--)
-        objects.append(ar.template ReadObjectAs<T>());
+        objects.append(ar.template ReadOwnedObjectAs<T>());
 }
 
 template <class T>

@@ -161,7 +161,9 @@ public:
 
 protected:
     // Count, then per entry its key and an object record of class T (else a
-    // bad-class error). Loading adds the entries in file order, so they
+    // bad-class error). A map read from a file owns what it reads, so an
+    // entry that refers back to an object read before is a bad-index error
+    // (it would be freed twice). Loading adds the entries in file order, so they
     // iterate reversed within a bucket. The count is checked against what is
     // left in the stream at minEntryBytes an entry.
     void SerializeEntries(Archive& ar, quint32 minEntryBytes)
@@ -178,7 +180,7 @@ protected:
         while (count--) {
             Key key;
             ar >> key;
-            SetAt(key, ar.template ReadObjectAs<T>());
+            SetAt(key, ar.template ReadOwnedObjectAs<T>());
         }
     }
 

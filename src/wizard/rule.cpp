@@ -69,12 +69,11 @@ void CRule::Serialize(kal::platform::Archive& ar)
     DeleteConditions();
     quint32 count = ar.ReadCount(2); // every record has at least a WORD tag
     while (count--) {
-        CStateSignal* c = ar.ReadObjectAs<CStateSignal>();
-        // A rule owns its conditions: a missing one, or a reference to one
-        // that a rule already holds, would be used or freed twice.
-        if (!c || c->m_owned)
+        // A rule owns its conditions: a missing one would be used, and the
+        // archive refuses one that a rule holds already (freed twice).
+        CStateSignal* c = ar.ReadOwnedObjectAs<CStateSignal>();
+        if (!c)
             throw ArchiveError(ArchiveError::Generic);
-        c->m_owned = true;
         m_conditions.append(c);
     }
 }

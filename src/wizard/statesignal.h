@@ -28,5 +28,4 @@ private:
 
     int m_nInput = -1; // the Boolean item's bit input (pin 0..3)
     int m_nState = -1; // 0 OFF, 1 ON, 5 OFF->ON, 6 ON->OFF
-    bool m_owned = false; // taken by a rule while loading (not stored)
 };

@@ -71,7 +71,6 @@ QByteArray storedSheet(Source& source)
 
 void paste(CFBDDoc& doc, const QByteArray& bytes)
 {
-    const CZNTReadClaims::Session claims;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -201,6 +201,8 @@ TEST_F(ArchiveTest, MalformedRecordsGiveTheFrameworkCauses)
         {"class index names an object", kItemClass + hex("00000000 0000 0280"), [](Archive& ar) { ar.ReadObject(); ar.ReadObject(); }, ArchiveError::BadIndex},
         {"object index names a class", kItemClass + hex("00000000 0000 0100"), [](Archive& ar) { ar.ReadObject(); ar.ReadObject(); }, ArchiveError::BadIndex},
         {"not the expected class", kItemClass + hex("00000000 0000"), readItem, ArchiveError::BadClass},
+        {"second owner of one object", kItemClass + hex("00000000 0000 0200"), [](Archive& ar) { ar.ReadOwnedObject(); ar.ReadOwnedObject(); }, ArchiveError::BadIndex},
+        {"reference to an object nobody owns", kItemClass + hex("00000000 0000"), [](Archive& ar) { ar.ReadReference(); }, ArchiveError::BadIndex},
         {"huge string length", hex("FF FFFF FFFFFF7F") + "abc", [](Archive& ar) { QByteArray s; ar >> s; }, ArchiveError::EndOfFile},
         {"huge count", hex("FFFF FFFFFF7F 0000"), [](Archive& ar) { QList<quint32> v; kal::platform::SerializeDWordArray(ar, v); }, ArchiveError::EndOfFile},
     };

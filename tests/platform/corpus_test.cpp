@@ -25,7 +25,8 @@ QByteArray validStream(std::set<Object*>& keep)
     auto* c = new TestItem(3);
     c->link = c;
     auto* e = new TestEmpty;
-    keep.insert({a, b, c, e});
+    auto* d = new TestItem(4);
+    keep.insert({a, b, c, d, e});
 
     WordObjectMap<TestItem> words;
     words.SetAt(1, a);
@@ -33,7 +34,7 @@ QByteArray validStream(std::set<Object*>& keep)
     words.SetAt(300, c);
     StringObjectMap<Object> names;
     names.SetAt("\xC0\xC1", e);
-    names.SetAt("b", b);
+    names.SetAt("d", d);
     QList<quint32> dwords{1, 2, 3};
     QList<QByteArray> strings{"x", QByteArray(260, 's')};
     QList<QPoint> points{QPoint(1, 2)};
@@ -61,7 +62,7 @@ void readStream(Archive& ar)
     StringObjectMap<Object> names;
     names.Serialize(ar);
     ar.ReadObject();
-    ar.ReadObject();
+    ar.ReadReference();
     QList<quint32> dwords;
     QList<QByteArray> strings;
     QList<QPoint> points;

@@ -133,7 +133,7 @@ TEST_F(RuleTest, DamagedRecordsAreArchiveErrors)
     QByteArray hugeCount = bytes.left(15) + QByteArray::fromHex("feff"); // 65534 conditions, no bytes
     const std::vector<Case> cases = {
         {"stream ends inside a condition", bytes.left(bytes.size() - 3), ArchiveError::EndOfFile},
-        {"a condition held twice", sharedCondition, ArchiveError::Generic},
+        {"a condition held twice", sharedCondition, ArchiveError::BadIndex},
         {"a missing condition", nullCondition, ArchiveError::Generic},
         {"a count the stream cannot hold", hugeCount, ArchiveError::EndOfFile},
     };
