@@ -1,0 +1,48 @@
+#include "fuzzsupport.h"
+
+#include "blocks/arith/register.h"
+#include "blocks/logic/logicclasses.h"
+#include "model/register.h"
+#include "platform/messageservice.h"
+#include "wizard/wizardclasses.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+namespace kal::fuzz {
+namespace {
+
+class QuietMessages : public kal::platform::MessageService {
+public:
+    int show(const kal::platform::Message& message) override
+    {
+        const QList<int> answers = kal::platform::answersOf(message.buttons);
+        return answers.value(message.defaultButton, kal::platform::IdOk);
+    }
+};
+
+} // namespace
+
+void Start()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    static QTemporaryDir home;
+    qputenv("KAL_HOME", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    static QuietMessages messages;
+    kal::platform::setMessageService(&messages);
+    RegisterModelClasses();
+    RegisterLogicClasses();
+    RegisterArithClasses();
+    RegisterWizardClasses();
+}
+
+} // namespace kal::fuzz
