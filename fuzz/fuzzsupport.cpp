@@ -4,7 +4,6 @@
 #include "blocks/logic/logicclasses.h"
 #include "model/register.h"
 #include "platform/messageservice.h"
-#include "wizard/wizardclasses.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -42,7 +41,6 @@ void Start()
     RegisterModelClasses();
     RegisterLogicClasses();
     RegisterArithClasses();
-    RegisterWizardClasses();
 }
 
 } // namespace kal::fuzz
