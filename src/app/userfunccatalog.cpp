@@ -5,6 +5,7 @@
 #include "platform/profile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kal::app {
 
@@ -44,8 +45,11 @@ ZNTUserFuncCatalog mfs_ReadUserFuncCatalog(const QString& userFuncDir, const QSt
 {
     ZNTUserFuncCatalog cat;
     const QString file = userFuncDir + QStringLiteral("/UserFunc.inf");
-    cat.mi_Count = std::max(0, ReadProfileInt(file, kSection, "Button Count", 0));
-    quint16 commandId = 20500;
+    // Every entry uses up a command id after 20500; a count beyond the id
+    // range is a damaged catalogue and is cut to what the ids can number.
+    constexpr quint16 kFirstCommandId = 20500;
+    cat.mi_Count = std::clamp(ReadProfileInt(file, kSection, "Button Count", 0), 0, 0xFFFF - kFirstCommandId);
+    quint16 commandId = kFirstCommandId;
     for (int n = 1; n <= cat.mi_Count; ++n) {
         if (series == 0 && ReadProfileInt(file, kSection, key("Controller Type", n), 0) != 0)
             continue;

@@ -163,11 +163,8 @@ int CLinkbox::ReadProgramUniq(std::uint8_t stamp[6], QByteArray& name)
         const auto* text = reinterpret_cast<const char*>(header + 6);
         name = QByteArray(text, int(std::find(text, text + 32, '\0') - text));
     }
-    // The name comes from the controller and becomes a file name: only
-    // letters, digits, '-' and '_' are kept.
-    name.removeIf([](char c) {
-        return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_');
-    });
+    // The name stays as stored (code page 1251); where it becomes a file,
+    // kal::platform::storedNameFile keeps it inside its folder.
     name += LoadString(IDS_PROGRAM_EXTENSION).toLatin1();
     return 0;
 }

@@ -54,6 +54,9 @@ struct LinkPort {
     int attempts = 3;
     int result = 0;
     Tick quietUntil = 0;
+    // After a frame went unanswered, its reply may still come: bytes are
+    // read and dropped until then, so the next frame never takes them.
+    Tick drainUntil = 0;
     int gap = 5;
     Tick lastExchange = 0;
     bool sent = false;
@@ -212,8 +215,26 @@ bool LinkCheckLine(const LinkPort& port)
 
 // ---- the exchange ---------------------------------------------------------
 
+// Drops the late reply of an unanswered frame: reads until the controller's
+// longest reply time has passed, or until the line has been quiet for the
+// purge time after the late bytes.
+void LinkDrainLateReply(LinkPort& port, const LinkTimings& t)
+{
+    std::array<std::uint8_t, 64> dropped{};
+    Tick lastByte = 0;
+    for (Tick left = port.drainUntil - now(); left > 0; left = port.drainUntil - now()) {
+        if (lastByte != 0 && now() - lastByte >= t.purgeQuiet)
+            break;
+        waitReadable(port.fd, std::min<Tick>(left, 20));
+        if (readSome(port.fd, dropped.data(), int(dropped.size())) > 0)
+            lastByte = now();
+    }
+    port.drainUntil = 0;
+}
+
 bool LinkSendFrame(LinkPort& port, const LinkTimings& t)
 {
+    LinkDrainLateReply(port, t);
     // Bytes left over from an earlier exchange would be taken for this
     // frame's reply: purge them and let the line calm down. A line that keeps
     // talking fails the attempt instead of holding the port for ever.
@@ -289,8 +310,11 @@ bool LinkReceiveReply(LinkPort& port, const LinkTimings& t)
             return fail(byte == NAK ? LinkRefused : LinkBadReply);
         }
         const Tick waited = now() - port.lastExchange;
-        if (waited > ackLimit)
+        if (waited > ackLimit) {
+            // A controller answers within twice the acknowledge limit or not at all.
+            port.drainUntil = port.lastExchange + 2 * ackLimit;
             return fail(LinkNoResponse);
+        }
         waitReadable(port.fd, std::min<Tick>(ackLimit - waited + 1, 20));
     }
 
@@ -336,8 +360,10 @@ bool LinkReceiveReply(LinkPort& port, const LinkTimings& t)
                 waitReadable(port.fd, 10);
                 continue;
             }
-            if (received == 0 && now() - port.lastExchange > t.bodyTimeout)
+            if (received == 0 && now() - port.lastExchange > t.bodyTimeout) {
+                port.drainUntil = now() + 2 * ackLimit;
                 return fail(LinkNoResponse);
+            }
             if (received > 0 && now() - lastByte >= t.breakOffTimeout)
                 return fail(LinkReplyBroken);
             waitReadable(port.fd, 10);
@@ -386,6 +412,7 @@ void LinkIoThread(int index)
 int LinkOpenPort(LinkPort& port, int index, int lineHandle)
 {
     port.lastFrame.fill(0);
+    port.drainUntil = 0;
     port.haveLineCounts = false;
     if (lineHandle != NO_LINE_HANDLE) {
         if (lineHandle < 0 || ::fcntl(lineHandle, F_GETFD) < 0)

@@ -14,6 +14,7 @@
 #include "model/sheetstorage.h"
 #include "model/sig.h"
 #include "model/viewservices.h"
+#include "platform/paths.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -422,8 +423,11 @@ void CZNTUserFunc::OnLButtonDblClk(unsigned)
 void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
 {
     const QString bitmaps = theApp().bitmapDir();
+    // The picture's name comes from the program file (code page 1251) and
+    // never leads out of the bitmap folder.
     auto bitmapExists = [&bitmaps](const QByteArray& name, const char* suffix) {
-        return !bitmaps.isEmpty() && QFileInfo::exists(bitmaps + QLatin1Char('/') + QString::fromLatin1(name) + QLatin1String(suffix));
+        const QString file = kal::platform::storedNameFile(bitmaps, name + suffix);
+        return !file.isEmpty() && QFileInfo::exists(file);
     };
     mi_IconState = 0;
     if (CZNTDoc::mfb_IsEditMode()) {

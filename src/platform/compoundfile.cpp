@@ -2,7 +2,10 @@
 // (the project builds with QT_NO_KEYWORDS, and nothing else includes glib).
 #include "platform/compoundfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <mutex>
 
@@ -240,8 +243,22 @@ bool CompoundFile::Save(const QString& path)
         m_error = Error::WriteFailed;
         return false;
     }
+    removeStaleCopies(path);
     m_error = Error::None;
     return true;
+}
+
+// A save killed between writing its temporary copy ("NAME.XXXXXX" beside the
+// file) and renaming it leaves the copy behind; the next save of the file
+// removes such copies.
+void CompoundFile::removeStaleCopies(const QString& path)
+{
+    const QFileInfo target(path);
+    const QRegularExpression copy(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
+    const QDir folder = target.absoluteDir();
+    for (const QString& name : folder.entryList({target.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        if (copy.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
 }
 
 const CompoundFile::Node* CompoundFile::find(const QString& path) const

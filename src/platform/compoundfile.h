@@ -58,6 +58,7 @@ public:
     const Node& root() const { return *m_root; }
 
 private:
+    static void removeStaleCopies(const QString& path);
     const Node* find(const QString& path) const;
     Node* findOrCreateStorage(const QStringList& parts, bool create);
 

@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/codepage.h"
+
 namespace kal::platform {
 namespace {
 
@@ -92,6 +94,12 @@ QString pathInside(const QString& folder, QStringView name)
         path += QLatin1Char('/') + c;
     }
     return path;
+}
+
+QString storedNameFile(const QString& folder, const QByteArray& storedName)
+{
+    const QString name = fromCp1251(storedName);
+    return isPlainFileName(name) ? pathInside(folder, name) : QString();
 }
 
 } // namespace kal::platform

@@ -36,4 +36,9 @@ QString pathInside(const QString& folder, QStringView name);
 // A plain file name: one component, no separator, not "." or "..".
 bool isPlainFileName(QStringView name);
 
+// The file of `folder` named by a name a controller or a program file stores
+// (code page 1251 bytes, kept as they are); empty when the name is not a
+// plain file name, so nothing it names lies outside the folder.
+QString storedNameFile(const QString& folder, const QByteArray& storedName);
+
 } // namespace kal::platform

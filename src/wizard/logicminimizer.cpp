@@ -183,19 +183,13 @@ void CLogicMinimizer::MergeLevels()
                     std::string pattern = a.pattern;
                     pattern[size_t(p)] = '-';
                     const std::string key = lowered(pattern);
-                    const auto existing = made.find(key);
-                    if (existing == made.end()) {
+                    // A pattern made again from other terms is a duplicate:
+                    // it goes with its term numbers, the first one stays.
+                    if (made.find(key) == made.end()) {
                         Entry e{pattern, a.terms, false};
                         e.terms.insert(e.terms.end(), other.terms.begin(), other.terms.end());
                         made.emplace(key, next[g].size());
                         next[g].push_back(std::move(e));
-                    } else {
-                        // Same pattern made from other terms: it covers them too.
-                        std::vector<int>& terms = next[g][existing->second].terms;
-                        for (const std::vector<int>* src : {&a.terms, &other.terms})
-                            for (int t : *src)
-                                if (std::find(terms.begin(), terms.end(), t) == terms.end())
-                                    terms.push_back(t);
                     }
                 }
             }

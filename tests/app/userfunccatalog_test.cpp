@@ -45,6 +45,17 @@ protected:
     QString ufDir, bmpDir;
 };
 
+TEST_F(Catalog, ACountBeyondTheCommandIdsIsCutAndIdsNeverWrap)
+{
+    count(100000);
+    entry(1, "PUMP", true);
+    const ZNTUserFuncCatalog cat = mfs_ReadUserFuncCatalog(ufDir, bmpDir, 1);
+    EXPECT_EQ(cat.mi_Count, 0xFFFF - 20500);
+    ASSERT_FALSE(cat.mC_Items.empty());
+    EXPECT_EQ(cat.mC_Items.back().mw_CommandId, 0xFFFF);
+    EXPECT_EQ(cat.mi_PresentCount(), 1);
+}
+
 TEST_F(Catalog, AMissingFunctionStillUsesUpItsCommandId)
 {
     count(3);

@@ -57,3 +57,33 @@ TEST_F(LinkTest, NoisyLineNeverHangsAndNeverGivesWrongData)
     EXPECT_GT(succeeded, 40);
     EXPECT_EQ(link.Close(), 0);
 }
+
+TEST_F(LinkTest, AReplyAfterTheTimeOutIsNeverTakenForTheNextRequest)
+{
+    theApp().mi_TargetPLCType = 3;
+    controller->setWord(33, 1111);
+    controller->setWord(34, 2222);
+    CLinkbox link;
+    ASSERT_EQ(link.Open(QStringLiteral("com1")), 0);
+    const int ackTimeout = shortTimings().ackTimeout;
+    // Late by a little, by half the limit and by nearly the limit again.
+    for (const int late : {ackTimeout + 60, ackTimeout + 150, ackTimeout + 280}) {
+        SCOPED_TRACE(late);
+        controller->setDelayMs(late);
+        controller->queueFault(FakeController::Fault::Delay);
+        const tagPLCDev r33{'R', 33}, r34{'R', 34};
+        int value = 0;
+        ASSERT_EQ(link.GetWordDevices(&r33, &value, 1), -1);
+        EXPECT_EQ(link.GetCommError(), LinkNoResponse);
+        link.ClearCommError();
+        // The next read of the same kind and length gets its own value.
+        value = 0;
+        const int result = link.GetWordDevices(&r34, &value, 1);
+        EXPECT_EQ(result, 0) << link.GetCommError();
+        if (result == 0) {
+            EXPECT_EQ(value, 2222);
+        }
+        link.ClearCommError();
+    }
+    EXPECT_EQ(link.Close(), 0);
+}

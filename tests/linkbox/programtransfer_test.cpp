@@ -8,6 +8,11 @@
 #include "linkbox/linkencoder.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/programtransfer.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <tuple>
 #include <vector>
@@ -373,15 +378,37 @@ TEST_F(TransferTest, ReadRefusals)
     EXPECT_EQ(link.ReadProgram(0), -6);
 }
 
-TEST_F(TransferTest, ProgramNameIsCleanedForUseAsAFileName)
+TEST_F(TransferTest, ProgramNamesAreReadBackAsStoredAndKeptInsideTheirFolder)
 {
-    QByteArray header(38, '\0');
-    header.replace(6, 20, QByteArray("../..\\etc/ok-1_2 x*?"));
-    controller->setMemory(HEADER_STAMP, header);
-    std::uint8_t stamp[6];
-    QByteArray name;
-    ASSERT_EQ(link.ReadProgramUniq(stamp, name), 0);
-    EXPECT_EQ(name, QByteArray("etcok-1_2x.kal"));
+    struct Case {
+        QByteArray stored;
+        bool usableAsFile;
+    };
+    const Case cases[] = {
+        {"PUMP 1", true},
+        {"A.B-C_D(2)", true},
+        {kal::platform::toCp1251(u"НАСОС"), true},
+        {"../..\\etc/passwd", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.constData());
+        buildImage(3, 40);
+        std::fill(Header().begin() + HEADER_NAME, Header().begin() + HEADER_NAME + 32, 0);
+        std::copy(c.stored.begin(), c.stored.end(), Header().begin() + HEADER_NAME);
+        storeSum();
+        ASSERT_EQ(link.WriteProgram(0), 0);
+        std::uint8_t stamp[6];
+        QByteArray name;
+        ASSERT_EQ(link.ReadProgramUniq(stamp, name), 0);
+        EXPECT_EQ(name, c.stored + ".kal");
+        // Only where the name becomes a file is it checked.
+        const QString file = kal::platform::storedNameFile(kal::platform::relDir(), name);
+        EXPECT_EQ(!file.isEmpty(), c.usableAsFile) << file.toStdString();
+        if (!file.isEmpty()) {
+            EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(kal::platform::relDir()).absolutePath());
+            EXPECT_EQ(QFileInfo(file).fileName(), kal::platform::fromCp1251(name));
+        }
+    }
 }
 
 TEST_F(TransferTest, RadioClockPatchKeepsTheSumRight)

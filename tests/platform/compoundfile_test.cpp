@@ -107,6 +107,25 @@ TEST(CompoundFile, FailedSaveLeavesTheOldFile)
     EXPECT_FALSE(second.Save(dir.filePath("no/such/folder/x.kal")));
 }
 
+TEST(CompoundFile, TheNextSaveRemovesCopiesAKilledSaveLeft)
+{
+    QTemporaryDir dir;
+    const QStringList others = {"keep.kal.bak", "keep.kal.abc12", "other.kal.Ab12Cd", "keep.kal"};
+    for (const QString& name : QStringList{"keep.kal.Ab12Cd", "keep.kal.zz99yy"} + others) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("stale");
+    }
+    CompoundFile doc;
+    doc.setStream("Contents", pattern(100, 3));
+    ASSERT_TRUE(doc.Save(dir.filePath("keep.kal")));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    QStringList expected = others;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
 TEST(CompoundFile, FilesThatAreNotCompoundAreRefused)
 {
     QTemporaryDir dir;

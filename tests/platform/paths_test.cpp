@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/codepage.h"
 #include "platform/paths.h"
 
 using namespace kal::platform;
@@ -53,4 +54,15 @@ TEST(Paths, NamesFromOutsideCannotLeaveTheirFolder)
     EXPECT_FALSE(isPlainFileName(u".."));
     EXPECT_EQ(baseFile(u"GSM.ini"), baseDir() + "/GSM.ini");
     EXPECT_TRUE(baseFile(u"../GSM.ini").isEmpty());
+}
+
+TEST(Paths, StoredNamesAreDecodedFromCodePage1251AndStayInTheirFolder)
+{
+    const QString folder = QStringLiteral("/data/lib");
+    const QByteArray cyrillic = kal::platform::toCp1251(u"Насос_ON.bmp");
+    EXPECT_EQ(storedNameFile(folder, cyrillic), QString::fromUtf8("/data/lib/Насос_ON.bmp"));
+    EXPECT_EQ(storedNameFile(folder, "PUMP 1.kal"), QStringLiteral("/data/lib/PUMP 1.kal"));
+    for (const QByteArray& bad : {QByteArray("../x_ON.bmp"), QByteArray("sub/x.kal"), QByteArray("a\\b.kal"),
+                                  QByteArray(".."), QByteArray()})
+        EXPECT_TRUE(storedNameFile(folder, bad).isEmpty()) << bad.constData();
 }

@@ -66,6 +66,7 @@ TEST(LogicMinimizer, WorkedExamplesGiveTheNamedAndThePatternForm)
         {"literal absorbs a longer product", {"1--", "111"}, 3, "a", "1**"},
         {"pair of literals absorbs", {"11--", "1111"}, 4, "a*b", "/1***/*1**"},
         {"same term twice", {"11", "11"}, 2, "a*b", "11"},
+        {"a duplicate merge keeps only the first entry's terms", {"100", "1-0", "101", "110"}, 3, "(!b+!c)*a", nullptr},
         {"no literal in two products", {"0011", "0111", "1011", "1100", "1101", "1110", "1111"}, 4, "c*d+a*b",
          "--11+11--"},
         {"pair, nested group and merged group", termsOfNumbers({1, 2, 4, 5, 6, 7, 8, 9, 10}, 4), 4,

@@ -235,15 +235,13 @@ CZNTFormulaEngine::Step CZNTFormulaEngine::mf_Apply(char op)
         }
         mb_Divisor = 0;
         exact = op == '/' ? qint64(l) / r : qint64(l) % r;
-        // -32768 / -1 saturates as it does everywhere else; the lowest
-        // 32-bit value over -1 is a 32-bit overflow.
-        if (op == '/' && r == -1 && (l == -32768 || exact > kMax32)) {
-            if (exact > kMax32) {
-                mb_Saturated = 1;
-                mi_Result = 32767;
-                return Step::Stop;
-            }
-            exact = 32767;
+        // Results that fit 32 bits stay as computed (-32768 / -1 is 32768,
+        // which the dialog flags); only the lowest 32-bit value over -1
+        // overflows.
+        if (exact > kMax32) {
+            mb_Saturated = 1;
+            mi_Result = 32767;
+            return Step::Stop;
         }
         mi_Result = qint32(exact);
         mf_PushVal(mi_Result);

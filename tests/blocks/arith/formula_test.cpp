@@ -67,9 +67,9 @@ TEST(FormulaLanguage, EvaluatesByPrecedenceAndSaturatesAtThe32BitEdges)
         {"A%B", {-7, 2}, -1, "AB%"},
         {"A/B", {7, -2}, -3, "AB/"},
         {"A%B", {7, -2}, 1, "AB%"},
-        // -32768 / -1 saturates; the lowest 32-bit value over -1 overflows
-        {"A/B", {-32768, -1}, 32767, "AB/"},
-        {"A/B+C", {-32768, -1, 1}, 32768, "AB/C+"},
+        // -32768 / -1 fits 32 bits and stays as computed
+        {"A/B", {-32768, -1}, 32768, "AB/"},
+        {"A/B+C", {-32768, -1, 1}, 32769, "AB/C+"},
         {"A/B", {INT32_MIN, -1}, 32767, "AB/"},
         {"A%B", {INT32_MIN, -1}, 0, "AB%"},
         {"(-A)", {INT32_MIN}, 32767, "A_"},

@@ -205,6 +205,12 @@ TEST(SimAllKinds, MonitorRecordsOfTheseKinds)
     for (CSimCode* o : objects)
         delete o;
     ASSERT_EQ(SimSetRunStop(slot, 1), 0);
+    // The run state becomes 1 once the scan has started the run.
+    QByteArray reply;
+    int running = 0;
+    for (int turn = 0; turn < 1000 && running != 1; ++turn)
+        ASSERT_EQ(SimExecuteMonitor(slot, nullptr, 0, reply, running), 0);
+    ASSERT_EQ(running, 1);
     ASSERT_EQ(SimChangeCurrentValue(slot, 1, 6, 4), 0);
     QByteArray lcd;
     ASSERT_EQ(SimReadLCDbuffer(slot, lcd), 0); // a turn: at least one scan has run
@@ -214,8 +220,6 @@ TEST(SimAllKinds, MonitorRecordsOfTheseKinds)
 
     const SimMonitorRef refs[] = {{1, 9, 'B', 1}, {2, 29, 'B', 2}, {3, 30, 'B', 3}, {4, 13, 'B', 4}};
     SimMonitorValues values[4];
-    QByteArray reply;
-    int running = 0;
     ASSERT_EQ(SimExecuteMonitor(slot, refs, 4, reply, running, values), 0);
     EXPECT_EQ(running, 1);
     EXPECT_EQ(values[0].values[0], 9);

@@ -174,9 +174,11 @@ TEST(SimTurns, HundredStartStopCyclesEndCleanly)
     for (int cycle = 0; cycle < 100; ++cycle) {
         int slot = -1;
         ASSERT_NO_FATAL_FAILURE(openRunning(slot, header, program));
+        // The run state becomes 1 once the scan has started the run.
         QByteArray reply;
         int running = 0;
-        ASSERT_EQ(SimExecuteMonitor(slot, nullptr, 0, reply, running), 0);
+        for (int turn = 0; turn < 1000 && running != 1; ++turn)
+            ASSERT_EQ(SimExecuteMonitor(slot, nullptr, 0, reply, running), 0);
         ASSERT_EQ(running, 1);
         if (cycle % 2) {
             ASSERT_EQ(SimSetRunStop(slot, 0), 0); // else DestroySim stops it
