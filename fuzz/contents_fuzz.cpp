@@ -1,5 +1,5 @@
 // The "Contents" stream of a program file, read as an opened program.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "fuzzsupport.h"
 #include "model/programfile.h"
 

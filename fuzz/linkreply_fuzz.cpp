@@ -3,6 +3,8 @@
 #include "fuzzsupport.h"
 #include "linkbox/linkframe.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace kal::link;
@@ -16,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* reply = data + 2;
     const int count = int(std::min<std::size_t>(size - 2, LINK_BUFFER_SIZE));
     std::vector<std::uint8_t> destination(std::size_t(destinationSize) + 1);
-    for (auto [check, accept] : {std::pair{CheckDataReply, AcceptDataReply}, std::pair{CheckAckReply, AcceptAckReply}}) {
+    const std::pair<LinkProgressCheck, LinkCompletionCheck> kinds[] = {{CheckDataReply, AcceptDataReply},
+                                                                      {CheckAckReply, AcceptAckReply}};
+    for (const auto& [check, accept] : kinds) {
         int expected = 1;
         int got = 0;
         int result = 0;

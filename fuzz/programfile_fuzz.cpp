@@ -1,5 +1,5 @@
 // A whole program file: the compound file around the "Contents" stream.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "fuzzsupport.h"
 #include "model/programfile.h"
 

@@ -1,7 +1,7 @@
 // Writes the seed corpus of every fuzz target into $KAL_FUZZ_SEEDS/NAME/:
 // programs of both series in each file version, a whole program file, a
 // catalogue profile, Boolean and formula texts, and controller replies.
-#include "app/zntapp.h"
+#include "appstate/zntapp.h"
 #include "fuzzsupport.h"
 #include "model/doc.h"
 #include "model/fbddoc.h"
