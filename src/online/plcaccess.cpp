@@ -99,18 +99,27 @@ bool CZNTPLCAccess::mfb_AskPLCPassword()
     return true;
 }
 
+// Running and stopping on request both need the password first and then the
+// controller's present state; a link failure has been shown when this says no.
+bool CZNTPLCAccess::mfb_AskPasswordAndReadRunState(int& state)
+{
+    if (!mfb_AskPLCPassword())
+        return false;
+    if (mp_Link->GetRunStop(&state) != 0) {
+        mf_ShowLinkError();
+        return false;
+    }
+    return true;
+}
+
 bool CZNTPLCAccess::mfb_RunPLC(int ask)
 {
     if (!mi_Opened)
         return false;
     if (ask) {
-        if (!mfb_AskPLCPassword())
-            return false;
         int state = 0;
-        if (mp_Link->GetRunStop(&state) != 0) {
-            mf_ShowLinkError();
+        if (!mfb_AskPasswordAndReadRunState(state))
             return false;
-        }
         if (state == 2)
             return true;
         if (state == 1) {
@@ -134,13 +143,9 @@ bool CZNTPLCAccess::mfb_StopPLCChecked(int ask)
     if (!mi_Opened)
         return false;
     if (ask) {
-        if (!mfb_AskPLCPassword())
-            return false;
         int state = 0;
-        if (mp_Link->GetRunStop(&state) != 0) {
-            mf_ShowLinkError();
+        if (!mfb_AskPasswordAndReadRunState(state))
             return false;
-        }
         if (state == 0)
             return true;
         if (state == 1 && !askYes(13262))

@@ -28,6 +28,7 @@ public:
     bool mfb_CheckModel();
     // The controller's password, asked when it holds one the link does not know.
     bool mfb_AskPLCPassword();
+    bool mfb_AskPasswordAndReadRunState(int& state);
     bool mfb_RunPLC(int ask);
     bool mfb_StopPLCChecked(int ask);
     // Before a write (flag 1) or a clear (flag 0): stopped, or stopped on request.
