@@ -9,6 +9,7 @@
 #include "blocks/arith/subtraction.h"
 #include "model/register.h"
 #include "platform/archive.h"
+#include "common/recordbytes.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -18,43 +19,7 @@ namespace {
 
 using kal::platform::Archive;
 
-class FileVersion {
-public:
-    explicit FileVersion(int version) { theApp().mi_FileVersion = version; }
-    ~FileVersion() { theApp().mi_FileVersion = 350; }
-};
-
-QByteArray store(kal::platform::Object& object)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        Archive ar(&buffer, Archive::Mode::Store);
-        object.Serialize(ar);
-    }
-    return buffer.data();
-}
-
-void load(kal::platform::Object& object, const QByteArray& bytes)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    Archive ar(&buffer, Archive::Mode::Load);
-    object.Serialize(ar);
-    EXPECT_EQ(ar.bytesLeft(), 0);
-}
-
-QByteArray words(std::initializer_list<qint32> values)
-{
-    QByteArray bytes;
-    for (qint32 v : values) {
-        char le[4];
-        qToLittleEndian(v, le);
-        bytes.append(le, 4);
-    }
-    return bytes;
-}
+using namespace kal::test;
 
 template <class Block>
 void fillTwoInputs(Block& block)

@@ -1,0 +1,56 @@
+// Helpers for record tests: an object's program-file record stored to bytes
+// and loaded back, little-endian words written out by hand, and the file
+// version set for the length of a scope.
+#pragma once
+
+#include "appstate/zntapp.h"
+#include "platform/archive.h"
+
+#include <QBuffer>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace kal::test {
+
+class FileVersion {
+public:
+    explicit FileVersion(int version) { theApp().mi_FileVersion = version; }
+    ~FileVersion() { theApp().mi_FileVersion = 350; }
+};
+
+inline QByteArray store(kal::platform::Object& object)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        object.Serialize(ar);
+    }
+    return buffer.data();
+}
+
+// Loads the record and expects it to use every byte.
+inline void load(kal::platform::Object& object, const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
+    object.Serialize(ar);
+    EXPECT_EQ(ar.bytesLeft(), 0);
+}
+
+inline QByteArray words(std::initializer_list<qint32> values)
+{
+    QByteArray bytes;
+    for (qint32 v : values) {
+        char le[4];
+        qToLittleEndian(v, le);
+        bytes.append(le, 4);
+    }
+    return bytes;
+}
+
+} // namespace kal::test
