@@ -78,18 +78,12 @@ protected:
 
 void Type(QDialog& d, int id, const char* text)
 {
-    auto* edit = d.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id));
-    ASSERT_TRUE(edit) << id;
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, QString::fromLatin1(text));
+    kal::testfakes::TypeInto(d, id, QString::fromLatin1(text));
 }
 
 void Click(QDialog& d, int id)
 {
-    auto* button = d.findChild<QAbstractButton*>(QStringLiteral("IDC_%1").arg(id));
-    ASSERT_TRUE(button) << id;
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    kal::testfakes::ClickControl(d, id);
 }
 
 std::vector<qint32> ownParams(CZNTBlockItem* block)
