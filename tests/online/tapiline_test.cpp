@@ -1,0 +1,209 @@
+// The modem dialer against a fake modem on a pseudo-terminal.
+#include "modemfixture.h"
+
+#include "../linkbox/fakecontroller.h"
+#include "linkbox/linkbox.h"
+#include "linkbox/seriallink.h"
+#include "online/dialingrules.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+struct DialCase {
+    const char* answer;
+    unsigned message;
+};
+
+class DialAnswerTest : public ModemTest, public ::testing::WithParamInterface<DialCase> {};
+
+TEST_P(DialAnswerTest, AnAnswerOtherThanConnectEndsTheCallWithItsMessage)
+{
+    modem.setDialAnswer(GetParam().answer);
+    ASSERT_TRUE(line.mfb_Dial(kModem, QStringLiteral("1234567"), 38400));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(messages.ids(), QList<unsigned>{GetParam().message});
+    EXPECT_FALSE(line.mfb_IsConnected());
+    EXPECT_EQ(line.mfi_ModemHandle(), -1);
+    EXPECT_EQ(dialing.runs, 1);
+    EXPECT_EQ(dialing.closes, 1); // every ended call closes the dialling dialog
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DialAnswerTest,
+                         ::testing::Values(DialCase{"BUSY", 32986}, DialCase{"NO DIALTONE", 32996},
+                                           DialCase{"NO ANSWER", 32992}, DialCase{"NO CARRIER", 32994},
+                                           DialCase{"ERROR", 32962}));
+
+TEST_F(ModemTest, DialSendsTheInitStringAndTheDialableNumberAndConnects)
+{
+    ASSERT_TRUE(line.mfb_Dial(kModem, QStringLiteral("1234567"), 38400));
+    ASSERT_TRUE(waitForConnect());
+    EXPECT_TRUE(messages.ids().isEmpty());
+    EXPECT_EQ(modem.commands(), (std::vector<QByteArray>{"AT", "ATZ", "ATDT1234567"}));
+    EXPECT_EQ(dialing.number, QStringLiteral("+7 () 1234567"));
+    EXPECT_GE(line.mfi_ModemHandle(), 0);
+    EXPECT_EQ(line.mfui_Speed(), 38400u);
+    EXPECT_TRUE(line.mfb_HangUp());
+    EXPECT_FALSE(line.mfb_InCall());
+    EXPECT_EQ(line.mfi_ModemHandle(), -1);
+}
+
+TEST_F(ModemTest, NoAnswerWithinTheDialTimeOutEndsTheCall)
+{
+    modem.setDialAnswer({});
+    line.mf_SetDialingUi(nullptr);
+    ASSERT_TRUE(line.mfb_Dial(kModem, QStringLiteral("1234567"), 9600));
+    QTest::qWait(100);
+    line.mf_OnTick();
+    EXPECT_TRUE(line.mfb_InCall());
+    clock.now += CZNTTapiLine::kDialTimeoutMs;
+    line.mf_OnTick();
+    EXPECT_FALSE(line.mfb_InCall());
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32992});
+}
+
+TEST_F(ModemTest, CarrierLostAfterConnectShowsTheRemoteEnd)
+{
+    ASSERT_TRUE(line.mfb_Dial(kModem, QStringLiteral("1234567"), 9600));
+    ASSERT_TRUE(waitForConnect());
+    modem.dropCarrier();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32987});
+}
+
+TEST_F(ModemTest, LineCheckNamesWhyAModemCannotBeUsed)
+{
+    EXPECT_TRUE(line.mfb_CheckLineUsable(kModem));
+    EXPECT_TRUE(messages.ids().isEmpty());
+
+    modem.setSilent(true);
+    const qint64 before = clock.now;
+    EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32948});
+    EXPECT_GE(clock.now - before, CZNTTapiLine::kCheckTimeoutMs);
+
+    // Another process's lock on the device.
+    modem.setSilent(false);
+    messages.clear();
+    const int holder = ::open(modem.devicePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
+    EXPECT_FALSE(line.mfb_Dial(kModem, QStringLiteral("1"), 9600));
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{32958, 32958}));
+    ::close(holder);
+
+    messages.clear();
+    EXPECT_FALSE(line.mfb_CheckLineUsable(QStringLiteral("Unknown")));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32970});
+}
+
+TEST_F(ModemTest, DiallingDuringACallIsRefused)
+{
+    ASSERT_TRUE(line.mfb_Dial(kModem, QStringLiteral("1234567"), 9600));
+    EXPECT_FALSE(line.mfb_Dial(kModem, QStringLiteral("7654321"), 9600));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32945});
+    EXPECT_TRUE(line.mfb_InCall());
+}
+
+TEST_F(ModemTest, ConnectedLineCarriesTheControllerLink)
+{
+    FakeController controller;
+    controller.setWord(8, 2); // running
+    modem.setBridge(controller.devicePath());
+    kal::link::LinkTimings t;
+    t.purgeQuiet = 50;
+    kal::link::LinkSetTimings(t);
+    ASSERT_TRUE(line.mfb_Dial(kModem, QStringLiteral("1234567"), 9600));
+    ASSERT_TRUE(waitForConnect());
+    {
+        CLinkbox link;
+        ASSERT_EQ(link.Open(QStringLiteral("COM3"), line.mfi_ModemHandle(), line.mfui_Speed()), 0);
+        int state = -1;
+        EXPECT_EQ(link.GetRunStop(&state), 0);
+        EXPECT_EQ(state, 2);
+        EXPECT_EQ(link.Close(), 0);
+    }
+    EXPECT_TRUE(line.mfb_IsConnected()); // the link gives the line back as it came
+    line.mfb_HangUp();
+    kal::link::LinkDetach();
+    kal::link::LinkSetTimings(kal::link::LinkDefaultTimings());
+}
+
+TEST_F(ModemTest, NamesAlikeInFourteenCharactersFindTheFirst)
+{
+    SaveModemDevices({{QStringLiteral("Modem on COM3 A"), QStringLiteral("COM3"), 57600, 33600},
+                      {QStringLiteral("Modem on COM3 B"), QStringLiteral("COM4"), 57600, 33600}});
+    line.mfb_Shutdown();
+    EXPECT_EQ(line.mfi_FindLine(QStringLiteral("Modem on COM3 B")), 0);
+    EXPECT_EQ(line.mfi_FindLine(QStringLiteral("Modem on COM4")), -1);
+    QString port;
+    ASSERT_TRUE(line.mfb_GetModemPort(QStringLiteral("Modem on COM3 B"), port));
+    EXPECT_EQ(port, QStringLiteral("COM3"));
+}
+
+TEST(ModemSpeeds, FirstRateGivesTheListAndSecondRateThePreselection)
+{
+    struct Case {
+        unsigned first, second;
+        bool listed;
+        const char* list;
+        const char* preselected;
+    } cases[] = {
+        {57600, 33600, true, "57600 38400 19200 9600 4800 2400 1200 300 110", "38400"},
+        {115200, 115200, true, "115200 57600 38400 19200 9600 4800 2400 1200 300 110", "115200"},
+        {9600, 2400, true, "9600 4800 2400 1200 300 110", "2400"},
+        {9600, 57600, true, "9600 4800 2400 1200 300 110", ""},
+        {56000, 33600, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        QStringList list;
+        QString preselected;
+        EXPECT_EQ(ModemSpeedList(c.first, c.second, list, preselected), c.listed) << c.first;
+        EXPECT_EQ(list.join(QLatin1Char(' ')), QLatin1String(c.list)) << c.first;
+        EXPECT_EQ(preselected, QLatin1String(c.preselected)) << c.first << " " << c.second;
+    }
+}
+
+TEST(DialingRules, NumbersBecomeDialableFromWhereTheComputerIs)
+{
+    ZNTDialingRules rules;
+    rules.countryCode = QStringLiteral("7");
+    rules.areaCode = QStringLiteral("495");
+    rules.longDistance = QStringLiteral("8");
+    rules.international = QStringLiteral("810");
+    struct Case {
+        const char* outside;
+        const char* number;
+        bool ok;
+        const char* dialable;
+        const char* displayable;
+    } cases[] = {
+        {"", "1234567", true, "1234567", "+7 (495) 1234567"},
+        {"9", "123-45-67", true, "91234567", "+7 (495) 123-45-67"},
+        {"", "+7 (812) 1234567", true, "88121234567", "+7 (812) 1234567"},
+        {"0", "+49 (30) 123456", true, "08104930123456", "+49 (30) 123456"},
+        {"9", "T1234", true, "T1234", "T1234"},
+        {"", "P,,55", true, "P,,55", "P,,55"},
+        {"", "X123", false, "", ""},
+        {"", "+7123", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        rules.outsideLine = QLatin1String(c.outside);
+        QString dialable, displayable;
+        EXPECT_EQ(TranslateNumber(rules, QLatin1String(c.number), dialable, displayable), c.ok) << c.number;
+        EXPECT_EQ(dialable, QLatin1String(c.dialable)) << c.number;
+        EXPECT_EQ(displayable, QLatin1String(c.displayable)) << c.number;
+    }
+}
+
+TEST_F(ModemTest, ANumberStartingWithALetterIsNotDialled)
+{
+    EXPECT_FALSE(line.mfb_TranslateAddress(kModem, QStringLiteral("Z12")));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32985});
+    EXPECT_TRUE(line.mfb_TranslateAddress(kModem, QStringLiteral("P12")));
+    EXPECT_EQ(line.mfC_GetDialableNumber(), QStringLiteral("P12"));
+}
+
+} // namespace
