@@ -147,7 +147,7 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     mp_FbdServices = std::make_unique<CZNTAppFbdServices>(mp_Frame.get());
     setFbdDocServices(mp_FbdServices.get());
     // Controller operations: their commands and their dialogs.
-    mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get());
+    mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), [this] { return mfpC_FbdDoc(); });
     mp_OnlineUi = std::make_unique<CZNTOnlineUiImpl>(mp_Frame.get());
     setOnlineUi(mp_OnlineUi.get());
     // The model's own dialogs: title block, comment and user function.
@@ -347,6 +347,9 @@ bool CZNTAppShell::mf_CloseProgram(bool askSave)
 {
     if (!mp_Program)
         return true;
+    // A running simulation or monitoring ends before the documents go.
+    if (mp_Controller)
+        mp_Controller->mf_StopRunningMode();
     CZNTApp& app = theApp();
     app.mb_ClosingProgram = 1;
     if (askSave && !mp_Program->mfb_SaveModified()) {

@@ -3,9 +3,93 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "model/fbddoc.h"
+#include "editor/zntview.h"
+#include "model/onlineservices.h"
+#include "online/onlinelink.h"
 #include "online/plcaccess.h"
+#include "online/runcontrol.h"
+
+#include <QAction>
+#include <QInputDialog>
 
 namespace cmd = kal::app::cmd;
+
+CZNTControllerCommands::CZNTControllerCommands(CMainFrame* frame, std::function<CFBDDoc*()> currentFbd)
+    : mp_Frame(frame), mfn_CurrentFbd(std::move(currentFbd)), mp_RunControl(std::make_unique<CZNTRunControl>()),
+      mp_OnlineLink(std::make_unique<CZNTOnlineLink>())
+{
+    mf_InstallRunModes();
+}
+
+CZNTControllerCommands::~CZNTControllerCommands()
+{
+    mf_StopRunningMode();
+    if (onlineServices() == mp_OnlineLink.get())
+        setOnlineServices(nullptr);
+    if (kal::logic::OnlineLink() == mp_OnlineLink.get())
+        kal::logic::SetOnlineLink(nullptr);
+    mp_Frame->mfn_StartSimulation = mp_Frame->mfn_StopSimulation = nullptr;
+    mp_Frame->mfn_StartMonitoring = mp_Frame->mfn_StopMonitoring = nullptr;
+}
+
+void CZNTControllerCommands::mf_InstallRunModes()
+{
+    CZNTRunControl& run = *mp_RunControl;
+    CMainFrame* frame = mp_Frame;
+    run.mfn_EnablePalettes = [frame](bool on) { frame->mf_EnablePaletteBars(on); };
+    run.mfn_CommandStatesChanged = [frame] { frame->mf_UpdateCommandStates(); };
+    run.mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
+    run.mfn_ClearSelection = [](CZNTDoc* doc) {
+        for (CZNTViewServices* v : doc->mf_GetViews())
+            if (auto* view = dynamic_cast<CZNTView*>(v))
+                view->mfi_SelectObj(nullptr, false);
+    };
+    // The toolbar toggles of the documents reach the run modes through the frame.
+    frame->mfn_StartSimulation = [this] { mp_RunControl->OnSimulationStart(mfn_CurrentFbd()); };
+    frame->mfn_StopSimulation = [this] { mp_RunControl->OnSimulationStop(mfn_CurrentFbd()); };
+    frame->mfn_StartMonitoring = [this] { mp_RunControl->mf_StartMonitoring(mfn_CurrentFbd(), 0); };
+    frame->mfn_StopMonitoring = [this] { mp_RunControl->mf_StopMonitoring(mfn_CurrentFbd()); };
+    for (int id : {cmd::Simulation, cmd::Monitoring})
+        if (QAction* toggle = frame->mfpC_Action(id))
+            toggle->setCheckable(true);
+    mp_OnlineLink->mfn_AskAnalogValue = [frame](int& value) {
+        bool ok = false;
+        const int entered = QInputDialog::getInt(frame, QStringLiteral("Аналоговый вход"), QString(), value, -32768, 32767, 1, &ok);
+        if (ok)
+            value = entered;
+        return ok;
+    };
+    setOnlineServices(mp_OnlineLink.get());
+    kal::logic::SetOnlineLink(mp_OnlineLink.get());
+}
+
+void CZNTControllerCommands::mf_StopRunningMode()
+{
+    if (CFBDDoc* fbd = mfn_CurrentFbd())
+        mp_RunControl->mf_StopRunningMode(fbd);
+}
+
+bool CZNTControllerCommands::mfb_OnRunModeCommand(int id, CFBDDoc* fbd)
+{
+    switch (id) {
+    case cmd::SimulationStart: mp_RunControl->OnSimulationStart(fbd); break;
+    case cmd::SimulationStop: mp_RunControl->OnSimulationStop(fbd); break;
+    case cmd::MonitoringStart: mp_RunControl->mf_StartMonitoring(fbd, 0); break;
+    case cmd::VerifyAndMonitor: mp_RunControl->mf_StartMonitoring(fbd, 1); break;
+    case cmd::MonitoringStop: mp_RunControl->mf_StopMonitoring(fbd); break;
+    case cmd::Simulation:
+        if (CZNTDoc::mfb_IsCommandEnabled(id))
+            fbd->OnSimulationToggle();
+        break;
+    case cmd::Monitoring:
+        if (CZNTDoc::mfb_IsCommandEnabled(id))
+            fbd->OnMonitoringToggle();
+        break;
+    default: return false;
+    }
+    mp_Frame->mf_UpdateCommandStates();
+    return true;
+}
 
 bool CZNTControllerCommands::mfb_OnCommand(int id, CFBDDoc* fbd)
 {
@@ -35,7 +119,7 @@ bool CZNTControllerCommands::mfb_OnCommand(int id, CFBDDoc* fbd)
         fbd->mf_DisplayCodeInfo();
         return true;
     default:
-        return false;
+        return mfb_OnRunModeCommand(id, fbd);
     }
 }
 
@@ -55,6 +139,23 @@ bool CZNTControllerCommands::mfb_CommandState(int id, CFBDDoc* fbd, bool& enable
     case cmd::Diagnosis:
         checked = false;
         enabled = fbd && CZNTDoc::mfb_IsCommandEnabled(id);
+        return true;
+    case cmd::SimulationStart:
+    case cmd::MonitoringStart:
+    case cmd::VerifyAndMonitor:
+        enabled = fbd && CZNTDoc::mfb_IsEditMode();
+        return true;
+    case cmd::SimulationStop:
+        enabled = fbd && CZNTDoc::mfb_IsSimulating();
+        return true;
+    case cmd::MonitoringStop:
+        enabled = fbd && CZNTDoc::mfb_IsMonitoring();
+        return true;
+    case cmd::Simulation:
+    case cmd::Monitoring:
+        // Shown pressed while their mode runs.
+        enabled = fbd && CZNTDoc::mfb_IsCommandEnabled(id);
+        checked = id == cmd::Simulation ? CZNTDoc::mfb_IsSimulating() : CZNTDoc::mfb_IsMonitoring();
         return true;
     default:
         return false;

@@ -1,21 +1,39 @@
 #pragma once
 // The Controller menu and toolbar: program write and verify, run, stop,
-// clear and diagnosis of the controller on the configured port, and the
-// Options items password and used memory.
+// clear and diagnosis of the controller on the configured port, the
+// simulation and monitoring modes with their toolbar toggles, and the
+// Options items password and used memory. It installs the online writes
+// (forcing by a click, online parameter changes) for the running program.
+#include <functional>
+#include <memory>
+
 class CFBDDoc;
 class CMainFrame;
+class CZNTOnlineLink;
+class CZNTRunControl;
 
 class CZNTControllerCommands {
 public:
-    explicit CZNTControllerCommands(CMainFrame* frame) : mp_Frame(frame) {}
+    // `currentFbd` gives the open program's diagram, or null.
+    CZNTControllerCommands(CMainFrame* frame, std::function<CFBDDoc*()> currentFbd);
+    ~CZNTControllerCommands();
 
     // `fbd` is the open program's diagram, null without a program.
     bool mfb_OnCommand(int id, CFBDDoc* fbd);
     bool mfb_CommandState(int id, CFBDDoc* fbd, bool& enabled, bool& checked) const;
+    // Ends simulation or monitoring before the program closes.
+    void mf_StopRunningMode();
+
+    CZNTRunControl* mfpC_RunControl() const { return mp_RunControl.get(); }
 
 private:
     // Run, stop, clear and diagnosis on the configured port.
     void mf_OnControllerCommand(int id);
+    bool mfb_OnRunModeCommand(int id, CFBDDoc* fbd);
+    void mf_InstallRunModes();
 
     CMainFrame* mp_Frame;
+    std::function<CFBDDoc*()> mfn_CurrentFbd;
+    std::unique_ptr<CZNTRunControl> mp_RunControl;
+    std::unique_ptr<CZNTOnlineLink> mp_OnlineLink;
 };

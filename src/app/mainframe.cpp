@@ -204,6 +204,15 @@ QMenu* CMainFrame::mf_AddMenu(const QString& title, std::initializer_list<int> i
     return menu;
 }
 
+QMenu* CMainFrame::mf_AddSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids)
+{
+    QMenu* menu = parent->addMenu(title);
+    for (int id : ids)
+        menu->addAction(mf_MakeAction(id));
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_UpdateCommandStates);
+    return menu;
+}
+
 void CMainFrame::mf_CreateMenus()
 {
     mp_FileMenu = mf_AddMenu(QStringLiteral("&Файл"), {cmd::FileNew, cmd::FileOpen, cmd::FileClose, cmd::FileSave,
@@ -233,10 +242,13 @@ void CMainFrame::mf_CreateMenus()
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Вст&авить"), {33103, cmd::InsertWire}));
     mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104}));
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("&Поиск"), {32779, 32780}));
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("&Контроллер"),
-                                         {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController,
-                                          cmd::Diagnosis, 0, cmd::RunController, cmd::StopController,
-                                          cmd::ClearController, 0, cmd::Monitoring, cmd::Simulation}));
+    QMenu* controller = mf_AddMenu(QStringLiteral("&Контроллер"),
+                                   {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController,
+                                    cmd::Diagnosis, 0, cmd::RunController, cmd::StopController, cmd::ClearController, 0});
+    mC_ProgramMenus.push_back(controller);
+    mf_AddSubMenu(controller, QStringLiteral("Мониторинг/Испытание"),
+                  {cmd::MonitoringStart, cmd::VerifyAndMonitor, cmd::MonitoringStop});
+    mf_AddSubMenu(controller, QStringLiteral("Моделирование"), {cmd::SimulationStart, cmd::SimulationStop});
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
     mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
                                                               cmd::OptShowGrid, 0, cmd::OptAnalogInput, cmd::OptRadioClock,

@@ -193,6 +193,7 @@ private:
     void mf_CreateMenus();
     void mf_SetAccelerators();
     QMenu* mf_AddMenu(const QString& title, std::initializer_list<int> ids);
+    QMenu* mf_AddSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids);
     QAction* mf_MakeAction(int id, const QString& fallbackText = QString());
     void mf_CreateToolBars();
     void mf_CreateStatusBar();

@@ -1,0 +1,197 @@
+#include "online/monitorapply.h"
+
+#include "blocks/arith/calculation.h"
+#include "blocks/arith/division.h"
+#include "blocks/arith/singleresult.h"
+#include "blocks/logic/counter.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/delayalt.h"
+#include "blocks/logic/delayoneshot.h"
+#include "blocks/logic/flicker.h"
+#include "blocks/logic/oneshot.h"
+#include "blocks/logic/randomoneshot.h"
+#include "blocks/logic/rettimer.h"
+#include "linkbox/monitorrecords.h"
+#include "model/blockitem.h"
+#include "model/fbddoc.h"
+
+#include <array>
+
+namespace kal::online {
+namespace {
+
+enum class End { Common, State, UpdatedOnly };
+
+struct Row {
+    void (*write)(CZNTBlockItem&, CMonSignal&);
+    End end;
+};
+
+template <class Block, class Record> void with(CZNTBlockItem& b, CMonSignal& r, void (*f)(Block&, Record&))
+{
+    auto* block = dynamic_cast<Block*>(&b);
+    auto* record = dynamic_cast<Record*>(&r);
+    if (block && record)
+        f(*block, *record);
+}
+
+void nothing(CZNTBlockItem&, CMonSignal&) {}
+
+void clock(CZNTBlockItem&, CMonSignal& r)
+{
+    // The controller's clock, kept by the documents for the time switches.
+    if (auto* m = dynamic_cast<CMonRTC*>(&r))
+        CZNTDoc::mf_SetCurrentTime(m->mi_Year, m->mi_Month, m->mi_Day, m->mi_Hour, m->mi_Minute, 0);
+}
+
+void delay(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncDelay, CMonDelay>(b, r, [](CZNTFuncDelay& d, CMonDelay& m) {
+        d.mf_SetCurrentValues(unsigned(m.mi_CurOnDelay), unsigned(m.mi_CurOffDelay));
+    });
+}
+void oneShot(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncOneShot, CMonOneShot>(b, r, [](CZNTFuncOneShot& d, CMonOneShot& m) { d.mf_SetCurrentValues(m.mi_CurTime); });
+}
+void flicker(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncFlicker, CMonFlicker>(b, r, [](CZNTFuncFlicker& d, CMonFlicker& m) {
+        unsigned on = unsigned(m.mi_CurOnTime), off = unsigned(m.mi_CurOffTime), count = unsigned(m.mi_CurCount);
+        d.mf_SetCurrentValues(on, off, count);
+    });
+}
+void counter(CZNTBlockItem& b, CMonSignal& r)
+{
+    // The record's second value is the current count.
+    auto* d = dynamic_cast<CZNTFuncCounter*>(&b);
+    if (d && r.mfi_GetValueCount() >= 2) {
+        int count = r.mfri_Value(1);
+        d->mf_SetCurrentValues(count);
+    }
+}
+void analog(CZNTBlockItem& b, CMonSignal& r)
+{
+    if (r.mfi_GetValueCount() >= 1)
+        b.mf_SetAnalogValue(r.mfri_Value(0));
+}
+void retTimer(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncRetTimer, CMonRetTimer>(b, r, [](CZNTFuncRetTimer& d, CMonRetTimer& m) {
+        d.mf_SetCurrentValues(unsigned(m.mfri_Value(2)), unsigned(m.mfri_Value(3)));
+    });
+}
+void singleResult(CZNTBlockItem& b, CMonSignal& r)
+{
+    auto* d = dynamic_cast<CZNTSingleResultBlock*>(&b);
+    if (d && r.mfi_GetValueCount() >= 3)
+        d->mf_SetResult(r.mfri_Value(2));
+}
+void division(CZNTBlockItem& b, CMonSignal& r)
+{
+    auto* d = dynamic_cast<CZNTFuncDivision*>(&b);
+    if (d && r.mfi_GetValueCount() >= 3) {
+        const int v = r.mfri_Value(2);
+        d->mf_SetResult(qint16(v & 0xFFFF), qint16((unsigned(v) >> 16) & 0xFFFF));
+    }
+}
+void calculation(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncCalculation, CMonCalculation>(b, r, [](CZNTFuncCalculation& d, CMonCalculation& m) {
+        d.mf_SetResult(qint16(m.mi_Result & 0xFFFF));
+    });
+}
+void randomOneShot(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncRandomOneShot, CMonRandomOneShot>(b, r, [](CZNTFuncRandomOneShot& d, CMonRandomOneShot& m) {
+        int current = m.mfri_Value(1), drawn = m.mfri_Value(0);
+        d.mf_SetCurrentValues(current, drawn);
+    });
+}
+void delayedOneShot(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncDelayOneShot, CMonDelayedOneShot>(b, r, [](CZNTFuncDelayOneShot& d, CMonDelayedOneShot& m) {
+        const unsigned delayValue = unsigned(m.mfri_Value(1)), oneShotValue = unsigned(m.mfri_Value(3));
+        d.mf_SetCurrentValues(&delayValue, &oneShotValue);
+    });
+}
+void delayedAlt(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncDelayAlt, CMonDelayedAlt>(b, r, [](CZNTFuncDelayAlt& d, CMonDelayedAlt& m) {
+        const unsigned value = unsigned(m.mfri_Value(0));
+        d.mf_SetCurrentValues(&value);
+    });
+}
+
+// By record kind 0..40. Blocks still to come (clock, display, analog
+// control, messaging) write nothing yet and take the common end.
+const std::array<Row, 41>& rows()
+{
+    static const std::array<Row, 41> table = [] {
+        std::array<Row, 41> t;
+        t.fill({nothing, End::Common});
+        t[0] = {nothing, End::State};
+        t[5] = {clock, End::Common};
+        t[6] = {delay, End::Common};
+        t[7] = {oneShot, End::Common};
+        t[8] = {flicker, End::Common};
+        t[9] = {counter, End::Common};
+        t[11] = {analog, End::State};
+        t[12] = {analog, End::UpdatedOnly};
+        t[14] = t[15] = {nothing, End::State};
+        for (int k = 16; k <= 21; ++k)
+            t[size_t(k)] = {nothing, End::State};
+        t[22] = {retTimer, End::Common};
+        t[26] = t[27] = t[28] = {singleResult, End::Common};
+        t[29] = {division, End::Common};
+        t[30] = {calculation, End::Common};
+        t[31] = {nothing, End::State};
+        t[32] = {randomOneShot, End::Common};
+        t[33] = {delayedOneShot, End::Common};
+        t[34] = {delayedAlt, End::Common};
+        t[35] = t[36] = {nothing, End::State};
+        return t;
+    }();
+    return table;
+}
+
+// One special bit or key may be shown by several items: all take its state.
+void setStateOfDevice(CZNTDoc* doc, const CMonSignal& record)
+{
+    if (!doc || !doc->mf_GetBlockItemsMap())
+        return;
+    for (const auto& e : *doc->mf_GetBlockItemsMap()) {
+        CZNTBlockItem* b = e.value;
+        unsigned letter = 0, number = 0;
+        if (b && (b->mf_GetDeviceInfo(letter, number), int(letter) == record.mi_DeviceLetter && int(number) == record.mi_DeviceNo)) {
+            b->mf_SetIconState(record.mi_State);
+            b->mf_SetMonitorUpdated(1);
+        }
+    }
+}
+
+} // namespace
+
+void ApplyMonitorResult(CFBDDoc& doc, CMonSignal& record)
+{
+    if (record.mi_Kind == 0 && (record.mi_DeviceLetter == 'M' || record.mi_DeviceLetter == 'K' ||
+                                (record.mi_DeviceLetter == 'N' && (record.mi_DeviceNo == 3 || record.mi_DeviceNo == 4)))) {
+        setStateOfDevice(&doc, record);
+        setStateOfDevice(doc.mfpC_GetPartnerDoc(), record);
+        return;
+    }
+    CZNTBlockItem* block = doc.mfpC_GetBlockItem(unsigned(record.mi_DeviceLetter), unsigned(record.mi_DeviceNo));
+    if (!block)
+        return;
+    const bool known = record.mi_Kind >= 0 && record.mi_Kind <= 40;
+    const Row row = known ? rows()[size_t(record.mi_Kind)] : Row{nothing, End::UpdatedOnly};
+    row.write(*block, record);
+    if (row.end == End::Common)
+        block->mf_PrepareMonitorStr(0);
+    if (row.end != End::UpdatedOnly)
+        block->mf_SetIconState(record.mi_State);
+    block->mf_SetMonitorUpdated(1);
+    block->mf_UpdatePartnerItem(0);
+}
+
+} // namespace kal::online

@@ -1,0 +1,290 @@
+#include "online/runcontrol.h"
+
+#include "app/errormessages.h"
+#include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
+#include "linkbox/sim/simport.h"
+#include "model/blockitem.h"
+#include "model/dochost.h"
+#include "model/fbddoc.h"
+#include "model/messages.h"
+#include "online/monitorapply.h"
+#include "online/monitorthread.h"
+#include "online/plcaccess.h"
+#include "online/watchedblocks.h"
+#include "platform/messageservice.h"
+#include "platform/strings.h"
+
+#include <QMetaObject>
+
+using kal::platform::LoadString;
+
+namespace {
+
+CFBDDoc* fbdOf(CZNTDoc* doc)
+{
+    return doc ? dynamic_cast<CFBDDoc*>(doc->mfpC_GetFbdDoc()) : nullptr;
+}
+
+// How long a stop waits for the worker's end before it goes on.
+constexpr int kEndWaitMs = 10000;
+
+} // namespace
+
+CZNTRunControl::CZNTRunControl() = default;
+
+CZNTRunControl::~CZNTRunControl()
+{
+    if (mp_Fbd)
+        mf_StopRunningMode(mp_Fbd);
+    mp_Thread.reset();
+}
+
+void CZNTRunControl::mf_ResetSimLCD()
+{
+    theApp().mi_SimLCDPage = 0;
+    for (auto& block : theApp().mi_SimLCDBlocks)
+        block = 0;
+}
+
+// ---------------------------------------------------------------- simulation
+
+void CZNTRunControl::OnSimulationStart(CZNTDoc* doc)
+{
+    CFBDDoc* fbd = fbdOf(doc);
+    if (!fbd)
+        return;
+    mf_ResetSimLCD();
+    if (CZNTDoc::mfb_IsMonitoring()) {
+        kal::platform::ShowMessage(13098, kal::platform::MessageIcon::Information);
+        return;
+    }
+    if (CZNTDoc::mfb_IsSimulating())
+        return;
+    {
+        CZNTPLCAccess access(QStringLiteral("SIM1"));
+        if (!access.mfb_IsOpened() || !access.mfi_WriteToSimulator(fbd)) {
+            kal::model::ShowError(13185);
+            return;
+        }
+    }
+    theApp().mb_SimulationRunning = 1;
+    mf_EnterRunMode(fbd, doc);
+}
+
+void CZNTRunControl::OnSimulationStop(CZNTDoc* doc)
+{
+    CFBDDoc* fbd = fbdOf(doc);
+    if (!fbd || !CZNTDoc::mfb_IsSimulating())
+        return;
+    mf_ResetSimLCD();
+    // The worker sees the editing mode and leaves after its current request.
+    theApp().mb_SimulationRunning = 0;
+    if (mp_Thread)
+        mp_Thread->mf_Join();
+    {
+        CZNTPLCAccess access(QStringLiteral("SIM1"));
+        if (access.mfb_IsOpened())
+            access.mfpC_GetLink()->SetRunStop(0);
+    }
+    DestroySim();
+    mf_EndMonitorThread(fbd);
+    mf_SetMenusForRunMode(fbd, 1);
+}
+
+// ---------------------------------------------------------------- monitoring
+
+void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
+{
+    CFBDDoc* fbd = fbdOf(doc);
+    if (!fbd)
+        return;
+    if (mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
+        return;
+    if (CZNTDoc::mfb_IsSimulating()) {
+        kal::platform::ShowMessage(13099, kal::platform::MessageIcon::Information);
+        return;
+    }
+    if (CZNTDoc::mfb_IsMonitoring())
+        return;
+    if (verify) {
+        if (!mfn_VerifyForMonitor || !mfn_VerifyForMonitor(fbd)) {
+            fbd->mf_SignalMonitorEnd();
+            return;
+        }
+    } else {
+        // Opening checks the link and the controller's model, with their messages.
+        CZNTPLCAccess access(CZNTDoc::mfs_GetCommPort());
+        if (!access.mfb_IsOpened())
+            return;
+    }
+    fbd->mf_GenerateMapsForForge();
+    fbd->mf_UpdateAfterForge();
+    theApp().mb_MonitoringRunning = 1;
+    mi_ShownRunState = -1;
+    if (mfn_RunStateWindow)
+        mfn_RunStateWindow(-1);
+    mf_EnterRunMode(fbd, doc);
+}
+
+void CZNTRunControl::mf_StopMonitoring(CZNTDoc* doc)
+{
+    CFBDDoc* fbd = fbdOf(doc);
+    if (!fbd || !CZNTDoc::mfb_IsMonitoring())
+        return;
+    // The controller is left as it is: running or stopped.
+    theApp().mb_MonitoringRunning = 0;
+    if (mp_Thread)
+        mp_Thread->mf_Join();
+    mf_EndMonitorThread(fbd);
+    mf_SetMenusForRunMode(fbd, 1);
+    if (mfn_RunStateWindow)
+        mfn_RunStateWindow(-2);
+}
+
+void CZNTRunControl::mf_StopRunningMode(CZNTDoc* doc)
+{
+    if (CZNTDoc::mfb_IsSimulating())
+        OnSimulationStop(doc);
+    else if (CZNTDoc::mfb_IsMonitoring())
+        mf_StopMonitoring(doc);
+}
+
+// ---------------------------------------------------------------- the windows
+
+void CZNTRunControl::mf_EnterRunMode(CFBDDoc* fbd, CZNTDoc* doc)
+{
+    if (mfn_EnablePalettes)
+        mfn_EnablePalettes(false);
+    if (fbd->mfi_GetnumofFBDwindows() > 1 && fbd->mfi_GetActiveWndId() > 0)
+        fbd->mf_OpenFbdWnd(0);
+    mf_SetMenusForRunMode(fbd, 0);
+    if (CZNTDoc* schematic = fbd->mfpC_GetPartnerDoc())
+        mf_StartMonitorThread(schematic);
+    mf_StartMonitorThread(fbd);
+    mf_CutMainCaption(doc);
+}
+
+void CZNTRunControl::mf_SetMenusForRunMode(CFBDDoc* fbd, int mode)
+{
+    CZNTDocHost* host = docHost();
+    const int first = host && host->mfb_IsFrameMaximized(fbd) ? 1 : 0;
+    fbd->mf_EnableRunMenus(mode, first);
+    if (mode == 1 && host) {
+        host->mf_SetFrameTitle(fbd, LoadString(13132));
+        if (CZNTDoc* schematic = fbd->mfpC_GetPartnerDoc())
+            host->mf_SetFrameTitle(schematic, LoadString(13133));
+    }
+    if (mfn_CommandStatesChanged)
+        mfn_CommandStatesChanged();
+}
+
+void CZNTRunControl::mf_CutMainCaption(CZNTDoc* doc)
+{
+    CZNTDocHost* host = docHost();
+    if (!host || !doc)
+        return;
+    // The caption ends in " - " and the active document's title: drop both.
+    const QString title = LoadString(doc->IsA() == TypeCode::HmiDoc ? 13133 : 13132);
+    QString caption = host->mfC_GetMainWindowTitle();
+    const int p = int(caption.indexOf(title));
+    if (p < 0)
+        return;
+    caption.truncate(std::max(0, p - 3));
+    host->mf_SetMainWindowTitle(caption);
+}
+
+void CZNTRunControl::mf_StartMonitorThread(CZNTDoc* doc)
+{
+    if (mfn_ClearSelection)
+        mfn_ClearSelection(doc);
+    doc->mf_SetRunModeTitle();
+    doc->UpdateAllViews();
+    if (CZNTBlockMap* blocks = doc->mf_GetBlockItemsMap())
+        for (const auto& e : *blocks)
+            if (e.value && e.value->IsA() == TypeCode::FuncBool)
+                e.value->mf_PrepareMonitorStr(0);
+    CFBDDoc* fbd = dynamic_cast<CFBDDoc*>(doc);
+    if (!fbd)
+        return;
+    mp_Thread.reset();
+    mp_Fbd = fbd;
+    mp_Thread = std::make_unique<CZNTMonitorThread>(*fbd, CZNTDoc::mfs_GetCommPort(), CZNTDoc::mfb_IsMonitoring(), this);
+    mp_Thread->mf_Start();
+}
+
+void CZNTRunControl::mf_EndMonitorThread(CFBDDoc* fbd)
+{
+    if (mfn_EnablePalettes)
+        mfn_EnablePalettes(true);
+    fbd->SetTitle(LoadString(13132));
+    CZNTDoc* schematic = fbd->mfpC_GetPartnerDoc();
+    if (schematic)
+        schematic->SetTitle(LoadString(13133));
+    // The worker was joined; the wait only consumes its end signal.
+    fbd->mfb_WaitMonitorEnd(mp_Thread ? kEndWaitMs : 0);
+    fbd->mf_ResetMonitorEnd();
+    mp_Thread.reset();
+    for (CZNTDoc* doc : {static_cast<CZNTDoc*>(fbd), schematic}) {
+        if (!doc || !doc->mf_GetBlockItemsMap())
+            continue;
+        doc->mf_ResetMonitorEnd();
+        for (const auto& e : *doc->mf_GetBlockItemsMap())
+            if (e.value)
+                e.value->mfi_ResetIconState();
+        doc->UpdateAllViews();
+    }
+}
+
+// ---------------------------------------------------------------- the worker's calls
+
+void CZNTRunControl::mf_Post(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(&m_Context, std::move(work), Qt::QueuedConnection);
+}
+
+void CZNTRunControl::mf_RequestStop()
+{
+    // A request that arrives when no mode runs any more does nothing.
+    mf_Post([this] {
+        if (mp_Fbd)
+            mf_StopRunningMode(mp_Fbd);
+    });
+}
+
+void CZNTRunControl::mf_ValuesChanged()
+{
+    mf_Post([this] { mf_OnValues(); });
+}
+
+void CZNTRunControl::mf_ShowRunState(int state)
+{
+    if (mi_ShownRunState.exchange(state) == state)
+        return;
+    mf_Post([this, state] {
+        if (CZNTDoc::mfb_IsMonitoring() && mfn_RunStateWindow)
+            mfn_RunStateWindow(state == 1 ? 1 : 0);
+    });
+}
+
+void CZNTRunControl::mf_ShowMessage(unsigned id)
+{
+    mf_Post([id] { kal::platform::ShowMessage(id, kal::platform::MessageIcon::Information); });
+}
+
+void CZNTRunControl::mf_ShowLinkError(int code)
+{
+    mf_Post([code] { ShowCommError(code); });
+}
+
+void CZNTRunControl::mf_OnValues()
+{
+    if (CZNTDoc::mfb_IsEditMode() || !mp_Thread || !mp_Fbd)
+        return;
+    for (const auto& record : mp_Thread->mfC_TakeRecords())
+        kal::online::ApplyMonitorResult(*mp_Fbd, *record);
+    mp_Fbd->UpdateAllViews();
+    if (CZNTDoc* schematic = mp_Fbd->mfpC_GetPartnerDoc())
+        schematic->UpdateAllViews();
+    mp_Thread->mf_SetWatched(kal::online::WatchedBlockIds(*mp_Fbd));
+}

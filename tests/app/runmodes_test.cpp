@@ -1,0 +1,186 @@
+// Simulation from the running program's windows: the toolbar toggle starts
+// the simulated controller, the windows take their running look, a click
+// forces an input and the diagram shows the live values; the stop gives the
+// editing look back and leaves no worker or simulator client behind.
+#include "app/appshell.h"
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/controllertype.h"
+#include "app/mainframe.h"
+#include "app/modelprogram.h"
+#include "appstate/zntapp.h"
+#include "blocks/logic/delay.h"
+#include "common/fbdwiring.h"
+#include "common/scriptedmessages.h"
+#include "editor/fbdview.h"
+#include "linkbox/sim/simport.h"
+#include "model/fbddoc.h"
+#include "online/monitorthread.h"
+#include "shellstart.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QTest>
+
+#include <functional>
+#include <thread>
+
+using namespace kal::app;
+using kal::testfakes::AddWire;
+
+namespace {
+
+class RunModes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CZNTMonitorThread::msi_PassPauseMs = 20;
+        ASSERT_TRUE(mfb_StartTestShell(shell));
+        shell.mfpC_MainFrame()->resize(1024, 768);
+        shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
+            c = mfs_ChoiceOfType(0);
+            return true;
+        };
+        shell.OnFileNew();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    }
+    void TearDown() override
+    {
+        shell.OnFileClose();
+        CZNTMonitorThread::msi_PassPauseMs = 200;
+        theApp().mi_ControllerSeries = 0;
+        theApp().mi_TargetPLCType = 0;
+    }
+
+    CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+    CFBDView* fbdView() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }
+    QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
+    bool menuEnabled(int position) const { return shell.mfpC_MainFrame()->menuBar()->actions()[position]->isEnabled(); }
+
+    // The events run until `done` holds or two seconds pass.
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 2000) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    // I01 wired to O01 on the main sheet.
+    void wireInputToOutput()
+    {
+        CZNTBlockItem* in = fbd()->mfpC_GetBlockItem('I', 1);
+        CZNTBlockItem* out = fbd()->mfpC_GetBlockItem('O', 1);
+        ASSERT_TRUE(in && out);
+        AddWire(*fbd(), in, 0, out, 0);
+    }
+    void clickOn(CZNTBlockItem* block)
+    {
+        CFBDView* view = fbdView();
+        const QPoint at = view->mfC_DocToDevice(QPoint((block->mfC_GetIconRect().left + block->mfC_GetIconRect().right) / 2, (block->mfC_GetIconRect().top + block->mfC_GetIconRect().bottom) / 2));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    kal::testfakes::ScriptedMessages messages;
+    CZNTAppShell shell;
+};
+
+} // namespace
+
+TEST_F(RunModes, TheToggleRunsTheProgramInTheSimulatorAndAClickForcesAnInput)
+{
+    wireInputToOutput();
+    CZNTBlockItem* in = fbd()->mfpC_GetBlockItem('I', 1);
+    CZNTBlockItem* out = fbd()->mfpC_GetBlockItem('O', 1);
+    action(cmd::Simulation)->trigger();
+    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating()) << messages.ids().size();
+    EXPECT_TRUE(action(cmd::Simulation)->isChecked()) << "the toggle is shown pressed";
+    EXPECT_FALSE(action(cmd::Monitoring)->isEnabled());
+    EXPECT_FALSE(action(cmd::SimulationStart)->isEnabled());
+    EXPECT_TRUE(action(cmd::SimulationStop)->isEnabled());
+    for (int menu : {1, 3, 4})
+        EXPECT_FALSE(menuEnabled(menu)) << "Edit, Insert and Tools are greyed: " << menu;
+    EXPECT_TRUE(menuEnabled(6)) << "the Controller menu stays";
+
+    ASSERT_TRUE(waitFor([&] { return out->mfi_GetIconState() == 0; })) << "the output shows off from the first passes";
+    clickOn(in);
+    ASSERT_TRUE(waitFor([&] { return out->mfi_GetIconState() == 1; })) << "the forced input switched the output on";
+    EXPECT_EQ(in->mfi_GetIconState(), 1);
+
+    action(cmd::Simulation)->trigger();
+    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_FALSE(action(cmd::Simulation)->isChecked());
+    for (int menu : {1, 3, 4})
+        EXPECT_TRUE(menuEnabled(menu)) << menu;
+    EXPECT_EQ(out->mfi_GetIconState(), 2) << "the editing look is back";
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
+
+TEST_F(RunModes, ATimersMonitorTextCountsWhileItsInputIsOn)
+{
+    CZNTBlockItem* in = fbd()->mfpC_GetBlockItem('I', 1);
+    auto* delay = new CZNTFuncDelay(QPoint(200, 120), 1, fbd());
+    const int id = fbd()->mfi_CreateBlockItemsId('B', 1);
+    delay->mf_SetId(id);
+    delay->mf_SetWndId(0);
+    fbd()->mf_AddBlockItem(id, delay);
+    delay->mf_SetParams({{100, 0, 3}, {}}); // 100 s on-delay
+    AddWire(*fbd(), in, 0, delay, 0);
+
+    action(cmd::SimulationStart)->trigger();
+    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    clickOn(in);
+    QSet<QByteArray> texts;
+    ASSERT_TRUE(waitFor([&] {
+        if (delay->mfb_IsMonitorUpdated())
+            texts.insert(delay->mfC_GetMonitorText());
+        return texts.size() >= 3;
+    })) << "the current delay was shown as it ran";
+    action(cmd::SimulationStop)->trigger();
+    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode());
+    EXPECT_FALSE(delay->mfb_IsMonitorUpdated());
+}
+
+TEST_F(RunModes, StartsAndStopsLeaveNoWorkerOrSimulatorClientBehind)
+{
+    wireInputToOutput();
+    CZNTBlockItem* out = fbd()->mfpC_GetBlockItem('O', 1);
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        action(cmd::Simulation)->trigger();
+        ASSERT_TRUE(CZNTDoc::mfb_IsSimulating()) << cycle;
+        if (cycle % 5 == 0)
+            ASSERT_TRUE(waitFor([&] { return out->mfi_GetIconState() == 0; })) << cycle;
+        action(cmd::Simulation)->trigger();
+        ASSERT_TRUE(CZNTDoc::mfb_IsEditMode()) << cycle;
+    }
+    EXPECT_FALSE(SimIsStarted()) << "the simulator's scan ended with the last stop";
+    // Every client slot is free again.
+    int slots[kal::sim::kSimSlots];
+    int opened = 0;
+    for (int& slot : slots)
+        opened += SimOpen(slot);
+    EXPECT_EQ(opened, kal::sim::kSimSlots);
+    for (int slot : slots)
+        SimClose(slot);
+    DestroySim();
+}
+
+TEST_F(RunModes, ModesRefuseEachOtherAndClosingTheProgramEndsTheRun)
+{
+    action(cmd::SimulationStart)->trigger();
+    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    // The toolbar's monitoring toggle is greyed; the document's own command still refuses.
+    EXPECT_FALSE(action(cmd::MonitoringStart)->isEnabled());
+    shell.mfpC_MainFrame()->mfn_StartMonitoring();
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13099});
+    EXPECT_TRUE(CZNTDoc::mfb_IsSimulating());
+    shell.OnFileClose();
+    EXPECT_TRUE(CZNTDoc::mfb_IsEditMode()) << "closing the program ended the simulation";
+}
