@@ -64,41 +64,49 @@ QByteArray CZNTFuncCounter::mfC_GetParamString() const
     return kal::platform::toCp1251(kal::platform::LoadString(61884).arg(mui_Count));
 }
 
+ZNTParamFields<CZNTFuncCounter> CZNTFuncCounter::ParamFields()
+{
+    using F = ZNTParamField<CZNTFuncCounter>;
+    static const F fields[] = {
+        {"Count", &CZNTFuncCounter::mui_Count, InDialog | Copied | Compared | FromDecoded | FromWizard, 15},
+        {"CurCount", &CZNTFuncCounter::mi_CurCount, Copied, 6},
+    };
+    return fields;
+}
+
 void CZNTFuncCounter::mf_Copy(const CZNTBlockItem* other)
 {
     CZNTBlockItem::mf_Copy(other);
-    if (const auto* o = dynamic_cast<const CZNTFuncCounter*>(other)) {
-        mui_Count = o->mui_Count;
-        mi_CurCount = o->mi_CurCount.load();
-    }
+    if (const auto* o = dynamic_cast<const CZNTFuncCounter*>(other))
+        CopyParamFields(*this, *o, ParamFields());
 }
 
 void CZNTFuncCounter::mf_CopyFromWiz(const CWizBlockItem* item)
 {
     CZNTBlockItem::mf_CopyFromWiz(item);
-    ZNTSourceValues v;
-    if (ReadWiz(item, v, 1))
-        mui_Count = unsigned(v.values[0]);
+    ReadWizardFields(*this, item, ParamFields());
 }
 
 void CZNTFuncCounter::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
-    ZNTSourceValues v;
-    if (ReadMid(item, v, 1))
-        mui_Count = unsigned(v.values[0]);
+    ReadDecodedFields(*this, item, ParamFields());
 }
 
 bool CZNTFuncCounter::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 {
     const auto* o = dynamic_cast<const CZNTFuncCounter*>(other);
-    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_Count == o->mui_Count;
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && ParamFieldsEqual(*this, *o, ParamFields());
+}
+
+ZNTBlockParams CZNTFuncCounter::mf_GetParams() const
+{
+    return GetParamFields(*this, ParamFields());
 }
 
 void CZNTFuncCounter::mf_SetParams(const ZNTBlockParams& params)
 {
-    if (!params.values.empty())
-        mui_Count = unsigned(params.values[0]);
+    SetParamFields(*this, params, ParamFields());
 }
 
 void CZNTFuncCounter::OnLButtonDblClk(unsigned)

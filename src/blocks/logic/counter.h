@@ -1,7 +1,7 @@
 #pragma once
 // The counter: counts the rising edges of its input and switches its output
 // on when the count reaches the set count.
-#include "blocks/logic/paramdialogs.h"
+#include "blocks/logic/paramfields.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
@@ -29,8 +29,10 @@ public:
     void mf_SetCurrentValues(int& count) { mi_CurCount = count; }
     void mf_GetCurrentValues(int& count) const { count = mi_CurCount; }
 
-    ZNTBlockParams mf_GetParams() const { return {{mui_Count}, {}}; }
+    ZNTBlockParams mf_GetParams() const;
     void mf_SetParams(const ZNTBlockParams& params);
+    // Its parameter and current-value fields, described once.
+    static kal::logic::ZNTParamFields<CZNTFuncCounter> ParamFields();
 
 private:
     void mf_InitParams();

@@ -104,49 +104,47 @@ QByteArray CZNTFuncDelay::mfC_GetParamString() const
     return on + off;
 }
 
+ZNTParamFields<CZNTFuncDelay> CZNTFuncDelay::ParamFields()
+{
+    using F = ZNTParamField<CZNTFuncDelay>;
+    constexpr unsigned setting = InDialog | Copied | Compared | FromDecoded | FromWizard;
+    static const F fields[] = {
+        {"OnDelay", &CZNTFuncDelay::mui_OnDelay, setting, 9},
+        {"OffDelay", &CZNTFuncDelay::mui_OffDelay, setting, 10},
+        {"TimeUnit", &CZNTFuncDelay::mui_TimeUnit, InDialog | Copied | Compared | FromDecoded | DecodedSecondSeriesOnly},
+        {"CurOnDelay", &CZNTFuncDelay::mui_CurOnDelay, Copied, 0},
+        {"CurOffDelay", &CZNTFuncDelay::mui_CurOffDelay, Copied, 1},
+    };
+    return fields;
+}
+
 void CZNTFuncDelay::mf_Copy(const CZNTBlockItem* other)
 {
     CZNTBlockItem::mf_Copy(other);
     const auto* delay = dynamic_cast<const CZNTFuncDelay*>(other);
     if (!delay)
         return;
-    mui_OnDelay = delay->mui_OnDelay;
-    mui_OffDelay = delay->mui_OffDelay;
+    CopyParamFields(*this, *delay, ParamFields());
     mC_LogicalName = delay->mC_LogicalName;
-    mui_TimeUnit = delay->mfui_GetTimeUnit();
-    unsigned on = 0, off = 0;
-    delay->mf_GetCurrentValues(&on, &off);
-    mf_SetCurrentValues(on, off);
 }
 
 void CZNTFuncDelay::mf_CopyFromWiz(const CWizBlockItem* item)
 {
     CZNTBlockItem::mf_CopyFromWiz(item);
-    ZNTSourceValues v;
-    if (!ReadWiz(item, v, 2))
-        return;
-    mui_OnDelay = unsigned(v.values[0]);
-    mui_OffDelay = unsigned(v.values[1]);
+    ReadWizardFields(*this, item, ParamFields());
 }
 
 void CZNTFuncDelay::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
-    ZNTSourceValues v;
-    if (ReadMid(item, v, 3)) {
-        mui_OnDelay = unsigned(v.values[0]);
-        mui_OffDelay = unsigned(v.values[1]);
-        if (IsSecondSeriesType())
-            mui_TimeUnit = unsigned(v.values[2]);
-    }
+    ReadDecodedFields(*this, item, ParamFields());
     mf_UpdateIconName();
 }
 
 bool CZNTFuncDelay::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 {
     const auto* delay = dynamic_cast<const CZNTFuncDelay*>(other);
-    return delay && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_OnDelay == delay->mui_OnDelay
-        && mui_OffDelay == delay->mui_OffDelay && mui_TimeUnit == delay->mfui_GetTimeUnit();
+    return delay && CZNTBlockItem::mfb_IsEqual(other, flag) && ParamFieldsEqual(*this, *delay, ParamFields());
 }
 
 void CZNTFuncDelay::mf_SetCurrentValues(unsigned onDelay, unsigned offDelay)
@@ -165,16 +163,12 @@ void CZNTFuncDelay::mf_GetCurrentValues(unsigned* onDelay, unsigned* offDelay) c
 
 ZNTBlockParams CZNTFuncDelay::mf_GetParams() const
 {
-    return {{mui_OnDelay, mui_OffDelay, mui_TimeUnit}, {}};
+    return GetParamFields(*this, ParamFields());
 }
 
 void CZNTFuncDelay::mf_SetParams(const ZNTBlockParams& params)
 {
-    if (params.values.size() < 3)
-        return;
-    mui_OnDelay = unsigned(params.values[0]);
-    mui_OffDelay = unsigned(params.values[1]);
-    mui_TimeUnit = unsigned(params.values[2]);
+    SetParamFields(*this, params, ParamFields());
 }
 
 void CZNTFuncDelay::OnLButtonDblClk(unsigned)

@@ -2,7 +2,7 @@
 // The on/off delay timer: set on-delay and off-delay in its time unit, the
 // current values monitoring brings back, and an icon that tells which of
 // the two delays is in use.
-#include "blocks/logic/paramdialogs.h"
+#include "blocks/logic/paramfields.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
@@ -41,6 +41,8 @@ public:
     // Parameters as the parameter dialogs see them: on, off, unit.
     ZNTBlockParams mf_GetParams() const;
     void mf_SetParams(const ZNTBlockParams& params);
+    // Its parameter and current-value fields, described once.
+    static kal::logic::ZNTParamFields<CZNTFuncDelay> ParamFields();
 
 private:
     void mf_InitParams();

@@ -64,29 +64,34 @@ QByteArray CZNTFuncDelayAlt::mfC_GetParamString() const
     return Format("%s :\n###/%u", Utf8(61877).constData(), mui_DelayTime);
 }
 
+ZNTParamFields<CZNTFuncDelayAlt> CZNTFuncDelayAlt::ParamFields()
+{
+    using F = ZNTParamField<CZNTFuncDelayAlt>;
+    static const F fields[] = {
+        {"DelayTime", &CZNTFuncDelayAlt::mui_DelayTime, InDialog | Copied | Compared | FromDecoded, 28},
+        {"TimeUnit", &CZNTFuncDelayAlt::mi_TimeUnit, InDialog | FromDecoded},
+        {"CurDelay", &CZNTFuncDelayAlt::mui_CurDelay, Copied, 29},
+    };
+    return fields;
+}
+
 void CZNTFuncDelayAlt::mf_Copy(const CZNTBlockItem* other)
 {
     CZNTBlockItem::mf_Copy(other);
-    if (const auto* alt = dynamic_cast<const CZNTFuncDelayAlt*>(other)) {
-        mui_DelayTime = alt->mui_DelayTime;
-        mui_CurDelay = alt->mui_CurDelay.load();
-    }
+    if (const auto* alt = dynamic_cast<const CZNTFuncDelayAlt*>(other))
+        CopyParamFields(*this, *alt, ParamFields());
 }
 
 void CZNTFuncDelayAlt::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
-    ZNTSourceValues v;
-    if (!ReadMid(item, v, 2))
-        return;
-    mui_DelayTime = unsigned(v.values[0]);
-    mi_TimeUnit = int(v.values[1]);
+    ReadDecodedFields(*this, item, ParamFields());
 }
 
 bool CZNTFuncDelayAlt::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 {
     const auto* alt = dynamic_cast<const CZNTFuncDelayAlt*>(other);
-    return alt && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_DelayTime == alt->mui_DelayTime;
+    return alt && CZNTBlockItem::mfb_IsEqual(other, flag) && ParamFieldsEqual(*this, *alt, ParamFields());
 }
 
 void CZNTFuncDelayAlt::mf_SetCurrentValues(const unsigned* delay)
@@ -103,15 +108,12 @@ void CZNTFuncDelayAlt::mf_GetCurrentValues(unsigned* delay) const
 
 ZNTBlockParams CZNTFuncDelayAlt::mf_GetParams() const
 {
-    return {{mui_DelayTime, mi_TimeUnit}, {}};
+    return GetParamFields(*this, ParamFields());
 }
 
 void CZNTFuncDelayAlt::mf_SetParams(const ZNTBlockParams& params)
 {
-    if (params.values.size() < 2)
-        return;
-    mui_DelayTime = unsigned(params.values[0]);
-    mi_TimeUnit = int(params.values[1]);
+    SetParamFields(*this, params, ParamFields());
 }
 
 void CZNTFuncDelayAlt::OnLButtonDblClk(unsigned)

@@ -1,7 +1,7 @@
 #pragma once
 // The delayed alternate timer (second series only): each time its input has
 // been on for the delay time its output changes state.
-#include "blocks/logic/paramdialogs.h"
+#include "blocks/logic/paramfields.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
@@ -35,6 +35,8 @@ public:
     // Parameters as the dialog sees them: delay, unit.
     ZNTBlockParams mf_GetParams() const;
     void mf_SetParams(const ZNTBlockParams& params);
+    // Its parameter and current-value fields, described once.
+    static kal::logic::ZNTParamFields<CZNTFuncDelayAlt> ParamFields();
 
 private:
     void mf_InitParams();

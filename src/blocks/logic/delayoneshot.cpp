@@ -76,34 +76,38 @@ QByteArray CZNTFuncDelayOneShot::mfC_GetParamString() const
                   mui_OneShotTime, Utf8(61878).constData(), start.constData());
 }
 
+ZNTParamFields<CZNTFuncDelayOneShot> CZNTFuncDelayOneShot::ParamFields()
+{
+    using F = ZNTParamField<CZNTFuncDelayOneShot>;
+    constexpr unsigned setting = InDialog | Copied | Compared | FromDecoded;
+    static const F fields[] = {
+        {"DelayTime", &CZNTFuncDelayOneShot::mui_DelayTime, setting, 22},
+        {"OneShotTime", &CZNTFuncDelayOneShot::mui_OneShotTime, setting, 24},
+        {"TimeUnit", &CZNTFuncDelayOneShot::mi_TimeUnit, InDialog | FromDecoded},
+        {"DelayStart", &CZNTFuncDelayOneShot::mi_DelayStart, InDialog | FromDecoded},
+        {"CurDelay", &CZNTFuncDelayOneShot::mui_CurDelay, Copied, 23},
+        {"CurOneShot", &CZNTFuncDelayOneShot::mui_CurOneShot, Copied, 25},
+    };
+    return fields;
+}
+
 void CZNTFuncDelayOneShot::mf_Copy(const CZNTBlockItem* other)
 {
     CZNTBlockItem::mf_Copy(other);
-    if (const auto* o = dynamic_cast<const CZNTFuncDelayOneShot*>(other)) {
-        mui_DelayTime = o->mui_DelayTime;
-        mui_OneShotTime = o->mui_OneShotTime;
-        mui_CurDelay = o->mui_CurDelay.load();
-        mui_CurOneShot = o->mui_CurOneShot.load();
-    }
+    if (const auto* o = dynamic_cast<const CZNTFuncDelayOneShot*>(other))
+        CopyParamFields(*this, *o, ParamFields());
 }
 
 void CZNTFuncDelayOneShot::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
-    ZNTSourceValues v;
-    if (!ReadMid(item, v, 4))
-        return;
-    mui_DelayTime = unsigned(v.values[0]);
-    mui_OneShotTime = unsigned(v.values[1]);
-    mi_TimeUnit = int(v.values[2]);
-    mi_DelayStart = int(v.values[3]);
+    ReadDecodedFields(*this, item, ParamFields());
 }
 
 bool CZNTFuncDelayOneShot::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 {
     const auto* o = dynamic_cast<const CZNTFuncDelayOneShot*>(other);
-    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_DelayTime == o->mui_DelayTime
-        && mui_OneShotTime == o->mui_OneShotTime;
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && ParamFieldsEqual(*this, *o, ParamFields());
 }
 
 void CZNTFuncDelayOneShot::mf_SetCurrentValues(const unsigned* delay, const unsigned* oneShot)
@@ -124,17 +128,12 @@ void CZNTFuncDelayOneShot::mf_GetCurrentValues(unsigned* delay, unsigned* oneSho
 
 ZNTBlockParams CZNTFuncDelayOneShot::mf_GetParams() const
 {
-    return {{mui_DelayTime, mui_OneShotTime, mi_TimeUnit, mi_DelayStart}, {}};
+    return GetParamFields(*this, ParamFields());
 }
 
 void CZNTFuncDelayOneShot::mf_SetParams(const ZNTBlockParams& params)
 {
-    if (params.values.size() < 4)
-        return;
-    mui_DelayTime = unsigned(params.values[0]);
-    mui_OneShotTime = unsigned(params.values[1]);
-    mi_TimeUnit = int(params.values[2]);
-    mi_DelayStart = int(params.values[3]);
+    SetParamFields(*this, params, ParamFields());
 }
 
 void CZNTFuncDelayOneShot::OnLButtonDblClk(unsigned)

@@ -2,7 +2,7 @@
 // The delayed one-shot timer (second series only): a chosen edge of its
 // input starts the delay; when it has run out the output is on for the
 // one-shot time.
-#include "blocks/logic/paramdialogs.h"
+#include "blocks/logic/paramfields.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
@@ -38,6 +38,8 @@ public:
     // Parameters as the dialog sees them: delay, one-shot, unit, delay start.
     ZNTBlockParams mf_GetParams() const;
     void mf_SetParams(const ZNTBlockParams& params);
+    // Its parameter and current-value fields, described once.
+    static kal::logic::ZNTParamFields<CZNTFuncDelayOneShot> ParamFields();
 
 private:
     void mf_InitParams();

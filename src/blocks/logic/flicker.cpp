@@ -106,53 +106,46 @@ QByteArray CZNTFuncFlicker::mfC_GetParamString() const
     return Format("%s :\n###/%u\n%s :\n###/%u", a.constData(), mui_OnTime, b.constData(), mui_OffTime);
 }
 
+ZNTParamFields<CZNTFuncFlicker> CZNTFuncFlicker::ParamFields()
+{
+    using F = ZNTParamField<CZNTFuncFlicker>;
+    constexpr unsigned setting = InDialog | Copied | Compared | FromDecoded | FromWizard;
+    static const F fields[] = {
+        {"OnTime", &CZNTFuncFlicker::mui_OnTime, setting, 12},
+        {"OffTime", &CZNTFuncFlicker::mui_OffTime, setting, 13},
+        {"OptionMode", &CZNTFuncFlicker::mui_OptionMode, setting},
+        {"OptionCount", &CZNTFuncFlicker::mui_OptionCount, setting, 14},
+        {"TimeUnit", &CZNTFuncFlicker::mui_TimeUnit, InDialog | Copied | Compared | FromDecoded | DecodedSecondSeriesOnly},
+        {"CurOnTime", &CZNTFuncFlicker::mui_CurOnTime, Copied, 3},
+        {"CurOffTime", &CZNTFuncFlicker::mui_CurOffTime, Copied, 4},
+        {"CurCount", &CZNTFuncFlicker::mui_CurCount, Copied, 5},
+    };
+    return fields;
+}
+
 void CZNTFuncFlicker::mf_Copy(const CZNTBlockItem* other)
 {
     CZNTBlockItem::mf_Copy(other);
-    if (const auto* o = dynamic_cast<const CZNTFuncFlicker*>(other)) {
-        mui_OnTime = o->mui_OnTime;
-        mui_OffTime = o->mui_OffTime;
-        mui_OptionMode = o->mui_OptionMode;
-        mui_OptionCount = o->mui_OptionCount;
-        unsigned on = 0, off = 0, count = 0;
-        o->mf_GetCurrentValues(on, off, count);
-        mf_SetCurrentValues(on, off, count);
-        mui_TimeUnit = o->mfui_GetTimeUnit();
-    }
+    if (const auto* o = dynamic_cast<const CZNTFuncFlicker*>(other))
+        CopyParamFields(*this, *o, ParamFields());
 }
 
 void CZNTFuncFlicker::mf_CopyFromWiz(const CWizBlockItem* item)
 {
     CZNTBlockItem::mf_CopyFromWiz(item);
-    ZNTSourceValues v;
-    if (!ReadWiz(item, v, 4))
-        return;
-    mui_OnTime = unsigned(v.values[0]);
-    mui_OffTime = unsigned(v.values[1]);
-    mui_OptionMode = unsigned(v.values[2]);
-    mui_OptionCount = unsigned(v.values[3]);
+    ReadWizardFields(*this, item, ParamFields());
 }
 
 void CZNTFuncFlicker::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
-    ZNTSourceValues v;
-    if (!ReadMid(item, v, 5))
-        return;
-    mui_OnTime = unsigned(v.values[0]);
-    mui_OffTime = unsigned(v.values[1]);
-    mui_OptionMode = unsigned(v.values[2]);
-    mui_OptionCount = unsigned(v.values[3]);
-    if (IsSecondSeriesType())
-        mui_TimeUnit = unsigned(v.values[4]);
+    ReadDecodedFields(*this, item, ParamFields());
 }
 
 bool CZNTFuncFlicker::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 {
     const auto* o = dynamic_cast<const CZNTFuncFlicker*>(other);
-    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_OnTime == o->mui_OnTime && mui_OffTime == o->mui_OffTime
-        && mui_OptionMode == o->mui_OptionMode && mui_TimeUnit == o->mfui_GetTimeUnit()
-        && mui_OptionCount == o->mui_OptionCount;
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && ParamFieldsEqual(*this, *o, ParamFields());
 }
 
 void CZNTFuncFlicker::mf_SetCurrentValues(unsigned& on, unsigned& off, unsigned& count)
@@ -171,18 +164,12 @@ void CZNTFuncFlicker::mf_GetCurrentValues(unsigned& on, unsigned& off, unsigned&
 
 ZNTBlockParams CZNTFuncFlicker::mf_GetParams() const
 {
-    return {{mui_OnTime, mui_OffTime, mui_OptionMode, mui_OptionCount, mui_TimeUnit}, {}};
+    return GetParamFields(*this, ParamFields());
 }
 
 void CZNTFuncFlicker::mf_SetParams(const ZNTBlockParams& params)
 {
-    if (params.values.size() < 5)
-        return;
-    mui_OnTime = unsigned(params.values[0]);
-    mui_OffTime = unsigned(params.values[1]);
-    mui_OptionMode = unsigned(params.values[2]);
-    mui_OptionCount = unsigned(params.values[3]);
-    mui_TimeUnit = unsigned(params.values[4]);
+    SetParamFields(*this, params, ParamFields());
 }
 
 void CZNTFuncFlicker::OnLButtonDblClk(unsigned)

@@ -2,7 +2,7 @@
 // The flicker timer: while its input is on, its output is on for the on
 // time and off for the off time, without limit or for a number of cycles
 // or a total time.
-#include "blocks/logic/paramdialogs.h"
+#include "blocks/logic/paramfields.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
@@ -48,6 +48,8 @@ public:
     // count, unit.
     ZNTBlockParams mf_GetParams() const;
     void mf_SetParams(const ZNTBlockParams& params);
+    // Its parameter and current-value fields, described once.
+    static kal::logic::ZNTParamFields<CZNTFuncFlicker> ParamFields();
 
 private:
     void mf_Init();

@@ -73,58 +73,52 @@ QByteArray CZNTFuncOneShot::mfC_GetParamString() const
         + (mi_Option == 0 ? "None" : "When Input is OFF");
 }
 
+ZNTParamFields<CZNTFuncOneShot> CZNTFuncOneShot::ParamFields()
+{
+    using F = ZNTParamField<CZNTFuncOneShot>;
+    constexpr unsigned setting = InDialog | Copied | Compared | FromDecoded | FromWizard;
+    static const F fields[] = {
+        {"OneShot", &CZNTFuncOneShot::mui_OneShot, setting, 11},
+        {"Option", &CZNTFuncOneShot::mi_Option, setting},
+        {"TimeUnit", &CZNTFuncOneShot::mi_TimeUnit, InDialog | Copied | Compared | FromDecoded | DecodedSecondSeriesOnly},
+        {"CurOneShot", &CZNTFuncOneShot::mi_Current, Copied, 2},
+    };
+    return fields;
+}
+
 void CZNTFuncOneShot::mf_Copy(const CZNTBlockItem* other)
 {
     CZNTBlockItem::mf_Copy(other);
-    if (const auto* o = dynamic_cast<const CZNTFuncOneShot*>(other)) {
-        mui_OneShot = o->mui_OneShot;
-        mi_Option = o->mi_Option;
-        mi_TimeUnit = int(o->mfui_GetTimeUnit());
-        mi_Current = o->mi_Current.load();
-    }
+    if (const auto* o = dynamic_cast<const CZNTFuncOneShot*>(other))
+        CopyParamFields(*this, *o, ParamFields());
 }
 
 void CZNTFuncOneShot::mf_CopyFromWiz(const CWizBlockItem* item)
 {
     CZNTBlockItem::mf_CopyFromWiz(item);
-    ZNTSourceValues v;
-    if (!ReadWiz(item, v, 2))
-        return;
-    mui_OneShot = unsigned(v.values[0]);
-    mi_Option = int(v.values[1]);
+    ReadWizardFields(*this, item, ParamFields());
 }
 
 void CZNTFuncOneShot::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
-    ZNTSourceValues v;
-    if (!ReadMid(item, v, 3))
-        return;
-    mui_OneShot = unsigned(v.values[0]);
-    mi_Option = int(v.values[1]);
-    if (IsSecondSeriesType())
-        mi_TimeUnit = int(v.values[2]);
+    ReadDecodedFields(*this, item, ParamFields());
 }
 
 bool CZNTFuncOneShot::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 {
     const auto* o = dynamic_cast<const CZNTFuncOneShot*>(other);
-    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_OneShot == o->mui_OneShot && mi_Option == o->mi_Option
-        && unsigned(mi_TimeUnit) == o->mfui_GetTimeUnit();
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && ParamFieldsEqual(*this, *o, ParamFields());
 }
 
 ZNTBlockParams CZNTFuncOneShot::mf_GetParams() const
 {
-    return {{mui_OneShot, mi_Option, mi_TimeUnit}, {}};
+    return GetParamFields(*this, ParamFields());
 }
 
 void CZNTFuncOneShot::mf_SetParams(const ZNTBlockParams& params)
 {
-    if (params.values.size() < 3)
-        return;
-    mui_OneShot = unsigned(params.values[0]);
-    mi_Option = int(params.values[1]);
-    mi_TimeUnit = int(params.values[2]);
+    SetParamFields(*this, params, ParamFields());
 }
 
 void CZNTFuncOneShot::OnLButtonDblClk(unsigned)

@@ -1,7 +1,7 @@
 #pragma once
 // The one-shot timer: its output is on for the set time when its input
 // turns on; an option resets the output when the input turns off.
-#include "blocks/logic/paramdialogs.h"
+#include "blocks/logic/paramfields.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
@@ -38,6 +38,8 @@ public:
     // Parameters as the dialogs see them: time, option, unit.
     ZNTBlockParams mf_GetParams() const;
     void mf_SetParams(const ZNTBlockParams& params);
+    // Its parameter and current-value fields, described once.
+    static kal::logic::ZNTParamFields<CZNTFuncOneShot> ParamFields();
 
 private:
     void mf_InitParams();

@@ -27,8 +27,8 @@ CZNTFuncRandomOneShot::CZNTFuncRandomOneShot(QPoint position, unsigned blockNo, 
     : CZNTBlockItem(position, 36, 36, doc)
 {
     SetLogicBlockIdentity(this, "RANDOM ONE SHOT", blockNo);
-    mf_InitParams();
     mf_CreatePins();
+    mf_InitParams();
 }
 
 void CZNTFuncRandomOneShot::mf_InitParams()
@@ -73,55 +73,53 @@ QByteArray CZNTFuncRandomOneShot::mfC_GetParamString() const
     return Format("%s %u\n%s %u", Utf8(61835).constData(), mui_Upper, Utf8(61836).constData(), mui_Lower);
 }
 
+ZNTParamFields<CZNTFuncRandomOneShot> CZNTFuncRandomOneShot::ParamFields()
+{
+    using F = ZNTParamField<CZNTFuncRandomOneShot>;
+    constexpr unsigned setting = InDialog | Copied | Compared | FromDecoded | FromWizard;
+    static const F fields[] = {
+        {"UpperThreshold", &CZNTFuncRandomOneShot::mui_Upper, setting},
+        {"LowerThreshold", &CZNTFuncRandomOneShot::mui_Lower, setting},
+        {"TimeUnit", &CZNTFuncRandomOneShot::mi_TimeUnit, InDialog | FromDecoded},
+        {"CurRandOneShot", &CZNTFuncRandomOneShot::mi_Current, Copied, 27},
+        {"RandOneShot", &CZNTFuncRandomOneShot::mi_Drawn, 0, 26},
+    };
+    return fields;
+}
+
 void CZNTFuncRandomOneShot::mf_Copy(const CZNTBlockItem* other)
 {
     CZNTBlockItem::mf_Copy(other);
-    if (const auto* o = dynamic_cast<const CZNTFuncRandomOneShot*>(other)) {
-        mui_Upper = o->mui_Upper;
-        mui_Lower = o->mui_Lower;
-        mi_Current = o->mi_Current.load();
-    }
+    if (const auto* o = dynamic_cast<const CZNTFuncRandomOneShot*>(other))
+        CopyParamFields(*this, *o, ParamFields());
 }
 
 void CZNTFuncRandomOneShot::mf_CopyFromWiz(const CWizBlockItem* item)
 {
     CZNTBlockItem::mf_CopyFromWiz(item);
-    ZNTSourceValues v;
-    if (!ReadWiz(item, v, 2))
-        return;
-    mui_Upper = unsigned(v.values[0]);
-    mui_Lower = unsigned(v.values[1]);
+    ReadWizardFields(*this, item, ParamFields());
 }
 
 void CZNTFuncRandomOneShot::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
-    ZNTSourceValues v;
-    if (!ReadMid(item, v, 3))
-        return;
-    mui_Upper = unsigned(v.values[0]);
-    mui_Lower = unsigned(v.values[1]);
-    mi_TimeUnit = int(v.values[2]);
+    ReadDecodedFields(*this, item, ParamFields());
 }
 
 bool CZNTFuncRandomOneShot::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 {
     const auto* o = dynamic_cast<const CZNTFuncRandomOneShot*>(other);
-    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_Upper == o->mui_Upper && mui_Lower == o->mui_Lower;
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && ParamFieldsEqual(*this, *o, ParamFields());
 }
 
 ZNTBlockParams CZNTFuncRandomOneShot::mf_GetParams() const
 {
-    return {{mui_Upper, mui_Lower, mi_TimeUnit}, {}};
+    return GetParamFields(*this, ParamFields());
 }
 
 void CZNTFuncRandomOneShot::mf_SetParams(const ZNTBlockParams& params)
 {
-    if (params.values.size() < 3)
-        return;
-    mui_Upper = unsigned(params.values[0]);
-    mui_Lower = unsigned(params.values[1]);
-    mi_TimeUnit = int(params.values[2]);
+    SetParamFields(*this, params, ParamFields());
 }
 
 void CZNTFuncRandomOneShot::OnLButtonDblClk(unsigned)

@@ -1,7 +1,7 @@
 #pragma once
 // The random one-shot timer (second series only): a one-shot whose on-time
 // is drawn between a lower and an upper threshold at every start.
-#include "blocks/logic/paramdialogs.h"
+#include "blocks/logic/paramfields.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
@@ -42,6 +42,8 @@ public:
     // Parameters as the dialog sees them: upper, lower, unit.
     ZNTBlockParams mf_GetParams() const;
     void mf_SetParams(const ZNTBlockParams& params);
+    // Its parameter and current-value fields, described once.
+    static kal::logic::ZNTParamFields<CZNTFuncRandomOneShot> ParamFields();
 
 private:
     void mf_InitParams();

@@ -16,16 +16,14 @@ using kal::arith::RegisterWordSource;
 
 namespace {
 
-// A reader for one block class: `pick` answers a kind with its value.
-template <class T, class Pick>
-void Register(unsigned type, Pick pick)
+// A block class whose word values are among its described fields.
+template <class T>
+void RegisterFields(unsigned type)
 {
-    RegisterWordSource(type, [pick](const CZNTBlockItem& source, int kind, qint32& value) {
+    RegisterWordSource(type, [](const CZNTBlockItem& source, int kind, qint32& value) {
         const auto* block = dynamic_cast<const T*>(&source);
-        if (!block)
-            return false;
         qint64 v = 0;
-        if (!pick(*block, kind, v))
+        if (!block || !kal::logic::WordValueOfField(*block, kind, v, T::ParamFields()))
             return false;
         value = qint32(v);
         return true;
@@ -36,53 +34,13 @@ void Register(unsigned type, Pick pick)
 
 void RegisterLogicWordSources()
 {
-    Register<CZNTFuncDelay>(TypeCode::Delay, [](const CZNTFuncDelay& b, int kind, qint64& v) {
-        unsigned on = 0, off = 0;
-        b.mf_GetCurrentValues(&on, &off);
-        switch (kind) {
-        case 9: v = b.mfui_GetOnDelay(); return true;
-        case 0: v = on; return true;
-        case 10: v = b.mfui_GetOffDelay(); return true;
-        case 1: v = off; return true;
-        default: return false;
-        }
-    });
-    Register<CZNTFuncOneShot>(TypeCode::OneShot, [](const CZNTFuncOneShot& b, int kind, qint64& v) {
-        int current = 0;
-        b.mf_GetCurrentValues(current);
-        if (kind == 11)
-            v = b.mfui_GetOneShot();
-        else if (kind == 2)
-            v = current;
-        else
-            return false;
-        return true;
-    });
-    Register<CZNTFuncFlicker>(TypeCode::Flicker, [](const CZNTFuncFlicker& b, int kind, qint64& v) {
-        unsigned on = 0, off = 0, count = 0, mode = 0, setCount = 0;
-        b.mf_GetCurrentValues(on, off, count);
-        b.mf_GetOption(mode, setCount);
-        switch (kind) {
-        case 12: v = b.mfui_GetOnTime(); return true;
-        case 3: v = on; return true;
-        case 13: v = b.mfui_GetOffTime(); return true;
-        case 4: v = off; return true;
-        case 14: v = setCount; return true;
-        case 5: v = count; return true;
-        default: return false;
-        }
-    });
-    Register<CZNTFuncCounter>(TypeCode::Counter, [](const CZNTFuncCounter& b, int kind, qint64& v) {
-        int current = 0;
-        b.mf_GetCurrentValues(current);
-        if (kind == 15)
-            v = b.mfui_GetCount();
-        else if (kind == 6)
-            v = current;
-        else
-            return false;
-        return true;
-    });
+    RegisterFields<CZNTFuncDelay>(TypeCode::Delay);
+    RegisterFields<CZNTFuncOneShot>(TypeCode::OneShot);
+    RegisterFields<CZNTFuncFlicker>(TypeCode::Flicker);
+    RegisterFields<CZNTFuncCounter>(TypeCode::Counter);
+    RegisterFields<CZNTFuncDelayAlt>(TypeCode::DelayAlt);
+    RegisterFields<CZNTFuncDelayOneShot>(TypeCode::DelayOneShot);
+    RegisterFields<CZNTFuncRandomOneShot>(TypeCode::RandomOneShot);
     // The retentive timer offers the pair of its display mode; the first
     // series always runs hours and minutes.
     RegisterWordSource(
@@ -106,37 +64,4 @@ void RegisterLogicWordSources()
             const auto* b = dynamic_cast<const CZNTFuncRetTimer*>(&source);
             return b ? b->mfb_WhichRadio() : 0;
         });
-    Register<CZNTFuncDelayAlt>(TypeCode::DelayAlt, [](const CZNTFuncDelayAlt& b, int kind, qint64& v) {
-        unsigned current = 0;
-        b.mf_GetCurrentValues(&current);
-        if (kind == 28)
-            v = b.mfui_GetDelayTime();
-        else if (kind == 29)
-            v = current;
-        else
-            return false;
-        return true;
-    });
-    Register<CZNTFuncDelayOneShot>(TypeCode::DelayOneShot, [](const CZNTFuncDelayOneShot& b, int kind, qint64& v) {
-        unsigned delay = 0, oneShot = 0;
-        b.mf_GetCurrentValues(&delay, &oneShot);
-        switch (kind) {
-        case 22: v = b.mfui_GetDelayTime(); return true;
-        case 23: v = delay; return true;
-        case 24: v = b.mfui_GetOneShotTime(); return true;
-        case 25: v = oneShot; return true;
-        default: return false;
-        }
-    });
-    Register<CZNTFuncRandomOneShot>(TypeCode::RandomOneShot, [](const CZNTFuncRandomOneShot& b, int kind, qint64& v) {
-        int current = 0;
-        b.mf_GetCurrentValues(current);
-        if (kind == 26)
-            v = b.mfi_GetDrawnTime();
-        else if (kind == 27)
-            v = current;
-        else
-            return false;
-        return true;
-    });
 }

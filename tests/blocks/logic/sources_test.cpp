@@ -3,6 +3,7 @@
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/delayalt.h"
+#include "blocks/logic/delayoneshot.h"
 #include "blocks/logic/flicker.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicsources.h"
@@ -222,4 +223,36 @@ TEST(LogicCopies, WhatAPartnerCopyCarries)
         EXPECT_EQ(delay.mf_GetParams(), (ZNTBlockParams{{1, 1, 2}, {}}));
         EXPECT_FALSE(delay.mfb_IsEqual(&counter, 0));
     }
+}
+
+// A dialog or a decoded object that gives too few values leaves the whole
+// block as it was; a full list is taken in the block's own order.
+TEST(LogicCopies, ParameterListsTakenWholeOrNotAtAll)
+{
+    AppStateGuard guard;
+    ScriptedReader reader;
+    auto check = [&reader](auto block, std::vector<qint64> full, std::vector<qint64> decoded) {
+        SCOPED_TRACE(block.IsA());
+        const ZNTBlockParams before = block.mf_GetParams();
+        block.mf_SetParams({std::vector<qint64>(full.begin(), full.end() - 1), {}});
+        EXPECT_EQ(block.mf_GetParams(), before);
+        block.mf_SetParams({full, {}});
+        EXPECT_EQ(block.mf_GetParams().values, full);
+
+        decltype(block) fromMid;
+        reader.values.values = std::vector<qint64>(decoded.begin(), decoded.end() - 1);
+        fromMid.mf_CopyFromMid(kMid, 0);
+        EXPECT_EQ(fromMid.mf_GetParams(), before);
+        reader.values.values = decoded;
+        fromMid.mf_CopyFromMid(kMid, 0);
+        EXPECT_EQ(fromMid.mf_GetParams().values, decoded);
+    };
+    theApp().mi_TargetPLCType = 3; // second series: the decoded unit is taken too
+    check(CZNTFuncCounter(), {7}, {8});
+    check(CZNTFuncDelay(), {5, 6, 3}, {7, 8, 1});
+    check(CZNTFuncOneShot(), {5, 1, 3}, {6, 0, 1});
+    check(CZNTFuncFlicker(), {5, 6, 1, 9, 3}, {4, 3, 2, 1, 1});
+    check(CZNTFuncDelayAlt(), {12, 3}, {13, 2});
+    check(CZNTFuncDelayOneShot(), {12, 13, 3, 1}, {14, 15, 2, 0});
+    check(CZNTFuncRandomOneShot(), {40, 20, 3}, {41, 21, 2});
 }
