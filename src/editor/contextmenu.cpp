@@ -6,6 +6,7 @@
 
 #include "appstate/zntapp.h"
 #include "editor/editorhost.h"
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdhost.h"
@@ -71,7 +72,8 @@ bool IsFunctionBlock(const CZNTDrawObj* obj)
     if (!obj)
         return false;
     const unsigned t = obj->IsA();
-    return (t >= 302 && t <= 323) || (t >= 326 && t <= 341);
+    return (t >= TypeCode::FuncBool && t <= TypeCode::UDCounter)
+        || (t >= TypeCode::DelayAlt && t <= TypeCode::CallDetect);
 }
 
 QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
@@ -115,7 +117,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
         image->setText(LoadString(61464));
         image->setData(61464);
         image->setObjectName(QStringLiteral("ID_61464"));
-    } else if (mp_Doc && mp_Doc->IsA() == 102) {
+    } else if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc) {
         ungroup->setEnabled(true);
     }
 
@@ -123,7 +125,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     const std::size_t count = mC_SelectionList.size();
     if (!hit) {
         gray = count > 1;
-    } else if (hit->IsA() == 400) {
+    } else if (hit->IsA() == TypeCode::Connect) {
         mb_InsertOnWire = 1;
     } else if (IsFunctionBlock(hit) && count == 1) {
         functions->setTitle(LoadString(13311));
@@ -132,7 +134,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     } else if (!(IsFunctionBlock(hit) && count == 0)) {
         gray = true;
     }
-    if (mp_Doc && mp_Doc->IsA() == 101) {
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc) {
         CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
         CFBDWnd* sheet = host ? host->mfpC_GetFbdWnd(mfi_GetCurWndId()) : nullptr;
         if (sheet && sheet->mfpC_GetBaseRect()) {

@@ -5,6 +5,7 @@
 #include "editor/zntview.h"
 
 #include "editor/undobuffer.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -54,7 +55,7 @@ bool CZNTView::mfb_TakeUserFuncSheets()
     bool asked = false;
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection) {
-        if (obj->IsA() != 324 || !fbd)
+        if (obj->IsA() != TypeCode::UserFunc || !fbd)
             continue;
         if (!asked) {
             const int answer = kal::platform::ShowMessage(13298, kal::platform::MessageIcon::Question,
@@ -84,7 +85,7 @@ void CZNTView::mf_SelectSheetContents(int wndId)
     for (const auto& entry : *fbd->mf_GetBlockItemsMap())
         if (entry.value && entry.value->mfi_GetWndId() == wndId) {
             found.push_back(entry.value);
-            if (entry.value->IsA() == 324)
+            if (entry.value->IsA() == TypeCode::UserFunc)
                 nested.push_back(entry.value->mfi_GetId() - 9899);
         }
     for (CZNTConnect* wire : fbd->mf_GetConnectObjs())
@@ -100,7 +101,7 @@ void CZNTView::mf_SelectSheetContents(int wndId)
 
 void CZNTView::mf_DeleteObject(CZNTDrawObj* obj)
 {
-    if (obj->IsA() == 508) {
+    if (obj->IsA() == TypeCode::Comment) {
         auto* comment = static_cast<CZNTComment*>(obj);
         if (auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc))
             hmi->mf_RemoveComment(comment->mfi_GetId());
@@ -124,7 +125,7 @@ void CZNTView::mf_DeleteObject(CZNTDrawObj* obj)
 void CZNTView::mf_DeleteBlock(CZNTBlockItem* block)
 {
     block->mf_SetDocument(mp_Doc);
-    if (mp_Doc->IsA() == 102) {
+    if (mp_Doc->IsA() == TypeCode::HmiDoc) {
         mp_Doc->mf_RemoveBlockItem(block->mfi_GetId());
         mp_Doc->SetModifiedFlag();
         mpC_UndoBuffer->mf_AddDeletedObject(block);
@@ -199,7 +200,7 @@ CFBDWnd* CZNTView::mfpC_SheetOf(const CZNTDrawObj* obj) const
 void CZNTView::mf_ResetPasteOffsets()
 {
     if (CZNTGrid::mb_GridChecked.load()) {
-        const int extra = mp_Doc->IsA() == 101 ? 12 : 0;
+        const int extra = mp_Doc->IsA() == TypeCode::FbdDoc ? 12 : 0;
         mp_Doc->mC_GridPasteOffset = QPoint(2 * CZNTGrid::mi_HorzSpace.load() + extra, 2 * CZNTGrid::mi_VertSpace.load());
     } else {
         mp_Doc->mC_PasteOffset = QPoint(10, 10);

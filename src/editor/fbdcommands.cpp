@@ -4,6 +4,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/logic/paramedit.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/doc.h"
@@ -132,16 +133,16 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     if (!obj)
         return;
     if (!CZNTDoc::mfb_IsEditMode()) {
-        if (!dynamic_cast<CZNTBlockItem*>(obj) && obj->IsA() != 505)
+        if (!dynamic_cast<CZNTBlockItem*>(obj) && obj->IsA() != TypeCode::FbdIoRect)
             return;
-        if (obj->IsA() == 301 || obj->IsA() == 505) {
+        if (obj->IsA() == TypeCode::Sig || obj->IsA() == TypeCode::FbdIoRect) {
             mfi_TestDeviceAt(obj);
             return;
         }
         if (mpC_ClickTimer)
             mpC_ClickTimer->stop();
     }
-    obj->OnLButtonDblClk(obj->IsA() == 506 ? unsigned(mi_CurWndId) : flags);
+    obj->OnLButtonDblClk(obj->IsA() == TypeCode::FbdTitleRect ? unsigned(mi_CurWndId) : flags);
     if (auto* uf = dynamic_cast<CZNTUserFunc*>(obj)) {
         mC_UFName = uf->mfC_GetIconName();
         mi_UFBitInputs = uf->mfi_GetBitInputCount();
@@ -200,7 +201,7 @@ QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
         return nullptr;
     CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
     if (CZNTDoc::mfb_IsEditMode()) {
-        if (hit && hit->IsA() == 505) {
+        if (hit && hit->IsA() == TypeCode::FbdIoRect) {
             auto* slot = static_cast<CZNTFbdIoRect*>(hit);
             if (slot->mfb_IsIconPresent()) {
                 hit = slot->mfpC_GetItem();
@@ -209,7 +210,7 @@ QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
                 mf_SetCursor(ZNTCursor::Arrow);
             }
         }
-        if (hit && hit->IsA() != 505)
+        if (hit && hit->IsA() != TypeCode::FbdIoRect)
             mfi_SelectObj(hit, IsSelected(hit));
     }
     return mfpC_CreateContextMenu(doc, hit);

@@ -10,6 +10,7 @@
 #include "editor/editorhost.h"
 #include "editor/placingdialogs.h"
 #include "editor/undobuffer.h"
+#include "kinds/typecodes.h"
 #include "model/accusiginfo.h"
 #include "model/blockitem.h"
 #include "model/fbdbaserect.h"
@@ -72,7 +73,7 @@ void CFBDView::mf_PlacePress(unsigned flags, QPoint doc, QPoint snapped)
     mf_SetCapture();
     mfi_SelectObj(nullptr, false);
     CZNTDrawObj* hit = mfpC_HitTest(doc);
-    if (hit && hit->IsA() == 505)
+    if (hit && hit->IsA() == TypeCode::FbdIoRect)
         mf_PlaceInSlot(static_cast<CZNTFbdIoRect*>(hit), doc);
     else
         mf_PlaceOnSheet(flags, CZNTGrid::mfb_Snap() ? snapped : doc);
@@ -363,7 +364,7 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
         mi_EditMode = 0;
     } else {
         CZNTDrawObj* last = mC_SelectionList.back();
-        auto* sig = last->IsA() == 301 ? static_cast<CZNTSig*>(last) : nullptr;
+        auto* sig = last->IsA() == TypeCode::Sig ? static_cast<CZNTSig*>(last) : nullptr;
         const unsigned letter = sig ? sig->mfui_GetDeviceLetter() : 0;
         if (sig && sig->mfb_IsAnalog() && letter != 'I' && letter != 'J') {
             ShowError(13138);

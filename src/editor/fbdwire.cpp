@@ -6,6 +6,7 @@
 #include "editor/fbdview.h"
 
 #include "editor/undobuffer.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
@@ -25,7 +26,7 @@ CZNTBlockItem* connectable(CZNTDrawObj* obj)
 {
     if (!obj)
         return nullptr;
-    if (obj->IsA() == 505) {
+    if (obj->IsA() == TypeCode::FbdIoRect) {
         auto* slot = static_cast<CZNTFbdIoRect*>(obj);
         return slot->mfb_IsIconPresent() ? slot->mfpC_GetItem() : nullptr;
     }
@@ -34,7 +35,7 @@ CZNTBlockItem* connectable(CZNTDrawObj* obj)
 
 bool isBlockOrSlot(const CZNTDrawObj* obj)
 {
-    return obj && (obj->IsA() == 505 || dynamic_cast<const CZNTBlockItem*>(obj));
+    return obj && (obj->IsA() == TypeCode::FbdIoRect || dynamic_cast<const CZNTBlockItem*>(obj));
 }
 
 } // namespace
@@ -105,7 +106,7 @@ void CFBDView::mf_DropWire(CZNTConnect* wire)
 
 CZNTConnect* CFBDView::mfpC_DragWire() const
 {
-    if (mC_SelectionList.empty() || mC_SelectionList.back()->IsA() != 400)
+    if (mC_SelectionList.empty() || mC_SelectionList.back()->IsA() != TypeCode::Connect)
         return nullptr;
     return static_cast<CZNTConnect*>(mC_SelectionList.back());
 }
@@ -223,7 +224,7 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
 void CFBDView::mf_WireMove(unsigned flags, QPoint doc)
 {
     mf_SetCursor(ZNTCursor::Cross);
-    if (mC_SelectionList.size() != 1 || mC_SelectionList.front()->IsA() != 400)
+    if (mC_SelectionList.size() != 1 || mC_SelectionList.front()->IsA() != TypeCode::Connect)
         return;
     mb_WireDrawing = 1;
     auto* wire = static_cast<CZNTConnect*>(mC_SelectionList.front());

@@ -16,15 +16,15 @@ int CZNTUndoBuffer::mfi_GetKindCode(const CZNTDrawObj* obj)
     if (!obj)
         return 0;
     if (obj->IsA() == TypeCode::Comment)
-        return 508;
+        return TypeCode::Comment;
     if (dynamic_cast<const CZNTBlockItem*>(obj))
-        return 300;
+        return TypeCode::BlockItem;
     if (dynamic_cast<const CZNTShape*>(obj))
-        return 500;
+        return TypeCode::Shape;
     if (obj->IsA() == TypeCode::Ole)
-        return 600;
+        return TypeCode::Ole;
     if (dynamic_cast<const CZNTConnect*>(obj))
-        return 400;
+        return TypeCode::Connect;
     return 0;
 }
 

@@ -22,8 +22,8 @@ public:
     CZNTUndoBuffer(const CZNTUndoBuffer&) = delete;
     CZNTUndoBuffer& operator=(const CZNTUndoBuffer&) = delete;
 
-    // Kind code of an object: 508 comment, 300 block item, 500 shape,
-    // 600 embedded object, 400 wire, 0 anything else.
+    // Kind code of an object: the type code of a comment, a block item, a
+    // shape, an embedded object or a wire; 0 anything else.
     static int mfi_GetKindCode(const CZNTDrawObj* obj);
 
     void mf_BeginAction(int kind);

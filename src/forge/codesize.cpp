@@ -5,6 +5,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/logic/funcbool.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/pin.h"
 #include "model/virtualdevice.h"
@@ -14,19 +15,22 @@ namespace {
 int FixedEstimate(unsigned typeCode)
 {
     switch (typeCode) {
-    case 303: return 14;
-    case 304: case 308: case 313: case 316: case 317: case 318: case 319: case 322: case 328: case 335: return 19;
-    case 305: case 310: case 339: return 17;
-    case 306: return 11;
-    case 307: case 320: return 13;
-    case 309: case 326: case 330: return 16;
-    case 312: return 28;
-    case 314: case 327: case 331: case 332: case 333: case 334: return 20;
-    case 321: return 10;
-    case 323: return 22;
-    case 329: return 25;
-    case 338: return 52;
-    case 341: return 30;
+    case TypeCode::SetReset: return 14;
+    case TypeCode::Delay: case TypeCode::Flicker: case TypeCode::Schmitt: case TypeCode::And: case TypeCode::Nand:
+    case TypeCode::Or: case TypeCode::Nor: case TypeCode::RetTimer: case TypeCode::RandomOneShot: case TypeCode::Shift:
+    return 19;
+    case TypeCode::OneShot: case TypeCode::Compare: case TypeCode::AnalogOutput: return 17;
+    case TypeCode::Pulse: return 11;
+    case TypeCode::Alt: case TypeCode::XOr: return 13;
+    case TypeCode::Counter: case TypeCode::DelayAlt: case TypeCode::PWM: return 16;
+    case TypeCode::Gain: return 28;
+    case TypeCode::ZoneCmp: case TypeCode::DelayOneShot: case TypeCode::Addition: case TypeCode::Subtraction:
+    case TypeCode::Multiplication: case TypeCode::Division: return 20;
+    case TypeCode::Not: return 10;
+    case TypeCode::UDCounter: return 22;
+    case TypeCode::SpeedDetect: return 25;
+    case TypeCode::PID: return 52;
+    case TypeCode::CallDetect: return 30;
     default: return 0;
     }
 }
@@ -58,11 +62,11 @@ int SignalEstimate(const CZNTBlockItem& signal, bool& input)
 int Estimate(CZNTBlockItem& block, bool& input)
 {
     switch (block.IsA()) {
-    case 301:
+    case TypeCode::Sig:
         return SignalEstimate(block, input);
-    case 302:
+    case TypeCode::FuncBool:
         return 19 + int(static_cast<const CZNTFuncBool&>(block).mfC_GetLogicalExp().trimmed().size());
-    case 336:
+    case TypeCode::Calculation:
         return 30 + int(static_cast<const CZNTFuncCalculation&>(block).mfs_GetFormula().trimmed().size());
     default:
         return FixedEstimate(block.IsA());

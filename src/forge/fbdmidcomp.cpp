@@ -1,5 +1,6 @@
 #include "forge/fbdmidcomp.h"
 
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/pin.h"
 #include "model/sig.h"
@@ -11,7 +12,7 @@
 bool CFBDMidComp::mfb_TakesPart(CZNTBlockItem& item)
 {
     auto* sig = dynamic_cast<CZNTSig*>(&item);
-    if (!sig || item.IsA() != 301)
+    if (!sig || item.IsA() != TypeCode::Sig)
         return true;
     if (sig->mfb_IsInputSignal())
         return item.mfui_GetDeviceLetter() == 'B' || item.mfpC_GetConnectBlk(0) != nullptr;

@@ -2,6 +2,7 @@
 // the time switch.
 #include "forge/blockrecords.h"
 #include "forge/recordframe.h"
+#include "kinds/typecodes.h"
 
 namespace kal::forge {
 
@@ -214,7 +215,8 @@ int EncGATE(unsigned typeCode, const PinsValues& v, EncodeContext& ctx, std::uin
 {
     struct Layout { unsigned typeCode; int recordType; int pins; };
     static constexpr Layout kLayouts[] = {
-        {316, 16, 4}, {317, 18, 4}, {318, 17, 4}, {319, 19, 4}, {320, 20, 2}, {321, 21, 1}, {335, 33, 4},
+        {TypeCode::And, 16, 4}, {TypeCode::Nand, 18, 4}, {TypeCode::Or, 17, 4}, {TypeCode::Nor, 19, 4},
+        {TypeCode::XOr, 20, 2}, {TypeCode::Not, 21, 1}, {TypeCode::Shift, 33, 4},
     };
     for (const Layout& l : kLayouts) {
         if (l.typeCode != typeCode)

@@ -4,6 +4,7 @@
 #include "forge/blockvalues.h"
 #include "forge/midobjects.h"
 
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
 namespace kal::forge {
@@ -344,7 +345,7 @@ bool DiagramValues(CZNTBlockItem& block, UDCounterValues& out) { return ReadWord
 
 bool DiagramValues(CZNTBlockItem& block, Compare3Values& out)
 {
-    return ReadWord(block, out, block.IsA() == 314 ? ZoneCmpValuesOf : SchmittValuesOf);
+    return ReadWord(block, out, block.IsA() == TypeCode::ZoneCmp ? ZoneCmpValuesOf : SchmittValuesOf);
 }
 
 } // namespace kal::forge

@@ -1,5 +1,6 @@
 #include "forge/simbuilders.h"
 
+#include "kinds/typecodes.h"
 #include "linkbox/sim/simarith.h"
 #include "linkbox/sim/simcontrol.h"
 #include "linkbox/sim/simdisplay.h"
@@ -63,7 +64,7 @@ CSimCode* SimSIG(const SignalValues& v, SimBuild& b)
     const bool thermo = v.iconName == "ANALOG INPUT TC";
     if (!pt100 && !thermo && !v.outputSide)
         return nullptr; // an input signal has no object
-    auto o = Make<CSimSig>(301, v.head, b);
+    auto o = Make<CSimSig>(TypeCode::Sig, v.head, b);
     if (!o)
         return nullptr;
     if (pt100 || thermo) {
@@ -83,7 +84,7 @@ CSimCode* SimBOOL(const BoolValues& v, SimBuild& b)
         b.error = ctx.error;
         return nullptr;
     }
-    auto o = Make<CSimFuncBool>(302, v.head, b);
+    auto o = Make<CSimFuncBool>(TypeCode::FuncBool, v.head, b);
     if (!o)
         return nullptr;
     for (int i = 0; i < 4; ++i)
@@ -94,7 +95,7 @@ CSimCode* SimBOOL(const BoolValues& v, SimBuild& b)
 
 CSimCode* SimSETRESET(const SetResetValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncSetReset>(303, v.head, b);
+    auto o = Make<CSimFuncSetReset>(TypeCode::SetReset, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Set = Device(v.in[0]);
@@ -107,7 +108,7 @@ CSimCode* SimSETRESET(const SetResetValues& v, SimBuild& b)
 CSimCode* SimDELAY(const DelayValues& v, SimBuild& b)
 {
     CSimFuncDelay* o = nullptr;
-    CSimCode* object = InReset(304, v.head, v.in, b, &o);
+    CSimCode* object = InReset(TypeCode::Delay, v.head, v.in, b, &o);
     if (o) {
         o->mi_TimeUnit = FirstSeries(b) ? 2 : int(v.timeUnit);
         o->mi_OnDelay = int(v.onDelay);
@@ -119,7 +120,7 @@ CSimCode* SimDELAY(const DelayValues& v, SimBuild& b)
 CSimCode* SimRETTIMER(const RetTimerValues& v, SimBuild& b)
 {
     CSimFuncRetTimer* o = nullptr;
-    CSimCode* object = InReset(322, v.head, v.in, b, &o);
+    CSimCode* object = InReset(TypeCode::RetTimer, v.head, v.in, b, &o);
     if (o) {
         o->mi_Mode = FirstSeries(b) ? 0 : v.mode;
         o->mi_SetMajor = int(o->mi_Mode ? v.minute2 : v.hour);
@@ -131,7 +132,7 @@ CSimCode* SimRETTIMER(const RetTimerValues& v, SimBuild& b)
 CSimCode* SimONESHOT(const OneShotValues& v, SimBuild& b)
 {
     CSimFuncOneShot* o = nullptr;
-    CSimCode* object = InReset(305, v.head, v.in, b, &o);
+    CSimCode* object = InReset(TypeCode::OneShot, v.head, v.in, b, &o);
     if (o) {
         o->mi_ClearOption = v.resetOption;
         o->mi_TimeUnit = FirstSeries(b) ? 2 : int(v.timeUnit);
@@ -142,7 +143,7 @@ CSimCode* SimONESHOT(const OneShotValues& v, SimBuild& b)
 
 CSimCode* SimPULSE(const PulseValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncPulse>(306, v.head, b);
+    auto o = Make<CSimFuncPulse>(TypeCode::Pulse, v.head, b);
     if (!o)
         return nullptr;
     o->mC_In = Device(v.in);
@@ -154,12 +155,12 @@ CSimCode* SimALT(const PinsValues& v, SimBuild& b)
 {
     CSimFuncAlt* o = nullptr;
     const std::array<PinSource, 2> in{v.in[0], v.in[1]};
-    return InReset(307, v.head, in, b, &o);
+    return InReset(TypeCode::Alt, v.head, in, b, &o);
 }
 
 CSimCode* SimFLICKER(const FlickerValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncFlicker>(308, v.head, b);
+    auto o = Make<CSimFuncFlicker>(TypeCode::Flicker, v.head, b);
     if (!o)
         return nullptr;
     o->mC_In = Device(v.in);
@@ -173,7 +174,7 @@ CSimCode* SimFLICKER(const FlickerValues& v, SimBuild& b)
 
 CSimCode* SimCOUNTER(const CounterValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncCounter>(309, v.head, b);
+    auto o = Make<CSimFuncCounter>(TypeCode::Counter, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Count = Device(v.in[0]);
@@ -197,19 +198,19 @@ template <class T, int N> CSimCode* Gate(unsigned typeCode, const PinsValues& v,
 CSimCode* SimGATE(unsigned typeCode, const PinsValues& v, SimBuild& b)
 {
     switch (typeCode) {
-    case 316: return Gate<CSimFuncAND, 4>(typeCode, v, b);
-    case 317: return Gate<CSimFuncNAND, 4>(typeCode, v, b);
-    case 318: return Gate<CSimFuncOR, 4>(typeCode, v, b);
-    case 319: return Gate<CSimFuncNOR, 4>(typeCode, v, b);
-    case 320: return Gate<CSimFuncXOR, 2>(typeCode, v, b);
-    case 321: {
-        auto o = Make<CSimFuncNOT>(321, v.head, b);
+    case TypeCode::And: return Gate<CSimFuncAND, 4>(typeCode, v, b);
+    case TypeCode::Nand: return Gate<CSimFuncNAND, 4>(typeCode, v, b);
+    case TypeCode::Or: return Gate<CSimFuncOR, 4>(typeCode, v, b);
+    case TypeCode::Nor: return Gate<CSimFuncNOR, 4>(typeCode, v, b);
+    case TypeCode::XOr: return Gate<CSimFuncXOR, 2>(typeCode, v, b);
+    case TypeCode::Not: {
+        auto o = Make<CSimFuncNOT>(TypeCode::Not, v.head, b);
         if (o)
             o->mC_In = Device(v.in[0]);
         return o.release();
     }
-    case 335: {
-        auto o = Make<CSimFuncShift>(335, v.head, b);
+    case TypeCode::Shift: {
+        auto o = Make<CSimFuncShift>(TypeCode::Shift, v.head, b);
         if (!o)
             return nullptr;
         o->mC_Data = Device(v.in[0]);
@@ -226,7 +227,7 @@ CSimCode* SimGATE(unsigned typeCode, const PinsValues& v, SimBuild& b)
 CSimCode* SimDELAYEDALT(const DelayAltValues& v, SimBuild& b)
 {
     CSimFuncDelayedAlt* o = nullptr;
-    CSimCode* object = InReset(326, v.head, v.in, b, &o);
+    CSimCode* object = InReset(TypeCode::DelayAlt, v.head, v.in, b, &o);
     if (o) {
         o->mi_TimeUnit = v.timeUnit;
         o->mi_Delay = int(v.delay);
@@ -237,7 +238,7 @@ CSimCode* SimDELAYEDALT(const DelayAltValues& v, SimBuild& b)
 CSimCode* SimDELAYEDONESHOT(const DelayOneShotValues& v, SimBuild& b)
 {
     CSimFuncDelayedOneShot* o = nullptr;
-    CSimCode* object = InReset(327, v.head, v.in, b, &o);
+    CSimCode* object = InReset(TypeCode::DelayOneShot, v.head, v.in, b, &o);
     if (o) {
         o->mi_TimeUnit = v.timeUnit;
         o->mi_Delay = int(v.delay);
@@ -250,7 +251,7 @@ CSimCode* SimDELAYEDONESHOT(const DelayOneShotValues& v, SimBuild& b)
 CSimCode* SimRANDOMONESHOT(const RandomOneShotValues& v, SimBuild& b)
 {
     CSimFuncRandomOneShot* o = nullptr;
-    CSimCode* object = InReset(328, v.head, v.in, b, &o);
+    CSimCode* object = InReset(TypeCode::RandomOneShot, v.head, v.in, b, &o);
     if (o) {
         o->mi_TimeUnit = v.timeUnit;
         o->mui_Upper = v.upper;
@@ -279,7 +280,7 @@ CSimCode* SimARITH(unsigned typeCode, const ArithValues& v, SimBuild& b)
 
 CSimCode* SimCALCULATION(const FormulaValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncCalculation>(336, v.head, b);
+    auto o = Make<CSimFuncCalculation>(TypeCode::Calculation, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Enable = Device(v.in[0]);
@@ -292,7 +293,7 @@ CSimCode* SimCALCULATION(const FormulaValues& v, SimBuild& b)
 
 CSimCode* SimCOMPARE(const CompareValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncCompare>(310, v.head, b);
+    auto o = Make<CSimFuncCompare>(TypeCode::Compare, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Enable = Device(v.in[0]);
@@ -319,7 +320,7 @@ template <class T> T* Three(int typeCode, const Compare3Values& v, SimBuild& b, 
 CSimCode* SimZONECMP(const Compare3Values& v, SimBuild& b)
 {
     std::unique_ptr<CSimFuncZoneCmp> o;
-    if (Three(314, v, b, o))
+    if (Three(TypeCode::ZoneCmp, v, b, o))
         o->mi_Option = int(v.option);
     return o.release();
 }
@@ -327,13 +328,13 @@ CSimCode* SimZONECMP(const Compare3Values& v, SimBuild& b)
 CSimCode* SimSCHMITT(const Compare3Values& v, SimBuild& b)
 {
     std::unique_ptr<CSimFuncSchmitt> o;
-    Three(313, v, b, o);
+    Three(TypeCode::Schmitt, v, b, o);
     return o.release();
 }
 
 CSimCode* SimGAIN(const GainValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncGain>(312, v.head, b);
+    auto o = Make<CSimFuncGain>(TypeCode::Gain, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Enable = Device(v.in[0]);
@@ -351,7 +352,7 @@ CSimCode* SimGAIN(const GainValues& v, SimBuild& b)
 
 CSimCode* SimUDCOUNTER(const UDCounterValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncUDCounter>(323, v.head, b);
+    auto o = Make<CSimFuncUDCounter>(TypeCode::UDCounter, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Up = Device(v.in[0]);
@@ -364,7 +365,7 @@ CSimCode* SimUDCOUNTER(const UDCounterValues& v, SimBuild& b)
 
 CSimCode* SimSPEEDDETECT(const SpeedDetectValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncSpeedDetect>(329, v.head, b);
+    auto o = Make<CSimFuncSpeedDetect>(TypeCode::SpeedDetect, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Gate = Device(v.in[0]);
@@ -379,7 +380,7 @@ CSimCode* SimSPEEDDETECT(const SpeedDetectValues& v, SimBuild& b)
 
 CSimCode* SimPULSEWIDMOD(const PwmValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncPulseWidMod>(330, v.head, b);
+    auto o = Make<CSimFuncPulseWidMod>(TypeCode::PWM, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Enable = Device(v.in[0]);
@@ -390,7 +391,7 @@ CSimCode* SimPULSEWIDMOD(const PwmValues& v, SimBuild& b)
 
 CSimCode* SimPID(const PidValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncPID>(338, v.head, b);
+    auto o = Make<CSimFuncPID>(TypeCode::PID, v.head, b);
     if (!o)
         return nullptr;
     for (int i = 0; i < 3; ++i)
@@ -400,7 +401,7 @@ CSimCode* SimPID(const PidValues& v, SimBuild& b)
 
 CSimCode* SimANALOGOUTPUT(const AnalogOutputValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncAnalogOutput>(339, v.head, b);
+    auto o = Make<CSimFuncAnalogOutput>(TypeCode::AnalogOutput, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Value = Word(v.a, v.in[0]);
@@ -411,7 +412,7 @@ CSimCode* SimANALOGOUTPUT(const AnalogOutputValues& v, SimBuild& b)
 
 CSimCode* SimDISPLAY(const DisplayValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncDisplay>(315, v.head, b);
+    auto o = Make<CSimFuncDisplay>(TypeCode::Display, v.head, b);
     if (!o)
         return nullptr;
     bool word = false;
@@ -460,7 +461,7 @@ CSimCode* SimDISPLAY(const DisplayValues& v, SimBuild& b)
 
 CSimCode* SimCONTROLDISPLAY(const ControlDisplayValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncCtrlDisplay>(907, v.head, b);
+    auto o = Make<CSimFuncCtrlDisplay>(TypeCode::ControlDisplay, v.head, b);
     if (!o)
         return nullptr;
     for (int k = 0; k < 4; ++k) {
@@ -473,7 +474,7 @@ CSimCode* SimCONTROLDISPLAY(const ControlDisplayValues& v, SimBuild& b)
 
 CSimCode* SimRTC(const TimeSwitchValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncRTC>(311, v.head, b);
+    auto o = Make<CSimFuncRTC>(TypeCode::RTC, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Rows.resize(v.rows.size());
@@ -495,7 +496,7 @@ CSimCode* SimRTC(const TimeSwitchValues& v, SimBuild& b)
 
 CSimCode* SimSMR(const SmrValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncSMR>(340, v.head, b);
+    auto o = Make<CSimFuncSMR>(TypeCode::SMR, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Pin0 = Device(v.in[0]);
@@ -505,7 +506,7 @@ CSimCode* SimSMR(const SmrValues& v, SimBuild& b)
 
 CSimCode* SimCD(const CallDetectValues& v, SimBuild& b)
 {
-    auto o = Make<CSimFuncCallDetect>(341, v.head, b);
+    auto o = Make<CSimFuncCallDetect>(TypeCode::CallDetect, v.head, b);
     if (!o)
         return nullptr;
     o->mC_Pin0 = Device(v.in[0]);

@@ -213,7 +213,7 @@ int EncARITH(unsigned typeCode, const ArithValues& v, EncodeContext& ctx, std::u
         ctx.error = kErrFbdData;
         return 0;
     }
-    RecordBuilder r(v.head, int(typeCode) - 331 + 28, ctx);
+    RecordBuilder r(v.head, int(typeCode) - TypeCode::Addition + 28, ctx);
     if (!r.ok())
         return 0;
     r.pin(7, v.in[0]);

@@ -2,6 +2,7 @@
 // into the blocks of their sub-sheets (the wires on their pins joined
 // through to the blocks inside), and afterwards every block, wire, pin and
 // word input is put back as it was.
+#include "kinds/typecodes.h"
 #include "model/fbddoc.h"
 
 #include "appstate/zntapp.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr unsigned kUserFunction = 324;
+constexpr unsigned kUserFunction = TypeCode::UserFunc;
 
 // Set while the state of a user-function input wired to its own function is
 // read: its wire then reports its from-pin. Per thread, as the monitoring
@@ -26,10 +27,11 @@ thread_local int tl_SelfConnection = 0;
 int SavedInputCount(unsigned typeCode)
 {
     switch (typeCode) {
-    case 315: case 323: case 330: case 339: return 1;
-    case 310: case 329: case 331: case 332: case 333: case 334: case 338: return 2;
-    case 313: case 314: return 3;
-    case 336: return 4;
+    case TypeCode::Display: case TypeCode::UDCounter: case TypeCode::PWM: case TypeCode::AnalogOutput: return 1;
+    case TypeCode::Compare: case TypeCode::SpeedDetect: case TypeCode::Addition: case TypeCode::Subtraction:
+    case TypeCode::Multiplication: case TypeCode::Division: case TypeCode::PID: return 2;
+    case TypeCode::Schmitt: case TypeCode::ZoneCmp: return 3;
+    case TypeCode::Calculation: return 4;
     default: return 0;
     }
 }
@@ -38,8 +40,12 @@ int SavedInputCount(unsigned typeCode)
 bool TellsWordWires(unsigned typeCode)
 {
     switch (typeCode) {
-    case 310: case 313: case 314: case 315: case 323: case 326: case 327: case 328: case 329: case 330:
-    case 331: case 332: case 333: case 334: case 335: case 336: case 338: case 339: case 340: case 341:
+    case TypeCode::Compare: case TypeCode::Schmitt: case TypeCode::ZoneCmp: case TypeCode::Display:
+    case TypeCode::UDCounter: case TypeCode::DelayAlt: case TypeCode::DelayOneShot: case TypeCode::RandomOneShot:
+    case TypeCode::SpeedDetect: case TypeCode::PWM:
+    case TypeCode::Addition: case TypeCode::Subtraction: case TypeCode::Multiplication: case TypeCode::Division:
+    case TypeCode::Shift: case TypeCode::Calculation: case TypeCode::PID: case TypeCode::AnalogOutput:
+    case TypeCode::SMR: case TypeCode::CallDetect:
         return true;
     default:
         return false;
@@ -330,7 +336,7 @@ void CFBDDoc::mf_SortUpdateList()
     if (lastStamp <= 1)
         return;
     auto wires = std::stable_partition(mC_UpdateList.begin(), mC_UpdateList.end(),
-                                       [](CZNTDrawObj* o) { return o->IsA() != 400; });
+                                       [](CZNTDrawObj* o) { return o->IsA() != TypeCode::Connect; });
     std::vector<CZNTDrawObj*> ordered(mC_UpdateList.begin(), wires);
     std::vector<CZNTDrawObj*> rest(wires, mC_UpdateList.end());
     for (int stamp = lastStamp; stamp >= 1; --stamp)
@@ -355,7 +361,7 @@ void CFBDDoc::mf_UpdateAfterForge()
     for (CZNTDrawObj* o : mC_UpdateList) {
         if (!o->mfb_IsTakenOut())
             continue;
-        if (o->IsA() == 400)
+        if (o->IsA() == TypeCode::Connect)
             m_ConnectItems.SetAt(quint16(o->mfi_GetId()), static_cast<CZNTConnect*>(o));
         else
             m_BlockItems.SetAt(quint16(o->mfi_GetId()), static_cast<CZNTBlockItem*>(o));

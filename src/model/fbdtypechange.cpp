@@ -2,6 +2,7 @@
 // first series, the slots of the main sheet, the blocks that differ between
 // the series and the clean-up of a program that leaves the second series.
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/compareinput.h"
 #include "model/connect.h"
@@ -26,33 +27,36 @@ namespace {
 
 constexpr int kFirstSeriesCodeBytes = 1500;
 constexpr int kFirstSeriesBlocks = 64;
-constexpr int kLcdDisplayType = 315;
-constexpr int kUserFuncType = 324;
+constexpr int kLcdDisplayType = TypeCode::Display;
+constexpr int kUserFuncType = TypeCode::UserFunc;
 
 bool isFirstSeries(int type) { return type >= 0 && type <= 2; }
 int seriesOf(int type) { return type > 2 ? 1 : 0; }
 
 // Block types the first series does not have.
-bool isSecondSeriesOnly(unsigned typeCode) { return typeCode >= 326 && typeCode <= 341; }
+bool isSecondSeriesOnly(unsigned typeCode)
+{
+    return typeCode >= TypeCode::DelayAlt && typeCode <= TypeCode::CallDetect;
+}
 
 // The word inputs of a block, in the order of its input records, as the
 // numbers its wire-deleted handling expects.
 std::vector<int> wordInputNumbers(unsigned typeCode)
 {
     switch (typeCode) {
-    case 310: return {1, 2};
-    case 313:
-    case 314: return {1, 2, 3};
-    case 315: return {1};
-    case 323: return {4};
-    case 329:
-    case 338: return {3, 4};
-    case 330: return {1};
-    case 331:
-    case 332:
-    case 333:
-    case 334: return {1, 2};
-    case 336: return {1, 2, 3, 4};
+    case TypeCode::Compare: return {1, 2};
+    case TypeCode::Schmitt:
+    case TypeCode::ZoneCmp: return {1, 2, 3};
+    case TypeCode::Display: return {1};
+    case TypeCode::UDCounter: return {4};
+    case TypeCode::SpeedDetect:
+    case TypeCode::PID: return {3, 4};
+    case TypeCode::PWM: return {1};
+    case TypeCode::Addition:
+    case TypeCode::Subtraction:
+    case TypeCode::Multiplication:
+    case TypeCode::Division: return {1, 2};
+    case TypeCode::Calculation: return {1, 2, 3, 4};
     default: return {};
     }
 }
@@ -322,7 +326,9 @@ void CFBDDoc::mf_DeleteRK1Blocks()
     std::vector<CZNTBlockItem*> doomed;
     for (CZNTBlockItem* block : valuesOf(m_BlockItems)) {
         const unsigned type = block->IsA();
-        if (isSecondSeriesOnly(type) || ((type == 907 || type == 909 || type == kLcdDisplayType) && block->mfi_GetWndId() == kDispManagerWndId))
+        const bool displayManaged = type == TypeCode::ControlDisplay || type == TypeCode::DisplayManager
+            || type == kLcdDisplayType;
+        if (isSecondSeriesOnly(type) || (displayManaged && block->mfi_GetWndId() == kDispManagerWndId))
             doomed.push_back(block);
         else if (type == kUserFuncType)
             if (CFBDWnd* sheet = mfpC_GetFBDWindow(block->mfi_GetId() - 9899))

@@ -1,6 +1,7 @@
 #include "blocks/arith/fbddocwordhost.h"
 
 #include "blocks/arith/wordsource.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -10,8 +11,8 @@ namespace kal::arith {
 
 namespace {
 
-constexpr unsigned kSignal = 301;
-constexpr unsigned kUserFunc = 324;
+constexpr unsigned kSignal = TypeCode::Sig;
+constexpr unsigned kUserFunc = TypeCode::UserFunc;
 
 class CZNTFbdDocWordHost : public CZNTWordInputHost {
 public:

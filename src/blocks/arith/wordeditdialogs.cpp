@@ -6,19 +6,20 @@
 #include "blocks/arith/calculation.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/onlinechange.h"
+#include "kinds/typecodes.h"
 
 namespace {
 
 int ArithDialogOf(unsigned type)
 {
     switch (type) {
-    case 331:
+    case TypeCode::Addition:
         return 1421;
-    case 332:
+    case TypeCode::Subtraction:
         return 2077;
-    case 333:
+    case TypeCode::Multiplication:
         return 2078;
-    case 334:
+    case TypeCode::Division:
         return 2079;
     default:
         return 0;

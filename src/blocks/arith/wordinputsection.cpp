@@ -4,6 +4,7 @@
 #include "blocks/arith/wordsource.h"
 #include "blocks/logic/dialogpictures.h"
 #include "blocks/logic/timerkit.h"
+#include "kinds/typecodes.h"
 #include "model/comninputui.h"
 #include "platform/strings.h"
 
@@ -56,13 +57,13 @@ void CZNTWordInputSection::mf_Load()
     if (!mp_Source)
         return;
     mui_SourceType = mp_Source->IsA();
-    if (mui_SourceType == 322)
+    if (mui_SourceType == TypeCode::RetTimer)
         mC_ComnInput.mi_TimeDispMode = mp_Source->mfi_GetTimeUnit();
     mC_SourceText = kal::logic::DeviceName(mui_SourceType, mp_Source->mfui_GetDeviceNo());
     mp_Device->setText(mC_SourceText);
     mp_Picture->setPixmap(kal::logic::DevicePicture(mp_Source));
     const QByteArray icon = mp_Source->mfC_GetIconNameV();
-    if (mui_SourceType == 301 && (icon == "ANALOG INPUT PT100" || icon == "ANALOG INPUT TC")) {
+    if (mui_SourceType == TypeCode::Sig && (icon == "ANALOG INPUT PT100" || icon == "ANALOG INPUT TC")) {
         mp_Combo->addItem(kal::platform::LoadString(icon == "ANALOG INPUT PT100" ? 33024 : 33025));
         mp_Combo->setCurrentIndex(0);
         return;

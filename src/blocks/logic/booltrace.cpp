@@ -1,5 +1,6 @@
 #include "blocks/logic/booltrace.h"
 
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/fbdhost.h"
@@ -10,8 +11,8 @@ namespace kal::logic {
 
 namespace {
 
-constexpr unsigned kUserFunction = 324;
-constexpr unsigned kSignal = 301;
+constexpr unsigned kUserFunction = TypeCode::UserFunc;
+constexpr unsigned kSignal = TypeCode::Sig;
 // Sheets nest only a few levels; a wire loop must not keep the trace going.
 constexpr int kMaxSteps = 256;
 

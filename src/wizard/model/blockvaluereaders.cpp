@@ -6,6 +6,7 @@
 #include "blocks/logic/oneshot.h"
 #include "blocks/logic/pulse.h"
 #include "blocks/logic/setreset.h"
+#include "kinds/typecodes.h"
 
 #include <map>
 #include <mutex>
@@ -27,20 +28,21 @@ template <class Block, class Fill> BlockValueReader Reader(Fill fill)
 std::map<int, BlockValueReader>& Readers()
 {
     static std::map<int, BlockValueReader> readers = {
-        {303, Reader<CZNTFuncSetReset>([](auto* b) { return std::vector<qint64>{b->mfb_GetPriority()}; })},
-        {304, Reader<CZNTFuncDelay>([](auto* b) {
+        {TypeCode::SetReset,
+         Reader<CZNTFuncSetReset>([](auto* b) { return std::vector<qint64>{b->mfb_GetPriority()}; })},
+        {TypeCode::Delay, Reader<CZNTFuncDelay>([](auto* b) {
              return std::vector<qint64>{b->mfui_GetOnDelay(), b->mfui_GetOffDelay()};
          })},
-        {305, Reader<CZNTFuncOneShot>([](auto* b) {
+        {TypeCode::OneShot, Reader<CZNTFuncOneShot>([](auto* b) {
              return std::vector<qint64>{b->mfui_GetOneShot(), b->mfb_GetOneShotOpt()};
          })},
-        {306, Reader<CZNTFuncPulse>([](auto* b) { return std::vector<qint64>{b->mfui_GetOption()}; })},
-        {308, Reader<CZNTFuncFlicker>([](auto* b) {
+        {TypeCode::Pulse, Reader<CZNTFuncPulse>([](auto* b) { return std::vector<qint64>{b->mfui_GetOption()}; })},
+        {TypeCode::Flicker, Reader<CZNTFuncFlicker>([](auto* b) {
              unsigned mode = 0, count = 0;
              b->mf_GetOption(mode, count);
              return std::vector<qint64>{b->mfui_GetOnTime(), b->mfui_GetOffTime(), mode, count};
          })},
-        {309, Reader<CZNTFuncCounter>([](auto* b) { return std::vector<qint64>{b->mfui_GetCount()}; })},
+        {TypeCode::Counter, Reader<CZNTFuncCounter>([](auto* b) { return std::vector<qint64>{b->mfui_GetCount()}; })},
     };
     return readers;
 }

@@ -4,6 +4,7 @@
 // attributes and pins, draws itself in the wizard's circuit pictures, and
 // carries the operation flag that tells the document, when the wizard
 // finishes, whether the element is to be created, changed or deleted.
+#include "kinds/typecodes.h"
 #include "model/docrect.h"
 #include "wizard/model/wizobject.h"
 
@@ -54,7 +55,7 @@ public:
     virtual bool IsSignal() const { return false; }
     virtual bool IsChainFunction() const { return false; }
     virtual bool IsChainSource() const { return false; }
-    virtual int GetBlockType() const { return 300; }
+    virtual int GetBlockType() const { return TypeCode::BlockItem; }
     virtual bool IsIOSignal() const { return m_DeviceCode == 'I' || m_DeviceCode == 'O'; }
     virtual bool IsEdgeItem() const { return false; }
     virtual bool DrawIcon(QPainter* dc, int x, int y, int state);

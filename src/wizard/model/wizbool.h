@@ -2,6 +2,7 @@
 // The wizard item of a Boolean-expression block: four bit inputs, one bit
 // output, an expression over the inputs, and the rules it was compiled
 // from. The rules handed to the document belong to the document's block.
+#include "kinds/typecodes.h"
 #include "wizard/model/wizblockitem.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ public:
     int GetChainInputPin(CWizPin** pin) override;
     bool IsChainFunction() const override { return true; }
     bool IsChainSource() const override { return true; }
-    int GetBlockType() const override { return 302; }
+    int GetBlockType() const override { return TypeCode::FuncBool; }
     void PlaceNode(CWizCircuitNode* node, int x, int y) override;
     bool IsEdited() override;
 

@@ -1,6 +1,7 @@
 #include "wizard/model/wizfactory.h"
 
 #include "blocks/logic/logicsources.h"
+#include "kinds/typecodes.h"
 #include "wizard/model/wizbool.h"
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizsig.h"
@@ -8,18 +9,18 @@
 CWizBlockItem* CreateItemForBlockType(int type)
 {
     switch (type) {
-    case 301: return new CWizSig;
-    case 302: return new CWizBool;
-    case 303: return new CWizSetReset;
-    case 304: return new CWizDelay;
-    case 305: return new CWizOneShot;
-    case 306: return new CWizSwitch;
-    case 307: return new CWizAlt;
-    case 308: return new CWizFlicker;
-    case 309: return new CWizCounter;
-    case 310: return new CWizCompare;
-    case 311: return new CWizRTC;
-    case 312: return new CWizGain;
+    case TypeCode::Sig: return new CWizSig;
+    case TypeCode::FuncBool: return new CWizBool;
+    case TypeCode::SetReset: return new CWizSetReset;
+    case TypeCode::Delay: return new CWizDelay;
+    case TypeCode::OneShot: return new CWizOneShot;
+    case TypeCode::Pulse: return new CWizSwitch;
+    case TypeCode::Alt: return new CWizAlt;
+    case TypeCode::Flicker: return new CWizFlicker;
+    case TypeCode::Counter: return new CWizCounter;
+    case TypeCode::Compare: return new CWizCompare;
+    case TypeCode::RTC: return new CWizRTC;
+    case TypeCode::Gain: return new CWizGain;
     default: return nullptr;
     }
 }
@@ -27,7 +28,9 @@ CWizBlockItem* CreateItemForBlockType(int type)
 CWizBlockItem* CreateItemOfKind(int kind)
 {
     // Kind codes follow block types but for the pulse and the one-shot.
-    static constexpr int kBlockTypes[] = {301, 302, 303, 304, 306, 307, 308, 309, 310, 311, 305, 312};
+    static constexpr int kBlockTypes[] = {TypeCode::Sig,     TypeCode::FuncBool, TypeCode::SetReset, TypeCode::Delay,
+                                          TypeCode::Pulse,   TypeCode::Alt,      TypeCode::Flicker,  TypeCode::Counter,
+                                          TypeCode::Compare, TypeCode::RTC,      TypeCode::OneShot,  TypeCode::Gain};
     return kind >= 2001 && kind <= 2012 ? CreateItemForBlockType(kBlockTypes[kind - 2001]) : nullptr;
 }
 

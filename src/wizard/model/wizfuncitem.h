@@ -3,6 +3,7 @@
 // handles. A kind fixes its icon, size and pins, the block parameters it
 // keeps (exchanged with blocks, dialogs and code generation as a list of
 // values in the kind's order), how they are edited, and its monitor label.
+#include "kinds/typecodes.h"
 #include "model/compareinput.h"
 #include "wizard/model/wizblockitem.h"
 
@@ -45,7 +46,7 @@ class CWizSetReset : public CWizFuncItem {
 public:
     CWizSetReset() : CWizFuncItem("SET RESET", 36, 36, false) {}
     CWizBlockItem* CreateSameKind() const override { return new CWizSetReset; }
-    int GetBlockType() const override { return 303; }
+    int GetBlockType() const override { return TypeCode::SetReset; }
     void PlaceNode(CWizCircuitNode* node, int x, int y) override;
     std::vector<qint64> GetValues() const override { return {m_Priority}; }
     void SetValues(const std::vector<qint64>& v) override;
@@ -65,7 +66,7 @@ public:
     CWizDelay() : CWizFuncItem("DELAY", 36, 36, false) {}
     CWizBlockItem* CreateSameKind() const override { return new CWizDelay; }
     bool ImportBlockItem(CZNTBlockItem* block, CZNTDoc* doc) override;
-    int GetBlockType() const override { return 304; }
+    int GetBlockType() const override { return TypeCode::Delay; }
     bool UpdateLabel(CMonSignal* record, DocRect* rect) override;
     std::vector<qint64> GetValues() const override { return {m_OnDelay, m_OffDelay}; }
     void SetValues(const std::vector<qint64>& v) override;
@@ -88,7 +89,7 @@ class CWizSwitch : public CWizFuncItem {
 public:
     CWizSwitch() : CWizFuncItem("PULSE", 36, 36, false) {}
     CWizBlockItem* CreateSameKind() const override { return new CWizSwitch; }
-    int GetBlockType() const override { return 306; }
+    int GetBlockType() const override { return TypeCode::Pulse; }
     bool IsEdgeItem() const override { return true; }
     std::vector<qint64> GetValues() const override { return {m_Option}; }
     void SetValues(const std::vector<qint64>& v) override;
@@ -108,7 +109,7 @@ class CWizAlt : public CWizFuncItem {
 public:
     CWizAlt() : CWizFuncItem("ALT", 36, 36, true) {}
     CWizBlockItem* CreateSameKind() const override { return new CWizAlt; }
-    int GetBlockType() const override { return 307; }
+    int GetBlockType() const override { return TypeCode::Alt; }
 
 protected:
     void MakePins() override;
@@ -119,7 +120,7 @@ class CWizFlicker : public CWizFuncItem {
 public:
     CWizFlicker() : CWizFuncItem("FLICKER", 36, 36, false) {}
     CWizBlockItem* CreateSameKind() const override { return new CWizFlicker; }
-    int GetBlockType() const override { return 308; }
+    int GetBlockType() const override { return TypeCode::Flicker; }
     bool UpdateLabel(CMonSignal* record, DocRect* rect) override;
     std::vector<qint64> GetValues() const override { return {m_OnTime, m_OffTime, m_Mode, m_Count}; }
     void SetValues(const std::vector<qint64>& v) override;
@@ -140,7 +141,7 @@ class CWizCounter : public CWizFuncItem {
 public:
     CWizCounter() : CWizFuncItem("COUNTER", 36, 36, false) {}
     CWizBlockItem* CreateSameKind() const override { return new CWizCounter; }
-    int GetBlockType() const override { return 309; }
+    int GetBlockType() const override { return TypeCode::Counter; }
     bool UpdateLabel(CMonSignal* record, DocRect* rect) override;
     std::vector<qint64> GetValues() const override { return {m_Count}; }
     void SetValues(const std::vector<qint64>& v) override;
@@ -158,7 +159,7 @@ class CWizCompare : public CWizFuncItem {
 public:
     CWizCompare() : CWizFuncItem("COMPARE", 36, 36, false) {}
     CWizBlockItem* CreateSameKind() const override { return new CWizCompare; }
-    int GetBlockType() const override { return 310; }
+    int GetBlockType() const override { return TypeCode::Compare; }
     bool IsEdited() override;
     std::vector<qint64> GetValues() const override;
     void SetValues(const std::vector<qint64>& v) override;
@@ -184,7 +185,7 @@ class CWizOneShot : public CWizFuncItem {
 public:
     CWizOneShot() : CWizFuncItem("ONE SHOT", 36, 36, false) {}
     CWizBlockItem* CreateSameKind() const override { return new CWizOneShot; }
-    int GetBlockType() const override { return 305; }
+    int GetBlockType() const override { return TypeCode::OneShot; }
     bool UpdateLabel(CMonSignal* record, DocRect* rect) override;
     std::vector<qint64> GetValues() const override { return {m_Time, m_Option}; }
     void SetValues(const std::vector<qint64>& v) override;
@@ -214,7 +215,7 @@ public:
     CWizBlockItem* CreateSameKind() const override { return new CWizRTC; }
     int GetChainInputPin(CWizPin**) override { return -1; }
     bool IsChainFunction() const override { return false; }
-    int GetBlockType() const override { return 311; }
+    int GetBlockType() const override { return TypeCode::RTC; }
     void PlaceNode(CWizCircuitNode* node, int x, int y) override { SetNodeRectAt(node, QPoint(x, y)); }
     bool IsTimeSwitch() const { return true; }
     // The rows, 19 values each.
@@ -239,7 +240,7 @@ public:
     void EditParam(CWizCircuitMap*, QWidget*) override {}
     int GetChainInputPin(CWizPin**) override { return -1; }
     bool IsChainFunction() const override { return false; }
-    int GetBlockType() const override { return 312; }
+    int GetBlockType() const override { return TypeCode::Gain; }
 
 protected:
     void MakePins() override {}

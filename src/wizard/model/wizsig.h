@@ -2,6 +2,7 @@
 // The wizard item of a signal: an input or output terminal, a special
 // signal, or another device the wizard treats as a signal. Its pins follow
 // its device; an input takes a word output while it shows an analog icon.
+#include "kinds/typecodes.h"
 #include "wizard/model/wizblockitem.h"
 
 class CZNTFbdIoRect;
@@ -18,7 +19,7 @@ public:
     bool SetDeviceInfo(unsigned code, unsigned number) override;
     int GetChainInputPin(CWizPin** pin) override;
     bool IsSignal() const override { return true; }
-    int GetBlockType() const override { return 301; }
+    int GetBlockType() const override { return TypeCode::Sig; }
     bool DrawIcon(QPainter* dc, int x, int y, int state) override;
     void PlaceNode(CWizCircuitNode* node, int x, int y) override;
     // Turns an I/O slot of the main sheet into a terminal item.
