@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/arith/wordsource.h"
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "platform/archive.h"
 #include "platform/codepage.h"
@@ -138,7 +139,9 @@ namespace {
 
 bool isTimer(unsigned type)
 {
-    return type == 304 || type == 305 || type == 308 || type == 322 || type == 326 || type == 327 || type == 328;
+    return type == TypeCode::Delay || type == TypeCode::OneShot || type == TypeCode::Flicker
+        || type == TypeCode::RetTimer || type == TypeCode::DelayAlt || type == TypeCode::DelayOneShot
+        || type == TypeCode::RandomOneShot;
 }
 
 } // namespace
@@ -170,7 +173,7 @@ void CZNTAnalogBlock::mf_CheckWireConnected(int pin)
     if (!source)
         return;
     const unsigned type = source->IsA();
-    if (type == 304 || type == 305 || type == 308)
+    if (type == TypeCode::Delay || type == TypeCode::OneShot || type == TypeCode::Flicker)
         mf_CompareTimeUnits(pin, source);
     else if (isTimer(type))
         mf_CompareTimeUnitsRK1(pin, source);

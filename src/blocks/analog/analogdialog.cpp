@@ -6,6 +6,7 @@
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/onlinechange.h"
 #include "blocks/logic/timerkit.h"
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "platform/messageservice.h"
 
@@ -25,7 +26,9 @@ using kal::logic::CZNTCountEntry;
 namespace {
 
 // The word blocks refreshed after OK, so they read the values chosen here.
-const unsigned kWordBlocks[] = {331, 332, 334, 333, 336, 323, 330, 329, 315, 338, 339};
+const unsigned kWordBlocks[] = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division,
+                                 TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM,
+                                 TypeCode::SpeedDetect, TypeCode::Display, TypeCode::PID, TypeCode::AnalogOutput};
 
 const ZNTInputIds kInputA{1109, 1100, 8549, 8273, 1101, 1121, 8495, "A:"};
 const ZNTInputIds kInputB{1108, 1103, 8550, 8274, 1102, 1120, 8496, "B:"};
@@ -262,7 +265,7 @@ void CZNTAnalogParamDlg::accept()
 // ---------------------------------------------------------------- compare
 
 CZNTFuncCompareDlg::CZNTFuncCompareDlg(CZNTAnalogBlock* block)
-    : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(310))
+    : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(TypeCode::Compare))
 {
     // Buttons in the order > >= = != <= < (codes 0..5), ids 1104..1109.
     static const char* const kTexts[] = {">", ">=", "=", "!=", "<=", "<"};
@@ -301,7 +304,10 @@ void CZNTFuncCompareDlg::mf_LoadBitmap()
 
 // ---------------------------------------------------------------- PID
 
-CZNTFuncPIDDlg::CZNTFuncPIDDlg(CZNTAnalogBlock* block) : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(338)) {}
+CZNTFuncPIDDlg::CZNTFuncPIDDlg(CZNTAnalogBlock* block)
+    : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(TypeCode::PID))
+{
+}
 
 bool CZNTFuncPIDDlg::mfb_CheckParams()
 {
@@ -317,7 +323,8 @@ bool CZNTFuncPIDDlg::mfb_CheckParams()
 
 // ---------------------------------------------------------------- gain
 
-CZNTFuncGainDlg::CZNTFuncGainDlg(CZNTAnalogBlock* block) : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(312))
+CZNTFuncGainDlg::CZNTFuncGainDlg(CZNTAnalogBlock* block)
+    : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(TypeCode::Gain))
 {
 }
 
@@ -340,9 +347,10 @@ namespace kal::analog {
 
 const ZNTAnalogDialogSpec* DialogSpecOf(unsigned typeCode)
 {
-    static const std::map<unsigned, int> dialogOfType{{310, 531},  {314, 2038}, {313, 1283},
-                                                      {312, 2018}, {339, 2090}, {338, 1522},
-                                                      {330, 2043}, {329, 1418}, {323, 1340}};
+    static const std::map<unsigned, int> dialogOfType{
+        {TypeCode::Compare, 531},  {TypeCode::ZoneCmp, 2038},      {TypeCode::Schmitt, 1283},
+        {TypeCode::Gain, 2018},    {TypeCode::AnalogOutput, 2090}, {TypeCode::PID, 1522},
+        {TypeCode::PWM, 2043},     {TypeCode::SpeedDetect, 1418},  {TypeCode::UDCounter, 1340}};
     const auto it = dialogOfType.find(typeCode);
     if (it == dialogOfType.end())
         return nullptr;
@@ -375,15 +383,15 @@ void RegisterAnalogDialogs()
     RegisterCurrentValueDialogs();
     RegisterAnalogValueDialog();
     auto analog = [](CZNTWordBlock* block) { return static_cast<CZNTAnalogBlock*>(block); };
-    kal::arith::RegisterWordDialog(310, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
+    kal::arith::RegisterWordDialog(TypeCode::Compare, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
         CZNTFuncCompareDlg dialog(analog(block));
         return runDialog(dialog, state);
     });
-    kal::arith::RegisterWordDialog(338, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
+    kal::arith::RegisterWordDialog(TypeCode::PID, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
         CZNTFuncPIDDlg dialog(analog(block));
         return runDialog(dialog, state);
     });
-    kal::arith::RegisterWordDialog(312, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
+    kal::arith::RegisterWordDialog(TypeCode::Gain, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
         CZNTFuncGainDlg dialog(analog(block));
         return runDialog(dialog, state);
     });

@@ -9,6 +9,7 @@
 #include "blocks/analog/speeddetect.h"
 #include "blocks/logic/curvaldialog.h"
 #include "blocks/logic/logicdialogs.h"
+#include "kinds/typecodes.h"
 
 using kal::logic::CZNTCurValDlg;
 using kal::logic::ZNTCurValDesc;
@@ -53,7 +54,7 @@ namespace kal::analog {
 void RegisterCurrentValueDialogs()
 {
     auto& runners = CZNTLogicParamDialogs::ms_CurValRunners();
-    runners[338] = [](CZNTBlockItem* item) {
+    runners[TypeCode::PID] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(2091, "Текущее управляемое значение",
                                                    "Текущее управляемое значение", {8593, 8591, 8592, 0, 8473}, 47,
                                                    -32768, 32767, 0x2006F);
@@ -61,21 +62,21 @@ void RegisterCurrentValueDialogs()
             item, desc, {}, [](CZNTFuncPID& b) { return qint64(b.mfi_GetManipulatedValue()); },
             [](CZNTFuncPID& b, qint64 v) { b.mf_SetManipulatedValue(int(v)); });
     };
-    runners[330] = [](CZNTBlockItem* item) {
+    runners[TypeCode::PWM] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(2076, "Текущий период", "Текущий период",
                                                    {8459, 8460, 8546, 8547, 8473}, 34, 1, 32767, 0x20000 + 2076);
         runCurVal<CZNTFuncPWM>(
             item, desc, QStringLiteral("x 100ms"), [](CZNTFuncPWM& b) { return qint64(b.mfui_GetCurrentPeriod()); },
             [](CZNTFuncPWM& b, qint64 v) { b.mf_SetCurrentPeriod(unsigned(v)); });
     };
-    runners[329] = [](CZNTBlockItem* item) {
+    runners[TypeCode::SpeedDetect] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(2075, "Текущее значение скорости", "Текущая скорость",
                                                    {8469, 8472, 8545, 0, 8473}, 32, 0, 32767, 0x20000 + 2075);
         runCurVal<CZNTFuncSpeedDetect>(
             item, desc, {}, [](CZNTFuncSpeedDetect& b) { return qint64(b.mfui_GetCurrentSpeedValue()); },
             [](CZNTFuncSpeedDetect& b, qint64 v) { b.mf_SetCurrentSpeedValue(unsigned(v)); });
     };
-    runners[323] = [](CZNTBlockItem* item) {
+    runners[TypeCode::UDCounter] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(1354, "Текущее значение реверсивного счетчикаe", "Текущий счет",
                                                    {8398, 8310, 8570, 0, 8379}, 21, -32768, 32767, 0x20000 + 1354);
         runCurVal<CZNTFuncUDCounter>(

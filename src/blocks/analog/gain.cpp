@@ -1,6 +1,7 @@
 #include "blocks/analog/gain.h"
 
 #include "blocks/analog/analogpolicies.h"
+#include "kinds/typecodes.h"
 #include "model/pin.h"
 #include "blocks/arith/refresh.h"
 #include "blocks/arith/wordedit.h"
@@ -139,7 +140,7 @@ void CZNTFuncGain::mf_TestDevice()
         return;
     // In the schematic window the value goes through the block's FBD twin.
     CZNTBlockItem* target = this;
-    if (mp_Doc->IsA() == 102) {
+    if (mp_Doc->IsA() == TypeCode::HmiDoc) {
         CZNTDoc* fbd = mp_Doc->mfpC_GetPartnerDoc();
         target = fbd ? fbd->mfpC_GetBlockItem(mui_DeviceLetter, mui_DeviceNo) : nullptr;
         if (!target) {
@@ -158,14 +159,16 @@ void CZNTFuncGain::mf_TestDevice()
     if (target != this)
         target->mf_SetAnalogValue(value);
     // The word blocks that read the gain take its new value.
-    static const unsigned kWordBlocks[] = {331, 332, 334, 333, 339, 338, 336, 323, 330};
+    static const unsigned kWordBlocks[] = {TypeCode::Addition,     TypeCode::Subtraction, TypeCode::Division,
+                                           TypeCode::Multiplication, TypeCode::AnalogOutput, TypeCode::PID,
+                                           TypeCode::Calculation,    TypeCode::UDCounter,   TypeCode::PWM};
     kal::arith::RefreshWordBlocksUntilSettled(target->mfpC_GetDocument(), kWordBlocks);
     mf_InvalidateAllViews();
 }
 
 void CZNTFuncGain::OnLButtonDblClk(unsigned flags)
 {
-    if (!mp_Doc || mp_Doc->IsA() != 102) {
+    if (!mp_Doc || mp_Doc->IsA() != TypeCode::HmiDoc) {
         CZNTAnalogBlock::OnLButtonDblClk(flags);
         return;
     }

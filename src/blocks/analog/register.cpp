@@ -8,6 +8,7 @@
 #include "blocks/analog/speeddetect.h"
 #include "blocks/analog/zonecompare.h"
 #include "blocks/arith/wordsource.h"
+#include "kinds/typecodes.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ void RegisterAnalogClasses()
     registerClass(KAL_CLASS(CZNTFuncSpeedDetect));
     registerClass(KAL_CLASS(CZNTFuncUDCounter));
 
-    registerValues<CZNTFuncUDCounter>(323, counterValue);
-    registerValues<CZNTFuncSpeedDetect>(329, speedValue);
-    registerValues<CZNTFuncPWM>(330, pwmValue);
-    registerValues<CZNTFuncPID>(338, pidValue);
+    registerValues<CZNTFuncUDCounter>(TypeCode::UDCounter, counterValue);
+    registerValues<CZNTFuncSpeedDetect>(TypeCode::SpeedDetect, speedValue);
+    registerValues<CZNTFuncPWM>(TypeCode::PWM, pwmValue);
+    registerValues<CZNTFuncPID>(TypeCode::PID, pidValue);
 }
