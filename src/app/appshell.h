@@ -57,6 +57,7 @@ public:
     ZNTProgram* mfpC_Program() const { return mp_Program.get(); }
     const QString& mfC_ProgramPath() const { return mC_Path; }
     CMainFrame* mfpC_MainFrame() const { return mp_Frame.get(); }
+    CZNTControllerCommands* mfpC_ControllerCommands() const { return mp_Controller.get(); }
     CChildFrame* mfpC_SchematicFrame() const { return mp_SchematicFrame; }
     CChildFrame* mfpC_FbdFrame(int wndId) const;
     const kal::platform::RecentFileList& mfC_RecentFiles() const { return mC_Recent; }

@@ -8,6 +8,7 @@
 #include "online/onlinelink.h"
 #include "online/plcaccess.h"
 #include "online/runcontrol.h"
+#include "online/runstatewnd.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -43,6 +44,16 @@ void CZNTControllerCommands::mf_InstallRunModes()
         for (CZNTViewServices* v : doc->mf_GetViews())
             if (auto* view = dynamic_cast<CZNTView*>(v))
                 view->mfi_SelectObj(nullptr, false);
+    };
+    run.mfn_RunStateWindow = [this](int state) {
+        if (state == -2) {
+            mp_RunStateWnd.reset();
+        } else if (state == -1) {
+            mp_RunStateWnd = std::make_unique<CZNTRunStateWnd>(mp_Frame);
+            mp_RunStateWnd->show();
+        } else if (mp_RunStateWnd) {
+            state == 1 ? mp_RunStateWnd->mf_ShowRunning() : mp_RunStateWnd->mf_ShowStopped();
+        }
     };
     // The toolbar toggles of the documents reach the run modes through the frame.
     frame->mfn_StartSimulation = [this] { mp_RunControl->OnSimulationStart(mfn_CurrentFbd()); };

@@ -11,6 +11,7 @@ class CFBDDoc;
 class CMainFrame;
 class CZNTOnlineLink;
 class CZNTRunControl;
+class CZNTRunStateWnd;
 
 class CZNTControllerCommands {
 public:
@@ -25,6 +26,8 @@ public:
     void mf_StopRunningMode();
 
     CZNTRunControl* mfpC_RunControl() const { return mp_RunControl.get(); }
+    // The run-state window of the current monitoring run, or null.
+    CZNTRunStateWnd* mfpC_RunStateWnd() const { return mp_RunStateWnd.get(); }
 
 private:
     // Run, stop, clear and diagnosis on the configured port.
@@ -36,4 +39,5 @@ private:
     std::function<CFBDDoc*()> mfn_CurrentFbd;
     std::unique_ptr<CZNTRunControl> mp_RunControl;
     std::unique_ptr<CZNTOnlineLink> mp_OnlineLink;
+    std::unique_ptr<CZNTRunStateWnd> mp_RunStateWnd;
 };

@@ -2,6 +2,8 @@
 // the simulated controller, the windows take their running look, a click
 // forces an input and the diagram shows the live values; the stop gives the
 // editing look back and leaves no worker or simulator client behind.
+#include "../online/onlinefixture.h"
+
 #include "app/appshell.h"
 #include "app/childframe.h"
 #include "app/commandids.h"
@@ -15,7 +17,9 @@
 #include "editor/fbdview.h"
 #include "linkbox/sim/simport.h"
 #include "model/fbddoc.h"
+#include "app/controllercommands.h"
 #include "online/monitorthread.h"
+#include "online/runstatewnd.h"
 #include "shellstart.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +37,18 @@ using namespace kal::app;
 using kal::testfakes::AddWire;
 
 namespace {
+
+// The events run until `done` holds or two seconds pass.
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 2000) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
 
 class RunModes : public ::testing::Test {
 protected:
@@ -60,18 +76,6 @@ protected:
     CFBDView* fbdView() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }
     QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
     bool menuEnabled(int position) const { return shell.mfpC_MainFrame()->menuBar()->actions()[position]->isEnabled(); }
-
-    // The events run until `done` holds or two seconds pass.
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 2000) {
-            QApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
 
     // I01 wired to O01 on the main sheet.
     void wireInputToOutput()
@@ -183,4 +187,72 @@ TEST_F(RunModes, ModesRefuseEachOtherAndClosingTheProgramEndsTheRun)
     EXPECT_TRUE(CZNTDoc::mfb_IsSimulating());
     shell.OnFileClose();
     EXPECT_TRUE(CZNTDoc::mfb_IsEditMode()) << "closing the program ended the simulation";
+}
+
+// ---------------------------------------------------------------- monitoring
+
+namespace {
+
+// The fake controller on COM1 monitored from the main window.
+class MonitoringTheController : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        CZNTMonitorThread::msi_PassPauseMs = 20;
+        ASSERT_TRUE(mfb_StartTestShell(shell));
+        setOnlineUi(&ui);
+        shell.mfpC_MainFrame()->resize(1024, 768);
+        shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
+            c = mfs_ChoiceOfType(0);
+            return true;
+        };
+        shell.OnFileNew();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    }
+    void TearDown() override
+    {
+        shell.OnFileClose();
+        shell.ExitInstance();
+        CZNTMonitorThread::msi_PassPauseMs = 200;
+        OnlineTest::TearDown();
+    }
+    QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
+    CZNTRunStateWnd* runStateWnd() const { return shell.mfpC_ControllerCommands()->mfpC_RunStateWnd(); }
+
+    CZNTAppShell shell;
+};
+
+} // namespace
+
+TEST_F(MonitoringTheController, TheRunStateWindowFollowsTheControllerAndAKeyChangeStops)
+{
+    controller->setWord(8, 2); // running
+    action(cmd::Monitoring)->trigger();
+    ASSERT_TRUE(CZNTDoc::mfb_IsMonitoring()) << messages.ids().size();
+    EXPECT_TRUE(action(cmd::Monitoring)->isChecked());
+    EXPECT_FALSE(action(cmd::Simulation)->isEnabled());
+    ASSERT_TRUE(runStateWnd());
+    EXPECT_TRUE(runStateWnd()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return runStateWnd()->mfi_GetRunState() == 1; })) << "green while it runs";
+    controller->setWord(8, 0);
+    ASSERT_TRUE(waitFor([&] { return runStateWnd()->mfi_GetRunState() == 0; })) << "red once stopped";
+
+    controller->setWord(17, 1); // data changed on the controller's keys
+    ASSERT_TRUE(waitFor([] { return CZNTDoc::mfb_IsEditMode(); }));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13183});
+    EXPECT_FALSE(runStateWnd()) << "the window went with the monitoring";
+    EXPECT_FALSE(action(cmd::Monitoring)->isChecked());
+}
+
+TEST_F(MonitoringTheController, ALineCutMidRunShowsTheLinkErrorAndStops)
+{
+    action(cmd::MonitoringStart)->trigger();
+    ASSERT_TRUE(CZNTDoc::mfb_IsMonitoring());
+    ASSERT_TRUE(waitFor([&] { return runStateWnd()->mfi_GetRunState() != -1; })) << "passes ran";
+    controller->queueFault(FakeController::Fault::Drop, 1000);
+    ASSERT_TRUE(waitFor([] { return CZNTDoc::mfb_IsEditMode(); }));
+    ASSERT_EQ(messages.ids().size(), 1);
+    EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
+    EXPECT_FALSE(runStateWnd());
 }
