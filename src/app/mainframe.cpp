@@ -224,6 +224,7 @@ void CMainFrame::mf_CreateMenus()
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("П&равка"), {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut,
                                                                      cmd::EditCopy, cmd::EditPaste, cmd::EditDelete,
                                                                      cmd::EditSelectAll}));
+    mf_AddInsertFunctionMenus(mC_ProgramMenus.back());
     QMenu* view = mf_AddMenu(QStringLiteral("&Вид"), {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar,
                                                       cmd::ViewImageBar, cmd::ViewWireBar, cmd::ViewUserFuncBar,
                                                       cmd::ViewAccessories, cmd::ViewStatusBar});

@@ -99,6 +99,11 @@ public:
             mfn_NewSubFbdWnd(n, bitInputs, wordInputs, bitOutputs, wordOutputs);
     }
     void mf_RunCommand(int id) override { mf_OnCommand(id); }
+    void mf_ReleasePaletteButtons() override
+    {
+        mi_UserFuncPaletteId = 0;
+        mf_ShowInputPalette();
+    }
     void mf_RefreshCommandStates() override { mf_UpdateCommandStates(); }
     // The shell makes a new user function's sheet and opens its window.
     std::function<void(int, int, int, int, int)> mfn_NewSubFbdWnd;
@@ -191,6 +196,9 @@ protected:
 
 private:
     void mf_CreateMenus();
+    // The Edit menu's insert-function, change-function, insert-logic and
+    // change-logic popups (editinsertmenus.cpp).
+    void mf_AddInsertFunctionMenus(QMenu* edit);
     void mf_SetAccelerators();
     QMenu* mf_AddMenu(const QString& title, std::initializer_list<int> ids);
     QMenu* mf_AddSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids);

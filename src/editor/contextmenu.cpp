@@ -5,8 +5,11 @@
 #include "editor/zntview.h"
 
 #include "appstate/zntapp.h"
+#include "editor/blockfactory.h"
 #include "editor/editorhost.h"
 #include "kinds/typecodes.h"
+#include "editor/fbdview.h"
+#include "editor/insertmenus.h"
 #include "model/doc.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdhost.h"
@@ -49,23 +52,42 @@ QAction* addCommand(QMenu* menu, int id, const QString& text)
     return action;
 }
 
-void fillFunctions(QMenu* functions, int series)
+// A function or gate item: greyed while the program has no such block.
+QAction* addBlockCommand(QMenu* menu, int id, const QString& text)
+{
+    QAction* action = addCommand(menu, id, text);
+    action->setEnabled(kal::editor::mfb_HasCreator(CFBDView::mfi_PaletteIdOfInsertCommand(id)));
+    return action;
+}
+
+} // namespace
+
+namespace kal::editor {
+
+void mf_FillFunctionMenu(QMenu* functions, int series)
 {
     functions->clear();
     if (series == 0) {
         for (int id : kFirstSeriesFunctions)
-            addCommand(functions, id, LoadString(unsigned(id)));
+            addBlockCommand(functions, id, LoadString(unsigned(id)));
         return;
     }
     QMenu* first = functions->addMenu(QStringLiteral("Функция (А - G)"));
     for (const Entry& e : kFunctionsAtoG)
-        addCommand(first, e.id, QString::fromUtf8(e.text));
+        addBlockCommand(first, e.id, QString::fromUtf8(e.text));
     QMenu* second = functions->addMenu(QStringLiteral("Функция (H - Z)"));
     for (const Entry& e : kFunctionsHtoZ)
-        addCommand(second, e.id, QString::fromUtf8(e.text));
+        addBlockCommand(second, e.id, QString::fromUtf8(e.text));
 }
 
-} // namespace
+void mf_FillGateMenu(QMenu* gates)
+{
+    gates->clear();
+    for (const Entry& e : kGates)
+        addBlockCommand(gates, e.id, QString::fromUtf8(e.text));
+}
+
+} // namespace kal::editor
 
 bool IsFunctionBlock(const CZNTDrawObj* obj)
 {
@@ -107,9 +129,8 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     functions->setObjectName(QStringLiteral("InsertFunction"));
     QMenu* logic = menu->addMenu(LoadString(13289));
     logic->setObjectName(QStringLiteral("InsertLogic"));
-    for (const Entry& e : kGates)
-        addCommand(logic, e.id, QString::fromUtf8(e.text));
-    fillFunctions(functions, series);
+    kal::editor::mf_FillGateMenu(logic);
+    kal::editor::mf_FillFunctionMenu(functions, series);
     QAction* image = addCommand(menu, 33138, QStringLiteral("Импортировать изображение"));
     QAction* ungroup = addCommand(menu, 33139, QStringLiteral("Разгруппировать"));
     ungroup->setEnabled(false);

@@ -133,6 +133,9 @@ void CZNTView::mf_DeleteBlock(CZNTBlockItem* block)
     }
     if ((block->mfb_IsVacantSig() || block->mfb_IsSubFbdIoPin()) && mb_ProtectFixedItems)
         return;
+    // Display-manager cells showing the block show nothing from now on.
+    if (block->IsA() != TypeCode::UserFunc)
+        mf_RelinkDisplayManagerDPs(block, block, 0);
     if (isSlotLetter(block->mfui_GetDeviceLetter())) {
         // A vacant signal dragged out of its slot only loses its pins; the
         // document keeps it, so the undo store does not.

@@ -14,6 +14,8 @@ public:
     virtual void mf_RefreshCommandStates() {}
     // A command chosen in a view's own menu, routed like the main menu's.
     virtual void mf_RunCommand(int id) {}
+    // A block chosen from a menu: no palette button stays pressed.
+    virtual void mf_ReleasePaletteButtons() {}
     // A new user function's sub-sheet n with its pins, and its window.
     virtual void mf_NewSubFbdWnd(int n, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs) {}
 };

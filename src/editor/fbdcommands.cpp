@@ -5,6 +5,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/logic/paramedit.h"
 #include "kinds/typecodes.h"
+#include "editor/blockfactory.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/doc.h"
@@ -38,6 +39,11 @@ CZNTBlockItem* singleBlock(const std::vector<CZNTDrawObj*>& selection)
 
 bool CFBDView::mfb_OnCommand(int id)
 {
+    if (mfi_PaletteIdOfInsertCommand(id)) {
+        if (CZNTDoc::mfb_IsEditMode())
+            OnInsertFunction(id);
+        return true;
+    }
     switch (id) {
     case kWireTool: OnWireTool(); return true;
     case kChangeCurrentValue:
@@ -60,6 +66,10 @@ bool CFBDView::mfb_OnCommand(int id)
 
 bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
 {
+    if (const int paletteId = mfi_PaletteIdOfInsertCommand(id)) {
+        checked = false;
+        return CZNTDoc::mfb_IsEditMode() && kal::editor::mfb_HasCreator(paletteId);
+    }
     switch (id) {
     case kWireTool:
         if (mi_EditMode != 2 && !mb_PinWireMode)

@@ -78,6 +78,19 @@ public:
     QRect mfC_RubberBandRect() const;
     bool mfb_IsClickTimerRunning() const;
 
+    // ---- blocks and gates from the menus: the command arms the kind, and
+    // the block goes to the menu point, into the wire there, in place of
+    // the selected block or to the next click.
+    static int mfi_PaletteIdOfInsertCommand(int commandId);
+    // How far above the frame's bottom a new block's corner must stay.
+    static int mfi_PlacingAllowance(int paletteId);
+    void OnInsertFunction(int commandId);
+    bool mfb_IsPlaceAtOnce();
+    void PlacingBlockitem();
+    void mf_InsertBlkItemonWire();
+    // Snaps a block's top-left corner to the grid; also the menu point.
+    void mf_GridTopLeft(QPoint& p);
+
     // The block factory: a new object of the armed palette kind at (x, y),
     // not yet in the document; the counts and height serve user functions.
     CZNTDrawObj* mfpC_CreateBlockItem(int x, int y, unsigned letter, unsigned number, int bitInputs, int wordInputs,
@@ -145,6 +158,15 @@ private:
     void mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     void mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b);
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const;
+    // Menu placing, change of function and insertion into a wire.
+    bool mfb_OutsideFrameMargins(QPoint p) const;
+    void mf_EndMenuPlacing(bool keepMenuPoint);
+    void mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old);
+    void mf_PlaceLike(CZNTBlockItem* block, const CZNTBlockItem* old);
+    bool mfb_SwapInBlock(CZNTBlockItem* block, CZNTBlockItem* old);
+    unsigned mfui_WireInsertRefusal(const CZNTBlockItem* source, const CZNTBlockItem* target, bool bit) const;
+    CZNTBlockItem* mfpC_NewBlockInWire(QPoint p, bool bit);
+    void mf_TellWordInputsOfNewBlock(CZNTBlockItem* block);
 
     QPoint mC_ClientPress;
     QPoint mC_ClientMove;

@@ -112,7 +112,7 @@ void CZNTView::mf_SaveMoveForUndo()
     }
 }
 
-void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected)
+void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected, std::vector<std::pair<int, int>>* told)
 {
     CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
     if (!wire || !host)
@@ -130,10 +130,19 @@ void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected)
                 to->mf_WireConnected(w->mfi_GetToPinNum());
             else
                 to->mf_WireDeleted(w->mfi_GetToPinNum());
+            if (told)
+                told->emplace_back(to->mfi_GetId(), w->mfi_GetToPinNum());
         }
         for (int sub : w->mfC_GetSubWires())
             pending.push_back(mp_Doc->mfpC_GetConnectObj(sub));
     }
+}
+
+void CZNTView::mf_TellNotedInputs(const std::vector<std::pair<int, int>>& told)
+{
+    for (const auto& [id, pin] : told)
+        if (CZNTBlockItem* block = mp_Doc ? mp_Doc->mfpC_GetBlockItem(id) : nullptr)
+            block->mf_WireConnected(pin);
 }
 
 void CZNTView::mf_SetCapture()

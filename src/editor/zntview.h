@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CZNTDoc;
@@ -121,8 +122,17 @@ public:
     QRect mfC_LastInvalidated() const { return mC_LastInvalidated; }
 
     // Tells the word inputs a wire feeds that it was made (`connected`) or
-    // removed: its own end and the ends of its branches on its sheet.
-    void mf_TellWordInputs(CZNTConnect* wire, bool connected);
+    // removed: its own end and the ends of its branches on its sheet. Each
+    // (block id, pin) told is added to `told` when one is given.
+    void mf_TellWordInputs(CZNTConnect* wire, bool connected, std::vector<std::pair<int, int>>* told = nullptr);
+    // The inputs told of a removal learn that their wire is back.
+    void mf_TellNotedInputs(const std::vector<std::pair<int, int>>& told);
+
+    // ---- display-manager cells that show a block's value
+    // Cells showing `old` show `replacement` (connect 1) or nothing (0).
+    static void mf_RelinkDisplayManagerDPs(CZNTBlockItem* old, CZNTBlockItem* replacement, int connect);
+    // Cells naming a device without a value kind get the device's default.
+    static void mf_ConnectDisplayManagerDPs(CZNTBlockItem* block);
 
     // ---- the editing context menu: built for a document point and the
     // object there; records the insert mode of the next insert command.

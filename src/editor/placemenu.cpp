@@ -1,0 +1,191 @@
+// Function blocks and gates chosen from the Edit menu or the context menu:
+// the command arms the block's palette id, and the block then goes to the
+// menu point, into the wire there, in place of the selected block, or (with
+// nothing selected) to the next click on the sheet.
+#include "editor/fbdview.h"
+
+#include "editor/editorhost.h"
+#include "editor/undobuffer.h"
+#include "model/blockitem.h"
+#include "model/doc.h"
+#include "model/fbdbaserect.h"
+#include "model/fbdhost.h"
+#include "model/fbdwnd.h"
+#include "model/grid.h"
+#include "platform/messageservice.h"
+
+#include <array>
+#include <utility>
+
+using kal::platform::MessageButtons;
+using kal::platform::MessageIcon;
+using kal::platform::ShowMessage;
+
+namespace {
+
+// Menu command and the palette id it arms.
+constexpr std::array<std::pair<int, int>, 40> kInsertCommands{{
+    {33149, 20318}, {13031, 20305}, {61960, 20328}, {13026, 20300}, {33153, 20322}, {33217, 20331},
+    {13034, 20309}, {13033, 20306}, {13028, 20302}, {33150, 20327}, {33151, 20326}, {13045, 20314},
+    {33152, 20321}, {13032, 20308}, {13036, 20311}, {33166, 20324}, {13048, 20315}, {33154, 20320},
+    {33155, 20303}, {61959, 20329}, {13030, 20304}, {33156, 20317}, {33141, 20325}, {13043, 20312},
+    {13027, 20301}, {33157, 20323}, {33216, 20330}, {33165, 20316}, {33159, 20319}, {13035, 20310},
+    {13264, 20307}, {13044, 20313}, {13037, 20400}, {13038, 20401}, {13040, 20403}, {13039, 20402},
+    {13041, 20404}, {13042, 20405}, {33208, 20324}, {61600, 20324},
+}};
+
+} // namespace
+
+int CFBDView::mfi_PaletteIdOfInsertCommand(int commandId)
+{
+    for (const auto& [command, palette] : kInsertCommands)
+        if (command == commandId)
+            return palette;
+    return 0;
+}
+
+int CFBDView::mfi_PlacingAllowance(int paletteId)
+{
+    if (paletteId == 20300 || (paletteId >= 20400 && paletteId <= 20404))
+        return 62;
+    return paletteId == 20307 ? 74 : 50;
+}
+
+bool CFBDView::mfb_OutsideFrameMargins(QPoint p) const
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    if (!sheet || !sheet->mfpC_GetBaseRect())
+        return true;
+    const DocRect f = sheet->mfpC_GetBaseRect()->mfC_GetRect();
+    return p.y() > f.bottom - 1 - mfi_PlacingAllowance(mi_PaletteId) || p.x() + 36 >= f.right - 15 ||
+           p.x() < f.left + 41 || p.y() < f.top + 15;
+}
+
+void CFBDView::OnInsertFunction(int commandId)
+{
+    mi_PaletteId = mfi_PaletteIdOfInsertCommand(commandId);
+    // A pressed palette button would otherwise place its own object at the
+    // next click.
+    if (CZNTEditorHost* host = editorHost())
+        host->mf_ReleasePaletteButtons();
+    if (mfb_IsPlaceAtOnce())
+        PlacingBlockitem();
+}
+
+bool CFBDView::mfb_IsPlaceAtOnce()
+{
+    if (mb_InsertAtMenuPoint)
+        return true;
+    if (mC_SelectionList.empty()) {
+        mf_SetCursor(ZNTCursor::Cross);
+        mi_EditMode = 1;
+        return false;
+    }
+    const unsigned first = mC_SelectionList.front()->IsA();
+    if (first == TypeCode::Connect) {
+        mf_SetCursor(ZNTCursor::Arrow);
+        mb_InsertOnWire = 1;
+        return true;
+    }
+    if (first == TypeCode::Comment) {
+        mi_EditMode = 1;
+        return false;
+    }
+    mf_SetCursor(ZNTCursor::Arrow);
+    return true;
+}
+
+void CFBDView::mf_GridTopLeft(QPoint& p)
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    if (!sheet || !sheet->mfpC_GetBaseRect())
+        return;
+    const DocRect f = sheet->mfpC_GetBaseRect()->mfC_GetRect();
+    const int vs = CZNTGrid::mi_VertSpace.load();
+    const QPoint snapped = kal::editor::mfC_FbdSnapPoint(p, f, CZNTGrid::mi_HorzSpace.load(), vs);
+    const int x = snapped.x() - 54;
+    int y = snapped.y() - 42;
+    // The frame's top and bottom edges stay clear of the block.
+    if (y < 15)
+        y += vs;
+    else if (y > f.bottom - 15)
+        y -= vs;
+    p = QPoint(x + 54, y + 42);
+    mC_MenuPoint = p;
+}
+
+// Ends a menu placing that made nothing.
+void CFBDView::mf_EndMenuPlacing(bool keepMenuPoint)
+{
+    mf_SetCursor(ZNTCursor::Arrow);
+    mi_EditMode = 0;
+    mf_ReleaseCapture();
+    if (!keepMenuPoint)
+        mb_InsertAtMenuPoint = 0;
+    if (mp_Doc)
+        mp_Doc->mf_DisplayUsedMemory();
+}
+
+void CFBDView::PlacingBlockitem()
+{
+    if (!mp_Doc)
+        return;
+    if (CZNTFbdHost* host = mfpC_GetFbdHost())
+        host->mf_SetAskOnce(true);
+    mf_ClearUndoBuffer();
+    if (mb_InsertOnWire && mp_Doc->IsA() == TypeCode::FbdDoc) {
+        mf_InsertBlkItemonWire();
+        mb_InsertOnWire = 0;
+        mf_EndMenuPlacing(false);
+        return;
+    }
+    QPoint p = mC_MenuPoint;
+    if (CZNTGrid::mb_GridChecked.load())
+        mf_GridTopLeft(p);
+    CZNTBlockItem* old = nullptr;
+    if (mb_ChangeFunction) {
+        CZNTDrawObj* target = mb_InsertAtMenuPoint ? mfpC_HitTest(mC_MenuPoint)
+                                                   : (mC_SelectionList.empty() ? nullptr : mC_SelectionList.front());
+        old = dynamic_cast<CZNTBlockItem*>(target);
+        if (!old || !IsFunctionBlock(old)) {
+            // Only a function block can change its function.
+            mf_EndMenuPlacing(false);
+            return;
+        }
+    } else if (mfb_OutsideFrameMargins(p)) {
+        ShowMessage(13068, MessageIcon::None, MessageButtons::Ok);
+        mf_EndMenuPlacing(true);
+        return;
+    }
+    const int number = old ? int(old->mfui_GetDeviceNo()) : mp_Doc->mfi_CreateBlockItemsId('B', 0, nullptr);
+    if (number == -1) {
+        mf_EndMenuPlacing(false);
+        return;
+    }
+    auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_CreateBlockItem(p.x(), p.y(), 'B', unsigned(number), 0, 0, 0, 0, 0));
+    if (!block) {
+        if (!old)
+            CZNTDoc::mf_DecrementId('B');
+        ShowMessage(13161, MessageIcon::Error, MessageButtons::Ok);
+        mf_EndMenuPlacing(false);
+        return;
+    }
+    block->mf_SetId(old ? old->mfi_GetId() : number);
+    if (old) {
+        mf_ChangeFunction(block, old);
+        return;
+    }
+    block->mf_ResetAllPinConnects();
+    if (!mp_Doc->mf_AddBlockItem(block->mfi_GetId(), block)) {
+        // The document has said why (controller memory) and let it go.
+        delete block;
+        mf_EndMenuPlacing(false);
+        return;
+    }
+    mp_Doc->UpdateAllViews();
+    mpC_UndoBuffer->mf_AddNewObject(block);
+    mfi_SelectObj(nullptr, false);
+    mb_InsertAtMenuPoint = 0;
+    mp_Doc->SetModifiedFlag();
+    mp_Doc->mf_DisplayUsedMemory();
+}

@@ -1,0 +1,294 @@
+// Blocks and gates chosen from the menus of the real window: placed at the
+// context menu's point, armed for the next click, put in place of a wired
+// block, and put into a wire; the display manager's cells follow.
+#include "editorshell.h"
+
+#include "blocks/arith/addition.h"
+#include "blocks/logic/gates.h"
+#include "editor/undobuffer.h"
+#include "model/comment.h"
+#include "model/comninput.h"
+#include "model/connect.h"
+#include "model/dispmgrcell.h"
+#include "model/fbdbaserect.h"
+#include "model/grid.h"
+#include "model/pin.h"
+
+#include <QMenu>
+
+#include <set>
+#include <tuple>
+
+namespace {
+
+// A display-manager cell as the display blocks keep one.
+class TestCell : public CZNTBlockItem, public CZNTDisplayManagerCell {
+public:
+    explicit TestCell(CZNTDoc* doc) : CZNTBlockItem(QPoint(0, 0), 36, 36, doc) { mf_SetWndId(kWndId); }
+    unsigned IsA() const override { return 315; }
+    void mf_GetShownDevice(unsigned& l, unsigned& n, int& k) const override { l = letter, n = number, k = kind; }
+    void mf_SetConDetailsofDP(unsigned l, unsigned n, int k, int c) override
+    {
+        letter = l, number = n, kind = k, connected = c;
+    }
+    unsigned letter = 0, number = 0;
+    int kind = 0, connected = 0;
+};
+
+class MenuPlace : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        CZNTGrid::mb_GridChecked = 1;
+        CZNTGrid::mi_HorzSpace = 8;
+        CZNTGrid::mi_VertSpace = 8;
+        sheet()->mf_EnlargeBaseRect(1400, 900);
+    }
+    // A context menu at a document point, and one of its items chosen.
+    void fromContextMenu(QPoint doc, int command)
+    {
+        std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client(doc)));
+        ASSERT_TRUE(menu);
+        auto* action = menu->findChild<QAction*>(QStringLiteral("ID_%1").arg(command));
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+    }
+    // An item of one of the Edit menu's four popups.
+    void fromEditMenu(const char* popup, int command)
+    {
+        auto* menu = shell.mfpC_MainFrame()->findChild<QMenu*>(QString::fromLatin1(popup));
+        ASSERT_TRUE(menu);
+        auto* action = menu->findChild<QAction*>(QStringLiteral("ID_%1").arg(command));
+        ASSERT_TRUE(action);
+        menu->setActiveAction(action);
+        QMetaObject::invokeMethod(menu, "triggered", Q_ARG(QAction*, action));
+    }
+    CZNTConnect* wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
+    {
+        const int id = fbd()->mfi_CreateConnectObjsId();
+        auto* w = new CZNTConnect(DocRect(0, 0, 0, 0), fbd());
+        w->mf_SetId(id);
+        w->mf_SetWndId(0);
+        w->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
+        w->mf_SetFromPinId(from->mfi_GetId());
+        w->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
+        w->mf_SetToPinId(to->mfi_GetId());
+        w->mf_SetWidth(from->mfpC_GetPinObj(fromPin)->mfb_IsBitPin() ? 2 : 4);
+        fbd()->mf_AddConnectObj(id, w);
+        w->mf_Redraw();
+        return w;
+    }
+    // (from block, from pin, to block, to pin) of every wire.
+    using Link = std::tuple<int, int, int, int>;
+    std::set<Link> links() const
+    {
+        std::set<Link> all;
+        for (CZNTConnect* w : fbd()->mf_GetConnectObjs())
+            all.insert({w->mfi_GetFromId(), w->mfi_GetFromPinNum(), w->mfi_GetToId(), w->mfi_GetToPinNum()});
+        return all;
+    }
+    int blockCount() const { return fbd()->mf_GetBlockItemsMap()->GetCount(); }
+    QPoint centre(const CZNTBlockItem* b) const { return b->mfC_GetIconPos() + QPoint(12, 12); }
+    int nextBlockNumber() const
+    {
+        const int n = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+        CZNTDoc::mf_DecrementId('B');
+        return n;
+    }
+};
+
+TEST_F(MenuPlace, TheContextMenuPlacesAGateAtItsPointOnTheGrid)
+{
+    const int before = blockCount();
+    const int number = nextBlockNumber();
+    fromContextMenu({100, 101}, 13038);
+    ASSERT_EQ(blockCount(), before + 1);
+    CZNTBlockItem* block = fbd()->mfpC_GetBlockItem('B', unsigned(number));
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->IsA(), unsigned(TypeCode::Or));
+    EXPECT_EQ(block->mfi_GetId(), number);
+    EXPECT_EQ(view()->mC_MenuPoint, QPoint(102, 98));
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+    EXPECT_EQ(view()->mb_InsertAtMenuPoint, 0);
+    ASSERT_TRUE(view()->mfpC_GetUndoBuffer());
+    EXPECT_TRUE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
+    EXPECT_EQ(view()->mfpC_GetUndoBuffer()->mfi_GetAction(), CZNTUndoBuffer::Add);
+}
+
+// The corner must stay clear of the frame's bottom by 62 for most gates,
+// 50 for NOR; a refused point keeps the menu point for the next command.
+TEST_F(MenuPlace, ThePointMustKeepClearOfTheFrame)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    struct Case {
+        const char* what;
+        QPoint at;
+        int command;
+        bool placed;
+    };
+    const int y = base.bottom - 1 - 56;
+    const Case cases[] = {
+        {"NOR 56 above the bottom", {base.left + 200, y}, 13042, true},
+        {"AND 56 above the bottom", {base.left + 200 + 160, y}, 13037, false},
+        {"left margin", {base.left + 30, base.top + 200}, 13037, false},
+        {"right margin", {base.right - 40, base.top + 200}, 13037, false},
+    };
+    CZNTGrid::mb_GridChecked = 0;
+    for (const Case& c : cases) {
+        messages.clear();
+        const int before = blockCount();
+        fromContextMenu(c.at, c.command);
+        EXPECT_EQ(blockCount(), before + (c.placed ? 1 : 0)) << c.what;
+        EXPECT_EQ(messages.ids(), c.placed ? QList<unsigned>{} : QList<unsigned>{13068}) << c.what;
+        EXPECT_EQ(view()->mb_InsertAtMenuPoint, c.placed ? 0 : 1) << c.what;
+        EXPECT_EQ(CZNTView::mi_EditMode, 0) << c.what;
+    }
+}
+
+// With nothing or a comment selected the Edit menu arms the place tool; the
+// comment is left alone and the next click places the block.
+TEST_F(MenuPlace, TheEditMenuArmsThePlaceToolForTheNextClick)
+{
+    view()->mb_InsertAtMenuPoint = 0;
+    auto* comment = new CZNTComment(DocRect(600, 500, 700, 550), fbd());
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), comment);
+    for (CZNTDrawObj* selected : std::initializer_list<CZNTDrawObj*>{nullptr, comment}) {
+        view()->mfi_SelectObj(selected, false);
+        fromEditMenu("EditInsertLogic", 13039);
+        EXPECT_EQ(CZNTView::mi_EditMode, 1);
+        EXPECT_EQ(CZNTView::mi_PaletteId, 20402);
+        EXPECT_EQ(comment->mfC_GetRect(), DocRect(600, 500, 700, 550));
+    }
+    const int before = blockCount();
+    click({400, 300});
+    EXPECT_EQ(blockCount(), before + 1);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+}
+
+TEST_F(MenuPlace, AChangedGateKeepsItsWiresAndNumber)
+{
+    auto* a = addBlock<CZNTFuncAnd>({200, 120});
+    auto* b = addBlock<CZNTFuncAnd>({200, 300});
+    auto* old = addBlock<CZNTFuncAnd>({420, 200});
+    auto* target = addBlock<CZNTFuncAnd>({640, 200});
+    wire(a, 4, old, 0);
+    wire(b, 4, old, 1);
+    wire(old, 4, target, 0);
+    const int id = old->mfi_GetId();
+    const std::set<Link> before = links();
+    fbd()->SetModifiedFlag(false);
+    const QPoint at = centre(old);
+    fromContextMenu(at, 13038);
+    CZNTBlockItem* now = fbd()->mfpC_GetBlockItem(id);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->IsA(), unsigned(TypeCode::Or));
+    EXPECT_EQ(now->mfui_GetDeviceNo(), unsigned(id));
+    EXPECT_EQ(links(), before);
+    EXPECT_TRUE(messages.ids().isEmpty());
+    EXPECT_TRUE(fbd()->IsModified());
+    EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+
+    // From the Edit menu with the block selected: OR back into AND.
+    view()->mb_InsertAtMenuPoint = 0;
+    view()->mfi_SelectObj(now, false);
+    fromEditMenu("EditChangeLogic", 13037);
+    ASSERT_TRUE(fbd()->mfpC_GetBlockItem(id));
+    EXPECT_EQ(fbd()->mfpC_GetBlockItem(id)->IsA(), unsigned(TypeCode::And));
+    EXPECT_EQ(links(), before);
+}
+
+// NOT has one input: the second input wire cannot follow, and the user is
+// asked first. No leaves everything as it was.
+TEST_F(MenuPlace, AChangeThatDropsWiresAsksFirst)
+{
+    auto* a = addBlock<CZNTFuncAnd>({200, 120});
+    auto* b = addBlock<CZNTFuncAnd>({200, 300});
+    auto* old = addBlock<CZNTFuncAnd>({420, 200});
+    auto* target = addBlock<CZNTFuncAnd>({640, 200});
+    wire(a, 4, old, 0);
+    wire(b, 4, old, 1);
+    wire(old, 4, target, 0);
+    const int id = old->mfi_GetId();
+    const std::set<Link> before = links();
+    messages.answer(kal::platform::IdNo);
+    fromContextMenu(centre(old), 13039);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{61734});
+    EXPECT_EQ(messages.last().argument, QStringLiteral("1"));
+    EXPECT_EQ(fbd()->mfpC_GetBlockItem(id), old);
+    EXPECT_EQ(links(), before);
+
+    messages.answer(kal::platform::IdYes);
+    fromContextMenu(centre(old), 13039);
+    CZNTBlockItem* now = fbd()->mfpC_GetBlockItem(id);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->IsA(), unsigned(TypeCode::Not));
+    const std::set<Link> expected{{a->mfi_GetId(), 4, id, 0}, {id, 1, target->mfi_GetId(), 0}};
+    EXPECT_EQ(links(), expected);
+    EXPECT_TRUE(b->mfpC_GetPinObj(4)->mfb_IsPinVacant());
+}
+
+TEST_F(MenuPlace, ANotGateGoesIntoABitWire)
+{
+    auto* a = addBlock<CZNTFuncAnd>({200, 200});
+    auto* target = addBlock<CZNTFuncAnd>({700, 200});
+    CZNTConnect* w = wire(a, 4, target, 0);
+    const int number = nextBlockNumber();
+    const QPoint on = w->mfp_GetPoints().front() + QPoint(40, 0);
+    fromContextMenu(on, 13039);
+    CZNTBlockItem* gate = fbd()->mfpC_GetBlockItem('B', unsigned(number));
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gate->IsA(), unsigned(TypeCode::Not));
+    const std::set<Link> expected{{a->mfi_GetId(), 4, number, 0}, {number, 1, target->mfi_GetId(), 0}};
+    EXPECT_EQ(links(), expected);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(view()->mb_InsertOnWire, 0);
+}
+
+// A NOT gate has no word pins: refused in a word wire, and nothing is left
+// behind.
+TEST_F(MenuPlace, ABlockWithoutPinsOfTheWiresKindIsRefused)
+{
+    auto* a = addBlock<CZNTFuncAddition>({200, 200});
+    auto* target = addBlock<CZNTFuncAddition>({700, 200});
+    CZNTConnect* w = wire(a, 4, target, 1);
+    const std::set<Link> before = links();
+    const int blocks = blockCount(), number = nextBlockNumber();
+    const int wireId = fbd()->mfi_CreateConnectObjsId();
+    fbd()->mf_DecreamentConnectObjsId();
+    fromContextMenu(w->mfp_GetPoints().front() + QPoint(40, 0), 13039);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13297});
+    EXPECT_EQ(blockCount(), blocks);
+    EXPECT_EQ(links(), before);
+    EXPECT_EQ(nextBlockNumber(), number);
+    EXPECT_EQ(fbd()->mfi_CreateConnectObjsId(), wireId);
+}
+
+// A cell that showed the changed block shows the new one with the new
+// block's default value kind; a deleted block leaves its cell empty.
+TEST_F(MenuPlace, DisplayManagerCellsFollowTheBlock)
+{
+    auto* old = addBlock<CZNTFuncAddition>({420, 200});
+    auto* cell = new TestCell(fbd());
+    const int cellId = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+    cell->mf_SetId(cellId);
+    fbd()->mf_AddBlockItem(cellId, cell);
+    const int id = old->mfi_GetId();
+    cell->letter = 'B', cell->number = old->mfui_GetDeviceNo(), cell->kind = 1;
+    fromContextMenu(centre(old), 33154);
+    CZNTBlockItem* now = fbd()->mfpC_GetBlockItem(id);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->IsA(), unsigned(TypeCode::Multiplication));
+    EXPECT_EQ(cell->letter, unsigned('B'));
+    EXPECT_EQ(cell->kind, CZNTComnInput::mfi_GetDefaultIVal(now));
+    EXPECT_EQ(cell->connected, 1);
+
+    view()->mfi_SelectObj(now, false);
+    view()->OnEditDelete();
+    EXPECT_EQ(cell->number, 0u);
+    EXPECT_EQ(cell->connected, 0);
+}
+
+} // namespace
