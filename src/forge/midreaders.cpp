@@ -47,9 +47,36 @@ bool LogicValues(const CMidBlockItem* item, ZNTSourceValues& out)
     return true;
 }
 
+// The analog blocks' own parameters, in the order each block lists them.
+bool AnalogValues(const CMidBlockItem* item, ZNTSourceValues& out)
+{
+    std::vector<qint64>& v = out.values;
+    if (const auto* c = ValuesOf<CompareValues>(item))
+        v = {c->op};
+    else if (const auto* z = ValuesOf<Compare3Values>(item))
+        v = {z->option};
+    else if (const auto* g = ValuesOf<GainValues>(item))
+        v = {g->numerator, g->denominator, g->offset, g->positiveClamp, g->negativeClamp};
+    else if (const auto* o = ValuesOf<AnalogOutputValues>(item))
+        v = {o->channel};
+    else if (const auto* p = ValuesOf<PidValues>(item))
+        v = {p->response,   p->direction,   p->afterAutoTuning, p->upperLimit,     p->derivative, p->sampling,
+             p->proportionalGain, p->noiseFilter, p->integration, p->derivativeGain, p->autoTuning, p->lowerLimit};
+    else if (const auto* w = ValuesOf<PwmValues>(item))
+        v = {w->period};
+    else if (const auto* s = ValuesOf<SpeedDetectValues>(item))
+        v = {s->period};
+    else
+        return false;
+    return true;
+}
+
 class MidSourceReader : public CZNTLogicSourceReader {
 public:
-    bool mfb_ReadMid(const CMidBlockItem* item, ZNTSourceValues& out) override { return LogicValues(item, out); }
+    bool mfb_ReadMid(const CMidBlockItem* item, ZNTSourceValues& out) override
+    {
+        return LogicValues(item, out) || AnalogValues(item, out);
+    }
     bool mfb_ReadWiz(const CWizBlockItem* item, ZNTSourceValues& out) override
     {
         return kal::wizard::ReadItemValues(item, out);
@@ -62,6 +89,22 @@ bool WordValues(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out)
         out.inputs = {a->a, a->b};
         return true;
     }
+    if (const auto* c = ValuesOf<CompareValues>(item))
+        out.inputs = {c->a, c->b};
+    else if (const auto* z = ValuesOf<Compare3Values>(item))
+        out.inputs = {z->a, z->b, z->c};
+    else if (const auto* o = ValuesOf<AnalogOutputValues>(item))
+        out.inputs = {o->a};
+    else if (const auto* p = ValuesOf<PidValues>(item))
+        out.inputs = {p->sv, p->pv};
+    else if (const auto* w = ValuesOf<PwmValues>(item))
+        out.inputs = {w->a};
+    else if (const auto* s = ValuesOf<SpeedDetectValues>(item))
+        out.inputs = {s->a, s->b};
+    else if (const auto* u = ValuesOf<UDCounterValues>(item))
+        out.inputs = {u->setCount};
+    if (!out.inputs.empty())
+        return true;
     if (const auto* f = ValuesOf<FormulaValues>(item)) {
         out.inputs.assign(f->inputs.begin(), f->inputs.end());
         out.formula = f->formula;

@@ -7,6 +7,28 @@ CZNTOnlineServices* g_online = nullptr;
 CZNTDocHost* g_host = nullptr;
 } // namespace
 
+bool CZNTOnlineServices::mfb_AskAnalogValue(CZNTBlockItem* item, int& value)
+{
+    const kal::model::AnalogValueAsker& ask = kal::model::AnalogValueDialog();
+    return ask && ask(item, value);
+}
+
+namespace kal::model {
+
+AnalogValueAsker& AnalogValueDialog()
+{
+    static AnalogValueAsker asker;
+    return asker;
+}
+
+std::function<void(CZNTBlockItem* item)>& AnalogValueTaken()
+{
+    static std::function<void(CZNTBlockItem*)> taken;
+    return taken;
+}
+
+} // namespace kal::model
+
 CZNTOnlineServices* onlineServices() { return g_online; }
 void setOnlineServices(CZNTOnlineServices* services) { g_online = services; }
 CZNTDocHost* docHost() { return g_host; }

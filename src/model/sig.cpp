@@ -263,12 +263,14 @@ void CZNTSig::mf_TestDevice()
         if (CZNTDoc::mfb_IsMonitoring() && theApp().mi_ControllerSeries.load() == 1)
             return;
         int value = mi_AnalogValue;
-        if (!online->mfb_AskAnalogValue(value))
+        if (!online->mfb_AskAnalogValue(this, value))
             return;
         if (online->mfi_WriteOwnDevice(target, value) == 0) {
             mf_SetAnalogValue(value);
             if (target != this)
                 target->mf_SetAnalogValue(value);
+            if (const auto& taken = kal::model::AnalogValueTaken())
+                taken(target);
         }
         return;
     }

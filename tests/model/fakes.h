@@ -200,9 +200,10 @@ public:
         writes.emplace_back(block, value);
         return writeResult;
     }
-    bool mfb_AskAnalogValue(int& value) override
+    bool mfb_AskAnalogValue(CZNTBlockItem* item, int& value) override
     {
         asked = true;
+        askedFor = item;
         value = answer;
         return answerOk;
     }
@@ -212,6 +213,7 @@ public:
     int writeResult = 0;
     bool asked = false, answerOk = true, realController = false;
     int answer = 0;
+    CZNTBlockItem* askedFor = nullptr;
 };
 
 // Little-endian bytes written down by hand in the tests.

@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/arith/wordsource.h"
+#include "blocks/logic/logicsources.h"
 #include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "platform/archive.h"
@@ -30,6 +31,20 @@ CZNTAnalogBlock::CZNTAnalogBlock(QPoint position, unsigned number, CZNTDoc* doc,
     mi_DeviceType = identity.deviceType;
 }
 
+
+void CZNTAnalogBlock::mf_CopyFromMid(const CMidBlockItem* item, int keep)
+{
+    CZNTWordBlock::mf_CopyFromMid(item, keep);
+    const size_t count = mfC_GetOwnParams().size();
+    ZNTSourceValues v;
+    if (count > 0 && kal::logic::ReadMid(item, v, count)) {
+        std::vector<qint32> params;
+        for (size_t i = 0; i < count; ++i)
+            params.push_back(qint32(v.values[i]));
+        mf_SetOwnParams(params);
+    }
+    mf_PrepareMonitorStr(0);
+}
 
 void CZNTAnalogBlock::mf_SerializeInput(kal::platform::Archive& ar, int n)
 {

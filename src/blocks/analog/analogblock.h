@@ -23,6 +23,9 @@ public:
     // The block's own parameters as a dialog edits them, in a fixed order.
     virtual std::vector<qint32> mfC_GetOwnParams() const { return {}; }
     virtual void mf_SetOwnParams(const std::vector<qint32>&) {}
+    // A block read back from the controller: the inputs, then the block's
+    // own parameters in the order mfC_GetOwnParams lists them.
+    void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;
     bool mfb_GetWireDelete() const override { return mb_WireDelete != 0; }
     void mfb_SetWireDelete(bool flag) override { mb_WireDelete = flag ? 1 : 0; }
 

@@ -1,6 +1,7 @@
 #include "blocks/analog/analogdialog.h"
 
 #include "blocks/analog/analogblock.h"
+#include "blocks/analog/analogoutput.h"
 #include "blocks/arith/refresh.h"
 #include "blocks/arith/wordedit.h"
 #include "blocks/logic/logicdialogs.h"
@@ -67,7 +68,7 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          833,
          "Аналоговый выход",
          "Входные величины",
-         {{8591, 8457, 8547, 8592, 8458, 8455, 8593, "", 0, 4040}},
+         {{8591, 8457, 8547, 8592, 8458, 8455, 8593, ""}},
          {{"Канал", {8582, 8583}, {"Канал 1", "Канал 2"}, {0, 1}, 0}},
          {},
          8587,
@@ -115,7 +116,7 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          8117,
          8466},
         {1340, 828, "Реверсивный счетчик", "Посчитываемое значение",
-         {{8273, 8272, 8573, 8274, 8270, 8271, 8275, ""}}, {}, {}, CZNTParamSet::IDC_SHOW_SIGNUM,
+         {{8273, 8272, 8573, 8274, 8270, 8271, 8275, "", -32768, 32767, 33020}}, {}, {}, CZNTParamSet::IDC_SHOW_SIGNUM,
          CZNTParamSet::IDC_SHOW_MONITOR, 1105},
     };
     return table;
@@ -302,6 +303,38 @@ void CZNTFuncCompareDlg::mf_LoadBitmap()
     mp_Chosen->setIcon(code < 6 ? QIcon(operatorPicture(QString::fromLatin1(kTexts[code]))) : QIcon());
 }
 
+// ---------------------------------------------------------------- analog output
+
+CZNTFuncAnalogOutputDlg::CZNTFuncAnalogOutputDlg(CZNTAnalogBlock* block)
+    : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(TypeCode::AnalogOutput))
+{
+    // The channel cannot change in a running controller.
+    if (!CZNTDoc::mfb_IsEditMode())
+        for (int id : {8582, 8583})
+            if (auto* radio = findChild<QRadioButton*>(ControlName(id)))
+                radio->setEnabled(false);
+}
+
+bool CZNTFuncAnalogOutputDlg::mfb_CheckParams()
+{
+    CZNTWordInputSection* input = mfp_Input(1);
+    if (!input->mfb_IsPinEmpty())
+        return true;
+    // Current output (mA) takes 0..2020, voltage output (V) 0..4040.
+    const auto* output = dynamic_cast<const CZNTFuncAnalogOutput*>(mp_Block);
+    const bool current = !CZNTDoc::mfb_IsEditMode() && output && output->mfi_GetOutputMode() == 1;
+    const int limit = current ? 2020 : 4040;
+    const int constant = input->mfi_Constant();
+    if (constant >= 0 && constant <= limit)
+        return true;
+    kal::platform::ShowMessageText(QStringLiteral("Please enter an integer between 0 and %1").arg(limit));
+    if (auto* edit = findChild<QLineEdit*>(ControlName(8457))) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- PID
 
 CZNTFuncPIDDlg::CZNTFuncPIDDlg(CZNTAnalogBlock* block)
@@ -319,26 +352,6 @@ bool CZNTFuncPIDDlg::mfb_CheckParams()
         lower->mfp_Edit()->selectAll();
     }
     return false;
-}
-
-// ---------------------------------------------------------------- gain
-
-CZNTFuncGainDlg::CZNTFuncGainDlg(CZNTAnalogBlock* block)
-    : CZNTAnalogParamDlg(block, *kal::analog::DialogSpecOf(TypeCode::Gain))
-{
-}
-
-bool CZNTFuncGainDlg::mfb_CheckParams()
-{
-    if (mi_Params[1] == 0) {
-        kal::platform::ShowMessage(13136, kal::platform::MessageIcon::Error);
-        return false;
-    }
-    if (mi_Params[3] < mi_Params[4]) {
-        kal::platform::ShowMessage(13269);
-        return false;
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------- registration
@@ -395,7 +408,11 @@ void RegisterAnalogDialogs()
         CZNTFuncGainDlg dialog(analog(block));
         return runDialog(dialog, state);
     });
-    for (unsigned type : {314u, 313u, 339u, 330u, 329u, 323u})
+    kal::arith::RegisterWordDialog(TypeCode::AnalogOutput, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
+        CZNTFuncAnalogOutputDlg dialog(analog(block));
+        return runDialog(dialog, state);
+    });
+    for (unsigned type : {314u, 313u, 330u, 329u, 323u})
         kal::arith::RegisterWordDialog(type, [analog, type](CZNTWordBlock* block, ZNTWordEditState& state) {
             CZNTAnalogParamDlg dialog(analog(block), *DialogSpecOf(type));
             return runDialog(dialog, state);

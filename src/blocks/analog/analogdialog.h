@@ -4,6 +4,8 @@
 // with their ranges, radio groups) and checks. One class serves every kind;
 // a table gives each its template, caption, inputs and entries, and the
 // compare dialog adds its operator buttons.
+#include "blocks/analog/analogrange.h"
+#include "blocks/analog/gainplot.h"
 #include "blocks/arith/wordinputsection.h"
 #include "model/comninput.h"
 #include "model/paramset.h"
@@ -12,6 +14,9 @@
 
 class CZNTAnalogBlock;
 class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QSlider;
 class QPushButton;
 
 namespace kal::logic {
@@ -69,6 +74,7 @@ public Q_SLOTS:
 protected:
     // A check across entries: FALSE after its message (the dialog stays).
     virtual bool mfb_CheckParams() { return true; }
+    CZNTWordInputSection* mfp_Input(int n) const { return mp_Inputs[size_t(n - 1)]; }
     CZNTAnalogBlock* mp_Block;
     std::vector<qint32> mi_Params;
 
@@ -101,6 +107,17 @@ private:
     QPushButton* mp_Chosen = nullptr;
 };
 
+// The analog output's dialog: the channel stays while running, and the
+// constant is limited by the output mode the controller reports.
+class CZNTFuncAnalogOutputDlg : public CZNTAnalogParamDlg {
+    Q_OBJECT
+public:
+    explicit CZNTFuncAnalogOutputDlg(CZNTAnalogBlock* block);
+
+protected:
+    bool mfb_CheckParams() override;
+};
+
 // The PID's dialog refuses a lower limit above the upper one.
 class CZNTFuncPIDDlg : public CZNTAnalogParamDlg {
     Q_OBJECT
@@ -111,28 +128,56 @@ protected:
     bool mfb_CheckParams() override;
 };
 
-// The gain's dialog refuses a zero denominator and crossed clamps.
+// The gain's dialog refuses a zero denominator and crossed clamps, and
+// plots the transfer line of the values last drawn ("Рисовать") at the
+// scale of its slider.
+class CZNTGainPlotFrame;
 class CZNTFuncGainDlg : public CZNTAnalogParamDlg {
     Q_OBJECT
 public:
     explicit CZNTFuncGainDlg(CZNTAnalogBlock* block);
+    const kal::analog::ZNTGainPlotInput& mfC_GetPlotted() const { return m_Plotted; }
 
 protected:
     bool mfb_CheckParams() override;
+
+private:
+    void mf_BuildPlot();
+    // "Рисовать": the entries become the plotted values when they pass.
+    void OnButDrwgrf();
+    void OnScale(int position);
+    // The entries as plot values; FALSE after a range message.
+    bool mfb_ReadEntries(kal::analog::ZNTGainPlotInput& out);
+    void mf_Replot();
+
+    kal::analog::ZNTGainPlotInput m_Plotted;
+    CZNTGainPlotFrame* mp_Frame = nullptr;
+    QLabel* mp_Top = nullptr;
+    QLabel* mp_Bottom = nullptr;
+    QSlider* mp_Scale = nullptr;
+    QLineEdit* mp_ScaleEdit = nullptr;
 };
 
-// The analog value dialog of a gain block's single click.
+// The analog value dialog of a single click while running: a new current
+// value for a gain block or an analog input signal, in the item's range,
+// written to the controller by the caller.
 class CZNTAnalogValueDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CZNTAnalogValueDlg(int value, QWidget* parent = nullptr);
+    CZNTAnalogValueDlg(const CZNTBlockItem& item, int value, QWidget* parent = nullptr);
     int mfi_GetValue() const { return mi_Value; }
 
 public Q_SLOTS:
     void accept() override;
 
 private:
-    kal::logic::CZNTCountEntry* mp_Value = nullptr;
+    void mf_OnTextEdited(const QString& text);
+    // The typed value, or the range message and FALSE.
+    bool mfb_ReadValue(int& value);
+
+    kal::analog::ZNTAnalogRange m_Range;
+    QLineEdit* mp_Edit = nullptr;
+    QSlider* mp_Slider = nullptr;
     int mi_Value = 0;
 };
 

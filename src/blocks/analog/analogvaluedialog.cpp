@@ -1,51 +1,107 @@
-// The analog value dialog of a gain block: a new current output value,
-// -32768..32767, written to the running controller by the caller.
+// The analog value dialog: a new current value for a gain block (any 16-bit
+// value) or an analog input signal (the range of its sensor, with a slider).
+// The caller writes it to the running controller; the item takes it only
+// once the controller did.
 #include "blocks/analog/analogdialog.h"
 
 #include "blocks/analog/gain.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/timerkit.h"
+#include "kinds/typecodes.h"
+#include "model/onlineservices.h"
 #include "platform/strings.h"
 
 #include <QDialogButtonBox>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QVBoxLayout>
 
 using kal::logic::ControlName;
 
-CZNTAnalogValueDlg::CZNTAnalogValueDlg(int value, QWidget* parent) : QDialog(parent)
+CZNTAnalogValueDlg::CZNTAnalogValueDlg(const CZNTBlockItem& item, int value, QWidget* parent)
+    : QDialog(parent), m_Range(kal::analog::AnalogValueRange(item)), mi_Value(value)
 {
+    const bool gain = item.IsA() == TypeCode::Gain;
     setObjectName(QStringLiteral("IDD_2026"));
-    setWindowTitle(kal::platform::LoadString(33006));
+    setWindowTitle(kal::platform::LoadString(m_Range.stringId));
     auto* layout = new QVBoxLayout(this);
     auto* prompt = new QLabel(QStringLiteral("Введите значение коэффициента усиления аналогового сигнала"), this);
     prompt->setObjectName(ControlName(8217));
+    prompt->setVisible(gain);
     layout->addWidget(prompt);
-    auto* grid = new QGridLayout;
-    mp_Value = new kal::logic::CZNTCountEntry({0, 8140, 0, 32767, -32768, true, 6}, this);
-    mp_Value->mf_SetCheckWhileTyping(false);
-    mp_Value->mf_AddTo(grid, 0, QString());
-    mp_Value->mf_SetValue(value);
-    layout->addLayout(grid);
+    auto* row = new QHBoxLayout;
+    mp_Edit = new QLineEdit(QString::number(value), this);
+    mp_Edit->setObjectName(ControlName(8140));
+    mp_Edit->setMaxLength(gain ? 6 : 4);
+    row->addWidget(mp_Edit);
+    mp_Slider = new QSlider(Qt::Horizontal, this);
+    mp_Slider->setObjectName(ControlName(8216));
+    mp_Slider->setSingleStep(1);
+    if (m_Range.tested)
+        mp_Slider->setRange(m_Range.low, m_Range.high);
+    mp_Slider->setValue(value);
+    mp_Slider->setVisible(!gain);
+    row->addWidget(mp_Slider);
+    layout->addLayout(row);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     kal::logic::AddHelpButton(buttons, 8130, 0x20000 + 2026);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    mp_Value->mfp_Edit()->setFocus();
-    mp_Value->mfp_Edit()->selectAll();
+    connect(mp_Edit, &QLineEdit::textEdited, this, &CZNTAnalogValueDlg::mf_OnTextEdited);
+    connect(mp_Slider, &QSlider::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderNoAction)
+            return;
+        mi_Value = mp_Slider->sliderPosition();
+        const QSignalBlocker block(mp_Edit);
+        mp_Edit->setText(QString::number(mi_Value));
+    });
+    mp_Edit->setFocus();
+    mp_Edit->selectAll();
+}
+
+bool CZNTAnalogValueDlg::mfb_ReadValue(int& value)
+{
+    bool ok = false;
+    const int typed = mp_Edit->text().trimmed().toInt(&ok);
+    if (!ok || (m_Range.tested && (typed < m_Range.low || typed > m_Range.high))) {
+        kal::logic::ShowRangeMessage(mp_Edit, m_Range.tested ? m_Range.low : -32768,
+                                     m_Range.tested ? m_Range.high : 32767);
+        return false;
+    }
+    value = typed;
+    return true;
+}
+
+void CZNTAnalogValueDlg::mf_OnTextEdited(const QString& text)
+{
+    if (text.isEmpty()) {
+        mi_Value = 0;
+        mp_Slider->setValue(0);
+        return;
+    }
+    // A sign typed first waits for its digits where the range is signed.
+    if (m_Range.signedEntry && (text.startsWith(QLatin1Char('+')) || text == QLatin1String("-")))
+        return;
+    int value = 0;
+    if (!mfb_ReadValue(value))
+        return;
+    mi_Value = value;
+    mp_Slider->setValue(value);
 }
 
 void CZNTAnalogValueDlg::accept()
 {
-    if (!mp_Value->mfb_Validate())
+    int value = 0;
+    if (!mfb_ReadValue(value))
         return;
-    mi_Value = *mp_Value->mfo_Value();
+    mi_Value = value;
     QDialog::accept();
 }
 
@@ -53,12 +109,21 @@ namespace kal::analog {
 
 void RegisterAnalogValueDialog()
 {
-    CZNTFuncGain::ms_AskValue() = [](CZNTFuncGain*, int& value) {
-        CZNTAnalogValueDlg dialog(value);
+    kal::model::AnalogValueDialog() = [](CZNTBlockItem* item, int& value) {
+        if (!item)
+            return false;
+        CZNTAnalogValueDlg dialog(*item, value);
         if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
             return false;
         value = dialog.mfi_GetValue();
         return true;
+    };
+    kal::model::AnalogValueTaken() = [](CZNTBlockItem* item) {
+        if (item)
+            CZNTFuncGain::ms_RefreshReaders(item->mfpC_GetDocument());
+    };
+    CZNTFuncGain::ms_AskValue() = [](CZNTFuncGain* gain, int& value) {
+        return kal::model::AnalogValueDialog()(gain, value);
     };
 }
 

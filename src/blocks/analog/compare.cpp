@@ -1,6 +1,7 @@
 #include "blocks/analog/compare.h"
 
 #include "blocks/analog/analogpolicies.h"
+#include "blocks/logic/logicsources.h"
 #include "model/pin.h"
 #include "platform/archive.h"
 
@@ -80,6 +81,19 @@ void CZNTFuncCompare::mf_Copy(const CZNTBlockItem* other)
     CZNTWordBlock::mf_Copy(other);
     if (const auto* same = dynamic_cast<const CZNTFuncCompare*>(other))
         mui_Operator = same->mui_Operator;
+}
+
+void CZNTFuncCompare::mf_CopyFromWiz(const CWizBlockItem* item)
+{
+    CZNTBlockItem::mf_CopyFromWiz(item);
+    // The item lists A's three integers, B's three, then the operator.
+    ZNTSourceValues v;
+    if (!kal::logic::ReadWiz(item, v, 7))
+        return;
+    *mfs_GetInputA() = {qint32(v.values[0]), qint32(v.values[1]), qint32(v.values[2])};
+    *mfs_GetInputB() = {qint32(v.values[3]), qint32(v.values[4]), qint32(v.values[5])};
+    mui_Operator = unsigned(v.values[6]);
+    mf_PrepareMonitorStr(0);
 }
 
 bool CZNTFuncCompare::mfb_IsEqual(const CZNTBlockItem* other, int flag) const

@@ -17,6 +17,8 @@ public:
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;
     void mf_Copy(const CZNTBlockItem* other) override;
+    // A wizard's compare item: A, B and the operator.
+    void mf_CopyFromWiz(const CWizBlockItem* item) override;
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
 
     const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override

@@ -158,12 +158,16 @@ void CZNTFuncGain::mf_TestDevice()
     mf_SetAnalogValue(value);
     if (target != this)
         target->mf_SetAnalogValue(value);
-    // The word blocks that read the gain take its new value.
+    ms_RefreshReaders(target->mfpC_GetDocument());
+    mf_InvalidateAllViews();
+}
+
+void CZNTFuncGain::ms_RefreshReaders(const CZNTDoc* doc)
+{
     static const unsigned kWordBlocks[] = {TypeCode::Addition,     TypeCode::Subtraction, TypeCode::Division,
                                            TypeCode::Multiplication, TypeCode::AnalogOutput, TypeCode::PID,
                                            TypeCode::Calculation,    TypeCode::UDCounter,   TypeCode::PWM};
-    kal::arith::RefreshWordBlocksUntilSettled(target->mfpC_GetDocument(), kWordBlocks);
-    mf_InvalidateAllViews();
+    kal::arith::RefreshWordBlocksUntilSettled(doc, kWordBlocks);
 }
 
 void CZNTFuncGain::OnLButtonDblClk(unsigned flags)

@@ -59,6 +59,9 @@ public:
     // FALSE when cancelled. The dialogs install it.
     using ValueAsker = std::function<bool(CZNTFuncGain* gain, int& value)>;
     static ValueAsker& ms_AskValue();
+    // The word blocks that read a new analog value (of a gain or an analog
+    // input signal) take it.
+    static void ms_RefreshReaders(const CZNTDoc* doc);
 
 private:
     qint32 mi_Numerator = 1;

@@ -18,7 +18,8 @@ using kal::logic::ControlName;
 CZNTWordInputSection::CZNTWordInputSection(const ZNTInputIds& ids, CZNTWordBlock* block, int input,
                                            const _compareInput& record, CZNTComnInput& comnInput, QWidget* parent,
                                            QGridLayout* grid, int row)
-    : QObject(parent), mp_Block(block), mi_Input(input), m_Record(record), mC_ComnInput(comnInput)
+    : QObject(parent), mp_Block(block), mi_Input(input), m_Record(record), mC_ComnInput(comnInput),
+      mi_SameKindEntry(ids.sameKindEntry)
 {
     auto* label = new QLabel(QString::fromUtf8(ids.name), parent);
     label->setObjectName(ControlName(ids.label));
@@ -62,6 +63,11 @@ void CZNTWordInputSection::mf_Load()
     mC_SourceText = kal::logic::DeviceName(mui_SourceType, mp_Source->mfui_GetDeviceNo());
     mp_Device->setText(mC_SourceText);
     mp_Picture->setPixmap(kal::logic::DevicePicture(mp_Source));
+    if (mi_SameKindEntry && mui_SourceType == mp_Block->IsA()) {
+        mp_Combo->addItem(kal::platform::LoadString(mi_SameKindEntry));
+        mp_Combo->setCurrentIndex(0);
+        return;
+    }
     const QByteArray icon = mp_Source->mfC_GetIconNameV();
     if (mui_SourceType == TypeCode::Sig && (icon == "ANALOG INPUT PT100" || icon == "ANALOG INPUT TC")) {
         mp_Combo->addItem(kal::platform::LoadString(icon == "ANALOG INPUT PT100" ? 33024 : 33025));

@@ -25,6 +25,9 @@ struct ZNTInputIds {
     const char* name;
     int low = -32768; // the constant's range
     int high = 32767;
+    // A source of the block's own kind offers only this string's value
+    // (0: its values as any source).
+    int sameKindEntry = 0;
 };
 
 class CZNTWordInputSection : public QObject {
@@ -62,6 +65,7 @@ private:
     CZNTComnInput& mC_ComnInput;
     CZNTBlockItem* mp_Source = nullptr;
     unsigned mui_SourceType = 0;
+    int mi_SameKindEntry = 0;
     QString mC_SourceText;
     kal::logic::CZNTCountEntry* mp_Constant = nullptr;
     QLabel* mp_Picture = nullptr;

@@ -15,6 +15,8 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSlider>
+
+#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -217,7 +219,8 @@ void CZNTCountEntry::mf_OnTextChanged(const QString& text)
 
 void CZNTCountEntry::mf_OnSliderAction()
 {
-    const int position = mp_Slider->sliderPosition();
+    // A count that starts at 1 takes 1 from the slider's 0.
+    const int position = int(std::max<qint64>(mp_Slider->sliderPosition(), std::min<qint64>(m_Spec.minimum, kSliderEnd)));
     const QSignalBlocker block(mp_Edit);
     mp_Edit->setText(QString::number(position));
     Q_EMIT valueTyped();

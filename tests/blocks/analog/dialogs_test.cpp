@@ -6,6 +6,7 @@
 #include "common/scripteddialogs.h"
 #include "editor/editorshell.h"
 
+#include "blocks/analog/analogdialog.h"
 #include "blocks/analog/analogoutput.h"
 #include "blocks/analog/compare.h"
 #include "blocks/analog/gain.h"
@@ -16,9 +17,12 @@
 #include "editor/zntview.h"
 #include "model/fbdbaserect.h"
 #include "model/messages.h"
+#include "model/onlineservices.h"
 #include "model/pin.h"
+#include "model/sig.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -456,4 +460,182 @@ TEST_F(AnalogDialogs, TheParameterDialogReachesTheCurrentValueDialogOnlyWhileRun
     doubleClick(pwm);
     EXPECT_TRUE(enabled);
     EXPECT_EQ(opened.value(opened.size() - 1), QStringLiteral("IDD_2076"));
+}
+
+TEST_F(AnalogDialogs, TheGainPlotRedrawsOnDrawAndScalesWithItsSlider)
+{
+    auto* gain = place(20311);
+    QString top, bottom, scaled;
+    std::vector<unsigned> drawMessages;
+    run.always = [&](QDialog& d) {
+        Type(d, 8005, "100");
+        Type(d, 8007, "-100");
+        Click(d, 8013);
+        top = d.findChild<QLabel*>("IDC_8180")->text();
+        bottom = d.findChild<QLabel*>("IDC_8183")->text();
+        d.findChild<QSlider*>("IDC_8181")->setValue(10);
+        scaled = d.findChild<QLabel*>("IDC_8180")->text();
+        // Crossed clamps keep the last plot; a zero denominator draws nothing.
+        Type(d, 8005, "-200");
+        Click(d, 8013);
+        Type(d, 8005, "100");
+        Type(d, 8003, "0");
+        Click(d, 8013);
+        drawMessages = shownIds();
+        d.reject();
+    };
+    doubleClick(gain);
+    EXPECT_EQ(top, QStringLiteral("  200.0"));
+    EXPECT_EQ(bottom, QStringLiteral(" -200.0"));
+    EXPECT_EQ(scaled, QStringLiteral("   20.0"));
+    EXPECT_EQ(drawMessages, (std::vector<unsigned>{13269, 13136}));
+}
+
+TEST_F(AnalogDialogs, TheOutputsConstantIsLimitedByTheReportedModeAndItsChannelStaysWhileRunning)
+{
+    FakeLink link;
+    auto* output = static_cast<CZNTFuncAnalogOutput*>(place(20328));
+    RunningSimulation running;
+    output->mf_SetMonitoredValues(0, 1, 0.0f); // the controller drives a current
+    bool channelEnabled = true, stayed = false;
+    QString shown;
+    run.always = [&](QDialog& d) {
+        channelEnabled = d.findChild<QWidget*>("IDC_8583")->isEnabled();
+        Type(d, 8457, "2021");
+        QTest::keyClick(&d, Qt::Key_Return);
+        stayed = d.result() != QDialog::Accepted;
+        if (!messages.shown().empty())
+            shown = messages.shown().back().text;
+        Type(d, 8457, "2020");
+        QTest::keyClick(&d, Qt::Key_Return);
+    };
+    doubleClick(output);
+    EXPECT_FALSE(channelEnabled);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(shown, QStringLiteral("Please enter an integer between 0 and 2020"));
+    EXPECT_EQ(output->mfs_GetInput(1)->mi_Value, 2020);
+
+    output->mf_SetMonitoredValues(0, 0, 0.0f); // voltage: up to 4040
+    run.always = [&](QDialog& d) {
+        Type(d, 8457, "4040");
+        QTest::keyClick(&d, Qt::Key_Return);
+    };
+    doubleClick(output);
+    EXPECT_EQ(output->mfs_GetInput(1)->mi_Value, 4040);
+}
+
+TEST_F(AnalogDialogs, ThePeriodSliderAtZeroGivesOne)
+{
+    auto* pwm = place(20317);
+    QString period;
+    run.always = [&](QDialog& d) {
+        auto* slider = d.findChild<QSlider*>("IDC_8464");
+        slider->triggerAction(QAbstractSlider::SliderToMinimum);
+        period = d.findChild<QLineEdit*>("IDC_8457")->text();
+        QTest::keyClick(&d, Qt::Key_Return);
+    };
+    doubleClick(pwm);
+    EXPECT_EQ(period, QStringLiteral("1"));
+    EXPECT_EQ(ownParams(pwm)[0], 1);
+}
+
+TEST_F(AnalogDialogs, ACounterFedByACounterOffersOnlyItsCurrentCount)
+{
+    CZNTBlockItem* first = place(20307);
+    CZNTBlockItem* second = place(20307);
+    CZNTBlockItem* divider = place(20321);
+    auto wordOut = [](CZNTBlockItem* block) {
+        for (int i = 0; i < block->mfi_GetNoOfPins(); ++i)
+            if (block->mfpC_GetPinObj(i)->mfi_GetPinType() == PIN_WORD_OUT)
+                return i;
+        return -1;
+    };
+    ASSERT_GE(wordOut(first), 0);
+    // The set count sits on pin 4.
+    wire(first, wordOut(first), second, 4);
+    wire(divider, wordOut(divider), first, 4);
+    auto entriesOf = [&](CZNTBlockItem* counter) {
+        QStringList entries;
+        run.always = [&](QDialog& d) {
+            auto* combo = d.findChild<QComboBox*>("IDC_8271");
+            for (int i = 0; i < combo->count(); ++i)
+                entries << combo->itemText(i);
+            QTest::keyClick(&d, Qt::Key_Return);
+        };
+        doubleClick(counter);
+        return entries;
+    };
+    EXPECT_EQ(entriesOf(second), QStringList{"CurUDCount"});
+    EXPECT_EQ(static_cast<CZNTFuncUDCounter*>(second)->mfs_GetSetCount()->mi_Value, 21);
+    EXPECT_GT(entriesOf(first).size(), 1) << "other sources list their values";
+}
+
+namespace {
+
+// Writes of a signal's own device; the dialog is the application's.
+struct SignalWrites : CZNTOnlineServices {
+    SignalWrites() { setOnlineServices(this); }
+    ~SignalWrites() override { setOnlineServices(nullptr); }
+    int mfi_WriteOwnDevice(CZNTBlockItem*, int value) override
+    {
+        written.push_back(value);
+        return result;
+    }
+    bool mfb_MonitoringRealController() const override { return false; }
+    std::vector<int> written;
+    int result = 0;
+};
+
+} // namespace
+
+TEST_F(AnalogDialogs, AnAnalogInputsSingleClickAsksInTheRangeOfItsSensor)
+{
+    SignalWrites online;
+    fbd()->mi_TempScale = 0;
+    auto* tc = new CZNTSig(QPoint(60, 400), "ANALOG INPUT TC", 'I', 1, 1, 0, fbd());
+    tc->mf_SetId(fbd()->mfi_CreateBlockItemsId('I', 1));
+    fbd()->mf_AddBlockItem(tc->mfi_GetId(), tc);
+    RunningSimulation running;
+    QString caption;
+    int low = 0, high = 0;
+    run.always = [&](QDialog& d) {
+        caption = d.windowTitle();
+        auto* slider = d.findChild<QSlider*>("IDC_8216");
+        low = slider->minimum();
+        high = slider->maximum();
+        Type(d, 8140, "451");
+        QTest::keyClick(&d, Qt::Key_Return);
+        EXPECT_NE(d.result(), QDialog::Accepted) << "451 is above the range";
+        Type(d, 8140, "-40");
+        QTest::keyClick(&d, Qt::Key_Return);
+    };
+    tc->mf_TestDevice();
+    EXPECT_EQ(caption, QStringLiteral("SigAnalogTCVal"));
+    EXPECT_EQ(low, -50);
+    EXPECT_EQ(high, 450);
+    EXPECT_EQ(online.written, std::vector<int>{-40});
+    EXPECT_EQ(tc->mfi_GetAnalogValue(), -40);
+
+    online.result = -1; // refused: the signal keeps its value
+    tc->mf_TestDevice();
+    EXPECT_EQ(tc->mfi_GetAnalogValue(), -40);
+}
+
+TEST_F(AnalogDialogs, ALoneMinusWaitsForDigitsOnlyWhereTheRangeIsSigned)
+{
+    CZNTFuncGain gain(QPoint(), 1, fbd());
+    CZNTSig tc(QPoint(), "ANALOG INPUT TC", 'I', 1, 1, 0, fbd());
+    CZNTSig dc(QPoint(), "ANALOG INPUT DC", 'I', 2, 1, 0, fbd());
+    const struct {
+        const CZNTBlockItem* item;
+        bool message;
+    } cases[] = {{&gain, false}, {&tc, false}, {&dc, true}};
+    for (const auto& c : cases) {
+        const size_t before = messages.shown().size();
+        CZNTAnalogValueDlg dialog(*c.item, 0);
+        auto* edit = dialog.findChild<QLineEdit*>("IDC_8140");
+        edit->clear();
+        QTest::keyClicks(edit, "-");
+        EXPECT_EQ(messages.shown().size() > before, c.message) << c.item->mfC_GetIconNameV().constData();
+    }
 }

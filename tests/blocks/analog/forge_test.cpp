@@ -9,10 +9,15 @@
 #include "blocks/analog/register.h"
 #include "blocks/analog/speeddetect.h"
 #include "blocks/analog/zonecompare.h"
+#include "blocks/logic/logicsources.h"
+#include "blocks/arith/decodedwords.h"
 #include "forge/blockvalues.h"
+#include "forge/midobjects.h"
+#include "forge/midreaders.h"
 #include "forge/simbuilders.h"
 #include "linkbox/sim/simcode.h"
 #include "model/register.h"
+#include "wizard/model/wizfuncitem.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +103,108 @@ TEST(AnalogCodeGeneration, TheValuesAreTheBlocksOwn)
     CZNTFuncCompare compare(QPoint(), 1, nullptr);
     compare.mf_SetOperator(4);
     EXPECT_EQ(CompareValuesOf(compare).op, 4u);
+}
+
+// A block read back from the controller takes every value of its decoded
+// object: its inputs and its own parameters.
+template <class V>
+void expectReadBack(CZNTAnalogBlock& original, CZNTAnalogBlock& fresh, V (*valuesOf)(CZNTBlockItem&))
+{
+    SCOPED_TRACE(original.IsA());
+    CMidFunc<V> mid(7, original.mfui_GetDeviceNo(), *FindMidKind(10000 + original.IsA()));
+    const RecordHead head = mid.mv.head;
+    mid.mv = valuesOf(original);
+    mid.mv.head = head;
+    ASSERT_NE(fresh.mfC_GetOwnParams(), original.mfC_GetOwnParams()) << "the fixture must change something";
+    fresh.mf_CopyFromMid(&mid, 0);
+    EXPECT_EQ(fresh.mfC_GetOwnParams(), original.mfC_GetOwnParams());
+    for (int n = 1; n <= original.mfC_GetInputs().mfi_GetInputCount(); ++n)
+        EXPECT_EQ(*fresh.mfs_GetInput(n), *original.mfs_GetInput(n)) << "input " << n;
+}
+
+class ReadBack : public testing::Test {
+protected:
+    void SetUp() override { InstallMidReaders(); }
+    void TearDown() override
+    {
+        kal::logic::SetSourceReader(nullptr);
+        kal::arith::SetDecodedWordReader({});
+    }
+};
+
+TEST_F(ReadBack, EveryKindTakesItsInputsAndParametersFromItsDecodedObject)
+{
+    CZNTFuncCompare compare(QPoint(), 1, nullptr), compare2(QPoint(), 1, nullptr);
+    compare.mf_SetOperator(5);
+    *compare.mfs_GetInputA() = {'B', 3, 21};
+    *compare.mfs_GetInputB() = {0, 0, -40};
+    expectReadBack(compare, compare2, CompareValuesOf);
+
+    CZNTFuncZoneCmp zone(QPoint(), 2, nullptr), zone2(QPoint(), 2, nullptr);
+    zone.mf_SetOption(1);
+    *zone.mfs_GetInput(3) = {0, 0, 900};
+    expectReadBack(zone, zone2, ZoneCmpValuesOf);
+
+    CZNTFuncGain gain(QPoint(), 4, nullptr), gain2(QPoint(), 4, nullptr);
+    gain.mf_SetParams(3, -4, 10, 200, -50);
+    expectReadBack(gain, gain2, GainValuesOf);
+
+    CZNTFuncAnalogOutput output(QPoint(), 5, nullptr), output2(QPoint(), 5, nullptr);
+    output.mf_SetChannel(1);
+    *output.mfs_GetInput(1) = {0, 0, 2020};
+    expectReadBack(output, output2, AnalogOutputValuesOf);
+
+    CZNTFuncPID pid(QPoint(), 6, nullptr), pid2(QPoint(), 6, nullptr);
+    ZNTPidParams p;
+    p.mi_Direction = 1;
+    p.mi_ControlResponse = 2;
+    p.mi_ControlAfterAT = 0;
+    p.mui_LowerLimit = 10;
+    p.mui_UpperLimit = 3000;
+    p.mui_SamplingTime = 7;
+    p.mui_NoiseFilter = 99;
+    p.mi_AutoTuning = -12;
+    pid.mf_SetParams(p);
+    *pid.mfs_GetInputB() = {'I', 2, 8};
+    expectReadBack(pid, pid2, PidValuesOf);
+
+    CZNTFuncPWM pwm(QPoint(), 7, nullptr), pwm2(QPoint(), 7, nullptr);
+    pwm.mf_SetPeriod(32767);
+    *pwm.mfs_GetInputA() = {0, 0, 55};
+    expectReadBack(pwm, pwm2, PwmValuesOf);
+
+    CZNTFuncSpeedDetect speed(QPoint(), 8, nullptr), speed2(QPoint(), 8, nullptr);
+    speed.mf_SetPeriod(250);
+    *speed.mfs_GetInputB() = {0, 0, -5};
+    expectReadBack(speed, speed2, SpeedDetectValuesOf);
+}
+
+TEST_F(ReadBack, TheSchmittTriggerAndCounterTakeTheirInputs)
+{
+    // Kinds without parameters of their own: only the inputs come over.
+    CZNTFuncSchmitt schmitt(QPoint(), 3, nullptr), schmitt2(QPoint(), 3, nullptr);
+    *schmitt.mfs_GetInput(2) = {0, 0, 300};
+    CMidFuncSchmitt mid(7, 3, *FindMidKind(10313));
+    mid.mv.b = *schmitt.mfs_GetInput(2);
+    schmitt2.mf_CopyFromMid(&mid, 0);
+    EXPECT_EQ(schmitt2.mfs_GetInput(2)->mi_Value, 300);
+
+    CZNTFuncUDCounter counter(QPoint(), 9, nullptr);
+    CMidFuncUDCounter udMid(8, 9, *FindMidKind(10323));
+    udMid.mv.setCount = {'B', 4, 21};
+    counter.mf_CopyFromMid(&udMid, 0);
+    EXPECT_EQ(*counter.mfs_GetSetCount(), (_compareInput{'B', 4, 21}));
+}
+
+TEST_F(ReadBack, AWizardCompareItemGivesItsInputsAndOperator)
+{
+    CWizCompare item;
+    item.SetValues({0, 0, 100, 0, 0, 200, 4});
+    CZNTFuncCompare compare(QPoint(), 1, nullptr);
+    compare.mf_CopyFromWiz(&item);
+    EXPECT_EQ(compare.mfui_GetOperator(), 4u);
+    EXPECT_EQ(compare.mfs_GetInputA()->mi_Value, 100);
+    EXPECT_EQ(compare.mfs_GetInputB()->mi_Value, 200);
 }
 
 } // namespace
