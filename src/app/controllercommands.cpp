@@ -11,7 +11,6 @@
 #include "online/runstatewnd.h"
 
 #include <QAction>
-#include <QInputDialog>
 
 namespace cmd = kal::app::cmd;
 
@@ -63,13 +62,6 @@ void CZNTControllerCommands::mf_InstallRunModes()
     for (int id : {cmd::Simulation, cmd::Monitoring})
         if (QAction* toggle = frame->mfpC_Action(id))
             toggle->setCheckable(true);
-    mp_OnlineLink->mfn_AskAnalogValue = [frame](int& value) {
-        bool ok = false;
-        const int entered = QInputDialog::getInt(frame, QStringLiteral("Аналоговый вход"), QString(), value, -32768, 32767, 1, &ok);
-        if (ok)
-            value = entered;
-        return ok;
-    };
     setOnlineServices(mp_OnlineLink.get());
     kal::logic::SetOnlineLink(mp_OnlineLink.get());
 }

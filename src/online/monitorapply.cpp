@@ -1,5 +1,9 @@
 #include "online/monitorapply.h"
 
+#include "blocks/analog/analogoutput.h"
+#include "blocks/analog/pid.h"
+#include "blocks/analog/pwm.h"
+#include "blocks/analog/speeddetect.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/division.h"
 #include "blocks/arith/singleresult.h"
@@ -123,8 +127,45 @@ void delayedAlt(CZNTBlockItem& b, CMonSignal& r)
     });
 }
 
-// By record kind 0..40. Blocks still to come (clock, display, analog
-// control, messaging) write nothing yet and take the common end.
+// ---- analog blocks
+void udCounter(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncUDCounter, CMonUDCounter>(b, r, [](CZNTFuncUDCounter& d, CMonUDCounter& m) {
+        d.mf_SetCurrentValues(m.mi_CurCount);
+    });
+}
+void speedDetect(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncSpeedDetect, CMonSpeedDetect>(b, r, [](CZNTFuncSpeedDetect& d, CMonSpeedDetect& m) {
+        d.mf_SetCurrentSpeedValue(unsigned(m.mi_Fifth));
+        d.mf_SetCurrentPeriod(unsigned(m.mi_CurValue));
+    });
+}
+void pwm(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncPWM, CMonPulseWidMod>(b, r, [](CZNTFuncPWM& d, CMonPulseWidMod& m) {
+        d.mf_SetCurrentPeriod(unsigned(m.mi_CurPeriod));
+    });
+}
+void analogOutput(CZNTBlockItem& b, CMonSignal& r)
+{
+    // The output value comes in hundredths of a milliampere or volt.
+    with<CZNTFuncAnalogOutput, CMonAnalogOutput>(b, r, [](CZNTFuncAnalogOutput& d, CMonAnalogOutput& m) {
+        d.mf_SetMonitoredValues(m.mi_CurInput, m.mi_OutputMode, float(m.mi_Third) / 100.0f);
+    });
+}
+void pid(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncPID, CMonPID>(b, r, [](CZNTFuncPID& d, CMonPID& m) {
+        d.mf_SetManipulatedValue(m.mi_ManipulatedValue);
+        d.mf_SetErrorCode(m.mi_Fourth);
+        d.mf_PrepareMonitorStr(0);
+        d.mf_SetAnalogValue(m.mi_SetValue);
+    });
+}
+
+// By record kind 0..40. Blocks still to come (display, messaging) write
+// nothing yet and take the common end.
 const std::array<Row, 41>& rows()
 {
     static const std::array<Row, 41> table = [] {
@@ -142,6 +183,11 @@ const std::array<Row, 41>& rows()
         for (int k = 16; k <= 21; ++k)
             t[size_t(k)] = {nothing, End::State};
         t[22] = {retTimer, End::Common};
+        t[23] = {udCounter, End::Common};
+        t[24] = {speedDetect, End::Common};
+        t[25] = {pwm, End::Common};
+        t[37] = {analogOutput, End::Common};
+        t[38] = {pid, End::State};
         t[26] = t[27] = t[28] = {singleResult, End::Common};
         t[29] = {division, End::Common};
         t[30] = {calculation, End::Common};

@@ -11,15 +11,11 @@
 
 class CZNTOnlineLink : public CZNTOnlineServices, public CZNTOnlineLinkService {
 public:
-    // The analog value a forced word signal gets (installed by the application).
-    std::function<bool(int&)> mfn_AskAnalogValue;
-
     // The port of the current mode.
     static QString mfs_PortName();
 
     // ---- CZNTOnlineServices
     int mfi_WriteOwnDevice(CZNTBlockItem* block, int value) override;
-    bool mfb_AskAnalogValue(int& value) override { return mfn_AskAnalogValue && mfn_AskAnalogValue(value); }
     bool mfb_MonitoringRealController() const override;
 
     // ---- CZNTOnlineLinkService
