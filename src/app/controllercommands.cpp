@@ -39,6 +39,10 @@ void CZNTControllerCommands::mf_InstallRunModes()
     run.mfn_EnablePalettes = [frame](bool on) { frame->mf_EnablePaletteBars(on); };
     run.mfn_CommandStatesChanged = [frame] { frame->mf_UpdateCommandStates(); };
     run.mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
+    run.mfn_VerifyForMonitor = [](CFBDDoc* fbd) {
+        CZNTPLCAccess access(CZNTDoc::mfs_GetCommPort());
+        return access.mfi_VerifyForMonitor(fbd) == 1;
+    };
     run.mfn_ClearSelection = [](CZNTDoc* doc) {
         for (CZNTViewServices* v : doc->mf_GetViews())
             if (auto* view = dynamic_cast<CZNTView*>(v))

@@ -42,6 +42,13 @@ public:
     // `startMonitoring` is set when the user asked to start and monitor.
     int mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring = nullptr);
     int mfi_WriteToSimulator(CFBDDoc* doc);
+    // 1 when the controller holds the diagram's program (and, with
+    // `withSettings`, its program-wide settings); else 0 after the message.
+    int mfi_VerifyPLCData(CFBDDoc* doc, int withSettings);
+    int mfi_VerifyForMonitor(CFBDDoc* doc) { return mfi_VerifyPLCData(doc, 0); }
+    static bool mfb_CompareProgramInfo(const CFBDDoc& doc, const __UserProgramInfo& read);
+    // The message of a program read's result.
+    void mf_ShowReadError(int code);
     bool mfb_GenerateCode(CEncode& encode, CFBDDoc& doc, int simulator, int withStamp);
     static void mf_ShowWriteError(int code);
     static unsigned mfui_WriteErrorStringId(int code);
@@ -59,6 +66,9 @@ private:
     CFBDDoc* mp_Doc = nullptr;
 };
 
+// The communication kind (0 none, 1 dial-up modem, 2 GSM modem, 3 other
+// serial device) of a communication-format word, from its bits 4-5.
+int CommKindOfFormat(unsigned format);
 // The GSM address field of a telephone number; at most 28 digits are packed.
 void PackGSMAddress(const QByteArray& number, std::uint8_t field[16], int flag);
 // Eight input kinds (0 other, 1 thermocouple, 2 PT100), two to a byte, and the scale.

@@ -60,6 +60,12 @@ void PackGSMAddress(const QByteArray& number, std::uint8_t field[16], int flag)
         field[2 + n / 2] |= 0xF0;
 }
 
+int CommKindOfFormat(unsigned format)
+{
+    static constexpr int kKinds[4] = {0, 3, 1, 2};
+    return kKinds[(format >> 4) & 3];
+}
+
 void PackAnalogInputConfig(const int kinds[8], int scale, std::uint8_t field[5])
 {
     for (int k = 0; k < 4; ++k)
@@ -83,7 +89,7 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
     info.mi_SummerEndDay = summer.mi_EndDay;
     info.mi_SummerChangeHour = summer.mi_ChangeHour;
     info.mw_Password = std::uint16_t(doc.mfui_GetUserPassword());
-    switch ((doc.mw_ComFormat >> 4) & 3) {
+    switch (CommKindOfFormat(doc.mw_ComFormat)) {
     case 1:
         info.mC_ModemInit = doc.mfC_GetModemInitStr();
         info.mi_ModemDelay = doc.mfi_GetModemDelay();

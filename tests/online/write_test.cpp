@@ -2,6 +2,8 @@
 // their counts, and the refusals that change nothing.
 #include "onlinefixture.h"
 
+#include "blocks/logic/delay.h"
+#include "common/fbdwiring.h"
 #include "forge/encode.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
@@ -130,4 +132,40 @@ TEST_F(WriteTest, FailedWriteGivesBackTheCountedReference)
     controller->queueFault(FakeController::Fault::Drop, 40); // the line goes dead mid-write
     EXPECT_EQ(write(), 0);
     EXPECT_EQ(count(name), 1);
+}
+
+TEST_F(WriteTest, VerifyComparesTheControllersProgramWithTheDiagram)
+{
+    CFBDDoc& fbd = *program.mp_Fbd;
+    auto* delay = new CZNTFuncDelay(QPoint(200, 120), 1, &fbd);
+    const int id = fbd.mfi_CreateBlockItemsId('B', 1);
+    delay->mf_SetId(id);
+    delay->mf_SetWndId(0);
+    fbd.mf_AddBlockItem(id, delay);
+    delay->mf_SetParams({{10, 0, 3}, {}});
+    kal::testfakes::AddWire(fbd, fbd.mfpC_GetBlockItem('I', 1), 0, delay, 0);
+    kal::testfakes::AddWire(fbd, delay, delay->mfi_GetNoOfPins() - 1, fbd.mfpC_GetBlockItem('O', 1), 0);
+    fbd.mf_SetUserPassword(321);
+    ASSERT_EQ(write(), 1);
+    CZNTPLCAccess::mf_ClearPassword(); // as after File Close: the link knows no password
+    const int asked = ui.passwordAsks;
+    auto verify = [&] {
+        messages.clear();
+        CZNTPLCAccess access(QStringLiteral("COM1"));
+        return access.mfi_VerifyPLCData(&fbd, 1);
+    };
+    EXPECT_EQ(verify(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
+    EXPECT_TRUE(messages.ids().isEmpty());
+    EXPECT_EQ(ui.passwordAsks, asked) << "the verify never asks: the diagram's password unlocks it";
+
+    delay->mf_SetParams({{11, 0, 3}, {}});
+    EXPECT_EQ(verify(), 0);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13182}) << "a changed delay";
+    delay->mf_SetParams({{10, 0, 3}, {}});
+
+    fbd.mf_SetUserPassword(654);
+    EXPECT_EQ(verify(), 0);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13228}) << "another password locks the program";
+    fbd.mf_SetUserPassword(321);
+    EXPECT_EQ(verify(), 1);
 }

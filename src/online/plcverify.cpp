@@ -1,0 +1,127 @@
+// Verifying: the controller's program read back, decoded and compared with
+// the open diagram, and optionally with its program-wide settings.
+#include "online/plcaccess.h"
+
+#include "app/errormessages.h"
+#include "appstate/zntapp.h"
+#include "forge/decode.h"
+#include "forge/fbdmidcomp.h"
+#include "linkbox/linkbox.h"
+#include "model/fbddoc.h"
+#include "model/messages.h"
+#include "platform/messageservice.h"
+
+namespace {
+
+using kal::platform::MessageIcon;
+
+bool sameText(const QByteArray& a, const QByteArray& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool sameSummerTime(const __UserProgramInfo& d, const __UserProgramInfo& r)
+{
+    if (d.mi_SummerOn != r.mi_SummerOn)
+        return false;
+    if (!d.mi_SummerOn)
+        return true;
+    if (d.mi_SummerRule != r.mi_SummerRule)
+        return false;
+    // The fixed rules carry no dates; the given-Sundays rule adds its hour.
+    if (d.mi_SummerRule >= 1 && d.mi_SummerRule <= 3)
+        return true;
+    if (d.mi_SummerRule == 4 && d.mi_SummerChangeHour != r.mi_SummerChangeHour)
+        return false;
+    return d.mi_SummerShift == r.mi_SummerShift && d.mi_SummerStartMonth == r.mi_SummerStartMonth &&
+           d.mi_SummerStartDay == r.mi_SummerStartDay && d.mi_SummerEndMonth == r.mi_SummerEndMonth &&
+           d.mi_SummerEndDay == r.mi_SummerEndDay;
+}
+
+// Settings only the second series keeps.
+bool sameSecondSeriesSettings(const __UserProgramInfo& d, const __UserProgramInfo& r)
+{
+    return d.mby_SmsValidity == r.mby_SmsValidity && d.mw_PortSettings == r.mw_PortSettings &&
+           d.mby_RadioClockOn == r.mby_RadioClockOn && d.mby_RadioClockOffset == r.mby_RadioClockOffset &&
+           d.mby_RadioClockInput == r.mby_RadioClockInput && d.mB_AnalogInputType == r.mB_AnalogInputType &&
+           d.mi_CopyProtect == r.mi_CopyProtect && d.mi_Option1 == r.mi_Option1 && d.mby_Option3 == r.mby_Option3 &&
+           d.mw_Option2 == r.mw_Option2 && d.mi_Option4 == r.mi_Option4 && d.mby_Option5 == r.mby_Option5;
+}
+
+} // namespace
+
+bool CZNTPLCAccess::mfb_CompareProgramInfo(const CFBDDoc& doc, const __UserProgramInfo& read)
+{
+    __UserProgramInfo own;
+    mf_MakeUserProgramInfo(own, doc);
+    own.mw_PortSettings = doc.mw_ComFormat;
+    own.mby_SmsValidity = read.mby_SmsValidity; // not kept by the diagram: never a difference
+    if (!sameSummerTime(own, read) || own.mw_Password != read.mw_Password)
+        return false;
+    const int kind = CommKindOfFormat(doc.mw_ComFormat);
+    if ((kind == 1 || kind == 2) && (!sameText(own.mC_ModemInit, read.mC_ModemInit) || own.mi_ModemDelay != read.mi_ModemDelay))
+        return false;
+    if (theApp().mi_ControllerSeries.load() != 1)
+        return true;
+    return sameSecondSeriesSettings(own, read);
+}
+
+void CZNTPLCAccess::mf_ShowReadError(int code)
+{
+    switch (code) {
+    case -1: mf_ShowLinkError(); break;
+    case -2: kal::model::ShowError(13229); break;
+    case -4: kal::model::ShowError(13230); break;
+    case -5: kal::model::ShowError(13228); break;
+    case -6: kal::model::ShowError(13346); break;
+    case -7: kal::platform::ShowMessage(61981, MessageIcon::Information); break;
+    default: break;
+    }
+}
+
+int CZNTPLCAccess::mfi_VerifyPLCData(CFBDDoc* doc, int withSettings)
+{
+    if (!mi_Opened || !doc)
+        return 0;
+    // The diagram's own password unlocks the read; the verify never asks.
+    const unsigned password = doc->mfui_GetUserPassword();
+    mp_Link->SetPLCPassword(std::uint16_t(password));
+    mp_Link->mb_ReadProtected = 0;
+    if (theApp().mi_ControllerSeries.load() == 1) {
+        mp_Link->ReadPLCPassword();
+        if (mp_Link->mb_ReadProtected) {
+            mf_ShowReadError(-7);
+            return 0;
+        }
+    }
+    mp_Link->SetPLCPassword(std::uint16_t(password));
+    if (const int read = mp_Link->ReadProgram(0); read != 0) {
+        mf_ShowReadError(read);
+        return 0;
+    }
+    CDecode decode;
+    CMidBlockMap mids;
+    CMidConnectMap midWires;
+    __UserProgramInfo info;
+    info.mi_TargetPLC = CDecode::mfi_GetPLCType();
+    if (const int decoded = decode.mfi_DecodeToMiddle(info, mids, midWires); decoded != 0) {
+        decode.mf_FreeAllMiddleCode();
+        ShowDecodeError(decoded);
+        return 0;
+    }
+    if (withSettings && !mfb_CompareProgramInfo(*doc, info)) {
+        decode.mf_FreeAllMiddleCode();
+        kal::platform::ShowMessage(13182, MessageIcon::Information);
+        return 0;
+    }
+    doc->mf_GenerateMapsForForge();
+    const int differs = CFBDMidComp().mfi_CompareFBDMid(*doc->mf_GetBlockItemsMap(), doc->mf_GetConnectItemsMap(), mids,
+                                                         midWires, 1);
+    decode.mf_FreeAllMiddleCode();
+    doc->mf_UpdateAfterForge();
+    if (differs == 1) {
+        kal::platform::ShowMessage(13182, MessageIcon::Information);
+        return 0;
+    }
+    return 1;
+}
