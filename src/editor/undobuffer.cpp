@@ -66,6 +66,8 @@ int CZNTUndoBuffer::mf_Clear(CZNTDoc* doc)
     mC_Records.clear();
     std::vector<CZNTDrawObj*> kept;
     kept.swap(mC_Kept);
+    kept.insert(kept.end(), mC_KeptPictures.begin(), mC_KeptPictures.end());
+    mC_KeptPictures.clear();
     // An embedded object releases its item through its own removal.
     for (CZNTDrawObj* obj : kept)
         if (obj->IsA() == TypeCode::Ole)

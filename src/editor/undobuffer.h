@@ -7,6 +7,8 @@
 
 class CZNTDoc;
 class CZNTDrawObj;
+class CZNTBlockItem;
+class CZNTConnect;
 
 struct CZNTUndoRecord {
     int mi_Kind = 0;
@@ -31,6 +33,9 @@ public:
     void mf_AddNewObject(CZNTDrawObj* obj);
     // The store owns `obj` from now on.
     void mf_AddDeletedObject(CZNTDrawObj* obj);
+    // The schematic picture of a removed I/O signal: the store owns it and
+    // puts it back when the signal returns.
+    void mf_KeepPicture(CZNTDrawObj* picture) { mC_KeptPictures.push_back(picture); }
     // Frees every kept object and forgets the action; returns -1.
     int mf_Clear(CZNTDoc* doc);
     // The open action can no longer be undone; later records of its kind
@@ -42,6 +47,11 @@ public:
     int mfi_GetDocKind() const;
     bool mfb_HoldsUserFunc() const;
 
+    // ---- playing back. `sheet` is the sheet of the view that owns the
+    // buffer: FBD comments are looked up there. Both return the new state.
+    int mf_Undo(int sheet = 0);
+    int mf_Redo(int sheet = 0);
+
     int mfi_GetState() const { return mi_State; }
     int mfi_GetAction() const { return mi_Action; }
     CZNTDoc* mfpC_GetDocument() const { return mp_Doc; }
@@ -49,9 +59,23 @@ public:
     const std::vector<CZNTDrawObj*>& mfC_Kept() const { return mC_Kept; }
 
 private:
+    void mf_SwapMoved(int sheet);
+    void mf_SwapResized(CZNTDrawObj* obj);
+    void mf_RemoveRecorded(int sheet);
+    void mf_RemoveRecord(const CZNTUndoRecord& record, int sheet, std::vector<CZNTDrawObj*>& removed);
+    void mf_RestoreKept(int sheet);
+    bool mfb_RestoreObject(CZNTDrawObj* obj, int sheet);
+    bool mfb_RestoreBlock(CZNTBlockItem* block);
+    bool mfb_RestoreWire(CZNTConnect* wire);
+    void mf_FinishPlayback();
+    CZNTDrawObj* mfpC_FindRecorded(const CZNTUndoRecord& record, int sheet) const;
+
     CZNTDoc* mp_Doc = nullptr;
     int mi_State = -1;
     int mi_Action = None;
     std::vector<CZNTDrawObj*> mC_Kept;
     std::vector<CZNTUndoRecord> mC_Records;
+    // Schematic pictures of I/O signals taken out with them; they go back
+    // with their signals.
+    std::vector<CZNTDrawObj*> mC_KeptPictures;
 };

@@ -5,6 +5,7 @@
 #include "editor/editorhost.h"
 #include "model/messages.h"
 #include "editor/undobuffer.h"
+#include "editor/wordinputs.h"
 #include "kinds/blockkinds.h"
 #include "model/doc.h"
 #include "model/blockitem.h"
@@ -114,28 +115,7 @@ void CZNTView::mf_SaveMoveForUndo()
 
 void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected, std::vector<std::pair<int, int>>* told)
 {
-    CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
-    if (!wire || !host)
-        return;
-    std::vector<CZNTConnect*> pending{wire};
-    std::vector<int> seen;
-    while (!pending.empty()) {
-        CZNTConnect* w = pending.back();
-        pending.pop_back();
-        if (!w || std::find(seen.begin(), seen.end(), w->mfi_GetId()) != seen.end())
-            continue;
-        seen.push_back(w->mfi_GetId());
-        if (CZNTBlockItem* to = mp_Doc->mfpC_GetBlockItem(w->mfi_GetToId())) {
-            if (connected)
-                to->mf_WireConnected(w->mfi_GetToPinNum());
-            else
-                to->mf_WireDeleted(w->mfi_GetToPinNum());
-            if (told)
-                told->emplace_back(to->mfi_GetId(), w->mfi_GetToPinNum());
-        }
-        for (int sub : w->mfC_GetSubWires())
-            pending.push_back(mp_Doc->mfpC_GetConnectObj(sub));
-    }
+    kal::editor::TellWordInputs(mp_Doc, wire, connected, told);
 }
 
 void CZNTView::mf_TellNotedInputs(const std::vector<std::pair<int, int>>& told)
@@ -389,6 +369,8 @@ void CZNTView::OnPaletteCommand(int id)
 
 bool CZNTView::mfb_OnCommand(int id)
 {
+    if (mfb_OnEditCommand(id))
+        return true;
     if (id == 32773) {
         if (CZNTDoc::mfb_IsEditMode())
             OnEditDelete();
@@ -432,6 +414,8 @@ bool CZNTView::mfb_OnCommand(int id)
 
 bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
 {
+    if (bool enabled = false; mfb_EditCommandState(id, enabled, checked))
+        return enabled;
     if (id == 32773) {
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();

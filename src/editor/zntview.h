@@ -75,6 +75,10 @@ public:
     // Commands both editors answer; FALSE when the view does not handle it.
     virtual bool mfb_OnCommand(int id);
     virtual bool mfb_IsCommandEnabled(int id, bool& checked) const;
+    // The Edit menu's undo, clipboard, search and alignment commands
+    // (editcommands.cpp); FALSE for any other command.
+    bool mfb_OnEditCommand(int id);
+    bool mfb_EditCommandState(int id, bool& enabled, bool& checked) const;
 
     // ---- grid and context help
     void OnGrid();
@@ -155,6 +159,14 @@ public:
     // At the end of a move: the selection is recorded as moved when one of
     // its objects moved (a wire met before any moved object records nothing).
     void mf_SaveMoveForUndo();
+    // ---- undo playback: Edit Undo and Redo and their menu states
+    void OnEditUndo();
+    void OnEditRedo();
+    bool mfb_CanEditUndo() const;
+    bool mfb_CanEditRedo() const;
+    // 0 after a change of function replaced a block: the recorded action
+    // no longer matches the diagram and is disabled at the next update.
+    mutable int mb_UndoValid = 1;
 
     // Program-wide edit tool and armed palette id, shared by both editors.
     static inline int mi_EditMode = 0;

@@ -7,6 +7,8 @@
 
 #include <QPoint>
 
+#include <utility>
+
 class CZNTDoc;
 class CZNTViewServices;
 class QPainter;
@@ -72,6 +74,13 @@ public:
     // TRUE when the pointer left the point where the last press took the
     // object (its two drag points differ).
     bool mfb_HasMoved() const { return mC_DownPoint != mC_LastPoint; }
+    // The two drag points (where the press took the object, where the
+    // pointer is now) and the resize flag; undo swaps the points to play a
+    // move back and forth.
+    QPoint mfC_GetDownPoint() const { return mC_DownPoint; }
+    QPoint mfC_GetLastPoint() const { return mC_LastPoint; }
+    void mf_SwapDragPoints() { std::swap(mC_DownPoint, mC_LastPoint); }
+    bool mfb_WasResized() const { return mb_HandleMoved != 0; }
     // A move or resize in progress is given up: the object goes back to
     // where the press found it.
     virtual void mf_CancelMove(CZNTViewServices* view);

@@ -1,0 +1,67 @@
+// The Edit menu commands both editors answer: Undo and Redo play the view's
+// one recorded action back and forth, in edit mode only.
+#include "editor/zntview.h"
+
+#include "editor/undobuffer.h"
+#include "model/doc.h"
+
+namespace {
+constexpr int kEditUndo = 57643;
+constexpr int kEditRedo = 57644;
+} // namespace
+
+bool CZNTView::mfb_OnEditCommand(int id)
+{
+    switch (id) {
+    case kEditUndo: OnEditUndo(); return true;
+    case kEditRedo: OnEditRedo(); return true;
+    default: return false;
+    }
+}
+
+bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
+{
+    checked = false;
+    switch (id) {
+    case kEditUndo: enabled = mfb_CanEditUndo(); return true;
+    case kEditRedo: enabled = mfb_CanEditRedo(); return true;
+    default: return false;
+    }
+}
+
+void CZNTView::OnEditUndo()
+{
+    if (!mfb_CanEditUndo())
+        return;
+    mpC_UndoBuffer->mf_Undo(mfi_GetCurWndId());
+    viewport()->update();
+}
+
+void CZNTView::OnEditRedo()
+{
+    if (!mfb_CanEditRedo())
+        return;
+    mpC_UndoBuffer->mf_Redo(mfi_GetCurWndId());
+    if (QWidget* frame = parentWidget())
+        frame->activateWindow();
+    viewport()->update();
+}
+
+bool CZNTView::mfb_CanEditUndo() const
+{
+    if (!CZNTDoc::mfb_IsEditMode() || !mp_Doc)
+        return false;
+    if (!mb_UndoValid) {
+        // A change of function replaced a block the action refers to.
+        mpC_UndoBuffer->mf_DisableUndo();
+        mb_UndoValid = 1;
+        return false;
+    }
+    return mpC_UndoBuffer->mfb_CanUndo() && mpC_UndoBuffer->mfi_GetDocKind() == int(mp_Doc->IsA());
+}
+
+bool CZNTView::mfb_CanEditRedo() const
+{
+    return CZNTDoc::mfb_IsEditMode() && mp_Doc && mpC_UndoBuffer->mfb_CanRedo() &&
+           mpC_UndoBuffer->mfi_GetDocKind() == int(mp_Doc->IsA());
+}

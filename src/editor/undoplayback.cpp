@@ -1,0 +1,396 @@
+// Playing the recorded action back and forth: a move swaps each object's
+// two drag points and moves it by their difference; an add and a delete
+// trade objects between the document and the store. Blocks come back
+// before wires, so that a wire finds both of its ends.
+#include "editor/undobuffer.h"
+
+#include "editor/wordinputs.h"
+#include "kinds/typecodes.h"
+#include "model/blockitem.h"
+#include "model/comment.h"
+#include "model/connect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/hmidoc.h"
+#include "model/iorect.h"
+#include "model/pin.h"
+#include "model/sig.h"
+#include "model/userfunc.h"
+#include "model/viewservices.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isSlotLetter(unsigned letter)
+{
+    return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
+}
+
+CZNTViewServices* firstView(CZNTDoc* doc)
+{
+    return doc && !doc->mf_GetViews().empty() ? doc->mf_GetViews().front() : nullptr;
+}
+
+void deselectEverywhere(CZNTDoc* doc, CZNTDrawObj* obj)
+{
+    if (doc)
+        for (CZNTViewServices* view : doc->mf_GetViews())
+            view->mf_Deselect(obj);
+}
+
+// The placement test of a block moved to `target` on the FBD sheet: the
+// object is put there for the test and back afterwards, unless the test
+// itself put a signal into the slot under it.
+int placementAt(CZNTBlockItem* block, const DocRect& target)
+{
+    const DocRect before = block->mfC_GetRect();
+    block->mf_SetRect(target);
+    const int result = block->mfb_IsInIoRect(nullptr);
+    if (result != PLACE_DONE)
+        block->mf_SetRect(before);
+    return result;
+}
+
+bool placementRefused(int result)
+{
+    return result == PLACE_REFUSED || result == PLACE_MULTI_SELECT || result == PLACE_WIRES ||
+           result == PLACE_VACANT_WIRED || result == PLACE_ANALOG;
+}
+
+int userFuncSheet(const CZNTBlockItem* block)
+{
+    return block->mfi_GetId() - 9899;
+}
+
+} // namespace
+
+int CZNTUndoBuffer::mf_Undo(int sheet)
+{
+    if (mi_State != 0)
+        return mi_State;
+    switch (mi_Action) {
+    case Move: mf_SwapMoved(sheet); break;
+    case Add: mf_RemoveRecorded(sheet); break;
+    case Delete: mf_RestoreKept(sheet); break;
+    default: return mi_State;
+    }
+    // A restore refused on the way clears the store.
+    if (mi_Action != None)
+        mi_State = 1;
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)
+        mp_Doc->mf_DisplayUsedMemory();
+    return mi_State;
+}
+
+int CZNTUndoBuffer::mf_Redo(int sheet)
+{
+    if (mi_State != 1)
+        return mi_State;
+    switch (mi_Action) {
+    case Move: mf_SwapMoved(sheet); break;
+    case Add: mf_RestoreKept(sheet); break;
+    case Delete: mf_RemoveRecorded(sheet); break;
+    default: return mi_State;
+    }
+    if (mi_Action != None)
+        mi_State = 0;
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)
+        mp_Doc->mf_DisplayUsedMemory();
+    return mi_State;
+}
+
+CZNTDrawObj* CZNTUndoBuffer::mfpC_FindRecorded(const CZNTUndoRecord& record, int sheet) const
+{
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc);
+    switch (record.mi_Kind) {
+    case 300: return mp_Doc->mfpC_GetBlockItem(record.mi_Id);
+    case 400: return mp_Doc->mfpC_GetConnectObj(record.mi_Id);
+    case 500: return hmi ? hmi->mfpC_GetShape(record.mi_Id) : nullptr;
+    case 600: return hmi ? dynamic_cast<CZNTDrawObj*>(hmi->mfpC_GetOleObj(record.mi_Id)) : nullptr;
+    case 508:
+        if (hmi)
+            return hmi->mfpC_GetComment(record.mi_Id);
+        if (CFBDWnd* wnd = fbd ? fbd->mfpC_GetFBDWindow(sheet) : nullptr)
+            return wnd->mfpC_GetComment(record.mi_Id);
+        return nullptr;
+    default: return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- moves
+
+void CZNTUndoBuffer::mf_SwapMoved(int sheet)
+{
+    const bool fbd = mp_Doc->IsA() == TypeCode::FbdDoc;
+    CZNTViewServices* view = firstView(mp_Doc);
+    for (CZNTUndoRecord& record : mC_Records) {
+        CZNTDrawObj* obj = mfpC_FindRecorded(record, sheet);
+        if (!obj)
+            continue;
+        const bool resizable = record.mi_Kind == 500 || record.mi_Kind == 508 || record.mi_Kind == 600;
+        if (resizable && obj->mfb_WasResized()) {
+            // A resize is played back on its own; the moves of the other
+            // objects still follow.
+            mf_SwapResized(obj);
+            continue;
+        }
+        auto* block = dynamic_cast<CZNTBlockItem*>(obj);
+        if (fbd && block && isSlotLetter(block->mfui_GetDeviceLetter()))
+            if (auto* sig = dynamic_cast<CZNTSig*>(block))
+                sig->mfb_DetachFromIoRect();
+        DocRect target = obj->mfC_GetRect();
+        target.OffsetRect(obj->mfC_GetDownPoint() - obj->mfC_GetLastPoint());
+        int placed = PLACE_NO_SLOT;
+        if (fbd && block) {
+            placed = placementAt(block, target);
+            record.mi_Id = block->mfi_GetId();
+            if (placementRefused(placed))
+                continue;
+        }
+        obj->mf_SwapDragPoints();
+        // Wires follow the blocks at their ends.
+        if (placed == PLACE_DONE || record.mi_Kind == 400)
+            continue;
+        obj->mf_MoveTo(target, view);
+        if (block)
+            block->mf_RedrawWiring();
+    }
+    mp_Doc->SetModifiedFlag();
+    mp_Doc->UpdateAllViews();
+}
+
+void CZNTUndoBuffer::mf_SwapResized(CZNTDrawObj* obj)
+{
+    const QPoint now = obj->mfC_GetLastPoint();
+    const QPoint start = obj->mfC_GetDownPoint();
+    int handle = 0;
+    for (int n = 1; n <= obj->mfi_GetHandleCount() && !handle; ++n)
+        if (obj->mfC_GetHandle(n) == now)
+            handle = n;
+    const bool line = obj->IsA() == TypeCode::Line;
+    if (line && handle == 2)
+        handle = 5;
+    DocRect r = obj->mfC_GetRect();
+    if (handle == 1 || handle == 2 || handle == 3)
+        r.top = start.y();
+    if (handle == 5 || handle == 6 || handle == 7)
+        r.bottom = start.y();
+    if (handle == 1 || handle == 7 || handle == 8)
+        r.left = start.x();
+    if (handle == 3 || handle == 4 || handle == 5)
+        r.right = start.x();
+    obj->mf_SwapDragPoints();
+    if (!line)
+        r.NormalizeRect();
+    obj->mf_MoveTo(r, firstView(mp_Doc));
+}
+
+// ---------------------------------------------------------------- removal
+
+void CZNTUndoBuffer::mf_RemoveRecorded(int sheet)
+{
+    std::vector<CZNTDrawObj*> removed;
+    for (const CZNTUndoRecord& record : mC_Records)
+        mf_RemoveRecord(record, sheet, removed);
+    mC_Records.clear();
+    for (CZNTDrawObj* obj : removed) {
+        deselectEverywhere(mp_Doc, obj);
+        mC_Kept.push_back(obj);
+    }
+    mf_FinishPlayback();
+}
+
+void CZNTUndoBuffer::mf_RemoveRecord(const CZNTUndoRecord& record, int sheet, std::vector<CZNTDrawObj*>& removed)
+{
+    CZNTDrawObj* obj = mfpC_FindRecorded(record, sheet);
+    if (!obj)
+        return;
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc);
+    if (auto* block = dynamic_cast<CZNTBlockItem*>(obj)) {
+        const unsigned letter = block->mfui_GetDeviceLetter();
+        CZNTFbdIoRect* slot = fbd && isSlotLetter(letter)
+                                  ? fbd->mfpC_GetIoRect(letter, block->mfui_GetDeviceNo(), block->mfi_GetWndId())
+                                  : nullptr;
+        mp_Doc->mf_RemoveBlockItem(block->mfi_GetId());
+        if (slot) {
+            // The slot keeps a vacant signal holding the wires; the picture
+            // in the schematic leaves with the signal and comes back with it.
+            if (CZNTSig* vacant = fbd->mfpC_CreateVacantSignal(slot))
+                if (auto* sig = dynamic_cast<CZNTSig*>(block))
+                    vacant->mf_TakeOverWires(sig);
+            CZNTDoc* schematic = fbd->mfpC_GetPartnerDoc();
+            if (CZNTBlockItem* picture = schematic ? schematic->mfpC_GetBlockItem(block->mfi_GetId()) : nullptr) {
+                deselectEverywhere(schematic, picture);
+                schematic->mf_RemoveBlockItem(picture->mfi_GetId());
+                mC_KeptPictures.push_back(picture);
+            }
+        } else if (fbd && block->IsA() == TypeCode::UserFunc) {
+            if (CFBDWnd* sub = fbd->mfpC_GetFBDWindow(userFuncSheet(block)))
+                sub->mf_CloseFbdFrames(true);
+        }
+    } else if (auto* wire = dynamic_cast<CZNTConnect*>(obj)) {
+        if (!fbd)
+            return;
+        CZNTBlockItem* to = fbd->mfpC_GetBlockItem(wire->mfi_GetToId());
+        CZNTPin* pin = to ? to->mfpC_GetPinObj(wire->mfi_GetToPinNum()) : nullptr;
+        if (pin && pin->mfi_GetPinType() == PIN_WORD_IN && pin->mfi_GetRawWireId() != -1)
+            kal::editor::TellWordInputs(fbd, wire, false);
+        wire->mf_ResetConnectPin();
+        fbd->mf_RemoveConnectObj(wire->mfi_GetId());
+        fbd->mf_CopyCommentToUserFunc(wire, false);
+    } else if (record.mi_Kind == 500 && hmi) {
+        hmi->mf_RemoveShape(record.mi_Id);
+    } else if (record.mi_Kind == 600 && hmi) {
+        hmi->mf_RemoveOleObj(record.mi_Id);
+    } else if (record.mi_Kind == 508) {
+        if (hmi)
+            hmi->mf_RemoveComment(record.mi_Id);
+        else if (CFBDWnd* wnd = fbd ? fbd->mfpC_GetFBDWindow(sheet) : nullptr)
+            wnd->mf_RemoveComment(record.mi_Id);
+    }
+    removed.push_back(obj);
+}
+
+// ---------------------------------------------------------------- restoring
+
+void CZNTUndoBuffer::mf_RestoreKept(int sheet)
+{
+    std::vector<CZNTDrawObj*> kept;
+    kept.swap(mC_Kept);
+    std::vector<CZNTConnect*> wires;
+    for (CZNTDrawObj* obj : kept) {
+        if (!mfb_RestoreObject(obj, sheet)) {
+            // The document refused it (the program is full): it is gone.
+            if (obj->IsA() == TypeCode::Ole)
+                obj->mf_Remove();
+            else
+                delete obj;
+            continue;
+        }
+        mC_Records.push_back({mfi_GetKindCode(obj), obj->mfi_GetId()});
+        if (auto* wire = dynamic_cast<CZNTConnect*>(obj))
+            wires.push_back(wire);
+    }
+    for (CZNTConnect* wire : wires)
+        if (!mfb_RestoreWire(wire))
+            mC_Records.erase(std::remove_if(mC_Records.begin(), mC_Records.end(),
+                                            [id = wire->mfi_GetId()](const CZNTUndoRecord& r) {
+                                                return r.mi_Kind == 400 && r.mi_Id == id;
+                                            }),
+                             mC_Records.end());
+    // What is left of a dropped wire is freed by mfb_RestoreWire.
+    for (CZNTDrawObj* picture : mC_KeptPictures)
+        delete picture;
+    mC_KeptPictures.clear();
+    mf_FinishPlayback();
+}
+
+bool CZNTUndoBuffer::mfb_RestoreObject(CZNTDrawObj* obj, int sheet)
+{
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc);
+    if (auto* block = dynamic_cast<CZNTBlockItem*>(obj))
+        return mfb_RestoreBlock(block);
+    if (auto* wire = dynamic_cast<CZNTConnect*>(obj)) {
+        if (!fbd)
+            return false;
+        fbd->mf_AddConnectObj(wire->mfi_GetId(), wire);
+        fbd->mf_CopyCommentToUserFunc(wire, true);
+        return true;
+    }
+    const int kind = mfi_GetKindCode(obj);
+    if (kind == 500 && hmi)
+        hmi->mf_AddShape(obj->mfi_GetId(), obj);
+    else if (kind == 600 && hmi)
+        hmi->mf_AddOleObj(obj->mfi_GetId(), obj);
+    else if (kind == 508 && hmi)
+        hmi->mf_AddComment(obj->mfi_GetId(), static_cast<CZNTComment*>(obj));
+    else if (CFBDWnd* wnd = kind == 508 && fbd ? fbd->mfpC_GetFBDWindow(sheet) : nullptr)
+        wnd->mf_AddComment(obj->mfi_GetId(), static_cast<CZNTComment*>(obj));
+    else
+        return false;
+    return true;
+}
+
+bool CZNTUndoBuffer::mfb_RestoreBlock(CZNTBlockItem* block)
+{
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    if (auto* uf = dynamic_cast<CZNTUserFunc*>(block))
+        uf->mf_RebuildPins();
+    else
+        block->mf_CreatePins();
+    const unsigned letter = block->mfui_GetDeviceLetter();
+    CZNTFbdIoRect* slot = fbd && isSlotLetter(letter)
+                              ? fbd->mfpC_GetIoRect(letter, block->mfui_GetDeviceNo(), block->mfi_GetWndId())
+                              : nullptr;
+    if (!slot) {
+        if (!mp_Doc->mf_AddBlockItem(block->mfi_GetId(), block))
+            return false;
+        if (fbd && block->IsA() == TypeCode::UserFunc)
+            if (CFBDWnd* sub = fbd->mfpC_GetFBDWindow(userFuncSheet(block)))
+                sub->mf_ResetDeletedFlag();
+        return true;
+    }
+    // The signal takes its slot back from the vacant signal standing in.
+    auto* vacant = dynamic_cast<CZNTSig*>(fbd->mfpC_GetBlockItem(block->mfi_GetId()));
+    if (vacant)
+        fbd->mf_RemoveBlockItem(vacant->mfi_GetId());
+    if (!fbd->mf_AddBlockItem(block->mfi_GetId(), block)) {
+        if (vacant)
+            fbd->mf_AddBlockItem(vacant->mfi_GetId(), vacant);
+        return false;
+    }
+    if (vacant) {
+        if (auto* sig = dynamic_cast<CZNTSig*>(block))
+            sig->mf_TakeOverWires(vacant);
+        deselectEverywhere(fbd, vacant);
+        delete vacant;
+    }
+    slot->mf_SetIconPresent(true);
+    CZNTDoc* schematic = fbd->mfpC_GetPartnerDoc();
+    const auto picture = std::find_if(mC_KeptPictures.begin(), mC_KeptPictures.end(),
+                                      [id = block->mfi_GetId()](CZNTDrawObj* p) { return p->mfi_GetId() == id; });
+    if (schematic && picture != mC_KeptPictures.end()) {
+        auto* item = static_cast<CZNTBlockItem*>(*picture);
+        mC_KeptPictures.erase(picture);
+        if (!schematic->mf_AddBlockItem(item->mfi_GetId(), item))
+            delete item;
+    }
+    return true;
+}
+
+// The second pass: a wire back in the map is routed from its pins again; a
+// wire whose block at either end has gone meanwhile is dropped.
+bool CZNTUndoBuffer::mfb_RestoreWire(CZNTConnect* wire)
+{
+    auto* fbd = static_cast<CFBDDoc*>(mp_Doc);
+    const int wndBefore = fbd->mfi_GetWndId();
+    fbd->mf_SetWndId(wire->mfi_GetWndId());
+    const CZNTConnect::End& to = wire->mfC_GetTo();
+    CZNTBlockItem* target = fbd->mfpC_GetBlockItem(to.letter, to.number);
+    fbd->mf_SetWndId(wndBefore);
+    CZNTBlockItem* source = fbd->mfpC_GetBlockItem(wire->mfi_GetFromId());
+    if (!target || !source || !target->mfpC_GetPinObj(to.pin)) {
+        fbd->mf_RemoveConnectObj(wire->mfi_GetId());
+        fbd->mf_CopyCommentToUserFunc(wire, false);
+        delete wire;
+        return false;
+    }
+    fbd->mf_AddConnectObj(wire->mfi_GetId(), wire);
+    wire->mf_ResetSubWires();
+    wire->mf_Redraw();
+    fbd->mf_CopyCommentToUserFunc(wire, true);
+    kal::editor::TellWordInputs(fbd, wire, true);
+    return true;
+}
+
+void CZNTUndoBuffer::mf_FinishPlayback()
+{
+    mp_Doc->SetModifiedFlag();
+    mp_Doc->UpdateAllViews();
+    if (CZNTDoc* partner = mp_Doc->mfpC_GetPartnerDoc())
+        partner->UpdateAllViews();
+}

@@ -1,0 +1,204 @@
+// Edit Undo and Redo on the main sheet of the real window: moves, placing
+// and deletions played back and forth.
+#include "editorshell.h"
+
+#include "blocks/logic/gates.h"
+#include "editor/undobuffer.h"
+#include "model/connect.h"
+#include "model/grid.h"
+#include "model/pin.h"
+
+#include <QAction>
+
+namespace {
+
+class UndoPlayback : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        CZNTGrid::mb_GridChecked = 1;
+        CZNTGrid::mi_HorzSpace = 8;
+        CZNTGrid::mi_VertSpace = 8;
+    }
+    void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
+    void undoCmd() { command(57643); }
+    void redoCmd() { command(57644); }
+    bool enabled(int id)
+    {
+        shell.mfpC_MainFrame()->mf_UpdateCommandStates();
+        return shell.mfpC_MainFrame()->mfpC_Action(id)->isEnabled();
+    }
+    int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
+    static QPoint on(CZNTBlockItem* block, int pin)
+    {
+        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
+        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
+    }
+    void wire(CZNTBlockItem* a, int pa, CZNTBlockItem* b, int pb)
+    {
+        command(32826);
+        drag(on(a, pa), on(b, pb));
+        command(32826);
+    }
+    static QPoint inside(CZNTBlockItem* block) { return block->mfC_GetIconPos() + QPoint(18, 24); }
+    CZNTUndoBuffer* undo() const { return view()->mfpC_GetUndoBuffer(); }
+};
+
+TEST_F(UndoPlayback, AMoveOfThreeBlocksGoesBackAndForth)
+{
+    std::vector<CZNTBlockItem*> blocks{addBlock<CZNTFuncAnd>({150, 110}), addBlock<CZNTFuncOr>({262, 110}),
+                                       addBlock<CZNTFuncAnd>({150, 214})};
+    wire(blocks[0], 4, blocks[1], 0);
+    std::vector<DocRect> start;
+    for (CZNTBlockItem* b : blocks)
+        start.push_back(b->mfC_GetRect());
+    // Off the grid every block moves by exactly the pointer's distance.
+    CZNTGrid::mb_GridChecked = 0;
+    view()->mfi_SelectObj(nullptr, false);
+    for (CZNTBlockItem* b : blocks)
+        view()->mfi_SelectObj(b, true);
+    drag(inside(blocks[0]), inside(blocks[0]) + QPoint(64, 40));
+    std::vector<DocRect> moved;
+    for (CZNTBlockItem* b : blocks)
+        moved.push_back(b->mfC_GetRect());
+    ASSERT_NE(moved[0], start[0]);
+    ASSERT_TRUE(enabled(57643));
+    EXPECT_FALSE(enabled(57644));
+
+    const auto positions = [&] {
+        std::vector<DocRect> now;
+        for (CZNTBlockItem* b : blocks)
+            now.push_back(b->mfC_GetRect());
+        return now;
+    };
+    const CZNTConnect* w = fbd()->mf_GetConnectObjs().front();
+    undoCmd();
+    EXPECT_EQ(positions(), start);
+    EXPECT_EQ(w->mfp_GetPoints().front(), blocks[0]->mfC_GetPinPosition(4));
+    EXPECT_FALSE(enabled(57643));
+    EXPECT_TRUE(enabled(57644));
+    redoCmd();
+    EXPECT_EQ(positions(), moved);
+    EXPECT_EQ(w->mfp_GetPoints().front(), blocks[0]->mfC_GetPinPosition(4));
+    undoCmd();
+    EXPECT_EQ(positions(), start);
+}
+
+TEST_F(UndoPlayback, AWireFirstSelectionRecordsNoMove)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({300, 110});
+    wire(a, 4, b, 0);
+    view()->mf_ClearUndoBuffer();
+    view()->mfi_SelectObj(fbd()->mf_GetConnectObjs().front(), false);
+    view()->mfi_SelectObj(a, true);
+    a->OnLButtonDown(view(), 0, inside(a));
+    a->OnMouseMove(view(), 0, inside(a) + QPoint(32, 32));
+    view()->mf_SaveMoveForUndo();
+    EXPECT_FALSE(enabled(57643));
+}
+
+TEST_F(UndoPlayback, UndoingAnInputsPlacingLeavesAVacantSignalWithItsWires)
+{
+    arm(20201);
+    click(slotCentre('I', 3));
+    CZNTBlockItem* sig = slotOf('I', 3)->mfpC_GetItem();
+    ASSERT_TRUE(sig && !sig->mfb_IsVacantSig());
+    const int id = sig->mfi_GetId();
+    CZNTDoc* schematic = fbd()->mfpC_GetPartnerDoc();
+    const bool pictured = schematic->mfpC_GetBlockItem(id) && !schematic->mfpC_GetBlockItem(id)->mfb_IsVacantSig();
+    // The wire is drawn after the placing, so undo is recorded for it:
+    // play the placing back through the buffer of a fresh add action.
+    auto* gate = addBlock<CZNTFuncAnd>({250, 200});
+    wire(sig, 0, gate, 0);
+    view()->mf_ClearUndoBuffer();
+    undo()->mf_AddNewObject(sig);
+    undoCmd();
+    CZNTBlockItem* vacant = slotOf('I', 3)->mfpC_GetItem();
+    ASSERT_TRUE(vacant);
+    EXPECT_TRUE(vacant->mfb_IsVacantSig());
+    ASSERT_EQ(wireCount(), 1);
+    const int wireId = fbd()->mf_GetConnectObjs().front()->mfi_GetId();
+    EXPECT_EQ(vacant->mfpC_GetPinObj(0)->mfi_GetRawWireId(), wireId);
+    EXPECT_EQ(fbd()->mf_GetConnectObjs().front()->mfi_GetFromId(), vacant->mfi_GetId());
+    if (pictured)
+        EXPECT_FALSE(schematic->mfpC_GetBlockItem(id) && !schematic->mfpC_GetBlockItem(id)->mfb_IsVacantSig());
+
+    // Redo puts the signal back into its slot with the wire and its picture.
+    redoCmd();
+    CZNTBlockItem* back = slotOf('I', 3)->mfpC_GetItem();
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->mfb_IsVacantSig());
+    EXPECT_EQ(back->mfpC_GetPinObj(0)->mfi_GetRawWireId(), wireId);
+    EXPECT_TRUE(slotOf('I', 3)->mfb_IsIconPresent());
+    if (pictured)
+        EXPECT_TRUE(schematic->mfpC_GetBlockItem(id) && !schematic->mfpC_GetBlockItem(id)->mfb_IsVacantSig());
+}
+
+TEST_F(UndoPlayback, UndoingADeleteRestoresBlocksThenWiresAndDropsWiresToVanishedBlocks)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({300, 110});
+    auto* c = addBlock<CZNTFuncOr>({300, 250});
+    wire(a, 4, b, 0);
+    wire(a, 4, c, 1);
+    ASSERT_EQ(wireCount(), 2);
+    const int aId = a->mfi_GetId(), cId = c->mfi_GetId();
+    view()->mfi_SelectObj(a, false);
+    command(32773);
+    ASSERT_EQ(wireCount(), 0);
+    // Block c leaves behind the recorder's back (another sheet's edit).
+    fbd()->mf_RemoveBlockItem(cId);
+    undoCmd();
+    CZNTBlockItem* back = fbd()->mfpC_GetBlockItem(aId);
+    ASSERT_EQ(back, a);
+    ASSERT_EQ(wireCount(), 1);
+    CZNTConnect* kept = fbd()->mf_GetConnectObjs().front();
+    EXPECT_EQ(kept->mfi_GetToId(), b->mfi_GetId());
+    EXPECT_EQ(a->mfpC_GetPinObj(4)->mfi_GetRawWireId(), kept->mfi_GetId());
+    EXPECT_EQ(b->mfpC_GetPinObj(0)->mfi_GetRawWireId(), kept->mfi_GetId());
+    EXPECT_EQ(kept->mfp_GetPoints().back(), b->mfC_GetPinPosition(0));
+    EXPECT_TRUE(undo()->mfC_Kept().empty());
+    // Redo deletes the block and its one wire again; undo brings them back.
+    redoCmd();
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(aId));
+    EXPECT_EQ(wireCount(), 0);
+    EXPECT_TRUE(b->mfpC_GetPinObj(0)->mfb_IsPinVacant());
+    undoCmd();
+    EXPECT_EQ(wireCount(), 1);
+    delete c;
+}
+
+TEST_F(UndoPlayback, ANewRecordingEndsRedo)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    view()->mfi_SelectObj(a, false);
+    command(32773);
+    undoCmd();
+    ASSERT_TRUE(enabled(57644));
+    auto* b = addBlock<CZNTFuncAnd>({300, 110});
+    view()->mfi_SelectObj(b, false);
+    drag(inside(b), inside(b) + QPoint(40, 40));
+    EXPECT_FALSE(enabled(57644));
+    EXPECT_TRUE(enabled(57643));
+    EXPECT_EQ(undo()->mfi_GetAction(), CZNTUndoBuffer::Move);
+    // Outside edit mode neither is offered; Ctrl+Z and Ctrl+Y are the keys.
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_Action(57643)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_Action(57644)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+}
+
+TEST_F(UndoPlayback, AChangeOfFunctionDisablesTheRecordedAction)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    view()->mfi_SelectObj(a, false);
+    command(32773);
+    view()->mb_UndoValid = 0;
+    EXPECT_FALSE(enabled(57643));
+    EXPECT_EQ(view()->mb_UndoValid, 1);
+    EXPECT_FALSE(enabled(57643));
+    undoCmd();
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(a->mfi_GetId()));
+}
+
+} // namespace
