@@ -252,11 +252,12 @@ void CMainFrame::mf_CreateMenus()
     mf_AddSubMenu(controller, QStringLiteral("Моделирование"), {cmd::SimulationStart, cmd::SimulationStop});
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
     mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
-                                                              cmd::OptShowGrid, 0, cmd::OptAnalogInput, cmd::OptRadioClock,
+                                                              cmd::OptShowGrid, 32857, 0, cmd::OptAnalogInput, cmd::OptRadioClock,
                                                               cmd::OptLanguage, cmd::OptMenuKeys}));
     mfpC_Action(cmd::OptAnalogInput)->setText(QStringLiteral("Аналоговый вход..."));
     mfpC_Action(cmd::OptRadioClock)->setText(QStringLiteral("Радио часы..."));
     mfpC_Action(cmd::OptLanguage)->setText(QStringLiteral("Язык..."));
+    mfpC_Action(32857)->setText(QStringLiteral("Цвет базового прямоугольника..."));
     mfpC_Action(cmd::OptMenuKeys)->setText(QStringLiteral("Клавиши вызова меню..."));
     mfpC_Action(cmd::OptControllerType)->setText(LoadString(39105));
     mfpC_Action(cmd::OptSubSheetPins)->setText(LoadString(33106));

@@ -19,21 +19,36 @@
 #include "model/iorect.h"
 #include "model/messages.h"
 
+#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 constexpr int kWireTool = 32826;
 constexpr int kSelectAll = 57642;
 constexpr int kComment = 33103;
 constexpr int kChangeCurrentValue = 33070;
+constexpr int kOpenParams = 32940;
+constexpr int kUserFuncPins = 1406;
+constexpr int kBaseRectColor = 32857;
 
 // The one selected block, for the commands on a single block.
 CZNTBlockItem* singleBlock(const std::vector<CZNTDrawObj*>& selection)
 {
     return selection.size() == 1 ? dynamic_cast<CZNTBlockItem*>(selection.front()) : nullptr;
+}
+// The system's colour dialog on a colour stored as 0x00BBGGRR.
+bool mfb_AskColor(QWidget* parent, unsigned& color)
+{
+    const QColor chosen = QColorDialog::getColor(QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)), parent);
+    if (!chosen.isValid())
+        return false;
+    color = unsigned(chosen.red()) | unsigned(chosen.green()) << 8 | unsigned(chosen.blue()) << 16;
+    return true;
 }
 } // namespace
 
@@ -49,8 +64,14 @@ bool CFBDView::mfb_OnCommand(int id)
     case kChangeCurrentValue:
         // Current values exist only while a simulation or monitoring runs.
         if (!CZNTDoc::mfb_IsEditMode())
-            kal::logic::ChangeCurrentValueCommand(singleBlock(mC_SelectionList), true);
+            OnChangeCurrentValue();
         return true;
+    case kOpenParams: OnOpenParamDialog(); return true;
+    case kUserFuncPins:
+        if (CZNTDoc::mfb_IsEditMode())
+            OnChangeUserFuncPins();
+        return true;
+    case kBaseRectColor: OnBaseRectColor(); return true;
     case kComment:
         if (CZNTDoc::mfb_IsEditMode())
             OnInsertComment();
@@ -82,7 +103,18 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
         return CZNTDoc::mfb_IsEditMode();
     case kChangeCurrentValue:
         checked = false;
-        return !CZNTDoc::mfb_IsEditMode() && singleBlock(mC_SelectionList);
+        return !CZNTDoc::mfb_IsEditMode() && (mb_CanChangeCurVal || singleBlock(mC_SelectionList));
+    case kOpenParams:
+        checked = false;
+        if (!CZNTDoc::mfb_IsEditMode())
+            return mb_CanOpenParams != 0;
+        return mC_SelectionList.size() == 1 && mC_SelectionList.front()->IsA() != TypeCode::Connect;
+    case kUserFuncPins:
+        checked = false;
+        return CZNTDoc::mfb_IsEditMode() && mi_CurWndId > 0;
+    case kBaseRectColor:
+        checked = false;
+        return mfpC_GetCurFbdWnd() != nullptr;
     default: return CZNTView::mfb_IsCommandEnabled(id, checked);
     }
 }
@@ -210,6 +242,7 @@ QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
     if (doc.x() < base.left - 12 || doc.x() > base.right + 12)
         return nullptr;
     CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
+    mf_NoteRunningMenuObject(CZNTDoc::mfb_IsEditMode() ? nullptr : hit);
     if (CZNTDoc::mfb_IsEditMode()) {
         if (hit && hit->IsA() == TypeCode::FbdIoRect) {
             auto* slot = static_cast<CZNTFbdIoRect*>(hit);
@@ -224,4 +257,69 @@ QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
             mfi_SelectObj(hit, IsSelected(hit));
     }
     return mfpC_CreateContextMenu(doc, hit);
+}
+
+// ---------------------------------------------------------------- block commands
+
+// While running, what the object under the context menu offers: a current
+// value to change, a parameter dialog to open.
+void CFBDView::mf_NoteRunningMenuObject(const CZNTDrawObj* hit)
+{
+    using namespace TypeCode;
+    static constexpr int kCurrentValueKinds[] = {Delay,       OneShot,       Flicker,       Counter, RetTimer,
+                                                 UDCounter,   DelayAlt,      DelayOneShot,  RandomOneShot,
+                                                 SpeedDetect, PWM,           PID,           SMR};
+    const int kind = hit ? int(hit->IsA()) : 0;
+    mb_CanChangeCurVal = std::find(std::begin(kCurrentValueKinds), std::end(kCurrentValueKinds), kind) !=
+                         std::end(kCurrentValueKinds);
+    mb_CanOpenParams = hit && kind != Sig && kind != FbdIoRect && kind != Connect;
+}
+
+void CFBDView::OnOpenParamDialog()
+{
+    mC_CmdPoint = mC_ActionPoint;
+    if (CZNTDoc::mfb_IsEditMode()) {
+        if (!mC_SelectionList.empty())
+            mC_SelectionList.front()->OnLButtonDblClk(1);
+        return;
+    }
+    QPoint client = mC_CmdPoint;
+    mf_DocToClient(client);
+    OnLButtonDblClk(1, client);
+}
+
+// The block under the last context menu, else the one selected block.
+void CFBDView::OnChangeCurrentValue()
+{
+    mC_CmdPoint = mC_ActionPoint;
+    auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_HitTest(mC_CmdPoint));
+    kal::logic::ChangeCurrentValueCommand(block ? block : singleBlock(mC_SelectionList), true);
+}
+
+// The pins of the user function whose sheet this view shows.
+void CFBDView::OnChangeUserFuncPins()
+{
+    if (auto* uf = dynamic_cast<CZNTUserFunc*>(mp_Doc ? mp_Doc->mfpC_GetBlockItem(mi_CurWndId + 9899) : nullptr))
+        uf->OnLButtonDblClk(1);
+    mf_ClearUndoBuffer();
+    mb_SigPlacedNoUndo = 0;
+    if (mp_Doc)
+        mp_Doc->UpdateAllViews();
+}
+
+// Every sheet of the program takes the colour chosen for this one.
+void CFBDView::OnBaseRectColor()
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    auto* fbd = mfpC_FbdDoc();
+    if (!sheet || !fbd)
+        return;
+    unsigned color = sheet->mfui_GetBaseRectColor();
+    if (!(ms_ColorDialog ? ms_ColorDialog(color) : mfb_AskColor(this, color)))
+        return;
+    for (const auto& entry : fbd->mf_GetFbdWndMap())
+        if (entry.value)
+            entry.value->mf_SetBaseRectColor(color);
+    fbd->SetModifiedFlag();
+    fbd->UpdateAllViews();
 }

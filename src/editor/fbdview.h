@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QPoint>
 
+#include <functional>
+
 class CFBDWnd;
 class CZNTBlockItem;
 class CZNTConnect;
@@ -48,6 +50,19 @@ public:
     void OnEditSelectAll();
     void OnLButtonDblClk(unsigned flags, QPoint point);
     void OnInsertComment();
+    // Parameter dialog of the selected object (editing) or of the object
+    // under the last context menu (running).
+    void OnOpenParamDialog();
+    void OnChangeCurrentValue();
+    // On a sub-sheet: the pins and comment of its user function.
+    void OnChangeUserFuncPins();
+    void OnBaseRectColor();
+    // The colour dialog (tests script it): FALSE when cancelled.
+    static inline std::function<bool(unsigned& color)> ms_ColorDialog;
+    // Running: the object under the last context menu has a current value
+    // to change, a parameter dialog to open.
+    int mb_CanChangeCurVal = 0;
+    int mb_CanOpenParams = 0;
     // The context menu for a client point, or NULL off the sheet; the
     // caller shows and frees it.
     QMenu* mfpC_PrepareContextMenu(QPoint client);
@@ -167,6 +182,8 @@ private:
     unsigned mfui_WireInsertRefusal(const CZNTBlockItem* source, const CZNTBlockItem* target, bool bit) const;
     CZNTBlockItem* mfpC_NewBlockInWire(QPoint p, bool bit);
     void mf_TellWordInputsOfNewBlock(CZNTBlockItem* block);
+    void mf_NoteRunningMenuObject(const CZNTDrawObj* hit);
+    QPoint mC_CmdPoint;
 
     QPoint mC_ClientPress;
     QPoint mC_ClientMove;

@@ -3,7 +3,9 @@
 // user functions, and which palette ids a controller series accepts.
 #include "editorshell.h"
 
+#include "blocks/logic/gates.h"
 #include "editor/blockfactory.h"
+#include "common/fbdwiring.h"
 #include "editor/undobuffer.h"
 #include "model/fbdbaserect.h"
 #include "model/sig.h"
@@ -97,6 +99,42 @@ TEST_F(FbdPlace, AnalogSignalsRefusedWhereTheyCannotStand)
     placeAt(20202, {base.left + 200, base.top + 100});
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13138});
     EXPECT_EQ(blockCount(), count);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+}
+
+// A controller with more than eight inputs.
+class FbdPlaceWide : public FbdPlace {
+protected:
+    void SetUp() override
+    {
+        ms_ControllerType = 7;
+        FbdPlace::SetUp();
+    }
+    void TearDown() override { ms_ControllerType = 3; }
+};
+
+TEST_F(FbdPlaceWide, AnalogInputsOnlyInTheFirstEightFreeSlots)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    // Only the first eight inputs read analog values.
+    CZNTBlockItem* vacant9 = itemIn('I', 9);
+    placeAt(20202, slotCentre('I', 9));
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13271});
+    EXPECT_EQ(itemIn('I', 9), vacant9);
+
+    // A vacant signal still holding a bit wire takes no analog input.
+    placeAt(20201, slotCentre('I', 3));
+    auto* gate = addBlock<CZNTFuncAnd>({base.left + 300, base.top + 200});
+    CZNTBlockItem* input = itemIn('I', 3);
+    kal::testfakes::AddWire(*fbd(), input, 0, gate, 0);
+    view()->mfi_SelectObj(input, false);
+    view()->OnEditDelete();
+    CZNTBlockItem* vacant3 = itemIn('I', 3);
+    ASSERT_TRUE(vacant3 && vacant3->mfb_IsVacantSig());
+    messages.clear();
+    placeAt(20202, slotCentre('I', 3));
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{33026});
+    EXPECT_EQ(itemIn('I', 3), vacant3);
     EXPECT_EQ(CZNTView::mi_EditMode, 0);
 }
 

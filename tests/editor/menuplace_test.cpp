@@ -3,6 +3,8 @@
 // block, and put into a wire; the display manager's cells follow.
 #include "editorshell.h"
 
+#include "common/fbdwiring.h"
+
 #include "blocks/arith/addition.h"
 #include "blocks/logic/gates.h"
 #include "editor/undobuffer.h"
@@ -65,18 +67,11 @@ protected:
         menu->setActiveAction(action);
         QMetaObject::invokeMethod(menu, "triggered", Q_ARG(QAction*, action));
     }
+    // A routed wire of the from pin's kind.
     CZNTConnect* wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
     {
-        const int id = fbd()->mfi_CreateConnectObjsId();
-        auto* w = new CZNTConnect(DocRect(0, 0, 0, 0), fbd());
-        w->mf_SetId(id);
-        w->mf_SetWndId(0);
-        w->mf_SetFromPin(from->mfui_GetDeviceLetter(), from->mfui_GetDeviceNo(), fromPin);
-        w->mf_SetFromPinId(from->mfi_GetId());
-        w->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
-        w->mf_SetToPinId(to->mfi_GetId());
+        CZNTConnect* w = kal::testfakes::AddWire(*fbd(), from, fromPin, to, toPin);
         w->mf_SetWidth(from->mfpC_GetPinObj(fromPin)->mfb_IsBitPin() ? 2 : 4);
-        fbd()->mf_AddConnectObj(id, w);
         w->mf_Redraw();
         return w;
     }

@@ -1,0 +1,130 @@
+// The FBD view's own commands through the real window: the parameter
+// dialog of the selected object, the pins of a sub-sheet's user function,
+// the sheets' base colour, and what the context menu offers while running.
+#include "editorshell.h"
+
+#include "blocks/logic/counter.h"
+#include "blocks/logic/delay.h"
+#include "common/fbdwiring.h"
+#include "model/fbdbaserect.h"
+#include "model/userfunc.h"
+
+#include <QMdiArea>
+#include <QMenu>
+#include <QSpinBox>
+
+namespace {
+
+class ViewCommands : public EditorShell {
+protected:
+    bool enabled(int id) const
+    {
+        shell.mfpC_MainFrame()->mf_UpdateCommandStates();
+        QAction* a = shell.mfpC_MainFrame()->mfpC_Action(id);
+        return a && a->isEnabled();
+    }
+    // A command only the context menu carries, as the view answers for it.
+    bool viewEnabled(int id) const
+    {
+        bool checked = false;
+        return view()->mfb_IsCommandEnabled(id, checked);
+    }
+    void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
+    // The object name of the next modal dialog, which is cancelled.
+    QString nextDialogOf(const std::function<void()>& act)
+    {
+        QString name;
+        whenDialog([&name](QDialog* d) {
+            name = d->objectName();
+            d->reject();
+        });
+        act();
+        return name;
+    }
+    // The context menu's item `id` at a document point: enabled or not.
+    bool offeredAt(QPoint doc, int id)
+    {
+        std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client(doc)));
+        auto* action = menu ? menu->findChild<QAction*>(QStringLiteral("ID_%1").arg(id)) : nullptr;
+        return action && action->isEnabled();
+    }
+    QPoint centre(const CZNTBlockItem* b) const
+    {
+        const DocRect r = b->mfC_GetIconRect();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+};
+
+TEST_F(ViewCommands, TheParameterDialogOpensForOneSelectedObjectButNotForAWire)
+{
+    auto* delay = addBlock<CZNTFuncDelay>({300, 150});
+    auto* counter = addBlock<CZNTFuncCounter>({300, 300});
+    CZNTConnect* wire = kal::testfakes::AddWire(*fbd(), delay, 3, counter, 0);
+    view()->mfi_SelectObj(delay, false);
+    ASSERT_TRUE(viewEnabled(32940));
+    EXPECT_FALSE(nextDialogOf([&] { command(32940); }).isEmpty());
+    view()->mfi_SelectObj(wire, false);
+    EXPECT_FALSE(viewEnabled(32940));
+    view()->mfi_SelectObj(delay, true);
+    EXPECT_FALSE(viewEnabled(32940)) << "two objects";
+}
+
+// While running the context menu says what the object under it offers.
+TEST_F(ViewCommands, WhileRunningTheMenuOffersWhatTheObjectHas)
+{
+    auto* counter = addBlock<CZNTFuncCounter>({300, 300});
+    theApp().mb_SimulationRunning = 1;
+    const bool counterValue = offeredAt(centre(counter), 33070);
+    const bool counterParams = offeredAt(centre(counter), 32940);
+    const bool signalValue = offeredAt(slotCentre('I', 1), 33070);
+    const bool signalParams = offeredAt(slotCentre('I', 1), 32940);
+    theApp().mb_SimulationRunning = 0;
+    EXPECT_TRUE(counterValue);
+    EXPECT_TRUE(counterParams);
+    EXPECT_FALSE(signalValue);
+    EXPECT_FALSE(signalParams);
+}
+
+TEST_F(ViewCommands, ASubSheetChangesThePinsOfItsUserFunction)
+{
+    whenDialog([](QDialog* d) { d->accept(); });
+    arm(20380);
+    click({300, 150});
+    auto* uf = dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900));
+    ASSERT_TRUE(uf);
+    QMdiSubWindow* subSheet = shell.mfpC_FbdFrame(1);
+    ASSERT_TRUE(subSheet);
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(subSheet);
+    ASSERT_TRUE(enabled(1406));
+    whenDialog([](QDialog* d) {
+        d->findChild<QSpinBox*>("IDC_8433")->setValue(3);
+        d->accept();
+    });
+    command(1406);
+    EXPECT_EQ(uf->mfi_GetBitInputCount(), 3);
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    EXPECT_FALSE(enabled(1406)) << "the main sheet has no user function of its own";
+}
+
+TEST_F(ViewCommands, TheBaseColourGoesToEverySheet)
+{
+    whenDialog([](QDialog* d) { d->accept(); });
+    arm(20380);
+    click({300, 150});
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    unsigned offered = 0;
+    CFBDView::ms_ColorDialog = [&offered](unsigned& color) {
+        offered = color;
+        color = 0x00FF00;
+        return true;
+    };
+    command(32857);
+    CFBDView::ms_ColorDialog = nullptr;
+    EXPECT_EQ(offered, 0x80FFFFu);
+    for (int wnd : {0, 1}) {
+        ASSERT_TRUE(fbd()->mfpC_GetFBDWindow(wnd));
+        EXPECT_EQ(fbd()->mfpC_GetFBDWindow(wnd)->mfui_GetBaseRectColor(), 0x00FF00u) << wnd;
+    }
+}
+
+} // namespace
