@@ -33,6 +33,7 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "wizard/apply/wizardapply.h"
 #include "wizard/ui/ruleediting.h"
 
 #include <QApplication>
@@ -170,6 +171,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     };
     // The wizard's Boolean items define their function in the Set Rule dialog.
     kal::wizard::InstallRuleEditing();
+    // A finished wizard's design becomes blocks and wires of the main sheet.
+    CZNTWizardApply::mf_Install();
     static CZNTWordEditDialogs wordDialogs;
     kal::arith::SetWordEditServices(&wordDialogs);
     kal::analog::RegisterAnalogDialogs();
@@ -251,6 +254,7 @@ int CZNTAppShell::ExitInstance()
     mp_OnlineUi.reset();
     mp_Controller.reset();
     CZNTDoc::ms_CodeFitsCalculator = nullptr;
+    CFBDDoc::ms_WizardApplier = nullptr;
     CFBDDoc::ms_CodeSizeCalculator = nullptr;
     mp_Print.reset();
     mp_Options.reset();

@@ -173,6 +173,12 @@ void CZNTBlockItem::mf_DeletePins()
     mC_Pins.clear();
 }
 
+void CZNTBlockItem::mf_CopyFromWiz(const CWizBlockItem* item)
+{
+    if (ms_WizCommonCopier)
+        ms_WizCommonCopier(this, item);
+}
+
 CZNTPin* CZNTBlockItem::mfpC_GetPinObj(int i) const
 {
     return i >= 0 && i < mC_Pins.size() ? mC_Pins[i] : nullptr;

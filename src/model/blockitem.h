@@ -61,7 +61,10 @@ public:
     virtual void mf_DrawSigNum(ZNTPaintContext& dc);
     virtual void mf_DrawMntrInfo(ZNTPaintContext& dc);
     virtual void mf_Copy(const CZNTBlockItem* other);
-    virtual void mf_CopyFromWiz(const CWizBlockItem* item) {}
+    // The common part (comment, icon name, display flags, device type)
+    // through the copier the wizard installs; kinds add their values.
+    virtual void mf_CopyFromWiz(const CWizBlockItem* item);
+    static inline void (*ms_WizCommonCopier)(CZNTBlockItem* block, const CWizBlockItem* item) = nullptr;
     virtual void mf_CopyFromMid(const CMidBlockItem* item, int keep);
     virtual bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const;
     // Placement into an I/O slot at the end of a move; the block base only

@@ -13,11 +13,17 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CFBDWnd;
+class CWizMapWWToOb;
+class CWizSpecialSigInfo;
 class CZNTConnect;
 class CZNTVirtualDevice;
+
+// A wizard result's special-signal records, keyed by object id.
+using CWizSpecialSigMap = std::map<int, std::unique_ptr<CWizSpecialSigInfo>>;
 
 using CZNTConnectMap = kal::platform::WordObjectMap<CZNTConnect>;
 using CZNTFbdWndMap = kal::platform::WordObjectMap<CFBDWnd>;
@@ -42,6 +48,11 @@ public:
     void Serialize(kal::platform::Archive& ar) override;
     void Serialize101(kal::platform::Archive& ar) override;
     void mf_SerailizeRTCVariable(kal::platform::Archive& ar);
+
+    // ---- the wizard's result: its items and special signals become blocks
+    // and wires of the main sheet. The application installs the applier.
+    bool mfb_ChangePrograms(const CWizMapWWToOb& items, const CWizSpecialSigMap& specials);
+    static inline std::function<bool(CFBDDoc*, const CWizMapWWToOb&, const CWizSpecialSigMap&)> ms_WizardApplier;
 
     // ---- items
     bool mf_AddBlockItem(int id, CZNTBlockItem* item) override;

@@ -107,6 +107,11 @@ void CFBDDoc::OnOpenWizard()
         services->mf_RunWizard(this);
 }
 
+bool CFBDDoc::mfb_ChangePrograms(const CWizMapWWToOb& items, const CWizSpecialSigMap& specials)
+{
+    return ms_WizardApplier ? ms_WizardApplier(this, items, specials) : false;
+}
+
 bool CFBDDoc::mfb_IsCommandEnabled(int command) const
 {
     switch (command) {

@@ -1,0 +1,83 @@
+#pragma once
+// Turns a finished wizard design into the main sheet: items flagged delete
+// leave (or only lose their wizard wires when outside blocks still use
+// them), new items become blocks laid out in columns from the input
+// signals, changed items take the wizard's values, the output slots move
+// right of the grown frame, and everything is wired as the design says.
+// Lives for one call.
+#include "model/docrect.h"
+
+#include <QPoint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CFBDDoc;
+class CFBDWnd;
+class CWizBlockItem;
+class CWizMapWWToOb;
+class CWizSpecialSigInfo;
+class CZNTBlockItem;
+class CZNTConnect;
+
+using CWizSpecialSigMap = std::map<int, std::unique_ptr<CWizSpecialSigInfo>>;
+
+class CZNTWizardApply {
+public:
+    static constexpr int kColumn = 100;
+    static constexpr int kRow = 70;
+
+    CZNTWizardApply(CFBDDoc* doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials);
+    bool mfb_ApplyWizardResult();
+
+    // Installs the document's hook and the blocks' common copy from an item.
+    static void mf_Install();
+
+private:
+    // ---- changes
+    void mf_DeleteItem(CWizBlockItem* item);
+    void mf_CutWizardWires(CZNTBlockItem* block);
+    void mf_DeleteSpecialSig(int id);
+    void mf_AddNewItem(CWizBlockItem* item);
+    void mf_AddSpecialSig(const CWizSpecialSigInfo* info, int id);
+    void mf_UpdateChangedItem(CWizBlockItem* item);
+    void mf_CutChangedInputWires(CZNTBlockItem* block);
+    void mf_UpdateSpecialSig(int id);
+
+    // ---- layout
+    void mf_CollectInputSignals();
+    void mf_LayoutFromInputs();
+    void mf_CollectRootBlocks();
+    void mf_LayoutRemaining();
+    void mf_LayoutConnectedNewBlocks();
+    void mf_LayeredPasses(int& column, int firstRow, DocRect& frame, bool noteFirstColumn);
+    void mf_CollectFedNewBlocks(CZNTBlockItem* block, int pin, std::map<int, CZNTBlockItem*>& out);
+    void mf_PlaceInLayer(CZNTBlockItem* block, int column, int& row, DocRect& frame);
+    void mf_FindFreeCell(int& column, int& row, CZNTBlockItem* block);
+    void mf_MoveOutputSlots();
+    void mf_SetViewScrollSizes();
+
+    // ---- wiring
+    void mf_ConnectItemInputs();
+    void mf_ConnectSpecialSig(const CWizSpecialSigInfo* info, int id);
+    CZNTConnect* mfpC_NewWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin);
+
+    // ---- helpers
+    bool mfb_IsOutsideWizard(unsigned letter, unsigned number, int id) const;
+    bool mfb_HasBranchWires(CZNTBlockItem* block, bool inputsToo) const;
+    void mf_RemoveWire(CZNTConnect* wire);
+    void mf_RemoveBlock(CZNTBlockItem* block);
+    CZNTBlockItem* mfpC_BlockOf(const CWizBlockItem* item) const;
+    std::vector<CWizBlockItem*> mf_ItemsByFlag(int flag) const;
+    bool mfb_IsPlaced(const CZNTBlockItem* block) const;
+    CFBDWnd* mfpC_MainSheet() const;
+
+    CFBDDoc* mp_Doc;
+    const CWizMapWWToOb& mr_Items;
+    const CWizSpecialSigMap& mr_Specials;
+    int mi_NextRow = 1;
+    bool mb_Toggle = false;
+    std::vector<CZNTBlockItem*> mC_Layer;
+    std::vector<CZNTBlockItem*> mC_NextLayer;
+    std::vector<CWizBlockItem*> mC_Refused; // new items the document refused
+};
