@@ -4,6 +4,7 @@
 #include "model/grid.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
+#include "model/messages.h"
 #include "model/shape.h"
 
 #include <QMouseEvent>
@@ -101,4 +102,31 @@ void CHMIView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     CZNTView::mouseReleaseEvent(event);
+}
+
+void CHMIView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    CHMIDoc* doc = mfpC_GetHmiDoc();
+    if (!doc || event->button() != Qt::LeftButton) {
+        CZNTView::mouseDoubleClickEvent(event);
+        return;
+    }
+    CZNTDrawObj* obj = doc->mfpC_HitTest(mfC_DocPoint(event));
+    if (!obj)
+        return;
+    if (!CZNTDoc::mfb_IsEditMode()) {
+        if (!dynamic_cast<CZNTBlockItem*>(obj))
+            return;
+        if (obj->IsA() == TypeCode::Sig) {
+            obj->mf_TestDevice();
+            return;
+        }
+        // The values live in the diagram's block of the same id.
+        const CZNTDoc* fbd = doc->mfpC_GetPartnerDoc();
+        if (!fbd || !fbd->mfpC_GetBlockItem(obj->mfi_GetId())) {
+            kal::model::ShowError(13102);
+            return;
+        }
+    }
+    obj->OnLButtonDblClk(0);
 }

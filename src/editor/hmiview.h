@@ -24,6 +24,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A double click opens the dialog of the item under it; while running
+    // a signal is forced instead.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QPoint mfC_DocPoint(const QMouseEvent* event) const;

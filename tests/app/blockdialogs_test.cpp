@@ -1,6 +1,8 @@
 // The block dialogs in the running program: a block of a new program is
 // double-clicked, its dialog answered, and the saved program read back.
 #include "app/appshell.h"
+#include "app/childframe.h"
+#include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
@@ -10,6 +12,7 @@
 #include "blocks/logic/logicdialogs.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "editor/zntview.h"
 #include "model/fbddoc.h"
 #include "shellstart.h"
 
@@ -99,14 +102,30 @@ TEST_F(BlockDialogsInTheProgram, ATimersEntriesAreSavedWithTheProgram)
 
 TEST_F(BlockDialogsInTheProgram, SchematicWindowOpensTimersButNotWordBlocks)
 {
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::ViewSchematic);
+    ASSERT_TRUE(shell.mfpC_SchematicFrame());
+    auto* view = qobject_cast<CZNTView*>(shell.mfpC_SchematicFrame()->widget());
+    ASSERT_TRUE(view);
+    view->viewport()->resize(900, 700);
+    auto doubleClick = [view](CZNTBlockItem* block) {
+        const DocRect r = block->mfC_GetIconRect();
+        QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        view->mf_DocToClient(at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    };
     auto* delay = place<CZNTFuncDelay>(schematic(), 2);
     run.always = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
-    delay->OnLButtonDblClk(0);
+    doubleClick(delay);
     EXPECT_EQ(opened, QStringList{"IDD_2083"});
 
     // Word and Boolean blocks need their wires, which only the diagram has.
-    place<CZNTFuncAddition>(schematic(), 3)->OnLButtonDblClk(0);
-    place<CZNTFuncBool>(schematic(), 4)->OnLButtonDblClk(0);
+    for (CZNTBlockItem* word : {static_cast<CZNTBlockItem*>(place<CZNTFuncAddition>(schematic(), 3)),
+                                static_cast<CZNTBlockItem*>(place<CZNTFuncBool>(schematic(), 4))}) {
+        DocRect r = word->mfC_GetRect();
+        r.OffsetRect(0, 100 * int(word->mfui_GetDeviceNo()));
+        word->mf_SetRect(r);
+        doubleClick(word);
+    }
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(messages.ids(), QList<unsigned>({13189, 13189}));
 }
