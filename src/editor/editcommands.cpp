@@ -1,6 +1,9 @@
-// The Edit menu commands both editors answer: Undo and Redo play the view's
-// one recorded action back and forth, in edit mode only.
+// The Edit menu commands: Undo and Redo play the view's one recorded action
+// back and forth, in edit mode only; the FBD view also copies, cuts and
+// pastes.
 #include "editor/zntview.h"
+
+#include "editor/fbdview.h"
 
 #include "editor/undobuffer.h"
 #include "model/doc.h"
@@ -8,6 +11,9 @@
 namespace {
 constexpr int kEditUndo = 57643;
 constexpr int kEditRedo = 57644;
+constexpr int kEditCopy = 57634;
+constexpr int kEditCut = 57635;
+constexpr int kEditPaste = 57637;
 } // namespace
 
 bool CZNTView::mfb_OnEditCommand(int id)
@@ -15,6 +21,13 @@ bool CZNTView::mfb_OnEditCommand(int id)
     switch (id) {
     case kEditUndo: OnEditUndo(); return true;
     case kEditRedo: OnEditRedo(); return true;
+    default: break;
+    }
+    auto* fbd = qobject_cast<CFBDView*>(this);
+    switch (fbd ? id : 0) {
+    case kEditCopy: fbd->OnEditCopy(); return true;
+    case kEditCut: fbd->OnEditCut(); return true;
+    case kEditPaste: fbd->OnEditPaste(); return true;
     default: return false;
     }
 }
@@ -25,6 +38,13 @@ bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
     switch (id) {
     case kEditUndo: enabled = mfb_CanEditUndo(); return true;
     case kEditRedo: enabled = mfb_CanEditRedo(); return true;
+    default: break;
+    }
+    auto* fbd = qobject_cast<const CFBDView*>(this);
+    switch (fbd ? id : 0) {
+    case kEditCopy:
+    case kEditCut: enabled = fbd->mfb_CanCopy(); return true;
+    case kEditPaste: enabled = fbd->mfb_CanPaste(); return true;
     default: return false;
     }
 }

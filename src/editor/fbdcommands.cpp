@@ -235,6 +235,8 @@ QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
     QPoint doc = client;
     mf_ClientToDoc(doc);
     mC_PressPoint = mC_ActionPoint = doc;
+    // The next paste goes to this point.
+    mb_PasteAtOffset = 0;
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     if (!sheet || !sheet->mfpC_GetBaseRect())
         return nullptr;

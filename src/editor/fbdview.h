@@ -7,6 +7,7 @@
 #include "editor/zntview.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QPoint>
 
 #include <functional>
@@ -111,6 +112,39 @@ public:
     CZNTDrawObj* mfpC_CreateBlockItem(int x, int y, unsigned letter, unsigned number, int bitInputs, int wordInputs,
                                       int bitOutputs, int wordOutputs, int height);
 
+    // ---- copy, cut and paste (fbdpaste.cpp, pastesupport.cpp)
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    bool mfb_CanCopy() const;
+    bool mfb_CanPaste() const;
+    // The bytes a copy puts on the clipboard.
+    QByteArray mfC_CopyData();
+    // Pastes clipboard bytes; FALSE when nothing was pasted.
+    bool mfb_PasteData(const QByteArray& bytes);
+    int mfi_CountCopiedBlocks(int& userFuncs) const;
+    void mf_CollectPasteWires();
+    int mfi_GetSelectionTop() const;
+    int mfi_GetSelectionTopOfKind() const;
+    int mfi_GetBlocksBottom() const;
+    int mfi_GetSheetBottom() const;
+    void mf_MoveSelectionToPastePoint(int top, bool intoSlot);
+    void mf_ShiftPastedObject(CZNTDrawObj* obj, int distance);
+    void mf_SortPastedObjects(const std::vector<CZNTDrawObj*>& list);
+    void mf_SetPastedObject(int id, CZNTBlockItem* obj) { mC_PasteMap[id] = obj; }
+    static void mf_MakeFreeSignalPins(CZNTBlockItem* sig);
+    bool mfb_CheckPartnerConflict(CZNTBlockItem* obj) const;
+    // 1: the next paste goes below the diagram; 0: to mC_ActionPoint.
+    int mb_PasteAtOffset = 1;
+    int mi_PasteDocKind = 101;
+    QHash<int, CZNTBlockItem*> mC_PasteMap;
+    std::vector<CZNTConnect*> mC_PasteWires;
+    std::vector<CZNTDrawObj*> mC_CopyList;
+    // A random token of this running program, and the one the clipboard
+    // data carried: data from another instance follows other rules.
+    static quint32 mui_OwnThreadId;
+    static inline quint32 mui_ClipThreadId = 0;
+
     int mi_NewUFPosX = 0;
     int mi_NewUFPosY = 0;
     int mb_RubberBandSelection = 0;
@@ -173,6 +207,29 @@ private:
     void mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     void mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b);
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const;
+    // Paste steps.
+    bool mfb_AcceptClipHeader(unsigned kind, unsigned version, unsigned userFuncs, quint32 blocks);
+    void mf_PreparePastePoint(bool& intoSlot, bool& cancelled);
+    void mf_SetStartNumbers();
+    int mfi_DropDistance(const std::vector<CZNTDrawObj*>& objects) const;
+    int mfi_PasteObject(CZNTDrawObj* obj, bool intoSlot, int distance, bool& messageShown);
+    int mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, bool sameSheet, bool& messageShown);
+    int mfi_PasteByLetter(CZNTBlockItem* block, bool intoSlot, bool foreign, bool& messageShown);
+    int mfi_PasteIoSignal(CZNTBlockItem* sig, bool intoSlot, bool foreign);
+    bool mfb_AddPasted(CZNTBlockItem* block, int id, int oldId);
+    void mf_FinishPasted(CZNTDrawObj* obj);
+    void mf_RejectPasted(CZNTDrawObj* obj);
+    void mf_GrowBaseFor(const CZNTDrawObj* obj);
+    void mf_RelinkPastedWires();
+    int mi_PasteIoKind = 0;
+    int mi_PasteIoNum = 0;
+    int mi_PasteNextInput = 0;
+    int mi_PasteNextOutput = 0;
+    int mi_PasteInIndex = 0;
+    int mi_PasteOutIndex = 0;
+    std::vector<int> mC_PastedInputNums, mC_PastedOutputNums, mC_SelInputNums, mC_SelOutputNums;
+    int mb_PasteEnds = 0;
+    int mb_ForeignIdsLeft = 1;
     // Menu placing, change of function and insertion into a wire.
     bool mfb_OutsideFrameMargins(QPoint p) const;
     void mf_EndMenuPlacing(bool keepMenuPoint);

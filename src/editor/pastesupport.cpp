@@ -1,0 +1,185 @@
+// Small helpers of copy and paste in the FBD view: the order of the objects
+// read, the wires that travel with a copy, the extents that place the
+// pasted group and the shift that puts it below the diagram.
+#include "editor/fbdview.h"
+
+#include "model/blockitem.h"
+#include "model/comment.h"
+#include "model/connect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/fbdbaserect.h"
+#include "model/grid.h"
+#include "model/messages.h"
+#include "model/pin.h"
+#include "model/sig.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <climits>
+
+quint32 CFBDView::mui_OwnThreadId = QRandomGenerator::global()->generate();
+
+namespace {
+
+bool isInputLetter(unsigned l) { return l == 'I' || l == 'J'; }
+bool isOutputLetter(unsigned l) { return l == 'O' || l == 'P'; }
+
+void moveBy(CZNTDrawObj* obj, int dx, int dy)
+{
+    DocRect r = obj->mfC_GetRect();
+    r.OffsetRect(dx, dy);
+    obj->mf_SetRect(r);
+}
+
+} // namespace
+
+void CFBDView::mf_SortPastedObjects(const std::vector<CZNTDrawObj*>& list)
+{
+    std::vector<CZNTDrawObj*> slots, comments, blocks;
+    for (CZNTDrawObj* obj : list) {
+        if (obj->IsA() == 505)
+            slots.push_back(obj);
+        else if (obj->IsA() == 508)
+            comments.push_back(obj);
+        else if (dynamic_cast<CZNTBlockItem*>(obj))
+            blocks.push_back(obj);
+    }
+    const auto byId = [](const CZNTDrawObj* a, const CZNTDrawObj* b) { return a->mfi_GetId() < b->mfi_GetId(); };
+    mC_SelectionList.clear();
+    for (auto* group : {&slots, &comments, &blocks}) {
+        std::stable_sort(group->begin(), group->end(), byId);
+        mC_SelectionList.insert(mC_SelectionList.end(), group->begin(), group->end());
+    }
+}
+
+void CFBDView::mf_CollectPasteWires()
+{
+    mC_PasteWires.clear();
+    for (CZNTDrawObj* obj : mC_SelectionList) {
+        auto* block = dynamic_cast<CZNTBlockItem*>(obj);
+        if (!block)
+            continue;
+        for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
+            CZNTPin* pin = block->mfpC_GetPinObj(i);
+            if (!pin || pin->mfb_IsPinVacant())
+                continue;
+            CZNTBlockItem* far = block->mfpC_GetConnectBlk(i);
+            CZNTConnect* wire = mp_Doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId());
+            if (far && wire && IsSelected(far) &&
+                std::find(mC_PasteWires.begin(), mC_PasteWires.end(), wire) == mC_PasteWires.end())
+                mC_PasteWires.push_back(wire);
+        }
+    }
+}
+
+int CFBDView::mfi_GetSelectionTop() const
+{
+    if (mC_SelectionList.empty())
+        return 0;
+    int top = INT_MAX;
+    for (const CZNTDrawObj* obj : mC_SelectionList)
+        top = std::min(top, obj->mfC_GetRect().top);
+    return top;
+}
+
+int CFBDView::mfi_GetSelectionTopOfKind() const
+{
+    int top = -1;
+    for (const CZNTDrawObj* obj : mC_SelectionList)
+        if (auto* block = dynamic_cast<const CZNTBlockItem*>(obj))
+            if (int(block->mfui_GetDeviceLetter()) == mi_PasteIoKind && (top == -1 || block->mfC_GetRect().top < top))
+                top = block->mfC_GetRect().top;
+    return top;
+}
+
+int CFBDView::mfi_GetBlocksBottom() const
+{
+    int bottom = 0;
+    if (CZNTBlockMap* blocks = mp_Doc->mf_GetBlockItemsMap())
+        for (const auto& e : *blocks)
+            if (e.value && e.value->mfi_GetWndId() == mi_CurWndId && !e.value->mfb_IsVacantSig() &&
+                !e.value->mfb_IsSubFbdIoPin())
+                bottom = std::max(bottom, e.value->mfC_GetRect().bottom);
+    return bottom ? bottom : 70;
+}
+
+int CFBDView::mfi_GetSheetBottom() const
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    if (!sheet || sheet->mf_GetCommentMap().GetCount() == 0)
+        return 70;
+    int bottom = mfi_GetBlocksBottom();
+    for (const auto& e : sheet->mf_GetCommentMap())
+        if (e.value)
+            bottom = std::max(bottom, e.value->mfC_GetRect().bottom);
+    return bottom ? bottom : 70;
+}
+
+void CFBDView::mf_MoveSelectionToPastePoint(int top, bool intoSlot)
+{
+    if (mC_SelectionList.empty())
+        return;
+    int left = INT_MAX;
+    for (const CZNTDrawObj* obj : mC_SelectionList)
+        left = std::min(left, obj->mfC_GetRect().left);
+    const int dx = mC_ActionPoint.x() - left - 15;
+    const int dy = (mC_ActionPoint.y() - 15) - (intoSlot && top != -1 ? top : mfi_GetSelectionTop());
+    for (CZNTDrawObj* obj : mC_SelectionList)
+        moveBy(obj, dx, dy);
+}
+
+void CFBDView::mf_ShiftPastedObject(CZNTDrawObj* obj, int d)
+{
+    const bool grid = CZNTGrid::mb_GridChecked.load() != 0;
+    const int v = std::max(1, CZNTGrid::mi_VertSpace.load());
+    if (obj->IsA() == 508) {
+        if (d == 0)
+            d = 70;
+        if (grid && d % v != 0)
+            d = v * (d / v + 2);
+        moveBy(obj, 0, d);
+        if (CFBDWnd* sheet = mfpC_GetCurFbdWnd())
+            if (CZNTDrawObj* frame = sheet->mfpC_GetBaseRect()) {
+                const DocRect f = frame->mfC_GetRect(), r = obj->mfC_GetRect();
+                if (r.right > f.right - 1 || r.bottom > f.bottom - 1)
+                    sheet->mf_EnlargeBaseRect(std::max(f.right - 1, r.right), std::max(f.bottom - 1, r.bottom));
+            }
+        return;
+    }
+    auto* block = dynamic_cast<CZNTBlockItem*>(obj);
+    const unsigned letter = block ? block->mfui_GetDeviceLetter() : 0;
+    if (isInputLetter(letter) || isOutputLetter(letter)) {
+        moveBy(obj, isInputLetter(letter) ? 30 : -20, mb_PasteAtOffset ? d - 20 : 0);
+        return;
+    }
+    if (grid && d % v != 0)
+        d = v * (d / v + 1);
+    moveBy(obj, 0, d);
+}
+
+void CFBDView::mf_MakeFreeSignalPins(CZNTBlockItem* sig)
+{
+    auto* input = dynamic_cast<CZNTSig*>(sig);
+    if (!input || !input->mfb_IsInputSignal() || sig->mfi_GetNoOfPins() != 1 || !sig->mfpC_GetPinObj(0))
+        return;
+    CZNTPin* kept = sig->mfpC_GetPinArray().takeFirst();
+    kept->mf_SetPinInfo(1, kept->mfC_GetPosition().x(), kept->mfC_GetPosition().y(), kept->mfi_GetSide(),
+                        kept->mfi_GetPinType());
+    auto* in = new CZNTPin(sig->mfpC_GetDocument());
+    in->mf_SetPinInfo(0, 0, 12, 0, PIN_BIT_IN);
+    sig->mfpC_GetPinArray() = {in, kept};
+}
+
+bool CFBDView::mfb_CheckPartnerConflict(CZNTBlockItem* obj) const
+{
+    CZNTDoc* partner = mp_Doc->mfpC_GetPartnerDoc();
+    CZNTBlockItem* there = partner ? partner->mfpC_GetBlockItem(obj->mfi_GetId()) : nullptr;
+    if (!there || there->mfb_IsVacantSig() || there->mfb_IsEqual(obj, 0))
+        return true;
+    const QString text = QString::fromLatin1(obj->mf_GetDeviceName()) + QStringLiteral(" : ") +
+                         QString::fromLatin1(obj->mfC_GetIconName());
+    kal::model::ShowError(32941, text);
+    return false;
+}

@@ -1,0 +1,312 @@
+// Copy, cut and paste on the main sheet of the real window: the bytes on
+// the clipboard, damaged clipboard data, and where and under which numbers
+// the pasted objects land.
+#include "editorshell.h"
+
+#include "blocks/arith/addition.h"
+#include "blocks/logic/gates.h"
+#include "editor/clipformat.h"
+#include "editor/undobuffer.h"
+#include "model/comment.h"
+#include "model/connect.h"
+#include "model/grid.h"
+#include "model/pin.h"
+#include "model/sig.h"
+#include "platform/strings.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+using kal::editor::ZNTClipContents;
+using kal::editor::ZNTClipHeader;
+
+quint32 dwordAt(const QByteArray& b, int at)
+{
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
+           quint32(quint8(b[at + 3])) << 24;
+}
+quint16 wordAt(const QByteArray& b, int at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); }
+
+class Clipboard : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        CZNTGrid::mb_GridChecked = 0;
+        CZNTGrid::mi_HorzSpace = 8;
+        CZNTGrid::mi_VertSpace = 8;
+    }
+    void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
+    static QPoint on(CZNTBlockItem* block, int pin)
+    {
+        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
+        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
+    }
+    void wire(CZNTBlockItem* a, int pa, CZNTBlockItem* b, int pb)
+    {
+        command(32826);
+        drag(on(a, pa), on(b, pb));
+        command(32826);
+    }
+    std::vector<CZNTBlockItem*> pasted() const
+    {
+        std::vector<CZNTBlockItem*> list;
+        for (CZNTDrawObj* obj : view()->mfC_Selection())
+            if (auto* b = dynamic_cast<CZNTBlockItem*>(obj))
+                list.push_back(b);
+        return list;
+    }
+    int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
+    void copyOf(std::initializer_list<CZNTDrawObj*> objects)
+    {
+        view()->mfi_SelectObj(nullptr, false);
+        for (CZNTDrawObj* obj : objects)
+            view()->mfi_SelectObj(obj, true);
+        command(57634);
+    }
+    QByteArray clip() const
+    {
+        return QGuiApplication::clipboard()->mimeData()->data(QString::fromLatin1(kal::editor::kClipFormatMime));
+    }
+    void putOnClipboard(const QByteArray& bytes)
+    {
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(kal::editor::kClipFormatMime), bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    // The paste of the context menu at a document point.
+    void pasteAt(QPoint doc)
+    {
+        // The view owns the menu; it is not shown.
+        view()->mfpC_PrepareContextMenu(client(doc));
+        command(57637);
+    }
+};
+
+TEST_F(Clipboard, CopyOfTwoBlocksAndTheirWireWritesTheHeaderListsAndWire)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({300, 110});
+    wire(a, 4, b, 0);
+    copyOf({a, b});
+    const QByteArray bytes = clip();
+    ASSERT_GT(bytes.size(), 20);
+    // FBD document, version 350, no user function; two 'B' blocks; the
+    // token of this program; selection flag 0 (chosen by clicks).
+    EXPECT_EQ(dwordAt(bytes, 0), 101u | (350u << 8));
+    EXPECT_EQ(dwordAt(bytes, 4), 2u);
+    EXPECT_EQ(dwordAt(bytes, 8), CFBDView::mui_OwnThreadId);
+    EXPECT_EQ(dwordAt(bytes, 12), 0u);
+    // The selection list: two objects, the first a new class record.
+    EXPECT_EQ(wordAt(bytes, 16), 2u);
+    EXPECT_EQ(wordAt(bytes, 18), 0xFFFFu);
+    const quint16 nameLength = wordAt(bytes, 22);
+    EXPECT_EQ(bytes.mid(24, nameLength), QByteArray(a->classInfo()->name));
+    // The last list holds the one wire.
+    const int wireClass = bytes.lastIndexOf("CZNTConnect");
+    ASSERT_GT(wireClass, 0);
+    EXPECT_EQ(wordAt(bytes, wireClass - 2), quint16(11));
+    EXPECT_EQ(wordAt(bytes, wireClass - 6), 0xFFFFu);
+    EXPECT_EQ(wordAt(bytes, wireClass - 8), 1u);
+
+    ZNTClipContents contents;
+    ASSERT_TRUE(kal::editor::mfb_ReadClipData(fbd(), bytes, contents, {}));
+    EXPECT_EQ(contents.mC_Objects.size(), 2u);
+    ASSERT_EQ(contents.mC_Wires.size(), 1u);
+    EXPECT_EQ(contents.mC_Wires[0]->mfi_GetFromId(), a->mfi_GetId());
+    for (CZNTDrawObj* obj : contents.mC_Owned)
+        delete obj;
+}
+
+TEST_F(Clipboard, ASchematicHeaderHasNoCountAndNoWireListAndAStrangeFlagIsIgnored)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    ZNTClipHeader header;
+    header.mui_DocKind = 102;
+    header.mui_ThreadId = 0x11223344;
+    header.mui_SelectionFlag = 1;
+    const QByteArray bytes = kal::editor::mfC_WriteClipData(fbd(), header, {}, {a}, {});
+    EXPECT_EQ(dwordAt(bytes, 0), 102u | (350u << 8));
+    EXPECT_EQ(dwordAt(bytes, 4), 0x11223344u);
+    EXPECT_EQ(dwordAt(bytes, 8), 1u);
+    EXPECT_EQ(wordAt(bytes, 12), 1u);
+    ZNTClipContents contents;
+    ASSERT_TRUE(kal::editor::mfb_ReadClipData(fbd(), bytes, contents, {}));
+    EXPECT_TRUE(contents.mC_Wires.empty());
+    ASSERT_EQ(contents.mC_Objects.size(), 1u);
+    for (CZNTDrawObj* obj : contents.mC_Owned)
+        delete obj;
+
+    QByteArray strange = bytes;
+    strange[8] = 7;
+    ZNTClipContents again;
+    ASSERT_TRUE(kal::editor::mfb_ReadClipData(fbd(), strange, again, {}));
+    EXPECT_EQ(again.mC_Header.mui_SelectionFlag, 7u);
+    for (CZNTDrawObj* obj : again.mC_Owned)
+        delete obj;
+}
+
+TEST_F(Clipboard, CutOrFlippedBytesGiveAMessageAndPasteNothing)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({300, 110});
+    wire(a, 4, b, 0);
+    copyOf({a, b});
+    const QByteArray good = clip();
+    const int blocks = fbd()->mf_GetBlockItemsMap()->GetCount();
+    const int wires = wireCount();
+    for (int cut = 1; cut < good.size(); cut += 3) {
+        messages.clear();
+        EXPECT_FALSE(view()->mfb_PasteData(good.left(cut))) << cut;
+        EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), blocks) << cut;
+    }
+    for (int at = 16; at < good.size(); ++at) {
+        QByteArray flipped = good;
+        flipped[at] = char(~flipped[at]);
+        messages.clear();
+        view()->mfb_PasteData(flipped);
+        // Either the damage was caught, or what was read was still whole.
+        if (!messages.shown().empty() && messages.shown().front().stringId == 13305) {
+            EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), blocks) << at;
+        }
+        while (fbd()->mf_GetBlockItemsMap()->GetCount() > blocks) {
+            command(57643);
+            if (fbd()->mf_GetBlockItemsMap()->GetCount() > blocks)
+                break;
+        }
+    }
+    (void)wires;
+    messages.clear();
+    EXPECT_FALSE(view()->mfb_PasteData(good.left(10)));
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13305});
+    EXPECT_FALSE(fbd()->mfb_IsPasting());
+}
+
+TEST_F(Clipboard, CtrlVPastesBelowTheDiagramWithNewNumbersAndItsWire)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({300, 110});
+    wire(a, 4, b, 0);
+    copyOf({a, b});
+    const int lowest = std::max(a->mfC_GetRect().bottom, b->mfC_GetRect().bottom);
+    command(57637);
+    const auto copies = pasted();
+    ASSERT_EQ(copies.size(), 2u);
+    for (CZNTBlockItem* c : copies) {
+        EXPECT_NE(c->mfi_GetId(), a->mfi_GetId());
+        EXPECT_NE(c->mfi_GetId(), b->mfi_GetId());
+        EXPECT_EQ(c->mfui_GetDeviceLetter(), unsigned('B'));
+        EXPECT_EQ(c->mfui_GetDeviceNo(), unsigned(c->mfi_GetId()));
+        EXPECT_GE(c->mfC_GetRect().top, lowest - 1);
+        EXPECT_EQ(fbd()->mfpC_GetBlockItem(c->mfi_GetId()), c);
+    }
+    ASSERT_EQ(wireCount(), 2);
+    CZNTConnect* copyWire = nullptr;
+    for (CZNTConnect* w : fbd()->mf_GetConnectObjs())
+        if (w->mfi_GetFromId() != a->mfi_GetId())
+            copyWire = w;
+    ASSERT_TRUE(copyWire);
+    EXPECT_EQ(copyWire->mfi_GetFromId(), copies[0]->mfi_GetId());
+    EXPECT_EQ(copies[1]->mfpC_GetPinObj(0)->mfi_GetRawWireId(), copyWire->mfi_GetId());
+    // One undo step takes the paste back.
+    command(57643);
+    EXPECT_EQ(wireCount(), 1);
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(copies[0]->mfi_GetId()));
+}
+
+TEST_F(Clipboard, PointModePutsTheGroup15AboveAndLeftOfThePoint)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    copyOf({a});
+    pasteAt({200, 300});
+    ASSERT_EQ(pasted().size(), 1u);
+    EXPECT_EQ(pasted()[0]->mfC_GetRect().TopLeft(), QPoint(185, 285));
+}
+
+TEST_F(Clipboard, ShiftBelowTheDiagramFollowsTheGrid)
+{
+    struct Case {
+        bool grid;
+        int distance, block, comment;
+    };
+    for (const Case& c : {Case{true, 70, 72, 80}, Case{false, 70, 70, 70}, Case{true, 0, 0, 80}}) {
+        CZNTGrid::mb_GridChecked = c.grid ? 1 : 0;
+        auto* block = addBlock<CZNTFuncAnd>({150, 110});
+        auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
+        const int top = block->mfC_GetRect().top, noteTop = note->mfC_GetRect().top;
+        view()->mf_ShiftPastedObject(block, c.distance);
+        view()->mf_ShiftPastedObject(note, c.distance);
+        EXPECT_EQ(block->mfC_GetRect().top - top, c.block) << c.grid << c.distance;
+        EXPECT_EQ(note->mfC_GetRect().top - noteTop, c.comment) << c.grid << c.distance;
+        delete note;
+    }
+}
+
+TEST_F(Clipboard, SignalRulesOfOneProgram)
+{
+    // Copied I/O signals pasted with Ctrl+V become free 'B' signals.
+    arm(20201);
+    click(slotCentre('I', 3));
+    CZNTBlockItem* input = slotOf('I', 3)->mfpC_GetItem();
+    ASSERT_TRUE(input && !input->mfb_IsVacantSig());
+    copyOf({input});
+    command(57637);
+    ASSERT_EQ(pasted().size(), 1u);
+    EXPECT_EQ(pasted()[0]->mfui_GetDeviceLetter(), unsigned('B'));
+    EXPECT_EQ(pasted()[0]->IsA(), unsigned(TypeCode::Sig));
+    EXPECT_EQ(pasted()[0]->mfi_GetNoOfPins(), 2);
+
+    // Pasting onto I05 puts the copy into that slot.
+    pasteAt(slotCentre('I', 5));
+    CZNTBlockItem* five = slotOf('I', 5)->mfpC_GetItem();
+    ASSERT_TRUE(five);
+    EXPECT_FALSE(five->mfb_IsVacantSig());
+    EXPECT_EQ(five->mfui_GetDeviceNo(), 5u);
+
+    // Cut leaves vacant signals in place.
+    CZNTBlockItem* vacant = slotOf('I', 1)->mfpC_GetItem();
+    ASSERT_TRUE(vacant->mfb_IsVacantSig());
+    view()->mfi_SelectObj(vacant, false);
+    view()->mfi_SelectObj(five, true);
+    command(57635);
+    EXPECT_EQ(slotOf('I', 1)->mfpC_GetItem(), vacant);
+    EXPECT_TRUE(slotOf('I', 5)->mfpC_GetItem()->mfb_IsVacantSig());
+}
+
+TEST_F(Clipboard, SecondSeriesBlocksOnTheFirstSeriesShowOneMessageForTwo)
+{
+    auto* a = addBlock<CZNTFuncAddition>({150, 110});
+    auto* b = addBlock<CZNTFuncAddition>({300, 110});
+    copyOf({a, b});
+    theApp().mi_ControllerSeries = 0;
+    messages.clear();
+    command(57637);
+    theApp().mi_ControllerSeries = 1;
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13332});
+    EXPECT_TRUE(pasted().empty());
+}
+
+TEST_F(Clipboard, DataOfAnotherProgramInstanceFollowsItsOwnRules)
+{
+    // I03 is taken, so the analog input finds no slot.
+    arm(20201);
+    click(slotCentre('I', 3));
+    ASSERT_FALSE(slotOf('I', 3)->mfpC_GetItem()->mfb_IsVacantSig());
+    auto* sig = new CZNTSig(QPoint(200, 200), "ANALOG INPUT DC", 'I', 9, 1, 0, fbd());
+    sig->mf_SetId(1);
+    sig->mf_CreatePins();
+    ZNTClipHeader header;
+    header.mui_ThreadId = CFBDView::mui_OwnThreadId + 1;
+    putOnClipboard(kal::editor::mfC_WriteClipData(fbd(), header, {}, {sig}, {}));
+    delete sig;
+    messages.clear();
+    pasteAt(slotCentre('I', 3));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, kal::platform::LoadString(13271) + kal::platform::LoadString(13277));
+}
+
+} // namespace
