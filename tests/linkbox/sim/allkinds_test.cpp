@@ -159,10 +159,26 @@ TEST(SimAllKinds, ScansAProgramOfEveryKindOnBothSeries)
                 for (auto& [id, object] : e.scan.m_ThreadSimCode)
                     object->mf_SetCurrentValue(i % 52, i % 2 ? 32767 : -32768);
         }
-        int values[14];
-        for (auto& [id, object] : e.scan.m_SimCode)
+        // The hostile parameters stop nothing: every block is loaded and still
+        // runs, outputs stay bits, and every word value stays in its range.
+        EXPECT_EQ(e.scan.mb_Running.load(), 1);
+        EXPECT_EQ(e.scan.m_SimCode.size(), e.templates.size());
+        for (auto& [id, object] : e.scan.m_SimCode) {
+            SCOPED_TRACE(id);
+            const int out = e.bit('B', static_cast<unsigned>(id));
+            EXPECT_TRUE(out == 0 || out == 1) << out;
+            if (dynamic_cast<const CSimFuncCounter*>(&*object))
+                EXPECT_EQ(out, 0); // 65535 counts are never reached here
+            int values[14] = {};
+            if (auto* g = dynamic_cast<const CSimFuncGain*>(&*object)) {
+                ASSERT_TRUE(SimFillBlockMonitorValues(*object, 11, values));
+                EXPECT_GE(values[0], -32768);
+                EXPECT_LE(values[0], 32767);
+                EXPECT_EQ(values[0], g->mfi_GetCurValue());
+            }
             for (int kind = 0; kind <= 40; ++kind)
                 SimFillBlockMonitorValues(*object, kind, values);
+        }
     }
 }
 
