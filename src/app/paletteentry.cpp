@@ -1,5 +1,6 @@
 #include "app/paletteentry.h"
 
+#include "kinds/blockkinds.h"
 #include "model/doc.h"
 
 #include <array>
@@ -61,8 +62,15 @@ std::vector<CZNTPaletteEntry> mfC_FuncPaletteEntries(int series)
 
 std::vector<CZNTPaletteEntry> mfC_LogicPaletteEntries()
 {
-    return {{1, 20400, "AND"}, {1, 20401, "OR"}, {1, 20403, "XOR"},
-            {1, 20402, "NOT"}, {1, 20404, "NAND"}, {1, 20405, "NOR"}};
+    // The buttons in their order on the bar; names and command ids are the kinds'.
+    static constexpr int kOrder[] = {TypeCode::And, TypeCode::Or,   TypeCode::XOr,
+                                     TypeCode::Not, TypeCode::Nand, TypeCode::Nor};
+    std::vector<CZNTPaletteEntry> out;
+    for (int type : kOrder) {
+        const BlockKind* kind = FindBlockKind(type);
+        out.push_back({1, quint16(kind->paletteCommand), QByteArray(kind->paletteName)});
+    }
+    return out;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "app/iconpicturecache.h"
 #include "appstate/zntapp.h"
+#include "kinds/blockkinds.h"
 
 #include <QHash>
 #include <QPainter>
@@ -29,14 +30,12 @@ std::vector<CZNTSystemIconInfo> buildTable()
     add(1, {"OUTPUT S", "LIGHT", "LED", "RELAY COIL", "MAGNETIC CONTACTOR", "ELECTRO MAGNETIC BULB", "CYLINDER",
             "MOTOR", "BUZZER", "VENTILATION FAN", "HEATER", "ELECTRO MAGNETIC CLUTCH", "AUTO LCD LIGHT NOT ALLOWED",
             "LCD LIGHT CONTROLLER", "DISPLAY FB CONTROLLER"});
-    add(2, {"BOOLEAN", "SET RESET", "CONTROL DISPLAY", "FIRST CONTROL DISPLAY", "DISPLAY MANAGER DISPLAY", "DELAY",
-            "ONE SHOT", "PULSE", "ALT", "COUNTER", "UP DOWN COUNTER", "FLICKER", "COMPARE", "REAL TIME CLOCK", "GAIN",
-            "AND", "OR", "XOR", "NOT", "ON DELAY", "OFF DELAY", "NAND", "NOR", "SCHMITT TRIGGER", "ZONE COMPARE",
-            "RETENTIVE TIMER", "UserFunc", "DELAYED ALTERNATE", "DELAYED ONE SHOT", "RANDOM ONE SHOT",
-            "SPEED DETECT", "PULSE WIDTH MODULATION", "ADDITION", "SUBTRACTION", "MULTIPLICATION", "DIVISION",
-            "SHIFT", "CALCULATION", "GSMSMS"});
+    // Every block kind's own picture, and the pictures some kinds switch to.
+    for (const BlockKind& kind : BlockKinds())
+        if (kind.paletteName)
+            t.push_back({QByteArray(kind.paletteName), 2});
+    add(2, {"CONTROL DISPLAY", "FIRST CONTROL DISPLAY", "DISPLAY MANAGER DISPLAY", "ON DELAY", "OFF DELAY"});
     add(0, {"DISPLAY MANAGER FBD", "SPECIAL LCD KEYS"});
-    add(2, {"PID", "ANALOG OUTPUT", "SMR", "CD"});
     return t;
 }
 
