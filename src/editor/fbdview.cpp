@@ -125,6 +125,16 @@ void CFBDView::mf_DrawDispMgrPicture(QPainter& painter) const
     painter.restore();
 }
 
+// The sheet's frame fills its whole rectangle with its brush colour.
+QRect CFBDView::mfC_OpaqueDeviceRect() const
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
+    if (!base || !mp_Doc || !mfpC_GetFbdHost() || mfC_ColorFromRef(base->mfui_GetFillColor()).alpha() != 255)
+        return {};
+    return mfC_Mapping().mfC_DocToDevice(base->mfC_GetRect().Normalized()).toQRect();
+}
+
 void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
 {
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();

@@ -152,6 +152,7 @@ public:
 
 protected:
     void OnDraw(QPainter& painter, const DocRect& docClip) override;
+    QRect mfC_OpaqueDeviceRect() const override;
     void mf_DrawDispMgrPicture(QPainter& painter) const;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

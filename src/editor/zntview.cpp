@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -482,7 +483,11 @@ void CZNTView::mf_Render(QPainter& painter, const QRect& deviceClip)
 {
     painter.save();
     painter.setClipRect(deviceClip);
-    painter.fillRect(deviceClip, Qt::white);
+    // The edge pixels of an opaque rectangle stay in the white fill: at a
+    // zoom that is not whole its fill may cover them only in part.
+    const QRect opaque = mfC_OpaqueDeviceRect().adjusted(1, 1, -1, -1);
+    for (const QRect& r : QRegion(deviceClip).subtracted(opaque.isValid() ? QRegion(opaque) : QRegion()))
+        painter.fillRect(r, Qt::white);
     const ZNTViewMapping m = mfC_Mapping();
     const qreal scale = m.percent / 100.0;
     painter.translate(-m.scroll.x(), -m.scroll.y());

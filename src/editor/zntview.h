@@ -180,6 +180,9 @@ protected:
     // Paints the document part inside `docClip`; the painter is mapped to
     // document units.
     virtual void OnDraw(QPainter& painter, const DocRect& docClip) {}
+    // A device rectangle OnDraw covers with an opaque fill of its own: the
+    // white background is not painted under it first. Empty for none.
+    virtual QRect mfC_OpaqueDeviceRect() const { return {}; }
 
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -57,3 +57,32 @@ TEST(DamagedArea, APartialPaintMatchesTheWholePaintInsideThePart)
         }
     }
 }
+
+// The white background is left out under the sheet's own opaque frame; at
+// every zoom each pixel of the damaged area is still painted.
+TEST(DamagedArea, EveryPixelOfTheAreaIsPaintedAtEveryZoom)
+{
+    StateGuard guard;
+    CZNTProgram program = makeLargeProgram();
+    ASSERT_TRUE(program);
+    CFBDView view(program.mp_Fbd.get(), 0);
+    const QColor unpainted(255, 0, 255);
+    for (int zoom = 0; zoom < int(kal::editor::kZoomPercents.size()); ++zoom) {
+        view.mf_SetZoom(zoom);
+        view.mf_SetScrollPos({7, 5});
+        const QSize size(700, 500);
+        for (const QRect& area : {QRect(QPoint(0, 0), size), QRect(3, 2, 331, 97)}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << " area " << area.width());
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(unpainted);
+            QPainter painter(&image);
+            view.mf_Render(painter, area);
+            painter.end();
+            int left = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    left += image.pixelColor(x, y) == unpainted ? 1 : 0;
+            EXPECT_EQ(left, 0);
+        }
+    }
+}
