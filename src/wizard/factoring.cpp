@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 
@@ -66,37 +67,54 @@ void dropLeadingPlus(std::string& text)
 // product order.
 class ProductTable {
 public:
-    ProductTable(const std::vector<std::string>& patterns, int n) : m_members(size_t(3 * n))
+    // The lists stand one after the other in one array: counted first, then
+    // filled, so a table costs two allocations however many lists it has.
+    ProductTable(const std::vector<std::string>& patterns, int n) : m_start(size_t(3 * n) + 1, 0)
     {
-        for (size_t i = 0; i < patterns.size(); ++i) {
-            const std::string& p = patterns[i];
-            for (size_t j = 0; j < p.size() && j < size_t(n); ++j) {
-                if (p[j] == '1')
-                    m_members[3 * j].push_back(i);
-                else if (p[j] == '0')
-                    m_members[3 * j + 1].push_back(i);
-            }
-        }
+        auto literalAt = [n](const std::string& p, size_t j) {
+            return j < size_t(n) && p[j] == '1' ? int(3 * j) : j < size_t(n) && p[j] == '0' ? int(3 * j + 1) : -1;
+        };
+        for (const std::string& p : patterns)
+            for (size_t j = 0; j < p.size(); ++j)
+                if (const int literal = literalAt(p, j); literal >= 0)
+                    ++m_start[size_t(literal) + 1];
+        for (size_t l = 1; l < m_start.size(); ++l)
+            m_start[l] += m_start[l - 1];
+        m_products.resize(m_start.back());
+        std::vector<size_t> next(m_start.begin(), m_start.end() - 1);
+        for (size_t i = 0; i < patterns.size(); ++i)
+            for (size_t j = 0; j < patterns[i].size(); ++j)
+                if (const int literal = literalAt(patterns[i], j); literal >= 0)
+                    m_products[next[size_t(literal)]++] = i;
     }
-    int literals() const { return int(m_members.size()); }
-    const std::vector<size_t>& members(int literal) const { return m_members[size_t(literal)]; }
+    int literals() const { return int(m_start.size()) - 1; }
+    std::span<const size_t> members(int literal) const
+    {
+        return {m_products.data() + m_start[size_t(literal)], m_start[size_t(literal) + 1] - m_start[size_t(literal)]};
+    }
+    bool sameMembers(int a, int b) const
+    {
+        const auto x = members(a), y = members(b);
+        return std::equal(x.begin(), x.end(), y.begin(), y.end());
+    }
     bool shareAProduct(int a, int b) const
     {
-        const auto& x = members(a);
-        const auto& y = members(b);
+        const auto x = members(a);
+        const auto y = members(b);
         return std::any_of(x.begin(), x.end(), [&](size_t i) { return std::binary_search(y.begin(), y.end(), i); });
     }
     size_t products() const
     {
         size_t most = 0;
-        for (const auto& m : m_members)
-            if (!m.empty())
+        for (int l = 0; l < literals(); ++l)
+            if (const auto m = members(l); !m.empty())
                 most = std::max(most, m.back() + 1);
         return most;
     }
 
 private:
-    std::vector<std::vector<size_t>> m_members;
+    std::vector<size_t> m_start; // list l is m_products[m_start[l], m_start[l + 1])
+    std::vector<size_t> m_products;
 };
 
 // The lists of a table as products are withdrawn from them: each product
@@ -136,7 +154,7 @@ public:
 private:
     static_assert(3 * CLogicMinimizer::kMaxVariables <= 64, "one bit per literal list");
     static std::uint64_t bit(int literal) { return std::uint64_t(1) << literal; }
-    const std::vector<size_t>& memberList(int literal) const { return m_table.members(literal); }
+    std::span<const size_t> memberList(int literal) const { return m_table.members(literal); }
 
     const ProductTable& m_table;
     std::vector<std::uint64_t> m_in;
@@ -248,7 +266,7 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
     std::vector<Pair> pairs;
     for (size_t b = 0; b < best.size(); ++b) {
         for (size_t c = b + 1; c < best.size();) {
-            if (table.members(best[b]) == table.members(best[c])) {
+            if (table.sameMembers(best[b], best[c])) {
                 pairs.push_back({std::min(best[b], best[c]), std::max(best[b], best[c])});
                 best.erase(best.begin() + std::ptrdiff_t(c));
             } else {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -129,8 +130,10 @@ bool CLogicMinimizer::ReadInput(const std::string& input)
 void CLogicMinimizer::MergeLevels()
 {
     std::vector<std::pair<unsigned, std::string>> distinct;
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(m_inputTerms.size());
     for (const std::string& t : m_inputTerms) {
-        if (std::none_of(distinct.begin(), distinct.end(), [&](const auto& d) { return d.second == t; }))
+        if (seen.insert(t).second)
             distinct.emplace_back(onesValue(t), t);
     }
     std::stable_sort(distinct.begin(), distinct.end(),
@@ -157,22 +160,26 @@ void CLogicMinimizer::MergeLevels()
             // An upper entry differs from a lower one in exactly one position
             // only where the lower has something other than '1' and the upper
             // has '1'; look those up instead of comparing every pair.
-            std::unordered_map<std::string, std::vector<int>> upperIndex;
+            std::vector<std::pair<std::string_view, int>> upperIndex; // sorted by pattern
+            upperIndex.reserve(upper.size());
             for (size_t b = 0; b < upper.size(); ++b)
-                upperIndex[upper[b].pattern].push_back(int(b));
+                upperIndex.emplace_back(upper[b].pattern, int(b));
+            std::sort(upperIndex.begin(), upperIndex.end());
             std::unordered_map<std::string, size_t> made;
+            made.reserve(lower.size() * 2);
+            std::vector<std::pair<int, int>> partners; // (upper index, position)
+            std::string key;
             for (Entry& a : lower) {
-                std::vector<std::pair<int, int>> partners; // (upper index, position)
+                partners.clear();
                 for (int p = 0; p < m_n; ++p) {
                     if (a.pattern[size_t(p)] == '1')
                         continue;
-                    std::string key = a.pattern;
+                    key = a.pattern;
                     key[size_t(p)] = '1';
-                    const auto found = upperIndex.find(key);
-                    if (found == upperIndex.end())
-                        continue;
-                    for (int b : found->second)
-                        partners.emplace_back(b, p);
+                    auto found = std::lower_bound(upperIndex.begin(), upperIndex.end(), std::string_view(key),
+                                                  [](const auto& entry, std::string_view k) { return entry.first < k; });
+                    for (; found != upperIndex.end() && found->first == key; ++found)
+                        partners.emplace_back(found->second, p);
                 }
                 std::sort(partners.begin(), partners.end());
                 for (const auto& [b, p] : partners) {
@@ -182,13 +189,13 @@ void CLogicMinimizer::MergeLevels()
                     mergedAny = true;
                     std::string pattern = a.pattern;
                     pattern[size_t(p)] = '-';
-                    const std::string key = lowered(pattern);
+                    std::string madeKey = lowered(pattern);
                     // A pattern made again from other terms is a duplicate:
                     // it goes with its term numbers, the first one stays.
-                    if (made.find(key) == made.end()) {
+                    if (made.find(madeKey) == made.end()) {
                         Entry e{pattern, a.terms, false};
                         e.terms.insert(e.terms.end(), other.terms.begin(), other.terms.end());
-                        made.emplace(key, next[g].size());
+                        made.emplace(std::move(madeKey), next[g].size());
                         next[g].push_back(std::move(e));
                     }
                 }
