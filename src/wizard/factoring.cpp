@@ -5,6 +5,8 @@
 // same contents in two places are merged into one term.
 #include "wizard/logicminimizer.h"
 
+#include "wizard/patternindex.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -178,7 +180,7 @@ public:
                 end = text.size();
             const std::string_view run = text.substr(start, end - start);
             if (run.size() == m_width)
-                m_runs.insert(run);
+                m_runs.mfb_Add(run, m_added++);
             else if (run.size() > m_width)
                 m_longer.push_back(run);
             start = end + 1;
@@ -190,7 +192,7 @@ public:
     {
         if (product.size() != m_width || product.find_first_of(kSeparators) != std::string::npos)
             return wholeText().find(product) != std::string::npos;
-        if (m_runs.count(product) != 0)
+        if (m_runs.mfb_Contains(product))
             return true;
         return std::any_of(m_longer.begin(), m_longer.end(),
                            [&](std::string_view run) { return run.find(product) != std::string_view::npos; });
@@ -199,7 +201,8 @@ public:
 private:
     static constexpr const char* kSeparators = "+()/";
     size_t m_width;
-    std::unordered_set<std::string_view> m_runs;
+    CPatternIndex m_runs{64};
+    int m_added = 0;
     std::vector<std::string_view> m_longer;
 };
 

@@ -3,6 +3,8 @@
 // The factoring of the cover is in factoring.cpp.
 #include "wizard/logicminimizer.h"
 
+#include "wizard/patternindex.h"
+
 #include <algorithm>
 #include <cctype>
 #include <new>
@@ -160,11 +162,9 @@ void CLogicMinimizer::MergeLevels()
             // An upper entry differs from a lower one in exactly one position
             // only where the lower has something other than '1' and the upper
             // has '1'; look those up instead of comparing every pair.
-            std::vector<std::pair<std::string_view, int>> upperIndex; // sorted by pattern
-            upperIndex.reserve(upper.size());
+            CPatternIndex upperIndex(upper.size());
             for (size_t b = 0; b < upper.size(); ++b)
-                upperIndex.emplace_back(upper[b].pattern, int(b));
-            std::sort(upperIndex.begin(), upperIndex.end());
+                upperIndex.mfb_Add(upper[b].pattern, int(b));
             std::unordered_map<std::string, size_t> made;
             made.reserve(lower.size() * 2);
             std::vector<std::pair<int, int>> partners; // (upper index, position)
@@ -176,10 +176,7 @@ void CLogicMinimizer::MergeLevels()
                         continue;
                     key = a.pattern;
                     key[size_t(p)] = '1';
-                    auto found = std::lower_bound(upperIndex.begin(), upperIndex.end(), std::string_view(key),
-                                                  [](const auto& entry, std::string_view k) { return entry.first < k; });
-                    for (; found != upperIndex.end() && found->first == key; ++found)
-                        partners.emplace_back(found->second, p);
+                    upperIndex.mf_ForEqual(key, [&partners, p](int b) { partners.emplace_back(b, p); });
                 }
                 std::sort(partners.begin(), partners.end());
                 for (const auto& [b, p] : partners) {

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "wizard/logicminimizer.h"
+#include "wizard/patternindex.h"
 
 namespace {
 
@@ -234,4 +235,29 @@ TEST(LogicMinimizer, NamedResultIsTheFunctionOfItsTerms)
             ASSERT_EQ(got, wanted) << "for input " << values;
         }
     }
+}
+
+// The index the merging and the factoring look patterns up in: equal texts
+// come back in the order they were added, also after the table has grown
+// well past its first size, and a text never added is not found.
+TEST(PatternIndex, EqualTextsInTheirOrderAcrossGrowth)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < 300; ++i)
+        texts.push_back(std::to_string(i % 97) + "-1-0");
+    CPatternIndex index(4);
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(index.mfb_Add(texts[i], int(i)), i < 97) << i;
+    for (int key : {0, 41, 96}) {
+        std::vector<int> numbers;
+        index.mf_ForEqual(std::to_string(key) + "-1-0", [&numbers](int n) { numbers.push_back(n); });
+        std::vector<int> expected;
+        for (int n = key; n < 300; n += 97)
+            expected.push_back(n);
+        EXPECT_EQ(numbers, expected) << key;
+    }
+    EXPECT_FALSE(index.mfb_Contains("97-1-0"));
+    int visited = 0;
+    index.mf_ForEqual("", [&visited](int) { ++visited; });
+    EXPECT_EQ(visited, 0);
 }
