@@ -1,5 +1,6 @@
 #include "app/appshell.h"
 #include "blocks/analog/analogdialog.h"
+#include "app/comcommands.h"
 #include "app/controllercommands.h"
 #include "online/onlineuiimpl.h"
 #include "online/plcaccess.h"
@@ -149,6 +150,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     setFbdDocServices(mp_FbdServices.get());
     // Controller operations: their commands and their dialogs.
     mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), [this] { return mfpC_FbdDoc(); });
+    mp_Com = std::make_unique<CZNTComCommands>(mp_Frame.get());
+    CZNTComCommands::mf_Install(mp_Frame.get());
     mp_OnlineUi = std::make_unique<CZNTOnlineUiImpl>(mp_Frame.get());
     setOnlineUi(mp_OnlineUi.get());
     // The model's own dialogs: title block, comment and user function.
@@ -253,6 +256,7 @@ int CZNTAppShell::ExitInstance()
         setOnlineUi(nullptr);
     mp_OnlineUi.reset();
     mp_Controller.reset();
+    mp_Com.reset();
     CZNTDoc::ms_CodeFitsCalculator = nullptr;
     CFBDDoc::ms_WizardApplier = nullptr;
     CFBDDoc::ms_CodeSizeCalculator = nullptr;
@@ -300,7 +304,7 @@ bool CZNTAppShell::mf_OnCommand(int id)
         return true;
     }
     default:
-        return (mp_Options && mp_Options->mfb_OnCommand(id)) ||
+        return (mp_Options && mp_Options->mfb_OnCommand(id)) || (mp_Com && mp_Com->mfb_OnCommand(id)) ||
                (mp_Controller && mp_Controller->mfb_OnCommand(id, mfpC_FbdDoc()));
     }
 }
@@ -341,6 +345,7 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
         return true;
     default:
         return (mp_Options && mp_Options->mfb_CommandState(id, enabled, checked)) ||
+               (mp_Com && mp_Com->mfb_CommandState(id, enabled, checked)) ||
                (mp_Controller && mp_Controller->mfb_CommandState(id, mfpC_FbdDoc(), enabled, checked));
     }
 }

@@ -18,6 +18,7 @@ class CChildFrame;
 class CMainFrame;
 class CFBDDoc;
 class CZNTAppFbdServices;
+class CZNTComCommands;
 class CZNTControllerCommands;
 class CZNTOnlineUiImpl;
 class CZNTPrintCommands;
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<CZNTPrintCommands> mp_Print;
     std::unique_ptr<CZNTOptionCommands> mp_Options;
     std::unique_ptr<CZNTControllerCommands> mp_Controller;
+    std::unique_ptr<CZNTComCommands> mp_Com;
     std::unique_ptr<CZNTOnlineUiImpl> mp_OnlineUi;
     int mi_PrintVerbResult = -1;
     std::unique_ptr<ZNTProgram> mp_Program;

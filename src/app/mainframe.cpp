@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 
+#include "app/comcommands.h"
 #include "app/commandids.h"
 #include "appstate/zntapp.h"
 #include "editor/zntview.h"
@@ -150,10 +151,9 @@ void CMainFrame::mf_WriteSettings() const
     reg.mfb_WriteString(QStringLiteral("ModemBaudRate"), kal::platform::fromCp1251(mC_MaxSpeed));
 }
 
-bool CMainFrame::mfb_ConnectPhoneLine() const
+bool CMainFrame::mfb_ConnectPhoneLine()
 {
-    // No telephony line device here: a direct serial connection.
-    return true;
+    return CZNTComCommands(this).mfb_ConnectPhoneLine();
 }
 
 // ---------------------------------------------------------------- menus

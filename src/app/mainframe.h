@@ -67,7 +67,18 @@ public:
     int mfi_GetDateFormat() const override { return mi_DateFormat; }
     void mf_SetDateFormat(int format) override { mi_DateFormat = (format >= 0 && format <= 2) ? format : 2; }
     int mfi_GetBaudRate() const { return mC_MaxSpeed.toInt(); }
-    bool mfb_ConnectPhoneLine() const; // TRUE at once without a modem
+    // The dial-up settings: modem (empty: a direct serial connection), the
+    // number last dialled, its phone-book name and the highest speed.
+    const QByteArray& mfC_GetModemName() const { return mC_ModemName; }
+    void mf_SetModemName(const QByteArray& name) { mC_ModemName = name.left(99); }
+    const QByteArray& mfC_GetPhoneNumber() const { return mC_PhoneNumber; }
+    void mf_SetPhoneNumber(const QByteArray& number) { mC_PhoneNumber = number.left(30); }
+    const QByteArray& mfC_GetConnectionName() const { return mC_ConnectionName; }
+    void mf_SetConnectionName(const QByteArray& name) { mC_ConnectionName = name.left(20); }
+    const QByteArray& mfC_GetMaxSpeed() const { return mC_MaxSpeed; }
+    void mf_SetMaxSpeed(const QByteArray& speed) { mC_MaxSpeed = speed.left(11); }
+    bool mfb_ConnectPhoneLine(); // TRUE at once without a modem or with the line up
+    bool mfb_IsProgramOpen() const { return mb_ProgramOpen; }
     void mf_SetMemoryPaneText(const QString& text);
     void mf_WriteSettings() const;
 

@@ -9,6 +9,7 @@
 #include "model/messages.h"
 #include "online/onlineui.h"
 #include "online/relfileinfo.h"
+#include "online/tapiline.h"
 #include "platform/strings.h"
 
 #include <algorithm>
@@ -37,7 +38,10 @@ CZNTPLCAccess::CZNTPLCAccess() = default;
 
 CZNTPLCAccess::CZNTPLCAccess(const QString& portName) : mp_Link(std::make_unique<CLinkbox>())
 {
-    const int result = mp_Link->Open(portName);
+    // A connected dial-up line carries every link at the speed it was dialled with.
+    const CZNTTapiLine& line = theTapiLine();
+    const int result = line.mfi_ModemHandle() >= 0 ? mp_Link->Open(portName, line.mfi_ModemHandle(), line.mfui_Speed())
+                                                   : mp_Link->Open(portName);
     if (result != 0) {
         ShowCommError(result);
         return;

@@ -67,6 +67,13 @@ void FakeModem::send(const QByteArray& bytes)
 void FakeModem::run()
 {
     while (!m_stop) {
+        QByteArray pending;
+        {
+            std::lock_guard lock(m_lock);
+            pending.swap(m_pendingAnswer);
+        }
+        if (!pending.isEmpty())
+            sendDialAnswer(pending);
         if (m_carrier && m_bridge >= 0) {
             relay();
             continue;
@@ -94,12 +101,10 @@ void FakeModem::run()
 void FakeModem::handleCommand(const QByteArray& command)
 {
     QByteArray dialAnswer;
-    QString bridgePath;
     {
         std::lock_guard lock(m_lock);
         m_commands.push_back(command);
         dialAnswer = m_dialAnswer;
-        bridgePath = m_bridgePath;
     }
     if (m_silent || command.isEmpty())
         return;
@@ -107,14 +112,29 @@ void FakeModem::handleCommand(const QByteArray& command)
         send("\r\nOK\r\n");
         return;
     }
-    if (dialAnswer.isEmpty())
-        return;
-    if (dialAnswer.startsWith("CONNECT")) {
-        m_carrier = 1;
+    if (!dialAnswer.isEmpty())
+        sendDialAnswer(dialAnswer);
+}
+
+void FakeModem::answerDial(const QByteArray& answer)
+{
+    std::lock_guard lock(m_lock);
+    m_pendingAnswer = answer;
+}
+
+void FakeModem::sendDialAnswer(const QByteArray& answer)
+{
+    if (answer.startsWith("CONNECT")) {
+        QString bridgePath;
+        {
+            std::lock_guard lock(m_lock);
+            bridgePath = m_bridgePath;
+        }
         if (!bridgePath.isEmpty())
             m_bridge = ::open(QFile::encodeName(bridgePath).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        m_carrier = 1;
     }
-    send("\r\n" + dialAnswer + "\r\n");
+    send("\r\n" + answer + "\r\n");
 }
 
 // Data both ways until the carrier drops or the dialer closes its end.

@@ -21,6 +21,8 @@ public:
 
     // The answer to "ATD..." ("CONNECT 9600", "BUSY", ...); empty: none.
     void setDialAnswer(const QByteArray& answer);
+    // Answers a dial left without an answer now.
+    void answerDial(const QByteArray& answer);
     // No answer to any command.
     void setSilent(bool silent) { m_silent = silent; }
     // After "CONNECT" the line is relayed to this device.
@@ -33,6 +35,7 @@ public:
 private:
     void run();
     void handleCommand(const QByteArray& command);
+    void sendDialAnswer(const QByteArray& answer);
     void relay();
     void send(const QByteArray& bytes);
 
@@ -46,6 +49,7 @@ private:
     std::atomic<int> m_carrier{0};
     mutable std::mutex m_lock;
     QByteArray m_dialAnswer = "CONNECT 9600";
+    QByteArray m_pendingAnswer;
     QByteArray m_input;
     std::vector<QByteArray> m_commands;
 };

@@ -3,10 +3,10 @@
 // pseudo-terminal), a line manager of the test's own on a clock that moves
 // only when the dialer waits, and a dialling dialog that records.
 #include "fakemodem.h"
+#include "testlineclock.h"
 
 #include "common/scriptedmessages.h"
 #include "linkbox/portmap.h"
-#include "online/lineclock.h"
 #include "online/modemdevices.h"
 #include "online/tapiline.h"
 
@@ -16,24 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-
-// Time passes only when the dialer waits and nothing arrives (a short real
-// wait lets the fake modem answer first).
-class TestLineClock : public CZNTLineClock {
-public:
-    qint64 now = 1000;
-    qint64 mfi_NowMs() const override { return now; }
-    bool mfb_WaitReadable(int fd, int ms) override
-    {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 300) > 0)
-            return true;
-        now += ms;
-        return false;
-    }
-    void mf_Pause(int ms) override { now += ms; }
-};
 
 // Runs "modally" (an event loop of its own) until the line closes it.
 class RecordingDialingUi : public CZNTDialingUi {

@@ -1,0 +1,231 @@
+#include "online/commconfigdlg.h"
+
+#include "app/errormessages.h"
+#include "linkbox/linkbox.h"
+#include "linkbox/plcdiagnosis.h"
+#include "online/tapiline.h"
+#include "platform/messageservice.h"
+#include "platform/strings.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using kal::platform::MessageIcon;
+using kal::platform::ShowMessage;
+
+namespace {
+// "COM1".."COM9" come in sorted; "COM10" goes in after them as item 9.
+constexpr unsigned kPortStrings[] = {61938, 61940, 61942, 61943, 61944, 61945, 61946, 61947, 61948};
+constexpr unsigned kPort10String = 61949;
+} // namespace
+
+CZNTCommConfigDlg::CZNTCommConfigDlg(CZNTTapiLine& line, QWidget* parent) : QDialog(parent), mr_Line(line)
+{
+    setObjectName(QStringLiteral("IDD_2027"));
+    setWindowTitle(QStringLiteral("Конфигурация"));
+    mp_Modem = new QRadioButton(QStringLiteral("Модем"), this);
+    mp_Modem->setObjectName(QStringLiteral("IDC_8229"));
+    mp_Port = new QRadioButton(QStringLiteral("ComPort  (Связной порт)"), this);
+    mp_Port->setObjectName(QStringLiteral("IDC_8228"));
+    mp_Modems = new QComboBox(this);
+    mp_Modems->setObjectName(QStringLiteral("IDC_8230"));
+    mp_Modems->setEditable(true);
+    mp_Modems->setInsertPolicy(QComboBox::NoInsert);
+    mp_Ports = new QComboBox(this);
+    mp_Ports->setObjectName(QStringLiteral("IDC_8545"));
+    auto* modems = new QPushButton(QStringLiteral("Модемы..."), this);
+    modems->setObjectName(QStringLiteral("IDC_MODEMS"));
+    modems->setAutoDefault(false);
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton(QDialogButtonBox::Ok);
+    ok->setObjectName(QStringLiteral("IDOK"));
+    buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
+    auto* test = buttons->addButton(QStringLiteral("Тест"), QDialogButtonBox::ActionRole);
+    test->setObjectName(QStringLiteral("IDC_8291"));
+    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("IDC_8141"));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(mp_Modem, 0, 0);
+    grid->addWidget(mp_Modems, 0, 1);
+    grid->addWidget(modems, 0, 2);
+    grid->addWidget(mp_Port, 1, 0);
+    grid->addWidget(mp_Ports, 1, 1);
+    grid->addWidget(buttons, 2, 0, 1, 3);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CZNTCommConfigDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(test, &QPushButton::clicked, this, &CZNTCommConfigDlg::mf_OnTest);
+    connect(modems, &QPushButton::clicked, this, [this] {
+        if (!mfn_EditModems)
+            return;
+        mfn_EditModems(this);
+        mr_Line.mfb_Shutdown(); // the list changed: read it again
+        mf_InitDialog();
+    });
+    connect(mp_Port, &QRadioButton::clicked, this, [this] {
+        if (mi_PortIndex < 0)
+            mi_PortIndex = 0;
+        mb_UseModem = false;
+        mf_ApplyModemFlag();
+        mf_ShowMembers();
+    });
+    connect(mp_Modem, &QRadioButton::clicked, this, [this] {
+        mb_UseModem = true;
+        mf_ApplyModemFlag();
+        mf_OnModemSelected();
+    });
+    connect(mp_Modems, &QComboBox::activated, this, &CZNTCommConfigDlg::mf_OnModemSelected);
+    // Only the list's names can be chosen.
+    connect(mp_Modems, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (text != mC_ModemName.left(kNameShown))
+            mp_Modems->setEditText(mC_ModemName.left(kNameShown));
+    });
+    connect(mp_Ports, &QComboBox::activated, this, [this](int index) { mi_PortIndex = index; });
+}
+
+void CZNTCommConfigDlg::mf_SetPortName(const QString& port)
+{
+    for (int i = 0; i < 10; ++i)
+        if (port == QStringLiteral("COM%1").arg(i + 1)) {
+            mi_PortIndex = i;
+            return;
+        }
+    mi_PortIndex = mb_UseModem ? -1 : 0;
+}
+
+QString CZNTCommConfigDlg::mf_GetPortName() const
+{
+    if (mi_PortIndex >= 0 && mi_PortIndex < 10)
+        return QStringLiteral("COM%1").arg(mi_PortIndex + 1);
+    return mb_UseModem ? QString() : QStringLiteral("COM1");
+}
+
+void CZNTCommConfigDlg::mf_GetModemName(QString& name)
+{
+    const int index = mr_Line.mfi_FindLine(mC_ModemName);
+    if (index >= 0 && !mr_Line.mfC_GetLineName(index).isEmpty())
+        name = mr_Line.mfC_GetLineName(index).left(99);
+}
+
+int CZNTCommConfigDlg::exec()
+{
+    mp_Ports->clear();
+    for (unsigned id : kPortStrings)
+        mp_Ports->addItem(kal::platform::LoadString(id));
+    mp_Ports->model()->sort(0);
+    mp_Ports->insertItem(9, kal::platform::LoadString(kPort10String));
+    mf_InitDialog();
+    return QDialog::exec();
+}
+
+void CZNTCommConfigDlg::mf_InitDialog()
+{
+    mf_ApplyModemFlag();
+    mp_Ports->setCurrentIndex(mi_PortIndex);
+    if (!mr_Line.mfb_Initialize()) {
+        mp_Modem->setEnabled(false);
+        return;
+    }
+    mf_FillModems();
+    mf_ApplyModemFlag();
+    mf_ShowMembers();
+}
+
+void CZNTCommConfigDlg::mf_FillModems()
+{
+    const QSignalBlocker block(mp_Modems);
+    mp_Modems->clear();
+    for (int i = 0; i < mr_Line.mfi_DeviceCount(); ++i)
+        if (const QString name = mr_Line.mfC_GetLineName(i); !name.isEmpty())
+            mp_Modems->addItem(name.left(kNameShown));
+    mp_Modems->model()->sort(0);
+    mp_Modem->setEnabled(mp_Modems->count() > 0);
+    if (mp_Modems->count() == 0) {
+        if (!mC_ModemName.isEmpty())
+            ShowMessage(32970);
+        mC_ModemName.clear();
+        if (mb_UseModem || mi_PortIndex < 0)
+            mi_PortIndex = 0;
+        mb_UseModem = false;
+        return;
+    }
+    if (mC_ModemName.isEmpty()) {
+        mC_ModemName = mp_Modems->itemText(0);
+    } else {
+        const int found = mp_Modems->findText(mC_ModemName.left(kNameShown), Qt::MatchFixedString);
+        if (found >= 0) {
+            mC_ModemName = mp_Modems->itemText(found);
+        } else {
+            ShowMessage(32970);
+            mC_ModemName.clear();
+            mb_UseModem = false;
+            mi_PortIndex = 0;
+        }
+    }
+    QString port;
+    if (mb_UseModem && mr_Line.mfb_GetModemPort(mC_ModemName, port))
+        mf_SetPortName(port);
+}
+
+void CZNTCommConfigDlg::mf_ApplyModemFlag()
+{
+    mp_Modems->setEnabled(mb_UseModem);
+    mp_Modem->setChecked(mb_UseModem);
+    mp_Port->setChecked(!mb_UseModem);
+    mp_Ports->setEnabled(!mb_UseModem);
+}
+
+void CZNTCommConfigDlg::mf_ShowMembers()
+{
+    mp_Modem->setChecked(mb_UseModem);
+    mp_Port->setChecked(!mb_UseModem);
+    const QSignalBlocker block(mp_Modems);
+    const int index = mp_Modems->findText(mC_ModemName.left(kNameShown), Qt::MatchFixedString);
+    mp_Modems->setCurrentIndex(index);
+    mp_Modems->setEditText(mC_ModemName.left(kNameShown));
+    mp_Ports->setCurrentIndex(mi_PortIndex);
+}
+
+void CZNTCommConfigDlg::mf_OnModemSelected()
+{
+    if (mp_Modems->count() == 0)
+        return;
+    if (mp_Modems->currentIndex() < 0)
+        mp_Modems->setCurrentIndex(0);
+    mC_ModemName = mp_Modems->currentText();
+    QString port;
+    if (mr_Line.mfb_GetModemPort(mC_ModemName, port))
+        mf_SetPortName(port);
+    mf_ShowMembers();
+}
+
+void CZNTCommConfigDlg::accept()
+{
+    mi_PortIndex = mp_Ports->currentIndex();
+    if (mb_UseModem && !mr_Line.mfb_CheckLineUsable(mC_ModemName))
+        return;
+    QDialog::accept();
+}
+
+// A modem answers the line check; a port shows the controller behind it.
+void CZNTCommConfigDlg::mf_OnTest()
+{
+    if (mb_UseModem) {
+        if (mr_Line.mfb_CheckLineUsable(mC_ModemName))
+            kal::platform::ShowMessageText(mC_ModemName + QStringLiteral(": OK"), MessageIcon::Information);
+        return;
+    }
+    CLinkbox link;
+    if (const int error = link.Open(mp_Ports->currentText())) {
+        ShowCommError(error);
+        return;
+    }
+    CPLCDiagnosis diagnosis;
+    if (link.ReadDiagnosis(&diagnosis) != 0)
+        ShowCommError(link.GetCommError());
+    else
+        kal::platform::ShowMessageText(diagnosis.mC_Model, MessageIcon::Information);
+    link.Close();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// CZNTCommConfigDlg: "Конфигурация", how the computer reaches the
+// controller: straight over a serial port COM1..COM10, or through one of the
+// user's modems (the port is then the one the modem is attached to).
+#include <QDialog>
+
+#include <functional>
+
+class CZNTTapiLine;
+class QComboBox;
+class QRadioButton;
+
+class CZNTCommConfigDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kNameShown = 14; // modem names are told apart by their start
+
+    CZNTCommConfigDlg(CZNTTapiLine& line, QWidget* parent = nullptr);
+
+    void mf_SetModemFlag(bool useModem) { mb_UseModem = useModem; }
+    bool mfb_GetModemFlag() const { return mb_UseModem; }
+    void mf_SetModemName(const QString& name) { mC_ModemName = name; }
+    // The full name of the chosen modem; `name` unchanged when none is found.
+    void mf_GetModemName(QString& name);
+    void mf_SetPortName(const QString& port);
+    QString mf_GetPortName() const;
+    int mfi_PortIndex() const { return mi_PortIndex; }
+
+    // Runs the modem list dialog (installed by the application).
+    std::function<void(QWidget*)> mfn_EditModems;
+
+    int exec() override;
+    void accept() override;
+
+private:
+    void mf_InitDialog();
+    void mf_FillModems();
+    void mf_ApplyModemFlag();
+    void mf_ShowMembers();
+    void mf_OnModemSelected();
+    void mf_OnTest();
+
+    CZNTTapiLine& mr_Line;
+    bool mb_UseModem = false;
+    QString mC_ModemName;
+    int mi_PortIndex = 0;
+    QRadioButton* mp_Modem = nullptr;
+    QRadioButton* mp_Port = nullptr;
+    QComboBox* mp_Modems = nullptr;
+    QComboBox* mp_Ports = nullptr;
+};

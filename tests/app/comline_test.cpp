@@ -1,0 +1,235 @@
+// The Com menu on the real main window: choosing a port or a modem,
+// connecting the dial-up line, writing a program through it and
+// disconnecting, and the call a controller command makes first.
+#include "../linkbox/fakecontroller.h"
+#include "../online/fakemodem.h"
+#include "../online/testlineclock.h"
+
+#include "app/appshell.h"
+#include "app/commandids.h"
+#include "app/controllertype.h"
+#include "app/mainframe.h"
+#include "appstate/zntapp.h"
+#include "common/scriptedmessages.h"
+#include "linkbox/linkbox.h"
+#include "linkbox/linkencoder.h"
+#include "linkbox/portmap.h"
+#include "linkbox/seriallink.h"
+#include "online/modemdevices.h"
+#include "online/onlineui.h"
+#include "online/phonebook.h"
+#include "online/tapiline.h"
+#include "platform/settings.h"
+#include "shellstart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kal::app;
+
+namespace {
+
+const QString kModem = QStringLiteral("Office Modem 56K");
+
+class QuietOnlineUi : public CZNTOnlineUi {
+public:
+    bool mfb_AskPassword(int, unsigned&) override { return false; }
+    bool mfb_AskWriteOptions(int& relocation, int& start) override
+    {
+        relocation = 0;
+        start = 0;
+        return true;
+    }
+    void mf_Progress(int, int) override {}
+};
+
+// The dialog open now, or null.
+QDialog* modal() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }
+
+using DialogAct = std::pair<QString, std::function<void(QDialog*)>>;
+
+// Runs each act on the modal dialog of its name once that is open, in order.
+void whenDialogs(std::vector<DialogAct> acts, int triesLeft = 500)
+{
+    if (acts.empty() || triesLeft == 0)
+        return;
+    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [acts, triesLeft]() mutable {
+        QDialog* d = modal();
+        if (!d || d->objectName() != acts.front().first) {
+            whenDialogs(acts, triesLeft - 1);
+            return;
+        }
+        auto act = acts.front().second;
+        acts.erase(acts.begin());
+        whenDialogs(acts); // armed first: `act` may open the next dialog
+        act(d);
+    });
+}
+
+template <class T>
+T* control(QDialog* d, const char* name)
+{
+    T* c = d->findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(c) << name << " in " << d->objectName().toStdString();
+    return c;
+}
+
+class ComLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(kal::online::PhoneBookPath());
+        const QString modemPath = modem.devicePath();
+        kal::link::SetPortSettingLookup([modemPath](const QString& key) {
+            return key == QLatin1String("Ports/COM3") ? modemPath : QString();
+        });
+        SaveModemDevices({{kModem, QStringLiteral("COM3"), 57600, 33600}});
+        theTapiLine().mfb_Shutdown(); // reads the modems anew
+        theTapiLine().mf_SetClock(&clock);
+        kal::link::LinkTimings t;
+        t.purgeQuiet = 50;
+        kal::link::LinkSetTimings(t);
+        modem.setBridge(controller.devicePath());
+        controller.setWord(1, 2);
+        controller.setWord(2, 0x0087);
+        controller.setWord(3, 4);
+        controller.setWord(5, 2);
+        controller.setWord(8, 0);
+        controller.setMemory(kal::link::HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
+        CLinkbox::mui_PLCPassword = 0xFFFF;
+        theApp().mi_ControllerSeries = 0;
+        shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
+            c = mfs_ChoiceOfType(0);
+            return true;
+        };
+        ASSERT_TRUE(mfb_StartTestShell(shell));
+        setOnlineUi(&onlineUi);
+        shell.OnFileNew();
+    }
+    void TearDown() override
+    {
+        theTapiLine().mfb_HangUp();
+        theTapiLine().mfb_Shutdown();
+        setOnlineUi(nullptr);
+        kal::link::LinkDetach();
+        kal::link::LinkSetTimings(kal::link::LinkDefaultTimings());
+        kal::link::SetPortSettingLookup({});
+        SaveModemDevices({});
+        theTapiLine().mf_SetClock(nullptr);
+    }
+    CMainFrame* frame() const { return shell.mfpC_MainFrame(); }
+    bool enabled(int id) const
+    {
+        frame()->mf_UpdateCommandStates();
+        return frame()->mfpC_Action(id)->isEnabled();
+    }
+    void chooseModem()
+    {
+        whenDialogs({{QStringLiteral("IDD_2027"), [](QDialog* d) {
+                          QTest::mouseClick(control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
+                          control<QPushButton>(d, "IDOK")->click();
+                      }}});
+        frame()->mfpC_Action(cmd::ComConfig)->trigger();
+    }
+    // The call dialog dials `number`; the book does not have it, and the
+    // question whether to add it is answered No.
+    static DialogAct dial(const QString& number)
+    {
+        return {QStringLiteral("IDD_1303"), [number](QDialog* d) {
+            auto* edit = control<QComboBox>(d, "IDC_8429")->lineEdit();
+            edit->clear();
+            QTest::keyClicks(edit, number);
+            control<QPushButton>(d, "IDOK")->click();
+        }};
+    }
+
+    FakeController controller;
+    FakeModem modem;
+    TestLineClock clock;
+    QuietOnlineUi onlineUi;
+    kal::testfakes::ScriptedMessages messages;
+    CZNTAppShell shell;
+};
+
+TEST_F(ComLine, ConfigurationChoosesAPortOrAModem)
+{
+    EXPECT_FALSE(enabled(cmd::ComConnect)); // no modem chosen yet
+    whenDialogs({{QStringLiteral("IDD_2027"), [](QDialog* d) {
+                      auto* ports = control<QComboBox>(d, "IDC_8545");
+                      ports->setCurrentIndex(2);
+                      Q_EMIT ports->activated(2);
+                      control<QPushButton>(d, "IDOK")->click();
+                  }}});
+    frame()->mfpC_Action(cmd::ComConfig)->trigger();
+    frame()->mf_WriteSettings();
+    kal::platform::SettingsStore app;
+    EXPECT_EQ(app.stringOr(QStringLiteral("CommPort"), {}, 8), QStringLiteral("COM3"));
+    EXPECT_TRUE(frame()->mfC_GetModemName().isEmpty());
+
+    chooseModem();
+    EXPECT_EQ(frame()->mfC_GetModemName(), kModem.toLatin1());
+    EXPECT_EQ(QByteArray(frame()->mfpc_GetCommPort()), QByteArray("COM3"));
+    EXPECT_TRUE(enabled(cmd::ComConnect));
+    EXPECT_FALSE(enabled(cmd::ComDisconnect));
+}
+
+TEST_F(ComLine, ConnectDialsWritesThroughTheModemAndDisconnects)
+{
+    chooseModem();
+    messages.answer(kal::platform::IdNo); // do not keep the number in the book
+    modem.setDialAnswer({}); // the modem answers once the dialling dialog shows
+    bool dialingShown = false;
+    whenDialogs({dial(QStringLiteral("5551234")), {QStringLiteral("IDD_1316"), [&](QDialog*) {
+                                                        dialingShown = true;
+                                                        modem.answerDial("CONNECT 19200");
+                                                    }}});
+    frame()->mfpC_Action(cmd::ComConnect)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return theTapiLine().mfb_IsConnected(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return modal() == nullptr; }, 2000)); // the dialling dialog went
+    EXPECT_TRUE(dialingShown);
+    EXPECT_EQ(modem.commands().back(), QByteArray("ATDT5551234"));
+    EXPECT_FALSE(enabled(cmd::ComConnect));
+    EXPECT_TRUE(enabled(cmd::ComDisconnect));
+
+    controller.clearLog();
+    frame()->mf_OnCommand(cmd::WriteToController);
+    EXPECT_GT(controller.frames().size(), 3u); // the program went through the modem
+    EXPECT_TRUE(theTapiLine().mfb_IsConnected());
+
+    messages.clear();
+    frame()->mfpC_Action(cmd::ComDisconnect)->trigger();
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32968});
+    EXPECT_FALSE(theTapiLine().mfb_InCall());
+    EXPECT_TRUE(enabled(cmd::ComConnect));
+}
+
+TEST_F(ComLine, AControllerCommandCallsFirstAndCancelStopsIt)
+{
+    chooseModem();
+    controller.clearLog();
+    whenDialogs({{QStringLiteral("IDD_1303"), [](QDialog* d) { control<QPushButton>(d, "IDCANCEL")->click(); }}});
+    frame()->mf_OnCommand(cmd::WriteToController);
+    EXPECT_TRUE(controller.frames().empty());
+    EXPECT_FALSE(theTapiLine().mfb_InCall());
+
+    // Dialled from the command, the write goes on once the call is up.
+    messages.answer(kal::platform::IdNo);
+    whenDialogs({dial(QStringLiteral("777"))});
+    frame()->mf_OnCommand(cmd::WriteToController);
+    EXPECT_TRUE(theTapiLine().mfb_IsConnected());
+    EXPECT_GT(controller.frames().size(), 3u);
+}
+
+} // namespace

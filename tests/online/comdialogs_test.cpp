@@ -1,0 +1,276 @@
+// The dial-up dialogs: dialling progress, the call dialog with its phone
+// book, and the choice of port or modem.
+#include "modemfixture.h"
+
+#include "online/commconfigdlg.h"
+#include "online/dialingdlg.h"
+#include "online/phonecalldlg.h"
+#include "platform/messageservice.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace {
+
+using kal::platform::IdCancel;
+using kal::platform::IdNo;
+using kal::platform::IdYes;
+
+// Runs `act` on the modal dialog once it is open.
+void whenDialog(std::function<void(QDialog*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            act(dlg);
+    });
+}
+
+template <class T>
+T* control(QDialog* d, const char* name)
+{
+    T* c = d->findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(c) << name;
+    return c;
+}
+
+void typeInto(QComboBox* combo, const QString& text)
+{
+    combo->lineEdit()->selectAll();
+    combo->lineEdit()->del();
+    QTest::keyClicks(combo->lineEdit(), text);
+}
+
+QByteArray phoneBook()
+{
+    QFile f(kal::online::PhoneBookPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+void writePhoneBook(const QByteArray& bytes)
+{
+    QFile f(kal::online::PhoneBookPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+TEST_F(ModemTest, DialingDialogAnimatesAndOnlyHangUpEndsIt)
+{
+    CZNTDialingDlg dialog(line);
+    std::vector<int> frames;
+    bool stillOpen = false;
+    whenDialog([&](QDialog* d) {
+        for (int i = 0; i < 8; ++i) {
+            static_cast<CZNTDialingDlg*>(d)->mf_OnTimer();
+            frames.push_back(static_cast<CZNTDialingDlg*>(d)->mfi_Frame());
+        }
+        QTest::keyClick(d, Qt::Key_Escape);
+        QTest::keyClick(d, Qt::Key_Return);
+        d->close();
+        stillOpen = d->isVisible();
+        control<QPushButton>(d, "IDC_8261")->click();
+    });
+    dialog.mf_RunDialing(QStringLiteral("+7 () 123"));
+    EXPECT_EQ(frames, (std::vector<int>{2, 3, 4, 3, 2, 1, 2, 3}));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(ModemTest, HangUpInTheDialingDialogEndsTheCall)
+{
+    CZNTDialingDlg dialog(line);
+    line.mf_SetDialingUi(&dialog);
+    modem.setDialAnswer({});
+    ASSERT_TRUE(line.mfb_Dial(kModem, QStringLiteral("123"), 9600));
+    whenDialog([](QDialog* d) { control<QPushButton>(d, "IDC_8261")->click(); });
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
+
+class PhoneCallTest : public ModemTest {
+protected:
+    void SetUp() override
+    {
+        ModemTest::SetUp();
+        QFile::remove(kal::online::PhoneBookPath());
+        line.mf_SetDialingUi(nullptr);
+    }
+    // Runs the call dialog preset with the modem; `act` works it.
+    int run(const std::function<void(QDialog*)>& act, const QString& modemName = kModem)
+    {
+        CZNTPhoneCallDlg dialog(line);
+        dialog.mf_SetModemName(modemName);
+        dialog.mf_SetMaxSpeed(QStringLiteral("19200"));
+        if (act)
+            whenDialog(act);
+        const int result = dialog.exec();
+        number = dialog.mf_GetPhoneNumber();
+        speed = dialog.mf_GetMaxSpeed();
+        return result;
+    }
+    static void fill(QDialog* d, const QString& name, const QString& number)
+    {
+        typeInto(control<QComboBox>(d, "IDC_8428"), name);
+        typeInto(control<QComboBox>(d, "IDC_8429"), number);
+    }
+    QString number, speed;
+};
+
+TEST_F(PhoneCallTest, AKnownPairDialsWithoutAQuestionAndANewOneIsOffered)
+{
+    writePhoneBook("1,\"Plant, north\",\"555\"\n");
+    EXPECT_EQ(run([](QDialog* d) {
+                  EXPECT_EQ(control<QComboBox>(d, "IDC_8234")->currentText(), QStringLiteral("19200"));
+                  fill(d, QStringLiteral("Plant, north"), QStringLiteral("555 "));
+                  control<QPushButton>(d, "IDOK")->click();
+              }),
+              QDialog::Accepted);
+    EXPECT_TRUE(messages.ids().isEmpty());
+    EXPECT_EQ(number, QStringLiteral("555"));
+    EXPECT_TRUE(line.mfb_InCall());
+    line.mfb_HangUp();
+
+    // A new pair: the call is placed, then the question; Cancel keeps the dialog.
+    messages.answer(IdCancel);
+    messages.answer(IdYes);
+    EXPECT_EQ(run([this](QDialog* d) {
+                  fill(d, QStringLiteral("Office"), QStringLiteral("777"));
+                  control<QPushButton>(d, "IDOK")->click();
+                  EXPECT_TRUE(d->isVisible());
+                  EXPECT_TRUE(control<QPushButton>(d, "IDOK")->isEnabled());
+                  line.mfb_HangUp();
+                  control<QPushButton>(d, "IDOK")->click();
+              }),
+              QDialog::Accepted);
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{61447, 61447}));
+    EXPECT_EQ(phoneBook(), QByteArray("1,\"Plant, north\",\"555\"\n2,\"Office\",\"777\"\n"));
+}
+
+TEST_F(PhoneCallTest, PhoneBookAddRefusesDuplicatesAndDeleteRenumbers)
+{
+    writePhoneBook("1,A,1\n2,B,2\n3,C,3\n4,D,4\n");
+    run([](QDialog* d) {
+        fill(d, QStringLiteral("B"), QStringLiteral("2"));
+        control<QPushButton>(d, "IDC_8235")->click();
+        fill(d, QStringLiteral("B"), QStringLiteral("22"));
+        control<QPushButton>(d, "IDC_8235")->click();
+        auto* names = control<QComboBox>(d, "IDC_8428");
+        names->setCurrentIndex(1);
+        control<QComboBox>(d, "IDC_8429")->setCurrentIndex(1);
+        control<QPushButton>(d, "IDC_8128")->click();
+        EXPECT_EQ(names->count(), 4);
+        d->reject();
+    });
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{61448}));
+    EXPECT_EQ(phoneBook(), QByteArray("1,\"A\",\"1\"\n2,\"C\",\"3\"\n3,\"D\",\"4\"\n4,\"B\",\"22\"\n"));
+}
+
+TEST_F(PhoneCallTest, LengthsEmptyNumbersAndAMissingModem)
+{
+    // 31 characters are refused, 30 are dialled.
+    messages.answer(IdNo);
+    EXPECT_EQ(run([this](QDialog* d) {
+                  fill(d, QStringLiteral("N"), QString(31, QLatin1Char('1')));
+                  control<QPushButton>(d, "IDOK")->click();
+                  EXPECT_TRUE(d->isVisible());
+                  EXPECT_FALSE(line.mfb_InCall());
+                  fill(d, QStringLiteral("N"), QString());
+                  control<QPushButton>(d, "IDOK")->click();
+                  fill(d, QStringLiteral("N"), QString(30, QLatin1Char('1')));
+                  control<QPushButton>(d, "IDOK")->click();
+              }),
+              QDialog::Accepted);
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{61446, 0, 32983, 61447})); // 0: the length message
+    EXPECT_EQ(number.size(), 30);
+    line.mfb_HangUp();
+
+    messages.clear();
+    EXPECT_EQ(run({}, QStringLiteral("Gone Modem")), QDialog::Accepted); // ends before it shows
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32970});
+}
+
+class CommConfigTest : public ModemTest {
+protected:
+    // Runs the dialog preset as the main window does; `act` works it.
+    CZNTCommConfigDlg& run(const QString& modemName, const QString& port, const std::function<void(QDialog*)>& act)
+    {
+        dialog = std::make_unique<CZNTCommConfigDlg>(line);
+        dialog->mf_SetModemFlag(!modemName.isEmpty());
+        dialog->mf_SetModemName(modemName);
+        dialog->mf_SetPortName(port);
+        whenDialog(act);
+        result = dialog->exec();
+        return *dialog;
+    }
+    std::unique_ptr<CZNTCommConfigDlg> dialog;
+    int result = 0;
+};
+
+TEST_F(CommConfigTest, PortsListComTenNinthAndAPortIsChosen)
+{
+    CZNTCommConfigDlg& d = run({}, QStringLiteral("COM1"), [](QDialog* d) {
+        auto* ports = control<QComboBox>(d, "IDC_8545");
+        ASSERT_EQ(ports->count(), 10);
+        EXPECT_EQ(ports->itemText(9), QStringLiteral("COM10"));
+        EXPECT_EQ(ports->itemText(1), QStringLiteral("COM2"));
+        EXPECT_FALSE(control<QComboBox>(d, "IDC_8230")->isEnabled());
+        ports->setCurrentIndex(2);
+        Q_EMIT ports->activated(2);
+        control<QPushButton>(d, "IDOK")->click();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_FALSE(d.mfb_GetModemFlag());
+    EXPECT_EQ(d.mf_GetPortName(), QStringLiteral("COM3"));
+}
+
+TEST_F(CommConfigTest, AModemIsChosenWithItsPortAndCannotBeTypedOver)
+{
+    CZNTCommConfigDlg& d = run({}, QStringLiteral("COM1"), [](QDialog* d) {
+        QTest::mouseClick(control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
+        auto* modems = control<QComboBox>(d, "IDC_8230");
+        QTest::keyClicks(modems->lineEdit(), QStringLiteral("xyz"));
+        EXPECT_EQ(modems->currentText(), kModem.left(14));
+        EXPECT_EQ(control<QComboBox>(d, "IDC_8545")->currentText(), QStringLiteral("COM3"));
+        control<QPushButton>(d, "IDOK")->click(); // the modem answers the line check
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    QString name;
+    d.mf_GetModemName(name);
+    EXPECT_EQ(name, kModem);
+    EXPECT_EQ(d.mf_GetPortName(), QStringLiteral("COM3"));
+}
+
+TEST_F(CommConfigTest, AMissingPresetModemFallsBackToComOne)
+{
+    CZNTCommConfigDlg& d = run(QStringLiteral("Gone Modem"), QStringLiteral("COM4"),
+                               [](QDialog* d) { control<QPushButton>(d, "IDOK")->click(); });
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32970});
+    EXPECT_FALSE(d.mfb_GetModemFlag());
+    EXPECT_EQ(d.mf_GetPortName(), QStringLiteral("COM1"));
+}
+
+TEST(CommConfigPorts, OnlyExactPortNamesAreTaken)
+{
+    CZNTTapiLine line;
+    CZNTCommConfigDlg d(line);
+    struct Case {
+        bool modem;
+        const char* port;
+        int index;
+        const char* back;
+    } cases[] = {{false, "COM10", 9, "COM10"}, {false, "com3", 0, "COM1"}, {true, "com3", -1, ""}, {true, "COM2", 1, "COM2"}};
+    for (const Case& c : cases) {
+        d.mf_SetModemFlag(c.modem);
+        d.mf_SetPortName(QLatin1String(c.port));
+        EXPECT_EQ(d.mfi_PortIndex(), c.index) << c.port;
+        EXPECT_EQ(d.mf_GetPortName(), QLatin1String(c.back)) << c.port;
+    }
+}
+
+} // namespace
