@@ -1,5 +1,7 @@
 #include "online/monitorthread.h"
 
+#include "online/tapiline.h"
+
 #include "model/doc.h"
 #include "model/fbddoc.h"
 #include "online/runmodeui.h"
@@ -50,7 +52,7 @@ ZNTMonitorRecords CZNTMonitorThread::mfC_TakeRecords()
 
 bool CZNTMonitorThread::mfb_Open()
 {
-    const int result = mC_Link.Open(mb_Online ? mC_PortName : QStringLiteral("SIM1"));
+    const int result = OpenControllerLink(mC_Link, mb_Online ? mC_PortName : QStringLiteral("SIM1"));
     if (result != 0) {
         if (mp_Ui) {
             mp_Ui->mf_ShowLinkError(mC_Link.GetCommError() ? mC_Link.GetCommError() : result);

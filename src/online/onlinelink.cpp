@@ -1,5 +1,7 @@
 #include "online/onlinelink.h"
 
+#include "online/tapiline.h"
+
 #include "app/errormessages.h"
 #include "linkbox/plcdevice.h"
 #include "model/blockitem.h"
@@ -42,7 +44,7 @@ int CZNTOnlineLink::mfi_WriteOwnDevice(CZNTBlockItem* block, int value)
 bool CZNTOnlineLink::mfb_Open(CZNTBlockItem*)
 {
     mf_Close();
-    if (mC_Link.Open(mfs_PortName()) == 0)
+    if (OpenControllerLink(mC_Link, mfs_PortName()) == 0)
         return true;
     mf_ShowLinkError();
     mf_Close();

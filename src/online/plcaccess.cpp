@@ -39,9 +39,7 @@ CZNTPLCAccess::CZNTPLCAccess() = default;
 CZNTPLCAccess::CZNTPLCAccess(const QString& portName) : mp_Link(std::make_unique<CLinkbox>())
 {
     // A connected dial-up line carries every link at the speed it was dialled with.
-    const CZNTTapiLine& line = theTapiLine();
-    const int result = line.mfi_ModemHandle() >= 0 ? mp_Link->Open(portName, line.mfi_ModemHandle(), line.mfui_Speed())
-                                                   : mp_Link->Open(portName);
+    const int result = OpenControllerLink(*mp_Link, portName);
     if (result != 0) {
         ShowCommError(result);
         return;

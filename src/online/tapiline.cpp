@@ -1,5 +1,6 @@
 #include "online/tapiline.h"
 
+#include "linkbox/linkbox.h"
 #include "linkbox/portmap.h"
 #include "online/dialingrules.h"
 #include "online/lineclock.h"
@@ -23,12 +24,23 @@ QString devicePathOfPort(const QString& port)
 }
 
 void inform(unsigned id) { ShowMessage(id, MessageIcon::Information); }
+
+// The connected line as controller links see it.
+std::atomic<int> g_LinkHandle{-1};
+std::atomic<unsigned> g_LinkSpeed{0};
 } // namespace
 
 CZNTTapiLine& theTapiLine()
 {
     static CZNTTapiLine line;
     return line;
+}
+
+int OpenControllerLink(CLinkbox& link, const QString& portName)
+{
+    // Read apart from the manager, which belongs to the UI thread.
+    const int handle = g_LinkHandle.load();
+    return handle >= 0 ? link.Open(portName, handle, g_LinkSpeed.load()) : link.Open(portName);
 }
 
 CZNTTapiLine::CZNTTapiLine() : mp_Clock(&CZNTLineClock::mfr_System())
@@ -219,6 +231,9 @@ void CZNTTapiLine::mf_OnModemLine(const QByteArray& line)
         if (mb_Connected)
             return;
         mb_Connected = true;
+        mi_LinkHandle = mC_Port.mfi_Handle();
+        g_LinkSpeed = mui_Speed.load();
+        g_LinkHandle = mi_LinkHandle.load();
         mC_Ticker.stop();
         mf_CloseDialing();
         Q_EMIT mf_LineChanged();
@@ -271,6 +286,8 @@ bool CZNTTapiLine::mfb_HangUp()
     mC_Ticker.stop();
     mi_DialDeadline = 0;
     mC_Reader.mf_Stop();
+    if (mi_LinkHandle.exchange(-1) >= 0)
+        g_LinkHandle = -1;
     if (mC_Port.mfb_IsOpen()) {
         bool dropped = false;
         for (int t = 0; t < kHangUpTries && !dropped; ++t)

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
+
 #include <vector>
 
 class CZNTLineClock;
@@ -60,9 +62,10 @@ public:
 
     bool mfb_IsConnected() const { return mb_Connected; }
     bool mfb_InCall() const { return mb_InCall; }
-    // The connected modem's device (-1 without a call) and the dialled speed.
-    int mfi_ModemHandle() const { return mb_Connected ? mC_Port.mfi_Handle() : -1; }
-    unsigned mfui_Speed() const { return mui_Speed; }
+    // The connected modem's device (-1 without a call) and the dialled
+    // speed; links opened on worker threads read them too.
+    int mfi_ModemHandle() const { return mi_LinkHandle.load(); }
+    unsigned mfui_Speed() const { return mui_Speed.load(); }
 
     void mf_SetDialingUi(CZNTDialingUi* ui) { mp_DialingUi = ui; }
     // Tests: a clock of their own and the carrier of a line without status lines.
@@ -90,7 +93,9 @@ private:
     bool mb_InCall = false;
     bool mb_HangingUp = false;
     bool mb_DialingShown = false;
-    unsigned mui_FirstRate = 0, mui_SecondRate = 0, mui_Speed = 0;
+    unsigned mui_FirstRate = 0, mui_SecondRate = 0;
+    std::atomic<unsigned> mui_Speed{0};
+    std::atomic<int> mi_LinkHandle{-1};
     QString mC_Dialable, mC_Displayable;
     qint64 mi_DialDeadline = 0;
     CZNTModemPort mC_Port;
@@ -103,3 +108,8 @@ private:
 
 // The process's line manager.
 CZNTTapiLine& theTapiLine();
+
+// Opens a controller link on `portName`, through the connected modem line
+// at its speed when there is one. The result is CLinkbox::Open's.
+class CLinkbox;
+int OpenControllerLink(CLinkbox& link, const QString& portName);
