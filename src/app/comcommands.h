@@ -18,7 +18,8 @@ public:
     // TRUE at once without a modem or with the line up; else the call dialog
     // dials and the answer is whether the call connected.
     bool mfb_ConnectPhoneLine();
-    // Installs the dialling dialog and the frame's refresh on line changes.
+    // Installs the dialling dialog, the frame's refresh on line changes and
+    // the program's serial-port settings dialog.
     static void mf_Install(CMainFrame* frame);
 
 private:

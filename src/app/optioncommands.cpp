@@ -24,6 +24,10 @@ bool CZNTOptionCommands::mfb_OnCommand(int id)
     switch (id) {
     case cmd::OptControllerType: OnControllerType(); return true;
     case cmd::OptAnalogInput: OnAnalogInput(); return true;
+    case cmd::OptGsmSerial:
+        if (CFBDDoc* doc = mfpC_Doc())
+            doc->OnGSMSerialCom();
+        return true;
     case cmd::OptRadioClock: {
         CZNTRadioClockDlg dlg(mfpC_Doc(), mr_Shell.mfpC_MainFrame());
         dlg.exec();
@@ -49,6 +53,9 @@ bool CZNTOptionCommands::mfb_CommandState(int id, bool& enabled, bool& checked) 
     switch (id) {
     case cmd::OptControllerType:
         enabled = mfpC_Doc() && CZNTDoc::mfb_IsEditMode();
+        return true;
+    case cmd::OptGsmSerial:
+        enabled = mfpC_Doc() != nullptr;
         return true;
     case cmd::OptAnalogInput:
     case cmd::OptRadioClock:

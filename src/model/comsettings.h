@@ -5,6 +5,12 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+// The SIM PIN as the controller takes it: byte 0 the number of characters
+// (trailing blanks not counted), then the digits two to a byte from the last
+// one backwards, low half-byte first; at most 10 digits, anything but a
+// digit packs as 0.
+void ConvertPinToBCD(QByteArray pin, quint8 packed[6]);
+
 struct ZNTComSettings {
     int mi_LineSelection = 0; // 0 not used, 1 modem, 2 GSM, 3 other
     quint16 mw_ComFormat = 0x8020;

@@ -3,6 +3,21 @@
 #include "model/fbddoc.h"
 #include "platform/missingservice.h"
 
+#include <algorithm>
+
+void ConvertPinToBCD(QByteArray pin, quint8 packed[6])
+{
+    std::reverse(pin.begin(), pin.end());
+    while (!pin.isEmpty() && pin.front() == ' ')
+        pin.remove(0, 1);
+    std::fill(packed, packed + 6, quint8(0));
+    const qsizetype n = pin.size();
+    packed[0] = quint8(n);
+    auto digit = [&pin](qsizetype i) { return pin[i] >= '0' && pin[i] <= '9' ? quint8(pin[i] - '0') : quint8(0); };
+    for (qsizetype i = 0; i < n && i < 10; i += 2)
+        packed[1 + i / 2] = quint8(digit(i) | (i + 1 < n ? digit(i + 1) << 4 : 0));
+}
+
 ZNTComSettings CFBDDoc::mfs_GetComSettings() const
 {
     ZNTComSettings s;

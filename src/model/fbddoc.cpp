@@ -561,15 +561,5 @@ void CFBDDoc::mf_SetTimeStamp(const quint8* buf) { std::copy(buf, buf + 6, m_Tim
 
 void CFBDDoc::mf_sPinCode()
 {
-    mC_PinCodeBCD.fill(0xFF);
-    for (int i = 0; i < mC_PinCode.size() && i < 12; ++i) {
-        const char c = mC_PinCode.at(i);
-        if (c < '0' || c > '9')
-            break;
-        quint8& byte = mC_PinCodeBCD[size_t(i / 2)];
-        if (i % 2 == 0)
-            byte = quint8((byte & 0x0F) | ((c - '0') << 4));
-        else
-            byte = quint8((byte & 0xF0) | (c - '0'));
-    }
+    ConvertPinToBCD(mC_PinCode, mC_PinCodeBCD.data());
 }

@@ -181,7 +181,7 @@ public:
     bool mfb_RemoteAccess() const { return mb_RemoteAccess != 0; }
     int mfb_GetBoolOperator() const { return mb_BoolOperator; }
     void mf_SetBoolOperator(int n);
-    // SIM PIN packed into BCD, two digits a byte, 0xF for the unused half-bytes.
+    // The SIM PIN packed as the controller takes it (ConvertPinToBCD).
     void mf_sPinCode();
 
     // ---- communication settings (fbdcomsettings.cpp)

@@ -265,7 +265,7 @@ bool CZNTPLCAccess::mfb_GenerateCode(CEncode& encode, CFBDDoc& doc, int simulato
     header[0x7E] = std::uint8_t(doc.mw_ComFormat >> 8);
     doc.mf_sPinCode();
     const int type = theApp().mi_TargetPLCType.load();
-    const bool gsm = type >= 3 && ((doc.mw_ComFormat >> 4) & 3) == 2;
+    const bool gsm = type >= 3 && doc.mf_GetSelection() == 2; // a GSM modem on the controller's port
     header[0x88] = gsm ? std::uint8_t(doc.mfb_RemoteAccess()) : 0;
     header[0xEA] = gsm ? std::uint8_t(doc.mb_PinInQuotes) : 0;
     for (int i = 0; i < 5; ++i)

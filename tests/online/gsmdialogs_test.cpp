@@ -1,0 +1,267 @@
+// The controller's serial-port settings: the format word, the packed PIN,
+// the dialog over a program's document and the modem initialisation dialogs.
+#include "common/scriptedmessages.h"
+
+#include "appstate/zntapp.h"
+#include "model/fbddoc.h"
+#include "model/programfile.h"
+#include "online/gsmformat.h"
+#include "online/gsmserialcomdlg.h"
+#include "online/modeminitcmddlg.h"
+#include "online/modeminitdlgs.h"
+#include "online/modelfiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+using kal::online::CZNTModelFile;
+using kal::online::ModelFileKind;
+
+namespace {
+
+void whenDialog(std::function<void(QDialog*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            act(dlg);
+    });
+}
+
+template <class T>
+T* control(QDialog* d, const char* name)
+{
+    T* c = d->findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(c) << name;
+    return c;
+}
+
+void writeFile(ModelFileKind kind, const QByteArray& bytes)
+{
+    QFile f(CZNTModelFile(kind).mfs_Path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+TEST(SerialFormat, WordFromKindAndChoices)
+{
+    struct Case {
+        int kind;
+        const char *data, *parity, *stop, *baud;
+        quint16 word;
+    } cases[] = {
+        {0, "7", "Четный", "2", "19200", 0x8000}, {1, "", "", "", "", 0x8020},
+        {2, "8", "Никакой", "1", "9600", 0x8030}, {2, "7", "Четный", "2", "19200", 0x9D30},
+        {2, "8", "Никакой", "1", "300", 0x0030},  {3, "8", "Нечетный", "1", "300", 0x3210},
+        {3, "7", "Никакой", "2", "19200", 0x9910}, {4, "8", "Никакой", "1", "9600", 0x0000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kal::online::ComFormatWord(c.kind, QString::fromUtf8(c.data), QString::fromUtf8(c.parity),
+                                             QString::fromUtf8(c.stop), QString::fromUtf8(c.baud)),
+                  c.word)
+            << c.kind << " " << c.baud;
+}
+
+TEST(SerialFormat, PinPacking)
+{
+    struct Case {
+        const char* pin;
+        std::array<quint8, 6> packed;
+    } cases[] = {
+        {"1234", {4, 0x34, 0x12, 0, 0, 0}},      {"12345", {5, 0x45, 0x23, 0x01, 0, 0}},
+        {"1234  ", {4, 0x34, 0x12, 0, 0, 0}},    {" 12a4", {5, 0x04, 0x12, 0x00, 0, 0}},
+        {"", {0, 0, 0, 0, 0, 0}},                {"123456789012", {12, 0x12, 0x90, 0x78, 0x56, 0x34}},
+    };
+    for (const Case& c : cases) {
+        std::array<quint8, 6> packed;
+        packed.fill(0xEE);
+        ConvertPinToBCD(c.pin, packed.data());
+        EXPECT_EQ(packed, c.packed) << c.pin;
+    }
+}
+
+class GsmDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theApp().mi_ControllerSeries = 1;
+        program = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(program);
+        doc = program.mp_Fbd.get();
+        writeFile(ModelFileKind::Modem, CZNTModelFile::mfC_DefaultContents(ModelFileKind::Modem));
+        writeFile(ModelFileKind::GSM, CZNTModelFile::mfC_DefaultContents(ModelFileKind::GSM));
+        CFBDDoc::ms_GsmSerialDialog = &CZNTGSMSerialComDlg::mfb_Run;
+    }
+    void TearDown() override
+    {
+        CFBDDoc::ms_GsmSerialDialog = nullptr;
+        program.mf_Close();
+        theApp().mi_ControllerSeries = 0;
+    }
+    CZNTProgram program;
+    CFBDDoc* doc = nullptr;
+    kal::testfakes::ScriptedMessages messages;
+};
+
+TEST_F(GsmDialog, FirstSeriesOffersTheModemOnly)
+{
+    theApp().mi_ControllerSeries = 0;
+    doc->mf_SetSelection(2);
+    CZNTGSMSerialComDlg dialog(*doc);
+    EXPECT_EQ(dialog.mfi_Kind(), CZNTGSMSerialComDlg::Modem);
+    for (const char* id : {"IDC_8459", "IDC_8461", "IDC_8466", "IDC_8463", "IDC_8473", "IDC_8467", "IDC_8470"})
+        EXPECT_FALSE(control<QWidget>(&dialog, id)->isEnabled()) << id;
+    for (const char* id : {"IDC_8460", "IDC_8462", "IDC_8465"})
+        EXPECT_TRUE(control<QWidget>(&dialog, id)->isEnabled()) << id;
+    EXPECT_EQ(dialog.mfui_GetComformat(), 0x8020);
+    control<QRadioButton>(&dialog, "IDC_8459")->setEnabled(true);
+    control<QRadioButton>(&dialog, "IDC_8459")->click();
+    EXPECT_EQ(dialog.mfui_GetComformat(), 0x8000);
+}
+
+TEST_F(GsmDialog, SiemensModelPutsBackItsFormatInOrder)
+{
+    doc->mf_SetSelection(2);
+    doc->mi_GSMModel = 1;
+    doc->mi_DataBits = 0;   // 7
+    doc->mi_Parity = 1;     // odd
+    doc->mi_StopBits = 1;   // 2
+    doc->mi_ModemBaud = 1;  // 19200
+    CZNTGSMSerialComDlg dialog(*doc);
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{61919, 61918, 61920, 61921}));
+    EXPECT_EQ(control<QComboBox>(&dialog, "IDC_8467")->currentText(), QStringLiteral("8"));
+    EXPECT_EQ(control<QComboBox>(&dialog, "IDC_8468")->currentText(), QStringLiteral("Никакой"));
+    EXPECT_EQ(control<QComboBox>(&dialog, "IDC_8469")->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(control<QComboBox>(&dialog, "IDC_8470")->currentText(), QStringLiteral("9600"));
+    EXPECT_EQ(doc->mfC_GetGSMInitStr(), QByteArray("ATE0S0=2&S0;+IFC=0,0;+CMEE=1;+IPR=9600&W"));
+    EXPECT_EQ(dialog.mfui_GetComformat(), 0x8030);
+}
+
+TEST_F(GsmDialog, PinOfWrongLengthKeepsTheDialogOpen)
+{
+    doc->mf_SetSelection(2);
+    for (const char* pin : {"1", "123", "123456789"}) {
+        messages.clear();
+        whenDialog([pin](QDialog* d) {
+            auto* edit = control<QLineEdit>(d, "IDC_8473");
+            EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+            edit->setText(QLatin1String(pin));
+            control<QPushButton>(d, "IDOK")->click();
+            EXPECT_TRUE(d->isVisible());
+            edit->setText(QStringLiteral("12345"));
+            control<QPushButton>(d, "IDOK")->click();
+        });
+        doc->OnGSMSerialCom();
+        EXPECT_EQ(messages.ids(), QList<unsigned>{61678}) << pin;
+    }
+    EXPECT_EQ(doc->mC_PinCode, QByteArray("12345"));
+    EXPECT_EQ(doc->mC_PinCodeBCD[0], 5);
+    EXPECT_EQ(doc->mw_ComFormat, 0x8030);
+}
+
+TEST_F(GsmDialog, CancelPutsBackWhatTheRunChanged)
+{
+    doc->mf_SetSelection(1);
+    doc->mi_ModemModel = 1;
+    doc->mf_SetModemInitStr("ATE0Q1&B1&D0&H0&I0&R1&S0S0=2S15=8&W");
+    whenDialog([](QDialog* d) {
+        auto* models = control<QComboBox>(d, "IDC_8462");
+        models->setCurrentIndex(2);
+        Q_EMIT models->activated(2);
+        control<QRadioButton>(d, "IDC_8461")->click();
+        auto* gsm = control<QComboBox>(d, "IDC_8463");
+        gsm->setCurrentIndex(0);
+        Q_EMIT gsm->activated(0);
+        control<QPushButton>(d, "IDCANCEL")->click();
+    });
+    doc->OnGSMSerialCom();
+    EXPECT_EQ(doc->mf_GetSelection(), 1);
+    EXPECT_EQ(doc->mi_ModemModel, 1);
+    EXPECT_EQ(doc->mfC_GetModemInitStr(), QByteArray("ATE0Q1&B1&D0&H0&I0&R1&S0S0=2S15=8&W"));
+    EXPECT_EQ(doc->mi_GSMModel, 0);
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
+
+TEST_F(GsmDialog, ModemInitDialogChecksItsFieldsAndPicksFromTheFile)
+{
+    CZNTModemInitDlg dialog(*doc);
+    auto* delay = control<QLineEdit>(&dialog, "IDC_8240");
+    auto* command = control<QLineEdit>(&dialog, "IDC_8238");
+    dialog.show();
+    delay->clear();
+    QTest::keyClicks(delay, QStringLiteral("1a"));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13257});
+    EXPECT_EQ(delay->selectedText(), QStringLiteral("a"));
+    messages.clear();
+    delay->setText(QStringLiteral("11"));
+    command->setText(QString(64, QLatin1Char('A')));
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    delay->setText(QStringLiteral("10"));
+    command->setText(QString(65, QLatin1Char('A')));
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    command->setText(QStringLiteral("ate0s0=2q1&d0s15=8&r1&h0&w"));
+
+    // The choice dialog preselects the command whatever its case.
+    QString preselected;
+    whenDialog([&](QDialog* d) {
+        auto* list = control<QTreeWidget>(d, "IDC_8242");
+        EXPECT_EQ(list->topLevelItemCount(), 4);
+        preselected = list->currentItem()->text(0);
+        list->setCurrentItem(list->topLevelItem(1));
+        control<QPushButton>(d, "IDOK")->click();
+    });
+    dialog.OnChooseInitCommand();
+    EXPECT_EQ(preselected, QStringLiteral("OMRON ME3314"));
+    EXPECT_EQ(command->text(), QStringLiteral("ATE0Q1&B1&D0&H0&I0&R1&S0S0=2S15=8&W"));
+    dialog.accept();
+    EXPECT_EQ(dialog.mfi_GetDelay(), 10);
+    EXPECT_EQ(messages.ids().size(), 2); // the two refusals
+}
+
+TEST_F(GsmDialog, ChoosingFromAMissingOrEmptyFileSaysWhy)
+{
+    CZNTModemInitDlg dialog(*doc);
+    writeFile(ModelFileKind::Modem, "; only a header\r\n[Modem]\r\n\r\n");
+    dialog.OnChooseInitCommand();
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13254});
+    messages.clear();
+    QFile::remove(CZNTModelFile(ModelFileKind::Modem).mfs_Path());
+    messages.answer(kal::platform::IdYes);
+    dialog.OnChooseInitCommand();
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{13238, 13253}));
+    QFile written(CZNTModelFile(ModelFileKind::Modem).mfs_Path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), CZNTModelFile::mfC_DefaultContents(ModelFileKind::Modem));
+}
+
+TEST(ModemInitChoice, LongCommandsAreRefused)
+{
+    kal::testfakes::ScriptedMessages messages;
+    writeFile(ModelFileKind::Modem, "[Modem]\n1=\"Long\",\"" + QByteArray(65, 'X') + "\"\n2=\"Name only\"\n");
+    CZNTModemInitCmdDlg dialog;
+    dialog.mf_SetInitCommand(QStringLiteral("ATZ"));
+    whenDialog([](QDialog* d) {
+        auto* list = control<QTreeWidget>(d, "IDC_8242");
+        EXPECT_EQ(list->topLevelItem(1)->text(1), QString());
+        control<QPushButton>(d, "IDOK")->click();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(dialog.mfC_GetInitCommand(), QStringLiteral("ATZ"));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("64")));
+}
+
+} // namespace
