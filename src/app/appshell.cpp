@@ -21,6 +21,7 @@
 #include "blocks/arith/wordeditdialogs.h"
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
+#include "editor/sigdlg.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
 #include "model/fbddoc.h"
@@ -118,6 +119,9 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     setMainFrame(mp_Frame.get());
     setDocHost(mp_Frame.get());
     setEditorHost(mp_Frame.get());
+    // A double-click on a signal or a gate opens the signal dialog.
+    static CZNTEditorDialogLauncher s_DialogLauncher;
+    setDialogLauncher(&s_DialogLauncher);
     mp_Frame->mfn_AppCommand = [this](int id) { return mf_OnCommand(id); };
     mp_Frame->mfn_CommandState = [this](int id, bool& enabled, bool& checked) { return mf_CommandState(id, enabled, checked); };
     mp_Frame->mfn_OpenDocumentFile = [this](const QString& path) { OpenDocumentFile(path); };
