@@ -42,6 +42,7 @@ inline constexpr int OptGrid = 33071;
 inline constexpr int OptShowGrid = 33072;
 inline constexpr int OptControllerType = 33161;
 inline constexpr int OptGsmSerial = 33142;
+inline constexpr int OptDedicatedConn = 33346;
 inline constexpr int OptAnalogInput = 33221;
 inline constexpr int OptRadioClock = 33180;
 inline constexpr int OptLanguage = 33219;

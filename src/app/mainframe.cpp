@@ -252,7 +252,7 @@ void CMainFrame::mf_CreateMenus()
     mf_AddSubMenu(controller, QStringLiteral("Моделирование"), {cmd::SimulationStart, cmd::SimulationStop});
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
     mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
-                                                              cmd::OptShowGrid, 32857, 0, cmd::OptGsmSerial, cmd::OptAnalogInput, cmd::OptRadioClock,
+                                                              cmd::OptShowGrid, 32857, 0, cmd::OptGsmSerial, cmd::OptDedicatedConn, cmd::OptAnalogInput, cmd::OptRadioClock,
                                                               cmd::OptLanguage, cmd::OptMenuKeys}));
     mfpC_Action(cmd::OptAnalogInput)->setText(QStringLiteral("Аналоговый вход..."));
     mfpC_Action(cmd::OptRadioClock)->setText(QStringLiteral("Радио часы..."));

@@ -3,11 +3,13 @@
 #include "app/appshell.h"
 #include "app/commandids.h"
 #include "app/controllertype.h"
+#include "app/dedicatedconndlg.h"
 #include "app/mainframe.h"
 #include "app/memorydlgs.h"
 #include "app/optiondlgs.h"
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
+#include "forge/memoryuse.h"
 #include "model/fbddoc.h"
 #include "model/viewservices.h"
 
@@ -27,6 +29,12 @@ bool CZNTOptionCommands::mfb_OnCommand(int id)
     case cmd::OptGsmSerial:
         if (CFBDDoc* doc = mfpC_Doc())
             doc->OnGSMSerialCom();
+        return true;
+    case cmd::OptDedicatedConn:
+        if (CFBDDoc* doc = mfpC_Doc(); doc && theApp().mi_ControllerSeries.load() == 1) {
+            CZNTDedicatedConnDlg dlg(*doc, [doc] { return kal::forge::CodeInfoOf(*doc).mi_CodeSize; }, mr_Shell.mfpC_MainFrame());
+            dlg.exec();
+        }
         return true;
     case cmd::OptRadioClock: {
         CZNTRadioClockDlg dlg(mfpC_Doc(), mr_Shell.mfpC_MainFrame());
@@ -57,6 +65,7 @@ bool CZNTOptionCommands::mfb_CommandState(int id, bool& enabled, bool& checked) 
     case cmd::OptGsmSerial:
         enabled = mfpC_Doc() != nullptr;
         return true;
+    case cmd::OptDedicatedConn:
     case cmd::OptAnalogInput:
     case cmd::OptRadioClock:
     case cmd::OptLanguage:

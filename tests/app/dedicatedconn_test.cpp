@@ -1,0 +1,151 @@
+// The dedicated-connection dialog over a program's link-device table.
+#include "app/dedicatedconndlg.h"
+#include "app/fullrowlistctrl.h"
+#include "common/scriptedmessages.h"
+#include "model/blockitem.h"
+#include "model/fbddoc.h"
+#include "model/virtualdevice.h"
+#include "platform/messageservice.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LinkBlock : public CZNTBlockItem {
+public:
+    LinkBlock(unsigned code, int id, CZNTDoc* doc) : CZNTBlockItem(QPoint(100, 100), 30, 30, doc), code(code)
+    {
+        mf_SetId(id);
+        mf_SetDeviceInfo('B', unsigned(id));
+        mf_SetIconName("TIMER");
+    }
+    unsigned IsA() const override { return code; }
+    unsigned code;
+};
+
+class DedicatedConn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc.mb_RegisterDevices = 1;
+        for (int id : {7, 2, 5}) {
+            auto* block = new LinkBlock(304, id, &doc);
+            block->mfC_GetParamInfo().append(_paramInfo{1, "T", 0, 0});
+            block->mfC_GetParamInfo().append(_paramInfo{2, "C", 0, 0});
+            doc.mf_AddBlockItem(id, block);
+        }
+    }
+    std::unique_ptr<CZNTDedicatedConnDlg> open(int codeSize = 0)
+    {
+        auto dialog = std::make_unique<CZNTDedicatedConnDlg>(doc, [codeSize] { return codeSize; });
+        dialog->show();
+        return dialog;
+    }
+    static CZNTFullRowListCtrl* list(QDialog& d, int id)
+    {
+        return d.findChild<CZNTFullRowListCtrl*>(QStringLiteral("IDC_%1").arg(id));
+    }
+    static QStringList column(CZNTFullRowListCtrl* l, int c)
+    {
+        QStringList out;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            out << l->topLevelItem(i)->text(c);
+        return out;
+    }
+    static void select(CZNTFullRowListCtrl* l, int row) { l->setCurrentItem(l->topLevelItem(row)); }
+    static QPushButton* button(QDialog& d, int id) { return d.findChild<QPushButton*>(QStringLiteral("IDC_%1").arg(id)); }
+
+    CFBDDoc doc;
+    kal::testfakes::ScriptedMessages messages;
+};
+
+TEST_F(DedicatedConn, SettingZeroOffersNoDevices)
+{
+    auto d = open();
+    EXPECT_EQ(column(list(*d, 8501), 1), (QStringList{"B2", "B5", "B7"}));
+    EXPECT_EQ(list(*d, 8503)->topLevelItemCount(), 0);
+    EXPECT_FALSE(button(*d, 8505)->isEnabled());
+}
+
+TEST_F(DedicatedConn, GrowingKeepsBindingsAndShrinkingFreesTheLastDevicesInBlockOrder)
+{
+    auto d = open();
+    d->mf_ChangeSetting(1);
+    select(list(*d, 8501), 0); // B2 to device 1
+    select(list(*d, 8503), 0);
+    ASSERT_TRUE(button(*d, 8505)->isEnabled());
+    d->OnSet();
+    d->mf_ChangeSetting(2);
+    EXPECT_EQ(list(*d, 8503)->topLevelItemCount(), 100);
+    EXPECT_EQ(list(*d, 8503)->topLevelItem(0)->text(2), QStringLiteral("B2"));
+    select(list(*d, 8501), 1); // B7 to device 60, B5 to device 51
+    select(list(*d, 8503), 59);
+    d->OnSet();
+    select(list(*d, 8501), 0);
+    select(list(*d, 8503), 50);
+    d->OnSet();
+    EXPECT_TRUE(column(list(*d, 8501), 1).isEmpty());
+
+    messages.answer(kal::platform::IdNo);
+    d->mf_ChangeSetting(1);
+    EXPECT_EQ(d->mfi_Setting(), 2);
+    messages.answer(kal::platform::IdYes);
+    d->mf_ChangeSetting(1);
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{13337, 13337}));
+    EXPECT_EQ(list(*d, 8503)->topLevelItemCount(), 50);
+    EXPECT_EQ(column(list(*d, 8501), 1), (QStringList{"B5", "B7"}));
+    EXPECT_EQ(list(*d, 8503)->topLevelItem(0)->text(2), QStringLiteral("B2"));
+
+    d->accept();
+    CZNTVirtualDevice* table = doc.mfpC_GetVirtualDevice();
+    EXPECT_EQ(table->mui_GetDevice(), 1u);
+    EXPECT_EQ(table->mf_GetBoundBits().keys(), (std::vector<quint16>{2}));
+    EXPECT_EQ(doc.mfpC_GetBlockItem(2)->mfi_GetBitLinkSlot(), 0);
+    EXPECT_EQ(table->mf_GetCandidateBits().GetCount(), 2);
+}
+
+TEST_F(DedicatedConn, AGroupsNumberMovesToItsNextRow)
+{
+    auto d = open();
+    d->mf_ChangeSetting(1);
+    d->mf_SetTab(1);
+    auto* sources = list(*d, 8510);
+    EXPECT_EQ(column(sources, 1), (QStringList{"B2", "", "B5", "", "B7", ""}));
+    EXPECT_EQ(column(sources, 2), (QStringList{"T", "C", "T", "C", "T", "C"}));
+    select(sources, 2);
+    select(list(*d, 8511), 3);
+    d->OnSet();
+    EXPECT_EQ(column(sources, 1), (QStringList{"B2", "", "B5", "B7", ""}));
+    EXPECT_EQ(list(*d, 8511)->topLevelItem(3)->text(3), QStringLiteral("T"));
+    d->accept();
+    EXPECT_EQ(doc.mfpC_GetBlockItem(5)->mfC_GetParamInfo()[0].mi_LinkFlag, 1);
+    EXPECT_EQ(doc.mfpC_GetBlockItem(5)->mfC_GetParamInfo()[0].mi_LinkDevice, 3);
+
+    // Releasing the only binding back: reopened, it is the source again.
+    auto again = open();
+    again->mf_SetTab(1);
+    select(list(*again, 8511), 3);
+    again->OnRelease();
+    EXPECT_EQ(column(list(*again, 8510), 1), (QStringList{"B2", "", "B5", "", "B7", ""}));
+}
+
+TEST_F(DedicatedConn, SettingsThatDoNotFitTheCodeAreRefused)
+{
+    struct Case {
+        int codeSize, setting;
+        bool taken;
+    } cases[] = {{4701, 1, false}, {4700, 1, true}, {4401, 2, false}, {4400, 2, true}};
+    for (const Case& c : cases) {
+        messages.clear();
+        auto d = open(c.codeSize);
+        d->mf_ChangeSetting(c.setting);
+        EXPECT_EQ(d->mfi_Setting(), c.taken ? c.setting : 0) << c.codeSize;
+        EXPECT_EQ(messages.ids(), c.taken ? QList<unsigned>{} : QList<unsigned>{13338}) << c.codeSize;
+        EXPECT_EQ(d->findChild<QRadioButton*>(QStringLiteral("IDC_1000"))->isChecked(), !c.taken);
+    }
+}
+
+} // namespace
