@@ -2,6 +2,7 @@
 #include "blocks/analog/analogdialog.h"
 #include "app/comcommands.h"
 #include "app/controllercommands.h"
+#include "app/readcommand.h"
 #include "online/onlineuiimpl.h"
 #include "online/plcaccess.h"
 
@@ -156,6 +157,11 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), [this] { return mfpC_FbdDoc(); });
     mp_Com = std::make_unique<CZNTComCommands>(mp_Frame.get());
     CZNTComCommands::mf_Install(mp_Frame.get());
+    CZNTReadCommand& read = mp_Controller->mfr_ReadCommand();
+    read.mfn_CloseProgram = [this] { return mf_CloseProgram(true); };
+    read.mfn_NewProgram = [this](int type) { return mf_NewProgramOfType(type); };
+    read.mfn_OpenRelocationCopy = [this](const QString& path) { return mf_OpenRelocationCopy(path); };
+    read.mfn_OpenProgram = [this](const QString& path) { return OpenDocumentFile(path); };
     mp_OnlineUi = std::make_unique<CZNTOnlineUiImpl>(mp_Frame.get());
     setOnlineUi(mp_OnlineUi.get());
     // The model's own dialogs: title block, comment and user function.
@@ -497,7 +503,41 @@ void CZNTAppShell::OnFileNew()
     if (app.mi_FileVersion.load() >= 300)
         reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), app.mi_ControllerSeries.load());
     mp_Frame->mf_UpdateSeriesPane();
+    mf_CreateNewProgram();
+}
 
+bool CZNTAppShell::mf_NewProgramOfType(int type)
+{
+    if (!mf_CloseProgram(true))
+        return false;
+    theApp().mi_TargetPLCType = type;
+    mp_Frame->mf_UpdateSeriesPane();
+    mf_CreateNewProgram();
+    return mp_Program != nullptr;
+}
+
+bool CZNTAppShell::mf_OpenRelocationCopy(const QString& path)
+{
+    if (!OpenDocumentFile(path))
+        return false;
+    // The copy stays in the rel folder: saving asks for the program's own name.
+    const int index = int(mC_Recent.files().indexOf(mC_Path));
+    if (index >= 0) {
+        mC_Recent.Remove(index);
+        mC_Recent.Save();
+        mp_Frame->mf_UpdateRecentFiles(mC_Recent);
+    }
+    mC_Path.clear();
+    for (CZNTDoc* doc : {mp_Program->mfpC_FbdDoc(), mp_Program->mfpC_SchematicDoc()})
+        if (doc)
+            doc->SetPathName(QString());
+    mp_Frame->setWindowTitle(mfC_MainWindowTitle(mC_Path));
+    return true;
+}
+
+void CZNTAppShell::mf_CreateNewProgram()
+{
+    CZNTApp& app = theApp();
     ZNTProgramFactory* factory = programFactory();
     std::unique_ptr<ZNTProgram> program = factory ? factory->mfp_CreateNew(app.mi_TargetPLCType.load()) : nullptr;
     if (!program) {

@@ -43,6 +43,10 @@ public:
 
     void OnFileNew();
     bool OpenDocumentFile(const QString& path);
+    // A program read from a controller: a new one of the read type, or the
+    // stored copy of the written program opened under no name of its own.
+    bool mf_NewProgramOfType(int type);
+    bool mf_OpenRelocationCopy(const QString& path);
     void OnFileClose();
     bool OnFileSave();
     bool OnFileSaveAs();
@@ -78,6 +82,8 @@ private:
     bool mf_CommandState(int id, bool& enabled, bool& checked) const;
     CFBDDoc* mfpC_FbdDoc() const;
     bool mf_CloseProgram(bool askSave);
+    // The new program's documents and windows for the current type.
+    void mf_CreateNewProgram();
     void mf_ShowProgram();
     // The zoom box, the main window text and the command states follow the
     // active window.

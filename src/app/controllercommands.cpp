@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/mainframe.h"
+#include "app/readcommand.h"
 #include "model/fbddoc.h"
 #include "editor/zntview.h"
 #include "model/onlineservices.h"
@@ -16,8 +17,9 @@ namespace cmd = kal::app::cmd;
 
 CZNTControllerCommands::CZNTControllerCommands(CMainFrame* frame, std::function<CFBDDoc*()> currentFbd)
     : mp_Frame(frame), mfn_CurrentFbd(std::move(currentFbd)), mp_RunControl(std::make_unique<CZNTRunControl>()),
-      mp_OnlineLink(std::make_unique<CZNTOnlineLink>())
+      mp_OnlineLink(std::make_unique<CZNTOnlineLink>()), mp_Read(std::make_unique<CZNTReadCommand>(frame))
 {
+    mp_Read->mfn_CurrentFbd = mfn_CurrentFbd;
     mf_InstallRunModes();
 }
 
@@ -100,6 +102,12 @@ bool CZNTControllerCommands::mfb_OnRunModeCommand(int id, CFBDDoc* fbd)
 
 bool CZNTControllerCommands::mfb_OnCommand(int id, CFBDDoc* fbd)
 {
+    if (id == cmd::ReadFromController) {
+        // Also without a program: the read makes one.
+        if (CZNTDoc::mfb_IsEditMode())
+            mp_Read->mf_Run();
+        return true;
+    }
     if (!fbd)
         return false;
     switch (id) {
@@ -133,6 +141,10 @@ bool CZNTControllerCommands::mfb_OnCommand(int id, CFBDDoc* fbd)
 bool CZNTControllerCommands::mfb_CommandState(int id, CFBDDoc* fbd, bool& enabled, bool& checked) const
 {
     switch (id) {
+    case cmd::ReadFromController:
+        checked = false;
+        enabled = CZNTDoc::mfb_IsEditMode();
+        return true;
     case cmd::WriteToController:
     case cmd::VerifyController:
     case cmd::OptPassword:

@@ -10,6 +10,7 @@
 class CFBDDoc;
 class CMainFrame;
 class CZNTOnlineLink;
+class CZNTReadCommand;
 class CZNTRunControl;
 class CZNTRunStateWnd;
 
@@ -26,6 +27,7 @@ public:
     void mf_StopRunningMode();
 
     CZNTRunControl* mfpC_RunControl() const { return mp_RunControl.get(); }
+    CZNTReadCommand& mfr_ReadCommand() const { return *mp_Read; }
     // The run-state window of the current monitoring run, or null.
     CZNTRunStateWnd* mfpC_RunStateWnd() const { return mp_RunStateWnd.get(); }
 
@@ -40,4 +42,5 @@ private:
     std::unique_ptr<CZNTRunControl> mp_RunControl;
     std::unique_ptr<CZNTOnlineLink> mp_OnlineLink;
     std::unique_ptr<CZNTRunStateWnd> mp_RunStateWnd;
+    std::unique_ptr<CZNTReadCommand> mp_Read;
 };

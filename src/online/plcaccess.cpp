@@ -68,6 +68,7 @@ bool CZNTPLCAccess::mfb_CheckModel()
         mf_ShowLinkError();
         return false;
     }
+    mC_Model = diagnosis.mC_Model;
     const QString first = kal::platform::LoadString(32527), second = kal::platform::LoadString(32535);
     if (diagnosis.mC_Model != first && diagnosis.mC_Model != second) {
         kal::model::ShowError(13210);
@@ -80,7 +81,7 @@ bool CZNTPLCAccess::mfb_CheckModel()
     return false;
 }
 
-bool CZNTPLCAccess::mfb_AskPLCPassword()
+bool CZNTPLCAccess::mfb_AskPLCPassword(int mode)
 {
     const std::uint16_t held = mp_Link->ReadPLCPassword();
     if (held == kPasswordReadFailed) {
@@ -90,7 +91,7 @@ bool CZNTPLCAccess::mfb_AskPLCPassword()
     if (held == kNoPassword)
         return true;
     unsigned entered = kNoPassword;
-    const bool ok = g_Ui && g_Ui->mfb_AskPassword(2, entered);
+    const bool ok = g_Ui && g_Ui->mfb_AskPassword(mode, entered);
     if (!ok)
         return false;
     if (std::uint16_t(entered) != held) {

@@ -26,8 +26,11 @@ public:
     CLinkbox* mfpC_GetLink() const { return mp_Link.get(); }
 
     bool mfb_CheckModel();
-    // The controller's password, asked when it holds one the link does not know.
-    bool mfb_AskPLCPassword();
+    // The controller's password, asked when it holds one the link does not
+    // know; `mode` 1 unlocks for reading, 2 for overwriting.
+    bool mfb_AskPLCPassword(int mode = 2);
+    // The model name the controller reported when the link opened.
+    const QString& mfC_GetModel() const { return mC_Model; }
     bool mfb_AskPasswordAndReadRunState(int& state);
     bool mfb_RunPLC(int ask);
     bool mfb_StopPLCChecked(int ask);
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<CLinkbox> mp_Link;
     int mi_Opened = 0;
     CFBDDoc* mp_Doc = nullptr;
+    QString mC_Model;
 };
 
 // The communication kind (0 none, 1 dial-up modem, 2 GSM modem, 3 other

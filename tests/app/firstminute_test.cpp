@@ -222,9 +222,11 @@ TEST(FirstMinuteStart, CommandsWithNothingBehindThemAreGreyFromTheStart)
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
     ASSERT_TRUE(mfb_StartTestShell(shell));
-    for (int id : {cmd::EditCut, cmd::EditPaste, cmd::ReadFromController, cmd::FileSave})
+    for (int id : {cmd::EditCut, cmd::EditPaste, cmd::FileSave})
         EXPECT_FALSE(shell.mfpC_MainFrame()->mfpC_Action(id)->isEnabled()) << id;
-    EXPECT_TRUE(shell.mfpC_MainFrame()->mfpC_Action(cmd::FileNew)->isEnabled());
+    // A program can be read from a controller with none open.
+    for (int id : {cmd::FileNew, cmd::ReadFromController})
+        EXPECT_TRUE(shell.mfpC_MainFrame()->mfpC_Action(id)->isEnabled()) << id;
 }
 
 TEST_F(FirstMinute, OpeningFromTheRecentListBringsItsCommandsSeriesAndWizardAtOnce)
@@ -236,10 +238,10 @@ TEST_F(FirstMinute, OpeningFromTheRecentListBringsItsCommandsSeriesAndWizardAtOn
     auto* seriesPane = frame->findChild<QLabel*>("IDC_59143");
     ASSERT_TRUE(seriesPane);
 
-    // No program: nothing to save, cut or read, and the program's bars
-    // cannot be switched.
-    for (int id : {cmd::FileSave, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::ReadFromController,
-                   cmd::ViewDrawingBar, cmd::ViewAccessories})
+    // No program: nothing to save or cut, and the program's bars cannot be
+    // switched.
+    for (int id : {cmd::FileSave, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::ViewDrawingBar,
+                   cmd::ViewAccessories})
         EXPECT_FALSE(action(id)->isEnabled()) << id;
 
     // The recent list holds the first series' file first, then the second's.

@@ -2,7 +2,7 @@
 // the simulated controller, the windows take their running look, a click
 // forces an input and the diagram shows the live values; the stop gives the
 // editing look back and leaves no worker or simulator client behind.
-#include "../online/onlinefixture.h"
+#include "controllershell.h"
 
 #include "app/appshell.h"
 #include "app/childframe.h"
@@ -37,18 +37,6 @@ using namespace kal::app;
 using kal::testfakes::AddWire;
 
 namespace {
-
-// The events run until `done` holds or two seconds pass.
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 2000) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
 
 class RunModes : public ::testing::Test {
 protected:
@@ -194,33 +182,9 @@ TEST_F(RunModes, ModesRefuseEachOtherAndClosingTheProgramEndsTheRun)
 namespace {
 
 // The fake controller on COM1 monitored from the main window.
-class MonitoringTheController : public OnlineTest {
+class MonitoringTheController : public ControllerShell {
 protected:
-    void SetUp() override
-    {
-        OnlineTest::SetUp();
-        CZNTMonitorThread::msi_PassPauseMs = 20;
-        ASSERT_TRUE(mfb_StartTestShell(shell));
-        setOnlineUi(&ui);
-        shell.mfpC_MainFrame()->resize(1024, 768);
-        shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
-            c = mfs_ChoiceOfType(0);
-            return true;
-        };
-        shell.OnFileNew();
-        ASSERT_TRUE(shell.mfb_IsProgramOpen());
-    }
-    void TearDown() override
-    {
-        shell.OnFileClose();
-        shell.ExitInstance();
-        CZNTMonitorThread::msi_PassPauseMs = 200;
-        OnlineTest::TearDown();
-    }
-    QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
     CZNTRunStateWnd* runStateWnd() const { return shell.mfpC_ControllerCommands()->mfpC_RunStateWnd(); }
-
-    CZNTAppShell shell;
 };
 
 } // namespace

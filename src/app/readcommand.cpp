@@ -1,0 +1,80 @@
+#include "app/readcommand.h"
+
+#include "app/mainframe.h"
+#include "model/fbddoc.h"
+#include "model/messages.h"
+#include "online/onlineuiimpl.h"
+#include "online/plcreader.h"
+#include "online/relinfodlg.h"
+#include "platform/messageservice.h"
+#include "platform/paths.h"
+
+#include <QFile>
+
+void CZNTReadCommand::mf_Run()
+{
+    if (!mp_Frame->mfb_ConnectPhoneLine() || !mfn_CloseProgram())
+        return;
+    CZNTPLCReader reader;
+    if (!reader.mfi_ReadFromPLC(CZNTDoc::mfs_GetCommPort()))
+        return;
+    const QString copy = kal::platform::relDir() + QLatin1Char('/') + reader.mfC_GetRelocationName();
+    if (QFile::exists(copy) && mfb_TakeStoredProgram(reader, copy, true))
+        return;
+    const int choice = mfi_AskWithoutCopy();
+    if (choice < 0)
+        return;
+    if (choice == 1) {
+        const QString path = mp_Frame->mfC_AskProgramFile(reader.mfC_GetProgramName());
+        if (path.isEmpty())
+            return;
+        if (mfb_TakeStoredProgram(reader, path, false))
+            return;
+        kal::platform::ShowMessage(13182, kal::platform::MessageIcon::Information);
+    }
+    mf_BuildProgram(reader);
+}
+
+bool CZNTReadCommand::mfb_TakeStoredProgram(CZNTPLCReader& reader, const QString& path, bool relocationCopy)
+{
+    const bool opened = relocationCopy ? mfn_OpenRelocationCopy(path) : mfn_OpenProgram(path);
+    CFBDDoc* fbd = opened ? mfn_CurrentFbd() : nullptr;
+    if (!fbd) {
+        if (relocationCopy)
+            kal::model::ShowError(13196);
+        return false;
+    }
+    reader.mp_Doc = fbd;
+    if (reader.mfi_CopyMidToDoc() == 1) {
+        fbd->SetModifiedFlag();
+        fbd->UpdateAllViews();
+        return true;
+    }
+    // Not the read program: nothing of it was changed, it goes unasked.
+    fbd->SetModifiedFlag(false);
+    if (CZNTDoc* schematic = fbd->mfpC_GetPartnerDoc())
+        schematic->SetModifiedFlag(false);
+    mfn_CloseProgram();
+    return false;
+}
+
+void CZNTReadCommand::mf_BuildProgram(CZNTPLCReader& reader)
+{
+    if (!mfn_NewProgram(reader.mfr_GetInfo().mi_TargetPLC))
+        return;
+    CFBDDoc* fbd = mfn_CurrentFbd();
+    if (!fbd)
+        return;
+    reader.mp_Doc = fbd;
+    reader.mfi_BuildDocument();
+    fbd->SetModifiedFlag();
+    fbd->UpdateAllViews();
+}
+
+int CZNTReadCommand::mfi_AskWithoutCopy()
+{
+    CZNTRelInfoDlg dlg(mp_Frame);
+    if (CZNTOnlineUiImpl::ms_Exec(dlg) != QDialog::Accepted)
+        return -1;
+    return dlg.mi_Choice;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Controller > Read: the open program is closed (with its save question),
+// the controller's program read out, and then shown as it was written when
+// the rel folder holds its copy; otherwise the user chooses between the
+// automatic build and a program file of their own, which must match.
+#include <QString>
+
+#include <functional>
+
+class CFBDDoc;
+class CMainFrame;
+class CZNTPLCReader;
+
+class CZNTReadCommand {
+public:
+    explicit CZNTReadCommand(CMainFrame* frame) : mp_Frame(frame) {}
+
+    // What the application does with programs (installed at start-up).
+    std::function<bool()> mfn_CloseProgram;
+    std::function<bool(int type)> mfn_NewProgram;
+    std::function<bool(const QString& path)> mfn_OpenRelocationCopy;
+    std::function<bool(const QString& path)> mfn_OpenProgram;
+    std::function<CFBDDoc*()> mfn_CurrentFbd;
+
+    void mf_Run();
+
+private:
+    // The program at `path` takes the controller's values when it is the
+    // read program; otherwise it is closed again.
+    bool mfb_TakeStoredProgram(CZNTPLCReader& reader, const QString& path, bool relocationCopy);
+    void mf_BuildProgram(CZNTPLCReader& reader);
+    // 0 automatic build, 1 a file of the user's, -1 cancelled.
+    int mfi_AskWithoutCopy();
+
+    CMainFrame* mp_Frame;
+};

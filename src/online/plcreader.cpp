@@ -1,0 +1,244 @@
+#include "online/plcreader.h"
+
+#include "app/errormessages.h"
+#include "appstate/zntapp.h"
+#include "editor/blockfactory.h"
+#include "forge/fbdmidcomp.h"
+#include "kinds/blockkinds.h"
+#include "linkbox/linkbox.h"
+#include "model/blockitem.h"
+#include "model/connect.h"
+#include "model/fbddoc.h"
+#include "model/messages.h"
+#include "model/pin.h"
+#include "model/sig.h"
+#include "model/summertime.h"
+#include "online/plcaccess.h"
+#include "online/readplacement.h"
+#include "online/relfileinfo.h"
+#include "platform/messageservice.h"
+#include "platform/strings.h"
+
+#include <QSet>
+
+namespace {
+
+using kal::platform::LoadString;
+
+// The string of the program files' extension.
+constexpr unsigned kProgramExtension = 32530;
+
+// The editor's block for a decoded one (its type code less 10000), at the
+// origin; null for a kind the editor has no class for.
+CZNTBlockItem* createBlock(const CMidBlockItem& mid, CFBDDoc& doc)
+{
+    const int type = int(mid.IsA()) - 10000;
+    if (type == TypeCode::Sig) {
+        const auto& sig = static_cast<const CMidSig&>(mid);
+        return new CZNTSig(QPoint(0, 0), sig.mC_IconName, sig.mui_DevLetter, sig.mui_DevNumber, sig.mi_DevType,
+                           sig.mb_OutputSignal, &doc);
+    }
+    const BlockKind* kind = FindBlockKind(type);
+    if (!kind || kind->paletteCommand == 0 || type == TypeCode::UserFunc || type == TypeCode::RegdUserFunc)
+        return nullptr;
+    CZNTDrawObj* obj = kal::editor::mfpC_CreatePaletteObject(kind->paletteCommand, QPoint(0, 0), 'B', mid.mui_DevNumber, &doc);
+    auto* block = dynamic_cast<CZNTBlockItem*>(obj);
+    if (!block)
+        delete obj;
+    return block;
+}
+
+bool isSlotSignal(unsigned letter)
+{
+    return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
+}
+
+} // namespace
+
+CZNTPLCReader::~CZNTPLCReader()
+{
+    mf_FreeMiddleCode();
+}
+
+void CZNTPLCReader::mf_FreeMiddleCode()
+{
+    mC_MidBlocks.RemoveAll();
+    mC_MidWires.RemoveAll();
+    mC_Decode.mf_FreeAllMiddleCode();
+}
+
+void CZNTPLCReader::mf_GetExpansionIO(int& inputs, int& outputs) const
+{
+    inputs = mC_Decode.mfb_IsExpInPresent() ? 1 : 0;
+    outputs = mC_Decode.mfb_IsExpOpPresent() ? 1 : 0;
+}
+
+int CZNTPLCReader::mfi_Decode()
+{
+    mf_FreeMiddleCode();
+    m_Info = {};
+    m_Info.mi_TargetPLC = CDecode::mfi_GetPLCType();
+    return mC_Decode.mfi_DecodeToMiddle(m_Info, mC_MidBlocks, mC_MidWires);
+}
+
+int CZNTPLCReader::mfi_ReadFromPLC(const QString& portName)
+{
+    // Opening checks the controller's model; a read takes over its series.
+    CZNTPLCAccess access(portName);
+    if (!access.mfb_IsOpened())
+        return 0;
+    CLinkbox& link = *access.mfpC_GetLink();
+    if (portName != QLatin1String("SIM1"))
+        theApp().mi_ControllerSeries = access.mfC_GetModel() == LoadString(32535) ? 1 : 0;
+    link.mb_ReadProtected = 0;
+    if (theApp().mi_ControllerSeries.load() == 1) {
+        link.ReadPLCPassword();
+        if (link.mb_ReadProtected) {
+            access.mf_ShowReadError(-7);
+            return 0;
+        }
+    }
+    if (!access.mfb_AskPLCPassword(1))
+        return 0;
+    std::uint8_t stamp[6] = {};
+    QByteArray name;
+    if (link.ReadProgramUniq(stamp, name) != 0) {
+        access.mf_ShowLinkError();
+        return 0;
+    }
+    const QString extension = LoadString(kProgramExtension);
+    mC_ProgramName = QString::fromLocal8Bit(name);
+    if (mC_ProgramName.compare(extension, Qt::CaseInsensitive) == 0)
+        mC_ProgramName = LoadString(13160) + extension;
+    mC_RelocationName = RelocationName(stamp);
+    int result = link.ReadProgram(0);
+    if (result == 0)
+        result = link.ClearTouchBit();
+    if (result != 0) {
+        access.mf_ShowReadError(result);
+        return 0;
+    }
+    if (const int decoded = mfi_Decode(); decoded != 0) {
+        mf_FreeMiddleCode();
+        ShowDecodeError(decoded);
+        return 0;
+    }
+    return 1;
+}
+
+int CZNTPLCReader::mfi_CopyMidToDoc()
+{
+    if (!mp_Doc)
+        return 0;
+    mp_Doc->mf_GenerateMapsForForge();
+    const int differs = CFBDMidComp().mfi_CompareFBDMid(*mp_Doc->mf_GetBlockItemsMap(), mp_Doc->mf_GetConnectItemsMap(),
+                                                         mC_MidBlocks, mC_MidWires, 0);
+    mp_Doc->mf_UpdateAfterForge();
+    if (differs == 1)
+        return 0;
+    // Every decoded block needs its drawn counterpart before any value moves.
+    for (const auto& e : mC_MidBlocks) {
+        const unsigned letter = e.value->mui_DevLetter;
+        if (letter != 'J' && letter != 'K' && letter != 'M' && letter != 'P' && !mp_Doc->mfpC_GetBlockItem(e.value->mi_ObjectId))
+            return 0;
+    }
+    for (const auto& e : mC_MidBlocks)
+        if (CZNTBlockItem* block = mp_Doc->mfpC_GetBlockItem(e.value->mi_ObjectId))
+            block->mf_CopyFromMid(e.value, 1);
+    mf_ApplyProgramInfo(0);
+    return 1;
+}
+
+int CZNTPLCReader::mfi_BuildDocument()
+{
+    if (!mp_Doc)
+        return 0;
+    mf_ApplyProgramInfo(1);
+    const int skipped = mfi_CreateObjects();
+    CZNTReadPlacement(*mp_Doc).mf_PlaceSignals();
+    mf_SetWireWidths();
+    mp_Doc->mf_UpdateIdAfterCreation();
+    for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())
+        if (e.value)
+            e.value->mf_UpdateIconName();
+    if (skipped > 0)
+        kal::model::ShowError(13206);
+    return skipped == 0 ? 1 : 0;
+}
+
+void CZNTPLCReader::mf_ApplyProgramInfo(int setType)
+{
+    if (setType)
+        mp_Doc->mf_SetTimeStamp(m_Info.mB_TimeStamp.data());
+    CZNTSummerTime summer = *CZNTDoc::mfpC_GetSummerTime();
+    summer.mi_Enabled = m_Info.mi_SummerOn;
+    summer.mi_Rule = m_Info.mi_SummerRule;
+    summer.mi_StartMonth = m_Info.mi_SummerStartMonth;
+    summer.mi_StartDay = m_Info.mi_SummerStartDay;
+    summer.mi_EndMonth = m_Info.mi_SummerEndMonth;
+    summer.mi_EndDay = m_Info.mi_SummerEndDay;
+    summer.mi_Adjustment = m_Info.mi_SummerShift;
+    summer.mi_ChangeHour = m_Info.mi_SummerChangeHour;
+    CZNTDoc::mf_SetSummerTime(summer);
+    mp_Doc->mf_SetUserPassword(m_Info.mw_Password);
+    mp_Doc->mw_ComFormat = m_Info.mw_PortSettings;
+}
+
+int CZNTPLCReader::mfi_CreateObjects()
+{
+    QSet<int> skipped;
+    for (const auto& e : mC_MidBlocks) {
+        const CMidBlockItem& mid = *e.value;
+        CZNTBlockItem* block = createBlock(mid, *mp_Doc);
+        if (!block) {
+            skipped.insert(mid.mi_ObjectId);
+            continue;
+        }
+        block->mf_CopyFromMid(&mid, 0);
+        block->mf_SetId(mid.mi_ObjectId);
+        block->mf_SetWndId(0);
+        // The slot's vacant signal gives way to the read one.
+        if (isSlotSignal(mid.mui_DevLetter) && mid.IsA() == 10301)
+            if (CZNTBlockItem* vacant = mp_Doc->mfpC_GetBlockItem(mid.mi_ObjectId)) {
+                mp_Doc->mf_RemoveBlockItem(mid.mi_ObjectId);
+                delete vacant;
+            }
+        if (!mp_Doc->mf_AddBlockItem(mid.mi_ObjectId, block))
+            delete block;
+    }
+    mf_CreateWires(skipped);
+    return int(skipped.size());
+}
+
+void CZNTPLCReader::mf_CreateWires(const QSet<int>& skipped)
+{
+    for (const auto& e : mC_MidWires) {
+        const CMidConnect& mid = *e.value;
+        if (skipped.contains(mid.mi_FromBlockId) || skipped.contains(mid.mi_ToBlockId))
+            continue;
+        CZNTPin* from = mp_Doc->mfpC_GetPinObj(mid.mi_FromBlockId, mid.mi_FromPin);
+        CZNTPin* to = mp_Doc->mfpC_GetPinObj(mid.mi_ToBlockId, mid.mi_ToPin);
+        if (!from || !to || !from->mfb_IsValidConnection(to->mfi_GetPinType()))
+            continue;
+        auto* wire = new CZNTConnect(DocRect(), mp_Doc);
+        wire->mf_SetId(mid.mi_ConnectId);
+        wire->mf_SetWndId(0);
+        wire->mf_SetFromPin(mid.mui_FromLetter, mid.mui_FromNumber, mid.mi_FromPin);
+        wire->mf_SetFromPinId(mid.mi_FromBlockId);
+        wire->mf_SetToPin(mid.mui_ToLetter, mid.mui_ToNumber, mid.mi_ToPin);
+        wire->mf_SetToPinId(mid.mi_ToBlockId);
+        mp_Doc->mf_AddConnectObj(mid.mi_ConnectId, wire);
+        from->mf_SetPinConnect(mid.mi_ConnectId);
+        to->mf_SetPinConnect(mid.mi_ConnectId);
+    }
+}
+
+void CZNTPLCReader::mf_SetWireWidths()
+{
+    for (const auto& e : mp_Doc->mf_GetConnectItemsMap()) {
+        CZNTConnect* wire = e.value;
+        const CZNTPin* from = wire ? mp_Doc->mfpC_GetPinObj(wire->mfi_GetFromId(), wire->mfi_GetFromPinNum()) : nullptr;
+        if (from)
+            wire->mf_SetWidth(from->mfb_IsBitPin() ? 2 : 4);
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// CZNTPLCReader: reads the program a controller holds and makes a diagram of
+// it. The read-out decodes the controller's image into intermediate objects;
+// they either refresh the stored relocation copy of the program (the drawing
+// as written, with the controller's values) or are built into a new diagram
+// whose blocks are placed column by column from the inputs to the outputs.
+#include "forge/decode.h"
+#include "forge/userprograminfo.h"
+
+#include <QString>
+
+class CFBDDoc;
+
+class CZNTPLCReader {
+public:
+    CZNTPLCReader() = default;
+    ~CZNTPLCReader();
+    CZNTPLCReader(const CZNTPLCReader&) = delete;
+    CZNTPLCReader& operator=(const CZNTPLCReader&) = delete;
+
+    // 1 when the program was read and decoded; 0 after the message.
+    int mfi_ReadFromPLC(const QString& portName);
+    // Decodes what the last program read left in the decode buffers; 0 or
+    // the decoder's code.
+    int mfi_Decode();
+    void mf_FreeMiddleCode();
+    void mf_GetExpansionIO(int& inputs, int& outputs) const;
+
+    // The document the program goes into (set by the read command).
+    CFBDDoc* mp_Doc = nullptr;
+    // The stored copy takes the controller's values: 1 when it is the same
+    // program, 0 when it differs (nothing changed then).
+    int mfi_CopyMidToDoc();
+    // A new, empty program of the read type receives the blocks, signals
+    // and wires; 1 when every block was made.
+    int mfi_BuildDocument();
+    // The program-wide settings of the read program; `setType` also takes
+    // its stamp.
+    void mf_ApplyProgramInfo(int setType);
+
+    const __UserProgramInfo& mfr_GetInfo() const { return m_Info; }
+    const QString& mfC_GetProgramName() const { return mC_ProgramName; }
+    const QString& mfC_GetRelocationName() const { return mC_RelocationName; }
+    CMidBlockMap& mfr_GetMidBlocks() { return mC_MidBlocks; }
+    CMidConnectMap& mfr_GetMidWires() { return mC_MidWires; }
+
+private:
+    // Blocks of a kind the editor has no class for are skipped with their
+    // wires; the result is their count.
+    int mfi_CreateObjects();
+    void mf_CreateWires(const QSet<int>& skipped);
+    void mf_SetWireWidths();
+
+    CDecode mC_Decode;
+    __UserProgramInfo m_Info;
+    CMidBlockMap mC_MidBlocks;
+    CMidConnectMap mC_MidWires;
+    QString mC_ProgramName;
+    QString mC_RelocationName;
+};

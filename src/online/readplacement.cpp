@@ -1,0 +1,200 @@
+#include "online/readplacement.h"
+
+#include "model/blockitem.h"
+#include "model/connect.h"
+#include "model/fbdbaserect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/grid.h"
+#include "model/iorect.h"
+#include "model/pin.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Gap between a source and the column of the blocks it feeds.
+constexpr int kColumnGap = 15;
+// Where a new group of blocks starts: right of the input slots.
+constexpr int kSeedLeft = 81;
+
+int roundHalfUp(double x)
+{
+    return int(std::trunc(x + 0.5));
+}
+
+bool isOutputLetter(unsigned letter) { return letter == 'O' || letter == 'P'; }
+
+} // namespace
+
+CZNTReadPlacement::CZNTReadPlacement(CFBDDoc& doc) : mr_Doc(doc), mp_Sheet(doc.mfpC_GetFbdWnd(0)) {}
+
+QPoint CZNTReadPlacement::mfC_SnapToGrid(QPoint topLeft, int h, int v)
+{
+    const int left = h * roundHalfUp(double(topLeft.x() - 54) / h) + 39;
+    int t = v * roundHalfUp(double(topLeft.y() - 42) / v);
+    if (t <= v)
+        t = 15;
+    return {left, t + 27};
+}
+
+bool CZNTReadPlacement::mfb_IsOutput(const CZNTBlockItem* block) const
+{
+    return block->IsA() == TypeCode::Sig && isOutputLetter(block->mfui_GetDeviceLetter());
+}
+
+void CZNTReadPlacement::mf_MoveTo(CZNTBlockItem* block, QPoint topLeft)
+{
+    const DocRect r = block->mfC_GetRect();
+    block->mf_SetRect(DocRect(topLeft.x(), topLeft.y(), topLeft.x() + r.Width(), topLeft.y() + r.Height()));
+}
+
+void CZNTReadPlacement::mf_Snap(CZNTBlockItem* block)
+{
+    if (!CZNTGrid::mfb_Snap())
+        return;
+    const DocRect r = block->mfC_GetRect();
+    mf_MoveTo(block, mfC_SnapToGrid({r.left, r.top}, CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load()));
+}
+
+void CZNTReadPlacement::mf_FitFrame(CZNTBlockItem* block)
+{
+    CZNTFbdBaseRect* frame = mp_Sheet->mfpC_GetBaseRect();
+    DocRect r = frame->mfC_GetRect();
+    if (block->mfC_GetRect().right > r.right)
+        mf_WidenSheet(block);
+    r = frame->mfC_GetRect();
+    if (block->mfC_GetRect().bottom > r.bottom) {
+        r.bottom = block->mfC_GetRect().bottom + kColumnGap;
+        frame->mf_SetRect(r);
+    }
+}
+
+void CZNTReadPlacement::mf_WidenSheet(CZNTBlockItem* block)
+{
+    CZNTFbdBaseRect* frame = mp_Sheet->mfpC_GetBaseRect();
+    DocRect r = frame->mfC_GetRect();
+    const int grow = block->mfC_GetRect().right + 30 - r.right;
+    r.right += grow;
+    frame->mf_SetRect(r);
+    // The output slots stay at the frame's right edge, with their signals.
+    for (CZNTFbdIoRect* slot : mp_Sheet->mf_GetIoRectList()) {
+        if (!slot || slot->mfb_IsInputSlot())
+            continue;
+        DocRect s = slot->mfC_GetRect();
+        s.left += grow;
+        s.right += grow;
+        slot->mf_SetRect(s);
+        if (CZNTBlockItem* sig = mr_Doc.mfpC_GetBlockItem(slot->mfui_GetLetter(), slot->mfui_GetNumber()))
+            sig->mf_SetRect(slot->mfC_GetItemRect());
+    }
+}
+
+void CZNTReadPlacement::mf_PlaceSignals()
+{
+    if (!mp_Sheet || !mp_Sheet->mfpC_GetBaseRect())
+        return;
+    mC_Placed.clear();
+    mC_Column.clear();
+    mi_LowestBottom = mp_Sheet->mfpC_GetBaseRect()->mfC_GetRect().top + 70;
+    QList<CZNTFbdIoRect*> slots = mp_Sheet->mf_GetIoRectList();
+    std::sort(slots.begin(), slots.end(), [](const CZNTFbdIoRect* a, const CZNTFbdIoRect* b) {
+        return std::make_pair(a->mfui_GetLetter(), a->mfui_GetNumber()) < std::make_pair(b->mfui_GetLetter(), b->mfui_GetNumber());
+    });
+    for (CZNTFbdIoRect* slot : slots)
+        if (CZNTBlockItem* sig = mr_Doc.mfpC_GetBlockItem(slot->mfui_GetLetter(), slot->mfui_GetNumber())) {
+            sig->mf_SetRect(slot->mfC_GetItemRect());
+            slot->mf_SetIconPresent(true);
+        }
+    // Column 0: what the inputs feed ('I' sorts before 'J').
+    for (CZNTFbdIoRect* slot : slots)
+        if (slot->mfb_IsInputSlot())
+            mf_PlaceFrom(0, mr_Doc.mfpC_GetBlockItem(slot->mfui_GetLetter(), slot->mfui_GetNumber()));
+    mf_PlaceColumns();
+}
+
+void CZNTReadPlacement::mf_PlaceColumns()
+{
+    int column = 1;
+    for (;;) {
+        if (!mC_Column.isEmpty()) {
+            const QList<int> sources = std::exchange(mC_Column, {});
+            for (int id : sources)
+                mf_PlaceFrom(column, mr_Doc.mfpC_GetBlockItem(id));
+            ++column;
+            continue;
+        }
+        CZNTBlockItem* seed = mfpC_NextSeedBlock();
+        if (!seed)
+            return;
+        if (!mfb_IsOutput(seed)) {
+            const DocRect r = seed->mfC_GetRect();
+            mf_MoveTo(seed, {r.left + (r.left < 0 ? kSeedLeft - r.left : kSeedLeft), r.top + mi_LowestBottom});
+            mf_Snap(seed);
+            mf_FitFrame(seed);
+            mi_LowestBottom = std::max(mi_LowestBottom, seed->mfC_GetRect().bottom);
+            mi_CurColumn = 1;
+        }
+        mC_Column.append(seed->mfi_GetId());
+        column = 0;
+    }
+}
+
+void CZNTReadPlacement::mf_PlaceFrom(int column, CZNTBlockItem* source)
+{
+    if (!source)
+        return;
+    if (column != mi_CurColumn) {
+        mi_CurColumn = column;
+        mi_ColumnTop = source->mfC_GetRect().top;
+    }
+    mC_Placed.insert(source->mfi_GetId());
+    for (const auto& e : mr_Doc.mf_GetConnectItemsMap()) {
+        const CZNTConnect* wire = e.value;
+        if (!wire || wire->mfi_GetFromId() != source->mfi_GetId())
+            continue;
+        CZNTBlockItem* target = mr_Doc.mfpC_GetBlockItem(wire->mfi_GetToId());
+        if (!target || mfb_Known(target->mfi_GetId()))
+            continue;
+        if (mfb_IsOutput(target)) {
+            mC_Placed.insert(target->mfi_GetId());
+            continue;
+        }
+        mf_MoveTo(target, {source->mfC_GetRect().right + kColumnGap, mi_ColumnTop});
+        mf_Snap(target);
+        mf_FitFrame(target);
+        mi_ColumnTop = target->mfC_GetRect().bottom;
+        mi_LowestBottom = std::max(mi_LowestBottom, target->mfC_GetRect().bottom);
+        mC_Column.append(target->mfi_GetId());
+    }
+}
+
+CZNTBlockItem* CZNTReadPlacement::mfpC_NextSeedBlock()
+{
+    QList<CZNTFbdIoRect*> slots = mp_Sheet->mf_GetIoRectList();
+    std::sort(slots.begin(), slots.end(), [](const CZNTFbdIoRect* a, const CZNTFbdIoRect* b) {
+        return std::make_pair(a->mfui_GetLetter(), a->mfui_GetNumber()) < std::make_pair(b->mfui_GetLetter(), b->mfui_GetNumber());
+    });
+    for (CZNTFbdIoRect* slot : slots)
+        if (!slot->mfb_IsInputSlot())
+            if (CZNTBlockItem* sig = mr_Doc.mfpC_GetBlockItem(slot->mfui_GetLetter(), slot->mfui_GetNumber());
+                sig && !mC_Placed.contains(sig->mfi_GetId()))
+                return sig;
+    CZNTBlockItem* any = nullptr;
+    for (const auto& e : *mr_Doc.mf_GetBlockItemsMap()) {
+        CZNTBlockItem* block = e.value;
+        if (!block || mC_Placed.contains(block->mfi_GetId()))
+            continue;
+        bool fed = false;
+        for (int pin = 0; pin < block->mfi_GetNoOfPins() && !fed; ++pin) {
+            int id = 0;
+            const CZNTPin* p = block->mfpC_GetPinObj(pin);
+            fed = p && p->mfb_IsInputPin() && block->mfb_GetConnectDeviceId(pin, id);
+        }
+        if (!fed)
+            return block;
+        any = any ? any : block;
+    }
+    return any;
+}

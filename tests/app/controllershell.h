@@ -1,0 +1,64 @@
+#pragma once
+// The main window with a new first-series program, "Ports/COM1" mapped to
+// the fake controller and the scripted message service and dialogs.
+#include "../online/onlinefixture.h"
+
+#include "app/appshell.h"
+#include "app/controllertype.h"
+#include "app/mainframe.h"
+#include "app/modelprogram.h"
+#include "model/fbddoc.h"
+#include "online/monitorthread.h"
+#include "shellstart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+#include <thread>
+
+// The events run until `done` holds or two seconds pass.
+inline bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 2000) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+class ControllerShell : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        CZNTMonitorThread::msi_PassPauseMs = 20;
+        ASSERT_TRUE(mfb_StartTestShell(shell));
+        setOnlineUi(&ui);
+        shell.mfpC_MainFrame()->resize(1024, 768);
+        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(0);
+            return true;
+        };
+        shell.OnFileNew();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    }
+    void TearDown() override
+    {
+        // A read program is new: it goes without its save question.
+        if (ZNTProgram* program = shell.mfpC_Program())
+            for (CZNTDoc* doc : {program->mfpC_FbdDoc(), program->mfpC_SchematicDoc()})
+                doc->SetModifiedFlag(false);
+        shell.OnFileClose();
+        shell.ExitInstance();
+        CZNTMonitorThread::msi_PassPauseMs = 200;
+        OnlineTest::TearDown();
+    }
+    QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
+    CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+
+    CZNTAppShell shell;
+};

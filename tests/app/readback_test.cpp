@@ -1,0 +1,119 @@
+// Controller > Write, then Controller > Read on the main window: the program
+// comes back as it was drawn when its relocation copy is kept, and is built
+// and placed anew without it.
+#include "controllershell.h"
+
+#include "app/commandids.h"
+#include "blocks/logic/delay.h"
+#include "common/fbdwiring.h"
+#include "model/grid.h"
+#include "online/onlineuiimpl.h"
+#include "platform/paths.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace kal::app;
+
+namespace {
+
+class ReadBack : public ControllerShell {
+protected:
+    void SetUp() override
+    {
+        ControllerShell::SetUp();
+        QDir(kal::platform::relDir()).removeRecursively();
+        CZNTGrid::mb_GridChecked = 0;
+        exec = CZNTOnlineUiImpl::ms_Exec;
+        CZNTOnlineUiImpl::ms_Exec = [this](QDialog& d) {
+            shown << d.objectName();
+            return answer ? answer(d) : int(QDialog::Accepted);
+        };
+    }
+    void TearDown() override
+    {
+        CZNTOnlineUiImpl::ms_Exec = exec;
+        CZNTGrid::mb_GridChecked = grid;
+        ControllerShell::TearDown();
+    }
+
+    // I01 -> delay B001 (12 s on-delay) -> O01, drawn at (300, 200), written.
+    void writeProgram()
+    {
+        auto* delay = new CZNTFuncDelay(QPoint(300, 200), 1, fbd());
+        const int id = fbd()->mfi_CreateBlockItemsId('B', 1);
+        delay->mf_SetId(id);
+        delay->mf_SetWndId(0);
+        fbd()->mf_AddBlockItem(id, delay);
+        delay->mf_SetParams({{12, 0, 3}, {}});
+        kal::testfakes::AddWire(*fbd(), fbd()->mfpC_GetBlockItem('I', 1), 0, delay, 0);
+        kal::testfakes::AddWire(*fbd(), delay, delay->mfi_GetNoOfPins() - 1, fbd()->mfpC_GetBlockItem('O', 1), 0);
+        drawnAt = delay->mfC_GetRect();
+        action(cmd::WriteToController)->trigger();
+        ASSERT_EQ(ui.optionAsks, 1);
+        fbd()->SetModifiedFlag(false);
+        shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
+    }
+    CZNTFuncDelay* readDelay() const { return dynamic_cast<CZNTFuncDelay*>(fbd()->mfpC_GetBlockItem('B', 1)); }
+
+    const int grid = CZNTGrid::mb_GridChecked.load();
+    std::function<int(QDialog&)> exec;
+    std::function<int(QDialog&)> answer;
+    QStringList shown;
+    DocRect drawnAt;
+};
+
+} // namespace
+
+TEST_F(ReadBack, WithTheCopyTheDrawingComesBackAsWritten)
+{
+    writeProgram();
+    shell.OnFileClose();
+    action(cmd::ReadFromController)->trigger();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen()) << messages.ids().size();
+    EXPECT_TRUE(shown.isEmpty()) << "no choice asked: the copy matched";
+    CZNTFuncDelay* delay = readDelay();
+    ASSERT_TRUE(delay);
+    EXPECT_EQ(delay->mfC_GetRect(), drawnAt) << "where it was drawn";
+    EXPECT_EQ(delay->mfui_GetOnDelay(), 12u);
+    EXPECT_TRUE(fbd()->GetPathName().isEmpty()) << "saving asks for a name: the copy stays in the rel folder";
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
+
+TEST_F(ReadBack, WithoutTheCopyTheAutomaticBuildPlacesTheBlocks)
+{
+    writeProgram();
+    QDir(kal::platform::relDir()).removeRecursively();
+    action(cmd::ReadFromController)->trigger();
+    EXPECT_EQ(shown, QStringList{"IDD_1014"});
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    CZNTFuncDelay* delay = readDelay();
+    ASSERT_TRUE(delay);
+    EXPECT_EQ(delay->mfui_GetOnDelay(), 12u);
+    const DocRect in = fbd()->mfpC_GetBlockItem('I', 1)->mfC_GetRect();
+    EXPECT_EQ(delay->mfC_GetRect().left, in.right + 15);
+    EXPECT_EQ(delay->mfC_GetRect().top, in.top);
+    EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 2) << "both wires came back";
+}
+
+TEST_F(ReadBack, AProgramFileThatDoesNotMatchIsRefusedAndTheBuildFollows)
+{
+    QTemporaryDir dir;
+    const QString other = dir.path() + "/other.kal";
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return other; };
+    ASSERT_TRUE(shell.OnFileSaveAs()); // an empty program
+    writeProgram();
+    QDir(kal::platform::relDir()).removeRecursively();
+    answer = [](QDialog& d) {
+        d.findChild<QRadioButton*>("IDC_8186")->setChecked(true);
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+    shell.mfpC_MainFrame()->mfn_AskOpenPath = [&](const QString&) { return other; };
+    action(cmd::ReadFromController)->trigger();
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13182});
+    ASSERT_TRUE(readDelay()) << "the automatic build followed";
+    EXPECT_TRUE(fbd()->GetPathName().isEmpty());
+}
