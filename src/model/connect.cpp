@@ -5,6 +5,7 @@
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/fbdhost.h"
+#include "model/junctiondisc.h"
 #include "model/pin.h"
 #include "model/sig.h"
 #include "model/viewservices.h"
@@ -458,12 +459,7 @@ void CZNTConnect::mf_Draw(ZNTPaintContext& dc)
         QPen pen(mfC_ColorFromRef(mfC_GetColor()), std::max(1, mi_Thickness), mC_Pen.style == 2 ? Qt::DotLine : Qt::SolidLine);
         p->setPen(pen);
         if (mi_ParentWireId != -1 && !mC_Points.isEmpty()) {
-            // Junction disc of a branch.
-            const QPoint c = mC_Points.first();
-            p->setBrush(mfC_ColorFromRef(mfC_GetColor()));
-            p->setPen(Qt::NoPen);
-            p->drawEllipse(QRect(c.x() - 5, c.y() - 5, 10, 10));
-            p->setPen(pen);
+            DrawJunctionDisc(p, mC_Points.first(), mfC_ColorFromRef(mfC_GetColor()));
         }
         for (qsizetype i = 0; i + 1 < mC_Points.size(); ++i)
             p->drawLine(mC_Points[i], mC_Points[i + 1]);

@@ -2,9 +2,11 @@
 #include "gridofffixture.h"
 #include "model/connect.h"
 #include "model/grid.h"
+#include "model/junctiondisc.h"
 #include "model/register.h"
 #include "sheetfakes.h"
 
+#include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -233,3 +235,31 @@ TEST_F(WireFixture, VisibleFlagDuringMonitoring)
 }
 
 } // namespace
+
+// A junction disc copied from its picture has the very pixels of one drawn
+// directly, at every zoom and scroll position, whole pixels or not.
+TEST(JunctionDisc, CopiedPixelsEqualDrawnPixels)
+{
+    const QColor colour(200, 30, 60);
+    for (qreal scale : {2.0, 1.5, 1.0, 0.75, 0.5, 0.25, 0.1}) {
+        for (QPointF scroll : {QPointF(0, 0), QPointF(7, 3), QPointF(0.5, 0)}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " scroll " << scroll.x() << "," << scroll.y());
+            QImage drawn(80, 80, QImage::Format_RGB32), copied(80, 80, QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            copied.fill(Qt::white);
+            const QTransform t = QTransform::fromTranslate(-scroll.x(), -scroll.y()).scale(scale, scale);
+            for (QPoint centre : {QPoint(20, 20), QPoint(33, 17), QPoint(6, 41)}) {
+                QPainter a(&drawn);
+                a.setTransform(t);
+                a.setBrush(colour);
+                a.setPen(Qt::NoPen);
+                a.drawEllipse(QRect(centre.x() - 5, centre.y() - 5, 10, 10));
+                a.end();
+                QPainter b(&copied);
+                b.setTransform(t);
+                DrawJunctionDisc(&b, centre, colour);
+            }
+            EXPECT_TRUE(drawn == copied);
+        }
+    }
+}
