@@ -81,8 +81,14 @@ QString CZNTSystemIcons::mfC_PictureFile(const QByteArray& name, int pictureInde
         return {};
     // Our pictures have one OFF and one ON drawing; the shaped and LCD-image
     // sets show the same two.
-    const bool on = pictureIndex % 2 == 1;
-    return QStringLiteral(":/icons/") + mfC_FileStem(name) + (on ? QStringLiteral("-on.svg") : QStringLiteral("-off.svg"));
+    // Every sheet paint asks for them, so each name's pair is made once.
+    static QHash<QByteArray, std::pair<QString, QString>> files;
+    auto it = files.constFind(name);
+    if (it == files.constEnd()) {
+        const QString stem = QStringLiteral(":/icons/") + mfC_FileStem(name);
+        it = files.insert(name, {stem + QStringLiteral("-off.svg"), stem + QStringLiteral("-on.svg")});
+    }
+    return pictureIndex % 2 == 1 ? it->second : it->first;
 }
 
 QPixmap CZNTSystemIcons::mfpC_GetSystemBitmap(const QByteArray& name, int state, int iconSet)
