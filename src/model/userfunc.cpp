@@ -465,10 +465,13 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
     painter->save();
     painter->setPen(Qt::black);
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(r);
+    // The plain picture's frame is drawn once, over its white ground.
+    const bool plain = mC_IconName == "UserFunc";
+    if (!plain)
+        painter->drawRect(r);
     const QFont& font = CZNTLabelText::mfC_Font(QStringLiteral("LinePrinter"), 16, true, false);
     painter->setFont(font);
-    if (mC_IconName == "UserFunc") {
+    if (plain) {
         painter->fillRect(r, Qt::white);
         painter->drawRect(r);
         painter->setPen(QColor(255, 0, 0));
