@@ -10,6 +10,7 @@
 #include "appstate/zntapp.h"
 #include "editor/clipformat.h"
 #include "editor/undobuffer.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -297,7 +298,7 @@ void CFBDView::mf_PreparePastePoint(bool& intoSlot, bool& cancelled)
     mC_PastedOutputNums.clear();
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTDrawObj* hit = mb_PasteAtOffset ? nullptr : sheet->mfpC_HitTest(mC_ActionPoint);
-    if (!hit || hit->IsA() != 505)
+    if (!hit || hit->IsA() != TypeCode::FbdIoRect)
         return;
     auto* slot = static_cast<CZNTFbdIoRect*>(hit);
     intoSlot = true;
@@ -315,7 +316,7 @@ int CFBDView::mfi_DropDistance(const std::vector<CZNTDrawObj*>& objects) const
     int bottom = std::max(mfi_GetBlocksBottom(), mfi_GetSheetBottom());
     int top = mfi_GetSelectionTop();
     for (const CZNTDrawObj* obj : objects) {
-        const int inset = obj->IsA() == 508 ? 15 : 0;
+        const int inset = obj->IsA() == TypeCode::Comment ? 15 : 0;
         bottom = std::max(bottom, obj->mfC_GetRect().bottom - inset);
         top = std::min(top, obj->mfC_GetRect().top - inset);
     }
@@ -400,7 +401,7 @@ int CFBDView::mfi_PasteObject(CZNTDrawObj* obj, bool intoSlot, int distance, boo
     const bool sameSheet = obj->mfi_GetWndId() == mi_CurWndId;
     obj->mf_SetWndId(mi_CurWndId);
     obj->mf_SetDocument(mp_Doc);
-    if (obj->IsA() == 508) {
+    if (obj->IsA() == TypeCode::Comment) {
         if (mb_PasteAtOffset) {
             mf_ShiftPastedObject(obj, distance);
         } else {
@@ -468,8 +469,8 @@ int CFBDView::mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, 
             return 0;
         }
     }
-    if (mi_PasteDocKind == 101) {
-        if (type == 311)
+    if (mi_PasteDocKind == TypeCode::FbdDoc) {
+        if (type == TypeCode::RTC)
             block->mf_CreatePins();
         block->mf_ResetAllPinConnects();
     } else {
@@ -533,7 +534,7 @@ int CFBDView::mfi_PasteByLetter(CZNTBlockItem* block, bool intoSlot, bool foreig
     case 'E': {
         if (!(type == 2 || second))
             return refuse(33054);
-        if (mi_PasteDocKind == 102 && !foreign) {
+        if (mi_PasteDocKind == TypeCode::HmiDoc && !foreign) {
             if (fbd->mfpC_GetBlockItem(oldId)) {
                 showOnce(13083, messageShown);
                 return refuse(0);
@@ -584,7 +585,7 @@ int CFBDView::mfi_PasteByLetter(CZNTBlockItem* block, bool intoSlot, bool foreig
         mf_FinishPasted(block);
         return 1;
     }
-    if (mi_PasteDocKind == 102) {
+    if (mi_PasteDocKind == TypeCode::HmiDoc) {
         if (fbd->mfpC_GetBlockItem(oldId)) {
             showOnce(13083, messageShown);
             return refuse(0);

@@ -3,6 +3,7 @@
 // pasted group and the shift that puts it below the diagram.
 #include "editor/fbdview.h"
 
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -39,9 +40,9 @@ void CFBDView::mf_SortPastedObjects(const std::vector<CZNTDrawObj*>& list)
 {
     std::vector<CZNTDrawObj*> slots, comments, blocks;
     for (CZNTDrawObj* obj : list) {
-        if (obj->IsA() == 505)
+        if (obj->IsA() == TypeCode::FbdIoRect)
             slots.push_back(obj);
-        else if (obj->IsA() == 508)
+        else if (obj->IsA() == TypeCode::Comment)
             comments.push_back(obj);
         else if (dynamic_cast<CZNTBlockItem*>(obj))
             blocks.push_back(obj);
@@ -134,7 +135,7 @@ void CFBDView::mf_ShiftPastedObject(CZNTDrawObj* obj, int d)
 {
     const bool grid = CZNTGrid::mb_GridChecked.load() != 0;
     const int v = std::max(1, CZNTGrid::mi_VertSpace.load());
-    if (obj->IsA() == 508) {
+    if (obj->IsA() == TypeCode::Comment) {
         if (d == 0)
             d = 70;
         if (grid && d % v != 0)

@@ -105,11 +105,11 @@ CZNTDrawObj* CZNTUndoBuffer::mfpC_FindRecorded(const CZNTUndoRecord& record, int
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
     auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc);
     switch (record.mi_Kind) {
-    case 300: return mp_Doc->mfpC_GetBlockItem(record.mi_Id);
-    case 400: return mp_Doc->mfpC_GetConnectObj(record.mi_Id);
-    case 500: return hmi ? hmi->mfpC_GetShape(record.mi_Id) : nullptr;
-    case 600: return hmi ? dynamic_cast<CZNTDrawObj*>(hmi->mfpC_GetOleObj(record.mi_Id)) : nullptr;
-    case 508:
+    case TypeCode::BlockItem: return mp_Doc->mfpC_GetBlockItem(record.mi_Id);
+    case TypeCode::Connect: return mp_Doc->mfpC_GetConnectObj(record.mi_Id);
+    case TypeCode::Shape: return hmi ? hmi->mfpC_GetShape(record.mi_Id) : nullptr;
+    case TypeCode::Ole: return hmi ? dynamic_cast<CZNTDrawObj*>(hmi->mfpC_GetOleObj(record.mi_Id)) : nullptr;
+    case TypeCode::Comment:
         if (hmi)
             return hmi->mfpC_GetComment(record.mi_Id);
         if (CFBDWnd* wnd = fbd ? fbd->mfpC_GetFBDWindow(sheet) : nullptr)
