@@ -14,6 +14,9 @@ constexpr int kEditRedo = 57644;
 constexpr int kEditCopy = 57634;
 constexpr int kEditCut = 57635;
 constexpr int kEditPaste = 57637;
+constexpr int kFindByComment = 32779;
+constexpr int kFindByNumber = 32780;
+constexpr int kRenumber = 32887;
 } // namespace
 
 bool CZNTView::mfb_OnEditCommand(int id)
@@ -21,6 +24,12 @@ bool CZNTView::mfb_OnEditCommand(int id)
     switch (id) {
     case kEditUndo: OnEditUndo(); return true;
     case kEditRedo: OnEditRedo(); return true;
+    case kFindByComment: OnFindByComment(); return true;
+    case kFindByNumber: OnFindByNumber(); return true;
+    case kRenumber:
+        if (CZNTDoc::mfb_IsEditMode())
+            OnRenumber();
+        return true;
     default: break;
     }
     auto* fbd = qobject_cast<CFBDView*>(this);
@@ -38,6 +47,9 @@ bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
     switch (id) {
     case kEditUndo: enabled = mfb_CanEditUndo(); return true;
     case kEditRedo: enabled = mfb_CanEditRedo(); return true;
+    case kFindByComment:
+    case kFindByNumber: enabled = mp_Doc != nullptr; return true;
+    case kRenumber: enabled = CZNTDoc::mfb_IsEditMode(); return true;
     default: break;
     }
     auto* fbd = qobject_cast<const CFBDView*>(this);

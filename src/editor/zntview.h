@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -164,6 +165,10 @@ public:
     void OnEditRedo();
     bool mfb_CanEditUndo() const;
     bool mfb_CanEditRedo() const;
+    // ---- find and renumber (findcommands.cpp)
+    void OnFindByComment();
+    void OnFindByNumber();
+    void OnRenumber();
     // 0 after a change of function replaced a block: the recorded action
     // no longer matches the diagram and is disabled at the next update.
     mutable int mb_UndoValid = 1;
@@ -192,6 +197,9 @@ protected:
     void mf_UpdateScrollBars();
 
 private:
+    CZNTView* mfpC_ViewForMatch(CZNTBlockItem* block, std::set<int>& opened);
+    void mf_SelectMatches(const std::function<bool(const CZNTBlockItem*)>& matches, bool checkFirst,
+                          unsigned controlDisplay, unsigned displayBlock, unsigned nothing);
     bool mfb_TakeUserFuncSheets();
     void mf_DeleteObject(CZNTDrawObj* obj);
     void mf_DeleteBlock(CZNTBlockItem* block);

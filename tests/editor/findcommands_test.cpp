@@ -1,0 +1,110 @@
+// The search dialogs and the find and renumber commands of the real window.
+#include "editorshell.h"
+
+#include "blocks/logic/gates.h"
+#include "editor/searchdlgs.h"
+#include "editor/undobuffer.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class FindCommands : public EditorShell {
+protected:
+    void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
+    // Types `text` into the next search dialog and presses its search
+    // button (and Cancel should it stay open).
+    void search(int id, const QString& text, int editId, int findId)
+    {
+        whenDialog([=](QDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(editId))->setText(text);
+            d->findChild<QPushButton*>(QStringLiteral("IDC_%1").arg(findId))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        command(id);
+    }
+    void byComment(const QString& text) { search(32779, text, 8151, 8155); }
+    void byNumber(const QString& text) { search(32780, text, 8161, 8158); }
+};
+
+TEST(SignalSearchParse, LettersAndNumbers)
+{
+    struct Case {
+        QString text;
+        bool ok;
+        unsigned letter;
+        int number;
+    };
+    for (const Case& c : {Case{"i3", true, 'I', 3}, Case{" B12 ", true, 'B', 12}, Case{"A64", true, 'A', 64},
+                          Case{"A65", false, 'A', 65}, Case{"A-1", false, 'A', -1}, Case{"X1", false, 'X', 1},
+                          Case{"7", false, '7', 42}, Case{"M", true, 'M', 42}}) {
+        unsigned letter = 0;
+        int number = 42;
+        EXPECT_EQ(CZNTSignalSearchDlg::mfb_Parse(c.text, letter, number), c.ok) << c.text.toStdString();
+        EXPECT_EQ(letter, c.letter) << c.text.toStdString();
+        EXPECT_EQ(number, c.number) << c.text.toStdString();
+    }
+}
+
+TEST_F(FindCommands, ACommentSearchSelectsEveryMatchIgnoringCaseAndBlanks)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({300, 110});
+    auto* c = addBlock<CZNTFuncOr>({300, 250});
+    a->mf_SetComment("Pump");
+    b->mf_SetComment("PUMP");
+    c->mf_SetComment("Valve");
+    byComment(QStringLiteral("  pump "));
+    EXPECT_EQ(view()->mfC_Selection().size(), 2u);
+    EXPECT_TRUE(view()->IsSelected(a));
+    EXPECT_TRUE(view()->IsSelected(b));
+
+    messages.clear();
+    byComment(QStringLiteral("Fan"));
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13093});
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+
+    messages.clear();
+    byComment(QStringLiteral("   "));
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13080});
+}
+
+TEST_F(FindCommands, ANumberSearchFindsTheDeviceOrSaysWhyNot)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    byNumber(QStringLiteral("b%1").arg(a->mfui_GetDeviceNo()));
+    ASSERT_EQ(view()->mfC_Selection().size(), 1u);
+    EXPECT_EQ(view()->mfC_Selection()[0], a);
+
+    struct Case {
+        QString text;
+        unsigned message;
+    };
+    for (const Case& c : {Case{"", 13091}, Case{"Q5", 13092}, Case{"B199", 13094}}) {
+        messages.clear();
+        byNumber(c.text);
+        EXPECT_EQ(shownIds(), std::vector<unsigned>{c.message}) << c.text.toStdString();
+    }
+}
+
+TEST_F(FindCommands, RenumberClosesTheGapsAfterAQuestion)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({300, 110});
+    auto* c = addBlock<CZNTFuncOr>({300, 250});
+    view()->mfi_SelectObj(b, false);
+    command(32773);
+    ASSERT_EQ(c->mfui_GetDeviceNo(), a->mfui_GetDeviceNo() + 2);
+    messages.answer(kal::platform::IdNo);
+    command(32887);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13095});
+    EXPECT_EQ(c->mfui_GetDeviceNo(), a->mfui_GetDeviceNo() + 2);
+    messages.answer(kal::platform::IdYes);
+    command(32887);
+    EXPECT_EQ(c->mfui_GetDeviceNo(), a->mfui_GetDeviceNo() + 1);
+    EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
+}
+
+} // namespace
