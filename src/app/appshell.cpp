@@ -37,6 +37,8 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "wizard/apply/wizardapply.h"
+#include "wizard/model/wizservices.h"
+#include "wizard/ui/itemdialogs.h"
 #include "wizard/ui/ruleediting.h"
 
 #include <QApplication>
@@ -186,6 +188,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     kal::wizard::InstallRuleEditing();
     // A finished wizard's design becomes blocks and wires of the main sheet.
     CZNTWizardApply::mf_Install();
+    // The wizard's items edit their parameters in the blocks' dialogs.
+    kal::wizard::InstallItemDialogs();
     static CZNTWordEditDialogs wordDialogs;
     kal::arith::SetWordEditServices(&wordDialogs);
     kal::analog::RegisterAnalogDialogs();
@@ -281,6 +285,7 @@ int CZNTAppShell::ExitInstance()
     setTitleDialogs(nullptr);
     setCommentDialog(nullptr);
     kal::logic::SetParamDialogs(nullptr);
+    kal::wizard::SetItemDialogs(nullptr);
     kal::arith::SetWordEditServices(nullptr);
     CZNTFuncBoolDlg::ms_CodeSize = nullptr;
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
@@ -308,6 +313,10 @@ bool CZNTAppShell::mf_OnCommand(int id)
     case cmd::FileSaveAs: OnFileSaveAs(); return true;
     case cmd::ViewSchematic: OnViewSchematic(); return true;
     case cmd::ViewFbd: OnViewFBD(); return true;
+    case cmd::FbdWizard:
+        if (CFBDDoc* fbd = mfpC_FbdDoc())
+            fbd->OnOpenWizard();
+        return true;
     case cmd::AppAbout: {
         CZNTAboutDlg about(mp_Frame.get());
         about.exec();
@@ -352,6 +361,10 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
         return true;
     case cmd::FilePrintPreview:
         enabled = mp_Print && mp_Print->mfb_CanPreview();
+        return true;
+    case cmd::FbdWizard:
+        // First series, edit mode, the main sheet.
+        enabled = mfpC_FbdDoc() && theApp().mi_ControllerSeries.load() == 0 && mfpC_FbdDoc()->mfb_IsCommandEnabled(id);
         return true;
     default:
         return (mp_Options && mp_Options->mfb_CommandState(id, enabled, checked)) ||

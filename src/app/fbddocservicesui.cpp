@@ -3,11 +3,16 @@
 #include "app/mainframe.h"
 #include "app/memorydlgs.h"
 #include "appstate/zntapp.h"
+#include "editor/zntview.h"
 #include "forge/memoryuse.h"
 #include "model/fbddoc.h"
 #include "online/onlineuiimpl.h"
 #include "online/passworddlg.h"
 #include "online/plcaccess.h"
+#include "wizard/ui/wizardentry.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 int CZNTAppFbdServices::mfi_GetUsedMemoryRate(CFBDDoc* doc)
 {
@@ -70,12 +75,6 @@ int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
     return written;
 }
 
-int CZNTAppFbdServices::mfi_VerifyPLCData(CFBDDoc* doc)
-{
-    CZNTPLCAccess access(CZNTDoc::mfs_GetCommPort());
-    return access.mfi_VerifyPLCData(doc, 1);
-}
-
 bool CZNTAppFbdServices::mfb_AskPassword(unsigned& password, int& copyProtection)
 {
     CZNTPasswordDlg dlg(mp_Frame);
@@ -87,4 +86,30 @@ bool CZNTAppFbdServices::mfb_AskPassword(unsigned& password, int& copyProtection
     password = dlg.mfui_GetPassword();
     copyProtection = dlg.mfb_GetCopyProtect() ? 1 : 0;
     return true;
+}
+
+// The active view forgets its selection and undo steps: the wizard may
+// change or delete what they refer to.
+static void ForgetViewState(CMainFrame* frame)
+{
+    QMdiSubWindow* sub = frame ? frame->mfpC_MdiArea()->activeSubWindow() : nullptr;
+    auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
+    if (!view)
+        return;
+    view->mf_ClearUndoBuffer();
+    const std::vector<CZNTDrawObj*> selection = view->mfC_Selection();
+    for (CZNTDrawObj* obj : selection)
+        view->mf_DeselectObj(obj);
+    view->mf_InvalidateAll();
+}
+
+void CZNTAppFbdServices::mf_RunWizard(CFBDDoc* doc)
+{
+    if (!doc)
+        return;
+    ForgetViewState(mp_Frame);
+    if (!kal::wizard::RunWizard(doc))
+        return;
+    ForgetViewState(mp_Frame);
+    doc->mf_DisplayUsedMemory();
 }

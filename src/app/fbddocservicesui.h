@@ -1,8 +1,8 @@
 #pragma once
 // The application's answers to what the diagram's own commands ask: program
 // write on the configured port, the password dialog, the used memory of the
-// program in the memory pane and its memory dialog, and the user-function
-// palette of a series, and the verify. The colour dialog, the wizard and the
+// program in the memory pane and its memory dialog, the wizard, and the
+// user-function palette of a series. Verify, the colour dialog and the
 // sub-sheet frames are not answered here: those commands stop without them.
 #include "model/fbdservices.h"
 
@@ -14,13 +14,13 @@ public:
 
     bool mfb_ConnectPhoneLine() override;
     int mfi_WriteToPLC(CFBDDoc* doc) override;
-    int mfi_VerifyPLCData(CFBDDoc* doc) override;
+    int mfi_VerifyPLCData(CFBDDoc*) override { return 0; }
     int mfi_GetUsedMemoryRate(CFBDDoc* doc) override;
     void mf_ShowUsedMemory(CFBDDoc* doc) override;
     void mf_SetMemoryPaneText(const QString& text) override;
     bool mfb_AskPassword(unsigned& password, int& copyProtection) override;
     bool mfb_AskWireColors(unsigned&, unsigned&, unsigned&) override { return false; }
-    void mf_RunWizard(CFBDDoc*) override {}
+    void mf_RunWizard(CFBDDoc* doc) override;
     void mf_OpenSubFbdWnd(CFBDDoc*, CFBDWnd*) override {}
     void mf_ReloadUserFuncPalette(int series) override;
 

@@ -92,7 +92,10 @@ bool CWizBlockItem::InitNewItem(CZNTDoc* doc)
         if (m_IdMap)
             taken = m_IdMap->BlockNumbers();
         const int number = m_Doc ? m_Doc->mfi_CreateBlockItemsId('B', 0, &taken) : -1;
-        if (unsigned(number) > kMaxWizardBlock) {
+        if (!m_Doc) {
+            // An item made only to look at its kind takes no number.
+            m_DeviceNumber = 0;
+        } else if (unsigned(number) > kMaxWizardBlock) {
             kal::wizard::AbortWizard(true);
             m_DeviceNumber = kMaxWizardBlock + 1;
         } else {

@@ -1,0 +1,760 @@
+#include "wizard/ui/signaltabs.h"
+
+#include "model/accusiginfo.h"
+#include "model/blockitem.h"
+#include "model/fbddoc.h"
+#include "platform/messageservice.h"
+#include "platform/strings.h"
+#include "wizard/model/blockset.h"
+#include "wizard/model/specialsig.h"
+#include "wizard/model/wizblockitem.h"
+#include "wizard/model/wizsig.h"
+#include "wizard/ui/dialogunits.h"
+#include "wizard/ui/signalpages.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <functional>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+using kal::platform::LoadString;
+using kal::platform::MessageButtons;
+using kal::platform::MessageIcon;
+
+namespace {
+
+int g_Limit = 1;
+int g_Count = 0;
+
+struct IconRow {
+    const char* name;
+    unsigned label;
+};
+
+const std::vector<IconRow>& OutputIcons()
+{
+    static const std::vector<IconRow> rows = {
+        {"BINARY OUTPUT", 13013}, {"OUTPUT S", 13014}, {"LIGHT", 13015}, {"LED", 13016}, {"RELAY COIL", 13017},
+        {"MAGNETIC CONTACTOR", 13018}, {"ELECTRO MAGNETIC BULB", 13019}, {"CYLINDER", 13020}, {"MOTOR", 13021},
+        {"BUZZER", 13022}, {"VENTILATION FAN", 13023}, {"HEATER", 13024}, {"ELECTRO MAGNETIC CLUTCH", 13025}};
+    return rows;
+}
+
+const std::vector<IconRow>& InputIcons()
+{
+    static const std::vector<IconRow> rows = {
+        {"BINARY INPUT AC", 13001}, {"BINARY INPUT DC", 13265}, {"INPUT S", 13002}, {"TOGGLE SWITCH", 13003},
+        {"PUSH SWITCH", 13004}, {"LIMIT SENSOR", 13005}, {"HOTLINE SENSOR", 13006}, {"HUMAN SENSOR", 13007},
+        {"RELAY POINT", 13008}, {"ROTARY ENCODE", 13009}, {"PULSE GENERATOR", 13010}, {"BATTERY", 13011}};
+    return rows;
+}
+
+QPixmap IconPicture(CFBDDoc* doc, const QByteArray& name)
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::white);
+    if (doc) {
+        QPainter dc(&picture);
+        dc.scale(24.0 / 36.0, 24.0 / 36.0);
+        doc->mfb_DrawIcon(&dc, name, QPoint(0, 0), 2);
+    }
+    return picture;
+}
+
+// A message of the table with printf-style arguments already filled in.
+int ShowFormatted(unsigned id, const QString& text, MessageIcon icon = MessageIcon::Warning,
+                  MessageButtons buttons = MessageButtons::Ok)
+{
+    kal::platform::Message m;
+    m.stringId = id;
+    m.text = text;
+    m.icon = icon;
+    m.buttons = buttons;
+    return kal::platform::messageService()->show(m);
+}
+
+constexpr int kItemRole = Qt::UserRole + 1;
+
+// The terminal column: each row the terminal's item drawn on the edge of
+// the sheet's input or output rectangle.
+class TerminalDelegate : public QStyledItemDelegate {
+public:
+    TerminalDelegate(QObject* parent, std::function<CWizBlockItem*(int)> itemOf, bool input)
+        : QStyledItemDelegate(parent), mf_ItemOf(std::move(itemOf)), mb_Input(input)
+    {
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        CWizBlockItem* item = mf_ItemOf(index.row());
+        return item ? item->GetBoundSize() + QSize(10, 20) : QSize(40, 40);
+    }
+    void paint(QPainter* dc, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        CWizBlockItem* item = mf_ItemOf(index.row());
+        if (!item)
+            return;
+        const QRect r = option.rect;
+        const QPoint centre = item->GetCenterPoint(r.left() + 5, r.top() + 10);
+        QRect strip = r;
+        if (mb_Input)
+            strip.setLeft(centre.x());
+        else
+            strip.setRight(centre.x());
+        dc->fillRect(r, option.palette.color(QPalette::Base));
+        dc->fillRect(strip, QColor(0, 128, 128));
+        dc->setPen(Qt::black);
+        dc->drawLine(centre.x(), strip.top(), centre.x(), strip.bottom());
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPoint at = item->GetItemRect(DocRect(r.left(), r.top(), r.right(), r.bottom())).TopLeft();
+        item->DrawIcon(dc, at.x() + 5, at.y() + 10, selected ? 1 : 0);
+        if (option.state & QStyle::State_HasFocus) {
+            dc->setPen(QPen(Qt::black, 1, Qt::DotLine));
+            dc->drawRect(r.adjusted(1, 1, -2, -2));
+        }
+    }
+
+private:
+    std::function<CWizBlockItem*(int)> mf_ItemOf;
+    bool mb_Input;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- base
+
+CSignalTab::CSignalTab(int type, CSelectSignalPage* page) : QWidget(page), mp_Page(page), mi_Type(type)
+{
+    g_Limit = 1;
+}
+
+QString CSignalTab::Title() const
+{
+    return LoadString(unsigned(24650 + (mi_Type == OutputTerminals ? 1 : mi_Type == InputTerminals ? 0 : 2)));
+}
+
+void CSignalTab::SetMaxSelect(int n)
+{
+    if (n > 0)
+        g_Limit = n;
+}
+
+int CSignalTab::GetMaxSelect() { return g_Limit; }
+int CSignalTab::GetSelectCount() { return g_Count; }
+
+bool CSignalTab::IncSelect()
+{
+    if (g_Count == g_Limit)
+        return false;
+    ++g_Count;
+    return true;
+}
+
+bool CSignalTab::DecSelect()
+{
+    if (g_Count == 0)
+        return false;
+    --g_Count;
+    return true;
+}
+
+bool CSignalTab::SelectSignal(CWizBlockItem*)
+{
+    return IncSelect();
+}
+
+void CSignalTab::ClearSelection()
+{
+    g_Count = 0;
+}
+
+CWizBlockSet* CSignalTab::Design() const
+{
+    return mp_Page->GetDesignSet();
+}
+
+CFBDDoc* CSignalTab::Document() const
+{
+    return mp_Page->GetDocument();
+}
+
+void CSignalTab::ReportCount(int count)
+{
+    QMetaObject::invokeMethod(
+        mp_Page, [page = mp_Page, type = mi_Type, count] { page->OnSelectCount(type, count); }, Qt::QueuedConnection);
+}
+
+QLabel* CSignalTab::MakeWasteBin()
+{
+    mp_Bin = new QLabel(this);
+    mp_Bin->setObjectName(QStringLiteral("53250"));
+    mp_Bin->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32));
+    mp_Bin->setToolTip(QStringLiteral("Drag a signal here to take it off"));
+    return mp_Bin;
+}
+
+bool CSignalTab::OverWasteBin(QPoint globalPoint) const
+{
+    return mp_Bin && mp_Bin->rect().contains(mp_Bin->mapFromGlobal(globalPoint));
+}
+
+void CSignalTab::ShowOpenBin(bool open)
+{
+    if (!mp_Bin)
+        return;
+    mp_Bin->setPixmap(style()->standardIcon(open ? QStyle::SP_DialogDiscardButton : QStyle::SP_TrashIcon).pixmap(32, 32));
+}
+
+// ---------------------------------------------------------------- terminals
+
+CTerminalTab::CTerminalTab(int type, CSelectSignalPage* page) : CSignalTab(type, page)
+{
+    setObjectName(QStringLiteral("IDD_24609_%1").arg(type));
+    const CWizDialogUnits du(this);
+    auto* iconLabel = new QLabel(LoadString(TerminalKind() == 0 ? 24700 : 24701), this);
+    iconLabel->setObjectName(QStringLiteral("53309"));
+    iconLabel->setGeometry(du.Rect(4, 24, 110, 10));
+    mp_Icons = new QListWidget(this);
+    mp_Icons->setObjectName(QStringLiteral("53255"));
+    mp_Icons->setViewMode(QListView::ListMode);
+    mp_Icons->setIconSize(QSize(24, 24));
+    mp_Icons->setSelectionMode(QAbstractItemView::SingleSelection);
+    mp_Icons->setGeometry(du.Rect(4, 35, 110, 125));
+    auto* terminalLabel = new QLabel(LoadString(TerminalKind() == 0 ? 24702 : 24703), this);
+    terminalLabel->setObjectName(QStringLiteral("53310"));
+    terminalLabel->setGeometry(du.Rect(120, 24, 70, 10));
+    mp_Terminals = new QListWidget(this);
+    mp_Terminals->setObjectName(QStringLiteral("53252"));
+    mp_Terminals->setSelectionMode(QAbstractItemView::MultiSelection);
+    mp_Terminals->setGeometry(du.Rect(120, 35, 50, 125));
+    mp_Terminals->setItemDelegate(
+        new TerminalDelegate(this, [this](int row) { return ItemOfRow(row); }, TerminalKind() == 0));
+    mp_Terminals->viewport()->installEventFilter(this);
+    connect(mp_Terminals, &QListWidget::itemClicked, this, &CTerminalTab::TerminalClicked);
+    MakeWasteBin()->setGeometry(du.Rect(174, 130, 20, 20));
+    resize(du.Size(195, 165));
+}
+
+void CTerminalTab::Open()
+{
+    if (mb_Filled || !Document())
+        return;
+    mb_Filled = true;
+    FillIconList();
+    FillTerminalList();
+}
+
+void CTerminalTab::FillIconList()
+{
+    for (const IconRow& row : TerminalKind() == 1 ? OutputIcons() : InputIcons()) {
+        auto* item = new QListWidgetItem(QIcon(IconPicture(Document(), row.name)), LoadString(row.label), mp_Icons);
+        mC_IconNames[mp_Icons->row(item)] = row.name;
+    }
+    // The user's own digital signals of this kind follow.
+    for (const auto& e : *CZNTDoc::mfpC_GetAccUSigList()) {
+        const CZNTAccUSigInfo* info = e.value;
+        if (info->mi_Kind != TerminalKind() || info->mi_Flag != 0)
+            continue;
+        auto* item = new QListWidgetItem(QIcon(IconPicture(Document(), info->mC_Name)),
+                                         QString::fromLatin1(info->mC_Name), mp_Icons);
+        mC_IconNames[mp_Icons->row(item)] = info->mC_Name;
+    }
+}
+
+void CTerminalTab::FillTerminalList()
+{
+    CWizBlockItemMap* terminals = Design() ? Design()->GetTerminalMap(TerminalKind()) : nullptr;
+    if (!terminals)
+        return;
+    std::vector<CWizBlockItem*> items = terminals->Items();
+    std::sort(items.begin(), items.end(),
+              [](const CWizBlockItem* a, const CWizBlockItem* b) { return a->GetDeviceName() < b->GetDeviceName(); });
+    for (CWizBlockItem* item : items) {
+        auto* row = new QListWidgetItem(item->GetDeviceName(), mp_Terminals);
+        row->setData(kItemRole, QVariant::fromValue(static_cast<void*>(item)));
+    }
+}
+
+CWizBlockItem* CTerminalTab::ItemOfRow(int row) const
+{
+    QListWidgetItem* r = mp_Terminals->item(row);
+    return r ? static_cast<CWizBlockItem*>(r->data(kItemRole).value<void*>()) : nullptr;
+}
+
+int CTerminalTab::RowOf(const QString& name) const
+{
+    for (int i = 0; i < mp_Terminals->count(); ++i)
+        if (mp_Terminals->item(i)->text() == name)
+            return i;
+    return -1;
+}
+
+int CTerminalTab::SelectedRows() const
+{
+    return int(mp_Terminals->selectedItems().size());
+}
+
+void CTerminalTab::TerminalClicked(QListWidgetItem* clicked)
+{
+    const int row = mp_Terminals->row(clicked);
+    if (clicked->isSelected()) {
+        CWizBlockItem* item = ItemOfRow(row);
+        if (item && item->GetOutputPinIndex() == -1) {
+            // An analog terminal cannot be a bit signal.
+            clicked->setSelected(false);
+            kal::platform::ShowMessage(24676, MessageIcon::Warning);
+        } else if (IncSelect()) {
+            ApplyIcon(row);
+            mi_LastSelected = row;
+        } else if (GetMaxSelect() == 1) {
+            // With one signal allowed the selection moves.
+            for (QListWidgetItem* other : mp_Terminals->selectedItems())
+                if (other != clicked)
+                    other->setSelected(false);
+            ApplyIcon(row);
+            mi_LastSelected = row;
+        } else {
+            clicked->setSelected(false);
+            ShowFormatted(24666, FormatString(24666, GetMaxSelect()));
+        }
+    } else {
+        DecSelect();
+    }
+    ReportCount(SelectedRows());
+}
+
+void CTerminalTab::ApplyIcon(int row)
+{
+    QListWidgetItem* chosenRow = mp_Icons->currentItem();
+    const bool chosen = chosenRow && chosenRow->isSelected();
+    if (chosen && !mC_IconNames.count(mp_Icons->row(chosenRow))) {
+        mp_Terminals->item(row)->setSelected(false);
+        return;
+    }
+    CWizBlockItem* item = ItemOfRow(row);
+    if (!item)
+        return;
+    // A slot the diagram fills already: the item takes its signal over.
+    if (CZNTBlockItem* block = Document() ? Document()->mfpC_GetBlockItem(item->GetDeviceCode(), item->GetDeviceNumber())
+                                          : nullptr;
+        block && (item->GetIconName().isEmpty() || item->IsVacant()))
+        item->ImportBlockItem(block, Document());
+    if (chosen)
+        item->SetIconName(mC_IconNames[mp_Icons->row(chosenRow)]);
+    else if (item->GetIconName().isEmpty() || item->IsVacant())
+        item->SetIconName(TerminalKind() == 1 ? "OUTPUT S" : "INPUT S");
+    mp_Terminals->viewport()->update();
+}
+
+void CTerminalTab::ClearTerminal(int row)
+{
+    CWizBlockItem* item = ItemOfRow(row);
+    if (!item || !mp_Page->CanClearTerminal(item))
+        return;
+    Design()->DeleteItem(item);
+    item->SetIconName("VACANT WHITE");
+    QListWidgetItem* r = mp_Terminals->item(row);
+    if (r->isSelected()) {
+        r->setSelected(false);
+        DecSelect();
+        ReportCount(SelectedRows());
+    }
+    mp_Terminals->viewport()->update();
+}
+
+// A terminal dragged from the list onto the waste bin loses its icon.
+bool CTerminalTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != mp_Terminals->viewport())
+        return CSignalTab::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton)
+            mi_DragRow = mp_Terminals->indexAt(mouse->position().toPoint()).row();
+        break;
+    case QEvent::MouseMove:
+        if (mi_DragRow >= 0) {
+            ShowOpenBin(OverWasteBin(mouse->globalPosition().toPoint()));
+            if (!mp_Terminals->viewport()->rect().contains(mouse->position().toPoint()))
+                return true; // outside the list the drag is ours
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mi_DragRow >= 0) {
+            const int row = mi_DragRow;
+            mi_DragRow = -1;
+            ShowOpenBin(false);
+            if (OverWasteBin(mouse->globalPosition().toPoint())) {
+                ClearTerminal(row);
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return CSignalTab::eventFilter(watched, event);
+}
+
+bool CTerminalTab::SelectSignal(CWizBlockItem* item)
+{
+    CWizBlockItemMap* terminals = Design() ? Design()->GetTerminalMap(TerminalKind()) : nullptr;
+    if (!terminals || !terminals->FindSameItem(item))
+        return false;
+    const int row = RowOf(item->GetDeviceName());
+    if (row < 0 || !IncSelect())
+        return false;
+    mp_Terminals->item(row)->setSelected(true);
+    ReportCount(SelectedRows());
+    return true;
+}
+
+void CTerminalTab::GetSelection(CWizMapWWToOb* map)
+{
+    for (QListWidgetItem* row : mp_Terminals->selectedItems())
+        if (CWizBlockItem* item = ItemOfRow(mp_Terminals->row(row)))
+            map->SetAt(item->GetDeviceCode(), item->GetDeviceNumber(), item);
+}
+
+void CTerminalTab::ClearSelection()
+{
+    CSignalTab::ClearSelection();
+    mp_Terminals->clearSelection();
+}
+
+// ---------------------------------------------------------------- item button
+
+CItemButton::CItemButton(QWidget* parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+}
+
+void CItemButton::SetItem(CWizBlockItem* item)
+{
+    if (item == mp_Item)
+        return;
+    mp_Item = item;
+    update();
+}
+
+void CItemButton::SetSelected(bool on)
+{
+    if (on == mb_Selected)
+        return;
+    mb_Selected = on;
+    update();
+}
+
+void CItemButton::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    QPainter dc(this);
+    const QRect r = rect();
+    if (mp_Item) {
+        const QPoint at = mp_Item->GetItemRect(DocRect(r.left(), r.top(), r.right(), r.bottom())).TopLeft();
+        mp_Item->DrawIcon(&dc, at.x() + 3, at.y() + 3, mb_Selected ? 1 : 0);
+    } else {
+        // The empty slot.
+        const QRect slot = r.adjusted(6, 6, -6, -6);
+        if (mb_Selected) {
+            dc.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            dc.drawRect(slot.adjusted(-2, -2, 2, 2));
+        }
+        dc.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+        dc.drawRect(slot);
+    }
+}
+
+void CItemButton::mousePressEvent(QMouseEvent* event)
+{
+    mb_Dragging = event->button() == Qt::LeftButton && mp_Item;
+    QPushButton::mousePressEvent(event);
+}
+
+void CItemButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mb_Dragging) {
+        mb_Dragging = false;
+        Q_EMIT dragStarted(event->globalPosition().toPoint());
+    }
+    QPushButton::mouseMoveEvent(event);
+}
+
+void CItemButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    mb_Dragging = false;
+    QPushButton::mouseReleaseEvent(event);
+}
+
+// ---------------------------------------------------------------- signal number
+
+CSignalNumberDlg::CSignalNumberDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("IDD_24617"));
+    setWindowTitle(QStringLiteral("Select Signal"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Please Input Signal Number"), this));
+    mp_Edit = new QLineEdit(this);
+    mp_Edit->setObjectName(QStringLiteral("53306"));
+    mp_Edit->setAlignment(Qt::AlignCenter);
+    connect(mp_Edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int at = mp_Edit->cursorPosition();
+        mp_Edit->setText(text.toUpper());
+        mp_Edit->setCursorPosition(at);
+    });
+    layout->addWidget(mp_Edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QString CSignalNumberDlg::Text() const
+{
+    return mp_Edit->text().toUpper();
+}
+
+// ---------------------------------------------------------------- internal signals
+
+CInternalSignalTab::CInternalSignalTab(CSelectSignalPage* page) : CSignalTab(Internal, page)
+{
+    setObjectName(QStringLiteral("IDD_24606"));
+    const CWizDialogUnits du(this);
+    mp_Start = new QPushButton(QStringLiteral("Start Select"), this);
+    mp_Start->setObjectName(QStringLiteral("53256"));
+    mp_Start->setGeometry(du.Rect(10, 30, 70, 14));
+    mp_Start->setAutoDefault(false);
+    mp_New = new QPushButton(QStringLiteral("New Signal"), this);
+    mp_New->setObjectName(QStringLiteral("53257"));
+    mp_New->setGeometry(du.Rect(90, 30, 70, 14));
+    mp_New->setAutoDefault(false);
+    connect(mp_Start, &QPushButton::clicked, this, &CInternalSignalTab::StartSelect);
+    connect(mp_New, &QPushButton::clicked, this, &CInternalSignalTab::NewSignal);
+    for (int i = 0; i < kSlots; ++i) {
+        mp_Slots[i] = new CItemButton(this);
+        mp_Slots[i]->setObjectName(QString::number(53302 + i));
+        mp_Slots[i]->setGeometry(du.X(10 + 42 * i), du.Y(60), 64, 64);
+        connect(mp_Slots[i], &QPushButton::clicked, this, [this, i] { SelectSlot(i); });
+        connect(mp_Slots[i], &CItemButton::dragStarted, this, [this, i](QPoint) {
+            mi_DragSlot = i;
+            mp_Slots[i]->setDown(false);
+            grabMouse();
+        });
+    }
+    MakeWasteBin()->setGeometry(du.Rect(174, 130, 20, 20));
+    resize(du.Size(195, 165));
+}
+
+void CInternalSignalTab::Open()
+{
+    SelectSlot(int(mC_Selected.size()));
+}
+
+void CInternalSignalTab::Shown()
+{
+    ShowSlots();
+    SelectSlot(mi_Current);
+}
+
+void CInternalSignalTab::ShowSlots()
+{
+    const int n = int(mC_Selected.size());
+    int free = GetMaxSelect() - GetSelectCount();
+    for (int i = 0; i < kSlots; ++i) {
+        if (i < n) {
+            mp_Slots[i]->setVisible(true);
+            continue;
+        }
+        mp_Slots[i]->setVisible(free > 0);
+        --free;
+    }
+}
+
+void CInternalSignalTab::SelectSlot(int a)
+{
+    const int n = int(mC_Selected.size());
+    a = std::clamp(a, 0, n);
+    if (a == n && GetSelectCount() == GetMaxSelect())
+        --a;
+    const bool any = a >= 0;
+    mp_Start->setEnabled(any);
+    mp_New->setEnabled(any);
+    if (!any)
+        return;
+    for (int i = 0; i < kSlots; ++i)
+        mp_Slots[i]->SetSelected(i == a);
+    mi_Current = std::min(a, kSlots - 1);
+}
+
+void CInternalSignalTab::Forget(CWizBlockItem* item)
+{
+    const auto it = std::find(mC_Created.begin(), mC_Created.end(), item);
+    if (it == mC_Created.end())
+        return;
+    mC_Created.erase(it);
+    Design()->DeleteItem(item);
+}
+
+bool CInternalSignalTab::SelectSignal(CWizBlockItem* item)
+{
+    if (!item)
+        return false;
+    if (!mp_Page->CanSelectSignal(item))
+        return true;
+    if (std::find(mC_Selected.begin(), mC_Selected.end(), item) != mC_Selected.end())
+        return true;
+    const int n = int(mC_Selected.size());
+    if (mi_Current < n) {
+        CWizBlockItem* replaced = mC_Selected[size_t(mi_Current)];
+        DecSelect();
+        Forget(replaced);
+        mC_Selected[size_t(mi_Current)] = item;
+    } else {
+        if (GetSelectCount() >= GetMaxSelect())
+            return false;
+        mC_Selected.push_back(item);
+    }
+    IncSelect();
+    const int slot = std::min(mi_Current, int(mC_Selected.size()) - 1);
+    mp_Slots[slot]->SetItem(item);
+    mp_Slots[slot]->show();
+    SelectSlot(int(mC_Selected.size()));
+    ShowSlots();
+    ReportCount(int(mC_Selected.size()));
+    return true;
+}
+
+void CInternalSignalTab::GetSelection(CWizMapWWToOb* map)
+{
+    for (CWizBlockItem* item : mC_Selected)
+        map->SetAt(item->GetDeviceCode(), item->GetDeviceNumber(), item);
+}
+
+void CInternalSignalTab::ClearSelection()
+{
+    mC_Selected.clear();
+    mC_Created.clear();
+    for (CItemButton* b : mp_Slots) {
+        b->SetItem(nullptr);
+        b->SetSelected(false);
+    }
+    mi_Current = 0;
+    CSignalTab::ClearSelection();
+}
+
+void CInternalSignalTab::StartSelect()
+{
+    CSignalNumberDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    bool isNew = false;
+    CWizBlockItem* item = ValidateSignal(dialog.Text(), isNew);
+    if (!item)
+        return;
+    if (isNew)
+        mC_Created.push_back(item);
+    if (!SelectSignal(item) && isNew)
+        Forget(item);
+}
+
+void CInternalSignalTab::NewSignal()
+{
+    CWizBlockItem* item = Design()->CreateItem(2001);
+    if (!item)
+        return;
+    item->SetIconName("OUTPUT S");
+    mC_Created.push_back(item);
+    if (!SelectSignal(item))
+        Forget(item);
+}
+
+CWizBlockItem* CInternalSignalTab::ValidateSignal(const QString& text, bool& isNew)
+{
+    isNew = false;
+    if (text.size() < 2) {
+        kal::platform::ShowMessage(24697, MessageIcon::Warning);
+        return nullptr;
+    }
+    const unsigned code = text.at(0).toUpper().unicode();
+    unsigned number = 0;
+    for (QChar c : text.mid(1)) {
+        if (!c.isDigit())
+            break;
+        number = number * 10 + unsigned(c.digitValue());
+    }
+    if (code != 'B' && code != 'K') {
+        kal::platform::ShowMessage(24698, MessageIcon::Warning);
+        return nullptr;
+    }
+    CWizBlockSet* design = Design();
+    CWizBlockItem* item = design->FindItem(code, number);
+    if (!item) {
+        item = design->GetDeviceItem(code, number);
+        if (!item)
+            if (const int type = GetSpecialSigType(code, number); type > 0) {
+                auto* sig = new CWizSig;
+                sig->SetIdMap(design);
+                sig->SetSpecialSig(type, Document());
+                design->AddItem(sig);
+                item = sig;
+            }
+        isNew = item != nullptr;
+    }
+    if (item && item->GetDeviceType() != 0) {
+        kal::platform::ShowMessage(24676, MessageIcon::Warning);
+        if (isNew)
+            design->DeleteItem(item);
+        isNew = false;
+        return nullptr;
+    }
+    if (!item) {
+        const bool exists = Document() && Document()->mfpC_GetBlockItem(code, number);
+        kal::platform::ShowMessage(exists ? 24707 : 24699, MessageIcon::Warning);
+    }
+    return item;
+}
+
+void CInternalSignalTab::RemoveSlot(int i)
+{
+    if (i < 0 || i >= int(mC_Selected.size()))
+        return;
+    CWizBlockItem* item = mC_Selected[size_t(i)];
+    mC_Selected.erase(mC_Selected.begin() + i);
+    DecSelect();
+    Forget(item);
+    for (int s = i; s < kSlots; ++s)
+        mp_Slots[s]->SetItem(s < int(mC_Selected.size()) ? mC_Selected[size_t(s)] : nullptr);
+    SelectSlot(int(mC_Selected.size()));
+    ShowSlots();
+    ReportCount(int(mC_Selected.size()));
+}
+
+void CInternalSignalTab::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mi_DragSlot >= 0)
+        ShowOpenBin(OverWasteBin(event->globalPosition().toPoint()));
+    CSignalTab::mouseMoveEvent(event);
+}
+
+// A slot dragged onto the waste bin is emptied; the following slots move up.
+void CInternalSignalTab::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (mi_DragSlot >= 0) {
+        const int slot = mi_DragSlot;
+        mi_DragSlot = -1;
+        releaseMouse();
+        ShowOpenBin(false);
+        if (OverWasteBin(event->globalPosition().toPoint()))
+            RemoveSlot(slot);
+        return;
+    }
+    CSignalTab::mouseReleaseEvent(event);
+}

@@ -1,0 +1,141 @@
+// The wizard's trial run: a designed circuit (push switch, on-delay, lamp)
+// loaded into the simulated controller by the worker thread, an input
+// switched by a click, the delay timed by the simulator's injected clock,
+// reloading on a second visit, and repeated runs that leave no worker and
+// no simulator behind.
+#include "blocks/logic/logicclasses.h"
+#include "forge/midreaders.h"
+#include "linkbox/sim/scan.h"
+#include "linkbox/sim/simport.h"
+#include "model/fbddoc.h"
+#include "model/programfile.h"
+#include "model/register.h"
+#include "wizard/model/blockset.h"
+#include "wizard/model/wizfuncitem.h"
+#include "wizard/model/wizservices.h"
+#include "wizard/model/wizsig.h"
+#include "wizard/trial/monitorthread.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <atomic>
+
+namespace {
+
+std::atomic<std::uint64_t> g_Clock{5'000'000};
+
+// Runs the event loop until `done` holds or five seconds passed.
+bool WaitFor(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class TrialRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterModelClasses();
+        RegisterLogicClasses();
+        kal::forge::InstallMidReaders();
+        kal::wizard::ClearWizardAborted();
+        // The scan runs on the injected clock; no scan thread runs yet.
+        SimEngine().mf_SetTickSource([] { return g_Clock.load(); });
+        program = CZNTProgramFile::mfC_NewProgram();
+        set.SetDocument(program.mp_Fbd.get());
+        ASSERT_TRUE(set.SetOutputItem(set.FindItem('O', 1)));
+        ASSERT_TRUE(set.GetChain()->AddFunction(2004));
+        static_cast<CWizDelay*>(set.GetChain()->FindFunction(2004))->SetValues({5, 0});
+        ASSERT_TRUE(set.AddDriveSignal(set.FindItem('I', 1), 0));
+    }
+    void TearDown() override
+    {
+        set.DeleteAllItems();
+        SimEngine().mf_SetTickSource(nullptr);
+    }
+    CWizCircuitMap* circuit() { return set.GetCircuitMap(); }
+    int state(unsigned letter, unsigned number) { return circuit()->GetItemState(set.FindItem(letter, number)); }
+    void start(CWizMonitorThread& run)
+    {
+        circuit()->Layout(); // as the page shows it
+        run.SetCircuitMap(circuit());
+        run.CreateThread();
+        run.LoadCircuit();
+        run.MonitorStart();
+    }
+
+    CZNTProgram program;
+    CWizBlockSet set;
+};
+
+TEST_F(TrialRun, ClickSwitchesTheInputAndTheDelayTimesTheOutput)
+{
+    CWizMonitorThread run;
+    start(run);
+    ASSERT_TRUE(WaitFor([&] { return state('I', 1) == 4 && state('O', 1) == 4; })) << "first poll shows both off";
+
+    run.ClickItem(set.FindItem('I', 1));
+    ASSERT_TRUE(WaitFor([&] { return state('I', 1) == 3; })) << "the input is on at a following poll";
+    EXPECT_EQ(state('O', 1), 4) << "the delay still runs";
+    g_Clock += 300;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state('O', 1), 4);
+    g_Clock += 300;
+    ASSERT_TRUE(WaitFor([&] { return state('O', 1) == 3; })) << "O01 after 0.5 s of simulated time";
+
+    // Leaving the page and coming back loads the circuit again: the forced
+    // input is off again.
+    run.MonitorStop();
+    run.LoadCircuit();
+    run.MonitorStart();
+    EXPECT_TRUE(WaitFor([&] { return state('I', 1) == 4 && state('O', 1) == 4; }));
+
+    run.Quit();
+    EXPECT_FALSE(run.IsRunning());
+}
+
+TEST_F(TrialRun, SpecialSignalsIgnoreClicks)
+{
+    set.SetAlwaysActive(0);
+    CWizMonitorThread run;
+    start(run);
+    CWizBlockItem* always = set.FindSpecialSig(1);
+    ASSERT_NE(always, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return circuit()->GetItemState(always) == 3; }));
+    run.ClickItem(always);
+    for (int i = 0; i < 3; ++i) {
+        g_Clock += 100;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 120);
+    }
+    EXPECT_EQ(circuit()->GetItemState(always), 3);
+}
+
+// Cancel while running: the worker is stopped and joined and the simulated
+// controller ended, every time.
+TEST_F(TrialRun, RepeatedRunsLeaveNothingBehind)
+{
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        auto run = std::make_unique<CWizMonitorThread>();
+        start(*run);
+        if (cycle % 5 == 0) {
+            ASSERT_TRUE(WaitFor([&] { return state('O', 1) == 4; })) << cycle;
+        }
+        run->MonitorStop();
+        run.reset();
+    }
+    // No client is left: all slots can be had again.
+    int slot = -1;
+    ASSERT_EQ(SimOpen(slot), 1);
+    EXPECT_EQ(slot, 0);
+    SimClose(slot);
+    DestroySim();
+}
+
+} // namespace
