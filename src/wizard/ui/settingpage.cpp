@@ -10,6 +10,7 @@
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizsig.h"
 #include "wizard/ui/dialogunits.h"
+#include "wizard/ui/signaltabs.h"
 #include "wizard/ui/wizardsheet.h"
 
 #include <QGridLayout>
@@ -259,17 +260,9 @@ void CSettingFunctionPage::Disconnect(CWizBlockItem* source, int sourcePin, CWiz
 
 CWizBlockItem* CSettingFunctionPage::FindSignal(const QString& text)
 {
-    if (text.size() < 2) {
-        kal::platform::ShowMessage(24697, MessageIcon::Warning);
+    unsigned code = 0, number = 0;
+    if (!ParseSignalNumber(text, code, number))
         return nullptr;
-    }
-    const unsigned code = text.at(0).toUpper().unicode();
-    unsigned number = 0;
-    for (QChar c : text.mid(1)) {
-        if (!c.isDigit())
-            break;
-        number = number * 10 + unsigned(c.digitValue());
-    }
     CWizBlockSet* design = GetDesignSet();
     if (const int type = GetSpecialSigType(code, number); type > 0) {
         if (CWizBlockItem* special = design->FindSpecialSig(type))

@@ -128,6 +128,22 @@ private:
 
 } // namespace
 
+bool ParseSignalNumber(const QString& text, unsigned& code, unsigned& number)
+{
+    if (text.size() < 2) {
+        kal::platform::ShowMessage(24697, MessageIcon::Warning);
+        return false;
+    }
+    code = text.at(0).toUpper().unicode();
+    number = 0;
+    for (QChar c : text.mid(1)) {
+        if (!c.isDigit())
+            break;
+        number = number * 10 + unsigned(c.digitValue());
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- base
 
 CSignalTab::CSignalTab(int type, CSelectSignalPage* page) : QWidget(page), mp_Page(page), mi_Type(type)
@@ -679,17 +695,9 @@ void CInternalSignalTab::NewSignal()
 CWizBlockItem* CInternalSignalTab::ValidateSignal(const QString& text, bool& isNew)
 {
     isNew = false;
-    if (text.size() < 2) {
-        kal::platform::ShowMessage(24697, MessageIcon::Warning);
+    unsigned code = 0, number = 0;
+    if (!ParseSignalNumber(text, code, number))
         return nullptr;
-    }
-    const unsigned code = text.at(0).toUpper().unicode();
-    unsigned number = 0;
-    for (QChar c : text.mid(1)) {
-        if (!c.isDigit())
-            break;
-        number = number * 10 + unsigned(c.digitValue());
-    }
     if (code != 'B' && code != 'K') {
         kal::platform::ShowMessage(24698, MessageIcon::Warning);
         return nullptr;

@@ -22,6 +22,10 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 
+// A typed signal number ("B5", "k01"): its device letter and number; FALSE
+// after saying so when the text is too short to name one.
+bool ParseSignalNumber(const QString& text, unsigned& code, unsigned& number);
+
 class CSignalTab : public QWidget {
     Q_OBJECT
 public:
