@@ -333,39 +333,36 @@ void CZNTGSMSerialComDlg::mf_SaveModelLine(CZNTModelFile& file, QComboBox* list,
                                        MessageIcon::Error);
 }
 
+// The chosen model's command, then the initialisation dialog of that kind;
+// what the user confirms goes into the document and the model's line.
+template <class InitDialog>
+void CZNTGSMSerialComDlg::mf_Initialise(CZNTModelFile& file, QComboBox* list, QByteArray& command, int& delay,
+                                         void (CFBDDoc::*setCommand)(const QByteArray&), void (CFBDDoc::*setDelay)(int))
+{
+    if (!mfi_LoadList(file, list))
+        return;
+    if (const auto taken = file.mfC_TakeCommand(list->currentText())) {
+        command = *taken;
+        (mr_Doc.*setCommand)(*taken);
+    }
+    InitDialog init(mr_Doc, this);
+    if (init.exec() != QDialog::Accepted)
+        return;
+    command = kal::platform::toCp1251(init.mfs_GetCommand());
+    delay = init.mfi_GetDelay();
+    (mr_Doc.*setCommand)(command);
+    (mr_Doc.*setDelay)(delay);
+    mf_SaveModelLine(file, list, command);
+}
+
 void CZNTGSMSerialComDlg::mf_OnInitialise()
 {
-    if (mi_Kind == Modem) {
-        if (!mfi_LoadList(mC_ModemFile, mp_ModemList))
-            return;
-        if (const auto command = mC_ModemFile.mfC_TakeCommand(mp_ModemList->currentText())) {
-            mC_ModemCommand = *command;
-            mr_Doc.mf_SetModemInitStr(*command);
-        }
-        CZNTModemInitDlg init(mr_Doc, this);
-        if (init.exec() != QDialog::Accepted)
-            return;
-        mC_ModemCommand = kal::platform::toCp1251(init.mfs_GetCommand());
-        mi_ModemDelay = init.mfi_GetDelay();
-        mr_Doc.mf_SetModemInitStr(mC_ModemCommand);
-        mr_Doc.mf_SetModemDelay(mi_ModemDelay);
-        mf_SaveModelLine(mC_ModemFile, mp_ModemList, mC_ModemCommand);
-    } else if (mi_Kind == GSM) {
-        if (!mfi_LoadList(mC_GSMFile, mp_GSMList))
-            return;
-        if (const auto command = mC_GSMFile.mfC_TakeCommand(mp_GSMList->currentText())) {
-            mC_GSMCommand = *command;
-            mr_Doc.mf_SetGSMInitStr(*command);
-        }
-        CZNTGSMModemInitDlg init(mr_Doc, this);
-        if (init.exec() != QDialog::Accepted)
-            return;
-        mC_GSMCommand = kal::platform::toCp1251(init.mfs_GetCommand());
-        mi_GSMDelay = init.mfi_GetDelay();
-        mr_Doc.mf_SetGSMInitStr(mC_GSMCommand);
-        mr_Doc.mf_SetGSMDelay(mi_GSMDelay);
-        mf_SaveModelLine(mC_GSMFile, mp_GSMList, mC_GSMCommand);
-    }
+    if (mi_Kind == Modem)
+        mf_Initialise<CZNTModemInitDlg>(mC_ModemFile, mp_ModemList, mC_ModemCommand, mi_ModemDelay,
+                                        &CFBDDoc::mf_SetModemInitStr, &CFBDDoc::mf_SetModemDelay);
+    else if (mi_Kind == GSM)
+        mf_Initialise<CZNTGSMModemInitDlg>(mC_GSMFile, mp_GSMList, mC_GSMCommand, mi_GSMDelay,
+                                           &CFBDDoc::mf_SetGSMInitStr, &CFBDDoc::mf_SetGSMDelay);
 }
 
 bool CZNTGSMSerialComDlg::eventFilter(QObject* watched, QEvent* event)

@@ -49,6 +49,9 @@ private:
     void mf_OnGSMModel();
     void mf_OnFormat(QComboBox* list);
     void mf_OnInitialise();
+    template <class InitDialog>
+    void mf_Initialise(kal::online::CZNTModelFile& file, QComboBox* list, QByteArray& command, int& delay,
+                       void (CFBDDoc::*setCommand)(const QByteArray&), void (CFBDDoc::*setDelay)(int));
     void mf_SaveModelLine(kal::online::CZNTModelFile& file, QComboBox* list, const QByteArray& command);
     void mf_SelectFormat(int dataBits, int stopBits, int parity, int baud, const QStringList& rates);
     void mf_OnPinLeft();

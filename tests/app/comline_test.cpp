@@ -10,6 +10,7 @@
 #include "app/controllertype.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
+#include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
@@ -38,6 +39,9 @@
 #include <functional>
 
 using namespace kal::app;
+using kal::testfakes::Control;
+using kal::testfakes::DialogAct;
+using kal::testfakes::WhenDialogs;
 
 namespace {
 
@@ -54,37 +58,6 @@ public:
     }
     void mf_Progress(int, int) override {}
 };
-
-// The dialog open now, or null.
-QDialog* modal() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }
-
-using DialogAct = std::pair<QString, std::function<void(QDialog*)>>;
-
-// Runs each act on the modal dialog of its name once that is open, in order.
-void whenDialogs(std::vector<DialogAct> acts, int triesLeft = 500)
-{
-    if (acts.empty() || triesLeft == 0)
-        return;
-    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [acts, triesLeft]() mutable {
-        QDialog* d = modal();
-        if (!d || d->objectName() != acts.front().first) {
-            whenDialogs(acts, triesLeft - 1);
-            return;
-        }
-        auto act = acts.front().second;
-        acts.erase(acts.begin());
-        whenDialogs(acts); // armed first: `act` may open the next dialog
-        act(d);
-    });
-}
-
-template <class T>
-T* control(QDialog* d, const char* name)
-{
-    T* c = d->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(c) << name << " in " << d->objectName().toStdString();
-    return c;
-}
 
 class ComLine : public ::testing::Test {
 protected:
@@ -137,9 +110,9 @@ protected:
     }
     void chooseModem()
     {
-        whenDialogs({{QStringLiteral("IDD_2027"), [](QDialog* d) {
-                          QTest::mouseClick(control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
-                          control<QPushButton>(d, "IDOK")->click();
+        WhenDialogs({{QStringLiteral("IDD_2027"), [](QDialog* d) {
+                          QTest::mouseClick(Control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
+                          Control<QPushButton>(d, "IDOK")->click();
                       }}});
         frame()->mfpC_Action(cmd::ComConfig)->trigger();
     }
@@ -148,10 +121,10 @@ protected:
     static DialogAct dial(const QString& number)
     {
         return {QStringLiteral("IDD_1303"), [number](QDialog* d) {
-            auto* edit = control<QComboBox>(d, "IDC_8429")->lineEdit();
+            auto* edit = Control<QComboBox>(d, "IDC_8429")->lineEdit();
             edit->clear();
             QTest::keyClicks(edit, number);
-            control<QPushButton>(d, "IDOK")->click();
+            Control<QPushButton>(d, "IDOK")->click();
         }};
     }
 
@@ -166,11 +139,11 @@ protected:
 TEST_F(ComLine, ConfigurationChoosesAPortOrAModem)
 {
     EXPECT_FALSE(enabled(cmd::ComConnect)); // no modem chosen yet
-    whenDialogs({{QStringLiteral("IDD_2027"), [](QDialog* d) {
-                      auto* ports = control<QComboBox>(d, "IDC_8545");
+    WhenDialogs({{QStringLiteral("IDD_2027"), [](QDialog* d) {
+                      auto* ports = Control<QComboBox>(d, "IDC_8545");
                       ports->setCurrentIndex(2);
                       Q_EMIT ports->activated(2);
-                      control<QPushButton>(d, "IDOK")->click();
+                      Control<QPushButton>(d, "IDOK")->click();
                   }}});
     frame()->mfpC_Action(cmd::ComConfig)->trigger();
     frame()->mf_WriteSettings();
@@ -191,13 +164,13 @@ TEST_F(ComLine, ConnectDialsWritesThroughTheModemAndDisconnects)
     messages.answer(kal::platform::IdNo); // do not keep the number in the book
     modem.setDialAnswer({}); // the modem answers once the dialling dialog shows
     bool dialingShown = false;
-    whenDialogs({dial(QStringLiteral("5551234")), {QStringLiteral("IDD_1316"), [&](QDialog*) {
+    WhenDialogs({dial(QStringLiteral("5551234")), {QStringLiteral("IDD_1316"), [&](QDialog*) {
                                                         dialingShown = true;
                                                         modem.answerDial("CONNECT 19200");
                                                     }}});
     frame()->mfpC_Action(cmd::ComConnect)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return theTapiLine().mfb_IsConnected(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([] { return modal() == nullptr; }, 2000)); // the dialling dialog went
+    EXPECT_TRUE(QTest::qWaitFor([] { return kal::testfakes::ModalDialog() == nullptr; }, 2000)); // the dialling dialog went
     EXPECT_TRUE(dialingShown);
     EXPECT_EQ(modem.commands().back(), QByteArray("ATDT5551234"));
     EXPECT_FALSE(enabled(cmd::ComConnect));
@@ -219,14 +192,14 @@ TEST_F(ComLine, AControllerCommandCallsFirstAndCancelStopsIt)
 {
     chooseModem();
     controller.clearLog();
-    whenDialogs({{QStringLiteral("IDD_1303"), [](QDialog* d) { control<QPushButton>(d, "IDCANCEL")->click(); }}});
+    WhenDialogs({{QStringLiteral("IDD_1303"), [](QDialog* d) { Control<QPushButton>(d, "IDCANCEL")->click(); }}});
     frame()->mf_OnCommand(cmd::WriteToController);
     EXPECT_TRUE(controller.frames().empty());
     EXPECT_FALSE(theTapiLine().mfb_InCall());
 
     // Dialled from the command, the write goes on once the call is up.
     messages.answer(kal::platform::IdNo);
-    whenDialogs({dial(QStringLiteral("777"))});
+    WhenDialogs({dial(QStringLiteral("777"))});
     frame()->mf_OnCommand(cmd::WriteToController);
     EXPECT_TRUE(theTapiLine().mfb_IsConnected());
     EXPECT_GT(controller.frames().size(), 3u);

@@ -1,4 +1,5 @@
 #include "fakecontroller.h"
+#include "rawpty.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,17 +44,7 @@ FakeController::FakeController()
     : m_memory(1 << 16, 0)
     , m_lcd(48, 'A')
 {
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ::grantpt(m_master);
-    ::unlockpt(m_master);
-    m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
-    // Keep the slave's line raw until the link sets it up itself.
-    const int slave = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY);
-    termios tio{};
-    ::tcgetattr(slave, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(slave, TCSANOW, &tio);
-    ::close(slave);
+    m_master = OpenRawPty(m_slavePath);
     m_thread = std::thread([this] { run(); });
 }
 

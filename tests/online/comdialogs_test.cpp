@@ -2,6 +2,8 @@
 // book, and the choice of port or modem.
 #include "modemfixture.h"
 
+#include "common/modaldialogs.h"
+
 #include "online/commconfigdlg.h"
 #include "online/dialingdlg.h"
 #include "online/phonecalldlg.h"
@@ -21,23 +23,8 @@ namespace {
 using kal::platform::IdCancel;
 using kal::platform::IdNo;
 using kal::platform::IdYes;
-
-// Runs `act` on the modal dialog once it is open.
-void whenDialog(std::function<void(QDialog*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            act(dlg);
-    });
-}
-
-template <class T>
-T* control(QDialog* d, const char* name)
-{
-    T* c = d->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using kal::testfakes::Control;
+using kal::testfakes::WhenDialog;
 
 void typeInto(QComboBox* combo, const QString& text)
 {
@@ -64,7 +51,7 @@ TEST_F(ModemTest, DialingDialogAnimatesAndOnlyHangUpEndsIt)
     CZNTDialingDlg dialog(line);
     std::vector<int> frames;
     bool stillOpen = false;
-    whenDialog([&](QDialog* d) {
+    WhenDialog([&](QDialog* d) {
         for (int i = 0; i < 8; ++i) {
             static_cast<CZNTDialingDlg*>(d)->mf_OnTimer();
             frames.push_back(static_cast<CZNTDialingDlg*>(d)->mfi_Frame());
@@ -73,7 +60,7 @@ TEST_F(ModemTest, DialingDialogAnimatesAndOnlyHangUpEndsIt)
         QTest::keyClick(d, Qt::Key_Return);
         d->close();
         stillOpen = d->isVisible();
-        control<QPushButton>(d, "IDC_8261")->click();
+        Control<QPushButton>(d, "IDC_8261")->click();
     });
     dialog.mf_RunDialing(QStringLiteral("+7 () 123"));
     EXPECT_EQ(frames, (std::vector<int>{2, 3, 4, 3, 2, 1, 2, 3}));
@@ -87,7 +74,7 @@ TEST_F(ModemTest, HangUpInTheDialingDialogEndsTheCall)
     line.mf_SetDialingUi(&dialog);
     modem.setDialAnswer({});
     ASSERT_TRUE(line.mfb_Dial(kModem, QStringLiteral("123"), 9600));
-    whenDialog([](QDialog* d) { control<QPushButton>(d, "IDC_8261")->click(); });
+    WhenDialog([](QDialog* d) { Control<QPushButton>(d, "IDC_8261")->click(); });
     ASSERT_TRUE(waitForEnd());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(messages.ids().isEmpty());
@@ -108,7 +95,7 @@ protected:
         dialog.mf_SetModemName(modemName);
         dialog.mf_SetMaxSpeed(QStringLiteral("19200"));
         if (act)
-            whenDialog(act);
+            WhenDialog(act);
         const int result = dialog.exec();
         number = dialog.mf_GetPhoneNumber();
         speed = dialog.mf_GetMaxSpeed();
@@ -116,8 +103,8 @@ protected:
     }
     static void fill(QDialog* d, const QString& name, const QString& number)
     {
-        typeInto(control<QComboBox>(d, "IDC_8428"), name);
-        typeInto(control<QComboBox>(d, "IDC_8429"), number);
+        typeInto(Control<QComboBox>(d, "IDC_8428"), name);
+        typeInto(Control<QComboBox>(d, "IDC_8429"), number);
     }
     QString number, speed;
 };
@@ -126,9 +113,9 @@ TEST_F(PhoneCallTest, AKnownPairDialsWithoutAQuestionAndANewOneIsOffered)
 {
     writePhoneBook("1,\"Plant, north\",\"555\"\n");
     EXPECT_EQ(run([](QDialog* d) {
-                  EXPECT_EQ(control<QComboBox>(d, "IDC_8234")->currentText(), QStringLiteral("19200"));
+                  EXPECT_EQ(Control<QComboBox>(d, "IDC_8234")->currentText(), QStringLiteral("19200"));
                   fill(d, QStringLiteral("Plant, north"), QStringLiteral("555 "));
-                  control<QPushButton>(d, "IDOK")->click();
+                  Control<QPushButton>(d, "IDOK")->click();
               }),
               QDialog::Accepted);
     EXPECT_TRUE(messages.ids().isEmpty());
@@ -141,11 +128,11 @@ TEST_F(PhoneCallTest, AKnownPairDialsWithoutAQuestionAndANewOneIsOffered)
     messages.answer(IdYes);
     EXPECT_EQ(run([this](QDialog* d) {
                   fill(d, QStringLiteral("Office"), QStringLiteral("777"));
-                  control<QPushButton>(d, "IDOK")->click();
+                  Control<QPushButton>(d, "IDOK")->click();
                   EXPECT_TRUE(d->isVisible());
-                  EXPECT_TRUE(control<QPushButton>(d, "IDOK")->isEnabled());
+                  EXPECT_TRUE(Control<QPushButton>(d, "IDOK")->isEnabled());
                   line.mfb_HangUp();
-                  control<QPushButton>(d, "IDOK")->click();
+                  Control<QPushButton>(d, "IDOK")->click();
               }),
               QDialog::Accepted);
     EXPECT_EQ(messages.ids(), (QList<unsigned>{61447, 61447}));
@@ -157,13 +144,13 @@ TEST_F(PhoneCallTest, PhoneBookAddRefusesDuplicatesAndDeleteRenumbers)
     writePhoneBook("1,A,1\n2,B,2\n3,C,3\n4,D,4\n");
     run([](QDialog* d) {
         fill(d, QStringLiteral("B"), QStringLiteral("2"));
-        control<QPushButton>(d, "IDC_8235")->click();
+        Control<QPushButton>(d, "IDC_8235")->click();
         fill(d, QStringLiteral("B"), QStringLiteral("22"));
-        control<QPushButton>(d, "IDC_8235")->click();
-        auto* names = control<QComboBox>(d, "IDC_8428");
+        Control<QPushButton>(d, "IDC_8235")->click();
+        auto* names = Control<QComboBox>(d, "IDC_8428");
         names->setCurrentIndex(1);
-        control<QComboBox>(d, "IDC_8429")->setCurrentIndex(1);
-        control<QPushButton>(d, "IDC_8128")->click();
+        Control<QComboBox>(d, "IDC_8429")->setCurrentIndex(1);
+        Control<QPushButton>(d, "IDC_8128")->click();
         EXPECT_EQ(names->count(), 4);
         d->reject();
     });
@@ -177,13 +164,13 @@ TEST_F(PhoneCallTest, LengthsEmptyNumbersAndAMissingModem)
     messages.answer(IdNo);
     EXPECT_EQ(run([this](QDialog* d) {
                   fill(d, QStringLiteral("N"), QString(31, QLatin1Char('1')));
-                  control<QPushButton>(d, "IDOK")->click();
+                  Control<QPushButton>(d, "IDOK")->click();
                   EXPECT_TRUE(d->isVisible());
                   EXPECT_FALSE(line.mfb_InCall());
                   fill(d, QStringLiteral("N"), QString());
-                  control<QPushButton>(d, "IDOK")->click();
+                  Control<QPushButton>(d, "IDOK")->click();
                   fill(d, QStringLiteral("N"), QString(30, QLatin1Char('1')));
-                  control<QPushButton>(d, "IDOK")->click();
+                  Control<QPushButton>(d, "IDOK")->click();
               }),
               QDialog::Accepted);
     EXPECT_EQ(messages.ids(), (QList<unsigned>{61446, 0, 32983, 61447})); // 0: the length message
@@ -204,7 +191,7 @@ protected:
         dialog->mf_SetModemFlag(!modemName.isEmpty());
         dialog->mf_SetModemName(modemName);
         dialog->mf_SetPortName(port);
-        whenDialog(act);
+        WhenDialog(act);
         result = dialog->exec();
         return *dialog;
     }
@@ -215,14 +202,14 @@ protected:
 TEST_F(CommConfigTest, PortsListComTenNinthAndAPortIsChosen)
 {
     CZNTCommConfigDlg& d = run({}, QStringLiteral("COM1"), [](QDialog* d) {
-        auto* ports = control<QComboBox>(d, "IDC_8545");
+        auto* ports = Control<QComboBox>(d, "IDC_8545");
         ASSERT_EQ(ports->count(), 10);
         EXPECT_EQ(ports->itemText(9), QStringLiteral("COM10"));
         EXPECT_EQ(ports->itemText(1), QStringLiteral("COM2"));
-        EXPECT_FALSE(control<QComboBox>(d, "IDC_8230")->isEnabled());
+        EXPECT_FALSE(Control<QComboBox>(d, "IDC_8230")->isEnabled());
         ports->setCurrentIndex(2);
         Q_EMIT ports->activated(2);
-        control<QPushButton>(d, "IDOK")->click();
+        Control<QPushButton>(d, "IDOK")->click();
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_FALSE(d.mfb_GetModemFlag());
@@ -232,12 +219,12 @@ TEST_F(CommConfigTest, PortsListComTenNinthAndAPortIsChosen)
 TEST_F(CommConfigTest, AModemIsChosenWithItsPortAndCannotBeTypedOver)
 {
     CZNTCommConfigDlg& d = run({}, QStringLiteral("COM1"), [](QDialog* d) {
-        QTest::mouseClick(control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
-        auto* modems = control<QComboBox>(d, "IDC_8230");
+        QTest::mouseClick(Control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
+        auto* modems = Control<QComboBox>(d, "IDC_8230");
         QTest::keyClicks(modems->lineEdit(), QStringLiteral("xyz"));
         EXPECT_EQ(modems->currentText(), kModem.left(14));
-        EXPECT_EQ(control<QComboBox>(d, "IDC_8545")->currentText(), QStringLiteral("COM3"));
-        control<QPushButton>(d, "IDOK")->click(); // the modem answers the line check
+        EXPECT_EQ(Control<QComboBox>(d, "IDC_8545")->currentText(), QStringLiteral("COM3"));
+        Control<QPushButton>(d, "IDOK")->click(); // the modem answers the line check
     });
     EXPECT_EQ(result, QDialog::Accepted);
     QString name;
@@ -249,7 +236,7 @@ TEST_F(CommConfigTest, AModemIsChosenWithItsPortAndCannotBeTypedOver)
 TEST_F(CommConfigTest, AMissingPresetModemFallsBackToComOne)
 {
     CZNTCommConfigDlg& d = run(QStringLiteral("Gone Modem"), QStringLiteral("COM4"),
-                               [](QDialog* d) { control<QPushButton>(d, "IDOK")->click(); });
+                               [](QDialog* d) { Control<QPushButton>(d, "IDOK")->click(); });
     EXPECT_EQ(messages.ids(), QList<unsigned>{32970});
     EXPECT_FALSE(d.mfb_GetModemFlag());
     EXPECT_EQ(d.mf_GetPortName(), QStringLiteral("COM1"));

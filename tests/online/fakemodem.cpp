@@ -1,5 +1,7 @@
 #include "fakemodem.h"
 
+#include "../linkbox/rawpty.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -12,16 +14,7 @@
 
 FakeModem::FakeModem()
 {
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ::grantpt(m_master);
-    ::unlockpt(m_master);
-    m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
-    const int slave = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY);
-    termios tio{};
-    ::tcgetattr(slave, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(slave, TCSANOW, &tio);
-    ::close(slave);
+    m_master = OpenRawPty(m_slavePath, O_NONBLOCK);
     m_thread = std::thread([this] { run(); });
 }
 

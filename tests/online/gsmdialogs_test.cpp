@@ -1,5 +1,6 @@
 // The controller's serial-port settings: the format word, the packed PIN,
 // the dialog over a program's document and the modem initialisation dialogs.
+#include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
 
 #include "appstate/zntapp.h"
@@ -28,24 +29,10 @@
 
 using kal::online::CZNTModelFile;
 using kal::online::ModelFileKind;
+using kal::testfakes::Control;
+using kal::testfakes::WhenDialog;
 
 namespace {
-
-void whenDialog(std::function<void(QDialog*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            act(dlg);
-    });
-}
-
-template <class T>
-T* control(QDialog* d, const char* name)
-{
-    T* c = d->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
 
 void writeFile(ModelFileKind kind, const QByteArray& bytes)
 {
@@ -121,12 +108,12 @@ TEST_F(GsmDialog, FirstSeriesOffersTheModemOnly)
     CZNTGSMSerialComDlg dialog(*doc);
     EXPECT_EQ(dialog.mfi_Kind(), CZNTGSMSerialComDlg::Modem);
     for (const char* id : {"IDC_8459", "IDC_8461", "IDC_8466", "IDC_8463", "IDC_8473", "IDC_8467", "IDC_8470"})
-        EXPECT_FALSE(control<QWidget>(&dialog, id)->isEnabled()) << id;
+        EXPECT_FALSE(Control<QWidget>(&dialog, id)->isEnabled()) << id;
     for (const char* id : {"IDC_8460", "IDC_8462", "IDC_8465"})
-        EXPECT_TRUE(control<QWidget>(&dialog, id)->isEnabled()) << id;
+        EXPECT_TRUE(Control<QWidget>(&dialog, id)->isEnabled()) << id;
     EXPECT_EQ(dialog.mfui_GetComformat(), 0x8020);
-    control<QRadioButton>(&dialog, "IDC_8459")->setEnabled(true);
-    control<QRadioButton>(&dialog, "IDC_8459")->click();
+    Control<QRadioButton>(&dialog, "IDC_8459")->setEnabled(true);
+    Control<QRadioButton>(&dialog, "IDC_8459")->click();
     EXPECT_EQ(dialog.mfui_GetComformat(), 0x8000);
 }
 
@@ -140,10 +127,10 @@ TEST_F(GsmDialog, SiemensModelPutsBackItsFormatInOrder)
     doc->mi_ModemBaud = 1;  // 19200
     CZNTGSMSerialComDlg dialog(*doc);
     EXPECT_EQ(messages.ids(), (QList<unsigned>{61919, 61918, 61920, 61921}));
-    EXPECT_EQ(control<QComboBox>(&dialog, "IDC_8467")->currentText(), QStringLiteral("8"));
-    EXPECT_EQ(control<QComboBox>(&dialog, "IDC_8468")->currentText(), QStringLiteral("Никакой"));
-    EXPECT_EQ(control<QComboBox>(&dialog, "IDC_8469")->currentText(), QStringLiteral("1"));
-    EXPECT_EQ(control<QComboBox>(&dialog, "IDC_8470")->currentText(), QStringLiteral("9600"));
+    EXPECT_EQ(Control<QComboBox>(&dialog, "IDC_8467")->currentText(), QStringLiteral("8"));
+    EXPECT_EQ(Control<QComboBox>(&dialog, "IDC_8468")->currentText(), QStringLiteral("Никакой"));
+    EXPECT_EQ(Control<QComboBox>(&dialog, "IDC_8469")->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(Control<QComboBox>(&dialog, "IDC_8470")->currentText(), QStringLiteral("9600"));
     EXPECT_EQ(doc->mfC_GetGSMInitStr(), QByteArray("ATE0S0=2&S0;+IFC=0,0;+CMEE=1;+IPR=9600&W"));
     EXPECT_EQ(dialog.mfui_GetComformat(), 0x8030);
 }
@@ -153,14 +140,14 @@ TEST_F(GsmDialog, PinOfWrongLengthKeepsTheDialogOpen)
     doc->mf_SetSelection(2);
     for (const char* pin : {"1", "123", "123456789"}) {
         messages.clear();
-        whenDialog([pin](QDialog* d) {
-            auto* edit = control<QLineEdit>(d, "IDC_8473");
+        WhenDialog([pin](QDialog* d) {
+            auto* edit = Control<QLineEdit>(d, "IDC_8473");
             EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
             edit->setText(QLatin1String(pin));
-            control<QPushButton>(d, "IDOK")->click();
+            Control<QPushButton>(d, "IDOK")->click();
             EXPECT_TRUE(d->isVisible());
             edit->setText(QStringLiteral("12345"));
-            control<QPushButton>(d, "IDOK")->click();
+            Control<QPushButton>(d, "IDOK")->click();
         });
         doc->OnGSMSerialCom();
         EXPECT_EQ(messages.ids(), QList<unsigned>{61678}) << pin;
@@ -175,15 +162,15 @@ TEST_F(GsmDialog, CancelPutsBackWhatTheRunChanged)
     doc->mf_SetSelection(1);
     doc->mi_ModemModel = 1;
     doc->mf_SetModemInitStr("ATE0Q1&B1&D0&H0&I0&R1&S0S0=2S15=8&W");
-    whenDialog([](QDialog* d) {
-        auto* models = control<QComboBox>(d, "IDC_8462");
+    WhenDialog([](QDialog* d) {
+        auto* models = Control<QComboBox>(d, "IDC_8462");
         models->setCurrentIndex(2);
         Q_EMIT models->activated(2);
-        control<QRadioButton>(d, "IDC_8461")->click();
-        auto* gsm = control<QComboBox>(d, "IDC_8463");
+        Control<QRadioButton>(d, "IDC_8461")->click();
+        auto* gsm = Control<QComboBox>(d, "IDC_8463");
         gsm->setCurrentIndex(0);
         Q_EMIT gsm->activated(0);
-        control<QPushButton>(d, "IDCANCEL")->click();
+        Control<QPushButton>(d, "IDCANCEL")->click();
     });
     doc->OnGSMSerialCom();
     EXPECT_EQ(doc->mf_GetSelection(), 1);
@@ -193,11 +180,32 @@ TEST_F(GsmDialog, CancelPutsBackWhatTheRunChanged)
     EXPECT_TRUE(messages.ids().isEmpty());
 }
 
+TEST_F(GsmDialog, InitialisingAModelWritesItsCommandIntoTheDocumentAndTheFile)
+{
+    doc->mf_SetSelection(1);
+    doc->mi_ModemModel = 1;
+    CZNTGSMSerialComDlg dialog(*doc);
+    EXPECT_EQ(doc->mfC_GetModemInitStr(), QByteArray("ATE0Q1&B1&D0&H0&I0&R1&S0S0=2S15=8&W"));
+    WhenDialog([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("IDD_1305"));
+        Control<QLineEdit>(d, "IDC_8238")->setText(QStringLiteral("ATX3"));
+        Control<QLineEdit>(d, "IDC_8240")->setText(QStringLiteral("3"));
+        Control<QPushButton>(d, "IDOK")->click();
+    });
+    Control<QPushButton>(&dialog, "IDC_8465")->click();
+    EXPECT_EQ(doc->mfC_GetModemInitStr(), QByteArray("ATX3"));
+    EXPECT_EQ(doc->mfi_GetModemDelay(), 3);
+    CZNTModelFile file(ModelFileKind::Modem);
+    ASSERT_EQ(file.mfe_Read(), CZNTModelFile::ReadResult::Read);
+    EXPECT_EQ(file.mfC_Lines().at(1), QByteArray("2=\"3COM SP560V-P\",\"ATX3\""));
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
+
 TEST_F(GsmDialog, ModemInitDialogChecksItsFieldsAndPicksFromTheFile)
 {
     CZNTModemInitDlg dialog(*doc);
-    auto* delay = control<QLineEdit>(&dialog, "IDC_8240");
-    auto* command = control<QLineEdit>(&dialog, "IDC_8238");
+    auto* delay = Control<QLineEdit>(&dialog, "IDC_8240");
+    auto* command = Control<QLineEdit>(&dialog, "IDC_8238");
     dialog.show();
     delay->clear();
     QTest::keyClicks(delay, QStringLiteral("1a"));
@@ -216,12 +224,12 @@ TEST_F(GsmDialog, ModemInitDialogChecksItsFieldsAndPicksFromTheFile)
 
     // The choice dialog preselects the command whatever its case.
     QString preselected;
-    whenDialog([&](QDialog* d) {
-        auto* list = control<QTreeWidget>(d, "IDC_8242");
+    WhenDialog([&](QDialog* d) {
+        auto* list = Control<QTreeWidget>(d, "IDC_8242");
         EXPECT_EQ(list->topLevelItemCount(), 4);
         preselected = list->currentItem()->text(0);
         list->setCurrentItem(list->topLevelItem(1));
-        control<QPushButton>(d, "IDOK")->click();
+        Control<QPushButton>(d, "IDOK")->click();
     });
     dialog.OnChooseInitCommand();
     EXPECT_EQ(preselected, QStringLiteral("OMRON ME3314"));
@@ -253,10 +261,10 @@ TEST(ModemInitChoice, LongCommandsAreRefused)
     writeFile(ModelFileKind::Modem, "[Modem]\n1=\"Long\",\"" + QByteArray(65, 'X') + "\"\n2=\"Name only\"\n");
     CZNTModemInitCmdDlg dialog;
     dialog.mf_SetInitCommand(QStringLiteral("ATZ"));
-    whenDialog([](QDialog* d) {
-        auto* list = control<QTreeWidget>(d, "IDC_8242");
+    WhenDialog([](QDialog* d) {
+        auto* list = Control<QTreeWidget>(d, "IDC_8242");
         EXPECT_EQ(list->topLevelItem(1)->text(1), QString());
-        control<QPushButton>(d, "IDOK")->click();
+        Control<QPushButton>(d, "IDOK")->click();
     });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(dialog.mfC_GetInitCommand(), QStringLiteral("ATZ"));
