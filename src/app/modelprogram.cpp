@@ -9,6 +9,7 @@
 #include "model/hmidoc.h"
 #include "model/programfile.h"
 #include "blocks/analog/register.h"
+#include "blocks/display/register.h"
 #include "blocks/arith/register.h"
 #include "blocks/logic/logicclasses.h"
 #include "model/register.h"
@@ -128,6 +129,7 @@ void mf_RegisterModelProgramFactory()
     RegisterLogicClasses();
     RegisterArithClasses();
     RegisterAnalogClasses();
+    RegisterDisplayClasses();
     static ModelProgramFactory factory;
     setProgramFactory(&factory);
 }

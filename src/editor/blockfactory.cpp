@@ -12,6 +12,10 @@
 #include "blocks/arith/division.h"
 #include "blocks/arith/multiplication.h"
 #include "blocks/arith/subtraction.h"
+#include "blocks/display/calldetect.h"
+#include "blocks/display/display.h"
+#include "blocks/display/gsmsms.h"
+#include "blocks/display/smr.h"
 #include "blocks/logic/alt.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
@@ -96,14 +100,14 @@ const std::map<int, BlockEntry>& blockTable()
         {20304, {make<CZNTFuncPulse>, 13030}}, {20305, {make<CZNTFuncAlt>, 13031}},
         {20306, {make<CZNTFuncCounter>, 13033}}, {20307, {make<CZNTFuncUDCounter>, 13264}}, {20308, {make<CZNTFuncFlicker>, 13032}},
         {20309, {make<CZNTFuncCompare>, 13034}}, {20310, {nullptr, 13035}}, {20311, {make<CZNTFuncGain>, 13036}}, {20312, {make<CZNTFuncSchmitt>, 13043}},
-        {20313, {make<CZNTFuncZoneCmp>, 13044}}, {20314, {nullptr, 13045}}, {20315, {make<CZNTFuncRetTimer>, 13048}},
+        {20313, {make<CZNTFuncZoneCmp>, 13044}}, {20314, {make<CZNTFuncDisplay>, 13045}}, {20315, {make<CZNTFuncRetTimer>, 13048}},
         {20316, {make<CZNTFuncSpeedDetect>, 33165}}, {20317, {make<CZNTFuncPWM>, 33156}}, {20318, {make<CZNTFuncAddition>, 33149}},
         {20319, {make<CZNTFuncSubtraction>, 33159}}, {20320, {make<CZNTFuncMultiplication>, 33154}},
         {20321, {make<CZNTFuncDivision>, 33152}}, {20322, {make<CZNTFuncCalculation>, 33153}},
-        {20323, {make<CZNTFuncShift>, 33157}}, {20324, {nullptr, 61600}},
+        {20323, {make<CZNTFuncShift>, 33157}}, {20324, {make<CZNTFuncGSMSMS>, 61600}},
         {20325, {make<CZNTFuncRandomOneShot>, 33141}}, {20326, {make<CZNTFuncDelayOneShot>, 33151}},
         {20327, {make<CZNTFuncDelayAlt>, 33150}}, {20328, {make<CZNTFuncAnalogOutput>, 61960}}, {20329, {make<CZNTFuncPID>, 61959}},
-        {20330, {nullptr, 33216}}, {20331, {nullptr, 33217}}, {20400, {make<CZNTFuncAnd>, 13037}},
+        {20330, {make<CZNTFnSMR>, 33216}}, {20331, {make<CZNTFnCallDetect>, 33217}}, {20400, {make<CZNTFuncAnd>, 13037}},
         {20401, {make<CZNTFuncOr>, 13038}}, {20402, {make<CZNTFuncNot>, 13039}}, {20403, {make<CZNTFuncXOr>, 13040}},
         {20404, {make<CZNTFuncNand>, 13041}}, {20405, {make<CZNTFuncNor>, 13042}}};
     return table;
@@ -169,7 +173,7 @@ unsigned mfui_SeriesRefusal(int id, int series, int controllerType)
     if (id == 20113 || id == 20114 || (id >= 20221 && id <= 20223))
         return controllerType == 2 || second ? 0 : 33055;
     const bool secondOnly = (id >= 20115 && id <= 20117) || (id >= 20232 && id <= 20239) || id == 20241
-        || id == 20316 || id == 20317 || id == 20318 || id == 20320 || (id >= 20325 && id <= 20331);
+        || id == 20316 || id == 20317 || id == 20318 || id == 20320 || id == 20324 || (id >= 20325 && id <= 20331);
     return secondOnly && !second ? 61504 : 0;
 }
 

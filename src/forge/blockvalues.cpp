@@ -10,6 +10,10 @@
 #include "blocks/analog/speeddetect.h"
 #include "blocks/analog/zonecompare.h"
 #include "blocks/arith/calculation.h"
+#include "blocks/display/calldetect.h"
+#include "blocks/display/display.h"
+#include "blocks/display/gsmsms.h"
+#include "blocks/display/smr.h"
 #include "blocks/arith/arithblock.h"
 #include "blocks/arith/division.h"
 #include "blocks/arith/singleresult.h"
@@ -93,6 +97,12 @@ KAL_FORGE_KIND(Pid, PidValuesOf, EncPID, SimPID)
 KAL_FORGE_KIND(Pwm, PwmValuesOf, EncPULSEWIDMOD, SimPULSEWIDMOD)
 KAL_FORGE_KIND(SpeedDetect, SpeedDetectValuesOf, EncSPEEDDETECT, SimSPEEDDETECT)
 KAL_FORGE_KIND(UDCounter, UDCounterValuesOf, EncUDCounter, SimUDCOUNTER)
+KAL_FORGE_KIND(Display, DisplayValuesOf, EncDISPLAY, SimDISPLAY)
+KAL_FORGE_KIND(CallDetect, CallDetectValuesOf, EncCD, SimCD)
+KAL_FORGE_KIND(Smr, SmrValuesOf, EncSMR, SimSMR)
+int SmsRecord(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncGSMSMS(SmsValuesOf(b), c, d); }
+// The simulator keeps no object for a message it cannot send.
+CSimCode* SmsObject(CZNTBlockItem&, SimBuild&) { return nullptr; }
 KAL_FORGE_CODED_KIND(Gate, PinsValuesOf, EncGATE, SimGATE)
 KAL_FORGE_CODED_KIND(Arith, ArithValuesOf, EncARITH, SimARITH)
 
@@ -112,6 +122,7 @@ constexpr RecordKind kRecordKinds[] = {
     {TypeCode::Gain, Is<CZNTFuncGain>, GainRecord, GainObject},
     {TypeCode::Schmitt, Is<CZNTFuncSchmitt>, SchmittRecord, SchmittObject},
     {TypeCode::ZoneCmp, Is<CZNTFuncZoneCmp>, ZoneCmpRecord, ZoneCmpObject},
+    {TypeCode::Display, Is<CZNTFuncDisplay>, DisplayRecord, DisplayObject},
     {TypeCode::And, Is<CZNTFuncAnd>, GateRecord, GateObject},
     {TypeCode::Nand, Is<CZNTFuncNand>, GateRecord, GateObject},
     {TypeCode::Or, Is<CZNTFuncOr>, GateRecord, GateObject},
@@ -131,8 +142,11 @@ constexpr RecordKind kRecordKinds[] = {
     {TypeCode::Division, Is<CZNTFuncDivision>, ArithRecord, ArithObject},
     {TypeCode::Shift, Is<CZNTFuncShift>, GateRecord, GateObject},
     {TypeCode::Calculation, Is<CZNTFuncCalculation>, FormulaRecord, FormulaObject},
+    {TypeCode::GSMSMS, Is<CZNTFuncGSMSMS>, SmsRecord, SmsObject},
     {TypeCode::PID, Is<CZNTFuncPID>, PidRecord, PidObject},
     {TypeCode::AnalogOutput, Is<CZNTFuncAnalogOutput>, AnalogOutputRecord, AnalogOutputObject},
+    {TypeCode::SMR, Is<CZNTFnSMR>, SmrRecord, SmrObject},
+    {TypeCode::CallDetect, Is<CZNTFnCallDetect>, CallDetectRecord, CallDetectObject},
 };
 
 const RecordKind* FindKind(const CZNTBlockItem& block)

@@ -36,6 +36,12 @@ PidValues PidValuesOf(CZNTBlockItem& block);
 PwmValues PwmValuesOf(CZNTBlockItem& block);
 SpeedDetectValues SpeedDetectValuesOf(CZNTBlockItem& block);
 UDCounterValues UDCounterValuesOf(CZNTBlockItem& block);
+DisplayValues DisplayValuesOf(CZNTBlockItem& block);
+CallDetectValues CallDetectValuesOf(CZNTBlockItem& block);
+SmrValues SmrValuesOf(CZNTBlockItem& block);
+SmsValues SmsValuesOf(CZNTBlockItem& block);
+// Lets the display and messaging blocks take over decoded records.
+void InstallDisplayReaders();
 
 // The block's record at `dest` (256 bytes at least): its length, or 0 for
 // none; ctx.error tells a failure. A kind without a record is error 100.

@@ -88,9 +88,8 @@ void CEncode::mf_EncodeHeader(const __UserProgramInfo& info, int stamp)
     h[0x34] = std::uint8_t(info.mi_ModemDelay);
     if (!info.mC_ModemInit.isEmpty() && info.mC_ModemInit.size() <= 64)
         std::memcpy(h + 0x35, info.mC_ModemInit.constData(), size_t(info.mC_ModemInit.size()));
-    Put16(h + 0x77, 0xFFFF);
-    Put16(h + 0x79, 0xFFFF);
-    Put16(h + 0x7B, 0xFFFF);
+    for (int level = 0; level < 3; ++level)
+        Put16(h + 0x77 + 2 * level, info.mw_DisplayPasswords[size_t(level)]);
     h[0x7F] = 2;
     h[0x80] = 3;
     h[0xD9] = 0xA7;

@@ -1,5 +1,7 @@
 #include "forge/midreaders.h"
 
+#include "forge/blockvalues.h"
+
 #include "blocks/arith/decodedwords.h"
 #include "blocks/logic/logicsources.h"
 #include "forge/midobjects.h"
@@ -119,6 +121,7 @@ void InstallMidReaders()
     static MidSourceReader reader;
     kal::logic::SetSourceReader(&reader);
     kal::arith::SetDecodedWordReader(WordValues);
+    InstallDisplayReaders();
 }
 
 } // namespace kal::forge

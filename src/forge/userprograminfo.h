@@ -19,6 +19,8 @@ struct __UserProgramInfo {
     std::int32_t mi_SummerEndDay = 0;
     std::int32_t mi_DateFormat = 0;
     std::uint16_t mw_Password = 0xFFFF;
+    // The display passwords of protection levels 1..3, 0xFFFF for none.
+    std::array<std::uint16_t, 3> mw_DisplayPasswords{0xFFFF, 0xFFFF, 0xFFFF};
     QByteArray mC_ModemInit;
     std::int32_t mi_ModemDelay = 0;
     std::int32_t mi_StationNumber = 0;

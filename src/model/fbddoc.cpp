@@ -1,4 +1,5 @@
 #include "model/fbddoc.h"
+#include "model/displaypasswords.h"
 
 #include "appstate/zntapp.h"
 #include "kinds/blockkinds.h"
@@ -14,6 +15,7 @@
 #include "model/sig.h"
 #include "model/viewservices.h"
 #include "model/virtualdevice.h"
+#include "platform/codepage.h"
 #include "platform/strings.h"
 
 #include <algorithm>
@@ -54,6 +56,10 @@ CFBDDoc::CFBDDoc()
     mb_BoolOperator = CZNTSettings::mfi_ReadInt("BoolOperatorFlag", 1);
     mC_ReadColors = {mdw_WireOnColor, mdw_WireOffColor, mdw_WireEditColor};
     m_pVirtualDevice = new CZNTVirtualDevice(this);
+    // A new program's messages are kept 24 hours.
+    mC_SmsSettings.mC_HourWeek = kal::platform::toCp1251(kal::platform::LoadString(61810));
+    mC_SmsSettings.mC_MinDay = kal::platform::toCp1251(kal::platform::LoadString(61811));
+    mC_SmsSettings.mC_ValidPeriod = "24 " + mC_SmsSettings.mC_HourWeek + " 0 " + mC_SmsSettings.mC_MinDay;
     mw_ComFormat = theApp().mi_ControllerSeries.load() == 1 ? 0x8000 : 0x8020;
     theApp().mb_ProgramOpen = 1;
     mi_ZoomIndex = 2;
@@ -562,4 +568,17 @@ void CFBDDoc::mf_SetTimeStamp(const quint8* buf) { std::copy(buf, buf + 6, m_Tim
 void CFBDDoc::mf_sPinCode()
 {
     ConvertPinToBCD(mC_PinCode, mC_PinCodeBCD.data());
+}
+
+// ---------------------------------------------------------------- display passwords
+
+QByteArray CFBDDoc::mfC_GetDisplayPassword(int level) const
+{
+    return level >= 1 && level <= 3 ? mC_DisplayPasswords[size_t(level - 1)] : QByteArray();
+}
+
+void CFBDDoc::mf_SetDisplayPassword(int level, const QByteArray& password)
+{
+    if (level >= 1 && level <= 3)
+        mC_DisplayPasswords[size_t(level - 1)] = kal::model::NormalizeDisplayPassword(password);
 }

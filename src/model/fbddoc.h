@@ -6,6 +6,7 @@
 #include "model/dispmanagertable.h"
 #include "model/doc.h"
 #include "model/fbdhost.h"
+#include "model/smssettings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -233,6 +234,17 @@ public:
     void mf_PutIntoUpdateList(CZNTConnect* wire);
     bool mfb_IsDeducingUserFuncStates() const override;
 
+    // ---- program-wide settings of the display and messaging blocks
+    // Display passwords of protection levels 1..3: empty or "0001".."9999".
+    // Every display record carries them; loading takes them.
+    QByteArray mfC_GetDisplayPassword(int level) const;
+    void mf_SetDisplayPassword(int level, const QByteArray& password);
+    ZNTSmsSettings& mfC_GetSmsSettings() { return mC_SmsSettings; }
+    const ZNTSmsSettings& mfC_GetSmsSettings() const { return mC_SmsSettings; }
+    // Set while the objects of a relocation copy are read back: the
+    // program-wide settings their records carry are read and dropped.
+    static inline int mb_ReadingBlockMap = 0;
+
     // ---- display-manager table (stored once with the program)
     ZNTDispManagerTable& mf_GetDispManagerTable() { return mC_DispManager; }
     // The display manager's working copy while a read-out is not applied.
@@ -360,6 +372,8 @@ private:
 
     ZNTDispManagerTable mC_DispManager;
     std::array<unsigned, 3> mC_ReadColors{};
+    std::array<QByteArray, 3> mC_DisplayPasswords;
+    ZNTSmsSettings mC_SmsSettings;
 
 private:
     void mf_SaveWordInputs();

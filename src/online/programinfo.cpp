@@ -2,6 +2,7 @@
 #include "online/plcaccess.h"
 
 #include "appstate/zntapp.h"
+#include "model/displaypasswords.h"
 #include "model/fbddoc.h"
 #include "model/summertime.h"
 #include "platform/strings.h"
@@ -89,6 +90,8 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
     info.mi_SummerEndDay = summer.mi_EndDay;
     info.mi_SummerChangeHour = summer.mi_ChangeHour;
     info.mw_Password = std::uint16_t(doc.mfui_GetUserPassword());
+    for (int level = 1; level <= 3; ++level)
+        info.mw_DisplayPasswords[size_t(level - 1)] = kal::model::DisplayPasswordWord(doc.mfC_GetDisplayPassword(level));
     switch (CommKindOfFormat(doc.mw_ComFormat)) {
     case 1:
         info.mC_ModemInit = doc.mfC_GetModemInitStr();

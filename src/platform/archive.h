@@ -86,6 +86,9 @@ public:
     quint32 ReadCount(qint64 minElementSize);
 
     void WriteObject(const Object* object);
+    // Whether the object was already written to this archive (a later
+    // WriteObject then writes only a back-reference).
+    bool IsStored(const Object* object) const { return m_storedObjects.contains(object); }
     // Reads an object record. A new object belongs to the caller; a
     // back-reference returns the pointer already handed out. When `expected`
     // is given, an object of another class is a bad-class error. When an

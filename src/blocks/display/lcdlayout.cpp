@@ -1,0 +1,100 @@
+#include "blocks/display/lcdlayout.h"
+
+#include <algorithm>
+
+namespace kal::display {
+
+namespace {
+
+int startCell(const ZNTLcdItem& item)
+{
+    const int width = LcdWidth(item.series);
+    return (int(std::max(1u, item.y)) - 1) * width + int(std::max(1u, item.x)) - 1;
+}
+
+QByteArray secondSeries(const ZNTLcdItem& item)
+{
+    QByteArray screen(48, ' ');
+    const int s = startCell(item);
+    const int x = int(std::max(1u, item.x));
+    QByteArray text = item.text;
+    if (item.wired) {
+        if (item.specialKey && x + int(text.size()) > 13)
+            text = text.left(std::max(0, 13 - x));
+        for (int i = 0; i < text.size() && s + i < 48; ++i)
+            screen[s + i] = text[i];
+        return screen;
+    }
+    // Date and time fields are cut to what fits the row.
+    if ((item.userOption == 2 && x > 8) || (item.userOption == 1 && x > 3))
+        text = text.left(std::max(0, 13 - x));
+    const int end = item.textProperty == 2 ? (s / 12 + 1) * 12 : 48;
+    const int l = int(std::max(1u, item.l));
+    for (int i = 0; i < text.size(); ++i) {
+        const int cell = s + i % l + i / l * 12;
+        if (cell >= 0 && cell < end)
+            screen[cell] = text[i];
+    }
+    return screen;
+}
+
+QByteArray firstSeries(const ZNTLcdItem& item)
+{
+    QByteArray screen(40, ' ');
+    const int s = startCell(item);
+    int cell = s;
+    for (int i = 0; i < item.text.size() && i < 40 && s + i < 40; ++i) {
+        const auto c = static_cast<unsigned char>(item.text[i]);
+        // Characters the controller cannot show are left out, not blanked.
+        if (c >= 0x20 && c <= 0x7D)
+            screen[cell++] = char(c);
+    }
+    return screen;
+}
+
+int barLength(const ZNTLcdItem& item)
+{
+    if (!item.barGraph || item.lg < 1 || item.lg > 12)
+        return 0;
+    const int x = int(std::max(1u, item.x));
+    return x + int(item.lg) <= 12 ? int(item.lg) : 13 - x;
+}
+
+} // namespace
+
+QByteArray LcdCharacters(const ZNTLcdItem& item)
+{
+    if (item.series != 1)
+        return firstSeries(item);
+    if (item.barGraph)
+        return QByteArray(48, ' ');
+    return secondSeries(item);
+}
+
+std::vector<ZNTLcdCell> LcdCellsOf(const ZNTLcdItem& item, const QByteArray& characters)
+{
+    const int count = LcdCells(item.series);
+    std::vector<ZNTLcdCell> cells(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const char c = i < characters.size() ? characters[i] : ' ';
+        cells[size_t(i)].ch = c;
+        cells[size_t(i)].fill = c != ' ' ? ZNTLcdFill::White : ZNTLcdFill::Background;
+    }
+    if (item.series != 1)
+        return cells;
+    const bool blankText = !item.specialKey && item.userOption == 0 && item.barGraph;
+    const bool whiteUnderText = item.wired ? !item.barGraph : (item.specialKey || item.userOption != 0);
+    for (ZNTLcdCell& cell : cells) {
+        if (blankText)
+            cell.ch = ' ';
+        cell.fill = whiteUnderText && cell.ch != ' ' ? ZNTLcdFill::White : ZNTLcdFill::Background;
+    }
+    if (item.wired && item.barGraph) {
+        const int s = startCell(item);
+        for (int k = 0; k < barLength(item) && s + k < count; ++k)
+            cells[size_t(s + k)].fill = ZNTLcdFill::Red;
+    }
+    return cells;
+}
+
+} // namespace kal::display

@@ -1,0 +1,43 @@
+#pragma once
+// Where a display block's item lands on the controller's LCD: 4 rows of 10
+// cells (first series) or 12 cells (second series), numbered from 0 in row
+// order. Pure functions: the block's preview on the sheet, the dialogs'
+// screen previews and the tests all use them.
+#include <QByteArray>
+
+#include <vector>
+
+struct ZNTLcdItem {
+    int series = 1;           // 0 first series, 1 second series
+    unsigned x = 1, y = 1, l = 1;
+    QByteArray text;          // already in the PC's code page where it is shown so
+    unsigned userOption = 0;  // 0 text, 1 date, 2 time
+    unsigned textProperty = 0; // 0 fixed, 1 flicker, 2 scroll
+    bool wired = false;       // the item shows a value
+    bool specialKey = true;   // second-series special-key flag
+    bool barGraph = false;
+    unsigned lg = 1;
+};
+
+enum class ZNTLcdFill { Background, White, Red };
+
+struct ZNTLcdCell {
+    char ch = ' ';
+    ZNTLcdFill fill = ZNTLcdFill::Background;
+};
+
+namespace kal::display {
+
+inline int LcdWidth(int series) { return series == 1 ? 12 : 10; }
+inline int LcdCells(int series) { return 4 * LcdWidth(series); }
+
+// The characters of the screen as the item puts them there (blank cells
+// elsewhere): texts wrap every L characters onto the next rows at column X,
+// a scrolled text keeps to its row, values run on in consecutive cells, and
+// nothing goes past the last cell.
+QByteArray LcdCharacters(const ZNTLcdItem& item);
+// The cells with their characters and fills: white under characters, red
+// for the cells of a bar graph.
+std::vector<ZNTLcdCell> LcdCellsOf(const ZNTLcdItem& item, const QByteArray& characters);
+
+} // namespace kal::display

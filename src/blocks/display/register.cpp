@@ -1,0 +1,24 @@
+#include "blocks/display/register.h"
+
+#include "blocks/arith/wordsource.h"
+#include "blocks/display/calldetect.h"
+#include "blocks/display/display.h"
+#include "blocks/display/gsmsms.h"
+#include "blocks/display/smr.h"
+
+void RegisterDisplayClasses()
+{
+    using kal::platform::registerClass;
+    registerClass(KAL_CLASS(CZNTFuncDisplay));
+    registerClass(KAL_CLASS(CZNTFnCallDetect));
+    registerClass(KAL_CLASS(CZNTFnSMR));
+    registerClass(KAL_CLASS(CZNTFuncGSMSMS));
+    // Word inputs fed by an SMS remote-command block read its current output.
+    kal::arith::RegisterWordSource(340, [](const CZNTBlockItem& source, int kind, qint32& value) {
+        const auto* smr = dynamic_cast<const CZNTFnSMR*>(&source);
+        if (!smr || kind != 51)
+            return false;
+        value = smr->mf_GetCurrentOutput();
+        return true;
+    });
+}

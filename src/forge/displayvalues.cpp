@@ -1,0 +1,164 @@
+// The values code generation reads from the display and messaging blocks,
+// and what those blocks take over from a program read back.
+#include "forge/blockvalues.h"
+
+#include "blocks/display/calldetect.h"
+#include "blocks/display/decodedmessages.h"
+#include "blocks/display/display.h"
+#include "blocks/display/gsmsms.h"
+#include "blocks/display/smr.h"
+#include "forge/midobjects.h"
+
+namespace kal::forge {
+
+DisplayValues DisplayValuesOf(CZNTBlockItem& block)
+{
+    auto& b = static_cast<CZNTFuncDisplay&>(block);
+    DisplayValues v;
+    v.head = HeadOf(block);
+    v.in = PinOf(block, 0);
+    const PinSource word = PinOf(block, 1);
+    v.wordWired = b.mfb_IsWired() && word.wired;
+    v.wordSourceId = word.sourceId;
+    v.word = *b.mfs_GetWordInput();
+    v.x = b.mfui_GetPositionX();
+    v.y = b.mfui_GetPositionY();
+    v.length = b.mfui_GetPositionL();
+    v.barLength = b.mfui_GetPositionLG();
+    v.textDateTime = b.mfui_GetTextDateTimeOpt();
+    v.fixedFlickerScroll = b.mfui_GetFixedFlickerScrollOpt();
+    v.flickerVal = b.mfui_GetFlickerVal();
+    v.scrollVal = b.mfui_GetScrollVal();
+    v.ratio = b.mfui_GetRatio();
+    v.level = b.mfui_GetSLevel();
+    v.stime = b.mfui_GetStime();
+    v.gmax = b.mfui_GetGmaxVal();
+    v.gmin = b.mfui_GetGminVal();
+    v.option = b.mfb_GetOption() ? 1 : 0;
+    v.keyCombination = b.mfb_GetCheckOption1() ? 1 : 0;
+    v.barGraph = b.mfb_GetCheckOption2() ? 1 : 0;
+    v.controlDisplay = b.mfui_GetCDPNum();
+    v.text = b.mfC_GetText();
+    return v;
+}
+
+CallDetectValues CallDetectValuesOf(CZNTBlockItem& block)
+{
+    const auto& b = static_cast<const CZNTFnCallDetect&>(block);
+    CallDetectValues v;
+    v.head = HeadOf(block);
+    v.in = {PinOf(block, 0), PinOf(block, 1)};
+    v.maintenance = b.mf_GetMaintenance();
+    v.retentive = b.mf_GetRetentive();
+    v.ringNumber = b.mf_GetRingNumber();
+    v.phone = b.mf_GetPhoneNumber();
+    return v;
+}
+
+SmrValues SmrValuesOf(CZNTBlockItem& block)
+{
+    const auto& b = static_cast<const CZNTFnSMR&>(block);
+    SmrValues v;
+    v.head = HeadOf(block);
+    v.in = {PinOf(block, 0), PinOf(block, 1)};
+    v.maintenance = b.mf_GetMaintenance();
+    v.retentive = b.mf_GetRetentive();
+    v.acknowledge = b.mf_GetAcknowledge();
+    v.wordOutput = b.mf_GetBitOutputStatus();
+    v.phone = b.mf_GetPhoneNumber();
+    v.maxValue = b.mf_GetMaxValue();
+    v.minValue = b.mf_GetMinValue();
+    v.validity = b.mf_MessageToHex();
+    v.currentOutput = b.mf_GetCurrentOutput();
+    v.wordChange = b.mf_GetWordChange();
+    v.bitOn = b.mf_GetBitOn();
+    v.bitOff = b.mf_GetBitOff();
+    return v;
+}
+
+SmsValues SmsValuesOf(CZNTBlockItem& block)
+{
+    const auto& b = static_cast<const CZNTFuncGSMSMS&>(block);
+    SmsValues v;
+    v.head = HeadOf(block);
+    v.in = PinOf(block, 0);
+    v.destination = b.mfi_ForgeCheckedItem();
+    v.email = b.mfC_GetEMail().left(b.mfi_CalculateMailIDLen());
+    return v;
+}
+
+namespace {
+
+bool displayOf(const CMidBlockItem* item, ZNTDecodedDisplay& out)
+{
+    const auto* mid = dynamic_cast<const CMidFuncDisplay*>(item);
+    if (!mid)
+        return false;
+    const DisplayValues& v = mid->mv;
+    out.item = v.inDisplayManager() || mid->mw_CDPItem != 0;
+    out.word = v.word;
+    out.x = v.x;
+    out.y = v.y;
+    out.length = v.length;
+    out.lg = v.barLength;
+    out.userOption = v.textDateTime;
+    out.textProperty = v.fixedFlickerScroll;
+    out.flicker = v.flickerVal;
+    out.scroll = v.scrollVal;
+    out.ratio = v.ratio;
+    out.level = v.level;
+    out.stime = v.stime;
+    out.gmax = v.gmax;
+    out.gmin = v.gmin;
+    out.option = v.option;
+    out.specialKey = v.keyCombination;
+    out.barGraph = v.barGraph;
+    out.text = v.text;
+    out.passwords = mid->mw_Password;
+    return true;
+}
+
+bool callDetectOf(const CMidBlockItem* item, ZNTDecodedCallDetect& out)
+{
+    const auto* mid = dynamic_cast<const CMidFnCallDetect*>(item);
+    if (!mid)
+        return false;
+    out = {mid->mv.retentive, 0, mid->mv.maintenance, mid->mv.phone};
+    return true;
+}
+
+bool smrOf(const CMidBlockItem* item, ZNTDecodedSmr& out)
+{
+    const auto* mid = dynamic_cast<const CMidFuncSMR*>(item);
+    if (!mid)
+        return false;
+    const SmrValues& v = mid->mv;
+    out = {v.retentive, v.acknowledge, v.maintenance, v.wordOutput, v.minValue, v.maxValue, v.validity,
+           v.phone, v.bitOn, v.bitOff, v.wordChange};
+    return true;
+}
+
+bool smsOf(const CMidBlockItem* item, ZNTDecodedSms& out)
+{
+    const auto* mid = dynamic_cast<const CMidFuncGSMSMS*>(item);
+    if (!mid)
+        return false;
+    out.email = mid->mv.email;
+    out.destination = mid->mv.destination;
+    out.validity = mid->mui_ValidVal;
+    out.address = mid->mB_Address;
+    return true;
+}
+
+} // namespace
+
+void InstallDisplayReaders()
+{
+    auto& readers = kal::display::DecodedReaders();
+    readers.display = displayOf;
+    readers.callDetect = callDetectOf;
+    readers.smr = smrOf;
+    readers.sms = smsOf;
+}
+
+} // namespace kal::forge
