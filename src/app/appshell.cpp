@@ -1,6 +1,7 @@
 #include "app/appshell.h"
 #include "blocks/analog/analogdialog.h"
 #include "app/comcommands.h"
+#include "blocks/display/displaydialogs.h"
 #include "app/controllercommands.h"
 #include "app/readcommand.h"
 #include "online/onlineuiimpl.h"
@@ -193,6 +194,7 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     static CZNTWordEditDialogs wordDialogs;
     kal::arith::SetWordEditServices(&wordDialogs);
     kal::analog::RegisterAnalogDialogs();
+    kal::display::RegisterDisplayDialogs();
     // Success notices of the documents close by themselves.
     kal::model::setTimedNoticeHandler([](const QString& text) {
         CZNTTimedMsgDlg box;

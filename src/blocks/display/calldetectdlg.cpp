@@ -1,0 +1,75 @@
+#include "blocks/display/calldetectdlg.h"
+
+#include "appstate/zntapp.h"
+#include "blocks/display/smsrules.h"
+#include "model/doc.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+CZNTFnCallDetectDlg::CZNTFnCallDetectDlg(CZNTFnCallDetect* block, const ZNTCallDetectEdit& values, QWidget* parent)
+    : CZNTParamSet(block, 1546, parent), m_Values(values)
+{
+    setWindowTitle(QStringLiteral("Определение вызова"));
+    auto* form = new QFormLayout;
+    mp_Phone = new QLineEdit(QString::fromLatin1(values.mC_Phone), this);
+    mp_Phone->setObjectName(mfC_ControlName(IDC_PHONE));
+    mp_Phone->setMaxLength(28);
+    form->addRow(QStringLiteral("Номер телефона"), mp_Phone);
+    auto checkBox = [this, form](int id, const QString& text, int on) {
+        auto* box = new QCheckBox(text, this);
+        box->setObjectName(mfC_ControlName(id));
+        box->setChecked(on != 0);
+        form->addRow(box);
+        return box;
+    };
+    mp_Acknowledge = checkBox(IDC_ACKNOWLEDGE, QStringLiteral("Подтверждение"), values.mi_Acknowledge);
+    mp_Acknowledge->hide();
+    mp_Maintenance = checkBox(IDC_MAINTENANCE, QStringLiteral("Обслуживание"), values.mi_Maintenance);
+    mp_Retentive = checkBox(IDC_RETENTIVE, QStringLiteral("Сохранение"), values.mi_Retentive);
+    auto* rings = new QHBoxLayout;
+    mp_Rings = new QLineEdit(QString::number(values.mi_RingNumber), this);
+    mp_Rings->setObjectName(mfC_ControlName(IDC_RINGS));
+    mp_Rings->setMaxLength(2);
+    mp_Rings->setValidator(new QIntValidator(0, 99, mp_Rings));
+    auto* spin = new QSpinBox(this);
+    spin->setObjectName(mfC_ControlName(IDC_RING_SPIN));
+    spin->setRange(1, 20);
+    spin->setValue(std::clamp(values.mi_RingNumber, 1, 20));
+    spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    spin->setFixedWidth(20);
+    connect(spin, &QSpinBox::valueChanged, mp_Rings, [this](int v) { mp_Rings->setText(QString::number(v)); });
+    rings->addWidget(mp_Rings);
+    rings->addWidget(spin);
+    form->addRow(QStringLiteral("Количество звонков до определения вызова  (общее для всех ФБ ОВ)"), rings);
+    mfp_GetBodyLayout()->addLayout(form);
+
+    mf_AddCheck(mp_Phone, [this] { return unsigned(kal::display::CheckPhoneNumber(mp_Phone->text())); });
+    mf_AddCheck(mp_Rings, [this] { return unsigned(kal::display::CheckRingCount(mp_Rings->text())); });
+    // Only a program at rest in the diagram takes new values.
+    const bool editable = theApp().mfb_IsEditMode() && block && block->mfpC_GetDocument()
+        && block->mfpC_GetDocument()->IsA() != 102;
+    if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
+        ok->setEnabled(editable);
+}
+
+void CZNTFnCallDetectDlg::mf_TakeValues()
+{
+    CZNTParamSet::mf_TakeValues();
+    m_Values.mC_Phone = mp_Phone->text().trimmed().toLatin1();
+    m_Values.mi_Acknowledge = 0;
+    m_Values.mi_Maintenance = mp_Maintenance->isChecked() ? 1 : 0;
+    m_Values.mi_Retentive = mp_Retentive->isChecked() ? 1 : 0;
+    m_Values.mi_RingNumber = mp_Rings->text().toInt();
+    m_Values.mC_Comment = mfC_GetComment();
+    m_Values.mb_ShowComment = mfb_GetCmntDspFlag();
+    m_Values.mb_ShowSigNum = mfb_GetSigNumDspFlag();
+    m_Values.mb_ShowMonitor = mfb_GetMntrInfoDspFlag();
+}

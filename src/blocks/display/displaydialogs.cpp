@@ -1,0 +1,31 @@
+#include "blocks/display/displaydialogs.h"
+
+#include "blocks/display/calldetectdlg.h"
+#include "blocks/display/display.h"
+#include "blocks/display/displaydlg.h"
+#include "blocks/display/passworddlg.h"
+
+#include "blocks/logic/logicdialogs.h"
+
+#include <QApplication>
+
+namespace kal::display {
+
+void RegisterDisplayDialogs()
+{
+    CZNTFuncDisplay::ms_FirstSeriesDialog() = [](CZNTFuncDisplay* block) {
+        CZNTFuncDisplayDlg dialog(block, QApplication::activeWindow());
+        dialog.setObjectName(QStringLiteral("IDD_1277"));
+        return CZNTLogicParamDialogs::ms_Exec(dialog) == QDialog::Accepted;
+    };
+    CZNTFnCallDetect::ms_Dialog() = [](CZNTFnCallDetect* block, ZNTCallDetectEdit& values) {
+        CZNTFnCallDetectDlg dialog(block, values, QApplication::activeWindow());
+        dialog.setObjectName(QStringLiteral("IDD_1546"));
+        if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
+            return false;
+        values = dialog.mfC_GetValues();
+        return true;
+    };
+}
+
+} // namespace kal::display

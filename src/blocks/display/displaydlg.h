@@ -1,0 +1,65 @@
+#pragma once
+// The display block's dialog of the first series: all display blocks with
+// the same trigger share one screen, so the dialog edits them together, one
+// tab each, over a preview of the whole screen. It works on copies; only OK
+// writes them, into every block of the group.
+#include "model/paramset.h"
+
+#include <memory>
+#include <vector>
+
+class CZNTFuncDisplay;
+class CZNTLcdGrid;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabBar;
+
+class CZNTFuncDisplayDlg : public CZNTParamSet {
+    Q_OBJECT
+public:
+    enum ControlId { IDC_TABS = 8249, IDC_GRID = 8196, IDC_WARNING = 8264, IDC_X = 8190, IDC_Y = 8080,
+                     IDC_TEXT = 8250, IDC_SPECIAL_KEY = 8191, IDC_COMBO = 8193, IDC_STRING = 8247,
+                     IDC_DATE = 8076, IDC_TIME = 8077, IDC_RATIO1 = 8197, IDC_RATIO10 = 8073,
+                     IDC_RATIO100 = 8074, IDC_RATIO1000 = 8075 };
+
+    explicit CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent = nullptr);
+    ~CZNTFuncDisplayDlg() override;
+    unsigned IsA() const override { return 815; }
+
+    // The blocks of the screen's group, as their object ids, in tab order.
+    std::vector<int> mfC_GetGroupIds() const;
+    CZNTLcdGrid* mfpC_GetGrid() const { return mp_Grid; }
+
+public Q_SLOTS:
+    void accept() override;
+
+private:
+    struct Tab;
+    void mf_PrepareGroup(CZNTFuncDisplay* block);
+    void mf_LoadTab(int index);
+    void mf_StoreTab();
+    void mf_EnableControls();
+    void mf_ShowScreen();
+    void mf_TextEdited();
+    void mf_PositionEdited(bool isX);
+    void mf_ModeChosen(int mode);
+    void mf_ValueChosen();
+    Tab& mfC_Current();
+
+    std::vector<std::unique_ptr<Tab>> m_Tabs;
+    int mi_Current = 0;
+    bool mb_Loading = false;
+    QTabBar* mp_Tabs = nullptr;
+    CZNTLcdGrid* mp_Grid = nullptr;
+    QLabel* mp_Warning = nullptr;
+    QLineEdit* mp_X = nullptr;
+    QLineEdit* mp_Y = nullptr;
+    QLineEdit* mp_Text = nullptr;
+    QCheckBox* mp_SpecialKey = nullptr;
+    QComboBox* mp_Combo = nullptr;
+    QButtonGroup* mp_Modes = nullptr;
+    QButtonGroup* mp_Ratios = nullptr;
+};
