@@ -6,6 +6,8 @@
 #include "model/fbddoc.h"
 #include "editor/zntview.h"
 #include "model/onlineservices.h"
+#include "online/clockdlgs.h"
+#include "online/onlineuiimpl.h"
 #include "online/onlinelink.h"
 #include "online/plcaccess.h"
 #include "online/runcontrol.h"
@@ -68,6 +70,7 @@ void CZNTControllerCommands::mf_InstallRunModes()
     for (int id : {cmd::Simulation, cmd::Monitoring})
         if (QAction* toggle = frame->mfpC_Action(id))
             toggle->setCheckable(true);
+    mp_OnlineLink->mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
     setOnlineServices(mp_OnlineLink.get());
     kal::logic::SetOnlineLink(mp_OnlineLink.get());
 }
@@ -133,6 +136,12 @@ bool CZNTControllerCommands::mfb_OnCommand(int id, CFBDDoc* fbd)
     case cmd::OptUsedMemory:
         fbd->mf_DisplayCodeInfo();
         return true;
+    case cmd::OptCurrentTime:
+        mf_OnCurrentTime(fbd);
+        return true;
+    case cmd::OptDateFormat:
+        mf_OnDateFormat(fbd);
+        return true;
     default:
         return mfb_OnRunModeCommand(id, fbd);
     }
@@ -144,6 +153,11 @@ bool CZNTControllerCommands::mfb_CommandState(int id, CFBDDoc* fbd, bool& enable
     case cmd::ReadFromController:
         checked = false;
         enabled = CZNTDoc::mfb_IsEditMode();
+        return true;
+    case cmd::OptCurrentTime:
+    case cmd::OptDateFormat:
+        checked = false;
+        enabled = fbd != nullptr;
         return true;
     case cmd::WriteToController:
     case cmd::VerifyController:
@@ -192,4 +206,24 @@ void CZNTControllerCommands::mf_OnControllerCommand(int id)
     case cmd::ClearController: access.mfb_ClearPLC(); break;
     default: access.mfb_CheckLink(); break;
     }
+}
+
+void CZNTControllerCommands::mf_OnCurrentTime(CFBDDoc* fbd)
+{
+    CMainFrame* frame = mp_Frame;
+    CZNTCurTimeDlg dlg(frame, [this, frame](int year, int month, int day, int hour, int minute, int second) {
+        return mp_OnlineLink->mfb_WriteClockToCntr(year, month, day, hour, minute, second, frame->mfi_GetDateFormat());
+    });
+    if (CZNTOnlineUiImpl::ms_Exec(dlg) == QDialog::Accepted)
+        fbd->mf_RefreshClockBlocks();
+}
+
+void CZNTControllerCommands::mf_OnDateFormat(CFBDDoc* fbd)
+{
+    CZNTDateFormatDlg dlg(mp_Frame, mp_Frame->mfi_GetDateFormat(),
+                          [this](int format) { return mp_OnlineLink->mfb_WriteDateFormatToCntr(format); });
+    if (CZNTOnlineUiImpl::ms_Exec(dlg) != QDialog::Accepted)
+        return;
+    mp_Frame->mf_SetDateFormat(dlg.mi_DateFormat);
+    fbd->mf_RefreshClockBlocks();
 }

@@ -36,6 +36,9 @@ private:
     void mf_OnControllerCommand(int id);
     bool mfb_OnRunModeCommand(int id, CFBDDoc* fbd);
     void mf_InstallRunModes();
+    // Options: the controller clock and the date format.
+    void mf_OnCurrentTime(CFBDDoc* fbd);
+    void mf_OnDateFormat(CFBDDoc* fbd);
 
     CMainFrame* mp_Frame;
     std::function<CFBDDoc*()> mfn_CurrentFbd;

@@ -253,7 +253,10 @@ void CMainFrame::mf_CreateMenus()
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
     mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
                                                               cmd::OptShowGrid, 32857, 0, cmd::OptGsmSerial, cmd::OptDedicatedConn, cmd::OptAnalogInput, cmd::OptRadioClock,
-                                                              cmd::OptLanguage, cmd::OptMenuKeys}));
+                                                              cmd::OptLanguage, cmd::OptMenuKeys, 0, cmd::OptPassword,
+                                                              cmd::OptCurrentTime, cmd::OptDateFormat, cmd::OptUsedMemory}));
+    mfpC_Action(cmd::OptPassword)->setText(QStringLiteral("Пароль..."));
+    mfpC_Action(cmd::OptUsedMemory)->setText(LoadString(61896));
     mfpC_Action(cmd::OptAnalogInput)->setText(QStringLiteral("Аналоговый вход..."));
     mfpC_Action(cmd::OptRadioClock)->setText(QStringLiteral("Радио часы..."));
     mfpC_Action(cmd::OptLanguage)->setText(QStringLiteral("Язык..."));

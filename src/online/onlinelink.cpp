@@ -3,7 +3,11 @@
 #include "online/tapiline.h"
 
 #include "app/errormessages.h"
+#include "appstate/zntapp.h"
 #include "linkbox/plcdevice.h"
+#include "linkbox/plcdiagnosis.h"
+#include "model/messages.h"
+#include "platform/strings.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 
@@ -72,4 +76,63 @@ void CZNTOnlineLink::mf_Close()
 {
     if (mC_Link.mfb_IsOpen())
         mC_Link.Close();
+}
+
+bool CZNTOnlineLink::mfb_OpenForDocument()
+{
+    if (!CZNTDoc::mfb_IsSimulating() && mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
+        return false;
+    return mfb_Open(nullptr) && mfb_CheckModel();
+}
+
+bool CZNTOnlineLink::mfb_CheckModel()
+{
+    // Only a real controller on the port is checked; a running mode already did.
+    if (!CZNTDoc::mfb_IsEditMode())
+        return true;
+    CPLCDiagnosis diagnosis;
+    if (mC_Link.ReadDiagnosis(&diagnosis) != 0) {
+        mf_ShowLinkError();
+        return false;
+    }
+    const unsigned model = theApp().mi_ControllerSeries.load() == 1 ? 32535 : 32527;
+    if (diagnosis.mC_Model != kal::platform::LoadString(model)) {
+        kal::model::ShowError(13210);
+        return false;
+    }
+    return true;
+}
+
+bool CZNTOnlineLink::mfb_WriteClockToCntr(int year, int month, int day, int hour, int minute, int second, int dateFormat)
+{
+    if (!mfb_OpenForDocument()) {
+        mf_Close();
+        return false;
+    }
+    const int result = mC_Link.SetRTC(std::uint16_t(year), std::uint16_t(month), std::uint16_t(day), std::uint16_t(hour),
+                                      std::uint16_t(minute), std::uint16_t(second), dateFormat);
+    if (result == -1)
+        mf_ShowLinkError();
+    else if (result == -2)
+        kal::model::ShowError(13140);
+    mf_Close();
+    if (result != 0)
+        return false;
+    CZNTDoc::mf_SetCurrentTime(year, month, day, hour, minute, second);
+    return true;
+}
+
+bool CZNTOnlineLink::mfb_WriteDateFormatToCntr(int format)
+{
+    if (!mfb_OpenForDocument()) {
+        mf_Close();
+        return false;
+    }
+    const int result = mC_Link.SetRTCFormat(format);
+    if (result == -1)
+        mf_ShowLinkError();
+    else if (result == -2)
+        kal::model::ShowError(33051);
+    mf_Close();
+    return result == 0;
 }

@@ -14,6 +14,12 @@ public:
     // The port of the current mode.
     static QString mfs_PortName();
 
+    // The controller clock and date format; TRUE on success, else after the
+    // message. Outside simulation the telephone line is made ready first.
+    bool mfb_WriteClockToCntr(int year, int month, int day, int hour, int minute, int second, int dateFormat);
+    bool mfb_WriteDateFormatToCntr(int format);
+    std::function<bool()> mfn_ConnectPhoneLine;
+
     // ---- CZNTOnlineServices
     int mfi_WriteOwnDevice(CZNTBlockItem* block, int value) override;
     bool mfb_MonitoringRealController() const override;
@@ -26,5 +32,9 @@ public:
     void mf_Close() override;
 
 private:
+    // A clock or date-format write goes only to a controller of the program's series.
+    bool mfb_CheckModel();
+    bool mfb_OpenForDocument();
+
     CLinkbox mC_Link;
 };

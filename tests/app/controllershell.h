@@ -39,6 +39,8 @@ protected:
         ASSERT_TRUE(mfb_StartTestShell(shell));
         setOnlineUi(&ui);
         shell.mfpC_MainFrame()->resize(1024, 768);
+        // The settings of an earlier test in this process may name another port.
+        shell.mfpC_MainFrame()->mf_SetCommPort("COM1");
         shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
             c = kal::app::mfs_ChoiceOfType(0);
             return true;

@@ -7,10 +7,13 @@
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "model/grid.h"
+#include "online/clockdlgs.h"
 #include "online/onlineuiimpl.h"
 #include "platform/paths.h"
 
 #include <QDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -63,6 +66,7 @@ protected:
     std::function<int(QDialog&)> answer;
     QStringList shown;
     DocRect drawnAt;
+    int calendarYear = 2030;
 };
 
 } // namespace
@@ -116,4 +120,31 @@ TEST_F(ReadBack, AProgramFileThatDoesNotMatchIsRefusedAndTheBuildFollows)
     EXPECT_EQ(messages.ids(), QList<unsigned>{13182});
     ASSERT_TRUE(readDelay()) << "the automatic build followed";
     EXPECT_TRUE(fbd()->GetPathName().isEmpty());
+}
+
+TEST_F(ReadBack, TheClockDialogWritesOnEnterAndTheControllerRefusesYear2054)
+{
+    CZNTCurTimeDlg::ms_Calendar = [this](QWidget*, int& year, int& month, int& day) {
+        year = calendarYear;
+        month = 6;
+        day = 15;
+        return true;
+    };
+    answer = [](QDialog& d) {
+        d.show();
+        QTest::mouseClick(d.findChild<QPushButton*>("IDC_8185"), Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Return); // the default button writes
+        return d.result();
+    };
+    for (int year : {2054, 2030}) {
+        SCOPED_TRACE(year);
+        calendarYear = year;
+        messages.clear();
+        action(cmd::OptCurrentTime)->trigger();
+        EXPECT_EQ(shown.last(), "IDD_1008");
+        EXPECT_EQ(messages.ids(), year == 2054 ? QList<unsigned>{13140} : QList<unsigned>{})
+            << (messages.shown().empty() ? QString() : messages.last().text).toStdString();
+    }
+    CZNTCurTimeDlg::ms_Calendar = nullptr;
+    EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime().date(), QDate(2030, 6, 15)) << "kept only after the written clock";
 }

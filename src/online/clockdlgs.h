@@ -1,0 +1,54 @@
+#pragma once
+// The controller clock dialog (the date from a calendar, the time in three
+// spin boxes; Enter writes it to the controller) and the date-format dialog
+// (OK keeps the choice, "OK and write" also sends it to the controller).
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+class CZNTCurTimeDlg : public QDialog {
+    Q_OBJECT
+public:
+    // `write` sends the clock (year, month, day, hour, minute, second); TRUE on success.
+    using Writer = std::function<bool(int, int, int, int, int, int)>;
+    CZNTCurTimeDlg(QWidget* parent, Writer write);
+
+    int mi_Year = 0, mi_Month = 1, mi_Day = 1;
+    int mi_Hour = 0, mi_Minute = 0, mi_Second = 0;
+
+    // The calendar of the date button; replaced by tests.
+    static inline std::function<bool(QWidget*, int& year, int& month, int& day)> ms_Calendar;
+
+    void accept() override; // Enter writes: there is no plain OK
+
+private:
+    void OnBtnCalendar();
+    void OnWriteToPlc();
+    void mf_ShowDate();
+
+    Writer mfn_Write;
+    QLineEdit* mp_Date = nullptr;
+    QSpinBox* mp_Hour = nullptr;
+    QSpinBox* mp_Minute = nullptr;
+    QSpinBox* mp_Second = nullptr;
+};
+
+class CZNTDateFormatDlg : public QDialog {
+    Q_OBJECT
+public:
+    // `write` sends the format to the controller; TRUE on success.
+    CZNTDateFormatDlg(QWidget* parent, int format, std::function<bool(int)> write);
+
+    // 0 "yyyy/mm/dd", 1 "dd/mm/yyyy", 2 "mm/dd/yyyy".
+    int mi_DateFormat = 0;
+
+private:
+    void OnOKAndWrite();
+
+    std::function<bool(int)> mfn_Write;
+    QRadioButton* mp_Formats[3] = {};
+};
