@@ -87,10 +87,10 @@ bool CSelectFunctionPage::CreateControls()
         const int y = 30 + 28 * i;
         mp_Pictures[i] = new QLabel(this);
         mp_Pictures[i]->setObjectName(QString::number(53270 + i));
-        mp_Pictures[i]->setGeometry(du.X(10), du.Y(y), 36, 36);
+        mp_Pictures[i]->setGeometry(du.X(6), du.Y(y), 36, 36);
         mp_Boxes[i] = new QCheckBox(this);
         mp_Boxes[i]->setObjectName(QString::number(53264 + i));
-        mp_Boxes[i]->setGeometry(du.Rect(40, y + 4, 140, 12));
+        mp_Boxes[i]->setGeometry(du.Rect(34, y + 4, 152, 12));
         mp_About[i] = new QPushButton(QStringLiteral("?"), this);
         mp_About[i]->setObjectName(QString::number(53278 + i));
         mp_About[i]->setGeometry(du.Rect(188, y + 3, 14, 14));

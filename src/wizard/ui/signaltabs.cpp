@@ -242,20 +242,20 @@ CTerminalTab::CTerminalTab(int type, CSelectSignalPage* page) : CSignalTab(type,
     mp_Icons->setViewMode(QListView::ListMode);
     mp_Icons->setIconSize(QSize(24, 24));
     mp_Icons->setSelectionMode(QAbstractItemView::SingleSelection);
-    mp_Icons->setGeometry(du.Rect(4, 35, 110, 125));
+    mp_Icons->setGeometry(du.Rect(4, 35, 110, 100));
     auto* terminalLabel = new QLabel(LoadString(TerminalKind() == 0 ? 24702 : 24703), this);
     terminalLabel->setObjectName(QStringLiteral("53310"));
     terminalLabel->setGeometry(du.Rect(120, 24, 70, 10));
     mp_Terminals = new QListWidget(this);
     mp_Terminals->setObjectName(QStringLiteral("53252"));
     mp_Terminals->setSelectionMode(QAbstractItemView::MultiSelection);
-    mp_Terminals->setGeometry(du.Rect(120, 35, 50, 125));
+    mp_Terminals->setGeometry(du.Rect(120, 35, 50, 100));
     mp_Terminals->setItemDelegate(
         new TerminalDelegate(this, [this](int row) { return ItemOfRow(row); }, TerminalKind() == 0));
     mp_Terminals->viewport()->installEventFilter(this);
     connect(mp_Terminals, &QListWidget::itemClicked, this, &CTerminalTab::TerminalClicked);
-    MakeWasteBin()->setGeometry(du.Rect(174, 130, 20, 20));
-    resize(du.Size(195, 165));
+    MakeWasteBin()->setGeometry(du.Rect(174, 112, 20, 20));
+    resize(du.Size(195, 140));
 }
 
 void CTerminalTab::Open()
@@ -565,7 +565,7 @@ CInternalSignalTab::CInternalSignalTab(CSelectSignalPage* page) : CSignalTab(Int
             grabMouse();
         });
     }
-    MakeWasteBin()->setGeometry(du.Rect(174, 130, 20, 20));
+    MakeWasteBin()->setGeometry(du.Rect(174, 112, 20, 20));
     resize(du.Size(195, 165));
 }
 

@@ -1,0 +1,241 @@
+// The wizard's pages on a real design, offscreen and driven by clicks:
+// moving between the signal, function and order pages, the limits and
+// refusals of the signal tabs, the typed signal numbers, and the Word and
+// Clear buttons of the parameter page.
+#include "common/fbdwiring.h"
+#include "common/scriptedmessages.h"
+
+#include "blocks/logic/delay.h"
+#include "blocks/logic/logicclasses.h"
+#include "blocks/logic/setreset.h"
+#include "forge/midreaders.h"
+#include "model/fbddoc.h"
+#include "model/programfile.h"
+#include "model/register.h"
+#include "wizard/apply/wizardapply.h"
+#include "wizard/model/blockset.h"
+#include "wizard/model/wizblockitem.h"
+#include "wizard/model/wizpin.h"
+#include "wizard/model/wizservices.h"
+#include "wizard/ui/autowizarddlg.h"
+#include "wizard/ui/circuitlistbox.h"
+#include "wizard/ui/functionpages.h"
+#include "wizard/ui/orderpage.h"
+#include "wizard/ui/settingpage.h"
+#include "wizard/ui/signalpages.h"
+#include "wizard/ui/signaltabs.h"
+#include "wizard/ui/wizardentry.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using kal::platform::IdNo;
+using kal::platform::IdYes;
+
+void ClickRow(QListWidget* list, int row)
+{
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QApplication::processEvents();
+}
+
+class WizardPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterModelClasses();
+        RegisterLogicClasses();
+        kal::forge::InstallMidReaders();
+        CZNTWizardApply::mf_Install();
+        program = CZNTProgramFile::mfC_NewProgram();
+    }
+    void TearDown() override { kal::wizard::ReleaseWizard(wizard); }
+    CFBDDoc& fbd() { return *program.mp_Fbd; }
+    void open()
+    {
+        wizard = kal::wizard::GetWizard(&fbd());
+        wizard->show();
+        QApplication::processEvents();
+    }
+    CWizBlockSet* design() const { return wizard->GetDesignSet(); }
+    void next()
+    {
+        QTest::mouseClick(wizard->Button(CZNTWizardSheet::kNext), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void back()
+    {
+        QTest::mouseClick(wizard->Button(CZNTWizardSheet::kBack), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    bool nextOn() const { return wizard->Button(CZNTWizardSheet::kNext)->isEnabled(); }
+    template <class P> P* page() const { return dynamic_cast<P*>(wizard->GetCurrentPage()); }
+    CTerminalTab* terminals(int tab = 0)
+    {
+        auto* p = dynamic_cast<CSelectSignalPage*>(wizard->GetCurrentPage());
+        return p ? dynamic_cast<CTerminalTab*>(p->Tab(tab)) : nullptr;
+    }
+    void clickTerminal(CTerminalTab* tab, const char* name) { ClickRow(tab->TerminalList(), tab->RowOf(name)); }
+    // Page 1 with O01, page 2 with the functions of `kinds` (rows of page 2).
+    void chooseOutputAndFunctions(std::vector<int> rows)
+    {
+        clickTerminal(terminals(), "O01");
+        next();
+        auto* functions = page<CSelectFunctionPage>();
+        ASSERT_NE(functions, nullptr);
+        for (int row : rows)
+            functions->Box(row)->setChecked(true);
+        next();
+        ASSERT_NE(page<CSelectFunctionPage>(), nullptr);
+        next();
+    }
+
+    kal::testfakes::ScriptedMessages messages;
+    CZNTProgram program;
+    CAutoWizardDlg* wizard = nullptr;
+};
+
+TEST_F(WizardPages, OutputPageSelectsAgainAndAsksBeforeDiscarding)
+{
+    open();
+    EXPECT_FALSE(nextOn());
+    EXPECT_FALSE(wizard->Button(CZNTWizardSheet::kBack)->isEnabled());
+    clickTerminal(terminals(), "O01");
+    EXPECT_TRUE(nextOn()) << "Next once a terminal is chosen";
+    next();
+    page<CSelectFunctionPage>()->Box(3)->setChecked(true); // the delay
+    next();
+    back();
+    back();
+    ASSERT_NE(page<COutputSignalPage>(), nullptr);
+    EXPECT_TRUE(nextOn()) << "the output chosen before is selected again";
+    EXPECT_EQ(terminals()->TerminalList()->selectedItems().size(), 1);
+
+    // Taking the output's icon off asks first; No keeps everything.
+    messages.answer(IdNo);
+    terminals()->ClearTerminal(terminals()->RowOf("O01"));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24665});
+    EXPECT_EQ(design()->GetOutputItem(), design()->FindItem('O', 1));
+    EXPECT_NE(design()->GetChain()->FindFunction(2004), nullptr);
+}
+
+TEST_F(WizardPages, MoreThanFourFunctionsAreRefusedAndBackKeepsThem)
+{
+    open();
+    // Four functions on page 2 and one more on page 3: 24706, and Back
+    // keeps the extra function.
+    clickTerminal(terminals(), "O01");
+    next();
+    for (int row : {0, 2, 3, 4})
+        page<CSelectFunctionPage>()->Box(row)->setChecked(true);
+    next();
+    auto* additional = page<CSelectFunctionPage>();
+    additional->Box(2)->setChecked(true);
+    next();
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24706});
+    EXPECT_EQ(page<CSelectFunctionPage>(), additional);
+    back();
+    EXPECT_NE(design()->GetChain()->FindFunction(2008), nullptr) << "Back keeps the function";
+}
+
+TEST_F(WizardPages, OrderPageListsBothOrdersAndIsSkippedWithOneFunction)
+{
+    open();
+    chooseOutputAndFunctions({3}); // the delay only
+    EXPECT_NE(page<CLogicConditionPage>(), nullptr) << "one function: no order page";
+    back();
+    EXPECT_NE(page<CSelectFunctionPage>(), nullptr) << "skipped going back too";
+
+    back();
+    page<CSelectFunctionPage>()->Box(0)->setChecked(true); // and a set/reset
+    next();
+    next();
+    auto* order = page<CFunctionOrderPage>();
+    ASSERT_NE(order, nullptr);
+    EXPECT_GE(order->List()->count(), 2) << "set/reset and delay in both orders";
+    EXPECT_NE(order->List()->GetSelectedCircuit(), nullptr);
+    next();
+    auto* condition = page<CLogicConditionPage>();
+    ASSERT_NE(condition, nullptr);
+    EXPECT_TRUE(condition->Box(1)->isVisible());
+}
+
+TEST_F(WizardPages, TerminalTabLimitsAndRefusals)
+{
+    open();
+    CTerminalTab* outputs = terminals();
+    // Limit 1: the selection moves.
+    clickTerminal(outputs, "O01");
+    clickTerminal(outputs, "O02");
+    EXPECT_EQ(outputs->TerminalList()->selectedItems().size(), 1);
+    EXPECT_TRUE(outputs->TerminalList()->item(outputs->RowOf("O02"))->isSelected());
+
+    // Limit 4 on a SET page with a condition: a fifth is refused with 24666.
+    chooseOutputAndFunctions({3});
+    next(); // the condition page keeps the delay's condition
+    ASSERT_NE(page<CDriveSignalPage>(), nullptr);
+    CTerminalTab* inputs = terminals(0);
+    for (const char* name : {"I01", "I02", "I03", "I04"})
+        clickTerminal(inputs, name);
+    messages.clear();
+    CTerminalTab* fifth = terminals(1);
+    clickTerminal(fifth, "O02");
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24666});
+    EXPECT_EQ(messages.last().text, QStringLiteral("Output can select 4"));
+    EXPECT_FALSE(fifth->TerminalList()->item(fifth->RowOf("O02"))->isSelected());
+
+    // The output of page 1 cannot lose its icon here.
+    messages.clear();
+    CTerminalTab* outs = terminals(1);
+    outs->ClearTerminal(outs->RowOf("O01"));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24704});
+}
+
+TEST_F(WizardPages, TypedInternalSignals)
+{
+    open();
+    chooseOutputAndFunctions({3});
+    next();
+    auto* drive = page<CDriveSignalPage>();
+    ASSERT_NE(drive, nullptr);
+    auto* internal = dynamic_cast<CInternalSignalTab*>(drive->Tab(2));
+    ASSERT_NE(internal, nullptr);
+    struct Case {
+        const char* typed;
+        unsigned message; // 0: an item
+    };
+    const Case cases[] = {{"B", 24697}, {"I01", 24698}, {"K09", 24699}, {"K01", 0}};
+    for (const Case& c : cases) {
+        messages.clear();
+        bool isNew = false;
+        CWizBlockItem* item = internal->ValidateSignal(QString::fromLatin1(c.typed), isNew);
+        EXPECT_EQ(item != nullptr, c.message == 0) << c.typed;
+        if (c.message)
+            EXPECT_EQ(messages.ids(), QList<unsigned>{c.message}) << c.typed;
+    }
+    // Typed in lower case, a number arrives in upper case.
+    CSignalNumberDlg dialog(nullptr);
+    QTest::keyClicks(dialog.Edit(), "b5");
+    EXPECT_EQ(dialog.Text(), QStringLiteral("B5"));
+
+    // "New Signal" twice with one slot left: the second replaces the first.
+    CSignalTab::SetMaxSelect(1);
+    internal->ClearSelection();
+    internal->Open();
+    internal->NewSignal();
+    const unsigned first = internal->Selected().at(0)->GetDeviceNumber();
+    internal->NewSignal();
+    ASSERT_EQ(internal->Selected().size(), 1u);
+    EXPECT_NE(internal->Selected().at(0)->GetDeviceNumber(), first);
+    EXPECT_EQ(design()->FindItem('B', first), nullptr) << "the first new signal left the design";
+}
+
+} // namespace
