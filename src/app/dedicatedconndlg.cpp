@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -89,8 +90,11 @@ void CZNTDedicatedConnDlg::mf_Build()
     mp_BitLinks = makeList("IDC_8503", {QStringLiteral("Номер CB"), fb, number, comment}, this);
     mp_WordSources = makeList("IDC_8510", {fb, number, param, comment}, this);
     mp_WordLinks = makeList("IDC_8511", {QStringLiteral("Номер CW"), fb, number, param, comment}, this);
-    for (CZNTFullRowListCtrl* list : {mp_BitSources, mp_BitLinks, mp_WordSources, mp_WordLinks})
+    for (CZNTFullRowListCtrl* list : {mp_BitSources, mp_BitLinks, mp_WordSources, mp_WordLinks}) {
         connect(list, &QTreeWidget::currentItemChanged, this, &CZNTDedicatedConnDlg::mf_UpdateButtons);
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+    }
     mp_LeftLabel = new QLabel(this);
     mp_LeftLabel->setObjectName(QStringLiteral("IDC_8502"));
     mp_RightLabel = new QLabel(this);
@@ -267,8 +271,35 @@ void CZNTDedicatedConnDlg::mf_SetTab(int tab)
     mf_Refill();
 }
 
+bool CZNTDedicatedConnDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        mb_KeyLock = true;
+        mp_Set->setEnabled(false);
+        mp_Release->setEnabled(false);
+        break;
+    case QEvent::MouseButtonPress:
+        mb_KeyLock = false;
+        QMetaObject::invokeMethod(this, &CZNTDedicatedConnDlg::mf_UpdateButtons, Qt::QueuedConnection);
+        break;
+    case QEvent::MouseButtonDblClick: {
+        // A double-click beside the rows leaves nothing to set.
+        auto* viewport = qobject_cast<QWidget*>(watched);
+        auto* list = viewport ? qobject_cast<QTreeWidget*>(viewport->parentWidget()) : nullptr;
+        if (list && !list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            mp_Set->setEnabled(false);
+        break;
+    }
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void CZNTDedicatedConnDlg::mf_UpdateButtons()
 {
+    if (mb_KeyLock)
+        return;
     QTreeWidgetItem* left = mfp_Left()->currentItem();
     QTreeWidgetItem* right = mfp_Right()->currentItem();
     const int row = right ? mfp_Right()->indexOfTopLevelItem(right) : -1;

@@ -38,6 +38,10 @@ public:
     void OnSet();
     void OnRelease();
 
+protected:
+    // Keys in a list lock Set and Release until the next click.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // A bindable value: the block's number and the value's index (-1: the output bit).
     struct Source {
@@ -64,6 +68,7 @@ private:
     std::function<int()> mfn_CodeSize;
     int mi_Setting = 0;
     int mi_Tab = 0;
+    bool mb_KeyLock = false;
     std::vector<Source> mC_BitSources, mC_WordSources;
     std::vector<std::optional<Source>> mC_BitLinks, mC_WordLinks;
 

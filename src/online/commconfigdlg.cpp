@@ -7,6 +7,7 @@
 #include "platform/messageservice.h"
 #include "platform/strings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -217,6 +218,11 @@ void CZNTCommConfigDlg::mf_OnTest()
             kal::platform::ShowMessageText(mC_ModemName + QStringLiteral(": OK"), MessageIcon::Information);
         return;
     }
+    // The controller's answer can take the link's retries: the user sees the wait.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct RestoreCursor {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restore;
     CLinkbox link;
     if (const int error = link.Open(mp_Ports->currentText())) {
         ShowCommError(error);

@@ -7,7 +7,9 @@
 #include "model/virtualdevice.h"
 #include "platform/messageservice.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -62,12 +64,21 @@ protected:
     kal::testfakes::ScriptedMessages messages;
 };
 
-TEST_F(DedicatedConn, SettingZeroOffersNoDevices)
+TEST_F(DedicatedConn, SettingZeroOffersNoDevicesAndKeysLockTheButtonsUntilAClick)
 {
     auto d = open();
     EXPECT_EQ(column(list(*d, 8501), 1), (QStringList{"B2", "B5", "B7"}));
     EXPECT_EQ(list(*d, 8503)->topLevelItemCount(), 0);
     EXPECT_FALSE(button(*d, 8505)->isEnabled());
+
+    d->mf_ChangeSetting(1);
+    ASSERT_TRUE(button(*d, 8505)->isEnabled());
+    QTest::keyClick(list(*d, 8501), Qt::Key_Down);
+    EXPECT_FALSE(button(*d, 8505)->isEnabled());
+    auto* right = list(*d, 8503);
+    QTest::mouseClick(right->viewport(), Qt::LeftButton, {}, right->visualItemRect(right->topLevelItem(2)).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(button(*d, 8505)->isEnabled());
 }
 
 TEST_F(DedicatedConn, GrowingKeepsBindingsAndShrinkingFreesTheLastDevicesInBlockOrder)
