@@ -17,6 +17,7 @@ constexpr int kEditPaste = 57637;
 constexpr int kFindByComment = 32779;
 constexpr int kFindByNumber = 32780;
 constexpr int kRenumber = 32887;
+constexpr int kAlign = 32923;
 } // namespace
 
 bool CZNTView::mfb_OnEditCommand(int id)
@@ -24,6 +25,10 @@ bool CZNTView::mfb_OnEditCommand(int id)
     switch (id) {
     case kEditUndo: OnEditUndo(); return true;
     case kEditRedo: OnEditRedo(); return true;
+    case kAlign:
+        if (CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() >= 2)
+            OnAlign();
+        return true;
     case kFindByComment: OnFindByComment(); return true;
     case kFindByNumber: OnFindByNumber(); return true;
     case kRenumber:
@@ -49,6 +54,10 @@ bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
     case kEditRedo: enabled = mfb_CanEditRedo(); return true;
     case kFindByComment:
     case kFindByNumber: enabled = mp_Doc != nullptr; return true;
+    case kAlign:
+        enabled = CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() >= 2;
+        checked = mb_AlignDlgOpen != 0;
+        return true;
     case kRenumber: enabled = CZNTDoc::mfb_IsEditMode(); return true;
     default: break;
     }

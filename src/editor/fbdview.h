@@ -124,6 +124,8 @@ public:
     bool mfb_PasteData(const QByteArray& bytes);
     int mfi_CountCopiedBlocks(int& userFuncs) const;
     void mf_CollectPasteWires();
+    // Re-routes every wire at a pin of a selected block (after alignment).
+    void mf_RedrawSelectionWires();
     int mfi_GetSelectionTop() const;
     int mfi_GetSelectionTopOfKind() const;
     int mfi_GetBlocksBottom() const;

@@ -75,6 +75,23 @@ void CFBDView::mf_CollectPasteWires()
     }
 }
 
+void CFBDView::mf_RedrawSelectionWires()
+{
+    mC_PasteWires.clear();
+    for (CZNTDrawObj* obj : mC_SelectionList)
+        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj))
+            for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
+                CZNTPin* pin = block->mfpC_GetPinObj(i);
+                CZNTConnect* wire = pin && !pin->mfb_IsPinVacant() ? mp_Doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId())
+                                                                    : nullptr;
+                if (wire && std::find(mC_PasteWires.begin(), mC_PasteWires.end(), wire) == mC_PasteWires.end())
+                    mC_PasteWires.push_back(wire);
+            }
+    for (CZNTConnect* wire : mC_PasteWires)
+        wire->mf_Redraw();
+    mC_PasteWires.clear();
+}
+
 int CFBDView::mfi_GetSelectionTop() const
 {
     if (mC_SelectionList.empty())

@@ -165,6 +165,17 @@ public:
     void OnEditRedo();
     bool mfb_CanEditUndo() const;
     bool mfb_CanEditRedo() const;
+    // ---- alignment of the selection on its last object (alignment.cpp)
+    void OnAlign();
+    // 0 left, 1 right, 2 top, 3 bottom; 1 when the alignment ran.
+    int mfi_Align(int edge);
+    int mfi_AlignLeft() { return mfi_Align(0); }
+    int mfi_AlignRight() { return mfi_Align(1); }
+    int mfi_AlignTop() { return mfi_Align(2); }
+    int mfi_AlignBottom() { return mfi_Align(3); }
+    int mb_AlignDlgOpen = 0;
+    // The dialog's choice; tests and callers without a window set it.
+    static inline std::function<bool(QWidget*, int&)> ms_AlignDialog;
     // ---- find and renumber (findcommands.cpp)
     void OnFindByComment();
     void OnFindByNumber();
@@ -197,6 +208,7 @@ protected:
     void mf_UpdateScrollBars();
 
 private:
+    bool mfb_AlignSignalsAllowed(int edge, const CZNTDrawObj* reference) const;
     CZNTView* mfpC_ViewForMatch(CZNTBlockItem* block, std::set<int>& opened);
     void mf_SelectMatches(const std::function<bool(const CZNTBlockItem*)>& matches, bool checkFirst,
                           unsigned controlDisplay, unsigned displayBlock, unsigned nothing);

@@ -80,6 +80,13 @@ public:
     QPoint mfC_GetDownPoint() const { return mC_DownPoint; }
     QPoint mfC_GetLastPoint() const { return mC_LastPoint; }
     void mf_SwapDragPoints() { std::swap(mC_DownPoint, mC_LastPoint); }
+    // A move made by a command (alignment): undo plays it back like a drag.
+    void mf_SetDragPoints(QPoint down, QPoint last)
+    {
+        mC_DownPoint = down;
+        mC_LastPoint = last;
+        mb_HandleMoved = 0;
+    }
     bool mfb_WasResized() const { return mb_HandleMoved != 0; }
     // A move or resize in progress is given up: the object goes back to
     // where the press found it.

@@ -1,0 +1,182 @@
+// Lining the selected objects up on one edge of the last selected object.
+// Objects keep their size; a comment sits 15 units inside a block's edge;
+// an object that would come too near the sheet's edge stays where it is.
+// I/O signals live in their slots at the sheet's edges, so they may only be
+// lined up with each other, top or bottom, slot against matching slot.
+#include "editor/zntview.h"
+
+#include "editor/fbdview.h"
+#include "model/blockitem.h"
+#include "model/doc.h"
+#include "model/messages.h"
+#include "platform/messageservice.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace {
+
+bool isLine(const CZNTDrawObj* obj) { return obj->IsA() == 503; }
+bool isComment(const CZNTDrawObj* obj) { return obj->IsA() == 508; }
+
+unsigned slotLetterOf(const CZNTDrawObj* obj)
+{
+    auto* block = dynamic_cast<const CZNTBlockItem*>(obj);
+    const unsigned l = block && block->IsA() == 301 ? block->mfui_GetDeviceLetter() : 0;
+    return l == 'I' || l == 'J' || l == 'O' || l == 'P' ? l : 0;
+}
+
+int sideOf(const DocRect& r, int edge)
+{
+    switch (edge) {
+    case 0: return r.left;
+    case 1: return r.right;
+    case 2: return r.top;
+    default: return r.bottom;
+    }
+}
+
+// The object's rectangle with side `edge` at `a`, size kept.
+DocRect placedAt(const DocRect& r, int edge, int a)
+{
+    DocRect n = r;
+    const bool horizontal = edge < 2;
+    const int delta = a - sideOf(r, edge);
+    n.OffsetRect(horizontal ? delta : 0, horizontal ? 0 : delta);
+    return n;
+}
+
+// The side opposite to `edge` stays more than 14 units inside the base.
+bool staysInside(const CZNTDrawObj* obj, const DocRect& n, int edge, const DocRect& base)
+{
+    const bool line = isLine(obj);
+    switch (edge) {
+    case 0: return (line ? std::max(n.left, n.right) : n.right) < base.right - 14;
+    case 1: return (line ? std::min(n.left, n.right) : n.left) > base.left + 14;
+    case 2: return (line ? std::max(n.top, n.bottom) : n.bottom) < base.bottom - 14;
+    default: return (line ? std::min(n.top, n.bottom) : n.top) > base.top + 14;
+    }
+}
+
+bool runAlignDialog(QWidget* parent, int& choice)
+{
+    QDialog dlg(parent);
+    dlg.setObjectName(QStringLiteral("IDD_2037"));
+    dlg.setWindowTitle(QStringLiteral("Выровнять"));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* box = new QGroupBox(&dlg);
+    box->setObjectName(QStringLiteral("IDC_8194"));
+    auto* radios = new QVBoxLayout(box);
+    auto* group = new QButtonGroup(&dlg);
+    const char* texts[] = {"Левая сторона", "Правая сторона", "Верх", "Низ"};
+    for (int i = 0; i < 4; ++i) {
+        auto* radio = new QRadioButton(QString::fromUtf8(texts[i]), box);
+        radio->setObjectName(QStringLiteral("IDC_%1").arg(8190 + i));
+        radio->setChecked(i == choice);
+        group->addButton(radio, i);
+        radios->addWidget(radio);
+    }
+    layout->addWidget(box);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
+    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("IDC_8130"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    choice = group->checkedId();
+    return choice >= 0;
+}
+
+} // namespace
+
+void CZNTView::OnAlign()
+{
+    int choice = 0;
+    mb_AlignDlgOpen = 1;
+    const bool ok = ms_AlignDialog ? ms_AlignDialog(this, choice) : runAlignDialog(this, choice);
+    mb_AlignDlgOpen = 0;
+    if (!ok || !mfi_Align(choice))
+        return;
+    if (auto* fbd = qobject_cast<CFBDView*>(this); fbd && mp_Doc->IsA() == 101)
+        fbd->mf_RedrawSelectionWires();
+}
+
+bool CZNTView::mfb_AlignSignalsAllowed(int edge, const CZNTDrawObj* reference) const
+{
+    if (edge < 2) {
+        for (const CZNTDrawObj* obj : mC_SelectionList)
+            if (slotLetterOf(obj))
+                return false;
+        return true;
+    }
+    std::map<unsigned, int> count, number;
+    for (const CZNTDrawObj* obj : mC_SelectionList)
+        if (const unsigned l = slotLetterOf(obj)) {
+            ++count[l];
+            number[l] = int(static_cast<const CZNTBlockItem*>(obj)->mfui_GetDeviceNo());
+        }
+    if (count.empty())
+        return true;
+    if (!slotLetterOf(reference))
+        return false;
+    for (const auto& [letter, n] : count)
+        if (n > 1)
+            return false;
+    if (count.size() == 4 && (number['I'] != number['O'] || number['J'] != number['P']))
+        return false;
+    return true;
+}
+
+int CZNTView::mfi_Align(int edge)
+{
+    if (mC_SelectionList.size() < 2 || !mp_Doc)
+        return 0;
+    const DocRect base = mp_Doc->mfC_GetBaseRect(mfi_GetCurWndId());
+    const CZNTDrawObj* reference = mC_SelectionList.back();
+    const int a = isLine(reference) ? reference->mfi_GetEdge(edge) : sideOf(reference->mfC_GetRect(), edge);
+    if (mp_Doc->IsA() == 101 && !mfb_AlignSignalsAllowed(edge, reference)) {
+        kal::platform::ShowMessage(32902, kal::platform::MessageIcon::None, kal::platform::MessageButtons::Ok);
+        return 0;
+    }
+    // Towards the inside of a block: right and down for left and top edges.
+    const int inward = edge == 0 || edge == 2 ? 15 : -15;
+    bool failed = false;
+    for (CZNTDrawObj* obj : mC_SelectionList) {
+        DocRect n;
+        if (isLine(obj)) {
+            n = obj->mfC_GetAlignedRect(edge, a);
+        } else {
+            int at = a;
+            if (isComment(reference) && !isComment(obj))
+                at -= inward;
+            else if (isComment(obj) && !isComment(reference))
+                at += inward;
+            n = placedAt(obj->mfC_GetRect(), edge, at);
+        }
+        const QPoint corner = obj->mfC_GetRect().TopLeft();
+        obj->mf_SetDragPoints(corner, corner);
+        if (!staysInside(obj, n, edge, base)) {
+            failed = true;
+            continue;
+        }
+        obj->mf_SetDragPoints(corner, n.TopLeft());
+        obj->mf_MoveTo(n, this);
+    }
+    if (failed)
+        kal::model::ShowError(13060);
+    mf_SaveMoveForUndo();
+    mp_Doc->SetModifiedFlag();
+    mp_Doc->UpdateAllViews();
+    return 1;
+}
