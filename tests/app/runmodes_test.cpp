@@ -12,6 +12,7 @@
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
 #include "blocks/logic/delay.h"
+#include "blocks/logic/onlinechange.h"
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
 #include "editor/fbdview.h"
@@ -219,4 +220,26 @@ TEST_F(MonitoringTheController, ALineCutMidRunShowsTheLinkErrorAndStops)
     ASSERT_EQ(messages.ids().size(), 1);
     EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
     EXPECT_FALSE(runStateWnd());
+}
+
+TEST_F(RunModes, AParameterChangedWhileSimulatingReachesTheSimulator)
+{
+    CZNTBlockItem* in = fbd()->mfpC_GetBlockItem('I', 1);
+    CZNTBlockItem* out = fbd()->mfpC_GetBlockItem('O', 1);
+    auto* delay = new CZNTFuncDelay(QPoint(200, 120), 1, fbd());
+    const int id = fbd()->mfi_CreateBlockItemsId('B', 1);
+    delay->mf_SetId(id);
+    delay->mf_SetWndId(0);
+    fbd()->mf_AddBlockItem(id, delay);
+    delay->mf_SetParams({{100, 0, 3}, {}}); // 100 s: would never end within the test
+    AddWire(*fbd(), in, 0, delay, 0);
+    AddWire(*fbd(), delay, delay->mfi_GetNoOfPins() - 1, out, 0);
+
+    action(cmd::SimulationStart)->trigger();
+    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    delay->mf_SetParams({{3, 0, 2}, {}}); // 0.3 s
+    ASSERT_TRUE(kal::logic::ChangeParamInCntr(delay)) << messages.ids().size();
+    clickOn(in);
+    EXPECT_TRUE(waitFor([&] { return out->mfi_GetIconState() == 1; })) << "the short delay ran out";
+    action(cmd::SimulationStop)->trigger();
 }
