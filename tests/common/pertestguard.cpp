@@ -2,23 +2,58 @@
 // test that changes program-wide state never changes what the next test sees,
 // whatever order --gtest_shuffle picks.
 #include "common/stateguard.h"
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
+
+#include <QMap>
+#include <QSettings>
+#include <QVariant>
 
 #include <optional>
 
 namespace {
 
+// The settings file is shared by every test of a binary: a test that closes
+// a main window writes its options there, and the next window reads them.
+class SettingsSnapshot {
+public:
+    SettingsSnapshot() : m_Path(kal::platform::settingsFilePath())
+    {
+        QSettings settings(m_Path, QSettings::IniFormat);
+        for (const QString& key : settings.allKeys())
+            m_Values.insert(key, settings.value(key));
+    }
+    ~SettingsSnapshot()
+    {
+        QSettings settings(m_Path, QSettings::IniFormat);
+        settings.clear();
+        for (auto it = m_Values.cbegin(); it != m_Values.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+        settings.sync();
+    }
+
+private:
+    QString m_Path;
+    QMap<QString, QVariant> m_Values;
+};
+
 class PerTestGuard : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
+        m_Settings.emplace();
         m_Guard.emplace();
         // Code size is the code generator's to judge; every test starts with
         // every program fitting, and a test of the limit installs its own.
         CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return true; };
     }
-    void OnTestEnd(const ::testing::TestInfo&) override { m_Guard.reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        m_Guard.reset();
+        m_Settings.reset();
+    }
     std::optional<StateGuard> m_Guard;
+    std::optional<SettingsSnapshot> m_Settings;
 };
 
 const bool installed = [] {
