@@ -220,18 +220,17 @@ void CZNTCommConfigDlg::mf_OnTest()
     }
     // The controller's answer can take the link's retries: the user sees the wait.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restore;
     CLinkbox link;
-    if (const int error = link.Open(mp_Ports->currentText())) {
-        ShowCommError(error);
-        return;
-    }
+    int error = link.Open(mp_Ports->currentText());
     CPLCDiagnosis diagnosis;
-    if (link.ReadDiagnosis(&diagnosis) != 0)
-        ShowCommError(link.GetCommError());
+    if (error == 0) {
+        if (const int result = link.ReadDiagnosis(&diagnosis); result != 0)
+            error = link.GetCommError() ? link.GetCommError() : result;
+        link.Close();
+    }
+    QApplication::restoreOverrideCursor();
+    if (error != 0)
+        ShowCommError(error);
     else
         kal::platform::ShowMessageText(diagnosis.mC_Model, MessageIcon::Information);
-    link.Close();
 }
