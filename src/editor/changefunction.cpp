@@ -4,6 +4,7 @@
 #include "editor/fbdview.h"
 
 #include "editor/undobuffer.h"
+#include "editor/wordwalk.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
@@ -89,20 +90,27 @@ bool hasWordOutput(const CZNTBlockItem* block)
     return false;
 }
 
-// A word value the new kind may not take from this source.
-bool sourceRefused(const CZNTDoc* doc, const RecordedWire& w, int paletteId)
+// A word value the new kind may not take from this source: a gain block
+// reads input signals only, and a time switch feeds display blocks only,
+// also through user functions.
+bool sourceRefused(CZNTDoc* doc, const RecordedWire& w, int paletteId)
 {
     if (w.bit)
         return false;
-    const CZNTBlockItem* source = doc->mfpC_GetBlockItem(w.from.blockId);
+    CZNTBlockItem* source = doc->mfpC_GetBlockItem(w.from.blockId);
     const unsigned kind = source ? source->IsA() : 0;
     if (paletteId == 20311 && kind != TypeCode::Sig && kind != TypeCode::UserFunc)
         return true;
-    return kind == TypeCode::RTC && paletteId != 20314;
+    if (kind == TypeCode::RTC && paletteId != 20314)
+        return true;
+    CZNTWordWalk walk(doc, false);
+    if (paletteId == 20311 && !walk.mfb_IsGainSourceSignal(source, w.from.pin))
+        return true;
+    return paletteId != 20314 && !walk.mfb_IsNonRTCWordSource(source, w.from.pin);
 }
 
 // Which recorded wires the new block takes, and on which of its pins.
-std::vector<PlannedWire> planWires(const std::vector<RecordedWire>& wires, CZNTBlockItem* block, const CZNTDoc* doc,
+std::vector<PlannedWire> planWires(const std::vector<RecordedWire>& wires, CZNTBlockItem* block, CZNTDoc* doc,
                                    int paletteId)
 {
     const int first = firstOutputIndex(block), count = block->mfi_GetNoOfPins();

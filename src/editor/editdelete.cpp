@@ -185,6 +185,10 @@ void CZNTView::mf_DeleteWire(CZNTConnect* wire)
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
     if (!fbd)
         return;
+    // The word inputs behind the wire forget their source while it is
+    // still there to be followed.
+    if (wire->mfi_GetWireThickness() == 4)
+        mf_TellWordInputs(wire, false);
     fbd->mf_RemoveConnectObj(wire->mfi_GetId());
     fbd->mf_CopyCommentToUserFunc(wire, false);
     mf_DeselectObj(wire);

@@ -35,6 +35,7 @@ constexpr int kChangeCurrentValue = 33070;
 constexpr int kOpenParams = 32940;
 constexpr int kUserFuncPins = 1406;
 constexpr int kBaseRectColor = 32857;
+constexpr int kMakeUserFunc = 33104;
 
 // The one selected block, for the commands on a single block.
 CZNTBlockItem* singleBlock(const std::vector<CZNTDrawObj*>& selection)
@@ -72,6 +73,10 @@ bool CFBDView::mfb_OnCommand(int id)
             OnChangeUserFuncPins();
         return true;
     case kBaseRectColor: OnBaseRectColor(); return true;
+    case kMakeUserFunc:
+        if (CZNTDoc::mfb_IsEditMode())
+            OnMakeUserFunc();
+        return true;
     case kComment:
         if (CZNTDoc::mfb_IsEditMode())
             OnInsertComment();
@@ -115,6 +120,9 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
     case kBaseRectColor:
         checked = false;
         return mfpC_GetCurFbdWnd() != nullptr;
+    case kMakeUserFunc:
+        checked = false;
+        return CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() > 1;
     default: return CZNTView::mfb_IsCommandEnabled(id, checked);
     }
 }

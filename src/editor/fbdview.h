@@ -11,6 +11,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <set>
 
 class CFBDWnd;
 class CZNTBlockItem;
@@ -58,6 +59,8 @@ public:
     // On a sub-sheet: the pins and comment of its user function.
     void OnChangeUserFuncPins();
     void OnBaseRectColor();
+    // The blocks framed by the rubber band become a new user function.
+    void OnMakeUserFunc();
     // The colour dialog (tests script it): FALSE when cancelled.
     static inline std::function<bool(unsigned& color)> ms_ColorDialog;
     // Running: the object under the last context menu has a current value
@@ -239,10 +242,23 @@ private:
     void mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old);
     void mf_PlaceLike(CZNTBlockItem* block, const CZNTBlockItem* old);
     bool mfb_SwapInBlock(CZNTBlockItem* block, CZNTBlockItem* old);
-    unsigned mfui_WireInsertRefusal(const CZNTBlockItem* source, const CZNTBlockItem* target, bool bit) const;
+    unsigned mfui_WireInsertRefusal(CZNTConnect* wire, CZNTBlockItem* source, const CZNTBlockItem* target,
+                                    bool bit) const;
     CZNTBlockItem* mfpC_NewBlockInWire(QPoint p, bool bit);
     void mf_TellWordInputsOfNewBlock(CZNTBlockItem* block);
     void mf_NoteRunningMenuObject(const CZNTDrawObj* hit);
+    // Making a user function from the selection (makeuserfunc.cpp).
+    bool mfb_InGroup(int blockId) const;
+    bool mfb_CheckNoReentry(CZNTBlockItem* block, bool start, std::set<int>& visited) const;
+    void mf_CountBorderWire(CZNTConnect* wire, bool input, int counts[4]) const;
+    bool mfb_CheckSelectionForUserFunc(int counts[4]);
+    void mf_SetUserFuncPinKinds(int inputs, int outputs);
+    void mf_ForEachWireOfTree(CZNTConnect* wire, const std::function<void(CZNTConnect*)>& visit, int depth = 0);
+    CZNTConnect* mfpC_AddFoldWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin, int wndId, bool bit);
+    CZNTBlockItem* mfpC_SubSheetIcon(int n, int pin) const;
+    void mf_RewireSelection(class CZNTUserFunc* uf, int inputs);
+    void mf_MoveSelectionToOrigin();
+    void mf_MoveSelectedComments(int n);
     QPoint mC_CmdPoint;
 
     QPoint mC_ClientPress;

@@ -2,6 +2,7 @@
 // a new wire leads from the block's output to where the wire went before.
 #include "editor/fbdview.h"
 
+#include "editor/wordwalk.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
@@ -30,13 +31,20 @@ int firstPinOf(const CZNTBlockItem* block, bool bit, bool input)
 } // namespace
 
 // The message that refuses the armed kind in this wire, 0 when it fits.
-unsigned CFBDView::mfui_WireInsertRefusal(const CZNTBlockItem* source, const CZNTBlockItem* target, bool bit) const
+unsigned CFBDView::mfui_WireInsertRefusal(CZNTConnect* wire, CZNTBlockItem* source, const CZNTBlockItem* target,
+                                          bool bit) const
 {
     if (mi_PaletteId == 20311 && (!source || source->IsA() != TypeCode::Sig))
         return 13146;
     if (target && target->IsA() == TypeCode::Gain)
         return 13146;
+    CZNTWordWalk walk(mp_Doc, false);
+    const bool analogInput = mi_PaletteId >= 20202 && mi_PaletteId <= 20205;
+    if (!analogInput && walk.mfb_WordNetReachesGain(wire->mfi_GetToId(), wire->mfi_GetToPinNum()))
+        return 13146;
     if (source && source->IsA() == TypeCode::RTC && mi_PaletteId != 20314 && !bit)
+        return 13339;
+    if (!bit && mi_PaletteId != 20314 && !walk.mfb_IsNonRTCWordSource(source, wire->mfi_GetFromPinNum()))
         return 13339;
     return 0;
 }
@@ -66,7 +74,7 @@ void CFBDView::mf_InsertBlkItemonWire()
     if (CZNTPin* end = target ? target->mfpC_GetPinObj(to.pin) : nullptr;
         end && end->mfb_IsInputPin() && !end->mfb_IsBitPin() && !end->mfb_IsPinVacant())
         mf_TellWordInputs(wire, false, &noted);
-    if (const unsigned refusal = mfui_WireInsertRefusal(source, target, bit)) {
+    if (const unsigned refusal = mfui_WireInsertRefusal(wire, source, target, bit)) {
         ShowMessage(refusal, MessageIcon::None, MessageButtons::Ok);
         mf_TellNotedInputs(noted);
         return;

@@ -1,5 +1,7 @@
 #include "editor/zntview.h"
 
+#include "editor/wordwalk.h"
+
 #include "appstate/zntapp.h"
 #include "editor/blockfactory.h"
 #include "editor/editorhost.h"
@@ -116,7 +118,8 @@ void CZNTView::mf_SaveMoveForUndo()
 
 void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected, std::vector<std::pair<int, int>>* told)
 {
-    kal::editor::TellWordInputs(mp_Doc, wire, connected, told);
+    if (wire && mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)
+        CZNTWordWalk(mp_Doc, connected, told).mf_StartFromWire(wire);
 }
 
 void CZNTView::mf_TellNotedInputs(const std::vector<std::pair<int, int>>& told)

@@ -358,13 +358,18 @@ bool CZNTWordInputs::mf_WireDeleted(CZNTBlockItem* owner, int pin)
     const int n = mfi_InputOfPin(pin);
     if (!mfpC_Host(owner) || n < 0)
         return false;
+    // A removal is told again while the input has no source any more (the
+    // word walk reaches some inputs more than once): the saved source, with
+    // the value kind the user chose, stays.
     if (n == 0) {
-        mC_SavedEnable = mC_Enable;
+        if (hasSource(mC_Enable))
+            mC_SavedEnable = mC_Enable;
         mC_Enable = {};
         return true;
     }
     ZNTWordInput& input = mfC_Input(n);
-    input.mC_Saved = input.mC_Record;
+    if (hasSource(input.mC_Record))
+        input.mC_Saved = input.mC_Record;
     input.mC_Record = {};
     input.mi_Value = 0;
     if (m_Policy.wireDeleteClearsTimeSlot && n - 1 < int(mi_TimeSlots.size()))

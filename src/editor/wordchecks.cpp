@@ -1,0 +1,210 @@
+// The two word-wiring rules, asked across user functions and sub-sheets:
+// a gain block's analog input is fed only by an input signal, and a time
+// switch's word output feeds only display blocks. The checks follow wires
+// as the word walk does but tell nothing; their callers show the messages.
+#include "editor/wordwalk.h"
+
+#include "kinds/typecodes.h"
+#include "model/blockitem.h"
+#include "model/connect.h"
+#include "model/doc.h"
+#include "model/pin.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isWordConsumer(unsigned kind, bool withSmsCommand)
+{
+    using namespace TypeCode;
+    static constexpr int kinds[] = {Compare, UDCounter, Gain, Schmitt, ZoneCmp, SpeedDetect, PWM, Addition,
+                                    Subtraction, Division, Multiplication, RandomOneShot, DelayOneShot, DelayAlt,
+                                    Calculation, Sig, AnalogOutput, PID};
+    if (withSmsCommand && int(kind) == SMR)
+        return true;
+    return std::find(std::begin(kinds), std::end(kinds), int(kind)) != std::end(kinds);
+}
+
+} // namespace
+
+bool CZNTWordWalk::mfb_PassesKind(const CZNTBlockItem* block, int mode) const
+{
+    if (!block)
+        return false;
+    return mode == 1 ? block->IsA() == TypeCode::Gain : isWordConsumer(block->IsA(), true);
+}
+
+int CZNTWordWalk::mfb_BranchesReachKind(int count, CZNTConnect* wire, int mode)
+{
+    DepthGuard depth(mi_Depth);
+    if (!wire || !mfb_Spend())
+        return 0;
+    const QList<int> subs = wire->mfC_GetSubWires();
+    for (int k = 0; k < count && k < subs.size(); ++k) {
+        CZNTConnect* r = mp_Doc->mfpC_GetConnectObj(subs[k]);
+        if (!r || r == wire)
+            continue;
+        CZNTBlockItem* to = mp_Doc->mfpC_GetBlockItem(r->mfi_GetToId());
+        if (mfb_WordInputWire(r)) {
+            CZNTBlockItem* m = to;
+            int o = r->mfi_GetToPinNum();
+            mf_DescendPlainly(m, o);
+            while (mfb_IsSubFbdIcon(m) && mfb_Spend()) {
+                CZNTConnect* w = mfpC_OwnerWire(m);
+                if (!w)
+                    break;
+                if (!w->mfC_GetSubWires().isEmpty() && mfb_BranchesReachKind(int(w->mfC_GetSubWires().size()), w, mode))
+                    return 1;
+                m = mp_Doc->mfpC_GetBlockItem(w->mfi_GetToId());
+                o = w->mfi_GetToPinNum();
+            }
+            if (mfb_PassesKind(m, mode))
+                return 1;
+        }
+        if (mfb_PassesKind(to, mode))
+            return 1;
+        if (!r->mfC_GetSubWires().isEmpty() && mfb_BranchesReachKind(int(r->mfC_GetSubWires().size()), r, mode))
+            return 1;
+    }
+    return 0;
+}
+
+// Where a word value arriving at (id, pin) goes: 1 when it reaches a gain
+// block (gain) or a word consumer (not gain; a display is no consumer).
+int CZNTWordWalk::mfi_WordNetReaches(int id, int pin, bool gain)
+{
+    DepthGuard depth(mi_Depth);
+    CZNTBlockItem* m = mp_Doc->mfpC_GetBlockItem(id);
+    if (!m)
+        return gain ? 1 : 0;
+    if (!mfb_Spend())
+        return 0;
+    int o = pin;
+    const int mode = gain ? 1 : 0;
+    // A branch's own answer: 1, 0, or -1 to go on with the next branch.
+    auto branchAnswer = [&](CZNTConnect* branch) {
+        CZNTBlockItem* to = mp_Doc->mfpC_GetBlockItem(branch->mfi_GetToId());
+        const bool deeper = !branch->mfC_GetSubWires().isEmpty();
+        if (gain) {
+            if (to && to->IsA() == TypeCode::Gain)
+                return 1;
+            return deeper && mfb_BranchesReachKind(int(branch->mfC_GetSubWires().size()), branch, mode) ? 1 : -1;
+        }
+        if (to && to->IsA() == TypeCode::Display)
+            return -1;
+        if (!mfb_IsUserFunc(to))
+            return 1;
+        return deeper && mfb_BranchesReachKind(int(branch->mfC_GetSubWires().size()), branch, mode) ? 1 : -1;
+    };
+    bool deadEnd = false;
+    while (mfb_IsUserFunc(m) && mfb_Spend()) {
+        CZNTBlockItem* icon = mfpC_SlotIcon(m, o);
+        CZNTBlockItem* far = nullptr;
+        int farPin = 0;
+        if (!mfb_FarEnd(icon, far, farPin)) {
+            deadEnd = true;
+            break;
+        }
+        if (CZNTConnect* wire = mfpC_WireOnPin(icon, 0))
+            for (CZNTConnect* branch : mf_Branches(wire))
+                if (branchAnswer(branch) == 1)
+                    return 1;
+        m = far;
+        o = farPin;
+        if (gain && m->IsA() == TypeCode::Gain)
+            return 1;
+        if (!gain && m->IsA() == TypeCode::Display)
+            return 0;
+        if (!mfb_IsUserFunc(m) && !mfb_IsSignal(m))
+            return gain ? 0 : 1;
+    }
+    if (mfb_IsSignal(m) && !mC_TraceBlockMap.insert(m->mfi_GetId()).second) {
+        mC_TraceBlockMap.clear();
+        return gain ? 0 : 1;
+    }
+    while (!deadEnd && mfb_IsSubFbdIcon(m) && mfb_Spend()) {
+        CZNTConnect* wire = mfpC_OwnerWire(m);
+        if (!wire) {
+            deadEnd = true;
+            break;
+        }
+        for (CZNTConnect* branch : mf_Branches(wire))
+            if (branchAnswer(branch) == 1)
+                return 1;
+        m = mp_Doc->mfpC_GetBlockItem(wire->mfi_GetToId());
+        o = wire->mfi_GetToPinNum();
+    }
+    if (!m)
+        return 0;
+    if (gain ? m->IsA() == TypeCode::Gain : isWordConsumer(m->IsA(), false))
+        return 1;
+    if (!mfb_IsUserFunc(m) || deadEnd)
+        return 0;
+    return mfi_WordNetReaches(m->mfi_GetId(), o, gain);
+}
+
+int CZNTWordWalk::mfb_WordNetReachesGain(int id, int pin)
+{
+    return mfi_WordNetReaches(id, pin, true);
+}
+
+int CZNTWordWalk::mfb_WordNetReachesConsumer(int id, int pin)
+{
+    return mfi_WordNetReaches(id, pin, false);
+}
+
+// The real source behind an output, through user functions and out of
+// sub-sheets; `gainRule` picks the classification.
+int CZNTWordWalk::mfi_ClassifySource(CZNTBlockItem* p, int o, bool gainRule)
+{
+    DepthGuard depth(mi_Depth);
+    if (!mfb_Spend())
+        return 1;
+    bool deadEnd = false;
+    while (mfb_IsUserFunc(p) && mfb_Spend()) {
+        CZNTBlockItem* icon = mfpC_SlotIcon(p, o);
+        CZNTBlockItem* far = nullptr;
+        int farPin = 0;
+        if (!mfb_FarEnd(icon, far, farPin)) {
+            deadEnd = true;
+            break;
+        }
+        p = far;
+        o = farPin;
+    }
+    if (mfb_IsSignal(p) && !mC_TraceBlockMap.insert(p->mfi_GetId()).second) {
+        mC_TraceBlockMap.clear();
+        return 1;
+    }
+    while (!deadEnd && mfb_IsSubFbdIcon(p) && mfb_Spend()) {
+        CZNTConnect* wire = mfpC_OwnerWire(p);
+        if (!wire) {
+            deadEnd = true;
+            break;
+        }
+        p = mp_Doc->mfpC_GetBlockItem(wire->mfi_GetFromId());
+        o = wire->mfi_GetFromPinNum();
+    }
+    if (mfb_IsUserFunc(p) && !deadEnd)
+        return mfi_ClassifySource(p, o, gainRule);
+    if (!p || mfb_IsUserFunc(p))
+        return 1;
+    if (mfb_IsSignal(p)) {
+        if (!gainRule || p->mfi_GetWndId() == 0)
+            return 1;
+        return p->mfb_GetDeviceType() == 1 ? 1 : 0;
+    }
+    if (p->IsA() == TypeCode::RTC)
+        return 0;
+    return gainRule ? 0 : 1;
+}
+
+int CZNTWordWalk::mfb_IsGainSourceSignal(CZNTBlockItem* source, int pin)
+{
+    return mfi_ClassifySource(source, pin, true);
+}
+
+int CZNTWordWalk::mfb_IsNonRTCWordSource(CZNTBlockItem* source, int pin)
+{
+    return mfi_ClassifySource(source, pin, false);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The word walk: when a word wire is made or removed, every word input fed
+// through it is told, so that it can look its source up again or forget
+// it. Word values cross user-function blocks into their sub-sheets and come
+// back out through the sub-sheet's pin icons, so the walk follows them
+// there. It only tells blocks; it never changes wiring or shows anything.
+// The wiring rules' checks (wordchecks.cpp) follow wires the same way.
+#include <set>
+#include <utility>
+#include <vector>
+
+class CZNTDoc;
+class CZNTBlockItem;
+class CZNTConnect;
+class CFBDWnd;
+
+class CZNTWordWalk {
+public:
+    // `told`, when given, receives every (block id, pin) told.
+    CZNTWordWalk(CZNTDoc* doc, bool connected, std::vector<std::pair<int, int>>* told = nullptr);
+
+    // From a word wire: every branch, then the wire's own end.
+    void mf_StartFromWire(CZNTConnect* wire);
+
+    // ---- the walk's steps
+    void mf_PropagateBranches(int count, CZNTConnect* wire);
+    void mf_PropagateIconBranches(CZNTBlockItem* icon);
+    void mf_PropagateIntoUserFunc(CZNTBlockItem* block, int pin);
+    CZNTBlockItem* mfpC_FollowSubFbdIcon(CZNTBlockItem* item);
+
+    // ---- the wiring rules' questions (nothing is told)
+    // An input fed by the first `count` branches is a gain block (mode 1)
+    // or reads word values (mode 0).
+    int mfb_BranchesReachKind(int count, CZNTConnect* wire, int mode);
+    // Whether the value arriving at input `pin` of block `id` goes on to a
+    // gain block; to a block that reads it (a display does not count).
+    int mfb_WordNetReachesGain(int id, int pin);
+    int mfb_WordNetReachesConsumer(int id, int pin);
+    // Whether the real source behind output `pin` is a signal; 0 only when
+    // it is a time switch.
+    int mfb_IsGainSourceSignal(CZNTBlockItem* source, int pin);
+    int mfb_IsNonRTCWordSource(CZNTBlockItem* source, int pin);
+
+    // ---- working state (kept until the walk is gone)
+    std::set<int> mC_TraceWireMap;
+    std::set<int> mC_TraceBlockMap;
+    std::vector<int> mC_TraceIdArray;
+    std::vector<int> mC_TracePinArray;
+    int mi_TraceState[2] = {0, 0};
+    int mi_TraceResultPin = 0;
+    int mb_TraceDeadEnd = 0;
+
+    // ---- the model as the walk sees it
+    bool mfb_IsUserFunc(const CZNTBlockItem* block) const;
+    bool mfb_IsSignal(const CZNTBlockItem* block) const;
+    bool mfb_IsSubFbdIcon(const CZNTBlockItem* block) const;
+    // The icon in the slot behind pin `pin` of a user function.
+    CZNTBlockItem* mfpC_SlotIcon(CZNTBlockItem* userFunc, int pin) const;
+    // The block and pin at the other end of the wire on the icon's pin 0.
+    bool mfb_FarEnd(CZNTBlockItem* icon, CZNTBlockItem*& block, int& pin) const;
+    // The user function whose sub-sheet holds the icon, and its pin there.
+    bool mfb_Owner(CZNTBlockItem* icon, CZNTBlockItem*& userFunc, int& pin) const;
+    CZNTConnect* mfpC_WireOnPin(CZNTBlockItem* block, int pin) const;
+    // The wire on the owner's pin of a sub-sheet icon: where its value
+    // goes on (or comes from) outside the sheet.
+    CZNTConnect* mfpC_OwnerWire(CZNTBlockItem* icon) const;
+
+private:
+    struct DepthGuard {
+        explicit DepthGuard(int& depth) : d(depth) { ++d; }
+        ~DepthGuard() { --d; }
+        int& d;
+    };
+    bool mfb_PassesKind(const CZNTBlockItem* block, int mode) const;
+    int mfi_WordNetReaches(int id, int pin, bool gain);
+    int mfi_ClassifySource(CZNTBlockItem* source, int pin, bool gainRule);
+    void mf_Tell(CZNTBlockItem* block, int pin);
+    // FALSE when the step met a user-function input already entered.
+    bool mf_BranchStep(CZNTConnect* branch, bool plain);
+    void mf_FollowBranchStep(CZNTConnect* branch);
+    void mf_DescendTelling(CZNTBlockItem*& block, int& pin);
+    bool mf_AscendTelling(CZNTBlockItem*& block, int& pin);
+    void mf_DescendPlainly(CZNTBlockItem*& block, int& pin);
+    void mf_AscendPlainly(CZNTBlockItem*& block, int& pin);
+    // Steps of reaching the real consumer behind (block, pin), whatever
+    // the block's kind; ends by telling it.
+    void mf_ReachConsumer(CZNTBlockItem* block, int pin);
+    void mf_DescendWithBranches(CZNTBlockItem*& block, int& pin, bool follow);
+    std::vector<CZNTConnect*> mf_Branches(const CZNTConnect* wire) const;
+    bool mfb_WordInputWire(const CZNTConnect* wire) const;
+    // Every loop and descent spends from one budget, so a damaged program
+    // (a function wired into itself, an icon in no slot) cannot hang it.
+    bool mfb_Spend();
+
+    CZNTDoc* mp_Doc;
+    bool mb_Connected;
+    std::vector<std::pair<int, int>>* mp_Told;
+    long mi_Budget = 1'000'000;
+    int mi_Depth = 0;
+};

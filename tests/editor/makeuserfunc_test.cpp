@@ -1,0 +1,171 @@
+// A user function made from blocks framed with the rubber band in the real
+// window, chosen from the context menu: what it refuses, how many pins the
+// new block gets, and where the group and its wires end up.
+#include "editorshell.h"
+
+#include "blocks/logic/gates.h"
+#include "common/fbdwiring.h"
+#include "editor/undobuffer.h"
+#include "model/connect.h"
+#include "model/fbdbaserect.h"
+#include "model/grid.h"
+#include "model/pin.h"
+#include "model/userfunc.h"
+
+#include <QMenu>
+
+namespace {
+
+class MakeUserFunc : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        CZNTGrid::mb_GridChecked = 0;
+        sheet()->mf_EnlargeBaseRect(1800, 1400);
+        view()->viewport()->resize(1600, 1200);
+    }
+    CZNTBlockItem* gate(QPoint at) { return addBlock<CZNTFuncAnd>(at); }
+    CZNTConnect* wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
+    {
+        CZNTConnect* w = kal::testfakes::AddWire(*fbd(), from, fromPin, to, toPin);
+        w->mf_SetWidth(2);
+        w->mf_Redraw();
+        return w;
+    }
+    CZNTConnect* branch(CZNTConnect* parent, CZNTBlockItem* to, int toPin)
+    {
+        CZNTBlockItem* from = fbd()->mfpC_GetBlockItem(parent->mfi_GetFromId());
+        CZNTConnect* b = kal::testfakes::AddWire(*fbd(), from, parent->mfi_GetFromPinNum(), to, toPin);
+        from->mfpC_GetPinObj(parent->mfi_GetFromPinNum())->mf_SetPinConnect(parent->mfi_GetId());
+        b->mf_SetParentWireId(parent->mfi_GetId());
+        b->mf_SetWidth(2);
+        parent->mf_AddSubWire(b->mfi_GetId());
+        return b;
+    }
+    // A rubber band on empty ground around the rectangle, then 33104 from
+    // the context menu there.
+    void foldFramed(const DocRect& r)
+    {
+        drag(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
+        std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client(QPoint(r.left + 2, r.top + 2))));
+        ASSERT_TRUE(menu);
+        auto* make = menu->findChild<QAction*>(QStringLiteral("ID_33104"));
+        ASSERT_TRUE(make);
+        make->trigger();
+    }
+    // A source whose wire and branches reach `count` pins of eight framed
+    // gates, folded; the messages shown.
+    QList<unsigned> foldWithInputs(int count)
+    {
+        CZNTBlockItem* source = gate({300, 300});
+        std::vector<CZNTBlockItem*> group;
+        for (int g = 0; g < 8; ++g)
+            group.push_back(gate({600 + 60 * g, 300}));
+        CZNTConnect* top = nullptr;
+        for (int k = 0; k < count; ++k) {
+            CZNTBlockItem* to = group[std::size_t(k / 4)];
+            if (!top)
+                top = wire(source, 4, to, k % 4);
+            else
+                branch(top, to, k % 4);
+        }
+        wire(group.back(), 4, gate({1300, 300}), 0);
+        foldFramed(DocRect(570, 270, 1090, 380));
+        return messages.ids();
+    }
+    CZNTUserFunc* made() const { return dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900)); }
+};
+
+// Two framed gates: an outside gate feeds both inputs of the first, the
+// second feeds three outside gates.
+TEST_F(MakeUserFunc, AFramedGroupBecomesAFunctionWithItsBorderPins)
+{
+    CZNTBlockItem* source = gate({300, 300});
+    CZNTBlockItem* g1 = gate({600, 300});
+    CZNTBlockItem* g2 = gate({720, 300});
+    CZNTBlockItem* o1 = gate({1000, 200});
+    CZNTBlockItem* o2 = gate({1000, 320});
+    CZNTBlockItem* o3 = gate({1000, 440});
+    CZNTConnect* in = wire(source, 4, g1, 0);
+    branch(in, g1, 1);
+    CZNTConnect* inner = wire(g1, 4, g2, 0);
+    CZNTConnect* out = wire(g2, 4, o1, 0);
+    branch(out, o2, 0);
+    branch(out, o3, 0);
+
+    foldFramed(DocRect(570, 270, 800, 380));
+    EXPECT_TRUE(messages.ids().isEmpty());
+    CZNTUserFunc* uf = made();
+    ASSERT_TRUE(uf);
+    EXPECT_EQ(uf->mfi_GetBitInputCount(), 2);
+    EXPECT_EQ(uf->mfi_GetBitOutputCount(), 3);
+    EXPECT_EQ(uf->mfi_GetWndId(), 0);
+    const int n = int(uf->mfui_GetDeviceNo());
+    EXPECT_EQ(g1->mfi_GetWndId(), n);
+    EXPECT_EQ(g2->mfi_GetWndId(), n);
+    EXPECT_EQ(inner->mfi_GetWndId(), n);
+    EXPECT_EQ(inner->mfi_GetFromId(), g1->mfi_GetId());
+    EXPECT_EQ(inner->mfi_GetToId(), g2->mfi_GetId());
+    const int left = std::min(g1->mfC_GetRect().left, g2->mfC_GetRect().left);
+    const int top = std::min(g1->mfC_GetRect().top, g2->mfC_GetRect().top);
+    EXPECT_EQ(QPoint(left, top), QPoint(80, 45));
+    // Every outside gate is fed by an output of the new block.
+    for (CZNTBlockItem* o : {o1, o2, o3}) {
+        CZNTConnect* w = fbd()->mfpC_GetConnectObj(o->mfpC_GetPinObj(0)->mfi_GetWireId());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->mfi_GetFromId(), uf->mfi_GetId());
+        EXPECT_EQ(w->mfi_GetWndId(), 0);
+    }
+    // The source feeds the new block, and its inputs feed the first gate.
+    for (int pin : {0, 1}) {
+        CZNTConnect* w = fbd()->mfpC_GetConnectObj(uf->mfpC_GetPinObj(pin)->mfi_GetWireId());
+        ASSERT_TRUE(w) << pin;
+        EXPECT_EQ(w->mfi_GetFromId(), source->mfi_GetId());
+        CZNTConnect* insideWire = fbd()->mfpC_GetConnectObj(g1->mfpC_GetPinObj(pin)->mfi_GetWireId());
+        ASSERT_TRUE(insideWire) << pin;
+        EXPECT_EQ(insideWire->mfi_GetWndId(), n);
+    }
+    EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+}
+
+TEST_F(MakeUserFunc, SelectionsAndGroupsThatCannotBeFolded)
+{
+    CZNTBlockItem* source = gate({300, 300});
+    CZNTBlockItem* g1 = gate({600, 300});
+    CZNTBlockItem* g2 = gate({720, 300});
+    CZNTBlockItem* outside = gate({1000, 300});
+    wire(source, 4, g1, 0);
+    wire(g1, 4, g2, 0);
+    wire(g2, 4, outside, 0);
+
+    // Picked by clicks (the second with Shift): not a rubber band.
+    click(g1->mfC_GetIconPos() + QPoint(10, 10));
+    click(g2->mfC_GetIconPos() + QPoint(10, 10), Qt::ShiftModifier);
+    shell.mfpC_MainFrame()->mf_OnCommand(33104);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13304});
+
+    // A path that leaves the group and comes back into it.
+    wire(outside, 4, g1, 1);
+    messages.clear();
+    foldFramed(DocRect(570, 270, 800, 380));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{61456});
+    EXPECT_FALSE(made());
+}
+
+// One source with branches into the group: 30 inputs pass, 31 do not.
+TEST_F(MakeUserFunc, ThirtyInputsAtMost)
+{
+    EXPECT_EQ(foldWithInputs(31), QList<unsigned>{61461});
+    EXPECT_FALSE(made());
+}
+
+TEST_F(MakeUserFunc, ThirtyInputsPass)
+{
+    EXPECT_TRUE(foldWithInputs(30).isEmpty());
+    ASSERT_TRUE(made());
+    EXPECT_EQ(made()->mfi_GetBitInputCount(), 30);
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+// The word walk over programs built here: which word inputs a removed wire
+// tells, in what order and how often, across user functions, their
+// sub-sheets and branches; and that damaged programs end the walk.
+#include "editor/wordwalk.h"
+
+#include "common/fbdwiring.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/pin.h"
+#include "model/userfunc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Told = std::vector<std::pair<int, int>>;
+
+// A word block of any kind with a word input (pin 0) and a word output
+// (pin 1) that notes every telling.
+class Recorder : public CZNTBlockItem {
+public:
+    Recorder(CFBDDoc* doc, Told* log, unsigned kind) : CZNTBlockItem(QPoint(0, 0), 36, 36, doc), mp_Log(log), mui_Kind(kind)
+    {
+        mf_SetNoOfPins(2);
+        for (int i = 0; i < 2; ++i) {
+            auto* pin = new CZNTPin(doc);
+            pin->mf_SetPinInfo(i, i ? 36 : 0, 18, i, i ? PIN_WORD_OUT : PIN_WORD_IN);
+            mf_SetPinObj(i, pin);
+        }
+    }
+    unsigned IsA() const override { return mui_Kind; }
+    void mf_WireDeleted(int pin) override { mp_Log->emplace_back(mfi_GetId(), pin); }
+    void mf_WireConnected(int pin) override { mp_Log->emplace_back(-mfi_GetId(), pin); }
+
+private:
+    Told* mp_Log;
+    unsigned mui_Kind;
+};
+
+class WordWalk : public ::testing::Test {
+protected:
+    Recorder* block(int wnd, unsigned kind = TypeCode::Addition)
+    {
+        auto* b = new Recorder(&doc, &log, kind);
+        const int id = ++mi_NextId;
+        b->mf_SetId(id);
+        b->mf_SetDeviceInfo('B', unsigned(id));
+        b->mf_SetWndId(wnd);
+        doc.mf_AddBlockItem(id, b);
+        return b;
+    }
+    // A user function with one word input (pin 1) and one word output
+    // (pin 3) on sheet `wnd`, and its own sheet.
+    CZNTUserFunc* userFunc(int wnd)
+    {
+        const int id = doc.mfi_CreateBlockItemsId('F', 0);
+        const int number = id - 9899;
+        doc.mb_UFKindsFromLists = 0;
+        auto* uf = new CZNTUserFunc(QPoint(100, 100), number, 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), &doc);
+        uf->mf_SetId(id);
+        uf->mf_SetWndId(wnd);
+        doc.mfpC_NewFbdWnd(number, 1, 1, 1, 1);
+        doc.mf_AddBlockItem(id, uf);
+        return uf;
+    }
+    // The icon in the sub-sheet standing for pin `pin` of the function.
+    CZNTBlockItem* icon(CZNTUserFunc* uf, int pin)
+    {
+        return doc.mfpC_GetBlockItem(doc.mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()))->mfi_GetIoRectIdOfPin(pin));
+    }
+    CZNTConnect* wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
+    {
+        return kal::testfakes::AddWire(doc, from, fromPin, to, toPin);
+    }
+    // A further wire from the pin `parent` leaves.
+    CZNTConnect* branch(CZNTConnect* parent, CZNTBlockItem* to, int toPin)
+    {
+        CZNTBlockItem* from = doc.mfpC_GetBlockItem(parent->mfi_GetFromId());
+        CZNTConnect* b = wire(from, parent->mfi_GetFromPinNum(), to, toPin);
+        from->mfpC_GetPinObj(parent->mfi_GetFromPinNum())->mf_SetPinConnect(parent->mfi_GetId());
+        b->mf_SetParentWireId(parent->mfi_GetId());
+        parent->mf_AddSubWire(b->mfi_GetId());
+        return b;
+    }
+    Told removed(CZNTConnect* w)
+    {
+        log.clear();
+        CZNTWordWalk(&doc, false).mf_StartFromWire(w);
+        return log;
+    }
+    static std::pair<int, int> at(const CZNTBlockItem* b, int pin) { return {b->mfi_GetId(), pin}; }
+
+    CFBDDoc doc;
+    Told log;
+    int mi_NextId = 0;
+};
+
+TEST_F(WordWalk, AWireWithoutBranchesTellsItsEndOnly)
+{
+    Recorder* a = block(0);
+    Recorder* b = block(0);
+    EXPECT_EQ(removed(wire(a, 1, b, 0)), (Told{at(b, 0)}));
+}
+
+TEST_F(WordWalk, ABlockReachedByABranchIsToldTwice)
+{
+    Recorder* a = block(0);
+    Recorder* b = block(0);
+    Recorder* c = block(0);
+    CZNTConnect* w = wire(a, 1, b, 0);
+    branch(w, c, 0);
+    EXPECT_EQ(removed(w), (Told{at(c, 0), at(c, 0), at(b, 0)}));
+}
+
+// Into a user function's word input: the block reading it inside, and the
+// blocks on the branches there.
+TEST_F(WordWalk, AWireIntoAUserFunctionTellsTheBlocksInside)
+{
+    Recorder* source = block(0);
+    CZNTUserFunc* uf = userFunc(0);
+    const int sheet = int(uf->mfui_GetDeviceNo());
+    Recorder* inner = block(sheet);
+    Recorder* side = block(sheet);
+    CZNTConnect* in = wire(icon(uf, 1), 0, inner, 0);
+    branch(in, side, 0);
+    EXPECT_EQ(removed(wire(source, 1, uf, 1)), (Told{at(side, 0), at(side, 0), at(inner, 0)}));
+}
+
+// From an inner word output out to the parent's consumers and branches.
+TEST_F(WordWalk, AnInnerOutputReachesTheParentsConsumers)
+{
+    CZNTUserFunc* uf = userFunc(0);
+    const int sheet = int(uf->mfui_GetDeviceNo());
+    Recorder* inner = block(sheet);
+    Recorder* consumer = block(0);
+    Recorder* other = block(0);
+    CZNTConnect* out = wire(uf, 3, consumer, 0);
+    branch(out, other, 0);
+    CZNTConnect* w = wire(inner, 1, icon(uf, 3), 0);
+    EXPECT_EQ(removed(w), (Told{at(other, 0), at(other, 0), at(consumer, 0)}));
+}
+
+// A function inside a function is crossed down and back up.
+TEST_F(WordWalk, NestedFunctionsAreCrossedBothWays)
+{
+    Recorder* source = block(0);
+    CZNTUserFunc* outer = userFunc(0);
+    const int outerSheet = int(outer->mfui_GetDeviceNo());
+    CZNTUserFunc* inner = userFunc(outerSheet);
+    const int innerSheet = int(inner->mfui_GetDeviceNo());
+    Recorder* deep = block(innerSheet);
+    wire(icon(outer, 1), 0, inner, 1);
+    wire(icon(inner, 1), 0, deep, 0);
+    EXPECT_EQ(removed(wire(source, 1, outer, 1)), (Told{at(deep, 0)}));
+
+    Recorder* consumer = block(0);
+    wire(outer, 3, consumer, 0);
+    wire(inner, 3, icon(outer, 3), 0);
+    EXPECT_EQ(removed(wire(deep, 1, icon(inner, 3), 0)), (Told{at(consumer, 0)}));
+}
+
+TEST_F(WordWalk, AnUnwiredPinIconInsideEndsAtTheFunction)
+{
+    Recorder* source = block(0);
+    CZNTUserFunc* uf = userFunc(0);
+    Told told;
+    CZNTWordWalk(&doc, false, &told).mf_StartFromWire(wire(source, 1, uf, 1));
+    EXPECT_EQ(told, (Told{at(uf, 1)}));
+}
+
+// A function whose output feeds its own input, and branches that meet
+// again: the walk ends.
+TEST_F(WordWalk, AFunctionWiredToItselfEnds)
+{
+    CZNTUserFunc* uf = userFunc(0);
+    const int sheet = int(uf->mfui_GetDeviceNo());
+    Recorder* inner = block(sheet);
+    Recorder* other = block(0);
+    CZNTConnect* loop = wire(uf, 3, uf, 1);
+    branch(loop, other, 0);
+    wire(icon(uf, 1), 0, inner, 0);
+    wire(inner, 1, icon(uf, 3), 0);
+    const Told told = removed(loop);
+    EXPECT_FALSE(told.empty());
+    EXPECT_LT(told.size(), 20u);
+    const Told again = removed(doc.mfpC_GetConnectObj(inner->mfpC_GetPinObj(1)->mfi_GetWireId()));
+    EXPECT_FALSE(again.empty());
+    EXPECT_LT(again.size(), 20u);
+}
+
+TEST_F(WordWalk, ConnectedModeTellsTheSameInputsAsConnected)
+{
+    Recorder* a = block(0);
+    Recorder* b = block(0);
+    CZNTConnect* w = wire(a, 1, b, 0);
+    log.clear();
+    CZNTWordWalk(&doc, true).mf_StartFromWire(w);
+    EXPECT_EQ(log, (Told{{-b->mfi_GetId(), 0}}));
+}
+
+// The rules' questions over small programs: where a word value really
+// comes from, and whether it reaches a gain block or a block that reads it.
+TEST_F(WordWalk, TheRealSourceDecidesTheGainAndTimeSwitchRules)
+{
+    Recorder* signal = block(0, TypeCode::Sig);
+    Recorder* addition = block(0);
+    Recorder* timeSwitch = block(0, TypeCode::RTC);
+    CZNTUserFunc* throughSwitch = userFunc(0);
+    wire(block(int(throughSwitch->mfui_GetDeviceNo()), TypeCode::RTC), 1, icon(throughSwitch, 3), 0);
+    CZNTUserFunc* unwired = userFunc(0);
+    CZNTUserFunc* passing = userFunc(0);
+    wire(icon(passing, 1), 0, icon(passing, 3), 0);
+    wire(signal, 1, passing, 1);
+    struct Case {
+        const char* what;
+        CZNTBlockItem* source;
+        int pin;
+        int gainSignal, notTimeSwitch;
+    };
+    const Case cases[] = {
+        {"input signal", signal, 1, 1, 1},
+        {"addition", addition, 1, 0, 1},
+        {"time switch", timeSwitch, 1, 0, 0},
+        {"time switch inside a function", throughSwitch, 3, 0, 0},
+        {"unwired inner output", unwired, 3, 1, 1},
+        {"signal passed through a function", passing, 3, 1, 1},
+    };
+    for (const Case& c : cases) {
+        CZNTWordWalk walk(&doc, false);
+        EXPECT_EQ(walk.mfb_IsGainSourceSignal(c.source, c.pin), c.gainSignal) << c.what;
+        EXPECT_EQ(walk.mfb_IsNonRTCWordSource(c.source, c.pin), c.notTimeSwitch) << c.what;
+    }
+}
+
+TEST_F(WordWalk, AValueEntersAFunctionTowardsAGainOrAReader)
+{
+    CZNTUserFunc* toGain = userFunc(0);
+    const int gainSheet = int(toGain->mfui_GetDeviceNo());
+    CZNTConnect* first = wire(icon(toGain, 1), 0, block(gainSheet), 0);
+    branch(first, block(gainSheet, TypeCode::Gain), 0);
+
+    CZNTUserFunc* toDisplays = userFunc(0);
+    const int displaySheet = int(toDisplays->mfui_GetDeviceNo());
+    CZNTConnect* shown = wire(icon(toDisplays, 1), 0, block(displaySheet, TypeCode::Display), 0);
+    branch(shown, block(displaySheet, TypeCode::Display), 0);
+
+    CZNTUserFunc* toReader = userFunc(0);
+    const int readerSheet = int(toReader->mfui_GetDeviceNo());
+    CZNTConnect* shownFirst = wire(icon(toReader, 1), 0, block(readerSheet, TypeCode::Display), 0);
+    branch(shownFirst, block(readerSheet), 0);
+
+    struct Case {
+        const char* what;
+        int id;
+        int gain, consumer;
+    };
+    const Case cases[] = {
+        {"gain on the second branch", toGain->mfi_GetId(), 1, 1},
+        {"displays only", toDisplays->mfi_GetId(), 0, 0},
+        {"a display, then an addition", toReader->mfi_GetId(), 0, 1},
+        {"no such block", 4711, 1, 0},
+    };
+    for (const Case& c : cases) {
+        CZNTWordWalk walk(&doc, false);
+        EXPECT_EQ(walk.mfb_WordNetReachesGain(c.id, 1), c.gain) << c.what;
+        EXPECT_EQ(walk.mfb_WordNetReachesConsumer(c.id, 1), c.consumer) << c.what;
+    }
+}
+
+// A function whose output feeds its own input: every question ends.
+TEST_F(WordWalk, TheQuestionsEndOnALoopThroughAFunction)
+{
+    CZNTUserFunc* uf = userFunc(0);
+    const int sheet = int(uf->mfui_GetDeviceNo());
+    wire(icon(uf, 1), 0, icon(uf, 3), 0);
+    wire(uf, 3, uf, 1);
+    (void)sheet;
+    CZNTWordWalk walk(&doc, false);
+    EXPECT_EQ(walk.mfb_IsGainSourceSignal(uf, 3), 1);
+    EXPECT_EQ(walk.mfb_IsNonRTCWordSource(uf, 3), 1);
+    EXPECT_EQ(walk.mfb_WordNetReachesGain(uf->mfi_GetId(), 1), 0);
+    EXPECT_EQ(walk.mfb_WordNetReachesConsumer(uf->mfi_GetId(), 1), 1);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// A word value fed into a user function in the real window: removing the
+// wire on the main sheet clears the source of the block that reads it in
+// the sub-sheet, and drawing the wire again brings back the value kind the
+// user had chosen.
+#include "editorshell.h"
+
+#include "blocks/arith/addition.h"
+#include "common/fbdwiring.h"
+#include "model/compareinput.h"
+#include "model/connect.h"
+#include "model/fbdwnd.h"
+#include "model/grid.h"
+#include "model/pin.h"
+#include "model/userfunc.h"
+
+#include <QMdiArea>
+#include <QSpinBox>
+
+namespace {
+
+class WordWire : public EditorShell {
+protected:
+    static QPoint on(CZNTBlockItem* block, int pin)
+    {
+        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
+        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
+    }
+    void drawWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
+    {
+        if (CZNTView::mi_EditMode != 2)
+            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+        drag(on(from, fromPin), on(to, toPin));
+        if (CZNTView::mi_EditMode == 2)
+            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    }
+};
+
+TEST_F(WordWire, RemovingAndDrawingAgainKeepsTheChosenValueKind)
+{
+    CZNTGrid::mb_GridChecked = 0;
+    sheet()->mf_EnlargeBaseRect(1400, 900);
+    arm(20202);
+    click(slotCentre('I', 1));
+    CZNTBlockItem* analog = slotOf('I', 1)->mfpC_GetItem();
+    ASSERT_TRUE(analog && !analog->mfb_IsVacantSig());
+
+    whenDialog([](QDialog* d) {
+        d->findChild<QSpinBox*>("IDC_8443")->setValue(1);
+        d->accept();
+    });
+    arm(20380);
+    click({400, 200});
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    auto* uf = dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900));
+    ASSERT_TRUE(uf);
+    int wordIn = -1;
+    for (int i = 0; i < uf->mfi_GetNoOfPins(); ++i)
+        if (uf->mfpC_GetPinObj(i)->mfi_GetPinType() == PIN_WORD_IN)
+            wordIn = i;
+    ASSERT_GE(wordIn, 0);
+
+    // Inside: the function's word input feeds an addition's input A.
+    CFBDWnd* subSheet = fbd()->mfpC_GetFBDWindow(1);
+    CZNTBlockItem* icon = fbd()->mfpC_GetBlockItem(subSheet->mfi_GetIoRectIdOfPin(wordIn));
+    ASSERT_TRUE(icon);
+    const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+    auto* add = new CZNTFuncAddition(QPoint(300, 150), unsigned(id), fbd());
+    add->mf_SetId(id);
+    add->mf_SetWndId(1);
+    ASSERT_TRUE(fbd()->mf_AddBlockItem(id, add));
+    kal::testfakes::AddWire(*fbd(), icon, 0, add, 1)->mf_SetWidth(4);
+    _compareInput* a = add->mfps_GetWordInputRecord(1);
+    ASSERT_TRUE(a);
+
+    drawWire(analog, 0, uf, wordIn);
+    ASSERT_EQ(a->mi_SourceType, int('I'));
+    ASSERT_EQ(a->mi_SourceNo, 1);
+    const int chosen = a->mi_Value + 1; // as the addition's dialog sets it
+    a->mi_Value = chosen;
+
+    CZNTConnect* wire = fbd()->mfpC_GetConnectObj(uf->mfpC_GetPinObj(wordIn)->mfi_GetWireId());
+    ASSERT_TRUE(wire);
+    view()->mfi_SelectObj(wire, false);
+    shell.mfpC_MainFrame()->mf_OnCommand(32773); // Delete
+    ASSERT_EQ(uf->mfpC_GetPinObj(wordIn)->mfi_GetWireId(), -1) << "the wire went";
+    EXPECT_EQ(a->mi_SourceType, 0) << "the inner input lost its source";
+
+    drawWire(analog, 0, uf, wordIn);
+    EXPECT_EQ(a->mi_SourceType, int('I'));
+    EXPECT_EQ(a->mi_SourceNo, 1);
+    EXPECT_EQ(a->mi_Value, chosen);
+}
+
+} // namespace
