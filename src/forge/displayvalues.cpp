@@ -8,6 +8,8 @@
 #include "blocks/display/gsmsms.h"
 #include "blocks/display/smr.h"
 #include "forge/midobjects.h"
+#include "model/displaypasswords.h"
+#include "model/fbddoc.h"
 
 namespace kal::forge {
 
@@ -162,3 +164,50 @@ void InstallDisplayReaders()
 }
 
 } // namespace kal::forge
+
+namespace kal::forge {
+
+namespace {
+template <class V> bool readBlock(CZNTBlockItem& block, V& out, V (*read)(CZNTBlockItem&))
+{
+    if (!HasRecordKind(block))
+        return false;
+    out = read(block);
+    return true;
+}
+} // namespace
+
+bool DiagramValues(CZNTBlockItem& block, DisplayValues& out) { return readBlock(block, out, DisplayValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, CallDetectValues& out) { return readBlock(block, out, CallDetectValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, SmrValues& out) { return readBlock(block, out, SmrValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, SmsValues& out) { return readBlock(block, out, SmsValuesOf); }
+
+} // namespace kal::forge
+
+int CMidFuncDisplay::mfi_Compare(CZNTBlockItem* block)
+{
+    if (const int values = CMidFunc::mfi_Compare(block))
+        return values;
+    const CFBDDoc* fbd = mfpC_FbdDocOf(block->mfpC_GetDocument());
+    for (int level = 1; level <= 3; ++level) {
+        const QByteArray password = fbd ? fbd->mfC_GetDisplayPassword(level) : QByteArray();
+        if (kal::model::DisplayPasswordWord(password) != mw_Password[size_t(level - 1)])
+            return 20;
+    }
+    return 0;
+}
+
+int CMidFuncGSMSMS::mfi_Compare(CZNTBlockItem* block)
+{
+    if (const int values = CMidFunc::mfi_Compare(block))
+        return values;
+    const auto* sms = dynamic_cast<const CZNTFuncGSMSMS*>(block);
+    if (!sms)
+        return 1;
+    const auto& own = sms->mfC_GetAddresses();
+    for (size_t i = 0; i < own.size(); ++i) {
+        if (own[i] != mB_Address[i])
+            return 20;
+    }
+    return sms->mfui_GetValidValForge() == mui_ValidVal ? 0 : 21;
+}

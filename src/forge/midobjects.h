@@ -205,6 +205,10 @@ bool DiagramValues(CZNTBlockItem& block, PidValues& out);
 bool DiagramValues(CZNTBlockItem& block, PwmValues& out);
 bool DiagramValues(CZNTBlockItem& block, SpeedDetectValues& out);
 bool DiagramValues(CZNTBlockItem& block, UDCounterValues& out);
+bool DiagramValues(CZNTBlockItem& block, DisplayValues& out);
+bool DiagramValues(CZNTBlockItem& block, CallDetectValues& out);
+bool DiagramValues(CZNTBlockItem& block, SmrValues& out);
+bool DiagramValues(CZNTBlockItem& block, SmsValues& out);
 // Kinds whose block classes do not exist yet.
 template <class V> bool DiagramValues(CZNTBlockItem&, V&) { return false; }
 
@@ -268,6 +272,8 @@ class CMidFuncDisplay : public CMidFunc<kal::forge::DisplayValues> {
 public:
     // Numbers above 1000 build a pinless item of a control-display screen.
     CMidFuncDisplay(int id, unsigned number);
+    // The values, then the program's display passwords (20 when they differ).
+    int mfi_Compare(CZNTBlockItem* block) override;
     std::uint16_t mw_Mode = 0;
     std::uint16_t mw_NoPins = 0;
     std::uint16_t mw_CDPItem = 0;
@@ -295,6 +301,9 @@ public:
 class CMidFuncGSMSMS : public CMidFunc<kal::forge::SmsValues> {
 public:
     CMidFuncGSMSMS(int id, unsigned number) : CMidFunc(id, number, *kal::forge::FindMidKind(10337)) {}
+    // The values, then the program's SMS settings: the five address fields
+    // (20) and the validity code (21).
+    int mfi_Compare(CZNTBlockItem* block) override;
     unsigned mui_ValidVal = 0;
     std::array<std::array<std::uint8_t, 16>, 5> mB_Address{};
 };

@@ -2,6 +2,7 @@
 #include "online/plcaccess.h"
 
 #include "appstate/zntapp.h"
+#include "blocks/display/smsrules.h"
 #include "model/displaypasswords.h"
 #include "model/fbddoc.h"
 #include "model/summertime.h"
@@ -115,6 +116,13 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
     PackAnalogInputConfig(kinds, doc.mi_TempScale, info.mB_AnalogInputType.data());
     info.mi_CopyProtect = doc.mf_GetUserCopyToMemProt();
     info.mw_Option2 = doc.mui_SMSPassword;
+    // The program's SMS settings travel in the header: centres, destinations, validity.
+    const ZNTSmsSettings& sms = doc.mfC_GetSmsSettings();
+    info.mby_SmsValidity = std::uint8_t(sms.mui_ValidVal);
+    info.mB_GsmAddress[0] = kal::display::EncodeAddress(sms.mC_MobileNo, false);
+    info.mB_GsmAddress[1] = kal::display::EncodeAddress(sms.mC_Gateway, false);
+    for (size_t i = 0; i < 3; ++i)
+        info.mB_GsmAddress[2 + i] = kal::display::EncodeAddress(sms.mC_Dest[i].mC_Phone, sms.mC_Dest[i].mi_Gateway == 1);
     info.mby_Option3 = std::uint8_t(doc.mi_SMSTimeZone);
     info.mi_Option1 = doc.mi_RingNumber;
     info.mi_Option4 = doc.mi_MenuKeys;

@@ -1,0 +1,97 @@
+// A program with display and messaging blocks against the program decoded
+// from its own code image: equal as written, and the program-wide display
+// passwords and SMS settings count as differences.
+#include "appstate/zntapp.h"
+#include "blocks/display/calldetect.h"
+#include "blocks/display/display.h"
+#include "blocks/display/gsmsms.h"
+#include "blocks/display/register.h"
+#include "blocks/display/smr.h"
+#include "forge/decode.h"
+#include "forge/encode.h"
+#include "forge/fbdmidcomp.h"
+#include "forge/midobjects.h"
+#include "forge/midreaders.h"
+#include "model/fbddoc.h"
+#include "model/programfile.h"
+#include "model/register.h"
+#include "online/plcaccess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T> T* Place(CFBDDoc& doc, int number)
+{
+    auto* block = new T(QPoint(60 * number, 200), unsigned(number), &doc);
+    block->mf_SetId(number);
+    doc.mf_AddBlockItem(number, block);
+    return block;
+}
+
+class DisplayVerify : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        theApp().mi_TargetPLCType = 6;
+        theApp().mi_ControllerSeries = 1;
+        RegisterModelClasses();
+        RegisterDisplayClasses();
+        kal::forge::InstallMidReaders();
+        program = CZNTProgramFile::mfC_NewProgram();
+        CFBDDoc& fbd = *program.mp_Fbd;
+        fbd.mui_TargetPLC = 6;
+        auto* display = Place<CZNTFuncDisplay>(fbd, 1);
+        display->mfC_SetText("HELLO");
+        display->mfui_SetPositionL(5);
+        fbd.mf_SetDisplayPassword(2, "0042");
+        auto* cd = Place<CZNTFnCallDetect>(fbd, 2);
+        cd->mf_SetParams(1, 0, 0, "+4930");
+        Place<CZNTFnSMR>(fbd, 3);
+        CZNTFuncGSMSMS::mf_ResetSettings(fbd.mfC_GetSmsSettings());
+        fbd.mfC_GetSmsSettings().mC_MobileNo = "+491";
+        fbd.mfC_GetSmsSettings().mC_Dest[0].mC_Phone = "12-3";
+        auto* sms = Place<CZNTFuncGSMSMS>(fbd, 4);
+        sms->mf_EncodeAddresses();
+        __UserProgramInfo info;
+        CZNTPLCAccess::mf_MakeUserProgramInfo(info, fbd);
+        CEncode encode;
+        ASSERT_EQ(encode.mfi_GenerateExecuteCode(0, &info, *fbd.mf_GetBlockItemsMap(), fbd.mf_GetConnectItemsMap(), 1), 1);
+        CDecode::mf_WriteHeader(CEncode::m_ExecuteParameter.mB_Bytes.data(), 256);
+        CDecode::mf_WriteExeCode(CEncode::mB_ExecuteCode.data(), CEncode::kCodeSize);
+        CDecode::mf_SetPLCType(6);
+        read.mi_TargetPLC = 6;
+        ASSERT_EQ(decoder.mfi_DecodeToMiddle(read, mids, midWires), 0);
+    }
+    void TearDown() override
+    {
+        theApp().mi_TargetPLCType = 0;
+        theApp().mi_ControllerSeries = 0;
+    }
+    int Compare()
+    {
+        CFBDMidComp comp;
+        return comp.mfi_CompareFBDMid(*program.mp_Fbd->mf_GetBlockItemsMap(), program.mp_Fbd->mf_GetConnectItemsMap(),
+                                      mids, midWires, 1);
+    }
+
+    CZNTProgram program;
+    CDecode decoder;
+    __UserProgramInfo read;
+    CMidBlockMap mids;
+    CMidConnectMap midWires;
+};
+
+TEST_F(DisplayVerify, TheProgramEqualsItsImageUntilAProgramWideSettingChanges)
+{
+    EXPECT_EQ(Compare(), 0);
+    program.mp_Fbd->mf_SetDisplayPassword(2, "0043");
+    EXPECT_NE(Compare(), 0);
+    program.mp_Fbd->mf_SetDisplayPassword(2, "0042");
+    EXPECT_EQ(Compare(), 0);
+    program.mp_Fbd->mfC_GetSmsSettings().mC_Dest[0].mC_Phone = "12-4";
+    static_cast<CZNTFuncGSMSMS*>(program.mp_Fbd->mfpC_GetBlockItem(4))->mf_UpdateAllSMSBlocks();
+    EXPECT_NE(Compare(), 0);
+}
+
+} // namespace
