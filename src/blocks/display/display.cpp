@@ -690,6 +690,13 @@ void CZNTFuncDisplay::mf_PrepareMonitorStr(int)
     mC_MonitorText = kal::display::LcdCharacters(mfC_GetLcdItem());
 }
 
+void CZNTFuncDisplay::mf_Draw(ZNTPaintContext& dc)
+{
+    CZNTBlockItem::mf_Draw(dc);
+    if (mb_ShowMonitor == 1 && !dc.printing && !mb_MonitorUpdated)
+        mf_DrawMntrInfo(dc);
+}
+
 void CZNTFuncDisplay::mf_DrawMntrInfo(ZNTPaintContext& dc)
 {
     if (mC_MonitorText.isEmpty() || !dc.painter)

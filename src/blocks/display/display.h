@@ -32,6 +32,8 @@ public:
     void OnLButtonDblClk(unsigned flags) override;
     void mf_CreatePins() override;
     void mf_DrawMntrInfo(ZNTPaintContext& dc) override;
+    // The screen preview shows while the diagram is edited, not only with live values.
+    void mf_Draw(ZNTPaintContext& dc) override;
     void mf_Copy(const CZNTBlockItem* other) override;
     void mf_CopyFromMid(const CMidBlockItem* item, int keep) override;
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
