@@ -18,6 +18,7 @@ constexpr int kFindByComment = 32779;
 constexpr int kFindByNumber = 32780;
 constexpr int kRenumber = 32887;
 constexpr int kAlign = 32923;
+constexpr int kReplaceSignals = 33218;
 } // namespace
 
 bool CZNTView::mfb_OnEditCommand(int id)
@@ -28,6 +29,10 @@ bool CZNTView::mfb_OnEditCommand(int id)
     case kAlign:
         if (CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() >= 2)
             OnAlign();
+        return true;
+    case kReplaceSignals:
+        if (CZNTDoc::mfb_IsEditMode())
+            OnReplaceSignals();
         return true;
     case kFindByComment: OnFindByComment(); return true;
     case kFindByNumber: OnFindByNumber(); return true;
@@ -58,7 +63,8 @@ bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
         enabled = CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() >= 2;
         checked = mb_AlignDlgOpen != 0;
         return true;
-    case kRenumber: enabled = CZNTDoc::mfb_IsEditMode(); return true;
+    case kRenumber:
+    case kReplaceSignals: enabled = CZNTDoc::mfb_IsEditMode(); return true;
     default: break;
     }
     auto* fbd = qobject_cast<const CFBDView*>(this);
