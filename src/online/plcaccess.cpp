@@ -1,6 +1,8 @@
 #include "online/plcaccess.h"
 
 #include "app/errormessages.h"
+#include "blocks/display/display.h"
+#include "blocks/display/smr.h"
 #include "appstate/zntapp.h"
 #include "forge/encode.h"
 #include "linkbox/linkbox.h"
@@ -298,12 +300,30 @@ int CZNTPLCAccess::mfi_WriteInParts()
     return result;
 }
 
+bool CZNTPLCAccess::mfb_FirmwareShowsText(const CFBDDoc& doc)
+{
+    // Russian display and SMS texts need firmware 230 or later on the second series.
+    if (theApp().mi_ControllerSeries.load() != 1)
+        return true;
+    bool russian = false;
+    for (const auto& e : *doc.mf_GetBlockItemsMap()) {
+        if (const auto* display = dynamic_cast<const CZNTFuncDisplay*>(e.value))
+            russian = russian || display->mf_CheckRussianCode();
+        else if (const auto* sms = dynamic_cast<const CZNTFnSMR*>(e.value))
+            russian = russian || sms->mf_CheckRussianCode();
+    }
+    if (!russian || mp_Link->GetFwVersion() >= 230)
+        return true;
+    kal::model::ShowError(62051);
+    return false;
+}
+
 int CZNTPLCAccess::mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring)
 {
     mp_Doc = doc;
     if (startMonitoring)
         *startMonitoring = false;
-    if (!mi_Opened || !doc || !mfb_CheckRunState(1) || !mfb_AskPLCPassword())
+    if (!mi_Opened || !doc || !mfb_CheckRunState(1) || !mfb_AskPLCPassword() || !mfb_FirmwareShowsText(*doc))
         return 0;
     CZNTRelFileInfo info;
     int relocation = 1, start = 0;

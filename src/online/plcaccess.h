@@ -61,6 +61,8 @@ public:
     static void mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDoc& doc);
 
 private:
+    // FALSE after message 62051 when the controller cannot show the program's texts.
+    bool mfb_FirmwareShowsText(const CFBDDoc& doc);
     // Sends the image in parts, reporting each to the progress bar.
     int mfi_WriteInParts();
 

@@ -2,6 +2,7 @@
 // their counts, and the refusals that change nothing.
 #include "onlinefixture.h"
 
+#include "blocks/display/display.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "forge/encode.h"
@@ -168,4 +169,28 @@ TEST_F(WriteTest, VerifyComparesTheControllersProgramWithTheDiagram)
     EXPECT_EQ(messages.ids(), QList<unsigned>{13228}) << "another password locks the program";
     fbd.mf_SetUserPassword(321);
     EXPECT_EQ(verify(), 1);
+}
+
+TEST_F(WriteTest, RussianTextNeedsFirmware230OnTheSecondSeries)
+{
+    controller->setWord(1, 3); // a second-series controller
+    theApp().mi_ControllerSeries = 1;
+    auto* display = new CZNTFuncDisplay(QPoint(200, 120), 1, program.mp_Fbd.get());
+    const int id = program.mp_Fbd->mfi_CreateBlockItemsId('B', 1);
+    display->mf_SetId(id);
+    display->mf_SetWndId(0);
+    program.mp_Fbd->mf_AddBlockItem(id, display);
+    display->mfC_SetText("\x80\x81\x82"); // Russian letters in the controller's own code
+    // 229 refuses before the options; 230 goes on to them.
+    for (int firmware : {229, 230}) {
+        SCOPED_TRACE(firmware);
+        messages.clear();
+        ui.optionAsks = 0;
+        controller->setWord(2, firmware);
+        const int written = write();
+        EXPECT_EQ(messages.ids().contains(62051), firmware == 229);
+        EXPECT_EQ(ui.optionAsks, firmware == 229 ? 0 : 1);
+        if (firmware == 229)
+            EXPECT_EQ(written, 0);
+    }
 }
