@@ -52,6 +52,7 @@ struct Trial {
                 set.GetCircuitMap()->InsertItem(out);
                 set.GetCircuitMap()->InsertItem(set.FindItem('I', unsigned(n)));
             }
+        set.GetCircuitMap()->Layout(); // as the page shows it
         run.SetCircuitMap(set.GetCircuitMap());
         run.CreateThread();
         run.LoadCircuit();
