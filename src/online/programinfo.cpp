@@ -25,41 +25,12 @@ QByteArray programName(const CFBDDoc& doc)
     return name.toLocal8Bit();
 }
 
-std::uint8_t digitCode(char c)
-{
-    if (c >= '0' && c <= '9')
-        return std::uint8_t(c - '0');
-    switch (c) {
-    case '-': return 0xA;
-    case '(': return 0xB;
-    case ')': return 0xC;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 void PackGSMAddress(const QByteArray& number, std::uint8_t field[16], int flag)
 {
-    std::memset(field, 0, 16);
-    QByteArray text = number.trimmed();
-    if (text.isEmpty())
-        return;
-    const bool international = text.startsWith('+');
-    if (international)
-        text.remove(0, 1);
-    text = text.left(28); // what a 16-byte field holds
-    const int n = int(text.size());
-    field[0] = std::uint8_t(n % 2 == 0 ? n / 2 + 1 : n / 2 + 2);
-    if (flag == 1)
-        field[0] |= 0x80;
-    field[1] = international ? 0x91 : 0x81;
-    for (int i = 0; i < n; ++i) {
-        const std::uint8_t code = digitCode(text[i]);
-        field[2 + i / 2] |= i % 2 == 0 ? code : std::uint8_t(code << 4);
-    }
-    if (n % 2 == 1)
-        field[2 + n / 2] |= 0xF0;
+    const kal::display::ZNTAddressField packed = kal::display::EncodeAddress(number, flag == 1);
+    std::memcpy(field, packed.data(), packed.size());
 }
 
 int CommKindOfFormat(unsigned format)
