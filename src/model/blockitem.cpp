@@ -9,6 +9,7 @@
 #include "model/iorect.h"
 #include "model/labeltext.h"
 #include "model/messages.h"
+#include "model/onlineservices.h"
 #include "model/pin.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
@@ -809,8 +810,29 @@ void CZNTBlockItem::mf_EndMoveHmi(CZNTViewServices* view)
 
 void CZNTBlockItem::mf_TestDevice()
 {
-    // Forcing a block's own device while the program runs is an online
-    // operation; the base has nothing to write.
+    // A click while the program runs toggles the block's own device.
+    if (mb_MonitorMark || IsA() == TypeCode::GSMSMS)
+        return;
+    CZNTBlockItem* target = this;
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc) {
+        CZNTDoc* fbd = mp_Doc->mfpC_GetPartnerDoc();
+        target = fbd ? fbd->mfpC_GetBlockItem(mi_ObjectId) : nullptr;
+        if (!target) {
+            kal::model::ShowError(13215);
+            return;
+        }
+    }
+    const int value = mi_IconState == 1 ? 0 : 1;
+    if (mfb_WriteOwnDevice(target, value))
+        mf_SetIconState(value);
+}
+
+bool CZNTBlockItem::mfb_WriteOwnDevice(CZNTBlockItem* target, int value)
+{
+    CZNTOnlineServices* online = onlineServices();
+    if (!kal::platform::RequireService(online, "online services"))
+        return false;
+    return online->mfi_WriteOwnDevice(target, value) == 0;
 }
 
 void CZNTBlockItem::OnLButtonDblClk(unsigned)

@@ -76,6 +76,13 @@ public:
     virtual int mfi_SetTimeUnit() { return 0; }
     virtual void mf_WireDeleted(int pin) {}
     virtual void mf_ResetAfterPaste() {}
+    // After a paste: references of word inputs to other blocks or inputs
+    // become constants (blocks with word inputs override it).
+    virtual void mf_ResetInputRefs() {}
+    // Writes the block's own device to the running controller: the word
+    // device for device type 1, else the bit device (1 sets, 0 clears).
+    // TRUE when written.
+    bool mfb_WriteOwnDevice(CZNTBlockItem* target, int value);
     virtual void mf_UpdateReNumBlk() {}
     virtual int mfi_ResetIconState();
     virtual QByteArray mfC_GetParamString() const { return mC_MonitorText; }

@@ -1,6 +1,7 @@
 #include "appstate/zntapp.h"
 #include "fakes.h"
 #include "gridofffixture.h"
+#include "kinds/typecodes.h"
 #include "model/grid.h"
 #include "model/pin.h"
 #include "model/register.h"
@@ -190,6 +191,7 @@ TEST_F(SignalFixture, ForcingAnAnalogValueAndFromTheSchematic)
     online.answer = 517;
     analog->mf_TestDevice();
     EXPECT_TRUE(online.asked);
+    EXPECT_EQ(online.askedFor, analog) << "the dialog's range depends on the signal";
     EXPECT_EQ(analog->mfi_GetAnalogValue(), 517);
     EXPECT_EQ(analog->mfC_GetMonitorText(), QByteArray("val: 517"));
 
@@ -213,6 +215,57 @@ TEST_F(SignalFixture, ForcingAnAnalogValueAndFromTheSchematic)
     program.hmi.mf_AddBlockItem(12000, orphan);
     orphan->mf_TestDevice();
     EXPECT_EQ(messages.shown.back(), 13215u);
+}
+
+namespace {
+class ForcedBlock : public CZNTBlockItem {
+public:
+    ForcedBlock(unsigned code, int id, CZNTDoc* doc) : CZNTBlockItem(QPoint(100, 100), 30, 30, doc), code(code)
+    {
+        mf_SetId(id);
+        mf_SetDeviceInfo('B', unsigned(id));
+        doc->mf_AddBlockItem(id, this);
+    }
+    unsigned IsA() const override { return code; }
+    unsigned code;
+};
+} // namespace
+
+TEST_F(SignalFixture, ForcingABlockTogglesItsOutputExceptForTheMessageBlock)
+{
+    FakeOnline online;
+    theApp().mb_SimulationRunning = 1;
+    auto* block = new ForcedBlock(TypeCode::Delay, 3, &program.fbd);
+    block->mf_TestDevice();
+    ASSERT_EQ(online.writes.size(), 1u);
+    EXPECT_EQ(online.writes[0], std::make_pair(static_cast<CZNTBlockItem*>(block), 1));
+    EXPECT_EQ(block->mfi_GetIconState(), 1);
+    block->mf_TestDevice();
+    EXPECT_EQ(online.writes.back().second, 0);
+    EXPECT_EQ(block->mfi_GetIconState(), 0);
+    online.writeResult = -1;
+    block->mf_TestDevice();
+    EXPECT_EQ(block->mfi_GetIconState(), 0) << "a failed write leaves the state";
+    online.writeResult = 0;
+
+    const size_t writes = online.writes.size();
+    (new ForcedBlock(TypeCode::GSMSMS, 4, &program.fbd))->mf_TestDevice();
+    block->mf_SetMonitorMark(1);
+    block->mf_TestDevice();
+    EXPECT_EQ(online.writes.size(), writes);
+
+    // From the schematic the FBD block of the same id is written; without
+    // one, 13215 and nothing.
+    auto* shown = new ForcedBlock(TypeCode::Delay, 5, &program.hmi);
+    (new ForcedBlock(TypeCode::Delay, 5, &program.fbd))->mf_SetIconState(0);
+    shown->mf_TestDevice();
+    EXPECT_EQ(online.writes.back().first, program.fbd.mfpC_GetBlockItem(5));
+    EXPECT_EQ(shown->mfi_GetIconState(), 1);
+    auto* orphan = new ForcedBlock(TypeCode::Delay, 6, &program.hmi);
+    const int state = orphan->mfi_GetIconState();
+    orphan->mf_TestDevice();
+    EXPECT_EQ(messages.shown.back(), 13215u);
+    EXPECT_EQ(orphan->mfi_GetIconState(), state);
 }
 
 TEST_F(SignalFixture, PlacingAFreeSignalIntoAVacantSlot)

@@ -18,6 +18,9 @@ public:
     void mf_CreatePins() override;
     void mf_PrepareMonitorStr(int printing) override;
     void mf_Copy(const CZNTBlockItem* other) override;
+    // The gain's recorded sources are no settings: a paste keeps them for
+    // its wires to rebuild.
+    void mf_ResetInputRefs() override {}
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
     int mfi_GetAnalogValue() const override { return mi_CurrentValue; }
     void mf_SetAnalogValue(int value) override;

@@ -29,6 +29,8 @@ public:
     static void mf_Compute(qint32 a, qint32 b, qint32& quotient, qint32& remainder);
 
 protected:
+    // A pasted divisor divides by 1.
+    qint32 mfi_PastedConstant(int n) const override { return n == 2 ? 1 : 0; }
     void mf_RecomputeResult() override;
     void mf_SerializeResults(kal::platform::Archive& ar) override;
     QList<_paramInfo> mfC_ReferableValues() const override

@@ -89,6 +89,15 @@ void CZNTWordBlock::mf_ResetBlkParams()
         mf_PrepareMonitorStr(0);
 }
 
+void CZNTWordBlock::mf_ResetInputRefs()
+{
+    for (int n = 1; n <= m_Inputs.mfi_GetInputCount(); ++n) {
+        _compareInput& record = *m_Inputs.mfs_GetInput(n);
+        if (record.mi_SourceType != 0)
+            record = {0, 0, mfi_PastedConstant(n)};
+    }
+}
+
 void CZNTWordBlock::mf_UpdateReNumBlk()
 {
     if (m_Inputs.mf_UpdateReNumBlk(this))

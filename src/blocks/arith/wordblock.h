@@ -63,6 +63,9 @@ public:
     void mf_WireConnected(int pin) override;
     void mf_WireDeleted(int pin) override;
     void mf_ResetBlkParams() override;
+    // Every input that names a block or an input becomes the constant its
+    // kind gives a pasted input.
+    void mf_ResetInputRefs() override;
     void mf_UpdateReNumBlk() override;
     unsigned mfui_GetTimeUnit() const override { return m_Inputs.mfui_GetTimeUnit(); }
     void mf_PrepareMonitorStr(int printing) override;
@@ -73,6 +76,12 @@ public:
     bool mfb_IsEqual(const CZNTBlockItem* other, int flag) const override;
 
 protected:
+    // The constant a pasted input n takes in place of its source.
+    virtual qint32 mfi_PastedConstant(int n) const
+    {
+        (void)n;
+        return 0;
+    }
     // The block's result by its own rule (word blocks that compute offline).
     virtual void mf_RecomputeResult() {}
     // Whether connections and refreshes recompute the result.
