@@ -31,6 +31,7 @@
 #include "forge/midreaders.h"
 #include "model/doc.h"
 #include "model/messages.h"
+#include "model/savepath.h"
 #include "model/titledialogs.h"
 #include "model/userfuncdlg.h"
 #include "platform/messageservice.h"
@@ -663,22 +664,44 @@ bool CZNTAppShell::mf_SaveTo(const QString& path)
 
 bool CZNTAppShell::OnFileSave()
 {
-    if (mC_Path.isEmpty())
-        return OnFileSaveAs();
-    return mf_SaveTo(mC_Path);
+    return mf_SaveChosen(true);
 }
 
 bool CZNTAppShell::OnFileSaveAs()
 {
+    return mf_SaveChosen(false);
+}
+
+// Where and in which format the program goes: a plain Save onto its file
+// keeps the format it was read in; otherwise the dialog offers the formats.
+// An earlier format may first convert the program, after the user agreed.
+bool CZNTAppShell::mf_SaveChosen(bool quiet)
+{
     if (!mp_Program)
         return false;
-    int format = 0;
     const QString name = mC_Path.isEmpty() ? LoadString(13160) + QStringLiteral(".kal") : QFileInfo(mC_Path).fileName();
-    QString path = mp_Frame->mfC_AskSavePath(mp_Program->mfpC_FbdDoc(), QString(), name, format);
-    if (path.isEmpty())
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc());
+    if (!fbd) {
+        // A program without a diagram document knows no earlier formats.
+        if (quiet && !mC_Path.isEmpty())
+            return mf_SaveTo(mC_Path);
+        int format = 1;
+        QString chosen = mp_Frame->mfC_AskSavePath(nullptr, QString(), name, format);
+        if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+            chosen += QStringLiteral(".kal");
+        return !chosen.isEmpty() && mf_SaveTo(chosen);
+    }
+    const QString path = kal::model::GetSavePathName(*fbd, mC_Path, quiet, [&](kal::model::ZNTSaveType& type) {
+        int format = 1;
+        QString chosen = mp_Frame->mfC_AskSavePath(fbd, QString(), name, format);
+        type = kal::model::ZNTSaveType(format >= 1 && format <= 4 ? format : 1);
+        if (!chosen.isEmpty() && type != kal::model::SaveAllFiles && QFileInfo(chosen).suffix().isEmpty())
+            chosen += QStringLiteral(".kal");
+        return chosen;
+    });
+    if (path.trimmed().isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".kal");
+    fbd->mf_PrepareIdsForOldFormat();
     return mf_SaveTo(path);
 }
 

@@ -50,6 +50,7 @@ public:
     void OnFileClose();
     bool OnFileSave();
     bool OnFileSaveAs();
+    bool mf_SaveChosen(bool quiet);
     // Opens the window of sub-sheet n (titled "Sub FBD (Fnn)"), hidden
     // unless a file is being opened; an existing one is reused.
     CChildFrame* mfpC_OpenSubFbdWnd(int n);

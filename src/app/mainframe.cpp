@@ -696,10 +696,28 @@ QString CMainFrame::mfC_AskSavePath(CZNTDoc*, const QString& folder, const QStri
         CZNTRegistry().mfb_ReadString(QStringLiteral("SerializeFileDir"), start, 260);
     }
     QDir().mkpath(start);
-    if (mfn_AskSavePath)
+    if (mfn_AskSavePath) {
+        format = mfn_AskSaveType ? mfn_AskSaveType() : 1;
         return mfn_AskSavePath(start, name);
-    return QFileDialog::getSaveFileName(this, QString(), start + QLatin1Char('/') + name,
-                                        QStringLiteral("Файлы программы  (*.kal)"));
+    }
+    // The current format first, then the two earlier ones, then all files.
+    const QStringList filters{QStringLiteral("Файлы программы  (*.kal)"),
+                              LoadString(13291) + QStringLiteral(" (*.kal)"),
+                              LoadString(13330) + QStringLiteral(" (*.kal)"), QStringLiteral("Все файлы (*.*)")};
+    QFileDialog dialog(this, QString(), start + QLatin1Char('/') + name);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.front());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    format = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (format < 1)
+        format = 1;
+    QString path = dialog.selectedFiles().front();
+    if (format != 4 && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".kal");
+    return path;
 }
 
 bool CMainFrame::mfb_WriteProgram(CZNTDoc* doc, const QString& path)

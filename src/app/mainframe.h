@@ -191,6 +191,10 @@ public:
     // Replaced by tests: the file dialogs.
     std::function<QString(const QString& folder)> mfn_AskOpenPath;
     std::function<QString(const QString& folder, const QString& name)> mfn_AskSavePath;
+    // The file type chosen with mfn_AskSavePath (1 current format, 2
+    // "Version V1.**", 3 "Version V1.50", 4 all files); the current format
+    // when unset.
+    std::function<int()> mfn_AskSaveType;
 
 protected:
     void mf_RunModeRequest(const std::function<void()>& request)

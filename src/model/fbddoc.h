@@ -94,6 +94,26 @@ public:
     int mfi_GetWndId() const { return mi_CurWndId; }
     static void mf_CalculateIO(int type, int& inputs, int& outputs, int& expInputs, int& expOutputs);
 
+    // ---- writing an earlier file format (fbdoldformat.cpp)
+    // What an earlier format cannot hold, over both documents.
+    bool mfb_HasSubSheets() const;
+    bool mfb_HasCommentsOrTitle() const;
+    bool mfb_HasSeries2Items() const;
+    bool mfb_HasNewSpecialSignals() const;
+    bool mfb_HasExpansionSignals() const;
+    bool mfb_HasSpecialSignalsOf12x8() const;
+    // The conversions that drop it.
+    void mf_RemoveComments();
+    void mf_RemoveUserFuncBlocks();
+    void mf_RemoveSeries2Items();
+    void mf_RemoveNewSpecialSignals();
+    // The main sheet re-laid for the smallest controller (type 0): first
+    // the sheet's consent (it may ask once), then the change.
+    bool mfb_ConfirmIoToType0();
+    void mf_ConvertIoToType0();
+    // Before an earlier format is written: block numbers above 64 close up.
+    void mf_PrepareIdsForOldFormat();
+
     // ---- controller type of the program (fbdtypechange.cpp)
     // Code bytes and function blocks of the program as it stands; installed
     // by code generation. Without one only the count of 'B' blocks decides.

@@ -80,6 +80,7 @@ public:
     void mf_AddComment(int id, CZNTComment* comment);
     void mf_RemoveComment(int id);
     kal::platform::WordObjectMap<CZNTComment>& mf_GetCommentMap() { return mC_Comments; }
+    const kal::platform::WordObjectMap<CZNTComment>& mf_GetCommentMap() const { return mC_Comments; }
     unsigned mfui_GetBaseRectColor() const;
     void mf_SetBaseRectColor(unsigned color);
     void mf_SetWndName(const QByteArray& name) { mC_Name = name; }

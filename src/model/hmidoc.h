@@ -43,6 +43,8 @@ public:
     void mf_AddComment(int id, CZNTComment* comment);
     void mf_RemoveComment(int id);
     CZNTComment* mfpC_GetComment(int id) const;
+    kal::platform::WordObjectMap<CZNTComment>& mf_GetCommentMap() { return mC_Comments; }
+    const kal::platform::WordObjectMap<CZNTComment>& mf_GetCommentMap() const { return mC_Comments; }
     int mfi_CreateShapeId() { return mi_NextShapeId++; }
     int mfi_CreateCommentId() { return mi_NextCommentId++; }
     CZNTHmiBaseRect* mfpC_GetBaseRect() const { return mp_BaseRect; }

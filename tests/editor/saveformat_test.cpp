@@ -1,0 +1,181 @@
+// Saving a program in an earlier file format through File, Save As and
+// Save: the dialog's file type, the questions before anything is dropped,
+// the conversions, and the version the file reads back with.
+#include "editorshell.h"
+
+#include "blocks/logic/gates.h"
+#include "kinds/typecodes.h"
+#include "model/sig.h"
+
+#include <QFile>
+
+namespace {
+
+// A second-series block kind; it never reaches a file here.
+class StandInPwm : public CZNTBlockItem {
+public:
+    StandInPwm(QPoint position, unsigned number, CZNTDoc* doc) : CZNTBlockItem(position, 36, 36, doc)
+    {
+        mf_SetDeviceInfo('B', number);
+    }
+    unsigned IsA() const override { return TypeCode::PWM; }
+};
+
+class SaveFormats : public EditorShell {
+protected:
+    void TearDown() override { ms_ControllerType = 3; }
+    void newProgram(int type)
+    {
+        ms_ControllerType = type;
+        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(type);
+            return true;
+        };
+        fbd()->SetModifiedFlag(false);
+        fbd()->mfpC_GetPartnerDoc()->SetModifiedFlag(false);
+        shell.OnFileNew();
+        ASSERT_EQ(fbd()->mfui_GetTargetPLC(), type);
+        messages.clear();
+    }
+    // Save As with the file type given; the dialog's calls are counted.
+    bool saveAs(int type)
+    {
+        shell.mfpC_MainFrame()->mfn_AskSavePath = [this](const QString&, const QString&) {
+            ++dialogs;
+            return path;
+        };
+        shell.mfpC_MainFrame()->mfn_AskSaveType = [type] { return type; };
+        return shell.OnFileSaveAs();
+    }
+    // The version the written file reads back with.
+    int reopenedVersion()
+    {
+        shell.OnFileClose();
+        EXPECT_TRUE(shell.OpenDocumentFile(path));
+        return theApp().mi_FileVersion.load();
+    }
+    CZNTSig* addSignal(unsigned letter, unsigned number)
+    {
+        auto* sig = new CZNTSig(QPoint(200, 300), "INPUT S", letter, number, 0, 0, fbd());
+        const int id = fbd()->mfi_CreateBlockItemsId(letter, number, nullptr);
+        sig->mf_SetId(id);
+        sig->mf_SetWndId(0);
+        EXPECT_TRUE(fbd()->mf_AddBlockItem(id, sig));
+        return sig;
+    }
+
+    QString path = home.path() + "/old.kal";
+    int dialogs = 0;
+};
+
+TEST_F(SaveFormats, EachFileTypeWritesItsVersion)
+{
+    const struct {
+        int type;
+        int version;
+    } cases[] = {{1, 350}, {2, 101}, {3, 200}, {4, 350}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        newProgram(0);
+        ASSERT_TRUE(saveAs(c.type));
+        EXPECT_TRUE(messages.shown().empty()) << "nothing to drop, nothing asked";
+        EXPECT_EQ(reopenedVersion(), c.version);
+    }
+    // A program read from a version-200 file and saved as the current
+    // format is written as 350 from then on.
+    ASSERT_TRUE(saveAs(1));
+    EXPECT_EQ(reopenedVersion(), 350);
+    ASSERT_TRUE(shell.OnFileSave());
+    EXPECT_EQ(reopenedVersion(), 350);
+}
+
+TEST_F(SaveFormats, ANewProgramAsksWhereAndASecondSeriesProgramKeepsTheCurrentFormat)
+{
+    newProgram(3);
+    ASSERT_TRUE(saveAs(1));
+    ASSERT_TRUE(shell.OnFileSave());
+    EXPECT_EQ(dialogs, 1) << "a plain Save onto the file asks nothing";
+    EXPECT_EQ(reopenedVersion(), 350);
+}
+
+TEST_F(SaveFormats, SecondSeriesContentGoesOnlyAfterEveryQuestionIsAnsweredYes)
+{
+    // No at the first question, then Yes and No, then Yes to both.
+    const struct {
+        std::vector<int> answers;
+        std::vector<unsigned> asked;
+        bool written;
+    } cases[] = {
+        {{kal::platform::IdNo}, {61534}, false},
+        {{kal::platform::IdYes, kal::platform::IdNo}, {61534, 33052}, false},
+        {{kal::platform::IdYes, kal::platform::IdYes}, {61534, 33052}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        QFile::remove(path);
+        newProgram(3);
+        auto* pwm = addBlock<StandInPwm>({300, 120});
+        const unsigned number = pwm->mfui_GetDeviceNo();
+        addSignal('M', 6);
+        for (int answer : c.answers)
+            messages.answer(answer);
+        EXPECT_EQ(saveAs(3), c.written);
+        EXPECT_EQ(shownIds(), c.asked);
+        EXPECT_EQ(QFile::exists(path), c.written);
+        if (!c.written) {
+            EXPECT_TRUE(fbd()->mfpC_GetBlockItem('B', number)) << "a No keeps the program";
+            EXPECT_TRUE(fbd()->mfpC_GetBlockItem('M', 6));
+            EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 3);
+            continue;
+        }
+        EXPECT_FALSE(fbd()->mfpC_GetBlockItem('B', number));
+        EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0);
+        EXPECT_EQ(reopenedVersion(), 200);
+    }
+}
+
+TEST_F(SaveFormats, AnEarlierFormatDropsALongPasswordAndClosesUpHighBlockNumbers)
+{
+    const struct {
+        unsigned password, stored;
+        unsigned number, renumbered;
+    } cases[] = {{12345, 0xFFFF, 65, 1}, {9999, 9999, 64, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        newProgram(0);
+        fbd()->mf_ChangePassWord(c.password);
+        // The only block, numbered as if 64 others had been deleted.
+        auto* gate = new CZNTFuncAnd(QPoint(300, 120), c.number, fbd());
+        gate->mf_SetId(int(c.number));
+        gate->mf_SetWndId(0);
+        gate->mf_CreatePins();
+        ASSERT_TRUE(fbd()->mf_AddBlockItem(int(c.number), gate));
+        ASSERT_TRUE(saveAs(3));
+        EXPECT_EQ(messages.shown().size(), c.stored == 0xFFFFu ? 1u : 0u) << "the dropped password is announced";
+        EXPECT_EQ(reopenedVersion(), 200);
+        EXPECT_EQ(fbd()->mfui_GetUserPassword(), c.stored);
+        EXPECT_TRUE(fbd()->mfpC_GetBlockItem('B', c.renumbered));
+    }
+}
+
+TEST_F(SaveFormats, APlainSaveOfAnOlderFileKeepsItsFormatAfterAskingWhatGoes)
+{
+    newProgram(0);
+    ASSERT_TRUE(saveAs(2));
+    ASSERT_EQ(reopenedVersion(), 101);
+    addSignal('M', 6);
+    messages.answer(kal::platform::IdNo);
+    EXPECT_FALSE(shell.OnFileSave());
+    EXPECT_EQ(shownIds(), (std::vector<unsigned>{61468}));
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem('M', 6)) << "a No keeps the program";
+    messages.clear();
+    messages.answer(kal::platform::IdYes);
+    messages.answer(kal::platform::IdYes);
+    ASSERT_TRUE(shell.OnFileSave());
+    EXPECT_EQ(shownIds(), (std::vector<unsigned>{61468, 33052}));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0);
+    EXPECT_EQ(reopenedVersion(), 200) << "the program now needs the newer of the earlier formats";
+}
+
+} // namespace
