@@ -47,6 +47,7 @@ inline constexpr int OptAnalogInput = 33221;
 inline constexpr int OptRadioClock = 33180;
 inline constexpr int OptLanguage = 33219;
 inline constexpr int OptMenuKeys = 33220;
+inline constexpr int OptDisplayFont = 33097;
 inline constexpr int OptSubSheetPins = 1406;
 // Controller and Com
 inline constexpr int ReadFromController = 32789;

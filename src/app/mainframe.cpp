@@ -254,7 +254,7 @@ void CMainFrame::mf_CreateMenus()
     mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
                                                               cmd::OptShowGrid, 32857, 0, cmd::OptGsmSerial, cmd::OptDedicatedConn, cmd::OptAnalogInput, cmd::OptRadioClock,
                                                               cmd::OptLanguage, cmd::OptMenuKeys, 0, cmd::OptPassword,
-                                                              cmd::OptCurrentTime, cmd::OptDateFormat, cmd::OptUsedMemory}));
+                                                              cmd::OptCurrentTime, cmd::OptDateFormat, cmd::OptUsedMemory, 0, cmd::OptDisplayFont}));
     mfpC_Action(cmd::OptPassword)->setText(QStringLiteral("Пароль..."));
     mfpC_Action(cmd::OptUsedMemory)->setText(LoadString(61896));
     mfpC_Action(cmd::OptAnalogInput)->setText(QStringLiteral("Аналоговый вход..."));
@@ -262,6 +262,7 @@ void CMainFrame::mf_CreateMenus()
     mfpC_Action(cmd::OptLanguage)->setText(QStringLiteral("Язык..."));
     mfpC_Action(32857)->setText(QStringLiteral("Цвет базового прямоугольника..."));
     mfpC_Action(cmd::OptMenuKeys)->setText(QStringLiteral("Клавиши вызова меню..."));
+    mfpC_Action(cmd::OptDisplayFont)->setText(QStringLiteral("Выбрать шрифт"));
     mfpC_Action(cmd::OptControllerType)->setText(LoadString(39105));
     mfpC_Action(cmd::OptSubSheetPins)->setText(LoadString(33106));
     mfpC_Action(cmd::OptSubSheetPins)->setVisible(false);

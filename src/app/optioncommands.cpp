@@ -4,6 +4,7 @@
 #include "app/commandids.h"
 #include "app/controllertype.h"
 #include "app/dedicatedconndlg.h"
+#include "app/fontdlg.h"
 #include "app/mainframe.h"
 #include "app/memorydlgs.h"
 #include "app/optiondlgs.h"
@@ -51,6 +52,7 @@ bool CZNTOptionCommands::mfb_OnCommand(int id)
         dlg.exec();
         return true;
     }
+    case cmd::OptDisplayFont: kal::app::OnDisplayFont(mfpC_Doc(), mr_Shell.mfpC_MainFrame()); return true;
     default: return false;
     }
 }
@@ -63,6 +65,7 @@ bool CZNTOptionCommands::mfb_CommandState(int id, bool& enabled, bool& checked) 
         enabled = mfpC_Doc() && CZNTDoc::mfb_IsEditMode();
         return true;
     case cmd::OptGsmSerial:
+    case cmd::OptDisplayFont:
         enabled = mfpC_Doc() != nullptr;
         return true;
     case cmd::OptDedicatedConn:

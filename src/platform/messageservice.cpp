@@ -57,6 +57,27 @@ int ShowMessage(unsigned stringId, MessageIcon icon, MessageButtons buttons, con
                     .defaultButton = defaultButton});
 }
 
+int ShowMessageArgs(unsigned stringId, const QStringList& arguments, MessageIcon icon, MessageButtons buttons)
+{
+    const QString format = LoadString(stringId);
+    QString text;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const qsizetype n = i + 1 < format.size() ? format[i + 1].digitValue() : -1;
+        if (format[i] == QLatin1Char('%') && n >= 1 && n <= arguments.size()) {
+            text += arguments[n - 1];
+            ++i;
+        } else {
+            text += format[i];
+        }
+    }
+    return present({.stringId = stringId,
+                    .text = text,
+                    .argument = arguments.value(0),
+                    .icon = icon,
+                    .buttons = buttons,
+                    .defaultButton = 0});
+}
+
 int ShowMessageAbout(unsigned stringId, const QString& name, MessageIcon icon)
 {
     return present({.stringId = stringId,

@@ -4,6 +4,7 @@
 // boxes and tests install a scripted one that records and answers.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kal::platform {
 
@@ -38,6 +39,10 @@ MessageService* messageService();
 int ShowMessage(unsigned stringId, MessageIcon icon = MessageIcon::None,
                 MessageButtons buttons = MessageButtons::Ok, const QString& argument = QString(),
                 int defaultButton = 0);
+// String `stringId` with "%1", "%2", ... replaced by the arguments in one
+// pass (an argument's own "%2" stays as it is).
+int ShowMessageArgs(unsigned stringId, const QStringList& arguments, MessageIcon icon = MessageIcon::None,
+                    MessageButtons buttons = MessageButtons::Ok);
 // String `stringId` under a first line that names what it is about (a file
 // name for a string that has no "%1" of its own).
 int ShowMessageAbout(unsigned stringId, const QString& name, MessageIcon icon = MessageIcon::None);

@@ -3,11 +3,13 @@
 #include "editorshell.h"
 
 #include "app/commandids.h"
+#include "app/fontdlg.h"
 #include "app/optiondlgs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -91,3 +93,46 @@ TEST_F(OptionDialogs, LanguageAndMenuKeys)
 }
 
 } // namespace
+
+TEST_F(OptionDialogs, TheDisplayFontAsksBeforeBecomingTheDefaultAndTheLastAnswerCounts)
+{
+    const QByteArray before = CZNTDoc::mC_FontName;
+    const int weight = CZNTDoc::mi_FontWeight;
+    fbd()->SetModifiedFlag(false);
+    messages.answer(kal::platform::IdYes);
+    messages.answer(kal::platform::IdNo);
+    bool asDefault = true;
+    unsigned expected = 0;
+    run(kal::app::cmd::OptDisplayFont, [&](QDialog* d) {
+        auto* dlg = static_cast<CZNTFontDlg*>(d);
+        QFont bold = dlg->currentFont();
+        bold.setBold(true);
+        bold.setItalic(false);
+        dlg->setCurrentFont(bold);
+        expected = CZNTFontDlg::mfui_QuestionOf(dlg->currentFont()); // as far as the fonts here have a bold face
+        auto* button = dlg->findChild<QPushButton*>("IDC_34479");
+        ASSERT_TRUE(button);
+        button->click();
+        button->click();
+        asDefault = dlg->mfb_GetSetAsDefault();
+        dlg->accept();
+    });
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{expected, expected}));
+    EXPECT_FALSE(asDefault) << "No after Yes: the default stays";
+    EXPECT_TRUE(fbd()->IsModified());
+    CZNTDoc::mC_FontName = before;
+    CZNTDoc::mi_FontWeight = weight;
+    CZNTDoc::mb_FontItalic = 0;
+
+    // The question follows the face's weight and slant.
+    QFont font;
+    const struct {
+        bool bold, italic;
+        unsigned id;
+    } cases[] = {{true, true, 61820}, {true, false, 61821}, {false, true, 61822}, {false, false, 61823}};
+    for (const auto& c : cases) {
+        font.setBold(c.bold);
+        font.setItalic(c.italic);
+        EXPECT_EQ(CZNTFontDlg::mfui_QuestionOf(font), c.id);
+    }
+}

@@ -1,0 +1,73 @@
+#include "app/fontdlg.h"
+
+#include "blocks/logic/timerkit.h"
+#include "model/doc.h"
+#include "platform/messageservice.h"
+#include "platform/strings.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+CZNTFontDlg::CZNTFontDlg(const QFont& initial, QWidget* parent) : QFontDialog(initial, parent)
+{
+    setObjectName(QStringLiteral("IDD_FONT"));
+    setOption(QFontDialog::DontUseNativeDialog);
+    setOption(QFontDialog::ScalableFonts);
+    auto* box = findChild<QDialogButtonBox*>();
+    auto* asDefault = new QPushButton(kal::platform::LoadString(61818), this);
+    asDefault->setObjectName(QStringLiteral("IDC_34479"));
+    asDefault->setAutoDefault(false);
+    auto* help = new QPushButton(kal::platform::LoadString(61819), this);
+    help->setObjectName(QStringLiteral("IDC_57670"));
+    help->setAutoDefault(false);
+    if (box) {
+        box->addButton(asDefault, QDialogButtonBox::ActionRole);
+        box->addButton(help, QDialogButtonBox::HelpRole);
+    }
+    connect(asDefault, &QPushButton::clicked, this, &CZNTFontDlg::OnSetAsDefault);
+    connect(help, &QPushButton::clicked, this, [] {
+        if (const auto& browser = kal::logic::HelpBrowser())
+            browser(133082);
+    });
+}
+
+unsigned CZNTFontDlg::mfui_QuestionOf(const QFont& font)
+{
+    const bool bold = font.weight() >= QFont::Bold, italic = font.italic();
+    return bold && italic ? 61820 : bold ? 61821 : italic ? 61822 : 61823;
+}
+
+void CZNTFontDlg::OnSetAsDefault()
+{
+    const QFont font = currentFont();
+    const int answer = kal::platform::ShowMessageArgs(mfui_QuestionOf(font),
+                                                      {font.family(), QString::number(font.pointSize())},
+                                                      kal::platform::MessageIcon::None,
+                                                      kal::platform::MessageButtons::YesNo);
+    mb_SetAsDefault = answer == kal::platform::IdYes;
+}
+
+namespace kal::app {
+
+void OnDisplayFont(CZNTDoc* doc, QWidget* parent)
+{
+    QFont initial(QString::fromLocal8Bit(CZNTDoc::mC_FontName), CZNTDoc::mi_FontSize);
+    initial.setBold(CZNTDoc::mi_FontWeight >= 700);
+    initial.setItalic(CZNTDoc::mb_FontItalic != 0);
+    CZNTFontDlg dialog(initial, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QFont font = dialog.selectedFont();
+    CZNTDoc::mC_FontName = font.family().toLocal8Bit();
+    CZNTDoc::mi_FontSize = font.pointSize() > 0 ? font.pointSize() : CZNTDoc::mi_FontSize;
+    CZNTDoc::mi_FontWeight = font.weight() >= QFont::Bold ? 700 : 400;
+    CZNTDoc::mb_FontItalic = font.italic() ? 1 : 0;
+    if (dialog.mfb_GetSetAsDefault())
+        CZNTDoc::mf_WriteFontSettings();
+    if (doc) {
+        doc->SetModifiedFlag();
+        doc->UpdateAllViews();
+    }
+}
+
+} // namespace kal::app
