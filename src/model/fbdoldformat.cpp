@@ -55,6 +55,22 @@ bool anyItem(const CZNTDoc* doc, Pick pick)
     return false;
 }
 
+// Picked first, removed and deleted after the walk.
+template <class Pick>
+void removeItems(CZNTDoc* doc, Pick pick)
+{
+    if (!doc || !doc->mf_GetBlockItemsMap())
+        return;
+    std::vector<CZNTBlockItem*> doomed;
+    for (CZNTBlockItem* item : valuesOf(*doc->mf_GetBlockItemsMap()))
+        if (pick(item))
+            doomed.push_back(item);
+    for (CZNTBlockItem* item : doomed) {
+        doc->mf_RemoveBlockItem(item->mfi_GetId());
+        delete item;
+    }
+}
+
 void clearUndoAndRedraw(CZNTDoc* doc)
 {
     if (!doc)
@@ -155,16 +171,8 @@ void CFBDDoc::mf_RemoveSeries2Items()
     // word output) adapt; the schematic's copies go with their kind.
     for (CZNTBlockItem* block : valuesOf(m_BlockItems))
         block->mf_ChangeSeries(oldSeries, 0);
-    if (CZNTDoc* hmi = mfpC_GetPartnerDoc(); hmi && hmi->mf_GetBlockItemsMap()) {
-        std::vector<CZNTBlockItem*> doomed;
-        for (CZNTBlockItem* item : valuesOf(*hmi->mf_GetBlockItemsMap()))
-            if (isSeries2Item(item) || item->IsA() == TypeCode::RTC)
-                doomed.push_back(item);
-        for (CZNTBlockItem* item : doomed) {
-            hmi->mf_RemoveBlockItem(item->mfi_GetId());
-            delete item;
-        }
-    }
+    removeItems(mfpC_GetPartnerDoc(),
+                [](const CZNTBlockItem* item) { return isSeries2Item(item) || item->IsA() == TypeCode::RTC; });
     SetModifiedFlag();
     clearUndoAndRedraw(this);
     clearUndoAndRedraw(mfpC_GetPartnerDoc());
@@ -178,16 +186,7 @@ void CFBDDoc::mf_RemoveNewSpecialSignals()
             doomed.push_back(block);
     for (CZNTBlockItem* block : doomed)
         mf_DeleteBlockWithWires(block);
-    if (CZNTDoc* hmi = mfpC_GetPartnerDoc(); hmi && hmi->mf_GetBlockItemsMap()) {
-        std::vector<CZNTBlockItem*> gone;
-        for (CZNTBlockItem* item : valuesOf(*hmi->mf_GetBlockItemsMap()))
-            if (isNewSpecialSignal(item->mfC_GetIconNameV()))
-                gone.push_back(item);
-        for (CZNTBlockItem* item : gone) {
-            hmi->mf_RemoveBlockItem(item->mfi_GetId());
-            delete item;
-        }
-    }
+    removeItems(mfpC_GetPartnerDoc(), [](const CZNTBlockItem* item) { return isNewSpecialSignal(item->mfC_GetIconNameV()); });
     SetModifiedFlag();
     clearUndoAndRedraw(this);
     clearUndoAndRedraw(mfpC_GetPartnerDoc());
