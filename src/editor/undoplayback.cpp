@@ -274,13 +274,14 @@ void CZNTUndoBuffer::mf_RestoreKept(int sheet)
         if (auto* wire = dynamic_cast<CZNTConnect*>(obj))
             wires.push_back(wire);
     }
-    for (CZNTConnect* wire : wires)
+    for (CZNTConnect* wire : wires) {
+        // A dropped wire is freed: its id is taken first.
+        const int id = wire->mfi_GetId();
         if (!mfb_RestoreWire(wire))
             mC_Records.erase(std::remove_if(mC_Records.begin(), mC_Records.end(),
-                                            [id = wire->mfi_GetId()](const CZNTUndoRecord& r) {
-                                                return r.mi_Kind == 400 && r.mi_Id == id;
-                                            }),
+                                            [id](const CZNTUndoRecord& r) { return r.mi_Kind == 400 && r.mi_Id == id; }),
                              mC_Records.end());
+    }
     // What is left of a dropped wire is freed by mfb_RestoreWire.
     for (CZNTDrawObj* picture : mC_KeptPictures)
         delete picture;
