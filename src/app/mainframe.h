@@ -169,6 +169,7 @@ public:
     void mf_SetScroller(int range, int position) override;
     void mf_SetFuncButtonBitmap(int button, const QString& name) override;
     void mf_SetUserFuncButtonBitmap(int button, const QString& name) override;
+    QByteArray mfC_GetUserFuncItemName(int key) const override;
     void mf_AppendUserSigButton(int kind, quint16 commandId, const QString& name) override;
     // The run modes, carried out by the controller commands the application
     // installs; a change of the running mode changes what may be done.
@@ -241,6 +242,8 @@ private:
     void mf_SetScrollerFor(ZNTPaletteBar bar);
     QPixmap mfC_Picture(const QByteArray& name, int state = 0) const;
     void mf_LoadUserFuncs(int series);
+    // A function button's picture: its user icon's OFF picture, else the default.
+    QPixmap mf_UserFuncPicture(const QByteArray& name);
 
     QMdiArea* mp_MdiArea = nullptr;
     bool mb_ProgramOpen = false;

@@ -1,4 +1,5 @@
 #include "app/modelprogram.h"
+#include "userfunc/register.h"
 
 #include "app/childframe.h"
 
@@ -130,6 +131,7 @@ void mf_RegisterModelProgramFactory()
     RegisterArithClasses();
     RegisterAnalogClasses();
     RegisterDisplayClasses();
+    RegisterUserFuncClasses();
     static ModelProgramFactory factory;
     setProgramFactory(&factory);
 }

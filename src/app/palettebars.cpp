@@ -11,6 +11,7 @@
 #include "editor/zntview.h"
 #include "model/doc.h"
 #include "platform/codepage.h"
+#include "userfunc/usericon.h"
 
 #include <QDockWidget>
 #include <QPainter>
@@ -19,6 +20,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace kal::app;
 
@@ -323,16 +326,54 @@ void CMainFrame::mf_LoadSeries1UserFuncButtons()
     mf_LoadUserFuncs(0);
 }
 
+namespace {
+
+// The highest command id the program's user signals hold; 20500 when none.
+quint16 lastUserSignalId()
+{
+    quint16 last = 20500;
+    for (quint16 id : CZNTDoc::mfpC_GetAccUSigList()->keys())
+        if (CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(id); info && info->mi_Kind != 3)
+            last = std::max(last, id);
+    return last;
+}
+
+// The pictures of a registered function become its kind-3 user icon, fitted
+// to 36 x 36; a state whose picture file is missing shows a blank picture.
+// A user signal's icon of the same name is left alone.
+void installFunctionIcon(const ZNTUserFuncItem& item)
+{
+    if (CZNTUserIconBase* held = CZNTDoc::mfpC_GetUserIcon(item.mC_Name); held && held->mfi_GetKind() != 3)
+        return;
+    auto icon = std::make_unique<CZNTUserIcon>(3);
+    const QString files[2] = {item.mC_OffFile, item.mC_OnFile};
+    for (int state = 0; state < 2; ++state) {
+        auto picture = std::make_unique<CZNTUserDIB>();
+        if (!files[state].isEmpty() && picture->mfh_LoadBmpFile(files[state], 36, 36))
+            icon->mfb_SetStateDIB(picture.release(), state);
+    }
+    if (!icon->mfb_HasAnyPicture()) {
+        CZNTDoc::mf_RemoveUserIcon(item.mC_Name, 0);
+        return;
+    }
+    for (int state = 0; state < 2; ++state)
+        if (!icon->mfb_HasState(state))
+            icon->mfb_SetStateDIB(CZNTUserDIB::mfs_Blank(36, 36), state);
+    CZNTDoc::mfb_AddUserIcon(item.mC_Name, icon.release());
+}
+
+} // namespace
+
 void CMainFrame::mf_LoadUserFuncs(int series)
 {
-    const ZNTUserFuncCatalog cat =
-        mfs_ReadUserFuncCatalog(theApp().userFuncDir(), theApp().bitmapDir(), series);
     mf_DestroyButtons(mC_UserFuncButtons);
     // Every earlier user-function entry leaves the palette-button registry.
     for (quint16 id : CZNTDoc::mfpC_GetAccUSigList()->keys())
         if (CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(id); info && info->mi_Kind == 3)
             CZNTDoc::mfb_RemoveAccUSigInfo(id);
     mC_UserFuncItems.clear();
+    const ZNTUserFuncCatalog cat =
+        mfs_ReadUserFuncCatalog(theApp().userFuncDir(), theApp().bitmapDir(), series, lastUserSignalId());
 
     const int pageEnd = std::min(cat.mi_Count, 7);
     int running = 0, processed = 0, slot = 0;
@@ -342,18 +383,26 @@ void CMainFrame::mf_LoadUserFuncs(int series)
             continue;
         CZNTDoc::mfb_AddAccUSigInfo(item.mw_CommandId, 3, 1, item.mC_Name);
         mC_UserFuncItems[++running] = CZNTPaletteEntry{0, item.mw_CommandId, item.mC_Name};
-        if (position <= pageEnd && slot < kFuncPageSlots) {
-            QPixmap picture = item.mC_OffFile.isEmpty() ? QPixmap() : QPixmap(item.mC_OffFile);
-            picture = picture.isNull() ? mfC_Picture("UserFunc") : picture.scaled(36, 36);
+        installFunctionIcon(item);
+        if (position <= pageEnd && slot < kFuncPageSlots)
             mC_UserFuncButtons.push_back(mf_MakePaletteButton(mp_UserFuncPalette, ZNTPaletteShape::Function, slot++,
-                                                              item.mw_CommandId, picture));
-        }
+                                                              item.mw_CommandId, mf_UserFuncPicture(item.mC_Name)));
     }
     if (!cat.mC_Items.empty())
         CZNTDoc::mw_NextCommandId = cat.mC_Items.back().mw_CommandId;
     CZNTDoc::mi_UserFuncCount = cat.mi_PresentCount();
     CZNTDoc::mi_UserFuncBarFirst = mfi_UserFuncFirstAfterLoad(cat.mi_PresentCount(), mb_ScrollToEnd != 0);
     mb_ScrollToEnd = 1;
+}
+
+QPixmap CMainFrame::mf_UserFuncPicture(const QByteArray& name)
+{
+    if (CZNTUserIconBase* icon = CZNTDoc::mfpC_GetUserIcon(name)) {
+        const QImage off = icon->mfC_GetImage(0);
+        if (!off.isNull())
+            return QPixmap::fromImage(off);
+    }
+    return mfC_Picture("UserFunc");
 }
 
 void CMainFrame::mf_FillUserFuncPage()
@@ -367,8 +416,14 @@ void CMainFrame::mf_FillUserFuncPage()
             continue;
         mC_UserFuncButtons.push_back(mf_MakePaletteButton(mp_UserFuncPalette, ZNTPaletteShape::Function,
                                                           int(mC_UserFuncButtons.size()), it->second.mw_CommandId,
-                                                          mfC_Picture("UserFunc")));
+                                                          mf_UserFuncPicture(it->second.mC_Name)));
     }
+}
+
+QByteArray CMainFrame::mfC_GetUserFuncItemName(int key) const
+{
+    const auto it = mC_UserFuncItems.find(key);
+    return it == mC_UserFuncItems.end() ? QByteArray() : it->second.mC_Name;
 }
 
 void CMainFrame::mf_SetUserFuncButtonBitmap(int button, const QString& name)

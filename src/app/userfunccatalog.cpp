@@ -2,7 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
+#include "userfunc/catalogue.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -12,13 +12,6 @@ namespace kal::app {
 using namespace kal::platform;
 
 namespace {
-
-constexpr QByteArrayView kSection = "Button Info";
-
-QByteArray key(const char* stem, int n)
-{
-    return QByteArray(stem) + QByteArray::number(n);
-}
 
 // The picture file of an entry's state, or empty for "NULL", a missing file
 // or a name that would leave the bitmap folder.
@@ -41,28 +34,28 @@ std::vector<const ZNTUserFuncItem*> ZNTUserFuncCatalog::mfC_Present() const
     return out;
 }
 
-ZNTUserFuncCatalog mfs_ReadUserFuncCatalog(const QString& userFuncDir, const QString& bitmapDir, int series)
+ZNTUserFuncCatalog mfs_ReadUserFuncCatalog(const QString& userFuncDir, const QString& bitmapDir, int series,
+                                           quint16 lastTakenId)
 {
     ZNTUserFuncCatalog cat;
-    const QString file = userFuncDir + QStringLiteral("/UserFunc.inf");
-    // Every entry uses up a command id after 20500; a count beyond the id
-    // range is a damaged catalogue and is cut to what the ids can number.
-    constexpr quint16 kFirstCommandId = 20500;
-    cat.mi_Count = std::clamp(ReadProfileInt(file, kSection, "Button Count", 0), 0, 0xFFFF - kFirstCommandId);
-    quint16 commandId = kFirstCommandId;
+    const CZNTUFCatalogue file(CZNTUFCatalogue::Library, userFuncDir);
+    // Every entry uses up a command id after the last one taken; a count
+    // beyond the id range is a damaged catalogue and is cut to what the ids
+    // can number.
+    cat.mi_Count = std::clamp(file.mfi_GetCount(), 0, 0xFFFF - int(lastTakenId));
+    quint16 commandId = lastTakenId;
     for (int n = 1; n <= cat.mi_Count; ++n) {
-        if (series == 0 && ReadProfileInt(file, kSection, key("Controller Type", n), 0) != 0)
+        if (series == 0 && file.mfi_GetInt("Controller Type", n, 0) != 0)
             continue;
         ZNTUserFuncItem item;
         item.mi_Number = n;
-        item.mC_Name = ReadProfileString(file, kSection, key("Button", n), "", 100);
+        item.mC_Name = file.mfC_GetName(n);
         const QString name = fromCp1251(item.mC_Name);
-        // A name from the file names files of the library; one that would
-        // leave its folder counts as a missing function.
-        const QString ruf = name.isEmpty() ? QString() : pathInside(userFuncDir, QString(name + QStringLiteral(".ruf")));
+        // A name that is not a plain file name counts as a missing function.
+        const QString ruf = CZNTUFCatalogue::mfs_RufFile(userFuncDir, item.mC_Name);
         item.mb_Present = !ruf.isEmpty() && QFileInfo(ruf).isFile();
-        item.mC_OffFile = pictureFile(bitmapDir, ReadProfileString(file, kSection, key("BitmapOff", n), "", 260), name, "_OFF.bmp");
-        item.mC_OnFile = pictureFile(bitmapDir, ReadProfileString(file, kSection, key("BitmapOn", n), "", 260), name, "_ON.bmp");
+        item.mC_OffFile = pictureFile(bitmapDir, file.mfC_GetValue("BitmapOff", n), name, "_OFF.bmp");
+        item.mC_OnFile = pictureFile(bitmapDir, file.mfC_GetValue("BitmapOn", n), name, "_ON.bmp");
         item.mw_CommandId = ++commandId;
         ++cat.mi_Processed;
         if (!item.mb_Present)

@@ -31,9 +31,12 @@ struct ZNTUserFuncCatalog {
 };
 
 // Reads the catalogue for a controller series: the first series takes only
-// entries whose "Controller Type" N is 0. Command ids count from 20501 over
-// every processed entry, present or not.
-ZNTUserFuncCatalog mfs_ReadUserFuncCatalog(const QString& userFuncDir, const QString& bitmapDir, int series);
+// entries whose "Controller Type" N is 0. Command ids count from the one
+// after `lastTakenId` (the highest id of the program's user signals, 20500
+// when it has none) over every processed entry, present or not, so a
+// function button never takes a user signal's id.
+ZNTUserFuncCatalog mfs_ReadUserFuncCatalog(const QString& userFuncDir, const QString& bitmapDir, int series,
+                                           quint16 lastTakenId = 20500);
 
 // First visible entry after a load: 0, or with `scrollToEnd` the start of the
 // last page (n - 7, made even by rounding up), never below 0.

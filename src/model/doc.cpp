@@ -197,8 +197,11 @@ QString CZNTDoc::mfs_GetCommPort()
 
 bool CZNTDoc::mfb_AddUserIcon(const QByteArray& name, CZNTUserIconBase* icon)
 {
-    // The entry is replaced; the icon it held stays with whoever handed it over.
+    // The map owns its icons: an icon this one replaces is freed.
+    CZNTUserIconBase* old = mC_UserIcons.Lookup(name);
     mC_UserIcons.SetAt(name, icon);
+    if (old != icon)
+        delete old;
     return true;
 }
 
@@ -870,9 +873,11 @@ void CZNTDoc::mf_UpdateUserFuncBar()
     if (host) {
         int button = 0;
         const int last = std::min(mi_UserFuncBarFirst + 8, mi_UserFuncCount + 1);
+        // Buttons are found by the palette's own entries: their command ids
+        // follow the program's user signals, not a fixed base.
         for (int entry = mi_UserFuncBarFirst + 1; entry <= last; ++entry)
-            if (CZNTAccUSigInfo* info = mfpC_GetAccUSigInfo(quint16(20500 + entry)))
-                host->mf_SetUserFuncButtonBitmap(button++, QString::fromLatin1(info->mC_Name));
+            if (const QByteArray name = host->mfC_GetUserFuncItemName(entry); !name.isEmpty())
+                host->mf_SetUserFuncButtonBitmap(button++, kal::platform::fromCp1251(name));
     }
     SetModifiedFlag();
 }

@@ -38,6 +38,8 @@ public:
     virtual void mf_SetScroller(int range, int position) = 0;
     virtual void mf_SetFuncButtonBitmap(int button, const QString& name) = 0;
     virtual void mf_SetUserFuncButtonBitmap(int button, const QString& name) = 0;
+    // The name of entry `key` (1..) of the user-function palette; empty when none.
+    virtual QByteArray mfC_GetUserFuncItemName(int key) const { Q_UNUSED(key); return {}; }
     // A user signal's button appended to the input (kind 0) or output bar.
     virtual void mf_AppendUserSigButton(int kind, quint16 commandId, const QString& name) = 0;
 

@@ -4,6 +4,8 @@
 // this; the program-wide map holds icons through it.
 #include "platform/archive.h"
 
+#include <QImage>
+
 class QPainter;
 struct DocRect;
 
@@ -17,4 +19,7 @@ public:
     virtual bool mfb_HasAnyPicture() const = 0;
     // Draws the picture of a state at (x, y); FALSE when it has none.
     virtual bool mfb_Draw(QPainter* painter, int x, int y, int state) const = 0;
+    // The picture of a state (or its substitute) for buttons and picture
+    // controls; null when there is none.
+    virtual QImage mfC_GetImage(int state) const = 0;
 };

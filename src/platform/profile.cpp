@@ -313,22 +313,22 @@ int ReadProfileInt(const QString& file, QByteArrayView section, QByteArrayView k
     return int(negative ? 0u - n : n);
 }
 
-bool WriteProfileString(const QString& file, QByteArrayView section, QByteArrayView key, QByteArrayView value)
+namespace {
+
+// Sets one key in the lines held in memory.
+void setEntry(QList<Line>& lines, QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
-    if (!storable(section, key, value))
-        return false;
-    QList<Line> lines = readLines(file);
     Line entry = parseLine(key.trimmed().toByteArray() + '=' + value.toByteArray());
     qsizetype header = findSection(lines, section);
     if (header < 0) {
         lines.append(parseLine('[' + section.trimmed().toByteArray() + ']'));
         lines.append(entry);
-        return writeLines(file, lines);
+        return;
     }
     const qsizetype at = findKey(lines, header, key);
     if (at >= 0) {
         lines[at] = entry;
-        return writeLines(file, lines);
+        return;
     }
     // After the section's last entry, so blank lines before the next section stay.
     qsizetype insertAt = header + 1;
@@ -338,6 +338,23 @@ bool WriteProfileString(const QString& file, QByteArrayView section, QByteArrayV
             insertAt = i + 1;
     }
     lines.insert(insertAt, entry);
+}
+
+} // namespace
+
+bool WriteProfileString(const QString& file, QByteArrayView section, QByteArrayView key, QByteArrayView value)
+{
+    return WriteProfileStrings(file, section, {{key.toByteArray(), value.toByteArray()}});
+}
+
+bool WriteProfileStrings(const QString& file, QByteArrayView section, const QList<QPair<QByteArray, QByteArray>>& entries)
+{
+    for (const auto& [key, value] : entries)
+        if (!storable(section, key, value))
+            return false;
+    QList<Line> lines = readLines(file);
+    for (const auto& [key, value] : entries)
+        setEntry(lines, section, key, value);
     return writeLines(file, lines);
 }
 

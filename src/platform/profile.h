@@ -10,6 +10,7 @@
 // leaves the old file.
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace kal::platform {
@@ -22,6 +23,8 @@ QByteArray ReadProfileString(const QString& file, QByteArrayView section, QByteA
 int ReadProfileInt(const QString& file, QByteArrayView section, QByteArrayView key, int defaultValue);
 
 bool WriteProfileString(const QString& file, QByteArrayView section, QByteArrayView key, QByteArrayView value);
+// Several keys of one section in the given order, with one replace of the file.
+bool WriteProfileStrings(const QString& file, QByteArrayView section, const QList<QPair<QByteArray, QByteArray>>& entries);
 bool RemoveProfileKey(const QString& file, QByteArrayView section, QByteArrayView key);
 bool RemoveProfileSection(const QString& file, QByteArrayView section);
 

@@ -6,6 +6,9 @@
 #include "model/doc.h"
 #include "platform/profile.h"
 #include "platform/settings.h"
+#include "model/usericonbase.h"
+
+#include <QImage>
 
 #include <QDir>
 #include <QFile>
@@ -276,6 +279,50 @@ TEST_F(Frame, TheUserFunctionPaletteLoadsThePresentFunctionsOfTheCatalogue)
     EXPECT_TRUE(frame->mfpC_Bar(2040)->isVisible());
     EXPECT_EQ(frame->mi_UserFuncPaletteId, 20380);
     EXPECT_EQ(frame->mfpC_Trackbar()->maximum(), 4); // ceil((14 - 7) / 2)
+    theApp().setBaseDir(QString());
+}
+
+TEST_F(Frame, FunctionButtonsTakeIdsAboveTheUserSignalsAndShowTheirFittedPictures)
+{
+    openPalettes();
+    QTemporaryDir base;
+    const QString inf = userFuncCatalogue(base);
+    // Two user signals of the program hold 20501 and 20502.
+    CZNTDoc::mfb_AddAccUSigInfo(20501, 0, 0, "LAMP");
+    CZNTDoc::mfb_AddAccUSigInfo(20502, 1, 0, "HORN");
+    kal::platform::WriteProfileString(inf, "Button Info", "Button Count", "2");
+    catalogueEntry(inf, 1, "PUMP", true);
+    catalogueEntry(inf, 2, "FAN", true);
+    // PUMP has an OFF picture of 40 x 30: it is fitted to 36 x 36, and its
+    // missing ON picture is blank.
+    QDir().mkpath(theApp().bitmapDir());
+    {
+        QImage picture(40, 30, QImage::Format_Indexed8);
+        picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        picture.fill(0);
+        ASSERT_TRUE(picture.save(theApp().bitmapDir() + "/PUMP_OFF.bmp", "BMP"));
+    }
+    kal::platform::WriteProfileString(inf, "Button Info", "BitmapOff1", "x");
+    frame->mf_LoadUserFuncButtons();
+
+    EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::UserFunction)), (std::vector<int>{20503, 20504}));
+    ASSERT_TRUE(CZNTDoc::mfpC_GetAccUSigInfo(20501));
+    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20501)->mC_Name, QByteArray("LAMP"));
+    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20502)->mC_Name, QByteArray("HORN"));
+    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20503)->mC_Name, QByteArray("PUMP"));
+    CZNTUserIconBase* icon = CZNTDoc::mfpC_GetUserIcon("PUMP");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->mfi_GetKind(), 3);
+    EXPECT_EQ(icon->mfC_GetImage(0).size(), QSize(36, 36));
+    EXPECT_EQ(icon->mfC_GetImage(0).pixelIndex(35, 29), 0);  // kept picture
+    EXPECT_EQ(icon->mfC_GetImage(0).pixelIndex(0, 30), 15); // 16-colour fill below
+    EXPECT_EQ(icon->mfC_GetImage(1).pixel(10, 10), qRgb(255, 255, 255)); // blank ON
+    EXPECT_FALSE(CZNTDoc::mfpC_GetUserIcon("FAN"));
+
+    // Loading again keeps the signals and gives the functions the same ids.
+    frame->mf_LoadUserFuncButtons();
+    EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::UserFunction)), (std::vector<int>{20503, 20504}));
+    EXPECT_EQ(CZNTDoc::mfpC_GetAccUSigInfo(20501)->mC_Name, QByteArray("LAMP"));
     theApp().setBaseDir(QString());
 }
 

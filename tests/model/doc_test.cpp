@@ -556,6 +556,7 @@ public:
         painter->fillRect(QRect(x, y, 24, 24), Qt::black);
         return true;
     }
+    QImage mfC_GetImage(int) const override { return {}; }
     int kind;
     std::set<int> states;
     mutable std::vector<int> drawn;
