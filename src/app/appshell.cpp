@@ -1,4 +1,6 @@
 #include "app/appshell.h"
+#include "app/userfunclibui.h"
+#include "userfunc/ui/userfuncregdlg.h"
 #include "blocks/analog/analogdialog.h"
 #include "app/comcommands.h"
 #include "blocks/display/displaydialogs.h"
@@ -45,6 +47,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -174,6 +177,14 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     setTitleDialogs(&titleDialogs);
     setCommentDialog(&commentDialog);
     CZNTUserFuncDlg::mf_Install();
+    // The user-function library: registration dialog, exchange files, palette.
+    mp_UserFuncLibUi = std::make_unique<CZNTUserFuncLibUi>(mp_Frame.get());
+    setUserFuncLibServices(mp_UserFuncLibUi.get());
+    CZNTUserFuncRegDlg::ms_AskBitmapFile = [this](const QString& folder) {
+        return QFileDialog::getOpenFileName(mp_Frame.get(), QString(), folder + QStringLiteral("/*.bmp"),
+                                            QStringLiteral("Bitmap Files (*.bmp);;All Files(*.*)"), nullptr,
+                                            QFileDialog::DontUseNativeDialog);
+    };
     CZNTView::ms_GridDialog = [this](int& horz, int& vert) { return CZNTGridDlg::mfb_AskSpacing(mp_Frame.get(), horz, vert); };
     // The blocks' parameter and current-value dialogs.
     static CZNTLogicParamDialogs logicDialogs;
@@ -272,6 +283,9 @@ int CZNTAppShell::ExitInstance()
     if (onlineUi() == mp_OnlineUi.get())
         setOnlineUi(nullptr);
     mp_OnlineUi.reset();
+    if (userFuncLibServices() == mp_UserFuncLibUi.get())
+        setUserFuncLibServices(nullptr);
+    mp_UserFuncLibUi.reset();
     mp_Controller.reset();
     mp_Com.reset();
     CZNTDoc::ms_CodeFitsCalculator = nullptr;

@@ -22,6 +22,7 @@ class CZNTComCommands;
 class CZNTControllerCommands;
 class CZNTOnlineUiImpl;
 class CZNTPrintCommands;
+class CZNTUserFuncLibUi;
 class CZNTOptionCommands;
 
 class CZNTAppShell : public QObject {
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<CZNTControllerCommands> mp_Controller;
     std::unique_ptr<CZNTComCommands> mp_Com;
     std::unique_ptr<CZNTOnlineUiImpl> mp_OnlineUi;
+    std::unique_ptr<CZNTUserFuncLibUi> mp_UserFuncLibUi;
     int mi_PrintVerbResult = -1;
     std::unique_ptr<ZNTProgram> mp_Program;
     QString mC_Path;

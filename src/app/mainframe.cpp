@@ -241,7 +241,7 @@ void CMainFrame::mf_CreateMenus()
                    cmd::ViewWireBar, cmd::ViewUserFuncBar, cmd::ViewAccessories, cmd::ViewStatusBar})
         mfpC_Action(id)->setCheckable(true);
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Вст&авить"), {33103, cmd::InsertWire}));
-    mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, 33218}));
+    mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, 33218, 0, 33177, 33178}));
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("&Поиск"), {32779, 32780, 0, 32887}));
     QMenu* controller = mf_AddMenu(QStringLiteral("&Контроллер"),
                                    {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController,

@@ -244,6 +244,14 @@ private:
     void mf_LoadUserFuncs(int series);
     // A function button's picture: its user icon's OFF picture, else the default.
     QPixmap mf_UserFuncPicture(const QByteArray& name);
+public:
+    // After a library change: the palette loads again at its next showing,
+    // ending on its last page; with `now` it loads and shows at once.
+    void mf_ReloadUserFuncPalette(bool now);
+    void mf_SetUserFuncBarButton(int id, bool pressed) override;
+    void mf_ShowInputPaletteForUserFunc() override;
+    bool mfb_IsUserFuncPaletteShown() const override;
+private:
 
     QMdiArea* mp_MdiArea = nullptr;
     bool mb_ProgramOpen = false;

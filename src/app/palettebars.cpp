@@ -405,6 +405,39 @@ QPixmap CMainFrame::mf_UserFuncPicture(const QByteArray& name)
     return mfC_Picture("UserFunc");
 }
 
+void CMainFrame::mf_ReloadUserFuncPalette(bool now)
+{
+    mb_UserPaletteLoaded = 0;
+    mb_ScrollToEnd = 1;
+    if (!now)
+        return;
+    mf_ShowUserFuncPalette();
+    if (theApp().mi_ControllerSeries.load() == 1)
+        mf_LoadUserFuncButtons();
+    else
+        mf_LoadSeries1UserFuncButtons();
+    mb_UserPaletteLoaded = 1;
+    mf_SetUserFuncScroll();
+}
+
+void CMainFrame::mf_SetUserFuncBarButton(int id, bool pressed)
+{
+    if (auto* b = mp_UserFuncBar->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(id)))
+        b->setChecked(pressed);
+}
+
+void CMainFrame::mf_ShowInputPaletteForUserFunc()
+{
+    mf_ShowInputPalette();
+    mi_UserFuncPaletteId = 0;
+    mf_SetUserFuncBarButton(cmd::NewUserFunc, true);
+}
+
+bool CMainFrame::mfb_IsUserFuncPaletteShown() const
+{
+    return mp_UserFuncPalette->isVisible();
+}
+
 void CMainFrame::mf_FillUserFuncPage()
 {
     mf_DestroyButtons(mC_UserFuncButtons);

@@ -18,6 +18,11 @@ public:
     virtual void mf_ReleasePaletteButtons() {}
     // A new user function's sub-sheet n with its pins, and its window.
     virtual void mf_NewSubFbdWnd(int n, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs) {}
+    // User-function bar: button 8447 ("Reg") or 8448 (new) shown pressed or released.
+    virtual void mf_SetUserFuncBarButton(int id, bool pressed) {}
+    // The new-user-function tool shows the input palette.
+    virtual void mf_ShowInputPaletteForUserFunc() {}
+    virtual bool mfb_IsUserFuncPaletteShown() const { return false; }
 };
 
 CZNTEditorHost* editorHost();

@@ -11,6 +11,7 @@
 #include "model/doc.h"
 #include "model/fbdwnd.h"
 #include "model/userfunc.h"
+#include "userfunc/ufnames.h"
 
 #include "editor/undobuffer.h"
 #include "model/fbdbaserect.h"
@@ -60,6 +61,8 @@ bool CFBDView::mfb_OnCommand(int id)
             OnInsertFunction(id);
         return true;
     }
+    if (mfb_UserFuncCommand(id))
+        return true;
     switch (id) {
     case kWireTool: OnWireTool(); return true;
     case kChangeCurrentValue:
@@ -96,6 +99,8 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && kal::editor::mfb_HasCreator(paletteId);
     }
+    if (bool enabled = false; mfb_UserFuncCommandState(id, enabled, checked))
+        return enabled;
     switch (id) {
     case kWireTool:
         if (mi_EditMode != 2 && !mb_PinWireMode)
@@ -253,6 +258,9 @@ QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
         return nullptr;
     CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
     mf_NoteRunningMenuObject(CZNTDoc::mfb_IsEditMode() ? nullptr : hit);
+    // "Register" is offered while the program has a user function.
+    CFBDDoc* fbd = mfpC_FbdDoc();
+    mb_CanRegisterUF = fbd && kal::userfunc::mfb_HasUserFunc(*fbd) ? 1 : 0;
     if (CZNTDoc::mfb_IsEditMode()) {
         if (hit && hit->IsA() == TypeCode::FbdIoRect) {
             auto* slot = static_cast<CZNTFbdIoRect*>(hit);

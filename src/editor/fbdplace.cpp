@@ -195,7 +195,14 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
         letter = id <= 20220 ? 'M' : 'K';
     else if (id >= 20232 && id <= 20241)
         letter = 'M';
+    // A button of the registered-function palette places that function.
+    if (const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id)); info && info->mi_Kind == 3) {
+        mb_UserFuncTool = 0;
+        mf_PlaceRegisteredUserFunc(p);
+        return;
+    }
     if (id == 20380) {
+        mb_UserFuncTool = 1;
         mf_PlaceNewUserFunc(p);
         return;
     }

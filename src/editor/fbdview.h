@@ -149,6 +149,16 @@ public:
     // data carried: data from another instance follows other rules.
     static quint32 mui_OwnThreadId;
     static inline quint32 mui_ClipThreadId = 0;
+    // ---- user functions and the library: the bar's buttons, registering,
+    // export and import, and placing a registered function.
+    bool mfb_UserFuncCommand(int id);
+    bool mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) const;
+    void OnNewUserFuncButton();
+    void OnRegisterButton();
+    void OnRegisterUserFunc();
+    void mf_RunLibraryOperation(int operation);
+    int mb_RegButtonDown = 0;
+    int mb_CanRegisterUF = 0;
 
     int mi_NewUFPosX = 0;
     int mi_NewUFPosY = 0;
@@ -189,6 +199,8 @@ private:
     void mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output);
     void mf_PlaceSensorError(unsigned flags, QPoint p);
     void mf_PlaceNewUserFunc(QPoint p);
+    void mf_PlaceRegisteredUserFunc(QPoint p);
+    bool mfb_ReadRegisteredSheet(const QString& file, class CZNTUserFunc* block, class CFBDWnd* sheet);
     void mf_FinishDialogPlacing(CZNTBlockItem* sig, unsigned flags, QPoint p);
     bool mfb_AddNotedSignal(CZNTBlockItem* sig, int id, const class CZNTSignalNoteBox& note);
     void mf_RecordPlaced(CZNTDrawObj* obj);

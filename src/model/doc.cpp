@@ -66,6 +66,41 @@ CZNTDoc::CZNTDoc()
     mb_QuietSave = 1;
 }
 
+ZNTProgramDataAside::ZNTProgramDataAside()
+    : mi_NextBlockId(CZNTDoc::mi_NextBlockId.load()), mi_NextUserFuncId(CZNTDoc::mi_NextUserFuncId.load()),
+      mi_NextObjectId(CZNTDoc::mi_NextObjectId.load()), mi_IconSet(CZNTDoc::mi_IconSet),
+      mw_NextCommandId(CZNTDoc::mw_NextCommandId),
+      mi_Bars{CZNTDoc::mi_FuncBarFirst,  CZNTDoc::mi_FuncBarLast,     CZNTDoc::mi_InputBarFirst,
+              CZNTDoc::mi_InputBarLast,  CZNTDoc::mi_OutputBarFirst,  CZNTDoc::mi_OutputBarLast,
+              CZNTDoc::mi_UserFuncBarFirst, CZNTDoc::mi_UserFuncCount}
+{
+    mf_Swap();
+}
+
+ZNTProgramDataAside::~ZNTProgramDataAside()
+{
+    // Whatever the scratch documents left in the maps is theirs.
+    CZNTDoc::mC_UserIcons.deleteAll();
+    CZNTDoc::mC_AccUSigList.deleteAll();
+    mf_Swap();
+    CZNTDoc::mi_NextBlockId = mi_NextBlockId;
+    CZNTDoc::mi_NextUserFuncId = mi_NextUserFuncId;
+    CZNTDoc::mi_NextObjectId = mi_NextObjectId;
+    CZNTDoc::mi_IconSet = mi_IconSet;
+    CZNTDoc::mw_NextCommandId = mw_NextCommandId;
+    int* bars[8] = {&CZNTDoc::mi_FuncBarFirst,  &CZNTDoc::mi_FuncBarLast,    &CZNTDoc::mi_InputBarFirst,
+                    &CZNTDoc::mi_InputBarLast,  &CZNTDoc::mi_OutputBarFirst, &CZNTDoc::mi_OutputBarLast,
+                    &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount};
+    for (int i = 0; i < 8; ++i)
+        *bars[i] = mi_Bars[i];
+}
+
+void ZNTProgramDataAside::mf_Swap()
+{
+    std::swap(CZNTDoc::mC_UserIcons, mC_UserIcons);
+    std::swap(CZNTDoc::mC_AccUSigList, mC_AccUSigList);
+}
+
 CZNTDoc::~CZNTDoc()
 {
     mC_UserIcons.deleteAll();

@@ -267,3 +267,24 @@ private:
     std::condition_variable m_MonitorEndCond;
     bool mb_MonitorEndSignalled = false;
 };
+
+// A document made only to read something into (a scratch document) resets
+// the program-wide data when it is made and frees it when it goes. While one
+// of these lives, the program's own data (palette registry, user icons, id
+// counters, icon set, palette ranges) is kept aside and comes back after.
+class ZNTProgramDataAside {
+public:
+    ZNTProgramDataAside();
+    ~ZNTProgramDataAside();
+    ZNTProgramDataAside(const ZNTProgramDataAside&) = delete;
+    ZNTProgramDataAside& operator=(const ZNTProgramDataAside&) = delete;
+
+private:
+    void mf_Swap();
+    kal::platform::StringObjectMap<CZNTUserIconBase> mC_UserIcons;
+    kal::platform::WordObjectMap<CZNTAccUSigInfo> mC_AccUSigList;
+    int mi_NextBlockId, mi_NextUserFuncId, mi_NextObjectId, mi_IconSet;
+    quint16 mw_NextCommandId;
+    int mi_Bars[8];
+};
+

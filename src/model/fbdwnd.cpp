@@ -101,8 +101,9 @@ CFBDWnd::~CFBDWnd()
         mp_Doc->mf_RemoveBlockItem(id);
         delete item;
     }
-    mC_OwnBlocks.deleteAll();
-    mC_OwnWires.deleteAll();
+    // The own maps only index the document's objects of this sheet.
+    mC_OwnBlocks.RemoveAll();
+    mC_OwnWires.RemoveAll();
 }
 
 CZNTFbdHost* CFBDWnd::mfpC_Host() const { return mfpC_FbdHostOf(mp_Doc); }

@@ -867,6 +867,7 @@ bool CZNTSheetStorage::mfb_CheckInsertConflicts(CFBDWnd& sheet, Archive& ar)
     const FlagScope programOpen(theApp().mb_ProgramOpen, theApp().mb_ProgramOpen.load());
     // The stored objects are read into a scratch document of their own, so
     // nested functions bring their sheets there and nothing reaches the program.
+    const ZNTProgramDataAside programData;
     CFBDDoc scratch;
     scratch.mfpC_NewFbdWnd(sheet.mfi_GetWndId(), 0, 0, 0, 0);
     ar.setDocument(&scratch);

@@ -1,0 +1,38 @@
+#include "app/userfunclibui.h"
+
+#include "app/mainframe.h"
+#include "userfunc/ui/userfuncregdlg.h"
+
+#include <QFileDialog>
+
+namespace {
+
+const QString kRufFilter = QStringLiteral("RUF Files (*.ruf);;All Files(*.*)");
+
+} // namespace
+
+bool CZNTUserFuncLibUi::mfb_RunRegDialog(ZNTUFRegRequest& request)
+{
+    CZNTUserFuncRegDlg dlg(request, mp_Frame);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+QString CZNTUserFuncLibUi::mfC_AskExportPath(const QString& initialName, const QString& folder)
+{
+    if (ms_AskExportPath)
+        return ms_AskExportPath(initialName, folder);
+    return QFileDialog::getSaveFileName(mp_Frame, QStringLiteral("Export Registered User Func"),
+                                        folder + QLatin1Char('/') + initialName + QStringLiteral(".ruf"), kRufFilter);
+}
+
+QString CZNTUserFuncLibUi::mfC_AskImportPath(const QString& folder)
+{
+    if (ms_AskImportPath)
+        return ms_AskImportPath(folder);
+    return QFileDialog::getOpenFileName(mp_Frame, QStringLiteral("Import Registered User Func"), folder, kRufFilter);
+}
+
+void CZNTUserFuncLibUi::mf_ReloadUserFuncPalette(bool now)
+{
+    mp_Frame->mf_ReloadUserFuncPalette(now);
+}

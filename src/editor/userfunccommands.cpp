@@ -1,0 +1,331 @@
+// The FBD view's user-function commands: the user-function bar's buttons,
+// registering a function of the program in the library, export and import,
+// and placing a registered function from the user-function palette.
+#include "editor/fbdview.h"
+
+#include "appstate/zntapp.h"
+#include "editor/editorhost.h"
+#include "editor/undobuffer.h"
+#include "kinds/typecodes.h"
+#include "model/fbdbaserect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/messages.h"
+#include "model/sheetstorage.h"
+#include "model/userfunc.h"
+#include "platform/archive.h"
+#include "platform/codepage.h"
+#include "platform/messageservice.h"
+#include "userfunc/catalogue.h"
+#include "userfunc/regduserfunc.h"
+#include "userfunc/ufnames.h"
+#include "userfunc/userfunclib.h"
+
+#include <QDir>
+#include <QFile>
+
+using kal::model::ShowError;
+using kal::platform::Archive;
+using kal::platform::ArchiveError;
+
+namespace {
+
+constexpr int kNewUserFunc = 8448;
+constexpr int kRegButton = 8447;
+constexpr int kRegister = 33133;
+constexpr int kInsertUserFunc = 33105;
+constexpr int kExport = 33177;
+constexpr int kImport = 33178;
+constexpr int kUserFuncPalette = 20380;
+
+constexpr unsigned kNoUserFunctions = 61475;
+constexpr unsigned kChooseFunction = 61473;
+constexpr unsigned kNoMultipleChoice = 61474;
+constexpr unsigned kNoRufFile = 61702;
+constexpr unsigned kNotARufFile = 61941;
+
+bool isUserFunc(const CZNTDrawObj* obj)
+{
+    return obj && obj->IsA() == TypeCode::UserFunc;
+}
+
+// The application's two versions set for reading a function file, each put
+// back to its own value on every way out.
+class ReadVersions {
+public:
+    ReadVersions() : m_file(theApp().mi_FileVersion.load()), m_app(theApp().mi_AppVersion.load()) {}
+    ~ReadVersions()
+    {
+        theApp().mi_FileVersion = m_file;
+        theApp().mi_AppVersion = m_app;
+    }
+    ReadVersions(const ReadVersions&) = delete;
+    ReadVersions& operator=(const ReadVersions&) = delete;
+    void mf_Set(const CZNTRegdUserFunc& record)
+    {
+        theApp().mi_FileVersion = record.mfi_GetFileVersion();
+        theApp().mi_AppVersion = record.mfi_GetSubVersion();
+    }
+
+private:
+    int m_file;
+    int m_app;
+};
+
+} // namespace
+
+bool CFBDView::mfb_UserFuncCommand(int id)
+{
+    switch (id) {
+    case kNewUserFunc:
+        if (CZNTDoc::mfb_IsEditMode())
+            OnNewUserFuncButton();
+        return true;
+    case kRegButton:
+        if (CZNTDoc::mfb_IsEditMode())
+            OnRegisterButton();
+        return true;
+    case kRegister:
+        if (CZNTDoc::mfb_IsEditMode())
+            OnRegisterUserFunc();
+        return true;
+    case kExport: mf_RunLibraryOperation(CZNTUserFuncLib::Export); return true;
+    case kImport: mf_RunLibraryOperation(CZNTUserFuncLib::Import); return true;
+    default: return false;
+    }
+}
+
+bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) const
+{
+    checked = false;
+    switch (id) {
+    case kRegister: enabled = mb_CanRegisterUF != 0 && CZNTDoc::mfb_IsEditMode(); return true;
+    case kInsertUserFunc:
+        checked = mi_EditMode == 1 && mi_PaletteId == kUserFuncPalette;
+        enabled = CZNTDoc::mfb_IsEditMode();
+        return true;
+    case kExport: {
+        CZNTEditorHost* host = editorHost();
+        enabled = host && host->mfb_IsUserFuncPaletteShown() && mp_Doc && !mp_Doc->mfC_GetSelectedItemName().isEmpty();
+        return true;
+    }
+    case kImport: enabled = true; return true;
+    case kNewUserFunc:
+    case kRegButton: enabled = CZNTDoc::mfb_IsEditMode(); return true;
+    default: return false;
+    }
+}
+
+void CFBDView::OnNewUserFuncButton()
+{
+    // The input palette shows first: showing a palette puts the tools down.
+    if (CZNTEditorHost* host = editorHost())
+        host->mf_ShowInputPaletteForUserFunc();
+    mfi_SelectObj(nullptr, false);
+    mi_PaletteId = kUserFuncPalette;
+    mi_EditMode = 1;
+    mb_UserFuncTool = 1;
+}
+
+void CFBDView::OnRegisterButton()
+{
+    mb_UserFuncTool = 0;
+    mi_EditMode = 0;
+    CZNTEditorHost* host = editorHost();
+    if (mb_RegButtonDown) {
+        mb_RegButtonDown = 0;
+        if (host)
+            host->mf_SetUserFuncBarButton(kRegButton, false);
+        return;
+    }
+    if (host)
+        host->mf_SetUserFuncBarButton(kNewUserFunc, false);
+    CFBDDoc* fbd = mfpC_FbdDoc();
+    if (!fbd || !kal::userfunc::mfb_HasUserFunc(*fbd)) {
+        if (host)
+            host->mf_SetUserFuncBarButton(kRegButton, false);
+        ShowError(kNoUserFunctions);
+        return;
+    }
+    if (host)
+        host->mf_SetUserFuncBarButton(kRegButton, true);
+    mb_RegButtonDown = 1;
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    CZNTDrawObj* hit = sheet ? sheet->mfpC_HitTest(mC_PressPoint) : nullptr;
+    if (hit && !isUserFunc(hit)) {
+        ShowError(kChooseFunction);
+        return;
+    }
+    mf_RunLibraryOperation(mC_SelectionList.empty() ? CZNTUserFuncLib::Reregister : CZNTUserFuncLib::Register);
+}
+
+void CFBDView::OnRegisterUserFunc()
+{
+    QDir().mkpath(theApp().userFuncDir());
+    QDir().mkpath(theApp().bitmapDir());
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    CZNTDrawObj* hit = sheet ? sheet->mfpC_HitTest(mC_PressPoint) : nullptr;
+    if (hit && !isUserFunc(hit)) {
+        ShowError(kChooseFunction);
+        return;
+    }
+    mf_RunLibraryOperation(hit ? CZNTUserFuncLib::Register : CZNTUserFuncLib::Reregister);
+}
+
+void CFBDView::mf_RunLibraryOperation(int operation)
+{
+    CFBDDoc* fbd = mfpC_FbdDoc();
+    if (!fbd)
+        return;
+    CZNTUserFuncLib lib;
+    lib.mp_Doc = fbd;
+    const CZNTUFCatalogue catalogue(CZNTUFCatalogue::Library, theApp().userFuncDir());
+    lib.mC_ChoiceList = kal::userfunc::mfC_BuildUserFuncLists(*fbd, catalogue).choice;
+    lib.mfn_ClearSelection = [this] { mfi_SelectObj(nullptr, false); };
+    lib.mfn_ClearPaletteTool = [this] {
+        mi_PaletteId = 0;
+        mi_EditMode = 0;
+    };
+    if (operation == CZNTUserFuncLib::Register) {
+        int functions = 0;
+        for (CZNTDrawObj* obj : mC_SelectionList)
+            if (isUserFunc(obj)) {
+                if (!lib.mp_Selected)
+                    lib.mp_Selected = static_cast<CZNTUserFunc*>(obj);
+                ++functions;
+            }
+        if (functions == 0) {
+            ShowError(kChooseFunction);
+            return;
+        }
+        if (mC_SelectionList.size() > 1) {
+            ShowError(kNoMultipleChoice);
+            return;
+        }
+        lib.mb_Remembered = mb_UFRemembered != 0;
+        lib.mi_BitInputs = mi_UFBitInputs;
+        lib.mi_BitOutputs = mi_UFBitOutputs;
+        lib.mi_WordInputs = mi_UFWordInputs;
+        lib.mi_WordOutputs = mi_UFWordOutputs;
+    } else if (operation == CZNTUserFuncLib::Reregister && mC_SelectionList.size() >= 2) {
+        ShowError(kNoMultipleChoice);
+        return;
+    }
+    lib.mf_DoOperation(operation);
+    mb_RegButtonDown = 0;
+    if (CZNTEditorHost* host = editorHost())
+        host->mf_SetUserFuncBarButton(kRegButton, false);
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- placing a registered function
+
+void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
+{
+    CFBDDoc* fbd = mfpC_FbdDoc();
+    CFBDWnd* current = mfpC_GetCurFbdWnd();
+    if (!fbd || !current)
+        return;
+    mb_UFRemembered = 0;
+    const QByteArray name = kal::platform::toCp1251(mp_Doc->mfC_GetSelectedItemName());
+    mC_RegdUserFuncName = name;
+    const QString file = CZNTUFCatalogue::mfs_RufFile(theApp().userFuncDir(), name);
+    QFile in(file);
+    if (file.isEmpty() || !in.open(QIODevice::ReadOnly)) {
+        kal::platform::ShowMessage(kNoRufFile, kal::platform::MessageIcon::None, kal::platform::MessageButtons::Ok,
+                                   kal::platform::fromCp1251(name));
+        return mf_EndPlacing();
+    }
+    ReadVersions versions;
+    CZNTRegdUserFunc head;
+    try {
+        Archive ar(&in, Archive::Mode::Load);
+        ar.setDocument(fbd);
+        head.Serialize(ar);
+    } catch (const ArchiveError&) {
+        ShowError(kNotARufFile);
+        return mf_EndPlacing();
+    }
+    versions.mf_Set(head);
+    const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
+    if (id == -1)
+        return mf_EndPlacing();
+    mf_ClearUndoBuffer();
+    const int s = id - 9899;
+    const int bi = head.mfi_GetBitInputCount(), wi = head.mfi_GetWordInputCount();
+    const int bo = head.mfi_GetBitOutputCount(), wo = head.mfi_GetWordOutputCount();
+    mb_RegdUserFuncChosen = 1;
+    mi_PaletteId = kUserFuncPalette;
+    auto* block = dynamic_cast<CZNTUserFunc*>(
+        mfpC_CreateBlockItem(p.x(), p.y(), 'F', unsigned(s), bi, wi, bo, wo, CZNTUserFunc::mfi_IconHeightFor(bi + wi, bo + wo)));
+    mb_RegdUserFuncChosen = 0;
+    if (!block)
+        return mf_EndPlacing();
+    if (CZNTEditorHost* host = editorHost())
+        host->mf_NewSubFbdWnd(s, bi, wi, bo, wo);
+    CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(s);
+    mC_UFName = name;
+    mi_UFBitInputs = bi;
+    mi_UFBitOutputs = bo;
+    mi_UFWordInputs = wi;
+    mi_UFWordOutputs = wo;
+    block->mf_SetIconName(name);
+    block->mf_SetId(id);
+    block->mf_SetWndId(mfi_GetCurWndId());
+    const bool added = sheet && fbd->mf_AddBlockItem(id, block);
+    if (!added || !mfb_ReadRegisteredSheet(file, block, sheet)) {
+        // The function cannot go into this program: nothing of it stays.
+        mfi_SelectObj(nullptr, false);
+        mf_ClearUndoBuffer();
+        if (added)
+            fbd->mf_RemoveBlockItem(id);
+        if (sheet)
+            sheet->mf_CloseFbdFrames(true);
+        delete block;
+        fbd->mf_DisplayUsedMemory();
+        fbd->SetModifiedFlag();
+        fbd->UpdateAllViews();
+        return mf_EndPlacing();
+    }
+    fbd->UpdateAllViews();
+    current->mf_EnlargeBaseRect(block->mfC_GetRect().right, block->mfC_GetRect().bottom);
+    mf_FitScrollToBase();
+    mfi_SelectObj(nullptr, false);
+    mf_EndPlacing();
+    mi_PaletteId = 0;
+    mp_Doc->mf_SetSelectedItemName(QString());
+    fbd->SetModifiedFlag();
+    fbd->mf_DisplayUsedMemory();
+}
+
+bool CFBDView::mfb_ReadRegisteredSheet(const QString& file, CZNTUserFunc* block, CFBDWnd* sheet)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        CZNTRegdUserFunc head;
+        {
+            Archive ar(&in, Archive::Mode::Load);
+            ar.setDocument(mfpC_FbdDoc());
+            head.Serialize(ar);
+            if (CZNTSheetStorage::mfb_CheckInsertConflicts(*sheet, ar))
+                return false;
+        }
+        in.seek(0);
+        Archive ar(&in, Archive::Mode::Load);
+        ar.setDocument(mfpC_FbdDoc());
+        head.Serialize(ar);
+        mf_ClearUndoBuffer();
+        mpC_UndoBuffer->mf_AddNewObject(block);
+        mfi_SelectObj(block, false);
+        if (!CZNTSheetStorage::mfb_SerializeUserFunc(*sheet, ar))
+            return false;
+    } catch (const ArchiveError&) {
+        ShowError(kNotARufFile);
+        mf_ClearUndoBuffer();
+        return false;
+    }
+    sheet->mf_RestoreFrameState();
+    return true;
+}

@@ -1,0 +1,261 @@
+// The user-function library through the real window: registering a function
+// of the program, placing it from the user-function palette, export and
+// import, with the registration dialog driven like a person would.
+#include "editorshell.h"
+
+#include "app/userfunclibui.h"
+#include "model/fbdbaserect.h"
+#include "model/userfunc.h"
+#include "platform/profile.h"
+#include "userfunc/catalogue.h"
+#include "userfunc/ui/userfuncregdlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtEndian>
+
+namespace {
+
+class UserFuncLib : public EditorShell {
+protected:
+    void TearDown() override
+    {
+        CZNTUserFuncLibUi::ms_AskExportPath = nullptr;
+        CZNTUserFuncLibUi::ms_AskImportPath = nullptr;
+    }
+
+    QString libFile(const QString& name) const { return theApp().userFuncDir() + "/" + name; }
+    QByteArray catalogue(const char* key) const
+    {
+        return kal::platform::ReadProfileString(libFile("UserFunc.inf"), "Button Info", key, "<none>", 4096);
+    }
+
+    // A new user function with 3 bit and 2 word inputs and one bit output,
+    // placed with the new-function tool at `at`.
+    CZNTUserFunc* placePump(QPoint at)
+    {
+        whenDialog([](QDialog* d) {
+            d->findChild<QSpinBox*>("IDC_8433")->setValue(3);
+            d->findChild<QSpinBox*>("IDC_8443")->setValue(2);
+            d->findChild<QSpinBox*>("IDC_8436")->setValue(1);
+            d->findChild<QSpinBox*>("IDC_8445")->setValue(0);
+            d->accept();
+        });
+        shell.mfpC_MainFrame()->mf_OnCommand(8448); // the bar's new-function button
+        click(at);
+        CZNTUserFunc* found = nullptr;
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap()) {
+            auto* uf = dynamic_cast<CZNTUserFunc*>(e.value);
+            const DocRect r = uf ? uf->mfC_GetRect() : DocRect{};
+            if (uf && r.left <= at.x() + 20 && at.x() + 20 <= r.right && r.top <= at.y() + 20 && at.y() + 20 <= r.bottom)
+                found = uf;
+        }
+        return found;
+    }
+
+    // "Register" from the context menu over the block, with `fill` acting
+    // on the registration dialog.
+    void registerAt(QPoint at, std::function<void(QDialog*)> fill)
+    {
+        // A right click goes to the main sheet's window, which becomes the active one.
+        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+        std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client(at)));
+        ASSERT_TRUE(menu);
+        QAction* reg = menu->findChild<QAction*>("ID_33133");
+        ASSERT_TRUE(reg && reg->isEnabled());
+        whenRegistrationDialog(std::move(fill));
+        reg->trigger();
+    }
+    // Acts on the registration dialog once it is up.
+    static void whenRegistrationDialog(std::function<void(QDialog*)> act)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, act] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dlg || dlg->objectName() != QLatin1String("IDD_2041"))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act(dlg);
+        });
+        poll->start();
+    }
+    static QPoint centre(const CZNTUserFunc* uf)
+    {
+        const DocRect r = uf->mfC_GetRect();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    static void nameIt(QDialog* d, const QString& name)
+    {
+
+        d->findChild<QLineEdit*>("IDC_8452")->setText(name);
+        d->accept();
+    }
+};
+
+qint32 le32At(const QByteArray& b, int at) { return qFromLittleEndian<qint32>(b.constData() + at); }
+
+} // namespace
+
+TEST_F(UserFuncLib, RegisteringPumpWritesItsFileItsEntryAndItsButton)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    const QPoint at(base.left + 150, base.top + 100);
+    CZNTUserFunc* pump = placePump(at);
+    ASSERT_TRUE(pump);
+    registerAt(centre(pump), [](QDialog* d) { nameIt(d, "Pump"); });
+
+    QFile ruf(libFile("Pump.ruf"));
+    ASSERT_TRUE(ruf.open(QIODevice::ReadOnly));
+    const QByteArray head = ruf.read(70);
+    const std::vector<qint32> counts{le32At(head, 0), le32At(head, 4), le32At(head, 8), le32At(head, 12),
+                                     le32At(head, 16), le32At(head, 20)};
+    EXPECT_EQ(counts, (std::vector<qint32>{3, 1, 2, 0, 350, 350}));
+    EXPECT_EQ(qFromLittleEndian<quint16>(head.constData() + 24), 5);
+    EXPECT_EQ(qFromLittleEndian<quint16>(head.constData() + 26 + 20), 1);
+
+    const std::pair<const char*, QByteArray> keys[] = {
+        {"Button Count", "1"},   {"Button1", "Pump"},     {"Controller Type1", "1"}, {"Version1", "350"},
+        {"InputPin1", "3"},      {"OutputPin1", "1"},     {"WordInputPin1", "2"},    {"WordOutputPin1", "0"},
+        {"BitmapOn1", "NULL"},   {"BitmapOff1", "NULL"},
+    };
+    for (const auto& [key, value] : keys)
+        EXPECT_EQ(catalogue(key), value) << key;
+    EXPECT_EQ(catalogue("Button Time1"), fbd()->mfpC_GetFBDWindow(int(pump->mfui_GetDeviceNo()))->mfC_GetWndName());
+    EXPECT_EQ(pump->mfC_GetIconName(), QByteArray("Pump"));
+    EXPECT_TRUE(pump->mfb_IsRegdFunc());
+    const auto& items = shell.mfpC_MainFrame()->mfC_UserFuncItems();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.rbegin()->second.mC_Name, QByteArray("Pump"));
+}
+
+TEST_F(UserFuncLib, TheRegistrationDialogRefusesNamesThatAreTaken)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    const QPoint a(base.left + 150, base.top + 100), b(base.left + 150, base.top + 260);
+    CZNTUserFunc* first = placePump(a);
+    CZNTUserFunc* second = placePump(b);
+    ASSERT_TRUE(first && second) << ::testing::PrintToString(shownIds()) << fbd()->mf_GetBlockItemsMap()->GetCount();
+    registerAt(centre(first), [](QDialog* d) { nameIt(d, "Pump"); });
+    messages.clear();
+
+    // The second, unnamed function cannot take a name the first one bears.
+    registerAt(centre(second), [this](QDialog* d) {
+        d->findChild<QLineEdit*>("IDC_8452")->setText("Pump");
+        d->accept();
+        EXPECT_EQ(messages.ids(), QList<unsigned>{61472});
+        d->reject();
+    });
+    EXPECT_EQ(catalogue("Button Count"), QByteArray("1"));
+
+    // Registering the first again under its own name asks first: No keeps
+    // the dialog open, Yes replaces and keeps entry 1.
+    messages.clear();
+    messages.answer(kal::platform::IdNo);
+    messages.answer(kal::platform::IdYes);
+    registerAt(centre(first), [this](QDialog* d) {
+        d->findChild<QLineEdit*>("IDC_8452")->setText("Pump");
+        d->accept();
+        EXPECT_TRUE(d->isVisible());
+        d->accept();
+    });
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{61478, 61478}));
+    EXPECT_EQ(catalogue("Button Count"), QByteArray("1"));
+}
+
+TEST_F(UserFuncLib, PlacingARegisteredFunctionBuildsItFromItsFile)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    const QPoint a(base.left + 150, base.top + 100);
+    CZNTUserFunc* pump = placePump(a);
+    ASSERT_TRUE(pump);
+    registerAt(centre(pump), [](QDialog* d) { nameIt(d, "Pump"); });
+    const auto& items = shell.mfpC_MainFrame()->mfC_UserFuncItems();
+    ASSERT_FALSE(items.empty());
+    const int pumpId = items.rbegin()->second.mw_CommandId;
+
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    arm(pumpId);
+    click({base.left + 150, base.top + 260});
+    CZNTUserFunc* placed = nullptr;
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+        if (auto* uf = dynamic_cast<CZNTUserFunc*>(e.value); uf && uf->mfui_GetDeviceNo() == 2)
+            placed = uf;
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->mfC_GetIconName(), QByteArray("Pump"));
+    EXPECT_EQ(placed->mfi_GetBitInputCount(), 3);
+    EXPECT_EQ(placed->mfi_GetWordInputCount(), 2);
+    EXPECT_EQ(placed->mfi_GetBitOutputCount(), 1);
+    EXPECT_TRUE(fbd()->mfpC_GetFBDWindow(2));
+    EXPECT_EQ(theApp().mi_FileVersion.load(), 350);
+
+    // A missing function file and a damaged one place nothing.
+    const int blocks = fbd()->mf_GetBlockItemsMap()->GetCount();
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    arm(pumpId);
+    QFile::remove(libFile("Pump.ruf"));
+    click({base.left + 150, base.top + 400});
+    ASSERT_FALSE(shownIds().empty());
+    EXPECT_EQ(shownIds().back(), 61702u);
+    {
+        QFile damaged(libFile("Pump.ruf"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(10, '\x7f'));
+    }
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    arm(pumpId);
+    click({base.left + 150, base.top + 400});
+    ASSERT_FALSE(shownIds().empty());
+    EXPECT_EQ(shownIds().back(), 61941u);
+    EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), blocks);
+}
+
+TEST_F(UserFuncLib, ExportAndImportCarryAFunctionBetweenLibraries)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    const QPoint a(base.left + 150, base.top + 100);
+    CZNTUserFunc* pump = placePump(a);
+    ASSERT_TRUE(pump);
+    registerAt(centre(pump), [](QDialog* d) { nameIt(d, "Pump"); });
+    QTemporaryDir exchange;
+    CZNTUserFuncLibUi::ms_AskExportPath = [&](const QString& initial, const QString&) {
+        EXPECT_EQ(initial, QStringLiteral("Pump"));
+        return exchange.path() + "/Valve.ruf";
+    };
+    fbd()->mf_SetSelectedItemName(QStringLiteral("Pump"));
+    shell.mfpC_MainFrame()->mf_OnCommand(33177);
+    ASSERT_FALSE(shownIds().empty());
+    EXPECT_EQ(shownIds().back(), 61950u);
+    EXPECT_TRUE(QFile::exists(exchange.path() + "/Valve.ruf"));
+    const QString exported = exchange.path() + "/Export_File_Info.inf";
+    EXPECT_EQ(kal::platform::ReadProfileString(exported, "Exported Userfunc Info", "File Count", "", 100), "1");
+    EXPECT_EQ(kal::platform::ReadProfileString(exported, "Exported Userfunc Info", "File Name1", "", 100), "Valve");
+
+    // Importing Valve adds it to the library with the counts of its record.
+    CZNTUserFuncLibUi::ms_AskImportPath = [&](const QString&) { return exchange.path() + "/Valve.ruf"; };
+    shell.mfpC_MainFrame()->mf_OnCommand(33178);
+    ASSERT_FALSE(shownIds().empty());
+    EXPECT_EQ(shownIds().back(), 61954u);
+    EXPECT_EQ(catalogue("Button Count"), QByteArray("2"));
+    EXPECT_EQ(catalogue("Button2"), QByteArray("Valve"));
+    EXPECT_EQ(catalogue("InputPin2"), QByteArray("3"));
+    EXPECT_EQ(catalogue("WordInputPin2"), QByteArray("2"));
+    EXPECT_EQ(catalogue("BitmapOn2"), QByteArray("NULL"));
+    EXPECT_TRUE(QFile::exists(libFile("Valve.ruf")));
+
+    // A file that is not a function file is refused and changes nothing.
+    QFile text(exchange.path() + "/Pump.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+    CZNTUserFuncLibUi::ms_AskImportPath = [&](const QString&) { return exchange.path() + "/Pump.txt"; };
+    shell.mfpC_MainFrame()->mf_OnCommand(33178);
+    EXPECT_EQ(shownIds().back(), 61941u);
+    EXPECT_EQ(catalogue("Button Count"), QByteArray("2"));
+}
+
