@@ -404,18 +404,18 @@ void CZNTUserFunc::OnLButtonDblClk(unsigned)
             mi_DlgWordOutputs = p.wordOutputs;
             mb_ShowComment = p.showComment;
             mb_ShowSigNum = p.showSigNum;
-            if (doc)
+            if (doc) {
                 doc->UpdateAllViews();
+                doc->SetModifiedFlag(true); // a cancelled dialog changes nothing
+            }
         }
     }
-    if (doc) {
+    if (doc)
         if (CFBDWnd* sheet = mfpC_SubSheet())
             if (CZNTSheetFrame* frame = sheet->mfpC_GetFrame()) {
                 frame->mf_ShowNormal();
                 frame->mf_Activate();
             }
-        doc->SetModifiedFlag(true);
-    }
 }
 
 // ---------------------------------------------------------------- drawing
@@ -430,11 +430,11 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
         return !file.isEmpty() && QFileInfo::exists(file);
     };
     mi_IconState = 0;
+    // The picture drawn is chosen here; the stored icon name stays as it is.
+    QByteArray drawn = mC_IconName;
     if (CZNTDoc::mfb_IsEditMode()) {
-        if (mb_OwnBitmap && !bitmapExists(mC_IconName, "_OFF.bmp")) {
-            mC_IconName = "GRAY BITMAP";
-            mb_OwnBitmap = 0;
-        }
+        if (mb_OwnBitmap && !bitmapExists(mC_IconName, "_OFF.bmp"))
+            drawn = "GRAY BITMAP";
     } else if (CFBDDoc* doc = mfpC_Fbd()) {
         // The function shows ON when a block its outputs drive shows ON.
         for (int i = mfi_GetInputs(); i < mfi_GetNoOfPins() && mi_IconState == 0; ++i) {
@@ -444,16 +444,9 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
             if (far && far->mfi_GetIconState() == 1)
                 mi_IconState = 1;
         }
-        if (mC_IconName == "GRAY BITMAP" && mi_IconState == 1) {
-            mb_OwnBitmap = 1;
-            mC_IconName = mC_Comment;
-            if (!bitmapExists(mC_IconName, "_ON.bmp")) {
-                mC_IconName = "GRAY BITMAP";
-                mb_OwnBitmap = 0;
-            }
-        } else if (mb_OwnBitmap && mi_IconState == 0) {
-            mC_IconName = "GRAY BITMAP";
-        }
+        // A function drawn without pictures shows its named ON picture while on.
+        if (mC_IconName == "GRAY BITMAP" && mi_IconState == 1 && bitmapExists(mC_Comment, "_ON.bmp"))
+            drawn = mC_Comment;
     }
     QPainter* painter = dc.painter;
     if (!painter)
@@ -461,7 +454,7 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
     const DocRect icon = mfC_GetIconRect();
     const QRect r(icon.left, icon.top, icon.Width(), icon.Height());
     if (mp_Doc)
-        mp_Doc->mfb_DrawIcon(painter, mC_IconName, r.topLeft(), mi_IconState, dc.printing);
+        mp_Doc->mfb_DrawIcon(painter, drawn, r.topLeft(), mi_IconState, dc.printing);
     painter->save();
     painter->setPen(Qt::black);
     painter->setBrush(Qt::NoBrush);
