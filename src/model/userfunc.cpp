@@ -410,12 +410,15 @@ void CZNTUserFunc::OnLButtonDblClk(unsigned)
             }
         }
     }
-    if (doc)
+    if (doc) {
         if (CFBDWnd* sheet = mfpC_SubSheet())
             if (CZNTSheetFrame* frame = sheet->mfpC_GetFrame()) {
                 frame->mf_ShowNormal();
                 frame->mf_Activate();
             }
+        if (!CZNTDoc::mfb_IsEditMode())
+            doc->SetModifiedFlag(true);
+    }
 }
 
 // ---------------------------------------------------------------- drawing

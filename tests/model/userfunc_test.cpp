@@ -401,6 +401,12 @@ TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
     EXPECT_EQ(uf->mi_DlgBitInputs, 3);
     EXPECT_TRUE(doc.IsModified());
 
+    // A cancelled dialog changes nothing.
+    doc.SetModifiedFlag(false);
+    CZNTUserFunc::ms_PropertiesDialog = [](CZNTUserFunc::Properties&) { return false; };
+    uf->OnLButtonDblClk(0);
+    EXPECT_FALSE(doc.IsModified());
+
     // While a program runs no dialog opens, but the document is marked.
     doc.SetModifiedFlag(false);
     bool asked = false;
