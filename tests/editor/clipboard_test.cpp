@@ -36,9 +36,7 @@ protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        CZNTGrid::mb_GridChecked = 0;
-        CZNTGrid::mi_HorzSpace = 8;
-        CZNTGrid::mi_VertSpace = 8;
+        useGrid(false);
     }
     void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
     static QPoint on(CZNTBlockItem* block, int pin)

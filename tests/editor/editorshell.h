@@ -13,6 +13,7 @@
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "model/grid.h"
 #include "model/iorect.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,13 @@ protected:
             if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 act(dlg);
         });
+    }
+    // The sheet's grid at 8 units both ways, snapping on or off.
+    static void useGrid(bool snapping)
+    {
+        CZNTGrid::mb_GridChecked = snapping ? 1 : 0;
+        CZNTGrid::mi_HorzSpace = 8;
+        CZNTGrid::mi_VertSpace = 8;
     }
     // Arms a palette id through the main window's command routing.
     void arm(int paletteId) { shell.mfpC_MainFrame()->mf_OnCommand(paletteId); }

@@ -30,9 +30,7 @@ protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        CZNTGrid::mb_GridChecked = 1;
-        CZNTGrid::mi_HorzSpace = 8;
-        CZNTGrid::mi_VertSpace = 8;
+        useGrid(true);
     }
     CZNTUndoBuffer* undo() const { return view()->mfpC_GetUndoBuffer(); }
 };

@@ -42,9 +42,7 @@ protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        CZNTGrid::mb_GridChecked = 1;
-        CZNTGrid::mi_HorzSpace = 8;
-        CZNTGrid::mi_VertSpace = 8;
+        useGrid(true);
         sheet()->mf_EnlargeBaseRect(1400, 900);
     }
     // A context menu at a document point, and one of its items chosen.

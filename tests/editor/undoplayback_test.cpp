@@ -17,9 +17,7 @@ protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        CZNTGrid::mb_GridChecked = 1;
-        CZNTGrid::mi_HorzSpace = 8;
-        CZNTGrid::mi_VertSpace = 8;
+        useGrid(true);
     }
     void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
     void undoCmd() { command(57643); }
