@@ -20,6 +20,7 @@
 #include "userfunc/regduserfunc.h"
 #include "userfunc/ufnames.h"
 #include "userfunc/userfunclib.h"
+#include "userfunc/versionscope.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,29 +49,6 @@ bool isUserFunc(const CZNTDrawObj* obj)
 {
     return obj && obj->IsA() == TypeCode::UserFunc;
 }
-
-// The application's two versions set for reading a function file, each put
-// back to its own value on every way out.
-class ReadVersions {
-public:
-    ReadVersions() : m_file(theApp().mi_FileVersion.load()), m_app(theApp().mi_AppVersion.load()) {}
-    ~ReadVersions()
-    {
-        theApp().mi_FileVersion = m_file;
-        theApp().mi_AppVersion = m_app;
-    }
-    ReadVersions(const ReadVersions&) = delete;
-    ReadVersions& operator=(const ReadVersions&) = delete;
-    void mf_Set(const CZNTRegdUserFunc& record)
-    {
-        theApp().mi_FileVersion = record.mfi_GetFileVersion();
-        theApp().mi_AppVersion = record.mfi_GetSubVersion();
-    }
-
-private:
-    int m_file;
-    int m_app;
-};
 
 } // namespace
 
@@ -236,7 +214,7 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
                                    kal::platform::fromCp1251(name));
         return mf_EndPlacing();
     }
-    ReadVersions versions;
+    kal::userfunc::ZNTVersionScope versions;
     CZNTRegdUserFunc head;
     try {
         Archive ar(&in, Archive::Mode::Load);
@@ -246,7 +224,7 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
         ShowError(kNotARufFile);
         return mf_EndPlacing();
     }
-    versions.mf_Set(head);
+    versions.mf_Set(head.mfi_GetFileVersion(), head.mfi_GetSubVersion());
     const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
     if (id == -1)
         return mf_EndPlacing();

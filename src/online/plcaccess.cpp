@@ -117,6 +117,15 @@ bool CZNTPLCAccess::mfb_AskPasswordAndReadRunState(int& state)
     return true;
 }
 
+// Sets the run request (1 run, 0 stop); a failure has been shown when this says no.
+bool CZNTPLCAccess::mfb_SetRunStop(int run)
+{
+    if (mp_Link->SetRunStop(run) == 0)
+        return true;
+    mf_ShowLinkError();
+    return false;
+}
+
 bool CZNTPLCAccess::mfb_RunPLC(int ask)
 {
     if (!mi_Opened)
@@ -130,16 +139,12 @@ bool CZNTPLCAccess::mfb_RunPLC(int ask)
         if (state == 1) {
             if (!askYes(13263))
                 return false;
-            if (mp_Link->SetRunStop(0) != 0) {
-                mf_ShowLinkError();
+            if (!mfb_SetRunStop(0))
                 return false;
-            }
         }
     }
-    if (mp_Link->SetRunStop(1) != 0) {
-        mf_ShowLinkError();
+    if (!mfb_SetRunStop(1))
         return false;
-    }
     return true;
 }
 
@@ -156,10 +161,8 @@ bool CZNTPLCAccess::mfb_StopPLCChecked(int ask)
         if (state == 1 && !askYes(13262))
             return false;
     }
-    if (mp_Link->SetRunStop(0) != 0) {
-        mf_ShowLinkError();
+    if (!mfb_SetRunStop(0))
         return false;
-    }
     return true;
 }
 
@@ -178,10 +181,8 @@ bool CZNTPLCAccess::mfb_CheckRunState(int forWrite)
     }
     if (!askYes(13261))
         return false;
-    if (mp_Link->SetRunStop(0) != 0) {
-        mf_ShowLinkError();
+    if (!mfb_SetRunStop(0))
         return false;
-    }
     return true;
 }
 

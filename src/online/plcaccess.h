@@ -32,6 +32,7 @@ public:
     // The model name the controller reported when the link opened.
     const QString& mfC_GetModel() const { return mC_Model; }
     bool mfb_AskPasswordAndReadRunState(int& state);
+    bool mfb_SetRunStop(int run);
     bool mfb_RunPLC(int ask);
     bool mfb_StopPLCChecked(int ask);
     // Before a write (flag 1) or a clear (flag 0): stopped, or stopped on request.

@@ -14,6 +14,7 @@
 #include "userfunc/catalogue.h"
 #include "userfunc/regduserfunc.h"
 #include "userfunc/ufnames.h"
+#include "userfunc/versionscope.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,29 +44,6 @@ constexpr unsigned kPictureNotCopied = 61736;
 
 QString libraryFolder() { return theApp().userFuncDir(); }
 QString pictureFolder() { return theApp().bitmapDir(); }
-
-// Sets the application's file version for one write or read and puts the
-// value back on every way out.
-class VersionScope {
-public:
-    VersionScope(int fileVersion, int appVersion)
-        : m_file(theApp().mi_FileVersion.load()), m_app(theApp().mi_AppVersion.load())
-    {
-        theApp().mi_FileVersion = fileVersion;
-        theApp().mi_AppVersion = appVersion;
-    }
-    ~VersionScope()
-    {
-        theApp().mi_FileVersion = m_file;
-        theApp().mi_AppVersion = m_app;
-    }
-    VersionScope(const VersionScope&) = delete;
-    VersionScope& operator=(const VersionScope&) = delete;
-
-private:
-    int m_file;
-    int m_app;
-};
 
 QByteArray number(int n) { return QByteArray::number(n); }
 
@@ -274,7 +252,7 @@ bool CZNTUserFuncLib::mfb_Store(const ZNTUFRegRequest& answer)
     const QString base = fromCp1251(name);
     const QString onTarget = pathInside(pictureFolder(), QString(base + QStringLiteral("_ON.bmp")));
     const QString offTarget = pathInside(pictureFolder(), QString(base + QStringLiteral("_OFF.bmp")));
-    VersionScope version(kWrittenVersion, kWrittenVersion);
+    const kal::userfunc::ZNTVersionScope version(kWrittenVersion, kWrittenVersion);
     CZNTUFCatalogue catalogue(CZNTUFCatalogue::Library, libraryFolder());
     QList<QPair<QByteArray, QByteArray>> keys;
     int n = 0;
