@@ -56,39 +56,48 @@ void CZNTFuncPulse::mf_PrepareMonitorStr(int)
         mC_MonitorText = Format("%s\n%s", Utf8(61839).constData(), Utf8(61840).constData());
 }
 
+ZNTParamFields<CZNTFuncPulse> CZNTFuncPulse::ParamFields()
+{
+    using F = ZNTParamField<CZNTFuncPulse>;
+    static const F fields[] = {
+        {"Option", &CZNTFuncPulse::mi_Option, InDialog | Copied | Compared | FromDecoded | FromWizard},
+    };
+    return fields;
+}
+
 void CZNTFuncPulse::mf_Copy(const CZNTBlockItem* other)
 {
     CZNTBlockItem::mf_Copy(other);
     if (const auto* o = dynamic_cast<const CZNTFuncPulse*>(other))
-        mi_Option = o->mi_Option;
+        CopyParamFields(*this, *o, ParamFields());
 }
 
 void CZNTFuncPulse::mf_CopyFromWiz(const CWizBlockItem* item)
 {
     CZNTBlockItem::mf_CopyFromWiz(item);
-    ZNTSourceValues v;
-    if (ReadWiz(item, v, 1))
-        mi_Option = int(v.values[0]);
+    ReadWizardFields(*this, item, ParamFields());
 }
 
 void CZNTFuncPulse::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
-    ZNTSourceValues v;
-    if (ReadMid(item, v, 1))
-        mi_Option = int(v.values[0]);
+    ReadDecodedFields(*this, item, ParamFields());
 }
 
 bool CZNTFuncPulse::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 {
     const auto* o = dynamic_cast<const CZNTFuncPulse*>(other);
-    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mi_Option == o->mi_Option;
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && ParamFieldsEqual(*this, *o, ParamFields());
+}
+
+ZNTBlockParams CZNTFuncPulse::mf_GetParams() const
+{
+    return GetParamFields(*this, ParamFields());
 }
 
 void CZNTFuncPulse::mf_SetParams(const ZNTBlockParams& params)
 {
-    if (!params.values.empty())
-        mi_Option = int(params.values[0]);
+    SetParamFields(*this, params, ParamFields());
 }
 
 void CZNTFuncPulse::OnLButtonDblClk(unsigned)

@@ -1,7 +1,7 @@
 #pragma once
 // The pulse block: an edge of its input (ON to OFF, OFF to ON or both)
 // gives a pulse on its output.
-#include "blocks/logic/paramdialogs.h"
+#include "blocks/logic/paramfields.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
@@ -24,8 +24,10 @@ public:
     // 0 ON to OFF, 1 OFF to ON, 2 both edges.
     unsigned mfui_GetOption() const { return unsigned(mi_Option); }
 
-    ZNTBlockParams mf_GetParams() const { return {{mi_Option}, {}}; }
+    ZNTBlockParams mf_GetParams() const;
     void mf_SetParams(const ZNTBlockParams& params);
+    // Its one parameter field, described like the timers' fields.
+    static kal::logic::ZNTParamFields<CZNTFuncPulse> ParamFields();
 
 private:
     int mi_Option = 1;

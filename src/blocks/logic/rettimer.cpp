@@ -92,20 +92,27 @@ void CZNTFuncRetTimer::mf_PrepareMonitorStr(int printing)
                             first, second);
 }
 
+ZNTParamFields<CZNTFuncRetTimer> CZNTFuncRetTimer::ParamFields()
+{
+    using F = ZNTParamField<CZNTFuncRetTimer>;
+    // Only the hours:minutes pair is compared: the first series runs no other.
+    static const F fields[] = {
+        {"Hour", &CZNTFuncRetTimer::mui_Hour, InDialog | Copied | Compared},
+        {"Minute", &CZNTFuncRetTimer::mui_Minute, InDialog | Copied | Compared},
+        {"Minute2", &CZNTFuncRetTimer::mui_Minute2, InDialog | Copied},
+        {"Second", &CZNTFuncRetTimer::mui_Second, InDialog | Copied},
+        {"Mode", &CZNTFuncRetTimer::mi_Mode, InDialog | Copied},
+        {"CurFirst", &CZNTFuncRetTimer::mui_CurFirst, Copied},
+        {"CurSecond", &CZNTFuncRetTimer::mui_CurSecond, Copied},
+    };
+    return fields;
+}
+
 void CZNTFuncRetTimer::mf_Copy(const CZNTBlockItem* other)
 {
     CZNTBlockItem::mf_Copy(other);
-    const auto* o = dynamic_cast<const CZNTFuncRetTimer*>(other);
-    if (!o)
-        return;
-    mui_Hour = o->mui_Hour;
-    mui_Minute = o->mui_Minute;
-    mui_Minute2 = o->mui_Minute2;
-    mui_Second = o->mui_Second;
-    mi_Mode = o->mi_Mode;
-    unsigned first = 0, second = 0;
-    o->mf_GetCurrentValues(first, second);
-    mf_SetCurrentValues(first, second);
+    if (const auto* o = dynamic_cast<const CZNTFuncRetTimer*>(other))
+        CopyParamFields(*this, *o, ParamFields());
 }
 
 void CZNTFuncRetTimer::mf_CopyFromMid(const CMidBlockItem* item, int keep)
@@ -127,27 +134,20 @@ void CZNTFuncRetTimer::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 bool CZNTFuncRetTimer::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 {
     const auto* o = dynamic_cast<const CZNTFuncRetTimer*>(other);
-    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mui_Hour == o->mui_Hour && mui_Minute == o->mui_Minute;
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && ParamFieldsEqual(*this, *o, ParamFields());
 }
 
 ZNTBlockParams CZNTFuncRetTimer::mf_GetParams() const
 {
-    return {{mui_Hour, mui_Minute, mui_Minute2, mui_Second, mi_Mode}, {}};
+    return GetParamFields(*this, ParamFields());
 }
 
 void CZNTFuncRetTimer::mf_SetParams(const ZNTBlockParams& params)
 {
-    if (params.values.size() < 5)
-        return;
-    mui_Hour = unsigned(params.values[0]);
-    mui_Minute = unsigned(params.values[1]);
-    mui_Minute2 = unsigned(params.values[2]);
-    mui_Second = unsigned(params.values[3]);
-    const int mode = int(params.values[4]);
-    if (mode != mi_Mode) {
-        mi_Mode = mode;
+    const int mode = mi_Mode;
+    SetParamFields(*this, params, ParamFields());
+    if (mi_Mode != mode)
         mf_NameValuesForMode();
-    }
 }
 
 void CZNTFuncRetTimer::OnLButtonDblClk(unsigned)

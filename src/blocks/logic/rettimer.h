@@ -2,7 +2,7 @@
 // The retentive timer (hour meter): adds up the time its input is on and
 // switches its output on when the sum reaches the set time, given as hours
 // and minutes or as minutes and seconds (the display mode).
-#include "blocks/logic/paramdialogs.h"
+#include "blocks/logic/paramfields.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
@@ -49,6 +49,10 @@ public:
     // seconds, display mode.
     ZNTBlockParams mf_GetParams() const;
     void mf_SetParams(const ZNTBlockParams& params);
+    // Its parameter and current-value fields, described once. The decoded
+    // pair and the word values depend on the display mode, so those two
+    // are read by hand.
+    static kal::logic::ZNTParamFields<CZNTFuncRetTimer> ParamFields();
 
 private:
     void mf_Init();

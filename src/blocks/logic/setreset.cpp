@@ -62,47 +62,51 @@ void CZNTFuncSetReset::mf_PrepareMonitorStr(int)
         mC_MonitorText = Format("%s", Utf8(61845).constData());
 }
 
+ZNTParamFields<CZNTFuncSetReset> CZNTFuncSetReset::ParamFields()
+{
+    using F = ZNTParamField<CZNTFuncSetReset>;
+    static const F fields[] = {
+        {"Priority", &CZNTFuncSetReset::mi_Priority, InDialog | Copied | Compared | FromDecoded | FromWizard},
+        // A wizard item has no retentive output; a decoded one counts only
+        // from a controller of the second series.
+        {"Retentive", &CZNTFuncSetReset::mi_Retentive, InDialog | Copied | Compared | FromDecoded | DecodedSecondSeriesOnly},
+    };
+    return fields;
+}
+
 void CZNTFuncSetReset::mf_Copy(const CZNTBlockItem* other)
 {
     CZNTBlockItem::mf_Copy(other);
-    if (const auto* o = dynamic_cast<const CZNTFuncSetReset*>(other)) {
-        mi_Priority = o->mi_Priority;
-        mi_Retentive = o->mi_Retentive;
-    }
+    if (const auto* o = dynamic_cast<const CZNTFuncSetReset*>(other))
+        CopyParamFields(*this, *o, ParamFields());
 }
 
 void CZNTFuncSetReset::mf_CopyFromWiz(const CWizBlockItem* item)
 {
     CZNTBlockItem::mf_CopyFromWiz(item);
-    ZNTSourceValues v;
-    if (ReadWiz(item, v, 1))
-        mi_Priority = int(v.values[0]);
+    ReadWizardFields(*this, item, ParamFields());
 }
 
 void CZNTFuncSetReset::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
-    ZNTSourceValues v;
-    if (!ReadMid(item, v, 2))
-        return;
-    mi_Priority = int(v.values[0]);
-    if (IsSecondSeriesType())
-        mi_Retentive = int(v.values[1]);
+    ReadDecodedFields(*this, item, ParamFields());
 }
 
 bool CZNTFuncSetReset::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 {
     const auto* o = dynamic_cast<const CZNTFuncSetReset*>(other);
-    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && mi_Priority == o->mi_Priority
-        && mi_Retentive == o->mi_Retentive;
+    return o && CZNTBlockItem::mfb_IsEqual(other, flag) && ParamFieldsEqual(*this, *o, ParamFields());
+}
+
+ZNTBlockParams CZNTFuncSetReset::mf_GetParams() const
+{
+    return GetParamFields(*this, ParamFields());
 }
 
 void CZNTFuncSetReset::mf_SetParams(const ZNTBlockParams& params)
 {
-    if (params.values.size() < 2)
-        return;
-    mi_Priority = int(params.values[0]);
-    mi_Retentive = int(params.values[1]);
+    SetParamFields(*this, params, ParamFields());
 }
 
 void CZNTFuncSetReset::OnLButtonDblClk(unsigned)

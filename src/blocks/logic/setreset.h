@@ -1,7 +1,7 @@
 #pragma once
 // The set/reset block, a latch with a choice of the input that wins when
 // both are on and, on the second series, a retentive output.
-#include "blocks/logic/paramdialogs.h"
+#include "blocks/logic/paramfields.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
@@ -26,8 +26,11 @@ public:
     // 1 keeps the output over a power cut (second series).
     int mfb_GetOutputSignal() const { return mi_Retentive; }
 
-    ZNTBlockParams mf_GetParams() const { return {{mi_Priority, mi_Retentive}, {}}; }
+    // Parameters as the dialogs see them: priority, retentive output.
+    ZNTBlockParams mf_GetParams() const;
     void mf_SetParams(const ZNTBlockParams& params);
+    // Its parameter fields, described like the timers' fields.
+    static kal::logic::ZNTParamFields<CZNTFuncSetReset> ParamFields();
 
 private:
     int mi_Priority = 1;

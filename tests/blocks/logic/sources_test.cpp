@@ -8,6 +8,7 @@
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/oneshot.h"
+#include "blocks/logic/pulse.h"
 #include "blocks/logic/randomoneshot.h"
 #include "blocks/logic/rettimer.h"
 #include "blocks/logic/setreset.h"
@@ -212,6 +213,11 @@ TEST(LogicCopies, WhatAPartnerCopyCarries)
         unsigned first = 0, second = 0;
         b.mf_GetCurrentValues(first, second);
         EXPECT_EQ(std::make_pair(first, second), std::make_pair(7u, 8u));
+        // Only the hours:minutes pair is compared.
+        b.mf_SetParams({{3, 4, 9, 9, 0}, {}});
+        EXPECT_TRUE(b.mfb_IsEqual(&a, 0));
+        b.mf_SetParams({{3, 5, 5, 6, 1}, {}});
+        EXPECT_FALSE(b.mfb_IsEqual(&a, 0));
     }
     {
         // Another kind of block: only the base part.
@@ -255,4 +261,6 @@ TEST(LogicCopies, ParameterListsTakenWholeOrNotAtAll)
     check(CZNTFuncDelayAlt(), {12, 3}, {13, 2});
     check(CZNTFuncDelayOneShot(), {12, 13, 3, 1}, {14, 15, 2, 0});
     check(CZNTFuncRandomOneShot(), {40, 20, 3}, {41, 21, 2});
+    check(CZNTFuncPulse(), {2}, {0});
+    check(CZNTFuncSetReset(), {0, 1}, {0, 1});
 }
