@@ -204,7 +204,7 @@ void CZNTControllerCommands::mf_OnControllerCommand(int id)
     case cmd::RunController: access.mfb_RunPLC(1); break;
     case cmd::StopController: access.mfb_StopPLCChecked(1); break;
     case cmd::ClearController: access.mfb_ClearPLC(); break;
-    default: access.mfb_CheckLink(); break;
+    default: access.mfb_ShowDiagnosis(); break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/mainframe.h"
 #include "model/fbddoc.h"
+#include "model/fbdwnd.h"
 #include "model/messages.h"
 #include "online/onlineuiimpl.h"
 #include "online/plcreader.h"
@@ -45,7 +46,7 @@ bool CZNTReadCommand::mfb_TakeStoredProgram(CZNTPLCReader& reader, const QString
         return false;
     }
     reader.mp_Doc = fbd;
-    if (reader.mfi_CopyMidToDoc() == 1) {
+    if (mfb_ExpansionFits(reader, *fbd) && reader.mfi_CopyMidToDoc() == 1) {
         fbd->SetModifiedFlag();
         fbd->UpdateAllViews();
         return true;
@@ -56,6 +57,19 @@ bool CZNTReadCommand::mfb_TakeStoredProgram(CZNTPLCReader& reader, const QString
         schematic->SetModifiedFlag(false);
     mfn_CloseProgram();
     return false;
+}
+
+bool CZNTReadCommand::mfb_ExpansionFits(const CZNTPLCReader& reader, const CFBDDoc& fbd)
+{
+    const CFBDWnd* sheet = fbd.mfpC_GetFbdWnd(0);
+    if (!sheet)
+        return false;
+    int sheetInputs = 0, sheetOutputs = 0, readInputs = 0, readOutputs = 0;
+    sheet->mf_GetExpansionCounts(sheetInputs, sheetOutputs);
+    reader.mf_GetExpansionIO(readInputs, readOutputs);
+    // The expansion slots serve inputs or outputs: the program read must
+    // use them the same way.
+    return !(sheetInputs > 0 && readOutputs) && !(sheetOutputs > 0 && readInputs);
 }
 
 void CZNTReadCommand::mf_BuildProgram(CZNTPLCReader& reader)

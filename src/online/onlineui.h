@@ -1,7 +1,9 @@
 #pragma once
 // What the controller operations ask of the windows: the password and
-// write-option dialogs and the progress of a transfer. The application
+// write-option dialogs, the progress of a transfer and the diagnosis. The application
 // installs the dialogs; tests a scripted fake.
+class CPLCDiagnosis;
+
 class CZNTOnlineUi {
 public:
     virtual ~CZNTOnlineUi() = default;
@@ -12,6 +14,13 @@ public:
     virtual bool mfb_AskWriteOptions(int& relocation, int& start) = 0;
     // Progress of a transfer: `done` of `total` parts; `done` == `total` ends it.
     virtual void mf_Progress(int done, int total) = 0;
+    // The diagnostics dialog, modal, for one diagnosis and the link's GSM
+    // status word.
+    virtual void mf_ShowDiagnosis(const CPLCDiagnosis& diagnosis, int gsmStatus)
+    {
+        (void)diagnosis;
+        (void)gsmStatus;
+    }
 };
 
 CZNTOnlineUi* onlineUi();

@@ -1,5 +1,6 @@
 #include "online/onlineuiimpl.h"
 
+#include "online/controllerdiagdlg.h"
 #include "online/passworddlg.h"
 #include "online/writeoptdlg.h"
 
@@ -33,6 +34,12 @@ bool CZNTOnlineUiImpl::mfb_AskWriteOptions(int& relocation, int& start)
     relocation = dlg.mi_Relocation;
     start = dlg.mi_Start;
     return true;
+}
+
+void CZNTOnlineUiImpl::mf_ShowDiagnosis(const CPLCDiagnosis& diagnosis, int gsmStatus)
+{
+    CZNTControllerDiagDlg dlg(diagnosis, gsmStatus, mp_Parent);
+    ms_Exec(dlg);
 }
 
 void CZNTOnlineUiImpl::mf_Progress(int done, int total)

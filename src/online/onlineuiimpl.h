@@ -19,6 +19,7 @@ public:
     bool mfb_AskPassword(int mode, unsigned& password) override;
     bool mfb_AskWriteOptions(int& relocation, int& start) override;
     void mf_Progress(int done, int total) override;
+    void mf_ShowDiagnosis(const CPLCDiagnosis& diagnosis, int gsmStatus) override;
 
     static int mfi_Exec(QDialog& dialog);
     static inline std::function<int(QDialog&)> ms_Exec = &CZNTOnlineUiImpl::mfi_Exec;

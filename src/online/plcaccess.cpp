@@ -224,6 +224,20 @@ bool CZNTPLCAccess::mfb_CheckLink()
     return true;
 }
 
+bool CZNTPLCAccess::mfb_ShowDiagnosis()
+{
+    if (!mi_Opened)
+        return false;
+    CPLCDiagnosis diagnosis;
+    if (mp_Link->ReadDiagnosis(&diagnosis) != 0) {
+        mf_ShowLinkError();
+        return false;
+    }
+    if (CZNTOnlineUi* ui = onlineUi())
+        ui->mf_ShowDiagnosis(diagnosis, mp_Link->GetGSMStatus());
+    return true;
+}
+
 void CZNTPLCAccess::mf_ClearPassword()
 {
     CLinkbox::mui_PLCPassword = kNoPassword;
@@ -268,12 +282,10 @@ bool CZNTPLCAccess::mfb_GenerateCode(CEncode& encode, CFBDDoc& doc, int simulato
     header[0x7D] = std::uint8_t(doc.mw_ComFormat & 0xFF);
     header[0x7E] = std::uint8_t(doc.mw_ComFormat >> 8);
     doc.mf_sPinCode();
-    const int type = theApp().mi_TargetPLCType.load();
-    const bool gsm = type >= 3 && doc.mf_GetSelection() == 2; // a GSM modem on the controller's port
-    header[0x88] = gsm ? std::uint8_t(doc.mfb_RemoteAccess()) : 0;
-    header[0xEA] = gsm ? std::uint8_t(doc.mb_PinInQuotes) : 0;
-    for (int i = 0; i < 5; ++i)
-        header[0x83 + i] = gsm ? doc.mC_PinCodeBCD[i] : 0;
+    const ZNTGsmHeaderBytes gsm = GsmHeaderBytes(doc);
+    header[0x88] = gsm.remoteAccess;
+    header[0xEA] = gsm.pinInQuotes;
+    std::copy(gsm.packedPin.begin(), gsm.packedPin.end(), header.begin() + 0x83);
     const int result = encode.mfi_GenerateExecuteCode(simulator, &info, *doc.mf_GetBlockItemsMap(),
                                                       doc.mf_GetConnectItemsMap(), withStamp);
     if (result == 1)

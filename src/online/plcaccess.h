@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 class CFBDDoc;
@@ -39,6 +41,8 @@ public:
     bool mfb_CheckRunState(int forWrite);
     bool mfb_ClearPLC();
     bool mfb_CheckLink();
+    // Reads the controller's diagnosis and shows it; FALSE after the link error.
+    bool mfb_ShowDiagnosis();
     void mf_ShowLinkError();
     static void mf_ClearPassword();
 
@@ -78,5 +82,18 @@ private:
 int CommKindOfFormat(unsigned format);
 // The GSM address field of a telephone number; at most 28 digits are packed.
 void PackGSMAddress(const QByteArray& number, std::uint8_t field[16], int flag);
+// The kind of an input signal's icon: 2 PT100, 1 thermocouple, 0 other.
+int AnalogInputKind(const QByteArray& iconName);
+// The kinds of I01..I08 on the program's main sheet (0 for an empty slot).
+void AnalogInputKinds(const CFBDDoc& doc, int kinds[8]);
+// What a program written for a GSM modem carries in the header besides its
+// record: remote access, the PIN-in-quotes flag and the packed PIN; all 0
+// without a GSM modem.
+struct ZNTGsmHeaderBytes {
+    std::uint8_t remoteAccess = 0;
+    std::uint8_t pinInQuotes = 0;
+    std::array<std::uint8_t, 5> packedPin{};
+};
+ZNTGsmHeaderBytes GsmHeaderBytes(const CFBDDoc& doc);
 // Eight input kinds (0 other, 1 thermocouple, 2 PT100), two to a byte, and the scale.
 void PackAnalogInputConfig(const int kinds[8], int scale, std::uint8_t field[5]);

@@ -12,7 +12,6 @@
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/sig.h"
-#include "model/summertime.h"
 #include "online/plcaccess.h"
 #include "online/readplacement.h"
 #include "online/relfileinfo.h"
@@ -146,6 +145,8 @@ int CZNTPLCReader::mfi_CopyMidToDoc()
         if (CZNTBlockItem* block = mp_Doc->mfpC_GetBlockItem(e.value->mi_ObjectId))
             block->mf_CopyFromMid(e.value, 1);
     mf_ApplyProgramInfo(0);
+    mf_RebuildLinkTables();
+    mf_RestoreAnalogIcons();
     return 1;
 }
 
@@ -161,27 +162,11 @@ int CZNTPLCReader::mfi_BuildDocument()
     for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())
         if (e.value)
             e.value->mf_UpdateIconName();
+    mf_RebuildLinkTables();
+    mf_RestoreAnalogIcons();
     if (skipped > 0)
         kal::model::ShowError(13206);
     return skipped == 0 ? 1 : 0;
-}
-
-void CZNTPLCReader::mf_ApplyProgramInfo(int setType)
-{
-    if (setType)
-        mp_Doc->mf_SetTimeStamp(m_Info.mB_TimeStamp.data());
-    CZNTSummerTime summer = *CZNTDoc::mfpC_GetSummerTime();
-    summer.mi_Enabled = m_Info.mi_SummerOn;
-    summer.mi_Rule = m_Info.mi_SummerRule;
-    summer.mi_StartMonth = m_Info.mi_SummerStartMonth;
-    summer.mi_StartDay = m_Info.mi_SummerStartDay;
-    summer.mi_EndMonth = m_Info.mi_SummerEndMonth;
-    summer.mi_EndDay = m_Info.mi_SummerEndDay;
-    summer.mi_Adjustment = m_Info.mi_SummerShift;
-    summer.mi_ChangeHour = m_Info.mi_SummerChangeHour;
-    CZNTDoc::mf_SetSummerTime(summer);
-    mp_Doc->mf_SetUserPassword(m_Info.mw_Password);
-    mp_Doc->mw_ComFormat = m_Info.mw_PortSettings;
 }
 
 int CZNTPLCReader::mfi_CreateObjects()

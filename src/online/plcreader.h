@@ -11,6 +11,12 @@
 
 class CFBDDoc;
 
+// The SIM PIN of its packed form (length and digits, two to a byte).
+QByteArray UnpackPIN(const std::uint8_t packed[5]);
+// The kinds of I01..I08 (odd input in the low nibble); the result is the
+// temperature scale of the fifth byte.
+int UnpackAnalogInputConfig(const std::uint8_t field[5], int kinds[8]);
+
 class CZNTPLCReader {
 public:
     CZNTPLCReader() = default;
@@ -37,6 +43,12 @@ public:
     // The program-wide settings of the read program; `setType` also takes
     // its stamp.
     void mf_ApplyProgramInfo(int setType);
+    // The link-device table registers every block anew and binds the blocks
+    // and values the read link tables name.
+    void mf_RebuildLinkTables();
+    // Second series: input signals that deliver an analog value show the
+    // kind of input the controller was set up for.
+    void mf_RestoreAnalogIcons();
 
     const __UserProgramInfo& mfr_GetInfo() const { return m_Info; }
     const QString& mfC_GetProgramName() const { return mC_ProgramName; }

@@ -11,6 +11,8 @@
 #include "model/messages.h"
 #include "platform/messageservice.h"
 
+#include <algorithm>
+
 namespace {
 
 using kal::platform::MessageIcon;
@@ -48,6 +50,13 @@ bool sameSecondSeriesSettings(const __UserProgramInfo& d, const __UserProgramInf
            d.mw_Option2 == r.mw_Option2 && d.mi_Option4 == r.mi_Option4 && d.mby_Option5 == r.mby_Option5;
 }
 
+// What the write put into the header for a GSM modem.
+bool sameGsmBytes(const ZNTGsmHeaderBytes& d, const __UserProgramInfo& r)
+{
+    return d.remoteAccess == r.mby_GsmPreset && d.pinInQuotes == r.mi_OptionFlag0 &&
+           std::equal(d.packedPin.begin(), d.packedPin.end(), r.mB_GsmPresets.begin());
+}
+
 } // namespace
 
 bool CZNTPLCAccess::mfb_CompareProgramInfo(const CFBDDoc& doc, const __UserProgramInfo& read)
@@ -55,11 +64,12 @@ bool CZNTPLCAccess::mfb_CompareProgramInfo(const CFBDDoc& doc, const __UserProgr
     __UserProgramInfo own;
     mf_MakeUserProgramInfo(own, doc);
     own.mw_PortSettings = doc.mw_ComFormat;
-    own.mby_SmsValidity = read.mby_SmsValidity; // not kept by the diagram: never a difference
     if (!sameSummerTime(own, read) || own.mw_Password != read.mw_Password)
         return false;
     const int kind = CommKindOfFormat(doc.mw_ComFormat);
     if ((kind == 1 || kind == 2) && (!sameText(own.mC_ModemInit, read.mC_ModemInit) || own.mi_ModemDelay != read.mi_ModemDelay))
+        return false;
+    if (kind == 2 && !sameGsmBytes(GsmHeaderBytes(doc), read))
         return false;
     if (theApp().mi_ControllerSeries.load() != 1)
         return true;

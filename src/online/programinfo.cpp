@@ -4,7 +4,11 @@
 #include "appstate/zntapp.h"
 #include "blocks/display/smsrules.h"
 #include "model/displaypasswords.h"
+#include "model/blockitem.h"
+#include "model/comsettings.h"
 #include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/iorect.h"
 #include "model/summertime.h"
 #include "platform/strings.h"
 
@@ -26,6 +30,37 @@ QByteArray programName(const CFBDDoc& doc)
 }
 
 } // namespace
+
+int AnalogInputKind(const QByteArray& iconName)
+{
+    if (iconName == "ANALOG INPUT PT100")
+        return 2;
+    return iconName == "ANALOG INPUT TC" ? 1 : 0;
+}
+
+void AnalogInputKinds(const CFBDDoc& doc, int kinds[8])
+{
+    const CFBDWnd* sheet = doc.mfpC_GetFbdWnd(0);
+    for (int n = 1; n <= 8; ++n) {
+        const CZNTFbdIoRect* slot = sheet ? sheet->mfpC_GetIoRect('I', unsigned(n)) : nullptr;
+        const CZNTBlockItem* signal = slot && slot->mfb_IsIconPresent() ? slot->mfpC_GetItem() : nullptr;
+        kinds[n - 1] = signal ? AnalogInputKind(signal->mfC_GetIconName()) : 0;
+    }
+}
+
+ZNTGsmHeaderBytes GsmHeaderBytes(const CFBDDoc& doc)
+{
+    ZNTGsmHeaderBytes bytes;
+    // Only a GSM modem on a second-series controller's port uses them.
+    if (theApp().mi_TargetPLCType.load() < 3 || doc.mf_GetSelection() != 2)
+        return bytes;
+    bytes.remoteAccess = std::uint8_t(doc.mfb_RemoteAccess());
+    bytes.pinInQuotes = std::uint8_t(doc.mb_PinInQuotes);
+    quint8 packed[6] = {};
+    ConvertPinToBCD(doc.mC_PinCode, packed);
+    std::copy(packed, packed + 5, bytes.packedPin.begin());
+    return bytes;
+}
 
 void PackGSMAddress(const QByteArray& number, std::uint8_t field[16], int flag)
 {
@@ -78,18 +113,20 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
         info.mi_ModemDelay = doc.mi_CurDelay;
         break;
     }
+    // The program's SMS validity travels with every program.
+    info.mby_SmsValidity = std::uint8_t(doc.mfC_GetSmsSettings().mui_ValidVal);
     if (theApp().mi_ControllerSeries.load() != 1)
         return;
     info.mby_RadioClockInput = std::uint8_t(doc.mi_AntennaInput + 1);
     info.mby_RadioClockOn = doc.mb_UseDCF77 ? 1 : 0;
     info.mby_RadioClockOffset = std::uint8_t(std::int8_t(int(doc.md_RadioClockOffset * 2)));
     int kinds[8] = {};
+    AnalogInputKinds(doc, kinds);
     PackAnalogInputConfig(kinds, doc.mi_TempScale, info.mB_AnalogInputType.data());
     info.mi_CopyProtect = doc.mf_GetUserCopyToMemProt();
     info.mw_Option2 = doc.mui_SMSPassword;
     // The program's SMS settings travel in the header: centres, destinations, validity.
     const ZNTSmsSettings& sms = doc.mfC_GetSmsSettings();
-    info.mby_SmsValidity = std::uint8_t(sms.mui_ValidVal);
     info.mB_GsmAddress[0] = kal::display::EncodeAddress(sms.mC_MobileNo, false);
     info.mB_GsmAddress[1] = kal::display::EncodeAddress(sms.mC_Gateway, false);
     for (size_t i = 0; i < 3; ++i)

@@ -7,6 +7,7 @@
 #include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
+#include "linkbox/plcdiagnosis.h"
 #include "linkbox/portmap.h"
 #include "linkbox/seriallink.h"
 #include "online/onlineui.h"
@@ -43,6 +44,15 @@ public:
         return optionsOk;
     }
     void mf_Progress(int done, int total) override { lastProgress = done * 100 / total; }
+    void mf_ShowDiagnosis(const CPLCDiagnosis& d, int gsmStatus) override
+    {
+        ++diagnosisShown;
+        diagnosis = d;
+        diagnosisGsmStatus = gsmStatus;
+    }
+    int diagnosisShown = 0;
+    CPLCDiagnosis diagnosis;
+    int diagnosisGsmStatus = -1;
 };
 
 class OnlineTest : public ::testing::Test {

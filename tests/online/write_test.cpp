@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 namespace {
 
 class WriteTest : public OnlineTest {
@@ -193,4 +195,55 @@ TEST_F(WriteTest, RussianTextNeedsFirmware230OnTheSecondSeries)
         if (firmware == 229)
             EXPECT_EQ(written, 0);
     }
+}
+
+TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
+{
+    // A second-series controller of type 3 and a program for it.
+    controller->setWord(1, 3);
+    controller->setWord(3, 8);
+    controller->setWord(5, 6);
+    theApp().mi_ControllerSeries = 1;
+    const int typeBefore = theApp().mi_TargetPLCType.load();
+    theApp().mi_TargetPLCType = 3;
+    CFBDDoc& fbd = *program.mp_Fbd;
+    fbd.mui_TargetPLC = 3;
+    fbd.mf_SetSelection(2); // a GSM modem on the controller's port
+    fbd.mw_ComFormat = 0x8030;
+    fbd.mf_SetGSMInitStr("AT+CMGF=1");
+    fbd.mb_RemoteAccess = 1;
+    fbd.mC_PinCode = "1234";
+    fbd.mb_PinInQuotes = 1;
+    fbd.mfC_GetSmsSettings().mui_ValidVal = 100;
+    ASSERT_EQ(write(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
+    auto verify = [&] {
+        messages.clear();
+        CZNTPLCAccess access(QStringLiteral("COM1"));
+        return access.mfi_VerifyPLCData(&fbd, 1);
+    };
+    EXPECT_EQ(verify(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+        int result;
+    } cases[] = {
+        {"the init text's letter case only", [&] { fbd.mf_SetGSMInitStr("at+cmgf=1"); },
+         [&] { fbd.mf_SetGSMInitStr("AT+CMGF=1"); }, 1},
+        {"the init text", [&] { fbd.mf_SetGSMInitStr("AT+CMGF=0"); }, [&] { fbd.mf_SetGSMInitStr("AT+CMGF=1"); }, 0},
+        {"remote access", [&] { fbd.mb_RemoteAccess = 0; }, [&] { fbd.mb_RemoteAccess = 1; }, 0},
+        {"PIN in quotes", [&] { fbd.mb_PinInQuotes = 0; }, [&] { fbd.mb_PinInQuotes = 1; }, 0},
+        {"the PIN", [&] { fbd.mC_PinCode = "4321"; }, [&] { fbd.mC_PinCode = "1234"; }, 0},
+        {"the SMS validity", [&] { fbd.mfC_GetSmsSettings().mui_ValidVal = 101; },
+         [&] { fbd.mfC_GetSmsSettings().mui_ValidVal = 100; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(verify(), c.result);
+        EXPECT_EQ(messages.ids(), c.result ? QList<unsigned>{} : QList<unsigned>{13182});
+        c.undo();
+    }
+    EXPECT_EQ(verify(), 1);
+    theApp().mi_TargetPLCType = typeBefore;
 }
