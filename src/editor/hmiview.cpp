@@ -1,20 +1,23 @@
 #include "editor/hmiview.h"
 
 #include "model/blockitem.h"
+#include "model/comment.h"
 #include "model/grid.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"
 #include "model/shape.h"
 
-#include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QTimer>
 
 using namespace kal::editor;
 
 CHMIView::CHMIView(CHMIDoc* doc, QWidget* parent) : CZNTView(doc, parent)
 {
     setObjectName(QStringLiteral("ZNTHmiView"));
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CHMIDoc* CHMIView::mfpC_GetHmiDoc() const
@@ -33,6 +36,18 @@ void CHMIView::mf_FitScrollToBase()
 {
     if (CHMIDoc* doc = mfpC_GetHmiDoc(); doc && doc->mfpC_GetBaseRect())
         mf_SetScrollSizes(mfC_HmiFitScrollSize(doc->mfpC_GetBaseRect()->mfC_GetRect(), mfi_GetZoomPercent()));
+}
+
+QPoint CHMIView::mfC_SnapPoint(QPoint doc) const
+{
+    const CHMIDoc* hmi = mfpC_GetHmiDoc();
+    if (!CZNTGrid::mfb_Snap() || !hmi || !hmi->mfpC_GetBaseRect())
+        return doc;
+    const DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
+    if (!(base.left < doc.x() && doc.x() <= base.right))
+        return doc;
+    return QPoint(mfi_SnapToGrid(doc.x(), CZNTGrid::mi_HorzSpace.load()),
+                  mfi_SnapToGrid(doc.y(), CZNTGrid::mi_VertSpace.load()));
 }
 
 void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
@@ -54,14 +69,37 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
                 painter.drawPoint(dot);
         painter.restore();
     }
-    // Signals and blocks lie on top of everything else.
-    if (CZNTBlockMap* items = doc->mf_GetBlockItemsMap())
-        for (const auto& entry : *items)
-            if (entry.value) {
-                entry.value->mf_Draw(dc);
-                if (IsSelected(entry.value))
-                    entry.value->mf_DrawHandles(&painter);
-            }
+    const DocRect clip = docClip.Normalized();
+    auto draw = [&](CZNTDrawObj* obj) {
+        if (!obj)
+            return;
+        const DocRect r = obj->mfC_GetRect().Normalized().Inflated(8, 8);
+        if (r.right < clip.left || r.left > clip.right || r.bottom < clip.top || r.top > clip.bottom)
+            return;
+        obj->mf_Draw(dc);
+        if (IsSelected(obj))
+            obj->mf_DrawHandles(&painter);
+    };
+    // Embedded objects at the bottom, signals and blocks on top.
+    for (const auto& entry : doc->mC_OleItems)
+        draw(dynamic_cast<CZNTDrawObj*>(entry.value));
+    for (const auto& entry : doc->mC_Comments)
+        draw(entry.value);
+    for (const auto& entry : doc->mC_Shapes)
+        draw(entry.value);
+    for (const auto& entry : doc->mC_SignalItems)
+        draw(entry.value);
+}
+
+void CHMIView::paintEvent(QPaintEvent* event)
+{
+    CZNTView::paintEvent(event);
+    if (!mb_RubberBanding)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(mfC_RubberBandRect().adjusted(0, 0, -1, -1));
 }
 
 QPoint CHMIView::mfC_DocPoint(const QMouseEvent* event) const
@@ -69,39 +107,6 @@ QPoint CHMIView::mfC_DocPoint(const QMouseEvent* event) const
     QPoint p = event->position().toPoint();
     mf_ClientToDoc(p);
     return p;
-}
-
-void CHMIView::mousePressEvent(QMouseEvent* event)
-{
-    CHMIDoc* doc = mfpC_GetHmiDoc();
-    CZNTHmiBaseRect* base = doc ? doc->mfpC_GetBaseRect() : nullptr;
-    if (base && event->button() == Qt::LeftButton && base->mfi_HitTestEdge(this, mfC_DocPoint(event)) != 0) {
-        base->OnLButtonDown(this, 0, mfC_DocPoint(event));
-        return;
-    }
-    CZNTView::mousePressEvent(event);
-}
-
-void CHMIView::mouseMoveEvent(QMouseEvent* event)
-{
-    CHMIDoc* doc = mfpC_GetHmiDoc();
-    if (CZNTHmiBaseRect* base = doc ? doc->mfpC_GetBaseRect() : nullptr) {
-        base->OnMouseMove(this, 0, mfC_DocPoint(event));
-        if (base->mfb_IsOnResizeEdge() || mfb_HasCapture())
-            return;
-    }
-    CZNTView::mouseMoveEvent(event);
-}
-
-void CHMIView::mouseReleaseEvent(QMouseEvent* event)
-{
-    CHMIDoc* doc = mfpC_GetHmiDoc();
-    CZNTHmiBaseRect* base = doc ? doc->mfpC_GetBaseRect() : nullptr;
-    if (base && event->button() == Qt::LeftButton && mfb_HasCapture()) {
-        base->OnLButtonUp(this, 0, mfC_DocPoint(event));
-        return;
-    }
-    CZNTView::mouseReleaseEvent(event);
 }
 
 void CHMIView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -121,6 +126,9 @@ void CHMIView::mouseDoubleClickEvent(QMouseEvent* event)
             obj->mf_TestDevice();
             return;
         }
+        if (mpC_ClickTimer)
+            mpC_ClickTimer->stop();
+        mi_ClickObjectId = -1;
         // The values live in the diagram's block of the same id.
         const CZNTDoc* fbd = doc->mfpC_GetPartnerDoc();
         if (!fbd || !fbd->mfpC_GetBlockItem(obj->mfi_GetId())) {

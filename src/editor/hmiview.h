@@ -1,9 +1,13 @@
 #pragma once
-// The view of the schematic picture: its base rectangle and the items on it
-// (the editing tools come with the schematic editor).
+// The view of the schematic picture: its base rectangle and the items on it,
+// with the drawing tools (rectangle, oval, line, comment), selection, the
+// rubber band, keyboard moves and clicks on the running program.
 #include "editor/zntview.h"
 
+#include <functional>
+
 class CHMIDoc;
+class QTimer;
 
 class CHMIView : public CZNTView {
     Q_OBJECT
@@ -17,17 +21,71 @@ public:
     void OnInitialUpdate() override;
     void mf_FitScrollToBase() override;
 
+    bool mfb_OnCommand(int id) override;
+    bool mfb_IsCommandEnabled(int id, bool& checked) const override;
+
+    // A document point on the grid: only points over the base rectangle's
+    // horizontal span (left exclusive, right inclusive) snap.
+    QPoint mfC_SnapPoint(QPoint doc) const;
+    // Every signal, block, shape, embedded object and comment meeting the
+    // client rectangle joins the selection.
+    void mf_SelectInRect(const DocRect& clientRect);
+    void mf_SelectAll();
+    // Moves the selection one unit; `key` 0 left, 1 right, 2 up, 3 down.
+    // Each object stops 17 units inside the base rectangle.
+    void mf_MoveSelectionByKey(int key);
+    // Escape: a shape being drawn goes, a drag goes back, the rubber band
+    // ends.
+    void mf_CancelMouseAction();
+    bool mfb_IsRubberBanding() const { return mb_RubberBanding != 0; }
+
+    // Pen width and colours given to new shapes.
+    int mi_PenWidth = 1;
+    unsigned mui_LineColor = 0;
+    unsigned mui_FillColor = 0xC0C0C0;
+    // The colour dialog: FALSE when cancelled, else the chosen colour
+    // (0x00BBGGRR). Tests replace it.
+    static inline std::function<bool(QWidget*, unsigned&)> ms_ColorDialog;
+
 protected:
     void OnDraw(QPainter& painter, const DocRect& docClip) override;
-    // The base rectangle gets the mouse first: on its resize zones the
-    // user drags the sheet's size.
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // A double click opens the dialog of the item under it; while running
     // a signal is forced instead.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPoint mfC_DocPoint(const QMouseEvent* event) const;
+    void OnLButtonDown(unsigned flags, QPoint client);
+    void OnMouseMove(unsigned flags, QPoint client);
+    void OnLButtonUp(unsigned flags, QPoint client);
+    void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
+    void mf_ShapePress(QPoint snapped);
+    void mf_CommentPress(QPoint doc);
+    void mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped);
+    void mf_SelectRelease(unsigned flags, QPoint doc);
+    void mf_ShapeRelease(QPoint snapped);
+    void mf_RunningPress(QPoint doc);
+    void mf_RunningRelease(QPoint doc);
+    void mf_GrowBaseToSelection();
+    void mf_DropNewShape();
+    bool mfb_PickColor(unsigned& color);
+    void mf_SetPenWidth(int width);
+    void mf_SetShapeColor(bool line);
+    QRect mfC_RubberBandRect() const { return QRect(mC_RubberAnchor, mC_RubberCorner).normalized(); }
+
+    // Document point of the last press and of a new shape's first corner.
+    QPoint mC_PressPoint;
+    QPoint mC_CreatePoint;
+    int mb_RubberBanding = 0;
+    QPoint mC_RubberAnchor;
+    QPoint mC_RubberCorner;
+    // 1 while a drawing tool draws the shape it just made.
+    int mb_DrawingShape = 0;
+    QTimer* mpC_ClickTimer = nullptr;
+    int mi_ClickObjectId = -1;
 };

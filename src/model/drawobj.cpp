@@ -221,10 +221,11 @@ void CZNTDrawObj::mf_MoveTo(const DocRect& rect, CZNTViewServices* view)
         return;
     mf_InvalidateIn(view);
     mC_Rect = rect;
-    if (mC_Rect.right - mC_Rect.left < 5)
-        mC_Rect.right = mC_Rect.left + 5;
-    if (mC_Rect.bottom - mC_Rect.top < 5)
-        mC_Rect.bottom = mC_Rect.top + 5;
+    // A shape drawn out leftwards or upwards keeps its direction.
+    if (const int w = mC_Rect.right - mC_Rect.left; w > -5 && w < 5)
+        mC_Rect.right = mC_Rect.left + (w < 0 ? -5 : 5);
+    if (const int h = mC_Rect.bottom - mC_Rect.top; h > -5 && h < 5)
+        mC_Rect.bottom = mC_Rect.top + (h < 0 ? -5 : 5);
     mf_InvalidateIn(view);
     if (mp_Doc)
         mp_Doc->SetModifiedFlag();

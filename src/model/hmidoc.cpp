@@ -130,6 +130,11 @@ CZNTDrawObj* CHMIDoc::mfpC_HitTest(QPoint point) const
     return first(mC_OleItems);
 }
 
+DocRect CHMIDoc::mfC_GetBaseRect(int) const
+{
+    return mp_BaseRect ? mp_BaseRect->mfC_GetRect() : DocRect(0, 0, 0, 0);
+}
+
 void CHMIDoc::mf_SetBaseRectColor(unsigned color)
 {
     if (!mp_BaseRect)

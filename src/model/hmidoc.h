@@ -48,6 +48,8 @@ public:
     int mfi_CreateShapeId() { return mi_NextShapeId++; }
     int mfi_CreateCommentId() { return mi_NextCommentId++; }
     CZNTHmiBaseRect* mfpC_GetBaseRect() const { return mp_BaseRect; }
+    // Every object of the schematic lies on its one base rectangle.
+    DocRect mfC_GetBaseRect(int wndId) const override;
     // The first object meeting the 7 x 7 square around `point`: signal
     // items, then shapes, comments and embedded objects.
     CZNTDrawObj* mfpC_HitTest(QPoint point) const;

@@ -1,0 +1,226 @@
+// The schematic view's commands: the drawing tools, pen width and colours,
+// keyboard moves and Select All.
+#include "editor/hmiview.h"
+
+#include "kinds/typecodes.h"
+#include "model/blockitem.h"
+#include "model/comment.h"
+#include "model/hmibaserect.h"
+#include "model/hmidoc.h"
+#include "model/shape.h"
+
+#include <QColorDialog>
+
+namespace {
+
+constexpr int kDrawLine = 32807;
+constexpr int kDrawRect = 32812;
+constexpr int kDrawOval = 32815;
+constexpr int kPenThin = 32816;
+constexpr int kPenMedium = 32817;
+constexpr int kPenThick = 32819;
+constexpr int kLineColor = 32820;
+constexpr int kFillColor = 32822;
+constexpr int kBaseColor = 32858;
+constexpr int kMoveLeft = 32877;
+constexpr int kMoveDown = 32880;
+constexpr int kSelectAll = 57642;
+constexpr int kWizard = 32827;
+constexpr int kComment = 33103;
+
+int toolOf(int id)
+{
+    switch (id) {
+    case kDrawRect: return 3;
+    case kDrawOval: return 4;
+    case kDrawLine: return 5;
+    default: return -1;
+    }
+}
+
+int penWidthOf(int id)
+{
+    switch (id) {
+    case kPenThin: return 1;
+    case kPenMedium: return 2;
+    case kPenThick: return 3;
+    default: return 0;
+    }
+}
+
+unsigned refOf(const QColor& c)
+{
+    return unsigned(c.red()) | unsigned(c.green()) << 8 | unsigned(c.blue()) << 16;
+}
+
+} // namespace
+
+bool CHMIView::mfb_OnCommand(int id)
+{
+    const bool edit = CZNTDoc::mfb_IsEditMode();
+    if (const int tool = toolOf(id); tool > 0) {
+        if (edit) {
+            mi_EditMode = tool;
+            mfi_SelectObj(nullptr, false);
+        }
+        return true;
+    }
+    if (const int width = penWidthOf(id); width > 0) {
+        if (edit)
+            mf_SetPenWidth(width);
+        return true;
+    }
+    switch (id) {
+    case kLineColor:
+    case kFillColor:
+        if (edit)
+            mf_SetShapeColor(id == kLineColor);
+        return true;
+    case kBaseColor:
+        if (CHMIDoc* hmi = mfpC_GetHmiDoc()) {
+            unsigned color = hmi->mfui_GetBaseColor();
+            if (mfb_PickColor(color))
+                hmi->mf_SetBaseRectColor(color);
+        }
+        return true;
+    case kSelectAll:
+        if (edit)
+            mf_SelectAll();
+        return true;
+    case kComment:
+        if (edit) {
+            mi_EditMode = 7;
+            mi_PaletteId = 0;
+            mfi_SelectObj(nullptr, false);
+        }
+        return true;
+    case kWizard: return true;
+    default: break;
+    }
+    if (id >= kMoveLeft && id <= kMoveDown) {
+        mf_MoveSelectionByKey(id - kMoveLeft);
+        return true;
+    }
+    return CZNTView::mfb_OnCommand(id);
+}
+
+bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
+{
+    const bool edit = CZNTDoc::mfb_IsEditMode();
+    checked = false;
+    if (const int tool = toolOf(id); tool > 0) {
+        checked = mi_EditMode == tool;
+        return edit;
+    }
+    if (const int width = penWidthOf(id); width > 0) {
+        int current = mi_PenWidth;
+        if (mC_SelectionList.size() == 1)
+            if (const auto* shape = dynamic_cast<const CZNTShape*>(mC_SelectionList.front()))
+                current = shape->mfi_GetPenWidth();
+        checked = mC_SelectionList.size() <= 1 && current == width;
+        return edit;
+    }
+    switch (id) {
+    case kLineColor:
+    case kFillColor: return edit;
+    case kBaseColor: return true;
+    case kComment: return edit;
+    case kSelectAll: {
+        const CHMIDoc* hmi = mfpC_GetHmiDoc();
+        return edit && hmi
+               && (!hmi->mC_SignalItems.IsEmpty() || !hmi->mC_Shapes.IsEmpty() || !hmi->mC_OleItems.IsEmpty()
+                   || !hmi->mC_Comments.IsEmpty());
+    }
+    case kWizard: return false;
+    default: break;
+    }
+    if (id >= kMoveLeft && id <= kMoveDown)
+        return true;
+    return CZNTView::mfb_IsCommandEnabled(id, checked);
+}
+
+void CHMIView::mf_SelectAll()
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    mfi_SelectObj(nullptr, false);
+    if (!hmi)
+        return;
+    for (const auto& e : hmi->mC_SignalItems)
+        mfi_SelectObj(e.value, true);
+    for (const auto& e : hmi->mC_Shapes)
+        mfi_SelectObj(e.value, true);
+    for (const auto& e : hmi->mC_OleItems)
+        if (auto* obj = dynamic_cast<CZNTDrawObj*>(e.value))
+            mfi_SelectObj(obj, true);
+    for (const auto& e : hmi->mC_Comments)
+        mfi_SelectObj(e.value, true);
+    viewport()->update();
+}
+
+void CHMIView::mf_MoveSelectionByKey(int key)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    if (!hmi || !hmi->mfpC_GetBaseRect() || mC_SelectionList.empty())
+        return;
+    const DocRect b = hmi->mfpC_GetBaseRect()->mfC_GetRect();
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection) {
+        // A line's edges are its end points, whichever way it runs.
+        QPoint step;
+        switch (key) {
+        case 0: if (obj->mfi_GetEdge(0) - 3 > b.left + 14) step = QPoint(-1, 0); break;
+        case 1: if (obj->mfi_GetEdge(1) + 3 < b.right - 14) step = QPoint(1, 0); break;
+        case 2: if (obj->mfi_GetEdge(2) - 3 > b.top + 14) step = QPoint(0, -1); break;
+        default: if (obj->mfi_GetEdge(3) + 3 < b.bottom - 14) step = QPoint(0, 1); break;
+        }
+        if (step.isNull())
+            continue;
+        DocRect r = obj->mfC_GetRect();
+        r.OffsetRect(step);
+        obj->mf_MoveTo(r, this);
+        obj->mf_ScrollIntoView(this);
+    }
+    hmi->SetModifiedFlag();
+    hmi->UpdateAllViews();
+}
+
+bool CHMIView::mfb_PickColor(unsigned& color)
+{
+    if (ms_ColorDialog)
+        return ms_ColorDialog(this, color);
+    const QColor chosen = QColorDialog::getColor(mfC_ColorFromRef(color), this, QString(),
+                                                 QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return false;
+    color = refOf(chosen);
+    return true;
+}
+
+void CHMIView::mf_SetPenWidth(int width)
+{
+    mi_PenWidth = width;
+    for (CZNTDrawObj* obj : mC_SelectionList)
+        if (auto* shape = dynamic_cast<CZNTShape*>(obj)) {
+            shape->mf_SetPenWidth(width);
+            mfi_InvalidateObj(shape);
+        }
+    viewport()->update();
+}
+
+void CHMIView::mf_SetShapeColor(bool line)
+{
+    unsigned color = line ? mui_LineColor : mui_FillColor;
+    if (!mfb_PickColor(color))
+        return;
+    if (color != (line ? mui_LineColor : mui_FillColor))
+        mf_ClearUndoBuffer();
+    (line ? mui_LineColor : mui_FillColor) = color;
+    for (CZNTDrawObj* obj : mC_SelectionList)
+        if (auto* shape = dynamic_cast<CZNTShape*>(obj)) {
+            if (line)
+                shape->mf_SetLineColor(color);
+            else
+                shape->mf_SetFillColor(color);
+        }
+    viewport()->update();
+}

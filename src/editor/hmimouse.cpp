@@ -1,0 +1,456 @@
+// Mouse editing of the schematic picture: the select tool (select, Shift
+// toggle, moves, the rubber band), the rectangle, oval and line tools, the
+// comment tool and clicks on the running program.
+#include "editor/hmiview.h"
+
+#include "editor/editorhost.h"
+#include "editor/undobuffer.h"
+#include "kinds/typecodes.h"
+#include "model/blockitem.h"
+#include "model/comment.h"
+#include "model/grid.h"
+#include "model/hmibaserect.h"
+#include "model/hmidoc.h"
+#include "model/messages.h"
+#include "model/oval.h"
+#include "model/shape.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+constexpr unsigned kShift = 0x4;
+
+unsigned mouseFlags(Qt::KeyboardModifiers modifiers)
+{
+    unsigned flags = 1;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= kShift;
+    return flags;
+}
+
+bool isDrawingTool(int mode)
+{
+    return mode == 3 || mode == 4 || mode == 5;
+}
+
+bool isDrawnShape(const CZNTDrawObj* obj)
+{
+    const unsigned type = obj ? obj->IsA() : 0;
+    return type == TypeCode::Rect || type == TypeCode::Oval || type == TypeCode::Line;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Qt events
+
+void CHMIView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(mouseFlags(event->modifiers()), event->position().toPoint());
+    else
+        CZNTView::mousePressEvent(event);
+}
+
+void CHMIView::mouseMoveEvent(QMouseEvent* event)
+{
+    unsigned flags = mouseFlags(event->modifiers());
+    if (!(event->buttons() & Qt::LeftButton))
+        flags &= ~1u;
+    OnMouseMove(flags, event->position().toPoint());
+}
+
+void CHMIView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp(mouseFlags(event->modifiers()), event->position().toPoint());
+    else
+        CZNTView::mouseReleaseEvent(event);
+}
+
+// ---------------------------------------------------------------- press
+
+void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
+{
+    setFocus(Qt::MouseFocusReason);
+    QPoint doc = client;
+    mf_ClientToDoc(doc);
+    mC_ClickPoint = mC_PressPoint = doc;
+    mb_DropHandled = 0;
+    if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
+        return;
+    if (!CZNTDoc::mfb_IsEditMode()) {
+        mf_RunningPress(doc);
+        return;
+    }
+    mf_SetCapture();
+    const QPoint snapped = mfC_SnapPoint(doc);
+    switch (mi_EditMode) {
+    case 0: mf_SelectPress(flags, doc, snapped); break;
+    case 3: case 4: case 5: mf_ShapePress(snapped); break;
+    case 7: mf_CommentPress(doc); break;
+    default: break;
+    }
+}
+
+void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    CZNTHmiBaseRect* base = hmi->mfpC_GetBaseRect();
+    CZNTDrawObj* hit = hmi->mfpC_HitTest(doc);
+    base->OnLButtonDown(this, flags, doc);
+    const bool resizing = base->mfi_GetTrackHandle() != 0;
+    if (!hit) {
+        mfi_SelectObj(nullptr, false);
+        if (!resizing) {
+            mf_SetCursor(ZNTCursor::Arrow);
+            QPoint anchor = doc;
+            mf_DocToClient(anchor);
+            mC_RubberAnchor = mC_RubberCorner = anchor;
+            mb_RubberBanding = 1;
+            viewport()->update();
+        }
+        return;
+    }
+    if (resizing)
+        return;
+    if (flags & kShift) {
+        if (IsSelected(hit)) {
+            mf_DeselectObj(hit);
+            mfi_InvalidateObj(hit);
+        } else {
+            mfi_SelectObj(hit, true);
+        }
+        return;
+    }
+    if (!(mC_SelectionList.size() > 1 && IsSelected(hit)))
+        mfi_SelectObj(hit, false);
+    const QPoint handed = CZNTGrid::mfb_Snap() ? snapped : doc;
+    if (CZNTGrid::mfb_Snap())
+        hmi->mf_SetRawPointer(doc);
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection)
+        obj->OnLButtonDown(this, flags, handed);
+}
+
+void CHMIView::mf_ShapePress(QPoint snapped)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    const DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
+    if (!base.PtInRect(snapped)) {
+        kal::model::ShowError(13082);
+        mi_EditMode = 0;
+        mf_ReleaseCapture();
+        return;
+    }
+    const DocRect r(snapped.x(), snapped.y(), snapped.x(), snapped.y());
+    CZNTShape* shape = nullptr;
+    switch (mi_EditMode) {
+    case 3: shape = new CZNTRect(r, hmi); break;
+    case 4: shape = new CZNTOval(r, hmi); break;
+    default: shape = new CZNTLine(r, hmi); break;
+    }
+    shape->mf_SetPenWidth(mi_PenWidth);
+    shape->mf_SetLineColor(mui_LineColor);
+    shape->mf_SetFillColor(mui_FillColor);
+    shape->mf_SetWndId(-1);
+    const int id = hmi->mfi_CreateShapeId();
+    shape->mf_SetId(id);
+    hmi->mf_AddShape(id, shape);
+    // The shape is drawn out by its end handle from the press point.
+    shape->mf_SetDragPoints(snapped, snapped);
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(shape);
+    mfi_SelectObj(shape, false);
+    mC_CreatePoint = snapped;
+    mb_DrawingShape = 1;
+}
+
+void CHMIView::mf_CommentPress(QPoint doc)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    const DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
+    const DocRect r(doc.x(), doc.y(), doc.x() + 100, doc.y() + 50);
+    if (!(r.bottom < base.bottom - 15 && r.right < base.right - 15 && base.left + 15 < r.left && base.top + 15 < r.top)) {
+        kal::platform::ShowMessage(13296, kal::platform::MessageIcon::None);
+        mi_EditMode = 0;
+        mf_ReleaseCapture();
+        return;
+    }
+    auto* comment = new CZNTComment(r, hmi);
+    const int id = hmi->mfi_CreateCommentId();
+    comment->mf_SetId(id);
+    comment->mf_SetWndId(-1);
+    hmi->mf_AddComment(id, comment);
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(comment);
+    mfi_SelectObj(comment, false);
+    mi_PaletteId = 0;
+    hmi->SetModifiedFlag();
+    mf_SetCursor(ZNTCursor::Arrow);
+    hmi->UpdateAllViews();
+}
+
+// ---------------------------------------------------------------- move
+
+void CHMIView::OnMouseMove(unsigned flags, QPoint client)
+{
+    if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
+        return;
+    if (!CZNTDoc::mfb_IsEditMode()) {
+        mf_SetCursor(ZNTCursor::Arrow);
+        return;
+    }
+    QPoint doc = client;
+    mf_ClientToDoc(doc);
+    const QPoint snapped = mfC_SnapPoint(doc);
+    switch (mi_EditMode) {
+    case 0: mf_SelectMove(flags, doc, snapped); break;
+    case 3: case 4: case 5:
+        mf_SetCursor(ZNTCursor::Cross);
+        if (mb_DrawingShape && mC_SelectionList.size() == 1 && isDrawnShape(mC_SelectionList.front()))
+            mC_SelectionList.front()->OnMouseMove(this, flags, snapped);
+        break;
+    case 1:
+        if (mi_PaletteId != 20380)
+            mf_SetCursor(ZNTCursor::Cross);
+        break;
+    case 7: mf_SetCursor(ZNTCursor::Cross); break;
+    default: break;
+    }
+}
+
+void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    CZNTHmiBaseRect* base = hmi->mfpC_GetBaseRect();
+    base->OnMouseMove(this, flags, doc);
+    if ((flags & kShift) || base->mfi_GetTrackHandle() != 0 || (base->mfb_IsOnResizeEdge() && !mfb_HasCapture()))
+        return;
+    if (mb_RubberBanding) {
+        if (mfb_HasCapture()) {
+            const QRect old = mfC_RubberBandRect();
+            QPoint corner = doc;
+            mf_DocToClient(corner);
+            mC_RubberCorner = corner;
+            viewport()->update(old.united(mfC_RubberBandRect()).adjusted(-2, -2, 2, 2));
+        }
+        return;
+    }
+    const QPoint handed = CZNTGrid::mfb_Snap() ? snapped : doc;
+    if (CZNTGrid::mfb_Snap())
+        hmi->mf_SetRawPointer(doc);
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection)
+        obj->OnMouseMove(this, flags, handed);
+}
+
+// ---------------------------------------------------------------- release
+
+void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
+{
+    QPoint doc = client;
+    mf_ClientToDoc(doc);
+    if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
+        return;
+    if (!CZNTDoc::mfb_IsEditMode()) {
+        mf_ReleaseCapture();
+        mf_RunningRelease(doc);
+        return;
+    }
+    switch (mi_EditMode) {
+    case 0: mf_SelectRelease(flags, doc); break;
+    case 3: case 4: case 5: mf_ShapeRelease(mfC_SnapPoint(doc)); break;
+    default: break;
+    }
+    mf_ReleaseCapture();
+    mi_EditMode = 0;
+    if (mp_Doc)
+        mp_Doc->UpdateAllViews();
+    if (CZNTEditorHost* host = editorHost())
+        host->mf_RefreshCommandStates();
+}
+
+void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    CZNTHmiBaseRect* base = hmi->mfpC_GetBaseRect();
+    const bool resizing = base->mfi_GetTrackHandle() != 0;
+    base->OnLButtonUp(this, flags, doc);
+    if (resizing)
+        return;
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection)
+        if (IsSelected(obj))
+            obj->OnLButtonUp(this, flags, doc);
+    if (selection.empty())
+        if (CZNTDrawObj* hit = hmi->mfpC_HitTest(doc))
+            hit->OnLButtonUp(this, flags, doc);
+    mf_GrowBaseToSelection();
+    mb_InsertAtMenuPoint = 0;
+    if (mb_RubberBanding) {
+        mb_RubberBanding = 0;
+        mfi_SelectObj(nullptr, false);
+        const QRect band = mfC_RubberBandRect();
+        mf_SelectInRect(DocRect(band.left(), band.top(), band.right() + 1, band.bottom() + 1));
+    }
+    viewport()->update();
+    mf_SaveMoveForUndo();
+}
+
+void CHMIView::mf_GrowBaseToSelection()
+{
+    if (mC_SelectionList.empty())
+        return;
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    CZNTHmiBaseRect* base = hmi->mfpC_GetBaseRect();
+    DocRect b = base->mfC_GetRect();
+    bool grown = false;
+    for (size_t i = 0; i < mC_SelectionList.size(); ++i) {
+        const CZNTDrawObj* obj = mC_SelectionList[i];
+        if (i > 0 && obj->mfi_GetImageGroup() == -1)
+            continue;
+        const DocRect r = obj->mfC_GetRect().Normalized();
+        if (r.bottom > b.bottom) {
+            b.bottom = r.bottom + 10;
+            grown = true;
+        }
+        if (r.right > b.right) {
+            b.right = r.right + 10;
+            grown = true;
+        }
+    }
+    if (!grown)
+        return;
+    base->mf_SetRect(b);
+    mf_FitScrollToBase();
+    mC_SelectionList.back()->mf_ScrollIntoView(this);
+}
+
+void CHMIView::mf_ShapeRelease(QPoint snapped)
+{
+    mb_DrawingShape = 0;
+    if (mC_SelectionList.size() != 1 || !isDrawnShape(mC_SelectionList.front()))
+        return;
+    CZNTDrawObj* shape = mC_SelectionList.front();
+    if (snapped == mC_CreatePoint) {
+        mf_DropNewShape();
+        return;
+    }
+    if (shape->IsA() != TypeCode::Line) {
+        DocRect r = shape->mfC_GetRect();
+        r.NormalizeRect();
+        shape->mf_SetRect(r);
+    }
+    shape->OnLButtonUp(this, 1, snapped);
+    mfi_SelectObj(nullptr, false);
+    mp_Doc->SetModifiedFlag();
+}
+
+void CHMIView::mf_DropNewShape()
+{
+    if (mC_SelectionList.size() != 1)
+        return;
+    CZNTDrawObj* shape = mC_SelectionList.front();
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    mf_DeselectObj(shape);
+    mf_ClearUndoBuffer();
+    hmi->mf_RemoveShape(shape->mfi_GetId());
+    mf_InvalidateDocRect(shape->mfC_GetRect().Normalized().Inflated(4, 4));
+    delete shape;
+}
+
+void CHMIView::mf_SelectInRect(const DocRect& clientRect)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    if (!hmi)
+        return;
+    DocRect r = clientRect;
+    mf_ClientToDoc(r);
+    r.NormalizeRect();
+    auto take = [&](CZNTDrawObj* obj) {
+        if (obj && obj->mfb_Intersects(r))
+            mfi_SelectObj(obj, true);
+    };
+    for (const auto& e : hmi->mC_SignalItems)
+        take(e.value);
+    for (const auto& e : hmi->mC_Shapes)
+        take(e.value);
+    for (const auto& e : hmi->mC_OleItems)
+        take(dynamic_cast<CZNTDrawObj*>(e.value));
+    for (const auto& e : hmi->mC_Comments)
+        take(e.value);
+}
+
+// ---------------------------------------------------------------- giving up
+
+void CHMIView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape: mf_CancelMouseAction(); return;
+    case Qt::Key_Left: mf_MoveSelectionByKey(0); return;
+    case Qt::Key_Right: mf_MoveSelectionByKey(1); return;
+    case Qt::Key_Up: mf_MoveSelectionByKey(2); return;
+    case Qt::Key_Down: mf_MoveSelectionByKey(3); return;
+    default: CZNTView::keyPressEvent(event); return;
+    }
+}
+
+void CHMIView::mf_CancelMouseAction()
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    if (mb_DrawingShape) {
+        mb_DrawingShape = 0;
+        mf_DropNewShape();
+    } else if (mb_RubberBanding) {
+        mb_RubberBanding = 0;
+    } else if (mfb_HasCapture()) {
+        const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+        for (CZNTDrawObj* obj : selection) {
+            obj->mf_CancelMove(this);
+            obj->mf_SetDragging(false);
+        }
+        if (hmi && hmi->mfpC_GetBaseRect())
+            hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
+    }
+    mf_ReleaseCapture();
+    mi_EditMode = 0;
+    mi_PaletteId = 0;
+    mf_SetCursor(ZNTCursor::Arrow);
+    viewport()->update();
+    if (hmi)
+        hmi->UpdateAllViews();
+}
+
+// ---------------------------------------------------------------- running
+
+void CHMIView::mf_RunningPress(QPoint doc)
+{
+    CZNTDrawObj* hit = mfpC_GetHmiDoc()->mfpC_HitTest(doc);
+    if (hit && hit->IsA() == TypeCode::Sig)
+        hit->mf_TestDevice();
+}
+
+void CHMIView::mf_RunningRelease(QPoint doc)
+{
+    auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_GetHmiDoc()->mfpC_HitTest(doc));
+    if (!block || block->IsA() == TypeCode::Sig)
+        return;
+    if (!mpC_ClickTimer) {
+        mpC_ClickTimer = new QTimer(this);
+        mpC_ClickTimer->setSingleShot(true);
+        connect(mpC_ClickTimer, &QTimer::timeout, this, [this] {
+            // No double click came: the click operates the block.
+            CHMIDoc* hmi = mfpC_GetHmiDoc();
+            CZNTBlockItem* clicked = hmi ? hmi->mfpC_GetBlockItem(mi_ClickObjectId) : nullptr;
+            mi_ClickObjectId = -1;
+            if (clicked && !CZNTDoc::mfb_IsEditMode())
+                clicked->mf_TestDevice();
+        });
+    }
+    mi_ClickObjectId = block->mfi_GetId();
+    mpC_ClickTimer->start(QApplication::doubleClickInterval());
+}

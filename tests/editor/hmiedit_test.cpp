@@ -1,0 +1,218 @@
+// Editing the schematic picture through its window: the drawing tools, the
+// sheet's limits, selection, keyboard moves and Escape.
+#include "hmishell.h"
+
+#include "kinds/typecodes.h"
+#include "model/comment.h"
+#include "model/shape.h"
+#include "model/sig.h"
+
+namespace {
+constexpr int kDrawLine = 32807;
+constexpr int kDrawRect = 32812;
+constexpr int kDrawOval = 32815;
+constexpr int kPenThick = 32819;
+constexpr int kLineColor = 32820;
+constexpr int kFillColor = 32822;
+constexpr int kComment = 33103;
+constexpr int kSelectAll = 57642;
+} // namespace
+
+class HmiEdit : public HmiShell {};
+
+TEST_F(HmiEdit, ToolbarToolsDrawTheirShapeAndReturnToSelect)
+{
+    struct Case {
+        int tool;
+        unsigned type;
+    };
+    for (const Case c : {Case{kDrawRect, TypeCode::Rect}, Case{kDrawOval, TypeCode::Oval}, Case{kDrawLine, TypeCode::Line}}) {
+        SCOPED_TRACE(c.type);
+        hmi()->SetModifiedFlag(false);
+        CZNTDrawObj* shape = drawShape(c.tool, QPoint(40, 40), QPoint(120, 90));
+        ASSERT_TRUE(shape);
+        EXPECT_EQ(shape->IsA(), c.type);
+        EXPECT_EQ(shape->mfC_GetRect(), DocRect(40, 40, 120, 90));
+        EXPECT_EQ(shape->mfi_GetWndId(), -1);
+        EXPECT_EQ(CZNTView::mi_EditMode, 0);
+        EXPECT_TRUE(hview()->mfC_Selection().empty());
+        EXPECT_TRUE(hmi()->IsModified());
+    }
+    EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 3);
+}
+
+TEST_F(HmiEdit, AClickWithoutAMoveMakesNothingAndAPressOffTheSheetIsRefused)
+{
+    command(kDrawRect);
+    hclick(QPoint(50, 50));
+    EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 0);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+
+    command(kDrawOval);
+    hdrag(QPoint(base().right + 20, 50), QPoint(base().right + 60, 90));
+    EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 0);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13082});
+}
+
+TEST_F(HmiEdit, ALineKeepsItsDirectionAndTheArrowKeysUseItsEndPoints)
+{
+    // Drawn leftwards and upwards: stored from its left end, still falling.
+    CZNTDrawObj* fall = drawShape(kDrawLine, QPoint(200, 150), QPoint(100, 100));
+    ASSERT_TRUE(fall);
+    EXPECT_EQ(fall->mfC_GetRect(), DocRect(100, 100, 200, 150));
+    CZNTDrawObj* line = drawShape(kDrawLine, QPoint(100, 150), QPoint(200, 100));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->mfC_GetRect(), DocRect(100, 150, 200, 100));
+    hview()->mfi_SelectObj(line, false);
+    for (int i = 0; i < 300; ++i)
+        hkey(Qt::Key_Down);
+    // The larger y stops 17 units above the sheet's bottom.
+    EXPECT_EQ(std::max(line->mfC_GetRect().top, line->mfC_GetRect().bottom), base().bottom - 17);
+    EXPECT_GT(line->mfC_GetRect().top, line->mfC_GetRect().bottom); // still rising to the right
+    for (int i = 0; i < 400; ++i)
+        hkey(Qt::Key_Up);
+    EXPECT_EQ(std::min(line->mfC_GetRect().top, line->mfC_GetRect().bottom), base().top + 17);
+}
+
+TEST_F(HmiEdit, ArrowMovesStopSeventeenUnitsInsideTheSheet)
+{
+    CZNTDrawObj* rect = drawShape(kDrawRect, QPoint(base().left + 18, 60), QPoint(base().left + 58, 100));
+    ASSERT_TRUE(rect);
+    hview()->mfi_SelectObj(rect, false);
+    hkey(Qt::Key_Left);
+    EXPECT_EQ(rect->mfC_GetRect().left, base().left + 17);
+    hkey(Qt::Key_Left);
+    EXPECT_EQ(rect->mfC_GetRect().left, base().left + 17);
+    for (int i = 0; i < 500; ++i)
+        hkey(Qt::Key_Right);
+    EXPECT_EQ(rect->mfC_GetRect().right, base().right - 17);
+    EXPECT_TRUE(hmi()->IsModified());
+}
+
+TEST_F(HmiEdit, TheSheetCornerStopsAtItsSmallestSizeAndAboveWhatLiesOnIt)
+{
+    hdrag(QPoint(base().right, base().bottom), QPoint(100, 270));
+    hdrag(QPoint(base().right, base().bottom), QPoint(301, 100));
+    EXPECT_EQ(base(), DocRect(1, 1, 301, 251));
+
+    auto* sig = new CZNTSig(QPoint(100, 380), "INPUT S", 'I', 1, 0, 0, hmi());
+    sig->mf_SetRect(DocRect(100, 370, 130, 400));
+    sig->mf_SetWndId(-1);
+    hmi()->mf_AddBlockItem(10001, sig);
+    hmi()->mfpC_GetBaseRect()->mf_SetRect(DocRect(1, 1, 600, 500));
+    hdrag(QPoint(600, 500), QPoint(400, 300));
+    EXPECT_GE(base().bottom, 415);
+}
+
+TEST_F(HmiEdit, SnappingLeavesTheSheetsLeftEdgeAlone)
+{
+    useGrid(true);
+    const int left = base().left, right = base().right;
+    struct Case {
+        QPoint in, out;
+    };
+    for (const Case c : {Case{{left, 37}, {left, 37}}, Case{{left + 4, 37}, {8, 40}}, Case{{right, 37}, {mfi_SnapToGrid(right, 8), 40}},
+                         Case{{right + 1, 37}, {right + 1, 37}}}) {
+        SCOPED_TRACE(c.in.x());
+        EXPECT_EQ(hview()->mfC_SnapPoint(c.in), c.out);
+    }
+}
+
+TEST_F(HmiEdit, RubberBandShiftAndSelectAllPickShapes)
+{
+    CZNTDrawObj* a = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    CZNTDrawObj* b = drawShape(kDrawOval, QPoint(200, 40), QPoint(240, 80));
+    CZNTDrawObj* c = drawShape(kDrawRect, QPoint(40, 200), QPoint(80, 240));
+    ASSERT_TRUE(a && b && c);
+    hdrag(QPoint(20, 20), QPoint(260, 100));
+    EXPECT_EQ(hview()->mfC_Selection().size(), 2u);
+    EXPECT_TRUE(hview()->IsSelected(a) && hview()->IsSelected(b));
+    EXPECT_FALSE(hview()->mfb_IsRubberBanding());
+
+    hclick(QPoint(60, 220), Qt::ShiftModifier);
+    EXPECT_TRUE(hview()->IsSelected(c));
+    hclick(QPoint(60, 60), Qt::ShiftModifier);
+    EXPECT_FALSE(hview()->IsSelected(a));
+    EXPECT_EQ(hview()->mfC_Selection().size(), 2u);
+
+    hclick(QPoint(300, 250));
+    EXPECT_TRUE(hview()->mfC_Selection().empty());
+    command(kSelectAll);
+    EXPECT_EQ(hview()->mfC_Selection().size(), 3u);
+}
+
+TEST_F(HmiEdit, DraggingAShapeMovesItAndOffTheSheetItGoesBack)
+{
+    CZNTDrawObj* a = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    ASSERT_TRUE(a);
+    hdrag(QPoint(60, 60), QPoint(110, 70));
+    EXPECT_EQ(a->mfC_GetRect(), DocRect(90, 50, 130, 90));
+    hdrag(QPoint(110, 70), QPoint(base().right + 40, 70));
+    EXPECT_EQ(a->mfC_GetRect(), DocRect(90, 50, 130, 90));
+}
+
+TEST_F(HmiEdit, EscapeGivesUpAShapeBeingDrawnADragAndTheRubberBand)
+{
+    command(kDrawRect);
+    hpress(QPoint(40, 40));
+    hmove(QPoint(90, 90));
+    hkey(Qt::Key_Escape);
+    hrelease(QPoint(90, 90));
+    EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 0);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+
+    CZNTDrawObj* a = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    ASSERT_TRUE(a);
+    hpress(QPoint(60, 60));
+    hmove(QPoint(100, 100));
+    hmove(QPoint(120, 120));
+    hkey(Qt::Key_Escape);
+    hrelease(QPoint(120, 120));
+    EXPECT_EQ(a->mfC_GetRect(), DocRect(40, 40, 80, 80));
+
+    hpress(QPoint(20, 20));
+    hmove(QPoint(100, 100));
+    hkey(Qt::Key_Escape);
+    EXPECT_FALSE(hview()->mfb_IsRubberBanding());
+    hrelease(QPoint(100, 100));
+    EXPECT_TRUE(hview()->mfC_Selection().empty());
+}
+
+TEST_F(HmiEdit, PenWidthAndColoursGoToNewShapesAndTheSelection)
+{
+    unsigned next = 0x0000FF;
+    CHMIView::ms_ColorDialog = [&next](QWidget*, unsigned& color) {
+        color = next;
+        return true;
+    };
+    command(kPenThick);
+    command(kLineColor);
+    next = 0x00FF00;
+    command(kFillColor);
+    auto* shape = dynamic_cast<CZNTShape*>(drawShape(kDrawOval, QPoint(40, 40), QPoint(80, 80)));
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->mfi_GetPenWidth(), 3);
+    EXPECT_EQ(shape->mfui_GetLineColor(), 0x0000FFu);
+    EXPECT_EQ(shape->mfui_GetFillColor(), 0x00FF00u);
+
+    hview()->mfi_SelectObj(shape, false);
+    next = 0x123456;
+    command(kFillColor);
+    EXPECT_EQ(shape->mfui_GetFillColor(), 0x123456u);
+    CHMIView::ms_ColorDialog = [](QWidget*, unsigned&) { return false; };
+    command(kFillColor);
+    EXPECT_EQ(shape->mfui_GetFillColor(), 0x123456u);
+}
+
+TEST_F(HmiEdit, TheCommentToolPlacesACommentWithRoomToSpare)
+{
+    command(kComment);
+    hclick(QPoint(60, 60));
+    ASSERT_EQ(hmi()->mC_Comments.GetCount(), 1);
+    EXPECT_EQ((*hmi()->mC_Comments.begin()).value->mfC_GetRect(), DocRect(60, 60, 160, 110));
+
+    command(kComment);
+    hclick(QPoint(base().right - 110, 60));
+    EXPECT_EQ(hmi()->mC_Comments.GetCount(), 1);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13296});
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The real main window with a new program, and the mouse and keys of a
+// person on its schematic window. Points are given in document units.
+#include "editor/hmiview.h"
+#include "editorshell.h"
+#include "model/hmibaserect.h"
+#include "model/hmidoc.h"
+
+#include <QMdiArea>
+
+class HmiShell : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        CChildFrame* frame = shell.mfpC_SchematicFrame();
+        ASSERT_TRUE(frame);
+        frame->showNormal();
+        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(frame);
+        ASSERT_TRUE(hview());
+        hview()->resize(900, 700);
+        useGrid(false);
+        CHMIView::ms_ColorDialog = nullptr;
+    }
+    void TearDown() override
+    {
+        CHMIView::ms_ColorDialog = nullptr;
+        useGrid(true);
+    }
+
+    CHMIView* hview() const { return qobject_cast<CHMIView*>(shell.mfpC_SchematicFrame()->widget()); }
+    CHMIDoc* hmi() const { return hview()->mfpC_GetHmiDoc(); }
+    DocRect base() const { return hmi()->mfpC_GetBaseRect()->mfC_GetRect(); }
+    QWidget* hport() const { return hview()->viewport(); }
+    QPoint hclient(QPoint doc) const
+    {
+        hview()->mf_DocToClient(doc);
+        return doc;
+    }
+    void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
+    void hpress(QPoint doc, Qt::KeyboardModifiers mods = {}) { QTest::mousePress(hport(), Qt::LeftButton, mods, hclient(doc)); }
+    void hrelease(QPoint doc, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseRelease(hport(), Qt::LeftButton, mods, hclient(doc));
+    }
+    void hmove(QPoint doc, Qt::KeyboardModifiers mods = {})
+    {
+        QMouseEvent move(QEvent::MouseMove, hclient(doc), hport()->mapToGlobal(hclient(doc)), Qt::NoButton,
+                         Qt::LeftButton, mods);
+        QApplication::sendEvent(hport(), &move);
+    }
+    void hclick(QPoint doc, Qt::KeyboardModifiers mods = {})
+    {
+        hpress(doc, mods);
+        hrelease(doc, mods);
+    }
+    void hdrag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
+    {
+        hpress(from, mods);
+        const QPoint step = (to - from) / 3;
+        hmove(from + step);
+        hmove(from + step * 2);
+        hmove(to);
+        hrelease(to, mods);
+    }
+    void hkey(Qt::Key k) { QTest::keyClick(hview(), k); }
+    // A shape drawn with a toolbar tool.
+    CZNTDrawObj* drawShape(int tool, QPoint from, QPoint to)
+    {
+        const int before = hmi()->mC_Shapes.GetCount();
+        command(tool);
+        hdrag(from, to);
+        for (const auto& e : hmi()->mC_Shapes)
+            if (e.value->mfi_GetId() == hmi()->mi_NextShapeId - 1 && hmi()->mC_Shapes.GetCount() > before)
+                return e.value;
+        return nullptr;
+    }
+};
