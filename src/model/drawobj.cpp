@@ -221,11 +221,12 @@ void CZNTDrawObj::mf_MoveTo(const DocRect& rect, CZNTViewServices* view)
         return;
     mf_InvalidateIn(view);
     mC_Rect = rect;
-    // A shape drawn out leftwards or upwards keeps its direction.
-    if (const int w = mC_Rect.right - mC_Rect.left; w > -5 && w < 5)
-        mC_Rect.right = mC_Rect.left + (w < 0 ? -5 : 5);
-    if (const int h = mC_Rect.bottom - mC_Rect.top; h > -5 && h < 5)
-        mC_Rect.bottom = mC_Rect.top + (h < 0 ? -5 : 5);
+    // A line runs from its start to its end point either way; other
+    // objects are at least 5 wide and high.
+    const bool line = IsA() == TypeCode::Line;
+    auto least = [line](int extent) { return line && extent < 0 ? std::min(extent, -5) : std::max(extent, 5); };
+    mC_Rect.right = mC_Rect.left + least(mC_Rect.right - mC_Rect.left);
+    mC_Rect.bottom = mC_Rect.top + least(mC_Rect.bottom - mC_Rect.top);
     mf_InvalidateIn(view);
     if (mp_Doc)
         mp_Doc->SetModifiedFlag();
