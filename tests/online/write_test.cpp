@@ -7,9 +7,12 @@
 #include "common/fbdwiring.h"
 #include "forge/encode.h"
 #include "model/fbddoc.h"
+#include "model/comsettings.h"
 #include "model/hmidoc.h"
 #include "model/programfile.h"
+#include "model/virtualdevice.h"
 #include "online/plcaccess.h"
+#include "online/plcreader.h"
 #include "online/relfileinfo.h"
 #include "platform/paths.h"
 
@@ -246,4 +249,98 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
     }
     EXPECT_EQ(verify(), 1);
     theApp().mi_TargetPLCType = typeBefore;
+}
+
+TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
+{
+    controller->setWord(1, 3);
+    controller->setWord(3, 8);
+    controller->setWord(5, 6);
+    theApp().mi_ControllerSeries = 1;
+    theApp().mi_TargetPLCType = 3;
+    CFBDDoc& fbd = *program.mp_Fbd;
+    fbd.mui_TargetPLC = 3;
+    fbd.mf_SetSelection(2);
+    fbd.mw_ComFormat = 0x8030;
+    fbd.mf_SetGSMInitStr("AT+CMGF=1");
+    fbd.mf_SetGSMDelay(4);
+    fbd.mb_RemoteAccess = 1;
+    fbd.mC_PinCode = "0815";
+    fbd.mb_PinInQuotes = 1;
+    fbd.mb_UseDCF77 = 1;
+    fbd.mi_AntennaInput = 2;
+    fbd.md_RadioClockOffset = -1.5;
+    fbd.mi_TempScale = 1;
+    fbd.mi_RingNumber = 5;
+    fbd.mi_DisplayLanguage = 6;
+    fbd.mf_SetUserPassword(4321);
+    // B001 on bit link point 5, its on-delay value on word link point 7.
+    auto* delay = new CZNTFuncDelay(QPoint(200, 120), 1, &fbd);
+    const int id = fbd.mfi_CreateBlockItemsId('B', 1);
+    delay->mf_SetId(id);
+    delay->mf_SetWndId(0);
+    fbd.mf_AddBlockItem(id, delay);
+    kal::testfakes::AddWire(fbd, fbd.mfpC_GetBlockItem('I', 1), 0, delay, 0);
+    CZNTVirtualDevice& links = *fbd.mfpC_GetVirtualDevice();
+    links.mf_SetDevice(1);
+    links.mf_SetStationNo(3);
+    delay->mf_SetBitLinkBound(1);
+    delay->mf_SetBitLinkSlot(5);
+    links.mf_GetBoundBits().SetAt(quint16(id), delay);
+    ASSERT_FALSE(delay->mfC_GetParamInfo().isEmpty());
+    const int valueCode = delay->mfC_GetParamInfo().front().mi_ValueNo;
+    delay->mf_SetValueLinkFlag(0, 1);
+    delay->mf_SetValueLinkDevice(0, 7);
+    links.mf_GetBoundWords().SetAt(quint16(id), delay);
+    ui.passwords = {4321};
+    ASSERT_EQ(write(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
+    program.mf_Close();
+
+    CZNTProgram read = CZNTProgramFile::mfC_NewProgram();
+    ASSERT_TRUE(read);
+    CZNTPLCReader reader;
+    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1")), 1);
+    reader.mp_Doc = read.mp_Fbd.get();
+    EXPECT_EQ(reader.mfi_BuildDocument(), 1);
+    const CFBDDoc& got = *read.mp_Fbd;
+    EXPECT_EQ(got.mfui_GetUserPassword(), 4321u);
+    EXPECT_EQ(got.mf_GetSelection(), 2) << "GSM, from the format word";
+    EXPECT_EQ(got.mfC_GetGSMInitStr(), QByteArray("AT+CMGF=1"));
+    EXPECT_EQ(got.mfC_GetModemInitStr(), QByteArray("AT+CMGF=1")) << "the one command serves both";
+    EXPECT_EQ(got.mfi_GetGSMDelay(), 4);
+    EXPECT_EQ(got.mi_GSMModel, 0) << "a model whose command differs no longer applies";
+    EXPECT_EQ(got.mb_CustomGSMStr, 1);
+    EXPECT_TRUE(got.mfb_RemoteAccess());
+    EXPECT_EQ(got.mC_PinCode, QByteArray("0815"));
+    EXPECT_EQ(got.mb_PinInQuotes, 1);
+    EXPECT_EQ(got.mb_UseDCF77, 1);
+    EXPECT_EQ(got.mi_AntennaInput, 2);
+    EXPECT_DOUBLE_EQ(got.md_RadioClockOffset, -1.5);
+    EXPECT_EQ(got.mi_TempScale, 1);
+    EXPECT_EQ(got.mi_RingNumber, 5);
+    EXPECT_EQ(got.mi_DisplayLanguage, 6);
+    CZNTVirtualDevice& gotLinks = *got.mfpC_GetVirtualDevice();
+    EXPECT_EQ(gotLinks.mui_GetDevice(), 1u);
+    EXPECT_EQ(gotLinks.mui_GetStationNo(), 3);
+    CZNTBlockItem* gotDelay = got.mfpC_GetBlockItem('B', 1);
+    ASSERT_TRUE(gotDelay);
+    const auto gotKey = quint16(gotDelay->mfi_GetId());
+    EXPECT_EQ(gotDelay->mfi_GetBitLinkSlot(), 5);
+    EXPECT_TRUE(gotLinks.mf_GetBoundBits().Lookup(gotKey));
+    EXPECT_FALSE(gotLinks.mf_GetCandidateBits().Lookup(gotKey));
+    EXPECT_TRUE(gotLinks.mf_GetBoundWords().Lookup(gotKey));
+    EXPECT_EQ(gotDelay->mfC_GetParamInfo().front().mi_ValueNo, valueCode);
+    EXPECT_EQ(gotDelay->mfC_GetParamInfo().front().mi_LinkFlag, 1);
+    EXPECT_EQ(gotDelay->mfC_GetParamInfo().front().mi_LinkDevice, 7);
+    reader.mf_FreeMiddleCode();
+    read.mf_Close();
+}
+
+TEST(ProgramInfo, PackedPinUnpacksToItsDigits)
+{
+    for (const char* pin : {"1234", "0815", "12345678", "7", ""}) {
+        quint8 packed[6] = {};
+        ConvertPinToBCD(QByteArray(pin), packed);
+        EXPECT_EQ(UnpackPIN(packed), QByteArray(pin)) << pin;
+    }
 }
