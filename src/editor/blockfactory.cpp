@@ -15,6 +15,7 @@
 #include "blocks/display/calldetect.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
+#include "blocks/display/rtc.h"
 #include "blocks/display/smr.h"
 #include "blocks/logic/alt.h"
 #include "blocks/logic/counter.h"
@@ -99,7 +100,7 @@ const std::map<int, BlockEntry>& blockTable()
         {20302, {make<CZNTFuncDelay>, 13028}}, {20303, {make<CZNTFuncOneShot>, 33155}},
         {20304, {make<CZNTFuncPulse>, 13030}}, {20305, {make<CZNTFuncAlt>, 13031}},
         {20306, {make<CZNTFuncCounter>, 13033}}, {20307, {make<CZNTFuncUDCounter>, 13264}}, {20308, {make<CZNTFuncFlicker>, 13032}},
-        {20309, {make<CZNTFuncCompare>, 13034}}, {20310, {nullptr, 13035}}, {20311, {make<CZNTFuncGain>, 13036}}, {20312, {make<CZNTFuncSchmitt>, 13043}},
+        {20309, {make<CZNTFuncCompare>, 13034}}, {20310, {make<CZNTFuncRTC>, 13035}}, {20311, {make<CZNTFuncGain>, 13036}}, {20312, {make<CZNTFuncSchmitt>, 13043}},
         {20313, {make<CZNTFuncZoneCmp>, 13044}}, {20314, {make<CZNTFuncDisplay>, 13045}}, {20315, {make<CZNTFuncRetTimer>, 13048}},
         {20316, {make<CZNTFuncSpeedDetect>, 33165}}, {20317, {make<CZNTFuncPWM>, 33156}}, {20318, {make<CZNTFuncAddition>, 33149}},
         {20319, {make<CZNTFuncSubtraction>, 33159}}, {20320, {make<CZNTFuncMultiplication>, 33154}},

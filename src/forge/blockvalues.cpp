@@ -13,6 +13,7 @@
 #include "blocks/display/calldetect.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
+#include "blocks/display/rtc.h"
 #include "blocks/display/smr.h"
 #include "blocks/arith/arithblock.h"
 #include "blocks/arith/division.h"
@@ -99,6 +100,7 @@ KAL_FORGE_KIND(SpeedDetect, SpeedDetectValuesOf, EncSPEEDDETECT, SimSPEEDDETECT)
 KAL_FORGE_KIND(UDCounter, UDCounterValuesOf, EncUDCounter, SimUDCOUNTER)
 KAL_FORGE_KIND(Display, DisplayValuesOf, EncDISPLAY, SimDISPLAY)
 KAL_FORGE_KIND(CallDetect, CallDetectValuesOf, EncCD, SimCD)
+KAL_FORGE_KIND(TimeSwitch, TimeSwitchValuesOf, EncRTC, SimRTC)
 KAL_FORGE_KIND(Smr, SmrValuesOf, EncSMR, SimSMR)
 int SmsRecord(CZNTBlockItem& b, EncodeContext& c, std::uint8_t* d) { return EncGSMSMS(SmsValuesOf(b), c, d); }
 // The simulator keeps no object for a message it cannot send.
@@ -147,6 +149,7 @@ constexpr RecordKind kRecordKinds[] = {
     {TypeCode::AnalogOutput, Is<CZNTFuncAnalogOutput>, AnalogOutputRecord, AnalogOutputObject},
     {TypeCode::SMR, Is<CZNTFnSMR>, SmrRecord, SmrObject},
     {TypeCode::CallDetect, Is<CZNTFnCallDetect>, CallDetectRecord, CallDetectObject},
+    {TypeCode::RTC, Is<CZNTFuncRTC>, TimeSwitchRecord, TimeSwitchObject},
 };
 
 const RecordKind* FindKind(const CZNTBlockItem& block)

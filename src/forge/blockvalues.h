@@ -38,6 +38,7 @@ SpeedDetectValues SpeedDetectValuesOf(CZNTBlockItem& block);
 UDCounterValues UDCounterValuesOf(CZNTBlockItem& block);
 DisplayValues DisplayValuesOf(CZNTBlockItem& block);
 CallDetectValues CallDetectValuesOf(CZNTBlockItem& block);
+TimeSwitchValues TimeSwitchValuesOf(CZNTBlockItem& block);
 SmrValues SmrValuesOf(CZNTBlockItem& block);
 SmsValues SmsValuesOf(CZNTBlockItem& block);
 // Lets the display and messaging blocks take over decoded records.

@@ -4,6 +4,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/arith/calculation.h"
+#include "blocks/display/rtc.h"
 #include "blocks/logic/funcbool.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -68,6 +69,10 @@ int Estimate(CZNTBlockItem& block, bool& input)
         return 19 + int(static_cast<const CZNTFuncBool&>(block).mfC_GetLogicalExp().trimmed().size());
     case TypeCode::Calculation:
         return 30 + int(static_cast<const CZNTFuncCalculation&>(block).mfs_GetFormula().trimmed().size());
+    case TypeCode::RTC:
+        if (const auto* rtc = dynamic_cast<const CZNTFuncRTC*>(&block))
+            return 8 + 4 * rtc->mfi_GetRowCount();
+        return 0;
     default:
         return FixedEstimate(block.IsA());
     }

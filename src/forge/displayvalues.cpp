@@ -6,6 +6,7 @@
 #include "blocks/display/decodedmessages.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
+#include "blocks/display/rtc.h"
 #include "blocks/display/smr.h"
 #include "forge/midobjects.h"
 #include "model/displaypasswords.h"
@@ -41,6 +42,28 @@ DisplayValues DisplayValuesOf(CZNTBlockItem& block)
     v.barGraph = b.mfb_GetCheckOption2() ? 1 : 0;
     v.controlDisplay = b.mfui_GetCDPNum();
     v.text = b.mfC_GetText();
+    return v;
+}
+
+TimeSwitchValues TimeSwitchValuesOf(CZNTBlockItem& block)
+{
+    const auto& b = static_cast<const CZNTFuncRTC&>(block);
+    TimeSwitchValues v;
+    v.head = HeadOf(block);
+    v.maintenance = b.mfi_GetMainte();
+    for (const auto& row : b.mfpC_GetRowArray()) {
+        TimeSwitchRow t;
+        t.kind = row->m_nRowType;
+        t.on = row->m_nOnOff;
+        t.year = row->m_nYear;
+        t.month = row->m_nMonth;
+        t.day = row->m_nDay;
+        std::copy(row->m_nWeekDay.begin(), row->m_nWeekDay.end(), t.weekday.begin());
+        std::copy(row->m_nWeekOfMonth.begin(), row->m_nWeekOfMonth.end(), t.week.begin());
+        t.hour = row->m_nHour;
+        t.minute = row->m_nMinute;
+        v.rows.push_back(t);
+    }
     return v;
 }
 
@@ -140,6 +163,18 @@ bool smrOf(const CMidBlockItem* item, ZNTDecodedSmr& out)
     return true;
 }
 
+bool timeSwitchOf(const CMidBlockItem* item, ZNTDecodedTimeSwitch& out)
+{
+    const auto* mid = dynamic_cast<const CMidFuncRTC*>(item);
+    if (!mid)
+        return false;
+    out.maintenance = mid->mv.maintenance;
+    out.rows.clear();
+    for (const auto& row : mid->mC_RowArray)
+        out.rows.push_back(std::make_unique<CZNTrtcRowInfo>(*row));
+    return true;
+}
+
 bool smsOf(const CMidBlockItem* item, ZNTDecodedSms& out)
 {
     const auto* mid = dynamic_cast<const CMidFuncGSMSMS*>(item);
@@ -161,6 +196,7 @@ void InstallDisplayReaders()
     readers.callDetect = callDetectOf;
     readers.smr = smrOf;
     readers.sms = smsOf;
+    readers.timeSwitch = timeSwitchOf;
 }
 
 } // namespace kal::forge
@@ -181,6 +217,7 @@ bool DiagramValues(CZNTBlockItem& block, DisplayValues& out) { return readBlock(
 bool DiagramValues(CZNTBlockItem& block, CallDetectValues& out) { return readBlock(block, out, CallDetectValuesOf); }
 bool DiagramValues(CZNTBlockItem& block, SmrValues& out) { return readBlock(block, out, SmrValuesOf); }
 bool DiagramValues(CZNTBlockItem& block, SmsValues& out) { return readBlock(block, out, SmsValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, TimeSwitchValues& out) { return readBlock(block, out, TimeSwitchValuesOf); }
 
 } // namespace kal::forge
 

@@ -209,6 +209,7 @@ bool DiagramValues(CZNTBlockItem& block, DisplayValues& out);
 bool DiagramValues(CZNTBlockItem& block, CallDetectValues& out);
 bool DiagramValues(CZNTBlockItem& block, SmrValues& out);
 bool DiagramValues(CZNTBlockItem& block, SmsValues& out);
+bool DiagramValues(CZNTBlockItem& block, TimeSwitchValues& out);
 // Kinds whose block classes do not exist yet.
 template <class V> bool DiagramValues(CZNTBlockItem&, V&) { return false; }
 

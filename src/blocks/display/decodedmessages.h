@@ -4,12 +4,15 @@
 // objects and installs the reader; without one a copy takes only the base
 // part.
 #include "model/compareinput.h"
+#include "model/rtcrowinfo.h"
 
 #include <QByteArray>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class CMidBlockItem;
 
@@ -43,6 +46,11 @@ struct ZNTDecodedSms {
     std::array<std::array<std::uint8_t, 16>, 5> address{};
 };
 
+struct ZNTDecodedTimeSwitch {
+    int maintenance = 0;
+    std::vector<std::unique_ptr<CZNTrtcRowInfo>> rows;
+};
+
 namespace kal::display {
 
 struct ZNTDecodedReaders {
@@ -50,6 +58,7 @@ struct ZNTDecodedReaders {
     std::function<bool(const CMidBlockItem*, ZNTDecodedCallDetect&)> callDetect;
     std::function<bool(const CMidBlockItem*, ZNTDecodedSmr&)> smr;
     std::function<bool(const CMidBlockItem*, ZNTDecodedSms&)> sms;
+    std::function<bool(const CMidBlockItem*, ZNTDecodedTimeSwitch&)> timeSwitch;
 };
 ZNTDecodedReaders& DecodedReaders();
 

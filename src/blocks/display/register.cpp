@@ -4,6 +4,7 @@
 #include "blocks/display/calldetect.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
+#include "blocks/display/rtc.h"
 #include "blocks/display/smr.h"
 
 void RegisterDisplayClasses()
@@ -13,6 +14,7 @@ void RegisterDisplayClasses()
     registerClass(KAL_CLASS(CZNTFnCallDetect));
     registerClass(KAL_CLASS(CZNTFnSMR));
     registerClass(KAL_CLASS(CZNTFuncGSMSMS));
+    registerClass(KAL_CLASS(CZNTFuncRTC));
     // Word inputs fed by an SMS remote-command block read its current output.
     kal::arith::RegisterWordSource(340, [](const CZNTBlockItem& source, int kind, qint32& value) {
         const auto* smr = dynamic_cast<const CZNTFnSMR*>(&source);

@@ -28,9 +28,10 @@ struct ZNTParamEditRules {
     std::vector<int> onlineValues;
     std::function<ZNTBlockParams()> get;
     std::function<void(const ZNTBlockParams&)> set;
-    // The Boolean block hands the operator style to its dialog and back.
+    // The Boolean block hands the operator style to its dialog and back;
+    // after OK a block may also settle the entries before they are used.
     std::function<void(ZNTParamDialogData&)> beforeDialog;
-    std::function<void(const ZNTParamDialogData&)> afterOk;
+    std::function<void(ZNTParamDialogData&)> afterOk;
 };
 
 namespace kal::logic {
