@@ -293,6 +293,11 @@ struct SmrValues {
     QByteArray commandText() const { return wordOutput == 1 ? wordChange : bitOn + bitOff; }
 };
 
+// The text a record carries: without trailing blanks (tabs are kept). The
+// comparison with a diagram trims the same way, so that a diagram always
+// equals its own image.
+QByteArray RightTrimmed(QByteArray text);
+
 // ---- encoders: each writes the record at `dest` and returns its length, or
 // 0 for no record (ctx.error tells whether that is a failure).
 int EncSIG(const SignalValues& v, EncodeContext& ctx, std::uint8_t* dest);

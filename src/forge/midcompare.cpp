@@ -32,13 +32,6 @@ private:
 
 QByteArray Squeezed(QByteArray text) { return text.replace(' ', QByteArray()); }
 
-QByteArray RightTrimmed(QByteArray text)
-{
-    while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\t'))
-        text.chop(1);
-    return text;
-}
-
 bool Second(int plcType) { return IsSecondSeries(plcType); }
 
 template <class V> bool ReadAs(CZNTBlockItem& block, V& out, V (*read)(const CZNTBlockItem&))

@@ -25,12 +25,6 @@ int FormulaToken(char c)
     }
 }
 
-QByteArray RightTrimmed(QByteArray text)
-{
-    while (!text.isEmpty() && text.back() == ' ')
-        text.chop(1);
-    return text;
-}
 
 // Ratio code of a displayed value: 1, 10, 100, 1000; others by series.
 int RatioCode(unsigned ratio, int other)
@@ -131,6 +125,13 @@ DevRef KeyRef(int key)
     return {};
 }
 } // namespace
+
+QByteArray RightTrimmed(QByteArray text)
+{
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return text;
+}
 
 int EncCOMPARE(const CompareValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {

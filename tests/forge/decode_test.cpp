@@ -26,8 +26,6 @@ std::vector<int> Rec(int number, int kind, std::vector<int> rest, std::vector<in
 }
 // A NOT block reading the reference given.
 std::vector<int> Not(int number, std::vector<int> ref) { return Rec(number, 21, ref); }
-// An output signal O(n) fed by block `from`.
-std::vector<int> Output(int number, int from) { return Rec(100 + number, 15, {0x43, from, 0}, {0x42, number, 0}); }
 // A compare block whose input A is the reference given.
 std::vector<int> CompareA(int number, std::vector<int> ref)
 {
@@ -121,6 +119,7 @@ TEST(Decoder, RecordWalkCases)
          }},
         {"a length byte of 0", 3, Image().Raw(Not(1, {0, 0, 0})).Patch(2, 0), 11, {}},
         {"a record shorter than its kind's head", 3, Image().Raw(Rec(1, 3, {0, 0, 0})), 11, {}},
+        {"a kind code of 0", 3, Image().Raw(Rec(1, 0, {0, 0, 0})), 11, {}},
         {"a kind code of 47", 3, Image().Raw(Rec(1, 47, {0, 0, 0})), 11, {}},
         {"a signal naming no device", 3, Image().Raw(Rec(101, 15, {0, 0, 0}, {0, 0, 0})), 11, {}},
         {"a boolean token 5", 3, Image().Raw(Rec(1, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5})), 11, {}},
@@ -359,8 +358,9 @@ TEST(DecodedHeader, ControllerTypeFit)
             info.mi_TargetPLC = types[i];
             const int result = CDecode::mfi_ModifyPLCtype(&info, r.inputs, r.outputs, r.expIn, r.expOut);
             EXPECT_EQ(result == 0 ? info.mi_TargetPLC : -1, r.results[size_t(i)]);
-            if (result != 0)
+            if (result != 0) {
                 EXPECT_EQ(info.mi_TargetPLC, types[i]) << "left unchanged";
+            }
         }
     }
 }

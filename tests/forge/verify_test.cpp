@@ -282,6 +282,31 @@ TEST_F(Verify, Differences)
     EXPECT_EQ(Compare(0), 1) << "a wired input whose decoded pin has no source";
 }
 
+// An object of no known kind compares equal with any block by itself, but
+// has no diagram counterpart: the verifier counts it as another kind.
+TEST_F(Verify, AnObjectOfNoKnownKindIsADifference)
+{
+    Build(3);
+    CFBDDoc& fbd = *program.mp_Fbd;
+    CMidBlockItem* gate = mids.Lookup(9);
+    ASSERT_NE(gate, nullptr);
+    const std::uint8_t record[] = {9, 0, 10, 16, 0x43, 9, 0, 0, 0, 0};
+    CMidUnknown unknown(9, gate->mui_DevLetter, gate->mui_DevNumber, int(sizeof record), record);
+    EXPECT_EQ(unknown.IsA(), 10350u);
+    EXPECT_EQ(unknown.mpB_RawRecord, QByteArray(reinterpret_cast<const char*>(record), sizeof record));
+    EXPECT_EQ(unknown.mfi_GetNoOfPins(), 0);
+    EXPECT_TRUE(CMidUnknown(9, 'B', 9, 0, record).mpB_RawRecord.isNull());
+    for (int id : {9, 1, 10005}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(unknown.mfi_Compare(fbd.mfpC_GetBlockItem(id)), 0) << "no base check, whatever the block";
+    }
+    mids.SetAt(9, &unknown);
+    EXPECT_EQ(Compare(0), 1);
+    EXPECT_EQ(Compare(1), 1);
+    mids.SetAt(9, gate);
+    EXPECT_EQ(Compare(1), 0);
+}
+
 TEST_F(Verify, UnwiredOutputsTakeNoPartButWiredOnesMust)
 {
     Build(3);
