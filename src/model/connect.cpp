@@ -455,7 +455,9 @@ static DocRect segmentBand(QPoint a, QPoint b, int e)
 void CZNTConnect::mf_Draw(ZNTPaintContext& dc)
 {
     if (QPainter* p = dc.painter) {
-        p->save();
+        // Only the pen changes: putting it back is far cheaper than saving
+        // the whole painter state for each of a sheet's many wires.
+        const QPen before = p->pen();
         QPen pen(mfC_ColorFromRef(mfC_GetColor()), std::max(1, mi_Thickness), mC_Pen.style == 2 ? Qt::DotLine : Qt::SolidLine);
         p->setPen(pen);
         if (mi_ParentWireId != -1 && !mC_Points.isEmpty()) {
@@ -463,7 +465,7 @@ void CZNTConnect::mf_Draw(ZNTPaintContext& dc)
         }
         for (qsizetype i = 0; i + 1 < mC_Points.size(); ++i)
             p->drawLine(mC_Points[i], mC_Points[i + 1]);
-        p->restore();
+        p->setPen(before);
     }
     if (!theApp().mfb_IsEditMode())
         mf_SetRstViewFlag(dc);

@@ -70,8 +70,9 @@ void DrawJunctionDisc(QPainter* painter, QPoint centre, const QColor& color)
         return;
     }
     const QImage& picture = discPicture(t.m11(), t.m22(), color);
-    painter->save();
+    // Only the transform changes here; a whole saved state would cost more
+    // than the copy.
     painter->resetTransform();
     painter->drawImage(QPoint(x - 1, y - 1), picture);
-    painter->restore();
+    painter->setTransform(t);
 }

@@ -2,10 +2,12 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStaticText>
 
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -71,6 +73,90 @@ const QStaticText& laidOut(const QFont& font, const QString& text)
     return *it;
 }
 
+// A text cut off at its box is drawn once into a transparent picture of the
+// box's size, whose edge cuts the glyphs where a clip would; each paint then
+// copies the picture. Setting a clip costs the painter a table as tall as the
+// whole device, several times what the glyphs cost.
+struct BoxedText {
+    const QFont* font;
+    QString text;
+    QSize size;
+    QRgb colour;
+    int hints;
+    bool operator==(const BoxedText& o) const
+    {
+        return font == o.font && text == o.text && size == o.size && colour == o.colour && hints == o.hints;
+    }
+};
+
+size_t qHash(const BoxedText& b, size_t seed = 0)
+{
+    return qHashMulti(seed, quintptr(b.font), b.text, b.size.width(), b.size.height(), b.colour, b.hints);
+}
+
+QImage drawnInBox(const BoxedText& key, const QStaticText& line)
+{
+    QImage picture(key.size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHints(QPainter::RenderHints(key.hints));
+    p.setFont(*key.font);
+    p.setPen(QColor::fromRgba(key.colour));
+    p.drawStaticText(QPointF(0, 0), line);
+    return picture;
+}
+
+// Copying is right only where a glyph blended onto the picture and the
+// picture onto the sheet give what the glyph blended onto the sheet gives;
+// font engines that correct the gamma of glyph edges blend otherwise. Tried
+// once per font and colour on a coloured ground.
+bool copiesLikeDrawing(const BoxedText& key, const QStaticText& line, const QImage& picture)
+{
+    static QHash<BoxedText, bool> known;
+    const BoxedText probe{key.font, QString(), QSize(), key.colour, key.hints};
+    if (auto it = known.constFind(probe); it != known.constEnd())
+        return *it;
+    QImage drawn(key.size + QSize(2, 2), QImage::Format_RGB32);
+    drawn.fill(QColor(160, 110, 60));
+    QImage copied = drawn.copy();
+    {
+        QPainter p(&drawn);
+        p.setRenderHints(QPainter::RenderHints(key.hints));
+        p.setFont(*key.font);
+        p.setPen(QColor::fromRgba(key.colour));
+        p.setClipRect(QRect(QPoint(1, 1), key.size));
+        p.drawStaticText(QPointF(1, 1), line);
+    }
+    {
+        QPainter p(&copied);
+        p.drawImage(QPoint(1, 1), picture);
+    }
+    return *known.insert(probe, drawn == copied);
+}
+
+// The picture of a text cut off at its box, or none where copying it would
+// not give the very pixels that drawing it does: a scaled or turned painter,
+// a position between pixels, a pen other than a plain colour, blending other
+// than painting over.
+const QImage* boxedPicture(QPainter* painter, const QFont& font, const QStaticText& line, const QRect& box)
+{
+    const QTransform t = painter->deviceTransform();
+    const QPen& pen = painter->pen();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy())
+        || pen.brush().style() != Qt::SolidPattern || painter->opacity() != 1.0
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || box.isEmpty())
+        return nullptr;
+    static QHash<BoxedText, QImage> kept;
+    const BoxedText key{&font, line.text(), box.size(), pen.color().rgba(), int(painter->renderHints())};
+    auto it = kept.constFind(key);
+    if (it == kept.constEnd()) {
+        if (kept.size() >= kMaxKeptTexts)
+            kept.clear();
+        it = kept.insert(key, drawnInBox(key, line));
+    }
+    return copiesLikeDrawing(key, line, *it) ? &*it : nullptr;
+}
+
 } // namespace
 
 void CZNTLabelText::mf_Draw(QPainter* painter, const QFont& font, QPoint topLeft, const QString& text)
@@ -111,6 +197,10 @@ void CZNTLabelText::mf_DrawInBox(QPainter* painter, const QFont& font, const QRe
     const QSizeF size = line.size();
     if (size.width() <= box.width() && size.height() <= box.height()) {
         painter->drawStaticText(box.topLeft(), line);
+        return;
+    }
+    if (const QImage* picture = boxedPicture(painter, font, line, box)) {
+        painter->drawImage(box.topLeft(), *picture);
         return;
     }
     painter->save();
