@@ -3,6 +3,7 @@
 // reports the bytes both ways on the line per byte of code image: the
 // protocol's overhead ratio.
 #include "fakecontroller.h"
+#include "fakeimage.h"
 
 #include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
@@ -18,27 +19,6 @@ using namespace kal::link;
 
 namespace {
 
-void fillImage(int records, int linkMemory)
-{
-    auto& header = CEncode::m_ExecuteParameter.mB_Bytes;
-    auto& code = CEncode::mB_ExecuteCode;
-    header.fill(0);
-    code.fill(0);
-    header[2] = 0x00;
-    header[3] = 0x01;
-    header[HEADER_PASSWORD] = 0xFF;
-    header[HEADER_PASSWORD + 1] = 0xFF;
-    header[HEADER_LINK_MEMORY] = std::uint8_t(linkMemory);
-    for (int i = 0; i < records; ++i)
-        code[size_t(i)] = std::uint8_t(i * 13 + 1);
-    CEncode::mi_PLCUsedResource = records;
-    CEncode::mf_SetPLCType(3);
-    CEncode::mi_PLCCodeStatus = 1;
-    const std::uint16_t sum = CEncode::mf_CalcSum(linkMemory ? LINK_TABLE_END : records);
-    header[0] = std::uint8_t(sum & 0xFF);
-    header[1] = std::uint8_t(sum >> 8);
-}
-
 void BM_FullWrite(benchmark::State& state)
 {
     const int records = int(state.range(0));
@@ -53,7 +33,7 @@ void BM_FullWrite(benchmark::State& state)
     controller.setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
     theApp().mi_ControllerSeries = 1;
     theApp().mi_TargetPLCType = 3;
-    fillImage(records, linkMemory);
+    FillFakeImage(records, linkMemory);
 
     CLinkbox link;
     if (link.Open(QStringLiteral("COM1")) != 0) {

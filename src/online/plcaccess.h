@@ -50,6 +50,9 @@ public:
     // `startMonitoring` is set when the user asked to start and monitor.
     int mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring = nullptr);
     int mfi_WriteToSimulator(CFBDDoc* doc);
+    // Sends the code image that code generation left in its buffers, in
+    // parts, reporting each to the progress bar; the link's write result.
+    int mfi_WriteInParts();
     // 1 when the controller holds the diagram's program (and, with
     // `withSettings`, its program-wide settings); else 0 after the message.
     int mfi_VerifyPLCData(CFBDDoc* doc, int withSettings);
@@ -68,8 +71,6 @@ public:
 private:
     // FALSE after message 62051 when the controller cannot show the program's texts.
     bool mfb_FirmwareShowsText(const CFBDDoc& doc);
-    // Sends the image in parts, reporting each to the progress bar.
-    int mfi_WriteInParts();
 
     std::unique_ptr<CLinkbox> mp_Link;
     int mi_Opened = 0;

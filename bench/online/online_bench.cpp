@@ -1,0 +1,151 @@
+// The link as the program drives it.
+// - Monitoring: one pass of the monitoring worker over 200 watched blocks on
+//   the simulated controller (registration, the monitor read, the copies of
+//   the records) and their application to the blocks on the window's side.
+//   A pass runs about every 200 ms; its own work (the CPU time) should stay
+//   well under 20 ms. Its wall time also holds the wait for the simulated
+//   controller's turn, which comes once per scan cycle (40 ms).
+// - Writing: a 5000-byte code image written to the fake controller in the
+//   parts the write command uses. The pseudo-terminal carries the bytes at
+//   once, so all the time measured is time beyond the line: reported as a
+//   share of what the bytes take at 9600 baud (aim: under 10 %).
+#include "fakecontroller.h"
+#include "fakeimage.h"
+
+#include "appstate/zntapp.h"
+#include "blocks/logic/delay.h"
+#include "common/fbdwiring.h"
+#include "forge/memoryuse.h"
+#include "linkbox/linkbox.h"
+#include "linkbox/portmap.h"
+#include "linkbox/seriallink.h"
+#include "linkbox/sim/simport.h"
+#include "model/fbddoc.h"
+#include "model/programfile.h"
+#include "online/monitorapply.h"
+#include "online/monitorthread.h"
+#include "online/plcaccess.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+// A chain of `count` on-delays from I01 to O01 on a second-series program.
+std::vector<int> addDelayChain(CFBDDoc& fbd, int count)
+{
+    std::vector<int> ids;
+    CZNTBlockItem* previous = fbd.mfpC_GetBlockItem('I', 1);
+    for (int n = 1; n <= count; ++n) {
+        auto* delay = new CZNTFuncDelay(QPoint(100 + 60 * (n % 20), 100 + 60 * (n / 20)), unsigned(n), &fbd);
+        const int id = fbd.mfi_CreateBlockItemsId('B', unsigned(n));
+        delay->mf_SetId(id);
+        delay->mf_SetWndId(0);
+        fbd.mf_AddBlockItem(id, delay);
+        delay->mf_SetParams({{unsigned(n % 7 + 1), 0, 3}, {}});
+        kal::testfakes::AddWire(fbd, previous, previous->mfi_GetNoOfPins() - 1, delay, 0);
+        previous = delay;
+        ids.push_back(id);
+    }
+    kal::testfakes::AddWire(fbd, previous, previous->mfi_GetNoOfPins() - 1, fbd.mfpC_GetBlockItem('O', 1), 0);
+    return ids;
+}
+
+void BM_MonitorPass(benchmark::State& state)
+{
+    const int blocks = int(state.range(0));
+    theApp().mi_ControllerSeries = 1;
+    theApp().mi_TargetPLCType = 3;
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc& fbd = *program.mp_Fbd;
+    std::vector<int> ids = addDelayChain(fbd, blocks);
+    {
+        CZNTPLCAccess access(QStringLiteral("SIM1"));
+        if (!access.mfb_IsOpened() || !access.mfi_WriteToSimulator(&fbd)) {
+            state.SkipWithError("the simulated controller refused the program");
+            return;
+        }
+    }
+    theApp().mb_SimulationRunning = 1;
+    {
+        CZNTMonitorThread monitor(fbd, QStringLiteral("SIM1"), false, nullptr);
+        if (!monitor.mfb_Open()) {
+            state.SkipWithError("no link to the simulated controller");
+        } else {
+            monitor.mf_SetWatched(ids);
+            std::size_t records = 0;
+            for (auto _ : state) {
+                if (monitor.mfi_Pass() != 0) {
+                    state.SkipWithError("monitoring pass failed");
+                    break;
+                }
+                ZNTMonitorRecords taken = monitor.mfC_TakeRecords();
+                records = taken.size();
+                for (auto& record : taken)
+                    kal::online::ApplyMonitorResult(fbd, *record);
+            }
+            state.counters["records"] = double(records);
+            monitor.mf_Close();
+        }
+    }
+    theApp().mb_SimulationRunning = 0;
+    DestroySim();
+    program.mf_Close();
+}
+
+void BM_WriteImage(benchmark::State& state)
+{
+    const int codeBytes = int(state.range(0));
+    FakeController controller;
+    const QString path = controller.devicePath();
+    kal::link::SetPortSettingLookup([path](const QString& key) {
+        return key == QLatin1String("Ports/COM1") ? path : QString();
+    });
+    for (const auto& [word, value] : {std::pair{1, 3}, {2, 0x00E6}, {3, 8}, {5, 6}})
+        controller.setWord(word, value);
+    controller.setMemory(kal::link::HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
+    theApp().mi_ControllerSeries = 1;
+    theApp().mi_TargetPLCType = 3;
+    theApp().mb_ProgramOpen = 0;
+    FillFakeImage(codeBytes, 0);
+    double seconds = 0;
+    long lineBytes = 0;
+    for (auto _ : state) {
+        CZNTPLCAccess access(QStringLiteral("COM1"));
+        controller.clearLog();
+        const auto start = std::chrono::steady_clock::now();
+        if (!access.mfb_IsOpened() || access.mfi_WriteInParts() != 0) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        lineBytes = controller.bytesReceived() + controller.bytesSent();
+    }
+    kal::link::LinkDetach();
+    kal::link::SetPortSettingLookup({});
+    // Ten bits a byte (start, eight data, stop) at 9600 baud.
+    const double lineSeconds = double(lineBytes) * 10.0 / 9600.0;
+    state.counters["line_bytes"] = double(lineBytes);
+    state.counters["line_ms"] = lineSeconds * 1000.0;
+    state.counters["beyond_line_pct"] = lineSeconds > 0 ? seconds / lineSeconds * 100.0 : 0.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_MonitorPass)->ArgName("blocks")->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteImage)->ArgName("code_bytes")->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Every edit checks that the program still fits, as in the program.
+    kal::forge::InstallCodeFitsCalculator();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
