@@ -89,7 +89,10 @@ public:
     virtual void mf_UpdateIconName() {}
     virtual void mf_ResetBlkParams() {}
     // The program moved to the other controller series (0 first, 1 second);
-    // blocks whose pins or texts differ between the series adapt here.
+    // blocks whose pins or texts differ between the series adapt here. The
+    // document calls it for every block once it has taken the new type (the
+    // application's series flag already tells the new series), and with
+    // (old, 0) when a program is saved in a format without the second series.
     virtual void mf_ChangeSeries(int oldSeries, int newSeries) { (void)oldSeries; (void)newSeries; }
     virtual unsigned mfui_GetTimeUnit() const { return 1; }
     virtual int mfi_GetTimeUnit() const { return 1; }

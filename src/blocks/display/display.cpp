@@ -610,8 +610,58 @@ void CZNTFuncDisplay::mf_SetDispFormatStr()
         mC_Text = mfC_GetTimeFormatStr();
 }
 
-void CZNTFuncDisplay::mf_ChangeSeries(int, int)
+void CZNTFuncDisplay::mf_ChangeSeries(int oldSeries, int newSeries)
 {
+    if (oldSeries == 1 && newSeries == 0)
+        mf_LeaveSecondSeries();
+    else if (oldSeries == 0 && newSeries == 1)
+        mf_EnterSecondSeries();
+    else
+        mf_PrepareMonitorStr(0);
+}
+
+// The first series shows a gain block's value with its divisor and any other
+// value unscaled, and only the characters space to '}'; a date or time must
+// still fit its narrower row. The divisor is kept for the way back.
+void CZNTFuncDisplay::mf_LeaveSecondSeries()
+{
+    if (mC_WordInput.mi_SourceType != 0) {
+        const CZNTBlockItem* source = mp_Doc ? mp_Doc->mfpC_GetBlockItem(unsigned(mC_WordInput.mi_SourceType),
+                                                                          unsigned(mC_WordInput.mi_SourceNo))
+                                             : nullptr;
+        if (!source) {
+            mf_SetWordInput(0, 0, 0);
+        } else if (source->IsA() != TypeCode::Gain) {
+            mui_SavedRatio = mui_Ratio;
+            mui_Ratio = 0;
+            mC_Text = kal::platform::toCp1251(m_Inputs.mC_ComnInput.mfC_GetDispFormatStr(mC_WordInput.mi_Value, 0, 1));
+        }
+    }
+    mf_PrepareMonitorStr(0);
+    if (!mC_Text.isEmpty()) {
+        QByteArray shown;
+        for (const char c : std::as_const(mC_Text))
+            if (quint8(c) >= 0x20 && quint8(c) <= 0x7D)
+                shown += c;
+        mC_Text = shown;
+    }
+    if (mui_UserOption == 1 && mui_X > 1)
+        mui_X = 1;
+    else if (mui_UserOption == 2 && mui_X > 6)
+        mui_X = 6;
+}
+
+// The second series sizes the field by what it shows and scales a value by
+// the divisor the block had before it left.
+void CZNTFuncDisplay::mf_EnterSecondSeries()
+{
+    if (mC_WordInput.mi_SourceType == 0) {
+        mui_L = mui_UserOption == 1 ? 10 : mui_UserOption == 2 ? 5 : 1;
+        return;
+    }
+    if (mui_SavedRatio < kNoSavedRatio)
+        mui_Ratio = mui_SavedRatio;
+    mC_Text = kal::platform::toCp1251(m_Inputs.mC_ComnInput.mfC_GetDispFormatStr(mC_WordInput.mi_Value, int(mui_Ratio), 1));
     mf_PrepareMonitorStr(0);
 }
 

@@ -47,7 +47,8 @@ public:
     bool mfb_GetWireDelete() const override { return mb_WireDelete != 0; }
     void mfb_SetWireDelete(bool on) override { mb_WireDelete = on ? 1 : 0; }
     _compareInput* mfps_GetWordInputRecord(int n) override { return n == 1 ? &mC_WordInput : nullptr; }
-    // The program moved between the series: the preview changes its width.
+    // The program moved between the series: value patterns, divisor, text
+    // characters, start column and field width follow the controller's LCD.
     void mf_ChangeSeries(int oldSeries, int newSeries) override;
 
     // ---- parameters
@@ -152,6 +153,8 @@ private:
     void mf_SerializeSecondGroup(kal::platform::Archive& ar);
     void mf_SerializePasswords(kal::platform::Archive& ar);
     void mf_SettleWiredFlag();
+    void mf_LeaveSecondSeries();
+    void mf_EnterSecondSeries();
     void mf_ResetLayoutForSource();
     void mf_CopyDisplayFields(const struct ZNTDecodedDisplay& decoded, bool item);
     QByteArray mfC_PlaceholderFor(const CZNTBlockItem* source, unsigned ratio) const;
@@ -191,5 +194,9 @@ private:
     qint32 mi_WorkingSourceValue = 0;
     QByteArray mC_SourceValueName;
     qint32 mb_WireDelete = 0;
+    // The divisor a value display had before the program left the second
+    // series; kNoSavedRatio while nothing is saved. Not part of the record.
+    static constexpr unsigned kNoSavedRatio = 10000;
+    quint32 mui_SavedRatio = kNoSavedRatio;
     CZNTWordInputs m_Inputs;
 };

@@ -1,0 +1,82 @@
+// Display blocks when the program moves between the controller series through
+// Options: value patterns and divisors follow the LCD, characters the first
+// series cannot show go, a date or time keeps to its row, and the field width
+// is set again on the way back.
+#include "app/commandids.h"
+#include "blocks/analog/gain.h"
+#include "blocks/display/display.h"
+#include "blocks/logic/counter.h"
+#include "editor/editorshell.h"
+
+#include <QAction>
+
+namespace {
+
+class DisplaySeriesChange : public EditorShell {
+protected:
+    void changeTo(int type)
+    {
+        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(type);
+            return true;
+        };
+        messages.answer(kal::platform::IdYes);
+        shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::OptControllerType)->trigger();
+        ASSERT_EQ(fbd()->mfui_GetTargetPLC(), unsigned(type));
+    }
+    CZNTFuncDisplay* display(int slot, int userOption, unsigned x, const QByteArray& text)
+    {
+        auto* block = addBlock<CZNTFuncDisplay>({300, 60 + 60 * slot});
+        block->mfui_SetTextDateTimeOpt(unsigned(userOption));
+        block->mfui_SetPositionX(x);
+        block->mfC_SetText(text);
+        return block;
+    }
+    CZNTFuncDisplay* valueOf(int slot, const CZNTBlockItem* source, unsigned ratio)
+    {
+        CZNTFuncDisplay* block = display(slot, 0, 1, "######");
+        block->mf_SetWordInput(int(source->mfui_GetDeviceLetter()), int(source->mfui_GetDeviceNo()), 20);
+        block->mfui_SetRatio(ratio);
+        return block;
+    }
+};
+
+TEST_F(DisplaySeriesChange, DisplaysFollowTheSeriesThereAndBack)
+{
+    auto* counter = addBlock<CZNTFuncCounter>({100, 60});
+    auto* gain = addBlock<CZNTFuncGain>({100, 160});
+    CZNTFuncDisplay* counted = valueOf(0, counter, 100);
+    CZNTFuncDisplay* gained = valueOf(1, gain, 10);
+    CZNTFuncDisplay* orphan = display(2, 0, 1, "#####");
+    orphan->mf_SetWordInput('B', 99, 20);
+    // "t°C Да" in the controller's codes: the degree sign and the Cyrillic go.
+    CZNTFuncDisplay* text = display(3, 0, 4, QByteArray("t\xDF" "C \xA0\xE0", 6));
+    CZNTFuncDisplay* date = display(4, 1, 3, "yy/mm/dd");
+    CZNTFuncDisplay* time = display(5, 2, 8, "hh:mm");
+    const QByteArray gainText = gained->mfC_GetText();
+
+    changeTo(0);
+    EXPECT_EQ(counted->mfui_GetRatio(), 0u);
+    EXPECT_EQ(counted->mfC_GetText(), "######");
+    EXPECT_EQ(gained->mfui_GetRatio(), 10u);
+    EXPECT_EQ(gained->mfC_GetText(), gainText);
+    EXPECT_EQ(orphan->mfps_GetWordInput()->mi_SourceType, 0);
+    EXPECT_TRUE(orphan->mfC_GetText().isEmpty());
+    EXPECT_EQ(text->mfC_GetText(), "tC ");
+    EXPECT_EQ(date->mfui_GetPositionX(), 1u);
+    EXPECT_EQ(time->mfui_GetPositionX(), 6u);
+
+    changeTo(3);
+    EXPECT_EQ(counted->mfui_GetRatio(), 100u);
+    EXPECT_EQ(counted->mfC_GetText(), "####.##");
+    EXPECT_EQ(gained->mfui_GetRatio(), 10u);
+    EXPECT_EQ(date->mfui_GetPositionL(), 10u);
+    EXPECT_EQ(time->mfui_GetPositionL(), 5u);
+    EXPECT_EQ(text->mfui_GetPositionL(), 1u);
+    // A value that never left keeps its divisor.
+    counted->mfui_SetRatio(1000);
+    changeTo(5);
+    EXPECT_EQ(counted->mfui_GetRatio(), 1000u);
+}
+
+} // namespace
