@@ -94,6 +94,12 @@ CZNTFuncDisplay::DialogRunner& CZNTFuncDisplay::ms_ExtendedDialog()
     return runner;
 }
 
+CZNTFuncDisplay::ItemDialogRunner& CZNTFuncDisplay::ms_ControlDisplayDialog()
+{
+    static ItemDialogRunner runner;
+    return runner;
+}
+
 int CZNTFuncDisplay::mfi_GetSeries() const
 {
     return theApp().mi_ControllerSeries.load() == 1 ? 1 : 0;

@@ -146,6 +146,11 @@ public:
     using DialogRunner = std::function<bool(CZNTFuncDisplay*)>;
     static DialogRunner& ms_FirstSeriesDialog();
     static DialogRunner& ms_ExtendedDialog();
+    // The extended dialog for the items of a control display: the display
+    // manager opens it for a row and a cell (1..11) of the document's
+    // display-manager table and the control display's device name.
+    using ItemDialogRunner = std::function<bool(CFBDDoc* doc, int row, int cell, const QString& name)>;
+    static ItemDialogRunner& ms_ControlDisplayDialog();
 
 private:
     void mf_InitFields();
