@@ -25,6 +25,7 @@
 #include "blocks/arith/wordeditdialogs.h"
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
+#include "editor/dispmgrrepair.h"
 #include "editor/sigdlg.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
@@ -186,6 +187,7 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
                                             QFileDialog::DontUseNativeDialog);
     };
     CZNTView::ms_GridDialog = [this](int& horz, int& vert) { return CZNTGridDlg::mfb_AskSpacing(mp_Frame.get(), horz, vert); };
+    CFBDDoc::ms_InvalidDPRemover = &kal::editor::mfb_RemoveInvalidDPs;
     // The blocks' parameter and current-value dialogs.
     static CZNTLogicParamDialogs logicDialogs;
     kal::logic::SetParamDialogs(&logicDialogs);
@@ -291,6 +293,7 @@ int CZNTAppShell::ExitInstance()
     CZNTDoc::ms_CodeFitsCalculator = nullptr;
     CFBDDoc::ms_WizardApplier = nullptr;
     CFBDDoc::ms_CodeSizeCalculator = nullptr;
+    CFBDDoc::ms_InvalidDPRemover = nullptr;
     mp_Print.reset();
     mp_Options.reset();
     if (docHost() == mp_Frame.get())

@@ -237,6 +237,9 @@ void CMainFrame::mf_CreateMenus()
     view->addSeparator();
     view->addAction(mf_MakeAction(cmd::ViewSchematic));
     view->addAction(mf_MakeAction(cmd::ViewFbd));
+    view->addSeparator();
+    for (QAction* a : mf_AddSubMenu(view, QStringLiteral("Набор значков"), {32833, 32899, 32836, 32900, 32890})->actions())
+        a->setCheckable(true);
     for (int id : {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar, cmd::ViewImageBar,
                    cmd::ViewWireBar, cmd::ViewUserFuncBar, cmd::ViewAccessories, cmd::ViewStatusBar})
         mfpC_Action(id)->setCheckable(true);

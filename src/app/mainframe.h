@@ -123,7 +123,9 @@ public:
     void mf_ShowFuncPalette();
     void mf_ShowLogicPalette();
     void mf_ShowUserFuncPalette();
-    void mf_UpdatePaletteBitmaps();
+    void mf_UpdatePaletteBitmaps() override;
+    // All palettes again for the current series; the pressed selector stays.
+    void mf_RefreshPalettes();
     void mf_LoadUserFuncButtons();
     void mf_LoadSeries1UserFuncButtons();
     void mf_SetUserFuncScroll();

@@ -13,6 +13,7 @@
 #include "forge/memoryuse.h"
 #include "model/fbddoc.h"
 #include "model/viewservices.h"
+#include "platform/messageservice.h"
 
 namespace cmd = kal::app::cmd;
 
@@ -99,9 +100,32 @@ void CZNTOptionCommands::OnControllerType()
                     view->mf_ClearUndoBuffer();
                     view->mf_InvalidateAll();
                 }
-        CZNTRegistry().mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), type);
     }
-    mr_Shell.mfpC_MainFrame()->mf_UpdateSeriesPane();
+    // A refused change still leaves the registry and the palettes in line
+    // with the type the program has.
+    CZNTApp& app = theApp();
+    CZNTRegistry().mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), app.mi_TargetPLCType.load());
+    CZNTRegistry().mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), app.mi_ControllerSeries.load());
+    CMainFrame* frame = mr_Shell.mfpC_MainFrame();
+    frame->mb_UserPaletteLoaded = 0;
+    frame->mf_RefreshPalettes();
+    if (app.mi_ControllerSeries.load() == 0)
+        mf_DropSecondSeriesSettings(doc);
+    frame->mf_UpdateSeriesPane();
+}
+
+void CZNTOptionCommands::mf_DropSecondSeriesSettings(CFBDDoc* doc)
+{
+    // The first series knows passwords up to 9999 only; a longer one would
+    // be cut on writing, so the program goes without one and the user is told.
+    const unsigned password = doc->mfui_GetUserPassword() & 0xFFFF;
+    if (password > 9999 && password != 0xFFFF) {
+        doc->mf_ChangePassWord(0xFFFF);
+        kal::platform::ShowMessage(13260, kal::platform::MessageIcon::Information);
+    }
+    doc->mf_SetUserCopyToMemProt(0);
+    doc->mi_MenuKeys = 1;
+    doc->mi_DisplayLanguage = 0;
 }
 
 void CZNTOptionCommands::OnAnalogInput()

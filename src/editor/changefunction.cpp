@@ -266,8 +266,10 @@ void CFBDView::mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old)
         makePlannedWires(fbd, mi_CurWndId, block, wires, plan);
     }
     delete old;
-    // The detached wires were kept for undo, which a change does not offer.
+    // The detached wires were kept for undo, which a change does not offer;
+    // the next Undo update also finds the recorded action invalid.
     mf_ClearUndoBuffer();
+    mb_UndoValid = 0;
     mp_Doc->UpdateAllViews();
     if (CZNTDoc* partner = mp_Doc->mfpC_GetPartnerDoc())
         partner->UpdateAllViews();

@@ -5,8 +5,11 @@
 
 #include "editor/fbdview.h"
 
+#include "editor/editorhost.h"
 #include "editor/undobuffer.h"
 #include "model/doc.h"
+
+#include <iterator>
 
 namespace {
 constexpr int kEditUndo = 57643;
@@ -19,6 +22,17 @@ constexpr int kFindByNumber = 32780;
 constexpr int kRenumber = 32887;
 constexpr int kAlign = 32923;
 constexpr int kReplaceSignals = 33218;
+// Icon sets 0..4: built-in technical and shaped, the user's technical and
+// shaped, and the pictures of the controller's display.
+constexpr int kIconSetCommands[] = {32833, 32899, 32836, 32900, 32890};
+
+int iconSetOf(int id)
+{
+    for (int set = 0; set < int(std::size(kIconSetCommands)); ++set)
+        if (kIconSetCommands[set] == id)
+            return set;
+    return -1;
+}
 } // namespace
 
 bool CZNTView::mfb_OnEditCommand(int id)
@@ -41,6 +55,10 @@ bool CZNTView::mfb_OnEditCommand(int id)
             OnRenumber();
         return true;
     default: break;
+    }
+    if (const int set = iconSetOf(id); set >= 0) {
+        OnSetIconSet(set);
+        return true;
     }
     auto* fbd = qobject_cast<CFBDView*>(this);
     switch (fbd ? id : 0) {
@@ -67,6 +85,11 @@ bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
     case kReplaceSignals: enabled = CZNTDoc::mfb_IsEditMode(); return true;
     default: break;
     }
+    if (const int set = iconSetOf(id); set >= 0) {
+        enabled = true;
+        checked = CZNTDoc::mfi_GetIconSet() == set;
+        return true;
+    }
     auto* fbd = qobject_cast<const CFBDView*>(this);
     switch (fbd ? id : 0) {
     case kEditCopy:
@@ -74,6 +97,18 @@ bool CZNTView::mfb_EditCommandState(int id, bool& enabled, bool& checked) const
     case kEditPaste: enabled = fbd->mfb_CanPaste(); return true;
     default: return false;
     }
+}
+
+void CZNTView::OnSetIconSet(int set)
+{
+    if (CZNTDoc::mfi_GetIconSet() == set)
+        return;
+    CZNTDoc::mf_SetIconSet(set);
+    if (CZNTEditorHost* host = editorHost())
+        host->mf_UpdatePaletteBitmaps();
+    viewport()->update();
+    if (CZNTDoc* partner = mp_Doc ? mp_Doc->mfpC_GetPartnerDoc() : nullptr)
+        partner->UpdateAllViews();
 }
 
 void CZNTView::OnEditUndo()

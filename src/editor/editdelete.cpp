@@ -156,7 +156,7 @@ void CZNTView::mf_DeleteBlock(CZNTBlockItem* block)
 }
 
 // The signal leaves the document; its slot gets a vacant signal holding the
-// old wires, and its picture in the schematic goes too.
+// old wires, and its picture in the schematic goes too (into the undo store).
 void CZNTView::mf_FreeSlotOf(CZNTBlockItem* block)
 {
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
@@ -177,7 +177,9 @@ void CZNTView::mf_FreeSlotOf(CZNTBlockItem* block)
         first->mf_Deselect(picture);
     }
     schematic->mf_RemoveBlockItem(picture->mfi_GetId());
-    picture->mf_Remove();
+    // Kept with the deletion so that undoing it puts the picture back.
+    mpC_UndoBuffer->mf_BeginAction(CZNTUndoBuffer::Delete);
+    mpC_UndoBuffer->mf_KeepPicture(picture);
 }
 
 void CZNTView::mf_DeleteWire(CZNTConnect* wire)

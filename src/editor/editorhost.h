@@ -23,6 +23,8 @@ public:
     // The new-user-function tool shows the input palette.
     virtual void mf_ShowInputPaletteForUserFunc() {}
     virtual bool mfb_IsUserFuncPaletteShown() const { return false; }
+    // The function and logic palettes take the pictures of the icon set.
+    virtual void mf_UpdatePaletteBitmaps() {}
 };
 
 CZNTEditorHost* editorHost();

@@ -7,6 +7,7 @@
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/doc.h"
+#include "model/fbddoc.h"
 #include "model/fbdhost.h"
 #include "model/fbdtitlerect.h"
 #include "model/fbdwnd.h"
@@ -121,7 +122,10 @@ void CFBDView::mf_DrawDispMgrPicture(QPainter& painter) const
     painter.save();
     painter.translate(mC_DispMgrButton.TopLeft() + QPoint(23, 3));
     painter.scale(kSide / 36.0, kSide / 36.0);
-    CZNTDoc::mfb_DrawUserOrSystemIcon(&painter, "DISPLAY MANAGER FBD", QPoint(0, 0), 0);
+    // Lit while the program has screens in its display manager.
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    const int state = fbd && !fbd->mf_GetDispManagerTable().mfb_IsEmpty() ? 1 : 0;
+    CZNTDoc::mfb_DrawUserOrSystemIcon(&painter, "DISPLAY MANAGER FBD", QPoint(0, 0), state);
     painter.restore();
 }
 

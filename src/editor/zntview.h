@@ -180,6 +180,7 @@ public:
     void OnFindByComment();
     void OnFindByNumber();
     void OnRenumber();
+    void OnSetIconSet(int set);
     void OnReplaceSignals();
     // 0 after a change of function replaced a block: the recorded action
     // no longer matches the diagram and is disabled at the next update.

@@ -4,6 +4,7 @@
 // FBD document keeps it and stores it once with the program; the views and
 // the display manager read and edit it there.
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -22,11 +23,30 @@ struct ZNTDispManagerRow {
     bool operator==(const ZNTDispManagerRow&) const = default;
 };
 
+// The twelve settings are kept in file order: two counts of the display
+// manager, the "no control display" flag (1 none, 2 some) and nine values of
+// its editing state.
 struct ZNTDispManagerTable {
     static constexpr int kMaxRows = 1000;
+    static constexpr int kUsedRows = 201;
     static constexpr int kSettings = 12;
+    static constexpr int kEmptyFlag = 2;
     qint32 mi_RowCount = 0;
-    std::array<qint32, kSettings> mC_Settings{};
+    std::array<qint32, kSettings> mC_Settings{0, 4, 1, 1, 0, 0, 1, 0, 0, 0, 0, 4};
     std::vector<ZNTDispManagerRow> mC_Rows;
     bool operator==(const ZNTDispManagerTable&) const = default;
+
+    bool mfb_IsEmpty() const { return mC_Settings[kEmptyFlag] == 1; }
+    void mf_SetEmpty(bool empty) { mC_Settings[kEmptyFlag] = empty ? 1 : 2; }
+
+    // Back to an empty table: no screens, every used row and cell cleared
+    // (rows past the used ones keep what they hold).
+    void mf_ClearDisplayManagerTable()
+    {
+        mi_RowCount = 0;
+        mC_Settings = {0, 4, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0};
+        const size_t used = std::min<size_t>(mC_Rows.size(), kUsedRows);
+        for (size_t r = 0; r < used; ++r)
+            mC_Rows[r] = ZNTDispManagerRow();
+    }
 };

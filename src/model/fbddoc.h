@@ -209,6 +209,9 @@ public:
     // The GSM/serial dialog: starts from and returns the settings; TRUE on
     // OK. Installed by the controller operations.
     static inline std::function<bool(CFBDDoc*, ZNTComSettings&)> ms_GsmSerialDialog;
+    // Repairs the display-manager table of a second-series file older than
+    // version 331 after loading (display blocks of missing screens go).
+    static inline std::function<bool(CFBDDoc*)> ms_InvalidDPRemover;
     ZNTComSettings mfs_GetComSettings() const;
     void mf_SetComSettings(const ZNTComSettings& settings);
     void OnGSMSerialCom();

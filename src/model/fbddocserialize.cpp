@@ -189,6 +189,8 @@ void CFBDDoc::Serialize(Archive& ar)
     mf_UpdateIdsAfterLoad();
     mf_CalcConObjsIdAfterSerialize();
     mb_RegisterDevices = 1;
+    if (version >= 300 && version < 331 && second && ms_InvalidDPRemover)
+        ms_InvalidDPRemover(this);
 }
 
 void CFBDDoc::mf_SerializeMainSheet(Archive& ar)

@@ -173,6 +173,7 @@ void CFBDDoc::mf_RemoveSeries2Items()
         block->mf_ChangeSeries(oldSeries, 0);
     removeItems(mfpC_GetPartnerDoc(),
                 [](const CZNTBlockItem* item) { return isSeries2Item(item) || item->IsA() == TypeCode::RTC; });
+    mC_DispManager.mf_ClearDisplayManagerTable();
     SetModifiedFlag();
     clearUndoAndRedraw(this);
     clearUndoAndRedraw(mfpC_GetPartnerDoc());

@@ -338,6 +338,7 @@ void CFBDDoc::mf_DeleteRK1Blocks()
     if (std::any_of(doomed.begin(), doomed.end(), [](const CZNTBlockItem* b) { return b->mfi_GetWndId() == kDispManagerWndId; })) {
         // The display manager starts again from its empty table.
         ZNTDispManagerTable empty;
+        empty.mC_Settings = {};
         empty.mC_Settings[1] = 4;
         empty.mC_Settings[2] = 1;
         empty.mC_Settings[11] = 4;

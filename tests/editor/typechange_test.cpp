@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QToolButton>
 
 namespace {
 
@@ -255,6 +256,37 @@ TEST_F(TypeChange, TheSameTypeOnlyRecordsItAndNoKeepsTypeAndPalette)
     EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
     EXPECT_EQ(slots(true, 'I'), 8);
     EXPECT_EQ(userFuncNames(), std::vector<QByteArray>{"MIXER"});
+}
+
+TEST_F(TypeChange, LeavingTheSecondSeriesDropsLongPasswordsAndRebuildsThePalettes)
+{
+    struct Case {
+        unsigned password, after;
+        bool told;
+    };
+    for (const Case& c : {Case{12345, 0xFFFF, true}, Case{9999, 9999, false}, Case{0xFFFF, 0xFFFF, false}}) {
+        scriptCodeSize(100, 3);
+        newProgram(3);
+        CMainFrame* frame = shell.mfpC_MainFrame();
+        frame->mf_ShowFuncPalette();
+        fbd()->mf_ChangePassWord(c.password);
+        fbd()->mf_SetUserCopyToMemProt(1);
+        fbd()->mi_DisplayLanguage = 4;
+        changeTo(0);
+        ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 0u) << c.password;
+        EXPECT_EQ(messages.ids().contains(13260), c.told) << c.password;
+        EXPECT_EQ(fbd()->mfui_GetUserPassword(), c.after) << c.password;
+        EXPECT_EQ(fbd()->mf_GetUserCopyToMemProt(), 0);
+        EXPECT_EQ(fbd()->mi_DisplayLanguage, 0);
+        // First-series palettes, and the function page still chosen.
+        EXPECT_EQ(CZNTDoc::mi_InputBarLast, 27);
+        EXPECT_EQ(CZNTDoc::mi_FuncBarLast, 15);
+        EXPECT_TRUE(frame->mfpC_SelectorButton(kal::app::cmd::SelectFunc)->isChecked());
+        EXPECT_FALSE(frame->mfpC_SelectorButton(kal::app::cmd::SelectIn)->isChecked());
+        int series = -1;
+        CZNTRegistry().mfb_ReadInt("LastControllerSeriesType", &series);
+        EXPECT_EQ(series, 0);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/connect.h"
 #include "model/grid.h"
 #include "model/pin.h"
+#include "model/sig.h"
 
 #include <QAction>
 
@@ -197,6 +198,31 @@ TEST_F(UndoPlayback, AChangeOfFunctionDisablesTheRecordedAction)
     EXPECT_FALSE(enabled(57643));
     undoCmd();
     EXPECT_FALSE(fbd()->mfpC_GetBlockItem(a->mfi_GetId()));
+}
+
+TEST_F(UndoPlayback, UndoingTheDeleteOfAnInputBringsBackItsSchematicPicture)
+{
+    arm(20201);
+    click(slotCentre('I', 3));
+    CZNTBlockItem* sig = slotOf('I', 3)->mfpC_GetItem();
+    ASSERT_TRUE(sig && !sig->mfb_IsVacantSig());
+    const int id = sig->mfi_GetId();
+    // Its picture, as the schematic view puts one down.
+    CZNTDoc* schematic = fbd()->mfpC_GetPartnerDoc();
+    auto* picture = new CZNTSig({40, 40}, "BINARY INPUT DC", 'I', 3, 0, 0, schematic);
+    picture->mf_SetId(id);
+    ASSERT_TRUE(schematic->mf_AddBlockItem(id, picture));
+    view()->mfi_SelectObj(sig, false);
+    command(32773);
+    EXPECT_TRUE(slotOf('I', 3)->mfpC_GetItem()->mfb_IsVacantSig());
+    EXPECT_FALSE(schematic->mfpC_GetBlockItem(id));
+    undoCmd();
+    EXPECT_FALSE(slotOf('I', 3)->mfpC_GetItem()->mfb_IsVacantSig());
+    EXPECT_TRUE(schematic->mfpC_GetBlockItem(id));
+    // Redo takes both out again; clearing the store frees what it kept.
+    redoCmd();
+    EXPECT_FALSE(schematic->mfpC_GetBlockItem(id));
+    view()->mf_ClearUndoBuffer();
 }
 
 } // namespace

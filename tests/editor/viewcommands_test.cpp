@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace {
 
@@ -128,3 +129,24 @@ TEST_F(ViewCommands, TheBaseColourGoesToEverySheet)
 }
 
 } // namespace
+
+TEST_F(ViewCommands, IconSetsAreChosenFromTheViewMenuAndRedrawThePalettesOnlyOnAChange)
+{
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    const int before = CZNTDoc::mfi_GetIconSet();
+    auto logicPicture = [frame] { return frame->mfC_LogicButtons().front()->icon().cacheKey(); };
+    for (auto [id, set] : {std::pair{32833, 0}, {32899, 1}, {32836, 2}, {32900, 3}, {32890, 4}}) {
+        const qint64 picture = logicPicture();
+        frame->mfpC_Action(id)->trigger();
+        EXPECT_EQ(CZNTDoc::mfi_GetIconSet(), set);
+        EXPECT_NE(logicPicture(), picture) << id;
+        frame->mf_UpdateCommandStates();
+        EXPECT_TRUE(frame->mfpC_Action(id)->isChecked()) << id;
+        EXPECT_FALSE(frame->mfpC_Action(id == 32833 ? 32899 : 32833)->isChecked()) << id;
+    }
+    // The set already chosen: nothing is drawn again.
+    const qint64 picture = logicPicture();
+    frame->mfpC_Action(32890)->trigger();
+    EXPECT_EQ(logicPicture(), picture);
+    CZNTDoc::mf_SetIconSet(before);
+}
