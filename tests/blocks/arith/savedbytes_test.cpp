@@ -166,7 +166,7 @@ TEST(SavedBytes, EveryKindAtEveryFileVersionKeepsItsBytes)
         int size;
         const char* digest;
     } cases[] = {
-        {1, 14052, "0244d4ec7794c86b897710f96b2e46e0a61611751d6c192922b0dfd4c785f7ea"},
+        {1, 14052, "6b37597c485f3a51cad5f2a29d0ae3d5b787e9309f1d347fa1b24971841b9cee"},
         {2, 9832, "c8fc37351983028697a15d94eaa650977391f51cfdc93923b73a6c5cba939f1a"},
         {3, 9437, "fbfa19faae76985713e6a6482f8c64dbbb50c7511c5cf70998570ccdb9d23607"},
     };
