@@ -16,6 +16,9 @@ QByteArray UnpackPIN(const std::uint8_t packed[5]);
 // The kinds of I01..I08 (odd input in the low nibble); the result is the
 // temperature scale of the fifth byte.
 int UnpackAnalogInputConfig(const std::uint8_t field[5], int kinds[8]);
+// Input signals of I01..I08 that deliver a connected analog value show the
+// kind of input of the configuration; the program takes its temperature scale.
+void RestoreAnalogIcons(CFBDDoc& doc, const std::uint8_t config[5]);
 
 class CZNTPLCReader {
 public:

@@ -153,13 +153,11 @@ void CZNTPLCReader::mf_RebuildLinkTables()
     }
 }
 
-void CZNTPLCReader::mf_RestoreAnalogIcons()
+void RestoreAnalogIcons(CFBDDoc& doc, const std::uint8_t config[5])
 {
-    if (theApp().mi_ControllerSeries.load() != 1)
-        return;
     int kinds[8] = {};
-    mp_Doc->mi_TempScale = UnpackAnalogInputConfig(m_Info.mB_AnalogInputType.data(), kinds);
-    const CFBDWnd* sheet = mp_Doc->mfpC_GetFbdWnd(0);
+    doc.mi_TempScale = UnpackAnalogInputConfig(config, kinds);
+    const CFBDWnd* sheet = doc.mfpC_GetFbdWnd(0);
     for (int n = 1; n <= 8 && sheet; ++n) {
         const CZNTFbdIoRect* slot = sheet->mfpC_GetIoRect('I', unsigned(n));
         CZNTBlockItem* signal = slot ? slot->mfpC_GetItem() : nullptr;
@@ -174,4 +172,10 @@ void CZNTPLCReader::mf_RestoreAnalogIcons()
         else if (kind != 0 || signal->mfC_GetIconName() != "METER")
             signal->mf_ChangeIconName("ANALOG INPUT DC");
     }
+}
+
+void CZNTPLCReader::mf_RestoreAnalogIcons()
+{
+    if (theApp().mi_ControllerSeries.load() == 1)
+        RestoreAnalogIcons(*mp_Doc, m_Info.mB_AnalogInputType.data());
 }

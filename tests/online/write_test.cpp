@@ -2,6 +2,7 @@
 // their counts, and the refusals that change nothing.
 #include "onlinefixture.h"
 
+#include "blocks/analog/compare.h"
 #include "blocks/display/display.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
@@ -9,6 +10,8 @@
 #include "model/fbddoc.h"
 #include "model/comsettings.h"
 #include "model/hmidoc.h"
+#include "model/iorect.h"
+#include "model/sig.h"
 #include "model/programfile.h"
 #include "model/virtualdevice.h"
 #include "online/plcaccess.h"
@@ -343,4 +346,49 @@ TEST(ProgramInfo, PackedPinUnpacksToItsDigits)
         ConvertPinToBCD(QByteArray(pin), packed);
         EXPECT_EQ(UnpackPIN(packed), QByteArray(pin)) << pin;
     }
+}
+
+TEST_F(WriteTest, AnalogInputKindsTravelBetweenTheSheetAndTheRecord)
+{
+    theApp().mi_ControllerSeries = 1;
+    CFBDDoc& fbd = *program.mp_Fbd;
+    auto analogInput = [&fbd](unsigned number, const QByteArray& icon) {
+        const int id = fbd.mfi_CreateBlockItemsId('I', number);
+        CZNTBlockItem* vacant = fbd.mfpC_GetBlockItem(id);
+        fbd.mf_RemoveBlockItem(id);
+        delete vacant;
+        auto* sig = new CZNTSig(fbd.mfpC_GetIoRect('I', number, 0)->mfC_GetRect().TopLeft(), icon, 'I', number, 1, 0, &fbd);
+        sig->mf_SetId(id);
+        fbd.mf_AddBlockItem(id, sig);
+        return sig;
+    };
+    CZNTSig* pt100 = analogInput(3, "ANALOG INPUT PT100");
+    CZNTSig* thermocouple = analogInput(4, "ANALOG INPUT TC"); // left unconnected
+    CZNTSig* meter = analogInput(1, "METER");
+    auto* compare = new CZNTFuncCompare(QPoint(200, 300), 1, &fbd);
+    const int compareId = fbd.mfi_CreateBlockItemsId('B', 1);
+    compare->mf_SetId(compareId);
+    compare->mf_SetWndId(0);
+    fbd.mf_AddBlockItem(compareId, compare);
+    kal::testfakes::AddWire(fbd, pt100, 0, compare, 1);
+    kal::testfakes::AddWire(fbd, meter, 0, compare, 2);
+    fbd.mi_TempScale = 1;
+
+    __UserProgramInfo info;
+    CZNTPLCAccess::mf_MakeUserProgramInfo(info, fbd);
+    EXPECT_EQ(info.mB_AnalogInputType[1], 0x12) << "I03 PT100 in the low nibble, I04 thermocouple in the high";
+    EXPECT_EQ(info.mB_AnalogInputType[0], 0x00) << "a meter is no sensor kind";
+    EXPECT_EQ(info.mB_AnalogInputType[4], 1) << "Fahrenheit";
+
+    // Read back, the connected inputs show the configured kind again.
+    for (CZNTSig* sig : {pt100, thermocouple})
+        sig->mf_ChangeIconName("ANALOG INPUT DC");
+    fbd.mi_TempScale = 0;
+    const std::uint8_t config[5] = {0x00, 0x12, 0x00, 0x00, 0x01};
+    ASSERT_EQ(meter->mfC_GetIconName(), QByteArray("METER"));
+    RestoreAnalogIcons(fbd, config);
+    EXPECT_EQ(pt100->mfC_GetIconName(), QByteArray("ANALOG INPUT PT100"));
+    EXPECT_EQ(thermocouple->mfC_GetIconName(), QByteArray("ANALOG INPUT DC")) << "not connected: unchanged";
+    EXPECT_EQ(meter->mfC_GetIconName(), QByteArray("METER")) << "kind 0 keeps a meter";
+    EXPECT_EQ(fbd.mi_TempScale, 1);
 }
