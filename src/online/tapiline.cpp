@@ -192,6 +192,9 @@ bool CZNTTapiLine::mfb_Dial(const QString& name, const QString& number, unsigned
         ShowMessage(32962, MessageIcon::Error);
         return false;
     }
+    // The dialling dialog is queued before the reader starts, so that it
+    // comes before any answer of the modem, also the quickest one.
+    QMetaObject::invokeMethod(this, &CZNTTapiLine::mf_OnDialing, Qt::QueuedConnection);
     // The reader stops before this object goes, and calls queued to an
     // object are dropped with it.
     mC_Reader.mf_Start(
@@ -202,7 +205,6 @@ bool CZNTTapiLine::mfb_Dial(const QString& name, const QString& number, unsigned
         [this] { QMetaObject::invokeMethod(this, [this] { mf_OnCarrierLost(); }, Qt::QueuedConnection); });
     mi_DialDeadline = mp_Clock->mfi_NowMs() + kDialTimeoutMs;
     mC_Ticker.start();
-    QMetaObject::invokeMethod(this, &CZNTTapiLine::mf_OnDialing, Qt::QueuedConnection);
     return true;
 }
 
