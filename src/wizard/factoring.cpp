@@ -5,11 +5,9 @@
 // same contents in two places are merged into one term.
 #include "wizard/logicminimizer.h"
 
-#include "wizard/patternindex.h"
-
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <unordered_set>
 
@@ -19,13 +17,6 @@ struct Pair {
     int lower;
     int higher;
 };
-
-// A product with no literal left once the factor is taken out was the factor
-// alone: the factor absorbs the whole group.
-bool hasNoLiteral(const std::string& pattern)
-{
-    return pattern.find_first_of("01") == std::string::npos;
-}
 
 std::string joined(const std::vector<std::string>& parts, char sep)
 {
@@ -64,155 +55,264 @@ void dropLeadingPlus(std::string& text)
         text.erase(0, 1);
 }
 
-// For every literal (3 per variable: the variable, its negation and a third
-// that no product uses), the positions of the products that hold it, in
-// product order.
+// Which literals each product holds, as one bit per literal (3 per variable:
+// the variable, its negation and a third that no product uses), and how many
+// products hold each literal. A table is filled again for every step and
+// keeps its arrays, so a step allocates nothing here once they are large
+// enough.
 class ProductTable {
 public:
-    // The lists stand one after the other in one array: counted first, then
-    // filled, so a table costs two allocations however many lists it has.
-    ProductTable(const std::vector<std::string>& patterns, int n) : m_start(size_t(3 * n) + 1, 0)
+    void fill(const std::vector<std::string>& patterns, int n)
     {
-        auto literalAt = [n](const std::string& p, size_t j) {
-            return j < size_t(n) && p[j] == '1' ? int(3 * j) : j < size_t(n) && p[j] == '0' ? int(3 * j + 1) : -1;
-        };
-        for (const std::string& p : patterns)
-            for (size_t j = 0; j < p.size(); ++j)
-                if (const int literal = literalAt(p, j); literal >= 0)
-                    ++m_start[size_t(literal) + 1];
-        for (size_t l = 1; l < m_start.size(); ++l)
-            m_start[l] += m_start[l - 1];
-        m_products.resize(m_start.back());
-        std::vector<size_t> next(m_start.begin(), m_start.end() - 1);
-        for (size_t i = 0; i < patterns.size(); ++i)
-            for (size_t j = 0; j < patterns[i].size(); ++j)
-                if (const int literal = literalAt(patterns[i], j); literal >= 0)
-                    m_products[next[size_t(literal)]++] = i;
+        m_masks.assign(patterns.size(), 0);
+        m_counts.assign(size_t(3 * n), 0);
+        for (size_t i = 0; i < patterns.size(); ++i) {
+            const std::string& p = patterns[i];
+            std::uint64_t mask = 0;
+            for (size_t j = 0; j < std::min(p.size(), size_t(n)); ++j)
+                mask |= std::uint64_t(p[j] == '1' ? 1 : p[j] == '0' ? 2 : 0) << (3 * j);
+            m_masks[i] = mask;
+            for (std::uint64_t rest = mask; rest; rest &= rest - 1)
+                ++m_counts[size_t(std::countr_zero(rest))];
+        }
     }
-    int literals() const { return int(m_start.size()) - 1; }
-    std::span<const size_t> members(int literal) const
-    {
-        return {m_products.data() + m_start[size_t(literal)], m_start[size_t(literal) + 1] - m_start[size_t(literal)]};
-    }
+    int literals() const { return int(m_counts.size()); }
+    size_t count(int literal) const { return m_counts[size_t(literal)]; }
+    const std::vector<std::uint64_t>& masks() const { return m_masks; }
     bool sameMembers(int a, int b) const
     {
-        const auto x = members(a), y = members(b);
-        return std::equal(x.begin(), x.end(), y.begin(), y.end());
+        const std::uint64_t both = bit(a) | bit(b);
+        return std::all_of(m_masks.begin(), m_masks.end(),
+                           [both](std::uint64_t m) { return (m & both) == 0 || (m & both) == both; });
     }
     bool shareAProduct(int a, int b) const
     {
-        const auto x = members(a);
-        const auto y = members(b);
-        return std::any_of(x.begin(), x.end(), [&](size_t i) { return std::binary_search(y.begin(), y.end(), i); });
+        const std::uint64_t both = bit(a) | bit(b);
+        return std::any_of(m_masks.begin(), m_masks.end(), [both](std::uint64_t m) { return (m & both) == both; });
     }
-    size_t products() const
-    {
-        size_t most = 0;
-        for (int l = 0; l < literals(); ++l)
-            if (const auto m = members(l); !m.empty())
-                most = std::max(most, m.back() + 1);
-        return most;
-    }
+    static std::uint64_t bit(int literal) { return std::uint64_t(1) << literal; }
 
 private:
-    std::vector<size_t> m_start; // list l is m_products[m_start[l], m_start[l + 1])
-    std::vector<size_t> m_products;
+    static_assert(3 * CLogicMinimizer::kMaxVariables <= 64, "one bit per literal");
+    std::vector<std::uint64_t> m_masks; // of each product
+    std::vector<size_t> m_counts;       // of each literal
 };
 
-// The lists of a table as products are withdrawn from them: each product
-// keeps one bit per literal list that still holds it, so whether a list
+// The literal lists of a table as products are withdrawn from them: each
+// product keeps the bits of the lists that still hold it, so whether a list
 // still holds a product is answered at once. Equal products always stand in
 // the same lists, so working on positions gives what working on the texts
 // would.
 class ProductLists {
 public:
-    explicit ProductLists(const ProductTable& table) : m_table(table), m_in(table.products(), 0)
-    {
-        for (int literal = 0; literal < table.literals(); ++literal)
-            for (size_t i : memberList(literal))
-                m_in[i] |= bit(literal);
-    }
+    void fill(const ProductTable& table) { m_in = table.masks(); }
     // The products of `literal` leave every other list.
     void withdrawFromOthers(int literal)
     {
-        for (size_t i : memberList(literal))
-            if (m_in[i] & bit(literal))
-                m_in[i] = bit(literal);
+        const std::uint64_t b = ProductTable::bit(literal);
+        for (std::uint64_t& in : m_in)
+            if (in & b)
+                in = b;
     }
     void clear(int literal)
     {
-        for (size_t i : memberList(literal))
-            m_in[i] &= ~bit(literal);
+        for (std::uint64_t& in : m_in)
+            in &= ~ProductTable::bit(literal);
     }
-    std::vector<size_t> present(int literal) const
+    // Calls `visit` with every product the list of `literal` still holds, in
+    // product order.
+    template <typename Visit>
+    void forEachPresent(int literal, Visit visit) const
     {
-        std::vector<size_t> out;
-        for (size_t i : memberList(literal))
-            if (m_in[i] & bit(literal))
-                out.push_back(i);
-        return out;
+        const std::uint64_t b = ProductTable::bit(literal);
+        for (size_t i = 0; i < m_in.size(); ++i)
+            if (m_in[i] & b)
+                visit(i);
+    }
+
+    // Calls `visit` with every product a list still holds, in the order a
+    // walk over the lists, literal by literal, meets each the first time.
+    template <typename Visit>
+    void forEachFirstMet(Visit visit)
+    {
+        m_start.assign(65, 0);
+        for (std::uint64_t in : m_in)
+            if (in)
+                ++m_start[size_t(std::countr_zero(in)) + 1];
+        for (size_t l = 1; l < m_start.size(); ++l)
+            m_start[l] += m_start[l - 1];
+        m_order.resize(m_start.back());
+        for (size_t i = 0; i < m_in.size(); ++i)
+            if (m_in[i])
+                m_order[m_start[size_t(std::countr_zero(m_in[i]))]++] = i;
+        for (size_t i : m_order)
+            visit(i);
     }
 
 private:
-    static_assert(3 * CLogicMinimizer::kMaxVariables <= 64, "one bit per literal list");
-    static std::uint64_t bit(int literal) { return std::uint64_t(1) << literal; }
-    std::span<const size_t> memberList(int literal) const { return m_table.members(literal); }
-
-    const ProductTable& m_table;
     std::vector<std::uint64_t> m_in;
+    std::vector<size_t> m_start; // of each first list in m_order
+    std::vector<size_t> m_order;
 };
 
 // Answers whether a text holds a product without searching the text: the
 // text is kept as its runs of pattern characters (the stretches between
 // '+', '(', ')' and '/'). A product of a pattern's width is in the text when
-// it is one of these runs or inside a longer one; anything else is looked for
-// in the whole text, which the caller builds only then.
+// it is one of these runs or inside a longer one. Runs of that width are kept
+// as numbers, two bits a character, in a hash set that a new text empties by
+// moving on to a new generation. Anything else is looked for in the whole
+// text, which the caller builds only then.
 class TextTerms {
 public:
-    explicit TextTerms(int width) : m_width(size_t(width)) {}
+    void reset(int width)
+    {
+        m_width = size_t(width);
+        m_longer.clear();
+        m_keys.clear();
+        if (m_slots.empty())
+            m_slots.resize(64);
+        if (++m_generation == 0) { // wrapped: forget every old stamp
+            for (Slot& s : m_slots)
+                s.generation = 0;
+            m_generation = 1;
+        }
+    }
 
     void add(std::string_view text)
     {
         size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find_first_of(kSeparators, start);
-            if (end == std::string_view::npos)
-                end = text.size();
-            const std::string_view run = text.substr(start, end - start);
-            if (run.size() == m_width)
-                m_runs.mfb_Add(run, m_added++);
-            else if (run.size() > m_width)
-                m_longer.push_back(run);
-            start = end + 1;
+        std::uint32_t key = 0;
+        bool plain = true;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            const char c = i < text.size() ? text[i] : '+';
+            if (c == '+' || c == '(' || c == ')' || c == '/') {
+                const size_t length = i - start;
+                if (length == m_width && plain)
+                    insert(key);
+                else if (length > m_width)
+                    m_longer.push_back(text.substr(start, length));
+                start = i + 1;
+                key = 0;
+                plain = true;
+            } else if (plain) {
+                const int code = codeOf(c);
+                if (code < 0)
+                    plain = false;
+                else
+                    key = (key << 2) | std::uint32_t(code);
+            }
         }
     }
 
     template <typename WholeText>
     bool contains(const std::string& product, WholeText wholeText) const
     {
-        if (product.size() != m_width || product.find_first_of(kSeparators) != std::string::npos)
+        std::uint32_t key = 0;
+        if (product.size() != m_width || !encode(product, key))
             return wholeText().find(product) != std::string::npos;
-        if (m_runs.mfb_Contains(product))
+        if (m_slots[find(key)].generation == m_generation)
             return true;
         return std::any_of(m_longer.begin(), m_longer.end(),
                            [&](std::string_view run) { return run.find(product) != std::string_view::npos; });
     }
 
 private:
-    static constexpr const char* kSeparators = "+()/";
-    size_t m_width;
-    CPatternIndex m_runs{64};
-    int m_added = 0;
+    struct Slot {
+        std::uint32_t key = 0;
+        std::uint32_t generation = 0;
+    };
+
+    static int codeOf(char c) { return c == '0' ? 0 : c == '1' ? 1 : c == '-' ? 2 : c == '*' ? 3 : -1; }
+
+    // A text of pattern characters only, as its number; FALSE for any other.
+    static bool encode(std::string_view text, std::uint32_t& key)
+    {
+        key = 0;
+        for (char c : text) {
+            const int code = codeOf(c);
+            if (code < 0)
+                return false;
+            key = (key << 2) | std::uint32_t(code);
+        }
+        return true;
+    }
+
+    size_t find(std::uint32_t key) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = (key * 0x9E3779B1u) & mask;; i = (i + 1) & mask)
+            if (m_slots[i].generation != m_generation || m_slots[i].key == key)
+                return i;
+    }
+
+    void insert(std::uint32_t key)
+    {
+        Slot& slot = m_slots[find(key)];
+        if (slot.generation == m_generation)
+            return;
+        slot = {key, m_generation};
+        m_keys.push_back(key);
+        if (m_keys.size() * 2 > m_slots.size())
+            grow();
+    }
+
+    void grow()
+    {
+        m_slots.assign(m_slots.size() * 2, Slot{});
+        m_generation = 1;
+        for (std::uint32_t key : m_keys)
+            m_slots[find(key)] = {key, m_generation};
+    }
+
+    size_t m_width = 0;
+    std::vector<Slot> m_slots;
+    std::uint32_t m_generation = 0;
+    std::vector<std::uint32_t> m_keys; // of this generation, for growing
     std::vector<std::string_view> m_longer;
 };
 
+// What a literal step works in, kept from step to step on the thread: the
+// factoring runs hundreds of steps per function, most of them on a handful
+// of products, where allocating these anew would cost more than the work.
+struct StepSpace {
+    ProductTable table;
+    ProductLists lists;
+    TextTerms written;
+    std::vector<std::pair<size_t, int>> candidates;
+    std::vector<int> best;
+    std::vector<size_t> added;
+    std::vector<size_t> cleared;
+    std::vector<std::string> runs;
+};
+
 // The products put in front of a step's text, the newest first, each with its '+'.
-std::string frontText(const std::vector<std::string>& patterns, const std::vector<size_t>& added)
+void appendFront(std::string& out, const std::vector<std::string>& patterns, const std::vector<size_t>& added)
 {
-    std::string out;
-    for (size_t a = added.size(); a-- > 0;)
-        out += patterns[added[a]] + "+";
-    return out;
+    for (size_t a = added.size(); a-- > 0;) {
+        out += patterns[added[a]];
+        out += '+';
+    }
+}
+
+// Appends the products the list of `literal` still holds, joined by '+',
+// with the positions in `cleared` made absent. TRUE when one of them has no
+// literal left: the factor absorbs the whole group.
+bool appendRest(std::string& out, const std::vector<std::string>& patterns, const ProductLists& lists, int literal,
+                const std::vector<size_t>& cleared)
+{
+    bool absorbed = false;
+    bool first = true;
+    lists.forEachPresent(literal, [&](size_t i) {
+        if (!first)
+            out += '+';
+        first = false;
+        const size_t at = out.size();
+        out += patterns[i];
+        for (size_t position : cleared)
+            out[at + position] = '*';
+        absorbed = absorbed || std::string_view(out).substr(at).find_first_of("01") == std::string_view::npos;
+    });
+    return absorbed;
 }
 
 } // namespace
@@ -227,6 +327,7 @@ std::string CLogicMinimizer::LiteralFactor(int literal) const
 std::vector<std::string> CLogicMinimizer::SplitPatterns(const std::string& content) const
 {
     std::vector<std::string> out;
+    out.reserve(size_t(std::count(content.begin(), content.end(), '+')) + 1);
     size_t start = 0;
     while (start <= content.size()) {
         size_t plus = content.find('+', start);
@@ -244,13 +345,16 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
 {
     LiteralStep step;
     const int literals = 3 * m_n;
-    const ProductTable table(patterns, m_n);
+    thread_local StepSpace space;
+    ProductTable& table = space.table;
+    table.fill(patterns, m_n);
 
     // Choice: every list that reaches the running threshold is a candidate.
-    std::vector<std::pair<size_t, int>> candidates;
+    auto& candidates = space.candidates;
+    candidates.clear();
     size_t threshold = 2;
     for (int i = 0; i < literals; ++i) {
-        const size_t count = table.members(i).size();
+        const size_t count = table.count(i);
         if (count >= threshold && threshold < 1000) {
             candidates.emplace_back(count, i);
             threshold = count;
@@ -260,7 +364,8 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
         return step;
     step.chosen = true;
     const size_t largest = candidates.back().first;
-    std::vector<int> best{candidates.back().second};
+    std::vector<int>& best = space.best;
+    best.assign(1, candidates.back().second);
     for (size_t c = 0; c + 1 < candidates.size(); ++c)
         if (candidates[c].first == largest)
             best.push_back(candidates[c].second);
@@ -287,7 +392,8 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
     }
 
     // Withdrawal: a product belongs to the first chosen literal that holds it.
-    ProductLists lists(table);
+    ProductLists& lists = space.lists;
+    lists.fill(table);
     if (pairs.empty())
         for (int c : best)
             lists.withdrawFromOthers(c);
@@ -296,20 +402,20 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
             lists.withdrawFromOthers(p.lower);
 
     std::string emitted;
+    std::vector<size_t>& cleared = space.cleared;
     if (pairs.empty()) {
         const int x = best.front();
-        std::vector<std::string> rest;
-        bool absorbed = false;
-        for (size_t i : lists.present(x)) {
-            std::string p = patterns[i];
-            p[size_t(x / 3)] = '*';
-            absorbed = absorbed || hasNoLiteral(p);
-            rest.push_back(std::move(p));
-        }
-        emitted = absorbed ? LiteralFactor(x) : "(" + joined(rest, '+') + ")" + LiteralFactor(x);
+        cleared.assign(1, size_t(x / 3));
+        emitted += '(';
+        const bool absorbed = appendRest(emitted, patterns, lists, x, cleared);
+        if (absorbed)
+            emitted = LiteralFactor(x);
+        else
+            emitted += ')' + LiteralFactor(x);
         lists.clear(x);
     } else {
-        std::vector<std::string> runs;
+        std::vector<std::string>& runs = space.runs;
+        size_t made = 0;
         for (size_t r = 0; r < pairs.size();) {
             size_t end = r;
             while (end < pairs.size() && pairs[end].lower == pairs[r].lower)
@@ -318,40 +424,62 @@ CLogicMinimizer::LiteralStep CLogicMinimizer::RunLiteralStep(const std::vector<s
             std::string factor = "/" + LiteralFactor(lower);
             for (size_t q = end; q-- > r;)
                 factor += "/" + LiteralFactor(pairs[q].higher);
-            std::vector<std::string> rest;
-            bool absorbed = false;
-            for (size_t i : lists.present(lower)) {
-                std::string p = patterns[i];
-                p[size_t(lower / 3)] = '*';
-                for (size_t q = r; q < end; ++q)
-                    p[size_t(pairs[q].higher / 3)] = '*';
-                absorbed = absorbed || hasNoLiteral(p);
-                rest.push_back(std::move(p));
-            }
-            runs.push_back(absorbed ? factor : "(" + joined(rest, '+') + ")" + factor);
+            cleared.assign(1, size_t(lower / 3));
+            for (size_t q = r; q < end; ++q)
+                cleared.push_back(size_t(pairs[q].higher / 3));
+            if (made == runs.size())
+                runs.emplace_back();
+            std::string& run = runs[made++];
+            run.assign(1, '(');
+            if (appendRest(run, patterns, lists, lower, cleared))
+                run = factor;
+            else
+                run += ')' + factor;
             lists.clear(lower);
             r = end;
         }
-        std::reverse(runs.begin(), runs.end());
-        emitted = joined(runs, '+');
+        for (size_t k = made; k-- > 0;) {
+            emitted += runs[k];
+            if (k)
+                emitted += '+';
+        }
     }
 
     // The products not taken out go in front, newest first, each once and
     // only when the text does not hold it already.
-    TextTerms written(m_n);
-    written.add(emitted);
-    written.add(after);
-    std::vector<size_t> added;
-    for (int k = 0; k < literals; ++k) {
-        for (size_t i : lists.present(k)) {
-            const std::string& p = patterns[i];
-            if (!written.contains(p, [&] { return frontText(patterns, added) + emitted + after; })) {
-                written.add(p);
-                added.push_back(i);
-            }
+    // The text is indexed only when there is a product to look for: in most
+    // groups every product was taken out.
+    TextTerms& written = space.written;
+    bool indexed = false;
+    std::vector<size_t>& added = space.added;
+    added.clear();
+    auto wholeText = [&] {
+        std::string text;
+        appendFront(text, patterns, added);
+        return text + emitted + after;
+    };
+    // Meeting a product again changes nothing: it is in the text by then.
+    lists.forEachFirstMet([&](size_t i) {
+        const std::string& p = patterns[i];
+        if (!indexed) {
+            written.reset(m_n);
+            written.add(emitted);
+            written.add(after);
+            indexed = true;
         }
-    }
-    step.text = frontText(patterns, added) + emitted + after;
+        if (!written.contains(p, wholeText)) {
+            written.add(p);
+            added.push_back(i);
+        }
+    });
+    size_t frontSize = 0;
+    for (size_t i : added)
+        frontSize += patterns[i].size() + 1;
+    step.text.reserve(frontSize + emitted.size() + after.size());
+    appendFront(step.text, patterns, added);
+    step.text += emitted;
+    step.text += after;
+    step.remaining.reserve(added.size());
     for (size_t a = added.size(); a-- > 0;)
         step.remaining.push_back(patterns[added[a]]);
     return step;
@@ -379,6 +507,9 @@ std::string CLogicMinimizer::FactorTopLevel(const std::vector<std::string>& cove
 
 std::string CLogicMinimizer::FactorInsideGroups(std::string text) const
 {
+    // A group that cannot be factored further is met again on every pass
+    // after it; its contents are remembered instead of factored again.
+    std::unordered_set<std::string> staying;
     for (;;) {
         bool metGroup = false;
         bool lastChanged = false;
@@ -392,8 +523,11 @@ std::string CLogicMinimizer::FactorInsideGroups(std::string text) const
             if (open == std::string::npos || text.find(')', open + 1) < close)
                 continue; // not an innermost group
             metGroup = true;
-            const std::string inner = FactorGroup(SplitPatterns(text.substr(open + 1, close - open - 1)));
+            std::string contents = text.substr(open + 1, close - open - 1);
+            const std::string inner = staying.count(contents) ? std::string() : FactorGroup(SplitPatterns(contents));
             lastChanged = !inner.empty();
+            if (!lastChanged)
+                staying.insert(std::move(contents));
             if (lastChanged) {
                 text.replace(open + 1, close - open - 1, inner);
                 pos = open + 1 + inner.size() + 1;

@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <new>
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <span>
 
 namespace {
 
@@ -52,7 +51,8 @@ std::string lowered(const std::string& s)
 {
     std::string out = s;
     for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (c != '0' && c != '1' && c != '-') // pattern characters have no case
+            c = char(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -131,24 +131,26 @@ bool CLogicMinimizer::ReadInput(const std::string& input)
 // keeps a chart entry of its own whatever its '0' and '-' positions are.
 void CLogicMinimizer::MergeLevels()
 {
-    std::vector<std::pair<unsigned, std::string>> distinct;
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(m_inputTerms.size());
-    for (const std::string& t : m_inputTerms) {
-        if (seen.insert(t).second)
-            distinct.emplace_back(onesValue(t), t);
-    }
+    // The distinct terms as (number of their '1' positions, first place in
+    // the input); every input term gets the number of its distinct term.
+    CPatternIndex inputIndex(m_inputTerms.size());
+    std::vector<std::pair<unsigned, int>> distinct;
+    for (size_t i = 0; i < m_inputTerms.size(); ++i)
+        if (inputIndex.mfb_Add(m_inputTerms[i], int(i)))
+            distinct.emplace_back(onesValue(m_inputTerms[i]), int(i));
     std::stable_sort(distinct.begin(), distinct.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::unordered_map<std::string, int> termNumber;
+    std::vector<int> termNumber(m_inputTerms.size());
     for (size_t k = 0; k < distinct.size(); ++k)
-        termNumber.emplace(distinct[k].second, int(k));
-    m_chart.assign(distinct.size(), {});
+        inputIndex.mf_ForEqual(m_inputTerms[size_t(distinct[k].second)], [&](int i) { termNumber[size_t(i)] = int(k); });
+    m_termCount = distinct.size();
 
     const size_t groups = size_t(m_n) + 1;
     m_levels.assign(1, Level(groups));
-    for (const std::string& t : m_inputTerms)
-        m_levels[0][size_t(countOnes(t))].push_back({t, {termNumber.at(t)}, false});
+    for (size_t i = 0; i < m_inputTerms.size(); ++i) {
+        const std::string& t = m_inputTerms[i];
+        m_levels[0][size_t(countOnes(t))].push_back({t, {termNumber[i]}, false});
+    }
 
     for (size_t level = 0;; ++level) {
         Level next(groups);
@@ -165,18 +167,22 @@ void CLogicMinimizer::MergeLevels()
             CPatternIndex upperIndex(upper.size());
             for (size_t b = 0; b < upper.size(); ++b)
                 upperIndex.mfb_Add(upper[b].pattern, int(b));
-            std::unordered_map<std::string, size_t> made;
-            made.reserve(lower.size() * 2);
+            // The patterns made so far, compared in lower case; a deque keeps
+            // the texts the index looks at where they are.
+            std::deque<std::string> madeKeys;
+            CPatternIndex made(lower.size() * 2);
             std::vector<std::pair<int, int>> partners; // (upper index, position)
             std::string key;
             for (Entry& a : lower) {
                 partners.clear();
+                key = a.pattern;
                 for (int p = 0; p < m_n; ++p) {
-                    if (a.pattern[size_t(p)] == '1')
+                    const char c = key[size_t(p)];
+                    if (c == '1')
                         continue;
-                    key = a.pattern;
                     key[size_t(p)] = '1';
                     upperIndex.mf_ForEqual(key, [&partners, p](int b) { partners.emplace_back(b, p); });
+                    key[size_t(p)] = c;
                 }
                 std::sort(partners.begin(), partners.end());
                 for (const auto& [b, p] : partners) {
@@ -189,10 +195,13 @@ void CLogicMinimizer::MergeLevels()
                     std::string madeKey = lowered(pattern);
                     // A pattern made again from other terms is a duplicate:
                     // it goes with its term numbers, the first one stays.
-                    if (made.find(madeKey) == made.end()) {
-                        Entry e{pattern, a.terms, false};
+                    if (!made.mfb_Contains(madeKey)) {
+                        Entry e{pattern, {}, false};
+                        e.terms.reserve(a.terms.size() + other.terms.size());
+                        e.terms.insert(e.terms.end(), a.terms.begin(), a.terms.end());
                         e.terms.insert(e.terms.end(), other.terms.begin(), other.terms.end());
-                        made.emplace(std::move(madeKey), next[g].size());
+                        madeKeys.push_back(std::move(madeKey));
+                        made.mfb_Add(madeKeys.back(), int(madeKeys.size()) - 1);
                         next[g].push_back(std::move(e));
                     }
                 }
@@ -207,21 +216,41 @@ void CLogicMinimizer::MergeLevels()
 }
 
 // What is left in the merge table are the prime implicants; each is listed
-// under every input term it covers.
+// under every input term it covers. Equal texts are one implicant, numbered
+// in the order the table first holds them; the lists stand one after the
+// other in one array, in table order.
 void CLogicMinimizer::BuildChart()
 {
-    for (Level& level : m_levels) {
-        for (Group& group : level) {
+    std::vector<const Entry*> entries;
+    for (const Level& level : m_levels)
+        for (const Group& group : level)
             for (const Entry& e : group) {
-                if (std::all_of(e.pattern.begin(), e.pattern.end(), [](char c) { return c == '-'; })) {
+                if (std::all_of(e.pattern.begin(), e.pattern.end(), [](char c) { return c == '-'; }))
                     m_alwaysTrue = true;
-                    continue;
-                }
-                for (int t : e.terms)
-                    m_chart[size_t(t)].push_back(e.pattern);
+                else
+                    entries.push_back(&e);
             }
+    CPatternIndex known(entries.size());
+    std::vector<int> primeOf(entries.size());
+    m_chartStart.assign(m_termCount + 1, 0);
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const Entry& e = *entries[k];
+        if (known.mfb_Add(e.pattern, int(k))) {
+            primeOf[k] = int(m_primes.size());
+            m_primes.push_back(e.pattern);
+        } else {
+            primeOf[k] = primeOf[size_t(known.mfi_First(e.pattern))];
         }
+        for (int term : e.terms)
+            ++m_chartStart[size_t(term) + 1];
     }
+    for (size_t t = 1; t < m_chartStart.size(); ++t)
+        m_chartStart[t] += m_chartStart[t - 1];
+    m_chartPrimes.resize(m_chartStart.back());
+    std::vector<size_t> next(m_chartStart.begin(), m_chartStart.end() - 1);
+    for (size_t k = 0; k < entries.size(); ++k)
+        for (int term : entries[k]->terms)
+            m_chartPrimes[next[size_t(term)]++] = primeOf[k];
     m_levels.clear();
 }
 
@@ -229,28 +258,39 @@ void CLogicMinimizer::BuildChart()
 // then a greedy pass over what is left.
 void CLogicMinimizer::ChooseCover()
 {
-    std::unordered_set<std::string> inCover;
-    auto add = [&](const std::string& p) {
-        if (inCover.insert(p).second)
-            m_cover.push_back(p);
+    std::vector<char> inCover(m_primes.size(), 0);
+    auto add = [&](int prime) {
+        if (!inCover[size_t(prime)]) {
+            inCover[size_t(prime)] = 1;
+            m_cover.push_back(m_primes[size_t(prime)]);
+        }
     };
-    for (auto& list : m_chart) {
-        if (list.size() == 1) {
-            add(list.front());
-            list.clear();
+    auto list = [&](size_t t) {
+        return std::span<const int>(m_chartPrimes.data() + m_chartStart[t], m_chartStart[t + 1] - m_chartStart[t]);
+    };
+    std::vector<char> settled(m_termCount, 0);
+    for (size_t t = 0; t < m_termCount; ++t) {
+        if (list(t).size() == 1) {
+            add(list(t).front());
+            settled[t] = 1;
         }
     }
-    for (auto& list : m_chart) {
-        if (list.size() >= 2 && std::any_of(list.begin(), list.end(), [&](const std::string& p) { return inCover.count(p) > 0; }))
-            list.clear();
+    for (size_t t = 0; t < m_termCount; ++t) {
+        const auto primes = list(t);
+        if (!settled[t] && primes.size() >= 2
+            && std::any_of(primes.begin(), primes.end(), [&](int p) { return inCover[size_t(p)] != 0; }))
+            settled[t] = 1;
     }
-    for (auto& list : m_chart) {
-        const auto first = std::find_if(list.begin(), list.end(), [&](const std::string& p) { return inCover.count(p) == 0; });
-        if (first != list.end())
+    for (size_t t = 0; t < m_termCount; ++t) {
+        if (settled[t])
+            continue;
+        const auto primes = list(t);
+        const auto first = std::find_if(primes.begin(), primes.end(), [&](int p) { return inCover[size_t(p)] == 0; });
+        if (first != primes.end())
             add(*first);
-        list.clear();
     }
-    m_chart.clear();
+    m_chartStart.clear();
+    m_chartPrimes.clear();
 }
 
 std::string CLogicMinimizer::Factor()

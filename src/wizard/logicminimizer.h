@@ -77,7 +77,10 @@ private:
     std::vector<std::string> m_variableNames;
     std::vector<std::string> m_inputTerms;
     std::vector<Level> m_levels;
-    std::vector<std::vector<std::string>> m_chart;
+    size_t m_termCount = 0;              // distinct input terms
+    std::vector<std::string> m_primes;   // prime implicants, each text once
+    std::vector<size_t> m_chartStart;    // term t's primes: m_chartPrimes[m_chartStart[t], m_chartStart[t + 1])
+    std::vector<int> m_chartPrimes;
     std::vector<std::string> m_cover;
     bool m_alwaysTrue = false;
     Stages* m_stages = nullptr;

@@ -3,62 +3,79 @@
 // them: each distinct text keeps the number it was first added with, later
 // equal texts are chained behind it. Open addressing in one array, so the
 // minimiser's many small lookups allocate nothing once the table is sized.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 class CPatternIndex {
 public:
-    explicit CPatternIndex(size_t expected = 16) { mf_Resize(expected * 2); }
+    explicit CPatternIndex(size_t expected = 16)
+    {
+        mf_Resize(expected * 2);
+        m_next.reserve(expected);
+    }
 
     // Adds `text` under `number`; FALSE when an equal text was there already.
     bool mfb_Add(std::string_view text, int number)
     {
         if ((m_used + 1) * 2 > m_slots.size())
             mf_Resize(m_slots.size() * 2);
-        Slot& slot = m_slots[mf_Find(text)];
+        const std::uint64_t hash = mf_Hash(text);
+        Slot& slot = m_slots[mf_Find(text, hash)];
         if (slot.first >= 0) {
             mf_Chain(number, slot.last);
             slot.last = number;
             return false;
         }
-        slot = {text, number, number};
+        slot = {text, hash, number, number};
         mf_Chain(number, -1);
         ++m_used;
         return true;
     }
 
-    bool mfb_Contains(std::string_view text) const { return m_slots[mf_Find(text)].first >= 0; }
+    // The number an equal text was first added with; -1 when there is none.
+    int mfi_First(std::string_view text) const { return m_slots[mf_Find(text, mf_Hash(text))].first; }
+
+    bool mfb_Contains(std::string_view text) const { return m_slots[mf_Find(text, mf_Hash(text))].first >= 0; }
 
     // Calls `visit` with the number of every text equal to `text`, in the
     // order they were added.
     template <typename Visit>
     void mf_ForEqual(std::string_view text, Visit visit) const
     {
-        for (int n = m_slots[mf_Find(text)].first; n >= 0; n = m_next[size_t(n)])
+        for (int n = m_slots[mf_Find(text, mf_Hash(text))].first; n >= 0; n = m_next[size_t(n)])
             visit(n);
     }
 
 private:
     struct Slot {
         std::string_view text;
+        std::uint64_t hash = 0; // compared before the texts
         int first = -1;
         int last = -1;
     };
 
+    // Eight characters at a time: patterns are at most 15 long, so a hash
+    // takes two or three multiplications instead of one per character.
     static std::uint64_t mf_Hash(std::string_view text)
     {
-        std::uint64_t h = 14695981039346656037ull;
-        for (char c : text)
-            h = (h ^ std::uint8_t(c)) * 1099511628211ull;
-        return h;
+        std::uint64_t h = text.size() * 0x9E3779B97F4A7C15ull;
+        for (size_t i = 0; i < text.size(); i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+            h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+        }
+        return h ^ (h >> 29);
     }
 
-    size_t mf_Find(std::string_view text) const
+    size_t mf_Find(std::string_view text, std::uint64_t hash) const
     {
         const size_t mask = m_slots.size() - 1;
-        for (size_t i = size_t(mf_Hash(text)) & mask;; i = (i + 1) & mask)
-            if (m_slots[i].first < 0 || m_slots[i].text == text)
+        for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask)
+            if (m_slots[i].first < 0 || (m_slots[i].hash == hash && m_slots[i].text == text))
                 return i;
     }
 
@@ -80,7 +97,7 @@ private:
         m_slots.assign(size, Slot{});
         for (const Slot& s : old)
             if (s.first >= 0)
-                m_slots[mf_Find(s.text)] = s;
+                m_slots[mf_Find(s.text, s.hash)] = s;
     }
 
     std::vector<Slot> m_slots;

@@ -255,8 +255,10 @@ TEST(PatternIndex, EqualTextsInTheirOrderAcrossGrowth)
         for (int n = key; n < 300; n += 97)
             expected.push_back(n);
         EXPECT_EQ(numbers, expected) << key;
+        EXPECT_EQ(index.mfi_First(std::to_string(key) + "-1-0"), key);
     }
     EXPECT_FALSE(index.mfb_Contains("97-1-0"));
+    EXPECT_EQ(index.mfi_First("97-1-0"), -1);
     int visited = 0;
     index.mf_ForEqual("", [&visited](int) { ++visited; });
     EXPECT_EQ(visited, 0);
