@@ -73,9 +73,18 @@ bool CZNTIconPictureCache::mfb_Draw(QPainter* painter, const QString& file, QPoi
         p.end();
         it = rendered().insert(key, image);
     }
-    painter->save();
+    // Only the transform changes; a whole saved state would cost more than
+    // the copy. Resetting it also drops a window and viewport, which only the
+    // saved state brings back.
+    if (painter->viewTransformEnabled()) {
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(target.topLeft().toPoint(), *it);
+        painter->restore();
+        return true;
+    }
     painter->resetTransform();
     painter->drawImage(target.topLeft().toPoint(), *it);
-    painter->restore();
+    painter->setTransform(transform);
     return true;
 }

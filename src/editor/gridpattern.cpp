@@ -65,11 +65,14 @@ bool CZNTGridPattern::mfb_DrawTiled(QPainter& painter, QPoint first, QPoint last
         || !whole(origin.x(), x0) || !whole(origin.y(), y0) || !whole(end.x(), x1) || !whole(end.y(), y1))
         return false;
     const QSize step(stepX, stepY);
-    const QRect area(QPoint(x0, y0), QPoint(x1, y1));
+    const QBrush tile(mfC_Tile(step, color));
     painter.save();
     painter.resetTransform();
     painter.setBrushOrigin(x0, y0);
-    painter.fillRect(area, QBrush(mfC_Tile(step, color)));
+    // Only the rows that hold dots: the tile is clear between them, and
+    // blending its clear rows over the whole sheet would read every pixel.
+    for (int y = y0; y <= y1; y += stepY)
+        painter.fillRect(QRect(x0, y, x1 - x0 + 1, 1), tile);
     painter.restore();
     return true;
 }

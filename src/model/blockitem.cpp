@@ -491,10 +491,14 @@ void CZNTBlockItem::mf_DrawText(ZNTPaintContext& dc, QPoint pos, const QByteArra
     CZNTDoc::mfi_GetFontInfo(info);
     const QFont& font = CZNTLabelText::mfC_Font(kal::platform::fromCp1251(info.mC_FaceName), 14, info.mi_Weight >= 600,
                                                 info.mb_Italic != 0);
-    p->save();
+    // Only the pen and the font change; putting them back costs far less
+    // than saving the painter's whole state for every label.
+    const QPen pen = p->pen();
+    const QFont before = p->font();
     p->setPen(Qt::black);
     CZNTLabelText::mf_Draw(p, font, pos, kal::platform::fromCp1251(text));
-    p->restore();
+    p->setFont(before);
+    p->setPen(pen);
 }
 
 void CZNTBlockItem::mf_Draw(ZNTPaintContext& dc)
@@ -541,13 +545,15 @@ void CZNTBlockItem::mf_DrawIcon(ZNTPaintContext& dc)
         mp_Doc->mfb_DrawIcon(dc.painter, mC_IconName, icon.TopLeft(), mi_IconState, dc.printing);
     // A one-unit black frame around the icon.
     QPainter* p = dc.painter;
-    p->save();
+    const QPen penBefore = p->pen();
+    const QBrush brushBefore = p->brush();
     QPen pen(Qt::black, 1);
     pen.setCosmetic(true); // one pixel at every zoom
     p->setPen(pen);
     p->setBrush(Qt::NoBrush);
     p->drawRect(QRect(icon.left, icon.top, icon.Width() - 1, icon.Height() - 1));
-    p->restore();
+    p->setBrush(brushBefore);
+    p->setPen(penBefore);
 }
 
 void CZNTBlockItem::mf_DrawComment(ZNTPaintContext& dc)

@@ -71,7 +71,15 @@ void DrawJunctionDisc(QPainter* painter, QPoint centre, const QColor& color)
     }
     const QImage& picture = discPicture(t.m11(), t.m22(), color);
     // Only the transform changes here; a whole saved state would cost more
-    // than the copy.
+    // than the copy. Resetting it also drops a window and viewport, which
+    // only the saved state brings back.
+    if (painter->viewTransformEnabled()) {
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(QPoint(x - 1, y - 1), picture);
+        painter->restore();
+        return;
+    }
     painter->resetTransform();
     painter->drawImage(QPoint(x - 1, y - 1), picture);
     painter->setTransform(t);

@@ -27,12 +27,28 @@ size_t qHash(const LaidOut& l, size_t seed = 0) { return qHashMulti(seed, quintp
 
 } // namespace
 
+namespace {
+
+// A font asked for: its face, pixel size and style bits. Looked up at every
+// label of every paint, so it is compared as it is, not written out as text.
+struct FontKey {
+    QString face;
+    int pixelSize;
+    int style;
+    bool operator==(const FontKey& o) const { return pixelSize == o.pixelSize && style == o.style && face == o.face; }
+};
+
+struct FontKeyHash {
+    size_t operator()(const FontKey& k) const { return qHashMulti(0, k.face, k.pixelSize, k.style); }
+};
+
+} // namespace
+
 const QFont& CZNTLabelText::mfC_Font(const QString& face, int pixelSize, bool bold, bool italic, bool typeWriter)
 {
     // Fonts stay where they are for the whole run: laid-out texts name them.
-    static std::unordered_map<QString, QFont> fonts;
-    const QString key = face + QLatin1Char('/') + QString::number(pixelSize) + (bold ? QLatin1Char('b') : QLatin1Char('n'))
-                        + (italic ? QLatin1Char('i') : QLatin1Char('r')) + (typeWriter ? QLatin1Char('t') : QLatin1Char('a'));
+    static std::unordered_map<FontKey, QFont, FontKeyHash> fonts;
+    const FontKey key{face, pixelSize, (bold ? 1 : 0) | (italic ? 2 : 0) | (typeWriter ? 4 : 0)};
     auto it = fonts.find(key);
     if (it == fonts.end()) {
         QFont font(face);

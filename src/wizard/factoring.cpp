@@ -6,6 +6,7 @@
 #include "wizard/logicminimizer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <string_view>
@@ -155,6 +156,22 @@ private:
     std::vector<size_t> m_order;
 };
 
+// A pattern character's two-bit code; -1 for any other character.
+constexpr int codeOf(char c) { return c == '0' ? 0 : c == '1' ? 1 : c == '-' ? 2 : c == '*' ? 3 : -1; }
+
+// Each character's two-bit code, or that it separates runs, or neither.
+constexpr std::uint8_t kSeparator = 4;
+constexpr std::uint8_t kOther = 5;
+constexpr std::array<std::uint8_t, 256> kKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    kinds.fill(kOther);
+    for (char c : {'0', '1', '-', '*'})
+        kinds[std::uint8_t(c)] = std::uint8_t(codeOf(c));
+    for (char c : {'+', '(', ')', '/'})
+        kinds[std::uint8_t(c)] = kSeparator;
+    return kinds;
+}();
+
 // Answers whether a text holds a product without searching the text: the
 // text is kept as its runs of pattern characters (the stretches between
 // '+', '(', ')' and '/'). A product of a pattern's width is in the text when
@@ -184,8 +201,10 @@ public:
         std::uint32_t key = 0;
         bool plain = true;
         for (size_t i = 0; i <= text.size(); ++i) {
-            const char c = i < text.size() ? text[i] : '+';
-            if (c == '+' || c == '(' || c == ')' || c == '/') {
+            const std::uint8_t kind = i < text.size() ? kKinds[std::uint8_t(text[i])] : kSeparator;
+            if (kind < kSeparator) {
+                key = (key << 2) | kind;
+            } else if (kind == kSeparator) {
                 const size_t length = i - start;
                 if (length == m_width && plain)
                     insert(key);
@@ -194,12 +213,8 @@ public:
                 start = i + 1;
                 key = 0;
                 plain = true;
-            } else if (plain) {
-                const int code = codeOf(c);
-                if (code < 0)
-                    plain = false;
-                else
-                    key = (key << 2) | std::uint32_t(code);
+            } else {
+                plain = false;
             }
         }
     }
@@ -222,7 +237,6 @@ private:
         std::uint32_t generation = 0;
     };
 
-    static int codeOf(char c) { return c == '0' ? 0 : c == '1' ? 1 : c == '-' ? 2 : c == '*' ? 3 : -1; }
 
     // A text of pattern characters only, as its number; FALSE for any other.
     static bool encode(std::string_view text, std::uint32_t& key)
