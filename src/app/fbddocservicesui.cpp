@@ -75,6 +75,12 @@ int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
     return written;
 }
 
+int CZNTAppFbdServices::mfi_VerifyPLCData(CFBDDoc* doc)
+{
+    CZNTPLCAccess access(CZNTDoc::mfs_GetCommPort());
+    return access.mfi_VerifyPLCData(doc, 1);
+}
+
 bool CZNTAppFbdServices::mfb_AskPassword(unsigned& password, int& copyProtection)
 {
     CZNTPasswordDlg dlg(mp_Frame);

@@ -1,9 +1,9 @@
 #pragma once
 // The application's answers to what the diagram's own commands ask: program
-// write on the configured port, the password dialog, the used memory of the
-// program in the memory pane and its memory dialog, the wizard, and the
-// user-function palette of a series. Verify, the colour dialog and the
-// sub-sheet frames are not answered here: those commands stop without them.
+// write and verify on the configured port, the password dialog, the used
+// memory of the program in the memory pane and its memory dialog, the
+// wizard, and the user-function palette of a series. The colour dialog and
+// the sub-sheet frames are not answered here: those commands stop without them.
 #include "model/fbdservices.h"
 
 class CMainFrame;
@@ -14,7 +14,7 @@ public:
 
     bool mfb_ConnectPhoneLine() override;
     int mfi_WriteToPLC(CFBDDoc* doc) override;
-    int mfi_VerifyPLCData(CFBDDoc*) override { return 0; }
+    int mfi_VerifyPLCData(CFBDDoc* doc) override;
     int mfi_GetUsedMemoryRate(CFBDDoc* doc) override;
     void mf_ShowUsedMemory(CFBDDoc* doc) override;
     void mf_SetMemoryPaneText(const QString& text) override;

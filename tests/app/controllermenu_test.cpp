@@ -3,6 +3,8 @@
 #include "controllershell.h"
 
 #include "app/commandids.h"
+#include "blocks/logic/delay.h"
+#include "common/fbdwiring.h"
 #include "model/messages.h"
 #include "online/onlineuiimpl.h"
 #include "online/relfileinfo.h"
@@ -130,4 +132,38 @@ TEST_F(ControllerMenu, DiagnosisShowsWhatTheControllerReports)
     EXPECT_EQ(shown, QStringList{"IDD_1278"});
     EXPECT_EQ(diagnosisVersion, QStringLiteral(" 1.35"));
     EXPECT_TRUE(messages.ids().isEmpty());
+}
+
+TEST_F(ControllerMenu, VerifySaysWhetherTheControllerHoldsTheProgram)
+{
+    auto* delay = new CZNTFuncDelay(QPoint(300, 200), 1, fbd());
+    const int id = fbd()->mfi_CreateBlockItemsId('B', 1);
+    delay->mf_SetId(id);
+    delay->mf_SetWndId(0);
+    fbd()->mf_AddBlockItem(id, delay);
+    delay->mf_SetParams({{12, 0, 3}, {}});
+    kal::testfakes::AddWire(*fbd(), fbd()->mfpC_GetBlockItem('I', 1), 0, delay, 0);
+    fbd()->mf_SetUserPassword(321);
+    choose(cmd::WriteToController);
+    ASSERT_EQ(notices.size(), 1) << "written";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        unsigned shown;
+    } cases[] = {
+        {"the same program", [] {}, 13181},
+        {"a changed delay", [&] { delay->mf_SetParams({{13, 0, 3}, {}}); }, 13182},
+        {"another password", [&] {
+             delay->mf_SetParams({{12, 0, 3}, {}});
+             fbd()->mf_SetUserPassword(654);
+         }, 13228},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        messages.clear();
+        choose(cmd::VerifyController);
+        EXPECT_EQ(messages.ids(), QList<unsigned>{c.shown});
+    }
 }

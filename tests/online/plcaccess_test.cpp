@@ -135,6 +135,18 @@ TEST_F(OnlineTest, WriteResultsShowTheirMessages)
     }
 }
 
+TEST_F(OnlineTest, ReadResultsShowTheirMessages)
+{
+    const std::pair<int, unsigned> cases[] = {{0, 0},      {-2, 13229}, {-3, 0},     {-4, 13230},
+                                              {-5, 13228}, {-6, 13346}, {-7, 61981}, {-8, 0}};
+    CZNTPLCAccess access(QStringLiteral("COM1"));
+    for (const auto& [code, id] : cases) {
+        messages.clear();
+        access.mf_ShowReadError(code);
+        EXPECT_EQ(messages.ids(), id ? QList<unsigned>{id} : QList<unsigned>{}) << code;
+    }
+}
+
 TEST(ProgramInfo, GsmAddressPacking)
 {
     struct Case {
