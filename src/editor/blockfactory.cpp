@@ -1,5 +1,7 @@
 #include "editor/blockfactory.h"
 
+#include "kinds/blockkinds.h"
+
 #include "blocks/analog/analogoutput.h"
 #include "blocks/analog/compare.h"
 #include "blocks/analog/gain.h"
@@ -115,6 +117,17 @@ const std::map<int, BlockEntry>& blockTable()
 }
 
 } // namespace
+
+int mfi_GetPaletteIdOfIcon(const QByteArray& iconName)
+{
+    for (const auto& [id, entry] : signalTable())
+        if (iconName == entry.icon)
+            return id;
+    for (const BlockKind& kind : ::BlockKinds())
+        if (kind.paletteName && kind.paletteCommand && iconName == kind.paletteName)
+            return kind.paletteCommand;
+    return -1;
+}
 
 bool mfb_IsInputSignalId(int id)
 {

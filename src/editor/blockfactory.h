@@ -30,6 +30,8 @@ bool mfb_IsOutputSignalId(int paletteId);
 bool mfb_IsAnalogSignalId(int paletteId);
 // Message id refusing `paletteId` on the controller (0: allowed).
 unsigned mfui_SeriesRefusal(int paletteId, int series, int controllerType);
+// The palette id whose object has this icon name; -1 for none.
+int mfi_GetPaletteIdOfIcon(const QByteArray& iconName);
 // The palette text of an id (tool tip, status line); empty for none.
 QString mfC_GetPaletteText(int id);
 // The tool-tip form: a line break before the first "(", at most 63

@@ -370,8 +370,30 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
     if (CZNTGrid::mfb_Snap() && mp_Doc)
         mp_Doc->mf_SetRawPointer(doc);
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-    for (CZNTDrawObj* obj : selection)
+    for (CZNTDrawObj* obj : selection) {
         obj->OnMouseMove(this, flags, handed);
+        if (mfb_PulledOut(obj, base->mfC_GetRect().Normalized())) {
+            mfi_DragObject(obj, flags, doc);
+            return;
+        }
+    }
+}
+
+// A block or comment pulled across the sheet's edge leaves the window as a
+// drag; user functions and link signals never do.
+bool CFBDView::mfb_PulledOut(const CZNTDrawObj* obj, const DocRect& base) const
+{
+    const bool comment = obj->IsA() == TypeCode::Comment;
+    const auto* block = dynamic_cast<const CZNTBlockItem*>(obj);
+    if (!comment && !block)
+        return false;
+    if (block && !QByteArray("BIJKMNOP").contains(char(block->mfui_GetDeviceLetter())))
+        return false;
+    const DocRect r = obj->mfC_GetRect().Normalized();
+    if (r.right < base.left - 18 || r.bottom < base.top - 18)
+        return true;
+    const DocRect client = mfC_GetClientDocRect();
+    return (r.top > base.bottom + 42 || r.left > base.right + 92) && (r.top > client.bottom - 30 || r.left > client.right - 30);
 }
 
 // ---------------------------------------------------------------- release

@@ -40,6 +40,7 @@ CZNTView::CZNTView(CZNTDoc* doc, QWidget* parent)
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
+    viewport()->setAcceptDrops(true);
     setFrameShape(QFrame::NoFrame);
     if (mp_Doc)
         mp_Doc->mf_AddView(this);
@@ -506,4 +507,5 @@ void CZNTView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     mf_Render(painter, event->rect());
+    mf_PaintDragFeedback(painter);
 }

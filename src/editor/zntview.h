@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -20,6 +21,9 @@ class CZNTConnect;
 class CZNTBlockItem;
 class CFBDWnd;
 class QMenu;
+class QMimeData;
+class CZNTComment;
+class CFBDDoc;
 
 // TRUE for the function blocks (not user functions, signals, wires,
 // comments or frames).
@@ -109,7 +113,7 @@ public:
     void mf_SaveDeletedForUndo(CZNTDrawObj* obj) override;
     void mf_SetMovingFlag(bool moving) override { mb_Moving = moving; }
     bool mfb_GetMovingFlag() const override { return mb_Moving; }
-    bool mfb_DropRejected() const override { return false; }
+    bool mfb_DropRejected() const override { return mb_DropHandled != 0; }
     void mf_PastedIdChanged(int, int) override {}
     void mf_WiredItemRemoved(int) override {}
     QPoint mfC_GetScrollPos() const override;
@@ -194,6 +198,28 @@ public:
     // Set by a drop that took over or refused the dragged object.
     static inline int mb_DropHandled = 0;
 
+    // ---- drag and drop between windows (dragdrop.cpp)
+    // Drags the one selected object out of this window; returns the
+    // selection count.
+    int mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point);
+    // Takes dropped objects (owned by the call) at a client point.
+    int mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePoint, Qt::DropAction effect);
+    int mfi_MakeCommentOf(CZNTDrawObj* obj);
+    void mf_CopyDroppedObject(CZNTBlockItem* dropped);
+    // Runs the drag instead of the platform's loop (tests deliver the
+    // drag events themselves); returns the effect of the drop.
+    static inline std::function<Qt::DropAction(CZNTView*, QMimeData*)> ms_DragLoop;
+    // The source's object a move-drop into this program replaced; the
+    // source frees it when its drag ends.
+    static inline CZNTDrawObj* ms_TakenOver = nullptr;
+    static inline int mb_DropMadeComment = 0;
+    // The view of this program whose drag is running, if any.
+    static inline CZNTView* ms_DragSourceView = nullptr;
+    int mb_DragSource = 0;
+    QPoint mC_DragPos;
+    QSize mC_DragSize;
+    std::map<int, CZNTBlockItem*> mC_DroppedBlockMap;
+
 protected:
     // Paints the document part inside `docClip`; the painter is mapped to
     // document units.
@@ -206,6 +232,11 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mf_PaintDragFeedback(QPainter& painter) const;
 
     void mf_UpdateScrollBars();
 
@@ -221,6 +252,24 @@ private:
     void mf_DeleteWire(CZNTConnect* wire);
     CFBDWnd* mfpC_SheetOf(const CZNTDrawObj* obj) const;
     void mf_ResetPasteOffsets();
+    enum class ZNTDropResult { Taken, Copied, Refused, Discarded, Stop };
+    void mf_FinishMoveOut();
+    void mf_ReleaseMovedObject(CZNTDrawObj* obj);
+    Qt::DropAction mfe_DropEffect(Qt::KeyboardModifiers keys, QPoint devicePoint) const;
+    QRect mfC_DragOutline(QPoint devicePoint) const;
+    void mf_DrawDragFeedback(QPoint devicePoint);
+    void mf_FreeDragObjects();
+    DocRect mfC_DropBaseRect() const;
+    QPoint mfC_DropPoint(QPoint devicePoint) const;
+    void mf_PlaceDropped(CZNTDrawObj* obj, QPoint devicePoint) const;
+    static ZNTDropResult mfe_Refuse(unsigned message);
+    bool mfb_NewMarkerId(CZNTBlockItem* block) const;
+    ZNTDropResult mfe_DropIntoFbd(CZNTBlockItem* block, int sourceSheet, bool copy);
+    ZNTDropResult mfe_DropIntoSchematic(CZNTBlockItem* block, bool copy);
+    ZNTDropResult mfe_DropComment(CZNTComment* comment, int sourceSheet, bool copy);
+    // The dragged objects read once when a drag enters; the outline drawn.
+    std::vector<CZNTDrawObj*> mC_DragObjects;
+    QRect mC_DragFeedback;
 
 protected:
 

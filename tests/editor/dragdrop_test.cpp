@@ -1,0 +1,192 @@
+// Pulling objects out of one editing window into another: where a drop
+// puts a block, what a move of a wired block and a copy do, what never
+// starts a drag, and that bad drag bytes drop nothing.
+#include "editorshell.h"
+
+#include "blocks/logic/gates.h"
+#include "common/fbdwiring.h"
+#include "editor/clipformat.h"
+#include "model/fbdbaserect.h"
+#include "model/mapvalues.h"
+#include "model/userfunc.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+namespace {
+
+class DragDrop : public EditorShell {
+protected:
+    void TearDown() override { CZNTView::ms_DragLoop = nullptr; }
+    // Delivers a drag of `data` to the main view: enter, move and drop at
+    // a document point.
+    Qt::DropAction dropAt(const QMimeData* data, QPoint doc, Qt::KeyboardModifiers keys = {})
+    {
+        const QPointF at = client(doc);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+        QApplication::sendEvent(port(), &enter);
+        if (!enter.isAccepted())
+            return Qt::IgnoreAction;
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+        QApplication::sendEvent(port(), &move);
+        if (!move.isAccepted())
+            return Qt::IgnoreAction;
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+        drop.setDropAction(move.dropAction());
+        QApplication::sendEvent(port(), &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+    QMimeData* dragData(const std::vector<CZNTDrawObj*>& objects)
+    {
+        auto* data = new QMimeData;
+        data->setData(kal::editor::kDragFormatMime, kal::editor::mfC_WriteDragData(fbd(), objects));
+        mC_Data.reset(data);
+        return data;
+    }
+    int blockCount() const { return int(valuesOf(*fbd()->mf_GetBlockItemsMap()).size()); }
+
+    std::unique_ptr<QMimeData> mC_Data;
+};
+
+TEST_F(DragDrop, ADropOnTheGridLandsOnTheNearestGridPointLessFifteen)
+{
+    useGrid(true);
+    auto* a = addBlock<CZNTFuncAnd>({300, 200});
+    const int id = a->mfi_GetId();
+    const DocRect r = a->mfC_GetRect().Normalized();
+    view()->mfi_SelectObj(a, false);
+    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {100, 100}); };
+    view()->mfi_DragObject(a, 0, {310, 210});
+    CZNTBlockItem* dropped = fbd()->mfpC_GetBlockItem(id);
+    ASSERT_TRUE(dropped);
+    // (100, 100) snaps to (102, 98); the rectangle's corner sits 15 before.
+    EXPECT_EQ(dropped->mfC_GetRect().Normalized(), DocRect(87, 83, 87 + r.Width(), 83 + r.Height()));
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
+
+TEST_F(DragDrop, AWiredBlockMovedIsRefusedAndCopiedWithCtrlGetsANewNumber)
+{
+    useGrid(false);
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({300, 110});
+    kal::testfakes::AddWire(*fbd(), a, 4, b, 0);
+    const int before = blockCount();
+    struct Case {
+        Qt::KeyboardModifiers keys;
+        QList<unsigned> messages;
+        int blocks;
+    };
+    for (const Case& c : {Case{Qt::NoModifier, {13349}, before}, Case{Qt::ControlModifier, {}, before + 1}}) {
+        messages.clear();
+        view()->mfi_SelectObj(a, false);
+        CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {250, 300}, c.keys); };
+        view()->mfi_DragObject(a, 0, {160, 120});
+        EXPECT_EQ(messages.ids(), c.messages);
+        EXPECT_EQ(blockCount(), c.blocks);
+        EXPECT_EQ(fbd()->mfpC_GetBlockItem(a->mfi_GetId()), a); // the source block stays
+    }
+    // The copy stands where it was dropped under a number of its own.
+    CZNTBlockItem* copy = nullptr;
+    for (CZNTBlockItem* block : valuesOf(*fbd()->mf_GetBlockItemsMap()))
+        if (block != a && block != b && block->IsA() == a->IsA())
+            copy = block;
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->mfui_GetDeviceNo(), a->mfui_GetDeviceNo());
+    EXPECT_EQ(copy->mfi_GetId(), int(copy->mfui_GetDeviceNo()));
+    EXPECT_EQ(copy->mfC_GetRect().Normalized().TopLeft(), QPoint(250, 300));
+}
+
+TEST_F(DragDrop, AnUnwiredBlockMovesToItsDropPointAsOneObject)
+{
+    useGrid(false);
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    const int id = a->mfi_GetId();
+    const int before = blockCount();
+    view()->mfi_SelectObj(a, false);
+    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {260, 320}); };
+    view()->mfi_DragObject(a, 0, {160, 120});
+    // `a` is freed; the program holds the dropped copy under the same id.
+    EXPECT_EQ(blockCount(), before);
+    CZNTBlockItem* moved = fbd()->mfpC_GetBlockItem(id);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->mfC_GetRect().Normalized().TopLeft(), QPoint(260, 320));
+    EXPECT_TRUE(messages.ids().isEmpty());
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+}
+
+TEST_F(DragDrop, NothingIsDraggedThatMayNotLeaveItsWindow)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncOr>({300, 110});
+    int loops = 0;
+    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData*) {
+        ++loops;
+        return Qt::IgnoreAction;
+    };
+    // Two selected objects.
+    view()->mfi_SelectObj(a, false);
+    view()->mfi_SelectObj(b, true);
+    view()->mfi_DragObject(a, 0, {160, 120});
+    EXPECT_EQ(loops, 0);
+    // A user function's block.
+    const int ufId = fbd()->mfi_CreateBlockItemsId('F', 0);
+    auto* uf = new CZNTUserFunc(QPoint(400, 300), unsigned(ufId - 9899), 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), fbd());
+    uf->mf_SetId(ufId);
+    uf->mf_SetWndId(0);
+    ASSERT_TRUE(fbd()->mf_AddBlockItem(ufId, uf));
+    view()->mfi_SelectObj(uf, false);
+    view()->mfi_DragObject(uf, 0, {410, 310});
+    EXPECT_EQ(loops, 0);
+}
+
+TEST_F(DragDrop, DamagedDragBytesAreNotAcceptedAndDropNothing)
+{
+    CFBDDoc other;
+    CZNTFuncAnd gate({0, 0}, 9, &other);
+    gate.mf_SetId(9);
+    QByteArray bytes = kal::editor::mfC_WriteDragData(fbd(), {&gate});
+    const int before = blockCount();
+    for (QByteArray bad : {bytes.left(bytes.size() / 2), QByteArray("\xff\xff\xff\x7f", 4), QByteArray()}) {
+        QMimeData data;
+        data.setData(kal::editor::kDragFormatMime, bad);
+        EXPECT_EQ(dropAt(&data, {200, 200}), Qt::IgnoreAction);
+        EXPECT_EQ(blockCount(), before);
+    }
+    // Sound bytes from another running copy of the program: a copy under
+    // a number of its own.
+    QMimeData good;
+    good.setData(kal::editor::kDragFormatMime, bytes);
+    EXPECT_EQ(dropAt(&good, {200, 200}), Qt::CopyAction);
+    EXPECT_EQ(blockCount(), before + 1);
+    // Without the format nothing is offered at all.
+    QMimeData text;
+    text.setText("AND");
+    EXPECT_EQ(dropAt(&text, {200, 200}), Qt::IgnoreAction);
+}
+
+TEST_F(DragDrop, PullingABlockAcrossTheSheetEdgeStartsADragAndEscapeLeavesItInPlace)
+{
+    useGrid(false);
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    const DocRect start = a->mfC_GetRect();
+    int loops = 0;
+    QByteArray carried;
+    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) {
+        ++loops;
+        carried = data->data(kal::editor::kDragFormatMime);
+        return Qt::IgnoreAction; // Escape: no drop
+    };
+    const QPoint grip = a->mfC_GetIconPos() + QPoint(18, 24);
+    drag(grip, grip - QPoint(200, 0));
+    EXPECT_EQ(loops, 1);
+    ASSERT_FALSE(carried.isEmpty());
+    const std::vector<CZNTDrawObj*> read = kal::editor::mfC_ReadDragData(fbd(), carried);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.front()->mfi_GetId(), a->mfi_GetId());
+    delete read.front();
+    EXPECT_EQ(fbd()->mfpC_GetBlockItem(a->mfi_GetId()), a);
+    EXPECT_EQ(a->mfC_GetRect(), start);
+}
+
+} // namespace
