@@ -1,5 +1,9 @@
 #include "app/appshell.h"
+#include "app/iconpaletteui.h"
 #include "app/userfunclibui.h"
+#include "userfunc/ui/bmpselectdlg.h"
+#include "userfunc/ui/funcicondlg.h"
+#include "userfunc/ui/sigicondlg.h"
 #include "userfunc/ui/userfuncregdlg.h"
 #include "blocks/analog/analogdialog.h"
 #include "app/comcommands.h"
@@ -182,9 +186,21 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     mp_UserFuncLibUi = std::make_unique<CZNTUserFuncLibUi>(mp_Frame.get());
     setUserFuncLibServices(mp_UserFuncLibUi.get());
     CZNTUserFuncRegDlg::ms_AskBitmapFile = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(mp_Frame.get(), QString(), folder + QStringLiteral("/*.bmp"),
-                                            QStringLiteral("Bitmap Files (*.bmp);;All Files(*.*)"), nullptr,
-                                            QFileDialog::DontUseNativeDialog);
+        return CZNTBmpSelectDlg::mfs_AskBitmapFile(mp_Frame.get(), folder, true);
+    };
+    // The user icon dialogs of the Tools menu; the palettes follow them.
+    mp_IconPaletteUi = std::make_unique<CZNTIconPaletteUi>(mp_Frame.get());
+    CZNTView::ms_IconDialog = [this](CZNTView* view, int command) {
+        if (command == 32830) {
+            CZNTSigIconDlg dlg(mp_IconPaletteUi.get(), mp_Frame.get());
+            dlg.mf_SetDoc(view->GetDocument());
+            dlg.mf_SetView(view);
+            dlg.exec();
+            return;
+        }
+        CZNTFuncIconDlg dlg(command == 32892 ? 2 : 3, mp_IconPaletteUi.get(), mp_Frame.get());
+        dlg.mf_SetDocView(view->GetDocument(), view);
+        dlg.exec();
     };
     CZNTView::ms_GridDialog = [this](int& horz, int& vert) { return CZNTGridDlg::mfb_AskSpacing(mp_Frame.get(), horz, vert); };
     CFBDDoc::ms_InvalidDPRemover = &kal::editor::mfb_RemoveInvalidDPs;
@@ -616,6 +632,11 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     mp_Frame->mf_CreateSignalPalettes();
     mp_Frame->mf_CreateFuncPaletteButtons();
     mp_Frame->mf_InitPaletteBars();
+    // The program's own user signals get their palette buttons back.
+    CZNTDoc::mfi_ResetInputBarRange();
+    CZNTDoc::mfi_ResetOutputBarRange();
+    if (CZNTDoc* fbd = mp_Program->mfpC_FbdDoc())
+        fbd->mf_RebuildUserSigButtons();
     mp_Frame->mf_ShowToolBars();
     mp_Frame->mb_UserPaletteLoaded = 0;
     mf_ShowProgram();

@@ -23,6 +23,7 @@ class CZNTControllerCommands;
 class CZNTOnlineUiImpl;
 class CZNTPrintCommands;
 class CZNTUserFuncLibUi;
+class CZNTIconPaletteUi;
 class CZNTOptionCommands;
 
 class CZNTAppShell : public QObject {
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<CZNTComCommands> mp_Com;
     std::unique_ptr<CZNTOnlineUiImpl> mp_OnlineUi;
     std::unique_ptr<CZNTUserFuncLibUi> mp_UserFuncLibUi;
+    std::unique_ptr<CZNTIconPaletteUi> mp_IconPaletteUi;
     int mi_PrintVerbResult = -1;
     std::unique_ptr<ZNTProgram> mp_Program;
     QString mC_Path;

@@ -244,7 +244,9 @@ void CMainFrame::mf_CreateMenus()
                    cmd::ViewWireBar, cmd::ViewUserFuncBar, cmd::ViewAccessories, cmd::ViewStatusBar})
         mfpC_Action(id)->setCheckable(true);
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Вст&авить"), {33103, cmd::InsertWire}));
-    mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, 33218, 0, 33177, 33178}));
+    QMenu* tools = mf_AddMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, 33218, 0, 33177, 33178, 0});
+    mf_AddSubMenu(tools, QStringLiteral("Значки, определяемые пользователем "), {32830, 32892, 32893});
+    mC_ProgramMenus.push_back(tools);
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("&Поиск"), {32779, 32780, 0, 32887}));
     QMenu* controller = mf_AddMenu(QStringLiteral("&Контроллер"),
                                    {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController,

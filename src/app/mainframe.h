@@ -152,6 +152,7 @@ public:
     // The document whose pictures and paging the palettes use (the open
     // program's FBD document), or none.
     void mf_SetPaletteDocument(CZNTDoc* doc) { mp_PaletteDoc = doc; }
+    CZNTDoc* mfpC_PaletteDocument() const { return mp_PaletteDoc; }
 
     // ---- CZNTDocHost
     void mf_SetFrameTitle(CZNTDoc* doc, const QString& title) override;

@@ -391,6 +391,11 @@ bool CZNTView::mfb_OnCommand(int id)
         OnGrid();
         return true;
     }
+    if (id == 32830 || id == 32892 || id == 32893) {
+        if (CZNTDoc::mfb_IsEditMode() && ms_IconDialog)
+            ms_IconDialog(this, id);
+        return true;
+    }
     if (id == 33072) {
         OnShowGrid();
         return true;
@@ -424,6 +429,10 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
     if (id == 32773) {
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();
+    }
+    if (id == 32830 || id == 32892 || id == 32893) {
+        checked = false;
+        return CZNTDoc::mfb_IsEditMode();
     }
     if (id == 33071) {
         checked = CZNTGrid::mb_GridChecked.load() != 0;

@@ -91,6 +91,9 @@ public:
     // The grid spacing dialog (the options' dialog installs it): FALSE when
     // cancelled, else the spacings.
     static inline std::function<bool(int& horz, int& vert)> ms_GridDialog;
+    // The user icon dialogs (the application installs them): 32830 the
+    // signal icons, 32892 and 32893 the technical and shaped function icons.
+    static inline std::function<void(CZNTView* view, int command)> ms_IconDialog;
     // Help context of an object kind (0x10000 + the command that inserts
     // it), -1 for kinds without one.
     static int mfi_GetHelpIdOfType(unsigned typeCode);

@@ -1,0 +1,84 @@
+#include "app/iconpaletteui.h"
+
+#include "app/mainframe.h"
+#include "editor/zntview.h"
+#include "model/doc.h"
+#include "platform/codepage.h"
+
+#include <algorithm>
+
+namespace {
+
+// A signal page shows 12 buttons in rows of two; this many less than the
+// count is where a page ending on the last button starts.
+constexpr int kVisibleLess = 11;
+
+ZNTPaletteBar barOf(int kind)
+{
+    return kind == 0 ? ZNTPaletteBar::Input : ZNTPaletteBar::Output;
+}
+
+} // namespace
+
+void CZNTIconPaletteUi::mf_AddSignalButton(int kind, quint16 id, const QByteArray& name)
+{
+    const ZNTPaletteBar bar = barOf(kind);
+    int& first = kind == 0 ? CZNTDoc::mi_InputBarFirst : CZNTDoc::mi_OutputBarFirst;
+    int& count = kind == 0 ? CZNTDoc::mi_InputBarLast : CZNTDoc::mi_OutputBarLast;
+    mp_Frame->mf_DestroyVisibleButtons(bar);
+    ++count;
+    mp_Frame->mf_AppendUserSigButton(kind, id, kal::platform::fromCp1251(name));
+    // The page moves to the end, starting on a row, so the new button shows.
+    first = std::max(0, (count - kVisibleLess) % 2 == 0 ? count - kVisibleLess : count - kVisibleLess + 1);
+    if (kind == 0)
+        mp_Frame->mf_ShowInputPalette();
+    else
+        mp_Frame->mf_ShowOutputPalette();
+    mp_Frame->mf_ShowPalettePage(bar);
+}
+
+void CZNTIconPaletteUi::mf_RebuildSignalPalettes()
+{
+    const int inputFirst = CZNTDoc::mi_InputBarFirst, outputFirst = CZNTDoc::mi_OutputBarFirst;
+    mp_Frame->mf_CreateSignalPalettes();
+    CZNTDoc::mfi_ResetInputBarRange();
+    CZNTDoc::mfi_ResetOutputBarRange();
+    if (CZNTDoc* doc = mp_Frame->mfpC_PaletteDocument())
+        doc->mf_RebuildUserSigButtons();
+    // Each page stays where it was unless that is now past its end.
+    auto keep = [](int old, int count) {
+        int first = old;
+        while (first > 0 && first - count + kVisibleLess > 1)
+            first -= 2;
+        return std::max(0, first);
+    };
+    CZNTDoc::mi_InputBarFirst = keep(inputFirst, CZNTDoc::mi_InputBarLast);
+    CZNTDoc::mi_OutputBarFirst = keep(outputFirst, CZNTDoc::mi_OutputBarLast);
+    const ZNTPaletteBar visible = mp_Frame->mfe_GetVisibleBar();
+    for (ZNTPaletteBar bar : {ZNTPaletteBar::Input, ZNTPaletteBar::Output}) {
+        mp_Frame->mf_DestroyVisibleButtons(bar);
+        if (bar == visible)
+            bar == ZNTPaletteBar::Input ? mp_Frame->mf_ShowInputPalette() : mp_Frame->mf_ShowOutputPalette();
+        mp_Frame->mf_ShowPalettePage(bar);
+    }
+}
+
+void CZNTIconPaletteUi::mf_SetSignalButtonBitmap(const QByteArray&, int kind, quint16)
+{
+    // The page draws every user button from its icon, so showing it again
+    // shows the new picture.
+    if (mp_Frame->mfe_GetVisibleBar() == barOf(kind))
+        mp_Frame->mf_ShowPalettePage(barOf(kind));
+}
+
+void CZNTIconPaletteUi::mf_UpdatePaletteBitmaps()
+{
+    mp_Frame->mf_UpdatePaletteBitmaps();
+}
+
+void CZNTIconPaletteUi::mf_CancelPendingPalette()
+{
+    mp_Frame->mi_UserFuncPaletteId = 0;
+    CZNTView::mi_PaletteId = 0;
+    CZNTView::mi_EditMode = 0;
+}
