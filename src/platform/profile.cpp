@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QSaveFile>
 
 #include <sys/stat.h>
@@ -387,6 +388,29 @@ QList<QByteArray> ReadProfileSections(const QString& file)
             names.append(l.name);
     }
     return names;
+}
+
+QList<QPair<QByteArray, QByteArray>> ReadProfileSection(const QString& file, QByteArrayView section)
+{
+    QList<QPair<QByteArray, QByteArray>> entries;
+    const auto profile = readProfile(file);
+    const QList<Line>& lines = profile->lines;
+    const qsizetype header = findSection(lines, section);
+    if (header < 0)
+        return entries;
+    QSet<QByteArray> seen;
+    const qsizetype end = sectionEnd(lines, header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const Line& l = lines[i];
+        if (l.kind != Line::Entry)
+            continue;
+        const QByteArray key = toUpper1251(l.name);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        entries.append({l.name, l.value});
+    }
+    return entries;
 }
 
 QList<QByteArray> ReadProfileKeys(const QString& file, QByteArrayView section)

@@ -28,6 +28,10 @@ bool WriteProfileStrings(const QString& file, QByteArrayView section, const QLis
 bool RemoveProfileKey(const QString& file, QByteArrayView section, QByteArrayView key);
 bool RemoveProfileSection(const QString& file, QByteArrayView section);
 
+// Every key of a section with its value, in file order, from one reading of
+// the file (the first of keys that repeat).
+QList<QPair<QByteArray, QByteArray>> ReadProfileSection(const QString& file, QByteArrayView section);
+
 // Names in file order.
 QList<QByteArray> ReadProfileSections(const QString& file);
 QList<QByteArray> ReadProfileKeys(const QString& file, QByteArrayView section);

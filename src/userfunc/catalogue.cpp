@@ -20,7 +20,15 @@ CZNTUFCatalogue::CZNTUFCatalogue(Kind kind, const QString& folder)
     : mi_Kind(kind), mC_Folder(folder), mC_Path(folder + QLatin1Char('/') + mfs_FileName(kind)),
       mC_Section(kind == Library ? "Button Info" : "Exported Userfunc Info")
 {
-    mi_Count = std::max(0, ReadProfileInt(mC_Path, mC_Section, kind == Library ? "Button Count" : "File Count", 0));
+    mf_Read();
+}
+
+void CZNTUFCatalogue::mf_Read()
+{
+    mC_Values.clear();
+    for (const auto& [key, value] : ReadProfileSection(mC_Path, mC_Section))
+        mC_Values.insert(toUpper1251(key), value.left(kValueBuffer - 1));
+    mi_Count = std::max(0, mfi_GetInt("", 0, 0));
 }
 
 QString CZNTUFCatalogue::mfs_FileName(Kind kind)
@@ -42,12 +50,24 @@ QByteArray CZNTUFCatalogue::mfC_GetName(int n) const
 
 QByteArray CZNTUFCatalogue::mfC_GetValue(const char* stem, int n) const
 {
-    return ReadProfileString(mC_Path, mC_Section, mfC_Key(stem, n), "", kValueBuffer);
+    return mC_Values.value(toUpper1251(mfC_Key(stem, n)));
 }
 
+// The whole number at the start of the value, as profile numbers are read.
 int CZNTUFCatalogue::mfi_GetInt(const char* stem, int n, int defaultValue) const
 {
-    return ReadProfileInt(mC_Path, mC_Section, mfC_Key(stem, n), defaultValue);
+    const auto it = mC_Values.constFind(toUpper1251(mfC_Key(stem, n)));
+    if (it == mC_Values.cend() || it->isEmpty())
+        return defaultValue;
+    const QByteArray& v = *it;
+    qsizetype i = 0;
+    const bool negative = v[0] == '-';
+    if (v[0] == '-' || v[0] == '+')
+        ++i;
+    quint32 number = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+        number = number * 10 + quint32(v[i] - '0');
+    return int(negative ? 0u - number : number);
 }
 
 QString CZNTUFCatalogue::mfs_RufFile(const QString& folder, const QByteArray& name)
@@ -86,8 +106,8 @@ bool CZNTUFCatalogue::mfb_WriteEntry(int n, const QList<QPair<QByteArray, QByteA
         entries.append({mfC_Key(stem.constData(), n), value});
     if (!WriteProfileStrings(mC_Path, mC_Section, entries))
         return false;
-    for (const auto& [stem, value] : stemValues)
-        if (stem.isEmpty())
-            mi_Count = value.toInt();
+    for (const auto& [key, value] : entries)
+        mC_Values.insert(toUpper1251(key), value.left(kValueBuffer - 1));
+    mi_Count = std::max(0, mfi_GetInt("", 0, 0));
     return true;
 }

@@ -8,6 +8,7 @@
 // was read. A name that is not a plain file name cannot name a file of the
 // library, so lookups treat such an entry as missing.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -50,6 +51,10 @@ public:
 
 private:
     QByteArray mfC_Key(const char* stem, int n) const;
+    void mf_Read();
+
+    // The section as read: upper-case key -> value.
+    QHash<QByteArray, QByteArray> mC_Values;
 
     Kind mi_Kind;
     QString mC_Folder;
