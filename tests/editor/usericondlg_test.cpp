@@ -334,3 +334,26 @@ TEST(BmpPreview, PicturesFitTheBoxKeepingTheirShape)
     EXPECT_FALSE(preview.mfb_LoadFile("/nonexistent/x.bmp"));
     EXPECT_FALSE(preview.mfb_HasPicture());
 }
+
+TEST(BmpSelect, ThePreviewFollowsTheChosenFileAndEmptiesOnAFolderChange)
+{
+    QTemporaryDir dir;
+    bmptest::Spec spec;
+    spec.width = 16;
+    spec.height = 16;
+    const QString path = dir.path() + "/a.bmp";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bmptest::makeBmp(spec));
+    f.close();
+    CZNTBmpSelectDlg dlg(dir.path(), "*.bmp");
+    ASSERT_TRUE(dlg.mfpC_Preview());
+    Q_EMIT dlg.currentChanged(path);
+    EXPECT_TRUE(dlg.mfpC_Preview()->mfb_HasPicture());
+    EXPECT_EQ(dlg.mfpC_Preview()->mfC_FileName(), path);
+    Q_EMIT dlg.directoryEntered(QDir::tempPath());
+    EXPECT_FALSE(dlg.mfpC_Preview()->mfb_HasPicture());
+    dlg.mb_Preview = false;
+    Q_EMIT dlg.currentChanged(path);
+    EXPECT_FALSE(dlg.mfpC_Preview()->mfb_HasPicture());
+}
