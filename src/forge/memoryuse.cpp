@@ -26,7 +26,11 @@ int UsedMemoryRate(CZNTDoc& doc)
 {
     if (!dynamic_cast<CFBDDoc*>(&doc))
         return -1;
-    const __CodeInfo info = CodeInfoOf(doc);
+    return UsedMemoryRateOf(CodeInfoOf(doc));
+}
+
+int UsedMemoryRateOf(const __CodeInfo& info)
+{
     const int code = info.mi_CodeCapacity ? info.mi_CodeSize * 100 / info.mi_CodeCapacity : 0;
     const int blocks = info.mi_BlockLimit ? info.mi_BlockCount * 100 / info.mi_BlockLimit : 0;
     return std::max(code, blocks);

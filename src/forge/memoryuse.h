@@ -10,7 +10,10 @@ namespace kal::forge {
 
 // The code-size figures of the document's program (all 0 without a diagram).
 __CodeInfo CodeInfoOf(CZNTDoc& doc);
-// The larger of the code and the block percentages; -1 without a diagram.
+// The larger of the code and the block percentages of the figures, each
+// truncated.
+int UsedMemoryRateOf(const __CodeInfo& info);
+// The same for the document's program; -1 without a diagram.
 int UsedMemoryRate(CZNTDoc& doc);
 // True when the program's code still fits (sets the application's flag).
 bool ProgramFits(CZNTDoc& doc);

@@ -7,17 +7,20 @@
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "forge/encode.h"
+#include "forge/memoryuse.h"
 #include "model/fbddoc.h"
 #include "model/comsettings.h"
 #include "model/hmidoc.h"
 #include "model/iorect.h"
 #include "model/sig.h"
+#include "model/summertime.h"
 #include "model/programfile.h"
 #include "model/virtualdevice.h"
 #include "online/plcaccess.h"
 #include "online/plcreader.h"
 #include "online/relfileinfo.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -391,4 +394,63 @@ TEST_F(WriteTest, AnalogInputKindsTravelBetweenTheSheetAndTheRecord)
     EXPECT_EQ(thermocouple->mfC_GetIconName(), QByteArray("ANALOG INPUT DC")) << "not connected: unchanged";
     EXPECT_EQ(meter->mfC_GetIconName(), QByteArray("METER")) << "kind 0 keeps a meter";
     EXPECT_EQ(fbd.mi_TempScale, 1);
+}
+
+TEST_F(WriteTest, TheRecordTakesTheProgramsNameAndSettings)
+{
+    CFBDDoc& fbd = *program.mp_Fbd;
+    __UserProgramInfo info;
+    struct NameCase {
+        QString path;
+        QByteArray name;
+    } names[] = {
+        {QString(), kal::platform::LoadString(13160).toLocal8Bit()},
+        {QStringLiteral("/home/op/plant/pump1.kal"), "pump1"},
+        {QStringLiteral("C:\\plant\\pump1.kal"), "pump1"},
+    };
+    for (const NameCase& c : names) {
+        fbd.SetPathName(c.path);
+        CZNTPLCAccess::mf_MakeUserProgramInfo(info, fbd);
+        EXPECT_EQ(info.mC_ProgramName, c.name) << c.path.toStdString();
+    }
+    fbd.SetPathName(QString());
+
+    const CZNTSummerTime before = *CZNTDoc::mfpC_GetSummerTime();
+    CZNTSummerTime eu = before;
+    eu.mi_Enabled = 1;
+    eu.mi_Rule = 3;
+    CZNTDoc::mf_SetSummerTime(eu);
+    // The first series carries the SMS validity and none of the second
+    // series' settings.
+    theApp().mi_ControllerSeries = 0;
+    fbd.mfC_GetSmsSettings().mui_ValidVal = 100;
+    fbd.mb_UseDCF77 = 1;
+    fbd.mi_RingNumber = 5;
+    CZNTPLCAccess::mf_MakeUserProgramInfo(info, fbd);
+    CZNTDoc::mf_SetSummerTime(before);
+    EXPECT_EQ(info.mi_SummerOn, 1);
+    EXPECT_EQ(info.mi_SummerRule, 3);
+    EXPECT_EQ(info.mby_SmsValidity, 100);
+    EXPECT_EQ(info.mby_RadioClockOn, 0);
+    EXPECT_EQ(info.mi_Option1, 0);
+}
+
+TEST(ProgramInfo, UsedMemoryIsTheLargerShare)
+{
+    struct Case {
+        int bytes, capacity, blocks, limit, rate;
+    } cases[] = {
+        {750, 1500, 10, 64, 50}, // bytes 50 % against blocks 15 %
+        {10, 1500, 1, 64, 1},    // 100/64 truncates to 1, 1000/1500 to 0
+        {4999, 5000, 200, 200, 100},
+        {0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        __CodeInfo info;
+        info.mi_CodeSize = c.bytes;
+        info.mi_CodeCapacity = c.capacity;
+        info.mi_BlockCount = c.blocks;
+        info.mi_BlockLimit = c.limit;
+        EXPECT_EQ(kal::forge::UsedMemoryRateOf(info), c.rate) << c.bytes << " " << c.blocks;
+    }
 }
