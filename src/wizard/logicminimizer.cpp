@@ -149,9 +149,16 @@ void CLogicMinimizer::MergeLevels()
     m_levels.assign(1, Level(groups));
     for (size_t i = 0; i < m_inputTerms.size(); ++i) {
         const std::string& t = m_inputTerms[i];
-        m_levels[0][size_t(countOnes(t))].push_back({t, {termNumber[i]}, false});
+        m_termPool.push_back(termNumber[i]);
+        m_levels[0][size_t(countOnes(t))].push_back({t, m_termPool.size() - 1, 1, false});
     }
 
+    // Kept from one pair of groups to the next, so that they allocate once.
+    CPatternIndex upperIndex;
+    std::deque<std::string> madeKeys;
+    CPatternIndex made;
+    std::vector<std::pair<int, int>> partners; // (upper index, position)
+    std::string key;
     for (size_t level = 0;; ++level) {
         Level next(groups);
         bool mergedAny = false;
@@ -164,15 +171,13 @@ void CLogicMinimizer::MergeLevels()
             // An upper entry differs from a lower one in exactly one position
             // only where the lower has something other than '1' and the upper
             // has '1'; look those up instead of comparing every pair.
-            CPatternIndex upperIndex(upper.size());
+            upperIndex.mf_Clear(upper.size());
             for (size_t b = 0; b < upper.size(); ++b)
                 upperIndex.mfb_Add(upper[b].pattern, int(b));
             // The patterns made so far, compared in lower case; a deque keeps
             // the texts the index looks at where they are.
-            std::deque<std::string> madeKeys;
-            CPatternIndex made(lower.size() * 2);
-            std::vector<std::pair<int, int>> partners; // (upper index, position)
-            std::string key;
+            madeKeys.clear();
+            made.mf_Clear(lower.size() * 2);
             for (Entry& a : lower) {
                 partners.clear();
                 key = a.pattern;
@@ -196,10 +201,12 @@ void CLogicMinimizer::MergeLevels()
                     // A pattern made again from other terms is a duplicate:
                     // it goes with its term numbers, the first one stays.
                     if (!made.mfb_Contains(madeKey)) {
-                        Entry e{pattern, {}, false};
-                        e.terms.reserve(a.terms.size() + other.terms.size());
-                        e.terms.insert(e.terms.end(), a.terms.begin(), a.terms.end());
-                        e.terms.insert(e.terms.end(), other.terms.begin(), other.terms.end());
+                        Entry e{pattern, m_termPool.size(), a.termsCount + other.termsCount, false};
+                        for (const Entry* from : {&a, &other})
+                            for (size_t k = 0; k < from->termsCount; ++k) {
+                                const int term = m_termPool[from->termsAt + k];
+                                m_termPool.push_back(term);
+                            }
                         madeKeys.push_back(std::move(madeKey));
                         made.mfb_Add(madeKeys.back(), int(madeKeys.size()) - 1);
                         next[g].push_back(std::move(e));
@@ -241,17 +248,18 @@ void CLogicMinimizer::BuildChart()
         } else {
             primeOf[k] = primeOf[size_t(known.mfi_First(e.pattern))];
         }
-        for (int term : e.terms)
-            ++m_chartStart[size_t(term) + 1];
+        for (size_t k = 0; k < e.termsCount; ++k)
+            ++m_chartStart[size_t(m_termPool[e.termsAt + k]) + 1];
     }
     for (size_t t = 1; t < m_chartStart.size(); ++t)
         m_chartStart[t] += m_chartStart[t - 1];
     m_chartPrimes.resize(m_chartStart.back());
     std::vector<size_t> next(m_chartStart.begin(), m_chartStart.end() - 1);
     for (size_t k = 0; k < entries.size(); ++k)
-        for (int term : entries[k]->terms)
-            m_chartPrimes[next[size_t(term)]++] = primeOf[k];
+        for (size_t at = 0; at < entries[k]->termsCount; ++at)
+            m_chartPrimes[next[size_t(m_termPool[entries[k]->termsAt + at])]++] = primeOf[k];
     m_levels.clear();
+    m_termPool.clear();
 }
 
 // Essential implicants first, then terms whose implicant is already chosen,

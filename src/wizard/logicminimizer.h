@@ -43,7 +43,8 @@ private:
     // One entry of the merge table: a pattern and the input terms it covers.
     struct Entry {
         std::string pattern;
-        std::vector<int> terms;
+        size_t termsAt = 0; // its input terms: m_termPool[termsAt, termsAt + termsCount)
+        size_t termsCount = 0;
         bool merged = false;
     };
     using Group = std::vector<Entry>;
@@ -77,6 +78,7 @@ private:
     std::vector<std::string> m_variableNames;
     std::vector<std::string> m_inputTerms;
     std::vector<Level> m_levels;
+    std::vector<int> m_termPool; // the input terms of every entry, one run each
     size_t m_termCount = 0;              // distinct input terms
     std::vector<std::string> m_primes;   // prime implicants, each text once
     std::vector<size_t> m_chartStart;    // term t's primes: m_chartPrimes[m_chartStart[t], m_chartStart[t + 1])

@@ -17,6 +17,18 @@ public:
         m_next.reserve(expected);
     }
 
+    // Forgets every text, keeping the arrays for the next `expected` ones.
+    void mf_Clear(size_t expected)
+    {
+        m_used = 0;
+        m_next.clear();
+        const size_t size = mf_SlotsFor(expected * 2);
+        if (m_slots.size() < size)
+            m_slots.assign(size, Slot{});
+        else
+            std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    }
+
     // Adds `text` under `number`; FALSE when an equal text was there already.
     bool mfb_Add(std::string_view text, int number)
     {
@@ -88,13 +100,19 @@ private:
             m_next[size_t(after)] = number;
     }
 
-    void mf_Resize(size_t wanted)
+    // A power of two, at least 16.
+    static size_t mf_SlotsFor(size_t wanted)
     {
         size_t size = 16;
         while (size < wanted)
             size *= 2;
+        return size;
+    }
+
+    void mf_Resize(size_t wanted)
+    {
         std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(size, Slot{});
+        m_slots.assign(mf_SlotsFor(wanted), Slot{});
         for (const Slot& s : old)
             if (s.first >= 0)
                 m_slots[mf_Find(s.text, s.hash)] = s;

@@ -262,4 +262,13 @@ TEST(PatternIndex, EqualTextsInTheirOrderAcrossGrowth)
     int visited = 0;
     index.mf_ForEqual("", [&visited](int) { ++visited; });
     EXPECT_EQ(visited, 0);
+
+    // Cleared for reuse, it holds nothing and numbers anew.
+    index.mf_Clear(2);
+    EXPECT_FALSE(index.mfb_Contains(texts[0]));
+    EXPECT_TRUE(index.mfb_Add(texts[5], 0));
+    EXPECT_FALSE(index.mfb_Add(texts[5], 1));
+    std::vector<int> numbers;
+    index.mf_ForEqual(texts[5], [&numbers](int n) { numbers.push_back(n); });
+    EXPECT_EQ(numbers, (std::vector<int>{0, 1}));
 }
