@@ -8,6 +8,7 @@
 #include "blocks/analog/analogdialog.h"
 #include "app/comcommands.h"
 #include "blocks/display/displaydialogs.h"
+#include "blocks/display/rtcdlg.h"
 #include "app/controllercommands.h"
 #include "app/readcommand.h"
 #include "online/onlineuiimpl.h"
@@ -225,6 +226,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     kal::arith::SetWordEditServices(&wordDialogs);
     kal::analog::RegisterAnalogDialogs();
     kal::display::RegisterDisplayDialogs();
+    // The time switch's dialog runs the controller clock command.
+    CZNTFuncRTCDlg::ms_ClockCommand = [frame = mp_Frame.get()] { frame->mf_OnCommand(cmd::OptCurrentTime); };
     // Success notices of the documents close by themselves.
     kal::model::setTimedNoticeHandler([](const QString& text) {
         CZNTTimedMsgDlg box;

@@ -1,6 +1,7 @@
 #include "model/summertime.h"
 
 #include "appstate/zntapp.h"
+#include "model/doc.h"
 
 KAL_IMPLEMENT_SERIAL(CZNTSummerTime, kal::platform::Object, 0)
 
@@ -16,4 +17,40 @@ void CZNTSummerTime::Serialize(kal::platform::Archive& ar)
         if (withHour)
             ar >> mi_ChangeHour;
     }
+}
+
+bool CZNTSummerTime::mfb_IsEquivalent(const CZNTSummerTime& o) const
+{
+    if (mi_Enabled != o.mi_Enabled)
+        return false;
+    if (mi_Enabled != 1)
+        return true;
+    if (mi_Rule != o.mi_Rule)
+        return false;
+    if (mi_Rule != 0 && mi_Rule != 4)
+        return true;
+    if (mi_Rule == 4 && mi_ChangeHour != o.mi_ChangeHour)
+        return false;
+    return mi_Adjustment == o.mi_Adjustment && mi_StartMonth == o.mi_StartMonth && mi_StartDay == o.mi_StartDay
+        && mi_EndMonth == o.mi_EndMonth && mi_EndDay == o.mi_EndDay;
+}
+
+void CZNTDoc::mf_EditSummerTime(CZNTDoc* program)
+{
+    const int series = theApp().mi_ControllerSeries.load();
+    if ((series != 0 && series != 1) || !ms_SummerTimeDialog)
+        return;
+    CZNTSummerTime rule = mC_SummerTime;
+    if (!ms_SummerTimeDialog(series, rule))
+        return;
+    const CZNTSummerTime before = mC_SummerTime;
+    mC_SummerTime = rule;
+    // A changed rule is a change of the program: closing it asks first.
+    const auto same = [](const CZNTSummerTime& a, const CZNTSummerTime& b) {
+        return a.mi_Enabled == b.mi_Enabled && a.mi_Rule == b.mi_Rule && a.mi_StartMonth == b.mi_StartMonth
+            && a.mi_StartDay == b.mi_StartDay && a.mi_EndMonth == b.mi_EndMonth && a.mi_EndDay == b.mi_EndDay
+            && a.mi_Adjustment == b.mi_Adjustment && a.mi_ChangeHour == b.mi_ChangeHour;
+    };
+    if (program && !same(before, rule))
+        program->SetModifiedFlag();
 }

@@ -12,6 +12,9 @@ public:
 
     // The change hour travels only from file version 340 on.
     void Serialize(kal::platform::Archive& ar) override;
+    // Whether the two rules change the clock alike: the values a rule does
+    // not use are not compared.
+    bool mfb_IsEquivalent(const CZNTSummerTime& other) const;
 
     qint32 mi_Enabled = 1;
     qint32 mi_Rule = 3;        // 0 fixed, 1 UK, 2 US, 3 EU, 4 given Sundays

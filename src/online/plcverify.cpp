@@ -22,22 +22,23 @@ bool sameText(const QByteArray& a, const QByteArray& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+CZNTSummerTime ruleOf(const __UserProgramInfo& info)
+{
+    CZNTSummerTime rule;
+    rule.mi_Enabled = info.mi_SummerOn;
+    rule.mi_Rule = info.mi_SummerRule;
+    rule.mi_StartMonth = info.mi_SummerStartMonth;
+    rule.mi_StartDay = info.mi_SummerStartDay;
+    rule.mi_EndMonth = info.mi_SummerEndMonth;
+    rule.mi_EndDay = info.mi_SummerEndDay;
+    rule.mi_Adjustment = info.mi_SummerShift;
+    rule.mi_ChangeHour = info.mi_SummerChangeHour;
+    return rule;
+}
+
 bool sameSummerTime(const __UserProgramInfo& d, const __UserProgramInfo& r)
 {
-    if (d.mi_SummerOn != r.mi_SummerOn)
-        return false;
-    if (!d.mi_SummerOn)
-        return true;
-    if (d.mi_SummerRule != r.mi_SummerRule)
-        return false;
-    // The fixed rules carry no dates; the given-Sundays rule adds its hour.
-    if (d.mi_SummerRule >= 1 && d.mi_SummerRule <= 3)
-        return true;
-    if (d.mi_SummerRule == 4 && d.mi_SummerChangeHour != r.mi_SummerChangeHour)
-        return false;
-    return d.mi_SummerShift == r.mi_SummerShift && d.mi_SummerStartMonth == r.mi_SummerStartMonth &&
-           d.mi_SummerStartDay == r.mi_SummerStartDay && d.mi_SummerEndMonth == r.mi_SummerEndMonth &&
-           d.mi_SummerEndDay == r.mi_SummerEndDay;
+    return ruleOf(d).mfb_IsEquivalent(ruleOf(r));
 }
 
 // Settings only the second series keeps.

@@ -5,6 +5,10 @@
 #include "blocks/display/displaydlg.h"
 #include "blocks/display/displayextdlg.h"
 #include "blocks/display/passworddlg.h"
+#include "blocks/display/calendardlg.h"
+#include "blocks/display/rtcdlg.h"
+#include "blocks/display/summertimedlgs.h"
+#include "online/clockdlgs.h"
 
 #include "blocks/logic/logicdialogs.h"
 
@@ -14,6 +18,9 @@ namespace kal::display {
 
 void RegisterDisplayDialogs()
 {
+    RegisterTimeSwitchDialog();
+    RegisterSummerTimeDialogs();
+    CZNTCurTimeDlg::ms_Calendar = RunClockCalendar;
     CZNTFuncDisplay::ms_FirstSeriesDialog() = [](CZNTFuncDisplay* block) {
         CZNTFuncDisplayDlg dialog(block, QApplication::activeWindow());
         dialog.setObjectName(QStringLiteral("IDD_1277"));

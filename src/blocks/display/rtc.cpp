@@ -548,8 +548,15 @@ void CZNTFuncRTC::OnLButtonDblClk(unsigned)
     rules.skipUnchanged = true;
     rules.get = [this] { return ZNTBlockParams{mfC_GetEntries(), {}}; };
     rules.set = [this](const ZNTBlockParams& p) { mf_SetEntries(p.values); };
+    // The referable values and the displays belong to the diagram's block,
+    // also when its schematic twin is edited.
+    CZNTFuncRTC* diagram = this;
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc)
+        diagram = mp_Doc->mfpC_GetPartnerDoc()
+            ? dynamic_cast<CZNTFuncRTC*>(mp_Doc->mfpC_GetPartnerDoc()->mfpC_GetBlockItem(mi_ObjectId))
+            : nullptr;
     bool confirmed = false;
-    rules.afterOk = [this, &confirmed](ZNTParamDialogData& data) {
+    rules.afterOk = [this, diagram, &confirmed](ZNTParamDialogData& data) {
         confirmed = true;
         ZNTRtcEntries entries = kal::display::ParseRtcEntries(data.params.values);
         // Rows equal by row equality keep the block's own values, so an
@@ -557,14 +564,14 @@ void CZNTFuncRTC::OnLButtonDblClk(unsigned)
         for (size_t i = 0; i < entries.rows.size() && i < mC_Rows.size(); ++i)
             if (*entries.rows[i] == *mC_Rows[i])
                 *entries.rows[i] = *mC_Rows[i];
-        if (CZNTDoc::mfb_IsEditMode())
-            mf_ApplyDeletions(entries.deleted, int(entries.rows.size()));
+        if (CZNTDoc::mfb_IsEditMode() && diagram)
+            diagram->mf_ApplyDeletions(entries.deleted, int(entries.rows.size()));
         data.params.values = kal::display::RtcEntries(entries.mainte, entries.rows, {});
     };
     kal::logic::RunParamEdit(this, rules);
-    if (!confirmed)
+    if (!confirmed || !diagram)
         return;
     if (CZNTDoc::mfb_IsEditMode())
-        mf_RegisterRowValues();
-    mf_RefreshShowingDisplays();
+        diagram->mf_RegisterRowValues();
+    diagram->mf_RefreshShowingDisplays();
 }

@@ -463,6 +463,8 @@ bool RunBoolDialog(CZNTFuncBool* block, ZNTParamDialogData& data)
 
 bool CZNTLogicParamDialogs::mfb_RunParamDialog(CZNTBlockItem* block, int dialogId, ZNTParamDialogData& data)
 {
+    if (const auto it = ms_ParamRunners().find(dialogId); it != ms_ParamRunners().end())
+        return it->second(block, data);
     if (dialogId == 2008) {
         auto* boolBlock = dynamic_cast<CZNTFuncBool*>(block);
         return boolBlock && RunBoolDialog(boolBlock, data);
@@ -483,6 +485,12 @@ bool CZNTLogicParamDialogs::mfb_RunParamDialog(CZNTBlockItem* block, int dialogI
     data.params = dialog.mfC_GetParams();
     data.comment = CommentOf(dialog);
     return true;
+}
+
+std::map<int, std::function<bool(CZNTBlockItem*, ZNTParamDialogData&)>>& CZNTLogicParamDialogs::ms_ParamRunners()
+{
+    static std::map<int, std::function<bool(CZNTBlockItem*, ZNTParamDialogData&)>> runners;
+    return runners;
 }
 
 std::map<unsigned, std::function<void(CZNTBlockItem*)>>& CZNTLogicParamDialogs::ms_CurValRunners()

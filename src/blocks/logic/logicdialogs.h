@@ -15,6 +15,8 @@ public:
 
     // Current-value dialogs of block kinds of other folders, by type code.
     static std::map<unsigned, std::function<void(CZNTBlockItem*)>>& ms_CurValRunners();
+    // Parameter dialogs of block kinds of other folders, by dialog id.
+    static std::map<int, std::function<bool(CZNTBlockItem*, ZNTParamDialogData&)>>& ms_ParamRunners();
     // Runs a dialog modally over the active window.
     static int mfi_Exec(QDialog& dialog);
     // What runs the dialogs: mfi_Exec; tests answer them without a modal loop.

@@ -1,0 +1,149 @@
+// Double-clicking a time switch: what its dialog's result does to the
+// block, in edit mode and while the program runs in a controller.
+#include "appstate/zntapp.h"
+#include "blocks/display/register.h"
+#include "blocks/display/rtc.h"
+#include "blocks/logic/onlinechange.h"
+#include "blocks/logic/paramdialogs.h"
+#include "common/scriptedmessages.h"
+#include "model/fbddoc.h"
+#include "model/register.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class ScriptedRtcDialog : public CZNTParamDialogs {
+public:
+    ScriptedRtcDialog() { kal::logic::SetParamDialogs(this); }
+    ~ScriptedRtcDialog() override { kal::logic::SetParamDialogs(nullptr); }
+    bool mfb_RunParamDialog(CZNTBlockItem*, int dialogId, ZNTParamDialogData& data) override
+    {
+        opened.push_back(dialogId);
+        ZNTRtcEntries entries = kal::display::ParseRtcEntries(data.params.values);
+        if (edit)
+            edit(entries);
+        data.params.values = kal::display::RtcEntries(entries.mainte, entries.rows, entries.deleted);
+        return ok;
+    }
+    void mf_CallCurrValHandler(CZNTBlockItem*, int) override {}
+
+    bool ok = true;
+    std::function<void(ZNTRtcEntries&)> edit;
+    std::vector<int> opened;
+};
+
+class CountingLink : public CZNTOnlineLinkService {
+public:
+    CountingLink() { kal::logic::SetOnlineLink(this); }
+    ~CountingLink() override { kal::logic::SetOnlineLink(nullptr); }
+    bool mfb_Open(CZNTBlockItem*) override { return true; }
+    int mfi_ChangeParameter(CZNTBlockItem* block) override
+    {
+        const auto* rtc = static_cast<CZNTFuncRTC*>(block);
+        sentRows.push_back(rtc->mfi_GetRowCount());
+        return answer;
+    }
+    int mfi_ChangeCurrentValue(CZNTBlockItem*, int, int) override { return 0; }
+    void mf_ShowLinkError() override {}
+    void mf_Close() override {}
+
+    int answer = 0;
+    std::vector<int> sentRows;
+};
+
+CZNTrtcRowInfo dateRow(int day)
+{
+    CZNTrtcRowInfo row;
+    row.m_nRowType = 1;
+    row.m_nDay = day;
+    row.m_nMonth = 0;
+    row.m_nYear = 2054;
+    return row;
+}
+
+class TimeSwitchEdit : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterModelClasses();
+        RegisterDisplayClasses();
+        theApp().mi_ControllerSeries = 1;
+        block = new CZNTFuncRTC(QPoint(100, 100), 1, &doc);
+        block->mf_SetId(1);
+        doc.mf_AddBlockItem(1, block);
+        ZNTRtcRows rows;
+        for (int day : {1, 2, 3})
+            rows.push_back(std::make_unique<CZNTrtcRowInfo>(dateRow(day)));
+        block->mf_SetRows(rows);
+        block->mf_RegisterRowValues();
+    }
+    void TearDown() override
+    {
+        theApp().mi_ControllerSeries = 0;
+        theApp().mb_MonitoringRunning = 0;
+    }
+
+    kal::testfakes::ScriptedMessages messages;
+    ScriptedRtcDialog dialog;
+    CFBDDoc doc;
+    CZNTFuncRTC* block = nullptr;
+};
+
+TEST_F(TimeSwitchEdit, OkTakesTheRowsDeletionsAndNewRowsGetTheirValues)
+{
+    dialog.edit = [](ZNTRtcEntries& e) {
+        e.rows.erase(e.rows.begin());
+        e.deleted = {0};
+        e.rows.push_back(std::make_unique<CZNTrtcRowInfo>(dateRow(9)));
+        e.rows.push_back(std::make_unique<CZNTrtcRowInfo>(dateRow(10)));
+        e.mainte = 1;
+    };
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(dialog.opened, std::vector<int>{2031});
+    ASSERT_EQ(block->mfi_GetRowCount(), 4);
+    EXPECT_EQ(block->mfpC_GetRowArray()[0]->m_nDay, 2);
+    EXPECT_EQ(block->mfi_GetMainte(), 1);
+    ASSERT_EQ(block->mfC_GetParamInfo().size(), 4);
+    EXPECT_EQ(block->mfC_GetParamInfo().back().mC_Name, "SetValue4");
+    EXPECT_EQ(block->mfC_GetParamInfo().back().mi_ValueNo, 6);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(TimeSwitchEdit, CancelAfterDeletionsLeavesRowsAndValues)
+{
+    dialog.ok = false;
+    dialog.edit = [](ZNTRtcEntries& e) {
+        e.rows.clear();
+        e.deleted = {0, 0, 0};
+    };
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(block->mfi_GetRowCount(), 3);
+    EXPECT_EQ(block->mfC_GetParamInfo().size(), 3);
+}
+
+TEST_F(TimeSwitchEdit, OnlineEqualRowsSendNothingAndARefusalKeepsTheOldRows)
+{
+    CountingLink link;
+    theApp().mb_MonitoringRunning = 1;
+    // Leftover flags of a date row do not make it another row.
+    dialog.edit = [](ZNTRtcEntries& e) { e.rows[1]->m_nWeekDay.fill(1); };
+    block->OnLButtonDblClk(0);
+    EXPECT_TRUE(link.sentRows.empty());
+
+    dialog.edit = [](ZNTRtcEntries& e) { e.rows.pop_back(); };
+    link.answer = -3;
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(link.sentRows, std::vector<int>{2});
+    EXPECT_EQ(block->mfi_GetRowCount(), 3);
+
+    link.answer = 0;
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(block->mfi_GetRowCount(), 2);
+    // The online path leaves the referable values alone.
+    EXPECT_EQ(block->mfC_GetParamInfo().size(), 3);
+}
+
+} // namespace
