@@ -4,9 +4,10 @@
 #include "blocks/display/rtccsv.h"
 #include "blocks/display/rtcrowdlgs.h"
 #include "blocks/display/summertimedlgs.h"
+#include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/onlinechange.h"
-#include "forge/memoryuse.h"
+#include "blocks/logic/timerkit.h"
 #include "model/doc.h"
 #include "model/dochost.h"
 #include "platform/codepage.h"
@@ -35,16 +36,6 @@ constexpr int kColumns = 5;
 constexpr int kBytesPerRow = 4;
 
 bool secondSeries() { return theApp().mi_ControllerSeries.load() != 0; }
-
-bool defaultCodeSize(CZNTDoc* doc, int& capacity, int& used)
-{
-    if (!doc)
-        return false;
-    const __CodeInfo info = kal::forge::CodeInfoOf(*doc);
-    capacity = info.mi_CodeCapacity;
-    used = info.mi_CodeSize;
-    return true;
-}
 
 QString chooseFile(QWidget* parent, bool import)
 {
@@ -128,7 +119,6 @@ void CZNTFuncRTCDlg::mf_Build()
     QPushButton* importButton = button(IDC_IMPORT, LoadString(62041), 0, 3, &CZNTFuncRTCDlg::OnButImport);
     QPushButton* summer = button(IDC_SUMMER_TIME, LoadString(13237), 1, 0, &CZNTFuncRTCDlg::OnButSummerTime);
     QPushButton* clock = button(IDC_CUR_TIME, QStringLiteral("Текущее время"), 1, 1, &CZNTFuncRTCDlg::OnChangeRtcCurTime);
-    button(IDC_HELP, QStringLiteral("Справка"), 1, 2, &CZNTFuncRTCDlg::OnBtnHelp)->setEnabled(false);
     mp_Mainte = new QCheckBox(QStringLiteral("Обслуживание"), this);
     mp_Mainte->setObjectName(mfC_ControlName(IDC_MAINTE));
     mp_Mainte->setChecked(m_bMainte != 0);
@@ -137,7 +127,7 @@ void CZNTFuncRTCDlg::mf_Build()
 
     // OK is a button of its own: the dialog's Enter opens the row editor.
     mp_Buttons->button(QDialogButtonBox::Ok)->hide();
-    mp_Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
+    kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, mfi_GetHelpId());
     mp_Buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
     auto* ok = mp_Buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);
     ok->setObjectName(mfC_ControlName(IDC_OK));
@@ -290,18 +280,17 @@ void CZNTFuncRTCDlg::OnChangeRtcCurTime()
         ms_ClockCommand();
 }
 
-void CZNTFuncRTCDlg::OnBtnHelp() {}
-
 void CZNTFuncRTCDlg::OnButton_OK()
 {
     if (kal::logic::RefusedForWriteProtection())
         return;
     CZNTDoc* doc = mfpC_GetBlock() ? mfpC_GetBlock()->mfpC_GetDocument() : nullptr;
     if (secondSeries() && mfb_IsBlockDialog() && doc && doc->IsA() == TypeCode::FbdDoc) {
-        const auto& codeSize = ms_CodeSize ? ms_CodeSize : defaultCodeSize;
+        // The code size the application computes, as the other block dialogs read it.
+        const auto& codeSize = CZNTFuncBoolDlg::ms_CodeSize;
         int capacity = 0, used = 0;
         const int added = int(m_RowArray.size()) - mi_RowsAtOpen + int(m_Deleted.size());
-        if (added > 0 && codeSize(doc, capacity, used) && used + kBytesPerRow * added > capacity) {
+        if (added > 0 && codeSize && codeSize(doc, capacity, used) && used + kBytesPerRow * added > capacity) {
             ShowMessage(13325, MessageIcon::Error);
             return;
         }

@@ -59,9 +59,6 @@ public:
     std::unique_ptr<CZNTrtcRowInfo> m_NewRow;
     QString m_strOnOff, m_strTime, m_strDate, m_strWeek;
 
-    // The code capacity and the bytes used by the document's program;
-    // replaced by tests.
-    static inline std::function<bool(CZNTDoc*, int& capacity, int& used)> ms_CodeSize;
     // The controller clock command; unset, its button stays disabled.
     static inline std::function<void()> ms_ClockCommand;
     // The file dialogs of export (FALSE) and import (TRUE); tests answer them.
@@ -74,7 +71,6 @@ public:
     void OnButton_OK();
     void OnButSummerTime();
     void OnChangeRtcCurTime();
-    void OnBtnHelp();
     bool mfb_ExporttoCSVFile(const QString& path);
     bool mfb_ImportfromCSVFile(const QString& path);
 

@@ -4,6 +4,7 @@
 #include "blocks/display/rtcdlg.h"
 #include "blocks/display/rtctexts.h"
 #include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/timerkit.h"
 #include "model/doc.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
@@ -46,6 +47,14 @@ QSpinBox* spin(QWidget* parent, int id, int low, int high, int value)
     box->setObjectName(name(id));
     box->setRange(low, high);
     box->setValue(std::clamp(value, low, high));
+    return box;
+}
+
+// The help button of a row dialog, with its context.
+QDialogButtonBox* helpBox(QWidget* parent, int dialogId)
+{
+    auto* box = new QDialogButtonBox(parent);
+    kal::logic::AddHelpButton(box, 8130, 0x20000 + dialogId);
     return box;
 }
 
@@ -154,8 +163,6 @@ CZNTWeekDlg::CZNTWeekDlg(CZNTFuncRTCDlg* owner) : QDialog(owner), mp_Owner(owner
     QPushButton* ok = pushButton(this, 1, QStringLiteral("OK"));
     QPushButton* cancel = pushButton(this, 2, QStringLiteral("Отменить"));
     QPushButton* byDate = pushButton(this, IDC_BY_DATE, QStringLiteral("По времени..."));
-    QPushButton* help = pushButton(this, IDC_HELP, QStringLiteral("Справка"));
-    help->setEnabled(false);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CZNTWeekDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CZNTWeekDlg::reject);
@@ -163,8 +170,9 @@ CZNTWeekDlg::CZNTWeekDlg(CZNTFuncRTCDlg* owner) : QDialog(owner), mp_Owner(owner
         mb_OpenDate = true;
         reject();
     });
-    for (QPushButton* b : {ok, cancel, byDate, help})
+    for (QPushButton* b : {ok, cancel, byDate})
         buttons->addWidget(b);
+    buttons->addWidget(helpBox(this, 2005));
     layout->addLayout(buttons);
 }
 
@@ -323,16 +331,15 @@ CZNTTimeDataDlg::CZNTTimeDataDlg(CZNTFuncRTCDlg* owner) : QDialog(owner), mp_Own
     QPushButton* ok = pushButton(this, IDC_OK, QStringLiteral("OK"));
     QPushButton* cancel = pushButton(this, IDC_CANCEL, QStringLiteral("Отменить"));
     QPushButton* weekly = pushButton(this, IDC_WEEKLY, QStringLiteral("На неделе..."));
-    QPushButton* help = pushButton(this, IDC_HELP, QStringLiteral("Справка"));
-    help->setEnabled(false);
     connect(ok, &QPushButton::clicked, this, &CZNTTimeDataDlg::OnOk);
     connect(cancel, &QPushButton::clicked, this, &CZNTTimeDataDlg::reject);
     connect(weekly, &QPushButton::clicked, this, [this] {
         mb_OpenWeekly = true;
         reject();
     });
-    for (QPushButton* b : {ok, cancel, weekly, help})
+    for (QPushButton* b : {ok, cancel, weekly})
         buttons->addWidget(b);
+    buttons->addWidget(helpBox(this, 2034));
     layout->addLayout(buttons);
     mf_DisableControls(mode);
     mf_ShowDate();

@@ -1,6 +1,7 @@
 #include "blocks/display/summertimedlgs.h"
 
 #include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/timerkit.h"
 #include "model/doc.h"
 
 #include <QButtonGroup>
@@ -144,10 +145,7 @@ CZNTSummerTimeDlgBase::CZNTSummerTimeDlgBase(const CZNTSummerTime& rule, bool se
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
-    auto* help = buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("IDC_%1").arg(IDC_HELP));
-    help->setEnabled(false);
+    kal::logic::AddHelpButton(buttons, IDC_HELP, 0x20000 + 2035);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTSummerTimeDlgBase::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CZNTSummerTimeDlgBase::reject);
     layout->addWidget(buttons);

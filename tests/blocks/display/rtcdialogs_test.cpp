@@ -7,6 +7,7 @@
 #include "blocks/display/rtcdlg.h"
 #include "blocks/display/rtcrowdlgs.h"
 #include "blocks/display/summertimedlgs.h"
+#include "blocks/logic/booldialog.h"
 #include "common/scripteddialogs.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
@@ -92,8 +93,9 @@ protected:
     void TearDown() override
     {
         CZNTFuncRTCDlg::ms_ChooseFile = nullptr;
-        CZNTFuncRTCDlg::ms_CodeSize = nullptr;
+        CZNTFuncBoolDlg::ms_CodeSize = m_CodeSize;
     }
+    const decltype(CZNTFuncBoolDlg::ms_CodeSize) m_CodeSize = CZNTFuncBoolDlg::ms_CodeSize;
 };
 
 TEST_F(TimeSwitchDialogs, RowsAreMadeInTheRowDialogsDeletedAndKeptThroughSaving)
@@ -290,7 +292,7 @@ TEST_F(TimeSwitchDialogs, TheCalendarTakesOnlyItsYears)
 TEST_F(TimeSwitchDialogs, TheMemoryCheckCountsFourBytesAPerAddedRow)
 {
     CZNTFuncRTC* block = place();
-    CZNTFuncRTCDlg::ms_CodeSize = [](CZNTDoc*, int& capacity, int& used) {
+    CZNTFuncBoolDlg::ms_CodeSize = [](CZNTDoc*, int& capacity, int& used) {
         capacity = 100;
         used = 97;
         return true;
