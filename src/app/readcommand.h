@@ -23,14 +23,14 @@ public:
     std::function<CFBDDoc*()> mfn_CurrentFbd;
 
     void mf_Run();
+    // FALSE when the stored program's expansion slots serve the other
+    // direction than the read program's expansion signals.
+    static bool mfb_ExpansionFits(const CZNTPLCReader& reader, const CFBDDoc& fbd);
 
 private:
     // The program at `path` takes the controller's values when it is the
     // read program; otherwise it is closed again.
     bool mfb_TakeStoredProgram(CZNTPLCReader& reader, const QString& path, bool relocationCopy);
-    // FALSE when the stored program's expansion slots serve the other
-    // direction than the read program's expansion signals.
-    static bool mfb_ExpansionFits(const CZNTPLCReader& reader, const CFBDDoc& fbd);
     void mf_BuildProgram(CZNTPLCReader& reader);
     // 0 automatic build, 1 a file of the user's, -1 cancelled.
     int mfi_AskWithoutCopy();

@@ -4,11 +4,17 @@
 #include "controllershell.h"
 
 #include "app/commandids.h"
+#include "app/readcommand.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
+#include "model/fbdwnd.h"
 #include "model/grid.h"
+#include "model/iorect.h"
+#include "model/programfile.h"
 #include "online/clockdlgs.h"
 #include "online/onlineuiimpl.h"
+#include "online/plcaccess.h"
+#include "online/plcreader.h"
 #include "platform/paths.h"
 
 #include <QDialog>
@@ -147,4 +153,48 @@ TEST_F(ReadBack, TheClockDialogWritesOnEnterAndTheControllerRefusesYear2054)
     }
     CZNTCurTimeDlg::ms_Calendar = nullptr;
     EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime().date(), QDate(2030, 6, 15)) << "kept only after the written clock";
+}
+
+TEST_F(OnlineTest, AStoredProgramLaidOutForTheOtherExpansionDirectionDoesNotFit)
+{
+    // A controller with expansion inputs holding a program that uses one.
+    for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}, {28, 4}})
+        controller->setWord(word, value);
+    theApp().mi_ControllerSeries = 1;
+    theApp().mi_TargetPLCType = 4;
+    {
+        CZNTProgram written = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(written);
+        CFBDDoc& fbd = *written.mp_Fbd;
+        CZNTBlockItem* expansion = nullptr;
+        for (CZNTFbdIoRect* slot : fbd.mfpC_GetFbdWnd(0)->mf_GetIoRectList())
+            if (slot->mfui_GetLetter() == 'J' && !expansion)
+                expansion = slot->mfpC_GetItem();
+        ASSERT_TRUE(expansion) << "the type has expansion input slots";
+        auto* delay = new CZNTFuncDelay(QPoint(300, 200), 1, &fbd);
+        const int id = fbd.mfi_CreateBlockItemsId('B', 1);
+        delay->mf_SetId(id);
+        delay->mf_SetWndId(0);
+        fbd.mf_AddBlockItem(id, delay);
+        kal::testfakes::AddWire(fbd, expansion, 0, delay, 0);
+        kal::testfakes::AddWire(fbd, delay, delay->mfi_GetNoOfPins() - 1, fbd.mfpC_GetBlockItem('O', 1), 0);
+        CZNTPLCAccess access(QStringLiteral("COM1"));
+        ASSERT_EQ(access.mfi_WriteToPLC(&fbd), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
+        written.mf_Close();
+    }
+    CZNTPLCReader reader;
+    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1")), 1);
+    int inputs = 0, outputs = 0;
+    reader.mf_GetExpansionIO(inputs, outputs);
+    EXPECT_EQ(inputs, 1);
+    EXPECT_EQ(outputs, 0);
+    const std::pair<int, bool> stored[] = {{4, true}, {3, true}, {5, false}}; // type, fits
+    for (const auto& [type, fits] : stored) {
+        theApp().mi_TargetPLCType = type;
+        CZNTProgram copy = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(CZNTReadCommand::mfb_ExpansionFits(reader, *copy.mp_Fbd), fits) << "stored type " << type;
+        copy.mf_Close();
+    }
+    reader.mf_FreeMiddleCode();
 }
