@@ -243,7 +243,9 @@ void CMainFrame::mf_CreateMenus()
     for (int id : {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar, cmd::ViewImageBar,
                    cmd::ViewWireBar, cmd::ViewUserFuncBar, cmd::ViewAccessories, cmd::ViewStatusBar})
         mfpC_Action(id)->setCheckable(true);
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Вст&авить"), {33103, cmd::InsertWire}));
+    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Вст&авить"), {33103, cmd::InsertWire, 0, 32927, 57856}));
+    mfpC_Action(32927)->setText(QStringLiteral("Изображение LCD"));
+    mfpC_Action(57856)->setText(QStringLiteral("Объект..."));
     QMenu* tools = mf_AddMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, 33218, 0, 33177, 33178, 0});
     mf_AddSubMenu(tools, QStringLiteral("Значки, определяемые пользователем "), {32830, 32892, 32893});
     mC_ProgramMenus.push_back(tools);
@@ -257,7 +259,7 @@ void CMainFrame::mf_CreateMenus()
     mf_AddSubMenu(controller, QStringLiteral("Моделирование"), {cmd::SimulationStart, cmd::SimulationStop});
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
     mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
-                                                              cmd::OptShowGrid, 32857, 0, cmd::OptGsmSerial, cmd::OptDedicatedConn, cmd::OptAnalogInput, cmd::OptRadioClock,
+                                                              cmd::OptShowGrid, 32857, 32858, 0, cmd::OptGsmSerial, cmd::OptDedicatedConn, cmd::OptAnalogInput, cmd::OptRadioClock,
                                                               cmd::OptLanguage, cmd::OptMenuKeys, 0, cmd::OptPassword,
                                                               cmd::OptCurrentTime, cmd::OptDateFormat, cmd::OptUsedMemory, 0, cmd::OptDisplayFont}));
     mfpC_Action(cmd::OptPassword)->setText(QStringLiteral("Пароль..."));
@@ -266,6 +268,7 @@ void CMainFrame::mf_CreateMenus()
     mfpC_Action(cmd::OptRadioClock)->setText(QStringLiteral("Радио часы..."));
     mfpC_Action(cmd::OptLanguage)->setText(QStringLiteral("Язык..."));
     mfpC_Action(32857)->setText(QStringLiteral("Цвет базового прямоугольника..."));
+    mfpC_Action(32858)->setText(QStringLiteral("Цвет базового прямоугольника схематического представления..."));
     mfpC_Action(cmd::OptMenuKeys)->setText(QStringLiteral("Клавиши вызова меню..."));
     mfpC_Action(cmd::OptDisplayFont)->setText(QStringLiteral("Выбрать шрифт"));
     mfpC_Action(cmd::OptControllerType)->setText(LoadString(39105));

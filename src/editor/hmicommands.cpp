@@ -8,6 +8,9 @@
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
 #include "model/shape.h"
+#include "model/speclcdimg.h"
+#include "editor/undobuffer.h"
+#include "platform/messageservice.h"
 
 #include <QColorDialog>
 
@@ -27,6 +30,8 @@ constexpr int kMoveDown = 32880;
 constexpr int kSelectAll = 57642;
 constexpr int kWizard = 32827;
 constexpr int kComment = 33103;
+constexpr int kInsertObject = 57856;
+constexpr int kInsertLCD = 32927;
 
 int toolOf(int id)
 {
@@ -94,6 +99,8 @@ bool CHMIView::mfb_OnCommand(int id)
             mfi_SelectObj(nullptr, false);
         }
         return true;
+    case kInsertObject: OnInsertObject(); return true;
+    case kInsertLCD: OnInsertSpecLCDImg(); return true;
     case kWizard: return true;
     default: break;
     }
@@ -125,6 +132,8 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
     case kFillColor: return edit;
     case kBaseColor: return true;
     case kComment: return edit;
+    case kInsertObject: return edit;
+    case kInsertLCD: return true;
     case kSelectAll: {
         const CHMIDoc* hmi = mfpC_GetHmiDoc();
         return edit && hmi
@@ -222,5 +231,21 @@ void CHMIView::mf_SetShapeColor(bool line)
             else
                 shape->mf_SetFillColor(color);
         }
+    viewport()->update();
+}
+
+void CHMIView::OnInsertSpecLCDImg()
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    if (!hmi)
+        return;
+    if (hmi->mfpC_GetSpecLCDImg()) {
+        kal::platform::ShowMessage(13213, kal::platform::MessageIcon::Information);
+        return;
+    }
+    if (CZNTSpecLCDImg* lcd = hmi->mf_InsertSpecLCDImg()) {
+        mf_ClearUndoBuffer();
+        mpC_UndoBuffer->mf_AddNewObject(lcd);
+    }
     viewport()->update();
 }

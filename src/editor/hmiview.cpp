@@ -18,6 +18,7 @@ CHMIView::CHMIView(CHMIDoc* doc, QWidget* parent) : CZNTView(doc, parent)
 {
     setObjectName(QStringLiteral("ZNTHmiView"));
     setFocusPolicy(Qt::StrongFocus);
+    mf_InstallOpenContent();
 }
 
 CHMIDoc* CHMIView::mfpC_GetHmiDoc() const
@@ -136,5 +137,5 @@ void CHMIView::mouseDoubleClickEvent(QMouseEvent* event)
             return;
         }
     }
-    obj->OnLButtonDblClk(0);
+    obj->OnLButtonDblClk(event->modifiers() & Qt::ControlModifier ? 0x8 : 0);
 }

@@ -39,6 +39,16 @@ public:
     void mf_CancelMouseAction();
     bool mfb_IsRubberBanding() const { return mb_RubberBanding != 0; }
 
+    // Insert > Object: a file chosen with "As link" or not lands at the
+    // grid spacing point (15, 15 without grid) as an embedded object.
+    void OnInsertObject();
+    // The chooser: FALSE when cancelled. Tests replace it.
+    static inline std::function<bool(QWidget*, QString& path, bool& link)> ms_AskObjectFile;
+    // Insert > LCD picture; a second one is refused.
+    void OnInsertSpecLCDImg();
+    // Double-clicked objects open in the desktop's application.
+    static void mf_InstallOpenContent();
+
     // Pen width and colours given to new shapes.
     int mi_PenWidth = 1;
     unsigned mui_LineColor = 0;

@@ -100,6 +100,21 @@ protected:
     // Invalidates the object's present area in the view (or in every view).
     void mf_InvalidateIn(CZNTViewServices* view) const;
 
+    // ---- mouse tracking of the schematic's shapes and embedded objects
+    // Press: a handle when at most one object is selected, else a move;
+    // the press point and, on the grid, the corner are remembered.
+    void mf_TrackPress(CZNTViewServices* view, QPoint point);
+    // With the button up, shows the cursor of the handle under the point;
+    // true once the pressed mouse has left the point it went down on.
+    bool mfb_StartMouseDrag(CZNTViewServices* view, const QPoint& point);
+    // Move: drags the handle or moves the object (the first move on the
+    // grid only puts its corner on the grid). FALSE when nothing moved.
+    bool mfb_TrackMove(CZNTViewServices* view, QPoint point);
+    // Release outside the base rectangle: the object goes back where the
+    // press found it (a group member is left to its group). TRUE when it
+    // was outside.
+    bool mfb_TrackSendBack(CZNTViewServices* view);
+
     int mi_TrackHandle = 0;
     int mb_Dragging = 0;
     int mi_SavedScrollX = 0;

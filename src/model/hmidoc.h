@@ -12,6 +12,7 @@ class CFBDDoc;
 class CZNTComment;
 class CZNTDrawObj;
 class CZNTHmiBaseRect;
+class CZNTSpecLCDImg;
 
 class CHMIDoc : public CZNTDoc {
     KAL_DECLARE_SERIAL(CHMIDoc)
@@ -54,6 +55,11 @@ public:
     // items, then shapes, comments and embedded objects.
     CZNTDrawObj* mfpC_HitTest(QPoint point) const;
     void mf_SetBaseRectColor(unsigned color);
+    // ---- the LCD panel picture (at most one)
+    CZNTSpecLCDImg* mfpC_GetSpecLCDImg() const;
+    // Makes the picture at the grid spacing point (10, 10 without grid);
+    // nothing when there is one.
+    CZNTSpecLCDImg* mf_InsertSpecLCDImg();
     void mf_EnlargeBaseRect(int x, int y);
 
     // ---- old-format flags for the save-path question

@@ -13,9 +13,11 @@
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
 #include "model/iorect.h"
+#include "model/ole.h"
 #include "model/oval.h"
 #include "model/pin.h"
 #include "model/shape.h"
+#include "model/speclcdimg.h"
 #include "model/sig.h"
 #include "model/rtcrowinfo.h"
 #include "model/summertime.h"
@@ -30,6 +32,7 @@ void RegisterModelClasses()
     registerClass(KAL_CLASS(CZNTRect));
     registerClass(KAL_CLASS(CZNTLine));
     registerClass(KAL_CLASS(CZNTOval));
+    registerClass(KAL_CLASS(CZNTSpecLCDImg));
     registerClass(KAL_CLASS(CZNTBlockItem));
     registerClass(KAL_CLASS(CZNTPin));
     registerClass(KAL_CLASS(CZNTSig));
@@ -42,6 +45,7 @@ void RegisterModelClasses()
     registerClass(KAL_CLASS(CZNTFbdTitleRect));
     registerClass(KAL_CLASS(CZNTComment));
     registerClass(KAL_CLASS(CZntCntrItem));
+    registerClass(KAL_CLASS(CZNTOle));
     registerClass(KAL_CLASS(CFBDWnd));
     registerClass(KAL_CLASS(CFBDDoc));
     registerClass(KAL_CLASS(CHMIDoc));

@@ -63,69 +63,15 @@ void CZNTShape::mf_SetFillColor(unsigned color)
 
 void CZNTShape::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    mb_HandleMoved = 0;
-    if (view && view->mfi_GetSelectedCount() > 1)
-        mi_TrackHandle = 0;
-    else
-        mi_TrackHandle = mfi_HitTest(point, view);
-    if (view) {
-        if (mi_TrackHandle != 0)
-            view->mf_SetCursor(mfps_GetHandleCursor(mi_TrackHandle));
-        else
-            view->mf_SetMovingFlag(true);
-    }
-    mC_LastPoint = mC_DownPoint = point;
-    if (CZNTGrid::mfb_Snap()) {
-        mC_DownCorner = mC_Rect.TopLeft();
-        mb_SnapPending = 1;
-    }
+    mf_TrackPress(view, point);
     CZNTDrawObj::OnLButtonDown(view, flags, point);
-}
-
-bool CZNTShape::mfb_StartMouseDrag(CZNTViewServices* view, const QPoint& point)
-{
-    if (!view->mfb_HasCapture()) {
-        int handle = 0;
-        if (view->mfi_GetSelectedCount() <= 1)
-            handle = mfi_HitTest(point, view);
-        view->mf_SetCursor(handle ? mfps_GetHandleCursor(handle) : ZNTCursor::Arrow);
-        return false;
-    }
-    if (point == mC_DownPoint)
-        return false;
-    mb_Dragging = 1;
-    return true;
 }
 
 void CZNTShape::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
     if (!view || !mfb_StartMouseDrag(view, point))
         return;
-    bool handleMoved = false;
-    if (mi_TrackHandle != 0) {
-        mf_MoveHandleTo(mi_TrackHandle, point, view);
-        mb_HandleMoved = 1;
-        handleMoved = true;
-    } else {
-        const int h = CZNTGrid::mi_HorzSpace.load(), v = CZNTGrid::mi_VertSpace.load();
-        DocRect r = mC_Rect;
-        if (CZNTGrid::mfb_Snap() && mb_SnapPending && (r.left % h != 0 || r.top % v != 0)) {
-            // The first step only puts the shape on the grid.
-            const int dx = mfi_SnapToGrid(r.left, h) - r.left;
-            const int dy = mfi_SnapToGrid(r.top, v) - r.top;
-            r.OffsetRect(dx, dy);
-        } else {
-            r.OffsetRect(point - mC_LastPoint);
-        }
-        mb_SnapPending = 0;
-        mf_MoveTo(r, view);
-    }
-    mp_Doc = view->mfpC_GetViewDocument() ? view->mfpC_GetViewDocument() : mp_Doc;
-    if (mp_Doc)
-        mp_Doc->UpdateAllViews();
-    mC_LastPoint = point;
-    if (!handleMoved)
-        mf_ScrollIntoView(view);
+    mfb_TrackMove(view, point);
     if (!view->mfb_GetMovingFlag())
         view->mf_SetCursor(ZNTCursor::Arrow);
 }
@@ -145,23 +91,10 @@ void CZNTShape::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint
     }
     mb_Dragging = 0;
     mb_PutBack = 0;
-    if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc && mfb_IsOutOfBaseRect()) {
-        if (view)
-            view->mf_ClearUndoBuffer();
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc && mfb_TrackSendBack(view))
         mb_PutBack = 1;
-        if (mi_ImageGroup < 0) {
-            DocRect back = mC_Rect;
-            if (CZNTGrid::mfb_Snap()) {
-                back = DocRect(mC_DownCorner.x(), mC_DownCorner.y(), mC_DownCorner.x() + r.Width(), mC_DownCorner.y() + r.Height());
-            } else {
-                back.OffsetRect(mC_DownPoint - mC_LastPoint);
-            }
-            mC_Rect = back;
-            mf_RestoreScrollPos(view);
-        }
-    } else if (view) {
+    else if (view)
         view->mfi_InvalidateObj(this);
-    }
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
     CZNTDrawObj::OnLButtonUp(view, flags, point);

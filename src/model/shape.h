@@ -44,10 +44,6 @@ public:
     bool mfb_IsPutBack() const { return mb_PutBack != 0; }
 
 protected:
-    // With the button up, shows the cursor of the handle under the point;
-    // true once the pressed mouse has left the point it went down on.
-    bool mfb_StartMouseDrag(CZNTViewServices* view, const QPoint& point);
-
     ZNTLogBrush mC_Brush;
     ZNTLogPen mC_Pen;
     int mb_PutBack = 0;

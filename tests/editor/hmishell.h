@@ -7,6 +7,7 @@
 #include "model/hmidoc.h"
 
 #include <QMdiArea>
+#include <QPainter>
 
 class HmiShell : public EditorShell {
 protected:

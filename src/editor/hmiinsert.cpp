@@ -1,0 +1,92 @@
+// Inserting into the schematic: an object from a file (embedded or linked)
+// and opening it in the desktop's application.
+#include "editor/hmiview.h"
+
+#include "editor/undobuffer.h"
+#include "model/grid.h"
+#include "model/hmidoc.h"
+#include "model/ole.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QUrl>
+
+namespace {
+
+// The file chooser with an "As link" box under it.
+bool askObjectFile(QWidget* parent, QString& path, bool& link)
+{
+    QFileDialog dialog(parent, QStringLiteral("Вставить объект"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    auto* asLink = new QCheckBox(QStringLiteral("As link"), &dialog);
+    asLink->setObjectName(QStringLiteral("AsLink"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(asLink, grid->rowCount(), 0, 1, -1);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = dialog.selectedFiles().front();
+    link = asLink->isChecked();
+    return true;
+}
+
+} // namespace
+
+void CHMIView::OnInsertObject()
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    if (!hmi || !CZNTDoc::mfb_IsEditMode())
+        return;
+    QString path;
+    bool link = false;
+    const bool chosen = ms_AskObjectFile ? ms_AskObjectFile(this, path, link) : askObjectFile(this, path, link);
+    if (!chosen)
+        return;
+    const auto content = ZNTOleContent::mfo_FromFile(path, link);
+    if (!content)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QPoint at = CZNTGrid::mb_GridChecked.load() ? QPoint(CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load())
+                                                : QPoint(15, 15);
+    mf_ClientToDoc(at);
+    auto* ole = new CZNTOle(DocRect(at.x(), at.y(), at.x(), at.y()), hmi);
+    ole->mf_SetWndId(-1);
+    const int id = hmi->mfi_CreateShapeId();
+    ole->mf_SetId(id);
+    hmi->mf_AddOleObj(id, ole);
+    ole->mf_SetContent(*content);
+    hmi->SetModifiedFlag();
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(ole);
+    mf_FitScrollToBase();
+    hmi->UpdateAllViews();
+    QApplication::restoreOverrideCursor();
+}
+
+void CHMIView::mf_InstallOpenContent()
+{
+    if (CZNTOle::ms_OpenContent)
+        return;
+    // A copy in the temporary folder opens in the desktop's application;
+    // a link opens its own file.
+    CZNTOle::ms_OpenContent = [](CZNTOle* ole, bool) {
+        const auto content = ole ? ole->mfo_Content() : std::nullopt;
+        if (!content)
+            return;
+        QString file = content->path;
+        if (content->kind != ZNTOleContent::Link) {
+            file = QDir::temp().filePath(QStringLiteral("kal-%1-%2").arg(ole->mfi_GetId()).arg(content->name));
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly))
+                return;
+            out.write(content->data);
+        }
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    };
+}

@@ -1,0 +1,95 @@
+// Dragging a schematic shape or embedded object with the mouse: its handles
+// resize it, elsewhere it moves, on the grid its first step only puts its
+// corner on the grid, and a release outside the base rectangle sends it
+// back.
+#include "model/drawobj.h"
+
+#include "model/doc.h"
+#include "model/grid.h"
+#include "model/viewservices.h"
+
+void CZNTDrawObj::mf_TrackPress(CZNTViewServices* view, QPoint point)
+{
+    mb_HandleMoved = 0;
+    if (view && view->mfi_GetSelectedCount() > 1)
+        mi_TrackHandle = 0;
+    else
+        mi_TrackHandle = mfi_HitTest(point, view);
+    if (view) {
+        if (mi_TrackHandle != 0)
+            view->mf_SetCursor(mfps_GetHandleCursor(mi_TrackHandle));
+        else
+            view->mf_SetMovingFlag(true);
+    }
+    mC_LastPoint = mC_DownPoint = point;
+    if (CZNTGrid::mfb_Snap()) {
+        mC_DownCorner = mC_Rect.TopLeft();
+        mb_SnapPending = 1;
+    }
+}
+
+bool CZNTDrawObj::mfb_StartMouseDrag(CZNTViewServices* view, const QPoint& point)
+{
+    if (!view->mfb_HasCapture()) {
+        int handle = 0;
+        if (view->mfi_GetSelectedCount() <= 1)
+            handle = mfi_HitTest(point, view);
+        view->mf_SetCursor(handle ? mfps_GetHandleCursor(handle) : ZNTCursor::Arrow);
+        return false;
+    }
+    if (point == mC_DownPoint)
+        return false;
+    mb_Dragging = 1;
+    return true;
+}
+
+bool CZNTDrawObj::mfb_TrackMove(CZNTViewServices* view, QPoint point)
+{
+    bool handleMoved = false;
+    if (mi_TrackHandle != 0) {
+        mf_MoveHandleTo(mi_TrackHandle, point, view);
+        mb_HandleMoved = 1;
+        handleMoved = true;
+    } else {
+        const int h = CZNTGrid::mi_HorzSpace.load(), v = CZNTGrid::mi_VertSpace.load();
+        DocRect r = mC_Rect;
+        if (CZNTGrid::mfb_Snap() && mb_SnapPending && (r.left % h != 0 || r.top % v != 0)) {
+            // The first step only puts the object on the grid.
+            r.OffsetRect(mfi_SnapToGrid(r.left, h) - r.left, mfi_SnapToGrid(r.top, v) - r.top);
+        } else {
+            r.OffsetRect(point - mC_LastPoint);
+        }
+        mb_SnapPending = 0;
+        mf_MoveTo(r, view);
+    }
+    if (view->mfpC_GetViewDocument())
+        mp_Doc = view->mfpC_GetViewDocument();
+    if (mp_Doc) {
+        mp_Doc->SetModifiedFlag();
+        mp_Doc->UpdateAllViews();
+    }
+    mC_LastPoint = point;
+    if (!handleMoved)
+        mf_ScrollIntoView(view);
+    return true;
+}
+
+bool CZNTDrawObj::mfb_TrackSendBack(CZNTViewServices* view)
+{
+    if (!mfb_IsOutOfBaseRect())
+        return false;
+    if (view)
+        view->mf_ClearUndoBuffer();
+    if (mi_ImageGroup < 0) {
+        DocRect back = mC_Rect;
+        if (CZNTGrid::mfb_Snap())
+            back = DocRect(mC_DownCorner.x(), mC_DownCorner.y(), mC_DownCorner.x() + mC_Rect.Width(),
+                           mC_DownCorner.y() + mC_Rect.Height());
+        else
+            back.OffsetRect(mC_DownPoint - mC_LastPoint);
+        mC_Rect = back;
+        mC_LastPoint = mC_DownPoint;
+        mf_RestoreScrollPos(view);
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+// The schematic document's LCD panel picture.
+#include "model/hmidoc.h"
+
+#include "model/grid.h"
+#include "model/speclcdimg.h"
+
+CZNTSpecLCDImg* CHMIDoc::mfpC_GetSpecLCDImg() const
+{
+    for (const auto& e : mC_Shapes)
+        if (auto* lcd = dynamic_cast<CZNTSpecLCDImg*>(e.value))
+            return lcd;
+    return nullptr;
+}
+
+CZNTSpecLCDImg* CHMIDoc::mf_InsertSpecLCDImg()
+{
+    if (mfpC_GetSpecLCDImg())
+        return nullptr;
+    const QPoint at = CZNTGrid::mb_GridChecked.load() ? QPoint(CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load())
+                                                      : QPoint(10, 10);
+    auto* lcd = new CZNTSpecLCDImg(DocRect(at.x(), at.y(), at.x(), at.y()), this, 1);
+    lcd->mf_SetWndId(-1);
+    const int id = mfi_CreateShapeId();
+    lcd->mf_SetId(id);
+    mf_AddShape(id, lcd);
+    SetModifiedFlag();
+    UpdateAllViews();
+    return lcd;
+}

@@ -1,0 +1,187 @@
+#include "model/ole.h"
+
+#include "model/doc.h"
+#include "model/hmibaserect.h"
+#include "model/hmidoc.h"
+#include "model/messages.h"
+#include "model/viewservices.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+using kal::platform::Archive;
+
+KAL_IMPLEMENT_SERIAL(CZNTOle, CZNTDrawObj, 0)
+
+CZNTOle::~CZNTOle()
+{
+    if (mp_Item) {
+        mp_Item->mf_SetOwner(nullptr);
+        delete mp_Item;
+    }
+}
+
+void CZNTOle::Serialize(Archive& ar)
+{
+    CZNTDrawObj::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << qint32(mC_Extent.width()) << qint32(mC_Extent.height());
+        ar.WriteObject(mp_Item);
+        return;
+    }
+    qint32 cx = 0, cy = 0;
+    ar >> cx >> cy;
+    mC_Extent = QSize(cx, cy);
+    auto* item = dynamic_cast<CZntCntrItem*>(ar.ReadObject(KAL_CLASS(CZntCntrItem)));
+    mf_SetItem(item);
+}
+
+void CZNTOle::mf_SetItem(CZntCntrItem* item)
+{
+    if (mp_Item == item)
+        return;
+    if (mp_Item) {
+        mp_Item->mf_SetOwner(nullptr);
+        delete mp_Item;
+    }
+    mp_Item = item;
+    if (mp_Item)
+        mp_Item->mf_SetOwner(this);
+}
+
+std::optional<ZNTOleContent> CZNTOle::mfo_Content() const
+{
+    if (!mp_Item)
+        return std::nullopt;
+    return ZNTOleContent::mfo_Parse(mp_Item->mfC_GetNativeData());
+}
+
+void CZNTOle::mf_SetContent(const ZNTOleContent& content)
+{
+    if (!mp_Item)
+        mf_SetItem(new CZntCntrItem(mp_Doc, this));
+    mp_Item->mf_SetNativeData(content.mfC_Compose());
+    mp_Item->mfb_UpdateExtent(content.mfC_Extent(), false);
+}
+
+bool CZNTOle::mfb_IsLink() const
+{
+    const auto content = mfo_Content();
+    return content && content->kind == ZNTOleContent::Link;
+}
+
+void CZNTOle::mf_OwnerChanged()
+{
+    auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc);
+    if (!hmi)
+        return;
+    const DocRect n = mC_Rect.Normalized();
+    hmi->mf_EnlargeBaseRect(n.right + 15, n.bottom + 15);
+    hmi->UpdateAllViews();
+}
+
+void CZNTOle::mf_RefreshPicture() const
+{
+    const QByteArray native = mp_Item ? mp_Item->mfC_GetNativeData() : QByteArray();
+    if (native == mC_PictureOf && !(mfb_IsLink()))
+        return;
+    mC_PictureOf = native;
+    const auto content = ZNTOleContent::mfo_Parse(native);
+    mC_Picture = content ? content->mfC_Image() : QImage();
+}
+
+void CZNTOle::mf_Draw(ZNTPaintContext& dc)
+{
+    QPainter* p = dc.painter;
+    if (!p)
+        return;
+    const DocRect n = mC_Rect.Normalized();
+    const QRect r = n.toQRect();
+    p->save();
+    if (mb_Dragging) {
+        QPen pen(Qt::black, 1, Qt::DotLine);
+        pen.setCosmetic(true);
+        p->setPen(pen);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+        p->restore();
+        return;
+    }
+    mf_RefreshPicture();
+    const auto content = mfo_Content();
+    if (!mC_Picture.isNull()) {
+        p->drawImage(r, mC_Picture);
+    } else if (content) {
+        // Any other file: a page with a folded corner over its name.
+        const int side = std::min({32, r.width(), r.height()});
+        const int x = r.left() + (r.width() - side * 3 / 4) / 2, y = r.top() + 2, w = side * 3 / 4, fold = side / 4;
+        p->setPen(QPen(Qt::black, 0));
+        p->setBrush(Qt::white);
+        p->drawPolygon(QPolygon({QPoint(x, y), QPoint(x + w - fold, y), QPoint(x + w, y + fold), QPoint(x + w, y + side),
+                                 QPoint(x, y + side)}));
+        p->drawPolyline(QPolygon({QPoint(x + w - fold, y), QPoint(x + w - fold, y + fold), QPoint(x + w, y + fold)}));
+        p->drawText(QRect(r.left(), r.top() + side + 2, r.width(), std::max(0, r.height() - side - 2)),
+                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, content->name);
+    }
+    if (!dc.printing) {
+        // A link has a dotted frame, an embedded object a solid one.
+        QPen frame(Qt::black, 1, mfb_IsLink() ? Qt::DotLine : Qt::SolidLine);
+        frame.setCosmetic(true);
+        p->setPen(frame);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    p->restore();
+}
+
+void CZNTOle::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
+{
+    mf_TrackPress(view, point);
+    mb_Dragging = 1;
+    CZNTDrawObj::OnLButtonDown(view, flags, point);
+}
+
+void CZNTOle::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
+{
+    if (!view || !mfb_StartMouseDrag(view, point))
+        return;
+    mfb_TrackMove(view, point);
+    if (!view->mfb_GetMovingFlag())
+        view->mf_SetCursor(ZNTCursor::Arrow);
+}
+
+void CZNTOle::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point)
+{
+    if (mb_HandleMoved)
+        mC_LastPoint = mfC_GetHandle(mi_TrackHandle);
+    mC_Rect.NormalizeRect();
+    mb_Dragging = 0;
+    mb_SentBack = 0;
+    if (mfb_IsOutOfBaseRect()) {
+        kal::model::ShowError(13082);
+        mb_SentBack = 1;
+        mfb_TrackSendBack(view);
+    } else {
+        if (view)
+            view->mfi_InvalidateObj(this);
+        if (mp_Doc)
+            mp_Doc->SetModifiedFlag();
+    }
+    if (mp_Doc)
+        mp_Doc->UpdateAllViews();
+    CZNTDrawObj::OnLButtonUp(view, flags, point);
+    if (view)
+        view->mf_SetCursor(ZNTCursor::Arrow);
+}
+
+void CZNTOle::OnLButtonDblClk(unsigned flags)
+{
+    if (ms_OpenContent)
+        ms_OpenContent(this, (flags & 0x8) != 0);
+}
+
+void CZNTOle::mf_Remove()
+{
+    mf_SetItem(nullptr);
+    CZNTDrawObj::mf_Remove();
+}

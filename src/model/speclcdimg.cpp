@@ -1,0 +1,150 @@
+#include "model/speclcdimg.h"
+
+#include "appstate/zntapp.h"
+#include "model/charcodeconv.h"
+#include "model/doc.h"
+#include "model/grid.h"
+#include "model/labeltext.h"
+#include "model/viewservices.h"
+#include "platform/codepage.h"
+
+#include <QPainter>
+
+using kal::platform::Archive;
+
+KAL_IMPLEMENT_SERIAL(CZNTSpecLCDImg, CZNTShape, 0)
+
+CZNTSpecLCDImg::CZNTSpecLCDImg(const DocRect& rect, CZNTDoc* doc, int background)
+    : CZNTShape(rect, doc), mi_Background(background)
+{
+    mf_SetPenWidth(5);
+    mf_SetLineColor(0xC0C0C0);
+    mC_Rect = DocRect(rect.left, rect.top, rect.left + kWidth1, rect.top + kHeight);
+    mC_SavedRect = mC_Rect;
+    mi_TrackHandle = 0;
+}
+
+void CZNTSpecLCDImg::Serialize(Archive& ar)
+{
+    if (ar.IsStoring()) {
+        // The key strip only widens the picture while it is shown.
+        mC_Rect = mC_SavedRect;
+        CZNTShape::Serialize(ar);
+        ar << mfC_GetLCDText();
+        return;
+    }
+    CZNTShape::Serialize(ar);
+    QByteArray text;
+    ar >> text;
+    {
+        std::lock_guard lock(mC_TextLock);
+        mC_Text = text;
+    }
+    mi_Background = 1;
+    mC_SavedRect = mC_Rect;
+}
+
+int CZNTSpecLCDImg::mfi_Columns()
+{
+    return theApp().mi_ControllerSeries.load() == 1 ? 12 : 10;
+}
+
+void CZNTSpecLCDImg::mf_SetLCDText(const QByteArray& controllerText)
+{
+    QByteArray text = controllerText.left(255);
+    if (!CZNTCharCodeConv().mfb_ConvRKCodeToWinCode(text))
+        text = controllerText;
+    std::lock_guard lock(mC_TextLock);
+    mC_Text = text;
+}
+
+QByteArray CZNTSpecLCDImg::mfC_GetLCDText() const
+{
+    std::lock_guard lock(mC_TextLock);
+    return mC_Text;
+}
+
+void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
+{
+    QPainter* p = dc.painter;
+    // Painting shows the state; it never changes the document.
+    mC_Brush.color = mi_Background == 1 ? 0x00FF00u : 0x00FFFFu;
+    if (!p)
+        return;
+    p->save();
+    if (mb_Dragging) {
+        QPen pen(Qt::black, 1, Qt::DotLine);
+        pen.setCosmetic(true);
+        p->setPen(pen);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(mC_Rect.toQRect().adjusted(0, 0, -1, -1));
+        p->restore();
+        return;
+    }
+    if (!CZNTDoc::mfb_IsEditMode()) {
+        const DocRect n = mC_Rect.Normalized();
+        const DocRect& v = dc.visibleRect;
+        mb_Visible = (n.right > v.left && n.left < v.right && n.bottom > v.top && n.top < v.bottom) ? 1 : 0;
+    }
+    const int width = theApp().mi_ControllerSeries.load() == 1 ? kWidth2 : kWidth1;
+    mC_Rect.right = mC_Rect.left + width;
+    mC_SavedRect.right = mC_SavedRect.left + width;
+    const QColor fill = mfC_ColorFromRef(mC_Brush.color);
+    const int w = std::max(1, mC_Pen.widthX);
+    QPen frame(mfC_ColorFromRef(mC_Pen.color), w);
+    frame.setJoinStyle(Qt::MiterJoin);
+    p->setPen(frame);
+    p->setBrush(fill);
+    const double inset = w / 2.0;
+    p->drawRect(QRectF(mC_Rect.left + inset, mC_Rect.top + inset, width - w, kHeight - w));
+    mf_DrawCells(p, mfC_GetLCDText());
+    p->restore();
+}
+
+void CZNTSpecLCDImg::mf_DrawCells(QPainter* p, const QByteArray& text) const
+{
+    const int columns = mfi_Columns();
+    const QFont& font = CZNTLabelText::mfC_Font(QStringLiteral("Arial CYR"), 16, false, false, false);
+    p->setFont(font);
+    const QColor fill = mfC_ColorFromRef(mC_Brush.color);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int x = mC_Rect.left + 9 + 18 * c, y = mC_Rect.top + 5 + 18 * r;
+            const QRect cell(x - 4, y, 18, 18);
+            p->setPen(QPen(Qt::black, 0));
+            p->setBrush(fill);
+            p->drawRect(cell.adjusted(0, 0, -1, -1));
+            const int i = r * columns + c;
+            if (i >= text.size() || text[i] == ' ')
+                continue;
+            p->drawText(QRect(x, y + 2, 14, 16), Qt::AlignLeft | Qt::AlignTop, kal::platform::fromCp1251(text.mid(i, 1)));
+        }
+}
+
+void CZNTSpecLCDImg::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
+{
+    if (CZNTDoc::mfb_IsEditMode()) {
+        // The picture is only moved: no handle is taken.
+        mi_TrackHandle = 0;
+        mb_HandleMoved = 0;
+        mC_LastPoint = mC_DownPoint = point;
+        if (CZNTGrid::mfb_Snap()) {
+            mC_DownCorner = mC_Rect.TopLeft();
+            mb_SnapPending = 1;
+        }
+        if (view)
+            view->mf_SetCursor(ZNTCursor::Arrow);
+    }
+    CZNTDrawObj::OnLButtonDown(view, flags, point);
+}
+
+void CZNTSpecLCDImg::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
+{
+    if (view && view->mfb_HasCapture() && point != mC_DownPoint && CZNTDoc::mfb_IsEditMode()) {
+        mb_Dragging = 1;
+        mi_TrackHandle = 0;
+        mfb_TrackMove(view, point);
+        mC_SavedRect = mC_Rect;
+    }
+    CZNTDrawObj::OnMouseMove(view, flags, point);
+}

@@ -1,0 +1,83 @@
+// The LCD panel picture on the schematic: one at most, moved but never
+// resized, its text bounded by the cells, its file rectangle the LCD's own.
+#include "hmishell.h"
+
+#include "model/speclcdimg.h"
+
+namespace {
+constexpr int kInsertLCD = 32927;
+}
+
+class HmiLcd : public HmiShell {};
+
+TEST_F(HmiLcd, ASecondPictureIsRefusedWithANotice)
+{
+    command(kInsertLCD);
+    CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(lcd);
+    EXPECT_EQ(lcd->mfC_GetRect(), DocRect(10, 10, 200, 92));
+    command(kInsertLCD);
+    EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 1);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13213});
+}
+
+TEST_F(HmiLcd, APressNeverResizesThePictureAndADragMovesIt)
+{
+    command(kInsertLCD);
+    CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(lcd);
+    hclick(QPoint(100, 50));
+    ASSERT_TRUE(hview()->IsSelected(lcd));
+    // On its corner handle: it moves as a whole.
+    hdrag(QPoint(200, 92), QPoint(230, 112));
+    EXPECT_EQ(lcd->mfC_GetRect(), DocRect(40, 30, 230, 112));
+    EXPECT_EQ(lcd->mfC_GetSavedRect(), lcd->mfC_GetRect());
+}
+
+TEST_F(HmiLcd, PaintingLeavesTheProgramUnmodifiedAndSavingKeepsTheLcdArea)
+{
+    command(kInsertLCD);
+    CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(lcd);
+    lcd->mi_Background = 0;
+    hmi()->SetModifiedFlag(false);
+    QImage image(hport()->size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    hview()->mf_Render(painter, image.rect());
+    EXPECT_FALSE(hmi()->IsModified());
+
+    // Grown by a key strip while running: the file keeps the LCD area.
+    const DocRect area = lcd->mfC_GetSavedRect();
+    EXPECT_EQ(area, DocRect(10, 10, 10 + CZNTSpecLCDImg::kWidth2, 92)); // a second-series controller
+    lcd->mf_SetRect(DocRect(10, 10, 236, 116));
+    lcd->mf_SetLCDText("HELLO");
+    const QString path = home.path() + "/lcd.kal";
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    shell.OnFileClose();
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    CZNTSpecLCDImg* read = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->mfC_GetRect(), area);
+    EXPECT_EQ(read->mi_Background, 1);
+}
+
+TEST_F(HmiLcd, TextPastTheLastCellIsNotShown)
+{
+    const int series = theApp().mi_ControllerSeries.load();
+    theApp().mi_ControllerSeries = 1; // 4 rows of 12
+    command(kInsertLCD);
+    CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(lcd);
+    auto shown = [&](const QByteArray& text) {
+        lcd->mf_SetLCDText(text);
+        QImage image(hport()->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        hview()->mf_Render(painter, image.rect());
+        return image;
+    };
+    const QByteArray full(48, 'A');
+    EXPECT_EQ(shown(full), shown(full + "WWWW"));
+    EXPECT_NE(shown(full), shown(QByteArray(47, 'A') + "W"));
+    theApp().mi_ControllerSeries = series;
+}

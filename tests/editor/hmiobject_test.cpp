@@ -1,0 +1,142 @@
+// Objects inserted into the schematic from files: their size, their frame,
+// moving them on the grid and keeping them in the program file.
+#include "hmishell.h"
+
+#include "model/ole.h"
+
+#include <QFile>
+#include <QImage>
+
+namespace {
+constexpr int kInsertObject = 57856;
+
+CZNTOle* onlyObject(CHMIDoc* hmi)
+{
+    if (hmi->mC_OleItems.GetCount() != 1)
+        return nullptr;
+    return dynamic_cast<CZNTOle*>((*hmi->mC_OleItems.begin()).value);
+}
+} // namespace
+
+class HmiObject : public HmiShell {
+protected:
+    void TearDown() override
+    {
+        CHMIView::ms_AskObjectFile = nullptr;
+        HmiShell::TearDown();
+    }
+    // A 100 x 60 picture at 100 dots per inch, red on the left half.
+    QString writePng()
+    {
+        QImage image(100, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 50; ++x)
+                image.setPixel(x, y, qRgb(255, 0, 0));
+        image.setDotsPerMeterX(3937);
+        image.setDotsPerMeterY(3937);
+        const QString path = home.path() + "/picture.png";
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    CZNTOle* insert(const QString& path, bool link)
+    {
+        CHMIView::ms_AskObjectFile = [path, link](QWidget*, QString& chosen, bool& asLink) {
+            chosen = path;
+            asLink = link;
+            return true;
+        };
+        command(kInsertObject);
+        return onlyObject(hmi());
+    }
+    QImage grab()
+    {
+        QImage image(hport()->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        hview()->mf_Render(painter, image.rect());
+        return image;
+    }
+};
+
+TEST_F(HmiObject, AnInsertedPictureDrawsAtItsSizeAndSurvivesSaveAndOpen)
+{
+    const QString png = writePng();
+    CZNTOle* ole = insert(png, false);
+    ASSERT_TRUE(ole);
+    EXPECT_EQ(ole->mfC_GetRect(), DocRect(15, 15, 115, 75));
+    EXPECT_FALSE(ole->mfb_IsLink());
+    const QImage shown = grab();
+    const QPoint inside = hclient(QPoint(40, 40)), right = hclient(QPoint(100, 40));
+    EXPECT_EQ(shown.pixel(inside), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(right), qRgb(255, 255, 255));
+
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString path = home.path() + "/object.kal";
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    shell.OnFileClose();
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    CZNTOle* read = onlyObject(hmi());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->mfC_GetRect(), DocRect(15, 15, 115, 75));
+    ASSERT_TRUE(read->mfo_Content());
+    EXPECT_EQ(read->mfo_Content()->data, bytes);
+    EXPECT_EQ(read->mfo_Content()->mimeType, QStringLiteral("image/png"));
+}
+
+TEST_F(HmiObject, ALinkKeepsThePathAndAnyOtherFileShowsItsName)
+{
+    const QString text = home.path() + "/notes.txt";
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("notes");
+    f.close();
+    CZNTOle* ole = insert(text, true);
+    ASSERT_TRUE(ole);
+    EXPECT_TRUE(ole->mfb_IsLink());
+    EXPECT_EQ(ole->mfo_Content()->path, text);
+    EXPECT_TRUE(ole->mfo_Content()->data.isEmpty());
+    EXPECT_GT(ole->mfC_GetRect().Width(), 0);
+}
+
+TEST_F(HmiObject, TheFirstMoveOnTheGridPutsTheCornerOnTheGridAlone)
+{
+    CZNTOle* ole = insert(writePng(), false);
+    ASSERT_TRUE(ole);
+    ole->mf_SetRect(DocRect(13, 21, 113, 81));
+    useGrid(true);
+    hpress(QPoint(50, 50));
+    hmove(QPoint(58, 58));
+    EXPECT_EQ(ole->mfC_GetRect().TopLeft(), QPoint(16, 24));
+    hmove(QPoint(66, 58));
+    EXPECT_EQ(ole->mfC_GetRect().TopLeft(), QPoint(24, 24));
+    hrelease(QPoint(66, 58));
+    EXPECT_FALSE(ole->mfb_IsSentBack());
+}
+
+TEST_F(HmiObject, AnObjectDraggedOffTheSheetIsSentBackWithAMessage)
+{
+    CZNTOle* ole = insert(writePng(), false);
+    ASSERT_TRUE(ole);
+    hdrag(QPoint(50, 50), QPoint(base().right + 30, 50));
+    EXPECT_TRUE(ole->mfb_IsSentBack());
+    EXPECT_EQ(ole->mfC_GetRect(), DocRect(15, 15, 115, 75));
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13082});
+}
+
+TEST(OleContent, ADamagedHeaderGivesNothing)
+{
+    ZNTOleContent c;
+    c.name = "a.png";
+    c.mimeType = "image/png";
+    c.data = "xyz";
+    const QByteArray native = c.mfC_Compose();
+    ASSERT_TRUE(ZNTOleContent::mfo_Parse(native));
+    for (const QByteArray& bad : {QByteArray(), native.left(3), QByteArray("KOLE\x05\0\0\0", 8),
+                                  native.left(8) + QByteArray("\xff\xff\xff\x7f")}) {
+        SCOPED_TRACE(bad.toHex().toStdString());
+        EXPECT_FALSE(ZNTOleContent::mfo_Parse(bad));
+    }
+}
