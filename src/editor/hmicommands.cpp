@@ -32,6 +32,7 @@ constexpr int kWizard = 32827;
 constexpr int kComment = 33103;
 constexpr int kInsertObject = 57856;
 constexpr int kInsertLCD = 32927;
+constexpr int kOpenParams = 32940;
 
 int toolOf(int id)
 {
@@ -101,6 +102,7 @@ bool CHMIView::mfb_OnCommand(int id)
         return true;
     case kInsertObject: OnInsertObject(); return true;
     case kInsertLCD: OnInsertSpecLCDImg(); return true;
+    case kOpenParams: OnOpenParams(); return true;
     case kWizard: return true;
     default: break;
     }
@@ -134,6 +136,7 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
     case kComment: return edit;
     case kInsertObject: return edit;
     case kInsertLCD: return true;
+    case kOpenParams: return mb_ParamAllowed != 0;
     case kSelectAll: {
         const CHMIDoc* hmi = mfpC_GetHmiDoc();
         return edit && hmi

@@ -112,12 +112,17 @@ QPoint CHMIView::mfC_DocPoint(const QMouseEvent* event) const
 
 void CHMIView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    CHMIDoc* doc = mfpC_GetHmiDoc();
-    if (!doc || event->button() != Qt::LeftButton) {
+    if (!mfpC_GetHmiDoc() || event->button() != Qt::LeftButton) {
         CZNTView::mouseDoubleClickEvent(event);
         return;
     }
-    CZNTDrawObj* obj = doc->mfpC_HitTest(mfC_DocPoint(event));
+    mf_DoubleClickAt(mfC_DocPoint(event), event->modifiers() & Qt::ControlModifier ? 0x8 : 0);
+}
+
+void CHMIView::mf_DoubleClickAt(QPoint doc, unsigned flags)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    CZNTDrawObj* obj = hmi ? hmi->mfpC_HitTest(doc) : nullptr;
     if (!obj)
         return;
     if (!CZNTDoc::mfb_IsEditMode()) {
@@ -131,11 +136,11 @@ void CHMIView::mouseDoubleClickEvent(QMouseEvent* event)
             mpC_ClickTimer->stop();
         mi_ClickObjectId = -1;
         // The values live in the diagram's block of the same id.
-        const CZNTDoc* fbd = doc->mfpC_GetPartnerDoc();
+        const CZNTDoc* fbd = hmi->mfpC_GetPartnerDoc();
         if (!fbd || !fbd->mfpC_GetBlockItem(obj->mfi_GetId())) {
             kal::model::ShowError(13102);
             return;
         }
     }
-    obj->OnLButtonDblClk(event->modifiers() & Qt::ControlModifier ? 0x8 : 0);
+    obj->OnLButtonDblClk(flags);
 }

@@ -38,6 +38,11 @@ public:
     // ends.
     void mf_CancelMouseAction();
     bool mfb_IsRubberBanding() const { return mb_RubberBanding != 0; }
+    // The context menu for a client point: NULL off the base rectangle.
+    QMenu* mfpC_PrepareContextMenu(QPoint client);
+    // The parameter command: the dialog of the one selected item (while
+    // running, of the item at the menu point).
+    void OnOpenParams();
 
     // Insert > Object: a file chosen with "As link" or not lands at the
     // grid spacing point (15, 15 without grid) as an embedded object.
@@ -67,9 +72,12 @@ protected:
     // a signal is forced instead.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QPoint mfC_DocPoint(const QMouseEvent* event) const;
+    // A double click at a document point (flags 0x8: Ctrl held).
+    void mf_DoubleClickAt(QPoint doc, unsigned flags);
     void OnLButtonDown(unsigned flags, QPoint client);
     void OnMouseMove(unsigned flags, QPoint client);
     void OnLButtonUp(unsigned flags, QPoint client);
@@ -96,6 +104,8 @@ private:
     QPoint mC_RubberCorner;
     // 1 while a drawing tool draws the shape it just made.
     int mb_DrawingShape = 0;
+    // 1 when the last context menu offers the parameter command.
+    int mb_ParamAllowed = 0;
     QTimer* mpC_ClickTimer = nullptr;
     int mi_ClickObjectId = -1;
 };

@@ -5,6 +5,7 @@
 #include "model/cntritem.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "model/controldisplay.h"
 #include "model/drawobj.h"
 #include "model/fbddoc.h"
 #include "model/fbdbaserect.h"
@@ -44,6 +45,7 @@ void RegisterModelClasses()
     registerClass(KAL_CLASS(CZNTFbdBaseRect));
     registerClass(KAL_CLASS(CZNTFbdTitleRect));
     registerClass(KAL_CLASS(CZNTComment));
+    registerClass(KAL_CLASS(CZNTControlDisplay));
     registerClass(KAL_CLASS(CZntCntrItem));
     registerClass(KAL_CLASS(CZNTOle));
     registerClass(KAL_CLASS(CFBDWnd));

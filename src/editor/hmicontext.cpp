@@ -1,0 +1,58 @@
+// The schematic's context menu: opened over the base rectangle at the point
+// clicked, with the object there selected; the parameter command opens the
+// dialog of the one selected signal or block.
+#include "editor/hmiview.h"
+
+#include "model/blockitem.h"
+#include "model/hmibaserect.h"
+#include "model/hmidoc.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+void CHMIView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (QMenu* menu = mfpC_PrepareContextMenu(event->pos())) {
+        menu->exec(viewport()->mapToGlobal(event->pos()));
+        delete menu;
+    }
+    viewport()->update();
+}
+
+QMenu* CHMIView::mfpC_PrepareContextMenu(QPoint client)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    if (!hmi || !hmi->mfpC_GetBaseRect())
+        return nullptr;
+    QPoint doc = client;
+    mf_ClientToDoc(doc);
+    mC_PressPoint = doc;
+    mb_ParamAllowed = 0;
+    if (!hmi->mfpC_GetBaseRect()->mfC_GetRect().PtInRect(doc))
+        return nullptr;
+    CZNTDrawObj* hit = hmi->mfpC_HitTest(doc);
+    const bool edit = CZNTDoc::mfb_IsEditMode();
+    if (edit && hit)
+        mfi_SelectObj(hit, IsSelected(hit));
+    const auto isItem = [](const CZNTDrawObj* obj) { return dynamic_cast<const CZNTBlockItem*>(obj) != nullptr; };
+    if (!edit)
+        mb_ParamAllowed = isItem(hit) ? 1 : 0;
+    else if (hit)
+        mb_ParamAllowed = isItem(hit) && mC_SelectionList.size() == 1 ? 1 : 0;
+    else
+        mb_ParamAllowed = mC_SelectionList.size() == 1 && isItem(mC_SelectionList.front()) ? 1 : 0;
+    return mfpC_CreateContextMenu(doc, hit);
+}
+
+void CHMIView::OnOpenParams()
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    if (!hmi || !mb_ParamAllowed)
+        return;
+    if (CZNTDoc::mfb_IsEditMode()) {
+        if (!mC_SelectionList.empty())
+            mC_SelectionList.front()->OnLButtonDblClk(0);
+        return;
+    }
+    mf_DoubleClickAt(mC_MenuPoint, 0);
+}
