@@ -4,6 +4,7 @@
 
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
+#include "editor/imagelibrary.h"
 #include "model/comment.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
@@ -33,6 +34,11 @@ constexpr int kComment = 33103;
 constexpr int kInsertObject = 57856;
 constexpr int kInsertLCD = 32927;
 constexpr int kOpenParams = 32940;
+constexpr int kImportImage = 33135;
+constexpr int kExportImage = 33136;
+constexpr int kImportAtMenu = 33138;
+constexpr int kUngroup = 33139;
+constexpr int kExportFromMenu = 61464;
 
 int toolOf(int id)
 {
@@ -103,6 +109,17 @@ bool CHMIView::mfb_OnCommand(int id)
     case kInsertObject: OnInsertObject(); return true;
     case kInsertLCD: OnInsertSpecLCDImg(); return true;
     case kOpenParams: OnOpenParams(); return true;
+    case kImportImage:
+        if (edit && mC_SelectionList.empty())
+            mpC_ImageLibrary->mf_InsertImage(false);
+        return true;
+    case kImportAtMenu: mpC_ImageLibrary->mf_InsertImage(mb_InsertAtMenuPoint != 0); return true;
+    case kExportImage:
+    case kExportFromMenu:
+        if (!mC_SelectionList.empty())
+            mpC_ImageLibrary->mf_SaveImage();
+        return true;
+    case kUngroup: OnUngroup(); return true;
     case kWizard: return true;
     default: break;
     }
@@ -137,6 +154,11 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
     case kInsertObject: return edit;
     case kInsertLCD: return true;
     case kOpenParams: return mb_ParamAllowed != 0;
+    case kImportImage: return edit && mC_SelectionList.empty();
+    case kImportAtMenu:
+    case kUngroup: return true;
+    case kExportImage:
+    case kExportFromMenu: return !mC_SelectionList.empty();
     case kSelectAll: {
         const CHMIDoc* hmi = mfpC_GetHmiDoc();
         return edit && hmi

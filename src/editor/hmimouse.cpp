@@ -4,6 +4,7 @@
 #include "editor/hmiview.h"
 
 #include "editor/editorhost.h"
+#include "editor/imagelibrary.h"
 #include "editor/undobuffer.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -123,11 +124,13 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
             mfi_InvalidateObj(hit);
         } else {
             mfi_SelectObj(hit, true);
+            mpC_ImageLibrary->mf_SelectGroupMembers();
         }
         return;
     }
     if (!(mC_SelectionList.size() > 1 && IsSelected(hit)))
         mfi_SelectObj(hit, false);
+    mpC_ImageLibrary->mf_SelectGroupMembers();
     const QPoint handed = CZNTGrid::mfb_Snap() ? snapped : doc;
     if (CZNTGrid::mfb_Snap())
         hmi->mf_SetRawPointer(doc);
@@ -289,6 +292,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     if (selection.empty())
         if (CZNTDrawObj* hit = hmi->mfpC_HitTest(doc))
             hit->OnLButtonUp(this, flags, doc);
+    mf_SendGroupsBack();
     mf_GrowBaseToSelection();
     mb_InsertAtMenuPoint = 0;
     if (mb_RubberBanding) {

@@ -1,5 +1,6 @@
 #include "editor/hmiview.h"
 
+#include "editor/imagelibrary.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/grid.h"
@@ -19,7 +20,11 @@ CHMIView::CHMIView(CHMIDoc* doc, QWidget* parent) : CZNTView(doc, parent)
     setObjectName(QStringLiteral("ZNTHmiView"));
     setFocusPolicy(Qt::StrongFocus);
     mf_InstallOpenContent();
+    CZNTImageLibrary::mf_InstallSerializer();
+    mpC_ImageLibrary = std::make_unique<CZNTImageLibrary>(this);
 }
+
+CHMIView::~CHMIView() = default;
 
 CHMIDoc* CHMIView::mfpC_GetHmiDoc() const
 {
@@ -78,7 +83,7 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
         if (r.right < clip.left || r.left > clip.right || r.bottom < clip.top || r.top > clip.bottom)
             return;
         obj->mf_Draw(dc);
-        if (IsSelected(obj))
+        if (IsSelected(obj) && !mpC_ImageLibrary->mfb_IsMember(obj))
             obj->mf_DrawHandles(&painter);
     };
     // Embedded objects at the bottom, signals and blocks on top.
@@ -90,6 +95,7 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
         draw(entry.value);
     for (const auto& entry : doc->mC_SignalItems)
         draw(entry.value);
+    mf_DrawGroupHandles(painter);
 }
 
 void CHMIView::paintEvent(QPaintEvent* event)

@@ -5,14 +5,24 @@
 #include "editor/zntview.h"
 
 #include <functional>
+#include <memory>
 
 class CHMIDoc;
 class QTimer;
+class CZNTImageLibrary;
 
 class CHMIView : public CZNTView {
     Q_OBJECT
 public:
     explicit CHMIView(CHMIDoc* doc, QWidget* parent = nullptr);
+    ~CHMIView() override;
+
+    CZNTImageLibrary* mfpC_GetImageLibrary() const { return mpC_ImageLibrary.get(); }
+    // Ungroup: the images holding selected objects are dissolved; their
+    // members stay where they are.
+    void OnUngroup();
+    // The image file dialog with its preview; empty when cancelled.
+    static QString mfs_AskImageFile(QWidget* parent, const QString& folder);
 
     unsigned IsA() const override { return 202; }
     int mfi_GetCurWndId() const override { return -1; }
@@ -91,6 +101,8 @@ private:
     void mf_RunningRelease(QPoint doc);
     void mf_GrowBaseToSelection();
     void mf_DropNewShape();
+    void mf_SendGroupsBack();
+    void mf_DrawGroupHandles(QPainter& painter) const;
     bool mfb_PickColor(unsigned& color);
     void mf_SetPenWidth(int width);
     void mf_SetShapeColor(bool line);
@@ -106,6 +118,7 @@ private:
     int mb_DrawingShape = 0;
     // 1 when the last context menu offers the parameter command.
     int mb_ParamAllowed = 0;
+    std::unique_ptr<CZNTImageLibrary> mpC_ImageLibrary;
     QTimer* mpC_ClickTimer = nullptr;
     int mi_ClickObjectId = -1;
 };

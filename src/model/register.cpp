@@ -13,6 +13,7 @@
 #include "model/fbdwnd.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
+#include "model/imagegroup.h"
 #include "model/iorect.h"
 #include "model/ole.h"
 #include "model/oval.h"
@@ -48,6 +49,7 @@ void RegisterModelClasses()
     registerClass(KAL_CLASS(CZNTControlDisplay));
     registerClass(KAL_CLASS(CZntCntrItem));
     registerClass(KAL_CLASS(CZNTOle));
+    registerClass(KAL_CLASS(CZNTImageGroup));
     registerClass(KAL_CLASS(CFBDWnd));
     registerClass(KAL_CLASS(CFBDDoc));
     registerClass(KAL_CLASS(CHMIDoc));

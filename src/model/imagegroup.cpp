@@ -1,0 +1,77 @@
+#include "model/imagegroup.h"
+
+#include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
+
+using kal::platform::Archive;
+using kal::platform::ArchiveError;
+
+KAL_IMPLEMENT_SERIAL(CZNTImageGroup, CZNTDrawObj, 0)
+
+namespace {
+constexpr qint32 kImageVersion = 350;
+
+// Sets the image-archive flag for the length of a group's record.
+struct ImageArchiveScope {
+    ImageArchiveScope() { theApp().mb_ImageArchive = 1; }
+    ~ImageArchiveScope() { theApp().mb_ImageArchive = 0; }
+};
+} // namespace
+
+bool CZNTImageGroup::mfb_IsDrawable(const CZNTDrawObj* obj)
+{
+    const unsigned t = obj ? obj->IsA() : 0;
+    return t == TypeCode::Rect || t == TypeCode::Oval || t == TypeCode::Line || t == TypeCode::Ole;
+}
+
+void CZNTImageGroup::Serialize(Archive& ar)
+{
+    theApp().mi_AppVersion = kImageVersion;
+    ImageArchiveScope scope;
+    if (ar.IsStoring()) {
+        ar << kImageVersion;
+        ar.WriteCount(quint32(mC_Members.size()));
+        for (const CZNTDrawObj* member : mC_Members)
+            ar.WriteObject(member);
+        return;
+    }
+    qint32 version = 0;
+    ar >> version;
+    const quint32 count = ar.ReadCount();
+    if (count > quint32(kMaxMembers))
+        throw ArchiveError(ArchiveError::BadIndex);
+    std::vector<CZNTDrawObj*> read;
+    for (quint32 i = 0; i < count; ++i) {
+        auto* obj = dynamic_cast<CZNTDrawObj*>(ar.ReadObject(KAL_CLASS(CZNTDrawObj)));
+        if (!mfb_IsDrawable(obj))
+            throw ArchiveError(ArchiveError::BadClass);
+        read.push_back(obj);
+    }
+    for (CZNTDrawObj* obj : read)
+        mC_Members.insert(mC_Members.begin(), obj);
+}
+
+bool CZNTImageGroup::mfb_Holds(const CZNTDrawObj* obj) const
+{
+    if (!obj)
+        return false;
+    for (const CZNTDrawObj* m : mC_Members)
+        if (m == obj || (m->mfi_GetId() == obj->mfi_GetId() && m->IsA() == obj->IsA()))
+            return true;
+    return false;
+}
+
+DocRect CZNTImageGroup::mfC_Bounds() const
+{
+    if (mC_Members.empty())
+        return DocRect(0, 0, 0, 0);
+    DocRect box = mC_Members.front()->mfC_GetRect().Normalized();
+    for (const CZNTDrawObj* m : mC_Members) {
+        const DocRect r = m->mfC_GetRect().Normalized();
+        box.left = std::min(box.left, r.left);
+        box.top = std::min(box.top, r.top);
+        box.right = std::max(box.right, r.right);
+        box.bottom = std::max(box.bottom, r.bottom);
+    }
+    return box;
+}

@@ -1,0 +1,157 @@
+// Images on the schematic: exporting shapes to an image file, importing it
+// as a group, selecting and moving a group as one, ungrouping and keeping
+// groups in the program file.
+#include "hmishell.h"
+
+#include "appstate/zntapp.h"
+#include "editor/imagelibrary.h"
+#include "model/comment.h"
+#include "model/imagegroup.h"
+#include "model/sig.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr int kDrawRect = 32812;
+constexpr int kDrawOval = 32815;
+constexpr int kExport = 33136;
+constexpr int kImport = 33135;
+constexpr int kUngroup = 33139;
+} // namespace
+
+class HmiImage : public HmiShell {
+protected:
+    void SetUp() override
+    {
+        HmiShell::SetUp();
+        CZNTImageLibrary::ms_AskSavePath = [this](QWidget*, const QString&) { return savePath; };
+        CZNTImageLibrary::ms_AskOpenPath = [this](QWidget*, const QString&) { return openPath; };
+    }
+    void TearDown() override
+    {
+        CZNTImageLibrary::ms_AskSavePath = nullptr;
+        CZNTImageLibrary::ms_AskOpenPath = nullptr;
+        HmiShell::TearDown();
+    }
+    CZNTImageLibrary* library() const { return hview()->mfpC_GetImageLibrary(); }
+    // Two rectangles exported as one image (answer Yes).
+    QString exportTwoRects()
+    {
+        drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+        drawShape(kDrawOval, QPoint(100, 40), QPoint(140, 80));
+        command(57642);
+        savePath = home.path() + "/two.img";
+        messages.answer(kal::platform::IdYes);
+        command(kExport);
+        return savePath;
+    }
+
+    QString savePath;
+    QString openPath;
+};
+
+TEST_F(HmiImage, ExportWritesTheShapesAloneAndNoLeavesNoGroup)
+{
+    drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    drawShape(kDrawRect, QPoint(100, 40), QPoint(140, 80));
+    command(33103);
+    hclick(QPoint(40, 120));
+    auto* sig = new CZNTSig(QPoint(200, 150), "INPUT S", 'I', 1, 0, 0, hmi());
+    sig->mf_SetWndId(-1);
+    sig->mf_SetId(10001);
+    hmi()->mf_AddBlockItem(10001, sig);
+    command(57642);
+    ASSERT_EQ(hview()->mfC_Selection().size(), 4u);
+    savePath = home.path() + "/picture.IMG";
+    messages.answer(kal::platform::IdNo);
+    command(kExport);
+    EXPECT_TRUE(QFileInfo::exists(home.path() + "/picture.IMG.img"));
+    EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
+    EXPECT_TRUE(hview()->mfC_Selection().empty());
+
+    openPath = home.path() + "/picture.IMG.img";
+    command(kImport);
+    ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
+    EXPECT_EQ(hview()->mfC_Selection().size(), 2u);
+}
+
+TEST_F(HmiImage, ImportingTwiceGivesNewGroupsAndNewIdsBelowTheContent)
+{
+    openPath = exportTwoRects();
+    ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
+    hview()->mfi_SelectObj(nullptr, false);
+    const int before = theApp().mi_NextImageGroupId.load();
+    command(kImport);
+    // The toolbar's import wants nothing selected.
+    command(kImport);
+    EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 4);
+    hview()->mfi_SelectObj(nullptr, false);
+    command(kImport);
+    EXPECT_EQ(theApp().mi_NextImageGroupId.load(), before + 2);
+    EXPECT_EQ(library()->mfi_GetGroupCount(), 3);
+    EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 6);
+    std::set<int> ids;
+    for (const auto& e : hmi()->mC_Shapes)
+        ids.insert(e.value->mfi_GetId());
+    EXPECT_EQ(ids.size(), 6u);
+}
+
+TEST_F(HmiImage, AnImageImportedIntoAnEmptySchematicLandsAtTwoTen)
+{
+    openPath = exportTwoRects();
+    // A new program: nothing on its schematic.
+    hmi()->SetModifiedFlag(false);
+    fbd()->SetModifiedFlag(false);
+    shell.OnFileClose();
+    shell.OnFileNew();
+    shell.mfpC_SchematicFrame()->showNormal();
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_SchematicFrame());
+    command(kImport);
+    ASSERT_EQ(hmi()->mC_Shapes.GetCount(), 2);
+    DocRect box = (*hmi()->mC_Shapes.begin()).value->mfC_GetRect();
+    for (const auto& e : hmi()->mC_Shapes) {
+        box.left = std::min(box.left, e.value->mfC_GetRect().left);
+        box.top = std::min(box.top, e.value->mfC_GetRect().top);
+    }
+    EXPECT_EQ(box.TopLeft(), QPoint(2, 10));
+}
+
+TEST_F(HmiImage, ShiftOnAMemberTakesTheGroupAndAGroupMovesAsOne)
+{
+    exportTwoRects();
+    CZNTImageGroup* group = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->mC_Members.size(), 2u);
+    hclick(QPoint(300, 250));
+    EXPECT_TRUE(hview()->mfC_Selection().empty());
+    hclick(QPoint(60, 60), Qt::ShiftModifier);
+    EXPECT_EQ(hview()->mfC_Selection().size(), 2u);
+
+    hclick(QPoint(300, 250));
+    hdrag(QPoint(60, 60), QPoint(70, 100));
+    for (CZNTDrawObj* m : group->mC_Members)
+        EXPECT_EQ(m->mfC_GetRect().top, 80) << m->IsA();
+    // Dragged off the sheet: the whole image goes back.
+    hdrag(QPoint(70, 100), QPoint(base().right + 50, 100));
+    for (CZNTDrawObj* m : group->mC_Members)
+        EXPECT_EQ(m->mfC_GetRect().top, 80) << m->IsA();
+    EXPECT_LT(group->mfC_Bounds().right, base().right);
+
+    command(kUngroup);
+    EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
+}
+
+TEST_F(HmiImage, GroupsAreKeptWithTheProgram)
+{
+    exportTwoRects();
+    const QString path = home.path() + "/grouped.kal";
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    shell.OnFileClose();
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(hview());
+    EXPECT_EQ(library()->mfi_GetGroupCount(), 1);
+    hview()->mfi_SelectObj(nullptr, false);
+    hclick(QPoint(60, 60), Qt::ShiftModifier);
+    EXPECT_EQ(hview()->mfC_Selection().size(), 2u);
+}
