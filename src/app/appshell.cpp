@@ -31,9 +31,11 @@
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
 #include "editor/dispmgrrepair.h"
+#include "editor/wordwalk.h"
 #include "editor/sigdlg.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
+#include "model/sig.h"
 #include "model/fbddoc.h"
 #include "forge/memoryuse.h"
 #include "forge/midreaders.h"
@@ -205,6 +207,10 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     };
     CZNTView::ms_GridDialog = [this](int& horz, int& vert) { return CZNTGridDlg::mfb_AskSpacing(mp_Frame.get(), horz, vert); };
     CFBDDoc::ms_InvalidDPRemover = &kal::editor::mfb_RemoveInvalidDPs;
+    // A changed sub-sheet: the word blocks its inputs feed look again.
+    CFBDDoc::ms_WordTracer = [](CFBDDoc* doc, CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached) {
+        return CZNTWordWalk::mfb_TraceFromSignal(doc, sig, reached);
+    };
     // The blocks' parameter and current-value dialogs.
     static CZNTLogicParamDialogs logicDialogs;
     kal::logic::SetParamDialogs(&logicDialogs);
@@ -313,6 +319,7 @@ int CZNTAppShell::ExitInstance()
     CFBDDoc::ms_WizardApplier = nullptr;
     CFBDDoc::ms_CodeSizeCalculator = nullptr;
     CFBDDoc::ms_InvalidDPRemover = nullptr;
+    CFBDDoc::ms_WordTracer = nullptr;
     mp_Print.reset();
     mp_Options.reset();
     if (docHost() == mp_Frame.get())

@@ -28,6 +28,14 @@ public:
     void mf_PropagateIntoUserFunc(CZNTBlockItem* block, int pin);
     CZNTBlockItem* mfpC_FollowSubFbdIcon(CZNTBlockItem* item);
 
+    // ---- the trace: the same paths, recorded into mC_TraceIdArray and
+    // mC_TracePinArray, nothing told
+    void mf_TraceBranches(int count, CZNTConnect* wire);
+    CZNTBlockItem* mfpC_TraceWordConnection(CZNTBlockItem* item);
+    // From a signal item of a sub-sheet to where its value ends; the
+    // records of the way, then that end (block id, pin).
+    static bool mfb_TraceFromSignal(CZNTDoc* doc, CZNTBlockItem* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached);
+
     // ---- the wiring rules' questions (nothing is told)
     // An input fed by the first `count` branches is a gain block (mode 1)
     // or reads word values (mode 0).
@@ -75,6 +83,8 @@ private:
     int mfi_WordNetReaches(int id, int pin, bool gain);
     int mfi_ClassifySource(CZNTBlockItem* source, int pin, bool gainRule);
     void mf_Tell(CZNTBlockItem* block, int pin);
+    void mf_Record(CZNTBlockItem* block, int pin);
+    void mf_TraceBranchStep(CZNTConnect* branch);
     // FALSE when the step met a user-function input already entered.
     bool mf_BranchStep(CZNTConnect* branch, bool plain);
     void mf_FollowBranchStep(CZNTConnect* branch);

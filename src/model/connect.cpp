@@ -426,10 +426,8 @@ void CZNTConnect::UpdateUserFunc(CZNTBlockItem* userFunc)
             CZNTPin* pin = sig->mfpC_GetPinObj(i);
             if (!pin || pin->mfi_GetPinType() != PIN_WORD_OUT || pin->mfb_IsPinVacant())
                 continue;
-            CZNTBlockItem* block = nullptr;
-            int source = 0;
-            if (host->mfb_TraceWordConnection(sig, i, block, source) && block)
-                reached.emplace_back(block, source);
+            host->mfb_TraceWordConnection(sig, reached);
+            break; // the trace starts at the item, whichever output
         }
     }
     static const unsigned kWordBlocks[] = {TypeCode::Compare, TypeCode::Schmitt, TypeCode::ZoneCmp, TypeCode::Display, TypeCode::UDCounter, TypeCode::SpeedDetect, TypeCode::PWM, TypeCode::Addition, TypeCode::Subtraction, TypeCode::Multiplication, TypeCode::Division, TypeCode::Calculation, TypeCode::PID, TypeCode::AnalogOutput};

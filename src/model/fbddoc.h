@@ -212,6 +212,12 @@ public:
     // Repairs the display-manager table of a second-series file older than
     // version 331 after loading (display blocks of missing screens go).
     static inline std::function<bool(CFBDDoc*)> ms_InvalidDPRemover;
+    // The editor's word trace behind mfb_TraceWordConnection.
+    static inline std::function<bool(CFBDDoc*, CZNTSig*, std::vector<std::pair<CZNTBlockItem*, int>>&)> ms_WordTracer;
+    bool mfb_TraceWordConnection(CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached) override
+    {
+        return ms_WordTracer && ms_WordTracer(this, sig, reached);
+    }
     ZNTComSettings mfs_GetComSettings() const;
     void mf_SetComSettings(const ZNTComSettings& settings);
     void OnGSMSerialCom();

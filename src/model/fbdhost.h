@@ -44,12 +44,16 @@ public:
     virtual unsigned mfui_TranslateDeviceNo(unsigned number) const { return number; }
     // A wire's comment handed to the pins of a user function before the wire goes.
     virtual void mf_CopyCommentToUserFunc(CZNTConnect* wire) {}
-    // Traces a word connection through nested signal items to the block and
-    // the source it reaches; FALSE when none.
-    virtual bool mfb_TraceWordConnection(CZNTSig* sig, int pin, CZNTBlockItem*& block, int& source) { return false; }
+    // Traces the word value leaving a signal item of a sub-sheet through
+    // nested signal items: every (block, input pin) it reaches on the way,
+    // and last the block and pin it ends at. FALSE when nothing was traced.
+    virtual bool mfb_TraceWordConnection(CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached)
+    {
+        return false;
+    }
     // The signal items' program-wide propagation value; 0 disables the
     // re-binding of user-function word inputs.
-    virtual int mfi_GetWordPropagation() const { return 0; }
+    virtual int mfi_GetWordPropagation() const { return 1; }
 
     // ---- sheets
     virtual CFBDWnd* mfpC_GetFbdWnd(int wndId) const = 0;

@@ -7,6 +7,7 @@
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/pin.h"
+#include "model/sig.h"
 #include "model/userfunc.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,31 @@ TEST_F(WordWalk, ABlockReachedByABranchIsToldTwice)
 
 // Into a user function's word input: the block reading it inside, and the
 // blocks on the branches there.
+// A changed sub-sheet: the word blocks its input icon feeds, on the wire
+// and its branches, are told their wire is back; an unfed input reaches none.
+TEST_F(WordWalk, AChangedSubSheetReconnectsTheWordBlocksItsFedInputReaches)
+{
+    CFBDDoc::ms_WordTracer = [](CFBDDoc* d, CZNTSig* s, std::vector<std::pair<CZNTBlockItem*, int>>& r) {
+        return CZNTWordWalk::mfb_TraceFromSignal(d, s, r);
+    };
+    for (bool fed : {true, false}) {
+        Recorder* source = block(0);
+        CZNTUserFunc* uf = userFunc(0);
+        const int sheet = int(uf->mfui_GetDeviceNo());
+        Recorder* inner = block(sheet);
+        Recorder* side = block(sheet);
+        CZNTConnect* in = wire(icon(uf, 1), 0, inner, 0);
+        branch(in, side, 0);
+        if (fed)
+            wire(source, 1, uf, 1);
+        log.clear();
+        in->UpdateUserFunc(uf);
+        const Told expected = fed ? Told{{-side->mfi_GetId(), 0}, {-side->mfi_GetId(), 0}, {-inner->mfi_GetId(), 0}} : Told{};
+        EXPECT_EQ(log, expected) << fed;
+    }
+    CFBDDoc::ms_WordTracer = nullptr;
+}
+
 TEST_F(WordWalk, AWireIntoAUserFunctionTellsTheBlocksInside)
 {
     Recorder* source = block(0);
