@@ -19,6 +19,7 @@
 #include "model/fbddoc.h"
 #include "model/iorect.h"
 #include "model/messages.h"
+#include "model/settingsstore.h"
 
 #include <QColorDialog>
 #include <QContextMenuEvent>
@@ -89,6 +90,12 @@ bool CFBDView::mfb_OnCommand(int id)
             return true;
         OnEditSelectAll();
         return true;
+    case 13075:
+    case 13076:
+    case 13077:
+        if (CZNTDoc::mfb_IsEditMode())
+            OnControllerType(id - 13075);
+        return true;
     default: return CZNTView::mfb_OnCommand(id);
     }
 }
@@ -128,6 +135,13 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
     case kMakeUserFunc:
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && mC_SelectionList.size() > 1;
+    case 13075:
+    case 13076:
+    case 13077: {
+        const CFBDDoc* fbd = mfpC_FbdDoc();
+        checked = fbd && int(fbd->mfui_GetTargetPLC()) == id - 13075;
+        return fbd && CZNTDoc::mfb_IsEditMode();
+    }
     default: return CZNTView::mfb_IsCommandEnabled(id, checked);
     }
 }
@@ -340,4 +354,16 @@ void CFBDView::OnBaseRectColor()
             entry.value->mf_SetBaseRectColor(color);
     fbd->SetModifiedFlag();
     fbd->UpdateAllViews();
+}
+
+// One of the three first-series types straight away, without the dialog.
+void CFBDView::OnControllerType(int type)
+{
+    CFBDDoc* fbd = mfpC_FbdDoc();
+    if (!fbd)
+        return;
+    fbd->mf_ChangeTargetPLC(type);
+    kal::model::CZNTSettings::mf_WriteInt("LastOrlanControllerType", type);
+    mf_ClearUndoBuffer();
+    mp_Doc->UpdateAllViews();
 }

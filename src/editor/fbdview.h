@@ -109,6 +109,7 @@ public:
     void mf_InsertBlkItemonWire();
     // Snaps a block's top-left corner to the grid; also the menu point.
     void mf_GridTopLeft(QPoint& p);
+    void OnControllerType(int type);
     bool mfb_PulledOut(const CZNTDrawObj* obj, const DocRect& base) const;
 
     // The block factory: a new object of the armed palette kind at (x, y),

@@ -119,8 +119,8 @@ void CZNTView::mf_SaveMoveForUndo()
 
 void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected, std::vector<std::pair<int, int>>* told)
 {
-    if (wire && mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)
-        CZNTWordWalk(mp_Doc, connected, told).mf_StartFromWire(wire);
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)
+        kal::editor::TellWordInputs(mp_Doc, wire, connected, told);
 }
 
 void CZNTView::mf_TellNotedInputs(const std::vector<std::pair<int, int>>& told)

@@ -2,6 +2,7 @@
 // tells, in what order and how often, across user functions, their
 // sub-sheets and branches; and that damaged programs end the walk.
 #include "editor/wordwalk.h"
+#include "editor/undobuffer.h"
 
 #include "common/fbdwiring.h"
 #include "model/fbddoc.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,26 @@ TEST_F(WordWalk, AChangedSubSheetReconnectsTheWordBlocksItsFedInputReaches)
         EXPECT_EQ(log, expected) << fed;
     }
     CFBDDoc::ms_WordTracer = nullptr;
+}
+
+// Undoing the delete of a wire into a user function's word input tells
+// the blocks inside that their wire is back.
+TEST_F(WordWalk, UndoingTheDeleteOfAWireIntoAUserFunctionReachesTheBlocksInside)
+{
+    Recorder* source = block(0);
+    CZNTUserFunc* uf = userFunc(0);
+    const int sheet = int(uf->mfui_GetDeviceNo());
+    Recorder* inner = block(sheet);
+    wire(icon(uf, 1), 0, inner, 0);
+    CZNTConnect* feed = wire(source, 1, uf, 1);
+    doc.mf_RemoveConnectObj(feed->mfi_GetId());
+    feed->mf_ResetConnectPin();
+    CZNTUndoBuffer buffer;
+    buffer.mf_Clear(&doc);
+    buffer.mf_AddDeletedObject(feed);
+    log.clear();
+    buffer.mf_Undo(0);
+    EXPECT_NE(std::find(log.begin(), log.end(), std::pair{-inner->mfi_GetId(), 0}), log.end());
 }
 
 TEST_F(WordWalk, AWireIntoAUserFunctionTellsTheBlocksInside)

@@ -1,0 +1,130 @@
+// The clipboard and the undo store with a large selection: pasting 200
+// gates joined by 300 wires into an empty sheet, and undoing and redoing
+// the deletion of all of them. Goal: 100 ms or less each.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "appstate/zntapp.h"
+#include "blocks/logic/gates.h"
+#include "blocks/logic/logicclasses.h"
+#include "editor/fbdview.h"
+#include "model/connect.h"
+#include "model/fbdbaserect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/grid.h"
+#include "model/programfile.h"
+#include "model/register.h"
+
+namespace {
+
+CZNTBlockItem* addGate(CFBDDoc* doc, int number, QPoint at)
+{
+    auto* gate = new CZNTFuncAnd(at, unsigned(number), doc);
+    gate->mf_SetId(number);
+    gate->mf_SetWndId(0);
+    gate->mf_CreatePins();
+    doc->m_BlockItems.SetAt(quint16(number), gate);
+    return gate;
+}
+
+void addWire(CFBDDoc* doc, CZNTBlockItem* from, CZNTBlockItem* to, int toPin)
+{
+    auto* wire = new CZNTConnect(DocRect(0, 0, 0, 0), doc);
+    const int id = doc->mfi_CreateConnectObjsId();
+    wire->mf_SetId(id);
+    wire->mf_SetWndId(0);
+    wire->mf_SetFromPin('B', from->mfui_GetDeviceNo(), 4);
+    wire->mf_SetFromPinId(from->mfi_GetId());
+    wire->mf_SetToPin('B', to->mfui_GetDeviceNo(), toPin);
+    wire->mf_SetToPinId(to->mfi_GetId());
+    wire->mf_SetWidth(2);
+    doc->mf_AddConnectObj(id, wire);
+    wire->mf_CalcWires();
+}
+
+// A second-series program whose main sheet holds 200 gates and 300 wires.
+CZNTProgram bigProgram()
+{
+    theApp().mi_TargetPLCType = 3;
+    theApp().mi_ControllerSeries = 1;
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc* doc = program.mp_Fbd.get();
+    doc->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 4200, 3400));
+    std::vector<CZNTBlockItem*> gates;
+    for (int k = 0; k < 200; ++k)
+        gates.push_back(addGate(doc, k + 1, QPoint(200 + (k % 20) * 180, 150 + (k / 20) * 200)));
+    for (int k = 1; k < 200; ++k)
+        addWire(doc, gates[size_t(k - 1)], gates[size_t(k)], 0);
+    for (int k = 0; k < 101; ++k)
+        addWire(doc, gates[size_t((k * 7 + 3) % 200)], gates[size_t((k * 13 + 50) % 200)], 1);
+    return program;
+}
+
+QByteArray copiedBytes()
+{
+    CZNTProgram program = bigProgram();
+    CFBDView view(program.mp_Fbd.get(), 0);
+    view.OnInitialUpdate();
+    view.mfi_SelectObj(nullptr, false);
+    view.mf_SelectSheetContents(0);
+    const QByteArray bytes = view.mfC_CopyData();
+    return bytes;
+}
+
+void BM_PasteTwoHundredBlocksAndThreeHundredWires(benchmark::State& state)
+{
+    CZNTGrid::mb_GridChecked = 0;
+    const QByteArray bytes = copiedBytes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        CZNTProgram target = CZNTProgramFile::mfC_NewProgram();
+        target.mp_Fbd->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 4200, 3400));
+        auto view = std::make_unique<CFBDView>(target.mp_Fbd.get(), 0);
+        view->OnInitialUpdate();
+        state.ResumeTiming();
+        const bool pasted = view->mfb_PasteData(bytes);
+        if (!pasted || target.mp_Fbd->mf_GetConnectObjs().size() != 300) {
+            state.SkipWithError("the paste failed");
+            break;
+        }
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_UndoAndRedoTheirDeletion(benchmark::State& state)
+{
+    CZNTGrid::mb_GridChecked = 0;
+    CZNTProgram program = bigProgram();
+    CFBDView view(program.mp_Fbd.get(), 0);
+    view.OnInitialUpdate();
+    view.mfi_SelectObj(nullptr, false);
+    view.mf_SelectSheetContents(0);
+    view.OnEditDelete();
+    for (auto _ : state) {
+        view.OnEditUndo();
+        view.OnEditRedo();
+    }
+}
+
+BENCHMARK(BM_PasteTwoHundredBlocksAndThreeHundredWires)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoAndRedoTheirDeletion)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterModelClasses();
+    RegisterLogicClasses();
+    // No code generator here: every program fits.
+    CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return true; };
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
