@@ -40,15 +40,12 @@ std::vector<int> addDelayChain(CFBDDoc& fbd, int count)
     std::vector<int> ids;
     CZNTBlockItem* previous = fbd.mfpC_GetBlockItem('I', 1);
     for (int n = 1; n <= count; ++n) {
-        auto* delay = new CZNTFuncDelay(QPoint(100 + 60 * (n % 20), 100 + 60 * (n / 20)), unsigned(n), &fbd);
-        const int id = fbd.mfi_CreateBlockItemsId('B', unsigned(n));
-        delay->mf_SetId(id);
-        delay->mf_SetWndId(0);
-        fbd.mf_AddBlockItem(id, delay);
+        auto* delay = kal::testfakes::AddBlock(
+            fbd, new CZNTFuncDelay(QPoint(100 + 60 * (n % 20), 100 + 60 * (n / 20)), unsigned(n), &fbd), unsigned(n));
         delay->mf_SetParams({{unsigned(n % 7 + 1), 0, 3}, {}});
         kal::testfakes::AddWire(fbd, previous, previous->mfi_GetNoOfPins() - 1, delay, 0);
         previous = delay;
-        ids.push_back(id);
+        ids.push_back(delay->mfi_GetId());
     }
     kal::testfakes::AddWire(fbd, previous, previous->mfi_GetNoOfPins() - 1, fbd.mfpC_GetBlockItem('O', 1), 0);
     return ids;

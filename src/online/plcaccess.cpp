@@ -212,11 +212,10 @@ bool CZNTPLCAccess::mfb_ClearPLC()
     return true;
 }
 
-bool CZNTPLCAccess::mfb_CheckLink()
+bool CZNTPLCAccess::mfb_ReadDiagnosis(CPLCDiagnosis& diagnosis)
 {
     if (!mi_Opened)
         return false;
-    CPLCDiagnosis diagnosis;
     if (mp_Link->ReadDiagnosis(&diagnosis) != 0) {
         mf_ShowLinkError();
         return false;
@@ -224,15 +223,17 @@ bool CZNTPLCAccess::mfb_CheckLink()
     return true;
 }
 
+bool CZNTPLCAccess::mfb_CheckLink()
+{
+    CPLCDiagnosis diagnosis;
+    return mfb_ReadDiagnosis(diagnosis);
+}
+
 bool CZNTPLCAccess::mfb_ShowDiagnosis()
 {
-    if (!mi_Opened)
-        return false;
     CPLCDiagnosis diagnosis;
-    if (mp_Link->ReadDiagnosis(&diagnosis) != 0) {
-        mf_ShowLinkError();
+    if (!mfb_ReadDiagnosis(diagnosis))
         return false;
-    }
     if (CZNTOnlineUi* ui = onlineUi())
         ui->mf_ShowDiagnosis(diagnosis, mp_Link->GetGSMStatus());
     return true;

@@ -14,6 +14,7 @@
 class CFBDDoc;
 class CLinkbox;
 class CEncode;
+class CPLCDiagnosis;
 
 class CZNTPLCAccess {
 public:
@@ -69,6 +70,8 @@ public:
     static void mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDoc& doc);
 
 private:
+    // FALSE after the link error.
+    bool mfb_ReadDiagnosis(CPLCDiagnosis& diagnosis);
     // FALSE after message 62051 when the controller cannot show the program's texts.
     bool mfb_FirmwareShowsText(const CFBDDoc& doc);
 

@@ -136,11 +136,7 @@ TEST_F(ControllerMenu, DiagnosisShowsWhatTheControllerReports)
 
 TEST_F(ControllerMenu, VerifySaysWhetherTheControllerHoldsTheProgram)
 {
-    auto* delay = new CZNTFuncDelay(QPoint(300, 200), 1, fbd());
-    const int id = fbd()->mfi_CreateBlockItemsId('B', 1);
-    delay->mf_SetId(id);
-    delay->mf_SetWndId(0);
-    fbd()->mf_AddBlockItem(id, delay);
+    auto* delay = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDelay(QPoint(300, 200), 1, fbd()), 1);
     delay->mf_SetParams({{12, 0, 3}, {}});
     kal::testfakes::AddWire(*fbd(), fbd()->mfpC_GetBlockItem('I', 1), 0, delay, 0);
     fbd()->mf_SetUserPassword(321);

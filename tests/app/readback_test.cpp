@@ -51,11 +51,7 @@ protected:
     // I01 -> delay B001 (12 s on-delay) -> O01, drawn at (300, 200), written.
     void writeProgram()
     {
-        auto* delay = new CZNTFuncDelay(QPoint(300, 200), 1, fbd());
-        const int id = fbd()->mfi_CreateBlockItemsId('B', 1);
-        delay->mf_SetId(id);
-        delay->mf_SetWndId(0);
-        fbd()->mf_AddBlockItem(id, delay);
+        auto* delay = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDelay(QPoint(300, 200), 1, fbd()), 1);
         delay->mf_SetParams({{12, 0, 3}, {}});
         kal::testfakes::AddWire(*fbd(), fbd()->mfpC_GetBlockItem('I', 1), 0, delay, 0);
         kal::testfakes::AddWire(*fbd(), delay, delay->mfi_GetNoOfPins() - 1, fbd()->mfpC_GetBlockItem('O', 1), 0);
@@ -171,11 +167,7 @@ TEST_F(OnlineTest, AStoredProgramLaidOutForTheOtherExpansionDirectionDoesNotFit)
             if (slot->mfui_GetLetter() == 'J' && !expansion)
                 expansion = slot->mfpC_GetItem();
         ASSERT_TRUE(expansion) << "the type has expansion input slots";
-        auto* delay = new CZNTFuncDelay(QPoint(300, 200), 1, &fbd);
-        const int id = fbd.mfi_CreateBlockItemsId('B', 1);
-        delay->mf_SetId(id);
-        delay->mf_SetWndId(0);
-        fbd.mf_AddBlockItem(id, delay);
+        auto* delay = kal::testfakes::AddBlock(fbd, new CZNTFuncDelay(QPoint(300, 200), 1, &fbd), 1);
         kal::testfakes::AddWire(fbd, expansion, 0, delay, 0);
         kal::testfakes::AddWire(fbd, delay, delay->mfi_GetNoOfPins() - 1, fbd.mfpC_GetBlockItem('O', 1), 0);
         CZNTPLCAccess access(QStringLiteral("COM1"));

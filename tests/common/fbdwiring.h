@@ -8,6 +8,17 @@
 
 namespace kal::testfakes {
 
+// A new block on the main sheet as block number `number`; returns it.
+template <class Block>
+Block* AddBlock(CFBDDoc& doc, Block* block, unsigned number)
+{
+    const int id = doc.mfi_CreateBlockItemsId('B', number);
+    block->mf_SetId(id);
+    block->mf_SetWndId(0);
+    doc.mf_AddBlockItem(id, block);
+    return block;
+}
+
 inline CZNTConnect* AddWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
 {
     auto* wire = new CZNTConnect(DocRect(), &doc);

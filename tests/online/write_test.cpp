@@ -149,11 +149,7 @@ TEST_F(WriteTest, FailedWriteGivesBackTheCountedReference)
 TEST_F(WriteTest, VerifyComparesTheControllersProgramWithTheDiagram)
 {
     CFBDDoc& fbd = *program.mp_Fbd;
-    auto* delay = new CZNTFuncDelay(QPoint(200, 120), 1, &fbd);
-    const int id = fbd.mfi_CreateBlockItemsId('B', 1);
-    delay->mf_SetId(id);
-    delay->mf_SetWndId(0);
-    fbd.mf_AddBlockItem(id, delay);
+    auto* delay = kal::testfakes::AddBlock(fbd, new CZNTFuncDelay(QPoint(200, 120), 1, &fbd), 1);
     delay->mf_SetParams({{10, 0, 3}, {}});
     kal::testfakes::AddWire(fbd, fbd.mfpC_GetBlockItem('I', 1), 0, delay, 0);
     kal::testfakes::AddWire(fbd, delay, delay->mfi_GetNoOfPins() - 1, fbd.mfpC_GetBlockItem('O', 1), 0);
@@ -186,11 +182,7 @@ TEST_F(WriteTest, RussianTextNeedsFirmware230OnTheSecondSeries)
 {
     controller->setWord(1, 3); // a second-series controller
     theApp().mi_ControllerSeries = 1;
-    auto* display = new CZNTFuncDisplay(QPoint(200, 120), 1, program.mp_Fbd.get());
-    const int id = program.mp_Fbd->mfi_CreateBlockItemsId('B', 1);
-    display->mf_SetId(id);
-    display->mf_SetWndId(0);
-    program.mp_Fbd->mf_AddBlockItem(id, display);
+    auto* display = kal::testfakes::AddBlock(*program.mp_Fbd, new CZNTFuncDisplay(QPoint(200, 120), 1, program.mp_Fbd.get()), 1);
     display->mfC_SetText("\x80\x81\x82"); // Russian letters in the controller's own code
     // 229 refuses before the options; 230 goes on to them.
     for (int firmware : {229, 230}) {
@@ -281,11 +273,8 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
     fbd.mi_DisplayLanguage = 6;
     fbd.mf_SetUserPassword(4321);
     // B001 on bit link point 5, its on-delay value on word link point 7.
-    auto* delay = new CZNTFuncDelay(QPoint(200, 120), 1, &fbd);
-    const int id = fbd.mfi_CreateBlockItemsId('B', 1);
-    delay->mf_SetId(id);
-    delay->mf_SetWndId(0);
-    fbd.mf_AddBlockItem(id, delay);
+    auto* delay = kal::testfakes::AddBlock(fbd, new CZNTFuncDelay(QPoint(200, 120), 1, &fbd), 1);
+    const int id = delay->mfi_GetId();
     kal::testfakes::AddWire(fbd, fbd.mfpC_GetBlockItem('I', 1), 0, delay, 0);
     CZNTVirtualDevice& links = *fbd.mfpC_GetVirtualDevice();
     links.mf_SetDevice(1);
@@ -368,11 +357,7 @@ TEST_F(WriteTest, AnalogInputKindsTravelBetweenTheSheetAndTheRecord)
     CZNTSig* pt100 = analogInput(3, "ANALOG INPUT PT100");
     CZNTSig* thermocouple = analogInput(4, "ANALOG INPUT TC"); // left unconnected
     CZNTSig* meter = analogInput(1, "METER");
-    auto* compare = new CZNTFuncCompare(QPoint(200, 300), 1, &fbd);
-    const int compareId = fbd.mfi_CreateBlockItemsId('B', 1);
-    compare->mf_SetId(compareId);
-    compare->mf_SetWndId(0);
-    fbd.mf_AddBlockItem(compareId, compare);
+    auto* compare = kal::testfakes::AddBlock(fbd, new CZNTFuncCompare(QPoint(200, 300), 1, &fbd), 1);
     kal::testfakes::AddWire(fbd, pt100, 0, compare, 1);
     kal::testfakes::AddWire(fbd, meter, 0, compare, 2);
     fbd.mi_TempScale = 1;
