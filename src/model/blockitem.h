@@ -94,6 +94,11 @@ public:
     // application's series flag already tells the new series), and with
     // (old, 0) when a program is saved in a format without the second series.
     virtual void mf_ChangeSeries(int oldSeries, int newSeries) { (void)oldSeries; (void)newSeries; }
+    // Texts for the controller's screen or from short messages: TRUE when
+    // they hold Cyrillic controller codes or characters the Latin LCD lacks.
+    virtual bool mfb_HoldsNonLatinText() const { return false; }
+    // TRUE when the block's screen texts show unchanged on the PC.
+    virtual bool mfb_ScreenTextShowsOnPc() const { return true; }
     virtual unsigned mfui_GetTimeUnit() const { return 1; }
     virtual int mfi_GetTimeUnit() const { return 1; }
     virtual bool mfb_GetWireDelete() const { return true; }

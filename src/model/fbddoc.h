@@ -268,6 +268,11 @@ public:
     // Every display record carries them; loading takes them.
     QByteArray mfC_GetDisplayPassword(int level) const;
     void mf_SetDisplayPassword(int level, const QByteArray& password);
+    // The screen and SMS texts against what PC and controller show: TRUE
+    // when every screen text shows on the PC or the user goes on anyway;
+    // TRUE when a text needs a controller that shows Cyrillic.
+    bool mf_CheckDisplayCode();
+    bool mf_CheckRussianCode() const;
     ZNTSmsSettings& mfC_GetSmsSettings() { return mC_SmsSettings; }
     const ZNTSmsSettings& mfC_GetSmsSettings() const { return mC_SmsSettings; }
     // Set while the objects of a relocation copy are read back: the

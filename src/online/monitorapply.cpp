@@ -7,6 +7,7 @@
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/division.h"
 #include "blocks/arith/singleresult.h"
+#include "blocks/display/smr.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/delayalt.h"
@@ -164,8 +165,13 @@ void pid(CZNTBlockItem& b, CMonSignal& r)
     });
 }
 
-// By record kind 0..40. Blocks still to come (display, messaging) write
-// nothing yet and take the common end.
+void smr(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFnSMR, CMonSMR>(b, r, [](CZNTFnSMR& d, CMonSMR& m) { d.mf_SetCurrentValues(m.mi_CurOutput); });
+}
+
+// By record kind 0..40. The display and GSM SMS records carry no value the
+// diagram shows and take the common end.
 const std::array<Row, 41>& rows()
 {
     static const std::array<Row, 41> table = [] {
@@ -196,6 +202,7 @@ const std::array<Row, 41>& rows()
         t[33] = {delayedOneShot, End::Common};
         t[34] = {delayedAlt, End::Common};
         t[35] = t[36] = {nothing, End::State};
+        t[39] = {smr, End::Common};
         return t;
     }();
     return table;

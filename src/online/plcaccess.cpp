@@ -319,14 +319,7 @@ bool CZNTPLCAccess::mfb_FirmwareShowsText(const CFBDDoc& doc)
     // Russian display and SMS texts need firmware 230 or later on the second series.
     if (theApp().mi_ControllerSeries.load() != 1)
         return true;
-    bool russian = false;
-    for (const auto& e : *doc.mf_GetBlockItemsMap()) {
-        if (const auto* display = dynamic_cast<const CZNTFuncDisplay*>(e.value))
-            russian = russian || display->mf_CheckRussianCode();
-        else if (const auto* sms = dynamic_cast<const CZNTFnSMR*>(e.value))
-            russian = russian || sms->mf_CheckRussianCode();
-    }
-    if (!russian || mp_Link->GetFwVersion() >= 230)
+    if (!doc.mf_CheckRussianCode() || mp_Link->GetFwVersion() >= 230)
         return true;
     kal::model::ShowError(62051);
     return false;

@@ -61,6 +61,9 @@ void CZNTRunControl::OnSimulationStart(CZNTDoc* doc)
     }
     if (CZNTDoc::mfb_IsSimulating())
         return;
+    // A display text the PC cannot show is run only when the user says so.
+    if (!fbd->mf_CheckDisplayCode())
+        return;
     {
         CZNTPLCAccess access(QStringLiteral("SIM1"));
         if (!access.mfb_IsOpened() || !access.mfi_WriteToSimulator(fbd)) {
@@ -98,6 +101,8 @@ void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
 {
     CFBDDoc* fbd = fbdOf(doc);
     if (!fbd)
+        return;
+    if (!CZNTDoc::mfb_IsMonitoring() && !fbd->mf_CheckDisplayCode())
         return;
     if (mfn_ConnectPhoneLine && !mfn_ConnectPhoneLine())
         return;

@@ -136,6 +136,8 @@ public:
     bool mfb_ConfirmDisplayCode() const;
     bool mf_CheckRussianCode() const;
     bool mfb_CheckLatinCode() const;
+    bool mfb_HoldsNonLatinText() const override { return mf_CheckRussianCode() || !mfb_CheckLatinCode(); }
+    bool mfb_ScreenTextShowsOnPc() const override { return mf_CheckDisplayCode(); }
 
     // The source block at the far end of the word input (NULL: none).
     CZNTBlockItem* mfpC_GetSourceBlock() const;

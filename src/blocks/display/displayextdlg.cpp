@@ -6,6 +6,7 @@
 #include "blocks/display/lcdgrid.h"
 #include "blocks/display/passworddlg.h"
 #include "blocks/logic/booldialog.h"
+#include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
 #include "model/charcodeconv.h"
@@ -878,7 +879,7 @@ void CZNTFuncDisplayExtDlg::OnPassword(bool valuePage)
 {
     CZNTFuncDisplayPasswordDlg dialog(mp_Doc, int(valuePage ? mui_ValueLevel : mui_TextLevel), this);
     dialog.setObjectName(QStringLiteral("IDD_2087"));
-    dialog.exec();
+    CZNTLogicParamDialogs::ms_Exec(dialog);
 }
 
 // ---------------------------------------------------------------- value page

@@ -64,6 +64,7 @@ public:
     // The validity code of the storage period; 0 for unknown unit texts.
     int mf_MessageToHex() const;
     bool mf_CheckRussianCode() const;
+    bool mfb_HoldsNonLatinText() const override { return mf_CheckRussianCode(); }
     void mf_SetEdit(const ZNTSmrEdit& edit);
     void mf_FillEdit(ZNTSmrEdit& edit) const;
 

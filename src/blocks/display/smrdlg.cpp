@@ -1,0 +1,314 @@
+#include "blocks/display/smrdlg.h"
+
+#include "appstate/zntapp.h"
+#include "blocks/display/smsperiodbox.h"
+#include "blocks/display/smsrules.h"
+#include "blocks/logic/booldialog.h"
+#include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/timerkit.h"
+#include "model/charcodeconv.h"
+#include "model/doc.h"
+#include "model/messages.h"
+#include "platform/codepage.h"
+#include "platform/messageservice.h"
+#include "platform/strings.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using kal::platform::MessageButtons;
+using kal::platform::MessageIcon;
+using kal::platform::ShowMessage;
+
+namespace {
+
+constexpr int kCommandLimit = 32;
+
+QString winText(const QByteArray& controllerText)
+{
+    QByteArray text = controllerText;
+    return kal::platform::fromCp1251(CZNTCharCodeConv().mfb_ConvRKCodeToWinCode(text) ? text : controllerText);
+}
+
+QByteArray controllerText(const QString& shown)
+{
+    const QByteArray win = kal::platform::toCp1251(shown);
+    QByteArray text = win;
+    return CZNTCharCodeConv().mfb_ConvWinCodeToRKCode(text) ? text : win;
+}
+
+QLineEdit* edit(QWidget* parent, int id, const QString& text, int limit)
+{
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(CZNTParamSet::mfC_ControlName(id));
+    e->setMaxLength(limit);
+    return e;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- parameters
+
+CZNTFuncSMRDlg::CZNTFuncSMRDlg(CZNTFnSMR* block, const ZNTSmrEdit& values, QWidget* parent)
+    : CZNTParamSet(block, 1537, parent), m_Values(values), m_Start(values)
+{
+    setWindowTitle(QStringLiteral("Прием короткого сообщения"));
+    auto* body = mfp_GetBodyLayout();
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("Номер телефона"), this), 0, 0);
+    mp_Phone = edit(this, IDC_PHONE, QString::fromLatin1(values.mC_Phone), 28);
+    top->addWidget(mp_Phone, 0, 1, 1, 2);
+    auto box = [this](int id, const char* text, int on) {
+        auto* b = new QCheckBox(QString::fromUtf8(text), this);
+        b->setObjectName(mfC_ControlName(id));
+        b->setChecked(on != 0);
+        return b;
+    };
+    mp_Acknowledge = box(IDC_ACKNOWLEDGE, "Подтверждение", values.mi_Acknowledge);
+    mp_Retentive = box(IDC_RETENTIVE, "Сохранение", values.mi_Retentive);
+    mp_Maintenance = box(IDC_MAINTENANCE, "Обслуживание", values.mi_Maintenance);
+    top->addWidget(mp_Acknowledge, 1, 0);
+    top->addWidget(mp_Retentive, 1, 1);
+    top->addWidget(mp_Maintenance, 1, 2);
+    body->addLayout(top);
+    body->addWidget(mf_BuildPeriod());
+    body->addWidget(mf_BuildCommands());
+
+    auto* buttons = new QHBoxLayout;
+    mp_Current = new QPushButton(QStringLiteral("Текущее выходное значение"), this);
+    mp_Current->setObjectName(mfC_ControlName(IDC_CURRENT));
+    mp_Password = new QPushButton(QStringLiteral("Пароль ПКС"), this);
+    mp_Password->setObjectName(mfC_ControlName(IDC_PASSWORD));
+    buttons->addWidget(mp_Current);
+    buttons->addWidget(mp_Password);
+    body->addLayout(buttons);
+    kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, 0x20000 + 1537);
+
+    connect(mp_Current, &QPushButton::clicked, this, [block] {
+        if (CZNTFnSMR::ms_CurrentValueDialog())
+            CZNTFnSMR::ms_CurrentValueDialog()(block);
+    });
+    connect(mp_Password, &QPushButton::clicked, this, [this] {
+        CZNTSMRPasswordDlg dialog(m_Values.mC_Password, this);
+        if (CZNTLogicParamDialogs::ms_Exec(dialog) == QDialog::Accepted)
+            m_Values.mC_Password = dialog.mf_GetPassword();
+    });
+    // Parameters change only while the program rests in its diagram; the
+    // current value only while it runs.
+    const bool edit = theApp().mfb_IsEditMode();
+    const bool schematic = block && block->mfpC_GetDocument() && block->mfpC_GetDocument()->IsA() == 102;
+    mp_Buttons->button(QDialogButtonBox::Ok)->setEnabled(edit && !schematic);
+    mp_Password->setEnabled(edit && !schematic);
+    mp_Current->setEnabled(!edit);
+    mf_EnableDisableControls();
+}
+
+QWidget* CZNTFuncSMRDlg::mf_BuildPeriod()
+{
+    auto* group = new QGroupBox(QStringLiteral("Срок хранения короткого сообщения"), this);
+    auto* layout = new QVBoxLayout(group);
+    mp_Period = new CZNTSmsPeriodBox(m_Values.mC_Period, IDC_SLIDER,
+                                     {QStringLiteral("5 минуты"), QStringLiteral("24 часы"), QStringLiteral("5 недель"),
+                                      QStringLiteral("63 недели")},
+                                     group);
+    layout->addWidget(mp_Period);
+    auto* zone = new QHBoxLayout;
+    zone->addWidget(new QLabel(QStringLiteral("Часовой пояс по Гривнвичу"), group));
+    mp_TimeZone = edit(group, IDC_TIME_ZONE, QString::number(m_Values.mi_TimeZone), 3);
+    zone->addWidget(mp_TimeZone);
+    zone->addWidget(new QLabel(QStringLiteral("x 15 минуты"), group));
+    mp_ZoneText = new QLabel(group);
+    mp_ZoneText->setObjectName(mfC_ControlName(IDC_ZONE_TEXT));
+    zone->addWidget(mp_ZoneText);
+    layout->addLayout(zone);
+    connect(mp_TimeZone, &QLineEdit::textChanged, this, [this](const QString& text) {
+        mp_ZoneText->setText(kal::display::TimeZoneText(text.trimmed().toInt()));
+    });
+    mp_ZoneText->setText(kal::display::TimeZoneText(m_Values.mi_TimeZone));
+    return group;
+}
+
+QWidget* CZNTFuncSMRDlg::mf_BuildCommands()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    mp_BitOutput = new QRadioButton(QStringLiteral("Битовый выход"), page);
+    mp_BitOutput->setObjectName(mfC_ControlName(IDC_BIT_OUTPUT));
+    mp_WordOutput = new QRadioButton(QStringLiteral("Текстовый выход"), page);
+    mp_WordOutput->setObjectName(mfC_ControlName(IDC_WORD_OUTPUT));
+    (m_Values.mi_OutputKind == 1 ? mp_WordOutput : mp_BitOutput)->setChecked(true);
+    grid->addWidget(mp_BitOutput, 0, 0);
+    grid->addWidget(mp_WordOutput, 0, 2);
+    mp_BitOff = edit(page, IDC_BIT_OFF, winText(m_Values.mC_BitOff), kCommandLimit);
+    mp_BitOn = edit(page, IDC_BIT_ON, winText(m_Values.mC_BitOn), kCommandLimit);
+    mp_WordChange = edit(page, IDC_WORD_CHANGE, winText(m_Values.mC_WordChange), kCommandLimit);
+    grid->addWidget(new QLabel(QStringLiteral("Выключение битового выхода"), page), 1, 0);
+    grid->addWidget(mp_BitOff, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Включение битового выхода"), page), 2, 0);
+    grid->addWidget(mp_BitOn, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Изменение текстового выхода"), page), 1, 2);
+    grid->addWidget(mp_WordChange, 1, 3);
+    mp_Min = edit(page, IDC_MIN, QString::number(m_Values.mi_Min), 6);
+    mp_Max = edit(page, IDC_MAX, QString::number(m_Values.mi_Max), 6);
+    grid->addWidget(new QLabel(QStringLiteral("Минимальное значение"), page), 2, 2);
+    grid->addWidget(mp_Min, 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Максимальное значение"), page), 3, 2);
+    grid->addWidget(mp_Max, 3, 3);
+    connect(mp_BitOutput, &QRadioButton::toggled, this, [this] { mf_EnableDisableControls(); });
+    return page;
+}
+
+void CZNTFuncSMRDlg::mf_EnableDisableControls()
+{
+    const bool bit = mp_BitOutput->isChecked();
+    mp_BitOff->setEnabled(bit);
+    mp_BitOn->setEnabled(bit);
+    mp_WordChange->setEnabled(!bit);
+}
+
+bool CZNTFuncSMRDlg::mfb_Fail(QLineEdit* edit, unsigned message, const QString& text)
+{
+    if (text.isEmpty())
+        ShowMessage(message, MessageIcon::None, MessageButtons::Ok);
+    else
+        kal::platform::ShowMessageText(text, MessageIcon::None, MessageButtons::Ok);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+bool CZNTFuncSMRDlg::mfb_ValidateInteger(QLineEdit* edit, int low, int high)
+{
+    const int result = kal::display::CheckIntegerText(edit->text(), low, high);
+    if (result == 0)
+        return true;
+    if (result > 0)
+        return mfb_Fail(edit, unsigned(result));
+    return mfb_Fail(edit, 61989, QStringLiteral("%1 (%2 - %3)").arg(kal::platform::LoadString(61989)).arg(low).arg(high));
+}
+
+bool CZNTFuncSMRDlg::mfb_ValidateCommand(QLineEdit* edit)
+{
+    return !edit->text().contains(QLatin1Char('.')) || mfb_Fail(edit, 61988);
+}
+
+// The longer commands of the output kind chosen now must still fit the
+// controller's memory.
+bool CZNTFuncSMRDlg::mfb_CodeFits()
+{
+    CZNTBlockItem* block = mfpC_GetBlock();
+    CZNTDoc* doc = block ? block->mfpC_GetDocument() : nullptr;
+    int capacity = 0, used = 0;
+    if (!doc || !CZNTFuncBoolDlg::ms_CodeSize || !CZNTFuncBoolDlg::ms_CodeSize(doc, capacity, used))
+        return true;
+    const int growth = mp_BitOutput->isChecked()
+        ? int(controllerText(mp_BitOff->text()).size() + controllerText(mp_BitOn->text()).size()
+              - m_Start.mC_BitOff.size() - m_Start.mC_BitOn.size())
+        : int(controllerText(mp_WordChange->text()).size() - m_Start.mC_WordChange.size());
+    return used + std::max(0, growth) <= capacity;
+}
+
+void CZNTFuncSMRDlg::accept()
+{
+    if (const int fault = kal::display::CheckPhoneNumber(mp_Phone->text()))
+        return void(mfb_Fail(mp_Phone, unsigned(fault)));
+    if (!mfb_ValidateInteger(mp_TimeZone, -48, 48) || !mfb_ValidateInteger(mp_Min, -32768, 32767)
+        || !mfb_ValidateInteger(mp_Max, -32768, 32767))
+        return;
+    if (mp_Min->text().trimmed().toInt() >= mp_Max->text().trimmed().toInt())
+        return void(mfb_Fail(mp_Max, 61710));
+    if (mp_BitOutput->isChecked()) {
+        if (!mfb_ValidateCommand(mp_BitOff) || !mfb_ValidateCommand(mp_BitOn))
+            return;
+        if (mp_BitOff->text().isEmpty() && mp_BitOn->text().isEmpty())
+            return void(mfb_Fail(mp_BitOff, 61987));
+    } else {
+        if (mp_WordChange->text().isEmpty())
+            return void(mfb_Fail(mp_WordChange, 61992));
+        if (!mfb_ValidateCommand(mp_WordChange))
+            return;
+    }
+    if (!mfb_CodeFits()) {
+        ShowMessage(13325, MessageIcon::Error);
+        return;
+    }
+    CZNTParamSet::accept();
+}
+
+void CZNTFuncSMRDlg::mf_TakeValues()
+{
+    CZNTParamSet::mf_TakeValues();
+    m_Values.mC_Phone = mp_Phone->text().trimmed().toLatin1();
+    m_Values.mi_Acknowledge = mp_Acknowledge->isChecked() ? 1 : 0;
+    m_Values.mi_Retentive = mp_Retentive->isChecked() ? 1 : 0;
+    m_Values.mi_Maintenance = mp_Maintenance->isChecked() ? 1 : 0;
+    m_Values.mi_TimeZone = mp_TimeZone->text().trimmed().toInt();
+    m_Values.mi_Min = mp_Min->text().trimmed().toInt();
+    m_Values.mi_Max = mp_Max->text().trimmed().toInt();
+    m_Values.mi_OutputKind = mp_BitOutput->isChecked() ? 0 : 1;
+    m_Values.mC_Period = mp_Period->mfC_GetPeriod();
+    m_Values.mC_BitOff = controllerText(mp_BitOff->text());
+    m_Values.mC_BitOn = controllerText(mp_BitOn->text());
+    m_Values.mC_WordChange = controllerText(mp_WordChange->text());
+    m_Values.mC_Comment = mfC_GetComment();
+    m_Values.mb_ShowComment = mfb_GetCmntDspFlag();
+    m_Values.mb_ShowSigNum = mfb_GetSigNumDspFlag();
+    m_Values.mb_ShowMonitor = mfb_GetMntrInfoDspFlag();
+}
+
+// ---------------------------------------------------------------- password
+
+CZNTSMRPasswordDlg::CZNTSMRPasswordDlg(const QByteArray& password, QWidget* parent)
+    : QDialog(parent), mC_Password(password)
+{
+    setObjectName(QStringLiteral("IDD_1538"));
+    setWindowTitle(QStringLiteral("Пароль ПКС"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Ввод пароля ПКС для защиты всех ФБ ПКС."), this));
+    mp_Edit = new QLineEdit(this);
+    mp_Edit->setObjectName(CZNTParamSet::mfC_ControlName(IDC_PASSWORD));
+    mp_Edit->setEchoMode(QLineEdit::Password);
+    mp_Edit->setMaxLength(4);
+    mp_Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), mp_Edit));
+    // Shown as its number: leading zeros go.
+    if (!password.isEmpty())
+        mp_Edit->setText(QString::number(password.toInt()));
+    layout->addWidget(mp_Edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
+    auto* remove = buttons->addButton(QStringLiteral("Удалить"), QDialogButtonBox::ActionRole);
+    remove->setObjectName(CZNTParamSet::mfC_ControlName(IDC_DELETE));
+    remove->setEnabled(!password.isEmpty());
+    kal::logic::AddHelpButton(buttons, IDC_HELP, 0x20000 + 1538);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CZNTSMRPasswordDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(remove, &QPushButton::clicked, this, [this] {
+        mC_Password.clear();
+        mp_Edit->clear();
+        QDialog::accept();
+    });
+}
+
+void CZNTSMRPasswordDlg::accept()
+{
+    if (mp_Edit->text().isEmpty()) {
+        ShowMessage(13235, MessageIcon::None, MessageButtons::Ok);
+        mp_Edit->setFocus();
+        mp_Edit->selectAll();
+        return;
+    }
+    mC_Password = mp_Edit->text().toLatin1();
+    QDialog::accept();
+}

@@ -1,0 +1,237 @@
+// The messaging blocks' dialogs as a person uses them: the SMS remote
+// command's checks, time zone and password, its current-value dialog, and
+// the GSM SMS block with the program's SMS settings.
+#include "blocks/display/display.h"
+#include "blocks/display/gsmsms.h"
+#include "blocks/display/gsmsmsdlg.h"
+#include "blocks/display/smr.h"
+#include "blocks/display/smrdlg.h"
+#include "blocks/logic/logicdialogs.h"
+#include "common/scripteddialogs.h"
+#include "common/scriptedmessages.h"
+#include "editor/editorshell.h"
+#include "model/fbdbaserect.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+using kal::testfakes::ScriptedDialogs;
+using kal::testfakes::ScriptedMessages;
+
+class SmsDialogs : public EditorShell {
+protected:
+    template <class Block>
+    Block* place(int paletteId)
+    {
+        const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+        arm(paletteId);
+        click({base.left + 120, base.top + 80});
+        for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
+            if (auto* b = dynamic_cast<Block*>(entry.value))
+                return b;
+        return nullptr;
+    }
+    void doubleClick(CZNTBlockItem* block)
+    {
+        const DocRect r = block->mfC_GetIconRect();
+        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    }
+    static QLineEdit* edit(QDialog& d, int id) { return d.findChild<QLineEdit*>(CZNTParamSet::mfC_ControlName(id)); }
+    static void type(QDialog& d, int id, const QString& text)
+    {
+        QLineEdit* e = edit(d, id);
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+    static void press(QDialog& d, const QString& name) { d.findChild<QPushButton*>(name)->click(); }
+};
+
+TEST_F(SmsDialogs, RemoteCommandChecksItsEntriesAndKeepsTheProgramsZoneAndPassword)
+{
+    auto* block = place<CZNTFnSMR>(20330);
+    ASSERT_TRUE(block);
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.next([&](QDialog& d) {
+        using D = CZNTFuncSMRDlg;
+        EXPECT_EQ(d.objectName(), QStringLiteral("IDD_1537"));
+        type(d, D::IDC_TIME_ZONE, QStringLiteral("-5"));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("IDC_8588"))->text(), QStringLiteral("(-1 часы 15 минуты)"));
+        // Each row: the field, its entry, the message OK gives; the field is put right after.
+        struct Case { int id; const char* entry; unsigned message; const char* fix; };
+        const Case cases[] = {
+            {D::IDC_PHONE, "12-3a", 61986, "+12(345)678-90"},
+            {D::IDC_TIME_ZONE, "+0", 61990, "-5"},
+            {D::IDC_TIME_ZONE, "12a", 61990, "-5"},
+            {D::IDC_MIN, "32767", 61710, "-32768"},
+            {D::IDC_MAX, "-32768", 61710, "32767"},
+            {D::IDC_BIT_ON, "ON.", 61988, ""},
+        };
+        for (const Case& c : cases) {
+            type(d, c.id, QString::fromLatin1(c.entry));
+            messages.clear();
+            press(d, QStringLiteral("IDOK"));
+            EXPECT_EQ(messages.ids(), QList<unsigned>{c.message}) << c.entry;
+            EXPECT_TRUE(d.isVisible());
+            type(d, c.id, QString::fromLatin1(c.fix));
+        }
+        messages.clear();
+        press(d, QStringLiteral("IDOK"));
+        EXPECT_EQ(messages.ids(), QList<unsigned>{61987}); // both commands empty
+        type(d, D::IDC_TIME_ZONE, QStringLiteral("49"));
+        messages.clear();
+        press(d, QStringLiteral("IDOK"));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.last().text.endsWith(QStringLiteral("(-48 - 48)")));
+        type(d, D::IDC_TIME_ZONE, QStringLiteral("-5"));
+        d.findChild<QRadioButton*>(QStringLiteral("IDC_8536"))->click();
+        messages.clear();
+        press(d, QStringLiteral("IDOK"));
+        EXPECT_EQ(messages.ids(), QList<unsigned>{61992});
+        type(d, D::IDC_WORD_CHANGE, QStringLiteral("SET"));
+
+        // The password: none refused, then four digits.
+        dialogs.next([&](QDialog& p) {
+            EXPECT_EQ(p.objectName(), QStringLiteral("IDD_1538"));
+            messages.clear();
+            press(p, QStringLiteral("IDOK"));
+            EXPECT_EQ(messages.ids(), QList<unsigned>{13235});
+            QTest::keyClicks(edit(p, CZNTSMRPasswordDlg::IDC_PASSWORD), QStringLiteral("0042"));
+            press(p, QStringLiteral("IDOK"));
+        });
+        press(d, QStringLiteral("IDC_8487"));
+        // "+" from 24 hours: two days.
+        press(d, QStringLiteral("IDC_8478"));
+        EXPECT_EQ(edit(d, 8481)->text(), QStringLiteral("2"));
+        press(d, QStringLiteral("IDOK"));
+    });
+    doubleClick(block);
+    EXPECT_EQ(dialogs.opened, (QStringList{QStringLiteral("IDD_1537"), QStringLiteral("IDD_1538")}));
+    EXPECT_EQ(block->mf_GetWordChange(), "SET");
+    EXPECT_EQ(block->mf_GetBitOutputStatus(), 1);
+    EXPECT_EQ(block->mf_GetPhoneNumber(), "+12(345)678-90");
+    EXPECT_EQ(block->mf_MessageToHex(), 168);
+    EXPECT_EQ(fbd()->mi_SMSTimeZone, -5);
+    EXPECT_EQ(fbd()->mui_SMSPassword, 42);
+
+    // Delete in the password dialog: no password, kept as 0xFFFF.
+    dialogs.next([&](QDialog& d) {
+        dialogs.next([&](QDialog& p) {
+            EXPECT_EQ(edit(p, CZNTSMRPasswordDlg::IDC_PASSWORD)->text(), QStringLiteral("42"));
+            press(p, QStringLiteral("IDC_8478"));
+        });
+        press(d, QStringLiteral("IDC_8487"));
+        press(d, QStringLiteral("IDOK"));
+    });
+    doubleClick(block);
+    EXPECT_EQ(fbd()->mui_SMSPassword, 0xFFFF);
+}
+
+TEST_F(SmsDialogs, TheCurrentOutputWaitsForTheController)
+{
+    auto* block = place<CZNTFnSMR>(20330);
+    block->mf_SetCurrentOutput(7);
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    theApp().mi_PLCWriteProtect = 1;
+    dialogs.next([&](QDialog& d) {
+        EXPECT_EQ(edit(d, 8615)->text(), QStringLiteral("7"));
+        QLineEdit* value = edit(d, 8615);
+        value->selectAll();
+        QTest::keyClicks(value, QStringLiteral("-12"));
+        press(d, QStringLiteral("IDC_8478"));
+    });
+    CZNTLogicParamDialogs().mf_CallCurrValHandler(block, 0);
+    theApp().mi_PLCWriteProtect = 0;
+    EXPECT_EQ(dialogs.opened, QStringList{QStringLiteral("IDD_1539")});
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
+    EXPECT_EQ(block->mf_GetCurrentOutput(), 7);
+}
+
+TEST_F(SmsDialogs, GsmSettingsCheckTheirNumbersAndTheBlockFollowsItsDestination)
+{
+    auto* block = place<CZNTFuncGSMSMS>(20324);
+    ASSERT_TRUE(block);
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.next([&](QDialog& d) {
+        using D = CZNTFuncGSMSMSDlg;
+        EXPECT_EQ(d.objectName(), QStringLiteral("IDD_2085"));
+        auto* list = d.findChild<QTreeWidget*>(QStringLiteral("IDC_8490"));
+        EXPECT_EQ(list->topLevelItemCount(), 0);
+        EXPECT_FALSE(edit(d, D::IDC_EMAIL)->isEnabled());
+        dialogs.next([&](QDialog& s) {
+            using S = CZNTSMSSettingDlg;
+            struct Case { int id; const char* entry; unsigned message; };
+            // A blank inside any number is named before every other fault.
+            const Case cases[] = {
+                {S::IDC_GATEWAY, "+", 61722},     {S::IDC_GATEWAY, "-", 61725}, {S::IDC_GATEWAY, "()", 61726},
+                {S::IDC_GATEWAY, "--", 61724},    {S::IDC_MOBILE, "1+2", 61720}, {S::kNumberIds[0], "12 3", 61727},
+            };
+            for (const Case& c : cases) {
+                type(s, c.id, QString::fromLatin1(c.entry));
+                messages.clear();
+                press(s, QStringLiteral("IDOK"));
+                EXPECT_EQ(messages.ids(), QList<unsigned>{c.message}) << c.entry;
+                type(s, c.id, QString());
+            }
+            type(s, S::IDC_GATEWAY, QStringLiteral("+491"));
+            type(s, S::kNumberIds[0], QStringLiteral("0171"));
+            type(s, S::kNumberIds[1], QStringLiteral("12-3"));
+            s.findChild<QRadioButton*>(QStringLiteral("IDC_8457"))->click(); // number 2 through the gateway
+            press(s, QStringLiteral("IDOK"));
+        });
+        press(d, QStringLiteral("IDC_8460"));
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_FALSE(edit(d, D::IDC_EMAIL)->isEnabled());
+        static_cast<D&>(d).mf_CheckItem(1);
+        EXPECT_TRUE(edit(d, D::IDC_EMAIL)->isEnabled());
+        QTest::keyClicks(edit(d, D::IDC_EMAIL), QStringLiteral("a@b.c"));
+        press(d, QStringLiteral("IDOK"));
+    });
+    doubleClick(block);
+    EXPECT_EQ(block->mfC_GetEMail(), "a@b.c");
+    EXPECT_EQ(block->mfC_GetDestPhone(), "12-3");
+    const ZNTSmsSettings& s = fbd()->mfC_GetSmsSettings();
+    EXPECT_EQ(s.mC_Gateway, "+491");
+    EXPECT_EQ(s.mC_Dest[1].mi_Gateway, 1);
+    block->mf_EncodeAddresses();
+    const auto& gateway = block->mfC_GetAddresses()[1];
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(gateway.data()), 4), QByteArray("\x03\x91\x94\xF1", 4));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SmsDialogs, ATextThePcCannotShowAsksBeforeTheDialogOpens)
+{
+    auto* smr = place<CZNTFnSMR>(20330);
+    ZNTSmrEdit values;
+    smr->mf_FillEdit(values);
+    values.mC_BitOn = "\xC5";
+    smr->mf_SetEdit(values);
+    auto* display = addBlock<CZNTFuncDisplay>({400, 300});
+    display->mfC_SetText("\xC5");
+    for (CZNTBlockItem* block : std::initializer_list<CZNTBlockItem*>{smr, display}) {
+        ScriptedDialogs dialogs;
+        ScriptedMessages messages;
+        messages.answer(kal::platform::IdNo);
+        doubleClick(block);
+        EXPECT_EQ(messages.ids(), QList<unsigned>{62050});
+        EXPECT_TRUE(dialogs.opened.isEmpty());
+    }
+    EXPECT_EQ(smr->mf_GetBitOn(), "\xC5");
+    // The program's checks before a run ask the same.
+    ScriptedMessages messages;
+    messages.answer(kal::platform::IdYes);
+    EXPECT_TRUE(fbd()->mf_CheckDisplayCode());
+    EXPECT_EQ(messages.ids(), QList<unsigned>{62050});
+}
+
+} // namespace
