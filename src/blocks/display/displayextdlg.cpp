@@ -1,6 +1,7 @@
 #include "blocks/display/displayextdlg.h"
 
 #include "appstate/zntapp.h"
+#include "blocks/display/controllertext.h"
 #include "blocks/display/display.h"
 #include "blocks/display/extscreen.h"
 #include "blocks/display/lcdgrid.h"
@@ -57,19 +58,6 @@ const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kScreen(0, 255, 64), kCleared(0,
 int ratioIndex(unsigned ratio)
 {
     return ratio == 10 ? 1 : ratio == 100 ? 2 : ratio == 1000 ? 3 : 0;
-}
-
-QString winText(const QByteArray& controllerText)
-{
-    QByteArray text = controllerText;
-    return kal::platform::fromCp1251(CZNTCharCodeConv().mfb_ConvRKCodeToWinCode(text) ? text : controllerText);
-}
-
-QByteArray controllerText(const QString& shown)
-{
-    const QByteArray win = kal::platform::toCp1251(shown);
-    QByteArray text = win;
-    return CZNTCharCodeConv().mfb_ConvWinCodeToRKCode(text) ? text : win;
 }
 
 // Value sources whose pattern the preview leaves blank: their values are
@@ -571,7 +559,7 @@ void CZNTFuncDisplayExtDlg::mf_FillControls()
     mp_TextLevel->setText(QString::number(mui_TextLevel));
     mp_TextKey->setChecked(mb_TextKey);
     if (mui_Option == 0 && m_Tabs[size_t(mi_Current)]->kind == Tab::Text)
-        mp_Text->setText(winText(mC_DisplayText));
+        mp_Text->setText(kal::display::WinText(mC_DisplayText));
     else if (mui_Option != 0)
         mp_Text->clear();
     mp_ValueKey->setChecked(mb_ValueKey && !mb_Bar);
@@ -689,7 +677,7 @@ ZNTScreenEntry CZNTFuncDisplayExtDlg::mf_EntryOf(Tab& tab, bool edited)
     e.barGraph = c.mfb_GetCheckOption2();
     e.lg = c.mfui_GetPositionLG();
     e.edited = edited;
-    e.text = kal::platform::toCp1251(winText(c.mfC_GetText()));
+    e.text = kal::platform::toCp1251(kal::display::WinText(c.mfC_GetText()));
     if (tab.kind == Tab::Text)
         return e;
     if (CZNTBlockItem* source = mfpC_SourceOf(tab)) {
@@ -729,7 +717,7 @@ void CZNTFuncDisplayExtDlg::OnOptionChosen(int option)
     if (option == 0) {
         mb_TextKey = true;
         mui_L = mui_PrevL;
-        mC_DisplayText = controllerText(mp_Text->text());
+        mC_DisplayText = kal::display::ControllerText(mp_Text->text());
     } else if (option == 1) {
         mui_L = 10;
         mui_X = mui_X > 3 ? 1 : mui_X;
@@ -760,7 +748,7 @@ void CZNTFuncDisplayExtDlg::OnPropertyChosen(int property)
     }
     mui_Property = unsigned(property);
     if (property == 0 && mui_Option == 0)
-        mC_DisplayText = controllerText(mp_Text->text());
+        mC_DisplayText = kal::display::ControllerText(mp_Text->text());
     mf_StoreTab();
     mf_EnableTextPage();
     mf_ShowScreen();
@@ -789,7 +777,7 @@ void CZNTFuncDisplayExtDlg::OnPositionEdited(QLineEdit* edit)
         else if (mui_Option == 2 && mui_X > 8)
             mui_X = 8;
         if (tab.sourceKind == 0 && mui_Option == 0) {
-            mC_DisplayText = controllerText(mp_Text->text());
+            mC_DisplayText = kal::display::ControllerText(mp_Text->text());
         } else {
             const int n = mb_Bar ? 1 : length;
             if (int(mui_X) + n > 12)
@@ -823,7 +811,7 @@ void CZNTFuncDisplayExtDlg::OnLengthEdited()
         mui_L = 1;
     }
     if (mui_Option == 0) {
-        mC_DisplayText = controllerText(mp_Text->text());
+        mC_DisplayText = kal::display::ControllerText(mp_Text->text());
         mui_PrevL = mui_L;
     }
     mf_StoreTab();
@@ -838,10 +826,10 @@ void CZNTFuncDisplayExtDlg::OnTextEdited()
                                      [](char c) { return kal::display::DisplayByteAllowed(quint8(c), kAnsiCodePage); });
     if (!allowed) {
         // A character the screen cannot show gives the previous text back.
-        mp_Text->setText(winText(mC_DisplayText));
+        mp_Text->setText(kal::display::WinText(mC_DisplayText));
         return;
     }
-    mC_DisplayText = controllerText(mp_Text->text());
+    mC_DisplayText = kal::display::ControllerText(mp_Text->text());
     mf_StoreTab();
     mf_ShowScreen();
 }

@@ -1,6 +1,7 @@
 #include "blocks/display/smrdlg.h"
 
 #include "appstate/zntapp.h"
+#include "blocks/display/controllertext.h"
 #include "blocks/display/smsperiodbox.h"
 #include "blocks/display/smsrules.h"
 #include "blocks/logic/booldialog.h"
@@ -32,19 +33,6 @@ using kal::platform::ShowMessage;
 namespace {
 
 constexpr int kCommandLimit = 32;
-
-QString winText(const QByteArray& controllerText)
-{
-    QByteArray text = controllerText;
-    return kal::platform::fromCp1251(CZNTCharCodeConv().mfb_ConvRKCodeToWinCode(text) ? text : controllerText);
-}
-
-QByteArray controllerText(const QString& shown)
-{
-    const QByteArray win = kal::platform::toCp1251(shown);
-    QByteArray text = win;
-    return CZNTCharCodeConv().mfb_ConvWinCodeToRKCode(text) ? text : win;
-}
 
 QLineEdit* edit(QWidget* parent, int id, const QString& text, int limit)
 {
@@ -149,9 +137,9 @@ QWidget* CZNTFuncSMRDlg::mf_BuildCommands()
     (m_Values.mi_OutputKind == 1 ? mp_WordOutput : mp_BitOutput)->setChecked(true);
     grid->addWidget(mp_BitOutput, 0, 0);
     grid->addWidget(mp_WordOutput, 0, 2);
-    mp_BitOff = edit(page, IDC_BIT_OFF, winText(m_Values.mC_BitOff), kCommandLimit);
-    mp_BitOn = edit(page, IDC_BIT_ON, winText(m_Values.mC_BitOn), kCommandLimit);
-    mp_WordChange = edit(page, IDC_WORD_CHANGE, winText(m_Values.mC_WordChange), kCommandLimit);
+    mp_BitOff = edit(page, IDC_BIT_OFF, kal::display::WinText(m_Values.mC_BitOff), kCommandLimit);
+    mp_BitOn = edit(page, IDC_BIT_ON, kal::display::WinText(m_Values.mC_BitOn), kCommandLimit);
+    mp_WordChange = edit(page, IDC_WORD_CHANGE, kal::display::WinText(m_Values.mC_WordChange), kCommandLimit);
     grid->addWidget(new QLabel(QStringLiteral("Выключение битового выхода"), page), 1, 0);
     grid->addWidget(mp_BitOff, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Включение битового выхода"), page), 2, 0);
@@ -212,9 +200,9 @@ bool CZNTFuncSMRDlg::mfb_CodeFits()
     if (!doc || !CZNTFuncBoolDlg::ms_CodeSize || !CZNTFuncBoolDlg::ms_CodeSize(doc, capacity, used))
         return true;
     const int growth = mp_BitOutput->isChecked()
-        ? int(controllerText(mp_BitOff->text()).size() + controllerText(mp_BitOn->text()).size()
+        ? int(kal::display::ControllerText(mp_BitOff->text()).size() + kal::display::ControllerText(mp_BitOn->text()).size()
               - m_Start.mC_BitOff.size() - m_Start.mC_BitOn.size())
-        : int(controllerText(mp_WordChange->text()).size() - m_Start.mC_WordChange.size());
+        : int(kal::display::ControllerText(mp_WordChange->text()).size() - m_Start.mC_WordChange.size());
     return used + std::max(0, growth) <= capacity;
 }
 
@@ -257,9 +245,9 @@ void CZNTFuncSMRDlg::mf_TakeValues()
     m_Values.mi_Max = mp_Max->text().trimmed().toInt();
     m_Values.mi_OutputKind = mp_BitOutput->isChecked() ? 0 : 1;
     m_Values.mC_Period = mp_Period->mfC_GetPeriod();
-    m_Values.mC_BitOff = controllerText(mp_BitOff->text());
-    m_Values.mC_BitOn = controllerText(mp_BitOn->text());
-    m_Values.mC_WordChange = controllerText(mp_WordChange->text());
+    m_Values.mC_BitOff = kal::display::ControllerText(mp_BitOff->text());
+    m_Values.mC_BitOn = kal::display::ControllerText(mp_BitOn->text());
+    m_Values.mC_WordChange = kal::display::ControllerText(mp_WordChange->text());
     m_Values.mC_Comment = mfC_GetComment();
     m_Values.mb_ShowComment = mfb_GetCmntDspFlag();
     m_Values.mb_ShowSigNum = mfb_GetSigNumDspFlag();
