@@ -2,22 +2,30 @@
 // made by clicking the picture, the compiler's questions, duplicates and
 // conflicts, and the rows of the rules list.
 #include "common/fbdwiring.h"
+#include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 
+#include "blocks/analog/register.h"
+#include "blocks/analog/compare.h"
 #include "blocks/logic/alt.h"
+#include "blocks/logic/booldialog.h"
+#include "blocks/logic/counter.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicclasses.h"
+#include "forge/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/pin.h"
 #include "model/programfile.h"
 #include "model/register.h"
 #include "wizard/model/blockset.h"
+#include "wizard/model/circuitmap.h"
 #include "wizard/model/wizbool.h"
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizservices.h"
 #include "wizard/model/wizsig.h"
 #include "wizard/rule.h"
+#include "wizard/ui/itemdialogs.h"
 #include "wizard/ui/ruleediting.h"
 #include "wizard/ui/rulesetdlg.h"
 #include "wizard/ui/rulewindow.h"
@@ -25,6 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -321,6 +332,91 @@ TEST_F(RuleDialogs, ContinuousOnStaysLevelInFrontOfAnAlternate)
     auto dialog = open();
     EXPECT_EQ(dialog->GetInputMode(0), CRuleSetDlg::Level);
     EXPECT_EQ(dialog->GetInputMode(1), CRuleSetDlg::Edge) << "the alternate counts changes of I02";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RuleDialogs, SetByLogicOpensTheBooleanDialogOverTheDesignsItems)
+{
+    design();
+    kal::wizard::InstallItemDialogs();
+    kal::testfakes::ScriptedDialogs dialogs;
+    WizItemDialogResult result;
+    // The expression in letters, the inputs named after the items wired to the pins.
+    item->SetLogicalExp("4=0*!1");
+    dialogs.next([](QDialog& d) {
+        auto& dialog = static_cast<CZNTFuncBoolDlg&>(d);
+        EXPECT_EQ(dialog.mfC_GetTempFormula(), QByteArray("Z=A*!B"));
+        EXPECT_EQ(dialog.mfC_GetFormula().remove(QLatin1Char(' ')), QStringLiteral("B01=I01*!I02"));
+        dialog.mf_Insert('+');
+        dialog.mf_Insert('A');
+        dialog.accept();
+    });
+    ASSERT_TRUE(kal::wizard::ItemDialogs()->mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
+    EXPECT_EQ(result.expression, QByteArray("4=0*!1+0"));
+
+    // Cancel leaves the item as it was; an expression too long for the formula starts from "Z=".
+    item->SetLogicalExp("4=" + QByteArray(254, '0'));
+    dialogs.next([](QDialog& d) { EXPECT_EQ(static_cast<CZNTFuncBoolDlg&>(d).mfC_GetTempFormula(), QByteArray("Z=")); });
+    EXPECT_FALSE(kal::wizard::ItemDialogs()->mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
+
+    // Without a wired input the dialog does not open.
+    for (int pin = 0; pin < 4; ++pin)
+        if (CWizPin* p = item->GetPinObj(pin))
+            p->Disconnect();
+    messages.clear();
+    EXPECT_FALSE(kal::wizard::ItemDialogs()->mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13049});
+    EXPECT_EQ(dialogs.opened.size(), 2);
+    kal::wizard::SetItemDialogs(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RuleDialogs, CompareItemShowsItsFeedingItemAndKeepsAnOpenInputsConstant)
+{
+    RegisterAnalogClasses();
+    kal::forge::InstallMidReaders();
+    // A counter item on input A, input B open.
+    CWizCounter counterItem;
+    counterItem.InitNewItem(&fbd());
+    CWizCompare compareItem;
+    compareItem.InitNewItem(&fbd());
+    ASSERT_TRUE(counterItem.Connect(3, &compareItem, 1));
+    CWizCircuitMap circuit;
+    circuit.InsertItem(&counterItem);
+    circuit.InsertItem(&compareItem);
+    const int counterNo = int(counterItem.GetDeviceNumber());
+    CWizCompare* wizCompare = &compareItem;
+
+    kal::wizard::InstallItemDialogs();
+    kal::testfakes::ScriptedDialogs dialogs;
+    dialogs.next([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("IDD_531"));
+        auto* source = d.findChild<QLabel*>(QStringLiteral("IDC_8495"));
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->text(), QStringLiteral("B%1").arg(counterNo, 2, 10, QLatin1Char('0')));
+        EXPECT_GT(d.findChild<QComboBox*>(QStringLiteral("IDC_1121"))->count(), 0);
+        auto* constant = d.findChild<QLineEdit*>(QStringLiteral("IDC_1103"));
+        ASSERT_TRUE(constant && constant->isVisibleTo(&d));
+        EXPECT_EQ(constant->maxLength(), 6);
+        constant->selectAll();
+        QTest::keyClicks(constant, QStringLiteral("-5"));
+        d.findChild<QPushButton*>(QStringLiteral("IDOK"))->click();
+    });
+    WizItemDialogResult result;
+    ASSERT_TRUE(kal::wizard::ItemDialogs()->mfb_EditItem(wizCompare, &circuit, nullptr, result));
+    ASSERT_EQ(result.values.size(), 7u);
+    EXPECT_EQ(result.values[0], 'B');
+    EXPECT_EQ(result.values[1], counterNo);
+    EXPECT_EQ((std::vector<qint64>{result.values[3], result.values[4], result.values[5]}), (std::vector<qint64>{0, 0, -5}));
+    kal::wizard::SetItemDialogs(nullptr);
+    circuit.RemoveItem(&counterItem);
+    circuit.RemoveItem(&compareItem);
 }
 
 } // namespace

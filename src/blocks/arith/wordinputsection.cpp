@@ -54,21 +54,22 @@ void CZNTWordInputSection::mf_Load()
         mp_Device->hide();
         return;
     }
-    mp_Source = mp_Block->mfC_GetInputs().mf_Trace(mp_Block, mp_Block->mfC_GetInputs().mfi_PinOfInput(mi_Input), true).source;
-    if (!mp_Source)
+    ZNTGivenSource given;
+    mb_GivenSource = ms_GivenSource && ms_GivenSource(mi_Input, given);
+    if (mb_GivenSource) {
+        mui_SourceType = given.type;
+        mC_SourceText = given.name;
+        mp_Device->setText(mC_SourceText);
+        mp_Picture->setPixmap(given.picture);
+    } else if (!mfb_TraceSource()) {
         return;
-    mui_SourceType = mp_Source->IsA();
-    if (mui_SourceType == TypeCode::RetTimer)
-        mC_ComnInput.mi_TimeDispMode = mp_Source->mfi_GetTimeUnit();
-    mC_SourceText = kal::logic::DeviceName(mui_SourceType, mp_Source->mfui_GetDeviceNo());
-    mp_Device->setText(mC_SourceText);
-    mp_Picture->setPixmap(kal::logic::DevicePicture(mp_Source));
+    }
     if (mi_SameKindEntry && mui_SourceType == mp_Block->IsA()) {
         mp_Combo->addItem(kal::platform::LoadString(mi_SameKindEntry));
         mp_Combo->setCurrentIndex(0);
         return;
     }
-    const QByteArray icon = mp_Source->mfC_GetIconNameV();
+    const QByteArray icon = mp_Source ? mp_Source->mfC_GetIconNameV() : QByteArray();
     if (mui_SourceType == TypeCode::Sig && (icon == "ANALOG INPUT PT100" || icon == "ANALOG INPUT TC")) {
         mp_Combo->addItem(kal::platform::LoadString(icon == "ANALOG INPUT PT100" ? 33024 : 33025));
         mp_Combo->setCurrentIndex(0);
@@ -79,6 +80,20 @@ void CZNTWordInputSection::mf_Load()
     int index = 0;
     if (mC_ComnInput.mf_PrepareComboStrs(int(mui_SourceType), m_Record.mi_Value, name, index))
         mp_Combo->setCurrentIndex(index);
+}
+
+bool CZNTWordInputSection::mfb_TraceSource()
+{
+    mp_Source = mp_Block->mfC_GetInputs().mf_Trace(mp_Block, mp_Block->mfC_GetInputs().mfi_PinOfInput(mi_Input), true).source;
+    if (!mp_Source)
+        return false;
+    mui_SourceType = mp_Source->IsA();
+    if (mui_SourceType == TypeCode::RetTimer)
+        mC_ComnInput.mi_TimeDispMode = mp_Source->mfi_GetTimeUnit();
+    mC_SourceText = kal::logic::DeviceName(mui_SourceType, mp_Source->mfui_GetDeviceNo());
+    mp_Device->setText(mC_SourceText);
+    mp_Picture->setPixmap(kal::logic::DevicePicture(mp_Source));
+    return true;
 }
 
 bool CZNTWordInputSection::mfb_Validate() const
@@ -96,7 +111,8 @@ _compareInput CZNTWordInputSection::mfC_Record() const
     _compareInput record = m_Record;
     if (mfb_IsPinEmpty())
         return {0, 0, mfi_Constant()};
-    const unsigned type = mp_Block->mfui_GetConnectDevIsA(mp_Block->mfC_GetInputs().mfi_PinOfInput(mi_Input));
+    const unsigned type = mb_GivenSource ? mui_SourceType
+                                         : mp_Block->mfui_GetConnectDevIsA(mp_Block->mfC_GetInputs().mfi_PinOfInput(mi_Input));
     if (type != 0)
         mC_ComnInput.mf_LoadValue(record.mi_Value, int(type), mp_Combo->currentIndex());
     return record;

@@ -7,7 +7,10 @@
 #include "model/compareinput.h"
 
 #include <QObject>
+#include <QPixmap>
 #include <QString>
+
+#include <functional>
 
 class CZNTBlockItem;
 class CZNTWordBlock;
@@ -30,9 +33,21 @@ struct ZNTInputIds {
     int sameKindEntry = 0;
 };
 
+// A source named by whoever opens the dialog instead of the block's wires:
+// the wizard's items, which have no block behind them.
+struct ZNTGivenSource {
+    unsigned type = 0; // type code of the block the source stands for
+    QString name;
+    QPixmap picture;
+};
+
 class CZNTWordInputSection : public QObject {
     Q_OBJECT
 public:
+    // Set while a dialog is built: the source of input n (1..) of the block,
+    // or FALSE to follow its wires.
+    static inline std::function<bool(int input, ZNTGivenSource& source)> ms_GivenSource;
+
     // Input `input` (1..) of the block, shown in row `row` of the grid.
     CZNTWordInputSection(const ZNTInputIds& ids, CZNTWordBlock* block, int input, const _compareInput& record,
                          CZNTComnInput& comnInput, QWidget* parent, QGridLayout* grid, int row);
@@ -58,6 +73,7 @@ public:
 
 private:
     void mf_Load();
+    bool mfb_TraceSource();
 
     CZNTWordBlock* mp_Block;
     int mi_Input;
@@ -65,6 +81,7 @@ private:
     CZNTComnInput& mC_ComnInput;
     CZNTBlockItem* mp_Source = nullptr;
     unsigned mui_SourceType = 0;
+    bool mb_GivenSource = false;
     int mi_SameKindEntry = 0;
     QString mC_SourceText;
     kal::logic::CZNTCountEntry* mp_Constant = nullptr;

@@ -71,8 +71,13 @@ public:
 public Q_SLOTS:
     void accept() override;
 
+protected:
+    // The four inputs and the output as the dialog shows them; the wizard's
+    // dialog reads them from its circuit instead of the block's wires.
+    virtual void mf_GetPinInformation();
+    kal::logic::ZNTBoolPins m_Pins;
+
 private:
-    void mf_GetPinInformation();
     void mf_BuildControls();
     void mf_FillRow();
     QPixmap mf_TokenImage(char token) const;
@@ -85,7 +90,6 @@ private:
     QByteArray mC_Formula; // letter form: Z=A*B, !Z=(A+B)^C
     int mi_OpenLength = 0;
     int mi_Style = 0;
-    kal::logic::ZNTBoolPins m_Pins;
     kal::logic::CZNTTokenRow* mp_Row = nullptr;
     std::array<QPushButton*, 4> m_InputButtons{};
     std::array<QLabel*, 4> m_InputLabels{};

@@ -1,9 +1,14 @@
 #include "wizard/ui/itemdialogs.h"
 
+#include "blocks/analog/analogdialog.h"
+#include "blocks/analog/compare.h"
+#include "blocks/arith/wordinputsection.h"
 #include "blocks/logic/alt.h"
 #include "blocks/logic/counter.h"
+#include "blocks/logic/dialogpictures.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/flicker.h"
+#include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/oneshot.h"
 #include "blocks/logic/pulse.h"
@@ -11,8 +16,12 @@
 #include "model/doc.h"
 #include "model/paramset.h"
 #include "wizard/model/blockvaluereaders.h"
+#include "wizard/model/circuitmap.h"
+#include "wizard/model/wizbool.h"
+#include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizservices.h"
+#include "wizard/ui/wizbooldlg.h"
 
 #include <QPushButton>
 
@@ -83,13 +92,87 @@ bool RunAltDialog(CWizBlockItem* item, QWidget* parent, WizItemDialogResult& res
     return true;
 }
 
+// The Boolean item's expression typed by hand ("Set by logic"), over the
+// items its pins are wired to in the design.
+bool RunBoolDialog(CWizBlockItem* item, CWizCircuitMap* circuit, QWidget* parent, WizItemDialogResult& result)
+{
+    auto* boolItem = dynamic_cast<CWizBool*>(item);
+    if (!boolItem)
+        return false;
+    constexpr int kFormulaLimit = 255;
+    CZNTFuncBool scratch(QPoint(0, 0), 1, item->GetDocument());
+    // An expression too long for the formula starts over from "Z=".
+    const QByteArray expression = boolItem->GetLogicalExp();
+    scratch.mf_SetParams({{}, expression.size() + 2 > kFormulaLimit ? QByteArray() : expression});
+    scratch.mf_SetCommentInfo(item->GetComment(), item->GetCmntDspFlag(), item->GetSigNumDspFlag(),
+                              item->GetMntrInfoDspFlag());
+    CWizBoolDlg dialog(circuit, item, &scratch);
+    if (parent)
+        dialog.setParent(parent->window(), dialog.windowFlags());
+    if (!dialog.mfb_Open())
+        return false;
+    if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
+        return false;
+    result.expression = dialog.mfC_GetLogicalExpr();
+    result.comment = dialog.mfC_GetComment();
+    result.showComment = dialog.mfb_GetCmntDspFlag();
+    result.showSigNum = dialog.mfb_GetSigNumDspFlag();
+    result.showMonitor = dialog.mfb_GetMntrInfoDspFlag();
+    result.values.clear();
+    return true;
+}
+
+// The compare item's dialog: a wired input shows the design's item that
+// feeds it and the values of its kind; an open input, its constant.
+bool RunCompareDialog(CWizBlockItem* item, CWizCircuitMap* circuit, QWidget* parent, WizItemDialogResult& result)
+{
+    auto* compare = dynamic_cast<CWizCompare*>(item);
+    if (!compare)
+        return false;
+    compare->GetInputA(); // the records follow the wiring first
+    compare->GetInputB();
+    CZNTFuncCompare scratch(QPoint(0, 0), 1, item->GetDocument());
+    scratch.mf_CopyFromWiz(item);
+    scratch.mf_SetCommentInfo(item->GetComment(), item->GetCmntDspFlag(), item->GetSigNumDspFlag(),
+                              item->GetMntrInfoDspFlag());
+    // Inputs A and B are the item's pins 1 and 2.
+    CZNTWordInputSection::ms_GivenSource = [item, circuit](int input, ZNTGivenSource& source) {
+        const CWizBlockItem* feed = circuit ? circuit->FindConnected(item, input) : nullptr;
+        if (!feed)
+            return false;
+        source.type = unsigned(feed->GetBlockType());
+        source.name = feed->GetDeviceName();
+        source.picture = kal::logic::TokenPicture(source.name);
+        return true;
+    };
+    CZNTFuncCompareDlg dialog(&scratch);
+    CZNTWordInputSection::ms_GivenSource = nullptr;
+    if (parent)
+        dialog.setParent(parent->window(), dialog.windowFlags());
+    if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
+        return false;
+    const std::vector<_compareInput>& inputs = dialog.mfC_GetInputs();
+    if (inputs.size() < 2)
+        return false;
+    result.values = {inputs[0].mi_SourceType, inputs[0].mi_SourceNo, inputs[0].mi_Value,
+                     inputs[1].mi_SourceType, inputs[1].mi_SourceNo, inputs[1].mi_Value, dialog.mfui_GetOperator()};
+    result.comment = dialog.mfC_GetComment();
+    result.showComment = dialog.mfb_GetCmntDspFlag();
+    result.showSigNum = dialog.mfb_GetSigNumDspFlag();
+    result.showMonitor = dialog.mfb_GetMntrInfoDspFlag();
+    return true;
+}
+
 class CWizItemDialogsUi : public kal::wizard::CWizItemDialogs {
 public:
-    bool mfb_EditItem(CWizBlockItem* item, CWizCircuitMap*, QWidget* parent, WizItemDialogResult& result) override
+    bool mfb_EditItem(CWizBlockItem* item, CWizCircuitMap* circuit, QWidget* parent,
+                      WizItemDialogResult& result) override
     {
         if (!item)
             return false;
         switch (item->IsA()) {
+        case 2002: return RunBoolDialog(item, circuit, parent, result);
+        case 2009: return RunCompareDialog(item, circuit, parent, result);
         case 2003: return RunOnScratch<CZNTFuncSetReset>(item, 2006, parent, result);
         case 2004: return RunOnScratch<CZNTFuncDelay>(item, 2021, parent, result);
         case 2005: return RunOnScratch<CZNTFuncPulse>(item, 2022, parent, result);

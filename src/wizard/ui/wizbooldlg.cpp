@@ -1,0 +1,26 @@
+#include "wizard/ui/wizbooldlg.h"
+
+#include "blocks/logic/dialogpictures.h"
+#include "wizard/model/wizblockitem.h"
+#include "wizard/model/wizmap.h"
+
+CWizBoolDlg::CWizBoolDlg(CWizBlockItemMap* circuit, CWizBlockItem* item, CZNTFuncBool* scratch)
+    : CZNTFuncBoolDlg(scratch), mp_Circuit(circuit), mp_Item(item)
+{
+}
+
+void CWizBoolDlg::mf_GetPinInformation()
+{
+    auto describe = [](kal::logic::ZNTBoolPin& pin, const CWizBlockItem* source) {
+        pin.connected = source != nullptr;
+        if (!source)
+            return;
+        pin.letter = source->GetDeviceCode();
+        pin.number = source->GetDeviceNumber();
+        pin.text = source->GetDeviceName().left(4);
+        pin.picture = kal::logic::TokenPicture(pin.text);
+    };
+    for (int i = 0; i < 4; ++i)
+        describe(m_Pins[size_t(i)], mp_Circuit ? mp_Circuit->FindConnected(mp_Item, i) : nullptr);
+    describe(m_Pins[4], mp_Item);
+}
