@@ -20,15 +20,11 @@ void CZNTWordWalk::mf_TraceBranchStep(CZNTConnect* branch)
     DepthGuard depth(mi_Depth);
     if (!mfb_Spend())
         return;
-    CZNTBlockItem* to = mp_Doc->mfpC_GetBlockItem(branch->mfi_GetToId());
-    if (mfb_WordInputWire(branch)) {
-        CZNTBlockItem* m = to;
-        int o = branch->mfi_GetToPinNum();
-        mf_DescendPlainly(m, o);
-        mf_AscendPlainly(m, o);
+    CZNTBlockItem* m = nullptr;
+    int o = 0;
+    if (mfb_ResolvePlainly(branch, m, o))
         mf_Record(m, o);
-    }
-    mf_Record(to, branch->mfi_GetToPinNum());
+    mf_Record(mp_Doc->mfpC_GetBlockItem(branch->mfi_GetToId()), branch->mfi_GetToPinNum());
     if (!branch->mfC_GetSubWires().isEmpty())
         mf_TraceBranches(int(branch->mfC_GetSubWires().size()), branch);
 }

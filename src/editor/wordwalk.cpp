@@ -332,16 +332,24 @@ void CZNTWordWalk::mf_FollowBranchStep(CZNTConnect* d)
     } else {
         mf_Tell(f, d->mfi_GetToPinNum());
     }
-    if (mfb_WordInputWire(d)) {
-        CZNTBlockItem* m = f;
-        int o = d->mfi_GetToPinNum();
-        mf_DescendPlainly(m, o);
-        mf_AscendPlainly(m, o);
+    CZNTBlockItem* m = nullptr;
+    int o = 0;
+    if (mfb_ResolvePlainly(d, m, o))
         mf_Tell(m, o);
-    }
     mf_Tell(f, d->mfi_GetToPinNum());
     if (!d->mfC_GetSubWires().isEmpty())
         mf_PropagateBranches(int(d->mfC_GetSubWires().size()), d);
+}
+
+bool CZNTWordWalk::mfb_ResolvePlainly(CZNTConnect* wire, CZNTBlockItem*& block, int& pin)
+{
+    if (!mfb_WordInputWire(wire))
+        return false;
+    block = mp_Doc->mfpC_GetBlockItem(wire->mfi_GetToId());
+    pin = wire->mfi_GetToPinNum();
+    mf_DescendPlainly(block, pin);
+    mf_AscendPlainly(block, pin);
+    return true;
 }
 
 void CZNTWordWalk::mf_StartFromWire(CZNTConnect* wire)

@@ -92,6 +92,9 @@ private:
     bool mf_AscendTelling(CZNTBlockItem*& block, int& pin);
     void mf_DescendPlainly(CZNTBlockItem*& block, int& pin);
     void mf_AscendPlainly(CZNTBlockItem*& block, int& pin);
+    // The real input behind the end of a word-input wire, through user
+    // functions and sub-sheet icons; FALSE for any other wire.
+    bool mfb_ResolvePlainly(CZNTConnect* wire, CZNTBlockItem*& block, int& pin);
     // Steps of reaching the real consumer behind (block, pin), whatever
     // the block's kind; ends by telling it.
     void mf_ReachConsumer(CZNTBlockItem* block, int pin);
