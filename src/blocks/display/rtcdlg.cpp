@@ -126,7 +126,9 @@ void CZNTFuncRTCDlg::mf_Build()
     mfp_GetBodyLayout()->addLayout(buttons);
 
     // OK is a button of its own: the dialog's Enter opens the row editor.
-    mp_Buttons->button(QDialogButtonBox::Ok)->hide();
+    QPushButton* standardOk = mp_Buttons->button(QDialogButtonBox::Ok);
+    mp_Buttons->removeButton(standardOk);
+    delete standardOk;
     kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, mfi_GetHelpId());
     mp_Buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
     auto* ok = mp_Buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);

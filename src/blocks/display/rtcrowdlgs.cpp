@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,7 +85,9 @@ QHBoxLayout* onOffAndTime(QWidget* parent, QRadioButton*& on, QRadioButton*& off
     line->addWidget(on);
     line->addWidget(off);
     line->addStretch();
+    line->addWidget(new QLabel(QStringLiteral("Час"), parent));
     line->addWidget(hour);
+    line->addWidget(new QLabel(QStringLiteral("Минута"), parent));
     line->addWidget(minute);
     return line;
 }
