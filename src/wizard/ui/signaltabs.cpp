@@ -390,16 +390,17 @@ bool CTerminalTab::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != mp_Terminals->viewport())
         return CSignalTab::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the mouse events below are QMouseEvents: cast inside their cases.
+    const auto mouse = [event] { return static_cast<QMouseEvent*>(event); };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton)
-            mi_DragRow = mp_Terminals->indexAt(mouse->position().toPoint()).row();
+        if (mouse()->button() == Qt::LeftButton)
+            mi_DragRow = mp_Terminals->indexAt(mouse()->position().toPoint()).row();
         break;
     case QEvent::MouseMove:
         if (mi_DragRow >= 0) {
-            ShowOpenBin(OverWasteBin(mouse->globalPosition().toPoint()));
-            if (!mp_Terminals->viewport()->rect().contains(mouse->position().toPoint()))
+            ShowOpenBin(OverWasteBin(mouse()->globalPosition().toPoint()));
+            if (!mp_Terminals->viewport()->rect().contains(mouse()->position().toPoint()))
                 return true; // outside the list the drag is ours
         }
         break;
@@ -408,7 +409,7 @@ bool CTerminalTab::eventFilter(QObject* watched, QEvent* event)
             const int row = mi_DragRow;
             mi_DragRow = -1;
             ShowOpenBin(false);
-            if (OverWasteBin(mouse->globalPosition().toPoint())) {
+            if (OverWasteBin(mouse()->globalPosition().toPoint())) {
                 ClearTerminal(row);
                 return true;
             }

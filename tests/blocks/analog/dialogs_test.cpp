@@ -594,6 +594,11 @@ TEST_F(AnalogDialogs, AnAnalogInputsSingleClickAsksInTheRangeOfItsSensor)
     fbd()->mi_TempScale = 0;
     auto* tc = new CZNTSig(QPoint(60, 400), "ANALOG INPUT TC", 'I', 1, 1, 0, fbd());
     tc->mf_SetId(fbd()->mfi_CreateBlockItemsId('I', 1));
+    // The sensor takes the place of the slot's vacant signal.
+    if (CZNTBlockItem* vacant = fbd()->mfpC_GetBlockItem(tc->mfi_GetId())) {
+        fbd()->mf_RemoveBlockItem(tc->mfi_GetId());
+        delete vacant;
+    }
     fbd()->mf_AddBlockItem(tc->mfi_GetId(), tc);
     RunningSimulation running;
     QString caption;
