@@ -3,6 +3,7 @@
 // an object that would come too near the sheet's edge stays where it is.
 // I/O signals live in their slots at the sheet's edges, so they may only be
 // lined up with each other, top or bottom, slot against matching slot.
+#include "kinds/typecodes.h"
 #include "editor/zntview.h"
 
 #include "editor/fbdview.h"
@@ -24,12 +25,12 @@
 namespace {
 
 bool isLine(const CZNTDrawObj* obj) { return obj->IsA() == 503; }
-bool isComment(const CZNTDrawObj* obj) { return obj->IsA() == 508; }
+bool isComment(const CZNTDrawObj* obj) { return obj->IsA() == TypeCode::Comment; }
 
 unsigned slotLetterOf(const CZNTDrawObj* obj)
 {
     auto* block = dynamic_cast<const CZNTBlockItem*>(obj);
-    const unsigned l = block && block->IsA() == 301 ? block->mfui_GetDeviceLetter() : 0;
+    const unsigned l = block && block->IsA() == TypeCode::Sig ? block->mfui_GetDeviceLetter() : 0;
     return l == 'I' || l == 'J' || l == 'O' || l == 'P' ? l : 0;
 }
 

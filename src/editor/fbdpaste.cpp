@@ -69,7 +69,7 @@ bool CFBDView::mfb_CanCopy() const
     if (!CZNTDoc::mfb_IsEditMode() || mC_SelectionList.empty())
         return false;
     const unsigned first = mC_SelectionList.front()->IsA();
-    return first != 400 && first != 505;
+    return first != TypeCode::Connect && first != TypeCode::FbdIoRect;
 }
 
 int CFBDView::mfi_CountCopiedBlocks(int& userFuncs) const
@@ -436,7 +436,7 @@ int CFBDView::mfi_PasteObject(CZNTDrawObj* obj, bool intoSlot, int distance, boo
 int CFBDView::mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, bool sameSheet, bool& messageShown)
 {
     const unsigned type = block->IsA();
-    if (theApp().mi_ControllerSeries.load() == 0 && type >= 326 && type <= 341) {
+    if (theApp().mi_ControllerSeries.load() == 0 && type >= TypeCode::DelayAlt && type <= TypeCode::CallDetect) {
         showOnce(13332, messageShown);
         mf_RejectPasted(block);
         return 0;

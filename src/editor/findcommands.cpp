@@ -2,6 +2,7 @@
 // on another sheet opens that sheet; every match ends up selected in the
 // view of its own sheet. Objects of the display manager cannot be shown,
 // so meeting one ends the search with a message.
+#include "kinds/typecodes.h"
 #include "editor/zntview.h"
 
 #include "editor/searchdlgs.h"
@@ -29,9 +30,9 @@ bool isDisplayManagerObject(const CZNTBlockItem* block, const FindMessages& text
 {
     if (block->mfi_GetWndId() != CFBDDoc::kDispManagerWndId)
         return false;
-    if (block->IsA() == 907)
+    if (block->IsA() == TypeCode::ControlDisplay)
         kal::platform::ShowMessage(texts.controlDisplay, MessageIcon::None, MessageButtons::Ok);
-    else if (block->IsA() == 315)
+    else if (block->IsA() == TypeCode::Display)
         kal::platform::ShowMessage(texts.displayBlock, MessageIcon::None, MessageButtons::Ok);
     return true;
 }

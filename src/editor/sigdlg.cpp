@@ -1,3 +1,4 @@
+#include "kinds/typecodes.h"
 #include "editor/sigdlg.h"
 
 #include "appstate/zntapp.h"
@@ -74,9 +75,9 @@ QString CZNTSigDlg::mfs_TitleOf(const CZNTBlockItem* block)
     if (!block)
         return LoadString(61934);
     const unsigned type = block->IsA();
-    if (type >= 316 && type <= 321) {
+    if (type >= TypeCode::And && type <= TypeCode::Not) {
         constexpr unsigned gates[] = {13037, 13041, 13038, 13042, 13040, 13039};
-        return LoadString(gates[type - 316]);
+        return LoadString(gates[type - TypeCode::And]);
     }
     if (type != TypeCode::Sig)
         return LoadString(61934);

@@ -1,3 +1,4 @@
+#include "kinds/typecodes.h"
 #include "forge/decode.h"
 
 #include "appstate/zntapp.h"
@@ -19,8 +20,20 @@ constexpr unsigned Pack3(char a, char b, char c) { return unsigned(a) << 16 | Pa
 bool HasParameterInputs(unsigned typeCode)
 {
     switch (typeCode) {
-    case 10310: case 10313: case 10314: case 10315: case 10323: case 10329: case 10330:
-    case 10331: case 10332: case 10333: case 10334: case 10336: case 10338: case 10339:
+    case TypeCode::Mid(TypeCode::Compare):
+    case TypeCode::Mid(TypeCode::Schmitt):
+    case TypeCode::Mid(TypeCode::ZoneCmp):
+    case TypeCode::Mid(TypeCode::Display):
+    case TypeCode::Mid(TypeCode::UDCounter):
+    case TypeCode::Mid(TypeCode::SpeedDetect):
+    case TypeCode::Mid(TypeCode::PWM):
+    case TypeCode::Mid(TypeCode::Addition):
+    case TypeCode::Mid(TypeCode::Subtraction):
+    case TypeCode::Mid(TypeCode::Multiplication):
+    case TypeCode::Mid(TypeCode::Division):
+    case TypeCode::Mid(TypeCode::Calculation):
+    case TypeCode::Mid(TypeCode::PID):
+    case TypeCode::Mid(TypeCode::AnalogOutput):
         return true;
     default:
         return false;

@@ -1,6 +1,7 @@
 // One reader per record kind: the inverse of the record encoders. Each reads
 // the kind's fixed head, binds the pins its references name, reads its word
 // inputs and fills the values its encoder wrote from.
+#include "kinds/typecodes.h"
 #include "forge/decoderecords.h"
 
 #include "forge/decode.h"
@@ -70,7 +71,7 @@ bool Tokens(const Rec& rec, int from, const char* table, int operators, QByteArr
 
 int Bool(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<BoolValues>(rec, 10302);
+    auto* m = Make<BoolValues>(rec, TypeCode::Mid(TypeCode::FuncBool));
     o = m;
     rec.pins(m, m->mv.in);
     // Operands 0..4 are the inputs '4', '0'..'3'; then = * + ^ ! ( ).
@@ -79,7 +80,7 @@ int Bool(const Rec& rec, CMidBlockItem*& o)
 
 int Formula(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<FormulaValues>(rec, 10336);
+    auto* m = Make<FormulaValues>(rec, TypeCode::Mid(TypeCode::Calculation));
     o = m;
     rec.pin(m, 7, 0, m->mv.in[0]);
     for (int i = 0; i < 4; ++i)
@@ -89,7 +90,7 @@ int Formula(const Rec& rec, CMidBlockItem*& o)
 
 int SetReset(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<SetResetValues>(rec, 10303);
+    auto* m = Make<SetResetValues>(rec, TypeCode::Mid(TypeCode::SetReset));
     o = m;
     rec.pins(m, m->mv.in);
     m->mv.priority = rec.byte(13);
@@ -99,7 +100,7 @@ int SetReset(const Rec& rec, CMidBlockItem*& o)
 
 int Delay(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<DelayValues>(rec, 10304);
+    auto* m = Make<DelayValues>(rec, TypeCode::Mid(TypeCode::Delay));
     o = m;
     rec.pins(m, m->mv.in);
     m->mv.onDelay = rec.num(13);
@@ -110,7 +111,7 @@ int Delay(const Rec& rec, CMidBlockItem*& o)
 
 int OneShot(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<OneShotValues>(rec, 10305);
+    auto* m = Make<OneShotValues>(rec, TypeCode::Mid(TypeCode::OneShot));
     o = m;
     rec.pins(m, m->mv.in);
     m->mv.resetOption = rec.byte(13);
@@ -121,7 +122,7 @@ int OneShot(const Rec& rec, CMidBlockItem*& o)
 
 int Pulse(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<PulseValues>(rec, 10306);
+    auto* m = Make<PulseValues>(rec, TypeCode::Mid(TypeCode::Pulse));
     o = m;
     rec.pin(m, 7, 0, m->mv.in);
     m->mv.option = rec.byte(10) == 0 ? 1 : rec.byte(10) == 1 ? 0 : 2;
@@ -130,7 +131,7 @@ int Pulse(const Rec& rec, CMidBlockItem*& o)
 
 int Alt(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<PinsValues>(rec, 10307);
+    auto* m = Make<PinsValues>(rec, TypeCode::Mid(TypeCode::Alt));
     o = m;
     rec.pins(m, m->mv.in, 2);
     m->mv.keepState = rec.kind() == 26 ? 1 : 0;
@@ -139,7 +140,7 @@ int Alt(const Rec& rec, CMidBlockItem*& o)
 
 int Flicker(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<FlickerValues>(rec, 10308);
+    auto* m = Make<FlickerValues>(rec, TypeCode::Mid(TypeCode::Flicker));
     o = m;
     rec.pin(m, 7, 0, m->mv.in);
     m->mv.onTime = rec.num(10);
@@ -153,7 +154,7 @@ int Flicker(const Rec& rec, CMidBlockItem*& o)
 
 int Counter(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<CounterValues>(rec, 10309);
+    auto* m = Make<CounterValues>(rec, TypeCode::Mid(TypeCode::Counter));
     o = m;
     rec.pins(m, m->mv.in);
     m->mv.count = rec.num(13);
@@ -163,7 +164,7 @@ int Counter(const Rec& rec, CMidBlockItem*& o)
 int Compare(const Rec& rec, CMidBlockItem*& o)
 {
     static constexpr unsigned kOperator[] = {2, 0, 1, 5, 4, 3};
-    auto* m = Make<CompareValues>(rec, 10310);
+    auto* m = Make<CompareValues>(rec, TypeCode::Mid(TypeCode::Compare));
     o = m;
     rec.pin(m, 7, 0, m->mv.in[0]);
     m->mv.op = rec.byte(10) <= 5 ? kOperator[rec.byte(10)] : 0;
@@ -217,7 +218,7 @@ int TimeSwitch(const Rec& rec, CMidBlockItem*& o)
 
 int Gain(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<GainValues>(rec, 10312);
+    auto* m = Make<GainValues>(rec, TypeCode::Mid(TypeCode::Gain));
     o = m;
     rec.pins(m, m->mv.in);
     m->mv.numerator = std::int16_t(rec.num(13));
@@ -231,7 +232,7 @@ int Gain(const Rec& rec, CMidBlockItem*& o)
 int Compare3(const Rec& rec, CMidBlockItem*& o)
 {
     const bool zone = rec.kind() == 13;
-    auto* m = Make<Compare3Values>(rec, zone ? 10314 : 10313);
+    auto* m = Make<Compare3Values>(rec, zone ? TypeCode::Mid(TypeCode::ZoneCmp) : TypeCode::Mid(TypeCode::Schmitt));
     o = m;
     rec.pin(m, 7, 0, m->mv.in[0]);
     const int first = zone ? 11 : 10;
@@ -258,7 +259,13 @@ int Gate(const Rec& rec, CMidBlockItem*& o)
 {
     struct Layout { int kind; unsigned typeCode; int pins; };
     static constexpr Layout kLayouts[] = {
-        {16, 10316, 4}, {17, 10318, 4}, {18, 10317, 4}, {19, 10319, 4}, {20, 10320, 2}, {21, 10321, 1}, {33, 10335, 4},
+        {16, TypeCode::Mid(TypeCode::And), 4},
+        {17, TypeCode::Mid(TypeCode::Or), 4},
+        {18, TypeCode::Mid(TypeCode::Nand), 4},
+        {19, TypeCode::Mid(TypeCode::Nor), 4},
+        {20, TypeCode::Mid(TypeCode::XOr), 2},
+        {21, TypeCode::Mid(TypeCode::Not), 1},
+        {33, TypeCode::Mid(TypeCode::Shift), 4},
     };
     const Layout* l = std::find_if(std::begin(kLayouts), std::end(kLayouts), [&](const Layout& x) { return x.kind == rec.kind(); });
     if (l == std::end(kLayouts))
@@ -271,7 +278,7 @@ int Gate(const Rec& rec, CMidBlockItem*& o)
 
 int RetTimer(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<RetTimerValues>(rec, 10322);
+    auto* m = Make<RetTimerValues>(rec, TypeCode::Mid(TypeCode::RetTimer));
     o = m;
     rec.pins(m, m->mv.in);
     m->mv.mode = rec.byte(13) == 0x66 ? 1 : 0;
@@ -282,7 +289,7 @@ int RetTimer(const Rec& rec, CMidBlockItem*& o)
 
 int UDCounter(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<UDCounterValues>(rec, 10323);
+    auto* m = Make<UDCounterValues>(rec, TypeCode::Mid(TypeCode::UDCounter));
     o = m;
     rec.pins(m, m->mv.in, 4);
     rec.input(m, 19, 4, m->mv.setCount);
@@ -291,7 +298,7 @@ int UDCounter(const Rec& rec, CMidBlockItem*& o)
 
 int SpeedDetect(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<SpeedDetectValues>(rec, 10329);
+    auto* m = Make<SpeedDetectValues>(rec, TypeCode::Mid(TypeCode::SpeedDetect));
     o = m;
     rec.pins(m, m->mv.in);
     m->mv.period = rec.num(16);
@@ -302,7 +309,7 @@ int SpeedDetect(const Rec& rec, CMidBlockItem*& o)
 
 int Pwm(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<PwmValues>(rec, 10330);
+    auto* m = Make<PwmValues>(rec, TypeCode::Mid(TypeCode::PWM));
     o = m;
     rec.pin(m, 7, 0, m->mv.in[0]);
     m->mv.period = rec.num(10);
@@ -312,7 +319,7 @@ int Pwm(const Rec& rec, CMidBlockItem*& o)
 
 int Arith(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<ArithValues>(rec, unsigned(10331 + rec.kind() - 28));
+    auto* m = Make<ArithValues>(rec, unsigned(TypeCode::Mid(TypeCode::Addition) + rec.kind() - 28));
     o = m;
     rec.pin(m, 7, 0, m->mv.in[0]);
     rec.input(m, 10, 1, m->mv.a);
@@ -322,7 +329,7 @@ int Arith(const Rec& rec, CMidBlockItem*& o)
 
 int DelayedOneShot(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<DelayOneShotValues>(rec, 10327);
+    auto* m = Make<DelayOneShotValues>(rec, TypeCode::Mid(TypeCode::DelayOneShot));
     o = m;
     rec.pins(m, m->mv.in);
     m->mv.delayStart = rec.byte(13);
@@ -334,7 +341,7 @@ int DelayedOneShot(const Rec& rec, CMidBlockItem*& o)
 
 int RandomOneShot(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<RandomOneShotValues>(rec, 10328);
+    auto* m = Make<RandomOneShotValues>(rec, TypeCode::Mid(TypeCode::RandomOneShot));
     o = m;
     rec.pins(m, m->mv.in);
     m->mv.upper = rec.num(13);
@@ -345,7 +352,7 @@ int RandomOneShot(const Rec& rec, CMidBlockItem*& o)
 
 int DelayedAlt(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<DelayAltValues>(rec, 10326);
+    auto* m = Make<DelayAltValues>(rec, TypeCode::Mid(TypeCode::DelayAlt));
     o = m;
     rec.pins(m, m->mv.in);
     m->mv.delay = rec.num(13);
@@ -355,7 +362,7 @@ int DelayedAlt(const Rec& rec, CMidBlockItem*& o)
 
 int AnalogOutput(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<AnalogOutputValues>(rec, 10339);
+    auto* m = Make<AnalogOutputValues>(rec, TypeCode::Mid(TypeCode::AnalogOutput));
     o = m;
     rec.pin(m, 7, 1, m->mv.in[1]);
     rec.pin(m, 10, 2, m->mv.in[2]);
@@ -366,7 +373,7 @@ int AnalogOutput(const Rec& rec, CMidBlockItem*& o)
 
 int Pid(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<PidValues>(rec, 10338);
+    auto* m = Make<PidValues>(rec, TypeCode::Mid(TypeCode::PID));
     o = m;
     PidValues& v = m->mv;
     rec.pins(m, v.in);
@@ -405,7 +412,7 @@ int Sms(const Rec& rec, CMidBlockItem*& o)
 
 int CallDetect(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<CallDetectValues>(rec, 10341);
+    auto* m = Make<CallDetectValues>(rec, TypeCode::Mid(TypeCode::CallDetect));
     o = m;
     rec.pins(m, m->mv.in);
     m->mv.maintenance = rec.kind() == 46 ? 1 : 0;
@@ -415,7 +422,7 @@ int CallDetect(const Rec& rec, CMidBlockItem*& o)
 
 int RemoteCommand(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<SmrValues>(rec, 10340);
+    auto* m = Make<SmrValues>(rec, TypeCode::Mid(TypeCode::SMR));
     o = m;
     SmrValues& v = m->mv;
     rec.pins(m, v.in);
@@ -565,7 +572,7 @@ int ExtendedDisplay(const Rec& rec, CMidBlockItem*& o)
 
 int ControlDisplay(const Rec& rec, CMidBlockItem*& o)
 {
-    auto* m = Make<ControlDisplayValues>(rec, 10907);
+    auto* m = Make<ControlDisplayValues>(rec, TypeCode::Mid(TypeCode::ControlDisplay));
     o = m;
     ControlDisplayValues& v = m->mv;
     if ((rec.length - 32) % 3 != 0)
@@ -661,43 +668,46 @@ void DisplayPicture(CMidFuncDisplay& display)
 std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object)
 {
     switch (object.IsA()) {
-    case 10310: {
+    case TypeCode::Mid(TypeCode::Compare): {
         auto* m = static_cast<CMidFuncCompare*>(&object);
         return {{&m->mv.a, 1, {}}, {&m->mv.b, 2, {}}};
     }
-    case 10313:
-    case 10314: {
+    case TypeCode::Mid(TypeCode::Schmitt):
+    case TypeCode::Mid(TypeCode::ZoneCmp): {
         auto* m = static_cast<CMidFuncSchmitt*>(&object);
         return {{&m->mv.a, 1, {}}, {&m->mv.b, 2, {}}, {&m->mv.c, 3, {}}};
     }
-    case 10315: {
+    case TypeCode::Mid(TypeCode::Display): {
         auto* m = static_cast<CMidFuncDisplay*>(&object);
         if (m->mw_CDPItem)
             return {{&m->mv.word, -1, {}}};
         return {{&m->mv.word, 1, [](CMidBlockItem& o) { DisplayPicture(static_cast<CMidFuncDisplay&>(o)); }}};
     }
-    case 10323: return {{&static_cast<CMidFuncUDCounter*>(&object)->mv.setCount, 4, {}}};
-    case 10329: {
+    case TypeCode::Mid(TypeCode::UDCounter): return {{&static_cast<CMidFuncUDCounter*>(&object)->mv.setCount, 4, {}}};
+    case TypeCode::Mid(TypeCode::SpeedDetect): {
         auto* m = static_cast<CMidFuncSpeedDetect*>(&object);
         return {{&m->mv.a, 3, {}}, {&m->mv.b, 4, {}}};
     }
-    case 10330: return {{&static_cast<CMidFuncPulseWidMod*>(&object)->mv.a, 1, {}}};
-    case 10331: case 10332: case 10333: case 10334: {
+    case TypeCode::Mid(TypeCode::PWM): return {{&static_cast<CMidFuncPulseWidMod*>(&object)->mv.a, 1, {}}};
+    case TypeCode::Mid(TypeCode::Addition):
+    case TypeCode::Mid(TypeCode::Subtraction):
+    case TypeCode::Mid(TypeCode::Multiplication):
+    case TypeCode::Mid(TypeCode::Division): {
         auto* m = static_cast<CMidFuncArith*>(&object);
         return {{&m->mv.a, 1, {}}, {&m->mv.b, 2, {}}};
     }
-    case 10336: {
+    case TypeCode::Mid(TypeCode::Calculation): {
         auto* m = static_cast<CMidFuncCalculation*>(&object);
         std::vector<ParameterInput> out;
         for (int i = 0; i < 4; ++i)
             out.push_back({&m->mv.inputs[size_t(i)], 1 + i, {}});
         return out;
     }
-    case 10338: {
+    case TypeCode::Mid(TypeCode::PID): {
         auto* m = static_cast<CMidFuncPID*>(&object);
         return {{&m->mv.sv, 3, {}}, {&m->mv.pv, 4, {}}};
     }
-    case 10339: return {{&static_cast<CMidFuncAnalogOutput*>(&object)->mv.a, 0, {}}};
+    case TypeCode::Mid(TypeCode::AnalogOutput): return {{&static_cast<CMidFuncAnalogOutput*>(&object)->mv.a, 0, {}}};
     default: return {};
     }
 }

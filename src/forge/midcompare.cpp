@@ -52,7 +52,7 @@ template <class V> bool ReadWord(CZNTBlockItem& block, V& out, V (*read)(CZNTBlo
 
 int CompareMid(const PinsValues& mid, const PinsValues& block, unsigned typeCode, int plcType)
 {
-    if (typeCode == 10307 && Second(plcType))
+    if (typeCode == TypeCode::Mid(TypeCode::Alt) && Second(plcType))
         return Diff().flag(mid.keepState == 1, block.keepState == 1, 2);
     return 0;
 }
@@ -163,7 +163,7 @@ int CompareMid(const Compare3Values& mid, const Compare3Values& block, unsigned 
 {
     Diff d;
     d.eq(mid.a, block.a, 2).eq(mid.b, block.b, 3).eq(mid.c, block.c, 4);
-    if (typeCode == 10314)
+    if (typeCode == TypeCode::Mid(TypeCode::ZoneCmp))
         d.eq(mid.option, block.option & 0xFF, 5);
     return d;
 }

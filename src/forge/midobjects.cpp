@@ -1,3 +1,4 @@
+#include "kinds/typecodes.h"
 #include "forge/midobjects.h"
 
 #include "appstate/zntapp.h"
@@ -11,45 +12,45 @@ namespace {
 constexpr unsigned P(int a) { return 1u << a; }
 
 constexpr MidKind kMidKinds[] = {
-    {10302, "BOOLEAN", 5, 0, 4, -1},
-    {10303, "SET RESET", 3, 0, 2, -1},
-    {10304, "DELAY", 4, P(3), 2, 3},
-    {10305, "ONE SHOT", 4, P(3), 2, 3},
-    {10306, "PULSE", 2, 0, 1, -1},
-    {10307, "ALT", 3, 0, 2, -1},
-    {10308, "FLICKER", 3, P(2), 1, 2},
-    {10309, "COUNTER", 4, P(3), 2, 3},
-    {10310, "COMPARE", 4, P(1) | P(2), 3, -1},
-    {10311, "REAL TIME CLOCK", 2, P(1), 0, 1},
-    {10312, "GAIN", 3, P(1) | P(2), -1, 2},
-    {10313, "SCHMITT TRIGGER", 5, P(1) | P(2) | P(3), 4, -1},
-    {10314, "ZONE COMPARE", 5, P(1) | P(2) | P(3), 4, -1},
-    {10315, "DISPLAY", 2, P(1), -1, 1},
-    {10316, "AND", 5, 0, 4, -1},
-    {10317, "NAND", 5, 0, 4, -1},
-    {10318, "OR", 5, 0, 4, -1},
-    {10319, "NOR", 5, 0, 4, -1},
-    {10320, "XOR", 3, 0, 2, -1},
-    {10321, "NOT", 2, 0, 1, -1},
-    {10322, "RETENTIVE TIMER", 4, P(3), 2, 3},
-    {10323, "UP DOWN COUNTER", 7, P(4) | P(6), 5, 6},
-    {10326, "DELAYED ALTERNATE", 4, P(3), 2, 3},
-    {10327, "DELAYED ONE SHOT", 4, P(3), 2, 3},
-    {10328, "RANDOM ONE SHOT", 4, P(3), 2, 3},
-    {10329, "SPEED DETECT", 7, P(3) | P(4) | P(6), 5, 6},
-    {10330, "PULSE WIDTH MODULATION", 4, P(1) | P(3), 2, 3},
-    {10331, "ADDITION", 5, P(1) | P(2) | P(4), 3, 4},
-    {10332, "SUBTRACTION", 5, P(1) | P(2) | P(4), 3, 4},
-    {10333, "MULTIPLICATION", 5, P(1) | P(2) | P(4), 3, 4},
-    {10334, "DIVISION", 5, P(1) | P(2) | P(4), 3, 4},
-    {10335, "SHIFT", 5, 0, 4, -1},
-    {10336, "CALCULATION", 7, P(1) | P(2) | P(3) | P(4) | P(6), 5, 6},
-    {10337, "GSMSMS", 3, P(2), 1, 2},
-    {10338, "PID", 7, P(3) | P(4) | P(5), 6, 5},
-    {10339, "ANALOG OUTPUT", 3, P(0), -1, -1},
-    {10340, "SMR", 4, P(2), 3, 2},
-    {10341, "CD", 3, 0, 2, -1},
-    {10907, "CONTROL DISPLAY", 0, 0, -1, -1},
+    {TypeCode::Mid(TypeCode::FuncBool), "BOOLEAN", 5, 0, 4, -1},
+    {TypeCode::Mid(TypeCode::SetReset), "SET RESET", 3, 0, 2, -1},
+    {TypeCode::Mid(TypeCode::Delay), "DELAY", 4, P(3), 2, 3},
+    {TypeCode::Mid(TypeCode::OneShot), "ONE SHOT", 4, P(3), 2, 3},
+    {TypeCode::Mid(TypeCode::Pulse), "PULSE", 2, 0, 1, -1},
+    {TypeCode::Mid(TypeCode::Alt), "ALT", 3, 0, 2, -1},
+    {TypeCode::Mid(TypeCode::Flicker), "FLICKER", 3, P(2), 1, 2},
+    {TypeCode::Mid(TypeCode::Counter), "COUNTER", 4, P(3), 2, 3},
+    {TypeCode::Mid(TypeCode::Compare), "COMPARE", 4, P(1) | P(2), 3, -1},
+    {TypeCode::Mid(TypeCode::RTC), "REAL TIME CLOCK", 2, P(1), 0, 1},
+    {TypeCode::Mid(TypeCode::Gain), "GAIN", 3, P(1) | P(2), -1, 2},
+    {TypeCode::Mid(TypeCode::Schmitt), "SCHMITT TRIGGER", 5, P(1) | P(2) | P(3), 4, -1},
+    {TypeCode::Mid(TypeCode::ZoneCmp), "ZONE COMPARE", 5, P(1) | P(2) | P(3), 4, -1},
+    {TypeCode::Mid(TypeCode::Display), "DISPLAY", 2, P(1), -1, 1},
+    {TypeCode::Mid(TypeCode::And), "AND", 5, 0, 4, -1},
+    {TypeCode::Mid(TypeCode::Nand), "NAND", 5, 0, 4, -1},
+    {TypeCode::Mid(TypeCode::Or), "OR", 5, 0, 4, -1},
+    {TypeCode::Mid(TypeCode::Nor), "NOR", 5, 0, 4, -1},
+    {TypeCode::Mid(TypeCode::XOr), "XOR", 3, 0, 2, -1},
+    {TypeCode::Mid(TypeCode::Not), "NOT", 2, 0, 1, -1},
+    {TypeCode::Mid(TypeCode::RetTimer), "RETENTIVE TIMER", 4, P(3), 2, 3},
+    {TypeCode::Mid(TypeCode::UDCounter), "UP DOWN COUNTER", 7, P(4) | P(6), 5, 6},
+    {TypeCode::Mid(TypeCode::DelayAlt), "DELAYED ALTERNATE", 4, P(3), 2, 3},
+    {TypeCode::Mid(TypeCode::DelayOneShot), "DELAYED ONE SHOT", 4, P(3), 2, 3},
+    {TypeCode::Mid(TypeCode::RandomOneShot), "RANDOM ONE SHOT", 4, P(3), 2, 3},
+    {TypeCode::Mid(TypeCode::SpeedDetect), "SPEED DETECT", 7, P(3) | P(4) | P(6), 5, 6},
+    {TypeCode::Mid(TypeCode::PWM), "PULSE WIDTH MODULATION", 4, P(1) | P(3), 2, 3},
+    {TypeCode::Mid(TypeCode::Addition), "ADDITION", 5, P(1) | P(2) | P(4), 3, 4},
+    {TypeCode::Mid(TypeCode::Subtraction), "SUBTRACTION", 5, P(1) | P(2) | P(4), 3, 4},
+    {TypeCode::Mid(TypeCode::Multiplication), "MULTIPLICATION", 5, P(1) | P(2) | P(4), 3, 4},
+    {TypeCode::Mid(TypeCode::Division), "DIVISION", 5, P(1) | P(2) | P(4), 3, 4},
+    {TypeCode::Mid(TypeCode::Shift), "SHIFT", 5, 0, 4, -1},
+    {TypeCode::Mid(TypeCode::Calculation), "CALCULATION", 7, P(1) | P(2) | P(3) | P(4) | P(6), 5, 6},
+    {TypeCode::Mid(TypeCode::GSMSMS), "GSMSMS", 3, P(2), 1, 2},
+    {TypeCode::Mid(TypeCode::PID), "PID", 7, P(3) | P(4) | P(5), 6, 5},
+    {TypeCode::Mid(TypeCode::AnalogOutput), "ANALOG OUTPUT", 3, P(0), -1, -1},
+    {TypeCode::Mid(TypeCode::SMR), "SMR", 4, P(2), 3, 2},
+    {TypeCode::Mid(TypeCode::CallDetect), "CD", 3, 0, 2, -1},
+    {TypeCode::Mid(TypeCode::ControlDisplay), "CONTROL DISPLAY", 0, 0, -1, -1},
 };
 
 struct ParameterKind {
@@ -60,21 +61,51 @@ struct ParameterKind {
 // Parameter codes of the blocks whose values other blocks read; code -1
 // stands for every code of a kind with a single value.
 constexpr ParameterKind kParameterKinds[] = {
-    {10304, 4, 9}, {10304, 5, 0}, {10304, 6, 10}, {10304, 7, 1},
-    {10305, 4, 11}, {10305, 5, 2},
-    {10308, 3, 12}, {10308, 4, 3}, {10308, 5, 13}, {10308, 6, 4}, {10308, 7, 14}, {10308, 8, 5},
-    {10309, 4, 15}, {10309, 5, 6},
-    {10322, 4, 18}, {10322, 5, 16}, {10322, 6, 19}, {10322, 7, 17},
-    {10323, 6, 20}, {10323, 7, 21},
-    {10327, 4, 22}, {10327, 5, 23}, {10327, 6, 24}, {10327, 7, 25},
-    {10328, 6, 26}, {10328, 7, 27},
-    {10326, 4, 28}, {10326, 5, 29},
-    {10329, 5, 30}, {10329, 6, 31}, {10329, 9, 32},
-    {10330, 3, 33}, {10330, 4, 34},
-    {10334, 5, 41}, {10334, 6, 40},
-    {10338, 17, 47}, {10338, 18, 48},
-    {10312, -1, 7}, {10331, -1, 35}, {10332, -1, 38}, {10333, -1, 39},
-    {10336, -1, 43}, {10337, -1, 45}, {10311, -1, 46}, {10340, -1, 51},
+    {TypeCode::Mid(TypeCode::Delay), 4, 9},
+    {TypeCode::Mid(TypeCode::Delay), 5, 0},
+    {TypeCode::Mid(TypeCode::Delay), 6, 10},
+    {TypeCode::Mid(TypeCode::Delay), 7, 1},
+    {TypeCode::Mid(TypeCode::OneShot), 4, 11},
+    {TypeCode::Mid(TypeCode::OneShot), 5, 2},
+    {TypeCode::Mid(TypeCode::Flicker), 3, 12},
+    {TypeCode::Mid(TypeCode::Flicker), 4, 3},
+    {TypeCode::Mid(TypeCode::Flicker), 5, 13},
+    {TypeCode::Mid(TypeCode::Flicker), 6, 4},
+    {TypeCode::Mid(TypeCode::Flicker), 7, 14},
+    {TypeCode::Mid(TypeCode::Flicker), 8, 5},
+    {TypeCode::Mid(TypeCode::Counter), 4, 15},
+    {TypeCode::Mid(TypeCode::Counter), 5, 6},
+    {TypeCode::Mid(TypeCode::RetTimer), 4, 18},
+    {TypeCode::Mid(TypeCode::RetTimer), 5, 16},
+    {TypeCode::Mid(TypeCode::RetTimer), 6, 19},
+    {TypeCode::Mid(TypeCode::RetTimer), 7, 17},
+    {TypeCode::Mid(TypeCode::UDCounter), 6, 20},
+    {TypeCode::Mid(TypeCode::UDCounter), 7, 21},
+    {TypeCode::Mid(TypeCode::DelayOneShot), 4, 22},
+    {TypeCode::Mid(TypeCode::DelayOneShot), 5, 23},
+    {TypeCode::Mid(TypeCode::DelayOneShot), 6, 24},
+    {TypeCode::Mid(TypeCode::DelayOneShot), 7, 25},
+    {TypeCode::Mid(TypeCode::RandomOneShot), 6, 26},
+    {TypeCode::Mid(TypeCode::RandomOneShot), 7, 27},
+    {TypeCode::Mid(TypeCode::DelayAlt), 4, 28},
+    {TypeCode::Mid(TypeCode::DelayAlt), 5, 29},
+    {TypeCode::Mid(TypeCode::SpeedDetect), 5, 30},
+    {TypeCode::Mid(TypeCode::SpeedDetect), 6, 31},
+    {TypeCode::Mid(TypeCode::SpeedDetect), 9, 32},
+    {TypeCode::Mid(TypeCode::PWM), 3, 33},
+    {TypeCode::Mid(TypeCode::PWM), 4, 34},
+    {TypeCode::Mid(TypeCode::Division), 5, 41},
+    {TypeCode::Mid(TypeCode::Division), 6, 40},
+    {TypeCode::Mid(TypeCode::PID), 17, 47},
+    {TypeCode::Mid(TypeCode::PID), 18, 48},
+    {TypeCode::Mid(TypeCode::Gain), -1, 7},
+    {TypeCode::Mid(TypeCode::Addition), -1, 35},
+    {TypeCode::Mid(TypeCode::Subtraction), -1, 38},
+    {TypeCode::Mid(TypeCode::Multiplication), -1, 39},
+    {TypeCode::Mid(TypeCode::Calculation), -1, 43},
+    {TypeCode::Mid(TypeCode::GSMSMS), -1, 45},
+    {TypeCode::Mid(TypeCode::RTC), -1, 46},
+    {TypeCode::Mid(TypeCode::SMR), -1, 51},
 };
 
 const char* SpecialName(unsigned letter, unsigned number)
@@ -308,7 +339,7 @@ CMidUnknown::CMidUnknown(int id, unsigned letter, unsigned number, int length, c
 }
 
 CMidFuncDisplay::CMidFuncDisplay(int id, unsigned number)
-    : CMidFunc<DisplayValues>(id, number > 1000 ? number - 1000 : number, *FindMidKind(10315))
+    : CMidFunc<DisplayValues>(id, number > 1000 ? number - 1000 : number, *FindMidKind(TypeCode::Mid(TypeCode::Display)))
 {
     if (number > 1000) {
         mC_PinArray.clear();
@@ -317,7 +348,8 @@ CMidFuncDisplay::CMidFuncDisplay(int id, unsigned number)
     }
 }
 
-CMidFuncRTC::CMidFuncRTC(int id, unsigned number) : CMidFunc<TimeSwitchValues>(id, number, *FindMidKind(10311))
+CMidFuncRTC::CMidFuncRTC(int id, unsigned number)
+    : CMidFunc<TimeSwitchValues>(id, number, *FindMidKind(TypeCode::Mid(TypeCode::RTC)))
 {
     const int type = ApplicationPLCType();
     if (type >= 0 && type <= 2)

@@ -4,6 +4,7 @@
 // counterpart (icon name, device, pins in the same order) and carries the
 // values its record holds in the same struct the encoder writes from, so a
 // block and its decoded object compare through one description.
+#include "kinds/typecodes.h"
 #include "forge/blockrecords.h"
 #include "model/rtcrowinfo.h"
 
@@ -19,13 +20,13 @@ namespace kal::forge {
 // Device letters that exist only while decoding.
 inline constexpr unsigned kLetterAnalog = 0x4149;    // 'A','I': an input's analog value
 inline constexpr unsigned kLetterParameter = 0x4944; // 'I','D': a parameter of a block
-inline constexpr int kMidUnknownType = 10350;
+inline constexpr int kMidUnknownType = TypeCode::MidUnknown;
 
 } // namespace kal::forge
 
 class CMidPin {
 public:
-    unsigned IsA() const { return 10700; }
+    unsigned IsA() const { return TypeCode::Mid(TypeCode::Pin); }
     void mf_SetPinConnect() { mb_Connected = 1; }
     void mf_SetDependDevice(unsigned letter, unsigned number)
     {
@@ -58,7 +59,7 @@ class CMidConnect {
 public:
     CMidConnect() = default;
     explicit CMidConnect(int id) : mi_ConnectId(id) {}
-    unsigned IsA() const { return 10400; }
+    unsigned IsA() const { return TypeCode::Mid(TypeCode::Connect); }
     void mf_BondPin(CMidBlockItem* from, int fromPin, CMidBlockItem* to, int toPin);
     // The far end of the wire seen from the device given; the source end for
     // a device on neither end.
@@ -80,7 +81,7 @@ public:
     CMidBlockItem(const CMidBlockItem&) = delete;
     CMidBlockItem& operator=(const CMidBlockItem&) = delete;
 
-    virtual unsigned IsA() const { return 10300; }
+    virtual unsigned IsA() const { return TypeCode::Mid(TypeCode::BlockItem); }
     // The value kind a controller parameter code of this block stands for.
     virtual int mfi_GetInputParameter(int /*code*/) const { return 0; }
     virtual int mfi_GetOutputPinNumber() const { return -1; }
@@ -112,7 +113,7 @@ protected:
 class CMidSig : public CMidBlockItem {
 public:
     CMidSig(int id, unsigned letter, unsigned number, int outputFlag, int inputType);
-    unsigned IsA() const override { return 10301; }
+    unsigned IsA() const override { return TypeCode::Mid(TypeCode::Sig); }
     int mfi_GetOutputPinNumber() const override;
     int mfi_GetWordOutputPinNumber() const override;
     int mfi_Compare(CZNTBlockItem* block) override;
@@ -238,7 +239,7 @@ public:
     {
         mui_DevLetter = 'B';
         mui_DevNumber = number;
-        mi_DevType = kind.typeCode == 10312 ? 1 : 0;
+        mi_DevType = kind.typeCode == TypeCode::Mid(TypeCode::Gain) ? 1 : 0;
         mC_IconName = kind.iconName;
         mf_BuildPins(kind.pins, kind.wordPins);
         mv.head = {id, 'B', number, 0};
@@ -301,7 +302,10 @@ public:
 // address fields (SMS centre, gateway, destinations 1 to 3) and the validity.
 class CMidFuncGSMSMS : public CMidFunc<kal::forge::SmsValues> {
 public:
-    CMidFuncGSMSMS(int id, unsigned number) : CMidFunc(id, number, *kal::forge::FindMidKind(10337)) {}
+    CMidFuncGSMSMS(int id, unsigned number)
+        : CMidFunc(id, number, *kal::forge::FindMidKind(TypeCode::Mid(TypeCode::GSMSMS)))
+    {
+    }
     // The values, then the program's SMS settings: the five address fields
     // (20) and the validity code (21).
     int mfi_Compare(CZNTBlockItem* block) override;

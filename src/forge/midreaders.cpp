@@ -1,3 +1,4 @@
+#include "kinds/typecodes.h"
 #include "forge/midreaders.h"
 
 #include "forge/blockvalues.h"
@@ -42,7 +43,7 @@ bool LogicValues(const CMidBlockItem* item, ZNTSourceValues& out)
         v = {x->delay, x->oneShot, x->timeUnit, x->delayStart};
     else if (const auto* n = ValuesOf<RandomOneShotValues>(item))
         v = {n->upper, n->lower, n->timeUnit};
-    else if (const auto* t = ValuesOf<PinsValues>(item); t && item->IsA() == 10307)
+    else if (const auto* t = ValuesOf<PinsValues>(item); t && item->IsA() == TypeCode::Mid(TypeCode::Alt))
         v = {t->keepState};
     else
         return false;

@@ -76,4 +76,13 @@ inline constexpr int AccUSigInfo = 903;
 inline constexpr int ControlDisplay = 907;
 inline constexpr int DisplayManager = 909;
 
+// A decoded program's objects answer the editor's code plus MidOffset, the
+// simulator's objects plus SimOffset (a few of them share a kind's object).
+inline constexpr int MidOffset = 10000;
+inline constexpr int SimOffset = 11000;
+constexpr int Mid(int code) { return MidOffset + code; }
+constexpr int Sim(int code) { return SimOffset + code; }
+// A decoded record of no kind the editor knows.
+inline constexpr int MidUnknown = 10350;
+
 } // namespace TypeCode

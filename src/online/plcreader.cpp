@@ -1,3 +1,4 @@
+#include "kinds/typecodes.h"
 #include "online/plcreader.h"
 
 #include "app/errormessages.h"
@@ -27,11 +28,11 @@ using kal::platform::LoadString;
 // The string of the program files' extension.
 constexpr unsigned kProgramExtension = 32530;
 
-// The editor's block for a decoded one (its type code less 10000), at the
+// The editor's block for a decoded one (its type code less MidOffset), at the
 // origin; null for a kind the editor has no class for.
 CZNTBlockItem* createBlock(const CMidBlockItem& mid, CFBDDoc& doc)
 {
-    const int type = int(mid.IsA()) - 10000;
+    const int type = int(mid.IsA()) - TypeCode::MidOffset;
     if (type == TypeCode::Sig) {
         const auto& sig = static_cast<const CMidSig&>(mid);
         return new CZNTSig(QPoint(0, 0), sig.mC_IconName, sig.mui_DevLetter, sig.mui_DevNumber, sig.mi_DevType,
@@ -183,7 +184,7 @@ int CZNTPLCReader::mfi_CreateObjects()
         block->mf_SetId(mid.mi_ObjectId);
         block->mf_SetWndId(0);
         // The slot's vacant signal gives way to the read one.
-        if (isSlotSignal(mid.mui_DevLetter) && mid.IsA() == 10301)
+        if (isSlotSignal(mid.mui_DevLetter) && mid.IsA() == TypeCode::Mid(TypeCode::Sig))
             if (CZNTBlockItem* vacant = mp_Doc->mfpC_GetBlockItem(mid.mi_ObjectId)) {
                 mp_Doc->mf_RemoveBlockItem(mid.mi_ObjectId);
                 delete vacant;

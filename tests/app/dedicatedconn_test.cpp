@@ -1,4 +1,5 @@
 // The dedicated-connection dialog over a program's link-device table.
+#include "kinds/typecodes.h"
 #include "app/dedicatedconndlg.h"
 #include "app/fullrowlistctrl.h"
 #include "common/scriptedmessages.h"
@@ -34,7 +35,7 @@ protected:
     {
         doc.mb_RegisterDevices = 1;
         for (int id : {7, 2, 5}) {
-            auto* block = new LinkBlock(304, id, &doc);
+            auto* block = new LinkBlock(TypeCode::Delay, id, &doc);
             block->mfC_GetParamInfo().append(_paramInfo{1, "T", 0, 0});
             block->mfC_GetParamInfo().append(_paramInfo{2, "C", 0, 0});
             doc.mf_AddBlockItem(id, block);

@@ -1,6 +1,7 @@
 // Placing from the palettes on the main sheet of the real window: signals
 // into slots, blocks onto the sheet, the refusals, the two dialogs and new
 // user functions, and which palette ids a controller series accepts.
+#include "kinds/typecodes.h"
 #include "editorshell.h"
 
 #include "blocks/logic/gates.h"
@@ -81,7 +82,7 @@ TEST_F(FbdPlace, GatesGoOntoTheSheetWithTheNextBlockNumber)
         if (entry.value->mfui_GetDeviceLetter() == 'B')
             types.push_back(entry.value->IsA());
     std::sort(types.begin(), types.end());
-    EXPECT_EQ(types, (std::vector<unsigned>{316, 318}));
+    EXPECT_EQ(types, (std::vector<unsigned> {TypeCode::And, TypeCode::Or}));
     CZNTBlockItem* andGate = fbd()->mfpC_GetBlockItem('B', 1);
     ASSERT_TRUE(andGate);
     EXPECT_EQ(andGate->IsA(), 316u);

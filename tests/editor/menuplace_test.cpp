@@ -1,6 +1,7 @@
 // Blocks and gates chosen from the menus of the real window: placed at the
 // context menu's point, armed for the next click, put in place of a wired
 // block, and put into a wire; the display manager's cells follow.
+#include "kinds/typecodes.h"
 #include "editorshell.h"
 
 #include "common/fbdwiring.h"
@@ -27,7 +28,7 @@ namespace {
 class TestCell : public CZNTBlockItem, public CZNTDisplayManagerCell {
 public:
     explicit TestCell(CZNTDoc* doc) : CZNTBlockItem(QPoint(0, 0), 36, 36, doc) { mf_SetWndId(kWndId); }
-    unsigned IsA() const override { return 315; }
+    unsigned IsA() const override { return TypeCode::Display; }
     void mf_GetShownDevice(unsigned& l, unsigned& n, int& k) const override { l = letter, n = number, k = kind; }
     void mf_SetConDetailsofDP(unsigned l, unsigned n, int k, int c) override
     {

@@ -1,6 +1,7 @@
 // Changing the controller type of an open program through Options: the
 // slots of the main sheet, the schematic's expansion items, the fit check
 // for the first series, the renumbering and the user-function palette.
+#include "kinds/typecodes.h"
 #include "editorshell.h"
 
 #include "app/commandids.h"
@@ -19,7 +20,7 @@ namespace {
 class DisplayBlock : public CZNTBlockItem {
 public:
     using CZNTBlockItem::CZNTBlockItem;
-    unsigned IsA() const override { return 315; }
+    unsigned IsA() const override { return TypeCode::Display; }
 };
 
 class TypeChange : public EditorShell {

@@ -1,4 +1,5 @@
 // The common view: selection, zoom changes and the repaint of objects.
+#include "kinds/typecodes.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
 #include "model/drawobj.h"
@@ -141,8 +142,10 @@ TEST(ZNTView, GridCommandsAskForTheSpacingWhenTurningTheGridOn)
 TEST(ZNTView, HelpContextsOfObjectKinds)
 {
     struct Case { unsigned type; int context; };
-    for (const Case& c : {Case{301, 78726}, Case{316, 78573}, Case{321, 78575}, Case{324, 126993}, Case{337, 127136},
-                          Case{400, 98464}, Case{508, 98639}, Case{600, 78727}, Case{325, -1}, Case{505, -1}})
+    for (const Case& c :
+        {Case {TypeCode::Sig, 78726}, Case {TypeCode::And, 78573}, Case {TypeCode::Not, 78575}, Case {TypeCode::UserFunc, 126993},
+            Case {TypeCode::GSMSMS, 127136}, Case {TypeCode::Connect, 98464}, Case {TypeCode::Comment, 98639},
+            Case {TypeCode::Ole, 78727}, Case {TypeCode::RegdUserFunc, -1}, Case {TypeCode::FbdIoRect, -1}})
         EXPECT_EQ(CZNTView::mfi_GetHelpIdOfType(c.type), c.context) << c.type;
 }
 

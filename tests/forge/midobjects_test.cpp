@@ -1,5 +1,6 @@
 // The intermediate objects themselves and the fields particular records
 // decode into.
+#include "kinds/typecodes.h"
 #include "decodetest.h"
 
 #include "forge/decoderecords.h"
@@ -98,7 +99,7 @@ TEST(MidObjects, PinsWiresAndOutputs)
     }
 
     CMidSig from(10001, 'I', 1, 0, 0);
-    CMidFuncGate to(5, 5, *FindMidKind(10321));
+    CMidFuncGate to(5, 5, *FindMidKind(TypeCode::Mid(TypeCode::Not)));
     CMidConnect wire(7);
     wire.mf_BondPin(&from, 0, &to, 0);
     EXPECT_EQ(from.mfpC_GetPinObj(0)->mb_Connected, 1);
@@ -127,19 +128,35 @@ TEST(MidObjects, InputParameterIsTheInverseOfTheEncodersParameter)
 {
     // Value kinds each block kind offers to word inputs.
     const std::vector<std::pair<unsigned, std::vector<int>>> offered = {
-        {10304, {9, 0, 10, 1}}, {10305, {11, 2}}, {10308, {12, 3, 13, 4, 14, 5}}, {10309, {15, 6}},
-        {10322, {18, 16, 19, 17}}, {10323, {20, 21}}, {10327, {22, 23, 24, 25}}, {10328, {26, 27}},
-        {10326, {28, 29}}, {10329, {30, 31, 32}}, {10330, {33, 34}}, {10334, {41, 40}}, {10338, {47, 48}},
-        {10312, {7}}, {10331, {35}}, {10332, {38}}, {10333, {39}}, {10336, {43}}, {10337, {45}}, {10311, {46}},
-        {10340, {51}},
+        {TypeCode::Mid(TypeCode::Delay), {9, 0, 10, 1}},
+        {TypeCode::Mid(TypeCode::OneShot), {11, 2}},
+        {TypeCode::Mid(TypeCode::Flicker), {12, 3, 13, 4, 14, 5}},
+        {TypeCode::Mid(TypeCode::Counter), {15, 6}},
+        {TypeCode::Mid(TypeCode::RetTimer), {18, 16, 19, 17}},
+        {TypeCode::Mid(TypeCode::UDCounter), {20, 21}},
+        {TypeCode::Mid(TypeCode::DelayOneShot), {22, 23, 24, 25}},
+        {TypeCode::Mid(TypeCode::RandomOneShot), {26, 27}},
+        {TypeCode::Mid(TypeCode::DelayAlt), {28, 29}},
+        {TypeCode::Mid(TypeCode::SpeedDetect), {30, 31, 32}},
+        {TypeCode::Mid(TypeCode::PWM), {33, 34}},
+        {TypeCode::Mid(TypeCode::Division), {41, 40}},
+        {TypeCode::Mid(TypeCode::PID), {47, 48}},
+        {TypeCode::Mid(TypeCode::Gain), {7}},
+        {TypeCode::Mid(TypeCode::Addition), {35}},
+        {TypeCode::Mid(TypeCode::Subtraction), {38}},
+        {TypeCode::Mid(TypeCode::Multiplication), {39}},
+        {TypeCode::Mid(TypeCode::Calculation), {43}},
+        {TypeCode::Mid(TypeCode::GSMSMS), {45}},
+        {TypeCode::Mid(TypeCode::RTC), {46}},
+        {TypeCode::Mid(TypeCode::SMR), {51}},
     };
     for (const auto& [code, kinds] : offered) {
         for (int kind : kinds)
             EXPECT_EQ(InputParameterOf(code, GetWordParameter(kind)), kind) << code << " value kind " << kind;
     }
-    EXPECT_EQ(InputParameterOf(10304, 5), 0);
-    EXPECT_EQ(InputParameterOf(10304, 8), 0);
-    EXPECT_EQ(InputParameterOf(10316, 4), 0);
+    EXPECT_EQ(InputParameterOf(TypeCode::Mid(TypeCode::Delay), 5), 0);
+    EXPECT_EQ(InputParameterOf(TypeCode::Mid(TypeCode::Delay), 8), 0);
+    EXPECT_EQ(InputParameterOf(TypeCode::Mid(TypeCode::And), 4), 0);
 }
 
 TEST(MidObjects, KindFields)

@@ -1,6 +1,7 @@
 // Every record kind read back: the values a block's record was encoded
 // from, decoded, compare equal with the originals on both series, and one
 // changed parameter makes them differ.
+#include "kinds/typecodes.h"
 #include "decodetest.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST(DecodedKinds, LogicAndTimersRoundTrip)
                                     [](RandomOneShotValues& v) { v.lower = 11; });
     for (unsigned code : {316u, 317u, 318u, 319u, 320u, 321u, 335u}) {
         std::array<PinSource, 4> pins = four;
-        const int used = code == 320 ? 2 : code == 321 ? 1 : 4;
+        const int used = code == TypeCode::XOr ? 2 : code == TypeCode::Not ? 1 : 4;
         for (int i = used; i < 4; ++i)
             pins[size_t(i)] = {};
         BothSeries<PinsValues>("gate", {Head(13), pins},

@@ -1,5 +1,6 @@
 // The generation pass: header, record area, limits, sum, link tables, the
 // code-size estimate and the program stamp.
+#include "kinds/typecodes.h"
 #include "forgetest.h"
 
 #include "blocks/logic/funcbool.h"
@@ -16,7 +17,7 @@
 namespace {
 class UserFuncItem : public CZNTBlockItem {
 public:
-    unsigned IsA() const override { return 324; }
+    unsigned IsA() const override { return TypeCode::UserFunc; }
 };
 
 // A block map that owns its blocks.

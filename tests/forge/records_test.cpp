@@ -1,4 +1,5 @@
 // Block records and the references they are made of, byte for byte.
+#include "kinds/typecodes.h"
 #include "forgetest.h"
 
 #include "forge/devicerefs.h"
@@ -118,7 +119,7 @@ TEST(BlockRecords, ByteExamples)
         {"addition B07",
          [] {
              ArithValues v{{7, 'B', 7, 0}, {Wired('I', 1)}, Input(0, 0, 100), Input('B', 3, 35)};
-             return Record([&](EncodeContext& c, std::uint8_t* d) { return EncARITH(331, v, c, d); });
+             return Record([&](EncodeContext& c, std::uint8_t* d) { return EncARITH(TypeCode::Addition, v, c, d); });
          },
          "07 00 14 1C 43 07 00 41 01 00 62 64 00 00 00 05 03 00 00 00"},
         {"display of a control display showing row 3 of B12",
@@ -225,7 +226,7 @@ TEST(BlockRecords, RefusedAndMissingRecords)
         {"block without a controller number",
          [] {
              PinsValues v{{65, 'B', 65, 0}};
-             return Record([&](EncodeContext& c, std::uint8_t* d) { return EncGATE(316, v, c, d); }, 1);
+             return Record([&](EncodeContext& c, std::uint8_t* d) { return EncGATE(TypeCode::And, v, c, d); }, 1);
          },
          "error 102"},
         {"gain fed by a block",

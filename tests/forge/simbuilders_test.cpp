@@ -1,4 +1,5 @@
 // Simulator objects built from block values, and the simulator step.
+#include "kinds/typecodes.h"
 #include "forgetest.h"
 
 #include "blocks/logic/funcbool.h"
@@ -129,7 +130,7 @@ TEST(SimulatorStep, SkipsKindsWithoutObjectsAndFillsTheHeader)
     app.Use(3);
     class SmsItem : public CZNTBlockItem {
     public:
-        unsigned IsA() const override { return 337; }
+        unsigned IsA() const override { return TypeCode::GSMSMS; }
     } sms;
     sms.mf_SetId(3);
     CZNTFuncBool boolean;

@@ -1,5 +1,6 @@
 // Monitor records, request packing and reply parsing, against the fake
 // controller and as tables.
+#include "kinds/typecodes.h"
 #include "linktestsupport.h"
 #include "scriptedsimulator.h"
 #include "testblock.h"
@@ -42,21 +43,35 @@ TEST(MonitorRecords, KindsOfTheBlockTypes)
         const std::type_info& record;
     };
     const Row rows[] = {
-        {301, 0, 0, typeid(CMonSignal)},     {301, 1, 12, typeid(CMonAnalog)},
-        {302, 0, 1, typeid(CMonSignal)},     {311, 0, 5, typeid(CMonRTC)},
-        {304, 0, 6, typeid(CMonDelay)},      {308, 0, 8, typeid(CMonFlicker)},
-        {312, 0, 11, typeid(CMonGain)},      {313, 0, 15, typeid(CMonZoneCmp)},
-        {314, 0, 14, typeid(CMonZoneCmp)},   {315, 0, 13, typeid(CMonDisplay)},
-        {322, 0, 22, typeid(CMonRetTimer)},  {323, 0, 23, typeid(CMonUDCounter)},
-        {326, 0, 34, typeid(CMonDelayedAlt)}, {327, 0, 33, typeid(CMonDelayedOneShot)},
-        {328, 0, 32, typeid(CMonRandomOneShot)}, {329, 0, 24, typeid(CMonSpeedDetect)},
-        {330, 0, 25, typeid(CMonPulseWidMod)}, {331, 0, 26, typeid(CMonAddition)},
-        {332, 0, 27, typeid(CMonSubtraction)}, {333, 0, 28, typeid(CMonMultiplication)},
-        {334, 0, 29, typeid(CMonDivision)},  {335, 0, 31, typeid(CMonSignal)},
-        {336, 0, 30, typeid(CMonCalculation)}, {337, 0, 36, typeid(CMonGSMSMS)},
-        {338, 0, 38, typeid(CMonPID)},       {339, 0, 37, typeid(CMonAnalogOutput)},
-        {340, 0, 39, typeid(CMonSMR)},       {341, 0, 40, typeid(CMonSignal)},
-        {907, 0, 35, typeid(CMonCtrlDisplay)},
+        {TypeCode::Sig, 0, 0, typeid(CMonSignal)},
+        {TypeCode::Sig, 1, 12, typeid(CMonAnalog)},
+        {TypeCode::FuncBool, 0, 1, typeid(CMonSignal)},
+        {TypeCode::RTC, 0, 5, typeid(CMonRTC)},
+        {TypeCode::Delay, 0, 6, typeid(CMonDelay)},
+        {TypeCode::Flicker, 0, 8, typeid(CMonFlicker)},
+        {TypeCode::Gain, 0, 11, typeid(CMonGain)},
+        {TypeCode::Schmitt, 0, 15, typeid(CMonZoneCmp)},
+        {TypeCode::ZoneCmp, 0, 14, typeid(CMonZoneCmp)},
+        {TypeCode::Display, 0, 13, typeid(CMonDisplay)},
+        {TypeCode::RetTimer, 0, 22, typeid(CMonRetTimer)},
+        {TypeCode::UDCounter, 0, 23, typeid(CMonUDCounter)},
+        {TypeCode::DelayAlt, 0, 34, typeid(CMonDelayedAlt)},
+        {TypeCode::DelayOneShot, 0, 33, typeid(CMonDelayedOneShot)},
+        {TypeCode::RandomOneShot, 0, 32, typeid(CMonRandomOneShot)},
+        {TypeCode::SpeedDetect, 0, 24, typeid(CMonSpeedDetect)},
+        {TypeCode::PWM, 0, 25, typeid(CMonPulseWidMod)},
+        {TypeCode::Addition, 0, 26, typeid(CMonAddition)},
+        {TypeCode::Subtraction, 0, 27, typeid(CMonSubtraction)},
+        {TypeCode::Multiplication, 0, 28, typeid(CMonMultiplication)},
+        {TypeCode::Division, 0, 29, typeid(CMonDivision)},
+        {TypeCode::Shift, 0, 31, typeid(CMonSignal)},
+        {TypeCode::Calculation, 0, 30, typeid(CMonCalculation)},
+        {TypeCode::GSMSMS, 0, 36, typeid(CMonGSMSMS)},
+        {TypeCode::PID, 0, 38, typeid(CMonPID)},
+        {TypeCode::AnalogOutput, 0, 37, typeid(CMonAnalogOutput)},
+        {TypeCode::SMR, 0, 39, typeid(CMonSMR)},
+        {TypeCode::CallDetect, 0, 40, typeid(CMonSignal)},
+        {TypeCode::ControlDisplay, 0, 35, typeid(CMonCtrlDisplay)},
     };
     for (const Row& r : rows) {
         const int kind = MonitorKindOfEditorType(r.type, r.deviceType);
@@ -71,7 +86,7 @@ TEST(MonitorRecords, KindsOfTheBlockTypes)
     EXPECT_EQ(MonitorKindOfWizardType(2001, 1), 12);
     EXPECT_EQ(MonitorKindOfWizardType(2010, 0), 5);
     EXPECT_EQ(MonitorKindOfWizardType(2012, 0), 11);
-    EXPECT_EQ(MonitorKindOfWizardType(304, 0), MONITOR_NO_KIND);
+    EXPECT_EQ(MonitorKindOfWizardType(TypeCode::Delay, 0), MONITOR_NO_KIND);
 }
 
 TEST(MonitorRecords, ReplySizesAgreeWithTheSimulatedController)
@@ -366,8 +381,8 @@ protected:
 
 TEST_F(MonitorTest, PassRefreshesTheRecords)
 {
-    set.add(304, 5);
-    set.add(301, 40, 'I', 0)->mf_SetDeviceInfo('I', 2);
+    set.add(TypeCode::Delay, 5);
+    set.add(TypeCode::Sig, 40, 'I', 0)->mf_SetDeviceInfo('I', 2);
     CMonInfoMap* records = nullptr;
     ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
     ASSERT_EQ(records->GetCount(), 2);
@@ -390,7 +405,7 @@ TEST_F(MonitorTest, PassRefreshesTheRecords)
 
 TEST_F(MonitorTest, KeyChangeLeavesRecordsAndRunFlag)
 {
-    set.add(309, 3);
+    set.add(TypeCode::Counter, 3);
     CMonInfoMap* records = nullptr;
     ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
     controller->setMonitorBytes(0x00, 3, QByteArray("\x01\x00\x00\x09\x00\x04\x00", 7));
@@ -411,7 +426,7 @@ TEST_F(MonitorTest, KeyChangeLeavesRecordsAndRunFlag)
 TEST_F(MonitorTest, ManyRecordsTakeSeveralFrames)
 {
     for (int i = 1; i <= 80; ++i)
-        set.add(301, i, 'M', 0);
+        set.add(TypeCode::Sig, i, 'M', 0);
     CMonInfoMap* records = nullptr;
     ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
     for (int i = 1; i <= 80; ++i)
@@ -425,7 +440,7 @@ TEST_F(MonitorTest, ManyRecordsTakeSeveralFrames)
 
 TEST_F(MonitorTest, ShortReplyIsALinkErrorAndChangesNothing)
 {
-    set.add(304, 5);
+    set.add(TypeCode::Delay, 5);
     CMonInfoMap* records = nullptr;
     ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
     controller->setMonitorBytes(0x00, 5, QByteArray("\x01\x00\x00\x10\x00\x20\x00\x30\x00\x40", 10)); // one short
@@ -440,8 +455,8 @@ TEST_F(MonitorTest, BlocksWithoutARecordAndEmptySets)
 {
     int keyChanged = 0, running = 0;
     EXPECT_EQ(link.ExecuteMonitor(&keyChanged, &running), -2);
-    set.add(324, 1); // user function
-    set.add(316, 2);
+    set.add(TypeCode::UserFunc, 1); // user function
+    set.add(TypeCode::And, 2);
     CMonInfoMap* records = nullptr;
     EXPECT_EQ(link.SetMonitorBlocks(set.map, &records), -2);
     ASSERT_NE(records, nullptr);
@@ -483,8 +498,8 @@ TEST(MonitorSimulator, RecordsGetEveryValueTheSimulatorKnows)
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
     BlockSet set;
-    set.add(339, 4);
-    set.add(301, 9, 'I');
+    set.add(TypeCode::AnalogOutput, 4);
+    set.add(TypeCode::Sig, 9, 'I');
     CMonInfoMap* records = nullptr;
     ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
     int keyChanged = 0, running = 0;

@@ -1,4 +1,5 @@
 // Online parameter and current-value changes against the fake controller.
+#include "kinds/typecodes.h"
 #include "linktestsupport.h"
 #include "scriptedsimulator.h"
 #include "testblock.h"
@@ -63,9 +64,9 @@ TEST_F(OnlineChangeTest, ParametersWhileRunning)
     };
     Case cases[] = {
         {"Boolean", Block<CZNTFuncBool>(1), -2},
-        {"time switch", std::make_unique<TestBlock>(311, 2), -2},
-        {"display on a sheet", std::make_unique<TestBlock>(315, 3), -2},
-        {"display of a control display: no record kind yet", std::make_unique<TestBlock>(315, 4), -3},
+        {"time switch", std::make_unique<TestBlock>(TypeCode::RTC, 2), -2},
+        {"display on a sheet", std::make_unique<TestBlock>(TypeCode::Display, 3), -2},
+        {"display of a control display: no record kind yet", std::make_unique<TestBlock>(TypeCode::Display, 4), -3},
         {"delay", Block<CZNTFuncDelay>(5), 0},
         {"counter", Block<CZNTFuncCounter>(6), 0},
     };
@@ -93,20 +94,20 @@ TEST_F(OnlineChangeTest, ParameterRecordFrame)
     controller->clearLog();
     const auto unnumbered = Block<CZNTFuncDelay>(201);
     EXPECT_EQ(link.ChangeParameter(unnumbered.get()), -3);
-    TestBlock userFunction(324, 7, 'F');
+    TestBlock userFunction(TypeCode::UserFunc, 7, 'F');
     EXPECT_EQ(link.ChangeParameter(&userFunction), -3);
-    TestBlock pretender(304, 8); // claims the delay's code without being one
+    TestBlock pretender(TypeCode::Delay, 8); // claims the delay's code without being one
     EXPECT_EQ(link.ChangeParameter(&pretender), -3);
     EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(OnlineChangeTest, CurrentValueFrame)
 {
-    TestBlock counter(309, 12);
+    TestBlock counter(TypeCode::Counter, 12);
     ASSERT_EQ(link.ChangeCurrentValue(&counter, 6, 0x1234), 0);
-    TestBlock second(304, 120);
+    TestBlock second(TypeCode::Delay, 120);
     ASSERT_EQ(link.ChangeCurrentValue(&second, 1, -1), 0);
-    TestBlock pid(338, 3);
+    TestBlock pid(TypeCode::PID, 3);
     ASSERT_EQ(link.ChangeCurrentValue(&pid, 47, 500), 0);
     const std::vector<QByteArray> frames = sent();
     ASSERT_EQ(frames.size(), 3u);
@@ -125,8 +126,14 @@ TEST_F(OnlineChangeTest, RefusedValuesSendNothing)
         int result;
     };
     const Case cases[] = {
-        {309, 5, false, -3}, {316, 6, false, -2}, {324, 0, false, -2}, {301, 0, false, -3},
-        {322, 42, true, -4}, {316, 6, true, -4},  {340, 50, false, -3}, {304, 2, false, -3},
+        {TypeCode::Counter, 5, false, -3},
+        {TypeCode::And, 6, false, -2},
+        {TypeCode::UserFunc, 0, false, -2},
+        {TypeCode::Sig, 0, false, -3},
+        {TypeCode::RetTimer, 42, true, -4},
+        {TypeCode::And, 6, true, -4},
+        {TypeCode::SMR, 50, false, -3},
+        {TypeCode::Delay, 2, false, -3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.kind);
@@ -139,7 +146,7 @@ TEST_F(OnlineChangeTest, RefusedValuesSendNothing)
 
 TEST_F(OnlineChangeTest, ClosedLinkAndLinkErrors)
 {
-    TestBlock counter(309, 12);
+    TestBlock counter(TypeCode::Counter, 12);
     controller->queueFault(FakeController::Fault::NakBody, 3);
     EXPECT_EQ(link.ChangeCurrentValue(&counter, 6, 1), -1);
     EXPECT_NE(link.GetCommError(), 0);
@@ -168,11 +175,11 @@ TEST(OnlineChangeSimulator, CurrentValueGoesToTheSimulator)
     InstalledSimulator installed(sim);
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
-    TestBlock block(323, 150);
+    TestBlock block(TypeCode::UDCounter, 150);
     EXPECT_EQ(link.ChangeCurrentValue(&block, 21, -7), 0);
     EXPECT_EQ(sim.change, (std::vector<int>{150, 21, -7}));
     // Boolean blocks change only on a stopped simulator either.
-    TestBlock boolean(302, 2);
+    TestBlock boolean(TypeCode::FuncBool, 2);
     EXPECT_EQ(link.ChangeParameter(&boolean), -2);
     link.Close();
 }

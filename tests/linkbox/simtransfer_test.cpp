@@ -1,6 +1,7 @@
 // Program write, monitoring and online changes on links to "sim1": the
 // process's own simulated controller, and a scripted one for the calls that
 // need a built simulator object.
+#include "kinds/typecodes.h"
 #include "scriptedsimulator.h"
 #include "testblock.h"
 
@@ -34,7 +35,7 @@ TEST(SimulatorTransfer, WrittenProgramIsLoadedAndMonitored)
 
     // Signals without a simulator object read the simulator's images.
     CZNTBlockMap blocks;
-    TestBlock input(301, 1, 'I');
+    TestBlock input(TypeCode::Sig, 1, 'I');
     blocks.SetAt(1, &input);
     CMonInfoMap* records = nullptr;
     ASSERT_EQ(link.SetMonitorBlocks(blocks, &records), 0);
@@ -80,7 +81,7 @@ TEST(SimulatorTransfer, ParameterChangeHandsTheBuiltObjectOver)
     delay.mf_SetId(17);
     delay.mf_SetDeviceInfo('B', 17);
     EXPECT_EQ(link.ChangeParameter(&delay), 0);
-    TestBlock notBuilt(321, 18); // not a NOT gate of the diagram: nothing to build
+    TestBlock notBuilt(TypeCode::Not, 18); // not a NOT gate of the diagram: nothing to build
     EXPECT_EQ(link.ChangeParameter(&notBuilt), -3);
     EXPECT_EQ(sim.changed, std::vector<int>{17});
     link.Close();

@@ -1,3 +1,4 @@
+#include "kinds/typecodes.h"
 #include "appstate/zntapp.h"
 #include "model/comninput.h"
 
@@ -15,10 +16,12 @@ struct SeriesGuard {
 
 TEST(ComnInput, DefaultKindOfASourceBlock)
 {
-    const std::pair<int, int> cases[] = {{301, 8}, {304, 9}, {305, 11}, {308, 12}, {309, 15}, {311, 46}, {312, 7},
-                                         {322, 18}, {323, 21}, {326, 28}, {327, 22}, {328, 26}, {329, 30}, {330, 33},
-                                         {331, 35}, {332, 38}, {333, 39}, {334, 41}, {336, 43}, {337, 45}, {338, 47},
-                                         {340, 51}, {316, 0}, {0, 0}};
+    const std::pair<int, int> cases[] = {{TypeCode::Sig, 8}, {TypeCode::Delay, 9}, {TypeCode::OneShot, 11},
+        {TypeCode::Flicker, 12}, {TypeCode::Counter, 15}, {TypeCode::RTC, 46}, {TypeCode::Gain, 7}, {TypeCode::RetTimer, 18},
+        {TypeCode::UDCounter, 21}, {TypeCode::DelayAlt, 28}, {TypeCode::DelayOneShot, 22}, {TypeCode::RandomOneShot, 26},
+        {TypeCode::SpeedDetect, 30}, {TypeCode::PWM, 33}, {TypeCode::Addition, 35}, {TypeCode::Subtraction, 38},
+        {TypeCode::Multiplication, 39}, {TypeCode::Division, 41}, {TypeCode::Calculation, 43}, {TypeCode::GSMSMS, 45},
+        {TypeCode::PID, 47}, {TypeCode::SMR, 51}, {TypeCode::And, 0}, {0, 0}};
     for (const auto& [type, kind] : cases)
         EXPECT_EQ(CZNTComnInput::mfi_GetDefaultIValOfType(type), kind) << type;
     EXPECT_EQ(CZNTComnInput::mfi_GetDefaultIVal(nullptr), 0);
@@ -28,14 +31,14 @@ TEST(ComnInput, ValueAtAListIndex)
 {
     CZNTComnInput helper;
     int kind = -1;
-    helper.mf_LoadValue(kind, 304, 3);
+    helper.mf_LoadValue(kind, TypeCode::Delay, 3);
     EXPECT_EQ(kind, 1);
-    helper.mf_LoadValue(kind, 301, 5);
+    helper.mf_LoadValue(kind, TypeCode::Sig, 5);
     EXPECT_EQ(kind, 8);
-    helper.mf_LoadValue(kind, 312, 2);
+    helper.mf_LoadValue(kind, TypeCode::Gain, 2);
     EXPECT_EQ(kind, 7);
     kind = 99;
-    helper.mf_LoadValue(kind, 304, 9); // no such index: unchanged
+    helper.mf_LoadValue(kind, TypeCode::Delay, 9); // no such index: unchanged
     EXPECT_EQ(kind, 99);
 }
 
@@ -47,12 +50,11 @@ TEST(ComnInput, NamesFollowTimeModeAndSeries)
     helper.mi_TimeDispMode = 1;
     EXPECT_EQ(helper.mfC_GetKindName(16), QStringLiteral("CurMinute"));
     EXPECT_EQ(helper.mfC_GetKindName(17), QStringLiteral("CurSecond"));
-    EXPECT_EQ(helper.mf_GetComboNames(311), QStringList{QStringLiteral("Реле времени")});
-    EXPECT_EQ(helper.mf_GetComboNames(304),
-              (QStringList{"OnDelay", "CurOnDelay", "OffDelay", "CurOffDelay"}));
+    EXPECT_EQ(helper.mf_GetComboNames(TypeCode::RTC), QStringList {QStringLiteral("Реле времени")});
+    EXPECT_EQ(helper.mf_GetComboNames(TypeCode::Delay), (QStringList {"OnDelay", "CurOnDelay", "OffDelay", "CurOffDelay"}));
     {
         SeriesGuard first(0);
-        EXPECT_TRUE(helper.mf_GetComboNames(311).isEmpty());
+        EXPECT_TRUE(helper.mf_GetComboNames(TypeCode::RTC).isEmpty());
         EXPECT_EQ(helper.mfC_GetKindName(16), QStringLiteral("CurHour"));
     }
 }

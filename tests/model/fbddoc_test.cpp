@@ -1,5 +1,6 @@
 // The FBD document: wire ids, block lookups by device, vacant signals, the
 // link-device table and program settings.
+#include "kinds/typecodes.h"
 #include "fakes.h"
 #include "common/missingservices.h"
 #include "model/blockitem.h"
@@ -111,7 +112,7 @@ TEST_F(FbdDoc, DeviceLookupFollowsTheCurrentSheet)
     sub->mf_SetId(40033);
     sub->mf_SetWndId(2);
     doc.mf_AddBlockItem(40033, sub);
-    auto* block = new CodedBlock(304, 7, &doc);
+    auto* block = new CodedBlock(TypeCode::Delay, 7, &doc);
     doc.mf_AddBlockItem(7, block);
 
     EXPECT_EQ(doc.mfpC_GetBlockItem('I', 3), main);
@@ -171,13 +172,13 @@ TEST_F(FbdDoc, BlocksRegisterInTheLinkDeviceTableByTheirKind)
 {
     CFBDDoc doc;
     doc.mb_RegisterDevices = 1;
-    auto* timer = new CodedBlock(304, 1, &doc);
+    auto* timer = new CodedBlock(TypeCode::Delay, 1, &doc);
     timer->mfC_GetParamInfo().append(_paramInfo{1, "T", 1, 12});
-    auto* gain = new CodedBlock(312, 2, &doc);
-    auto* andGate = new CodedBlock(316, 3, &doc);
+    auto* gain = new CodedBlock(TypeCode::Gain, 2, &doc);
+    auto* andGate = new CodedBlock(TypeCode::And, 3, &doc);
     andGate->mf_SetBitLinkBound(1);
     andGate->mf_SetBitLinkSlot(99);
-    auto* display = new CodedBlock(315, 4, &doc);
+    auto* display = new CodedBlock(TypeCode::Display, 4, &doc);
     for (CZNTBlockItem* b : {static_cast<CZNTBlockItem*>(timer), static_cast<CZNTBlockItem*>(gain),
                              static_cast<CZNTBlockItem*>(andGate), static_cast<CZNTBlockItem*>(display)})
         doc.mf_AddBlockItem(b->mfi_GetId(), b);
@@ -222,7 +223,7 @@ TEST_F(FbdDoc, TwoBlocksOnOneLinkPointListOnlyTheFirst)
     doc.mb_RegisterDevices = 1;
     CZNTVirtualDevice* table = doc.mfpC_GetVirtualDevice();
     for (int id : {1, 2}) {
-        auto* block = new CodedBlock(316, id, &doc);
+        auto* block = new CodedBlock(TypeCode::And, id, &doc);
         block->mf_SetBitLinkBound(1);
         block->mf_SetBitLinkSlot(4);
         doc.mf_AddBlockItem(id, block);
@@ -237,7 +238,7 @@ TEST_F(FbdDoc, TheLinkTableRecordRefersBackToBlocks)
 {
     CFBDDoc doc;
     doc.mb_RegisterDevices = 1;
-    auto* block = new CodedBlock(316, 9, &doc);
+    auto* block = new CodedBlock(TypeCode::And, 9, &doc);
     doc.mf_AddBlockItem(9, block);
     doc.mfpC_GetVirtualDevice()->mf_SetDevice(2);
     doc.mfpC_GetVirtualDevice()->mf_SetStationNo(5);
@@ -423,8 +424,8 @@ TEST_F(FbdDoc, ABlockThatDoesNotFitIsRefusedWithOneMessage)
     CFBDDoc doc;
     doc.mb_RegisterDevices = 1;
     CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return false; };
-    auto* first = new CodedBlock(316, 1, &doc);
-    auto* second = new CodedBlock(316, 2, &doc);
+    auto* first = new CodedBlock(TypeCode::And, 1, &doc);
+    auto* second = new CodedBlock(TypeCode::And, 2, &doc);
     EXPECT_FALSE(doc.mf_AddBlockItem(1, first));
     EXPECT_FALSE(doc.mf_AddBlockItem(2, second));
     CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return true; };

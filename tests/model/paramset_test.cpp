@@ -1,3 +1,4 @@
+#include "kinds/typecodes.h"
 #include "fakes.h"
 #include "model/comninputui.h"
 #include "model/paramset.h"
@@ -110,10 +111,10 @@ TEST(ParamSet, SourceValueListAndConstantControls)
 {
     CZNTComnInput helper;
     QComboBox combo;
-    CZNTComnInputUi::mf_LoadComboBox(helper, 308, &combo);
+    CZNTComnInputUi::mf_LoadComboBox(helper, TypeCode::Flicker, &combo);
     ASSERT_EQ(combo.count(), 6);
     EXPECT_EQ(combo.itemText(5), QStringLiteral("CurCycle or Time"));
-    CZNTComnInputUi::mf_LoadComboBox(helper, 316, &combo);
+    CZNTComnInputUi::mf_LoadComboBox(helper, TypeCode::And, &combo);
     EXPECT_EQ(combo.count(), 0);
 
     QWidget host;

@@ -1,5 +1,6 @@
 // Pasting stored sheet contents into a program: fresh ids, fresh comment
 // ids, and what the controller type cannot take left out with its wires.
+#include "kinds/typecodes.h"
 #include "fakes.h"
 
 #include "appstate/zntapp.h"
@@ -24,7 +25,7 @@ class SecondSeriesBlock : public CZNTBlockItem {
 public:
     SecondSeriesBlock() = default;
     SecondSeriesBlock(QPoint at, CZNTDoc* doc) : CZNTBlockItem(at, 30, QByteArray("ADDITION"), 30, doc) {}
-    unsigned IsA() const override { return 331; }
+    unsigned IsA() const override { return TypeCode::Addition; }
 };
 KAL_IMPLEMENT_SERIAL(SecondSeriesBlock, CZNTBlockItem, 0)
 

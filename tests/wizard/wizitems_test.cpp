@@ -1,6 +1,7 @@
 // Wizard items on programs built here with a real FBD document: flags and
 // connections, kinds and their parameters, geometry and placement, maps and
 // special signals, the Boolean item.
+#include "kinds/typecodes.h"
 #include "common/fbdwiring.h"
 
 #include "blocks/logic/counter.h"
@@ -166,15 +167,16 @@ TEST_F(WizItems, KindsAnswerTheirCodesAndFactoryMakesThem)
     struct Case {
         int blockType;
         int isA;
-    } cases[] = {{301, 2001}, {302, 2002}, {303, 2003}, {304, 2004}, {305, 2011}, {306, 2005},
-                 {307, 2006}, {308, 2007}, {309, 2008}, {310, 2009}, {311, 2010}, {312, 2012}};
+    } cases[] = {{TypeCode::Sig, 2001}, {TypeCode::FuncBool, 2002}, {TypeCode::SetReset, 2003}, {TypeCode::Delay, 2004},
+        {TypeCode::OneShot, 2011}, {TypeCode::Pulse, 2005}, {TypeCode::Alt, 2006}, {TypeCode::Flicker, 2007},
+        {TypeCode::Counter, 2008}, {TypeCode::Compare, 2009}, {TypeCode::RTC, 2010}, {TypeCode::Gain, 2012}};
     for (const Case& c : cases) {
         std::unique_ptr<CWizBlockItem> made(CreateItemForBlockType(c.blockType));
         ASSERT_TRUE(made) << c.blockType;
         EXPECT_EQ(made->IsA(), c.isA) << c.blockType;
         EXPECT_EQ(made->GetBlockType(), c.blockType);
     }
-    EXPECT_EQ(CreateItemForBlockType(313), nullptr);
+    EXPECT_EQ(CreateItemForBlockType(TypeCode::Schmitt), nullptr);
     EXPECT_EQ(CWizBlockItem().IsA(), 2000);
 }
 

@@ -1,4 +1,5 @@
 #include "blocks/display/display.h"
+#include "kinds/typecodes.h"
 
 #include "appstate/zntapp.h"
 #include "blocks/arith/wordsource.h"
@@ -27,9 +28,9 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncDisplay, CZNTBlockItem, 0)
 
 namespace {
 
-constexpr int kTimeSwitch = 311;
-constexpr int kFlicker = 308;
-constexpr int kSignal = 301;
+constexpr int kTimeSwitch = TypeCode::RTC;
+constexpr int kFlicker = TypeCode::Flicker;
+constexpr int kSignal = TypeCode::Sig;
 
 ZNTWordPolicy displayPolicy()
 {

@@ -1,3 +1,4 @@
+#include "kinds/typecodes.h"
 #include "blocks/display/register.h"
 
 #include "blocks/arith/wordsource.h"
@@ -16,7 +17,7 @@ void RegisterDisplayClasses()
     registerClass(KAL_CLASS(CZNTFuncGSMSMS));
     registerClass(KAL_CLASS(CZNTFuncRTC));
     // Word inputs fed by an SMS remote-command block read its current output.
-    kal::arith::RegisterWordSource(340, [](const CZNTBlockItem& source, int kind, qint32& value) {
+    kal::arith::RegisterWordSource(TypeCode::SMR, [](const CZNTBlockItem& source, int kind, qint32& value) {
         const auto* smr = dynamic_cast<const CZNTFnSMR*>(&source);
         if (!smr || kind != 51)
             return false;

@@ -6,7 +6,7 @@
 class CWizBlockItem;
 struct ZNTSourceValues;
 
-// A new item of the kind whose block type is `type` (301..312); null for
+// A new item of the kind whose block type is `type` (the signal to the gain); null for
 // block types the wizard does not handle.
 CWizBlockItem* CreateItemForBlockType(int type);
 // A new item of an item kind code (2001..2012); null for other codes.

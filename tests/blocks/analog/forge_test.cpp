@@ -1,5 +1,6 @@
 // Code generation reads every analog block: a record and a simulator object
 // for each kind, and the values it reads are the block's own.
+#include "kinds/typecodes.h"
 #include "appstate/zntapp.h"
 #include "blocks/analog/analogoutput.h"
 #include "blocks/analog/compare.h"
@@ -184,13 +185,13 @@ TEST_F(ReadBack, TheSchmittTriggerAndCounterTakeTheirInputs)
     // Kinds without parameters of their own: only the inputs come over.
     CZNTFuncSchmitt schmitt(QPoint(), 3, nullptr), schmitt2(QPoint(), 3, nullptr);
     *schmitt.mfs_GetInput(2) = {0, 0, 300};
-    CMidFuncSchmitt mid(7, 3, *FindMidKind(10313));
+    CMidFuncSchmitt mid(7, 3, *FindMidKind(TypeCode::Mid(TypeCode::Schmitt)));
     mid.mv.b = *schmitt.mfs_GetInput(2);
     schmitt2.mf_CopyFromMid(&mid, 0);
     EXPECT_EQ(schmitt2.mfs_GetInput(2)->mi_Value, 300);
 
     CZNTFuncUDCounter counter(QPoint(), 9, nullptr);
-    CMidFuncUDCounter udMid(8, 9, *FindMidKind(10323));
+    CMidFuncUDCounter udMid(8, 9, *FindMidKind(TypeCode::Mid(TypeCode::UDCounter)));
     udMid.mv.setCount = {'B', 4, 21};
     counter.mf_CopyFromMid(&udMid, 0);
     EXPECT_EQ(*counter.mfs_GetSetCount(), (_compareInput{'B', 4, 21}));

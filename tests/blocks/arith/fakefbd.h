@@ -2,6 +2,7 @@
 // A scripted FBD document for the word blocks: items on sheets, wires as
 // pin-to-pin links, user functions whose sub-sheet slots hold signals, and
 // source blocks of any kind with values by value kind.
+#include "kinds/typecodes.h"
 #include "blocks/arith/wordsource.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
@@ -77,11 +78,11 @@ public:
     }
     FakeItem* signal(unsigned letter, unsigned number, int id, int sheet = 0, QByteArray icon = "DIGITAL")
     {
-        return add(std::make_unique<FakeItem>(301, letter, number, this, icon), id, sheet);
+        return add(std::make_unique<FakeItem>(TypeCode::Sig, letter, number, this, icon), id, sheet);
     }
     FakeItem* userFunc(unsigned number, int id, int sheet = 0)
     {
-        return add(std::make_unique<FakeItem>(324, 'F', number, this), id, sheet);
+        return add(std::make_unique<FakeItem>(TypeCode::UserFunc, 'F', number, this), id, sheet);
     }
 
     void wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
@@ -106,7 +107,7 @@ public:
         for (const auto& item : m_owned) {
             if (item->mfui_GetDeviceLetter() != letter || item->mfui_GetDeviceNo() != number)
                 continue;
-            if (item->IsA() == 301 && item->mfi_GetWndId() != wndId)
+            if (item->IsA() == TypeCode::Sig && item->mfi_GetWndId() != wndId)
                 continue;
             return item.get();
         }

@@ -1,6 +1,7 @@
 // Word inputs on a real program: the FBD document's sheets, slots, wires and
 // user functions lead an adder's inputs to counters inside and outside a
 // user function's sub-sheet.
+#include "kinds/typecodes.h"
 #include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/refresh.h"
@@ -111,7 +112,7 @@ protected:
     static void setCurrent(CZNTFuncCounter* counter, int count) { counter->mf_SetCurrentValues(count); }
     void refresh()
     {
-        kal::arith::RefreshWordBlocks(fbd, std::array<unsigned, 1>{331}, kal::arith::ZNTRefreshForm::Map);
+        kal::arith::RefreshWordBlocks(fbd, std::array<unsigned, 1> {TypeCode::Addition}, kal::arith::ZNTRefreshForm::Map);
     }
     _compareInput reference(unsigned number, int kind) const { return {'B', qint32(number), kind}; }
 

@@ -1,6 +1,7 @@
 // Word-input sources: following wires into and out of a user function's
 // sub-sheet, values by value kind, references that survive removing and
 // re-wiring, renumbering and pasting, and the refresh after a dialog's OK.
+#include "kinds/typecodes.h"
 #include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/calculation.h"
@@ -25,10 +26,10 @@ protected:
     void SetUp() override
     {
         RegisterArithClasses();
-        timer = doc.source(304, 2, 2);
+        timer = doc.source(TypeCode::Delay, 2, 2);
         timer->values = {{9, 20}, {0, 5}, {10, 30}, {1, 6}};
         uf = doc.userFunc(kUserFunc, kUserFunc);
-        counter = doc.source(309, 3, 3, kUserFunc);
+        counter = doc.source(TypeCode::Counter, 3, 3, kUserFunc);
         counter->values = {{15, 100}, {6, 42}};
         auto* out = doc.signal('O', 1, 11001, kUserFunc);
         doc.slot(uf, 2, out);
@@ -70,7 +71,7 @@ TEST_F(WordSources, ASourceInsideTheSubSheetFeedsAMainSheetBlockByItsValueKind)
 
     // The dialog chose the current count: the refresh fetches that kind.
     add->mfs_GetInputA()->mi_Value = 6;
-    kal::arith::RefreshWordBlocks(&doc, std::array<unsigned, 1>{331}, kal::arith::ZNTRefreshForm::Map);
+    kal::arith::RefreshWordBlocks(&doc, std::array<unsigned, 1> {TypeCode::Addition}, kal::arith::ZNTRefreshForm::Map);
     EXPECT_EQ(add->mfi_GetValueA(), 42);
     EXPECT_EQ(add->mfC_GetValueName(1), QStringLiteral("CurCount"));
     EXPECT_EQ(add->mfi_GetResult(), 43);
@@ -140,7 +141,7 @@ TEST_F(WordSources, RefreshPoliciesOfTheBlocks)
         block->mf_WireConnected(2);
     }
     timer->values[9] = 21;
-    const std::array<unsigned, 2> types{331, 332};
+    const std::array<unsigned, 2> types {TypeCode::Addition, TypeCode::Subtraction};
 
     // The id-list form needs two items; the map form runs for any.
     kal::arith::RefreshWordBlocks(&doc, types, kal::arith::ZNTRefreshForm::IdList);
@@ -174,7 +175,7 @@ TEST_F(WordSources, ConnectionsDuringAWriteAPasteAndFromSpecialSources)
     theApp().mb_ProgramWritten = 0;
 
     // An SMS block's status is taken when wired and not refreshed after.
-    auto* sms = doc.source(337, 8, 8);
+    auto* sms = doc.source(TypeCode::GSMSMS, 8, 8);
     sms->values = {{45, 3}};
     doc.wire(sms, 1, add, 2);
     add->mf_WireConnected(2);
@@ -200,7 +201,7 @@ TEST_F(WordSources, ConnectionsDuringAWriteAPasteAndFromSpecialSources)
 TEST_F(WordSources, ReferencesKeepTheirKindWithinOneSourceType)
 {
     auto* add = doc.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 1, &doc), 1);
-    auto* other = doc.source(304, 6, 6);
+    auto* other = doc.source(TypeCode::Delay, 6, 6);
     other->values = {{9, 70}, {0, 7}};
     doc.wire(timer, 1, add, 1);
     add->mf_WireConnected(1);
@@ -251,16 +252,16 @@ TEST_F(WordSources, MinusWordRangeOverMinusOneSaturatesOnTheWiringPaths)
     FakeFbdDoc lone;
     auto* only = lone.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 1, &lone), 1);
     only->mf_SetResult(5);
-    kal::arith::RefreshWordBlocks(&lone, std::array<unsigned, 1>{331}, kal::arith::ZNTRefreshForm::IdList);
+    kal::arith::RefreshWordBlocks(&lone, std::array<unsigned, 1> {TypeCode::Addition}, kal::arith::ZNTRefreshForm::IdList);
     EXPECT_EQ(only->mfi_GetResult(), 5);
-    kal::arith::RefreshWordBlocks(&lone, std::array<unsigned, 1>{331}, kal::arith::ZNTRefreshForm::Map);
+    kal::arith::RefreshWordBlocks(&lone, std::array<unsigned, 1> {TypeCode::Addition}, kal::arith::ZNTRefreshForm::Map);
     EXPECT_EQ(only->mfi_GetResult(), 0) << "the map form refreshes it: 0 + 0";
 }
 
 TEST_F(WordSources, ARetentiveTimerInMinutesAndSecondsNamesTheKinds)
 {
     theApp().mi_ControllerSeries = 1;
-    auto* ret = doc.source(322, 9, 9);
+    auto* ret = doc.source(TypeCode::RetTimer, 9, 9);
     ret->displayMode = 1;
     ret->values = {{18, 12}};
     auto* add = doc.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 1, &doc), 1);

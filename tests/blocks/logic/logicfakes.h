@@ -4,6 +4,7 @@
 // in-memory archives; on top of them: an FBD document with the FBD
 // services, parameter dialogs that answer as scripted, and a controller
 // link that answers with scripted codes.
+#include "kinds/typecodes.h"
 #include "appstate/zntapp.h"
 #include "blocks/logic/fbdservices.h"
 #include "blocks/logic/onlinechange.h"
@@ -120,5 +121,5 @@ public:
             mf_SetPinObj(i, pin);
         }
     }
-    unsigned IsA() const override { return 324; }
+    unsigned IsA() const override { return TypeCode::UserFunc; }
 };

@@ -1,5 +1,6 @@
 // Pins of every logic block, the gates' captions, and pins made only in the
 // FBD document.
+#include "kinds/typecodes.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/delayalt.h"
@@ -58,25 +59,25 @@ TEST(LogicPins, EveryBlockKind)
     const char* fourIn = "0,6,0,2;0,18,0,2;0,30,0,2;0,42,0,2;36,24,1,0";
     const char* timer = "0,9,0,2;0,27,0,4;36,18,1,0;36,4,1,1";
     const Case cases[] = {
-        {in<CZNTFuncAnd>, 316, "AND", 48, fourIn},
-        {in<CZNTFuncNand>, 317, "NAND", 48, fourIn},
-        {in<CZNTFuncOr>, 318, "OR", 48, fourIn},
-        {in<CZNTFuncNor>, 319, "NOR", 48, fourIn},
-        {in<CZNTFuncXOr>, 320, "XOR", 48, "0,12,0,2;0,36,0,2;36,24,1,0"},
-        {in<CZNTFuncNot>, 321, "NOT", 48, "0,24,0,2;36,24,1,0"},
-        {in<CZNTFuncBool>, 302, "BOOLEAN", 48, fourIn},
-        {in<CZNTFuncSetReset>, 303, "SET RESET", 36, "0,9,0,2;0,27,0,2;36,18,1,0"},
-        {in<CZNTFuncAlt>, 307, "ALT", 36, "0,9,0,2;0,27,0,4;36,18,1,0"},
-        {in<CZNTFuncShift>, 335, "SHIFT", 36, "0,4,0,2;0,12,0,2;0,20,0,2;0,28,0,2;36,18,1,0"},
-        {in<CZNTFuncDelay>, 304, "DELAY", 36, timer},
-        {in<CZNTFuncDelayAlt>, 326, "DELAYED ALTERNATE", 36, timer},
-        {in<CZNTFuncDelayOneShot>, 327, "DELAYED ONE SHOT", 36, timer},
-        {in<CZNTFuncOneShot>, 305, "ONE SHOT", 36, timer},
-        {in<CZNTFuncRandomOneShot>, 328, "RANDOM ONE SHOT", 36, "0,12,0,2;0,24,0,4;36,18,1,0;36,4,1,1"},
-        {in<CZNTFuncPulse>, 306, "PULSE", 36, "0,18,0,2;36,18,1,0"},
-        {in<CZNTFuncCounter>, 309, "COUNTER", 36, timer},
-        {in<CZNTFuncFlicker>, 308, "FLICKER", 36, "0,18,0,2;36,18,1,0;36,4,1,1"},
-        {in<CZNTFuncRetTimer>, 322, "RETENTIVE TIMER", 36, timer},
+        {in<CZNTFuncAnd>, TypeCode::And, "AND", 48, fourIn},
+        {in<CZNTFuncNand>, TypeCode::Nand, "NAND", 48, fourIn},
+        {in<CZNTFuncOr>, TypeCode::Or, "OR", 48, fourIn},
+        {in<CZNTFuncNor>, TypeCode::Nor, "NOR", 48, fourIn},
+        {in<CZNTFuncXOr>, TypeCode::XOr, "XOR", 48, "0,12,0,2;0,36,0,2;36,24,1,0"},
+        {in<CZNTFuncNot>, TypeCode::Not, "NOT", 48, "0,24,0,2;36,24,1,0"},
+        {in<CZNTFuncBool>, TypeCode::FuncBool, "BOOLEAN", 48, fourIn},
+        {in<CZNTFuncSetReset>, TypeCode::SetReset, "SET RESET", 36, "0,9,0,2;0,27,0,2;36,18,1,0"},
+        {in<CZNTFuncAlt>, TypeCode::Alt, "ALT", 36, "0,9,0,2;0,27,0,4;36,18,1,0"},
+        {in<CZNTFuncShift>, TypeCode::Shift, "SHIFT", 36, "0,4,0,2;0,12,0,2;0,20,0,2;0,28,0,2;36,18,1,0"},
+        {in<CZNTFuncDelay>, TypeCode::Delay, "DELAY", 36, timer},
+        {in<CZNTFuncDelayAlt>, TypeCode::DelayAlt, "DELAYED ALTERNATE", 36, timer},
+        {in<CZNTFuncDelayOneShot>, TypeCode::DelayOneShot, "DELAYED ONE SHOT", 36, timer},
+        {in<CZNTFuncOneShot>, TypeCode::OneShot, "ONE SHOT", 36, timer},
+        {in<CZNTFuncRandomOneShot>, TypeCode::RandomOneShot, "RANDOM ONE SHOT", 36, "0,12,0,2;0,24,0,4;36,18,1,0;36,4,1,1"},
+        {in<CZNTFuncPulse>, TypeCode::Pulse, "PULSE", 36, "0,18,0,2;36,18,1,0"},
+        {in<CZNTFuncCounter>, TypeCode::Counter, "COUNTER", 36, timer},
+        {in<CZNTFuncFlicker>, TypeCode::Flicker, "FLICKER", 36, "0,18,0,2;36,18,1,0;36,4,1,1"},
+        {in<CZNTFuncRetTimer>, TypeCode::RetTimer, "RETENTIVE TIMER", 36, timer},
     };
     LogicProgram program;
     for (const Case& c : cases) {
@@ -112,8 +113,8 @@ TEST(LogicPins, NewPinsReplaceWiredOnes)
 
 TEST(LogicPins, GateCaptions)
 {
-    const std::pair<unsigned, unsigned> captions[] = {{316, 13037}, {317, 13041}, {318, 13038}, {319, 13042},
-                                                      {320, 13040}, {321, 13039}, {304, 0}};
+    const std::pair<unsigned, unsigned> captions[] = {{TypeCode::And, 13037}, {TypeCode::Nand, 13041}, {TypeCode::Or, 13038},
+        {TypeCode::Nor, 13042}, {TypeCode::XOr, 13040}, {TypeCode::Not, 13039}, {TypeCode::Delay, 0}};
     for (auto [type, id] : captions)
         EXPECT_EQ(CZNTLogicGate::mfui_GetCaptionId(type), id) << type;
 }

@@ -1,5 +1,6 @@
 // Every block kind in one program: the scan, stop and start, presets, online
 // changes and monitor records. Meant to run under the sanitizers as well.
+#include "kinds/typecodes.h"
 #include "linkbox/sim/scan.h"
 #include "linkbox/sim/simarith.h"
 #include "linkbox/sim/simblockkinds.h"
@@ -18,9 +19,13 @@ using namespace simtest;
 using namespace kal::sim;
 
 namespace {
-const int kAllTypes[] = {301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315, 316, 317,
-                         318, 319, 320, 321, 322, 323, 326, 327, 328, 329, 330, 331, 332, 333, 334, 335, 336,
-                         338, 339, 340, 341, 907};
+const int kAllTypes[] = {TypeCode::Sig, TypeCode::FuncBool, TypeCode::SetReset, TypeCode::Delay, TypeCode::OneShot,
+    TypeCode::Pulse, TypeCode::Alt, TypeCode::Flicker, TypeCode::Counter, TypeCode::Compare, TypeCode::RTC, TypeCode::Gain,
+    TypeCode::Schmitt, TypeCode::ZoneCmp, TypeCode::Display, TypeCode::And, TypeCode::Nand, TypeCode::Or, TypeCode::Nor,
+    TypeCode::XOr, TypeCode::Not, TypeCode::RetTimer, TypeCode::UDCounter, TypeCode::DelayAlt, TypeCode::DelayOneShot,
+    TypeCode::RandomOneShot, TypeCode::SpeedDetect, TypeCode::PWM, TypeCode::Addition, TypeCode::Subtraction,
+    TypeCode::Multiplication, TypeCode::Division, TypeCode::Shift, TypeCode::Calculation, TypeCode::PID, TypeCode::AnalogOutput,
+    TypeCode::SMR, TypeCode::CallDetect, TypeCode::ControlDisplay};
 
 CCmpInput word(int letter, int number, int value)
 {
@@ -122,10 +127,18 @@ std::vector<std::unique_ptr<CSimCode>> everyKind(int copies)
 
 TEST(SimAllKinds, FactoryMakesTheCountingAnalogArithmeticDisplayAndClockKinds)
 {
-    const std::pair<int, unsigned> kinds[] = {
-        {309, 11309}, {310, 11310}, {311, 11311}, {312, 11312}, {313, 11313}, {314, 11314}, {315, 11315},
-        {323, 11323}, {329, 11329}, {330, 11330}, {331, 11331}, {332, 11332}, {333, 11333}, {334, 11334},
-        {336, 11307}, {338, 11338}, {339, 11339}, {340, 11340}, {341, 11341}, {907, 11907}};
+    const std::pair<int, unsigned> kinds[] = {{TypeCode::Counter, TypeCode::Sim(TypeCode::Counter)},
+        {TypeCode::Compare, TypeCode::Sim(TypeCode::Compare)}, {TypeCode::RTC, TypeCode::Sim(TypeCode::RTC)},
+        {TypeCode::Gain, TypeCode::Sim(TypeCode::Gain)}, {TypeCode::Schmitt, TypeCode::Sim(TypeCode::Schmitt)},
+        {TypeCode::ZoneCmp, TypeCode::Sim(TypeCode::ZoneCmp)}, {TypeCode::Display, TypeCode::Sim(TypeCode::Display)},
+        {TypeCode::UDCounter, TypeCode::Sim(TypeCode::UDCounter)}, {TypeCode::SpeedDetect, TypeCode::Sim(TypeCode::SpeedDetect)},
+        {TypeCode::PWM, TypeCode::Sim(TypeCode::PWM)}, {TypeCode::Addition, TypeCode::Sim(TypeCode::Addition)},
+        {TypeCode::Subtraction, TypeCode::Sim(TypeCode::Subtraction)},
+        {TypeCode::Multiplication, TypeCode::Sim(TypeCode::Multiplication)},
+        {TypeCode::Division, TypeCode::Sim(TypeCode::Division)}, {TypeCode::Calculation, TypeCode::Sim(TypeCode::Alt)},
+        {TypeCode::PID, TypeCode::Sim(TypeCode::PID)}, {TypeCode::AnalogOutput, TypeCode::Sim(TypeCode::AnalogOutput)},
+        {TypeCode::SMR, TypeCode::Sim(TypeCode::SMR)}, {TypeCode::CallDetect, TypeCode::Sim(TypeCode::CallDetect)},
+        {TypeCode::ControlDisplay, TypeCode::Sim(TypeCode::ControlDisplay)}};
     for (const auto& [type, code] : kinds) {
         std::unique_ptr<CSimCode> o(SimCreateObject(type));
         ASSERT_TRUE(o) << type;

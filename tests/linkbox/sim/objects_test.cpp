@@ -1,3 +1,4 @@
+#include "kinds/typecodes.h"
 #include "appstate/zntapp.h"
 #include "linkbox/sim/simfactory.h"
 #include "linkbox/sim/simlogic.h"
@@ -22,10 +23,16 @@ public:
 
 TEST(SimObjects, FactoryMakesEveryKindOfThisPart)
 {
-    const std::pair<int, unsigned> kinds[] = {{301, 11301}, {302, 11302}, {303, 11303}, {304, 11304}, {305, 11305},
-                                              {306, 11306}, {307, 11307}, {308, 11308}, {316, 11316}, {317, 11317},
-                                              {318, 11318}, {319, 11319}, {320, 11320}, {321, 11321}, {322, 11322},
-                                              {326, 11326}, {327, 11327}, {328, 11328}, {335, 11335}};
+    const std::pair<int, unsigned> kinds[] = {{TypeCode::Sig, TypeCode::Sim(TypeCode::Sig)},
+        {TypeCode::FuncBool, TypeCode::Sim(TypeCode::FuncBool)}, {TypeCode::SetReset, TypeCode::Sim(TypeCode::SetReset)},
+        {TypeCode::Delay, TypeCode::Sim(TypeCode::Delay)}, {TypeCode::OneShot, TypeCode::Sim(TypeCode::OneShot)},
+        {TypeCode::Pulse, TypeCode::Sim(TypeCode::Pulse)}, {TypeCode::Alt, TypeCode::Sim(TypeCode::Alt)},
+        {TypeCode::Flicker, TypeCode::Sim(TypeCode::Flicker)}, {TypeCode::And, TypeCode::Sim(TypeCode::And)},
+        {TypeCode::Nand, TypeCode::Sim(TypeCode::Nand)}, {TypeCode::Or, TypeCode::Sim(TypeCode::Or)},
+        {TypeCode::Nor, TypeCode::Sim(TypeCode::Nor)}, {TypeCode::XOr, TypeCode::Sim(TypeCode::XOr)},
+        {TypeCode::Not, TypeCode::Sim(TypeCode::Not)}, {TypeCode::RetTimer, TypeCode::Sim(TypeCode::RetTimer)},
+        {TypeCode::DelayAlt, TypeCode::Sim(TypeCode::DelayAlt)}, {TypeCode::DelayOneShot, TypeCode::Sim(TypeCode::DelayOneShot)},
+        {TypeCode::RandomOneShot, TypeCode::Sim(TypeCode::RandomOneShot)}, {TypeCode::Shift, TypeCode::Sim(TypeCode::Shift)}};
     for (const auto& [type, code] : kinds) {
         std::unique_ptr<CSimCode> o(SimCreateObject(type));
         ASSERT_TRUE(o) << type;
@@ -38,7 +45,7 @@ TEST(SimObjects, FactoryMakesEveryKindOfThisPart)
         EXPECT_EQ(clone->mfi_GetDependId(clone->mfi_InputPins()), -1);
         EXPECT_EQ(clone->mfi_GetDependId(-1), -1);
     }
-    for (int type : {324, 325, 337, 999})
+    for (int type : {TypeCode::UserFunc, TypeCode::RegdUserFunc, TypeCode::GSMSMS, 999})
         EXPECT_EQ(SimCreateObject(type), nullptr) << type;
 }
 
