@@ -590,7 +590,12 @@ int CFBDView::mfi_PasteByLetter(CZNTBlockItem* block, bool intoSlot, bool foreig
             showOnce(13083, messageShown);
             return refuse(0);
         }
-        if (!mfb_CheckPartnerConflict(block) || !mfb_AddPasted(block, oldId, -1))
+        if (!mfb_CheckPartnerConflict(block))
+            return refuse(0);
+        // No wire comes along from the schematic: a word input that named
+        // another block keeps only a constant.
+        block->mf_ResetInputRefs();
+        if (!mfb_AddPasted(block, oldId, -1))
             return refuse(0);
         block->mf_ResetAfterPaste();
         mf_FinishPasted(block);

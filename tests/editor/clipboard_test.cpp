@@ -4,6 +4,7 @@
 #include "editorshell.h"
 
 #include "blocks/arith/addition.h"
+#include "blocks/arith/division.h"
 #include "blocks/logic/gates.h"
 #include "editor/clipformat.h"
 #include "editor/undobuffer.h"
@@ -305,6 +306,34 @@ TEST_F(Clipboard, DataOfAnotherProgramInstanceFollowsItsOwnRules)
     pasteAt(slotCentre('I', 3));
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, kal::platform::LoadString(13271) + kal::platform::LoadString(13277));
+}
+
+TEST_F(Clipboard, ABlockFromTheSchematicKeepsOnlyConstantsOnItsWordInputs)
+{
+    // No wire comes along from the schematic: references become constants,
+    // the divisor 1 so that nothing divides by zero; a constant stays.
+    auto* division = new CZNTFuncDivision(QPoint(200, 200), 9, fbd());
+    division->mf_SetId(9);
+    *division->mfs_GetInput(1) = {'B', 7, 21};
+    *division->mfs_GetInput(2) = {'I', 2, 8};
+    auto* sum = new CZNTFuncAddition(QPoint(300, 200), 10, fbd());
+    sum->mf_SetId(10);
+    *sum->mfs_GetInput(1) = {0, 0, 42};
+    *sum->mfs_GetInput(2) = {'B', 9, 5};
+    ZNTClipHeader header;
+    header.mui_DocKind = 102;
+    header.mui_ThreadId = CFBDView::mui_OwnThreadId;
+    putOnClipboard(kal::editor::mfC_WriteClipData(fbd(), header, {}, {division, sum}, {}));
+    delete division;
+    delete sum;
+    command(57637);
+    auto* pastedDivision = dynamic_cast<CZNTFuncDivision*>(fbd()->mfpC_GetBlockItem(9));
+    auto* pastedSum = dynamic_cast<CZNTFuncAddition*>(fbd()->mfpC_GetBlockItem(10));
+    ASSERT_TRUE(pastedDivision && pastedSum);
+    EXPECT_EQ(*pastedDivision->mfs_GetInput(1), (_compareInput{0, 0, 0}));
+    EXPECT_EQ(*pastedDivision->mfs_GetInput(2), (_compareInput{0, 0, 1}));
+    EXPECT_EQ(*pastedSum->mfs_GetInput(1), (_compareInput{0, 0, 42}));
+    EXPECT_EQ(*pastedSum->mfs_GetInput(2), (_compareInput{0, 0, 0}));
 }
 
 } // namespace
