@@ -87,3 +87,14 @@ void CMainFrame::mf_AddInsertFunctionMenus(QMenu* edit)
         }
     });
 }
+
+bool CMainFrame::mfb_RefreshFunctionMenus()
+{
+    int found = 0;
+    for (const char* name : {"EditInsertFunction", "EditChangeFunction"})
+        for (QMenu* menu : findChildren<QMenu*>(QString::fromLatin1(name))) {
+            kal::editor::mf_FillFunctionMenu(menu, theApp().mi_ControllerSeries.load());
+            ++found;
+        }
+    return found >= 2;
+}

@@ -60,6 +60,11 @@ void CZNTAppFbdServices::mf_ReloadUserFuncPalette(int series)
     mp_Frame->mf_SetUserFuncScroll();
 }
 
+bool CZNTAppFbdServices::mfb_RefreshFunctionMenus()
+{
+    return mp_Frame && mp_Frame->mfb_RefreshFunctionMenus();
+}
+
 bool CZNTAppFbdServices::mfb_ConnectPhoneLine()
 {
     return mp_Frame && mp_Frame->mfb_ConnectPhoneLine();

@@ -23,6 +23,7 @@ public:
     void mf_RunWizard(CFBDDoc* doc) override;
     void mf_OpenSubFbdWnd(CFBDDoc*, CFBDWnd*) override {}
     void mf_ReloadUserFuncPalette(int series) override;
+    bool mfb_RefreshFunctionMenus() override;
 
 private:
     CMainFrame* mp_Frame;

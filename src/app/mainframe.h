@@ -128,6 +128,8 @@ public:
     void mf_RefreshPalettes();
     void mf_LoadUserFuncButtons();
     void mf_LoadSeries1UserFuncButtons();
+    // Refills the function popups of the Edit menu for the current series.
+    bool mfb_RefreshFunctionMenus();
     void mf_SetUserFuncScroll();
     // Trackbar of the scroller: page up / down or a thumb position.
     void mf_OnTrackbar(int action, int position);

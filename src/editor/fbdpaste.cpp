@@ -476,6 +476,11 @@ int CFBDView::mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, 
     } else {
         block->mf_CreatePins();
     }
+    // A user icon that was deleted or re-registered for another kind.
+    if (type == TypeCode::Sig && !mfpC_FbdDoc()->mfb_IsValidUserSig(block)) {
+        mf_RejectPasted(block);
+        return 0;
+    }
     if (type == TypeCode::UserFunc) {
         const int oldId = block->mfi_GetId();
         if (!mfb_AddPasted(block, oldId, oldId)) {

@@ -79,6 +79,9 @@ public:
     // After a paste: references of word inputs to other blocks or inputs
     // become constants (blocks with word inputs override it).
     virtual void mf_ResetInputRefs() {}
+    // Refreshes the pin comments of the user-function blocks wired to this
+    // block (FBD document, edit mode only).
+    void mf_UpdateUserFuncComments();
     // Writes the block's own device to the running controller: the word
     // device for device type 1, else the bit device (1 sets, 0 clears).
     // TRUE when written.

@@ -132,6 +132,12 @@ public:
     bool mf_ChangeTargetPLC(int newType);
     void mf_DeleteExpandedIIO(unsigned letter);
     void mf_DeleteRK1Blocks();
+    // The Edit menu's function popups follow the series; when the menu bar
+    // lacks them, the refresh stays pending.
+    void SetRK1InsertChangeFuncMenu();
+    // FALSE, after message 13155, when a signal's icon has no picture or is
+    // a user signal of another kind or device type than the signal.
+    bool mfb_IsValidUserSig(CZNTBlockItem* signal) const;
     void mf_UpdateDeviceStructures(CZNTBlockItem* block);
     int mfi_GetNewTargetPLC() const override { return mi_NewTargetPLC < 0 ? int(mui_TargetPLC) : mi_NewTargetPLC; }
     int mi_NewTargetPLC = -1;

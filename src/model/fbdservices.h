@@ -29,6 +29,10 @@ public:
     virtual void mf_RunWizard(CFBDDoc* doc) = 0;
     // The user-function palette with the functions of a series (0 first, 1 second).
     virtual void mf_ReloadUserFuncPalette(int series) { (void)series; }
+    // The Edit menu's insert-function and change-function popups filled
+    // again with the functions of the current series; FALSE when the menu
+    // bar has none of them.
+    virtual bool mfb_RefreshFunctionMenus() { return false; }
     // A child frame with its view for a sub-sheet (the view then belongs to the sheet).
     virtual void mf_OpenSubFbdWnd(CFBDDoc* doc, CFBDWnd* sheet) = 0;
 };

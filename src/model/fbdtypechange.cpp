@@ -141,7 +141,10 @@ bool CFBDDoc::mf_ChangeTargetPLC(int newType)
             mb_MenuRefresh = 1;
             writeRegistry("SecondLastOrlanControllerType", oldType);
             if (newSeries == 0) {
-                mb_MenuPending = 0;
+                if (mb_MenuPending) {
+                    mb_MenuPending = 0;
+                    SetRK1InsertChangeFuncMenu();
+                }
                 mf_ResetCommunicationManager();
                 mi_TempScale = 0;
             }
@@ -227,6 +230,15 @@ void CFBDDoc::mf_RenumberForFirstSeries()
     mf_RenumberConnectObjs();
     mf_UpdateReNumBlk();
     SetModifiedFlag();
+}
+
+void CFBDDoc::SetRK1InsertChangeFuncMenu()
+{
+    CZNTFbdDocServices* services = fbdDocServices();
+    if (!services || !services->mfb_RefreshFunctionMenus()) {
+        mb_MenuRefresh = 1;
+        mb_MenuPending = 1;
+    }
 }
 
 void CFBDDoc::mf_DeleteExpandedIIO(unsigned letter)

@@ -441,6 +441,8 @@ bool CZNTSheetStorage::mfb_PreparePastedBlock(CFBDWnd& sheet, CZNTBlockItem* ite
     const unsigned code = item->IsA();
     if (code == TypeCode::UserFunc)
         return true;
+    if (code == TypeCode::Sig && !doc->mfb_IsValidUserSig(item))
+        return false;
     unsigned letter = 0, number = 0;
     item->mf_GetDeviceInfo(letter, number);
     const int series = theApp().mi_ControllerSeries.load();

@@ -3,11 +3,14 @@
 // new block gets, and where the group and its wires end up.
 #include "editorshell.h"
 
+#include "blocks/logic/fbddocservices.h"
+#include "blocks/logic/fbdservices.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
 #include "editor/undobuffer.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
+#include "model/fbdwnd.h"
 #include "model/grid.h"
 #include "model/pin.h"
 #include "model/userfunc.h"
@@ -166,6 +169,47 @@ TEST_F(MakeUserFunc, ThirtyInputsPass)
     EXPECT_TRUE(foldWithInputs(30).isEmpty());
     ASSERT_TRUE(made());
     EXPECT_EQ(made()->mfi_GetBitInputCount(), 30);
+}
+
+// The signals inside a function show the comments of the blocks wired to
+// it; a changed comment reaches them from either end of a wire.
+TEST_F(MakeUserFunc, ChangedCommentsReachTheSignalsInsideTheFunction)
+{
+    CZNTBlockItem* source = gate({300, 300});
+    CZNTBlockItem* g1 = gate({600, 300});
+    CZNTBlockItem* g2 = gate({720, 300});
+    CZNTBlockItem* o1 = gate({1000, 200});
+    CZNTBlockItem* o2 = gate({1000, 320});
+    wire(source, 4, g1, 0);
+    wire(g1, 4, g2, 0);
+    branch(wire(g2, 4, o1, 0), o2, 0);
+    foldFramed(DocRect(570, 270, 800, 380));
+    CZNTUserFunc* uf = made();
+    ASSERT_TRUE(uf);
+    CFBDWnd* inside = fbd()->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()));
+    ASSERT_TRUE(inside);
+    auto signalOf = [&](int pin) { return fbd()->mfpC_GetBlockItem(inside->mfi_GetIoRectIdOfPin(pin)); };
+    ASSERT_TRUE(signalOf(0) && signalOf(1));
+
+    CZNTFbdServices* services = kal::logic::FbdDocServices(fbd());
+    source->mf_SetComment("PUMP");
+    services->mf_UpdateUserFuncComments(source);
+    EXPECT_EQ(signalOf(0)->mfC_GetComment(), QByteArray("PUMP"));
+    // From a block fed by another output of the function.
+    o1->mf_SetComment("VALVE");
+    services->mf_UpdateUserFuncComments(o2);
+    int feedsO1 = -1;
+    for (int k = 1; k < uf->mfi_GetNoOfPins(); ++k)
+        if (CZNTConnect* w = fbd()->mfpC_GetConnectObj(uf->mfpC_GetPinObj(k)->mfi_GetRawWireId()); w && w->mfi_GetToId() == o1->mfi_GetId())
+            feedsO1 = k;
+    ASSERT_GT(feedsO1, 0);
+    EXPECT_EQ(signalOf(feedsO1)->mfC_GetComment(), QByteArray("VALVE"));
+    // Not while the program runs.
+    source->mf_SetComment("FAN");
+    theApp().mb_SimulationRunning = 1;
+    services->mf_UpdateUserFuncComments(source);
+    theApp().mb_SimulationRunning = 0;
+    EXPECT_EQ(signalOf(0)->mfC_GetComment(), QByteArray("PUMP"));
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -306,6 +309,30 @@ TEST_F(TypeChange, TheFirstSeriesTypeCommandsOfTheViewSetTheTypeAndShowIt)
             EXPECT_EQ(checked, k == type) << type << k;
         }
     }
+}
+
+TEST_F(TypeChange, TheEditMenuOffersTheFunctionsOfTheNewSeries)
+{
+    scriptCodeSize(100, 3);
+    newProgram(3);
+    auto functionsIn = [this](const char* name) {
+        QMenu* menu = shell.mfpC_MainFrame()->findChild<QMenu*>(QString::fromLatin1(name));
+        return menu ? menu->actions() : QList<QAction*>{};
+    };
+    // The second series sorts its functions into two alphabetical popups.
+    QMenu* edit = qobject_cast<QMenu*>(shell.mfpC_MainFrame()->findChild<QMenu*>("EditInsertFunction")->parentWidget());
+    ASSERT_TRUE(edit);
+    Q_EMIT edit->aboutToShow();
+    ASSERT_EQ(functionsIn("EditInsertFunction").size(), 2);
+    ASSERT_TRUE(functionsIn("EditInsertFunction")[0]->menu());
+    changeTo(0);
+    // The popups change with the type, before the Edit menu is opened.
+    for (const char* name : {"EditInsertFunction", "EditChangeFunction"}) {
+        const QList<QAction*> items = functionsIn(name);
+        EXPECT_EQ(items.size(), 16) << name;
+        EXPECT_TRUE(std::none_of(items.begin(), items.end(), [](QAction* a) { return a->menu() != nullptr; })) << name;
+    }
+    EXPECT_EQ(fbd()->mb_MenuPending, 0);
 }
 
 } // namespace

@@ -72,8 +72,11 @@ public:
 
     void mf_GenerateMapsForForge() override { mp_Doc->mf_GenerateMapsForForge(); }
     void mf_UpdateAfterForge() override { mp_Doc->mf_UpdateAfterForge(); }
-    // The document has no pin-comment refresh of its own yet.
-    void mf_UpdateUserFuncComments(CZNTBlockItem*) override {}
+    void mf_UpdateUserFuncComments(CZNTBlockItem* block) override
+    {
+        if (block)
+            block->mf_UpdateUserFuncComments();
+    }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "blocks/logic/fbddocservices.h"
 
 #include "blocks/logic/fbdservices.h"
+#include "model/blockitem.h"
 #include "model/fbddoc.h"
 
 namespace kal::logic {
@@ -16,7 +17,11 @@ public:
     void mf_GenerateMapsForForge() override { mp_Doc->mf_GenerateMapsForForge(); }
     void mf_UpdateAfterForge() override { mp_Doc->mf_UpdateAfterForge(); }
     bool mfb_IsGeneratingCode() const override { return mp_Doc->mfb_IsGeneratingCode(); }
-    void mf_UpdateUserFuncComments(CZNTBlockItem*) override {}
+    void mf_UpdateUserFuncComments(CZNTBlockItem* block) override
+    {
+        if (block)
+            block->mf_UpdateUserFuncComments();
+    }
 };
 
 } // namespace
