@@ -91,7 +91,11 @@ protected:
         RegisterModelClasses();
         kal::platform::registerClass(KAL_CLASS(SecondSeriesBlock));
         useType(3);
+        // Every icon the pasted signals name has a built-in picture.
+        savedPainter = CZNTDoc::ms_SystemIconPainter;
+        CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray&, int, int, QPoint) { return true; };
     }
+    void TearDown() override { CZNTDoc::ms_SystemIconPainter = savedPainter; }
     static void useType(int type)
     {
         theApp().mi_TargetPLCType = type;
@@ -105,6 +109,7 @@ protected:
         return program;
     }
     FakeMessages messages;
+    std::function<bool(QPainter*, const QByteArray&, int, int, QPoint)> savedPainter;
 };
 
 } // namespace
