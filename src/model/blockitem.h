@@ -82,6 +82,11 @@ public:
     // Refreshes the pin comments of the user-function blocks wired to this
     // block (FBD document, edit mode only).
     void mf_UpdateUserFuncComments();
+    // The block that delivers the value of a word input: `item`, its device
+    // and `pin` are the far end of the input's wire; NULL when none does.
+    CZNTBlockItem* mfpC_TraceSourceBlk(CZNTBlockItem* item, unsigned letter, unsigned number, int pin) const;
+    // The same from the item and pin a pasted wire reaches.
+    CZNTBlockItem* mfpC_TraceSourceBlkEx(CZNTBlockItem* item, int pin) const;
     // Writes the block's own device to the running controller: the word
     // device for device type 1, else the bit device (1 sets, 0 clears).
     // TRUE when written.

@@ -4,6 +4,7 @@
 #include "model/doc.h"
 #include "model/messages.h"
 #include "model/sig.h"
+#include "model/sourcetrace.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
 
@@ -121,28 +122,8 @@ CZNTBlockItem* CZNTParamSet::mf_ItrateThroughUserFunc(CZNTBlockItem* block, CZNT
 {
     if (!block || !item)
         return nullptr;
-    CZNTDoc* doc = block->mfpC_GetDocument();
-    unsigned letter = item->mfui_GetDeviceLetter();
-    unsigned number = item->mfui_GetDeviceNo();
-    int sheet = item->mfi_GetWndId();
-    CZNTBlockItem* current = item;
-    auto isSlotLetter = [](unsigned l) { return l == 'I' || l == 'J' || l == 'O' || l == 'P'; };
-    // Out of sub-sheets: an input of a sub-sheet is the user-function
-    // block's pin on the sheet above.
-    int guard = 0;
-    while (doc && isSlotLetter(letter) && sheet > 0 && ++guard < 200) {
-        CZNTBlockItem* userFunc = doc->mfpC_GetBlockItem('F', unsigned(sheet));
-        if (!userFunc)
-            return nullptr;
-        CZNTBlockItem* source = userFunc->mfpC_GetConnectBlk(int(number) - 1);
-        if (!source)
-            return nullptr;
-        pin = userFunc->mfi_GetConnectedPin(int(number) - 1);
-        current = source;
-        letter = source->mfui_GetDeviceLetter();
-        number = source->mfui_GetDeviceNo();
-        sheet = source->mfi_GetWndId();
-    }
-    Q_UNUSED(pin);
-    return current;
+    // The dialogs show any signal of the main sheet as the source.
+    ZNTSourceWalk walk{DocTraceHost(block->mfpC_GetDocument()), item, 0, 0, pin};
+    walk.mf_TakeOwnDevice();
+    return walk.mfpC_Trace({.analogOnlyOnMain = false});
 }

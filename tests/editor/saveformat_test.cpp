@@ -5,7 +5,10 @@
 
 #include "blocks/logic/gates.h"
 #include "kinds/typecodes.h"
+#include "model/comment.h"
+#include "model/hmidoc.h"
 #include "model/sig.h"
+#include "model/userfunc.h"
 
 #include <QFile>
 
@@ -176,6 +179,50 @@ TEST_F(SaveFormats, APlainSaveOfAnOlderFileKeepsItsFormatAfterAskingWhatGoes)
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0);
     EXPECT_EQ(reopenedVersion(), 200) << "the program now needs the newer of the earlier formats";
+}
+
+TEST_F(SaveFormats, APlainSaveOfAnOlderFileDropsSubSheetsAndCommentsAfterOneQuestion)
+{
+    // With a sub-sheet the functions go with the comments; comments alone
+    // re-lay the slots for the smallest controller.
+    for (const bool subSheet : {true, false}) {
+        SCOPED_TRACE(subSheet);
+        newProgram(0);
+        ASSERT_TRUE(saveAs(2));
+        ASSERT_EQ(reopenedVersion(), 101);
+        int ufId = -1;
+        if (subSheet) {
+            ufId = fbd()->mfi_CreateBlockItemsId('F', 0);
+            const int number = ufId - 9899;
+            fbd()->mb_UFKindsFromLists = 0;
+            auto* uf = new CZNTUserFunc(QPoint(300, 120), number, 1, 0, 1, 0, CZNTUserFunc::mfi_IconHeightFor(1, 1), fbd());
+            uf->mf_SetId(ufId);
+            uf->mf_SetWndId(0);
+            fbd()->mfpC_NewFbdWnd(number, 1, 0, 1, 0);
+            ASSERT_TRUE(fbd()->mf_AddBlockItem(ufId, uf));
+        }
+        sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), new CZNTComment(DocRect(300, 220, 400, 260), fbd()));
+        auto* hmi = dynamic_cast<CHMIDoc*>(fbd()->mfpC_GetPartnerDoc());
+        ASSERT_TRUE(hmi);
+        hmi->mf_AddComment(1, new CZNTComment(DocRect(100, 100, 200, 140), hmi));
+
+        messages.answer(kal::platform::IdNo);
+        EXPECT_FALSE(shell.OnFileSave());
+        EXPECT_EQ(shownIds(), std::vector<unsigned>{61458});
+        EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1) << "a No keeps the program";
+        EXPECT_EQ(subSheet, fbd()->mfpC_GetBlockItem(ufId) != nullptr);
+
+        messages.clear();
+        messages.answer(kal::platform::IdYes);
+        ASSERT_TRUE(shell.OnFileSave());
+        EXPECT_EQ(shownIds(), std::vector<unsigned>{61458});
+        EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 0);
+        EXPECT_EQ(hmi->mf_GetCommentMap().GetCount(), 0);
+        EXPECT_EQ(reopenedVersion(), 101);
+        EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 0);
+        EXPECT_EQ(fbd()->mfi_GetNumFBDWnds(), 1) << "no sub-sheet comes back";
+        EXPECT_FALSE(fbd()->mfpC_GetBlockItem('F', 1));
+    }
 }
 
 } // namespace

@@ -1,62 +1,36 @@
 #include "blocks/arith/fbddocwordhost.h"
 
 #include "blocks/arith/wordsource.h"
-#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
-#include "model/fbdwnd.h"
-#include "model/iorect.h"
 
 namespace kal::arith {
 
 namespace {
 
-constexpr unsigned kSignal = TypeCode::Sig;
-constexpr unsigned kUserFunc = TypeCode::UserFunc;
-
 class CZNTFbdDocWordHost : public CZNTWordInputHost {
 public:
     CFBDDoc* mp_Doc = nullptr;
 
+    const CZNTTraceHost* trace() const { return DocTraceHost(mp_Doc); }
+
+    // The walk's lookups are the program model's own for the document.
     CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number, int wndId) const override
     {
-        // The document finds signals on its current sheet only; the sheet
-        // asked about is current just for this lookup.
-        const int previous = mp_Doc->mfi_GetWndId();
-        mp_Doc->mf_SetWndId(wndId);
-        CZNTBlockItem* item = mp_Doc->mfpC_GetBlockItem(letter, number);
-        mp_Doc->mf_SetWndId(previous);
-        return item;
+        return trace()->mfpC_GetBlockItem(letter, number, wndId);
     }
-
     bool mfb_GetConnectDeviceInfo(const CZNTBlockItem* block, int pin, unsigned& letter,
                                   unsigned& number) const override
     {
-        return block && block->mfb_GetConnectDeviceInfo(pin, letter, number);
+        return trace()->mfb_GetConnectDeviceInfo(block, pin, letter, number);
     }
-
     CZNTBlockItem* mfpC_GetConnectBlk(const CZNTBlockItem* block, int pin, int* farPin) const override
     {
-        CZNTBlockItem* far = block ? block->mfpC_GetConnectBlk(pin) : nullptr;
-        if (far && farPin)
-            *farPin = block->mfi_GetConnectedPin(pin);
-        return far;
+        return trace()->mfpC_GetConnectBlk(block, pin, farPin);
     }
-
     CZNTBlockItem* mfpC_GetSubSheetSignal(const CZNTBlockItem* userFunc, int pin) const override
     {
-        // A user function's number is its sub-sheet's; 0 would be the main
-        // sheet, which stands behind no function.
-        if (!userFunc || userFunc->IsA() != kUserFunc || userFunc->mfui_GetDeviceNo() == 0)
-            return nullptr;
-        const CFBDWnd* sheet = mp_Doc->mfpC_GetFBDWindow(int(userFunc->mfui_GetDeviceNo()));
-        if (!sheet)
-            return nullptr;
-        const CZNTFbdIoRect* slot = sheet->mfpC_GetIoRectById(sheet->mfi_GetIoRectIdOfPin(pin));
-        if (!slot || !slot->mfb_IsIconPresent())
-            return nullptr;
-        CZNTBlockItem* signal = slot->mfpC_GetItem();
-        return signal && signal->IsA() == kSignal ? signal : nullptr;
+        return trace()->mfpC_GetSubSheetSignal(userFunc, pin);
     }
 
     bool mfb_IsPasting() const override { return mp_Doc->mfb_IsPasting(); }

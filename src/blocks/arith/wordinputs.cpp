@@ -5,6 +5,7 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
+#include "model/sourcetrace.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
 
@@ -18,19 +19,10 @@ constexpr unsigned kUserFunc = TypeCode::UserFunc;
 constexpr unsigned kRetentiveTimer = TypeCode::RetTimer;
 constexpr unsigned kTimeSwitch = TypeCode::RTC;
 constexpr unsigned kSms = TypeCode::GSMSMS;
-// Nested user functions are few; a chain longer than this is a loop in a
-// damaged program and ends the search.
-constexpr int kMaxSteps = 256;
 
 bool isSubSheetIoLetter(unsigned letter, bool expansion)
 {
     return letter == 'I' || letter == 'O' || (expansion && (letter == 'J' || letter == 'P'));
-}
-
-bool isAnalogSignal(const CZNTBlockItem* item)
-{
-    const QByteArray icon = item->mfC_GetIconName();
-    return icon == "METER" || icon == "ANALOG INPUT DC" || icon == "ANALOG INPUT PT100" || icon == "ANALOG INPUT TC";
 }
 
 // The name an input signal gives its analog value by its icon, or empty.
@@ -51,115 +43,41 @@ bool hasSource(const _compareInput& record)
     return record.mi_SourceType != 0 && record.mi_SourceNo != 0;
 }
 
-// State of one walk along wires.
-struct Walk {
-    const CZNTWordInputHost* host;
-    CZNTBlockItem* item = nullptr;
-    unsigned letter = 0;
-    unsigned number = 0;
-    const CZNTBlockItem* pinOwner = nullptr; // whose pin leads to the item
-    int pin = 0;
-    bool expansion = false; // 'J' and 'P' lead out of sub-sheets too
-    bool left = false;
-    int steps = 0;
+// The word inputs' end of a walk: what a trace that ends at a user function
+// or at an input signal inside a sub-sheet yields is no source.
+CZNTBlockItem* resolve(ZNTSourceWalk& walk, bool expansion)
+{
+    CZNTBlockItem* item =
+        walk.mfpC_Trace({.descendFirst = true, .expansionClimbs = expansion, .analogOnlyOnMain = false});
+    if (!item || item->IsA() == kUserFunc)
+        return nullptr;
+    if (item->IsA() == kSignal && (walk.letter == 'I' || (expansion && walk.letter == 'J')) && item->mfi_GetWndId() != 0)
+        return nullptr;
+    return item;
+}
 
-    bool tooLong() { return ++steps > kMaxSteps; }
-
-    // Into user functions: behind the output pin a wire reaches, the signal
-    // in the sub-sheet's slot, and the item that feeds that signal.
-    void descend()
-    {
-        while (item && item->IsA() == kUserFunc && !tooLong()) {
-            int ufPin = -1;
-            if (host->mfpC_GetConnectBlk(pinOwner, pin, &ufPin) != item)
-                return;
-            CZNTBlockItem* signal = host->mfpC_GetSubSheetSignal(item, ufPin);
-            if (!signal)
-                return;
-            unsigned l = 0, n = 0;
-            if (!host->mfb_GetConnectDeviceInfo(signal, 0, l, n))
-                return;
-            CZNTBlockItem* next = host->mfpC_GetConnectBlk(signal, 0);
-            if (!next)
-                return;
-            item = next;
-            letter = l;
-            number = n;
-            pinOwner = signal;
-            pin = 0;
-        }
-    }
-
-    // Out of a sub-sheet: from its input or output signal through the pin of
-    // the user-function block to what feeds that pin. FALSE when nothing does.
-    bool stepOut(int sheet)
-    {
-        CZNTBlockItem* userFunc = host->mfpC_GetBlockItem('F', unsigned(sheet), 0);
-        if (!userFunc || number == 0)
-            return false;
-        const int ufPin = int(number) - 1;
-        int farPin = -1;
-        CZNTBlockItem* far = host->mfpC_GetConnectBlk(userFunc, ufPin, &farPin);
-        unsigned l = 0, n = 0;
-        if (!far || !host->mfb_GetConnectDeviceInfo(userFunc, ufPin, l, n))
-            return false;
-        letter = l;
-        number = n;
-        pinOwner = userFunc;
-        pin = ufPin;
-        item = far;
-        left = true;
-        return true;
-    }
-
-    // Steps 2 to 6 of the search from the item reached by the first wire.
-    CZNTBlockItem* resolve()
-    {
-        descend();
-        int sheet = pinOwner->mfi_GetWndId();
-        if (item && item->IsA() == kSignal) {
-            item->mf_GetDeviceInfo(letter, number);
-            sheet = item->mfi_GetWndId();
-        }
-        while (item && isSubSheetIoLetter(letter, expansion) && sheet != 0 && !tooLong()) {
-            if (!stepOut(sheet))
-                break;
-            sheet = item->mfi_GetWndId();
-        }
-        if (left && item && item->IsA() == kUserFunc)
-            descend();
-        if (!item || item->IsA() == kUserFunc)
+// Past plain signals reached out of a sub-sheet: an analog signal or a
+// block ends the search.
+CZNTBlockItem* passThrough(ZNTSourceWalk& walk, CZNTBlockItem* source, bool expansion)
+{
+    std::set<const CZNTBlockItem*> visited;
+    while (source && source->IsA() == kSignal && !IsAnalogSignal(source)) {
+        if (!visited.insert(source).second || walk.mfb_TooLong())
+            return source;
+        const int sheet = source->mfi_GetWndId();
+        walk.item = source;
+        walk.mf_TakeOwnDevice();
+        if (sheet == 0 || !isSubSheetIoLetter(walk.letter, expansion) || !walk.mfb_StepOut(sheet))
             return nullptr;
-        if (item->IsA() == kSignal && (letter == 'I' || (expansion && letter == 'J')) && item->mfi_GetWndId() != 0)
+        walk.mf_Descend();
+        if (!walk.item || walk.item->IsA() == kUserFunc)
             return nullptr;
-        return item;
+        if (walk.item == source)
+            return source;
+        source = walk.item;
     }
-
-    // Past plain signals reached out of a sub-sheet: an analog signal or a
-    // block ends the search.
-    CZNTBlockItem* passThrough(CZNTBlockItem* source)
-    {
-        std::set<const CZNTBlockItem*> visited;
-        while (source && source->IsA() == kSignal && !isAnalogSignal(source)) {
-            if (!visited.insert(source).second || tooLong())
-                return source;
-            const int sheet = source->mfi_GetWndId();
-            source->mf_GetDeviceInfo(letter, number);
-            if (sheet == 0 || !isSubSheetIoLetter(letter, expansion))
-                return nullptr;
-            if (!stepOut(sheet))
-                return nullptr;
-            if (item->IsA() == kUserFunc)
-                descend();
-            if (!item || item->IsA() == kUserFunc)
-                return nullptr;
-            if (item == source)
-                return source;
-            source = item;
-        }
-        return source;
-    }
-};
+    return source;
+}
 
 } // namespace
 
@@ -222,24 +140,25 @@ _compareInput* CZNTWordInputs::mfps_GetInput(CZNTBlockItem* owner, int n)
 
 // ---------------------------------------------------------------- following a wire
 
-ZNTSourceTrace CZNTWordInputs::mf_Trace(const CZNTBlockItem* owner, int pin, bool passThrough) const
+ZNTSourceTrace CZNTWordInputs::mf_Trace(const CZNTBlockItem* owner, int pin, bool passThroughSignals) const
 {
     ZNTSourceTrace trace;
     const CZNTWordInputHost* host = mfpC_Host(owner);
     if (!host)
         return trace;
-    Walk walk{host};
-    walk.expansion = m_Policy.expansionLeavesSubSheet;
+    const bool expansion = m_Policy.expansionLeavesSubSheet;
+    ZNTSourceWalk walk{host};
     if (!host->mfb_GetConnectDeviceInfo(owner, pin, walk.letter, walk.number))
         return trace;
     walk.item = host->mfpC_GetBlockItem(walk.letter, walk.number, owner->mfi_GetWndId());
     if (!walk.item)
         return trace;
-    walk.pinOwner = owner;
-    walk.pin = pin;
-    CZNTBlockItem* source = walk.resolve();
-    if (source && passThrough && walk.left)
-        source = walk.passThrough(source);
+    // A user function is entered through the pin the wire reaches.
+    if (host->mfpC_GetConnectBlk(owner, pin, &walk.pin) != walk.item)
+        walk.pin = -1;
+    CZNTBlockItem* source = resolve(walk, expansion);
+    if (source && passThroughSignals && walk.left)
+        source = passThrough(walk, source, expansion);
     if (source) {
         trace.source = source;
         trace.letter = walk.letter;
@@ -252,16 +171,10 @@ ZNTSourceTrace CZNTWordInputs::mf_Trace(const CZNTBlockItem* owner, int pin, boo
 unsigned CZNTWordInputs::mfui_GetConnectDevIsA(const CZNTBlockItem* owner, int pin) const
 {
     const CZNTWordInputHost* host = mfpC_Host(owner);
-    if (!host)
+    ZNTSourceWalk walk{host};
+    if (!host || !walk.mfb_StartAt(owner, pin))
         return 0;
-    Walk walk{host};
-    walk.expansion = m_Policy.expansionLeavesSubSheet;
-    walk.item = host->mfpC_GetConnectBlk(owner, pin);
-    if (!walk.item || !host->mfb_GetConnectDeviceInfo(owner, pin, walk.letter, walk.number))
-        return 0;
-    walk.pinOwner = owner;
-    walk.pin = pin;
-    const CZNTBlockItem* source = walk.resolve();
+    const CZNTBlockItem* source = resolve(walk, m_Policy.expansionLeavesSubSheet);
     return source ? source->IsA() : 0;
 }
 

@@ -8,6 +8,8 @@
 // (fbddocwordhost.cpp); tests may script a document that implements
 // CZNTWordInputHost itself. Block kinds of other folders make their values
 // known with RegisterWordSource from their own registration function.
+#include "model/sourcetrace.h"
+
 #include <QtGlobal>
 
 #include <functional>
@@ -16,23 +18,9 @@
 class CZNTBlockItem;
 class CZNTDoc;
 
-class CZNTWordInputHost {
+// The walk's lookups (sourcetrace.h) and what the word inputs add to them.
+class CZNTWordInputHost : public CZNTTraceHost {
 public:
-    virtual ~CZNTWordInputHost() = default;
-
-    // The item with this device reference as seen from sheet `wndId`: signals
-    // of that sheet, blocks of any sheet. NULL when there is none.
-    virtual CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number, int wndId) const = 0;
-    // Letter and number at the far end of the wire on the block's pin; FALSE
-    // when the pin does not exist or carries no wire.
-    virtual bool mfb_GetConnectDeviceInfo(const CZNTBlockItem* block, int pin, unsigned& letter,
-                                          unsigned& number) const = 0;
-    // The item at the far end of the wire on the block's pin, and the pin
-    // number there; NULL when there is none.
-    virtual CZNTBlockItem* mfpC_GetConnectBlk(const CZNTBlockItem* block, int pin, int* farPin = nullptr) const = 0;
-    // The signal in the slot of a user function's sub-sheet that stands behind
-    // the user-function block's pin; NULL when the slot holds no signal.
-    virtual CZNTBlockItem* mfpC_GetSubSheetSignal(const CZNTBlockItem* userFunc, int pin) const = 0;
     // TRUE while the document re-links pasted blocks (its paste flag).
     virtual bool mfb_IsPasting() const = 0;
     // Every item of the document, in the iteration order of its id-keyed map.

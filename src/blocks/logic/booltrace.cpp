@@ -3,9 +3,7 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
-#include "model/fbdhost.h"
-#include "model/fbdwnd.h"
-#include "model/iorect.h"
+#include "model/sourcetrace.h"
 
 namespace kal::logic {
 
@@ -13,21 +11,10 @@ namespace {
 
 constexpr unsigned kUserFunction = TypeCode::UserFunc;
 constexpr unsigned kSignal = TypeCode::Sig;
-// Sheets nest only a few levels; a wire loop must not keep the trace going.
-constexpr int kMaxSteps = 256;
 
 bool isSlotLetter(unsigned letter)
 {
     return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
-}
-
-// The signal in the output slot behind a user function's pin.
-CZNTBlockItem* SlotSignalBehind(const CZNTDoc* doc, const CZNTBlockItem* userFunc, int pin)
-{
-    CZNTFbdHost* host = mfpC_FbdHostOf(doc);
-    CFBDWnd* sheet = host ? host->mfpC_GetFbdWnd(int(userFunc->mfui_GetDeviceNo())) : nullptr;
-    CZNTFbdIoRect* slot = sheet ? sheet->mfpC_GetIoRectById(sheet->mfi_GetIoRectIdOfPin(pin)) : nullptr;
-    return slot && slot->mfb_IsIconPresent() ? slot->mfpC_GetItem() : nullptr;
 }
 
 } // namespace
@@ -39,32 +26,24 @@ bool TraceBoolInputSource(const CZNTBlockItem* block, int pin)
 
 const CZNTBlockItem* BoolInputSource(const CZNTBlockItem* block, int pin)
 {
-    const CZNTDoc* doc = block ? block->mfpC_GetDocument() : nullptr;
-    if (!doc)
+    ZNTSourceWalk walk{DocTraceHost(block ? block->mfpC_GetDocument() : nullptr)};
+    if (!walk.host || !walk.mfb_StartAt(block, pin))
         return nullptr;
-    const CZNTBlockItem* from = block;
-    int fromPin = pin;
-    for (int step = 0; step < kMaxSteps; ++step) {
-        CZNTBlockItem* item = from->mfpC_GetConnectBlk(fromPin);
-        if (!item)
-            return nullptr;
+    // Bit values pass through signals of either sheet: the walk alternates
+    // between entering functions and leaving sub-sheets until a block or a
+    // main-sheet signal delivers.
+    while (!walk.mfb_TooLong()) {
+        CZNTBlockItem* item = walk.item;
         if (item->IsA() == kUserFunction) {
-            // Into the sub-sheet: on from the signal in the slot behind the pin.
-            CZNTBlockItem* signal = SlotSignalBehind(doc, item, from->mfi_GetConnectedPin(fromPin));
-            if (!signal)
+            walk.mf_Descend();
+            if (walk.item->IsA() == kUserFunction)
                 return nullptr;
-            from = signal;
-            fromPin = 0;
             continue;
         }
-        const unsigned number = item->mfui_GetDeviceNo();
         if (item->IsA() == kSignal && isSlotLetter(item->mfui_GetDeviceLetter()) && item->mfi_GetWndId() != 0) {
-            // Out of the sub-sheet through the pin of its user-function block.
-            CZNTBlockItem* owner = doc->mfpC_GetBlockItem(unsigned('F'), unsigned(item->mfi_GetWndId()));
-            if (!owner || number == 0)
+            walk.mf_TakeOwnDevice();
+            if (!walk.mfb_StepOut(item->mfi_GetWndId()))
                 return nullptr;
-            from = owner;
-            fromPin = int(number) - 1;
             continue;
         }
         return item;

@@ -1,5 +1,6 @@
-// The source of a Boolean input: through user-function blocks into their
-// sub-sheets and out of sub-sheets through the user function's pins.
+// The source of a Boolean input and of a word input: through user-function
+// blocks into their sub-sheets and out of sub-sheets through the user
+// function's pins.
 #include "blocks/logic/booltrace.h"
 #include "blocks/logic/fbdservices.h"
 #include "blocks/logic/gates.h"
@@ -8,6 +9,7 @@
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
 #include "model/sig.h"
+#include "model/sourcetrace.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -132,4 +134,80 @@ TEST_F(TraceFixture, CodeGenerationFlagOfADocumentWithoutLogicServices)
     EXPECT_FALSE(kal::logic::IsGeneratingCode(&plain));
     FakeDoc hmi(102);
     EXPECT_FALSE(kal::logic::IsGeneratingCode(&hmi));
+}
+
+// The block base's word-source tracers and the dialogs' step through user
+// functions walk the same way; they differ at the main sheet and at the
+// start.
+TEST_F(TraceFixture, WordSourcesThroughSheetsAndFunctions)
+{
+    auto analog = [&](unsigned number, int id) {
+        auto* sig = signal('I', number, id, 0, 0);
+        sig->mf_SetIconName("ANALOG INPUT DC");
+        return sig;
+    };
+    auto sheetWithOutput = [&](int wndId, int slotId) {
+        auto sheet = std::make_unique<CFBDWnd>();
+        sheet->mf_SetDocument(&doc);
+        auto* slot = new CZNTFbdIoRect(DocRect(400, 100, 424, 124), &doc, 'O', 1);
+        slot->mf_SetId(slotId);
+        sheet->mf_AddIoRect(slot);
+        sheet->mf_SetPinOrderId(2, slotId);
+        doc.sheets[wndId] = std::move(sheet);
+        return slot;
+    };
+    CZNTSig* digitalI01 = signal('I', 1, 10001, 0, 0);
+    CZNTSig* analogI02 = analog(2, 10002);
+    // F05: its input signals I01 and I02 inside; pin 0 fed by the analog
+    // input, pin 1 unwired.
+    auto* f05 = add(new UserFuncBlock(5, &doc), 9905);
+    doc.connect(analogI02, 0, f05, 0);
+    CZNTSig* inside1 = signal('I', 1, 40001, 5, 0);
+    CZNTSig* inside2 = signal('I', 2, 40002, 5, 0);
+    // F06: its output slot holds no signal. F07: a NOT gate feeds its output.
+    auto* f06 = add(new UserFuncBlock(6, &doc), 9906);
+    sheetWithOutput(6, 31);
+    auto* f07 = add(new UserFuncBlock(7, &doc), 9907);
+    sheetWithOutput(7, 32)->mf_SetIconPresent(true);
+    CZNTSig* output = signal('O', 1, 32, 7, 1);
+    auto* gate = add(new CZNTFuncNot(QPoint(0, 0), 8, &doc), 8, 7);
+    doc.connect(gate, 1, output, 0);
+    // F09's input I01 inside comes from F07's output on the main sheet.
+    auto* f09 = add(new UserFuncBlock(9, &doc), 9909);
+    doc.connect(f07, 2, f09, 0);
+    CZNTSig* inside9 = signal('I', 1, 40091, 9, 0);
+
+    enum Tracer { Word, FromBlock, DialogStep };
+    struct Case {
+        const char* what;
+        Tracer tracer;
+        CZNTBlockItem* item;
+        int pin;
+        CZNTBlockItem* source;
+    };
+    const Case cases[] = {
+        {"analog input on the main sheet", Word, analogI02, 0, analogI02},
+        {"digital input on the main sheet", Word, digitalI01, 0, nullptr},
+        {"the dialogs take any main-sheet signal", DialogStep, digitalI01, 0, digitalI01},
+        {"out of a sub-sheet to the analog input", Word, inside1, 0, analogI02},
+        {"out of a sub-sheet through an unwired pin", Word, inside2, 0, nullptr},
+        {"into a function to the block behind its output", FromBlock, f07, 2, gate},
+        {"into a function whose slot holds no signal", FromBlock, f06, 2, f06},
+        {"out of one function and into another", Word, inside9, 0, gate},
+        {"a block is its own source", Word, gate, 1, gate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZNTBlockItem* found = nullptr;
+        switch (c.tracer) {
+        case Word: found = target->mfpC_TraceSourceBlk(c.item, c.item->mfui_GetDeviceLetter(), c.item->mfui_GetDeviceNo(), c.pin); break;
+        case FromBlock: found = target->mfpC_TraceSourceBlkEx(c.item, c.pin); break;
+        case DialogStep: {
+            ZNTSourceWalk walk{DocTraceHost(&doc), c.item, c.item->mfui_GetDeviceLetter(), c.item->mfui_GetDeviceNo(), c.pin};
+            found = walk.mfpC_Trace({.analogOnlyOnMain = false});
+            break;
+        }
+        }
+        EXPECT_EQ(found, c.source);
+    }
 }
