@@ -3,6 +3,8 @@
 // dates, times and bar graphs. Goal: 16 ms or less per repaint.
 #include <benchmark/benchmark.h>
 
+#include "common/benchmain.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -54,11 +56,7 @@ BENCHMARK(BM_PaintHundredDisplayBlocks)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterDisplayClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QApplication>(argc, argv, [] {
+        RegisterDisplayClasses();
+    });
 }

@@ -3,11 +3,13 @@
 // the repaint of the view. Goal: 8 ms or less per step.
 #include <benchmark/benchmark.h>
 
+#include "common/benchmain.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 
-#include "blocks/logic/gates.h"
+#include "common/gatesheet.h"
 #include "editor/fbdview.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
@@ -17,31 +19,6 @@
 #include "model/programfile.h"
 
 namespace {
-
-CZNTFuncAnd* addGate(CFBDDoc* doc, int number, QPoint at)
-{
-    auto* gate = new CZNTFuncAnd(at, unsigned(number), doc);
-    gate->mf_SetId(number);
-    gate->mf_SetWndId(0);
-    gate->mf_CreatePins();
-    doc->m_BlockItems.SetAt(quint16(number), gate);
-    return gate;
-}
-
-void addWire(CFBDDoc* doc, CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
-{
-    auto* wire = new CZNTConnect(DocRect(0, 0, 0, 0), doc);
-    const int id = doc->mfi_CreateConnectObjsId();
-    wire->mf_SetId(id);
-    wire->mf_SetWndId(0);
-    wire->mf_SetFromPin('B', from->mfui_GetDeviceNo(), fromPin);
-    wire->mf_SetFromPinId(from->mfi_GetId());
-    wire->mf_SetToPin('B', to->mfui_GetDeviceNo(), toPin);
-    wire->mf_SetToPinId(to->mfi_GetId());
-    wire->mf_SetWidth(2);
-    doc->mf_AddConnectObj(id, wire);
-    wire->mf_CalcWires();
-}
 
 void BM_DragFiftyBlocksWithHundredWires(benchmark::State& state)
 {
@@ -85,10 +62,5 @@ BENCHMARK(BM_DragFiftyBlocksWithHundredWires)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QApplication>(argc, argv);
 }

@@ -3,10 +3,12 @@
 // the deletion of all of them. Goal: 100 ms or less each.
 #include <benchmark/benchmark.h>
 
+#include "common/benchmain.h"
+
 #include <QApplication>
 
 #include "appstate/zntapp.h"
-#include "blocks/logic/gates.h"
+#include "common/gatesheet.h"
 #include "blocks/logic/logicclasses.h"
 #include "editor/fbdview.h"
 #include "model/connect.h"
@@ -18,31 +20,6 @@
 #include "model/register.h"
 
 namespace {
-
-CZNTBlockItem* addGate(CFBDDoc* doc, int number, QPoint at)
-{
-    auto* gate = new CZNTFuncAnd(at, unsigned(number), doc);
-    gate->mf_SetId(number);
-    gate->mf_SetWndId(0);
-    gate->mf_CreatePins();
-    doc->m_BlockItems.SetAt(quint16(number), gate);
-    return gate;
-}
-
-void addWire(CFBDDoc* doc, CZNTBlockItem* from, CZNTBlockItem* to, int toPin)
-{
-    auto* wire = new CZNTConnect(DocRect(0, 0, 0, 0), doc);
-    const int id = doc->mfi_CreateConnectObjsId();
-    wire->mf_SetId(id);
-    wire->mf_SetWndId(0);
-    wire->mf_SetFromPin('B', from->mfui_GetDeviceNo(), 4);
-    wire->mf_SetFromPinId(from->mfi_GetId());
-    wire->mf_SetToPin('B', to->mfui_GetDeviceNo(), toPin);
-    wire->mf_SetToPinId(to->mfi_GetId());
-    wire->mf_SetWidth(2);
-    doc->mf_AddConnectObj(id, wire);
-    wire->mf_CalcWires();
-}
 
 // A second-series program whose main sheet holds 200 gates and 300 wires.
 CZNTProgram bigProgram()
@@ -56,9 +33,9 @@ CZNTProgram bigProgram()
     for (int k = 0; k < 200; ++k)
         gates.push_back(addGate(doc, k + 1, QPoint(200 + (k % 20) * 180, 150 + (k / 20) * 200)));
     for (int k = 1; k < 200; ++k)
-        addWire(doc, gates[size_t(k - 1)], gates[size_t(k)], 0);
+        addWire(doc, gates[size_t(k - 1)], 4, gates[size_t(k)], 0);
     for (int k = 0; k < 101; ++k)
-        addWire(doc, gates[size_t((k * 7 + 3) % 200)], gates[size_t((k * 13 + 50) % 200)], 1);
+        addWire(doc, gates[size_t((k * 7 + 3) % 200)], 4, gates[size_t((k * 13 + 50) % 200)], 1);
     return program;
 }
 
@@ -117,14 +94,10 @@ BENCHMARK(BM_UndoAndRedoTheirDeletion)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterModelClasses();
-    RegisterLogicClasses();
-    // No code generator here: every program fits.
-    CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return true; };
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QApplication>(argc, argv, [] {
+        RegisterModelClasses();
+        RegisterLogicClasses();
+        // No code generator here: every program fits.
+        CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return true; };
+    });
 }

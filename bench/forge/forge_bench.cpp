@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/benchmain.h"
+
 #include <QGuiApplication>
 
 namespace {
@@ -213,10 +215,5 @@ BENCHMARK(BM_CompareWithDiagram)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -30,6 +30,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/benchmain.h"
+
 #include <chrono>
 
 namespace {
@@ -137,12 +139,8 @@ BENCHMARK(BM_WriteImage)->ArgName("code_bytes")->Arg(5000)->Iterations(3)->Unit(
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // Every edit checks that the program still fits, as in the program.
-    kal::forge::InstallCodeFitsCalculator();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QApplication>(argc, argv, [] {
+        // Every edit checks that the program still fits, as in the program.
+        kal::forge::InstallCodeFitsCalculator();
+    });
 }

@@ -3,6 +3,8 @@
 // file. Counter "per_page": the goal is 50 ms or less.
 #include <benchmark/benchmark.h>
 
+#include "common/benchmain.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -82,10 +84,5 @@ BENCHMARK(BM_PrintTwentySheetsAtHalfScale)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }

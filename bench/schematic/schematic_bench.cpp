@@ -2,6 +2,8 @@
 // ovals, lines, comments and signal icons) at 100 %. Goal: under 16 ms.
 #include <benchmark/benchmark.h>
 
+#include "common/benchmain.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -67,10 +69,5 @@ BENCHMARK(BM_RepaintFiveHundredObjects)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QApplication>(argc, argv);
 }

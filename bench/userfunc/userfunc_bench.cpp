@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/benchmain.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -109,10 +111,5 @@ BENCHMARK(BM_RegisterIntoLibrary)->Unit(benchmark::kMillisecond)->Iterations(30)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QApplication>(argc, argv);
 }

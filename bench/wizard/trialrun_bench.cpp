@@ -4,6 +4,8 @@
 // 5 % of one core, reported as the counter "cpu_share").
 #include <benchmark/benchmark.h>
 
+#include "common/benchmain.h"
+
 #include "blocks/logic/logicclasses.h"
 #include "forge/midreaders.h"
 #include "model/fbddoc.h"
@@ -106,10 +108,5 @@ BENCHMARK(BM_RunningTrialCpu)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -4,6 +4,8 @@
 // under 2 ms.
 #include <benchmark/benchmark.h>
 
+#include "common/benchmain.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -100,10 +102,5 @@ BENCHMARK(BM_LayoutAndDrawThirtyItems)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }
