@@ -7,6 +7,7 @@
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
+#include "model/comment.h"
 #include "model/fbdtitlerect.h"
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
