@@ -139,10 +139,10 @@ bool CZNTSigIconDlg::mfb_IsListed(const QString& name) const
 void CZNTSigIconDlg::mf_DropLoadedPictures()
 {
     for (int state = 0; state < 2; ++state) {
-        if (mb_Loaded[state])
+        if (mb_Loaded[state]) {
             delete mp_Shown[state];
-        if (mb_Loaded[state])
             mp_Shown[state] = nullptr;
+        }
         mb_Loaded[state] = false;
     }
 }
