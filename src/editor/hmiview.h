@@ -63,6 +63,7 @@ public:
     void OnInsertSpecLCDImg();
     // Double-clicked objects open in the desktop's application.
     static void mf_InstallOpenContent();
+    static void mf_InstallLCDQuestion();
 
     // Pen width and colours given to new shapes.
     int mi_PenWidth = 1;

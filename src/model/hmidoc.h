@@ -60,6 +60,12 @@ public:
     // Makes the picture at the grid spacing point (10, 10 without grid);
     // nothing when there is one.
     CZNTSpecLCDImg* mf_InsertSpecLCDImg();
+    // At the start of a run: a program with a display block is offered the
+    // picture, unless the user asked not to be asked again.
+    void mf_OfferSpecLCDImg();
+    // The question: 1 Yes, 0 No; `dontShow` the box's state. The schematic
+    // view installs it.
+    static inline std::function<int(bool& dontShow)> ms_AskInsertSpecLCDImg;
     void mf_EnlargeBaseRect(int x, int y);
 
     // ---- old-format flags for the save-path question

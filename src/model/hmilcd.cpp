@@ -1,8 +1,13 @@
 // The schematic document's LCD panel picture.
 #include "model/hmidoc.h"
 
+#include "model/blockitem.h"
 #include "model/grid.h"
 #include "model/speclcdimg.h"
+
+namespace {
+constexpr unsigned kDisplayBlock = 315;
+}
 
 CZNTSpecLCDImg* CHMIDoc::mfpC_GetSpecLCDImg() const
 {
@@ -26,4 +31,24 @@ CZNTSpecLCDImg* CHMIDoc::mf_InsertSpecLCDImg()
     SetModifiedFlag();
     UpdateAllViews();
     return lcd;
+}
+
+void CHMIDoc::mf_OfferSpecLCDImg()
+{
+    const CZNTDoc* fbd = mfpC_GetPartnerDoc();
+    if (!fbd || mfpC_GetSpecLCDImg())
+        return;
+    bool hasDisplay = false;
+    for (const auto& e : *fbd->mf_GetBlockItemsMap())
+        if (e.value && e.value->IsA() == kDisplayBlock)
+            hasDisplay = true;
+    if (!hasDisplay)
+        return;
+    if (!mb_LCDAskDone && ms_AskInsertSpecLCDImg) {
+        bool dontShow = false;
+        mb_InsertLCDImage = ms_AskInsertSpecLCDImg(dontShow);
+        mb_LCDAskDone = dontShow ? 1 : 0;
+    }
+    if (mb_InsertLCDImage == 1)
+        mf_InsertSpecLCDImg();
 }

@@ -4,6 +4,7 @@
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"
+#include "model/moveoutline.h"
 #include "model/viewservices.h"
 
 #include <QPainter>
@@ -99,11 +100,7 @@ void CZNTOle::mf_Draw(ZNTPaintContext& dc)
     const QRect r = n.toQRect();
     p->save();
     if (mb_Dragging) {
-        QPen pen(Qt::black, 1, Qt::DotLine);
-        pen.setCosmetic(true);
-        p->setPen(pen);
-        p->setBrush(Qt::NoBrush);
-        p->drawRect(r.adjusted(0, 0, -1, -1));
+        mf_DrawMoveOutline(p, mC_Rect);
         p->restore();
         return;
     }

@@ -3,6 +3,7 @@
 #include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "model/grid.h"
+#include "model/moveoutline.h"
 #include "model/viewservices.h"
 
 #include <QPainter>
@@ -134,11 +135,7 @@ void CZNTRect::mf_Draw(ZNTPaintContext& dc)
     p->save();
     const DocRect n = mC_Rect.Normalized();
     if (mb_Dragging) {
-        QPen pen(Qt::black, 1, Qt::DotLine);
-        pen.setCosmetic(true);
-        p->setPen(pen);
-        p->setBrush(Qt::NoBrush);
-        p->drawRect(QRect(n.left, n.top, n.Width() - 1, n.Height() - 1));
+        mf_DrawMoveOutline(p, mC_Rect);
     } else {
         // Inside-frame pen: the outline stays within the rectangle.
         const int w = std::max(1, mC_Pen.widthX);

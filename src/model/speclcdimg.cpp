@@ -5,6 +5,7 @@
 #include "model/doc.h"
 #include "model/grid.h"
 #include "model/labeltext.h"
+#include "model/moveoutline.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
 
@@ -73,11 +74,7 @@ void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
         return;
     p->save();
     if (mb_Dragging) {
-        QPen pen(Qt::black, 1, Qt::DotLine);
-        pen.setCosmetic(true);
-        p->setPen(pen);
-        p->setBrush(Qt::NoBrush);
-        p->drawRect(mC_Rect.toQRect().adjusted(0, 0, -1, -1));
+        mf_DrawMoveOutline(p, mC_Rect);
         p->restore();
         return;
     }

@@ -7,6 +7,7 @@
 #include "model/blockitem.h"
 #include "model/dochost.h"
 #include "model/fbddoc.h"
+#include "model/hmidoc.h"
 #include "model/messages.h"
 #include "online/monitorapply.h"
 #include "online/monitorthread.h"
@@ -164,8 +165,10 @@ void CZNTRunControl::mf_EnterRunMode(CFBDDoc* fbd, CZNTDoc* doc)
     if (fbd->mfi_GetnumofFBDwindows() > 1 && fbd->mfi_GetActiveWndId() > 0)
         fbd->mf_OpenFbdWnd(0);
     mf_SetMenusForRunMode(fbd, 0);
-    if (CZNTDoc* schematic = fbd->mfpC_GetPartnerDoc())
+    if (auto* schematic = dynamic_cast<CHMIDoc*>(fbd->mfpC_GetPartnerDoc())) {
+        schematic->mf_OfferSpecLCDImg();
         mf_StartMonitorThread(schematic);
+    }
     mf_StartMonitorThread(fbd);
     mf_CutMainCaption(doc);
 }

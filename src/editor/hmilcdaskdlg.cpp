@@ -1,0 +1,55 @@
+// The question whether to put the LCD picture on the schematic when a run
+// starts and the program has a display block.
+#include "editor/hmiview.h"
+
+#include "model/hmidoc.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// 1 Yes, 0 No; `dontShow` the state of the box either way.
+int askInsertLCD(QWidget* parent, bool& dontShow)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("IDD_1284"));
+    dialog.setWindowTitle(QStringLiteral("Вставка специального изображениея LCD"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Функция отображения представлена в FBD."), &dialog));
+    auto* question = new QLabel(QStringLiteral("Хотите ли Вы вставить специальный объект в Выполнить ли мониторинг в окне "
+                                               "схематического представления для того, чтобы увидеть содержание LCD "
+                                               "контроллера?"),
+                                &dialog);
+    question->setWordWrap(true);
+    layout->addWidget(question);
+    auto* box = new QCheckBox(QStringLiteral("Это диалоговое окно в дальнейшем не отображать "), &dialog);
+    box->setObjectName(QStringLiteral("ID_8197"));
+    layout->addWidget(box);
+    auto* buttons = new QHBoxLayout;
+    auto* yes = new QPushButton(QStringLiteral("Yes"), &dialog);
+    yes->setObjectName(QStringLiteral("ID_1"));
+    yes->setDefault(true);
+    auto* no = new QPushButton(QStringLiteral("No"), &dialog);
+    no->setObjectName(QStringLiteral("ID_2"));
+    buttons->addWidget(yes);
+    buttons->addWidget(no);
+    layout->addLayout(buttons);
+    QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);
+    const int answer = dialog.exec() == QDialog::Accepted ? 1 : 0;
+    dontShow = box->isChecked();
+    return answer;
+}
+
+} // namespace
+
+void CHMIView::mf_InstallLCDQuestion()
+{
+    if (!CHMIDoc::ms_AskInsertSpecLCDImg)
+        CHMIDoc::ms_AskInsertSpecLCDImg = [](bool& dontShow) { return askInsertLCD(nullptr, dontShow); };
+}
