@@ -4,6 +4,7 @@
 
 #include "model/hmidoc.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -51,5 +52,5 @@ int askInsertLCD(QWidget* parent, bool& dontShow)
 void CHMIView::mf_InstallLCDQuestion()
 {
     if (!CHMIDoc::ms_AskInsertSpecLCDImg)
-        CHMIDoc::ms_AskInsertSpecLCDImg = [](bool& dontShow) { return askInsertLCD(nullptr, dontShow); };
+        CHMIDoc::ms_AskInsertSpecLCDImg = [](bool& dontShow) { return askInsertLCD(QApplication::activeWindow(), dontShow); };
 }
