@@ -34,6 +34,7 @@ constexpr int kComment = 33103;
 constexpr int kInsertObject = 57856;
 constexpr int kInsertLCD = 32927;
 constexpr int kOpenParams = 32940;
+constexpr int kChangeCurrentValue = 33070;
 constexpr int kImportImage = 33135;
 constexpr int kExportImage = 33136;
 constexpr int kImportAtMenu = 33138;
@@ -109,6 +110,7 @@ bool CHMIView::mfb_OnCommand(int id)
     case kInsertObject: OnInsertObject(); return true;
     case kInsertLCD: OnInsertSpecLCDImg(); return true;
     case kOpenParams: OnOpenParams(); return true;
+    case kChangeCurrentValue: OnChangeCurrentValue(); return true;
     case kImportImage:
         if (edit && mC_SelectionList.empty())
             mpC_ImageLibrary->mf_InsertImage(false);
@@ -154,6 +156,7 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
     case kInsertObject: return edit;
     case kInsertLCD: return true;
     case kOpenParams: return mb_ParamAllowed != 0;
+    case kChangeCurrentValue: return mb_CurValAllowed != 0;
     case kImportImage: return edit && mC_SelectionList.empty();
     case kImportAtMenu:
     case kUngroup: return true;

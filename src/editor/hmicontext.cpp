@@ -4,11 +4,28 @@
 #include "editor/hmiview.h"
 
 #include "model/blockitem.h"
+#include "model/doc.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Timers and counters whose FBD twin runs have a current value to change.
+bool mfb_HasCurrentValue(const CHMIDoc* hmi, const CZNTDrawObj* hit)
+{
+    static constexpr unsigned kTypes[] = {304, 305, 308, 309, 322, 323};
+    const CZNTDoc* fbd = hmi->mfpC_GetPartnerDoc();
+    return std::find(std::begin(kTypes), std::end(kTypes), hit->IsA()) != std::end(kTypes) && fbd &&
+           fbd->mfpC_GetBlockItem(hit->mfi_GetId());
+}
+
+} // namespace
 
 void CHMIView::contextMenuEvent(QContextMenuEvent* event)
 {
@@ -28,10 +45,13 @@ QMenu* CHMIView::mfpC_PrepareContextMenu(QPoint client)
     mf_ClientToDoc(doc);
     mC_PressPoint = doc;
     mb_ParamAllowed = 0;
+    mb_CurValAllowed = 0;
     if (!hmi->mfpC_GetBaseRect()->mfC_GetRect().PtInRect(doc))
         return nullptr;
     CZNTDrawObj* hit = hmi->mfpC_HitTest(doc);
     const bool edit = CZNTDoc::mfb_IsEditMode();
+    if (!edit && hit)
+        mb_CurValAllowed = mfb_HasCurrentValue(hmi, hit) ? 1 : 0;
     if (edit && hit)
         mfi_SelectObj(hit, IsSelected(hit));
     const auto isItem = [](const CZNTDrawObj* obj) { return dynamic_cast<const CZNTBlockItem*>(obj) != nullptr; };

@@ -100,26 +100,6 @@ void CHMIView::OnUngroup()
             mpC_ImageLibrary->mf_RemoveGroupAndRepaint(group->mi_GroupNo);
 }
 
-void CHMIView::mf_SendGroupsBack()
-{
-    // A member left outside the sheet takes its whole image back.
-    std::vector<CZNTImageGroup*> back;
-    for (CZNTDrawObj* obj : mC_SelectionList)
-        if (obj->mfi_GetImageGroup() != -1 && obj->mfb_IsOutOfBaseRect())
-            for (CZNTImageGroup* group : mpC_ImageLibrary->mfC_GroupsOf(obj))
-                if (std::find(back.begin(), back.end(), group) == back.end())
-                    back.push_back(group);
-    for (CZNTImageGroup* group : back)
-        for (CZNTDrawObj* m : group->mC_Members) {
-            DocRect r = m->mfC_GetRect();
-            r.OffsetRect(m->mfC_GetDownPoint() - m->mfC_GetLastPoint());
-            m->mf_MoveTo(r, this);
-            m->mf_SetDragPoints(m->mfC_GetDownPoint(), m->mfC_GetDownPoint());
-        }
-    if (!back.empty())
-        mf_ClearUndoBuffer();
-}
-
 void CHMIView::mf_DrawGroupHandles(QPainter& painter) const
 {
     std::vector<CZNTImageGroup*> drawn;

@@ -33,11 +33,6 @@ unsigned mouseFlags(Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
-bool isDrawingTool(int mode)
-{
-    return mode == 3 || mode == 4 || mode == 5;
-}
-
 bool isDrawnShape(const CZNTDrawObj* obj)
 {
     const unsigned type = obj ? obj->IsA() : 0;
@@ -91,6 +86,7 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     const QPoint snapped = mfC_SnapPoint(doc);
     switch (mi_EditMode) {
     case 0: mf_SelectPress(flags, doc, snapped); break;
+    case 1: mf_PlacePress(flags, snapped); break;
     case 3: case 4: case 5: mf_ShapePress(snapped); break;
     case 7: mf_CommentPress(doc); break;
     default: break;
@@ -137,6 +133,7 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection)
         obj->OnLButtonDown(this, flags, handed);
+    mf_RecordGroupPress();
 }
 
 void CHMIView::mf_ShapePress(QPoint snapped)
@@ -247,8 +244,13 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
     if (CZNTGrid::mfb_Snap())
         hmi->mf_SetRawPointer(doc);
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-    for (CZNTDrawObj* obj : selection)
+    for (CZNTDrawObj* obj : selection) {
         obj->OnMouseMove(this, flags, handed);
+        if (mfb_PulledOut(obj)) {
+            mfi_DragObject(obj, flags, doc);
+            return;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- release
@@ -266,6 +268,7 @@ void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
     }
     switch (mi_EditMode) {
     case 0: mf_SelectRelease(flags, doc); break;
+    case 1: mf_PlaceRelease(flags, doc); break;
     case 3: case 4: case 5: mf_ShapeRelease(mfC_SnapPoint(doc)); break;
     default: break;
     }
@@ -292,7 +295,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     if (selection.empty())
         if (CZNTDrawObj* hit = hmi->mfpC_HitTest(doc))
             hit->OnLButtonUp(this, flags, doc);
-    mf_SendGroupsBack();
+    mf_ReplaceGroupMembers(mfb_SendGroupsBack());
     mf_GrowBaseToSelection();
     mb_InsertAtMenuPoint = 0;
     if (mb_RubberBanding) {

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CHMIDoc;
+class CZNTBlockItem;
 class QTimer;
 class CZNTImageLibrary;
 
@@ -53,6 +55,9 @@ public:
     // The parameter command: the dialog of the one selected item (while
     // running, of the item at the menu point).
     void OnOpenParams();
+    // The current-value dialog of the timer or counter at the menu point,
+    // while running.
+    void OnChangeCurrentValue();
 
     // Insert > Object: a file chosen with "As link" or not lands at the
     // grid spacing point (15, 15 without grid) as an embedded object.
@@ -98,11 +103,23 @@ private:
     void mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped);
     void mf_SelectRelease(unsigned flags, QPoint doc);
     void mf_ShapeRelease(QPoint snapped);
+    void mf_PlacePress(unsigned flags, QPoint p);
+    void mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output);
+    CZNTBlockItem* mfpC_MakePaletteItem(QPoint p, unsigned letter, unsigned number);
+    bool mf_AddPlacedItem(CZNTBlockItem* item, int id);
+    void mf_EndPlacing();
+    void mf_PlaceRelease(unsigned flags, QPoint doc);
+    // A signal, block or comment pulled across the sheet's edge leaves the
+    // window as a drag.
+    bool mfb_PulledOut(const CZNTDrawObj* obj) const;
+    void mf_RecordGroupPress();
+    void mf_ReplaceGroupMembers(bool sentBack);
     void mf_RunningPress(QPoint doc);
     void mf_RunningRelease(QPoint doc);
     void mf_GrowBaseToSelection();
     void mf_DropNewShape();
-    void mf_SendGroupsBack();
+    // TRUE when a group member outside the sheet took its groups back.
+    bool mfb_SendGroupsBack();
     void mf_DrawGroupHandles(QPainter& painter) const;
     bool mfb_PickColor(unsigned& color);
     void mf_SetPenWidth(int width);
@@ -119,6 +136,19 @@ private:
     int mb_DrawingShape = 0;
     // 1 when the last context menu offers the parameter command.
     int mb_ParamAllowed = 0;
+    // 1 when the last context menu, while running, lay on a timer or
+    // counter the FBD program holds.
+    int mb_CurValAllowed = 0;
+    // Each selected group member at the last press: its rectangle and its
+    // distances to the right and bottom of the members' union.
+    struct ZNTGroupPress {
+        int id;
+        unsigned type;
+        DocRect rect;
+        int toRight;
+        int toBottom;
+    };
+    std::vector<ZNTGroupPress> mC_GroupPress;
     std::unique_ptr<CZNTImageLibrary> mpC_ImageLibrary;
     QTimer* mpC_ClickTimer = nullptr;
     int mi_ClickObjectId = -1;

@@ -141,6 +141,26 @@ TEST_F(HmiImage, ShiftOnAMemberTakesTheGroupAndAGroupMovesAsOne)
     EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
 }
 
+// Off the grid, each member would snap on its own at the first move; the
+// image keeps its shape.
+TEST_F(HmiImage, AnImageDraggedOnTheGridKeepsItsMembersApart)
+{
+    exportTwoRects();
+    CZNTImageGroup* group = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
+    ASSERT_TRUE(group);
+    CZNTDrawObj* a = group->mC_Members[0];
+    CZNTDrawObj* b = group->mC_Members[1];
+    a->mf_SetRect(DocRect(43, 45, 83, 85));
+    b->mf_SetRect(DocRect(101, 37, 141, 77));
+    useGrid(true);
+    hclick(QPoint(300, 250));
+    hdrag(QPoint(60, 60), QPoint(92, 92));
+    EXPECT_EQ(b->mfC_GetRect().left - a->mfC_GetRect().left, 58);
+    EXPECT_EQ(b->mfC_GetRect().top - a->mfC_GetRect().top, -8);
+    EXPECT_EQ(a->mfC_GetRect().Width(), 40);
+    EXPECT_NE(a->mfC_GetRect().left, 43);
+}
+
 TEST_F(HmiImage, GroupsAreKeptWithTheProgram)
 {
     exportTwoRects();

@@ -1,0 +1,90 @@
+// Images keep their shape while their members are dragged: a member left
+// outside the sheet takes every image it belongs to back, and otherwise
+// the members are laid out again around the right and bottom of their
+// union, as they stood at the press. Members snapping to the grid one by
+// one would else drift apart.
+#include "editor/hmiview.h"
+
+#include "editor/imagelibrary.h"
+#include "model/drawobj.h"
+#include "model/imagegroup.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Right and bottom of the union of the selected image members; FALSE when
+// no selected object belongs to an image.
+bool unionCorner(const std::vector<CZNTDrawObj*>& selection, int& right, int& bottom)
+{
+    right = bottom = INT_MIN;
+    for (const CZNTDrawObj* obj : selection)
+        if (obj->mfi_GetImageGroup() != -1) {
+            const DocRect r = obj->mfC_GetRect().Normalized();
+            right = std::max(right, r.right);
+            bottom = std::max(bottom, r.bottom);
+        }
+    return right != INT_MIN;
+}
+
+} // namespace
+
+void CHMIView::mf_RecordGroupPress()
+{
+    mC_GroupPress.clear();
+    int right = 0, bottom = 0;
+    if (!unionCorner(mC_SelectionList, right, bottom))
+        return;
+    for (const CZNTDrawObj* obj : mC_SelectionList)
+        if (obj->mfi_GetImageGroup() != -1) {
+            const DocRect r = obj->mfC_GetRect();
+            const DocRect n = r.Normalized();
+            mC_GroupPress.push_back({obj->mfi_GetId(), obj->IsA(), r, right - n.right, bottom - n.bottom});
+        }
+}
+
+bool CHMIView::mfb_SendGroupsBack()
+{
+    std::vector<CZNTImageGroup*> back;
+    for (CZNTDrawObj* obj : mC_SelectionList)
+        if (obj->mfi_GetImageGroup() != -1 && obj->mfb_IsOutOfBaseRect())
+            for (CZNTImageGroup* group : mpC_ImageLibrary->mfC_GroupsOf(obj))
+                if (std::find(back.begin(), back.end(), group) == back.end())
+                    back.push_back(group);
+    for (CZNTImageGroup* group : back)
+        for (CZNTDrawObj* m : group->mC_Members) {
+            DocRect r = m->mfC_GetRect();
+            r.OffsetRect(m->mfC_GetDownPoint() - m->mfC_GetLastPoint());
+            m->mf_MoveTo(r, this);
+            m->mf_SetDragPoints(m->mfC_GetDownPoint(), m->mfC_GetDownPoint());
+        }
+    if (!back.empty())
+        mf_ClearUndoBuffer();
+    return !back.empty();
+}
+
+void CHMIView::mf_ReplaceGroupMembers(bool sentBack)
+{
+    int right = 0, bottom = 0;
+    if (mC_GroupPress.empty() || !unionCorner(mC_SelectionList, right, bottom))
+        return;
+    for (CZNTDrawObj* obj : mC_SelectionList) {
+        if (obj->mfi_GetImageGroup() == -1)
+            continue;
+        const auto at = std::find_if(mC_GroupPress.begin(), mC_GroupPress.end(), [obj](const ZNTGroupPress& p) {
+            return p.id == obj->mfi_GetId() && p.type == obj->IsA();
+        });
+        if (at == mC_GroupPress.end())
+            continue;
+        DocRect r = sentBack ? at->rect : obj->mfC_GetRect();
+        if (!sentBack) {
+            // A line keeps its direction: the whole rectangle shifts.
+            const DocRect n = r.Normalized();
+            r.OffsetRect(QPoint(right - at->toRight - n.right, bottom - at->toBottom - n.bottom));
+        }
+        if (r != obj->mfC_GetRect())
+            obj->mf_MoveTo(r, this);
+    }
+    mC_GroupPress.clear();
+}

@@ -1,0 +1,191 @@
+// Placing the armed palette item on the schematic: special outputs under
+// their fixed ids, link and sensor-error signals after their dialogs, system
+// signals and everything else under the next free number of their letter.
+// A click without a move keeps what it placed; an analog signal cannot live
+// here. Also the signals and comments pulled off the sheet, which leave the
+// window as a drag, and the current-value command of the context menu.
+#include "editor/hmiview.h"
+
+#include "blocks/logic/paramedit.h"
+#include "editor/blockfactory.h"
+#include "editor/editorhost.h"
+#include "editor/placingdialogs.h"
+#include "editor/undobuffer.h"
+#include "kinds/typecodes.h"
+#include "model/blockitem.h"
+#include "model/hmibaserect.h"
+#include "model/hmidoc.h"
+#include "model/messages.h"
+
+using kal::model::ShowError;
+
+namespace {
+
+constexpr int kUserFuncPalette = 20380;
+
+// The letter a palette id places on the schematic.
+unsigned letterOf(int id)
+{
+    if ((id >= 20216 && id <= 20220) || (id >= 20232 && id <= 20241))
+        return 'M';
+    if (id == 20221 || id == 20222 || (id >= 20224 && id <= 20231))
+        return 'K';
+    return 'B';
+}
+
+bool isSpecialOutput(int id)
+{
+    return id == 20113 || (id >= 20115 && id <= 20117);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- press
+
+void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    const CZNTEditorHost* host = editorHost();
+    if (mi_PaletteId == kUserFuncPalette || (host && host->mfb_IsUserFuncPaletteShown()))
+        return;
+    mfi_SelectObj(nullptr, false);
+    if (!hmi->mfpC_GetBaseRect()->mfC_GetRect().PtInRect(p)) {
+        ShowError(13082);
+        mf_EndPlacing();
+        return;
+    }
+    const int id = mi_PaletteId;
+    if (isSpecialOutput(id)) {
+        const unsigned n = id == 20113 ? 1 : unsigned(id - 20113);
+        if (hmi->mfpC_GetBlockItem(int(11200 + n))) {
+            ShowError(61708);
+            mf_EndPlacing();
+            return;
+        }
+        mf_AddPlacedItem(mfpC_MakePaletteItem(p, 'N', n), int(11200 + n));
+        return;
+    }
+    if (id == 20114 || id == 20223) {
+        mf_PlaceLinkSignal(flags, p, id == 20114);
+        return;
+    }
+    if (id == 20240) {
+        CZNTSensorErrorDlg dlg(hmi, this);
+        if (dlg.exec() != QDialog::Accepted)
+            return mf_EndPlacing();
+        const int objId = hmi->mfi_CreateBlockItemsId('M', 0, nullptr);
+        if (objId == -1)
+            return mf_EndPlacing();
+        auto* sig = mfpC_MakePaletteItem(p, 'M', unsigned(dlg.mfi_GetNumber()));
+        if (mf_AddPlacedItem(sig, objId))
+            sig->mf_SetCommentInfo(dlg.mfC_GetComment(), dlg.mfb_ShowComment(), dlg.mfb_ShowSigNum(), 1);
+        return;
+    }
+    const unsigned letter = letterOf(id);
+    const int objId = hmi->mfi_CreateBlockItemsId(letter, 0, nullptr);
+    if (objId == -1)
+        return mf_EndPlacing();
+    mf_AddPlacedItem(mfpC_MakePaletteItem(p, letter, unsigned(objId)), objId);
+}
+
+void CHMIView::mf_PlaceLinkSignal(unsigned, QPoint p, bool output)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    const int free = hmi->mfi_GetFreeLinkSigNum(output ? 1 : 0);
+    if (free == -1)
+        return mf_EndPlacing();
+    CZNTLinkIODlg dlg(output ? 1 : 0, free, hmi, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return mf_EndPlacing();
+    const int n = dlg.mfi_GetNumber();
+    auto* sig = mfpC_MakePaletteItem(p, output ? 'A' : 'E', unsigned(n));
+    if (mf_AddPlacedItem(sig, (output ? 11400 : 10200) + n))
+        sig->mf_SetCommentInfo(dlg.mfC_GetComment(), dlg.mfb_ShowComment(), dlg.mfb_ShowSigNum(), 1);
+}
+
+CZNTBlockItem* CHMIView::mfpC_MakePaletteItem(QPoint p, unsigned letter, unsigned number)
+{
+    CZNTDrawObj* obj = kal::editor::mfpC_CreatePaletteObject(mi_PaletteId, p, letter, number, mp_Doc);
+    auto* item = dynamic_cast<CZNTBlockItem*>(obj);
+    if (!item)
+        delete obj;
+    return item;
+}
+
+// The new item joins the schematic selected alone; FALSE (the tool given
+// up) when nothing was made or the document refused it.
+bool CHMIView::mf_AddPlacedItem(CZNTBlockItem* item, int id)
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    if (!item) {
+        ShowError(13161);
+        mf_EndPlacing();
+        return false;
+    }
+    item->mf_SetId(id);
+    item->mf_SetWndId(-1);
+    if (!hmi->mf_AddBlockItem(id, item)) {
+        delete item;
+        mf_EndPlacing();
+        return false;
+    }
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(item);
+    mfi_SelectObj(item, false);
+    mi_PaletteId = 0;
+    return true;
+}
+
+void CHMIView::mf_EndPlacing()
+{
+    mi_EditMode = 0;
+    mi_PaletteId = 0;
+    mf_SetCursor(ZNTCursor::Arrow);
+    mf_ReleaseCapture();
+}
+
+// ---------------------------------------------------------------- release
+
+void CHMIView::mf_PlaceRelease(unsigned flags, QPoint doc)
+{
+    if (mC_SelectionList.empty())
+        return;
+    CZNTDrawObj* placed = mC_SelectionList.back();
+    auto* item = dynamic_cast<CZNTBlockItem*>(placed);
+    if (item && item->IsA() == TypeCode::Sig && item->mfb_GetDeviceType() == 1) {
+        ShowError(13139);
+        mf_ClearUndoBuffer();
+        mf_DeselectObj(item);
+        item->mf_DeleteFromView(this);
+        return;
+    }
+    placed->OnLButtonUp(this, flags, doc);
+    mfi_SelectObj(nullptr, false);
+    mp_Doc->SetModifiedFlag();
+}
+
+// ---------------------------------------------------------------- pulled off
+
+bool CHMIView::mfb_PulledOut(const CZNTDrawObj* obj) const
+{
+    const bool comment = obj->IsA() == TypeCode::Comment;
+    if (!comment && !dynamic_cast<const CZNTBlockItem*>(obj))
+        return false;
+    const DocRect base = mfpC_GetHmiDoc()->mfpC_GetBaseRect()->mfC_GetRect();
+    const DocRect r = obj->mfC_GetRect().Normalized();
+    if (r.right < base.left - 1 || r.bottom < base.top - 1)
+        return true;
+    const DocRect client = mfC_GetClientDocRect();
+    return (r.top > base.bottom + 15 || r.left > base.right + 15) &&
+           (r.top > client.bottom - 30 || r.left > client.right - 30);
+}
+
+// ---------------------------------------------------------------- current value
+
+void CHMIView::OnChangeCurrentValue()
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    if (!hmi || !mb_CurValAllowed || CZNTDoc::mfb_IsEditMode())
+        return;
+    kal::logic::ChangeCurrentValueCommand(dynamic_cast<CZNTBlockItem*>(hmi->mfpC_HitTest(mC_MenuPoint)), false);
+}
