@@ -1,7 +1,7 @@
 // The wizard on the real main window: a first run on a new program from the
 // Tools menu to Finish (output, function, condition, drive signal,
-// parameters, trial run), the diagram it leaves and its file; and a diagram
-// the wizard cannot take over.
+// parameters, trial run), the diagram it leaves and its file; a time switch
+// made on the drive page; and a diagram the wizard cannot take over.
 #include "app/appshell.h"
 #include "app/commandids.h"
 #include "app/controllertype.h"
@@ -9,6 +9,9 @@
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
+#include "blocks/display/rtc.h"
+#include "blocks/display/rtcdlg.h"
+#include "blocks/display/rtcrowdlgs.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
@@ -27,6 +30,7 @@
 #include "wizard/model/blockset.h"
 #include "wizard/model/circuitnode.h"
 #include "wizard/model/wizbool.h"
+#include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizservices.h"
 #include "wizard/ui/autowizarddlg.h"
 #include "wizard/ui/functionpages.h"
@@ -35,6 +39,7 @@
 #include "wizard/ui/signalpages.h"
 #include "wizard/ui/signaltabs.h"
 #include "wizard/ui/simulatepage.h"
+#include "wizard/ui/timeswitchtab.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +50,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +166,37 @@ protected:
             ClickRow(tab->IconList(), RowWithText(tab->IconList(), icon));
         ClickRow(tab->TerminalList(), tab->RowOf(name));
         QApplication::processEvents();
+    }
+
+    // Page 1: O01; page 2: the delay; its condition: to the SET page.
+    static CDriveSignalPage* toSetPage(CAutoWizardDlg* w)
+    {
+        auto* first = dynamic_cast<COutputSignalPage*>(w->GetCurrentPage());
+        if (!first)
+            return nullptr;
+        putIcon(dynamic_cast<CTerminalTab*>(first->Tab(0)), QString(), QStringLiteral("O01"));
+        next(w);
+        auto* functions = dynamic_cast<CSelectFunctionPage*>(w->GetCurrentPage());
+        if (!functions)
+            return nullptr;
+        QTest::mouseClick(functions->Box(3), Qt::LeftButton, {}, QPoint(6, functions->Box(3)->height() / 2));
+        next(w);
+        next(w);
+        next(w);
+        return dynamic_cast<CDriveSignalPage*>(w->GetCurrentPage());
+    }
+    // Page 7: every function the arrow marks double-clicked in turn.
+    static void setEveryFunction(CAutoWizardDlg* w)
+    {
+        auto* setting = dynamic_cast<CSettingFunctionPage*>(w->GetCurrentPage());
+        ASSERT_NE(setting, nullptr);
+        CWizCircuitMap* circuit = w->GetDesignSet()->GetCircuitMap();
+        for (int guard = 0; setting->Target() && guard < 8; ++guard) {
+            CWizCircuitNode* node = nullptr;
+            ASSERT_TRUE(circuit->FindNode(setting->Target(), node));
+            QTest::mouseDClick(setting, Qt::LeftButton, {}, setting->Target()->GetItemRect(node->GetRect()).toQRect().center());
+        }
+        EXPECT_TRUE(w->Button(CZNTWizardSheet::kNext)->isEnabled());
     }
 
     CZNTAppShell shell;
@@ -285,6 +324,99 @@ TEST_F(WizardRun, FirstRunBuildsADelayedLampFromAPushSwitch)
     ASSERT_NE(readDelay, nullptr);
     EXPECT_EQ(readDelay->mfC_GetRect().TopLeft(), QPoint(200, 70));
     EXPECT_EQ(read->mfpC_GetBlockItem(11001)->mfpC_GetConnectBlk(0), readDelay);
+}
+
+TEST_F(WizardRun, TimeSwitchTabDrivesTheChainWithANewTimeSwitch)
+{
+    shell.OnFileNew();
+    kal::testfakes::ScriptedDialogs dialogs;
+    // The time switch's dialog: one weekly row, Monday at 7:05.
+    dialogs.next([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("IDD_2031"));
+        for (int id : {CZNTFuncRTCDlg::IDC_SUMMER_TIME, CZNTFuncRTCDlg::IDC_CUR_TIME})
+            EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("IDC_%1").arg(id))->isEnabled()) << id;
+        kal::testfakes::ClickControl(d, CZNTFuncRTCDlg::IDC_OPEN_NEW);
+        kal::testfakes::ClickControl(d, CZNTFuncRTCDlg::IDC_OK);
+    });
+    dialogs.next([](QDialog& d) {
+        kal::testfakes::ClickControl(d, CZNTWeekDlg::kDayIds[0]);
+        for (auto [id, value] : {std::pair{int(CZNTWeekDlg::IDC_HOUR), 7}, {int(CZNTWeekDlg::IDC_MINUTE), 5}}) {
+            auto* spin = d.findChild<QSpinBox*>(QStringLiteral("IDC_%1").arg(id));
+            ASSERT_TRUE(spin);
+            spin->selectAll();
+            QTest::keyClicks(spin, QString::number(value));
+        }
+        kal::testfakes::ClickControl(d, CZNTWeekDlg::IDC_ON);
+        d.findChild<QPushButton*>(QStringLiteral("IDOK"))->click();
+    });
+    dialogs.always = [](QDialog& d) {
+        kal::testfakes::TypeInto(d, 1078, "5");
+        QTest::keyClick(&d, Qt::Key_Return);
+    };
+    unsigned clockNumber = 0;
+    runWizard([&](CAutoWizardDlg* w) {
+        using kal::platform::LoadString;
+        CDriveSignalPage* set = toSetPage(w);
+        ASSERT_NE(set, nullptr);
+        QTabBar* bar = set->Tabs()->tabBar();
+        ASSERT_EQ(bar->count(), 4);
+        EXPECT_EQ(bar->tabText(3), LoadString(24653));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        EXPECT_EQ(set->GuidanceLabel()->text(), LoadString(30376));
+        auto* tab = dynamic_cast<CTimeSwitchTab*>(set->Tab(3));
+        ASSERT_NE(tab, nullptr);
+        EXPECT_FALSE(tab->SetButton()->isEnabled());
+        QTest::mouseClick(tab->CreateCheck(), Qt::LeftButton, {}, QPoint(6, tab->CreateCheck()->height() / 2));
+        QApplication::processEvents();
+        ASSERT_NE(tab->Item(), nullptr);
+        EXPECT_TRUE(w->Button(CZNTWizardSheet::kNext)->isEnabled()) << "the time switch drives the input";
+        QTest::mouseClick(tab->SetButton(), Qt::LeftButton);
+        auto* clock = dynamic_cast<CWizRTC*>(tab->Item());
+        ASSERT_NE(clock, nullptr);
+        ASSERT_EQ(clock->GetRowArray().size(), 1u);
+        EXPECT_TRUE(clock->IsEdited());
+        clockNumber = clock->GetDeviceNumber();
+        next(w);
+
+        // Back on the SET page the time switch stands in a slot of the
+        // internal signals; the time-switch tab makes a new one only.
+        EXPECT_NE(dynamic_cast<CSettingFunctionPage*>(w->GetCurrentPage()), nullptr);
+        QTest::mouseClick(w->Button(CZNTWizardSheet::kBack), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(w->GetCurrentPage(), set);
+        auto* internal = dynamic_cast<CInternalSignalTab*>(set->Tab(2));
+        ASSERT_NE(internal, nullptr);
+        EXPECT_EQ(internal->Selected(), std::vector<CWizBlockItem*>{clock});
+        EXPECT_FALSE(tab->CreateCheck()->isChecked());
+        EXPECT_TRUE(w->Button(CZNTWizardSheet::kNext)->isEnabled());
+        next(w);
+
+        setEveryFunction(w);
+        next(w);
+        ASSERT_NE(dynamic_cast<CSimulateSettingsPage*>(w->GetCurrentPage()), nullptr);
+        QTest::mouseClick(w->Button(CZNTWizardSheet::kFinish), Qt::LeftButton);
+    });
+    EXPECT_TRUE(dialogs.opened.contains(QStringLiteral("IDD_2031")));
+
+    CFBDDoc* doc = fbd();
+    auto* clock = dynamic_cast<CZNTFuncRTC*>(doc->mfpC_GetBlockItem('B', clockNumber));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_EQ(clock->mfpC_GetRowArray().size(), 1u);
+    const CZNTrtcRowInfo& row = *clock->mfpC_GetRowArray().front();
+    EXPECT_EQ(row.m_nRowType, 0);
+    EXPECT_EQ(row.m_nOnOff, 1);
+    EXPECT_EQ(row.m_nWeekDay[1], 1) << "Monday";
+    EXPECT_EQ(row.m_nWeekDay[0], 0);
+    EXPECT_EQ(row.m_nHour, 7);
+    EXPECT_EQ(row.m_nMinute, 5);
+    // The time switch feeds the condition in front of the delay and O01.
+    CZNTBlockItem* out = doc->mfpC_GetBlockItem(11001);
+    CZNTBlockItem* delay = out->mfpC_GetConnectBlk(0);
+    ASSERT_TRUE(delay);
+    EXPECT_EQ(int(delay->IsA()), TypeCode::Delay);
+    CZNTBlockItem* logic = delay->mfpC_GetConnectBlk(0);
+    ASSERT_TRUE(logic);
+    EXPECT_EQ(logic->mfpC_GetConnectBlk(0), clock);
 }
 
 TEST_F(WizardRun, AnOutputFedByAGateEndsTheWizardWithOneMessage)

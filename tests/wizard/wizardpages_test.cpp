@@ -1,7 +1,8 @@
 // The wizard's pages on a real design, offscreen and driven by clicks:
 // moving between the signal, function and order pages, the limits and
-// refusals of the signal tabs, the typed signal numbers, and the Word and
-// Clear buttons of the parameter page.
+// refusals of the signal tabs, the typed signal numbers, drops on the waste
+// bin, the time-switch tab, an input that needs no drive page, and the Word
+// and Clear buttons of the parameter page.
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
 
@@ -24,6 +25,7 @@
 #include "wizard/ui/settingpage.h"
 #include "wizard/ui/signalpages.h"
 #include "wizard/ui/signaltabs.h"
+#include "wizard/ui/timeswitchtab.h"
 #include "wizard/ui/wizardentry.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -84,8 +89,9 @@ protected:
         return p ? dynamic_cast<CTerminalTab*>(p->Tab(tab)) : nullptr;
     }
     void clickTerminal(CTerminalTab* tab, const char* name) { ClickRow(tab->TerminalList(), tab->RowOf(name)); }
-    // Page 1 with O01, page 2 with the functions of `kinds` (rows of page 2).
-    void chooseOutputAndFunctions(std::vector<int> rows)
+    // Page 1 with O01, page 2 with the functions of `rows`, page 3 with
+    // those of `additional`.
+    void chooseOutputAndFunctions(std::vector<int> rows, std::vector<int> additional = {})
     {
         clickTerminal(terminals(), "O01");
         next();
@@ -95,8 +101,18 @@ protected:
             functions->Box(row)->setChecked(true);
         next();
         ASSERT_NE(page<CSelectFunctionPage>(), nullptr);
+        for (int row : additional)
+            page<CSelectFunctionPage>()->Box(row)->setChecked(true);
         next();
     }
+    // The tab at `position` of the current signal page, by a click on its title.
+    void showTab(int position)
+    {
+        QTabBar* bar = page<CSelectSignalPage>()->Tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(position).center());
+        QApplication::processEvents();
+    }
+    static QPoint binCentre(QWidget* in, QLabel* bin) { return in->mapFromGlobal(bin->mapToGlobal(bin->rect().center())); }
 
     kal::testfakes::ScriptedMessages messages;
     CZNTProgram program;
@@ -197,6 +213,142 @@ TEST_F(WizardPages, TerminalTabLimitsAndRefusals)
     CTerminalTab* outs = terminals(1);
     outs->ClearTerminal(outs->RowOf("O01"));
     EXPECT_EQ(messages.ids(), QList<unsigned>{24704});
+
+    // An analog terminal cannot drive a bit input.
+    clickTerminal(inputs, "I04");
+    messages.clear();
+    CWizBlockItem* i04 = design()->GetTerminalMap(0)->FindItem('I', 4);
+    ASSERT_NE(i04, nullptr);
+    i04->SetIconName("METER");
+    clickTerminal(inputs, "I04");
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24676});
+    EXPECT_FALSE(inputs->TerminalList()->item(inputs->RowOf("I04"))->isSelected());
+    EXPECT_EQ(CSignalTab::GetSelectCount(), 3);
+}
+
+// Signals dragged onto the waste bin: a slot's signal leaves and the later
+// slots move up; a terminal loses its icon, but not the output chosen on
+// page 1.
+TEST_F(WizardPages, DropsOnTheWasteBin)
+{
+    open();
+    chooseOutputAndFunctions({3});
+    next();
+    auto* drive = page<CDriveSignalPage>();
+    ASSERT_NE(drive, nullptr);
+    showTab(2);
+    auto* internal = dynamic_cast<CInternalSignalTab*>(drive->Tab(2));
+    ASSERT_NE(internal, nullptr);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(internal->NewSignalButton(), Qt::LeftButton);
+    ASSERT_EQ(internal->Selected().size(), 3u);
+    const std::vector<CWizBlockItem*> made = internal->Selected();
+    const unsigned firstNumber = made[0]->GetDeviceNumber();
+
+    CItemButton* slot = internal->SlotButton(0);
+    const QPoint start = slot->rect().center();
+    QTest::mousePress(slot, Qt::LeftButton, {}, start);
+    QTest::mouseMove(slot, start + QPoint(4, 4));
+    QTest::mouseMove(internal, binCentre(internal, internal->WasteBin()));
+    QTest::mouseRelease(internal, Qt::LeftButton, {}, binCentre(internal, internal->WasteBin()));
+    QApplication::processEvents();
+    EXPECT_EQ(internal->Selected(), (std::vector<CWizBlockItem*>{made[1], made[2]}));
+    EXPECT_EQ(internal->SlotButton(0)->Item(), made[1]);
+    EXPECT_EQ(internal->SlotButton(1)->Item(), made[2]);
+    EXPECT_EQ(internal->SlotButton(2)->Item(), nullptr);
+    EXPECT_EQ(design()->FindItem('B', firstNumber), nullptr) << "the new signal left the design";
+    EXPECT_EQ(CSignalTab::GetSelectCount(), 2);
+
+    // A drop beside the bin does nothing.
+    QTest::mousePress(internal->SlotButton(0), Qt::LeftButton, {}, start);
+    QTest::mouseMove(internal->SlotButton(0), start + QPoint(4, 4));
+    QTest::mouseRelease(internal, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(internal->Selected().size(), 2u);
+
+    // Terminals: I01 chosen and dropped, then the output O01.
+    showTab(0);
+    CTerminalTab* inputs = terminals(0);
+    clickTerminal(inputs, "I01");
+    const auto dragToBin = [this](CTerminalTab* tab, const char* name) {
+        QWidget* port = tab->TerminalList()->viewport();
+        const QPoint at = tab->TerminalList()->visualItemRect(tab->TerminalList()->item(tab->RowOf(name))).center();
+        QTest::mousePress(port, Qt::LeftButton, {}, at);
+        QTest::mouseMove(port, binCentre(port, tab->WasteBin()));
+        QTest::mouseRelease(port, Qt::LeftButton, {}, binCentre(port, tab->WasteBin()));
+        QApplication::processEvents();
+    };
+    dragToBin(inputs, "I01");
+    EXPECT_EQ(design()->GetTerminalMap(0)->FindItem('I', 1)->GetIconName(), QByteArray("VACANT WHITE"));
+    EXPECT_FALSE(inputs->TerminalList()->item(inputs->RowOf("I01"))->isSelected());
+    EXPECT_EQ(CSignalTab::GetSelectCount(), 2);
+
+    showTab(1);
+    messages.clear();
+    dragToBin(terminals(1), "O01");
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24704});
+    EXPECT_EQ(design()->GetTerminalMap(1)->FindItem('O', 1)->GetIconName(), QByteArray("OUTPUT S"));
+}
+
+// The time-switch tab makes a time switch in the design while its box is
+// checked, takes it out again when cleared, and counts against the page's
+// limit.
+TEST_F(WizardPages, TimeSwitchTabMakesAndDropsItsItem)
+{
+    open();
+    chooseOutputAndFunctions({3});
+    next();
+    auto* drive = page<CDriveSignalPage>();
+    ASSERT_NE(drive, nullptr);
+    showTab(3);
+    auto* tab = dynamic_cast<CTimeSwitchTab*>(drive->Tab(3));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_FALSE(nextOn());
+    QCheckBox* box = tab->CreateCheck();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    QApplication::processEvents();
+    CWizBlockItem* clock = tab->Item();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->IsA(), 2010);
+    const unsigned number = clock->GetDeviceNumber();
+    EXPECT_EQ(design()->FindItem('B', number), clock);
+    EXPECT_TRUE(tab->SetButton()->isEnabled());
+    EXPECT_TRUE(nextOn());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(tab->Item(), nullptr);
+    EXPECT_EQ(design()->FindItem('B', number), nullptr);
+    EXPECT_FALSE(tab->SetButton()->isEnabled());
+    EXPECT_FALSE(nextOn());
+    EXPECT_EQ(CSignalTab::GetSelectCount(), 0);
+
+    // With the limit reached the box is refused, then disabled while shown.
+    showTab(0);
+    for (const char* name : {"I01", "I02", "I03", "I04"})
+        clickTerminal(terminals(0), name);
+    messages.clear();
+    box->click();
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24666});
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(tab->Item(), nullptr);
+    showTab(3);
+    EXPECT_FALSE(box->isEnabled());
+}
+
+// A flicker without a condition runs always: its drive page is skipped
+// going forward and back.
+TEST_F(WizardPages, AlwaysActiveInputSkipsItsDrivePage)
+{
+    open();
+    chooseOutputAndFunctions({4});
+    auto* condition = page<CLogicConditionPage>();
+    ASSERT_NE(condition, nullptr);
+    ASSERT_TRUE(condition->Box(0)->isEnabled());
+    if (condition->Box(0)->isChecked())
+        QTest::mouseClick(condition->Box(0), Qt::LeftButton, {}, QPoint(6, condition->Box(0)->height() / 2));
+    next();
+    EXPECT_NE(page<CSettingFunctionPage>(), nullptr) << "no drive page";
+    back();
+    EXPECT_EQ(page<CLogicConditionPage>(), condition) << "skipped going back too";
 }
 
 TEST_F(WizardPages, TypedInternalSignals)

@@ -77,12 +77,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Lists the rows from `first` on; the wizard lists them its own way.
+    virtual void mf_DisplayRowInfoList(int first);
+    void mf_WriteLine(int line, const kal::display::ZNTRtcRowTexts& texts);
+    void mf_ClearLine(int line);
 
 private:
     void mf_Build();
-    void mf_DisplayRowInfoList(int first);
-    void mf_WriteLine(int line, const kal::display::ZNTRtcRowTexts& texts);
-    void mf_ClearLine(int line);
     void mf_CallWeekTimeDlgs();
     bool mfb_IsBlockDialog() const { return mfpC_GetBlock() != nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include "blocks/analog/analogdialog.h"
 #include "blocks/analog/compare.h"
+#include "blocks/display/rtc.h"
 #include "blocks/arith/wordinputsection.h"
 #include "blocks/logic/alt.h"
 #include "blocks/logic/counter.h"
@@ -22,6 +23,7 @@
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizservices.h"
 #include "wizard/ui/wizbooldlg.h"
+#include "wizard/ui/wizrtcdlg.h"
 
 #include <QPushButton>
 
@@ -163,6 +165,25 @@ bool RunCompareDialog(CWizBlockItem* item, CWizCircuitMap* circuit, QWidget* par
     return true;
 }
 
+// The time switch's rows, edited on copies; on OK they replace the item's.
+bool RunRtcDialog(CWizBlockItem* item, QWidget* parent, WizItemDialogResult& result)
+{
+    auto* rtc = dynamic_cast<CWizRTC*>(item);
+    if (!rtc)
+        return false;
+    CWizRTCDlg dialog(rtc, parent ? parent->window() : nullptr);
+    if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
+        return false;
+    result.values.clear();
+    for (const auto& row : dialog.mfpC_GetRowArray())
+        kal::display::AppendRowEntries(*row, result.values);
+    result.comment = dialog.mfC_GetComment();
+    result.showComment = dialog.mfb_GetCmntDspFlag();
+    result.showSigNum = dialog.mfb_GetSigNumDspFlag();
+    result.showMonitor = dialog.mfb_GetMntrInfoDspFlag();
+    return true;
+}
+
 class CWizItemDialogsUi : public kal::wizard::CWizItemDialogs {
 public:
     bool mfb_EditItem(CWizBlockItem* item, CWizCircuitMap* circuit, QWidget* parent,
@@ -173,6 +194,7 @@ public:
         switch (item->IsA()) {
         case 2002: return RunBoolDialog(item, circuit, parent, result);
         case 2009: return RunCompareDialog(item, circuit, parent, result);
+        case 2010: return RunRtcDialog(item, parent, result);
         case 2003: return RunOnScratch<CZNTFuncSetReset>(item, 2006, parent, result);
         case 2004: return RunOnScratch<CZNTFuncDelay>(item, 2021, parent, result);
         case 2005: return RunOnScratch<CZNTFuncPulse>(item, 2022, parent, result);

@@ -7,6 +7,7 @@
 #include "wizard/model/wizpin.h"
 #include "wizard/ui/dialogunits.h"
 #include "wizard/ui/signaltabs.h"
+#include "wizard/ui/timeswitchtab.h"
 #include "wizard/ui/wizardsheet.h"
 
 #include <QTabWidget>
@@ -24,6 +25,8 @@ void CSelectSignalPage::AddTab(int type)
     mC_Counts[type] = 0;
     if (type == CSignalTab::Internal)
         mC_Tabs.push_back(new CInternalSignalTab(this));
+    else if (type == CSignalTab::TimeSwitch)
+        mC_Tabs.push_back(new CTimeSwitchTab(this));
     else
         mC_Tabs.push_back(new CTerminalTab(type, this));
 }
@@ -41,7 +44,7 @@ bool CSelectSignalPage::CreateControls()
     connect(mp_TabCtrl, &QTabWidget::currentChanged, this, [this](int position) {
         if (position >= 0 && position < TabCount()) {
             Tab(position)->Shown();
-            ShowGuidance(32 * position);
+            ShowGuidance(0); // the page's offset counts the current tab
         }
     });
     return true;
@@ -161,6 +164,7 @@ CDriveSignalPage::CDriveSignalPage(int input) : mi_Input(input)
     AddTab(CSignalTab::InputTerminals);
     AddTab(CSignalTab::OutputTerminals);
     AddTab(CSignalTab::Internal);
+    AddTab(CSignalTab::TimeSwitch);
 }
 
 bool CDriveSignalPage::OnSetActive()

@@ -153,7 +153,8 @@ CSignalTab::CSignalTab(int type, CSelectSignalPage* page) : QWidget(page), mp_Pa
 
 QString CSignalTab::Title() const
 {
-    return LoadString(unsigned(24650 + (mi_Type == OutputTerminals ? 1 : mi_Type == InputTerminals ? 0 : 2)));
+    // The titles follow the input tab: "Input", "Output", "Signal", "Create Clock".
+    return LoadString(unsigned(24650 + (mi_Type == OutputTerminals ? 1 : mi_Type == InputTerminals ? 0 : mi_Type)));
 }
 
 void CSignalTab::SetMaxSelect(int n)
@@ -207,6 +208,11 @@ void CSignalTab::ReportCount(int count)
         mp_Page, [page = mp_Page, type = mi_Type, count] { page->OnSelectCount(type, count); }, Qt::QueuedConnection);
 }
 
+void CSignalTab::ShowLimitReached()
+{
+    ShowFormatted(24666, FormatString(24666, GetMaxSelect()));
+}
+
 QLabel* CSignalTab::MakeWasteBin()
 {
     mp_Bin = new QLabel(this);
@@ -253,7 +259,9 @@ CTerminalTab::CTerminalTab(int type, CSelectSignalPage* page) : CSignalTab(type,
     mp_Terminals->setItemDelegate(
         new TerminalDelegate(this, [this](int row) { return ItemOfRow(row); }, TerminalKind() == 0));
     mp_Terminals->viewport()->installEventFilter(this);
-    connect(mp_Terminals, &QListWidget::itemClicked, this, &CTerminalTab::TerminalClicked);
+    // A press toggles the row, so it is counted there: a drag to the waste
+    // bin starts with one.
+    connect(mp_Terminals, &QListWidget::itemPressed, this, &CTerminalTab::TerminalClicked);
     MakeWasteBin()->setGeometry(du.Rect(174, 112, 20, 20));
     resize(du.Size(195, 140));
 }
@@ -338,7 +346,7 @@ void CTerminalTab::TerminalClicked(QListWidgetItem* clicked)
             mi_LastSelected = row;
         } else {
             clicked->setSelected(false);
-            ShowFormatted(24666, FormatString(24666, GetMaxSelect()));
+            ShowLimitReached();
         }
     } else {
         DecSelect();

@@ -29,7 +29,7 @@ bool ParseSignalNumber(const QString& text, unsigned& code, unsigned& number);
 class CSignalTab : public QWidget {
     Q_OBJECT
 public:
-    enum Type { OutputTerminals = 0, InputTerminals = 1, Internal = 2 };
+    enum Type { OutputTerminals = 0, InputTerminals = 1, Internal = 2, TimeSwitch = 3 };
 
     CSignalTab(int type, CSelectSignalPage* page);
 
@@ -52,6 +52,8 @@ protected:
     CFBDDoc* Document() const;
     // Tells the page (after the current event) how many signals this tab holds.
     void ReportCount(int count);
+    // "Output can select n": the page's limit is reached.
+    void ShowLimitReached();
     // The waste bin: signals dragged onto it are taken off.
     QLabel* MakeWasteBin();
     bool OverWasteBin(QPoint globalPoint) const;
