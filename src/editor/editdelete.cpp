@@ -119,6 +119,19 @@ void CZNTView::mf_DeleteObject(CZNTDrawObj* obj)
         mf_DeleteWire(wire);
         return;
     }
+    // The schematic's shapes and embedded objects.
+    if (auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc)) {
+        const int id = obj->mfi_GetId();
+        if (hmi->mfpC_GetShape(id) == obj)
+            hmi->mf_RemoveShape(id);
+        else if (hmi->mfpC_GetOleObj(id) == obj)
+            hmi->mf_RemoveOleObj(id);
+        else
+            return;
+        hmi->SetModifiedFlag();
+        mpC_UndoBuffer->mf_AddDeletedObject(obj);
+        return;
+    }
     // Frames, slots and title blocks belong to their sheet: they stay.
 }
 

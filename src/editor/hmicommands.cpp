@@ -35,6 +35,10 @@ constexpr int kInsertObject = 57856;
 constexpr int kInsertLCD = 32927;
 constexpr int kOpenParams = 32940;
 constexpr int kChangeCurrentValue = 33070;
+constexpr int kDelete = 32773;
+constexpr int kEditCopy = 57634;
+constexpr int kEditCut = 57635;
+constexpr int kEditPaste = 57637;
 constexpr int kImportImage = 33135;
 constexpr int kExportImage = 33136;
 constexpr int kImportAtMenu = 33138;
@@ -111,6 +115,14 @@ bool CHMIView::mfb_OnCommand(int id)
     case kInsertLCD: OnInsertSpecLCDImg(); return true;
     case kOpenParams: OnOpenParams(); return true;
     case kChangeCurrentValue: OnChangeCurrentValue(); return true;
+    case kDelete:
+        // An image does not outlive a member: its other members stay alone.
+        if (edit)
+            OnUngroup();
+        return CZNTView::mfb_OnCommand(id);
+    case kEditCopy: OnEditCopy(); return true;
+    case kEditCut: OnEditCut(); return true;
+    case kEditPaste: OnEditPaste(); return true;
     case kImportImage:
         if (edit && mC_SelectionList.empty())
             mpC_ImageLibrary->mf_InsertImage(false);
@@ -157,6 +169,9 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
     case kInsertLCD: return true;
     case kOpenParams: return mb_ParamAllowed != 0;
     case kChangeCurrentValue: return mb_CurValAllowed != 0;
+    case kEditCopy:
+    case kEditCut: return mfb_CanCopy();
+    case kEditPaste: return mfb_CanPaste();
     case kImportImage: return edit && mC_SelectionList.empty();
     case kImportAtMenu:
     case kUngroup: return true;
@@ -180,6 +195,7 @@ void CHMIView::mf_SelectAll()
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
     mfi_SelectObj(nullptr, false);
+    mb_CopiedFlag = 0;
     if (!hmi)
         return;
     for (const auto& e : hmi->mC_SignalItems)

@@ -303,6 +303,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
         mfi_SelectObj(nullptr, false);
         const QRect band = mfC_RubberBandRect();
         mf_SelectInRect(DocRect(band.left(), band.top(), band.right() + 1, band.bottom() + 1));
+        mb_CopiedFlag = 0;
     }
     viewport()->update();
     mf_SaveMoveForUndo();

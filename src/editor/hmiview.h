@@ -6,12 +6,24 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CHMIDoc;
 class CZNTBlockItem;
 class QTimer;
 class CZNTImageLibrary;
+
+// What one paste keeps while it takes its objects one by one.
+struct ZNTPasteRun {
+    bool fromFbd = false;
+    // Copied in another running copy of the program.
+    bool foreign = false;
+    // The numbers ran out: the rest is not pasted.
+    bool ended = false;
+    // Messages shown once a paste.
+    std::set<unsigned> shown;
+};
 
 class CHMIView : public CZNTView {
     Q_OBJECT
@@ -66,6 +78,15 @@ public:
     static inline std::function<bool(QWidget*, QString& path, bool& link)> ms_AskObjectFile;
     // Insert > LCD picture; a second one is refused.
     void OnInsertSpecLCDImg();
+    // Copy, cut and paste through the clipboard format the FBD view shares.
+    bool mfb_CanCopy() const;
+    bool mfb_CanPaste() const;
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    // Pastes clipboard bytes; FALSE when nothing was taken.
+    bool mfb_PasteData(const QByteArray& bytes);
+
     // Double-clicked objects open in the desktop's application.
     static void mf_InstallOpenContent();
     static void mf_InstallLCDQuestion();
@@ -114,6 +135,23 @@ private:
     bool mfb_PulledOut(const CZNTDrawObj* obj) const;
     void mf_RecordGroupPress();
     void mf_ReplaceGroupMembers(bool sentBack);
+    bool mfb_ReadClipboardObjects(const QByteArray& bytes, bool& fromFbd, bool& foreign);
+    void mf_OrderPastedObjects(const std::vector<CZNTDrawObj*>& list);
+    int mfi_GetLowestBottom() const;
+    int mfi_PasteDistance() const;
+    void mf_OffsetPastedObject(CZNTDrawObj* obj, int distance);
+    void mf_MoveSelectionTo(QPoint topLeft);
+    bool mfb_FitPastedObject(CZNTDrawObj* obj);
+    bool mfb_PasteObject(CZNTDrawObj* obj, ZNTPasteRun& run);
+    void mf_RegroupPasted(const std::vector<CZNTDrawObj*>& inserted);
+    bool mfb_PasteItem(CZNTBlockItem* block, ZNTPasteRun& run);
+    bool mfb_AddPastedItem(CZNTBlockItem* block, int id);
+    bool mfb_AddSpecialOutput(CZNTBlockItem* block);
+    bool mfb_AddLinkSignal(CZNTBlockItem* block);
+    bool mfb_CheckPartnerItem(CZNTBlockItem* block) const;
+    bool mfb_InsertOwnItem(CZNTBlockItem* block, ZNTPasteRun& run);
+    bool mfb_InsertForeignItem(CZNTBlockItem* block, ZNTPasteRun& run);
+    bool mfb_InsertForeignSignal(CZNTBlockItem* sig);
     void mf_RunningPress(QPoint doc);
     void mf_RunningRelease(QPoint doc);
     void mf_GrowBaseToSelection();
@@ -139,6 +177,11 @@ private:
     // 1 when the last context menu, while running, lay on a timer or
     // counter the FBD program holds.
     int mb_CurValAllowed = 0;
+    // 1 after a copy or paste, 0 after Select All or the rubber band; it
+    // travels with copied data.
+    int mb_CopiedFlag = 1;
+    // 0 while a paste runs.
+    int mb_NotPasting = 1;
     // Each selected group member at the last press: its rectangle and its
     // distances to the right and bottom of the members' union.
     struct ZNTGroupPress {

@@ -3,6 +3,7 @@
 // pasted group and the shift that puts it below the diagram.
 #include "editor/fbdview.h"
 
+#include "editor/pastecommon.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -15,12 +16,10 @@
 #include "model/pin.h"
 #include "model/sig.h"
 
-#include <QRandomGenerator>
-
 #include <algorithm>
 #include <climits>
 
-quint32 CFBDView::mui_OwnThreadId = QRandomGenerator::global()->generate();
+quint32 CFBDView::mui_OwnThreadId = kal::editor::mfui_InstanceId();
 
 namespace {
 
@@ -192,12 +191,5 @@ void CFBDView::mf_MakeFreeSignalPins(CZNTBlockItem* sig)
 
 bool CFBDView::mfb_CheckPartnerConflict(CZNTBlockItem* obj) const
 {
-    CZNTDoc* partner = mp_Doc->mfpC_GetPartnerDoc();
-    CZNTBlockItem* there = partner ? partner->mfpC_GetBlockItem(obj->mfi_GetId()) : nullptr;
-    if (!there || there->mfb_IsVacantSig() || there->mfb_IsEqual(obj, 0))
-        return true;
-    const QString text = QString::fromLatin1(obj->mf_GetDeviceName()) + QStringLiteral(" : ") +
-                         QString::fromLatin1(obj->mfC_GetIconName());
-    kal::model::ShowError(32941, text);
-    return false;
+    return kal::editor::mfb_CheckPartnerItem(mp_Doc, obj);
 }

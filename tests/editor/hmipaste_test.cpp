@@ -1,0 +1,227 @@
+// Copy, cut and paste in the schematic window: where pasted objects land,
+// what the paste refuses, and images among the pasted objects.
+#include "hmishell.h"
+
+#include "appstate/zntapp.h"
+#include "editor/clipformat.h"
+#include "editor/imagelibrary.h"
+#include "editor/pastecommon.h"
+#include "kinds/typecodes.h"
+#include "model/comment.h"
+#include "model/imagegroup.h"
+#include "model/shape.h"
+#include "model/sig.h"
+#include "model/speclcdimg.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+namespace {
+constexpr int kCopy = 57634;
+constexpr int kCut = 57635;
+constexpr int kPaste = 57637;
+constexpr int kDrawRect = 32812;
+} // namespace
+
+class HmiPaste : public HmiShell {
+protected:
+    // Puts `objects` on the clipboard as this program's schematic copy
+    // would, and takes them back.
+    void clip(const std::vector<CZNTDrawObj*>& objects, unsigned userFuncs = 0)
+    {
+        kal::editor::ZNTClipHeader header;
+        header.mui_DocKind = 102;
+        header.mui_UserFuncs = userFuncs;
+        header.mui_ThreadId = kal::editor::mfui_InstanceId();
+        header.mui_SelectionFlag = 1;
+        putBytes(kal::editor::mfC_WriteClipData(hmi(), header, {}, objects, {}));
+        for (CZNTDrawObj* obj : objects)
+            delete obj;
+    }
+    static void putBytes(const QByteArray& bytes)
+    {
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(kal::editor::kClipFormatMime), bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    CZNTDrawObj* rect(DocRect r) { return new CZNTRect(r, hmi()); }
+    CZNTDrawObj* comment(DocRect r) { return new CZNTComment(r, hmi()); }
+    CZNTSig* expansionInput(unsigned n)
+    {
+        auto* sig = new CZNTSig(QPoint(100, 100 + 40 * int(n)), "BINARY INPUT DC", 'J', n, 0, 0, hmi());
+        sig->mf_SetId(int(100 + n));
+        return sig;
+    }
+    std::vector<CZNTDrawObj*> selection() const { return hview()->mfC_Selection(); }
+    int objectCount() const
+    {
+        return hmi()->mC_Shapes.GetCount() + hmi()->mC_Comments.GetCount() + hmi()->mC_SignalItems.GetCount() +
+               hmi()->mC_OleItems.GetCount();
+    }
+};
+
+TEST_F(HmiPaste, IntoAnEmptySchematicObjectsLandBelowSeventyOrTheLastBottom)
+{
+    struct Case {
+        const char* what;
+        DocRect copied;
+        bool comment;
+        bool grid;
+        int top;
+    };
+    const Case cases[] = {
+        // The larger of 70 and the bottom, shapes 10 lower still.
+        {"small shape", {10, 10, 30, 30}, false, false, 80},
+        {"tall shape", {40, 40, 80, 120}, false, false, 130},
+        // A comment's box counts 15 units inside; its step of 70 is raised
+        // to the grid's 8 x (8 + 2).
+        {"comment", {20, 15, 120, 65}, true, false, 85},
+        {"comment on the grid", {20, 15, 120, 65}, true, true, 95},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useGrid(c.grid);
+        clip({c.comment ? comment(c.copied) : rect(c.copied)});
+        command(kPaste);
+        ASSERT_EQ(selection().size(), 1u);
+        CZNTDrawObj* pasted = selection().front();
+        EXPECT_EQ(pasted->mfC_GetRect().top, c.top);
+        EXPECT_EQ(pasted->mfC_GetRect().left, c.copied.left);
+        EXPECT_EQ(pasted->mfi_GetWndId(), -1);
+        command(32773); // delete: the schematic is empty again
+        ASSERT_EQ(objectCount(), 0);
+    }
+}
+
+TEST_F(HmiPaste, CopyAndPasteGiveNewIdsBelowTheContentAndMoveThePastePair)
+{
+    CZNTDrawObj* a = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    CZNTDrawObj* b = drawShape(kDrawRect, QPoint(100, 40), QPoint(140, 90));
+    command(33103);
+    hclick(QPoint(200, 40));
+    command(57642);
+    ASSERT_EQ(selection().size(), 3u);
+    command(kCopy);
+    const QPoint before = hmi()->mC_PasteOffset;
+    EXPECT_EQ(before, QPoint(10, 10));
+    command(kPaste);
+    ASSERT_EQ(selection().size(), 3u);
+    EXPECT_EQ(hmi()->mC_PasteOffset, before + QPoint(30, 30));
+    EXPECT_EQ(objectCount(), 6);
+    for (CZNTDrawObj* obj : selection()) {
+        EXPECT_NE(obj, a);
+        EXPECT_NE(obj, b);
+        EXPECT_GT(obj->mfC_GetRect().top, 90) << obj->IsA();
+    }
+    // Cut takes the copies away and keeps them on the clipboard.
+    command(kCut);
+    EXPECT_EQ(objectCount(), 3);
+    command(kPaste);
+    EXPECT_EQ(objectCount(), 6);
+}
+
+TEST_F(HmiPaste, FromTheContextMenuThePasteLandsOnTheMenuPoint)
+{
+    clip({rect({40, 40, 80, 80}), rect({60, 100, 90, 130})});
+    std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(QPoint(300, 200))));
+    ASSERT_TRUE(menu);
+    command(kPaste);
+    ASSERT_EQ(selection().size(), 2u);
+    EXPECT_EQ(selection()[0]->mfC_GetRect(), DocRect(300, 200, 340, 240));
+    EXPECT_EQ(selection()[1]->mfC_GetRect(), DocRect(320, 260, 350, 290));
+    // The next paste goes below the content again.
+    command(kPaste);
+    EXPECT_GT(selection()[0]->mfC_GetRect().top, 290);
+}
+
+TEST_F(HmiPaste, RefusalsShowTheirMessageOnceAndLeaveNothingSelected)
+{
+    const int savedType = theApp().mi_TargetPLCType.load();
+    theApp().mi_TargetPLCType = 0;
+    std::vector<CZNTDrawObj*> inputs;
+    for (unsigned n = 1; n <= 12; ++n)
+        inputs.push_back(expansionInput(n));
+    clip(inputs);
+    command(kPaste);
+    theApp().mi_TargetPLCType = savedType;
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{12});
+    EXPECT_TRUE(selection().empty());
+    EXPECT_EQ(objectCount(), 0);
+
+    // A second LCD picture is refused; the rectangle with it is pasted.
+    messages.clear();
+    hmi()->mf_InsertSpecLCDImg();
+    auto* lcd = new CZNTSpecLCDImg(DocRect(20, 20, 20 + CZNTSpecLCDImg::kWidth2, 20 + CZNTSpecLCDImg::kHeight), hmi(), 1);
+    clip({lcd, rect({40, 40, 80, 80})});
+    command(kPaste);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13213});
+    ASSERT_EQ(selection().size(), 1u);
+    EXPECT_EQ(selection().front()->IsA(), TypeCode::Rect);
+    EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 2);
+}
+
+TEST_F(HmiPaste, SubSheetDataAsksFirstAndCancelPastesNothing)
+{
+    messages.answer(kal::platform::IdCancel);
+    clip({rect({40, 40, 80, 80})}, 1);
+    command(kPaste);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13307});
+    EXPECT_EQ(objectCount(), 0);
+
+    messages.answer(kal::platform::IdOk);
+    command(kPaste);
+    EXPECT_EQ(objectCount(), 1);
+}
+
+TEST_F(HmiPaste, DamagedDataAndForeignKindsAreNotTaken)
+{
+    // A count larger than the bytes behind it.
+    QByteArray bytes;
+    for (const quint32 word : {102u | (350u << 8), 7u, 1u})
+        bytes.append(reinterpret_cast<const char*>(&word), 4);
+    bytes.append("\xff\xff\xff\x7f", 4);
+    putBytes(bytes);
+    command(kPaste);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13305});
+    EXPECT_EQ(objectCount(), 0);
+
+    // An image object is no kind the schematic pastes; its members go with it.
+    auto* group = new CZNTImageGroup;
+    group->mC_Members.push_back(rect({40, 40, 80, 80}));
+    kal::editor::ZNTClipHeader header;
+    header.mui_DocKind = 102;
+    header.mui_ThreadId = kal::editor::mfui_InstanceId();
+    putBytes(kal::editor::mfC_WriteClipData(hmi(), header, {}, {group, rect({10, 10, 20, 20})}, {}));
+    delete group->mC_Members.front();
+    delete group;
+    command(kPaste);
+    EXPECT_EQ(objectCount(), 1);
+}
+
+TEST_F(HmiPaste, APastedImageBecomesANewImage)
+{
+    CZNTImageLibrary* library = hview()->mfpC_GetImageLibrary();
+    CZNTImageLibrary::ms_AskSavePath = [this](QWidget*, const QString&) { return home.path() + "/two.img"; };
+    drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    drawShape(kDrawRect, QPoint(100, 40), QPoint(140, 80));
+    command(57642);
+    messages.answer(kal::platform::IdYes);
+    command(33136);
+    CZNTImageLibrary::ms_AskSavePath = nullptr;
+    const int original = theApp().mi_NextImageGroupId.load();
+    ASSERT_EQ(library->mfi_GetGroupCount(), 1);
+    command(57642);
+    command(kCopy);
+    command(kPaste);
+    ASSERT_EQ(library->mfi_GetGroupCount(), 2);
+    CZNTImageGroup* copy = library->mfpC_GetGroup(original + 1);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->mC_Members.size(), 2u);
+    for (CZNTDrawObj* m : copy->mC_Members)
+        EXPECT_EQ(m->mfi_GetImageGroup(), original + 1);
+    EXPECT_EQ(library->mfpC_GetGroup(original)->mC_Members.size(), 2u);
+    for (CZNTDrawObj* m : library->mfpC_GetGroup(original)->mC_Members)
+        EXPECT_EQ(m->mfi_GetImageGroup(), original);
+}
