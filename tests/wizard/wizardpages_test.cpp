@@ -13,6 +13,7 @@
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
+#include "platform/strings.h"
 #include "wizard/apply/wizardapply.h"
 #include "wizard/model/blockset.h"
 #include "wizard/model/wizblockitem.h"
@@ -388,6 +389,98 @@ TEST_F(WizardPages, TypedInternalSignals)
     ASSERT_EQ(internal->Selected().size(), 1u);
     EXPECT_NE(internal->Selected().at(0)->GetDeviceNumber(), first);
     EXPECT_EQ(design()->FindItem('B', first), nullptr) << "the first new signal left the design";
+}
+
+} // namespace
+
+namespace {
+
+// The Word and Clear buttons of a circuit with a delay, a counter and a
+// compare, one choice after the other: each row is a button, what the user
+// types and presses in "Select Signal", the questions' answers, the
+// messages shown and the signal the input has then.
+TEST_F(WizardPages, WordAndClearButtonsChooseTheSignalsOfTheirInputs)
+{
+    open();
+    chooseOutputAndFunctions({3}, {2, 3});
+    for (int guard = 0; guard < 6 && !page<CSettingFunctionPage>(); ++guard) {
+        if (page<CDriveSignalPage>())
+            clickTerminal(terminals(0), "I01");
+        next();
+    }
+    auto* setting = page<CSettingFunctionPage>();
+    ASSERT_NE(setting, nullptr);
+    CWizBlockItem* delay = design()->GetChain()->FindFunction(2004);
+    CWizBlockItem* counter = design()->GetChain()->FindFunction(2008);
+    CWizBlockItem* compare = design()->GetChain()->FindFunction(2009);
+    ASSERT_TRUE(delay && counter && compare);
+    EXPECT_EQ(design()->FindSpecialSig(1), nullptr);
+
+    enum Press { New = 53320, Select = 1, Remove = 53301 };
+    struct Row {
+        const char* what;
+        CWizBlockItem* item;
+        int pin;
+        Press press;
+        QString typed;
+        QList<int> answers;
+        QList<unsigned> shown;
+        QString source; // "" none; "B?" a new signal
+    };
+    const QString counterName = counter->GetDeviceName();
+    const Row rows[] = {
+        {"New on Clear", delay, 1, New, "", {}, {}, "B?"},
+        {"M01 made on first use", delay, 1, Select, "m01", {}, {}, "M01"},
+        {"an empty input terminal takes an icon", counter, 1, Select, "I03", {IdYes}, {24713}, "I03"},
+        {"No keeps the signal", counter, 1, Select, "O02", {IdNo}, {24713}, "I03"},
+        {"Remove on Clear", counter, 1, Remove, "", {}, {}, ""},
+        {"I04 as word source becomes an analog input", compare, 1, Select, "I04", {IdYes}, {24713}, "I04"},
+        {"an empty output terminal has no word output", compare, 2, Select, "O02", {}, {24716, 24715}, ""},
+        {"no such block", compare, 2, Select, "B99", {}, {24712}, ""},
+        {"too short", compare, 2, Select, "B", {}, {24697}, ""},
+        {"a function's word output", compare, 2, Select, counterName, {}, {}, counterName},
+        {"Remove on Word", compare, 1, Remove, "", {}, {}, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        QPushButton* button = setting->ButtonOf(r.item, r.pin);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), kal::platform::LoadString(r.item == compare ? 24711 : 24710));
+        CWizBlockItem* before = design()->FindConnected(r.item, r.pin);
+        // A new signal replaced or removed is deleted: keep its name only.
+        const QString beforeName = before ? before->GetDeviceName() : QString();
+        setting->mfn_RunSelect = [&](CSelectSignalDlg& d) {
+            d.show();
+            EXPECT_EQ(d.Button(New)->isEnabled(), r.item != compare) << "New only for a bit input";
+            EXPECT_EQ(d.Button(Remove)->isEnabled(), before != nullptr);
+            QTest::keyClicks(d.Edit(), r.typed);
+            QTest::mouseClick(d.Button(r.press), Qt::LeftButton);
+            return d.result();
+        };
+        messages.clear();
+        for (int answer : r.answers)
+            messages.answer(answer);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(messages.ids(), r.shown);
+        CWizBlockItem* source = design()->FindConnected(r.item, r.pin);
+        if (r.source.isEmpty()) {
+            EXPECT_EQ(source ? source->GetDeviceName() : QString(), r.press == Remove ? QString() : beforeName);
+        } else if (r.source == "B?") {
+            ASSERT_NE(source, nullptr);
+            EXPECT_EQ(source->GetIconName(), QByteArray("INPUT S"));
+            EXPECT_EQ(source->GetDeviceCode(), unsigned('B'));
+        } else {
+            ASSERT_NE(source, nullptr);
+            EXPECT_EQ(source->GetDeviceName(), r.source);
+        }
+        if (beforeName.startsWith(QLatin1Char('B')) && (!source || source->GetDeviceName() != beforeName))
+            EXPECT_EQ(design()->FindItem('B', beforeName.mid(1).toUInt()), nullptr) << "a new signal no longer used leaves the design";
+    }
+    EXPECT_NE(design()->FindSpecialSig(1), nullptr);
+    CWizBlockItem* i04 = design()->GetTerminalMap(0)->FindItem('I', 4);
+    EXPECT_EQ(i04->GetIconName(), QByteArray("METER"));
+    EXPECT_EQ(i04->GetPinObj(0)->GetPinType(), CWizPin::WordOut);
+    EXPECT_EQ(design()->GetTerminalMap(0)->FindItem('I', 3)->GetIconName(), QByteArray("INPUT S"));
 }
 
 } // namespace
