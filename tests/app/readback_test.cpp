@@ -5,7 +5,9 @@
 
 #include "app/commandids.h"
 #include "app/readcommand.h"
+#include "blocks/analog/compare.h"
 #include "blocks/logic/delay.h"
+#include "editor/wordinputs.h"
 #include "common/fbdwiring.h"
 #include "model/fbdwnd.h"
 #include "model/grid.h"
@@ -101,6 +103,49 @@ TEST_F(ReadBack, WithoutTheCopyTheAutomaticBuildPlacesTheBlocks)
     const DocRect in = fbd()->mfpC_GetBlockItem('I', 1)->mfC_GetRect();
     EXPECT_EQ(delay->mfC_GetRect().left, in.right + 15);
     EXPECT_EQ(delay->mfC_GetRect().top, in.top);
+    EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 2) << "both wires came back";
+}
+
+// A type-3 program: I01 a PT100 input wired into a compare block's A as the
+// editor wires it, the compare's output driving Q01. Read back without the
+// drawing's copy, the compare comes back with its operator and constant,
+// wired to I01, and I01 shows its PT100 picture again.
+TEST_F(ReadBack, APT100InputIntoACompareComesBackOnTheSecondSeries)
+{
+    for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}})
+        controller->setWord(word, value);
+    shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
+        c = kal::app::mfs_ChoiceOfType(3);
+        return true;
+    };
+    shell.OnFileClose();
+    shell.OnFileNew();
+    ASSERT_EQ(theApp().mi_TargetPLCType.load(), 3);
+    CZNTSig* pt100 = kal::testfakes::PutInputSignal(*fbd(), 1, "ANALOG INPUT PT100");
+    auto* compare = kal::testfakes::AddBlock(*fbd(), new CZNTFuncCompare(QPoint(300, 200), 1, fbd()), 1);
+    compare->mf_SetOperator(1);
+    compare->mfps_GetInputB()->mi_Value = 250;
+    kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), pt100, 0, compare, 1), true, nullptr);
+    kal::testfakes::AddWire(*fbd(), compare, compare->mfi_GetNoOfPins() - 1, fbd()->mfpC_GetBlockItem('O', 1), 0);
+    ASSERT_EQ(compare->mfps_GetInputA()->mi_SourceType, 'I') << "the wire told the word input its source";
+    action(cmd::WriteToController)->trigger();
+    ASSERT_EQ(ui.optionAsks, 1) << (messages.ids().isEmpty() ? 0u : messages.ids().last());
+    fbd()->SetModifiedFlag(false);
+    shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
+    QDir(kal::platform::relDir()).removeRecursively();
+
+    action(cmd::ReadFromController)->trigger();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    auto* got = dynamic_cast<CZNTFuncCompare*>(fbd()->mfpC_GetBlockItem('B', 1));
+    ASSERT_TRUE(got) << "the compare block came back";
+    EXPECT_EQ(got->mfui_GetOperator(), 1u);
+    EXPECT_EQ(got->mfps_GetInputB()->mi_Value, 250);
+    EXPECT_EQ(got->mfps_GetInputA()->mi_SourceType, 'I');
+    EXPECT_EQ(got->mfps_GetInputA()->mi_SourceNo, 1);
+    CZNTBlockItem* input = fbd()->mfpC_GetBlockItem('I', 1);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->mfC_GetIconName(), QByteArray("ANALOG INPUT PT100"));
+    EXPECT_FALSE(got->mfpC_GetPinObj(1)->mfb_IsPinVacant()) << "A is wired";
     EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 2) << "both wires came back";
 }
 

@@ -4,7 +4,9 @@
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
+#include "model/iorect.h"
 #include "model/pin.h"
+#include "model/sig.h"
 
 namespace kal::testfakes {
 
@@ -34,6 +36,20 @@ inline CZNTConnect* AddWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNT
     from->mfpC_GetPinObj(fromPin)->mf_SetPinConnect(id);
     to->mfpC_GetPinObj(toPin)->mf_SetPinConnect(id);
     return wire;
+}
+
+// An input signal with picture `icon` in slot I<number> of the main sheet,
+// in place of the vacant one there; returns it.
+inline CZNTSig* PutInputSignal(CFBDDoc& doc, unsigned number, const QByteArray& icon)
+{
+    const int id = doc.mfi_CreateBlockItemsId('I', number);
+    CZNTBlockItem* vacant = doc.mfpC_GetBlockItem(id);
+    doc.mf_RemoveBlockItem(id);
+    delete vacant;
+    auto* sig = new CZNTSig(doc.mfpC_GetIoRect('I', number, 0)->mfC_GetRect().TopLeft(), icon, 'I', number, 1, 0, &doc);
+    sig->mf_SetId(id);
+    doc.mf_AddBlockItem(id, sig);
+    return sig;
 }
 
 } // namespace kal::testfakes

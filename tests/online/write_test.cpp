@@ -345,14 +345,7 @@ TEST_F(WriteTest, AnalogInputKindsTravelBetweenTheSheetAndTheRecord)
     theApp().mi_ControllerSeries = 1;
     CFBDDoc& fbd = *program.mp_Fbd;
     auto analogInput = [&fbd](unsigned number, const QByteArray& icon) {
-        const int id = fbd.mfi_CreateBlockItemsId('I', number);
-        CZNTBlockItem* vacant = fbd.mfpC_GetBlockItem(id);
-        fbd.mf_RemoveBlockItem(id);
-        delete vacant;
-        auto* sig = new CZNTSig(fbd.mfpC_GetIoRect('I', number, 0)->mfC_GetRect().TopLeft(), icon, 'I', number, 1, 0, &fbd);
-        sig->mf_SetId(id);
-        fbd.mf_AddBlockItem(id, sig);
-        return sig;
+        return kal::testfakes::PutInputSignal(fbd, number, icon);
     };
     CZNTSig* pt100 = analogInput(3, "ANALOG INPUT PT100");
     CZNTSig* thermocouple = analogInput(4, "ANALOG INPUT TC"); // left unconnected
