@@ -106,6 +106,13 @@ protected:
             page<CSelectFunctionPage>()->Box(row)->setChecked(true);
         next();
     }
+    // O01 driven through a delay with a condition: the SET page.
+    CDriveSignalPage* toDelaysSetPage()
+    {
+        chooseOutputAndFunctions({3});
+        next();
+        return page<CDriveSignalPage>();
+    }
     // The tab at `position` of the current signal page, by a click on its title.
     void showTab(int position)
     {
@@ -233,9 +240,7 @@ TEST_F(WizardPages, TerminalTabLimitsAndRefusals)
 TEST_F(WizardPages, DropsOnTheWasteBin)
 {
     open();
-    chooseOutputAndFunctions({3});
-    next();
-    auto* drive = page<CDriveSignalPage>();
+    CDriveSignalPage* drive = toDelaysSetPage();
     ASSERT_NE(drive, nullptr);
     showTab(2);
     auto* internal = dynamic_cast<CInternalSignalTab*>(drive->Tab(2));
@@ -296,9 +301,7 @@ TEST_F(WizardPages, DropsOnTheWasteBin)
 TEST_F(WizardPages, TimeSwitchTabMakesAndDropsItsItem)
 {
     open();
-    chooseOutputAndFunctions({3});
-    next();
-    auto* drive = page<CDriveSignalPage>();
+    CDriveSignalPage* drive = toDelaysSetPage();
     ASSERT_NE(drive, nullptr);
     showTab(3);
     auto* tab = dynamic_cast<CTimeSwitchTab*>(drive->Tab(3));
@@ -355,9 +358,7 @@ TEST_F(WizardPages, AlwaysActiveInputSkipsItsDrivePage)
 TEST_F(WizardPages, TypedInternalSignals)
 {
     open();
-    chooseOutputAndFunctions({3});
-    next();
-    auto* drive = page<CDriveSignalPage>();
+    CDriveSignalPage* drive = toDelaysSetPage();
     ASSERT_NE(drive, nullptr);
     auto* internal = dynamic_cast<CInternalSignalTab*>(drive->Tab(2));
     ASSERT_NE(internal, nullptr);

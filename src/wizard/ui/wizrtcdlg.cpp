@@ -11,7 +11,8 @@ using kal::platform::LoadString;
 
 namespace {
 
-// The day words in the row's flag order, Sunday first.
+// The day words in the row's flag order, Sunday first. Unlike the block's
+// list, seven days stay seven words.
 constexpr unsigned kDayWords[7] = {32876, 32850, 32851, 32859, 32863, 32864, 32866};
 
 ZNTRtcRows RowsOf(const CWizRTC* item)
@@ -38,17 +39,6 @@ QString DaysText(const CZNTrtcRowInfo& row)
     return text;
 }
 
-QString WeeksText(const CZNTrtcRowInfo& row)
-{
-    if (kal::display::RtcIsEveryWeek(row))
-        return LoadString(32878);
-    QString text;
-    for (int w = 0; w < 5; ++w)
-        if (row.m_nWeekOfMonth[size_t(w)] == 1)
-            text += QString::asprintf("%d,", w + 1);
-    return text + LoadString(32877);
-}
-
 } // namespace
 
 namespace kal::wizard {
@@ -58,15 +48,8 @@ bool WizRtcRowTexts(const CZNTrtcRowInfo& row, int dateFormat, kal::display::ZNT
     texts = {};
     if (kal::display::RtcIsDateRow(row) && row.m_nYear == 0 && row.m_nMonth == 0 && row.m_nDay == 0)
         return false;
-    texts.onOff = row.m_nOnOff == 1 ? QStringLiteral("ON") : QStringLiteral("OFF");
-    texts.time = kal::display::RtcTimeText(row.m_nHour, row.m_nMinute);
-    if (kal::display::RtcIsDateRow(row)) {
-        texts.date = DateText(row, dateFormat);
-        texts.week = LoadString(32887);
-    } else {
-        texts.date = DaysText(row);
-        texts.week = WeeksText(row);
-    }
+    texts = kal::display::RtcRowTexts(row);
+    texts.date = kal::display::RtcIsDateRow(row) ? DateText(row, dateFormat) : DaysText(row);
     return true;
 }
 
