@@ -2,6 +2,9 @@
 // under it, and offering the parameter dialog for one signal or block.
 #include "hmishell.h"
 
+#include "appstate/zntapp.h"
+#include "blocks/logic/counter.h"
+#include "common/scripteddialogs.h"
 #include "model/sig.h"
 
 #include <QMenu>
@@ -42,4 +45,47 @@ TEST_F(HmiContext, TheMenuOpensOverTheSheetAndSelectsWhatLiesThere)
     EXPECT_TRUE(hview()->IsSelected(sig));
     EXPECT_EQ(hview()->mfC_Selection().size(), 1u);
     EXPECT_TRUE(enabledIn(onSig.get(), 32940));
+}
+
+// While running, a counter whose FBD twin runs offers its current value;
+// the command opens the counter's dialog.
+TEST_F(HmiContext, WhileRunningACounterOfTheProgramOffersItsCurrentValue)
+{
+    auto* twin = addBlock<CZNTFuncCounter>(QPoint(300, 300));
+    auto* counter = new CZNTFuncCounter(QPoint(200, 200), twin->mfui_GetDeviceNo(), hmi());
+    counter->mf_SetWndId(-1);
+    counter->mf_SetId(twin->mfi_GetId());
+    ASSERT_TRUE(hmi()->mf_AddBlockItem(twin->mfi_GetId(), counter));
+    auto* alone = new CZNTFuncCounter(QPoint(400, 200), 60, hmi());
+    alone->mf_SetWndId(-1);
+    alone->mf_SetId(twin->mfi_GetId() + 40);
+    ASSERT_TRUE(hmi()->mf_AddBlockItem(alone->mfi_GetId(), alone));
+    command(32812);
+    hdrag(QPoint(40, 250), QPoint(80, 290));
+
+    const auto centre = [](const CZNTDrawObj* obj) {
+        const DocRect r = obj->mfC_GetRect().Normalized();
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    struct Case {
+        const char* what;
+        QPoint at;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"counter of the program", centre(counter), true},
+        {"counter the program lacks", centre(alone), false},
+        {"rectangle", QPoint(60, 270), false},
+    };
+    theApp().mb_SimulationRunning = 1;
+    for (const Case& c : cases) {
+        std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(c.at)));
+        ASSERT_TRUE(menu) << c.what;
+        EXPECT_EQ(enabledIn(menu.get(), 33070), c.offered) << c.what;
+    }
+    std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(centre(counter))));
+    kal::testfakes::ScriptedDialogs dialogs;
+    command(33070);
+    theApp().mb_SimulationRunning = 0;
+    EXPECT_EQ(dialogs.opened.size(), 1);
 }
