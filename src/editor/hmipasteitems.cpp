@@ -35,6 +35,15 @@ QString iconName(const CZNTBlockItem* block)
     return QString::fromLatin1(block->mfC_GetIconName());
 }
 
+// Link signals need the controller type with the link or the second series.
+bool mfb_LinkAllowed(const CZNTBlockItem* block)
+{
+    if (controllerType() == 2 || isSecondSeries())
+        return true;
+    ShowError(33054, iconName(block));
+    return false;
+}
+
 // A message shown only for the first object of a paste that earns it.
 void showOnce(unsigned id, ZNTPasteRun& run)
 {
@@ -128,10 +137,8 @@ bool CHMIView::mfb_InsertOwnItem(CZNTBlockItem* block, ZNTPasteRun& run)
     switch (letter) {
     case 'A':
     case 'E':
-        if (controllerType() != 2 && !isSecondSeries()) {
-            ShowError(33054, iconName(block));
+        if (!mfb_LinkAllowed(block))
             return false;
-        }
         if (!run.fromFbd)
             return mfb_AddLinkSignal(block);
         if (hmi->mfpC_GetBlockItem(id)) {
@@ -193,10 +200,8 @@ bool CHMIView::mfb_InsertForeignItem(CZNTBlockItem* block, ZNTPasteRun&)
     switch (letter) {
     case 'A':
     case 'E':
-        if (controllerType() != 2 && !isSecondSeries()) {
-            ShowError(33054, iconName(block));
+        if (!mfb_LinkAllowed(block))
             return false;
-        }
         return mfb_AddLinkSignal(block);
     case 'I':
     case 'O':
