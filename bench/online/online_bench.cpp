@@ -2,9 +2,10 @@
 // - Monitoring: one pass of the monitoring worker over 200 watched blocks on
 //   the simulated controller (registration, the monitor read, the copies of
 //   the records) and their application to the blocks on the window's side.
-//   A pass runs about every 200 ms; its own work (the CPU time) should stay
-//   well under 20 ms. Its wall time also holds the wait for the simulated
-//   controller's turn, which comes once per scan cycle (40 ms).
+//   Between passes the bench sleeps 200 ms, as the monitoring worker does,
+//   and only the pass is timed (aim: under 20 ms). The simulated controller lets a
+//   pass in while it idles between scans, so the wait for its turn is short
+//   unless the pass asks while a scan runs.
 // - Writing: a 5000-byte code image written to the fake controller in the
 //   parts the write command uses. The pseudo-terminal carries the bytes at
 //   once, so all the time measured is time beyond the line: reported as a
@@ -33,8 +34,12 @@
 #include "common/benchmain.h"
 
 #include <chrono>
+#include <thread>
 
 namespace {
+
+// The monitoring worker's sleep after each pass.
+constexpr std::chrono::milliseconds kMonitorPause{200};
 
 // A chain of `count` on-delays from I01 to O01 on a second-series program.
 std::vector<int> addDelayChain(CFBDDoc& fbd, int count)
@@ -77,6 +82,8 @@ void BM_MonitorPass(benchmark::State& state)
             monitor.mf_SetWatched(ids);
             std::size_t records = 0;
             for (auto _ : state) {
+                std::this_thread::sleep_for(kMonitorPause);
+                const auto start = std::chrono::steady_clock::now();
                 if (monitor.mfi_Pass() != 0) {
                     state.SkipWithError("monitoring pass failed");
                     break;
@@ -85,6 +92,7 @@ void BM_MonitorPass(benchmark::State& state)
                 records = taken.size();
                 for (auto& record : taken)
                     kal::online::ApplyMonitorResult(fbd, *record);
+                state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             }
             state.counters["records"] = double(records);
             monitor.mf_Close();
@@ -134,7 +142,7 @@ void BM_WriteImage(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MonitorPass)->ArgName("blocks")->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonitorPass)->ArgName("blocks")->Arg(200)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteImage)->ArgName("code_bytes")->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

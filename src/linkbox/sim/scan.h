@@ -32,6 +32,11 @@ public:
     virtual int mfi_ClientCount() = 0;
     virtual void mf_ServeClients(int startSlot) = 0;
     virtual void mf_Pause(int milliseconds) = 0;
+    // The rest of a scan cycle: a controller answers its line while it idles,
+    // so a client that asks now is let in at once rather than after the next
+    // scan, unless a client has had its turn since the last scan or a run
+    // start or stop waits for that scan (what a client does next must see it).
+    virtual void mf_PauseServing(int milliseconds, int startSlot) = 0;
     // A run has started or stopped (mb_Running changed).
     virtual void mf_RunStateChanged() = 0;
     // True while a client waits for its turn; asked often during a scan, so
@@ -112,6 +117,9 @@ public:
     void mf_ScanOnce();
     // Stops a running program from a client's turn (the scan thread waits).
     void mf_StopInTurn();
+    // The run request differs from what the scan runs: the next scan starts
+    // or stops the run. Asked on the scan thread only.
+    bool mfb_RunChangePending() const { return (mb_RunReq.load() != 0) != (mb_LocalRun != 0); }
     void PreScan();
     void EeachScan();
     void SufScan();

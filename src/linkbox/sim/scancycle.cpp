@@ -33,7 +33,7 @@ int CScan::ScanMain(CSimClients& clients)
         mi_LastCycle = static_cast<int>(duration > 100000 ? 100000 : duration);
         const auto minCycle = static_cast<std::uint64_t>(mi_MinCycleMs.load());
         if (duration < minCycle)
-            clients.mf_Pause(static_cast<int>(minCycle - duration));
+            clients.mf_PauseServing(static_cast<int>(minCycle - duration), startSlot);
         if (clients.mfi_ClientCount() == 0)
             clients.mf_Pause(mi_IdlePauseMs.load());
 

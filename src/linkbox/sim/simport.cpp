@@ -38,6 +38,7 @@ public:
     // the scan without the lock.
     std::atomic<int> waiting{0};
     bool restart = false;   // the client in its turn has finished
+    bool servedSinceScan = false; // a client has had a turn since the last scan
     bool stopped = true;    // no simulator started in this process
     bool destroying = false;
     bool returned = true;   // the scan loop has returned
@@ -117,6 +118,20 @@ public:
         changed.wait_for(guard, std::chrono::milliseconds(milliseconds), [&] { return scan.mdb_LoopOut.load() != 0; });
     }
 
+    void mf_PauseServing(int milliseconds, int startSlot) override
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        std::unique_lock guard(lock);
+        for (;;) {
+            const bool woken = changed.wait_until(guard, until, [&] {
+                return scan.mdb_LoopOut.load() != 0 || (waiting.load() > 0 && mayServeBeforeScan());
+            });
+            if (!woken || scan.mdb_LoopOut.load() != 0)
+                return;
+            serveWaiting(startSlot, guard);
+        }
+    }
+
     void mf_RunStateChanged() override
     {
         std::lock_guard guard(lock);
@@ -127,20 +142,33 @@ public:
 
     void mf_ServeClients(int startSlot) override
     {
+        std::unique_lock guard(lock);
+        servedSinceScan = false;
+        serveWaiting(startSlot, guard);
+    }
+
+    // One visit of every slot from `startSlot` on: each slot with a waiting
+    // call gets one turn, and the scan thread waits for it to end.
+    void serveWaiting(int startSlot, std::unique_lock<std::mutex>& guard)
+    {
         for (int k = 0; k < kSimSlots; ++k) {
-            const int s = (startSlot + k) % kSimSlots;
-            std::unique_lock guard(lock);
-            if (busy[static_cast<std::size_t>(s)] == 0)
+            const auto s = static_cast<std::size_t>((startSlot + k) % kSimSlots);
+            if (busy[s] == 0)
                 continue;
-            granted[static_cast<std::size_t>(s)] = true;
+            granted[s] = true;
             restart = false;
+            servedSinceScan = true;
             changed.notify_all();
             if (!changed.wait_for(guard, kClientWork, [&] { return restart; })) {
-                qWarning("simulator: client of slot %d did not finish its call", s);
-                granted[static_cast<std::size_t>(s)] = false;
+                qWarning("simulator: client of slot %d did not finish its call", int(s));
+                granted[s] = false;
             }
         }
     }
+
+    // Between scans, outside the regular visit: only while nobody has had a
+    // turn since the last scan and no run start or stop is pending.
+    bool mayServeBeforeScan() const { return !servedSinceScan && !scan.mfb_RunChangePending(); }
 
     // Client side of a turn. True when the turn was given.
     bool takeTurn(int slot)
@@ -151,6 +179,7 @@ public:
         const auto s = static_cast<std::size_t>(slot);
         ++busy[s];
         ++waiting;
+        changed.notify_all(); // an idling scan thread may let it in at once
         changed.wait_for(guard, std::chrono::milliseconds(turnTimeoutMs), [&] { return granted[s] || destroying; });
         --waiting;
         if (granted[s]) {
@@ -179,6 +208,7 @@ public:
         busy.fill(0);
         granted.fill(false);
         restart = false;
+        servedSinceScan = false;
         destroying = false;
         scan.mdb_LoopOut = 0;
         scan.mf_InitializeImage();
@@ -278,6 +308,7 @@ int SimSetRunStop(int slot, int run)
     if (p.stopped || p.destroying)
         return kSimNoTurn;
     const int previous = p.scan.mb_RunReq.exchange(run ? 1 : 0);
+    p.changed.notify_all(); // an idling scan may now let a waiting client in
     if (previous && !run)
         p.changed.wait_for(guard, kRunStopWait, [&] { return p.scan.mb_Running.load() == 0; });
     return 0;

@@ -258,6 +258,35 @@ TEST_F(SimPortTest, WorkThatThrowsStillEndsItsTurn)
     SimSetTurnTimeout(5000);
 }
 
+TEST(SimPortIdle, AClientIsLetInWhileTheScanIdlesOnceBetweenScans)
+{
+    // A cycle far longer than the test: the scan thread idles before its
+    // first scan all along, so every turn below is decided by the rules of
+    // the idle window alone.
+    SimEngine().mi_MinCycleMs = 600000;
+    SimSetTurnTimeout(100);
+    int slot = -1, other = -1;
+    ASSERT_EQ(SimOpen(slot), 1);
+    ASSERT_EQ(SimOpen(other), 1);
+    auto scanned = [](int s) {
+        int ran = -1;
+        if (SimWithTurn(s, [&](CScan& scan) { ran = scan.mfb_M(9); }) != 0)
+            return -2; // no turn
+        return ran;
+    };
+    ASSERT_EQ(SimSetRunStop(slot, 1), 0);
+    EXPECT_EQ(scanned(slot), -2) << "a pending run start keeps clients for the scan that makes it";
+    ASSERT_EQ(SimSetRunStop(slot, 0), 0);
+    EXPECT_EQ(scanned(slot), 0) << "let in while idling, before any scan ran";
+    EXPECT_EQ(scanned(slot), -2) << "a second turn waits for a scan";
+    EXPECT_EQ(scanned(other), -2) << "so does another client's";
+    SimClose(other);
+    SimClose(slot);
+    DestroySim();
+    SimSetTurnTimeout(5000);
+    SimEngine().mi_MinCycleMs = 40;
+}
+
 TEST(SimPortLifetime, ProcessMayEndWhileTheSimulatorRuns)
 {
     // No DestroySim: the end of the process must stop the scan thread itself.

@@ -231,6 +231,7 @@ public:
     explicit ScriptedClients(CScan& scan) : m_Scan(scan) {}
     int mfi_ClientCount() override { return 1; }
     void mf_Pause(int) override {}
+    void mf_PauseServing(int, int) override {}
     void mf_RunStateChanged() override {}
     bool mfb_ClientWaiting() override { return false; }
     void mf_ServeClients(int startSlot) override
