@@ -4,10 +4,12 @@
 
 #include "blocks/analog/compare.h"
 #include "blocks/display/display.h"
+#include "blocks/display/rtc.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "forge/encode.h"
 #include "forge/memoryuse.h"
+#include "forge/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/comsettings.h"
 #include "model/hmidoc.h"
@@ -251,6 +253,7 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
 
 TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
 {
+    kal::forge::InstallMidReaders(); // as the program does: read blocks take their decoded values
     controller->setWord(1, 3);
     controller->setWord(3, 8);
     controller->setWord(5, 6);
@@ -287,6 +290,21 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
     delay->mf_SetValueLinkFlag(0, 1);
     delay->mf_SetValueLinkDevice(0, 7);
     links.mf_GetBoundWords().SetAt(quint16(id), delay);
+    // B002, a time switch of three rows, its second row's set time on word
+    // link point 8: its row values are searched like any block's values.
+    auto* clock = kal::testfakes::AddBlock(fbd, new CZNTFuncRTC(QPoint(200, 220), 2, &fbd), 2);
+    ZNTRtcRows rows;
+    for (int hour : {6, 7, 8}) {
+        rows.push_back(std::make_unique<CZNTrtcRowInfo>());
+        rows.back()->m_nWeekDay.fill(1);
+        rows.back()->m_nHour = hour;
+    }
+    clock->mf_SetRows(rows);
+    clock->mf_RegisterRowValues();
+    ASSERT_EQ(clock->mfC_GetParamInfo().size(), 3);
+    clock->mf_SetValueLinkFlag(1, 1);
+    clock->mf_SetValueLinkDevice(1, 8);
+    links.mf_GetBoundWords().SetAt(quint16(clock->mfi_GetId()), clock);
     ui.passwords = {4321};
     ASSERT_EQ(write(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
     program.mf_Close();
@@ -327,6 +345,17 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
     EXPECT_EQ(gotDelay->mfC_GetParamInfo().front().mi_ValueNo, valueCode);
     EXPECT_EQ(gotDelay->mfC_GetParamInfo().front().mi_LinkFlag, 1);
     EXPECT_EQ(gotDelay->mfC_GetParamInfo().front().mi_LinkDevice, 7);
+    CZNTBlockItem* gotClock = got.mfpC_GetBlockItem('B', 2);
+    ASSERT_TRUE(gotClock);
+    EXPECT_TRUE(gotLinks.mf_GetBoundWords().Lookup(quint16(gotClock->mfi_GetId())));
+    const QList<_paramInfo>& rowValues = gotClock->mfC_GetParamInfo();
+    ASSERT_EQ(rowValues.size(), 3);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(rowValues[row].mi_LinkFlag, row == 1 ? 1 : 0);
+        if (row == 1)
+            EXPECT_EQ(rowValues[row].mi_LinkDevice, 8);
+    }
     reader.mf_FreeMiddleCode();
     read.mf_Close();
 }
