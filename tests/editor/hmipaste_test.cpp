@@ -6,6 +6,7 @@
 #include "editor/clipformat.h"
 #include "editor/imagelibrary.h"
 #include "editor/pastecommon.h"
+#include "blocks/logic/counter.h"
 #include "kinds/typecodes.h"
 #include "model/comment.h"
 #include "model/imagegroup.h"
@@ -29,12 +30,13 @@ class HmiPaste : public HmiShell {
 protected:
     // Puts `objects` on the clipboard as this program's schematic copy
     // would, and takes them back.
-    void clip(const std::vector<CZNTDrawObj*>& objects, unsigned userFuncs = 0)
+    void clip(const std::vector<CZNTDrawObj*>& objects, unsigned userFuncs = 0, unsigned kind = 102,
+              bool foreign = false)
     {
         kal::editor::ZNTClipHeader header;
-        header.mui_DocKind = 102;
+        header.mui_DocKind = kind;
         header.mui_UserFuncs = userFuncs;
-        header.mui_ThreadId = kal::editor::mfui_InstanceId();
+        header.mui_ThreadId = kal::editor::mfui_InstanceId() ^ (foreign ? 1u : 0u);
         header.mui_SelectionFlag = 1;
         putBytes(kal::editor::mfC_WriteClipData(hmi(), header, {}, objects, {}));
         for (CZNTDrawObj* obj : objects)
@@ -224,4 +226,46 @@ TEST_F(HmiPaste, APastedImageBecomesANewImage)
     EXPECT_EQ(library->mfpC_GetGroup(original)->mC_Members.size(), 2u);
     for (CZNTDrawObj* m : library->mfpC_GetGroup(original)->mC_Members)
         EXPECT_EQ(m->mfi_GetImageGroup(), original);
+}
+
+// Blocks and signals keep their number only where the FBD program holds
+// the same item; data of another running program never does.
+TEST_F(HmiPaste, SignalsAndBlocksFollowTheirSourceAndTheFbdProgram)
+{
+    auto* twin = addBlock<CZNTFuncCounter>(QPoint(300, 300));
+    const int twinId = twin->mfi_GetId();
+    const auto counter = [&] {
+        auto* c = new CZNTFuncCounter(QPoint(100, 100), twin->mfui_GetDeviceNo(), hmi());
+        c->mf_SetId(twinId);
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::function<CZNTDrawObj*()> make;
+        unsigned kind;
+        bool foreign;
+        bool kept;      // pasted under the id it came with
+        bool pasted;
+        unsigned message;
+    };
+    const Case cases[] = {
+        {"block from the FBD", counter, 101, false, true, true, 0},
+        {"the same block again", counter, 101, false, false, false, 13086},
+        {"block from the schematic", counter, 102, false, false, true, 0},
+        {"block of another program", counter, 101, true, false, true, 0},
+        {"input beyond the controller's count",
+         [&] { return new CZNTSig(QPoint(100, 100), "BINARY INPUT DC", 'I', 40, 0, 0, hmi()); }, 102, true, false,
+         false, 13274},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        clip({c.make()}, 0, c.kind, c.foreign);
+        command(kPaste);
+        EXPECT_EQ(shownIds(), c.message ? std::vector<unsigned>{c.message} : std::vector<unsigned>{});
+        ASSERT_EQ(selection().size(), c.pasted ? 1u : 0u);
+        if (c.pasted)
+            EXPECT_EQ(selection().front()->mfi_GetId() == twinId, c.kept);
+    }
+    EXPECT_EQ(hmi()->mC_SignalItems.GetCount(), 3);
 }
