@@ -30,6 +30,8 @@
 #include "blocks/arith/wordeditdialogs.h"
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
+#include "editor/controldisplaydlg.h"
+#include "editor/setconnectiondlg.h"
 #include "editor/dispmgrrepair.h"
 #include "editor/wordwalk.h"
 #include "editor/sigdlg.h"
@@ -232,6 +234,9 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     kal::arith::SetWordEditServices(&wordDialogs);
     kal::analog::RegisterAnalogDialogs();
     kal::display::RegisterDisplayDialogs();
+    // The screens of the LCD navigation and the display blocks' sources.
+    CZNTControlDisplayDlg::mf_Install();
+    CZNTSetConnectionDlg::mf_Install();
     // The time switch's dialog runs the controller clock command.
     CZNTFuncRTCDlg::ms_ClockCommand = [frame = mp_Frame.get()] { frame->mf_OnCommand(cmd::OptCurrentTime); };
     // Success notices of the documents close by themselves.

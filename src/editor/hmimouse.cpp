@@ -440,6 +440,8 @@ void CHMIView::mf_RunningPress(QPoint doc)
     CZNTDrawObj* hit = mfpC_GetHmiDoc()->mfpC_HitTest(doc);
     if (hit && hit->IsA() == TypeCode::Sig)
         hit->mf_TestDevice();
+    else if (hit && hit->IsA() == TypeCode::SpecLCDImg) // its key strip
+        hit->OnLButtonDown(this, 0, doc);
 }
 
 void CHMIView::mf_RunningRelease(QPoint doc)

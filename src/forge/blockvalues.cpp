@@ -33,6 +33,7 @@
 #include "blocks/logic/setreset.h"
 #include "blocks/logic/shift.h"
 #include "kinds/typecodes.h"
+#include "model/controldisplay.h"
 #include "model/pin.h"
 #include "model/sig.h"
 
@@ -99,6 +100,7 @@ KAL_FORGE_KIND(Pwm, PwmValuesOf, EncPULSEWIDMOD, SimPULSEWIDMOD)
 KAL_FORGE_KIND(SpeedDetect, SpeedDetectValuesOf, EncSPEEDDETECT, SimSPEEDDETECT)
 KAL_FORGE_KIND(UDCounter, UDCounterValuesOf, EncUDCounter, SimUDCOUNTER)
 KAL_FORGE_KIND(Display, DisplayValuesOf, EncDISPLAY, SimDISPLAY)
+KAL_FORGE_KIND(ControlDisplay, ControlDisplayValuesOf, EncCONTROLDISPLAY, SimCONTROLDISPLAY)
 KAL_FORGE_KIND(CallDetect, CallDetectValuesOf, EncCD, SimCD)
 KAL_FORGE_KIND(TimeSwitch, TimeSwitchValuesOf, EncRTC, SimRTC)
 KAL_FORGE_KIND(Smr, SmrValuesOf, EncSMR, SimSMR)
@@ -150,6 +152,7 @@ constexpr RecordKind kRecordKinds[] = {
     {TypeCode::SMR, Is<CZNTFnSMR>, SmrRecord, SmrObject},
     {TypeCode::CallDetect, Is<CZNTFnCallDetect>, CallDetectRecord, CallDetectObject},
     {TypeCode::RTC, Is<CZNTFuncRTC>, TimeSwitchRecord, TimeSwitchObject},
+    {TypeCode::ControlDisplay, Is<CZNTControlDisplay>, ControlDisplayRecord, ControlDisplayObject},
 };
 
 const RecordKind* FindKind(const CZNTBlockItem& block)

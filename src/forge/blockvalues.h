@@ -37,6 +37,7 @@ PwmValues PwmValuesOf(CZNTBlockItem& block);
 SpeedDetectValues SpeedDetectValuesOf(CZNTBlockItem& block);
 UDCounterValues UDCounterValuesOf(CZNTBlockItem& block);
 DisplayValues DisplayValuesOf(CZNTBlockItem& block);
+ControlDisplayValues ControlDisplayValuesOf(CZNTBlockItem& block);
 CallDetectValues CallDetectValuesOf(CZNTBlockItem& block);
 TimeSwitchValues TimeSwitchValuesOf(CZNTBlockItem& block);
 SmrValues SmrValuesOf(CZNTBlockItem& block);

@@ -8,6 +8,7 @@
 #include "blocks/logic/funcbool.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
+#include "model/controldisplay.h"
 #include "model/pin.h"
 #include "model/virtualdevice.h"
 
@@ -69,6 +70,10 @@ int Estimate(CZNTBlockItem& block, bool& input)
         return 19 + int(static_cast<const CZNTFuncBool&>(block).mfC_GetLogicalExp().trimmed().size());
     case TypeCode::Calculation:
         return 30 + int(static_cast<const CZNTFuncCalculation&>(block).mfs_GetFormula().trimmed().size());
+    case TypeCode::ControlDisplay:
+        if (auto* cd = dynamic_cast<CZNTControlDisplay*>(&block))
+            return 32 + 3 * cd->mfi_GetDPCountFromDlg(int(cd->mfui_GetDeviceNo()));
+        return 0;
     case TypeCode::RTC:
         if (const auto* rtc = dynamic_cast<const CZNTFuncRTC*>(&block))
             return 8 + 4 * rtc->mfi_GetRowCount();

@@ -9,6 +9,7 @@
 #include "blocks/display/rtc.h"
 #include "blocks/display/smr.h"
 #include "forge/midobjects.h"
+#include "model/controldisplay.h"
 #include "model/displaypasswords.h"
 #include "model/fbddoc.h"
 
@@ -42,6 +43,28 @@ DisplayValues DisplayValuesOf(CZNTBlockItem& block)
     v.barGraph = b.mfb_GetCheckOption2() ? 1 : 0;
     v.controlDisplay = b.mfui_GetCDPNum();
     v.text = b.mfC_GetText();
+    return v;
+}
+
+// A screen of the LCD navigation: its keys and targets, whether it is the
+// first screen, and the display blocks its row of the display-manager
+// table lists with their copy flags.
+ControlDisplayValues ControlDisplayValuesOf(CZNTBlockItem& block)
+{
+    auto& b = static_cast<CZNTControlDisplay&>(block);
+    ControlDisplayValues v;
+    v.head = HeadOf(block);
+    const int own = int(v.head.number);
+    for (int e = 1; e <= CZNTControlDisplay::kEntries; ++e) {
+        v.keys[size_t(e - 1)] = b.mfi_GetArrowCombo(e, own);
+        v.targets[size_t(e - 1)] = b.mfi_GetCDPCombo(e, own);
+    }
+    v.firstScreen = b.mfi_GetFirstCDP();
+    const std::vector<int> numbers = b.mfC_GetDPDeviceNumsPerCDPWithCopies(own);
+    const std::vector<int> flags = b.mfC_GetDPFlagsPerCDP(own);
+    for (size_t i = 0; i < numbers.size() && numbers[i] != 0; ++i)
+        v.displays.emplace_back(numbers[i], i < flags.size() ? flags[i] : 0);
+    v.displayCount = b.mb_TableSource == 0 ? b.mi_StoredDPCount : int(std::min<size_t>(v.displays.size(), 10));
     return v;
 }
 
@@ -214,6 +237,10 @@ template <class V> bool readBlock(CZNTBlockItem& block, V& out, V (*read)(CZNTBl
 } // namespace
 
 bool DiagramValues(CZNTBlockItem& block, DisplayValues& out) { return readBlock(block, out, DisplayValuesOf); }
+bool DiagramValues(CZNTBlockItem& block, ControlDisplayValues& out)
+{
+    return readBlock(block, out, ControlDisplayValuesOf);
+}
 bool DiagramValues(CZNTBlockItem& block, CallDetectValues& out) { return readBlock(block, out, CallDetectValuesOf); }
 bool DiagramValues(CZNTBlockItem& block, SmrValues& out) { return readBlock(block, out, SmrValuesOf); }
 bool DiagramValues(CZNTBlockItem& block, SmsValues& out) { return readBlock(block, out, SmsValuesOf); }

@@ -207,6 +207,7 @@ bool DiagramValues(CZNTBlockItem& block, PwmValues& out);
 bool DiagramValues(CZNTBlockItem& block, SpeedDetectValues& out);
 bool DiagramValues(CZNTBlockItem& block, UDCounterValues& out);
 bool DiagramValues(CZNTBlockItem& block, DisplayValues& out);
+bool DiagramValues(CZNTBlockItem& block, ControlDisplayValues& out);
 bool DiagramValues(CZNTBlockItem& block, CallDetectValues& out);
 bool DiagramValues(CZNTBlockItem& block, SmrValues& out);
 bool DiagramValues(CZNTBlockItem& block, SmsValues& out);

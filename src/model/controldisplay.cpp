@@ -6,6 +6,8 @@
 #include "platform/codepage.h"
 #include "platform/strings.h"
 
+#include <algorithm>
+
 using kal::platform::Archive;
 
 KAL_IMPLEMENT_SERIAL(CZNTControlDisplay, CZNTBlockItem, 0)
@@ -259,4 +261,29 @@ CZNTBlockItem* CZNTControlDisplay::mfC_GetLeastDP(int keyCode, int cdp, int& tar
         return nullptr;
     target = next;
     return block;
+}
+
+int CZNTControlDisplay::mfi_GetDPCountFromDlg(int cdp)
+{
+    if (mb_TableSource == 0) {
+        mi_DispManagerCount = mi_StoredDPCount;
+        return mi_StoredDPCount;
+    }
+    // The display manager keeps the count in the row's used cells; the record
+    // carries at most ten of them.
+    return int(std::min<size_t>(mfC_GetDPDeviceNumsPerCDPWithCopies(cdp).size(), 10));
+}
+
+// ---------------------------------------------------------------- dialog
+
+CZNTControlDisplay::DialogRunner& CZNTControlDisplay::ms_Dialog()
+{
+    static DialogRunner runner;
+    return runner;
+}
+
+bool CZNTControlDisplay::mf_ShowControlDisplayDlg()
+{
+    mb_ReadOnly = CZNTDoc::mfb_IsEditMode() ? 0 : 1;
+    return ms_Dialog() && ms_Dialog()(this, mb_ReadOnly);
 }

@@ -7,6 +7,7 @@
 #include "model/blockitem.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class CFBDDoc;
@@ -58,6 +59,20 @@ public:
     // One navigation step from screen `cdp` by key `keyCode`: `target` is
     // the screen shown next. Returns the display block shown first there.
     CZNTBlockItem* mfC_GetLeastDP(int keyCode, int cdp, int& target) const;
+
+    // Display blocks of screen `cdp` as code generation counts them: the
+    // display manager's count, or the stored count after a read-out.
+    int mfi_GetDPCountFromDlg(int cdp);
+
+    // ---- the control display dialog
+    // Edits the entries of every screen of the document, opened on the
+    // selected screen; read-only while a simulation or monitoring runs.
+    // TRUE on OK. Installed by the application.
+    using DialogRunner = std::function<bool(CZNTControlDisplay* host, int readOnly)>;
+    static DialogRunner& ms_Dialog();
+    bool mf_ShowControlDisplayDlg();
+    int mfi_GetSelectedCDP() const { return mi_SelectedCDP; }
+    void mf_SetSelectedCDP(int cdp) { mi_SelectedCDP = cdp; }
 
     int mi_FirstCDP = 0;
     int mi_SelectedCDP = 0;

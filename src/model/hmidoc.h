@@ -66,6 +66,11 @@ public:
     // The question: 1 Yes, 0 No; `dontShow` the box's state. The schematic
     // view installs it.
     static inline std::function<int(bool& dontShow)> ms_AskInsertSpecLCDImg;
+    // After monitoring: the picture shows its LCD area with no text.
+    void mf_ResetSpecLCDImg();
+    // The panel key last pressed on the picture during monitoring (0 none),
+    // shown pressed until the controller reports it.
+    int mi_PendingLCDKey = 0;
     void mf_EnlargeBaseRect(int x, int y);
 
     // ---- old-format flags for the save-path question

@@ -52,3 +52,9 @@ void CHMIDoc::mf_OfferSpecLCDImg()
     if (mb_InsertLCDImage == 1)
         mf_InsertSpecLCDImg();
 }
+
+void CHMIDoc::mf_ResetSpecLCDImg()
+{
+    if (CZNTSpecLCDImg* lcd = mfpC_GetSpecLCDImg())
+        lcd->mf_Reset();
+}

@@ -1,5 +1,7 @@
 #include "model/sig.h"
 
+#include "model/speclcdimg.h"
+
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/connect.h"
@@ -279,6 +281,8 @@ void CZNTSig::mf_TestDevice()
         mf_SetIconState(newState);
         if (target != this)
             target->mf_SetIconState(newState);
+        // The LCD picture's navigation follows N04, the inputs and the keys.
+        CZNTSpecLCDImg::mf_OnSignalForced(mp_Doc, mui_DeviceLetter, mui_DeviceNo, newState);
     }
 }
 

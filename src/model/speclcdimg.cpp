@@ -6,6 +6,7 @@
 #include "model/grid.h"
 #include "model/labeltext.h"
 #include "model/moveoutline.h"
+#include "model/lcdkeystrip.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
 
@@ -84,8 +85,8 @@ void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
         mb_Visible = (n.right > v.left && n.left < v.right && n.bottom > v.top && n.top < v.bottom) ? 1 : 0;
     }
     const int width = theApp().mi_ControllerSeries.load() == 1 ? kWidth2 : kWidth1;
-    mC_Rect.right = mC_Rect.left + width;
     mC_SavedRect.right = mC_SavedRect.left + width;
+    mC_Rect.right = mC_Rect.left + width;
     const QColor fill = mfC_ColorFromRef(mC_Brush.color);
     const int w = std::max(1, mC_Pen.widthX);
     QPen frame(mfC_ColorFromRef(mC_Pen.color), w);
@@ -95,14 +96,21 @@ void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
     const double inset = w / 2.0;
     p->drawRect(QRectF(mC_Rect.left + inset, mC_Rect.top + inset, width - w, kHeight - w));
     mf_DrawCells(p, mfC_GetLCDText());
+    mf_UpdateNavigation(p);
     p->restore();
+}
+
+// Texts are kept in the Cyrillic code page, so the LCD always takes the
+// face that has its letters; the label fonts map the face to one installed.
+const QFont& CZNTSpecLCDImg::mfC_LcdFont()
+{
+    return CZNTLabelText::mfC_Font(QStringLiteral("Arial CYR"), 16, false, false, false);
 }
 
 void CZNTSpecLCDImg::mf_DrawCells(QPainter* p, const QByteArray& text) const
 {
     const int columns = mfi_Columns();
-    const QFont& font = CZNTLabelText::mfC_Font(QStringLiteral("Arial CYR"), 16, false, false, false);
-    p->setFont(font);
+    p->setFont(mfC_LcdFont());
     const QColor fill = mfC_ColorFromRef(mC_Brush.color);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < columns; ++c) {
@@ -131,6 +139,8 @@ void CZNTSpecLCDImg::OnLButtonDown(CZNTViewServices* view, unsigned flags, const
         }
         if (view)
             view->mf_SetCursor(ZNTCursor::Arrow);
+    } else if (const ZNTLcdKey* key = mfb_ShowsKeyStrip() ? CZNTLcdKeyStrip::mfpC_KeyAt(point - QPoint(mC_SavedRect.left, mC_SavedRect.bottom)) : nullptr) {
+        mf_OnKey(key->signal);
     }
     CZNTDrawObj::OnLButtonDown(view, flags, point);
 }

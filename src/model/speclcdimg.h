@@ -6,8 +6,13 @@
 #include "model/shape.h"
 
 #include <QByteArray>
+#include <QFont>
 
+#include <atomic>
 #include <mutex>
+
+class CFBDDoc;
+class CZNTControlDisplay;
 
 class CZNTSpecLCDImg : public CZNTShape {
     KAL_DECLARE_SERIAL(CZNTSpecLCDImg)
@@ -36,6 +41,30 @@ public:
 
     // Columns of a row: 10 for the first controller series, 12 for the second.
     static int mfi_Columns();
+    // The LCD's font: one face for the Cyrillic code page, one for others.
+    static const QFont& mfC_LcdFont();
+
+    // ---- while a program runs
+    // Presses panel key `n` (1 OK, 2 ESC, 3 +, 4 -, 5 up, 6 down, 7 right,
+    // 8 left) as a click on the key strip does; only while simulating.
+    void mf_PressKey(int n);
+    // The key action of panel key `n`: the key reaches the controller, and
+    // while simulating the shown screen follows the key.
+    void mf_OnKey(int n);
+    // Navigation by input In (1..8) of the shown screen.
+    void mf_GoToCDPByInput(int n);
+    // Shows the start screen on the simulated LCD.
+    void mf_LoadStartCDP();
+    void mf_SendKey(int n);
+    void mf_SendKeyToFBD(int n);
+    // A signal of the program was forced to `state` by a click: N04 turns the
+    // navigation on and off, inputs and key signals navigate.
+    static void mf_OnSignalForced(CZNTDoc* doc, unsigned letter, unsigned number, int state);
+    // After monitoring: the LCD area alone, an empty text, the start screen
+    // to be loaded again.
+    void mf_Reset();
+    // TRUE while the key strip is shown.
+    bool mfb_ShowsKeyStrip() const { return mC_KeyStripRect.Width() > 0; }
 
     int mi_Background = 1;
     int mb_NavigationOff = 1;
@@ -48,6 +77,14 @@ public:
 
 private:
     void mf_DrawCells(QPainter* p, const QByteArray& text) const;
+    CFBDDoc* mfpC_Fbd() const;
+    // The control displays of the program and the first screen.
+    int mfi_CountScreens(int& firstCDP) const;
+    // Running a second-series program: the start screen and the key strip.
+    void mf_UpdateNavigation(QPainter* p);
+    // One navigation step by key code `code` from the shown screen.
+    void mf_Navigate(int code);
+    void mf_Publish(const CZNTControlDisplay* cd) const;
 
     mutable std::mutex mC_TextLock;
     QByteArray mC_Text;

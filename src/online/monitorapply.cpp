@@ -19,6 +19,9 @@
 #include "linkbox/monitorrecords.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
+#include "model/hmidoc.h"
+#include "model/speclcdimg.h"
+#include "appstate/zntapp.h"
 
 #include <array>
 
@@ -223,6 +226,41 @@ void setStateOfDevice(CZNTDoc* doc, const CMonSignal& record)
     }
 }
 
+// What the LCD picture of the schematic follows: N03 lights it, N04 turns
+// the screen navigation on, a control display names the start screen, and
+// a key pressed on the picture shows pressed until the controller saw it.
+void ApplyToLcdPicture(CFBDDoc& doc, CMonSignal& record)
+{
+    auto* hmi = dynamic_cast<CHMIDoc*>(doc.mfpC_GetPartnerDoc());
+    CZNTSpecLCDImg* lcd = hmi ? hmi->mfpC_GetSpecLCDImg() : nullptr;
+    if (!hmi)
+        return;
+    if (record.mi_Kind == 35) {
+        if (lcd && record.mfi_GetValueCount() >= 9 && record.mfri_Value(8) > 0)
+            lcd->mi_StartCDP = record.mfri_Value(8);
+        return;
+    }
+    if (record.mi_DeviceLetter == 'K' && theApp().mi_ControllerSeries.load() == 1) {
+        if (record.mi_State == 1)
+            hmi->mi_PendingLCDKey = 0;
+        if (hmi->mi_PendingLCDKey > 0 && hmi->mi_PendingLCDKey == record.mi_DeviceNo) {
+            record.mi_State = 1;
+            setStateOfDevice(&doc, record);
+            setStateOfDevice(hmi, record);
+        }
+        return;
+    }
+    if (!lcd || record.mi_DeviceLetter != 'N')
+        return;
+    if (record.mi_DeviceNo == 3)
+        lcd->mi_Background = record.mi_State == 1 ? 0 : 1;
+    if (record.mi_DeviceNo == 4) {
+        lcd->mb_NavigationOff = record.mi_State == 1 ? 0 : 1;
+        if (record.mi_State != 1)
+            lcd->mi_StartLoaded = 0;
+    }
+}
+
 } // namespace
 
 void ApplyMonitorResult(CFBDDoc& doc, CMonSignal& record)
@@ -231,6 +269,7 @@ void ApplyMonitorResult(CFBDDoc& doc, CMonSignal& record)
                                 (record.mi_DeviceLetter == 'N' && (record.mi_DeviceNo == 3 || record.mi_DeviceNo == 4)))) {
         setStateOfDevice(&doc, record);
         setStateOfDevice(doc.mfpC_GetPartnerDoc(), record);
+        ApplyToLcdPicture(doc, record);
         return;
     }
     CZNTBlockItem* block = doc.mfpC_GetBlockItem(unsigned(record.mi_DeviceLetter), unsigned(record.mi_DeviceNo));
@@ -239,6 +278,8 @@ void ApplyMonitorResult(CFBDDoc& doc, CMonSignal& record)
     const bool known = record.mi_Kind >= 0 && record.mi_Kind <= 40;
     const Row row = known ? rows()[size_t(record.mi_Kind)] : Row{nothing, End::UpdatedOnly};
     row.write(*block, record);
+    if (record.mi_Kind == 35)
+        ApplyToLcdPicture(doc, record);
     if (row.end == End::Common)
         block->mf_PrepareMonitorStr(0);
     if (row.end != End::UpdatedOnly)

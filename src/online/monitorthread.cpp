@@ -4,9 +4,13 @@
 
 #include "model/doc.h"
 #include "model/fbddoc.h"
+#include "model/hmidoc.h"
+#include "model/speclcdimg.h"
+#include "appstate/zntapp.h"
 #include "online/runmodeui.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 CZNTMonitorThread::CZNTMonitorThread(CFBDDoc& doc, const QString& portName, bool online, CZNTRunModeUi* ui)
@@ -25,6 +29,8 @@ void CZNTMonitorThread::mf_Start()
     mr_Doc.mf_ResetMonitorEnd();
     if (CZNTDoc* partner = mr_Doc.mfpC_GetPartnerDoc())
         partner->mf_ResetMonitorEnd();
+    auto* hmi = dynamic_cast<CHMIDoc*>(mr_Doc.mfpC_GetPartnerDoc());
+    mpC_LCDImg = hmi ? hmi->mfpC_GetSpecLCDImg() : nullptr;
     m_Thread = std::thread([this] { Run(); });
 }
 
@@ -120,12 +126,27 @@ int CZNTMonitorThread::mfi_Pass()
         return -1;
     if (mb_Online && mp_Ui)
         mp_Ui->mf_ShowRunState(running);
-    if (rc == -2)
+    if (rc == -2) {
+        mfi_ReadLCDBuffer();
         return -2;
+    }
     if (keysChanged)
         return 1;
+    mfi_ReadLCDBuffer();
     mf_KeepRecords();
     return 0;
+}
+
+void CZNTMonitorThread::mfi_ReadLCDBuffer()
+{
+    if (!mpC_LCDImg || !mpC_LCDImg->mfb_IsVisible())
+        return;
+    const int length = theApp().mi_ControllerSeries.load() == 1 ? 72 : 70;
+    std::array<std::uint8_t, CLinkbox::kLcdBufferMax> buffer;
+    buffer.fill(' ');
+    // A failed read leaves the picture's text as it was.
+    if (mC_Link.ReadLCDbuffer(buffer.data(), length) == 0 && !CZNTDoc::mfb_IsEditMode())
+        mpC_LCDImg->mf_SetLCDText(QByteArray(reinterpret_cast<const char*>(buffer.data()), length));
 }
 
 void CZNTMonitorThread::mf_KeepRecords()

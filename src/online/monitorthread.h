@@ -21,6 +21,7 @@
 
 class CFBDDoc;
 class CZNTRunModeUi;
+class CZNTSpecLCDImg;
 
 using ZNTMonitorRecords = std::vector<std::unique_ptr<CMonSignal>>;
 
@@ -58,11 +59,14 @@ private:
     void mf_KeepRecords();
     void mf_ReportLinkError();
     void mf_Sleep() const;
+    // The controller's LCD text into the schematic's LCD picture.
+    void mfi_ReadLCDBuffer();
 
     CFBDDoc& mr_Doc;
     QString mC_PortName;
     bool mb_Online;
     CZNTRunModeUi* mp_Ui;
+    CZNTSpecLCDImg* mpC_LCDImg = nullptr; // taken on the user-interface thread
     CLinkbox mC_Link;
     std::vector<int> mC_Registered;
     CMonInfoMap* mpC_MonitorRecords = nullptr;

@@ -1,5 +1,8 @@
 #include "online/runcontrol.h"
 
+#include "model/hmidoc.h"
+#include "model/speclcdimg.h"
+
 #include "app/errormessages.h"
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
@@ -233,6 +236,12 @@ void CZNTRunControl::mf_EndMonitorThread(CFBDDoc* fbd)
     fbd->mfb_WaitMonitorEnd(mp_Thread ? kEndWaitMs : 0);
     fbd->mf_ResetMonitorEnd();
     mp_Thread.reset();
+    // The LCD picture goes back to its area, unlit and without navigation.
+    if (auto* hmi = dynamic_cast<CHMIDoc*>(schematic)) {
+        hmi->mf_ResetSpecLCDImg();
+        if (CZNTSpecLCDImg* lcd = hmi->mfpC_GetSpecLCDImg())
+            lcd->mb_NavigationOff = lcd->mi_Background = 1;
+    }
     for (CZNTDoc* doc : {static_cast<CZNTDoc*>(fbd), schematic}) {
         if (!doc || !doc->mf_GetBlockItemsMap())
             continue;

@@ -1,0 +1,121 @@
+// The LCD panel picture while a second-series program runs in the
+// simulator: the key strip under the LCD, the keys moving between the
+// program's screens, and the text of the shown screen on the LCD.
+#include "controlscreens.h"
+#include "hmishell.h"
+
+#include "app/commandids.h"
+#include "forge/blockvalues.h"
+#include "model/speclcdimg.h"
+#include "online/monitorthread.h"
+
+namespace {
+constexpr int kInsertLCD = 32927;
+constexpr QPoint kDownKey(30, 10); // from the LCD area's bottom left
+constexpr QPoint kUpKey(12, 10);
+} // namespace
+
+class LcdNavigation : public HmiShell {
+protected:
+    void SetUp() override
+    {
+        CZNTMonitorThread::msi_PassPauseMs = 20;
+        HmiShell::SetUp();
+        ASSERT_EQ(theApp().mi_ControllerSeries.load(), 1);
+    }
+    void TearDown() override
+    {
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::SimulationStop);
+        CZNTMonitorThread::msi_PassPauseMs = 200;
+        HmiShell::TearDown();
+    }
+
+    CZNTSpecLCDImg* lcd() const { return hmi()->mfpC_GetSpecLCDImg(); }
+    void paint()
+    {
+        QImage image(hport()->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        hview()->mf_Render(painter, image.rect());
+    }
+    bool lcdShows(const QByteArray& text)
+    {
+        return QTest::qWaitFor([&] {
+            paint();
+            return lcd()->mfC_GetLCDText().contains(text);
+        }, 5000);
+    }
+    void pressKey(QPoint offset)
+    {
+        const DocRect area = lcd()->mfC_GetSavedRect();
+        hclick(QPoint(area.left, area.bottom) + offset);
+    }
+    void simulateWithNavigation()
+    {
+        shell.mfpC_MainFrame()->mf_OnCommand(cmd::SimulationStart);
+        ASSERT_TRUE(CZNTDoc::mfb_IsSimulating()) << messages.ids().size();
+        // N04 switched on by a click on its signal.
+        CZNTSpecLCDImg::mf_OnSignalForced(fbd(), 'N', 4, 1);
+    }
+};
+
+TEST_F(LcdNavigation, AProgramWithScreensIsSavedReopenedEncodedAndNavigated)
+{
+    AddScreen(fbd(), 1, "Вниз", "(B02) Sec");
+    AddScreen(fbd(), 2, "Вверх", "(B01)");
+    AddScreenText(fbd(), 3, 1, "HOME");
+    AddScreenText(fbd(), 4, 2, "SECOND");
+    command(kInsertLCD);
+    const QString path = home.path() + "/screens.kal";
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    shell.OnFileClose();
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(lcd());
+
+    // The first screen's record carries the first-screen mark, the other not.
+    for (int cdp : {1, 2}) {
+        CZNTBlockItem* screen = fbd()->mfpC_GetBlockItem(cdp);
+        ASSERT_TRUE(screen);
+        kal::forge::EncodeContext ctx{3, 3, 0};
+        std::uint8_t record[256] = {};
+        ASSERT_EQ(kal::forge::EncodeBlockRecord(*screen, ctx, record), 35) << ctx.error;
+        EXPECT_EQ(record[31], cdp == 1 ? 0x81 : 0x01);
+    }
+
+    simulateWithNavigation();
+    ASSERT_TRUE(lcdShows("HOME"));
+    EXPECT_TRUE(lcd()->mfb_ShowsKeyStrip());
+    EXPECT_EQ(theApp().mi_SimLCDPage.load(), 1);
+    pressKey(kDownKey);
+    EXPECT_EQ(theApp().mi_SimLCDPage.load(), 2);
+    EXPECT_TRUE(lcdShows("SECOND"));
+    // A key the shown screen does not use leaves it.
+    pressKey(kDownKey);
+    EXPECT_EQ(theApp().mi_SimLCDPage.load(), 2);
+    pressKey(kUpKey);
+    EXPECT_EQ(theApp().mi_SimLCDPage.load(), 1);
+
+    hmi()->SetModifiedFlag(false);
+    fbd()->SetModifiedFlag(false);
+    paint();
+    EXPECT_FALSE(hmi()->IsModified()) << "painting changes nothing of the program";
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::SimulationStop);
+    paint();
+    EXPECT_EQ(lcd()->mfC_GetRect(), lcd()->mfC_GetSavedRect()) << "the strip goes with the run";
+    EXPECT_EQ(theApp().mi_SimLCDPage.load(), 0);
+}
+
+TEST_F(LcdNavigation, OneScreenShowsItsTextWithoutKeys)
+{
+    AddScreen(fbd(), 1, "Никакой", QByteArray());
+    AddScreenText(fbd(), 2, 1, "ONLY");
+    command(kInsertLCD);
+    simulateWithNavigation();
+    ASSERT_TRUE(lcdShows("ONLY"));
+    EXPECT_FALSE(lcd()->mfb_ShowsKeyStrip());
+    EXPECT_EQ(lcd()->mfC_GetRect(), lcd()->mfC_GetSavedRect());
+    EXPECT_EQ(theApp().mi_SimLCDPage.load(), 1);
+    // A click where the strip would be presses nothing.
+    pressKey(kDownKey);
+    EXPECT_EQ(theApp().mi_SimLCDPage.load(), 1);
+}
