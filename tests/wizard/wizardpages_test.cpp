@@ -436,6 +436,7 @@ TEST_F(WizardPages, WordAndClearButtonsChooseTheSignalsOfTheirInputs)
         {"No keeps the signal", counter, 1, Select, "O02", {IdNo}, {24713}, "I03"},
         {"Remove on Clear", counter, 1, Remove, "", {}, {}, ""},
         {"I04 as word source becomes an analog input", compare, 1, Select, "I04", {IdYes}, {24713}, "I04"},
+        {"an analog signal cannot clear", counter, 1, Select, "I04", {}, {24676}, ""},
         {"an empty output terminal has no word output", compare, 2, Select, "O02", {}, {24716, 24715}, ""},
         {"no such block", compare, 2, Select, "B99", {}, {24712}, ""},
         {"too short", compare, 2, Select, "B", {}, {24697}, ""},
