@@ -114,6 +114,8 @@ void CHMIView::OnEditCut()
     if (!mfb_CanCopy())
         return;
     OnEditCopy();
+    // Images go with their members; the copy on the clipboard keeps them.
+    OnUngroup();
     OnEditDelete();
     if (CZNTGrid::mb_GridChecked.load())
         mp_Doc->mC_GridPasteOffset = QPoint(CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load());

@@ -226,6 +226,20 @@ TEST_F(HmiPaste, APastedImageBecomesANewImage)
     EXPECT_EQ(library->mfpC_GetGroup(original)->mC_Members.size(), 2u);
     for (CZNTDrawObj* m : library->mfpC_GetGroup(original)->mC_Members)
         EXPECT_EQ(m->mfi_GetImageGroup(), original);
+
+    // Cutting the copy takes its image along; pasting it back makes another.
+    command(kCut);
+    EXPECT_EQ(library->mfi_GetGroupCount(), 1);
+    EXPECT_FALSE(library->mfpC_GetGroup(original + 1));
+    hview()->viewport()->repaint();
+    command(kPaste);
+    EXPECT_EQ(library->mfi_GetGroupCount(), 2);
+    EXPECT_TRUE(library->mfpC_GetGroup(original + 2));
+    // So does Delete.
+    command(32773);
+    EXPECT_EQ(library->mfi_GetGroupCount(), 1);
+    EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 2);
+    hview()->viewport()->repaint();
 }
 
 // Blocks and signals keep their number only where the FBD program holds
