@@ -4,8 +4,11 @@
 
 #include "model/ole.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 
 namespace {
 constexpr int kInsertObject = 57856;
@@ -139,4 +142,29 @@ TEST(OleContent, ADamagedHeaderGivesNothing)
         SCOPED_TRACE(bad.toHex().toStdString());
         EXPECT_FALSE(ZNTOleContent::mfo_Parse(bad));
     }
+}
+
+// A copied object also offers its picture to other programs; its pasted
+// twin holds the same bytes and draws them.
+TEST_F(HmiObject, ACopiedObjectOffersItsPictureAndPastesAsATwin)
+{
+    CZNTOle* ole = insert(writePng(), false);
+    ASSERT_TRUE(ole);
+    hview()->mfi_SelectObj(ole, false);
+    command(57634);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->data(QStringLiteral("image/png")), ole->mfo_Content()->data);
+    command(57637);
+    ASSERT_EQ(hmi()->mC_OleItems.GetCount(), 2);
+    ASSERT_EQ(hview()->mfC_Selection().size(), 1u);
+    auto* twin = dynamic_cast<CZNTOle*>(hview()->mfC_Selection().front());
+    ASSERT_TRUE(twin);
+    EXPECT_NE(twin->mfi_GetId(), ole->mfi_GetId());
+    EXPECT_EQ(twin->mfo_Content()->data, ole->mfo_Content()->data);
+    EXPECT_EQ(twin->mfC_GetRect().Width(), ole->mfC_GetRect().Width());
+    const DocRect r = twin->mfC_GetRect();
+    QPoint inside(r.left + 10, r.top + 10);
+    hview()->mfi_SelectObj(nullptr, false);
+    EXPECT_EQ(grab().pixel(hclient(inside)), qRgb(255, 0, 0));
 }
