@@ -224,6 +224,10 @@ private:
     CZNTConnect* mfpC_DragWire() const;
     int mfi_EndPinAt(CZNTBlockItem* target, QPoint q, bool wide) const;
     bool mfb_PinKindsAllow(CZNTBlockItem* target, int endPin) const;
+    // The word rules of a new connection (gain fed by an input signal, time
+    // switch only to displays); FALSE after their messages.
+    bool mfb_WordRulesAllow(CZNTBlockItem* target, int endPin);
+    bool mfb_CheckTimeSwitchToDisplay(CZNTBlockItem* a, CZNTBlockItem* b, int pin);
     void mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     void mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b);
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const;

@@ -5,7 +5,9 @@
 // back.
 #include "editor/fbdview.h"
 
+#include "appstate/zntapp.h"
 #include "editor/undobuffer.h"
+#include "editor/wordwalk.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
@@ -154,6 +156,61 @@ bool CFBDView::mfb_PinKindsAllow(CZNTBlockItem* target, int endPin) const
     return startPin && end && startPin->mfb_IsValidConnection(end->mfi_GetPinType());
 }
 
+bool CFBDView::mfb_CheckTimeSwitchToDisplay(CZNTBlockItem* a, CZNTBlockItem* b, int pin)
+{
+    CZNTWordWalk walk(mp_Doc, false);
+    if (walk.mfb_TimeSwitchToDisplayAllowed(a, mi_WireFromPin, b, pin))
+        return true;
+    ShowError(13348);
+    return false;
+}
+
+// Word values cross user functions and sub-sheets, so both ends are asked
+// where the value really comes from and where it really goes.
+bool CFBDView::mfb_WordRulesAllow(CZNTBlockItem* target, int endPin)
+{
+    CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
+    CZNTPin* end = target->mfpC_GetPinObj(endPin);
+    if (!start || !end || end->mfb_IsBitPin())
+        return true;
+    bool allowed = true;
+    if (theApp().mi_ControllerSeries.load() == 1)
+        allowed = mfb_CheckTimeSwitchToDisplay(start, target, endPin);
+    CZNTWordWalk walk(mp_Doc, false);
+    // The input side is asked where the value goes, the output side where
+    // it comes from. Both refusals may be shown for one wire; the second
+    // refuses at once.
+    auto gainFails = [&](CZNTBlockItem* sink, int sinkPin, CZNTBlockItem* source, int sourcePin) {
+        return walk.mfb_ReachesGain(sink->mfi_GetId(), sinkPin) && !walk.mfb_IsGainSourceSignal(source, sourcePin);
+    };
+    auto timeSwitchFails = [&](CZNTBlockItem* sink, int sinkPin, CZNTBlockItem* source, int sourcePin) {
+        if (!walk.mfb_ReachesWordConsumer(sink->mfi_GetId(), sinkPin))
+            return false;
+        walk.mf_SetTraceStart(source, sourcePin);
+        return !walk.mfb_IsNonRTCWordSource(source, sourcePin);
+    };
+    if (end->mfb_IsInputPin()) {
+        if (gainFails(target, endPin, start, mi_WireFromPin)) {
+            ShowError(13146);
+            allowed = false;
+        }
+        if (timeSwitchFails(target, endPin, start, mi_WireFromPin)) {
+            ShowError(13339);
+            return false;
+        }
+    } else {
+        if (timeSwitchFails(start, mi_WireFromPin, target, endPin)) {
+            ShowError(13339);
+            allowed = false;
+        }
+        if (gainFails(start, mi_WireFromPin, target, endPin)) {
+            ShowError(13146);
+            return false;
+        }
+    }
+    return allowed;
+}
+
 // Joins the stored start pin and the end pin with `wire`: the output is
 // always the wire's from end, and the wire is as wide as its output.
 void CFBDView::mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin)
@@ -269,7 +326,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
     }
     const int endPin = mfi_EndPinAt(target, q, true);
     if (endPin < 0 || (target->mfi_GetId() == mi_WireFromBlockId && endPin == mi_WireFromPin)
-        || !mfb_PinKindsAllow(target, endPin)) {
+        || !mfb_PinKindsAllow(target, endPin) || !mfb_WordRulesAllow(target, endPin)) {
         mf_DropWire(wire);
         return;
     }
@@ -372,7 +429,7 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
         mi_EditMode = 0;
         return true;
     }
-    if (!mfb_PinKindsAllow(target, endPin)) {
+    if (!mfb_PinKindsAllow(target, endPin) || !mfb_WordRulesAllow(target, endPin)) {
         mf_DiscardPinWire(wire);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "model/connect.h"
 #include "model/doc.h"
 #include "model/pin.h"
+#include "model/timerows.h"
 
 #include <algorithm>
 
@@ -71,13 +72,13 @@ int CZNTWordWalk::mfb_BranchesReachKind(int count, CZNTConnect* wire, int mode)
 
 // Where a word value arriving at (id, pin) goes: 1 when it reaches a gain
 // block (gain) or a word consumer (not gain; a display is no consumer).
-int CZNTWordWalk::mfi_WordNetReaches(int id, int pin, bool gain)
+int CZNTWordWalk::mfi_WordNetReaches(int id, int pin, bool gain, bool drawing)
 {
     DepthGuard depth(mi_Depth);
     CZNTBlockItem* m = mp_Doc->mfpC_GetBlockItem(id);
     if (!m)
         return gain ? 1 : 0;
-    if (!mfb_Spend())
+    if (!mfb_Spend() || (drawing && !mC_EnteredInputs.insert({id, pin}).second))
         return 0;
     int o = pin;
     const int mode = gain ? 1 : 0;
@@ -90,8 +91,10 @@ int CZNTWordWalk::mfi_WordNetReaches(int id, int pin, bool gain)
                 return 1;
             return deeper && mfb_BranchesReachKind(int(branch->mfC_GetSubWires().size()), branch, mode) ? 1 : -1;
         }
-        if (to && to->IsA() == TypeCode::Display)
+        if (to && to->IsA() == TypeCode::Display && !drawing)
             return -1;
+        if (to && to->IsA() == TypeCode::Display)
+            return deeper && mfb_BranchesReachKind(int(branch->mfC_GetSubWires().size()), branch, mode) ? 1 : -1;
         if (!mfb_IsUserFunc(to))
             return 1;
         return deeper && mfb_BranchesReachKind(int(branch->mfC_GetSubWires().size()), branch, mode) ? 1 : -1;
@@ -118,7 +121,7 @@ int CZNTWordWalk::mfi_WordNetReaches(int id, int pin, bool gain)
         if (!mfb_IsUserFunc(m) && !mfb_IsSignal(m))
             return gain ? 0 : 1;
     }
-    if (mfb_IsSignal(m) && !mC_TraceBlockMap.insert(m->mfi_GetId()).second) {
+    if (!drawing && mfb_IsSignal(m) && !mC_TraceBlockMap.insert(m->mfi_GetId()).second) {
         mC_TraceBlockMap.clear();
         return gain ? 0 : 1;
     }
@@ -140,7 +143,7 @@ int CZNTWordWalk::mfi_WordNetReaches(int id, int pin, bool gain)
         return 1;
     if (!mfb_IsUserFunc(m) || deadEnd)
         return 0;
-    return mfi_WordNetReaches(m->mfi_GetId(), o, gain);
+    return mfi_WordNetReaches(m->mfi_GetId(), o, gain, drawing);
 }
 
 int CZNTWordWalk::mfb_WordNetReachesGain(int id, int pin)
@@ -185,8 +188,15 @@ int CZNTWordWalk::mfi_ClassifySource(CZNTBlockItem* p, int o, bool gainRule)
         p = mp_Doc->mfpC_GetBlockItem(wire->mfi_GetFromId());
         o = wire->mfi_GetFromPinNum();
     }
-    if (mfb_IsUserFunc(p) && !deadEnd)
+    if (mfb_IsUserFunc(p) && !deadEnd) {
+        // Back at the pin the drawn wire starts from: a loop, not a source.
+        if (int(p->mfui_GetDeviceLetter()) == mi_TraceStartDev && int(p->mfui_GetDeviceNo()) == mi_TraceStartDevNo
+            && o == mi_TraceStartPin) {
+            mi_TraceStartDev = mi_TraceStartDevNo = mi_TraceStartPin = 0;
+            return 1;
+        }
         return mfi_ClassifySource(p, o, gainRule);
+    }
     if (!p || mfb_IsUserFunc(p))
         return 1;
     if (mfb_IsSignal(p)) {
@@ -207,4 +217,71 @@ int CZNTWordWalk::mfb_IsGainSourceSignal(CZNTBlockItem* source, int pin)
 int CZNTWordWalk::mfb_IsNonRTCWordSource(CZNTBlockItem* source, int pin)
 {
     return mfi_ClassifySource(source, pin, false);
+}
+
+bool CZNTWordWalk::mfb_ReachesGain(int id, int pin)
+{
+    mC_EnteredInputs.clear();
+    return mfi_WordNetReaches(id, pin, true, true) != 0;
+}
+
+bool CZNTWordWalk::mfb_ReachesWordConsumer(int id, int pin)
+{
+    mC_EnteredInputs.clear();
+    return mp_Doc->mfpC_GetBlockItem(id) && mfi_WordNetReaches(id, pin, false, true) != 0;
+}
+
+void CZNTWordWalk::mf_SetTraceStart(const CZNTBlockItem* block, int pin)
+{
+    mi_TraceStartDev = block ? int(block->mfui_GetDeviceLetter()) : 0;
+    mi_TraceStartDevNo = block ? int(block->mfui_GetDeviceNo()) : 0;
+    mi_TraceStartPin = block ? pin : 0;
+}
+
+CZNTBlockItem* CZNTWordWalk::mfpC_GetActualBlock(CZNTBlockItem* block, int pin)
+{
+    while (mfb_IsUserFunc(block) && mfb_Spend()) {
+        CZNTBlockItem* far = nullptr;
+        int farPin = 0;
+        if (!mfb_FarEnd(mfpC_SlotIcon(block, pin), far, farPin))
+            return block;
+        block = far;
+        pin = farPin;
+    }
+    while (block && block->mfi_GetWndId() != 0 && mfb_Spend()) {
+        const unsigned letter = block->mfui_GetDeviceLetter();
+        if (!mfb_IsSignal(block) || (letter != 'I' && letter != 'O'))
+            break;
+        CZNTConnect* wire = mfpC_OwnerWire(block);
+        if (!wire)
+            break;
+        const bool input = letter == 'I';
+        CZNTBlockItem* next = mp_Doc->mfpC_GetBlockItem(input ? wire->mfi_GetFromId() : wire->mfi_GetToId());
+        if (!next)
+            break;
+        block = next;
+    }
+    return block;
+}
+
+bool CZNTWordWalk::mfb_TimeSwitchToDisplayAllowed(CZNTBlockItem* a, int aPin, CZNTBlockItem* b, int bPin)
+{
+    auto actual = [this](CZNTBlockItem* block, int pin) {
+        return mfb_IsUserFunc(block) || mfb_IsSignal(block) ? mfpC_GetActualBlock(block, pin) : block;
+    };
+    CZNTBlockItem* realA = actual(a, aPin);
+    CZNTBlockItem* realB = actual(b, bPin);
+    const CZNTTimeRows* rows = nullptr;
+    const CZNTBlockItem* other = nullptr;
+    if (realA && realA->IsA() == TypeCode::RTC) {
+        rows = dynamic_cast<const CZNTTimeRows*>(realA);
+        other = realB;
+    } else if (realB && realB->IsA() == TypeCode::RTC) {
+        rows = dynamic_cast<const CZNTTimeRows*>(realB);
+        other = realA;
+    } else {
+        return true;
+    }
+    const int count = rows ? rows->mfi_GetRowCount() : 0;
+    return count != 0 || !other || other->IsA() != TypeCode::Display;
 }

@@ -49,6 +49,21 @@ public:
     int mfb_IsGainSourceSignal(CZNTBlockItem* source, int pin);
     int mfb_IsNonRTCWordSource(CZNTBlockItem* source, int pin);
 
+    // ---- the same questions while a wire is drawn (wirerules.cpp)
+    // The real block at the end of a connection: through user functions
+    // down to the block inside, out of sub-sheets through their pin icons.
+    CZNTBlockItem* mfpC_GetActualBlock(CZNTBlockItem* block, int pin);
+    // Forward, without noting signals met; a function entered twice at
+    // the same pin is a loop and reaches nothing.
+    bool mfb_ReachesGain(int id, int pin);
+    bool mfb_ReachesWordConsumer(int id, int pin);
+    // The source questions stop where the drawn wire starts: a trace that
+    // comes back to that user-function pin answers TRUE.
+    void mf_SetTraceStart(const CZNTBlockItem* block, int pin);
+    // A time switch without rows must not feed a display block: FALSE
+    // then. `a` and `b` are the wire's two ends.
+    bool mfb_TimeSwitchToDisplayAllowed(CZNTBlockItem* a, int aPin, CZNTBlockItem* b, int bPin);
+
     // ---- working state (kept until the walk is gone)
     std::set<int> mC_TraceWireMap;
     std::set<int> mC_TraceBlockMap;
@@ -57,6 +72,10 @@ public:
     int mi_TraceState[2] = {0, 0};
     int mi_TraceResultPin = 0;
     int mb_TraceDeadEnd = 0;
+    // Letter, number and pin of the drawn wire's source; 0 when unset.
+    int mi_TraceStartDev = 0;
+    int mi_TraceStartDevNo = 0;
+    int mi_TraceStartPin = 0;
 
     // ---- the model as the walk sees it
     bool mfb_IsUserFunc(const CZNTBlockItem* block) const;
@@ -80,7 +99,9 @@ private:
         int& d;
     };
     bool mfb_PassesKind(const CZNTBlockItem* block, int mode) const;
-    int mfi_WordNetReaches(int id, int pin, bool gain);
+    // `drawing`: the twin asked while a wire is drawn (no signal notes,
+    // a loop guard over the functions entered instead).
+    int mfi_WordNetReaches(int id, int pin, bool gain, bool drawing = false);
     int mfi_ClassifySource(CZNTBlockItem* source, int pin, bool gainRule);
     void mf_Tell(CZNTBlockItem* block, int pin);
     void mf_Record(CZNTBlockItem* block, int pin);
@@ -108,6 +129,7 @@ private:
     CZNTDoc* mp_Doc;
     bool mb_Connected;
     std::vector<std::pair<int, int>>* mp_Told;
+    std::set<std::pair<int, int>> mC_EnteredInputs;
     long mi_Budget = 1'000'000;
     int mi_Depth = 0;
 };

@@ -9,6 +9,7 @@
 #include "model/fbdwnd.h"
 #include "model/pin.h"
 #include "model/sig.h"
+#include "model/timerows.h"
 #include "model/userfunc.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,17 @@ public:
 private:
     Told* mp_Log;
     unsigned mui_Kind;
+};
+
+// A time switch as the display rule sees it: its rows are counted.
+class TimeSwitch : public Recorder, public CZNTTimeRows {
+public:
+    TimeSwitch(CFBDDoc* doc, Told* log, int rows) : Recorder(doc, log, TypeCode::RTC), mi_Rows(rows) {}
+    int mfi_GetRowCount() const override { return mi_Rows; }
+    bool mfb_GetRowTime(int, int&, int&) const override { return false; }
+
+private:
+    int mi_Rows;
 };
 
 class WordWalk : public ::testing::Test {
@@ -93,6 +105,15 @@ protected:
         log.clear();
         CZNTWordWalk(&doc, false).mf_StartFromWire(w);
         return log;
+    }
+    TimeSwitch* timeSwitch(int rows)
+    {
+        auto* b = new TimeSwitch(&doc, &log, rows);
+        const int id = ++mi_NextId;
+        b->mf_SetId(id);
+        b->mf_SetDeviceInfo('B', unsigned(id));
+        doc.mf_AddBlockItem(id, b);
+        return b;
     }
     static std::pair<int, int> at(const CZNTBlockItem* b, int pin) { return {b->mfi_GetId(), pin}; }
 
@@ -331,6 +352,105 @@ TEST_F(WordWalk, TheQuestionsEndOnALoopThroughAFunction)
     EXPECT_EQ(walk.mfb_IsNonRTCWordSource(uf, 3), 1);
     EXPECT_EQ(walk.mfb_WordNetReachesGain(uf->mfi_GetId(), 1), 0);
     EXPECT_EQ(walk.mfb_WordNetReachesConsumer(uf->mfi_GetId(), 1), 1);
+}
+
+// The questions asked while a wire is drawn, over values that cross user
+// functions: where they really come from and where they really go.
+TEST_F(WordWalk, TheDrawingRulesFollowValuesThroughUserFunctions)
+{
+    Recorder* signal = block(0, TypeCode::Sig);
+    Recorder* addition = block(0);
+    CZNTUserFunc* passing = userFunc(0); // its input icon wired straight to its output icon
+    wire(icon(passing, 1), 0, icon(passing, 3), 0);
+    wire(signal, 1, passing, 1);
+    CZNTUserFunc* unwired = userFunc(0);
+    CZNTUserFunc* toGain = userFunc(0);
+    Recorder* innerGain = block(int(toGain->mfui_GetDeviceNo()), TypeCode::Gain);
+    wire(icon(toGain, 1), 0, innerGain, 0);
+    // Inside: the input icon feeds a display first, a compare on a branch.
+    CZNTUserFunc* shown = userFunc(0);
+    const int shownSheet = int(shown->mfui_GetDeviceNo());
+    Recorder* innerDisplay = block(shownSheet, TypeCode::Display);
+    branch(wire(icon(shown, 1), 0, innerDisplay, 0), block(shownSheet, TypeCode::Compare), 0);
+    CZNTUserFunc* displayOnly = userFunc(0);
+    wire(icon(displayOnly, 1), 0, block(int(displayOnly->mfui_GetDeviceNo()), TypeCode::Display), 0);
+    CZNTUserFunc* loop = userFunc(0); // output wired back to its own input
+    wire(icon(loop, 1), 0, icon(loop, 3), 0);
+    wire(loop, 3, loop, 1);
+
+    struct Source {
+        const char* what;
+        CZNTBlockItem* block;
+        int pin;
+        bool gainValid, notTimeSwitch;
+    };
+    const Source sources[] = {
+        {"input signal", signal, 1, true, true},
+        {"addition", addition, 1, false, true},
+        {"time switch", timeSwitch(0), 1, false, false},
+        {"input signal through a function", passing, 3, true, true},
+        {"unwired inner output", unwired, 3, true, true},
+        {"a function fed by itself", loop, 3, true, true},
+    };
+    for (const Source& c : sources) {
+        CZNTWordWalk walk(&doc, false);
+        walk.mf_SetTraceStart(c.block, c.pin);
+        EXPECT_EQ(walk.mfb_IsGainSourceSignal(c.block, c.pin) != 0, c.gainValid) << c.what;
+        EXPECT_EQ(walk.mfb_IsNonRTCWordSource(c.block, c.pin) != 0, c.notTimeSwitch) << c.what;
+    }
+
+    struct Sink {
+        const char* what;
+        int id;
+        bool gain, consumer;
+    };
+    const Sink sinks[] = {
+        {"gain", innerGain->mfi_GetId(), true, true},
+        {"gain inside a function", toGain->mfi_GetId(), true, true},
+        {"display first, compare on a branch", shown->mfi_GetId(), false, true},
+        {"displays only", displayOnly->mfi_GetId(), false, false},
+        {"a function fed by itself", loop->mfi_GetId(), false, false},
+        {"no such block", 4711, true, false},
+    };
+    for (const Sink& c : sinks) {
+        CZNTWordWalk walk(&doc, false);
+        EXPECT_EQ(walk.mfb_ReachesGain(c.id, 1), c.gain) << c.what;
+        EXPECT_EQ(walk.mfb_ReachesWordConsumer(c.id, 1), c.consumer) << c.what;
+    }
+}
+
+// A time switch may feed a display only when it has a row, also when the
+// display stands inside a user function.
+TEST_F(WordWalk, ADisplayNeedsATimeSwitchWithRows)
+{
+    CZNTUserFunc* shows = userFunc(0);
+    Recorder* innerDisplay = block(int(shows->mfui_GetDeviceNo()), TypeCode::Display);
+    wire(icon(shows, 1), 0, innerDisplay, 0);
+    Recorder* display = block(0, TypeCode::Display);
+    Recorder* compare = block(0, TypeCode::Compare);
+    struct Case {
+        const char* what;
+        int rows;
+        CZNTBlockItem* to;
+        int toPin;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"no rows to a display", 0, display, 0, false},
+        {"one row to a display", 1, display, 0, true},
+        {"no rows to a compare", 0, compare, 0, true},
+        {"no rows to a display inside a function", 0, shows, 1, false},
+    };
+    for (const Case& c : cases) {
+        TimeSwitch* rtc = timeSwitch(c.rows);
+        CZNTWordWalk walk(&doc, false);
+        EXPECT_EQ(walk.mfb_TimeSwitchToDisplayAllowed(rtc, 1, c.to, c.toPin), c.allowed) << c.what;
+        EXPECT_EQ(walk.mfb_TimeSwitchToDisplayAllowed(c.to, c.toPin, rtc, 1), c.allowed) << c.what << ", drawn back";
+    }
+    CZNTWordWalk walk(&doc, false);
+    EXPECT_EQ(walk.mfpC_GetActualBlock(compare, 0), compare);
+    EXPECT_EQ(walk.mfpC_GetActualBlock(shows, 1), innerDisplay);
+    EXPECT_EQ(walk.mfpC_GetActualBlock(icon(shows, 3), 0), icon(shows, 3)) << "an unwired output icon stays";
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+// The word rules while a wire is drawn in the real window: a gain block's
+// analog input takes only an input signal, a time switch's word output
+// feeds only display blocks, and on the second series a display only a
+// time switch that has rows. A refused wire leaves nothing behind.
+#include "editorshell.h"
+
+#include "kinds/typecodes.h"
+#include "model/connect.h"
+#include "model/grid.h"
+#include "model/pin.h"
+
+#include <set>
+
+namespace {
+
+class WordRules : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        sheet()->mf_EnlargeBaseRect(1800, 1200);
+        CZNTGrid::mb_GridChecked = 0;
+    }
+    // Places a palette object with a click and returns what appeared.
+    CZNTBlockItem* place(int paletteId, QPoint at)
+    {
+        std::set<int> before;
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            before.insert(e.key);
+        arm(paletteId);
+        click(at);
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            if (!before.count(e.key))
+                return e.value;
+        return nullptr;
+    }
+    static int pinOf(CZNTBlockItem* block, int type)
+    {
+        for (int i = 0; i < block->mfi_GetNoOfPins(); ++i)
+            if (block->mfpC_GetPinObj(i)->mfi_GetPinType() == type)
+                return i;
+        return -1;
+    }
+    static QPoint on(CZNTBlockItem* block, int pin)
+    {
+        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
+        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
+    }
+    // Drags a wire from the word output of `from` to the word input of `to`
+    // (or the other way round) with the wire tool.
+    void drawWord(CZNTBlockItem* from, CZNTBlockItem* to, bool fromInputSide)
+    {
+        if (CZNTView::mi_EditMode != 2)
+            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+        const QPoint out = on(from, pinOf(from, PIN_WORD_OUT));
+        const QPoint in = on(to, pinOf(to, PIN_WORD_IN));
+        if (fromInputSide)
+            drag(in, out);
+        else
+            drag(out, in);
+        if (CZNTView::mi_EditMode == 2)
+            shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    }
+    int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
+};
+
+TEST_F(WordRules, DrawingAWordWireFollowsTheGainAndTimeSwitchRules)
+{
+    arm(20202);
+    click(slotCentre('I', 1));
+    CZNTBlockItem* analog = slotOf('I', 1)->mfpC_GetItem();
+    ASSERT_TRUE(analog && !analog->mfb_IsVacantSig());
+
+    struct Case {
+        const char* what;
+        int fromPalette; // 0: the analog input signal
+        int toPalette;
+        bool fromInputSide;
+        std::vector<unsigned> messages; // none: connected
+    };
+    const Case cases[] = {
+        {"analog input to gain", 0, 20311, false, {}},
+        {"addition to gain", 20318, 20311, false, {13146}},
+        {"addition to gain, drawn from the gain", 20318, 20311, true, {13146}},
+        {"addition to compare", 20318, 20309, false, {}},
+        {"time switch to compare", 20310, 20309, false, {13339}},
+        {"time switch to compare, drawn from the compare", 20310, 20309, true, {13339}},
+        {"time switch without rows to display", 20310, 20314, false, {13348}},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        const QPoint at(200, 80 + 140 * row++);
+        CZNTBlockItem* from = c.fromPalette ? place(c.fromPalette, at) : analog;
+        CZNTBlockItem* to = place(c.toPalette, at + QPoint(300, 0));
+        ASSERT_TRUE(from && to) << c.what;
+        ASSERT_GE(pinOf(from, PIN_WORD_OUT), 0) << c.what;
+        ASSERT_GE(pinOf(to, PIN_WORD_IN), 0) << c.what;
+        messages.clear();
+        const int wires = wireCount();
+        drawWord(from, to, c.fromInputSide);
+        EXPECT_EQ(shownIds(), c.messages) << c.what;
+        const bool connected = c.messages.empty();
+        EXPECT_EQ(wireCount(), wires + (connected ? 1 : 0)) << c.what;
+        EXPECT_EQ(to->mfpC_GetPinObj(pinOf(to, PIN_WORD_IN))->mfb_IsPinVacant(), !connected) << c.what;
+    }
+}
+
+} // namespace
