@@ -33,6 +33,7 @@
 #include "editor/controldisplaydlg.h"
 #include "editor/setconnectiondlg.h"
 #include "editor/dispmgrrepair.h"
+#include "editor/wordinputs.h"
 #include "editor/wordwalk.h"
 #include "editor/sigdlg.h"
 #include "editor/editorhost.h"
@@ -213,6 +214,7 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     CFBDDoc::ms_WordTracer = [](CFBDDoc* doc, CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached) {
         return CZNTWordWalk::mfb_TraceFromSignal(doc, sig, reached);
     };
+    CFBDDoc::ms_WordWireRemover = [](CFBDDoc* doc, CZNTConnect* wire) { kal::editor::TellWordInputs(doc, wire, false); };
     // The blocks' parameter and current-value dialogs.
     static CZNTLogicParamDialogs logicDialogs;
     kal::logic::SetParamDialogs(&logicDialogs);
@@ -325,6 +327,7 @@ int CZNTAppShell::ExitInstance()
     CFBDDoc::ms_CodeSizeCalculator = nullptr;
     CFBDDoc::ms_InvalidDPRemover = nullptr;
     CFBDDoc::ms_WordTracer = nullptr;
+    CFBDDoc::ms_WordWireRemover = nullptr;
     mp_Print.reset();
     mp_Options.reset();
     if (docHost() == mp_Frame.get())

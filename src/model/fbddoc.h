@@ -220,6 +220,9 @@ public:
     static inline std::function<bool(CFBDDoc*)> ms_InvalidDPRemover;
     // The editor's word trace behind mfb_TraceWordConnection.
     static inline std::function<bool(CFBDDoc*, CZNTSig*, std::vector<std::pair<CZNTBlockItem*, int>>&)> ms_WordTracer;
+    // The editor's word walk in deleted mode: every word input a wire feeds,
+    // also inside user functions, forgets its source.
+    static inline std::function<void(CFBDDoc*, CZNTConnect*)> ms_WordWireRemover;
     bool mfb_TraceWordConnection(CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached) override
     {
         return ms_WordTracer && ms_WordTracer(this, sig, reached);

@@ -262,14 +262,28 @@ void CFBDDoc::mf_DeleteExpandedIIO(unsigned letter)
 void CFBDDoc::mf_DeleteBlockWithWires(CZNTBlockItem* block)
 {
     const int id = block->mfi_GetId();
+    // The word inputs behind each word output, across user functions and
+    // their sheets, learn of the loss before any wire goes.
+    bool walked = false;
+    if (ms_WordWireRemover)
+        for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
+            CZNTPin* pin = block->mfpC_GetPinObj(i);
+            if (!pin || pin->mfb_IsBitPin() || pin->mfb_IsInputPin())
+                continue;
+            walked = true;
+            if (CZNTConnect* wire = mfpC_GetConnectObj(pin->mfi_GetWireId()))
+                ms_WordWireRemover(this, wire);
+        }
     std::vector<CZNTConnect*> wires;
     for (CZNTConnect* wire : valuesOf(m_ConnectItems))
         if (wire->mfi_GetFromId() == id || wire->mfi_GetToId() == id)
             wires.push_back(wire);
     for (CZNTConnect* wire : wires) {
+        const CZNTPin* out = mfpC_GetPinObj(wire->mfi_GetFromId(), wire->mfi_GetFromPinNum());
+        const bool toldByWalk = walked && wire->mfi_GetFromId() == id && out && !out->mfb_IsBitPin();
         if (CZNTPin* from = mfpC_GetPinObj(wire->mfi_GetFromId(), wire->mfi_GetFromPinNum()))
             from->mf_ResetPinConnect(wire->mfi_GetId());
-        if (CZNTBlockItem* to = mfpC_GetBlockItem(wire->mfi_GetToId()); to && to != block)
+        if (CZNTBlockItem* to = mfpC_GetBlockItem(wire->mfi_GetToId()); to && to != block && !toldByWalk)
             to->mf_WireDeleted(wire->mfi_GetToPinNum());
         if (CZNTPin* to = mfpC_GetPinObj(wire->mfi_GetToId(), wire->mfi_GetToPinNum()))
             to->mf_ResetPinConnect(wire->mfi_GetId());

@@ -5,9 +5,11 @@
 
 #include "blocks/logic/fbddocservices.h"
 #include "blocks/logic/fbdservices.h"
+#include "blocks/arith/addition.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
 #include "editor/undobuffer.h"
+#include "editor/wordwalk.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdwnd.h"
@@ -16,6 +18,8 @@
 #include "model/userfunc.h"
 
 #include <QMenu>
+
+#include <map>
 
 namespace {
 
@@ -77,6 +81,27 @@ protected:
         foldFramed(DocRect(570, 270, 1090, 380));
         return messages.ids();
     }
+    // Every wired input of a real block, on any sheet, with the real block
+    // its value comes from through user functions and their pin icons.
+    std::map<std::pair<int, int>, int> realSources() const
+    {
+        std::map<std::pair<int, int>, int> sources;
+        CZNTWordWalk walk(fbd(), false);
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap()) {
+            CZNTBlockItem* b = e.value;
+            if (walk.mfb_IsSubFbdIcon(b) || walk.mfb_IsUserFunc(b))
+                continue;
+            for (int i = 0; i < b->mfi_GetNoOfPins(); ++i) {
+                CZNTPin* pin = b->mfpC_GetPinObj(i);
+                CZNTConnect* w = pin && pin->mfb_IsInputPin() ? fbd()->mfpC_GetConnectObj(pin->mfi_GetWireId()) : nullptr;
+                if (!w)
+                    continue;
+                CZNTBlockItem* real = walk.mfpC_GetActualBlock(fbd()->mfpC_GetBlockItem(w->mfi_GetFromId()), w->mfi_GetFromPinNum());
+                sources[{b->mfi_GetId(), i}] = real ? real->mfi_GetId() : -1;
+            }
+        }
+        return sources;
+    }
     CZNTUserFunc* made() const { return dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900)); }
 };
 
@@ -97,8 +122,11 @@ TEST_F(MakeUserFunc, AFramedGroupBecomesAFunctionWithItsBorderPins)
     branch(out, o2, 0);
     branch(out, o3, 0);
 
+    const auto sourcesBefore = realSources();
+    ASSERT_EQ(sourcesBefore.size(), 6u);
     foldFramed(DocRect(570, 270, 800, 380));
     EXPECT_TRUE(messages.ids().isEmpty());
+    EXPECT_EQ(realSources(), sourcesBefore) << "every input reads the same real block as before";
     CZNTUserFunc* uf = made();
     ASSERT_TRUE(uf);
     EXPECT_EQ(uf->mfi_GetBitInputCount(), 2);
@@ -155,6 +183,22 @@ TEST_F(MakeUserFunc, SelectionsAndGroupsThatCannotBeFolded)
     foldFramed(DocRect(570, 270, 800, 380));
     EXPECT_EQ(messages.ids(), QList<unsigned>{61456});
     EXPECT_FALSE(made());
+}
+
+// A function needs a bit input: a group fed by word wires only stays.
+TEST_F(MakeUserFunc, AGroupFedByWordWiresOnlyStays)
+{
+    CZNTBlockItem* source = addBlock<CZNTFuncAddition>({300, 300});
+    CZNTBlockItem* first = addBlock<CZNTFuncAddition>({600, 300});
+    CZNTBlockItem* second = addBlock<CZNTFuncAddition>({720, 300});
+    CZNTBlockItem* outside = gate({1000, 300});
+    wire(source, 4, first, 1)->mf_SetWidth(4);
+    wire(first, 4, second, 1)->mf_SetWidth(4);
+    wire(second, 3, outside, 0);
+    foldFramed(DocRect(570, 270, 800, 400));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{61456});
+    EXPECT_FALSE(made());
+    EXPECT_EQ(first->mfi_GetWndId(), 0);
 }
 
 // One source with branches into the group: 30 inputs pass, 31 do not.

@@ -231,6 +231,28 @@ TEST_F(WordWalk, NestedFunctionsAreCrossedBothWays)
     EXPECT_EQ(removed(wire(deep, 1, icon(inner, 3), 0)), (Told{at(consumer, 0)}));
 }
 
+// A block that the first series does not know goes with the change of
+// controller: the word inputs it fed, inside a user function and on a
+// branch, forget their source once each.
+TEST_F(WordWalk, RemovingOneBlockTellsTheInputsItFedInsideUserFunctions)
+{
+    CFBDDoc::ms_WordWireRemover = [](CFBDDoc* d, CZNTConnect* w) { CZNTWordWalk(d, false).mf_StartFromWire(w); };
+    Recorder* doomed = block(0, TypeCode::DelayAlt);
+    CZNTUserFunc* uf = userFunc(0);
+    Recorder* inner = block(int(uf->mfui_GetDeviceNo()), TypeCode::Compare);
+    wire(icon(uf, 1), 0, inner, 0);
+    Recorder* side = block(0, TypeCode::Compare);
+    branch(wire(doomed, 1, uf, 1), side, 0);
+    const int doomedId = doomed->mfi_GetId();
+    log.clear();
+    doc.mf_DeleteRK1Blocks();
+
+    CFBDDoc::ms_WordWireRemover = nullptr;
+    EXPECT_EQ(log, (Told{at(side, 0), at(side, 0), at(inner, 0)}));
+    EXPECT_EQ(doc.mfpC_GetBlockItem(doomedId), nullptr);
+    EXPECT_TRUE(uf->mfpC_GetPinObj(1)->mfb_IsPinVacant());
+}
+
 TEST_F(WordWalk, AnUnwiredPinIconInsideEndsAtTheFunction)
 {
     Recorder* source = block(0);
