@@ -725,7 +725,11 @@ bool CZNTAppShell::OnFileSave()
 
 bool CZNTAppShell::OnFileSaveAs()
 {
-    return mf_SaveChosen(false);
+    const bool saved = mf_SaveChosen(false);
+    // An earlier format may have moved the program to the first series.
+    if (mp_Program)
+        mp_Frame->mf_RefreshPalettes();
+    return saved;
 }
 
 // Where and in which format the program goes: a plain Save onto its file

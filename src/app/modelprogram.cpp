@@ -16,6 +16,7 @@
 #include "model/register.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <algorithm>
@@ -35,8 +36,21 @@ public:
         const QRect g = m_frame->geometry();
         return DocRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
     }
-    void mf_Restore() override { m_frame->showNormal(); }
-    void mf_Hide() override { m_frame->hide(); }
+    void mf_Restore() override
+    {
+        QMdiArea* area = m_frame->mdiArea();
+        m_activeBefore = area && !m_frame->isVisible() ? area->activeSubWindow() : nullptr;
+        m_frame->showNormal();
+    }
+    void mf_Hide() override
+    {
+        m_frame->hide();
+        // A closed window shown for a moment (to read where it lies) took
+        // the focus; the window the user works in gets it back.
+        if (QMdiArea* area = m_frame->mdiArea(); area && m_activeBefore)
+            area->setActiveSubWindow(m_activeBefore);
+        m_activeBefore = nullptr;
+    }
     void mf_ShowMaximized() override { m_frame->showMaximized(); }
     void mf_ShowMinimized() override { m_frame->showMinimized(); }
     void mf_ShowNormal() override { m_frame->showNormal(); }
@@ -50,6 +64,7 @@ public:
 
 private:
     QPointer<CChildFrame> m_frame;
+    QPointer<QMdiSubWindow> m_activeBefore;
 };
 
 class ModelProgram : public ZNTProgram {

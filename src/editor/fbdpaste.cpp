@@ -200,6 +200,8 @@ bool CFBDView::mfb_PasteData(const QByteArray& bytes)
     mi_PasteInIndex = mi_PasteOutIndex = 0;
     mb_PasteEnds = 0;
     mb_ForeignIdsLeft = 1;
+    fbd->mb_IdError = 0;
+    fbd->mf_GetPastedUserFuncs().RemoveAll();
     fbd->mb_Pasting = 1;
     fbd->mb_PasteIdsLeft = 1;
     fbd->mb_PasteMsgShown = 1;
@@ -213,11 +215,13 @@ bool CFBDView::mfb_PasteData(const QByteArray& bytes)
         });
     } catch (const kal::platform::ArchiveError&) {
         fbd->mb_Pasting = 0;
+        fbd->mf_GetPastedUserFuncs().RemoveAll();
         ShowError(kDamagedClipboard);
         return false;
     }
     if (!read) {
         fbd->mb_Pasting = 0;
+        fbd->mf_GetPastedUserFuncs().RemoveAll();
         return false;
     }
     mi_PasteDocKind = int(clip.mC_Header.mui_DocKind);
@@ -249,6 +253,7 @@ bool CFBDView::mfb_PasteData(const QByteArray& bytes)
             delete wire;
         mC_PasteWires.clear();
         fbd->mb_Pasting = 0;
+        fbd->mf_GetPastedUserFuncs().RemoveAll();
         return false;
     }
     const int distance = mfi_DropDistance(mC_SelectionList);
@@ -270,10 +275,7 @@ bool CFBDView::mfb_PasteData(const QByteArray& bytes)
         for (CZNTBlockItem* block : mC_PasteMap)
             if (block && block->mfi_GetWndId() == mi_CurWndId && mp_Doc->mfpC_GetBlockItem(block->mfi_GetId()) == block)
                 block->mf_ResetBlkParams();
-    const bool pastedUserFunc = std::any_of(mC_SelectionList.begin(), mC_SelectionList.end(),
-                                            [](const CZNTDrawObj* o) { return o->IsA() == TypeCode::UserFunc; });
-    if (pastedUserFunc)
-        fbd->mf_CreateFramesAfterPaste();
+    const bool pastedUserFunc = mfb_SettlePastedUserFuncs();
     fbd->mb_Pasting = 0;
     fbd->mf_DisplayUsedMemory();
     fbd->UpdateAllViews();

@@ -236,6 +236,7 @@ private:
     void mf_PreparePastePoint(bool& intoSlot, bool& cancelled);
     void mf_SetStartNumbers();
     int mfi_DropDistance(const std::vector<CZNTDrawObj*>& objects) const;
+    bool mfb_SettlePastedUserFuncs();
     int mfi_PasteObject(CZNTDrawObj* obj, bool intoSlot, int distance, bool& messageShown);
     int mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, bool sameSheet, bool& messageShown);
     int mfi_PasteByLetter(CZNTBlockItem* block, bool intoSlot, bool foreign, bool& messageShown);

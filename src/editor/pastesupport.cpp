@@ -4,6 +4,7 @@
 #include "editor/fbdview.h"
 
 #include "editor/pastecommon.h"
+#include "editor/undobuffer.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -192,4 +193,41 @@ void CFBDView::mf_MakeFreeSignalPins(CZNTBlockItem* sig)
 bool CFBDView::mfb_CheckPartnerConflict(CZNTBlockItem* obj) const
 {
     return kal::editor::mfb_CheckPartnerItem(mp_Doc, obj);
+}
+
+// The user functions read by a paste. When ids ran out while their sheets
+// were read, a function would stay half filled: every one of them goes
+// again with its sheet, and the undo store keeps what stayed. Otherwise the
+// new sheets get their windows. TRUE when a user function stayed.
+bool CFBDView::mfb_SettlePastedUserFuncs()
+{
+    auto* fbd = mfpC_FbdDoc();
+    CZNTBlockMap& read = fbd->mf_GetPastedUserFuncs();
+    std::vector<int> ids;
+    for (const auto& e : read)
+        ids.push_back(int(e.key));
+    // Only the ids are used: a function rejected earlier is freed already.
+    read.RemoveAll();
+    if (!ids.empty() && fbd->mb_IdError) {
+        const std::vector<CZNTUndoRecord> added = mpC_UndoBuffer->mfC_Records();
+        for (int id : ids) {
+            CZNTBlockItem* uf = fbd->mfpC_GetBlockItem(id);
+            if (!uf || uf->IsA() != TypeCode::UserFunc)
+                continue; // went with the sheet of another one
+            // Without the paste flag the wires at its pins go with it.
+            fbd->mb_Pasting = 0;
+            uf->mf_DeletePins();
+            fbd->mb_Pasting = 1;
+            fbd->mf_RemoveBlockItem(id);
+            mf_DeselectObj(uf);
+            mC_PasteMap.removeIf([uf](const auto& entry) { return entry.value() == uf; });
+            delete uf;
+        }
+        mpC_UndoBuffer->mf_RecordStillPresent(fbd, added, mi_CurWndId);
+    }
+    const bool stayed = std::any_of(mC_SelectionList.begin(), mC_SelectionList.end(),
+                                    [](const CZNTDrawObj* o) { return o->IsA() == TypeCode::UserFunc; });
+    if (stayed)
+        fbd->mf_CreateFramesAfterPaste();
+    return stayed;
 }

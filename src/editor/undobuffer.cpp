@@ -79,6 +79,16 @@ int CZNTUndoBuffer::mf_Clear(CZNTDoc* doc)
     return -1;
 }
 
+void CZNTUndoBuffer::mf_RecordStillPresent(CZNTDoc* doc, const std::vector<CZNTUndoRecord>& records, int sheet)
+{
+    mf_Clear(doc);
+    for (const CZNTUndoRecord& record : records)
+        if (mfpC_FindRecorded(record, sheet)) {
+            mf_BeginAction(Add);
+            mC_Records.push_back(record);
+        }
+}
+
 int CZNTUndoBuffer::mfi_GetDocKind() const
 {
     return mp_Doc ? int(mp_Doc->IsA()) : 0;

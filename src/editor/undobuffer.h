@@ -41,6 +41,9 @@ public:
     // The open action can no longer be undone; later records of its kind
     // go into it.
     void mf_DisableUndo() { mi_State = -1; }
+    // Starts an addition again from `records` of an earlier one, keeping
+    // only those whose objects are still in `doc`.
+    void mf_RecordStillPresent(CZNTDoc* doc, const std::vector<CZNTUndoRecord>& records, int sheet);
 
     bool mfb_CanUndo() const { return mi_State == 0; }
     bool mfb_CanRedo() const { return mi_State == 1; }

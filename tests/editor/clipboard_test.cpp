@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenu>
 #include <QMimeData>
 
 namespace {
@@ -80,8 +82,7 @@ protected:
     // The paste of the context menu at a document point.
     void pasteAt(QPoint doc)
     {
-        // The view owns the menu; it is not shown.
-        view()->mfpC_PrepareContextMenu(client(doc));
+        std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client(doc)));
         command(57637);
     }
 };
@@ -334,6 +335,58 @@ TEST_F(Clipboard, ABlockFromTheSchematicKeepsOnlyConstantsOnItsWordInputs)
     EXPECT_EQ(*pastedDivision->mfs_GetInput(2), (_compareInput{0, 0, 1}));
     EXPECT_EQ(*pastedSum->mfs_GetInput(1), (_compareInput{0, 0, 42}));
     EXPECT_EQ(*pastedSum->mfs_GetInput(2), (_compareInput{0, 0, 0}));
+}
+
+// Ids running out while a copied user function's sheet is read: the
+// function goes again with its sheet and nothing on it stays; the comment
+// copied with it stays and is all that one undo takes back.
+TEST_F(Clipboard, AUserFunctionWhoseSheetRanOutOfIdsGoesWithItsSheet)
+{
+    sheet()->mf_EnlargeBaseRect(1400, 900);
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* b = addBlock<CZNTFuncAnd>({270, 110});
+    wire(addBlock<CZNTFuncAnd>({150, 300}), 4, a, 0);
+    wire(a, 4, b, 0);
+    wire(b, 4, addBlock<CZNTFuncAnd>({450, 110}), 0);
+    view()->viewport()->resize(1600, 1200);
+    drag({120, 80}, {350, 190});
+    ASSERT_EQ(view()->mfC_Selection().size(), 2u);
+    std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client({122, 82})));
+    ASSERT_TRUE(menu);
+    menu->findChild<QAction*>(QStringLiteral("ID_33104"))->trigger();
+    auto* uf = fbd()->mfpC_GetBlockItem(9900);
+    ASSERT_TRUE(uf && uf->IsA() == TypeCode::UserFunc);
+    // The user closes the function's window again.
+    QMdiArea* area = shell.mfpC_MainFrame()->mfpC_MdiArea();
+    ASSERT_TRUE(shell.mfpC_FbdFrame(1));
+    shell.mfpC_FbdFrame(1)->close();
+    area->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    auto* note = new CZNTComment(DocRect(500, 120, 600, 160), fbd());
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    // One block number is left, the function's sheet needs two.
+    for (int used = 4; used < 199; ++used)
+        addBlock<CZNTFuncAnd>({700, 400});
+    copyOf({uf, note});
+    // Copying reads where the function's closed window lies; the main
+    // sheet's window stays the one that pastes.
+    EXPECT_EQ(area->activeSubWindow(), shell.mfpC_FbdFrame(0));
+    const int blocks = fbd()->mf_GetBlockItemsMap()->GetCount();
+    const int wires = wireCount();
+    messages.clear();
+    messages.answer(kal::platform::IdYes);
+    command(57637);
+    EXPECT_EQ(shownIds(), (std::vector<unsigned>{0, 13078})) << "the question 13303, then no number is left";
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(9901));
+    EXPECT_FALSE(fbd()->mfpC_GetFBDWindow(2)) << "the sheet went with its function";
+    EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), blocks);
+    EXPECT_EQ(wireCount(), wires);
+    ASSERT_EQ(view()->mfC_Selection().size(), 1u);
+    EXPECT_EQ(view()->mfC_Selection().front()->IsA(), unsigned(TypeCode::Comment));
+    const auto& records = view()->mfpC_GetUndoBuffer()->mfC_Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].mi_Kind, TypeCode::Comment);
+    command(57643);
+    EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
 }
 
 } // namespace

@@ -38,6 +38,13 @@ public:
     int kind = 0, connected = 0;
 };
 
+// Only its kind matters to the Edit menu.
+class StandInUserFunc : public CZNTBlockItem {
+public:
+    StandInUserFunc(QPoint at, unsigned, CZNTDoc* doc) : CZNTBlockItem(at, 36, 36, doc) {}
+    unsigned IsA() const override { return TypeCode::UserFunc; }
+};
+
 class MenuPlace : public EditorShell {
 protected:
     void SetUp() override
@@ -283,6 +290,57 @@ TEST_F(MenuPlace, DisplayManagerCellsFollowTheBlock)
     view()->OnEditDelete();
     EXPECT_EQ(cell->number, 0u);
     EXPECT_EQ(cell->connected, 0);
+}
+
+// The four popups of the Edit menu follow the selection when it opens:
+// insert while nothing or one wire is selected, change for one function
+// block or gate, nothing for anything else.
+TEST_F(MenuPlace, TheEditMenuOffersInsertOrChangeByTheSelection)
+{
+    auto* gate = addBlock<CZNTFuncAnd>({200, 120});
+    auto* adder = addBlock<CZNTFuncAddition>({420, 120});
+    auto* other = addBlock<CZNTFuncOr>({200, 300});
+    auto* uf = addBlock<StandInUserFunc>({420, 300});
+    CZNTConnect* link = wire(gate, 4, other, 0);
+    auto* note = new CZNTComment(DocRect(600, 500, 700, 550), fbd());
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    CZNTDrawObj* signal = slotOf('I', 1)->mfpC_GetItem();
+    ASSERT_TRUE(signal);
+
+    QMenu* edit = qobject_cast<QMenu*>(shell.mfpC_MainFrame()->findChild<QMenu*>("EditInsertFunction")->parentWidget());
+    ASSERT_TRUE(edit);
+    auto offered = [&] {
+        Q_EMIT edit->aboutToShow();
+        std::string on;
+        for (const char* name : {"EditInsertFunction", "EditChangeFunction", "EditInsertLogic", "EditChangeLogic"})
+            on += shell.mfpC_MainFrame()->findChild<QMenu*>(QString::fromLatin1(name))->menuAction()->isEnabled() ? '1' : '0';
+        return on;
+    };
+    const struct {
+        const char* what;
+        std::vector<CZNTDrawObj*> selected;
+        const char* on; // insert function, change function, insert logic, change logic
+    } cases[] = {
+        {"nothing", {}, "1010"},
+        {"two gates", {gate, other}, "0000"},
+        {"a comment", {note}, "0000"},
+        {"a user function", {uf}, "0000"},
+        {"a wire", {link}, "1010"},
+        {"a function block", {adder}, "0101"},
+        {"a gate", {gate}, "0101"},
+        {"an input signal", {signal}, "0000"},
+    };
+    for (const auto& c : cases) {
+        view()->mfi_SelectObj(nullptr, false);
+        for (CZNTDrawObj* obj : c.selected)
+            view()->mfi_SelectObj(obj, true);
+        EXPECT_EQ(offered(), c.on) << c.what;
+    }
+    // Nothing is offered while the program runs.
+    view()->mfi_SelectObj(nullptr, false);
+    theApp().mb_SimulationRunning = 1;
+    EXPECT_EQ(offered(), "0000");
+    theApp().mb_SimulationRunning = 0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the conversions, and the version the file reads back with.
 #include "editorshell.h"
 
+#include "app/commandids.h"
 #include "blocks/logic/gates.h"
 #include "kinds/typecodes.h"
 #include "model/comment.h"
@@ -11,6 +12,7 @@
 #include "model/userfunc.h"
 
 #include <QFile>
+#include <QToolButton>
 
 namespace {
 
@@ -226,3 +228,17 @@ TEST_F(SaveFormats, APlainSaveOfAnOlderFileDropsSubSheetsAndCommentsAfterOneQues
 }
 
 } // namespace
+
+TEST_F(SaveFormats, SaveAsAnEarlierFormatRebuildsThePalettesForTheFirstSeries)
+{
+    newProgram(3);
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    frame->mf_ShowFuncPalette();
+    ASSERT_EQ(CZNTDoc::mi_InputBarLast, 38);
+    ASSERT_TRUE(saveAs(3));
+    ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 0);
+    EXPECT_EQ(CZNTDoc::mi_InputBarLast, 27);
+    EXPECT_EQ(CZNTDoc::mi_FuncBarLast, 15);
+    EXPECT_TRUE(frame->mfpC_SelectorButton(kal::app::cmd::SelectFunc)->isChecked());
+    EXPECT_FALSE(frame->mfpC_SelectorButton(kal::app::cmd::SelectIn)->isChecked());
+}
