@@ -136,6 +136,12 @@ void CFBDDoc::mf_LayOutNewMainSheet()
 
 bool CFBDDoc::mf_AddBlockItem(int id, CZNTBlockItem* item)
 {
+    // Another item under the id would be lost from the program and never
+    // freed: the newcomer is refused and stays with the caller.
+    if (CZNTBlockItem* held = m_BlockItems.Lookup(quint16(id)); held && held != item) {
+        qWarning("document: id %d is taken by another item", id);
+        return false;
+    }
     m_BlockItems.SetAt(quint16(id), item);
     if (mb_RegisterDevices && !item->mfb_IsVacantSig() && !mb_Preparing) {
         mf_InsertBlkIntoCommnDevice(item);

@@ -75,6 +75,11 @@ CFBDDoc* CHMIDoc::mfpC_GetFbd() const { return dynamic_cast<CFBDDoc*>(mfpC_GetPa
 
 bool CHMIDoc::mf_AddBlockItem(int id, CZNTBlockItem* item)
 {
+    // As in the FBD document: an id already taken by another item refuses.
+    if (CZNTBlockItem* held = mC_SignalItems.Lookup(quint16(id)); held && held != item) {
+        qWarning("schematic: id %d is taken by another item", id);
+        return false;
+    }
     mC_SignalItems.SetAt(quint16(id), item);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "model/fbdservices.h"
 #include "platform/strings.h"
 #include "model/fbdwnd.h"
+#include "model/hmidoc.h"
 #include "model/iorect.h"
 #include "model/programfile.h"
 #include "model/register.h"
@@ -20,6 +21,7 @@
 #include <QBuffer>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -437,6 +439,23 @@ TEST_F(FbdDoc, ABlockThatDoesNotFitIsRefusedWithOneMessage)
     EXPECT_TRUE(doc.mf_AddBlockItem(1, first));
     EXPECT_EQ(doc.mfpC_GetBlockItem(1), first);
     delete second;
+}
+
+TEST_F(FbdDoc, AnIdTakenByAnotherItemRefusesTheNewcomer)
+{
+    CFBDDoc fbd;
+    fbd.mb_RegisterDevices = 1;
+    CHMIDoc hmi;
+    for (CZNTDoc* doc : std::initializer_list<CZNTDoc*>{&fbd, &hmi}) {
+        SCOPED_TRACE(doc->IsA());
+        auto* held = new CodedBlock(TypeCode::And, 5, doc);
+        auto newcomer = std::make_unique<CodedBlock>(TypeCode::Or, 5, doc);
+        ASSERT_TRUE(doc->mf_AddBlockItem(5, held));
+        EXPECT_FALSE(doc->mf_AddBlockItem(5, newcomer.get()));
+        EXPECT_EQ(doc->mfpC_GetBlockItem(5), held) << "the stored item stays in the program";
+        EXPECT_TRUE(doc->mf_AddBlockItem(5, held)) << "the same item again is no clash";
+    }
+    EXPECT_EQ(fbd.mfpC_GetVirtualDevice()->mf_GetCandidateBits().Lookup(5), fbd.mfpC_GetBlockItem(5));
 }
 
 TEST_F(FbdDoc, ACommandWhoseServiceIsNotInstalledSaysSo)
