@@ -59,14 +59,6 @@ QByteArray stripped(const QByteArray& text)
 
 } // namespace
 
-// One block of the group: its working copy and the source of its word input.
-struct CZNTFuncDisplayDlg::Tab {
-    int id = -1;                 // the real block
-    std::unique_ptr<CZNTFuncDisplay> copy;
-    int sourceKind = 0;          // 0 none, 1 a word source, 2 a gain block
-    int sourceType = 0;
-};
-
 CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) : CZNTParamSet(block, 1277, parent)
 {
     setWindowTitle(QStringLiteral("Отобразить"));
@@ -74,6 +66,7 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
     mp_Tabs = new QTabBar(this);
     mp_Tabs->setObjectName(mfC_ControlName(IDC_TABS));
     body->addWidget(mp_Tabs);
+    mC_Tabs.mf_Attach(mp_Tabs);
     mp_Grid = new CZNTLcdGrid(10, this);
     mp_Grid->setObjectName(mfC_ControlName(IDC_GRID));
     body->addWidget(mp_Grid);
@@ -135,9 +128,7 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
     body->addLayout(row2);
 
     mf_PrepareGroup(block);
-    connect(mp_Tabs, &QTabBar::currentChanged, this, [this](int index) {
-        if (mb_Loading)
-            return;
+    mC_Tabs.mf_OnSwitch(this, [this](int index) {
         mf_StoreTab();
         mf_LoadTab(index);
     });
@@ -178,7 +169,6 @@ void CZNTFuncDisplayDlg::mf_PrepareGroup(CZNTFuncDisplay* block)
         group.push_back(block);
     std::sort(group.begin(), group.end(),
               [](CZNTFuncDisplay* a, CZNTFuncDisplay* b) { return a->mfui_GetDeviceNo() < b->mfui_GetDeviceNo(); });
-    mb_Loading = true;
     int selected = 0;
     for (CZNTFuncDisplay* d : group) {
         auto tab = std::make_unique<Tab>();
@@ -197,32 +187,18 @@ void CZNTFuncDisplayDlg::mf_PrepareGroup(CZNTFuncDisplay* block)
             }
         }
         if (d == block)
-            selected = int(m_Tabs.size());
-        mp_Tabs->addTab(QString::fromLatin1(d->mf_GetDeviceName()));
-        m_Tabs.push_back(std::move(tab));
+            selected = int(mC_Tabs.size());
+        mC_Tabs.mf_Add(std::move(tab), QString::fromLatin1(d->mf_GetDeviceName()));
     }
-    mp_Tabs->setCurrentIndex(selected);
-    mb_Loading = false;
+    mC_Tabs.mf_Show(selected);
     mf_LoadTab(selected);
 }
 
-CZNTFuncDisplayDlg::Tab& CZNTFuncDisplayDlg::mfC_Current()
-{
-    return *m_Tabs[size_t(mi_Current)];
-}
-
-std::vector<int> CZNTFuncDisplayDlg::mfC_GetGroupIds() const
-{
-    std::vector<int> ids;
-    for (const auto& tab : m_Tabs)
-        ids.push_back(tab->id);
-    return ids;
-}
+std::vector<int> CZNTFuncDisplayDlg::mfC_GetGroupIds() const { return mC_Tabs.mfC_GetIds(); }
 
 void CZNTFuncDisplayDlg::mf_LoadTab(int index)
 {
-    mi_Current = std::clamp(index, 0, int(m_Tabs.size()) - 1);
-    Tab& tab = mfC_Current();
+    Tab& tab = mC_Tabs.mf_Select(index);
     CZNTFuncDisplay& c = *tab.copy;
     mb_Loading = true;
     if (c.mfui_GetPositionX() > 10)
@@ -257,9 +233,9 @@ void CZNTFuncDisplayDlg::mf_LoadTab(int index)
 
 void CZNTFuncDisplayDlg::mf_StoreTab()
 {
-    if (m_Tabs.empty())
+    if (mC_Tabs.empty())
         return;
-    CZNTFuncDisplay& c = *mfC_Current().copy;
+    CZNTFuncDisplay& c = *mC_Tabs.mfC_Current().copy;
     c.mf_SetDisplayParams(c.mfs_GetWordInput()->mi_Value, mp_X->text().toUInt(), mp_Y->text().toUInt(), c.mfC_GetText(),
                           mp_SpecialKey->isChecked(), kRatios[std::max(0, mp_Ratios->checkedId())],
                           unsigned(std::max(0, mp_Modes->checkedId())));
@@ -269,7 +245,7 @@ void CZNTFuncDisplayDlg::mf_StoreTab()
 
 void CZNTFuncDisplayDlg::mf_EnableControls()
 {
-    const Tab& tab = mfC_Current();
+    const Tab& tab = mC_Tabs.mfC_Current();
     const int mode = std::max(0, mp_Modes->checkedId());
     const bool source = tab.sourceKind != 0;
     mp_X->setEnabled(source || mode != 1);
@@ -287,7 +263,7 @@ void CZNTFuncDisplayDlg::mf_ShowScreen()
     mp_Grid->mf_Clear();
     QByteArray screen(kCells, ' ');
     bool overlap = false;
-    for (const auto& tab : m_Tabs) {
+    for (const auto& tab : mC_Tabs) {
         const CZNTFuncDisplay& c = *tab->copy;
         const int start = (int(c.mfui_GetPositionY()) - 1) * 10 + int(c.mfui_GetPositionX()) - 1;
         const QByteArray text = c.mfC_GetText().left(kCells);
@@ -303,7 +279,7 @@ void CZNTFuncDisplayDlg::mf_ShowScreen()
     for (int i = 0; i < kCells; ++i)
         mp_Grid->mf_SetCell(i / 10, i % 10, QChar(QLatin1Char(screen[i])), QColor(0, 0, 255));
     // The block being edited in red over the others.
-    const CZNTFuncDisplay& c = *mfC_Current().copy;
+    const CZNTFuncDisplay& c = *mC_Tabs.mfC_Current().copy;
     const int start = (int(c.mfui_GetPositionY()) - 1) * 10 + int(c.mfui_GetPositionX()) - 1;
     const QByteArray text = c.mfC_GetText().left(kCells);
     for (int i = 0; i < text.size() && start + i < kCells; ++i) {
@@ -314,7 +290,7 @@ void CZNTFuncDisplayDlg::mf_ShowScreen()
 
 void CZNTFuncDisplayDlg::mf_TextEdited()
 {
-    CZNTFuncDisplay& c = *mfC_Current().copy;
+    CZNTFuncDisplay& c = *mC_Tabs.mfC_Current().copy;
     const QByteArray text = kal::platform::toCp1251(mp_Text->text());
     if (!showable(text)) {
         // A character the controller cannot show gives the previous text back.
@@ -331,7 +307,7 @@ void CZNTFuncDisplayDlg::mf_PositionEdited(bool isX)
     QLineEdit* edit = isX ? mp_X : mp_Y;
     if (edit->text().isEmpty())
         return;
-    CZNTFuncDisplay& c = *mfC_Current().copy;
+    CZNTFuncDisplay& c = *mC_Tabs.mfC_Current().copy;
     const unsigned old = isX ? c.mfui_GetPositionX() : c.mfui_GetPositionY();
     const unsigned value = edit->text().toUInt();
     if (value < 1 || value > (isX ? 10u : 4u)) {
@@ -342,9 +318,9 @@ void CZNTFuncDisplayDlg::mf_PositionEdited(bool isX)
     const unsigned y = isX ? c.mfui_GetPositionY() : value;
     const int length = int(c.mfC_GetText().size());
     const int mode = std::max(0, mp_Modes->checkedId());
-    if (isX && (mfC_Current().sourceKind != 0 || mode != 0) && int(x) + length > 10)
+    if (isX && (mC_Tabs.mfC_Current().sourceKind != 0 || mode != 0) && int(x) + length > 10)
         x = unsigned(std::max(1, 11 - length));
-    if (mfC_Current().sourceKind == 0 && mode == 0) {
+    if (mC_Tabs.mfC_Current().sourceKind == 0 && mode == 0) {
         const int start = (int(y) - 1) * 10 + int(x) - 1;
         if (length + start > kCells) {
             c.mfC_SetText(c.mfC_GetText().left(kCells - start));
@@ -361,7 +337,7 @@ void CZNTFuncDisplayDlg::mf_PositionEdited(bool isX)
 
 void CZNTFuncDisplayDlg::mf_ModeChosen(int mode)
 {
-    CZNTFuncDisplay& c = *mfC_Current().copy;
+    CZNTFuncDisplay& c = *mC_Tabs.mfC_Current().copy;
     if (mode == 0) {
         c.mfC_SetText(kal::platform::toCp1251(mp_Text->text()));
     } else {
@@ -375,7 +351,7 @@ void CZNTFuncDisplayDlg::mf_ModeChosen(int mode)
 
 void CZNTFuncDisplayDlg::mf_ValueChosen()
 {
-    Tab& tab = mfC_Current();
+    Tab& tab = mC_Tabs.mfC_Current();
     CZNTFuncDisplay& c = *tab.copy;
     CZNTComnInput names;
     int kind = c.mfs_GetWordInput()->mi_Value;
@@ -398,15 +374,7 @@ void CZNTFuncDisplayDlg::accept()
         return;
     // Every block of the group takes its copy, by object id.
     CZNTDoc* doc = mfpC_GetBlock() ? mfpC_GetBlock()->mfpC_GetDocument() : nullptr;
-    for (const auto& tab : m_Tabs) {
-        auto* real = doc ? dynamic_cast<CZNTFuncDisplay*>(doc->mfpC_GetBlockItem(tab->id)) : nullptr;
-        if (!real)
-            continue;
-        real->mf_Copy(tab->copy.get());
-        real->mf_PrepareMonitorStr(0);
-        real->mf_UpdatePartnerItem(0);
-        real->mf_InvalidateAllViews();
-    }
+    mC_Tabs.mf_WriteBack(doc);
     if (doc)
         doc->mf_DisplayUsedMemory();
 }

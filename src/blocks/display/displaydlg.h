@@ -3,9 +3,9 @@
 // the same trigger share one screen, so the dialog edits them together, one
 // tab each, over a preview of the whole screen. It works on copies; only OK
 // writes them, into every block of the group.
+#include "blocks/display/displaytabs.h"
 #include "model/paramset.h"
 
-#include <memory>
 #include <vector>
 
 class CZNTFuncDisplay;
@@ -37,7 +37,7 @@ public Q_SLOTS:
     void accept() override;
 
 private:
-    struct Tab;
+    using Tab = ZNTDisplayTab;
     void mf_PrepareGroup(CZNTFuncDisplay* block);
     void mf_LoadTab(int index);
     void mf_StoreTab();
@@ -47,10 +47,8 @@ private:
     void mf_PositionEdited(bool isX);
     void mf_ModeChosen(int mode);
     void mf_ValueChosen();
-    Tab& mfC_Current();
 
-    std::vector<std::unique_ptr<Tab>> m_Tabs;
-    int mi_Current = 0;
+    CZNTDisplayTabs<Tab> mC_Tabs;
     bool mb_Loading = false;
     QTabBar* mp_Tabs = nullptr;
     CZNTLcdGrid* mp_Grid = nullptr;

@@ -115,14 +115,10 @@ QRadioButton* radio(QWidget* parent, QButtonGroup* group, int id, const QString&
 } // namespace
 
 // One block of the screen: the real block by object id and its working copy.
-struct CZNTFuncDisplayExtDlg::Tab {
+struct CZNTFuncDisplayExtDlg::Tab : ZNTDisplayTab {
     enum Kind { Text, Wired, Linked };
-    int id = -1;
-    std::unique_ptr<CZNTFuncDisplay> copy;
     Kind kind = Text;
-    int sourceKind = 0;
-    int sourceType = 0;
-    ~Tab()
+    ~Tab() override
     {
         // A copy's pins name the real block's wires; deleting it must not touch them.
         if (copy)
@@ -175,6 +171,7 @@ void CZNTFuncDisplayExtDlg::mf_Build()
     mp_Tabs = new QTabBar(this);
     mp_Tabs->setObjectName(mfC_ControlName(IDC_TABS));
     body->addWidget(mp_Tabs);
+    mC_Tabs.mf_Attach(mp_Tabs);
 
     auto* row = new QHBoxLayout;
     auto* position = new QGroupBox(QStringLiteral("Исходное положение Текста"), this);
@@ -311,9 +308,7 @@ QWidget* CZNTFuncDisplayExtDlg::mf_BuildValuePage()
 
 void CZNTFuncDisplayExtDlg::mf_Connect()
 {
-    connect(mp_Tabs, &QTabBar::currentChanged, this, [this](int index) {
-        if (mb_Loading)
-            return;
+    mC_Tabs.mf_OnSwitch(this, [this](int index) {
         mf_StoreTab();
         mf_LoadTab(index);
     });
@@ -387,16 +382,14 @@ void CZNTFuncDisplayExtDlg::mf_PrepareGroup(CZNTFuncDisplay* selected)
     }
     std::stable_sort(group.begin(), group.end(),
                      [](CZNTFuncDisplay* a, CZNTFuncDisplay* b) { return a->mfui_GetDeviceNo() < b->mfui_GetDeviceNo(); });
-    mb_Loading = true;
     int current = 0;
     for (CZNTFuncDisplay* d : group) {
         if (d == selected)
-            current = int(m_Tabs.size());
+            current = int(mC_Tabs.size());
         mf_AddTab(d);
     }
-    mp_Tabs->setCurrentIndex(current);
-    mb_Loading = false;
-    if (!m_Tabs.empty())
+    mC_Tabs.mf_Show(current);
+    if (!mC_Tabs.empty())
         mf_LoadTab(current);
 }
 
@@ -443,8 +436,7 @@ void CZNTFuncDisplayExtDlg::mf_AddTab(CZNTFuncDisplay* real)
     const bool wired = tab->copy->mfb_IsWired(), bound = tab->copy->mfb_IsBound();
     tab->kind = wired && !bound ? Tab::Wired : !wired && bound ? Tab::Linked : Tab::Text;
     mf_CheckPinInfo(*tab);
-    mp_Tabs->addTab(QString::fromLatin1(real->mf_GetDeviceName()));
-    m_Tabs.push_back(std::move(tab));
+    mC_Tabs.mf_Add(std::move(tab), QString::fromLatin1(real->mf_GetDeviceName()));
 }
 
 CZNTBlockItem* CZNTFuncDisplayExtDlg::mfpC_SourceOf(const Tab& tab) const
@@ -483,20 +475,13 @@ QByteArray CZNTFuncDisplayExtDlg::mfC_TimeOfRow(const CZNTBlockItem* timeSwitch,
     return QString::asprintf("%02d:%02d", hour, minute).toLatin1();
 }
 
-std::vector<int> CZNTFuncDisplayExtDlg::mfC_GetGroupIds() const
-{
-    std::vector<int> ids;
-    for (const auto& tab : m_Tabs)
-        ids.push_back(tab->id);
-    return ids;
-}
+std::vector<int> CZNTFuncDisplayExtDlg::mfC_GetGroupIds() const { return mC_Tabs.mfC_GetIds(); }
 
 // ---------------------------------------------------------------- current tab
 
 void CZNTFuncDisplayExtDlg::mf_LoadTab(int index)
 {
-    mi_Current = std::clamp(index, 0, int(m_Tabs.size()) - 1);
-    Tab& tab = *m_Tabs[size_t(mi_Current)];
+    Tab& tab = mC_Tabs.mf_Select(index);
     const CZNTFuncDisplay& c = *tab.copy;
     mf_CheckPinInfo(tab);
     mui_X = c.mfui_GetPositionX();
@@ -530,9 +515,9 @@ void CZNTFuncDisplayExtDlg::mf_LoadTab(int index)
 
 void CZNTFuncDisplayExtDlg::mf_StoreTab()
 {
-    if (m_Tabs.empty())
+    if (mC_Tabs.empty())
         return;
-    Tab& tab = *m_Tabs[size_t(mi_Current)];
+    Tab& tab = mC_Tabs.mfC_Current();
     CZNTFuncDisplay& c = *tab.copy;
     const int kind = c.mfs_GetWordInput()->mi_Value;
     if (tab.kind == Tab::Text) {
@@ -558,7 +543,7 @@ void CZNTFuncDisplayExtDlg::mf_FillControls()
     mp_ScrollVal->setText(QString::number(mui_Scroll));
     mp_TextLevel->setText(QString::number(mui_TextLevel));
     mp_TextKey->setChecked(mb_TextKey);
-    if (mui_Option == 0 && m_Tabs[size_t(mi_Current)]->kind == Tab::Text)
+    if (mui_Option == 0 && mC_Tabs.mfC_Current().kind == Tab::Text)
         mp_Text->setText(kal::display::WinText(mC_DisplayText));
     else if (mui_Option != 0)
         mp_Text->clear();
@@ -577,7 +562,7 @@ void CZNTFuncDisplayExtDlg::mf_FillControls()
 
 void CZNTFuncDisplayExtDlg::mf_DisplayControls()
 {
-    const Tab& tab = *m_Tabs[size_t(mi_Current)];
+    const Tab& tab = mC_Tabs.mfC_Current();
     const bool text = tab.kind == Tab::Text;
     mp_TextPage->setVisible(text);
     mp_ValuePage->setVisible(!text);
@@ -610,7 +595,7 @@ void CZNTFuncDisplayExtDlg::mf_EnableTextPage()
 
 void CZNTFuncDisplayExtDlg::mf_EnableValuePage()
 {
-    const Tab& tab = *m_Tabs[size_t(mi_Current)];
+    const Tab& tab = mC_Tabs.mfC_Current();
     const int kind = tab.sourceKind;
     if (kind == 0)
         return;
@@ -634,7 +619,7 @@ void CZNTFuncDisplayExtDlg::mf_EnableValuePage()
 
 void CZNTFuncDisplayExtDlg::mf_LoadCombo()
 {
-    Tab& tab = *m_Tabs[size_t(mi_Current)];
+    Tab& tab = mC_Tabs.mfC_Current();
     mp_Combo->clear();
     CZNTBlockItem* source = mfpC_SourceOf(tab);
     if (!source) {
@@ -697,8 +682,8 @@ ZNTScreenEntry CZNTFuncDisplayExtDlg::mf_EntryOf(Tab& tab, bool edited)
 void CZNTFuncDisplayExtDlg::mf_ShowScreen()
 {
     std::vector<ZNTScreenEntry> entries;
-    for (size_t i = 0; i < m_Tabs.size(); ++i)
-        entries.push_back(mf_EntryOf(*m_Tabs[i], int(i) == mi_Current));
+    for (const auto& tab : mC_Tabs)
+        entries.push_back(mf_EntryOf(*tab, tab.get() == &mC_Tabs.mfC_Current()));
     const ZNTScreenLayout screen = kal::display::ComposeScreen(entries);
     mp_Warning->setText(screen.overlap ? kal::platform::LoadString(13087) : QString());
     for (int i = 0; i < ZNTScreenLayout::kCells; ++i) {
@@ -765,7 +750,7 @@ void CZNTFuncDisplayExtDlg::OnPositionEdited(QLineEdit* edit)
         edit->setText(QString::number(isX ? mui_X : mui_Y));
         return;
     }
-    const Tab& tab = *m_Tabs[size_t(mi_Current)];
+    const Tab& tab = mC_Tabs.mfC_Current();
     (isX ? mui_X : mui_Y) = value;
     const int length = int(mC_DisplayText.size());
     if (isX && tab.kind == Tab::Text && mui_Option == 0 && mui_X + mui_L > 13) {
@@ -874,7 +859,7 @@ void CZNTFuncDisplayExtDlg::OnPassword(bool valuePage)
 
 QByteArray CZNTFuncDisplayExtDlg::mfC_ValuePattern() const
 {
-    const Tab& tab = *m_Tabs[size_t(mi_Current)];
+    const Tab& tab = mC_Tabs.mfC_Current();
     CZNTComnInput names;
     return kal::platform::toCp1251(names.mfC_GetDispFormatStr(tab.copy->mfs_GetWordInput()->mi_Value, int(kRatios[mi_Ratio])));
 }
@@ -889,7 +874,7 @@ void CZNTFuncDisplayExtDlg::mf_FitValueX()
 
 void CZNTFuncDisplayExtDlg::OnValueChosen()
 {
-    Tab& tab = *m_Tabs[size_t(mi_Current)];
+    Tab& tab = mC_Tabs.mfC_Current();
     if (tab.sourceKind == 10 && mp_Combo->count() == 1)
         return;
     int kind = tab.copy->mfs_GetWordInput()->mi_Value;
@@ -924,7 +909,7 @@ void CZNTFuncDisplayExtDlg::OnBarGraph()
     } else {
         mi_Gmin = mi_Gmax = 1;
         mui_LG = 1;
-        if (!mb_ValueKey && m_Tabs[size_t(mi_Current)]->sourceKind != 10)
+        if (!mb_ValueKey && mC_Tabs.mfC_Current().sourceKind != 10)
             mC_DisplayText = mfC_ValuePattern();
     }
     mf_StoreTab();
@@ -955,7 +940,7 @@ void CZNTFuncDisplayExtDlg::OnBarLengthEdited()
 
 void CZNTFuncDisplayExtDlg::OnSpecialKey(bool on)
 {
-    Tab& tab = *m_Tabs[size_t(mi_Current)];
+    Tab& tab = mC_Tabs.mfC_Current();
     mb_ValueKey = on;
     mui_LG = 1;
     mb_Bar = false;
@@ -986,7 +971,7 @@ void CZNTFuncDisplayExtDlg::OnSetTimeEdited()
 {
     if (mp_SetTime->text().isEmpty())
         return;
-    Tab& tab = *m_Tabs[size_t(mi_Current)];
+    Tab& tab = mC_Tabs.mfC_Current();
     const unsigned old = mui_SetTime;
     mb_Bar = false;
     mi_Gmin = mi_Gmax = 1;
@@ -1023,7 +1008,7 @@ bool CZNTFuncDisplayExtDlg::mfb_SizeFits()
     if (!CZNTFuncBoolDlg::ms_CodeSize || !mp_Doc)
         return true;
     std::vector<std::pair<CZNTFuncDisplay*, std::unique_ptr<CZNTFuncDisplay>>> saved;
-    for (const auto& tab : m_Tabs)
+    for (const auto& tab : mC_Tabs)
         if (auto* real = dynamic_cast<CZNTFuncDisplay*>(mp_Doc->mfpC_GetBlockItem(tab->id))) {
             auto keep = std::make_unique<CZNTFuncDisplay>();
             keep->mf_Copy(real);
@@ -1053,16 +1038,7 @@ void CZNTFuncDisplayExtDlg::accept()
     CZNTParamSet::accept();
     if (result() != QDialog::Accepted)
         return;
-    // Every block of the screen takes its copy, found by object id.
-    for (const auto& tab : m_Tabs) {
-        auto* real = mp_Doc ? dynamic_cast<CZNTFuncDisplay*>(mp_Doc->mfpC_GetBlockItem(tab->id)) : nullptr;
-        if (!real)
-            continue;
-        real->mf_Copy(tab->copy.get());
-        real->mf_PrepareMonitorStr(0);
-        real->mf_UpdatePartnerItem(0);
-        real->mf_InvalidateAllViews();
-    }
+    mC_Tabs.mf_WriteBack(mp_Doc);
     if (mp_Doc)
         mp_Doc->mf_DisplayUsedMemory();
 }

@@ -9,6 +9,7 @@
 // Sheet mode: a display block on a sheet and the blocks sharing its trigger.
 // Control-display mode: the items of one control display of the display
 // manager, opened for a row and a cell of the document's display-manager table.
+#include "blocks/display/displaytabs.h"
 #include "model/paramset.h"
 
 #include <memory>
@@ -113,8 +114,7 @@ private:
     int mi_Cell = 0;
     unsigned mui_CDP = 0;
     bool mb_Loading = false;
-    std::vector<std::unique_ptr<Tab>> m_Tabs;
-    int mi_Current = 0;
+    CZNTDisplayTabs<Tab> mC_Tabs;
 
     // the current tab's values
     unsigned mui_X = 1, mui_Y = 1, mui_L = 1, mui_PrevL = 1, mui_Flicker = 10, mui_Scroll = 10;
