@@ -138,7 +138,12 @@ protected:
         tc = new CZNTSig(QPoint(40, 40), "ANALOG INPUT TC", 'I', 3, 1, 0, fbd);
         tc->mf_SetId(10003);
         tc->mf_SetWndId(0);
-        fbd->mf_AddBlockItem(10003, tc);
+        // The TC signal takes the place of the slot's vacant one.
+        if (CZNTBlockItem* vacant = fbd->mfpC_GetBlockItem(10003)) {
+            fbd->mf_RemoveBlockItem(10003);
+            delete vacant;
+        }
+        ASSERT_TRUE(fbd->mf_AddBlockItem(10003, tc));
     }
 
     CZNTFuncCounter* counter = nullptr;
