@@ -261,6 +261,7 @@ void CZNTControlDisplayDlg::mf_UpdatePtrMapWithTabArr()
     for (const auto& page : mC_Pages)
         if (auto* cd = dynamic_cast<CZNTControlDisplay*>(doc->mfpC_GetBlockItem('B', page->mfui_GetDeviceNo())))
             cd->mf_Copy(page.get());
+    doc->SetModifiedFlag();
     doc->UpdateAllViews();
     doc->mf_DisplayUsedMemory();
 }

@@ -176,6 +176,7 @@ TEST_F(ControlDisplays, ThePagesChangeByKeyboardAndOkStoresEveryPage)
     first->mf_SetCommentInfo(cp("Main"), 1, 1, 1);
     CZNTControlDisplay* second = addScreen(2, "Вниз", "(B01) Mai");
     first->mf_SetSelectedCDP(1);
+    fbd()->SetModifiedFlag(false);
     whenDialog([&](QDialog* dlg) {
         auto* tabs = child<QTabBar>(dlg, 8249);
         ASSERT_TRUE(tabs);
@@ -201,6 +202,7 @@ TEST_F(ControlDisplays, ThePagesChangeByKeyboardAndOkStoresEveryPage)
         dlg->accept();
     });
     ASSERT_TRUE(first->mf_ShowControlDisplayDlg());
+    EXPECT_TRUE(fbd()->IsModified());
     EXPECT_EQ(first->mfi_GetArrowCombo(1, 1), 154);
     EXPECT_EQ(first->mfi_GetCDPCombo(1, 1), 2);
     EXPECT_EQ(first->mfi_GetArrowCombo(1, 2), 155);

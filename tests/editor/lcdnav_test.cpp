@@ -7,6 +7,8 @@
 #include "app/commandids.h"
 #include "forge/blockvalues.h"
 #include "model/speclcdimg.h"
+#include "linkbox/monitorrecords.h"
+#include "online/monitorapply.h"
 #include "online/monitorthread.h"
 
 namespace {
@@ -118,4 +120,47 @@ TEST_F(LcdNavigation, OneScreenShowsItsTextWithoutKeys)
     // A click where the strip would be presses nothing.
     pressKey(kDownKey);
     EXPECT_EQ(theApp().mi_SimLCDPage.load(), 1);
+}
+
+// The monitoring's records steer the picture: N03 lights it, N04 switches
+// the navigation, a control display's record names the start screen, and a
+// key pressed on the picture stays pending until the controller reports it.
+TEST_F(LcdNavigation, MonitorRecordsSteerThePicture)
+{
+    command(kInsertLCD);
+    CZNTSpecLCDImg* picture = lcd();
+    ASSERT_TRUE(picture);
+    AddScreen(fbd(), 1, "Никакой", QByteArray());
+    auto apply = [&](int kind, int letter, int number, int state, int value9 = 0) {
+        std::unique_ptr<CMonSignal> record = kal::link::MonitorCreateRecord(kind);
+        if (!record)
+            record = std::make_unique<CMonSignal>();
+        record->mi_Kind = kind;
+        record->mi_DeviceLetter = letter;
+        record->mi_DeviceNo = number;
+        record->mi_State = state;
+        if (record->mfi_GetValueCount() >= 9)
+            record->mfri_Value(8) = value9;
+        kal::online::ApplyMonitorResult(*fbd(), *record);
+        return record->mi_State;
+    };
+    apply(0, 'N', 3, 1);
+    EXPECT_EQ(picture->mi_Background, 0);
+    apply(0, 'N', 3, 0);
+    EXPECT_EQ(picture->mi_Background, 1);
+    apply(0, 'N', 4, 1);
+    EXPECT_EQ(picture->mb_NavigationOff, 0);
+    picture->mi_StartLoaded = 3;
+    apply(0, 'N', 4, 0);
+    EXPECT_EQ(picture->mb_NavigationOff, 1);
+    EXPECT_EQ(picture->mi_StartLoaded, 0);
+    apply(35, 'B', 1, 0, 7);
+    EXPECT_EQ(picture->mi_StartCDP, 7);
+
+    hmi()->mi_PendingLCDKey = 6;
+    EXPECT_EQ(apply(0, 'K', 5, 0), 0) << "another key";
+    EXPECT_EQ(apply(0, 'K', 6, 0), 1) << "the pressed key shows pressed";
+    EXPECT_EQ(apply(0, 'K', 6, 1), 1);
+    EXPECT_EQ(hmi()->mi_PendingLCDKey, 0) << "the controller saw it";
+    EXPECT_EQ(apply(0, 'K', 6, 0), 0);
 }
