@@ -6,6 +6,8 @@
 #include "platform/codepage.h"
 #include "platform/strings.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 using kal::platform::Archive;
@@ -107,6 +109,33 @@ void CZNTControlDisplay::mf_Copy(const CZNTBlockItem* other)
         mi_FirstCDP = cd->mi_FirstCDP;
         mi_SelectedCDP = cd->mi_SelectedCDP;
     }
+}
+
+void CZNTControlDisplay::mf_DrawIcon(ZNTPaintContext& dc)
+{
+    mC_IconName = int(mui_DeviceNo) == mfi_GetFirstCDP() ? "FIRST CONTROL DISPLAY" : "CONTROL DISPLAY";
+    if (!dc.printing || !dc.painter)
+        return;
+    const QPoint at = mC_Rect.TopLeft() + QPoint(15, 15);
+    CZNTDoc::mfb_PrintIcon(dc.painter, mC_IconName, at);
+    dc.painter->save();
+    dc.painter->setPen(QPen(Qt::black, 1));
+    dc.painter->setBrush(Qt::NoBrush);
+    dc.painter->drawRect(QRect(at, mfC_GetIconSize()));
+    dc.painter->restore();
+}
+
+QByteArray CZNTControlDisplay::mfC_GetParamString() const
+{
+    const QByteArray none = noneText();
+    QByteArray out;
+    for (size_t e = 0; e < kEntries; ++e) {
+        QByteArray key = mC_Keys[e] == none ? QByteArray() : mC_Keys[e];
+        while (key.size() < 8)
+            key += ' ';
+        out += key + (mC_Targets[e] == none ? QByteArray() : mC_Targets[e].left(5)) + '\n';
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------- key table

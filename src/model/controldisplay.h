@@ -25,6 +25,11 @@ public:
     unsigned IsA() const override { return 907; }
     void Serialize(kal::platform::Archive& ar) override;
     void mf_Copy(const CZNTBlockItem* other) override;
+    // Named as the first screen when it is one; drawn only on paper.
+    void mf_DrawIcon(ZNTPaintContext& dc) override;
+    // One line per entry: the key padded to 8 characters, then the first
+    // five characters of the target.
+    QByteArray mfC_GetParamString() const override;
 
     // ---- the key table
     // Code of a key caption (150..165), 166 for "Никакой" or any other text.

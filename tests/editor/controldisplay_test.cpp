@@ -73,6 +73,17 @@ TEST_F(ControlDisplays, NavigationFollowsTheKeyOfTheShownScreen)
     EXPECT_EQ(target, 1);
 }
 
+TEST_F(ControlDisplays, TheParameterTextListsEachEntry)
+{
+    CZNTControlDisplay* cd = addScreen(1, "ESC", "(B105) Main");
+    addScreen(2, "Никакой", QByteArray());
+    EXPECT_EQ(cd->mfC_GetParamString(), QByteArray("ESC     (B105\n        \n        \n        \n"));
+    EXPECT_EQ(cd->mfC_GetIconNameV(), QByteArray("CONTROL DISPLAY"));
+    ZNTPaintContext dc;
+    cd->mf_DrawIcon(dc);
+    EXPECT_EQ(cd->mfC_GetIconNameV(), QByteArray("FIRST CONTROL DISPLAY"));
+}
+
 TEST_F(ControlDisplays, AProgramWithControlDisplaysIsSavedAndReopened)
 {
     addScreen(1, "Вниз", "(B02) Sec");
