@@ -4,7 +4,7 @@
 #include "editor/wordwalk.h"
 #include "editor/undobuffer.h"
 
-#include "common/fbdwiring.h"
+#include "common/wordprogram.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/pin.h"
@@ -20,106 +20,19 @@
 
 namespace {
 
-using Told = std::vector<std::pair<int, int>>;
+using kal::testfakes::Recorder;
+using kal::testfakes::TimeSwitch;
+using kal::testfakes::Told;
 
-// A word block of any kind with a word input (pin 0) and a word output
-// (pin 1) that notes every telling.
-class Recorder : public CZNTBlockItem {
-public:
-    Recorder(CFBDDoc* doc, Told* log, unsigned kind) : CZNTBlockItem(QPoint(0, 0), 36, 36, doc), mp_Log(log), mui_Kind(kind)
-    {
-        mf_SetNoOfPins(2);
-        for (int i = 0; i < 2; ++i) {
-            auto* pin = new CZNTPin(doc);
-            pin->mf_SetPinInfo(i, i ? 36 : 0, 18, i, i ? PIN_WORD_OUT : PIN_WORD_IN);
-            mf_SetPinObj(i, pin);
-        }
-    }
-    unsigned IsA() const override { return mui_Kind; }
-    void mf_WireDeleted(int pin) override { mp_Log->emplace_back(mfi_GetId(), pin); }
-    void mf_WireConnected(int pin) override { mp_Log->emplace_back(-mfi_GetId(), pin); }
-
-private:
-    Told* mp_Log;
-    unsigned mui_Kind;
-};
-
-// A time switch as the display rule sees it: its rows are counted.
-class TimeSwitch : public Recorder, public CZNTTimeRows {
-public:
-    TimeSwitch(CFBDDoc* doc, Told* log, int rows) : Recorder(doc, log, TypeCode::RTC), mi_Rows(rows) {}
-    int mfi_GetRowCount() const override { return mi_Rows; }
-    bool mfb_GetRowTime(int, int&, int&) const override { return false; }
-
-private:
-    int mi_Rows;
-};
-
-class WordWalk : public ::testing::Test {
+class WordWalk : public ::testing::Test, protected kal::testfakes::WordProgram {
 protected:
-    Recorder* block(int wnd, unsigned kind = TypeCode::Addition)
-    {
-        auto* b = new Recorder(&doc, &log, kind);
-        const int id = ++mi_NextId;
-        b->mf_SetId(id);
-        b->mf_SetDeviceInfo('B', unsigned(id));
-        b->mf_SetWndId(wnd);
-        doc.mf_AddBlockItem(id, b);
-        return b;
-    }
-    // A user function with one word input (pin 1) and one word output
-    // (pin 3) on sheet `wnd`, and its own sheet.
-    CZNTUserFunc* userFunc(int wnd)
-    {
-        const int id = doc.mfi_CreateBlockItemsId('F', 0);
-        const int number = id - 9899;
-        doc.mb_UFKindsFromLists = 0;
-        auto* uf = new CZNTUserFunc(QPoint(100, 100), number, 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), &doc);
-        uf->mf_SetId(id);
-        uf->mf_SetWndId(wnd);
-        doc.mfpC_NewFbdWnd(number, 1, 1, 1, 1);
-        doc.mf_AddBlockItem(id, uf);
-        return uf;
-    }
-    // The icon in the sub-sheet standing for pin `pin` of the function.
-    CZNTBlockItem* icon(CZNTUserFunc* uf, int pin)
-    {
-        return doc.mfpC_GetBlockItem(doc.mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()))->mfi_GetIoRectIdOfPin(pin));
-    }
-    CZNTConnect* wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
-    {
-        return kal::testfakes::AddWire(doc, from, fromPin, to, toPin);
-    }
-    // A further wire from the pin `parent` leaves.
-    CZNTConnect* branch(CZNTConnect* parent, CZNTBlockItem* to, int toPin)
-    {
-        CZNTBlockItem* from = doc.mfpC_GetBlockItem(parent->mfi_GetFromId());
-        CZNTConnect* b = wire(from, parent->mfi_GetFromPinNum(), to, toPin);
-        from->mfpC_GetPinObj(parent->mfi_GetFromPinNum())->mf_SetPinConnect(parent->mfi_GetId());
-        b->mf_SetParentWireId(parent->mfi_GetId());
-        parent->mf_AddSubWire(b->mfi_GetId());
-        return b;
-    }
     Told removed(CZNTConnect* w)
     {
         log.clear();
         CZNTWordWalk(&doc, false).mf_StartFromWire(w);
         return log;
     }
-    TimeSwitch* timeSwitch(int rows)
-    {
-        auto* b = new TimeSwitch(&doc, &log, rows);
-        const int id = ++mi_NextId;
-        b->mf_SetId(id);
-        b->mf_SetDeviceInfo('B', unsigned(id));
-        doc.mf_AddBlockItem(id, b);
-        return b;
-    }
     static std::pair<int, int> at(const CZNTBlockItem* b, int pin) { return {b->mfi_GetId(), pin}; }
-
-    CFBDDoc doc;
-    Told log;
-    int mi_NextId = 0;
 };
 
 TEST_F(WordWalk, AWireWithoutBranchesTellsItsEndOnly)
