@@ -40,37 +40,14 @@ void CZNTWordWalk::mf_TraceBranches(int count, CZNTConnect* wire)
 
 CZNTBlockItem* CZNTWordWalk::mfpC_TraceWordConnection(CZNTBlockItem* item)
 {
-    DepthGuard depth(mi_Depth);
-    mb_TraceDeadEnd = 0;
-    int o = 0;
-    bool left = false;
-    while (mfb_IsSubFbdIcon(item) && mfb_Spend()) {
-        CZNTConnect* wire = mfpC_OwnerWire(item);
-        if (!wire) {
-            mb_TraceDeadEnd = 1;
-            mi_TraceResultPin = o;
-            return item;
-        }
-        for (CZNTConnect* branch : mf_Branches(wire))
-            mf_TraceBranchStep(branch);
-        left = true;
-        item = mp_Doc->mfpC_GetBlockItem(wire->mfi_GetToId());
-        o = wire->mfi_GetToPinNum();
-    }
-    while (left && mfb_IsUserFunc(item) && mfb_Spend()) {
-        CZNTBlockItem* icon = mfpC_SlotIcon(item, o);
-        CZNTBlockItem* next = nullptr;
-        int pin = 0;
-        if (!mfb_FarEnd(icon, next, pin))
-            break;
-        if (CZNTConnect* wire = mfpC_WireOnPin(icon, 0))
-            for (CZNTConnect* branch : mf_Branches(wire))
-                mf_TraceBranchStep(branch);
-        item = next;
-        o = pin;
-    }
-    mi_TraceResultPin = o;
-    return item;
+    const BranchStep record = [this](CZNTConnect* branch) { mf_TraceBranchStep(branch); };
+    return mfpC_ClimbOutOfSheet(
+        item,
+        [&](CZNTConnect* branch) {
+            record(branch);
+            return true;
+        },
+        record);
 }
 
 bool CZNTWordWalk::mfb_TraceFromSignal(CZNTDoc* doc, CZNTBlockItem* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached)

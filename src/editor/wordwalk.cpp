@@ -230,9 +230,9 @@ void CZNTWordWalk::mf_PropagateIconBranches(CZNTBlockItem* icon)
         mf_BranchStep(branch, false);
 }
 
-// Down through user functions to the block reading the value; the branches
-// met inside are walked (plainly, or by the follow's own step).
-void CZNTWordWalk::mf_DescendWithBranches(CZNTBlockItem*& block, int& pin, bool follow)
+// Down through user functions to the block reading the value; every
+// branch met inside gets `step`.
+void CZNTWordWalk::mf_DescendWithBranches(CZNTBlockItem*& block, int& pin, const BranchStep& step)
 {
     while (mfb_IsUserFunc(block) && mfb_Spend()) {
         CZNTBlockItem* icon = mfpC_SlotIcon(block, pin);
@@ -241,21 +241,46 @@ void CZNTWordWalk::mf_DescendWithBranches(CZNTBlockItem*& block, int& pin, bool 
         if (!mfb_FarEnd(icon, far, farPin))
             return;
         if (CZNTConnect* wire = mfpC_WireOnPin(icon, 0))
-            for (CZNTConnect* branch : mf_Branches(wire)) {
-                if (follow)
-                    mf_FollowBranchStep(branch);
-                else
-                    mf_BranchStep(branch, true);
-            }
+            for (CZNTConnect* branch : mf_Branches(wire))
+                step(branch);
         block = far;
         pin = farPin;
     }
 }
 
+CZNTBlockItem* CZNTWordWalk::mfpC_ClimbOutOfSheet(CZNTBlockItem* item, const std::function<bool(CZNTConnect*)>& out,
+                                                  const BranchStep& down)
+{
+    DepthGuard depth(mi_Depth);
+    mb_TraceDeadEnd = 0;
+    int o = 0;
+    bool left = false;
+    while (mfb_IsSubFbdIcon(item) && mfb_Spend()) {
+        CZNTConnect* wire = mfpC_OwnerWire(item);
+        if (!wire) {
+            mb_TraceDeadEnd = 1;
+            break;
+        }
+        for (CZNTConnect* branch : mf_Branches(wire))
+            if (!out(branch)) {
+                mi_TraceResultPin = branch->mfi_GetToPinNum();
+                return mp_Doc->mfpC_GetBlockItem(branch->mfi_GetToId());
+            }
+        left = true;
+        item = mp_Doc->mfpC_GetBlockItem(wire->mfi_GetToId());
+        o = wire->mfi_GetToPinNum();
+    }
+    if (left)
+        mf_DescendWithBranches(item, o, down);
+    mi_TraceResultPin = o;
+    return item;
+}
+
 void CZNTWordWalk::mf_ReachConsumer(CZNTBlockItem* b, int o)
 {
     DepthGuard depth(mi_Depth);
-    mf_DescendWithBranches(b, o, false);
+    const BranchStep plain = [this](CZNTConnect* branch) { mf_BranchStep(branch, true); };
+    mf_DescendWithBranches(b, o, plain);
     bool left = false;
     while (mfb_IsSubFbdIcon(b) && mfb_Spend()) {
         CZNTConnect* wire = mfpC_OwnerWire(b);
@@ -267,8 +292,8 @@ void CZNTWordWalk::mf_ReachConsumer(CZNTBlockItem* b, int o)
         b = mp_Doc->mfpC_GetBlockItem(wire->mfi_GetToId());
         o = wire->mfi_GetToPinNum();
     }
-    if (left && mfb_IsUserFunc(b))
-        mf_DescendWithBranches(b, o, false);
+    if (left)
+        mf_DescendWithBranches(b, o, plain);
     CZNTBlockItem* p = b;
     if (mfb_IsSignal(b)) {
         do {
@@ -285,32 +310,12 @@ void CZNTWordWalk::mf_PropagateIntoUserFunc(CZNTBlockItem* block, int pin)
         mf_ReachConsumer(block, pin);
 }
 
+// A user-function input entered before ends the walk there.
 CZNTBlockItem* CZNTWordWalk::mfpC_FollowSubFbdIcon(CZNTBlockItem* item)
 {
-    DepthGuard depth(mi_Depth);
-    mb_TraceDeadEnd = 0;
-    int o = 0;
-    bool left = false;
-    while (mfb_IsSubFbdIcon(item) && mfb_Spend()) {
-        CZNTConnect* wire = mfpC_OwnerWire(item);
-        if (!wire) {
-            mb_TraceDeadEnd = 1;
-            break;
-        }
-        for (CZNTConnect* branch : mf_Branches(wire))
-            if (!mf_BranchStep(branch, false)) {
-                // A user-function input entered before: the walk ends there.
-                mi_TraceResultPin = branch->mfi_GetToPinNum();
-                return mp_Doc->mfpC_GetBlockItem(branch->mfi_GetToId());
-            }
-        left = true;
-        item = mp_Doc->mfpC_GetBlockItem(wire->mfi_GetToId());
-        o = wire->mfi_GetToPinNum();
-    }
-    if (left && mfb_IsUserFunc(item))
-        mf_DescendWithBranches(item, o, true);
-    mi_TraceResultPin = o;
-    return item;
+    return mfpC_ClimbOutOfSheet(
+        item, [this](CZNTConnect* branch) { return mf_BranchStep(branch, false); },
+        [this](CZNTConnect* branch) { mf_FollowBranchStep(branch); });
 }
 
 void CZNTWordWalk::mf_FollowBranchStep(CZNTConnect* d)

@@ -5,6 +5,7 @@
 // back out through the sub-sheet's pin icons, so the walk follows them
 // there. It only tells blocks; it never changes wiring or shows anything.
 // The wiring rules' checks (wordchecks.cpp) follow wires the same way.
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -119,7 +120,15 @@ private:
     // Steps of reaching the real consumer behind (block, pin), whatever
     // the block's kind; ends by telling it.
     void mf_ReachConsumer(CZNTBlockItem* block, int pin);
-    void mf_DescendWithBranches(CZNTBlockItem*& block, int& pin, bool follow);
+    using BranchStep = std::function<void(CZNTConnect*)>;
+    void mf_DescendWithBranches(CZNTBlockItem*& block, int& pin, const BranchStep& step);
+    // Out of a sub-sheet through its pin icons to where the value goes on,
+    // and down into a user function reached there; the result pin goes to
+    // mi_TraceResultPin, a missing owner wire sets mb_TraceDeadEnd. `out`
+    // is the step of each branch met on the way out (FALSE ends the climb
+    // at that branch's end), `down` of each branch met on the way down.
+    CZNTBlockItem* mfpC_ClimbOutOfSheet(CZNTBlockItem* item, const std::function<bool(CZNTConnect*)>& out,
+                                        const BranchStep& down);
     std::vector<CZNTConnect*> mf_Branches(const CZNTConnect* wire) const;
     bool mfb_WordInputWire(const CZNTConnect* wire) const;
     // Every loop and descent spends from one budget, so a damaged program
