@@ -60,6 +60,9 @@ CZNTControlDisplayDlg::CZNTControlDisplayDlg(CZNTControlDisplay* host, int readO
     setWindowTitle(QStringLiteral("Управление отображением (CDP)"));
     mf_HideOption(IDC_SHOW_SIGNUM);
     mf_HideOption(IDC_SHOW_MONITOR);
+    mp_Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
+    mp_Buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(mfC_ControlName(8483));
+    setProperty("helpContext", mfi_GetHelpId());
     mf_BuildControls();
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
         ok->setEnabled(!mb_ReadOnly);
@@ -98,6 +101,7 @@ void CZNTControlDisplayDlg::mf_BuildControls()
         mp_Keys[size_t(e)]->addItems(keys);
         mp_Targets[size_t(e)] = new QComboBox(this);
         mp_Targets[size_t(e)]->setObjectName(mfC_ControlName(IDC_TARGET1 + e));
+        mp_Targets[size_t(e)]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         grid->addWidget(mp_Keys[size_t(e)], 0, e);
         grid->addWidget(mp_Targets[size_t(e)], 1, e);
     }

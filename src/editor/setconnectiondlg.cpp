@@ -32,6 +32,9 @@ CZNTSetConnectionDlg::CZNTSetConnectionDlg(CZNTFuncDisplay* block, CZNTViewServi
     mC_Result = {block->mfi_GetConnectionType() < 0 ? 0 : block->mfi_GetConnectionType(),
                  block->mfui_GetDPConnectedFBDevType(), block->mfui_GetDPConnectedFBDevNum(),
                  block->mfi_GetDPConnectedIValue()};
+    mp_Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
+    mp_Buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(mfC_ControlName(8461));
+    setProperty("helpContext", mfi_GetHelpId());
     mp_Types = new QButtonGroup(this);
     const char* captions[] = {"Свободный", "Выход функционального блока типа слово", "Аналоговый вход"};
     for (int type = 0; type < 3; ++type) {
