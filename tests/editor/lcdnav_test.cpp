@@ -96,6 +96,16 @@ TEST_F(LcdNavigation, AProgramWithScreensIsSavedReopenedEncodedAndNavigated)
     EXPECT_EQ(theApp().mi_SimLCDPage.load(), 2);
     pressKey(kUpKey);
     EXPECT_EQ(theApp().mi_SimLCDPage.load(), 1);
+    // Switching on the key signal K06 or an input the screen uses does the same.
+    CZNTSpecLCDImg::mf_OnSignalForced(fbd(), 'K', 6, 1);
+    EXPECT_EQ(theApp().mi_SimLCDPage.load(), 2);
+    auto* second = static_cast<CZNTControlDisplay*>(fbd()->mfpC_GetBlockItem(2));
+    second->mf_SetKeysAndTargets({cp("Вверх"), cp("IN2"), cp("Никакой"), cp("Никакой")},
+                                 {"(B01)", "(B01)", QByteArray(), QByteArray()});
+    CZNTSpecLCDImg::mf_OnSignalForced(fbd(), 'I', 3, 1);
+    EXPECT_EQ(theApp().mi_SimLCDPage.load(), 2);
+    CZNTSpecLCDImg::mf_OnSignalForced(fbd(), 'I', 2, 1);
+    EXPECT_EQ(theApp().mi_SimLCDPage.load(), 1);
 
     hmi()->SetModifiedFlag(false);
     fbd()->SetModifiedFlag(false);
