@@ -357,6 +357,7 @@ bool CZNTAppShell::mf_OnCommand(int id)
     case cmd::FileClose: OnFileClose(); return true;
     case cmd::FilePrint: mp_Print->OnFilePrint(); return true;
     case cmd::FilePrintPreview: mp_Print->OnFilePrintPreview(); return true;
+    case cmd::FilePrintSetup: mp_Print->OnFilePrintSetup(); return true;
     case cmd::FilePrintDirect: {
         QString error;
         if (!mp_Print->OnFilePrintDirect(QString(), error))
@@ -415,6 +416,10 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
         return true;
     case cmd::FilePrintPreview:
         enabled = mp_Print && mp_Print->mfb_CanPreview();
+        return true;
+    case cmd::FilePrintSetup:
+        // The printer is the application's, with or without a program.
+        enabled = mp_Print != nullptr;
         return true;
     case cmd::FbdWizard:
         // First series, edit mode, the main sheet.

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -53,6 +54,13 @@ void CZNTPrintCommands::OnFilePrint()
 {
     if (CFBDDoc* doc = mfpC_FbdDoc())
         kal::editor::mfb_PrintWithDialog(doc, *mp_Printer, mr_Shell.mfpC_MainFrame());
+}
+
+void CZNTPrintCommands::OnFilePrintSetup()
+{
+    QPageSetupDialog dialog(mp_Printer.get(), mr_Shell.mfpC_MainFrame());
+    dialog.setObjectName(QStringLiteral("ZNTPrintSetup"));
+    dialog.exec();
 }
 
 bool CZNTPrintCommands::OnFilePrintDirect(const QString& printer, QString& error)

@@ -26,6 +26,9 @@ public:
     bool OnFilePrintDirect(const QString& printer, QString& error);
     // 57609.
     void OnFilePrintPreview();
+    // 57606: paper and orientation of the application's printer, kept for
+    // the next print, direct print and preview.
+    void OnFilePrintSetup();
     // The shell's print verbs: "/p FILE" prints to the default printer,
     // "/pt FILE PRINTER" to the named one. Returns the exit status: 0 when
     // printed, else non-zero with the reason on standard error.

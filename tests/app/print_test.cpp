@@ -19,11 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -355,6 +357,50 @@ TEST_F(PrintShell, PrintDialogOpensWithItsDefaultsEveryTime)
     automatic.accept();
     EXPECT_EQ(automatic.mfC_Options().mb_FixedZoom, 0);
     EXPECT_EQ(automatic.mfC_Options().mi_ZoomPercent, 0);
+}
+
+// Print Setup is there before any program is open; its paper and
+// orientation are the application's printer's, so the next print uses them.
+TEST_F(PrintShell, PrintSetupChoiceReachesTheNextPrint)
+{
+    QAction* setup = shell.mfpC_MainFrame()->mfpC_Action(cmd::FilePrintSetup);
+    ASSERT_TRUE(setup);
+    shell.mfpC_MainFrame()->mf_UpdateCommandStates();
+    EXPECT_TRUE(setup->isEnabled());
+    newProgram(0);
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setPageSize(QPageSize(QPageSize::A4));
+    printer().setPageOrientation(QPageLayout::Portrait);
+
+    // Cancel keeps the printer as it was.
+    onNextModal<QPageSetupDialog>([](QPageSetupDialog* dialog) {
+        dialog->findChild<QRadioButton*>(QStringLiteral("landscape"))->click();
+        dialog->reject();
+    });
+    setup->trigger();
+    EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait);
+
+    onNextModal<QPageSetupDialog>([](QPageSetupDialog* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("ZNTPrintSetup"));
+        QRadioButton* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"));
+        ASSERT_TRUE(landscape);
+        landscape->click();
+        dialog->accept();
+    });
+    setup->trigger();
+    ASSERT_EQ(printer().pageLayout().orientation(), QPageLayout::Landscape);
+
+    const QString pdf = dir.path() + QStringLiteral("/landscape.pdf");
+    printer().setOutputFileName(pdf);
+    onPrintDialog([](CZNTPrintDlg*) {});
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::FilePrint);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(60000);
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
+                                             .match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
 }
 
 TEST_F(PrintShell, PreviewHidesTheBarsAndGivesTheWindowsBack)
