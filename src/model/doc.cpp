@@ -712,7 +712,9 @@ bool CZNTDoc::SaveModified()
         return true;
     if (!IsModified() && !(mp_PartnerDoc && mp_PartnerDoc->IsModified()))
         return true;
-    const QString title = mC_PathName.isEmpty() ? untitledName() : mC_Title;
+    // The question names the program's file: the window title names only
+    // the section, and a program opened from a file has none yet.
+    const QString title = mC_PathName.isEmpty() ? untitledName() : QFileInfo(mC_PathName).fileName();
     const int answer = kal::platform::ShowMessage(61699, kal::platform::MessageIcon::Warning, kal::platform::MessageButtons::YesNoCancel, title);
     if (answer == kal::platform::IdCancel)
         return false;

@@ -356,6 +356,17 @@ TEST(DocSave, SaveQuestionAnswers)
     EXPECT_EQ(program.fbd.mi_SaveFormat, 2);
     EXPECT_EQ(program.fbd.GetTitle(), kal::platform::LoadString(13132));
     EXPECT_TRUE(host.mainTitle.endsWith(QStringLiteral(" - Pump.kal")));
+
+    // A program with a file is asked about by the file's name, whichever
+    // document asks and whatever its window is called.
+    program.hmi.SetPathName(host.savePath);
+    program.hmi.SetTitle(QString());
+    for (FakeDoc* doc : {&program.fbd, &program.hmi}) {
+        doc->SetModifiedFlag();
+        messages.answers = {kal::platform::IdCancel};
+        EXPECT_FALSE(doc->SaveModified());
+        EXPECT_EQ(messages.lastArgs, QStringList{QStringLiteral("Pump.kal")});
+    }
 }
 
 TEST(DocSave, SaveWithAPathWritesQuietlyAndSaveAsAsks)
