@@ -270,12 +270,13 @@ bool CFBDView::mfb_PasteData(const QByteArray& bytes)
         }
         mfi_PasteObject(obj, intoSlot, distance, messageShown);
     }
-    mf_RelinkPastedWires();
+    const std::vector<int> pastedWires = mfC_RelinkPastedWires();
     if (mb_PasteAtOffset == 0 || !mC_PasteMap.isEmpty())
         for (CZNTBlockItem* block : mC_PasteMap)
             if (block && block->mfi_GetWndId() == mi_CurWndId && mp_Doc->mfpC_GetBlockItem(block->mfi_GetId()) == block)
                 block->mf_ResetBlkParams();
     const bool pastedUserFunc = mfb_SettlePastedUserFuncs();
+    mf_SettlePastedWordSources(pastedWires);
     fbd->mb_Pasting = 0;
     fbd->mf_DisplayUsedMemory();
     fbd->UpdateAllViews();
@@ -720,7 +721,7 @@ int CFBDView::mfi_PasteIoSignal(CZNTBlockItem* sig, bool intoSlot, bool foreign)
 
 // ---------------------------------------------------------------- wires
 
-void CFBDView::mf_RelinkPastedWires()
+std::vector<int> CFBDView::mfC_RelinkPastedWires()
 {
     auto* fbd = mfpC_FbdDoc();
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
@@ -745,4 +746,8 @@ void CFBDView::mf_RelinkPastedWires()
         if (pin && pin->mfi_GetPinType() == PIN_WORD_IN)
             to->mf_WireConnected(wire->mfi_GetToPinNum());
     }
+    std::vector<int> ids;
+    for (const CZNTConnect* wire : linked)
+        ids.push_back(wire->mfi_GetId());
+    return ids;
 }

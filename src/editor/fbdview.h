@@ -139,6 +139,9 @@ public:
     void mf_ShiftPastedObject(CZNTDrawObj* obj, int distance);
     void mf_SortPastedObjects(const std::vector<CZNTDrawObj*>& list);
     void mf_SetPastedObject(int id, CZNTBlockItem* obj) { mC_PasteMap[id] = obj; }
+    // Empties the stored reference behind a word-input pin when it names a
+    // source: a constant 0, the divisor of a division block 1.
+    static void mf_ClearWordInputSource(CZNTBlockItem* block, int pin);
     static void mf_MakeFreeSignalPins(CZNTBlockItem* sig);
     bool mfb_CheckPartnerConflict(CZNTBlockItem* obj) const;
     // 1: the next paste goes below the diagram; 0: to mC_ActionPoint.
@@ -245,7 +248,9 @@ private:
     void mf_FinishPasted(CZNTDrawObj* obj);
     void mf_RejectPasted(CZNTDrawObj* obj);
     void mf_GrowBaseFor(const CZNTDrawObj* obj);
-    void mf_RelinkPastedWires();
+    // The ids of the wires that came with the paste.
+    std::vector<int> mfC_RelinkPastedWires();
+    void mf_SettlePastedWordSources(const std::vector<int>& wireIds);
     int mi_PasteIoKind = 0;
     int mi_PasteIoNum = 0;
     int mi_PasteNextInput = 0;

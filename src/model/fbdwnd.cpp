@@ -787,20 +787,24 @@ bool CFBDWnd::mfb_ConfirmIoRectRemoval(unsigned letter, int count)
     return true;
 }
 
+// The link points, the special output and the markers M06 and M07 that
+// only the 12-input, 8-output controller of the first series has.
+static bool isSpecialOf12x8(const CZNTBlockItem* item)
+{
+    const int id = item->mfi_GetId();
+    const unsigned letter = item->mfui_GetDeviceLetter();
+    const unsigned number = item->mfui_GetDeviceNo();
+    return (id >= 10201 && id <= 10204) || (id >= 11401 && id <= 11404) || id == 11201
+           || (letter == 'M' && (number == 6 || number == 7));
+}
+
 bool CFBDWnd::mfb_HasSpecialSignals() const
 {
-    auto special = [](const CZNTBlockItem* item) {
-        const int id = item->mfi_GetId();
-        const unsigned letter = item->mfui_GetDeviceLetter();
-        const unsigned number = item->mfui_GetDeviceNo();
-        return (id >= 10201 && id <= 10204) || (id >= 11401 && id <= 11404) || id == 11201
-               || (letter == 'M' && (number == 6 || number == 7));
-    };
     for (const CZNTDoc* doc : {static_cast<const CZNTDoc*>(mp_Doc), mp_Doc ? static_cast<const CZNTDoc*>(mp_Doc->mfpC_GetPartnerDoc()) : nullptr}) {
         if (!doc || !doc->mf_GetBlockItemsMap())
             continue;
         for (CZNTBlockItem* item : valuesOf(*doc->mf_GetBlockItemsMap()))
-            if (special(item))
+            if (isSpecialOf12x8(item))
                 return true;
     }
     return false;
@@ -812,14 +816,17 @@ void CFBDWnd::mf_DeleteSpecialSignals()
         if (!doc || !doc->mf_GetBlockItemsMap())
             continue;
         for (CZNTBlockItem* item : valuesOf(*doc->mf_GetBlockItemsMap())) {
-            const int id = item->mfi_GetId();
-            const unsigned letter = item->mfui_GetDeviceLetter();
-            const unsigned number = item->mfui_GetDeviceNo();
-            if ((id >= 10201 && id <= 10204) || (id >= 11401 && id <= 11404) || id == 11201
-                || (letter == 'M' && (number == 6 || number == 7))) {
-                doc->mf_RemoveBlockItem(id);
-                delete item;
-            }
+            if (!isSpecialOf12x8(item))
+                continue;
+            // No wire may keep pointing at a signal that is gone, nor a view.
+            if (doc == mp_Doc)
+                for (int pin = 0; pin < item->mfi_GetNoOfPins(); ++pin)
+                    if (CZNTPin* p = item->mfpC_GetPinObj(pin); p && !p->mfb_IsPinVacant())
+                        mf_DeleteWireTree(doc->mfpC_GetConnectObj(p->mfi_GetRawWireId()));
+            for (CZNTViewServices* view : doc->mf_GetViews())
+                view->mf_Deselect(item);
+            doc->mf_RemoveBlockItem(item->mfi_GetId());
+            delete item;
         }
     }
 }

@@ -103,6 +103,9 @@ public:
     DocRect mfC_GetFramePlacement() const { return mC_Placement; }
     QPoint mfC_GetScroll() const { return {mi_ScrollX, mi_ScrollY}; }
     bool mfb_GetSpecialSignalRemoval() const { return mb_SpecialRemoval != 0; }
+    // Deletes, with their wires, the special signals of both documents that
+    // only the 12-input, 8-output controller has.
+    void mf_DeleteSpecialSignals();
     int mfi_GetSlotsRead() const { return mi_SlotsRead; }
     void mf_GetRequestedTotals(int& inputs, int& outputs) const { inputs = mi_RequestedInputs; outputs = mi_RequestedOutputs; }
     void mf_GetLaidOutTotals(int& inputs, int& outputs) const { inputs = mi_LaidOutInputs; outputs = mi_LaidOutOutputs; }
@@ -160,7 +163,6 @@ private:
     void mf_DeleteWireTree(CZNTConnect* wire);
     void mf_DeleteSlot(CZNTFbdIoRect* slot);
     bool mfb_HasSpecialSignals() const;
-    void mf_DeleteSpecialSignals();
     void mf_RaiseFrameBottom(int bottom);
     void mf_InitFrameAndTitle();
 

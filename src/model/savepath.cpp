@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "model/fbddoc.h"
+#include "model/fbdwnd.h"
 #include "model/hmidoc.h"
 #include "model/mapvalues.h"
 #include "platform/messageservice.h"
@@ -30,7 +31,7 @@ Content contentOf(const CFBDDoc& fbd)
             fbd.mfb_HasNewSpecialSignals(), fbd.mfb_HasExpansionSignals(), fbd.mfb_HasSpecialSignalsOf12x8()};
 }
 
-enum Conversion { ConvertIo, RemoveNewSpecial, RemoveSeries2, RemoveUserFuncs, RemoveComments };
+enum Conversion { RemoveSpecial12x8, ConvertIo, RemoveNewSpecial, RemoveSeries2, RemoveUserFuncs, RemoveComments };
 
 // The questions of one save and what follows when all are answered Yes.
 struct Plan {
@@ -39,6 +40,13 @@ struct Plan {
     std::vector<Conversion> conversions;
     int loaded = 0; // 101 or 200: the held format afterwards; 0 unchanged
 
+    // The question whether the special signals of the 12-input, 8-output
+    // controller may go; Yes deletes them.
+    void askSpecial12x8()
+    {
+        questions.push_back(33052);
+        add({RemoveSpecial12x8});
+    }
     void add(std::initializer_list<Conversion> list)
     {
         for (Conversion c : list)
@@ -70,10 +78,14 @@ bool consent(CFBDDoc& fbd, const Plan& plan)
 void carryOut(CFBDDoc& fbd, const Plan& plan)
 {
     // The slots first: they are laid out for the controller type still set.
-    for (Conversion c : {ConvertIo, RemoveNewSpecial, RemoveSeries2, RemoveUserFuncs, RemoveComments}) {
+    for (Conversion c : {RemoveSpecial12x8, ConvertIo, RemoveNewSpecial, RemoveSeries2, RemoveUserFuncs, RemoveComments}) {
         if (std::find(plan.conversions.begin(), plan.conversions.end(), c) == plan.conversions.end())
             continue;
         switch (c) {
+        case RemoveSpecial12x8:
+            if (CFBDWnd* sheet = fbd.mfpC_GetFBDWindow(0))
+                sheet->mf_DeleteSpecialSignals();
+            break;
         case ConvertIo: fbd.mf_ConvertIoToType0(); break;
         case RemoveNewSpecial: fbd.mf_RemoveNewSpecialSignals(); break;
         case RemoveSeries2: fbd.mf_RemoveSeries2Items(); break;
@@ -118,7 +130,7 @@ QString quietSave(CFBDDoc& fbd, const QString& path, const Content& c, int versi
         // Held in neither earlier format: asked as for "Version V1.50".
         plan.questions = {v101 && !v200 ? 61468u : 61534u};
         if (c.special12x8)
-            plan.questions.push_back(33052);
+            plan.askSpecial12x8();
         plan.needsIoConsent = true;
         plan.add({ConvertIo, RemoveComments, RemoveSeries2, RemoveNewSpecial});
         plan.loaded = 200;
@@ -174,7 +186,7 @@ QString dialogSave(CFBDDoc& fbd, const Content& c, int series, const ZNTSaveDial
     if ((c.series2() || c.special12x8) && format == SaveV150) {
         plan.questions.push_back(61534);
         if (c.special12x8)
-            plan.questions.push_back(33052);
+            plan.askSpecial12x8();
         plan.needsIoConsent = true;
         plan.add({ConvertIo, RemoveSeries2, RemoveNewSpecial});
         plan.loaded = 200;
@@ -182,7 +194,7 @@ QString dialogSave(CFBDDoc& fbd, const Content& c, int series, const ZNTSaveDial
     if ((c.series2() || sub || c.old1 || c.special12x8) && format == SaveV101) {
         plan.questions.push_back(61468);
         if (c.special12x8)
-            plan.questions.push_back(33052);
+            plan.askSpecial12x8();
         plan.needsIoConsent = true;
         plan.add({ConvertIo, RemoveNewSpecial, RemoveSeries2, RemoveUserFuncs, RemoveComments});
         plan.loaded = 101;

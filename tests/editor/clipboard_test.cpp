@@ -3,9 +3,12 @@
 // the pasted objects land.
 #include "editorshell.h"
 
+#include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/division.h"
+#include "blocks/display/display.h"
 #include "blocks/logic/gates.h"
+#include "common/fbdwiring.h"
 #include "editor/clipformat.h"
 #include "editor/undobuffer.h"
 #include "model/comment.h"
@@ -321,20 +324,63 @@ TEST_F(Clipboard, ABlockFromTheSchematicKeepsOnlyConstantsOnItsWordInputs)
     sum->mf_SetId(10);
     *sum->mfs_GetInput(1) = {0, 0, 42};
     *sum->mfs_GetInput(2) = {'B', 9, 5};
+    // A display of a block's value loses the value's placeholder with it.
+    auto* display = new CZNTFuncDisplay(QPoint(400, 200), 11, fbd());
+    display->mf_SetId(11);
+    display->mf_SetWordInput('B', 9, 3);
+    display->mfC_SetText("#####");
     ZNTClipHeader header;
     header.mui_DocKind = 102;
     header.mui_ThreadId = CFBDView::mui_OwnThreadId;
-    putOnClipboard(kal::editor::mfC_WriteClipData(fbd(), header, {}, {division, sum}, {}));
+    putOnClipboard(kal::editor::mfC_WriteClipData(fbd(), header, {}, {division, sum, display}, {}));
     delete division;
     delete sum;
+    delete display;
     command(57637);
     auto* pastedDivision = dynamic_cast<CZNTFuncDivision*>(fbd()->mfpC_GetBlockItem(9));
     auto* pastedSum = dynamic_cast<CZNTFuncAddition*>(fbd()->mfpC_GetBlockItem(10));
-    ASSERT_TRUE(pastedDivision && pastedSum);
+    auto* pastedDisplay = dynamic_cast<CZNTFuncDisplay*>(fbd()->mfpC_GetBlockItem(11));
+    ASSERT_TRUE(pastedDivision && pastedSum && pastedDisplay);
     EXPECT_EQ(*pastedDivision->mfs_GetInput(1), (_compareInput{0, 0, 0}));
     EXPECT_EQ(*pastedDivision->mfs_GetInput(2), (_compareInput{0, 0, 1}));
     EXPECT_EQ(*pastedSum->mfs_GetInput(1), (_compareInput{0, 0, 42}));
     EXPECT_EQ(*pastedSum->mfs_GetInput(2), (_compareInput{0, 0, 0}));
+    EXPECT_EQ(*pastedDisplay->mfs_GetWordInput(), (_compareInput{0, 0, 0}));
+    EXPECT_TRUE(pastedDisplay->mfC_GetText().isEmpty());
+}
+
+TEST_F(Clipboard, APastedWordInputKeepsOnlyASourceThatDeliversAValue)
+{
+    // I03 is a plain input, I04 an analog one; each feeds input A of a
+    // comparison that names it.
+    arm(20201);
+    click(slotCentre('I', 3));
+    arm(20202);
+    click(slotCentre('I', 4));
+    CZNTBlockItem* plain = slotOf('I', 3)->mfpC_GetItem();
+    CZNTBlockItem* analog = slotOf('I', 4)->mfpC_GetItem();
+    ASSERT_EQ(analog->mfC_GetIconName(), QByteArray("ANALOG INPUT DC"));
+    auto* fromPlain = addBlock<CZNTFuncCompare>({300, 110});
+    auto* fromAnalog = addBlock<CZNTFuncCompare>({300, 250});
+    kal::testfakes::AddWire(*fbd(), plain, 0, fromPlain, 1);
+    kal::testfakes::AddWire(*fbd(), analog, 0, fromAnalog, 1);
+    *fromPlain->mfs_GetInput(1) = {'I', 3, 1};
+    *fromAnalog->mfs_GetInput(1) = {'I', 4, 1};
+    copyOf({plain, fromPlain, analog, fromAnalog});
+    // Into I06 and I07 with their wires.
+    pasteAt(slotCentre('I', 6));
+    ASSERT_FALSE(slotOf('I', 6)->mfpC_GetItem()->mfb_IsVacantSig());
+    ASSERT_FALSE(slotOf('I', 7)->mfpC_GetItem()->mfb_IsVacantSig());
+    std::vector<CZNTFuncCompare*> compares;
+    for (CZNTBlockItem* b : pasted())
+        if (auto* c = dynamic_cast<CZNTFuncCompare*>(b))
+            compares.push_back(c);
+    ASSERT_EQ(compares.size(), 2u);
+    std::sort(compares.begin(), compares.end(),
+              [](auto* x, auto* y) { return x->mfC_GetRect().top < y->mfC_GetRect().top; });
+    EXPECT_EQ(*compares[0]->mfs_GetInput(1), (_compareInput{0, 0, 0}));
+    EXPECT_EQ(compares[1]->mfs_GetInput(1)->mi_SourceType, 'I');
+    EXPECT_EQ(compares[1]->mfs_GetInput(1)->mi_SourceNo, 7);
 }
 
 // Ids running out while a copied user function's sheet is read: the

@@ -3,6 +3,8 @@
 // starts a drag, and that bad drag bytes drop nothing.
 #include "editorshell.h"
 
+#include "blocks/display/display.h"
+#include "blocks/logic/counter.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
 #include "editor/clipformat.h"
@@ -95,6 +97,30 @@ TEST_F(DragDrop, AWiredBlockMovedIsRefusedAndCopiedWithCtrlGetsANewNumber)
     EXPECT_NE(copy->mfui_GetDeviceNo(), a->mfui_GetDeviceNo());
     EXPECT_EQ(copy->mfi_GetId(), int(copy->mfui_GetDeviceNo()));
     EXPECT_EQ(copy->mfC_GetRect().Normalized().TopLeft(), QPoint(250, 300));
+}
+
+TEST_F(DragDrop, ACopiedDisplayLeavesItsSourceBehind)
+{
+    // No wire comes along with a copy: the display of a counter's value
+    // becomes a display of nothing, without the value's placeholder.
+    useGrid(false);
+    auto* counter = addBlock<CZNTFuncCounter>({150, 110});
+    auto* display = addBlock<CZNTFuncDisplay>({300, 110});
+    kal::testfakes::AddWire(*fbd(), counter, 1, display, 1);
+    display->mf_WireConnected(1);
+    ASSERT_EQ(display->mfs_GetWordInput()->mi_SourceNo, int(counter->mfui_GetDeviceNo()));
+    ASSERT_FALSE(display->mfC_GetText().isEmpty());
+    view()->mfi_SelectObj(display, false);
+    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {250, 300}, Qt::ControlModifier); };
+    view()->mfi_DragObject(display, 0, {310, 120});
+    CZNTFuncDisplay* copy = nullptr;
+    for (CZNTBlockItem* block : valuesOf(*fbd()->mf_GetBlockItemsMap()))
+        if (block != display && block->IsA() == TypeCode::Display)
+            copy = static_cast<CZNTFuncDisplay*>(block);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(*copy->mfs_GetWordInput(), (_compareInput{0, 0, 0}));
+    EXPECT_TRUE(copy->mfC_GetText().isEmpty());
+    EXPECT_EQ(display->mfs_GetWordInput()->mi_SourceNo, int(counter->mfui_GetDeviceNo()));
 }
 
 TEST_F(DragDrop, AnUnwiredBlockMovesToItsDropPointAsOneObject)

@@ -5,6 +5,7 @@
 
 #include "app/commandids.h"
 #include "blocks/logic/gates.h"
+#include "common/fbdwiring.h"
 #include "kinds/typecodes.h"
 #include "model/comment.h"
 #include "model/hmidoc.h"
@@ -121,7 +122,11 @@ TEST_F(SaveFormats, SecondSeriesContentGoesOnlyAfterEveryQuestionIsAnsweredYes)
         newProgram(3);
         auto* pwm = addBlock<StandInPwm>({300, 120});
         const unsigned number = pwm->mfui_GetDeviceNo();
-        addSignal('M', 6);
+        // M06 feeds a gate.
+        CZNTSig* m6 = addSignal('M', 6);
+        m6->mf_CreatePins();
+        auto* gate = addBlock<CZNTFuncAnd>({300, 300});
+        kal::testfakes::AddWire(*fbd(), m6, 0, gate, 0);
         for (int answer : c.answers)
             messages.answer(answer);
         EXPECT_EQ(saveAs(3), c.written);
@@ -135,7 +140,12 @@ TEST_F(SaveFormats, SecondSeriesContentGoesOnlyAfterEveryQuestionIsAnsweredYes)
         }
         EXPECT_FALSE(fbd()->mfpC_GetBlockItem('B', number));
         EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0);
+        // Yes to deleting the special signals deletes M06 and its wire.
+        EXPECT_FALSE(fbd()->mfpC_GetBlockItem('M', 6));
+        EXPECT_TRUE(fbd()->mf_GetConnectObjs().empty());
+        EXPECT_TRUE(gate->mfpC_GetPinObj(0)->mfb_IsPinVacant());
         EXPECT_EQ(reopenedVersion(), 200);
+        EXPECT_FALSE(fbd()->mfpC_GetBlockItem('M', 6));
     }
 }
 

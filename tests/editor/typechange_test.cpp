@@ -6,6 +6,9 @@
 
 #include "app/commandids.h"
 #include "blocks/logic/gates.h"
+#include "common/fbdwiring.h"
+#include "model/connect.h"
+#include "model/pin.h"
 #include "model/mapvalues.h"
 #include "model/sig.h"
 #include "platform/profile.h"
@@ -16,6 +19,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -209,9 +213,16 @@ TEST_F(TypeChange, BlocksAboveSixtyFourAreRenumberedFromOne)
 {
     scriptCodeSize(100, 3);
     newProgram(3);
-    blockNumbered(12);
-    blockNumbered(70);
-    blockNumbered(150);
+    CZNTBlockItem* a = blockNumbered(12);
+    CZNTBlockItem* b = blockNumbered(70);
+    CZNTBlockItem* c = blockNumbered(150);
+    // Three wires, the first one deleted again: the ids have a gap.
+    CZNTConnect* gone = kal::testfakes::AddWire(*fbd(), a, 4, c, 1);
+    kal::testfakes::AddWire(*fbd(), a, 4, b, 0);
+    kal::testfakes::AddWire(*fbd(), b, 4, c, 0);
+    c->mfpC_GetPinObj(1)->mf_ResetPinConnect(gone->mfi_GetId());
+    fbd()->mf_RemoveConnectObj(gone->mfi_GetId());
+    delete gone;
     changeTo(1);
     EXPECT_EQ(messages.ids(), (QList<unsigned>{32926, 13095}));
     EXPECT_EQ(messages.shown().back().buttons, kal::platform::MessageButtons::Ok);
@@ -221,12 +232,57 @@ TEST_F(TypeChange, BlocksAboveSixtyFourAreRenumberedFromOne)
         EXPECT_EQ(block->mfi_GetId(), n);
     }
     EXPECT_FALSE(fbd()->mfpC_GetBlockItem('B', 70));
+    // The wires are numbered from the first id again and still join the
+    // same pins of the renumbered blocks.
+    struct End {
+        int id, fromBlock, fromPin, toBlock, toPin;
+    };
+    std::vector<End> ends;
+    for (CZNTConnect* w : fbd()->mf_GetConnectObjs())
+        ends.push_back({w->mfi_GetId(), w->mfi_GetFromId(), w->mfi_GetFromPinNum(), w->mfi_GetToId(),
+                        w->mfi_GetToPinNum()});
+    std::sort(ends.begin(), ends.end(), [](const End& x, const End& y) { return x.id < y.id; });
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0].id, 0);
+    EXPECT_EQ(ends[1].id, 1);
+    EXPECT_EQ(std::tie(ends[0].fromBlock, ends[0].fromPin, ends[0].toBlock, ends[0].toPin), std::make_tuple(1, 4, 2, 0));
+    EXPECT_EQ(std::tie(ends[1].fromBlock, ends[1].fromPin, ends[1].toBlock, ends[1].toPin), std::make_tuple(2, 4, 3, 0));
+    EXPECT_EQ(b->mfpC_GetPinObj(0)->mfi_GetRawWireId(), 0);
+    EXPECT_EQ(c->mfpC_GetPinObj(0)->mfi_GetRawWireId(), 1);
 
     newProgram(3);
     blockNumbered(64);
     changeTo(1);
     EXPECT_EQ(messages.ids(), QList<unsigned>{32926});
     EXPECT_TRUE(fbd()->mfpC_GetBlockItem('B', 64));
+}
+
+TEST_F(TypeChange, TheSpecialSignalsGoWithTheirWiresOnlyAfterYes)
+{
+    for (const int answer : {kal::platform::IdNo, kal::platform::IdYes}) {
+        SCOPED_TRACE(answer);
+        scriptCodeSize(100, 3);
+        newProgram(3);
+        auto* m6 = new CZNTSig(QPoint(200, 300), "INPUT S", 'M', 6, 0, 0, fbd());
+        const int id = fbd()->mfi_CreateBlockItemsId('M', 6, nullptr);
+        m6->mf_SetId(id);
+        m6->mf_SetWndId(0);
+        m6->mf_CreatePins();
+        ASSERT_TRUE(fbd()->mf_AddBlockItem(id, m6));
+        CZNTBlockItem* gate = blockNumbered(5);
+        kal::testfakes::AddWire(*fbd(), m6, 0, gate, 0);
+        view()->mfi_SelectObj(m6, false);
+        messages.answer(kal::platform::IdYes);
+        messages.answer(answer);
+        changeTo(0);
+        EXPECT_EQ(messages.ids(), (QList<unsigned>{32926, 33052}));
+        const bool yes = answer == kal::platform::IdYes;
+        EXPECT_EQ(fbd()->mfui_GetTargetPLC(), yes ? 0u : 3u);
+        EXPECT_EQ(fbd()->mfpC_GetBlockItem(id) != nullptr, !yes);
+        EXPECT_EQ(fbd()->mf_GetConnectObjs().empty(), yes);
+        EXPECT_EQ(gate->mfpC_GetPinObj(0)->mfb_IsPinVacant(), yes);
+        EXPECT_EQ(view()->mfC_Selection().empty(), yes);
+    }
 }
 
 TEST_F(TypeChange, TheSameTypeOnlyRecordsItAndNoKeepsTypeAndPalette)

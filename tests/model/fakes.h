@@ -19,6 +19,18 @@
 #include <memory>
 #include <vector>
 
+// A block 'B' numbered like its id that answers a chosen type code.
+class CodedBlock : public CZNTBlockItem {
+public:
+    CodedBlock(unsigned code, int id, CZNTDoc* doc) : CZNTBlockItem(QPoint(100, 100), 30, 30, doc), code(code)
+    {
+        mf_SetId(id);
+        mf_SetDeviceInfo('B', unsigned(id));
+    }
+    unsigned IsA() const override { return code; }
+    unsigned code;
+};
+
 class FakeMessages : public kal::platform::MessageService {
 public:
     FakeMessages()

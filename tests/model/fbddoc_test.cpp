@@ -25,18 +25,6 @@
 
 namespace {
 
-// A block answering a chosen type code, for the link-device rules.
-class CodedBlock : public CZNTBlockItem {
-public:
-    CodedBlock(unsigned code, int id, CZNTDoc* doc) : CZNTBlockItem(QPoint(100, 100), 30, 30, doc), code(code)
-    {
-        mf_SetId(id);
-        mf_SetDeviceInfo('B', unsigned(id));
-    }
-    unsigned IsA() const override { return code; }
-    unsigned code;
-};
-
 CZNTConnect* bareWire(CFBDDoc& doc, int id)
 {
     auto* wire = new CZNTConnect(DocRect(), &doc);

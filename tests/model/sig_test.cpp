@@ -218,24 +218,20 @@ TEST_F(SignalFixture, ForcingAnAnalogValueAndFromTheSchematic)
 }
 
 namespace {
-class ForcedBlock : public CZNTBlockItem {
-public:
-    ForcedBlock(unsigned code, int id, CZNTDoc* doc) : CZNTBlockItem(QPoint(100, 100), 30, 30, doc), code(code)
-    {
-        mf_SetId(id);
-        mf_SetDeviceInfo('B', unsigned(id));
-        doc->mf_AddBlockItem(id, this);
-    }
-    unsigned IsA() const override { return code; }
-    unsigned code;
-};
+// A block of the type code, entered into the document.
+CZNTBlockItem* enteredBlock(unsigned code, int id, CZNTDoc* doc)
+{
+    auto* block = new CodedBlock(code, id, doc);
+    doc->mf_AddBlockItem(id, block);
+    return block;
+}
 } // namespace
 
 TEST_F(SignalFixture, ForcingABlockTogglesItsOutputExceptForTheMessageBlock)
 {
     FakeOnline online;
     theApp().mb_SimulationRunning = 1;
-    auto* block = new ForcedBlock(TypeCode::Delay, 3, &program.fbd);
+    auto* block = enteredBlock(TypeCode::Delay, 3, &program.fbd);
     block->mf_TestDevice();
     ASSERT_EQ(online.writes.size(), 1u);
     EXPECT_EQ(online.writes[0], std::make_pair(static_cast<CZNTBlockItem*>(block), 1));
@@ -249,19 +245,19 @@ TEST_F(SignalFixture, ForcingABlockTogglesItsOutputExceptForTheMessageBlock)
     online.writeResult = 0;
 
     const size_t writes = online.writes.size();
-    (new ForcedBlock(TypeCode::GSMSMS, 4, &program.fbd))->mf_TestDevice();
+    enteredBlock(TypeCode::GSMSMS, 4, &program.fbd)->mf_TestDevice();
     block->mf_SetMonitorMark(1);
     block->mf_TestDevice();
     EXPECT_EQ(online.writes.size(), writes);
 
     // From the schematic the FBD block of the same id is written; without
     // one, 13215 and nothing.
-    auto* shown = new ForcedBlock(TypeCode::Delay, 5, &program.hmi);
-    (new ForcedBlock(TypeCode::Delay, 5, &program.fbd))->mf_SetIconState(0);
+    auto* shown = enteredBlock(TypeCode::Delay, 5, &program.hmi);
+    enteredBlock(TypeCode::Delay, 5, &program.fbd)->mf_SetIconState(0);
     shown->mf_TestDevice();
     EXPECT_EQ(online.writes.back().first, program.fbd.mfpC_GetBlockItem(5));
     EXPECT_EQ(shown->mfi_GetIconState(), 1);
-    auto* orphan = new ForcedBlock(TypeCode::Delay, 6, &program.hmi);
+    auto* orphan = enteredBlock(TypeCode::Delay, 6, &program.hmi);
     const int state = orphan->mfi_GetIconState();
     orphan->mf_TestDevice();
     EXPECT_EQ(messages.shown.back(), 13215u);

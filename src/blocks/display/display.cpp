@@ -571,6 +571,18 @@ void CZNTFuncDisplay::mf_ResetAfterPaste()
     mC_PrevText.clear();
 }
 
+// A pasted display whose value came from another block keeps no reference
+// to it, nor the placeholder text of that value.
+void CZNTFuncDisplay::mf_ResetInputRefs()
+{
+    if (mC_WordInput.mi_SourceType == 0)
+        return;
+    mC_WordInput = {};
+    mC_Text.clear();
+    mb_Wired = 0;
+    mf_PrepareMonitorStr(0);
+}
+
 void CZNTFuncDisplay::mf_SetConDetailsofDP(int letter, int number, int kind, int linked)
 {
     if (linked && number) {

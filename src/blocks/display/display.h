@@ -41,6 +41,7 @@ public:
     void mf_WireConnected(int pin) override;
     void mf_WireDeleted(int pin) override;
     void mf_ResetAfterPaste() override;
+    void mf_ResetInputRefs() override;
     void mf_UpdateReNumBlk() override;
     QByteArray mfC_GetParamString() const override;
     void mf_ResetBlkParams() override;

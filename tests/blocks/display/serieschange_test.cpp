@@ -79,4 +79,33 @@ TEST_F(DisplaySeriesChange, DisplaysFollowTheSeriesThereAndBack)
     EXPECT_EQ(counted->mfui_GetRatio(), 1000u);
 }
 
+TEST_F(DisplaySeriesChange, TheFirstSeriesKeepsSpaceToBraceAndDateAndTimeColumnsItCanShow)
+{
+    struct Case {
+        int option; // 0 text, 1 date, 2 time
+        unsigned x;
+        QByteArray text;
+        unsigned xAfter;
+        QByteArray textAfter;
+    };
+    const QByteArray date = CZNTFuncDisplay::mfC_GetDateFormatStr();
+    const std::vector<Case> cases{
+        {0, 9, QByteArray("25\xB0" "C", 4), 9, "25C"},  // a degree sign of the PC's code page
+        {0, 1, "a}~b", 1, "a}b"},                       // '}' is the last one kept
+        {0, 1, QByteArray("\x1F" " x\x7F", 4), 1, " x"}, // control characters go
+        {1, 1, date, 1, date},
+        {1, 2, date, 1, date},
+        {2, 6, "hh:mm", 6, "hh:mm"},
+        {2, 7, "hh:mm", 6, "hh:mm"},
+    };
+    std::vector<CZNTFuncDisplay*> blocks;
+    for (size_t i = 0; i < cases.size(); ++i)
+        blocks.push_back(display(int(i), cases[i].option, cases[i].x, cases[i].text));
+    changeTo(0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(blocks[i]->mfC_GetText(), cases[i].textAfter) << "row " << i;
+        EXPECT_EQ(blocks[i]->mfui_GetPositionX(), cases[i].xAfter) << "row " << i;
+    }
+}
+
 } // namespace
