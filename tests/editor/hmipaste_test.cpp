@@ -195,7 +195,9 @@ TEST_F(HmiPaste, DamagedDataAndForeignKindsAreNotTaken)
     kal::editor::ZNTClipHeader header;
     header.mui_DocKind = 102;
     header.mui_ThreadId = kal::editor::mfui_InstanceId();
-    putBytes(kal::editor::mfC_WriteClipData(hmi(), header, {}, {group, rect({10, 10, 20, 20})}, {}));
+    CZNTDrawObj* loose = rect({10, 10, 20, 20});
+    putBytes(kal::editor::mfC_WriteClipData(hmi(), header, {}, {group, loose}, {}));
+    delete loose;
     delete group->mC_Members.front();
     delete group;
     command(kPaste);
