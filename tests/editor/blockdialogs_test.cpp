@@ -48,12 +48,6 @@ protected:
                 newest = entry.value;
         return newest;
     }
-    void doubleClick(CZNTBlockItem* block)
-    {
-        const DocRect r = block->mfC_GetIconRect();
-        const QPoint at = client({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        QTest::mouseDClick(port(), Qt::LeftButton, {}, at);
-    }
 
     kal::testfakes::ScriptedDialogs run;
     int placed = 0;

@@ -24,11 +24,6 @@ protected:
                 return d;
         return nullptr;
     }
-    void doubleClick(CZNTBlockItem* block)
-    {
-        const DocRect r = block->mfC_GetIconRect();
-        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
-    }
 
     kal::testfakes::ScriptedDialogs run;
 };

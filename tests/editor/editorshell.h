@@ -86,6 +86,12 @@ protected:
         release(to, mods);
     }
     void key(Qt::Key k) { QTest::keyClick(view(), k); }
+    // A double click in the middle of the block's icon.
+    void doubleClick(CZNTBlockItem* block)
+    {
+        const DocRect r = block->mfC_GetIconRect();
+        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    }
 
     // Adds a block under a new 'B' id at an icon position.
     template <class Block>

@@ -51,11 +51,6 @@ protected:
                 newest = entry.value;
         return newest;
     }
-    void doubleClick(CZNTBlockItem* block)
-    {
-        const DocRect r = block->mfC_GetIconRect();
-        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
-    }
     // A drag with the wire tool from an output pin to an input pin.
     void wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
     {

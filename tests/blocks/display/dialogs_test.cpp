@@ -45,11 +45,6 @@ protected:
                 newest = d;
         return newest;
     }
-    void doubleClick(CZNTBlockItem* block)
-    {
-        const DocRect r = block->mfC_GetIconRect();
-        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
-    }
 };
 
 TEST_F(DisplayDialogs, OneScreenForTheGroupCancelKeepsEveryBlockOkWritesThemAll)

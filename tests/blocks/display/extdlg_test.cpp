@@ -68,11 +68,6 @@ protected:
                 newest = d;
         return newest;
     }
-    void doubleClick(CZNTBlockItem* block)
-    {
-        const DocRect r = block->mfC_GetIconRect();
-        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
-    }
     // A display block fed through a wire from `source`'s pin.
     CZNTFuncDisplay* valueDisplay(CZNTBlockItem* source, int sourcePin)
     {

@@ -85,11 +85,6 @@ protected:
                 return rtc;
         return nullptr;
     }
-    void doubleClick(CZNTBlockItem* block)
-    {
-        const DocRect r = block->mfC_GetIconRect();
-        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
-    }
     void TearDown() override
     {
         CZNTFuncRTCDlg::ms_ChooseFile = nullptr;

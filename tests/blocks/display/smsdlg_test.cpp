@@ -36,11 +36,6 @@ protected:
                 return b;
         return nullptr;
     }
-    void doubleClick(CZNTBlockItem* block)
-    {
-        const DocRect r = block->mfC_GetIconRect();
-        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
-    }
     static QLineEdit* edit(QDialog& d, int id) { return d.findChild<QLineEdit*>(CZNTParamSet::mfC_ControlName(id)); }
     static void type(QDialog& d, int id, const QString& text)
     {
