@@ -36,6 +36,8 @@ std::vector<CZNTSystemIconInfo> buildTable()
             t.push_back({QByteArray(kind.paletteName), 2});
     add(2, {"CONTROL DISPLAY", "FIRST CONTROL DISPLAY", "DISPLAY MANAGER DISPLAY", "ON DELAY", "OFF DELAY"});
     add(0, {"DISPLAY MANAGER FBD", "SPECIAL LCD KEYS"});
+    add(0, {"ASI INPUT", "ASI STATUS 1", "ASI STATUS 2"});
+    add(1, {"ASI CONTROL", "ASI OUTPUT"});
     return t;
 }
 

@@ -24,6 +24,7 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -252,8 +253,11 @@ void CFBDView::contextMenuEvent(QContextMenuEvent* event)
         client = corner;
     }
     if (QMenu* menu = mfpC_PrepareContextMenu(client)) {
+        // The view owns the menu: a command that closes the view takes the
+        // menu with it.
+        QPointer<QMenu> open(menu);
         menu->exec(viewport()->mapToGlobal(client));
-        delete menu;
+        delete open.data();
     }
 }
 

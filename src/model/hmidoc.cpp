@@ -200,6 +200,8 @@ void CHMIDoc::mf_Store(Archive& ar)
         version = 101;
     else if (fbd->mi_SaveFormat == 3 || mb_LoadedV200)
         version = 200;
+    if (ms_WriteVersion >= 300 && ms_WriteVersion <= kCurrentVersion)
+        version = ms_WriteVersion;
     app.mi_FileVersion = version;
     ar.setVersion(version);
     ar << qint32(version);
@@ -211,7 +213,7 @@ void CHMIDoc::mf_Store(Archive& ar)
         }
         app.mi_ControllerSeries = 0;
     };
-    if (version == kCurrentVersion) {
+    if (version >= 300) {
         ar << qint32(app.mi_AppVersion.load());
         CZNTDoc::Serialize(ar);
     } else if (version == 101) {

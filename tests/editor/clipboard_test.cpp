@@ -16,9 +16,11 @@
 #include "model/grid.h"
 #include "model/pin.h"
 #include "model/sig.h"
+#include "platform/archive.h"
 #include "platform/strings.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -36,6 +38,27 @@ quint32 dwordAt(const QByteArray& b, int at)
            quint32(quint8(b[at + 3])) << 24;
 }
 quint16 wordAt(const QByteArray& b, int at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); }
+
+// The stream the copy of `blocks` and `wires` (FBD document, no user
+// function) should give: the header fields and list counts put down one by
+// one, each object as the archive's object writer records it.
+QByteArray expectedCopy(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& blocks, const std::vector<CZNTDrawObj*>& wires)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+    ar.setDocument(doc);
+    ar.setVersion(350);
+    ar << quint32(101 | (350 << 8)) << quint32(blocks.size()) << CFBDView::mui_OwnThreadId << quint32(0);
+    ar << quint16(blocks.size());
+    for (CZNTDrawObj* obj : blocks)
+        ar.WriteObject(obj);
+    ar << quint16(wires.size());
+    for (CZNTDrawObj* obj : wires)
+        ar.WriteObject(obj);
+    return bytes;
+}
 
 class Clipboard : public EditorShell {
 protected:
@@ -115,6 +138,11 @@ TEST_F(Clipboard, CopyOfTwoBlocksAndTheirWireWritesTheHeaderListsAndWire)
     EXPECT_EQ(wordAt(bytes, wireClass - 2), quint16(11));
     EXPECT_EQ(wordAt(bytes, wireClass - 6), 0xFFFFu);
     EXPECT_EQ(wordAt(bytes, wireClass - 8), 1u);
+    // Byte for byte: header, block count, token, flag; the two blocks in
+    // selection order; the one wire.
+    ASSERT_EQ(theApp().mi_FileVersion.load(), 350);
+    const QByteArray expected = expectedCopy(fbd(), {a, b}, {fbd()->mf_GetConnectObjs().front()});
+    EXPECT_EQ(bytes.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
 
     ZNTClipContents contents;
     ASSERT_TRUE(kal::editor::mfb_ReadClipData(fbd(), bytes, contents, {}));
@@ -278,6 +306,33 @@ TEST_F(Clipboard, SignalRulesOfOneProgram)
     command(57635);
     EXPECT_EQ(slotOf('I', 1)->mfpC_GetItem(), vacant);
     EXPECT_TRUE(slotOf('I', 5)->mfpC_GetItem()->mfb_IsVacantSig());
+}
+
+// The special output N1 exists once in a program: each paste of a copy
+// while it is there says so; after the original is gone the copy goes in
+// under its own number.
+TEST_F(Clipboard, TheSpecialOutputIsPastedOnlyWhileItIsMissing)
+{
+    arm(20113);
+    click({400, 300});
+    CZNTBlockItem* n1 = fbd()->mfpC_GetBlockItem(11201);
+    ASSERT_TRUE(n1);
+    copyOf({n1});
+    for (int paste = 0; paste < 2; ++paste) {
+        messages.clear();
+        command(57637);
+        EXPECT_EQ(shownIds(), std::vector<unsigned>{61708});
+        EXPECT_TRUE(pasted().empty());
+        EXPECT_EQ(fbd()->mfpC_GetBlockItem(11201), n1);
+    }
+    view()->mfi_SelectObj(n1, false);
+    command(32773);
+    ASSERT_FALSE(fbd()->mfpC_GetBlockItem(11201));
+    messages.clear();
+    command(57637);
+    EXPECT_TRUE(shownIds().empty());
+    ASSERT_EQ(pasted().size(), 1u);
+    EXPECT_EQ(fbd()->mfpC_GetBlockItem(11201), pasted()[0]);
 }
 
 TEST_F(Clipboard, SecondSeriesBlocksOnTheFirstSeriesShowOneMessageForTwo)

@@ -3,11 +3,13 @@
 // whether the program has screens.
 #include "editor/dispmgrrepair.h"
 
+#include "controlscreens.h"
 #include "editorshell.h"
 #include "viewimage.h"
 
 #include "blocks/display/display.h"
 #include "model/fbddoc.h"
+#include "model/hmidoc.h"
 
 #include <gtest/gtest.h>
 
@@ -145,4 +147,43 @@ TEST_F(DispMgrButton, IsLitWhileTheProgramHasScreensAndOffAfterTheReset)
     renderView(*view(), 2, {1200, 900});
     EXPECT_EQ(states, std::vector<int>{0});
     CZNTDoc::ms_SystemIconPainter = painter;
+}
+
+// A program written by a release before version 331 goes through the repair
+// when it is opened; a current file keeps what it holds.
+class DispMgrOldFile : public EditorShell {
+protected:
+    void TearDown() override { CHMIDoc::ms_WriteVersion = 0; }
+};
+
+TEST_F(DispMgrOldFile, AVersion330FileLosesTheDisplaysOfAScreenWithoutARow)
+{
+    for (const int version : {330, 350}) {
+        SCOPED_TRACE(version);
+        shell.OnFileNew();
+        AddScreen(fbd(), 1, "OK", QByteArray());
+        AddScreenText(fbd(), 11, 1, "A");
+        // Screen 2 lost its row; its display block still names it.
+        auto* lost = new CZNTControlDisplay(QPoint(0, 0), 2, fbd());
+        lost->mf_SetId(2);
+        lost->mf_SetWndId(CFBDDoc::kDispManagerWndId);
+        ASSERT_TRUE(fbd()->mf_AddBlockItem(2, lost));
+        AddScreenText(fbd(), 12, 2, "B");
+        fbd()->mf_GetDispManagerTable().mf_SetEmpty(false);
+
+        const QString path = home.path() + QStringLiteral("/v%1.kal").arg(version);
+        shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+        CHMIDoc::ms_WriteVersion = version;
+        ASSERT_TRUE(shell.OnFileSaveAs());
+        CHMIDoc::ms_WriteVersion = 0;
+        shell.OnFileClose();
+        ASSERT_TRUE(shell.OpenDocumentFile(path));
+        EXPECT_EQ(theApp().mi_FileVersion.load(), version);
+        const bool repaired = version < 331;
+        EXPECT_TRUE(fbd()->mfpC_GetBlockItem(1));
+        EXPECT_TRUE(fbd()->mfpC_GetBlockItem(11));
+        EXPECT_EQ(fbd()->mfpC_GetBlockItem(2) == nullptr, repaired);
+        EXPECT_EQ(fbd()->mfpC_GetBlockItem(12) == nullptr, repaired);
+        shell.OnFileClose();
+    }
 }
