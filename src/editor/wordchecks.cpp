@@ -5,6 +5,7 @@
 #include "editor/wordwalk.h"
 
 #include "kinds/typecodes.h"
+#include "model/actualblock.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/doc.h"
@@ -240,28 +241,7 @@ void CZNTWordWalk::mf_SetTraceStart(const CZNTBlockItem* block, int pin)
 
 CZNTBlockItem* CZNTWordWalk::mfpC_GetActualBlock(CZNTBlockItem* block, int pin)
 {
-    while (mfb_IsUserFunc(block) && mfb_Spend()) {
-        CZNTBlockItem* far = nullptr;
-        int farPin = 0;
-        if (!mfb_FarEnd(mfpC_SlotIcon(block, pin), far, farPin))
-            return block;
-        block = far;
-        pin = farPin;
-    }
-    while (block && block->mfi_GetWndId() != 0 && mfb_Spend()) {
-        const unsigned letter = block->mfui_GetDeviceLetter();
-        if (!mfb_IsSignal(block) || (letter != 'I' && letter != 'O'))
-            break;
-        CZNTConnect* wire = mfpC_OwnerWire(block);
-        if (!wire)
-            break;
-        const bool input = letter == 'I';
-        CZNTBlockItem* next = mp_Doc->mfpC_GetBlockItem(input ? wire->mfi_GetFromId() : wire->mfi_GetToId());
-        if (!next)
-            break;
-        block = next;
-    }
-    return block;
+    return ::mfpC_GetActualBlock(mp_Doc, block, pin);
 }
 
 bool CZNTWordWalk::mfb_TimeSwitchToDisplayAllowed(CZNTBlockItem* a, int aPin, CZNTBlockItem* b, int bPin)

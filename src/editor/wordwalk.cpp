@@ -1,12 +1,10 @@
 #include "editor/wordwalk.h"
 
 #include "kinds/typecodes.h"
+#include "model/actualblock.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/doc.h"
-#include "model/fbdhost.h"
-#include "model/fbdwnd.h"
-#include "model/iorect.h"
 #include "model/pin.h"
 
 #include <algorithm>
@@ -50,45 +48,22 @@ bool CZNTWordWalk::mfb_IsSubFbdIcon(const CZNTBlockItem* block) const
 
 CZNTBlockItem* CZNTWordWalk::mfpC_SlotIcon(CZNTBlockItem* userFunc, int pin) const
 {
-    CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
-    CFBDWnd* sheet = host ? host->mfpC_GetFbdWnd(int(userFunc->mfui_GetDeviceNo())) : nullptr;
-    CZNTFbdIoRect* slot = sheet ? sheet->mfpC_GetIoRectById(sheet->mfi_GetIoRectIdOfPin(pin)) : nullptr;
-    if (!slot || !slot->mfb_IsIconPresent())
-        return nullptr;
-    return mp_Doc->mfpC_GetBlockItem(slot->mfi_GetId());
+    return mfpC_GetSubSheetIcon(mp_Doc, userFunc, pin);
 }
 
 bool CZNTWordWalk::mfb_FarEnd(CZNTBlockItem* icon, CZNTBlockItem*& block, int& pin) const
 {
-    int id = -1;
-    if (!icon || !icon->mfb_GetConnectDeviceId(0, id))
-        return false;
-    block = mp_Doc->mfpC_GetBlockItem(id);
-    pin = icon->mfi_GetConnectedPin(0);
-    return block != nullptr && pin >= 0;
+    return mfb_GetIconFarEnd(mp_Doc, icon, block, pin);
 }
 
 bool CZNTWordWalk::mfb_Owner(CZNTBlockItem* icon, CZNTBlockItem*& userFunc, int& pin) const
 {
-    CZNTBlockItem* owner = mp_Doc->mfpC_GetBlockItem(icon->mfi_GetWndId() + 9899);
-    CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
-    CFBDWnd* sheet = host ? host->mfpC_GetFbdWnd(icon->mfi_GetWndId()) : nullptr;
-    if (!mfb_IsUserFunc(owner) || !sheet)
-        return false;
-    for (int i = 0; i < owner->mfi_GetNoOfPins(); ++i)
-        if (sheet->mfi_GetIoRectIdOfPin(i) == icon->mfi_GetId()) {
-            userFunc = owner;
-            pin = i;
-            return true;
-        }
-    return false;
+    return mfb_GetIconOwner(mp_Doc, icon, userFunc, pin);
 }
 
 CZNTConnect* CZNTWordWalk::mfpC_OwnerWire(CZNTBlockItem* icon) const
 {
-    CZNTBlockItem* owner = nullptr;
-    int ownerPin = 0;
-    return mfb_Owner(icon, owner, ownerPin) ? mfpC_WireOnPin(owner, ownerPin) : nullptr;
+    return mfpC_GetOwnerWire(mp_Doc, icon);
 }
 
 CZNTConnect* CZNTWordWalk::mfpC_WireOnPin(CZNTBlockItem* block, int pin) const

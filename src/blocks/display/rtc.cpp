@@ -6,11 +6,9 @@
 #include "blocks/display/rtctexts.h"
 #include "blocks/logic/logicsources.h"
 #include "blocks/logic/paramedit.h"
+#include "model/actualblock.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
-#include "model/fbdhost.h"
-#include "model/fbdwnd.h"
-#include "model/iorect.h"
 #include "model/pin.h"
 #include "model/viewservices.h"
 #include "platform/archive.h"
@@ -37,31 +35,11 @@ QByteArray rowValueName(int row) { return QByteArray("SetValue") + QByteArray::n
 
 bool isRowValue(const _paramInfo& value) { return value.mC_Name.startsWith("SetValue"); }
 
-// The block behind input `pin` of a user function: the icon in its slot on
-// the sub-sheet leads on to the block its wire reaches.
-bool enterUserFunc(CZNTDoc* doc, CZNTBlockItem*& block, int& pin)
-{
-    CZNTFbdHost* host = mfpC_FbdHostOf(doc);
-    CFBDWnd* sheet = host ? host->mfpC_GetFbdWnd(int(block->mfui_GetDeviceNo())) : nullptr;
-    CZNTFbdIoRect* slot = sheet ? sheet->mfpC_GetIoRectById(sheet->mfi_GetIoRectIdOfPin(pin)) : nullptr;
-    CZNTBlockItem* icon = slot && slot->mfb_IsIconPresent() ? doc->mfpC_GetBlockItem(slot->mfi_GetId()) : nullptr;
-    int id = -1;
-    if (!icon || !icon->mfb_GetConnectDeviceId(0, id))
-        return false;
-    block = doc->mfpC_GetBlockItem(id);
-    pin = icon->mfi_GetConnectedPin(0);
-    return block != nullptr;
-}
-
-// The real block at the far end of a wire.
+// The real block at the far end of a wire, through user functions and
+// their sheets' pin icons.
 CZNTBlockItem* actualBlockAt(CZNTDoc* doc, const CZNTConnect* wire)
 {
-    CZNTBlockItem* block = doc->mfpC_GetBlockItem(wire->mfi_GetToId());
-    int pin = wire->mfi_GetToPinNum();
-    for (int depth = 0; block && block->IsA() == TypeCode::UserFunc; ++depth)
-        if (depth == kMaxUserFuncDepth || !enterUserFunc(doc, block, pin))
-            return nullptr;
-    return block;
+    return mfpC_GetActualBlock(doc, doc->mfpC_GetBlockItem(wire->mfi_GetToId()), wire->mfi_GetToPinNum());
 }
 
 void collectFed(CZNTDoc* doc, const CZNTConnect* wire, std::vector<CZNTFuncDisplay*>& out, int depth)

@@ -9,8 +9,10 @@
 #include "common/fbdwiring.h"
 #include "common/recordbytes.h"
 #include "model/fbddoc.h"
+#include "model/fbdwnd.h"
 #include "model/hmidoc.h"
 #include "model/register.h"
+#include "model/userfunc.h"
 #include "platform/archiveerror.h"
 #include "platform/codepage.h"
 
@@ -260,6 +262,28 @@ TEST_F(TimeSwitch, DisplaysReadTheSetTimeOfARow)
     EXPECT_FALSE(block->mfb_GetRowTime(3, hour, minute));
     block->mf_UpdateFedDisplays(0);
     EXPECT_EQ(display->mfC_GetText(), "22:40");
+}
+
+// A user function that only passes the value through: the display behind
+// it, on the main sheet, is the one the time switch feeds.
+TEST_F(TimeSwitch, ADisplayBehindAUserFunctionIsFed)
+{
+    CZNTFuncRTC* block = place(1);
+    const int id = doc.mfi_CreateBlockItemsId('F', 0);
+    const int number = id - 9899;
+    doc.mb_UFKindsFromLists = 0;
+    auto* uf = new CZNTUserFunc(QPoint(200, 100), number, 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), &doc);
+    uf->mf_SetId(id);
+    CFBDWnd* inside = doc.mfpC_NewFbdWnd(number, 1, 1, 1, 1);
+    doc.mf_AddBlockItem(id, uf);
+    auto icon = [&](int pin) { return doc.mfpC_GetBlockItem(inside->mfi_GetIoRectIdOfPin(pin)); };
+    kal::testfakes::AddWire(doc, icon(1), 0, icon(3), 0);
+    kal::testfakes::AddWire(doc, block, 1, uf, 1);
+    auto* display = new CZNTFuncDisplay(QPoint(400, 100), 2, &doc);
+    display->mf_SetId(2);
+    doc.mf_AddBlockItem(2, display);
+    kal::testfakes::AddWire(doc, uf, 3, display, 1);
+    EXPECT_EQ(block->mfC_FedDisplays(), std::vector<CZNTFuncDisplay*>{display});
 }
 
 TEST_F(TimeSwitch, CopiesAndEqualityGoByRowEquality)
