@@ -32,12 +32,14 @@
 #include "blocks/logic/logicdialogs.h"
 #include "editor/controldisplaydlg.h"
 #include "editor/setconnectiondlg.h"
+#include "editor/dispmanagerdlg.h"
 #include "editor/dispmgrrepair.h"
 #include "editor/wordinputs.h"
 #include "editor/wordwalk.h"
 #include "editor/sigdlg.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
+#include "model/dispmanager.h"
 #include "model/sig.h"
 #include "model/fbddoc.h"
 #include "forge/memoryuse.h"
@@ -239,6 +241,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     // The screens of the LCD navigation and the display blocks' sources.
     CZNTControlDisplayDlg::mf_Install();
     CZNTSetConnectionDlg::mf_Install();
+    // The FBD view's display-manager button opens the display manager.
+    CZNTDisplayManagerDlg::mf_Register();
     // The time switch's dialog runs the controller clock command.
     CZNTFuncRTCDlg::ms_ClockCommand = [frame = mp_Frame.get()] { frame->mf_OnCommand(cmd::OptCurrentTime); };
     // Success notices of the documents close by themselves.
@@ -544,7 +548,7 @@ CChildFrame* CZNTAppShell::mfpC_FbdFrame(int wndId) const
 void CZNTAppShell::OnFileNew()
 {
     CZNTApp& app = theApp();
-    app.mb_DispManagerFlag = 0;
+    CZNTDisplayManager::mf_ForgetReadOut();
     if (app.mb_StartingUp.load())
         return;
     app.mb_CodeFits = 1;
@@ -622,7 +626,7 @@ void CZNTAppShell::mf_CreateNewProgram()
     mp_Frame->mf_CreateFuncPaletteButtons();
     mp_Frame->mf_InitPaletteBars();
     mp_Frame->mf_ShowToolBars();
-    app.mb_DispManagerFlag = 0;
+    CZNTDisplayManager::mf_ForgetReadOut();
     app.mb_ClosingProgram = 0;
     app.mi_FileVersion = 350;
     mp_Frame->mb_UserPaletteLoaded = 0;
@@ -632,7 +636,7 @@ void CZNTAppShell::mf_CreateNewProgram()
 bool CZNTAppShell::OpenDocumentFile(const QString& path)
 {
     CZNTApp& app = theApp();
-    app.mb_DispManagerFlag = 0;
+    CZNTDisplayManager::mf_ForgetReadOut();
     app.mb_OpeningFile = 1;
     app.mb_CodeFits = 1;
     if (!mf_CloseProgram(true)) {

@@ -199,6 +199,8 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
     mf_ClientToDoc(doc);
     if (!CZNTDoc::mfb_IsMonitoring() || theApp().mi_ControllerSeries.load() != 1)
         theApp().mi_PLCWriteProtect = 0;
+    if (mfb_OpenDisplayManagerAt(doc))
+        return;
     CZNTDrawObj* obj = mfpC_HitTest(doc);
     if (!obj)
         return;

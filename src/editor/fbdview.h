@@ -45,6 +45,9 @@ public:
 
     // Rectangle of the display-manager button (main sheet, second series).
     DocRect mfC_DispMgrButton() const { return mC_DispMgrButton; }
+    // A double click at `doc` on the display-manager button opens the
+    // display manager; TRUE when it was there.
+    bool mfb_OpenDisplayManagerAt(QPoint doc);
 
     bool mfb_OnCommand(int id) override;
     bool mfb_IsCommandEnabled(int id, bool& checked) const override;

@@ -164,6 +164,13 @@ public:
 
     // ---- undo recording
     CZNTUndoBuffer* mfpC_GetUndoBuffer() const { return mpC_UndoBuffer.get(); }
+
+    // ---- objects of the display manager
+    // A control display (kind 1) or a display block of screen `cdp` (kind
+    // 2) numbered `number`, off every sheet; not yet in the document. NULL
+    // for any other kind.
+    virtual CZNTBlockItem* mfpC_CreateCDPOrDPObj(unsigned letter, unsigned number, int unused, int kind,
+                                                 CZNTView* caller, unsigned cdp);
     // At the end of a move: the selection is recorded as moved when one of
     // its objects moved (a wire met before any moved object records nothing).
     void mf_SaveMoveForUndo();

@@ -204,12 +204,21 @@ void CZNTControlDisplay::mf_SetKeysAndTargets(const std::array<QByteArray, 4>& k
 
 // ---------------------------------------------------------------- table
 
+// A control display rebuilt from a controller read-out reads the read-out's
+// table until the program is opened again.
+const ZNTDispManagerTable& CZNTControlDisplay::mfC_Table(CFBDDoc& fbd) const
+{
+    if (mb_TableSource == 0 && CFBDDoc::ms_DispManagerWorkingCopy)
+        return *CFBDDoc::ms_DispManagerWorkingCopy;
+    return fbd.mf_GetDispManagerTable();
+}
+
 const ZNTDispManagerRow* CZNTControlDisplay::mfpC_Row(int cdp) const
 {
     CFBDDoc* fbd = mfpC_Fbd();
     if (!fbd)
         return nullptr;
-    for (const ZNTDispManagerRow& row : fbd->mf_GetDispManagerTable().mC_Rows)
+    for (const ZNTDispManagerRow& row : mfC_Table(*fbd).mC_Rows)
         if (row.mi_Used == 1 && row.mi_CDPNum == cdp)
             return &row;
     return nullptr;
@@ -218,7 +227,7 @@ const ZNTDispManagerRow* CZNTControlDisplay::mfpC_Row(int cdp) const
 int CZNTControlDisplay::mfi_GetFirstCDP()
 {
     CFBDDoc* fbd = mfpC_Fbd();
-    const auto& rows = fbd ? fbd->mf_GetDispManagerTable().mC_Rows : std::vector<ZNTDispManagerRow>();
+    const auto& rows = fbd ? mfC_Table(*fbd).mC_Rows : std::vector<ZNTDispManagerRow>();
     mi_FirstCDP = rows.empty() ? 0 : rows.front().mi_CDPNum;
     return mi_FirstCDP;
 }

@@ -94,6 +94,7 @@ private:
     CFBDDoc* mfpC_Fbd() const;
     const CZNTControlDisplay* mfpC_Find(int cdp) const;
     const struct ZNTDispManagerRow* mfpC_Row(int cdp) const;
+    const struct ZNTDispManagerTable& mfC_Table(CFBDDoc& fbd) const;
 
     std::array<QByteArray, 4> mC_Keys;
     std::array<QByteArray, 4> mC_Targets;

@@ -31,19 +31,51 @@ struct ZNTDispManagerTable {
     static constexpr int kUsedRows = 201;
     static constexpr int kSettings = 12;
     static constexpr int kEmptyFlag = 2;
+    // Places of the settings in mC_Settings.
+    enum Setting {
+        kDPCount,
+        kGridRows,
+        kCDPState,
+        kSelDPCol,
+        kSelDPRow,
+        kSelDPNum,
+        kCopyDPCol,
+        kCopyDPRow,
+        kCopyDPNum,
+        kLastRow,
+        kLastCol,
+        kCurGridRows
+    };
     qint32 mi_RowCount = 0;
     std::array<qint32, kSettings> mC_Settings{0, 4, 1, 1, 0, 0, 1, 0, 0, 0, 0, 4};
     std::vector<ZNTDispManagerRow> mC_Rows;
+    // Grid rows the display manager appended in its last run that appended
+    // any; kept in memory only, never stored.
+    qint32 mi_AddedRows = 0;
     bool operator==(const ZNTDispManagerTable&) const = default;
 
     bool mfb_IsEmpty() const { return mC_Settings[kEmptyFlag] == 1; }
     void mf_SetEmpty(bool empty) { mC_Settings[kEmptyFlag] = empty ? 1 : 2; }
+
+    // Takes the header and the used rows of an edited copy; rows past the
+    // used ones stay as they are.
+    void mf_TakeUsedRows(const ZNTDispManagerTable& edited)
+    {
+        mi_RowCount = edited.mi_RowCount;
+        mi_AddedRows = edited.mi_AddedRows;
+        mC_Settings = edited.mC_Settings;
+        if (mC_Rows.size() < size_t(kUsedRows))
+            mC_Rows.resize(kUsedRows);
+        const size_t n = std::min<size_t>(edited.mC_Rows.size(), kUsedRows);
+        std::copy(edited.mC_Rows.begin(), edited.mC_Rows.begin() + ptrdiff_t(n), mC_Rows.begin());
+    }
 
     // Back to an empty table: no screens, every used row and cell cleared
     // (rows past the used ones keep what they hold).
     void mf_ClearDisplayManagerTable()
     {
         mi_RowCount = 0;
+        mi_AddedRows = 0;
         mC_Settings = {0, 4, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0};
         const size_t used = std::min<size_t>(mC_Rows.size(), kUsedRows);
         for (size_t r = 0; r < used; ++r)

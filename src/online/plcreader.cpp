@@ -8,7 +8,9 @@
 #include "kinds/blockkinds.h"
 #include "linkbox/linkbox.h"
 #include "model/blockitem.h"
+#include "blocks/display/display.h"
 #include "model/connect.h"
+#include "model/controldisplay.h"
 #include "model/fbddoc.h"
 #include "model/messages.h"
 #include "model/pin.h"
@@ -38,6 +40,10 @@ CZNTBlockItem* createBlock(const CMidBlockItem& mid, CFBDDoc& doc)
         return new CZNTSig(QPoint(0, 0), sig.mC_IconName, sig.mui_DevLetter, sig.mui_DevNumber, sig.mi_DevType,
                            sig.mb_OutputSignal, &doc);
     }
+    if (type == TypeCode::ControlDisplay)
+        return new CZNTControlDisplay(QPoint(0, 0), mid.mui_DevNumber, &doc);
+    if (type == TypeCode::Display && CZNTPLCReader::mfb_IsDisplayManagerRecord(mid))
+        return new CZNTFuncDisplay(QPoint(0, 0), mid.mui_DevNumber, &doc, 0);
     const BlockKind* kind = FindBlockKind(type);
     if (!kind || kind->paletteCommand == 0 || type == TypeCode::UserFunc || type == TypeCode::RegdUserFunc)
         return nullptr;
@@ -182,7 +188,10 @@ int CZNTPLCReader::mfi_CreateObjects()
         }
         block->mf_CopyFromMid(&mid, 0);
         block->mf_SetId(mid.mi_ObjectId);
-        block->mf_SetWndId(0);
+        const bool screens = mfb_IsDisplayManagerRecord(mid);
+        block->mf_SetWndId(screens ? CFBDDoc::kDispManagerWndId : 0);
+        if (auto* screen = dynamic_cast<CZNTControlDisplay*>(block))
+            mf_CopyControlDisplay(*screen, mid);
         // The slot's vacant signal gives way to the read one.
         if (isSlotSignal(mid.mui_DevLetter) && mid.IsA() == TypeCode::Mid(TypeCode::Sig))
             if (CZNTBlockItem* vacant = mp_Doc->mfpC_GetBlockItem(mid.mi_ObjectId)) {
@@ -193,6 +202,8 @@ int CZNTPLCReader::mfi_CreateObjects()
             delete block;
     }
     mf_CreateWires(skipped);
+    mf_InitializeDPForCDPs();
+    mf_RebuildControlDisplays();
     return int(skipped.size());
 }
 

@@ -18,7 +18,8 @@ QByteArray UnpackPIN(const std::uint8_t packed[5]);
 int UnpackAnalogInputConfig(const std::uint8_t field[5], int kinds[8]);
 // Input signals of I01..I08 that deliver a connected analog value show the
 // kind of input of the configuration; the program takes its temperature scale.
-void RestoreAnalogIcons(CFBDDoc& doc, const std::uint8_t config[5]);
+// `marked`: inputs shown by a display block as analog values (may be null).
+void RestoreAnalogIcons(CFBDDoc& doc, const std::uint8_t config[5], const bool* marked = nullptr);
 
 class CZNTPLCReader {
 public:
@@ -52,6 +53,8 @@ public:
     // Second series: input signals that deliver an analog value show the
     // kind of input the controller was set up for.
     void mf_RestoreAnalogIcons();
+    // TRUE for a control display or a display block of the display manager.
+    static bool mfb_IsDisplayManagerRecord(const CMidBlockItem& mid);
 
     const __UserProgramInfo& mfr_GetInfo() const { return m_Info; }
     const QString& mfC_GetProgramName() const { return mC_ProgramName; }
@@ -65,6 +68,14 @@ private:
     int mfi_CreateObjects();
     void mf_CreateWires(const QSet<int>& skipped);
     void mf_SetWireWidths();
+    // The LCD screens of the read program (control displays and the display
+    // blocks of the display manager).
+    static void mf_CopyControlDisplay(class CZNTControlDisplay& screen, const CMidBlockItem& mid);
+    bool mfb_IsDisplayFree(int number, int cdp) const;
+    void mf_InitializeDPForCDPs();
+    void mf_RebuildControlDisplays();
+    // Inputs 1..8 an LCD display block shows as an analog value.
+    void mf_MarkDisplayInputs(bool marked[8]) const;
 
     CDecode mC_Decode;
     __UserProgramInfo m_Info;

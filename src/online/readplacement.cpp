@@ -184,7 +184,8 @@ CZNTBlockItem* CZNTReadPlacement::mfpC_NextSeedBlock()
     CZNTBlockItem* any = nullptr;
     for (const auto& e : *mr_Doc.mf_GetBlockItemsMap()) {
         CZNTBlockItem* block = e.value;
-        if (!block || mC_Placed.contains(block->mfi_GetId()))
+        // The display manager's blocks lie on no sheet.
+        if (!block || mC_Placed.contains(block->mfi_GetId()) || block->mfi_GetWndId() == CFBDDoc::kDispManagerWndId)
             continue;
         bool fed = false;
         for (int pin = 0; pin < block->mfi_GetNoOfPins() && !fed; ++pin) {

@@ -153,7 +153,7 @@ void CZNTPLCReader::mf_RebuildLinkTables()
     }
 }
 
-void RestoreAnalogIcons(CFBDDoc& doc, const std::uint8_t config[5])
+void RestoreAnalogIcons(CFBDDoc& doc, const std::uint8_t config[5], const bool* marked)
 {
     int kinds[8] = {};
     doc.mi_TempScale = UnpackAnalogInputConfig(config, kinds);
@@ -162,7 +162,8 @@ void RestoreAnalogIcons(CFBDDoc& doc, const std::uint8_t config[5])
         const CZNTFbdIoRect* slot = sheet->mfpC_GetIoRect('I', unsigned(n));
         CZNTBlockItem* signal = slot ? slot->mfpC_GetItem() : nullptr;
         CZNTPin* pin = signal && signal->mfi_GetNoOfPins() > 0 ? signal->mfpC_GetPinObj(0) : nullptr;
-        if (!pin || pin->mfi_GetPinType() != PIN_WORD_OUT || pin->mfb_IsPinVacant())
+        const bool shown = marked && marked[n - 1];
+        if (!pin || pin->mfi_GetPinType() != PIN_WORD_OUT || (pin->mfb_IsPinVacant() && !shown))
             continue;
         const int kind = kinds[n - 1];
         if (kind == 1)
@@ -177,5 +178,9 @@ void RestoreAnalogIcons(CFBDDoc& doc, const std::uint8_t config[5])
 void CZNTPLCReader::mf_RestoreAnalogIcons()
 {
     if (theApp().mi_ControllerSeries.load() == 1)
-        RestoreAnalogIcons(*mp_Doc, m_Info.mB_AnalogInputType.data());
+    {
+        bool marked[8];
+        mf_MarkDisplayInputs(marked);
+        RestoreAnalogIcons(*mp_Doc, m_Info.mB_AnalogInputType.data(), marked);
+    }
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The display manager as a block item: it carries a copy of the program's
+// display-manager table from the FBD view to the display manager's dialog
+// and, on OK, back. It lives only while the dialog runs; it is never put
+// into a map and never drawn.
+#include "model/blockitem.h"
+#include "model/dispmanagertable.h"
+
+#include <functional>
+
+class CFBDDoc;
+
+class CZNTDisplayManager : public CZNTBlockItem {
+public:
+    CZNTDisplayManager(QPoint position, CZNTViewServices* view, CFBDDoc* doc);
+
+    unsigned IsA() const override { return 909; }
+
+    // Runs the dialog modally. On OK the dialog has handed back the edited
+    // table; the document is then marked modified and the views' undo
+    // emptied. TRUE on OK.
+    bool mf_ShowDisplayManager();
+
+    // The dialog's runner, installed by the application: TRUE on OK, with
+    // the edited table written into the item.
+    using Runner = std::function<bool(CZNTDisplayManager& item)>;
+    static Runner& ms_Dialog();
+
+    CFBDDoc* mfpC_GetFbdDoc() const { return mp_FbdDoc; }
+    CZNTViewServices* mfpC_GetView() const { return mp_View; }
+
+    // The table as the dialog found it, and as it handed it back after OK.
+    ZNTDispManagerTable mC_Table;
+
+    // The table of a program built from a controller read-out. It is the
+    // program's table while the read-out flag is set.
+    static ZNTDispManagerTable& ms_ReadOutTable();
+    // Clears the read-out flag and empties the read-out table.
+    static void mf_ForgetReadOut();
+
+private:
+    CZNTViewServices* mp_View;
+    CFBDDoc* mp_FbdDoc;
+};
