@@ -160,6 +160,9 @@ void CZNTDisplayManagerDlg::mf_Command(void (CZNTDisplayManagerEdit::*command)()
     ((*mp_Run).*command)();
     mf_Redraw();
     mf_UpdateButtons();
+    // The cell just made stays in sight.
+    if (QTableWidgetItem* item = mp_Grid->item(mp_Run->mfi_GetCurRow(), mp_Run->mfi_GetCurCol()))
+        mp_Grid->scrollToItem(item);
 }
 
 // ---------------------------------------------------------------- drawing

@@ -6,7 +6,10 @@
 #include "blocks/display/display.h"
 #include "editor/dispmanagerdlg.h"
 #include "model/controldisplay.h"
+#include "model/dispmanager.h"
 #include "model/dispmanagertable.h"
+#include "model/hmidoc.h"
+#include "model/programfile.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdtitlerect.h"
 #include "model/messages.h"
@@ -35,7 +38,11 @@ protected:
         EditorShell::SetUp();
         ASSERT_EQ(theApp().mi_ControllerSeries.load(), 1);
     }
-    void TearDown() override { theApp().mb_SimulationRunning = 0; }
+    void TearDown() override
+    {
+        theApp().mb_SimulationRunning = 0;
+        CZNTDisplayManager::mf_ForgetReadOut();
+    }
 
     // Double-clicks the display-manager button; `act` works the dialog.
     void openManager(std::function<void(CZNTDisplayManagerDlg&)> act)
@@ -330,6 +337,42 @@ TEST_F(DisplayManager, WhileAModeRunsOKAndInsertCDPAreDisabled)
         EXPECT_TRUE(dlg.isVisible());
     });
     EXPECT_EQ(fbd()->mf_GetDispManagerTable(), table);
+}
+
+TEST_F(DisplayManager, AReadOutTableIsSavedUntilOKMakesTheProgramsTableTheOnlyOne)
+{
+    // What a read program leaves: a control display and its display block
+    // that read the read-out table, and the flag set.
+    auto* cd = new CZNTControlDisplay(QPoint(0, 0), 7, fbd());
+    cd->mf_SetId(7);
+    cd->mf_SetWndId(CFBDDoc::kDispManagerWndId);
+    cd->mb_TableSource = 0;
+    ASSERT_TRUE(fbd()->mf_AddBlockItem(7, cd));
+    auto* dp = new CZNTFuncDisplay(QPoint(0, 0), 8, fbd(), 7);
+    dp->mf_SetId(8);
+    ASSERT_TRUE(fbd()->mf_AddBlockItem(8, dp));
+    ZNTDispManagerTable& readOut = CZNTDisplayManager::ms_ReadOutTable();
+    readOut.mC_Rows[0] = ZNTDispManagerRow{1, 7, {}};
+    readOut.mC_Rows[0].mC_Cells[0] = {1, 8, 0};
+    theApp().mb_DispManagerFlag = 1;
+
+    const QByteArray saved = CZNTProgramFile::mfC_WriteContents(*static_cast<CHMIDoc*>(shell.mfpC_Program()->mfpC_SchematicDoc()));
+    CZNTProgram reopened = CZNTProgramFile::mfC_OpenContents(saved);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened.mp_Fbd->mf_GetDispManagerTable().mC_Rows.at(0), readOut.mC_Rows[0]);
+    reopened.mf_Close();
+
+    openManager([&](CZNTDisplayManagerDlg& dlg) {
+        EXPECT_EQ(row(dlg, 0), readOut.mC_Rows[0]); // the dialog starts from the read-out
+        cell(dlg, 0, 0);
+        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        ok(dlg);
+    });
+    EXPECT_EQ(theApp().mb_DispManagerFlag.load(), 0);
+    const ZNTDispManagerRow& line = fbd()->mf_GetDispManagerTable().mC_Rows[0];
+    EXPECT_EQ(line.mi_CDPNum, 7);
+    EXPECT_EQ(line.mC_Cells[0], (ZNTDispManagerCell{1, 8, 0}));
+    EXPECT_EQ(line.mC_Cells[1].mi_Used, 1);
 }
 
 } // namespace
