@@ -7,6 +7,7 @@
 
 #include "editor/editorhost.h"
 #include "editor/undobuffer.h"
+#include "editor/undoimagegroups.h"
 #include "model/doc.h"
 
 #include <iterator>
@@ -116,6 +117,7 @@ void CZNTView::OnEditUndo()
     if (!mfb_CanEditUndo())
         return;
     mpC_UndoBuffer->mf_Undo(mfi_GetCurWndId());
+    kal::editor::mf_SettleImageGroups(this);
     viewport()->update();
 }
 
@@ -124,6 +126,7 @@ void CZNTView::OnEditRedo()
     if (!mfb_CanEditRedo())
         return;
     mpC_UndoBuffer->mf_Redo(mfi_GetCurWndId());
+    kal::editor::mf_SettleImageGroups(this);
     if (QWidget* frame = parentWidget())
         frame->activateWindow();
     viewport()->update();

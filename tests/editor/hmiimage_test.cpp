@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <set>
+
 namespace {
 constexpr int kDrawRect = 32812;
 constexpr int kDrawOval = 32815;
@@ -174,4 +176,29 @@ TEST_F(HmiImage, GroupsAreKeptWithTheProgram)
     hview()->mfi_SelectObj(nullptr, false);
     hclick(QPoint(60, 60), Qt::ShiftModifier);
     EXPECT_EQ(hview()->mfC_Selection().size(), 2u);
+}
+
+// Deleting an image dissolves it; Undo brings its members back as one image
+// again, Redo takes them out again.
+TEST_F(HmiImage, UndoOfADeletedImageGroupsItsMembersAgain)
+{
+    exportTwoRects();
+    CZNTImageGroup* group = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
+    ASSERT_TRUE(group);
+    const std::vector<CZNTDrawObj*> members = group->mC_Members;
+    const std::set<CZNTDrawObj*> image(members.begin(), members.end());
+    hclick(QPoint(300, 250));
+    hclick(QPoint(60, 60)); // a click takes the whole image
+    ASSERT_EQ(hview()->mfC_Selection().size(), 2u);
+    command(32773);
+    EXPECT_EQ(library()->mfi_GetGroupCount(), 0) << "no image keeps members that left";
+    for (int round = 0; round < 2; ++round) {
+        command(57643);
+        ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
+        CZNTImageGroup* again = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(std::set<CZNTDrawObj*>(again->mC_Members.begin(), again->mC_Members.end()), image);
+        command(57644);
+        EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
+    }
 }
