@@ -264,7 +264,9 @@ TEST_F(RuleDialogs, ModifyingIntoADuplicateAsksBeforeDeletingTheOther)
     ASSERT_NE(second, nullptr);
     QTest::mouseClick(second->ModifyButton(), Qt::LeftButton);
     EXPECT_FALSE(window->FindRow(0)->isEnabled());
-    EXPECT_FALSE(dialog->isEnabled()) << "the dialog waits while a rule is modified";
+    EXPECT_FALSE(dialog->Tabs()->isEnabled() || dialog->OkButton()->isEnabled())
+        << "the dialog waits while a rule is modified";
+    EXPECT_TRUE(second->isEnabled() && second->ModifyButton()->isEnabled());
     QTest::mouseClick(second, Qt::LeftButton, {}, second->SlotRect(0).center()); // OFF -> ON: now equal
     EXPECT_EQ(second->GetInputStyle(0), CRule::StyleOn);
 
@@ -279,7 +281,33 @@ TEST_F(RuleDialogs, ModifyingIntoADuplicateAsksBeforeDeletingTheOther)
     EXPECT_FALSE(second->ModifyButton()->isChecked());
     EXPECT_EQ(dialog->RuleTab()->Rules().GetCount(), 1);
     EXPECT_EQ(window->FindRow(0), nullptr) << "OK deleted the other rule and its row";
-    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_TRUE(dialog->Tabs()->isEnabled() && dialog->OkButton()->isEnabled());
+}
+
+// The dialog runs modal; clicks reach the rules list through the window
+// system, which drops them on windows a modal dialog blocks.
+TEST_F(RuleDialogs, RulesListTakesClicksWhileTheDialogRunsModal)
+{
+    design();
+    CRuleSetDlg dialog(&set, item, nullptr);
+    bool modal = false;
+    int rowsLeft = -1;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget() == &dialog;
+        CRuleWindow* window = dialog.RuleWindow();
+        if (dialog.RuleTab()->AddRule(rule(1, {{0, 1}})) && window->isVisible()) {
+            QPushButton* remove = window->Rows().front()->DeleteButton();
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, remove->mapTo(window, remove->rect().center()));
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            rowsLeft = int(window->Rows().size());
+        }
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(rowsLeft, 0) << "Delete in the rules list removed the rule";
+    EXPECT_TRUE(dialog.RuleTab()->Rules().IsEmpty());
 }
 
 TEST_F(RuleDialogs, SwitchingToEdgesAsksForEveryConflictingRule)

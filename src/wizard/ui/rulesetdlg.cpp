@@ -354,7 +354,9 @@ CRuleSetDlg::CRuleSetDlg(CWizBlockSet* design, CWizBool* item, QWidget* parent) 
     m_Cancel->setGeometry(du.Rect(194, 245, 50, 14));
     connect(m_Ok, &QPushButton::clicked, this, &CRuleSetDlg::accept);
     connect(m_Cancel, &QPushButton::clicked, this, &CRuleSetDlg::reject);
-    m_Window = new CRuleWindow(parent);
+    // The rules list lives inside the dialog: a window beside a modal dialog
+    // would not take a click while the dialog runs.
+    m_Window = new CRuleWindow(this);
 }
 
 CRuleSetDlg::~CRuleSetDlg()
@@ -531,6 +533,15 @@ void CRuleSetDlg::Relayout()
 void CRuleSetDlg::EnableOk(bool enable)
 {
     m_Ok->setEnabled(enable);
+}
+
+void CRuleSetDlg::EnableDialog(bool enable)
+{
+    m_Tabs->setEnabled(enable);
+    m_Cancel->setEnabled(enable);
+    // OK stands for the rules there are; no question is open while a row
+    // modifies its rule.
+    m_Ok->setEnabled(enable && !m_RuleTab->Rules().IsEmpty());
 }
 
 void CRuleSetDlg::accept()

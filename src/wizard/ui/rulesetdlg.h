@@ -129,6 +129,9 @@ public:
     QPushButton* OkButton() const { return m_Ok; }
     QTabWidget* Tabs() const { return m_Tabs; }
     void EnableOk(bool enable);
+    // Enables or disables the tabs, OK and Cancel, not the rules list: the
+    // dialog waits this way while a row of the list modifies its rule.
+    void EnableDialog(bool enable);
 
 protected:
     void moveEvent(QMoveEvent* event) override;

@@ -314,8 +314,8 @@ void CRuleWindow::EnableOthers(bool enable, int key)
         if (row->GetKey() != key)
             row->setEnabled(enable);
     }
-    if (m_Owner && m_Owner->window())
-        m_Owner->window()->setEnabled(enable);
+    if (auto* dialog = m_Owner ? qobject_cast<CRuleSetDlg*>(m_Owner->window()) : nullptr)
+        dialog->EnableDialog(enable);
 }
 
 void CRuleWindow::EnableRows(bool enable)
