@@ -8,7 +8,11 @@
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
 #include "editor/clipformat.h"
+#include "editor/hmiview.h"
+#include "model/comment.h"
 #include "model/fbdbaserect.h"
+#include "model/fbdwnd.h"
+#include "model/hmidoc.h"
 #include "model/mapvalues.h"
 #include "model/userfunc.h"
 
@@ -139,6 +143,49 @@ TEST_F(DragDrop, AnUnwiredBlockMovesToItsDropPointAsOneObject)
     EXPECT_EQ(moved->mfC_GetRect().Normalized().TopLeft(), QPoint(260, 320));
     EXPECT_TRUE(messages.ids().isEmpty());
     EXPECT_TRUE(view()->mfC_Selection().empty());
+}
+
+// What the schematic's own drag carries is taken by the FBD sheet: a moved
+// block leaves the schematic for the sheet under its number, a moved
+// comment becomes a comment of the sheet with its text.
+TEST_F(DragDrop, ABlockOrCommentPulledOutOfTheSchematicLandsOnTheSheet)
+{
+    useGrid(false);
+    auto* hview = qobject_cast<CHMIView*>(shell.mfpC_SchematicFrame()->widget());
+    ASSERT_TRUE(hview);
+    CHMIDoc* hmi = hview->mfpC_GetHmiDoc();
+    const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+    auto* gate = new CZNTFuncAnd(QPoint(200, 200), unsigned(id), hmi);
+    gate->mf_SetId(id);
+    gate->mf_SetWndId(-1);
+    gate->mf_CreatePins();
+    ASSERT_TRUE(hmi->mf_AddBlockItem(id, gate));
+    auto* note = new CZNTComment(DocRect(100, 100, 220, 140), hmi);
+    note->mf_SetText("PUMP ROOM");
+    note->mf_SetWndId(-1);
+    const int noteId = hmi->mfi_CreateCommentId();
+    note->mf_SetId(noteId);
+    hmi->mf_AddComment(noteId, note);
+    const int comments = sheet()->mf_GetCommentMap().GetCount();
+
+    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {300, 320}); };
+    hview->mfi_SelectObj(gate, false);
+    hview->mfi_DragObject(gate, 0, {210, 210});
+    CZNTBlockItem* moved = fbd()->mfpC_GetBlockItem(id);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->IsA(), unsigned(TypeCode::And));
+    EXPECT_EQ(moved->mfC_GetRect().Normalized().TopLeft(), QPoint(300, 320));
+    EXPECT_FALSE(hmi->mfpC_GetBlockItem(id));
+
+    hview->mfi_SelectObj(note, false);
+    hview->mfi_DragObject(note, 0, {110, 110});
+    ASSERT_EQ(sheet()->mf_GetCommentMap().GetCount(), comments + 1);
+    bool found = false;
+    for (const auto& e : sheet()->mf_GetCommentMap())
+        found = found || e.value->mfC_GetText() == "PUMP ROOM";
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(hmi->mfpC_GetComment(noteId));
+    EXPECT_TRUE(messages.ids().isEmpty());
 }
 
 TEST_F(DragDrop, NothingIsDraggedThatMayNotLeaveItsWindow)
