@@ -116,7 +116,7 @@ void CZNTDisplayManagerDlg::mf_Build()
     mp_Grid->horizontalHeader()->hide();
     mp_Grid->verticalHeader()->hide();
     mp_Grid->setIconSize(QSize(kCellSide - 4, kCellSide - 4));
-    mp_Grid->setMinimumSize(6 * kCellSide, 4 * kCellSide + 4);
+    mp_Grid->setMinimumSize(kColumns * kCellSide + 4, 4 * kCellSide + 24);
     layout->addWidget(mp_Grid, 1);
 
     auto* column = new QVBoxLayout;
@@ -184,15 +184,25 @@ void CZNTDisplayManagerDlg::mf_DrawCell(int r, int c)
         mp_Grid->setItem(r, c, item);
     }
     bool top = false;
-    item->setText(run.mfC_CellText(r, c, top));
-    item->setTextAlignment(Qt::AlignHCenter | (top ? Qt::AlignTop : Qt::AlignBottom));
+    const QString text = run.mfC_CellText(r, c, top);
+    item->setData(Qt::AccessibleTextRole, text);
+    // The text is drawn into the cell's picture, at its top or its bottom.
+    auto withText = [&](QPixmap pix) {
+        QPainter p(&pix);
+        QFont font = p.font();
+        font.setPixelSize(10);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(pix.rect().adjusted(1, 1, -1, -1), Qt::AlignHCenter | (top ? Qt::AlignTop : Qt::AlignBottom), text);
+        return pix;
+    };
     const bool screen = run.mfb_HasScreen(r);
     if (c == 0) {
         const bool focused = r == run.mfi_GetFocusRow();
         const CellKind kind = !screen ? CellKind::EmptyScreen
                               : r == 0 ? CellKind::FirstScreen
                                        : CellKind::OtherScreen;
-        item->setIcon(cellPicture(kind, focused, 0));
+        item->setIcon(withText(cellPicture(kind, focused, 0)));
         item->setBackground(focused ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white));
         return;
     }
@@ -204,7 +214,7 @@ void CZNTDisplayManagerDlg::mf_DrawCell(int r, int c)
         return;
     }
     const bool selected = run.mfi_Setting(S::kSelDPRow) == r && run.mfi_Setting(S::kSelDPCol) == c;
-    item->setIcon(cellPicture(CellKind::Display, selected, run.mfi_GetStatusofCmntSignofDP(cell->mi_DisplayNo)));
+    item->setIcon(withText(cellPicture(CellKind::Display, selected, run.mfi_GetStatusofCmntSignofDP(cell->mi_DisplayNo))));
     item->setData(Qt::UserRole, cell->mi_DisplayNo);
     item->setToolTip(cell->mi_CopyFlag ? QStringLiteral("%1 (copy)").arg(CZNTDisplayManagerEdit::mfC_Label(cell->mi_DisplayNo))
                                        : QString());
