@@ -400,27 +400,12 @@ void CZNTDisplayManagerEdit::mf_AddDP()
         m_Buttons.addDP = m_Buttons.pasteDP = false;
         return;
     }
-    const int number = mfui_CreateCDPItems();
-    if (number <= 0)
-        return;
-    const int cdp = row(r).mi_CDPNum;
-    CZNTBlockItem* block = m_Factory ? m_Factory(2, unsigned(number), unsigned(cdp)) : nullptr;
-    if (auto* d = dynamic_cast<CZNTFuncDisplay*>(block)) {
-        d->mfui_SetCDPNum(unsigned(cdp));
-        d->mf_SetOwnerMark(kOwnerMark);
-    }
-    if (!block || !mfb_Enter(block, "DISPLAY MANAGER DISPLAY")) {
-        m_Buttons.insertCDP = m_Buttons.addDP = m_Buttons.pasteDP = m_Buttons.copyDP = false;
-        m_Buttons.open = m_Buttons.del = false;
-        mf_ClearSelection();
+    const int number = mfi_NewDisplay(r, cell, nullptr);
+    if (number <= 0) {
+        if (number < 0)
+            m_Buttons.open = m_Buttons.del = false;
         return;
     }
-    mC_NewDPs.push_back(block);
-    cellOf(row(r), cell) = {1, number, 0};
-    mf_Select(r, cell);
-    ++setting(S::kDPCount);
-    mf_SetDPCountPerCDP(r);
-
     mi_CurCol = cell;
     mi_FocusRow = r;
     mf_StaleClipboard(number);
@@ -429,6 +414,35 @@ void CZNTDisplayManagerEdit::mf_AddDP()
     m_Buttons.connect = count && mi_CurCol != 0;
     if (cell == kMaxCells)
         m_Buttons.addDP = m_Buttons.pasteDP = false;
+}
+
+// A new display block of row `r`'s screen in cell `cell`, with the
+// parameters of `copyOf` when given. Its number; 0 without a number left,
+// -1 when it did not fit (the adding commands are closed then).
+int CZNTDisplayManagerEdit::mfi_NewDisplay(int r, int cell, const CZNTFuncDisplay* copyOf)
+{
+    const int number = mfui_CreateCDPItems();
+    if (number <= 0)
+        return 0;
+    const int cdp = row(r).mi_CDPNum;
+    CZNTBlockItem* block = m_Factory ? m_Factory(2, unsigned(number), unsigned(cdp)) : nullptr;
+    if (auto* d = dynamic_cast<CZNTFuncDisplay*>(block)) {
+        if (copyOf)
+            d->mf_Copy(copyOf);
+        d->mfui_SetCDPNum(unsigned(cdp));
+        d->mf_SetOwnerMark(kOwnerMark);
+    }
+    if (!block || !mfb_Enter(block, "DISPLAY MANAGER DISPLAY")) {
+        mf_DisableAdding();
+        mf_ClearSelection();
+        return -1;
+    }
+    mC_NewDPs.push_back(block);
+    cellOf(row(r), cell) = {1, number, 0};
+    mf_Select(r, cell);
+    ++setting(S::kDPCount);
+    mf_SetDPCountPerCDP(r);
+    return number;
 }
 
 // ---------------------------------------------------------------- copy and paste
@@ -545,26 +559,8 @@ void CZNTDisplayManagerEdit::mf_PasteDuplicate(int r, int number)
     const CZNTFuncDisplay* source = mfpC_GetDisplay(number);
     if (cell < 0 || !source)
         return;
-    const int newNumber = mfui_CreateCDPItems();
-    if (newNumber <= 0)
+    if (mfi_NewDisplay(r, cell, source) <= 0)
         return;
-    const int cdp = row(r).mi_CDPNum;
-    CZNTBlockItem* block = m_Factory ? m_Factory(2, unsigned(newNumber), unsigned(cdp)) : nullptr;
-    if (auto* d = dynamic_cast<CZNTFuncDisplay*>(block)) {
-        d->mf_Copy(source);
-        d->mfui_SetCDPNum(unsigned(cdp));
-        d->mf_SetOwnerMark(kOwnerMark);
-    }
-    if (!block || !mfb_Enter(block, "DISPLAY MANAGER DISPLAY")) {
-        mf_DisableAdding();
-        mf_ClearSelection();
-        return;
-    }
-    mC_NewDPs.push_back(block);
-    cellOf(row(r), cell) = {1, newNumber, 0};
-    mf_Select(r, cell);
-    ++setting(S::kDPCount);
-    mf_SetDPCountPerCDP(r);
     m_Buttons.open = m_Buttons.del = m_Buttons.connect = m_Buttons.copyDP = true;
     if (mfi_FirstFreeCell(r) < 0)
         m_Buttons.addDP = m_Buttons.pasteDP = false;

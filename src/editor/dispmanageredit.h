@@ -118,6 +118,7 @@ private:
     // Places a copy cell of display block `number` in row `r`.
     void mf_PasteDP(int r, int number);
     void mf_PasteDuplicate(int r, int number);
+    int mfi_NewDisplay(int r, int cell, const CZNTFuncDisplay* copyOf);
     void mf_AfterScreenDelete();
     void mf_DisableAdding();
     void mf_ClearUndo();
