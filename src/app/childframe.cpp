@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QMdiArea>
 
 #include <algorithm>
 
@@ -22,6 +23,12 @@ QSize CChildFrame::mfC_InitialSize(QSize area, QPoint position)
     const int w = std::max(kWidth, std::min(area.width() * 3 / 4, area.width() - position.x()));
     const int h = std::max(kHeight, std::min(area.height() * 3 / 4, area.height() - position.y()));
     return {w, h};
+}
+
+QSize CChildFrame::sizeHint() const
+{
+    const QMdiArea* area = mdiArea();
+    return area ? mfC_InitialSize(area->viewport()->size(), QPoint(0, 0)) : QSize(kWidth, kHeight);
 }
 
 QPoint CChildFrame::mfC_InitialPosition(bool creatingSchematic, int numSheets)

@@ -35,6 +35,10 @@ public:
     // Called after every size change (the main window caption follows).
     std::function<void(CChildFrame*)> mfn_OnSize;
 
+    // Window > Cascade gives every frame this size: the size a new frame
+    // opens with at the area's corner.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

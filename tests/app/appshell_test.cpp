@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace kal::app;
 
@@ -177,6 +179,25 @@ TEST_F(Shell, FileNewOpensBothWindowsAndRemembersTheType)
     EXPECT_TRUE(frame->mfpC_ZoomBox()->isEnabled());
     EXPECT_EQ(frame->mfpC_ZoomBox()->currentIndex(), 2);
     EXPECT_EQ(shell.mfpC_SchematicFrame()->pos(), QPoint(0, 0));
+}
+
+TEST_F(Shell, CascadeLeavesTheWindowsTheirUsualSizeStepByStep)
+{
+    setProgramFactory(&factory);
+    shell.OnFileNew();
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    frame->resize(1024, 768);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QWidget* area = frame->mfpC_MdiArea()->viewport();
+    frame->mfpC_Action(cmd::WindowCascade)->trigger();
+    const QList<QMdiSubWindow*> windows = frame->mfpC_MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(windows.size(), 2);
+    const QSize usual = CChildFrame::mfC_InitialSize(area->size(), QPoint(0, 0));
+    for (QMdiSubWindow* w : windows)
+        EXPECT_EQ(w->size(), usual) << w->objectName().toStdString();
+    EXPECT_LT(windows[0]->pos().x(), windows[1]->pos().x());
+    EXPECT_LT(windows[0]->pos().y(), windows[1]->pos().y());
 }
 
 TEST_F(Shell, ClosingTheSchematicWindowWhileTheFbdWindowIsShownOnlyHidesIt)
