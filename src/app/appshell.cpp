@@ -34,6 +34,8 @@
 #include "editor/setconnectiondlg.h"
 #include "editor/dispmanagerdlg.h"
 #include "editor/dispmgrrepair.h"
+#include "editor/fbdview.h"
+#include "editor/undobuffer.h"
 #include "editor/wordinputs.h"
 #include "editor/wordwalk.h"
 #include "editor/sigdlg.h"
@@ -212,6 +214,7 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     };
     CZNTView::ms_GridDialog = [this](int& horz, int& vert) { return CZNTGridDlg::mfb_AskSpacing(mp_Frame.get(), horz, vert); };
     CFBDDoc::ms_InvalidDPRemover = &kal::editor::mfb_RemoveInvalidDPs;
+    CZNTUndoBuffer::ms_WordWireAllowed = &CFBDView::mfb_WordWireAllowed;
     // A changed sub-sheet: the word blocks its inputs feed look again.
     CFBDDoc::ms_WordTracer = [](CFBDDoc* doc, CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached) {
         return CZNTWordWalk::mfb_TraceFromSignal(doc, sig, reached);

@@ -233,6 +233,11 @@ private:
     // The word rules of a new connection (gain fed by an input signal, time
     // switch only to displays); FALSE after their messages.
     bool mfb_WordRulesAllow(CZNTBlockItem* target, int endPin);
+public:
+    // The rules of drawing a word wire asked of a wire that already joins
+    // its ends, in the first FBD view of `doc`.
+    static bool mfb_WordWireAllowed(CZNTDoc* doc, CZNTConnect* wire);
+private:
     bool mfb_CheckTimeSwitchToDisplay(CZNTBlockItem* a, CZNTBlockItem* b, int pin);
     void mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     void mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b);

@@ -211,6 +211,25 @@ bool CFBDView::mfb_WordRulesAllow(CZNTBlockItem* target, int endPin)
     return allowed;
 }
 
+bool CFBDView::mfb_WordWireAllowed(CZNTDoc* doc, CZNTConnect* wire)
+{
+    CFBDView* view = nullptr;
+    for (CZNTViewServices* v : doc->mf_GetViews())
+        if ((view = dynamic_cast<CFBDView*>(v)))
+            break;
+    CZNTBlockItem* target = doc->mfpC_GetBlockItem(wire->mfi_GetToId());
+    if (!view || !target)
+        return true;
+    // As if the wire were drawn now from its output.
+    const int fromBlock = view->mi_WireFromBlockId, fromPin = view->mi_WireFromPin;
+    view->mi_WireFromBlockId = wire->mfi_GetFromId();
+    view->mi_WireFromPin = wire->mfi_GetFromPinNum();
+    const bool allowed = view->mfb_WordRulesAllow(target, wire->mfi_GetToPinNum());
+    view->mi_WireFromBlockId = fromBlock;
+    view->mi_WireFromPin = fromPin;
+    return allowed;
+}
+
 // Joins the stored start pin and the end pin with `wire`: the output is
 // always the wire's from end, and the wire is as wide as its output.
 void CFBDView::mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin)

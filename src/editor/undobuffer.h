@@ -3,6 +3,7 @@
 // or deletion touched. Moves and additions keep only the objects' kind and
 // id (the objects stay in the document); a deletion keeps the objects
 // themselves, which the store owns until they are restored or it is cleared.
+#include <functional>
 #include <vector>
 
 class CZNTDoc;
@@ -50,6 +51,10 @@ public:
     int mfi_GetDocKind() const;
     bool mfb_HoldsUserFunc() const;
 
+    // Whether a word wire that comes back may join its ends, under the rules
+    // of drawing one (which tell the user why not); the editors install it.
+    static inline std::function<bool(CZNTDoc*, CZNTConnect*)> ms_WordWireAllowed;
+
     // ---- playing back. `sheet` is the sheet of the view that owns the
     // buffer: FBD comments are looked up there. Both return the new state.
     int mf_Undo(int sheet = 0);
@@ -70,6 +75,7 @@ private:
     bool mfb_RestoreObject(CZNTDrawObj* obj, int sheet);
     bool mfb_RestoreBlock(CZNTBlockItem* block);
     bool mfb_RestoreWire(CZNTConnect* wire);
+    void mf_TakeOutWire(CZNTConnect* wire);
     void mf_FinishPlayback();
     CZNTDrawObj* mfpC_FindRecorded(const CZNTUndoRecord& record, int sheet) const;
 

@@ -58,6 +58,12 @@ bool placementRefused(int result)
            result == PLACE_VACANT_WIRED || result == PLACE_ANALOG;
 }
 
+bool isWordWire(CZNTDoc* doc, const CZNTConnect* wire)
+{
+    CZNTPin* from = doc->mfpC_GetPinObj(wire->mfi_GetFromId(), wire->mfi_GetFromPinNum());
+    return from && !from->mfb_IsBitPin();
+}
+
 int userFuncSheet(const CZNTBlockItem* block)
 {
     return block->mfi_GetId() - 9899;
@@ -234,13 +240,7 @@ void CZNTUndoBuffer::mf_RemoveRecord(const CZNTUndoRecord& record, int sheet, st
     } else if (auto* wire = dynamic_cast<CZNTConnect*>(obj)) {
         if (!fbd)
             return;
-        CZNTBlockItem* to = fbd->mfpC_GetBlockItem(wire->mfi_GetToId());
-        CZNTPin* pin = to ? to->mfpC_GetPinObj(wire->mfi_GetToPinNum()) : nullptr;
-        if (pin && pin->mfi_GetPinType() == PIN_WORD_IN && pin->mfi_GetRawWireId() != -1)
-            kal::editor::TellWordInputs(fbd, wire, false);
-        wire->mf_ResetConnectPin();
-        fbd->mf_RemoveConnectObj(wire->mfi_GetId());
-        fbd->mf_CopyCommentToUserFunc(wire, false);
+        mf_TakeOutWire(wire);
     } else if (record.mi_Kind == 500 && hmi) {
         hmi->mf_RemoveShape(record.mi_Id);
     } else if (record.mi_Kind == 600 && hmi) {
@@ -252,6 +252,20 @@ void CZNTUndoBuffer::mf_RemoveRecord(const CZNTUndoRecord& record, int sheet, st
             wnd->mf_RemoveComment(record.mi_Id);
     }
     removed.push_back(obj);
+}
+
+// A wire leaves the document: the word inputs it fed forget their source
+// and its pins let it go.
+void CZNTUndoBuffer::mf_TakeOutWire(CZNTConnect* wire)
+{
+    auto* fbd = static_cast<CFBDDoc*>(mp_Doc);
+    CZNTBlockItem* to = fbd->mfpC_GetBlockItem(wire->mfi_GetToId());
+    CZNTPin* pin = to ? to->mfpC_GetPinObj(wire->mfi_GetToPinNum()) : nullptr;
+    if (pin && pin->mfi_GetPinType() == PIN_WORD_IN && pin->mfi_GetRawWireId() != -1)
+        kal::editor::TellWordInputs(fbd, wire, false);
+    wire->mf_ResetConnectPin();
+    fbd->mf_RemoveConnectObj(wire->mfi_GetId());
+    fbd->mf_CopyCommentToUserFunc(wire, false);
 }
 
 // ---------------------------------------------------------------- restoring
@@ -274,10 +288,20 @@ void CZNTUndoBuffer::mf_RestoreKept(int sheet)
         if (auto* wire = dynamic_cast<CZNTConnect*>(obj))
             wires.push_back(wire);
     }
+    bool refused = false;
     for (CZNTConnect* wire : wires) {
         // A dropped wire is freed: its id is taken first.
         const int id = wire->mfi_GetId();
-        if (!mfb_RestoreWire(wire))
+        bool back = mfb_RestoreWire(wire);
+        // A word wire the rules no longer allow stays out; what came back
+        // stays with the document, and the action cannot be played again.
+        if (back && isWordWire(mp_Doc, wire) && ms_WordWireAllowed && !ms_WordWireAllowed(mp_Doc, wire)) {
+            mf_TakeOutWire(wire);
+            delete wire;
+            back = false;
+            refused = true;
+        }
+        if (!back)
             mC_Records.erase(std::remove_if(mC_Records.begin(), mC_Records.end(),
                                             [id](const CZNTUndoRecord& r) { return r.mi_Kind == 400 && r.mi_Id == id; }),
                              mC_Records.end());
@@ -286,6 +310,8 @@ void CZNTUndoBuffer::mf_RestoreKept(int sheet)
     for (CZNTDrawObj* picture : mC_KeptPictures)
         delete picture;
     mC_KeptPictures.clear();
+    if (refused)
+        mf_Clear(mp_Doc);
     mf_FinishPlayback();
 }
 

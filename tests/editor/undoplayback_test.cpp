@@ -2,6 +2,8 @@
 // and deletions played back and forth.
 #include "editorshell.h"
 
+#include "common/fbdwiring.h"
+
 #include "blocks/logic/gates.h"
 #include "editor/undobuffer.h"
 #include "model/connect.h"
@@ -10,6 +12,8 @@
 #include "model/sig.h"
 
 #include <QAction>
+
+#include <set>
 
 namespace {
 
@@ -223,6 +227,51 @@ TEST_F(UndoPlayback, UndoingTheDeleteOfAnInputBringsBackItsSchematicPicture)
     redoCmd();
     EXPECT_FALSE(schematic->mfpC_GetBlockItem(id));
     view()->mf_ClearUndoBuffer();
+}
+
+// A word wire that the rules of drawing refuse (it came in with an older
+// program) does not come back with its block: the block returns alone, the
+// user is told why, and the action is spent.
+TEST_F(UndoPlayback, ARestoredWordWireTheRulesRefuseStaysOut)
+{
+    sheet()->mf_EnlargeBaseRect(1400, 900);
+    auto placeAt = [&](int palette, QPoint at) -> CZNTBlockItem* {
+        std::set<int> before;
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            before.insert(e.key);
+        arm(palette);
+        click(at);
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            if (!before.count(e.key))
+                return e.value;
+        return nullptr;
+    };
+    CZNTBlockItem* sum = placeAt(20318, {300, 300});
+    CZNTBlockItem* gain = placeAt(20311, {600, 300});
+    ASSERT_TRUE(sum && gain);
+    auto wordPin = [](CZNTBlockItem* b, int type) {
+        for (int i = 0; i < b->mfi_GetNoOfPins(); ++i)
+            if (b->mfpC_GetPinObj(i)->mfi_GetPinType() == type)
+                return i;
+        return -1;
+    };
+    const int out = wordPin(sum, PIN_WORD_OUT), in = wordPin(gain, PIN_WORD_IN);
+    kal::testfakes::AddWire(*fbd(), sum, out, gain, in)->mf_SetWidth(4);
+    const int gainId = gain->mfi_GetId();
+    view()->mfi_SelectObj(gain, false);
+    command(32773);
+    ASSERT_FALSE(fbd()->mfpC_GetBlockItem(gainId));
+    ASSERT_EQ(wireCount(), 0);
+    messages.clear();
+    undoCmd();
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13146});
+    CZNTBlockItem* back = fbd()->mfpC_GetBlockItem(gainId);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(wireCount(), 0);
+    EXPECT_EQ(back->mfpC_GetPinObj(in)->mfi_GetRawWireId(), -1);
+    EXPECT_EQ(sum->mfpC_GetPinObj(out)->mfi_GetRawWireId(), -1);
+    EXPECT_FALSE(enabled(57643));
+    EXPECT_FALSE(enabled(57644));
 }
 
 } // namespace
