@@ -375,4 +375,29 @@ TEST_F(DisplayManager, AReadOutTableIsSavedUntilOKMakesTheProgramsTableTheOnlyOn
     EXPECT_EQ(line.mC_Cells[1].mi_Used, 1);
 }
 
+TEST_F(DisplayManager, OKWithoutAScreenLeftSwitchesTheButtonOff)
+{
+    openManager([&](CZNTDisplayManagerDlg& dlg) {
+        insertScreens(dlg, 1);
+        cell(dlg, 0, 0);
+        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        ok(dlg);
+    });
+    ASSERT_FALSE(fbd()->mf_GetDispManagerTable().mfb_IsEmpty());
+    openManager([&](CZNTDisplayManagerDlg& dlg) {
+        cell(dlg, 0, 0);
+        messages.answer(kal::model::IdYes);
+        press(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
+        EXPECT_FALSE(enabled(dlg, CZNTDisplayManagerDlg::IDC_DELETE));
+        EXPECT_EQ(dlg.mfp_GetGrid()->rowCount(), 4);
+        ok(dlg);
+    });
+    const ZNTDispManagerTable& table = fbd()->mf_GetDispManagerTable();
+    EXPECT_TRUE(table.mfb_IsEmpty());
+    EXPECT_EQ(table.mi_RowCount, 0);
+    EXPECT_EQ(table.mC_Settings[S::kDPCount], 0);
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+        EXPECT_NE(e.value->mfi_GetWndId(), CFBDDoc::kDispManagerWndId) << e.key;
+}
+
 } // namespace
