@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 
+#include "app/childframe.h"
 #include "app/comcommands.h"
 #include "app/commandids.h"
 #include "appstate/zntapp.h"
@@ -743,9 +744,13 @@ void CMainFrame::mf_ProgramSaved(const QString& path)
 
 void CMainFrame::mf_SetFrameTitle(CZNTDoc* doc, const QString& title)
 {
-    for (QMdiSubWindow* sub : mp_MdiArea->subWindowList())
-        if (sub->property("document").value<void*>() == doc)
+    // A sub-sheet's window keeps its own "Sub FBD (Fnn)": the document's
+    // title names the main sheet.
+    for (QMdiSubWindow* sub : mp_MdiArea->subWindowList()) {
+        const auto* frame = qobject_cast<CChildFrame*>(sub);
+        if (sub->property("document").value<void*>() == doc && !(frame && frame->mfi_GetWndId() > 0))
             sub->setWindowTitle(title);
+    }
 }
 
 bool CMainFrame::mfb_IsFrameMaximized(CZNTDoc* doc) const

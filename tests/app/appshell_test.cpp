@@ -286,6 +286,21 @@ TEST_F(Shell, SubSheetWindowsOpenHiddenWithTheirNumberInTheTitle)
     EXPECT_TRUE(shell.mfb_IsProgramOpen());
 }
 
+TEST_F(Shell, RunModeTitlesLeaveTheSubSheetWindowsTheirOwn)
+{
+    setProgramFactory(&factory);
+    shell.OnFileNew();
+    CChildFrame* sub = shell.mfpC_OpenSubFbdWnd(2);
+    ASSERT_TRUE(sub);
+    CChildFrame* main = shell.mfpC_FbdFrame(0);
+    const QString running = QStringLiteral("FBD (функциональная блок-схема) - Режим моделирования");
+    shell.mfpC_MainFrame()->mf_SetFrameTitle(main->mfpC_GetDocument(), running);
+    EXPECT_EQ(main->windowTitle(), running);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Sub FBD (F02)"));
+    shell.mfpC_MainFrame()->mf_SetFrameTitle(main->mfpC_GetDocument(), QStringLiteral("FBD (функциональная блок-схема)"));
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Sub FBD (F02)"));
+}
+
 TEST_F(Shell, TheOptionsMenuFollowsTheSheetAndTheToolsMenuTheSeries)
 {
     setProgramFactory(&factory);
