@@ -65,7 +65,7 @@ TEST_F(LinkTest, AReplyAfterTheTimeOutIsNeverTakenForTheNextRequest)
     controller->setWord(34, 2222);
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("com1")), 0);
-    const int ackTimeout = shortTimings().ackTimeout;
+    const int ackTimeout = shortLinkTimings().ackTimeout;
     // Late by a little, by half the limit and by nearly the limit again.
     for (const int late : {ackTimeout + 60, ackTimeout + 150, ackTimeout + 280}) {
         SCOPED_TRACE(late);

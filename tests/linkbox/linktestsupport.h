@@ -11,16 +11,37 @@
 #include <memory>
 #include <vector>
 
+// Time limits short enough that a test of a lost or broken answer ends
+// quickly, long enough for the fake controller on a loaded machine.
+inline kal::link::LinkTimings shortLinkTimings()
+{
+    kal::link::LinkTimings t;
+    t.ackTimeout = 300;
+    t.modemAckTimeout = 600;
+    t.bodyTimeout = 600;
+    t.breakOffTimeout = 150;
+    t.sendTimeout = 500;
+    t.repeatWindow = 400;
+    t.purgeQuiet = 100;
+    t.attemptPause = 20;
+    return t;
+}
+
+// Port COM1 opens `devicePath` (the fake controller's pseudo-terminal).
+inline void routeCom1To(const QString& devicePath)
+{
+    kal::link::SetPortSettingLookup([devicePath](const QString& key) {
+        return key == QLatin1String("Ports/COM1") ? devicePath : QString();
+    });
+}
+
 class LinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         controller = std::make_unique<FakeController>();
-        const QString path = controller->devicePath();
-        kal::link::SetPortSettingLookup([path](const QString& key) {
-            return key == QLatin1String("Ports/COM1") ? path : QString();
-        });
-        kal::link::LinkSetTimings(shortTimings());
+        routeCom1To(controller->devicePath());
+        kal::link::LinkSetTimings(shortLinkTimings());
     }
 
     void TearDown() override
@@ -29,20 +50,6 @@ protected:
         kal::link::LinkSetTimings(kal::link::LinkDefaultTimings());
         kal::link::SetPortSettingLookup({});
         controller.reset();
-    }
-
-    static kal::link::LinkTimings shortTimings()
-    {
-        kal::link::LinkTimings t;
-        t.ackTimeout = 300;
-        t.modemAckTimeout = 600;
-        t.bodyTimeout = 600;
-        t.breakOffTimeout = 150;
-        t.sendTimeout = 500;
-        t.repeatWindow = 400;
-        t.purgeQuiet = 100;
-        t.attemptPause = 20;
-        return t;
     }
 
     // Payloads the controller received, by command byte.

@@ -121,7 +121,7 @@ TEST_F(SerialLinkTest, SameFrameSoonAfterGoesOutAsRepeatByte)
     EXPECT_EQ(read.value[0], 7);
 
     // Once the repeat window has passed the frame goes out whole.
-    std::this_thread::sleep_for(std::chrono::milliseconds(shortTimings().repeatWindow + 50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(shortLinkTimings().repeatWindow + 50));
     ASSERT_EQ(LinkTransact(slot, 1, &read.piece), 0);
     EXPECT_EQ(controller->lineFrameCount(), 2);
     EXPECT_EQ(controller->repeatCount(), 2);

@@ -1,7 +1,7 @@
 #pragma once
 // A controller of the first series on COM1 (the fake controller behind a
 // pseudo-terminal), the scripted message service and scripted dialogs.
-#include "../linkbox/fakecontroller.h"
+#include "../linkbox/linktestsupport.h"
 #include "common/scriptedmessages.h"
 
 #include "appstate/zntapp.h"
@@ -60,20 +60,8 @@ protected:
     void SetUp() override
     {
         controller = std::make_unique<FakeController>();
-        const QString path = controller->devicePath();
-        kal::link::SetPortSettingLookup([path](const QString& key) {
-            return key == QLatin1String("Ports/COM1") ? path : QString();
-        });
-        kal::link::LinkTimings t;
-        t.ackTimeout = 300;
-        t.modemAckTimeout = 600;
-        t.bodyTimeout = 600;
-        t.breakOffTimeout = 150;
-        t.sendTimeout = 500;
-        t.repeatWindow = 400;
-        t.purgeQuiet = 100;
-        t.attemptPause = 20;
-        kal::link::LinkSetTimings(t);
+        routeCom1To(controller->devicePath());
+        kal::link::LinkSetTimings(shortLinkTimings());
         setOnlineUi(&ui);
         CLinkbox::mui_PLCPassword = 0xFFFF;
         theApp().mi_ControllerSeries = 0;
