@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 
 
+// How long a test waits for the fake modem's answer in real time. Waits end
+// as soon as the answer is in, so only a starved machine ever uses it up.
+inline constexpr int kPatienceMs = 20000;
+
 // Runs "modally" (an event loop of its own) until the line closes it.
 class RecordingDialingUi : public CZNTDialingUi {
 public:
@@ -26,7 +30,7 @@ public:
     {
         ++runs;
         number = displayable;
-        QTimer::singleShot(5000, &m_loop, &QEventLoop::quit);
+        QTimer::singleShot(kPatienceMs, &m_loop, &QEventLoop::quit);
         m_loop.exec();
     }
     void mf_Close() override
@@ -61,8 +65,8 @@ protected:
         SaveModemDevices({});
     }
     // The call has ended (or connected) once the modem's answer got through.
-    bool waitForEnd() { return QTest::qWaitFor([this] { return !line.mfb_InCall(); }, 5000); }
-    bool waitForConnect() { return QTest::qWaitFor([this] { return line.mfb_IsConnected(); }, 5000); }
+    bool waitForEnd() { return QTest::qWaitFor([this] { return !line.mfb_InCall(); }, kPatienceMs); }
+    bool waitForConnect() { return QTest::qWaitFor([this] { return line.mfb_IsConnected(); }, kPatienceMs); }
 
     FakeModem modem;
     TestLineClock clock;

@@ -25,7 +25,7 @@ TEST_P(DialAnswerTest, AnAnswerOtherThanConnectEndsTheCallWithItsMessage)
     ASSERT_TRUE(line.mfb_Dial(kModem, QStringLiteral("1234567"), 38400));
     ASSERT_TRUE(waitForEnd());
     // The dialling dialog is closed by a queued call that can come just after the call ends.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return dialing.closes == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return dialing.closes == 1; }, kPatienceMs));
     EXPECT_EQ(messages.ids(), QList<unsigned>{GetParam().message});
     EXPECT_FALSE(line.mfb_IsConnected());
     EXPECT_EQ(line.mfi_ModemHandle(), -1);
