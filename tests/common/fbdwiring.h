@@ -38,6 +38,15 @@ inline CZNTConnect* AddWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNT
     return wire;
 }
 
+// The `nth` pin of `block` (counted from 0) whose type is `type`, or -1.
+inline int PinOfType(const CZNTBlockItem* block, int type, int nth = 0)
+{
+    for (int i = 0; i < block->mfi_GetNoOfPins(); ++i)
+        if (block->mfpC_GetPinObj(i)->mfi_GetPinType() == type && nth-- == 0)
+            return i;
+    return -1;
+}
+
 // An input signal with picture `icon` in slot I<number> of the main sheet,
 // in place of the vacant one there; returns it.
 inline CZNTSig* PutInputSignal(CFBDDoc& doc, unsigned number, const QByteArray& icon)

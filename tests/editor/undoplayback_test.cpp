@@ -249,13 +249,8 @@ TEST_F(UndoPlayback, ARestoredWordWireTheRulesRefuseStaysOut)
     CZNTBlockItem* sum = placeAt(20318, {300, 300});
     CZNTBlockItem* gain = placeAt(20311, {600, 300});
     ASSERT_TRUE(sum && gain);
-    auto wordPin = [](CZNTBlockItem* b, int type) {
-        for (int i = 0; i < b->mfi_GetNoOfPins(); ++i)
-            if (b->mfpC_GetPinObj(i)->mfi_GetPinType() == type)
-                return i;
-        return -1;
-    };
-    const int out = wordPin(sum, PIN_WORD_OUT), in = wordPin(gain, PIN_WORD_IN);
+    using kal::testfakes::PinOfType;
+    const int out = PinOfType(sum, PIN_WORD_OUT), in = PinOfType(gain, PIN_WORD_IN);
     kal::testfakes::AddWire(*fbd(), sum, out, gain, in)->mf_SetWidth(4);
     const int gainId = gain->mfi_GetId();
     view()->mfi_SelectObj(gain, false);

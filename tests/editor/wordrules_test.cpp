@@ -4,6 +4,8 @@
 // time switch that has rows. A refused wire leaves nothing behind.
 #include "editorshell.h"
 
+#include "common/fbdwiring.h"
+
 #include "kinds/typecodes.h"
 #include "model/connect.h"
 #include "model/grid.h"
@@ -12,6 +14,8 @@
 #include <set>
 
 namespace {
+
+using kal::testfakes::PinOfType;
 
 class WordRules : public EditorShell {
 protected:
@@ -34,13 +38,6 @@ protected:
                 return e.value;
         return nullptr;
     }
-    static int pinOf(CZNTBlockItem* block, int type)
-    {
-        for (int i = 0; i < block->mfi_GetNoOfPins(); ++i)
-            if (block->mfpC_GetPinObj(i)->mfi_GetPinType() == type)
-                return i;
-        return -1;
-    }
     static QPoint on(CZNTBlockItem* block, int pin)
     {
         const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
@@ -52,8 +49,8 @@ protected:
     {
         if (CZNTView::mi_EditMode != 2)
             shell.mfpC_MainFrame()->mf_OnCommand(32826);
-        const QPoint out = on(from, pinOf(from, PIN_WORD_OUT));
-        const QPoint in = on(to, pinOf(to, PIN_WORD_IN));
+        const QPoint out = on(from, PinOfType(from, PIN_WORD_OUT));
+        const QPoint in = on(to, PinOfType(to, PIN_WORD_IN));
         if (fromInputSide)
             drag(in, out);
         else
@@ -93,15 +90,15 @@ TEST_F(WordRules, DrawingAWordWireFollowsTheGainAndTimeSwitchRules)
         CZNTBlockItem* from = c.fromPalette ? place(c.fromPalette, at) : analog;
         CZNTBlockItem* to = place(c.toPalette, at + QPoint(300, 0));
         ASSERT_TRUE(from && to) << c.what;
-        ASSERT_GE(pinOf(from, PIN_WORD_OUT), 0) << c.what;
-        ASSERT_GE(pinOf(to, PIN_WORD_IN), 0) << c.what;
+        ASSERT_GE(PinOfType(from, PIN_WORD_OUT), 0) << c.what;
+        ASSERT_GE(PinOfType(to, PIN_WORD_IN), 0) << c.what;
         messages.clear();
         const int wires = wireCount();
         drawWord(from, to, c.fromInputSide);
         EXPECT_EQ(shownIds(), c.messages) << c.what;
         const bool connected = c.messages.empty();
         EXPECT_EQ(wireCount(), wires + (connected ? 1 : 0)) << c.what;
-        EXPECT_EQ(to->mfpC_GetPinObj(pinOf(to, PIN_WORD_IN))->mfb_IsPinVacant(), !connected) << c.what;
+        EXPECT_EQ(to->mfpC_GetPinObj(PinOfType(to, PIN_WORD_IN))->mfb_IsPinVacant(), !connected) << c.what;
     }
 }
 

@@ -49,6 +49,7 @@
 
 using forgetest::AppGuard;
 using kal::testfakes::AddWire;
+using kal::testfakes::PinOfType;
 
 namespace {
 template <class T> T* Place(CFBDDoc& doc, int number)
@@ -344,15 +345,6 @@ TEST_F(Verify, BlocksReadBackTakeTheControllersValues)
 }
 
 namespace {
-int PinOfType(const CZNTBlockItem* block, int type)
-{
-    for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
-        if (block->mfpC_GetPinObj(i)->mfi_GetPinType() == type)
-            return i;
-    }
-    return -1;
-}
-
 // A random program: blocks of every kind with random settings, inputs
 // wired from inputs, a marker or earlier blocks, outputs from blocks.
 class RandomProgram {

@@ -46,15 +46,7 @@
 namespace {
 
 using kal::testfakes::AddWire;
-
-int OutputPin(const CZNTBlockItem* block)
-{
-    for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
-        if (block->mfpC_GetPinObj(i)->mfi_GetPinType() == PIN_BIT_OUT)
-            return i;
-    }
-    return -1;
-}
+using kal::testfakes::PinOfType;
 
 class RuleDialogs : public ::testing::Test {
 protected:
@@ -79,10 +71,10 @@ protected:
         AddWire(fbd(), in(2), 0, logic, 1);
         CZNTBlockItem* last = logic;
         if (between) {
-            AddWire(fbd(), logic, OutputPin(logic), between, 0);
+            AddWire(fbd(), logic, PinOfType(logic, PIN_BIT_OUT), between, 0);
             last = between;
         }
-        AddWire(fbd(), last, OutputPin(last), fbd().mfpC_GetBlockItem(11001), 0);
+        AddWire(fbd(), last, PinOfType(last, PIN_BIT_OUT), fbd().mfpC_GetBlockItem(11001), 0);
         set.SetDocument(&fbd());
         ASSERT_TRUE(set.SetOutputItem(set.FindItem('O', 1)));
         item = dynamic_cast<CWizBool*>(set.FindItem('B', unsigned(number)));

@@ -34,14 +34,7 @@
 namespace {
 
 using kal::testfakes::AddWire;
-
-int PinOfType(const CZNTBlockItem* block, int type)
-{
-    for (int i = 0; i < block->mfi_GetNoOfPins(); ++i)
-        if (block->mfpC_GetPinObj(i)->mfi_GetPinType() == type)
-            return i;
-    return -1;
-}
+using kal::testfakes::PinOfType;
 
 // The block feeding input `pin` of `block`, or null.
 CZNTBlockItem* Source(CZNTBlockItem* block, int pin)

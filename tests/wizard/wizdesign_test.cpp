@@ -27,15 +27,7 @@
 namespace {
 
 using kal::testfakes::AddWire;
-
-int PinOfType(const CZNTBlockItem* block, int type, int nth = 0)
-{
-    for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
-        if (block->mfpC_GetPinObj(i)->mfi_GetPinType() == type && nth-- == 0)
-            return i;
-    }
-    return -1;
-}
+using kal::testfakes::PinOfType;
 
 class WizDesign : public ::testing::Test {
 protected:

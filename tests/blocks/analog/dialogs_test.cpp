@@ -3,6 +3,7 @@
 // dialogs filled in, confirmed or cancelled, and the program saved and read
 // again.
 #include "blocks/logic/logicfakes.h"
+#include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "editor/editorshell.h"
 
@@ -539,12 +540,7 @@ TEST_F(AnalogDialogs, ACounterFedByACounterOffersOnlyItsCurrentCount)
     CZNTBlockItem* first = place(20307);
     CZNTBlockItem* second = place(20307);
     CZNTBlockItem* divider = place(20321);
-    auto wordOut = [](CZNTBlockItem* block) {
-        for (int i = 0; i < block->mfi_GetNoOfPins(); ++i)
-            if (block->mfpC_GetPinObj(i)->mfi_GetPinType() == PIN_WORD_OUT)
-                return i;
-        return -1;
-    };
+    auto wordOut = [](CZNTBlockItem* block) { return kal::testfakes::PinOfType(block, PIN_WORD_OUT); };
     ASSERT_GE(wordOut(first), 0);
     // The set count sits on pin 4.
     wire(first, wordOut(first), second, 4);
