@@ -38,15 +38,9 @@ protected:
         const int before = fbd()->mf_GetBlockItemsMap()->GetCount();
         // Each block on a place of its own, in rows across the sheet.
         const int slot = placed++;
-        arm(paletteId);
-        click({base.left + 80 + (slot % 5) * 64, base.top + 60 + (slot / 5) * 72});
+        CZNTBlockItem* block = placeFromPalette(paletteId, {base.left + 80 + (slot % 5) * 64, base.top + 60 + (slot / 5) * 72});
         EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), before + 1) << paletteId;
-        CZNTBlockItem* newest = nullptr;
-        for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
-            if (entry.value->mfui_GetDeviceLetter() == 'B'
-                && (!newest || entry.value->mfui_GetDeviceNo() > newest->mfui_GetDeviceNo()))
-                newest = entry.value;
-        return newest;
+        return block;
     }
 
     kal::testfakes::ScriptedDialogs run;

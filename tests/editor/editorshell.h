@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <set>
 #include <QTest>
 
 using namespace kal::app;
@@ -130,6 +131,20 @@ protected:
     }
     // Arms a palette id through the main window's command routing.
     void arm(int paletteId) { shell.mfpC_MainFrame()->mf_OnCommand(paletteId); }
+    // Arms a palette id, clicks at `at` and answers the block that appeared
+    // (null when the click placed nothing).
+    CZNTBlockItem* placeFromPalette(int paletteId, QPoint at)
+    {
+        std::set<int> before;
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            before.insert(e.key);
+        arm(paletteId);
+        click(at);
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            if (!before.count(e.key))
+                return e.value;
+        return nullptr;
+    }
     CZNTFbdIoRect* slotOf(unsigned letter, int number) const { return sheet()->mfpC_GetIoRect(letter, number); }
     QPoint slotCentre(unsigned letter, int number) const
     {

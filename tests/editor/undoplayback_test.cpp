@@ -13,8 +13,6 @@
 
 #include <QAction>
 
-#include <set>
-
 namespace {
 
 class UndoPlayback : public EditorShell {
@@ -235,19 +233,8 @@ TEST_F(UndoPlayback, UndoingTheDeleteOfAnInputBringsBackItsSchematicPicture)
 TEST_F(UndoPlayback, ARestoredWordWireTheRulesRefuseStaysOut)
 {
     sheet()->mf_EnlargeBaseRect(1400, 900);
-    auto placeAt = [&](int palette, QPoint at) -> CZNTBlockItem* {
-        std::set<int> before;
-        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
-            before.insert(e.key);
-        arm(palette);
-        click(at);
-        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
-            if (!before.count(e.key))
-                return e.value;
-        return nullptr;
-    };
-    CZNTBlockItem* sum = placeAt(20318, {300, 300});
-    CZNTBlockItem* gain = placeAt(20311, {600, 300});
+    CZNTBlockItem* sum = placeFromPalette(20318, {300, 300});
+    CZNTBlockItem* gain = placeFromPalette(20311, {600, 300});
     ASSERT_TRUE(sum && gain);
     using kal::testfakes::PinOfType;
     const int out = PinOfType(sum, PIN_WORD_OUT), in = PinOfType(gain, PIN_WORD_IN);

@@ -11,7 +11,6 @@
 #include "model/grid.h"
 #include "model/pin.h"
 
-#include <set>
 
 namespace {
 
@@ -24,19 +23,6 @@ protected:
         EditorShell::SetUp();
         sheet()->mf_EnlargeBaseRect(1800, 1200);
         CZNTGrid::mb_GridChecked = 0;
-    }
-    // Places a palette object with a click and returns what appeared.
-    CZNTBlockItem* place(int paletteId, QPoint at)
-    {
-        std::set<int> before;
-        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
-            before.insert(e.key);
-        arm(paletteId);
-        click(at);
-        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
-            if (!before.count(e.key))
-                return e.value;
-        return nullptr;
     }
     static QPoint on(CZNTBlockItem* block, int pin)
     {
@@ -87,8 +73,8 @@ TEST_F(WordRules, DrawingAWordWireFollowsTheGainAndTimeSwitchRules)
     int row = 0;
     for (const Case& c : cases) {
         const QPoint at(200, 80 + 140 * row++);
-        CZNTBlockItem* from = c.fromPalette ? place(c.fromPalette, at) : analog;
-        CZNTBlockItem* to = place(c.toPalette, at + QPoint(300, 0));
+        CZNTBlockItem* from = c.fromPalette ? placeFromPalette(c.fromPalette, at) : analog;
+        CZNTBlockItem* to = placeFromPalette(c.toPalette, at + QPoint(300, 0));
         ASSERT_TRUE(from && to) << c.what;
         ASSERT_GE(PinOfType(from, PIN_WORD_OUT), 0) << c.what;
         ASSERT_GE(PinOfType(to, PIN_WORD_IN), 0) << c.what;

@@ -42,15 +42,9 @@ protected:
         const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
         const int before = fbd()->mf_GetBlockItemsMap()->GetCount();
         const int slot = placed++;
-        arm(paletteId);
-        click({base.left + 80 + (slot % 5) * 90, base.top + 60 + (slot / 5) * 100});
+        CZNTBlockItem* block = placeFromPalette(paletteId, {base.left + 80 + (slot % 5) * 90, base.top + 60 + (slot / 5) * 100});
         EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), before + 1) << paletteId;
-        CZNTBlockItem* newest = nullptr;
-        for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
-            if (entry.value->mfui_GetDeviceLetter() == 'B'
-                && (!newest || entry.value->mfui_GetDeviceNo() > newest->mfui_GetDeviceNo()))
-                newest = entry.value;
-        return newest;
+        return block;
     }
     // A drag with the wire tool from an output pin to an input pin.
     void wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)

@@ -36,14 +36,9 @@ protected:
     {
         const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
         const int before = fbd()->mf_GetBlockItemsMap()->GetCount();
-        arm(20314);
-        click({base.left + 80 + slot * 160, base.top + 60});
+        CZNTBlockItem* block = placeFromPalette(20314, {base.left + 80 + slot * 160, base.top + 60});
         EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), before + 1);
-        CZNTFuncDisplay* newest = nullptr;
-        for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
-            if (auto* d = dynamic_cast<CZNTFuncDisplay*>(entry.value); d && (!newest || d->mfui_GetDeviceNo() > newest->mfui_GetDeviceNo()))
-                newest = d;
-        return newest;
+        return dynamic_cast<CZNTFuncDisplay*>(block);
     }
 };
 

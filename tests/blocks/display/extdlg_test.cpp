@@ -60,13 +60,8 @@ protected:
     CZNTFuncDisplay* place(int slot)
     {
         const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
-        arm(20314);
-        click({base.left + 80 + (slot % 2) * 160, base.top + 60 + (slot / 2) * 100});
-        CZNTFuncDisplay* newest = nullptr;
-        for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
-            if (auto* d = dynamic_cast<CZNTFuncDisplay*>(entry.value); d && (!newest || d->mfui_GetDeviceNo() > newest->mfui_GetDeviceNo()))
-                newest = d;
-        return newest;
+        return dynamic_cast<CZNTFuncDisplay*>(
+            placeFromPalette(20314, {base.left + 80 + (slot % 2) * 160, base.top + 60 + (slot / 2) * 100}));
     }
     // A display block fed through a wire from `source`'s pin.
     CZNTFuncDisplay* valueDisplay(CZNTBlockItem* source, int sourcePin)
