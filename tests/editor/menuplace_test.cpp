@@ -90,6 +90,19 @@ protected:
             all.insert({w->mfi_GetFromId(), w->mfi_GetFromPinNum(), w->mfi_GetToId(), w->mfi_GetToPinNum()});
         return all;
     }
+    // AND gates a and b feed the two inputs of `old`, whose output feeds `target`.
+    struct GateChain {
+        CZNTBlockItem *a, *b, *old, *target;
+    };
+    GateChain gateChain()
+    {
+        GateChain g{addBlock<CZNTFuncAnd>({200, 120}), addBlock<CZNTFuncAnd>({200, 300}),
+                    addBlock<CZNTFuncAnd>({420, 200}), addBlock<CZNTFuncAnd>({640, 200})};
+        wire(g.a, 4, g.old, 0);
+        wire(g.b, 4, g.old, 1);
+        wire(g.old, 4, g.target, 0);
+        return g;
+    }
     int blockCount() const { return fbd()->mf_GetBlockItemsMap()->GetCount(); }
     QPoint centre(const CZNTBlockItem* b) const { return b->mfC_GetIconPos() + QPoint(12, 12); }
     int nextBlockNumber() const
@@ -170,13 +183,7 @@ TEST_F(MenuPlace, TheEditMenuArmsThePlaceToolForTheNextClick)
 
 TEST_F(MenuPlace, AChangedGateKeepsItsWiresAndNumber)
 {
-    auto* a = addBlock<CZNTFuncAnd>({200, 120});
-    auto* b = addBlock<CZNTFuncAnd>({200, 300});
-    auto* old = addBlock<CZNTFuncAnd>({420, 200});
-    auto* target = addBlock<CZNTFuncAnd>({640, 200});
-    wire(a, 4, old, 0);
-    wire(b, 4, old, 1);
-    wire(old, 4, target, 0);
+    const auto [a, b, old, target] = gateChain();
     const int id = old->mfi_GetId();
     const std::set<Link> before = links();
     fbd()->SetModifiedFlag(false);
@@ -205,13 +212,7 @@ TEST_F(MenuPlace, AChangedGateKeepsItsWiresAndNumber)
 // asked first. No leaves everything as it was.
 TEST_F(MenuPlace, AChangeThatDropsWiresAsksFirst)
 {
-    auto* a = addBlock<CZNTFuncAnd>({200, 120});
-    auto* b = addBlock<CZNTFuncAnd>({200, 300});
-    auto* old = addBlock<CZNTFuncAnd>({420, 200});
-    auto* target = addBlock<CZNTFuncAnd>({640, 200});
-    wire(a, 4, old, 0);
-    wire(b, 4, old, 1);
-    wire(old, 4, target, 0);
+    const auto [a, b, old, target] = gateChain();
     const int id = old->mfi_GetId();
     const std::set<Link> before = links();
     messages.answer(kal::platform::IdNo);
