@@ -10,21 +10,9 @@
 #include "blocks/arith/multiplication.h"
 #include "blocks/arith/register.h"
 #include "blocks/arith/subtraction.h"
-#include "blocks/logic/alt.h"
-#include "blocks/logic/counter.h"
-#include "blocks/logic/delay.h"
-#include "blocks/logic/delayalt.h"
-#include "blocks/logic/delayoneshot.h"
-#include "blocks/logic/flicker.h"
 #include "blocks/logic/funcbool.h"
-#include "blocks/logic/gates.h"
+#include "blocks/logic/everylogickind.h"
 #include "blocks/logic/logicclasses.h"
-#include "blocks/logic/oneshot.h"
-#include "blocks/logic/pulse.h"
-#include "blocks/logic/randomoneshot.h"
-#include "blocks/logic/rettimer.h"
-#include "blocks/logic/setreset.h"
-#include "blocks/logic/shift.h"
 #include "common/scriptedmessages.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
@@ -38,25 +26,9 @@
 
 namespace {
 
-using Factory = std::function<CZNTBlockItem*(unsigned number, CZNTDoc* doc)>;
+using Factory = kal::testfakes::BlockFactory;
 
 QPoint placeOf(unsigned number) { return QPoint(60 * int(number % 10), 100 + 80 * int(number / 10)); }
-
-template <class T>
-Factory with(ZNTBlockParams params)
-{
-    return [params](unsigned number, CZNTDoc* doc) -> CZNTBlockItem* {
-        auto* block = new T(placeOf(number), number, doc);
-        block->mf_SetParams(params);
-        return block;
-    };
-}
-
-template <class T>
-Factory plain()
-{
-    return [](unsigned number, CZNTDoc* doc) -> CZNTBlockItem* { return new T(placeOf(number), number, doc); };
-}
 
 template <class T>
 Factory twoInputs(qint32 result)
@@ -95,33 +67,13 @@ Factory signal(const char* icon, unsigned letter, unsigned deviceNumber, int kin
 
 std::vector<Factory> everyKind()
 {
-    return {signal("BINARY INPUT AC", 'I', 1, 0),
-            signal("OUTPUT Q", 'Q', 2, 1),
-            signal("INPUT S", 'M', 8, 0),
-            plain<CZNTFuncAnd>(),
-            plain<CZNTFuncNand>(),
-            plain<CZNTFuncOr>(),
-            plain<CZNTFuncNor>(),
-            plain<CZNTFuncXOr>(),
-            plain<CZNTFuncNot>(),
-            with<CZNTFuncBool>({{}, "!4=(0+1)^2"}),
-            with<CZNTFuncSetReset>({{0, 1}, {}}),
-            plain<CZNTFuncAlt>(),
-            plain<CZNTFuncShift>(),
-            with<CZNTFuncDelay>({{0, 45, 3}, {}}),
-            with<CZNTFuncDelayAlt>({{12, 0}, {}}),
-            with<CZNTFuncDelayOneShot>({{5, 6, 2, 1}, {}}),
-            with<CZNTFuncOneShot>({{700, 1, 1}, {}}),
-            with<CZNTFuncRandomOneShot>({{90, 10, 2}, {}}),
-            with<CZNTFuncPulse>({{2}, {}}),
-            with<CZNTFuncCounter>({{32767}, {}}),
-            with<CZNTFuncFlicker>({{8, 9, 2, 100, 1}, {}}),
-            with<CZNTFuncRetTimer>({{10, 20, 30, 40, 1}, {}}),
-            twoInputs<CZNTFuncAddition>(33),
-            twoInputs<CZNTFuncSubtraction>(47),
-            twoInputs<CZNTFuncMultiplication>(-280),
-            twoInputs<CZNTFuncDivision>(-5),
-            formula()};
+    std::vector<Factory> kinds{signal("BINARY INPUT AC", 'I', 1, 0), signal("OUTPUT Q", 'Q', 2, 1),
+                               signal("INPUT S", 'M', 8, 0)};
+    const std::vector<Factory> logic = kal::testfakes::EveryLogicKind(placeOf);
+    kinds.insert(kinds.end(), logic.begin(), logic.end());
+    kinds.insert(kinds.end(), {twoInputs<CZNTFuncAddition>(33), twoInputs<CZNTFuncSubtraction>(47),
+                               twoInputs<CZNTFuncMultiplication>(-280), twoInputs<CZNTFuncDivision>(-5), formula()});
+    return kinds;
 }
 
 // One program of every kind for a controller of the second series, each
@@ -135,18 +87,7 @@ QByteArray savedProgram(int saveFormat)
     EXPECT_TRUE(program);
     if (!program)
         return {};
-    unsigned number = 1;
-    for (const Factory& make : everyKind()) {
-        CZNTBlockItem* block = make(number, program.mp_Fbd.get());
-        block->mf_SetId(int(number));
-        block->mf_SetCommentInfo("Block " + QByteArray::number(number), 1, int(number % 2), 1);
-        EXPECT_TRUE(program.mp_Fbd->mf_AddBlockItem(int(number), block)) << number;
-        CZNTBlockItem* partner = make(number, program.mp_Hmi.get());
-        partner->mf_SetId(int(number));
-        partner->mf_Copy(block);
-        EXPECT_TRUE(program.mp_Hmi->mf_AddBlockItem(int(number), partner)) << number;
-        ++number;
-    }
+    kal::testfakes::AddToBothDocuments(program, everyKind());
     program.mp_Fbd->mi_SaveFormat = saveFormat;
     return CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi);
 }

@@ -1,21 +1,9 @@
 // A whole program holding one block of every logic kind, in both documents,
 // saved as a program file's contents and opened again.
-#include "blocks/logic/alt.h"
-#include "blocks/logic/counter.h"
-#include "blocks/logic/delay.h"
-#include "blocks/logic/delayalt.h"
-#include "blocks/logic/delayoneshot.h"
-#include "blocks/logic/flicker.h"
 #include "blocks/logic/funcbool.h"
-#include "blocks/logic/gates.h"
 #include "blocks/logic/logicclasses.h"
-#include "blocks/logic/oneshot.h"
-#include "blocks/logic/pulse.h"
-#include "blocks/logic/randomoneshot.h"
-#include "blocks/logic/rettimer.h"
-#include "blocks/logic/setreset.h"
-#include "blocks/logic/shift.h"
 #include "common/scriptedmessages.h"
+#include "everylogickind.h"
 #include "logicfakes.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
@@ -28,46 +16,7 @@
 
 namespace {
 
-using Factory = std::function<CZNTBlockItem*(unsigned number, CZNTDoc* doc)>;
-
-template <class T>
-Factory with(ZNTBlockParams params)
-{
-    return [params](unsigned number, CZNTDoc* doc) -> CZNTBlockItem* {
-        auto* block = new T(QPoint(60 * int(number), 100), number, doc);
-        block->mf_SetParams(params);
-        return block;
-    };
-}
-
-template <class T>
-Factory plain()
-{
-    return [](unsigned number, CZNTDoc* doc) -> CZNTBlockItem* { return new T(QPoint(60 * int(number), 100), number, doc); };
-}
-
-std::vector<Factory> everyKind()
-{
-    return {plain<CZNTFuncAnd>(),
-            plain<CZNTFuncNand>(),
-            plain<CZNTFuncOr>(),
-            plain<CZNTFuncNor>(),
-            plain<CZNTFuncXOr>(),
-            plain<CZNTFuncNot>(),
-            with<CZNTFuncBool>({{}, "!4=(0+1)^2"}),
-            with<CZNTFuncSetReset>({{0, 1}, {}}),
-            plain<CZNTFuncAlt>(),
-            plain<CZNTFuncShift>(),
-            with<CZNTFuncDelay>({{0, 45, 3}, {}}),
-            with<CZNTFuncDelayAlt>({{12, 0}, {}}),
-            with<CZNTFuncDelayOneShot>({{5, 6, 2, 1}, {}}),
-            with<CZNTFuncOneShot>({{700, 1, 1}, {}}),
-            with<CZNTFuncRandomOneShot>({{90, 10, 2}, {}}),
-            with<CZNTFuncPulse>({{2}, {}}),
-            with<CZNTFuncCounter>({{32767}, {}}),
-            with<CZNTFuncFlicker>({{8, 9, 2, 100, 1}, {}}),
-            with<CZNTFuncRetTimer>({{10, 20, 30, 40, 1}, {}})};
-}
+QPoint placeOf(unsigned number) { return QPoint(60 * int(number), 100); }
 
 QByteArray recordOf(kal::platform::Object* object)
 {
@@ -98,19 +47,7 @@ TEST_F(LogicProgramFile, EveryBlockKindSavedAndOpenedUnchanged)
 
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     ASSERT_TRUE(program);
-    std::vector<int> ids;
-    unsigned number = 1;
-    for (const Factory& make : everyKind()) {
-        CZNTBlockItem* block = make(number, program.mp_Fbd.get());
-        block->mf_SetId(int(number));
-        block->mf_SetCommentInfo("Block " + QByteArray::number(number), 1, int(number % 2), 1);
-        ASSERT_TRUE(program.mp_Fbd->mf_AddBlockItem(int(number), block)) << number;
-        CZNTBlockItem* partner = make(number, program.mp_Hmi.get());
-        partner->mf_SetId(int(number));
-        partner->mf_Copy(block);
-        ASSERT_TRUE(program.mp_Hmi->mf_AddBlockItem(int(number), partner)) << number;
-        ids.push_back(int(number++));
-    }
+    const std::vector<int> ids = kal::testfakes::AddToBothDocuments(program, kal::testfakes::EveryLogicKind(placeOf));
     auto* boolBlock = dynamic_cast<CZNTFuncBool*>(program.mp_Fbd->mfpC_GetBlockItem(7));
     ASSERT_NE(boolBlock, nullptr);
     auto* rule = new CRule;
