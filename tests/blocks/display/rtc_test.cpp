@@ -195,15 +195,25 @@ TEST_F(TimeSwitch, DeletionsRenumberTheDisplaysShowingLaterRowsAndTheValues)
     block->mf_SetRows(rows);
     block->mf_RegisterRowValues();
     CZNTFuncDisplay* fed = displayOn(block, 2, 5);
-    // Row 2 goes: the display on row 5 now shows row 4; the values close up.
+    // A screen's display names the switch by number only, with no wire.
+    auto* onScreen = new CZNTFuncDisplay(QPoint(10, 10), 3, &doc);
+    onScreen->mf_SetId(3);
+    onScreen->mf_SetWndId(CFBDDoc::kDispManagerWndId);
+    doc.mf_AddBlockItem(3, onScreen);
+    onScreen->mfps_GetWordInput()->mi_SourceType = 'B';
+    onScreen->mfps_GetWordInput()->mi_SourceNo = qint32(block->mfui_GetDeviceNo());
+    onScreen->mfui_SetStime(5);
+    // Row 2 goes: the displays on row 5 now show row 4; the values close up.
     block->mf_ApplyDeletions({1}, 6);
     EXPECT_EQ(fed->mfui_GetStime(), 4u);
+    EXPECT_EQ(onScreen->mfui_GetStime(), 4u);
     EXPECT_EQ(valueNames(*block).size(), 6);
     EXPECT_EQ(valueNames(*block).at(1), "SetValue2#4");
     EXPECT_EQ(valueNames(*block).back(), "SetValue6#8");
-    // The last row goes: the display keeps its row.
+    // The last row goes: the displays keep their row.
     block->mf_ApplyDeletions({5}, 5);
     EXPECT_EQ(fed->mfui_GetStime(), 4u);
+    EXPECT_EQ(onScreen->mfui_GetStime(), 4u);
 
     struct Case {
         std::vector<int> deleted;
