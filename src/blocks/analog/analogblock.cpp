@@ -57,15 +57,7 @@ void CZNTAnalogBlock::mf_SerializeInput(kal::platform::Archive& ar, int n)
 
 void CZNTAnalogBlock::mf_ClearInputs()
 {
-    for (int n = 1; n <= m_Inputs.mfi_GetInputCount(); ++n) {
-        ZNTWordInput& input = m_Inputs.mfC_Input(n);
-        input.mC_Record = {};
-        input.mC_Saved = {};
-        input.mi_Value = 0;
-        input.mC_ValueName.clear();
-    }
-    m_Inputs.mC_Enable = {};
-    m_Inputs.mC_SavedEnable = {};
+    m_Inputs.mf_Clear();
 }
 
 void CZNTAnalogBlock::mf_SetReferableValues(const QList<_paramInfo>& values)

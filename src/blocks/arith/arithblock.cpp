@@ -63,15 +63,7 @@ void CZNTArithBlock::mf_CreatePins()
 
 void CZNTArithBlock::mf_InitValues()
 {
-    for (int n = 1; n <= 2; ++n) {
-        ZNTWordInput& input = m_Inputs.mfC_Input(n);
-        input.mC_Record = {};
-        input.mC_Saved = {};
-        input.mi_Value = 0;
-        input.mC_ValueName.clear();
-    }
-    m_Inputs.mC_Enable = {};
-    m_Inputs.mC_SavedEnable = {};
+    m_Inputs.mf_Clear();
     mf_ClearResults();
     mf_PrepareMonitorStr(0);
     mC_ParamInfo = mfC_ReferableValues();

@@ -105,6 +105,19 @@ const ZNTWordInput& CZNTWordInputs::mfC_Input(int n) const
     return const_cast<CZNTWordInputs*>(this)->mfC_Input(n);
 }
 
+void CZNTWordInputs::mf_Clear()
+{
+    for (int n = 1; n <= mfi_GetInputCount(); ++n) {
+        ZNTWordInput& input = mfC_Input(n);
+        input.mC_Record = {};
+        input.mC_Saved = {};
+        input.mi_Value = 0;
+        input.mC_ValueName.clear();
+    }
+    mC_Enable = {};
+    mC_SavedEnable = {};
+}
+
 CZNTWordInputHost* CZNTWordInputs::mfpC_Host(const CZNTBlockItem* owner) const
 {
     return owner ? kal::arith::WordInputHost(owner->mfpC_GetDocument()) : nullptr;

@@ -68,6 +68,9 @@ public:
     const ZNTWordInput& mfC_Input(int n) const;
     // The stored reference, without any lookup.
     _compareInput* mfs_GetInput(int n) { return &mfC_Input(n).mC_Record; }
+    // Every input back to the constant 0 with no value or name, the enable
+    // input unwired.
+    void mf_Clear();
     // The reference, after taking a retentive-timer source's display mode.
     _compareInput* mfps_GetInput(CZNTBlockItem* owner, int n);
 
