@@ -48,11 +48,7 @@ void CZNTAnalogBlock::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 
 void CZNTAnalogBlock::mf_SerializeInput(kal::platform::Archive& ar, int n)
 {
-    _compareInput& record = *mfs_GetInput(n);
-    if (ar.IsStoring())
-        ar << record.mi_SourceType << record.mi_SourceNo << record.mi_Value;
-    else
-        ar >> record.mi_SourceType >> record.mi_SourceNo >> record.mi_Value;
+    m_Inputs.mf_SerializeRecord(ar, n);
 }
 
 void CZNTAnalogBlock::mf_ClearInputs()

@@ -29,14 +29,6 @@ ZNTWordPolicy policyOf(bool skipsUnresolvedInput)
     return policy;
 }
 
-void serializeRecord(Archive& ar, _compareInput& record)
-{
-    if (ar.IsStoring())
-        ar << record.mi_SourceType << record.mi_SourceNo << record.mi_Value;
-    else
-        ar >> record.mi_SourceType >> record.mi_SourceNo >> record.mi_Value;
-}
-
 } // namespace
 
 CZNTArithBlock::CZNTArithBlock(bool skipsUnresolvedInput) : CZNTWordBlock(policyOf(skipsUnresolvedInput), 3) {}
@@ -73,8 +65,8 @@ void CZNTArithBlock::mf_InitValues()
 void CZNTArithBlock::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    serializeRecord(ar, *mfs_GetInput(1));
-    serializeRecord(ar, *mfs_GetInput(2));
+    m_Inputs.mf_SerializeRecord(ar, 1);
+    m_Inputs.mf_SerializeRecord(ar, 2);
     qint32 a = mfi_GetValue(1), b = mfi_GetValue(2);
     if (ar.IsStoring()) {
         ar << a << b;

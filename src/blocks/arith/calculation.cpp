@@ -139,13 +139,8 @@ void CZNTFuncCalculation::mf_SetFromDecoded(const QByteArray& formula, std::span
 void CZNTFuncCalculation::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    for (int n = 1; n <= 4; ++n) {
-        _compareInput& record = *mfs_GetInput(n);
-        if (ar.IsStoring())
-            ar << record.mi_SourceType << record.mi_SourceNo << record.mi_Value;
-        else
-            ar >> record.mi_SourceType >> record.mi_SourceNo >> record.mi_Value;
-    }
+    for (int n = 1; n <= 4; ++n)
+        m_Inputs.mf_SerializeRecord(ar, n);
     if (ar.IsStoring()) {
         ar << mC_Formula;
         for (int n = 1; n <= 4; ++n)

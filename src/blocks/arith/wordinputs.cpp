@@ -6,6 +6,7 @@
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/sourcetrace.h"
+#include "platform/archive.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
 
@@ -116,6 +117,15 @@ void CZNTWordInputs::mf_Clear()
     }
     mC_Enable = {};
     mC_SavedEnable = {};
+}
+
+void CZNTWordInputs::mf_SerializeRecord(kal::platform::Archive& ar, int n)
+{
+    _compareInput& record = mfC_Input(n).mC_Record;
+    if (ar.IsStoring())
+        ar << record.mi_SourceType << record.mi_SourceNo << record.mi_Value;
+    else
+        ar >> record.mi_SourceType >> record.mi_SourceNo >> record.mi_Value;
 }
 
 CZNTWordInputHost* CZNTWordInputs::mfpC_Host(const CZNTBlockItem* owner) const

@@ -14,6 +14,10 @@
 
 #include <vector>
 
+namespace kal::platform {
+class Archive;
+}
+
 class CZNTBlockItem;
 class CZNTWordInputHost;
 
@@ -71,6 +75,8 @@ public:
     // Every input back to the constant 0 with no value or name, the enable
     // input unwired.
     void mf_Clear();
+    // Stores or loads input n's reference as the program file keeps it.
+    void mf_SerializeRecord(kal::platform::Archive& ar, int n);
     // The reference, after taking a retentive-timer source's display mode.
     _compareInput* mfps_GetInput(CZNTBlockItem* owner, int n);
 
