@@ -114,9 +114,7 @@ protected:
         theApp().mi_ControllerSeries = 1;
         theApp().mi_PLCWriteProtect = 0;
         CLinkbox::mui_PLCPassword = 0xFFFF;
-        const int words[5][2] = {{1, 3}, {3, 8}, {5, 6}, {28, 0}, {29, 0}}; // a type 3 controller
-        for (const auto& [number, value] : words)
-            controller->setWord(number, value);
+        reportType(3);
         controller->setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
     }
     void TearDown() override
