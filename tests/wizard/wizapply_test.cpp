@@ -3,6 +3,7 @@
 // result surviving a save and an open.
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
+#include "wizardprogramtest.h"
 
 #include "blocks/logic/delay.h"
 #include "blocks/logic/funcbool.h"
@@ -42,15 +43,11 @@ CZNTBlockItem* Source(CZNTBlockItem* block, int pin)
     return block ? block->mfpC_GetConnectBlk(pin) : nullptr;
 }
 
-class WizApply : public ::testing::Test {
+class WizApply : public WizardProgramTest {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
-        RegisterLogicClasses();
-        kal::forge::InstallMidReaders();
-        CZNTWizardApply::mf_Install();
-        program = CZNTProgramFile::mfC_NewProgram();
+        WizardProgramTest::SetUp();
         kal::wizard::ClearWizardAborted();
     }
     void TearDown() override
@@ -58,7 +55,6 @@ protected:
         set.DeleteAllItems();
         kal::wizard::ClearWizardAborted();
     }
-    CFBDDoc& fbd() { return *program.mp_Fbd; }
     CFBDWnd* sheet() { return fbd().mfpC_GetFBDWindow(0); }
     CZNTBlockItem* in(int n) { return fbd().mfpC_GetBlockItem(10000 + n); }
     CZNTBlockItem* out(int n) { return fbd().mfpC_GetBlockItem(11000 + n); }
@@ -102,7 +98,6 @@ protected:
     }
 
     kal::testfakes::ScriptedMessages messages;
-    CZNTProgram program;
     CWizBlockSet set;
     std::vector<std::unique_ptr<CWizBlockItem>> owned;
 };

@@ -5,6 +5,7 @@
 // and Clear buttons of the parameter page.
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
+#include "wizardprogramtest.h"
 
 #include "blocks/logic/delay.h"
 #include "blocks/logic/logicclasses.h"
@@ -53,18 +54,9 @@ void ClickRow(QListWidget* list, int row)
     QApplication::processEvents();
 }
 
-class WizardPages : public ::testing::Test {
+class WizardPages : public WizardProgramTest {
 protected:
-    void SetUp() override
-    {
-        RegisterModelClasses();
-        RegisterLogicClasses();
-        kal::forge::InstallMidReaders();
-        CZNTWizardApply::mf_Install();
-        program = CZNTProgramFile::mfC_NewProgram();
-    }
     void TearDown() override { kal::wizard::ReleaseWizard(wizard); }
-    CFBDDoc& fbd() { return *program.mp_Fbd; }
     void open()
     {
         wizard = kal::wizard::GetWizard(&fbd());
@@ -123,7 +115,6 @@ protected:
     static QPoint binCentre(QWidget* in, QLabel* bin) { return in->mapFromGlobal(bin->mapToGlobal(bin->rect().center())); }
 
     kal::testfakes::ScriptedMessages messages;
-    CZNTProgram program;
     CAutoWizardDlg* wizard = nullptr;
 };
 

@@ -4,6 +4,7 @@
 // the wizard dialog finishing into the diagram or ending on an abort.
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
+#include "wizardprogramtest.h"
 
 #include "blocks/logic/gates.h"
 #include "blocks/logic/logicclasses.h"
@@ -85,19 +86,14 @@ public:
     }
 };
 
-class WizardSheet : public ::testing::Test {
+class WizardSheet : public WizardProgramTest {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
-        RegisterLogicClasses();
-        kal::forge::InstallMidReaders();
-        CZNTWizardApply::mf_Install();
-        program = CZNTProgramFile::mfC_NewProgram();
+        WizardProgramTest::SetUp();
         CZNTWizardSheet::SetGuidanceFlag(false);
     }
     void TearDown() override { CZNTWizardSheet::SetGuidanceFlag(false); }
-    CFBDDoc& fbd() { return *program.mp_Fbd; }
 
     // Pages of which those listed decline.
     std::vector<TestPage*> fill(CZNTWizardSheet& sheet, std::vector<bool> declining)
@@ -120,7 +116,6 @@ protected:
     static bool shows(CZNTWizardSheet& sheet, int id) { return sheet.Button(id)->isVisibleTo(&sheet); }
 
     kal::testfakes::ScriptedMessages messages;
-    CZNTProgram program;
 };
 
 TEST_F(WizardSheet, NextAndBackSkipDecliningPagesBothWays)

@@ -1,0 +1,27 @@
+#pragma once
+// Base of the wizard tests that design into a program: the model's and the
+// logic blocks' classes registered, the readers of the code blocks and the
+// wizard's apply step installed, and a new program to work on.
+#include "blocks/logic/logicclasses.h"
+#include "forge/midreaders.h"
+#include "model/fbddoc.h"
+#include "model/programfile.h"
+#include "model/register.h"
+#include "wizard/apply/wizardapply.h"
+
+#include <gtest/gtest.h>
+
+class WizardProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterModelClasses();
+        RegisterLogicClasses();
+        kal::forge::InstallMidReaders();
+        CZNTWizardApply::mf_Install();
+        program = CZNTProgramFile::mfC_NewProgram();
+    }
+    CFBDDoc& fbd() { return *program.mp_Fbd; }
+
+    CZNTProgram program;
+};
