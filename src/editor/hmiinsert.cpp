@@ -2,6 +2,7 @@
 // and opening it in the desktop's application.
 #include "editor/hmiview.h"
 
+#include "editor/oleeditcopies.h"
 #include "editor/undobuffer.h"
 #include "model/grid.h"
 #include "model/hmidoc.h"
@@ -9,13 +10,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QUrl>
 
 namespace {
 
@@ -73,20 +71,5 @@ void CHMIView::mf_InstallOpenContent()
 {
     if (CZNTOle::ms_OpenContent)
         return;
-    // A copy in the temporary folder opens in the desktop's application;
-    // a link opens its own file.
-    CZNTOle::ms_OpenContent = [](CZNTOle* ole, bool) {
-        const auto content = ole ? ole->mfo_Content() : std::nullopt;
-        if (!content)
-            return;
-        QString file = content->path;
-        if (content->kind != ZNTOleContent::Link) {
-            file = QDir::temp().filePath(QStringLiteral("kal-%1-%2").arg(ole->mfi_GetId()).arg(content->name));
-            QFile out(file);
-            if (!out.open(QIODevice::WriteOnly))
-                return;
-            out.write(content->data);
-        }
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-    };
+    CZNTOle::ms_OpenContent = [](CZNTOle* ole, bool) { CZNTOleEditCopies::mfr_Instance().mfb_Open(ole); };
 }

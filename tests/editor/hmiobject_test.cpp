@@ -2,10 +2,13 @@
 // moving them on the grid and keeping them in the program file.
 #include "hmishell.h"
 
+#include "editor/oleeditcopies.h"
 #include "model/ole.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -167,4 +170,61 @@ TEST_F(HmiObject, ACopiedObjectOffersItsPictureAndPastesAsATwin)
     QPoint inside(r.left + 10, r.top + 10);
     hview()->mfi_SelectObj(nullptr, false);
     EXPECT_EQ(grab().pixel(hclient(inside)), qRgb(255, 0, 0));
+}
+
+// Double click opens an embedded picture on a copy of its own; a copy
+// saved since is offered back once when the program is active again, and
+// Yes puts the saved bytes into the object. A stored name cannot lead the
+// copy out of its folder.
+TEST_F(HmiObject, ACopySavedInItsApplicationIsOfferedBackOnce)
+{
+    CZNTOle* ole = insert(writePng(), false);
+    ASSERT_TRUE(ole);
+    ZNTOleContent content = *ole->mfo_Content();
+    content.name = "../../escaped.png";
+    ole->mf_SetContent(content);
+    QString opened;
+    CZNTOleEditCopies::ms_OpenUrl = [&](const QUrl& url) {
+        opened = url.toLocalFile();
+        return true;
+    };
+    QTest::mouseDClick(hport(), Qt::LeftButton, {}, hclient(QPoint(60, 40)));
+    CZNTOleEditCopies::ms_OpenUrl = nullptr;
+    ASSERT_FALSE(opened.isEmpty()) << "the double click opened a copy";
+    EXPECT_EQ(QFileInfo(opened).fileName(), QString("%1-escaped.png").arg(ole->mfi_GetId()));
+    QFile copy(opened);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), content.data);
+    copy.close();
+
+    CZNTOleEditCopies& copies = CZNTOleEditCopies::mfr_Instance();
+    hmi()->SetModifiedFlag(false);
+    copies.mf_TakeBackChanges();
+    EXPECT_TRUE(messages.ids().isEmpty()) << "nothing saved yet";
+
+    // The application saves a smaller picture.
+    QImage smaller(40, 20, QImage::Format_RGB32);
+    smaller.fill(Qt::blue);
+    ASSERT_TRUE(smaller.save(opened, "PNG"));
+    QFile saved(opened);
+    ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+    saved.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    const QByteArray savedBytes = saved.readAll();
+    saved.close();
+
+    messages.answer(kal::platform::IdNo);
+    copies.mf_TakeBackChanges();
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13279});
+    EXPECT_EQ(ole->mfo_Content()->data, content.data) << "No keeps the object";
+    copies.mf_TakeBackChanges();
+    EXPECT_EQ(messages.ids().size(), 1) << "asked once per save";
+
+    saved.open(QIODevice::ReadWrite);
+    saved.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+    saved.close();
+    messages.answer(kal::platform::IdYes);
+    copies.mf_TakeBackChanges();
+    EXPECT_EQ(messages.ids().size(), 2);
+    EXPECT_EQ(ole->mfo_Content()->data, savedBytes) << "Yes takes the saved picture";
+    EXPECT_TRUE(hmi()->IsModified());
 }
