@@ -68,11 +68,6 @@ protected:
         useGrid(false);
     }
     void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
-    static QPoint on(CZNTBlockItem* block, int pin)
-    {
-        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
-        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
-    }
     void wire(CZNTBlockItem* a, int pa, CZNTBlockItem* b, int pb)
     {
         command(32826);

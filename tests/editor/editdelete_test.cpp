@@ -22,11 +22,6 @@ class EditDelete : public EditorShell {
 protected:
     void del() { shell.mfpC_MainFrame()->mf_OnCommand(32773); }
     int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
-    static QPoint on(CZNTBlockItem* block, int pin)
-    {
-        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
-        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
-    }
     void wire(CZNTBlockItem* a, int pa, CZNTBlockItem* b, int pb)
     {
         shell.mfpC_MainFrame()->mf_OnCommand(32826);

@@ -14,11 +14,6 @@ namespace {
 
 class EditorFlow : public EditorShell {
 protected:
-    static QPoint on(CZNTBlockItem* block, int pin)
-    {
-        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
-        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
-    }
     // (letter, number, pin) -> (letter, number, pin) of every wire, sorted.
     std::vector<std::string> wiring() const
     {

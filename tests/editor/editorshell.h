@@ -15,6 +15,7 @@
 #include "model/fbdwnd.h"
 #include "model/grid.h"
 #include "model/iorect.h"
+#include "model/pin.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,12 @@ protected:
         CZNTGrid::mb_GridChecked = snapping ? 1 : 0;
         CZNTGrid::mi_HorzSpace = 8;
         CZNTGrid::mi_VertSpace = 8;
+    }
+    // A point on a pin, inside its narrow area: where a wire drag starts or ends.
+    static QPoint on(CZNTBlockItem* block, int pin)
+    {
+        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
+        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
     }
     // Arms a palette id through the main window's command routing.
     void arm(int paletteId) { shell.mfpC_MainFrame()->mf_OnCommand(paletteId); }

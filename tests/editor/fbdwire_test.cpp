@@ -32,12 +32,6 @@ protected:
         default: return addBlock<CZNTFuncAlt>(at);
         }
     }
-    // A point on a pin, inside its narrow area.
-    static QPoint on(CZNTBlockItem* block, int pin)
-    {
-        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
-        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
-    }
     int nextWireId() const
     {
         const int id = fbd()->mfi_CreateConnectObjsId();

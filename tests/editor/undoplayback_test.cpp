@@ -31,11 +31,6 @@ protected:
         return shell.mfpC_MainFrame()->mfpC_Action(id)->isEnabled();
     }
     int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
-    static QPoint on(CZNTBlockItem* block, int pin)
-    {
-        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
-        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
-    }
     void wire(CZNTBlockItem* a, int pa, CZNTBlockItem* b, int pb)
     {
         command(32826);

@@ -24,11 +24,6 @@ protected:
         sheet()->mf_EnlargeBaseRect(1800, 1200);
         CZNTGrid::mb_GridChecked = 0;
     }
-    static QPoint on(CZNTBlockItem* block, int pin)
-    {
-        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
-        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
-    }
     // Drags a wire from the word output of `from` to the word input of `to`
     // (or the other way round) with the wire tool.
     void drawWord(CZNTBlockItem* from, CZNTBlockItem* to, bool fromInputSide)

@@ -20,11 +20,6 @@ namespace {
 
 class WordWire : public EditorShell {
 protected:
-    static QPoint on(CZNTBlockItem* block, int pin)
-    {
-        const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
-        return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
-    }
     void drawWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
     {
         if (CZNTView::mi_EditMode != 2)
