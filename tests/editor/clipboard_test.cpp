@@ -68,12 +68,6 @@ protected:
         useGrid(false);
     }
     void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
-    void wire(CZNTBlockItem* a, int pa, CZNTBlockItem* b, int pb)
-    {
-        command(32826);
-        drag(on(a, pa), on(b, pb));
-        command(32826);
-    }
     std::vector<CZNTBlockItem*> pasted() const
     {
         std::vector<CZNTBlockItem*> list;
@@ -112,7 +106,7 @@ TEST_F(Clipboard, CopyOfTwoBlocksAndTheirWireWritesTheHeaderListsAndWire)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     auto* b = addBlock<CZNTFuncOr>({300, 110});
-    wire(a, 4, b, 0);
+    dragWire(a, 4, b, 0);
     copyOf({a, b});
     const QByteArray bytes = clip();
     ASSERT_GT(bytes.size(), 20);
@@ -180,7 +174,7 @@ TEST_F(Clipboard, CutOrFlippedBytesGiveAMessageAndPasteNothing)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     auto* b = addBlock<CZNTFuncOr>({300, 110});
-    wire(a, 4, b, 0);
+    dragWire(a, 4, b, 0);
     copyOf({a, b});
     const QByteArray good = clip();
     const int blocks = fbd()->mf_GetBlockItemsMap()->GetCount();
@@ -216,7 +210,7 @@ TEST_F(Clipboard, CtrlVPastesBelowTheDiagramWithNewNumbersAndItsWire)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     auto* b = addBlock<CZNTFuncOr>({300, 110});
-    wire(a, 4, b, 0);
+    dragWire(a, 4, b, 0);
     copyOf({a, b});
     const int lowest = std::max(a->mfC_GetRect().bottom, b->mfC_GetRect().bottom);
     command(57637);
@@ -441,9 +435,9 @@ TEST_F(Clipboard, AUserFunctionWhoseSheetRanOutOfIdsGoesWithItsSheet)
     sheet()->mf_EnlargeBaseRect(1400, 900);
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     auto* b = addBlock<CZNTFuncAnd>({270, 110});
-    wire(addBlock<CZNTFuncAnd>({150, 300}), 4, a, 0);
-    wire(a, 4, b, 0);
-    wire(b, 4, addBlock<CZNTFuncAnd>({450, 110}), 0);
+    dragWire(addBlock<CZNTFuncAnd>({150, 300}), 4, a, 0);
+    dragWire(a, 4, b, 0);
+    dragWire(b, 4, addBlock<CZNTFuncAnd>({450, 110}), 0);
     view()->viewport()->resize(1600, 1200);
     drag({120, 80}, {350, 190});
     ASSERT_EQ(view()->mfC_Selection().size(), 2u);

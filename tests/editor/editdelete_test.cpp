@@ -22,12 +22,6 @@ class EditDelete : public EditorShell {
 protected:
     void del() { shell.mfpC_MainFrame()->mf_OnCommand(32773); }
     int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
-    void wire(CZNTBlockItem* a, int pa, CZNTBlockItem* b, int pb)
-    {
-        shell.mfpC_MainFrame()->mf_OnCommand(32826);
-        drag(on(a, pa), on(b, pb));
-        shell.mfpC_MainFrame()->mf_OnCommand(32826);
-    }
     CZNTUndoBuffer* undo() const { return view()->mfpC_GetUndoBuffer(); }
 };
 
@@ -35,7 +29,7 @@ TEST_F(EditDelete, BlocksWiresAndCommentsGoAsOneUndoStep)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     auto* b = addBlock<CZNTFuncOr>({300, 110});
-    wire(a, 4, b, 0);
+    dragWire(a, 4, b, 0);
     ASSERT_EQ(wireCount(), 1);
     auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
     note->mf_SetWndId(0);
@@ -56,7 +50,7 @@ TEST_F(EditDelete, BlocksWiresAndCommentsGoAsOneUndoStep)
 
     // A wire on its own.
     auto* c = addBlock<CZNTFuncAnd>({150, 250});
-    wire(c, 4, b, 1);
+    dragWire(c, 4, b, 1);
     ASSERT_EQ(wireCount(), 1);
     view()->mfi_SelectObj(fbd()->mf_GetConnectObjs().front(), false);
     del();
@@ -72,7 +66,7 @@ TEST_F(EditDelete, ASignalLeavesAVacantSignalHoldingItsWiresAndItsPictureGoes)
     CZNTBlockItem* sig = slotOf('I', 3)->mfpC_GetItem();
     ASSERT_TRUE(sig && !sig->mfb_IsVacantSig());
     auto* gate = addBlock<CZNTFuncAnd>({250, 200});
-    wire(sig, 0, gate, 0);
+    dragWire(sig, 0, gate, 0);
     ASSERT_EQ(wireCount(), 1);
     CZNTDoc* schematic = fbd()->mfpC_GetPartnerDoc();
     ASSERT_TRUE(schematic);

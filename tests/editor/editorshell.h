@@ -136,6 +136,14 @@ protected:
         const bool input = block->mfpC_GetPinObj(pin)->mfb_IsInputPin();
         return block->mfC_GetPinPosition(pin) + (input ? QPoint(-2, 0) : QPoint(4, 0));
     }
+    // Draws a wire by a drag with the wire tool, which is taken up before
+    // and put down after.
+    void dragWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
+    {
+        shell.mfpC_MainFrame()->mf_OnCommand(32826);
+        drag(on(from, fromPin), on(to, toPin));
+        shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    }
     // Arms a palette id through the main window's command routing.
     void arm(int paletteId) { shell.mfpC_MainFrame()->mf_OnCommand(paletteId); }
     // Arms a palette id, clicks at `at` and answers the block that appeared

@@ -31,12 +31,6 @@ protected:
         return shell.mfpC_MainFrame()->mfpC_Action(id)->isEnabled();
     }
     int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
-    void wire(CZNTBlockItem* a, int pa, CZNTBlockItem* b, int pb)
-    {
-        command(32826);
-        drag(on(a, pa), on(b, pb));
-        command(32826);
-    }
     static QPoint inside(CZNTBlockItem* block) { return block->mfC_GetIconPos() + QPoint(18, 24); }
     CZNTUndoBuffer* undo() const { return view()->mfpC_GetUndoBuffer(); }
 };
@@ -45,7 +39,7 @@ TEST_F(UndoPlayback, AMoveOfThreeBlocksGoesBackAndForth)
 {
     std::vector<CZNTBlockItem*> blocks{addBlock<CZNTFuncAnd>({150, 110}), addBlock<CZNTFuncOr>({262, 110}),
                                        addBlock<CZNTFuncAnd>({150, 214})};
-    wire(blocks[0], 4, blocks[1], 0);
+    dragWire(blocks[0], 4, blocks[1], 0);
     std::vector<DocRect> start;
     for (CZNTBlockItem* b : blocks)
         start.push_back(b->mfC_GetRect());
@@ -85,7 +79,7 @@ TEST_F(UndoPlayback, AWireFirstSelectionRecordsNoMove)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     auto* b = addBlock<CZNTFuncOr>({300, 110});
-    wire(a, 4, b, 0);
+    dragWire(a, 4, b, 0);
     view()->mf_ClearUndoBuffer();
     view()->mfi_SelectObj(fbd()->mf_GetConnectObjs().front(), false);
     view()->mfi_SelectObj(a, true);
@@ -107,7 +101,7 @@ TEST_F(UndoPlayback, UndoingAnInputsPlacingLeavesAVacantSignalWithItsWires)
     // The wire is drawn after the placing, so undo is recorded for it:
     // play the placing back through the buffer of a fresh add action.
     auto* gate = addBlock<CZNTFuncAnd>({250, 200});
-    wire(sig, 0, gate, 0);
+    dragWire(sig, 0, gate, 0);
     view()->mf_ClearUndoBuffer();
     undo()->mf_AddNewObject(sig);
     undoCmd();
@@ -137,8 +131,8 @@ TEST_F(UndoPlayback, UndoingADeleteRestoresBlocksThenWiresAndDropsWiresToVanishe
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     auto* b = addBlock<CZNTFuncOr>({300, 110});
     auto* c = addBlock<CZNTFuncOr>({300, 250});
-    wire(a, 4, b, 0);
-    wire(a, 4, c, 1);
+    dragWire(a, 4, b, 0);
+    dragWire(a, 4, c, 1);
     ASSERT_EQ(wireCount(), 2);
     const int aId = a->mfi_GetId(), cId = c->mfi_GetId();
     view()->mfi_SelectObj(a, false);
