@@ -278,10 +278,8 @@ TEST_F(WordWalk, AValueEntersAFunctionTowardsAGainOrAReader)
 TEST_F(WordWalk, TheQuestionsEndOnALoopThroughAFunction)
 {
     CZNTUserFunc* uf = userFunc(0);
-    const int sheet = int(uf->mfui_GetDeviceNo());
     wire(icon(uf, 1), 0, icon(uf, 3), 0);
     wire(uf, 3, uf, 1);
-    (void)sheet;
     CZNTWordWalk walk(&doc, false);
     EXPECT_EQ(walk.mfb_IsGainSourceSignal(uf, 3), 1);
     EXPECT_EQ(walk.mfb_IsNonRTCWordSource(uf, 3), 1);
