@@ -28,6 +28,9 @@ unsigned mfui_DecodeErrorStringId(int code)
     case 10: return 13205;
     case 11: return 13206;
     case 15: return 13346;
+    // The program's inputs and outputs fit no controller type of its series:
+    // said like an unsupported program rather than dropping the read unseen.
+    case -1: return 13346;
     default: return 0;
     }
 }

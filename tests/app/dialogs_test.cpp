@@ -96,7 +96,8 @@ TEST(ErrorMessages, LinkAndDecodeCodesShowTheirMessages)
     messages.clear();
     ShowDecodeError(11);
     ShowDecodeError(12);
-    EXPECT_EQ(messages.ids(), QList<unsigned>{13206});
+    ShowDecodeError(-1);
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{13206, 13346})) << "a program that fits no controller type is said";
     EXPECT_EQ(mfui_DecodeErrorStringId(15), 13346u);
 }
 
