@@ -101,6 +101,20 @@ TEST(DecodedKinds, LogicAndTimersRoundTrip)
                               [](SetResetValues& v) { v.retentive = 0; });
     BothSeries<DelayValues>("delay", {Head(3), two, 3, 50, 70}, EncDELAY, [](DelayValues& v) { v.offDelay = 71; });
     RoundTrip<DelayValues>("delay unit", 6, {Head(3), two, 1, 50, 70}, EncDELAY, [](DelayValues& v) { v.timeUnit = 3; });
+    {
+        // The first series keeps no time unit: a delay whose unit differs
+        // from the decoded one still compares equal there.
+        AppGuard app;
+        app.Use(1);
+        Image image;
+        const DelayValues written{Head(3), two, 3, 50, 70};
+        image.Encoded([&](EncodeContext& c, std::uint8_t* d) { return EncDELAY(written, c, d); }, 1);
+        Decoded d(image, 1, app);
+        ASSERT_NE(d.As<CMidFuncDelay>(3), nullptr);
+        DelayValues otherUnit = written;
+        otherUnit.timeUnit = 1;
+        EXPECT_EQ(d.As<CMidFuncDelay>(3)->mfi_CompareValues(otherUnit), 0);
+    }
     BothSeries<RetTimerValues>("retentive timer", {Head(4), two, 1, 2, 10, 5, 30}, EncRetTimer,
                                [](RetTimerValues& v) { v.minute = 11, v.second = 31; });
     BothSeries<OneShotValues>("one-shot", {Head(5), two, 1, 1, 20}, EncONESHOT, [](OneShotValues& v) { v.time = 21; });

@@ -33,18 +33,30 @@
 #include "blocks/logic/rettimer.h"
 #include "blocks/logic/setreset.h"
 #include "blocks/logic/shift.h"
+#include "blocks/display/calldetect.h"
+#include "blocks/display/display.h"
+#include "blocks/display/gsmsms.h"
+#include "blocks/display/register.h"
+#include "blocks/display/rtc.h"
+#include "blocks/display/smr.h"
 #include "common/fbdwiring.h"
 #include "forge/fbdmidcomp.h"
 #include "forge/midreaders.h"
+#include "kinds/blockkinds.h"
+#include "model/controldisplay.h"
+#include "model/dispmanagertable.h"
 #include "model/fbddoc.h"
 #include "model/pin.h"
 #include "model/programfile.h"
+#include "model/rtcrowinfo.h"
 #include "model/register.h"
 #include "model/sig.h"
 #include "model/virtualdevice.h"
+#include "online/plcaccess.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using forgetest::AppGuard;
@@ -115,6 +127,75 @@ CZNTFuncDelay* PlaceAll(CFBDDoc& fbd)
     return delay;
 }
 
+std::unique_ptr<CZNTrtcRowInfo> Row(int type, int year, int month, int day, int hour, int minute)
+{
+    auto row = std::make_unique<CZNTrtcRowInfo>();
+    row->m_nRowType = type, row->m_nOnOff = 1;
+    row->m_nYear = year, row->m_nMonth = month, row->m_nDay = day;
+    row->m_nWeekDay = {0, 1, 0, 1, 0, 1, 0};
+    row->m_nHour = hour, row->m_nMinute = minute;
+    return row;
+}
+
+// The clock, display and messaging kinds at ids 34..38: a time switch with a
+// weekly and two dated rows, a display of the counter's value, a remote
+// command with a word output and a call detect. On the second series also
+// an SMS block, a display of the time switch's row, and control display 40
+// whose screen shows display 41.
+void PlaceClockAndMessages(CFBDDoc& fbd, int type)
+{
+    auto* rtc = Place<CZNTFuncRTC>(fbd, 34);
+    ZNTRtcRows rows;
+    rows.push_back(Row(0, 0, 0, 0, 6, 30));
+    rows.push_back(Row(1, 2031, 12, 24, 18, 0));
+    rows.push_back(Row(1, 2054, 0, 1, 0, 5));
+    rtc->mf_SetRows(rows);
+    rtc->mf_SetMainte(1);
+    auto* counter = fbd.mfpC_GetBlockItem(3);
+    auto* value = Place<CZNTFuncDisplay>(fbd, 35);
+    value->mf_SetWordInput('B', 3, 15);
+    value->mfui_SetRatio(10);
+    AddWire(fbd, fbd.mfpC_GetBlockItem(10001), 0, value, 0);
+    AddWire(fbd, counter, PinOfType(counter, PIN_WORD_OUT), value, 1);
+    value->mf_WireConnected(1); // as the editor tells a display of its new source
+    auto* smr = Place<CZNTFnSMR>(fbd, 36);
+    ZNTSmrEdit edit;
+    smr->mf_FillEdit(edit);
+    edit.mi_Retentive = 1, edit.mi_OutputKind = 1;
+    edit.mi_Min = -50, edit.mi_Max = 400;
+    edit.mC_WordChange = "SET", edit.mC_Phone = "+4930";
+    smr->mf_SetEdit(edit);
+    Place<CZNTFnCallDetect>(fbd, 37)->mf_SetParams(1, 0, 1, "+49(30)123");
+    if (type < 3)
+        return;
+    CZNTFuncGSMSMS::mf_ResetSettings(fbd.mfC_GetSmsSettings());
+    fbd.mfC_GetSmsSettings().mC_MobileNo = "+491";
+    fbd.mfC_GetSmsSettings().mC_Dest[0].mC_Phone = "12-3";
+    auto* sms = Place<CZNTFuncGSMSMS>(fbd, 38);
+    sms->mf_SetEMail("ops@example.org");
+    sms->mf_EncodeAddresses();
+    AddWire(fbd, fbd.mfpC_GetBlockItem(10002), 0, sms, 0);
+    auto* row = Place<CZNTFuncDisplay>(fbd, 39);
+    row->mf_SetWordInput('B', 34, 46);
+    AddWire(fbd, rtc, PinOfType(rtc, PIN_WORD_OUT), row, 1);
+    row->mf_WireConnected(1);
+    auto* screen = new CZNTControlDisplay(QPoint(0, 0), 40, &fbd);
+    screen->mf_SetId(40);
+    screen->mf_SetWndId(CFBDDoc::kDispManagerWndId);
+    const QByteArray none = CZNTControlDisplay::mfC_GetKeyText(CZNTControlDisplay::kNoKey);
+    screen->mf_SetKeysAndTargets({CZNTControlDisplay::mfC_GetKeyText(155), none, none, none}, {"(B40)", "", "", ""});
+    fbd.mf_AddBlockItem(40, screen);
+    auto* item = new CZNTFuncDisplay(QPoint(0, 0), 41, &fbd, 40);
+    item->mf_SetId(41);
+    item->mf_SetTextDisplayParams(0, 1, 1, 5, 5, "START", 0, 0, 0, 0, 1, false);
+    fbd.mf_AddBlockItem(41, item);
+    ZNTDispManagerRow table;
+    table.mi_Used = 1;
+    table.mi_CDPNum = 40;
+    table.mC_Cells[0] = {1, 41, 0};
+    fbd.mf_GetDispManagerTable().mC_Rows.push_back(table);
+}
+
 // A diagram of every block kind the program has, wired from inputs and a
 // special marker, encoded for a controller type and decoded again.
 class Verify : public testing::Test {
@@ -126,6 +207,7 @@ protected:
         RegisterLogicClasses();
         RegisterArithClasses();
         RegisterAnalogClasses();
+        RegisterDisplayClasses();
         program = CZNTProgramFile::mfC_NewProgram();
         CFBDDoc& fbd = *program.mp_Fbd;
         auto* in1 = fbd.mfpC_GetBlockItem(10001);
@@ -163,6 +245,7 @@ protected:
         const _compareInput fromAnalog[] = {{'I', 5, 8}};
         subtraction->mf_SetInputRecords(fromAnalog);
         AddWire(fbd, analog, 0, subtraction, 1);
+        PlaceClockAndMessages(fbd, type);
         if (type >= 3) {
             // Link devices: the delay's output as bit 2, the counter's count as word 0.
             CZNTVirtualDevice& table = *fbd.mfpC_GetVirtualDevice();
@@ -173,6 +256,7 @@ protected:
             table.mf_GetBoundWords().SetAt(3, counter);
             static_cast<CZNTFuncSetReset*>(fbd.mfpC_GetBlockItem(4))->mf_SetParams({{1, 1}, {}});
             static_cast<CZNTFuncRetTimer*>(fbd.mfpC_GetBlockItem(15))->mf_SetParams({{2, 10, 5, 30, 1}, {}});
+            fbd.mfpC_GetBlockItem(7)->mf_SetRetainOption(1); // the toggle keeps its state
         }
         Encode(type);
     }
@@ -180,7 +264,9 @@ protected:
     void Encode(int type)
     {
         CFBDDoc& fbd = *program.mp_Fbd;
+        // The header as a write fills it: display passwords, SMS settings.
         __UserProgramInfo info;
+        CZNTPLCAccess::mf_MakeUserProgramInfo(info, fbd);
         info.mi_TargetPLC = type;
         info.mC_ProgramName = "VERIFY";
         CEncode encode;
@@ -243,6 +329,16 @@ TEST_F(Verify, ADiagramMatchesItsOwnImageOnBothSeries)
                 found = found || e.value->mui_DevLetter == letter;
             EXPECT_TRUE(found) << char(letter);
         }
+        // Every kind that has a record came back as its own object.
+        for (const BlockKind& kind : BlockKinds()) {
+            const bool secondOnly = kind.typeCode == TypeCode::GSMSMS || kind.typeCode == TypeCode::ControlDisplay;
+            const bool recorded = kind.deviceLetter != 'F' && kind.typeCode != TypeCode::DisplayManager &&
+                                  (!secondOnly || type >= 3);
+            bool found = false;
+            for (const auto& e : mids)
+                found = found || e.value->IsA() == unsigned(TypeCode::Mid(kind.typeCode));
+            EXPECT_EQ(found, recorded) << kind.className;
+        }
         if (type >= 3) {
             EXPECT_EQ(read.mw_BitLinkDevices[2], 1);
             EXPECT_EQ(read.mw_WordLinkDevices[0], 5 << 8 | 3);
@@ -261,9 +357,9 @@ TEST_F(Verify, Differences)
     EXPECT_EQ(Compare(0, &lacksBlock), 1) << "a decoded block the diagram lacks";
 
     CZNTBlockMap extra = Without(-1);
-    CZNTFuncNot added(QPoint(0, 0), 40, program.mp_Fbd.get());
-    added.mf_SetId(40);
-    extra.SetAt(40, &added);
+    CZNTFuncNot added(QPoint(0, 0), 60, program.mp_Fbd.get());
+    added.mf_SetId(60);
+    extra.SetAt(60, &added);
     EXPECT_EQ(Compare(0, &extra), 1) << "a diagram block the program lacks";
 
     CZNTBlockMap otherKind = Without(9);
@@ -306,6 +402,43 @@ TEST_F(Verify, AnObjectOfNoKnownKindIsADifference)
     EXPECT_EQ(Compare(1), 1);
     mids.SetAt(9, gate);
     EXPECT_EQ(Compare(1), 0);
+}
+
+TEST_F(Verify, AChangedClockDisplayOrMessageSettingIsADifference)
+{
+    const auto block = [this](int id) { return program.mp_Fbd->mfpC_GetBlockItem(id); };
+    const auto smrLimit = [&] {
+        auto* smr = static_cast<CZNTFnSMR*>(block(36));
+        ZNTSmrEdit edit;
+        smr->mf_FillEdit(edit);
+        edit.mi_Min = -49;
+        smr->mf_SetEdit(edit);
+    };
+    const QByteArray none = CZNTControlDisplay::mfC_GetKeyText(CZNTControlDisplay::kNoKey);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"time switch out of maintenance", [&] { static_cast<CZNTFuncRTC*>(block(34))->mf_SetMainte(0); }},
+        {"a time-switch row a minute later", [&] { static_cast<CZNTFuncRTC*>(block(34))->mfpC_GetRowArray()[1]->m_nMinute = 1; }},
+        {"another ratio of a value display", [&] { static_cast<CZNTFuncDisplay*>(block(35))->mfui_SetRatio(100); }},
+        {"another lower limit of a remote command", smrLimit},
+        {"another number to detect", [&] { static_cast<CZNTFnCallDetect*>(block(37))->mf_SetParams(1, 0, 1, "+49(30)124"); }},
+        {"another e-mail address", [&] { static_cast<CZNTFuncGSMSMS*>(block(38))->mf_SetEMail("ops@example.net"); }},
+        {"another key on the screen",
+         [&] {
+             static_cast<CZNTControlDisplay*>(block(40))
+                 ->mf_SetKeysAndTargets({CZNTControlDisplay::mfC_GetKeyText(156), none, none, none}, {"(B40)", "", "", ""});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(6);
+        ASSERT_EQ(Compare(1), 0);
+        c.change();
+        EXPECT_EQ(Compare(0), 0);
+        EXPECT_EQ(Compare(1), 1);
+    }
 }
 
 TEST_F(Verify, UnwiredOutputsTakeNoPartButWiredOnesMust)
