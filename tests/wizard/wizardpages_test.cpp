@@ -11,20 +11,29 @@
 #include "blocks/logic/logicclasses.h"
 #include "blocks/logic/setreset.h"
 #include "forge/midreaders.h"
+#include "linkbox/sim/scan.h"
+#include "linkbox/sim/simport.h"
 #include "model/fbddoc.h"
+#include "model/pin.h"
 #include "model/programfile.h"
 #include "model/register.h"
 #include "platform/strings.h"
 #include "wizard/apply/wizardapply.h"
+#include "wizard/model/arrangeitems.h"
 #include "wizard/model/blockset.h"
+#include "wizard/model/circuitnode.h"
 #include "wizard/model/wizblockitem.h"
+#include "wizard/model/wizbool.h"
+#include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizservices.h"
 #include "wizard/ui/autowizarddlg.h"
 #include "wizard/ui/circuitlistbox.h"
 #include "wizard/ui/functionpages.h"
 #include "wizard/ui/orderpage.h"
+#include "wizard/ui/ruleediting.h"
 #include "wizard/ui/settingpage.h"
+#include "wizard/ui/simulatepage.h"
 #include "wizard/ui/signalpages.h"
 #include "wizard/ui/signaltabs.h"
 #include "wizard/ui/timeswitchtab.h"
@@ -41,6 +50,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QDeadlineTimer>
+#include <atomic>
+#include <functional>
 
 namespace {
 
@@ -181,6 +193,57 @@ TEST_F(WizardPages, OrderPageListsBothOrdersAndIsSkippedWithOneFunction)
     auto* condition = page<CLogicConditionPage>();
     ASSERT_NE(condition, nullptr);
     EXPECT_TRUE(condition->Box(1)->isVisible());
+}
+
+// A diagram whose output is fed by a set/reset behind a delay: as long as
+// the chain is untouched, the order page offers that wiring first, though
+// the other order suits the functions better; once the chain changed, the
+// better order leads.
+TEST_F(WizardPages, OrderPageOffersThePresentWiringFirstUntilTheChainChanges)
+{
+    using kal::testfakes::AddWire;
+    auto* delay = kal::testfakes::AddBlock(fbd(), new CZNTFuncDelay(QPoint(100, 70), 1, &fbd()), 1);
+    auto* latch = kal::testfakes::AddBlock(fbd(), new CZNTFuncSetReset(QPoint(200, 70), 2, &fbd()), 2);
+    const int bitOut = kal::testfakes::PinOfType(delay, PIN_BIT_OUT);
+    AddWire(fbd(), fbd().mfpC_GetBlockItem(10001), 0, delay, 0);
+    AddWire(fbd(), delay, bitOut, latch, 0);
+    AddWire(fbd(), fbd().mfpC_GetBlockItem(10002), 0, latch, 1);
+    AddWire(fbd(), latch, kal::testfakes::PinOfType(latch, PIN_BIT_OUT), fbd().mfpC_GetBlockItem(11001), 0);
+    open();
+    // The kind of function that feeds the output in the order page's row.
+    auto nearest = [this](int row) {
+        CArrangeItems* a = page<CFunctionOrderPage>()->Arrangement(row);
+        CWizBlockItem* out = a ? a->GetOutputItem() : nullptr;
+        CWizBlockItem* fed = out ? a->FindPinConnected(out->GetPinObj(0)) : nullptr;
+        return fed ? fed->IsA() : 0;
+    };
+    clickTerminal(terminals(), "O01");
+    next();
+    auto* functions = page<CSelectFunctionPage>();
+    ASSERT_NE(functions, nullptr);
+    EXPECT_TRUE(functions->Box(0)->isChecked() && functions->Box(3)->isChecked()) << "the diagram's functions";
+    next();
+    next();
+    ASSERT_NE(page<CFunctionOrderPage>(), nullptr);
+    const int rows = page<CFunctionOrderPage>()->List()->count();
+    EXPECT_EQ(page<CFunctionOrderPage>()->List()->currentRow(), 0);
+    EXPECT_EQ(nearest(0), 2003) << "the present wiring";
+    bool delayFirst = false;
+    for (int row = 1; row < rows; ++row)
+        delayFirst = delayFirst || nearest(row) == 2004;
+    EXPECT_TRUE(delayFirst) << "the other order is offered too";
+
+    // The delay taken out and put back: the chain changed.
+    back();
+    back();
+    page<CSelectFunctionPage>()->Box(3)->setChecked(false);
+    next();
+    back();
+    page<CSelectFunctionPage>()->Box(3)->setChecked(true);
+    next();
+    next();
+    ASSERT_NE(page<CFunctionOrderPage>(), nullptr);
+    EXPECT_EQ(nearest(0), 2004);
 }
 
 TEST_F(WizardPages, TerminalTabLimitsAndRefusals)
@@ -474,6 +537,147 @@ TEST_F(WizardPages, WordAndClearButtonsChooseTheSignalsOfTheirInputs)
     EXPECT_EQ(i04->GetIconName(), QByteArray("METER"));
     EXPECT_EQ(i04->GetPinObj(0)->GetPinType(), CWizPin::WordOut);
     EXPECT_EQ(design()->GetTerminalMap(0)->FindItem('I', 3)->GetIconName(), QByteArray("INPUT S"));
+}
+
+} // namespace
+
+namespace {
+
+std::atomic<std::uint64_t> g_Clock{7'000'000};
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The dialogs of the parameter page answer at once: an on-delay of 0.5 s,
+// and the condition follows its input.
+struct QuickSettings : kal::wizard::CWizItemDialogs, CWizRuleEditing {
+    bool mfb_EditItem(CWizBlockItem*, CWizCircuitMap*, QWidget*, WizItemDialogResult& result) override
+    {
+        result.values = {5, 0};
+        return true;
+    }
+    bool mfb_EditRules(CWizBool* item, CWizCircuitMap*, QWidget*, bool& byLogic) override
+    {
+        byLogic = false;
+        item->SetLogicalExp("4=0");
+        return true;
+    }
+};
+
+// The trial run of O01 behind a half-second on-delay driven by I01, on the
+// simulator's clock of the test.
+class WizardTrialPage : public WizardPages {
+protected:
+    void SetUp() override
+    {
+        WizardPages::SetUp();
+        kal::wizard::SetItemDialogs(&settings);
+        kal::wizard::SetRuleEditing(&settings);
+        DestroySim();
+        SimEngine().mf_SetTickSource([] { return g_Clock.load(); });
+    }
+    void TearDown() override
+    {
+        WizardPages::TearDown();
+        DestroySim();
+        SimEngine().mf_SetTickSource(nullptr);
+        kal::wizard::SetItemDialogs(nullptr);
+        kal::wizard::InstallRuleEditing();
+    }
+    // Through the pages to the trial run, each function marked by the
+    // arrow double-clicked on the parameter page.
+    CSimulateSettingsPage* toTrialRun()
+    {
+        if (!toDelaysSetPage())
+            return nullptr;
+        clickTerminal(terminals(0), "I01");
+        next();
+        auto* setting = page<CSettingFunctionPage>();
+        if (!setting)
+            return nullptr;
+        for (int guard = 0; setting->Target() && guard < 4; ++guard) {
+            CWizCircuitNode* node = nullptr;
+            if (!design()->GetCircuitMap()->FindNode(setting->Target(), node))
+                return nullptr;
+            QTest::mouseDClick(setting, Qt::LeftButton, {}, setting->Target()->GetItemRect(node->GetRect()).toQRect().center());
+        }
+        if (!nextOn())
+            return nullptr;
+        next();
+        return page<CSimulateSettingsPage>();
+    }
+    int state(unsigned letter, unsigned number) { return design()->GetCircuitMap()->GetItemState(design()->FindItem(letter, number)); }
+    void click(CSimulateSettingsPage* trial, unsigned letter, unsigned number)
+    {
+        CWizBlockItem* item = design()->FindItem(letter, number);
+        CWizCircuitNode* node = nullptr;
+        ASSERT_TRUE(design()->GetCircuitMap()->FindNode(item, node));
+        QTest::mouseClick(trial, Qt::LeftButton, {}, item->GetItemRect(node->GetRect()).toQRect().center());
+    }
+    // No simulator client is left: the first slot can be had again.
+    static void expectNoClient()
+    {
+        int slot = -1;
+        ASSERT_EQ(SimOpen(slot), 1);
+        EXPECT_EQ(slot, 0);
+        SimClose(slot);
+    }
+
+    QuickSettings settings;
+};
+
+TEST_F(WizardTrialPage, EachVisitLoadsTheCircuitAgainAndCancelEndsTheRun)
+{
+    open();
+    CSimulateSettingsPage* trial = toTrialRun();
+    ASSERT_NE(trial, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return state('I', 1) == 4 && state('O', 1) == 4; })) << "the first poll";
+    click(trial, 'I', 1);
+    ASSERT_TRUE(WaitFor([&] { return state('I', 1) == 3; }));
+    EXPECT_EQ(state('O', 1), 4) << "the delay runs";
+    g_Clock += 600;
+    ASSERT_TRUE(WaitFor([&] { return state('O', 1) == 3; }));
+
+    // Back to the parameters and here again: the forced input is off.
+    back();
+    next();
+    ASSERT_EQ(page<CSimulateSettingsPage>(), trial);
+    EXPECT_TRUE(WaitFor([&] { return state('I', 1) == 4 && state('O', 1) == 4; }));
+
+    QTest::mouseClick(wizard->Button(CZNTWizardSheet::kCancel), Qt::LeftButton);
+    EXPECT_FALSE(wizard->isVisible());
+    kal::wizard::ReleaseWizard(wizard);
+    wizard = nullptr;
+    expectNoClient();
+}
+
+// Opened, run and cancelled again and again: each run's worker and link go
+// with its wizard.
+TEST_F(WizardTrialPage, RepeatedRunsCancelledLeaveNothingBehind)
+{
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        SCOPED_TRACE(cycle);
+        open();
+        CSimulateSettingsPage* trial = toTrialRun();
+        ASSERT_NE(trial, nullptr);
+        if (cycle % 4 == 0) {
+            ASSERT_TRUE(WaitFor([&] { return state('I', 1) == 4; }));
+            click(trial, 'I', 1);
+        }
+        QTest::mouseClick(wizard->Button(CZNTWizardSheet::kCancel), Qt::LeftButton);
+        kal::wizard::ReleaseWizard(wizard);
+        wizard = nullptr;
+    }
+    EXPECT_FALSE(fbd().IsModified());
+    expectNoClient();
 }
 
 } // namespace
