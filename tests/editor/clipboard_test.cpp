@@ -297,6 +297,32 @@ TEST_F(Clipboard, SignalRulesOfOneProgram)
     EXPECT_TRUE(slotOf('I', 5)->mfpC_GetItem()->mfb_IsVacantSig());
 }
 
+// Inputs I01 and I03 pasted onto the slot I04 go to I04 and I06: the
+// topmost lands on the clicked slot and the other keeps its distance.
+TEST_F(Clipboard, PastingOntoAnInputSlotKeepsTheInputsSpacing)
+{
+    arm(20201);
+    click(slotCentre('I', 1));
+    arm(20201);
+    click(slotCentre('I', 3));
+    CZNTBlockItem* one = slotOf('I', 1)->mfpC_GetItem();
+    CZNTBlockItem* three = slotOf('I', 3)->mfpC_GetItem();
+    ASSERT_TRUE(one && !one->mfb_IsVacantSig() && three && !three->mfb_IsVacantSig());
+    copyOf({one, three});
+    messages.clear();
+    pasteAt(slotCentre('I', 4));
+    EXPECT_TRUE(shownIds().empty());
+    for (int number : {4, 6}) {
+        CZNTBlockItem* copy = slotOf('I', number)->mfpC_GetItem();
+        ASSERT_TRUE(copy) << number;
+        EXPECT_FALSE(copy->mfb_IsVacantSig()) << number;
+        EXPECT_EQ(copy->mfui_GetDeviceNo(), unsigned(number));
+        EXPECT_EQ(copy->mfC_GetRect().TopLeft(), slotOf('I', number)->mfC_GetRect().TopLeft() - QPoint(15, 15));
+    }
+    EXPECT_TRUE(slotOf('I', 5)->mfpC_GetItem()->mfb_IsVacantSig());
+    EXPECT_EQ(pasted().size(), 2u);
+}
+
 // The special output N1 exists once in a program: each paste of a copy
 // while it is there says so; after the original is gone the copy goes in
 // under its own number.

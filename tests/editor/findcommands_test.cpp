@@ -1,11 +1,16 @@
 // The search dialogs and the find and renumber commands of the real window.
+#include "controlscreens.h"
 #include "editorshell.h"
 
 #include "blocks/logic/gates.h"
 #include "editor/searchdlgs.h"
 #include "editor/undobuffer.h"
 
+#include <gmock/gmock.h>
+
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
@@ -39,7 +44,8 @@ TEST(SignalSearchParse, LettersAndNumbers)
     };
     for (const Case& c : {Case{"i3", true, 'I', 3}, Case{" B12 ", true, 'B', 12}, Case{"A64", true, 'A', 64},
                           Case{"A65", false, 'A', 65}, Case{"A-1", false, 'A', -1}, Case{"X1", false, 'X', 1},
-                          Case{"7", false, '7', 42}, Case{"M", true, 'M', 42}}) {
+                          Case{"7", false, '7', 42}, Case{"M", true, 'M', 42}, Case{"E99", true, 'E', 99},
+                          Case{"C5", false, 'C', 5}}) {
         unsigned letter = 0;
         int number = 42;
         EXPECT_EQ(CZNTSignalSearchDlg::mfb_Parse(c.text, letter, number), c.ok) << c.text.toStdString();
@@ -105,6 +111,60 @@ TEST_F(FindCommands, RenumberClosesTheGapsAfterAQuestion)
     command(32887);
     EXPECT_EQ(c->mfui_GetDeviceNo(), a->mfui_GetDeviceNo() + 1);
     EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
+}
+
+// Matches on two sub-sheets open both; each is selected in the window of
+// its own sheet, and two matches on one sheet stay selected together.
+TEST_F(FindCommands, MatchesOnSubSheetsAreSelectedInTheWindowsOfTheirSheets)
+{
+    whenDialog([](QDialog* d) { d->accept(); });
+    arm(20380);
+    click({300, 150});
+    whenDialog([](QDialog* d) { d->accept(); });
+    arm(20380);
+    click({300, 400});
+    ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9900) && fbd()->mfpC_GetBlockItem(9901));
+    for (int wnd : {1, 2})
+        if (QMdiSubWindow* frame = shell.mfpC_FbdFrame(wnd))
+            frame->close();
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    auto onSheet = [this](int wnd, QPoint at) {
+        auto* block = addBlock<CZNTFuncAnd>(at);
+        block->mf_SetWndId(wnd);
+        block->mf_SetComment("Pump");
+        return block;
+    };
+    CZNTBlockItem* main = onSheet(0, {150, 110});
+    CZNTBlockItem* first = onSheet(1, {150, 110});
+    CZNTBlockItem* second = onSheet(1, {150, 250});
+    CZNTBlockItem* other = onSheet(2, {150, 110});
+    byComment(QStringLiteral("pump"));
+    auto viewOf = [this](int wnd) { return dynamic_cast<CZNTView*>(fbd()->mfpC_GetFBDWindow(wnd)->mfpC_GetView()); };
+    ASSERT_TRUE(viewOf(1) && viewOf(2)) << "both sheets were opened";
+    EXPECT_EQ(view()->mfC_Selection(), std::vector<CZNTDrawObj*>{main});
+    EXPECT_THAT(viewOf(1)->mfC_Selection(), testing::UnorderedElementsAre(first, second));
+    EXPECT_EQ(viewOf(2)->mfC_Selection(), std::vector<CZNTDrawObj*>{other});
+}
+
+// Objects of the display manager are not shown on a sheet: finding one
+// says whose it is, and renumbering is refused while they exist.
+TEST_F(FindCommands, DisplayManagerObjectsAreNamedNotShownAndStopTheRenumbering)
+{
+    AddScreen(fbd(), 5, "OK", QByteArray());
+    CZNTFuncDisplay* display = AddScreenText(fbd(), 11, 5, "A");
+    display->mf_SetWndId(CFBDDoc::kDispManagerWndId);
+    display->mf_SetComment("Level");
+    byNumber(QStringLiteral("B11"));
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{61774});
+    messages.clear();
+    byComment(QStringLiteral("Level"));
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{61776});
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+    messages.clear();
+    messages.answer(kal::platform::IdYes);
+    command(32887);
+    EXPECT_EQ(shownIds(), (std::vector<unsigned>{13095, 61772}));
+    EXPECT_EQ(display->mfi_GetId(), 11);
 }
 
 } // namespace
