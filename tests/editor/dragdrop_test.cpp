@@ -103,6 +103,23 @@ TEST_F(DragDrop, AWiredBlockMovedIsRefusedAndCopiedWithCtrlGetsANewNumber)
     EXPECT_EQ(copy->mfC_GetRect().Normalized().TopLeft(), QPoint(250, 300));
 }
 
+// A copy is made anew from the palette entry of the dropped picture; a
+// picture the palettes do not know is refused and nothing is added.
+TEST_F(DragDrop, ACopyOfAnUnknownPictureIsRefused)
+{
+    useGrid(false);
+    CFBDDoc other;
+    CZNTFuncAnd gate({0, 0}, 9, &other);
+    gate.mf_SetId(9);
+    gate.mf_SetIconName("NO SUCH PICTURE");
+    QMimeData data;
+    data.setData(kal::editor::kDragFormatMime, kal::editor::mfC_WriteDragData(fbd(), {&gate}));
+    const int before = blockCount();
+    EXPECT_EQ(dropAt(&data, {250, 300}, Qt::ControlModifier), Qt::CopyAction);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13161});
+    EXPECT_EQ(blockCount(), before);
+}
+
 TEST_F(DragDrop, ACopiedDisplayLeavesItsSourceBehind)
 {
     // No wire comes along with a copy: the display of a counter's value
