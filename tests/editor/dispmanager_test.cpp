@@ -4,6 +4,8 @@
 #include "editorshell.h"
 
 #include "blocks/display/display.h"
+#include "blocks/display/displayextdlg.h"
+#include "common/scripteddialogs.h"
 #include "editor/dispmanagerdlg.h"
 #include "model/controldisplay.h"
 #include "model/dispmanager.h"
@@ -17,7 +19,9 @@
 #include "platform/codepage.h"
 
 #include <QBuffer>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 
 #include <map>
@@ -81,6 +85,15 @@ protected:
         QTableWidget* grid = dlg.mfp_GetGrid();
         const QRect r = grid->visualItemRect(grid->item(row, col));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // A hand's double click: the first click selects, the second opens.
+    static void doubleClickCell(CZNTDisplayManagerDlg& dlg, int row, int col)
+    {
+        QTableWidget* grid = dlg.mfp_GetGrid();
+        const QPoint at = grid->visualItemRect(grid->item(row, col)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
     }
     static void ok(CZNTDisplayManagerDlg& dlg)
     {
@@ -310,6 +323,46 @@ TEST_F(DisplayManager, DeletingAScreenResetsItsKeysAndCancelRestoresEverything)
     // The numbers of the blocks made and dropped again are free again.
     const int next = fbd()->mfi_CreateBlockItemsId('B', 0);
     EXPECT_EQ(next, lastDisplay + 1);
+}
+
+TEST_F(DisplayManager, ADoubleClickedDisplayCellOpensTheScreensDisplayDialog)
+{
+    using D = CZNTFuncDisplayExtDlg;
+    kal::testfakes::ScriptedDialogs dialogs;
+    int second = 0;
+    openManager([&](CZNTDisplayManagerDlg& dlg) {
+        insertScreens(dlg, 1);
+        cell(dlg, 0, 0);
+        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        second = row(dlg, 0).mC_Cells[1].mi_DisplayNo;
+        const QString screenName = CZNTDisplayManagerEdit::mfC_Label(row(dlg, 0).mi_CDPNum);
+        dialogs.next([&](QDialog& d) {
+            auto* ext = qobject_cast<D*>(&d);
+            ASSERT_TRUE(ext);
+            EXPECT_EQ(ext->mfi_GetMode(), 1);
+            EXPECT_TRUE(d.windowTitle().endsWith(QStringLiteral("(of %1)").arg(screenName)));
+            auto* tabs = d.findChild<QTabBar*>(QStringLiteral("IDC_%1").arg(int(D::IDC_TABS)));
+            ASSERT_TRUE(tabs);
+            EXPECT_EQ(tabs->count(), 2);
+            EXPECT_EQ(tabs->currentIndex(), 1); // the double-clicked cell's block
+            kal::testfakes::TypeInto(d, D::IDC_TEXT, QStringLiteral("LEVEL"));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
+        });
+        fbd()->SetModifiedFlag(false);
+        doubleClickCell(dlg, 0, 2);
+        EXPECT_EQ(dialogs.opened, QStringList{"IDD_1442"});
+        EXPECT_TRUE(fbd()->IsModified());
+        // An empty cell opens nothing.
+        doubleClickCell(dlg, 0, 4);
+        EXPECT_EQ(dialogs.opened.size(), 1);
+        ok(dlg);
+    });
+    ASSERT_TRUE(display(second));
+    EXPECT_EQ(display(second)->mfC_GetText(), QByteArray("LEVEL"));
+    // Outside the display manager a screen's display opens nothing.
+    display(second)->OnLButtonDblClk(0);
+    EXPECT_EQ(dialogs.opened.size(), 1);
 }
 
 TEST_F(DisplayManager, WhileAModeRunsOKAndInsertCDPAreDisabled)

@@ -78,6 +78,26 @@ TEST_F(DisplayDialogs, OneScreenForTheGroupCancelKeepsEveryBlockOkWritesThemAll)
     EXPECT_EQ(first->mfC_GetText(), "HELLO");
     EXPECT_EQ(second->mfC_GetText(), "WORLD");
     EXPECT_EQ(second->mfui_GetPositionX(), 3u);
+
+    // Saved and opened again, the program keeps both on the first series.
+    const unsigned number = second->mfui_GetDeviceNo();
+    const QString path = home.path() + "/screen.kal";
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    shell.OnFileClose();
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0u);
+    auto* read = dynamic_cast<CZNTFuncDisplay*>(fbd()->mfpC_GetBlockItem('B', number));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->mfC_GetText(), "WORLD");
+    EXPECT_EQ(read->mfui_GetPositionX(), 3u);
+    dialogs.next([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("IDD_1277"));
+        EXPECT_EQ(d.findChild<CZNTLcdGrid*>(QStringLiteral("IDC_8196"))->mfC_Text().left(10), QStringLiteral("HEWORLD   "));
+        d.findChild<QPushButton*>(QStringLiteral("IDCANCEL"))->click();
+    });
+    doubleClick(read);
+    EXPECT_EQ(dialogs.opened.size(), 3);
 }
 
 TEST_F(DisplayDialogs, ARefusedCharacterGivesThePreviousTextBackAndDateSetsXToOne)

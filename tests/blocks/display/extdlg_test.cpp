@@ -3,6 +3,7 @@
 // rules, the value page's resolution, bar graph, special key and time-switch
 // row, the memory check on OK, and the control-display items of the display
 // manager.
+#include "blocks/analog/gain.h"
 #include "blocks/display/display.h"
 #include "blocks/display/displayextdlg.h"
 #include "blocks/display/lcdgrid.h"
@@ -15,6 +16,7 @@
 #include "model/fbdbaserect.h"
 #include "model/pin.h"
 #include "model/timerows.h"
+#include "platform/codepage.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -256,6 +258,23 @@ TEST_F(DisplayExtDialog, ValuePageResolutionBarGraphAndSpecialKey)
     EXPECT_EQ(block->mfC_GetText().size(), 7);
     EXPECT_TRUE(block->mfb_GetCheckOption1());
     EXPECT_FALSE(block->mfb_GetCheckOption2());
+}
+
+TEST_F(DisplayExtDialog, TheParameterTextNamesTheDivisorOfAGainSource)
+{
+    auto* gain = addBlock<CZNTFuncGain>({100, 300});
+    auto* block = addBlock<CZNTFuncDisplay>({400, 300});
+    block->mf_SetWordInput(int(gain->mfui_GetDeviceLetter()), int(gain->mfui_GetDeviceNo()), 20);
+    const struct {
+        unsigned ratio;
+        const char* shown;
+    } cases[] = {{1, "1/1"}, {10, "1/10"}, {100, "1/100"}, {1000, "1/1000"}, {250, "1/1"}};
+    for (const auto& c : cases) {
+        block->mfui_SetRatio(c.ratio);
+        const QString text = kal::platform::fromCp1251(block->mfC_GetParamString());
+        const QString line = text.section(QLatin1Char('\n'), 2, 2);
+        EXPECT_EQ(line.section(QLatin1Char('='), 1).trimmed(), QString::fromLatin1(c.shown)) << c.ratio << " " << text.toStdString();
+    }
 }
 
 TEST_F(DisplayExtDialog, ATimeSwitchRowIsHeldToItsRows)

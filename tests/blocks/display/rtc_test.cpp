@@ -272,6 +272,10 @@ TEST_F(TimeSwitch, DisplaysReadTheSetTimeOfARow)
     EXPECT_FALSE(block->mfb_GetRowTime(3, hour, minute));
     block->mf_UpdateFedDisplays(0);
     EXPECT_EQ(display->mfC_GetText(), "22:40");
+    // A row beyond the last shows the last row; a switch without rows, a blank.
+    display->mfui_SetStime(7);
+    EXPECT_EQ(display->mfC_GetRTCRowTimeStr(block), "22:40");
+    EXPECT_EQ(display->mfC_GetRTCRowTimeStr(place(4)), " ");
 }
 
 // A user function that only passes the value through: the display behind

@@ -214,6 +214,91 @@ TEST_F(TimeSwitchDialogs, ExportImportAndTheirRefusals)
     EXPECT_EQ(open.nameFilters().front(), QStringLiteral("Time Switch Setting (*.csv)"));
 }
 
+TEST_F(TimeSwitchDialogs, AnImportStopsAtTheLastLineOfTheGrid)
+{
+    CZNTFuncRTC* block = place();
+    ASSERT_TRUE(block);
+    const QString path = home.path() + "/long.csv";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 60; ++i) {
+        const QString time = QStringLiteral("%1:%2").arg(i / 6).arg(i % 6 * 10, 2, 10, QLatin1Char('0'));
+        file.write(kal::platform::toCp1251(QStringLiteral("ON,") + time + QStringLiteral(",ПОН,ЕЖЕНЕДЕЛЬНО,\r\n")));
+    }
+    file.close();
+    CZNTFuncRTCDlg::ms_ChooseFile = [path](QWidget*, bool) { return path; };
+    ScriptedDialogs dialogs;
+    dialogs.next([&](QDialog& d) {
+        ClickControl(d, CZNTFuncRTCDlg::IDC_IMPORT);
+        EXPECT_EQ(cell(d, 49, 0), QStringLiteral("50"));
+        EXPECT_EQ(cell(d, 49, 2), QStringLiteral("8 : 10"));
+        ClickControl(d, CZNTFuncRTCDlg::IDC_OK);
+    });
+    doubleClick(block);
+    EXPECT_TRUE(messages.ids().isEmpty());
+    EXPECT_EQ(block->mfi_GetRowCount(), 50);
+}
+
+TEST_F(TimeSwitchDialogs, KeysWorkTheGridLines)
+{
+    CZNTFuncRTC* block = place();
+    ASSERT_TRUE(block);
+    ScriptedDialogs dialogs;
+    dialogs.next([&](QDialog& d) {
+        grid(d)->setFocus();
+        // Enter edits the current line: on an empty one it makes a row.
+        QTest::keyClick(grid(d), Qt::Key_Return);
+        EXPECT_EQ(cell(d, 0, 2), QStringLiteral("7 : 05"));
+        QTest::keyClick(grid(d), Qt::Key_Down);
+        QTest::keyClick(grid(d), Qt::Key_Enter);
+        EXPECT_EQ(cell(d, 1, 3), QStringLiteral("ЕЖЕДНЕВНО"));
+        QTest::keyClick(grid(d), Qt::Key_Up);
+        QTest::keyClick(grid(d), Qt::Key_Delete);
+        EXPECT_EQ(cell(d, 0, 3), QStringLiteral("ЕЖЕДНЕВНО"));
+        EXPECT_TRUE(cell(d, 1, 0).isEmpty());
+        ClickControl(d, CZNTFuncRTCDlg::IDC_OK);
+    });
+    dialogs.next(mondayAndSundayWeeksOneAndFive);
+    dialogs.next([](QDialog& w) {
+        ClickControl(w, CZNTWeekDlg::IDC_EVERY_DAY);
+        clickNamed(w, "IDOK");
+    });
+    doubleClick(block);
+    ASSERT_EQ(block->mfi_GetRowCount(), 1);
+    EXPECT_EQ(block->mfpC_GetRowArray()[0]->m_nWeekDay, (std::array<qint32, 7>{1, 1, 1, 1, 1, 1, 1}));
+}
+
+TEST_F(TimeSwitchDialogs, ARunningProgramOnlyShowsItsRowsAndTheFirstSeriesHasNoMaintenance)
+{
+    CZNTFuncRTC* block = place();
+    ASSERT_TRUE(block);
+    const auto named = [](QDialog& d, int id) { return d.findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id)); };
+    using D = CZNTFuncRTCDlg;
+    const int editing[] = {D::IDC_OPEN_NEW, D::IDC_DELETE, D::IDC_EXPORT, D::IDC_IMPORT, D::IDC_SUMMER_TIME, D::IDC_MAINTE};
+    {
+        D dialog(block);
+        for (int id : editing)
+            EXPECT_TRUE(named(dialog, id)->isEnabled()) << id;
+        EXPECT_FALSE(named(dialog, D::IDC_CUR_TIME)->isEnabled());
+        EXPECT_FALSE(named(dialog, D::IDC_MAINTE)->isHidden());
+    }
+    theApp().mb_SimulationRunning = 1;
+    {
+        D dialog(block);
+        for (int id : editing)
+            EXPECT_FALSE(named(dialog, id)->isEnabled()) << id;
+        // The controller's clock is set from here while the program runs.
+        EXPECT_TRUE(named(dialog, D::IDC_CUR_TIME)->isEnabled());
+    }
+    theApp().mb_SimulationRunning = 0;
+    theApp().mi_ControllerSeries = 0;
+    {
+        D dialog(block);
+        EXPECT_TRUE(named(dialog, D::IDC_MAINTE)->isHidden());
+    }
+    theApp().mi_ControllerSeries = 1;
+}
+
 TEST_F(TimeSwitchDialogs, RowDialogChecks)
 {
     CZNTFuncRTC* block = place();

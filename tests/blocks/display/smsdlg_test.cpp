@@ -1,6 +1,8 @@
 // The messaging blocks' dialogs as a person uses them: the SMS remote
 // command's checks, time zone and password, its current-value dialog, and
 // the GSM SMS block with the program's SMS settings.
+#include "blocks/display/calldetect.h"
+#include "blocks/display/calldetectdlg.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
 #include "blocks/display/gsmsmsdlg.h"
@@ -12,6 +14,7 @@
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +47,25 @@ protected:
         QTest::keyClicks(e, text);
     }
     static void press(QDialog& d, const QString& name) { d.findChild<QPushButton*>(name)->click(); }
+    // An entry OK refuses: the field, what is typed, the message OK gives and
+    // what the field is put right to afterwards.
+    struct Refusal {
+        int id;
+        const char* entry;
+        unsigned message;
+        const char* fix;
+    };
+    static void expectRefusals(QDialog& d, ScriptedMessages& messages, std::initializer_list<Refusal> refusals)
+    {
+        for (const Refusal& r : refusals) {
+            type(d, r.id, QString::fromLatin1(r.entry));
+            messages.clear();
+            press(d, QStringLiteral("IDOK"));
+            EXPECT_EQ(messages.ids(), QList<unsigned>{r.message}) << r.entry;
+            EXPECT_TRUE(d.isVisible());
+            type(d, r.id, QString::fromLatin1(r.fix));
+        }
+    }
 };
 
 TEST_F(SmsDialogs, RemoteCommandChecksItsEntriesAndKeepsTheProgramsZoneAndPassword)
@@ -57,24 +79,15 @@ TEST_F(SmsDialogs, RemoteCommandChecksItsEntriesAndKeepsTheProgramsZoneAndPasswo
         EXPECT_EQ(d.objectName(), QStringLiteral("IDD_1537"));
         type(d, D::IDC_TIME_ZONE, QStringLiteral("-5"));
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("IDC_8588"))->text(), QStringLiteral("(-1 часы 15 минуты)"));
-        // Each row: the field, its entry, the message OK gives; the field is put right after.
-        struct Case { int id; const char* entry; unsigned message; const char* fix; };
-        const Case cases[] = {
-            {D::IDC_PHONE, "12-3a", 61986, "+12(345)678-90"},
-            {D::IDC_TIME_ZONE, "+0", 61990, "-5"},
-            {D::IDC_TIME_ZONE, "12a", 61990, "-5"},
-            {D::IDC_MIN, "32767", 61710, "-32768"},
-            {D::IDC_MAX, "-32768", 61710, "32767"},
-            {D::IDC_BIT_ON, "ON.", 61988, ""},
-        };
-        for (const Case& c : cases) {
-            type(d, c.id, QString::fromLatin1(c.entry));
-            messages.clear();
-            press(d, QStringLiteral("IDOK"));
-            EXPECT_EQ(messages.ids(), QList<unsigned>{c.message}) << c.entry;
-            EXPECT_TRUE(d.isVisible());
-            type(d, c.id, QString::fromLatin1(c.fix));
-        }
+        expectRefusals(d, messages,
+                       {
+                           {D::IDC_PHONE, "12-3a", 61986, "+12(345)678-90"},
+                           {D::IDC_TIME_ZONE, "+0", 61990, "-5"},
+                           {D::IDC_TIME_ZONE, "12a", 61990, "-5"},
+                           {D::IDC_MIN, "32767", 61710, "-32768"},
+                           {D::IDC_MAX, "-32768", 61710, "32767"},
+                           {D::IDC_BIT_ON, "ON.", 61988, ""},
+                       });
         messages.clear();
         press(d, QStringLiteral("IDOK"));
         EXPECT_EQ(messages.ids(), QList<unsigned>{61987}); // both commands empty
@@ -125,6 +138,62 @@ TEST_F(SmsDialogs, RemoteCommandChecksItsEntriesAndKeepsTheProgramsZoneAndPasswo
     });
     doubleClick(block);
     EXPECT_EQ(fbd()->mui_SMSPassword, 0xFFFF);
+}
+
+TEST_F(SmsDialogs, CallDetectionChecksItsEntriesAndTheProgramKeepsThemThroughSaving)
+{
+    using D = CZNTFnCallDetectDlg;
+    auto* block = place<CZNTFnCallDetect>(20331);
+    ASSERT_TRUE(block);
+    const unsigned number = block->mfui_GetDeviceNo();
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    // Escape leaves the block and the program's ring count as they were.
+    dialogs.next([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("IDD_1546"));
+        type(d, D::IDC_PHONE, QStringLiteral("0171"));
+        type(d, D::IDC_RINGS, QStringLiteral("7"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    const int rings = fbd()->mi_RingNumber;
+    doubleClick(block);
+    EXPECT_TRUE(block->mf_GetPhoneNumber().isEmpty());
+    EXPECT_EQ(fbd()->mi_RingNumber, rings);
+
+    dialogs.next([&](QDialog& d) {
+        expectRefusals(d, messages,
+                       {
+                           {D::IDC_PHONE, "12 3", 61986, "+12(345)678-90"},
+                           {D::IDC_RINGS, "21", 61985, "5"},
+                           {D::IDC_RINGS, "0", 61985, "5"},
+                       });
+        d.findChild<QCheckBox*>(CZNTParamSet::mfC_ControlName(D::IDC_MAINTENANCE))->click();
+        messages.clear();
+        press(d, QStringLiteral("IDOK"));
+        EXPECT_TRUE(messages.ids().isEmpty());
+    });
+    doubleClick(block);
+    EXPECT_EQ(block->mf_GetPhoneNumber(), "+12(345)678-90");
+    EXPECT_EQ(fbd()->mi_RingNumber, 5);
+    EXPECT_TRUE(fbd()->IsModified());
+
+    const QString path = home.path() + "/calls.kal";
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    shell.OnFileClose();
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    auto* read = dynamic_cast<CZNTFnCallDetect*>(fbd()->mfpC_GetBlockItem('B', number));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->mf_GetPhoneNumber(), "+12(345)678-90");
+    EXPECT_EQ(fbd()->mi_RingNumber, 5);
+    dialogs.next([&](QDialog& d) {
+        EXPECT_EQ(edit(d, D::IDC_PHONE)->text(), QStringLiteral("+12(345)678-90"));
+        EXPECT_EQ(edit(d, D::IDC_RINGS)->text(), QStringLiteral("5"));
+        EXPECT_TRUE(d.findChild<QCheckBox*>(CZNTParamSet::mfC_ControlName(D::IDC_MAINTENANCE))->isChecked());
+        press(d, QStringLiteral("IDCANCEL"));
+    });
+    doubleClick(read);
+    EXPECT_EQ(dialogs.opened.size(), 3);
 }
 
 TEST_F(SmsDialogs, TheCurrentOutputWaitsForTheController)
