@@ -9,8 +9,10 @@
 #include "blocks/display/smr.h"
 #include "common/recordbytes.h"
 #include "forge/encode.h"
+#include "linkbox/monitorrecords.h"
 #include "model/fbddoc.h"
 #include "model/register.h"
+#include "online/monitorapply.h"
 #include "online/plcaccess.h"
 #include "platform/archive.h"
 
@@ -219,6 +221,22 @@ TEST_F(DisplayRecords, CallDetectionAndRemoteCommandRecords)
     foreign.replace(units, str("Hours") + str("Minutes"));
     loadIn(doc, loaded, foreign);
     EXPECT_EQ(loaded.mf_MessageToHex(), 0);
+}
+
+TEST_F(DisplayRecords, MonitoringGivesTheRemoteCommandTheControllersCurrentOutput)
+{
+    auto* smr = new CZNTFnSMR(QPoint(10, 20), 6, &doc);
+    smr->mf_SetId(6);
+    ASSERT_TRUE(doc.mf_AddBlockItem(6, smr));
+    std::unique_ptr<CMonSignal> record = kal::link::MonitorCreateRecord(kal::link::MonitorKindOfEditorType(smr->IsA(), 0));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->mi_Kind, 39);
+    record->mi_DeviceLetter = 'B';
+    record->mi_DeviceNo = 6;
+    record->mi_State = 1;
+    record->mfri_Value(0) = -12;
+    kal::online::ApplyMonitorResult(doc, *record);
+    EXPECT_EQ(smr->mf_GetCurrentOutput(), -12);
 }
 
 TEST_F(DisplayRecords, GsmRecordsCarryTheSettingsAndTheLastOneReadDecides)
