@@ -3,6 +3,7 @@
 // new block gets, and where the group and its wires end up.
 #include "editorshell.h"
 
+#include "app/commandids.h"
 #include "blocks/logic/fbddocservices.h"
 #include "blocks/logic/fbdservices.h"
 #include "blocks/arith/addition.h"
@@ -183,6 +184,44 @@ TEST_F(MakeUserFunc, SelectionsAndGroupsThatCannotBeFolded)
     foldFramed(DocRect(570, 270, 800, 380));
     EXPECT_EQ(messages.ids(), QList<unsigned>{61456});
     EXPECT_FALSE(made());
+
+    // Everything, by select-all: not a rubber band either.
+    messages.clear();
+    shell.mfpC_MainFrame()->mf_OnCommand(kal::app::cmd::EditSelectAll);
+    ASSERT_GT(view()->mfC_Selection().size(), 2u);
+    shell.mfpC_MainFrame()->mf_OnCommand(33104);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13304});
+    EXPECT_FALSE(made());
+}
+
+// A path that leaves the group through two outside gates: coming back
+// into the group, on a wire of its own or on a branch, makes the function
+// feed itself; going on outside does not.
+TEST_F(MakeUserFunc, APathOutOfTheGroupMustNotComeBack)
+{
+    enum Back { ByWire, ByBranch, Never };
+    int y = 200;
+    for (const Back back : {ByWire, ByBranch, Never}) {
+        SCOPED_TRACE(back);
+        CZNTBlockItem* source = gate({300, y});
+        CZNTBlockItem* g1 = gate({600, y});
+        CZNTBlockItem* g2 = gate({720, y});
+        CZNTBlockItem* out1 = gate({1000, y});
+        CZNTBlockItem* out2 = gate({1200, y});
+        wire(source, 4, g1, 0);
+        wire(g1, 4, g2, 0);
+        wire(g2, 4, out1, 0);
+        CZNTConnect* onward = wire(out1, 4, out2, 0);
+        if (back == ByWire)
+            wire(out2, 4, g1, 1);
+        else if (back == ByBranch)
+            branch(onward, g1, 1);
+        messages.clear();
+        foldFramed(DocRect(570, y - 30, 800, y + 80));
+        EXPECT_EQ(messages.ids(), back == Never ? QList<unsigned>{} : QList<unsigned>{61456});
+        EXPECT_EQ(made() != nullptr, back == Never);
+        y += 250;
+    }
 }
 
 // A function needs a bit input: a group fed by word wires only stays.

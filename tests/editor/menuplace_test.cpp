@@ -268,6 +268,39 @@ TEST_F(MenuPlace, ABlockWithoutPinsOfTheWiresKindIsRefused)
     EXPECT_EQ(fbd()->mfi_CreateConnectObjsId(), wireId);
 }
 
+// The word rules hold for a block put into a word wire: a gain block takes
+// only an input signal, a time switch feeds only display blocks.
+TEST_F(MenuPlace, AWordWireTakesOnlyABlockItsRulesAllow)
+{
+    using kal::testfakes::PinOfType;
+    struct Case {
+        const char* what;
+        int from, to; // palette ids of the wire's ends
+        int insert;   // context-menu command
+        QList<unsigned> refused;
+    };
+    const Case cases[] = {
+        {"an addition between additions", 20318, 20318, 33149, {}},
+        {"a gain fed by an addition", 20318, 20318, 13036, {13146}},
+        {"an addition in front of a gain", 20318, 20311, 33149, {13146}},
+        {"an addition fed by a time switch", 20310, 20314, 33149, {13339}},
+    };
+    int y = 120;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZNTBlockItem* from = placeFromPalette(c.from, {200, y});
+        CZNTBlockItem* to = placeFromPalette(c.to, {700, y});
+        ASSERT_TRUE(from && to);
+        CZNTConnect* w = wire(from, PinOfType(from, PIN_WORD_OUT), to, PinOfType(to, PIN_WORD_IN));
+        const int blocks = blockCount();
+        messages.clear();
+        fromContextMenu(w->mfp_GetPoints().front() + QPoint(40, 0), c.insert);
+        EXPECT_EQ(messages.ids(), c.refused);
+        EXPECT_EQ(blockCount(), blocks + (c.refused.isEmpty() ? 1 : 0));
+        y += 160;
+    }
+}
+
 // A cell that showed the changed block shows the new one with the new
 // block's default value kind; a deleted block leaves its cell empty.
 TEST_F(MenuPlace, DisplayManagerCellsFollowTheBlock)

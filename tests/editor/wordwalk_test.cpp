@@ -166,6 +166,26 @@ TEST_F(WordWalk, RemovingOneBlockTellsTheInputsItFedInsideUserFunctions)
     EXPECT_TRUE(uf->mfpC_GetPinObj(1)->mfb_IsPinVacant());
 }
 
+// Through two functions that only pass the value on into a third: the
+// walk comes out of the second one's sheet by following its output icon,
+// and a block on a branch inside the third is told three times.
+TEST_F(WordWalk, ABlockOnABranchBehindAFollowIsToldThreeTimes)
+{
+    Recorder* source = block(0);
+    CZNTUserFunc* first = userFunc(0);
+    wire(icon(first, 1), 0, icon(first, 3), 0);
+    CZNTUserFunc* second = userFunc(0);
+    wire(icon(second, 1), 0, icon(second, 3), 0);
+    wire(first, 3, second, 1);
+    CZNTUserFunc* third = userFunc(0);
+    const int sheet = int(third->mfui_GetDeviceNo());
+    Recorder* reader = block(sheet);
+    Recorder* side = block(sheet);
+    branch(wire(icon(third, 1), 0, reader, 0), side, 0);
+    wire(second, 3, third, 1);
+    EXPECT_EQ(removed(wire(source, 1, first, 1)), (Told{at(side, 0), at(side, 0), at(side, 0), at(reader, 0)}));
+}
+
 TEST_F(WordWalk, AnUnwiredPinIconInsideEndsAtTheFunction)
 {
     Recorder* source = block(0);
