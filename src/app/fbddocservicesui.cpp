@@ -6,6 +6,7 @@
 #include "editor/zntview.h"
 #include "forge/memoryuse.h"
 #include "model/fbddoc.h"
+#include "model/virtualdevice.h"
 #include "online/onlineuiimpl.h"
 #include "online/passworddlg.h"
 #include "online/plcaccess.h"
@@ -40,6 +41,9 @@ void CZNTAppFbdServices::mf_ShowUsedMemory(CFBDDoc* doc)
     if (theApp().mi_ControllerSeries.load() == 1) {
         CZNTUsedMemoryDlg dlg(mp_Frame);
         fill(dlg);
+        // The link tables take their bytes out of the program memory.
+        if (const CZNTVirtualDevice* links = doc->mfpC_GetVirtualDevice())
+            dlg.mi_LinkMemory = links->mfi_GetLinkProgMemory();
         dlg.exec();
     } else {
         CZNTMemInfoDlg dlg(mp_Frame);

@@ -5,12 +5,15 @@
 #include "app/commandids.h"
 #include "app/fontdlg.h"
 #include "app/optiondlgs.h"
+#include "forge/memoryuse.h"
+#include "model/virtualdevice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -24,6 +27,72 @@ protected:
         action->trigger();
     }
 };
+
+// Spacings outside 2..32 are not taken; the grid keeps its old one.
+TEST_F(OptionDialogs, GridSpacingsWithinTwoToThirtyTwo)
+{
+    struct Case {
+        const char* text;
+        int spacing;
+    };
+    for (const Case& c : {Case{"1", 8}, Case{"33", 8}, Case{"2", 2}, Case{"32", 32}}) {
+        CZNTGrid::mb_GridChecked = 0;
+        CZNTGrid::mi_HorzSpace = 8;
+        CZNTGrid::mi_VertSpace = 8;
+        run(kal::app::cmd::OptGrid, [&](QDialog* d) {
+            ASSERT_EQ(d->objectName(), QStringLiteral("IDD_1382"));
+            for (const char* box : {"IDC_8427", "IDC_8080"}) {
+                QLineEdit* edit = d->findChild<QSpinBox*>(box)->findChild<QLineEdit*>();
+                edit->setText(c.text); // as pasted: typing cannot even go past 32
+            }
+            d->findChild<QPushButton*>("IDOK")->click();
+        });
+        EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), c.spacing) << c.text;
+        EXPECT_EQ(CZNTGrid::mi_VertSpace.load(), c.spacing) << c.text;
+    }
+    CZNTGrid::mi_HorzSpace = 8;
+    CZNTGrid::mi_VertSpace = 8;
+}
+
+// The memory figures of each series, and the temperature scale that only
+// the second series offers.
+TEST_F(OptionDialogs, MemoryUseAndTemperatureScaleBySeries)
+{
+    fbd()->mfpC_GetVirtualDevice()->mf_SetDevice(2);
+    const int capacity = kal::forge::CodeInfoOf(*fbd()).mi_CodeCapacity;
+    run(kal::app::cmd::OptUsedMemory, [&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("IDD_1428"));
+        EXPECT_EQ(d->findChild<QLineEdit*>("IDC_8246")->text(), QString::number(capacity - 600));
+        EXPECT_EQ(d->findChild<QLineEdit*>("IDC_8524")->text(), QStringLiteral("600"));
+        d->accept();
+    });
+    for (const bool ok : {true, false}) {
+        run(kal::app::cmd::OptAnalogInput, [&](QDialog* d) {
+            EXPECT_EQ(d->findChild<QRadioButton*>("IDC_8585")->isChecked(), !ok) << "opens on the stored scale";
+            d->findChild<QRadioButton*>(ok ? "IDC_8585" : "IDC_8584")->setChecked(true);
+            d->findChild<QPushButton*>(ok ? "IDOK" : "IDCANCEL")->click();
+        });
+        EXPECT_EQ(fbd()->mi_TempScale, 1) << ok;
+        EXPECT_EQ(theApp().mi_TempScale.load(), 1) << ok;
+    }
+    theApp().mi_TempScale = 0;
+
+    fbd()->SetModifiedFlag(false);
+    fbd()->mfpC_GetPartnerDoc()->SetModifiedFlag(false);
+    ms_ControllerType = 0;
+    shell.OnFileNew();
+    ms_ControllerType = 3;
+    ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 0u);
+    shell.mfpC_MainFrame()->mf_UpdateCommandStates();
+    for (int id : {kal::app::cmd::OptAnalogInput, kal::app::cmd::OptRadioClock, kal::app::cmd::OptLanguage,
+                   kal::app::cmd::OptMenuKeys})
+        EXPECT_FALSE(shell.mfpC_MainFrame()->mfpC_Action(id)->isEnabled()) << id;
+    run(kal::app::cmd::OptUsedMemory, [](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("IDD_1307"));
+        EXPECT_FALSE(d->findChild<QLineEdit*>("IDC_8524"));
+        d->accept();
+    });
+}
 
 TEST_F(OptionDialogs, RadioClockOffsets)
 {

@@ -13,6 +13,7 @@
 #include "model/userfunc.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QToolButton>
 
 namespace {
@@ -70,6 +71,12 @@ protected:
         return sig;
     }
 
+    QByteArray contents() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     QString path = home.path() + "/old.kal";
     int dialogs = 0;
 };
@@ -79,7 +86,7 @@ TEST_F(SaveFormats, EachFileTypeWritesItsVersion)
     const struct {
         int type;
         int version;
-    } cases[] = {{1, 350}, {2, 101}, {3, 200}, {4, 350}};
+    } cases[] = {{1, 350}, {2, 101}, {4, 350}, {3, 200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         newProgram(0);
@@ -102,6 +109,30 @@ TEST_F(SaveFormats, ANewProgramAsksWhereAndASecondSeriesProgramKeepsTheCurrentFo
     ASSERT_TRUE(shell.OnFileSave());
     EXPECT_EQ(dialogs, 1) << "a plain Save onto the file asks nothing";
     EXPECT_EQ(reopenedVersion(), 350);
+}
+
+// The file dialog itself: the current format comes first and is chosen;
+// picking "Version V1.50" writes that version.
+TEST_F(SaveFormats, TheDialogOffersTheCurrentFormatFirst)
+{
+    newProgram(0);
+    QStringList filters;
+    QString chosen;
+    whenDialog([&](QDialog* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        ASSERT_TRUE(dialog);
+        filters = dialog->nameFilters();
+        chosen = dialog->selectedNameFilter();
+        ASSERT_EQ(filters.size(), 4);
+        dialog->selectNameFilter(filters[2]);
+        dialog->selectFile(path);
+        d->accept();
+    });
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_TRUE(filters.front().startsWith(QStringLiteral("Файлы программы"))) << filters.front().toStdString();
+    EXPECT_EQ(chosen, filters.front());
+    EXPECT_EQ(reopenedVersion(), 200);
 }
 
 TEST_F(SaveFormats, SecondSeriesContentGoesOnlyAfterEveryQuestionIsAnsweredYes)
@@ -179,10 +210,12 @@ TEST_F(SaveFormats, APlainSaveOfAnOlderFileKeepsItsFormatAfterAskingWhatGoes)
     ASSERT_TRUE(saveAs(2));
     ASSERT_EQ(reopenedVersion(), 101);
     addSignal('M', 6);
+    const QByteArray file = contents();
     messages.answer(kal::platform::IdNo);
     EXPECT_FALSE(shell.OnFileSave());
     EXPECT_EQ(shownIds(), (std::vector<unsigned>{61468}));
     EXPECT_TRUE(fbd()->mfpC_GetBlockItem('M', 6)) << "a No keeps the program";
+    EXPECT_EQ(contents(), file) << "and the file";
     messages.clear();
     messages.answer(kal::platform::IdYes);
     messages.answer(kal::platform::IdYes);
@@ -218,9 +251,11 @@ TEST_F(SaveFormats, APlainSaveOfAnOlderFileDropsSubSheetsAndCommentsAfterOneQues
         ASSERT_TRUE(hmi);
         hmi->mf_AddComment(1, new CZNTComment(DocRect(100, 100, 200, 140), hmi));
 
+        const QByteArray file = contents();
         messages.answer(kal::platform::IdNo);
         EXPECT_FALSE(shell.OnFileSave());
         EXPECT_EQ(shownIds(), std::vector<unsigned>{61458});
+        EXPECT_EQ(contents(), file);
         EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1) << "a No keeps the program";
         EXPECT_EQ(subSheet, fbd()->mfpC_GetBlockItem(ufId) != nullptr);
 
