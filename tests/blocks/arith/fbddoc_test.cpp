@@ -218,3 +218,16 @@ TEST_F(FbdDocWordInputs, AnOutputSlotWithoutAWiredSignalIsNoSource)
     EXPECT_EQ(mainAdder->mfi_GetValueA(), 60);
     EXPECT_EQ(mainAdder->mfi_GetResult(), 100);
 }
+
+// After blocks went with a change of controller, an input that names a
+// block the program no longer holds forgets it; one whose block is still
+// there keeps it.
+TEST_F(FbdDocWordInputs, AnInputWhoseBlockIsGoneForgetsItsSource)
+{
+    const _compareInput kept = reference(mainCounter->mfui_GetDeviceNo(), 1);
+    *mainAdder->mfs_GetInput(1) = kept;
+    *mainAdder->mfs_GetInput(2) = reference(99, 1);
+    fbd->mf_UpdateDeviceStructures(mainAdder);
+    EXPECT_EQ(*mainAdder->mfs_GetInput(1), kept);
+    EXPECT_EQ(mainAdder->mfs_GetInput(2)->mi_SourceType, 0);
+}
