@@ -609,6 +609,9 @@ void CMainFrame::mf_UpdateCommandStates()
     mf_UpdateSeriesPane();
     // The FBD wizard is offered for the first controller series only.
     mfpC_Action(cmd::FbdWizard)->setVisible(theApp().mi_ControllerSeries.load() == 0);
+    // The used-memory command checks the first series' memory and shows the
+    // second series' memory configuration, link memory included.
+    mfpC_Action(cmd::OptUsedMemory)->setText(LoadString(theApp().mi_ControllerSeries.load() == 1 ? 61897 : 61896));
     // The first Options item: the controller type on the main sheet and the
     // schematic, the sub-sheet's pins on a sub-sheet.
     QMdiSubWindow* active = mp_MdiArea->activeSubWindow();

@@ -7,6 +7,7 @@
 #include "app/optiondlgs.h"
 #include "forge/memoryuse.h"
 #include "model/virtualdevice.h"
+#include "platform/strings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +59,8 @@ TEST_F(OptionDialogs, GridSpacingsWithinTwoToThirtyTwo)
 // the second series offers.
 TEST_F(OptionDialogs, MemoryUseAndTemperatureScaleBySeries)
 {
+    shell.mfpC_MainFrame()->mf_UpdateCommandStates();
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::OptUsedMemory)->text(), kal::platform::LoadString(61897));
     fbd()->mfpC_GetVirtualDevice()->mf_SetDevice(2);
     const int capacity = kal::forge::CodeInfoOf(*fbd()).mi_CodeCapacity;
     run(kal::app::cmd::OptUsedMemory, [&](QDialog* d) {
@@ -87,6 +90,7 @@ TEST_F(OptionDialogs, MemoryUseAndTemperatureScaleBySeries)
     for (int id : {kal::app::cmd::OptAnalogInput, kal::app::cmd::OptRadioClock, kal::app::cmd::OptLanguage,
                    kal::app::cmd::OptMenuKeys})
         EXPECT_FALSE(shell.mfpC_MainFrame()->mfpC_Action(id)->isEnabled()) << id;
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::OptUsedMemory)->text(), kal::platform::LoadString(61896));
     run(kal::app::cmd::OptUsedMemory, [](QDialog* d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("IDD_1307"));
         EXPECT_FALSE(d->findChild<QLineEdit*>("IDC_8524"));
