@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 namespace {
 
 class SchematicSheet : public ::testing::Test {
@@ -27,9 +30,18 @@ protected:
     FakeView view{&doc};
 };
 
-TEST_F(SchematicSheet, ANewSheetIsLightYellowAndTheCornerWinsOverItsEdges)
+TEST_F(SchematicSheet, ANewSheetIsLightCyanAndTheCornerWinsOverItsEdges)
 {
+    // Colours are kept as 0x00BBGGRR: 0xFFFF80 is red 128, green 255, blue 255.
     EXPECT_EQ(base()->mfui_GetFillColor(), 0xFFFF80u);
+    QImage sheet(40, 40, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter painter(&sheet);
+        ZNTPaintContext dc{&painter, false, DocRect(0, 0, 40, 40)};
+        base()->mf_Draw(dc);
+    }
+    EXPECT_EQ(sheet.pixelColor(20, 20), QColor(128, 255, 255));
     EXPECT_EQ(base()->mfC_GetRect(), DocRect(1, 1, 463, 309));
     struct Case {
         QPoint at;
