@@ -19,7 +19,31 @@ bool enabledIn(QMenu* menu, int id)
 }
 } // namespace
 
-class HmiContext : public HmiShell {};
+class HmiContext : public HmiShell {
+protected:
+    // A counter of the schematic whose twin runs on the diagram, and one
+    // the diagram lacks.
+    void placeCounters()
+    {
+        auto* twin = addBlock<CZNTFuncCounter>(QPoint(300, 300));
+        counter = new CZNTFuncCounter(QPoint(200, 200), twin->mfui_GetDeviceNo(), hmi());
+        counter->mf_SetWndId(-1);
+        counter->mf_SetId(twin->mfi_GetId());
+        ASSERT_TRUE(hmi()->mf_AddBlockItem(twin->mfi_GetId(), counter));
+        alone = new CZNTFuncCounter(QPoint(400, 200), 60, hmi());
+        alone->mf_SetWndId(-1);
+        alone->mf_SetId(twin->mfi_GetId() + 40);
+        ASSERT_TRUE(hmi()->mf_AddBlockItem(alone->mfi_GetId(), alone));
+    }
+    static QPoint centre(const CZNTDrawObj* obj)
+    {
+        const DocRect r = obj->mfC_GetRect().Normalized();
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    CZNTFuncCounter* counter = nullptr;
+    CZNTFuncCounter* alone = nullptr;
+};
 
 TEST_F(HmiContext, TheMenuOpensOverTheSheetAndSelectsWhatLiesThere)
 {
@@ -51,22 +75,10 @@ TEST_F(HmiContext, TheMenuOpensOverTheSheetAndSelectsWhatLiesThere)
 // the command opens the counter's dialog.
 TEST_F(HmiContext, WhileRunningACounterOfTheProgramOffersItsCurrentValue)
 {
-    auto* twin = addBlock<CZNTFuncCounter>(QPoint(300, 300));
-    auto* counter = new CZNTFuncCounter(QPoint(200, 200), twin->mfui_GetDeviceNo(), hmi());
-    counter->mf_SetWndId(-1);
-    counter->mf_SetId(twin->mfi_GetId());
-    ASSERT_TRUE(hmi()->mf_AddBlockItem(twin->mfi_GetId(), counter));
-    auto* alone = new CZNTFuncCounter(QPoint(400, 200), 60, hmi());
-    alone->mf_SetWndId(-1);
-    alone->mf_SetId(twin->mfi_GetId() + 40);
-    ASSERT_TRUE(hmi()->mf_AddBlockItem(alone->mfi_GetId(), alone));
+    placeCounters();
     command(32812);
     hdrag(QPoint(40, 250), QPoint(80, 290));
 
-    const auto centre = [](const CZNTDrawObj* obj) {
-        const DocRect r = obj->mfC_GetRect().Normalized();
-        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    };
     struct Case {
         const char* what;
         QPoint at;
@@ -87,5 +99,23 @@ TEST_F(HmiContext, WhileRunningACounterOfTheProgramOffersItsCurrentValue)
     kal::testfakes::ScriptedDialogs dialogs;
     command(33070);
     theApp().mb_SimulationRunning = 0;
+    EXPECT_EQ(dialogs.opened.size(), 1);
+}
+
+// While running, a double click opens the dialog only of a block whose twin
+// runs on the diagram; for any other block it says why nothing opens.
+TEST_F(HmiContext, WhileRunningADoubleClickOpensOnlyABlockOfTheProgram)
+{
+    placeCounters();
+    kal::testfakes::ScriptedDialogs dialogs;
+    dialogs.always = [](QDialog& d) { d.reject(); };
+    theApp().mb_SimulationRunning = 1;
+    QTest::mouseDClick(hport(), Qt::LeftButton, {}, hclient(centre(alone)));
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13102});
+    EXPECT_TRUE(dialogs.opened.isEmpty());
+    messages.clear();
+    QTest::mouseDClick(hport(), Qt::LeftButton, {}, hclient(centre(counter)));
+    theApp().mb_SimulationRunning = 0;
+    EXPECT_TRUE(shownIds().empty());
     EXPECT_EQ(dialogs.opened.size(), 1);
 }
