@@ -779,10 +779,14 @@ void CZNTDisplayManagerEdit::mf_OK()
     setting(S::kGridRows) = mi_GridRows;
     mC_Table.mf_SetEmpty(!anyScreen);
     setting(S::kCopyDPRow) = setting(S::kCopyDPCol) = setting(S::kCopyDPNum) = 0;
+    // From now on the program's table is the only one: screens rebuilt from
+    // a read-out follow it too, so what is written next is what was edited.
     const int first = mfi_GetDevNumFirstCDP();
     for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())
-        if (auto* cd = dynamic_cast<CZNTControlDisplay*>(e.value))
+        if (auto* cd = dynamic_cast<CZNTControlDisplay*>(e.value)) {
             cd->mi_FirstCDP = first;
+            cd->mb_TableSource = 1;
+        }
     mf_ClearSelection();
     setting(S::kLastRow) = mi_CurRow;
     setting(S::kLastCol) = mi_CurCol;

@@ -426,6 +426,9 @@ TEST_F(DisplayManager, AReadOutTableIsSavedUntilOKMakesTheProgramsTableTheOnlyOn
     EXPECT_EQ(line.mi_CDPNum, 7);
     EXPECT_EQ(line.mC_Cells[0], (ZNTDispManagerCell{1, 8, 0}));
     EXPECT_EQ(line.mC_Cells[1].mi_Used, 1);
+    // The read screen now shows what the program's table holds.
+    EXPECT_EQ(cd->mfi_GetDPCountFromDlg(7), 2);
+    EXPECT_EQ(cd->mfC_GetDPDeviceNumsPerCDPWithCopies(7).size(), 2u);
 }
 
 TEST_F(DisplayManager, OKWithoutAScreenLeftSwitchesTheButtonOff)
