@@ -263,6 +263,45 @@ TEST_F(WizApply, NewSpecialSignalIsPlacedAndWired)
     EXPECT_EQ(Source(out(1), 0), always);
 }
 
+// Blocks the document refuses for want of memory are freed and left out of
+// the wiring; the user is told once.
+TEST_F(WizApply, RefusedBlocksAreLeftOutWithOneMessage)
+{
+    set.SetDocument(&fbd());
+    CWizBlockItem* lamp = set.FindItem('O', 1);
+    lamp->SetIconName("LIGHT");
+    ASSERT_TRUE(set.SetOutputItem(lamp));
+    ASSERT_TRUE(set.GetChain()->AddFunction(2004));
+    CWizBlockItem* delay = set.GetChain()->FindFunction(2004);
+    set.AddCondition(0);
+    auto* logic = dynamic_cast<CWizBool*>(set.GetCondition(0));
+    ASSERT_NE(logic, nullptr);
+    CWizBlockItem* button = set.FindItem('I', 1);
+    button->SetIconName("PUSH SWITCH");
+    ASSERT_TRUE(set.AddDriveSignal(button, 0));
+    logic->SetLogicalExp("4=0");
+    const unsigned numbers[] = {delay->GetDeviceNumber(), logic->GetDeviceNumber()};
+
+    // The signals fit; neither function block does. An earlier refusal in
+    // the editor left the document's message switched off.
+    fbd().mf_SetAskOnce(false);
+    const auto fits = CZNTDoc::ms_CodeFitsCalculator;
+    CZNTDoc::ms_CodeFitsCalculator = [&numbers](CZNTDoc* doc) {
+        return !doc->mfpC_GetBlockItem('B', numbers[0]) && !doc->mfpC_GetBlockItem('B', numbers[1]);
+    };
+    const bool applied = kal::wizard::ApplyDesignResult(set);
+    CZNTDoc::ms_CodeFitsCalculator = fits;
+    EXPECT_TRUE(applied);
+
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13335});
+    for (unsigned n : numbers)
+        EXPECT_EQ(fbd().mfpC_GetBlockItem('B', n), nullptr) << n;
+    EXPECT_EQ(in(1)->mfC_GetIconName(), QByteArray("PUSH SWITCH"));
+    EXPECT_EQ(out(1)->mfC_GetIconName(), QByteArray("LIGHT"));
+    EXPECT_EQ(Source(out(1), 0), nullptr);
+    EXPECT_EQ(fbd().mf_GetConnectItemsMap().GetCount(), 0) << "no wire to a refused block";
+}
+
 // Nothing to apply: the document is not called; the applier itself on an
 // empty result only puts the title block back under the frame.
 TEST_F(WizApply, EmptyResultOnlyAlignsTheTitle)

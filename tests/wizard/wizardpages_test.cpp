@@ -50,6 +50,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QDeadlineTimer>
 #include <atomic>
 #include <functional>
@@ -171,6 +172,30 @@ TEST_F(WizardPages, MoreThanFourFunctionsAreRefusedAndBackKeepsThem)
     EXPECT_EQ(page<CSelectFunctionPage>(), additional);
     back();
     EXPECT_NE(design()->GetChain()->FindFunction(2008), nullptr) << "Back keeps the function";
+}
+
+// The "?" of the counter row describes the counter, and Close ends it.
+TEST_F(WizardPages, AboutButtonDescribesItsFunction)
+{
+    open();
+    clickTerminal(terminals(), "O01");
+    next();
+    next();
+    auto* additional = page<CSelectFunctionPage>();
+    ASSERT_NE(additional, nullptr);
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<CFunctionAboutDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        title = about->windowTitle();
+        text = about->Text();
+        QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(additional->AboutButton(2), Qt::LeftButton);
+    using kal::platform::LoadString;
+    EXPECT_EQ(title, LoadString(24683).replace(QStringLiteral("%s"), LoadString(32765)));
+    EXPECT_EQ(text, LoadString(32755));
+    EXPECT_EQ(page<CSelectFunctionPage>(), additional);
 }
 
 TEST_F(WizardPages, OrderPageListsBothOrdersAndIsSkippedWithOneFunction)

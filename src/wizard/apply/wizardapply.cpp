@@ -85,6 +85,9 @@ bool CZNTWizardApply::mfb_ApplyWizardResult()
 {
     if (!mp_Doc || !mfpC_MainSheet())
         return true;
+    // A block refused for want of memory is reported once per result,
+    // whatever an earlier edit left of the flag.
+    mp_Doc->mf_SetAskOnce(true);
     for (CWizBlockItem* item : mf_ItemsByFlag(CWizBlockItem::Delete))
         mf_DeleteItem(item);
     for (const auto& [id, info] : mr_Specials)
