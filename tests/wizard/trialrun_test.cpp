@@ -3,6 +3,8 @@
 // switched by a click, the delay timed by the simulator's injected clock,
 // reloading on a second visit, and repeated runs that leave no worker and
 // no simulator behind.
+#include "common/scriptedmessages.h"
+
 #include "blocks/logic/logicclasses.h"
 #include "forge/midreaders.h"
 #include "linkbox/sim/scan.h"
@@ -26,10 +28,10 @@ namespace {
 
 std::atomic<std::uint64_t> g_Clock{5'000'000};
 
-// Runs the event loop until `done` holds or five seconds passed.
-bool WaitFor(const std::function<bool()>& done)
+// Runs the event loop until `done` holds or `ms` passed.
+bool WaitFor(const std::function<bool()>& done, int ms = 5000)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(ms);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
@@ -115,6 +117,27 @@ TEST_F(TrialRun, SpecialSignalsIgnoreClicks)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 120);
     }
     EXPECT_EQ(circuit()->GetItemState(always), 3);
+}
+
+// A circuit the simulated controller cannot take (a time switch of more
+// rows than it holds) is reported once and then stands still.
+TEST_F(TrialRun, ACircuitTheSimulatorCannotTakeIsReportedAndStandsStill)
+{
+    auto* clock = static_cast<CWizRTC*>(set.CreateItem(2010));
+    ASSERT_NE(clock, nullptr);
+    std::vector<qint64> rows;
+    for (int i = 0; i < 51; ++i)
+        rows.insert(rows.end(), {0, 1, 2054, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 8, i % 60});
+    clock->SetValues(rows);
+    set.GetCircuitMap()->InsertItem(clock);
+    kal::testfakes::ScriptedMessages messages;
+    CWizMonitorThread run;
+    start(run);
+    ASSERT_TRUE(WaitFor([&] { return !messages.ids().isEmpty(); }));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24696});
+    run.ClickItem(set.FindItem('I', 1));
+    EXPECT_FALSE(WaitFor([&] { return state('I', 1) != 0; }, 350)) << "no poll shows anything";
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24696});
 }
 
 // Cancel while running: the worker is stopped and joined and the simulated
