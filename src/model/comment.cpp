@@ -159,7 +159,10 @@ void CZNTComment::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoi
     auto* placing = dynamic_cast<CZNTPlacingView*>(view);
     const bool placingNew = placing && placing->mfb_IsPlacingNewObject();
     const bool shown = placing && placing->mfb_IsPlacementMessageShown();
-    if (!placingNew && !shown)
+    // A drop into another window has already answered for this move (a
+    // copy was made, or the target said why not): the comment only goes back.
+    const bool dropAnswered = view && view->mfb_DropRejected();
+    if (!placingNew && !shown && !dropAnswered)
         kal::model::ShowError(kind == 102 ? 13082 : 13292);
     if (placing)
         placing->mf_SetPlacementMessageShown(false);

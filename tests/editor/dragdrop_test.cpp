@@ -279,4 +279,53 @@ TEST_F(DragDrop, PullingABlockAcrossTheSheetEdgeStartsADragAndEscapeLeavesItInPl
     EXPECT_EQ(a->mfC_GetRect(), start);
 }
 
+// A block and a comment pulled off the sheet into the schematic with Ctrl
+// are copied there; the originals go back to their places without a word.
+// Without Ctrl the comment moves over, again without a word.
+TEST_F(DragDrop, CopiesAndMovesPulledIntoTheSchematicShowNoError)
+{
+    useGrid(false);
+    auto* hview = qobject_cast<CHMIView*>(shell.mfpC_SchematicFrame()->widget());
+    ASSERT_TRUE(hview);
+    hview->viewport()->resize(800, 600);
+    CHMIDoc* hmi = hview->mfpC_GetHmiDoc();
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    auto* note = new CZNTComment(DocRect(100, 300, 220, 340), fbd());
+    note->mf_SetText("PUMP ROOM");
+    note->mf_SetWndId(0);
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    // The drag loop delivers the drag to the schematic.
+    Qt::KeyboardModifiers keys = Qt::ControlModifier;
+    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) {
+        QPoint at(200, 200);
+        hview->mf_DocToClient(at);
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
+        QApplication::sendEvent(hview->viewport(), &enter);
+        QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
+        QApplication::sendEvent(hview->viewport(), &move);
+        QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
+        drop.setDropAction(move.dropAction());
+        QApplication::sendEvent(hview->viewport(), &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    };
+    const int comments = int(valuesOf(hmi->mf_GetCommentMap()).size());
+    const DocRect blockAt = a->mfC_GetRect(), noteAt = note->mfC_GetRect();
+    const QPoint grip = a->mfC_GetIconPos() + QPoint(18, 24);
+    drag(grip, grip - QPoint(200, 0));
+    drag({160, 320}, {-60, 320});
+    EXPECT_TRUE(messages.ids().isEmpty());
+    EXPECT_EQ(a->mfC_GetRect(), blockAt);
+    EXPECT_EQ(note->mfC_GetRect(), noteAt);
+    EXPECT_TRUE(hmi->mfpC_GetBlockItem(a->mfi_GetId()));
+    EXPECT_EQ(int(valuesOf(hmi->mf_GetCommentMap()).size()), comments + 1);
+
+    keys = Qt::NoModifier;
+    const int onSheet = sheet()->mf_GetCommentMap().GetCount();
+    drag({160, 320}, {-60, 320});
+    EXPECT_TRUE(messages.ids().isEmpty());
+    EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), onSheet - 1);
+    EXPECT_EQ(int(valuesOf(hmi->mf_GetCommentMap()).size()), comments + 2);
+}
+
 } // namespace
