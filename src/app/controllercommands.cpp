@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/mainframe.h"
+#include "app/optiondlgs.h"
 #include "app/readcommand.h"
 #include "model/fbddoc.h"
 #include "editor/zntview.h"
@@ -28,6 +29,7 @@ CZNTControllerCommands::CZNTControllerCommands(CMainFrame* frame, std::function<
 CZNTControllerCommands::~CZNTControllerCommands()
 {
     mf_StopRunningMode();
+    CZNTRadioClockDlg::ms_WriteToController = nullptr;
     if (onlineServices() == mp_OnlineLink.get())
         setOnlineServices(nullptr);
     if (kal::logic::OnlineLink() == mp_OnlineLink.get())
@@ -71,6 +73,7 @@ void CZNTControllerCommands::mf_InstallRunModes()
         if (QAction* toggle = frame->mfpC_Action(id))
             toggle->setCheckable(true);
     mp_OnlineLink->mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
+    CZNTRadioClockDlg::ms_WriteToController = [this](CFBDDoc* doc) { return doc && mp_OnlineLink->mfb_WriteRadioClockToCntr(*doc); };
     setOnlineServices(mp_OnlineLink.get());
     kal::logic::SetOnlineLink(mp_OnlineLink.get());
 }

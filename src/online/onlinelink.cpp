@@ -4,12 +4,18 @@
 
 #include "app/errormessages.h"
 #include "appstate/zntapp.h"
+#include "linkbox/linkencoder.h"
 #include "linkbox/plcdevice.h"
 #include "linkbox/plcdiagnosis.h"
 #include "model/messages.h"
 #include "platform/strings.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
+#include "model/fbddoc.h"
+#include "online/plcaccess.h"
+
+#include <algorithm>
+#include <mutex>
 
 QString CZNTOnlineLink::mfs_PortName()
 {
@@ -133,6 +139,27 @@ bool CZNTOnlineLink::mfb_WriteDateFormatToCntr(int format)
         mf_ShowLinkError();
     else if (result == -2)
         kal::model::ShowError(33051);
+    mf_Close();
+    return result == 0;
+}
+
+bool CZNTOnlineLink::mfb_WriteRadioClockToCntr(const CFBDDoc& doc)
+{
+    if (!mfb_OpenForDocument()) {
+        mf_Close();
+        return false;
+    }
+    {
+        // The link takes the new bytes from the encoder's header.
+        std::lock_guard<std::recursive_mutex> lock(CEncode::mf_Lock());
+        const std::array<std::uint8_t, 3> clock = RadioClockBytes(doc);
+        std::copy(clock.begin(), clock.end(), CEncode::mfS_GetExePara()->mB_Bytes.begin() + kal::link::HEADER_RADIO_CLOCK);
+    }
+    const int result = mC_Link.mfi_WriteRadioClockInfo();
+    if (result == -1)
+        mf_ShowLinkError();
+    else if (result < 0)
+        CZNTPLCAccess::mf_ShowWriteError(result);
     mf_Close();
     return result == 0;
 }

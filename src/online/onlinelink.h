@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class CFBDDoc;
+
 class CZNTOnlineLink : public CZNTOnlineServices, public CZNTOnlineLinkService {
 public:
     // The port of the current mode.
@@ -18,6 +20,10 @@ public:
     // message. Outside simulation the telephone line is made ready first.
     bool mfb_WriteClockToCntr(int year, int month, int day, int hour, int minute, int second, int dateFormat);
     bool mfb_WriteDateFormatToCntr(int format);
+    // The program's radio-clock settings into the program the controller
+    // holds; TRUE on success, else after the message (none when the user
+    // would not stop the controller).
+    bool mfb_WriteRadioClockToCntr(const CFBDDoc& doc);
     std::function<bool()> mfn_ConnectPhoneLine;
 
     // ---- CZNTOnlineServices

@@ -99,5 +99,7 @@ struct ZNTGsmHeaderBytes {
     std::array<std::uint8_t, 5> packedPin{};
 };
 ZNTGsmHeaderBytes GsmHeaderBytes(const CFBDDoc& doc);
+// The radio clock in the header: antenna input 1..8, on, offset in half hours.
+std::array<std::uint8_t, 3> RadioClockBytes(const CFBDDoc& doc);
 // Eight input kinds (0 other, 1 thermocouple, 2 PT100), two to a byte, and the scale.
 void PackAnalogInputConfig(const int kinds[8], int scale, std::uint8_t field[5]);

@@ -62,6 +62,12 @@ ZNTGsmHeaderBytes GsmHeaderBytes(const CFBDDoc& doc)
     return bytes;
 }
 
+std::array<std::uint8_t, 3> RadioClockBytes(const CFBDDoc& doc)
+{
+    return {std::uint8_t(doc.mi_AntennaInput + 1), std::uint8_t(doc.mb_UseDCF77 ? 1 : 0),
+            std::uint8_t(std::int8_t(int(doc.md_RadioClockOffset * 2)))};
+}
+
 void PackGSMAddress(const QByteArray& number, std::uint8_t field[16], int flag)
 {
     const kal::display::ZNTAddressField packed = kal::display::EncodeAddress(number, flag == 1);
@@ -117,9 +123,10 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
     info.mby_SmsValidity = std::uint8_t(doc.mfC_GetSmsSettings().mui_ValidVal);
     if (theApp().mi_ControllerSeries.load() != 1)
         return;
-    info.mby_RadioClockInput = std::uint8_t(doc.mi_AntennaInput + 1);
-    info.mby_RadioClockOn = doc.mb_UseDCF77 ? 1 : 0;
-    info.mby_RadioClockOffset = std::uint8_t(std::int8_t(int(doc.md_RadioClockOffset * 2)));
+    const std::array<std::uint8_t, 3> clock = RadioClockBytes(doc);
+    info.mby_RadioClockInput = clock[0];
+    info.mby_RadioClockOn = clock[1];
+    info.mby_RadioClockOffset = clock[2];
     int kinds[8] = {};
     AnalogInputKinds(doc, kinds);
     PackAnalogInputConfig(kinds, doc.mi_TempScale, info.mB_AnalogInputType.data());

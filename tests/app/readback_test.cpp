@@ -19,7 +19,11 @@
 #include "online/plcreader.h"
 #include "platform/paths.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QDir>
@@ -194,6 +198,55 @@ TEST_F(ReadBack, TheClockDialogWritesOnEnterAndTheControllerRefusesYear2054)
     }
     CZNTCurTimeDlg::ms_Calendar = nullptr;
     EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime().date(), QDate(2030, 6, 15)) << "kept only after the written clock";
+}
+
+// Options > Radio clock on a second-series program: "write to the
+// controller" patches the program the controller holds and keeps the
+// settings; a running controller refuses, and the settings stay as before.
+TEST_F(ReadBack, TheRadioClockIsWrittenIntoTheStoredProgram)
+{
+    controller->setWord(1, 3);
+    controller->setWord(3, 8);
+    controller->setWord(5, 6);
+    fbd()->SetModifiedFlag(false);
+    shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
+    shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
+        c = kal::app::mfs_ChoiceOfType(3);
+        return true;
+    };
+    shell.OnFileNew();
+    ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 3u);
+    action(cmd::WriteToController)->trigger();
+    ASSERT_TRUE(messages.shown().empty()) << messages.last().stringId;
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running);
+        controller->setWord(8, running ? 2 : 0);
+        messages.clear();
+        QTimer::singleShot(0, [] {
+            QWidget* d = QApplication::activeModalWidget();
+            ASSERT_TRUE(d && d->objectName() == "IDD_2094");
+            d->findChild<QCheckBox*>("IDC_8582")->setChecked(true);
+            d->findChild<QComboBox*>("IDC_8488")->setCurrentIndex(2);
+            d->findChild<QLineEdit*>("IDC_8011")->setText("2.5");
+            d->findChild<QPushButton*>("IDC_8193")->click();
+        });
+        action(cmd::OptRadioClock)->trigger();
+        if (!running) {
+            EXPECT_TRUE(messages.shown().empty());
+            EXPECT_EQ(controller->memory(218, 3), QByteArray("\x03\x01\x05", 3));
+            EXPECT_EQ(fbd()->mb_UseDCF77, 1);
+            EXPECT_EQ(fbd()->mi_AntennaInput, 2);
+            EXPECT_EQ(fbd()->md_RadioClockOffset, 2.5);
+            fbd()->mb_UseDCF77 = 0;
+            fbd()->mi_AntennaInput = 0;
+            fbd()->md_RadioClockOffset = 0;
+        } else {
+            EXPECT_EQ(messages.ids(), QList<unsigned>{13201});
+            EXPECT_EQ(fbd()->mb_UseDCF77, 0);
+            EXPECT_EQ(fbd()->md_RadioClockOffset, 0.0);
+        }
+    }
+    controller->setWord(8, 0);
 }
 
 TEST_F(OnlineTest, AStoredProgramLaidOutForTheOtherExpansionDirectionDoesNotFit)
