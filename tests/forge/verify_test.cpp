@@ -246,6 +246,14 @@ protected:
         subtraction->mf_SetInputRecords(fromAnalog);
         AddWire(fbd, analog, 0, subtraction, 1);
         PlaceClockAndMessages(fbd, type);
+        // Expansion signals where the controller has them: EI01 into the OR
+        // gate on type 7, the XOR gate driving EO01 on type 8.
+        if (type == 7)
+            AddWire(fbd, Signal(fbd, 10016, "BINARY INPUT DC", 'J', 16, 0), 0, fbd.mfpC_GetBlockItem(11), 0);
+        if (type == 8) {
+            auto* gate = fbd.mfpC_GetBlockItem(13);
+            AddWire(fbd, gate, PinOfType(gate, PIN_BIT_OUT), Signal(fbd, 11010, "BINARY OUTPUT", 'P', 10, 1), 0);
+        }
         if (type >= 3) {
             // Link devices: the delay's output as bit 2, the counter's count as word 0.
             CZNTVirtualDevice& table = *fbd.mfpC_GetVirtualDevice();
@@ -314,20 +322,21 @@ protected:
 
 TEST_F(Verify, ADiagramMatchesItsOwnImageOnBothSeries)
 {
-    for (int type : {1, 6}) {
+    for (int type : {1, 6, 7, 8}) {
         SCOPED_TRACE(type);
         Build(type);
+        EXPECT_EQ(read.mi_TargetPLC, type);
         EXPECT_EQ(Compare(0), 0);
         EXPECT_EQ(Compare(1), 0);
         int markers = 0;
         for (const auto& e : mids)
             markers += e.value->mui_DevLetter == 'M' ? 1 : 0;
         EXPECT_EQ(markers, 2) << "the marker has two readers, decoded as two signals";
-        for (const unsigned letter : {'I', 'O', 'M', 'K', 'E', 'A', 'N'}) {
+        for (const unsigned letter : {'I', 'O', 'M', 'K', 'E', 'A', 'N', 'J', 'P'}) {
             bool found = false;
             for (const auto& e : mids)
                 found = found || e.value->mui_DevLetter == letter;
-            EXPECT_TRUE(found) << char(letter);
+            EXPECT_EQ(found, (letter != 'J' || type == 7) && (letter != 'P' || type == 8)) << char(letter);
         }
         // Every kind that has a record came back as its own object.
         for (const BlockKind& kind : BlockKinds()) {
