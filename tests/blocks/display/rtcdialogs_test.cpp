@@ -268,7 +268,7 @@ TEST_F(TimeSwitchDialogs, KeysWorkTheGridLines)
     EXPECT_EQ(block->mfpC_GetRowArray()[0]->m_nWeekDay, (std::array<qint32, 7>{1, 1, 1, 1, 1, 1, 1}));
 }
 
-TEST_F(TimeSwitchDialogs, ARunningProgramOnlyShowsItsRowsAndTheFirstSeriesHasNoMaintenance)
+TEST_F(TimeSwitchDialogs, ARunningOrProtectedProgramOnlyShowsItsRowsAndTheFirstSeriesHasNoMaintenance)
 {
     CZNTFuncRTC* block = place();
     ASSERT_TRUE(block);
@@ -291,6 +291,15 @@ TEST_F(TimeSwitchDialogs, ARunningProgramOnlyShowsItsRowsAndTheFirstSeriesHasNoM
         EXPECT_TRUE(named(dialog, D::IDC_CUR_TIME)->isEnabled());
     }
     theApp().mb_SimulationRunning = 0;
+    theApp().mi_PLCWriteProtect = 1;
+    {
+        D dialog(block);
+        dialog.show();
+        ClickControl(dialog, D::IDC_OK);
+        EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    theApp().mi_PLCWriteProtect = 0;
     theApp().mi_ControllerSeries = 0;
     {
         D dialog(block);
