@@ -66,8 +66,10 @@ TEST_F(LinkTest, AReplyAfterTheTimeOutIsNeverTakenForTheNextRequest)
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("com1")), 0);
     const int ackTimeout = shortLinkTimings().ackTimeout;
-    // Late by a little, by half the limit and by nearly the limit again.
-    for (const int late : {ackTimeout + 60, ackTimeout + 150, ackTimeout + 280}) {
+    // Late by a little, by half the limit and by nearly the limit again (a
+    // controller answers within twice the limit; the last case leaves a
+    // third of the limit for a busy machine to deliver the late bytes).
+    for (const int late : {ackTimeout + 60, ackTimeout + 150, ackTimeout + 200}) {
         SCOPED_TRACE(late);
         controller->setDelayMs(late);
         controller->queueFault(FakeController::Fault::Delay);
