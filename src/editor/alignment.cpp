@@ -3,10 +3,10 @@
 // an object that would come too near the sheet's edge stays where it is.
 // I/O signals live in their slots at the sheet's edges, so they may only be
 // lined up with each other, top or bottom, slot against matching slot.
-#include "kinds/typecodes.h"
 #include "editor/zntview.h"
 
 #include "editor/fbdview.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/messages.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-bool isLine(const CZNTDrawObj* obj) { return obj->IsA() == 503; }
+bool isLine(const CZNTDrawObj* obj) { return obj->IsA() == TypeCode::Line; }
 bool isComment(const CZNTDrawObj* obj) { return obj->IsA() == TypeCode::Comment; }
 
 unsigned slotLetterOf(const CZNTDrawObj* obj)
@@ -109,7 +109,7 @@ void CZNTView::OnAlign()
     mb_AlignDlgOpen = 0;
     if (!ok || !mfi_Align(choice))
         return;
-    if (auto* fbd = qobject_cast<CFBDView*>(this); fbd && mp_Doc->IsA() == 101)
+    if (auto* fbd = qobject_cast<CFBDView*>(this); fbd && mp_Doc->IsA() == TypeCode::FbdDoc)
         fbd->mf_RedrawSelectionWires();
 }
 
@@ -146,7 +146,7 @@ int CZNTView::mfi_Align(int edge)
     const DocRect base = mp_Doc->mfC_GetBaseRect(mfi_GetCurWndId());
     const CZNTDrawObj* reference = mC_SelectionList.back();
     const int a = isLine(reference) ? reference->mfi_GetEdge(edge) : sideOf(reference->mfC_GetRect(), edge);
-    if (mp_Doc->IsA() == 101 && !mfb_AlignSignalsAllowed(edge, reference)) {
+    if (mp_Doc->IsA() == TypeCode::FbdDoc && !mfb_AlignSignalsAllowed(edge, reference)) {
         kal::platform::ShowMessage(32902, kal::platform::MessageIcon::None, kal::platform::MessageButtons::Ok);
         return 0;
     }

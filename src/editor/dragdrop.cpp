@@ -40,7 +40,7 @@ namespace {
 
 bool isSecondSeriesBlock(const CZNTDrawObj* obj)
 {
-    return obj->IsA() >= 326 && obj->IsA() <= 341 && theApp().mi_ControllerSeries.load() == 0;
+    return obj->IsA() >= TypeCode::DelayAlt && obj->IsA() <= TypeCode::CallDetect && theApp().mi_ControllerSeries.load() == 0;
 }
 
 bool isIoLetter(unsigned letter)

@@ -2,11 +2,11 @@
 // on another sheet opens that sheet; every match ends up selected in the
 // view of its own sheet. Objects of the display manager cannot be shown,
 // so meeting one ends the search with a message.
-#include "kinds/typecodes.h"
 #include "editor/zntview.h"
 
 #include "editor/searchdlgs.h"
 #include "editor/undobuffer.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -69,7 +69,7 @@ void CZNTView::mf_SelectMatches(const std::function<bool(const CZNTBlockItem*)>&
     for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())
         if (e.value && matches(e.value))
             found.push_back(e.value);
-    const bool fbd = mp_Doc->IsA() == 101;
+    const bool fbd = mp_Doc->IsA() == TypeCode::FbdDoc;
     std::set<int> opened;
     if (checkFirst && fbd) {
         for (CZNTBlockItem* block : found)
@@ -124,7 +124,7 @@ void CZNTView::OnRenumber()
 {
     if (!mp_Doc || kal::platform::ShowMessage(13095, MessageIcon::Question, MessageButtons::YesNo) != kal::platform::IdYes)
         return;
-    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc->IsA() == 101 ? mp_Doc : mp_Doc->mfpC_GetPartnerDoc());
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc->IsA() == TypeCode::FbdDoc ? mp_Doc : mp_Doc->mfpC_GetPartnerDoc());
     if (!fbd)
         return;
     for (const auto& e : *fbd->mf_GetBlockItemsMap())

@@ -3,6 +3,7 @@
 // dialog of the one selected signal or block.
 #include "editor/hmiview.h"
 
+#include "kinds/blockkinds.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/hmibaserect.h"
@@ -11,17 +12,15 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
 // Timers and counters whose FBD twin runs have a current value to change.
 bool mfb_HasCurrentValue(const CHMIDoc* hmi, const CZNTDrawObj* hit)
 {
-    static constexpr unsigned kTypes[] = {304, 305, 308, 309, 322, 323};
+    const BlockKind* kind = FindBlockKind(int(hit->IsA()));
     const CZNTDoc* fbd = hmi->mfpC_GetPartnerDoc();
-    return std::find(std::begin(kTypes), std::end(kTypes), hit->IsA()) != std::end(kTypes) && fbd &&
+    return kind && kind->currentValue == CurrentValueCommand::FbdAndSchematic && fbd &&
            fbd->mfpC_GetBlockItem(hit->mfi_GetId());
 }
 

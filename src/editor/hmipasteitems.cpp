@@ -74,7 +74,7 @@ bool CHMIView::mfb_PasteItem(CZNTBlockItem* block, ZNTPasteRun& run)
         return false;
     }
     const unsigned kind = block->IsA();
-    if (!isSecondSeries() && ((kind >= 326 && kind <= 341) || letter == 'J' || letter == 'P')) {
+    if (!isSecondSeries() && ((kind >= TypeCode::DelayAlt && kind <= TypeCode::CallDetect) || letter == 'J' || letter == 'P')) {
         showOnce(13332, run);
         return false;
     }

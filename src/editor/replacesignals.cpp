@@ -3,6 +3,7 @@
 #include "editor/zntview.h"
 
 #include "editor/replacesignalsdlg.h"
+#include "kinds/typecodes.h"
 #include "model/fbddoc.h"
 
 void CZNTView::OnReplaceSignals()
@@ -14,7 +15,7 @@ void CZNTView::OnReplaceSignals()
         return;
     const QString source = dlg.mfC_GetSource(), destination = dlg.mfC_GetDestination();
     mf_ClearUndoBuffer();
-    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc->IsA() == 101 ? mp_Doc : mp_Doc->mfpC_GetPartnerDoc());
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc->IsA() == TypeCode::FbdDoc ? mp_Doc : mp_Doc->mfpC_GetPartnerDoc());
     if (!fbd)
         return;
     fbd->mf_ReplaceSignal(source, destination);

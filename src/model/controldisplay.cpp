@@ -1,6 +1,7 @@
 #include "model/controldisplay.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/typecodes.h"
 #include "model/dispmanagertable.h"
 #include "model/fbddoc.h"
 #include "platform/codepage.h"
@@ -15,8 +16,6 @@ using kal::platform::Archive;
 KAL_IMPLEMENT_SERIAL(CZNTControlDisplay, CZNTBlockItem, 0)
 
 namespace {
-
-constexpr int kDisplayBlock = 315;
 
 // Captions in the order they are compared, with their key codes.
 struct KeyCaption {
@@ -295,7 +294,7 @@ CZNTBlockItem* CZNTControlDisplay::mfC_GetLeastDP(int keyCode, int cdp, int& tar
             least = n;
     CFBDDoc* fbd = mfpC_Fbd();
     CZNTBlockItem* block = fbd && least < 1000 ? fbd->mfpC_GetBlockItem('B', unsigned(least)) : nullptr;
-    if (!block || block->IsA() != kDisplayBlock || block->mfi_GetWndId() != CFBDDoc::kDispManagerWndId)
+    if (!block || block->IsA() != TypeCode::Display || block->mfi_GetWndId() != CFBDDoc::kDispManagerWndId)
         return nullptr;
     target = next;
     return block;

@@ -1,13 +1,10 @@
 // The schematic document's LCD panel picture.
 #include "model/hmidoc.h"
 
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/grid.h"
 #include "model/speclcdimg.h"
-
-namespace {
-constexpr unsigned kDisplayBlock = 315;
-}
 
 CZNTSpecLCDImg* CHMIDoc::mfpC_GetSpecLCDImg() const
 {
@@ -40,7 +37,7 @@ void CHMIDoc::mf_OfferSpecLCDImg()
         return;
     bool hasDisplay = false;
     for (const auto& e : *fbd->mf_GetBlockItemsMap())
-        if (e.value && e.value->IsA() == kDisplayBlock)
+        if (e.value && e.value->IsA() == TypeCode::Display)
             hasDisplay = true;
     if (!hasDisplay)
         return;

@@ -1,8 +1,12 @@
 // The block-kind table against the tables that must know every kind: the
-// stored classes, the simulator's factory and the palettes. Adding a kind and
-// forgetting one of its rows fails here.
+// stored classes, the simulator's factory, code generation and the palettes.
+// Adding a kind and forgetting one of its rows fails here.
+#include "blocks/analog/register.h"
 #include "blocks/arith/register.h"
+#include "blocks/display/register.h"
 #include "blocks/logic/logicclasses.h"
+#include "forge/blockvalues.h"
+#include "forge/midobjects.h"
 #include "kinds/blockkinds.h"
 #include "linkbox/sim/simcode.h"
 #include "linkbox/sim/simfactory.h"
@@ -10,12 +14,14 @@
 #include "model/doc.h"
 #include "model/register.h"
 #include "platform/object.h"
+#include "userfunc/register.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +30,27 @@ void registerEveryClass()
     RegisterModelClasses();
     RegisterLogicClasses();
     RegisterArithClasses();
+    RegisterAnalogClasses();
+    RegisterDisplayClasses();
+    RegisterUserFuncClasses();
+}
+
+// A new block of every registered block class, the base class left out.
+std::vector<std::unique_ptr<CZNTBlockItem>> everyBlock()
+{
+    registerEveryClass();
+    std::vector<std::unique_ptr<CZNTBlockItem>> blocks;
+    for (const kal::platform::ClassInfo* info : kal::platform::registeredClasses()) {
+        if (!info->create || !info->isDerivedFrom(KAL_CLASS(CZNTBlockItem)))
+            continue;
+        std::unique_ptr<kal::platform::Object> object(info->create());
+        auto* block = dynamic_cast<CZNTBlockItem*>(object.get());
+        if (!block || block->IsA() == unsigned(TypeCode::BlockItem))
+            continue;
+        object.release();
+        blocks.emplace_back(block);
+    }
+    return blocks;
 }
 
 } // namespace
@@ -49,29 +76,36 @@ TEST(BlockKinds, EachCodeAndEachPaletteCommandHasOneRow)
 
 TEST(BlockKinds, EveryStoredBlockClassHasItsRowAndAnswersItsCode)
 {
-    registerEveryClass();
     std::set<std::string> blockClasses;
-    for (const kal::platform::ClassInfo* info : kal::platform::registeredClasses()) {
-        if (!info->create || !info->isDerivedFrom(KAL_CLASS(CZNTBlockItem)))
-            continue;
-        std::unique_ptr<kal::platform::Object> object(info->create());
-        auto* block = dynamic_cast<CZNTBlockItem*>(object.get());
-        ASSERT_NE(block, nullptr) << info->name;
-        if (block->IsA() == unsigned(TypeCode::BlockItem))
-            continue; // the base itself
-        SCOPED_TRACE(info->name);
+    for (const auto& block : everyBlock()) {
+        const char* name = block->classInfo()->name;
+        SCOPED_TRACE(name);
         const BlockKind* kind = FindBlockKind(int(block->IsA()));
         ASSERT_NE(kind, nullptr) << "no row for " << block->IsA();
-        EXPECT_STREQ(kind->className, info->name);
-        blockClasses.insert(info->name);
+        EXPECT_STREQ(kind->className, name);
+        blockClasses.insert(name);
     }
-    // Every row whose class is built names a registered class.
+    // Every row names a stored class, but the display manager's button,
+    // which is drawn on the sheet and never saved.
     for (const BlockKind& kind : BlockKinds()) {
-        if (kal::platform::findClass(kind.className)) {
-            EXPECT_TRUE(blockClasses.count(kind.className)) << kind.className;
+        EXPECT_EQ(blockClasses.count(kind.className), kind.typeCode == TypeCode::DisplayManager ? 0u : 1u)
+            << kind.className;
+    }
+}
+
+TEST(BlockKinds, CodeGenerationWritesAndReadsBackEveryKindTheControllerRuns)
+{
+    for (const auto& block : everyBlock()) {
+        const BlockKind& kind = *FindBlockKind(int(block->IsA()));
+        SCOPED_TRACE(kind.className);
+        // User functions are flattened into their contents, and the display
+        // manager only orders the screens; every other kind has a record.
+        const bool coded = kind.deviceLetter != 'F' && kind.typeCode != TypeCode::DisplayManager;
+        EXPECT_EQ(kal::forge::HasRecordKind(*block), coded);
+        if (kind.typeCode != TypeCode::Sig) { // signals decode into their own object
+            EXPECT_EQ(kal::forge::FindMidKind(unsigned(TypeCode::Mid(kind.typeCode))) != nullptr, coded);
         }
     }
-    EXPECT_GE(blockClasses.size(), 25u);
 }
 
 TEST(BlockKinds, TheSimulatorHasAnObjectForExactlyTheKindsThatRun)

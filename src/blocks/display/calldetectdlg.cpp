@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/display/smsrules.h"
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 
 #include <QCheckBox>
@@ -55,7 +56,7 @@ CZNTFnCallDetectDlg::CZNTFnCallDetectDlg(CZNTFnCallDetect* block, const ZNTCallD
     mf_AddCheck(mp_Rings, [this] { return unsigned(kal::display::CheckRingCount(mp_Rings->text())); });
     // Only a program at rest in the diagram takes new values.
     const bool editable = theApp().mfb_IsEditMode() && block && block->mfpC_GetDocument()
-        && block->mfpC_GetDocument()->IsA() != 102;
+        && block->mfpC_GetDocument()->IsA() != TypeCode::HmiDoc;
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
         ok->setEnabled(editable);
 }

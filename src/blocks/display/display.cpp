@@ -1,9 +1,9 @@
 #include "blocks/display/display.h"
-#include "kinds/typecodes.h"
 
 #include "appstate/zntapp.h"
 #include "blocks/arith/wordsource.h"
 #include "blocks/display/decodedmessages.h"
+#include "kinds/typecodes.h"
 #include "model/displaypasswords.h"
 #include "model/charcodeconv.h"
 #include "model/comninput.h"
@@ -884,7 +884,7 @@ void CZNTFuncDisplay::OnLButtonDblClk(unsigned)
 {
     if (!mp_Doc)
         return;
-    if (mp_Doc->IsA() == 102) {
+    if (mp_Doc->IsA() == TypeCode::HmiDoc) {
         kal::platform::ShowMessage(13189, kal::platform::MessageIcon::Information, kal::platform::MessageButtons::Ok);
         return;
     }

@@ -6,6 +6,7 @@
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/timerkit.h"
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
@@ -115,7 +116,7 @@ CZNTFuncGSMSMSDlg::CZNTFuncGSMSMSDlg(CZNTFuncGSMSMS* block, const ZNTSmsEdit& va
 
     mi_EMailLengthAtOpening = int(values.mC_EMail.size());
     const bool editMode = theApp().mfb_IsEditMode();
-    const bool schematic = block && block->mfpC_GetDocument() && block->mfpC_GetDocument()->IsA() == 102;
+    const bool schematic = block && block->mfpC_GetDocument() && block->mfpC_GetDocument()->IsA() == TypeCode::HmiDoc;
     mb_Editable = editMode;
     mp_Settings->setEnabled(editMode && !schematic);
     mp_Buttons->button(QDialogButtonBox::Ok)->setEnabled(editMode);

@@ -7,6 +7,7 @@
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/timerkit.h"
+#include "kinds/typecodes.h"
 #include "model/charcodeconv.h"
 #include "model/doc.h"
 #include "model/messages.h"
@@ -93,7 +94,7 @@ CZNTFuncSMRDlg::CZNTFuncSMRDlg(CZNTFnSMR* block, const ZNTSmrEdit& values, QWidg
     // Parameters change only while the program rests in its diagram; the
     // current value only while it runs.
     const bool edit = theApp().mfb_IsEditMode();
-    const bool schematic = block && block->mfpC_GetDocument() && block->mfpC_GetDocument()->IsA() == 102;
+    const bool schematic = block && block->mfpC_GetDocument() && block->mfpC_GetDocument()->IsA() == TypeCode::HmiDoc;
     mp_Buttons->button(QDialogButtonBox::Ok)->setEnabled(edit && !schematic);
     mp_Password->setEnabled(edit && !schematic);
     mp_Current->setEnabled(!edit);

@@ -2,6 +2,8 @@
 // the program, the scan end and the client window between two scans.
 #include "linkbox/sim/scan.h"
 
+#include "kinds/typecodes.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +17,6 @@ std::uint64_t realMilliseconds()
     using namespace std::chrono;
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
-constexpr unsigned kDisplayType = 11315;
 } // namespace
 
 int CScan::ScanMain(CSimClients& clients)
@@ -259,7 +260,7 @@ void CScan::PreScan()
         for (int j = i + 1; j < mi_BlockSize; ++j) {
             CSimCode*& a = mC_BlockCode[static_cast<std::size_t>(i)];
             CSimCode*& b = mC_BlockCode[static_cast<std::size_t>(j)];
-            if (a->IsA() == kDisplayType && b->IsA() == kDisplayType && a->mi_ObjectId > b->mi_ObjectId)
+            if (a->IsA() == TypeCode::Sim(TypeCode::Display) && b->IsA() == TypeCode::Sim(TypeCode::Display) && a->mi_ObjectId > b->mi_ObjectId)
                 std::swap(a, b);
         }
 }

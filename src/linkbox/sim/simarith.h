@@ -2,6 +2,7 @@
 // Simulated arithmetic blocks and the formula block. Operands are word
 // inputs; results are kept in the object, limited to -32768..32767, and the
 // block's bit signals an overflow or a division by zero.
+#include "kinds/typecodes.h"
 #include "linkbox/sim/simoperands.h"
 
 #include <QByteArray>
@@ -37,7 +38,7 @@ protected:
 class CSimFuncAddition : public CSimFuncArithResult {
 public:
     using CSimFuncArithResult::CSimFuncArithResult;
-    unsigned IsA() const override { return 11331; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Addition); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncAddition; }
 protected:
     std::int64_t mfll_Operate(std::int64_t a, std::int64_t b) const override { return a + b; }
@@ -47,7 +48,7 @@ protected:
 class CSimFuncSubtraction : public CSimFuncArithResult {
 public:
     using CSimFuncArithResult::CSimFuncArithResult;
-    unsigned IsA() const override { return 11332; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Subtraction); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncSubtraction; }
 protected:
     std::int64_t mfll_Operate(std::int64_t a, std::int64_t b) const override { return a - b; }
@@ -57,7 +58,7 @@ protected:
 class CSimFuncMultiplication : public CSimFuncArithResult {
 public:
     using CSimFuncArithResult::CSimFuncArithResult;
-    unsigned IsA() const override { return 11333; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Multiplication); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncMultiplication; }
 protected:
     std::int64_t mfll_Operate(std::int64_t a, std::int64_t b) const override { return a * b; }
@@ -67,7 +68,7 @@ protected:
 class CSimFuncDivision : public CSimFuncArith2 {
 public:
     using CSimFuncArith2::CSimFuncArith2;
-    unsigned IsA() const override { return 11334; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Division); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncDivision; }
     void mf_PreExecute() override { mi_Quotient = mi_Remainder = 0; }
     int mfi_GetWordValue(int kind, int& value, int& extra) const override;
@@ -85,7 +86,7 @@ public:
     using CSimCode::CSimCode;
     // The formula block shares its type code with the toggle; its values are
     // told apart by value kind 43.
-    unsigned IsA() const override { return 11307; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Alt); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncCalculation; }
     void mf_PreExecute() override;
     void mf_Execute() override;

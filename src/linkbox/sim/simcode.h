@@ -1,6 +1,7 @@
 #pragma once
 // Base of every object the simulated controller runs: one per function block,
 // output signal, analog input signal and control display of a program.
+#include "kinds/typecodes.h"
 #include "linkbox/sim/simdevice.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ public:
     CSimCode(const CSimCode&) = delete;
     CSimCode& operator=(const CSimCode&) = delete;
 
-    virtual unsigned IsA() const { return 11300; }
+    virtual unsigned IsA() const { return TypeCode::Sim(TypeCode::BlockItem); }
     virtual void DebugPrint() const {}
     virtual void mf_SetpScan(CScan* scan) { mpC_Scan = scan; }
     // Run start, every scan, run stop.

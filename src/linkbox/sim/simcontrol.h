@@ -2,6 +2,7 @@
 // Simulated counting, comparing and analog blocks: counter, up/down counter,
 // compare, zone compare, Schmitt trigger, gain, speed detection, pulse-width
 // modulation, PID and analog output.
+#include "kinds/typecodes.h"
 #include "linkbox/sim/simoperands.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
 class CSimFuncCounter : public CSimFuncCountBase {
 public:
     using CSimFuncCountBase::CSimFuncCountBase;
-    unsigned IsA() const override { return 11309; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Counter); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncCounter; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
@@ -42,7 +43,7 @@ public:
 class CSimFuncUDCounter : public CSimFuncCountBase {
 public:
     using CSimFuncCountBase::CSimFuncCountBase;
-    unsigned IsA() const override { return 11323; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::UDCounter); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncUDCounter; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
@@ -64,7 +65,7 @@ public:
 class CSimFuncCompare : public CSimFuncOperands {
 public:
     using CSimFuncOperands::CSimFuncOperands;
-    unsigned IsA() const override { return 11310; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Compare); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncCompare; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
@@ -92,7 +93,7 @@ protected:
 class CSimFuncZoneCmp : public CSimFuncCmp3 {
 public:
     using CSimFuncCmp3::CSimFuncCmp3;
-    unsigned IsA() const override { return 11314; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::ZoneCmp); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncZoneCmp; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
@@ -104,7 +105,7 @@ public:
 class CSimFuncSchmitt : public CSimFuncCmp3 {
 public:
     using CSimFuncCmp3::CSimFuncCmp3;
-    unsigned IsA() const override { return 11313; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Schmitt); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncSchmitt; }
     void mf_Execute() override;
 };
@@ -113,7 +114,7 @@ public:
 class CSimFuncGain : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11312; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Gain); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncGain; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
@@ -143,7 +144,7 @@ public:
 class CSimFuncSpeedDetect : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11329; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::SpeedDetect); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncSpeedDetect; }
     void mf_PreExecute() override;
     void mf_Execute() override;
@@ -181,7 +182,7 @@ private:
 class CSimFuncPulseWidMod : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11330; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::PWM); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncPulseWidMod; }
     void mf_PreExecute() override { mi_Running = 0; }
     void mf_Execute() override;
@@ -208,7 +209,7 @@ public:
 class CSimFuncPID : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11338; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::PID); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncPID; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
@@ -231,7 +232,7 @@ public:
 class CSimFuncAnalogOutput : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11339; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::AnalogOutput); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncAnalogOutput; }
     void mf_PreExecute() override;
     void mf_Execute() override;

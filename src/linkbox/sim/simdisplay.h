@@ -2,6 +2,7 @@
 // The LCD display block and the control display in the simulated controller.
 // Every scan each shown display block writes its text, date, time, number or
 // bar graph into the engine's LCD buffer of the loaded series.
+#include "kinds/typecodes.h"
 #include "linkbox/sim/lcdbuffer.h"
 #include "linkbox/sim/simcode.h"
 
@@ -12,7 +13,7 @@
 class CSimFuncDisplay : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11315; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Display); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncDisplay; }
     void mf_PreExecute() override { mi_FlickerRunning = 0; }
     void mf_Execute() override;
@@ -83,7 +84,7 @@ private:
 class CSimFuncCtrlDisplay : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11907; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::ControlDisplay); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncCtrlDisplay; }
     void Move(const CSimCode& other) override;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Simulated bit-logic blocks: the gates, the Boolean expression, set/reset,
 // toggle and shift. None keeps a current value in the working registers.
+#include "kinds/typecodes.h"
 #include "linkbox/sim/siminreset.h"
 
 #include <QByteArray>
@@ -41,7 +42,7 @@ protected:
 class CSimFuncAND : public CSimFuncGate4 {
 public:
     using CSimFuncGate4::CSimFuncGate4;
-    unsigned IsA() const override { return 11316; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::And); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncAND; }
 protected:
     bool mfb_IsAnd() const override { return true; }
@@ -51,7 +52,7 @@ protected:
 class CSimFuncNAND : public CSimFuncGate4 {
 public:
     using CSimFuncGate4::CSimFuncGate4;
-    unsigned IsA() const override { return 11317; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Nand); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncNAND; }
 protected:
     bool mfb_IsAnd() const override { return true; }
@@ -61,7 +62,7 @@ protected:
 class CSimFuncOR : public CSimFuncGate4 {
 public:
     using CSimFuncGate4::CSimFuncGate4;
-    unsigned IsA() const override { return 11318; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Or); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncOR; }
 protected:
     bool mfb_IsAnd() const override { return false; }
@@ -71,7 +72,7 @@ protected:
 class CSimFuncNOR : public CSimFuncGate4 {
 public:
     using CSimFuncGate4::CSimFuncGate4;
-    unsigned IsA() const override { return 11319; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Nor); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncNOR; }
 protected:
     bool mfb_IsAnd() const override { return false; }
@@ -81,7 +82,7 @@ protected:
 class CSimFuncXOR : public CSimFuncBitInputs<2> {
 public:
     using CSimFuncBitInputs::CSimFuncBitInputs;
-    unsigned IsA() const override { return 11320; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::XOr); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncXOR; }
     void mf_Execute() override;
 };
@@ -89,7 +90,7 @@ public:
 class CSimFuncNOT : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11321; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Not); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncNOT; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
@@ -126,7 +127,7 @@ private:
 class CSimFuncBool : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11302; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::FuncBool); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncBool; }
     void mf_PreExecute() override;
     void mf_Execute() override;
@@ -146,7 +147,7 @@ public:
 class CSimFuncSetReset : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11303; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::SetReset); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncSetReset; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
@@ -162,7 +163,7 @@ public:
 class CSimFuncAlt : public CSimFuncInReset {
 public:
     using CSimFuncInReset::CSimFuncInReset;
-    unsigned IsA() const override { return 11307; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Alt); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncAlt; }
     void mf_PreExecute() override { mi_State = 0; }
     void mf_Execute() override;
@@ -173,7 +174,7 @@ public:
 class CSimFuncShift : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11335; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Shift); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncShift; }
     void mf_PreExecute() override;
     void mf_Execute() override;

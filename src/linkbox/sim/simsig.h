@@ -1,12 +1,13 @@
 #pragma once
 // A signal bar of the diagram in the simulated controller: it copies its
 // source bit, or watches the range of a temperature input.
+#include "kinds/typecodes.h"
 #include "linkbox/sim/simcode.h"
 
 class CSimSig : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11301; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Sig); }
     CSimCode* mfC_GenClone() const override { return new CSimSig; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;

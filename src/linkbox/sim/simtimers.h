@@ -2,6 +2,7 @@
 // Simulated timers. Times are counted on the engine's simulated millisecond
 // clock, so they follow the speed factor; the current values the monitor
 // shows live in working registers and can be preset online.
+#include "kinds/typecodes.h"
 #include "linkbox/sim/siminreset.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 class CSimFuncDelay : public CSimFuncInReset {
 public:
     using CSimFuncInReset::CSimFuncInReset;
-    unsigned IsA() const override { return 11304; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Delay); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncDelay; }
     void mf_PreExecute() override;
     void mf_Execute() override;
@@ -67,7 +68,7 @@ protected:
 class CSimFuncOneShot : public CSimFuncTimedPulse {
 public:
     using CSimFuncTimedPulse::CSimFuncTimedPulse;
-    unsigned IsA() const override { return 11305; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::OneShot); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncOneShot; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
@@ -85,7 +86,7 @@ protected:
 class CSimFuncPulse : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11306; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Pulse); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncPulse; }
     void mf_PreExecute() override;
     void mf_Execute() override;
@@ -101,7 +102,7 @@ public:
 class CSimFuncFlicker : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11308; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::Flicker); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncFlicker; }
     void mf_PreExecute() override;
     void mf_Execute() override;
@@ -139,7 +140,7 @@ public:
 class CSimFuncRetTimer : public CSimFuncInReset {
 public:
     using CSimFuncInReset::CSimFuncInReset;
-    unsigned IsA() const override { return 11322; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::RetTimer); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncRetTimer; }
     void mf_PreExecute() override;
     void mf_Execute() override;
@@ -165,7 +166,7 @@ public:
 class CSimFuncRandomOneShot : public CSimFuncTimedPulse {
 public:
     using CSimFuncTimedPulse::CSimFuncTimedPulse;
-    unsigned IsA() const override { return 11328; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::RandomOneShot); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncRandomOneShot; }
     void mf_Execute() override;
     void mf_SufExecute() override { mf_SetCurOneShot(0); }
@@ -184,7 +185,7 @@ protected:
 class CSimFuncDelayedOneShot : public CSimFuncInReset {
 public:
     using CSimFuncInReset::CSimFuncInReset;
-    unsigned IsA() const override { return 11327; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::DelayOneShot); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncDelayedOneShot; }
     void mf_PreExecute() override;
     void mf_Execute() override;
@@ -214,7 +215,7 @@ public:
 class CSimFuncDelayedAlt : public CSimFuncInReset {
 public:
     using CSimFuncInReset::CSimFuncInReset;
-    unsigned IsA() const override { return 11326; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::DelayAlt); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncDelayedAlt; }
     void mf_PreExecute() override;
     void mf_Execute() override;

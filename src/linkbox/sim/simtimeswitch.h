@@ -2,6 +2,7 @@
 // The time switch, the SMS remote command and the call detection in the
 // simulated controller. The simulator has no modem: the two message blocks
 // only carry their values and honour their clearing input.
+#include "kinds/typecodes.h"
 #include "linkbox/sim/simcode.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
 class CSimFuncRTC : public CSimCode {
 public:
     using CSimCode::CSimCode;
-    unsigned IsA() const override { return 11311; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::RTC); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncRTC; }
     void mf_PreExecute() override { mll_LastMinute = -1; }
     void mf_Execute() override;
@@ -66,7 +67,7 @@ protected:
 class CSimFuncSMR : public CSimFuncMessage {
 public:
     using CSimFuncMessage::CSimFuncMessage;
-    unsigned IsA() const override { return 11340; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::SMR); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncSMR; }
     void mf_PreExecute() override { mf_SetCurnOutput(0); }
     void mf_Execute() override;
@@ -83,7 +84,7 @@ public:
 class CSimFuncCallDetect : public CSimFuncMessage {
 public:
     using CSimFuncMessage::CSimFuncMessage;
-    unsigned IsA() const override { return 11341; }
+    unsigned IsA() const override { return TypeCode::Sim(TypeCode::CallDetect); }
     CSimCode* mfC_GenClone() const override { return new CSimFuncCallDetect; }
     void mf_Execute() override;
     void Move(const CSimCode& other) override;
