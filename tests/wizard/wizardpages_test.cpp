@@ -271,6 +271,22 @@ TEST_F(WizardPages, OrderPageOffersThePresentWiringFirstUntilTheChainChanges)
     EXPECT_EQ(nearest(0), 2004);
 }
 
+// The wizard closed on a drive page with terminals chosen: the next wizard
+// counts its own selections from none.
+TEST_F(WizardPages, AWizardOpenedAgainCountsItsSelectionsAfresh)
+{
+    open();
+    ASSERT_NE(toDelaysSetPage(), nullptr);
+    for (const char* name : {"I01", "I02", "I03"})
+        clickTerminal(terminals(0), name);
+    kal::wizard::ReleaseWizard(wizard);
+    open();
+    ASSERT_NE(page<COutputSignalPage>(), nullptr);
+    clickTerminal(terminals(), "O01");
+    clickTerminal(terminals(), "O02");
+    EXPECT_EQ(terminals()->TerminalList()->selectedItems().size(), 1);
+}
+
 TEST_F(WizardPages, TerminalTabLimitsAndRefusals)
 {
     open();

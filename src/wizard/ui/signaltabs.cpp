@@ -146,9 +146,12 @@ bool ParseSignalNumber(const QString& text, unsigned& code, unsigned& number)
 
 // ---------------------------------------------------------------- base
 
+// The tabs are made with their wizard: it starts with nothing selected,
+// whatever page an earlier wizard was closed on.
 CSignalTab::CSignalTab(int type, CSelectSignalPage* page) : QWidget(page), mp_Page(page), mi_Type(type)
 {
     g_Limit = 1;
+    g_Count = 0;
 }
 
 QString CSignalTab::Title() const
