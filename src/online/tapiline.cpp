@@ -6,6 +6,8 @@
 #include "online/lineclock.h"
 #include "platform/messageservice.h"
 
+#include <QAbstractEventDispatcher>
+
 using kal::platform::MessageButtons;
 using kal::platform::MessageIcon;
 using kal::platform::ShowMessage;
@@ -213,6 +215,12 @@ void CZNTTapiLine::mf_OnDialing()
     if (!mb_InCall || mb_Connected || !mp_DialingUi || mb_DialingShown)
         return;
     mb_DialingShown = true;
+    // The dialog's loop runs inside this queued call. Calls queued behind it
+    // (a modem answer that came in quickly) are taken by that loop only after
+    // something new wakes it, so wake it now: otherwise the answer would wait
+    // for the dialog's next repaint or click, or for ever behind a quiet one.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
     mp_DialingUi->mf_RunDialing(mC_Displayable);
     mb_DialingShown = false;
 }
