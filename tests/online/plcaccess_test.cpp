@@ -46,6 +46,14 @@ TEST_F(OnlineTest, SimulatorNameIsExactAndSkipsTheModelCheck)
     {
         CZNTPLCAccess access(QStringLiteral("SIM1"));
         EXPECT_TRUE(access.mfb_IsOpened());
+        EXPECT_TRUE(messages.ids().isEmpty());
+    }
+    {
+        // Another spelling reaches the simulated controller too, but is
+        // checked as a real one, and the simulated one names no model.
+        CZNTPLCAccess access(QStringLiteral("sim1"));
+        EXPECT_FALSE(access.mfb_IsOpened());
+        EXPECT_EQ(messages.ids(), QList<unsigned>{13210});
     }
     EXPECT_TRUE(controller->frames().empty()) << "the controller on COM1 was never asked";
 }
