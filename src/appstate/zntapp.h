@@ -31,8 +31,8 @@ public:
     std::atomic<int> mi_NextImageGroupId{0};
 
     std::atomic<int> mb_DispManagerFlag{0};
+    // A program write is under way: word inputs keep their stored value kinds.
     std::atomic<int> mb_ProgramWritten{0};
-    std::atomic<int> mb_PLCWriteActive{0}; // a program write is under way
     std::atomic<int> mb_ProgramOpen{0};
     std::atomic<int> mb_CodeFits{1};
     std::atomic<int> mi_PLCWriteProtect{0};

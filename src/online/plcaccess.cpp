@@ -337,10 +337,10 @@ int CZNTPLCAccess::mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring)
     if (!g_Ui || !g_Ui->mfb_AskWriteOptions(relocation, start))
         return 0;
     CZNTApp& app = theApp();
-    app.mb_PLCWriteActive = 1;
+    app.mb_ProgramWritten = 1;
     // Cleared on every way out: the block wiring keeps stored value kinds only during the write.
     struct WriteFlag {
-        ~WriteFlag() { theApp().mb_PLCWriteActive = 0; }
+        ~WriteFlag() { theApp().mb_ProgramWritten = 0; }
     } flag;
     const bool newCopy = relocation && PrepareRelocation(*doc, info) == 1;
     const bool countedCopy = relocation && !newCopy;

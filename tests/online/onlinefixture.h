@@ -26,6 +26,7 @@ public:
     int relocation = 1, start = 0;
     int optionAsks = 0;
     int lastProgress = -1;
+    bool writeFlagSeen = false; // the word inputs' write flag, as the sending found it
 
     bool mfb_AskPassword(int, unsigned& password) override
     {
@@ -43,7 +44,11 @@ public:
         s = start;
         return optionsOk;
     }
-    void mf_Progress(int done, int total) override { lastProgress = done * 100 / total; }
+    void mf_Progress(int done, int total) override
+    {
+        lastProgress = done * 100 / total;
+        writeFlagSeen = theApp().mb_ProgramWritten.load() != 0;
+    }
     void mf_ShowDiagnosis(const CPLCDiagnosis& d, int gsmStatus) override
     {
         ++diagnosisShown;

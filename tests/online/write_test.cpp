@@ -112,6 +112,25 @@ TEST_F(WriteTest, ChangedProgramGetsANewStampAndCopy)
     EXPECT_FALSE(hasFiles(first));
 }
 
+TEST_F(WriteTest, ADamagedStoredMapIsAMismatchNotAFailure)
+{
+    ASSERT_EQ(write(), 1);
+    const QString first = relName();
+    program.mp_Fbd->SetModifiedFlag(false);
+    ASSERT_EQ(write(), 1);
+    EXPECT_EQ(relName(), first);
+    EXPECT_FALSE(program.mp_Fbd->IsModified()) << "comparing the maps saves no change into the program";
+
+    QFile map(kal::platform::relDir() + QLatin1Char('/') + RelocationMapName(first));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    map.write("not a block map");
+    map.close();
+    ASSERT_EQ(write(), 1) << "the write goes on with a new stamp";
+    EXPECT_NE(relName(), first);
+    EXPECT_TRUE(hasFiles(relName()));
+    EXPECT_EQ(count(relName()), 1);
+}
+
 TEST_F(WriteTest, RefusalsChangeNothing)
 {
     struct Case {
@@ -146,6 +165,19 @@ TEST_F(WriteTest, FailedWriteGivesBackTheCountedReference)
     controller->queueFault(FakeController::Fault::Drop, 40); // the line goes dead mid-write
     EXPECT_EQ(write(), 0);
     EXPECT_EQ(count(name), 1);
+}
+
+// The word inputs keep their stored value kinds only while a write sends, and
+// a write that fails lets go of them as one that succeeds does.
+TEST_F(WriteTest, TheWriteFlagIsUpWhileSendingAndDownAfterEveryEnd)
+{
+    ASSERT_EQ(write(), 1);
+    EXPECT_TRUE(ui.writeFlagSeen);
+    EXPECT_EQ(theApp().mb_ProgramWritten.load(), 0);
+
+    controller->queueFault(FakeController::Fault::Drop, 40);
+    EXPECT_EQ(write(), 0);
+    EXPECT_EQ(theApp().mb_ProgramWritten.load(), 0);
 }
 
 TEST_F(WriteTest, VerifyComparesTheControllersProgramWithTheDiagram)
