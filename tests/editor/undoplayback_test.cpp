@@ -6,6 +6,7 @@
 
 #include "blocks/logic/gates.h"
 #include "editor/undobuffer.h"
+#include "model/comment.h"
 #include "model/connect.h"
 #include "model/grid.h"
 #include "model/pin.h"
@@ -243,6 +244,29 @@ TEST_F(UndoPlayback, ARestoredWordWireTheRulesRefuseStaysOut)
     EXPECT_EQ(sum->mfpC_GetPinObj(out)->mfi_GetRawWireId(), -1);
     EXPECT_FALSE(enabled(57643));
     EXPECT_FALSE(enabled(57644));
+}
+
+// A comment made larger by its corner handle gets its size back on undo and
+// the larger size again on redo.
+TEST_F(UndoPlayback, AResizedCommentTakesItsSizeBackAndForth)
+{
+    CZNTGrid::mb_GridChecked = 0;
+    auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
+    note->mf_SetWndId(0);
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    const DocRect start = note->mfC_GetRect();
+    click({350, 240});
+    ASSERT_TRUE(view()->IsSelected(note));
+    const QPoint corner = note->mfC_GetHandle(5);
+    drag(corner, corner + QPoint(40, 32));
+    const DocRect larger = note->mfC_GetRect();
+    ASSERT_NE(larger, start);
+    EXPECT_EQ(larger.TopLeft(), start.TopLeft());
+    ASSERT_TRUE(enabled(57643));
+    undoCmd();
+    EXPECT_EQ(note->mfC_GetRect(), start);
+    redoCmd();
+    EXPECT_EQ(note->mfC_GetRect(), larger);
 }
 
 } // namespace
