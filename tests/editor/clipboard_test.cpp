@@ -269,9 +269,7 @@ TEST_F(Clipboard, ShiftBelowTheDiagramFollowsTheGrid)
 TEST_F(Clipboard, SignalRulesOfOneProgram)
 {
     // Copied I/O signals pasted with Ctrl+V become free 'B' signals.
-    arm(20201);
-    click(slotCentre('I', 3));
-    CZNTBlockItem* input = slotOf('I', 3)->mfpC_GetItem();
+    CZNTBlockItem* input = placeInSlot(20201, 'I', 3);
     ASSERT_TRUE(input && !input->mfb_IsVacantSig());
     copyOf({input});
     command(57637);
@@ -301,12 +299,8 @@ TEST_F(Clipboard, SignalRulesOfOneProgram)
 // topmost lands on the clicked slot and the other keeps its distance.
 TEST_F(Clipboard, PastingOntoAnInputSlotKeepsTheInputsSpacing)
 {
-    arm(20201);
-    click(slotCentre('I', 1));
-    arm(20201);
-    click(slotCentre('I', 3));
-    CZNTBlockItem* one = slotOf('I', 1)->mfpC_GetItem();
-    CZNTBlockItem* three = slotOf('I', 3)->mfpC_GetItem();
+    CZNTBlockItem* one = placeInSlot(20201, 'I', 1);
+    CZNTBlockItem* three = placeInSlot(20201, 'I', 3);
     ASSERT_TRUE(one && !one->mfb_IsVacantSig() && three && !three->mfb_IsVacantSig());
     copyOf({one, three});
     messages.clear();
@@ -423,12 +417,8 @@ TEST_F(Clipboard, APastedWordInputKeepsOnlyASourceThatDeliversAValue)
 {
     // I03 is a plain input, I04 an analog one; each feeds input A of a
     // comparison that names it.
-    arm(20201);
-    click(slotCentre('I', 3));
-    arm(20202);
-    click(slotCentre('I', 4));
-    CZNTBlockItem* plain = slotOf('I', 3)->mfpC_GetItem();
-    CZNTBlockItem* analog = slotOf('I', 4)->mfpC_GetItem();
+    CZNTBlockItem* plain = placeInSlot(20201, 'I', 3);
+    CZNTBlockItem* analog = placeInSlot(20202, 'I', 4);
     ASSERT_EQ(analog->mfC_GetIconName(), QByteArray("ANALOG INPUT DC"));
     auto* fromPlain = addBlock<CZNTFuncCompare>({300, 110});
     auto* fromAnalog = addBlock<CZNTFuncCompare>({300, 250});

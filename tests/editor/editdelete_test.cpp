@@ -61,9 +61,7 @@ TEST_F(EditDelete, BlocksWiresAndCommentsGoAsOneUndoStep)
 
 TEST_F(EditDelete, ASignalLeavesAVacantSignalHoldingItsWiresAndItsPictureGoes)
 {
-    arm(20201);
-    click(slotCentre('I', 3));
-    CZNTBlockItem* sig = slotOf('I', 3)->mfpC_GetItem();
+    CZNTBlockItem* sig = placeInSlot(20201, 'I', 3);
     ASSERT_TRUE(sig && !sig->mfb_IsVacantSig());
     auto* gate = addBlock<CZNTFuncAnd>({250, 200});
     dragWire(sig, 0, gate, 0);

@@ -161,6 +161,14 @@ protected:
         return nullptr;
     }
     CZNTFbdIoRect* slotOf(unsigned letter, int number) const { return sheet()->mfpC_GetIoRect(letter, number); }
+    // Arms a palette signal, clicks on the slot and answers what the slot
+    // then holds (its vacant signal when the click placed nothing).
+    CZNTBlockItem* placeInSlot(int paletteId, unsigned letter, int number)
+    {
+        arm(paletteId);
+        click(slotCentre(letter, number));
+        return slotOf(letter, number)->mfpC_GetItem();
+    }
     QPoint slotCentre(unsigned letter, int number) const
     {
         const DocRect r = slotOf(letter, number)->mfC_GetRect();

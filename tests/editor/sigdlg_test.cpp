@@ -79,9 +79,7 @@ TEST_F(SigDlg, ADoubleClickOnAGateOrASignalOpensTheDialog)
     EXPECT_EQ(gate->mfC_GetComment(), QByteArray("Pump"));
     EXPECT_EQ(gate->mfb_GetSigNumDspFlag(), 0);
 
-    arm(20201);
-    click(slotCentre('I', 3));
-    CZNTBlockItem* input = slotOf('I', 3)->mfpC_GetItem();
+    CZNTBlockItem* input = placeInSlot(20201, 'I', 3);
     ASSERT_TRUE(input && !input->mfb_IsVacantSig());
     bool numberBoxChecked = false;
     whenDialog([&](QDialog* d) {

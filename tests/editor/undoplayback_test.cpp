@@ -92,9 +92,7 @@ TEST_F(UndoPlayback, AWireFirstSelectionRecordsNoMove)
 
 TEST_F(UndoPlayback, UndoingAnInputsPlacingLeavesAVacantSignalWithItsWires)
 {
-    arm(20201);
-    click(slotCentre('I', 3));
-    CZNTBlockItem* sig = slotOf('I', 3)->mfpC_GetItem();
+    CZNTBlockItem* sig = placeInSlot(20201, 'I', 3);
     ASSERT_TRUE(sig && !sig->mfb_IsVacantSig());
     const int id = sig->mfi_GetId();
     CZNTDoc* schematic = fbd()->mfpC_GetPartnerDoc();
@@ -194,9 +192,7 @@ TEST_F(UndoPlayback, AChangeOfFunctionDisablesTheRecordedAction)
 
 TEST_F(UndoPlayback, UndoingTheDeleteOfAnInputBringsBackItsSchematicPicture)
 {
-    arm(20201);
-    click(slotCentre('I', 3));
-    CZNTBlockItem* sig = slotOf('I', 3)->mfpC_GetItem();
+    CZNTBlockItem* sig = placeInSlot(20201, 'I', 3);
     ASSERT_TRUE(sig && !sig->mfb_IsVacantSig());
     const int id = sig->mfi_GetId();
     // Its picture, as the schematic view puts one down.

@@ -44,9 +44,7 @@ protected:
 
 TEST_F(WordRules, DrawingAWordWireFollowsTheGainAndTimeSwitchRules)
 {
-    arm(20202);
-    click(slotCentre('I', 1));
-    CZNTBlockItem* analog = slotOf('I', 1)->mfpC_GetItem();
+    CZNTBlockItem* analog = placeInSlot(20202, 'I', 1);
     ASSERT_TRUE(analog && !analog->mfb_IsVacantSig());
 
     struct Case {

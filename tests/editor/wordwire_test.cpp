@@ -34,9 +34,7 @@ TEST_F(WordWire, RemovingAndDrawingAgainKeepsTheChosenValueKind)
 {
     CZNTGrid::mb_GridChecked = 0;
     sheet()->mf_EnlargeBaseRect(1400, 900);
-    arm(20202);
-    click(slotCentre('I', 1));
-    CZNTBlockItem* analog = slotOf('I', 1)->mfpC_GetItem();
+    CZNTBlockItem* analog = placeInSlot(20202, 'I', 1);
     ASSERT_TRUE(analog && !analog->mfb_IsVacantSig());
 
     whenDialog([](QDialog* d) {

@@ -96,30 +96,41 @@ protected:
     {
         CZNTWizardApply(&fbd(), items, specials).mfb_ApplyWizardResult();
     }
+    // Push switch, Boolean condition "4=0", on-delay and lamp: what a first
+    // run of the wizard on a new program makes. Null members when the design
+    // refused a step.
+    struct LampChain {
+        CWizBool* logic = nullptr;
+        CWizDelay* delay = nullptr;
+    };
+    LampChain designLampChain()
+    {
+        set.SetDocument(&fbd());
+        CWizBlockItem* lamp = set.FindItem('O', 1);
+        lamp->SetIconName("LIGHT");
+        if (!set.SetOutputItem(lamp) || !set.GetChain()->AddFunction(2004))
+            return {};
+        set.AddCondition(0);
+        LampChain chain{dynamic_cast<CWizBool*>(set.GetCondition(0)),
+                        dynamic_cast<CWizDelay*>(set.GetChain()->FindFunction(2004))};
+        CWizBlockItem* button = set.FindItem('I', 1);
+        button->SetIconName("PUSH SWITCH");
+        if (!chain.logic || !chain.delay || !set.AddDriveSignal(button, 0))
+            return {};
+        chain.logic->SetLogicalExp("4=0");
+        return chain;
+    }
 
     kal::testfakes::ScriptedMessages messages;
     CWizBlockSet set;
     std::vector<std::unique_ptr<CWizBlockItem>> owned;
 };
 
-// Push switch, Boolean condition, on-delay and lamp: what a first run of
-// the wizard on a new program makes.
 TEST_F(WizApply, NewChainIsLaidOutInColumnsWiredAndSaved)
 {
-    set.SetDocument(&fbd());
-    CWizBlockItem* lamp = set.FindItem('O', 1);
-    lamp->SetIconName("LIGHT");
-    ASSERT_TRUE(set.SetOutputItem(lamp));
-    ASSERT_TRUE(set.GetChain()->AddFunction(2004));
-    auto* delay = static_cast<CWizDelay*>(set.GetChain()->FindFunction(2004));
+    const auto [logic, delay] = designLampChain();
+    ASSERT_TRUE(logic && delay);
     delay->SetValues({5, 0});
-    set.AddCondition(0);
-    auto* logic = dynamic_cast<CWizBool*>(set.GetCondition(0));
-    ASSERT_NE(logic, nullptr);
-    CWizBlockItem* button = set.FindItem('I', 1);
-    button->SetIconName("PUSH SWITCH");
-    ASSERT_TRUE(set.AddDriveSignal(button, 0));
-    logic->SetLogicalExp("4=0");
 
     ASSERT_TRUE(kal::wizard::ApplyDesignResult(set));
 
@@ -267,19 +278,8 @@ TEST_F(WizApply, NewSpecialSignalIsPlacedAndWired)
 // the wiring; the user is told once.
 TEST_F(WizApply, RefusedBlocksAreLeftOutWithOneMessage)
 {
-    set.SetDocument(&fbd());
-    CWizBlockItem* lamp = set.FindItem('O', 1);
-    lamp->SetIconName("LIGHT");
-    ASSERT_TRUE(set.SetOutputItem(lamp));
-    ASSERT_TRUE(set.GetChain()->AddFunction(2004));
-    CWizBlockItem* delay = set.GetChain()->FindFunction(2004);
-    set.AddCondition(0);
-    auto* logic = dynamic_cast<CWizBool*>(set.GetCondition(0));
-    ASSERT_NE(logic, nullptr);
-    CWizBlockItem* button = set.FindItem('I', 1);
-    button->SetIconName("PUSH SWITCH");
-    ASSERT_TRUE(set.AddDriveSignal(button, 0));
-    logic->SetLogicalExp("4=0");
+    const auto [logic, delay] = designLampChain();
+    ASSERT_TRUE(logic && delay);
     const unsigned numbers[] = {delay->GetDeviceNumber(), logic->GetDeviceNumber()};
 
     // The signals fit; neither function block does. An earlier refusal in
