@@ -18,6 +18,7 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/savereopen.h"
 #include "linkbox/sim/scan.h"
 #include "linkbox/sim/simport.h"
 #include "model/fbdbaserect.h"
@@ -314,10 +315,7 @@ TEST_F(WizardRun, FirstRunBuildsADelayedLampFromAPushSwitch)
     // Saved and opened again.
     QTemporaryDir dir;
     const QString path = dir.path() + "/wizard.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     CFBDDoc* read = fbd();
     ASSERT_NE(read, nullptr);
     CZNTBlockItem* readDelay = read->mfpC_GetBlockItem('B', unsigned(delayNumber));

@@ -2,6 +2,7 @@
 // its palette onto the main sheet of the real window, double-clicked, its
 // dialog filled in and confirmed, and the program saved and read again.
 #include "common/scripteddialogs.h"
+#include "common/savereopen.h"
 #include "editorshell.h"
 
 #include "blocks/arith/addition.h"
@@ -156,10 +157,7 @@ TEST_F(BlockDialogs, TheEnteredDelaysAreSavedWithTheProgram)
     };
     doubleClick(block);
     const QString path = home.path() + "/delay.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     auto* read = dynamic_cast<CZNTFuncDelay*>(fbd()->mfpC_GetBlockItem('B', number));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->mfui_GetOffDelay(), 300u);

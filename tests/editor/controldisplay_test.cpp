@@ -1,6 +1,7 @@
 // Control displays: the key table, the target texts, the navigation step
 // over the display-manager table, and keeping them in the program file.
 #include "controlscreens.h"
+#include "common/savereopen.h"
 #include "hmishell.h"
 
 #include "model/controldisplay.h"
@@ -89,10 +90,7 @@ TEST_F(ControlDisplays, AProgramWithControlDisplaysIsSavedAndReopened)
     addScreen(1, "Вниз", "(B02) Sec");
     addScreen(2, "OK", "(B01)");
     const QString path = home.path() + "/screens.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     auto* read = dynamic_cast<CZNTControlDisplay*>(fbd()->mfpC_GetBlockItem(1));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->mfC_GetArrow(1), cp("Вниз"));

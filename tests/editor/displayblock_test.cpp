@@ -2,6 +2,7 @@
 // placed from its palette, double-clicked in the real window, its text and
 // position entered in its dialog, the program saved and opened again.
 #include "common/scripteddialogs.h"
+#include "common/savereopen.h"
 #include "editorshell.h"
 
 #include "blocks/display/display.h"
@@ -55,10 +56,7 @@ TEST_F(DisplayBlock, TextAndPositionAreSavedAndAByteTheLcdLacksIsRefused)
     EXPECT_TRUE(fbd()->IsModified());
 
     const QString path = home.path() + "/display.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     auto* read = dynamic_cast<CZNTFuncDisplay*>(fbd()->mfpC_GetBlockItem('B', number));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->mfC_GetText(), QByteArray("PUMP"));

@@ -2,6 +2,7 @@
 // as a group, selecting and moving a group as one, ungrouping and keeping
 // groups in the program file.
 #include "hmishell.h"
+#include "common/savereopen.h"
 
 #include "appstate/zntapp.h"
 #include "editor/imagelibrary.h"
@@ -167,10 +168,7 @@ TEST_F(HmiImage, GroupsAreKeptWithTheProgram)
 {
     exportTwoRects();
     const QString path = home.path() + "/grouped.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     ASSERT_TRUE(hview());
     EXPECT_EQ(library()->mfi_GetGroupCount(), 1);
     hview()->mfi_SelectObj(nullptr, false);

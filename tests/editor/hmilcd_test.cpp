@@ -1,6 +1,7 @@
 // The LCD panel picture on the schematic: one at most, moved but never
 // resized, its text bounded by the cells, its file rectangle the LCD's own.
 #include "hmishell.h"
+#include "common/savereopen.h"
 
 #include "model/speclcdimg.h"
 
@@ -52,10 +53,7 @@ TEST_F(HmiLcd, PaintingLeavesTheProgramUnmodifiedAndSavingKeepsTheLcdArea)
     lcd->mf_SetRect(DocRect(10, 10, 236, 116));
     lcd->mf_SetLCDText("HELLO");
     const QString path = home.path() + "/lcd.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     CZNTSpecLCDImg* read = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(read);
     EXPECT_EQ(read->mfC_GetRect(), area);

@@ -1,6 +1,7 @@
 // Objects inserted into the schematic from files: their size, their frame,
 // moving them on the grid and keeping them in the program file.
 #include "hmishell.h"
+#include "common/savereopen.h"
 
 #include "editor/oleeditcopies.h"
 #include "model/ole.h"
@@ -80,10 +81,7 @@ TEST_F(HmiObject, AnInsertedPictureDrawsAtItsSizeAndSurvivesSaveAndOpen)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     const QString path = home.path() + "/object.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     CZNTOle* read = onlyObject(hmi());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->mfC_GetRect(), DocRect(15, 15, 115, 75));

@@ -2,6 +2,7 @@
 // simulator: the key strip under the LCD, the keys moving between the
 // program's screens, and the text of the shown screen on the LCD.
 #include "controlscreens.h"
+#include "common/savereopen.h"
 #include "hmishell.h"
 
 #include "app/commandids.h"
@@ -68,10 +69,7 @@ TEST_F(LcdNavigation, AProgramWithScreensIsSavedReopenedEncodedAndNavigated)
     AddScreenText(fbd(), 4, 2, "SECOND");
     command(kInsertLCD);
     const QString path = home.path() + "/screens.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     ASSERT_TRUE(lcd());
 
     // The first screen's record carries the first-screen mark, the other not.

@@ -5,6 +5,7 @@
 #include "blocks/logic/logicfakes.h"
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
+#include "common/savereopen.h"
 #include "editor/editorshell.h"
 
 #include "blocks/analog/analogdialog.h"
@@ -151,10 +152,7 @@ TEST_F(AnalogDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntriesThro
     EXPECT_TRUE(messages.shown().empty());
 
     const QString path = home.path() + "/analog.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     for (size_t i = 0; i < numbers.size(); ++i) {
         CZNTBlockItem* read = fbd()->mfpC_GetBlockItem('B', numbers[i]);
         ASSERT_TRUE(read) << cases[i].dialog;

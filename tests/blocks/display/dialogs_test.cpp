@@ -7,6 +7,7 @@
 #include "blocks/display/passworddlg.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/savereopen.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
 
@@ -82,10 +83,7 @@ TEST_F(DisplayDialogs, OneScreenForTheGroupCancelKeepsEveryBlockOkWritesThemAll)
     // Saved and opened again, the program keeps both on the first series.
     const unsigned number = second->mfui_GetDeviceNo();
     const QString path = home.path() + "/screen.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0u);
     auto* read = dynamic_cast<CZNTFuncDisplay*>(fbd()->mfpC_GetBlockItem('B', number));
     ASSERT_TRUE(read);

@@ -11,6 +11,7 @@
 #include "blocks/logic/logicdialogs.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/savereopen.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
 
@@ -178,10 +179,7 @@ TEST_F(SmsDialogs, CallDetectionChecksItsEntriesAndTheProgramKeepsThemThroughSav
     EXPECT_TRUE(fbd()->IsModified());
 
     const QString path = home.path() + "/calls.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     auto* read = dynamic_cast<CZNTFnCallDetect*>(fbd()->mfpC_GetBlockItem('B', number));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->mf_GetPhoneNumber(), "+12(345)678-90");
