@@ -223,13 +223,13 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     // The blocks' parameter and current-value dialogs.
     static CZNTLogicParamDialogs logicDialogs;
     kal::logic::SetParamDialogs(&logicDialogs);
-    // The Boolean dialog's memory check reads the code size.
+    // The block dialogs' memory checks: the code bytes used and what the
+    // program may take, the link-device tables left out.
     CZNTFuncBoolDlg::ms_CodeSize = [](CZNTDoc* doc, int& capacity, int& used) {
         const __CodeInfo info = kal::forge::CodeInfoOf(*doc);
-        capacity = info.mi_CodeCapacity;
+        capacity = kal::forge::FreeCodeCapacity(*doc, info);
         used = info.mi_CodeSize;
-        return capacity > 0; // no figures without a diagram
-
+        return info.mi_CodeCapacity > 0; // no figures without a diagram
     };
     // The wizard's Boolean items define their function in the Set Rule dialog.
     kal::wizard::InstallRuleEditing();

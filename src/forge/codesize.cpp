@@ -102,9 +102,8 @@ int CEncode::mfi_CalcCodeSize(const __UserProgramInfo*, CZNTBlockMap& blocks, CZ
     bool fits = true;
     const int type = theApp().mi_TargetPLCType;
     if (type >= 3 && type <= 9) {
-        const int memory = mpC_Virtual ? int(mpC_Virtual->mui_GetDevice()) : 0;
-        const int bound = memory == 1 ? 4700 : memory == 2 ? 4400 : 5000;
-        fits = codeInfo->mi_CodeSize <= bound;
+        const int links = mpC_Virtual ? mpC_Virtual->mfi_GetLinkProgMemory() : 0;
+        fits = codeInfo->mi_CodeSize <= kLinkTableEnd - links;
     }
     theApp().mb_CodeFits = fits ? 1 : 0;
     return codeInfo->mi_CodeSize;

@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "forge/encode.h"
 #include "model/fbddoc.h"
+#include "model/virtualdevice.h"
 
 namespace kal::forge {
 
@@ -34,6 +35,16 @@ int UsedMemoryRateOf(const __CodeInfo& info)
     const int code = info.mi_CodeCapacity ? info.mi_CodeSize * 100 / info.mi_CodeCapacity : 0;
     const int blocks = info.mi_BlockLimit ? info.mi_BlockCount * 100 / info.mi_BlockLimit : 0;
     return std::max(code, blocks);
+}
+
+int FreeCodeCapacity(CZNTDoc& doc, const __CodeInfo& info)
+{
+    const int type = theApp().mi_TargetPLCType;
+    const auto* fbd = dynamic_cast<CFBDDoc*>(&doc);
+    const CZNTVirtualDevice* links = fbd ? fbd->mfpC_GetVirtualDevice() : nullptr;
+    if (type < 3 || type > 9 || !links)
+        return info.mi_CodeCapacity;
+    return info.mi_CodeCapacity - links->mfi_GetLinkProgMemory();
 }
 
 bool ProgramFits(CZNTDoc& doc)

@@ -15,6 +15,10 @@ __CodeInfo CodeInfoOf(CZNTDoc& doc);
 int UsedMemoryRateOf(const __CodeInfo& info);
 // The same for the document's program; -1 without a diagram.
 int UsedMemoryRate(CZNTDoc& doc);
+// The code bytes the block records of the document's program may take: the
+// capacity of the figures less the link-device tables that a second-series
+// program keeps at the top of its code area (the bound of ProgramFits).
+int FreeCodeCapacity(CZNTDoc& doc, const __CodeInfo& info);
 // True when the program's code still fits (sets the application's flag).
 bool ProgramFits(CZNTDoc& doc);
 // Makes every document check its program with this estimate.

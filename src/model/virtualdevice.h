@@ -27,8 +27,10 @@ public:
     void mf_SetDevice(unsigned setting) { mui_Device = setting; }
     qint32 mui_GetStationNo() const { return mi_StationNo; }
     void mf_SetStationNo(qint32 station) { mi_StationNo = station; }
-    // Bytes of program memory the link tables take.
-    int mfi_GetLinkProgMemory() const { return int(mui_Device) * 300; }
+    // Bytes of program memory the link tables take: 300 for each step of
+    // the setting. Only settings 1 and 2 have tables (the code image writes
+    // none for any other value), so no other value takes memory.
+    int mfi_GetLinkProgMemory() const { return mui_Device == 1 || mui_Device == 2 ? int(mui_Device) * 300 : 0; }
     // Station number and link memory setting into the code-image header.
     void mf_PassParamToForge(quint8* header) const;
 

@@ -7,13 +7,17 @@
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
+#include "blocks/display/smr.h"
+#include "blocks/display/smrdlg.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicdialogs.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "editor/zntview.h"
+#include "forge/memoryuse.h"
 #include "model/fbddoc.h"
+#include "model/virtualdevice.h"
 #include "shellstart.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +65,18 @@ protected:
         block->mf_SetWndId(0);
         doc->mf_AddBlockItem(id, block);
         return block;
+    }
+
+    // Lengthens the filler's expression until the program's code takes this
+    // many bytes.
+    void fillTo(CZNTFuncBool* filler, int bytes)
+    {
+        ZNTBlockParams params;
+        filler->mf_SetParams(params);
+        const int rest = kal::forge::CodeInfoOf(*fbd()).mi_CodeSize;
+        params.text = QByteArray(bytes - rest, 'A');
+        filler->mf_SetParams(params);
+        ASSERT_EQ(kal::forge::CodeInfoOf(*fbd()).mi_CodeSize, bytes);
     }
 
     kal::testfakes::ScriptedMessages messages;
@@ -128,4 +144,47 @@ TEST_F(BlockDialogsInTheProgram, SchematicWindowOpensTimersButNotWordBlocks)
     }
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(messages.ids(), QList<unsigned>({13189, 13189}));
+}
+
+// The block dialogs' memory checks stop where a program can no longer be
+// written: the code area less the link-device tables of the link memory
+// setting (300 bytes a step; a setting without tables takes nothing).
+TEST_F(BlockDialogsInTheProgram, MemoryChecksStopWhereTheProgramCanNoLongerBeWritten)
+{
+    auto* smr = place<CZNTFnSMR>(fbd(), 1);
+    auto* filler = place<CZNTFuncBool>(fbd(), 2);
+    CZNTVirtualDevice* links = static_cast<CFBDDoc*>(fbd())->mfpC_GetVirtualDevice();
+    ASSERT_TRUE(links);
+    const struct {
+        unsigned setting;
+        int room;
+    } cases[] = {{0, 5000}, {1, 4700}, {2, 4400}, {3, 5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        links->mf_SetDevice(c.setting);
+        // What can be written: the program checks before a write.
+        fillTo(filler, c.room);
+        EXPECT_TRUE(kal::forge::ProgramFits(*fbd()));
+        fillTo(filler, c.room + 1);
+        EXPECT_FALSE(kal::forge::ProgramFits(*fbd()));
+
+        // Four bytes short of it: a command four characters longer fits,
+        // five are refused.
+        fillTo(filler, c.room - 4);
+        const QString start = QString::fromLatin1(smr->mf_GetBitOff());
+        const struct {
+            const char* added;
+            QList<unsigned> shown;
+        } tries[] = {{"BCDEF", {13325}}, {"BCDE", {}}};
+        for (const auto& t : tries) {
+            messages.clear();
+            run.next([&](QDialog& d) {
+                kal::testfakes::TypeInto(d, CZNTFuncSMRDlg::IDC_BIT_OFF, start + QLatin1String(t.added));
+                d.findChild<QPushButton*>("IDOK")->click();
+            });
+            smr->OnLButtonDblClk(0);
+            EXPECT_EQ(messages.ids(), t.shown) << t.added;
+        }
+        EXPECT_EQ(smr->mf_GetBitOff(), start.toLatin1() + "BCDE");
+    }
 }
