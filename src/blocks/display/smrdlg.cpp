@@ -191,8 +191,9 @@ bool CZNTFuncSMRDlg::mfb_ValidateCommand(QLineEdit* edit)
     return !edit->text().contains(QLatin1Char('.')) || mfb_Fail(edit, 61988);
 }
 
-// The longer commands of the output kind chosen now must still fit the
-// controller's memory.
+// The longer commands must still fit the controller's memory. The growth is
+// counted for the output kind the dialog started with, whichever radio
+// button is chosen now.
 bool CZNTFuncSMRDlg::mfb_CodeFits()
 {
     CZNTBlockItem* block = mfpC_GetBlock();
@@ -200,7 +201,7 @@ bool CZNTFuncSMRDlg::mfb_CodeFits()
     int capacity = 0, used = 0;
     if (!doc || !CZNTFuncBoolDlg::ms_CodeSize || !CZNTFuncBoolDlg::ms_CodeSize(doc, capacity, used))
         return true;
-    const int growth = mp_BitOutput->isChecked()
+    const int growth = m_Start.mi_OutputKind == 0
         ? int(kal::display::ControllerText(mp_BitOff->text()).size() + kal::display::ControllerText(mp_BitOn->text()).size()
               - m_Start.mC_BitOff.size() - m_Start.mC_BitOn.size())
         : int(kal::display::ControllerText(mp_WordChange->text()).size() - m_Start.mC_WordChange.size());

@@ -8,6 +8,7 @@
 #include "blocks/display/gsmsmsdlg.h"
 #include "blocks/display/smr.h"
 #include "blocks/display/smrdlg.h"
+#include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
@@ -294,6 +295,52 @@ TEST_F(SmsDialogs, ATextThePcCannotShowAsksBeforeTheDialogOpens)
     messages.answer(kal::platform::IdYes);
     EXPECT_TRUE(fbd()->mf_CheckDisplayCode());
     EXPECT_EQ(messages.ids(), QList<unsigned>{62050});
+}
+
+} // namespace
+
+namespace {
+
+// The memory check counts the commands of the output kind the dialog opened
+// with: a longer change command is refused even when the bit output is
+// chosen before OK.
+TEST_F(SmsDialogs, RemoteCommandMemoryCheckCountsTheKindItOpenedWith)
+{
+    auto* smr = place<CZNTFnSMR>(20330);
+    ASSERT_TRUE(smr);
+    ZNTSmrEdit values;
+    smr->mf_FillEdit(values);
+    values.mi_OutputKind = 1;
+    values.mC_WordChange = "SET";
+    smr->mf_SetEdit(values);
+    const auto installed = CZNTFuncBoolDlg::ms_CodeSize;
+    CZNTFuncBoolDlg::ms_CodeSize = [](CZNTDoc*, int& capacity, int& used) {
+        capacity = 100;
+        used = 96;
+        return true;
+    };
+    using D = CZNTFuncSMRDlg;
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    auto chooseBitOutputAndOk = [&](QDialog& d, const char* change) {
+        d.findChild<QRadioButton*>(CZNTParamSet::mfC_ControlName(D::IDC_WORD_OUTPUT))->click();
+        type(d, D::IDC_WORD_CHANGE, QString::fromLatin1(change));
+        d.findChild<QRadioButton*>(CZNTParamSet::mfC_ControlName(D::IDC_BIT_OUTPUT))->click();
+        type(d, D::IDC_BIT_OFF, QStringLiteral("X"));
+        messages.clear();
+        press(d, QStringLiteral("IDOK"));
+    };
+    dialogs.next([&](QDialog& d) {
+        chooseBitOutputAndOk(d, "SETABCDE");
+        EXPECT_EQ(messages.ids(), QList<unsigned>{13325});
+        EXPECT_TRUE(d.isVisible());
+        chooseBitOutputAndOk(d, "SETABCD");
+        EXPECT_TRUE(messages.ids().isEmpty());
+    });
+    doubleClick(smr);
+    CZNTFuncBoolDlg::ms_CodeSize = installed;
+    EXPECT_EQ(smr->mf_GetBitOutputStatus(), 0);
+    EXPECT_EQ(smr->mf_GetBitOff(), "X");
 }
 
 } // namespace
