@@ -202,6 +202,7 @@ int CZNTPLCReader::mfi_CreateObjects()
             delete block;
     }
     mf_CreateWires(skipped);
+    mf_SetDisplayPlaceholders();
     mf_InitializeDPForCDPs();
     mf_RebuildControlDisplays();
     return int(skipped.size());
@@ -228,6 +229,15 @@ void CZNTPLCReader::mf_CreateWires(const QSet<int>& skipped)
         from->mf_SetPinConnect(mid.mi_ConnectId);
         to->mf_SetPinConnect(mid.mi_ConnectId);
     }
+}
+
+// The controller keeps no display texts for values, dates and times: with
+// every block in place, each display shows the pattern of what it reads.
+void CZNTPLCReader::mf_SetDisplayPlaceholders()
+{
+    for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())
+        if (auto* display = dynamic_cast<CZNTFuncDisplay*>(e.value))
+            display->mf_SetDispFormatStr();
 }
 
 void CZNTPLCReader::mf_SetWireWidths()

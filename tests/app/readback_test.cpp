@@ -4,8 +4,10 @@
 #include "controllershell.h"
 
 #include "app/commandids.h"
+#include "app/mainframe.h"
 #include "app/readcommand.h"
 #include "blocks/analog/compare.h"
+#include "blocks/display/display.h"
 #include "blocks/logic/delay.h"
 #include "editor/wordinputs.h"
 #include "common/fbdwiring.h"
@@ -151,6 +153,44 @@ TEST_F(ReadBack, APT100InputIntoACompareComesBackOnTheSecondSeries)
     EXPECT_EQ(input->mfC_GetIconName(), QByteArray("ANALOG INPUT PT100"));
     EXPECT_FALSE(got->mfpC_GetPinObj(1)->mfb_IsPinVacant()) << "A is wired";
     EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 2) << "both wires came back";
+}
+
+// The controller keeps no text for a date or a time display: a program built
+// from what was read shows the date and the time patterns in their LCD cells.
+TEST_F(ReadBack, DisplaysOfTheDateAndTheTimeShowTheirPatternsAgain)
+{
+    for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}})
+        controller->setWord(word, value);
+    shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
+        c = kal::app::mfs_ChoiceOfType(3);
+        return true;
+    };
+    shell.OnFileClose();
+    shell.OnFileNew();
+    shell.mfpC_MainFrame()->mf_SetDateFormat(0);
+    const struct {
+        unsigned option;
+        const char* pattern;
+    } displays[] = {{1, "yyyy/mm/dd"}, {2, "hh:mm"}};
+    for (unsigned n = 1; n <= 2; ++n) {
+        auto* display = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDisplay(QPoint(300, 150 * int(n)), n, fbd()), n);
+        display->mf_SetTextDisplayParams(0, 1, n, n == 1 ? 10 : 5, 0, displays[n - 1].pattern, 0, 0, 0,
+                                         displays[n - 1].option, 0, true);
+    }
+    action(cmd::WriteToController)->trigger();
+    ASSERT_EQ(ui.optionAsks, 1) << (messages.ids().isEmpty() ? 0u : messages.ids().last());
+    fbd()->SetModifiedFlag(false);
+    shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
+    QDir(kal::platform::relDir()).removeRecursively();
+
+    action(cmd::ReadFromController)->trigger();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    for (unsigned n = 1; n <= 2; ++n) {
+        auto* display = dynamic_cast<CZNTFuncDisplay*>(fbd()->mfpC_GetBlockItem('B', n));
+        ASSERT_TRUE(display) << n;
+        EXPECT_EQ(display->mfui_GetTextDateTimeOpt(), displays[n - 1].option);
+        EXPECT_EQ(display->mfC_GetText(), QByteArray(displays[n - 1].pattern));
+    }
 }
 
 TEST_F(ReadBack, AProgramFileThatDoesNotMatchIsRefusedAndTheBuildFollows)
