@@ -1,6 +1,7 @@
 #include "app/controllertypedlg.h"
 
 #include "appstate/zntapp.h"
+#include "model/helpbutton.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -58,8 +59,7 @@ CZNTControllerTypeDlg::CZNTControllerTypeDlg(QWidget* parent) : QDialog(parent)
     ok->setObjectName(QStringLiteral("IDOK"));
     ok->setDefault(true);
     buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole);
-    help->setObjectName(idName(8455));
+    kal::model::AddHelpButton(buttons, idName(8455), 0x20000 + 1298);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

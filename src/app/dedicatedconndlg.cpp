@@ -3,6 +3,7 @@
 #include "app/fullrowlistctrl.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
+#include "model/helpbutton.h"
 #include "model/virtualdevice.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
@@ -125,7 +126,7 @@ void CZNTDedicatedConnDlg::mf_Build()
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("IDC_8457"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8457"), 0x20000 + 2088);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTDedicatedConnDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -1,7 +1,7 @@
 #include "app/fontdlg.h"
 
-#include "blocks/logic/timerkit.h"
 #include "model/doc.h"
+#include "model/helpbutton.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
 
@@ -19,16 +19,12 @@ CZNTFontDlg::CZNTFontDlg(const QFont& initial, QWidget* parent) : QFontDialog(in
     asDefault->setAutoDefault(false);
     auto* help = new QPushButton(kal::platform::LoadString(61819), this);
     help->setObjectName(QStringLiteral("IDC_57670"));
-    help->setAutoDefault(false);
+    kal::model::SetHelpButton(help, 133082);
     if (box) {
         box->addButton(asDefault, QDialogButtonBox::ActionRole);
         box->addButton(help, QDialogButtonBox::HelpRole);
     }
     connect(asDefault, &QPushButton::clicked, this, &CZNTFontDlg::OnSetAsDefault);
-    connect(help, &QPushButton::clicked, this, [] {
-        if (const auto& browser = kal::logic::HelpBrowser())
-            browser(133082);
-    });
 }
 
 unsigned CZNTFontDlg::mfui_QuestionOf(const QFont& font)

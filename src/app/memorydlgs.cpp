@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "model/fbddoc.h"
+#include "model/helpbutton.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -49,7 +50,7 @@ CZNTMemInfoDlg::CZNTMemInfoDlg(QWidget* parent, int dialogId, const QString& tit
     mp_Buttons = new QDialogButtonBox(this);
     QPushButton* close = mp_Buttons->addButton(closeText, QDialogButtonBox::AcceptRole);
     close->setObjectName(QStringLiteral("IDOK"));
-    mp_Buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(idName(8265));
+    kal::model::AddHelpButton(mp_Buttons, idName(8265), 0x20000 + 1307);
     connect(mp_Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(mp_Grid);
@@ -128,7 +129,7 @@ void CZNTAnalogInputDlg::mf_Build()
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole);
+    kal::model::AddHelpButton(buttons, idName(8130), 0x20000 + 1523);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

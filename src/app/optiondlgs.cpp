@@ -1,6 +1,7 @@
 #include "app/optiondlgs.h"
 
 #include "model/fbddoc.h"
+#include "model/helpbutton.h"
 #include "platform/messageservice.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
@@ -26,12 +27,11 @@ QString idName(int id) { return QStringLiteral("IDC_%1").arg(id); }
 
 QDialogButtonBox* standardButtons(QDialog* dlg, int helpContext)
 {
-    dlg->setProperty("helpContext", helpContext);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(idName(8130));
+    kal::model::AddHelpButton(buttons, idName(8130), helpContext);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
     return buttons;

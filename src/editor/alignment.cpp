@@ -9,6 +9,7 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
+#include "model/helpbutton.h"
 #include "model/messages.h"
 #include "platform/messageservice.h"
 
@@ -89,7 +90,7 @@ bool runAlignDialog(QWidget* parent, int& choice)
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("IDC_8130"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8130"), 0x20000 + 2037);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     layout->addWidget(buttons);

@@ -2,6 +2,7 @@
 
 #include "model/controldisplay.h"
 #include "model/doc.h"
+#include "model/helpbutton.h"
 #include "model/messages.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
@@ -61,8 +62,7 @@ CZNTControlDisplayDlg::CZNTControlDisplayDlg(CZNTControlDisplay* host, int readO
     mf_HideOption(IDC_SHOW_SIGNUM);
     mf_HideOption(IDC_SHOW_MONITOR);
     mp_Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
-    mp_Buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(mfC_ControlName(8483));
-    setProperty("helpContext", mfi_GetHelpId());
+    kal::model::AddHelpButton(mp_Buttons, mfC_ControlName(8483), mfi_GetHelpId());
     mf_BuildControls();
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
         ok->setEnabled(!mb_ReadOnly);

@@ -6,6 +6,7 @@
 #include "model/controldisplay.h"
 #include "model/dispmanager.h"
 #include "model/fbddoc.h"
+#include "model/helpbutton.h"
 #include "model/messages.h"
 #include "platform/missingservice.h"
 
@@ -135,7 +136,7 @@ void CZNTDisplayManagerDlg::mf_Build()
     auto* cancel = new QPushButton(QString::fromUtf8("Отменить"));
     cancel->setObjectName(QStringLiteral("IDCANCEL"));
     column->addWidget(cancel);
-    addButton(column, IDC_HELP, "Справка")->setEnabled(false);
+    kal::model::SetHelpButton(addButton(column, IDC_HELP, "Справка"), 0x20000 + 1425);
     layout->addLayout(column);
 
     connect(mp_Insert, &QPushButton::clicked, this, [this] { mf_Command(&CZNTDisplayManagerEdit::mf_InsertCDP); });

@@ -1,6 +1,7 @@
 #include "editor/placingdialogs.h"
 
 #include "model/doc.h"
+#include "model/helpbutton.h"
 #include "model/messages.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
@@ -31,8 +32,7 @@ void addButtons(QDialog* dialog, QVBoxLayout* layout)
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
     QPushButton* help = buttons->button(QDialogButtonBox::Help);
     help->setObjectName(controlName(8436));
-    help->setText(QStringLiteral("Справка"));
-    help->setProperty("helpContext", kHelpContext);
+    kal::model::SetHelpButton(help, kHelpContext);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);

@@ -1,6 +1,7 @@
 #include "editor/printdlg.h"
 
 #include "appstate/zntapp.h"
+#include "model/helpbutton.h"
 #include "platform/strings.h"
 
 #include <QCheckBox>
@@ -54,14 +55,9 @@ CZNTPrintDlg::CZNTPrintDlg(QPrinter* printer, QWidget* parent) : QPrintDialog(pr
     outer->addWidget(mf_AddCheck(100004, LoadString(second ? 61538 : 13063), &ZNTPrintOptions::mb_PrintIconInfo));
     if (second)
         outer->addWidget(mf_AddCheck(100011, LoadString(61539), &ZNTPrintOptions::mb_PrintConnectInfo));
-    auto* help = new QPushButton(LoadString(13255), mp_Tab);
+    auto* help = new QPushButton(mp_Tab);
     help->setObjectName(QStringLiteral("IDC_57670"));
-    // Offered once the application has installed its help browser.
-    help->setEnabled(bool(ms_ShowHelp));
-    connect(help, &QPushButton::clicked, this, [] {
-        if (ms_ShowHelp)
-            ms_ShowHelp(kHelpContext);
-    });
+    kal::model::SetHelpButton(help, kHelpContext);
     outer->addWidget(help, 0, Qt::AlignRight);
     outer->addStretch();
 

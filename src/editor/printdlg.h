@@ -27,9 +27,6 @@ public:
     // one; 0 and 0 for all pages.
     void mf_GetPageRange(int& from, int& to) const { from = mi_FromPage; to = mi_ToPage; }
 
-    // Context help (the application installs its help browser).
-    static inline std::function<void(int context)> ms_ShowHelp;
-
     void accept() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/fbddoc.h"
+#include "model/helpbutton.h"
 #include "platform/messageservice.h"
 
 #include <QDialogButtonBox>
@@ -81,7 +82,7 @@ CZNTReplaceSignalsDlg::CZNTReplaceSignalsDlg(CZNTDoc* doc, QWidget* parent) : QD
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("IDC_8455"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8455"), 0x20000 + 2093);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTReplaceSignalsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     grid->addWidget(buttons, 2, 0, 1, 3);

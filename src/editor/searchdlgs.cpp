@@ -1,5 +1,6 @@
 #include "editor/searchdlgs.h"
 
+#include "model/helpbutton.h"
 #include "platform/messageservice.h"
 
 #include <QHBoxLayout>
@@ -27,8 +28,9 @@ QLineEdit* buildSearchDialog(QDialog* dlg, int dialogId, const QString& caption,
     find->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Отменить"), dlg);
     cancel->setObjectName(QStringLiteral("IDCANCEL"));
-    auto* help = new QPushButton(QStringLiteral("Справка"), dlg);
+    auto* help = new QPushButton(dlg);
     help->setObjectName(QStringLiteral("IDC_%1").arg(helpId));
+    kal::model::SetHelpButton(help, 0x20000 + dialogId);
     buttons->addWidget(find);
     buttons->addWidget(cancel);
     buttons->addWidget(help);

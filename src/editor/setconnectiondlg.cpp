@@ -4,6 +4,7 @@
 #include "editor/displaysources.h"
 #include "model/comninput.h"
 #include "model/doc.h"
+#include "model/helpbutton.h"
 #include "model/viewservices.h"
 #include "platform/strings.h"
 
@@ -33,8 +34,7 @@ CZNTSetConnectionDlg::CZNTSetConnectionDlg(CZNTFuncDisplay* block, CZNTViewServi
                  block->mfui_GetDPConnectedFBDevType(), block->mfui_GetDPConnectedFBDevNum(),
                  block->mfi_GetDPConnectedIValue()};
     mp_Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
-    mp_Buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(mfC_ControlName(8461));
-    setProperty("helpContext", mfi_GetHelpId());
+    kal::model::AddHelpButton(mp_Buttons, mfC_ControlName(8461), mfi_GetHelpId());
     mp_Types = new QButtonGroup(this);
     const char* captions[] = {"Свободный", "Выход функционального блока типа слово", "Аналоговый вход"};
     for (int type = 0; type < 3; ++type) {

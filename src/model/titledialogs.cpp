@@ -1,5 +1,6 @@
 #include "model/titledialogs.h"
 
+#include "model/helpbutton.h"
 #include "platform/codepage.h"
 
 #include <QDialogButtonBox>
@@ -78,8 +79,7 @@ CZNTTitleDetailsDlg::CZNTTitleDetailsDlg(const CZNTTitleInfo& info, QWidget* par
     }
     layout->addLayout(form);
     auto* buttons = standardButtons(this);
-    auto* help = buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole);
-    help->setObjectName(controlName(IDC_HELP));
+    kal::model::AddHelpButton(buttons, controlName(IDC_HELP), 0x20000 + IDD);
     auto* toTitle = buttons->addButton(QStringLiteral("Заголовок FBD"), QDialogButtonBox::ActionRole);
     toTitle->setObjectName(controlName(IDC_TO_TITLE));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { mf_TakeOver(); accept(); });
@@ -108,8 +108,7 @@ CZNTTitleTextDlg::CZNTTitleTextDlg(bool detailsLocked, QWidget* parent) : QDialo
     mp_Text->setObjectName(controlName(IDC_TEXT));
     layout->addWidget(mp_Text);
     auto* buttons = standardButtons(this);
-    auto* help = buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole);
-    help->setObjectName(controlName(IDC_HELP));
+    kal::model::AddHelpButton(buttons, controlName(IDC_HELP), 0x20000 + IDD);
     mp_Details = buttons->addButton(QStringLiteral("Подробности"), QDialogButtonBox::ActionRole);
     mp_Details->setObjectName(controlName(IDC_DETAILS));
     mp_Details->setEnabled(!detailsLocked);
@@ -148,8 +147,7 @@ CZNTCommentDlg::CZNTCommentDlg(const QByteArray& text, QWidget* parent) : QDialo
     mp_Text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(mp_Text);
     auto* buttons = standardButtons(this);
-    auto* help = buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole);
-    help->setObjectName(controlName(IDC_HELP));
+    kal::model::AddHelpButton(buttons, controlName(IDC_HELP), 0x20000 + IDD);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     mp_Text->setFocus();

@@ -1,5 +1,6 @@
 #include "model/userfuncdlg.h"
 
+#include "model/helpbutton.h"
 #include "model/messages.h"
 #include "platform/codepage.h"
 
@@ -58,6 +59,7 @@ CZNTUserFuncDlg::CZNTUserFuncDlg(const CZNTUserFunc::Properties& start, QWidget*
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
     buttons->button(QDialogButtonBox::Help)->setObjectName(controlName(IDC_HELP));
+    kal::model::SetHelpButton(buttons->button(QDialogButtonBox::Help), 0x20000 + kDialogId);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTUserFuncDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CZNTUserFuncDlg::reject);
     layout->addWidget(buttons);

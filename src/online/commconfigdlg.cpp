@@ -3,6 +3,7 @@
 #include "app/errormessages.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/plcdiagnosis.h"
+#include "model/helpbutton.h"
 #include "online/tapiline.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
@@ -47,7 +48,7 @@ CZNTCommConfigDlg::CZNTCommConfigDlg(CZNTTapiLine& line, QWidget* parent) : QDia
     buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
     auto* test = buttons->addButton(QStringLiteral("Тест"), QDialogButtonBox::ActionRole);
     test->setObjectName(QStringLiteral("IDC_8291"));
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("IDC_8141"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8141"), 0x20000 + 2027);
     auto* grid = new QGridLayout(this);
     grid->addWidget(mp_Modem, 0, 0);
     grid->addWidget(mp_Modems, 0, 1);

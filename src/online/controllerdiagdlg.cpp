@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "linkbox/plcdiagnosis.h"
+#include "model/helpbutton.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
 
@@ -97,7 +98,6 @@ CZNTControllerDiagDlg::CZNTControllerDiagDlg(const CPLCDiagnosis& diagnosis, int
 {
     setObjectName(QStringLiteral("IDD_1278"));
     setWindowTitle(QStringLiteral("Диагностика контроллера"));
-    setProperty("helpContext", 0x20000 + 1278);
     mf_BuildTexts(diagnosis);
 
     auto* grid = new QGridLayout;
@@ -106,7 +106,7 @@ CZNTControllerDiagDlg::CZNTControllerDiagDlg(const CPLCDiagnosis& diagnosis, int
     QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::AcceptRole);
     close->setObjectName(QStringLiteral("IDOK"));
     close->setDefault(true);
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(idName(8201));
+    kal::model::AddHelpButton(buttons, idName(8201), 0x20000 + 1278);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* columns = new QHBoxLayout;

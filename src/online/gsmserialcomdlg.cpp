@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "model/fbddoc.h"
+#include "model/helpbutton.h"
 #include "online/gsmformat.h"
 #include "online/modeminitdlgs.h"
 #include "platform/codepage.h"
@@ -129,7 +130,7 @@ void CZNTGSMSerialComDlg::mf_Build()
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("IDC_8130"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8130"), 0x20000 + 2044);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTGSMSerialComDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QGridLayout(this);

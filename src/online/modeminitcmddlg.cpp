@@ -1,5 +1,6 @@
 #include "online/modeminitcmddlg.h"
 
+#include "model/helpbutton.h"
 #include "online/modelfiles.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
@@ -44,7 +45,7 @@ CZNTModemInitCmdDlg::CZNTModemInitCmdDlg(QWidget* parent)
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("IDC_8130"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8130"), 0x20000 + 1306);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTModemInitCmdDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(mp_List, &QTreeWidget::itemDoubleClicked, this, &CZNTModemInitCmdDlg::accept);

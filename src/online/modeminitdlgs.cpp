@@ -1,6 +1,7 @@
 #include "online/modeminitdlgs.h"
 
 #include "model/fbddoc.h"
+#include "model/helpbutton.h"
 #include "online/modeminitcmddlg.h"
 #include "online/modelfiles.h"
 #include "platform/codepage.h"
@@ -76,7 +77,7 @@ CZNTInitCommandDlg::CZNTInitCommandDlg(int dialogId, const QString& caption, int
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
     buttons->addButton(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("IDC_8130"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8130"), 0x20000 + dialogId);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTInitCommandDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(mp_Delay, &QLineEdit::textEdited, this, &CZNTInitCommandDlg::mf_OnDelayEdited);

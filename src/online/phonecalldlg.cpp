@@ -1,5 +1,6 @@
 #include "online/phonecalldlg.h"
 
+#include "model/helpbutton.h"
 #include "online/tapiline.h"
 #include "platform/messageservice.h"
 
@@ -77,8 +78,7 @@ CZNTPhoneCallDlg::CZNTPhoneCallDlg(CZNTTapiLine& line, QWidget* parent) : QDialo
     mp_Ok->setObjectName(QStringLiteral("IDOK"));
     mp_Ok->setDefault(true);
     buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
-    auto* help = buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("IDC_8231"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8231"), 0x20000 + 1303);
     buttons->addButton(add, QDialogButtonBox::ActionRole);
     buttons->addButton(remove, QDialogButtonBox::ActionRole);
     buttons->addButton(properties, QDialogButtonBox::ActionRole);

@@ -1,5 +1,6 @@
 #include "blocks/logic/timerkit.h"
 
+#include "model/helpbutton.h"
 #include "model/messages.h"
 #include "platform/strings.h"
 
@@ -34,25 +35,11 @@ QString ControlName(int id)
     return QStringLiteral("IDC_%1").arg(id);
 }
 
-std::function<void(int context)>& HelpBrowser()
-{
-    static std::function<void(int)> browser;
-    return browser;
-}
-
 void AddHelpButton(QDialogButtonBox* buttons, int id, int context)
 {
     if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
         cancel->setText(QStringLiteral("Отменить"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole);
-    help->setObjectName(ControlName(id));
-    help->setAutoDefault(false);
-    help->setProperty("helpContext", context);
-    help->setEnabled(bool(HelpBrowser()));
-    QObject::connect(help, &QPushButton::clicked, help, [context] {
-        if (HelpBrowser())
-            HelpBrowser()(context);
-    });
+    kal::model::AddHelpButton(buttons, ControlName(id), context);
 }
 
 void SetTabOrderByLayout(QWidget* dialog)

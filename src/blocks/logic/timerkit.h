@@ -28,12 +28,8 @@ QString ControlName(int id);
 // row by row from the top, left to right within a row.
 void SetTabOrderByLayout(QWidget* dialog);
 
-// The application's help browser, shown on a help topic; the help buttons
-// are offered only once one is installed.
-std::function<void(int context)>& HelpBrowser();
-
-// Adds the "Справка" button, which opens its help topic, and names Cancel
-// "Отменить".
+// Adds the greyed "Справка" button with its help topic (model/helpbutton.h)
+// and names Cancel "Отменить".
 void AddHelpButton(QDialogButtonBox* buttons, int id, int context);
 
 // The range message: "0" .. "32767" in the text, the entry focused with its

@@ -4,6 +4,7 @@
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/doc.h"
+#include "model/helpbutton.h"
 #include "platform/strings.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -101,7 +102,7 @@ CZNTUserFuncRegDlg::CZNTUserFuncRegDlg(ZNTUFRegRequest& request, QWidget* parent
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
     buttons->button(QDialogButtonBox::Help)->setObjectName(controlName(IDC_HELP));
-    buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("Справка"));
+    kal::model::SetHelpButton(buttons->button(QDialogButtonBox::Help), 0x20000 + kDialogId);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTUserFuncRegDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CZNTUserFuncRegDlg::reject);
     layout->addWidget(buttons);

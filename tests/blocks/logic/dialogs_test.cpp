@@ -200,18 +200,16 @@ TEST_F(DialogFixture, UnitRadiosShowTheBlocksUnitAndCancelKeepsIt)
     EXPECT_EQ(delay->mfui_GetTimeUnit(), 1u);
 }
 
-TEST_F(DialogFixture, HelpOpensTheTopicOnceABrowserIsInstalled)
+// No help browser is there: the help button keeps its topic and is greyed.
+TEST_F(DialogFixture, HelpKeepsItsTopicAndIsGreyed)
 {
     auto* delay = place<CZNTFuncDelay>(1);
-    script([](QDialog& d) { EXPECT_FALSE(Button(d, 3)->isEnabled()); });
-    delay->OnLButtonDblClk(0);
-    int shown = 0;
-    kal::logic::HelpBrowser() = [&shown](int context) { shown = context; };
     // The second series' dialog shows the first series' topic.
-    script([](QDialog& d) { Click(Button(d, 3)); });
+    script([](QDialog& d) {
+        EXPECT_FALSE(Button(d, 3)->isEnabled());
+        EXPECT_EQ(Button(d, 3)->property("helpContext").toInt(), 0x20000 + 2021);
+    });
     delay->OnLButtonDblClk(0);
-    kal::logic::HelpBrowser() = nullptr;
-    EXPECT_EQ(shown, 0x20000 + 2021);
 }
 
 TEST_F(DialogFixture, ModeDecidesWhatIsEnabled)
