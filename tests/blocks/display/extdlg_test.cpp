@@ -19,6 +19,8 @@
 #include "platform/codepage.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -335,6 +337,42 @@ TEST_F(DisplayExtDialog, AControlDisplayShowsItsOwnItemsAndTheCopiesOfItsRow)
     EXPECT_EQ(dialog.findChild<QTabBar*>(QStringLiteral("IDC_8249"))->currentIndex(), 1);
     EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral("(of B05)")));
     EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("IDC_8030"))->isVisibleTo(&dialog));
+}
+
+} // namespace
+
+namespace {
+
+// The picture of the controller's screen hangs below the block, from its
+// left edge and 14 units above its bottom, in cells of 16: 12 across and 4
+// down on the second series. It is drawn over whatever lies there, an
+// output slot of a narrow sheet too; only the cells under characters are
+// white.
+TEST_F(DisplayExtDialog, TheScreenPictureHangsBelowTheBlockInCellsOfSixteen)
+{
+    CZNTFuncDisplay* display = place(0);
+    ASSERT_TRUE(display);
+    display->mf_SetTextDisplayParams(0, 1, 1, 2, 2, "AB", 0, 0, 0, 0, 0, true);
+    display->mf_PrepareMonitorStr(0);
+    const DocRect r = display->mfC_GetRect();
+    QImage image(r.right + 300, r.bottom + 200, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    {
+        QPainter painter(&image);
+        ZNTPaintContext dc;
+        dc.painter = &painter;
+        display->mf_DrawMntrInfo(dc);
+    }
+    const int left = r.left, top = r.bottom - 14;
+    auto at = [&](int x, int y) { return image.pixelColor(x, y); };
+    EXPECT_EQ(at(left + 8, top + 12), QColor(Qt::white)) << "A in the first cell";
+    EXPECT_EQ(at(left + 16 + 14, top + 14), QColor(Qt::white)) << "B in the second";
+    EXPECT_NE(at(left + 32 + 8, top + 8), QColor(Qt::white)) << "an empty cell shows the sheet";
+    EXPECT_NE(at(left + 16 * 11 + 8, top + 16 * 3 + 8), QColor(Qt::blue)) << "the last cell";
+    EXPECT_EQ(at(left + 16 * 12 + 3, top + 8), QColor(Qt::blue)) << "nothing right of 12 cells";
+    EXPECT_EQ(at(left + 8, top + 16 * 4 + 3), QColor(Qt::blue)) << "nothing below 4 rows";
+    EXPECT_EQ(at(left - 3, top + 8), QColor(Qt::blue));
+    EXPECT_EQ(at(left + 8, top - 3), QColor(Qt::blue));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QHeaderView>
 #include <QTableWidget>
 
 namespace {
@@ -162,6 +163,30 @@ TEST_F(TimeSwitchDialogs, RowsAreMadeInTheRowDialogsDeletedAndKeptThroughSaving)
     });
     reopened->OnLButtonDblClk(0);
     EXPECT_EQ(dialogs.opened.back(), QStringLiteral("IDD_2031"));
+}
+
+// The row list is a grid of 50 lines and 5 columns without heading line or
+// row labels: number, action, time, days or date, weeks.
+TEST_F(TimeSwitchDialogs, TheRowListHasFiftyLinesOfFiveColumnsAndNoHeadings)
+{
+    CZNTFuncRTC* block = place();
+    ASSERT_TRUE(block);
+    ScriptedDialogs dialogs;
+    dialogs.next([&](QDialog& d) {
+        QTableWidget* g = grid(d);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->rowCount(), 50);
+        EXPECT_EQ(g->columnCount(), 5);
+        EXPECT_FALSE(g->horizontalHeader()->isVisible());
+        EXPECT_FALSE(g->verticalHeader()->isVisible());
+        dialogs.next(mondayAndSundayWeeksOneAndFive);
+        clickNamed(d, "IDC_8181");
+        const QStringList line = {g->item(0, 0)->text(), g->item(0, 1)->text(), g->item(0, 2)->text()};
+        EXPECT_EQ(line, QStringList({"1", "ON", "7 : 05"}));
+        clickNamed(d, "IDCANCEL");
+    });
+    doubleClick(block);
+    EXPECT_EQ(dialogs.opened, QStringList({"IDD_2031", "IDD_2005"}));
 }
 
 TEST_F(TimeSwitchDialogs, ExportImportAndTheirRefusals)
