@@ -4,11 +4,15 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/arith/calculation.h"
+#include "blocks/display/display.h"
+#include "blocks/display/gsmsms.h"
 #include "blocks/display/rtc.h"
+#include "blocks/display/smr.h"
 #include "blocks/logic/funcbool.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/controldisplay.h"
+#include "model/fbddoc.h"
 #include "model/pin.h"
 #include "model/virtualdevice.h"
 
@@ -61,6 +65,43 @@ int SignalEstimate(const CZNTBlockItem& signal, bool& input)
     return 0;
 }
 
+QByteArray RightTrimmed(QByteArray text)
+{
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return text;
+}
+
+// A display's record: a value, a text or a date or time, by series and by
+// where the display lies (a sheet or a screen of the display manager).
+int DisplayEstimate(CZNTFuncDisplay& display)
+{
+    const int type = theApp().mi_TargetPLCType;
+    const bool option = display.mfui_GetTextDateTimeOpt() != 0;
+    const int text = int(RightTrimmed(display.mfC_GetText()).size());
+    if (type >= 0 && type <= 2) {
+        if (IsWired(display, 1))
+            return 16;
+        return option ? 13 : 13 + text;
+    }
+    if (type < 3 || type > 9)
+        return 0;
+    const _compareInput& input = *display.mfps_GetWordInput();
+    const bool value = display.mfi_GetWndId() == CFBDDoc::kDispManagerWndId ? input.mi_SourceType == 'B' || input.mi_SourceType == 'I'
+                                                     : IsWired(display, 1);
+    if (value)
+        return input.mi_Value == 46 ? 17 : display.mfb_GetCheckOption2() ? 23 : 17;
+    return option ? 14 : 16 + text;
+}
+
+// A remote command's record carries the command texts of its output kind.
+int RemoteCommandEstimate(const CZNTFnSMR& smr)
+{
+    const QByteArray commands = smr.mf_GetBitOutputStatus() == 1 ? smr.mf_GetWordChange()
+                                                                 : smr.mf_GetBitOn() + smr.mf_GetBitOff();
+    return 37 + int(commands.size());
+}
+
 int Estimate(CZNTBlockItem& block, bool& input)
 {
     switch (block.IsA()) {
@@ -73,6 +114,18 @@ int Estimate(CZNTBlockItem& block, bool& input)
     case TypeCode::ControlDisplay:
         if (auto* cd = dynamic_cast<CZNTControlDisplay*>(&block))
             return 32 + 3 * cd->mfi_GetDPCountFromDlg(int(cd->mfui_GetDeviceNo()));
+        return 0;
+    case TypeCode::Display:
+        if (auto* display = dynamic_cast<CZNTFuncDisplay*>(&block))
+            return DisplayEstimate(*display);
+        return 0;
+    case TypeCode::GSMSMS:
+        if (const auto* sms = dynamic_cast<const CZNTFuncGSMSMS*>(&block))
+            return 12 + int(sms->mfC_GetEMail().trimmed().size());
+        return 0;
+    case TypeCode::SMR:
+        if (const auto* smr = dynamic_cast<const CZNTFnSMR*>(&block))
+            return RemoteCommandEstimate(*smr);
         return 0;
     case TypeCode::RTC:
         if (const auto* rtc = dynamic_cast<const CZNTFuncRTC*>(&block))

@@ -3,6 +3,9 @@
 #include "kinds/typecodes.h"
 #include "forgetest.h"
 
+#include "blocks/display/display.h"
+#include "blocks/display/gsmsms.h"
+#include "blocks/display/smr.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
 #include "forge/encode.h"
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -240,6 +244,72 @@ TEST(CodeSize, FitsByLinkMemory)
         encode.mfi_CalcCodeSize(&program, p.blocks, p.wires, &info);
         EXPECT_EQ(info.mi_CodeSize, c.bytes);
         EXPECT_EQ(theApp().mb_CodeFits.load(), c.fits) << c.type << " " << c.linkMemory << " " << c.bytes;
+    }
+}
+
+// The display, SMS and remote-command blocks count with their texts: their
+// records carry them, so a longer text needs more of the controller.
+TEST(CodeSize, DisplaysAndMessagingBlocksCountTheirTexts)
+{
+    auto display = [](int wnd, int option, const QByteArray& text, int letter, int kind, bool bar) {
+        auto block = std::make_unique<CZNTFuncDisplay>();
+        block->mf_SetWndId(wnd);
+        block->mfui_SetTextDateTimeOpt(unsigned(option));
+        block->mfC_SetText(text);
+        block->mfps_GetWordInput()->mi_SourceType = letter;
+        block->mfps_GetWordInput()->mi_SourceNo = letter ? 3 : 0;
+        block->mfps_GetWordInput()->mi_Value = kind;
+        block->mfb_SetCheckOption2(bar);
+        return block;
+    };
+    auto remote = [](int kind, const QByteArray& on, const QByteArray& off, const QByteArray& change) {
+        auto block = std::make_unique<CZNTFnSMR>();
+        ZNTSmrEdit edit;
+        block->mf_FillEdit(edit);
+        edit.mi_OutputKind = kind;
+        edit.mC_BitOn = on;
+        edit.mC_BitOff = off;
+        edit.mC_WordChange = change;
+        block->mf_SetEdit(edit);
+        return block;
+    };
+    struct Case {
+        const char* what;
+        int type;
+        std::function<std::unique_ptr<CZNTBlockItem>()> make;
+        int bytes;
+    };
+    const Case cases[] = {
+        {"sheet text", 3, [&] { return display(0, 0, "HELLO  ", 0, 0, false); }, 16 + 5},
+        {"sheet date", 3, [&] { return display(0, 1, "yyyy/mm/dd", 0, 0, false); }, 14},
+        {"screen value", 3, [&] { return display(-12, 0, "####", 'B', 3, false); }, 17},
+        {"screen bar", 3, [&] { return display(-12, 0, "####", 'I', 8, true); }, 23},
+        {"screen row time", 3, [&] { return display(-12, 0, "hh:mm", 'B', 46, true); }, 17},
+        {"screen text", 3, [&] { return display(-12, 0, "AB ", 0, 0, false); }, 16 + 2},
+        {"first series text", 1, [&] { return display(0, 0, "AB ", 0, 0, false); }, 13 + 2},
+        {"first series time", 1, [&] { return display(0, 2, "hh:mm", 0, 0, false); }, 13},
+        {"bit commands", 3, [&] { return remote(0, "ON", " OFF", "IGNORED"); }, 37 + 6},
+        {"change command", 3, [&] { return remote(1, "ON", "OFF", "SET"); }, 37 + 3},
+        {"e-mail", 3,
+         [] {
+             auto sms = std::make_unique<CZNTFuncGSMSMS>();
+             sms->mf_SetEMail(" a@b.c ");
+             return std::unique_ptr<CZNTBlockItem>(std::move(sms));
+         },
+         12 + 5},
+    };
+    for (const Case& c : cases) {
+        forgetest::AppGuard app;
+        app.Use(c.type);
+        Program p;
+        p.Add(c.make());
+        CZNTVirtualDevice table;
+        CEncode encode;
+        encode.mf_GetmE_Virtual(&table);
+        __CodeInfo info;
+        const __UserProgramInfo program = Info(c.type);
+        encode.mfi_CalcCodeSize(&program, p.blocks, p.wires, &info);
+        EXPECT_EQ(info.mi_CodeSize, c.bytes) << c.what;
     }
 }
 
