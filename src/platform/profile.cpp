@@ -295,23 +295,27 @@ QByteArray ReadProfileString(const QString& file, QByteArrayView section, QByteA
     return cut(entry ? QByteArrayView(entry->value) : defaultValue, bufferSize);
 }
 
+int ProfileIntValue(QByteArrayView value, int defaultValue)
+{
+    if (value.isEmpty())
+        return defaultValue;
+    qsizetype i = 0;
+    bool negative = false;
+    if (value[0] == '-' || value[0] == '+') {
+        negative = value[0] == '-';
+        ++i;
+    }
+    quint32 n = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+        n = n * 10 + quint32(value[i] - '0'); // wraps like the 32-bit original
+    return int(negative ? 0u - n : n);
+}
+
 int ReadProfileInt(const QString& file, QByteArrayView section, QByteArrayView key, int defaultValue)
 {
     const auto profile = readProfile(file);
     const Line* entry = profile->entry(section, key);
-    if (!entry || entry->value.isEmpty())
-        return defaultValue;
-    const QByteArray& v = entry->value;
-    qsizetype i = 0;
-    bool negative = false;
-    if (v[0] == '-' || v[0] == '+') {
-        negative = v[0] == '-';
-        ++i;
-    }
-    quint32 n = 0;
-    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
-        n = n * 10 + quint32(v[i] - '0'); // wraps like the 32-bit original
-    return int(negative ? 0u - n : n);
+    return entry ? ProfileIntValue(entry->value, defaultValue) : defaultValue;
 }
 
 namespace {

@@ -21,6 +21,8 @@ QByteArray ReadProfileString(const QString& file, QByteArrayView section, QByteA
 // The whole number at the start of the value (sign allowed); the default when
 // the key is missing or its value empty, 0 when the value is not a number.
 int ReadProfileInt(const QString& file, QByteArrayView section, QByteArrayView key, int defaultValue);
+// The same reading of a value already in hand (from ReadProfileSection).
+int ProfileIntValue(QByteArrayView value, int defaultValue);
 
 bool WriteProfileString(const QString& file, QByteArrayView section, QByteArrayView key, QByteArrayView value);
 // Several keys of one section in the given order, with one replace of the file.

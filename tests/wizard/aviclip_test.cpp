@@ -96,6 +96,54 @@ TEST_F(PreviewClip, NoFramesNoClipWhileTheOthersStep)
     EXPECT_FALSE(delay.IsFromSection(catalogue, "TGL", dir.path()));
 }
 
+// The frame count of a catalogue is outside input: a damaged count is
+// refused with a reason at once instead of reading a key per frame.
+TEST_F(PreviewClip, FrameCountsBoundedByWhatAClipHolds)
+{
+    struct Case {
+        const char* frames;
+        bool loads;
+        int kept;
+        bool refused;
+    };
+    const int most = CAviClip::kMaxFrames;
+    const QByteArray largest = QByteArray::number(most);
+    const QByteArray oneMore = QByteArray::number(most + 1);
+    const Case cases[] = {
+        {"0", false, 0, false},
+        {"1", true, 1, false},
+        {largest.constData(), true, most, false},
+        {oneMore.constData(), false, 0, true},
+        {"2147483647", false, 0, true},
+        {"-3", false, 0, false},
+        {"many", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(kal::platform::WriteProfileString(catalogue, "DELAY", "Frames", c.frames));
+        CAviClip clip;
+        EXPECT_EQ(clip.Load(catalogue, "DELAY", dir.path()), c.loads) << c.frames;
+        EXPECT_EQ(std::max(clip.Frames(), 0), c.kept) << c.frames;
+        EXPECT_EQ(!clip.Refusal().isEmpty(), c.refused) << c.frames;
+        if (c.refused) {
+            EXPECT_TRUE(clip.Refusal().contains(QString::fromLatin1(c.frames))) << "the reason names the count";
+            EXPECT_TRUE(clip.Refusal().contains(QString::number(most))) << "and the most a clip holds";
+        }
+    }
+    // At the largest count the tables still read to their last frame.
+    ASSERT_TRUE(kal::platform::WriteProfileString(catalogue, "DELAY", "Frames", largest));
+    ASSERT_TRUE(kal::platform::WriteProfileString(catalogue, "DelayOn", "2", QByteArray::number(most - 1)));
+    ASSERT_TRUE(kal::platform::WriteProfileString(catalogue, "DelayOn", QByteArray::number(most - 1), "3"));
+    CAviClip clip;
+    ASSERT_TRUE(clip.Load(catalogue, "DELAY", dir.path()));
+    clip.SetInput(1);
+    std::vector<int> frames;
+    for (int i = 0; i < 4; ++i) {
+        clip.Step();
+        frames.push_back(clip.CurrentFrame());
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, most - 1, 3}));
+}
+
 TEST_F(PreviewClip, RandomClipsAndSecondInputs)
 {
     // Countdown A starts at r / 1000 + 1 = 3 and the input flips when it

@@ -3,6 +3,9 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 
+#include <QDebug>
+#include <QHash>
+
 #include <cstdlib>
 
 using kal::platform::ReadProfileInt;
@@ -94,6 +97,17 @@ bool CAviClip::Load(const QString& catalogue, QByteArrayView section, const QStr
     mC_Path = file.isEmpty() ? QString() : kal::platform::pathInside(folder, QString::fromLatin1(file));
     mi_Frames = ReadProfileInt(catalogue, section, "Frames", 0);
     mi_Type = ReadProfileInt(catalogue, section, "Type", 0);
+    mC_Refusal.clear();
+    if (mi_Frames > kMaxFrames) {
+        // A damaged catalogue: reading that many frames would never end.
+        mC_Refusal = QStringLiteral("The clip catalogue %1 is refused: section %2 gives %3 frames, a clip holds at most %4.")
+                         .arg(catalogue, QString::fromLatin1(section.toByteArray()))
+                         .arg(mi_Frames)
+                         .arg(kMaxFrames);
+        qWarning().noquote() << mC_Refusal;
+        mi_Frames = 0;
+        return false;
+    }
     if (mC_Path.isEmpty() || mi_Frames <= 0)
         return false;
     auto table = [&](const char* key, Table& out) {
@@ -109,12 +123,16 @@ bool CAviClip::Load(const QString& catalogue, QByteArrayView section, const QStr
     return true;
 }
 
+// One reading of the table's section; a frame without a key reads 0.
 void CAviClip::ReadTable(const QString& catalogue, const QByteArray& section, int frames, Table& table)
 {
     if (section.isEmpty())
         return;
+    QHash<QByteArray, QByteArray> values;
+    for (const auto& [key, value] : kal::platform::ReadProfileSection(catalogue, section))
+        values.insert(key, value);
     for (int n = 0; n < frames; ++n)
-        table[n] = ReadProfileInt(catalogue, section, QByteArray::number(n), 0);
+        table[n] = kal::platform::ProfileIntValue(values.value(QByteArray::number(n)), 0);
 }
 
 bool CAviClip::IsFromSection(const QString& catalogue, QByteArrayView section, const QString& folder) const

@@ -27,10 +27,16 @@ void ResetPreviewCountdowns();
 
 class CAviClip {
 public:
+    // A clip's picture is a strip of its frames side by side, at least one
+    // pixel each, and a picture is at most 32767 pixels wide: a catalogue
+    // giving more frames is damaged and the clip is refused.
+    static constexpr int kMaxFrames = 32767;
+
     CAviClip();
 
     // Reads a clip section of the catalogue; FALSE when it gives no file
-    // or no frames. `folder` is where the catalogue's file names start.
+    // or no frames, or more frames than a clip holds (then Refusal() says
+    // why). `folder` is where the catalogue's file names start.
     bool Load(const QString& catalogue, QByteArrayView section, const QString& folder);
     bool IsFromSection(const QString& catalogue, QByteArrayView section, const QString& folder) const;
     void Reset();
@@ -39,6 +45,8 @@ public:
 
     const QString& Alias() const { return mC_Alias; }
     const QString& Path() const { return mC_Path; }
+    // Why the catalogue was refused for this clip; empty when it was not.
+    const QString& Refusal() const { return mC_Refusal; }
     int Frames() const { return mi_Frames; }
     int CurrentFrame() const { return mi_Frame; }
     int Output() const { return mi_Output; }
@@ -59,5 +67,6 @@ private:
     int mi_Type = 0;
     int mi_Frames = 0;
     QString mC_Path;
+    QString mC_Refusal;
     Table mC_On, mC_On2, mC_Off, mC_Off2, mC_Out;
 };

@@ -446,6 +446,28 @@ void CPreviewWnd::paintEvent(QPaintEvent*)
         const int frameWidth = strip.width() / clip->Frames();
         dc.drawImage(r, strip, QRect(frameWidth * clip->CurrentFrame(), 0, frameWidth, strip.height()));
     }
+    PaintRefusals(dc);
+}
+
+// A clip the catalogue could not describe is not shown; the window says why.
+void CPreviewWnd::PaintRefusals(QPainter& dc) const
+{
+    QStringList reasons;
+    auto note = [&reasons](const CAviClip* clip) {
+        if (clip && !clip->Refusal().isEmpty() && !reasons.contains(clip->Refusal()))
+            reasons.append(clip->Refusal());
+    };
+    for (const auto& [section, clip] : mC_ClassClips)
+        note(clip.get());
+    for (const auto& [pin, clip] : mC_InputClips)
+        note(clip.get());
+    if (reasons.isEmpty())
+        return;
+    QFont font = dc.font();
+    font.setPixelSize(10);
+    dc.setFont(font);
+    dc.setPen(Qt::darkRed);
+    dc.drawText(rect().adjusted(4, 4, -4, -24), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, reasons.join(u'\n'));
 }
 
 void CPreviewWnd::resizeEvent(QResizeEvent* event)

@@ -15,6 +15,7 @@
 class CAviClip;
 class CWizBlockItem;
 class CWizPin;
+class QPainter;
 class QPushButton;
 
 class CPreviewWnd : public QWidget {
@@ -58,6 +59,7 @@ protected:
 
 private:
     CAviClip* EnsureClassClip(const CWizBlockItem* item);
+    void PaintRefusals(QPainter& dc) const;
     std::unique_ptr<CAviClip> LoadClip(const QByteArray& section) const;
     QRect PlaceItem(CWizBlockItem* item, int x, int y, std::vector<const CWizBlockItem*>& visited);
     QRect PlaceInputClip(const CWizPin* pin, int x, int y);
