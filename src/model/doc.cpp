@@ -306,14 +306,8 @@ bool CZNTDoc::mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos
     const int shown = printing ? 0 : (state == 1 ? 1 : 0);
     if (!mfb_DrawUserOrSystemIcon(painter, name, pos, shown))
         return false;
-    if (!printing && (state == 0 || state == 1) && name != "ANALOG OUTPUT") {
-        painter->save();
-        painter->setPen(Qt::black);
-        CZNTLabelText::mf_DrawInBox(painter, CZNTLabelText::mfC_Font(QStringLiteral("LinePrinter"), 14, false, false, false),
-                                    QRect(pos.x() + 24 + 7, pos.y() + 24 - 14, 40, 14),
-                                    state == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
-        painter->restore();
-    }
+    if (!printing)
+        CZNTLabelText::mf_DrawStateWord(painter, name, pos, QSize(24, 24), state);
     return true;
 }
 

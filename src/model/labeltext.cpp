@@ -224,3 +224,16 @@ void CZNTLabelText::mf_DrawInBox(QPainter* painter, const QFont& font, const QRe
     painter->drawStaticText(box.topLeft(), line);
     painter->restore();
 }
+
+void CZNTLabelText::mf_DrawStateWord(QPainter* painter, const QByteArray& name, QPoint picture, QSize pictureSize,
+                                     int state)
+{
+    if (!painter || (state != 0 && state != 1) || name == "ANALOG OUTPUT")
+        return;
+    painter->save();
+    painter->setPen(Qt::black);
+    mf_DrawInBox(painter, mfC_Font(QStringLiteral("LinePrinter"), 14, false, false, false),
+                 QRect(picture.x() + pictureSize.width() + 7, picture.y() + pictureSize.height() - 14, 40, 14),
+                 state == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    painter->restore();
+}

@@ -3,9 +3,11 @@
 // blocks): their fonts are made once and their laid-out text is kept, so a
 // paint only copies glyphs. The layout is made again when the text or the
 // zoom changes. Printers and other vector devices get the text drawn anew.
+#include <QByteArray>
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QPainter;
@@ -23,4 +25,8 @@ public:
     // The same at the top left of `box`, cut off at the box when it does not
     // fit, as text drawn into a rectangle is.
     static void mf_DrawInBox(QPainter* painter, const QFont& font, const QRect& box, const QString& text);
+    // "OFF" (state 0) or "ON" (state 1) beside a watched device's picture:
+    // 7 right of the picture, 14 above its lower edge. Other states and the
+    // analog output's picture get no word.
+    static void mf_DrawStateWord(QPainter* painter, const QByteArray& name, QPoint picture, QSize pictureSize, int state);
 };

@@ -174,6 +174,42 @@ TEST_F(WizardPages, MoreThanFourFunctionsAreRefusedAndBackKeepsThem)
     EXPECT_NE(design()->GetChain()->FindFunction(2008), nullptr) << "Back keeps the function";
 }
 
+// The function pictures show whole: nothing on the page lies over them,
+// even when a small dialog font makes the dialog units narrow.
+TEST_F(WizardPages, FunctionPicturesShowWhole)
+{
+    struct FontGuard {
+        QFont before = QApplication::font();
+        ~FontGuard() { QApplication::setFont(before); }
+    } guard;
+    QFont narrow(QStringLiteral("DejaVu Sans"));
+    narrow.setPixelSize(12);
+    QApplication::setFont(narrow);
+    auto expectWhole = [](QWidget* on, const QString& name) {
+        auto* picture = on->findChild<QLabel*>(name);
+        ASSERT_NE(picture, nullptr) << name.toStdString();
+        EXPECT_FALSE(picture->pixmap().isNull()) << name.toStdString();
+        EXPECT_TRUE(picture->rect().contains(QRect(QPoint(), picture->pixmap().size()))) << name.toStdString();
+        for (QWidget* other : on->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != picture && other->isVisible())
+                EXPECT_FALSE(other->geometry().intersects(picture->geometry()))
+                    << other->objectName().toStdString() << " over " << name.toStdString();
+    };
+    open();
+    clickTerminal(terminals(), "O01");
+    next();
+    auto* functions = page<CSelectFunctionPage>();
+    ASSERT_NE(functions, nullptr);
+    for (int row = 0; row < 5; ++row)
+        expectWhole(functions, QString::number(53270 + row));
+    functions->Box(3)->setChecked(true);
+    next();
+    next();
+    auto* condition = page<CLogicConditionPage>();
+    ASSERT_NE(condition, nullptr);
+    expectWhole(condition, QStringLiteral("53277"));
+}
+
 // The "?" of the counter row describes the counter, and Close ends it.
 TEST_F(WizardPages, AboutButtonDescribesItsFunction)
 {

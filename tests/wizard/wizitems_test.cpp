@@ -3,7 +3,9 @@
 // special signals, the Boolean item.
 #include "kinds/typecodes.h"
 #include "common/fbdwiring.h"
+#include "common/scriptedmessages.h"
 
+#include "appstate/zntapp.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/funcbool.h"
@@ -29,6 +31,9 @@
 #include "wizard/rule.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <memory>
 
@@ -198,6 +203,59 @@ TEST_F(WizItems, FootprintsHoldIconNameAndCaption)
         const DocRect icon = c.item->GetItemRect(DocRect(0, 0, c.bound.width(), c.bound.height()));
         EXPECT_EQ(icon.TopLeft(), c.icon) << c.item->IsA();
     }
+}
+
+// A wizard circuit never takes a block number above 64: the item that would
+// get number 65 ends the run without a message and keeps 65.
+TEST_F(WizItems, ASixtyFifthBlockNumberEndsTheWizardSilently)
+{
+    kal::testfakes::ScriptedMessages messages;
+    theApp().mi_ControllerSeries = 1; // the document would hand out up to 200
+    for (int taken = 0; taken < 64; ++taken)
+        block<CZNTFuncDelay>(fbd().mfi_CreateBlockItemsId('B', 0, nullptr));
+    CWizDelay* delay = newItem<CWizDelay>();
+    EXPECT_EQ(delay->GetDeviceNumber(), 65u);
+    EXPECT_EQ(delay->PeekOperationFlag(), CWizBlockItem::New);
+    EXPECT_TRUE(kal::wizard::IsWizardAborted());
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
+
+// A watched item writes "OFF" or "ON" seven pixels right of its picture,
+// 14 above its lower edge: clear of the device name beside the picture's
+// upper half, whatever the picture's size.
+TEST_F(WizItems, OnAndOffStandBesideThePictureClearOfTheName)
+{
+    const auto painter = CZNTDoc::ms_SystemIconPainter;
+    CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray&, int, int, QPoint) { return true; };
+    CWizSig* output = signal('O', 2);
+    output->SetIconName("OUTPUT S");
+    CWizSig* input = signal('I', 3);
+    input->SetIconName("INPUT S");
+    for (CWizBlockItem* item : {static_cast<CWizBlockItem*>(newItem<CWizDelay>()),
+                                static_cast<CWizBlockItem*>(newItem<CWizBool>()), static_cast<CWizBlockItem*>(output),
+                                static_cast<CWizBlockItem*>(input)}) {
+        const QPoint at(100, 40);
+        auto draw = [&](int state) {
+            QImage image(260, 140, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter dc(&image);
+            item->DrawIcon(&dc, at.x(), at.y(), state);
+            return image;
+        };
+        const QImage plain = draw(CWizBlockItem::Normal), watched = draw(CWizBlockItem::MonitorOff);
+        const QSize icon = item->GetSize();
+        const QRect beside(at.x() + icon.width() + 7, at.y() + icon.height() - 14, 40, 14);
+        int changed = 0, astray = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (plain.pixel(x, y) != watched.pixel(x, y)) {
+                    ++changed;
+                    astray += !beside.contains(x, y);
+                }
+        EXPECT_GT(changed, 0) << item->GetDeviceName().toStdString() << ": \"OFF\" is written";
+        EXPECT_EQ(astray, 0) << item->GetDeviceName().toStdString() << ": \"OFF\" beside the picture only";
+    }
+    CZNTDoc::ms_SystemIconPainter = painter;
 }
 
 TEST_F(WizItems, PlacementPutsAnInputTwoUnitsRightOfItsFeed)

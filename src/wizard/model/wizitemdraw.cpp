@@ -4,6 +4,7 @@
 #include "wizard/model/wizblockitem.h"
 
 #include "model/doc.h"
+#include "model/labeltext.h"
 #include "platform/fonts.h"
 #include "platform/strings.h"
 #include "wizard/model/circuitnode.h"
@@ -203,7 +204,14 @@ void CWizBlockItem::DrawDocIcon(QPainter* dc, int x, int y, int state) const
     if (!m_Doc)
         return;
     const int iconState = state == Greyed ? 3 : state == MonitorOn ? 1 : state == MonitorOff ? 0 : 2;
-    m_Doc->mfb_DrawIcon(dc, m_IconName, QPoint(x, y), iconState);
+    if (iconState > 1) {
+        m_Doc->mfb_DrawIcon(dc, m_IconName, QPoint(x, y), iconState);
+        return;
+    }
+    // A watched item's ON or OFF stands beside its own picture, whatever its
+    // size, below the device name.
+    if (CZNTDoc::mfb_DrawUserOrSystemIcon(dc, m_IconName, QPoint(x, y), iconState))
+        CZNTLabelText::mf_DrawStateWord(dc, m_IconName, QPoint(x, y), m_IconSize, iconState);
 }
 
 void CWizBlockItem::DrawOptionText(QPainter* dc, int x, int y, int state) const

@@ -22,16 +22,32 @@ using kal::platform::LoadString;
 
 namespace {
 
-// The picture of an icon name as the document draws it.
-QPixmap IconPicture(CFBDDoc* doc, const QByteArray& name, int state)
+constexpr int kPictureSide = 36;
+constexpr int kPictureGap = 6;
+
+// The document's picture of an icon name, without the ON/OFF text a watched
+// block writes beside it.
+QPixmap IconPicture(CFBDDoc* doc, const QByteArray& name)
 {
-    QPixmap picture(36, 36);
+    QPixmap picture(kPictureSide, kPictureSide);
     picture.fill(Qt::transparent);
     if (doc) {
         QPainter dc(&picture);
-        doc->mfb_DrawIcon(&dc, name, QPoint(0, 0), state);
+        doc->mfb_DrawIcon(&dc, name, QPoint(0, 0), 2);
     }
     return picture;
+}
+
+// A picture in dialog units and the control beside it: the control starts
+// where the template has it, or right of the whole picture when the dialog
+// font makes the units too narrow for it, keeping its right edge.
+void PlaceBesidePicture(QWidget* picture, QWidget* control, const CWizDialogUnits& du, int pictureX, int pictureY,
+                        QRect controlUnits)
+{
+    picture->setGeometry(du.X(pictureX), du.Y(pictureY), kPictureSide, kPictureSide);
+    QRect r = du.Rect(controlUnits.x(), controlUnits.y(), controlUnits.width(), controlUnits.height());
+    r.setLeft(std::max(r.left(), picture->geometry().right() + 1 + kPictureGap));
+    control->setGeometry(r);
 }
 
 } // namespace
@@ -87,10 +103,9 @@ bool CSelectFunctionPage::CreateControls()
         const int y = 30 + 28 * i;
         mp_Pictures[i] = new QLabel(this);
         mp_Pictures[i]->setObjectName(QString::number(53270 + i));
-        mp_Pictures[i]->setGeometry(du.X(6), du.Y(y), 36, 36);
         mp_Boxes[i] = new QCheckBox(this);
         mp_Boxes[i]->setObjectName(QString::number(53264 + i));
-        mp_Boxes[i]->setGeometry(du.Rect(34, y + 4, 152, 12));
+        PlaceBesidePicture(mp_Pictures[i], mp_Boxes[i], du, 6, y, QRect(34, y + 4, 152, 12));
         mp_About[i] = new QPushButton(QStringLiteral("?"), this);
         mp_About[i]->setObjectName(QString::number(53278 + i));
         mp_About[i]->setGeometry(du.Rect(188, y + 3, 14, 14));
@@ -102,7 +117,7 @@ bool CSelectFunctionPage::CreateControls()
             continue;
         }
         mp_Boxes[i]->setText(LoadString(row.label));
-        mp_Pictures[i]->setPixmap(IconPicture(GetDocument(), row.picture, 0));
+        mp_Pictures[i]->setPixmap(IconPicture(GetDocument(), row.picture));
     }
     return true;
 }
@@ -162,11 +177,10 @@ bool CLogicConditionPage::CreateControls()
     mp_Preview->setGeometry(du.Rect(7, 25, 201, 64));
     mp_Picture = new QLabel(this);
     mp_Picture->setObjectName(QStringLiteral("53277"));
-    mp_Picture->setGeometry(du.X(10), du.Y(100), 36, 36);
     for (int i = 0; i < 2; ++i) {
         mp_Boxes[i] = new QCheckBox(QStringLiteral("BOOLCHECK%1").arg(i + 1), this);
         mp_Boxes[i]->setObjectName(QString::number(53275 + i));
-        mp_Boxes[i]->setGeometry(du.Rect(40, 100 + 20 * i, 140, 12));
+        PlaceBesidePicture(mp_Picture, mp_Boxes[i], du, 10, 100, QRect(40, 100 + 20 * i, 140, 12));
         connect(mp_Boxes[i], &QCheckBox::clicked, this, [this, i] { BoxClicked(i); });
     }
     auto* about = new QPushButton(QStringLiteral("?"), this);
@@ -182,7 +196,7 @@ bool CLogicConditionPage::CreateControls()
 
 bool CLogicConditionPage::OnSetActive()
 {
-    mp_Picture->setPixmap(IconPicture(GetDocument(), "BOOLEAN", 0));
+    mp_Picture->setPixmap(IconPicture(GetDocument(), "BOOLEAN"));
     CWizFuncChain* chain = GetSheet() ? GetSheet()->GetFuncChain() : nullptr;
     CWizBlockSet* design = GetDesignSet();
     const int inputs = chain ? chain->GetNoOfInputs() : 0;
