@@ -293,10 +293,14 @@ void CZNTImageLibrary::mf_PlaceImported(CZNTImageGroup* group, bool atMenuPoint)
             hmi->mf_AddOleObj(id, m);
         else
             hmi->mf_AddShape(id, m);
+        // Only an edge the member lies beyond moves, to 10 past the member.
         const DocRect n = r.Normalized();
-        if (n.bottom > base.bottom || n.right > base.right) {
-            base.bottom = std::max(base.bottom, n.bottom + 10);
-            base.right = std::max(base.right, n.right + 10);
+        const DocRect before = base;
+        if (n.bottom > base.bottom)
+            base.bottom = n.bottom + 10;
+        if (n.right > base.right)
+            base.right = n.right + 10;
+        if (base != before) {
             hmi->mfpC_GetBaseRect()->mf_SetRect(base);
             mp_View->mf_FitScrollToBase();
         }

@@ -119,6 +119,27 @@ TEST_F(HmiImage, AnImageImportedIntoAnEmptySchematicLandsAtTwoTen)
     EXPECT_EQ(box.TopLeft(), QPoint(2, 10));
 }
 
+// An imported image beyond the sheet's bottom moves only the bottom edge,
+// to 10 below the image; the right edge, which the image does not pass,
+// stays where it was.
+TEST_F(HmiImage, AnImageBelowTheSheetMovesOnlyTheEdgeItPasses)
+{
+    const DocRect sheet = base();
+    // Imported at x 2, it ends 5 inside the sheet's right edge.
+    drawShape(kDrawRect, QPoint(4, sheet.bottom - 70), QPoint(4 + sheet.right - 7, sheet.bottom - 20));
+    command(57642);
+    savePath = home.path() + "/wide.img";
+    messages.answer(kal::platform::IdNo);
+    command(kExport);
+    openPath = savePath;
+    command(kImport);
+    ASSERT_EQ(hmi()->mC_Shapes.GetCount(), 2);
+    const DocRect after = base();
+    EXPECT_EQ(after.right, sheet.right);
+    // Placed 10 below the lowest content (sheet.bottom - 20), 50 high.
+    EXPECT_EQ(after.bottom, sheet.bottom - 20 + 10 + 50 + 10);
+}
+
 TEST_F(HmiImage, ShiftOnAMemberTakesTheGroupAndAGroupMovesAsOne)
 {
     exportTwoRects();
