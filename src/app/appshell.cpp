@@ -173,7 +173,7 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     kal::forge::InstallCodeFitsCalculator();
     // A program read back from a controller: blocks copy its values.
     kal::forge::InstallMidReaders();
-    mp_FbdServices = std::make_unique<CZNTAppFbdServices>(mp_Frame.get());
+    mp_FbdServices = std::make_unique<CZNTAppFbdServices>(this, mp_Frame.get());
     setFbdDocServices(mp_FbdServices.get());
     // Controller operations: their commands and their dialogs.
     mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), [this] { return mfpC_FbdDoc(); });

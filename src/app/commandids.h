@@ -58,6 +58,7 @@ inline constexpr int RunController = 32793;
 inline constexpr int StopController = 32794;
 inline constexpr int ClearController = 32829;
 inline constexpr int OptPassword = 32939;
+inline constexpr int OptWireColors = 32847;
 inline constexpr int OptUsedMemory = 32933;
 inline constexpr int OptCurrentTime = 32897;
 inline constexpr int OptDateFormat = 32898;

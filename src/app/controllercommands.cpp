@@ -7,7 +7,7 @@
 #include "model/fbddoc.h"
 #include "editor/zntview.h"
 #include "model/onlineservices.h"
-#include "online/clockdlgs.h"
+#include "blocks/display/clockdlgs.h"
 #include "online/onlineuiimpl.h"
 #include "online/onlinelink.h"
 #include "online/plcaccess.h"
@@ -136,6 +136,10 @@ bool CZNTControllerCommands::mfb_OnCommand(int id, CFBDDoc* fbd)
         if (fbd->mfb_IsCommandEnabled(id))
             fbd->mf_SetPassword();
         return true;
+    case cmd::OptWireColors:
+        if (fbd->mfb_IsCommandEnabled(id))
+            fbd->OnChangeWireClrInfo();
+        return true;
     case cmd::OptUsedMemory:
         fbd->mf_DisplayCodeInfo();
         return true;
@@ -165,6 +169,7 @@ bool CZNTControllerCommands::mfb_CommandState(int id, CFBDDoc* fbd, bool& enable
     case cmd::WriteToController:
     case cmd::VerifyController:
     case cmd::OptPassword:
+    case cmd::OptWireColors:
     case cmd::OptUsedMemory:
         checked = false;
         enabled = fbd && fbd->mfb_IsCommandEnabled(id);

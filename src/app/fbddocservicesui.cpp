@@ -1,11 +1,14 @@
 #include "app/fbddocservicesui.h"
 
+#include "app/appshell.h"
 #include "app/mainframe.h"
 #include "app/memorydlgs.h"
+#include "app/wirecolordlg.h"
 #include "appstate/zntapp.h"
 #include "editor/zntview.h"
 #include "forge/memoryuse.h"
 #include "model/fbddoc.h"
+#include "model/fbdwnd.h"
 #include "model/virtualdevice.h"
 #include "online/onlineuiimpl.h"
 #include "online/passworddlg.h"
@@ -127,4 +130,19 @@ void CZNTAppFbdServices::mf_RunWizard(CFBDDoc* doc)
         return;
     ForgetViewState(mp_Frame);
     doc->mf_DisplayUsedMemory();
+}
+
+bool CZNTAppFbdServices::mfb_AskWireColors(unsigned& on, unsigned& off, unsigned& edit)
+{
+    return CZNTWireColorDlg::mfb_AskColors(mp_Frame, on, off, edit);
+}
+
+// Sheets that came with a pasted user function get their window as a newly
+// made sub-sheet does: hidden until the user function is opened.
+void CZNTAppFbdServices::mf_OpenSubFbdWnd(CFBDDoc* doc, CFBDWnd* sheet)
+{
+    const ZNTProgram* program = mp_Shell ? mp_Shell->mfpC_Program() : nullptr;
+    if (!program || !doc || !sheet || program->mfpC_FbdDoc() != doc)
+        return;
+    mp_Shell->mfpC_OpenSubFbdWnd(sheet->mfi_GetWndId());
 }

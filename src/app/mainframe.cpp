@@ -260,7 +260,7 @@ void CMainFrame::mf_CreateMenus()
     mf_AddSubMenu(controller, QStringLiteral("Моделирование"), {cmd::SimulationStart, cmd::SimulationStop});
     mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
     mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
-                                                              cmd::OptShowGrid, 32857, 32858, 0, cmd::OptGsmSerial, cmd::OptDedicatedConn, cmd::OptAnalogInput, cmd::OptRadioClock,
+                                                              cmd::OptShowGrid, 32857, 32858, cmd::OptWireColors, 0, cmd::OptGsmSerial, cmd::OptDedicatedConn, cmd::OptAnalogInput, cmd::OptRadioClock,
                                                               cmd::OptLanguage, cmd::OptMenuKeys, 0, cmd::OptPassword,
                                                               cmd::OptCurrentTime, cmd::OptDateFormat, cmd::OptUsedMemory, 0, cmd::OptDisplayFont}));
     mfpC_Action(cmd::OptPassword)->setText(QStringLiteral("Пароль..."));
@@ -270,6 +270,7 @@ void CMainFrame::mf_CreateMenus()
     mfpC_Action(cmd::OptLanguage)->setText(QStringLiteral("Язык..."));
     mfpC_Action(32857)->setText(QStringLiteral("Цвет базового прямоугольника..."));
     mfpC_Action(32858)->setText(QStringLiteral("Цвет базового прямоугольника схематического представления..."));
+    mfpC_Action(cmd::OptWireColors)->setText(QStringLiteral("Цвета проводов..."));
     mfpC_Action(cmd::OptMenuKeys)->setText(QStringLiteral("Клавиши вызова меню..."));
     mfpC_Action(cmd::OptDisplayFont)->setText(QStringLiteral("Выбрать шрифт"));
     mfpC_Action(cmd::OptControllerType)->setText(LoadString(39105));

@@ -7,7 +7,7 @@
 #include "app/systemicons.h"
 #include "app/userfunccatalog.h"
 #include "appstate/zntapp.h"
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 #include "editor/zntview.h"
 #include "model/doc.h"
 #include "platform/codepage.h"

@@ -5,7 +5,7 @@
 #include "editor/zntview.h"
 
 #include "appstate/zntapp.h"
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
 #include "kinds/typecodes.h"
 #include "editor/fbdview.h"

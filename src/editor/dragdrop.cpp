@@ -7,7 +7,7 @@
 #include "editor/zntview.h"
 
 #include "appstate/zntapp.h"
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 #include "editor/clipformat.h"
 #include "editor/fbdview.h"
 #include "kinds/typecodes.h"

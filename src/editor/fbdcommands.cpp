@@ -5,7 +5,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/logic/paramedit.h"
 #include "kinds/typecodes.h"
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/doc.h"

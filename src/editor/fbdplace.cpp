@@ -6,7 +6,7 @@
 #include "editor/fbdview.h"
 
 #include "appstate/zntapp.h"
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
 #include "editor/placingdialogs.h"
 #include "editor/undobuffer.h"

@@ -7,7 +7,7 @@
 #include "editor/hmiview.h"
 
 #include "blocks/logic/paramedit.h"
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
 #include "editor/placingdialogs.h"
 #include "editor/undobuffer.h"

@@ -3,7 +3,7 @@
 #include "editor/wordwalk.h"
 
 #include "appstate/zntapp.h"
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
 #include "model/messages.h"
 #include "editor/undobuffer.h"

@@ -61,7 +61,8 @@ public:
     int mfi_GenerateSimulatorCode(const __UserProgramInfo* info, CZNTBlockMap& blocks, CZNTConnectMap& wires);
     void mf_EncodeSimHeader(const __UserProgramInfo* info);
     // The wizard's trial run: simulator objects of the wizard's items; 1, or
-    // 0 when an item could not be built (the error in mui_CGError).
+    // 0 when an item could not be built (the error in mui_CGError). Built with
+    // the trial run, which stands above code generation and the wizard's model.
     int mfi_GenerateExecuteCode(CWizMapWWToOb* items);
     // The header of a wizard circuit.
     void mf_EncodeSimHeader();

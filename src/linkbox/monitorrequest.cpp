@@ -3,7 +3,6 @@
 #include "linkbox/monitorrequest.h"
 
 #include "forge/devicerefs.h"
-#include "forge/encodewizsim.h"
 
 #include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
@@ -11,8 +10,6 @@
 #include "linkbox/monitorrecords.h"
 #include "linkbox/plcdevice.h"
 #include "model/blockitem.h"
-#include "wizard/model/wizblockitem.h"
-#include "wizard/model/wizmap.h"
 
 #include <vector>
 
@@ -138,27 +135,6 @@ int CLinkbox::SetMonitorBlocks(const CZNTBlockMap& blocks, CMonInfoMap** map)
         unsigned letter = 0, number = 0;
         block->mf_GetDeviceInfo(letter, number);
         mf_AddMonitorRecord(entry.key, kind, int(letter), int(number));
-    }
-    if (map)
-        *map = &m_MonInfoMap;
-    return result;
-}
-
-int CLinkbox::SetMonitorBlocks(const CWizMapWWToOb& items, CMonInfoMap** map)
-{
-    if (map)
-        *map = nullptr;
-    RemoveAllMonitorInfo(m_MonInfoMap);
-    int result = 0;
-    for (CWizBlockItem* item : static_cast<const CWizBlockItemMap&>(items).Items()) {
-        const int kind = item ? MonitorKindOfWizardType(unsigned(item->IsA()), int(item->GetDeviceType()))
-                              : MONITOR_NO_KIND;
-        unsigned letter = 0, number = 0;
-        if (kind == MONITOR_NO_KIND || !item->GetDeviceInfo(letter, number)) {
-            result = -2;
-            continue;
-        }
-        mf_AddMonitorRecord(GetWizObjectId(letter, number), kind, int(letter), int(number));
     }
     if (map)
         *map = &m_MonInfoMap;

@@ -7,6 +7,7 @@
 #include "model/fbddoc.h"
 #include "model/fbdservices.h"
 #include "model/fbdwnd.h"
+#include "model/grid.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"
 #include <algorithm>
@@ -97,6 +98,12 @@ void CFBDDoc::OnChangeWireClrInfo()
             e.value->mf_SetColor(edit);
             e.value->mf_InvalidateAllViews();
         }
+    // The grid dots of both windows are drawn in the edit colour.
+    if (CZNTGrid::mb_GridChecked.load() && CZNTGrid::mb_ShowGrid.load()) {
+        UpdateAllViews();
+        if (CZNTDoc* partner = mfpC_GetPartnerDoc())
+            partner->UpdateAllViews();
+    }
 }
 
 void CFBDDoc::OnOpenWizard()

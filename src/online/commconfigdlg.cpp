@@ -1,6 +1,6 @@
 #include "online/commconfigdlg.h"
 
-#include "app/errormessages.h"
+#include "online/errormessages.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/plcdiagnosis.h"
 #include "model/helpbutton.h"

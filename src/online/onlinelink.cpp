@@ -2,7 +2,7 @@
 
 #include "online/tapiline.h"
 
-#include "app/errormessages.h"
+#include "online/errormessages.h"
 #include "appstate/zntapp.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/plcdevice.h"

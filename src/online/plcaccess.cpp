@@ -1,6 +1,6 @@
 #include "online/plcaccess.h"
 
-#include "app/errormessages.h"
+#include "online/errormessages.h"
 #include "blocks/display/display.h"
 #include "blocks/display/smr.h"
 #include "appstate/zntapp.h"

@@ -1,9 +1,9 @@
 #include "kinds/typecodes.h"
 #include "online/plcreader.h"
 
-#include "app/errormessages.h"
+#include "online/errormessages.h"
 #include "appstate/zntapp.h"
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 #include "forge/fbdmidcomp.h"
 #include "kinds/blockkinds.h"
 #include "linkbox/linkbox.h"

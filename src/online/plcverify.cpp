@@ -2,7 +2,7 @@
 // the open diagram, and optionally with its program-wide settings.
 #include "online/plcaccess.h"
 
-#include "app/errormessages.h"
+#include "online/errormessages.h"
 #include "appstate/zntapp.h"
 #include "forge/decode.h"
 #include "forge/fbdmidcomp.h"

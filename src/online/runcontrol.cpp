@@ -3,7 +3,7 @@
 #include "model/hmidoc.h"
 #include "model/speclcdimg.h"
 
-#include "app/errormessages.h"
+#include "online/errormessages.h"
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "linkbox/sim/simport.h"

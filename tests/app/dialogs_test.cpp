@@ -1,6 +1,6 @@
 // The full-row list and the splash picture.
 #include "app/fullrowlistctrl.h"
-#include "app/errormessages.h"
+#include "online/errormessages.h"
 #include "app/splashdlg.h"
 #include "app/timedmsgdlg.h"
 #include "common/scriptedmessages.h"

@@ -15,7 +15,7 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/programfile.h"
-#include "online/clockdlgs.h"
+#include "blocks/display/clockdlgs.h"
 #include "online/onlineuiimpl.h"
 #include "online/plcaccess.h"
 #include "online/plcreader.h"

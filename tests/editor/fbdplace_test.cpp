@@ -5,7 +5,7 @@
 #include "editorshell.h"
 
 #include "blocks/logic/gates.h"
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 #include "common/fbdwiring.h"
 #include "editor/undobuffer.h"
 #include "model/fbdbaserect.h"

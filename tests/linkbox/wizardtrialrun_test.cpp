@@ -5,7 +5,7 @@
 
 #include "blocks/logic/logicclasses.h"
 #include "forge/encode.h"
-#include "forge/encodewizsim.h"
+#include "wizard/trial/encodewizsim.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/monitorrecords.h"
 #include "linkbox/sim/scan.h"

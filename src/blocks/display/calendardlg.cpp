@@ -2,7 +2,7 @@
 
 #include "blocks/display/rtcrowdlgs.h"
 #include "blocks/logic/logicdialogs.h"
-#include "online/clockdlgs.h"
+#include "blocks/display/clockdlgs.h"
 #include "platform/messageservice.h"
 
 #include <QCalendarWidget>

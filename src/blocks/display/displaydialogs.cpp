@@ -10,7 +10,7 @@
 #include "blocks/display/rtcdlg.h"
 #include "blocks/display/smrdlg.h"
 #include "blocks/display/summertimedlgs.h"
-#include "online/clockdlgs.h"
+#include "blocks/display/clockdlgs.h"
 
 #include "blocks/logic/curvaldialog.h"
 #include "blocks/logic/logicdialogs.h"

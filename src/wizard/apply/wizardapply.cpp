@@ -1,6 +1,6 @@
 #include "wizard/apply/wizardapply.h"
 
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"

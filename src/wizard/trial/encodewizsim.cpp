@@ -1,4 +1,4 @@
-#include "forge/encodewizsim.h"
+#include "wizard/trial/encodewizsim.h"
 
 #include "forge/encode.h"
 #include "forge/simbuilders.h"

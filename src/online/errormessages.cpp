@@ -1,4 +1,4 @@
-#include "app/errormessages.h"
+#include "online/errormessages.h"
 
 #include "platform/messageservice.h"
 

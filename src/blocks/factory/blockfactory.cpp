@@ -1,4 +1,4 @@
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 
 #include "kinds/blockkinds.h"
 

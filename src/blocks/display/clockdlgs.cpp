@@ -1,4 +1,4 @@
-#include "online/clockdlgs.h"
+#include "blocks/display/clockdlgs.h"
 
 #include "appstate/zntapp.h"
 #include "model/doc.h"

@@ -1,0 +1,34 @@
+#pragma once
+// The project's libraries as the build declares them, and the arrows between
+// them that the sources' include lines and the declared dependencies draw.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kal::design {
+
+struct Library {
+    std::string name;                 // target name, e.g. core_forge
+    std::vector<std::string> sources; // paths below src/
+    std::vector<std::string> deps;    // declared dependencies
+};
+
+// Why one library points at another: the first include line or declaration found.
+struct Arrow {
+    std::string from, to, reason;
+};
+
+// Reads every CMakeLists.txt below srcDir for kal_core_library and
+// kal_ui_library declarations.
+std::vector<Library> ReadLibraries(const std::string& srcDir);
+
+// Arrows from the include lines of every file a library owns (its sources and
+// the headers beside them with the same stem) to the owner of the included
+// file, and from declared dependencies between known libraries.
+std::vector<Arrow> ReadArrows(const std::string& srcDir, const std::vector<Library>& libraries);
+
+// Every cycle, each as the list of arrows that close it (empty: none).
+std::vector<std::vector<Arrow>> FindCycles(const std::vector<Arrow>& arrows);
+
+} // namespace kal::design
