@@ -24,6 +24,7 @@ function(kal_core_library name)
     if(NOT name STREQUAL "platform")
         target_link_libraries(${target} PUBLIC platform)
     endif()
+    kal_fast_build_target(${target} core)
     set_property(GLOBAL APPEND PROPERTY KAL_CORE_LIBS ${target})
 endfunction()
 
@@ -34,11 +35,12 @@ function(kal_ui_library name)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Svg platform ${ARG_DEPS})
+    kal_fast_build_target(${target} ui)
     set_property(GLOBAL APPEND PROPERTY KAL_UI_LIBS ${target})
 endfunction()
 
 # kal_test(<folder> SOURCES ... [DEPS ...] [GUI])
-# One GoogleTest binary per tests/<folder>. GUI tests get a QApplication,
+# One GoogleTest binary per tests/<folder>, labelled with the folder. GUI tests get a QApplication,
 # the others a QGuiApplication; both run offscreen with a temporary KAL_HOME,
 # and every test runs inside the guard of the program-wide state.
 function(kal_test folder)
@@ -47,13 +49,14 @@ function(kal_test folder)
     add_executable(${target} ${ARG_SOURCES})
     if(ARG_GUI)
         target_link_libraries(${target} PRIVATE testmain_gui)
+        kal_fast_build_target(${target} testgui)
     else()
         target_link_libraries(${target} PRIVATE testmain_core)
+        kal_fast_build_target(${target} testcore)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} teststate GTest::gtest GTest::gmock Qt6::Test)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${folder})
+    kal_add_tests(${target} ${folder})
 endfunction()
 
 function(kal_finish_umbrella_targets)

@@ -1,6 +1,14 @@
 // Open, save and close of a large program: the main sheet with 99 user
 // functions, their 99 sub-sheets and about a thousand wires; and a full paint
-// of its largest sheet, the main sheet, at 100 %.
+// of its largest sheet, the main sheet, at 100 %. Each beside its floor, the
+// least work of its kind, measured in the same run: the compound file opened
+// and its program stream read, the same bytes written as a compound file
+// (with its sync to disk), and the finished picture of the sheet copied over
+// the whole image.
+//
+// With KAL_BENCH_DUMP set to a folder, the run first writes there what two
+// builds can be compared by: the main sheet painted at every zoom (PNG) and
+// the large program as saved.
 #include "largeprogram.h"
 
 #include "app/systemicons.h"
@@ -12,10 +20,13 @@
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"
+#include "platform/compoundfile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -40,6 +51,34 @@ QString savedLargeProgram(const QTemporaryDir& dir)
     CZNTProgram program = makeLargeProgram();
     program.mp_Hmi->OnSaveDocument(path);
     return path;
+}
+
+const QString kContentsStream = QStringLiteral("Contents");
+
+void BM_SaveFloor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    kal::platform::CompoundFile saved;
+    saved.Open(savedLargeProgram(dir));
+    const QByteArray contents = saved.stream(kContentsStream);
+    const QString path = dir.filePath("floor.kal");
+    for (auto _ : state) {
+        kal::platform::CompoundFile file;
+        file.setStream(kContentsStream, contents);
+        benchmark::DoNotOptimize(file.Save(path));
+    }
+    state.counters["bytes"] = double(contents.size());
+}
+
+void BM_OpenFloor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = savedLargeProgram(dir);
+    for (auto _ : state) {
+        kal::platform::CompoundFile file;
+        file.Open(path);
+        benchmark::DoNotOptimize(file.stream(kContentsStream).size());
+    }
 }
 
 void BM_Open(benchmark::State& state)
@@ -67,6 +106,13 @@ void BM_Close(benchmark::State& state)
     }
 }
 
+// The image the main sheet is painted on at 100 %.
+QSize mainSheetSize(const CZNTProgram& program)
+{
+    const DocRect base = program.mp_Fbd->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mfC_GetRect();
+    return {base.right + 20, base.bottom + 20};
+}
+
 void BM_PaintLargestSheet(benchmark::State& state)
 {
     CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int iconState, int set, QPoint pos) {
@@ -76,8 +122,7 @@ void BM_PaintLargestSheet(benchmark::State& state)
     CFBDView view(program.mp_Fbd.get(), 0);
     view.mf_SetZoom(2); // 100 %
     view.mf_SetScrollPos({0, 0});
-    const DocRect base = program.mp_Fbd->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mfC_GetRect();
-    QImage image(QSize(base.right + 20, base.bottom + 20), QImage::Format_RGB32);
+    QImage image(mainSheetSize(program), QImage::Format_RGB32);
     // The whole sheet, or a patch of 200 x 150 pixels amid its blocks.
     const QRect area = state.range(0) ? QRect(600, 400, 200, 150) : image.rect();
     for (auto _ : state) {
@@ -90,9 +135,47 @@ void BM_PaintLargestSheet(benchmark::State& state)
 
 } // namespace
 
+void BM_PaintFloor(benchmark::State& state)
+{
+    QImage sheet(mainSheetSize(makeLargeProgram()), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QImage image(sheet.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, sheet);
+    }
+}
+
+// The pictures and the file the dump folder gets.
+void dumpForComparison(const QString& folder)
+{
+    QDir().mkpath(folder);
+    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int iconState, int set, QPoint pos) {
+        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, iconState, set, pos);
+    };
+    CZNTProgram program = makeLargeProgram();
+    program.mp_Hmi->OnSaveDocument(folder + QStringLiteral("/large.kal"));
+    for (int zoom = 0; zoom < 7; ++zoom) {
+        CFBDView view(program.mp_Fbd.get(), 0);
+        view.mf_SetZoom(zoom);
+        view.mf_SetScrollPos({0, 0});
+        const QSize size = mainSheetSize(program);
+        QImage image(size * 2, QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            view.mf_Render(painter, image.rect());
+        }
+        image.save(folder + QStringLiteral("/sheet-zoom%1.png").arg(zoom));
+    }
+    CZNTDoc::ms_SystemIconPainter = nullptr;
+}
+
 BENCHMARK(BM_PaintLargestSheet)->ArgName("patch")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Close)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -103,6 +186,8 @@ int main(int argc, char** argv)
     qputenv("KAL_HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("KAL_BENCH_DUMP"))
+        dumpForComparison(qEnvironmentVariable("KAL_BENCH_DUMP"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,12 +1,18 @@
 // Scans per second of the simulated controller, without the 40 ms pacing:
-// how much of a scan cycle the engine itself takes.
+// how much of a scan cycle the engine itself takes; beside it its floor, one
+// read of an input image per block of the program. With KAL_BENCH_DUMP set
+// to a folder, the run first writes there every block's output after each of
+// 2000 scans of the 200-block program, for comparing two builds.
 #include "linkbox/sim/scan.h"
 #include "linkbox/sim/simlogic.h"
 #include "linkbox/sim/simtimers.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,31 +73,79 @@ std::vector<std::unique_ptr<CSimCode>> makeProgram(int blocks)
     return objects;
 }
 
-void BM_Scan(benchmark::State& state)
-{
-    const int blocks = static_cast<int>(state.range(0));
-    auto objects = makeProgram(blocks);
-    CSimCodeMap map;
-    for (auto& o : objects)
-        map[o->mi_ObjectId] = o.get();
-    CScan scan;
-    std::uint64_t now = 0;
-    scan.mf_SetTickSource([&now] { return now; });
-    CSimCodeHeader header;
-    header.mi_ControllerType = blocks > 64 ? 6 : 2;
-    scan.mf_LoadProgram(header, map);
-    scan.mb_RunReq = 1;
-    scan.mf_ScanOnce();
-    int tick = 0;
-    for (auto _ : state) {
+// A loaded and started program of `blocks` blocks on an injected clock.
+struct ScanRun {
+    explicit ScanRun(int blocks)
+        : objects(makeProgram(blocks))
+    {
+        CSimCodeMap map;
+        for (auto& o : objects)
+            map[o->mi_ObjectId] = o.get();
+        scan.mf_SetTickSource([this] { return now; });
+        CSimCodeHeader header;
+        header.mi_ControllerType = blocks > 64 ? 6 : 2;
+        scan.mf_LoadProgram(header, map);
+        scan.mb_RunReq = 1;
+        scan.mf_ScanOnce();
+    }
+    // The next scan: 40 ms later, one input switched.
+    void step()
+    {
         now += 40;
         scan.SetImage(CSimDevice('I', static_cast<unsigned>(tick % 12 + 1)), tick & 1);
         ++tick;
         scan.mf_ScanOnce();
     }
+    std::vector<std::unique_ptr<CSimCode>> objects;
+    CScan scan;
+    std::uint64_t now = 0;
+    int tick = 0;
+};
+
+void BM_Scan(benchmark::State& state)
+{
+    ScanRun run(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        run.step();
     state.counters["scans/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void dumpForComparison(const std::string& folder)
+{
+    ScanRun run(200);
+    std::ofstream out(folder + "/scan-outputs.txt");
+    for (int i = 0; i < 2000; ++i) {
+        run.step();
+        for (unsigned b = 1; b <= 200; ++b) {
+            int value = 0;
+            run.scan.GetMonImage(CSimDevice('B', b), value);
+            out << value;
+        }
+        out << '\n';
+    }
+}
+void BM_ScanFloor(benchmark::State& state)
+{
+    const int blocks = static_cast<int>(state.range(0));
+    CScan scan;
+    int value = 0;
+    for (auto _ : state)
+        for (int id = 1; id <= blocks; ++id) {
+            scan.GetImage(CSimDevice('I', static_cast<unsigned>(id % 12 + 1)), value, 0);
+            benchmark::DoNotOptimize(value);
+        }
 }
 } // namespace
 
 BENCHMARK(BM_Scan)->Arg(64)->Arg(200);
-BENCHMARK_MAIN();
+BENCHMARK(BM_ScanFloor)->Arg(200);
+
+int main(int argc, char** argv)
+{
+    if (const char* folder = std::getenv("KAL_BENCH_DUMP"))
+        dumpForComparison(folder);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -26,11 +26,18 @@
 using kal::platform::LoadString;
 
 CZNTPrintCommands::CZNTPrintCommands(CZNTAppShell& shell)
-    : mr_Shell(shell), mp_Printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : mr_Shell(shell)
 {
 }
 
 CZNTPrintCommands::~CZNTPrintCommands() = default;
+
+QPrinter& CZNTPrintCommands::mfC_Printer()
+{
+    if (!mp_Printer)
+        mp_Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *mp_Printer;
+}
 
 CFBDDoc* CZNTPrintCommands::mfpC_FbdDoc() const
 {
@@ -53,12 +60,12 @@ CChildFrame* CZNTPrintCommands::mfpC_OwnFrame() const
 void CZNTPrintCommands::OnFilePrint()
 {
     if (CFBDDoc* doc = mfpC_FbdDoc())
-        kal::editor::mfb_PrintWithDialog(doc, *mp_Printer, mr_Shell.mfpC_MainFrame());
+        kal::editor::mfb_PrintWithDialog(doc, mfC_Printer(), mr_Shell.mfpC_MainFrame());
 }
 
 void CZNTPrintCommands::OnFilePrintSetup()
 {
-    QPageSetupDialog dialog(mp_Printer.get(), mr_Shell.mfpC_MainFrame());
+    QPageSetupDialog dialog(&mfC_Printer(), mr_Shell.mfpC_MainFrame());
     dialog.setObjectName(QStringLiteral("ZNTPrintSetup"));
     dialog.exec();
 }
@@ -86,13 +93,13 @@ bool CZNTPrintCommands::mfb_PreparePreview()
 {
     // Without a default printer the user picks the printer whose pages the
     // preview shows; cancelling ends the command with nothing changed.
-    if (QPrinterInfo::defaultPrinter().isNull() && mp_Printer->outputFileName().isEmpty()) {
-        QPrintDialog dialog(mp_Printer.get(), mr_Shell.mfpC_MainFrame());
+    if (QPrinterInfo::defaultPrinter().isNull() && mfC_Printer().outputFileName().isEmpty()) {
+        QPrintDialog dialog(&mfC_Printer(), mr_Shell.mfpC_MainFrame());
         if (dialog.exec() != QDialog::Accepted)
             return false;
     }
-    mp_Printer->setFullPage(true);
-    mp_Printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    mfC_Printer().setFullPage(true);
+    mfC_Printer().setPageMargins(QMarginsF(0, 0, 0, 0));
     return true;
 }
 
@@ -122,7 +129,7 @@ void CZNTPrintCommands::OnFilePrintPreview()
     own->setWindowTitle(previewTitle);
     main->setWindowTitle(mC_SavedMainTitle);
 
-    QPrintPreviewDialog preview(mp_Printer.get(), main);
+    QPrintPreviewDialog preview(&mfC_Printer(), main);
     preview.setObjectName(QStringLiteral("ZNTPrintPreview"));
     preview.setWindowTitle(previewTitle);
     // Every repaint makes a new job: all sections at 100 %, the sheets tiled.

@@ -37,7 +37,9 @@ public:
     bool mfb_CanPreview() const;
 
     // The application's printer (its choice is kept between print commands).
-    QPrinter& mfC_Printer() { return *mp_Printer; }
+    // Made at the first print command: building one loads the print system
+    // and asks for the default printer, which the first window does not need.
+    QPrinter& mfC_Printer();
 
     // Show states before the preview (0 maximised, 1 minimised, 2 normal,
     // 3 hidden).

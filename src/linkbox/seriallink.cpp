@@ -30,10 +30,13 @@ namespace {
 
 using Tick = std::int64_t;
 
+std::mutex g_clockLock;
+kal::sim::TickSource g_clock = kal::sim::SteadyMilliseconds;
+
 Tick now()
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    std::lock_guard lock(g_clockLock);
+    return Tick(g_clock());
 }
 
 void sleepMs(Tick ms)
@@ -521,6 +524,24 @@ DetachAtExit::~DetachAtExit()
 
 LinkTimings LinkDefaultTimings() { return LinkTimings{}; }
 LinkTimings LinkCurrentTimings() { return timings(); }
+
+void LinkSetTickSource(kal::sim::TickSource source)
+{
+    std::lock_guard open(g_openLock);
+    {
+        std::lock_guard lock(g_clockLock);
+        g_clock = source ? std::move(source) : kal::sim::TickSource(kal::sim::SteadyMilliseconds);
+    }
+    // Times taken on the other clock mean nothing on this one: a closed port
+    // starts again without a quiet time, a late reply to drain or a frame to
+    // repeat.
+    for (LinkPort& port : g_ports)
+        if (port.clients < 0) {
+            port.quietUntil = 0;
+            port.drainUntil = 0;
+            port.lastExchange = 0;
+        }
+}
 
 void LinkSetTimings(const LinkTimings& t)
 {

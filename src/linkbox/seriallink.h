@@ -4,6 +4,7 @@
 // time-outs and retries. Tables and locks are per process; the exclusive open
 // of the device keeps other processes off a port that is in use.
 #include "linkbox/linkframe.h"
+#include "linkbox/sim/ticksource.h"
 
 #include <QString>
 
@@ -30,6 +31,13 @@ struct LinkTimings {
 LinkTimings LinkDefaultTimings();
 LinkTimings LinkCurrentTimings();
 void LinkSetTimings(const LinkTimings& timings);
+
+// The clock every time limit of the exchange is measured on: the steady
+// clock, or the one a test injects (an empty source gives the steady clock
+// back). The waits themselves stay short slices of real time, so a limit
+// ends when the clock has passed it, however it got there. Set it while no
+// port is open.
+void LinkSetTickSource(kal::sim::TickSource source);
 
 // Sets up the process's tables; LinkOpen does it on first use.
 void LinkAttach();

@@ -37,7 +37,8 @@ SettingsBatch::~SettingsBatch()
 {
     OpenBatch& batch = openBatch();
     if (--batch.depth == 0) {
-        batch.settings->sync();
+        // Deleting the settings writes what changed; a batch that only read
+        // (the start) leaves the file alone.
         delete batch.settings;
         batch.settings = nullptr;
     }
@@ -52,10 +53,8 @@ SettingsStore::SettingsStore(const QString& group)
 
 SettingsStore::~SettingsStore()
 {
-    if (m_ownsSettings) {
-        m_settings->sync();
-        delete m_settings;
-    }
+    if (m_ownsSettings)
+        delete m_settings; // writes what changed, and only then
 }
 
 bool SettingsStore::writeValue(const QString& name, const QVariant& value)

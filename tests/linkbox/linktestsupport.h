@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -42,11 +43,15 @@ protected:
         controller = std::make_unique<FakeController>();
         routeCom1To(controller->devicePath());
         kal::link::LinkSetTimings(shortLinkTimings());
+        // The steady clock plus what the test skipped: time limits still end
+        // on their own, and a test passes one by moving the clock on.
+        kal::link::LinkSetTickSource([this] { return kal::sim::SteadyMilliseconds() + skipped.load(); });
     }
 
     void TearDown() override
     {
         kal::link::LinkDetach();
+        kal::link::LinkSetTickSource({});
         kal::link::LinkSetTimings(kal::link::LinkDefaultTimings());
         kal::link::SetPortSettingLookup({});
         controller.reset();
@@ -73,5 +78,9 @@ protected:
         return found;
     }
 
+    // Moves the link's clock on by `ms` milliseconds.
+    void skipLinkClock(std::uint64_t ms) { skipped += ms; }
+
     std::unique_ptr<FakeController> controller;
+    std::atomic<std::uint64_t> skipped{0};
 };

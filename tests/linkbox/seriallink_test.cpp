@@ -63,6 +63,15 @@ protected:
         ASSERT_LT(slot, LINK_SLOTS);
     }
     int transact(Command& c) { return LinkTransact(slot, 1, &c.piece); }
+    // A repeat window no loaded machine outlasts between two transactions;
+    // a test moves the clock past it.
+    void lengthenRepeatWindow()
+    {
+        LinkTimings timings = shortLinkTimings();
+        timings.repeatWindow = kLongRepeatWindow;
+        LinkSetTimings(timings);
+    }
+    static constexpr int kLongRepeatWindow = 60000;
     int slot = -1;
 };
 
@@ -111,6 +120,7 @@ TEST_F(SerialLinkTest, RefusedFrameIsTriedThreeTimesButARefusedBodyOnce)
 
 TEST_F(SerialLinkTest, SameFrameSoonAfterGoesOutAsRepeatByte)
 {
+    lengthenRepeatWindow();
     WordRead read;
     controller->setWord(8, 7);
     ASSERT_EQ(LinkTransact(slot, 1, &read.piece), 0);
@@ -121,7 +131,7 @@ TEST_F(SerialLinkTest, SameFrameSoonAfterGoesOutAsRepeatByte)
     EXPECT_EQ(read.value[0], 7);
 
     // Once the repeat window has passed the frame goes out whole.
-    std::this_thread::sleep_for(std::chrono::milliseconds(shortLinkTimings().repeatWindow + 50));
+    skipLinkClock(kLongRepeatWindow);
     ASSERT_EQ(LinkTransact(slot, 1, &read.piece), 0);
     EXPECT_EQ(controller->lineFrameCount(), 2);
     EXPECT_EQ(controller->repeatCount(), 2);
@@ -129,6 +139,7 @@ TEST_F(SerialLinkTest, SameFrameSoonAfterGoesOutAsRepeatByte)
 
 TEST_F(SerialLinkTest, FailedRepeatIsRetriedWithTheWholeFrame)
 {
+    lengthenRepeatWindow();
     WordRead read;
     ASSERT_EQ(LinkTransact(slot, 1, &read.piece), 0);
     controller->queueFault(FakeController::Fault::BreakReply); // spoils the answer to "?"

@@ -57,7 +57,8 @@ TEST_F(ModemTest, NoAnswerWithinTheDialTimeOutEndsTheCall)
     modem.setDialAnswer({});
     line.mf_SetDialingUi(nullptr);
     ASSERT_TRUE(line.mfb_Dial(kModem, QStringLiteral("1234567"), 9600));
-    QTest::qWait(100);
+    // The modem has the dial command; only the injected clock moves on.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return modem.commands().size() == 3; }, kPatienceMs));
     line.mf_OnTick();
     EXPECT_TRUE(line.mfb_InCall());
     clock.now += CZNTTapiLine::kDialTimeoutMs;

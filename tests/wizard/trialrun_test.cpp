@@ -112,10 +112,10 @@ TEST_F(TrialRun, SpecialSignalsIgnoreClicks)
     ASSERT_NE(always, nullptr);
     ASSERT_TRUE(WaitFor([&] { return circuit()->GetItemState(always) == 3; }));
     run.ClickItem(always);
-    for (int i = 0; i < 3; ++i) {
-        g_Clock += 100;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 120);
-    }
+    // The delay behind the always-on signal ends: a poll after the click
+    // shows the lamp on, and the signal still on.
+    g_Clock += 600;
+    ASSERT_TRUE(WaitFor([&] { return state('O', 1) == 3; }));
     EXPECT_EQ(circuit()->GetItemState(always), 3);
 }
 

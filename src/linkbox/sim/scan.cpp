@@ -2,18 +2,11 @@
 
 #include <QDateTime>
 
-#include <chrono>
 #include <cstring>
 
 using namespace kal::sim;
 
 namespace {
-std::uint64_t steadyMilliseconds()
-{
-    using namespace std::chrono;
-    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 std::int64_t localWallSeconds()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -22,15 +15,16 @@ std::int64_t localWallSeconds()
 } // namespace
 
 CScan::CScan()
-    : m_Ticks(steadyMilliseconds), m_Wall(localWallSeconds)
+    : m_Ticks(SteadyMilliseconds), m_Wall(localWallSeconds)
 {
     std::memset(m_LCDRK1buff, ' ', sizeof m_LCDRK1buff);
     std::memset(m_LCDbuff, ' ', sizeof m_LCDbuff);
+    mf_FillLetterImages();
 }
 
 CScan::~CScan() { mf_DeleteObjects(); }
 
-void CScan::mf_SetTickSource(TickSource source) { m_Ticks = source ? std::move(source) : TickSource(steadyMilliseconds); }
+void CScan::mf_SetTickSource(TickSource source) { m_Ticks = source ? std::move(source) : TickSource(SteadyMilliseconds); }
 void CScan::mf_SetWallSource(WallSource source) { m_Wall = source ? std::move(source) : WallSource(localWallSeconds); }
 std::uint64_t CScan::mfull_GetTickCount() const { return m_Ticks(); }
 
@@ -51,22 +45,21 @@ void CScan::mf_SetAdvance(unsigned factor)
 
 int CScan::mfi_SeriesLimit(int series1, int series2) const { return mfb_SecondSeries() ? series2 : series1; }
 
-CScan::ImageRef CScan::mf_Lookup(unsigned letter) const
+void CScan::mf_FillLetterImages()
 {
-    auto* self = const_cast<CScan*>(this);
-    switch (letter) {
-    case 'A': return {self->mB_A, self->mB_APrev, self->mB_ABuff, 5};
-    case 'B': return {self->mB_Block, self->mB_BlockPrev, self->mB_BlockBuff, static_cast<unsigned>(mfi_SeriesLimit(65, 201))};
-    case 'E': return {self->mB_E, self->mB_EPrev, nullptr, 5};
-    case 'I': return {self->mB_Input, self->mB_InputPrev, nullptr, 17};
-    case 'J': return {self->mB_Input, self->mB_InputPrev, nullptr, 21};
-    case 'K': return {self->mB_Key, self->mB_KeyPrev, nullptr, 9};
-    case 'M': return {self->mB_M, self->mB_MPrev, nullptr, static_cast<unsigned>(mfi_SeriesLimit(33, 41))};
-    case 'N': return {self->mB_N, self->mB_NPrev, self->mB_NBuff, static_cast<unsigned>(mfi_SeriesLimit(2, 5))};
-    case 'O': return {self->mB_Output, self->mB_OutputPrev, self->mB_OutputBuff, 17};
-    case 'P': return {self->mB_Output, self->mB_OutputPrev, self->mB_OutputBuff, 21};
-    default: return {};
-    }
+    auto set = [this](char letter, Image* now, Image* prev, Image* buff, unsigned first, unsigned second) {
+        mC_LetterImages[size_t(letter - 'A')] = {now, prev, buff, {first, second}};
+    };
+    set('A', mB_A, mB_APrev, mB_ABuff, 5, 5);
+    set('B', mB_Block, mB_BlockPrev, mB_BlockBuff, 65, 201);
+    set('E', mB_E, mB_EPrev, nullptr, 5, 5);
+    set('I', mB_Input, mB_InputPrev, nullptr, 17, 17);
+    set('J', mB_Input, mB_InputPrev, nullptr, 21, 21);
+    set('K', mB_Key, mB_KeyPrev, nullptr, 9, 9);
+    set('M', mB_M, mB_MPrev, nullptr, 33, 41);
+    set('N', mB_N, mB_NPrev, mB_NBuff, 2, 5);
+    set('O', mB_Output, mB_OutputPrev, mB_OutputBuff, 17, 17);
+    set('P', mB_Output, mB_OutputPrev, mB_OutputBuff, 21, 21);
 }
 
 int CScan::SetImage(const CSimDevice& device, int value)

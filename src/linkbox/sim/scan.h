@@ -4,6 +4,7 @@
 // text, the loaded program and the scan loop.
 #include "linkbox/sim/simcode.h"
 #include "linkbox/sim/simdevice.h"
+#include "linkbox/sim/ticksource.h"
 
 #include <array>
 #include <atomic>
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace kal::sim {
-// Milliseconds from an arbitrary origin. Injectable so that tests and the
-// wizard's trial run can drive timers without waiting.
-using TickSource = std::function<std::uint64_t()>;
 // The computer's local time as seconds since 1970-01-01 00:00 (no zone).
 using WallSource = std::function<std::int64_t()>;
 
@@ -170,7 +168,26 @@ private:
         Image* buff = nullptr;
         unsigned limit = 0;
     };
-    ImageRef mf_Lookup(unsigned letter) const;
+    // The images of each letter 'A'..'P', with the highest number of the
+    // first and of the second series. Every device read of a scan looks its
+    // letter up, so this is a table, not a search.
+    struct LetterImages {
+        Image* now = nullptr;
+        Image* prev = nullptr;
+        Image* buff = nullptr;
+        unsigned limit[2] = {0, 0};
+    };
+    static constexpr unsigned kImageLetters = 'P' - 'A' + 1;
+    std::array<LetterImages, kImageLetters> mC_LetterImages{};
+    void mf_FillLetterImages();
+    ImageRef mf_Lookup(unsigned letter) const
+    {
+        const unsigned index = letter - 'A';
+        if (index >= kImageLetters)
+            return {};
+        const LetterImages& images = mC_LetterImages[index];
+        return {images.now, images.prev, images.buff, images.limit[mfb_SecondSeries() ? 1 : 0]};
+    }
     // 1 in out when the device went from `from` last scan to the other value now.
     int mfi_EdgeImage(const CSimDevice& device, int& out, int from) const;
     void mf_FindInputTerminate(int depth, int id);

@@ -11,14 +11,6 @@
 
 using namespace kal::sim;
 
-namespace {
-std::uint64_t realMilliseconds()
-{
-    using namespace std::chrono;
-    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-} // namespace
-
 int CScan::ScanMain(CSimClients& clients)
 {
     mpC_Clients = &clients;
@@ -26,9 +18,9 @@ int CScan::ScanMain(CSimClients& clients)
     mull_NextM03 = m_Ticks() + 500;
     mull_CycleStart = m_Ticks();
     // Pacing is in real time whatever clock the engine is given.
-    std::uint64_t realStart = realMilliseconds();
+    std::uint64_t realStart = SteadyMilliseconds();
     for (;;) {
-        const std::uint64_t realNow = realMilliseconds();
+        const std::uint64_t realNow = SteadyMilliseconds();
         const std::uint64_t duration = realNow - realStart;
         realStart = realNow;
         mi_LastCycle = static_cast<int>(duration > 100000 ? 100000 : duration);

@@ -1,0 +1,71 @@
+# A build made once and thrown away (CI, scripts/test on a fresh machine):
+# precompiled Qt, standard and test-framework headers, no debug information,
+# and test binaries run in a few shards each instead of one process per test.
+# Off by default, so a developer's incremental build, the compiler cache and
+# `ctest -R <test>` work test by test; `ctest -L <folder>` works either way.
+# A precompiled header can hide an include a file forgot: the normal build
+# (land.sh, a developer's build) still finds it.
+# No unity builds: files of one folder share names in their anonymous
+# namespaces, and a unity build that only CI ran would fail on a clash that
+# every developer's build accepts.
+option(KAL_FAST_BUILD "Precompiled headers, no debug information, sharded test runs" OFF)
+set(KAL_TEST_SHARDS 4 CACHE STRING "Shards each test binary runs in when KAL_FAST_BUILD is on")
+
+if(KAL_FAST_BUILD)
+    # After the build type's -g, so it wins.
+    add_compile_options(-g0)
+    # The compiler cache takes precompiled headers only when told their
+    # defines and times may be trusted.
+    if(CCACHE_PROGRAM)
+        set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+            CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+    endif()
+endif()
+
+# The headers each kind of target precompiles. Core code never sees a Widgets
+# header, not even through its precompiled one.
+set(KAL_PCH_std
+    <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <map> <memory>
+    <mutex> <optional> <set> <string> <unordered_map> <utility> <vector>)
+set(KAL_PCH_core ${KAL_PCH_std}
+    <QByteArray> <QString> <QStringList> <QList> <QHash> <QMap> <QVariant> <QObject>
+    <QPoint> <QRect> <QSize> <QColor> <QFont> <QPainter> <QImage> <QFile> <QFileInfo> <QDir>)
+set(KAL_PCH_ui ${KAL_PCH_core}
+    <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox>
+    <QBoxLayout> <QGridLayout> <QGroupBox> <QMenu> <QAction> <QMdiArea> <QMdiSubWindow>
+    <QAbstractScrollArea> <QMainWindow> <QListWidget> <QSpinBox> <QRadioButton>)
+set(KAL_PCH_testcore ${KAL_PCH_core} <gtest/gtest.h> <gmock/gmock.h> <QTest>)
+set(KAL_PCH_testgui ${KAL_PCH_ui} <gtest/gtest.h> <gmock/gmock.h> <QTest>)
+
+# kal_fast_build_target(<target> <kind>): the first target of a kind compiles
+# the kind's header; the others reuse it (their compile flags are the same).
+function(kal_fast_build_target target kind)
+    if(NOT KAL_FAST_BUILD)
+        return()
+    endif()
+    get_property(owner GLOBAL PROPERTY KAL_PCH_OWNER_${kind})
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${KAL_PCH_${kind}})
+        set_property(GLOBAL PROPERTY KAL_PCH_OWNER_${kind} ${target})
+    endif()
+endfunction()
+
+# kal_add_tests(<target> <label>): every test of the binary its own ctest test,
+# or, in a fast build, the binary in KAL_TEST_SHARDS shards (GoogleTest's
+# sharding: each shard runs every n-th test in one process).
+function(kal_add_tests target label)
+    if(NOT KAL_FAST_BUILD)
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${label})
+        return()
+    endif()
+    math(EXPR last "${KAL_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        add_test(NAME ${target}/${shard} COMMAND ${target})
+        set_tests_properties(${target}/${shard} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${KAL_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
+            TIMEOUT 900 LABELS ${label})
+    endforeach()
+endfunction()
