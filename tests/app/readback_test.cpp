@@ -70,6 +70,27 @@ protected:
         shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
     }
     CZNTFuncDelay* readDelay() const { return dynamic_cast<CZNTFuncDelay*>(fbd()->mfpC_GetBlockItem('B', 1)); }
+    // A new type-3 program on a second-series controller.
+    void newSecondSeriesProgram()
+    {
+        for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}})
+            controller->setWord(word, value);
+        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(3);
+            return true;
+        };
+        shell.OnFileClose();
+        shell.OnFileNew();
+    }
+    // Controller > Write, and the drawing's copy forgotten: a read builds the program anew.
+    void writeWithoutTheCopy()
+    {
+        action(cmd::WriteToController)->trigger();
+        ASSERT_EQ(ui.optionAsks, 1) << (messages.ids().isEmpty() ? 0u : messages.ids().last());
+        fbd()->SetModifiedFlag(false);
+        shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
+        QDir(kal::platform::relDir()).removeRecursively();
+    }
 
     const int grid = CZNTGrid::mb_GridChecked.load();
     std::function<int(QDialog&)> exec;
@@ -118,14 +139,7 @@ TEST_F(ReadBack, WithoutTheCopyTheAutomaticBuildPlacesTheBlocks)
 // wired to I01, and I01 shows its PT100 picture again.
 TEST_F(ReadBack, APT100InputIntoACompareComesBackOnTheSecondSeries)
 {
-    for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}})
-        controller->setWord(word, value);
-    shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-        c = kal::app::mfs_ChoiceOfType(3);
-        return true;
-    };
-    shell.OnFileClose();
-    shell.OnFileNew();
+    newSecondSeriesProgram();
     ASSERT_EQ(theApp().mi_TargetPLCType.load(), 3);
     CZNTSig* pt100 = kal::testfakes::PutInputSignal(*fbd(), 1, "ANALOG INPUT PT100");
     auto* compare = kal::testfakes::AddBlock(*fbd(), new CZNTFuncCompare(QPoint(300, 200), 1, fbd()), 1);
@@ -134,11 +148,7 @@ TEST_F(ReadBack, APT100InputIntoACompareComesBackOnTheSecondSeries)
     kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), pt100, 0, compare, 1), true, nullptr);
     kal::testfakes::AddWire(*fbd(), compare, compare->mfi_GetNoOfPins() - 1, fbd()->mfpC_GetBlockItem('O', 1), 0);
     ASSERT_EQ(compare->mfps_GetInputA()->mi_SourceType, 'I') << "the wire told the word input its source";
-    action(cmd::WriteToController)->trigger();
-    ASSERT_EQ(ui.optionAsks, 1) << (messages.ids().isEmpty() ? 0u : messages.ids().last());
-    fbd()->SetModifiedFlag(false);
-    shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
-    QDir(kal::platform::relDir()).removeRecursively();
+    ASSERT_NO_FATAL_FAILURE(writeWithoutTheCopy());
 
     action(cmd::ReadFromController)->trigger();
     ASSERT_TRUE(shell.mfb_IsProgramOpen());
@@ -159,14 +169,7 @@ TEST_F(ReadBack, APT100InputIntoACompareComesBackOnTheSecondSeries)
 // from what was read shows the date and the time patterns in their LCD cells.
 TEST_F(ReadBack, DisplaysOfTheDateAndTheTimeShowTheirPatternsAgain)
 {
-    for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}})
-        controller->setWord(word, value);
-    shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-        c = kal::app::mfs_ChoiceOfType(3);
-        return true;
-    };
-    shell.OnFileClose();
-    shell.OnFileNew();
+    newSecondSeriesProgram();
     shell.mfpC_MainFrame()->mf_SetDateFormat(0);
     const struct {
         unsigned option;
@@ -177,11 +180,7 @@ TEST_F(ReadBack, DisplaysOfTheDateAndTheTimeShowTheirPatternsAgain)
         display->mf_SetTextDisplayParams(0, 1, n, n == 1 ? 10 : 5, 0, displays[n - 1].pattern, 0, 0, 0,
                                          displays[n - 1].option, 0, true);
     }
-    action(cmd::WriteToController)->trigger();
-    ASSERT_EQ(ui.optionAsks, 1) << (messages.ids().isEmpty() ? 0u : messages.ids().last());
-    fbd()->SetModifiedFlag(false);
-    shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
-    QDir(kal::platform::relDir()).removeRecursively();
+    ASSERT_NO_FATAL_FAILURE(writeWithoutTheCopy());
 
     action(cmd::ReadFromController)->trigger();
     ASSERT_TRUE(shell.mfb_IsProgramOpen());
