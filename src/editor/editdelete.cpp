@@ -15,6 +15,7 @@
 #include "model/hmidoc.h"
 #include "model/iorect.h"
 #include "model/messages.h"
+#include "model/pin.h"
 #include "model/sig.h"
 
 #include <algorithm>
@@ -24,6 +25,43 @@ namespace {
 bool isSlotLetter(unsigned letter)
 {
     return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
+}
+
+// Every word input fed by one of the block's word outputs forgets it (the
+// walk follows the wires into user functions and out of their sheets), and
+// the display manager's cells showing its value show nothing.
+void forgetWordOutputs(CZNTView* view, CZNTBlockItem* block)
+{
+    for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
+        CZNTPin* pin = block->mfpC_GetPinObj(i);
+        if (!pin || pin->mfb_IsBitPin() || pin->mfb_IsInputPin())
+            continue;
+        if (CZNTConnect* wire = view->GetDocument()->mfpC_GetConnectObj(pin->mfi_GetRawWireId()))
+            view->mf_TellWordInputs(wire, false);
+        if (block->IsA() != TypeCode::UserFunc)
+            CZNTView::mf_RelinkDisplayManagerDPs(block, block, 0);
+    }
+}
+
+// The display manager's cells that show a block of a user function's sheet,
+// or of a sheet nested in it, show nothing from now on: whatever its kind,
+// the block goes with the function.
+void unlinkUserFuncDPs(CFBDDoc* fbd, int wndId, std::vector<int>& visited)
+{
+    if (std::find(visited.begin(), visited.end(), wndId) != visited.end())
+        return;
+    visited.push_back(wndId);
+    std::vector<CZNTBlockItem*> onSheet;
+    for (const auto& entry : *fbd->mf_GetBlockItemsMap())
+        if (entry.value && entry.value->mfi_GetWndId() == wndId)
+            onSheet.push_back(entry.value);
+    for (CZNTBlockItem* block : onSheet) {
+        const unsigned letter = block->mfui_GetDeviceLetter();
+        if (block->IsA() == TypeCode::UserFunc)
+            unlinkUserFuncDPs(fbd, block->mfi_GetId() - 9899, visited);
+        else if (letter != 'I' && letter != 'O')
+            CZNTView::mf_RelinkDisplayManagerDPs(block, block, 0);
+    }
 }
 
 } // namespace
@@ -67,6 +105,8 @@ bool CZNTView::mfb_TakeUserFuncSheets()
         const int n = obj->mfi_GetId() - 9899;
         if (CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(n))
             sheet->mf_CloseFbdFrames(true);
+        std::vector<int> visited;
+        unlinkUserFuncDPs(fbd, n, visited);
         mf_SelectSheetContents(n);
     }
     if (asked)
@@ -144,11 +184,12 @@ void CZNTView::mf_DeleteBlock(CZNTBlockItem* block)
         mpC_UndoBuffer->mf_AddDeletedObject(block);
         return;
     }
+    // A protected pin signal stays wired, so the blocks it feeds keep it.
     if ((block->mfb_IsVacantSig() || block->mfb_IsSubFbdIoPin()) && mb_ProtectFixedItems)
         return;
-    // Display-manager cells showing the block show nothing from now on.
-    if (block->IsA() != TypeCode::UserFunc)
-        mf_RelinkDisplayManagerDPs(block, block, 0);
+    // The inputs the block's word outputs fed, and the display-manager
+    // cells that show its value, lose it first.
+    forgetWordOutputs(this, block);
     if (isSlotLetter(block->mfui_GetDeviceLetter())) {
         // A vacant signal dragged out of its slot only loses its pins; the
         // document keeps it, so the undo store does not.

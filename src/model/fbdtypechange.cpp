@@ -6,10 +6,12 @@
 #include "model/blockitem.h"
 #include "model/compareinput.h"
 #include "model/connect.h"
+#include "model/dispmgrcell.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdservices.h"
 #include "model/fbdwnd.h"
+#include "model/sig.h"
 #include "model/mapvalues.h"
 #include "model/pin.h"
 #include "model/viewservices.h"
@@ -72,6 +74,61 @@ void repaintBoth(CZNTDoc* doc)
     doc->UpdateAllViews();
     if (CZNTDoc* partner = doc->mfpC_GetPartnerDoc())
         partner->UpdateAllViews();
+}
+
+// The display manager's cells that show the block show nothing.
+void freeCellsShowing(CFBDDoc* doc, const CZNTBlockItem* block)
+{
+    for (CZNTBlockItem* item : valuesOf(*doc->mf_GetBlockItemsMap())) {
+        auto* cell = item->mfi_GetWndId() == CZNTDisplayManagerCell::kWndId ? dynamic_cast<CZNTDisplayManagerCell*>(item) : nullptr;
+        unsigned letter = 0, number = 0;
+        int kind = 0;
+        if (cell)
+            cell->mf_GetShownDevice(letter, number, kind);
+        if (cell && letter == block->mfui_GetDeviceLetter() && number == block->mfui_GetDeviceNo())
+            cell->mf_SetConDetailsofDP(0, 0, 0, 0);
+    }
+}
+
+// A temperature sensor leaves its slot for good: the word inputs it fed
+// forget it (the document's word walk follows its wires into user
+// functions), the display manager's cells showing it show nothing, a vacant
+// signal takes the slot and keeps the wires drawn to it, so the diagram
+// shows what its readers lost, and its schematic picture goes.
+void removeSensor(CFBDDoc* doc, CZNTBlockItem* sensor)
+{
+    const int id = sensor->mfi_GetId();
+    for (int i = 0; i < sensor->mfi_GetNoOfPins(); ++i) {
+        CZNTPin* pin = sensor->mfpC_GetPinObj(i);
+        if (!pin || pin->mfb_IsBitPin() || pin->mfb_IsInputPin())
+            continue;
+        if (CZNTConnect* wire = doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId()); wire && CFBDDoc::ms_WordWireRemover)
+            CFBDDoc::ms_WordWireRemover(doc, wire);
+        freeCellsShowing(doc, sensor);
+    }
+    for (CZNTViewServices* view : doc->mf_GetViews())
+        view->mf_Deselect(sensor);
+    doc->mf_RemoveBlockItem(id);
+    CFBDWnd* sheet = doc->mfpC_GetFBDWindow(sensor->mfi_GetWndId());
+    if (CZNTFbdIoRect* slot = sheet ? sheet->mfpC_GetIoRectById(id) : nullptr)
+        if (CZNTSig* vacant = doc->mfpC_CreateVacantSignal(slot))
+            if (auto* sig = dynamic_cast<CZNTSig*>(sensor)) {
+                // An analog signal keeps its wires when it only changes
+                // slots; this one goes, so the slot takes them.
+                sig->mf_SetDeviceType(0);
+                vacant->mf_TakeOverWires(sig);
+            }
+    if (CZNTDoc* hmi = doc->mfpC_GetPartnerDoc())
+        if (CZNTBlockItem* picture = hmi->mfpC_GetBlockItem(id)) {
+            if (!hmi->mf_GetViews().empty()) {
+                hmi->mf_GetViews().front()->mf_ClearUndoBuffer();
+                hmi->mf_GetViews().front()->mf_Deselect(picture);
+            }
+            hmi->mf_RemoveBlockItem(id);
+            picture->mf_Remove();
+        }
+    sensor->mf_DeletePins();
+    sensor->mf_Remove();
 }
 
 } // namespace
@@ -308,18 +365,13 @@ void CFBDDoc::mf_DeleteRK1Blocks()
         const QByteArray name = item->mfC_GetIconNameV();
         return name == "ANALOG INPUT PT100" || name == "ANALOG INPUT TC";
     };
-    // Word inputs fed by a temperature sensor input lose their source.
-    std::vector<unsigned> sensors;
+    // The temperature sensors in the main sheet's input slots go.
+    std::vector<CZNTBlockItem*> sensors;
     for (CZNTBlockItem* item : valuesOf(m_BlockItems))
         if (item->mfi_GetWndId() == 0 && item->mfui_GetDeviceLetter() == 'I' && isAnalogSensor(item))
-            sensors.push_back(item->mfui_GetDeviceNo());
-    for (CZNTBlockItem* block : valuesOf(m_BlockItems)) {
-        const std::vector<int> numbers = wordInputNumbers(block->IsA());
-        for (size_t k = 0; k < numbers.size(); ++k)
-            if (_compareInput* in = block->mfps_GetWordInputRecord(int(k) + 1);
-                in && in->mi_SourceType == 'I' && std::find(sensors.begin(), sensors.end(), unsigned(in->mi_SourceNo)) != sensors.end())
-                block->mf_WireDeleted(numbers[k]);
-    }
+            sensors.push_back(item);
+    for (CZNTBlockItem* sensor : sensors)
+        removeSensor(this, sensor);
 
     // Items of one document picked first and removed after the walk.
     auto removeFrom = [](CZNTDoc* doc, auto pick, bool oncePerNumber) {

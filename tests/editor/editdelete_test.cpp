@@ -3,13 +3,18 @@
 // its wires behind, user functions ask once, and the paste offsets reset.
 #include "editorshell.h"
 
+#include "blocks/analog/compare.h"
+#include "blocks/arith/addition.h"
 #include "blocks/logic/gates.h"
+#include "common/fbdwiring.h"
+#include "editor/wordinputs.h"
 #include "editor/undobuffer.h"
 #include "model/comment.h"
 #include "model/connect.h"
 #include "model/grid.h"
 #include "model/hmidoc.h"
 #include "model/pin.h"
+#include "model/fbdwnd.h"
 #include "model/userfunc.h"
 
 #include <QAction>
@@ -142,6 +147,38 @@ TEST_F(EditDelete, TwoUserFunctionsAskOnceAndTakeTheirSheets)
         if (entry.value->mfi_GetWndId() == 1)
             EXPECT_TRUE(entry.value->mfb_IsSubFbdIoPin());
     EXPECT_TRUE(undo()->mfb_HoldsUserFunc());
+}
+
+// The value of a deleted block went into a user function: the compare
+// reading it inside the function's sheet forgets it, not only the block
+// at the wire's end.
+TEST_F(EditDelete, ADeletedWordSourceIsForgottenInsideTheUserFunctionItFeeds)
+{
+    auto* source = addBlock<CZNTFuncAddition>({150, 110});
+    const int ufId = fbd()->mfi_CreateBlockItemsId('F', 0);
+    const int number = ufId - 9899;
+    auto* uf = new CZNTUserFunc(QPoint(300, 110), unsigned(number), 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), fbd());
+    uf->mf_SetId(ufId);
+    uf->mf_SetWndId(0);
+    ASSERT_TRUE(fbd()->mf_AddBlockItem(ufId, uf));
+    CFBDWnd* inside = fbd()->mfpC_NewFbdWnd(number, 1, 1, 1, 1);
+    CZNTBlockItem* icon = fbd()->mfpC_GetBlockItem(inside->mfi_GetIoRectIdOfPin(1));
+    ASSERT_TRUE(icon);
+    const int readerId = fbd()->mfi_CreateBlockItemsId('B', 0);
+    auto* reader = new CZNTFuncCompare(QPoint(200, 200), unsigned(readerId), fbd());
+    reader->mf_SetId(readerId);
+    reader->mf_SetWndId(number);
+    ASSERT_TRUE(fbd()->mf_AddBlockItem(readerId, reader));
+    kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), icon, 0, reader, 1), true);
+    const int out = kal::testfakes::PinOfType(source, PIN_WORD_OUT);
+    kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), source, out, uf, 1), true);
+    ASSERT_EQ(reader->mfps_GetInputA()->mi_SourceType, 'B');
+    ASSERT_EQ(unsigned(reader->mfps_GetInputA()->mi_SourceNo), source->mfui_GetDeviceNo());
+
+    view()->mfi_SelectObj(source, false);
+    del();
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(source->mfi_GetId()));
+    EXPECT_EQ(reader->mfps_GetInputA()->mi_SourceType, 0) << "the reader inside forgot the deleted block";
 }
 
 TEST_F(EditDelete, PasteOffsetsFollowTheGrid)

@@ -15,7 +15,9 @@
 #include "model/dispmgrcell.h"
 #include "model/fbdbaserect.h"
 #include "model/grid.h"
+#include "model/fbdwnd.h"
 #include "model/pin.h"
+#include "model/userfunc.h"
 
 #include <QMenu>
 
@@ -324,6 +326,47 @@ TEST_F(MenuPlace, DisplayManagerCellsFollowTheBlock)
     view()->OnEditDelete();
     EXPECT_EQ(cell->number, 0u);
     EXPECT_EQ(cell->connected, 0);
+}
+
+// Delete and the display manager's cells: a gate (no word output) deleted
+// on the sheet leaves a cell that names it alone; a user function deleted
+// takes the cells of every block on its sheet, gates included.
+TEST_F(MenuPlace, DeletingAUserFunctionFreesTheCellsOfItsSheetsBlocks)
+{
+    auto addCell = [this](const CZNTBlockItem* shown) {
+        auto* cell = new TestCell(fbd());
+        const int cellId = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+        cell->mf_SetId(cellId);
+        fbd()->mf_AddBlockItem(cellId, cell);
+        cell->letter = 'B', cell->number = shown->mfui_GetDeviceNo(), cell->kind = 1, cell->connected = 1;
+        return cell;
+    };
+    auto* gate = addBlock<CZNTFuncAnd>({420, 200});
+    TestCell* gateCell = addCell(gate);
+    view()->mfi_SelectObj(gate, false);
+    view()->OnEditDelete();
+    EXPECT_EQ(gateCell->number, gate->mfui_GetDeviceNo()) << "a gate has no value to show: its cell stays";
+    EXPECT_EQ(gateCell->connected, 1);
+
+    const int ufId = fbd()->mfi_CreateBlockItemsId('F', 0);
+    const int number = ufId - 9899;
+    auto* uf = new CZNTUserFunc(QPoint(300, 300), unsigned(number), 1, 0, 1, 0, CZNTUserFunc::mfi_IconHeightFor(1, 1), fbd());
+    uf->mf_SetId(ufId);
+    uf->mf_SetWndId(0);
+    ASSERT_TRUE(fbd()->mf_AddBlockItem(ufId, uf));
+    fbd()->mfpC_NewFbdWnd(number, 1, 0, 1, 0);
+    const int innerId = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+    auto* inner = new CZNTFuncAnd(QPoint(200, 200), unsigned(innerId), fbd());
+    inner->mf_SetId(innerId);
+    inner->mf_SetWndId(number);
+    ASSERT_TRUE(fbd()->mf_AddBlockItem(innerId, inner));
+    TestCell* innerCell = addCell(inner);
+    messages.answer(kal::platform::IdYes);
+    view()->mfi_SelectObj(uf, false);
+    view()->OnEditDelete();
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(ufId));
+    EXPECT_EQ(innerCell->number, 0u) << "the cell of a gate inside the function shows nothing";
+    EXPECT_EQ(innerCell->connected, 0);
 }
 
 // The four popups of the Edit menu follow the selection when it opens:
