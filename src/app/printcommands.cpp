@@ -16,10 +16,8 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <cstdio>
 
@@ -89,18 +87,12 @@ bool CZNTPrintCommands::mfb_CanPreview() const
     return !(fbd && fbd->mfi_ShowState() == 1) && !(hmi && hmi->mfi_ShowState() == 1);
 }
 
-bool CZNTPrintCommands::mfb_PreparePreview()
+// The preview needs no printer: without one it lays the pages out on the
+// default paper, and printing from it asks for a printer then.
+void CZNTPrintCommands::mf_PreparePreview()
 {
-    // Without a default printer the user picks the printer whose pages the
-    // preview shows; cancelling ends the command with nothing changed.
-    if (QPrinterInfo::defaultPrinter().isNull() && mfC_Printer().outputFileName().isEmpty()) {
-        QPrintDialog dialog(&mfC_Printer(), mr_Shell.mfpC_MainFrame());
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-    }
     mfC_Printer().setFullPage(true);
     mfC_Printer().setPageMargins(QMarginsF(0, 0, 0, 0));
-    return true;
 }
 
 void CZNTPrintCommands::OnFilePrintPreview()
@@ -108,8 +100,9 @@ void CZNTPrintCommands::OnFilePrintPreview()
     CFBDDoc* doc = mfpC_FbdDoc();
     CChildFrame* own = mfpC_OwnFrame();
     CMainFrame* main = mr_Shell.mfpC_MainFrame();
-    if (!doc || !own || !main || !mfb_PreparePreview())
+    if (!doc || !own || !main)
         return;
+    mf_PreparePreview();
     // Record the windows' show states, hide the schematic window and show
     // the sheet maximised.
     mi_FbdFrameState = own->mfi_ShowState();

@@ -49,7 +49,7 @@ public:
 private:
     CFBDDoc* mfpC_FbdDoc() const;
     CChildFrame* mfpC_OwnFrame() const;
-    bool mfb_PreparePreview();
+    void mf_PreparePreview();
     void mf_EndPrintPreview(CChildFrame* own);
 
     CZNTAppShell& mr_Shell;

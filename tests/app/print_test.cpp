@@ -434,16 +434,18 @@ TEST_F(PrintShell, PreviewHidesTheBarsAndGivesTheWindowsBack)
     EXPECT_EQ(main->windowTitle(), mainTitle);
     EXPECT_TRUE(main->menuBar()->isVisibleTo(main));
 
-    // Without a default printer the preview first asks for one; cancelled,
-    // nothing changes.
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        printer().setOutputFileName(QString());
-        onNextModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
-        shell.mfpC_PrintCommands()->OnFilePrintPreview();
-        EXPECT_EQ(sheet->mfi_ShowState(), 1);
-        EXPECT_EQ(sheet->windowTitle(), sheetTitle);
-        EXPECT_EQ(main->windowTitle(), mainTitle);
-    }
+    // No printer is needed: the preview opens at once, without a print dialog.
+    printer().setOutputFileName(QString());
+    QString opened;
+    onNextModal<QDialog>([&opened](QDialog* dialog) {
+        opened = QString::fromLatin1(dialog->metaObject()->className());
+        dialog->reject();
+    });
+    shell.mfpC_MainFrame()->mf_OnCommand(cmd::FilePrintPreview);
+    EXPECT_EQ(opened, QStringLiteral("QPrintPreviewDialog"));
+    EXPECT_EQ(sheet->mfi_ShowState(), 1);
+    EXPECT_EQ(sheet->windowTitle(), sheetTitle);
+    EXPECT_EQ(main->windowTitle(), mainTitle);
 
     // A print dialog cancelled changes no title and writes nothing.
     const QString cancelled = dir.path() + QStringLiteral("/cancelled.pdf");
