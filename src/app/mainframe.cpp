@@ -1,4 +1,5 @@
 #include "app/mainframe.h"
+#include "app/windowmenu.h"
 
 #include "platform/codepage.h"
 
@@ -278,7 +279,9 @@ void CMainFrame::mf_CreateMenus()
     mfpC_Action(cmd::OptSubSheetPins)->setVisible(false);
     mfpC_Action(cmd::OptGrid)->setCheckable(true);
     mfpC_Action(cmd::OptShowGrid)->setCheckable(true);
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Ок&но"), {cmd::WindowCascade, cmd::WindowTile, cmd::WindowArrange}));
+    QMenu* window = mf_AddMenu(QStringLiteral("Ок&но"), {cmd::WindowCascade, cmd::WindowTile, cmd::WindowArrange});
+    connect(window, &QMenu::aboutToShow, this, [this, window] { kal::app::FillWindowList(window, mp_MdiArea); });
+    mC_ProgramMenus.push_back(window);
     mf_AddMenu(QStringLiteral("&Справка"), {cmd::HelpIndex, 0, cmd::AppAbout});
     mfpC_Action(cmd::AppAbout)->setText(LoadString(11) + QLatin1Char(' ') + LoadString(3) + QStringLiteral("..."));
     mf_SetAccelerators();

@@ -11,6 +11,7 @@
 
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -150,3 +151,56 @@ TEST_F(ViewCommands, IconSetsAreChosenFromTheViewMenuAndRedrawThePalettesOnlyOnA
     EXPECT_EQ(logicPicture(), picture);
     CZNTDoc::mf_SetIconSet(before);
 }
+
+namespace {
+
+// The Window menu lists the open windows after its own commands, the
+// active one ticked; choosing one brings it forward, a minimised one
+// restored.
+TEST_F(ViewCommands, TheWindowMenuListsTheOpenWindowsAndBringsOneForward)
+{
+    CMainFrame* main = shell.mfpC_MainFrame();
+    QMenu* window = nullptr;
+    for (QAction* top : main->menuBar()->actions())
+        if (top->text() == QStringLiteral("Ок&но"))
+            window = top->menu();
+    ASSERT_TRUE(window);
+    QMdiArea* area = main->mfpC_MdiArea();
+    CChildFrame* sheetFrame = shell.mfpC_FbdFrame(0);
+    CChildFrame* schematic = shell.mfpC_SchematicFrame();
+    area->setActiveSubWindow(sheetFrame);
+    auto listed = [window] {
+        Q_EMIT window->aboutToShow();
+        std::vector<QAction*> entries;
+        for (QAction* a : window->actions())
+            if (!a->isSeparator() && a->text().startsWith(QLatin1Char('&')) && a->text().at(1).isDigit())
+                entries.push_back(a);
+        return entries;
+    };
+    // Listed in the order the windows were opened, each once.
+    auto entryOf = [](const std::vector<QAction*>& entries, QWidget* frame) -> QAction* {
+        for (QAction* a : entries)
+            if (a->text().mid(3) == frame->windowTitle())
+                return a;
+        return nullptr;
+    };
+    std::vector<QAction*> entries = listed();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->text().left(3), QStringLiteral("&1 "));
+    EXPECT_EQ(entries[1]->text().left(3), QStringLiteral("&2 "));
+    ASSERT_TRUE(entryOf(entries, sheetFrame) && entryOf(entries, schematic));
+    EXPECT_TRUE(entryOf(entries, sheetFrame)->isChecked());
+    EXPECT_FALSE(entryOf(entries, schematic)->isChecked());
+
+    schematic->showMinimized();
+    entries = listed();
+    ASSERT_EQ(entries.size(), 2u) << "showing the menu again lists each window once";
+    entryOf(entries, schematic)->trigger();
+    EXPECT_EQ(area->activeSubWindow(), schematic);
+    EXPECT_FALSE(schematic->isMinimized());
+    entries = listed();
+    EXPECT_FALSE(entryOf(entries, sheetFrame)->isChecked());
+    EXPECT_TRUE(entryOf(entries, schematic)->isChecked());
+}
+
+} // namespace
