@@ -124,6 +124,7 @@ QList<QByteArray> mfC_PrintRows(QByteArrayView text, int column, int columns, in
 #include "platform/codepage.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 
 QFont mfC_DisplayFont(int maxHeight)
@@ -134,10 +135,16 @@ QFont mfC_DisplayFont(int maxHeight)
     int height = std::max(1, info.mi_Size);
     if (maxHeight > 0)
         height = std::min(height, maxHeight);
-    font.setPixelSize(height);
     font.setWeight(info.mi_Weight >= 600 ? QFont::Bold : QFont::Normal);
     font.setItalic(info.mb_Italic != 0);
     font.setStyleHint(QFont::Serif);
+    // The height is the font's whole cell, ascent and descent, as the boxes
+    // that wrap their text by it reckon: a pixel size of that height would
+    // draw taller rows than the boxes leave room for.
+    constexpr int kProbe = 100;
+    font.setPixelSize(kProbe);
+    const qreal cell = QFontMetricsF(font).height();
+    font.setPixelSize(cell > 0 ? std::max(1, int(height * kProbe / cell)) : height);
     return font;
 }
 

@@ -2,11 +2,15 @@
 #include "gridofffixture.h"
 #include "model/cntritem.h"
 #include "model/comment.h"
+#include "model/textwrap.h"
 #include "model/grid.h"
 #include "model/register.h"
 #include "model/titledialogs.h"
 #include "sheetfakes.h"
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -86,6 +90,36 @@ TEST_F(CommentFixture, WrappingInTheBox)
         box.mf_SetText(c.text);
         EXPECT_EQ(box.mfC_Rows(kTen, 12, 14), c.rows);
     }
+}
+
+// The display font's size is its whole cell: a comment of the size placing
+// gives it (100 x 50) shows three rows of the default 12 and paints nothing
+// of them over its bottom edge.
+TEST_F(CommentFixture, RowsOfTheDisplayFontStayInsideTheBox)
+{
+    const int saved = CZNTDoc::mi_FontSize;
+    for (int size : {9, 12, 16, 24}) {
+        CZNTDoc::mi_FontSize = size;
+        const int cell = QFontMetrics(mfC_DisplayFont()).height();
+        EXPECT_LE(cell, size) << size;
+        EXPECT_GE(cell, size - 1) << size;
+    }
+    CZNTDoc::mi_FontSize = 12;
+    CZNTComment* box = comment(DocRect(10, 10, 110, 60));
+    box->mf_SetText("Pump start when level low and pressure high, gauge pq jg");
+    QImage image(140, 80, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    {
+        QPainter painter(&image);
+        ZNTPaintContext dc{&painter};
+        box->mf_Draw(dc);
+    }
+    CZNTDoc::mi_FontSize = saved;
+    // Between the last row and the frame (x 11..108, y 58) only the fill.
+    int inked = 0;
+    for (int x = 12; x < 108; ++x)
+        inked += image.pixelColor(x, 57) != QColor(Qt::white);
+    EXPECT_EQ(inked, 0) << "a row reaches the bottom edge";
 }
 
 TEST_F(CommentFixture, FrameTestKeepsMovedBoxesOffTheSlots)
