@@ -44,6 +44,7 @@
 #include "model/dispmanager.h"
 #include "model/sig.h"
 #include "model/fbddoc.h"
+#include "model/fbdwnd.h"
 #include "forge/memoryuse.h"
 #include "forge/midreaders.h"
 #include "model/doc.h"
@@ -255,10 +256,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         box.exec();
     });
     // The zoom box and the main window text follow the window activated.
-    connect(mp_Frame->mfpC_MdiArea(), &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
-        if (auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr)
-            view->OnActivateView(true);
-    });
+    connect(mp_Frame->mfpC_MdiArea(), &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow* sub) { mf_OnFrameActivated(sub); });
 
     // The print verbs print the program and end: no splash, no main window.
     mp_Print = std::make_unique<CZNTPrintCommands>(*this);
@@ -472,6 +471,7 @@ bool CZNTAppShell::mf_CloseProgram(bool askSave)
     mp_Frame->mf_HidePaletteBars();
     mp_Frame->mf_HideToolBars();
     mp_Frame->mf_SetProgramMenus(false);
+    mp_Frame->mf_SetMemoryPaneText(QString());
     mp_Frame->setWindowTitle(LoadString(3));
     app.mb_ClosingProgram = 0;
     return true;
@@ -536,10 +536,50 @@ void CZNTAppShell::mf_OnFrameClose(CChildFrame* frame)
             OnFileClose();
         return;
     }
+    if (frame->mfi_GetWndId() == 0) {
+        mf_CloseMainSheetFrame(frame);
+        return;
+    }
+    // A sub-sheet closed by itself stays closed when the FBD windows come back.
+    if (CFBDWnd* sheet = mfpC_FbdSheet(frame->mfi_GetWndId()))
+        sheet->mf_SetShowState(3);
     frame->hide();
-    if (frame->mfi_GetWndId() != 0)
-        if (CChildFrame* main = mfpC_FbdFrame(0); main && main->isVisible())
-            mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
+    if (CChildFrame* main = mfpC_FbdFrame(0); main && main->isVisible())
+        mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
+}
+
+CFBDWnd* CZNTAppShell::mfpC_FbdSheet(int wndId) const
+{
+    auto* fbd = mp_Program ? dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc()) : nullptr;
+    return fbd ? fbd->mfpC_GetFBDWindow(wndId) : nullptr;
+}
+
+// The main sheet's window takes its sub-sheets' windows with it; without the
+// schematic window nothing of the program would be left, so the program closes.
+void CZNTAppShell::mf_CloseMainSheetFrame(CChildFrame* frame)
+{
+    if (!mp_SchematicFrame || !mp_SchematicFrame->isVisible()) {
+        OnFileClose();
+        return;
+    }
+    if (CFBDWnd* main = mfpC_FbdSheet(0))
+        main->mf_CloseFbdFrames(false);
+    frame->hide();
+    mp_Frame->mfpC_MdiArea()->setActiveSubWindow(mp_SchematicFrame);
+}
+
+// The sheet whose window has the focus is the document's active sheet: the
+// commands that act on the main sheet only look at it.
+void CZNTAppShell::mf_OnFrameActivated(QMdiSubWindow* sub)
+{
+    auto* frame = qobject_cast<CChildFrame*>(sub);
+    auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
+    if (frame && view && !frame->mfb_IsSchematic())
+        if (auto* fbd = dynamic_cast<CFBDDoc*>(frame->mfpC_GetDocument()))
+            fbd->mf_SetActiveWndId(view->mfi_GetCurWndId());
+    if (view)
+        view->OnActivateView(true);
+    mp_Frame->mf_UpdateCommandStates();
 }
 
 CChildFrame* CZNTAppShell::mfpC_FbdFrame(int wndId) const
@@ -640,13 +680,21 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
 {
     CZNTApp& app = theApp();
     CZNTDisplayManager::mf_ForgetReadOut();
+    ZNTProgramFactory* factory = programFactory();
+    // A file that does not read leaves the open program open: it is tried
+    // before the program is asked about and closed.
+    if (mp_Program && factory && !factory->mfb_CanOpen(path)) {
+        // The trial's scratch documents reset the palette scroller.
+        mp_Frame->mf_RefreshPalettes();
+        mf_ForgetMissingRecentFile(path);
+        return false;
+    }
     app.mb_OpeningFile = 1;
     app.mb_CodeFits = 1;
     if (!mf_CloseProgram(true)) {
         app.mb_OpeningFile = 0;
         return false;
     }
-    ZNTProgramFactory* factory = programFactory();
     app.mb_ClosingProgram = 1;
     std::unique_ptr<ZNTProgram> program = factory ? factory->mfp_Open(path) : nullptr;
     app.mb_ClosingProgram = 0;
@@ -833,10 +881,13 @@ void CZNTAppShell::OnViewFBD()
     for (const auto& [wnd, f] : mC_FbdFrames)
         visible = visible || f->isVisible();
     if (visible) {
-        for (const auto& [wnd, f] : mC_FbdFrames)
-            f->hide();
+        mf_OnFrameClose(main);
         return;
     }
+    // The sub-sheets that went with the main sheet's window come back as they were.
+    for (int n : mp_Program->mfC_SubSheetIds())
+        if (CFBDWnd* sheet = mfpC_FbdSheet(n); sheet && !sheet->mfb_IsDeleted() && mfpC_FbdFrame(n))
+            sheet->mf_RestoreFrameState();
     main->showNormal();
     mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
 }

@@ -15,8 +15,10 @@
 #include <memory>
 
 class CChildFrame;
+class QMdiSubWindow;
 class CMainFrame;
 class CFBDDoc;
+class CFBDWnd;
 class CZNTAppFbdServices;
 class CZNTComCommands;
 class CZNTControllerCommands;
@@ -93,6 +95,9 @@ private:
     void mf_ActiveViewChanged();
     CChildFrame* mf_MakeFrame(QWidget* view, int wndId, bool creatingSchematic);
     void mf_OnFrameClose(CChildFrame* frame);
+    void mf_CloseMainSheetFrame(CChildFrame* frame);
+    void mf_OnFrameActivated(QMdiSubWindow* sub);
+    CFBDWnd* mfpC_FbdSheet(int wndId) const;
     bool mf_SaveTo(const QString& path);
     static void mf_InstallQtTranslations();
     // A recent entry whose file is gone leaves the list.

@@ -133,6 +133,7 @@ public:
             return nullptr;
         return std::make_unique<ModelProgram>(std::move(program));
     }
+    bool mfb_CanOpen(const QString& path) override { return CZNTProgramFile::mfb_CanOpen(path); }
 };
 
 } // namespace

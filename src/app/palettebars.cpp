@@ -90,15 +90,13 @@ void CMainFrame::mf_CreatePaletteColumn()
         connect(b, &QToolButton::clicked, this, [this, id] { mf_OnCommand(id); });
         mC_SelectorButtons[id] = b;
     }
-    // The user-function palette is reached through registration only.
-    mC_SelectorButtons[cmd::SelectUser]->setEnabled(false);
 
     mp_InputBar = new CZNTDialogBar(2002, {kPaletteWidth, kPaletteHeight}, column);
     mp_OutputBar = new CZNTDialogBar(2003, {kPaletteWidth, kPaletteHeight}, column);
     mp_FuncBar = new CZNTDialogBar(2004, {kPaletteWidth, kPaletteHeight}, column);
     mp_LogicBar = new CZNTDialogBar(2036, {kPaletteWidth, kPaletteHeight}, column);
+    // The bar itself takes clicks: its buttons place the registered functions.
     mp_UserFuncPalette = new CZNTDialogBar(2040, {kPaletteWidth, kPaletteHeight}, column);
-    mp_UserFuncPalette->setEnabled(false);
 
     mp_Scroller = new CZNTDialogBar(2025, {kPaletteWidth, 52}, column);
     auto scrollButton = [this](int id, int y, const char* file) {
@@ -690,9 +688,8 @@ void CMainFrame::mf_EnablePaletteBars(bool enable)
     for (QWidget* w : {static_cast<QWidget*>(mp_Selector), static_cast<QWidget*>(mp_InputBar),
                        static_cast<QWidget*>(mp_OutputBar), static_cast<QWidget*>(mp_FuncBar),
                        static_cast<QWidget*>(mp_LogicBar), static_cast<QWidget*>(mp_Scroller),
-                       static_cast<QWidget*>(mp_UserFuncBar)})
+                       static_cast<QWidget*>(mp_UserFuncPalette), static_cast<QWidget*>(mp_UserFuncBar)})
         w->setEnabled(enable);
-    mC_SelectorButtons[cmd::SelectUser]->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- context help

@@ -46,6 +46,9 @@ public:
     // Reads a program file; null when it cannot be read (the reader has
     // reported why).
     virtual std::unique_ptr<ZNTProgram> mfp_Open(const QString& path) = 0;
+    // Whether the file reads as a program, without opening it; a file that
+    // does not read reports why.
+    virtual bool mfb_CanOpen(const QString& path) = 0;
 };
 
 ZNTProgramFactory* programFactory();

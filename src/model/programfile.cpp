@@ -7,10 +7,13 @@
 #include "model/messages.h"
 #include "model/sheetstorage.h"
 #include "platform/compoundfile.h"
+#include "platform/messageservice.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
 
 #include <QBuffer>
+
+#include <utility>
 
 using kal::model::ShowError;
 using kal::platform::Archive;
@@ -196,14 +199,19 @@ void CZNTProgramFile::mf_ReadContents(const QByteArray& contents, CHMIDoc& hmi)
         fbd->mf_SetLoaded(true);
 }
 
-CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents, const QString& path)
+namespace {
+
+// Reads a "Contents" stream into a new program. A failure is reported; then,
+// and after a trial read that is not kept, the documents go and everything
+// program-wide is as it was before.
+CZNTProgram readProgram(const QByteArray& contents, const QString& path, bool keep, bool& read)
 {
     CZNTProgram program = makeLinkedPair();
     const ProgramWideState before(*program.mp_Hmi);
     const int imageArchive = theApp().mb_ImageArchive;
     // The documents know their file while they read it, for the messages.
     program.mp_Hmi->SetPathName(path);
-    bool failed = false;
+    read = true;
     auto damaged = [&path] {
         if (path.isEmpty())
             ShowError(kUnexpectedFormat);
@@ -211,18 +219,18 @@ CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents, const 
             kal::model::ShowFileError(kal::model::kFileDamaged, path);
     };
     try {
-        mf_ReadContents(contents, *program.mp_Hmi);
+        CZNTProgramFile::mf_ReadContents(contents, *program.mp_Hmi);
     } catch (const ArchiveError&) {
-        failed = true;
+        read = false;
         damaged();
     } catch (const std::bad_alloc&) {
-        failed = true;
+        read = false;
         damaged();
     }
     theApp().mb_ImageArchive = imageArchive;
-    if (!failed && program.mp_Hmi->mb_OpenRefused)
-        failed = true;
-    if (failed) {
+    if (read && program.mp_Hmi->mb_OpenRefused)
+        read = false;
+    if (!read || !keep) {
         // The half-read documents go first: their destruction touches the counters.
         CHMIDoc* hmi = program.mp_Hmi.release();
         program = CZNTProgram();
@@ -233,6 +241,77 @@ CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents, const 
         return {};
     }
     return program;
+}
+
+// The display font and the summer-time rule of the open program, which a
+// scratch document's making and reading overwrite; the rest of the program's
+// data a scratch document touches is kept aside by ZNTProgramDataAside.
+class FontAndSummerTimeAside {
+public:
+    ~FontAndSummerTimeAside()
+    {
+        CZNTDoc::mC_FontName = mC_FontName;
+        CZNTDoc::mi_FontSize = mi_FontSize;
+        CZNTDoc::mi_FontWeight = mi_FontWeight;
+        CZNTDoc::mb_FontItalic = mb_FontItalic;
+        CZNTDoc::mC_SummerTime = mC_SummerTime;
+    }
+
+private:
+    QByteArray mC_FontName = CZNTDoc::mC_FontName;
+    int mi_FontSize = CZNTDoc::mi_FontSize, mi_FontWeight = CZNTDoc::mi_FontWeight, mb_FontItalic = CZNTDoc::mb_FontItalic;
+    CZNTSummerTime mC_SummerTime = CZNTDoc::mC_SummerTime;
+};
+
+// Messages of a trial read wait here; they are shown only when the trial fails.
+class HeldMessages : public kal::platform::MessageService {
+public:
+    HeldMessages() : mp_Previous(kal::platform::messageService()) { kal::platform::setMessageService(this); }
+    ~HeldMessages() override { kal::platform::setMessageService(mp_Previous); }
+    int show(const kal::platform::Message& message) override
+    {
+        mC_Held.append(message);
+        const QList<int> answers = kal::platform::answersOf(message.buttons);
+        return answers.value(message.defaultButton, answers.first());
+    }
+    void mf_ShowHeld()
+    {
+        kal::platform::setMessageService(mp_Previous);
+        for (const kal::platform::Message& m : std::exchange(mC_Held, {})) {
+            if (mp_Previous)
+                mp_Previous->show(m);
+            else
+                kal::platform::ShowMessageText(m.text, m.icon, m.buttons, m.defaultButton);
+        }
+    }
+
+private:
+    kal::platform::MessageService* mp_Previous;
+    QList<kal::platform::Message> mC_Held;
+};
+
+} // namespace
+
+CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents, const QString& path)
+{
+    bool read = false;
+    return readProgram(contents, path, true, read);
+}
+
+bool CZNTProgramFile::mfb_CanOpen(const QString& path)
+{
+    const FontAndSummerTimeAside openFontAndSummerTime;
+    const ZNTProgramDataAside openProgram;
+    HeldMessages held;
+    CompoundFile file;
+    bool read = file.Open(path) && file.hasStream(kContents);
+    if (!read)
+        kal::model::ShowOpenFailure(path);
+    else
+        readProgram(file.stream(kContents), path, false, read);
+    if (!read)
+        held.mf_ShowHeld();
+    return read;
 }
 
 CZNTProgram CZNTProgramFile::mfC_Open(const QString& path)

@@ -36,6 +36,10 @@ public:
     // The same from the bytes of a "Contents" stream.
     // `path` (when given) names the file in the messages of a failure.
     static CZNTProgram mfC_OpenContents(const QByteArray& contents, const QString& path = QString());
+    // Whether the file reads as a program, tried without keeping it: the open
+    // program and everything program-wide stay as they are. Only a file that
+    // does not read shows its messages.
+    static bool mfb_CanOpen(const QString& path);
 
     // The "Contents" stream of a program as it would be saved now.
     static QByteArray mfC_WriteContents(CHMIDoc& hmi);

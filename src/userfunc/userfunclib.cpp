@@ -442,7 +442,8 @@ void CZNTUserFuncLib::mf_Import()
                      copyOver(pathInside(folder, QString(stem + suffix)), target) ? toCp1251(target) : QByteArray("NULL")});
     }
     library.mfb_WriteEntry(n, keys);
-    gServices->mf_ReloadUserFuncPalette(false);
+    // The imported function is on the palette at once, as after a registration.
+    gServices->mf_ReloadUserFuncPalette(true);
     ShowMessage(kImportDone);
     mf_EndPaletteChoice();
 }

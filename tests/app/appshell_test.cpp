@@ -84,6 +84,11 @@ public:
         program->fbd.mi_ZoomIndex = 4;
         return program;
     }
+    bool mfb_CanOpen(const QString& path) override
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.readAll().startsWith("KAL ");
+    }
 };
 
 class Shell : public ::testing::Test {

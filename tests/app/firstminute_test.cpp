@@ -296,7 +296,7 @@ TEST_F(FirstMinute, TheZoomBoxShowsTheActiveWindowsOwnZoom)
 
 // ---------------------------------------------------------------- failures
 
-TEST_F(FirstMinute, EachOpenFailureHasItsOwnMessageNamingTheFile)
+TEST_F(FirstMinute, EachOpenFailureNamesTheFileAndLeavesTheOpenProgramAsItWas)
 {
     QTemporaryDir dir;
     const QString good = savedProgram(dir, 0, "good.kal");
@@ -334,15 +334,30 @@ TEST_F(FirstMinute, EachOpenFailureHasItsOwnMessageNamingTheFile)
                             {folder, kal::model::kFileIsFolder},
                             {damaged, kal::model::kFileDamaged}};
     cases.push_back({newer, 13096});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        messages.clear();
-        EXPECT_FALSE(shell.OpenDocumentFile(c.path));
-        EXPECT_FALSE(shell.mfb_IsProgramOpen());
-        ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.last().stringId, c.id);
-        EXPECT_TRUE(messages.last().text.contains(QDir::toNativeSeparators(c.path)));
-        EXPECT_FALSE(messages.last().text.contains(kal::platform::LoadString(61728)));
+    // Without a program, then over a changed program of another type: the
+    // file is tried first, so the open program stays as it was, unasked.
+    for (const bool programOpen : {false, true}) {
+        if (programOpen) {
+            chooseType(3);
+            shell.OnFileNew();
+            ASSERT_TRUE(shell.mfb_IsProgramOpen());
+            fbd()->SetModifiedFlag(true);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path.toStdString() + (programOpen ? " over an open program" : ""));
+            messages.clear();
+            EXPECT_FALSE(shell.OpenDocumentFile(c.path));
+            EXPECT_EQ(shell.mfb_IsProgramOpen(), programOpen);
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.last().stringId, c.id);
+            EXPECT_TRUE(messages.last().text.contains(QDir::toNativeSeparators(c.path)));
+            EXPECT_FALSE(messages.last().text.contains(kal::platform::LoadString(61728)));
+            if (programOpen) {
+                EXPECT_TRUE(fbd()->IsModified());
+                EXPECT_EQ(theApp().mi_TargetPLCType.load(), 3);
+                EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
+            }
+        }
     }
 }
 

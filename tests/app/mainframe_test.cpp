@@ -222,7 +222,8 @@ TEST_F(Frame, HidingThePalettesReleasesEverySelectorButton)
     EXPECT_FALSE(frame->mfpC_SelectorButton(cmd::SelectIn)->isChecked());
     frame->mf_OnCommand(cmd::ViewAccessories);
     EXPECT_TRUE(frame->mfpC_Bar(2002)->isVisible());
-    EXPECT_FALSE(frame->mfpC_SelectorButton(cmd::SelectUser)->isEnabled());
+    // The registered functions stay reachable from every program.
+    EXPECT_TRUE(frame->mfpC_SelectorButton(cmd::SelectUser)->isEnabled());
 }
 
 TEST_F(Frame, PaletteHelpFollowsTheVisiblePaletteAndTheButtonUnderThePoint)

@@ -3,9 +3,11 @@
 // import, with the registration dialog driven like a person would.
 #include "editorshell.h"
 
+#include "app/commandids.h"
 #include "app/userfunclibui.h"
 #include "model/fbdbaserect.h"
 #include "model/userfunc.h"
+#include "platform/codepage.h"
 #include "platform/profile.h"
 #include "userfunc/catalogue.h"
 #include "userfunc/ui/userfuncregdlg.h"
@@ -259,3 +261,80 @@ TEST_F(UserFuncLib, ExportAndImportCarryAFunctionBetweenLibraries)
     EXPECT_EQ(catalogue("Button Count"), QByteArray("2"));
 }
 
+
+// A function named in Cyrillic goes the whole way a person takes it:
+// registered, found again on the palette of a new program by the User
+// button, placed by its palette button, simulated, exported and imported.
+TEST_F(UserFuncLib, ACyrillicNamedFunctionIsPlacedFromThePaletteSimulatedAndExported)
+{
+    const QString name = QStringLiteral("Пуск3");
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    CZNTUserFunc* pump = placePump({base.left + 150, base.top + 100});
+    ASSERT_TRUE(pump);
+    registerAt(centre(pump), [name](QDialog* d) { nameIt(d, name); });
+    EXPECT_EQ(catalogue("Button1"), kal::platform::toCp1251(name));
+    ASSERT_TRUE(QFile::exists(libFile(name + ".ruf")));
+
+    messages.answer(kal::platform::IdNo); // the changed program is not kept
+    shell.OnFileNew();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    auto* user = frame->findChild<QToolButton*>(QStringLiteral("IDC_8035"));
+    ASSERT_TRUE(user && user->isVisible());
+    QTest::mouseClick(user, Qt::LeftButton);
+    ASSERT_TRUE(frame->mfb_IsUserFuncPaletteShown());
+    const auto& items = frame->mfC_UserFuncItems();
+    ASSERT_EQ(items.size(), 1u);
+    const int id = items.begin()->second.mw_CommandId;
+    auto* button = frame->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(id));
+    ASSERT_TRUE(button && button->isVisible());
+    EXPECT_TRUE(button->isEnabled() && button->window()->isEnabled());
+    EXPECT_TRUE(button->toolTip().contains(name)) << button->toolTip().toStdString();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    const DocRect newBase = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    click({newBase.left + 150, newBase.top + 120});
+    CZNTUserFunc* placed = nullptr;
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+        if (auto* uf = dynamic_cast<CZNTUserFunc*>(e.value))
+            placed = uf;
+    ASSERT_TRUE(placed) << ::testing::PrintToString(shownIds());
+    EXPECT_EQ(placed->mfC_GetIconName(), kal::platform::toCp1251(name));
+    EXPECT_EQ(placed->mfi_GetBitInputCount(), 3);
+    EXPECT_TRUE(placed->mfb_IsRegdFunc());
+
+    messages.clear();
+    frame->mfpC_Action(32906)->trigger(); // simulation
+    EXPECT_TRUE(CZNTDoc::mfb_IsSimulating()) << ::testing::PrintToString(shownIds());
+    frame->mfpC_Action(32906)->trigger();
+    ASSERT_FALSE(CZNTDoc::mfb_IsSimulating());
+
+    // Export under the name offered, then import it back under another name:
+    // the palette shows the imported function at once.
+    QTemporaryDir exchange;
+    CZNTUserFuncLibUi::ms_AskExportPath = [&](const QString& initial, const QString&) {
+        EXPECT_EQ(initial, name);
+        return exchange.path() + "/" + initial + ".ruf";
+    };
+    QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(id)), Qt::LeftButton);
+    frame->mf_OnCommand(33177);
+    ASSERT_FALSE(shownIds().empty());
+    EXPECT_EQ(shownIds().back(), 61950u);
+    EXPECT_TRUE(QFile::exists(exchange.path() + "/" + name + ".ruf"));
+    EXPECT_EQ(kal::platform::ReadProfileString(exchange.path() + "/Export_File_Info.inf", "Exported Userfunc Info",
+                                               "File Name1", "", 100),
+              kal::platform::toCp1251(name));
+
+    const QString second = QStringLiteral("Стоп");
+    ASSERT_TRUE(QFile::copy(exchange.path() + "/" + name + ".ruf", exchange.path() + "/" + second + ".ruf"));
+    CZNTUserFuncLibUi::ms_AskImportPath = [&](const QString&) { return exchange.path() + "/" + second + ".ruf"; };
+    frame->mf_OnCommand(cmd::SelectIn);
+    ASSERT_FALSE(frame->mfb_IsUserFuncPaletteShown());
+    frame->mf_OnCommand(33178);
+    EXPECT_EQ(shownIds().back(), 61954u);
+    EXPECT_TRUE(frame->mfb_IsUserFuncPaletteShown());
+    ASSERT_EQ(frame->mfC_UserFuncItems().size(), 2u);
+    EXPECT_EQ(frame->mfC_UserFuncItems().rbegin()->second.mC_Name, kal::platform::toCp1251(second));
+    EXPECT_TRUE(frame->findChild<QToolButton*>(
+        QStringLiteral("IDC_%1").arg(frame->mfC_UserFuncItems().rbegin()->second.mw_CommandId)));
+}

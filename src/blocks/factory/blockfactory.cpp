@@ -1,6 +1,7 @@
 #include "blocks/factory/blockfactory.h"
 
 #include "kinds/blockkinds.h"
+#include "platform/codepage.h"
 
 #include "blocks/analog/analogoutput.h"
 #include "blocks/analog/compare.h"
@@ -204,7 +205,7 @@ QString mfC_GetPaletteText(int id)
     if (const auto it = controls.find(id); it != controls.end())
         return LoadString(it->second);
     if (const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id)))
-        return QString::fromLatin1(info->mC_Name);
+        return kal::platform::fromCp1251(info->mC_Name);
     return {};
 }
 
