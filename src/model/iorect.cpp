@@ -5,6 +5,7 @@
 #include "model/fbdbaserect.h"
 #include "model/fbdhost.h"
 #include "model/fbdwnd.h"
+#include "model/labeltext.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
@@ -120,8 +121,8 @@ void CZNTFbdIoRect::mf_DrawLabel(ZNTPaintContext& dc)
     if (sheet)
         sheet->mf_GetIoCounts(inputs, outputs);
     QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(14);
     font.setStyleHint(QFont::Serif);
+    CZNTLabelText::mf_SetHeight(font, 14);
     dc.painter->save();
     dc.painter->setFont(font);
     dc.painter->setPen(Qt::black);

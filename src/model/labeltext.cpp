@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStaticText>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -29,36 +30,49 @@ size_t qHash(const LaidOut& l, size_t seed = 0) { return qHashMulti(seed, quintp
 
 namespace {
 
-// A font asked for: its face, pixel size and style bits. Looked up at every
+// A font asked for: its face, height and style bits. Looked up at every
 // label of every paint, so it is compared as it is, not written out as text.
 struct FontKey {
     QString face;
-    int pixelSize;
+    int height;
     int style;
-    bool operator==(const FontKey& o) const { return pixelSize == o.pixelSize && style == o.style && face == o.face; }
+    bool operator==(const FontKey& o) const { return height == o.height && style == o.style && face == o.face; }
 };
 
 struct FontKeyHash {
-    size_t operator()(const FontKey& k) const { return qHashMulti(0, k.face, k.pixelSize, k.style); }
+    size_t operator()(const FontKey& k) const { return qHashMulti(0, k.face, k.height, k.style); }
 };
 
 } // namespace
 
-const QFont& CZNTLabelText::mfC_Font(const QString& face, int pixelSize, bool bold, bool italic, bool typeWriter)
+void CZNTLabelText::mf_SetHeight(QFont& font, int height)
+{
+    if (height < 0) {
+        font.setPixelSize(-height);
+        return;
+    }
+    // A cell of `height` pixels: the face's ascent and descent at a large
+    // size give its share of the em.
+    font.setPixelSize(256);
+    const qreal cell = QFontMetricsF(font).height();
+    font.setPixelSize(std::max(1, int(std::lround(height * 256.0 / std::max<qreal>(cell, 1)))));
+}
+
+const QFont& CZNTLabelText::mfC_Font(const QString& face, int height, bool bold, bool italic, bool typeWriter)
 {
     // Fonts stay where they are for the whole run: laid-out texts name them.
     static std::unordered_map<FontKey, QFont, FontKeyHash> fonts;
-    const FontKey key{face, pixelSize, (bold ? 1 : 0) | (italic ? 2 : 0) | (typeWriter ? 4 : 0)};
+    const FontKey key{face, height, (bold ? 1 : 0) | (italic ? 2 : 0) | (typeWriter ? 4 : 0)};
     auto it = fonts.find(key);
     if (it == fonts.end()) {
         QFont font(face);
-        font.setPixelSize(pixelSize);
         if (bold)
             font.setWeight(QFont::Bold);
         if (italic)
             font.setItalic(true);
         if (typeWriter)
             font.setStyleHint(QFont::TypeWriter);
+        mf_SetHeight(font, height);
         it = fonts.emplace(key, font).first;
     }
     return it->second;

@@ -14,9 +14,14 @@ class QPainter;
 
 class CZNTLabelText {
 public:
-    // The font of a face at a pixel size, kept for the whole program run;
-    // `typeWriter` makes a missing face fall back to a fixed-pitch one.
-    static const QFont& mfC_Font(const QString& face, int pixelSize, bool bold, bool italic, bool typeWriter = true);
+    // The font of a face at a font height as the sheet's texts are given one:
+    // a positive height is the whole character cell (ascent and descent), a
+    // negative one the characters' own height, in pixels. Kept for the whole
+    // program run; `typeWriter` makes a missing face fall back to a
+    // fixed-pitch one.
+    static const QFont& mfC_Font(const QString& face, int height, bool bold, bool italic, bool typeWriter = true);
+    // Sizes `font` to such a height.
+    static void mf_SetHeight(QFont& font, int height);
     // Draws one line of text with the top-left corner of its line at `topLeft`;
     // `font` is one that mfC_Font gave.
     static void mf_Draw(QPainter* painter, const QFont& font, QPoint topLeft, const QString& text);
