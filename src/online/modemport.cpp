@@ -117,11 +117,13 @@ bool CZNTModemPort::mfb_SendCommand(const QByteArray& command)
     return true;
 }
 
-QByteArray CZNTModemPort::mfC_ReadResult(CZNTLineClock& clock, int ms, const QByteArray& echo)
+// The deadline is checked after every byte as well as on every wait: a
+// device that never stops sending (an instrument printing status lines, a
+// modem repeating "RING") must not hold the caller past it.
+QByteArray CZNTModemPort::mfC_ReadResult(CZNTLineClock& clock, qint64 deadline, const QByteArray& echo)
 {
-    const qint64 deadline = clock.mfi_NowMs() + ms;
     QByteArray line;
-    while (mi_Fd >= 0) {
+    while (mi_Fd >= 0 && clock.mfi_NowMs() < deadline) {
         char c = 0;
         const ssize_t n = ::read(mi_Fd, &c, 1); // one byte: nothing after the answer is taken
         if (n == 1) {
@@ -138,9 +140,8 @@ QByteArray CZNTModemPort::mfC_ReadResult(CZNTLineClock& clock, int ms, const QBy
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return {};
         const qint64 left = deadline - clock.mfi_NowMs();
-        if (left <= 0 || !clock.mfb_WaitReadable(mi_Fd, int(left)))
-            if (clock.mfi_NowMs() >= deadline)
-                return {};
+        if (left > 0)
+            clock.mfb_WaitReadable(mi_Fd, int(left));
     }
     return {};
 }
@@ -149,8 +150,10 @@ bool CZNTModemPort::mfb_Command(CZNTLineClock& clock, const QByteArray& command,
 {
     if (!mfb_SendCommand(command))
         return false;
+    // One deadline for the whole answer, however many other lines come first.
+    const qint64 deadline = clock.mfi_NowMs() + ms;
     for (;;) {
-        const QByteArray answer = mfC_ReadResult(clock, ms, command);
+        const QByteArray answer = mfC_ReadResult(clock, deadline, command);
         if (answer.isEmpty() || answer == "ERROR")
             return false;
         if (answer == "OK")

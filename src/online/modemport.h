@@ -24,9 +24,9 @@ public:
 
     // Sends a command line ("AT" gets its CR here).
     bool mfb_SendCommand(const QByteArray& command);
-    // The next non-empty line the modem sends within `ms`, skipping the
-    // echo of `echo`; empty when nothing came.
-    QByteArray mfC_ReadResult(CZNTLineClock& clock, int ms, const QByteArray& echo);
+    // The next non-empty line the modem sends before `deadline` (the
+    // clock's milliseconds), skipping the echo of `echo`; empty when none came.
+    QByteArray mfC_ReadResult(CZNTLineClock& clock, qint64 deadline, const QByteArray& echo);
     // "AT"-style command answered with "OK" within `ms`.
     bool mfb_Command(CZNTLineClock& clock, const QByteArray& command, int ms);
     // DTR low (the line's speed set to 0), which makes a modem hang up.

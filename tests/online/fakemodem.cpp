@@ -39,6 +39,12 @@ void FakeModem::setBridge(const QString& devicePath)
     m_bridgePath = devicePath;
 }
 
+void FakeModem::setChatter(const QByteArray& chatter)
+{
+    std::lock_guard lock(m_lock);
+    m_chatter = chatter;
+}
+
 std::vector<QByteArray> FakeModem::commands() const
 {
     std::lock_guard lock(m_lock);
@@ -60,10 +66,14 @@ void FakeModem::send(const QByteArray& bytes)
 void FakeModem::run()
 {
     while (!m_stop) {
-        QByteArray pending;
+        QByteArray pending, chatter;
         {
             std::lock_guard lock(m_lock);
             pending.swap(m_pendingAnswer);
+            chatter = m_chatter;
+        }
+        if (!chatter.isEmpty()) { // one try: a line nobody reads must not stall the modem
+            [[maybe_unused]] const ssize_t n = ::write(m_master, chatter.constData(), size_t(chatter.size()));
         }
         if (!pending.isEmpty())
             sendDialAnswer(pending);

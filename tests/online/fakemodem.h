@@ -25,6 +25,9 @@ public:
     void answerDial(const QByteArray& answer);
     // No answer to any command.
     void setSilent(bool silent) { m_silent = silent; }
+    // Sent again and again, about every 20 ms, for as long as it is set
+    // (a modem repeating "RING", an instrument printing status lines).
+    void setChatter(const QByteArray& chatter);
     // After "CONNECT" the line is relayed to this device.
     void setBridge(const QString& devicePath);
     int carrier() const { return m_carrier.load(); }
@@ -50,6 +53,7 @@ private:
     mutable std::mutex m_lock;
     QByteArray m_dialAnswer = "CONNECT 9600";
     QByteArray m_pendingAnswer;
+    QByteArray m_chatter;
     QByteArray m_input;
     std::vector<QByteArray> m_commands;
 };

@@ -6,6 +6,8 @@
 #include "linkbox/seriallink.h"
 #include "online/dialingrules.h"
 
+#include <QElapsedTimer>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -210,3 +212,22 @@ TEST_F(ModemTest, ANumberStartingWithALetterIsNotDialled)
 }
 
 } // namespace
+
+// A device that never stops sending still gets one deadline for the whole
+// check: measured on the steady clock, since the test's clock stands still
+// while lines keep coming.
+TEST_F(ModemTest, LineCheckEndsInItsTimeLimitWhileTheDeviceKeepsSending)
+{
+    for (const QByteArray& chatter : {QByteArray("RING\r\n"), QByteArray("status 42 ")}) {
+        SCOPED_TRACE(chatter.constData());
+        messages.clear();
+        modem.setSilent(true);
+        modem.setChatter(chatter);
+        line.mf_SetClock(nullptr);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
+        EXPECT_LE(elapsed.elapsed(), CZNTTapiLine::kCheckTimeoutMs * 11 / 10);
+        EXPECT_EQ(messages.ids(), QList<unsigned>{32948});
+    }
+}
