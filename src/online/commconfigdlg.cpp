@@ -3,6 +3,7 @@
 #include "online/errormessages.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/plcdiagnosis.h"
+#include "linkbox/portmap.h"
 #include "model/helpbutton.h"
 #include "online/tapiline.h"
 #include "platform/messageservice.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +41,13 @@ CZNTCommConfigDlg::CZNTCommConfigDlg(CZNTTapiLine& line, QWidget* parent) : QDia
     mp_Modems->setInsertPolicy(QComboBox::NoInsert);
     mp_Ports = new QComboBox(this);
     mp_Ports->setObjectName(QStringLiteral("IDC_8545"));
+    mp_Device = new QComboBox(this);
+    mp_Device->setObjectName(QStringLiteral("IDC_PORTDEVICE"));
+    mp_Device->setEditable(true);
+    mp_Device->setInsertPolicy(QComboBox::NoInsert);
+    mp_Device->setMinimumContentsLength(24);
+    auto* deviceLabel = new QLabel(QStringLiteral("Устройство:"), this);
+    deviceLabel->setBuddy(mp_Device);
     auto* modems = new QPushButton(QStringLiteral("Модемы..."), this);
     modems->setObjectName(QStringLiteral("IDC_MODEMS"));
     modems->setAutoDefault(false);
@@ -55,7 +64,9 @@ CZNTCommConfigDlg::CZNTCommConfigDlg(CZNTTapiLine& line, QWidget* parent) : QDia
     grid->addWidget(modems, 0, 2);
     grid->addWidget(mp_Port, 1, 0);
     grid->addWidget(mp_Ports, 1, 1);
-    grid->addWidget(buttons, 2, 0, 1, 3);
+    grid->addWidget(deviceLabel, 2, 0, Qt::AlignRight);
+    grid->addWidget(mp_Device, 2, 1, 1, 2);
+    grid->addWidget(buttons, 3, 0, 1, 3);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTCommConfigDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(test, &QPushButton::clicked, this, &CZNTCommConfigDlg::mf_OnTest);
@@ -85,6 +96,11 @@ CZNTCommConfigDlg::CZNTCommConfigDlg(CZNTTapiLine& line, QWidget* parent) : QDia
             mp_Modems->setEditText(mC_ModemName.left(kNameShown));
     });
     connect(mp_Ports, &QComboBox::activated, this, [this](int index) { mi_PortIndex = index; });
+    connect(mp_Ports, &QComboBox::currentIndexChanged, this, &CZNTCommConfigDlg::mf_ShowPortDevice);
+    connect(mp_Device, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (const int port = mp_Ports->currentIndex(); port >= 0 && port < 10)
+            mC_Device[size_t(port)] = text.trimmed();
+    });
 }
 
 void CZNTCommConfigDlg::mf_SetPortName(const QString& port)
@@ -118,7 +134,16 @@ int CZNTCommConfigDlg::exec()
         mp_Ports->addItem(kal::platform::LoadString(id));
     mp_Ports->model()->sort(0);
     mp_Ports->insertItem(9, kal::platform::LoadString(kPort10String));
+    const auto lookup = kal::link::CurrentPortSettingLookup();
+    for (int i = 0; i < 10; ++i)
+        mC_FoundDevice[size_t(i)] = mC_Device[size_t(i)] = kal::link::PortDevicePath(i, lookup);
+    {
+        const QSignalBlocker block(mp_Device);
+        mp_Device->clear();
+        mp_Device->addItems(kal::link::SerialDevices());
+    }
     mf_InitDialog();
+    mf_ShowPortDevice();
     return QDialog::exec();
 }
 
@@ -177,6 +202,25 @@ void CZNTCommConfigDlg::mf_ApplyModemFlag()
     mp_Modem->setChecked(mb_UseModem);
     mp_Port->setChecked(!mb_UseModem);
     mp_Ports->setEnabled(!mb_UseModem);
+    mp_Device->setEnabled(!mb_UseModem);
+}
+
+void CZNTCommConfigDlg::mf_ShowPortDevice()
+{
+    const int port = mp_Ports->currentIndex();
+    const QString device = port >= 0 && port < 10 ? mC_Device[size_t(port)] : QString();
+    const QSignalBlocker block(mp_Device);
+    mp_Device->setCurrentIndex(mp_Device->findText(device));
+    mp_Device->setEditText(device);
+}
+
+void CZNTCommConfigDlg::mf_SaveDevices(bool currentOnly)
+{
+    const int current = mp_Ports->currentIndex();
+    const auto lookup = kal::link::CurrentPortSettingLookup();
+    for (int i = 0; i < 10; ++i)
+        if ((!currentOnly || i == current) && mC_Device[size_t(i)] != kal::link::PortDevicePath(i, lookup))
+            kal::link::SavePortDevicePath(i, mC_Device[size_t(i)]);
 }
 
 void CZNTCommConfigDlg::mf_ShowMembers()
@@ -206,9 +250,18 @@ void CZNTCommConfigDlg::mf_OnModemSelected()
 void CZNTCommConfigDlg::accept()
 {
     mi_PortIndex = mp_Ports->currentIndex();
+    mf_SaveDevices(false);
     if (mb_UseModem && !mr_Line.mfb_CheckLineUsable(mC_ModemName))
         return;
     QDialog::accept();
+}
+
+// A device the Test button stored goes back to what it was.
+void CZNTCommConfigDlg::reject()
+{
+    mC_Device = mC_FoundDevice;
+    mf_SaveDevices(false);
+    QDialog::reject();
 }
 
 // A modem answers the line check; a port shows the controller behind it.
@@ -219,6 +272,7 @@ void CZNTCommConfigDlg::mf_OnTest()
             kal::platform::ShowMessageText(mC_ModemName + QStringLiteral(": OK"), MessageIcon::Information);
         return;
     }
+    mf_SaveDevices(true); // the test opens the device chosen
     // The controller's answer can take the link's retries: the user sees the wait.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CLinkbox link;
@@ -231,7 +285,7 @@ void CZNTCommConfigDlg::mf_OnTest()
     }
     QApplication::restoreOverrideCursor();
     if (error != 0)
-        ShowCommError(error);
+        ShowCommError(error, kal::link::PortDeviceLabel(mp_Ports->currentText()));
     else
         kal::platform::ShowMessageText(diagnosis.mC_Model, MessageIcon::Information);
 }

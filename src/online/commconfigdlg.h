@@ -1,9 +1,12 @@
 #pragma once
 // CZNTCommConfigDlg: "Конфигурация", how the computer reaches the
 // controller: straight over a serial port COM1..COM10, or through one of the
-// user's modems (the port is then the one the modem is attached to).
+// user's modems (the port is then the one the modem is attached to). Beside
+// the port it shows the device the port opens and lets the user pick another
+// of the machine's serial devices or type a path.
 #include <QDialog>
 
+#include <array>
 #include <functional>
 
 class CZNTTapiLine;
@@ -31,6 +34,7 @@ public:
 
     int exec() override;
     void accept() override;
+    void reject() override;
 
 private:
     void mf_InitDialog();
@@ -39,6 +43,9 @@ private:
     void mf_ShowMembers();
     void mf_OnModemSelected();
     void mf_OnTest();
+    void mf_ShowPortDevice();
+    // Stores the chosen devices; `currentOnly`: only the chosen port's.
+    void mf_SaveDevices(bool currentOnly);
 
     CZNTTapiLine& mr_Line;
     bool mb_UseModem = false;
@@ -48,4 +55,8 @@ private:
     QRadioButton* mp_Port = nullptr;
     QComboBox* mp_Modems = nullptr;
     QComboBox* mp_Ports = nullptr;
+    QComboBox* mp_Device = nullptr;
+    // Device of each COM port as the dialog found it and as chosen.
+    std::array<QString, 10> mC_FoundDevice;
+    std::array<QString, 10> mC_Device;
 };

@@ -15,9 +15,13 @@ unsigned mfui_CommErrorStringId(int code)
     return it == ids.end() ? 13226 : it->second;
 }
 
-void ShowCommError(int code)
+void ShowCommError(int code, const QString& portLabel)
 {
     const unsigned id = mfui_CommErrorStringId(code);
+    if ((code == 256 || code == 257) && !portLabel.isEmpty()) {
+        kal::platform::ShowMessageAbout(id, portLabel, kal::platform::MessageIcon::Error);
+        return;
+    }
     kal::platform::ShowMessage(id, kal::platform::MessageIcon::Error, kal::platform::MessageButtons::Ok,
                                id == 13226 ? QString::number(code) : QString());
 }

@@ -7,6 +7,7 @@
 #include "linkbox/linkencoder.h"
 #include "linkbox/plcdevice.h"
 #include "linkbox/plcdiagnosis.h"
+#include "linkbox/portmap.h"
 #include "model/messages.h"
 #include "platform/strings.h"
 #include "model/blockitem.h"
@@ -42,7 +43,7 @@ int CZNTOnlineLink::mfi_WriteOwnDevice(CZNTBlockItem* block, int value)
     if (block->mfb_GetDeviceType() == 1) {
         result = mC_Link.SetWordDevices(&device, &value, 1);
     } else {
-        const std::uint8_t bit = value ? 1 : 0;
+        const std::uint8_t bit = value == 1 ? 1 : 0; // only 1 sets a bit
         result = mC_Link.SetBitDevices(&device, &bit, 1);
     }
     if (result == -1)
@@ -75,7 +76,7 @@ void CZNTOnlineLink::mf_ShowLinkError()
 {
     const int code = mC_Link.GetCommError();
     mC_Link.ClearCommError();
-    ShowCommError(code);
+    ShowCommError(code, kal::link::PortDeviceLabel(mfs_PortName()));
 }
 
 void CZNTOnlineLink::mf_Close()

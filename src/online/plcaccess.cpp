@@ -7,12 +7,14 @@
 #include "forge/encode.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/plcdiagnosis.h"
+#include "linkbox/portmap.h"
 #include "model/fbddoc.h"
 #include "model/messages.h"
 #include "online/onlineui.h"
 #include "online/relfileinfo.h"
 #include "online/tapiline.h"
 #include "platform/strings.h"
+#include "platform/waitcursor.h"
 
 #include <algorithm>
 
@@ -43,7 +45,7 @@ CZNTPLCAccess::CZNTPLCAccess(const QString& portName) : mp_Link(std::make_unique
     // A connected dial-up line carries every link at the speed it was dialled with.
     const int result = OpenControllerLink(*mp_Link, portName);
     if (result != 0) {
-        ShowCommError(result);
+        ShowCommError(result, kal::link::PortDeviceLabel(portName));
         return;
     }
     // Only the exact name is the simulated controller; any other spelling is
@@ -302,14 +304,20 @@ int CZNTPLCAccess::mfi_WriteInParts()
     const int length = CEncode::kHeaderSize + CEncode::mfi_GetPLCUsedResource();
     const int parts = std::clamp(length / CEncode::kHeaderSize, 1, kWriteParts);
     mp_Link->SetRWDivision(parts);
-    int result = 0;
-    for (int part = 0; part < parts && result == 0; ++part) {
-        if (g_Ui)
-            g_Ui->mf_Progress(part, parts);
-        result = mp_Link->WriteProgram(part);
+    // The bar moves with every frame; the window keeps painting between them.
+    if (g_Ui) {
+        g_Ui->mf_Progress(0, length);
+        mp_Link->mf_SetWriteProgress([](int sent, int total) {
+            if (g_Ui)
+                g_Ui->mf_Progress(std::min(sent, total - 1), total); // open until the write ends
+        });
     }
+    int result = 0;
+    for (int part = 0; part < parts && result == 0; ++part)
+        result = mp_Link->WriteProgram(part);
+    mp_Link->mf_SetWriteProgress({});
     if (g_Ui)
-        g_Ui->mf_Progress(parts, parts);
+        g_Ui->mf_Progress(length, length);
     mp_Link->SetRWDivision(1);
     return result;
 }
@@ -338,6 +346,7 @@ int CZNTPLCAccess::mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring)
         return 0;
     CZNTApp& app = theApp();
     app.mb_ProgramWritten = 1;
+    kal::platform::WaitCursor wait;
     // Cleared on every way out: the block wiring keeps stored value kinds only during the write.
     struct WriteFlag {
         ~WriteFlag() { theApp().mb_ProgramWritten = 0; }
@@ -380,6 +389,7 @@ int CZNTPLCAccess::mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring)
     if (newCopy)
         SaveRelocationFiles(*doc, info);
     ReleaseRelocationFile(replaced, info);
+    wait.mf_Restore();
     if (start) {
         if (!mfb_RunPLC(1))
             return 0;

@@ -15,17 +15,18 @@ using kal::platform::ShowMessage;
 namespace {
 constexpr int kNameCompared = 14;
 
-QString devicePathOfPort(const QString& port)
-{
-    const QString upper = port.trimmed().toUpper();
-    if (!upper.startsWith(QLatin1String("COM")))
-        return {};
-    bool ok = false;
-    const int n = upper.mid(3).toInt(&ok);
-    return ok ? kal::link::PortDevicePath(n - 1, kal::link::CurrentPortSettingLookup()) : QString();
-}
-
 void inform(unsigned id) { ShowMessage(id, MessageIcon::Information); }
+
+// Why a modem cannot be used, under the name of its port and device, so the
+// user knows which device to look at.
+void informAbout(unsigned id, const ZNTModemDevice& device)
+{
+    const QString label = kal::link::PortDeviceLabel(device.port);
+    if (label.isEmpty())
+        inform(id);
+    else
+        kal::platform::ShowMessageAbout(id, label, MessageIcon::Information);
+}
 
 // The connected line as controller links see it.
 std::atomic<int> g_LinkHandle{-1};
@@ -100,7 +101,7 @@ int CZNTTapiLine::mfi_FindLine(const QString& name)
 
 unsigned CZNTTapiLine::mfui_OpenAndCheck(const ZNTModemDevice& device, unsigned baud)
 {
-    switch (mC_Port.mfe_Open(devicePathOfPort(device.port), baud)) {
+    switch (mC_Port.mfe_Open(kal::link::PortNameDevicePath(device.port), baud)) {
     case CZNTModemPort::OpenResult::Busy: return 32958;
     case CZNTModemPort::OpenResult::Unavailable: return 32960;
     case CZNTModemPort::OpenResult::Opened: break;
@@ -123,7 +124,7 @@ bool CZNTTapiLine::mfb_CheckLineUsable(const QString& name)
     const unsigned reason = mfui_OpenAndCheck(device, device.firstRate);
     mC_Port.mf_Close();
     if (reason != 0)
-        inform(reason);
+        informAbout(reason, device);
     return reason == 0;
 }
 
@@ -178,7 +179,7 @@ bool CZNTTapiLine::mfb_Dial(const QString& name, const QString& number, unsigned
     mb_InCall = true;
     mui_Speed = speed;
     if (const unsigned reason = mfui_OpenAndCheck(mC_Devices[size_t(index)], speed)) {
-        inform(reason);
+        informAbout(reason, mC_Devices[size_t(index)]);
         return false;
     }
     if (!mC_Port.mfb_Command(*mp_Clock, ModemInitString().toLatin1(), kCheckTimeoutMs)) {
