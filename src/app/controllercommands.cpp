@@ -108,6 +108,21 @@ bool CZNTControllerCommands::mfb_OnRunModeCommand(int id, CFBDDoc* fbd)
 
 bool CZNTControllerCommands::mfb_OnCommand(int id, CFBDDoc* fbd)
 {
+    // These commands hold the window while the controller answers: it is
+    // painted whole first, so the menu they came from does not stay on it.
+    switch (id) {
+    case cmd::ReadFromController:
+    case cmd::WriteToController:
+    case cmd::VerifyController:
+    case cmd::RunController:
+    case cmd::StopController:
+    case cmd::ClearController:
+    case cmd::Diagnosis:
+        mp_Frame->repaint();
+        break;
+    default:
+        break;
+    }
     if (id == cmd::ReadFromController) {
         // Also without a program: the read makes one.
         if (CZNTDoc::mfb_IsEditMode())

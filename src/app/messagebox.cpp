@@ -78,7 +78,10 @@ int MessageBoxService::answerOf(int standardButton)
 int MessageBoxService::show(const Message& message)
 {
     std::unique_ptr<QMessageBox> box(buildBox(message));
+    // A message that comes during a transfer is answered with the arrow.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
     box->exec();
+    QApplication::restoreOverrideCursor();
     QAbstractButton* clicked = box->clickedButton();
     if (!clicked)
         return kal::platform::IdCancel;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CWizMapWWToOb;
@@ -96,6 +97,12 @@ public:
     // -9 data write-protected. Read: 0, -1, -2 unknown type, -4 simulated
     // controller, -5 password not entered, -6 not supported.
     int WriteProgram(int division);
+    // Told after every frame of a program write: the bytes of the image sent
+    // so far and the bytes the whole write sends.
+    void mf_SetWriteProgress(std::function<void(int sent, int total)> progress)
+    {
+        mfn_WriteProgress = std::move(progress);
+    }
     int ReadProgram(int division);
     int SetRWDivision(int divisions); // 1..20: 0; else -2
     // Rewrites the stored program's radio-clock bytes from the generated
@@ -157,6 +164,8 @@ private:
     int mfi_ReadSimulatorDiagnosis(CPLCDiagnosis* diagnosis);
 
     int XWriteProgram(const std::uint8_t* source, std::uint16_t address, int count);
+    // As XWriteProgram for the bytes of a program write, told to the progress.
+    int mfi_WriteImageBytes(int start, int count);
     int XWriteChar(const char* source, std::uint16_t address, int count);
     int _ReadPassword(std::uint8_t* destination);
     int ReadPLCType(int* type);
@@ -183,6 +192,9 @@ private:
     int mi_DivLength[20] = {};
     int mi_WriteCodeBytes = 0;
     int mi_WriteLinkMemory = 0;
+    int mi_WriteSent = 0;
+    int mi_WriteTotal = 0;
+    std::function<void(int, int)> mfn_WriteProgress;
     std::uint16_t mui_WritePassword = 0xFFFF;
     int mi_ReadProgramBytes = 0;
     int mi_ReadLinkMemory = 0;

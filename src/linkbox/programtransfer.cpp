@@ -196,6 +196,19 @@ int CLinkbox::XWriteProgram(const std::uint8_t* source, std::uint16_t address, i
     return 0;
 }
 
+int CLinkbox::mfi_WriteImageBytes(int start, int count)
+{
+    for (const int chunk : LinkMemoryChunks(count)) {
+        if (XWriteProgram(mB_WriteImage.data() + start, std::uint16_t(start), chunk) != 0)
+            return -1;
+        start += chunk;
+        mi_WriteSent += chunk;
+        if (mfn_WriteProgress)
+            mfn_WriteProgress(mi_WriteSent, mi_WriteTotal);
+    }
+    return 0;
+}
+
 int CLinkbox::XWriteChar(const char* source, std::uint16_t address, int count)
 {
     return XWriteProgram(reinterpret_cast<const std::uint8_t*>(source), address, count);
@@ -344,6 +357,9 @@ int CLinkbox::mfi_PrepareWriteImage()
     if (!withTables)
         mi_WriteLinkMemory = 0;
     mf_BuildDivisions(int(mB_WriteImage.size()));
+    int tableAddress = 0, tableLength = 0;
+    mi_WriteSent = 0;
+    mi_WriteTotal = IMAGE_HEADER_SIZE + used + (linkTables(mi_WriteLinkMemory, tableAddress, tableLength) ? tableLength : 0);
     return 0;
 }
 
@@ -379,12 +395,12 @@ int CLinkbox::WriteProgram(int division)
     // lie beyond the records, go with the last one.
     const int programEnd = IMAGE_HEADER_SIZE + mi_WriteCodeBytes;
     const int count = clippedLength(start, length, programEnd);
-    if (count > 0 && XWriteProgram(mB_WriteImage.data() + start, std::uint16_t(start), count) != 0)
+    if (count > 0 && mfi_WriteImageBytes(start, count) != 0)
         return -1;
     const bool last = division + 1 >= mi_RWDivision;
     int tableAddress = 0, tableLength = 0;
     if (last && linkTables(mi_WriteLinkMemory, tableAddress, tableLength) &&
-        XWriteProgram(mB_WriteImage.data() + tableAddress, std::uint16_t(tableAddress), tableLength) != 0)
+        mfi_WriteImageBytes(tableAddress, tableLength) != 0)
         return -1;
     if (last) {
         if (const int finished = mfi_FinishWrite(); finished != 0)

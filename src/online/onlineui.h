@@ -12,7 +12,8 @@ public:
     virtual bool mfb_AskPassword(int mode, unsigned& password) = 0;
     // The write options; FALSE on Cancel.
     virtual bool mfb_AskWriteOptions(int& relocation, int& start) = 0;
-    // Progress of a transfer: `done` of `total` parts; `done` == `total` ends it.
+    // Progress of a transfer: `done` of `total` bytes (the total may change
+    // between calls); `done` == `total` ends it.
     virtual void mf_Progress(int done, int total) = 0;
     // The diagnostics dialog, modal, for one diagnosis and the link's GSM
     // status word.

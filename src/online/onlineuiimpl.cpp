@@ -4,8 +4,13 @@
 #include "online/passworddlg.h"
 #include "online/writeoptdlg.h"
 
+#include "platform/messageservice.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QThread>
+#include <QWindow>
 
 CZNTOnlineUiImpl::CZNTOnlineUiImpl(QWidget* parent) : mp_Parent(parent) {}
 CZNTOnlineUiImpl::~CZNTOnlineUiImpl() = default;
@@ -48,14 +53,34 @@ void CZNTOnlineUiImpl::mf_Progress(int done, int total)
         mp_Progress.reset();
         return;
     }
-    if (!mp_Progress) {
-        mp_Progress = std::make_unique<QProgressDialog>(mp_Parent);
-        mp_Progress->setObjectName(QStringLiteral("TransferProgress"));
-        mp_Progress->setCancelButton(nullptr);
-        mp_Progress->setMinimumDuration(0);
-        mp_Progress->setWindowModality(Qt::WindowModal);
-        mp_Progress->setRange(0, total);
-    }
+    if (!mp_Progress)
+        mf_OpenProgress();
+    mp_Progress->setMaximum(total);
     mp_Progress->setValue(done);
+    // The transfer holds this thread between calls: paint now.
+    mp_Progress->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Shown at once, and painted before the transfer goes on: the window system
+// takes a moment to map a new window, and nothing paints until it has.
+void CZNTOnlineUiImpl::mf_OpenProgress()
+{
+    mp_Progress = std::make_unique<QProgressDialog>(mp_Parent);
+    mp_Progress->setObjectName(QStringLiteral("TransferProgress"));
+    mp_Progress->setWindowTitle(kal::platform::messageCaption());
+    mp_Progress->setLabelText(QStringLiteral("Запись программы в контроллер..."));
+    mp_Progress->setCancelButton(nullptr);
+    mp_Progress->setAutoReset(false);
+    mp_Progress->setAutoClose(false);
+    mp_Progress->setMinimumDuration(0);
+    mp_Progress->setWindowModality(Qt::WindowModal);
+    mp_Progress->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(mp_Progress->windowHandle() && mp_Progress->windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs)
+    {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
 }

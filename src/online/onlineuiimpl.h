@@ -25,6 +25,9 @@ public:
     static inline std::function<int(QDialog&)> ms_Exec = &CZNTOnlineUiImpl::mfi_Exec;
 
 private:
+    static constexpr int kExposeWaitMs = 500;
+    void mf_OpenProgress();
+
     QWidget* mp_Parent;
     std::unique_ptr<QProgressDialog> mp_Progress;
 };

@@ -20,6 +20,7 @@
 #include "online/relfileinfo.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
+#include "platform/waitcursor.h"
 
 #include <QSet>
 
@@ -106,6 +107,7 @@ int CZNTPLCReader::mfi_ReadFromPLC(const QString& portName)
     }
     if (!access.mfb_AskPLCPassword(1))
         return 0;
+    kal::platform::WaitCursor wait;
     std::uint8_t stamp[6] = {};
     QByteArray name;
     if (link.ReadProgramUniq(stamp, name) != 0) {

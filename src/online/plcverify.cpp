@@ -10,6 +10,7 @@
 #include "model/fbddoc.h"
 #include "model/messages.h"
 #include "platform/messageservice.h"
+#include "platform/waitcursor.h"
 
 #include <algorithm>
 
@@ -94,6 +95,7 @@ int CZNTPLCAccess::mfi_VerifyPLCData(CFBDDoc* doc, int withSettings)
 {
     if (!mi_Opened || !doc)
         return 0;
+    kal::platform::WaitCursor wait;
     // The diagram's own password unlocks the read; the verify never asks.
     const unsigned password = doc->mfui_GetUserPassword();
     mp_Link->SetPLCPassword(std::uint16_t(password));

@@ -6,6 +6,8 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/readcommand.h"
+#include "common/modaldialogs.h"
+#include "linkbox/portmap.h"
 #include "blocks/analog/compare.h"
 #include "blocks/display/display.h"
 #include "blocks/logic/delay.h"
@@ -22,6 +24,9 @@
 #include "platform/paths.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -31,6 +36,8 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <set>
 
 using namespace kal::app;
 
@@ -115,6 +122,95 @@ TEST_F(ReadBack, WithTheCopyTheDrawingComesBackAsWritten)
     EXPECT_EQ(delay->mfui_GetOnDelay(), 12u);
     EXPECT_TRUE(fbd()->GetPathName().isEmpty()) << "saving asks for a name: the copy stays in the rel folder";
     EXPECT_TRUE(messages.ids().isEmpty());
+}
+
+// Configuration shows the device behind the chosen COM port; a device typed
+// there carries the write and the read that follow, and a device that is not
+// there is named in the message.
+TEST_F(ReadBack, TheDeviceChosenForAPortCarriesTheWriteAndTheRead)
+{
+    using kal::testfakes::Control;
+    kal::link::SetPortSettingLookup({}); // the settings themselves
+    struct Restore {
+        ~Restore() { kal::link::SavePortDevicePath(4, {}); }
+    } restore;
+    const auto configure = [this](const QString& device) {
+        QString shown;
+        kal::testfakes::WhenDialogs({{QStringLiteral("IDD_2027"), [&](QDialog* d) {
+                                          auto* ports = Control<QComboBox>(d, "IDC_8545");
+                                          ports->setCurrentIndex(4);
+                                          Q_EMIT ports->activated(4);
+                                          auto* devices = Control<QComboBox>(d, "IDC_PORTDEVICE");
+                                          shown = devices->currentText();
+                                          devices->lineEdit()->selectAll();
+                                          QTest::keyClicks(devices->lineEdit(), device);
+                                          QTest::mouseClick(Control<QPushButton>(d, "IDOK"), Qt::LeftButton);
+                                      }}});
+        action(cmd::ComConfig)->trigger();
+        return shown;
+    };
+    EXPECT_EQ(configure(controller->devicePath()), QStringLiteral("/dev/ttyUSB0")) << "COM5 opens its default";
+    EXPECT_EQ(kal::link::PortNameDevicePath(QStringLiteral("COM5")), controller->devicePath());
+    EXPECT_EQ(QByteArray(shell.mfpC_MainFrame()->mfpc_GetCommPort()), QByteArray("COM5"));
+
+    writeProgram();
+    shell.OnFileClose();
+    action(cmd::ReadFromController)->trigger();
+    ASSERT_TRUE(readDelay()) << "read back through COM5";
+    EXPECT_EQ(readDelay()->mfui_GetOnDelay(), 12u);
+    EXPECT_TRUE(messages.ids().isEmpty());
+
+    const QString missing = QStringLiteral("/dev/kal-no-such-device");
+    EXPECT_EQ(configure(missing), controller->devicePath()) << "the dialog shows the device chosen before";
+    fbd()->SetModifiedFlag(false);
+    shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
+    shell.OnFileClose();
+    action(cmd::ReadFromController)->trigger();
+    ASSERT_EQ(messages.ids(), QList<unsigned>{13103});
+    EXPECT_EQ(messages.last().argument, QStringLiteral("COM5: ") + missing);
+}
+
+namespace {
+
+// What the write's progress window showed on the screen: the bar's value at
+// every paint of the bar, and the window's text.
+class ProgressWatch : public QObject {
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    std::set<int> painted;
+    QString label;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* bar = qobject_cast<QProgressBar*>(o);
+        if (e->type() != QEvent::Paint || !bar || bar->window()->objectName() != QLatin1String("TransferProgress"))
+            return false;
+        painted.insert(bar->value());
+        if (auto* text = bar->window()->findChild<QLabel*>())
+            label = text->text();
+        return false;
+    }
+};
+
+} // namespace
+
+// The real progress window: shown and painted at once, with its text, and
+// its bar moves with the frames while the program goes out.
+TEST_F(ReadBack, TheWriteProgressIsPaintedAndMovesWhileTheProgramGoesOut)
+{
+    CZNTOnlineUiImpl windows(shell.mfpC_MainFrame());
+    setOnlineUi(&windows);
+    ProgressWatch watch;
+    auto* delay = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDelay(QPoint(300, 200), 1, fbd()), 1);
+    kal::testfakes::AddWire(*fbd(), fbd()->mfpC_GetBlockItem('I', 1), 0, delay, 0);
+    controller->clearLog();
+    action(cmd::WriteToController)->trigger();
+    setOnlineUi(&ui);
+    EXPECT_GE(controller->frames().size(), 4u) << "the program went out";
+    EXPECT_GE(watch.painted.size(), 2u) << "painted at the start and again as frames went";
+    EXPECT_FALSE(watch.label.isEmpty());
+    EXPECT_FALSE(shell.mfpC_MainFrame()->findChild<QProgressDialog*>(QStringLiteral("TransferProgress")))
+        << "gone when the write ended";
 }
 
 TEST_F(ReadBack, WithoutTheCopyTheAutomaticBuildPlacesTheBlocks)
