@@ -512,9 +512,28 @@ void CZNTView::mf_Render(QPainter& painter, const QRect& deviceClip)
     painter.restore();
 }
 
+void CZNTView::mf_HoldPicture(bool hold)
+{
+    if (hold) {
+        if (mi_Holds == 0)
+            mC_HeldPicture = viewport()->grab(); // drawn from the whole diagram
+        ++mi_Holds;
+        return;
+    }
+    if (mi_Holds == 0 || --mi_Holds > 0)
+        return;
+    mC_HeldPicture = QPixmap();
+    viewport()->update();
+}
+
 void CZNTView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
+    if (mi_Holds > 0) {
+        painter.fillRect(event->rect(), Qt::white);
+        painter.drawPixmap(0, 0, mC_HeldPicture);
+        return;
+    }
     mf_Render(painter, event->rect());
     mf_PaintDragFeedback(painter);
 }

@@ -6,6 +6,7 @@
 #include "model/viewservices.h"
 
 #include <QAbstractScrollArea>
+#include <QPixmap>
 #include <QSize>
 
 #include <functional>
@@ -109,6 +110,7 @@ public:
     QPoint mfC_DeviceToDoc(QPoint p) const override { return mfC_Mapping().mfC_DeviceToDoc(p); }
     void mf_InvalidateDocRect(const DocRect& rect) override;
     void mf_InvalidateAll() override;
+    void mf_HoldPicture(bool hold) override;
     void mfi_InvalidateObj(CZNTDrawObj* obj) override;
     int mfi_GetSelectedCount() const override { return int(mC_SelectionList.size()); }
     void mf_Deselect(CZNTDrawObj* obj) override { mf_DeselectObj(obj); }
@@ -296,4 +298,8 @@ protected:
     QRect mC_LastInvalidated;
     bool mb_Moving = false;
     bool mb_Capture = false;
+    // The picture shown while the document is taken apart for code
+    // generation, and how many holds are open.
+    QPixmap mC_HeldPicture;
+    int mi_Holds = 0;
 };

@@ -11,6 +11,7 @@
 #include "model/fbdwnd.h"
 #include "model/pin.h"
 #include "model/userfunc.h"
+#include "model/viewservices.h"
 
 #include <algorithm>
 
@@ -172,6 +173,9 @@ std::vector<CZNTBlockItem*> CFBDDoc::mf_CollectUserFuncs() const
 
 void CFBDDoc::mf_GenerateMapsForForge()
 {
+    // Nothing is drawn from the flattened diagram: the views keep their picture.
+    for (CZNTViewServices* view : mf_GetViews())
+        view->mf_HoldPicture(true);
     mf_DisplayUsedMemory();
     mf_SaveWordInputs();
     mb_Preparing = 1;
@@ -352,6 +356,15 @@ void CFBDDoc::mf_SortUpdateList()
 
 void CFBDDoc::mf_UpdateAfterForge()
 {
+    // The whole diagram is back when this ends, whichever way: paint it.
+    struct Release {
+        CFBDDoc* doc;
+        ~Release()
+        {
+            for (CZNTViewServices* view : doc->mf_GetViews())
+                view->mf_HoldPicture(false);
+        }
+    } release{this};
     if (mC_UpdateList.empty()) {
         mC_SavedWires.clear();
         mb_Preparing = 0;

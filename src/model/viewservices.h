@@ -25,6 +25,9 @@ public:
     virtual void mf_InvalidateDocRect(const DocRect& rect) = 0;
     virtual void mf_InvalidateAll() = 0;
     virtual void mfi_InvalidateObj(CZNTDrawObj* obj) = 0;
+    // While the document is taken apart for code generation the view keeps
+    // showing the picture it had (TRUE); the end of the hold repaints it.
+    virtual void mf_HoldPicture(bool hold) = 0;
 
     // Selection and undo.
     virtual int mfi_GetSelectedCount() const = 0;

@@ -296,3 +296,49 @@ TEST_F(MakeUserFunc, ChangedCommentsReachTheSignalsInsideTheFunction)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+// While code generation has the diagram taken apart the sheet keeps its
+// picture (the user function and its wires stay on it), and once the
+// diagram is whole again the sheet is painted anew without a click.
+TEST_F(MakeUserFunc, TheSheetIsNeverDrawnFromTheDiagramTakenApartForCode)
+{
+    CZNTBlockItem* source = gate({300, 300});
+    CZNTBlockItem* g1 = gate({600, 300});
+    CZNTBlockItem* g2 = gate({720, 300});
+    CZNTBlockItem* o1 = gate({1000, 300});
+    wire(source, 4, g1, 0);
+    wire(g1, 4, g2, 0);
+    wire(g2, 4, o1, 0);
+    foldFramed(DocRect(570, 270, 800, 380));
+    ASSERT_TRUE(made()) << messages.ids().size();
+    QApplication::processEvents();
+    const QImage whole = view()->viewport()->grab().toImage();
+
+    PaintCounter counter(view()->viewport());
+    {
+        CZNTForgeMaps forge(fbd());
+        ASSERT_TRUE(fbd()->mfb_IsGeneratingCode());
+        ASSERT_FALSE(fbd()->mfpC_GetBlockItem(9900)) << "the function is taken apart";
+        view()->viewport()->repaint();
+        EXPECT_EQ(view()->viewport()->grab().toImage(), whole);
+    }
+    counter.paints = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000)) << "painted again by itself";
+    EXPECT_EQ(view()->viewport()->grab().toImage(), whole);
+}

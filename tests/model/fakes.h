@@ -72,6 +72,7 @@ public:
     void mf_InvalidateDocRect(const DocRect&) override { ++invalidated; }
     void mf_InvalidateAll() override { ++invalidatedAll; }
     void mfi_InvalidateObj(CZNTDrawObj*) override { ++objInvalidated; }
+    void mf_HoldPicture(bool hold) override { holding = hold; }
     int mfi_GetSelectedCount() const override { return selected; }
     void mf_Deselect(CZNTDrawObj*) override { ++deselected; }
     void mf_ClearUndoBuffer() override { ++undoCleared; }
@@ -94,7 +95,7 @@ public:
     double zoom = 1.0;
     int invalidated = 0, invalidatedAll = 0, objInvalidated = 0, deselected = 0, undoCleared = 0;
     int selected = 1;
-    bool moving = false, dropRejected = false, capture = false;
+    bool moving = false, dropRejected = false, capture = false, holding = false;
     std::map<int, int> pastedIds;
     QPoint scroll;
     QSize scrollSize;
