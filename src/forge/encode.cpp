@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "forge/blockvalues.h"
 #include "forge/encodeplc.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/virtualdevice.h"
 
@@ -89,7 +90,7 @@ void CEncode::mf_EncodeHeader(const __UserProgramInfo& info, int stamp)
     if (!info.mC_ModemInit.isEmpty() && info.mC_ModemInit.size() <= 64)
         std::memcpy(h + 0x35, info.mC_ModemInit.constData(), size_t(info.mC_ModemInit.size()));
     for (int level = 0; level < 3; ++level)
-        Put16(h + 0x77 + 2 * level, info.mw_DisplayPasswords[size_t(level)]);
+        Put16(h + 0x77 + 2 * level, 0xFFFF);
     h[0x7F] = 2;
     h[0x80] = 3;
     h[0xD9] = 0xA7;
@@ -157,6 +158,14 @@ int CEncode::mfi_GenerateExecuteCode(int simulator, const __UserProgramInfo* inf
         std::memcpy(h + 0x83, presets.gsm, 5);
         mf_EncodeSecondSeriesHeader(*info);
     }
+    // The display passwords guard the display blocks' key combination: a
+    // program without a display block carries none.
+    for (const auto& entry : blocks)
+        if (entry.value->IsA() == TypeCode::Display) {
+            for (int level = 0; level < 3; ++level)
+                Put16(h + 0x77 + 2 * level, info->mw_DisplayPasswords[size_t(level)]);
+            break;
+        }
     mi_PLCUsedResource = 0;
     mi_PLCCodeStatus = 0;
     mui_CGError = 0;

@@ -131,6 +131,26 @@ TEST(GenerationPass, UserFunctionLeftInTheMapNamesItself)
     EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(0), 0);
 }
 
+// The display passwords guard the display blocks' key combination: the
+// header carries them only when the program has a display block.
+TEST(GenerationPass, DisplayPasswordsOnlyWithADisplayBlock)
+{
+    forgetest::AppGuard app;
+    app.Use(3);
+    Program p;
+    p.Add(std::make_unique<CZNTFuncAnd>());
+    __UserProgramInfo info = Info(3);
+    info.mw_DisplayPasswords = {42, 0xFFFF, 9999};
+    ASSERT_EQ(Pass(p, info), 1);
+    for (int at : {0x77, 0x79, 0x7B})
+        EXPECT_EQ(H16(at), 0xFFFF) << at;
+    p.Add(std::make_unique<CZNTFuncDisplay>());
+    ASSERT_EQ(Pass(p, info), 1);
+    EXPECT_EQ(H16(0x77), 42);
+    EXPECT_EQ(H16(0x79), 0xFFFF);
+    EXPECT_EQ(H16(0x7B), 9999);
+}
+
 TEST(GenerationPass, LinkTablesAndTheirSum)
 {
     forgetest::AppGuard app;
