@@ -163,11 +163,17 @@ TEST_F(DisplayRecords, PasswordsAreEmptyOrFourDigits)
 
 TEST_F(DisplayRecords, TheCodeImageHeaderCarriesTheProgramsPasswords)
 {
-    auto header = [](const CFBDDoc& program) {
+    // The passwords guard the display blocks' key combination: a program
+    // carries them with a display block.
+    auto header = [this](const CFBDDoc& program) {
         __UserProgramInfo info;
         CZNTPLCAccess::mf_MakeUserProgramInfo(info, program);
         CEncode encode;
         CZNTBlockMap blocks;
+        CZNTFuncDisplay display(QPoint(10, 20), 4, &doc);
+        display.mf_SetId(4);
+        display.mf_SetDeviceInfo('B', 4);
+        blocks.SetAt(4, &display);
         kal::platform::WordObjectMap<CZNTConnect> wires;
         EXPECT_EQ(encode.mfi_GenerateExecuteCode(0, &info, blocks, wires, 0), 1);
         const auto& h = CEncode::mfS_GetExePara()->mB_Bytes;
