@@ -1,7 +1,11 @@
-// The "Contents" stream of a program file, read as an opened program.
+// The "Contents" stream of a program file, read as an opened program; what
+// opens must save, and what is saved must open again.
 #include "appstate/zntapp.h"
 #include "fuzzsupport.h"
 #include "model/programfile.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -11,7 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     theApp().mi_FileVersion = 350;
     theApp().mi_AppVersion = 350;
     CZNTProgram program = CZNTProgramFile::mfC_OpenContents(kal::fuzz::bytesOf(data, size));
-    if (program)
-        (void)CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi); // what opens must save
+    if (!program)
+        return 0;
+    const QByteArray saved = CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi);
+    program = CZNTProgram();
+    if (!CZNTProgramFile::mfC_OpenContents(saved)) {
+        std::fprintf(stderr, "a program that opened was saved as a file it refuses\n");
+        std::abort();
+    }
     return 0;
 }

@@ -1,8 +1,6 @@
 #include "fuzzsupport.h"
 
-#include "blocks/arith/register.h"
-#include "blocks/logic/logicclasses.h"
-#include "model/register.h"
+#include "app/storedclasses.h"
 #include "platform/messageservice.h"
 
 #include <QGuiApplication>
@@ -38,9 +36,8 @@ void Start()
     static QGuiApplication app(argc, argv);
     static QuietMessages messages;
     kal::platform::setMessageService(&messages);
-    RegisterModelClasses();
-    RegisterLogicClasses();
-    RegisterArithClasses();
+    // What File Open registers, so no reader is out of reach.
+    RegisterStoredClasses();
 }
 
 } // namespace kal::fuzz

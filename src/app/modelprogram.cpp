@@ -1,7 +1,7 @@
 #include "app/modelprogram.h"
-#include "userfunc/register.h"
 
 #include "app/childframe.h"
+#include "app/storedclasses.h"
 
 #include "editor/fbdview.h"
 #include "editor/hmiview.h"
@@ -9,11 +9,6 @@
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
 #include "model/programfile.h"
-#include "blocks/analog/register.h"
-#include "blocks/display/register.h"
-#include "blocks/arith/register.h"
-#include "blocks/logic/logicclasses.h"
-#include "model/register.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -140,14 +135,7 @@ public:
 
 void mf_RegisterModelProgramFactory()
 {
-    // The stored classes of the program file become known by their names:
-    // the model's own, the block kinds and the wizard's rules.
-    RegisterModelClasses();
-    RegisterLogicClasses();
-    RegisterArithClasses();
-    RegisterAnalogClasses();
-    RegisterDisplayClasses();
-    RegisterUserFuncClasses();
+    RegisterStoredClasses();
     static ModelProgramFactory factory;
     setProgramFactory(&factory);
 }

@@ -91,6 +91,12 @@ void CZNTControlDisplay::Serialize(Archive& ar)
     for (QByteArray& s : mC_Targets)
         ar >> s;
     ar >> first >> selected >> managed;
+    // Screens and display blocks are blocks with 16-bit ids, and a screen
+    // shows at most a row of cells: anything more is a damaged file.
+    constexpr quint32 kMaxBlocks = 0xFFFF;
+    if (cdps > kMaxBlocks || dps > kMaxBlocks || first > kMaxBlocks || selected > kMaxBlocks
+        || stored > quint32(kCells) || managed > quint32(kCells))
+        throw kal::platform::ArchiveError(kal::platform::ArchiveError::BadIndex);
     mi_CDPCount = int(cdps);
     mi_DPCount = int(dps);
     mi_StoredDPCount = int(stored);

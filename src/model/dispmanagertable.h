@@ -55,6 +55,21 @@ struct ZNTDispManagerTable {
     bool operator==(const ZNTDispManagerTable&) const = default;
 
     bool mfb_IsEmpty() const { return mC_Settings[kEmptyFlag] == 1; }
+
+    // The display manager sizes its grid and places its selection by the
+    // stored rows, columns and counts; values outside the table are a
+    // damaged file (-1 is "none" for a row or column).
+    bool mfb_SettingsInRange() const
+    {
+        const auto within = [this](Setting s, qint32 low, qint32 high) {
+            return mC_Settings[s] >= low && mC_Settings[s] <= high;
+        };
+        constexpr qint32 cells = ZNTDispManagerRow::kStoredCells;
+        return within(kDPCount, 0, kMaxRows * cells) && within(kGridRows, 0, kMaxRows)
+            && within(kCurGridRows, 0, kMaxRows) && within(kSelDPRow, -1, kMaxRows)
+            && within(kCopyDPRow, -1, kMaxRows) && within(kLastRow, -1, kMaxRows) && within(kSelDPCol, -1, cells)
+            && within(kCopyDPCol, -1, cells) && within(kLastCol, -1, cells);
+    }
     void mf_SetEmpty(bool empty) { mC_Settings[kEmptyFlag] = empty ? 1 : 2; }
 
     // Takes the header and the used rows of an edited copy; rows past the

@@ -256,6 +256,8 @@ void CFBDDoc::mf_SerializeDispManager(Archive& ar)
     table.mi_RowCount = count;
     for (qint32& s : table.mC_Settings)
         ar >> s;
+    if (!table.mfb_SettingsInRange())
+        throw ArchiveError(ArchiveError::BadIndex);
     table.mC_Rows.resize(size_t(count));
     for (ZNTDispManagerRow& row : table.mC_Rows) {
         ar >> row.mi_Used >> row.mi_CDPNum;

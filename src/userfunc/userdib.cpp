@@ -225,6 +225,9 @@ void CZNTUserDIB::Serialize(Archive& ar)
         && h.clrUsed <= (1u << bits) && h.sizeImage >= quint32(mfi_PaddedRowBytes(h.width, bits)) * quint32(h.height);
     if (!sane)
         throw ArchiveError(ArchiveError::Generic);
+    // The archive always holds the 40-byte header's fields, whatever its size
+    // field says; the picture keeps the size its ".bmp" files are read with.
+    h.size = BmpInfoHeader::kBytes;
     const qint64 tableBytes = 4 * qint64(mfi_ColorCount(h));
     if (tableBytes + h.sizeImage > ar.bytesLeft())
         throw ArchiveError(ArchiveError::EndOfFile);

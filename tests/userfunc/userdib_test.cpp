@@ -230,6 +230,34 @@ TEST(UserDib, StoredPicturesReadBackAndDamagedOnesAreFormatErrors)
     EXPECT_THROW(read(huge, refused), kal::platform::ArchiveError);
 }
 
+TEST(UserDib, AStoredPictureWhateverItsHeaderSizeWritesABitmapFileThatReadsBack)
+{
+    kal::testfakes::ScriptedMessages messages;
+    CZNTUserDIB dib;
+    ASSERT_TRUE(dib.mfb_LoadBmpBytes(makeBmp(picture(10, 10, 8)), 10, 10));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        dib.Serialize(ar);
+    }
+    for (const quint32 size : {12u, 0u, 124u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(size);
+        QByteArray stored = buffer.data();
+        qToLittleEndian<quint32>(size, stored.data() + 2); // the header size after the depth
+        QBuffer in;
+        in.setData(stored);
+        in.open(QIODevice::ReadOnly);
+        CZNTUserDIB back;
+        kal::platform::Archive ar(&in, kal::platform::Archive::Mode::Load);
+        back.Serialize(ar);
+        CZNTUserDIB file;
+        ASSERT_TRUE(file.mfb_LoadBmpBytes(back.mfC_BmpFileBytes(), 10, 10));
+        EXPECT_EQ(file.mfps_GetBits(), dib.mfps_GetBits());
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST(UserDib, DrawingFillsWhiteAndStretches)
 {
     kal::testfakes::ScriptedMessages messages;

@@ -43,6 +43,20 @@ ZNTWordPolicy displayPolicy()
 
 bool hasSource(const _compareInput& input) { return input.mi_SourceType != 0 || input.mi_SourceNo != 0; }
 
+// The layout indexes the LCD's cells with the stored column, row and widths:
+// a value outside the widest screen is a damaged file, never a place to write.
+void checkStoredPosition(quint32 x, quint32 y)
+{
+    if (x < 1 || x > quint32(kal::display::LcdWidth(1)) || y < 1 || y > quint32(kal::display::kLcdRows))
+        throw kal::platform::ArchiveError(kal::platform::ArchiveError::BadIndex);
+}
+
+void checkStoredWidth(quint32 width)
+{
+    if (width < 1 || width > quint32(kal::display::LcdWidth(1)))
+        throw kal::platform::ArchiveError(kal::platform::ArchiveError::BadIndex);
+}
+
 bool isTemperatureInput(const CZNTBlockItem* source)
 {
     const QByteArray icon = source ? source->mfC_GetIconName() : QByteArray();
@@ -233,6 +247,7 @@ void CZNTFuncDisplay::mf_SerializeFirstGroup(Archive& ar)
     }
     ar >> mC_WordInput.mi_SourceType >> mC_WordInput.mi_SourceNo >> mC_WordInput.mi_Value >> mui_X >> mui_Y >> mC_Text
         >> mb_Option >> mui_Ratio;
+    checkStoredPosition(mui_X, mui_Y);
     if (version > 100)
         ar >> mui_UserOption;
     mf_SettleWiredFlag();
@@ -277,6 +292,9 @@ void CZNTFuncDisplay::mf_SerializeSecondGroup(Archive& ar)
     ar >> mui_X >> mui_Y >> mC_Text >> mb_SpecialKey >> mb_BarGraph >> mui_Ratio >> mui_UserOption >> mui_L
         >> mui_PrevL >> mui_LG >> mui_FlickerVal >> mui_ScrollVal >> mui_TextProperty >> mi_Gmin >> mi_Gmax
         >> mui_SLevel >> mui_Stime >> mui_CDP;
+    checkStoredPosition(mui_X, mui_Y);
+    for (quint32 width : {mui_L, mui_PrevL, mui_LG})
+        checkStoredWidth(width);
     const auto* source = ar.ReadReferenceAs<CZNTBlockItem>();
     mi_SourceId = source ? source->mfi_GetId() : -1;
     ar >> mi_OwnerMark;

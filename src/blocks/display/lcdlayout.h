@@ -28,13 +28,14 @@ struct ZNTLcdCell {
 
 namespace kal::display {
 
-inline int LcdWidth(int series) { return series == 1 ? 12 : 10; }
-inline int LcdCells(int series) { return 4 * LcdWidth(series); }
+inline constexpr int kLcdRows = 4;
+constexpr int LcdWidth(int series) { return series == 1 ? 12 : 10; }
+constexpr int LcdCells(int series) { return kLcdRows * LcdWidth(series); }
 
 // The characters of the screen as the item puts them there (blank cells
 // elsewhere): texts wrap every L characters onto the next rows at column X,
 // a scrolled text keeps to its row, values run on in consecutive cells, and
-// nothing goes past the last cell.
+// nothing lands outside the screen, whatever the item's numbers.
 QByteArray LcdCharacters(const ZNTLcdItem& item);
 // The cells with their characters and fills: white under characters, red
 // for the cells of a bar graph.
