@@ -1,6 +1,5 @@
 // The "Contents" stream of a program file, read as an opened program; what
 // opens must save, and what is saved must open again.
-#include "appstate/zntapp.h"
 #include "fuzzsupport.h"
 #include "model/programfile.h"
 
@@ -10,10 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     kal::fuzz::Start();
-    theApp().mi_TargetPLCType = 5;
-    theApp().mi_ControllerSeries = 1;
-    theApp().mi_FileVersion = 350;
-    theApp().mi_AppVersion = 350;
+    kal::fuzz::UseController(5);
     CZNTProgram program = CZNTProgramFile::mfC_OpenContents(kal::fuzz::bytesOf(data, size));
     if (!program)
         return 0;

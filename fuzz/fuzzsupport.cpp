@@ -1,7 +1,11 @@
 #include "fuzzsupport.h"
 
 #include "app/storedclasses.h"
+#include "appstate/zntapp.h"
+#include "platform/archive.h"
 #include "platform/messageservice.h"
+
+#include <QBuffer>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -38,6 +42,23 @@ void Start()
     kal::platform::setMessageService(&messages);
     // What File Open registers, so no reader is out of reach.
     RegisterStoredClasses();
+}
+
+void UseController(int type)
+{
+    theApp().mi_TargetPLCType = type;
+    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
+    theApp().mi_FileVersion = 350;
+    theApp().mi_AppVersion = 350;
+}
+
+QByteArray StoredBytes(kal::platform::Object& object)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+    object.Serialize(ar);
+    return buffer.data();
 }
 
 } // namespace kal::fuzz

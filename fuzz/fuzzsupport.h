@@ -7,9 +7,17 @@
 
 #include <QByteArray>
 
+namespace kal::platform {
+class Object;
+}
+
 namespace kal::fuzz {
 
 void Start();
+// The application set to a controller type at the newest file version.
+void UseController(int type);
+// An object's bytes as its Serialize stores them.
+QByteArray StoredBytes(kal::platform::Object& object);
 inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -14,15 +14,6 @@ namespace {
 
 using kal::platform::Archive;
 
-QByteArray stored(kal::platform::Object& object)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Mode::Store);
-    object.Serialize(ar);
-    return buffer.data();
-}
-
 void fail(const char* what)
 {
     std::fprintf(stderr, "a stored picture that was read %s\n", what);
@@ -43,7 +34,7 @@ void checkPicture(const CZNTUserDIB& picture)
 QByteArray contentOf(CZNTUserDIB& picture)
 {
     checkPicture(picture);
-    return stored(picture);
+    return kal::fuzz::StoredBytes(picture);
 }
 
 QByteArray contentOf(CZNTUserIcon& icon)
@@ -78,7 +69,7 @@ void readStoreAndReadAgain(const QByteArray& bytes)
         return;
     const QByteArray content = contentOf(first);
     T again;
-    if (!read(stored(first), again))
+    if (!read(kal::fuzz::StoredBytes(first), again))
         fail("stores as bytes it refuses");
     if (contentOf(again) != content)
         fail("holds other pictures once stored and read again");

@@ -2,7 +2,6 @@
 // program, read the way placing reads it: the head with its counts, the
 // check against the program's special outputs, then the function's sheet.
 // A file refused on the way leaves nothing of itself behind.
-#include "appstate/zntapp.h"
 #include "fuzzsupport.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -79,10 +78,7 @@ bool placeFunction(CFBDDoc& fbd, const QByteArray& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     kal::fuzz::Start();
-    theApp().mi_TargetPLCType = 5;
-    theApp().mi_ControllerSeries = 1;
-    theApp().mi_FileVersion = 350;
-    theApp().mi_AppVersion = 350;
+    kal::fuzz::UseController(5);
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     if (!program)
         return 0;

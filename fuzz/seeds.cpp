@@ -3,7 +3,6 @@
 // kind with the display manager and the LCD picture, whole program files,
 // its code image, a catalogue, pictures and ".bmp" files, a function file,
 // Boolean and formula texts, controller replies and modem answers.
-#include "appstate/zntapp.h"
 #include "editor/blockfactory.h"
 #include "forge/encode.h"
 #include "fuzzsupport.h"
@@ -41,14 +40,6 @@ void seed(const char* target, const QString& name, const QByteArray& bytes)
         file.write(bytes);
 }
 
-void useController(int type)
-{
-    theApp().mi_TargetPLCType = type;
-    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
-    theApp().mi_FileVersion = 350;
-    theApp().mi_AppVersion = 350;
-}
-
 // The contents and the whole file of a program.
 void programSeed(const QString& name, CZNTProgram& program)
 {
@@ -68,7 +59,7 @@ void newProgramSeeds()
         for (int format : {0, 3, 2}) {
             if (format == 2 && type != 1)
                 continue;
-            useController(type);
+            kal::fuzz::UseController(type);
             CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
             if (!program)
                 continue;
@@ -133,7 +124,7 @@ void codeImageSeed(const QString& name, int type, CFBDDoc& fbd)
 void everyKindSeeds()
 {
     for (int type : {1, 5}) {
-        useController(type);
+        kal::fuzz::UseController(type);
         CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
         if (!program)
             continue;
@@ -142,15 +133,6 @@ void everyKindSeeds()
         programSeed(QStringLiteral("every-kind-type%1").arg(type), program);
         codeImageSeed(QStringLiteral("every-kind-type%1").arg(type), type, *program.mp_Fbd);
     }
-}
-
-QByteArray storedObject(kal::platform::Object& object)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Mode::Store);
-    object.Serialize(ar);
-    return buffer.data();
 }
 
 // A 256-colour ".bmp" of a grey ramp.
@@ -179,21 +161,21 @@ void pictureSeeds()
     std::unique_ptr<CZNTUserDIB> blank(CZNTUserDIB::mfs_Blank(48, 36));
     seed("bmp", "blank-16", QByteArray("\x30\x24", 2) + blank->mfC_BmpFileBytes());
     seed("bmp", "grey-256", QByteArray("\x10\x10", 2) + grey8Bmp(20, 12));
-    seed("picture", "blank-16", '\0' + storedObject(*blank));
+    seed("picture", "blank-16", '\0' + kal::fuzz::StoredBytes(*blank));
     CZNTUserDIB grey;
     if (grey.mfb_LoadBmpBytes(grey8Bmp(20, 12), 24, 12))
-        seed("picture", "grey-256", '\0' + storedObject(grey));
+        seed("picture", "grey-256", '\0' + kal::fuzz::StoredBytes(grey));
     CZNTUserIcon icon(3);
     icon.mfb_SetStateDIB(CZNTUserDIB::mfs_Blank(48, 36), 0);
     icon.mfb_SetStateDIB(CZNTUserDIB::mfs_Blank(48, 36), 1);
-    seed("picture", "icon-two-states", '\1' + storedObject(icon));
+    seed("picture", "icon-two-states", '\1' + kal::fuzz::StoredBytes(icon));
 }
 
 // A registered function's file: its head and a sheet with a gate between its
 // input and its output.
 void rufSeed()
 {
-    useController(5);
+    kal::fuzz::UseController(5);
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     if (!program)
         return;

@@ -338,8 +338,13 @@ CZNTSig* CFBDDoc::mfpC_CreateVacantSignal(CZNTFbdIoRect* slot)
     auto* sig = new CZNTSig(slot->mfC_GetRect().TopLeft(), icon, sigLetter, number, word, output, this);
     sig->mf_SetWndId(wndId);
     sig->mf_SetId(slot->mfi_GetId());
+    // A slot whose id another item holds (a damaged file or function file
+    // put it there) keeps that item; the signal made for it goes again.
+    if (!mf_AddBlockItem(slot->mfi_GetId(), sig)) {
+        delete sig;
+        return nullptr;
+    }
     slot->mf_SetIconPresent(true);
-    mf_AddBlockItem(slot->mfi_GetId(), sig);
     return sig;
 }
 

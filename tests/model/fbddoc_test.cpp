@@ -158,6 +158,24 @@ TEST_F(FbdDoc, VacantSignalsOfMainSheetAndSubSheetSlots)
     EXPECT_TRUE(table->mf_GetCandidateBits().IsEmpty());
 }
 
+TEST_F(FbdDoc, ASlotWhoseIdIsTakenGetsNoVacantSignalAndNothingIsLost)
+{
+    // A slot that a damaged file put on an id another item holds: the item
+    // stays, and the signal made for the slot is freed (the sanitizer build
+    // reports it otherwise), not handed out.
+    CFBDDoc doc;
+    auto* held = new CZNTSig(QPoint(10, 50), "INPUT", 'I', 1, 0, 0, &doc);
+    held->mf_SetId(20001);
+    ASSERT_TRUE(doc.mf_AddBlockItem(20001, held));
+    auto* slot = new CZNTFbdIoRect('I', 1, DocRect(10, 50, 34, 74), &doc);
+    slot->mf_SetId(20001);
+    EXPECT_EQ(doc.mfpC_CreateVacantSignal(slot), nullptr);
+    EXPECT_EQ(doc.mfpC_GetBlockItem(20001), held);
+    EXPECT_EQ(doc.m_BlockItems.GetCount(), 1);
+    EXPECT_FALSE(slot->mfb_IsIconPresent());
+    delete slot;
+}
+
 TEST_F(FbdDoc, BlocksRegisterInTheLinkDeviceTableByTheirKind)
 {
     CFBDDoc doc;
