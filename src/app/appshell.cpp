@@ -35,6 +35,7 @@
 #include "editor/dispmanagerdlg.h"
 #include "editor/dispmgrrepair.h"
 #include "editor/fbdview.h"
+#include "editor/hmiview.h"
 #include "editor/undobuffer.h"
 #include "editor/wordinputs.h"
 #include "editor/wordwalk.h"
@@ -176,6 +177,10 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     kal::forge::InstallMidReaders();
     mp_FbdServices = std::make_unique<CZNTAppFbdServices>(this, mp_Frame.get());
     setFbdDocServices(mp_FbdServices.get());
+    // The LCD picture offer and the embedded objects' opener, before any
+    // program is opened.
+    CHMIView::mf_InstallLCDQuestion();
+    CHMIView::mf_InstallOpenContent();
     // Controller operations: their commands and their dialogs.
     mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), [this] { return mfpC_FbdDoc(); });
     mp_Com = std::make_unique<CZNTComCommands>(mp_Frame.get());
@@ -350,6 +355,10 @@ int CZNTAppShell::ExitInstance()
     CZNTFuncBoolDlg::ms_CodeSize = nullptr;
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
     CZNTView::ms_GridDialog = nullptr;
+    // Hooks that hold the main window or this shell go with them.
+    CZNTView::ms_IconDialog = nullptr;
+    CZNTUserFuncRegDlg::ms_AskBitmapFile = nullptr;
+    CZNTFuncRTCDlg::ms_ClockCommand = nullptr;
     kal::model::setTimedNoticeHandler(nullptr);
     return 0;
 }

@@ -19,9 +19,6 @@ CHMIView::CHMIView(CHMIDoc* doc, QWidget* parent) : CZNTView(doc, parent)
 {
     setObjectName(QStringLiteral("ZNTHmiView"));
     setFocusPolicy(Qt::StrongFocus);
-    mf_InstallOpenContent();
-    mf_InstallLCDQuestion();
-    CZNTImageLibrary::mf_InstallSerializer();
     mpC_ImageLibrary = std::make_unique<CZNTImageLibrary>(this);
 }
 

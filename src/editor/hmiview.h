@@ -87,7 +87,8 @@ public:
     // Pastes clipboard bytes; FALSE when nothing was taken.
     bool mfb_PasteData(const QByteArray& bytes);
 
-    // Double-clicked objects open in the desktop's application.
+    // Double-clicked objects open in the desktop's application; the LCD
+    // picture question. The application installs both at start-up.
     static void mf_InstallOpenContent();
     static void mf_InstallLCDQuestion();
 

@@ -15,43 +15,11 @@
 #include <QFile>
 #include <QFileDialog>
 
-#include <map>
 
 using kal::platform::Archive;
 using kal::platform::ArchiveError;
 
 namespace {
-
-// Groups read with a program before its schematic had a view.
-std::map<const CHMIDoc*, std::vector<CZNTImageGroup*>>& pendingGroups()
-{
-    static std::map<const CHMIDoc*, std::vector<CZNTImageGroup*>> pending;
-    return pending;
-}
-
-CHMIView* hmiViewOf(CHMIDoc* doc)
-{
-    for (CZNTViewServices* v : doc->mf_GetViews())
-        if (auto* view = dynamic_cast<CHMIView*>(v))
-            return view;
-    return nullptr;
-}
-
-void readGroups(Archive& ar, std::vector<CZNTImageGroup*>& groups)
-{
-    const qint32 count = [&ar] {
-        qint32 n = 0;
-        ar >> n;
-        return n;
-    }();
-    if (count < 0 || count > CZNTImageGroup::kMaxMembers)
-        throw ArchiveError(ArchiveError::BadIndex);
-    for (qint32 i = 0; i < count; ++i) {
-        auto group = std::make_unique<CZNTImageGroup>();
-        group->Serialize(ar);
-        groups.push_back(group.release());
-    }
-}
 
 QString defaultSavePath(QWidget* parent, const QString& folder)
 {
@@ -65,46 +33,15 @@ QString defaultSavePath(QWidget* parent, const QString& folder)
 
 } // namespace
 
-CZNTImageLibrary::CZNTImageLibrary(CHMIView* view) : mp_View(view)
+CZNTImageLibrary::CZNTImageLibrary(CHMIView* view) : mp_View(view), mC_Groups(view->mfpC_GetHmiDoc()->mC_ImageGroups)
 {
-    auto& pending = pendingGroups();
-    const auto it = pending.find(view ? view->mfpC_GetHmiDoc() : nullptr);
-    if (it == pending.end())
-        return;
-    for (CZNTImageGroup* group : it->second) {
-        group->mi_GroupNo = ++theApp().mi_NextImageGroupId;
-        mC_Groups.SetAt(quint16(group->mi_GroupNo), group);
-    }
-    pending.erase(it);
 }
 
-CZNTImageLibrary::~CZNTImageLibrary()
-{
-    mC_Groups.deleteAll();
-}
+CZNTImageLibrary::~CZNTImageLibrary() = default;
 
 QString CZNTImageLibrary::mfs_ImageFolder()
 {
     return theApp().baseDir() + QStringLiteral("/library/image");
-}
-
-void CZNTImageLibrary::mf_InstallSerializer()
-{
-    CHMIDoc::ms_ImageLibrarySerializer = [](Archive& ar, CHMIDoc* doc) {
-        if (CHMIView* view = doc ? hmiViewOf(doc) : nullptr) {
-            view->mfpC_GetImageLibrary()->Serialize(ar);
-            return;
-        }
-        if (ar.IsStoring()) {
-            ar << qint32(0);
-            return;
-        }
-        auto& pending = pendingGroups()[doc];
-        for (CZNTImageGroup* g : pending)
-            delete g;
-        pending.clear();
-        readGroups(ar, pending);
-    };
 }
 
 void CZNTImageLibrary::mf_AddGroup(CZNTImageGroup* group)
@@ -155,22 +92,6 @@ void CZNTImageLibrary::mf_SelectGroupMembers()
             for (CZNTDrawObj* m : group->mC_Members)
                 if (!mp_View->IsSelected(m))
                     mp_View->mfi_SelectObj(m, true);
-}
-
-void CZNTImageLibrary::Serialize(Archive& ar)
-{
-    if (ar.IsStoring()) {
-        ar << qint32(mC_Groups.GetCount());
-        for (const auto& e : mC_Groups)
-            e.value->Serialize(ar);
-        return;
-    }
-    std::vector<CZNTImageGroup*> read;
-    readGroups(ar, read);
-    for (CZNTImageGroup* group : read) {
-        group->mi_GroupNo = ++theApp().mi_NextImageGroupId;
-        mC_Groups.SetAt(quint16(group->mi_GroupNo), group);
-    }
 }
 
 // ---------------------------------------------------------------- export

@@ -1,7 +1,8 @@
 #pragma once
 // The images of one schematic: groups of shapes and embedded objects filed
 // under program-wide group numbers, saved to and inserted from image files
-// (".img") in the image folder, and stored with the program.
+// (".img") in the image folder. The schematic document keeps the groups
+// and stores them with the program.
 #include "platform/archive.h"
 #include "platform/objectmap.h"
 
@@ -44,21 +45,16 @@ public:
     // everything on the schematic, as a new image.
     void mf_InsertImage(bool atMenuPoint);
 
-    // The program file's part: group count, then each group.
-    void Serialize(kal::platform::Archive& ar);
-
     static QString mfs_ImageFolder();
     // The file dialogs (folder to start in); empty when cancelled. Tests
     // replace them.
     static inline std::function<QString(QWidget*, const QString&)> ms_AskSavePath;
     static inline std::function<QString(QWidget*, const QString&)> ms_AskOpenPath;
-    // The program file's groups are read before the schematic has a view:
-    // they wait here for the view's library.
-    static void mf_InstallSerializer();
 
 private:
     void mf_PlaceImported(CZNTImageGroup* group, bool atMenuPoint);
 
     CHMIView* mp_View = nullptr;
-    kal::platform::WordObjectMap<CZNTImageGroup> mC_Groups;
+    // The schematic document's groups.
+    kal::platform::WordObjectMap<CZNTImageGroup>& mC_Groups;
 };

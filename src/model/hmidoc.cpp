@@ -8,11 +8,14 @@
 #include "model/comment.h"
 #include "model/fbddoc.h"
 #include "model/hmibaserect.h"
+#include "model/imagegroup.h"
 #include "model/messages.h"
 #include "model/sheetstorage.h"
 #include "platform/strings.h"
 
 #include <QBuffer>
+
+#include <memory>
 
 using kal::model::ShowError;
 using kal::platform::Archive;
@@ -57,6 +60,7 @@ CHMIDoc::~CHMIDoc()
     mC_Comments.deleteAll();
     mC_Shapes.deleteAll();
     mC_OleItems.deleteAll();
+    mC_ImageGroups.deleteAll();
 }
 
 bool CHMIDoc::OnNewDocument()
@@ -255,19 +259,23 @@ void CHMIDoc::mf_Store(Archive& ar)
 
 void CHMIDoc::mf_SerializeImageLibrary(Archive& ar)
 {
-    if (ms_ImageLibrarySerializer) {
-        ms_ImageLibrarySerializer(ar, this);
-        return;
-    }
     if (ar.IsStoring()) {
-        ar << qint32(0);
+        ar << qint32(mC_ImageGroups.GetCount());
+        for (const auto& e : mC_ImageGroups)
+            e.value->Serialize(ar);
         return;
     }
-    qint32 groups = 0;
-    ar >> groups;
-    // Groups need the schematic view's library to be read.
-    if (groups != 0)
+    qint32 count = 0;
+    ar >> count;
+    if (count < 0 || count > CZNTImageGroup::kMaxMembers)
         throw ArchiveError(ArchiveError::BadIndex);
+    for (qint32 i = 0; i < count; ++i) {
+        auto group = std::make_unique<CZNTImageGroup>();
+        group->Serialize(ar);
+        const int groupNo = ++theApp().mi_NextImageGroupId;
+        group->mi_GroupNo = groupNo;
+        mC_ImageGroups.SetAt(quint16(groupNo), group.release());
+    }
 }
 
 void CHMIDoc::mf_Load(Archive& ar)

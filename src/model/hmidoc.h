@@ -12,6 +12,7 @@ class CFBDDoc;
 class CZNTComment;
 class CZNTDrawObj;
 class CZNTHmiBaseRect;
+class CZNTImageGroup;
 class CZNTSpecLCDImg;
 
 class CHMIDoc : public CZNTDoc {
@@ -67,8 +68,8 @@ public:
     // At the start of a run: a program with a display block is offered the
     // picture, unless the user asked not to be asked again.
     void mf_OfferSpecLCDImg();
-    // The question: 1 Yes, 0 No; `dontShow` the box's state. The schematic
-    // view installs it.
+    // The question: 1 Yes, 0 No; `dontShow` the box's state. The application
+    // installs it at start-up.
     static inline std::function<int(bool& dontShow)> ms_AskInsertSpecLCDImg;
     // After monitoring: the picture shows its LCD area with no text.
     void mf_ResetSpecLCDImg();
@@ -98,9 +99,9 @@ public:
 
     CFBDDoc* mfpC_GetFbd() const;
 
-    // The image library of the schematic view stores itself after the FBD
-    // part; without a schematic view an empty library is written.
-    static inline std::function<void(kal::platform::Archive&, CHMIDoc*)> ms_ImageLibrarySerializer;
+    // The schematic's images, filed under program-wide group numbers; stored
+    // after the FBD part. The schematic view's image library edits them.
+    kal::platform::WordObjectMap<CZNTImageGroup> mC_ImageGroups;
 
     // ---- members
     int mb_OpenRefused = 0;
