@@ -862,6 +862,8 @@ void CZNTBlockItem::OnLButtonDblClk(unsigned)
         mp_Doc->SetModifiedFlag();
     }
     mf_InvalidateIn(nullptr);
+    // A user function wired to the item shows its comment on the pin.
+    mf_UpdateUserFuncComments();
 }
 
 void CZNTBlockItem::mf_RedrawWiring()

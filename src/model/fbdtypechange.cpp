@@ -14,6 +14,7 @@
 #include "model/sig.h"
 #include "model/mapvalues.h"
 #include "model/pin.h"
+#include "model/viewforget.h"
 #include "model/viewservices.h"
 #include "platform/messageservice.h"
 
@@ -309,6 +310,7 @@ void CFBDDoc::mf_DeleteExpandedIIO(unsigned letter)
         if (item->mfui_GetDeviceLetter() == letter)
             doomed.push_back(item);
     for (CZNTBlockItem* item : doomed) {
+        DeselectInAllViews(hmi, item);
         hmi->mf_RemoveBlockItem(item->mfi_GetId());
         delete item;
     }
@@ -389,6 +391,7 @@ void CFBDDoc::mf_DeleteRK1Blocks()
             doomed.push_back(item);
         }
         for (CZNTBlockItem* item : doomed) {
+            DeselectInAllViews(doc, item);
             doc->mf_RemoveBlockItem(item->mfi_GetId());
             delete item;
         }

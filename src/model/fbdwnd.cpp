@@ -14,6 +14,7 @@
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/sig.h"
+#include "model/viewforget.h"
 #include "model/viewservices.h"
 #include "platform/strings.h"
 
@@ -625,6 +626,9 @@ void CFBDWnd::mf_FitFrameToSlots()
 
 void CFBDWnd::mf_DeleteSlot(CZNTFbdIoRect* slot)
 {
+    // The slot takes its signal along.
+    DeselectInAllViews(mp_Doc, slot->mfpC_GetItem());
+    DeselectInAllViews(mp_Doc, slot);
     mC_IoRects.RemoveKey(quint16(slot->mfi_GetId()));
     mC_PinOrder.removeOne(slot->mfi_GetId());
     delete slot;

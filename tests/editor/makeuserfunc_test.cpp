@@ -18,6 +18,7 @@
 #include "model/pin.h"
 #include "model/userfunc.h"
 
+#include <QLineEdit>
 #include <QMenu>
 
 #include <map>
@@ -293,6 +294,33 @@ TEST_F(MakeUserFunc, ChangedCommentsReachTheSignalsInsideTheFunction)
     services->mf_UpdateUserFuncComments(source);
     theApp().mb_SimulationRunning = 0;
     EXPECT_EQ(signalOf(0)->mfC_GetComment(), QByteArray("PUMP"));
+}
+
+// The comment typed in the signal dialog of a gate that feeds a function
+// shows on the function's pin signal at once.
+TEST_F(MakeUserFunc, ACommentTypedInTheSignalDialogReachesThePinSignalInside)
+{
+    CZNTBlockItem* source = gate({300, 300});
+    CZNTBlockItem* g1 = gate({600, 300});
+    CZNTBlockItem* g2 = gate({720, 300});
+    wire(source, 4, g1, 0);
+    wire(g1, 4, g2, 0);
+    wire(g2, 4, gate({1000, 300}), 0);
+    foldFramed(DocRect(570, 270, 800, 380));
+    CZNTUserFunc* uf = made();
+    ASSERT_TRUE(uf);
+    CFBDWnd* inside = fbd()->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()));
+    ASSERT_TRUE(inside);
+    CZNTBlockItem* pinSignal = fbd()->mfpC_GetBlockItem(inside->mfi_GetIoRectIdOfPin(0));
+    ASSERT_TRUE(pinSignal);
+
+    whenDialog([](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("IDC_8025"))->setText(QStringLiteral("PUMP"));
+        d->accept();
+    });
+    doubleClick(source);
+    EXPECT_EQ(source->mfC_GetComment(), QByteArray("PUMP"));
+    EXPECT_EQ(pinSignal->mfC_GetComment(), QByteArray("PUMP"));
 }
 
 } // namespace

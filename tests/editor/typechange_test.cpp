@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -167,6 +168,51 @@ TEST_F(TypeChange, ExpansionSlotsAndTheirSchematicItems)
     // The expansion outputs follow the outputs of the new type.
     const QList<CZNTFbdIoRect*> outputs = sheet()->mf_GetColumn(false);
     EXPECT_EQ(outputs.back()->mfui_GetLetter(), unsigned('P'));
+}
+
+// A selected item that a change of type removes leaves the selection of
+// its view first: a slot's signal, a marker the first series lacks, an
+// expansion item of the schematic.
+TEST_F(TypeChange, ItemsTheChangeRemovesLeaveTheSelection)
+{
+    auto schematicView = [this] { return qobject_cast<CZNTView*>(shell.mfpC_SchematicFrame()->widget()); };
+    struct Case {
+        int from, to;
+        std::function<void()> select;
+        bool schematic;
+    };
+    const Case cases[] = {
+        {2, 0, [this] { click(slotCentre('I', 12)); }, false},
+        {3, 0,
+         [this] {
+             auto* m8 = new CZNTSig(QPoint(200, 300), "INPUT S", 'M', 8, 0, 0, fbd());
+             const int id = fbd()->mfi_CreateBlockItemsId('M', 8, nullptr);
+             m8->mf_SetId(id);
+             m8->mf_SetWndId(0);
+             m8->mf_CreatePins();
+             ASSERT_TRUE(fbd()->mf_AddBlockItem(id, m8));
+             view()->mfi_SelectObj(m8, false);
+             messages.answer(kal::platform::IdYes);
+         },
+         false},
+        {7, 6,
+         [&] {
+             addSchematicItem('J', 16, 10016);
+             schematicView()->mfi_SelectObj(fbd()->mfpC_GetPartnerDoc()->mfpC_GetBlockItem(10016), false);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        scriptCodeSize(100, 3);
+        newProgram(c.from);
+        c.select();
+        CZNTView* selecting = c.schematic ? schematicView() : static_cast<CZNTView*>(view());
+        ASSERT_EQ(selecting->mfi_GetSelectedCount(), 1);
+        changeTo(c.to);
+        EXPECT_EQ(fbd()->mfui_GetTargetPLC(), unsigned(c.to));
+        EXPECT_EQ(selecting->mfi_GetSelectedCount(), 0);
+    }
 }
 
 TEST_F(TypeChange, OnlyAProgramThatFitsMovesToTheFirstSeries)
