@@ -148,14 +148,17 @@ void CZNTFBDPrinter::mf_PrintPage(QPainter& painter, int page)
 void CZNTFBDPrinter::mf_DrawFooter(QPainter& painter, const Page& page, const QString& text) const
 {
     painter.save();
+    // The footer stands in the bottom margin. Where the margin is too
+    // narrow for its place above the paper's edge (a page at 100 % is),
+    // it goes just below the picture instead of over its last row.
     QPoint at;
     if (mb_AutoZoom) {
         // The footer keeps its size whatever the scale of the picture.
         const Page full = mf_PageAt(kUnitsAt100);
         painter.setTransform(mfC_PageTransform(mC_Device, full.extent));
-        at = QPoint(full.area.left + 45, full.area.bottom - 30);
+        at = QPoint(full.area.left + 45, std::max(full.area.bottom - 30, full.draw.bottom + 1));
     } else {
-        at = QPoint(page.area.left + 45, page.area.bottom - 35);
+        at = QPoint(page.area.left + 45, std::max(page.area.bottom - 35, page.draw.bottom + 1));
     }
     painter.setClipping(false);
     painter.setFont(mfC_GetPrintFont());

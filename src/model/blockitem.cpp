@@ -11,6 +11,7 @@
 #include "model/messages.h"
 #include "model/onlineservices.h"
 #include "model/pin.h"
+#include "model/statepicture.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
 #include "platform/collections.h"
@@ -542,7 +543,8 @@ void CZNTBlockItem::mf_DrawIcon(ZNTPaintContext& dc)
 {
     const DocRect icon = mfC_GetIconRect();
     if (mp_Doc)
-        mp_Doc->mfb_DrawIcon(dc.painter, mC_IconName, icon.TopLeft(), mi_IconState, dc.printing);
+        DrawStatePicture(dc.painter, mC_IconName, QRect(icon.left, icon.top, icon.Width(), icon.Height()), mi_IconState,
+                         dc.printing);
     // A one-unit black frame around the icon.
     QPainter* p = dc.painter;
     const QPen penBefore = p->pen();

@@ -6,10 +6,10 @@
 #include "model/dochost.h"
 #include "model/grid.h"
 #include "model/iorect.h"
-#include "model/labeltext.h"
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/settingsstore.h"
+#include "model/statepicture.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
 #include "platform/missingservice.h"
@@ -300,15 +300,8 @@ bool CZNTDoc::mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name
 
 bool CZNTDoc::mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, bool printing) const
 {
-    if (!painter)
-        return false;
-    // Printing always shows the OFF picture.
-    const int shown = printing ? 0 : (state == 1 ? 1 : 0);
-    if (!mfb_DrawUserOrSystemIcon(painter, name, pos, shown))
-        return false;
-    if (!printing)
-        CZNTLabelText::mf_DrawStateWord(painter, name, pos, QSize(24, 24), state);
-    return true;
+    // Callers that know no other size have a signal's.
+    return DrawStatePicture(painter, name, QRect(pos, QSize(24, 24)), state, printing);
 }
 
 // ---------------------------------------------------------------- time and dates

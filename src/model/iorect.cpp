@@ -11,7 +11,10 @@
 #include "platform/strings.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 using kal::platform::Archive;
 
@@ -123,12 +126,22 @@ void CZNTFbdIoRect::mf_DrawLabel(ZNTPaintContext& dc)
     QFont font(QStringLiteral("Times New Roman"));
     font.setStyleHint(QFont::Serif);
     CZNTLabelText::mf_SetHeight(font, 14);
+    const QPoint pos = mfC_GetLabelPos(dc.printing);
+    const QString text = kal::platform::fromCp1251(mfC_GetLabel(mi_WndId != 0, inputs, outputs));
+    // An input's label ends before its slot. Its place leaves "EI 01" no
+    // more room than the text takes at this height, and with whole-pixel
+    // font sizes it would run under the slot: a label wider than the room
+    // left of its slot is narrowed to it.
+    if (mfb_IsInputSlot()) {
+        const int room = mC_Rect.left - 1 - pos.x();
+        const int width = QFontMetrics(font).horizontalAdvance(text);
+        if (room > 0 && width > room)
+            font.setStretch(std::max(50, 100 * room / width));
+    }
     dc.painter->save();
     dc.painter->setFont(font);
     dc.painter->setPen(Qt::black);
-    const QPoint pos = mfC_GetLabelPos(dc.printing);
-    dc.painter->drawText(QRect(pos, QSize(200, 20)), Qt::AlignLeft | Qt::AlignTop,
-                         kal::platform::fromCp1251(mfC_GetLabel(mi_WndId != 0, inputs, outputs)));
+    dc.painter->drawText(QRect(pos, QSize(200, 20)), Qt::AlignLeft | Qt::AlignTop, text);
     dc.painter->restore();
 }
 

@@ -13,6 +13,7 @@
 #include "model/pin.h"
 #include "model/sheetstorage.h"
 #include "model/sig.h"
+#include "model/statepicture.h"
 #include "model/viewservices.h"
 #include "platform/paths.h"
 
@@ -457,7 +458,7 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
     const DocRect icon = mfC_GetIconRect();
     const QRect r(icon.left, icon.top, icon.Width(), icon.Height());
     if (mp_Doc)
-        mp_Doc->mfb_DrawIcon(painter, drawn, r.topLeft(), mi_IconState, dc.printing);
+        DrawStatePicture(painter, drawn, r, mi_IconState, dc.printing);
     painter->save();
     painter->setPen(Qt::black);
     painter->setBrush(Qt::NoBrush);

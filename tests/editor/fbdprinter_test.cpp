@@ -2,6 +2,7 @@
 // icon information table with its carry-overs, the link-device tables, and
 // a program that is the same after printing as before.
 #include "editor/fbdprinter.h"
+#include "editor/printmapping.h"
 
 #include "common/pdftext.h"
 #include "appstate/zntapp.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -231,6 +233,33 @@ TEST_F(PrintedPages, PrintingMovesNothing)
         EXPECT_FALSE(pages.isEmpty());
         EXPECT_EQ(layoutOf(fbd()), before);
     }
+}
+
+TEST_F(PrintedPages, TheFooterOfASheetPageStandsBelowThePictureInTheBottomMargin)
+{
+    // A sheet longer than a page at 100 %: its first page is drawn to the
+    // drawing area's lower edge, where the footer must not cover it.
+    fbd()->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 442, 2000));
+    const ZNTPrintDevice device = ZNTPrintDevice::mfs_Paper(210, 297, 150);
+    QImage page(device.horzRes, device.vertRes, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        CZNTFBDPrinter job(fbd(), device, only(&ZNTPrintOptions::mb_PrintFbd));
+        job.mf_CountPages();
+        ASSERT_GE(job.mfi_GetTotalPages(), 2);
+        QPainter painter(&page);
+        job.mf_PrintPage(painter, 1);
+    }
+    const QTransform toDevice = mfC_PageTransform(device, kUnitsAt100);
+    const DocRect area = mfC_DeviceAreaInUnits(device, kUnitsAt100);
+    const DocRect draw = mf_GetPrintableRect(device, kUnitsAt100);
+    const QPoint below = toDevice.map(QPoint(area.left + 45, draw.bottom + 1));
+    const QPoint end = toDevice.map(QPoint(area.left + 400, area.bottom));
+    bool ink = false;
+    for (int y = below.y(); y < std::min(end.y(), page.height()); ++y)
+        for (int x = below.x(); x < end.x(); ++x)
+            ink = ink || qGray(page.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink) << "the footer is printed under the picture, above the paper's edge";
 }
 
 TEST(PrintTextBoxes, LinesBreakAtTheBoxWidthAndEveryWidthEnds)

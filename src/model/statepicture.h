@@ -1,0 +1,13 @@
+#pragma once
+// A device's picture in a state as a sheet shows it. On screen a watched
+// device also gets "OFF" or "ON" beside its picture, placed by the size the
+// picture has on the sheet (a gate's is taller than a signal's, and its block
+// number stands where a short picture's word would).
+#include <QByteArray>
+#include <QRect>
+
+class QPainter;
+
+// Draws the picture of `name` at `picture`'s top left, the OFF picture on
+// paper; FALSE when there is no picture.
+bool DrawStatePicture(QPainter* painter, const QByteArray& name, const QRect& picture, int state, bool printing);
