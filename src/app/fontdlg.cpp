@@ -2,10 +2,13 @@
 
 #include "model/doc.h"
 #include "model/helpbutton.h"
+#include "platform/codepage.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 
 CZNTFontDlg::CZNTFontDlg(const QFont& initial, QWidget* parent) : QFontDialog(initial, parent)
@@ -13,6 +16,14 @@ CZNTFontDlg::CZNTFontDlg(const QFont& initial, QWidget* parent) : QFontDialog(in
     setObjectName(QStringLiteral("IDD_FONT"));
     setOption(QFontDialog::DontUseNativeDialog);
     setOption(QFontDialog::ScalableFonts);
+    // Faces are chosen for the program's own code page: the script list
+    // and its label are not offered.
+    for (QComboBox* scripts : findChildren<QComboBox*>()) {
+        scripts->hide();
+        for (QLabel* label : findChildren<QLabel*>())
+            if (label->buddy() == scripts)
+                label->hide();
+    }
     auto* box = findChild<QDialogButtonBox*>();
     auto* asDefault = new QPushButton(kal::platform::LoadString(61818), this);
     asDefault->setObjectName(QStringLiteral("IDC_34479"));
@@ -47,14 +58,14 @@ namespace kal::app {
 
 void OnDisplayFont(CZNTDoc* doc, QWidget* parent)
 {
-    QFont initial(QString::fromLocal8Bit(CZNTDoc::mC_FontName), CZNTDoc::mi_FontSize);
+    QFont initial(kal::platform::fromCp1251(CZNTDoc::mC_FontName), CZNTDoc::mi_FontSize);
     initial.setBold(CZNTDoc::mi_FontWeight >= 700);
     initial.setItalic(CZNTDoc::mb_FontItalic != 0);
     CZNTFontDlg dialog(initial, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QFont font = dialog.selectedFont();
-    CZNTDoc::mC_FontName = font.family().toLocal8Bit();
+    CZNTDoc::mC_FontName = kal::platform::toCp1251(font.family());
     CZNTDoc::mi_FontSize = font.pointSize() > 0 ? font.pointSize() : CZNTDoc::mi_FontSize;
     CZNTDoc::mi_FontWeight = font.weight() >= QFont::Bold ? 700 : 400;
     CZNTDoc::mb_FontItalic = font.italic() ? 1 : 0;

@@ -37,6 +37,17 @@ QDialogButtonBox* standardButtons(QDialog* dlg, int helpContext)
     return buttons;
 }
 
+// These settings travel with the program: a changed one marks it modified,
+// so closing it asks before the change is lost.
+template <class T>
+void StoreSetting(CFBDDoc& doc, T& setting, T value)
+{
+    if (setting == value)
+        return;
+    setting = value;
+    doc.SetModifiedFlag();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- language
@@ -70,7 +81,7 @@ void CZNTLanguageDlg::accept()
 {
     mi_Language = mp_Group->checkedId();
     if (mp_Doc)
-        mp_Doc->mi_DisplayLanguage = mi_Language;
+        StoreSetting(*mp_Doc, mp_Doc->mi_DisplayLanguage, mi_Language);
     QDialog::accept();
 }
 
@@ -93,7 +104,7 @@ CZNTMenuKeyDlg::CZNTMenuKeyDlg(CFBDDoc* doc, QWidget* parent) : QDialog(parent),
 void CZNTMenuKeyDlg::accept()
 {
     if (mp_Doc)
-        mp_Doc->mi_MenuKeys = mp_EscOk->isChecked() ? 1 : 0;
+        StoreSetting(*mp_Doc, mp_Doc->mi_MenuKeys, mp_EscOk->isChecked() ? 1 : 0);
     QDialog::accept();
 }
 
@@ -226,9 +237,9 @@ bool CZNTRadioClockDlg::mfb_ReadyToStore(double& offset)
 
 void CZNTRadioClockDlg::mf_Store(double offset)
 {
-    mp_Doc->mb_UseDCF77 = mp_Dcf77->isChecked() ? 1 : 0;
-    mp_Doc->mi_AntennaInput = mp_Input->currentIndex();
-    mp_Doc->md_RadioClockOffset = offset;
+    StoreSetting(*mp_Doc, mp_Doc->mb_UseDCF77, mp_Dcf77->isChecked() ? 1 : 0);
+    StoreSetting(*mp_Doc, mp_Doc->mi_AntennaInput, mp_Input->currentIndex());
+    StoreSetting(*mp_Doc, mp_Doc->md_RadioClockOffset, offset);
 }
 
 void CZNTRadioClockDlg::accept()
@@ -248,6 +259,7 @@ void CZNTRadioClockDlg::OnWriteToController()
         return;
     const int savedUse = mp_Doc->mb_UseDCF77, savedInput = mp_Doc->mi_AntennaInput;
     const double savedOffset = mp_Doc->md_RadioClockOffset;
+    const bool savedModified = mp_Doc->IsModified();
     mf_Store(offset);
     if (!ms_WriteToController)
         kal::platform::ReportMissingService("radio clock write");
@@ -259,5 +271,6 @@ void CZNTRadioClockDlg::OnWriteToController()
     mp_Doc->mb_UseDCF77 = savedUse;
     mp_Doc->mi_AntennaInput = savedInput;
     mp_Doc->md_RadioClockOffset = savedOffset;
+    mp_Doc->SetModifiedFlag(savedModified);
     QDialog::reject();
 }

@@ -111,18 +111,19 @@ void CZNTInitCommandDlg::mf_OnDelayEdited(const QString& text)
 
 void CZNTInitCommandDlg::accept()
 {
+    // The command is checked first, then the delay, as the fields stand.
+    if (mp_Command->text().size() > kCommandMax) {
+        kal::platform::ShowMessageText(QStringLiteral("Введите не более %1 символов.").arg(kCommandMax), MessageIcon::Warning);
+        mp_Command->setFocus();
+        mp_Command->selectAll();
+        return;
+    }
     bool number = false;
     const int delay = mp_Delay->text().trimmed().toInt(&number);
     if (!number || delay < 0 || delay > kDelayMax) {
         kal::platform::ShowMessageText(QStringLiteral("Введите целое число от 0 до 10."), MessageIcon::Warning);
         mp_Delay->setFocus();
         mp_Delay->selectAll();
-        return;
-    }
-    if (mp_Command->text().size() > kCommandMax) {
-        kal::platform::ShowMessageText(QStringLiteral("Введите не более %1 символов.").arg(kCommandMax), MessageIcon::Warning);
-        mp_Command->setFocus();
-        mp_Command->selectAll();
         return;
     }
     mC_Command = mp_Command->text();

@@ -109,6 +109,7 @@ TEST_F(OptionDialogs, RadioClockOffsets)
         messages.clear();
         fbd()->mb_UseDCF77 = 1;
         fbd()->md_RadioClockOffset = 0;
+        fbd()->SetModifiedFlag(false);
         run(kal::app::cmd::OptRadioClock, [&](QDialog* d) {
             auto* dlg = static_cast<CZNTRadioClockDlg*>(d);
             dlg->mp_Offset->setText(c.text);
@@ -118,6 +119,7 @@ TEST_F(OptionDialogs, RadioClockOffsets)
                 dlg->reject();
         });
         EXPECT_EQ(fbd()->md_RadioClockOffset, c.stored ? 5.5 : 0.0) << c.text;
+        EXPECT_EQ(fbd()->IsModified(), c.stored) << c.text;
         EXPECT_EQ(messages.ids().contains(61958), !c.stored && QString(c.text) != "24") << c.text;
     }
 }
@@ -146,8 +148,14 @@ TEST_F(OptionDialogs, RadioClockSpinSwitchAndOff)
     EXPECT_EQ(fbd()->mi_AntennaInput, 0); // "I01"
 }
 
+// A setting changed in these dialogs travels with the program: it is marked
+// modified, so closing it asks first; OK without a change leaves it as it was.
 TEST_F(OptionDialogs, LanguageAndMenuKeys)
 {
+    fbd()->mi_DisplayLanguage = 0;
+    fbd()->SetModifiedFlag(false);
+    run(kal::app::cmd::OptLanguage, [](QDialog* d) { d->accept(); });
+    EXPECT_FALSE(fbd()->IsModified());
     fbd()->mi_DisplayLanguage = 9;
     run(kal::app::cmd::OptLanguage, [](QDialog* d) {
         EXPECT_TRUE(d->findChild<QRadioButton*>("IDC_8587")->isChecked());
@@ -155,7 +163,9 @@ TEST_F(OptionDialogs, LanguageAndMenuKeys)
         d->accept();
     });
     EXPECT_EQ(fbd()->mi_DisplayLanguage, 6);
+    EXPECT_TRUE(fbd()->IsModified());
     fbd()->mi_MenuKeys = 1;
+    fbd()->SetModifiedFlag(false);
     run(kal::app::cmd::OptMenuKeys, [](QDialog* d) {
         auto* box = d->findChild<QCheckBox*>("IDC_8591");
         EXPECT_TRUE(box->isChecked());
@@ -163,6 +173,7 @@ TEST_F(OptionDialogs, LanguageAndMenuKeys)
         d->accept();
     });
     EXPECT_EQ(fbd()->mi_MenuKeys, 0);
+    EXPECT_TRUE(fbd()->IsModified());
 }
 
 } // namespace
@@ -178,6 +189,8 @@ TEST_F(OptionDialogs, TheDisplayFontAsksBeforeBecomingTheDefaultAndTheLastAnswer
     unsigned expected = 0;
     run(kal::app::cmd::OptDisplayFont, [&](QDialog* d) {
         auto* dlg = static_cast<CZNTFontDlg*>(d);
+        for (QComboBox* list : dlg->findChildren<QComboBox*>())
+            EXPECT_FALSE(list->isVisibleTo(dlg)) << "no script list";
         QFont bold = dlg->currentFont();
         bold.setBold(true);
         bold.setItalic(false);

@@ -212,10 +212,17 @@ TEST_F(GsmDialog, ModemInitDialogChecksItsFieldsAndPicksFromTheFile)
     EXPECT_EQ(messages.ids(), QList<unsigned>{13257});
     EXPECT_EQ(delay->selectedText(), QStringLiteral("a"));
     messages.clear();
+    // Both wrong: the command is refused first.
     delay->setText(QStringLiteral("11"));
+    command->setText(QString(65, QLatin1Char('A')));
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(command->selectedText().size(), 65);
+    EXPECT_FALSE(delay->hasSelectedText());
     command->setText(QString(64, QLatin1Char('A')));
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(delay->selectedText(), QStringLiteral("11"));
     delay->setText(QStringLiteral("10"));
     command->setText(QString(65, QLatin1Char('A')));
     dialog.accept();
@@ -236,7 +243,7 @@ TEST_F(GsmDialog, ModemInitDialogChecksItsFieldsAndPicksFromTheFile)
     EXPECT_EQ(command->text(), QStringLiteral("ATE0Q1&B1&D0&H0&I0&R1&S0S0=2S15=8&W"));
     dialog.accept();
     EXPECT_EQ(dialog.mfi_GetDelay(), 10);
-    EXPECT_EQ(messages.ids().size(), 2); // the two refusals
+    EXPECT_EQ(messages.ids().size(), 3); // the three refusals
 }
 
 TEST_F(GsmDialog, ChoosingFromAMissingOrEmptyFileSaysWhy)
@@ -253,6 +260,20 @@ TEST_F(GsmDialog, ChoosingFromAMissingOrEmptyFileSaysWhy)
     QFile written(CZNTModelFile(ModelFileKind::Modem).mfs_Path());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), CZNTModelFile::mfC_DefaultContents(ModelFileKind::Modem));
+    written.close();
+
+    // A damaged file (no comma between the quoted parts) is offered anew and
+    // replaced whole.
+    for (const QByteArray damaged : {QByteArray("; no section\r\n1=\"A\",\"AT\"\r\n"), QByteArray("[Modem]\r\n1=\"A\" \"AT\"\r\n")}) {
+        messages.clear();
+        writeFile(ModelFileKind::Modem, damaged);
+        messages.answer(kal::platform::IdYes);
+        dialog.OnChooseInitCommand();
+        EXPECT_EQ(messages.ids(), (QList<unsigned>{13252, 13253})) << damaged.constData();
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), CZNTModelFile::mfC_DefaultContents(ModelFileKind::Modem));
+        written.close();
+    }
 }
 
 TEST(ModemInitChoice, LongCommandsAreRefused)
