@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "userfunc/catalogue.h"
 #include "userfunc/ui/userfuncregdlg.h"
+#include "userfunc/usericon.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <QtEndian>
 
@@ -159,16 +161,75 @@ TEST_F(UserFuncLib, TheRegistrationDialogRefusesNamesThatAreTaken)
     // Registering the first again under its own name asks first: No keeps
     // the dialog open, Yes replaces and keeps entry 1.
     messages.clear();
+    messages.answer(kal::platform::IdOk);
     messages.answer(kal::platform::IdNo);
     messages.answer(kal::platform::IdYes);
     registerAt(centre(first), [this](QDialog* d) {
-        d->findChild<QLineEdit*>("IDC_8452")->setText("Pump");
+        // The name cleared in its edit is no name, whatever the list held.
+        auto* name = d->findChild<QLineEdit*>("IDC_8452");
+        ASSERT_EQ(name->text(), QStringLiteral("Pump"));
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        d->accept();
+        EXPECT_TRUE(d->isVisible());
+        name->setText("Pump");
         d->accept();
         EXPECT_TRUE(d->isVisible());
         d->accept();
     });
-    EXPECT_EQ(messages.ids(), (QList<unsigned>{61478, 61478}));
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{61460, 61478, 61478}));
     EXPECT_EQ(catalogue("Button Count"), QByteArray("1"));
+}
+
+// Names the dialog refuses, typed as a user types them: a user signal's
+// name, a function registered for the other series, and no name at all
+// (cleared in the edit, where the list's old entry must not stand in).
+TEST_F(UserFuncLib, TheRegistrationDialogRefusesSignalNamesOtherSeriesFunctionsAndNoName)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    CZNTUserFunc* pump = placePump({base.left + 150, base.top + 100});
+    ASSERT_TRUE(pump);
+    ASSERT_EQ(theApp().mi_ControllerSeries.load(), 1);
+    QDir().mkpath(theApp().userFuncDir());
+    QFile inf(libFile("UserFunc.inf"));
+    ASSERT_TRUE(inf.open(QIODevice::WriteOnly));
+    inf.write("[Button Info]\r\nButton Count=1\r\nButton1=Valve\r\nController Type1=0\r\n");
+    inf.close();
+    QFile ruf(libFile("Valve.ruf"));
+    ASSERT_TRUE(ruf.open(QIODevice::WriteOnly));
+    ruf.close();
+    ASSERT_TRUE(CZNTDoc::mfb_AddUserIcon("Lamp", new CZNTUserIcon(0)));
+
+    struct Case {
+        QString name; // typed into the name edit
+        unsigned message;
+        QString text; // the message as shown, where it takes an argument
+    };
+    const Case cases[] = {
+        {QStringLiteral("Lamp"), 61602, {}},
+        {QStringLiteral("Valve"), 61701, QStringLiteral("Функция с таким именем уже имеется в RK ")},
+        {QStringLiteral(""), 61460, {}},
+    };
+    registerAt(centre(pump), [&](QDialog* d) {
+        auto* name = d->findChild<QLineEdit*>("IDC_8452");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name.toStdString());
+            messages.clear();
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClick(name, Qt::Key_Backspace);
+            QTest::keyClicks(name, c.name);
+            d->accept();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(messages.ids(), QList<unsigned>{c.message});
+            if (!c.text.isEmpty() && !messages.ids().isEmpty())
+                EXPECT_EQ(messages.last().text, c.text);
+        }
+        d->reject();
+    });
+    EXPECT_EQ(catalogue("Button Count"), QByteArray("1"));
+    CZNTDoc::mf_RemoveUserIcon("Lamp", 0);
 }
 
 TEST_F(UserFuncLib, PlacingARegisteredFunctionBuildsItFromItsFile)

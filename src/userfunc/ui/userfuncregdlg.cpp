@@ -34,10 +34,11 @@ QString controlName(int id) { return QStringLiteral("IDC_%1").arg(id); }
 
 constexpr int kPictureSize = 36;
 
+// A state without a picture shows the blank one.
 QPixmap pictureOf(const CZNTUserDIB* dib)
 {
     if (!dib)
-        return QPixmap(kPictureSize, kPictureSize);
+        return QPixmap::fromImage(std::unique_ptr<CZNTUserDIB>(CZNTUserDIB::mfs_Blank(kPictureSize, kPictureSize))->mfC_GetImage());
     return QPixmap::fromImage(dib->mfC_GetImage());
 }
 
@@ -107,6 +108,7 @@ CZNTUserFuncRegDlg::CZNTUserFuncRegDlg(ZNTUFRegRequest& request, QWidget* parent
     connect(buttons, &QDialogButtonBox::rejected, this, &CZNTUserFuncRegDlg::reject);
     layout->addWidget(buttons);
 
+    connect(mp_Name, &QLineEdit::textEdited, this, &CZNTUserFuncRegDlg::mf_OnNameEdited);
     connect(mp_List, &QComboBox::activated, this, [this](int index) {
         mf_ChooseText(toCp1251(mp_List->itemText(index)));
         if (!mp_Name->text().isEmpty())
@@ -203,6 +205,21 @@ void CZNTUserFuncRegDlg::mf_Fill()
     mC_StartName = toCp1251(mp_Name->text());
 }
 
+// The entry of the function being named follows the two edits: the old
+// entry of its label goes and the edited one is the list's last and current.
+void CZNTUserFuncRegDlg::mf_OnNameEdited()
+{
+    const QString label = mp_Label->text();
+    const QString current = label + QStringLiteral("        ") + mp_Name->text();
+    for (int i = 0; i < mp_List->count(); ++i)
+        if (!label.isEmpty() && mp_List->itemText(i).startsWith(label, Qt::CaseInsensitive)) {
+            mp_List->removeItem(i);
+            break;
+        }
+    mp_List->addItem(current);
+    mp_List->setCurrentIndex(mp_List->count() - 1);
+}
+
 void CZNTUserFuncRegDlg::mf_ShowIcons(const QByteArray& name)
 {
     auto* icon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon(name));
@@ -290,6 +307,11 @@ void CZNTUserFuncRegDlg::accept()
     if (!mfb_CheckName(trimmed))
         return;
     m_Request.name = trimmed;
+    // A name that is a whole entry, with no picture chosen, has nothing to write.
+    if (mp_List->findText(fromCp1251(trimmed), Qt::MatchFixedString) >= 0 && !m_Request.pictureLoaded) {
+        QDialog::accept();
+        return;
+    }
     mf_WriteIconFiles(trimmed);
     QDialog::accept();
 }

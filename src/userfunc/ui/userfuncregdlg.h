@@ -44,6 +44,7 @@ private:
     void mf_Fill();
     QByteArray mf_MarkedEntry(QByteArray entry) const;
     void mf_ChooseText(const QByteArray& text);
+    void mf_OnNameEdited();
     void mf_ShowIcons(const QByteArray& name);
     void mf_Browse(int state);
     void mf_WriteIconFiles(const QByteArray& name);
