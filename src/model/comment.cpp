@@ -218,6 +218,9 @@ void CZNTComment::OnLButtonDblClk(unsigned)
         return;
     const bool changed = text != mC_Text;
     mC_Text = text;
-    if (changed && mp_Doc)
-        mp_Doc->UpdateAllViews();
+    if (!changed || !mp_Doc)
+        return;
+    // A new text is an edit of the program: closing asks to save it.
+    mp_Doc->SetModifiedFlag();
+    mp_Doc->UpdateAllViews();
 }

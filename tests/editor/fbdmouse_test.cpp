@@ -9,6 +9,7 @@
 #include "model/fbdbaserect.h"
 #include "model/grid.h"
 
+#include <QPlainTextEdit>
 #include <QWheelEvent>
 
 namespace {
@@ -161,7 +162,32 @@ TEST_F(FbdMouse, ADoubleClickOpensTheObjectsOwnDialog)
         d->reject();
     });
     QTest::mouseDClick(port(), Qt::LeftButton, {}, client({350, 240}));
-    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown, QStringLiteral("IDD_1384"));
+}
+
+// A comment's new text is an edit of the program (closing asks to save
+// it); OK on the same text, or Cancel, changes nothing.
+TEST_F(FbdMouse, ANewCommentTextMarksTheProgramModified)
+{
+    auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
+    note->mf_SetWndId(0);
+    note->mf_SetText("Pump");
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    const struct {
+        const char* typed;
+        bool ok, modified;
+    } cases[] = {{"Pump", true, false}, {"Valve", false, false}, {"Pump\nValve", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fbd()->SetModifiedFlag(false);
+        whenDialog([&c](QDialog* d) {
+            d->findChild<QPlainTextEdit*>("IDC_8430")->setPlainText(QString::fromLatin1(c.typed));
+            c.ok ? d->accept() : d->reject();
+        });
+        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({350, 240}));
+        EXPECT_EQ(fbd()->IsModified(), c.modified);
+    }
+    EXPECT_EQ(note->mfC_GetText(), QByteArray("Pump\r\nValve"));
 }
 
 TEST_F(FbdMouse, SelectAllTakesBlocksAndCommentsButNotVacantSignals)
