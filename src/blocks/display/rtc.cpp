@@ -339,9 +339,12 @@ void CZNTFuncRTC::mf_ChangeSeries(int oldSeries, int newSeries)
 {
     if (oldSeries == newSeries)
         return;
-    if (newSeries == 0)
+    if (newSeries == 0) {
         mf_RemoveWordOutputPin();
-    else
+        // The first series has no maintenance check; its dialog no longer
+        // shows one that could be cleared.
+        mi_Mainte = 0;
+    } else
         mf_AddWordOutputPin();
 }
 

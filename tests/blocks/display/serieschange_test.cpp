@@ -5,6 +5,7 @@
 #include "app/commandids.h"
 #include "blocks/analog/gain.h"
 #include "blocks/display/display.h"
+#include "blocks/display/rtc.h"
 #include "blocks/logic/counter.h"
 #include "editor/editorshell.h"
 
@@ -106,6 +107,21 @@ TEST_F(DisplaySeriesChange, TheFirstSeriesKeepsSpaceToBraceAndDateAndTimeColumns
         EXPECT_EQ(blocks[i]->mfC_GetText(), cases[i].textAfter) << "row " << i;
         EXPECT_EQ(blocks[i]->mfui_GetPositionX(), cases[i].xAfter) << "row " << i;
     }
+}
+
+// A time switch leaves its word output and its maintenance check behind in
+// the first series; the way back gives it the word output again, unchecked.
+TEST_F(DisplaySeriesChange, ATimeSwitchLosesItsWordOutputAndMaintenanceCheck)
+{
+    auto* clock = addBlock<CZNTFuncRTC>({100, 60});
+    ASSERT_EQ(clock->mfi_GetNoOfPins(), 2);
+    clock->mf_SetMainte(1);
+    changeTo(0);
+    EXPECT_EQ(clock->mfi_GetNoOfPins(), 1);
+    EXPECT_EQ(clock->mfi_GetMainte(), 0);
+    changeTo(3);
+    EXPECT_EQ(clock->mfi_GetNoOfPins(), 2);
+    EXPECT_EQ(clock->mfi_GetMainte(), 0);
 }
 
 } // namespace
