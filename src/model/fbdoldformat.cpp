@@ -11,6 +11,7 @@
 #include "model/fbdtitlerect.h"
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
+#include "model/viewforget.h"
 #include "model/viewservices.h"
 #include "model/mapvalues.h"
 
@@ -67,9 +68,17 @@ void removeItems(CZNTDoc* doc, Pick pick)
         if (pick(item))
             doomed.push_back(item);
     for (CZNTBlockItem* item : doomed) {
+        DeselectInAllViews(doc, item);
         doc->mf_RemoveBlockItem(item->mfi_GetId());
         delete item;
     }
+}
+
+void deleteComments(CZNTDoc* doc, kal::platform::WordObjectMap<CZNTComment>& comments)
+{
+    for (CZNTComment* comment : valuesOf(comments))
+        DeselectInAllViews(doc, comment);
+    comments.deleteAll();
 }
 
 void clearUndoAndRedraw(CZNTDoc* doc)
@@ -137,9 +146,9 @@ void CFBDDoc::mf_RemoveComments()
 {
     // Only the main sheet's comments go; a sub-sheet keeps its own.
     if (CFBDWnd* main = mfpC_GetFBDWindow(0))
-        main->mf_GetCommentMap().deleteAll();
+        deleteComments(this, main->mf_GetCommentMap());
     if (auto* hmi = dynamic_cast<CHMIDoc*>(mfpC_GetPartnerDoc()))
-        hmi->mf_GetCommentMap().deleteAll();
+        deleteComments(hmi, hmi->mf_GetCommentMap());
     SetModifiedFlag();
     clearUndoAndRedraw(this);
     clearUndoAndRedraw(mfpC_GetPartnerDoc());

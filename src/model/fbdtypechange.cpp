@@ -348,14 +348,14 @@ void CFBDDoc::mf_DeleteBlockWithWires(CZNTBlockItem* block)
             to->mf_ResetPinConnect(wire->mfi_GetId());
         if (CZNTConnect* parent = mfpC_GetConnectObj(wire->mfi_GetParentWireId()))
             parent->mf_DeleteSubWire(wire->mfi_GetId());
+        DeselectInAllViews(this, wire);
         mf_RemoveConnectObj(wire->mfi_GetId());
         delete wire;
     }
     if (CFBDWnd* sheet = mfpC_GetFBDWindow(block->mfi_GetWndId()))
-        if (CZNTViewServices* view = sheet->mfpC_GetView()) {
+        if (CZNTViewServices* view = sheet->mfpC_GetView())
             view->mf_ClearUndoBuffer();
-            view->mf_Deselect(block);
-        }
+    DeselectInAllViews(this, block);
     mf_RemoveBlockItem(id);
     block->mf_Remove();
 }

@@ -272,6 +272,30 @@ TEST_F(SaveFormats, APlainSaveOfAnOlderFileDropsSubSheetsAndCommentsAfterOneQues
     }
 }
 
+// What a conversion drops leaves the views' selections: a comment and a
+// gate selected on the sheet are gone from it once Save As wrote
+// "Version V1.**", and Delete afterwards has nothing left to act on.
+TEST_F(SaveFormats, WhatAnEarlierFormatDropsLeavesTheSelection)
+{
+    newProgram(3);
+    auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
+    note->mf_SetWndId(0);
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    auto* pwm = addBlock<StandInPwm>({300, 120});
+    const unsigned number = pwm->mfui_GetDeviceNo();
+    view()->mfi_SelectObj(note, false);
+    view()->mfi_SelectObj(pwm, true);
+    ASSERT_EQ(view()->mfC_Selection().size(), 2u);
+    messages.answer(kal::platform::IdYes);
+    ASSERT_TRUE(saveAs(2));
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{61468});
+    EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 0);
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem('B', number));
+    EXPECT_TRUE(view()->mfC_Selection().empty());
+    key(Qt::Key_Delete);
+    EXPECT_EQ(reopenedVersion(), 101);
+}
+
 } // namespace
 
 TEST_F(SaveFormats, SaveAsAnEarlierFormatRebuildsThePalettesForTheFirstSeries)
