@@ -397,6 +397,9 @@ void CFBDDoc::Serialize101(Archive& ar)
     ar >> l >> t >> rr >> b >> sx >> sy >> zoom >> mui_UserPassword >> delay >> mC_ModemInitStr;
     mi_ZoomIndex = zoom;
     mi_ModemDelay = delay;
+    // The window keeps its stored size, at the top left of the main window.
+    main->mf_SetFramePlacement(DocRect(20, 20, 20 + (rr - l), 20 + (b - t)));
+    main->mf_SetScroll(QPoint(sx, sy));
     main->mfi_CreateIoRectsForTarget();
     mb_RegisterDevices = 1;
     mf_ResetCommunicationManager();

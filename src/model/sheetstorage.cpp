@@ -27,6 +27,9 @@ using kal::platform::WordObjectMap;
 namespace {
 // The highest comment id read while the program runs.
 int tg_HighestComment = 0;
+// Set once the user was told of dropped wires of a sub-sheet's output pin;
+// armed again when a main sheet has been read.
+bool tg_DroppedPinWiresTold = false;
 } // namespace
 
 namespace {
@@ -52,6 +55,18 @@ void readOwnedMapOrFree(Archive& ar, WordObjectMap<T>& map)
         map.deleteAll();
         throw;
     }
+}
+
+// A wire the file holds without an id is dropped. One that left a
+// sub-sheet's output pin signal costs the sub-sheet a connection: the user
+// is told once for the program.
+void dropWireWithoutId(CZNTConnect* wire)
+{
+    if (wire->mfi_GetFromId() > 50000 && wire->mfi_GetFromPinNum() == 1 && !tg_DroppedPinWiresTold) {
+        tg_DroppedPinWiresTold = true;
+        kal::model::ShowError(61771);
+    }
+    discardRead(wire);
 }
 
 // Branches of wires read with new ids follow their parents' new ids.
@@ -350,7 +365,11 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         if (pasting) {
             const int storedId = wire->mfi_GetId();
             wire->mf_SetWndId(wndId);
-            if (storedId < 0 || !CZNTSheetStorage::mfb_RelinkPastedWire(sheet, wire, accepted, true)) {
+            if (storedId < 0) {
+                dropWireWithoutId(wire);
+                return true;
+            }
+            if (!CZNTSheetStorage::mfb_RelinkPastedWire(sheet, wire, accepted, true)) {
                 discardRead(wire);
                 return true;
             }
@@ -360,8 +379,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             return true;
         }
         if (wire->mfi_GetId() < 0) {
-            // A wire stored without an id is dropped.
-            discardRead(wire);
+            dropWireWithoutId(wire);
             return true;
         }
         if (wire->mfi_GetId() != int(key) || int(key) > CFBDDoc::kLastWireId || wire->mfi_GetWndId() != wndId
@@ -404,6 +422,16 @@ void CZNTSheetStorage::mf_Serialize(CFBDWnd& sheet, Archive& ar)
     if (!doc)
         throw ArchiveError(ArchiveError::Generic);
     if (!ar.IsStoring()) {
+        // Sub-sheets are read inside their main sheet: the end of the main
+        // sheet is the end of one program's wires.
+        struct Rearm {
+            bool main;
+            ~Rearm()
+            {
+                if (main)
+                    tg_DroppedPinWiresTold = false;
+            }
+        } rearm{sheet.mfi_GetWndId() == 0};
         readSheet(sheet, *doc, ar);
     } else if (SheetObjects::tp_Current && SheetObjects::tp_Current->mfpC_Doc() == doc) {
         writeSheet(sheet, *doc, ar); // a sub-sheet of the sheet being saved

@@ -199,6 +199,9 @@ TEST_F(ProgramFile, OlderVersionsHoldAFirstSeriesProgram)
         CZNTProgram program = buildProgram(1);
         ASSERT_TRUE(program);
         program.mp_Fbd->mi_SaveFormat = format;
+        CFBDWnd* main = program.mp_Fbd->mfpC_GetFBDWindow(0);
+        main->mf_SetFramePlacement(DocRect(300, 200, 900, 650));
+        main->mf_SetScroll(QPoint(30, 40));
         const DocRect input = program.mp_Fbd->mfpC_GetBlockItem(10001)->mfC_GetRect();
         const QByteArray saved = contentsOf(program);
         // Input signals are written 5 further left and stay where they were.
@@ -214,6 +217,11 @@ TEST_F(ProgramFile, OlderVersionsHoldAFirstSeriesProgram)
         EXPECT_EQ(opened.mp_Fbd->mfC_GetModemInitStr(), QByteArray("ATZ"));
         if (format == 3) {
             EXPECT_EQ(differingObjects(opened, program), "");
+        } else {
+            // The oldest format's window keeps its size at the top left.
+            const CFBDWnd* back = opened.mp_Fbd->mfpC_GetFBDWindow(0);
+            EXPECT_EQ(back->mfC_GetFramePlacement(), DocRect(20, 20, 620, 470));
+            EXPECT_EQ(back->mfC_GetScroll(), QPoint(30, 40));
         }
         // Read from an old file, a program is written back in that format.
         const QByteArray again = contentsOf(opened);

@@ -222,6 +222,46 @@ TEST_F(UserFunc, NestedUserFunctionsSavedAndOpenedUnchanged)
     EXPECT_EQ(back.mfi_GetBlockItemCount(innerSheet), 0);
 }
 
+// Wires a file holds without an id are dropped; one that left a sub-sheet's
+// output pin signal is reported once for the program, and again for the
+// next program read.
+TEST_F(UserFunc, WiresStoredWithoutAnIdAreDroppedAndAnOutputPinsLossIsToldOnce)
+{
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    ASSERT_TRUE(program);
+    CFBDDoc& fbd = *program.mp_Fbd;
+    CZNTUserFunc* uf = addUserFunc(fbd, 0, 1, 0, 2, 0);
+    const int wnd = int(uf->mfui_GetDeviceNo());
+    const int inPin = 39970 + 30 * wnd + 1, outPin = 49970 + 30 * wnd + 1;
+    ASSERT_TRUE(fbd.mfpC_GetBlockItem(outPin));
+    // (from id, from pin): the output pin signal's pin 1 twice, its pin 0,
+    // and the input pin signal's pin 1.
+    const std::vector<std::pair<int, int>> dropped{{outPin, 1}, {outPin + 1, 1}, {outPin, 0}, {inPin, 1}};
+    for (const auto& [from, pin] : dropped) {
+        auto* wire = new CZNTConnect(DocRect(), &fbd);
+        const int key = fbd.mfi_CreateConnectObjsId();
+        wire->mf_SetId(key);
+        wire->mf_SetWndId(wnd);
+        wire->mf_SetFromPin('B', 1, pin);
+        wire->mf_SetFromPinId(from);
+        wire->mf_SetToPin('B', 2, 0);
+        wire->mf_SetToPinId(inPin);
+        wire->mf_SetWidth(2);
+        fbd.mf_AddConnectObj(key, wire);
+        wire->mf_SetId(-1); // as an earlier writer left it
+    }
+    const QByteArray saved = CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi);
+
+    for (int read = 0; read < 2; ++read) {
+        SCOPED_TRACE(read);
+        messages.shown.clear();
+        CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(saved);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened.mp_Fbd->mfi_GetConnectObjCount(wnd), 0);
+        EXPECT_EQ(messages.shown, std::vector<unsigned>{61771});
+    }
+}
+
 namespace {
 
 // A registered function's sheet: an input pin wired to a signal item.
