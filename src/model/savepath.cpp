@@ -155,9 +155,7 @@ void finishOldFormat(CFBDDoc& fbd, int format)
         return;
     if (fbd.mfui_GetUserPassword() > 9999 && fbd.mfui_GetUserPassword() != 0xFFFF) {
         fbd.mf_ChangePassWord(0xFFFF);
-        kal::platform::ShowMessageText(QStringLiteral("Пароль программы больше 9999 не может быть сохранен в этом "
-                                                      "формате. Программа будет сохранена без пароля."),
-                                       MessageIcon::Information);
+        kal::platform::ShowMessage(13260, MessageIcon::Information);
     }
     fbd.mf_SetUserCopyToMemProt(0);
 }

@@ -197,7 +197,8 @@ TEST_F(SaveFormats, AnEarlierFormatDropsALongPasswordAndClosesUpHighBlockNumbers
         gate->mf_CreatePins();
         ASSERT_TRUE(fbd()->mf_AddBlockItem(int(c.number), gate));
         ASSERT_TRUE(saveAs(3));
-        EXPECT_EQ(messages.shown().size(), c.stored == 0xFFFFu ? 1u : 0u) << "the dropped password is announced";
+        EXPECT_EQ(shownIds(), c.stored == 0xFFFFu ? std::vector<unsigned>{13260} : std::vector<unsigned>{})
+            << "the dropped password is announced";
         EXPECT_EQ(reopenedVersion(), 200);
         EXPECT_EQ(fbd()->mfui_GetUserPassword(), c.stored);
         EXPECT_TRUE(fbd()->mfpC_GetBlockItem('B', c.renumbered));
