@@ -258,6 +258,15 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     sheet.mfpC_GetTitleRect()->Serialize(ar);
     sheet.mfpC_GetBaseRect()->mf_SetDocument(&doc);
     sheet.mfpC_GetTitleRect()->mf_SetDocument(&doc);
+    if (doc.mb_Pasting) {
+        // A pasted sheet has a new number: its frame and title belong to it,
+        // not to the sheet they were copied from, and the title sits on the
+        // frame as on every sheet.
+        sheet.mfpC_GetBaseRect()->mf_SetWndId(wndId);
+        sheet.mfpC_GetTitleRect()->mf_SetWndId(wndId);
+        const DocRect frame = sheet.mfpC_GetBaseRect()->mfC_GetRect();
+        sheet.mfpC_GetTitleRect()->mf_SetRect(DocRect(frame.left, frame.top - 33, frame.right, frame.top - 3));
+    }
 
     WordObjectMap<CZNTFbdIoRect> slots;
     readOwnedMapOrFree(ar, slots);
@@ -395,6 +404,8 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     }
     renumberBranches(pastedWires, newWireIds);
     if (pasting) {
+        // A pasted sheet counts its pins from its slots as a loaded one does.
+        countSheetPins(sheet, doc);
         if (extended) {
             QByteArray name;
             ar >> name;

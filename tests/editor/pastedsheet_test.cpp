@@ -5,6 +5,8 @@
 
 #include "blocks/logic/gates.h"
 #include "kinds/typecodes.h"
+#include "model/fbdbaserect.h"
+#include "model/fbdtitlerect.h"
 #include "model/userfunc.h"
 
 #include <QLineEdit>
@@ -71,6 +73,42 @@ TEST_F(PastedSheet, APastedFunctionsSheetHasAWindowThatADoubleClickOpens)
     EXPECT_FALSE(messages.ids().contains(13300u)) << "no view was missing";
     EXPECT_TRUE(shell.mfpC_FbdFrame(wnd)->isVisible());
     EXPECT_EQ(area()->activeSubWindow(), shell.mfpC_FbdFrame(wnd));
+}
+
+// The pasted sheet's frame, title and pin counts are its own: the title
+// sits on the frame, and stretching the frame moves the copy's slots, not
+// those of the sheet it was copied from.
+TEST_F(PastedSheet, APastedSheetsFrameAndTitleBelongToIt)
+{
+    CZNTUserFunc* copy = pasteACopy();
+    ASSERT_TRUE(copy);
+    const int wnd = int(copy->mfui_GetDeviceNo());
+    CFBDWnd* copied = fbd()->mfpC_GetFBDWindow(wnd);
+    CFBDWnd* original = fbd()->mfpC_GetFBDWindow(1);
+    ASSERT_TRUE(copied && original);
+    CZNTFbdBaseRect* frame = copied->mfpC_GetBaseRect();
+    EXPECT_EQ(frame->mfi_GetWndId(), wnd);
+    EXPECT_EQ(copied->mfpC_GetTitleRect()->mfi_GetWndId(), wnd);
+    const DocRect r = frame->mfC_GetRect();
+    EXPECT_EQ(copied->mfpC_GetTitleRect()->mfC_GetRect(), DocRect(r.left, r.top - 33, r.right, r.top - 3));
+    // Its pins are counted from its slots, as the original's are.
+    int in = 0, out = 0, originalIn = 0, originalOut = 0;
+    copied->mf_GetIoCounts(in, out);
+    original->mf_GetIoCounts(originalIn, originalOut);
+    EXPECT_EQ(std::make_pair(in, out), std::make_pair(originalIn, originalOut));
+
+    auto outputsOf = [](CFBDWnd* sheet) {
+        std::vector<DocRect> rects;
+        for (CZNTFbdIoRect* slot : sheet->mf_GetColumn(false))
+            rects.push_back(slot->mfC_GetRect());
+        return rects;
+    };
+    const std::vector<DocRect> before = outputsOf(original), copiedBefore = outputsOf(copied);
+    ASSERT_FALSE(before.empty());
+    frame->mf_MoveHandleTo(5, QPoint(r.right + 100, r.bottom + 100), nullptr);
+    EXPECT_EQ(outputsOf(original), before);
+    EXPECT_NE(outputsOf(copied), copiedBefore);
+    EXPECT_EQ(copied->mfpC_GetTitleRect()->mfC_GetRect().right, r.right + 100);
 }
 
 TEST_F(PastedSheet, ASearchFindsABlockOnThePastedSheetInItsWindow)
