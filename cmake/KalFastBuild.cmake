@@ -20,6 +20,13 @@ if(KAL_FAST_BUILD)
         set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
             CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
     endif()
+    # Qt Test defines each test binary's own source and build folder, and the
+    # compiler refuses a precompiled header made under another define: every
+    # test binary gets the tests' folders instead (no test looks them up).
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS
+        QT_TESTLIB_LIB
+        "QT_TESTCASE_BUILDDIR=\"${PROJECT_BINARY_DIR}/tests\""
+        "QT_TESTCASE_SOURCEDIR=\"${PROJECT_SOURCE_DIR}/tests\"")
 endif()
 
 # The headers each kind of target precompiles. Core code never sees a Widgets
@@ -34,8 +41,8 @@ set(KAL_PCH_ui ${KAL_PCH_core}
     <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox>
     <QBoxLayout> <QGridLayout> <QGroupBox> <QMenu> <QAction> <QMdiArea> <QMdiSubWindow>
     <QAbstractScrollArea> <QMainWindow> <QListWidget> <QSpinBox> <QRadioButton>)
-set(KAL_PCH_testcore ${KAL_PCH_core} <gtest/gtest.h> <gmock/gmock.h> <QTest>)
-set(KAL_PCH_testgui ${KAL_PCH_ui} <gtest/gtest.h> <gmock/gmock.h> <QTest>)
+set(KAL_PCH_testcore ${KAL_PCH_core} <gtest/gtest.h> <gmock/gmock.h>)
+set(KAL_PCH_testgui ${KAL_PCH_ui} <gtest/gtest.h> <gmock/gmock.h>)
 
 # kal_fast_build_target(<target> <kind>): the first target of a kind compiles
 # the kind's header; the others reuse it (their compile flags are the same).
