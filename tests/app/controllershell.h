@@ -18,12 +18,13 @@
 #include <functional>
 #include <thread>
 
-// The events run until `done` holds or two seconds pass.
+// The events run until `done` holds or ten seconds pass (only a failing
+// test waits that long; a loaded machine may take seconds).
 inline bool waitFor(const std::function<bool()>& done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 2000) {
+    while (!done() && clock.elapsed() < 10000) {
         QApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

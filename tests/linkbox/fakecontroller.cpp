@@ -1,6 +1,8 @@
 #include "fakecontroller.h"
 #include "rawpty.h"
 
+#include "linkbox/sim/ticksource.h"
+
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -8,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -43,6 +46,8 @@ bool isWord(int code) { return code == 0x60 || code == 0x61 || code < 0x40; }
 FakeController::FakeController()
     : m_memory(1 << 16, 0)
     , m_lcd(48, 'A')
+    , m_lineClock(kal::sim::SteadyMilliseconds())
+    , m_lastSteady(m_lineClock)
 {
     m_master = OpenRawPty(m_slavePath);
     m_thread = std::thread([this] { run(); });
@@ -157,7 +162,20 @@ void FakeController::clearLog()
 bool FakeController::waitForFrames(int count) const
 {
     std::unique_lock lock(m_lock);
-    return m_answered.wait_for(lock, std::chrono::seconds(2), [&] { return m_lineFrames >= count; });
+    return m_answered.wait_for(lock, std::chrono::seconds(10), [&] { return m_lineFrames >= count; });
+}
+
+std::uint64_t FakeController::lineClock()
+{
+    std::lock_guard lock(m_clockLock);
+    const std::uint64_t steady = kal::sim::SteadyMilliseconds();
+    int unread = 0;
+    if (::ioctl(m_master, FIONREAD, &unread) != 0)
+        unread = 0;
+    if (unread == 0 && !m_working.load())
+        m_lineClock += steady - m_lastSteady;
+    m_lastSteady = steady;
+    return m_lineClock;
 }
 
 QByteArray FakeController::damage(const QByteArray& bytes)
@@ -196,9 +214,13 @@ void FakeController::run()
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastByte = Clock::now();
     while (!m_stop) {
+        m_working = false;
         pollfd pfd{m_master, POLLIN, 0};
         if (::poll(&pfd, 1, 10) > 0 && (pfd.revents & POLLIN)) {
             char buffer[512];
+            // Set before the read, so the bytes are in hand from the line
+            // to the answer without a gap.
+            m_working = true;
             const ssize_t n = ::read(m_master, buffer, sizeof buffer);
             if (n > 0) {
                 lastByte = Clock::now();
@@ -283,13 +305,12 @@ void FakeController::answer(const QByteArray& payload, bool repeated)
     }
     bool data = false;
     QByteArray body = execute(payload, data);
-    if (fault == Fault::Delay) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs.load()));
+    if (fault == Fault::Held) {
         std::unique_lock hold(m_holdLock);
         m_holdChanged.wait_for(hold, std::chrono::seconds(10), [this] { return !m_hold || m_stop.load(); });
     }
     QByteArray reply;
-    switch (fault.value_or(Fault::Delay)) {
+    switch (fault.value_or(Fault::Held)) {
     case Fault::Drop:
         break;
     case Fault::NakAck:
@@ -320,7 +341,7 @@ void FakeController::answer(const QByteArray& payload, bool repeated)
         }
         reply = "!" + body;
         break;
-    case Fault::Delay:
+    case Fault::Held:
         reply = "!" + body;
         break;
     }

@@ -2,8 +2,10 @@
 // A controller on the far side of a pseudo-terminal. It answers request
 // frames with the acknowledge byte and the reply bodies of the protocol,
 // keeps program memory, word devices (R) and bit devices (M, I, O ...), and
-// can be told to drop, delay, corrupt, break off or refuse its answers. A lone
-// "?" runs its last frame again.
+// can be told to drop, hold, corrupt, break off or refuse its answers. A lone
+// "?" runs its last frame again. Its line clock gives the link's time limits
+// a clock that stands still while the controller has a request in hand, so a
+// controller thread starved on a loaded machine never looks like silence.
 #include <QByteArray>
 #include <QString>
 
@@ -27,7 +29,7 @@ public:
         BreakReply,   // "!" and the first bytes of the body, then silence
         LongReply,    // one data byte too many, with a matching sum
         ShortReply,   // one data byte too few, with a matching sum
-        Delay,        // answer after `delayMs`
+        Held,         // answered once answers are released (see holdAnswers)
     };
 
     FakeController();
@@ -37,8 +39,7 @@ public:
 
     // Faults for the next frames, in order; each is used up by one frame.
     void queueFault(Fault fault, int times = 1);
-    void setDelayMs(int ms) { m_delayMs = ms; }
-    // While held, a frame that draws the Delay fault is answered only once
+    // While held, a frame that draws the Held fault is answered only once
     // released (or after 10 s), so a test can act while a transaction is
     // surely still open.
     void holdAnswers();
@@ -66,8 +67,14 @@ public:
     long bytesReceived() const { return m_bytesReceived.load(); }
     long bytesSent() const { return m_bytesSent.load(); }
     void clearLog();
-    // Waits until `count` frames have been answered (or 2 s passed).
+    // Waits until `count` frames have been seen on the line (or 10 s passed).
     bool waitForFrames(int count) const;
+
+    // Milliseconds of the steady clock, left out while the controller has
+    // bytes from the link it has not read or a request it has not answered
+    // (also a held one): a time limit of the link runs only while the
+    // controller is silent with nothing in hand. Counted between two reads.
+    std::uint64_t lineClock();
 
 private:
     void run();
@@ -93,7 +100,10 @@ private:
     std::map<std::pair<int, int>, QByteArray> m_monitorBytes;
     QByteArray m_lcd;
     std::deque<Fault> m_faults;
-    std::atomic<int> m_delayMs{0};
+    std::atomic<bool> m_working{false}; // bytes read and not yet answered
+    std::mutex m_clockLock;
+    std::uint64_t m_lineClock = 0;
+    std::uint64_t m_lastSteady = 0;
     std::mutex m_holdLock;
     std::condition_variable m_holdChanged;
     bool m_hold = false;

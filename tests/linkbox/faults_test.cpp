@@ -66,20 +66,34 @@ TEST_F(LinkTest, AReplyAfterTheTimeOutIsNeverTakenForTheNextRequest)
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("com1")), 0);
     const int ackTimeout = shortLinkTimings().ackTimeout;
-    // Late by a little, by half the limit and by nearly the limit again (a
-    // controller answers within twice the limit; the last case leaves a
-    // third of the limit for a busy machine to deliver the late bytes).
-    for (const int late : {ackTimeout + 60, ackTimeout + 150, ackTimeout + 200}) {
+    // The controller holds its answer; the link's clock passes the limit by
+    // a little, by half the limit and by nearly the limit again (a controller
+    // answers within twice the limit). The answer goes out once the link has
+    // given up, before the next request.
+    for (const int late : {ackTimeout + 60, ackTimeout + 150, ackTimeout + 250}) {
         SCOPED_TRACE(late);
-        controller->setDelayMs(late);
-        controller->queueFault(FakeController::Fault::Delay);
+        controller->holdAnswers();
+        controller->queueFault(FakeController::Fault::Held);
+        const int seen = controller->lineFrameCount();
         const tagPLCDev r33{'R', 33}, r34{'R', 34};
-        int value = 0;
-        ASSERT_EQ(link.GetWordDevices(&r33, &value, 1), -1);
+        auto first = std::async(std::launch::async, [&] {
+            int value = 0;
+            return link.GetWordDevices(&r33, &value, 1);
+        });
+        ASSERT_TRUE(controller->waitForFrames(seen + 1));
+        // The limit starts once the link saw the frame leave, which a starved
+        // link thread may do after the controller took it: the clock moves
+        // again until the link has given up.
+        skipLinkClock(std::uint64_t(late));
+        for (int i = 0; i < 200 && first.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready; ++i)
+            skipLinkClock(std::uint64_t(late));
+        ASSERT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+        ASSERT_EQ(first.get(), -1);
         EXPECT_EQ(link.GetCommError(), LinkNoResponse);
         link.ClearCommError();
+        controller->releaseAnswers();
         // The next read of the same kind and length gets its own value.
-        value = 0;
+        int value = 0;
         const int result = link.GetWordDevices(&r34, &value, 1);
         EXPECT_EQ(result, 0) << link.GetCommError();
         if (result == 0) {

@@ -43,9 +43,11 @@ protected:
         controller = std::make_unique<FakeController>();
         routeCom1To(controller->devicePath());
         kal::link::LinkSetTimings(shortLinkTimings());
-        // The steady clock plus what the test skipped: time limits still end
-        // on their own, and a test passes one by moving the clock on.
-        kal::link::LinkSetTickSource([this] { return kal::sim::SteadyMilliseconds() + skipped.load(); });
+        // The controller's line clock plus what the test skipped: a limit
+        // ends on its own while the controller is silent, never while it is
+        // starved with a request in hand, and a test passes one by moving
+        // the clock on.
+        kal::link::LinkSetTickSource([this] { return controller->lineClock() + skipped.load(); });
     }
 
     void TearDown() override

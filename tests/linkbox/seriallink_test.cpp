@@ -208,12 +208,10 @@ TEST_F(SerialLinkTest, ThirtyThirdHandleIsRefusedAndHandlesShareThePort)
 
 TEST_F(SerialLinkTest, SecondTransactionOnABusyHandleIsRefusedAndLeavesTheFirstAlone)
 {
-    // The first transaction is held open until the checks are done.
-    LinkTimings patient = LinkCurrentTimings();
-    patient.ackTimeout = 10000;
-    LinkSetTimings(patient);
+    // The first transaction is held open until the checks are done (the
+    // link's clock stands still while the controller holds its answer).
     controller->holdAnswers();
-    controller->queueFault(FakeController::Fault::Delay);
+    controller->queueFault(FakeController::Fault::Held);
     Command run(QByteArray("\x14\x01", 2));
     auto first = std::async(std::launch::async, [&] { return transact(run); });
     ASSERT_TRUE(controller->waitForFrames(1));

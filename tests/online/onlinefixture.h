@@ -67,6 +67,7 @@ protected:
         controller = std::make_unique<FakeController>();
         routeCom1To(controller->devicePath());
         kal::link::LinkSetTimings(shortLinkTimings());
+        kal::link::LinkSetTickSource([c = controller.get()] { return c->lineClock(); });
         setOnlineUi(&ui);
         CLinkbox::mui_PLCPassword = 0xFFFF;
         theApp().mi_ControllerSeries = 0;
@@ -79,6 +80,7 @@ protected:
         setOnlineUi(nullptr);
         CLinkbox::mui_PLCPassword = 0xFFFF;
         kal::link::LinkDetach();
+        kal::link::LinkSetTickSource({});
         kal::link::LinkSetTimings(kal::link::LinkDefaultTimings());
         kal::link::SetPortSettingLookup({});
         controller.reset();

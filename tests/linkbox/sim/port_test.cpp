@@ -262,7 +262,8 @@ TEST(SimPortIdle, AClientIsLetInWhileTheScanIdlesOnceBetweenScans)
 {
     // A cycle far longer than the test: the scan thread idles before its
     // first scan all along, so every turn below is decided by the rules of
-    // the idle window alone.
+    // the idle window alone. A refused turn waits out a short limit; a turn
+    // that must be given waits as long as a starved scan thread may need.
     SimEngine().mi_MinCycleMs = 600000;
     SimSetTurnTimeout(100);
     int slot = -1, other = -1;
@@ -277,7 +278,9 @@ TEST(SimPortIdle, AClientIsLetInWhileTheScanIdlesOnceBetweenScans)
     ASSERT_EQ(SimSetRunStop(slot, 1), 0);
     EXPECT_EQ(scanned(slot), -2) << "a pending run start keeps clients for the scan that makes it";
     ASSERT_EQ(SimSetRunStop(slot, 0), 0);
+    SimSetTurnTimeout(10000);
     EXPECT_EQ(scanned(slot), 0) << "let in while idling, before any scan ran";
+    SimSetTurnTimeout(100);
     EXPECT_EQ(scanned(slot), -2) << "a second turn waits for a scan";
     EXPECT_EQ(scanned(other), -2) << "so does another client's";
     SimClose(other);
