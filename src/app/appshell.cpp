@@ -1,4 +1,5 @@
 #include "app/appshell.h"
+#include "app/appservices.h"
 #include "app/iconpaletteui.h"
 #include "app/userfunclibui.h"
 #include "userfunc/ui/bmpselectdlg.h"
@@ -75,8 +76,6 @@ using kal::platform::LoadString;
 
 namespace {
 
-ZNTProgramFactory* g_factory = nullptr;
-
 // The framework's "command failed" message.
 void showCommandFailed()
 {
@@ -84,16 +83,6 @@ void showCommandFailed()
 }
 
 } // namespace
-
-ZNTProgramFactory* programFactory()
-{
-    return g_factory;
-}
-
-void setProgramFactory(ZNTProgramFactory* factory)
-{
-    g_factory = factory;
-}
 
 CZNTAppShell::CZNTAppShell()
 {
@@ -132,8 +121,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     QCoreApplication::setApplicationVersion(QStringLiteral(KAL_VERSION));
     mf_InstallQtTranslations();
     mC_Recent.Load();
-    // The program's two documents: the schematic picture and the diagram.
-    mf_RegisterModelProgramFactory();
+    // The stored classes of the program's two documents.
+    mf_RegisterModelClasses();
     // Built-in icon tables: the documents draw device and block pictures
     // through them.
     CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int state, int set, QPoint pos) {
@@ -141,6 +130,10 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     };
 
     mp_Frame = std::make_unique<CMainFrame>();
+    // The services every program reaches, made before any program is.
+    mp_Services = std::make_unique<CZNTAppServices>(mp_Frame.get());
+    mp_ModelFactory = mfp_MakeModelProgramFactory(mp_Services->mfr_Services());
+    mp_ProgramFactory = mp_ModelFactory.get();
     setMainFrame(mp_Frame.get());
     setDocHost(mp_Frame.get());
     setEditorHost(mp_Frame.get());
@@ -177,10 +170,6 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     kal::forge::InstallMidReaders();
     mp_FbdServices = std::make_unique<CZNTAppFbdServices>(this, mp_Frame.get());
     setFbdDocServices(mp_FbdServices.get());
-    // The LCD picture offer and the embedded objects' opener, before any
-    // program is opened.
-    CHMIView::mf_InstallLCDQuestion();
-    CHMIView::mf_InstallOpenContent();
     // Controller operations: their commands and their dialogs.
     mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), [this] { return mfpC_FbdDoc(); });
     mp_Com = std::make_unique<CZNTComCommands>(mp_Frame.get());
@@ -322,6 +311,9 @@ int CZNTAppShell::ExitInstance()
     // Everything that keeps its settings on the way out writes the file once.
     kal::platform::SettingsBatch settings;
     mf_CloseProgram(false);
+    mp_ProgramFactory = nullptr;
+    mp_ModelFactory.reset();
+    mp_Services.reset();
     if (fbdDocServices() == mp_FbdServices.get())
         setFbdDocServices(nullptr);
     mp_FbdServices.reset();
@@ -666,7 +658,7 @@ bool CZNTAppShell::mf_OpenRelocationCopy(const QString& path)
 void CZNTAppShell::mf_CreateNewProgram()
 {
     CZNTApp& app = theApp();
-    ZNTProgramFactory* factory = programFactory();
+    ZNTProgramFactory* factory = mp_ProgramFactory;
     std::unique_ptr<ZNTProgram> program = factory ? factory->mfp_CreateNew(app.mi_TargetPLCType.load()) : nullptr;
     if (!program) {
         showCommandFailed();
@@ -689,7 +681,7 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
 {
     CZNTApp& app = theApp();
     CZNTDisplayManager::mf_ForgetReadOut();
-    ZNTProgramFactory* factory = programFactory();
+    ZNTProgramFactory* factory = mp_ProgramFactory;
     // A file that does not read leaves the open program open: it is tried
     // before the program is asked about and closed.
     if (mp_Program && factory && !factory->mfb_CanOpen(path)) {

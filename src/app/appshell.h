@@ -20,6 +20,7 @@ class CMainFrame;
 class CFBDDoc;
 class CFBDWnd;
 class CZNTAppFbdServices;
+class CZNTAppServices;
 class CZNTComCommands;
 class CZNTControllerCommands;
 class CZNTOnlineUiImpl;
@@ -72,6 +73,9 @@ public:
     CChildFrame* mfpC_FbdFrame(int wndId) const;
     const kal::platform::RecentFileList& mfC_RecentFiles() const { return mC_Recent; }
     CZNTPrintCommands* mfpC_PrintCommands() const { return mp_Print.get(); }
+    // The documents File New and Open make; null: none (the commands fail).
+    // The program model's unless a test puts its own.
+    void mf_SetProgramFactory(ZNTProgramFactory* factory) { mp_ProgramFactory = factory; }
     // Exit status of a print verb given at start-up; -1 when none was given.
     int mfi_PrintVerbResult() const { return mi_PrintVerbResult; }
 
@@ -104,6 +108,9 @@ private:
     void mf_ForgetMissingRecentFile(const QString& path);
 
     std::unique_ptr<CMainFrame> mp_Frame;
+    std::unique_ptr<CZNTAppServices> mp_Services;
+    std::unique_ptr<ZNTProgramFactory> mp_ModelFactory;
+    ZNTProgramFactory* mp_ProgramFactory = nullptr;
     std::unique_ptr<CZNTAppFbdServices> mp_FbdServices;
     std::unique_ptr<CZNTPrintCommands> mp_Print;
     std::unique_ptr<CZNTOptionCommands> mp_Options;

@@ -114,28 +114,35 @@ private:
 
 class ModelProgramFactory : public ZNTProgramFactory {
 public:
+    explicit ModelProgramFactory(const CZNTServices& services) : mr_Services(services) {}
     std::unique_ptr<ZNTProgram> mfp_CreateNew(int) override
     {
-        CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+        CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&mr_Services);
         if (!program)
             return nullptr;
         return std::make_unique<ModelProgram>(std::move(program));
     }
     std::unique_ptr<ZNTProgram> mfp_Open(const QString& path) override
     {
-        CZNTProgram program = CZNTProgramFile::mfC_Open(path);
+        CZNTProgram program = CZNTProgramFile::mfC_Open(path, &mr_Services);
         if (!program)
             return nullptr;
         return std::make_unique<ModelProgram>(std::move(program));
     }
-    bool mfb_CanOpen(const QString& path) override { return CZNTProgramFile::mfb_CanOpen(path); }
+    bool mfb_CanOpen(const QString& path) override { return CZNTProgramFile::mfb_CanOpen(path, &mr_Services); }
+
+private:
+    const CZNTServices& mr_Services;
 };
 
 } // namespace
 
-void mf_RegisterModelProgramFactory()
+void mf_RegisterModelClasses()
 {
     RegisterStoredClasses();
-    static ModelProgramFactory factory;
-    setProgramFactory(&factory);
+}
+
+std::unique_ptr<ZNTProgramFactory> mfp_MakeModelProgramFactory(const CZNTServices& services)
+{
+    return std::make_unique<ModelProgramFactory>(services);
 }

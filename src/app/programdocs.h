@@ -50,6 +50,3 @@ public:
     // does not read reports why.
     virtual bool mfb_CanOpen(const QString& path) = 0;
 };
-
-ZNTProgramFactory* programFactory();
-void setProgramFactory(ZNTProgramFactory* factory);

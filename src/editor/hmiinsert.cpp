@@ -66,10 +66,3 @@ void CHMIView::OnInsertObject()
     hmi->UpdateAllViews();
     QApplication::restoreOverrideCursor();
 }
-
-void CHMIView::mf_InstallOpenContent()
-{
-    if (CZNTOle::ms_OpenContent)
-        return;
-    CZNTOle::ms_OpenContent = [](CZNTOle* ole, bool) { CZNTOleEditCopies::mfr_Instance().mfb_Open(ole); };
-}

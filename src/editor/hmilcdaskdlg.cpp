@@ -1,8 +1,6 @@
 // The question whether to put the LCD picture on the schematic when a run
 // starts and the program has a display block.
-#include "editor/hmiview.h"
-
-#include "model/hmidoc.h"
+#include "editor/hmilcdaskdlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,10 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// 1 Yes, 0 No; `dontShow` the state of the box either way.
-int askInsertLCD(QWidget* parent, bool& dontShow)
+int kal::editor::AskInsertSpecLCDImg(QWidget* parent, bool& dontShow)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("IDD_1284"));
@@ -47,10 +42,3 @@ int askInsertLCD(QWidget* parent, bool& dontShow)
     return answer;
 }
 
-} // namespace
-
-void CHMIView::mf_InstallLCDQuestion()
-{
-    if (!CHMIDoc::ms_AskInsertSpecLCDImg)
-        CHMIDoc::ms_AskInsertSpecLCDImg = [](bool& dontShow) { return askInsertLCD(QApplication::activeWindow(), dontShow); };
-}

@@ -87,11 +87,6 @@ public:
     // Pastes clipboard bytes; FALSE when nothing was taken.
     bool mfb_PasteData(const QByteArray& bytes);
 
-    // Double-clicked objects open in the desktop's application; the LCD
-    // picture question. The application installs both at start-up.
-    static void mf_InstallOpenContent();
-    static void mf_InstallLCDQuestion();
-
     // Pen width and colours given to new shapes.
     int mi_PenWidth = 1;
     unsigned mui_LineColor = 0;

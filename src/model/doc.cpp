@@ -8,6 +8,7 @@
 #include "model/iorect.h"
 #include "model/messages.h"
 #include "model/pin.h"
+#include "model/services.h"
 #include "model/settingsstore.h"
 #include "model/statepicture.h"
 #include "model/viewservices.h"
@@ -99,6 +100,12 @@ void ZNTProgramDataAside::mf_Swap()
 {
     std::swap(CZNTDoc::mC_UserIcons, mC_UserIcons);
     std::swap(CZNTDoc::mC_AccUSigList, mC_AccUSigList);
+}
+
+const CZNTServices& CZNTDoc::mfr_Services() const
+{
+    static const CZNTServices none;
+    return mp_Services ? *mp_Services : none;
 }
 
 CZNTDoc::~CZNTDoc()

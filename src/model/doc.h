@@ -27,6 +27,7 @@ class CZNTFbdIoRect;
 class CZNTPin;
 class CZNTSig;
 class CZNTViewServices;
+struct CZNTServices;
 class QPainter;
 
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>;
@@ -113,6 +114,10 @@ public:
     void SetTitle(const QString& title) { mC_Title = title; }
     CZNTDoc* mfpC_GetPartnerDoc() const { return mp_PartnerDoc; }
     void mf_SetPartnerDoc(CZNTDoc* doc) { mp_PartnerDoc = doc; }
+    // The services of the program this document belongs to; an empty set
+    // (every service absent) until the program is handed one.
+    const CZNTServices& mfr_Services() const;
+    void mf_SetServices(const CZNTServices* services) { mp_Services = services; }
 
     // ---- program-wide operations
     static bool mfb_IsEditMode();
@@ -263,6 +268,7 @@ private:
     void mf_ShowBarPage(int& first, int step);
 
     CZNTDoc* mp_PartnerDoc = nullptr;
+    const CZNTServices* mp_Services = nullptr;
     std::vector<CZNTViewServices*> m_Views;
     bool mb_Modified = false;
     QString mC_PathName;

@@ -68,9 +68,6 @@ public:
     // At the start of a run: a program with a display block is offered the
     // picture, unless the user asked not to be asked again.
     void mf_OfferSpecLCDImg();
-    // The question: 1 Yes, 0 No; `dontShow` the box's state. The application
-    // installs it at start-up.
-    static inline std::function<int(bool& dontShow)> ms_AskInsertSpecLCDImg;
     // After monitoring: the picture shows its LCD area with no text.
     void mf_ResetSpecLCDImg();
     // The panel key last pressed on the picture during monitoring (0 none),

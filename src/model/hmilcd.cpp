@@ -4,6 +4,7 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/grid.h"
+#include "model/services.h"
 #include "model/speclcdimg.h"
 
 CZNTSpecLCDImg* CHMIDoc::mfpC_GetSpecLCDImg() const
@@ -41,9 +42,10 @@ void CHMIDoc::mf_OfferSpecLCDImg()
             hasDisplay = true;
     if (!hasDisplay)
         return;
-    if (!mb_LCDAskDone && ms_AskInsertSpecLCDImg) {
+    CZNTSchematicServices* ask = mfr_Services().mp_Schematic;
+    if (!mb_LCDAskDone && ask) {
         bool dontShow = false;
-        mb_InsertLCDImage = ms_AskInsertSpecLCDImg(dontShow);
+        mb_InsertLCDImage = ask->mfi_AskInsertSpecLCDImg(dontShow);
         mb_LCDAskDone = dontShow ? 1 : 0;
     }
     if (mb_InsertLCDImage == 1)

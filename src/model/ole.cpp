@@ -5,6 +5,8 @@
 #include "model/hmidoc.h"
 #include "model/messages.h"
 #include "model/moveoutline.h"
+#include "model/services.h"
+#include "platform/missingservice.h"
 #include "model/viewservices.h"
 
 #include <QPainter>
@@ -173,8 +175,9 @@ void CZNTOle::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& 
 
 void CZNTOle::OnLButtonDblClk(unsigned flags)
 {
-    if (ms_OpenContent)
-        ms_OpenContent(this, (flags & 0x8) != 0);
+    CZNTSchematicServices* open = mp_Doc ? mp_Doc->mfr_Services().mp_Schematic : nullptr;
+    if (kal::platform::RequireService(open, "embedded-object opener"))
+        open->mf_OpenObjectContent(this, (flags & 0x8) != 0);
 }
 
 void CZNTOle::mf_Remove()

@@ -45,10 +45,6 @@ public:
     void mf_ItemGone() override { mp_Item = nullptr; }
     void mf_OwnerChanged() override;
 
-    // Opens the content in the desktop's application (Ctrl: the same; there
-    // is no in-place editing here). The application installs it.
-    static inline std::function<void(CZNTOle*, bool ctrl)> ms_OpenContent;
-
 private:
     void mf_RefreshPicture() const;
 

@@ -87,11 +87,13 @@ private:
     int m_nextBlock, m_nextUserFunc, m_nextObject, m_searchBlocks, m_searchObjects;
 };
 
-CZNTProgram makeLinkedPair()
+CZNTProgram makeLinkedPair(const CZNTServices* services)
 {
     CZNTProgram program;
     program.mp_Hmi = std::make_unique<CHMIDoc>();
     program.mp_Fbd = std::make_unique<CFBDDoc>();
+    program.mp_Hmi->mf_SetServices(services);
+    program.mp_Fbd->mf_SetServices(services);
     program.mp_Hmi->mf_SetPartnerDoc(program.mp_Fbd.get());
     program.mp_Fbd->mf_SetPartnerDoc(program.mp_Hmi.get());
     return program;
@@ -154,9 +156,9 @@ void CZNTProgram::mf_Close()
 
 CZNTProgram::~CZNTProgram() { mf_Close(); }
 
-CZNTProgram CZNTProgramFile::mfC_NewProgram()
+CZNTProgram CZNTProgramFile::mfC_NewProgram(const CZNTServices* services)
 {
-    CZNTProgram program = makeLinkedPair();
+    CZNTProgram program = makeLinkedPair(services);
     program.mp_Hmi->OnNewDocument();
     if (!program.mp_Fbd->OnNewDocument())
         return {};
@@ -204,9 +206,10 @@ namespace {
 // Reads a "Contents" stream into a new program. A failure is reported; then,
 // and after a trial read that is not kept, the documents go and everything
 // program-wide is as it was before.
-CZNTProgram readProgram(const QByteArray& contents, const QString& path, bool keep, bool& read)
+CZNTProgram readProgram(const QByteArray& contents, const QString& path, const CZNTServices* services,
+                        bool keep, bool& read)
 {
-    CZNTProgram program = makeLinkedPair();
+    CZNTProgram program = makeLinkedPair(services);
     const ProgramWideState before(*program.mp_Hmi);
     const int imageArchive = theApp().mb_ImageArchive;
     // The documents know their file while they read it, for the messages.
@@ -292,13 +295,14 @@ private:
 
 } // namespace
 
-CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents, const QString& path)
+CZNTProgram CZNTProgramFile::mfC_OpenContents(const QByteArray& contents, const QString& path,
+                                               const CZNTServices* services)
 {
     bool read = false;
-    return readProgram(contents, path, true, read);
+    return readProgram(contents, path, services, true, read);
 }
 
-bool CZNTProgramFile::mfb_CanOpen(const QString& path)
+bool CZNTProgramFile::mfb_CanOpen(const QString& path, const CZNTServices* services)
 {
     const FontAndSummerTimeAside openFontAndSummerTime;
     const ZNTProgramDataAside openProgram;
@@ -308,20 +312,20 @@ bool CZNTProgramFile::mfb_CanOpen(const QString& path)
     if (!read)
         kal::model::ShowOpenFailure(path);
     else
-        readProgram(file.stream(kContents), path, false, read);
+        readProgram(file.stream(kContents), path, services, false, read);
     if (!read)
         held.mf_ShowHeld();
     return read;
 }
 
-CZNTProgram CZNTProgramFile::mfC_Open(const QString& path)
+CZNTProgram CZNTProgramFile::mfC_Open(const QString& path, const CZNTServices* services)
 {
     CompoundFile file;
     if (!file.Open(path) || !file.hasStream(kContents)) {
         kal::model::ShowOpenFailure(path);
         return {};
     }
-    CZNTProgram program = mfC_OpenContents(file.stream(kContents), path);
+    CZNTProgram program = mfC_OpenContents(file.stream(kContents), path, services);
     if (!program)
         return {};
     program.mp_Hmi->mf_GetStorage() = std::move(file);

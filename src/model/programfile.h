@@ -8,6 +8,7 @@
 
 class CFBDDoc;
 class CHMIDoc;
+struct CZNTServices;
 
 // The two documents of a program, linked both ways.
 struct CZNTProgram {
@@ -26,20 +27,23 @@ struct CZNTProgram {
 class CZNTProgramFile {
 public:
     // File New: the schematic document first, then the FBD document with its
-    // main sheet laid out for the application's controller type.
-    static CZNTProgram mfC_NewProgram();
+    // main sheet laid out for the application's controller type. The
+    // documents reach `services` (none: they act headless).
+    static CZNTProgram mfC_NewProgram(const CZNTServices* services = nullptr);
 
     // Reads a program file. On any failure the reason is shown, nothing is
     // returned and the program-wide state (shared program data, id counters,
     // controller type and versions) is as it was before.
-    static CZNTProgram mfC_Open(const QString& path);
+    // The documents reach `services` from before the first byte is read.
+    static CZNTProgram mfC_Open(const QString& path, const CZNTServices* services = nullptr);
     // The same from the bytes of a "Contents" stream.
     // `path` (when given) names the file in the messages of a failure.
-    static CZNTProgram mfC_OpenContents(const QByteArray& contents, const QString& path = QString());
+    static CZNTProgram mfC_OpenContents(const QByteArray& contents, const QString& path = QString(),
+                                        const CZNTServices* services = nullptr);
     // Whether the file reads as a program, tried without keeping it: the open
     // program and everything program-wide stay as they are. Only a file that
     // does not read shows its messages.
-    static bool mfb_CanOpen(const QString& path);
+    static bool mfb_CanOpen(const QString& path, const CZNTServices* services = nullptr);
 
     // The "Contents" stream of a program as it would be saved now.
     static QByteArray mfC_WriteContents(CHMIDoc& hmi);

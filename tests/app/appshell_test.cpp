@@ -108,7 +108,7 @@ protected:
             return !cancel;
         };
     }
-    void TearDown() override { setProgramFactory(nullptr); }
+    void TearDown() override { shell.mf_SetProgramFactory(nullptr); }
 
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
@@ -138,7 +138,7 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
 TEST_F(Shell, FileNewStartsTheDialogWithTheSecondSeriesDefault)
 {
     kal::platform::SettingsStore().WriteInt("LastControllerSeriesType", 1);
-    setProgramFactory(&factory);
+    shell.mf_SetProgramFactory(&factory);
     cancel = true;
     shell.OnFileNew();
     ASSERT_EQ(startTypes.size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(Shell, FileNewStartsTheDialogWithTheSecondSeriesDefault)
 
 TEST_F(Shell, WithoutTheProgramsDocumentsFileNewSaysTheCommandFailed)
 {
-    setProgramFactory(nullptr);
+    shell.mf_SetProgramFactory(nullptr);
     shell.OnFileNew();
     EXPECT_FALSE(shell.mfb_IsProgramOpen());
     EXPECT_EQ(messages.ids(), QList<unsigned>{61705});
@@ -159,7 +159,7 @@ TEST_F(Shell, WithoutTheProgramsDocumentsFileNewSaysTheCommandFailed)
 
 TEST_F(Shell, FileNewOpensBothWindowsAndRemembersTheType)
 {
-    setProgramFactory(&factory);
+    shell.mf_SetProgramFactory(&factory);
     choice = {1, -1, 1, 2}; // second series, 15/9, four outputs
     shell.OnFileNew();
     ASSERT_TRUE(shell.mfb_IsProgramOpen());
@@ -188,7 +188,7 @@ TEST_F(Shell, FileNewOpensBothWindowsAndRemembersTheType)
 
 TEST_F(Shell, CascadeLeavesTheWindowsTheirUsualSizeStepByStep)
 {
-    setProgramFactory(&factory);
+    shell.mf_SetProgramFactory(&factory);
     shell.OnFileNew();
     CMainFrame* frame = shell.mfpC_MainFrame();
     frame->resize(1024, 768);
@@ -207,7 +207,7 @@ TEST_F(Shell, CascadeLeavesTheWindowsTheirUsualSizeStepByStep)
 
 TEST_F(Shell, ClosingTheSchematicWindowWhileTheFbdWindowIsShownOnlyHidesIt)
 {
-    setProgramFactory(&factory);
+    shell.mf_SetProgramFactory(&factory);
     shell.OnFileNew();
     ASSERT_TRUE(shell.mfb_IsProgramOpen());
     shell.mfpC_SchematicFrame()->close();
@@ -224,7 +224,7 @@ TEST_F(Shell, ClosingTheSchematicWindowWhileTheFbdWindowIsShownOnlyHidesIt)
 
 TEST_F(Shell, SaveAsWritesTheFileThatOpenReadsBackAndTheRecentListShowsIt)
 {
-    setProgramFactory(&factory);
+    shell.mf_SetProgramFactory(&factory);
     choice = {0, 2, -1, -1};
     shell.OnFileNew();
     QTemporaryDir dir;
@@ -252,7 +252,7 @@ TEST_F(Shell, SaveAsWritesTheFileThatOpenReadsBackAndTheRecentListShowsIt)
 
 TEST_F(Shell, CancelAtTheSaveQuestionKeepsTheProgram)
 {
-    setProgramFactory(&factory);
+    shell.mf_SetProgramFactory(&factory);
     shell.OnFileNew();
     static_cast<StandInProgram*>(shell.mfpC_Program())->saveAnswer = false;
     shell.OnFileClose();
@@ -264,7 +264,7 @@ TEST_F(Shell, CancelAtTheSaveQuestionKeepsTheProgram)
 
 TEST_F(Shell, AFileThatCannotBeReadLeavesNoProgram)
 {
-    setProgramFactory(&factory);
+    shell.mf_SetProgramFactory(&factory);
     QTemporaryDir dir;
     QFile bad(dir.path() + "/bad.kal");
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -277,7 +277,7 @@ TEST_F(Shell, AFileThatCannotBeReadLeavesNoProgram)
 
 TEST_F(Shell, SubSheetWindowsOpenHiddenWithTheirNumberInTheTitle)
 {
-    setProgramFactory(&factory);
+    shell.mf_SetProgramFactory(&factory);
     shell.OnFileNew();
     CChildFrame* sub = shell.mfpC_OpenSubFbdWnd(2);
     ASSERT_TRUE(sub);
@@ -293,7 +293,7 @@ TEST_F(Shell, SubSheetWindowsOpenHiddenWithTheirNumberInTheTitle)
 
 TEST_F(Shell, RunModeTitlesLeaveTheSubSheetWindowsTheirOwn)
 {
-    setProgramFactory(&factory);
+    shell.mf_SetProgramFactory(&factory);
     shell.OnFileNew();
     CChildFrame* sub = shell.mfpC_OpenSubFbdWnd(2);
     ASSERT_TRUE(sub);
@@ -308,7 +308,7 @@ TEST_F(Shell, RunModeTitlesLeaveTheSubSheetWindowsTheirOwn)
 
 TEST_F(Shell, TheOptionsMenuFollowsTheSheetAndTheToolsMenuTheSeries)
 {
-    setProgramFactory(&factory);
+    shell.mf_SetProgramFactory(&factory);
     choice = {1, -1, 0, 0};
     shell.OnFileNew();
     CMainFrame* frame = shell.mfpC_MainFrame();

@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        setProgramFactory(nullptr);
+        shell.mf_SetProgramFactory(nullptr);
     }
 
     CZNTDoc* fbd() const { return shell.mfpC_Program()->mfpC_FbdDoc(); }

@@ -33,7 +33,7 @@ protected:
         shell.OnFileNew();
         ASSERT_TRUE(shell.mfb_IsProgramOpen());
     }
-    void TearDown() override { setProgramFactory(nullptr); }
+    void TearDown() override { shell.mf_SetProgramFactory(nullptr); }
 
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     QString pane() const { return shell.mfpC_MainFrame()->findChild<QLabel*>("IDC_59142")->text(); }

@@ -40,7 +40,7 @@ protected:
             return true;
         };
     }
-    void TearDown() override { setProgramFactory(nullptr); }
+    void TearDown() override { shell.mf_SetProgramFactory(nullptr); }
 
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     CFBDView* fbdView() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }

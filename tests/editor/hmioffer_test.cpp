@@ -2,6 +2,7 @@
 // display block.
 #include "hmishell.h"
 
+#include "model/services.h"
 #include "model/speclcdimg.h"
 
 namespace {
@@ -13,26 +14,38 @@ public:
 };
 } // namespace
 
+// The question answered as the test says, counting how often it came.
+class ScriptedOffer : public CZNTSchematicServices {
+public:
+    int mfi_AskInsertSpecLCDImg(bool& dontShow) override
+    {
+        ++asked;
+        dontShow = tick;
+        return answer;
+    }
+    void mf_OpenObjectContent(CZNTOle*, bool) override {}
+    int asked = 0;
+    int answer = 0;
+    bool tick = false;
+};
+
 class HmiOffer : public HmiShell {
 protected:
-    void TearDown() override
+    void SetUp() override
     {
-        CHMIDoc::ms_AskInsertSpecLCDImg = saved;
-        HmiShell::TearDown();
+        HmiShell::SetUp();
+        services.mp_Schematic = &offer;
+        hmi()->mf_SetServices(&services);
     }
-    std::function<int(bool&)> saved = CHMIDoc::ms_AskInsertSpecLCDImg;
+    ScriptedOffer offer;
+    CZNTServices services;
 };
 
 TEST_F(HmiOffer, TheQuestionComesOnceTheBoxIsTickedAndYesInserts)
 {
-    int asked = 0;
-    int answer = 0;
-    bool tick = false;
-    CHMIDoc::ms_AskInsertSpecLCDImg = [&](bool& dontShow) {
-        ++asked;
-        dontShow = tick;
-        return answer;
-    };
+    int& asked = offer.asked;
+    int& answer = offer.answer;
+    bool& tick = offer.tick;
     hmi()->mf_OfferSpecLCDImg();
     EXPECT_EQ(asked, 0); // no display block
     auto* block = addBlock<DisplayLike>(QPoint(100, 100));
