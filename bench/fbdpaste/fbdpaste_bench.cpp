@@ -97,7 +97,5 @@ int main(int argc, char** argv)
     return RunOffscreenBenchmarks<QApplication>(argc, argv, [] {
         RegisterModelClasses();
         RegisterLogicClasses();
-        // No code generator here: every program fits.
-        CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return true; };
     });
 }

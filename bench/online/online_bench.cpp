@@ -63,7 +63,11 @@ void BM_MonitorPass(benchmark::State& state)
     const int blocks = int(state.range(0));
     theApp().mi_ControllerSeries = 1;
     theApp().mi_TargetPLCType = 3;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    // Every edit checks that the program still fits, as in the program.
+    kal::forge::CodeSizeEstimate codeSize;
+    CZNTServices services;
+    services.mp_CodeSize = &codeSize;
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);
     CFBDDoc& fbd = *program.mp_Fbd;
     std::vector<int> ids = addDelayChain(fbd, blocks);
     {
@@ -147,8 +151,5 @@ BENCHMARK(BM_WriteImage)->ArgName("code_bytes")->Arg(5000)->Iterations(3)->Unit(
 
 int main(int argc, char** argv)
 {
-    return RunOffscreenBenchmarks<QApplication>(argc, argv, [] {
-        // Every edit checks that the program still fits, as in the program.
-        kal::forge::InstallCodeFitsCalculator();
-    });
+    return RunOffscreenBenchmarks<QApplication>(argc, argv);
 }

@@ -9,6 +9,9 @@
 
 class QWidget;
 class CZNTSchematicServicesUi;
+namespace kal::forge {
+class CodeSizeEstimate;
+}
 
 class CZNTAppServices {
 public:
@@ -18,9 +21,12 @@ public:
     CZNTAppServices(const CZNTAppServices&) = delete;
     CZNTAppServices& operator=(const CZNTAppServices&) = delete;
 
-    const CZNTServices& mfr_Services() const { return mC_Services; }
+    // Every program the shell makes points here; a test may put a scripted
+    // member in place of a real one.
+    CZNTServices& mfr_Services() { return mC_Services; }
 
 private:
     std::unique_ptr<CZNTSchematicServicesUi> mp_Schematic;
+    std::unique_ptr<kal::forge::CodeSizeEstimate> mp_CodeSize;
     CZNTServices mC_Services;
 };

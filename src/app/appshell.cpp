@@ -101,6 +101,11 @@ CZNTAppShell::~CZNTAppShell()
     ExitInstance();
 }
 
+CZNTServices& CZNTAppShell::mfr_Services()
+{
+    return mp_Services->mfr_Services();
+}
+
 QString CZNTAppShell::mfC_MainWindowTitle(const QString& path)
 {
     QString name;
@@ -163,9 +168,6 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         mf_NewSubFbdWnd(n, bitInputs, wordInputs, bitOutputs, wordOutputs);
     };
     mp_Frame->mf_UpdateRecentFiles(mC_Recent);
-    // Code size: every edit checks that the program still fits, and the
-    // memory pane shows the share of the controller's memory it takes.
-    kal::forge::InstallCodeFitsCalculator();
     // A program read back from a controller: blocks copy its values.
     kal::forge::InstallMidReaders();
     mp_FbdServices = std::make_unique<CZNTAppFbdServices>(this, mp_Frame.get());
@@ -218,14 +220,6 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     // The blocks' parameter and current-value dialogs.
     static CZNTLogicParamDialogs logicDialogs;
     kal::logic::SetParamDialogs(&logicDialogs);
-    // The block dialogs' memory checks: the code bytes used and what the
-    // program may take, the link-device tables left out.
-    CZNTFuncBoolDlg::ms_CodeSize = [](CZNTDoc* doc, int& capacity, int& used) {
-        const __CodeInfo info = kal::forge::CodeInfoOf(*doc);
-        capacity = kal::forge::FreeCodeCapacity(*doc, info);
-        used = info.mi_CodeSize;
-        return info.mi_CodeCapacity > 0; // no figures without a diagram
-    };
     // The wizard's Boolean items define their function in the Set Rule dialog.
     kal::wizard::InstallRuleEditing();
     // A finished wizard's design becomes blocks and wires of the main sheet.
@@ -325,9 +319,7 @@ int CZNTAppShell::ExitInstance()
     mp_UserFuncLibUi.reset();
     mp_Controller.reset();
     mp_Com.reset();
-    CZNTDoc::ms_CodeFitsCalculator = nullptr;
     CFBDDoc::ms_WizardApplier = nullptr;
-    CFBDDoc::ms_CodeSizeCalculator = nullptr;
     CFBDDoc::ms_InvalidDPRemover = nullptr;
     CFBDDoc::ms_WordTracer = nullptr;
     CFBDDoc::ms_WordWireRemover = nullptr;
@@ -344,7 +336,6 @@ int CZNTAppShell::ExitInstance()
     kal::logic::SetParamDialogs(nullptr);
     kal::wizard::SetItemDialogs(nullptr);
     kal::arith::SetWordEditServices(nullptr);
-    CZNTFuncBoolDlg::ms_CodeSize = nullptr;
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
     CZNTView::ms_GridDialog = nullptr;
     // Hooks that hold the main window or this shell go with them.

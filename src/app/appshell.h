@@ -21,6 +21,7 @@ class CFBDDoc;
 class CFBDWnd;
 class CZNTAppFbdServices;
 class CZNTAppServices;
+struct CZNTServices;
 class CZNTComCommands;
 class CZNTControllerCommands;
 class CZNTOnlineUiImpl;
@@ -76,6 +77,8 @@ public:
     // The documents File New and Open make; null: none (the commands fail).
     // The program model's unless a test puts its own.
     void mf_SetProgramFactory(ZNTProgramFactory* factory) { mp_ProgramFactory = factory; }
+    // The services every program of this shell reaches (after start-up).
+    CZNTServices& mfr_Services();
     // Exit status of a print verb given at start-up; -1 when none was given.
     int mfi_PrintVerbResult() const { return mi_PrintVerbResult; }
 

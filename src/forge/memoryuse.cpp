@@ -53,18 +53,11 @@ bool ProgramFits(CZNTDoc& doc)
     return theApp().mb_CodeFits != 0;
 }
 
-void InstallCodeFitsCalculator()
+ZNTCodeSize CodeSizeEstimate::mfo_CodeSize(CZNTDoc& doc)
 {
-    CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc* doc) { return doc ? ProgramFits(*doc) : true; };
-    // The first-series fit check of a controller-type change.
-    CFBDDoc::ms_CodeSizeCalculator = [](CFBDDoc* doc, CFBDDoc::ZNTCodeFigures& figures) {
-        if (!doc)
-            return false;
-        const __CodeInfo info = CodeInfoOf(*doc);
-        figures.mi_CodeBytes = info.mi_CodeSize;
-        figures.mi_Blocks = info.mi_BlockCount;
-        return true;
-    };
+    const __CodeInfo info = CodeInfoOf(doc);
+    return {info.mi_CodeCapacity, info.mi_CodeSize, info.mi_BlockCount,
+            info.mi_CodeCapacity - FreeCodeCapacity(doc, info)};
 }
 
 } // namespace kal::forge

@@ -3,6 +3,7 @@
 // size estimate with the document's link-device table, as a percentage of the
 // code or block capacity, and whether the program still fits.
 #include "forge/userprograminfo.h"
+#include "model/services.h"
 
 class CZNTDoc;
 
@@ -21,7 +22,11 @@ int UsedMemoryRate(CZNTDoc& doc);
 int FreeCodeCapacity(CZNTDoc& doc, const __CodeInfo& info);
 // True when the program's code still fits (sets the application's flag).
 bool ProgramFits(CZNTDoc& doc);
-// Makes every document check its program with this estimate.
-void InstallCodeFitsCalculator();
+// The estimate as the documents ask for it.
+class CodeSizeEstimate : public CZNTCodeSizeServices {
+public:
+    bool mfb_ProgramFits(CZNTDoc& doc) override { return ProgramFits(doc); }
+    ZNTCodeSize mfo_CodeSize(CZNTDoc& doc) override;
+};
 
 } // namespace kal::forge

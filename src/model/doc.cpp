@@ -213,13 +213,24 @@ QImage CZNTDoc::mfpC_GetPinBmp(int pinType) const
 
 bool CZNTDoc::mfb_ProgramFits()
 {
-    if (!ms_CodeFitsCalculator) {
-        kal::platform::ReportMissingService("code size calculation");
+    // A document outside any program (no services at all) has no code
+    // generator to ask; a program's document without one says so.
+    if (!mp_Services || !kal::platform::RequireService(mp_Services->mp_CodeSize, "code size calculation"))
         return true;
-    }
-    const bool fits = ms_CodeFitsCalculator(this);
+    const bool fits = mp_Services->mp_CodeSize->mfb_ProgramFits(*this);
     theApp().mb_CodeFits = fits ? 1 : 0;
     return fits;
+}
+
+bool CZNTDoc::mfb_CodeCapacity(int& capacity, int& used)
+{
+    CZNTCodeSizeServices* codeSize = mfr_Services().mp_CodeSize;
+    if (!codeSize)
+        return false;
+    const ZNTCodeSize size = codeSize->mfo_CodeSize(*this);
+    capacity = size.mi_Capacity - size.mi_LinkTables;
+    used = size.mi_Used;
+    return size.mi_Capacity > 0; // no figures without a diagram
 }
 
 // ---------------------------------------------------------------- run state

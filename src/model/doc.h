@@ -87,8 +87,13 @@ public:
     // Picture of a pin type (FBD document).
     virtual QImage mfpC_GetPinBmp(int pinType) const;
     virtual void mf_DisplayUsedMemory() {}
-    // Computes the code size now and says whether the program fits.
+    // Computes the code size now and says whether the program fits; a
+    // document without a code generator always fits.
     virtual bool mfb_ProgramFits();
+    // The code bytes the block records may take (the link-device tables
+    // left out) and the bytes the program uses, from code generation; FALSE
+    // when there are no figures (then size checks pass).
+    bool mfb_CodeCapacity(int& capacity, int& used);
     // User-function ids of the FBD document's pasted functions.
     virtual bool mfb_IsPastedUserFuncId(int id) const { return false; }
     // Moves the link-device table entries of a block to a new key (FBD).
@@ -117,6 +122,7 @@ public:
     // The services of the program this document belongs to; an empty set
     // (every service absent) until the program is handed one.
     const CZNTServices& mfr_Services() const;
+    const CZNTServices* mfpC_Services() const { return mp_Services; }
     void mf_SetServices(const CZNTServices* services) { mp_Services = services; }
 
     // ---- program-wide operations
@@ -254,7 +260,6 @@ public:
     // Installed by the application and code generation: the built-in icon
     // pictures and the code-size calculation.
     static inline std::function<bool(QPainter*, const QByteArray& name, int state, int iconSet, QPoint pos)> ms_SystemIconPainter;
-    static inline std::function<bool(CZNTDoc*)> ms_CodeFitsCalculator;
 
 protected:
     // Moves a block to a new id in this document; TRUE when it held the old one.

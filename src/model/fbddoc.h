@@ -115,13 +115,6 @@ public:
     void mf_PrepareIdsForOldFormat();
 
     // ---- controller type of the program (fbdtypechange.cpp)
-    // Code bytes and function blocks of the program as it stands; installed
-    // by code generation. Without one only the count of 'B' blocks decides.
-    struct ZNTCodeFigures {
-        int mi_CodeBytes = 0;
-        int mi_Blocks = 0;
-    };
-    static inline std::function<bool(CFBDDoc*, ZNTCodeFigures&)> ms_CodeSizeCalculator;
     static bool CheckNewFunctionalities() { return false; }
     // TRUE when the program fits a first-series controller (only a move
     // from the second series to the first is tested).

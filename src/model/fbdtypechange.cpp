@@ -14,6 +14,7 @@
 #include "model/sig.h"
 #include "model/mapvalues.h"
 #include "model/pin.h"
+#include "model/services.h"
 #include "model/viewforget.h"
 #include "model/viewservices.h"
 #include "platform/messageservice.h"
@@ -140,9 +141,11 @@ bool CFBDDoc::CheckMemAndBlock(int oldType, int newType)
 {
     if (isFirstSeries(oldType) || !isFirstSeries(newType))
         return true;
-    ZNTCodeFigures figures;
-    if (!ms_CodeSizeCalculator || !ms_CodeSizeCalculator(this, figures)) {
-        figures = {};
+    ZNTCodeSize figures;
+    if (CZNTCodeSizeServices* codeSize = mfr_Services().mp_CodeSize) {
+        figures = codeSize->mfo_CodeSize(*this);
+    } else {
+        // Without code generation only the count of 'B' blocks decides.
         for (CZNTBlockItem* block : valuesOf(m_BlockItems))
             if (block->mfui_GetDeviceLetter() == 'B')
                 ++figures.mi_Blocks;
@@ -150,8 +153,8 @@ bool CFBDDoc::CheckMemAndBlock(int oldType, int newType)
     // A display block's code is three bytes shorter in the first series.
     for (CZNTBlockItem* block : valuesOf(m_BlockItems))
         if (block->IsA() == kLcdDisplayType)
-            figures.mi_CodeBytes -= 3;
-    return figures.mi_CodeBytes <= kFirstSeriesCodeBytes && figures.mi_Blocks <= kFirstSeriesBlocks;
+            figures.mi_Used -= 3;
+    return figures.mi_Used <= kFirstSeriesCodeBytes && figures.mi_Blocks <= kFirstSeriesBlocks;
 }
 
 // ---------------------------------------------------------------- the change

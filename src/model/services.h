@@ -7,6 +7,7 @@
 // or scripted members. A member left null is a service this program does
 // not offer: the document acts headless there.
 
+class CZNTDoc;
 class CZNTOle;
 
 // The schematic's questions and openers.
@@ -20,6 +21,27 @@ public:
     virtual void mf_OpenObjectContent(CZNTOle* ole, bool ctrl) = 0;
 };
 
+// The code generator's estimate of a program's size.
+struct ZNTCodeSize {
+    int mi_Capacity = 0; // code bytes the controller holds (0: no diagram)
+    int mi_Used = 0;     // code bytes the program takes
+    int mi_Blocks = 0;   // blocks the program takes
+    // Code bytes a second-series program keeps at the top of its code area
+    // for the link-device tables: the block records may take the rest.
+    int mi_LinkTables = 0;
+};
+
+class CZNTCodeSizeServices {
+public:
+    virtual ~CZNTCodeSizeServices() = default;
+    // TRUE when the document's program still fits the controller; sets the
+    // application's flag.
+    virtual bool mfb_ProgramFits(CZNTDoc& doc) = 0;
+    // The figures of the document's program now.
+    virtual ZNTCodeSize mfo_CodeSize(CZNTDoc& doc) = 0;
+};
+
 struct CZNTServices {
     CZNTSchematicServices* mp_Schematic = nullptr;
+    CZNTCodeSizeServices* mp_CodeSize = nullptr;
 };

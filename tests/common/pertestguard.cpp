@@ -43,9 +43,6 @@ class PerTestGuard : public ::testing::EmptyTestEventListener {
     {
         m_Settings.emplace();
         m_Guard.emplace();
-        // Code size is the code generator's to judge; every test starts with
-        // every program fitting, and a test of the limit installs its own.
-        CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return true; };
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {

@@ -14,8 +14,7 @@ class StateGuard : public AppStateGuard {
 public:
     StateGuard()
         : m_Atomics(atomics()), m_Ints(ints()), m_FontName(CZNTDoc::mC_FontName),
-          m_CommandId(CZNTDoc::mw_NextCommandId), m_IconPainter(CZNTDoc::ms_SystemIconPainter),
-          m_CodeFits(CZNTDoc::ms_CodeFitsCalculator)
+          m_CommandId(CZNTDoc::mw_NextCommandId), m_IconPainter(CZNTDoc::ms_SystemIconPainter)
     {
         for (auto* value : m_Atomics)
             m_SavedAtomics.push_back(value->load());
@@ -31,7 +30,6 @@ public:
         CZNTDoc::mC_FontName = m_FontName;
         CZNTDoc::mw_NextCommandId = m_CommandId;
         CZNTDoc::ms_SystemIconPainter = m_IconPainter;
-        CZNTDoc::ms_CodeFitsCalculator = m_CodeFits;
     }
 
 private:
@@ -56,5 +54,4 @@ private:
     QByteArray m_FontName;
     quint16 m_CommandId;
     decltype(CZNTDoc::ms_SystemIconPainter) m_IconPainter;
-    decltype(CZNTDoc::ms_CodeFitsCalculator) m_CodeFits;
 };

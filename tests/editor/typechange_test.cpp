@@ -7,6 +7,7 @@
 #include "app/commandids.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
+#include "common/testservices.h"
 #include "model/connect.h"
 #include "model/pin.h"
 #include "model/mapvalues.h"
@@ -35,7 +36,6 @@ class TypeChange : public EditorShell {
 protected:
     void TearDown() override
     {
-        CFBDDoc::ms_CodeSizeCalculator = savedCalculator;
         ms_ControllerType = 3;
     }
     void newProgram(int type)
@@ -95,11 +95,8 @@ protected:
     }
     void scriptCodeSize(int bytes, int blocks)
     {
-        CFBDDoc::ms_CodeSizeCalculator = [bytes, blocks](CFBDDoc*, CFBDDoc::ZNTCodeFigures& f) {
-            f.mi_CodeBytes = bytes;
-            f.mi_Blocks = blocks;
-            return true;
-        };
+        codeSize.size = [bytes, blocks](CZNTDoc&) { return ZNTCodeSize{0, bytes, blocks}; };
+        shell.mfr_Services().mp_CodeSize = &codeSize;
     }
     // The user-function library: (name, controller type) per entry.
     void writeCatalog(std::vector<std::pair<QByteArray, QByteArray>> entries)
@@ -126,7 +123,7 @@ protected:
         return names;
     }
 
-    std::function<bool(CFBDDoc*, CFBDDoc::ZNTCodeFigures&)> savedCalculator = CFBDDoc::ms_CodeSizeCalculator;
+    ScriptedCodeSize codeSize;
 };
 
 TEST_F(TypeChange, FirstSeriesGrowsItsSlotsAndThePaletteListsFirstSeriesFunctions)
@@ -243,11 +240,11 @@ TEST_F(TypeChange, OnlyAProgramThatFitsMovesToTheFirstSeries)
     EXPECT_FALSE(fbd()->CheckMemAndBlock(3, 0));
 
     // Without a code-size calculation the 'B' blocks decide.
-    CFBDDoc::ms_CodeSizeCalculator = nullptr;
     newProgram(3);
     CZNTBlockItem* last = nullptr;
     for (int n = 0; n < 65; ++n)
         last = addBlock<CZNTFuncAnd>({150 + 3 * n, 110});
+    shell.mfr_Services().mp_CodeSize = nullptr;
     EXPECT_FALSE(fbd()->CheckMemAndBlock(3, 0));
     fbd()->mf_RemoveBlockItem(last->mfi_GetId());
     delete last;

@@ -20,6 +20,8 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include "common/testservices.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -431,12 +433,15 @@ TEST_F(FbdDoc, ABlockThatDoesNotFitIsRefusedWithOneMessage)
 {
     CFBDDoc doc;
     doc.mb_RegisterDevices = 1;
-    CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return false; };
+    ScriptedCodeSize codeSize;
+    TestServices program({&doc});
+    program.services.mp_CodeSize = &codeSize;
+    codeSize.fits = [](CZNTDoc&) { return false; };
     auto* first = new CodedBlock(TypeCode::And, 1, &doc);
     auto* second = new CodedBlock(TypeCode::And, 2, &doc);
     EXPECT_FALSE(doc.mf_AddBlockItem(1, first));
     EXPECT_FALSE(doc.mf_AddBlockItem(2, second));
-    CZNTDoc::ms_CodeFitsCalculator = [](CZNTDoc*) { return true; };
+    codeSize.fits = [](CZNTDoc&) { return true; };
     EXPECT_EQ(messages.shown, std::vector<unsigned>{13335});
     EXPECT_EQ(doc.mfpC_GetBlockItem(1), nullptr);
     EXPECT_FALSE(doc.mfpC_GetVirtualDevice()->mf_GetCandidateBits().Contains(1));
@@ -469,7 +474,7 @@ TEST_F(FbdDoc, ACommandWhoseServiceIsNotInstalledSaysSo)
     CFBDDoc doc;
     setFbdDocServices(nullptr);
     setDialogLauncher(nullptr);
-    CZNTDoc::ms_CodeFitsCalculator = nullptr;
+    TestServices program({&doc}); // a program's document with no code generator
     auto* block = new CZNTBlockItem(QPoint(100, 100), 36, 36, &doc);
     const struct {
         const char* service;

@@ -9,6 +9,7 @@
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
 #include "blocks/logic/logicclasses.h"
+#include "common/testservices.h"
 #include "forge/midreaders.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
@@ -285,12 +286,16 @@ TEST_F(WizApply, RefusedBlocksAreLeftOutWithOneMessage)
     // The signals fit; neither function block does. An earlier refusal in
     // the editor left the document's message switched off.
     fbd().mf_SetAskOnce(false);
-    const auto fits = CZNTDoc::ms_CodeFitsCalculator;
-    CZNTDoc::ms_CodeFitsCalculator = [&numbers](CZNTDoc* doc) {
-        return !doc->mfpC_GetBlockItem('B', numbers[0]) && !doc->mfpC_GetBlockItem('B', numbers[1]);
-    };
-    const bool applied = kal::wizard::ApplyDesignResult(set);
-    CZNTDoc::ms_CodeFitsCalculator = fits;
+    bool applied = false;
+    {
+        ScriptedCodeSize codeSize;
+        codeSize.fits = [&numbers](CZNTDoc& doc) {
+            return !doc.mfpC_GetBlockItem('B', numbers[0]) && !doc.mfpC_GetBlockItem('B', numbers[1]);
+        };
+        TestServices withCodeSize({program.mp_Hmi.get(), &fbd()});
+        withCodeSize.services.mp_CodeSize = &codeSize;
+        applied = kal::wizard::ApplyDesignResult(set);
+    }
     EXPECT_TRUE(applied);
 
     EXPECT_EQ(messages.ids(), QList<unsigned>{13335});

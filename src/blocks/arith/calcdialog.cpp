@@ -246,7 +246,7 @@ void CZNTFuncCalculationDlg::accept()
         return;
     int capacity = 0, used = 0;
     CZNTDoc* doc = mp_Calc->mfpC_GetDocument();
-    if (CZNTFuncBoolDlg::ms_CodeSize && doc && CZNTFuncBoolDlg::ms_CodeSize(doc, capacity, used)
+    if (doc && doc->mfb_CodeCapacity(capacity, used)
         && used + mi_Added > capacity) {
         kal::model::ShowError(kCodeFull);
         return;

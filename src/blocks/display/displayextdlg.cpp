@@ -13,6 +13,7 @@
 #include "model/charcodeconv.h"
 #include "model/comninput.h"
 #include "model/fbddoc.h"
+#include "model/services.h"
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/timerows.h"
@@ -1005,7 +1006,7 @@ void CZNTFuncDisplayExtDlg::OnSetTimeEdited()
 // The program with the edited copies in place must still fit the controller.
 bool CZNTFuncDisplayExtDlg::mfb_SizeFits()
 {
-    if (!CZNTFuncBoolDlg::ms_CodeSize || !mp_Doc)
+    if (!mp_Doc || !mp_Doc->mfr_Services().mp_CodeSize)
         return true;
     std::vector<std::pair<CZNTFuncDisplay*, std::unique_ptr<CZNTFuncDisplay>>> saved;
     for (const auto& tab : mC_Tabs)
@@ -1016,7 +1017,7 @@ bool CZNTFuncDisplayExtDlg::mfb_SizeFits()
             saved.emplace_back(real, std::move(keep));
         }
     int capacity = 0, used = 0;
-    const bool known = CZNTFuncBoolDlg::ms_CodeSize(mp_Doc, capacity, used);
+    const bool known = mp_Doc->mfb_CodeCapacity(capacity, used);
     for (auto& [real, keep] : saved)
         real->mf_Copy(keep.get());
     return !known || used <= capacity;

@@ -210,7 +210,7 @@ void CZNTFuncGSMSMSDlg::accept()
     int capacity = 0, used = 0;
     const int growth = int(kal::platform::toCp1251(mp_EMail->text()).size()) - mi_EMailLengthAtOpening;
     if (!m_Values.mC_Settings.mC_Gateway.trimmed().isEmpty() && mp_EMail->isEnabled() && doc
-        && CZNTFuncBoolDlg::ms_CodeSize && CZNTFuncBoolDlg::ms_CodeSize(doc, capacity, used)
+        && doc->mfb_CodeCapacity(capacity, used)
         && used + growth > capacity) {
         ShowMessage(13325, MessageIcon::Error);
         return;

@@ -288,11 +288,9 @@ void CZNTFuncRTCDlg::OnButton_OK()
         return;
     CZNTDoc* doc = mfpC_GetBlock() ? mfpC_GetBlock()->mfpC_GetDocument() : nullptr;
     if (secondSeries() && mfb_IsBlockDialog() && doc && doc->IsA() == TypeCode::FbdDoc) {
-        // The code size the application computes, as the other block dialogs read it.
-        const auto& codeSize = CZNTFuncBoolDlg::ms_CodeSize;
         int capacity = 0, used = 0;
         const int added = int(m_RowArray.size()) - mi_RowsAtOpen + int(m_Deleted.size());
-        if (added > 0 && codeSize && codeSize(doc, capacity, used) && used + kBytesPerRow * added > capacity) {
+        if (added > 0 && doc->mfb_CodeCapacity(capacity, used) && used + kBytesPerRow * added > capacity) {
             ShowMessage(13325, MessageIcon::Error);
             return;
         }

@@ -199,7 +199,7 @@ bool CZNTFuncSMRDlg::mfb_CodeFits()
     CZNTBlockItem* block = mfpC_GetBlock();
     CZNTDoc* doc = block ? block->mfpC_GetDocument() : nullptr;
     int capacity = 0, used = 0;
-    if (!doc || !CZNTFuncBoolDlg::ms_CodeSize || !CZNTFuncBoolDlg::ms_CodeSize(doc, capacity, used))
+    if (!doc || !doc->mfb_CodeCapacity(capacity, used))
         return true;
     const int growth = m_Start.mi_OutputKind == 0
         ? int(kal::display::ControllerText(mp_BitOff->text()).size() + kal::display::ControllerText(mp_BitOn->text()).size()

@@ -326,7 +326,7 @@ void CZNTFuncBoolDlg::accept()
         int capacity = 0, used = 0;
         CZNTDoc* doc = mp_Bool->mfpC_GetDocument();
         const int growth = int(mC_Formula.size()) - mi_OpenLength;
-        if (ms_CodeSize && doc && ms_CodeSize(doc, capacity, used) && used + growth > capacity) {
+        if (doc && doc->mfb_CodeCapacity(capacity, used) && used + growth > capacity) {
             kal::model::ShowError(kCodeFull);
             return;
         }

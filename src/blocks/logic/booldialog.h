@@ -64,10 +64,6 @@ public:
     void mf_OnBtnChangeOperatorSym();
     void mf_OnBtnSimulation();
 
-    // The code capacity and the code bytes the document uses, from code
-    // generation; without it the size check passes.
-    static inline std::function<bool(CZNTDoc*, int& capacity, int& used)> ms_CodeSize;
-
 public Q_SLOTS:
     void accept() override;
 

@@ -3,6 +3,7 @@
 // rules, the value page's resolution, bar graph, special key and time-switch
 // row, the memory check on OK, and the control-display items of the display
 // manager.
+#include "common/testservices.h"
 #include "blocks/analog/gain.h"
 #include "blocks/display/display.h"
 #include "blocks/display/displayextdlg.h"
@@ -209,13 +210,11 @@ TEST_F(DisplayExtDialog, OkIsRefusedWhileTheProgramWouldNotFit)
 {
     CZNTFuncDisplay* block = place(0);
     ScriptedDialogs dialogs;
-    const auto saved = CZNTFuncBoolDlg::ms_CodeSize;
     // The scripted size grows with the texts as they stand in the program.
-    CZNTFuncBoolDlg::ms_CodeSize = [block](CZNTDoc*, int& capacity, int& used) {
-        capacity = 100;
-        used = 90 + int(block->mfC_GetText().size());
-        return true;
-    };
+    ScriptedCodeSize codeSize;
+    codeSize.size = [block](CZNTDoc&) { return ZNTCodeSize{100, 90 + int(block->mfC_GetText().size()), 0}; };
+    TestServices withCodeSize({block->mfpC_GetDocument()});
+    withCodeSize.services.mp_CodeSize = &codeSize;
     kal::testfakes::ScriptedMessages messages;
     dialogs.next([&](QDialog& d) {
         type(d, CZNTFuncDisplayExtDlg::IDC_TEXT, QStringLiteral("ABCDEFGHIJK"));
@@ -226,7 +225,6 @@ TEST_F(DisplayExtDialog, OkIsRefusedWhileTheProgramWouldNotFit)
         press(d, "IDOK");
     });
     doubleClick(block);
-    CZNTFuncBoolDlg::ms_CodeSize = saved;
     EXPECT_EQ(block->mfC_GetText(), "ABCDEFGHIJ");
 }
 

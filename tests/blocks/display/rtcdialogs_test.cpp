@@ -2,6 +2,7 @@
 // clicked, rows made in the weekly and the date dialogs, a date picked in
 // the calendar, rows deleted, written to a CSV file and read back, the
 // summer-time rule edited, the program saved and opened again.
+#include "common/testservices.h"
 #include "blocks/display/calendardlg.h"
 #include "blocks/display/rtc.h"
 #include "blocks/display/rtcdlg.h"
@@ -89,9 +90,7 @@ protected:
     void TearDown() override
     {
         CZNTFuncRTCDlg::ms_ChooseFile = nullptr;
-        CZNTFuncBoolDlg::ms_CodeSize = m_CodeSize;
     }
-    const decltype(CZNTFuncBoolDlg::ms_CodeSize) m_CodeSize = CZNTFuncBoolDlg::ms_CodeSize;
 };
 
 TEST_F(TimeSwitchDialogs, RowsAreMadeInTheRowDialogsDeletedAndKeptThroughSaving)
@@ -406,11 +405,10 @@ TEST_F(TimeSwitchDialogs, TheCalendarTakesOnlyItsYears)
 TEST_F(TimeSwitchDialogs, TheMemoryCheckCountsFourBytesAPerAddedRow)
 {
     CZNTFuncRTC* block = place();
-    CZNTFuncBoolDlg::ms_CodeSize = [](CZNTDoc*, int& capacity, int& used) {
-        capacity = 100;
-        used = 97;
-        return true;
-    };
+    ScriptedCodeSize codeSize;
+    codeSize.size = [](CZNTDoc&) { return ZNTCodeSize{100, 97, 0}; };
+    TestServices withCodeSize({block->mfpC_GetDocument()});
+    withCodeSize.services.mp_CodeSize = &codeSize;
     ScriptedDialogs dialogs;
     dialogs.next([&](QDialog& d) {
         ClickControl(d, CZNTFuncRTCDlg::IDC_OPEN_NEW);

@@ -1,6 +1,7 @@
 // The parameter and current-value dialogs of the timers, the counter and
 // the bit blocks, driven through the blocks' double click with the real
 // dialogs installed: entries typed, sliders moved, OK or Cancel pressed.
+#include "common/testservices.h"
 #include "blocks/logic/alt.h"
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/boolsimdialog.h"
@@ -492,9 +493,7 @@ struct BoolDialog : DialogFixture {
     BoolDialog()
     {
         block = place<CZNTFuncBool>(5);
-        CZNTFuncBoolDlg::ms_CodeSize = nullptr;
     }
-    ~BoolDialog() override { CZNTFuncBoolDlg::ms_CodeSize = nullptr; }
     // Input signals I01.. wired to the block's inputs.
     void wire(std::initializer_list<int> pins)
     {
@@ -653,11 +652,10 @@ TEST_F(BoolDialog, SimulationShowsTheOutput)
 TEST_F(BoolDialog, GrowthPastTheCodeCapacityIsRefused)
 {
     wire({0});
-    CZNTFuncBoolDlg::ms_CodeSize = [](CZNTDoc*, int& capacity, int& used) {
-        capacity = 100;
-        used = 97;
-        return true;
-    };
+    ScriptedCodeSize codeSize;
+    codeSize.size = [](CZNTDoc&) { return ZNTCodeSize{100, 97, 0}; };
+    TestServices withCodeSize({block->mfpC_GetDocument()});
+    withCodeSize.services.mp_CodeSize = &codeSize;
     script([](QDialog& d) {
         Click(Button(d, 1058));
         Ok(d);
