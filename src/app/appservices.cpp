@@ -1,16 +1,21 @@
 #include "app/appservices.h"
 
+#include "app/appviewdialogs.h"
+#include "app/mainframe.h"
 #include "editor/schematicservicesui.h"
 #include "forge/memoryuse.h"
 
-CZNTAppServices::CZNTAppServices(QWidget* mainWindow)
-    : mp_Schematic(std::make_unique<CZNTSchematicServicesUi>(mainWindow)),
+CZNTAppServices::CZNTAppServices(CMainFrame* frame)
+    : mp_Schematic(std::make_unique<CZNTSchematicServicesUi>(frame)),
       // Every edit checks that the program still fits, and the memory pane
       // shows the share of the controller's memory it takes.
-      mp_CodeSize(std::make_unique<kal::forge::CodeSizeEstimate>())
+      mp_CodeSize(std::make_unique<kal::forge::CodeSizeEstimate>()),
+      // The user icon dialogs of the Tools menu; the palettes follow them.
+      mp_ViewDialogs(std::make_unique<CZNTAppViewDialogs>(frame))
 {
     mC_Services.mp_Schematic = mp_Schematic.get();
     mC_Services.mp_CodeSize = mp_CodeSize.get();
+    mC_Services.mp_ViewDialogs = mp_ViewDialogs.get();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

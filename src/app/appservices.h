@@ -7,7 +7,8 @@
 
 #include <memory>
 
-class QWidget;
+class CMainFrame;
+class CZNTAppViewDialogs;
 class CZNTSchematicServicesUi;
 namespace kal::forge {
 class CodeSizeEstimate;
@@ -15,8 +16,8 @@ class CodeSizeEstimate;
 
 class CZNTAppServices {
 public:
-    // `mainWindow` is the parent of the dialogs the services show.
-    explicit CZNTAppServices(QWidget* mainWindow);
+    // `frame` is the parent of the dialogs the services show.
+    explicit CZNTAppServices(CMainFrame* frame);
     ~CZNTAppServices();
     CZNTAppServices(const CZNTAppServices&) = delete;
     CZNTAppServices& operator=(const CZNTAppServices&) = delete;
@@ -28,5 +29,6 @@ public:
 private:
     std::unique_ptr<CZNTSchematicServicesUi> mp_Schematic;
     std::unique_ptr<kal::forge::CodeSizeEstimate> mp_CodeSize;
+    std::unique_ptr<CZNTAppViewDialogs> mp_ViewDialogs;
     CZNTServices mC_Services;
 };

@@ -1,10 +1,7 @@
 #include "app/appshell.h"
 #include "app/appservices.h"
-#include "app/iconpaletteui.h"
 #include "app/userfunclibui.h"
 #include "userfunc/ui/bmpselectdlg.h"
-#include "userfunc/ui/funcicondlg.h"
-#include "userfunc/ui/sigicondlg.h"
 #include "userfunc/ui/userfuncregdlg.h"
 #include "blocks/analog/analogdialog.h"
 #include "app/comcommands.h"
@@ -19,7 +16,6 @@
 #include "app/commandids.h"
 #include "app/controllertypedlg.h"
 #include "app/fbddocservicesui.h"
-#include "app/griddlg.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "app/optioncommands.h"
@@ -195,21 +191,6 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     CZNTUserFuncRegDlg::ms_AskBitmapFile = [this](const QString& folder) {
         return CZNTBmpSelectDlg::mfs_AskBitmapFile(mp_Frame.get(), folder, true);
     };
-    // The user icon dialogs of the Tools menu; the palettes follow them.
-    mp_IconPaletteUi = std::make_unique<CZNTIconPaletteUi>(mp_Frame.get());
-    CZNTView::ms_IconDialog = [this](CZNTView* view, int command) {
-        if (command == 32830) {
-            CZNTSigIconDlg dlg(mp_IconPaletteUi.get(), mp_Frame.get());
-            dlg.mf_SetDoc(view->GetDocument());
-            dlg.mf_SetView(view);
-            dlg.exec();
-            return;
-        }
-        CZNTFuncIconDlg dlg(command == 32892 ? 2 : 3, mp_IconPaletteUi.get(), mp_Frame.get());
-        dlg.mf_SetDocView(view->GetDocument(), view);
-        dlg.exec();
-    };
-    CZNTView::ms_GridDialog = [this](int& horz, int& vert) { return CZNTGridDlg::mfb_AskSpacing(mp_Frame.get(), horz, vert); };
     CFBDDoc::ms_InvalidDPRemover = &kal::editor::mfb_RemoveInvalidDPs;
     CZNTUndoBuffer::ms_WordWireAllowed = &CFBDView::mfb_WordWireAllowed;
     // A changed sub-sheet: the word blocks its inputs feed look again.
@@ -337,9 +318,7 @@ int CZNTAppShell::ExitInstance()
     kal::wizard::SetItemDialogs(nullptr);
     kal::arith::SetWordEditServices(nullptr);
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
-    CZNTView::ms_GridDialog = nullptr;
     // Hooks that hold the main window or this shell go with them.
-    CZNTView::ms_IconDialog = nullptr;
     CZNTUserFuncRegDlg::ms_AskBitmapFile = nullptr;
     CZNTFuncRTCDlg::ms_ClockCommand = nullptr;
     kal::model::setTimedNoticeHandler(nullptr);

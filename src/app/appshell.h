@@ -27,7 +27,6 @@ class CZNTControllerCommands;
 class CZNTOnlineUiImpl;
 class CZNTPrintCommands;
 class CZNTUserFuncLibUi;
-class CZNTIconPaletteUi;
 class CZNTOptionCommands;
 
 class CZNTAppShell : public QObject {
@@ -121,7 +120,6 @@ private:
     std::unique_ptr<CZNTComCommands> mp_Com;
     std::unique_ptr<CZNTOnlineUiImpl> mp_OnlineUi;
     std::unique_ptr<CZNTUserFuncLibUi> mp_UserFuncLibUi;
-    std::unique_ptr<CZNTIconPaletteUi> mp_IconPaletteUi;
     int mi_PrintVerbResult = -1;
     std::unique_ptr<ZNTProgram> mp_Program;
     QString mC_Path;

@@ -3,13 +3,13 @@
 // an object that would come too near the sheet's edge stays where it is.
 // I/O signals live in their slots at the sheet's edges, so they may only be
 // lined up with each other, top or bottom, slot against matching slot.
+#include "editor/viewdialogs.h"
 #include "editor/zntview.h"
 
 #include "editor/fbdview.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
-#include "model/helpbutton.h"
 #include "model/messages.h"
 #include "platform/messageservice.h"
 
@@ -67,38 +67,6 @@ bool staysInside(const CZNTDrawObj* obj, const DocRect& n, int edge, const DocRe
     }
 }
 
-bool runAlignDialog(QWidget* parent, int& choice)
-{
-    QDialog dlg(parent);
-    dlg.setObjectName(QStringLiteral("IDD_2037"));
-    dlg.setWindowTitle(QStringLiteral("Выровнять"));
-    auto* layout = new QVBoxLayout(&dlg);
-    auto* box = new QGroupBox(&dlg);
-    box->setObjectName(QStringLiteral("IDC_8194"));
-    auto* radios = new QVBoxLayout(box);
-    auto* group = new QButtonGroup(&dlg);
-    const char* texts[] = {"Левая сторона", "Правая сторона", "Верх", "Низ"};
-    for (int i = 0; i < 4; ++i) {
-        auto* radio = new QRadioButton(QString::fromUtf8(texts[i]), box);
-        radio->setObjectName(QStringLiteral("IDC_%1").arg(8190 + i));
-        radio->setChecked(i == choice);
-        group->addButton(radio, i);
-        radios->addWidget(radio);
-    }
-    layout->addWidget(box);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
-    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8130"), 0x20000 + 2037);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    choice = group->checkedId();
-    return choice >= 0;
-}
 
 } // namespace
 
@@ -106,7 +74,8 @@ void CZNTView::OnAlign()
 {
     int choice = 0;
     mb_AlignDlgOpen = 1;
-    const bool ok = ms_AlignDialog ? ms_AlignDialog(this, choice) : runAlignDialog(this, choice);
+    CZNTViewDialogs* dialogs = mfp_Dialogs();
+    const bool ok = dialogs && dialogs->mfb_AskAlignment(this, choice);
     mb_AlignDlgOpen = 0;
     if (!ok || !mfi_Align(choice))
         return;

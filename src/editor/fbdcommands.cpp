@@ -1,5 +1,6 @@
 // The FBD view's own commands: the wire tool, select all, the double
 // click on a diagram object.
+#include "editor/viewdialogs.h"
 #include "editor/fbdview.h"
 
 #include "appstate/zntapp.h"
@@ -44,15 +45,6 @@ constexpr int kMakeUserFunc = 33104;
 CZNTBlockItem* singleBlock(const std::vector<CZNTDrawObj*>& selection)
 {
     return selection.size() == 1 ? dynamic_cast<CZNTBlockItem*>(selection.front()) : nullptr;
-}
-// The system's colour dialog on a colour stored as 0x00BBGGRR.
-bool mfb_AskColor(QWidget* parent, unsigned& color)
-{
-    const QColor chosen = QColorDialog::getColor(QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)), parent);
-    if (!chosen.isValid())
-        return false;
-    color = unsigned(chosen.red()) | unsigned(chosen.green()) << 8 | unsigned(chosen.blue()) << 16;
-    return true;
 }
 } // namespace
 
@@ -353,7 +345,8 @@ void CFBDView::OnBaseRectColor()
     if (!sheet || !fbd)
         return;
     unsigned color = sheet->mfui_GetBaseRectColor();
-    if (!(ms_ColorDialog ? ms_ColorDialog(color) : mfb_AskColor(this, color)))
+    CZNTViewDialogs* dialogs = mfp_Dialogs();
+    if (!dialogs || !dialogs->mfb_AskColor(this, color))
         return;
     for (const auto& entry : fbd->mf_GetFbdWndMap())
         if (entry.value)

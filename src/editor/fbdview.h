@@ -64,8 +64,6 @@ public:
     void OnBaseRectColor();
     // The blocks framed by the rubber band become a new user function.
     void OnMakeUserFunc();
-    // The colour dialog (tests script it): FALSE when cancelled.
-    static inline std::function<bool(unsigned& color)> ms_ColorDialog;
     // Running: the object under the last context menu has a current value
     // to change, a parameter dialog to open.
     int mb_CanChangeCurVal = 0;

@@ -1,6 +1,7 @@
 // The schematic view's commands: the drawing tools, pen width and colours,
 // keyboard moves and Select All.
 #include "editor/hmiview.h"
+#include "editor/viewdialogs.h"
 
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -13,7 +14,6 @@
 #include "editor/undobuffer.h"
 #include "platform/messageservice.h"
 
-#include <QColorDialog>
 
 namespace {
 
@@ -63,11 +63,6 @@ int penWidthOf(int id)
     case kPenThick: return 3;
     default: return 0;
     }
-}
-
-unsigned refOf(const QColor& c)
-{
-    return unsigned(c.red()) | unsigned(c.green()) << 8 | unsigned(c.blue()) << 16;
 }
 
 } // namespace
@@ -239,14 +234,8 @@ void CHMIView::mf_MoveSelectionByKey(int key)
 
 bool CHMIView::mfb_PickColor(unsigned& color)
 {
-    if (ms_ColorDialog)
-        return ms_ColorDialog(this, color);
-    const QColor chosen = QColorDialog::getColor(mfC_ColorFromRef(color), this, QString(),
-                                                 QColorDialog::DontUseNativeDialog);
-    if (!chosen.isValid())
-        return false;
-    color = refOf(chosen);
-    return true;
+    CZNTViewDialogs* dialogs = mfp_Dialogs();
+    return dialogs && dialogs->mfb_AskColor(this, color);
 }
 
 void CHMIView::mf_SetPenWidth(int width)

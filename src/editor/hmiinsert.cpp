@@ -1,5 +1,6 @@
 // Inserting into the schematic: an object from a file (embedded or linked)
 // and opening it in the desktop's application.
+#include "editor/viewdialogs.h"
 #include "editor/hmiview.h"
 
 #include "editor/oleeditcopies.h"
@@ -15,26 +16,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 
-namespace {
-
-// The file chooser with an "As link" box under it.
-bool askObjectFile(QWidget* parent, QString& path, bool& link)
-{
-    QFileDialog dialog(parent, QStringLiteral("Вставить объект"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    auto* asLink = new QCheckBox(QStringLiteral("As link"), &dialog);
-    asLink->setObjectName(QStringLiteral("AsLink"));
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-        grid->addWidget(asLink, grid->rowCount(), 0, 1, -1);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    path = dialog.selectedFiles().front();
-    link = asLink->isChecked();
-    return true;
-}
-
-} // namespace
 
 void CHMIView::OnInsertObject()
 {
@@ -43,7 +24,8 @@ void CHMIView::OnInsertObject()
         return;
     QString path;
     bool link = false;
-    const bool chosen = ms_AskObjectFile ? ms_AskObjectFile(this, path, link) : askObjectFile(this, path, link);
+    CZNTViewDialogs* dialogs = mfp_Dialogs();
+    const bool chosen = dialogs && dialogs->mfb_AskObjectFile(this, path, link);
     if (!chosen)
         return;
     const auto content = ZNTOleContent::mfo_FromFile(path, link);

@@ -74,8 +74,6 @@ public:
     // Insert > Object: a file chosen with "As link" or not lands at the
     // grid spacing point (15, 15 without grid) as an embedded object.
     void OnInsertObject();
-    // The chooser: FALSE when cancelled. Tests replace it.
-    static inline std::function<bool(QWidget*, QString& path, bool& link)> ms_AskObjectFile;
     // Insert > LCD picture; a second one is refused.
     void OnInsertSpecLCDImg();
     // Copy, cut and paste through the clipboard format the FBD view shares.
@@ -93,7 +91,6 @@ public:
     unsigned mui_FillColor = 0xC0C0C0;
     // The colour dialog: FALSE when cancelled, else the chosen colour
     // (0x00BBGGRR). Tests replace it.
-    static inline std::function<bool(QWidget*, unsigned&)> ms_ColorDialog;
 
 protected:
     void OnDraw(QPainter& painter, const DocRect& docClip) override;

@@ -1,5 +1,6 @@
 #include "editor/imagelibrary.h"
 
+#include "editor/viewdialogs.h"
 #include "appstate/zntapp.h"
 #include "editor/hmiview.h"
 #include "editor/undobuffer.h"
@@ -19,19 +20,6 @@
 using kal::platform::Archive;
 using kal::platform::ArchiveError;
 
-namespace {
-
-QString defaultSavePath(QWidget* parent, const QString& folder)
-{
-    QFileDialog dialog(parent, QString(), folder + QStringLiteral("/*.img"), QStringLiteral("*.img"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QString());
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
-                                                                                  : QString();
-}
-
-} // namespace
 
 CZNTImageLibrary::CZNTImageLibrary(CHMIView* view) : mp_View(view), mC_Groups(view->mfpC_GetHmiDoc()->mC_ImageGroups)
 {
@@ -116,7 +104,8 @@ void CZNTImageLibrary::mf_SaveImage()
     }
     const QString folder = mfs_ImageFolder();
     QDir().mkpath(folder);
-    QString path = ms_AskSavePath ? ms_AskSavePath(mp_View, folder) : defaultSavePath(mp_View, folder);
+    CZNTViewDialogs* dialogs = mp_View->mfp_Dialogs();
+    QString path = dialogs ? dialogs->mfs_AskImageSavePath(mp_View, folder) : QString();
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String("img")))
@@ -152,7 +141,8 @@ void CZNTImageLibrary::mf_InsertImage(bool atMenuPoint)
     mp_View->mb_InsertAtMenuPoint = 0;
     const QString folder = mfs_ImageFolder();
     QDir().mkpath(folder);
-    const QString path = ms_AskOpenPath ? ms_AskOpenPath(mp_View, folder) : CHMIView::mfs_AskImageFile(mp_View, folder);
+    CZNTViewDialogs* dialogs = mp_View->mfp_Dialogs();
+    const QString path = dialogs ? dialogs->mfs_AskImageOpenPath(mp_View, folder) : QString();
     if (path.isEmpty())
         return;
     QFile file(path);

@@ -46,10 +46,6 @@ public:
     void mf_InsertImage(bool atMenuPoint);
 
     static QString mfs_ImageFolder();
-    // The file dialogs (folder to start in); empty when cancelled. Tests
-    // replace them.
-    static inline std::function<QString(QWidget*, const QString&)> ms_AskSavePath;
-    static inline std::function<QString(QWidget*, const QString&)> ms_AskOpenPath;
 
 private:
     void mf_PlaceImported(CZNTImageGroup* group, bool atMenuPoint);

@@ -1,6 +1,7 @@
 #include "editor/zntview.h"
 
 #include "editor/wordwalk.h"
+#include "editor/viewdialogs.h"
 
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
@@ -15,6 +16,8 @@
 #include "model/drawobj.h"
 #include "model/fbdhost.h"
 #include "model/grid.h"
+#include "model/services.h"
+#include "platform/missingservice.h"
 #include "platform/strings.h"
 
 #include <QGuiApplication>
@@ -320,6 +323,11 @@ void repaintProgram(CZNTView* view)
 
 } // namespace
 
+CZNTViewDialogs* CZNTView::mfp_Dialogs() const
+{
+    return kal::platform::RequireService(mp_Doc ? mp_Doc->mfr_Services().mp_ViewDialogs : nullptr, "view dialogs");
+}
+
 void CZNTView::OnGrid()
 {
     if (CZNTGrid::mb_GridChecked.load()) {
@@ -328,7 +336,8 @@ void CZNTView::OnGrid()
         return;
     }
     int horz = CZNTGrid::mi_HorzSpace.load(), vert = CZNTGrid::mi_VertSpace.load();
-    if (!ms_GridDialog || !ms_GridDialog(horz, vert)) {
+    CZNTViewDialogs* dialogs = mfp_Dialogs();
+    if (!dialogs || !dialogs->mfb_AskGridSpacing(horz, vert)) {
         // Cancelling the spacing question leaves snapping and dots off.
         CZNTGrid::mb_GridChecked = 0;
         CZNTGrid::mb_ShowGrid = 0;
@@ -392,8 +401,9 @@ bool CZNTView::mfb_OnCommand(int id)
         return true;
     }
     if (id == 32830 || id == 32892 || id == 32893) {
-        if (CZNTDoc::mfb_IsEditMode() && ms_IconDialog)
-            ms_IconDialog(this, id);
+        if (CZNTDoc::mfb_IsEditMode())
+            if (CZNTViewDialogs* dialogs = mfp_Dialogs())
+                dialogs->mf_IconDialog(this, id);
         return true;
     }
     if (id == 33072) {

@@ -30,6 +30,7 @@ class CFBDDoc;
 // comments or frames).
 bool IsFunctionBlock(const CZNTDrawObj* obj);
 class CZNTDrawObj;
+class CZNTViewDialogs;
 class QPainter;
 
 class CZNTView : public QAbstractScrollArea, public CZNTViewServices {
@@ -89,12 +90,9 @@ public:
     // ---- grid and context help
     void OnGrid();
     void OnShowGrid();
-    // The grid spacing dialog (the options' dialog installs it): FALSE when
-    // cancelled, else the spacings.
-    static inline std::function<bool(int& horz, int& vert)> ms_GridDialog;
-    // The user icon dialogs (the application installs them): 32830 the
-    // signal icons, 32892 and 32893 the technical and shaped function icons.
-    static inline std::function<void(CZNTView* view, int command)> ms_IconDialog;
+    // The dialogs of the view's program (grid spacing, icons, alignment,
+    // colours, files); null, after saying so, when it has none.
+    CZNTViewDialogs* mfp_Dialogs() const;
     // Help context of an object kind (0x10000 + the command that inserts
     // it), -1 for kinds without one.
     static int mfi_GetHelpIdOfType(unsigned typeCode);
@@ -190,8 +188,6 @@ public:
     int mfi_AlignTop() { return mfi_Align(2); }
     int mfi_AlignBottom() { return mfi_Align(3); }
     int mb_AlignDlgOpen = 0;
-    // The dialog's choice; tests and callers without a window set it.
-    static inline std::function<bool(QWidget*, int&)> ms_AlignDialog;
     // ---- find and renumber (findcommands.cpp)
     void OnFindByComment();
     void OnFindByNumber();

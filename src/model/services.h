@@ -9,6 +9,7 @@
 
 class CZNTDoc;
 class CZNTOle;
+class CZNTViewDialogs; // the editor's: its views' questions to the user
 
 // The schematic's questions and openers.
 class CZNTSchematicServices {
@@ -44,4 +45,5 @@ public:
 struct CZNTServices {
     CZNTSchematicServices* mp_Schematic = nullptr;
     CZNTCodeSizeServices* mp_CodeSize = nullptr;
+    CZNTViewDialogs* mp_ViewDialogs = nullptr;
 };

@@ -1,7 +1,9 @@
 // Aligning the selection on its last object through the drawing toolbar's
 // command: the comment inset, the signal rules, the base-rectangle bound
 // and undo.
+#include "scriptedviewdialogs.h"
 #include "editorshell.h"
+#include <optional>
 
 #include "blocks/logic/gates.h"
 #include "editor/undobuffer.h"
@@ -16,12 +18,14 @@ protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        CZNTView::ms_AlignDialog = [this](QWidget*, int& choice) {
+        dialogs.emplace(shell.mfr_Services());
+        dialogs->align = [this](int& choice) {
             choice = mi_Choice;
             return true;
         };
     }
-    void TearDown() override { CZNTView::ms_AlignDialog = nullptr; }
+    void TearDown() override { dialogs.reset(); }
+    std::optional<ScriptedViewDialogs> dialogs;
     void align(int choice)
     {
         mi_Choice = choice;

@@ -1,5 +1,6 @@
 // Editing the schematic picture through its window: the drawing tools, the
 // sheet's limits, selection, keyboard moves and Escape.
+#include "scriptedviewdialogs.h"
 #include "hmishell.h"
 
 #include "kinds/typecodes.h"
@@ -181,7 +182,8 @@ TEST_F(HmiEdit, EscapeGivesUpAShapeBeingDrawnADragAndTheRubberBand)
 TEST_F(HmiEdit, PenWidthAndColoursGoToNewShapesAndTheSelection)
 {
     unsigned next = 0x0000FF;
-    CHMIView::ms_ColorDialog = [&next](QWidget*, unsigned& color) {
+    ScriptedViewDialogs dialogs(shell.mfr_Services());
+    dialogs.color = [&next](unsigned& color) {
         color = next;
         return true;
     };
@@ -199,7 +201,7 @@ TEST_F(HmiEdit, PenWidthAndColoursGoToNewShapesAndTheSelection)
     next = 0x123456;
     command(kFillColor);
     EXPECT_EQ(shape->mfui_GetFillColor(), 0x123456u);
-    CHMIView::ms_ColorDialog = [](QWidget*, unsigned&) { return false; };
+    dialogs.color = [](unsigned&) { return false; };
     command(kFillColor);
     EXPECT_EQ(shape->mfui_GetFillColor(), 0x123456u);
 }

@@ -1,7 +1,9 @@
 // Images on the schematic: exporting shapes to an image file, importing it
 // as a group, selecting and moving a group as one, ungrouping and keeping
 // groups in the program file.
+#include "scriptedviewdialogs.h"
 #include "hmishell.h"
+#include <optional>
 #include "common/savereopen.h"
 
 #include "appstate/zntapp.h"
@@ -27,15 +29,16 @@ protected:
     void SetUp() override
     {
         HmiShell::SetUp();
-        CZNTImageLibrary::ms_AskSavePath = [this](QWidget*, const QString&) { return savePath; };
-        CZNTImageLibrary::ms_AskOpenPath = [this](QWidget*, const QString&) { return openPath; };
+        dialogs.emplace(shell.mfr_Services());
+        dialogs->imageSavePath = [this] { return savePath; };
+        dialogs->imageOpenPath = [this] { return openPath; };
     }
     void TearDown() override
     {
-        CZNTImageLibrary::ms_AskSavePath = nullptr;
-        CZNTImageLibrary::ms_AskOpenPath = nullptr;
+        dialogs.reset();
         HmiShell::TearDown();
     }
+    std::optional<ScriptedViewDialogs> dialogs;
     CZNTImageLibrary* library() const { return hview()->mfpC_GetImageLibrary(); }
     // Two rectangles exported as one image (answer Yes).
     QString exportTwoRects()

@@ -1,6 +1,8 @@
 // Objects inserted into the schematic from files: their size, their frame,
 // moving them on the grid and keeping them in the program file.
+#include "scriptedviewdialogs.h"
 #include "hmishell.h"
+#include <optional>
 #include "common/savereopen.h"
 
 #include "editor/oleeditcopies.h"
@@ -27,11 +29,17 @@ CZNTOle* onlyObject(CHMIDoc* hmi)
 
 class HmiObject : public HmiShell {
 protected:
+    void SetUp() override
+    {
+        HmiShell::SetUp();
+        dialogs.emplace(shell.mfr_Services());
+    }
     void TearDown() override
     {
-        CHMIView::ms_AskObjectFile = nullptr;
+        dialogs.reset();
         HmiShell::TearDown();
     }
+    std::optional<ScriptedViewDialogs> dialogs;
     // A 100 x 60 picture at 100 dots per inch, red on the left half.
     QString writePng()
     {
@@ -48,7 +56,7 @@ protected:
     }
     CZNTOle* insert(const QString& path, bool link)
     {
-        CHMIView::ms_AskObjectFile = [path, link](QWidget*, QString& chosen, bool& asLink) {
+        dialogs->objectFile = [path, link](QString& chosen, bool& asLink) {
             chosen = path;
             asLink = link;
             return true;

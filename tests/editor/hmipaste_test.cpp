@@ -1,5 +1,6 @@
 // Copy, cut and paste in the schematic window: where pasted objects land,
 // what the paste refuses, and images among the pasted objects.
+#include "scriptedviewdialogs.h"
 #include "hmishell.h"
 
 #include "appstate/zntapp.h"
@@ -207,13 +208,15 @@ TEST_F(HmiPaste, DamagedDataAndForeignKindsAreNotTaken)
 TEST_F(HmiPaste, APastedImageBecomesANewImage)
 {
     CZNTImageLibrary* library = hview()->mfpC_GetImageLibrary();
-    CZNTImageLibrary::ms_AskSavePath = [this](QWidget*, const QString&) { return home.path() + "/two.img"; };
-    drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
-    drawShape(kDrawRect, QPoint(100, 40), QPoint(140, 80));
-    command(57642);
-    messages.answer(kal::platform::IdYes);
-    command(33136);
-    CZNTImageLibrary::ms_AskSavePath = nullptr;
+    {
+        ScriptedViewDialogs dialogs(shell.mfr_Services());
+        dialogs.imageSavePath = [this] { return home.path() + "/two.img"; };
+        drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+        drawShape(kDrawRect, QPoint(100, 40), QPoint(140, 80));
+        command(57642);
+        messages.answer(kal::platform::IdYes);
+        command(33136);
+    }
     const int original = theApp().mi_NextImageGroupId.load();
     ASSERT_EQ(library->mfi_GetGroupCount(), 1);
     command(57642);

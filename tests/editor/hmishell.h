@@ -21,13 +21,8 @@ protected:
         ASSERT_TRUE(hview());
         hview()->resize(900, 700);
         useGrid(false);
-        CHMIView::ms_ColorDialog = nullptr;
     }
-    void TearDown() override
-    {
-        CHMIView::ms_ColorDialog = nullptr;
-        useGrid(true);
-    }
+    void TearDown() override { useGrid(true); }
 
     CHMIView* hview() const { return qobject_cast<CHMIView*>(shell.mfpC_SchematicFrame()->widget()); }
     CHMIDoc* hmi() const { return hview()->mfpC_GetHmiDoc(); }

@@ -1,6 +1,7 @@
 // The FBD view's own commands through the real window: the parameter
 // dialog of the selected object, the pins of a sub-sheet's user function,
 // the sheets' base colour, and what the context menu offers while running.
+#include "scriptedviewdialogs.h"
 #include "editorshell.h"
 
 #include "blocks/logic/counter.h"
@@ -115,13 +116,15 @@ TEST_F(ViewCommands, TheBaseColourGoesToEverySheet)
     click({300, 150});
     shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
     unsigned offered = 0;
-    CFBDView::ms_ColorDialog = [&offered](unsigned& color) {
-        offered = color;
-        color = 0x00FF00;
-        return true;
-    };
-    command(32857);
-    CFBDView::ms_ColorDialog = nullptr;
+    {
+        ScriptedViewDialogs dialogs(shell.mfr_Services());
+        dialogs.color = [&offered](unsigned& color) {
+            offered = color;
+            color = 0x00FF00;
+            return true;
+        };
+        command(32857);
+    }
     EXPECT_EQ(offered, 0x80FFFFu);
     for (int wnd : {0, 1}) {
         ASSERT_TRUE(fbd()->mfpC_GetFBDWindow(wnd));

@@ -1,7 +1,9 @@
 // The common view: selection, zoom changes and the repaint of objects.
+#include "scriptedviewdialogs.h"
 #include "kinds/typecodes.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
+#include "model/doc.h"
 #include "model/drawobj.h"
 #include "model/grid.h"
 
@@ -24,7 +26,7 @@ public:
 // A view that counts how often the zoom asked to refit the scroll sizes.
 class CountingView : public CZNTView {
 public:
-    CountingView() : CZNTView(nullptr) { resize(400, 300); }
+    explicit CountingView(CZNTDoc* doc = nullptr) : CZNTView(doc) { resize(400, 300); }
     void mf_FitScrollToBase() override { ++fits; }
     int fits = 0;
 };
@@ -107,7 +109,11 @@ TEST(ZNTView, ScrollBarsAppearOnlyWhereTheExtentExceedsTheClientArea)
 
 TEST(ZNTView, GridCommandsAskForTheSpacingWhenTurningTheGridOn)
 {
-    CountingView view;
+    CZNTDoc doc;
+    CZNTServices services;
+    doc.mf_SetServices(&services);
+    ScriptedViewDialogs dialogs(services);
+    CountingView view(&doc);
     CZNTGrid::mb_GridChecked = 1;
     CZNTGrid::mb_ShowGrid = 1;
     view.mfb_OnCommand(33071);
@@ -117,12 +123,12 @@ TEST(ZNTView, GridCommandsAskForTheSpacingWhenTurningTheGridOn)
     EXPECT_FALSE(view.mfb_IsCommandEnabled(33072, checked));
     EXPECT_FALSE(checked);
 
-    CZNTView::ms_GridDialog = [](int&, int&) { return false; };
+    dialogs.grid = [](int&, int&) { return false; };
     view.mfb_OnCommand(33071);
     EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 0);
     EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 0); // a cancelled question switches the dots off too
 
-    CZNTView::ms_GridDialog = [](int& h, int& v) { h = 16; v = 12; return true; };
+    dialogs.grid = [](int& h, int& v) { h = 16; v = 12; return true; };
     view.mfb_OnCommand(33071);
     EXPECT_EQ(CZNTGrid::mb_GridChecked.load(), 1);
     EXPECT_EQ(CZNTGrid::mb_ShowGrid.load(), 1);
@@ -134,7 +140,6 @@ TEST(ZNTView, GridCommandsAskForTheSpacingWhenTurningTheGridOn)
     view.mfb_IsCommandEnabled(33072, checked);
     EXPECT_FALSE(checked);
     view.mfb_OnCommand(33072);
-    CZNTView::ms_GridDialog = nullptr;
     CZNTGrid::mi_HorzSpace = 8;
     CZNTGrid::mi_VertSpace = 8;
 }

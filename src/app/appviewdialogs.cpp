@@ -1,0 +1,34 @@
+#include "app/appviewdialogs.h"
+
+#include "app/griddlg.h"
+#include "app/iconpaletteui.h"
+#include "app/mainframe.h"
+#include "editor/zntview.h"
+#include "userfunc/ui/funcicondlg.h"
+#include "userfunc/ui/sigicondlg.h"
+
+CZNTAppViewDialogs::CZNTAppViewDialogs(CMainFrame* frame)
+    : mp_Frame(frame), mp_IconPaletteUi(std::make_unique<CZNTIconPaletteUi>(frame))
+{
+}
+
+CZNTAppViewDialogs::~CZNTAppViewDialogs() = default;
+
+void CZNTAppViewDialogs::mf_IconDialog(CZNTView* view, int command)
+{
+    if (command == 32830) {
+        CZNTSigIconDlg dlg(mp_IconPaletteUi.get(), mp_Frame);
+        dlg.mf_SetDoc(view->GetDocument());
+        dlg.mf_SetView(view);
+        dlg.exec();
+        return;
+    }
+    CZNTFuncIconDlg dlg(command == 32892 ? 2 : 3, mp_IconPaletteUi.get(), mp_Frame);
+    dlg.mf_SetDocView(view->GetDocument(), view);
+    dlg.exec();
+}
+
+bool CZNTAppViewDialogs::mfb_AskGridSpacing(int& horz, int& vert)
+{
+    return CZNTGridDlg::mfb_AskSpacing(mp_Frame, horz, vert);
+}
