@@ -2,8 +2,10 @@
 
 #include "app/appviewdialogs.h"
 #include "app/mainframe.h"
+#include "editor/diagramrules.h"
 #include "editor/schematicservicesui.h"
 #include "forge/memoryuse.h"
+#include "wizard/apply/wizardapply.h"
 
 CZNTAppServices::CZNTAppServices(CMainFrame* frame)
     : mp_Schematic(std::make_unique<CZNTSchematicServicesUi>(frame)),
@@ -11,11 +13,17 @@ CZNTAppServices::CZNTAppServices(CMainFrame* frame)
       // shows the share of the controller's memory it takes.
       mp_CodeSize(std::make_unique<kal::forge::CodeSizeEstimate>()),
       // The user icon dialogs of the Tools menu; the palettes follow them.
-      mp_ViewDialogs(std::make_unique<CZNTAppViewDialogs>(frame))
+      mp_ViewDialogs(std::make_unique<CZNTAppViewDialogs>(frame)),
+      // Word wires follow the editor's rules wherever the diagram changes.
+      mp_DiagramRules(std::make_unique<CZNTEditorDiagramRules>()),
+      // A finished wizard's design becomes blocks and wires of the main sheet.
+      mp_WizardApplier(std::make_unique<CZNTWizardResultApplier>())
 {
     mC_Services.mp_Schematic = mp_Schematic.get();
     mC_Services.mp_CodeSize = mp_CodeSize.get();
     mC_Services.mp_ViewDialogs = mp_ViewDialogs.get();
+    mC_Services.mp_DiagramRules = mp_DiagramRules.get();
+    mC_Services.mp_WizardApplier = mp_WizardApplier.get();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

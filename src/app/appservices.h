@@ -9,7 +9,9 @@
 
 class CMainFrame;
 class CZNTAppViewDialogs;
+class CZNTEditorDiagramRules;
 class CZNTSchematicServicesUi;
+class CZNTWizardResultApplier;
 namespace kal::forge {
 class CodeSizeEstimate;
 }
@@ -30,5 +32,7 @@ private:
     std::unique_ptr<CZNTSchematicServicesUi> mp_Schematic;
     std::unique_ptr<kal::forge::CodeSizeEstimate> mp_CodeSize;
     std::unique_ptr<CZNTAppViewDialogs> mp_ViewDialogs;
+    std::unique_ptr<CZNTEditorDiagramRules> mp_DiagramRules;
+    std::unique_ptr<CZNTWizardResultApplier> mp_WizardApplier;
     CZNTServices mC_Services;
 };

@@ -30,12 +30,9 @@
 #include "editor/controldisplaydlg.h"
 #include "editor/setconnectiondlg.h"
 #include "editor/dispmanagerdlg.h"
-#include "editor/dispmgrrepair.h"
 #include "editor/fbdview.h"
 #include "editor/hmiview.h"
 #include "editor/undobuffer.h"
-#include "editor/wordinputs.h"
-#include "editor/wordwalk.h"
 #include "editor/sigdlg.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
@@ -191,19 +188,12 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     CZNTUserFuncRegDlg::ms_AskBitmapFile = [this](const QString& folder) {
         return CZNTBmpSelectDlg::mfs_AskBitmapFile(mp_Frame.get(), folder, true);
     };
-    CFBDDoc::ms_InvalidDPRemover = &kal::editor::mfb_RemoveInvalidDPs;
-    CZNTUndoBuffer::ms_WordWireAllowed = &CFBDView::mfb_WordWireAllowed;
-    // A changed sub-sheet: the word blocks its inputs feed look again.
-    CFBDDoc::ms_WordTracer = [](CFBDDoc* doc, CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached) {
-        return CZNTWordWalk::mfb_TraceFromSignal(doc, sig, reached);
-    };
-    CFBDDoc::ms_WordWireRemover = [](CFBDDoc* doc, CZNTConnect* wire) { kal::editor::TellWordInputs(doc, wire, false); };
     // The blocks' parameter and current-value dialogs.
     static CZNTLogicParamDialogs logicDialogs;
     kal::logic::SetParamDialogs(&logicDialogs);
     // The wizard's Boolean items define their function in the Set Rule dialog.
     kal::wizard::InstallRuleEditing();
-    // A finished wizard's design becomes blocks and wires of the main sheet.
+    // The wizard's items hand their common part to the blocks made of them.
     CZNTWizardApply::mf_Install();
     // The wizard's items edit their parameters in the blocks' dialogs.
     kal::wizard::InstallItemDialogs();
@@ -300,10 +290,6 @@ int CZNTAppShell::ExitInstance()
     mp_UserFuncLibUi.reset();
     mp_Controller.reset();
     mp_Com.reset();
-    CFBDDoc::ms_WizardApplier = nullptr;
-    CFBDDoc::ms_InvalidDPRemover = nullptr;
-    CFBDDoc::ms_WordTracer = nullptr;
-    CFBDDoc::ms_WordWireRemover = nullptr;
     mp_Print.reset();
     mp_Options.reset();
     if (docHost() == mp_Frame.get())

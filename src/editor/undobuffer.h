@@ -51,10 +51,6 @@ public:
     int mfi_GetDocKind() const;
     bool mfb_HoldsUserFunc() const;
 
-    // Whether a word wire that comes back may join its ends, under the rules
-    // of drawing one (which tell the user why not); the editors install it.
-    static inline std::function<bool(CZNTDoc*, CZNTConnect*)> ms_WordWireAllowed;
-
     // ---- playing back. `sheet` is the sheet of the view that owns the
     // buffer: FBD comments are looked up there. Both return the new state.
     int mf_Undo(int sheet = 0);

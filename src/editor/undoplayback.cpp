@@ -2,6 +2,7 @@
 // two drag points and moves it by their difference; an add and a delete
 // trade objects between the document and the store. Blocks come back
 // before wires, so that a wire finds both of its ends.
+#include "model/services.h"
 #include "editor/undobuffer.h"
 
 #include "editor/wordinputs.h"
@@ -295,7 +296,8 @@ void CZNTUndoBuffer::mf_RestoreKept(int sheet)
         bool back = mfb_RestoreWire(wire);
         // A word wire the rules no longer allow stays out; what came back
         // stays with the document, and the action cannot be played again.
-        if (back && isWordWire(mp_Doc, wire) && ms_WordWireAllowed && !ms_WordWireAllowed(mp_Doc, wire)) {
+        CZNTDiagramRules* rules = mp_Doc->mfr_Services().mp_DiagramRules;
+        if (back && isWordWire(mp_Doc, wire) && rules && !rules->mfb_WordWireAllowed(*mp_Doc, wire)) {
             mf_TakeOutWire(wire);
             delete wire;
             back = false;

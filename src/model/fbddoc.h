@@ -51,9 +51,8 @@ public:
     void mf_SerailizeRTCVariable(kal::platform::Archive& ar);
 
     // ---- the wizard's result: its items and special signals become blocks
-    // and wires of the main sheet. The application installs the applier.
+    // and wires of the main sheet, through the program's applier.
     bool mfb_ChangePrograms(const CWizMapWWToOb& items, const CWizSpecialSigMap& specials);
-    static inline std::function<bool(CFBDDoc*, const CWizMapWWToOb&, const CWizSpecialSigMap&)> ms_WizardApplier;
 
     // ---- items
     bool mf_AddBlockItem(int id, CZNTBlockItem* item) override;
@@ -208,18 +207,8 @@ public:
     // The GSM/serial dialog: starts from and returns the settings; TRUE on
     // OK. Installed by the controller operations.
     static inline std::function<bool(CFBDDoc*, ZNTComSettings&)> ms_GsmSerialDialog;
-    // Repairs the display-manager table of a second-series file older than
-    // version 331 after loading (display blocks of missing screens go).
-    static inline std::function<bool(CFBDDoc*)> ms_InvalidDPRemover;
-    // The editor's word trace behind mfb_TraceWordConnection.
-    static inline std::function<bool(CFBDDoc*, CZNTSig*, std::vector<std::pair<CZNTBlockItem*, int>>&)> ms_WordTracer;
-    // The editor's word walk in deleted mode: every word input a wire feeds,
-    // also inside user functions, forgets its source.
-    static inline std::function<void(CFBDDoc*, CZNTConnect*)> ms_WordWireRemover;
-    bool mfb_TraceWordConnection(CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached) override
-    {
-        return ms_WordTracer && ms_WordTracer(this, sig, reached);
-    }
+    // The editor's word trace (none without the program's rules).
+    bool mfb_TraceWordConnection(CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached) override;
     ZNTComSettings mfs_GetComSettings() const;
     void mf_SetComSettings(const ZNTComSettings& settings);
     void OnGSMSerialCom();

@@ -1,5 +1,6 @@
 // The FBD document's own commands and the services the sheets and the
 // code-generation preparation use.
+#include "model/services.h"
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -116,7 +117,14 @@ void CFBDDoc::OnOpenWizard()
 
 bool CFBDDoc::mfb_ChangePrograms(const CWizMapWWToOb& items, const CWizSpecialSigMap& specials)
 {
-    return ms_WizardApplier ? ms_WizardApplier(this, items, specials) : false;
+    CZNTWizardApplier* applier = kal::platform::RequireService(mfr_Services().mp_WizardApplier, "wizard result");
+    return applier && applier->mfb_Apply(*this, items, specials);
+}
+
+bool CFBDDoc::mfb_TraceWordConnection(CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached)
+{
+    CZNTDiagramRules* rules = mfr_Services().mp_DiagramRules;
+    return rules && rules->mfb_TraceWords(*this, sig, reached);
 }
 
 bool CFBDDoc::mfb_IsCommandEnabled(int command) const

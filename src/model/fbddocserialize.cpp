@@ -1,6 +1,7 @@
 // The FBD document's part of a program file: the current layout (versions
 // 200 and 300..350), the oldest layout (101) and the time-switch values of
 // old files.
+#include "model/services.h"
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -189,8 +190,9 @@ void CFBDDoc::Serialize(Archive& ar)
     mf_UpdateIdsAfterLoad();
     mf_CalcConObjsIdAfterSerialize();
     mb_RegisterDevices = 1;
-    if (version >= 300 && version < 331 && second && ms_InvalidDPRemover)
-        ms_InvalidDPRemover(this);
+    CZNTDiagramRules* rules = mfr_Services().mp_DiagramRules;
+    if (version >= 300 && version < 331 && second && rules)
+        rules->mfb_RemoveInvalidDPs(*this);
 }
 
 void CFBDDoc::mf_SerializeMainSheet(Archive& ar)

@@ -327,14 +327,14 @@ void CFBDDoc::mf_DeleteBlockWithWires(CZNTBlockItem* block)
     // The word inputs behind each word output, across user functions and
     // their sheets, learn of the loss before any wire goes.
     bool walked = false;
-    if (ms_WordWireRemover)
+    if (CZNTDiagramRules* rules = mfr_Services().mp_DiagramRules)
         for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
             CZNTPin* pin = block->mfpC_GetPinObj(i);
             if (!pin || pin->mfb_IsBitPin() || pin->mfb_IsInputPin())
                 continue;
             walked = true;
             if (CZNTConnect* wire = mfpC_GetConnectObj(pin->mfi_GetWireId()))
-                ms_WordWireRemover(this, wire);
+                rules->mf_WordWireRemoved(*this, wire);
         }
     std::vector<CZNTConnect*> wires;
     for (CZNTConnect* wire : valuesOf(m_ConnectItems))

@@ -7,8 +7,19 @@
 // or scripted members. A member left null is a service this program does
 // not offer: the document acts headless there.
 
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CFBDDoc;
+class CWizMapWWToOb;
+class CWizSpecialSigInfo;
+class CZNTBlockItem;
+class CZNTConnect;
 class CZNTDoc;
 class CZNTOle;
+class CZNTSig;
 class CZNTViewDialogs; // the editor's: its views' questions to the user
 
 // The schematic's questions and openers.
@@ -42,8 +53,38 @@ public:
     virtual ZNTCodeSize mfo_CodeSize(CZNTDoc& doc) = 0;
 };
 
+// The editor's rules on word wires and on the display-manager table, which
+// the diagram document follows.
+class CZNTDiagramRules {
+public:
+    virtual ~CZNTDiagramRules() = default;
+    // Repairs the display-manager table of a second-series file older than
+    // version 331 after loading (display blocks of missing screens go).
+    virtual bool mfb_RemoveInvalidDPs(CFBDDoc& doc) = 0;
+    // The word inputs the word output of `sig` reaches, across user
+    // functions and their sheets.
+    virtual bool mfb_TraceWords(CFBDDoc& doc, CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached) = 0;
+    // Every word input `wire` feeds, also inside user functions, forgets its
+    // source: the wire is about to go.
+    virtual void mf_WordWireRemoved(CFBDDoc& doc, CZNTConnect* wire) = 0;
+    // TRUE when the word rules allow `wire` as if it were drawn now (a wire
+    // brought back by undo or redo).
+    virtual bool mfb_WordWireAllowed(CZNTDoc& doc, CZNTConnect* wire) = 0;
+};
+
+// The wizard's result: its items and special signals become blocks and
+// wires of the main sheet.
+class CZNTWizardApplier {
+public:
+    virtual ~CZNTWizardApplier() = default;
+    virtual bool mfb_Apply(CFBDDoc& doc, const CWizMapWWToOb& items,
+                           const std::map<int, std::unique_ptr<CWizSpecialSigInfo>>& specials) = 0;
+};
+
 struct CZNTServices {
     CZNTSchematicServices* mp_Schematic = nullptr;
     CZNTCodeSizeServices* mp_CodeSize = nullptr;
     CZNTViewDialogs* mp_ViewDialogs = nullptr;
+    CZNTDiagramRules* mp_DiagramRules = nullptr;
+    CZNTWizardApplier* mp_WizardApplier = nullptr;
 };

@@ -1,6 +1,8 @@
 // The word walk over programs built here: which word inputs a removed wire
 // tells, in what order and how often, across user functions, their
 // sub-sheets and branches; and that damaged programs end the walk.
+#include "editor/diagramrules.h"
+#include "common/testservices.h"
 #include "editor/wordwalk.h"
 #include "editor/undobuffer.h"
 
@@ -58,9 +60,9 @@ TEST_F(WordWalk, ABlockReachedByABranchIsToldTwice)
 // and its branches, are told their wire is back; an unfed input reaches none.
 TEST_F(WordWalk, AChangedSubSheetReconnectsTheWordBlocksItsFedInputReaches)
 {
-    CFBDDoc::ms_WordTracer = [](CFBDDoc* d, CZNTSig* s, std::vector<std::pair<CZNTBlockItem*, int>>& r) {
-        return CZNTWordWalk::mfb_TraceFromSignal(d, s, r);
-    };
+    CZNTEditorDiagramRules rules;
+    TestServices program({&doc});
+    program.services.mp_DiagramRules = &rules;
     for (bool fed : {true, false}) {
         Recorder* source = block(0);
         CZNTUserFunc* uf = userFunc(0);
@@ -76,7 +78,6 @@ TEST_F(WordWalk, AChangedSubSheetReconnectsTheWordBlocksItsFedInputReaches)
         const Told expected = fed ? Told{{-side->mfi_GetId(), 0}, {-side->mfi_GetId(), 0}, {-inner->mfi_GetId(), 0}} : Told{};
         EXPECT_EQ(log, expected) << fed;
     }
-    CFBDDoc::ms_WordTracer = nullptr;
 }
 
 // Undoing the delete of a wire into a user function's word input tells
@@ -149,7 +150,12 @@ TEST_F(WordWalk, NestedFunctionsAreCrossedBothWays)
 // branch, forget their source once each.
 TEST_F(WordWalk, RemovingOneBlockTellsTheInputsItFedInsideUserFunctions)
 {
-    CFBDDoc::ms_WordWireRemover = [](CFBDDoc* d, CZNTConnect* w) { CZNTWordWalk(d, false).mf_StartFromWire(w); };
+    // The walk itself, whether or not the document has a window.
+    class Walking : public CZNTEditorDiagramRules {
+        void mf_WordWireRemoved(CFBDDoc& d, CZNTConnect* w) override { CZNTWordWalk(&d, false).mf_StartFromWire(w); }
+    } rules;
+    TestServices program({&doc});
+    program.services.mp_DiagramRules = &rules;
     Recorder* doomed = block(0, TypeCode::DelayAlt);
     CZNTUserFunc* uf = userFunc(0);
     Recorder* inner = block(int(uf->mfui_GetDeviceNo()), TypeCode::Compare);
@@ -160,7 +166,6 @@ TEST_F(WordWalk, RemovingOneBlockTellsTheInputsItFedInsideUserFunctions)
     log.clear();
     doc.mf_DeleteRK1Blocks();
 
-    CFBDDoc::ms_WordWireRemover = nullptr;
     EXPECT_EQ(log, (Told{at(side, 0), at(side, 0), at(inner, 0)}));
     EXPECT_EQ(doc.mfpC_GetBlockItem(doomedId), nullptr);
     EXPECT_TRUE(uf->mfpC_GetPinObj(1)->mfb_IsPinVacant());

@@ -19,9 +19,12 @@ protected:
         RegisterLogicClasses();
         kal::forge::InstallMidReaders();
         CZNTWizardApply::mf_Install();
-        program = CZNTProgramFile::mfC_NewProgram();
+        services.mp_WizardApplier = &applier;
+        program = CZNTProgramFile::mfC_NewProgram(&services);
     }
     CFBDDoc& fbd() { return *program.mp_Fbd; }
 
+    CZNTWizardResultApplier applier;
+    CZNTServices services;
     CZNTProgram program;
 };

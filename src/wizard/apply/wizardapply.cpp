@@ -71,9 +71,11 @@ void copyCommonPart(CZNTBlockItem* block, const CWizBlockItem* item)
 void CZNTWizardApply::mf_Install()
 {
     CZNTBlockItem::ms_WizCommonCopier = &copyCommonPart;
-    CFBDDoc::ms_WizardApplier = [](CFBDDoc* doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials) {
-        return CZNTWizardApply(doc, items, specials).mfb_ApplyWizardResult();
-    };
+}
+
+bool CZNTWizardResultApplier::mfb_Apply(CFBDDoc& doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials)
+{
+    return CZNTWizardApply(&doc, items, specials).mfb_ApplyWizardResult();
 }
 
 CZNTWizardApply::CZNTWizardApply(CFBDDoc* doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials)

@@ -5,6 +5,7 @@
 // signals, changed items take the wizard's values, the output slots move
 // right of the grown frame, and everything is wired as the design says.
 // Lives for one call.
+#include "model/services.h"
 #include "model/docrect.h"
 
 #include <QPoint>
@@ -30,7 +31,7 @@ public:
     CZNTWizardApply(CFBDDoc* doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials);
     bool mfb_ApplyWizardResult();
 
-    // Installs the document's hook and the blocks' common copy from an item.
+    // Installs the blocks' common copy from an item.
     static void mf_Install();
 
 private:
@@ -80,4 +81,10 @@ private:
     std::vector<CZNTBlockItem*> mC_Layer;
     std::vector<CZNTBlockItem*> mC_NextLayer;
     std::vector<CWizBlockItem*> mC_Refused; // new items the document refused
+};
+
+// The applier a program's documents reach.
+class CZNTWizardResultApplier : public CZNTWizardApplier {
+public:
+    bool mfb_Apply(CFBDDoc& doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials) override;
 };
