@@ -34,5 +34,6 @@ private:
     std::unique_ptr<CZNTAppViewDialogs> mp_ViewDialogs;
     std::unique_ptr<CZNTEditorDiagramRules> mp_DiagramRules;
     std::unique_ptr<CZNTWizardResultApplier> mp_WizardApplier;
+    std::unique_ptr<CZNTWindowCommands> mp_WindowCommands;
     CZNTServices mC_Services;
 };

@@ -6,7 +6,6 @@
 #include "blocks/analog/analogdialog.h"
 #include "app/comcommands.h"
 #include "blocks/display/displaydialogs.h"
-#include "blocks/display/rtcdlg.h"
 #include "app/controllercommands.h"
 #include "app/readcommand.h"
 #include "online/onlineuiimpl.h"
@@ -25,7 +24,6 @@
 #include "app/timedmsgdlg.h"
 #include "appstate/zntapp.h"
 #include "blocks/arith/wordeditdialogs.h"
-#include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
 #include "editor/controldisplaydlg.h"
 #include "editor/setconnectiondlg.h"
@@ -115,108 +113,13 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
 {
     CZNTApp& app = theApp();
     app.mb_StartingUp = 1;
-    QCoreApplication::setApplicationName(LoadString(33028));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KAL_VERSION));
-    mf_InstallQtTranslations();
-    mC_Recent.Load();
-    // The stored classes of the program's two documents.
-    mf_RegisterModelClasses();
-    // Built-in icon tables: the documents draw device and block pictures
-    // through them.
-    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int state, int set, QPoint pos) {
-        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, state, set, pos);
-    };
-
-    mp_Frame = std::make_unique<CMainFrame>();
-    // The services every program reaches, made before any program is.
-    mp_Services = std::make_unique<CZNTAppServices>(mp_Frame.get());
-    mp_ModelFactory = mfp_MakeModelProgramFactory(mp_Services->mfr_Services());
-    mp_ProgramFactory = mp_ModelFactory.get();
-    setMainFrame(mp_Frame.get());
-    setDocHost(mp_Frame.get());
-    setEditorHost(mp_Frame.get());
-    // A double-click on a signal or a gate opens the signal dialog.
-    static CZNTEditorDialogLauncher s_DialogLauncher;
-    setDialogLauncher(&s_DialogLauncher);
-    mp_Frame->mfn_AppCommand = [this](int id) { return mf_OnCommand(id); };
-    mp_Frame->mfn_CommandState = [this](int id, bool& enabled, bool& checked) { return mf_CommandState(id, enabled, checked); };
-    mp_Frame->mfn_OpenDocumentFile = [this](const QString& path) { OpenDocumentFile(path); };
-    mp_Frame->mfn_CanClose = [this] { return mf_CloseProgram(true); };
-    mp_Frame->mfn_WriteProgram = [this](CZNTDoc*, const QString& path) { return mp_Program && mp_Program->mfb_Write(path); };
-    mp_Frame->mfn_ViewCommandState = [this](int id, bool& enabled, bool& checked) {
-        QMdiSubWindow* sub = mp_Frame->mfpC_MdiArea()->activeSubWindow();
-        const auto* view = sub ? qobject_cast<const CZNTView*>(sub->widget()) : nullptr;
-        if (!view || !view->GetDocument())
-            return false;
-        enabled = view->mfb_IsCommandEnabled(id, checked);
-        return true;
-    };
-    mp_Frame->mfn_ViewCommand = [this](int id) {
-        QMdiSubWindow* sub = mp_Frame->mfpC_MdiArea()->activeSubWindow();
-        if (auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr)
-            return view->mfb_OnCommand(id);
-        return false;
-    };
-    mp_Frame->mfn_NewSubFbdWnd = [this](int n, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs) {
-        mf_NewSubFbdWnd(n, bitInputs, wordInputs, bitOutputs, wordOutputs);
-    };
-    mp_Frame->mf_UpdateRecentFiles(mC_Recent);
-    // A program read back from a controller: blocks copy its values.
-    kal::forge::InstallMidReaders();
-    mp_FbdServices = std::make_unique<CZNTAppFbdServices>(this, mp_Frame.get());
-    setFbdDocServices(mp_FbdServices.get());
-    // Controller operations: their commands and their dialogs.
-    mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), [this] { return mfpC_FbdDoc(); });
-    mp_Com = std::make_unique<CZNTComCommands>(mp_Frame.get());
-    CZNTComCommands::mf_Install(mp_Frame.get());
-    CZNTReadCommand& read = mp_Controller->mfr_ReadCommand();
-    read.mfn_CloseProgram = [this] { return mf_CloseProgram(true); };
-    read.mfn_NewProgram = [this](int type) { return mf_NewProgramOfType(type); };
-    read.mfn_OpenRelocationCopy = [this](const QString& path) { return mf_OpenRelocationCopy(path); };
-    read.mfn_OpenProgram = [this](const QString& path) { return OpenDocumentFile(path); };
-    mp_OnlineUi = std::make_unique<CZNTOnlineUiImpl>(mp_Frame.get());
-    setOnlineUi(mp_OnlineUi.get());
-    // The model's own dialogs: title block, comment and user function.
-    static CZNTTitleDialogsUi titleDialogs;
-    static CZNTCommentDialogUi commentDialog;
-    setTitleDialogs(&titleDialogs);
-    setCommentDialog(&commentDialog);
-    CZNTUserFuncDlg::mf_Install();
-    // The user-function library: registration dialog, exchange files, palette.
-    mp_UserFuncLibUi = std::make_unique<CZNTUserFuncLibUi>(mp_Frame.get());
-    setUserFuncLibServices(mp_UserFuncLibUi.get());
-    CZNTUserFuncRegDlg::ms_AskBitmapFile = [this](const QString& folder) {
-        return CZNTBmpSelectDlg::mfs_AskBitmapFile(mp_Frame.get(), folder, true);
-    };
-    // The blocks' parameter and current-value dialogs.
-    static CZNTLogicParamDialogs logicDialogs;
-    kal::logic::SetParamDialogs(&logicDialogs);
-    // The wizard's Boolean items define their function in the Set Rule dialog.
-    kal::wizard::InstallRuleEditing();
-    // The wizard's items hand their common part to the blocks made of them.
-    CZNTWizardApply::mf_Install();
-    // The wizard's items edit their parameters in the blocks' dialogs.
-    kal::wizard::InstallItemDialogs();
-    static CZNTWordEditDialogs wordDialogs;
-    kal::arith::SetWordEditServices(&wordDialogs);
-    kal::analog::RegisterAnalogDialogs();
-    kal::display::RegisterDisplayDialogs();
-    // The screens of the LCD navigation and the display blocks' sources.
-    CZNTControlDisplayDlg::mf_Install();
-    CZNTSetConnectionDlg::mf_Install();
-    // The FBD view's display-manager button opens the display manager.
-    CZNTDisplayManagerDlg::mf_Register();
-    // The time switch's dialog runs the controller clock command.
-    CZNTFuncRTCDlg::ms_ClockCommand = [frame = mp_Frame.get()] { frame->mf_OnCommand(cmd::OptCurrentTime); };
-    // Success notices of the documents close by themselves.
-    kal::model::setTimedNoticeHandler([](const QString& text) {
-        CZNTTimedMsgDlg box;
-        box.mf_SetText(text);
-        box.exec();
-    });
-    // The zoom box and the main window text follow the window activated.
-    connect(mp_Frame->mfpC_MdiArea(), &QMdiArea::subWindowActivated, this,
-            [this](QMdiSubWindow* sub) { mf_OnFrameActivated(sub); });
+    mf_InitApplication();
+    mf_CreateMainFrame();
+    mf_ConnectMainFrame();
+    mf_InstallControllerOperations();
+    mf_InstallModelDialogs();
+    mf_InstallBlockDialogs();
+    mf_InstallWizard();
 
     // The print verbs print the program and end: no splash, no main window.
     mp_Print = std::make_unique<CZNTPrintCommands>(*this);
@@ -227,16 +130,7 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         app.mb_StartingUp = 0;
         return true;
     }
-
-    if (options.showSplash) {
-        CZNTSplashDlg splash(nullptr, options.splashMilliseconds);
-        splash.exec();
-    }
-
-    if (options.showMaximized)
-        mp_Frame->showMaximized();
-    else
-        mp_Frame->show();
+    mf_ShowMainFrame(options);
     // Command line: a file opens in the shown window, so that a message about
     // it appears over the program; without one the program starts empty.
     if (!arguments.isEmpty())
@@ -251,6 +145,148 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     // The commands show from the start what can be done.
     mp_Frame->mf_UpdateCommandStates();
     return true;
+}
+
+void CZNTAppShell::mf_InitApplication()
+{
+    QCoreApplication::setApplicationName(LoadString(33028));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KAL_VERSION));
+    mf_InstallQtTranslations();
+    mC_Recent.Load();
+    // The stored classes of the program's two documents.
+    mf_RegisterModelClasses();
+    // Built-in icon tables: the documents draw device and block pictures
+    // through them.
+    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int state, int set, QPoint pos) {
+        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, state, set, pos);
+    };
+}
+
+void CZNTAppShell::mf_CreateMainFrame()
+{
+    mp_Frame = std::make_unique<CMainFrame>();
+    // The services every program reaches, made before any program is.
+    mp_Services = std::make_unique<CZNTAppServices>(mp_Frame.get());
+    mp_ModelFactory = mfp_MakeModelProgramFactory(mp_Services->mfr_Services());
+    mp_ProgramFactory = mp_ModelFactory.get();
+    setMainFrame(mp_Frame.get());
+    setDocHost(mp_Frame.get());
+    setEditorHost(mp_Frame.get());
+    // A double-click on a signal or a gate opens the signal dialog.
+    static CZNTEditorDialogLauncher s_DialogLauncher;
+    setDialogLauncher(&s_DialogLauncher);
+    mp_FbdServices = std::make_unique<CZNTAppFbdServices>(this, mp_Frame.get());
+    setFbdDocServices(mp_FbdServices.get());
+    // Success notices of the documents close by themselves.
+    kal::model::setTimedNoticeHandler([](const QString& text) {
+        CZNTTimedMsgDlg box;
+        box.mf_SetText(text);
+        box.exec();
+    });
+}
+
+// The main window's commands, the active view's commands and the window
+// events reach the shell.
+void CZNTAppShell::mf_ConnectMainFrame()
+{
+    mp_Frame->mfn_AppCommand = [this](int id) { return mf_OnCommand(id); };
+    mp_Frame->mfn_CommandState = [this](int id, bool& enabled, bool& checked) { return mf_CommandState(id, enabled, checked); };
+    mp_Frame->mfn_OpenDocumentFile = [this](const QString& path) { OpenDocumentFile(path); };
+    mp_Frame->mfn_CanClose = [this] { return mf_CloseProgram(true); };
+    mp_Frame->mfn_WriteProgram = [this](CZNTDoc*, const QString& path) { return mp_Program && mp_Program->mfb_Write(path); };
+    mp_Frame->mfn_ViewCommandState = [this](int id, bool& enabled, bool& checked) {
+        const CZNTView* view = mfpC_ActiveView();
+        if (!view || !view->GetDocument())
+            return false;
+        enabled = view->mfb_IsCommandEnabled(id, checked);
+        return true;
+    };
+    mp_Frame->mfn_ViewCommand = [this](int id) {
+        CZNTView* view = mfpC_ActiveView();
+        return view && view->mfb_OnCommand(id);
+    };
+    mp_Frame->mfn_NewSubFbdWnd = [this](int n, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs) {
+        mf_NewSubFbdWnd(n, bitInputs, wordInputs, bitOutputs, wordOutputs);
+    };
+    mp_Frame->mf_UpdateRecentFiles(mC_Recent);
+    // The zoom box and the main window text follow the window activated.
+    connect(mp_Frame->mfpC_MdiArea(), &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow* sub) { mf_OnFrameActivated(sub); });
+}
+
+CZNTView* CZNTAppShell::mfpC_ActiveView() const
+{
+    QMdiSubWindow* sub = mp_Frame->mfpC_MdiArea()->activeSubWindow();
+    return sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
+}
+
+// Controller operations: their commands, their dialogs and the program a
+// read from the controller brings.
+void CZNTAppShell::mf_InstallControllerOperations()
+{
+    // A program read back from a controller: blocks copy its values.
+    kal::forge::InstallMidReaders();
+    mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), [this] { return mfpC_FbdDoc(); });
+    mp_Com = std::make_unique<CZNTComCommands>(mp_Frame.get());
+    CZNTComCommands::mf_Install(mp_Frame.get());
+    CZNTReadCommand& read = mp_Controller->mfr_ReadCommand();
+    read.mfn_CloseProgram = [this] { return mf_CloseProgram(true); };
+    read.mfn_NewProgram = [this](int type) { return mf_NewProgramOfType(type); };
+    read.mfn_OpenRelocationCopy = [this](const QString& path) { return mf_OpenRelocationCopy(path); };
+    read.mfn_OpenProgram = [this](const QString& path) { return OpenDocumentFile(path); };
+    mp_OnlineUi = std::make_unique<CZNTOnlineUiImpl>(mp_Frame.get());
+    setOnlineUi(mp_OnlineUi.get());
+}
+
+// The model's own dialogs: title block, comment and user function, and the
+// user-function library's registration dialog, exchange files and palette.
+void CZNTAppShell::mf_InstallModelDialogs()
+{
+    static CZNTTitleDialogsUi titleDialogs;
+    static CZNTCommentDialogUi commentDialog;
+    setTitleDialogs(&titleDialogs);
+    setCommentDialog(&commentDialog);
+    CZNTUserFuncDlg::mf_Install();
+    mp_UserFuncLibUi = std::make_unique<CZNTUserFuncLibUi>(mp_Frame.get());
+    setUserFuncLibServices(mp_UserFuncLibUi.get());
+}
+
+// The blocks' parameter and current-value dialogs, the screens of the LCD
+// navigation and the display blocks' sources.
+void CZNTAppShell::mf_InstallBlockDialogs()
+{
+    static CZNTLogicParamDialogs logicDialogs;
+    kal::logic::SetParamDialogs(&logicDialogs);
+    static CZNTWordEditDialogs wordDialogs;
+    kal::arith::SetWordEditServices(&wordDialogs);
+    kal::analog::RegisterAnalogDialogs();
+    kal::display::RegisterDisplayDialogs();
+    CZNTControlDisplayDlg::mf_Install();
+    CZNTSetConnectionDlg::mf_Install();
+    // The FBD view's display-manager button opens the display manager.
+    CZNTDisplayManagerDlg::mf_Register();
+}
+
+void CZNTAppShell::mf_InstallWizard()
+{
+    // The wizard's Boolean items define their function in the Set Rule dialog.
+    kal::wizard::InstallRuleEditing();
+    // The wizard's items hand their common part to the blocks made of them.
+    CZNTWizardApply::mf_Install();
+    // The wizard's items edit their parameters in the blocks' dialogs.
+    kal::wizard::InstallItemDialogs();
+}
+
+void CZNTAppShell::mf_ShowMainFrame(const Options& options)
+{
+    if (options.showSplash) {
+        CZNTSplashDlg splash(nullptr, options.splashMilliseconds);
+        splash.exec();
+    }
+    if (options.showMaximized)
+        mp_Frame->showMaximized();
+    else
+        mp_Frame->show();
 }
 
 void CZNTAppShell::mf_InstallQtTranslations()
@@ -304,9 +340,6 @@ int CZNTAppShell::ExitInstance()
     kal::wizard::SetItemDialogs(nullptr);
     kal::arith::SetWordEditServices(nullptr);
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
-    // Hooks that hold the main window or this shell go with them.
-    CZNTUserFuncRegDlg::ms_AskBitmapFile = nullptr;
-    CZNTFuncRTCDlg::ms_ClockCommand = nullptr;
     kal::model::setTimedNoticeHandler(nullptr);
     return 0;
 }

@@ -26,6 +26,7 @@ class CZNTComCommands;
 class CZNTControllerCommands;
 class CZNTOnlineUiImpl;
 class CZNTPrintCommands;
+class CZNTView;
 class CZNTUserFuncLibUi;
 class CZNTOptionCommands;
 
@@ -89,6 +90,17 @@ public:
     static QString mfC_MainWindowTitle(const QString& path);
 
 private:
+    // ---- start-up, one concern each, in this order
+    void mf_InitApplication();
+    void mf_CreateMainFrame();
+    void mf_ConnectMainFrame();
+    void mf_InstallControllerOperations();
+    void mf_InstallModelDialogs();
+    void mf_InstallBlockDialogs();
+    void mf_InstallWizard();
+    void mf_ShowMainFrame(const Options& options);
+    CZNTView* mfpC_ActiveView() const;
+
     bool mf_OnCommand(int id);
     bool mf_CommandState(int id, bool& enabled, bool& checked) const;
     CFBDDoc* mfpC_FbdDoc() const;

@@ -81,10 +81,19 @@ public:
                            const std::map<int, std::unique_ptr<CWizSpecialSigInfo>>& specials) = 0;
 };
 
+// Commands of the main window that a dialog starts.
+class CZNTWindowCommands {
+public:
+    virtual ~CZNTWindowCommands() = default;
+    // The controller clock command (Options, current time).
+    virtual void mf_ControllerClock() = 0;
+};
+
 struct CZNTServices {
     CZNTSchematicServices* mp_Schematic = nullptr;
     CZNTCodeSizeServices* mp_CodeSize = nullptr;
     CZNTViewDialogs* mp_ViewDialogs = nullptr;
     CZNTDiagramRules* mp_DiagramRules = nullptr;
     CZNTWizardApplier* mp_WizardApplier = nullptr;
+    CZNTWindowCommands* mp_WindowCommands = nullptr;
 };

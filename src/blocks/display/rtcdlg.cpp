@@ -9,6 +9,7 @@
 #include "blocks/logic/onlinechange.h"
 #include "blocks/logic/timerkit.h"
 #include "model/doc.h"
+#include "model/services.h"
 #include "model/dochost.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
@@ -139,7 +140,7 @@ void CZNTFuncRTCDlg::mf_Build()
     const bool editMode = CZNTDoc::mfb_IsEditMode();
     for (QWidget* w : std::initializer_list<QWidget*>{openNew, remove, summer, mp_Mainte, exportButton, importButton})
         w->setEnabled(editMode);
-    clock->setEnabled(!editMode && ms_ClockCommand != nullptr);
+    clock->setEnabled(!editMode && mfp_WindowCommands() != nullptr);
     if (!secondSeries())
         mp_Mainte->hide();
     mf_DisplayRowInfoList(0);
@@ -276,10 +277,16 @@ void CZNTFuncRTCDlg::OnButSummerTime()
     CZNTDoc::mf_EditSummerTime(mfpC_GetBlock() ? mfpC_GetBlock()->mfpC_GetDocument() : nullptr);
 }
 
+CZNTWindowCommands* CZNTFuncRTCDlg::mfp_WindowCommands() const
+{
+    const CZNTDoc* doc = mfpC_GetBlock() ? mfpC_GetBlock()->mfpC_GetDocument() : nullptr;
+    return doc ? doc->mfr_Services().mp_WindowCommands : nullptr;
+}
+
 void CZNTFuncRTCDlg::OnChangeRtcCurTime()
 {
-    if (ms_ClockCommand)
-        ms_ClockCommand();
+    if (CZNTWindowCommands* commands = mfp_WindowCommands())
+        commands->mf_ControllerClock();
 }
 
 void CZNTFuncRTCDlg::OnButton_OK()

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class CZNTWindowCommands;
 class QCheckBox;
 class QPushButton;
 class QTableWidget;
@@ -59,8 +60,9 @@ public:
     std::unique_ptr<CZNTrtcRowInfo> m_NewRow;
     QString m_strOnOff, m_strTime, m_strDate, m_strWeek;
 
-    // The controller clock command; unset, its button stays disabled.
-    static inline std::function<void()> ms_ClockCommand;
+    // The program's controller clock command; without one its button stays
+    // disabled.
+    CZNTWindowCommands* mfp_WindowCommands() const;
     // The file dialogs of export (FALSE) and import (TRUE); tests answer them.
     static inline std::function<QString(QWidget*, bool import)> ms_ChooseFile;
 

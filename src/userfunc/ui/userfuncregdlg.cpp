@@ -1,4 +1,5 @@
 #include "userfunc/ui/userfuncregdlg.h"
+#include "userfunc/ui/bmpselectdlg.h"
 
 #include "appstate/zntapp.h"
 #include "model/blockitem.h"
@@ -238,7 +239,7 @@ void CZNTUserFuncRegDlg::mf_Browse(int state)
         mp_Name->setFocus();
         return;
     }
-    const QString path = ms_AskBitmapFile ? ms_AskBitmapFile(theApp().bitmapDir()) : QString();
+    const QString path = CZNTBmpSelectDlg::mfs_AskBitmapFile(this, theApp().bitmapDir(), true);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().toUpper() != QLatin1String("BMP")) {

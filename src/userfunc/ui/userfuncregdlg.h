@@ -26,10 +26,6 @@ public:
     CZNTUserFuncRegDlg(ZNTUFRegRequest& request, QWidget* parent = nullptr);
     ~CZNTUserFuncRegDlg() override;
 
-    // The ".bmp" file a browse button takes; tests script it, the
-    // application opens a file dialog on the bitmap folder.
-    static inline std::function<QString(const QString& folder)> ms_AskBitmapFile;
-
     // Splits an entry into its label part (up to its first ")") and its
     // name part; without ")" the block label is the label part.
     static void mfs_SplitEntry(const QByteArray& text, const QByteArray& blockLabel, QByteArray& label,
