@@ -3,12 +3,29 @@
 #include "app/appviewdialogs.h"
 #include "app/commandids.h"
 #include "app/mainframe.h"
+#include "blocks/display/summertimedlgs.h"
+#include "model/titledialogs.h"
+#include "online/gsmserialcomdlg.h"
 #include "editor/diagramrules.h"
 #include "editor/schematicservicesui.h"
 #include "forge/memoryuse.h"
 #include "wizard/apply/wizardapply.h"
 
 namespace {
+
+// The program's settings dialogs: summer time in the time switch's
+// dialogs, the serial-port settings with their model files.
+class SettingsDialogs : public CZNTSettingsDialogs {
+public:
+    bool mfb_EditSummerTime(int series, CZNTSummerTime& rule) override
+    {
+        return kal::display::EditSummerTime(series, rule);
+    }
+    bool mfb_EditGsmSerial(CFBDDoc& doc, ZNTComSettings& settings) override
+    {
+        return CZNTGSMSerialComDlg::mfb_Run(&doc, settings);
+    }
+};
 
 // The main window's commands that dialogs start.
 class FrameCommands : public CZNTWindowCommands {
@@ -34,7 +51,11 @@ CZNTAppServices::CZNTAppServices(CMainFrame* frame)
       // A finished wizard's design becomes blocks and wires of the main sheet.
       mp_WizardApplier(std::make_unique<CZNTWizardResultApplier>()),
       // The time switch's dialog runs the controller clock command.
-      mp_WindowCommands(std::make_unique<FrameCommands>(frame))
+      mp_WindowCommands(std::make_unique<FrameCommands>(frame)),
+      // The model's own dialogs: title block and comment.
+      mp_TitleDialogs(std::make_unique<CZNTTitleDialogsUi>()),
+      mp_CommentDialog(std::make_unique<CZNTCommentDialogUi>()),
+      mp_SettingsDialogs(std::make_unique<SettingsDialogs>())
 {
     mC_Services.mp_Schematic = mp_Schematic.get();
     mC_Services.mp_CodeSize = mp_CodeSize.get();
@@ -42,6 +63,9 @@ CZNTAppServices::CZNTAppServices(CMainFrame* frame)
     mC_Services.mp_DiagramRules = mp_DiagramRules.get();
     mC_Services.mp_WizardApplier = mp_WizardApplier.get();
     mC_Services.mp_WindowCommands = mp_WindowCommands.get();
+    mC_Services.mp_TitleDialogs = mp_TitleDialogs.get();
+    mC_Services.mp_CommentDialog = mp_CommentDialog.get();
+    mC_Services.mp_SettingsDialogs = mp_SettingsDialogs.get();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

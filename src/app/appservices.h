@@ -35,5 +35,8 @@ private:
     std::unique_ptr<CZNTEditorDiagramRules> mp_DiagramRules;
     std::unique_ptr<CZNTWizardResultApplier> mp_WizardApplier;
     std::unique_ptr<CZNTWindowCommands> mp_WindowCommands;
+    std::unique_ptr<CZNTTitleDialogs> mp_TitleDialogs;
+    std::unique_ptr<CZNTCommentDialog> mp_CommentDialog;
+    std::unique_ptr<CZNTSettingsDialogs> mp_SettingsDialogs;
     CZNTServices mC_Services;
 };

@@ -238,14 +238,10 @@ void CZNTAppShell::mf_InstallControllerOperations()
     setOnlineUi(mp_OnlineUi.get());
 }
 
-// The model's own dialogs: title block, comment and user function, and the
-// user-function library's registration dialog, exchange files and palette.
+// The user function's dialog, and the user-function library's registration
+// dialog, exchange files and palette.
 void CZNTAppShell::mf_InstallModelDialogs()
 {
-    static CZNTTitleDialogsUi titleDialogs;
-    static CZNTCommentDialogUi commentDialog;
-    setTitleDialogs(&titleDialogs);
-    setCommentDialog(&commentDialog);
     CZNTUserFuncDlg::mf_Install();
     mp_UserFuncLibUi = std::make_unique<CZNTUserFuncLibUi>(mp_Frame.get());
     setUserFuncLibServices(mp_UserFuncLibUi.get());
@@ -334,8 +330,6 @@ int CZNTAppShell::ExitInstance()
         setEditorHost(nullptr);
     mp_Frame.reset();
     CZNTDoc::ms_SystemIconPainter = nullptr;
-    setTitleDialogs(nullptr);
-    setCommentDialog(nullptr);
     kal::logic::SetParamDialogs(nullptr);
     kal::wizard::SetItemDialogs(nullptr);
     kal::arith::SetWordEditServices(nullptr);

@@ -34,14 +34,11 @@ void CZNTComCommands::mf_Install(CMainFrame* frame)
     dialog = new CZNTDialingDlg(theTapiLine(), frame);
     theTapiLine().mf_SetDialingUi(dialog);
     theTapiLine().mfb_Initialize();
-    // The program's own serial-port settings, with their model files.
-    CFBDDoc::ms_GsmSerialDialog = &CZNTGSMSerialComDlg::mfb_Run;
     QObject::connect(&theTapiLine(), &CZNTTapiLine::mf_LineChanged, frame, &CMainFrame::mf_UpdateCommandStates);
     QObject::connect(frame, &QObject::destroyed, [] {
         theTapiLine().mf_SetDialingUi(nullptr);
         dialog = nullptr; // went with the frame
         theTapiLine().mfb_Shutdown();
-        CFBDDoc::ms_GsmSerialDialog = nullptr;
     });
 }
 

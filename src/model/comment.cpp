@@ -1,5 +1,6 @@
 #include "model/comment.h"
 
+#include "model/services.h"
 #include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "model/fbdhost.h"
@@ -18,7 +19,6 @@ using kal::platform::Archive;
 KAL_IMPLEMENT_SERIAL(CZNTComment, CZNTRect, 0)
 
 namespace {
-CZNTCommentDialog* g_commentDialog = nullptr;
 
 int nearestStep(int offset, int spacing)
 {
@@ -26,8 +26,6 @@ int nearestStep(int offset, int spacing)
 }
 } // namespace
 
-CZNTCommentDialog* commentDialog() { return g_commentDialog; }
-void setCommentDialog(CZNTCommentDialog* dialog) { g_commentDialog = dialog; }
 
 CZNTComment::CZNTComment() = default;
 
@@ -210,7 +208,7 @@ bool CZNTComment::mfb_IsOutOfBaseRect() const
 
 void CZNTComment::OnLButtonDblClk(unsigned)
 {
-    CZNTCommentDialog* dialog = commentDialog();
+    CZNTCommentDialog* dialog = mp_Doc ? mp_Doc->mfr_Services().mp_CommentDialog : nullptr;
     if (!dialog)
         return;
     QByteArray text = mC_Text;

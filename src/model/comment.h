@@ -15,8 +15,6 @@ public:
     virtual bool mfb_EditComment(QByteArray& text) = 0;
 };
 
-CZNTCommentDialog* commentDialog();
-void setCommentDialog(CZNTCommentDialog* dialog);
 
 // What a view tells a dropped comment about its placing of a newly inserted
 // object. A view without it is never placing.

@@ -143,12 +143,9 @@ public:
     static unsigned mfui_GetFileVersion();
     static CZNTSummerTime* mfpC_GetSummerTime() { return &mC_SummerTime; }
     static void mf_SetSummerTime(const CZNTSummerTime& rule) { mC_SummerTime = rule; }
-    // Edits the program-wide rule in the dialog of the controller series;
-    // a change marks `program` modified.
+    // Edits the program-wide rule in `program`'s dialog of the controller
+    // series; a change marks `program` modified.
     static void mf_EditSummerTime(CZNTDoc* program);
-    // The summer-time dialog the UI installs: series 0 or 1; TRUE on OK
-    // with the rule as the dialog stores it.
-    static inline std::function<bool(int series, CZNTSummerTime& rule)> ms_SummerTimeDialog;
     static QDateTime mfC_GetCurrentTime() { return mC_CurrentTime; }
     static void mf_SetCurrentTime(int year, int month, int day, int hour, int minute, int second);
     static QString mfC_FormatDate(int day, int month, int year);

@@ -1,5 +1,6 @@
 // The communication settings of a program: the GSM/serial command with its
 // confirmed copy, and the format word a controller reports.
+#include "model/services.h"
 #include "model/fbddoc.h"
 #include "platform/missingservice.h"
 
@@ -64,17 +65,17 @@ void CFBDDoc::mf_SetComSettings(const ZNTComSettings& s)
 
 void CFBDDoc::OnGSMSerialCom()
 {
-    if (!ms_GsmSerialDialog) {
-        kal::platform::ReportMissingService("GSM and serial settings dialog");
+    CZNTSettingsDialogs* dialogs =
+        kal::platform::RequireService(mfr_Services().mp_SettingsDialogs, "GSM and serial settings dialog");
+    if (!dialogs)
         return;
-    }
     // The dialog and its modem sub-dialog may write into the document while
     // they are open; Cancel puts every setting back as it was confirmed.
     const ZNTComSettings confirmed = mfs_GetComSettings();
     const QByteArray curInitStr = mC_CurInitStr;
     const int curDelay = mi_CurDelay;
     ZNTComSettings chosen = confirmed;
-    if (!ms_GsmSerialDialog(this, chosen)) {
+    if (!dialogs->mfb_EditGsmSerial(*this, chosen)) {
         mf_SetComSettings(confirmed);
         mC_CurInitStr = curInitStr;
         mi_CurDelay = curDelay;

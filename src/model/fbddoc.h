@@ -204,9 +204,6 @@ public:
     void mf_sPinCode();
 
     // ---- communication settings (fbdcomsettings.cpp)
-    // The GSM/serial dialog: starts from and returns the settings; TRUE on
-    // OK. Installed by the controller operations.
-    static inline std::function<bool(CFBDDoc*, ZNTComSettings&)> ms_GsmSerialDialog;
     // The editor's word trace (none without the program's rules).
     bool mfb_TraceWordConnection(CZNTSig* sig, std::vector<std::pair<CZNTBlockItem*, int>>& reached) override;
     ZNTComSettings mfs_GetComSettings() const;

@@ -1,5 +1,6 @@
 #include "model/fbdtitlerect.h"
 
+#include "model/services.h"
 #include "appstate/zntapp.h"
 #include "model/doc.h"
 #include "model/fbdbaserect.h"
@@ -17,7 +18,6 @@ using kal::platform::Archive;
 KAL_IMPLEMENT_SERIAL(CZNTFbdTitleRect, CZNTRect, 0)
 
 namespace {
-CZNTTitleDialogs* g_titleDialogs = nullptr;
 
 ZNTCharWidth widthsOf(const QFontMetrics& metrics)
 {
@@ -25,8 +25,6 @@ ZNTCharWidth widthsOf(const QFontMetrics& metrics)
 }
 } // namespace
 
-CZNTTitleDialogs* titleDialogs() { return g_titleDialogs; }
-void setTitleDialogs(CZNTTitleDialogs* dialogs) { g_titleDialogs = dialogs; }
 
 static QByteArray defaultTitle()
 {
@@ -94,7 +92,7 @@ void CZNTFbdTitleRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoin
 
 void CZNTFbdTitleRect::OnLButtonDblClk(unsigned flags)
 {
-    CZNTTitleDialogs* dialogs = titleDialogs();
+    CZNTTitleDialogs* dialogs = mp_Doc ? mp_Doc->mfr_Services().mp_TitleDialogs : nullptr;
     if (!dialogs)
         return;
     QByteArray text = mC_Text;

@@ -17,8 +17,6 @@ public:
     virtual bool mfb_EditTitle(bool detailsLocked, QByteArray& text, CZNTTitleInfo& info) = 0;
 };
 
-CZNTTitleDialogs* titleDialogs();
-void setTitleDialogs(CZNTTitleDialogs* dialogs);
 
 class CZNTFbdTitleRect : public CZNTRect {
     KAL_DECLARE_SERIAL(CZNTFbdTitleRect)

@@ -20,6 +20,10 @@ class CZNTConnect;
 class CZNTDoc;
 class CZNTOle;
 class CZNTSig;
+class CZNTSummerTime;
+class CZNTCommentDialog; // model/comment.h
+class CZNTTitleDialogs;  // model/fbdtitlerect.h
+struct ZNTComSettings;
 class CZNTViewDialogs; // the editor's: its views' questions to the user
 
 // The schematic's questions and openers.
@@ -81,6 +85,18 @@ public:
                            const std::map<int, std::unique_ptr<CWizSpecialSigInfo>>& specials) = 0;
 };
 
+// The program's settings dialogs the documents open.
+class CZNTSettingsDialogs {
+public:
+    virtual ~CZNTSettingsDialogs() = default;
+    // The summer-time rule in the dialog of controller series 0 or 1; TRUE
+    // on OK with the rule as the dialog stores it.
+    virtual bool mfb_EditSummerTime(int series, CZNTSummerTime& rule) = 0;
+    // The GSM/serial dialog: starts from and returns the settings; TRUE on
+    // OK. It may write into the document while it is open.
+    virtual bool mfb_EditGsmSerial(CFBDDoc& doc, ZNTComSettings& settings) = 0;
+};
+
 // Commands of the main window that a dialog starts.
 class CZNTWindowCommands {
 public:
@@ -96,4 +112,7 @@ struct CZNTServices {
     CZNTDiagramRules* mp_DiagramRules = nullptr;
     CZNTWizardApplier* mp_WizardApplier = nullptr;
     CZNTWindowCommands* mp_WindowCommands = nullptr;
+    CZNTTitleDialogs* mp_TitleDialogs = nullptr;
+    CZNTCommentDialog* mp_CommentDialog = nullptr;
+    CZNTSettingsDialogs* mp_SettingsDialogs = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "model/summertime.h"
 
+#include "model/services.h"
 #include "appstate/zntapp.h"
 #include "model/doc.h"
 
@@ -38,10 +39,11 @@ bool CZNTSummerTime::mfb_IsEquivalent(const CZNTSummerTime& o) const
 void CZNTDoc::mf_EditSummerTime(CZNTDoc* program)
 {
     const int series = theApp().mi_ControllerSeries.load();
-    if ((series != 0 && series != 1) || !ms_SummerTimeDialog)
+    CZNTSettingsDialogs* dialogs = program ? program->mfr_Services().mp_SettingsDialogs : nullptr;
+    if ((series != 0 && series != 1) || !dialogs)
         return;
     CZNTSummerTime rule = mC_SummerTime;
-    if (!ms_SummerTimeDialog(series, rule))
+    if (!dialogs->mfb_EditSummerTime(series, rule))
         return;
     const CZNTSummerTime before = mC_SummerTime;
     mC_SummerTime = rule;

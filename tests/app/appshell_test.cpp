@@ -1,5 +1,6 @@
 // Start-up, the one open program in its two windows, and File New, Save As,
 // Close and Open through a stand-in for the program's documents.
+#include "model/services.h"
 #include "app/appshell.h"
 #include "app/childframe.h"
 #include "app/commandids.h"
@@ -129,8 +130,8 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     EXPECT_EQ(theApp().mb_StartingUp.load(), 0);
     EXPECT_FALSE(shell.mfpC_MainFrame()->mfpC_Action(cmd::FileSave)->isVisible());
     // The model's dialogs are reachable from double clicks.
-    EXPECT_NE(titleDialogs(), nullptr);
-    EXPECT_NE(commentDialog(), nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_TitleDialogs, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_CommentDialog, nullptr);
     EXPECT_TRUE(bool(CZNTUserFunc::ms_PropertiesDialog));
     EXPECT_NE(kal::logic::ParamDialogs(), nullptr);
 }

@@ -1,3 +1,4 @@
+#include "common/testservices.h"
 #include "appstate/zntapp.h"
 #include "gridofffixture.h"
 #include "model/cntritem.h"
@@ -29,7 +30,6 @@ protected:
     {
         GridOffTest::TearDown();
         theApp().mi_FileVersion = 350;
-        setCommentDialog(nullptr);
     }
 
     CZNTComment* comment(const DocRect& r)
@@ -178,7 +178,8 @@ TEST_F(CommentFixture, EditingTheText)
         QByteArray seen, answer = "new";
         bool ok = true;
     } dialog;
-    setCommentDialog(&dialog);
+    TestServices program({&fbd});
+    program.services.mp_CommentDialog = &dialog;
     CZNTComment* c = comment(DocRect(100, 100, 200, 150));
     c->mf_SetText("old");
     c->OnLButtonDblClk(0);

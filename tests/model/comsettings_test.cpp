@@ -1,5 +1,6 @@
 // The communication settings of a program: the format word a controller
 // reports, and the GSM/serial command's OK and Cancel.
+#include "common/testservices.h"
 #include "model/fbddoc.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +37,25 @@ TEST(ComFormat, CancelRestoresWhatTheDialogWroteAndOkStoresByLine)
     doc.mf_SetGSMInitStr("AT+CPIN");
     doc.mi_GSMDelay = 4;
     const ZNTComSettings before = doc.mfs_GetComSettings();
-    CFBDDoc::ms_GsmSerialDialog = [](CFBDDoc* d, ZNTComSettings& s) {
-        d->mf_SetGSMInitStr("AT&F");
-        d->mf_SetModemInitStr("ATH");
-        d->mi_ModemDelay = 9;
+    // The dialog as the test scripts it.
+    struct Dialogs : CZNTSettingsDialogs {
+        bool mfb_EditSummerTime(int, CZNTSummerTime&) override { return false; }
+        bool mfb_EditGsmSerial(CFBDDoc& d, ZNTComSettings& s) override { return gsm(d, s); }
+        std::function<bool(CFBDDoc&, ZNTComSettings&)> gsm;
+    } dialogs;
+    TestServices program({&doc});
+    program.services.mp_SettingsDialogs = &dialogs;
+    dialogs.gsm = [](CFBDDoc& d, ZNTComSettings& s) {
+        d.mf_SetGSMInitStr("AT&F");
+        d.mf_SetModemInitStr("ATH");
+        d.mi_ModemDelay = 9;
         s.mi_LineSelection = 2;
         return false;
     };
     doc.OnGSMSerialCom();
     EXPECT_EQ(doc.mfs_GetComSettings(), before);
 
-    CFBDDoc::ms_GsmSerialDialog = [](CFBDDoc*, ZNTComSettings& s) {
+    dialogs.gsm = [](CFBDDoc&, ZNTComSettings& s) {
         s.mi_LineSelection = 1;
         s.mC_ModemInitStr = "ATE0";
         s.mC_GSMInitStr = "changed";
@@ -59,7 +68,6 @@ TEST(ComFormat, CancelRestoresWhatTheDialogWroteAndOkStoresByLine)
     EXPECT_EQ(doc.mfC_GetGSMInitStr(), QByteArray("AT+CPIN"));
     EXPECT_EQ(doc.mi_GSMDelay, 4);
     EXPECT_EQ(doc.mw_ComFormat, 0x9000);
-    CFBDDoc::ms_GsmSerialDialog = nullptr;
 }
 
 } // namespace

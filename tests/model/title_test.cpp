@@ -1,3 +1,4 @@
+#include "common/testservices.h"
 #include "appstate/zntapp.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdtitlerect.h"
@@ -25,7 +26,6 @@ protected:
         theApp().mi_FileVersion = 350;
         theApp().mb_ImageArchive = 0;
         theApp().mi_ControllerSeries = 0;
-        setTitleDialogs(nullptr);
     }
     FakeMessages messages;
     FakeFbd fbd;
@@ -148,7 +148,8 @@ TEST_F(TitleFixture, DetailsChangeMarksTheProgramModified)
         }
         bool ok = true, changeName = true, lockedSeen = false;
     } dialogs;
-    setTitleDialogs(&dialogs);
+    TestServices program({&fbd});
+    program.services.mp_TitleDialogs = &dialogs;
     CZNTFbdTitleRect title(DocRect(42, 9, 442, 39), &fbd);
     title.OnLButtonDblClk(0);
     EXPECT_TRUE(fbd.IsModified());

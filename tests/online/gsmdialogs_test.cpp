@@ -1,5 +1,6 @@
 // The controller's serial-port settings: the format word, the packed PIN,
 // the dialog over a program's document and the modem initialisation dialogs.
+#include "model/services.h"
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
 
@@ -83,19 +84,24 @@ protected:
     void SetUp() override
     {
         theApp().mi_ControllerSeries = 1;
-        program = CZNTProgramFile::mfC_NewProgram();
+        services.mp_SettingsDialogs = &dialogs;
+        program = CZNTProgramFile::mfC_NewProgram(&services);
         ASSERT_TRUE(program);
         doc = program.mp_Fbd.get();
         writeFile(ModelFileKind::Modem, CZNTModelFile::mfC_DefaultContents(ModelFileKind::Modem));
         writeFile(ModelFileKind::GSM, CZNTModelFile::mfC_DefaultContents(ModelFileKind::GSM));
-        CFBDDoc::ms_GsmSerialDialog = &CZNTGSMSerialComDlg::mfb_Run;
     }
     void TearDown() override
     {
-        CFBDDoc::ms_GsmSerialDialog = nullptr;
         program.mf_Close();
         theApp().mi_ControllerSeries = 0;
     }
+    // The program's own serial-port settings dialog.
+    struct Dialogs : CZNTSettingsDialogs {
+        bool mfb_EditSummerTime(int, CZNTSummerTime&) override { return false; }
+        bool mfb_EditGsmSerial(CFBDDoc& d, ZNTComSettings& s) override { return CZNTGSMSerialComDlg::mfb_Run(&d, s); }
+    } dialogs;
+    CZNTServices services;
     CZNTProgram program;
     CFBDDoc* doc = nullptr;
     kal::testfakes::ScriptedMessages messages;

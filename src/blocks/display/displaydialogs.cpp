@@ -52,7 +52,6 @@ void RunSmrCurrentValue(CZNTBlockItem* item)
 void RegisterDisplayDialogs()
 {
     RegisterTimeSwitchDialog();
-    RegisterSummerTimeDialogs();
     CZNTCurTimeDlg::ms_Calendar = RunClockCalendar;
     CZNTFuncDisplay::ms_FirstSeriesDialog() = [](CZNTFuncDisplay* block) {
         CZNTFuncDisplayDlg dialog(block, QApplication::activeWindow());

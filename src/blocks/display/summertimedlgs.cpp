@@ -264,19 +264,17 @@ void CZNTSummerTimeDlgBase::mf_ApplyTo(CZNTSummerTime& rule) const
 
 namespace kal::display {
 
-void RegisterSummerTimeDialogs()
+bool EditSummerTime(int series, CZNTSummerTime& rule)
 {
-    CZNTDoc::ms_SummerTimeDialog = [](int series, CZNTSummerTime& rule) {
-        std::unique_ptr<CZNTSummerTimeDlgBase> dialog;
-        if (series == 0)
-            dialog = std::make_unique<CZNTrtcSummerTimeDlg>(rule);
-        else
-            dialog = std::make_unique<CZNTrtcSummerTimeRk2Dlg>(rule);
-        if (CZNTLogicParamDialogs::ms_Exec(*dialog) != QDialog::Accepted)
-            return false;
-        dialog->mf_ApplyTo(rule);
-        return true;
-    };
+    std::unique_ptr<CZNTSummerTimeDlgBase> dialog;
+    if (series == 0)
+        dialog = std::make_unique<CZNTrtcSummerTimeDlg>(rule);
+    else
+        dialog = std::make_unique<CZNTrtcSummerTimeRk2Dlg>(rule);
+    if (CZNTLogicParamDialogs::ms_Exec(*dialog) != QDialog::Accepted)
+        return false;
+    dialog->mf_ApplyTo(rule);
+    return true;
 }
 
 } // namespace kal::display

@@ -79,7 +79,8 @@ public:
 
 namespace kal::display {
 
-// Installs the dialogs as the program's summer-time editor.
-void RegisterSummerTimeDialogs();
+// The rule in the dialog of controller series 0 or 1; TRUE on OK with the
+// rule as the dialog stores it.
+bool EditSummerTime(int series, CZNTSummerTime& rule);
 
 } // namespace kal::display
