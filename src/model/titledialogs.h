@@ -67,7 +67,7 @@ private:
     QPlainTextEdit* mp_Text = nullptr;
 };
 
-// The launchers the application installs (setTitleDialogs, setCommentDialog).
+// The dialogs the application builds into every program's services.
 class CZNTTitleDialogsUi : public CZNTTitleDialogs {
 public:
     bool mfb_EditTitle(bool detailsLocked, QByteArray& text, CZNTTitleInfo& info) override;
