@@ -910,6 +910,7 @@ bool CZNTSheetStorage::mfb_CheckInsertConflicts(CFBDWnd& sheet, Archive& ar)
     // nested functions bring their sheets there and nothing reaches the program.
     const ZNTProgramDataAside programData;
     CFBDDoc scratch;
+    scratch.mf_SetServices(doc->mfpC_Services());
     scratch.mfpC_NewFbdWnd(sheet.mfi_GetWndId(), 0, 0, 0, 0);
     ar.setDocument(&scratch);
     qint32 header[9] = {};
