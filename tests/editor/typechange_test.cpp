@@ -250,6 +250,7 @@ TEST_F(TypeChange, OnlyAProgramThatFitsMovesToTheFirstSeries)
     delete last;
     EXPECT_TRUE(fbd()->CheckMemAndBlock(3, 1));
     EXPECT_TRUE(fbd()->CheckMemAndBlock(3, 4)); // within the second series nothing is tested
+    shell.mfr_Services().mp_CodeSize = &codeSize;
 }
 
 TEST_F(TypeChange, BlocksAboveSixtyFourAreRenumberedFromOne)
