@@ -3,6 +3,7 @@
 // logic blocks' classes registered, the readers of the code blocks and the
 // wizard's apply step installed, and a new program to work on.
 #include "blocks/logic/logicclasses.h"
+#include "common/testservices.h"
 #include "forge/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
@@ -20,11 +21,13 @@ protected:
         kal::forge::InstallMidReaders();
         CZNTWizardApply::mf_Install();
         services.mp_WizardApplier = &applier;
+        services.mp_CodeSize = &codeSize; // every program fits unless a test says otherwise
         program = CZNTProgramFile::mfC_NewProgram(&services);
     }
     CFBDDoc& fbd() { return *program.mp_Fbd; }
 
     CZNTWizardResultApplier applier;
+    ScriptedCodeSize codeSize;
     CZNTServices services;
     CZNTProgram program;
 };
