@@ -335,7 +335,7 @@ TEST_F(WizardSheet, FinishAppliesAndAbortLeavesTheProgram)
     EXPECT_EQ(fbd().mfpC_GetBlockItem(11001)->mfpC_GetConnectBlk(0), fbd().mfpC_GetBlockItem('M', 1));
 
     // An output fed by an AND gate: the wizard cannot take it over.
-    program = CZNTProgramFile::mfC_NewProgram();
+    program = CZNTProgramFile::mfC_NewProgram(&services);
     auto* gate = new CZNTFuncAnd(QPoint(100, 100), 1, &fbd());
     gate->mf_SetId(fbd().mfi_CreateBlockItemsId('B', 0));
     fbd().mf_AddBlockItem(gate->mfi_GetId(), gate);
