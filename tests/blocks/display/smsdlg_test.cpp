@@ -11,6 +11,7 @@
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
 #include "common/scripteddialogs.h"
+#include "common/testservices.h"
 #include "common/scriptedmessages.h"
 #include "common/savereopen.h"
 #include "editor/editorshell.h"
@@ -313,12 +314,10 @@ TEST_F(SmsDialogs, RemoteCommandMemoryCheckCountsTheKindItOpenedWith)
     values.mi_OutputKind = 1;
     values.mC_WordChange = "SET";
     smr->mf_SetEdit(values);
-    const auto installed = CZNTFuncBoolDlg::ms_CodeSize;
-    CZNTFuncBoolDlg::ms_CodeSize = [](CZNTDoc*, int& capacity, int& used) {
-        capacity = 100;
-        used = 96;
-        return true;
-    };
+    ScriptedCodeSize codeSize;
+    codeSize.size = [](CZNTDoc&) { return ZNTCodeSize{100, 96, 0}; };
+    TestServices withCodeSize({smr->mfpC_GetDocument()});
+    withCodeSize.services.mp_CodeSize = &codeSize;
     using D = CZNTFuncSMRDlg;
     ScriptedDialogs dialogs;
     ScriptedMessages messages;
@@ -338,7 +337,6 @@ TEST_F(SmsDialogs, RemoteCommandMemoryCheckCountsTheKindItOpenedWith)
         EXPECT_TRUE(messages.ids().isEmpty());
     });
     doubleClick(smr);
-    CZNTFuncBoolDlg::ms_CodeSize = installed;
     EXPECT_EQ(smr->mf_GetBitOutputStatus(), 0);
     EXPECT_EQ(smr->mf_GetBitOff(), "X");
 }
