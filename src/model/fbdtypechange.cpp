@@ -104,8 +104,9 @@ void removeSensor(CFBDDoc* doc, CZNTBlockItem* sensor)
         CZNTPin* pin = sensor->mfpC_GetPinObj(i);
         if (!pin || pin->mfb_IsBitPin() || pin->mfb_IsInputPin())
             continue;
-        if (CZNTConnect* wire = doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId()); wire && CFBDDoc::ms_WordWireRemover)
-            CFBDDoc::ms_WordWireRemover(doc, wire);
+        CZNTDiagramRules* rules = doc->mfr_Services().mp_DiagramRules;
+        if (CZNTConnect* wire = doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId()); wire && rules)
+            rules->mf_WordWireRemoved(*doc, wire);
         freeCellsShowing(doc, sensor);
     }
     for (CZNTViewServices* view : doc->mf_GetViews())
