@@ -3,6 +3,8 @@
 // import, with the registration dialog driven like a person would.
 #include "editorshell.h"
 
+#include "../userfunc/bmpfiles.h"
+
 #include "app/commandids.h"
 #include "app/userfunclibui.h"
 #include "model/fbdbaserect.h"
@@ -10,7 +12,9 @@
 #include "platform/codepage.h"
 #include "platform/profile.h"
 #include "userfunc/catalogue.h"
+#include "userfunc/ui/bmpselectdlg.h"
 #include "userfunc/ui/userfuncregdlg.h"
+#include "userfunc/userdib.h"
 #include "userfunc/usericon.h"
 
 #include <QDir>
@@ -18,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -230,6 +235,50 @@ TEST_F(UserFuncLib, TheRegistrationDialogRefusesSignalNamesOtherSeriesFunctionsA
     });
     EXPECT_EQ(catalogue("Button Count"), QByteArray("1"));
     CZNTDoc::mf_RemoveUserIcon("Lamp", 0);
+}
+
+// Registered again under a new name with no picture chosen, a function takes
+// the pictures of its old name along: they are written under the new name.
+TEST_F(UserFuncLib, ARenamedFunctionsPicturesAreWrittenUnderItsNewName)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    CZNTUserFunc* pump = placePump({base.left + 150, base.top + 100});
+    ASSERT_TRUE(pump);
+    QString pictures[2];
+    for (int state = 0; state < 2; ++state) {
+        bmptest::Spec spec;
+        spec.width = spec.height = 36;
+        spec.pixel = [state](int x, int y) { return (x + y + state) % 7; };
+        pictures[state] = home.filePath(QStringLiteral("picture%1.bmp").arg(state));
+        QFile f(pictures[state]);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bmptest::makeBmp(spec));
+    }
+    QString next;
+    CZNTBmpSelectDlg::ms_ScriptedAnswer = [&next](const QString&) { return next; };
+    registerAt(centre(pump), [&](QDialog* d) {
+        d->findChild<QLineEdit*>("IDC_8452")->setText("Pump");
+        next = pictures[0];
+        d->findChild<QPushButton*>("IDC_8441")->click();
+        next = pictures[1];
+        d->findChild<QPushButton*>("IDC_8442")->click();
+        d->accept();
+    });
+    CZNTBmpSelectDlg::ms_ScriptedAnswer = nullptr;
+    auto* icon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon("Pump"));
+    ASSERT_TRUE(icon) << "the registered pictures are the function's icon";
+
+    registerAt(centre(pump), [](QDialog* d) { nameIt(d, "Pump2"); });
+    for (int state = 0; state < 2; ++state) {
+        const QString name = state == 0 ? QStringLiteral("Pump2_OFF.bmp") : QStringLiteral("Pump2_ON.bmp");
+        QFile written(theApp().bitmapDir() + "/" + name);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << name.toStdString();
+        CZNTUserDIB picture;
+        ASSERT_TRUE(picture.mfb_LoadBmpBytes(written.readAll(), 36, 36));
+        EXPECT_EQ(picture.mfC_GetImage(), icon->mfpC_GetStateDIB(state)->mfC_GetImage()) << name.toStdString();
+    }
+    for (const QByteArray& name : CZNTDoc::mfpC_GetUserIconMap()->keys())
+        CZNTDoc::mf_RemoveUserIcon(name, 0);
 }
 
 TEST_F(UserFuncLib, PlacingARegisteredFunctionBuildsItFromItsFile)
