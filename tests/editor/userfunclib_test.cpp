@@ -17,6 +17,7 @@
 #include "userfunc/userdib.h"
 #include "userfunc/usericon.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -279,6 +280,37 @@ TEST_F(UserFuncLib, ARenamedFunctionsPicturesAreWrittenUnderItsNewName)
     }
     for (const QByteArray& name : CZNTDoc::mfpC_GetUserIconMap()->keys())
         CZNTDoc::mf_RemoveUserIcon(name, 0);
+}
+
+// An entry marked "#" (the function matches its registration) keeps the
+// mark only while its sheet's own lists agree with the program; otherwise
+// the mark goes and three blanks go in at its first blank.
+TEST_F(UserFuncLib, AMarkedEntryLosesItsMarkWhenItsSheetNoLongerAgrees)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    CZNTUserFunc* pump = placePump({base.left + 150, base.top + 100});
+    ASSERT_TRUE(pump);
+    registerAt(centre(pump), [](QDialog* d) { nameIt(d, "Pump"); });
+    const int number = int(pump->mfui_GetDeviceNo());
+    ASSERT_TRUE(CZNTUserFuncRegDlg::mfb_IsSheetIntact(fbd(), number));
+    const QByteArray marked = "# (F0" + QByteArray::number(number) + ")        Pump";
+    auto firstEntry = [&] {
+        ZNTUFRegRequest request;
+        request.doc = fbd();
+        request.choiceList = {marked};
+        CZNTUserFuncRegDlg dlg(request);
+        return dlg.findChild<QComboBox*>("IDC_8440")->itemText(0);
+    };
+    EXPECT_EQ(firstEntry(), QString::fromLatin1(marked));
+
+    auto& own = fbd()->mfpC_GetFBDWindow(number)->mf_GetBlockItemsMap();
+    ASSERT_FALSE(own.IsEmpty());
+    const quint16 key = own.keys().front();
+    CZNTBlockItem* kept = own.Lookup(key);
+    own.RemoveKey(key);
+    EXPECT_FALSE(CZNTUserFuncRegDlg::mfb_IsSheetIntact(fbd(), number));
+    EXPECT_EQ(firstEntry(), QStringLiteral("(F0%1)           Pump").arg(number));
+    own.SetAt(key, kept);
 }
 
 TEST_F(UserFuncLib, PlacingARegisteredFunctionBuildsItFromItsFile)
