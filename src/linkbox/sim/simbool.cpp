@@ -1,5 +1,6 @@
 // The Boolean-expression block: its expression is put into postfix order at
-// run start and evaluated on the four inputs every scan.
+// run start and evaluated there for each of the 16 states of its four inputs;
+// a scan looks its output up in that table.
 #include "linkbox/sim/scan.h"
 #include "linkbox/sim/simlogic.h"
 
@@ -7,6 +8,35 @@ namespace {
 constexpr std::uint8_t kNegateAll = 161; // '!' before the assignment
 constexpr std::uint8_t kOutputMarker = 52;
 bool isOperand(char c) { return c >= '0' && c <= '4'; }
+
+// The output the postfix expression gives for the four input bits.
+int evaluate(const QByteArray& postfix, const int inputs[4])
+{
+    CByteStack values;
+    for (char c : postfix) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b >= '0' && b <= '3') {
+            values.push(static_cast<std::uint8_t>(inputs[b - '0']));
+        } else if (b == '4') {
+            values.push(kOutputMarker);
+        } else if (b == '!' || b == kNegateAll) {
+            values.push(values.pop() == 0 ? 1 : 0);
+        } else if (b == '*' || b == '^' || b == '+') {
+            const std::uint8_t y = values.pop();
+            const std::uint8_t x = values.pop();
+            values.push(b == '*' ? (x & y) : b == '^' ? (x ^ y) : (x | y));
+        } else if (b == '=') {
+            const std::uint8_t value = values.pop();
+            if (value != 0 && value != 1) {
+                values.push(0); // the output stood on the right of '='
+                break;
+            }
+            values.pop(); // the output marker
+            values.push(value);
+        }
+    }
+    return values.pop() != 0 ? 1 : 0;
+}
 } // namespace
 
 int CSimFuncBool::Priority(std::uint8_t op)
@@ -66,39 +96,21 @@ void CSimFuncBool::mf_PreExecute()
         mi_Error = 1;
     if (mi_Error)
         mC_Postfix.clear();
+    mui_Outputs = 0;
+    for (unsigned state = 0; state < 16 && !mC_Postfix.isEmpty(); ++state) {
+        const int inputs[4] = {int(state & 1), int(state >> 1 & 1), int(state >> 2 & 1), int(state >> 3 & 1)};
+        mui_Outputs |= static_cast<std::uint16_t>(evaluate(mC_Postfix, inputs) << state);
+    }
 }
 
 void CSimFuncBool::mf_Execute()
 {
     mf_BeginStep();
     if (mi_Error == 0 && !mC_Postfix.isEmpty()) {
-        int inputs[4];
+        unsigned state = 0;
         for (int i = 0; i < 4; ++i)
-            inputs[i] = mfi_ReadBit(mC_In[i]);
-        CByteStack values;
-        for (char c : mC_Postfix) {
-            const auto b = static_cast<std::uint8_t>(c);
-            if (b >= '0' && b <= '3') {
-                values.push(static_cast<std::uint8_t>(inputs[b - '0']));
-            } else if (b == '4') {
-                values.push(kOutputMarker);
-            } else if (b == '!' || b == kNegateAll) {
-                values.push(values.pop() == 0 ? 1 : 0);
-            } else if (b == '*' || b == '^' || b == '+') {
-                const std::uint8_t y = values.pop();
-                const std::uint8_t x = values.pop();
-                values.push(b == '*' ? (x & y) : b == '^' ? (x ^ y) : (x | y));
-            } else if (b == '=') {
-                const std::uint8_t value = values.pop();
-                if (value != 0 && value != 1) {
-                    values.push(0); // the output stood on the right of '='
-                    break;
-                }
-                values.pop(); // the output marker
-                values.push(value);
-            }
-        }
-        mf_WriteOutput(values.pop() != 0 ? 1 : 0);
+            state |= static_cast<unsigned>(mfi_ReadBit(mC_In[i])) << i;
+        mf_WriteOutput(int((mui_Outputs >> state) & 1U));
     }
     mf_EndStep();
 }

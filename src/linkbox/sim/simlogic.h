@@ -141,6 +141,8 @@ public:
     QByteArray mC_Expression; // e.g. "4=0*1"
     CSimDevice mC_In[4]{CSimDevice(0, 0, 0), CSimDevice(0, 0, 0), CSimDevice(0, 0, 0), CSimDevice(0, 0, 0)};
     QByteArray mC_Postfix;
+    // Bit n: the output while the inputs stand at n (input i is bit i of n).
+    std::uint16_t mui_Outputs = 0;
     int mi_Error = 0;
 };
 
