@@ -264,6 +264,9 @@ TEST(SimPortIdle, AClientIsLetInWhileTheScanIdlesOnceBetweenScans)
     // first scan all along, so every turn below is decided by the rules of
     // the idle window alone. A refused turn waits out a short limit; a turn
     // that must be given waits as long as a starved scan thread may need.
+    // An earlier test may have left the simulator running its program: this
+    // one starts it afresh.
+    DestroySim();
     SimEngine().mi_MinCycleMs = 600000;
     SimSetTurnTimeout(100);
     int slot = -1, other = -1;
