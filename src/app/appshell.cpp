@@ -467,6 +467,7 @@ CChildFrame* CZNTAppShell::mf_MakeFrame(QWidget* view, int wndId, bool creatingS
     frame->setWidget(view);
     frame->mfn_OnClose = [this](CChildFrame* f) { mf_OnFrameClose(f); };
     frame->mfn_OnSize = [this](CChildFrame*) { mp_Frame->setWindowTitle(mfC_MainWindowTitle(mC_Path)); };
+    frame->mfn_OnSheetMoved = [this](CChildFrame* f, int oldId) { mf_SheetFrameMoved(f, oldId); };
     mp_Frame->mfpC_MdiArea()->addSubWindow(frame);
     const int sheets = mp_Program->mfi_GetNumFbdWnds();
     frame->move(CChildFrame::mfC_InitialPosition(creatingSchematic, sheets > 0 ? sheets : int(mC_FbdFrames.size()) + 1));
@@ -475,6 +476,26 @@ CChildFrame* CZNTAppShell::mf_MakeFrame(QWidget* view, int wndId, bool creatingS
         zview->OnInitialUpdate();
     mp_Program->mf_FrameCreated(wndId, frame, view);
     return frame;
+}
+
+void CZNTAppShell::mf_SheetFrameMoved(CChildFrame* frame, int oldId)
+{
+    if (const auto it = mC_FbdFrames.find(oldId); it != mC_FbdFrames.end() && it->second == frame)
+        mC_FbdFrames.erase(it);
+    const int n = frame->mfi_GetWndId();
+    if (n == CChildFrame::kNoSheet) {
+        // The sheet of a user function that can no longer come back: its
+        // view lets go of it now, the window goes once the work that
+        // deleted the sheet is over (it may be walking the views).
+        if (auto* view = qobject_cast<CFBDView*>(frame->widget()))
+            view->mf_DetachFbdWnd();
+        frame->hide();
+        frame->deleteLater();
+        return;
+    }
+    mC_FbdFrames[n] = frame;
+    if (auto* view = qobject_cast<CFBDView*>(frame->widget()))
+        view->mfpC_SetFbdWnd(n);
 }
 
 void CZNTAppShell::mf_ShowProgram()

@@ -113,6 +113,7 @@ private:
     void mf_ActiveViewChanged();
     CChildFrame* mf_MakeFrame(QWidget* view, int wndId, bool creatingSchematic);
     void mf_OnFrameClose(CChildFrame* frame);
+    void mf_SheetFrameMoved(CChildFrame* frame, int oldId);
     void mf_CloseMainSheetFrame(CChildFrame* frame);
     void mf_OnFrameActivated(QMdiSubWindow* sub);
     CFBDWnd* mfpC_FbdSheet(int wndId) const;

@@ -76,3 +76,11 @@ void CChildFrame::resizeEvent(QResizeEvent* event)
     if (mfn_OnSize)
         mfn_OnSize(this);
 }
+
+void CChildFrame::mf_SheetMoved(int newId)
+{
+    const int oldId = mi_WndId;
+    mi_WndId = newId;
+    if (mfn_OnSheetMoved)
+        mfn_OnSheetMoved(this, oldId);
+}

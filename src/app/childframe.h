@@ -35,6 +35,12 @@ public:
     // Called after every size change (the main window caption follows).
     std::function<void(CChildFrame*)> mfn_OnSize;
 
+    // The sheet shown took another id, or was deleted (kNoSheet): the
+    // application keeps its windows by sheet id.
+    static constexpr int kNoSheet = -2;
+    void mf_SheetMoved(int newId);
+    std::function<void(CChildFrame*, int oldId)> mfn_OnSheetMoved;
+
     // Window > Cascade gives every frame this size: the size a new frame
     // opens with at the area's corner.
     QSize sizeHint() const override;

@@ -15,7 +15,7 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <map>
+#include <vector>
 
 namespace {
 
@@ -56,6 +56,16 @@ public:
     }
     void mf_SetTitle(const QString& title) override { m_frame->setWindowTitle(title); }
     void mf_Close() override { m_frame->close(); }
+    void mf_SheetRenumbered(int newId) override
+    {
+        if (m_frame)
+            m_frame->mf_SheetMoved(newId);
+    }
+    void mf_SheetDeleted() override
+    {
+        if (m_frame)
+            m_frame->mf_SheetMoved(CChildFrame::kNoSheet);
+    }
 
 private:
     QPointer<CChildFrame> m_frame;
@@ -68,9 +78,9 @@ public:
     ~ModelProgram() override
     {
         // The sheets forget their windows before the documents go.
-        for (auto& [wndId, frame] : m_frames)
-            if (CFBDWnd* sheet = m_program.mp_Fbd->mfpC_GetFBDWindow(wndId))
-                sheet->mf_SetView(nullptr, nullptr);
+        for (const auto& e : m_program.mp_Fbd->mf_GetFbdWndMap())
+            if (e.value)
+                e.value->mf_SetView(nullptr, nullptr);
     }
 
     CZNTDoc* mfpC_SchematicDoc() const override { return m_program.mp_Hmi.get(); }
@@ -88,8 +98,10 @@ public:
         auto* fbdView = qobject_cast<CFBDView*>(view);
         if (!sheet || !fbdView)
             return;
-        m_frames[wndId] = std::make_unique<SheetFrame>(frame);
-        sheet->mf_SetView(fbdView, m_frames[wndId].get());
+        // Sheets change ids and go while the program is open; each window
+        // keeps its own record until the program closes.
+        m_frames.push_back(std::make_unique<SheetFrame>(frame));
+        sheet->mf_SetView(fbdView, m_frames.back().get());
     }
     std::vector<int> mfC_SubSheetIds() const override
     {
@@ -108,7 +120,7 @@ public:
 
 private:
     // The frames outlive the documents, which may still ask them while closing.
-    std::map<int, std::unique_ptr<SheetFrame>> m_frames;
+    std::vector<std::unique_ptr<SheetFrame>> m_frames;
     CZNTProgram m_program;
 };
 

@@ -76,6 +76,8 @@ void CFBDWnd::mf_InitFrameAndTitle()
 
 CFBDWnd::~CFBDWnd()
 {
+    if (mp_Frame)
+        mp_Frame->mf_SheetDeleted();
     mp_View = nullptr;
     mp_Frame = nullptr;
     delete mp_BaseRect;

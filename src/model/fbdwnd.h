@@ -43,8 +43,10 @@ public:
     virtual void mf_SetTitle(const QString& title) = 0;
     // The child frame's close handling (hides the frame of a sub-sheet).
     virtual void mf_Close() = 0;
-    // The view is told its sheet's new id.
-    virtual void mf_SheetRenumbered(int newId) {}
+    // The view is told its sheet's new id, before the sheet takes it.
+    virtual void mf_SheetRenumbered(int newId) = 0;
+    // The sheet is deleted: its view lets go of it and the window goes.
+    virtual void mf_SheetDeleted() = 0;
 };
 
 class CFBDWnd : public kal::platform::Object {

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QMdiArea>
+#include <QPointer>
 #include <QSpinBox>
 
 namespace {
@@ -212,6 +213,67 @@ TEST_F(EditDelete, DetachingTheSheetEmptiesUndoAndSelection)
     EXPECT_FALSE(undo()->mfb_CanUndo());
     EXPECT_TRUE(undo()->mfC_Kept().empty());
     EXPECT_TRUE(view()->mfC_Selection().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Two functions with their windows; the first is deleted and Renumber
+// makes the second one F01. Its window follows it (places on sheet 1),
+// and the first one's window goes with its sheet.
+TEST_F(EditDelete, RenumberingMovesTheWindowsWithTheirSheets)
+{
+    for (int x : {150, 300}) {
+        whenDialog([](QDialog* d) { d->accept(); });
+        arm(20380);
+        click({x, 150});
+        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    }
+    ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9901));
+    QPointer<CChildFrame> firstFrame = shell.mfpC_FbdFrame(1);
+    CChildFrame* secondFrame = shell.mfpC_FbdFrame(2);
+    auto* secondView = qobject_cast<CFBDView*>(secondFrame->widget());
+    ASSERT_TRUE(firstFrame && secondView);
+
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    view()->mfi_SelectObj(fbd()->mfpC_GetBlockItem(9900), false);
+    messages.answer(kal::platform::IdYes);
+    del();
+    messages.answer(kal::platform::IdYes);
+    shell.mfpC_MainFrame()->mf_OnCommand(32887);
+    ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9900));
+    ASSERT_FALSE(fbd()->mfpC_GetFBDWindow(2));
+    CFBDWnd* renumbered = fbd()->mfpC_GetFBDWindow(1);
+    ASSERT_TRUE(renumbered);
+
+    EXPECT_EQ(shell.mfpC_FbdFrame(1), secondFrame);
+    EXPECT_FALSE(shell.mfpC_FbdFrame(2));
+    EXPECT_EQ(secondFrame->mfi_GetWndId(), 1);
+    EXPECT_EQ(secondFrame->windowTitle(), QStringLiteral("Sub FBD (F01)"));
+    EXPECT_EQ(secondView->mfi_GetCurWndId(), 1);
+    EXPECT_EQ(secondView->mfpC_GetCurFbdWnd(), renumbered);
+    EXPECT_EQ(renumbered->mfpC_GetView(), static_cast<CZNTViewServices*>(secondView));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(firstFrame);
+
+    // What the user draws in the window lands on the function's sheet.
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(secondFrame);
+    secondView->viewport()->resize(800, 600);
+    std::set<int> before;
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+        before.insert(e.key);
+    shell.mfpC_MainFrame()->mf_OnCommand(20318);
+    QPoint at(200, 110);
+    secondView->mf_DocToClient(at);
+    QTest::mouseClick(secondView->viewport(), Qt::LeftButton, {}, at);
+    int placed = 0;
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+        if (!before.count(e.key)) {
+            ++placed;
+            EXPECT_EQ(e.value->mfi_GetWndId(), 1) << e.key;
+        }
+    EXPECT_EQ(placed, 1);
 }
 
 } // namespace

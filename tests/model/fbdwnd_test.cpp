@@ -265,13 +265,17 @@ TEST_F(SheetFixture, RenumberingASubSheet)
         void mf_Activate() override {}
         void mf_SetTitle(const QString& t) override { title = t; }
         void mf_Close() override {}
+        void mf_SheetRenumbered(int n) override { renumbered = n; }
+        void mf_SheetDeleted() override {}
         QString title;
+        int renumbered = 0;
     } frame;
     FakeView view(&fbd);
     sheet->mf_SetView(&view, &frame);
 
     sheet->mf_ChangeWndId(2);
     EXPECT_EQ(frame.title, QStringLiteral("Sub FBD (F02)"));
+    EXPECT_EQ(frame.renumbered, 2);
     EXPECT_EQ(sheet->mfi_GetWndId(), 2);
     EXPECT_EQ(sheet->mfpC_GetIoRect('I', 1)->mfi_GetId(), 40031);
     EXPECT_EQ(sheet->mfpC_GetIoRect('O', 1)->mfi_GetId(), 50031);
@@ -331,6 +335,8 @@ struct ScriptedFrame : CZNTSheetFrame {
     void mf_Activate() override { calls << "activate"; }
     void mf_SetTitle(const QString&) override {}
     void mf_Close() override { calls << "close"; visible = false; }
+    void mf_SheetRenumbered(int) override { calls << "renumbered"; }
+    void mf_SheetDeleted() override { calls << "deleted"; }
     bool visible = true, minimized = false, maximized = false;
     DocRect placement{10, 20, 300, 400};
     QStringList calls;
