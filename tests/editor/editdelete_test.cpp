@@ -29,6 +29,17 @@ protected:
     void del() { shell.mfpC_MainFrame()->mf_OnCommand(32773); }
     int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
     CZNTUndoBuffer* undo() const { return view()->mfpC_GetUndoBuffer(); }
+    // Two new user functions from the palette (9900 and 9901); each one's
+    // sheet comes up, the main sheet is made active again.
+    void placeTwoUserFunctions()
+    {
+        for (int x : {150, 300}) {
+            whenDialog([](QDialog* d) { d->accept(); });
+            arm(20380);
+            click({x, 150});
+            shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+        }
+    }
 };
 
 TEST_F(EditDelete, BlocksWiresAndCommentsGoAsOneUndoStep)
@@ -115,12 +126,7 @@ TEST_F(EditDelete, VacantSignalsAloneRemoveNothing)
 
 TEST_F(EditDelete, TwoUserFunctionsAskOnceAndTakeTheirSheets)
 {
-    for (int x : {150, 300}) {
-        whenDialog([](QDialog* d) { d->accept(); });
-        arm(20380);
-        click({x, 150});
-        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
-    }
+    placeTwoUserFunctions();
     ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9900));
     ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9901));
     // Each new function's sheet came up; back to the main sheet.
@@ -224,12 +230,7 @@ namespace {
 // and the first one's window goes with its sheet.
 TEST_F(EditDelete, RenumberingMovesTheWindowsWithTheirSheets)
 {
-    for (int x : {150, 300}) {
-        whenDialog([](QDialog* d) { d->accept(); });
-        arm(20380);
-        click({x, 150});
-        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
-    }
+    placeTwoUserFunctions();
     ASSERT_TRUE(fbd()->mfpC_GetBlockItem(9901));
     QPointer<CChildFrame> firstFrame = shell.mfpC_FbdFrame(1);
     CChildFrame* secondFrame = shell.mfpC_FbdFrame(2);
