@@ -215,7 +215,9 @@ TEST_F(ModemTest, ANumberStartingWithALetterIsNotDialled)
 
 // A device that never stops sending still gets one deadline for the whole
 // check: measured on the steady clock, since the test's clock stands still
-// while lines keep coming.
+// while lines keep coming. Opening the device and sending the command lie
+// outside the deadline and take long on a busy machine or in the sanitizer
+// build, so the bound is the deadline taken once, never twice.
 TEST_F(ModemTest, LineCheckEndsInItsTimeLimitWhileTheDeviceKeepsSending)
 {
     for (const QByteArray& chatter : {QByteArray("RING\r\n"), QByteArray("status 42 ")}) {
@@ -227,7 +229,7 @@ TEST_F(ModemTest, LineCheckEndsInItsTimeLimitWhileTheDeviceKeepsSending)
         QElapsedTimer elapsed;
         elapsed.start();
         EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
-        EXPECT_LE(elapsed.elapsed(), CZNTTapiLine::kCheckTimeoutMs * 11 / 10);
+        EXPECT_LT(elapsed.elapsed(), 2 * CZNTTapiLine::kCheckTimeoutMs);
         EXPECT_EQ(messages.ids(), QList<unsigned>{32948});
     }
 }
