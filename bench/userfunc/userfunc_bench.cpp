@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "common/benchmain.h"
+#include "common/testservices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,7 +93,8 @@ void BM_RegisterIntoLibrary(benchmark::State& state)
     CZNTProgram program = makeLargeProgram();
     writeLibrary(base.path());
     NamingServices services;
-    setUserFuncLibServices(&services);
+    TestServices withNaming({program.mp_Fbd.get()});
+    withNaming.services.mp_UserFuncLib = &services;
     CZNTUserFunc* chosen = nullptr;
     for (const auto& entry : *program.mp_Fbd->mf_GetBlockItemsMap())
         if (!chosen)
@@ -103,7 +105,6 @@ void BM_RegisterIntoLibrary(benchmark::State& state)
         lib.mp_Selected = chosen;
         lib.mf_DoOperation(CZNTUserFuncLib::Register);
     }
-    setUserFuncLibServices(nullptr);
 }
 BENCHMARK(BM_RegisterIntoLibrary)->Unit(benchmark::kMillisecond)->Iterations(30);
 

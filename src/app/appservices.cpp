@@ -2,6 +2,9 @@
 
 #include "app/appviewdialogs.h"
 #include "app/commandids.h"
+#include "app/fbddocservicesui.h"
+#include "app/userfunclibui.h"
+#include "editor/sigdlg.h"
 #include "app/mainframe.h"
 #include "blocks/display/summertimedlgs.h"
 #include "model/titledialogs.h"
@@ -39,7 +42,7 @@ private:
 
 } // namespace
 
-CZNTAppServices::CZNTAppServices(CMainFrame* frame)
+CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
     : mp_Schematic(std::make_unique<CZNTSchematicServicesUi>(frame)),
       // Every edit checks that the program still fits, and the memory pane
       // shows the share of the controller's memory it takes.
@@ -55,7 +58,15 @@ CZNTAppServices::CZNTAppServices(CMainFrame* frame)
       // The model's own dialogs: title block and comment.
       mp_TitleDialogs(std::make_unique<CZNTTitleDialogsUi>()),
       mp_CommentDialog(std::make_unique<CZNTCommentDialogUi>()),
-      mp_SettingsDialogs(std::make_unique<SettingsDialogs>())
+      mp_SettingsDialogs(std::make_unique<SettingsDialogs>()),
+      // The diagram's own commands: program transfers, password, memory
+      // pane, wizard, palettes and the windows of pasted sub-sheets.
+      mp_FbdDoc(std::make_unique<CZNTAppFbdServices>(shell, frame)),
+      // A double-click on a signal or a gate opens the signal dialog.
+      mp_DialogLauncher(std::make_unique<CZNTEditorDialogLauncher>()),
+      // The user-function library's registration dialog, exchange files
+      // and palette.
+      mp_UserFuncLib(std::make_unique<CZNTUserFuncLibUi>(frame))
 {
     mC_Services.mp_Schematic = mp_Schematic.get();
     mC_Services.mp_CodeSize = mp_CodeSize.get();
@@ -66,6 +77,9 @@ CZNTAppServices::CZNTAppServices(CMainFrame* frame)
     mC_Services.mp_TitleDialogs = mp_TitleDialogs.get();
     mC_Services.mp_CommentDialog = mp_CommentDialog.get();
     mC_Services.mp_SettingsDialogs = mp_SettingsDialogs.get();
+    mC_Services.mp_FbdDoc = mp_FbdDoc.get();
+    mC_Services.mp_DialogLauncher = mp_DialogLauncher.get();
+    mC_Services.mp_UserFuncLib = mp_UserFuncLib.get();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

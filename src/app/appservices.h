@@ -8,7 +8,11 @@
 #include <memory>
 
 class CMainFrame;
+class CZNTAppFbdServices;
+class CZNTAppShell;
 class CZNTAppViewDialogs;
+class CZNTEditorDialogLauncher;
+class CZNTUserFuncLibUi;
 class CZNTEditorDiagramRules;
 class CZNTSchematicServicesUi;
 class CZNTWizardResultApplier;
@@ -18,8 +22,9 @@ class CodeSizeEstimate;
 
 class CZNTAppServices {
 public:
-    // `frame` is the parent of the dialogs the services show.
-    explicit CZNTAppServices(CMainFrame* frame);
+    // `frame` is the parent of the dialogs the services show; `shell` opens
+    // the windows of the program's sheets.
+    CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame);
     ~CZNTAppServices();
     CZNTAppServices(const CZNTAppServices&) = delete;
     CZNTAppServices& operator=(const CZNTAppServices&) = delete;
@@ -38,5 +43,8 @@ private:
     std::unique_ptr<CZNTTitleDialogs> mp_TitleDialogs;
     std::unique_ptr<CZNTCommentDialog> mp_CommentDialog;
     std::unique_ptr<CZNTSettingsDialogs> mp_SettingsDialogs;
+    std::unique_ptr<CZNTAppFbdServices> mp_FbdDoc;
+    std::unique_ptr<CZNTEditorDialogLauncher> mp_DialogLauncher;
+    std::unique_ptr<CZNTUserFuncLibUi> mp_UserFuncLib;
     CZNTServices mC_Services;
 };

@@ -1,6 +1,5 @@
 #include "app/appshell.h"
 #include "app/appservices.h"
-#include "app/userfunclibui.h"
 #include "userfunc/ui/bmpselectdlg.h"
 #include "userfunc/ui/userfuncregdlg.h"
 #include "blocks/analog/analogdialog.h"
@@ -14,7 +13,6 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/controllertypedlg.h"
-#include "app/fbddocservicesui.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "app/optioncommands.h"
@@ -31,7 +29,6 @@
 #include "editor/fbdview.h"
 #include "editor/hmiview.h"
 #include "editor/undobuffer.h"
-#include "editor/sigdlg.h"
 #include "editor/editorhost.h"
 #include "editor/zntview.h"
 #include "model/dispmanager.h"
@@ -166,17 +163,12 @@ void CZNTAppShell::mf_CreateMainFrame()
 {
     mp_Frame = std::make_unique<CMainFrame>();
     // The services every program reaches, made before any program is.
-    mp_Services = std::make_unique<CZNTAppServices>(mp_Frame.get());
+    mp_Services = std::make_unique<CZNTAppServices>(this, mp_Frame.get());
     mp_ModelFactory = mfp_MakeModelProgramFactory(mp_Services->mfr_Services());
     mp_ProgramFactory = mp_ModelFactory.get();
     setMainFrame(mp_Frame.get());
     setDocHost(mp_Frame.get());
     setEditorHost(mp_Frame.get());
-    // A double-click on a signal or a gate opens the signal dialog.
-    static CZNTEditorDialogLauncher s_DialogLauncher;
-    setDialogLauncher(&s_DialogLauncher);
-    mp_FbdServices = std::make_unique<CZNTAppFbdServices>(this, mp_Frame.get());
-    setFbdDocServices(mp_FbdServices.get());
     // Success notices of the documents close by themselves.
     kal::model::setTimedNoticeHandler([](const QString& text) {
         CZNTTimedMsgDlg box;
@@ -238,13 +230,10 @@ void CZNTAppShell::mf_InstallControllerOperations()
     setOnlineUi(mp_OnlineUi.get());
 }
 
-// The user function's dialog, and the user-function library's registration
-// dialog, exchange files and palette.
+// The user function's dialog.
 void CZNTAppShell::mf_InstallModelDialogs()
 {
     CZNTUserFuncDlg::mf_Install();
-    mp_UserFuncLibUi = std::make_unique<CZNTUserFuncLibUi>(mp_Frame.get());
-    setUserFuncLibServices(mp_UserFuncLibUi.get());
 }
 
 // The blocks' parameter and current-value dialogs, the screens of the LCD
@@ -311,15 +300,9 @@ int CZNTAppShell::ExitInstance()
     mp_ProgramFactory = nullptr;
     mp_ModelFactory.reset();
     mp_Services.reset();
-    if (fbdDocServices() == mp_FbdServices.get())
-        setFbdDocServices(nullptr);
-    mp_FbdServices.reset();
     if (onlineUi() == mp_OnlineUi.get())
         setOnlineUi(nullptr);
     mp_OnlineUi.reset();
-    if (userFuncLibServices() == mp_UserFuncLibUi.get())
-        setUserFuncLibServices(nullptr);
-    mp_UserFuncLibUi.reset();
     mp_Controller.reset();
     mp_Com.reset();
     mp_Print.reset();

@@ -19,7 +19,6 @@ class QMdiSubWindow;
 class CMainFrame;
 class CFBDDoc;
 class CFBDWnd;
-class CZNTAppFbdServices;
 class CZNTAppServices;
 struct CZNTServices;
 class CZNTComCommands;
@@ -27,7 +26,6 @@ class CZNTControllerCommands;
 class CZNTOnlineUiImpl;
 class CZNTPrintCommands;
 class CZNTView;
-class CZNTUserFuncLibUi;
 class CZNTOptionCommands;
 
 class CZNTAppShell : public QObject {
@@ -126,13 +124,11 @@ private:
     std::unique_ptr<CZNTAppServices> mp_Services;
     std::unique_ptr<ZNTProgramFactory> mp_ModelFactory;
     ZNTProgramFactory* mp_ProgramFactory = nullptr;
-    std::unique_ptr<CZNTAppFbdServices> mp_FbdServices;
     std::unique_ptr<CZNTPrintCommands> mp_Print;
     std::unique_ptr<CZNTOptionCommands> mp_Options;
     std::unique_ptr<CZNTControllerCommands> mp_Controller;
     std::unique_ptr<CZNTComCommands> mp_Com;
     std::unique_ptr<CZNTOnlineUiImpl> mp_OnlineUi;
-    std::unique_ptr<CZNTUserFuncLibUi> mp_UserFuncLibUi;
     int mi_PrintVerbResult = -1;
     std::unique_ptr<ZNTProgram> mp_Program;
     QString mC_Path;

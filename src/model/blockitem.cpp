@@ -10,6 +10,7 @@
 #include "model/labeltext.h"
 #include "model/messages.h"
 #include "model/onlineservices.h"
+#include "model/services.h"
 #include "model/pin.h"
 #include "model/statepicture.h"
 #include "model/viewservices.h"
@@ -847,7 +848,8 @@ void CZNTBlockItem::OnLButtonDblClk(unsigned)
 {
     if (mfb_IsSubFbdIoPin())
         return;
-    CZNTDialogLauncher* launcher = kal::platform::RequireService(dialogLauncher(), "block dialogs");
+    CZNTDialogLauncher* launcher =
+        kal::platform::RequireService(mp_Doc ? mp_Doc->mfr_Services().mp_DialogLauncher : nullptr, "block dialogs");
     if (!launcher)
         return;
     ZNTCommentInfo info{mC_Comment, mb_ShowComment, mb_ShowSigNum, mb_ShowMonitor};

@@ -1,6 +1,7 @@
 #pragma once
-// The dialogs the model opens on its items. The editors install the real
-// launcher (it builds and runs the dialogs); tests a scripted fake.
+// The dialogs the model opens on its items: a member of the program's
+// services (`CZNTServices::mp_DialogLauncher`). The editors' launcher builds
+// and runs the dialogs; tests script a fake.
 #include <QByteArray>
 
 class CZNTBlockItem;
@@ -19,6 +20,3 @@ public:
     // the edited values in `info`.
     virtual bool mfb_RunSignalDialog(CZNTBlockItem* item, ZNTCommentInfo& info) = 0;
 };
-
-CZNTDialogLauncher* dialogLauncher();
-void setDialogLauncher(CZNTDialogLauncher* launcher);

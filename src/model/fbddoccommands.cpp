@@ -18,15 +18,11 @@
 #include "platform/strings.h"
 
 namespace {
-CZNTFbdDocServices* g_Services = nullptr;
-} // namespace
-
-CZNTFbdDocServices* fbdDocServices() { return g_Services; }
-void setFbdDocServices(CZNTFbdDocServices* services) { g_Services = services; }
-
-namespace {
-// The services for a command the user gave: reported when not installed.
-CZNTFbdDocServices* requiredServices() { return kal::platform::RequireService(g_Services, "FBD document services"); }
+// The services for a command the user gave: reported when the program has none.
+CZNTFbdDocServices* requiredServices(const CFBDDoc& doc)
+{
+    return kal::platform::RequireService(doc.mfr_Services().mp_FbdDoc, "FBD document services");
+}
 } // namespace
 
 // ---------------------------------------------------------------- commands
@@ -40,7 +36,7 @@ bool CFBDDoc::OnSaveDocument(const QString& path)
 
 void CFBDDoc::mf_WritetoPLC()
 {
-    CZNTFbdDocServices* services = requiredServices();
+    CZNTFbdDocServices* services = requiredServices(*this);
     if (!services || !services->mfb_ConnectPhoneLine())
         return;
     services->mfi_WriteToPLC(this);
@@ -48,7 +44,7 @@ void CFBDDoc::mf_WritetoPLC()
 
 void CFBDDoc::mf_VerifyPLCData()
 {
-    CZNTFbdDocServices* services = requiredServices();
+    CZNTFbdDocServices* services = requiredServices(*this);
     if (!services || !services->mfb_ConnectPhoneLine())
         return;
     if (services->mfi_VerifyPLCData(this) == 1)
@@ -57,23 +53,24 @@ void CFBDDoc::mf_VerifyPLCData()
 
 void CFBDDoc::mf_DisplayCodeInfo()
 {
-    if (CZNTFbdDocServices* services = requiredServices())
+    if (CZNTFbdDocServices* services = requiredServices(*this))
         services->mf_ShowUsedMemory(this);
 }
 
 void CFBDDoc::mf_DisplayUsedMemory()
 {
     // Follows every change of the program; without services there is no pane to fill.
-    if (!g_Services)
+    CZNTFbdDocServices* services = mfr_Services().mp_FbdDoc;
+    if (!services)
         return;
-    const int rate = g_Services->mfi_GetUsedMemoryRate(this);
+    const int rate = services->mfi_GetUsedMemoryRate(this);
     if (rate != -1)
-        g_Services->mf_SetMemoryPaneText(QString::number(rate) + kal::platform::LoadString(57672));
+        services->mf_SetMemoryPaneText(QString::number(rate) + kal::platform::LoadString(57672));
 }
 
 void CFBDDoc::mf_SetPassword()
 {
-    CZNTFbdDocServices* services = requiredServices();
+    CZNTFbdDocServices* services = requiredServices(*this);
     if (!services)
         return;
     unsigned password = mui_UserPassword;
@@ -87,7 +84,7 @@ void CFBDDoc::mf_SetPassword()
 
 void CFBDDoc::OnChangeWireClrInfo()
 {
-    CZNTFbdDocServices* services = requiredServices();
+    CZNTFbdDocServices* services = requiredServices(*this);
     if (!services)
         return;
     unsigned on = mdw_WireOnColor, off = mdw_WireOffColor, edit = mdw_WireEditColor;
@@ -111,7 +108,7 @@ void CFBDDoc::OnOpenWizard()
 {
     if (!mfb_IsCommandEnabled(32827))
         return;
-    if (CZNTFbdDocServices* services = requiredServices())
+    if (CZNTFbdDocServices* services = requiredServices(*this))
         services->mf_RunWizard(this);
 }
 
@@ -187,7 +184,7 @@ void CFBDDoc::mf_OpenFbdWnd(int wndId)
 void CFBDDoc::mf_CreateFramesAfterSer()
 {
     // Sub-sheets need a window each; one report for the whole program.
-    CZNTFbdDocServices* services = m_FbdWnds.GetCount() > 1 ? requiredServices() : g_Services;
+    CZNTFbdDocServices* services = m_FbdWnds.GetCount() > 1 ? requiredServices(*this) : mfr_Services().mp_FbdDoc;
     for (const auto& e : m_FbdWnds) {
         if (e.key == 0)
             continue;
@@ -204,7 +201,7 @@ void CFBDDoc::mf_CreateFramesAfterPaste()
     for (const auto& e : m_FbdWnds)
         if (!e.value->mfpC_GetView())
             fresh.push_back(e.value);
-    CZNTFbdDocServices* services = fresh.empty() ? g_Services : requiredServices();
+    CZNTFbdDocServices* services = fresh.empty() ? mfr_Services().mp_FbdDoc : requiredServices(*this);
     for (CFBDWnd* sheet : fresh) {
         const int wndId = sheet->mfi_GetWndId();
         if (services)

@@ -1,7 +1,8 @@
 #pragma once
 // What the FBD document's own commands ask of the controller operations,
-// the main frame and their dialogs. The application installs the real
-// services; tests a scripted fake.
+// the main frame and their dialogs: a member of the program's services
+// (`CZNTServices::mp_FbdDoc`). The application builds the real one; tests a
+// scripted fake.
 #include <QString>
 
 class CFBDDoc;
@@ -36,6 +37,3 @@ public:
     // A child frame with its view for a sub-sheet (the view then belongs to the sheet).
     virtual void mf_OpenSubFbdWnd(CFBDDoc* doc, CFBDWnd* sheet) = 0;
 };
-
-CZNTFbdDocServices* fbdDocServices();
-void setFbdDocServices(CZNTFbdDocServices* services);

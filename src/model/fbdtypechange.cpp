@@ -191,7 +191,7 @@ bool CFBDDoc::mf_ChangeTargetPLC(int newType)
     // The palette follows the requested series only once every question
     // has been answered, so that a refusal leaves it as it was.
     if (carriedOut) {
-        if (CZNTFbdDocServices* services = fbdDocServices())
+        if (CZNTFbdDocServices* services = mfr_Services().mp_FbdDoc)
             services->mf_ReloadUserFuncPalette(seriesOf(newType));
         mf_ReshapeMainSheet(sheet, oldIo, newIo);
 
@@ -296,7 +296,7 @@ void CFBDDoc::mf_RenumberForFirstSeries()
 
 void CFBDDoc::SetRK1InsertChangeFuncMenu()
 {
-    CZNTFbdDocServices* services = fbdDocServices();
+    CZNTFbdDocServices* services = mfr_Services().mp_FbdDoc;
     if (!services || !services->mfb_RefreshFunctionMenus()) {
         mb_MenuRefresh = 1;
         mb_MenuPending = 1;

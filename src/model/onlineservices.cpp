@@ -33,12 +33,3 @@ CZNTOnlineServices* onlineServices() { return g_online; }
 void setOnlineServices(CZNTOnlineServices* services) { g_online = services; }
 CZNTDocHost* docHost() { return g_host; }
 void setDocHost(CZNTDocHost* host) { g_host = host; }
-
-#include "model/dialoglauncher.h"
-
-namespace {
-CZNTDialogLauncher* g_launcher = nullptr;
-} // namespace
-
-CZNTDialogLauncher* dialogLauncher() { return g_launcher; }
-void setDialogLauncher(CZNTDialogLauncher* launcher) { g_launcher = launcher; }

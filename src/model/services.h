@@ -25,6 +25,9 @@ class CZNTCommentDialog; // model/comment.h
 class CZNTTitleDialogs;  // model/fbdtitlerect.h
 struct ZNTComSettings;
 class CZNTViewDialogs; // the editor's: its views' questions to the user
+class CZNTFbdDocServices;      // model/fbdservices.h
+class CZNTDialogLauncher;      // model/dialoglauncher.h
+class CZNTUserFuncLibServices; // userfunc/userfunclib.h
 
 // The schematic's questions and openers.
 class CZNTSchematicServices {
@@ -115,4 +118,7 @@ struct CZNTServices {
     CZNTTitleDialogs* mp_TitleDialogs = nullptr;
     CZNTCommentDialog* mp_CommentDialog = nullptr;
     CZNTSettingsDialogs* mp_SettingsDialogs = nullptr;
+    CZNTFbdDocServices* mp_FbdDoc = nullptr;
+    CZNTDialogLauncher* mp_DialogLauncher = nullptr;
+    CZNTUserFuncLibServices* mp_UserFuncLib = nullptr;
 };

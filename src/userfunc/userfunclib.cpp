@@ -5,6 +5,7 @@
 #include "model/connect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "model/services.h"
 #include "model/sheetstorage.h"
 #include "model/userfunc.h"
 #include "platform/archive.h"
@@ -26,8 +27,6 @@ using kal::userfunc::mfC_UserFuncLabel;
 using kal::userfunc::mfC_UserFuncName;
 
 namespace {
-
-CZNTUserFuncLibServices* gServices = nullptr;
 
 constexpr int kWrittenVersion = 350;
 constexpr unsigned kNestedFunction = 61476;
@@ -81,8 +80,11 @@ QByteArray copyPicture(const QString& source, const QString& target)
 
 CZNTUserFuncLibServices::~CZNTUserFuncLibServices() = default;
 
-void setUserFuncLibServices(CZNTUserFuncLibServices* services) { gServices = services; }
-CZNTUserFuncLibServices* userFuncLibServices() { return gServices; }
+// The library's dialogs and palette, through the program of `doc`.
+static CZNTUserFuncLibServices* libraryServices(const CFBDDoc* doc)
+{
+    return doc ? doc->mfr_Services().mp_UserFuncLib : nullptr;
+}
 
 QByteArray CZNTUserFuncLib::mfC_LibraryTime(const QDateTime& t)
 {
@@ -131,7 +133,7 @@ void CZNTUserFuncLib::mf_SelectBlockByLabel(const QByteArray& label)
 
 void CZNTUserFuncLib::mf_DoOperation(int operation)
 {
-    if (!mp_Doc || !gServices)
+    if (!libraryServices(mp_Doc))
         return;
     m_Time = QDateTime::currentDateTime();
     switch (operation) {
@@ -168,7 +170,7 @@ void CZNTUserFuncLib::mf_Register(bool reregister)
         }
         request.pictureLoaded = mfb_HasNestedUserFunc(int(sheet));
     }
-    if (!gServices->mfb_RunRegDialog(request)) {
+    if (!libraryServices(mp_Doc)->mfb_RunRegDialog(request)) {
         if (mfn_ClearSelection)
             mfn_ClearSelection();
         return;
@@ -314,7 +316,7 @@ void CZNTUserFuncLib::mf_FinishRegistration(const QByteArray& name)
             if (e.value && e.value->mfi_GetWndId() == number)
                 sheet->mf_GetConnectItemsMap().SetAt(e.key, e.value);
     }
-    gServices->mf_ReloadUserFuncPalette(true);
+    libraryServices(mp_Doc)->mf_ReloadUserFuncPalette(true);
     mp_Chosen->mf_SetIconName(name);
     mp_Chosen->mf_SetRegistered(1);
     mp_Doc->SetModifiedFlag();
@@ -340,7 +342,7 @@ void CZNTUserFuncLib::mf_Export()
         mp_Doc->mf_SetSelectedItemName(QString());
         return;
     }
-    const QString path = gServices->mfC_AskExportPath(fromCp1251(name), theApp().baseDir());
+    const QString path = libraryServices(mp_Doc)->mfC_AskExportPath(fromCp1251(name), theApp().baseDir());
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     const QString stem = target.fileName().section(QLatin1Char('.'), 0, 0).trimmed();
@@ -367,7 +369,7 @@ void CZNTUserFuncLib::mf_Export()
                      {"Version", number(theApp().mi_AppVersion.load())},
                      {"Date_Time", mfC_ExportTime(m_Time)}};
             exported.mfb_WriteEntry(e, keys);
-            gServices->mf_ReloadUserFuncPalette(false);
+            libraryServices(mp_Doc)->mf_ReloadUserFuncPalette(false);
             ShowMessage(kExportDone);
         }
     }
@@ -379,7 +381,7 @@ void CZNTUserFuncLib::mf_Import()
 {
     QDir().mkpath(libraryFolder());
     QDir().mkpath(pictureFolder());
-    const QString path = gServices->mfC_AskImportPath(theApp().baseDir());
+    const QString path = libraryServices(mp_Doc)->mfC_AskImportPath(theApp().baseDir());
     if (path.isEmpty())
         return mf_EndPaletteChoice();
     const QFileInfo source(path);
@@ -443,7 +445,7 @@ void CZNTUserFuncLib::mf_Import()
     }
     library.mfb_WriteEntry(n, keys);
     // The imported function is on the palette at once, as after a registration.
-    gServices->mf_ReloadUserFuncPalette(true);
+    libraryServices(mp_Doc)->mf_ReloadUserFuncPalette(true);
     ShowMessage(kImportDone);
     mf_EndPaletteChoice();
 }

@@ -3,7 +3,7 @@
 // of the program (0), register again the one chosen in the dialog (1),
 // export a library function to an exchange folder (2) and import one (3).
 // One object serves one command. The dialogs and the palette are reached
-// through services the application installs; tests script them.
+// through the services of the document's program; tests script them.
 #include "platform/object.h"
 
 #include <QByteArray>
@@ -45,8 +45,6 @@ public:
     // page; with `now` also reloads it for the current series and shows it.
     virtual void mf_ReloadUserFuncPalette(bool now) = 0;
 };
-void setUserFuncLibServices(CZNTUserFuncLibServices* services);
-CZNTUserFuncLibServices* userFuncLibServices();
 
 class CZNTUserFuncLib : public kal::platform::Object {
 public:

@@ -132,6 +132,9 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     // The model's dialogs are reachable from double clicks.
     EXPECT_NE(shell.mfr_Services().mp_TitleDialogs, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_CommentDialog, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_DialogLauncher, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_FbdDoc, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_UserFuncLib, nullptr);
     EXPECT_TRUE(bool(CZNTUserFunc::ms_PropertiesDialog));
     EXPECT_NE(kal::logic::ParamDialogs(), nullptr);
 }

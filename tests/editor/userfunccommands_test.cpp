@@ -7,6 +7,7 @@
 
 #include "blocks/logic/gates.h"
 #include "model/fbdbaserect.h"
+#include "model/services.h"
 #include "model/userfunc.h"
 #include "platform/profile.h"
 #include "userfunc/userfunclib.h"
@@ -41,13 +42,13 @@ protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        saved = userFuncLibServices();
-        setUserFuncLibServices(&library);
+        saved = shell.mfr_Services().mp_UserFuncLib;
+        shell.mfr_Services().mp_UserFuncLib = &library;
         CZNTGrid::mb_GridChecked = 0;
         sheet()->mf_EnlargeBaseRect(1400, 900);
         view()->viewport()->resize(1400, 1000);
     }
-    void TearDown() override { setUserFuncLibServices(saved); }
+    void TearDown() override { shell.mfr_Services().mp_UserFuncLib = saved; }
 
     // A new user function (one bit input, one bit output) placed with the
     // bar's new-function button; the main sheet is active again afterwards.

@@ -1,5 +1,6 @@
 #include "appstate/zntapp.h"
 #include "fakes.h"
+#include "common/testservices.h"
 #include "model/dialoglauncher.h"
 #include "model/grid.h"
 #include "model/pin.h"
@@ -214,8 +215,6 @@ namespace {
 
 class FakeLauncher : public CZNTDialogLauncher {
 public:
-    FakeLauncher() { setDialogLauncher(this); }
-    ~FakeLauncher() override { setDialogLauncher(nullptr); }
     bool mfb_RunSignalDialog(CZNTBlockItem*, ZNTCommentInfo& info) override
     {
         ++runs;
@@ -234,6 +233,8 @@ TEST(BlockItem, DoubleClickEditsCommentAndMirrorsThePartner)
 {
     FakeLauncher launcher;
     FakeProgram program;
+    TestServices withLauncher({&program.fbd, &program.hmi});
+    withLauncher.services.mp_DialogLauncher = &launcher;
     auto* item = new CZNTSig(QPoint(100, 100), "INPUT S", 'I', 2, 0, 0, &program.fbd);
     item->mf_SetId(10002);
     program.fbd.mf_AddBlockItem(10002, item);

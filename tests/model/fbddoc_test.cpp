@@ -4,7 +4,6 @@
 #include "fakes.h"
 #include "common/missingservices.h"
 #include "model/blockitem.h"
-#include "model/dialoglauncher.h"
 
 #include "appstate/zntapp.h"
 #include "model/connect.h"
@@ -300,8 +299,6 @@ namespace {
 
 class FakeFbdServices : public CZNTFbdDocServices {
 public:
-    FakeFbdServices() { setFbdDocServices(this); }
-    ~FakeFbdServices() override { setFbdDocServices(nullptr); }
     bool mfb_ConnectPhoneLine() override { return lineUp; }
     int mfi_WriteToPLC(CFBDDoc*) override { return ++writes; }
     int mfi_VerifyPLCData(CFBDDoc*) override { return verifyResult; }
@@ -336,6 +333,8 @@ TEST_F(FbdDoc, CommandsGoThroughTheControllerServices)
 {
     FakeFbdServices services;
     CFBDDoc doc;
+    TestServices program({&doc});
+    program.services.mp_FbdDoc = &services;
     services.lineUp = false;
     doc.mf_WritetoPLC();
     EXPECT_EQ(services.writes, 0);
@@ -414,6 +413,8 @@ TEST_F(FbdDoc, SubSheetsGetTheirFramesAfterReadingAndPasting)
 {
     FakeFbdServices services;
     CFBDDoc doc;
+    TestServices program({&doc});
+    program.services.mp_FbdDoc = &services;
     doc.mfpC_NewFbdWnd(0, 0, 0, 0, 0);
     doc.mfpC_NewFbdWnd(4, 1, 0, 1, 0);
     doc.mfpC_NewFbdWnd(7, 1, 0, 1, 0);
@@ -472,8 +473,6 @@ TEST_F(FbdDoc, AnIdTakenByAnotherItemRefusesTheNewcomer)
 TEST_F(FbdDoc, ACommandWhoseServiceIsNotInstalledSaysSo)
 {
     CFBDDoc doc;
-    setFbdDocServices(nullptr);
-    setDialogLauncher(nullptr);
     TestServices program({&doc}); // a program's document with no code generator
     auto* block = new CZNTBlockItem(QPoint(100, 100), 36, 36, &doc);
     const struct {
