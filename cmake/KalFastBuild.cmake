@@ -15,18 +15,19 @@ if(KAL_FAST_BUILD)
     # After the build type's -g, so it wins.
     add_compile_options(-g0)
     # The compiler cache takes precompiled headers only when told their
-    # defines and times may be trusted.
+    # defines and times may be trusted. Paths below the checkout are hashed
+    # relative to it, so a clone anywhere on the machine (a CI run's fresh
+    # clone) finds what an earlier clone compiled.
     if(CCACHE_PROGRAM)
         set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
-            CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+            CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+            CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} ${CCACHE_PROGRAM})
     endif()
-    # Qt Test defines each test binary's own source and build folder, and the
-    # compiler refuses a precompiled header made under another define: every
-    # test binary gets the tests' folders instead (no test looks them up).
-    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS
-        QT_TESTLIB_LIB
-        "QT_TESTCASE_BUILDDIR=\"${PROJECT_BINARY_DIR}/tests\""
-        "QT_TESTCASE_SOURCEDIR=\"${PROJECT_SOURCE_DIR}/tests\"")
+    # Qt Test defines each test binary's own source and build folder as
+    # absolute paths: the compiler refuses a precompiled header made under
+    # another define, and the cache cannot share an object whose command holds
+    # the clone's path. No test looks them up, so none is defined.
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 endif()
 
 # The headers each kind of target precompiles. Core code never sees a Widgets
