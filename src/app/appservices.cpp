@@ -6,13 +6,17 @@
 #include "app/userfunclibui.h"
 #include "editor/sigdlg.h"
 #include "app/mainframe.h"
+#include "blocks/arith/wordeditdialogs.h"
 #include "blocks/display/summertimedlgs.h"
+#include "blocks/logic/logicdialogs.h"
 #include "model/titledialogs.h"
 #include "online/gsmserialcomdlg.h"
 #include "editor/diagramrules.h"
 #include "editor/schematicservicesui.h"
 #include "forge/memoryuse.h"
 #include "wizard/apply/wizardapply.h"
+#include "wizard/ui/itemdialogs.h"
+#include "wizard/ui/ruleediting.h"
 
 namespace {
 
@@ -66,7 +70,15 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
       mp_DialogLauncher(std::make_unique<CZNTEditorDialogLauncher>()),
       // The user-function library's registration dialog, exchange files
       // and palette.
-      mp_UserFuncLib(std::make_unique<CZNTUserFuncLibUi>(frame))
+      mp_UserFuncLib(std::make_unique<CZNTUserFuncLibUi>(frame)),
+      // A double-click on a block opens its parameter dialog; a word
+      // block's changes go to a running controller.
+      mp_ParamDialogs(std::make_unique<CZNTLogicParamDialogs>()),
+      mp_WordEdit(std::make_unique<CZNTWordEditDialogs>()),
+      // The wizard's items edit their parameters in the blocks' dialogs;
+      // its Boolean items define their function in the Set Rule dialog.
+      mp_ItemDialogs(std::make_unique<CWizItemDialogsUi>()),
+      mp_RuleEditing(std::make_unique<CRuleEditingUi>())
 {
     mC_Services.mp_Schematic = mp_Schematic.get();
     mC_Services.mp_CodeSize = mp_CodeSize.get();
@@ -80,6 +92,10 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
     mC_Services.mp_FbdDoc = mp_FbdDoc.get();
     mC_Services.mp_DialogLauncher = mp_DialogLauncher.get();
     mC_Services.mp_UserFuncLib = mp_UserFuncLib.get();
+    mC_Services.mp_ParamDialogs = mp_ParamDialogs.get();
+    mC_Services.mp_WordEdit = mp_WordEdit.get();
+    mC_Services.mp_ItemDialogs = mp_ItemDialogs.get();
+    mC_Services.mp_RuleEditing = mp_RuleEditing.get();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

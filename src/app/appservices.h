@@ -16,6 +16,10 @@ class CZNTUserFuncLibUi;
 class CZNTEditorDiagramRules;
 class CZNTSchematicServicesUi;
 class CZNTWizardResultApplier;
+class CZNTLogicParamDialogs;
+class CZNTWordEditDialogs;
+class CWizItemDialogsUi;
+class CRuleEditingUi;
 namespace kal::forge {
 class CodeSizeEstimate;
 }
@@ -46,5 +50,9 @@ private:
     std::unique_ptr<CZNTAppFbdServices> mp_FbdDoc;
     std::unique_ptr<CZNTEditorDialogLauncher> mp_DialogLauncher;
     std::unique_ptr<CZNTUserFuncLibUi> mp_UserFuncLib;
+    std::unique_ptr<CZNTLogicParamDialogs> mp_ParamDialogs;
+    std::unique_ptr<CZNTWordEditDialogs> mp_WordEdit;
+    std::unique_ptr<CWizItemDialogsUi> mp_ItemDialogs;
+    std::unique_ptr<CRuleEditingUi> mp_RuleEditing;
     CZNTServices mC_Services;
 };

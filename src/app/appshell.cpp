@@ -21,8 +21,6 @@
 #include "app/systemicons.h"
 #include "app/timedmsgdlg.h"
 #include "appstate/zntapp.h"
-#include "blocks/arith/wordeditdialogs.h"
-#include "blocks/logic/logicdialogs.h"
 #include "editor/controldisplaydlg.h"
 #include "editor/setconnectiondlg.h"
 #include "editor/dispmanagerdlg.h"
@@ -47,9 +45,6 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "wizard/apply/wizardapply.h"
-#include "wizard/model/wizservices.h"
-#include "wizard/ui/itemdialogs.h"
-#include "wizard/ui/ruleediting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -236,14 +231,10 @@ void CZNTAppShell::mf_InstallModelDialogs()
     CZNTUserFuncDlg::mf_Install();
 }
 
-// The blocks' parameter and current-value dialogs, the screens of the LCD
-// navigation and the display blocks' sources.
+// The block kinds' own parameter and current-value dialogs, the screens of
+// the LCD navigation and the display blocks' sources.
 void CZNTAppShell::mf_InstallBlockDialogs()
 {
-    static CZNTLogicParamDialogs logicDialogs;
-    kal::logic::SetParamDialogs(&logicDialogs);
-    static CZNTWordEditDialogs wordDialogs;
-    kal::arith::SetWordEditServices(&wordDialogs);
     kal::analog::RegisterAnalogDialogs();
     kal::display::RegisterDisplayDialogs();
     CZNTControlDisplayDlg::mf_Install();
@@ -254,12 +245,8 @@ void CZNTAppShell::mf_InstallBlockDialogs()
 
 void CZNTAppShell::mf_InstallWizard()
 {
-    // The wizard's Boolean items define their function in the Set Rule dialog.
-    kal::wizard::InstallRuleEditing();
     // The wizard's items hand their common part to the blocks made of them.
     CZNTWizardApply::mf_Install();
-    // The wizard's items edit their parameters in the blocks' dialogs.
-    kal::wizard::InstallItemDialogs();
 }
 
 void CZNTAppShell::mf_ShowMainFrame(const Options& options)
@@ -313,9 +300,6 @@ int CZNTAppShell::ExitInstance()
         setEditorHost(nullptr);
     mp_Frame.reset();
     CZNTDoc::ms_SystemIconPainter = nullptr;
-    kal::logic::SetParamDialogs(nullptr);
-    kal::wizard::SetItemDialogs(nullptr);
-    kal::arith::SetWordEditServices(nullptr);
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
     kal::model::setTimedNoticeHandler(nullptr);
     return 0;

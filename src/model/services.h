@@ -28,6 +28,12 @@ class CZNTViewDialogs; // the editor's: its views' questions to the user
 class CZNTFbdDocServices;      // model/fbdservices.h
 class CZNTDialogLauncher;      // model/dialoglauncher.h
 class CZNTUserFuncLibServices; // userfunc/userfunclib.h
+class CZNTParamDialogs;        // blocks/logic/paramdialogs.h
+class CZNTWordEditServices;    // blocks/arith/wordedit.h
+class CWizRuleEditing;         // wizard/model/wizbool.h
+namespace kal::wizard {
+class CWizItemDialogs; // wizard/model/wizservices.h
+}
 
 // The schematic's questions and openers.
 class CZNTSchematicServices {
@@ -121,4 +127,11 @@ struct CZNTServices {
     CZNTFbdDocServices* mp_FbdDoc = nullptr;
     CZNTDialogLauncher* mp_DialogLauncher = nullptr;
     CZNTUserFuncLibServices* mp_UserFuncLib = nullptr;
+    // The blocks' parameter dialogs, and the word blocks' edit with its
+    // online change.
+    CZNTParamDialogs* mp_ParamDialogs = nullptr;
+    CZNTWordEditServices* mp_WordEdit = nullptr;
+    // The wizard items' parameter dialogs and the Boolean item's rules.
+    kal::wizard::CWizItemDialogs* mp_ItemDialogs = nullptr;
+    CWizRuleEditing* mp_RuleEditing = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
-#include "blocks/logic/paramdialogs.h"
 #include "common/scriptedmessages.h"
 #include "editor/zntview.h"
 #include "model/comment.h"
@@ -136,7 +135,10 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     EXPECT_NE(shell.mfr_Services().mp_FbdDoc, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_UserFuncLib, nullptr);
     EXPECT_TRUE(bool(CZNTUserFunc::ms_PropertiesDialog));
-    EXPECT_NE(kal::logic::ParamDialogs(), nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_ParamDialogs, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_WordEdit, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_ItemDialogs, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_RuleEditing, nullptr);
 }
 
 TEST_F(Shell, FileNewStartsTheDialogWithTheSecondSeriesDefault)

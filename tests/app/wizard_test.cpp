@@ -26,6 +26,7 @@
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
 #include "model/pin.h"
+#include "model/services.h"
 #include "platform/strings.h"
 #include "shellstart.h"
 #include "wizard/model/blockset.h"
@@ -35,7 +36,6 @@
 #include "wizard/model/wizservices.h"
 #include "wizard/ui/autowizarddlg.h"
 #include "wizard/ui/functionpages.h"
-#include "wizard/ui/ruleediting.h"
 #include "wizard/ui/settingpage.h"
 #include "wizard/ui/signalpages.h"
 #include "wizard/ui/signaltabs.h"
@@ -116,7 +116,7 @@ protected:
             c = mfs_ChoiceOfType(0);
             return true;
         };
-        kal::wizard::SetRuleEditing(&rules);
+        shell.mfr_Services().mp_RuleEditing = &rules;
         // The trial run's controller runs on the test's clock.
         DestroySim();
         SimEngine().mf_SetTickSource([] { return g_Clock.load(); });
@@ -125,7 +125,6 @@ protected:
     {
         DestroySim();
         SimEngine().mf_SetTickSource(nullptr);
-        kal::wizard::InstallRuleEditing();
     }
     CFBDDoc* fbd() const { return dynamic_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     static CAutoWizardDlg* wizard()

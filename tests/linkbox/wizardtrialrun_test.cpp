@@ -15,6 +15,7 @@
 #include "linkbox/sim/simtimers.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
+#include "model/services.h"
 #include "model/register.h"
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizmap.h"
@@ -43,12 +44,11 @@ protected:
         LinkTest::SetUp();
         RegisterModelClasses();
         RegisterLogicClasses();
-        program = CZNTProgramFile::mfC_NewProgram();
-        kal::wizard::SetItemDialogs(&dialogs);
+        services.mp_ItemDialogs = &dialogs;
+        program = CZNTProgramFile::mfC_NewProgram(&services);
     }
     void TearDown() override
     {
-        kal::wizard::SetItemDialogs(nullptr);
         map.DeleteAllItems();
         LinkTest::TearDown();
     }
@@ -86,8 +86,9 @@ protected:
         return it == CEncode::m_SimExecuteCode.end() ? nullptr : it->second;
     }
 
-    CZNTProgram program;
     ScriptedDialogs dialogs;
+    CZNTServices services;
+    CZNTProgram program;
     CWizBlockItemMap map;
     CEncode owner; // the simulator objects live while a coding object does
 };

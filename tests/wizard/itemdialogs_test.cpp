@@ -9,10 +9,10 @@
 #include "blocks/display/rtcdlg.h"
 #include "blocks/logic/logicclasses.h"
 #include "blocks/logic/logicdialogs.h"
-#include "blocks/logic/paramdialogs.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
+#include "model/services.h"
 #include "platform/strings.h"
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizservices.h"
@@ -74,19 +74,16 @@ protected:
     {
         RegisterModelClasses();
         RegisterLogicClasses();
-        program = CZNTProgramFile::mfC_NewProgram();
-        kal::wizard::InstallItemDialogs();
-        kal::logic::SetParamDialogs(&blockDialogs);
+        services.mp_ItemDialogs = &itemDialogs;
+        services.mp_ParamDialogs = &blockDialogs;
+        program = CZNTProgramFile::mfC_NewProgram(&services);
     }
-    void TearDown() override
-    {
-        kal::logic::SetParamDialogs(nullptr);
-        kal::wizard::SetItemDialogs(nullptr);
-        theApp().mb_MonitoringRunning = 0;
-    }
+    void TearDown() override { theApp().mb_MonitoringRunning = 0; }
 
-    CZNTProgram program;
+    CWizItemDialogsUi itemDialogs;
     CZNTLogicParamDialogs blockDialogs;
+    CZNTServices services;
+    CZNTProgram program;
     kal::testfakes::ScriptedMessages messages;
     kal::testfakes::ScriptedDialogs dialogs;
 };

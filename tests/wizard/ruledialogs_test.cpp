@@ -4,6 +4,7 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/testservices.h"
 
 #include "blocks/analog/register.h"
 #include "blocks/analog/compare.h"
@@ -14,6 +15,7 @@
 #include "blocks/logic/logicclasses.h"
 #include "forge/midreaders.h"
 #include "model/fbddoc.h"
+#include "model/hmidoc.h"
 #include "model/pin.h"
 #include "model/programfile.h"
 #include "model/register.h"
@@ -187,7 +189,7 @@ TEST_F(RuleDialogs, EdgeRulesGivePulseItems)
 TEST_F(RuleDialogs, EditParamOpensTheDialogAndSetByLogicAsksForTheExpression)
 {
     design();
-    kal::wizard::InstallRuleEditing();
+    CRuleEditingUi rules;
     struct Expressions : kal::wizard::CWizItemDialogs {
         bool mfb_EditItem(CWizBlockItem*, CWizCircuitMap*, QWidget*, WizItemDialogResult& r) override
         {
@@ -195,7 +197,9 @@ TEST_F(RuleDialogs, EditParamOpensTheDialogAndSetByLogicAsksForTheExpression)
             return true;
         }
     } expressions;
-    kal::wizard::SetItemDialogs(&expressions);
+    TestServices withDialogs({program.mp_Fbd.get(), program.mp_Hmi.get()});
+    withDialogs.services.mp_RuleEditing = &rules;
+    withDialogs.services.mp_ItemDialogs = &expressions;
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<CRuleSetDlg*>(w); dialog && dialog->isVisible())
@@ -204,8 +208,6 @@ TEST_F(RuleDialogs, EditParamOpensTheDialogAndSetByLogicAsksForTheExpression)
     });
     item->EditParam(set.GetCircuitMap(), nullptr);
     EXPECT_EQ(item->GetLogicalExp(), QByteArray("4=0&1"));
-    kal::wizard::SetItemDialogs(nullptr);
-    kal::wizard::SetRuleEditing(nullptr);
 }
 
 TEST_F(RuleDialogs, RowsScrollMoveUpAndTheLastRemovedDisablesOk)
@@ -361,7 +363,7 @@ namespace {
 TEST_F(RuleDialogs, SetByLogicOpensTheBooleanDialogOverTheDesignsItems)
 {
     design();
-    kal::wizard::InstallItemDialogs();
+    CWizItemDialogsUi itemDialogs;
     kal::testfakes::ScriptedDialogs dialogs;
     WizItemDialogResult result;
     // The expression in letters, the inputs named after the items wired to the pins.
@@ -374,23 +376,22 @@ TEST_F(RuleDialogs, SetByLogicOpensTheBooleanDialogOverTheDesignsItems)
         dialog.mf_Insert('A');
         dialog.accept();
     });
-    ASSERT_TRUE(kal::wizard::ItemDialogs()->mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
+    ASSERT_TRUE(itemDialogs.mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
     EXPECT_EQ(result.expression, QByteArray("4=0*!1+0"));
 
     // Cancel leaves the item as it was; an expression too long for the formula starts from "Z=".
     item->SetLogicalExp("4=" + QByteArray(254, '0'));
     dialogs.next([](QDialog& d) { EXPECT_EQ(static_cast<CZNTFuncBoolDlg&>(d).mfC_GetTempFormula(), QByteArray("Z=")); });
-    EXPECT_FALSE(kal::wizard::ItemDialogs()->mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
+    EXPECT_FALSE(itemDialogs.mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
 
     // Without a wired input the dialog does not open.
     for (int pin = 0; pin < 4; ++pin)
         if (CWizPin* p = item->GetPinObj(pin))
             p->Disconnect();
     messages.clear();
-    EXPECT_FALSE(kal::wizard::ItemDialogs()->mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
+    EXPECT_FALSE(itemDialogs.mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
     EXPECT_EQ(messages.ids(), QList<unsigned>{13049});
     EXPECT_EQ(dialogs.opened.size(), 2);
-    kal::wizard::SetItemDialogs(nullptr);
 }
 
 } // namespace
@@ -413,7 +414,7 @@ TEST_F(RuleDialogs, CompareItemShowsItsFeedingItemAndKeepsAnOpenInputsConstant)
     const int counterNo = int(counterItem.GetDeviceNumber());
     CWizCompare* wizCompare = &compareItem;
 
-    kal::wizard::InstallItemDialogs();
+    CWizItemDialogsUi itemDialogs;
     kal::testfakes::ScriptedDialogs dialogs;
     dialogs.next([&](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("IDD_531"));
@@ -429,12 +430,11 @@ TEST_F(RuleDialogs, CompareItemShowsItsFeedingItemAndKeepsAnOpenInputsConstant)
         d.findChild<QPushButton*>(QStringLiteral("IDOK"))->click();
     });
     WizItemDialogResult result;
-    ASSERT_TRUE(kal::wizard::ItemDialogs()->mfb_EditItem(wizCompare, &circuit, nullptr, result));
+    ASSERT_TRUE(itemDialogs.mfb_EditItem(wizCompare, &circuit, nullptr, result));
     ASSERT_EQ(result.values.size(), 7u);
     EXPECT_EQ(result.values[0], 'B');
     EXPECT_EQ(result.values[1], counterNo);
     EXPECT_EQ((std::vector<qint64>{result.values[3], result.values[4], result.values[5]}), (std::vector<qint64>{0, 0, -5}));
-    kal::wizard::SetItemDialogs(nullptr);
     circuit.RemoveItem(&counterItem);
     circuit.RemoveItem(&compareItem);
 }

@@ -31,7 +31,6 @@
 #include "wizard/ui/circuitlistbox.h"
 #include "wizard/ui/functionpages.h"
 #include "wizard/ui/orderpage.h"
-#include "wizard/ui/ruleediting.h"
 #include "wizard/ui/settingpage.h"
 #include "wizard/ui/simulatepage.h"
 #include "wizard/ui/signalpages.h"
@@ -656,8 +655,8 @@ protected:
     void SetUp() override
     {
         WizardPages::SetUp();
-        kal::wizard::SetItemDialogs(&settings);
-        kal::wizard::SetRuleEditing(&settings);
+        services.mp_ItemDialogs = &settings;
+        services.mp_RuleEditing = &settings;
         DestroySim();
         SimEngine().mf_SetTickSource([] { return g_Clock.load(); });
     }
@@ -666,8 +665,6 @@ protected:
         WizardPages::TearDown();
         DestroySim();
         SimEngine().mf_SetTickSource(nullptr);
-        kal::wizard::SetItemDialogs(nullptr);
-        kal::wizard::InstallRuleEditing();
     }
     // Through the pages to the trial run, each function marked by the
     // arrow double-clicked on the parameter page.

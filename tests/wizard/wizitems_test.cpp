@@ -4,6 +4,7 @@
 #include "kinds/typecodes.h"
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
+#include "common/testservices.h"
 
 #include "appstate/zntapp.h"
 #include "blocks/logic/counter.h"
@@ -63,13 +64,13 @@ protected:
     {
         RegisterModelClasses();
         RegisterLogicClasses();
-        program = CZNTProgramFile::mfC_NewProgram();
-        kal::wizard::SetItemDialogs(&dialogs);
+        services.mp_ItemDialogs = &dialogs;
+        services.mp_CodeSize = &codeSize; // every program fits
+        program = CZNTProgramFile::mfC_NewProgram(&services);
         kal::wizard::ClearWizardAborted();
     }
     void TearDown() override
     {
-        kal::wizard::SetItemDialogs(nullptr);
         for (CWizBlockItem* item : owned)
             delete item;
     }
@@ -101,8 +102,10 @@ protected:
         return sig;
     }
 
-    CZNTProgram program;
     ScriptedDialogs dialogs;
+    ScriptedCodeSize codeSize;
+    CZNTServices services;
+    CZNTProgram program;
     std::vector<CWizBlockItem*> owned;
 };
 

@@ -4,17 +4,15 @@
 #include "blocks/arith/wordsource.h"
 #include "kinds/typecodes.h"
 #include "model/doc.h"
+#include "model/services.h"
 #include "platform/messageservice.h"
 #include "platform/missingservice.h"
 
-#include <atomic>
 #include <map>
 
 namespace kal::arith {
 
 namespace {
-
-std::atomic<CZNTWordEditServices*> g_services{nullptr};
 
 constexpr unsigned kNeedsFbdMessage = 13189;
 
@@ -63,16 +61,6 @@ ZNTWordDialogRunner FindWordDialog(unsigned typeCode)
     return it != dialogRunners().end() ? it->second : ZNTWordDialogRunner();
 }
 
-CZNTWordEditServices* WordEditServices()
-{
-    return g_services.load();
-}
-
-void SetWordEditServices(CZNTWordEditServices* services)
-{
-    g_services.store(services);
-}
-
 void RunWordBlockEdit(CZNTWordBlock* block)
 {
     CZNTDoc* doc = block->mfpC_GetDocument();
@@ -82,7 +70,7 @@ void RunWordBlockEdit(CZNTWordBlock* block)
         kal::platform::ShowMessage(kNeedsFbdMessage, kal::platform::MessageIcon::Information);
         return;
     }
-    CZNTWordEditServices* services = kal::platform::RequireService(WordEditServices(), "word block editing");
+    CZNTWordEditServices* services = kal::platform::RequireService(doc->mfr_Services().mp_WordEdit, "word block editing");
     if (!services)
         return;
     ZNTWordEditState state;

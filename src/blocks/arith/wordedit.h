@@ -2,8 +2,8 @@
 // The double click of a word block: its parameter dialog, the offline copy
 // of the chosen value kinds or constants, the online change in a running
 // controller with the old values put back when it is refused, and the
-// finishing steps. The dialogs and the controller operations install the
-// services; tests script them.
+// finishing steps. The dialogs and the controller operations are a member
+// of the program's services (`CZNTServices::mp_WordEdit`); tests script them.
 #include "model/dialoglauncher.h"
 
 #include <QtGlobal>
@@ -51,9 +51,6 @@ namespace kal::arith {
 void RegisterWordDialog(unsigned typeCode, ZNTWordDialogRunner runner);
 // The runner registered for the block's kind, or an empty one.
 ZNTWordDialogRunner FindWordDialog(unsigned typeCode);
-
-CZNTWordEditServices* WordEditServices();
-void SetWordEditServices(CZNTWordEditServices* services);
 
 void RunWordBlockEdit(CZNTWordBlock* block);
 

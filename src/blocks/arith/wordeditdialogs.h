@@ -1,6 +1,6 @@
 #pragma once
-// The real dialogs behind the word blocks' edit services: the start-up
-// installs one of these.
+// The real dialogs behind the word blocks' edit services: the
+// application's services hold one of these.
 #include "blocks/arith/wordedit.h"
 
 class CZNTWordEditDialogs : public CZNTWordEditServices {

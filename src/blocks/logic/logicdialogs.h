@@ -1,6 +1,6 @@
 #pragma once
-// The real dialogs behind the logic blocks' dialog interface: the start-up
-// installs one of these.
+// The real dialogs behind the logic blocks' dialog interface: the
+// application's services hold one of these.
 #include "blocks/logic/paramdialogs.h"
 
 #include <functional>

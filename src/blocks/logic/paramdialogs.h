@@ -1,14 +1,15 @@
 #pragma once
-// The block dialogs behind an interface: the dialogs are built in the UI
-// library (a later issue) and tests install a scripted fake. A parameter
-// dialog gets the block's parameters in the block's own order and gives
-// back what the user left there.
+// The block dialogs behind an interface, a member of the program's services
+// (`CZNTServices::mp_ParamDialogs`): the dialogs are built in the UI library
+// and tests script a fake. A parameter dialog gets the block's parameters in
+// the block's own order and gives back what the user left there.
 #include "model/dialoglauncher.h"
 
 #include <QByteArray>
 #include <vector>
 
 class CZNTBlockItem;
+class CZNTDoc;
 
 // The parameters of a block: numbers in the block's order, and the Boolean
 // block's expression.
@@ -38,7 +39,7 @@ public:
 
 namespace kal::logic {
 
-CZNTParamDialogs* ParamDialogs();
-void SetParamDialogs(CZNTParamDialogs* dialogs);
+// The parameter dialogs of the document's program; null outside a program.
+CZNTParamDialogs* ParamDialogs(const CZNTDoc* doc);
 
 } // namespace kal::logic

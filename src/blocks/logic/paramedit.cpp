@@ -6,14 +6,13 @@
 #include "kinds/blockkinds.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
+#include "model/services.h"
 #include "platform/messageservice.h"
 #include "platform/missingservice.h"
 
 namespace kal::logic {
 
 namespace {
-
-CZNTParamDialogs* g_dialogs = nullptr;
 
 ZNTBlockParams OnlineEntries(const ZNTParamEditRules& rules, const ZNTBlockParams& current, const ZNTBlockParams& entered)
 {
@@ -55,8 +54,10 @@ bool ChangeOnline(CZNTBlockItem* block, const ZNTParamEditRules& rules, const ZN
 
 } // namespace
 
-CZNTParamDialogs* ParamDialogs() { return g_dialogs; }
-void SetParamDialogs(CZNTParamDialogs* dialogs) { g_dialogs = dialogs; }
+CZNTParamDialogs* ParamDialogs(const CZNTDoc* doc)
+{
+    return doc ? doc->mfr_Services().mp_ParamDialogs : nullptr;
+}
 
 void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules)
 {
@@ -65,7 +66,8 @@ void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules)
         kal::platform::ShowMessage(13189, kal::platform::MessageIcon::Information);
         return;
     }
-    if (!kal::platform::RequireService(g_dialogs, "parameter dialogs"))
+    CZNTParamDialogs* dialogs = kal::platform::RequireService(ParamDialogs(doc), "parameter dialogs");
+    if (!dialogs)
         return;
     const ZNTBlockParams before = rules.get();
     ZNTParamDialogData data;
@@ -74,7 +76,7 @@ void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules)
     data.params = before;
     if (rules.beforeDialog)
         rules.beforeDialog(data);
-    if (!g_dialogs->mfb_RunParamDialog(block, rules.dialogId, data)) {
+    if (!dialogs->mfb_RunParamDialog(block, rules.dialogId, data)) {
         // Cancel changes nothing, also what a dialog may have touched.
         if (rules.get() != before)
             rules.set(before);
@@ -107,7 +109,9 @@ void RunParamEdit(CZNTBlockItem* block, const ZNTParamEditRules& rules)
 
 bool ChangeCurrentValueCommand(CZNTBlockItem* block, bool fbdView)
 {
-    if (!block || !kal::platform::RequireService(g_dialogs, "parameter dialogs"))
+    CZNTParamDialogs* dialogs =
+        block ? kal::platform::RequireService(ParamDialogs(block->mfpC_GetDocument()), "parameter dialogs") : nullptr;
+    if (!dialogs)
         return false;
     // The plain dialog of each kind, in both series.
     const BlockKind* kind = FindBlockKind(int(block->IsA()));
@@ -115,7 +119,7 @@ bool ChangeCurrentValueCommand(CZNTBlockItem* block, bool fbdView)
         return false;
     if (!fbdView && kind->currentValue != CurrentValueCommand::FbdAndSchematic)
         return false;
-    g_dialogs->mf_CallCurrValHandler(block, kind->firstSeriesDialog);
+    dialogs->mf_CallCurrValHandler(block, kind->firstSeriesDialog);
     return true;
 }
 

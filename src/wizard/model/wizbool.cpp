@@ -1,6 +1,8 @@
 #include "wizard/model/wizbool.h"
 
 #include "blocks/logic/funcbool.h"
+#include "model/doc.h"
+#include "model/services.h"
 #include "wizard/model/circuitnode.h"
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizservices.h"
@@ -9,11 +11,11 @@
 #include <algorithm>
 
 namespace kal::wizard {
-namespace {
-CWizRuleEditing* g_ruleEditing = nullptr;
+CWizRuleEditing* RuleEditing(const CWizBool* item)
+{
+    const CZNTDoc* doc = item->GetDocument();
+    return doc ? doc->mfr_Services().mp_RuleEditing : nullptr;
 }
-CWizRuleEditing* RuleEditing() { return g_ruleEditing; }
-void SetRuleEditing(CWizRuleEditing* editing) { g_ruleEditing = editing; }
 } // namespace kal::wizard
 
 CWizBool::CWizBool()
@@ -69,14 +71,14 @@ bool CWizBool::ImportBlockItem(CZNTBlockItem* block, CZNTDoc* doc)
 void CWizBool::EditParam(CWizCircuitMap* map, QWidget* parent)
 {
     bool byLogic = false;
-    CWizRuleEditing* rules = kal::wizard::RuleEditing();
+    CWizRuleEditing* rules = kal::wizard::RuleEditing(this);
     if (rules && rules->mfb_EditRules(this, map, parent, byLogic)) {
         SetChanged();
         return;
     }
     if (!byLogic)
         return;
-    kal::wizard::CWizItemDialogs* dialogs = kal::wizard::ItemDialogs();
+    kal::wizard::CWizItemDialogs* dialogs = kal::wizard::ItemDialogs(this);
     WizItemDialogResult result;
     if (!dialogs || !dialogs->mfb_EditItem(this, map, parent, result))
         return;

@@ -44,9 +44,10 @@ private:
     QList<CRule*> m_Rules;
 };
 
-// The rule editing a Boolean item opens: TRUE when the user confirmed rules
-// (the item then holds them and their expression), FALSE otherwise; `byLogic`
-// is set when the user asked to type the expression instead.
+// The rule editing a Boolean item opens, a member of the program's services
+// (`CZNTServices::mp_RuleEditing`): TRUE when the user confirmed rules (the
+// item then holds them and their expression), FALSE otherwise; `byLogic` is
+// set when the user asked to type the expression instead.
 class CWizRuleEditing {
 public:
     virtual ~CWizRuleEditing() = default;
@@ -54,6 +55,7 @@ public:
 };
 
 namespace kal::wizard {
-CWizRuleEditing* RuleEditing();
-void SetRuleEditing(CWizRuleEditing* editing);
+// The rule editing of the program the item is designed for; null when the
+// item belongs to no program's document.
+CWizRuleEditing* RuleEditing(const CWizBool* item);
 } // namespace kal::wizard

@@ -64,7 +64,7 @@ bool CWizFuncItem::ImportBlockItem(CZNTBlockItem* block, CZNTDoc* doc)
 
 void CWizFuncItem::EditParam(CWizCircuitMap* map, QWidget* parent)
 {
-    kal::wizard::CWizItemDialogs* dialogs = kal::wizard::ItemDialogs();
+    kal::wizard::CWizItemDialogs* dialogs = kal::wizard::ItemDialogs(this);
     WizItemDialogResult result;
     const bool ok = dialogs && dialogs->mfb_EditItem(this, map, parent, result);
     if (ok) {

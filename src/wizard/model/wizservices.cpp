@@ -1,6 +1,9 @@
 #include "wizard/model/wizservices.h"
 
+#include "model/doc.h"
+#include "model/services.h"
 #include "platform/messageservice.h"
+#include "wizard/model/wizblockitem.h"
 
 #include <atomic>
 
@@ -8,7 +11,6 @@ namespace kal::wizard {
 namespace {
 std::atomic<bool> g_aborted{false};
 std::function<void(bool)> g_abortHandler;
-CWizItemDialogs* g_dialogs = nullptr;
 } // namespace
 
 // The first abort of a run says why; later ones show nothing.
@@ -23,7 +25,11 @@ void AbortWizard(bool silent)
 bool IsWizardAborted() { return g_aborted; }
 void ClearWizardAborted() { g_aborted = false; }
 void SetAbortHandler(std::function<void(bool)> handler) { g_abortHandler = std::move(handler); }
-CWizItemDialogs* ItemDialogs() { return g_dialogs; }
-void SetItemDialogs(CWizItemDialogs* dialogs) { g_dialogs = dialogs; }
+
+CWizItemDialogs* ItemDialogs(const CWizBlockItem* item)
+{
+    const CZNTDoc* doc = item ? item->GetDocument() : nullptr;
+    return doc ? doc->mfr_Services().mp_ItemDialogs : nullptr;
+}
 
 } // namespace kal::wizard

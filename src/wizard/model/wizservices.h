@@ -1,6 +1,7 @@
 #pragma once
-// What the wizard model needs of the wizard's windows, installed by the
-// wizard dialog: ending the wizard, and the item-parameter dialogs.
+// What the wizard model needs of the wizard's windows: ending the wizard
+// (installed by the wizard dialog), and the item-parameter dialogs (a member
+// of the program's services, `CZNTServices::mp_ItemDialogs`).
 #include <functional>
 
 class CWizBlockItem;
@@ -19,15 +20,15 @@ void ClearWizardAborted();
 void SetAbortHandler(std::function<void(bool silent)> handler);
 
 // Runs the parameter dialog of an item's kind on the item. TRUE on OK with
-// the dialog's values in `result`; FALSE on Cancel or when no dialogs are
-// installed.
+// the dialog's values in `result`; FALSE on Cancel.
 class CWizItemDialogs {
 public:
     virtual ~CWizItemDialogs() = default;
     virtual bool mfb_EditItem(CWizBlockItem* item, CWizCircuitMap* map, QWidget* parent,
                               WizItemDialogResult& result) = 0;
 };
-CWizItemDialogs* ItemDialogs();
-void SetItemDialogs(CWizItemDialogs* dialogs);
+// The item dialogs of the program the item is designed for; null when the
+// item belongs to no program's document.
+CWizItemDialogs* ItemDialogs(const CWizBlockItem* item);
 
 } // namespace kal::wizard

@@ -34,7 +34,7 @@ namespace {
 // values (no controller is behind an item), and they stand over the wizard.
 bool RunDialog(CZNTBlockItem* block, int dialogId, QWidget* parent, ZNTParamDialogData& data)
 {
-    CZNTParamDialogs* dialogs = kal::logic::ParamDialogs();
+    CZNTParamDialogs* dialogs = kal::logic::ParamDialogs(block->mfpC_GetDocument());
     if (!dialogs)
         return false;
     const auto previous = CZNTLogicParamDialogs::ms_Exec;
@@ -184,35 +184,24 @@ bool RunRtcDialog(CWizBlockItem* item, QWidget* parent, WizItemDialogResult& res
     return true;
 }
 
-class CWizItemDialogsUi : public kal::wizard::CWizItemDialogs {
-public:
-    bool mfb_EditItem(CWizBlockItem* item, CWizCircuitMap* circuit, QWidget* parent,
-                      WizItemDialogResult& result) override
-    {
-        if (!item)
-            return false;
-        switch (item->IsA()) {
-        case 2002: return RunBoolDialog(item, circuit, parent, result);
-        case 2009: return RunCompareDialog(item, circuit, parent, result);
-        case 2010: return RunRtcDialog(item, parent, result);
-        case 2003: return RunOnScratch<CZNTFuncSetReset>(item, 2006, parent, result);
-        case 2004: return RunOnScratch<CZNTFuncDelay>(item, 2021, parent, result);
-        case 2005: return RunOnScratch<CZNTFuncPulse>(item, 2022, parent, result);
-        case 2006: return RunAltDialog(item, parent, result);
-        case 2007: return RunOnScratch<CZNTFuncFlicker>(item, 2014, parent, result);
-        case 2008: return RunOnScratch<CZNTFuncCounter>(item, 2017, parent, result);
-        case 2011: return RunOnScratch<CZNTFuncOneShot>(item, 2015, parent, result);
-        default: return false;
-        }
-    }
-};
-
 } // namespace
 
-namespace kal::wizard {
-void InstallItemDialogs()
+bool CWizItemDialogsUi::mfb_EditItem(CWizBlockItem* item, CWizCircuitMap* circuit, QWidget* parent,
+                                     WizItemDialogResult& result)
 {
-    static CWizItemDialogsUi dialogs;
-    SetItemDialogs(&dialogs);
+    if (!item)
+        return false;
+    switch (item->IsA()) {
+    case 2002: return RunBoolDialog(item, circuit, parent, result);
+    case 2009: return RunCompareDialog(item, circuit, parent, result);
+    case 2010: return RunRtcDialog(item, parent, result);
+    case 2003: return RunOnScratch<CZNTFuncSetReset>(item, 2006, parent, result);
+    case 2004: return RunOnScratch<CZNTFuncDelay>(item, 2021, parent, result);
+    case 2005: return RunOnScratch<CZNTFuncPulse>(item, 2022, parent, result);
+    case 2006: return RunAltDialog(item, parent, result);
+    case 2007: return RunOnScratch<CZNTFuncFlicker>(item, 2014, parent, result);
+    case 2008: return RunOnScratch<CZNTFuncCounter>(item, 2017, parent, result);
+    case 2011: return RunOnScratch<CZNTFuncOneShot>(item, 2015, parent, result);
+    default: return false;
+    }
 }
-} // namespace kal::wizard

@@ -4,29 +4,14 @@
 #include "wizard/model/wizbool.h"
 #include "wizard/ui/rulesetdlg.h"
 
-namespace {
-
-class CRuleEditingUi : public CWizRuleEditing {
-public:
-    bool mfb_EditRules(CWizBool* item, CWizCircuitMap* map, QWidget* parent, bool& byLogic) override
-    {
-        CWizBlockSet* design = map ? map->GetOwner() : nullptr;
-        byLogic = false;
-        if (!design)
-            return false;
-        CRuleSetDlg dialog(design, item, parent);
-        const int result = dialog.exec();
-        byLogic = result == CRuleSetDlg::kSetByLogic;
-        return result == QDialog::Accepted;
-    }
-};
-
-} // namespace
-
-namespace kal::wizard {
-void InstallRuleEditing()
+bool CRuleEditingUi::mfb_EditRules(CWizBool* item, CWizCircuitMap* map, QWidget* parent, bool& byLogic)
 {
-    static CRuleEditingUi editing;
-    SetRuleEditing(&editing);
+    CWizBlockSet* design = map ? map->GetOwner() : nullptr;
+    byLogic = false;
+    if (!design)
+        return false;
+    CRuleSetDlg dialog(design, item, parent);
+    const int result = dialog.exec();
+    byLogic = result == CRuleSetDlg::kSetByLogic;
+    return result == QDialog::Accepted;
 }
-} // namespace kal::wizard

@@ -16,6 +16,7 @@
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "fakefbd.h"
+#include "model/services.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +64,11 @@ struct ArithDialogs : ::testing::Test {
         // The real value readers of the timers, not the document's scripted ones.
         RegisterLogicWordSources();
         RegisterArithClasses();
-        kal::arith::SetWordEditServices(&services);
-        kal::logic::SetParamDialogs(&logicDialogs);
+        program.mp_WordEdit = &services;
+        program.mp_ParamDialogs = &logicDialogs;
+        doc.mf_SetServices(&program);
         theApp().mi_ControllerSeries = 1;
         theApp().mi_PLCWriteProtect = 0;
-    }
-    ~ArithDialogs() override
-    {
-        kal::arith::SetWordEditServices(nullptr);
-        kal::logic::SetParamDialogs(nullptr);
     }
 
     template <class T>
@@ -80,6 +77,7 @@ struct ArithDialogs : ::testing::Test {
         return doc.add(std::make_unique<T>(QPoint(100, 100), number, &doc), id);
     }
 
+    CZNTServices program;
     FakeFbdDoc doc;
     CZNTWordEditDialogs services;
     CZNTLogicParamDialogs logicDialogs;

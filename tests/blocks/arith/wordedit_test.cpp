@@ -6,6 +6,7 @@
 #include "blocks/arith/division.h"
 #include "common/scriptedmessages.h"
 #include "fakefbd.h"
+#include "model/services.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,6 @@ namespace {
 
 class ScriptedEdit : public CZNTWordEditServices {
 public:
-    ScriptedEdit() { kal::arith::SetWordEditServices(this); }
-    ~ScriptedEdit() override { kal::arith::SetWordEditServices(nullptr); }
-
     bool mfb_RunParamDialog(CZNTWordBlock* block, ZNTWordEditState& state) override
     {
         ++dialogs;
@@ -41,7 +39,13 @@ public:
 
 class WordEdit : public testing::Test {
 protected:
+    WordEdit()
+    {
+        program.mp_WordEdit = &edit;
+        doc.mf_SetServices(&program);
+    }
     void TearDown() override { theApp().mb_SimulationRunning = 0; }
+    CZNTServices program;
     FakeFbdDoc doc;
     ScriptedEdit edit;
     kal::testfakes::ScriptedMessages messages;

@@ -8,6 +8,7 @@
 #include "common/scriptedmessages.h"
 #include "model/fbddoc.h"
 #include "model/register.h"
+#include "model/services.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ namespace {
 
 class ScriptedRtcDialog : public CZNTParamDialogs {
 public:
-    ScriptedRtcDialog() { kal::logic::SetParamDialogs(this); }
-    ~ScriptedRtcDialog() override { kal::logic::SetParamDialogs(nullptr); }
     bool mfb_RunParamDialog(CZNTBlockItem*, int dialogId, ZNTParamDialogData& data) override
     {
         opened.push_back(dialogId);
@@ -71,6 +70,8 @@ protected:
         RegisterModelClasses();
         RegisterDisplayClasses();
         theApp().mi_ControllerSeries = 1;
+        services.mp_ParamDialogs = &dialog;
+        doc.mf_SetServices(&services);
         block = new CZNTFuncRTC(QPoint(100, 100), 1, &doc);
         block->mf_SetId(1);
         doc.mf_AddBlockItem(1, block);
@@ -88,6 +89,7 @@ protected:
 
     kal::testfakes::ScriptedMessages messages;
     ScriptedRtcDialog dialog;
+    CZNTServices services;
     CFBDDoc doc;
     CZNTFuncRTC* block = nullptr;
 };

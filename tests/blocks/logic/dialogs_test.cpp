@@ -84,7 +84,7 @@ void Click(QAbstractButton* button)
 struct DialogFixture : ::testing::Test {
     DialogFixture()
     {
-        kal::logic::SetParamDialogs(&dialogs);
+        program.services.mp_ParamDialogs = &dialogs;
         kal::model::setTimedNoticeHandler([this](const QString& text) { notices << text; });
         theApp().mb_SimulationRunning = 0;
         theApp().mb_MonitoringRunning = 0;
@@ -93,7 +93,6 @@ struct DialogFixture : ::testing::Test {
     }
     ~DialogFixture() override
     {
-        kal::logic::SetParamDialogs(nullptr);
         kal::model::setTimedNoticeHandler(nullptr);
     }
 

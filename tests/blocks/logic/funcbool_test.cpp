@@ -170,6 +170,7 @@ TEST_F(BoolFixture, PastingDropsExpressionAndRules)
 TEST_F(BoolFixture, DoubleClick)
 {
     FakeParamDialogs dialogs;
+    program.services.mp_ParamDialogs = &dialogs;
     partner->OnLButtonDblClk(0);
     EXPECT_EQ(messages.ids(), QList<unsigned>{13189});
     EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Information);

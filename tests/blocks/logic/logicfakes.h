@@ -2,8 +2,9 @@
 // Scripted stand-ins for the logic blocks' tests. The program model's fakes
 // give the documents with item maps and wires, hand-written bytes and the
 // in-memory archives; on top of them: an FBD document with the FBD
-// services, parameter dialogs that answer as scripted, and a controller
-// link that answers with scripted codes.
+// services, parameter dialogs that answer as scripted (a test puts them in
+// its program's services), and a controller link that answers with
+// scripted codes.
 #include "kinds/typecodes.h"
 #include "appstate/zntapp.h"
 #include "blocks/logic/fbdservices.h"
@@ -11,6 +12,7 @@
 #include "blocks/logic/paramdialogs.h"
 #include "common/appstateguard.h"
 #include "model/fakes.h"
+#include "model/services.h"
 #include "model/pin.h"
 
 #include <functional>
@@ -40,22 +42,23 @@ public:
     int mapsPrepared = 0, mapsRestored = 0, commentsRefreshed = 0, memoryShown = 0;
 };
 
-// The FBD and schematic documents of a program, linked both ways.
+// The FBD and schematic documents of a program, linked both ways, with the
+// program's services (none until a test puts its fakes there).
 struct LogicProgram {
     LogicProgram() : hmi(102)
     {
         fbd.mf_SetPartnerDoc(&hmi);
         hmi.mf_SetPartnerDoc(&fbd);
+        fbd.mf_SetServices(&services);
+        hmi.mf_SetServices(&services);
     }
+    CZNTServices services;
     FakeFbdDoc fbd;
     FakeDoc hmi;
 };
 
 class FakeParamDialogs : public CZNTParamDialogs {
 public:
-    FakeParamDialogs() { kal::logic::SetParamDialogs(this); }
-    ~FakeParamDialogs() override { kal::logic::SetParamDialogs(nullptr); }
-
     bool mfb_RunParamDialog(CZNTBlockItem* block, int dialogId, ZNTParamDialogData& data) override
     {
         opened.push_back(dialogId);

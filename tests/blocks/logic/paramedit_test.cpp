@@ -33,6 +33,7 @@ struct EditFixture : ::testing::Test {
         theApp().mb_MonitoringRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
         theApp().mi_ControllerSeries = 1;
+        program.services.mp_ParamDialogs = &dialogs;
     }
     ~EditFixture() override { kal::model::setTimedNoticeHandler(nullptr); }
 
@@ -80,6 +81,7 @@ TEST_F(EditFixture, OnlineChangeAgainstTheLinkAnswers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         LogicProgram local;
+        local.services.mp_ParamDialogs = &dialogs;
         auto* delay = new CZNTFuncDelay(QPoint(0, 0), 3, &local.fbd);
         delay->mf_SetId(3);
         delay->mf_SetCommentInfo("Old", 1, 1, 1);

@@ -3,6 +3,7 @@
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicclasses.h"
 #include "common/scriptedmessages.h"
+#include "common/testservices.h"
 #include "everylogickind.h"
 #include "logicfakes.h"
 #include "model/fbddoc.h"
@@ -101,6 +102,8 @@ TEST_F(LogicProgramFile, BooleanOperatorStyleOfTheFbdDocument)
 
     // The dialog's style goes back to the document.
     FakeParamDialogs dialogs;
+    TestServices withDialogs({program.mp_Fbd.get(), program.mp_Hmi.get()});
+    withDialogs.services.mp_ParamDialogs = &dialogs;
     dialogs.onOk = [](CZNTBlockItem*, ZNTParamDialogData& data) { data.boolOperator = 0; };
     block->OnLButtonDblClk(0);
     EXPECT_EQ(dialogs.shownOperator, 1);
