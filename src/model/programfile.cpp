@@ -8,15 +8,15 @@
 #include "model/sheetstorage.h"
 #include "platform/compoundfile.h"
 #include "platform/messageservice.h"
+#include "platform/archivebytes.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
-
-#include <QBuffer>
 
 #include <utility>
 
 using kal::model::ShowError;
 using kal::platform::Archive;
+using kal::platform::ArchiveBytes;
 using kal::platform::ArchiveError;
 using kal::platform::CompoundFile;
 
@@ -45,9 +45,8 @@ public:
         m_searchObjects = CZNTDoc::mb_SearchObjectIds;
         // The shared program data in its own record.
         app.mi_FileVersion = CHMIDoc::kCurrentVersion;
-        QBuffer buffer(&m_shared);
-        buffer.open(QIODevice::WriteOnly);
-        Archive ar(&buffer, Archive::Mode::Store);
+        ArchiveBytes bytes(&m_shared);
+        Archive ar(&bytes, Archive::Mode::Store);
         any.CZNTDoc::Serialize(ar);
         app.mi_FileVersion = m_fileVersion;
     }
@@ -57,10 +56,8 @@ public:
         CZNTApp& app = theApp();
         app.mi_FileVersion = CHMIDoc::kCurrentVersion;
         app.mb_ImageArchive = 0;
-        QBuffer buffer;
-        buffer.setData(m_shared);
-        buffer.open(QIODevice::ReadOnly);
-        Archive ar(&buffer, Archive::Mode::Load);
+        ArchiveBytes bytes(m_shared);
+        Archive ar(&bytes, Archive::Mode::Load);
         any.CZNTDoc::Serialize(ar);
         restoreCounters();
     }
@@ -170,13 +167,12 @@ CZNTProgram CZNTProgramFile::mfC_NewProgram(const CZNTServices* services)
 QByteArray CZNTProgramFile::mfC_WriteContents(CHMIDoc& hmi)
 {
     QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
+    ArchiveBytes bytes(&data);
     CZNTApp& app = theApp();
     const int imageArchive = app.mb_ImageArchive;
     app.mb_ImageArchive = 0;
     try {
-        Archive ar(&buffer, Archive::Mode::Store);
+        Archive ar(&bytes, Archive::Mode::Store);
         hmi.Serialize(ar);
     } catch (...) {
         app.mb_ImageArchive = imageArchive;
@@ -188,10 +184,8 @@ QByteArray CZNTProgramFile::mfC_WriteContents(CHMIDoc& hmi)
 
 void CZNTProgramFile::mf_ReadContents(const QByteArray& contents, CHMIDoc& hmi)
 {
-    QBuffer buffer;
-    buffer.setData(contents);
-    buffer.open(QIODevice::ReadOnly);
-    Archive ar(&buffer, Archive::Mode::Load);
+    ArchiveBytes bytes(contents);
+    Archive ar(&bytes, Archive::Mode::Load);
     ar.setDocument(&hmi);
     CFBDDoc* fbd = hmi.mfpC_GetFbd();
     if (fbd)

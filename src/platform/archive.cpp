@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/archivebytes.h"
 #include "platform/codepage.h"
 
 namespace kal::platform {
@@ -56,7 +57,13 @@ void Archive::checkLeft(qint64 size)
 
 void Archive::WriteRaw(const char* data, qint64 size)
 {
-    if (!IsStoring() || !m_device || m_device->write(data, size) != size)
+    if (!IsStoring() || !m_device)
+        throw ArchiveError(ArchiveError::Generic);
+    if (ArchiveBytes* bytes = ArchiveBytes::of(m_device); bytes && bytes->isWritable() && size >= 0) {
+        bytes->put(data, size);
+        return;
+    }
+    if (m_device->write(data, size) != size)
         throw ArchiveError(ArchiveError::Generic);
 }
 
@@ -66,6 +73,11 @@ void Archive::ReadRaw(char* data, qint64 size)
         throw ArchiveError(ArchiveError::Generic);
     if (size == 0)
         return;
+    if (ArchiveBytes* bytes = ArchiveBytes::of(m_device)) {
+        if (!bytes->take(data, size))
+            throw ArchiveError(ArchiveError::EndOfFile);
+        return;
+    }
     if (m_device->read(data, size) != size)
         throw ArchiveError(ArchiveError::EndOfFile);
 }

@@ -1,5 +1,7 @@
 #include "archivefixture.h"
 
+#include "platform/archivebytes.h"
+
 #include <vector>
 
 namespace archivetest {
@@ -61,9 +63,15 @@ void registerTestClasses()
     kal::platform::registerClass(KAL_CLASS(TestVersioned));
 }
 
-QByteArray store(const std::function<void(Archive&)>& write)
+QByteArray store(const std::function<void(Archive&)>& write, Backing backing)
 {
     QByteArray bytes;
+    if (backing == Backing::Bytes) {
+        kal::platform::ArchiveBytes device(&bytes);
+        Archive ar(&device, Archive::Mode::Store);
+        write(ar);
+        return bytes;
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     Archive ar(&buffer, Archive::Mode::Store);
@@ -71,8 +79,14 @@ QByteArray store(const std::function<void(Archive&)>& write)
     return bytes;
 }
 
-void load(const QByteArray& bytes, const std::function<void(Archive&)>& read)
+void load(const QByteArray& bytes, const std::function<void(Archive&)>& read, Backing backing)
 {
+    if (backing == Backing::Bytes) {
+        kal::platform::ArchiveBytes device(bytes);
+        Archive ar(&device, Archive::Mode::Load);
+        read(ar);
+        return;
+    }
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);

@@ -53,8 +53,12 @@ class TestVersioned : public Object {
 
 void registerTestClasses();
 
-QByteArray store(const std::function<void(Archive&)>& write);
-void load(const QByteArray& bytes, const std::function<void(Archive&)>& read);
+// What the archive reads from and writes to: bytes in memory as program
+// files are read and written (ArchiveBytes), or a QBuffer.
+enum class Backing { Bytes, Buffer };
+
+QByteArray store(const std::function<void(Archive&)>& write, Backing backing = Backing::Bytes);
+void load(const QByteArray& bytes, const std::function<void(Archive&)>& read, Backing backing = Backing::Bytes);
 
 // Bytes given as "FF 00 1A" plus text appended by the caller.
 QByteArray hex(const char* spaced);

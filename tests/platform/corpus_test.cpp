@@ -15,7 +15,7 @@ using kal::platform::WordObjectMap;
 namespace {
 
 // A stream with every kind of record the program files use.
-QByteArray validStream(std::set<Object*>& keep)
+QByteArray validStream(std::set<Object*>& keep, Backing backing = Backing::Bytes)
 {
     auto* a = new TestItem(1);
     auto* b = new TestDerived;
@@ -49,7 +49,7 @@ QByteArray validStream(std::set<Object*>& keep)
         kal::platform::SerializeStringArray(ar, strings);
         kal::platform::SerializePointArray(ar, points);
         ar << QRect(QPoint(1, 1), QPoint(463, 309)) << 1.5f;
-    });
+    }, backing);
 }
 
 void readStream(Archive& ar)
@@ -74,15 +74,23 @@ void readStream(Archive& ar)
     ar >> r >> f;
 }
 
-// 0 when the stream reads without error.
-int readCause(const QByteArray& bytes)
+int readCause(const QByteArray& bytes, Backing backing)
 {
     try {
-        load(bytes, readStream);
+        load(bytes, readStream, backing);
     } catch (const ArchiveError& e) {
         return e.cause();
     }
     return 0;
+}
+
+// 0 when the stream reads without error. Reading from bytes in memory and
+// from a buffer must end the same way.
+int readCause(const QByteArray& bytes)
+{
+    const int cause = readCause(bytes, Backing::Bytes);
+    EXPECT_EQ(readCause(bytes, Backing::Buffer), cause) << "the backings disagree";
+    return cause;
 }
 
 class ArchiveCorpus : public ::testing::Test {
@@ -103,6 +111,13 @@ protected:
 TEST_F(ArchiveCorpus, ValidStreamReads)
 {
     EXPECT_EQ(readCause(bytes), 0);
+}
+
+TEST_F(ArchiveCorpus, BytesInMemoryAndABufferGetTheSameBytes)
+{
+    EXPECT_EQ(validStream(keep, Backing::Buffer), bytes);
+    auto longString = [](Archive& ar) { ar << QByteArray(70000, 'w'); }; // the longest length prefix
+    EXPECT_EQ(store(longString, Backing::Buffer), store(longString));
 }
 
 TEST_F(ArchiveCorpus, EveryCutIsEndOfFile)
