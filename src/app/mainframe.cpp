@@ -5,6 +5,7 @@
 
 #include "app/childframe.h"
 #include "app/comcommands.h"
+#include "app/commandicon.h"
 #include "app/commandids.h"
 #include "appstate/zntapp.h"
 #include "editor/zntview.h"
@@ -25,8 +26,6 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -174,14 +173,8 @@ QAction* CMainFrame::mf_MakeAction(int id, const QString& fallback)
     if (!tip.isEmpty())
         action->setStatusTip(tip.section(QLatin1Char('\n'), 0, 0));
     const QString picture = QStringLiteral(":/icons/cmd-%1.svg").arg(id);
-    if (QFile::exists(picture)) {
-        QSvgRenderer renderer(picture);
-        QPixmap pm(24, 24);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        renderer.render(&p);
-        action->setIcon(QIcon(pm));
-    }
+    if (QFile::exists(picture))
+        action->setIcon(kal::app::CommandIcon(picture));
     connect(action, &QAction::triggered, this, [this, id] { mf_OnCommand(id); });
     mC_Actions[id] = action;
     return action;
