@@ -1,7 +1,5 @@
 #include "platform/archivebytes.h"
 
-#include <cstring>
-
 namespace kal::platform {
 
 ArchiveBytes::ArchiveBytes(const QByteArray& bytes) : m_in(bytes)
@@ -12,16 +10,6 @@ ArchiveBytes::ArchiveBytes(const QByteArray& bytes) : m_in(bytes)
 ArchiveBytes::ArchiveBytes(QByteArray* out) : m_out(out)
 {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-}
-
-bool ArchiveBytes::take(char* data, qint64 size)
-{
-    if (size < 0 || size > bytesAvailable())
-        return false;
-    if (size > 0)
-        std::memcpy(data, m_in.constData() + m_pos, size_t(size));
-    m_pos += size;
-    return true;
 }
 
 qint64 ArchiveBytes::readData(char* data, qint64 maxSize)

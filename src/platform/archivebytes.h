@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QIODevice>
 
+#include <cstring>
 #include <typeinfo>
 
 namespace kal::platform {
@@ -26,8 +27,24 @@ public:
     }
 
     // Copies `size` bytes out; FALSE (and nothing read) when fewer are left.
-    bool take(char* data, qint64 size);
-    void put(const char* data, qint64 size) { m_out->append(data, size); }
+    bool take(char* data, qint64 size)
+    {
+        if (size < 0 || size > bytesAvailable())
+            return false;
+        std::memcpy(data, m_in.constData() + m_pos, size_t(size));
+        m_pos += size;
+        return true;
+    }
+
+    // Appends `size` bytes, the room for them taken in large steps.
+    void put(const char* data, qint64 size)
+    {
+        const qsizetype at = m_out->size();
+        if (m_out->capacity() < at + size)
+            m_out->reserve(qMax<qsizetype>(2 * (at + size), 4096));
+        m_out->resize(at + size);
+        std::memcpy(m_out->data() + at, data, size_t(size));
+    }
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return m_in.size() - m_pos; }
