@@ -45,9 +45,10 @@ public:
         m_searchObjects = CZNTDoc::mb_SearchObjectIds;
         // The shared program data in its own record.
         app.mi_FileVersion = CHMIDoc::kCurrentVersion;
-        ArchiveBytes bytes(&m_shared);
+        ArchiveBytes bytes;
         Archive ar(&bytes, Archive::Mode::Store);
         any.CZNTDoc::Serialize(ar);
+        m_shared = bytes.written();
         app.mi_FileVersion = m_fileVersion;
     }
 
@@ -166,8 +167,7 @@ CZNTProgram CZNTProgramFile::mfC_NewProgram(const CZNTServices* services)
 
 QByteArray CZNTProgramFile::mfC_WriteContents(CHMIDoc& hmi)
 {
-    QByteArray data;
-    ArchiveBytes bytes(&data);
+    ArchiveBytes bytes;
     CZNTApp& app = theApp();
     const int imageArchive = app.mb_ImageArchive;
     app.mb_ImageArchive = 0;
@@ -179,7 +179,7 @@ QByteArray CZNTProgramFile::mfC_WriteContents(CHMIDoc& hmi)
         throw;
     }
     app.mb_ImageArchive = imageArchive;
-    return data;
+    return bytes.written();
 }
 
 void CZNTProgramFile::mf_ReadContents(const QByteArray& contents, CHMIDoc& hmi)

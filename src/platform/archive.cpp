@@ -59,7 +59,7 @@ void Archive::WriteRaw(const char* data, qint64 size)
 {
     if (!IsStoring() || !m_device)
         throw ArchiveError(ArchiveError::Generic);
-    if (ArchiveBytes* bytes = ArchiveBytes::of(m_device); bytes && bytes->isWritable() && size >= 0) {
+    if (ArchiveBytes* bytes = ArchiveBytes::of(m_device); bytes && bytes->writing() && size >= 0) {
         bytes->put(data, size);
         return;
     }

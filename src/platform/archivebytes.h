@@ -17,8 +17,8 @@ class ArchiveBytes final : public QIODevice {
 public:
     // Open for reading `bytes` from the start.
     explicit ArchiveBytes(const QByteArray& bytes);
-    // Open for writing: appends to `*out`, which must outlive the device.
-    explicit ArchiveBytes(QByteArray* out);
+    // Open for writing; written() gives what was written.
+    ArchiveBytes();
 
     // The device as ArchiveBytes, or null when it is another kind.
     static ArchiveBytes* of(QIODevice* device)
@@ -36,15 +36,20 @@ public:
         return true;
     }
 
-    // Appends `size` bytes, the room for them taken in large steps.
+    bool writing() const { return m_writing; }
+    // Appends `size` bytes; room is taken in large steps.
     void put(const char* data, qint64 size)
     {
-        const qsizetype at = m_out->size();
-        if (m_out->capacity() < at + size)
-            m_out->reserve(qMax<qsizetype>(2 * (at + size), 4096));
-        m_out->resize(at + size);
-        std::memcpy(m_out->data() + at, data, size_t(size));
+        if (size <= 0)
+            return;
+        if (size > m_room - m_used)
+            grow(size);
+        std::memcpy(m_data + m_used, data, size_t(size));
+        m_used += size;
     }
+    // Everything written so far. Writing on afterwards leaves the returned
+    // bytes as they are.
+    QByteArray written();
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return m_in.size() - m_pos; }
@@ -54,9 +59,16 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    void grow(qint64 size);
+
     QByteArray m_in;
     qint64 m_pos = 0;
-    QByteArray* m_out = nullptr;
+    bool m_writing = false;
+    // m_out holds m_room bytes at m_data, of which m_used are written.
+    QByteArray m_out;
+    char* m_data = nullptr;
+    qint64 m_room = 0;
+    qint64 m_used = 0;
 };
 
 } // namespace kal::platform

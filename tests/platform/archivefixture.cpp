@@ -67,10 +67,10 @@ QByteArray store(const std::function<void(Archive&)>& write, Backing backing)
 {
     QByteArray bytes;
     if (backing == Backing::Bytes) {
-        kal::platform::ArchiveBytes device(&bytes);
+        kal::platform::ArchiveBytes device;
         Archive ar(&device, Archive::Mode::Store);
         write(ar);
-        return bytes;
+        return device.written();
     }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

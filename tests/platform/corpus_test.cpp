@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "archivefixture.h"
+#include "platform/archivebytes.h"
 #include "platform/collections.h"
 #include "platform/objectmap.h"
 
@@ -118,6 +119,13 @@ TEST_F(ArchiveCorpus, BytesInMemoryAndABufferGetTheSameBytes)
     EXPECT_EQ(validStream(keep, Backing::Buffer), bytes);
     auto longString = [](Archive& ar) { ar << QByteArray(70000, 'w'); }; // the longest length prefix
     EXPECT_EQ(store(longString, Backing::Buffer), store(longString));
+    // Bytes handed out stay as they were while writing goes on.
+    kal::platform::ArchiveBytes device;
+    device.write("ab", 2);
+    const QByteArray first = device.written();
+    device.write(QByteArray(5000, 'c'));
+    EXPECT_EQ(first, "ab");
+    EXPECT_EQ(device.written(), "ab" + QByteArray(5000, 'c'));
 }
 
 TEST_F(ArchiveCorpus, EveryCutIsEndOfFile)
