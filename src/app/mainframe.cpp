@@ -5,7 +5,7 @@
 
 #include "app/childframe.h"
 #include "app/comcommands.h"
-#include "app/commandicon.h"
+#include "app/pictureicon.h"
 #include "app/commandids.h"
 #include "appstate/zntapp.h"
 #include "editor/zntview.h"
@@ -174,7 +174,7 @@ QAction* CMainFrame::mf_MakeAction(int id, const QString& fallback)
         action->setStatusTip(tip.section(QLatin1Char('\n'), 0, 0));
     const QString picture = QStringLiteral(":/icons/cmd-%1.svg").arg(id);
     if (QFile::exists(picture))
-        action->setIcon(kal::app::CommandIcon(picture));
+        action->setIcon(kal::app::PictureIcon(picture));
     connect(action, &QAction::triggered, this, [this, id] { mf_OnCommand(id); });
     mC_Actions[id] = action;
     return action;

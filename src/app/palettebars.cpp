@@ -4,6 +4,7 @@
 #include "app/mainframe.h"
 
 #include "app/commandids.h"
+#include "app/pictureicon.h"
 #include "app/systemicons.h"
 #include "app/userfunccatalog.h"
 #include "appstate/zntapp.h"
@@ -16,7 +17,6 @@
 #include <QDockWidget>
 #include <QPainter>
 #include <QSlider>
-#include <QSvgRenderer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,18 +34,6 @@ constexpr int kPaletteHeight = 187;
 QPoint du(int x, int y)
 {
     return {x * 6 / 4, y * 13 / 8};
-}
-
-QIcon svgIcon(const QString& file, QSize size)
-{
-    QSvgRenderer renderer(file);
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    if (renderer.isValid()) {
-        QPainter p(&pm);
-        renderer.render(&p);
-    }
-    return QIcon(pm);
 }
 
 // Puts a block's picture on a palette button: the user's icon of that name,
@@ -84,7 +72,7 @@ void CMainFrame::mf_CreatePaletteColumn()
         b->setObjectName(QStringLiteral("IDC_%1").arg(id));
         b->setCheckable(true);
         b->setGeometry(QRect(du(x, 3), QSize(13, 26)));
-        b->setIcon(svgIcon(QStringLiteral(":/icons/%1u.svg").arg(QLatin1String(names[i])), {13, 24}));
+        b->setIcon(PictureIcon(QStringLiteral(":/icons/%1u.svg").arg(QLatin1String(names[i])), {13, 24}));
         b->setIconSize({13, 24});
         b->setAutoRaise(false);
         connect(b, &QToolButton::clicked, this, [this, id] { mf_OnCommand(id); });
@@ -103,7 +91,7 @@ void CMainFrame::mf_CreatePaletteColumn()
         auto* b = new QToolButton(mp_Scroller);
         b->setObjectName(QStringLiteral("IDC_%1").arg(id));
         b->setGeometry(QRect(du(9, y), QSize(33, 14)));
-        b->setIcon(svgIcon(QString::fromLatin1(file), {33, 14}));
+        b->setIcon(PictureIcon(QString::fromLatin1(file), {33, 14}));
         b->setIconSize({33, 14});
         connect(b, &QToolButton::clicked, this, [this, id] { mf_OnCommand(id); });
     };
@@ -129,7 +117,7 @@ void CMainFrame::mf_CreatePaletteColumn()
         auto* b = new QToolButton(mp_UserFuncBar);
         b->setObjectName(QStringLiteral("IDC_%1").arg(id));
         b->setGeometry(x, 6, 36, 36);
-        b->setIcon(svgIcon(QString::fromLatin1(file), {32, 32}));
+        b->setIcon(PictureIcon(QString::fromLatin1(file), {32, 32}));
         b->setIconSize({32, 32});
         b->setCheckable(true);
         const int command = id;

@@ -1,4 +1,4 @@
-#include "app/commandicon.h"
+#include "app/pictureicon.h"
 
 #include <QIconEngine>
 #include <QPainter>
@@ -10,13 +10,11 @@
 namespace kal::app {
 namespace {
 
-constexpr int kSide = 24;
-
 // Every question goes to the pixmap icon, which is drawn on the first one.
 // Copies of the icon share that drawing.
 class LazyIconEngine : public QIconEngine {
 public:
-    explicit LazyIconEngine(QString file) : m_file(std::move(file)), m_icon(std::make_shared<QIcon>()) {}
+    LazyIconEngine(QString file, QSize size) : m_file(std::move(file)), m_size(size), m_icon(std::make_shared<QIcon>()) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -29,7 +27,7 @@ public:
     // nothing is drawn to answer this.
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        QSize own(kSide, kSide);
+        QSize own = m_size;
         if (own.width() > size.width() || own.height() > size.height())
             own.scale(size, Qt::KeepAspectRatio);
         return own;
@@ -51,36 +49,38 @@ public:
     }
 
     bool isNull() override { return false; }
-    QString key() const override { return QStringLiteral("KalCommandIcon"); }
+    QString key() const override { return QStringLiteral("KalPictureIcon"); }
     QIconEngine* clone() const override { return new LazyIconEngine(*this); }
 
 private:
     const QIcon& drawn()
     {
         if (m_icon->isNull())
-            *m_icon = RenderedCommandIcon(m_file);
+            *m_icon = RenderedPictureIcon(m_file, m_size);
         return *m_icon;
     }
 
     QString m_file;
+    QSize m_size;
     std::shared_ptr<QIcon> m_icon;
 };
 
 } // namespace
 
-QIcon CommandIcon(const QString& file)
+QIcon PictureIcon(const QString& file, QSize size)
 {
-    return QIcon(new LazyIconEngine(file));
+    return QIcon(new LazyIconEngine(file, size));
 }
 
-QIcon RenderedCommandIcon(const QString& file)
+QIcon RenderedPictureIcon(const QString& file, QSize size)
 {
     QSvgRenderer renderer(file);
-    QPixmap pm(kSide, kSide);
+    QPixmap pm(size);
     pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    renderer.render(&p);
-    p.end();
+    if (renderer.isValid()) {
+        QPainter p(&pm);
+        renderer.render(&p);
+    }
     return QIcon(pm);
 }
 

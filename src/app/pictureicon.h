@@ -1,17 +1,20 @@
 #pragma once
-// The icon of a command, drawn from its picture file the first time anything
-// asks for it: a window starts without drawing the pictures of menus and
-// toolbars nobody has opened yet. Once drawn it is the 24 x 24 picture of
-// QIcon(QPixmap), and shows exactly as that would.
+// Icons of the commands and palette buttons, drawn from their SVG pictures
+// the first time anything asks for them: the main window starts without
+// drawing the pictures of menus, toolbars and palettes nobody has opened
+// yet. Once drawn, such an icon is QIcon(QPixmap) of the picture at its size
+// and shows exactly as that would.
 #include <QIcon>
+#include <QSize>
 #include <QString>
 
 namespace kal::app {
 
-// An icon for the SVG picture `file` (which must exist).
-QIcon CommandIcon(const QString& file);
+// An icon for the SVG picture `file`, drawn at `size` when first needed.
+QIcon PictureIcon(const QString& file, QSize size = {24, 24});
 
-// The picture drawn at once, as a plain pixmap icon.
-QIcon RenderedCommandIcon(const QString& file);
+// The picture drawn at once, as a plain pixmap icon (transparent where the
+// file is no picture).
+QIcon RenderedPictureIcon(const QString& file, QSize size = {24, 24});
 
 } // namespace kal::app

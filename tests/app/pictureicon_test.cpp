@@ -1,7 +1,7 @@
-// Command icons drawn when first asked for must look exactly like the
-// pictures drawn at once: in every mode and state, at every size, through
-// every way a widget asks for them.
-#include "app/commandicon.h"
+// Icons drawn from their pictures when first asked for must look exactly
+// like the pictures drawn at once: in every mode and state, at every size,
+// through every way a widget asks for them.
+#include "app/pictureicon.h"
 
 #include <QDir>
 #include <QImage>
@@ -10,17 +10,29 @@
 
 #include <gtest/gtest.h>
 
-using kal::app::CommandIcon;
-using kal::app::RenderedCommandIcon;
+#include <vector>
+
+using kal::app::PictureIcon;
+using kal::app::RenderedPictureIcon;
 
 namespace {
 
-QStringList commandPictures()
+struct Picture {
+    QString file;
+    QSize size;
+};
+
+// The command pictures and the palette's, at the sizes they are drawn at.
+std::vector<Picture> pictures()
 {
-    QStringList files;
+    std::vector<Picture> all;
     for (const QString& name : QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("cmd-*.svg")}))
-        files << QStringLiteral(":/icons/") + name;
-    return files;
+        all.push_back({QStringLiteral(":/icons/") + name, {24, 24}});
+    all.push_back({QStringLiteral(":/icons/bitbuttoninu.svg"), {13, 24}});
+    all.push_back({QStringLiteral(":/icons/buttonupu.svg"), {33, 14}});
+    all.push_back({QStringLiteral(":/icons/bitbuttonuserfuncu.svg"), {32, 32}});
+    all.push_back({QStringLiteral(":/icons/no-such-picture.svg"), {24, 24}}); // stays transparent
+    return all;
 }
 
 QImage painted(const QIcon& icon, QSize image, qreal ratio, QRect rect, QIcon::Mode mode, QIcon::State state)
@@ -35,15 +47,18 @@ QImage painted(const QIcon& icon, QSize image, qreal ratio, QRect rect, QIcon::M
 
 } // namespace
 
-TEST(CommandIcon, LooksLikeThePictureDrawnAtOnce)
+TEST(PictureIcon, LooksLikeThePictureDrawnAtOnce)
 {
-    const QStringList files = commandPictures();
-    ASSERT_FALSE(files.isEmpty());
+    const std::vector<Picture> all = pictures();
+    ASSERT_GT(all.size(), 4u);
     const QSize sizes[] = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {20, 30}, {30, 12}};
     const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
-    for (const QString& file : files) {
-        const QIcon lazy = CommandIcon(file);
-        const QIcon eager = RenderedCommandIcon(file);
+    for (const auto& [file, own] : all) {
+        const QIcon lazy = PictureIcon(file, own);
+        const QIcon eager = RenderedPictureIcon(file, own);
+        // A copy detached before the first drawing draws on its own.
+        QIcon detached = lazy;
+        detached.detach();
         EXPECT_FALSE(lazy.isNull()) << file.toStdString();
         for (QIcon::State state : {QIcon::Off, QIcon::On})
             for (QIcon::Mode mode : modes)
@@ -62,19 +77,6 @@ TEST(CommandIcon, LooksLikeThePictureDrawnAtOnce)
                     }
                 }
         EXPECT_EQ(lazy.availableSizes(), eager.availableSizes()) << file.toStdString();
+        EXPECT_EQ(detached.pixmap(own).toImage(), eager.pixmap(own).toImage()) << file.toStdString();
     }
-}
-
-TEST(CommandIcon, CopiesShareOneDrawing)
-{
-    const QString file = commandPictures().value(0);
-    ASSERT_FALSE(file.isEmpty());
-    QIcon first = CommandIcon(file);
-    const QIcon copy = first;
-    const QImage shown = first.pixmap(24, 24).toImage();
-    EXPECT_EQ(copy.pixmap(24, 24).toImage(), shown);
-    // A detached copy (a second engine) keeps the picture too.
-    QIcon detached = copy;
-    detached.detach();
-    EXPECT_EQ(detached.pixmap(24, 24).toImage(), shown);
 }
