@@ -12,7 +12,12 @@
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
+#include "model/imagegroup.h"
+#include "model/ole.h"
+#include "model/olecontent.h"
+#include "model/oval.h"
 #include "model/programfile.h"
+#include "model/shape.h"
 #include "model/sheetstorage.h"
 #include "model/speclcdimg.h"
 #include "model/userfunc.h"
@@ -69,8 +74,36 @@ void newProgramSeeds()
     }
 }
 
+// A saved image on the schematic: a group of a rectangle, an oval, a line and
+// an embedded object drawn on it.
+void addImageGroup(CHMIDoc& hmi)
+{
+    auto* group = new CZNTImageGroup;
+    group->mi_GroupNo = 1;
+    auto place = [&](CZNTDrawObj* shape) {
+        shape->mf_SetWndId(-1);
+        shape->mf_SetId(hmi.mfi_CreateShapeId());
+        hmi.mf_AddShape(shape->mfi_GetId(), shape);
+        group->mC_Members.push_back(shape);
+    };
+    place(new CZNTRect(DocRect(40, 40, 120, 90), &hmi));
+    place(new CZNTOval(DocRect(60, 50, 100, 80), &hmi));
+    place(new CZNTLine(DocRect(40, 100, 120, 100), &hmi));
+    auto* ole = new CZNTOle(DocRect(150, 40, 250, 100), &hmi);
+    ole->mf_SetWndId(-1);
+    ole->mf_SetId(hmi.mfi_CreateShapeId());
+    hmi.mf_AddOleObj(ole->mfi_GetId(), ole);
+    ZNTOleContent content;
+    content.name = QStringLiteral("note.txt");
+    content.mimeType = QStringLiteral("text/plain");
+    content.data = "pump station 4";
+    ole->mf_SetContent(content);
+    group->mC_Members.push_back(ole);
+    hmi.mC_ImageGroups.SetAt(1, group);
+}
+
 // Every block kind of the palettes on the main sheet, a screen of the display
-// manager with a display item, and the LCD picture.
+// manager with a display item, the LCD picture and a saved image.
 void addEveryKind(CFBDDoc& fbd, CHMIDoc& hmi)
 {
     int row = 0;
@@ -100,6 +133,7 @@ void addEveryKind(CFBDDoc& fbd, CHMIDoc& hmi)
     fbd.mf_GetDispManagerTable().mC_Rows.push_back(tableRow);
     if (CZNTSpecLCDImg* lcd = hmi.mf_InsertSpecLCDImg())
         lcd->mf_SetLCDText("RUN 12:00");
+    addImageGroup(hmi);
 }
 
 // The code image of a program as the decoder reads it: the controller type,

@@ -156,8 +156,7 @@ void CZNTImageLibrary::mf_InsertImage(bool atMenuPoint)
         ar.setDocument(hmi);
         group->Serialize(ar);
     } catch (const ArchiveError&) {
-        for (CZNTDrawObj* m : group->mC_Members)
-            delete m;
+        // The group freed what it read of the damaged file.
         kal::platform::ShowMessage(61716, kal::platform::MessageIcon::Error, kal::platform::MessageButtons::Ok, path);
         return;
     }

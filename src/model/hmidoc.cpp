@@ -16,6 +16,7 @@
 #include <QBuffer>
 
 #include <memory>
+#include <unordered_set>
 
 using kal::model::ShowError;
 using kal::platform::Archive;
@@ -269,9 +270,18 @@ void CHMIDoc::mf_SerializeImageLibrary(Archive& ar)
     ar >> count;
     if (count < 0 || count > CZNTImageGroup::kMaxMembers)
         throw ArchiveError(ArchiveError::BadIndex);
+    // An image groups drawings the schematic holds; the document owns them.
+    std::unordered_set<const kal::platform::Object*> drawings;
+    for (const auto& e : mC_Shapes)
+        drawings.insert(e.value);
+    for (const auto& e : mC_OleItems)
+        drawings.insert(e.value);
     for (qint32 i = 0; i < count; ++i) {
         auto group = std::make_unique<CZNTImageGroup>();
-        group->Serialize(ar);
+        group->mf_SerializeReferences(ar);
+        for (const CZNTDrawObj* member : group->mC_Members)
+            if (!drawings.contains(member))
+                throw ArchiveError(ArchiveError::BadIndex);
         const int groupNo = ++theApp().mi_NextImageGroupId;
         group->mi_GroupNo = groupNo;
         mC_ImageGroups.SetAt(quint16(groupNo), group.release());

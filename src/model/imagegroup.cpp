@@ -24,7 +24,11 @@ bool CZNTImageGroup::mfb_IsDrawable(const CZNTDrawObj* obj)
     return t == TypeCode::Rect || t == TypeCode::Oval || t == TypeCode::Line || t == TypeCode::Ole;
 }
 
-void CZNTImageGroup::Serialize(Archive& ar)
+void CZNTImageGroup::Serialize(Archive& ar) { mf_Serialize(ar, Members::Own); }
+
+void CZNTImageGroup::mf_SerializeReferences(Archive& ar) { mf_Serialize(ar, Members::References); }
+
+void CZNTImageGroup::mf_Serialize(Archive& ar, Members members)
 {
     theApp().mi_AppVersion = kImageVersion;
     ImageArchiveScope scope;
@@ -41,11 +45,21 @@ void CZNTImageGroup::Serialize(Archive& ar)
     if (count > quint32(kMaxMembers))
         throw ArchiveError(ArchiveError::BadIndex);
     std::vector<CZNTDrawObj*> read;
-    for (quint32 i = 0; i < count; ++i) {
-        auto* obj = dynamic_cast<CZNTDrawObj*>(ar.ReadObject(KAL_CLASS(CZNTDrawObj)));
-        if (!mfb_IsDrawable(obj))
-            throw ArchiveError(ArchiveError::BadClass);
-        read.push_back(obj);
+    try {
+        for (quint32 i = 0; i < count; ++i) {
+            // Both reads check the class: what comes back is a drawing or null.
+            auto* obj = static_cast<CZNTDrawObj*>(members == Members::Own ? ar.ReadOwnedObject(KAL_CLASS(CZNTDrawObj))
+                                                                          : ar.ReadReference(KAL_CLASS(CZNTDrawObj)));
+            if (obj)
+                read.push_back(obj);
+            if (!mfb_IsDrawable(obj))
+                throw ArchiveError(ArchiveError::BadClass);
+        }
+    } catch (...) {
+        if (members == Members::Own)
+            for (CZNTDrawObj* obj : read)
+                delete obj;
+        throw;
     }
     for (CZNTDrawObj* obj : read)
         mC_Members.insert(mC_Members.begin(), obj);

@@ -15,10 +15,16 @@ public:
     CZNTImageGroup() = default;
 
     unsigned IsA() const override { return 509; }
-    // The version word and the member list; loading puts each member at the
-    // head (the order is reversed) and takes only rectangles, ovals, lines
-    // and embedded objects.
+    // The version word and the member list of an image file; loading puts
+    // each member at the head (the order is reversed) and takes only
+    // rectangles, ovals, lines and embedded objects. In an image file each
+    // member is an object of its own, handed on to whoever takes the group;
+    // a damaged file frees what was read of it.
     void Serialize(kal::platform::Archive& ar) override;
+    // The same record in a program file, where the members are drawings the
+    // schematic stored before its images: loading takes only objects read
+    // already, never new ones (those would belong to nobody).
+    void mf_SerializeReferences(kal::platform::Archive& ar);
 
     // TRUE when a member has the id and type code of `obj`.
     bool mfb_Holds(const CZNTDrawObj* obj) const;
@@ -29,4 +35,8 @@ public:
 
     int mi_GroupNo = 0;
     std::vector<CZNTDrawObj*> mC_Members;
+
+private:
+    enum class Members { Own, References };
+    void mf_Serialize(kal::platform::Archive& ar, Members members);
 };

@@ -12,6 +12,7 @@
 #include "model/imagegroup.h"
 #include "model/sig.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <set>
@@ -100,6 +101,35 @@ TEST_F(HmiImage, ImportingTwiceGivesNewGroupsAndNewIdsBelowTheContent)
     for (const auto& e : hmi()->mC_Shapes)
         ids.insert(e.value->mfi_GetId());
     EXPECT_EQ(ids.size(), 6u);
+}
+
+// An image file cut short (in its head, halfway, or one byte short, after its
+// first member) is refused with the damaged-file message; nothing of it
+// reaches the schematic and what was read of it goes.
+TEST_F(HmiImage, ADamagedImageFileIsRefusedAndLeavesTheSchematicAlone)
+{
+    const QString path = exportTwoRects();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const int shapes = hmi()->mC_Shapes.GetCount();
+    const int groups = library()->mfi_GetGroupCount();
+    for (const qsizetype cut : {qsizetype(6), whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        openPath = home.path() + "/cut.img";
+        QFile damaged(openPath);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(whole.left(cut));
+        damaged.close();
+        hview()->mfi_SelectObj(nullptr, false);
+        const size_t before = messages.shown().size();
+        command(kImport);
+        ASSERT_EQ(messages.shown().size(), before + 1);
+        EXPECT_EQ(messages.last().stringId, 61716u);
+        EXPECT_EQ(hmi()->mC_Shapes.GetCount(), shapes);
+        EXPECT_EQ(library()->mfi_GetGroupCount(), groups);
+    }
 }
 
 TEST_F(HmiImage, AnImageImportedIntoAnEmptySchematicLandsAtTwoTen)

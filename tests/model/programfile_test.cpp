@@ -12,6 +12,7 @@
 #include "model/fbdwnd.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
+#include "model/imagegroup.h"
 #include "model/programfile.h"
 #include "model/register.h"
 #include "model/shape.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <random>
 
 namespace {
@@ -507,6 +509,45 @@ TEST_F(ProgramFile, SchematicCommentIdsContinueAfterLoading)
     EXPECT_TRUE(opened.mp_Hmi->mfpC_GetComment(7));
     EXPECT_GT(opened.mp_Hmi->mfi_CreateCommentId(), 7);
     EXPECT_EQ(opened.mp_Hmi->mfi_CreateShapeId(), 1);
+}
+
+// An image on the schematic groups drawings the schematic holds. A file
+// whose image holds a drawing of its own (stored whole inside the image,
+// belonging to nothing) or a comment is damaged: it is refused, and what was
+// read of it goes with it.
+TEST_F(ProgramFile, AnImageHoldsOnlyDrawingsOfTheSchematic)
+{
+    enum Member { SchematicRect, RectOfItsOwn, SchematicComment };
+    for (Member member : {SchematicRect, RectOfItsOwn, SchematicComment}) {
+        SCOPED_TRACE(int(member));
+        CZNTProgram program = buildProgram(3);
+        CHMIDoc& hmi = *program.mp_Hmi;
+        CZNTDrawObj* held = (*hmi.mC_Shapes.begin()).value;
+        std::unique_ptr<CZNTRect> stray;
+        if (member == RectOfItsOwn) {
+            stray = std::make_unique<CZNTRect>(DocRect(70, 10, 90, 40), &hmi);
+            held = stray.get();
+        } else if (member == SchematicComment) {
+            auto* note = new CZNTComment(DocRect(5, 5, 60, 30), &hmi);
+            note->mf_SetId(7);
+            note->mf_SetWndId(-1);
+            hmi.mf_AddComment(7, note);
+            held = note;
+        }
+        auto* group = new CZNTImageGroup;
+        group->mC_Members.push_back(held);
+        hmi.mC_ImageGroups.SetAt(1, group);
+        const QByteArray contents = contentsOf(program);
+
+        CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(contents);
+        EXPECT_EQ(bool(opened), member == SchematicRect);
+        if (!opened)
+            continue;
+        ASSERT_EQ(opened.mp_Hmi->mC_ImageGroups.GetCount(), 1);
+        const CZNTImageGroup* read = (*opened.mp_Hmi->mC_ImageGroups.begin()).value;
+        ASSERT_EQ(read->mC_Members.size(), 1u);
+        EXPECT_EQ(read->mC_Members.front(), (*opened.mp_Hmi->mC_Shapes.begin()).value);
+    }
 }
 
 TEST_F(ProgramFile, TheDiagramSavesThroughTheSchematicAndHitTestsFindItems)
