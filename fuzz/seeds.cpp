@@ -3,7 +3,7 @@
 // kind with the display manager and the LCD picture, whole program files,
 // its code image, a catalogue, pictures and ".bmp" files, a function file,
 // Boolean and formula texts, controller replies and modem answers.
-#include "editor/blockfactory.h"
+#include "blocks/factory/blockfactory.h"
 #include "forge/encode.h"
 #include "fuzzsupport.h"
 #include "kinds/blockkinds.h"
