@@ -19,16 +19,12 @@ bool CZNTUserFuncLibUi::mfb_RunRegDialog(ZNTUFRegRequest& request)
 
 QString CZNTUserFuncLibUi::mfC_AskExportPath(const QString& initialName, const QString& folder)
 {
-    if (ms_AskExportPath)
-        return ms_AskExportPath(initialName, folder);
     return QFileDialog::getSaveFileName(mp_Frame, QStringLiteral("Export Registered User Func"),
                                         folder + QLatin1Char('/') + initialName + QStringLiteral(".ruf"), kRufFilter);
 }
 
 QString CZNTUserFuncLibUi::mfC_AskImportPath(const QString& folder)
 {
-    if (ms_AskImportPath)
-        return ms_AskImportPath(folder);
     return QFileDialog::getOpenFileName(mp_Frame, QStringLiteral("Import Registered User Func"), folder, kRufFilter);
 }
 

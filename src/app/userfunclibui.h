@@ -3,8 +3,6 @@
 // dialog, the export and import file dialogs and the palette reload.
 #include "userfunc/userfunclib.h"
 
-#include <functional>
-
 class CMainFrame;
 
 class CZNTUserFuncLibUi : public CZNTUserFuncLibServices {
@@ -15,10 +13,6 @@ public:
     QString mfC_AskExportPath(const QString& initialName, const QString& folder) override;
     QString mfC_AskImportPath(const QString& folder) override;
     void mf_ReloadUserFuncPalette(bool now) override;
-
-    // Replaced by tests: the two file dialogs.
-    static inline std::function<QString(const QString& initialName, const QString& folder)> ms_AskExportPath;
-    static inline std::function<QString(const QString& folder)> ms_AskImportPath;
 
 private:
     CMainFrame* mp_Frame;

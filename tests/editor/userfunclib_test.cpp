@@ -8,6 +8,7 @@
 #include "app/commandids.h"
 #include "app/userfunclibui.h"
 #include "model/fbdbaserect.h"
+#include "model/services.h"
 #include "model/userfunc.h"
 #include "platform/codepage.h"
 #include "platform/profile.h"
@@ -18,6 +19,9 @@
 #include "userfunc/usericon.h"
 
 #include <QComboBox>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -31,13 +35,33 @@
 
 namespace {
 
+// The program's own library services with the export and import file
+// dialogs answered by the test.
+class ScriptedFileDialogs : public CZNTUserFuncLibUi {
+public:
+    using CZNTUserFuncLibUi::CZNTUserFuncLibUi;
+    QString mfC_AskExportPath(const QString& initialName, const QString& folder) override
+    {
+        return exportPath ? exportPath(initialName, folder) : QString();
+    }
+    QString mfC_AskImportPath(const QString& folder) override { return importPath ? importPath(folder) : QString(); }
+
+    std::function<QString(const QString& initialName, const QString& folder)> exportPath;
+    std::function<QString(const QString& folder)> importPath;
+};
+
 class UserFuncLib : public EditorShell {
 protected:
-    void TearDown() override
+    void SetUp() override
     {
-        CZNTUserFuncLibUi::ms_AskExportPath = nullptr;
-        CZNTUserFuncLibUi::ms_AskImportPath = nullptr;
+        EditorShell::SetUp();
+        library = std::make_unique<ScriptedFileDialogs>(shell.mfpC_MainFrame());
+        saved = std::exchange(shell.mfr_Services().mp_UserFuncLib, library.get());
     }
+    void TearDown() override { shell.mfr_Services().mp_UserFuncLib = saved; }
+
+    std::unique_ptr<ScriptedFileDialogs> library;
+    CZNTUserFuncLibServices* saved = nullptr;
 
     QString libFile(const QString& name) const { return theApp().userFuncDir() + "/" + name; }
     QByteArray catalogue(const char* key) const
@@ -368,7 +392,7 @@ TEST_F(UserFuncLib, ExportAndImportCarryAFunctionBetweenLibraries)
     ASSERT_TRUE(pump);
     registerAt(centre(pump), [](QDialog* d) { nameIt(d, "Pump"); });
     QTemporaryDir exchange;
-    CZNTUserFuncLibUi::ms_AskExportPath = [&](const QString& initial, const QString&) {
+    library->exportPath = [&](const QString& initial, const QString&) {
         EXPECT_EQ(initial, QStringLiteral("Pump"));
         return exchange.path() + "/Valve.ruf";
     };
@@ -382,7 +406,7 @@ TEST_F(UserFuncLib, ExportAndImportCarryAFunctionBetweenLibraries)
     EXPECT_EQ(kal::platform::ReadProfileString(exported, "Exported Userfunc Info", "File Name1", "", 100), "Valve");
 
     // Importing Valve adds it to the library with the counts of its record.
-    CZNTUserFuncLibUi::ms_AskImportPath = [&](const QString&) { return exchange.path() + "/Valve.ruf"; };
+    library->importPath = [&](const QString&) { return exchange.path() + "/Valve.ruf"; };
     shell.mfpC_MainFrame()->mf_OnCommand(33178);
     ASSERT_FALSE(shownIds().empty());
     EXPECT_EQ(shownIds().back(), 61954u);
@@ -397,7 +421,7 @@ TEST_F(UserFuncLib, ExportAndImportCarryAFunctionBetweenLibraries)
     QFile text(exchange.path() + "/Pump.txt");
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.close();
-    CZNTUserFuncLibUi::ms_AskImportPath = [&](const QString&) { return exchange.path() + "/Pump.txt"; };
+    library->importPath = [&](const QString&) { return exchange.path() + "/Pump.txt"; };
     shell.mfpC_MainFrame()->mf_OnCommand(33178);
     EXPECT_EQ(shownIds().back(), 61941u);
     EXPECT_EQ(catalogue("Button Count"), QByteArray("2"));
@@ -454,7 +478,7 @@ TEST_F(UserFuncLib, ACyrillicNamedFunctionIsPlacedFromThePaletteSimulatedAndExpo
     // Export under the name offered, then import it back under another name:
     // the palette shows the imported function at once.
     QTemporaryDir exchange;
-    CZNTUserFuncLibUi::ms_AskExportPath = [&](const QString& initial, const QString&) {
+    library->exportPath = [&](const QString& initial, const QString&) {
         EXPECT_EQ(initial, name);
         return exchange.path() + "/" + initial + ".ruf";
     };
@@ -469,7 +493,7 @@ TEST_F(UserFuncLib, ACyrillicNamedFunctionIsPlacedFromThePaletteSimulatedAndExpo
 
     const QString second = QStringLiteral("Стоп");
     ASSERT_TRUE(QFile::copy(exchange.path() + "/" + name + ".ruf", exchange.path() + "/" + second + ".ruf"));
-    CZNTUserFuncLibUi::ms_AskImportPath = [&](const QString&) { return exchange.path() + "/" + second + ".ruf"; };
+    library->importPath = [&](const QString&) { return exchange.path() + "/" + second + ".ruf"; };
     frame->mf_OnCommand(cmd::SelectIn);
     ASSERT_FALSE(frame->mfb_IsUserFuncPaletteShown());
     frame->mf_OnCommand(33178);

@@ -310,9 +310,8 @@ void CZNTFuncRTCDlg::OnButton_OK()
 
 void CZNTFuncRTCDlg::OnButExport()
 {
-    const auto& choose = ms_ChooseFile ? ms_ChooseFile : chooseFile;
     for (;;) {
-        const QString path = choose(this, false);
+        const QString path = chooseFile(this, false);
         if (path.isEmpty())
             return;
         if (m_RowArray.empty()) {
@@ -346,9 +345,8 @@ bool CZNTFuncRTCDlg::mfb_ExporttoCSVFile(const QString& path)
 
 void CZNTFuncRTCDlg::OnButImport()
 {
-    const auto& choose = ms_ChooseFile ? ms_ChooseFile : chooseFile;
     for (;;) {
-        const QString path = choose(this, true);
+        const QString path = chooseFile(this, true);
         if (path.isEmpty())
             return;
         const QFileInfo info(path);

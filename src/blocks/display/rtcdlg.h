@@ -63,8 +63,6 @@ public:
     // The program's controller clock command; without one its button stays
     // disabled.
     CZNTWindowCommands* mfp_WindowCommands() const;
-    // The file dialogs of export (FALSE) and import (TRUE); tests answer them.
-    static inline std::function<QString(QWidget*, bool import)> ms_ChooseFile;
 
     void OnOpenNew() { mf_CallWeekTimeDlgs(); }
     void OnButDelete();

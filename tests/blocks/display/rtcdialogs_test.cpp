@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QHeaderView>
@@ -87,11 +88,22 @@ protected:
                 return rtc;
         return nullptr;
     }
-    void TearDown() override
-    {
-        CZNTFuncRTCDlg::ms_ChooseFile = nullptr;
-    }
 };
+
+// The script of the export or import file dialog: picks `path`, or cancels
+// when it is empty. The dialog is closed as OK without its own checks (an
+// existing export file would ask before it is replaced).
+ScriptedDialogs::Script answerFile(const QString& path)
+{
+    return [path](QDialog& d) {
+        auto* files = qobject_cast<QFileDialog*>(&d);
+        ASSERT_TRUE(files) << "a file dialog opens";
+        if (path.isEmpty())
+            return files->reject();
+        files->selectFile(path);
+        d.done(QDialog::Accepted);
+    };
+}
 
 TEST_F(TimeSwitchDialogs, RowsAreMadeInTheRowDialogsDeletedAndKeptThroughSaving)
 {
@@ -193,8 +205,6 @@ TEST_F(TimeSwitchDialogs, ExportImportAndTheirRefusals)
     CZNTFuncRTC* block = place();
     ASSERT_TRUE(block);
     const QString csv = home.path() + "/rows.csv";
-    QStringList answers{csv, csv, home.path() + "/X.Csv", QString(), home.path() + "/heading.csv"};
-    CZNTFuncRTCDlg::ms_ChooseFile = [&answers](QWidget*, bool) { return answers.isEmpty() ? QString() : answers.takeFirst(); };
     QFile other(home.path() + "/X.Csv");
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("ON,7:05,ПОН,ЕЖЕНЕДЕЛЬНО,\r\n");
@@ -225,6 +235,8 @@ TEST_F(TimeSwitchDialogs, ExportImportAndTheirRefusals)
         ClickControl(d, CZNTFuncRTCDlg::IDC_OK);
     });
     dialogs.next(mondayAndSundayWeeksOneAndFive);
+    for (const QString& path : {csv, csv, home.path() + "/X.Csv", QString(), home.path() + "/heading.csv"})
+        dialogs.next(answerFile(path));
     doubleClick(block);
     ASSERT_EQ(block->mfi_GetRowCount(), 2);
     EXPECT_EQ(block->mfpC_GetRowArray()[1]->m_nWeekOfMonth, (std::array<qint32, 5>{1, 1, 0, 0, 0}));
@@ -250,7 +262,6 @@ TEST_F(TimeSwitchDialogs, AnImportStopsAtTheLastLineOfTheGrid)
         file.write(kal::platform::toCp1251(QStringLiteral("ON,") + time + QStringLiteral(",ПОН,ЕЖЕНЕДЕЛЬНО,\r\n")));
     }
     file.close();
-    CZNTFuncRTCDlg::ms_ChooseFile = [path](QWidget*, bool) { return path; };
     ScriptedDialogs dialogs;
     dialogs.next([&](QDialog& d) {
         ClickControl(d, CZNTFuncRTCDlg::IDC_IMPORT);
@@ -258,6 +269,7 @@ TEST_F(TimeSwitchDialogs, AnImportStopsAtTheLastLineOfTheGrid)
         EXPECT_EQ(cell(d, 49, 2), QStringLiteral("8 : 10"));
         ClickControl(d, CZNTFuncRTCDlg::IDC_OK);
     });
+    dialogs.next(answerFile(path));
     doubleClick(block);
     EXPECT_TRUE(messages.ids().isEmpty());
     EXPECT_EQ(block->mfi_GetRowCount(), 50);
