@@ -4,6 +4,7 @@
 #include "app/commandids.h"
 #include "app/fbddocservicesui.h"
 #include "app/userfunclibui.h"
+#include "userfunc/ui/bmpselectdlg.h"
 #include "editor/sigdlg.h"
 #include "app/mainframe.h"
 #include "blocks/arith/wordeditdialogs.h"
@@ -78,7 +79,9 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
       // The wizard's items edit their parameters in the blocks' dialogs;
       // its Boolean items define their function in the Set Rule dialog.
       mp_ItemDialogs(std::make_unique<CWizItemDialogsUi>()),
-      mp_RuleEditing(std::make_unique<CRuleEditingUi>())
+      mp_RuleEditing(std::make_unique<CRuleEditingUi>()),
+      // The bitmap Open dialog of the user-function and user-icon dialogs.
+      mp_PictureFiles(std::make_unique<CZNTPictureFilesUi>())
 {
     mC_Services.mp_Schematic = mp_Schematic.get();
     mC_Services.mp_CodeSize = mp_CodeSize.get();
@@ -96,6 +99,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
     mC_Services.mp_WordEdit = mp_WordEdit.get();
     mC_Services.mp_ItemDialogs = mp_ItemDialogs.get();
     mC_Services.mp_RuleEditing = mp_RuleEditing.get();
+    mC_Services.mp_PictureFiles = mp_PictureFiles.get();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

@@ -13,6 +13,7 @@ class CZNTAppShell;
 class CZNTAppViewDialogs;
 class CZNTEditorDialogLauncher;
 class CZNTUserFuncLibUi;
+class CZNTPictureFilesUi;
 class CZNTEditorDiagramRules;
 class CZNTSchematicServicesUi;
 class CZNTWizardResultApplier;
@@ -54,5 +55,6 @@ private:
     std::unique_ptr<CZNTWordEditDialogs> mp_WordEdit;
     std::unique_ptr<CWizItemDialogsUi> mp_ItemDialogs;
     std::unique_ptr<CRuleEditingUi> mp_RuleEditing;
+    std::unique_ptr<CZNTPictureFilesUi> mp_PictureFiles;
     CZNTServices mC_Services;
 };

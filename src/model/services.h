@@ -34,6 +34,8 @@ class CWizRuleEditing;         // wizard/model/wizbool.h
 namespace kal::wizard {
 class CWizItemDialogs; // wizard/model/wizservices.h
 }
+class QString;
+class QWidget;
 
 // The schematic's questions and openers.
 class CZNTSchematicServices {
@@ -114,6 +116,16 @@ public:
     virtual void mf_ControllerClock() = 0;
 };
 
+// The Open dialog of the ".bmp" pictures a user function or a user signal
+// is drawn with.
+class CZNTPictureFiles {
+public:
+    virtual ~CZNTPictureFiles() = default;
+    // The file the user picks in `folder`, with the preview box when
+    // `preview` is set; empty when cancelled.
+    virtual QString mfC_AskBitmapFile(QWidget* parent, const QString& folder, bool preview) = 0;
+};
+
 struct CZNTServices {
     CZNTSchematicServices* mp_Schematic = nullptr;
     CZNTCodeSizeServices* mp_CodeSize = nullptr;
@@ -134,4 +146,5 @@ struct CZNTServices {
     // The wizard items' parameter dialogs and the Boolean item's rules.
     kal::wizard::CWizItemDialogs* mp_ItemDialogs = nullptr;
     CWizRuleEditing* mp_RuleEditing = nullptr;
+    CZNTPictureFiles* mp_PictureFiles = nullptr;
 };

@@ -134,6 +134,7 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     EXPECT_NE(shell.mfr_Services().mp_DialogLauncher, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_FbdDoc, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_UserFuncLib, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_PictureFiles, nullptr);
     EXPECT_TRUE(bool(CZNTUserFunc::ms_PropertiesDialog));
     EXPECT_NE(shell.mfr_Services().mp_ParamDialogs, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_WordEdit, nullptr);

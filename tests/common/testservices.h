@@ -5,6 +5,8 @@
 #include "model/doc.h"
 #include "model/services.h"
 
+#include <QString>
+
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -44,4 +46,13 @@ public:
 
     std::function<bool(CZNTDoc&)> fits = [](CZNTDoc&) { return true; };
     std::function<ZNTCodeSize(CZNTDoc&)> size = [](CZNTDoc&) { return ZNTCodeSize{}; };
+};
+
+// The bitmap Open dialog as the test answers it: `next` is the file picked
+// (empty: cancelled).
+class ScriptedPictureFiles : public CZNTPictureFiles {
+public:
+    QString mfC_AskBitmapFile(QWidget*, const QString&, bool) override { return next; }
+
+    QString next;
 };

@@ -7,6 +7,7 @@
 
 #include "app/commandids.h"
 #include "app/userfunclibui.h"
+#include "common/testservices.h"
 #include "model/fbdbaserect.h"
 #include "model/services.h"
 #include "model/userfunc.h"
@@ -279,8 +280,9 @@ TEST_F(UserFuncLib, ARenamedFunctionsPicturesAreWrittenUnderItsNewName)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bmptest::makeBmp(spec));
     }
-    QString next;
-    CZNTBmpSelectDlg::ms_ScriptedAnswer = [&next](const QString&) { return next; };
+    ScriptedPictureFiles files;
+    QString& next = files.next;
+    CZNTPictureFiles* saved = std::exchange(shell.mfr_Services().mp_PictureFiles, &files);
     registerAt(centre(pump), [&](QDialog* d) {
         d->findChild<QLineEdit*>("IDC_8452")->setText("Pump");
         next = pictures[0];
@@ -289,7 +291,7 @@ TEST_F(UserFuncLib, ARenamedFunctionsPicturesAreWrittenUnderItsNewName)
         d->findChild<QPushButton*>("IDC_8442")->click();
         d->accept();
     });
-    CZNTBmpSelectDlg::ms_ScriptedAnswer = nullptr;
+    shell.mfr_Services().mp_PictureFiles = saved;
     auto* icon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon("Pump"));
     ASSERT_TRUE(icon) << "the registered pictures are the function's icon";
 

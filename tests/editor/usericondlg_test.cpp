@@ -5,6 +5,7 @@
 #include "editorshell.h"
 
 #include "../userfunc/bmpfiles.h"
+#include "common/testservices.h"
 #include "model/accusiginfo.h"
 #include "platform/strings.h"
 #include "userfunc/ui/bmpselectdlg.h"
@@ -20,6 +21,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 class UserIconDialogs : public EditorShell {
@@ -27,11 +30,11 @@ protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        CZNTBmpSelectDlg::ms_ScriptedAnswer = [this](const QString&) { return mC_NextFile; };
+        saved = std::exchange(shell.mfr_Services().mp_PictureFiles, &pictures);
     }
     void TearDown() override
     {
-        CZNTBmpSelectDlg::ms_ScriptedAnswer = nullptr;
+        shell.mfr_Services().mp_PictureFiles = saved;
         // The icon map and registry are program-wide: leave them empty.
         for (const QByteArray& name : CZNTDoc::mfpC_GetUserIconMap()->keys())
             CZNTDoc::mf_RemoveUserIcon(name, 0);
@@ -93,7 +96,9 @@ protected:
     }
     static quint16 idOf(const char* name) { return kal::userfunc::FindUserSignal(name); }
 
-    QString mC_NextFile;
+    ScriptedPictureFiles pictures;
+    QString& mC_NextFile = pictures.next;
+    CZNTPictureFiles* saved = nullptr;
 };
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "userfunc/ui/bmpselectdlg.h"
 
+#include "model/doc.h"
+#include "platform/missingservice.h"
+
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
@@ -100,8 +103,6 @@ void CZNTBmpSelectDlg::OnFolderChange()
 
 QString CZNTBmpSelectDlg::mfs_AskBitmapFile(QWidget* parent, const QString& folder, bool preview)
 {
-    if (ms_ScriptedAnswer)
-        return ms_ScriptedAnswer(folder);
     const QString filter = QStringLiteral("Bitmap Files (*.bmp);;All Files(*.*)");
     if (!preview)
         return QFileDialog::getOpenFileName(parent, QString(), folder + QStringLiteral("/*.bmp"),
@@ -110,4 +111,14 @@ QString CZNTBmpSelectDlg::mfs_AskBitmapFile(QWidget* parent, const QString& fold
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().front();
+}
+
+QString CZNTBmpSelectDlg::mfs_AskBitmapFile(CZNTDoc* doc, QWidget* parent, const QString& folder, bool preview)
+{
+    CZNTPictureFiles* files = doc ? doc->mfr_Services().mp_PictureFiles : nullptr;
+    if (!files) {
+        kal::platform::ReportMissingService("picture files");
+        return {};
+    }
+    return files->mfC_AskBitmapFile(parent, folder, preview);
 }

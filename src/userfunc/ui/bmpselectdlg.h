@@ -1,11 +1,14 @@
 #pragma once
 // The bitmap Open dialog: a file dialog for ".bmp" files with a 48 x 48
 // preview box beside the file list that shows the chosen file.
+#include "model/services.h"
+
 #include <QFileDialog>
 #include <QFrame>
 #include <QImage>
 
-#include <functional>
+
+class CZNTDoc;
 
 // The preview box: grey, the picture drawn at natural size when it fits,
 // else scaled to fit keeping its aspect ratio; a cross when there is none.
@@ -45,13 +48,24 @@ public:
     bool mb_Preview = true;
 
     // The ".bmp" file the user picks in `folder`, with the preview box when
-    // `preview` is set; empty when cancelled. Tests script the answer.
+    // `preview` is set; empty when cancelled.
     static QString mfs_AskBitmapFile(QWidget* parent, const QString& folder, bool preview);
-    static inline std::function<QString(const QString& folder)> ms_ScriptedAnswer;
+    // The same, through the picture files of `doc`'s program; empty (and
+    // the missing service reported) when it has none.
+    static QString mfs_AskBitmapFile(CZNTDoc* doc, QWidget* parent, const QString& folder, bool preview);
 
 private:
     void OnFileNameChange(const QString& path);
     void OnFolderChange();
 
     CZNTBmpPreview* mp_Preview = nullptr;
+};
+
+// The program's picture files: the bitmap Open dialog.
+class CZNTPictureFilesUi : public CZNTPictureFiles {
+public:
+    QString mfC_AskBitmapFile(QWidget* parent, const QString& folder, bool preview) override
+    {
+        return CZNTBmpSelectDlg::mfs_AskBitmapFile(parent, folder, preview);
+    }
 };

@@ -132,7 +132,7 @@ void CZNTFuncIconDlg::mf_LoadPicture(int state)
         ShowMessage(13071, MessageIcon::Error);
         return;
     }
-    const QString path = CZNTBmpSelectDlg::mfs_AskBitmapFile(this, theApp().bitmapDir(), false);
+    const QString path = CZNTBmpSelectDlg::mfs_AskBitmapFile(mp_Doc, this, theApp().bitmapDir(), false);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().toUpper() != QLatin1String("BMP")) {

@@ -213,7 +213,7 @@ void CZNTSigIconDlg::mf_LoadPicture(int state)
         return;
     }
     mf_LeaveName();
-    const QString path = CZNTBmpSelectDlg::mfs_AskBitmapFile(this, theApp().bitmapDir(), false);
+    const QString path = CZNTBmpSelectDlg::mfs_AskBitmapFile(mp_Doc, this, theApp().bitmapDir(), false);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().toUpper() != QLatin1String("BMP")) {

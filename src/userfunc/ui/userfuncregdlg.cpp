@@ -239,7 +239,7 @@ void CZNTUserFuncRegDlg::mf_Browse(int state)
         mp_Name->setFocus();
         return;
     }
-    const QString path = CZNTBmpSelectDlg::mfs_AskBitmapFile(this, theApp().bitmapDir(), true);
+    const QString path = CZNTBmpSelectDlg::mfs_AskBitmapFile(m_Request.doc, this, theApp().bitmapDir(), true);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().toUpper() != QLatin1String("BMP")) {
