@@ -92,19 +92,29 @@ QByteArray Archive::ReadRaw(qint64 size)
 
 namespace {
 
+// Plain values go straight to bytes in memory, where the copy of a known
+// size is a move, not a call.
 template <class T>
 void putLE(Archive& ar, T v)
 {
     char buf[sizeof(T)];
     qToLittleEndian(v, buf);
-    ar.WriteRaw(buf, sizeof(T));
+    if (ArchiveBytes* bytes = ArchiveBytes::of(ar.device()); bytes && bytes->writing() && ar.IsStoring())
+        bytes->put(buf, sizeof(T));
+    else
+        ar.WriteRaw(buf, sizeof(T));
 }
 
 template <class T>
 T getLE(Archive& ar)
 {
     char buf[sizeof(T)];
-    ar.ReadRaw(buf, sizeof(T));
+    if (ArchiveBytes* bytes = ArchiveBytes::of(ar.device()); bytes && ar.IsLoading()) {
+        if (!bytes->take(buf, sizeof(T)))
+            throw ArchiveError(ArchiveError::EndOfFile);
+    } else {
+        ar.ReadRaw(buf, sizeof(T));
+    }
     return qFromLittleEndian<T>(buf);
 }
 
