@@ -15,6 +15,7 @@
 #include "editor/diagramrules.h"
 #include "editor/schematicservicesui.h"
 #include "forge/memoryuse.h"
+#include "forge/midreaders.h"
 #include "wizard/apply/wizardapply.h"
 #include "wizard/ui/itemdialogs.h"
 #include "wizard/ui/ruleediting.h"
@@ -81,7 +82,10 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
       mp_ItemDialogs(std::make_unique<CWizItemDialogsUi>()),
       mp_RuleEditing(std::make_unique<CRuleEditingUi>()),
       // The bitmap Open dialog of the user-function and user-icon dialogs.
-      mp_PictureFiles(std::make_unique<CZNTPictureFilesUi>())
+      mp_PictureFiles(std::make_unique<CZNTPictureFilesUi>()),
+      // Blocks read back from a controller or made by the wizard take the
+      // values of their decoded objects and items.
+      mp_SourceReader(std::make_unique<kal::forge::MidSourceReader>())
 {
     mC_Services.mp_Schematic = mp_Schematic.get();
     mC_Services.mp_CodeSize = mp_CodeSize.get();
@@ -100,6 +104,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
     mC_Services.mp_ItemDialogs = mp_ItemDialogs.get();
     mC_Services.mp_RuleEditing = mp_RuleEditing.get();
     mC_Services.mp_PictureFiles = mp_PictureFiles.get();
+    mC_Services.mp_SourceReader = mp_SourceReader.get();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

@@ -23,6 +23,7 @@ class CWizItemDialogsUi;
 class CRuleEditingUi;
 namespace kal::forge {
 class CodeSizeEstimate;
+class MidSourceReader;
 }
 
 class CZNTAppServices {
@@ -56,5 +57,6 @@ private:
     std::unique_ptr<CWizItemDialogsUi> mp_ItemDialogs;
     std::unique_ptr<CRuleEditingUi> mp_RuleEditing;
     std::unique_ptr<CZNTPictureFilesUi> mp_PictureFiles;
+    std::unique_ptr<kal::forge::MidSourceReader> mp_SourceReader;
     CZNTServices mC_Services;
 };

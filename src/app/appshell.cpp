@@ -211,7 +211,8 @@ CZNTView* CZNTAppShell::mfpC_ActiveView() const
 // read from the controller brings.
 void CZNTAppShell::mf_InstallControllerOperations()
 {
-    // A program read back from a controller: blocks copy its values.
+    // A program read back from a controller: word and display blocks copy
+    // its values.
     kal::forge::InstallMidReaders();
     mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), [this] { return mfpC_FbdDoc(); });
     mp_Com = std::make_unique<CZNTComCommands>(mp_Frame.get());

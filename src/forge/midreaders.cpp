@@ -74,18 +74,6 @@ bool AnalogValues(const CMidBlockItem* item, ZNTSourceValues& out)
     return true;
 }
 
-class MidSourceReader : public CZNTLogicSourceReader {
-public:
-    bool mfb_ReadMid(const CMidBlockItem* item, ZNTSourceValues& out) override
-    {
-        return LogicValues(item, out) || AnalogValues(item, out);
-    }
-    bool mfb_ReadWiz(const CWizBlockItem* item, ZNTSourceValues& out) override
-    {
-        return kal::wizard::ReadItemValues(item, out);
-    }
-};
-
 bool WordValues(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out)
 {
     if (const auto* a = ValuesOf<ArithValues>(item)) {
@@ -117,10 +105,18 @@ bool WordValues(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out)
 }
 } // namespace
 
+bool MidSourceReader::mfb_ReadMid(const CMidBlockItem* item, ZNTSourceValues& out)
+{
+    return LogicValues(item, out) || AnalogValues(item, out);
+}
+
+bool MidSourceReader::mfb_ReadWiz(const CWizBlockItem* item, ZNTSourceValues& out)
+{
+    return kal::wizard::ReadItemValues(item, out);
+}
+
 void InstallMidReaders()
 {
-    static MidSourceReader reader;
-    kal::logic::SetSourceReader(&reader);
     kal::arith::SetDecodedWordReader(WordValues);
     InstallDisplayReaders();
 }

@@ -31,6 +31,7 @@ class CZNTUserFuncLibServices; // userfunc/userfunclib.h
 class CZNTParamDialogs;        // blocks/logic/paramdialogs.h
 class CZNTWordEditServices;    // blocks/arith/wordedit.h
 class CWizRuleEditing;         // wizard/model/wizbool.h
+class CZNTLogicSourceReader;   // blocks/logic/logicsources.h
 namespace kal::wizard {
 class CWizItemDialogs; // wizard/model/wizservices.h
 }
@@ -147,4 +148,7 @@ struct CZNTServices {
     kal::wizard::CWizItemDialogs* mp_ItemDialogs = nullptr;
     CWizRuleEditing* mp_RuleEditing = nullptr;
     CZNTPictureFiles* mp_PictureFiles = nullptr;
+    // The values of decoded objects and wizard items for the blocks made
+    // of them.
+    CZNTLogicSourceReader* mp_SourceReader = nullptr;
 };

@@ -140,6 +140,7 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     EXPECT_NE(shell.mfr_Services().mp_WordEdit, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_ItemDialogs, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_RuleEditing, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_SourceReader, nullptr);
 }
 
 TEST_F(Shell, FileNewStartsTheDialogWithTheSecondSeriesDefault)

@@ -50,6 +50,7 @@
 #include "model/programfile.h"
 #include "model/rtcrowinfo.h"
 #include "model/register.h"
+#include "model/services.h"
 #include "model/sig.h"
 #include "model/virtualdevice.h"
 #include "online/plcaccess.h"
@@ -463,6 +464,12 @@ TEST_F(Verify, UnwiredOutputsTakeNoPartButWiredOnesMust)
 TEST_F(Verify, BlocksReadBackTakeTheControllersValues)
 {
     kal::forge::InstallMidReaders();
+    // The blocks read back belong to a program whose services read them.
+    kal::forge::MidSourceReader reader;
+    CZNTServices services;
+    services.mp_SourceReader = &reader;
+    CZNTDoc readBack;
+    readBack.mf_SetServices(&services);
     for (int type : {1, 6}) {
         SCOPED_TRACE(type);
         Build(type);
@@ -478,11 +485,11 @@ TEST_F(Verify, BlocksReadBackTakeTheControllersValues)
             CZNTBlockItem* source = Blocks().Lookup(std::uint16_t(id));
             std::unique_ptr<CZNTBlockItem> block(static_cast<CZNTBlockItem*>(source->classInfo()->create()));
             CMidBlockItem* mid = mids.Lookup(std::uint16_t(id));
+            block->mf_SetDocument(&readBack);
             block->mf_CopyFromMid(mid, 0);
             EXPECT_EQ(mid->mfi_Compare(block.get()), 0);
         }
     }
-    kal::logic::SetSourceReader(nullptr);
     kal::arith::SetDecodedWordReader({});
 }
 

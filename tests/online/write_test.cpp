@@ -7,6 +7,7 @@
 #include "blocks/display/rtc.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
+#include "common/testservices.h"
 #include "forge/encode.h"
 #include "forge/memoryuse.h"
 #include "forge/midreaders.h"
@@ -285,7 +286,7 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
 
 TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
 {
-    kal::forge::InstallMidReaders(); // as the program does: read blocks take their decoded values
+    kal::forge::InstallMidReaders(); // as the program does: read word and display blocks take their decoded values
     controller->setWord(1, 3);
     controller->setWord(3, 8);
     controller->setWord(5, 6);
@@ -343,6 +344,12 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
 
     CZNTProgram read = CZNTProgramFile::mfC_NewProgram();
     ASSERT_TRUE(read);
+    // As the program's services do: the other read blocks take theirs too.
+    TestServices reading({read.mp_Fbd.get(), read.mp_Hmi.get()});
+    kal::forge::MidSourceReader sourceReader;
+    ScriptedCodeSize codeSize;
+    reading.services.mp_SourceReader = &sourceReader;
+    reading.services.mp_CodeSize = &codeSize;
     CZNTPLCReader reader;
     ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1")), 1);
     reader.mp_Doc = read.mp_Fbd.get();

@@ -9,6 +9,7 @@
 #include "blocks/display/rtcdlg.h"
 #include "blocks/logic/logicclasses.h"
 #include "blocks/logic/logicdialogs.h"
+#include "forge/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
@@ -76,12 +77,14 @@ protected:
         RegisterLogicClasses();
         services.mp_ItemDialogs = &itemDialogs;
         services.mp_ParamDialogs = &blockDialogs;
+        services.mp_SourceReader = &sourceReader; // the scratch blocks take the items' values
         program = CZNTProgramFile::mfC_NewProgram(&services);
     }
     void TearDown() override { theApp().mb_MonitoringRunning = 0; }
 
     CWizItemDialogsUi itemDialogs;
     CZNTLogicParamDialogs blockDialogs;
+    kal::forge::MidSourceReader sourceReader;
     CZNTServices services;
     CZNTProgram program;
     kal::testfakes::ScriptedMessages messages;

@@ -402,6 +402,9 @@ TEST_F(RuleDialogs, CompareItemShowsItsFeedingItemAndKeepsAnOpenInputsConstant)
 {
     RegisterAnalogClasses();
     kal::forge::InstallMidReaders();
+    kal::forge::MidSourceReader reader;
+    TestServices reading({program.mp_Fbd.get(), program.mp_Hmi.get()});
+    reading.services.mp_SourceReader = &reader;
     // A counter item on input A, input B open.
     CWizCounter counterItem;
     counterItem.InitNewItem(&fbd());

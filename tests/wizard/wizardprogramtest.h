@@ -22,12 +22,14 @@ protected:
         CZNTWizardApply::mf_Install();
         services.mp_WizardApplier = &applier;
         services.mp_CodeSize = &codeSize; // every program fits unless a test says otherwise
+        services.mp_SourceReader = &sourceReader;
         program = CZNTProgramFile::mfC_NewProgram(&services);
     }
     CFBDDoc& fbd() { return *program.mp_Fbd; }
 
     CZNTWizardResultApplier applier;
     ScriptedCodeSize codeSize;
+    kal::forge::MidSourceReader sourceReader;
     CZNTServices services;
     CZNTProgram program;
 };

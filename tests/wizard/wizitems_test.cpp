@@ -582,7 +582,7 @@ TEST_F(WizItems, BlocksTakeTheValuesOfWizardItems)
             return kal::wizard::ReadItemValues(item, out);
         }
     } reader;
-    kal::logic::SetSourceReader(&reader);
+    services.mp_SourceReader = &reader;
 
     CWizDelay* delay = newItem<CWizDelay>();
     dialogs.values = {12, 34};
@@ -602,7 +602,7 @@ TEST_F(WizItems, BlocksTakeTheValuesOfWizardItems)
     EXPECT_EQ(target->mfC_GetLogicalExp(), QByteArray("4=0&1"));
     ASSERT_EQ(target->mfpC_GetRules().size(), 1);
     EXPECT_TRUE(logic->GetPendingRules().isEmpty()) << "the block owns the rules now";
-    kal::logic::SetSourceReader(nullptr);
+    services.mp_SourceReader = nullptr;
 }
 
 } // namespace

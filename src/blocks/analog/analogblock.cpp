@@ -37,7 +37,7 @@ void CZNTAnalogBlock::mf_CopyFromMid(const CMidBlockItem* item, int keep)
     CZNTWordBlock::mf_CopyFromMid(item, keep);
     const size_t count = mfC_GetOwnParams().size();
     ZNTSourceValues v;
-    if (count > 0 && kal::logic::ReadMid(item, v, count)) {
+    if (count > 0 && kal::logic::ReadMid(*this, item, v, count)) {
         std::vector<qint32> params;
         for (size_t i = 0; i < count; ++i)
             params.push_back(qint32(v.values[i]));

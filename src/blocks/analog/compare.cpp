@@ -88,7 +88,7 @@ void CZNTFuncCompare::mf_CopyFromWiz(const CWizBlockItem* item)
     CZNTBlockItem::mf_CopyFromWiz(item);
     // The item lists A's three integers, B's three, then the operator.
     ZNTSourceValues v;
-    if (!kal::logic::ReadWiz(item, v, 7))
+    if (!kal::logic::ReadWiz(*this, item, v, 7))
         return;
     *mfs_GetInputA() = {qint32(v.values[0]), qint32(v.values[1]), qint32(v.values[2])};
     *mfs_GetInputB() = {qint32(v.values[3]), qint32(v.values[4]), qint32(v.values[5])};

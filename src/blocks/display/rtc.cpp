@@ -403,7 +403,7 @@ void CZNTFuncRTC::mf_CopyFromWiz(const CWizBlockItem* item)
     // Only the rows come over (nineteen values each): comment, flags and
     // device type stay.
     ZNTSourceValues v;
-    if (!kal::logic::ReadWiz(item, v, 0))
+    if (!kal::logic::ReadWiz(*this, item, v, 0))
         return;
     mC_Rows = kal::display::RowsFromEntries(v.values, 0, size_t(kMaxRows));
     mf_RebuildRowValues();

@@ -34,7 +34,7 @@ void CZNTFuncAlt::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
     ZNTSourceValues v;
-    if (IsSecondSeriesType() && ReadMid(item, v, 1))
+    if (IsSecondSeriesType() && ReadMid(*this, item, v, 1))
         mi_Retain = int(v.values[0]);
 }
 

@@ -247,7 +247,7 @@ void CZNTFuncBool::mf_CopyFromWiz(const CWizBlockItem* item)
 {
     CZNTBlockItem::mf_CopyFromWiz(item);
     ZNTSourceValues v;
-    if (!ReadWiz(item, v, 0))
+    if (!ReadWiz(*this, item, v, 0))
         return;
     if (v.expression.size() <= kMaxBoolExpression)
         mC_LogicalExp = v.expression;
@@ -261,7 +261,7 @@ void CZNTFuncBool::mf_CopyFromMid(const CMidBlockItem* item, int keep)
     ZNTSourceValues v;
     // A read-back text longer than the buffers is damaged: the block keeps
     // what it had.
-    if (ReadMid(item, v, 0) && v.expression.size() <= kMaxBoolExpression)
+    if (ReadMid(*this, item, v, 0) && v.expression.size() <= kMaxBoolExpression)
         mC_LogicalExp = v.expression;
     mf_UpdateIconName();
 }

@@ -1,24 +1,30 @@
 #include "blocks/logic/logicsources.h"
 
 #include "appstate/zntapp.h"
+#include "model/blockitem.h"
+#include "model/doc.h"
+#include "model/services.h"
 
 namespace kal::logic {
 
 namespace {
-CZNTLogicSourceReader* g_reader = nullptr;
+CZNTLogicSourceReader* ReaderOf(const CZNTBlockItem& block)
+{
+    const CZNTDoc* doc = block.mfpC_GetDocument();
+    return doc ? doc->mfr_Services().mp_SourceReader : nullptr;
+}
 } // namespace
 
-CZNTLogicSourceReader* SourceReader() { return g_reader; }
-void SetSourceReader(CZNTLogicSourceReader* reader) { g_reader = reader; }
-
-bool ReadMid(const CMidBlockItem* item, ZNTSourceValues& out, size_t count)
+bool ReadMid(const CZNTBlockItem& block, const CMidBlockItem* item, ZNTSourceValues& out, size_t count)
 {
-    return item && g_reader && g_reader->mfb_ReadMid(item, out) && out.values.size() >= count;
+    CZNTLogicSourceReader* reader = ReaderOf(block);
+    return item && reader && reader->mfb_ReadMid(item, out) && out.values.size() >= count;
 }
 
-bool ReadWiz(const CWizBlockItem* item, ZNTSourceValues& out, size_t count)
+bool ReadWiz(const CZNTBlockItem& block, const CWizBlockItem* item, ZNTSourceValues& out, size_t count)
 {
-    return item && g_reader && g_reader->mfb_ReadWiz(item, out) && out.values.size() >= count;
+    CZNTLogicSourceReader* reader = ReaderOf(block);
+    return item && reader && reader->mfb_ReadWiz(item, out) && out.values.size() >= count;
 }
 
 bool IsSecondSeriesType()

@@ -1,7 +1,8 @@
 #pragma once
 // The decoder's intermediate objects and the wizard's items as the logic
 // blocks read them. Code generation and the wizard library own those
-// classes; each installs a reader that hands a block the values of its
+// classes; the program's services hold a reader of them
+// (`CZNTServices::mp_SourceReader`) that hands a block the values of its
 // object in the order the block lists them. Without a reader a copy takes
 // only the base part.
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class CMidBlockItem;
+class CZNTBlockItem;
 class CWizBlockItem;
 class CRule;
 
@@ -29,13 +31,11 @@ public:
 
 namespace kal::logic {
 
-CZNTLogicSourceReader* SourceReader();
-void SetSourceReader(CZNTLogicSourceReader* reader);
-
-// The values of a decoded object or wizard item, at least `count` of them;
-// FALSE when there is no reader or the object gives fewer.
-bool ReadMid(const CMidBlockItem* item, ZNTSourceValues& out, size_t count);
-bool ReadWiz(const CWizBlockItem* item, ZNTSourceValues& out, size_t count);
+// The values of a decoded object or wizard item for `block`, at least
+// `count` of them; FALSE when the block's program has no reader or the
+// object gives fewer.
+bool ReadMid(const CZNTBlockItem& block, const CMidBlockItem* item, ZNTSourceValues& out, size_t count);
+bool ReadWiz(const CZNTBlockItem& block, const CWizBlockItem* item, ZNTSourceValues& out, size_t count);
 
 // The application's controller type is of the second series (3..9).
 bool IsSecondSeriesType();

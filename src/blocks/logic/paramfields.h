@@ -135,7 +135,7 @@ template <class Block>
 bool ReadDecodedFields(Block& block, const CMidBlockItem* item, ZNTParamFields<Block> fields)
 {
     ZNTSourceValues v;
-    if (!ReadMid(item, v, detail::CountFields(fields, FromDecoded)))
+    if (!ReadMid(block, item, v, detail::CountFields(fields, FromDecoded)))
         return false;
     detail::TakeValues(block, fields, FromDecoded, v.values, IsSecondSeriesType());
     return true;
@@ -145,7 +145,7 @@ template <class Block>
 bool ReadWizardFields(Block& block, const CWizBlockItem* item, ZNTParamFields<Block> fields)
 {
     ZNTSourceValues v;
-    if (!ReadWiz(item, v, detail::CountFields(fields, FromWizard)))
+    if (!ReadWiz(block, item, v, detail::CountFields(fields, FromWizard)))
         return false;
     detail::TakeValues(block, fields, FromWizard, v.values);
     return true;

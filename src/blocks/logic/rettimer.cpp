@@ -119,7 +119,7 @@ void CZNTFuncRetTimer::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
     ZNTSourceValues v;
-    if (!ReadMid(item, v, 3))
+    if (!ReadMid(*this, item, v, 3))
         return;
     mi_Mode = int(v.values[2]);
     if (mi_Mode != 0) {

@@ -17,7 +17,9 @@
 #include "forge/midreaders.h"
 #include "forge/simbuilders.h"
 #include "linkbox/sim/simcode.h"
+#include "model/doc.h"
 #include "model/register.h"
+#include "model/services.h"
 #include "wizard/model/wizfuncitem.h"
 
 #include <gtest/gtest.h>
@@ -106,10 +108,10 @@ TEST(AnalogCodeGeneration, TheValuesAreTheBlocksOwn)
     EXPECT_EQ(CompareValuesOf(compare).op, 4u);
 }
 
-// A block read back from the controller takes every value of its decoded
-// object: its inputs and its own parameters.
+// A block of `program` read back from the controller takes every value of
+// its decoded object: its inputs and its own parameters.
 template <class V>
-void expectReadBack(CZNTAnalogBlock& original, CZNTAnalogBlock& fresh, V (*valuesOf)(CZNTBlockItem&))
+void expectReadBack(CZNTDoc& program, CZNTAnalogBlock& original, CZNTAnalogBlock& fresh, V (*valuesOf)(CZNTBlockItem&))
 {
     SCOPED_TRACE(original.IsA());
     CMidFunc<V> mid(7, original.mfui_GetDeviceNo(), *FindMidKind(10000 + original.IsA()));
@@ -117,20 +119,28 @@ void expectReadBack(CZNTAnalogBlock& original, CZNTAnalogBlock& fresh, V (*value
     mid.mv = valuesOf(original);
     mid.mv.head = head;
     ASSERT_NE(fresh.mfC_GetOwnParams(), original.mfC_GetOwnParams()) << "the fixture must change something";
+    fresh.mf_SetDocument(&program);
     fresh.mf_CopyFromMid(&mid, 0);
     EXPECT_EQ(fresh.mfC_GetOwnParams(), original.mfC_GetOwnParams());
     for (int n = 1; n <= original.mfC_GetInputs().mfi_GetInputCount(); ++n)
         EXPECT_EQ(*fresh.mfs_GetInput(n), *original.mfs_GetInput(n)) << "input " << n;
 }
 
+// The read-back blocks belong to a program whose services read the
+// decoded objects and wizard items.
 class ReadBack : public testing::Test {
 protected:
-    void SetUp() override { InstallMidReaders(); }
-    void TearDown() override
+    void SetUp() override
     {
-        kal::logic::SetSourceReader(nullptr);
-        kal::arith::SetDecodedWordReader({});
+        InstallMidReaders();
+        services.mp_SourceReader = &reader;
+        program.mf_SetServices(&services);
     }
+    void TearDown() override { kal::arith::SetDecodedWordReader({}); }
+
+    MidSourceReader reader;
+    CZNTServices services;
+    CZNTDoc program;
 };
 
 TEST_F(ReadBack, EveryKindTakesItsInputsAndParametersFromItsDecodedObject)
@@ -139,21 +149,21 @@ TEST_F(ReadBack, EveryKindTakesItsInputsAndParametersFromItsDecodedObject)
     compare.mf_SetOperator(5);
     *compare.mfs_GetInputA() = {'B', 3, 21};
     *compare.mfs_GetInputB() = {0, 0, -40};
-    expectReadBack(compare, compare2, CompareValuesOf);
+    expectReadBack(program, compare, compare2, CompareValuesOf);
 
     CZNTFuncZoneCmp zone(QPoint(), 2, nullptr), zone2(QPoint(), 2, nullptr);
     zone.mf_SetOption(1);
     *zone.mfs_GetInput(3) = {0, 0, 900};
-    expectReadBack(zone, zone2, ZoneCmpValuesOf);
+    expectReadBack(program, zone, zone2, ZoneCmpValuesOf);
 
     CZNTFuncGain gain(QPoint(), 4, nullptr), gain2(QPoint(), 4, nullptr);
     gain.mf_SetParams(3, -4, 10, 200, -50);
-    expectReadBack(gain, gain2, GainValuesOf);
+    expectReadBack(program, gain, gain2, GainValuesOf);
 
     CZNTFuncAnalogOutput output(QPoint(), 5, nullptr), output2(QPoint(), 5, nullptr);
     output.mf_SetChannel(1);
     *output.mfs_GetInput(1) = {0, 0, 2020};
-    expectReadBack(output, output2, AnalogOutputValuesOf);
+    expectReadBack(program, output, output2, AnalogOutputValuesOf);
 
     CZNTFuncPID pid(QPoint(), 6, nullptr), pid2(QPoint(), 6, nullptr);
     ZNTPidParams p;
@@ -167,17 +177,17 @@ TEST_F(ReadBack, EveryKindTakesItsInputsAndParametersFromItsDecodedObject)
     p.mi_AutoTuning = -12;
     pid.mf_SetParams(p);
     *pid.mfs_GetInputB() = {'I', 2, 8};
-    expectReadBack(pid, pid2, PidValuesOf);
+    expectReadBack(program, pid, pid2, PidValuesOf);
 
     CZNTFuncPWM pwm(QPoint(), 7, nullptr), pwm2(QPoint(), 7, nullptr);
     pwm.mf_SetPeriod(32767);
     *pwm.mfs_GetInputA() = {0, 0, 55};
-    expectReadBack(pwm, pwm2, PwmValuesOf);
+    expectReadBack(program, pwm, pwm2, PwmValuesOf);
 
     CZNTFuncSpeedDetect speed(QPoint(), 8, nullptr), speed2(QPoint(), 8, nullptr);
     speed.mf_SetPeriod(250);
     *speed.mfs_GetInputB() = {0, 0, -5};
-    expectReadBack(speed, speed2, SpeedDetectValuesOf);
+    expectReadBack(program, speed, speed2, SpeedDetectValuesOf);
 }
 
 TEST_F(ReadBack, TheSchmittTriggerAndCounterTakeTheirInputs)
@@ -202,6 +212,7 @@ TEST_F(ReadBack, AWizardCompareItemGivesItsInputsAndOperator)
     CWizCompare item;
     item.SetValues({0, 0, 100, 0, 0, 200, 4});
     CZNTFuncCompare compare(QPoint(), 1, nullptr);
+    compare.mf_SetDocument(&program);
     compare.mf_CopyFromWiz(&item);
     EXPECT_EQ(compare.mfui_GetOperator(), 4u);
     EXPECT_EQ(compare.mfs_GetInputA()->mi_Value, 100);

@@ -13,6 +13,7 @@
 #include "blocks/logic/rettimer.h"
 #include "blocks/logic/setreset.h"
 #include "logicfakes.h"
+#include "model/services.h"
 #include "wizard/rule.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,16 @@ namespace {
 const auto* const kMid = reinterpret_cast<const CMidBlockItem*>(0x10);
 const auto* const kWiz = reinterpret_cast<const CWizBlockItem*>(0x20);
 
+// The reader of a program's document; a block reads through it once it is
+// served by that document.
 class ScriptedReader : public CZNTLogicSourceReader {
 public:
-    ScriptedReader() { kal::logic::SetSourceReader(this); }
-    ~ScriptedReader() override { kal::logic::SetSourceReader(nullptr); }
+    ScriptedReader()
+    {
+        services.mp_SourceReader = this;
+        doc.mf_SetServices(&services);
+    }
+    template <class Block> void serve(Block& block) { block.mf_SetDocument(&doc); }
     bool mfb_ReadMid(const CMidBlockItem*, ZNTSourceValues& out) override
     {
         out = values;
@@ -41,6 +48,10 @@ public:
         return true;
     }
     ZNTSourceValues values;
+
+private:
+    CZNTServices services;
+    CZNTDoc doc;
 };
 
 } // namespace
@@ -58,6 +69,7 @@ TEST(LogicSources, TimeUnitsOfADecodedProgramFollowTheControllerType)
         theApp().mi_TargetPLCType = c.type;
         reader.values.values = {0, 40, 3};
         CZNTFuncDelay delay;
+        reader.serve(delay);
         delay.mf_CopyFromMid(kMid, 0);
         EXPECT_EQ(delay.mfui_GetOffDelay(), 40u);
         EXPECT_EQ(delay.mfui_GetTimeUnit(), c.delayUnit);
@@ -65,22 +77,26 @@ TEST(LogicSources, TimeUnitsOfADecodedProgramFollowTheControllerType)
 
         reader.values.values = {25, 1, 1};
         CZNTFuncOneShot shot;
+        reader.serve(shot);
         shot.mf_CopyFromMid(kMid, 0);
         EXPECT_EQ(shot.mf_GetParams(), (ZNTBlockParams{{25, 1, c.oneShotUnit}, {}}));
 
         reader.values.values = {3, 4, 1, 6, 3};
         CZNTFuncFlicker flicker;
+        reader.serve(flicker);
         flicker.mf_CopyFromMid(kMid, 0);
         EXPECT_EQ(flicker.mf_GetParams(), (ZNTBlockParams{{3, 4, 1, 6, c.flickerUnit}, {}}));
 
         // The second-series-only timers take their unit in every case.
         reader.values.values = {80, 0};
         CZNTFuncDelayAlt alt;
+        reader.serve(alt);
         alt.mf_CopyFromMid(kMid, 0);
         EXPECT_EQ(alt.mf_GetParams(), (ZNTBlockParams{{80, 0}, {}}));
 
         reader.values.values = {1, 1};
         CZNTFuncSetReset latch;
+        reader.serve(latch);
         latch.mf_CopyFromMid(kMid, 0);
         EXPECT_EQ(latch.mfb_GetOutputSignal(), c.type >= 3 ? 1 : 0);
     }
@@ -90,6 +106,7 @@ TEST(LogicSources, RetentiveTimerTakesThePairOfTheDecodedMode)
 {
     ScriptedReader reader;
     CZNTFuncRetTimer timer;
+    reader.serve(timer);
     reader.values.values = {12, 30, 1};
     timer.mf_CopyFromMid(kMid, 0);
     EXPECT_EQ(timer.mf_GetParams(), (ZNTBlockParams{{1, 0, 12, 30, 1}, {}}));
@@ -102,6 +119,7 @@ TEST(LogicSources, BooleanExpressionOfADecodedProgram)
 {
     ScriptedReader reader;
     CZNTFuncBool block;
+    reader.serve(block);
     reader.values.expression = "4=0+1";
     block.mf_CopyFromMid(kMid, 0);
     EXPECT_EQ(block.mfC_GetLogicalExp(), QByteArray("4=0+1"));
@@ -116,6 +134,7 @@ TEST(LogicSources, WizardItems)
 {
     ScriptedReader reader;
     CZNTFuncBool block;
+    reader.serve(block);
     block.mfpC_GetRules().append(new CRule);
     auto* rule = new CRule;
     rule->SetTargetState(1);
@@ -130,20 +149,22 @@ TEST(LogicSources, WizardItems)
     reader.values = {};
     reader.values.values = {15, 4};
     CZNTFuncDelay delay;
+    reader.serve(delay);
     delay.mf_SetTimeUnit(3);
     delay.mf_CopyFromWiz(kWiz);
     EXPECT_EQ(delay.mf_GetParams(), (ZNTBlockParams{{15, 4, 3}, {}}));
 
     CZNTFuncRandomOneShot random; // from a flicker item's on and off time
+    reader.serve(random);
     random.mf_CopyFromWiz(kWiz);
     EXPECT_EQ(random.mf_GetParams(), (ZNTBlockParams{{15, 4, 1}, {}}));
 
     CZNTFuncCounter counter;
+    reader.serve(counter);
     counter.mf_CopyFromWiz(kWiz);
     EXPECT_EQ(counter.mfui_GetCount(), 15u);
 
-    // Without a reader only the base part is copied.
-    kal::logic::SetSourceReader(nullptr);
+    // Without a program's reader only the base part is copied.
     CZNTFuncCounter untouched;
     untouched.mf_CopyFromWiz(kWiz);
     EXPECT_EQ(untouched.mfui_GetCount(), 1u);
@@ -246,6 +267,7 @@ TEST(LogicCopies, ParameterListsTakenWholeOrNotAtAll)
         EXPECT_EQ(block.mf_GetParams().values, full);
 
         decltype(block) fromMid;
+        reader.serve(fromMid);
         reader.values.values = std::vector<qint64>(decoded.begin(), decoded.end() - 1);
         fromMid.mf_CopyFromMid(kMid, 0);
         EXPECT_EQ(fromMid.mf_GetParams(), before);
