@@ -8,6 +8,7 @@
 #include "editor/sigdlg.h"
 #include "app/mainframe.h"
 #include "blocks/arith/wordeditdialogs.h"
+#include "app/timedmsgdlg.h"
 #include "blocks/display/summertimedlgs.h"
 #include "blocks/logic/logicdialogs.h"
 #include "model/titledialogs.h"
@@ -44,6 +45,17 @@ public:
 
 private:
     CMainFrame* mp_Frame;
+};
+
+// Success notices of the documents close by themselves.
+class TimedNotices : public CZNTNotices {
+public:
+    void mf_ShowTimedNotice(const QString& text) override
+    {
+        CZNTTimedMsgDlg box;
+        box.mf_SetText(text);
+        box.exec();
+    }
 };
 
 } // namespace
@@ -85,7 +97,8 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
       mp_PictureFiles(std::make_unique<CZNTPictureFilesUi>()),
       // Blocks read back from a controller or made by the wizard take the
       // values of their decoded objects and items.
-      mp_SourceReader(std::make_unique<kal::forge::MidSourceReader>())
+      mp_SourceReader(std::make_unique<kal::forge::MidSourceReader>()),
+      mp_Notices(std::make_unique<TimedNotices>())
 {
     mC_Services.mp_Schematic = mp_Schematic.get();
     mC_Services.mp_CodeSize = mp_CodeSize.get();
@@ -105,6 +118,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
     mC_Services.mp_RuleEditing = mp_RuleEditing.get();
     mC_Services.mp_PictureFiles = mp_PictureFiles.get();
     mC_Services.mp_SourceReader = mp_SourceReader.get();
+    mC_Services.mp_Notices = mp_Notices.get();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

@@ -58,5 +58,6 @@ private:
     std::unique_ptr<CRuleEditingUi> mp_RuleEditing;
     std::unique_ptr<CZNTPictureFilesUi> mp_PictureFiles;
     std::unique_ptr<kal::forge::MidSourceReader> mp_SourceReader;
+    std::unique_ptr<CZNTNotices> mp_Notices;
     CZNTServices mC_Services;
 };

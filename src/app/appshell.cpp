@@ -164,12 +164,6 @@ void CZNTAppShell::mf_CreateMainFrame()
     setMainFrame(mp_Frame.get());
     setDocHost(mp_Frame.get());
     setEditorHost(mp_Frame.get());
-    // Success notices of the documents close by themselves.
-    kal::model::setTimedNoticeHandler([](const QString& text) {
-        CZNTTimedMsgDlg box;
-        box.mf_SetText(text);
-        box.exec();
-    });
 }
 
 // The main window's commands, the active view's commands and the window
@@ -302,7 +296,6 @@ int CZNTAppShell::ExitInstance()
     mp_Frame.reset();
     CZNTDoc::ms_SystemIconPainter = nullptr;
     CZNTUserFunc::ms_PropertiesDialog = nullptr;
-    kal::model::setTimedNoticeHandler(nullptr);
     return 0;
 }
 

@@ -234,7 +234,7 @@ void CZNTControllerCommands::mf_OnControllerCommand(int id)
 void CZNTControllerCommands::mf_OnCurrentTime(CFBDDoc* fbd)
 {
     CMainFrame* frame = mp_Frame;
-    CZNTCurTimeDlg dlg(frame, [this, frame](int year, int month, int day, int hour, int minute, int second) {
+    CZNTCurTimeDlg dlg(frame, *fbd, [this, frame](int year, int month, int day, int hour, int minute, int second) {
         return mp_OnlineLink->mfb_WriteClockToCntr(year, month, day, hour, minute, second, frame->mfi_GetDateFormat());
     });
     if (CZNTOnlineUiImpl::ms_Exec(dlg) == QDialog::Accepted)
@@ -243,7 +243,7 @@ void CZNTControllerCommands::mf_OnCurrentTime(CFBDDoc* fbd)
 
 void CZNTControllerCommands::mf_OnDateFormat(CFBDDoc* fbd)
 {
-    CZNTDateFormatDlg dlg(mp_Frame, mp_Frame->mfi_GetDateFormat(),
+    CZNTDateFormatDlg dlg(mp_Frame, *fbd, mp_Frame->mfi_GetDateFormat(),
                           [this](int format) { return mp_OnlineLink->mfb_WriteDateFormatToCntr(format); });
     if (CZNTOnlineUiImpl::ms_Exec(dlg) != QDialog::Accepted)
         return;

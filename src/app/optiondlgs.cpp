@@ -264,7 +264,7 @@ void CZNTRadioClockDlg::OnWriteToController()
     if (!ms_WriteToController)
         kal::platform::ReportMissingService("radio clock write");
     if (ms_WriteToController && ms_WriteToController(mp_Doc)) {
-        CZNTDoc::mf_ShowTimedMessage(kal::platform::LoadString(13173));
+        mp_Doc->mf_ShowTimedMessage(kal::platform::LoadString(13173));
         QDialog::accept();
         return;
     }

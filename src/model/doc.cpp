@@ -838,9 +838,12 @@ void CZNTDoc::OnSimulationToggle()
         host->mf_StartSimulation();
 }
 
-void CZNTDoc::mf_ShowTimedMessage(const QString& text)
+void CZNTDoc::mf_ShowTimedMessage(const QString& text) const
 {
-    kal::model::ShowTimedNotice(text);
+    if (CZNTNotices* notices = mfr_Services().mp_Notices)
+        notices->mf_ShowTimedNotice(text);
+    else
+        kal::platform::ShowMessageText(text, kal::platform::MessageIcon::Information);
 }
 
 // ---------------------------------------------------------------- palettes

@@ -214,7 +214,9 @@ public:
     static bool mfb_IncrementBlockId();
     static void mf_SetPrintBaseColor(int on) { mb_PrintBaseColor = on; }
     static bool mfb_GetPrintBaseColor() { return mb_PrintBaseColor != 0; }
-    static void mf_ShowTimedMessage(const QString& text);
+    // The program's self-closing notice; without one the text goes to the
+    // message service.
+    void mf_ShowTimedMessage(const QString& text) const;
 
     // ---- the FBD document's documents (the FBD one of a pair)
     CZNTDoc* mfpC_GetFbdDoc();

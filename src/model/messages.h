@@ -19,9 +19,4 @@ inline int ShowError(unsigned id, const QString& argument = QString())
     return kal::platform::ShowMessage(id, kal::platform::MessageIcon::Error, kal::platform::MessageButtons::Ok, argument);
 }
 
-// The self-closing notice (it closes itself after 2000 ms). The application
-// installs the box; without one the notice goes to the message service.
-void ShowTimedNotice(const QString& text);
-void setTimedNoticeHandler(std::function<void(const QString&)> handler);
-
 } // namespace kal::model

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QString;
 class CFBDDoc;
 class CWizMapWWToOb;
 class CWizSpecialSigInfo;
@@ -109,6 +110,13 @@ public:
     virtual bool mfb_EditGsmSerial(CFBDDoc& doc, ZNTComSettings& settings) = 0;
 };
 
+// The self-closing notice of a success (it closes itself after 2000 ms).
+class CZNTNotices {
+public:
+    virtual ~CZNTNotices() = default;
+    virtual void mf_ShowTimedNotice(const QString& text) = 0;
+};
+
 // Commands of the main window that a dialog starts.
 class CZNTWindowCommands {
 public:
@@ -151,4 +159,6 @@ struct CZNTServices {
     // The values of decoded objects and wizard items for the blocks made
     // of them.
     CZNTLogicSourceReader* mp_SourceReader = nullptr;
+    // The self-closing notices of successes.
+    CZNTNotices* mp_Notices = nullptr;
 };

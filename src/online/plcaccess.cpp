@@ -396,7 +396,7 @@ int CZNTPLCAccess::mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring)
         if (startMonitoring)
             *startMonitoring = true;
     } else {
-        kal::model::ShowTimedNotice(kal::platform::LoadString(13195));
+        doc->mf_ShowTimedMessage(kal::platform::LoadString(13195));
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "app/commandids.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
+#include "common/testservices.h"
 #include "model/messages.h"
 #include "online/onlineuiimpl.h"
 #include "online/relfileinfo.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+
 using namespace kal::app;
 
 namespace {
@@ -33,7 +36,7 @@ protected:
         QDir(kal::platform::relDir()).removeRecursively();
         dialogs = std::make_unique<CZNTOnlineUiImpl>(shell.mfpC_MainFrame());
         setOnlineUi(dialogs.get());
-        kal::model::setTimedNoticeHandler([this](const QString& text) { notices << text; });
+        collected.emplace(shell.mfr_Services(), notices);
         exec = CZNTOnlineUiImpl::ms_Exec;
         CZNTOnlineUiImpl::ms_Exec = [this](QDialog& d) {
             shown << d.objectName();
@@ -50,6 +53,7 @@ protected:
     {
         CZNTOnlineUiImpl::ms_Exec = exec;
         setOnlineUi(&ui);
+        collected.reset();
         ControllerShell::TearDown();
     }
 
@@ -87,6 +91,7 @@ protected:
     std::function<int(QDialog&)> exec;
     QStringList shown;
     QStringList notices;
+    std::optional<CollectedNotices> collected;
     QString typedPassword = QStringLiteral("77");
     QString diagnosisVersion;
 };

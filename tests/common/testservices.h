@@ -6,6 +6,7 @@
 #include "model/services.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -55,4 +56,25 @@ public:
     QString mfC_AskBitmapFile(QWidget*, const QString&, bool) override { return next; }
 
     QString next;
+};
+
+// The self-closing notices collected into `texts` instead of shown, in place
+// of the set's own while it lives.
+class CollectedNotices : public CZNTNotices {
+public:
+    CollectedNotices(CZNTServices& services, QStringList& texts)
+        : mr_Services(services), mp_Before(services.mp_Notices), mr_Texts(texts)
+    {
+        services.mp_Notices = this;
+    }
+    ~CollectedNotices() override { mr_Services.mp_Notices = mp_Before; }
+    CollectedNotices(const CollectedNotices&) = delete;
+    CollectedNotices& operator=(const CollectedNotices&) = delete;
+
+    void mf_ShowTimedNotice(const QString& text) override { mr_Texts << text; }
+
+private:
+    CZNTServices& mr_Services;
+    CZNTNotices* mp_Before;
+    QStringList& mr_Texts;
 };

@@ -36,12 +36,10 @@ public:
     FakeMessages()
     {
         kal::platform::setMessageService(this);
-        kal::model::setTimedNoticeHandler([this](const QString& text) { timed << text; });
     }
     ~FakeMessages() override
     {
         kal::platform::setMessageService(nullptr);
-        kal::model::setTimedNoticeHandler(nullptr);
     }
 
     int show(const kal::platform::Message& message) override
@@ -59,7 +57,6 @@ public:
     std::vector<unsigned> shown;
     QStringList lastArgs;
     kal::platform::Message last;
-    QStringList timed;
     std::deque<int> answers;
 };
 

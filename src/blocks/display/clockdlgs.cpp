@@ -50,7 +50,8 @@ bool runCalendar(QWidget* parent, int& year, int& month, int& day)
 
 } // namespace
 
-CZNTCurTimeDlg::CZNTCurTimeDlg(QWidget* parent, Writer write) : QDialog(parent), mfn_Write(std::move(write))
+CZNTCurTimeDlg::CZNTCurTimeDlg(QWidget* parent, const CZNTDoc& program, Writer write)
+    : QDialog(parent), mr_Program(program), mfn_Write(std::move(write))
 {
     setObjectName(QStringLiteral("IDD_1008"));
     setWindowTitle(QStringLiteral("Текущее время в часах"));
@@ -130,15 +131,15 @@ void CZNTCurTimeDlg::OnWriteToPlc()
     mi_Minute = mp_Minute->value();
     mi_Second = mp_Second->value();
     if (mfn_Write && mfn_Write(mi_Year, mi_Month, mi_Day, mi_Hour, mi_Minute, mi_Second)) {
-        CZNTDoc::mf_ShowTimedMessage(kal::platform::LoadString(13172));
+        mr_Program.mf_ShowTimedMessage(kal::platform::LoadString(13172));
         QDialog::accept();
     } else {
         reject();
     }
 }
 
-CZNTDateFormatDlg::CZNTDateFormatDlg(QWidget* parent, int format, std::function<bool(int)> write)
-    : QDialog(parent), mi_DateFormat(format), mfn_Write(std::move(write))
+CZNTDateFormatDlg::CZNTDateFormatDlg(QWidget* parent, const CZNTDoc& program, int format, std::function<bool(int)> write)
+    : QDialog(parent), mi_DateFormat(format), mr_Program(program), mfn_Write(std::move(write))
 {
     setObjectName(QStringLiteral("IDD_1015"));
     setWindowTitle(QStringLiteral("Формат даты"));
@@ -175,7 +176,7 @@ CZNTDateFormatDlg::CZNTDateFormatDlg(QWidget* parent, int format, std::function<
 void CZNTDateFormatDlg::OnOKAndWrite()
 {
     if (mfn_Write && mfn_Write(mi_DateFormat)) {
-        CZNTDoc::mf_ShowTimedMessage(kal::platform::LoadString(33050));
+        mr_Program.mf_ShowTimedMessage(kal::platform::LoadString(33050));
         accept();
     } else {
         reject();

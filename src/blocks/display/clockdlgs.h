@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class CZNTDoc;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -13,9 +14,10 @@ class QSpinBox;
 class CZNTCurTimeDlg : public QDialog {
     Q_OBJECT
 public:
-    // `write` sends the clock (year, month, day, hour, minute, second); TRUE on success.
+    // `write` sends the clock (year, month, day, hour, minute, second); TRUE
+    // on success, told by `program`'s notice.
     using Writer = std::function<bool(int, int, int, int, int, int)>;
-    CZNTCurTimeDlg(QWidget* parent, Writer write);
+    CZNTCurTimeDlg(QWidget* parent, const CZNTDoc& program, Writer write);
 
     int mi_Year = 0, mi_Month = 1, mi_Day = 1;
     int mi_Hour = 0, mi_Minute = 0, mi_Second = 0;
@@ -30,6 +32,7 @@ private:
     void OnWriteToPlc();
     void mf_ShowDate();
 
+    const CZNTDoc& mr_Program;
     Writer mfn_Write;
     QLineEdit* mp_Date = nullptr;
     QSpinBox* mp_Hour = nullptr;
@@ -40,8 +43,9 @@ private:
 class CZNTDateFormatDlg : public QDialog {
     Q_OBJECT
 public:
-    // `write` sends the format to the controller; TRUE on success.
-    CZNTDateFormatDlg(QWidget* parent, int format, std::function<bool(int)> write);
+    // `write` sends the format to the controller; TRUE on success, told by
+    // `program`'s notice.
+    CZNTDateFormatDlg(QWidget* parent, const CZNTDoc& program, int format, std::function<bool(int)> write);
 
     // 0 "yyyy/mm/dd", 1 "dd/mm/yyyy", 2 "mm/dd/yyyy".
     int mi_DateFormat = 0;
@@ -49,6 +53,7 @@ public:
 private:
     void OnOKAndWrite();
 
+    const CZNTDoc& mr_Program;
     std::function<bool(int)> mfn_Write;
     QRadioButton* mp_Formats[3] = {};
 };

@@ -100,7 +100,8 @@ bool ChangeCurValInCntr(CZNTBlockItem* block, int valueKind, int value)
         link.link->mf_ShowLinkError();
         return false;
     default:
-        CZNTDoc::mf_ShowTimedMessage(kal::platform::LoadString(13173));
+        if (const CZNTDoc* doc = target->mfpC_GetDocument())
+            doc->mf_ShowTimedMessage(kal::platform::LoadString(13173));
         return true;
     }
 }

@@ -6,6 +6,7 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/savereopen.h"
+#include "common/testservices.h"
 #include "editor/editorshell.h"
 
 #include "blocks/analog/analogdialog.h"
@@ -240,13 +241,6 @@ struct RunningSimulation {
     ~RunningSimulation() { theApp().mb_SimulationRunning = 0; }
 };
 
-// The success notice closes by itself after a while; the tests count it.
-struct CountedNotices {
-    CountedNotices() { kal::model::setTimedNoticeHandler([this](const QString&) { ++count; }); }
-    ~CountedNotices() { kal::model::setTimedNoticeHandler({}); }
-    int count = 0;
-};
-
 qint64 currentValue(CZNTBlockItem* block)
 {
     if (auto* pid = dynamic_cast<CZNTFuncPID*>(block))
@@ -277,7 +271,8 @@ TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndKeepsO
         {20307, "IDD_1354", 8310, 8379, 21},
     };
     FakeLink link;
-    CountedNotices notices;
+    QStringList notices;
+    CollectedNotices collected(shell.mfr_Services(), notices);
     for (const Case& c : cases) {
         CZNTBlockItem* block = place(c.paletteId);
         ASSERT_TRUE(block);
@@ -303,7 +298,7 @@ TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndKeepsO
         EXPECT_EQ(slider, 100) << "the slider ends at its 100";
         link.values.clear();
     }
-    EXPECT_EQ(notices.count, 4);
+    EXPECT_EQ(notices.size(), 4) << "the success notices";
 }
 
 TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheOldValue)
@@ -362,7 +357,8 @@ TEST_F(AnalogDialogs, OnlineChangesSendOnlyWhatChangedAndARefusalPutsEverythingB
 TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValueAndKeepsItOnlyWhenTaken)
 {
     FakeLink link;
-    CountedNotices notices;
+    QStringList notices;
+    CollectedNotices collected(shell.mfr_Services(), notices);
     auto* gain = static_cast<CZNTFuncGain*>(place(20311));
     RunningSimulation running;
     run.always = [](QDialog& d) {

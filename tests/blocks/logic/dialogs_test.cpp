@@ -85,15 +85,10 @@ struct DialogFixture : ::testing::Test {
     DialogFixture()
     {
         program.services.mp_ParamDialogs = &dialogs;
-        kal::model::setTimedNoticeHandler([this](const QString& text) { notices << text; });
         theApp().mb_SimulationRunning = 0;
         theApp().mb_MonitoringRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
         theApp().mi_ControllerSeries = 1;
-    }
-    ~DialogFixture() override
-    {
-        kal::model::setTimedNoticeHandler(nullptr);
     }
 
     template <class T>
@@ -114,6 +109,7 @@ struct DialogFixture : ::testing::Test {
     kal::testfakes::ScriptedDialogs run;
     const QStringList& opened = run.opened;
     QStringList notices;
+    CollectedNotices collected{program.services, notices};
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "blocks/logic/setreset.h"
 #include "blocks/logic/shift.h"
 #include "common/scriptedmessages.h"
+#include "common/testservices.h"
 #include "logicfakes.h"
 #include "model/messages.h"
 
@@ -28,14 +29,12 @@ namespace {
 struct EditFixture : ::testing::Test {
     EditFixture()
     {
-        kal::model::setTimedNoticeHandler([this](const QString& text) { notices << text; });
         theApp().mb_SimulationRunning = 0;
         theApp().mb_MonitoringRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
         theApp().mi_ControllerSeries = 1;
         program.services.mp_ParamDialogs = &dialogs;
     }
-    ~EditFixture() override { kal::model::setTimedNoticeHandler(nullptr); }
 
     // A block in the FBD document and its partner in the schematic one.
     template <class T>
@@ -58,6 +57,7 @@ struct EditFixture : ::testing::Test {
     FakeLink link;
     LogicProgram program;
     QStringList notices;
+    CollectedNotices collected{program.services, notices};
 };
 
 } // namespace
