@@ -161,7 +161,6 @@ void CZNTAppShell::mf_CreateMainFrame()
     mp_Services = std::make_unique<CZNTAppServices>(this, mp_Frame.get());
     mp_ModelFactory = mfp_MakeModelProgramFactory(mp_Services->mfr_Services());
     mp_ProgramFactory = mp_ModelFactory.get();
-    setMainFrame(mp_Frame.get());
     setDocHost(mp_Frame.get());
     setEditorHost(mp_Frame.get());
 }

@@ -40,8 +40,6 @@ using kal::platform::LoadString;
 
 namespace {
 
-CMainFrame* g_mainFrame = nullptr;
-
 // Texts of commands the string table has no menu text for.
 QString fallbackText(int id)
 {
@@ -73,16 +71,6 @@ QString fallbackText(int id)
 
 } // namespace
 
-CMainFrame* mainFrame()
-{
-    return g_mainFrame;
-}
-
-void setMainFrame(CMainFrame* frame)
-{
-    g_mainFrame = frame;
-}
-
 CZNTDialogBar::CZNTDialogBar(int templateId, QSize size, QWidget* parent) : QWidget(parent), mi_TemplateId(templateId)
 {
     setObjectName(QStringLiteral("IDD_%1").arg(templateId));
@@ -111,8 +99,6 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 CMainFrame::~CMainFrame()
 {
     mf_WriteSettings();
-    if (g_mainFrame == this)
-        g_mainFrame = nullptr;
 }
 
 // ---------------------------------------------------------------- settings

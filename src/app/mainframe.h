@@ -296,7 +296,3 @@ private:
     int mi_DateFormat = 1;
     QByteArray mC_ModemName, mC_PhoneNumber, mC_ConnectionName, mC_MaxSpeed;
 };
-
-// The main window of the process (null before start-up made it).
-CMainFrame* mainFrame();
-void setMainFrame(CMainFrame* frame);

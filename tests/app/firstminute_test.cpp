@@ -391,9 +391,11 @@ public:
     int show(const kal::platform::Message& message) override
     {
         ids.push_back(message.stringId);
-        windowShown.push_back(mainFrame() && mainFrame()->isVisible());
+        const CMainFrame* frame = shell ? shell->mfpC_MainFrame() : nullptr;
+        windowShown.push_back(frame && frame->isVisible());
         return kal::platform::IdOk;
     }
+    const CZNTAppShell* shell = nullptr; // whose main window is watched
     std::vector<unsigned> ids;
     std::vector<bool> windowShown;
 };
@@ -403,6 +405,7 @@ TEST(FirstMinuteStart, AFileOnTheCommandLineThatCannotOpenIsReportedOverTheMainW
     WindowWatchingMessages messages;
     QTemporaryDir dir;
     CZNTAppShell shell;
+    messages.shell = &shell;
     CZNTAppShell::Options options;
     options.showSplash = false;
     options.showMaximized = false;
