@@ -162,7 +162,6 @@ void CZNTAppShell::mf_CreateMainFrame()
     mp_ModelFactory = mfp_MakeModelProgramFactory(mp_Services->mfr_Services());
     mp_ProgramFactory = mp_ModelFactory.get();
     setDocHost(mp_Frame.get());
-    setEditorHost(mp_Frame.get());
 }
 
 // The main window's commands, the active view's commands and the window
@@ -290,8 +289,6 @@ int CZNTAppShell::ExitInstance()
     mp_Options.reset();
     if (docHost() == mp_Frame.get())
         setDocHost(nullptr);
-    if (editorHost() == mp_Frame.get())
-        setEditorHost(nullptr);
     mp_Frame.reset();
     CZNTDoc::ms_SystemIconPainter = nullptr;
     CZNTUserFunc::ms_PropertiesDialog = nullptr;

@@ -184,8 +184,8 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
             action->setChecked(checked);
         }
     }
-    connect(menu, &QMenu::triggered, this, [](QAction* action) {
-        if (CZNTEditorHost* host = editorHost(); host && action->data().toInt())
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+        if (CZNTEditorHost* host = mfp_EditorHost(); host && action->data().toInt())
             host->mf_RunCommand(action->data().toInt());
     });
     return menu;

@@ -105,7 +105,7 @@ void CZNTView::OnSetIconSet(int set)
     if (CZNTDoc::mfi_GetIconSet() == set)
         return;
     CZNTDoc::mf_SetIconSet(set);
-    if (CZNTEditorHost* host = editorHost())
+    if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_UpdatePaletteBitmaps();
     viewport()->update();
     if (CZNTDoc* partner = mp_Doc ? mp_Doc->mfpC_GetPartnerDoc() : nullptr)

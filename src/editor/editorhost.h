@@ -1,6 +1,7 @@
 #pragma once
 // What the editing views ask of the main window: the zoom box, the main
-// window's text and the palette column. The application shell installs it.
+// window's text and the palette column. The main window implements it; a
+// view reaches it through its program's services.
 #include <QString>
 
 class CZNTEditorHost {
@@ -26,6 +27,3 @@ public:
     // The function and logic palettes take the pictures of the icon set.
     virtual void mf_UpdatePaletteBitmaps() {}
 };
-
-CZNTEditorHost* editorHost();
-void setEditorHost(CZNTEditorHost* host);

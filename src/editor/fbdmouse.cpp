@@ -414,7 +414,7 @@ void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
     case 0: case 3: case 4: case 5: case 6: mf_SelectRelease(flags, doc); break;
     default: mf_ReleaseBookkeeping(); break;
     }
-    if (CZNTEditorHost* host = editorHost())
+    if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_RefreshCommandStates();
 }
 
@@ -539,7 +539,7 @@ void CFBDView::mf_CancelMouseAction()
         mb_WireToolSticky = 0;
     }
     mf_SetCursor(ZNTCursor::Arrow);
-    if (CZNTEditorHost* host = editorHost())
+    if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_RefreshCommandStates();
 }
 

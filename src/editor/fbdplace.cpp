@@ -352,7 +352,7 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
     if (!mf_AddPlacedObject(obj, id, 'F'))
         return;
     auto* uf = static_cast<CZNTUserFunc*>(obj);
-    if (CZNTEditorHost* host = editorHost())
+    if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_NewSubFbdWnd(s, chosen.bitInputs, chosen.wordInputs, chosen.bitOutputs, chosen.wordOutputs);
     const DocRect r = uf->mfC_GetRect();
     sheet->mf_EnlargeBaseRect(r.right, r.bottom);

@@ -276,7 +276,7 @@ void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
     mi_EditMode = 0;
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
-    if (CZNTEditorHost* host = editorHost())
+    if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_RefreshCommandStates();
 }
 

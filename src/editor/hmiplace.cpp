@@ -45,7 +45,7 @@ bool isSpecialOutput(int id)
 void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
-    const CZNTEditorHost* host = editorHost();
+    const CZNTEditorHost* host = mfp_EditorHost();
     if (mi_PaletteId == kUserFuncPalette || (host && host->mfb_IsUserFuncPaletteShown()))
         return;
     mfi_SelectObj(nullptr, false);

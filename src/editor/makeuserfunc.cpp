@@ -309,7 +309,7 @@ void CFBDView::OnMakeUserFunc()
     }
     sheet->mf_EnlargeBaseRect(uf->mfC_GetRect().right, uf->mfC_GetRect().bottom);
     mf_FitScrollToBase();
-    if (CZNTEditorHost* host = editorHost())
+    if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_NewSubFbdWnd(n, counts[0], counts[1], counts[2], counts[3]);
     CFBDWnd* subSheet = fbd->mfpC_GetFBDWindow(n);
     if (!subSheet) {

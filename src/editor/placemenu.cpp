@@ -66,7 +66,7 @@ void CFBDView::OnInsertFunction(int commandId)
     mi_PaletteId = mfi_PaletteIdOfInsertCommand(commandId);
     // A pressed palette button would otherwise place its own object at the
     // next click.
-    if (CZNTEditorHost* host = editorHost())
+    if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_ReleasePaletteButtons();
     if (mfb_IsPlaceAtOnce())
         PlacingBlockitem();

@@ -83,7 +83,7 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
         enabled = CZNTDoc::mfb_IsEditMode();
         return true;
     case kExport: {
-        CZNTEditorHost* host = editorHost();
+        CZNTEditorHost* host = mfp_EditorHost();
         enabled = host && host->mfb_IsUserFuncPaletteShown() && mp_Doc && !mp_Doc->mfC_GetSelectedItemName().isEmpty();
         return true;
     }
@@ -97,7 +97,7 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
 void CFBDView::OnNewUserFuncButton()
 {
     // The input palette shows first: showing a palette puts the tools down.
-    if (CZNTEditorHost* host = editorHost())
+    if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_ShowInputPaletteForUserFunc();
     mfi_SelectObj(nullptr, false);
     mi_PaletteId = kUserFuncPalette;
@@ -109,7 +109,7 @@ void CFBDView::OnRegisterButton()
 {
     mb_UserFuncTool = 0;
     mi_EditMode = 0;
-    CZNTEditorHost* host = editorHost();
+    CZNTEditorHost* host = mfp_EditorHost();
     if (mb_RegButtonDown) {
         mb_RegButtonDown = 0;
         if (host)
@@ -191,7 +191,7 @@ void CFBDView::mf_RunLibraryOperation(int operation)
     }
     lib.mf_DoOperation(operation);
     mb_RegButtonDown = 0;
-    if (CZNTEditorHost* host = editorHost())
+    if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_SetUserFuncBarButton(kRegButton, false);
     viewport()->update();
 }
@@ -239,7 +239,7 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
     mb_RegdUserFuncChosen = 0;
     if (!block)
         return mf_EndPlacing();
-    if (CZNTEditorHost* host = editorHost())
+    if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_NewSubFbdWnd(s, bi, wi, bo, wo);
     CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(s);
     mC_UFName = name;

@@ -299,7 +299,7 @@ QString CZNTView::mfC_MainWindowText() const
 
 void CZNTView::OnActivateView(bool activate)
 {
-    CZNTEditorHost* host = editorHost();
+    CZNTEditorHost* host = mfp_EditorHost();
     if (!host)
         return;
     if (activate && mp_Doc)
@@ -326,6 +326,11 @@ void repaintProgram(CZNTView* view)
 CZNTViewDialogs* CZNTView::mfp_Dialogs() const
 {
     return kal::platform::RequireService(mp_Doc ? mp_Doc->mfr_Services().mp_ViewDialogs : nullptr, "view dialogs");
+}
+
+CZNTEditorHost* CZNTView::mfp_EditorHost() const
+{
+    return mp_Doc ? mp_Doc->mfr_Services().mp_EditorHost : nullptr;
 }
 
 void CZNTView::OnGrid()
@@ -414,13 +419,13 @@ bool CZNTView::mfb_OnCommand(int id)
         const int index = id - kZoomFirstCommand;
         if (mp_Doc)
             mp_Doc->mi_ZoomIndex = index;
-        if (CZNTEditorHost* host = editorHost())
+        if (CZNTEditorHost* host = mfp_EditorHost())
             host->mf_SelectZoomBox(index);
         mf_SetZoom(index);
         return true;
     }
     if (id == 32888) { // selection change of the zoom box
-        CZNTEditorHost* host = editorHost();
+        CZNTEditorHost* host = mfp_EditorHost();
         const int index = host ? host->mfi_GetZoomBoxSelection() : -1;
         if (index < 0 || index > 6)
             return true;

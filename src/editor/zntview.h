@@ -17,6 +17,7 @@
 #include <vector>
 
 class CZNTDoc;
+class CZNTEditorHost;
 class CZNTUndoBuffer;
 class CZNTConnect;
 class CZNTBlockItem;
@@ -93,6 +94,9 @@ public:
     // The dialogs of the view's program (grid spacing, icons, alignment,
     // colours, files); null, after saying so, when it has none.
     CZNTViewDialogs* mfp_Dialogs() const;
+    // The main window as the view's program sees it (zoom box, title,
+    // palettes); null when the program has no window.
+    CZNTEditorHost* mfp_EditorHost() const;
     // Help context of an object kind (0x10000 + the command that inserts
     // it), -1 for kinds without one.
     static int mfi_GetHelpIdOfType(unsigned typeCode);

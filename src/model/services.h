@@ -26,6 +26,7 @@ class CZNTCommentDialog; // model/comment.h
 class CZNTTitleDialogs;  // model/fbdtitlerect.h
 struct ZNTComSettings;
 class CZNTViewDialogs; // the editor's: its views' questions to the user
+class CZNTEditorHost;  // the editor's: the main window as its views see it
 class CZNTFbdDocServices;      // model/fbdservices.h
 class CZNTDialogLauncher;      // model/dialoglauncher.h
 class CZNTUserFuncLibServices; // userfunc/userfunclib.h
@@ -161,4 +162,6 @@ struct CZNTServices {
     CZNTLogicSourceReader* mp_SourceReader = nullptr;
     // The self-closing notices of successes.
     CZNTNotices* mp_Notices = nullptr;
+    // The main window, as the views see it; the shell owns it.
+    CZNTEditorHost* mp_EditorHost = nullptr;
 };

@@ -43,7 +43,11 @@ public:
 // with its controller type and reads it back.
 class StandInProgram : public ZNTProgram {
 public:
-    explicit StandInProgram(int type) : type(type) {}
+    StandInProgram(int type, const CZNTServices* services) : type(type)
+    {
+        hmi.mf_SetServices(services);
+        fbd.mf_SetServices(services);
+    }
     CZNTDoc* mfpC_SchematicDoc() const override { return const_cast<CZNTDoc*>(&hmi); }
     CZNTDoc* mfpC_FbdDoc() const override { return const_cast<CZNTDoc*>(&fbd); }
     QWidget* mfpC_CreateSchematicView() override { return new CZNTView(&hmi); }
@@ -70,7 +74,10 @@ public:
 
 class StandInFactory : public ZNTProgramFactory {
 public:
-    std::unique_ptr<ZNTProgram> mfp_CreateNew(int type) override { return std::make_unique<StandInProgram>(type); }
+    std::unique_ptr<ZNTProgram> mfp_CreateNew(int type) override
+    {
+        return std::make_unique<StandInProgram>(type, &services);
+    }
     std::unique_ptr<ZNTProgram> mfp_Open(const QString& path) override
     {
         QFile f(path);
@@ -79,7 +86,7 @@ public:
         const QByteArray text = f.readAll();
         if (!text.startsWith("KAL "))
             return nullptr;
-        auto program = std::make_unique<StandInProgram>(text.mid(4).toInt());
+        auto program = std::make_unique<StandInProgram>(text.mid(4).toInt(), &services);
         program->subSheets = {3};
         program->fbd.mi_ZoomIndex = 4;
         return program;
@@ -89,6 +96,8 @@ public:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) && f.readAll().startsWith("KAL ");
     }
+    // The programs' views reach the main window and nothing else.
+    CZNTServices services;
 };
 
 class Shell : public ::testing::Test {
@@ -102,6 +111,7 @@ protected:
         options.showSplash = false;
         options.showMaximized = false;
         ASSERT_TRUE(shell.InitInstance({}, options));
+        factory.services.mp_EditorHost = shell.mfr_Services().mp_EditorHost;
         shell.mfn_AskControllerType = [this](int start, ZNTControllerChoice& c) {
             startTypes.push_back(start);
             c = choice;
@@ -135,6 +145,9 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     EXPECT_NE(shell.mfr_Services().mp_FbdDoc, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_UserFuncLib, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_PictureFiles, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_Notices, nullptr);
+    // The views reach the main window through their program.
+    EXPECT_EQ(shell.mfr_Services().mp_EditorHost, static_cast<CZNTEditorHost*>(shell.mfpC_MainFrame()));
     EXPECT_TRUE(bool(CZNTUserFunc::ms_PropertiesDialog));
     EXPECT_NE(shell.mfr_Services().mp_ParamDialogs, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_WordEdit, nullptr);

@@ -79,8 +79,11 @@ TEST(ZNTView, ObjectRepaintFollowsTheZoomAndTheScrollPosition)
 TEST(ZNTView, ZoomCommandsStoreTheStepAndShowItInTheZoomBox)
 {
     RecordingHost host;
-    setEditorHost(&host);
-    CountingView view;
+    CZNTDoc doc;
+    CZNTServices services;
+    services.mp_EditorHost = &host;
+    doc.mf_SetServices(&services);
+    CountingView view(&doc);
     EXPECT_TRUE(view.mfb_OnCommand(32874)); // 25 %
     EXPECT_EQ(host.zoomBox, 5);
     EXPECT_EQ(view.mfi_GetZoomPercent(), 25);
@@ -94,7 +97,6 @@ TEST(ZNTView, ZoomCommandsStoreTheStepAndShowItInTheZoomBox)
     EXPECT_EQ(view.mfi_GetZoomPercent(), 150);
     view.OnActivateView(true);
     EXPECT_EQ(host.title, QStringLiteral("MORVIK KALDOR - Software - Неназванный.kal"));
-    setEditorHost(nullptr);
 }
 
 TEST(ZNTView, ScrollBarsAppearOnlyWhereTheExtentExceedsTheClientArea)
