@@ -119,8 +119,9 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
     mC_Services.mp_PictureFiles = mp_PictureFiles.get();
     mC_Services.mp_SourceReader = mp_SourceReader.get();
     mC_Services.mp_Notices = mp_Notices.get();
-    // The main window is the shell's; the views ask it for their zoom box,
-    // title and palettes.
+    // The main window is the shell's; the documents ask it for titles,
+    // menus, palettes and saving, the views for their zoom box.
+    mC_Services.mp_DocHost = frame;
     mC_Services.mp_EditorHost = frame;
 }
 

@@ -161,7 +161,6 @@ void CZNTAppShell::mf_CreateMainFrame()
     mp_Services = std::make_unique<CZNTAppServices>(this, mp_Frame.get());
     mp_ModelFactory = mfp_MakeModelProgramFactory(mp_Services->mfr_Services());
     mp_ProgramFactory = mp_ModelFactory.get();
-    setDocHost(mp_Frame.get());
 }
 
 // The main window's commands, the active view's commands and the window
@@ -287,8 +286,6 @@ int CZNTAppShell::ExitInstance()
     mp_Com.reset();
     mp_Print.reset();
     mp_Options.reset();
-    if (docHost() == mp_Frame.get())
-        setDocHost(nullptr);
     mp_Frame.reset();
     CZNTDoc::ms_SystemIconPainter = nullptr;
     CZNTUserFunc::ms_PropertiesDialog = nullptr;

@@ -20,7 +20,7 @@ namespace cmd = kal::app::cmd;
 
 CZNTControllerCommands::CZNTControllerCommands(CMainFrame* frame, std::function<CFBDDoc*()> currentFbd)
     : mp_Frame(frame), mfn_CurrentFbd(std::move(currentFbd)), mp_RunControl(std::make_unique<CZNTRunControl>()),
-      mp_OnlineLink(std::make_unique<CZNTOnlineLink>()), mp_Read(std::make_unique<CZNTReadCommand>(frame))
+      mp_OnlineLink(std::make_unique<CZNTOnlineLink>(*frame)), mp_Read(std::make_unique<CZNTReadCommand>(frame))
 {
     mp_Read->mfn_CurrentFbd = mfn_CurrentFbd;
     mf_InstallRunModes();
@@ -46,7 +46,7 @@ void CZNTControllerCommands::mf_InstallRunModes()
     run.mfn_CommandStatesChanged = [frame] { frame->mf_UpdateCommandStates(); };
     run.mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
     run.mfn_VerifyForMonitor = [](CFBDDoc* fbd) {
-        CZNTPLCAccess access(CZNTDoc::mfs_GetCommPort());
+        CZNTPLCAccess access(fbd->mfs_GetCommPort());
         return access.mfi_VerifyForMonitor(fbd) == 1;
     };
     run.mfn_ClearSelection = [](CZNTDoc* doc) {
@@ -222,7 +222,7 @@ void CZNTControllerCommands::mf_OnControllerCommand(int id)
 {
     if (!mp_Frame->mfb_ConnectPhoneLine())
         return;
-    CZNTPLCAccess access(CZNTDoc::mfs_GetCommPort());
+    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort());
     switch (id) {
     case cmd::RunController: access.mfb_RunPLC(1); break;
     case cmd::StopController: access.mfb_StopPLCChecked(1); break;

@@ -79,7 +79,7 @@ bool CZNTAppFbdServices::mfb_ConnectPhoneLine()
 
 int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
 {
-    CZNTPLCAccess access(CZNTDoc::mfs_GetCommPort());
+    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort());
     bool monitor = false;
     const int written = access.mfi_WriteToPLC(doc, &monitor);
     if (written && monitor && doc)
@@ -89,7 +89,7 @@ int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
 
 int CZNTAppFbdServices::mfi_VerifyPLCData(CFBDDoc* doc)
 {
-    CZNTPLCAccess access(CZNTDoc::mfs_GetCommPort());
+    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort());
     return access.mfi_VerifyPLCData(doc, 1);
 }
 

@@ -286,9 +286,11 @@ void CMainFrame::mf_SetFuncButtonBitmap(int button, const QString& name)
 
 void CMainFrame::mf_UpdatePaletteBitmaps()
 {
-    CZNTDoc::mf_UpdateFuncBar();
-    if (mC_FuncButtons.size() && mC_FuncButtons[0]->icon().isNull()) {
-        // Without a document host the pictures come from the built-in set.
+    // The open program names the function page's pictures; without one, or
+    // where it named none, they come from the built-in set.
+    if (mp_PaletteDoc)
+        mp_PaletteDoc->mf_UpdateFuncBar();
+    if (mC_FuncButtons.size() && (!mp_PaletteDoc || mC_FuncButtons[0]->icon().isNull())) {
         const int last = std::min(CZNTDoc::mi_FuncBarFirst + kFuncPageSlots - 1, CZNTDoc::mi_FuncBarLast);
         for (int index = CZNTDoc::mi_FuncBarFirst; index <= last; ++index)
             mf_SetFuncButtonBitmap(index - CZNTDoc::mi_FuncBarFirst, CZNTDoc::mfC_GetFuncBarName(20300 + index));

@@ -23,14 +23,16 @@ void CMainFrame::mf_RefreshPalettes()
     CZNTDoc::mfi_ResetOutputBarRange();
     mf_CreateSignalPalettes();
     mf_CreateLogicPaletteButtons();
-    if (mp_PaletteDoc)
+    if (mp_PaletteDoc) {
         mp_PaletteDoc->mf_RebuildUserSigButtons();
-    CZNTDoc::mf_InitInputBarScroller();
-    CZNTDoc::mf_InitOutputBarScroller();
+        mp_PaletteDoc->mf_InitInputBarScroller();
+        mp_PaletteDoc->mf_InitOutputBarScroller();
+    }
 
     CZNTDoc::mfi_ResetFuncBarRange();
     mf_FillFuncPage();
-    CZNTDoc::mf_InitFuncBarScroller();
+    if (mp_PaletteDoc)
+        mp_PaletteDoc->mf_InitFuncBarScroller();
     mf_UpdatePaletteBitmaps();
 
     switch (pressed) {

@@ -17,7 +17,7 @@ void CZNTReadCommand::mf_Run()
     if (!mp_Frame->mfb_ConnectPhoneLine() || !mfn_CloseProgram())
         return;
     CZNTPLCReader reader;
-    if (!reader.mfi_ReadFromPLC(CZNTDoc::mfs_GetCommPort()))
+    if (!reader.mfi_ReadFromPLC(mp_Frame->mfs_GetCommPort()))
         return;
     const QString copy = kal::platform::relDir() + QLatin1Char('/') + reader.mfC_GetRelocationName();
     if (QFile::exists(copy) && mfb_TakeStoredProgram(reader, copy, true))

@@ -58,8 +58,6 @@ CZNTDoc::CZNTDoc()
     mfi_ResetFuncBarRange();
     mi_UserFuncBarFirst = 0;
     mi_UserFuncCount = 15;
-    if (CZNTDocHost* host = docHost())
-        host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), 0);
     mC_CurrentTime = QDateTime::currentDateTime();
     mp_PartnerDoc = nullptr;
     kal::model::CZNTSettings::mf_ReadGrid();
@@ -106,6 +104,20 @@ const CZNTServices& CZNTDoc::mfr_Services() const
 {
     static const CZNTServices none;
     return mp_Services ? *mp_Services : none;
+}
+
+void CZNTDoc::mf_SetServices(const CZNTServices* services)
+{
+    mp_Services = services;
+    // A document made for a program with a window starts the input
+    // palette's scroller on its first page.
+    if (CZNTDocHost* host = mfp_DocHost())
+        host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), 0);
+}
+
+CZNTDocHost* CZNTDoc::mfp_DocHost() const
+{
+    return mfr_Services().mp_DocHost;
 }
 
 CZNTDoc::~CZNTDoc()
@@ -240,9 +252,9 @@ bool CZNTDoc::mfb_IsSimulating() { return theApp().mb_SimulationRunning.load() !
 bool CZNTDoc::mfb_IsMonitoring() { return theApp().mb_MonitoringRunning.load() != 0; }
 unsigned CZNTDoc::mfui_GetFileVersion() { return unsigned(theApp().mi_FileVersion.load()); }
 
-QString CZNTDoc::mfs_GetCommPort()
+QString CZNTDoc::mfs_GetCommPort() const
 {
-    CZNTDocHost* host = docHost();
+    const CZNTDocHost* host = mfp_DocHost();
     return host ? host->mfs_GetCommPort() : QStringLiteral("COM1");
 }
 
@@ -342,10 +354,15 @@ QString CZNTDoc::mfC_FormatDate(int day, int month, int year, int format)
     }
 }
 
-QString CZNTDoc::mfC_FormatDate(int day, int month, int year)
+int CZNTDoc::mfi_GetDateFormat() const
 {
-    CZNTDocHost* host = docHost();
-    return mfC_FormatDate(day, month, year, host ? host->mfi_GetDateFormat() : 1);
+    const CZNTDocHost* host = mfp_DocHost();
+    return host ? host->mfi_GetDateFormat() : 1;
+}
+
+QString CZNTDoc::mfC_FormatDate(int day, int month, int year) const
+{
+    return mfC_FormatDate(day, month, year, mfi_GetDateFormat());
 }
 
 bool CZNTDoc::mfb_ConvertTomsecs(unsigned minutes, unsigned seconds, unsigned tenths, unsigned& result)
@@ -740,7 +757,7 @@ bool CZNTDoc::OnFileSaveAs()
 
 bool CZNTDoc::OnFileSave()
 {
-    CZNTDocHost* host = docHost();
+    CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return false;
     QString folder, name;
@@ -783,7 +800,7 @@ bool CZNTDoc::OnFileSave()
 
 void CZNTDoc::mf_SetRunModeTitle()
 {
-    CZNTDocHost* host = docHost();
+    CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return;
     const QString title = kal::platform::LoadString(IsA() == TypeCode::FbdDoc ? 13132 : 13133) + QStringLiteral(" - ")
@@ -793,7 +810,7 @@ void CZNTDoc::mf_SetRunModeTitle()
 
 void CZNTDoc::mf_EnableRunMenus(int state, int first)
 {
-    CZNTDocHost* host = docHost();
+    CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return;
     for (int offset : {2, 5, 6, 7, 8, 9})
@@ -817,7 +834,7 @@ void CZNTDoc::mf_RefreshClockBlocks()
 
 void CZNTDoc::OnMonitoringToggle()
 {
-    CZNTDocHost* host = docHost();
+    CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return;
     if (mfb_IsMonitoring())
@@ -829,7 +846,7 @@ void CZNTDoc::OnMonitoringToggle()
 void CZNTDoc::OnSimulationToggle()
 {
     theApp().mi_PLCWriteProtect = 0;
-    CZNTDocHost* host = docHost();
+    CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return;
     if (mfb_IsSimulating())
@@ -886,25 +903,25 @@ int CZNTDoc::mfi_ScrollerRange(int last, int visibleLess)
 
 void CZNTDoc::mf_InitFuncBarScroller()
 {
-    if (CZNTDocHost* host = docHost())
+    if (CZNTDocHost* host = mfp_DocHost())
         host->mf_SetScroller(mfi_ScrollerRange(mi_FuncBarLast, 7), mi_FuncBarFirst / 2);
 }
 
 void CZNTDoc::mf_InitInputBarScroller()
 {
-    if (CZNTDocHost* host = docHost())
+    if (CZNTDocHost* host = mfp_DocHost())
         host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), mi_InputBarFirst / 2);
 }
 
 void CZNTDoc::mf_InitOutputBarScroller()
 {
-    if (CZNTDocHost* host = docHost())
+    if (CZNTDocHost* host = mfp_DocHost())
         host->mf_SetScroller(mfi_ScrollerRange(mi_OutputBarLast, 11), mi_OutputBarFirst / 2);
 }
 
 void CZNTDoc::mf_UpdateFuncBar()
 {
-    CZNTDocHost* host = docHost();
+    CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return;
     const int last = std::min(mi_FuncBarFirst + 7, mi_FuncBarLast);
@@ -914,7 +931,7 @@ void CZNTDoc::mf_UpdateFuncBar()
 
 void CZNTDoc::mf_UpdateUserFuncBar()
 {
-    CZNTDocHost* host = docHost();
+    CZNTDocHost* host = mfp_DocHost();
     if (host) {
         int button = 0;
         const int last = std::min(mi_UserFuncBarFirst + 8, mi_UserFuncCount + 1);
@@ -941,7 +958,7 @@ bool CZNTDoc::mfb_VisibleBarPage(int*& first, int& rest, int& pageSize)
         {ZNTPaletteBar::Function, &CZNTDoc::mi_FuncBarFirst, &CZNTDoc::mi_FuncBarLast, 8},
         {ZNTPaletteBar::UserFunction, &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount, 8},
     };
-    CZNTDocHost* host = docHost();
+    CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return false;
     const ZNTPaletteBar bar = host->mfe_GetVisibleBar();
@@ -973,7 +990,7 @@ void CZNTDoc::OnPalettePageDown()
 
 void CZNTDoc::mf_ShowBarPage(int& first, int step)
 {
-    CZNTDocHost* host = docHost();
+    CZNTDocHost* host = mfp_DocHost();
     const ZNTPaletteBar bar = host->mfe_GetVisibleBar();
     host->mf_DestroyVisibleButtons(bar);
     first += step;
@@ -1043,7 +1060,7 @@ void CZNTDoc::mf_RebuildUserSigButtons()
         return;
     const quint16 highest = *std::max_element(ids.begin(), ids.end());
     mw_NextCommandId = highest;
-    CZNTDocHost* host = docHost();
+    CZNTDocHost* host = mfp_DocHost();
     for (int id = 20500; id <= highest; ++id) {
         CZNTAccUSigInfo* info = mfpC_GetAccUSigInfo(quint16(id));
         if (!info || (info->mi_Kind != 0 && info->mi_Kind != 1))

@@ -23,6 +23,7 @@
 
 class CZNTBlockItem;
 class CZNTConnect;
+class CZNTDocHost;
 class CZNTFbdIoRect;
 class CZNTPin;
 class CZNTSig;
@@ -123,7 +124,10 @@ public:
     // (every service absent) until the program is handed one.
     const CZNTServices& mfr_Services() const;
     const CZNTServices* mfpC_Services() const { return mp_Services; }
-    void mf_SetServices(const CZNTServices* services) { mp_Services = services; }
+    void mf_SetServices(const CZNTServices* services);
+    // The main window as this program sees it (titles, menus, palettes,
+    // saving, its settings); null when the program has none.
+    CZNTDocHost* mfp_DocHost() const;
 
     // ---- program-wide operations
     static bool mfb_IsEditMode();
@@ -139,7 +143,8 @@ public:
     static bool mfb_RemoveAccUSigInfo(quint16 id);
     static kal::platform::WordObjectMap<CZNTAccUSigInfo>* mfpC_GetAccUSigList() { return &mC_AccUSigList; }
     static kal::platform::StringObjectMap<CZNTUserIconBase>* mfpC_GetUserIconMap() { return &mC_UserIcons; }
-    static QString mfs_GetCommPort();
+    // The serial port the main window is set to (COM1 without one).
+    QString mfs_GetCommPort() const;
     static unsigned mfui_GetFileVersion();
     static CZNTSummerTime* mfpC_GetSummerTime() { return &mC_SummerTime; }
     static void mf_SetSummerTime(const CZNTSummerTime& rule) { mC_SummerTime = rule; }
@@ -148,7 +153,10 @@ public:
     static void mf_EditSummerTime(CZNTDoc* program);
     static QDateTime mfC_GetCurrentTime() { return mC_CurrentTime; }
     static void mf_SetCurrentTime(int year, int month, int day, int hour, int minute, int second);
-    static QString mfC_FormatDate(int day, int month, int year);
+    // A date in the main window's date format (0 year/month/day, 1
+    // day.month.year, 2 month/day/year; 1 without a window).
+    int mfi_GetDateFormat() const;
+    QString mfC_FormatDate(int day, int month, int year) const;
     static QString mfC_FormatDate(int day, int month, int year, int format);
     static void mf_DecrementId(unsigned letter);
     // Draws a device icon (user picture or built-in one); FALSE when none.
@@ -197,11 +205,11 @@ public:
     static int mfi_ResetFuncBarRange();
     static int mfi_ResetInputBarRange();
     static int mfi_ResetOutputBarRange();
-    static void mf_InitFuncBarScroller();
-    static void mf_InitInputBarScroller();
-    static void mf_InitOutputBarScroller();
+    void mf_InitFuncBarScroller();
+    void mf_InitInputBarScroller();
+    void mf_InitOutputBarScroller();
     static int mfi_ScrollerRange(int last, int visibleLess);
-    static void mf_UpdateFuncBar();
+    void mf_UpdateFuncBar();
     void mf_UpdateUserFuncBar();
     void mf_SetSelectedItemName(const QString& name) { mC_SelectedItemName = name; }
     QString mfC_GetSelectedItemName() const { return mC_SelectedItemName; }

@@ -1,6 +1,8 @@
 #pragma once
 // What the documents ask of the main window, the frames and the controller
-// operations. The application shell implements it; tests use a scripted fake.
+// operations. The main window implements it and a document reaches it
+// through its program's services; without one the document acts headless
+// (no window, saving refused). Tests use a scripted fake.
 #include <QString>
 
 class CZNTDoc;
@@ -49,8 +51,3 @@ public:
     virtual void mf_StartSimulation() = 0;
     virtual void mf_StopSimulation() = 0;
 };
-
-// The installed host; without one the documents act headless (no window,
-// saving refused).
-CZNTDocHost* docHost();
-void setDocHost(CZNTDocHost* host);

@@ -1,10 +1,7 @@
 #include "model/onlineservices.h"
 
-#include "model/dochost.h"
-
 namespace {
 CZNTOnlineServices* g_online = nullptr;
-CZNTDocHost* g_host = nullptr;
 } // namespace
 
 bool CZNTOnlineServices::mfb_AskAnalogValue(CZNTBlockItem* item, int& value)
@@ -31,5 +28,3 @@ std::function<void(CZNTBlockItem* item)>& AnalogValueTaken()
 
 CZNTOnlineServices* onlineServices() { return g_online; }
 void setOnlineServices(CZNTOnlineServices* services) { g_online = services; }
-CZNTDocHost* docHost() { return g_host; }
-void setDocHost(CZNTDocHost* host) { g_host = host; }

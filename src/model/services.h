@@ -27,6 +27,7 @@ class CZNTTitleDialogs;  // model/fbdtitlerect.h
 struct ZNTComSettings;
 class CZNTViewDialogs; // the editor's: its views' questions to the user
 class CZNTEditorHost;  // the editor's: the main window as its views see it
+class CZNTDocHost;     // model/dochost.h
 class CZNTFbdDocServices;      // model/fbdservices.h
 class CZNTDialogLauncher;      // model/dialoglauncher.h
 class CZNTUserFuncLibServices; // userfunc/userfunclib.h
@@ -162,6 +163,8 @@ struct CZNTServices {
     CZNTLogicSourceReader* mp_SourceReader = nullptr;
     // The self-closing notices of successes.
     CZNTNotices* mp_Notices = nullptr;
-    // The main window, as the views see it; the shell owns it.
+    // The main window, as the documents and the views see it; the shell
+    // owns it.
+    CZNTDocHost* mp_DocHost = nullptr;
     CZNTEditorHost* mp_EditorHost = nullptr;
 };

@@ -12,15 +12,16 @@
 #include "platform/strings.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
+#include "model/dochost.h"
 #include "model/fbddoc.h"
 #include "online/plcaccess.h"
 
 #include <algorithm>
 #include <mutex>
 
-QString CZNTOnlineLink::mfs_PortName()
+QString CZNTOnlineLink::mfs_PortName() const
 {
-    return CZNTDoc::mfb_IsSimulating() ? QStringLiteral("SIM1") : CZNTDoc::mfs_GetCommPort();
+    return CZNTDoc::mfb_IsSimulating() ? QStringLiteral("SIM1") : mr_Host.mfs_GetCommPort();
 }
 
 bool CZNTOnlineLink::mfb_MonitoringRealController() const

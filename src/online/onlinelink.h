@@ -10,11 +10,15 @@
 #include <functional>
 
 class CFBDDoc;
+class CZNTDocHost;
 
 class CZNTOnlineLink : public CZNTOnlineServices, public CZNTOnlineLinkService {
 public:
+    // `host` is the main window, whose port the link uses.
+    explicit CZNTOnlineLink(const CZNTDocHost& host) : mr_Host(host) {}
+
     // The port of the current mode.
-    static QString mfs_PortName();
+    QString mfs_PortName() const;
 
     // The controller clock and date format; TRUE on success, else after the
     // message. Outside simulation the telephone line is made ready first.
@@ -42,5 +46,6 @@ private:
     bool mfb_CheckModel();
     bool mfb_OpenForDocument();
 
+    const CZNTDocHost& mr_Host;
     CLinkbox mC_Link;
 };

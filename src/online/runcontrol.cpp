@@ -123,7 +123,7 @@ void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
         }
     } else {
         // Opening checks the link and the controller's model, with their messages.
-        CZNTPLCAccess access(CZNTDoc::mfs_GetCommPort());
+        CZNTPLCAccess access(fbd->mfs_GetCommPort());
         if (!access.mfb_IsOpened())
             return;
     }
@@ -178,7 +178,7 @@ void CZNTRunControl::mf_EnterRunMode(CFBDDoc* fbd, CZNTDoc* doc)
 
 void CZNTRunControl::mf_SetMenusForRunMode(CFBDDoc* fbd, int mode)
 {
-    CZNTDocHost* host = docHost();
+    CZNTDocHost* host = fbd->mfp_DocHost();
     const int first = host && host->mfb_IsFrameMaximized(fbd) ? 1 : 0;
     fbd->mf_EnableRunMenus(mode, first);
     if (mode == 1 && host) {
@@ -192,8 +192,8 @@ void CZNTRunControl::mf_SetMenusForRunMode(CFBDDoc* fbd, int mode)
 
 void CZNTRunControl::mf_CutMainCaption(CZNTDoc* doc)
 {
-    CZNTDocHost* host = docHost();
-    if (!host || !doc)
+    CZNTDocHost* host = doc ? doc->mfp_DocHost() : nullptr;
+    if (!host)
         return;
     // The caption ends in " - " and the active document's title: drop both.
     const QString title = LoadString(doc->IsA() == TypeCode::HmiDoc ? 13133 : 13132);
@@ -220,7 +220,7 @@ void CZNTRunControl::mf_StartMonitorThread(CZNTDoc* doc)
         return;
     mp_Thread.reset();
     mp_Fbd = fbd;
-    mp_Thread = std::make_unique<CZNTMonitorThread>(*fbd, CZNTDoc::mfs_GetCommPort(), CZNTDoc::mfb_IsMonitoring(), this);
+    mp_Thread = std::make_unique<CZNTMonitorThread>(*fbd, fbd->mfs_GetCommPort(), CZNTDoc::mfb_IsMonitoring(), this);
     mp_Thread->mf_Start();
 }
 

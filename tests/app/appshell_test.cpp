@@ -96,7 +96,7 @@ public:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) && f.readAll().startsWith("KAL ");
     }
-    // The programs' views reach the main window and nothing else.
+    // The programs reach the main window and nothing else.
     CZNTServices services;
 };
 
@@ -111,6 +111,7 @@ protected:
         options.showSplash = false;
         options.showMaximized = false;
         ASSERT_TRUE(shell.InitInstance({}, options));
+        factory.services.mp_DocHost = shell.mfr_Services().mp_DocHost;
         factory.services.mp_EditorHost = shell.mfr_Services().mp_EditorHost;
         shell.mfn_AskControllerType = [this](int start, ZNTControllerChoice& c) {
             startTypes.push_back(start);
@@ -146,7 +147,8 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     EXPECT_NE(shell.mfr_Services().mp_UserFuncLib, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_PictureFiles, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_Notices, nullptr);
-    // The views reach the main window through their program.
+    // The documents and views reach the main window through their program.
+    EXPECT_EQ(shell.mfr_Services().mp_DocHost, static_cast<CZNTDocHost*>(shell.mfpC_MainFrame()));
     EXPECT_EQ(shell.mfr_Services().mp_EditorHost, static_cast<CZNTEditorHost*>(shell.mfpC_MainFrame()));
     EXPECT_TRUE(bool(CZNTUserFunc::ms_PropertiesDialog));
     EXPECT_NE(shell.mfr_Services().mp_ParamDialogs, nullptr);

@@ -4,6 +4,7 @@
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
 #include "model/doc.h"
+#include "model/services.h"
 #include "platform/profile.h"
 #include "platform/settings.h"
 #include "model/usericonbase.h"
@@ -205,13 +206,15 @@ TEST_F(Frame, LogicHidesTheScrollerAndFuncBringsItBack)
 TEST_F(Frame, TheScrollerButtonsPageThroughTheDocument)
 {
     openPalettes();
-    setDocHost(frame.get());
+    CZNTServices services;
+    services.mp_DocHost = frame.get();
+    doc.mf_SetServices(&services);
     frame->mf_OnCommand(cmd::ScrollUp); // first = 0: nothing
     EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 0);
     frame->mf_OnCommand(cmd::ScrollDown);
     EXPECT_EQ(CZNTDoc::mi_InputBarFirst, 2);
     EXPECT_EQ(ids(frame->mfC_PageButtons(ZNTPaletteBar::Input)).front(), 20202);
-    setDocHost(nullptr);
+    doc.mf_SetServices(nullptr);
 }
 
 TEST_F(Frame, HidingThePalettesReleasesEverySelectorButton)

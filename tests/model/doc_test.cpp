@@ -1,5 +1,6 @@
 #include "appstate/zntapp.h"
 #include "fakes.h"
+#include "model/services.h"
 #include "model/register.h"
 #include "platform/strings.h"
 
@@ -35,10 +36,20 @@ CZNTBlockItem* addBlock(FakeDoc& doc, int id)
     return item;
 }
 
+// The main window of the given documents' program while it lives.
 class FakeHost : public CZNTDocHost {
 public:
-    FakeHost() { setDocHost(this); }
-    ~FakeHost() override { setDocHost(nullptr); }
+    FakeHost(std::initializer_list<CZNTDoc*> docs) : m_Docs(docs)
+    {
+        m_Services.mp_DocHost = this;
+        for (CZNTDoc* doc : m_Docs)
+            doc->mf_SetServices(&m_Services);
+    }
+    ~FakeHost() override
+    {
+        for (CZNTDoc* doc : m_Docs)
+            doc->mf_SetServices(nullptr);
+    }
     void mf_SetFrameTitle(CZNTDoc*, const QString& t) override { frameTitle = t; }
     bool mfb_IsFrameMaximized(CZNTDoc*) const override { return false; }
     QString mfC_GetMainWindowTitle() const override { return mainTitle; }
@@ -86,6 +97,10 @@ public:
     ZNTPaletteBar bar = ZNTPaletteBar::Function;
     std::pair<int, int> scroller{-1, -1};
     std::map<int, QString> funcButtons, userButtons;
+
+private:
+    std::vector<CZNTDoc*> m_Docs;
+    CZNTServices m_Services;
 };
 
 } // namespace
@@ -249,10 +264,12 @@ TEST(DocTime, DateFormatsAndCurrentTime)
     EXPECT_EQ(CZNTDoc::mfC_FormatDate(5, 3, 2007, 1), QStringLiteral("5.3.2007"));
     EXPECT_EQ(CZNTDoc::mfC_FormatDate(5, 3, 2007, 2), QStringLiteral("3/5/2007"));
     EXPECT_EQ(CZNTDoc::mfC_FormatDate(5, 3, 2007, 7), QStringLiteral("5.3.2007"));
+    FakeDoc doc(101);
+    EXPECT_EQ(doc.mfC_FormatDate(5, 3, 2007), QStringLiteral("5.3.2007")); // no window
     {
-        FakeHost host;
+        FakeHost host{&doc};
         host.dateFormat = 2;
-        EXPECT_EQ(CZNTDoc::mfC_FormatDate(5, 3, 2007), QStringLiteral("3/5/2007"));
+        EXPECT_EQ(doc.mfC_FormatDate(5, 3, 2007), QStringLiteral("3/5/2007"));
     }
     CZNTDoc::mf_SetCurrentTime(2010, 1, 2, 3, 4, 5);
     const QDateTime set = CZNTDoc::mfC_GetCurrentTime();
@@ -269,17 +286,17 @@ TEST(DocPalette, NamesRangesAndPaging)
     EXPECT_EQ(CZNTDoc::mfC_GetFuncBarName(20331), QStringLiteral("CD"));
     EXPECT_EQ(CZNTDoc::mfC_GetFuncBarName(20332), QString());
 
-    FakeHost host;
+    FakeDoc doc(101);
+    FakeHost host{&doc};
     theApp().mi_ControllerSeries = 0;
     EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(), 15);
-    CZNTDoc::mf_InitFuncBarScroller();
+    doc.mf_InitFuncBarScroller();
     EXPECT_EQ(host.scroller, std::make_pair(4, 0));
     theApp().mi_ControllerSeries = 1;
     EXPECT_EQ(CZNTDoc::mfi_ResetFuncBarRange(), 31);
-    CZNTDoc::mf_InitFuncBarScroller();
+    doc.mf_InitFuncBarScroller();
     EXPECT_EQ(host.scroller, std::make_pair(12, 0));
 
-    FakeDoc doc(101);
     host.bar = ZNTPaletteBar::Function;
     doc.OnPalettePageUp(); // first entry below 2: nothing
     EXPECT_EQ(host.pages, 0);
@@ -289,7 +306,7 @@ TEST(DocPalette, NamesRangesAndPaging)
     CZNTDoc::mi_FuncBarFirst = 24; // last - first = 7: the last page
     doc.OnPalettePageDown();
     EXPECT_EQ(CZNTDoc::mi_FuncBarFirst, 24);
-    CZNTDoc::mf_UpdateFuncBar();
+    doc.mf_UpdateFuncBar();
     EXPECT_EQ(host.funcButtons[0], QStringLiteral("GSMSMS"));
     EXPECT_EQ(host.funcButtons[7], QStringLiteral("CD"));
 }
@@ -297,8 +314,8 @@ TEST(DocPalette, NamesRangesAndPaging)
 TEST(DocRunMode, TitlesMenusAndToggles)
 {
     AppGuard guard;
-    FakeHost host;
     FakeProgram program;
+    FakeHost host{&program.fbd, &program.hmi};
     theApp().mb_SimulationRunning = 1;
     program.fbd.mf_SetRunModeTitle();
     EXPECT_EQ(host.frameTitle, kal::platform::LoadString(13132) + " - " + kal::platform::LoadString(13163));
@@ -327,8 +344,8 @@ TEST(DocSave, SaveQuestionAnswers)
 {
     AppGuard guard;
     FakeMessages messages;
-    FakeHost host;
     FakeProgram program;
+    FakeHost host{&program.fbd, &program.hmi};
     program.hmi.SetModifiedFlag();
 
     // Outside New, Open and Close nothing is asked.
@@ -371,8 +388,8 @@ TEST(DocSave, SaveQuestionAnswers)
 
 TEST(DocSave, SaveWithAPathWritesQuietlyAndSaveAsAsks)
 {
-    FakeHost host;
     FakeProgram program;
+    FakeHost host{&program.fbd, &program.hmi};
     program.fbd.SetPathName(QStringLiteral("/tmp/prog/Pump.v2.kal"));
     EXPECT_TRUE(program.fbd.OnFileSave());
     EXPECT_EQ(host.asked, 0);
@@ -483,8 +500,8 @@ TEST(DocPalette, UserSignalButtonsAfterLoading)
 {
     AppGuard guard;
     theApp().mi_ControllerSeries = 0;
-    FakeHost host;
     FakeDoc doc(101);
+    FakeHost host{&doc};
     CZNTDoc::mfb_AddAccUSigInfo(20503, 1, 0, "Lamp");
     CZNTDoc::mfb_AddAccUSigInfo(20501, 0, 1, "Level");
     CZNTDoc::mfb_AddAccUSigInfo(20502, 3, 1, "Mixer"); // a user function: not a signal button

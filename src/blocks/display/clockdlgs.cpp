@@ -101,7 +101,7 @@ CZNTCurTimeDlg::CZNTCurTimeDlg(QWidget* parent, const CZNTDoc& program, Writer w
 
 void CZNTCurTimeDlg::mf_ShowDate()
 {
-    mp_Date->setText(CZNTDoc::mfC_FormatDate(mi_Day, mi_Month, mi_Year));
+    mp_Date->setText(mr_Program.mfC_FormatDate(mi_Day, mi_Month, mi_Year));
 }
 
 void CZNTCurTimeDlg::OnBtnCalendar()

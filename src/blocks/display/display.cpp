@@ -642,7 +642,7 @@ void CZNTFuncDisplay::mf_SetDispFormatStr()
         return;
     }
     if (mui_UserOption == 1)
-        mC_Text = mfC_GetDateFormatStr();
+        mC_Text = mfC_GetDateFormatStr(mp_Doc);
     else if (mui_UserOption == 2)
         mC_Text = mfC_GetTimeFormatStr();
 }
@@ -710,9 +710,9 @@ QByteArray CZNTFuncDisplay::mfC_GetWinCodeText() const
     return CZNTCharCodeConv().mfb_ConvRKCodeToWinCode(text) ? text : mC_Text;
 }
 
-QByteArray CZNTFuncDisplay::mfC_GetDateFormatStr()
+QByteArray CZNTFuncDisplay::mfC_GetDateFormatStr(const CZNTDoc* program)
 {
-    const CZNTDocHost* host = docHost();
+    const CZNTDocHost* host = program ? program->mfp_DocHost() : nullptr;
     const int format = host ? host->mfi_GetDateFormat() : 0;
     static const unsigned kIds[] = {61875, 61873, 61874};
     return kal::platform::toCp1251(LoadString(format >= 0 && format <= 2 ? kIds[format] : 61876));
@@ -760,7 +760,7 @@ void CZNTFuncDisplay::mf_PrepareMonitorStr(int)
         return;
     }
     if (mui_UserOption == 1 && !hasSource(mC_WordInput))
-        mC_Text = mfC_GetDateFormatStr();
+        mC_Text = mfC_GetDateFormatStr(mp_Doc);
     if (mC_WordInput.mi_SourceType != 0) {
         const CZNTBlockItem* source = mp_Doc ? mp_Doc->mfpC_GetBlockItem(unsigned(mC_WordInput.mi_SourceType),
                                                                           unsigned(mC_WordInput.mi_SourceNo))

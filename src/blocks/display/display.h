@@ -124,7 +124,9 @@ public:
 
     // ---- texts and screen
     QByteArray mfC_GetWinCodeText() const;
-    static QByteArray mfC_GetDateFormatStr();
+    // The date placeholder in `program`'s date format (year first when the
+    // program has no window).
+    static QByteArray mfC_GetDateFormatStr(const CZNTDoc* program);
     static QByteArray mfC_GetTimeFormatStr() { return "hh:mm"; }
     // The set time of the shown row of a time switch, "hh:mm"; " " without rows.
     QByteArray mfC_GetRTCRowTimeStr(const CZNTBlockItem* timeSwitch) const;

@@ -204,7 +204,7 @@ void CZNTFuncDisplayDlg::mf_LoadTab(int index)
     if (c.mfui_GetPositionX() > 10)
         c.mfui_SetPositionX(1);
     if (c.mfui_GetTextDateTimeOpt() == 1 && tab.sourceKind == 0)
-        c.mfC_SetText(CZNTFuncDisplay::mfC_GetDateFormatStr());
+        c.mfC_SetText(CZNTFuncDisplay::mfC_GetDateFormatStr(c.mfpC_GetDocument()));
     // A text that runs past the screen is cut when the dialog opens it.
     const int start = (int(c.mfui_GetPositionY()) - 1) * 10 + int(c.mfui_GetPositionX()) - 1;
     if (tab.sourceKind == 0 && c.mfui_GetTextDateTimeOpt() == 0 && c.mfC_GetText().size() + start > kCells)
@@ -342,7 +342,8 @@ void CZNTFuncDisplayDlg::mf_ModeChosen(int mode)
         c.mfC_SetText(kal::platform::toCp1251(mp_Text->text()));
     } else {
         mp_X->setText(QStringLiteral("1"));
-        c.mfC_SetText(mode == 1 ? CZNTFuncDisplay::mfC_GetDateFormatStr() : CZNTFuncDisplay::mfC_GetTimeFormatStr());
+        c.mfC_SetText(mode == 1 ? CZNTFuncDisplay::mfC_GetDateFormatStr(c.mfpC_GetDocument())
+                                : CZNTFuncDisplay::mfC_GetTimeFormatStr());
     }
     mf_StoreTab();
     mf_EnableControls();

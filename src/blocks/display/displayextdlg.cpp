@@ -501,7 +501,7 @@ void CZNTFuncDisplayExtDlg::mf_LoadTab(int index)
     mui_SetTime = c.mfui_GetStime();
     mi_Ratio = ratioIndex(c.mfui_GetRatio());
     mb_Bar = c.mfb_GetCheckOption2();
-    mC_DisplayText = tab.kind == Tab::Text && mui_Option == 1 ? CZNTFuncDisplay::mfC_GetDateFormatStr() : c.mfC_GetText();
+    mC_DisplayText = tab.kind == Tab::Text && mui_Option == 1 ? CZNTFuncDisplay::mfC_GetDateFormatStr(mp_Doc) : c.mfC_GetText();
     if (tab.kind != Tab::Text && tab.sourceType == TypeCode::Flicker)
         mC_DisplayText = mfC_ValuePattern();
     if (tab.kind == Tab::Linked && !mfpC_SourceOf(tab))
@@ -707,7 +707,7 @@ void CZNTFuncDisplayExtDlg::OnOptionChosen(int option)
     } else if (option == 1) {
         mui_L = 10;
         mui_X = mui_X > 3 ? 1 : mui_X;
-        mC_DisplayText = CZNTFuncDisplay::mfC_GetDateFormatStr();
+        mC_DisplayText = CZNTFuncDisplay::mfC_GetDateFormatStr(mp_Doc);
         mb_TextKey = true;
     } else {
         mui_L = 5;

@@ -419,16 +419,21 @@ void CZNTFuncRTC::mf_PrepareMonitorStr(int)
         mC_MonitorText = toCp1251(kal::platform::LoadString(13061));
         return;
     }
-    const QString text = CZNTDoc::mfC_FormatDate(date.day(), date.month(), date.year())
+    const QString text = CZNTDoc::mfC_FormatDate(date.day(), date.month(), date.year(), mfi_DateFormat())
         + QString::asprintf("\n %02d:%02d", now.time().hour(), now.time().minute());
     mC_MonitorText = toCp1251(text);
+}
+
+int CZNTFuncRTC::mfi_DateFormat() const
+{
+    return mp_Doc ? mp_Doc->mfi_GetDateFormat() : 1;
 }
 
 QByteArray CZNTFuncRTC::mfC_GetParamString() const
 {
     QString text;
     for (const auto& row : mC_Rows) {
-        const kal::display::ZNTRtcRowTexts t = kal::display::RtcRowTexts(*row);
+        const kal::display::ZNTRtcRowTexts t = kal::display::RtcRowTexts(*row, mfi_DateFormat());
         text += t.onOff + ' ' + t.time + ' ' + t.date + ' ' + t.week + '\n';
     }
     return toCp1251(text);

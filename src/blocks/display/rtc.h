@@ -41,6 +41,8 @@ public:
     bool mfb_GetRowTime(int row, int& hour, int& minute) const override;
 
     const ZNTRtcRows& mfpC_GetRowArray() const { return mC_Rows; }
+    // The date format of the program's window (day.month.year without one).
+    int mfi_DateFormat() const;
     int mfi_GetMainte() const { return mi_Mainte; }
     void mf_SetMainte(int on) { mi_Mainte = on; }
     int mfi_GetRegisteredRows() const { return mi_RegisteredRows; }

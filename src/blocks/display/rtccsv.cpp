@@ -172,7 +172,7 @@ bool dayList(QString t, ZNTRtcCsvRow& out)
     return true;
 }
 
-bool singleDate(QString t, ZNTRtcCsvRow& out)
+bool singleDate(QString t, ZNTRtcCsvRow& out, int dateFormat)
 {
     t.replace('.', '/').replace('-', '/');
     const QStringList parts = t.split('/');
@@ -197,7 +197,7 @@ bool singleDate(QString t, ZNTRtcCsvRow& out)
     out.row.m_nDay = day;
     out.row.m_nMonth = month;
     out.row.m_nYear = year;
-    out.texts.date = CZNTDoc::mfC_FormatDate(day, month, year);
+    out.texts.date = CZNTDoc::mfC_FormatDate(day, month, year, dateFormat);
     return true;
 }
 
@@ -309,7 +309,7 @@ bool RtcCsvSecondField(const QString& t, ZNTRtcCsvRow& out)
     return true;
 }
 
-bool RtcCsvThirdField(const QString& field, ZNTRtcCsvRow& out)
+bool RtcCsvThirdField(const QString& field, ZNTRtcCsvRow& out, int dateFormat)
 {
     if (field.isEmpty() || field == QStringLiteral(" "))
         return false;
@@ -329,7 +329,7 @@ bool RtcCsvThirdField(const QString& field, ZNTRtcCsvRow& out)
         return year;
     if (!t.contains('/') && !t.contains('.') && !t.contains('-'))
         return dayList(t, out);
-    return singleDate(t, out);
+    return singleDate(t, out, dateFormat);
 }
 
 bool RtcCsvFourthField(const QString& field, ZNTRtcCsvRow& out)
@@ -359,14 +359,14 @@ bool RtcCsvFourthField(const QString& field, ZNTRtcCsvRow& out)
     return weekList(t, out);
 }
 
-bool RtcCsvParseLine(const QString& line, ZNTRtcCsvRow& out)
+bool RtcCsvParseLine(const QString& line, ZNTRtcCsvRow& out, int dateFormat)
 {
     out = ZNTRtcCsvRow();
     out.row.m_nWeekOfMonth.fill(0);
     QStringList f;
     if (!RtcCsvTokenize(line, f))
         return false;
-    return RtcCsvFirstField(f[0], out) && RtcCsvSecondField(f[1], out) && RtcCsvThirdField(f[2], out)
+    return RtcCsvFirstField(f[0], out) && RtcCsvSecondField(f[1], out) && RtcCsvThirdField(f[2], out, dateFormat)
         && RtcCsvFourthField(f[3], out);
 }
 

@@ -30,13 +30,14 @@ QString RtcCsvFullDay(int day);
 // The four fields of a line; FALSE when it has fewer or one is empty.
 bool RtcCsvTokenize(QString line, QStringList& fields);
 // Each check fills its part of the row and its text; FALSE when invalid.
-// Field 3 decides the row type, on which field 4 depends.
+// Field 3 decides the row type, on which field 4 depends; its text shows a
+// single date in `dateFormat` (as the grid does).
 bool RtcCsvFirstField(const QString& field, ZNTRtcCsvRow& out);
 bool RtcCsvSecondField(const QString& field, ZNTRtcCsvRow& out);
-bool RtcCsvThirdField(const QString& field, ZNTRtcCsvRow& out);
+bool RtcCsvThirdField(const QString& field, ZNTRtcCsvRow& out, int dateFormat);
 bool RtcCsvFourthField(const QString& field, ZNTRtcCsvRow& out);
 // A whole line: FALSE when any field is invalid.
-bool RtcCsvParseLine(const QString& line, ZNTRtcCsvRow& out);
+bool RtcCsvParseLine(const QString& line, ZNTRtcCsvRow& out, int dateFormat);
 
 // One exported line (with its CR LF) from the four texts of a grid line;
 // `dateFormat` says where the month number of a single date stands.

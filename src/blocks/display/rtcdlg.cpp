@@ -10,7 +10,6 @@
 #include "blocks/logic/timerkit.h"
 #include "model/doc.h"
 #include "model/services.h"
-#include "model/dochost.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
@@ -69,6 +68,7 @@ CZNTImpExpSelectDlg::CZNTImpExpSelectDlg(bool open, QWidget* parent) : QFileDial
 
 CZNTFuncRTCDlg::CZNTFuncRTCDlg(CZNTFuncRTC* block, QWidget* parent) : CZNTParamSet(block, 2031, parent)
 {
+    mi_DateFormat = block->mfi_DateFormat();
     CZNTFuncRTC::mf_CopyRowArray(block->mfpC_GetRowArray(), m_RowArray);
     m_bMainte = block->mfi_GetMainte();
     mi_RowsAtOpen = int(m_RowArray.size());
@@ -180,7 +180,7 @@ void CZNTFuncRTCDlg::mf_ClearLine(int line)
 void CZNTFuncRTCDlg::mf_DisplayRowInfoList(int first)
 {
     for (int r = first; r < int(m_RowArray.size()) && r < kGridLines; ++r)
-        mf_WriteLine(r, kal::display::RtcRowTexts(*m_RowArray[size_t(r)]));
+        mf_WriteLine(r, kal::display::RtcRowTexts(*m_RowArray[size_t(r)], mi_DateFormat));
     if (first == 0)
         mf_SelectLine(0);
     m_pCurRow = nullptr;
@@ -332,13 +332,11 @@ bool CZNTFuncRTCDlg::mfb_ExporttoCSVFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const CZNTDocHost* host = docHost();
-    const int format = host ? host->mfi_GetDateFormat() : 1;
     QByteArray bytes;
     for (int r = 0; r < int(m_RowArray.size()); ++r) {
         const kal::display::ZNTRtcRowTexts texts{mfC_CellText(r, 1), mfC_CellText(r, 2), mfC_CellText(r, 3),
                                                  mfC_CellText(r, 4)};
-        bytes += kal::platform::toCp1251(kal::display::RtcCsvExportLine(texts, format));
+        bytes += kal::platform::toCp1251(kal::display::RtcCsvExportLine(texts, mi_DateFormat));
     }
     return file.write(bytes) == bytes.size();
 }
@@ -381,7 +379,7 @@ bool CZNTFuncRTCDlg::mfb_ImportfromCSVFile(const QString& path)
         if (text.isEmpty())
             continue;
         kal::display::ZNTRtcCsvRow parsed;
-        if (!kal::display::RtcCsvParseLine(text, parsed)) {
+        if (!kal::display::RtcCsvParseLine(text, parsed, mi_DateFormat)) {
             ++invalid;
             continue;
         }

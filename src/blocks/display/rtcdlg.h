@@ -60,6 +60,10 @@ public:
     std::unique_ptr<CZNTrtcRowInfo> m_NewRow;
     QString m_strOnOff, m_strTime, m_strDate, m_strWeek;
 
+    // How a single date is written (the program window's setting when the
+    // dialog opened).
+    int mfi_GetDateFormat() const { return mi_DateFormat; }
+
     // The program's controller clock command; without one its button stays
     // disabled.
     CZNTWindowCommands* mfp_WindowCommands() const;
@@ -81,6 +85,8 @@ protected:
     virtual void mf_DisplayRowInfoList(int first);
     void mf_WriteLine(int line, const kal::display::ZNTRtcRowTexts& texts);
     void mf_ClearLine(int line);
+
+    int mi_DateFormat = 1;
 
 private:
     void mf_Build();

@@ -373,7 +373,10 @@ int CZNTTimeDataDlg::mf_GetComboStr() const
     return 0;
 }
 
-void CZNTTimeDataDlg::mf_ShowDate() { mp_Date->setText(CZNTDoc::mfC_FormatDate(mi_Day, mi_Month, mi_Year)); }
+void CZNTTimeDataDlg::mf_ShowDate()
+{
+    mp_Date->setText(CZNTDoc::mfC_FormatDate(mi_Day, mi_Month, mi_Year, mp_Owner->mfi_GetDateFormat()));
+}
 
 void CZNTTimeDataDlg::OnButtonCalendar()
 {
@@ -413,7 +416,7 @@ void CZNTTimeDataDlg::OnOk()
     row->m_nDay = day;
     row->m_nMonth = month;
     row->m_nYear = year;
-    mp_Owner->m_strDate = kal::display::RtcDateText(*row);
+    mp_Owner->m_strDate = kal::display::RtcDateText(*row, mp_Owner->mfi_GetDateFormat());
     mp_Owner->m_strWeek = LoadString(32887);
     QDialog::accept();
 }

@@ -36,10 +36,10 @@ QString RtcRepeatingDateText(int day, int month, int year)
     return {};
 }
 
-QString RtcDateText(const CZNTrtcRowInfo& row)
+QString RtcDateText(const CZNTrtcRowInfo& row, int dateFormat)
 {
     if (row.m_nMonth != 0 && row.m_nYear != kRepeatYear)
-        return CZNTDoc::mfC_FormatDate(row.m_nDay, row.m_nMonth, row.m_nYear);
+        return CZNTDoc::mfC_FormatDate(row.m_nDay, row.m_nMonth, row.m_nYear, dateFormat);
     return RtcRepeatingDateText(row.m_nDay, row.m_nMonth, row.m_nYear);
 }
 
@@ -75,13 +75,13 @@ QString RtcWeeksText(const CZNTrtcRowInfo& row)
     return text + LoadString(32877);
 }
 
-ZNTRtcRowTexts RtcRowTexts(const CZNTrtcRowInfo& row)
+ZNTRtcRowTexts RtcRowTexts(const CZNTrtcRowInfo& row, int dateFormat)
 {
     ZNTRtcRowTexts t;
     t.onOff = RtcOnOffText(row.m_nOnOff);
     t.time = RtcTimeText(row.m_nHour, row.m_nMinute);
     if (RtcIsDateRow(row)) {
-        t.date = RtcDateText(row);
+        t.date = RtcDateText(row, dateFormat);
         t.week = LoadString(32887);
     } else {
         t.date = RtcDaysText(row);

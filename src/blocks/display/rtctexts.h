@@ -15,9 +15,9 @@ QString RtcMonthName(int month);
 // "Каждый месяц  15 " (month 0), "Каждый год  1  Январь" (year 2054 with a
 // month); empty otherwise.
 QString RtcRepeatingDateText(int day, int month, int year);
-// A date row's date: a single date by the date-format setting, else the
-// repeating text.
-QString RtcDateText(const CZNTrtcRowInfo& row);
+// A date row's date: a single date in `dateFormat` (0 year/month/day,
+// 1 day.month.year, 2 month/day/year), else the repeating text.
+QString RtcDateText(const CZNTrtcRowInfo& row, int dateFormat);
 // A weekly row's days, Sunday first; "ЕЖЕДНЕВНО" for all seven.
 QString RtcDaysText(const CZNTrtcRowInfo& row);
 // A weekly row's weeks: "ЕЖЕНЕДЕЛЬНО" for all five, else "1,3,НЕДЕЛЯ(ЛИ)".
@@ -27,7 +27,7 @@ QString RtcWeeksText(const CZNTrtcRowInfo& row);
 struct ZNTRtcRowTexts {
     QString onOff, time, date, week;
 };
-ZNTRtcRowTexts RtcRowTexts(const CZNTrtcRowInfo& row);
+ZNTRtcRowTexts RtcRowTexts(const CZNTrtcRowInfo& row, int dateFormat);
 
 inline bool RtcIsDateRow(const CZNTrtcRowInfo& row) { return row.m_nRowType == 1; }
 bool RtcIsEveryDay(const CZNTrtcRowInfo& row);

@@ -1,7 +1,7 @@
 #include "wizard/ui/wizrtcdlg.h"
 
 #include "blocks/display/rtc.h"
-#include "model/dochost.h"
+#include "model/doc.h"
 #include "platform/strings.h"
 #include "wizard/model/wizfuncitem.h"
 
@@ -48,7 +48,7 @@ bool WizRtcRowTexts(const CZNTrtcRowInfo& row, int dateFormat, kal::display::ZNT
     texts = {};
     if (kal::display::RtcIsDateRow(row) && row.m_nYear == 0 && row.m_nMonth == 0 && row.m_nDay == 0)
         return false;
-    texts = kal::display::RtcRowTexts(row);
+    texts = kal::display::RtcRowTexts(row, dateFormat);
     texts.date = kal::display::RtcIsDateRow(row) ? DateText(row, dateFormat) : DaysText(row);
     return true;
 }
@@ -59,8 +59,8 @@ CWizRTCDlg::CWizRTCDlg(CWizRTC* item, QWidget* parent)
     : CZNTFuncRTCDlg(RowsOf(item), item ? item->GetComment() : QByteArray(), item ? item->GetCmntDspFlag() : 1,
                      item ? item->GetSigNumDspFlag() : 1, item ? item->GetMntrInfoDspFlag() : 1, parent)
 {
-    if (const CZNTDocHost* host = docHost())
-        mi_DateFormat = host->mfi_GetDateFormat();
+    if (const CZNTDoc* program = item ? item->GetDocument() : nullptr)
+        mi_DateFormat = program->mfi_GetDateFormat();
     // The base listed the rows its own way while it was being built.
     for (int line = 0; line < kGridLines; ++line)
         mf_ClearLine(line);

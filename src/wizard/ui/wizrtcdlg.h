@@ -13,9 +13,6 @@ public:
 
 protected:
     void mf_DisplayRowInfoList(int first) override;
-
-private:
-    int mi_DateFormat = 1;
 };
 
 namespace kal::wizard {

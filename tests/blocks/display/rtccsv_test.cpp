@@ -14,16 +14,13 @@ using namespace kal::display;
 // The texts of a row as the grid shows them with date format `format`.
 ZNTRtcRowTexts textsIn(const CZNTrtcRowInfo& row, int format)
 {
-    ZNTRtcRowTexts t = RtcRowTexts(row);
-    if (row.m_nRowType == 1 && row.m_nMonth != 0 && row.m_nYear != 2054)
-        t.date = CZNTDoc::mfC_FormatDate(row.m_nDay, row.m_nMonth, row.m_nYear, format);
-    return t;
+    return RtcRowTexts(row, format);
 }
 
 ZNTRtcCsvRow parse(const QString& line, bool* ok = nullptr)
 {
     ZNTRtcCsvRow row;
-    const bool valid = RtcCsvParseLine(line, row);
+    const bool valid = RtcCsvParseLine(line, row, 1);
     if (ok)
         *ok = valid;
     return row;

@@ -89,7 +89,7 @@ TEST_F(DisplaySeriesChange, TheFirstSeriesKeepsSpaceToBraceAndDateAndTimeColumns
         unsigned xAfter;
         QByteArray textAfter;
     };
-    const QByteArray date = CZNTFuncDisplay::mfC_GetDateFormatStr();
+    const QByteArray date = CZNTFuncDisplay::mfC_GetDateFormatStr(fbd());
     const std::vector<Case> cases{
         {0, 9, QByteArray("25\xB0" "C", 4), 9, "25C"},  // a degree sign of the PC's code page
         {0, 1, "a}~b", 1, "a}b"},                       // '}' is the last one kept
