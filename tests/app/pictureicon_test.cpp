@@ -1,17 +1,21 @@
-// Icons drawn from their pictures when first asked for must look exactly
-// like the pictures drawn at once: in every mode and state, at every size,
-// through every way a widget asks for them.
+// Icons made when first asked for must look exactly like the icons made at
+// once: in every mode and state, at every size, through every way a widget
+// asks for them.
+#include "app/lazyicon.h"
 #include "app/pictureicon.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+using kal::app::LazyIcon;
 using kal::app::PictureIcon;
 using kal::app::RenderedPictureIcon;
 
@@ -45,38 +49,60 @@ QImage painted(const QIcon& icon, QSize image, qreal ratio, QRect rect, QIcon::M
     return out;
 }
 
+// The lazy icon answers size, pixmap and painting questions as the eager one.
+void expectSameIcon(const QIcon& lazy, const QIcon& eager, const std::string& name)
+{
+    const QSize sizes[] = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {20, 30}, {30, 12}};
+    const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
+    EXPECT_FALSE(lazy.isNull()) << name;
+    for (QIcon::State state : {QIcon::Off, QIcon::On})
+        for (QIcon::Mode mode : modes)
+            for (QSize size : sizes) {
+                const std::string what = name + " " + std::to_string(size.width()) + "x"
+                                         + std::to_string(size.height()) + " mode " + std::to_string(mode);
+                EXPECT_EQ(lazy.actualSize(size, mode, state), eager.actualSize(size, mode, state)) << what;
+                for (qreal ratio : {1.0, 2.0}) {
+                    EXPECT_EQ(lazy.pixmap(size, ratio, mode, state).toImage(),
+                              eager.pixmap(size, ratio, mode, state).toImage())
+                        << what << " ratio " << ratio;
+                    const QRect rect(QPoint(3, 2), size);
+                    EXPECT_EQ(painted(lazy, {60, 60}, ratio, rect, mode, state),
+                              painted(eager, {60, 60}, ratio, rect, mode, state))
+                        << what << " painted, ratio " << ratio;
+                }
+            }
+    EXPECT_EQ(lazy.availableSizes(), eager.availableSizes()) << name;
+}
+
 } // namespace
 
 TEST(PictureIcon, LooksLikeThePictureDrawnAtOnce)
 {
     const std::vector<Picture> all = pictures();
     ASSERT_GT(all.size(), 4u);
-    const QSize sizes[] = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {20, 30}, {30, 12}};
-    const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
     for (const auto& [file, own] : all) {
         const QIcon lazy = PictureIcon(file, own);
         const QIcon eager = RenderedPictureIcon(file, own);
         // A copy detached before the first drawing draws on its own.
         QIcon detached = lazy;
         detached.detach();
-        EXPECT_FALSE(lazy.isNull()) << file.toStdString();
-        for (QIcon::State state : {QIcon::Off, QIcon::On})
-            for (QIcon::Mode mode : modes)
-                for (QSize size : sizes) {
-                    const std::string what = file.toStdString() + " " + std::to_string(size.width()) + "x"
-                                             + std::to_string(size.height()) + " mode " + std::to_string(mode);
-                    EXPECT_EQ(lazy.actualSize(size, mode, state), eager.actualSize(size, mode, state)) << what;
-                    for (qreal ratio : {1.0, 2.0}) {
-                        EXPECT_EQ(lazy.pixmap(size, ratio, mode, state).toImage(),
-                                  eager.pixmap(size, ratio, mode, state).toImage())
-                            << what << " ratio " << ratio;
-                        const QRect rect(QPoint(3, 2), size);
-                        EXPECT_EQ(painted(lazy, {60, 60}, ratio, rect, mode, state),
-                                  painted(eager, {60, 60}, ratio, rect, mode, state))
-                            << what << " painted, ratio " << ratio;
-                    }
-                }
-        EXPECT_EQ(lazy.availableSizes(), eager.availableSizes()) << file.toStdString();
+        expectSameIcon(lazy, eager, file.toStdString());
         EXPECT_EQ(detached.pixmap(own).toImage(), eager.pixmap(own).toImage()) << file.toStdString();
+    }
+}
+
+// The toolbar's pictures from the style, made when first drawn.
+TEST(LazyIcon, LooksLikeTheStylesPicture)
+{
+    for (QStyle::StandardPixmap picture : {QStyle::SP_FileIcon, QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton,
+                                           QStyle::SP_MessageBoxInformation, QStyle::SP_DialogHelpButton}) {
+        int made = 0;
+        const QIcon lazy = LazyIcon([&made, picture] {
+            ++made;
+            return QApplication::style()->standardIcon(picture);
+        });
+        EXPECT_EQ(made, 0);
+        expectSameIcon(lazy, QApplication::style()->standardIcon(picture), "style picture " + std::to_string(picture));
+        EXPECT_EQ(made, 1);
     }
 }
