@@ -1,45 +1,25 @@
-// The one source file that speaks to libgsf: glib's headers must not meet Qt's
-// (the project builds with QT_NO_KEYWORDS, and nothing else includes glib).
+// The one source file, with the library's calls, that speaks to libgsf:
+// glib's headers must not meet Qt's (the project builds with QT_NO_KEYWORDS,
+// and nothing else includes glib).
 #include "platform/compoundfile.h"
+
+#include "platform/gsfcalls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <mutex>
-
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
-#include <gsf/gsf-utils.h>
 
 namespace kal::platform {
 namespace {
-
-void quietLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
-
-void initGsf()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        gsf_init();
-        // A damaged file is ordinary input here: the reader reports it as not
-        // a compound file, so the library's complaints about it stay quiet.
-        for (const char* domain : {"libgsf", "libgsf:msole"})
-            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL), quietLog, nullptr);
-    });
-}
 
 // Owns one GObject reference.
 template <class T>
 struct GRef {
     T* p = nullptr;
     explicit GRef(T* ptr = nullptr) : p(ptr) {}
-    ~GRef() { if (p) g_object_unref(p); }
+    ~GRef() { if (p) gsfCalls()->g_object_unref(p); }
     GRef(const GRef&) = delete;
     GRef& operator=(const GRef&) = delete;
 };
@@ -50,34 +30,41 @@ struct ReadLimits {
     int depth = 0;
 };
 
+// Whether a GObject is of a type or one derived from it.
+bool isA(void* object, GType type)
+{
+    return object && gsfCalls()->g_type_check_instance_is_a(static_cast<GTypeInstance*>(object), type);
+}
+
 // Reads the children of a storage. Every stream must fit in the file it came
 // from, so a damaged directory cannot make us allocate without bound.
-bool readStorage(GsfInfile* storage, CompoundFile::Node& node, ReadLimits& limits)
+bool readStorage(const GsfCalls& gsf, GsfInfile* storage, CompoundFile::Node& node, ReadLimits& limits)
 {
     if (++limits.depth > 64)
         return false;
-    const int count = gsf_infile_num_children(storage);
+    const int count = gsf.gsf_infile_num_children(storage);
     for (int i = 0; i < count; ++i) {
-        GRef<GsfInput> child(gsf_infile_child_by_index(storage, i));
+        GRef<GsfInput> child(gsf.gsf_infile_child_by_index(storage, i));
         if (!child.p)
             return false;
         auto entry = std::make_unique<CompoundFile::Node>();
-        const char* name = gsf_input_name(child.p);
+        const char* name = gsf.gsf_input_name(child.p);
         entry->name = QString::fromUtf8(name ? name : "");
-        GsfInfile* asStorage = GSF_IS_INFILE(child.p) ? GSF_INFILE(child.p) : nullptr;
-        if (asStorage && gsf_infile_num_children(asStorage) >= 0) {
+        auto* asStorage = isA(child.p, gsf.gsf_infile_get_type()) ? reinterpret_cast<GsfInfile*>(child.p) : nullptr;
+        if (asStorage && gsf.gsf_infile_num_children(asStorage) >= 0) {
             entry->isStorage = true;
-            if (GSF_IS_INFILE_MSOLE(child.p))
-                gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(child.p), entry->classId.data());
-            if (!readStorage(asStorage, *entry, limits))
+            if (isA(child.p, gsf.gsf_infile_msole_get_type()))
+                gsf.gsf_infile_msole_get_class_id(reinterpret_cast<GsfInfileMSOle*>(child.p), entry->classId.data());
+            if (!readStorage(gsf, asStorage, *entry, limits))
                 return false;
         } else {
-            const gsf_off_t size = gsf_input_size(child.p);
+            const gsf_off_t size = gsf.gsf_input_size(child.p);
             limits.total += size;
             if (size < 0 || size > limits.fileSize || limits.total > limits.fileSize * 64)
                 return false;
             entry->data.resize(qsizetype(size));
-            if (size > 0 && !gsf_input_read(child.p, size_t(size), reinterpret_cast<guint8*>(entry->data.data())))
+            if (size > 0
+                && !gsf.gsf_input_read(child.p, size_t(size), reinterpret_cast<guint8*>(entry->data.data())))
                 return false;
         }
         node.children.push_back(std::move(entry));
@@ -86,22 +73,23 @@ bool readStorage(GsfInfile* storage, CompoundFile::Node& node, ReadLimits& limit
     return true;
 }
 
-bool writeStorage(GsfOutfile* storage, const CompoundFile::Node& node)
+// A storage's children are storages of the same kind: plain casts serve.
+bool writeStorage(const GsfCalls& gsf, GsfOutfile* storage, const CompoundFile::Node& node)
 {
     for (const auto& child : node.children) {
         const QByteArray name = child->name.toUtf8();
-        GRef<GsfOutput> out(gsf_outfile_new_child(storage, name.constData(), child->isStorage));
+        GRef<GsfOutput> out(gsf.gsf_outfile_new_child(storage, name.constData(), child->isStorage));
         if (!out.p)
             return false;
         bool ok = true;
         if (child->isStorage) {
-            gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(out.p), child->classId.data());
-            ok = writeStorage(GSF_OUTFILE(out.p), *child);
+            gsf.gsf_outfile_msole_set_class_id(reinterpret_cast<GsfOutfileMSOle*>(out.p), child->classId.data());
+            ok = writeStorage(gsf, reinterpret_cast<GsfOutfile*>(out.p), *child);
         } else if (!child->data.isEmpty()) {
-            ok = gsf_output_write(out.p, size_t(child->data.size()),
-                                  reinterpret_cast<const guint8*>(child->data.constData()));
+            ok = gsf.gsf_output_write(out.p, size_t(child->data.size()),
+                                      reinterpret_cast<const guint8*>(child->data.constData()));
         }
-        if (!gsf_output_close(out.p) || !ok)
+        if (!gsf.gsf_output_close(out.p) || !ok)
             return false;
     }
     return true;
@@ -168,33 +156,38 @@ bool CompoundFile::Open(const QString& path)
 
 bool CompoundFile::OpenData(const QByteArray& bytes)
 {
-    initGsf();
+    const GsfCalls* gsf = gsfCalls();
+    if (!gsf) {
+        m_error = Error::ReadFailed;
+        return false;
+    }
     m_error = Error::NotCompound;
     if (bytes.isEmpty())
         return false;
-    GRef<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.constData()),
-                                              gsf_off_t(bytes.size()), FALSE));
+    GRef<GsfInput> input(gsf->gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.constData()),
+                                                   gsf_off_t(bytes.size()), FALSE));
     if (!input.p)
         return false;
     GError* err = nullptr;
-    GRef<GsfInfile> infile(gsf_infile_msole_new(input.p, &err));
+    GRef<GsfInfile> infile(gsf->gsf_infile_msole_new(input.p, &err));
     if (err)
-        g_error_free(err);
+        gsf->g_error_free(err);
     if (!infile.p)
         return false;
 
     // Some of the library's complaints about damaged entries carry no domain.
-    const guint quiet = g_log_set_handler(nullptr, GLogLevelFlags(G_LOG_LEVEL_WARNING), quietLog, nullptr);
+    const guint quiet = gsf->g_log_set_handler(nullptr, GLogLevelFlags(G_LOG_LEVEL_WARNING), quietGsfLog, nullptr);
     struct Restore {
+        const GsfCalls* gsf;
         guint id;
-        ~Restore() { g_log_remove_handler(nullptr, id); }
-    } restore{quiet};
+        ~Restore() { gsf->g_log_remove_handler(nullptr, id); }
+    } restore{gsf, quiet};
     auto root = std::make_unique<Node>();
     root->isStorage = true;
-    gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(infile.p), root->classId.data());
+    gsf->gsf_infile_msole_get_class_id(reinterpret_cast<GsfInfileMSOle*>(infile.p), root->classId.data());
     ReadLimits limits;
     limits.fileSize = bytes.size();
-    if (!readStorage(infile.p, *root, limits))
+    if (!readStorage(*gsf, infile.p, *root, limits))
         return false;
     m_root = std::move(root);
     m_error = Error::None;
@@ -203,26 +196,30 @@ bool CompoundFile::OpenData(const QByteArray& bytes)
 
 QByteArray CompoundFile::SaveToData()
 {
-    initGsf();
-    GRef<GsfOutput> sink(gsf_output_memory_new());
+    const GsfCalls* gsf = gsfCalls();
+    if (!gsf) {
+        m_error = Error::WriteFailed;
+        return {};
+    }
+    GRef<GsfOutput> sink(gsf->gsf_output_memory_new());
     bool ok = false;
     {
-        GRef<GsfOutfile> outfile(gsf_outfile_msole_new(sink.p));
+        GRef<GsfOutfile> outfile(gsf->gsf_outfile_msole_new(sink.p));
         if (outfile.p) {
-            gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(outfile.p), m_root->classId.data());
-            ok = writeStorage(outfile.p, *m_root);
-            ok = gsf_output_close(GSF_OUTPUT(outfile.p)) && ok;
+            gsf->gsf_outfile_msole_set_class_id(reinterpret_cast<GsfOutfileMSOle*>(outfile.p), m_root->classId.data());
+            ok = writeStorage(*gsf, outfile.p, *m_root);
+            ok = gsf->gsf_output_close(reinterpret_cast<GsfOutput*>(outfile.p)) && ok;
         }
     }
     QByteArray bytes;
     if (ok) {
-        const gsf_off_t size = gsf_output_size(sink.p);
-        const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.p));
+        const gsf_off_t size = gsf->gsf_output_size(sink.p);
+        const guint8* data = gsf->gsf_output_memory_get_bytes(reinterpret_cast<GsfOutputMemory*>(sink.p));
         if (data && size > 0)
             bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
     }
-    if (!gsf_output_is_closed(sink.p))
-        gsf_output_close(sink.p);
+    if (!gsf->gsf_output_is_closed(sink.p))
+        gsf->gsf_output_close(sink.p);
     m_error = bytes.isEmpty() ? Error::WriteFailed : Error::None;
     return bytes;
 }
