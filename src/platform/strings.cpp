@@ -8,24 +8,25 @@ namespace kal::platform {
 namespace {
 
 // Reads one "id<TAB>text" table; "\n" in the text stands for a line break.
+// The table is read whole and cut into lines in place: it is read at start.
 QHash<unsigned, QString> readTable(const QString& resource)
 {
     QHash<unsigned, QString> table;
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return table;
-    while (!file.atEnd()) {
-        QString line = QString::fromUtf8(file.readLine());
-        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+    const QString text = QString::fromUtf8(file.readAll());
+    for (QStringView line : QStringView(text).tokenize(u'\n')) {
+        while (line.endsWith(u'\r'))
             line.chop(1);
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        const qsizetype tab = line.indexOf(u'\t');
         if (tab <= 0)
             continue;
         bool ok = false;
         const unsigned id = line.left(tab).toUInt(&ok);
         if (!ok)
             continue;
-        table.insert(id, line.mid(tab + 1).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+        table.insert(id, line.mid(tab + 1).toString().replace(QStringLiteral("\\n"), QStringLiteral("\n")));
     }
     return table;
 }
