@@ -3,12 +3,14 @@
 #include <QTimer>
 
 #include "app/appshell.h"
+#include "app/lazyiconstyle.h"
 #include "app/messagebox.h"
 #include "platform/strings.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new kal::app::LazyIconStyle(QApplication::style()));
     kal::app::MessageBoxService messages;
     kal::platform::setMessageService(&messages);
 

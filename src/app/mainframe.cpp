@@ -5,7 +5,6 @@
 
 #include "app/childframe.h"
 #include "app/comcommands.h"
-#include "app/lazyicon.h"
 #include "app/pictureicon.h"
 #include "app/commandids.h"
 #include "appstate/zntapp.h"
@@ -17,12 +16,10 @@
 #include "platform/strings.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QPointer>
 #include <QUrl>
 #include <QComboBox>
 #include <QDir>
@@ -349,18 +346,12 @@ void CMainFrame::mf_CreateToolBars()
     mp_StandardBar = makeBar(2, QStringLiteral("Стандартная"),
                              {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::EditCut, cmd::EditCopy, cmd::EditPaste,
                               cmd::FilePrint, cmd::AppAbout, cmd::ContextHelp});
-    // The style decodes every size of its pictures when asked for one: they
-    // are asked for when the bar is first drawn.
-    const auto styleIcon = [this](QStyle::StandardPixmap picture) {
-        return kal::app::LazyIcon([window = QPointer<QWidget>(this), picture] {
-            return (window ? window->style() : QApplication::style())->standardIcon(picture);
-        });
-    };
-    mfpC_Action(cmd::FileNew)->setIcon(styleIcon(QStyle::SP_FileIcon));
-    mfpC_Action(cmd::FileOpen)->setIcon(styleIcon(QStyle::SP_DialogOpenButton));
-    mfpC_Action(cmd::FileSave)->setIcon(styleIcon(QStyle::SP_DialogSaveButton));
-    mfpC_Action(cmd::AppAbout)->setIcon(styleIcon(QStyle::SP_MessageBoxInformation));
-    mfpC_Action(cmd::ContextHelp)->setIcon(styleIcon(QStyle::SP_DialogHelpButton));
+    QStyle* s = style();
+    mfpC_Action(cmd::FileNew)->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    mfpC_Action(cmd::FileOpen)->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    mfpC_Action(cmd::FileSave)->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    mfpC_Action(cmd::AppAbout)->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    mfpC_Action(cmd::ContextHelp)->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
     mp_ZoomBox = new QComboBox(mp_StandardBar);
     mp_ZoomBox->setObjectName(QStringLiteral("IDC_%1").arg(cmd::ZoomBox));
     mp_ZoomBox->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),

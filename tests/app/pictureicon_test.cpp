@@ -2,6 +2,7 @@
 // once: in every mode and state, at every size, through every way a widget
 // asks for them.
 #include "app/lazyicon.h"
+#include "app/lazyiconstyle.h"
 #include "app/pictureicon.h"
 
 #include <QApplication>
@@ -10,12 +11,17 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using kal::app::LazyIcon;
+using kal::app::LazyIconStyle;
 using kal::app::PictureIcon;
 using kal::app::RenderedPictureIcon;
 
@@ -105,4 +111,27 @@ TEST(LazyIcon, LooksLikeTheStylesPicture)
         expectSameIcon(lazy, QApplication::style()->standardIcon(picture), "style picture " + std::to_string(picture));
         EXPECT_EQ(made, 1);
     }
+}
+
+// Every picture of the program's style, made when first asked for, is the
+// platform style's own: asked for with no option, or with a plain one as the
+// toolbars' extension buttons ask (left to right and right to left).
+TEST(LazyIconStyle, GivesThePicturesOfTheStyleItWraps)
+{
+    const QString name = QApplication::style()->name();
+    const LazyIconStyle lazy(QStyleFactory::create(name));
+    const std::unique_ptr<QStyle> eager(QStyleFactory::create(name));
+    QWidget widget;
+    QStyleOption leftToRight;
+    leftToRight.initFrom(&widget);
+    QStyleOption rightToLeft = leftToRight;
+    rightToLeft.direction = Qt::RightToLeft;
+    const QStyleOption* const options[] = {nullptr, &leftToRight, &rightToLeft};
+    for (const QStyleOption* option : options)
+        for (int picture = QStyle::SP_TitleBarMenuButton; picture < int(QStyle::NStandardPixmap); ++picture) {
+            const auto sp = QStyle::StandardPixmap(picture);
+            const QIcon made = lazy.standardIcon(sp, option, option ? &widget : nullptr);
+            expectSameIcon(made, eager->standardIcon(sp, option, option ? &widget : nullptr),
+                           "picture " + std::to_string(picture) + (option ? " with an option" : ""));
+        }
 }
