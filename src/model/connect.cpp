@@ -4,6 +4,7 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
+#include "model/fbddoc.h"
 #include "model/fbdhost.h"
 #include "model/junctiondisc.h"
 #include "model/pin.h"
@@ -12,6 +13,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <typeinfo>
 
 using kal::platform::Archive;
 
@@ -19,6 +21,11 @@ KAL_IMPLEMENT_SERIAL(CZNTConnect, CZNTDrawObj, 0)
 
 CZNTFbdHost* mfpC_FbdHostOf(const CZNTDoc* doc)
 {
+    // Wires and sheets ask this all the time, and their document is nearly
+    // always the FBD document itself: comparing the exact type is one load,
+    // the cross cast a walk of both class trees.
+    if (doc && typeid(*doc) == typeid(CFBDDoc))
+        return static_cast<CFBDDoc*>(const_cast<CZNTDoc*>(doc));
     return dynamic_cast<CZNTFbdHost*>(const_cast<CZNTDoc*>(doc));
 }
 

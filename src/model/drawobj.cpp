@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
+#include "model/archivedoc.h"
 #include "model/doc.h"
 #include "model/grid.h"
 #include "model/viewservices.h"
@@ -49,7 +50,7 @@ void CZNTDrawObj::Serialize(Archive& ar)
         mi_WndId = wnd;
         mi_ImageGroup = group;
     }
-    mp_Doc = dynamic_cast<CZNTDoc*>(ar.document());
+    mp_Doc = mfpC_ArchiveDoc(ar);
 }
 
 QPoint CZNTDrawObj::mfC_GetHandle(int n) const

@@ -1,5 +1,6 @@
 #include "model/pin.h"
 
+#include "model/archivedoc.h"
 #include "model/connect.h"
 #include "model/doc.h"
 #include "model/messages.h"
@@ -17,7 +18,7 @@ void CZNTPin::Serialize(Archive& ar)
     qint32 x = 0, y = 0;
     ar >> mi_PinNo >> x >> y >> mi_Side >> mi_PinType >> mi_WireId;
     mC_Position = QPoint(x, y);
-    mp_Doc = dynamic_cast<CZNTDoc*>(ar.document());
+    mp_Doc = mfpC_ArchiveDoc(ar);
 }
 
 void CZNTPin::mf_SetPinInfo(int number, int x, int y, int side, int type)
