@@ -43,7 +43,6 @@ struct Trial {
     {
         RegisterModelClasses();
         RegisterLogicClasses();
-        kal::forge::InstallMidReaders();
         program = CZNTProgramFile::mfC_NewProgram();
         set.SetDocument(program.mp_Fbd.get());
         set.SetOutputItem(set.FindItem('O', 1));

@@ -96,7 +96,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
       // The bitmap Open dialog of the user-function and user-icon dialogs.
       mp_PictureFiles(std::make_unique<CZNTPictureFilesUi>()),
       // Blocks read back from a controller or made by the wizard take the
-      // values of their decoded objects and items.
+      // values of their decoded objects and items, whatever their kind.
       mp_SourceReader(std::make_unique<kal::forge::MidSourceReader>()),
       mp_Notices(std::make_unique<TimedNotices>())
 {
@@ -117,7 +117,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
     mC_Services.mp_ItemDialogs = mp_ItemDialogs.get();
     mC_Services.mp_RuleEditing = mp_RuleEditing.get();
     mC_Services.mp_PictureFiles = mp_PictureFiles.get();
-    mC_Services.mp_SourceReader = mp_SourceReader.get();
+    mp_SourceReader->mf_Serve(mC_Services);
     mC_Services.mp_Notices = mp_Notices.get();
     // The main window is the shell's; the documents ask it for titles,
     // menus, palettes and saving, the views for their zoom box.

@@ -34,7 +34,6 @@
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "forge/memoryuse.h"
-#include "forge/midreaders.h"
 #include "model/doc.h"
 #include "model/messages.h"
 #include "model/savepath.h"
@@ -198,13 +197,9 @@ CZNTView* CZNTAppShell::mfpC_ActiveView() const
     return sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
 }
 
-// Controller operations: their commands, their dialogs and the program a
-// read from the controller brings.
+// Controller operations: their commands and their dialogs.
 void CZNTAppShell::mf_InstallControllerOperations()
 {
-    // A program read back from a controller: word and display blocks copy
-    // its values.
-    kal::forge::InstallMidReaders();
     mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), [this] { return mfpC_FbdDoc(); });
     mp_Com = std::make_unique<CZNTComCommands>(mp_Frame.get());
     CZNTComCommands::mf_Install(mp_Frame.get());

@@ -5,7 +5,13 @@
 #include "forge/blockrecords.h"
 #include "linkbox/sim/simcode.h"
 
+class CMidBlockItem;
 class CZNTBlockItem;
+struct ZNTDecodedDisplay;
+struct ZNTDecodedCallDetect;
+struct ZNTDecodedSmr;
+struct ZNTDecodedSms;
+struct ZNTDecodedTimeSwitch;
 
 namespace kal::forge {
 
@@ -42,8 +48,13 @@ CallDetectValues CallDetectValuesOf(CZNTBlockItem& block);
 TimeSwitchValues TimeSwitchValuesOf(CZNTBlockItem& block);
 SmrValues SmrValuesOf(CZNTBlockItem& block);
 SmsValues SmsValuesOf(CZNTBlockItem& block);
-// Lets the display and messaging blocks take over decoded records.
-void InstallDisplayReaders();
+// The record of a decoded display or messaging object, as its block takes it
+// over; FALSE when the object is not of the kind.
+bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedDisplay& out);
+bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedCallDetect& out);
+bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedSmr& out);
+bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedSms& out);
+bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedTimeSwitch& out);
 
 // The block's record at `dest` (256 bytes at least): its length, or 0 for
 // none; ctx.error tells a failure. A kind without a record is error 100.

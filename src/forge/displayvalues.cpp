@@ -135,9 +135,7 @@ SmsValues SmsValuesOf(CZNTBlockItem& block)
     return v;
 }
 
-namespace {
-
-bool displayOf(const CMidBlockItem* item, ZNTDecodedDisplay& out)
+bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedDisplay& out)
 {
     const auto* mid = dynamic_cast<const CMidFuncDisplay*>(item);
     if (!mid)
@@ -166,7 +164,7 @@ bool displayOf(const CMidBlockItem* item, ZNTDecodedDisplay& out)
     return true;
 }
 
-bool callDetectOf(const CMidBlockItem* item, ZNTDecodedCallDetect& out)
+bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedCallDetect& out)
 {
     const auto* mid = dynamic_cast<const CMidFnCallDetect*>(item);
     if (!mid)
@@ -175,7 +173,7 @@ bool callDetectOf(const CMidBlockItem* item, ZNTDecodedCallDetect& out)
     return true;
 }
 
-bool smrOf(const CMidBlockItem* item, ZNTDecodedSmr& out)
+bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedSmr& out)
 {
     const auto* mid = dynamic_cast<const CMidFuncSMR*>(item);
     if (!mid)
@@ -186,7 +184,7 @@ bool smrOf(const CMidBlockItem* item, ZNTDecodedSmr& out)
     return true;
 }
 
-bool timeSwitchOf(const CMidBlockItem* item, ZNTDecodedTimeSwitch& out)
+bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedTimeSwitch& out)
 {
     const auto* mid = dynamic_cast<const CMidFuncRTC*>(item);
     if (!mid)
@@ -198,7 +196,7 @@ bool timeSwitchOf(const CMidBlockItem* item, ZNTDecodedTimeSwitch& out)
     return true;
 }
 
-bool smsOf(const CMidBlockItem* item, ZNTDecodedSms& out)
+bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedSms& out)
 {
     const auto* mid = dynamic_cast<const CMidFuncGSMSMS*>(item);
     if (!mid)
@@ -208,18 +206,6 @@ bool smsOf(const CMidBlockItem* item, ZNTDecodedSms& out)
     out.validity = mid->mui_ValidVal;
     out.address = mid->mB_Address;
     return true;
-}
-
-} // namespace
-
-void InstallDisplayReaders()
-{
-    auto& readers = kal::display::DecodedReaders();
-    readers.display = displayOf;
-    readers.callDetect = callDetectOf;
-    readers.smr = smrOf;
-    readers.sms = smsOf;
-    readers.timeSwitch = timeSwitchOf;
 }
 
 } // namespace kal::forge

@@ -3,9 +3,8 @@
 
 #include "forge/blockvalues.h"
 
-#include "blocks/arith/decodedwords.h"
-#include "blocks/logic/logicsources.h"
 #include "forge/midobjects.h"
+#include "model/services.h"
 #include "wizard/model/wizfactory.h"
 
 namespace kal::forge {
@@ -115,10 +114,31 @@ bool MidSourceReader::mfb_ReadWiz(const CWizBlockItem* item, ZNTSourceValues& ou
     return kal::wizard::ReadItemValues(item, out);
 }
 
-void InstallMidReaders()
+bool MidSourceReader::mfb_ReadWords(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out)
 {
-    kal::arith::SetDecodedWordReader(WordValues);
-    InstallDisplayReaders();
+    return WordValues(item, out);
+}
+
+bool MidSourceReader::mfb_ReadDisplay(const CMidBlockItem* item, ZNTDecodedDisplay& out)
+{
+    return ReadDecoded(item, out);
+}
+bool MidSourceReader::mfb_ReadCallDetect(const CMidBlockItem* item, ZNTDecodedCallDetect& out)
+{
+    return ReadDecoded(item, out);
+}
+bool MidSourceReader::mfb_ReadSmr(const CMidBlockItem* item, ZNTDecodedSmr& out) { return ReadDecoded(item, out); }
+bool MidSourceReader::mfb_ReadSms(const CMidBlockItem* item, ZNTDecodedSms& out) { return ReadDecoded(item, out); }
+bool MidSourceReader::mfb_ReadTimeSwitch(const CMidBlockItem* item, ZNTDecodedTimeSwitch& out)
+{
+    return ReadDecoded(item, out);
+}
+
+void MidSourceReader::mf_Serve(CZNTServices& services)
+{
+    services.mp_SourceReader = this;
+    services.mp_DecodedWords = this;
+    services.mp_DecodedMessages = this;
 }
 
 } // namespace kal::forge

@@ -35,6 +35,8 @@ class CZNTParamDialogs;        // blocks/logic/paramdialogs.h
 class CZNTWordEditServices;    // blocks/arith/wordedit.h
 class CWizRuleEditing;         // wizard/model/wizbool.h
 class CZNTLogicSourceReader;   // blocks/logic/logicsources.h
+class CZNTDecodedWordReader;    // blocks/arith/decodedwords.h
+class CZNTDecodedMessageReader; // blocks/display/decodedmessages.h
 namespace kal::wizard {
 class CWizItemDialogs; // wizard/model/wizservices.h
 }

@@ -156,6 +156,8 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     EXPECT_NE(shell.mfr_Services().mp_ItemDialogs, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_RuleEditing, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_SourceReader, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_DecodedWords, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_DecodedMessages, nullptr);
 }
 
 TEST_F(Shell, FileNewStartsTheDialogWithTheSecondSeriesDefault)

@@ -463,11 +463,10 @@ TEST_F(Verify, UnwiredOutputsTakeNoPartButWiredOnesMust)
 
 TEST_F(Verify, BlocksReadBackTakeTheControllersValues)
 {
-    kal::forge::InstallMidReaders();
     // The blocks read back belong to a program whose services read them.
     kal::forge::MidSourceReader reader;
     CZNTServices services;
-    services.mp_SourceReader = &reader;
+    reader.mf_Serve(services);
     CZNTDoc readBack;
     readBack.mf_SetServices(&services);
     for (int type : {1, 6}) {
@@ -490,7 +489,6 @@ TEST_F(Verify, BlocksReadBackTakeTheControllersValues)
             EXPECT_EQ(mid->mfi_Compare(block.get()), 0);
         }
     }
-    kal::arith::SetDecodedWordReader({});
 }
 
 namespace {

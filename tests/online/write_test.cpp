@@ -286,7 +286,6 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
 
 TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
 {
-    kal::forge::InstallMidReaders(); // as the program does: read word and display blocks take their decoded values
     controller->setWord(1, 3);
     controller->setWord(3, 8);
     controller->setWord(5, 6);
@@ -344,11 +343,11 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
 
     CZNTProgram read = CZNTProgramFile::mfC_NewProgram();
     ASSERT_TRUE(read);
-    // As the program's services do: the other read blocks take theirs too.
+    // As the program's services do: the read blocks take their decoded values.
     TestServices reading({read.mp_Fbd.get(), read.mp_Hmi.get()});
     kal::forge::MidSourceReader sourceReader;
     ScriptedCodeSize codeSize;
-    reading.services.mp_SourceReader = &sourceReader;
+    sourceReader.mf_Serve(reading.services);
     reading.services.mp_CodeSize = &codeSize;
     CZNTPLCReader reader;
     ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1")), 1);

@@ -401,10 +401,9 @@ namespace {
 TEST_F(RuleDialogs, CompareItemShowsItsFeedingItemAndKeepsAnOpenInputsConstant)
 {
     RegisterAnalogClasses();
-    kal::forge::InstallMidReaders();
     kal::forge::MidSourceReader reader;
     TestServices reading({program.mp_Fbd.get(), program.mp_Hmi.get()});
-    reading.services.mp_SourceReader = &reader;
+    reader.mf_Serve(reading.services);
     // A counter item on input A, input B open.
     CWizCounter counterItem;
     counterItem.InitNewItem(&fbd());

@@ -46,7 +46,6 @@ protected:
     {
         RegisterModelClasses();
         RegisterLogicClasses();
-        kal::forge::InstallMidReaders();
         kal::wizard::ClearWizardAborted();
         // The scan runs on the injected clock; no scan thread runs yet.
         SimEngine().mf_SetTickSource([] { return g_Clock.load(); });

@@ -18,11 +18,10 @@ protected:
     {
         RegisterModelClasses();
         RegisterLogicClasses();
-        kal::forge::InstallMidReaders();
         CZNTWizardApply::mf_Install();
         services.mp_WizardApplier = &applier;
         services.mp_CodeSize = &codeSize; // every program fits unless a test says otherwise
-        services.mp_SourceReader = &sourceReader;
+        sourceReader.mf_Serve(services);
         program = CZNTProgramFile::mfC_NewProgram(&services);
     }
     CFBDDoc& fbd() { return *program.mp_Fbd; }

@@ -124,7 +124,7 @@ void CZNTFuncCalculation::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
     kal::arith::ZNTDecodedWords words;
-    if (kal::arith::ReadDecodedWords(item, words))
+    if (kal::arith::ReadDecodedWords(*this, item, words))
         mf_SetFromDecoded(words.formula, words.inputs);
 }
 

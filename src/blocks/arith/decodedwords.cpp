@@ -1,20 +1,16 @@
 #include "blocks/arith/decodedwords.h"
 
+#include "model/blockitem.h"
+#include "model/doc.h"
+#include "model/services.h"
+
 namespace kal::arith {
 
-namespace {
-ZNTDecodedWordReader& Reader()
+bool ReadDecodedWords(const CZNTBlockItem& block, const CMidBlockItem* item, ZNTDecodedWords& out)
 {
-    static ZNTDecodedWordReader reader;
-    return reader;
-}
-} // namespace
-
-void SetDecodedWordReader(ZNTDecodedWordReader reader) { Reader() = std::move(reader); }
-
-bool ReadDecodedWords(const CMidBlockItem* item, ZNTDecodedWords& out)
-{
-    return item && Reader() && Reader()(item, out);
+    const CZNTDoc* doc = block.mfpC_GetDocument();
+    CZNTDecodedWordReader* reader = doc ? doc->mfr_Services().mp_DecodedWords : nullptr;
+    return item && reader && reader->mfb_ReadWords(item, out);
 }
 
 } // namespace kal::arith

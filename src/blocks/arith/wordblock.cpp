@@ -135,7 +135,7 @@ void CZNTWordBlock::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
     kal::arith::ZNTDecodedWords words;
-    if (kal::arith::ReadDecodedWords(item, words))
+    if (kal::arith::ReadDecodedWords(*this, item, words))
         mf_SetInputRecords(words.inputs);
 }
 

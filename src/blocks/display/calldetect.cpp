@@ -72,8 +72,8 @@ void CZNTFnCallDetect::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
     ZNTDecodedCallDetect v;
-    const auto& reader = kal::display::DecodedReaders().callDetect;
-    if (item && reader && reader(item, v))
+    CZNTDecodedMessageReader* reader = kal::display::DecodedReaderOf(*this);
+    if (item && reader && reader->mfb_ReadCallDetect(item, v))
         mf_SetParams(v.retentive, v.acknowledge, v.maintenance, v.phone);
 }
 

@@ -1,11 +1,15 @@
 #include "blocks/display/decodedmessages.h"
 
+#include "model/blockitem.h"
+#include "model/doc.h"
+#include "model/services.h"
+
 namespace kal::display {
 
-ZNTDecodedReaders& DecodedReaders()
+CZNTDecodedMessageReader* DecodedReaderOf(const CZNTBlockItem& block)
 {
-    static ZNTDecodedReaders readers;
-    return readers;
+    const CZNTDoc* doc = block.mfpC_GetDocument();
+    return doc ? doc->mfr_Services().mp_DecodedMessages : nullptr;
 }
 
 } // namespace kal::display

@@ -1,8 +1,9 @@
 #pragma once
 // The display and messaging records of a program read back from a
 // controller, as the blocks take them over. Code generation owns the decoded
-// objects and installs the reader; without one a copy takes only the base
-// part.
+// objects; the program's services hold a reader of them
+// (`CZNTServices::mp_DecodedMessages`). Without one a copy takes only the
+// base part.
 #include "model/compareinput.h"
 #include "model/rtcrowinfo.h"
 
@@ -10,11 +11,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 class CMidBlockItem;
+class CZNTBlockItem;
 
 struct ZNTDecodedDisplay {
     bool item = false; // an item of a control-display screen
@@ -51,15 +52,21 @@ struct ZNTDecodedTimeSwitch {
     std::vector<std::unique_ptr<CZNTrtcRowInfo>> rows;
 };
 
+// Each reads the decoded object's record; FALSE when the object is not of
+// the kind.
+class CZNTDecodedMessageReader {
+public:
+    virtual ~CZNTDecodedMessageReader() = default;
+    virtual bool mfb_ReadDisplay(const CMidBlockItem* item, ZNTDecodedDisplay& out) = 0;
+    virtual bool mfb_ReadCallDetect(const CMidBlockItem* item, ZNTDecodedCallDetect& out) = 0;
+    virtual bool mfb_ReadSmr(const CMidBlockItem* item, ZNTDecodedSmr& out) = 0;
+    virtual bool mfb_ReadSms(const CMidBlockItem* item, ZNTDecodedSms& out) = 0;
+    virtual bool mfb_ReadTimeSwitch(const CMidBlockItem* item, ZNTDecodedTimeSwitch& out) = 0;
+};
+
 namespace kal::display {
 
-struct ZNTDecodedReaders {
-    std::function<bool(const CMidBlockItem*, ZNTDecodedDisplay&)> display;
-    std::function<bool(const CMidBlockItem*, ZNTDecodedCallDetect&)> callDetect;
-    std::function<bool(const CMidBlockItem*, ZNTDecodedSmr&)> smr;
-    std::function<bool(const CMidBlockItem*, ZNTDecodedSms&)> sms;
-    std::function<bool(const CMidBlockItem*, ZNTDecodedTimeSwitch&)> timeSwitch;
-};
-ZNTDecodedReaders& DecodedReaders();
+// The reader of the program `block` belongs to; null when it has none.
+CZNTDecodedMessageReader* DecodedReaderOf(const CZNTBlockItem& block);
 
 } // namespace kal::display

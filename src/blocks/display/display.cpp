@@ -412,8 +412,8 @@ void CZNTFuncDisplay::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
     ZNTDecodedDisplay v;
-    const auto& reader = kal::display::DecodedReaders().display;
-    if (!item || !reader || !reader(item, v))
+    CZNTDecodedMessageReader* reader = kal::display::DecodedReaderOf(*this);
+    if (!item || !reader || !reader->mfb_ReadDisplay(item, v))
         return;
     mC_WordInput = v.word;
     if (!hasSource(mC_WordInput))

@@ -239,8 +239,8 @@ void CZNTFuncGSMSMS::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
     ZNTDecodedSms v;
-    const auto& reader = kal::display::DecodedReaders().sms;
-    if (!item || !reader || !reader(item, v))
+    CZNTDecodedMessageReader* reader = kal::display::DecodedReaderOf(*this);
+    if (!item || !reader || !reader->mfb_ReadSms(item, v))
         return;
     mC_EMail = v.email;
     mB_Address = v.address;

@@ -386,8 +386,8 @@ bool CZNTFuncRTC::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
 void CZNTFuncRTC::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     ZNTDecodedTimeSwitch decoded;
-    const auto& reader = kal::display::DecodedReaders().timeSwitch;
-    const bool ok = item && reader && reader(item, decoded);
+    CZNTDecodedMessageReader* reader = kal::display::DecodedReaderOf(*this);
+    const bool ok = item && reader && reader->mfb_ReadTimeSwitch(item, decoded);
     if (ok)
         mi_Mainte = decoded.maintenance;
     CZNTBlockItem::mf_CopyFromMid(item, keep);

@@ -111,8 +111,8 @@ void CZNTFnSMR::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     CZNTBlockItem::mf_CopyFromMid(item, keep);
     ZNTDecodedSmr v;
-    const auto& reader = kal::display::DecodedReaders().smr;
-    if (!item || !reader || !reader(item, v))
+    CZNTDecodedMessageReader* reader = kal::display::DecodedReaderOf(*this);
+    if (!item || !reader || !reader->mfb_ReadSmr(item, v))
         return;
     mC_Phone = v.phone;
     mi_Acknowledge = v.acknowledge;

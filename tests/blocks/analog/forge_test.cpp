@@ -132,11 +132,9 @@ class ReadBack : public testing::Test {
 protected:
     void SetUp() override
     {
-        InstallMidReaders();
-        services.mp_SourceReader = &reader;
+        reader.mf_Serve(services);
         program.mf_SetServices(&services);
     }
-    void TearDown() override { kal::arith::SetDecodedWordReader({}); }
 
     MidSourceReader reader;
     CZNTServices services;
@@ -197,12 +195,14 @@ TEST_F(ReadBack, TheSchmittTriggerAndCounterTakeTheirInputs)
     *schmitt.mfs_GetInput(2) = {0, 0, 300};
     CMidFuncSchmitt mid(7, 3, *FindMidKind(TypeCode::Mid(TypeCode::Schmitt)));
     mid.mv.b = *schmitt.mfs_GetInput(2);
+    schmitt2.mf_SetDocument(&program);
     schmitt2.mf_CopyFromMid(&mid, 0);
     EXPECT_EQ(schmitt2.mfs_GetInput(2)->mi_Value, 300);
 
     CZNTFuncUDCounter counter(QPoint(), 9, nullptr);
     CMidFuncUDCounter udMid(8, 9, *FindMidKind(TypeCode::Mid(TypeCode::UDCounter)));
     udMid.mv.setCount = {'B', 4, 21};
+    counter.mf_SetDocument(&program);
     counter.mf_CopyFromMid(&udMid, 0);
     EXPECT_EQ(*counter.mfs_GetSetCount(), (_compareInput{'B', 4, 21}));
 }

@@ -40,7 +40,6 @@ protected:
         theApp().mi_ControllerSeries = 1;
         RegisterModelClasses();
         RegisterDisplayClasses();
-        kal::forge::InstallMidReaders();
         program = CZNTProgramFile::mfC_NewProgram();
         CFBDDoc& fbd = *program.mp_Fbd;
         fbd.mui_TargetPLC = 6;
