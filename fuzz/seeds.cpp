@@ -4,6 +4,7 @@
 // its code image, a catalogue, pictures and ".bmp" files, a function file,
 // Boolean and formula texts, controller replies and modem answers.
 #include "blocks/factory/blockfactory.h"
+#include "common/schematicdrawings.h"
 #include "forge/encode.h"
 #include "fuzzsupport.h"
 #include "kinds/blockkinds.h"
@@ -12,9 +13,6 @@
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
-#include "model/imagegroup.h"
-#include "model/ole.h"
-#include "model/olecontent.h"
 #include "model/oval.h"
 #include "model/programfile.h"
 #include "model/shape.h"
@@ -78,28 +76,11 @@ void newProgramSeeds()
 // an embedded object drawn on it.
 void addImageGroup(CHMIDoc& hmi)
 {
-    auto* group = new CZNTImageGroup;
-    group->mi_GroupNo = 1;
-    auto place = [&](CZNTDrawObj* shape) {
-        shape->mf_SetWndId(-1);
-        shape->mf_SetId(hmi.mfi_CreateShapeId());
-        hmi.mf_AddShape(shape->mfi_GetId(), shape);
-        group->mC_Members.push_back(shape);
-    };
-    place(new CZNTRect(DocRect(40, 40, 120, 90), &hmi));
-    place(new CZNTOval(DocRect(60, 50, 100, 80), &hmi));
-    place(new CZNTLine(DocRect(40, 100, 120, 100), &hmi));
-    auto* ole = new CZNTOle(DocRect(150, 40, 250, 100), &hmi);
-    ole->mf_SetWndId(-1);
-    ole->mf_SetId(hmi.mfi_CreateShapeId());
-    hmi.mf_AddOleObj(ole->mfi_GetId(), ole);
-    ZNTOleContent content;
-    content.name = QStringLiteral("note.txt");
-    content.mimeType = QStringLiteral("text/plain");
-    content.data = "pump station 4";
-    ole->mf_SetContent(content);
-    group->mC_Members.push_back(ole);
-    hmi.mC_ImageGroups.SetAt(1, group);
+    using namespace kal::testfakes;
+    FileAsImage(hmi, {PlaceDrawing(hmi, new CZNTRect(DocRect(40, 40, 120, 90), &hmi)),
+                      PlaceDrawing(hmi, new CZNTOval(DocRect(60, 50, 100, 80), &hmi)),
+                      PlaceDrawing(hmi, new CZNTLine(DocRect(40, 100, 120, 100), &hmi)),
+                      PlaceTextObject(hmi, DocRect(150, 40, 250, 100))});
 }
 
 // Every block kind of the palettes on the main sheet, a screen of the display

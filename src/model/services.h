@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-class QString;
 class CFBDDoc;
 class CWizMapWWToOb;
 class CWizSpecialSigInfo;
@@ -161,8 +160,10 @@ struct CZNTServices {
     CWizRuleEditing* mp_RuleEditing = nullptr;
     CZNTPictureFiles* mp_PictureFiles = nullptr;
     // The values of decoded objects and wizard items for the blocks made
-    // of them.
+    // of them: logic and analog, word, display and messaging blocks.
     CZNTLogicSourceReader* mp_SourceReader = nullptr;
+    CZNTDecodedWordReader* mp_DecodedWords = nullptr;
+    CZNTDecodedMessageReader* mp_DecodedMessages = nullptr;
     // The self-closing notices of successes.
     CZNTNotices* mp_Notices = nullptr;
     // The main window, as the documents and the views see it; the shell

@@ -6,6 +6,7 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
+#include "common/schematicdrawings.h"
 #include "common/scriptedmessages.h"
 #include "model/controldisplay.h"
 #include "model/dispmanagertable.h"
@@ -13,7 +14,6 @@
 #include "model/hmidoc.h"
 #include "model/imagegroup.h"
 #include "model/ole.h"
-#include "model/olecontent.h"
 #include "model/programfile.h"
 #include "model/shape.h"
 #include "platform/recentfiles.h"
@@ -39,24 +39,9 @@ QString writeProgram(const QTemporaryDir& dir)
     if (!program)
         return {};
     CHMIDoc& hmi = *program.mp_Hmi;
-    auto* rect = new CZNTRect(DocRect(40, 40, 120, 90), &hmi);
-    rect->mf_SetWndId(-1);
-    rect->mf_SetId(hmi.mfi_CreateShapeId());
-    hmi.mf_AddShape(rect->mfi_GetId(), rect);
-    auto* group = new CZNTImageGroup;
-    group->mi_GroupNo = 1;
-    group->mC_Members.push_back(rect);
-    hmi.mC_ImageGroups.SetAt(1, group);
-
-    auto* ole = new CZNTOle(DocRect(150, 40, 250, 100), &hmi);
-    ole->mf_SetWndId(-1);
-    ole->mf_SetId(hmi.mfi_CreateShapeId());
-    hmi.mf_AddOleObj(ole->mfi_GetId(), ole);
-    ZNTOleContent content;
-    content.name = QStringLiteral("note.txt");
-    content.mimeType = QStringLiteral("text/plain");
-    content.data = "pump station 4";
-    ole->mf_SetContent(content);
+    using namespace kal::testfakes;
+    FileAsImage(hmi, {PlaceDrawing(hmi, new CZNTRect(DocRect(40, 40, 120, 90), &hmi))});
+    PlaceTextObject(hmi, DocRect(150, 40, 250, 100));
 
     CFBDDoc& fbd = *program.mp_Fbd;
     auto* screen = new CZNTControlDisplay(QPoint(0, 0), 1, &fbd);
