@@ -26,7 +26,10 @@ QHash<unsigned, QString> readTable(const QString& resource)
         const unsigned id = line.left(tab).toUInt(&ok);
         if (!ok)
             continue;
-        table.insert(id, line.mid(tab + 1).toString().replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+        QString entry = line.mid(tab + 1).toString();
+        if (entry.contains(u'\\'))
+            entry.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        table.insert(id, entry);
     }
     return table;
 }
