@@ -1,5 +1,7 @@
 #include "platform/strings.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QHash>
 #include <mutex>
@@ -8,25 +10,35 @@ namespace kal::platform {
 namespace {
 
 // Reads one "id<TAB>text" table; "\n" in the text stands for a line break.
-// The table is read whole and cut into lines in place: it is read at start.
+// The tables are read at every start: the bytes are read where the resource
+// keeps them, and only the texts become strings.
 QHash<unsigned, QString> readTable(const QString& resource)
 {
     QHash<unsigned, QString> table;
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return table;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (QStringView line : QStringView(text).tokenize(u'\n')) {
-        while (line.endsWith(u'\r'))
+    QByteArray copy;
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped)
+        copy = file.readAll();
+    const QByteArrayView bytes = mapped ? QByteArrayView(mapped, file.size()) : QByteArrayView(copy);
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line = bytes.sliced(start, end - start);
+        start = end + 1;
+        while (line.endsWith('\r'))
             line.chop(1);
-        const qsizetype tab = line.indexOf(u'\t');
+        const qsizetype tab = line.indexOf('\t');
         if (tab <= 0)
             continue;
         bool ok = false;
-        const unsigned id = line.left(tab).toUInt(&ok);
+        const unsigned id = QByteArray::fromRawData(line.data(), tab).toUInt(&ok);
         if (!ok)
             continue;
-        QString entry = line.mid(tab + 1).toString();
+        QString entry = QString::fromUtf8(line.sliced(tab + 1));
         if (entry.contains(u'\\'))
             entry.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
         table.insert(id, entry);
