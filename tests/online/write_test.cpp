@@ -395,7 +395,8 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
             EXPECT_EQ(rowValues[row].mi_LinkDevice, 8);
     }
     reader.mf_FreeMiddleCode();
-    read.mf_Close();
+    // `read` closes as it goes, after `reading` has given its documents their
+    // own services back.
 }
 
 TEST(ProgramInfo, PackedPinUnpacksToItsDigits)
