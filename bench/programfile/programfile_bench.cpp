@@ -8,7 +8,7 @@
 //
 // With KAL_BENCH_DUMP set to a folder, the run first writes there what two
 // builds can be compared by: the main sheet painted at every zoom (PNG) and
-// the large program as saved.
+// the large program as saved, and as saved again after opening it.
 #include "largeprogram.h"
 
 #include "app/systemicons.h"
@@ -155,6 +155,12 @@ void dumpForComparison(const QString& folder)
     };
     CZNTProgram program = makeLargeProgram();
     program.mp_Hmi->OnSaveDocument(folder + QStringLiteral("/large.kal"));
+    {
+        // What opening reads back, saved again.
+        CZNTProgram reopened = CZNTProgramFile::mfC_Open(folder + QStringLiteral("/large.kal"));
+        reopened.mp_Hmi->OnSaveDocument(folder + QStringLiteral("/reopened.kal"));
+        reopened.mf_Close();
+    }
     for (int zoom = 0; zoom < 7; ++zoom) {
         CFBDView view(program.mp_Fbd.get(), 0);
         view.mf_SetZoom(zoom);

@@ -18,6 +18,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 using kal::platform::Archive;
@@ -83,15 +84,14 @@ void renumberBranches(const std::vector<CZNTConnect*>& wires, const QHash<int, i
     }
 }
 
-// Each pin of the sheet's blocks joins the document and hands the wire id
-// it was stored with to `relink`; then the blocks work out their parameters.
+// Each pin of the sheet's blocks (in the order of the document's block map)
+// joins the document and hands the wire id it was stored with to `relink`;
+// then the blocks work out their parameters.
 template <class Relink>
-void relinkSheetPins(CFBDDoc& doc, int wndId, Relink relink)
+void relinkSheetPins(CFBDDoc& doc, const std::vector<CZNTBlockItem*>& items, Relink relink)
 {
-    for (const auto& e : doc.m_BlockItems) {
-        if (!e.value || e.value->mfi_GetWndId() != wndId)
-            continue;
-        for (CZNTPin* pin : e.value->mfpC_GetPinArray()) {
+    for (CZNTBlockItem* item : items) {
+        for (CZNTPin* pin : item->mfpC_GetPinArray()) {
             if (!pin)
                 continue;
             pin->mf_SetDocument(&doc);
@@ -99,8 +99,36 @@ void relinkSheetPins(CFBDDoc& doc, int wndId, Relink relink)
             if (wire != -1)
                 relink(*pin, wire);
         }
-        e.value->mf_ResetBlkParams();
+        item->mf_ResetBlkParams();
     }
+}
+
+// The blocks on sheet `wndId`, in the order of the document's block map.
+std::vector<CZNTBlockItem*> sheetItems(const CFBDDoc& doc, int wndId)
+{
+    std::vector<CZNTBlockItem*> items;
+    for (const auto& e : doc.m_BlockItems)
+        if (e.value && e.value->mfi_GetWndId() == wndId)
+            items.push_back(e.value);
+    return items;
+}
+
+// The blocks entered into the document's block map while reading one sheet
+// (`entered`, in the order they came, the map holding no other block of the
+// sheet), in the order the map iterates them: bucket by bucket, the newest
+// first in each. A walk of the whole map for every sheet made opening
+// quadratic.
+std::vector<CZNTBlockItem*> inBlockMapOrder(std::vector<std::pair<quint16, CZNTBlockItem*>> entered)
+{
+    std::reverse(entered.begin(), entered.end());
+    std::stable_sort(entered.begin(), entered.end(), [](const auto& a, const auto& b) {
+        return kal::platform::wordMapBucket(a.first) < kal::platform::wordMapBucket(b.first);
+    });
+    std::vector<CZNTBlockItem*> items;
+    items.reserve(entered.size());
+    for (const auto& e : entered)
+        items.push_back(e.second);
+    return items;
 }
 
 // The pin counts follow the slots: a slot whose signal's first pin is a
@@ -318,6 +346,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     const bool pasting = doc.mb_Pasting != 0;
     QHash<int, CZNTBlockItem*> accepted; // stored id -> pasted item
     std::vector<CZNTBlockItem*> rejected;
+    std::vector<std::pair<quint16, CZNTBlockItem*>> entered; // loading: the sheet's blocks as they came
     mf_ReadClaimedObjects<CZNTBlockItem>(ar, [&](quint16 key, CZNTBlockItem* item) {
         if (pasting) {
             const int storedId = item->IsA() == TypeCode::UserFunc ? static_cast<CZNTUserFunc*>(item)->mfi_GetPastedFromId() : item->mfi_GetId();
@@ -344,6 +373,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         }
         item->mf_SetDocument(&doc);
         doc.m_BlockItems.SetAt(key, item);
+        entered.emplace_back(key, item);
         return true;
     });
     if (extended) {
@@ -413,7 +443,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         return;
     }
     // Pins that name a wire the file does not hold become unconnected.
-    relinkSheetPins(doc, wndId, [&doc](CZNTPin& pin, int wire) {
+    relinkSheetPins(doc, inBlockMapOrder(std::move(entered)), [&doc](CZNTPin& pin, int wire) {
         if (!doc.mfpC_GetConnectObj(wire))
             pin.mf_ResetPinConnect(wire);
     });
@@ -863,7 +893,7 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         return false;
     }
     // Pins and branches follow the new wire ids.
-    relinkSheetPins(doc, wndId, [&wireIds](CZNTPin& pin, int old) { pin.mf_SetPinConnect(wireIds.value(old, -1)); });
+    relinkSheetPins(doc, sheetItems(doc, wndId), [&wireIds](CZNTPin& pin, int old) { pin.mf_SetPinConnect(wireIds.value(old, -1)); });
     renumberBranches(wires, wireIds);
     // Only input and output slots are left on a function sheet.
     countSheetPins(sheet, doc);

@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -40,22 +41,17 @@ public:
                                      bool pinFlag);
 };
 
-// A map of the given entries (in the order a source map iterates them) that
-// iterates in the order files keep: filled once, then filled again from
-// itself.
+// A map of the given entries (in the order a source map iterates them, no
+// key twice) that iterates in the order files keep: bucket by bucket, each
+// bucket's entries in the order given. A map puts a new entry first in its
+// bucket, so it is filled from the last entry.
 template <class Map, class Entries>
 Map mfC_OrderedMap(const Entries& entries)
 {
-    Map copy;
-    for (const auto& [key, value] : entries)
-        copy.SetAt(key, value);
-    if (copy.GetCount() > 1) {
-        Map refilled;
-        for (const auto& e : copy)
-            refilled.SetAt(e.key, e.value);
-        return refilled;
-    }
-    return copy;
+    Map ordered;
+    for (auto it = std::rbegin(entries); it != std::rend(entries); ++it)
+        ordered.SetAt(it->first, it->second);
+    return ordered;
 }
 
 // Copies the entries of a map that pass `wanted` into a new map in the order
