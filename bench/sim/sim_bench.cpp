@@ -88,8 +88,9 @@ struct ScanRun {
         scan.mb_RunReq = 1;
         scan.mf_ScanOnce();
     }
-    // The next scan: 40 ms later, one input switched.
-    void step()
+    // The next scan: 40 ms later, one input switched. Kept out of line so a
+    // profiler can count the steady-state scans apart from the first one.
+    [[gnu::noinline]] void step()
     {
         now += 40;
         scan.SetImage(CSimDevice('I', static_cast<unsigned>(tick % 12 + 1)), tick & 1);

@@ -28,13 +28,6 @@ void CScan::mf_SetTickSource(TickSource source) { m_Ticks = source ? std::move(s
 void CScan::mf_SetWallSource(WallSource source) { m_Wall = source ? std::move(source) : WallSource(localWallSeconds); }
 std::uint64_t CScan::mfull_GetTickCount() const { return m_Ticks(); }
 
-std::uint64_t CScan::mfui_GetAdvancedTickCount() const
-{
-    const std::uint64_t now = m_Ticks();
-    const std::uint64_t since = now >= mull_StartTickCount ? now - mull_StartTickCount : 0;
-    return (since + kTickOffset) * mui_Advance.load();
-}
-
 void CScan::mf_SetAdvance(unsigned factor)
 {
     // Bounded so that simulated milliseconds never overflow.
@@ -62,71 +55,12 @@ void CScan::mf_FillLetterImages()
     set('P', mB_Output, mB_OutputPrev, mB_OutputBuff, 21, 21);
 }
 
-int CScan::SetImage(const CSimDevice& device, int value)
-{
-    const ImageRef ref = mf_Lookup(device.mui_Letter);
-    if (!ref.now || device.mui_Number > ref.limit)
-        return 0;
-    ref.now[device.mui_Number] = value != 0 ? 1 : 0;
-    return 1;
-}
-
-int CScan::GetImage(const CSimDevice& device, int& out, int defaultValue) const
-{
-    if (device.mui_Letter == 0) {
-        out = defaultValue;
-        return 0;
-    }
-    return GetMonImage(device, out);
-}
-
 int CScan::GetImageInit(const CSimDevice& device, int& out, int defaultValue) const
 {
     const int result = GetImage(device, out, defaultValue);
     if (result == 1 && device.mui_Letter == 'M' && device.mui_Number == 1)
         out = 0;
     return result;
-}
-
-int CScan::GetMonImage(const CSimDevice& device, int& out) const
-{
-    const ImageRef ref = mf_Lookup(device.mui_Letter);
-    if (!ref.now) {
-        out = 0;
-        return 0;
-    }
-    if (device.mui_Number > ref.limit)
-        return 0;
-    out = ref.now[device.mui_Number];
-    return 1;
-}
-
-int CScan::mfi_EdgeImage(const CSimDevice& device, int& out, int from) const
-{
-    out = 0;
-    const ImageRef ref = mf_Lookup(device.mui_Letter);
-    if (!ref.now || device.mui_Number > ref.limit)
-        return 0;
-    out = ref.prev[device.mui_Number] == from && ref.now[device.mui_Number] == 1 - from ? 1 : 0;
-    return 1;
-}
-
-int CScan::GetPEdgeImage(const CSimDevice& device, int& out) const { return mfi_EdgeImage(device, out, 0); }
-
-int CScan::GetNEdgeImage(const CSimDevice& device, int& out) const { return mfi_EdgeImage(device, out, 1); }
-
-void CScan::SetZenkai(const CSimDevice& device)
-{
-    const ImageRef ref = mf_Lookup(device.mui_Letter);
-    if (ref.buff && device.mui_Number <= ref.limit)
-        ref.prev[device.mui_Number] = ref.buff[device.mui_Number];
-}
-
-void CScan::BuffZenkai(const CSimDevice& device)
-{
-    const ImageRef ref = mf_Lookup(device.mui_Letter);
-    if (ref.buff && device.mui_Number <= ref.limit)
-        ref.buff[device.mui_Number] = ref.now[device.mui_Number];
 }
 
 void CScan::ClearDifferential()
@@ -235,17 +169,6 @@ void CScan::mf_ClearAllocOffset()
 {
     mi_AllocOffset = 0;
     mb_WorkOverflow = 0;
-}
-
-int CScan::mfi_GetWorking(int index) const
-{
-    return index >= 0 && index < kWorkingRegisters ? mi_Working[index] : -1;
-}
-
-void CScan::mf_SetWorking(int index, int value)
-{
-    if (index >= 0 && index < kWorkingRegisters)
-        mi_Working[index] = value;
 }
 
 void CScan::mf_SetKeyUseFlag(const CSimDevice& device)

@@ -61,13 +61,15 @@ public:
     unsigned mfui_GetAdvance() const { return mui_Advance.load(); }
 
     // ---- images -------------------------------------------------------
+    // Every block reads and writes these several times a scan, so the
+    // accessors are defined below, inline.
     void mf_InitializeImage();
     int SetImage(const CSimDevice& device, int value);
     int GetImage(const CSimDevice& device, int& out, int defaultValue) const;
     int GetImageInit(const CSimDevice& device, int& out, int defaultValue) const;
     int GetMonImage(const CSimDevice& device, int& out) const;
-    int GetPEdgeImage(const CSimDevice& device, int& out) const;
-    int GetNEdgeImage(const CSimDevice& device, int& out) const;
+    int GetPEdgeImage(const CSimDevice& device, int& out) const { return mfi_EdgeImage(device, out, 0); }
+    int GetNEdgeImage(const CSimDevice& device, int& out) const { return mfi_EdgeImage(device, out, 1); }
     void SetZenkai(const CSimDevice& device);
     void BuffZenkai(const CSimDevice& device);
     void ClearDifferential();
@@ -193,6 +195,15 @@ private:
     void mf_FindInputTerminate(int depth, int id);
     void mf_SortTable(bool byOrder);
     void mf_DefaultScreen();
+    // The default screen's date and time texts, formatted again only when the
+    // clock words or the date format change: the screen is drawn every scan.
+    struct ScreenClock {
+        std::array<std::int16_t, 6> words{}; // R11..R15, R18
+        bool valid = false;
+        char date[32] = {};
+        char time[16] = {};
+    };
+    const ScreenClock& mfC_ScreenClock();
     void mf_SetClock(std::int64_t clock);
     void mf_RunStart();
     void mf_RunStop();
@@ -235,7 +246,129 @@ private:
     std::uint64_t mull_StartTickCount = 0;
     std::atomic<unsigned> mui_Advance{1};
     CSimClients* mpC_Clients = nullptr;
+    ScreenClock mC_ScreenClock;
 };
+
+inline int CScan::SetImage(const CSimDevice& device, int value)
+{
+    const ImageRef ref = mf_Lookup(device.mui_Letter);
+    if (!ref.now || device.mui_Number > ref.limit)
+        return 0;
+    ref.now[device.mui_Number] = value != 0 ? 1 : 0;
+    return 1;
+}
+
+inline int CScan::GetImage(const CSimDevice& device, int& out, int defaultValue) const
+{
+    if (device.mui_Letter == 0) {
+        out = defaultValue;
+        return 0;
+    }
+    return GetMonImage(device, out);
+}
+
+inline int CScan::GetMonImage(const CSimDevice& device, int& out) const
+{
+    const ImageRef ref = mf_Lookup(device.mui_Letter);
+    if (!ref.now) {
+        out = 0;
+        return 0;
+    }
+    if (device.mui_Number > ref.limit)
+        return 0;
+    out = ref.now[device.mui_Number];
+    return 1;
+}
+
+inline int CScan::mfi_EdgeImage(const CSimDevice& device, int& out, int from) const
+{
+    out = 0;
+    const ImageRef ref = mf_Lookup(device.mui_Letter);
+    if (!ref.now || device.mui_Number > ref.limit)
+        return 0;
+    out = ref.prev[device.mui_Number] == from && ref.now[device.mui_Number] == 1 - from ? 1 : 0;
+    return 1;
+}
+
+inline void CScan::SetZenkai(const CSimDevice& device)
+{
+    const ImageRef ref = mf_Lookup(device.mui_Letter);
+    if (ref.buff && device.mui_Number <= ref.limit)
+        ref.prev[device.mui_Number] = ref.buff[device.mui_Number];
+}
+
+inline void CScan::BuffZenkai(const CSimDevice& device)
+{
+    const ImageRef ref = mf_Lookup(device.mui_Letter);
+    if (ref.buff && device.mui_Number <= ref.limit)
+        ref.buff[device.mui_Number] = ref.now[device.mui_Number];
+}
+
+inline std::uint64_t CScan::mfui_GetAdvancedTickCount() const
+{
+    const std::uint64_t now = m_Ticks();
+    const std::uint64_t since = now >= mull_StartTickCount ? now - mull_StartTickCount : 0;
+    return (since + kal::sim::kTickOffset) * mui_Advance.load();
+}
+
+inline int CScan::mfi_GetWorking(int index) const
+{
+    return index >= 0 && index < kal::sim::kWorkingRegisters ? mi_Working[index] : -1;
+}
+
+inline void CScan::mf_SetWorking(int index, int value)
+{
+    if (index >= 0 && index < kal::sim::kWorkingRegisters)
+        mi_Working[index] = value;
+}
+
+// ---- the blocks' helpers on the engine ------------------------------------
+
+inline void CSimCode::mf_BeginStep() const { mpC_Scan->SetZenkai(mC_Output); }
+inline void CSimCode::mf_EndStep() const { mpC_Scan->BuffZenkai(mC_Output); }
+inline void CSimCode::mf_WriteOutput(int bit) const { mpC_Scan->SetImage(mC_Output, bit); }
+
+inline int CSimCode::mfi_ReadBit(const CSimDevice& device, int defaultValue) const
+{
+    int bit = 0;
+    mpC_Scan->GetImage(device, bit, defaultValue);
+    return bit != 0 ? 1 : 0;
+}
+
+inline bool CSimCode::mfb_Rising(const CSimDevice& device) const
+{
+    int edge = 0;
+    mpC_Scan->GetPEdgeImage(device, edge);
+    return edge != 0;
+}
+
+inline bool CSimCode::mfb_Falling(const CSimDevice& device) const
+{
+    int edge = 0;
+    mpC_Scan->GetNEdgeImage(device, edge);
+    return edge != 0;
+}
+
+inline int CSimCode::mfi_OwnOutput() const { return mfi_ReadBit(mC_Output, 0); }
+
+inline void CSimCode::mf_Switch(int bit) const
+{
+    if (mfi_OwnOutput() != bit)
+        mf_WriteOutput(bit);
+}
+
+inline int CSimCode::mfi_GetReg(int index) const { return mpC_Scan ? mpC_Scan->mfi_GetWorking(index) : -1; }
+
+inline void CSimCode::mf_SetReg(int index, int value) const
+{
+    if (mpC_Scan)
+        mpC_Scan->mf_SetWorking(index, value);
+}
+
+inline std::int64_t CSimCode::mfll_Now() const
+{
+    return mpC_Scan ? static_cast<std::int64_t>(mpC_Scan->mfui_GetAdvancedTickCount()) : 0;
+}
 
 // Calendar helpers on the engine's time values (seconds, no zone).
 namespace kal::sim {

@@ -170,16 +170,9 @@ void CScan::mf_DefaultScreen()
     for (std::size_t i = 0; i < size; ++i)
         if (buffer[i] != ' ')
             return;
-    char date[32];
-    char time[16];
-    const int year = ms_R[11], month = ms_R[12], day = ms_R[13];
-    if (ms_R[18] == 1)
-        std::snprintf(date, sizeof date, "%02d/%02d/%04d", day, month, year);
-    else if (ms_R[18] == 2)
-        std::snprintf(date, sizeof date, "%02d/%02d/%04d", month, day, year);
-    else
-        std::snprintf(date, sizeof date, "%04d/%02d/%02d", year, month, day);
-    std::snprintf(time, sizeof time, "%02d:%02d", static_cast<int>(ms_R[14]), static_cast<int>(ms_R[15]));
+    const ScreenClock& clock = mfC_ScreenClock();
+    const char* date = clock.date;
+    const char* time = clock.time;
     const std::size_t dateAt = second ? 12 : 10;
     const std::size_t timeAt = second ? 26 : 22;
     // Only the characters, never past the buffer.
@@ -187,6 +180,25 @@ void CScan::mf_DefaultScreen()
         buffer[dateAt + i] = date[i];
     for (std::size_t i = 0; time[i] && timeAt + i < size; ++i)
         buffer[timeAt + i] = time[i];
+}
+
+const CScan::ScreenClock& CScan::mfC_ScreenClock()
+{
+    ScreenClock& clock = mC_ScreenClock;
+    const std::array<std::int16_t, 6> words{ms_R[11], ms_R[12], ms_R[13], ms_R[14], ms_R[15], ms_R[18]};
+    if (clock.valid && clock.words == words)
+        return clock;
+    clock.words = words;
+    clock.valid = true;
+    const int year = ms_R[11], month = ms_R[12], day = ms_R[13];
+    if (ms_R[18] == 1)
+        std::snprintf(clock.date, sizeof clock.date, "%02d/%02d/%04d", day, month, year);
+    else if (ms_R[18] == 2)
+        std::snprintf(clock.date, sizeof clock.date, "%02d/%02d/%04d", month, day, year);
+    else
+        std::snprintf(clock.date, sizeof clock.date, "%04d/%02d/%02d", year, month, day);
+    std::snprintf(clock.time, sizeof clock.time, "%02d:%02d", static_cast<int>(ms_R[14]), static_cast<int>(ms_R[15]));
+    return clock;
 }
 
 // ---- ordering ----------------------------------------------------------------

@@ -81,45 +81,12 @@ bool CSimCode::mfb_ReadWord(const CCmpInput& input, int& lastRead) const
     return true;
 }
 
-void CSimCode::mf_BeginStep() const { mpC_Scan->SetZenkai(mC_Output); }
-void CSimCode::mf_EndStep() const { mpC_Scan->BuffZenkai(mC_Output); }
-void CSimCode::mf_WriteOutput(int bit) const { mpC_Scan->SetImage(mC_Output, bit); }
-
-int CSimCode::mfi_ReadBit(const CSimDevice& device, int defaultValue) const
-{
-    int bit = 0;
-    mpC_Scan->GetImage(device, bit, defaultValue);
-    return bit != 0 ? 1 : 0;
-}
-
-bool CSimCode::mfb_Rising(const CSimDevice& device) const
-{
-    int edge = 0;
-    mpC_Scan->GetPEdgeImage(device, edge);
-    return edge != 0;
-}
-
-bool CSimCode::mfb_Falling(const CSimDevice& device) const
-{
-    int edge = 0;
-    mpC_Scan->GetNEdgeImage(device, edge);
-    return edge != 0;
-}
-
 int CSimCode::mfi_ReadBitInit(const CSimDevice& device) const
 {
     int bit = 0;
     if (mpC_Scan)
         mpC_Scan->GetImageInit(device, bit, 0);
     return bit != 0 ? 1 : 0;
-}
-
-int CSimCode::mfi_OwnOutput() const { return mfi_ReadBit(mC_Output, 0); }
-
-void CSimCode::mf_Switch(int bit) const
-{
-    if (mfi_OwnOutput() != bit)
-        mf_WriteOutput(bit);
 }
 
 void CSimCode::mf_MarkKey(const CSimDevice& device) const
@@ -129,14 +96,3 @@ void CSimCode::mf_MarkKey(const CSimDevice& device) const
 }
 
 int CSimCode::mfi_AllocRegister() const { return mpC_Scan ? mpC_Scan->mfi_AllocWorking() : -1; }
-int CSimCode::mfi_GetReg(int index) const { return mpC_Scan ? mpC_Scan->mfi_GetWorking(index) : -1; }
-void CSimCode::mf_SetReg(int index, int value) const
-{
-    if (mpC_Scan)
-        mpC_Scan->mf_SetWorking(index, value);
-}
-
-std::int64_t CSimCode::mfll_Now() const
-{
-    return mpC_Scan ? static_cast<std::int64_t>(mpC_Scan->mfui_GetAdvancedTickCount()) : 0;
-}

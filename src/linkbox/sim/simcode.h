@@ -63,25 +63,28 @@ protected:
     // Reads a word input into lastRead; false, and lastRead kept, without a value.
     bool mfb_ReadWord(const CCmpInput& input, int& lastRead) const;
 
-    // Helpers for the scan-step frame and bit inputs.
-    void mf_BeginStep() const;
-    void mf_EndStep() const;
-    void mf_WriteOutput(int bit) const;
+    // Helpers for the scan-step frame, bit inputs, working registers and the
+    // time. A scan calls them several times for every block, so those marked
+    // inline are defined in scan.h, where the engine is complete; this file
+    // includes it at its end.
+    inline void mf_BeginStep() const;
+    inline void mf_EndStep() const;
+    inline void mf_WriteOutput(int bit) const;
     // Writes the output only when the bit differs from it.
-    void mf_Switch(int bit) const;
-    int mfi_ReadBit(const CSimDevice& device, int defaultValue = 0) const;
+    inline void mf_Switch(int bit) const;
+    inline int mfi_ReadBit(const CSimDevice& device, int defaultValue = 0) const;
     // Edges of a device from the engine's edge images.
-    bool mfb_Rising(const CSimDevice& device) const;
-    bool mfb_Falling(const CSimDevice& device) const;
+    inline bool mfb_Rising(const CSimDevice& device) const;
+    inline bool mfb_Falling(const CSimDevice& device) const;
     // The device in the engine's start-of-run image, 0 or 1.
     int mfi_ReadBitInit(const CSimDevice& device) const;
-    int mfi_OwnOutput() const;
+    inline int mfi_OwnOutput() const;
     void mf_MarkKey(const CSimDevice& device) const;
     // Working registers; index -1 reads -1 and drops writes.
     int mfi_AllocRegister() const;
-    int mfi_GetReg(int index) const;
-    void mf_SetReg(int index, int value) const;
-    std::int64_t mfll_Now() const;
+    inline int mfi_GetReg(int index) const;
+    inline void mf_SetReg(int index, int value) const;
+    inline std::int64_t mfll_Now() const;
 
     CScan* mpC_Scan = nullptr;
 };
@@ -121,3 +124,7 @@ inline bool TimingEnded(std::int64_t now, std::int64_t start, int units, std::in
     return now >= start + static_cast<std::int64_t>(units) * unit;
 }
 } // namespace kal::sim
+
+// The engine, and with it the helpers above that are marked inline: every
+// file that sees a simulator object can inline them.
+#include "linkbox/sim/scan.h"

@@ -5,6 +5,7 @@
 void CSimFuncGate4::mf_Execute()
 {
     mf_BeginStep();
+    const bool isAnd = mfb_IsAnd();
     bool any = false;
     int result = 0;
     for (const CSimDevice& input : mC_In) {
@@ -12,7 +13,7 @@ void CSimFuncGate4::mf_Execute()
         if (mpC_Scan->GetImage(input, bit, 0) != 1)
             continue;
         bit = bit ? 1 : 0;
-        result = !any ? bit : mfb_IsAnd() ? (result & bit) : (result | bit);
+        result = !any ? bit : isAnd ? (result & bit) : (result | bit);
         any = true;
     }
     int out = 0;
