@@ -1,5 +1,6 @@
 # A build made once and thrown away (CI, scripts/test on a fresh machine):
 # precompiled Qt, standard and test-framework headers, no debug information,
+# test code compiled without optimisation, the LLVM linker where installed,
 # and test binaries run in a few shards each instead of one process per test.
 # Off by default, so a developer's incremental build, the compiler cache and
 # `ctest -R <test>` work test by test; `ctest -L <folder>` works either way.
@@ -28,16 +29,26 @@ if(KAL_FAST_BUILD)
     # another define, and the cache cannot share an object whose command holds
     # the clone's path. No test looks them up, so none is defined.
     set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+    # The LLVM linker links the test binaries in a fraction of the time of
+    # the default one (scripts/setup installs it).
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld KAL_HAVE_LLD)
+    if(KAL_HAVE_LLD)
+        add_link_options(-fuse-ld=lld)
+    endif()
 endif()
 
-# The headers each kind of target precompiles. Core code never sees a Widgets
-# header, not even through its precompiled one.
+# The headers each kind of target precompiles. The platform layer (base) sees
+# Qt Core only, and core code never sees a Widgets header, not even through
+# its precompiled one.
 set(KAL_PCH_std
     <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <map> <memory>
     <mutex> <optional> <set> <string> <unordered_map> <utility> <vector>)
-set(KAL_PCH_core ${KAL_PCH_std}
+set(KAL_PCH_base ${KAL_PCH_std}
     <QByteArray> <QString> <QStringList> <QList> <QHash> <QMap> <QVariant> <QObject>
-    <QPoint> <QRect> <QSize> <QColor> <QFont> <QPainter> <QImage> <QFile> <QFileInfo> <QDir>)
+    <QFile> <QFileInfo> <QDir>)
+set(KAL_PCH_core ${KAL_PCH_base}
+    <QPoint> <QRect> <QSize> <QColor> <QFont> <QPainter> <QImage>)
 set(KAL_PCH_ui ${KAL_PCH_core}
     <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox>
     <QBoxLayout> <QGridLayout> <QGroupBox> <QMenu> <QAction> <QMdiArea> <QMdiSubWindow>
@@ -51,12 +62,24 @@ function(kal_fast_build_target target kind)
     if(NOT KAL_FAST_BUILD)
         return()
     endif()
+    # Test code runs once per build: optimising it costs more compile time
+    # than it saves at run time. The code under test stays optimised in its
+    # libraries, and the developers' build compiles the tests optimised too.
+    if(kind MATCHES "^test")
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
     get_property(owner GLOBAL PROPERTY KAL_PCH_OWNER_${kind})
     if(owner)
         target_precompile_headers(${target} REUSE_FROM ${owner})
     else()
         target_precompile_headers(${target} PRIVATE ${KAL_PCH_${kind}})
         set_property(GLOBAL PROPERTY KAL_PCH_OWNER_${kind} ${target})
+    endif()
+    # Loading a precompiled header costs seconds; a target without Qt
+    # classes of its own gets an empty moc file, not worth that.
+    if(NOT kind STREQUAL "ui")
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
 endfunction()
 
