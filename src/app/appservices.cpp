@@ -7,12 +7,14 @@
 #include "userfunc/ui/bmpselectdlg.h"
 #include "editor/sigdlg.h"
 #include "app/mainframe.h"
+#include "blocks/analog/analogvalueui.h"
 #include "blocks/arith/wordeditdialogs.h"
 #include "app/timedmsgdlg.h"
 #include "blocks/display/summertimedlgs.h"
 #include "blocks/logic/logicdialogs.h"
 #include "model/titledialogs.h"
 #include "online/gsmserialcomdlg.h"
+#include "online/onlinelink.h"
 #include "editor/diagramrules.h"
 #include "editor/schematicservicesui.h"
 #include "forge/memoryuse.h"
@@ -98,8 +100,13 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
       // Blocks read back from a controller or made by the wizard take the
       // values of their decoded objects and items, whatever their kind.
       mp_SourceReader(std::make_unique<kal::forge::MidSourceReader>()),
-      mp_Notices(std::make_unique<TimedNotices>())
+      mp_Notices(std::make_unique<TimedNotices>()),
+      // While the program runs: forcing by a click, the analog value
+      // dialog and the online changes of a block.
+      mp_OnlineLink(std::make_unique<CZNTOnlineLink>(*frame)),
+      mp_AnalogValue(std::make_unique<CZNTAnalogValueUi>())
 {
+    mp_OnlineLink->mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
     mC_Services.mp_Schematic = mp_Schematic.get();
     mC_Services.mp_CodeSize = mp_CodeSize.get();
     mC_Services.mp_ViewDialogs = mp_ViewDialogs.get();
@@ -123,6 +130,9 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
     // menus, palettes and saving, the views for their zoom box.
     mC_Services.mp_DocHost = frame;
     mC_Services.mp_EditorHost = frame;
+    mC_Services.mp_Online = mp_OnlineLink.get();
+    mC_Services.mp_AnalogValue = mp_AnalogValue.get();
+    mC_Services.mp_OnlineLink = mp_OnlineLink.get();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

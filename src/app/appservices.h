@@ -12,6 +12,8 @@ class CZNTAppFbdServices;
 class CZNTAppShell;
 class CZNTAppViewDialogs;
 class CZNTEditorDialogLauncher;
+class CZNTAnalogValueUi;
+class CZNTOnlineLink;
 class CZNTUserFuncLibUi;
 class CZNTPictureFilesUi;
 class CZNTEditorDiagramRules;
@@ -38,6 +40,8 @@ public:
     // Every program the shell makes points here; a test may put a scripted
     // member in place of a real one.
     CZNTServices& mfr_Services() { return mC_Services; }
+    // The controller clock commands write through the program's online link.
+    CZNTOnlineLink& mfr_OnlineLink() { return *mp_OnlineLink; }
 
 private:
     std::unique_ptr<CZNTSchematicServicesUi> mp_Schematic;
@@ -59,5 +63,7 @@ private:
     std::unique_ptr<CZNTPictureFilesUi> mp_PictureFiles;
     std::unique_ptr<kal::forge::MidSourceReader> mp_SourceReader;
     std::unique_ptr<CZNTNotices> mp_Notices;
+    std::unique_ptr<CZNTOnlineLink> mp_OnlineLink;
+    std::unique_ptr<CZNTAnalogValueUi> mp_AnalogValue;
     CZNTServices mC_Services;
 };

@@ -200,7 +200,7 @@ CZNTView* CZNTAppShell::mfpC_ActiveView() const
 // Controller operations: their commands and their dialogs.
 void CZNTAppShell::mf_InstallControllerOperations()
 {
-    mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), [this] { return mfpC_FbdDoc(); });
+    mp_Controller = std::make_unique<CZNTControllerCommands>(mp_Frame.get(), *mp_Services, [this] { return mfpC_FbdDoc(); });
     mp_Com = std::make_unique<CZNTComCommands>(mp_Frame.get());
     CZNTComCommands::mf_Install(mp_Frame.get());
     CZNTReadCommand& read = mp_Controller->mfr_ReadCommand();
@@ -273,11 +273,12 @@ int CZNTAppShell::ExitInstance()
     mf_CloseProgram(false);
     mp_ProgramFactory = nullptr;
     mp_ModelFactory.reset();
+    // The controller commands write through the services' online link.
+    mp_Controller.reset();
     mp_Services.reset();
     if (onlineUi() == mp_OnlineUi.get())
         setOnlineUi(nullptr);
     mp_OnlineUi.reset();
-    mp_Controller.reset();
     mp_Com.reset();
     mp_Print.reset();
     mp_Options.reset();

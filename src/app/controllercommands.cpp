@@ -1,12 +1,12 @@
 #include "app/controllercommands.h"
 
+#include "app/appservices.h"
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/optiondlgs.h"
 #include "app/readcommand.h"
 #include "model/fbddoc.h"
 #include "editor/zntview.h"
-#include "model/onlineservices.h"
 #include "blocks/display/clockdlgs.h"
 #include "online/onlineuiimpl.h"
 #include "online/onlinelink.h"
@@ -18,9 +18,10 @@
 
 namespace cmd = kal::app::cmd;
 
-CZNTControllerCommands::CZNTControllerCommands(CMainFrame* frame, std::function<CFBDDoc*()> currentFbd)
+CZNTControllerCommands::CZNTControllerCommands(CMainFrame* frame, CZNTAppServices& services,
+                                               std::function<CFBDDoc*()> currentFbd)
     : mp_Frame(frame), mfn_CurrentFbd(std::move(currentFbd)), mp_RunControl(std::make_unique<CZNTRunControl>()),
-      mp_OnlineLink(std::make_unique<CZNTOnlineLink>(*frame)), mp_Read(std::make_unique<CZNTReadCommand>(frame))
+      mr_OnlineLink(services.mfr_OnlineLink()), mp_Read(std::make_unique<CZNTReadCommand>(frame))
 {
     mp_Read->mfn_CurrentFbd = mfn_CurrentFbd;
     mf_InstallRunModes();
@@ -30,10 +31,6 @@ CZNTControllerCommands::~CZNTControllerCommands()
 {
     mf_StopRunningMode();
     CZNTRadioClockDlg::ms_WriteToController = nullptr;
-    if (onlineServices() == mp_OnlineLink.get())
-        setOnlineServices(nullptr);
-    if (kal::logic::OnlineLink() == mp_OnlineLink.get())
-        kal::logic::SetOnlineLink(nullptr);
     mp_Frame->mfn_StartSimulation = mp_Frame->mfn_StopSimulation = nullptr;
     mp_Frame->mfn_StartMonitoring = mp_Frame->mfn_StopMonitoring = nullptr;
 }
@@ -72,10 +69,7 @@ void CZNTControllerCommands::mf_InstallRunModes()
     for (int id : {cmd::Simulation, cmd::Monitoring})
         if (QAction* toggle = frame->mfpC_Action(id))
             toggle->setCheckable(true);
-    mp_OnlineLink->mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
-    CZNTRadioClockDlg::ms_WriteToController = [this](CFBDDoc* doc) { return doc && mp_OnlineLink->mfb_WriteRadioClockToCntr(*doc); };
-    setOnlineServices(mp_OnlineLink.get());
-    kal::logic::SetOnlineLink(mp_OnlineLink.get());
+    CZNTRadioClockDlg::ms_WriteToController = [this](CFBDDoc* doc) { return doc && mr_OnlineLink.mfb_WriteRadioClockToCntr(*doc); };
 }
 
 void CZNTControllerCommands::mf_StopRunningMode()
@@ -235,7 +229,7 @@ void CZNTControllerCommands::mf_OnCurrentTime(CFBDDoc* fbd)
 {
     CMainFrame* frame = mp_Frame;
     CZNTCurTimeDlg dlg(frame, *fbd, [this, frame](int year, int month, int day, int hour, int minute, int second) {
-        return mp_OnlineLink->mfb_WriteClockToCntr(year, month, day, hour, minute, second, frame->mfi_GetDateFormat());
+        return mr_OnlineLink.mfb_WriteClockToCntr(year, month, day, hour, minute, second, frame->mfi_GetDateFormat());
     });
     if (CZNTOnlineUiImpl::ms_Exec(dlg) == QDialog::Accepted)
         fbd->mf_RefreshClockBlocks();
@@ -244,7 +238,7 @@ void CZNTControllerCommands::mf_OnCurrentTime(CFBDDoc* fbd)
 void CZNTControllerCommands::mf_OnDateFormat(CFBDDoc* fbd)
 {
     CZNTDateFormatDlg dlg(mp_Frame, *fbd, mp_Frame->mfi_GetDateFormat(),
-                          [this](int format) { return mp_OnlineLink->mfb_WriteDateFormatToCntr(format); });
+                          [this](int format) { return mr_OnlineLink.mfb_WriteDateFormatToCntr(format); });
     if (CZNTOnlineUiImpl::ms_Exec(dlg) != QDialog::Accepted)
         return;
     mp_Frame->mf_SetDateFormat(dlg.mi_DateFormat);

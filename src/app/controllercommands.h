@@ -2,13 +2,13 @@
 // The Controller menu and toolbar: program write and verify, run, stop,
 // clear and diagnosis of the controller on the configured port, the
 // simulation and monitoring modes with their toolbar toggles, and the
-// Options items password and used memory. It installs the online writes
-// (forcing by a click, online parameter changes) for the running program.
+// Options items password and used memory.
 #include <functional>
 #include <memory>
 
 class CFBDDoc;
 class CMainFrame;
+class CZNTAppServices;
 class CZNTOnlineLink;
 class CZNTReadCommand;
 class CZNTRunControl;
@@ -16,8 +16,9 @@ class CZNTRunStateWnd;
 
 class CZNTControllerCommands {
 public:
-    // `currentFbd` gives the open program's diagram, or null.
-    CZNTControllerCommands(CMainFrame* frame, std::function<CFBDDoc*()> currentFbd);
+    // `currentFbd` gives the open program's diagram, or null; `services`
+    // are the program's, with the link the clock commands write through.
+    CZNTControllerCommands(CMainFrame* frame, CZNTAppServices& services, std::function<CFBDDoc*()> currentFbd);
     ~CZNTControllerCommands();
 
     // `fbd` is the open program's diagram, null without a program.
@@ -43,7 +44,7 @@ private:
     CMainFrame* mp_Frame;
     std::function<CFBDDoc*()> mfn_CurrentFbd;
     std::unique_ptr<CZNTRunControl> mp_RunControl;
-    std::unique_ptr<CZNTOnlineLink> mp_OnlineLink;
+    CZNTOnlineLink& mr_OnlineLink;
     std::unique_ptr<CZNTRunStateWnd> mp_RunStateWnd;
     std::unique_ptr<CZNTReadCommand> mp_Read;
 };

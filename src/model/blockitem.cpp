@@ -838,7 +838,7 @@ void CZNTBlockItem::mf_TestDevice()
 
 bool CZNTBlockItem::mfb_WriteOwnDevice(CZNTBlockItem* target, int value)
 {
-    CZNTOnlineServices* online = onlineServices();
+    CZNTOnlineServices* online = mp_Doc ? mp_Doc->mfr_Services().mp_Online : nullptr;
     if (!kal::platform::RequireService(online, "online services"))
         return false;
     return online->mfi_WriteOwnDevice(target, value) == 0;

@@ -41,6 +41,9 @@ class CWizItemDialogs; // wizard/model/wizservices.h
 }
 class QString;
 class QWidget;
+class CZNTOnlineServices;      // model/onlineservices.h
+class CZNTAnalogValueServices; // model/onlineservices.h
+class CZNTOnlineLinkService;   // blocks/logic/onlinechange.h
 
 // The schematic's questions and openers.
 class CZNTSchematicServices {
@@ -170,4 +173,9 @@ struct CZNTServices {
     // owns it.
     CZNTDocHost* mp_DocHost = nullptr;
     CZNTEditorHost* mp_EditorHost = nullptr;
+    // While the program runs: device writes, forced analog values and the
+    // online changes of a block's parameters and current values.
+    CZNTOnlineServices* mp_Online = nullptr;
+    CZNTAnalogValueServices* mp_AnalogValue = nullptr;
+    CZNTOnlineLinkService* mp_OnlineLink = nullptr;
 };

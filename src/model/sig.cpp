@@ -11,6 +11,7 @@
 #include "model/messages.h"
 #include "model/onlineservices.h"
 #include "model/pin.h"
+#include "model/services.h"
 #include "model/shape.h"
 #include "model/viewservices.h"
 #include "platform/missingservice.h"
@@ -241,7 +242,8 @@ void CZNTSig::mf_TestDevice()
 {
     if (mb_MonitorMark)
         return;
-    CZNTOnlineServices* online = onlineServices();
+    const CZNTServices* services = mp_Doc ? &mp_Doc->mfr_Services() : nullptr;
+    CZNTOnlineServices* online = services ? services->mp_Online : nullptr;
     const bool realController = CZNTDoc::mfb_IsMonitoring() && online && online->mfb_MonitoringRealController();
     if (mui_DeviceLetter == 'M') {
         const bool fixed = mui_DeviceNo <= 9 && mui_DeviceNo != 6 && mui_DeviceNo != 7;
@@ -264,15 +266,15 @@ void CZNTSig::mf_TestDevice()
     if (mi_DeviceType == 1) {
         if (CZNTDoc::mfb_IsMonitoring() && theApp().mi_ControllerSeries.load() == 1)
             return;
+        CZNTAnalogValueServices* analog = services->mp_AnalogValue;
         int value = mi_AnalogValue;
-        if (!online->mfb_AskAnalogValue(this, value))
+        if (!analog || !analog->mfb_AskAnalogValue(this, value))
             return;
         if (online->mfi_WriteOwnDevice(target, value) == 0) {
             mf_SetAnalogValue(value);
             if (target != this)
                 target->mf_SetAnalogValue(value);
-            if (const auto& taken = kal::model::AnalogValueTaken())
-                taken(target);
+            analog->mf_AnalogValueTaken(target);
         }
         return;
     }

@@ -12,6 +12,7 @@
 #include "model/hmidoc.h"
 #include "model/lcdkeystrip.h"
 #include "model/onlineservices.h"
+#include "model/services.h"
 #include "model/sig.h"
 
 #include <QPainter>
@@ -33,7 +34,7 @@ void clearSimScreen()
 // `firstOnly` the first found also shows pressed and ends the search.
 bool writeKeyDevices(CZNTDoc* doc, int n, bool firstOnly)
 {
-    CZNTOnlineServices* online = onlineServices();
+    CZNTOnlineServices* online = doc ? doc->mfr_Services().mp_Online : nullptr;
     CZNTBlockMap* blocks = doc ? doc->mf_GetBlockItemsMap() : nullptr;
     if (!online || !blocks)
         return false;
@@ -173,7 +174,7 @@ void CZNTSpecLCDImg::mf_OnKey(int n)
             return;
         // No key signal in the schematic: the key is written all the same.
         CZNTSig signal(QPoint(0, 0), QByteArray(key->signalIcon), 'K', unsigned(n), 0, 0, fbd);
-        if (CZNTOnlineServices* online = onlineServices())
+        if (CZNTOnlineServices* online = fbd->mfr_Services().mp_Online)
             online->mfi_WriteOwnDevice(&signal, 1);
         return;
     }

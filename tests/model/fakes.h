@@ -2,6 +2,7 @@
 // Scripted stand-ins for what the model asks of the UI: a message service
 // that records, a view, a host, online services, and FBD and schematic
 // documents with item maps, wires and I/O slots.
+#include "common/testservices.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/doc.h"
@@ -201,10 +202,15 @@ struct FakeProgram {
     FakeDoc hmi;
 };
 
-class FakeOnline : public CZNTOnlineServices {
+// The controller operations of a running program and the analog value
+// dialog, as the services of the given documents while it lives.
+class FakeOnline : public CZNTOnlineServices, public CZNTAnalogValueServices {
 public:
-    FakeOnline() { setOnlineServices(this); }
-    ~FakeOnline() override { setOnlineServices(nullptr); }
+    explicit FakeOnline(std::initializer_list<CZNTDoc*> docs) : m_Program(docs)
+    {
+        m_Program.services.mp_Online = this;
+        m_Program.services.mp_AnalogValue = this;
+    }
     int mfi_WriteOwnDevice(CZNTBlockItem* block, int value) override
     {
         writes.emplace_back(block, value);
@@ -217,6 +223,7 @@ public:
         value = answer;
         return answerOk;
     }
+    void mf_AnalogValueTaken(CZNTBlockItem* item) override { taken.push_back(item); }
     bool mfb_MonitoringRealController() const override { return realController; }
 
     std::vector<std::pair<CZNTBlockItem*, int>> writes;
@@ -224,6 +231,10 @@ public:
     bool asked = false, answerOk = true, realController = false;
     int answer = 0;
     CZNTBlockItem* askedFor = nullptr;
+    std::vector<CZNTBlockItem*> taken;
+
+private:
+    TestServices m_Program;
 };
 
 // Little-endian bytes written down by hand in the tests.

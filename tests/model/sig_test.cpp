@@ -147,7 +147,7 @@ TEST_F(SignalFixture, SaveAndLoadRewriteTheIconNames)
 
 TEST_F(SignalFixture, ForcingWritesTheDevice)
 {
-    FakeOnline online;
+    FakeOnline online({&program.fbd, &program.hmi});
     theApp().mb_SimulationRunning = 1;
 
     CZNTSig* m3 = freeSignal('M', 3, 300, 300);
@@ -185,7 +185,7 @@ TEST_F(SignalFixture, ForcingWritesTheDevice)
 
 TEST_F(SignalFixture, ForcingAnAnalogValueAndFromTheSchematic)
 {
-    FakeOnline online;
+    FakeOnline online({&program.fbd, &program.hmi});
     theApp().mb_SimulationRunning = 1;
     CZNTSig* analog = inSlot('I', 2, 1, "ANALOG INPUT DC");
     online.answer = 517;
@@ -194,6 +194,7 @@ TEST_F(SignalFixture, ForcingAnAnalogValueAndFromTheSchematic)
     EXPECT_EQ(online.askedFor, analog) << "the dialog's range depends on the signal";
     EXPECT_EQ(analog->mfi_GetAnalogValue(), 517);
     EXPECT_EQ(analog->mfC_GetMonitorText(), QByteArray("val: 517"));
+    EXPECT_EQ(online.taken, std::vector<CZNTBlockItem*>{analog}) << "the word blocks that read it follow";
 
     theApp().mb_SimulationRunning = 0;
     theApp().mb_MonitoringRunning = 1;
@@ -229,7 +230,7 @@ CZNTBlockItem* enteredBlock(unsigned code, int id, CZNTDoc* doc)
 
 TEST_F(SignalFixture, ForcingABlockTogglesItsOutputExceptForTheMessageBlock)
 {
-    FakeOnline online;
+    FakeOnline online({&program.fbd, &program.hmi});
     theApp().mb_SimulationRunning = 1;
     auto* block = enteredBlock(TypeCode::Delay, 3, &program.fbd);
     block->mf_TestDevice();

@@ -3,12 +3,12 @@
 // The caller writes it to the running controller; the item takes it only
 // once the controller did.
 #include "blocks/analog/analogdialog.h"
+#include "blocks/analog/analogvalueui.h"
 
 #include "blocks/analog/gain.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
-#include "model/onlineservices.h"
 #include "platform/strings.h"
 
 #include <QDialogButtonBox>
@@ -105,26 +105,33 @@ void CZNTAnalogValueDlg::accept()
     QDialog::accept();
 }
 
+bool CZNTAnalogValueUi::mfb_AskAnalogValue(CZNTBlockItem* item, int& value)
+{
+    return kal::analog::AskAnalogValue(item, value);
+}
+
+void CZNTAnalogValueUi::mf_AnalogValueTaken(CZNTBlockItem* item)
+{
+    if (item)
+        CZNTFuncGain::ms_RefreshReaders(item->mfpC_GetDocument());
+}
+
 namespace kal::analog {
+
+bool AskAnalogValue(CZNTBlockItem* item, int& value)
+{
+    if (!item)
+        return false;
+    CZNTAnalogValueDlg dialog(*item, value);
+    if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
+        return false;
+    value = dialog.mfi_GetValue();
+    return true;
+}
 
 void RegisterAnalogValueDialog()
 {
-    kal::model::AnalogValueDialog() = [](CZNTBlockItem* item, int& value) {
-        if (!item)
-            return false;
-        CZNTAnalogValueDlg dialog(*item, value);
-        if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
-            return false;
-        value = dialog.mfi_GetValue();
-        return true;
-    };
-    kal::model::AnalogValueTaken() = [](CZNTBlockItem* item) {
-        if (item)
-            CZNTFuncGain::ms_RefreshReaders(item->mfpC_GetDocument());
-    };
-    CZNTFuncGain::ms_AskValue() = [](CZNTFuncGain* gain, int& value) {
-        return kal::model::AnalogValueDialog()(gain, value);
-    };
+    CZNTFuncGain::ms_AskValue() = [](CZNTFuncGain* gain, int& value) { return AskAnalogValue(gain, value); };
 }
 
 } // namespace kal::analog

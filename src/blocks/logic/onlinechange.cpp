@@ -5,13 +5,12 @@
 #include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/messages.h"
+#include "model/services.h"
 #include "platform/strings.h"
 
 namespace kal::logic {
 
 namespace {
-
-CZNTOnlineLinkService* g_link = nullptr;
 
 using kal::platform::MessageIcon;
 using kal::platform::ShowMessage;
@@ -26,9 +25,14 @@ CZNTBlockItem* WritingBlock(CZNTBlockItem* block)
     return fbd ? fbd->mfpC_GetBlockItem(block->mfi_GetId()) : nullptr;
 }
 
-// Closes the link on every way out.
+// The block's program's link, closed on every way out.
 struct OpenLink {
-    explicit OpenLink(CZNTBlockItem* block) : link(g_link) { open = link && link->mfb_Open(block); }
+    explicit OpenLink(CZNTBlockItem* block) : link(linkOf(block)) { open = link && link->mfb_Open(block); }
+    static CZNTOnlineLinkService* linkOf(CZNTBlockItem* block)
+    {
+        CZNTDoc* doc = block->mfpC_GetDocument();
+        return doc ? doc->mfr_Services().mp_OnlineLink : nullptr;
+    }
     ~OpenLink()
     {
         if (open)
@@ -39,9 +43,6 @@ struct OpenLink {
 };
 
 } // namespace
-
-CZNTOnlineLinkService* OnlineLink() { return g_link; }
-void SetOnlineLink(CZNTOnlineLinkService* link) { g_link = link; }
 
 bool RefusedForWriteProtection()
 {

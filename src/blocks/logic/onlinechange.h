@@ -1,7 +1,8 @@
 #pragma once
 // Online changes of a block in the running controller or the simulated
 // controller: parameters and current values, each through a short-lived
-// link. The controller operations install the link; tests a scripted one.
+// link. The program's services hold the link (`CZNTServices::mp_OnlineLink`);
+// tests put a scripted one there.
 class CZNTBlockItem;
 
 class CZNTOnlineLinkService {
@@ -21,9 +22,6 @@ public:
 };
 
 namespace kal::logic {
-
-CZNTOnlineLinkService* OnlineLink();
-void SetOnlineLink(CZNTOnlineLinkService* link);
 
 // Sends the block's parameters (a schematic block through its FBD partner);
 // TRUE only when the controller took them. Each refusal shows its message.

@@ -271,8 +271,10 @@ TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndKeepsO
         {20307, "IDD_1354", 8310, 8379, 21},
     };
     FakeLink link;
+    TestServices withLink({fbd()});
+    withLink.services.mp_OnlineLink = &link;
     QStringList notices;
-    CollectedNotices collected(shell.mfr_Services(), notices);
+    CollectedNotices collected(withLink.services, notices);
     for (const Case& c : cases) {
         CZNTBlockItem* block = place(c.paletteId);
         ASSERT_TRUE(block);
@@ -304,6 +306,8 @@ TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndKeepsO
 TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheOldValue)
 {
     FakeLink link;
+    TestServices withLink({fbd()});
+    withLink.services.mp_OnlineLink = &link;
     auto* pid = static_cast<CZNTFuncPID*>(place(20329));
     pid->mf_SetManipulatedValue(40);
     const DocRect r = pid->mfC_GetIconRect();
@@ -323,6 +327,8 @@ TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheOldValue)
 TEST_F(AnalogDialogs, OnlineChangesSendOnlyWhatChangedAndARefusalPutsEverythingBack)
 {
     FakeLink link;
+    TestServices withLink({fbd()});
+    withLink.services.mp_OnlineLink = &link;
     auto* compare = static_cast<CZNTFuncCompare*>(place(20309));
     auto* pid = static_cast<CZNTFuncPID*>(place(20329));
     RunningSimulation running;
@@ -357,8 +363,10 @@ TEST_F(AnalogDialogs, OnlineChangesSendOnlyWhatChangedAndARefusalPutsEverythingB
 TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValueAndKeepsItOnlyWhenTaken)
 {
     FakeLink link;
+    TestServices withLink({fbd()});
+    withLink.services.mp_OnlineLink = &link;
     QStringList notices;
-    CollectedNotices collected(shell.mfr_Services(), notices);
+    CollectedNotices collected(withLink.services, notices);
     auto* gain = static_cast<CZNTFuncGain*>(place(20311));
     RunningSimulation running;
     run.always = [](QDialog& d) {
@@ -478,6 +486,8 @@ TEST_F(AnalogDialogs, TheGainPlotRedrawsOnDrawAndScalesWithItsSlider)
 TEST_F(AnalogDialogs, TheOutputsConstantIsLimitedByTheReportedModeAndItsChannelStaysWhileRunning)
 {
     FakeLink link;
+    TestServices withLink({fbd()});
+    withLink.services.mp_OnlineLink = &link;
     auto* output = static_cast<CZNTFuncAnalogOutput*>(place(20328));
     RunningSimulation running;
     output->mf_SetMonitoredValues(0, 1, 0.0f); // the controller drives a current
@@ -553,8 +563,6 @@ namespace {
 
 // Writes of a signal's own device; the dialog is the application's.
 struct SignalWrites : CZNTOnlineServices {
-    SignalWrites() { setOnlineServices(this); }
-    ~SignalWrites() override { setOnlineServices(nullptr); }
     int mfi_WriteOwnDevice(CZNTBlockItem*, int value) override
     {
         written.push_back(value);
@@ -570,6 +578,8 @@ struct SignalWrites : CZNTOnlineServices {
 TEST_F(AnalogDialogs, AnAnalogInputsSingleClickAsksInTheRangeOfItsSensor)
 {
     SignalWrites online;
+    TestServices withWrites({fbd()});
+    withWrites.services.mp_Online = &online;
     fbd()->mi_TempScale = 0;
     auto* tc = new CZNTSig(QPoint(60, 400), "ANALOG INPUT TC", 'I', 1, 1, 0, fbd());
     tc->mf_SetId(fbd()->mfi_CreateBlockItemsId('I', 1));

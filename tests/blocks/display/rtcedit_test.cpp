@@ -6,6 +6,7 @@
 #include "blocks/logic/onlinechange.h"
 #include "blocks/logic/paramdialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/testservices.h"
 #include "model/fbddoc.h"
 #include "model/register.h"
 #include "model/services.h"
@@ -36,8 +37,6 @@ public:
 
 class CountingLink : public CZNTOnlineLinkService {
 public:
-    CountingLink() { kal::logic::SetOnlineLink(this); }
-    ~CountingLink() override { kal::logic::SetOnlineLink(nullptr); }
     bool mfb_Open(CZNTBlockItem*) override { return true; }
     int mfi_ChangeParameter(CZNTBlockItem* block) override
     {
@@ -129,6 +128,8 @@ TEST_F(TimeSwitchEdit, CancelAfterDeletionsLeavesRowsAndValues)
 TEST_F(TimeSwitchEdit, OnlineEqualRowsSendNothingAndARefusalKeepsTheOldRows)
 {
     CountingLink link;
+    TestServices withLink({&doc});
+    withLink.services.mp_OnlineLink = &link;
     theApp().mb_MonitoringRunning = 1;
     // Leftover flags of a date row do not make it another row.
     dialog.edit = [](ZNTRtcEntries& e) { e.rows[1]->m_nWeekDay.fill(1); };

@@ -89,6 +89,7 @@ struct DialogFixture : ::testing::Test {
         theApp().mb_MonitoringRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
         theApp().mi_ControllerSeries = 1;
+        program.services.mp_OnlineLink = &link;
     }
 
     template <class T>

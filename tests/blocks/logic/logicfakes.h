@@ -80,11 +80,10 @@ public:
     std::vector<std::pair<CZNTBlockItem*, int>> handlers;
 };
 
+// The program's link to the controller: a test puts it into the services of
+// its documents.
 class FakeLink : public CZNTOnlineLinkService {
 public:
-    FakeLink() { kal::logic::SetOnlineLink(this); }
-    ~FakeLink() override { kal::logic::SetOnlineLink(nullptr); }
-
     bool mfb_Open(CZNTBlockItem* block) override
     {
         ++opens;

@@ -34,6 +34,7 @@ struct EditFixture : ::testing::Test {
         theApp().mi_PLCWriteProtect = 0;
         theApp().mi_ControllerSeries = 1;
         program.services.mp_ParamDialogs = &dialogs;
+        program.services.mp_OnlineLink = &link;
     }
 
     // A block in the FBD document and its partner in the schematic one.
@@ -94,7 +95,7 @@ TEST_F(EditFixture, OnlineChangeAgainstTheLinkAnswers)
 
         messages.clear();
         link = FakeLink();
-        kal::logic::SetOnlineLink(&link);
+        local.services.mp_OnlineLink = &link;
         link.paramResult = c.answer;
         online();
         // The second-series dialog stores the delays in the block on its OK.
