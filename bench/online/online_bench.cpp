@@ -71,7 +71,7 @@ void BM_MonitorPass(benchmark::State& state)
     CFBDDoc& fbd = *program.mp_Fbd;
     std::vector<int> ids = addDelayChain(fbd, blocks);
     {
-        CZNTPLCAccess access(QStringLiteral("SIM1"));
+        CZNTPLCAccess access(QStringLiteral("SIM1"), nullptr);
         if (!access.mfb_IsOpened() || !access.mfi_WriteToSimulator(&fbd)) {
             state.SkipWithError("the simulated controller refused the program");
             return;
@@ -125,7 +125,7 @@ void BM_WriteImage(benchmark::State& state)
     double seconds = 0;
     long lineBytes = 0;
     for (auto _ : state) {
-        CZNTPLCAccess access(QStringLiteral("COM1"));
+        CZNTPLCAccess access(QStringLiteral("COM1"), nullptr);
         controller.clearLog();
         const auto start = std::chrono::steady_clock::now();
         if (!access.mfb_IsOpened() || access.mfi_WriteInParts() != 0) {

@@ -15,6 +15,7 @@
 #include "model/titledialogs.h"
 #include "online/gsmserialcomdlg.h"
 #include "online/onlinelink.h"
+#include "online/onlineuiimpl.h"
 #include "editor/diagramrules.h"
 #include "editor/schematicservicesui.h"
 #include "forge/memoryuse.h"
@@ -104,7 +105,10 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
       // While the program runs: forcing by a click, the analog value
       // dialog and the online changes of a block.
       mp_OnlineLink(std::make_unique<CZNTOnlineLink>(*frame)),
-      mp_AnalogValue(std::make_unique<CZNTAnalogValueUi>())
+      mp_AnalogValue(std::make_unique<CZNTAnalogValueUi>()),
+      // The controller operations' password, write options, progress and
+      // diagnosis windows.
+      mp_OnlineUi(std::make_unique<CZNTOnlineUiImpl>(frame))
 {
     mp_OnlineLink->mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
     mC_Services.mp_Schematic = mp_Schematic.get();
@@ -133,6 +137,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
     mC_Services.mp_Online = mp_OnlineLink.get();
     mC_Services.mp_AnalogValue = mp_AnalogValue.get();
     mC_Services.mp_OnlineLink = mp_OnlineLink.get();
+    mC_Services.mp_OnlineUi = mp_OnlineUi.get();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

@@ -14,6 +14,7 @@ class CZNTAppViewDialogs;
 class CZNTEditorDialogLauncher;
 class CZNTAnalogValueUi;
 class CZNTOnlineLink;
+class CZNTOnlineUiImpl;
 class CZNTUserFuncLibUi;
 class CZNTPictureFilesUi;
 class CZNTEditorDiagramRules;
@@ -65,5 +66,6 @@ private:
     std::unique_ptr<CZNTNotices> mp_Notices;
     std::unique_ptr<CZNTOnlineLink> mp_OnlineLink;
     std::unique_ptr<CZNTAnalogValueUi> mp_AnalogValue;
+    std::unique_ptr<CZNTOnlineUiImpl> mp_OnlineUi;
     CZNTServices mC_Services;
 };

@@ -7,7 +7,6 @@
 #include "blocks/display/displaydialogs.h"
 #include "app/controllercommands.h"
 #include "app/readcommand.h"
-#include "online/onlineuiimpl.h"
 #include "online/plcaccess.h"
 
 #include "app/childframe.h"
@@ -208,8 +207,6 @@ void CZNTAppShell::mf_InstallControllerOperations()
     read.mfn_NewProgram = [this](int type) { return mf_NewProgramOfType(type); };
     read.mfn_OpenRelocationCopy = [this](const QString& path) { return mf_OpenRelocationCopy(path); };
     read.mfn_OpenProgram = [this](const QString& path) { return OpenDocumentFile(path); };
-    mp_OnlineUi = std::make_unique<CZNTOnlineUiImpl>(mp_Frame.get());
-    setOnlineUi(mp_OnlineUi.get());
 }
 
 // The user function's dialog.
@@ -276,9 +273,6 @@ int CZNTAppShell::ExitInstance()
     // The controller commands write through the services' online link.
     mp_Controller.reset();
     mp_Services.reset();
-    if (onlineUi() == mp_OnlineUi.get())
-        setOnlineUi(nullptr);
-    mp_OnlineUi.reset();
     mp_Com.reset();
     mp_Print.reset();
     mp_Options.reset();

@@ -23,7 +23,6 @@ class CZNTAppServices;
 struct CZNTServices;
 class CZNTComCommands;
 class CZNTControllerCommands;
-class CZNTOnlineUiImpl;
 class CZNTPrintCommands;
 class CZNTView;
 class CZNTOptionCommands;
@@ -128,7 +127,6 @@ private:
     std::unique_ptr<CZNTOptionCommands> mp_Options;
     std::unique_ptr<CZNTControllerCommands> mp_Controller;
     std::unique_ptr<CZNTComCommands> mp_Com;
-    std::unique_ptr<CZNTOnlineUiImpl> mp_OnlineUi;
     int mi_PrintVerbResult = -1;
     std::unique_ptr<ZNTProgram> mp_Program;
     QString mC_Path;

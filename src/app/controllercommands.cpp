@@ -6,6 +6,7 @@
 #include "app/optiondlgs.h"
 #include "app/readcommand.h"
 #include "model/fbddoc.h"
+#include "model/services.h"
 #include "editor/zntview.h"
 #include "blocks/display/clockdlgs.h"
 #include "online/onlineuiimpl.h"
@@ -20,8 +21,9 @@ namespace cmd = kal::app::cmd;
 
 CZNTControllerCommands::CZNTControllerCommands(CMainFrame* frame, CZNTAppServices& services,
                                                std::function<CFBDDoc*()> currentFbd)
-    : mp_Frame(frame), mfn_CurrentFbd(std::move(currentFbd)), mp_RunControl(std::make_unique<CZNTRunControl>()),
-      mr_OnlineLink(services.mfr_OnlineLink()), mp_Read(std::make_unique<CZNTReadCommand>(frame))
+    : mp_Frame(frame), mr_Services(services.mfr_Services()), mfn_CurrentFbd(std::move(currentFbd)),
+      mp_RunControl(std::make_unique<CZNTRunControl>()), mr_OnlineLink(services.mfr_OnlineLink()),
+      mp_Read(std::make_unique<CZNTReadCommand>(frame, services.mfr_Services()))
 {
     mp_Read->mfn_CurrentFbd = mfn_CurrentFbd;
     mf_InstallRunModes();
@@ -43,7 +45,7 @@ void CZNTControllerCommands::mf_InstallRunModes()
     run.mfn_CommandStatesChanged = [frame] { frame->mf_UpdateCommandStates(); };
     run.mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
     run.mfn_VerifyForMonitor = [](CFBDDoc* fbd) {
-        CZNTPLCAccess access(fbd->mfs_GetCommPort());
+        CZNTPLCAccess access(fbd->mfs_GetCommPort(), fbd->mfr_Services().mp_OnlineUi);
         return access.mfi_VerifyForMonitor(fbd) == 1;
     };
     run.mfn_ClearSelection = [](CZNTDoc* doc) {
@@ -216,7 +218,7 @@ void CZNTControllerCommands::mf_OnControllerCommand(int id)
 {
     if (!mp_Frame->mfb_ConnectPhoneLine())
         return;
-    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort());
+    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), mr_Services.mp_OnlineUi);
     switch (id) {
     case cmd::RunController: access.mfb_RunPLC(1); break;
     case cmd::StopController: access.mfb_StopPLCChecked(1); break;

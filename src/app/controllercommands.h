@@ -13,6 +13,7 @@ class CZNTOnlineLink;
 class CZNTReadCommand;
 class CZNTRunControl;
 class CZNTRunStateWnd;
+struct CZNTServices;
 
 class CZNTControllerCommands {
 public:
@@ -42,6 +43,7 @@ private:
     void mf_OnDateFormat(CFBDDoc* fbd);
 
     CMainFrame* mp_Frame;
+    const CZNTServices& mr_Services;
     std::function<CFBDDoc*()> mfn_CurrentFbd;
     std::unique_ptr<CZNTRunControl> mp_RunControl;
     CZNTOnlineLink& mr_OnlineLink;

@@ -9,6 +9,7 @@
 #include "forge/memoryuse.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "model/services.h"
 #include "model/virtualdevice.h"
 #include "online/onlineuiimpl.h"
 #include "online/passworddlg.h"
@@ -79,7 +80,7 @@ bool CZNTAppFbdServices::mfb_ConnectPhoneLine()
 
 int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
 {
-    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort());
+    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), doc ? doc->mfr_Services().mp_OnlineUi : nullptr);
     bool monitor = false;
     const int written = access.mfi_WriteToPLC(doc, &monitor);
     if (written && monitor && doc)
@@ -89,7 +90,7 @@ int CZNTAppFbdServices::mfi_WriteToPLC(CFBDDoc* doc)
 
 int CZNTAppFbdServices::mfi_VerifyPLCData(CFBDDoc* doc)
 {
-    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort());
+    CZNTPLCAccess access(mp_Frame->mfs_GetCommPort(), doc ? doc->mfr_Services().mp_OnlineUi : nullptr);
     return access.mfi_VerifyPLCData(doc, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/messages.h"
+#include "model/services.h"
 #include "online/onlineuiimpl.h"
 #include "online/plcreader.h"
 #include "online/relinfodlg.h"
@@ -17,7 +18,7 @@ void CZNTReadCommand::mf_Run()
     if (!mp_Frame->mfb_ConnectPhoneLine() || !mfn_CloseProgram())
         return;
     CZNTPLCReader reader;
-    if (!reader.mfi_ReadFromPLC(mp_Frame->mfs_GetCommPort()))
+    if (!reader.mfi_ReadFromPLC(mp_Frame->mfs_GetCommPort(), mr_Services.mp_OnlineUi))
         return;
     const QString copy = kal::platform::relDir() + QLatin1Char('/') + reader.mfC_GetRelocationName();
     if (QFile::exists(copy) && mfb_TakeStoredProgram(reader, copy, true))

@@ -10,10 +10,12 @@
 class CFBDDoc;
 class CMainFrame;
 class CZNTPLCReader;
+struct CZNTServices;
 
 class CZNTReadCommand {
 public:
-    explicit CZNTReadCommand(CMainFrame* frame) : mp_Frame(frame) {}
+    // `services` are the programs', whose windows ask the controller's password.
+    CZNTReadCommand(CMainFrame* frame, const CZNTServices& services) : mp_Frame(frame), mr_Services(services) {}
 
     // What the application does with programs (installed at start-up).
     std::function<bool()> mfn_CloseProgram;
@@ -36,4 +38,5 @@ private:
     int mfi_AskWithoutCopy();
 
     CMainFrame* mp_Frame;
+    const CZNTServices& mr_Services;
 };

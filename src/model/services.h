@@ -44,6 +44,7 @@ class QWidget;
 class CZNTOnlineServices;      // model/onlineservices.h
 class CZNTAnalogValueServices; // model/onlineservices.h
 class CZNTOnlineLinkService;   // blocks/logic/onlinechange.h
+class CZNTOnlineUi;            // online/onlineui.h
 
 // The schematic's questions and openers.
 class CZNTSchematicServices {
@@ -178,4 +179,7 @@ struct CZNTServices {
     CZNTOnlineServices* mp_Online = nullptr;
     CZNTAnalogValueServices* mp_AnalogValue = nullptr;
     CZNTOnlineLinkService* mp_OnlineLink = nullptr;
+    // The controller operations' windows: password, write options,
+    // progress and diagnosis.
+    CZNTOnlineUi* mp_OnlineUi = nullptr;
 };

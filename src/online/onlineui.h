@@ -1,7 +1,8 @@
 #pragma once
 // What the controller operations ask of the windows: the password and
-// write-option dialogs, the progress of a transfer and the diagnosis. The application
-// installs the dialogs; tests a scripted fake.
+// write-option dialogs, the progress of a transfer and the diagnosis. The
+// program's services hold the windows (`CZNTServices::mp_OnlineUi`); tests
+// put a scripted fake there or hand it to the controller access.
 class CPLCDiagnosis;
 
 class CZNTOnlineUi {
@@ -23,6 +24,3 @@ public:
         (void)gsmStatus;
     }
 };
-
-CZNTOnlineUi* onlineUi();
-void setOnlineUi(CZNTOnlineUi* ui);

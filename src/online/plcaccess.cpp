@@ -23,8 +23,6 @@ using kal::platform::MessageIcon;
 using kal::platform::ShowMessage;
 
 namespace {
-CZNTOnlineUi* g_Ui = nullptr;
-
 constexpr std::uint16_t kNoPassword = 0xFFFF;
 constexpr std::uint16_t kPasswordReadFailed = 0xFFFE;
 constexpr int kWriteParts = 10;
@@ -35,12 +33,10 @@ bool askYes(unsigned id)
 }
 } // namespace
 
-CZNTOnlineUi* onlineUi() { return g_Ui; }
-void setOnlineUi(CZNTOnlineUi* ui) { g_Ui = ui; }
-
 CZNTPLCAccess::CZNTPLCAccess() = default;
 
-CZNTPLCAccess::CZNTPLCAccess(const QString& portName) : mp_Link(std::make_unique<CLinkbox>())
+CZNTPLCAccess::CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui)
+    : mp_Link(std::make_unique<CLinkbox>()), mp_Ui(ui)
 {
     // A connected dial-up line carries every link at the speed it was dialled with.
     const int result = OpenControllerLink(*mp_Link, portName);
@@ -95,7 +91,7 @@ bool CZNTPLCAccess::mfb_AskPLCPassword(int mode)
     if (held == kNoPassword)
         return true;
     unsigned entered = kNoPassword;
-    const bool ok = g_Ui && g_Ui->mfb_AskPassword(mode, entered);
+    const bool ok = mp_Ui && mp_Ui->mfb_AskPassword(mode, entered);
     if (!ok)
         return false;
     if (std::uint16_t(entered) != held) {
@@ -236,8 +232,8 @@ bool CZNTPLCAccess::mfb_ShowDiagnosis()
     CPLCDiagnosis diagnosis;
     if (!mfb_ReadDiagnosis(diagnosis))
         return false;
-    if (CZNTOnlineUi* ui = onlineUi())
-        ui->mf_ShowDiagnosis(diagnosis, mp_Link->GetGSMStatus());
+    if (mp_Ui)
+        mp_Ui->mf_ShowDiagnosis(diagnosis, mp_Link->GetGSMStatus());
     return true;
 }
 
@@ -305,19 +301,18 @@ int CZNTPLCAccess::mfi_WriteInParts()
     const int parts = std::clamp(length / CEncode::kHeaderSize, 1, kWriteParts);
     mp_Link->SetRWDivision(parts);
     // The bar moves with every frame; the window keeps painting between them.
-    if (g_Ui) {
-        g_Ui->mf_Progress(0, length);
-        mp_Link->mf_SetWriteProgress([](int sent, int total) {
-            if (g_Ui)
-                g_Ui->mf_Progress(std::min(sent, total - 1), total); // open until the write ends
+    if (CZNTOnlineUi* ui = mp_Ui) {
+        ui->mf_Progress(0, length);
+        mp_Link->mf_SetWriteProgress([ui](int sent, int total) {
+            ui->mf_Progress(std::min(sent, total - 1), total); // open until the write ends
         });
     }
     int result = 0;
     for (int part = 0; part < parts && result == 0; ++part)
         result = mp_Link->WriteProgram(part);
     mp_Link->mf_SetWriteProgress({});
-    if (g_Ui)
-        g_Ui->mf_Progress(length, length);
+    if (mp_Ui)
+        mp_Ui->mf_Progress(length, length);
     mp_Link->SetRWDivision(1);
     return result;
 }
@@ -342,7 +337,7 @@ int CZNTPLCAccess::mfi_WriteToPLC(CFBDDoc* doc, bool* startMonitoring)
         return 0;
     CZNTRelFileInfo info;
     int relocation = 1, start = 0;
-    if (!g_Ui || !g_Ui->mfb_AskWriteOptions(relocation, start))
+    if (!mp_Ui || !mp_Ui->mfb_AskWriteOptions(relocation, start))
         return 0;
     CZNTApp& app = theApp();
     app.mb_ProgramWritten = 1;

@@ -15,12 +15,16 @@ class CFBDDoc;
 class CLinkbox;
 class CEncode;
 class CPLCDiagnosis;
+class CZNTOnlineUi;
 
 class CZNTPLCAccess {
 public:
     CZNTPLCAccess();
-    // Opens the link ("SIM1" is the simulated controller and skips the model check).
-    explicit CZNTPLCAccess(const QString& portName);
+    // Opens the link ("SIM1" is the simulated controller and skips the model
+    // check). `ui` asks the password and the write options and shows the
+    // progress and the diagnosis; without it the user is not asked (a
+    // password or the write options count as cancelled).
+    CZNTPLCAccess(const QString& portName, CZNTOnlineUi* ui);
     ~CZNTPLCAccess();
     CZNTPLCAccess(const CZNTPLCAccess&) = delete;
     CZNTPLCAccess& operator=(const CZNTPLCAccess&) = delete;
@@ -76,6 +80,7 @@ private:
     bool mfb_FirmwareShowsText(const CFBDDoc& doc);
 
     std::unique_ptr<CLinkbox> mp_Link;
+    CZNTOnlineUi* mp_Ui = nullptr;
     int mi_Opened = 0;
     CFBDDoc* mp_Doc = nullptr;
     QString mC_Model;

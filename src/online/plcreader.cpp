@@ -88,10 +88,10 @@ int CZNTPLCReader::mfi_Decode()
     return mC_Decode.mfi_DecodeToMiddle(m_Info, mC_MidBlocks, mC_MidWires);
 }
 
-int CZNTPLCReader::mfi_ReadFromPLC(const QString& portName)
+int CZNTPLCReader::mfi_ReadFromPLC(const QString& portName, CZNTOnlineUi* ui)
 {
     // Opening checks the controller's model; a read takes over its series.
-    CZNTPLCAccess access(portName);
+    CZNTPLCAccess access(portName, ui);
     if (!access.mfb_IsOpened())
         return 0;
     CLinkbox& link = *access.mfpC_GetLink();

@@ -10,6 +10,7 @@
 #include <QString>
 
 class CFBDDoc;
+class CZNTOnlineUi;
 
 // The SIM PIN of its packed form (length and digits, two to a byte).
 QByteArray UnpackPIN(const std::uint8_t packed[5]);
@@ -28,8 +29,9 @@ public:
     CZNTPLCReader(const CZNTPLCReader&) = delete;
     CZNTPLCReader& operator=(const CZNTPLCReader&) = delete;
 
-    // 1 when the program was read and decoded; 0 after the message.
-    int mfi_ReadFromPLC(const QString& portName);
+    // 1 when the program was read and decoded; 0 after the message. `ui`
+    // asks the controller's password.
+    int mfi_ReadFromPLC(const QString& portName, CZNTOnlineUi* ui);
     // Decodes what the last program read left in the decode buffers; 0 or
     // the decoder's code.
     int mfi_Decode();

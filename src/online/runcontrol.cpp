@@ -10,6 +10,7 @@
 #include "model/blockitem.h"
 #include "model/dochost.h"
 #include "model/fbddoc.h"
+#include "model/services.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"
 #include "online/monitorapply.h"
@@ -69,7 +70,7 @@ void CZNTRunControl::OnSimulationStart(CZNTDoc* doc)
     if (!fbd->mf_CheckDisplayCode())
         return;
     {
-        CZNTPLCAccess access(QStringLiteral("SIM1"));
+        CZNTPLCAccess access(QStringLiteral("SIM1"), fbd->mfr_Services().mp_OnlineUi);
         if (!access.mfb_IsOpened() || !access.mfi_WriteToSimulator(fbd)) {
             kal::model::ShowError(13185);
             return;
@@ -90,7 +91,7 @@ void CZNTRunControl::OnSimulationStop(CZNTDoc* doc)
     if (mp_Thread)
         mp_Thread->mf_Join();
     {
-        CZNTPLCAccess access(QStringLiteral("SIM1"));
+        CZNTPLCAccess access(QStringLiteral("SIM1"), fbd->mfr_Services().mp_OnlineUi);
         if (access.mfb_IsOpened())
             access.mfpC_GetLink()->SetRunStop(0);
     }
@@ -123,7 +124,7 @@ void CZNTRunControl::mf_StartMonitoring(CZNTDoc* doc, int verify)
         }
     } else {
         // Opening checks the link and the controller's model, with their messages.
-        CZNTPLCAccess access(fbd->mfs_GetCommPort());
+        CZNTPLCAccess access(fbd->mfs_GetCommPort(), fbd->mfr_Services().mp_OnlineUi);
         if (!access.mfb_IsOpened())
             return;
     }

@@ -150,10 +150,12 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     // The documents and views reach the main window through their program.
     EXPECT_EQ(shell.mfr_Services().mp_DocHost, static_cast<CZNTDocHost*>(shell.mfpC_MainFrame()));
     EXPECT_EQ(shell.mfr_Services().mp_EditorHost, static_cast<CZNTEditorHost*>(shell.mfpC_MainFrame()));
-    // Forcing by a click, the analog value dialog and online changes.
+    // Forcing by a click, the analog value dialog, online changes and the
+    // controller operations' windows.
     EXPECT_NE(shell.mfr_Services().mp_Online, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_AnalogValue, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_OnlineLink, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_OnlineUi, nullptr);
     EXPECT_TRUE(bool(CZNTUserFunc::ms_PropertiesDialog));
     EXPECT_NE(shell.mfr_Services().mp_ParamDialogs, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_WordEdit, nullptr);

@@ -16,6 +16,7 @@
 #include "linkbox/linkencoder.h"
 #include "linkbox/portmap.h"
 #include "linkbox/seriallink.h"
+#include "model/services.h"
 #include "online/modemdevices.h"
 #include "online/onlineui.h"
 #include "online/phonebook.h"
@@ -88,14 +89,13 @@ protected:
             return true;
         };
         ASSERT_TRUE(mfb_StartTestShell(shell));
-        setOnlineUi(&onlineUi);
+        shell.mfr_Services().mp_OnlineUi = &onlineUi;
         shell.OnFileNew();
     }
     void TearDown() override
     {
         theTapiLine().mfb_HangUp();
         theTapiLine().mfb_Shutdown();
-        setOnlineUi(nullptr);
         kal::link::LinkDetach();
         kal::link::LinkSetTimings(kal::link::LinkDefaultTimings());
         kal::link::SetPortSettingLookup({});

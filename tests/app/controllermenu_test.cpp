@@ -35,7 +35,7 @@ protected:
         ControllerShell::SetUp();
         QDir(kal::platform::relDir()).removeRecursively();
         dialogs = std::make_unique<CZNTOnlineUiImpl>(shell.mfpC_MainFrame());
-        setOnlineUi(dialogs.get());
+        shell.mfr_Services().mp_OnlineUi = dialogs.get();
         collected.emplace(shell.mfr_Services(), notices);
         exec = CZNTOnlineUiImpl::ms_Exec;
         CZNTOnlineUiImpl::ms_Exec = [this](QDialog& d) {
@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         CZNTOnlineUiImpl::ms_Exec = exec;
-        setOnlineUi(&ui);
+        shell.mfr_Services().mp_OnlineUi = &ui;
         collected.reset();
         ControllerShell::TearDown();
     }

@@ -7,6 +7,7 @@
 #include "app/controllertype.h"
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
+#include "model/services.h"
 #include "model/fbddoc.h"
 #include "online/monitorthread.h"
 #include "shellstart.h"
@@ -38,7 +39,7 @@ protected:
         OnlineTest::SetUp();
         CZNTMonitorThread::msi_PassPauseMs = 20;
         ASSERT_TRUE(mfb_StartTestShell(shell));
-        setOnlineUi(&ui);
+        shell.mfr_Services().mp_OnlineUi = &ui;
         shell.mfpC_MainFrame()->resize(1024, 768);
         // The settings of an earlier test in this process may name another port.
         shell.mfpC_MainFrame()->mf_SetCommPort("COM1");

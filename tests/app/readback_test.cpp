@@ -199,13 +199,13 @@ public:
 TEST_F(ReadBack, TheWriteProgressIsPaintedAndMovesWhileTheProgramGoesOut)
 {
     CZNTOnlineUiImpl windows(shell.mfpC_MainFrame());
-    setOnlineUi(&windows);
+    shell.mfr_Services().mp_OnlineUi = &windows;
     ProgressWatch watch;
     auto* delay = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDelay(QPoint(300, 200), 1, fbd()), 1);
     kal::testfakes::AddWire(*fbd(), fbd()->mfpC_GetBlockItem('I', 1), 0, delay, 0);
     controller->clearLog();
     action(cmd::WriteToController)->trigger();
-    setOnlineUi(&ui);
+    shell.mfr_Services().mp_OnlineUi = &ui;
     EXPECT_GE(controller->frames().size(), 4u) << "the program went out";
     EXPECT_GE(watch.painted.size(), 2u) << "painted at the start and again as frames went";
     EXPECT_FALSE(watch.label.isEmpty());
@@ -403,12 +403,12 @@ TEST_F(OnlineTest, AStoredProgramLaidOutForTheOtherExpansionDirectionDoesNotFit)
         auto* delay = kal::testfakes::AddBlock(fbd, new CZNTFuncDelay(QPoint(300, 200), 1, &fbd), 1);
         kal::testfakes::AddWire(fbd, expansion, 0, delay, 0);
         kal::testfakes::AddWire(fbd, delay, delay->mfi_GetNoOfPins() - 1, fbd.mfpC_GetBlockItem('O', 1), 0);
-        CZNTPLCAccess access(QStringLiteral("COM1"));
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
         ASSERT_EQ(access.mfi_WriteToPLC(&fbd), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
         written.mf_Close();
     }
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1")), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui), 1);
     int inputs = 0, outputs = 0;
     reader.mf_GetExpansionIO(inputs, outputs);
     EXPECT_EQ(inputs, 1);

@@ -94,7 +94,7 @@ TEST_F(OnlineTest, DiagnosisIsReadFromTheControllerAndShown)
 {
     controller->setWord(2, 0x0087);
     {
-        CZNTPLCAccess access(QStringLiteral("COM1"));
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
         ASSERT_TRUE(access.mfb_ShowDiagnosis());
     }
     EXPECT_EQ(ui.diagnosisShown, 1);
@@ -103,7 +103,7 @@ TEST_F(OnlineTest, DiagnosisIsReadFromTheControllerAndShown)
     EXPECT_TRUE(messages.ids().isEmpty());
 
     controller->queueFault(FakeController::Fault::Drop, 40); // the line goes dead
-    CZNTPLCAccess access(QStringLiteral("COM1"));
+    CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
     EXPECT_FALSE(access.mfb_ShowDiagnosis());
     EXPECT_EQ(ui.diagnosisShown, 1) << "nothing to show after a failed read";
     EXPECT_FALSE(messages.ids().isEmpty()) << "the link error";

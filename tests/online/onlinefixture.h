@@ -68,7 +68,6 @@ protected:
         routeCom1To(controller->devicePath());
         kal::link::LinkSetTimings(shortLinkTimings());
         kal::link::LinkSetTickSource([c = controller.get()] { return c->lineClock(); });
-        setOnlineUi(&ui);
         CLinkbox::mui_PLCPassword = 0xFFFF;
         theApp().mi_ControllerSeries = 0;
         theApp().mi_TargetPLCType = 0;
@@ -77,7 +76,6 @@ protected:
     }
     void TearDown() override
     {
-        setOnlineUi(nullptr);
         CLinkbox::mui_PLCPassword = 0xFFFF;
         kal::link::LinkDetach();
         kal::link::LinkSetTickSource({});

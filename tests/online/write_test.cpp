@@ -50,7 +50,7 @@ protected:
 
     int write()
     {
-        CZNTPLCAccess access(QStringLiteral("COM1"));
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
         return access.mfi_WriteToPLC(program.mp_Fbd.get());
     }
     QString relName() const
@@ -94,7 +94,7 @@ TEST_F(WriteTest, WriteKeepsOneCopyAndClearGivesItBack)
     EXPECT_EQ(relName(), name) << "a matching copy keeps its stamp";
     EXPECT_EQ(count(name), 1) << "one reference added before, one taken from the replaced program";
 
-    CZNTPLCAccess access(QStringLiteral("COM1"));
+    CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
     ASSERT_TRUE(access.mfb_ClearPLC());
     EXPECT_EQ(count(name), 0);
     EXPECT_FALSE(QFile::exists(kal::platform::relDir() + QLatin1Char('/') + name));
@@ -194,7 +194,7 @@ TEST_F(WriteTest, VerifyComparesTheControllersProgramWithTheDiagram)
     const int asked = ui.passwordAsks;
     auto verify = [&] {
         messages.clear();
-        CZNTPLCAccess access(QStringLiteral("COM1"));
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
         return access.mfi_VerifyPLCData(&fbd, 1);
     };
     EXPECT_EQ(verify(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
@@ -254,7 +254,7 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
     ASSERT_EQ(write(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
     auto verify = [&] {
         messages.clear();
-        CZNTPLCAccess access(QStringLiteral("COM1"));
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
         return access.mfi_VerifyPLCData(&fbd, 1);
     };
     EXPECT_EQ(verify(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
@@ -350,7 +350,7 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
     sourceReader.mf_Serve(reading.services);
     reading.services.mp_CodeSize = &codeSize;
     CZNTPLCReader reader;
-    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1")), 1);
+    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui), 1);
     reader.mp_Doc = read.mp_Fbd.get();
     EXPECT_EQ(reader.mfi_BuildDocument(), 1);
     const CFBDDoc& got = *read.mp_Fbd;
