@@ -10,9 +10,11 @@
 #include "blocks/analog/analogvalueui.h"
 #include "blocks/arith/wordeditdialogs.h"
 #include "app/timedmsgdlg.h"
+#include "blocks/display/displaydialogs.h"
 #include "blocks/display/summertimedlgs.h"
 #include "blocks/logic/logicdialogs.h"
 #include "model/titledialogs.h"
+#include "model/userfuncdlg.h"
 #include "online/gsmserialcomdlg.h"
 #include "online/onlinelink.h"
 #include "online/onlineuiimpl.h"
@@ -108,7 +110,11 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
       mp_AnalogValue(std::make_unique<CZNTAnalogValueUi>()),
       // The controller operations' password, write options, progress and
       // diagnosis windows.
-      mp_OnlineUi(std::make_unique<CZNTOnlineUiImpl>(frame))
+      mp_OnlineUi(std::make_unique<CZNTOnlineUiImpl>(frame)),
+      // The display and messaging blocks' parameter dialogs.
+      mp_DisplayDialogs(std::make_unique<CZNTDisplayDialogsUi>()),
+      // A double-click on a user function opens its properties.
+      mp_UserFuncDialog(std::make_unique<CZNTUserFuncDialogUi>())
 {
     mp_OnlineLink->mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
     mC_Services.mp_Schematic = mp_Schematic.get();
@@ -138,6 +144,8 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
     mC_Services.mp_AnalogValue = mp_AnalogValue.get();
     mC_Services.mp_OnlineLink = mp_OnlineLink.get();
     mC_Services.mp_OnlineUi = mp_OnlineUi.get();
+    mC_Services.mp_DisplayDialogs = mp_DisplayDialogs.get();
+    mC_Services.mp_UserFuncDialog = mp_UserFuncDialog.get();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

@@ -11,6 +11,8 @@ class CMainFrame;
 class CZNTAppFbdServices;
 class CZNTAppShell;
 class CZNTAppViewDialogs;
+class CZNTDisplayDialogsUi;
+class CZNTUserFuncDialogUi;
 class CZNTEditorDialogLauncher;
 class CZNTAnalogValueUi;
 class CZNTOnlineLink;
@@ -67,5 +69,7 @@ private:
     std::unique_ptr<CZNTOnlineLink> mp_OnlineLink;
     std::unique_ptr<CZNTAnalogValueUi> mp_AnalogValue;
     std::unique_ptr<CZNTOnlineUiImpl> mp_OnlineUi;
+    std::unique_ptr<CZNTDisplayDialogsUi> mp_DisplayDialogs;
+    std::unique_ptr<CZNTUserFuncDialogUi> mp_UserFuncDialog;
     CZNTServices mC_Services;
 };

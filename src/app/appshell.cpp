@@ -20,9 +20,6 @@
 #include "app/systemicons.h"
 #include "app/timedmsgdlg.h"
 #include "appstate/zntapp.h"
-#include "editor/controldisplaydlg.h"
-#include "editor/setconnectiondlg.h"
-#include "editor/dispmanagerdlg.h"
 #include "editor/fbdview.h"
 #include "editor/hmiview.h"
 #include "editor/undobuffer.h"
@@ -37,7 +34,6 @@
 #include "model/messages.h"
 #include "model/savepath.h"
 #include "model/titledialogs.h"
-#include "model/userfuncdlg.h"
 #include "platform/messageservice.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -107,7 +103,6 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
     mf_CreateMainFrame();
     mf_ConnectMainFrame();
     mf_InstallControllerOperations();
-    mf_InstallModelDialogs();
     mf_InstallBlockDialogs();
     mf_InstallWizard();
 
@@ -209,22 +204,12 @@ void CZNTAppShell::mf_InstallControllerOperations()
     read.mfn_OpenProgram = [this](const QString& path) { return OpenDocumentFile(path); };
 }
 
-// The user function's dialog.
-void CZNTAppShell::mf_InstallModelDialogs()
-{
-    CZNTUserFuncDlg::mf_Install();
-}
-
 // The block kinds' own parameter and current-value dialogs, the screens of
 // the LCD navigation and the display blocks' sources.
 void CZNTAppShell::mf_InstallBlockDialogs()
 {
     kal::analog::RegisterAnalogDialogs();
     kal::display::RegisterDisplayDialogs();
-    CZNTControlDisplayDlg::mf_Install();
-    CZNTSetConnectionDlg::mf_Install();
-    // The FBD view's display-manager button opens the display manager.
-    CZNTDisplayManagerDlg::mf_Register();
 }
 
 void CZNTAppShell::mf_InstallWizard()
@@ -278,7 +263,6 @@ int CZNTAppShell::ExitInstance()
     mp_Options.reset();
     mp_Frame.reset();
     CZNTDoc::ms_SystemIconPainter = nullptr;
-    CZNTUserFunc::ms_PropertiesDialog = nullptr;
     return 0;
 }
 

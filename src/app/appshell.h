@@ -92,7 +92,6 @@ private:
     void mf_CreateMainFrame();
     void mf_ConnectMainFrame();
     void mf_InstallControllerOperations();
-    void mf_InstallModelDialogs();
     void mf_InstallBlockDialogs();
     void mf_InstallWizard();
     void mf_ShowMainFrame(const Options& options);

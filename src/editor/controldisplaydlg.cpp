@@ -74,12 +74,11 @@ CZNTControlDisplayDlg::CZNTControlDisplayDlg(CZNTControlDisplay* host, int readO
 
 CZNTControlDisplayDlg::~CZNTControlDisplayDlg() = default;
 
-void CZNTControlDisplayDlg::mf_Install()
+bool CZNTControlDisplayDlg::mfb_Run(CZNTControlDisplay* host)
 {
-    CZNTControlDisplay::ms_Dialog() = [](CZNTControlDisplay* host, int readOnly) {
-        CZNTControlDisplayDlg dialog(host, readOnly, QApplication::activeWindow());
-        return dialog.exec() == QDialog::Accepted;
-    };
+    host->mb_ReadOnly = CZNTDoc::mfb_IsEditMode() ? 0 : 1;
+    CZNTControlDisplayDlg dialog(host, host->mb_ReadOnly, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void CZNTControlDisplayDlg::mf_BuildControls()

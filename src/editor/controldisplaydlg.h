@@ -37,8 +37,10 @@ public:
     // when none failed.
     bool mfb_ValidateFields();
 
-    // Installs the dialog as the control displays' dialog.
-    static void mf_Install();
+    // Edits the entries of every screen of `host`'s document, opened on its
+    // selected screen; read-only while a simulation or monitoring runs.
+    // TRUE on OK.
+    static bool mfb_Run(CZNTControlDisplay* host);
 
 public Q_SLOTS:
     void accept() override;

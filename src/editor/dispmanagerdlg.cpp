@@ -1,6 +1,8 @@
 #include "editor/dispmanagerdlg.h"
 
 #include "blocks/display/display.h"
+#include "blocks/display/displayblockdialogs.h"
+#include "editor/controldisplaydlg.h"
 #include "editor/fbdview.h"
 #include "editor/setconnectiondlg.h"
 #include "model/controldisplay.h"
@@ -8,7 +10,7 @@
 #include "model/fbddoc.h"
 #include "model/helpbutton.h"
 #include "model/messages.h"
-#include "platform/missingservice.h"
+#include "model/services.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -272,14 +274,15 @@ void CZNTDisplayManagerDlg::OnOpen()
         CZNTControlDisplay screen(QPoint(0, 0), 0, doc);
         screen.mf_SetSelectedCDP(working.mC_Rows[size_t(r)].mi_CDPNum);
         WorkingTableInDoc inDoc(doc, working);
-        screen.mf_ShowControlDisplayDlg();
+        CZNTControlDisplayDlg::mfb_Run(&screen);
     } else {
         run.mf_PrepareRowForOpen();
         const ZNTDispManagerCell& cell = working.mC_Rows[size_t(r)].mC_Cells[size_t(c - 1)];
-        if (cell.mi_Used && CZNTFuncDisplay::ms_ControlDisplayDialog()) {
+        CZNTDisplayDialogs* dialogs = doc ? doc->mfr_Services().mp_DisplayDialogs : nullptr;
+        if (cell.mi_Used && dialogs) {
             const QString name = CZNTDisplayManagerEdit::mfC_Label(working.mC_Rows[size_t(r)].mi_CDPNum);
             WorkingTableInDoc inDoc(doc, working);
-            if (CZNTFuncDisplay::ms_ControlDisplayDialog()(doc, r, c, name))
+            if (dialogs->mfb_EditScreenItem(doc, r, c, name))
                 doc->SetModifiedFlag();
         }
     }
@@ -293,12 +296,8 @@ void CZNTDisplayManagerDlg::OnConnectDP()
     CZNTFuncDisplay* display = run.mfpC_GetDisplay(run.mfi_Setting(S::kSelDPNum));
     if (!display || run.mfi_Setting(S::kSelDPCol) < 1)
         return;
-    if (!CZNTSetConnectionDlg::ms_Dialog()) {
-        kal::platform::ReportMissingService("display connection dialog");
-        return;
-    }
     ZNTDisplayConnection result;
-    if (CZNTSetConnectionDlg::ms_Dialog()(display, mp_View, result))
+    if (CZNTSetConnectionDlg::mfb_Run(display, mp_View, result))
         run.mf_ConnectSelected(result.type, int(result.letter), int(result.number), result.valueKind);
     mf_Redraw();
 }
@@ -330,11 +329,12 @@ void CZNTDisplayManagerDlg::reject()
     QDialog::reject();
 }
 
-void CZNTDisplayManagerDlg::mf_Register()
+bool CZNTDisplayManagerDlg::mfb_Run(CZNTDisplayManager& item)
 {
-    CZNTDisplayManager::ms_Dialog() = [](CZNTDisplayManager& item) {
-        auto* view = dynamic_cast<CFBDView*>(item.mfpC_GetView());
-        CZNTDisplayManagerDlg dialog(&item, view, view ? view->window() : nullptr);
-        return dialog.exec() == QDialog::Accepted;
-    };
+    auto* view = dynamic_cast<CFBDView*>(item.mfpC_GetView());
+    CZNTDisplayManagerDlg dialog(&item, view, view ? view->window() : nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    item.mf_EditAccepted();
+    return true;
 }

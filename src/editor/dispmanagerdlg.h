@@ -41,8 +41,9 @@ public:
     int mfi_GetCDPitemcount() const;
     int mfi_GetDPitemcount() const;
 
-    // Installs the dialog as the display manager's runner.
-    static void mf_Register();
+    // Runs the dialog on `item`; on OK the item holds the edited table and
+    // has marked its document modified. TRUE on OK.
+    static bool mfb_Run(CZNTDisplayManager& item);
 
 public Q_SLOTS:
     void accept() override;

@@ -2,6 +2,7 @@
 // double click on the FBD view's display-manager button that opens it.
 #include "appstate/zntapp.h"
 #include "blocks/display/display.h"
+#include "editor/dispmanagerdlg.h"
 #include "editor/fbdview.h"
 #include "editor/viewgeometry.h"
 #include "editor/zntview.h"
@@ -39,7 +40,7 @@ bool CFBDView::mfb_OpenDisplayManagerAt(QPoint doc)
         return false;
     {
         CZNTDisplayManager item(QPoint(0, 0), this, fbd);
-        if (item.mf_ShowDisplayManager())
+        if (CZNTDisplayManagerDlg::mfb_Run(item))
             fbd->mf_GetDispManagerTable().mf_TakeUsedRows(item.mC_Table);
     }
     mf_InvalidateAll();

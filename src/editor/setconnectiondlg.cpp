@@ -58,21 +58,13 @@ CZNTSetConnectionDlg::CZNTSetConnectionDlg(CZNTFuncDisplay* block, CZNTViewServi
     connect(mp_List, &QTreeWidget::itemSelectionChanged, this, [this] { OnClickSourceList(); });
 }
 
-CZNTSetConnectionDlg::Runner& CZNTSetConnectionDlg::ms_Dialog()
+bool CZNTSetConnectionDlg::mfb_Run(CZNTFuncDisplay* block, CZNTViewServices* view, ZNTDisplayConnection& out)
 {
-    static Runner runner;
-    return runner;
-}
-
-void CZNTSetConnectionDlg::mf_Install()
-{
-    ms_Dialog() = [](CZNTFuncDisplay* block, CZNTViewServices* view, ZNTDisplayConnection& out) {
-        CZNTSetConnectionDlg dialog(block, view, QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        out = dialog.mfC_GetConnection();
-        return true;
-    };
+    CZNTSetConnectionDlg dialog(block, view, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    out = dialog.mfC_GetConnection();
+    return true;
 }
 
 void CZNTSetConnectionDlg::mf_EnableOk(bool on)

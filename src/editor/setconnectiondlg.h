@@ -4,7 +4,6 @@
 // function block or an analog input, chosen from a list of candidates.
 #include "model/paramset.h"
 
-#include <functional>
 
 class CZNTFuncDisplay;
 class CZNTViewServices;
@@ -33,9 +32,7 @@ public:
 
     // Runs the dialog for `block`; TRUE on OK with the choice in `out`. The
     // display manager writes it into the block.
-    using Runner = std::function<bool(CZNTFuncDisplay* block, CZNTViewServices* view, ZNTDisplayConnection& out)>;
-    static Runner& ms_Dialog();
-    static void mf_Install();
+    static bool mfb_Run(CZNTFuncDisplay* block, CZNTViewServices* view, ZNTDisplayConnection& out);
 
 public Q_SLOTS:
     void accept() override;

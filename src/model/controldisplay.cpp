@@ -317,16 +317,3 @@ int CZNTControlDisplay::mfi_GetDPCountFromDlg(int cdp)
     return int(std::min<size_t>(mfC_GetDPDeviceNumsPerCDPWithCopies(cdp).size(), 10));
 }
 
-// ---------------------------------------------------------------- dialog
-
-CZNTControlDisplay::DialogRunner& CZNTControlDisplay::ms_Dialog()
-{
-    static DialogRunner runner;
-    return runner;
-}
-
-bool CZNTControlDisplay::mf_ShowControlDisplayDlg()
-{
-    mb_ReadOnly = CZNTDoc::mfb_IsEditMode() ? 0 : 1;
-    return ms_Dialog() && ms_Dialog()(this, mb_ReadOnly);
-}

@@ -7,7 +7,6 @@
 #include "model/blockitem.h"
 
 #include <array>
-#include <functional>
 #include <vector>
 
 class CFBDDoc;
@@ -69,13 +68,7 @@ public:
     // display manager's count, or the stored count after a read-out.
     int mfi_GetDPCountFromDlg(int cdp);
 
-    // ---- the control display dialog
-    // Edits the entries of every screen of the document, opened on the
-    // selected screen; read-only while a simulation or monitoring runs.
-    // TRUE on OK. Installed by the application.
-    using DialogRunner = std::function<bool(CZNTControlDisplay* host, int readOnly)>;
-    static DialogRunner& ms_Dialog();
-    bool mf_ShowControlDisplayDlg();
+    // ---- the control display dialog opens on the selected screen
     int mfi_GetSelectedCDP() const { return mi_SelectedCDP; }
     void mf_SetSelectedCDP(int cdp) { mi_SelectedCDP = cdp; }
 

@@ -3,7 +3,6 @@
 #include "appstate/zntapp.h"
 #include "model/fbddoc.h"
 #include "model/viewservices.h"
-#include "platform/missingservice.h"
 
 CZNTDisplayManager::CZNTDisplayManager(QPoint position, CZNTViewServices* view, CFBDDoc* doc)
     : CZNTBlockItem(position, QByteArray("DISPLAY MANAGER DISPLAY"), doc, 48, 36), mp_View(view), mp_FbdDoc(doc)
@@ -16,26 +15,13 @@ CZNTDisplayManager::CZNTDisplayManager(QPoint position, CZNTViewServices* view, 
         mC_Table.mC_Rows.resize(ZNTDispManagerTable::kUsedRows);
 }
 
-CZNTDisplayManager::Runner& CZNTDisplayManager::ms_Dialog()
+void CZNTDisplayManager::mf_EditAccepted()
 {
-    static Runner runner;
-    return runner;
-}
-
-bool CZNTDisplayManager::mf_ShowDisplayManager()
-{
-    if (!ms_Dialog()) {
-        kal::platform::ReportMissingService("display manager dialog");
-        return false;
-    }
-    if (!ms_Dialog()(*this))
-        return false;
-    if (mp_FbdDoc) {
-        mp_FbdDoc->SetModifiedFlag();
-        for (CZNTViewServices* view : mp_FbdDoc->mf_GetViews())
-            view->mf_ClearUndoBuffer();
-    }
-    return true;
+    if (!mp_FbdDoc)
+        return;
+    mp_FbdDoc->SetModifiedFlag();
+    for (CZNTViewServices* view : mp_FbdDoc->mf_GetViews())
+        view->mf_ClearUndoBuffer();
 }
 
 ZNTDispManagerTable& CZNTDisplayManager::ms_ReadOutTable()

@@ -6,7 +6,6 @@
 #include "model/blockitem.h"
 #include "model/dispmanagertable.h"
 
-#include <functional>
 
 class CFBDDoc;
 
@@ -16,15 +15,9 @@ public:
 
     unsigned IsA() const override { return 909; }
 
-    // Runs the dialog modally. On OK the dialog has handed back the edited
-    // table; the document is then marked modified and the views' undo
-    // emptied. TRUE on OK.
-    bool mf_ShowDisplayManager();
-
-    // The dialog's runner, installed by the application: TRUE on OK, with
-    // the edited table written into the item.
-    using Runner = std::function<bool(CZNTDisplayManager& item)>;
-    static Runner& ms_Dialog();
+    // The dialog was left with OK and has handed back the edited table: the
+    // document is marked modified and its views' undo emptied.
+    void mf_EditAccepted();
 
     CFBDDoc* mfpC_GetFbdDoc() const { return mp_FbdDoc; }
     CZNTViewServices* mfpC_GetView() const { return mp_View; }

@@ -45,6 +45,8 @@ class CZNTOnlineServices;      // model/onlineservices.h
 class CZNTAnalogValueServices; // model/onlineservices.h
 class CZNTOnlineLinkService;   // blocks/logic/onlinechange.h
 class CZNTOnlineUi;            // online/onlineui.h
+class CZNTDisplayDialogs;      // blocks/display/displayblockdialogs.h
+class CZNTUserFuncDialog;      // model/userfunc.h
 
 // The schematic's questions and openers.
 class CZNTSchematicServices {
@@ -182,4 +184,7 @@ struct CZNTServices {
     // The controller operations' windows: password, write options,
     // progress and diagnosis.
     CZNTOnlineUi* mp_OnlineUi = nullptr;
+    // The block kinds' own dialogs.
+    CZNTDisplayDialogs* mp_DisplayDialogs = nullptr;
+    CZNTUserFuncDialog* mp_UserFuncDialog = nullptr;
 };

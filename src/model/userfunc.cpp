@@ -11,6 +11,7 @@
 #include "model/labeltext.h"
 #include "model/messages.h"
 #include "model/pin.h"
+#include "model/services.h"
 #include "model/sheetstorage.h"
 #include "model/sig.h"
 #include "model/statepicture.h"
@@ -393,9 +394,10 @@ void CZNTUserFunc::mf_UpdatePinComments()
 void CZNTUserFunc::OnLButtonDblClk(unsigned)
 {
     CFBDDoc* doc = mfpC_Fbd();
-    if (CZNTDoc::mfb_IsEditMode() && ms_PropertiesDialog) {
+    CZNTUserFuncDialog* dialog = mp_Doc ? mp_Doc->mfr_Services().mp_UserFuncDialog : nullptr;
+    if (CZNTDoc::mfb_IsEditMode() && dialog) {
         Properties p{mi_BitInputs, mi_BitOutputs, mi_WordInputs, mi_WordOutputs, mC_Comment, mb_ShowComment, mb_ShowSigNum};
-        if (ms_PropertiesDialog(p)) {
+        if (dialog->mfb_EditProperties(p)) {
             mf_ChangePinCounts(p.bitInputs, p.wordInputs, p.bitOutputs, p.wordOutputs);
             mC_DlgComment = p.comment;
             mC_Comment = p.comment;

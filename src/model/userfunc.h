@@ -7,7 +7,6 @@
 #include "model/blockitem.h"
 
 #include <QList>
-#include <functional>
 
 class CFBDDoc;
 class CFBDWnd;
@@ -58,15 +57,13 @@ public:
     // Vertical offset of pin k of a side with `count` pins and spacing `spacing`.
     static int mfi_PinOffset(int k, int count, int spacing);
 
-    // The properties dialog (1388): counts, comment and display flags in and
-    // out; FALSE when cancelled. Installed by the UI; tests script it.
+    // What the properties dialog (1388) edits: counts, comment and display
+    // flags.
     struct Properties {
         int bitInputs = 1, bitOutputs = 1, wordInputs = 0, wordOutputs = 0;
         QByteArray comment;
         int showComment = 1, showSigNum = 1;
     };
-    static inline std::function<bool(Properties&)> ms_PropertiesDialog;
-
     // The display text of the function's comment as confirmed in the dialog.
     QByteArray mC_DlgComment;
     int mi_DlgBitInputs = 0, mi_DlgBitOutputs = 0, mi_DlgWordInputs = 0, mi_DlgWordOutputs = 0;
@@ -93,4 +90,13 @@ private:
     QList<qint32> m_InputKinds;
     QList<qint32> m_OutputKinds;
     int mb_OwnBitmap = 0;
+};
+
+// The properties dialog a double-click on a user function opens: a member
+// of the program's services (`CZNTServices::mp_UserFuncDialog`).
+class CZNTUserFuncDialog {
+public:
+    virtual ~CZNTUserFuncDialog() = default;
+    // The values in and out; FALSE when cancelled.
+    virtual bool mfb_EditProperties(CZNTUserFunc::Properties& values) = 0;
 };

@@ -88,13 +88,11 @@ void CZNTUserFuncDlg::accept()
     QDialog::accept();
 }
 
-void CZNTUserFuncDlg::mf_Install()
+bool CZNTUserFuncDialogUi::mfb_EditProperties(CZNTUserFunc::Properties& values)
 {
-    CZNTUserFunc::ms_PropertiesDialog = [](CZNTUserFunc::Properties& values) {
-        CZNTUserFuncDlg dialog(values);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        values = dialog.mfC_GetProperties();
-        return true;
-    };
+    CZNTUserFuncDlg dialog(values);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    values = dialog.mfC_GetProperties();
+    return true;
 }

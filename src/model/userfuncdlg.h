@@ -22,9 +22,6 @@ public:
 
     CZNTUserFunc::Properties mfC_GetProperties() const { return m_Values; }
 
-    // Makes double clicks on user functions open this dialog.
-    static void mf_Install();
-
 public Q_SLOTS:
     void accept() override;
 
@@ -37,4 +34,10 @@ private:
     QSpinBox* mp_BitOutputs;
     QSpinBox* mp_WordInputs;
     QSpinBox* mp_WordOutputs;
+};
+
+// The dialog the application builds into every program's services.
+class CZNTUserFuncDialogUi : public CZNTUserFuncDialog {
+public:
+    bool mfb_EditProperties(CZNTUserFunc::Properties& values) override;
 };

@@ -156,7 +156,6 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     EXPECT_NE(shell.mfr_Services().mp_AnalogValue, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_OnlineLink, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_OnlineUi, nullptr);
-    EXPECT_TRUE(bool(CZNTUserFunc::ms_PropertiesDialog));
     EXPECT_NE(shell.mfr_Services().mp_ParamDialogs, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_WordEdit, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_ItemDialogs, nullptr);
@@ -164,6 +163,8 @@ TEST_F(Shell, StartsWithNoProgramAndMakesTheLibraryFolders)
     EXPECT_NE(shell.mfr_Services().mp_SourceReader, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_DecodedWords, nullptr);
     EXPECT_NE(shell.mfr_Services().mp_DecodedMessages, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_DisplayDialogs, nullptr);
+    EXPECT_NE(shell.mfr_Services().mp_UserFuncDialog, nullptr);
 }
 
 TEST_F(Shell, FileNewStartsTheDialogWithTheSecondSeriesDefault)

@@ -7,6 +7,7 @@
 #include "app/mainframe.h"
 #include "app/readcommand.h"
 #include "common/modaldialogs.h"
+#include "common/scripteddialogs.h"
 #include "linkbox/portmap.h"
 #include "blocks/analog/compare.h"
 #include "blocks/display/display.h"
@@ -17,7 +18,7 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/programfile.h"
-#include "blocks/display/clockdlgs.h"
+#include "blocks/display/calendardlg.h"
 #include "online/onlineuiimpl.h"
 #include "online/plcaccess.h"
 #include "online/plcreader.h"
@@ -310,11 +311,16 @@ TEST_F(ReadBack, AProgramFileThatDoesNotMatchIsRefusedAndTheBuildFollows)
 
 TEST_F(ReadBack, TheClockDialogWritesOnEnterAndTheControllerRefusesYear2054)
 {
-    CZNTCurTimeDlg::ms_Calendar = [this](QWidget*, int& year, int& month, int& day) {
-        year = calendarYear;
-        month = 6;
-        day = 15;
-        return true;
+    // The calendar takes the day as the test names it: the controller, not
+    // the calendar, is to refuse 2054.
+    kal::testfakes::ScriptedDialogs calendar;
+    calendar.always = [this](QDialog& d) {
+        ASSERT_EQ(d.objectName(), "IDD_2032");
+        auto& picked = static_cast<CZNTCalendarDlg&>(d);
+        picked.mi_Year = calendarYear;
+        picked.mi_Month = 6;
+        picked.mi_Day = 15;
+        picked.done(QDialog::Accepted);
     };
     answer = [](QDialog& d) {
         d.show();
@@ -331,7 +337,6 @@ TEST_F(ReadBack, TheClockDialogWritesOnEnterAndTheControllerRefusesYear2054)
         EXPECT_EQ(messages.ids(), year == 2054 ? QList<unsigned>{13140} : QList<unsigned>{})
             << (messages.shown().empty() ? QString() : messages.last().text).toStdString();
     }
-    CZNTCurTimeDlg::ms_Calendar = nullptr;
     EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime().date(), QDate(2030, 6, 15)) << "kept only after the written clock";
 }
 

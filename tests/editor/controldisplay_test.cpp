@@ -4,6 +4,7 @@
 #include "common/savereopen.h"
 #include "hmishell.h"
 
+#include "editor/controldisplaydlg.h"
 #include "model/controldisplay.h"
 #include "model/dispmanagertable.h"
 #include "platform/codepage.h"
@@ -169,7 +170,7 @@ TEST_F(ControlDisplays, TheDialogRefusesEntriesThatLeadNowhere)
             if (stayedOpen)
                 dlg->reject();
         });
-        const bool ok = first->mf_ShowControlDisplayDlg();
+        const bool ok = CZNTControlDisplayDlg::mfb_Run(first);
         EXPECT_EQ(shownIds(), c.messages);
         EXPECT_EQ(ok, c.messages.empty());
         EXPECT_EQ(stayedOpen, !c.messages.empty());
@@ -210,7 +211,7 @@ TEST_F(ControlDisplays, ThePagesChangeByKeyboardAndOkStoresEveryPage)
         choose(targetList(dlg, 2), "(B01) Mai");
         dlg->accept();
     });
-    ASSERT_TRUE(first->mf_ShowControlDisplayDlg());
+    ASSERT_TRUE(CZNTControlDisplayDlg::mfb_Run(first));
     EXPECT_TRUE(fbd()->IsModified());
     EXPECT_EQ(first->mfi_GetArrowCombo(1, 1), 154);
     EXPECT_EQ(first->mfi_GetCDPCombo(1, 1), 2);
@@ -235,7 +236,7 @@ TEST_F(ControlDisplays, AVanishedTargetShowsNoneAndARunningModeOnlyShows)
         dlg->reject();
     });
     theApp().mb_SimulationRunning = 1;
-    const bool ok = first->mf_ShowControlDisplayDlg();
+    const bool ok = CZNTControlDisplayDlg::mfb_Run(first);
     theApp().mb_SimulationRunning = 0;
     EXPECT_FALSE(ok);
     EXPECT_EQ(first->mfC_GetCDP(1), QByteArray("(B07) Old"));

@@ -110,7 +110,7 @@ TEST_F(SetConnection, ABoundDisplayOpensOnItsSourceAndFreeClearsIt)
         EXPECT_TRUE(ok(dlg)->isEnabled());
         ok(dlg)->click();
     });
-    ASSERT_TRUE(CZNTSetConnectionDlg::ms_Dialog()(item, nullptr, chosen));
+    ASSERT_TRUE(CZNTSetConnectionDlg::mfb_Run(item, nullptr, chosen));
     EXPECT_EQ(chosen.type, 0);
     EXPECT_EQ(chosen.letter, 0u);
     EXPECT_EQ(chosen.number, 0u);
@@ -125,7 +125,7 @@ TEST_F(SetConnection, AnUnboundDisplayTakesTheFirstCandidateWithItsValueKind)
         dlg->findChild<QRadioButton*>("IDC_8536")->click();
         ok(dlg)->click();
     });
-    ASSERT_TRUE(CZNTSetConnectionDlg::ms_Dialog()(item, nullptr, chosen));
+    ASSERT_TRUE(CZNTSetConnectionDlg::mfb_Run(item, nullptr, chosen));
     EXPECT_EQ(chosen.type, 1);
     EXPECT_EQ(chosen.letter, unsigned('B'));
     EXPECT_EQ(chosen.number, first->mfui_GetDeviceNo());

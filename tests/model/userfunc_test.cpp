@@ -1,6 +1,7 @@
 // User-function blocks: pin layout, changes of pin counts with their wires,
 // and programs with nested user functions saved and opened again.
 #include "fakes.h"
+#include "common/testservices.h"
 
 #include "appstate/zntapp.h"
 #include "model/connect.h"
@@ -24,6 +25,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The properties dialog answers as the test says.
+struct ScriptedProperties : CZNTUserFuncDialog {
+    bool mfb_EditProperties(CZNTUserFunc::Properties& values) override { return answer(values); }
+    std::function<bool(CZNTUserFunc::Properties&)> answer;
+};
 
 class UserFunc : public ::testing::Test {
 protected:
@@ -427,14 +434,16 @@ TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
 {
     CFBDDoc doc;
     CZNTUserFunc* uf = addUserFunc(doc, 0, 1, 0, 1, 0);
-    CZNTUserFunc::ms_PropertiesDialog = [](CZNTUserFunc::Properties& p) {
+    ScriptedProperties dialog;
+    TestServices program({&doc});
+    program.services.mp_UserFuncDialog = &dialog;
+    dialog.answer = [](CZNTUserFunc::Properties& p) {
         p.bitInputs = 3;
         p.wordOutputs = 1;
         p.comment = "Mixer";
         return true;
     };
     uf->OnLButtonDblClk(0);
-    CZNTUserFunc::ms_PropertiesDialog = nullptr;
     EXPECT_EQ(uf->mfi_GetBitInputCount(), 3);
     EXPECT_EQ(uf->mfi_GetWordOutputCount(), 1);
     EXPECT_EQ(uf->mfC_GetComment(), QByteArray("Mixer"));
@@ -443,18 +452,17 @@ TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
 
     // A cancelled dialog changes nothing.
     doc.SetModifiedFlag(false);
-    CZNTUserFunc::ms_PropertiesDialog = [](CZNTUserFunc::Properties&) { return false; };
+    dialog.answer = [](CZNTUserFunc::Properties&) { return false; };
     uf->OnLButtonDblClk(0);
     EXPECT_FALSE(doc.IsModified());
 
     // While a program runs no dialog opens, but the document is marked.
     doc.SetModifiedFlag(false);
     bool asked = false;
-    CZNTUserFunc::ms_PropertiesDialog = [&asked](CZNTUserFunc::Properties&) { return asked = true; };
+    dialog.answer = [&asked](CZNTUserFunc::Properties&) { return asked = true; };
     theApp().mb_SimulationRunning = 1;
     uf->OnLButtonDblClk(0);
     theApp().mb_SimulationRunning = 0;
-    CZNTUserFunc::ms_PropertiesDialog = nullptr;
     EXPECT_FALSE(asked);
     EXPECT_TRUE(doc.IsModified());
 }

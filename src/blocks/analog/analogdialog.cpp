@@ -394,7 +394,6 @@ bool runDialog(Dialog& dialog, ZNTWordEditState& state)
 void RegisterAnalogDialogs()
 {
     RegisterCurrentValueDialogs();
-    RegisterAnalogValueDialog();
     auto analog = [](CZNTWordBlock* block) { return static_cast<CZNTAnalogBlock*>(block); };
     kal::arith::RegisterWordDialog(TypeCode::Compare, [analog](CZNTWordBlock* block, ZNTWordEditState& state) {
         CZNTFuncCompareDlg dialog(analog(block));

@@ -189,9 +189,6 @@ const ZNTAnalogDialogSpec* DialogSpecOf(unsigned typeCode);
 // change-current-value command the current-value dialogs.
 void RegisterAnalogDialogs();
 void RegisterCurrentValueDialogs();
-// The gain block's single click while running asks its value in the analog
-// value dialog.
-void RegisterAnalogValueDialog();
 // The analog value dialog for the item; TRUE on OK with the value entered.
 bool AskAnalogValue(CZNTBlockItem* item, int& value);
 

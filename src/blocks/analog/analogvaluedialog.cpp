@@ -129,9 +129,4 @@ bool AskAnalogValue(CZNTBlockItem* item, int& value)
     return true;
 }
 
-void RegisterAnalogValueDialog()
-{
-    CZNTFuncGain::ms_AskValue() = [](CZNTFuncGain* gain, int& value) { return AskAnalogValue(gain, value); };
-}
-
 } // namespace kal::analog

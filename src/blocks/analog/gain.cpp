@@ -8,6 +8,8 @@
 #include "blocks/logic/onlinechange.h"
 #include "model/doc.h"
 #include "model/messages.h"
+#include "model/onlineservices.h"
+#include "model/services.h"
 #include "platform/archive.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
@@ -128,12 +130,6 @@ bool CZNTFuncGain::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
         && same->mi_Lower == mi_Lower;
 }
 
-CZNTFuncGain::ValueAsker& CZNTFuncGain::ms_AskValue()
-{
-    static ValueAsker asker;
-    return asker;
-}
-
 void CZNTFuncGain::mf_TestDevice()
 {
     if (kal::logic::RefusedForWriteProtection() || !mp_Doc)
@@ -148,10 +144,12 @@ void CZNTFuncGain::mf_TestDevice()
             return;
         }
     }
-    if (!kal::platform::RequireService(ms_AskValue() ? &ms_AskValue() : nullptr, "analog value dialog"))
+    // The analog value dialog, as for an analog input signal.
+    CZNTAnalogValueServices* analog = mp_Doc->mfr_Services().mp_AnalogValue;
+    if (!kal::platform::RequireService(analog, "analog value dialog"))
         return;
     int value = mi_CurrentValue;
-    if (!ms_AskValue()(this, value))
+    if (!analog->mfb_AskAnalogValue(this, value))
         return;
     if (!kal::logic::ChangeCurValInCntr(target, 7, value))
         return;

@@ -5,7 +5,6 @@
 #include "blocks/analog/analogblock.h"
 #include "kinds/typecodes.h"
 
-#include <functional>
 
 class CZNTFuncGain : public CZNTAnalogBlock {
     KAL_DECLARE_SERIAL(CZNTFuncGain)
@@ -58,10 +57,6 @@ protected:
     QString mfC_ParamText() const override;
 
 public:
-    // Asks the user for a gain's current value (the analog value dialog);
-    // FALSE when cancelled. The dialogs install it.
-    using ValueAsker = std::function<bool(CZNTFuncGain* gain, int& value)>;
-    static ValueAsker& ms_AskValue();
     // The word blocks that read a new analog value (of a gain or an analog
     // input signal) take it.
     static void ms_RefreshReaders(const CZNTDoc* doc);

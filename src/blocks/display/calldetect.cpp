@@ -1,8 +1,10 @@
 #include "blocks/display/calldetect.h"
 
 #include "blocks/display/decodedmessages.h"
+#include "blocks/display/displayblockdialogs.h"
 #include "model/fbddoc.h"
 #include "model/pin.h"
+#include "model/services.h"
 #include "platform/archive.h"
 
 KAL_IMPLEMENT_SERIAL(CZNTFnCallDetect, CZNTBlockItem, 0)
@@ -21,12 +23,6 @@ CZNTFnCallDetect::CZNTFnCallDetect(QPoint position, unsigned number, CZNTDoc* do
     mui_DeviceNo = number;
     mf_Init();
     mf_CreatePins();
-}
-
-CZNTFnCallDetect::DialogRunner& CZNTFnCallDetect::ms_Dialog()
-{
-    static DialogRunner runner;
-    return runner;
 }
 
 void CZNTFnCallDetect::mf_Init()
@@ -94,7 +90,8 @@ void CZNTFnCallDetect::mf_SetParams(int retentive, int acknowledge, int maintena
 void CZNTFnCallDetect::OnLButtonDblClk(unsigned)
 {
     CFBDDoc* fbd = mfpC_FbdDocOf(mp_Doc);
-    if (!fbd || !ms_Dialog())
+    CZNTDisplayDialogs* dialogs = fbd ? fbd->mfr_Services().mp_DisplayDialogs : nullptr;
+    if (!dialogs)
         return;
     ZNTCallDetectEdit edit;
     edit.mi_Retentive = mi_Retentive;
@@ -107,7 +104,7 @@ void CZNTFnCallDetect::OnLButtonDblClk(unsigned)
     edit.mb_ShowComment = mb_ShowComment;
     edit.mb_ShowSigNum = mb_ShowSigNum;
     edit.mb_ShowMonitor = mb_ShowMonitor;
-    if (!ms_Dialog()(this, edit))
+    if (!dialogs->mfb_EditCallDetect(this, edit))
         return;
     mf_SetParams(edit.mi_Retentive, edit.mi_Acknowledge, edit.mi_Maintenance, edit.mC_Phone);
     fbd->mi_RingNumber = edit.mi_RingNumber;

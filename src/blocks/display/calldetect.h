@@ -5,7 +5,6 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
-#include <functional>
 
 struct ZNTCallDetectEdit {
     int mi_Retentive = 0;
@@ -38,10 +37,6 @@ public:
     // The ring count of the block's program (3 without a document).
     int mf_GetRingNumber() const;
     void mf_SetParams(int retentive, int acknowledge, int maintenance, const QByteArray& phone);
-
-    // The parameter dialog: starts from and returns the values; TRUE on OK.
-    using DialogRunner = std::function<bool(CZNTFnCallDetect*, ZNTCallDetectEdit&)>;
-    static DialogRunner& ms_Dialog();
 
 private:
     qint32 mi_Retentive = 0;

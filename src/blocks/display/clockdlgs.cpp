@@ -1,11 +1,11 @@
 #include "blocks/display/clockdlgs.h"
 
 #include "appstate/zntapp.h"
+#include "blocks/display/calendardlg.h"
 #include "model/doc.h"
 #include "model/messages.h"
 #include "platform/strings.h"
 
-#include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -26,26 +26,6 @@ QSpinBox* timeBox(QWidget* parent, const char* name, int maximum, int value)
     box->setRange(0, maximum);
     box->setValue(value);
     return box;
-}
-
-bool runCalendar(QWidget* parent, int& year, int& month, int& day)
-{
-    QDialog dlg(parent);
-    auto* calendar = new QCalendarWidget(&dlg);
-    calendar->setSelectedDate(QDate(year, month, day));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dlg);
-    layout->addWidget(calendar);
-    layout->addWidget(buttons);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    const QDate d = calendar->selectedDate();
-    year = d.year();
-    month = d.month();
-    day = d.day();
-    return true;
 }
 
 } // namespace
@@ -106,9 +86,8 @@ void CZNTCurTimeDlg::mf_ShowDate()
 
 void CZNTCurTimeDlg::OnBtnCalendar()
 {
-    const auto& calendar = ms_Calendar ? ms_Calendar : runCalendar;
     int year = mi_Year, month = mi_Month, day = mi_Day;
-    if (!calendar(this, year, month, day))
+    if (!kal::display::RunClockCalendar(this, year, month, day))
         return;
     mi_Year = year;
     mi_Month = month;

@@ -22,9 +22,6 @@ public:
     int mi_Year = 0, mi_Month = 1, mi_Day = 1;
     int mi_Hour = 0, mi_Minute = 0, mi_Second = 0;
 
-    // The calendar of the date button; replaced by tests.
-    static inline std::function<bool(QWidget*, int& year, int& month, int& day)> ms_Calendar;
-
     void accept() override; // Enter writes: there is no plain OK
 
 private:

@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/arith/wordsource.h"
 #include "blocks/display/decodedmessages.h"
+#include "blocks/display/displayblockdialogs.h"
 #include "kinds/typecodes.h"
 #include "model/displaypasswords.h"
 #include "model/charcodeconv.h"
@@ -12,6 +13,7 @@
 #include "model/fbdwnd.h"
 #include "model/messages.h"
 #include "model/pin.h"
+#include "model/services.h"
 #include "model/timerows.h"
 #include "platform/archive.h"
 #include "platform/codepage.h"
@@ -95,24 +97,6 @@ CZNTFuncDisplay::CZNTFuncDisplay(QPoint position, unsigned number, CZNTDoc* doc,
     mi_OwnerMark = 12;
     mi_WndId = kDispManagerWndId;
     mf_ResetDisplayParams();
-}
-
-CZNTFuncDisplay::DialogRunner& CZNTFuncDisplay::ms_FirstSeriesDialog()
-{
-    static DialogRunner runner;
-    return runner;
-}
-
-CZNTFuncDisplay::DialogRunner& CZNTFuncDisplay::ms_ExtendedDialog()
-{
-    static DialogRunner runner;
-    return runner;
-}
-
-CZNTFuncDisplay::ItemDialogRunner& CZNTFuncDisplay::ms_ControlDisplayDialog()
-{
-    static ItemDialogRunner runner;
-    return runner;
 }
 
 int CZNTFuncDisplay::mfi_GetSeries() const
@@ -912,10 +896,10 @@ void CZNTFuncDisplay::OnLButtonDblClk(unsigned)
     }
     if (!mf_CheckDisplayCode() && !mfb_ConfirmDisplayCode())
         return;
-    const bool second = mfi_GetSeries() == 1;
-    DialogRunner& runner = second ? ms_ExtendedDialog() : ms_FirstSeriesDialog();
-    if (!runner)
+    CZNTDisplayDialogs* dialogs = mp_Doc->mfr_Services().mp_DisplayDialogs;
+    if (!dialogs)
         return;
-    if (runner(this))
+    const bool second = mfi_GetSeries() == 1;
+    if (second ? dialogs->mfb_EditExtendedDisplay(this) : dialogs->mfb_EditDisplay(this))
         mp_Doc->SetModifiedFlag();
 }

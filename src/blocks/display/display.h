@@ -13,7 +13,6 @@
 #include "model/compareinput.h"
 
 #include <array>
-#include <functional>
 
 class CFBDDoc;
 
@@ -144,18 +143,6 @@ public:
 
     // The source block at the far end of the word input (NULL: none).
     CZNTBlockItem* mfpC_GetSourceBlock() const;
-
-    // The parameter dialogs: the first-series dialog and the extended one.
-    // TRUE on OK; they write the values back themselves. Installed by the
-    // dialogs' library.
-    using DialogRunner = std::function<bool(CZNTFuncDisplay*)>;
-    static DialogRunner& ms_FirstSeriesDialog();
-    static DialogRunner& ms_ExtendedDialog();
-    // The extended dialog for the items of a control display: the display
-    // manager opens it for a row and a cell (1..11) of the document's
-    // display-manager table and the control display's device name.
-    using ItemDialogRunner = std::function<bool(CFBDDoc* doc, int row, int cell, const QString& name)>;
-    static ItemDialogRunner& ms_ControlDisplayDialog();
 
 private:
     void mf_InitFields();

@@ -20,10 +20,6 @@
 
 namespace kal::display {
 
-namespace {
-
-// The SMS remote command's output while the program runs; the block keeps a
-// written value only once the controller took it.
 void RunSmrCurrentValue(CZNTBlockItem* item)
 {
     auto* block = dynamic_cast<CZNTFnSMR*>(item);
@@ -47,56 +43,69 @@ void RunSmrCurrentValue(CZNTBlockItem* item)
     CZNTLogicParamDialogs::ms_Exec(dialog);
 }
 
-} // namespace
-
 void RegisterDisplayDialogs()
 {
     RegisterTimeSwitchDialog();
-    CZNTCurTimeDlg::ms_Calendar = RunClockCalendar;
-    CZNTFuncDisplay::ms_FirstSeriesDialog() = [](CZNTFuncDisplay* block) {
-        CZNTFuncDisplayDlg dialog(block, QApplication::activeWindow());
-        dialog.setObjectName(QStringLiteral("IDD_1277"));
-        return CZNTLogicParamDialogs::ms_Exec(dialog) == QDialog::Accepted;
-    };
-    CZNTFuncDisplay::ms_ExtendedDialog() = [](CZNTFuncDisplay* block) {
-        // Items of a control display open from the display manager only.
-        if (block->mfb_IsDisplayItem())
-            return false;
-        CZNTFuncDisplayExtDlg dialog(block, QApplication::activeWindow());
-        dialog.setObjectName(QStringLiteral("IDD_1442"));
-        return CZNTLogicParamDialogs::ms_Exec(dialog) == QDialog::Accepted;
-    };
-    CZNTFuncDisplay::ms_ControlDisplayDialog() = [](CFBDDoc* doc, int row, int cell, const QString& name) {
-        if (!CZNTFuncDisplayExtDlg::mfpC_ItemOfCell(doc, row, cell))
-            return false;
-        CZNTFuncDisplayExtDlg dialog(doc, row, cell, name, QApplication::activeWindow());
-        dialog.setObjectName(QStringLiteral("IDD_1442"));
-        return CZNTLogicParamDialogs::ms_Exec(dialog) == QDialog::Accepted;
-    };
-    CZNTFnSMR::ms_Dialog() = [](CZNTFnSMR* block, ZNTSmrEdit& values) {
-        CZNTFuncSMRDlg dialog(block, values, QApplication::activeWindow());
-        if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
-            return false;
-        values = dialog.mfC_GetValues();
-        return true;
-    };
-    CZNTFnSMR::ms_CurrentValueDialog() = RunSmrCurrentValue;
     CZNTLogicParamDialogs::ms_CurValRunners()[TypeCode::SMR] = RunSmrCurrentValue;
-    CZNTFuncGSMSMS::ms_Dialog() = [](CZNTFuncGSMSMS* block, ZNTSmsEdit& values) {
-        CZNTFuncGSMSMSDlg dialog(block, values, QApplication::activeWindow());
-        if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
-            return false;
-        values = dialog.mfC_GetValues();
-        return true;
-    };
-    CZNTFnCallDetect::ms_Dialog() = [](CZNTFnCallDetect* block, ZNTCallDetectEdit& values) {
-        CZNTFnCallDetectDlg dialog(block, values, QApplication::activeWindow());
-        dialog.setObjectName(QStringLiteral("IDD_1546"));
-        if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
-            return false;
-        values = dialog.mfC_GetValues();
-        return true;
-    };
 }
 
 } // namespace kal::display
+
+bool CZNTDisplayDialogsUi::mfb_EditDisplay(CZNTFuncDisplay* block)
+{
+    CZNTFuncDisplayDlg dialog(block, QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("IDD_1277"));
+    return CZNTLogicParamDialogs::ms_Exec(dialog) == QDialog::Accepted;
+}
+
+bool CZNTDisplayDialogsUi::mfb_EditExtendedDisplay(CZNTFuncDisplay* block)
+{
+    // Items of a control display open from the display manager only.
+    if (block->mfb_IsDisplayItem())
+        return false;
+    CZNTFuncDisplayExtDlg dialog(block, QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("IDD_1442"));
+    return CZNTLogicParamDialogs::ms_Exec(dialog) == QDialog::Accepted;
+}
+
+bool CZNTDisplayDialogsUi::mfb_EditScreenItem(CFBDDoc* doc, int row, int cell, const QString& name)
+{
+    if (!CZNTFuncDisplayExtDlg::mfpC_ItemOfCell(doc, row, cell))
+        return false;
+    CZNTFuncDisplayExtDlg dialog(doc, row, cell, name, QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("IDD_1442"));
+    return CZNTLogicParamDialogs::ms_Exec(dialog) == QDialog::Accepted;
+}
+
+namespace {
+
+// A messaging block's dialog starts from the block's values and, on OK,
+// hands back the edited ones.
+template <class Dialog, class Block, class Values>
+bool editValues(Block* block, Values& values, const QString& name = QString())
+{
+    Dialog dialog(block, values, QApplication::activeWindow());
+    if (!name.isEmpty())
+        dialog.setObjectName(name);
+    if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
+        return false;
+    values = dialog.mfC_GetValues();
+    return true;
+}
+
+} // namespace
+
+bool CZNTDisplayDialogsUi::mfb_EditSmr(CZNTFnSMR* block, ZNTSmrEdit& values)
+{
+    return editValues<CZNTFuncSMRDlg>(block, values);
+}
+
+bool CZNTDisplayDialogsUi::mfb_EditSms(CZNTFuncGSMSMS* block, ZNTSmsEdit& values)
+{
+    return editValues<CZNTFuncGSMSMSDlg>(block, values);
+}
+
+bool CZNTDisplayDialogsUi::mfb_EditCallDetect(CZNTFnCallDetect* block, ZNTCallDetectEdit& values)
+{
+    return editValues<CZNTFnCallDetectDlg>(block, values, QStringLiteral("IDD_1546"));
+}

@@ -1,8 +1,10 @@
 #include "blocks/display/gsmsms.h"
 
 #include "blocks/display/decodedmessages.h"
+#include "blocks/display/displayblockdialogs.h"
 #include "model/fbddoc.h"
 #include "model/pin.h"
+#include "model/services.h"
 #include "platform/archive.h"
 
 KAL_IMPLEMENT_SERIAL(CZNTFuncGSMSMS, CZNTBlockItem, 0)
@@ -41,12 +43,6 @@ CZNTFuncGSMSMS::CZNTFuncGSMSMS(QPoint position, unsigned number, CZNTDoc* doc)
     mC_ParamInfo = {_paramInfo{3, "CurStatus", 0, 0}};
     mi_ParamCount = 1;
     mf_EncodeAddresses();
-}
-
-CZNTFuncGSMSMS::DialogRunner& CZNTFuncGSMSMS::ms_Dialog()
-{
-    static DialogRunner runner;
-    return runner;
 }
 
 void CZNTFuncGSMSMS::mf_ResetSettings(ZNTSmsSettings& s)
@@ -266,7 +262,8 @@ void CZNTFuncGSMSMS::mf_UpdateAllSMSBlocks()
 
 void CZNTFuncGSMSMS::OnLButtonDblClk(unsigned)
 {
-    if (!mp_Doc || !ms_Dialog())
+    CZNTDisplayDialogs* dialogs = mp_Doc ? mp_Doc->mfr_Services().mp_DisplayDialogs : nullptr;
+    if (!dialogs)
         return;
     mf_FollowDestination();
     ZNTSmsEdit edit;
@@ -278,7 +275,7 @@ void CZNTFuncGSMSMS::OnLButtonDblClk(unsigned)
     edit.mC_Comment = mC_Comment;
     edit.mb_ShowComment = mb_ShowComment;
     edit.mb_ShowSigNum = mb_ShowSigNum;
-    if (!ms_Dialog()(this, edit))
+    if (!dialogs->mfb_EditSms(this, edit))
         return;
     if (ZNTSmsSettings* s = mfp_Settings())
         *s = edit.mC_Settings;

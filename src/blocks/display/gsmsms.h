@@ -9,7 +9,6 @@
 #include "model/blockitem.h"
 #include "model/smssettings.h"
 
-#include <functional>
 
 struct ZNTSmsEdit {
     ZNTSmsSettings mC_Settings;
@@ -58,9 +57,6 @@ public:
                                unsigned validity);
     // The validity code a loaded program's period stands for.
     static void mf_DeriveValidity(ZNTSmsSettings& settings);
-
-    using DialogRunner = std::function<bool(CZNTFuncGSMSMS*, ZNTSmsEdit&)>;
-    static DialogRunner& ms_Dialog();
 
 private:
     ZNTSmsSettings* mfp_Settings() const;

@@ -1,10 +1,12 @@
 #include "blocks/display/smr.h"
 
 #include "blocks/display/decodedmessages.h"
+#include "blocks/display/displayblockdialogs.h"
 #include "model/charcodeconv.h"
 #include "model/fbddoc.h"
 #include "model/messages.h"
 #include "model/pin.h"
+#include "model/services.h"
 #include "platform/archive.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
@@ -29,18 +31,6 @@ CZNTFnSMR::CZNTFnSMR(QPoint position, unsigned number, CZNTDoc* doc)
     mui_DeviceNo = number;
     mf_Init();
     mf_CreatePins();
-}
-
-CZNTFnSMR::DialogRunner& CZNTFnSMR::ms_Dialog()
-{
-    static DialogRunner runner;
-    return runner;
-}
-
-CZNTFnSMR::CurrentValueRunner& CZNTFnSMR::ms_CurrentValueDialog()
-{
-    static CurrentValueRunner runner;
-    return runner;
 }
 
 void CZNTFnSMR::mf_Init()
@@ -234,13 +224,14 @@ void CZNTFnSMR::mf_SetEdit(const ZNTSmrEdit& e)
 
 void CZNTFnSMR::OnLButtonDblClk(unsigned)
 {
-    if (!mp_Doc || !ms_Dialog())
+    CZNTDisplayDialogs* dialogs = mp_Doc ? mp_Doc->mfr_Services().mp_DisplayDialogs : nullptr;
+    if (!dialogs)
         return;
     if (!mf_CheckDisplayCode())
         return;
     ZNTSmrEdit edit;
     mf_FillEdit(edit);
-    if (!ms_Dialog()(this, edit))
+    if (!dialogs->mfb_EditSmr(this, edit))
         return;
     mf_SetEdit(edit);
     mf_SetCommentInfo(edit.mC_Comment, edit.mb_ShowComment, edit.mb_ShowSigNum, edit.mb_ShowMonitor);

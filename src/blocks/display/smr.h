@@ -8,7 +8,6 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 
-#include <functional>
 
 struct ZNTSmrEdit {
     int mi_Retentive = 0, mi_Acknowledge = 0, mi_Maintenance = 0;
@@ -67,12 +66,6 @@ public:
     bool mfb_HoldsNonLatinText() const override { return mf_CheckRussianCode(); }
     void mf_SetEdit(const ZNTSmrEdit& edit);
     void mf_FillEdit(ZNTSmrEdit& edit) const;
-
-    using DialogRunner = std::function<bool(CZNTFnSMR*, ZNTSmrEdit&)>;
-    static DialogRunner& ms_Dialog();
-    // The current-value dialog (also opened by a single click while running).
-    using CurrentValueRunner = std::function<void(CZNTFnSMR*)>;
-    static CurrentValueRunner& ms_CurrentValueDialog();
 
 protected:
     bool mf_CheckDisplayCode() const;

@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/display/controllertext.h"
+#include "blocks/display/displaydialogs.h"
 #include "blocks/display/smsperiodbox.h"
 #include "blocks/display/smsrules.h"
 #include "blocks/logic/booldialog.h"
@@ -82,10 +83,7 @@ CZNTFuncSMRDlg::CZNTFuncSMRDlg(CZNTFnSMR* block, const ZNTSmrEdit& values, QWidg
     body->addLayout(buttons);
     kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, 0x20000 + 1537);
 
-    connect(mp_Current, &QPushButton::clicked, this, [block] {
-        if (CZNTFnSMR::ms_CurrentValueDialog())
-            CZNTFnSMR::ms_CurrentValueDialog()(block);
-    });
+    connect(mp_Current, &QPushButton::clicked, this, [block] { kal::display::RunSmrCurrentValue(block); });
     connect(mp_Password, &QPushButton::clicked, this, [this] {
         CZNTSMRPasswordDlg dialog(m_Values.mC_Password, this);
         if (CZNTLogicParamDialogs::ms_Exec(dialog) == QDialog::Accepted)
