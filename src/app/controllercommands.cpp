@@ -3,7 +3,6 @@
 #include "app/appservices.h"
 #include "app/commandids.h"
 #include "app/mainframe.h"
-#include "app/optiondlgs.h"
 #include "app/readcommand.h"
 #include "model/fbddoc.h"
 #include "model/services.h"
@@ -32,7 +31,6 @@ CZNTControllerCommands::CZNTControllerCommands(CMainFrame* frame, CZNTAppService
 CZNTControllerCommands::~CZNTControllerCommands()
 {
     mf_StopRunningMode();
-    CZNTRadioClockDlg::ms_WriteToController = nullptr;
     mp_Frame->mfn_StartSimulation = mp_Frame->mfn_StopSimulation = nullptr;
     mp_Frame->mfn_StartMonitoring = mp_Frame->mfn_StopMonitoring = nullptr;
 }
@@ -71,7 +69,6 @@ void CZNTControllerCommands::mf_InstallRunModes()
     for (int id : {cmd::Simulation, cmd::Monitoring})
         if (QAction* toggle = frame->mfpC_Action(id))
             toggle->setCheckable(true);
-    CZNTRadioClockDlg::ms_WriteToController = [this](CFBDDoc* doc) { return doc && mr_OnlineLink.mfb_WriteRadioClockToCntr(*doc); };
 }
 
 void CZNTControllerCommands::mf_StopRunningMode()

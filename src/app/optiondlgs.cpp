@@ -1,7 +1,9 @@
 #include "app/optiondlgs.h"
 
+#include "blocks/logic/onlinechange.h"
 #include "model/fbddoc.h"
 #include "model/helpbutton.h"
+#include "model/services.h"
 #include "platform/messageservice.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
@@ -261,9 +263,9 @@ void CZNTRadioClockDlg::OnWriteToController()
     const double savedOffset = mp_Doc->md_RadioClockOffset;
     const bool savedModified = mp_Doc->IsModified();
     mf_Store(offset);
-    if (!ms_WriteToController)
-        kal::platform::ReportMissingService("radio clock write");
-    if (ms_WriteToController && ms_WriteToController(mp_Doc)) {
+    // The program's link writes the settings into the controller's program.
+    CZNTOnlineLinkService* link = kal::platform::RequireService(mp_Doc->mfr_Services().mp_OnlineLink, "online link");
+    if (link && link->mfb_WriteRadioClockToCntr(*mp_Doc)) {
         mp_Doc->mf_ShowTimedMessage(kal::platform::LoadString(13173));
         QDialog::accept();
         return;

@@ -64,10 +64,6 @@ public:
     static constexpr double kMaxOffset = 23.5;
     // A whole or half hour written with at most one decimal.
     static bool mfb_IsValidOffset(double offset);
-    // Writes the radio-clock settings of a document to the connected
-    // controller; installed by the controller operations.
-    static inline std::function<bool(CFBDDoc*)> ms_WriteToController;
-
     void OnSpin(int steps);
     void OnDcf77Toggled(bool on);
     void OnInputChanged(int index);

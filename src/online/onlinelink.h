@@ -24,10 +24,6 @@ public:
     // message. Outside simulation the telephone line is made ready first.
     bool mfb_WriteClockToCntr(int year, int month, int day, int hour, int minute, int second, int dateFormat);
     bool mfb_WriteDateFormatToCntr(int format);
-    // The program's radio-clock settings into the program the controller
-    // holds; TRUE on success, else after the message (none when the user
-    // would not stop the controller).
-    bool mfb_WriteRadioClockToCntr(const CFBDDoc& doc);
     std::function<bool()> mfn_ConnectPhoneLine;
 
     // ---- CZNTOnlineServices
@@ -40,6 +36,7 @@ public:
     int mfi_ChangeCurrentValue(CZNTBlockItem* block, int valueKind, int value) override;
     void mf_ShowLinkError() override;
     void mf_Close() override;
+    bool mfb_WriteRadioClockToCntr(const CFBDDoc& doc) override;
 
 private:
     // A clock or date-format write goes only to a controller of the program's series.

@@ -1,8 +1,9 @@
 #pragma once
 // Online changes of a block in the running controller or the simulated
 // controller: parameters and current values, each through a short-lived
-// link. The program's services hold the link (`CZNTServices::mp_OnlineLink`);
-// tests put a scripted one there.
+// link, and the program's radio-clock settings. The program's services hold
+// the link (`CZNTServices::mp_OnlineLink`); tests put a scripted one there.
+class CFBDDoc;
 class CZNTBlockItem;
 
 class CZNTOnlineLinkService {
@@ -19,6 +20,10 @@ public:
     // Shows the link's own error message.
     virtual void mf_ShowLinkError() = 0;
     virtual void mf_Close() = 0;
+    // The program's radio-clock settings into the program the controller
+    // holds; TRUE on success, else after the message (none when the user
+    // would not stop the controller).
+    virtual bool mfb_WriteRadioClockToCntr(const CFBDDoc& doc) = 0;
 };
 
 namespace kal::logic {

@@ -47,6 +47,7 @@ public:
     int mfi_ChangeCurrentValue(CZNTBlockItem*, int, int) override { return 0; }
     void mf_ShowLinkError() override {}
     void mf_Close() override {}
+    bool mfb_WriteRadioClockToCntr(const CFBDDoc&) override { return false; }
 
     int answer = 0;
     std::vector<int> sentRows;

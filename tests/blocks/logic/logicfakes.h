@@ -102,6 +102,7 @@ public:
     }
     void mf_ShowLinkError() override { ++linkErrors; }
     void mf_Close() override { ++closes; }
+    bool mfb_WriteRadioClockToCntr(const CFBDDoc&) override { return false; }
 
     bool opens_ok = true;
     int paramResult = 0, valueResult = 0;
