@@ -294,6 +294,9 @@ TEST_F(UserFuncLib, ARenamedFunctionsPicturesAreWrittenUnderItsNewName)
     shell.mfr_Services().mp_PictureFiles = saved;
     auto* icon = dynamic_cast<CZNTUserIcon*>(CZNTDoc::mfpC_GetUserIcon("Pump"));
     ASSERT_TRUE(icon) << "the registered pictures are the function's icon";
+    // Registering again reloads the palette, which gives every function a new
+    // icon: the pictures are kept, not the icon.
+    const QImage shown[2] = {icon->mfpC_GetStateDIB(0)->mfC_GetImage(), icon->mfpC_GetStateDIB(1)->mfC_GetImage()};
 
     registerAt(centre(pump), [](QDialog* d) { nameIt(d, "Pump2"); });
     for (int state = 0; state < 2; ++state) {
@@ -302,7 +305,7 @@ TEST_F(UserFuncLib, ARenamedFunctionsPicturesAreWrittenUnderItsNewName)
         ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << name.toStdString();
         CZNTUserDIB picture;
         ASSERT_TRUE(picture.mfb_LoadBmpBytes(written.readAll(), 36, 36));
-        EXPECT_EQ(picture.mfC_GetImage(), icon->mfpC_GetStateDIB(state)->mfC_GetImage()) << name.toStdString();
+        EXPECT_EQ(picture.mfC_GetImage(), shown[state]) << name.toStdString();
     }
     for (const QByteArray& name : CZNTDoc::mfpC_GetUserIconMap()->keys())
         CZNTDoc::mf_RemoveUserIcon(name, 0);
