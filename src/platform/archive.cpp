@@ -36,6 +36,8 @@ const char* ArchiveError::what() const noexcept
 
 Archive::Archive(QIODevice* device, Mode mode) : m_device(device), m_mode(mode)
 {
+    if (ArchiveBytes* bytes = ArchiveBytes::of(device); bytes && bytes->writing() == (mode == Mode::Store))
+        m_span = &bytes->span();
     if (mode == Mode::Load)
         m_loaded.push_back({}); // index 0 is the null pointer
 }
@@ -90,55 +92,18 @@ QByteArray Archive::ReadRaw(qint64 size)
     return bytes;
 }
 
-namespace {
-
-// Plain values go straight to bytes in memory, where the copy of a known
-// size is a move, not a call.
-template <class T>
-void putLE(Archive& ar, T v)
+void Archive::writeValue(quint64 v, int size)
 {
-    char buf[sizeof(T)];
+    char buf[sizeof v];
     qToLittleEndian(v, buf);
-    if (ArchiveBytes* bytes = ArchiveBytes::of(ar.device()); bytes && bytes->writing() && ar.IsStoring())
-        bytes->put(buf, sizeof(T));
-    else
-        ar.WriteRaw(buf, sizeof(T));
+    WriteRaw(buf, size);
 }
 
-template <class T>
-T getLE(Archive& ar)
+quint64 Archive::readValue(int size)
 {
-    char buf[sizeof(T)];
-    if (ArchiveBytes* bytes = ArchiveBytes::of(ar.device()); bytes && ar.IsLoading()) {
-        if (!bytes->take(buf, sizeof(T)))
-            throw ArchiveError(ArchiveError::EndOfFile);
-    } else {
-        ar.ReadRaw(buf, sizeof(T));
-    }
-    return qFromLittleEndian<T>(buf);
-}
-
-} // namespace
-
-Archive& Archive::operator<<(quint8 v) { putLE(*this, v); return *this; }
-Archive& Archive::operator<<(quint16 v) { putLE(*this, v); return *this; }
-Archive& Archive::operator<<(qint16 v) { putLE(*this, v); return *this; }
-Archive& Archive::operator<<(qint32 v) { putLE(*this, v); return *this; }
-Archive& Archive::operator<<(quint32 v) { putLE(*this, v); return *this; }
-
-Archive& Archive::operator<<(float v)
-{
-    quint32 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return *this << bits;
-}
-
-Archive& Archive::operator<<(double v)
-{
-    quint64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    putLE(*this, bits);
-    return *this;
+    char buf[sizeof(quint64)] = {};
+    ReadRaw(buf, size);
+    return qFromLittleEndian<quint64>(buf);
 }
 
 Archive& Archive::operator<<(const QRect& v)
@@ -160,26 +125,6 @@ Archive& Archive::operator<<(const QByteArray& v)
         *this << quint8(0xFF) << quint16(0xFFFF) << quint32(length);
     }
     WriteRaw(v.constData(), length);
-    return *this;
-}
-
-Archive& Archive::operator>>(quint8& v) { v = getLE<quint8>(*this); return *this; }
-Archive& Archive::operator>>(quint16& v) { v = getLE<quint16>(*this); return *this; }
-Archive& Archive::operator>>(qint16& v) { v = getLE<qint16>(*this); return *this; }
-Archive& Archive::operator>>(qint32& v) { v = getLE<qint32>(*this); return *this; }
-Archive& Archive::operator>>(quint32& v) { v = getLE<quint32>(*this); return *this; }
-
-Archive& Archive::operator>>(float& v)
-{
-    const quint32 bits = getLE<quint32>(*this);
-    std::memcpy(&v, &bits, sizeof v);
-    return *this;
-}
-
-Archive& Archive::operator>>(double& v)
-{
-    const quint64 bits = getLE<quint64>(*this);
-    std::memcpy(&v, &bits, sizeof v);
     return *this;
 }
 

@@ -11,6 +11,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "platform/archiveerror.h"
@@ -19,6 +21,14 @@
 class QIODevice;
 
 namespace kal::platform {
+
+// Bytes in memory an archive reads or writes in place: [next, end) is what
+// is left to read, or the room left to write. The device that owns them
+// (ArchiveBytes) moves `next` for every read or write, whoever makes it.
+struct ArchiveSpan {
+    char* next = nullptr;
+    char* end = nullptr;
+};
 
 class Archive {
 public:
@@ -52,13 +62,16 @@ public:
     // Bytes not yet read (loading); -1 while storing.
     qint64 bytesLeft() const;
 
-    Archive& operator<<(quint8 v);
-    Archive& operator<<(quint16 v);
-    Archive& operator<<(qint16 v);
-    Archive& operator<<(qint32 v);
-    Archive& operator<<(quint32 v);
-    Archive& operator<<(float v);
-    Archive& operator<<(double v);
+    // Plain values are copied straight into bytes in memory when the device
+    // holds them; anything else (another device, too few bytes left) takes
+    // the checked way through the device.
+    Archive& operator<<(quint8 v) { return putPlain(v); }
+    Archive& operator<<(quint16 v) { return putPlain(v); }
+    Archive& operator<<(qint16 v) { return putPlain(v); }
+    Archive& operator<<(qint32 v) { return putPlain(v); }
+    Archive& operator<<(quint32 v) { return putPlain(v); }
+    Archive& operator<<(float v) { return putPlain(std::bit_cast<quint32>(v)); }
+    Archive& operator<<(double v) { return putPlain(std::bit_cast<quint64>(v)); }
     // RECT: left, top, right, bottom, where right and bottom are the QRect's
     // right() and bottom() exactly as stored (build it from two corners).
     Archive& operator<<(const QRect& v);
@@ -67,13 +80,25 @@ public:
     // A string of code page 1251 bytes with the framework's length prefix.
     Archive& operator<<(const QByteArray& v);
 
-    Archive& operator>>(quint8& v);
-    Archive& operator>>(quint16& v);
-    Archive& operator>>(qint16& v);
-    Archive& operator>>(qint32& v);
-    Archive& operator>>(quint32& v);
-    Archive& operator>>(float& v);
-    Archive& operator>>(double& v);
+    Archive& operator>>(quint8& v) { return getPlain(v); }
+    Archive& operator>>(quint16& v) { return getPlain(v); }
+    Archive& operator>>(qint16& v) { return getPlain(v); }
+    Archive& operator>>(qint32& v) { return getPlain(v); }
+    Archive& operator>>(quint32& v) { return getPlain(v); }
+    Archive& operator>>(float& v)
+    {
+        quint32 bits;
+        getPlain(bits);
+        v = std::bit_cast<float>(bits);
+        return *this;
+    }
+    Archive& operator>>(double& v)
+    {
+        quint64 bits;
+        getPlain(bits);
+        v = std::bit_cast<double>(bits);
+        return *this;
+    }
     Archive& operator>>(QRect& v);
     Archive& operator>>(QPoint& v);
     Archive& operator>>(QSize& v);
@@ -137,6 +162,38 @@ private:
         Object* object = nullptr;
     };
 
+    template <class T>
+    Archive& putPlain(T v)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (m_span && m_span->end - m_span->next >= qint64(sizeof(T))) {
+                std::memcpy(m_span->next, &v, sizeof(T));
+                m_span->next += sizeof(T);
+                return *this;
+            }
+        }
+        writeValue(quint64(v), sizeof(T));
+        return *this;
+    }
+
+    template <class T>
+    Archive& getPlain(T& v)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (m_span && m_span->end - m_span->next >= qint64(sizeof(T))) {
+                std::memcpy(&v, m_span->next, sizeof(T));
+                m_span->next += sizeof(T);
+                return *this;
+            }
+        }
+        v = T(readValue(sizeof(T)));
+        return *this;
+    }
+
+    // The low `size` bytes of a value, little-endian, through the device.
+    void writeValue(quint64 v, int size);
+    quint64 readValue(int size);
+
     enum class Accept { Any, NewOnly, ReferenceOnly };
     Object* readRecord(const ClassInfo* expected, Accept accept);
     void writeTag(quint32 index, bool isClass);
@@ -146,6 +203,9 @@ private:
     void checkLeft(qint64 size);
 
     QIODevice* m_device;
+    // The device's bytes when it holds them in memory and is open in the
+    // archive's direction; null otherwise.
+    ArchiveSpan* m_span = nullptr;
     Mode m_mode;
     Object* m_document = nullptr;
     int m_version = 0;

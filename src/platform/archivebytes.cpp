@@ -4,6 +4,8 @@ namespace kal::platform {
 
 ArchiveBytes::ArchiveBytes(const QByteArray& bytes) : m_in(bytes)
 {
+    m_span.next = const_cast<char*>(m_in.constData());
+    m_span.end = m_span.next + m_in.size();
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
@@ -14,17 +16,19 @@ ArchiveBytes::ArchiveBytes() : m_writing(true)
 
 void ArchiveBytes::grow(qint64 size)
 {
+    const qint64 used = m_span.next - m_data;
     // Resizing detaches the bytes from any copy written() handed out.
-    m_out.resize(qMax<qint64>(2 * (m_used + size), 4096));
+    m_out.resize(qMax<qint64>(2 * (used + size), 4096));
     m_data = m_out.data();
-    m_room = m_out.size();
+    m_span.next = m_data + used;
+    m_span.end = m_data + m_out.size();
 }
 
 QByteArray ArchiveBytes::written()
 {
-    m_out.resize(m_used);
+    m_out.resize(m_span.next - m_data);
     // The next put grows, and so copies, before it writes.
-    m_room = m_used;
+    m_span.end = m_span.next;
     return m_out;
 }
 

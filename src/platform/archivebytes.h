@@ -11,6 +11,8 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "platform/archive.h"
+
 namespace kal::platform {
 
 class ArchiveBytes final : public QIODevice {
@@ -31,8 +33,8 @@ public:
     {
         if (size < 0 || size > bytesAvailable())
             return false;
-        std::memcpy(data, m_in.constData() + m_pos, size_t(size));
-        m_pos += size;
+        std::memcpy(data, m_span.next, size_t(size));
+        m_span.next += size;
         return true;
     }
 
@@ -42,17 +44,21 @@ public:
     {
         if (size <= 0)
             return;
-        if (size > m_room - m_used)
+        if (size > m_span.end - m_span.next)
             grow(size);
-        std::memcpy(m_data + m_used, data, size_t(size));
-        m_used += size;
+        std::memcpy(m_span.next, data, size_t(size));
+        m_span.next += size;
     }
     // Everything written so far. Writing on afterwards leaves the returned
     // bytes as they are.
     QByteArray written();
 
+    // What is left to read, or the room left to write; an archive over this
+    // device reads and writes plain values there itself.
+    ArchiveSpan& span() { return m_span; }
+
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_in.size() - m_pos; }
+    qint64 bytesAvailable() const override { return m_writing ? 0 : m_span.end - m_span.next; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -61,14 +67,15 @@ protected:
 private:
     void grow(qint64 size);
 
-    QByteArray m_in;
-    qint64 m_pos = 0;
     bool m_writing = false;
-    // m_out holds m_room bytes at m_data, of which m_used are written.
+    // Reading: the bytes read, with m_span over those not read yet. The span
+    // is never written through while reading.
+    QByteArray m_in;
+    // Writing: m_out's bytes from m_data to m_span.next are written, and
+    // m_span.end ends the room.
     QByteArray m_out;
     char* m_data = nullptr;
-    qint64 m_room = 0;
-    qint64 m_used = 0;
+    ArchiveSpan m_span;
 };
 
 } // namespace kal::platform

@@ -125,7 +125,13 @@ TEST_F(ArchiveCorpus, BytesInMemoryAndABufferGetTheSameBytes)
     const QByteArray first = device.written();
     device.write(QByteArray(5000, 'c'));
     EXPECT_EQ(first, "ab");
-    EXPECT_EQ(device.written(), "ab" + QByteArray(5000, 'c'));
+    const QByteArray second = device.written();
+    EXPECT_EQ(second, "ab" + QByteArray(5000, 'c'));
+    // An archive's plain values after that go after them, not into them.
+    Archive ar(&device, Archive::Mode::Store);
+    ar << quint32(0x01020304) << 2.0;
+    EXPECT_EQ(second, "ab" + QByteArray(5000, 'c'));
+    EXPECT_EQ(device.written(), second + hex("04030201 0000000000000040"));
 }
 
 TEST_F(ArchiveCorpus, EveryCutIsEndOfFile)
