@@ -6,9 +6,12 @@
 # `ctest -R <test>` work test by test; `ctest -L <folder>` works either way.
 # A precompiled header can hide an include a file forgot: the normal build
 # (land.sh, a developer's build) still finds it.
-# No unity builds: files of one folder share names in their anonymous
-# namespaces, and a unity build that only CI ran would fail on a clash that
-# every developer's build accepts.
+# Test binaries compile their files in batches (a unity build): loading the
+# precompiled header and instantiating the test framework cost a test file
+# several seconds of its own, most of its compile time. The code under test
+# is compiled file by file. A helper name two test files of one binary both
+# define is a compile error here that the developers' build does not see:
+# the README's test command builds this way, so it shows there.
 option(KAL_FAST_BUILD "Precompiled headers, no debug information, sharded test runs" OFF)
 set(KAL_TEST_SHARDS 4 CACHE STRING "Shards each test binary runs in when KAL_FAST_BUILD is on")
 
@@ -67,6 +70,10 @@ function(kal_fast_build_target target kind)
     # libraries, and the developers' build compiles the tests optimised too.
     if(kind MATCHES "^test")
         target_compile_options(${target} PRIVATE -O0)
+        # A fixture in an anonymous namespace is named in the batch's later
+        # files as if in a header; that is what batching does, not a fault.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
     get_property(owner GLOBAL PROPERTY KAL_PCH_OWNER_${kind})
     if(owner)
@@ -79,7 +86,7 @@ function(kal_fast_build_target target kind)
     # classes of its own gets an empty moc file, not worth that.
     if(NOT kind STREQUAL "ui")
         set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
 endfunction()
 

@@ -42,6 +42,9 @@ inline void load(kal::platform::Object& object, const QByteArray& bytes)
     EXPECT_EQ(ar.bytesLeft(), 0);
 }
 
+// A short string as records store it: its length in one byte, then its bytes.
+inline QByteArray str(const QByteArray& text) { return char(text.size()) + text; }
+
 inline QByteArray words(std::initializer_list<qint32> values)
 {
     QByteArray bytes;

@@ -9,9 +9,6 @@
 #include "model/sig.h"
 
 namespace {
-constexpr int kDrawLine = 32807;
-constexpr int kDrawRect = 32812;
-constexpr int kDrawOval = 32815;
 constexpr int kPenThick = 32819;
 constexpr int kLineColor = 32820;
 constexpr int kFillColor = 32822;

@@ -18,8 +18,6 @@
 #include <set>
 
 namespace {
-constexpr int kDrawRect = 32812;
-constexpr int kDrawOval = 32815;
 constexpr int kExport = 33136;
 constexpr int kImport = 33135;
 constexpr int kUngroup = 33139;

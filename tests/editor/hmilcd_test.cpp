@@ -5,10 +5,6 @@
 
 #include "model/speclcdimg.h"
 
-namespace {
-constexpr int kInsertLCD = 32927;
-}
-
 class HmiLcd : public HmiShell {};
 
 TEST_F(HmiLcd, ASecondPictureIsRefusedWithANotice)

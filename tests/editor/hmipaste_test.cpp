@@ -24,7 +24,6 @@ namespace {
 constexpr int kCopy = 57634;
 constexpr int kCut = 57635;
 constexpr int kPaste = 57637;
-constexpr int kDrawRect = 32812;
 } // namespace
 
 class HmiPaste : public HmiShell {

@@ -12,7 +12,6 @@ namespace {
 constexpr int kBoolBlock = 20300;
 constexpr int kSpecialOutput1 = 20113;
 constexpr int kAnalogInput = 20202;
-constexpr int kDrawRect = 32812;
 constexpr int kComment = 33103;
 } // namespace
 

@@ -9,6 +9,12 @@
 #include <QMdiArea>
 #include <QPainter>
 
+// The schematic's drawing and insert commands a test gives.
+constexpr int kDrawLine = 32807;
+constexpr int kDrawRect = 32812;
+constexpr int kDrawOval = 32815;
+constexpr int kInsertLCD = 32927;
+
 class HmiShell : public EditorShell {
 protected:
     void SetUp() override

@@ -13,7 +13,6 @@
 #include "online/monitorthread.h"
 
 namespace {
-constexpr int kInsertLCD = 32927;
 constexpr QPoint kDownKey(30, 10); // from the LCD area's bottom left
 constexpr QPoint kUpKey(12, 10);
 } // namespace

@@ -13,8 +13,9 @@ using namespace kal::forge;
 using forgetest::AppGuard;
 using forgetest::Image;
 
+using forgetest::Wired;
+
 namespace {
-PinSource Wired(unsigned letter, unsigned number) { return {letter, number, -1, true}; }
 RecordHead Head(int n) { return {n, 'B', unsigned(n), 0}; }
 using Enc = std::function<int(EncodeContext&, std::uint8_t*)>;
 

@@ -27,6 +27,10 @@ inline QString Record(const std::function<int(kal::forge::EncodeContext&, std::u
     return Hex(buffer, length);
 }
 
+// An input wired to the output named (letter and number); the id is the
+// source block's, or -1 where the record does not carry it.
+inline kal::forge::PinSource Wired(unsigned letter, unsigned number, int id = -1) { return {letter, number, id, true}; }
+
 struct AppGuard {
     int series = theApp().mi_ControllerSeries;
     int type = theApp().mi_TargetPLCType;

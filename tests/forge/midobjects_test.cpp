@@ -14,7 +14,7 @@ using forgetest::Decoded;
 using forgetest::Image;
 
 namespace {
-std::vector<int> Rec(int number, int kind, std::vector<int> rest)
+std::vector<int> MidRec(int number, int kind, std::vector<int> rest)
 {
     std::vector<int> bytes{number, 0, 0, kind, 0x43, number, 0};
     bytes.insert(bytes.end(), rest.begin(), rest.end());
@@ -168,26 +168,26 @@ TEST(MidObjects, KindFields)
     };
     const auto delay = [](CMidBlockItem* o) { return &static_cast<CMidFuncDelay*>(o)->mv; };
     const Case cases[] = {
-        {"empty expression", Rec(1, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+        {"empty expression", MidRec(1, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
          [](CMidBlockItem* o) { EXPECT_EQ(static_cast<CMidFuncBool*>(o)->mv.expression, ""); }},
-        {"tokens 2 129 3", Rec(1, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 129, 3}),
+        {"tokens 2 129 3", MidRec(1, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 129, 3}),
          [](CMidBlockItem* o) { EXPECT_EQ(static_cast<CMidFuncBool*>(o)->mv.expression, "1*2"); }},
-        {"formula tokens", Rec(1, 32, Cat(std::vector<int>(23, 0), {0, 128, 1, 129, 2})),
+        {"formula tokens", MidRec(1, 32, Cat(std::vector<int>(23, 0), {0, 128, 1, 129, 2})),
          [](CMidBlockItem* o) { EXPECT_EQ(static_cast<CMidFuncCalculation*>(o)->mv.formula, "Y=A+B"); }},
-        {"delay of 50 x 100 ms", Rec(1, 3, {0, 0, 0, 0, 0, 0, 0x64, 50, 0, 0x64, 0, 0}),
+        {"delay of 50 x 100 ms", MidRec(1, 3, {0, 0, 0, 0, 0, 0, 0x64, 50, 0, 0x64, 0, 0}),
          [=](CMidBlockItem* o) {
              EXPECT_EQ(delay(o)->onDelay, 50u);
              EXPECT_EQ(delay(o)->timeUnit, 2u);
          }},
-        {"delayed toggle of 50 x 100 ms", Rec(1, 39, {0, 0, 0, 0, 0, 0, 0x64, 50, 0}),
+        {"delayed toggle of 50 x 100 ms", MidRec(1, 39, {0, 0, 0, 0, 0, 0, 0x64, 50, 0}),
          [](CMidBlockItem* o) { EXPECT_EQ(static_cast<CMidFuncDelayedAlt*>(o)->mv.timeUnit, 1); }},
-        {"pulse option 7", Rec(1, 5, {0, 0, 0, 7}),
+        {"pulse option 7", MidRec(1, 5, {0, 0, 0, 7}),
          [](CMidBlockItem* o) { EXPECT_EQ(static_cast<CMidFuncPulse*>(o)->mv.option, 2u); }},
-        {"compare byte 9", Rec(1, 9, {0, 0, 0, 9, 0, 0, 0, 0, 0, 0}),
+        {"compare byte 9", MidRec(1, 9, {0, 0, 0, 9, 0, 0, 0, 0, 0, 0}),
          [](CMidBlockItem* o) { EXPECT_EQ(static_cast<CMidFuncCompare*>(o)->mv.op, 0u); }},
-        {"gain numerator 0xFFFE", Rec(1, 11, {0, 0, 0, 0, 0, 0, 0x62, 0xFE, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+        {"gain numerator 0xFFFE", MidRec(1, 11, {0, 0, 0, 0, 0, 0, 0x62, 0xFE, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
          [](CMidBlockItem* o) { EXPECT_EQ(static_cast<CMidFuncGain*>(o)->mv.numerator, -2); }},
-        {"weekly rows", Rec(1, 10, {2, 0x80, 0xFF, 0xF0, 0x01, 0x80, 0x7F, 0xF0, 0x01}),
+        {"weekly rows", MidRec(1, 10, {2, 0x80, 0xFF, 0xF0, 0x01, 0x80, 0x7F, 0xF0, 0x01}),
          [](CMidBlockItem* o) {
              const auto& rows = static_cast<CMidFuncRTC*>(o)->mv.rows;
              ASSERT_EQ(rows.size(), 2u);
@@ -198,33 +198,33 @@ TEST(MidObjects, KindFields)
              EXPECT_EQ(rows[0].on, 1);
              EXPECT_EQ(rows[1].week, (std::array<int, 5>{1, 1, 1, 1, 0}));
          }},
-        {"every month", Rec(1, 10, {1, 0x89, 0x1E, 0x00, 0x00}),
+        {"every month", MidRec(1, 10, {1, 0x89, 0x1E, 0x00, 0x00}),
          [](CMidBlockItem* o) {
              const TimeSwitchRow& row = static_cast<CMidFuncRTC*>(o)->mv.rows.at(0);
              EXPECT_EQ(row.kind, 1);
              EXPECT_EQ(row.year, 2054);
              EXPECT_EQ(row.month, 0);
          }},
-        {"control display entries", Rec(1, 35, Cat(std::vector<int>(25, 0), {0x43, 1, 0, 0x43, 7, 1})),
+        {"control display entries", MidRec(1, 35, Cat(std::vector<int>(25, 0), {0x43, 1, 0, 0x43, 7, 1})),
          [](CMidBlockItem* o) {
              EXPECT_EQ(static_cast<CMidFuncControlDisplay*>(o)->mv.displays,
                        (std::vector<std::pair<int, int>>{{1, 0}, {7, 1}}));
          }},
-        {"display item W 0x0101", Rec(1, 34, {0, 0, 0, 1, 2, 0x01, 0x01, 4, 0, 'x'}),
+        {"display item W 0x0101", MidRec(1, 34, {0, 0, 0, 1, 2, 0x01, 0x01, 4, 0, 'x'}),
          [](CMidBlockItem* o) {
              const auto* d = static_cast<CMidFuncDisplay*>(o);
              EXPECT_EQ(d->mfi_GetNoOfPins(), 0);
              EXPECT_EQ(d->mui_DevNumber, 1u);
              EXPECT_EQ(d->mv.text, "x");
          }},
-        {"display W 0x40C0", Rec(1, 34, {0, 0, 0, 1, 2, 0xC0, 0x40}),
+        {"display W 0x40C0", MidRec(1, 34, {0, 0, 0, 1, 2, 0xC0, 0x40}),
          [](CMidBlockItem* o) {
              const auto& v = static_cast<CMidFuncDisplay*>(o)->mv;
              EXPECT_EQ(v.textDateTime, 1u);
              EXPECT_EQ(v.keyCombination, 1);
              EXPECT_EQ(v.level, 0u);
          }},
-        {"display W 0x5B80", Rec(1, 34, {0, 0, 0, 1, 2, 0x80, 0x5B, 0x62, 1, 0}),
+        {"display W 0x5B80", MidRec(1, 34, {0, 0, 0, 1, 2, 0x80, 0x5B, 0x62, 1, 0}),
          [](CMidBlockItem* o) {
              const auto& v = static_cast<CMidFuncDisplay*>(o)->mv;
              EXPECT_EQ(v.ratio, 100u);
@@ -232,7 +232,7 @@ TEST(MidObjects, KindFields)
              EXPECT_EQ(v.level, 3u);
              EXPECT_EQ(v.barGraph, 0);
          }},
-        {"display W 0x8A80", Rec(1, 34, {0, 0, 0, 1, 2, 0x80, 0x8A, 0x62, 1, 0, 0x62, 10, 0, 0x62, 0, 0}),
+        {"display W 0x8A80", MidRec(1, 34, {0, 0, 0, 1, 2, 0x80, 0x8A, 0x62, 1, 0, 0x62, 10, 0, 0x62, 0, 0}),
          [](CMidBlockItem* o) {
              const auto& v = static_cast<CMidFuncDisplay*>(o)->mv;
              EXPECT_EQ(v.barGraph, 1);
@@ -255,7 +255,7 @@ TEST(MidObjects, MessagesFields)
         Image image;
         image.header[0xD9] = 144;
         image.header[0x89 + 16 * 4 + 2] = 0x21; // destination 3's first digits
-        image.Raw(Rec(1, 36, {0, 0, 0, 2, 0}));
+        image.Raw(MidRec(1, 36, {0, 0, 0, 2, 0}));
         Decoded d(image, 6, app);
         ASSERT_EQ(d.result, 0);
         const auto* sms = d.As<CMidFuncGSMSMS>(1);
@@ -285,7 +285,7 @@ TEST(MidObjects, MessagesFields)
         std::vector<int> rest(23, 0); // offsets 7..29
         rest[13 - 7] = flags;
         rest[14 - 7] = 1; // no telephone number
-        return Rec(1, 43, Cat(rest, {0, 0, 0, 0, 167, 5, split, 'A', 'B', 'C', 'D', 'E'}));
+        return MidRec(1, 43, Cat(rest, {0, 0, 0, 0, 167, 5, split, 'A', 'B', 'C', 'D', 'E'}));
     };
     One<CMidFuncSMR> bits(smr(0, 5));
     ASSERT_NE(bits.object, nullptr);

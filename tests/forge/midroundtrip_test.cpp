@@ -13,8 +13,9 @@ using forgetest::AppGuard;
 using forgetest::Decoded;
 using forgetest::Image;
 
+using forgetest::Wired;
+
 namespace {
-PinSource Wired(unsigned letter, unsigned number) { return {letter, number, -1, true}; }
 _compareInput Constant(int value) { return {0, 0, value}; }
 RecordHead Head(int n) { return {n, 'B', unsigned(n), 0}; }
 

@@ -15,8 +15,9 @@ using namespace kal::forge;
 using forgetest::Hex;
 using forgetest::Record;
 
+using forgetest::Wired;
+
 namespace {
-PinSource Wired(unsigned letter, unsigned number, int id = 0) { return {letter, number, id, true}; }
 _compareInput Input(int letter, int number, int value) { return {letter, number, value}; }
 QString Ref(const DevRef& r) { return Hex(r.data(), 3); }
 
@@ -69,7 +70,7 @@ TEST(BlockRecords, ByteExamples)
          "ffff error 102"},
         {"O03 wired to B05",
          [] {
-             SignalValues v{{11003, 'O', 3, 0}, true, Wired('B', 5)};
+             SignalValues v{{11003, 'O', 3, 0}, true, Wired('B', 5, 0)};
              return Record([&](EncodeContext& c, std::uint8_t* d) { return EncSIG(v, c, d); });
          },
          "67 00 0A 0F 42 03 00 43 05 00"},
@@ -118,7 +119,7 @@ TEST(BlockRecords, ByteExamples)
          "89 02 F3 01"},
         {"addition B07",
          [] {
-             ArithValues v{{7, 'B', 7, 0}, {Wired('I', 1)}, Input(0, 0, 100), Input('B', 3, 35)};
+             ArithValues v{{7, 'B', 7, 0}, {Wired('I', 1, 0)}, Input(0, 0, 100), Input('B', 3, 35)};
              return Record([&](EncodeContext& c, std::uint8_t* d) { return EncARITH(TypeCode::Addition, v, c, d); });
          },
          "07 00 14 1C 43 07 00 41 01 00 62 64 00 00 00 05 03 00 00 00"},
@@ -231,7 +232,7 @@ TEST(BlockRecords, RefusedAndMissingRecords)
          "error 102"},
         {"gain fed by a block",
          [] {
-             GainValues v{{4, 'B', 4, 0}, {PinSource{}, Wired('B', 2)}};
+             GainValues v{{4, 'B', 4, 0}, {PinSource{}, Wired('B', 2, 0)}};
              return Record([&](EncodeContext& c, std::uint8_t* d) { return EncGAIN(v, c, d); });
          },
          "error 109"},

@@ -21,8 +21,9 @@
 
 using namespace kal::forge;
 
+using forgetest::Wired;
+
 namespace {
-PinSource Wired(unsigned letter, unsigned number, int id) { return {letter, number, id, true}; }
 
 template <class T> std::unique_ptr<T> As(CSimCode* object)
 {

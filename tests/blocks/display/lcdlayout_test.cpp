@@ -19,7 +19,7 @@ std::vector<int> used(const QByteArray& screen)
     return cells;
 }
 
-ZNTLcdItem text(int series, unsigned x, unsigned y, unsigned l, const QByteArray& t)
+ZNTLcdItem lcdText(int series, unsigned x, unsigned y, unsigned l, const QByteArray& t)
 {
     ZNTLcdItem item;
     item.series = series;
@@ -32,23 +32,23 @@ ZNTLcdItem text(int series, unsigned x, unsigned y, unsigned l, const QByteArray
 
 TEST(LcdLayout, SecondSeriesTextWrapsEveryLCharactersAtItsColumn)
 {
-    ZNTLcdItem item = text(1, 11, 1, 2, "ABCDEFGH");
+    ZNTLcdItem item = lcdText(1, 11, 1, 2, "ABCDEFGH");
     EXPECT_EQ(used(LcdCharacters(item)), (std::vector<int>{10, 11, 22, 23, 34, 35, 46, 47}));
     EXPECT_EQ(LcdCharacters(item).mid(22, 2), "CD");
     // Scrolled, the text keeps to its row.
     item.textProperty = 2;
     EXPECT_EQ(used(LcdCharacters(item)), (std::vector<int>{10, 11}));
     // A width below 1 counts as 1 and still draws.
-    EXPECT_EQ(used(LcdCharacters(text(1, 1, 1, 0, "AB"))), (std::vector<int>{0, 12}));
+    EXPECT_EQ(used(LcdCharacters(lcdText(1, 1, 1, 0, "AB"))), (std::vector<int>{0, 12}));
 }
 
 TEST(LcdLayout, DateAndTimeAreCutToTheirRow)
 {
-    ZNTLcdItem time = text(1, 10, 1, 5, "hh:mm");
+    ZNTLcdItem time = lcdText(1, 10, 1, 5, "hh:mm");
     time.userOption = 2;
     EXPECT_EQ(LcdCharacters(time).mid(9, 3), "hh:");
     EXPECT_EQ(used(LcdCharacters(time)).size(), 3u);
-    ZNTLcdItem date = text(1, 5, 1, 10, "yyyy/mm/dd");
+    ZNTLcdItem date = lcdText(1, 5, 1, 10, "yyyy/mm/dd");
     date.userOption = 1;
     EXPECT_EQ(LcdCharacters(date).mid(4, 8), "yyyy/mm/");
     EXPECT_EQ(used(LcdCharacters(date)).size(), 8u);
@@ -56,15 +56,15 @@ TEST(LcdLayout, DateAndTimeAreCutToTheirRow)
 
 TEST(LcdLayout, FirstSeriesDropsWhatTheControllerCannotShow)
 {
-    EXPECT_EQ(used(LcdCharacters(text(0, 9, 4, 1, "ABCDE"))), (std::vector<int>{38, 39}));
-    EXPECT_EQ(LcdCharacters(text(0, 9, 4, 1, "ABCDE")).mid(38), "AB");
+    EXPECT_EQ(used(LcdCharacters(lcdText(0, 9, 4, 1, "ABCDE"))), (std::vector<int>{38, 39}));
+    EXPECT_EQ(LcdCharacters(lcdText(0, 9, 4, 1, "ABCDE")).mid(38), "AB");
     // A character outside 0x20..0x7D leaves no gap.
-    EXPECT_EQ(LcdCharacters(text(0, 1, 1, 1, "A\x7E" "B")).left(3), "AB ");
+    EXPECT_EQ(LcdCharacters(lcdText(0, 1, 1, 1, "A\x7E" "B")).left(3), "AB ");
 }
 
 TEST(LcdLayout, BarGraphPaintsRedCellsUpToTheRowEnd)
 {
-    ZNTLcdItem bar = text(1, 10, 2, 1, "#####");
+    ZNTLcdItem bar = lcdText(1, 10, 2, 1, "#####");
     bar.wired = true;
     bar.barGraph = true;
     bar.lg = 5;
@@ -79,7 +79,7 @@ TEST(LcdLayout, BarGraphPaintsRedCellsUpToTheRowEnd)
 
 TEST(LcdLayout, ValuesRunOnAndWhiteCellsSitUnderCharacters)
 {
-    ZNTLcdItem value = text(1, 9, 1, 1, "######");
+    ZNTLcdItem value = lcdText(1, 9, 1, 1, "######");
     value.wired = true;
     // With the special key the value is cut to its row.
     EXPECT_EQ(used(LcdCharacters(value)), (std::vector<int>{8, 9, 10, 11}));
@@ -89,7 +89,7 @@ TEST(LcdLayout, ValuesRunOnAndWhiteCellsSitUnderCharacters)
     EXPECT_EQ(cells[8].fill, ZNTLcdFill::White);
     EXPECT_EQ(cells[7].fill, ZNTLcdFill::Background);
     // An unwired text without the special key shows no white cells.
-    ZNTLcdItem plain = text(1, 1, 1, 4, "ABCD");
+    ZNTLcdItem plain = lcdText(1, 1, 1, 4, "ABCD");
     plain.specialKey = false;
     EXPECT_EQ(LcdCellsOf(plain, LcdCharacters(plain))[0].fill, ZNTLcdFill::Background);
 }

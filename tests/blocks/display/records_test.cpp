@@ -26,7 +26,6 @@ namespace {
 using kal::platform::Archive;
 using namespace kal::test;
 
-QByteArray str(const QByteArray& text) { return char(text.size()) + text; }
 
 QByteArray storeIn(CFBDDoc& doc, kal::platform::Object& object)
 {

@@ -6,6 +6,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/register.h"
+#include "common/recordbytes.h"
 #include "common/scriptedmessages.h"
 #include "model/controldisplay.h"
 #include "model/fbddoc.h"
@@ -21,9 +22,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-namespace {
+using kal::test::str;
 
-QByteArray str(const QByteArray& text) { return char(text.size()) + text; }
+namespace {
 
 // Where a value lies: `after` bytes past the end of the n-th (0-based) stored
 // copy of a marker text, or before its start when `after` is negative.
