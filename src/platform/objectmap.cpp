@@ -2,11 +2,6 @@
 
 namespace kal::platform {
 
-int wordMapBucket(quint16 key)
-{
-    return (key >> 4) % kMapBuckets;
-}
-
 int stringMapBucket(QByteArrayView key)
 {
     quint32 h = 0;

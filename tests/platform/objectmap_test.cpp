@@ -3,6 +3,10 @@
 #include "archivefixture.h"
 #include "platform/objectmap.h"
 
+#include <array>
+#include <memory>
+#include <random>
+
 using namespace archivetest;
 using kal::platform::StringObjectMap;
 using kal::platform::WordObjectMap;
@@ -130,4 +134,139 @@ TEST_F(ObjectMapTest, MapOfAnotherClassIsRefused)
     } catch (const kal::platform::ArchiveError& e) {
         EXPECT_EQ(e.cause(), kal::platform::ArchiveError::BadClass);
     }
+}
+
+namespace {
+
+// The order a map must iterate in, kept the plain way: 17 chains, a new key
+// at the front of its chain, a replaced key where it was.
+template <class Key>
+class ChainModel {
+public:
+    explicit ChainModel(int (*bucket)(const Key&)) : m_bucket(bucket) {}
+    void set(const Key& key, TestItem* value)
+    {
+        auto& chain = m_chains[m_bucket(key)];
+        for (auto& e : chain)
+            if (e.first == key) {
+                e.second = value;
+                return;
+            }
+        chain.insert(chain.begin(), {key, value});
+    }
+    bool remove(const Key& key)
+    {
+        auto& chain = m_chains[m_bucket(key)];
+        for (auto it = chain.begin(); it != chain.end(); ++it)
+            if (it->first == key) {
+                chain.erase(it);
+                return true;
+            }
+        return false;
+    }
+    TestItem* value(const Key& key) const
+    {
+        for (const auto& e : m_chains[m_bucket(key)])
+            if (e.first == key)
+                return e.second;
+        return nullptr;
+    }
+    std::vector<Key> keys() const
+    {
+        std::vector<Key> out;
+        for (const auto& chain : m_chains)
+            for (const auto& e : chain)
+                out.push_back(e.first);
+        return out;
+    }
+    void clear() { m_chains = {}; }
+
+private:
+    int (*m_bucket)(const Key&);
+    std::array<std::vector<std::pair<Key, TestItem*>>, kal::platform::kMapBuckets> m_chains;
+};
+
+// Random changes to a map (growing well past the size at which its lookups
+// go through an index and shrinking back, copied, moved and emptied on the
+// way), each checked against the model: the same entries, the same order.
+template <class Map, class Key, class MakeKey>
+void changeAndCompare(int (*bucket)(const Key&), MakeKey makeKey, int keyRange)
+{
+    std::vector<TestItem> values(8);
+    ChainModel<Key> model(bucket);
+    Map map;
+    std::mt19937 random(4711);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int step = 0; step < 6000; ++step) {
+        const Key key = makeKey(pick(keyRange));
+        const int action = pick(100);
+        // Mostly additions in the first half, mostly removals in the second.
+        const bool growing = (step / 1500) % 2 == 0;
+        if (action < (growing ? 60 : 25)) {
+            TestItem* value = &values[size_t(pick(int(values.size())))];
+            map.SetAt(key, value);
+            model.set(key, value);
+        } else if (action < 95) {
+            ASSERT_EQ(map.RemoveKey(key), model.remove(key)) << "step " << step;
+        } else if (action < 97) {
+            Map copy(map); // the copy goes on; the original must stay whole
+            ASSERT_EQ(map.keys(), model.keys());
+            map = std::move(copy);
+            EXPECT_TRUE(copy.IsEmpty());
+        } else if (action < 99) {
+            Map other;
+            other = map;
+            map.RemoveAll();
+            map = std::move(other);
+        } else if (step % 1500 > 1400) {
+            map.RemoveAll();
+            model.clear();
+        }
+        ASSERT_EQ(map.Lookup(key), model.value(key)) << "step " << step;
+        ASSERT_EQ(map.Contains(key), model.value(key) != nullptr) << "step " << step;
+        const std::vector<Key> keys = model.keys();
+        ASSERT_EQ(map.GetCount(), int(keys.size())) << "step " << step;
+        if (step % 50 == 0) {
+            ASSERT_EQ(map.keys(), keys) << "step " << step;
+            for (const Key& k : keys)
+                ASSERT_EQ(map.Lookup(k), model.value(k)) << "step " << step;
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(ObjectMapTest, LookupsAndOrderFollowTheChainsThroughEveryChange)
+{
+    changeAndCompare<WordObjectMap<TestItem>, quint16>(
+        &kal::platform::detail::wordBucket, [](int n) { return quint16(n * 7); }, 400);
+    changeAndCompare<StringObjectMap<TestItem>, QByteArray>(
+        &kal::platform::detail::stringBucket, [](int n) { return QByteArray::number(n, 36); }, 300);
+}
+
+TEST_F(ObjectMapTest, WalkOfALargeMapMayRemoveTheKeyItJustReturned)
+{
+    std::vector<std::unique_ptr<TestItem>> items;
+    WordObjectMap<TestItem> map;
+    for (int key = 0; key < 600; key += 3) {
+        items.push_back(std::make_unique<TestItem>(key));
+        map.SetAt(quint16(key), items.back().get());
+    }
+    const std::vector<quint16> order = map.keys();
+    std::vector<quint16> walked, kept;
+    auto pos = map.GetStartPosition();
+    while (pos) {
+        quint16 key;
+        TestItem* value;
+        map.GetNextAssoc(pos, key, value);
+        walked.push_back(key);
+        if (key % 2 == 0)
+            map.RemoveKey(key);
+        else
+            kept.push_back(key);
+    }
+    EXPECT_EQ(walked, order);
+    EXPECT_EQ(map.keys(), kept);
+    for (quint16 key : order)
+        EXPECT_EQ(map.Lookup(key) != nullptr, key % 2 == 1) << key;
 }
