@@ -161,8 +161,9 @@ void CZNTConnect::Serialize(Archive& ar)
         mui_Color = edit;
     }
     if (!mC_Points.isEmpty()) {
-        mC_FirstPoint = mC_Points.first();
-        mC_LastPointOfWire = mC_Points.last();
+        // Read without a copy: the points are shared with mC_PrevPoints.
+        mC_FirstPoint = mC_Points.constFirst();
+        mC_LastPointOfWire = mC_Points.constLast();
     }
 }
 

@@ -141,6 +141,8 @@ CZNTProgram& CZNTProgram::operator=(CZNTProgram&& other) noexcept
 
 void CZNTProgram::mf_Close()
 {
+    if (!mp_Fbd && !mp_Hmi)
+        return; // nothing open, nothing to keep (a program handed on, a failed open)
     // The documents keep their settings as they go: one write of the file.
     kal::platform::SettingsBatch settings;
     // The diagram goes first; the schematic's items then have no partner left.
@@ -203,6 +205,9 @@ namespace {
 CZNTProgram readProgram(const QByteArray& contents, const QString& path, const CZNTServices* services,
                         bool keep, bool& read)
 {
+    // The new documents and what they read take their settings from one
+    // reading of the settings file, not one for each value.
+    const kal::platform::SettingsBatch settings;
     CZNTProgram program = makeLinkedPair(services);
     const ProgramWideState before(*program.mp_Hmi);
     const int imageArchive = theApp().mb_ImageArchive;

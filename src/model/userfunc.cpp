@@ -527,6 +527,8 @@ void CZNTUserFunc::Serialize(Archive& ar)
     mC_MonitorText.clear();
     m_InputKinds.clear();
     m_OutputKinds.clear();
+    m_InputKinds.reserve(mC_Pins.size());
+    m_OutputKinds.reserve(mC_Pins.size());
     mi_BitInputs = mi_WordInputs = mi_BitOutputs = mi_WordOutputs = 0;
     for (CZNTPin* pin : mC_Pins) {
         if (!pin)

@@ -747,18 +747,21 @@ int CZNTConnect::mf_CalculateOffsetOfSubwire(int kind)
 
 void CZNTConnect::mf_CalculateOffsetAfterSerialize()
 {
-    if (mC_Points.size() < 2 || mC_Points.last().x() - mC_Points.first().x() <= 30)
+    // Read through a const view: a loaded wire shares its points with
+    // mC_PrevPoints, and a non-const access would copy them.
+    const QList<QPoint>& points = mC_Points;
+    if (points.size() < 2 || points.last().x() - points.first().x() <= 30)
         return;
     mi_CornerX = mi_CornerY = kNoCorner;
     int pairs = 0;
-    for (qsizetype i = 0; i + 1 < mC_Points.size(); ++i) {
-        if (mC_Points[i].x() != mC_Points[i + 1].x())
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        if (points[i].x() != points[i + 1].x())
             continue;
         if (++pairs == 1) {
-            mi_ColumnX = mC_Points[i].x();
+            mi_ColumnX = points[i].x();
         } else {
-            mi_CornerX = mC_Points[i].x();
-            mi_CornerY = mC_Points[i].y();
+            mi_CornerX = points[i].x();
+            mi_CornerY = points[i].y();
             break;
         }
     }
@@ -767,7 +770,7 @@ void CZNTConnect::mf_CalculateOffsetAfterSerialize()
 void CZNTConnect::mf_CalculateOffsetForSubWires()
 {
     if (!mC_Points.isEmpty())
-        mi_ColumnX = mC_Points.first().x();
+        mi_ColumnX = mC_Points.constFirst().x();
 }
 
 // ---- a moved block

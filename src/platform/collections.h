@@ -27,6 +27,7 @@ void SerializeObjectArray(Archive& ar, QList<T*>& objects, bool append = false)
     if (!append)
         objects.clear();
     quint32 count = ar.ReadCount(2); // every record has at least a WORD tag
+    objects.reserve(objects.size() + qsizetype(count));
     while (count--)
         objects.append(ar.template ReadOwnedObjectAs<T>());
 }

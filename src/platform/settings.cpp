@@ -12,7 +12,9 @@ QSettings* openSettings()
                          QStringLiteral("Morvik"), QStringLiteral("Kaldor-Soft"));
 }
 
-// The values shared by the stores of the open batches.
+// The values shared by the stores of the open batches. Each thread has its
+// own: a store made on a worker while the GUI thread's batch lives opens
+// the file for itself instead of sharing the batch's values across threads.
 struct OpenBatch {
     int depth = 0;
     QSettings* settings = nullptr;
@@ -20,7 +22,7 @@ struct OpenBatch {
 
 OpenBatch& openBatch()
 {
-    static OpenBatch batch;
+    static thread_local OpenBatch batch;
     return batch;
 }
 

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <thread>
+
 #include "platform/recentfiles.h"
 #include "platform/settings.h"
 #include "platform/settingsnames.h"
@@ -117,6 +119,10 @@ TEST(SettingsStore, WritesReachTheFileOncePerStoreOrBatch)
         SettingsStore().WriteInt("VertSpace", stamp + 3);
         EXPECT_FALSE(inFile("HorzSpace", stamp + 2));
         EXPECT_EQ(SettingsStore().intOr("HorzSpace", 0), stamp + 2);
+        // The batch is this thread's: a store on another thread neither
+        // shares its values nor waits for it.
+        std::thread([&] { SettingsStore().WriteInt("FontSize", stamp + 4); }).join();
+        EXPECT_TRUE(inFile("FontSize", stamp + 4));
     }
     EXPECT_TRUE(inFile("HorzSpace", stamp + 2));
     EXPECT_TRUE(inFile("VertSpace", stamp + 3));
