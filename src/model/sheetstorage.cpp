@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 using kal::platform::Archive;
@@ -113,6 +114,23 @@ std::vector<CZNTBlockItem*> sheetItems(const CFBDDoc& doc, int wndId)
     return items;
 }
 
+// Word-keyed entries (key, object), no key twice, in the order a map of them
+// iterates when each bucket holds its entries in the order given: bucket by
+// bucket, stably.
+template <class Entry>
+std::vector<const Entry*> inBucketOrder(const std::vector<Entry>& entries)
+{
+    std::array<size_t, kal::platform::kMapBuckets + 1> start{};
+    for (const Entry& e : entries)
+        ++start[size_t(kal::platform::wordMapBucket(e.first)) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<const Entry*> order(entries.size());
+    for (const Entry& e : entries)
+        order[start[size_t(kal::platform::wordMapBucket(e.first))]++] = &e;
+    return order;
+}
+
 // The blocks entered into the document's block map while reading one sheet
 // (`entered`, in the order they came, the map holding no other block of the
 // sheet), in the order the map iterates them: bucket by bucket, the newest
@@ -121,13 +139,10 @@ std::vector<CZNTBlockItem*> sheetItems(const CFBDDoc& doc, int wndId)
 std::vector<CZNTBlockItem*> inBlockMapOrder(std::vector<std::pair<quint16, CZNTBlockItem*>> entered)
 {
     std::reverse(entered.begin(), entered.end());
-    std::stable_sort(entered.begin(), entered.end(), [](const auto& a, const auto& b) {
-        return kal::platform::wordMapBucket(a.first) < kal::platform::wordMapBucket(b.first);
-    });
     std::vector<CZNTBlockItem*> items;
     items.reserve(entered.size());
-    for (const auto& e : entered)
-        items.push_back(e.second);
+    for (const auto* e : inBucketOrder(entered))
+        items.push_back(e->second);
     return items;
 }
 
@@ -148,6 +163,31 @@ void countSheetPins(CFBDWnd& sheet, CFBDDoc& doc)
     sheet.mf_SetIoCounts(counts[0], counts[1], counts[2], counts[3]);
 }
 
+// Writes entries (in the order a source map iterates them, no key twice) as
+// a map of them in the order files keep writes itself: the count, then
+// bucket by bucket each bucket's entries in the order given, key and object.
+// The same bytes as mfC_OrderedMap's map, without making the map.
+template <class Entries>
+void writeInMapOrder(Archive& ar, const Entries& entries)
+{
+    ar.WriteCount(quint32(entries.size()));
+    for (const auto* e : inBucketOrder(entries)) {
+        ar << quint16(e->first);
+        ar.WriteObject(e->second);
+    }
+}
+
+// The entries of a word-keyed map that pass `wanted`, in its order.
+template <class Map, class Pred>
+auto entriesOf(const Map& source, Pred wanted)
+{
+    std::vector<std::pair<quint16, decltype(source.begin()->value)>> entries;
+    for (const auto& e : source)
+        if (wanted(e.value))
+            entries.emplace_back(e.key, e.value);
+    return entries;
+}
+
 // The blocks and wires of every sheet of a document, from one walk over the
 // document, in the order the document's maps give them. A save writes one
 // sheet after the other (sub-sheets inside their function blocks); filtering
@@ -164,13 +204,21 @@ public:
                 m_Wires[e.value->mfi_GetWndId()].emplace_back(e.key, e.value);
     }
     const CFBDDoc* mfpC_Doc() const { return m_Doc; }
-    CZNTBlockMap mfC_Items(int wndId) const { return mfC_OrderedMap<CZNTBlockMap>(m_Items.value(wndId)); }
-    CZNTConnectMap mfC_Wires(int wndId) const { return mfC_OrderedMap<CZNTConnectMap>(m_Wires.value(wndId)); }
+    void mf_WriteItems(Archive& ar, int wndId) const { writeEntriesOf(m_Items, wndId, ar); }
+    void mf_WriteWires(Archive& ar, int wndId) const { writeEntriesOf(m_Wires, wndId, ar); }
 
     // The walk of the save under way on this thread, if any.
     static thread_local const SheetObjects* tp_Current;
 
 private:
+    template <class Sheets>
+    static void writeEntriesOf(const Sheets& sheets, int wndId, Archive& ar)
+    {
+        static const typename Sheets::mapped_type none;
+        const auto it = sheets.constFind(wndId);
+        writeInMapOrder(ar, it == sheets.cend() ? none : *it);
+    }
+
     const CFBDDoc* m_Doc;
     QHash<int, std::vector<std::pair<quint16, CZNTBlockItem*>>> m_Items;
     QHash<int, std::vector<std::pair<quint16, CZNTConnect*>>> m_Wires;
@@ -185,14 +233,16 @@ void writeSheetObjects(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar, bool extended)
     const SheetObjects* walk = SheetObjects::tp_Current;
     if (walk && walk->mfpC_Doc() != &doc)
         walk = nullptr;
-    auto items = walk ? walk->mfC_Items(wndId)
-                      : mfC_OrderedCopy(doc.m_BlockItems, [wndId](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == wndId; });
-    items.Serialize(ar);
+    if (walk)
+        walk->mf_WriteItems(ar, wndId);
+    else
+        writeInMapOrder(ar, entriesOf(doc.m_BlockItems, [wndId](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == wndId; }));
     if (extended)
         sheet.mf_GetCommentMap().Serialize(ar);
-    auto wires = walk ? walk->mfC_Wires(wndId)
-                      : mfC_OrderedCopy(doc.m_ConnectItems, [wndId](CZNTConnect* w) { return w && w->mfi_GetWndId() == wndId; });
-    wires.Serialize(ar);
+    if (walk)
+        walk->mf_WriteWires(ar, wndId);
+    else
+        writeInMapOrder(ar, entriesOf(doc.m_ConnectItems, [wndId](CZNTConnect* w) { return w && w->mfi_GetWndId() == wndId; }));
     if (extended)
         ar << sheet.mfC_GetWndName();
 }
@@ -238,8 +288,7 @@ void writeSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         sheet.mfpC_GetBaseRect()->Serialize(ar);
         sheet.mfpC_GetTitleRect()->Serialize(ar);
         // Only slots of the sheet's pins are kept: the reader drops others.
-        auto slots = mfC_OrderedCopy(sheet.mf_GetIoRectsMap(), isPinSlot);
-        slots.Serialize(ar);
+        writeInMapOrder(ar, entriesOf(sheet.mf_GetIoRectsMap(), isPinSlot));
     } catch (...) {
         if (shifted)
             sheet.mf_ShiftForOldFormat(5);
