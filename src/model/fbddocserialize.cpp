@@ -14,6 +14,7 @@
 #include "model/sig.h"
 #include "model/virtualdevice.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QBuffer>
@@ -24,6 +25,15 @@ using kal::platform::ArchiveError;
 namespace {
 
 constexpr int kRowDwords = 2 + 3 * ZNTDispManagerRow::kStoredCells;
+
+// The width or height of the stored window rectangle. A damaged file's edges
+// may lie at the ends of the int range, where their difference overflows; no
+// window is wider than this.
+int storedSpan(qint32 from, qint32 to)
+{
+    constexpr qint64 kMaxSpan = 0x7FFF;
+    return int(std::clamp<qint64>(qint64(to) - from, -kMaxSpan, kMaxSpan));
+}
 
 // Gives `target` the stored fields of `source` (same class) through its own record.
 void mf_CopyRecord(kal::platform::Object* source, kal::platform::Object* target, CZNTDoc* doc)
@@ -400,7 +410,7 @@ void CFBDDoc::Serialize101(Archive& ar)
     mi_ZoomIndex = zoom;
     mi_ModemDelay = delay;
     // The window keeps its stored size, at the top left of the main window.
-    main->mf_SetFramePlacement(DocRect(20, 20, 20 + (rr - l), 20 + (b - t)));
+    main->mf_SetFramePlacement(DocRect(20, 20, 20 + storedSpan(l, rr), 20 + storedSpan(t, b)));
     main->mf_SetScroll(QPoint(sx, sy));
     main->mfi_CreateIoRectsForTarget();
     mb_RegisterDevices = 1;

@@ -40,21 +40,22 @@ void CZNTVirtualDevice::mf_SerializeMap(Archive& ar, DeviceMap& map)
     while (count--) {
         quint16 key;
         ar >> key;
-        CZNTBlockItem* block = ar.ReadReferenceAs<CZNTBlockItem>();
-        if (!block)
-            continue;
-        if (mp_Owner && !mfb_OwnerHolds(block))
-            throw ArchiveError(ArchiveError::BadIndex);
-        map.SetAt(key, block);
+        CZNTBlockItem* block = mp_Owner ? mfpC_OwnerBlock(ar.ReadReference()) : ar.ReadReferenceAs<CZNTBlockItem>();
+        if (block)
+            map.SetAt(key, block);
     }
 }
 
-bool CZNTVirtualDevice::mfb_OwnerHolds(const CZNTBlockItem* block) const
+// The reference read is compared with the document's blocks before anything
+// of it is read: not even its class, for it may be gone.
+CZNTBlockItem* CZNTVirtualDevice::mfpC_OwnerBlock(const kal::platform::Object* read) const
 {
+    if (!read)
+        return nullptr;
     for (const auto& e : mp_Owner->m_BlockItems)
-        if (e.value == block)
-            return true;
-    return false;
+        if (static_cast<const kal::platform::Object*>(e.value) == read)
+            return e.value;
+    throw ArchiveError(ArchiveError::BadIndex);
 }
 
 void CZNTVirtualDevice::mf_PassParamToForge(quint8* header) const

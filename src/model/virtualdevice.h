@@ -53,7 +53,7 @@ public:
 
 private:
     void mf_SerializeMap(kal::platform::Archive& ar, DeviceMap& map);
-    bool mfb_OwnerHolds(const CZNTBlockItem* block) const;
+    CZNTBlockItem* mfpC_OwnerBlock(const kal::platform::Object* read) const;
 
     DeviceMap mC_CandidateBits;
     DeviceMap mC_BoundBits;

@@ -15,6 +15,7 @@
 #include "model/iorect.h"
 #include "model/programfile.h"
 #include "model/register.h"
+#include "model/sig.h"
 #include "model/virtualdevice.h"
 
 #include <QBuffer>
@@ -262,6 +263,36 @@ TEST_F(FbdDoc, TheLinkTableRecordRefersBackToBlocks)
     const int tableAt = bytes.size() - (8 + 2 + 2 + 2 + 2 + 2 + 2);
     // Setting, station, then four maps: one back-reference (key 9, object 2).
     EXPECT_EQ(bytes.mid(tableAt), QByteArray("\x02\0\0\0\x05\0\0\0" "\x01\0\x09\0\x02\0" "\0\0" "\0\0" "\0\0", 8 + 6 + 6));
+}
+
+// A damaged file's table may refer back to a block the reader read and has
+// given up since: the entry is compared with the document's blocks before
+// anything of it is read (under the sanitizers, reading its class was a read
+// of freed memory), and the file is refused.
+TEST_F(FbdDoc, TheLinkTableRefusesABlockTheReaderHasGivenUp)
+{
+    CFBDDoc doc;
+    doc.mb_RegisterDevices = 1;
+    auto* sig = new CZNTSig(QPoint(40, 40), "INPUT S", 'I', 9, 0, 0, &doc);
+    sig->mf_SetId(9);
+    ASSERT_TRUE(doc.mf_AddBlockItem(9, sig));
+    doc.mfpC_GetVirtualDevice()->mf_GetCandidateBits().SetAt(9, sig);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.WriteObject(sig);
+        doc.mfpC_GetVirtualDevice()->Serialize(ar);
+    }
+    CFBDDoc reading;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
+    ar.setDocument(&reading);
+    delete ar.ReadObject(); // read, then given up: the table's entry refers back to it
+    EXPECT_THROW(reading.mfpC_GetVirtualDevice()->Serialize(ar), kal::platform::ArchiveError);
+    EXPECT_FALSE(reading.mfpC_GetVirtualDevice()->mf_GetCandidateBits().Contains(9));
 }
 
 TEST_F(FbdDoc, ModemAndGsmSettersKeepTheLastCommand)

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <climits>
 #include <map>
 #include <memory>
 #include <random>
@@ -388,6 +389,31 @@ TEST_F(ProgramFile, BlockMapModeWritesOnlyTheRelocationMap)
     EXPECT_EQ(count, program.mp_Fbd->m_BlockItems.GetCount());
     // Ends with the modem and GSM model indices.
     EXPECT_EQ(map.right(8), QByteArray(8, '\0'));
+}
+
+// A damaged file of the oldest format with its main window's edges at the
+// ends of the int range: their difference overflowed; the window now takes
+// the largest size a window has.
+TEST_F(ProgramFile, MainWindowEdgesAtTheEndsOfTheIntRangeGiveTheLargestWindow)
+{
+    CZNTProgram program = buildProgram(1);
+    ASSERT_TRUE(program);
+    program.mp_Fbd->mi_SaveFormat = 2;
+    program.mp_Fbd->mfpC_GetFBDWindow(0)->mf_SetFramePlacement(DocRect(300, 200, 4680, 9049));
+    QByteArray bytes = contentsOf(program);
+    const auto dwords = [](std::initializer_list<qint32> values) {
+        QByteArray out;
+        for (qint32 v : values)
+            for (int i = 0; i < 4; ++i)
+                out.append(char(quint32(v) >> (8 * i)));
+        return out;
+    };
+    const qsizetype at = bytes.indexOf(dwords({300, 200, 4680, 9049}));
+    ASSERT_GE(at, 0);
+    bytes.replace(at, 16, dwords({INT_MIN, INT_MIN, INT_MAX, INT_MAX}));
+    CZNTProgram read = CZNTProgramFile::mfC_OpenContents(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.mp_Fbd->mfpC_GetFBDWindow(0)->mfC_GetFramePlacement(), DocRect(20, 20, 20 + 0x7FFF, 20 + 0x7FFF));
 }
 
 TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
