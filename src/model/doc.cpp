@@ -425,6 +425,18 @@ bool CZNTDoc::mfb_IdUsedInEither(int id) const
     return mfpC_GetBlockItem(id) || (mp_PartnerDoc && mp_PartnerDoc->mfpC_GetBlockItem(id));
 }
 
+namespace {
+
+// A device's id is its number past its kind's base. A number that would take
+// the id past the block map's keys (a damaged file's) gives no id: the map
+// would keep the block under another block's key.
+int deviceId(unsigned number, int base)
+{
+    return number <= unsigned(0xFFFF - base) ? int(number) + base : -1;
+}
+
+} // namespace
+
 int CZNTDoc::mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet<int>* wizardBlockIds)
 {
     switch (letter) {
@@ -454,16 +466,16 @@ int CZNTDoc::mfi_CreateBlockItemsId(unsigned letter, unsigned number, const QSet
     }
     case 'I':
     case 'J':
-        return int(number) + 10000;
+        return deviceId(number, 10000);
     case 'O':
     case 'P':
-        return int(number) + 11000;
+        return deviceId(number, 11000);
     case 'N':
-        return int(number) + 11200;
+        return deviceId(number, 11200);
     case 'E':
-        return int(number) + 10200;
+        return deviceId(number, 10200);
     case 'A':
-        return int(number) + 11400;
+        return deviceId(number, 11400);
     default:
         break;
     }

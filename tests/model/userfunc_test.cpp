@@ -358,6 +358,37 @@ TEST_F(UserFunc, ARegisteredFunctionReadTwiceGetsDisjointIds)
     EXPECT_NE(itemIds[0], itemIds[1]);
 }
 
+// A damaged function file's output signal whose number takes its id past the
+// block map's keys: the function is refused, and the program's own signal
+// under the id's lower 16 bits stays (it was replaced, and lost).
+TEST_F(UserFunc, ASignalNumberPastTheBlockIdsRefusesTheFunction)
+{
+    CZNTProgram source = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc& from = *source.mp_Fbd;
+    const int fromWnd = int(addUserFunc(from, 0, 1, 0, 1, 0)->mfui_GetDeviceNo());
+    const unsigned number = 0x10000 + 1; // 11000 + number is 11001 in 16 bits
+    auto* output = new CZNTSig(QPoint(150, 100), "OUTPUT S", 'O', number, 0, 0, &from);
+    output->mf_SetId(12345);
+    output->mf_SetWndId(fromWnd);
+    from.m_BlockItems.SetAt(12345, output);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.setDocument(&from);
+        CZNTSheetStorage::mfb_SerializeUserFunc(*from.mfpC_GetFBDWindow(fromWnd), ar);
+    }
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc& doc = *program.mp_Fbd;
+    CZNTBlockItem* own = doc.mfpC_GetBlockItem(11001);
+    ASSERT_TRUE(own);
+    const int wnd = int(addUserFunc(doc, 0, 1, 0, 1, 0)->mfui_GetDeviceNo());
+    EXPECT_FALSE(readFunction(doc, wnd, bytes));
+    EXPECT_EQ(doc.mfpC_GetBlockItem(11001), own);
+    EXPECT_EQ(doc.mfi_GetBlockItemCount(wnd), 0);
+}
+
 TEST_F(UserFunc, AFunctionWhoseIdsRunOutLeavesNothingBehind)
 {
     int items = 0;
