@@ -355,9 +355,11 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
             bad = true;
             continue;
         }
-        // A slot of a letter no pin has is dropped below.
+        // A slot of a letter no pin has is dropped below. A stored id past the
+        // sheet's slot keys would take another slot's place (pasted slots
+        // take this sheet's ids).
         const int index = pinOrderIndex(slot->mfui_GetLetter(), slot->mfui_GetNumber(), inputs, outputs, jCount, pCount, expIn);
-        if (index >= kMaxSlots)
+        if (index >= kMaxSlots || (!doc.mb_Pasting && (slot->mfi_GetId() < 0 || slot->mfi_GetId() > 0xFFFF)))
             bad = true;
     }
     if (bad) {

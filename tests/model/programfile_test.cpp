@@ -13,6 +13,7 @@
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
 #include "model/imagegroup.h"
+#include "model/iorect.h"
 #include "model/programfile.h"
 #include "model/register.h"
 #include "model/shape.h"
@@ -414,6 +415,22 @@ TEST_F(ProgramFile, MainWindowEdgesAtTheEndsOfTheIntRangeGiveTheLargestWindow)
     CZNTProgram read = CZNTProgramFile::mfC_OpenContents(bytes);
     ASSERT_TRUE(read);
     EXPECT_EQ(read.mp_Fbd->mfpC_GetFBDWindow(0)->mfC_GetFramePlacement(), DocRect(20, 20, 20 + 0x7FFF, 20 + 0x7FFF));
+}
+
+// A damaged file's slot whose id lies past the sheet's slot keys took the
+// place of the slot under the id's lower 16 bits (which nobody freed then):
+// the file is refused.
+TEST_F(ProgramFile, ASlotIdPastTheSlotKeysIsRefused)
+{
+    CZNTProgram program = buildProgram(0);
+    CFBDWnd* main = program.mp_Fbd->mfpC_GetFBDWindow(0);
+    const QList<CZNTFbdIoRect*> slots = main->mf_GetIoRectList();
+    ASSERT_GE(slots.size(), 2);
+    const int id = slots[1]->mfi_GetId();
+    slots[1]->mf_SetId(slots[0]->mfi_GetId() + 0x10000);
+    const QByteArray bytes = contentsOf(program);
+    slots[1]->mf_SetId(id);
+    EXPECT_FALSE(CZNTProgramFile::mfC_OpenContents(bytes));
 }
 
 TEST_F(ProgramFile, DamagedFilesNeverCrashAndLeaveTheOpenProgramAlone)
