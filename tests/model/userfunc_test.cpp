@@ -320,6 +320,28 @@ bool readFunction(CFBDDoc& doc, int wnd, const QByteArray& bytes)
     return CZNTSheetStorage::mfb_SerializeUserFunc(*doc.mfpC_GetFBDWindow(wnd), ar);
 }
 
+// A registered function's sheet holding one signal, as stored.
+QByteArray functionHolding(const QByteArray& icon, unsigned letter, unsigned number, int kind, int id)
+{
+    CZNTProgram source = CZNTProgramFile::mfC_NewProgram();
+    CFBDDoc& from = *source.mp_Fbd;
+    const int wnd = int(addUserFunc(from, 0, 1, 0, 1, 0)->mfui_GetDeviceNo());
+    auto* sig = new CZNTSig(QPoint(150, 100), icon, letter, number, 0, kind, &from);
+    sig->mf_SetId(id);
+    sig->mf_SetWndId(wnd);
+    from.m_BlockItems.SetAt(quint16(id), sig);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.setDocument(&from);
+        CZNTSheetStorage::mfb_SerializeUserFunc(*from.mfpC_GetFBDWindow(wnd), ar);
+    }
+    return bytes;
+}
+
+
 } // namespace
 
 TEST_F(UserFunc, ARegisteredFunctionReadTwiceGetsDisjointIds)
@@ -363,22 +385,8 @@ TEST_F(UserFunc, ARegisteredFunctionReadTwiceGetsDisjointIds)
 // under the id's lower 16 bits stays (it was replaced, and lost).
 TEST_F(UserFunc, ASignalNumberPastTheBlockIdsRefusesTheFunction)
 {
-    CZNTProgram source = CZNTProgramFile::mfC_NewProgram();
-    CFBDDoc& from = *source.mp_Fbd;
-    const int fromWnd = int(addUserFunc(from, 0, 1, 0, 1, 0)->mfui_GetDeviceNo());
     const unsigned number = 0x10000 + 1; // 11000 + number is 11001 in 16 bits
-    auto* output = new CZNTSig(QPoint(150, 100), "OUTPUT S", 'O', number, 0, 0, &from);
-    output->mf_SetId(12345);
-    output->mf_SetWndId(fromWnd);
-    from.m_BlockItems.SetAt(12345, output);
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-        ar.setDocument(&from);
-        CZNTSheetStorage::mfb_SerializeUserFunc(*from.mfpC_GetFBDWindow(fromWnd), ar);
-    }
+    const QByteArray bytes = functionHolding("OUTPUT S", 'O', number, 0, 12345);
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     CFBDDoc& doc = *program.mp_Fbd;
     CZNTBlockItem* own = doc.mfpC_GetBlockItem(11001);
@@ -521,22 +529,7 @@ TEST_F(UserFunc, ARelocationCopyLeavesTheSubSheetsOut)
 TEST_F(UserFunc, AStoredFunctionWithASpecialOutputTheProgramHasIsNotInserted)
 {
     // A stored function holding the LCD light controller.
-    CZNTProgram source = CZNTProgramFile::mfC_NewProgram();
-    CFBDDoc& from = *source.mp_Fbd;
-    CZNTUserFunc* uf = addUserFunc(from, 0, 1, 0, 1, 0);
-    const int wnd = int(uf->mfui_GetDeviceNo());
-    auto* light = new CZNTSig(QPoint(150, 100), "LCD LIGHT CONTROLLER", 'N', 3, 0, 1, &from);
-    light->mf_SetId(11203);
-    light->mf_SetWndId(wnd);
-    from.m_BlockItems.SetAt(11203, light);
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-        ar.setDocument(&from);
-        CZNTSheetStorage::mfb_SerializeUserFunc(*from.mfpC_GetFBDWindow(wnd), ar);
-    }
+    const QByteArray bytes = functionHolding("LCD LIGHT CONTROLLER", 'N', 3, 1, 11203);
     auto check = [&bytes](CFBDDoc& doc) {
         QBuffer buffer;
         buffer.setData(bytes);
