@@ -271,6 +271,20 @@ TEST_F(UserFunc, WiresStoredWithoutAnIdAreDroppedAndAnOutputPinsLossIsToldOnce)
 
 namespace {
 
+// A function's sheet as its registration stores it.
+QByteArray storeFunction(CFBDDoc& doc, int wnd)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.setDocument(&doc);
+        CZNTSheetStorage::mfb_SerializeUserFunc(*doc.mfpC_GetFBDWindow(wnd), ar);
+    }
+    return bytes;
+}
+
 // A registered function's sheet: an input pin wired to a signal item.
 QByteArray storedFunction(int& itemCount, const QByteArray& linkIcon = QByteArray())
 {
@@ -301,13 +315,7 @@ QByteArray storedFunction(int& itemCount, const QByteArray& linkIcon = QByteArra
         doc.m_BlockItems.SetAt(11401, link);
     }
     itemCount = doc.mfi_GetBlockItemCount(wnd);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-    ar.setDocument(&doc);
-    CZNTSheetStorage::mfb_SerializeUserFunc(*doc.mfpC_GetFBDWindow(wnd), ar);
-    return bytes;
+    return storeFunction(doc, wnd);
 }
 
 bool readFunction(CFBDDoc& doc, int wnd, const QByteArray& bytes)
@@ -330,17 +338,8 @@ QByteArray functionHolding(const QByteArray& icon, unsigned letter, unsigned num
     sig->mf_SetId(id);
     sig->mf_SetWndId(wnd);
     from.m_BlockItems.SetAt(quint16(id), sig);
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-        ar.setDocument(&from);
-        CZNTSheetStorage::mfb_SerializeUserFunc(*from.mfpC_GetFBDWindow(wnd), ar);
-    }
-    return bytes;
+    return storeFunction(from, wnd);
 }
-
 
 } // namespace
 
