@@ -3,71 +3,99 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
-#include <QHash>
-#include <mutex>
+
+#include <algorithm>
+#include <vector>
 
 namespace kal::platform {
 namespace {
 
-// Reads one "id<TAB>text" table; "\n" in the text stands for a line break.
-// The tables are read at every start: the bytes are read where the resource
-// keeps them, and only the texts become strings.
-QHash<unsigned, QString> readTable(const QString& resource)
-{
-    QHash<unsigned, QString> table;
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return table;
-    QByteArray copy;
-    const uchar* mapped = file.map(0, file.size());
-    if (!mapped)
-        copy = file.readAll();
-    const QByteArrayView bytes = mapped ? QByteArrayView(mapped, file.size()) : QByteArrayView(copy);
-    for (qsizetype start = 0; start < bytes.size();) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView line = bytes.sliced(start, end - start);
-        start = end + 1;
-        while (line.endsWith('\r'))
-            line.chop(1);
-        const qsizetype tab = line.indexOf('\t');
-        if (tab <= 0)
-            continue;
-        bool ok = false;
-        const unsigned id = QByteArray::fromRawData(line.data(), tab).toUInt(&ok);
-        if (!ok)
-            continue;
-        QString entry = QString::fromUtf8(line.sliced(tab + 1));
+// One "id<TAB>text" table, kept as the resource's own bytes with an index of
+// where each text lies; "\n" in a text stands for a line break. A text becomes
+// a string only when asked for: a start asks for a few dozen of the ~1,000.
+class Table {
+public:
+    explicit Table(const QString& resource) : m_file(resource)
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            return;
+        // Compiled-in resources are stored uncompressed and map in place.
+        if (const uchar* mapped = m_file.map(0, m_file.size()))
+            m_bytes = QByteArrayView(mapped, m_file.size());
+        else
+            m_bytes = m_copy = m_file.readAll();
+        index();
+    }
+
+    QString text(unsigned id) const
+    {
+        // The last line with an id wins, as it would in a map filled in order.
+        const auto after = std::upper_bound(m_entries.begin(), m_entries.end(), id,
+                                            [](unsigned key, const Entry& e) { return key < e.id; });
+        if (after == m_entries.begin() || std::prev(after)->id != id)
+            return {};
+        QString entry = QString::fromUtf8(std::prev(after)->text);
         if (entry.contains(u'\\'))
             entry.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-        table.insert(id, entry);
+        return entry;
     }
+
+private:
+    struct Entry {
+        unsigned id;
+        QByteArrayView text;
+    };
+
+    void index()
+    {
+        for (qsizetype start = 0; start < m_bytes.size();) {
+            qsizetype end = m_bytes.indexOf('\n', start);
+            if (end < 0)
+                end = m_bytes.size();
+            QByteArrayView line = m_bytes.sliced(start, end - start);
+            start = end + 1;
+            while (line.endsWith('\r'))
+                line.chop(1);
+            const qsizetype tab = line.indexOf('\t');
+            if (tab <= 0)
+                continue;
+            bool ok = false;
+            const unsigned id = QByteArray::fromRawData(line.data(), tab).toUInt(&ok);
+            if (ok)
+                m_entries.push_back({id, line.sliced(tab + 1)});
+        }
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    }
+
+    QFile m_file;
+    QByteArray m_copy;
+    QByteArrayView m_bytes;
+    std::vector<Entry> m_entries;
+};
+
+const Table& strings()
+{
+    static const Table table(QStringLiteral(":/strings/strings.tsv"));
     return table;
 }
 
-struct Tables {
-    QHash<unsigned, QString> strings;
-    QHash<unsigned, QString> menus;
-    QHash<unsigned, QString> prompts;
-};
-
-const Tables& tables()
+const Table& menus()
 {
-    static const Tables loaded = [] {
-        Tables t;
-        t.strings = readTable(QStringLiteral(":/strings/strings.tsv"));
-        t.menus = readTable(QStringLiteral(":/strings/menu-texts.tsv"));
-        t.prompts = readTable(QStringLiteral(":/strings/command-status-texts.tsv"));
-        return t;
-    }();
-    return loaded;
+    static const Table table(QStringLiteral(":/strings/menu-texts.tsv"));
+    return table;
+}
+
+const Table& prompts()
+{
+    static const Table table(QStringLiteral(":/strings/command-status-texts.tsv"));
+    return table;
 }
 
 } // namespace
 
-QString LoadString(unsigned id) { return tables().strings.value(id); }
-QString LoadMenuText(unsigned commandId) { return tables().menus.value(commandId); }
-QString LoadCommandStatusText(unsigned commandId) { return tables().prompts.value(commandId); }
+QString LoadString(unsigned id) { return strings().text(id); }
+QString LoadMenuText(unsigned commandId) { return menus().text(commandId); }
+QString LoadCommandStatusText(unsigned commandId) { return prompts().text(commandId); }
 
 } // namespace kal::platform
