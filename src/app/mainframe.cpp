@@ -1,10 +1,12 @@
 #include "app/mainframe.h"
 #include "app/windowmenu.h"
+#include "app/zoombox.h"
 
 #include "platform/codepage.h"
 
 #include "app/childframe.h"
 #include "app/comcommands.h"
+#include "app/lazyicon.h"
 #include "app/pictureicon.h"
 #include "app/commandids.h"
 #include "appstate/zntapp.h"
@@ -81,7 +83,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("ZNTMainFrame"));
     setWindowTitle(LoadString(3));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/kal.svg")));
+    // The picture is read when the window system first asks for it.
+    setWindowIcon(kal::app::LazyIcon([] { return QIcon(QStringLiteral(":/icons/kal.svg")); }));
     mp_MdiArea = new QMdiArea(this);
     mp_MdiArea->setObjectName(QStringLiteral("ZNTMdiClient"));
     setCentralWidget(mp_MdiArea);
@@ -352,16 +355,8 @@ void CMainFrame::mf_CreateToolBars()
     mfpC_Action(cmd::FileSave)->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     mfpC_Action(cmd::AppAbout)->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
     mfpC_Action(cmd::ContextHelp)->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
-    mp_ZoomBox = new QComboBox(mp_StandardBar);
+    mp_ZoomBox = new CZNTZoomBox(mp_StandardBar);
     mp_ZoomBox->setObjectName(QStringLiteral("IDC_%1").arg(cmd::ZoomBox));
-    mp_ZoomBox->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
-                          QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%")});
-    QFont bold = mp_ZoomBox->font();
-    bold.setBold(true);
-    mp_ZoomBox->setFont(bold);
-    mp_ZoomBox->setFixedWidth(80 - 12);
-    mp_ZoomBox->setCurrentIndex(-1);
-    mp_ZoomBox->setEnabled(false);
     connect(mp_ZoomBox, &QComboBox::activated, this, [this](int) { mf_OnCommand(cmd::ZoomBox); });
     mp_StandardBar->addSeparator();
     mp_StandardBar->addWidget(mp_ZoomBox);

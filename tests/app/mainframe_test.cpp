@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +104,28 @@ TEST_F(Frame, StartsWithTheZoomBoxDisabledAndOnlyTheStandardToolbar)
     EXPECT_TRUE(frame->mfpC_ToolBar(1016)->isVisible());
     frame->mf_HideToolBars();
     EXPECT_FALSE(zoom->isEnabled());
+}
+
+// A zoom shows in bold whichever comes first, the box enabled or a zoom
+// chosen, and taking the bold face does not change the box's size.
+TEST_F(Frame, TheZoomBoxShowsItsZoomsInBold)
+{
+    QComboBox* zoom = frame->mfpC_ZoomBox();
+    const QSize empty = zoom->size();
+    const QSize hint = zoom->sizeHint();
+    const std::function<void()> firstShown[] = {
+        [&] { frame->mf_ShowToolBars(); },
+        [&] { frame->mf_SelectZoomBox(2); },
+    };
+    for (const auto& show : firstShown) {
+        frame = std::make_unique<CMainFrame>();
+        frame->show();
+        zoom = frame->mfpC_ZoomBox();
+        show();
+        EXPECT_TRUE(zoom->font().bold());
+        EXPECT_EQ(zoom->size(), empty);
+        EXPECT_EQ(zoom->sizeHint().height(), hint.height());
+    }
 }
 
 TEST_F(Frame, StatusPanesShowTheSeries)
