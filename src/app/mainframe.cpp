@@ -7,6 +7,7 @@
 #include "app/childframe.h"
 #include "app/comcommands.h"
 #include "app/lazyicon.h"
+#include "app/lazytoolbar.h"
 #include "app/pictureicon.h"
 #include "app/commandids.h"
 #include "appstate/zntapp.h"
@@ -335,20 +336,28 @@ QToolBar* CMainFrame::mfpC_ToolBar(int resourceId) const
 
 void CMainFrame::mf_CreateToolBars()
 {
-    auto makeBar = [this](int resourceId, const QString& title, std::initializer_list<int> ids) {
-        auto* bar = new QToolBar(title, this);
-        bar->setObjectName(QStringLiteral("IDR_%1").arg(resourceId));
+    // A bar's commands are made now; the buttons of a bar hidden at start
+    // when it first shows.
+    auto addButtons = [this](QToolBar& bar, const std::vector<int>& ids) {
         for (int id : ids) {
             if (id == 0)
-                bar->addSeparator();
+                bar.addSeparator();
             else
-                bar->addAction(mf_MakeAction(id));
+                bar.addAction(mf_MakeAction(id));
         }
+    };
+    auto makeBar = [this, addButtons](int resourceId, const QString& title, std::vector<int> ids) -> QToolBar* {
+        for (int id : ids)
+            if (id != 0)
+                mf_MakeAction(id);
+        auto* bar = new CZNTLazyToolBar(title, this, [addButtons, ids](QToolBar& b) { addButtons(b, ids); });
+        bar->setObjectName(QStringLiteral("IDR_%1").arg(resourceId));
         return bar;
     };
-    mp_StandardBar = makeBar(2, QStringLiteral("Стандартная"),
-                             {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::EditCut, cmd::EditCopy, cmd::EditPaste,
-                              cmd::FilePrint, cmd::AppAbout, cmd::ContextHelp});
+    mp_StandardBar = new QToolBar(QStringLiteral("Стандартная"), this);
+    mp_StandardBar->setObjectName(QStringLiteral("IDR_2"));
+    addButtons(*mp_StandardBar, {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::EditCut, cmd::EditCopy, cmd::EditPaste,
+                                 cmd::FilePrint, cmd::AppAbout, cmd::ContextHelp});
     QStyle* s = style();
     mfpC_Action(cmd::FileNew)->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     mfpC_Action(cmd::FileOpen)->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));

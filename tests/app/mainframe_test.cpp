@@ -128,6 +128,33 @@ TEST_F(Frame, TheZoomBoxShowsItsZoomsInBold)
     }
 }
 
+// A bar hidden at start has its command buttons, in order, however it is
+// first shown: with a program, from the View menu, from the bars' own menu.
+TEST_F(Frame, AHiddenBarShowsItsButtonsHoweverItIsFirstShown)
+{
+    const std::vector<int> drawing{cmd::DrawLine, cmd::DrawRect, cmd::DrawOval, cmd::PenThin, cmd::PenMedium,
+                                   cmd::PenThick, cmd::LineColor, cmd::BrushColor, cmd::Align};
+    const std::function<void()> firstShown[] = {
+        [&] { frame->mf_ShowToolBars(); },
+        [&] { frame->mf_OnCommand(cmd::ViewDrawingBar); },
+        [&] { frame->mfpC_ToolBar(1006)->toggleViewAction()->trigger(); },
+    };
+    for (const auto& show : firstShown) {
+        frame = std::make_unique<CMainFrame>();
+        frame->show();
+        QToolBar* bar = frame->mfpC_ToolBar(1006);
+        ASSERT_TRUE(frame->mfpC_Action(cmd::DrawLine));
+        show();
+        ASSERT_TRUE(bar->isVisible());
+        std::vector<int> shown;
+        for (QAction* a : bar->actions()) {
+            shown.push_back(a->data().toInt());
+            EXPECT_TRUE(bar->widgetForAction(a)) << shown.back();
+        }
+        EXPECT_EQ(shown, drawing);
+    }
+}
+
 TEST_F(Frame, StatusPanesShowTheSeries)
 {
     QLabel* series = frame->findChild<QLabel*>("IDC_59143");
