@@ -6,14 +6,16 @@
 # `ctest -R <test>` work test by test; `ctest -L <folder>` works either way.
 # A precompiled header can hide an include a file forgot: the normal build
 # (land.sh, a developer's build) still finds it.
-# Test binaries compile their files in batches (a unity build): loading the
-# precompiled header and instantiating the test framework cost a test file
-# several seconds of its own, most of its compile time. The code under test
-# is compiled file by file. A helper name two test files of one binary both
-# define is a compile error here that the developers' build does not see:
-# the README's test command builds this way, so it shows there.
+# Libraries and test binaries compile their files in batches (a unity
+# build): loading the precompiled header (and, for tests, instantiating the
+# test framework) cost a file several seconds of its own, most of its compile
+# time. A file-local name two files of one target both define is a compile
+# error here that the developers' build does not see: the README's test
+# command builds this way, so it shows there. KAL_UNITY_BATCH=0 compiles each
+# target as one file, which shows every such pair at once.
 option(KAL_FAST_BUILD "Precompiled headers, no debug information, sharded test runs" OFF)
 set(KAL_TEST_SHARDS 4 CACHE STRING "Shards each test binary runs in when KAL_FAST_BUILD is on")
+set(KAL_UNITY_BATCH 8 CACHE STRING "Files compiled as one when KAL_FAST_BUILD is on (0: a whole target)")
 
 if(KAL_FAST_BUILD)
     # After the build type's -g, so it wins.
@@ -73,8 +75,8 @@ function(kal_fast_build_target target kind)
         # A fixture in an anonymous namespace is named in the batch's later
         # files as if in a header; that is what batching does, not a fault.
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KAL_UNITY_BATCH})
     get_property(owner GLOBAL PROPERTY KAL_PCH_OWNER_${kind})
     if(owner)
         target_precompile_headers(${target} REUSE_FROM ${owner})

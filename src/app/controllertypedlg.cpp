@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "model/helpbutton.h"
+#include "platform/controlname.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -12,14 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString idName(int id)
-{
-    return QStringLiteral("IDC_%1").arg(id);
-}
-
-} // namespace
+using kal::platform::controlName;
 
 CZNTControllerTypeDlg::CZNTControllerTypeDlg(QWidget* parent) : QDialog(parent)
 {
@@ -33,25 +27,25 @@ CZNTControllerTypeDlg::CZNTControllerTypeDlg(QWidget* parent) : QDialog(parent)
         int index = 0;
         for (const auto& [id, text] : radios) {
             auto* r = new QRadioButton(QString::fromUtf8(text), box);
-            r->setObjectName(idName(id));
+            r->setObjectName(controlName(id));
             group->addButton(r, index++);
             layout->addWidget(r);
         }
     };
 
     auto* seriesBox = new QGroupBox(this);
-    seriesBox->setObjectName(idName(1109));
+    seriesBox->setObjectName(controlName(1109));
     makeGroup(seriesBox, mp_SeriesGroup, {{1000, "Серии KALDOR"}, {1001, "Серии KALDOR2"}});
     mp_FirstBox = new QGroupBox(QStringLiteral("Контроллер"), this);
-    mp_FirstBox->setObjectName(idName(1108));
+    mp_FirstBox->setObjectName(controlName(1108));
     makeGroup(mp_FirstBox, mp_FirstBaseGroup,
               {{1002, "4 Входа и 2 Выхода"}, {1003, "6 Входов и 4 Выхода"}, {1010, "12 Входов и 8 Выходов"}});
     mp_SecondBox = new QGroupBox(QStringLiteral("Контроллер"), this);
-    mp_SecondBox->setObjectName(idName(1110));
+    mp_SecondBox->setObjectName(controlName(1110));
     makeGroup(mp_SecondBox, mp_SecondBaseGroup,
               {{1006, "8 Входов и 6 Выходов"}, {1007, "15 Входов и 9 Выходов"}, {8585, "6 Входов и 4 Выхода"}});
     mp_ExpansionBox = new QGroupBox(QStringLiteral("Плата расширения "), this);
-    mp_ExpansionBox->setObjectName(idName(8454));
+    mp_ExpansionBox->setObjectName(controlName(8454));
     makeGroup(mp_ExpansionBox, mp_ExpansionGroup, {{1009, "Ни один"}, {1004, "4 Входа"}, {1005, "4 Выхода"}});
 
     auto* buttons = new QDialogButtonBox(this);
@@ -59,7 +53,7 @@ CZNTControllerTypeDlg::CZNTControllerTypeDlg(QWidget* parent) : QDialog(parent)
     ok->setObjectName(QStringLiteral("IDOK"));
     ok->setDefault(true);
     buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
-    kal::model::AddHelpButton(buttons, idName(8455), 0x20000 + 1298);
+    kal::model::AddHelpButton(buttons, controlName(8455), 0x20000 + 1298);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -81,7 +75,7 @@ CZNTControllerTypeDlg::CZNTControllerTypeDlg(QWidget* parent) : QDialog(parent)
 
 QRadioButton* CZNTControllerTypeDlg::radio(int id) const
 {
-    return findChild<QRadioButton*>(idName(id));
+    return findChild<QRadioButton*>(controlName(id));
 }
 
 void CZNTControllerTypeDlg::mf_ShowFirstSeriesLayout()

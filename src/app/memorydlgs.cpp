@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "model/fbddoc.h"
 #include "model/helpbutton.h"
+#include "platform/controlname.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -13,14 +14,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
+using kal::platform::controlName;
 
-QString idName(int id) { return QStringLiteral("IDC_%1").arg(id); }
+namespace {
 
 QLineEdit* readOnlyField(int id, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(idName(id));
+    edit->setObjectName(controlName(id));
     edit->setReadOnly(true);
     edit->setAlignment(Qt::AlignRight);
     return edit;
@@ -43,14 +44,14 @@ CZNTMemInfoDlg::CZNTMemInfoDlg(QWidget* parent, int dialogId, const QString& tit
     setProperty("helpContext", 0x20000 + 1307);
     mp_Grid = new QGridLayout;
     mp_Used = mfpC_AddRow(0, QStringLiteral("Используемая память"), 8243, 8246);
-    mp_Capacity = findChild<QLineEdit*>(idName(8246));
+    mp_Capacity = findChild<QLineEdit*>(controlName(8246));
     mp_Blocks = mfpC_AddRow(1, QStringLiteral("Использованные блоки"), 8244, 8248);
-    mp_Limit = findChild<QLineEdit*>(idName(8248));
+    mp_Limit = findChild<QLineEdit*>(controlName(8248));
     mp_Inputs = mfpC_AddRow(2, QStringLiteral("Входной сигнал (ы)"), 8245, 0);
     mp_Buttons = new QDialogButtonBox(this);
     QPushButton* close = mp_Buttons->addButton(closeText, QDialogButtonBox::AcceptRole);
     close->setObjectName(QStringLiteral("IDOK"));
-    kal::model::AddHelpButton(mp_Buttons, idName(8265), 0x20000 + 1307);
+    kal::model::AddHelpButton(mp_Buttons, controlName(8265), 0x20000 + 1307);
     connect(mp_Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(mp_Grid);
@@ -118,9 +119,9 @@ void CZNTAnalogInputDlg::mf_Build()
     setProperty("helpContext", 0x20000 + 1523);
     auto* group = new QGroupBox(QStringLiteral("Температурная шкала"), this);
     mp_Celsius = new QRadioButton(QStringLiteral("Цельсий"), group);
-    mp_Celsius->setObjectName(idName(8584));
+    mp_Celsius->setObjectName(controlName(8584));
     mp_Fahrenheit = new QRadioButton(QStringLiteral("Фаренгейт"), group);
-    mp_Fahrenheit->setObjectName(idName(8585));
+    mp_Fahrenheit->setObjectName(controlName(8585));
     (mi_TempScale == 1 ? mp_Fahrenheit : mp_Celsius)->setChecked(true);
     auto* column = new QVBoxLayout(group);
     column->addWidget(mp_Celsius);
@@ -129,7 +130,7 @@ void CZNTAnalogInputDlg::mf_Build()
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
-    kal::model::AddHelpButton(buttons, idName(8130), 0x20000 + 1523);
+    kal::model::AddHelpButton(buttons, controlName(8130), 0x20000 + 1523);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "model/fbddoc.h"
 #include "model/helpbutton.h"
 #include "model/services.h"
+#include "platform/controlname.h"
 #include "platform/messageservice.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
@@ -23,9 +24,9 @@
 
 #include <cmath>
 
-namespace {
+using kal::platform::controlName;
 
-QString idName(int id) { return QStringLiteral("IDC_%1").arg(id); }
+namespace {
 
 QDialogButtonBox* standardButtons(QDialog* dlg, int helpContext)
 {
@@ -33,7 +34,7 @@ QDialogButtonBox* standardButtons(QDialog* dlg, int helpContext)
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
-    kal::model::AddHelpButton(buttons, idName(8130), helpContext);
+    kal::model::AddHelpButton(buttons, controlName(8130), helpContext);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
     return buttons;
@@ -69,7 +70,7 @@ CZNTLanguageDlg::CZNTLanguageDlg(CFBDDoc* doc, QWidget* parent) : QDialog(parent
     int value = 0;
     for (auto [id, text] : languages) {
         auto* radio = new QRadioButton(QString::fromUtf16(text), box);
-        radio->setObjectName(idName(id));
+        radio->setObjectName(controlName(id));
         mp_Group->addButton(radio, value++);
         column->addWidget(radio);
     }
@@ -95,7 +96,7 @@ CZNTMenuKeyDlg::CZNTMenuKeyDlg(CFBDDoc* doc, QWidget* parent) : QDialog(parent),
     setWindowTitle(QStringLiteral("Клавиши вызова меню"));
     auto* box = new QGroupBox(QStringLiteral("Комбинация клавиш для вызова главного меню системы управления"), this);
     mp_EscOk = new QCheckBox(QStringLiteral("Используйте клавиши ESC+OK"), box);
-    mp_EscOk->setObjectName(idName(8591));
+    mp_EscOk->setObjectName(controlName(8591));
     mp_EscOk->setChecked(doc && doc->mi_MenuKeys != 0);
     (new QVBoxLayout(box))->addWidget(mp_EscOk);
     auto* layout = new QVBoxLayout(this);
@@ -117,20 +118,20 @@ CZNTRadioClockDlg::CZNTRadioClockDlg(CFBDDoc* doc, QWidget* parent) : QDialog(pa
     setObjectName(QStringLiteral("IDD_2094"));
     setWindowTitle(QStringLiteral("Радио часы "));
     mp_Dcf77 = new QCheckBox(QStringLiteral("Использовать DCF77"), this);
-    mp_Dcf77->setObjectName(idName(8582));
+    mp_Dcf77->setObjectName(controlName(8582));
     mp_Input = new QComboBox(this);
-    mp_Input->setObjectName(idName(8488));
+    mp_Input->setObjectName(controlName(8488));
     for (int n = 1; n <= 8; ++n)
         mp_Input->addItem(QStringLiteral("I%1").arg(n, 2, 10, QLatin1Char('0')));
     mp_Offset = new QLineEdit(this);
-    mp_Offset->setObjectName(idName(8011));
+    mp_Offset->setObjectName(controlName(8011));
     mp_Offset->setMaxLength(5);
     mp_Spin = new CZNTSpinArrows(this);
-    mp_Spin->setObjectName(idName(8012));
+    mp_Spin->setObjectName(controlName(8012));
     mp_Spin->setFixedWidth(18);
     mp_Spin->mfn_Step = [this](int steps) { OnSpin(steps); };
     auto* write = new QPushButton(QStringLiteral("Запись а еонтроллер"), this);
-    write->setObjectName(idName(8193));
+    write->setObjectName(controlName(8193));
 
     const bool on = doc && doc->mb_UseDCF77 != 0;
     const double offset = on ? doc->md_RadioClockOffset : 0.0;

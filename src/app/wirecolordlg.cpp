@@ -1,4 +1,5 @@
 #include "app/wirecolordlg.h"
+#include "platform/controlname.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -7,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+using kal::platform::controlName;
 
-QString idName(int id) { return QStringLiteral("IDC_%1").arg(id); }
+namespace {
 
 QColor fromRef(unsigned ref) { return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF)); }
 
@@ -33,9 +34,9 @@ CZNTWireColorDlg::CZNTWireColorDlg(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
         auto* button = new QPushButton(QStringLiteral("..."), this);
-        button->setObjectName(idName(kRows[i].button));
+        button->setObjectName(controlName(kRows[i].button));
         auto* swatch = new QLabel(QString::fromUtf8(kRows[i].caption), this);
-        swatch->setObjectName(idName(kRows[i].swatch));
+        swatch->setObjectName(controlName(kRows[i].swatch));
         swatch->setAutoFillBackground(true);
         swatch->setMinimumSize(120, 24);
         swatch->setAlignment(Qt::AlignCenter);
@@ -48,7 +49,7 @@ CZNTWireColorDlg::CZNTWireColorDlg(QWidget* parent) : QDialog(parent)
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(idName(8113));
+    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(controlName(8113));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -82,7 +82,7 @@ int firstOutputIndex(const CZNTBlockItem* block)
     return 10;
 }
 
-bool hasWordOutput(const CZNTBlockItem* block)
+bool hasWordOutputPin(const CZNTBlockItem* block)
 {
     for (int i = 0; i < block->mfi_GetNoOfPins(); ++i)
         if (const CZNTPin* pin = block->mfpC_GetPinObj(i); pin && !pin->mfb_IsInputPin() && !pin->mfb_IsBitPin())
@@ -258,8 +258,8 @@ void CFBDView::mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old)
         mf_EndMenuPlacing(false);
         return;
     }
-    if (hasWordOutput(old))
-        mf_RelinkDisplayManagerDPs(old, hasWordOutput(block) ? block : old, hasWordOutput(block) ? 1 : 0);
+    if (hasWordOutputPin(old))
+        mf_RelinkDisplayManagerDPs(old, hasWordOutputPin(block) ? block : old, hasWordOutputPin(block) ? 1 : 0);
     mfi_SelectObj(nullptr, false);
     if (!wires.empty()) {
         old->mf_DeletePins();

@@ -19,6 +19,8 @@ namespace kal::editor {
 // MIME types of the two formats on the system clipboard and in a drag.
 inline constexpr const char* kClipFormatMime = "application/x-kal-drova-znt";
 inline constexpr const char* kDragFormatMime = "application/x-kal-znt-drag-format";
+// The message shown when clipboard bytes cannot be read.
+inline constexpr unsigned kDamagedClipboard = 13305;
 
 struct ZNTClipHeader {
     unsigned mui_DocKind = 101;   // 101 FBD, 102 schematic

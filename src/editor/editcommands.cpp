@@ -8,16 +8,18 @@
 #include "editor/editorhost.h"
 #include "editor/undobuffer.h"
 #include "editor/undoimagegroups.h"
+#include "editor/viewcommands.h"
 #include "model/doc.h"
 
 #include <iterator>
 
+using kal::editor::viewcmd::kEditCopy;
+using kal::editor::viewcmd::kEditCut;
+using kal::editor::viewcmd::kEditPaste;
+
 namespace {
 constexpr int kEditUndo = 57643;
 constexpr int kEditRedo = 57644;
-constexpr int kEditCopy = 57634;
-constexpr int kEditCut = 57635;
-constexpr int kEditPaste = 57637;
 constexpr int kFindByComment = 32779;
 constexpr int kFindByNumber = 32780;
 constexpr int kRenumber = 32887;

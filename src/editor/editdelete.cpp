@@ -17,15 +17,13 @@
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/sig.h"
+#include "model/slotletter.h"
 
 #include <algorithm>
 
-namespace {
+using kal::model::isSlotLetter;
 
-bool isSlotLetter(unsigned letter)
-{
-    return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
-}
+namespace {
 
 // Every word input fed by one of the block's word outputs forgets it (the
 // walk follows the wires into user functions and out of their sheets), and

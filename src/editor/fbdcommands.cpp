@@ -5,6 +5,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/logic/paramedit.h"
+#include "editor/viewcommands.h"
 #include "kinds/typecodes.h"
 #include "blocks/factory/blockfactory.h"
 #include "model/blockitem.h"
@@ -31,12 +32,13 @@
 
 #include <algorithm>
 
+using kal::editor::viewcmd::kSelectAll;
+using kal::editor::viewcmd::kComment;
+using kal::editor::viewcmd::kChangeCurrentValue;
+using kal::editor::viewcmd::kOpenParams;
+
 namespace {
 constexpr int kWireTool = 32826;
-constexpr int kSelectAll = 57642;
-constexpr int kComment = 33103;
-constexpr int kChangeCurrentValue = 33070;
-constexpr int kOpenParams = 32940;
 constexpr int kUserFuncPins = 1406;
 constexpr int kBaseRectColor = 32857;
 constexpr int kMakeUserFunc = 33104;

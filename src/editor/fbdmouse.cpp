@@ -6,6 +6,7 @@
 
 #include "editor/editorhost.h"
 #include "editor/undobuffer.h"
+#include "editor/viewcommands.h"
 #include "editor/viewgeometry.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -28,12 +29,13 @@
 
 #include <algorithm>
 
+using kal::editor::viewcmd::kZoomFirstCommand;
+
 namespace {
 
 // The View menu's zoom commands, 200 % .. 10 %.
-constexpr int kZoomFirstCommand = 32869;
 
-unsigned mouseFlags(Qt::KeyboardModifiers modifiers)
+unsigned fbdMouseFlags(Qt::KeyboardModifiers modifiers)
 {
     unsigned flags = 1; // left button
     if (modifiers & Qt::ShiftModifier)
@@ -67,14 +69,14 @@ struct FlagScope {
 void CFBDView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        OnLButtonDown(mouseFlags(event->modifiers()), event->position().toPoint());
+        OnLButtonDown(fbdMouseFlags(event->modifiers()), event->position().toPoint());
     else
         CZNTView::mousePressEvent(event);
 }
 
 void CFBDView::mouseMoveEvent(QMouseEvent* event)
 {
-    unsigned flags = mouseFlags(event->modifiers());
+    unsigned flags = fbdMouseFlags(event->modifiers());
     if (!(event->buttons() & Qt::LeftButton))
         flags &= ~1u;
     OnMouseMove(flags, event->position().toPoint());
@@ -83,7 +85,7 @@ void CFBDView::mouseMoveEvent(QMouseEvent* event)
 void CFBDView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        OnLButtonUp(mouseFlags(event->modifiers()), event->position().toPoint());
+        OnLButtonUp(fbdMouseFlags(event->modifiers()), event->position().toPoint());
     else
         CZNTView::mouseReleaseEvent(event);
 }

@@ -23,6 +23,7 @@
 #include "model/pin.h"
 #include "model/sheetstorage.h"
 #include "model/sig.h"
+#include "model/slotletter.h"
 #include "model/userfunc.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
@@ -36,14 +37,12 @@
 
 using kal::editor::ZNTClipContents;
 using kal::editor::ZNTClipHeader;
+using kal::editor::kDamagedClipboard;
 using kal::model::ShowError;
+using kal::model::isSlotLetter;
+using kal::model::isInputLetter;
 
 namespace {
-
-constexpr int kDamagedClipboard = 13305;
-
-bool isSlotLetter(unsigned l) { return l == 'I' || l == 'J' || l == 'O' || l == 'P'; }
-bool isInputLetter(unsigned l) { return l == 'I' || l == 'J'; }
 
 bool isVacantIcon(const CZNTDrawObj* obj)
 {

@@ -32,22 +32,15 @@
 
 using kal::editor::ZNTClipContents;
 using kal::editor::ZNTClipHeader;
+using kal::editor::kDamagedClipboard;
 using kal::model::ShowError;
+using kal::editor::MoveObjectBy;
 
 namespace {
-
-constexpr int kDamagedClipboard = 13305;
 
 QString clipFormat()
 {
     return QString::fromLatin1(kal::editor::kClipFormatMime);
-}
-
-void moveBy(CZNTDrawObj* obj, int dx, int dy)
-{
-    DocRect r = obj->mfC_GetRect();
-    r.OffsetRect(dx, dy);
-    obj->mf_SetRect(r);
 }
 
 bool isShape(unsigned type)
@@ -232,7 +225,7 @@ void CHMIView::mf_OffsetPastedObject(CZNTDrawObj* obj, int distance)
         int step = distance == 0 ? 70 : distance;
         if (grid && step % v != 0)
             step = v * (step / v + 2);
-        moveBy(obj, 0, step);
+        MoveObjectBy(obj, 0, step);
         const DocRect r = obj->mfC_GetRect();
         mfpC_GetHmiDoc()->mf_EnlargeBaseRect(r.right, r.bottom);
         return;
@@ -240,13 +233,13 @@ void CHMIView::mf_OffsetPastedObject(CZNTDrawObj* obj, int distance)
     const auto* block = dynamic_cast<const CZNTBlockItem*>(obj);
     const unsigned letter = block ? block->mfui_GetDeviceLetter() : 0;
     if (letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P') {
-        moveBy(obj, letter == 'I' || letter == 'J' ? 30 : -20, distance - 20);
+        MoveObjectBy(obj, letter == 'I' || letter == 'J' ? 30 : -20, distance - 20);
         return;
     }
     int step = distance;
     if (grid && step % v != 0)
         step = v * (step / v + 1);
-    moveBy(obj, 0, block ? step : step + 10);
+    MoveObjectBy(obj, 0, block ? step : step + 10);
 }
 
 void CHMIView::mf_MoveSelectionTo(QPoint topLeft)
@@ -258,7 +251,7 @@ void CHMIView::mf_MoveSelectionTo(QPoint topLeft)
         top = std::min(top, r.top);
     }
     for (CZNTDrawObj* obj : mC_SelectionList)
-        moveBy(obj, topLeft.x() - left, topLeft.y() - top);
+        MoveObjectBy(obj, topLeft.x() - left, topLeft.y() - top);
 }
 
 // ---------------------------------------------------------------- paste

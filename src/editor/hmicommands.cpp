@@ -1,6 +1,7 @@
 // The schematic view's commands: the drawing tools, pen width and colours,
 // keyboard moves and Select All.
 #include "editor/hmiview.h"
+#include "editor/viewcommands.h"
 #include "editor/viewdialogs.h"
 
 #include "kinds/typecodes.h"
@@ -13,6 +14,14 @@
 #include "model/speclcdimg.h"
 #include "editor/undobuffer.h"
 #include "platform/messageservice.h"
+
+using kal::editor::viewcmd::kSelectAll;
+using kal::editor::viewcmd::kComment;
+using kal::editor::viewcmd::kChangeCurrentValue;
+using kal::editor::viewcmd::kOpenParams;
+using kal::editor::viewcmd::kEditCopy;
+using kal::editor::viewcmd::kEditCut;
+using kal::editor::viewcmd::kEditPaste;
 
 
 namespace {
@@ -28,17 +37,10 @@ constexpr int kFillColor = 32822;
 constexpr int kBaseColor = 32858;
 constexpr int kMoveLeft = 32877;
 constexpr int kMoveDown = 32880;
-constexpr int kSelectAll = 57642;
 constexpr int kWizard = 32827;
-constexpr int kComment = 33103;
 constexpr int kInsertObject = 57856;
 constexpr int kInsertLCD = 32927;
-constexpr int kOpenParams = 32940;
-constexpr int kChangeCurrentValue = 33070;
 constexpr int kDelete = 32773;
-constexpr int kEditCopy = 57634;
-constexpr int kEditCut = 57635;
-constexpr int kEditPaste = 57637;
 constexpr int kImportImage = 33135;
 constexpr int kExportImage = 33136;
 constexpr int kImportAtMenu = 33138;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr unsigned kShift = 0x4;
 
-unsigned mouseFlags(Qt::KeyboardModifiers modifiers)
+unsigned hmiMouseFlags(Qt::KeyboardModifiers modifiers)
 {
     unsigned flags = 1;
     if (modifiers & Qt::ShiftModifier)
@@ -46,14 +46,14 @@ bool isDrawnShape(const CZNTDrawObj* obj)
 void CHMIView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        OnLButtonDown(mouseFlags(event->modifiers()), event->position().toPoint());
+        OnLButtonDown(hmiMouseFlags(event->modifiers()), event->position().toPoint());
     else
         CZNTView::mousePressEvent(event);
 }
 
 void CHMIView::mouseMoveEvent(QMouseEvent* event)
 {
-    unsigned flags = mouseFlags(event->modifiers());
+    unsigned flags = hmiMouseFlags(event->modifiers());
     if (!(event->buttons() & Qt::LeftButton))
         flags &= ~1u;
     OnMouseMove(flags, event->position().toPoint());
@@ -62,7 +62,7 @@ void CHMIView::mouseMoveEvent(QMouseEvent* event)
 void CHMIView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        OnLButtonUp(mouseFlags(event->modifiers()), event->position().toPoint());
+        OnLButtonUp(hmiMouseFlags(event->modifiers()), event->position().toPoint());
     else
         CZNTView::mouseReleaseEvent(event);
 }

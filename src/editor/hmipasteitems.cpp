@@ -45,7 +45,7 @@ bool mfb_LinkAllowed(const CZNTBlockItem* block)
 }
 
 // A message shown only for the first object of a paste that earns it.
-void showOnce(unsigned id, ZNTPasteRun& run)
+void showOncePerRun(unsigned id, ZNTPasteRun& run)
 {
     if (run.shown.insert(id).second)
         ShowError(id);
@@ -70,12 +70,12 @@ bool CHMIView::mfb_PasteItem(CZNTBlockItem* block, ZNTPasteRun& run)
     const unsigned letter = block->mfui_GetDeviceLetter();
     const int type = controllerType();
     if ((letter == 'J' && type != 4 && type != 7) || (letter == 'P' && type != 5 && type != 8)) {
-        showOnce(12, run);
+        showOncePerRun(12, run);
         return false;
     }
     const unsigned kind = block->IsA();
     if (!isSecondSeries() && ((kind >= TypeCode::DelayAlt && kind <= TypeCode::CallDetect) || letter == 'J' || letter == 'P')) {
-        showOnce(13332, run);
+        showOncePerRun(13332, run);
         return false;
     }
     if (run.fromFbd)
@@ -142,7 +142,7 @@ bool CHMIView::mfb_InsertOwnItem(CZNTBlockItem* block, ZNTPasteRun& run)
         if (!run.fromFbd)
             return mfb_AddLinkSignal(block);
         if (hmi->mfpC_GetBlockItem(id)) {
-            showOnce(13086, run);
+            showOncePerRun(13086, run);
             return false;
         }
         return mfb_CheckPartnerItem(block) && mfb_AddPastedItem(block, id);
@@ -151,7 +151,7 @@ bool CHMIView::mfb_InsertOwnItem(CZNTBlockItem* block, ZNTPasteRun& run)
     case 'O':
     case 'P':
         if (hmi->mfpC_GetBlockItem(id)) {
-            showOnce(13086, run);
+            showOncePerRun(13086, run);
             return false;
         }
         if (!mfb_CheckPartnerItem(block) || !mfb_AddPastedItem(block, id))
@@ -173,7 +173,7 @@ bool CHMIView::mfb_InsertOwnItem(CZNTBlockItem* block, ZNTPasteRun& run)
     }
     if (run.fromFbd) {
         if (hmi->mfpC_GetBlockItem(id)) {
-            showOnce(13086, run);
+            showOncePerRun(13086, run);
             return false;
         }
         if (!mfb_CheckPartnerItem(block))

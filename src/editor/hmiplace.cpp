@@ -11,6 +11,7 @@
 #include "editor/editorhost.h"
 #include "editor/placingdialogs.h"
 #include "editor/undobuffer.h"
+#include "editor/viewcommands.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/hmibaserect.h"
@@ -18,10 +19,9 @@
 #include "model/messages.h"
 
 using kal::model::ShowError;
+using kal::editor::viewcmd::kUserFuncPalette;
 
 namespace {
-
-constexpr int kUserFuncPalette = 20380;
 
 // The letter a palette id places on the schematic.
 unsigned letterOf(int id)

@@ -159,7 +159,8 @@ CZNTBlockItem* CFBDView::mfpC_NewBlockInWire(QPoint p, bool bit)
 void CFBDView::mf_TellWordInputsOfNewBlock(CZNTBlockItem* block)
 {
     using namespace TypeCode;
-    static constexpr int kinds[] = {Compare, Schmitt, ZoneCmp, Display, UDCounter, SpeedDetect, PWM,
+    // Display named in full: X11's Display is global where Qt's platform header is seen.
+    static constexpr int kinds[] = {Compare, Schmitt, ZoneCmp, TypeCode::Display, UDCounter, SpeedDetect, PWM,
                                     Addition, Subtraction, Multiplication, Division, Calculation, PID, AnalogOutput};
     if (std::find(std::begin(kinds), std::end(kinds), int(block->IsA())) == std::end(kinds))
         return;

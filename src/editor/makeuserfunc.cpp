@@ -14,6 +14,7 @@
 #include "model/iorect.h"
 #include "model/messages.h"
 #include "model/pin.h"
+#include "model/slotletter.h"
 #include "model/userfunc.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <set>
 
 using kal::model::ShowError;
+using kal::model::isSlotLetter;
 
 namespace {
 
@@ -29,11 +31,6 @@ struct BorderCounts {
     int inputs() const { return bitInputs + wordInputs; }
     int outputs() const { return bitOutputs + wordOutputs; }
 };
-
-bool isSlotLetter(unsigned letter)
-{
-    return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
-}
 
 } // namespace
 

@@ -20,6 +20,13 @@ quint32 mfui_InstanceId()
     return id;
 }
 
+void MoveObjectBy(CZNTDrawObj* obj, int dx, int dy)
+{
+    DocRect r = obj->mfC_GetRect();
+    r.OffsetRect(dx, dy);
+    obj->mf_SetRect(r);
+}
+
 bool mfb_CheckPartnerItem(CZNTDoc* doc, CZNTBlockItem* item)
 {
     CZNTDoc* partner = doc ? doc->mfpC_GetPartnerDoc() : nullptr;

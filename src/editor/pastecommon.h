@@ -6,6 +6,7 @@
 
 class CZNTDoc;
 class CZNTBlockItem;
+class CZNTDrawObj;
 
 namespace kal::editor {
 
@@ -17,5 +18,8 @@ quint32 mfui_InstanceId();
 // that is neither equal to it nor a vacant signal; otherwise message 32941
 // names the item and FALSE.
 bool mfb_CheckPartnerItem(CZNTDoc* doc, CZNTBlockItem* item);
+
+// Moves an object's rectangle by (dx, dy), as a paste places its objects.
+void MoveObjectBy(CZNTDrawObj* obj, int dx, int dy);
 
 } // namespace kal::editor

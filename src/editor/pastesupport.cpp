@@ -16,25 +16,16 @@
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/sig.h"
+#include "model/slotletter.h"
 
 #include <algorithm>
 #include <climits>
 
+using kal::editor::MoveObjectBy;
+using kal::model::isInputLetter;
+using kal::model::isOutputLetter;
+
 quint32 CFBDView::mui_OwnThreadId = kal::editor::mfui_InstanceId();
-
-namespace {
-
-bool isInputLetter(unsigned l) { return l == 'I' || l == 'J'; }
-bool isOutputLetter(unsigned l) { return l == 'O' || l == 'P'; }
-
-void moveBy(CZNTDrawObj* obj, int dx, int dy)
-{
-    DocRect r = obj->mfC_GetRect();
-    r.OffsetRect(dx, dy);
-    obj->mf_SetRect(r);
-}
-
-} // namespace
 
 void CFBDView::mf_SortPastedObjects(const std::vector<CZNTDrawObj*>& list)
 {
@@ -145,7 +136,7 @@ void CFBDView::mf_MoveSelectionToPastePoint(int top, bool intoSlot)
     const int dx = mC_ActionPoint.x() - left - 15;
     const int dy = (mC_ActionPoint.y() - 15) - (intoSlot && top != -1 ? top : mfi_GetSelectionTop());
     for (CZNTDrawObj* obj : mC_SelectionList)
-        moveBy(obj, dx, dy);
+        MoveObjectBy(obj, dx, dy);
 }
 
 void CFBDView::mf_ShiftPastedObject(CZNTDrawObj* obj, int d)
@@ -157,7 +148,7 @@ void CFBDView::mf_ShiftPastedObject(CZNTDrawObj* obj, int d)
             d = 70;
         if (grid && d % v != 0)
             d = v * (d / v + 2);
-        moveBy(obj, 0, d);
+        MoveObjectBy(obj, 0, d);
         if (CFBDWnd* sheet = mfpC_GetCurFbdWnd())
             if (CZNTDrawObj* frame = sheet->mfpC_GetBaseRect()) {
                 const DocRect f = frame->mfC_GetRect(), r = obj->mfC_GetRect();
@@ -169,12 +160,12 @@ void CFBDView::mf_ShiftPastedObject(CZNTDrawObj* obj, int d)
     auto* block = dynamic_cast<CZNTBlockItem*>(obj);
     const unsigned letter = block ? block->mfui_GetDeviceLetter() : 0;
     if (isInputLetter(letter) || isOutputLetter(letter)) {
-        moveBy(obj, isInputLetter(letter) ? 30 : -20, mb_PasteAtOffset ? d - 20 : 0);
+        MoveObjectBy(obj, isInputLetter(letter) ? 30 : -20, mb_PasteAtOffset ? d - 20 : 0);
         return;
     }
     if (grid && d % v != 0)
         d = v * (d / v + 1);
-    moveBy(obj, 0, d);
+    MoveObjectBy(obj, 0, d);
 }
 
 void CFBDView::mf_MakeFreeSignalPins(CZNTBlockItem* sig)

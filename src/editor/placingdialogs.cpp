@@ -4,6 +4,7 @@
 #include "model/helpbutton.h"
 #include "model/messages.h"
 #include "platform/codepage.h"
+#include "platform/controlname.h"
 #include "platform/strings.h"
 
 #include <QCheckBox>
@@ -17,9 +18,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
+using kal::platform::controlName;
 
-QString controlName(int id) { return QStringLiteral("IDC_%1").arg(id); }
+namespace {
 
 // The signal dialogs' help context.
 constexpr int kHelpContext = 133079;

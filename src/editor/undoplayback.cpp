@@ -16,17 +16,15 @@
 #include "model/iorect.h"
 #include "model/pin.h"
 #include "model/sig.h"
+#include "model/slotletter.h"
 #include "model/userfunc.h"
 #include "model/viewservices.h"
 
 #include <algorithm>
 
-namespace {
+using kal::model::isSlotLetter;
 
-bool isSlotLetter(unsigned letter)
-{
-    return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
-}
+namespace {
 
 CZNTViewServices* firstView(CZNTDoc* doc)
 {

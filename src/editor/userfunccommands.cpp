@@ -6,6 +6,7 @@
 #include "appstate/zntapp.h"
 #include "editor/editorhost.h"
 #include "editor/undobuffer.h"
+#include "editor/viewcommands.h"
 #include "kinds/typecodes.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
@@ -28,6 +29,7 @@
 using kal::model::ShowError;
 using kal::platform::Archive;
 using kal::platform::ArchiveError;
+using kal::editor::viewcmd::kUserFuncPalette;
 
 namespace {
 
@@ -37,7 +39,6 @@ constexpr int kRegister = 33133;
 constexpr int kInsertUserFunc = 33105;
 constexpr int kExport = 33177;
 constexpr int kImport = 33178;
-constexpr int kUserFuncPalette = 20380;
 
 constexpr unsigned kNoUserFunctions = 61475;
 constexpr unsigned kChooseFunction = 61473;

@@ -1,5 +1,6 @@
 #include "editor/zntview.h"
 
+#include "editor/viewcommands.h"
 #include "editor/wordwalk.h"
 #include "editor/viewdialogs.h"
 
@@ -31,10 +32,10 @@
 #include <map>
 
 using kal::editor::ZNTViewMapping;
+using kal::editor::viewcmd::kZoomFirstCommand;
 
 namespace {
 // Commands of the View menu's zoom submenu, 200 % .. 10 %.
-constexpr int kZoomFirstCommand = 32869;
 constexpr int kZoomLastCommand = 32875;
 } // namespace
 

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <cstring>
 
+using kal::forge::ImageWord;
+
 using namespace kal::forge;
 
 namespace {
-unsigned Word(const std::uint8_t* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
 
 constexpr unsigned Pack2(char a, char b) { return unsigned(a) << 8 | unsigned(std::uint8_t(b)); }
 constexpr unsigned Pack3(char a, char b, char c) { return unsigned(a) << 16 | Pack2(b, c); }
@@ -114,7 +115,7 @@ bool CDecode::GetPLCDevice(const std::uint8_t* ref, unsigned& letter, unsigned& 
 {
     letter = 0;
     number = 0;
-    unsigned n = Word(ref + 1);
+    unsigned n = ImageWord(ref + 1);
     if (ref[0] == 0 && n == 0)
         return false;
     const bool expansion = n >= 129 && n <= 132;
@@ -152,7 +153,7 @@ void CDecode::mf_DecodeWordInput(const std::uint8_t* ref, _compareInput& input, 
 {
     input = {};
     if (IsFBParameter(ref)) {
-        unsigned n = Word(ref + 1);
+        unsigned n = ImageWord(ref + 1);
         if (ref[0] == 0 && n == 0)
             return;
         if (n >= 401 && n <= 500)
@@ -301,7 +302,7 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
 // Every read stays inside the code area and inside its record.
 int CDecode::mfi_Walk()
 {
-    const int count = int(Word(m_DecodeParameter.mB_Bytes.data() + 4));
+    const int count = int(ImageWord(m_DecodeParameter.mB_Bytes.data() + 4));
     int at = 0;
     for (int i = 0; i < count; ++i) {
         if (at + 4 > kCodeSize)
@@ -310,7 +311,7 @@ int CDecode::mfi_Walk()
         const int length = record[2];
         if (length == 0 || at + length > kCodeSize)
             return 11;
-        const int id = mfi_GetZNTID(int(Word(record)));
+        const int id = mfi_GetZNTID(int(ImageWord(record)));
         if (id < 0 || m_MidBlockMap.Contains(std::uint16_t(id)))
             return 11;
         if (const int decoded = mfi_DecodeRecord(record, length, id); decoded != 0)

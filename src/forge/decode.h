@@ -15,6 +15,11 @@
 using CMidBlockMap = kal::platform::WordObjectMap<CMidBlockItem>;
 using CMidConnectMap = kal::platform::WordObjectMap<CMidConnect>;
 
+namespace kal::forge {
+// A 16-bit word of the code image, low byte first.
+inline unsigned ImageWord(const std::uint8_t* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
+} // namespace kal::forge
+
 class CDecode {
 public:
     static constexpr int kHeaderSize = 256;

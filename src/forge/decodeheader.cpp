@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
+using kal::forge::ImageWord;
+
 namespace {
-unsigned Word(const std::uint8_t* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
 
 QByteArray TextUpTo(const std::uint8_t* p, int limit)
 {
@@ -57,11 +58,11 @@ void CDecode::mf_DecodeHeader(__UserProgramInfo* info)
     info->mi_SummerEndDay = h[0x30];
     info->mi_SummerShift = h[0x31];
     info->mi_SummerChangeHour = h[0xE5];
-    const unsigned password = Word(h + 0x32);
+    const unsigned password = ImageWord(h + 0x32);
     info->mw_Password = std::uint16_t(password <= (second ? 19999u : 9999u) ? password : 0xFFFF);
     info->mi_ModemDelay = h[0x34] <= 10 ? h[0x34] : 0;
     info->mC_ModemInit = TextUpTo(h + 0x35, 64);
-    info->mw_PortSettings = std::uint16_t(Word(h + 0x7D));
+    info->mw_PortSettings = std::uint16_t(ImageWord(h + 0x7D));
     info->mi_StationNumber = h[0x82];
     std::memcpy(info->mB_GsmPresets.data(), h + 0x83, 5);
     info->mby_GsmPreset = h[0x88];
@@ -80,7 +81,7 @@ void CDecode::mf_DecodeHeader(__UserProgramInfo* info)
     std::memcpy(info->mB_AnalogInputType.data(), h + 0xDF, 5);
     info->mi_CopyProtect = h[0xE4] >> 1;
     info->mi_Option1 = h[0xE6];
-    info->mw_Option2 = std::uint16_t(Word(h + 0xE7));
+    info->mw_Option2 = std::uint16_t(ImageWord(h + 0xE7));
     info->mby_Option3 = h[0xE9];
     info->mi_Option4 = (h[0xEA] & 0x02) ? 0 : 1;
     info->mby_Option5 = h[0xEB];
@@ -126,7 +127,7 @@ void CDecode::mf_ReadWordVirtualDevice(const std::uint8_t* code, __UserProgramIn
         return;
     for (int i = 0; i < entries; ++i) {
         const std::uint8_t* entry = code + words + 3 * i;
-        unsigned number = Word(entry + 1);
+        unsigned number = ImageWord(entry + 1);
         if (number >= 401 && number <= 500)
             number -= 300;
         info->mw_WordLinkDevices[size_t(i)] = std::uint16_t(unsigned(entry[0]) << 8 | number);

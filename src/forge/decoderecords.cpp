@@ -13,8 +13,7 @@
 namespace kal::forge {
 
 namespace {
-unsigned Word(const std::uint8_t* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
-int Signed(const std::uint8_t* p) { return std::int16_t(Word(p)); }
+int Signed(const std::uint8_t* p) { return std::int16_t(ImageWord(p)); }
 
 // One record being read.
 struct Rec {
@@ -23,7 +22,7 @@ struct Rec {
     int length;
     int id;
     int kind() const { return r[3]; }
-    unsigned own() const { return Word(r + 5); }
+    unsigned own() const { return ImageWord(r + 5); }
     int byte(int at) const { return r[at]; }
     // The number of the reference at `at`; 0 when it names no device.
     unsigned num(int at) const
@@ -457,7 +456,7 @@ void HeaderPasswords(CMidFuncDisplay* m)
 {
     const std::uint8_t* h = CDecode::m_DecodeParameter.mB_Bytes.data();
     for (int i = 0; i < 3; ++i)
-        m->mw_Password[size_t(i)] = std::uint16_t(Word(h + 0x77 + 2 * i));
+        m->mw_Password[size_t(i)] = std::uint16_t(ImageWord(h + 0x77 + 2 * i));
 }
 
 int FirstSeriesDisplay(const Rec& rec, CMidBlockItem*& o)
@@ -491,7 +490,7 @@ int FirstSeriesDisplay(const Rec& rec, CMidBlockItem*& o)
 // The value reference of a control-display item: no pin, no constant.
 _compareInput ItemValue(const std::uint8_t* ref)
 {
-    unsigned n = Word(ref + 1);
+    unsigned n = ImageWord(ref + 1);
     if (n >= 401 && n <= 500)
         n -= 300;
     if (ref[0] == 0x61)
@@ -523,7 +522,7 @@ void DisplayText(const Rec& rec, DisplayValues& v, unsigned mode, int low, int i
 
 int ExtendedDisplay(const Rec& rec, CMidBlockItem*& o)
 {
-    const unsigned mode = Word(rec.r + 12);
+    const unsigned mode = ImageWord(rec.r + 12);
     const int item = int(mode & 1);
     auto* m = new CMidFuncDisplay(rec.id, rec.own() + (item ? 1000 : 0));
     o = m;
@@ -580,8 +579,8 @@ int ControlDisplay(const Rec& rec, CMidBlockItem*& o)
     for (int k = 0; k < 4; ++k) {
         const std::uint8_t* group = rec.r + 7 + 6 * k;
         const int add = group[0] == 0x44 ? 149 : group[0] == 0x41 ? 157 : 166;
-        v.keys[size_t(k)] = group[0] == 0x44 || group[0] == 0x41 ? int(Word(group + 1)) + add : 166;
-        v.targets[size_t(k)] = int(Word(group + 4));
+        v.keys[size_t(k)] = group[0] == 0x44 || group[0] == 0x41 ? int(ImageWord(group + 1)) + add : 166;
+        v.targets[size_t(k)] = int(ImageWord(group + 4));
     }
     v.displayCount = rec.byte(31) & 0x7F;
     v.firstScreen = rec.byte(31) & 0x80 ? int(rec.own()) : 0;

@@ -6,7 +6,6 @@
 namespace kal::forge {
 
 namespace {
-constexpr int kAnalogLetter = 0x4149;
 
 // Expansion inputs and outputs are numbered on from 129.
 int ExpansionNumber(int letter, int number, int targetType)

@@ -11,6 +11,9 @@ namespace kal::forge {
 
 using DevRef = std::array<std::uint8_t, 3>;
 
+// The device letter of an input's analog value ("AI").
+inline constexpr int kAnalogLetter = 0x4149;
+
 // Device code and number of a device letter (0x4149 for an input's analog
 // value). Expansion inputs 'J' and outputs 'P' are renumbered from 129 on the
 // controller types that have them; `targetType` is the open program's type.

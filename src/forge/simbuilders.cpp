@@ -1,5 +1,6 @@
 #include "forge/simbuilders.h"
 
+#include "forge/devicerefs.h"
 #include "kinds/typecodes.h"
 #include "linkbox/sim/simarith.h"
 #include "linkbox/sim/simcontrol.h"
@@ -15,13 +16,12 @@
 namespace kal::forge {
 
 namespace {
-constexpr unsigned kAnalogLetter = 0x4149;
 
 // The device on a wired pin and the object that drives it; unwired: empty.
 CSimDevice Device(const PinSource& p) { return p.wired ? CSimDevice(p.letter, p.number, p.sourceId) : CSimDevice(); }
 
 // A word input as the block keeps it, read from the object on its pin.
-CCmpInput Word(const _compareInput& input, const PinSource& pin)
+CCmpInput CompareWord(const _compareInput& input, const PinSource& pin)
 {
     CCmpInput word;
     word.SetDevicePara(pin.wired ? pin.sourceId : -1, input.mi_SourceType, unsigned(input.mi_SourceNo),
@@ -267,8 +267,8 @@ CSimCode* SimARITH(unsigned typeCode, const ArithValues& v, SimBuild& b)
     if (!o)
         return nullptr;
     o->mC_Enable = Device(v.in[0]);
-    o->mC_A = Word(v.a, v.in[1]);
-    o->mC_B = Word(v.b, v.in[2]);
+    o->mC_A = CompareWord(v.a, v.in[1]);
+    o->mC_B = CompareWord(v.b, v.in[2]);
     if (auto* result = dynamic_cast<CSimFuncArithResult*>(o.get()))
         result->mi_Result = v.result;
     if (auto* division = dynamic_cast<CSimFuncDivision*>(o.get())) {
@@ -285,7 +285,7 @@ CSimCode* SimCALCULATION(const FormulaValues& v, SimBuild& b)
         return nullptr;
     o->mC_Enable = Device(v.in[0]);
     for (int i = 0; i < 4; ++i)
-        o->mC_In[i] = Word(v.inputs[size_t(i)], v.in[size_t(i) + 1]);
+        o->mC_In[i] = CompareWord(v.inputs[size_t(i)], v.in[size_t(i) + 1]);
     o->mC_Formula = v.postfix;
     o->mi_StackStart = v.stackTop;
     return o.release();
@@ -297,8 +297,8 @@ CSimCode* SimCOMPARE(const CompareValues& v, SimBuild& b)
     if (!o)
         return nullptr;
     o->mC_Enable = Device(v.in[0]);
-    o->mC_A = Word(v.a, v.in[1]);
-    o->mC_B = Word(v.b, v.in[2]);
+    o->mC_A = CompareWord(v.a, v.in[1]);
+    o->mC_B = CompareWord(v.b, v.in[2]);
     o->mi_Operator = int(v.op);
     return o.release();
 }
@@ -310,9 +310,9 @@ template <class T> T* Three(int typeCode, const Compare3Values& v, SimBuild& b, 
     if (!o)
         return nullptr;
     o->mC_Enable = Device(v.in[0]);
-    o->mC_A = Word(v.a, v.in[1]);
-    o->mC_B = Word(v.b, v.in[2]);
-    o->mC_C = Word(v.c, v.in[3]);
+    o->mC_A = CompareWord(v.a, v.in[1]);
+    o->mC_B = CompareWord(v.b, v.in[2]);
+    o->mC_C = CompareWord(v.c, v.in[3]);
     return o.get();
 }
 } // namespace
@@ -359,7 +359,7 @@ CSimCode* SimUDCOUNTER(const UDCounterValues& v, SimBuild& b)
     o->mC_Down = Device(v.in[1]);
     o->mC_Reset = Device(v.in[2]);
     o->mC_Preset = Device(v.in[3]);
-    o->mC_SetCount = Word(v.setCount, v.in[4]);
+    o->mC_SetCount = CompareWord(v.setCount, v.in[4]);
     return o.release();
 }
 
@@ -371,8 +371,8 @@ CSimCode* SimSPEEDDETECT(const SpeedDetectValues& v, SimBuild& b)
     o->mC_Gate = Device(v.in[0]);
     o->mC_Pulse = Device(v.in[1]);
     o->mC_Reset = Device(v.in[2]);
-    o->mC_Upper = Word(v.a, v.in[1]);
-    o->mC_Lower = Word(v.b, v.in[2]);
+    o->mC_Upper = CompareWord(v.a, v.in[1]);
+    o->mC_Lower = CompareWord(v.b, v.in[2]);
     o->mi_Period = int(v.period);
     o->mi_LastCount = int(v.currentSpeed);
     return o.release();
@@ -384,7 +384,7 @@ CSimCode* SimPULSEWIDMOD(const PwmValues& v, SimBuild& b)
     if (!o)
         return nullptr;
     o->mC_Enable = Device(v.in[0]);
-    o->mC_Duty = Word(v.a, v.in[1]);
+    o->mC_Duty = CompareWord(v.a, v.in[1]);
     o->mi_Period = int(v.period);
     return o.release();
 }
@@ -404,7 +404,7 @@ CSimCode* SimANALOGOUTPUT(const AnalogOutputValues& v, SimBuild& b)
     auto o = Make<CSimFuncAnalogOutput>(TypeCode::AnalogOutput, v.head, b);
     if (!o)
         return nullptr;
-    o->mC_Value = Word(v.a, v.in[0]);
+    o->mC_Value = CompareWord(v.a, v.in[0]);
     o->mC_Mode = Device(v.in[1]);
     o->mC_Enable = Device(v.in[2]);
     return o.release();

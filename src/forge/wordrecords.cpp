@@ -1,12 +1,12 @@
 // Records of the word and analog blocks, the displays and the GSM blocks.
 #include "forge/blockrecords.h"
+#include "forge/devicerefs.h"
 #include "forge/recordframe.h"
 #include "kinds/typecodes.h"
 
 namespace kal::forge {
 
 namespace {
-constexpr int kAnalogLetter = 0x4149;
 
 int FormulaToken(char c)
 {

@@ -22,7 +22,7 @@ constexpr int READ_BATCH = 82;      // 2 + 3 x 82 = 248
 constexpr int BIT_WRITE_BATCH = 60; // 2 + 4 x 60 = 242
 constexpr int WORD_WRITE_BATCH = 40; // 2 + 5 x 40 = 202
 
-void appendReference(QByteArray& payload, const tagPLCDev& device)
+void appendDeviceReference(QByteArray& payload, const tagPLCDev& device)
 {
     std::uint8_t reference[3];
     kal::forge::SetBinaryDevice(device.letter, device.number, reference);
@@ -35,7 +35,7 @@ QByteArray readPayload(const tagPLCDev* devices, int n)
     payload.append(char(0x30));
     payload.append(char(n));
     for (int i = 0; i < n; ++i)
-        appendReference(payload, devices[i]);
+        appendDeviceReference(payload, devices[i]);
     return payload;
 }
 
@@ -48,7 +48,7 @@ QByteArray writePayload(const tagPLCDev* devices, int n, AppendValue appendValue
     payload.append(char(0x31));
     payload.append(char(n));
     for (int i = 0; i < n; ++i) {
-        appendReference(payload, devices[i]);
+        appendDeviceReference(payload, devices[i]);
         appendValue(payload, i);
     }
     return payload;

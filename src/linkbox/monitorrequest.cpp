@@ -18,7 +18,7 @@ using namespace kal::link;
 namespace kal::link {
 namespace {
 
-void appendReference(QByteArray& payload, int code, int number)
+void appendCodedReference(QByteArray& payload, int code, int number)
 {
     payload.append(char(code));
     payload.append(char(number & 0xFF));
@@ -37,11 +37,11 @@ void appendItemReferences(QByteArray& payload, const MonitorItem& item)
         payload.append(reinterpret_cast<const char*>(device), 3);
         break;
     case MonitorReference::ClockPair:
-        appendReference(payload, 0x01, LinkMonitorBlockNumber(item.key));
-        appendReference(payload, 0x02, LinkMonitorBlockNumber(item.key));
+        appendCodedReference(payload, 0x01, LinkMonitorBlockNumber(item.key));
+        appendCodedReference(payload, 0x02, LinkMonitorBlockNumber(item.key));
         break;
     case MonitorReference::Block:
-        appendReference(payload, 0x00, LinkMonitorBlockNumber(item.key));
+        appendCodedReference(payload, 0x00, LinkMonitorBlockNumber(item.key));
         break;
     }
 }

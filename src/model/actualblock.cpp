@@ -13,9 +13,9 @@ namespace {
 
 // Longer than any real chain of folds; a damaged program that leads round
 // in a circle ends here.
-constexpr int kMaxSteps = 10000;
+constexpr int kMaxIconSteps = 10000;
 
-bool isUserFunc(const CZNTBlockItem* block) { return block && block->IsA() == TypeCode::UserFunc; }
+bool isUserFuncBlock(const CZNTBlockItem* block) { return block && block->IsA() == TypeCode::UserFunc; }
 
 } // namespace
 
@@ -44,7 +44,7 @@ bool mfb_GetIconOwner(const CZNTDoc* doc, const CZNTBlockItem* icon, CZNTBlockIt
     CZNTBlockItem* owner = doc->mfpC_GetBlockItem(icon->mfi_GetWndId() + 9899);
     CZNTFbdHost* host = mfpC_FbdHostOf(doc);
     CFBDWnd* sheet = host ? host->mfpC_GetFbdWnd(icon->mfi_GetWndId()) : nullptr;
-    if (!isUserFunc(owner) || !sheet)
+    if (!isUserFuncBlock(owner) || !sheet)
         return false;
     for (int i = 0; i < owner->mfi_GetNoOfPins(); ++i)
         if (sheet->mfi_GetIoRectIdOfPin(i) == icon->mfi_GetId()) {
@@ -68,7 +68,7 @@ CZNTConnect* mfpC_GetOwnerWire(const CZNTDoc* doc, const CZNTBlockItem* icon)
 CZNTBlockItem* mfpC_GetActualBlock(const CZNTDoc* doc, CZNTBlockItem* block, int pin)
 {
     int steps = 0;
-    while (isUserFunc(block) && ++steps < kMaxSteps) {
+    while (isUserFuncBlock(block) && ++steps < kMaxIconSteps) {
         CZNTBlockItem* far = nullptr;
         int farPin = 0;
         if (!mfb_GetIconFarEnd(doc, mfpC_GetSubSheetIcon(doc, block, pin), far, farPin))
@@ -76,7 +76,7 @@ CZNTBlockItem* mfpC_GetActualBlock(const CZNTDoc* doc, CZNTBlockItem* block, int
         block = far;
         pin = farPin;
     }
-    while (block && block->IsA() == TypeCode::Sig && block->mfi_GetWndId() != 0 && ++steps < kMaxSteps) {
+    while (block && block->IsA() == TypeCode::Sig && block->mfi_GetWndId() != 0 && ++steps < kMaxIconSteps) {
         const unsigned letter = block->mfui_GetDeviceLetter();
         if (letter != 'I' && letter != 'O')
             break;

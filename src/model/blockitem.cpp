@@ -12,6 +12,7 @@
 #include "model/onlineservices.h"
 #include "model/services.h"
 #include "model/pin.h"
+#include "model/slotletter.h"
 #include "model/statepicture.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 
 using kal::platform::Archive;
+using kal::model::isSlotLetter;
 
 KAL_IMPLEMENT_SERIAL(CZNTBlockItem, CZNTDrawObj, 0)
 
@@ -32,11 +34,6 @@ DocRect blockRectAt(QPoint position, int w, int h)
     DocRect r(position.x(), position.y(), position.x() + w, position.y() + h);
     r.InflateRect(CZNTBlockItem::kIconMargin, CZNTBlockItem::kIconMargin);
     return r;
-}
-
-bool isSlotLetter(unsigned letter)
-{
-    return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/sig.h"
+#include "model/slotletter.h"
 #include "model/viewforget.h"
 #include "model/viewservices.h"
 #include "platform/strings.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 using kal::platform::Archive;
+using kal::model::isSlotLetter;
 
 KAL_IMPLEMENT_SERIAL(CFBDWnd, kal::platform::Object, 0)
 
@@ -38,11 +40,6 @@ std::vector<CZNTBlockItem*> itemsOfSheet(const CZNTDoc* doc, int wndId)
         if (item->mfi_GetWndId() == wndId)
             out.push_back(item);
     return out;
-}
-
-bool isSlotLetter(unsigned letter)
-{
-    return letter == 'I' || letter == 'O' || letter == 'J' || letter == 'P';
 }
 
 } // namespace

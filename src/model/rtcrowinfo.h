@@ -19,6 +19,9 @@ public:
     // type, action and time.
     bool operator==(const CZNTrtcRowInfo& other) const;
 
+    // The year of a date row repeated every year or, with no month, every month.
+    static constexpr qint32 kRepeatYear = 2054;
+
     qint32 m_nRowType = 0; // 0 weekly, 1 date
     qint32 m_nOnOff = 0;   // 1 on
     qint32 m_nYear = 0;

@@ -1,5 +1,6 @@
 #include "model/sig.h"
 
+#include "model/slotletter.h"
 #include "model/speclcdimg.h"
 
 #include "appstate/zntapp.h"
@@ -22,15 +23,11 @@
 
 using kal::platform::Archive;
 using kal::model::ShowError;
+using kal::model::isSlotLetter;
 
 KAL_IMPLEMENT_SERIAL(CZNTSig, CZNTBlockItem, 0)
 
 namespace {
-
-bool isSlotLetter(unsigned letter)
-{
-    return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
-}
 
 bool pinCarriesWire(CZNTPin* pin)
 {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMaxSteps = 256;
+constexpr int kMaxTraceSteps = 256;
 
 bool isSignal(const CZNTBlockItem* item) { return item && item->IsA() == TypeCode::Sig; }
 bool isUserFunc(const CZNTBlockItem* item) { return item && item->IsA() == TypeCode::UserFunc; }
@@ -99,7 +99,7 @@ bool IsAnalogSignal(const CZNTBlockItem* item)
 
 // ---------------------------------------------------------------- the walk
 
-bool ZNTSourceWalk::mfb_TooLong() { return ++steps > kMaxSteps; }
+bool ZNTSourceWalk::mfb_TooLong() { return ++steps > kMaxTraceSteps; }
 
 bool ZNTSourceWalk::mfb_StartAt(const CZNTBlockItem* block, int blockPin)
 {

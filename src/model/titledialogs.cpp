@@ -2,6 +2,7 @@
 
 #include "model/helpbutton.h"
 #include "platform/codepage.h"
+#include "platform/controlname.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,9 +16,9 @@
 using kal::platform::fromCp1251;
 using kal::platform::toCp1251;
 
-namespace {
+using kal::platform::controlName;
 
-QString controlName(int id) { return QStringLiteral("IDC_%1").arg(id); }
+namespace {
 
 // CR LF in the stored text, LF in the edit.
 QString toEdit(const QByteArray& text) { return fromCp1251(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }

@@ -3,6 +3,7 @@
 #include "model/helpbutton.h"
 #include "model/messages.h"
 #include "platform/codepage.h"
+#include "platform/controlname.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -12,9 +13,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
+using kal::platform::controlName;
 
-QString controlName(int id) { return QStringLiteral("IDC_%1").arg(id); }
+namespace {
 
 QSpinBox* countBox(int id, int low, int high, int value, QWidget* parent)
 {

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kGroup = QStringLiteral("Dialing");
+const QString kDialingGroup = QStringLiteral("Dialing");
 // Characters a dial string may start with besides digits.
 const QString kDialCharacters = QStringLiteral("*#ABCDPpTt!,$Ww@?");
 
@@ -32,7 +32,7 @@ QString dialCharactersOnly(const QString& text)
 
 ZNTDialingRules LoadDialingRules()
 {
-    kal::platform::SettingsStore store(kGroup);
+    kal::platform::SettingsStore store(kDialingGroup);
     ZNTDialingRules r;
     r.countryCode = store.stringOr(QStringLiteral("CountryCode"), r.countryCode, 8);
     r.areaCode = store.stringOr(QStringLiteral("AreaCode"), r.areaCode, 12);
@@ -45,7 +45,7 @@ ZNTDialingRules LoadDialingRules()
 
 void SaveDialingRules(const ZNTDialingRules& r)
 {
-    kal::platform::SettingsStore store(kGroup);
+    kal::platform::SettingsStore store(kDialingGroup);
     store.WriteString(QStringLiteral("CountryCode"), r.countryCode);
     store.WriteString(QStringLiteral("AreaCode"), r.areaCode);
     store.WriteString(QStringLiteral("OutsideLine"), r.outsideLine);

@@ -10,7 +10,7 @@
 namespace kal::online {
 namespace {
 
-const QByteArray kSection = "[Modem]";
+const QByteArray kModemSection = "[Modem]";
 
 QByteArray text(unsigned id) { return kal::platform::toCp1251(kal::platform::LoadString(id)); }
 
@@ -53,7 +53,7 @@ QByteArray CZNTModelFile::mfC_Header(ModelFileKind kind)
     QByteArray header;
     for (unsigned id : kind == ModelFileKind::Modem ? kModem : kGSM)
         header += text(id).replace("%1", QByteArray::number(kCommandMax)) + '\n';
-    return header + kSection + '\n';
+    return header + kModemSection + '\n';
 }
 
 QList<QByteArray> CZNTModelFile::mfC_DefaultLines(ModelFileKind kind)
@@ -98,7 +98,7 @@ CZNTModelFile::ReadResult CZNTModelFile::mfe_Parse(const QByteArray& content)
     mC_Lines.clear();
     const QList<QByteArray> lines = content.split('\n');
     qsizetype i = 0;
-    while (i < lines.size() && lines[i].trimmed() != kSection)
+    while (i < lines.size() && lines[i].trimmed() != kModemSection)
         ++i;
     if (i == lines.size())
         return ReadResult::Damaged;

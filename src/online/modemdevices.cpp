@@ -5,13 +5,13 @@
 #include <array>
 
 namespace {
-const QString kGroup = QStringLiteral("Modems");
+const QString kModemsGroup = QStringLiteral("Modems");
 constexpr std::array<unsigned, 10> kRatesDown{115200, 57600, 38400, 19200, 9600, 4800, 2400, 1200, 300, 110};
 } // namespace
 
 std::vector<ZNTModemDevice> LoadModemDevices()
 {
-    kal::platform::SettingsStore store(kGroup);
+    kal::platform::SettingsStore store(kModemsGroup);
     std::vector<ZNTModemDevice> devices;
     const quint32 count = store.intOr(QStringLiteral("Count"), 0);
     for (quint32 i = 1; i <= count && i <= 64; ++i) {
@@ -27,7 +27,7 @@ std::vector<ZNTModemDevice> LoadModemDevices()
 
 void SaveModemDevices(const std::vector<ZNTModemDevice>& devices)
 {
-    kal::platform::SettingsStore store(kGroup);
+    kal::platform::SettingsStore store(kModemsGroup);
     const quint32 old = store.intOr(QStringLiteral("Count"), 0);
     for (quint32 i = quint32(devices.size()) + 1; i <= old; ++i)
         for (const char* key : {"Name", "Port", "FirstRate", "SecondRate"})
@@ -45,7 +45,7 @@ void SaveModemDevices(const std::vector<ZNTModemDevice>& devices)
 
 QString ModemInitString()
 {
-    kal::platform::SettingsStore store(kGroup);
+    kal::platform::SettingsStore store(kModemsGroup);
     return store.stringOr(QStringLiteral("InitString"), QStringLiteral("ATZ"), 65);
 }
 

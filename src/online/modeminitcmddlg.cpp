@@ -16,7 +16,7 @@
 namespace {
 
 // The text between the quotes number `first` and `first` + 1 of `line` (0-based).
-QByteArray quoted(const QByteArray& line, int first)
+QByteArray quotedField(const QByteArray& line, int first)
 {
     qsizetype at = -1;
     for (int i = 0; i <= first; ++i)
@@ -70,7 +70,7 @@ int CZNTModemInitCmdDlg::exec()
             if (line.count('"') < 2)
                 continue;
             mp_List->addTopLevelItem(new QTreeWidgetItem(
-                {kal::platform::fromCp1251(quoted(line, 0)), kal::platform::fromCp1251(quoted(line, 2))}));
+                {kal::platform::fromCp1251(quotedField(line, 0)), kal::platform::fromCp1251(quotedField(line, 2))}));
         }
     }
     QTreeWidgetItem* chosen = mp_List->topLevelItem(0);

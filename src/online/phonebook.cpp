@@ -38,7 +38,7 @@ QList<QByteArray> splitFields(const QByteArray& line)
     return fields;
 }
 
-QByteArray quoted(const QString& text)
+QByteArray csvQuoted(const QString& text)
 {
     QByteArray bytes = kal::platform::toCp1251(text);
     bytes.replace('"', "\"\"");
@@ -67,7 +67,7 @@ std::vector<ZNTPhoneEntry> ParsePhoneBook(const QByteArray& content)
 
 QByteArray PhoneBookLine(int runningNumber, const ZNTPhoneEntry& entry)
 {
-    return QByteArray::number(runningNumber) + ',' + quoted(entry.name) + ',' + quoted(entry.number) + '\n';
+    return QByteArray::number(runningNumber) + ',' + csvQuoted(entry.name) + ',' + csvQuoted(entry.number) + '\n';
 }
 
 QByteArray FormatPhoneBook(const std::vector<ZNTPhoneEntry>& entries)

@@ -13,7 +13,7 @@
 #include <QFile>
 
 namespace {
-constexpr QByteArrayView kSection = "RelocationFiles";
+constexpr QByteArrayView kRelocationSection = "RelocationFiles";
 }
 
 CZNTRelFileInfo::CZNTRelFileInfo()
@@ -34,12 +34,12 @@ CZNTRelFileInfo::CZNTRelFileInfo(const QString& folder)
 
 void CZNTRelFileInfo::mf_WriteCount(const QString& name, int count)
 {
-    kal::platform::WriteProfileString(mC_IniPath, kSection, name.toLatin1(), QByteArray::number(count));
+    kal::platform::WriteProfileString(mC_IniPath, kRelocationSection, name.toLatin1(), QByteArray::number(count));
 }
 
 bool CZNTRelFileInfo::mfb_ReadCount(const QString& name, int& count) const
 {
-    const QByteArray value = kal::platform::ReadProfileString(mC_IniPath, kSection, name.toLatin1(), "Dummy", 80);
+    const QByteArray value = kal::platform::ReadProfileString(mC_IniPath, kRelocationSection, name.toLatin1(), "Dummy", 80);
     if (value.isEmpty())
         return false;
     count = value == "Dummy" ? 0 : value.trimmed().toInt();
@@ -48,7 +48,7 @@ bool CZNTRelFileInfo::mfb_ReadCount(const QString& name, int& count) const
 
 void CZNTRelFileInfo::mf_RemoveEntry(const QString& name)
 {
-    kal::platform::RemoveProfileKey(mC_IniPath, kSection, name.toLatin1());
+    kal::platform::RemoveProfileKey(mC_IniPath, kRelocationSection, name.toLatin1());
 }
 
 QString RelocationName(const std::uint8_t stamp[6])

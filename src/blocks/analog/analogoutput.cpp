@@ -15,25 +15,25 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncAnalogOutput, CZNTAnalogBlock, 0)
 namespace {
 
 // The value on pin 0; the mode and enable bits below it; no output pin.
-constexpr std::array<ZNTArithPin, 3> kPins{{
+constexpr std::array<ZNTArithPin, 3> kAnalogOutputPins{{
     {0, 6, 0, PIN_WORD_IN},
     {0, 18, 0, PIN_BIT_IN},
     {0, 30, 0, PIN_BIT_IN},
 }};
 
-const CZNTAnalogBlock::Identity kIdentity{"ANALOG OUTPUT", 36, 36, 0};
+const CZNTAnalogBlock::Identity kAnalogOutputIdentity{"ANALOG OUTPUT", 36, 36, 0};
 
-ZNTWordPolicy policy()
+ZNTWordPolicy analogOutputPolicy()
 {
     return kal::analog::ValuePolicy(1, 0, false);
 }
 
 } // namespace
 
-CZNTFuncAnalogOutput::CZNTFuncAnalogOutput() : CZNTAnalogBlock(policy(), 1, kIdentity) {}
+CZNTFuncAnalogOutput::CZNTFuncAnalogOutput() : CZNTAnalogBlock(analogOutputPolicy(), 1, kAnalogOutputIdentity) {}
 
 CZNTFuncAnalogOutput::CZNTFuncAnalogOutput(QPoint position, unsigned number, CZNTDoc* doc)
-    : CZNTAnalogBlock(position, number, doc, policy(), 1, kIdentity)
+    : CZNTAnalogBlock(position, number, doc, analogOutputPolicy(), 1, kAnalogOutputIdentity)
 {
     mf_Init();
     mf_CreatePins();
@@ -50,7 +50,7 @@ void CZNTFuncAnalogOutput::mf_Init()
 
 void CZNTFuncAnalogOutput::mf_CreatePins()
 {
-    mf_CreatePinsFrom(kPins);
+    mf_CreatePinsFrom(kAnalogOutputPins);
 }
 
 void CZNTFuncAnalogOutput::Serialize(kal::platform::Archive& ar)

@@ -11,24 +11,24 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncCompare, CZNTAnalogBlock, 0)
 
 namespace {
 
-constexpr std::array<ZNTArithPin, 4> kPins{{
+constexpr std::array<ZNTArithPin, 4> kComparePins{{
     {0, 6, 0, PIN_BIT_IN},
     {0, 18, 0, PIN_WORD_IN},
     {0, 30, 0, PIN_WORD_IN},
     {36, 18, 1, PIN_BIT_OUT},
 }};
 
-const CZNTAnalogBlock::Identity kIdentity{"COMPARE", 36, 36, 0};
+const CZNTAnalogBlock::Identity kCompareIdentity{"COMPARE", 36, 36, 0};
 
 } // namespace
 
-CZNTFuncCompare::CZNTFuncCompare() : CZNTAnalogBlock(kal::analog::ComparePolicy(2), 3, kIdentity)
+CZNTFuncCompare::CZNTFuncCompare() : CZNTAnalogBlock(kal::analog::ComparePolicy(2), 3, kCompareIdentity)
 {
     mf_Init();
 }
 
 CZNTFuncCompare::CZNTFuncCompare(QPoint position, unsigned number, CZNTDoc* doc)
-    : CZNTAnalogBlock(position, number, doc, kal::analog::ComparePolicy(2), 3, kIdentity)
+    : CZNTAnalogBlock(position, number, doc, kal::analog::ComparePolicy(2), 3, kCompareIdentity)
 {
     mf_CreatePins();
     mf_Init();
@@ -43,7 +43,7 @@ void CZNTFuncCompare::mf_Init()
 
 void CZNTFuncCompare::mf_CreatePins()
 {
-    mf_CreatePinsFrom(kPins);
+    mf_CreatePinsFrom(kComparePins);
 }
 
 void CZNTFuncCompare::Serialize(kal::platform::Archive& ar)

@@ -23,23 +23,23 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncGain, CZNTAnalogBlock, 0)
 
 namespace {
 
-constexpr std::array<ZNTArithPin, 3> kPins{{
+constexpr std::array<ZNTArithPin, 3> kGainPins{{
     {0, 9, 0, PIN_BIT_IN},
     {0, 27, 0, PIN_WORD_IN},
     {36, 18, 1, PIN_WORD_OUT},
 }};
 
-const CZNTAnalogBlock::Identity kIdentity{"GAIN", 36, 36, 1};
+const CZNTAnalogBlock::Identity kGainIdentity{"GAIN", 36, 36, 1};
 
 } // namespace
 
-CZNTFuncGain::CZNTFuncGain() : CZNTAnalogBlock(kal::analog::ComparePolicy(1), 2, kIdentity)
+CZNTFuncGain::CZNTFuncGain() : CZNTAnalogBlock(kal::analog::ComparePolicy(1), 2, kGainIdentity)
 {
     mf_Init();
 }
 
 CZNTFuncGain::CZNTFuncGain(QPoint position, unsigned number, CZNTDoc* doc)
-    : CZNTAnalogBlock(position, number, doc, kal::analog::ComparePolicy(1), 2, kIdentity)
+    : CZNTAnalogBlock(position, number, doc, kal::analog::ComparePolicy(1), 2, kGainIdentity)
 {
     mf_CreatePins();
     mf_Init();
@@ -65,7 +65,7 @@ void CZNTFuncGain::mf_SetParams(int numerator, int denominator, int offset, int 
 
 void CZNTFuncGain::mf_CreatePins()
 {
-    mf_CreatePinsFrom(kPins);
+    mf_CreatePinsFrom(kGainPins);
 }
 
 void CZNTFuncGain::Serialize(kal::platform::Archive& ar)

@@ -13,7 +13,7 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncPID, CZNTAnalogBlock, 0)
 
 namespace {
 
-constexpr std::array<ZNTArithPin, 7> kPins{{
+constexpr std::array<ZNTArithPin, 7> kPidPins{{
     {0, 6, 0, PIN_BIT_IN},
     {0, 18, 0, PIN_BIT_IN},
     {0, 30, 0, PIN_BIT_IN2},
@@ -23,15 +23,15 @@ constexpr std::array<ZNTArithPin, 7> kPins{{
     {36, 15, 1, PIN_BIT_OUT},
 }};
 
-const CZNTAnalogBlock::Identity kIdentity{"PID", 36, 60, 0};
+const CZNTAnalogBlock::Identity kPidIdentity{"PID", 36, 60, 0};
 
-ZNTWordPolicy policy()
+ZNTWordPolicy pidPolicy()
 {
     return kal::analog::ValuePolicy(2, 3, true);
 }
 
 template <class T>
-void transfer(kal::platform::Archive& ar, T& value)
+void transferAsInt(kal::platform::Archive& ar, T& value)
 {
     qint32 raw = qint32(value);
     if (ar.IsStoring()) {
@@ -44,13 +44,13 @@ void transfer(kal::platform::Archive& ar, T& value)
 
 } // namespace
 
-CZNTFuncPID::CZNTFuncPID() : CZNTAnalogBlock(policy(), 5, kIdentity)
+CZNTFuncPID::CZNTFuncPID() : CZNTAnalogBlock(pidPolicy(), 5, kPidIdentity)
 {
     mf_Init();
 }
 
 CZNTFuncPID::CZNTFuncPID(QPoint position, unsigned number, CZNTDoc* doc)
-    : CZNTAnalogBlock(position, number, doc, policy(), 5, kIdentity)
+    : CZNTAnalogBlock(position, number, doc, pidPolicy(), 5, kPidIdentity)
 {
     mf_Init();
     mf_CreatePins();
@@ -68,7 +68,7 @@ void CZNTFuncPID::mf_Init()
 
 void CZNTFuncPID::mf_CreatePins()
 {
-    mf_CreatePinsFrom(kPins);
+    mf_CreatePinsFrom(kPidPins);
 }
 
 void CZNTFuncPID::Serialize(kal::platform::Archive& ar)
@@ -77,18 +77,18 @@ void CZNTFuncPID::Serialize(kal::platform::Archive& ar)
     mf_SerializeInput(ar, 1);
     mf_SerializeInput(ar, 2);
     ZNTPidParams& p = m_Params;
-    transfer(ar, p.mi_ControlResponse);
-    transfer(ar, p.mi_Direction);
-    transfer(ar, p.mi_ControlAfterAT);
-    transfer(ar, p.mui_UpperLimit);
-    transfer(ar, p.mui_DerivativeTime);
-    transfer(ar, p.mui_SamplingTime);
-    transfer(ar, p.mui_ProportionalGain);
-    transfer(ar, p.mui_NoiseFilter);
-    transfer(ar, p.mui_IntegrationTime);
-    transfer(ar, p.mui_DerivativeGain);
-    transfer(ar, p.mi_AutoTuning);
-    transfer(ar, p.mui_LowerLimit);
+    transferAsInt(ar, p.mi_ControlResponse);
+    transferAsInt(ar, p.mi_Direction);
+    transferAsInt(ar, p.mi_ControlAfterAT);
+    transferAsInt(ar, p.mui_UpperLimit);
+    transferAsInt(ar, p.mui_DerivativeTime);
+    transferAsInt(ar, p.mui_SamplingTime);
+    transferAsInt(ar, p.mui_ProportionalGain);
+    transferAsInt(ar, p.mui_NoiseFilter);
+    transferAsInt(ar, p.mui_IntegrationTime);
+    transferAsInt(ar, p.mui_DerivativeGain);
+    transferAsInt(ar, p.mi_AutoTuning);
+    transferAsInt(ar, p.mui_LowerLimit);
     if (ar.IsLoading())
         mf_PrepareMonitorStr(0);
 }

@@ -13,29 +13,29 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncPWM, CZNTAnalogBlock, 0)
 
 namespace {
 
-constexpr std::array<ZNTArithPin, 4> kPins{{
+constexpr std::array<ZNTArithPin, 4> kPwmPins{{
     {0, 9, 0, PIN_BIT_IN},
     {0, 27, 0, PIN_WORD_IN},
     {36, 18, 1, PIN_BIT_OUT},
     {36, 4, 1, PIN_WORD_OUT},
 }};
 
-const CZNTAnalogBlock::Identity kIdentity{"PULSE WIDTH MODULATION", 36, 36, 0};
+const CZNTAnalogBlock::Identity kPwmIdentity{"PULSE WIDTH MODULATION", 36, 36, 0};
 
-ZNTWordPolicy policy()
+ZNTWordPolicy pwmPolicy()
 {
     return kal::analog::ValuePolicy(1, 1, true);
 }
 
 } // namespace
 
-CZNTFuncPWM::CZNTFuncPWM() : CZNTAnalogBlock(policy(), 2, kIdentity)
+CZNTFuncPWM::CZNTFuncPWM() : CZNTAnalogBlock(pwmPolicy(), 2, kPwmIdentity)
 {
     mf_Init();
 }
 
 CZNTFuncPWM::CZNTFuncPWM(QPoint position, unsigned number, CZNTDoc* doc)
-    : CZNTAnalogBlock(position, number, doc, policy(), 2, kIdentity)
+    : CZNTAnalogBlock(position, number, doc, pwmPolicy(), 2, kPwmIdentity)
 {
     mf_Init();
     mf_CreatePins();
@@ -52,7 +52,7 @@ void CZNTFuncPWM::mf_Init()
 
 void CZNTFuncPWM::mf_CreatePins()
 {
-    mf_CreatePinsFrom(kPins);
+    mf_CreatePinsFrom(kPwmPins);
 }
 
 void CZNTFuncPWM::Serialize(kal::platform::Archive& ar)

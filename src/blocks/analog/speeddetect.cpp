@@ -40,7 +40,7 @@ constexpr std::array<ZNTArithPin, 7> kCounterPins{{
 const CZNTAnalogBlock::Identity kSpeed{"SPEED DETECT", 36, 60, 0};
 const CZNTAnalogBlock::Identity kCounter{"UP DOWN COUNTER", 36, 60, 0};
 
-void transfer(kal::platform::Archive& ar, quint32& value)
+void transferWord(kal::platform::Archive& ar, quint32& value)
 {
     if (ar.IsStoring())
         ar << value;
@@ -85,7 +85,7 @@ void CZNTFuncSpeedDetect::Serialize(kal::platform::Archive& ar)
     CZNTBlockItem::Serialize(ar);
     mf_SerializeInput(ar, 1);
     mf_SerializeInput(ar, 2);
-    transfer(ar, mui_Period);
+    transferWord(ar, mui_Period);
     if (ar.IsLoading())
         mf_PrepareMonitorStr(0);
 }

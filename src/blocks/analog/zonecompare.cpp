@@ -16,7 +16,7 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncSchmitt, CZNTAnalogBlock, 0)
 namespace {
 
 // Both blocks: enable, then A, B and C, then the bit output.
-constexpr std::array<ZNTArithPin, 5> kPins{{
+constexpr std::array<ZNTArithPin, 5> kZonePins{{
     {0, 4, 0, PIN_BIT_IN},
     {0, 13, 0, PIN_WORD_IN},
     {0, 22, 0, PIN_WORD_IN},
@@ -50,7 +50,7 @@ void CZNTFuncZoneCmp::mf_Init()
 
 void CZNTFuncZoneCmp::mf_CreatePins()
 {
-    mf_CreatePinsFrom(kPins);
+    mf_CreatePinsFrom(kZonePins);
 }
 
 void CZNTFuncZoneCmp::Serialize(kal::platform::Archive& ar)
@@ -107,7 +107,7 @@ void CZNTFuncSchmitt::mf_Init()
 
 void CZNTFuncSchmitt::mf_CreatePins()
 {
-    mf_CreatePinsFrom(kPins);
+    mf_CreatePinsFrom(kZonePins);
 }
 
 void CZNTFuncSchmitt::Serialize(kal::platform::Archive& ar)

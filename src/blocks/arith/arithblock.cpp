@@ -13,7 +13,7 @@ KAL_IMPLEMENT_DYNAMIC(CZNTArithBlock, CZNTWordBlock)
 
 namespace {
 
-constexpr std::array<ZNTArithPin, 5> kPins{{
+constexpr std::array<ZNTArithPin, 5> kArithPins{{
     {0, 6, 0, PIN_BIT_IN},
     {0, 18, 0, PIN_WORD_IN},
     {0, 30, 0, PIN_WORD_IN},
@@ -50,7 +50,7 @@ void CZNTArithBlock::mf_SetupIdentity(const QByteArray& iconName, unsigned numbe
 
 void CZNTArithBlock::mf_CreatePins()
 {
-    mf_CreatePinsFrom(kPins);
+    mf_CreatePinsFrom(kArithPins);
 }
 
 void CZNTArithBlock::mf_InitValues()

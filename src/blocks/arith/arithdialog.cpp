@@ -47,7 +47,7 @@ const ArithKind& KindOf(int dialogId)
 // The word blocks refreshed after OK.
 const unsigned kWordBlocks[] = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division, TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM, TypeCode::SpeedDetect, TypeCode::Display, TypeCode::PID, TypeCode::AnalogOutput};
 
-const ZNTInputIds kInputIds[2] = {{8037, 8457, 8547, 8460, 8458, 8455, 1101, "A:"},
+const ZNTInputIds kArithInputIds[2] = {{8037, 8457, 8547, 8460, 8458, 8455, 1101, "A:"},
                                   {8038, 8454, 8548, 8461, 8459, 8456, 1102, "B:"}};
 
 } // namespace
@@ -62,7 +62,7 @@ CZNTFuncArithDlg::CZNTFuncArithDlg(CZNTArithBlock* block, int dialogId)
     auto* box = new QGroupBox(QStringLiteral("Входные величины"), this);
     auto* grid = new QGridLayout(box);
     for (int input = 1; input <= 2; ++input)
-        m_Inputs[size_t(input - 1)] = new CZNTWordInputSection(kInputIds[input - 1], block, input, m_Records[size_t(input - 1)],
+        m_Inputs[size_t(input - 1)] = new CZNTWordInputSection(kArithInputIds[input - 1], block, input, m_Records[size_t(input - 1)],
                                                                mC_ComnInput, box, grid, input - 1);
     mfp_GetBodyLayout()->addWidget(box);
     kal::logic::SetTabOrderByLayout(this);

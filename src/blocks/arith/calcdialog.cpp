@@ -42,7 +42,7 @@ struct TokenButton {
 const TokenButton kTokenButtons[] = {{'A', 1058}, {'B', 1059}, {'C', 1062}, {'D', 1063}, {'(', 1066}, {')', 1067},
                                      {'*', 8456}, {'/', 1069}, {'%', 1070}, {'+', 1071}, {'-', 1072}};
 
-const ZNTInputIds kInputIds[4] = {{8037, 1100, 8549, 8466, 8464, 1121, 1101, "A:"},
+const ZNTInputIds kCalcInputIds[4] = {{8037, 1100, 8549, 8466, 8464, 1121, 1101, "A:"},
                                   {8038, 1103, 8550, 8467, 8585, 1120, 1102, "B:"},
                                   {8042, 8205, 8552, 8468, 8460, 8204, 8202, "C:"},
                                   {8043, 8082, 8553, 8469, 8462, 8475, 8470, "D:"}};
@@ -102,7 +102,7 @@ CZNTFuncCalculationDlg::CZNTFuncCalculationDlg(CZNTFuncCalculation* block)
     auto* box = new QGroupBox(QStringLiteral("Входные величины"), this);
     auto* grid = new QGridLayout(box);
     for (int n = 0; n < 4; ++n)
-        m_Inputs[size_t(n)] = new CZNTWordInputSection(kInputIds[n], block, n + 1, m_Records[size_t(n)], mC_ComnInput,
+        m_Inputs[size_t(n)] = new CZNTWordInputSection(kCalcInputIds[n], block, n + 1, m_Records[size_t(n)], mC_ComnInput,
                                                        box, grid, n);
     mfp_GetBodyLayout()->addWidget(box);
     kal::logic::SetTabOrderByLayout(this);

@@ -13,7 +13,7 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncCalculation, CZNTWordBlock, 0)
 
 namespace {
 
-constexpr std::array<ZNTArithPin, 7> kPins{{
+constexpr std::array<ZNTArithPin, 7> kCalculationPins{{
     {0, 6, 0, PIN_BIT_IN},
     {0, 18, 0, PIN_WORD_IN},
     {0, 30, 0, PIN_WORD_IN},
@@ -53,7 +53,7 @@ CZNTFuncCalculation::CZNTFuncCalculation(QPoint position, unsigned number, CZNTD
 
 void CZNTFuncCalculation::mf_CreatePins()
 {
-    mf_CreatePinsFrom(kPins);
+    mf_CreatePinsFrom(kCalculationPins);
 }
 
 void CZNTFuncCalculation::mf_Init()

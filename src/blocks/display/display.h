@@ -65,6 +65,9 @@ public:
     void mfC_SetText(const QByteArray& text) { mC_Text = text; }
     bool mfb_GetOption() const { return mb_Option != 0; }
     void mf_SetOption(bool on) { mb_Option = on ? 1 : 0; }
+    // The ratios a value is shown divided by, in the dialogs' order.
+    static constexpr unsigned kRatios[4] = {1, 10, 100, 1000};
+    static int mfi_RatioIndex(unsigned ratio) { return ratio == 10 ? 1 : ratio == 100 ? 2 : ratio == 1000 ? 3 : 0; }
     unsigned mfui_GetRatio() const { return mui_Ratio; }
     void mfui_SetRatio(unsigned ratio) { mui_Ratio = ratio; }
     unsigned mfui_GetTextDateTimeOpt() const { return mui_UserOption; }

@@ -30,12 +30,6 @@
 namespace {
 
 constexpr int kCells = 40;
-constexpr unsigned kRatios[4] = {1, 10, 100, 1000};
-
-int ratioIndex(unsigned ratio)
-{
-    return ratio == 10 ? 1 : ratio == 100 ? 2 : ratio == 1000 ? 3 : 0;
-}
 
 // Characters the first series shows.
 bool showable(const QByteArray& text)
@@ -116,7 +110,7 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
     mp_Ratios = new QButtonGroup(this);
     const int ratioIds[4] = {IDC_RATIO1, IDC_RATIO10, IDC_RATIO100, IDC_RATIO1000};
     for (int r = 0; r < 4; ++r) {
-        auto* radio = new QRadioButton(QStringLiteral("1/%1").arg(kRatios[r]), ratio);
+        auto* radio = new QRadioButton(QStringLiteral("1/%1").arg(CZNTFuncDisplay::kRatios[r]), ratio);
         radio->setObjectName(mfC_ControlName(ratioIds[r]));
         mp_Ratios->addButton(radio, r);
         ratioLayout->addWidget(radio);
@@ -213,7 +207,7 @@ void CZNTFuncDisplayDlg::mf_LoadTab(int index)
     mp_Y->setText(QString::number(c.mfui_GetPositionY()));
     mp_SpecialKey->setChecked(c.mfb_GetOption());
     mp_Modes->button(int(std::min(2u, c.mfui_GetTextDateTimeOpt())))->setChecked(true);
-    mp_Ratios->button(ratioIndex(c.mfui_GetRatio()))->setChecked(true);
+    mp_Ratios->button(CZNTFuncDisplay::mfi_RatioIndex(c.mfui_GetRatio()))->setChecked(true);
     const bool plainText = tab.sourceKind == 0 && c.mfui_GetTextDateTimeOpt() == 0;
     mp_Text->setText(plainText ? kal::platform::fromCp1251(c.mfC_GetText()) : QString());
     mp_Combo->clear();
@@ -237,7 +231,7 @@ void CZNTFuncDisplayDlg::mf_StoreTab()
         return;
     CZNTFuncDisplay& c = *mC_Tabs.mfC_Current().copy;
     c.mf_SetDisplayParams(c.mfs_GetWordInput()->mi_Value, mp_X->text().toUInt(), mp_Y->text().toUInt(), c.mfC_GetText(),
-                          mp_SpecialKey->isChecked(), kRatios[std::max(0, mp_Ratios->checkedId())],
+                          mp_SpecialKey->isChecked(), CZNTFuncDisplay::kRatios[std::max(0, mp_Ratios->checkedId())],
                           unsigned(std::max(0, mp_Modes->checkedId())));
     c.mf_SetCommentInfo(kal::platform::toCp1251(mp_CommentEdit->text()), mp_ShowComment->isChecked(),
                         mp_ShowSigNum->isChecked(), mp_ShowMonitor->isChecked());
@@ -358,7 +352,7 @@ void CZNTFuncDisplayDlg::mf_ValueChosen()
     int kind = c.mfs_GetWordInput()->mi_Value;
     names.mf_LoadValue(kind, tab.sourceType, std::max(0, mp_Combo->currentIndex()));
     c.mfps_GetWordInput()->mi_Value = kind;
-    const unsigned ratio = kRatios[std::max(0, mp_Ratios->checkedId())];
+    const unsigned ratio = CZNTFuncDisplay::kRatios[std::max(0, mp_Ratios->checkedId())];
     c.mfC_SetText(kal::platform::toCp1251(names.mfC_GetDispFormatStr(kind, int(ratio))));
     const int length = int(c.mfC_GetText().size());
     if (int(mp_X->text().toUInt()) + length - 1 > 10)

@@ -44,7 +44,6 @@ using kal::platform::ShowMessage;
 
 namespace {
 
-constexpr unsigned kRatios[4] = {1, 10, 100, 1000};
 constexpr int kSumTooLong = 61541;   // X and L past the row's end
 constexpr int kScrollTooLong = 61669;
 constexpr int kTextLimitMsg = 61731;
@@ -55,11 +54,6 @@ constexpr int kCodeFull = 13325;
 constexpr int kTextLimit = 63;
 constexpr int kAnsiCodePage = 1251; // the PC side of every text of this program
 const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kScreen(0, 255, 64), kCleared(0, 255, 0);
-
-int ratioIndex(unsigned ratio)
-{
-    return ratio == 10 ? 1 : ratio == 100 ? 2 : ratio == 1000 ? 3 : 0;
-}
 
 // Value sources whose pattern the preview leaves blank: their values are
 // computed, so no fixed pattern stands for them.
@@ -302,7 +296,7 @@ QWidget* CZNTFuncDisplayExtDlg::mf_BuildValuePage()
     mp_Ratios = new QButtonGroup(this);
     const int ids[4] = {IDC_RATIO1, IDC_RATIO10, IDC_RATIO100, IDC_RATIO1000};
     for (int r = 0; r < 4; ++r)
-        ratioRow->addWidget(radio(resolution, mp_Ratios, ids[r], QStringLiteral("1/%1").arg(kRatios[r]), r));
+        ratioRow->addWidget(radio(resolution, mp_Ratios, ids[r], QStringLiteral("1/%1").arg(CZNTFuncDisplay::kRatios[r]), r));
     grid->addWidget(resolution, 7, 0, 1, 4);
     return page;
 }
@@ -499,7 +493,7 @@ void CZNTFuncDisplayExtDlg::mf_LoadTab(int index)
     mi_Gmin = c.mfui_GetGminVal();
     mi_Gmax = c.mfui_GetGmaxVal();
     mui_SetTime = c.mfui_GetStime();
-    mi_Ratio = ratioIndex(c.mfui_GetRatio());
+    mi_Ratio = CZNTFuncDisplay::mfi_RatioIndex(c.mfui_GetRatio());
     mb_Bar = c.mfb_GetCheckOption2();
     mC_DisplayText = tab.kind == Tab::Text && mui_Option == 1 ? CZNTFuncDisplay::mfC_GetDateFormatStr(mp_Doc) : c.mfC_GetText();
     if (tab.kind != Tab::Text && tab.sourceType == TypeCode::Flicker)
@@ -525,7 +519,7 @@ void CZNTFuncDisplayExtDlg::mf_StoreTab()
         c.mf_SetTextDisplayParams(kind, mui_X, mui_Y, mui_L, mui_PrevL, mC_DisplayText, mui_Property, mui_Flicker,
                                   mui_Scroll, mui_Option, mui_TextLevel, mb_TextKey);
     } else {
-        c.mf_SetValueDisplayParams(kind, mui_X, mui_Y, mC_DisplayText, mb_ValueKey, mb_Bar, kRatios[mi_Ratio], mi_Gmin,
+        c.mf_SetValueDisplayParams(kind, mui_X, mui_Y, mC_DisplayText, mb_ValueKey, mb_Bar, CZNTFuncDisplay::kRatios[mi_Ratio], mi_Gmin,
                                    mi_Gmax, mui_LG, mui_ValueLevel, mui_SetTime);
     }
     c.mf_SetCommentInfo(kal::platform::toCp1251(mp_CommentEdit->text()), mp_ShowComment->isChecked(),
@@ -862,7 +856,7 @@ QByteArray CZNTFuncDisplayExtDlg::mfC_ValuePattern() const
 {
     const Tab& tab = mC_Tabs.mfC_Current();
     CZNTComnInput names;
-    return kal::platform::toCp1251(names.mfC_GetDispFormatStr(tab.copy->mfs_GetWordInput()->mi_Value, int(kRatios[mi_Ratio])));
+    return kal::platform::toCp1251(names.mfC_GetDispFormatStr(tab.copy->mfs_GetWordInput()->mi_Value, int(CZNTFuncDisplay::kRatios[mi_Ratio])));
 }
 
 // A value that runs past the row's end starts further left.

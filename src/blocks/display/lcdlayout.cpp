@@ -16,7 +16,7 @@ qint64 startCell(const ZNTLcdItem& item)
 
 bool onScreen(qint64 cell, qint64 end) { return cell >= 0 && cell < end; }
 
-QByteArray secondSeries(const ZNTLcdItem& item)
+QByteArray secondSeriesScreen(const ZNTLcdItem& item)
 {
     QByteArray screen(48, ' ');
     const qint64 s = startCell(item);
@@ -76,7 +76,7 @@ QByteArray LcdCharacters(const ZNTLcdItem& item)
         return firstSeries(item);
     if (item.barGraph)
         return QByteArray(48, ' ');
-    return secondSeries(item);
+    return secondSeriesScreen(item);
 }
 
 std::vector<ZNTLcdCell> LcdCellsOf(const ZNTLcdItem& item, const QByteArray& characters)

@@ -12,13 +12,11 @@ using kal::platform::LoadString;
 
 namespace {
 
-constexpr int kRepeatYear = 2054;
 // Short and full day words, Monday first.
 constexpr unsigned kShortDays[7] = {62005, 62006, 62007, 62008, 62009, 62010, 62004};
 constexpr unsigned kFullDays[7] = {62012, 62013, 62014, 62015, 62016, 62017, 62011};
 // Day words of the texts, Monday first; the row's flags are Sunday first.
 constexpr unsigned kTextDays[7] = {32850, 32851, 32859, 32863, 32864, 32866, 32876};
-constexpr int kFlagOfDay[7] = {1, 2, 3, 4, 5, 6, 0};
 
 bool isDigits(const QString& s)
 {
@@ -93,8 +91,8 @@ bool everyMonth(QString t, ZNTRtcCsvRow& out, bool& matched)
         return false;
     out.row.m_nDay = day;
     out.row.m_nMonth = 0;
-    out.row.m_nYear = kRepeatYear;
-    out.texts.date = RtcRepeatingDateText(day, 0, kRepeatYear);
+    out.row.m_nYear = CZNTrtcRowInfo::kRepeatYear;
+    out.texts.date = RtcRepeatingDateText(day, 0, CZNTrtcRowInfo::kRepeatYear);
     return true;
 }
 
@@ -120,8 +118,8 @@ bool everyYear(QString t, ZNTRtcCsvRow& out, bool& matched)
         return false;
     out.row.m_nDay = day;
     out.row.m_nMonth = month;
-    out.row.m_nYear = kRepeatYear;
-    out.texts.date = RtcRepeatingDateText(day, month, kRepeatYear);
+    out.row.m_nYear = CZNTrtcRowInfo::kRepeatYear;
+    out.texts.date = RtcRepeatingDateText(day, month, CZNTrtcRowInfo::kRepeatYear);
     return true;
 }
 

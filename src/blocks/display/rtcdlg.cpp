@@ -35,7 +35,7 @@ namespace {
 constexpr int kColumns = 5;
 constexpr int kBytesPerRow = 4;
 
-bool secondSeries() { return theApp().mi_ControllerSeries.load() != 0; }
+bool isSecondSeries() { return theApp().mi_ControllerSeries.load() != 0; }
 
 QString chooseFile(QWidget* parent, bool import)
 {
@@ -141,7 +141,7 @@ void CZNTFuncRTCDlg::mf_Build()
     for (QWidget* w : std::initializer_list<QWidget*>{openNew, remove, summer, mp_Mainte, exportButton, importButton})
         w->setEnabled(editMode);
     clock->setEnabled(!editMode && mfp_WindowCommands() != nullptr);
-    if (!secondSeries())
+    if (!isSecondSeries())
         mp_Mainte->hide();
     mf_DisplayRowInfoList(0);
 }
@@ -294,7 +294,7 @@ void CZNTFuncRTCDlg::OnButton_OK()
     if (kal::logic::RefusedForWriteProtection())
         return;
     CZNTDoc* doc = mfpC_GetBlock() ? mfpC_GetBlock()->mfpC_GetDocument() : nullptr;
-    if (secondSeries() && mfb_IsBlockDialog() && doc && doc->IsA() == TypeCode::FbdDoc) {
+    if (isSecondSeries() && mfb_IsBlockDialog() && doc && doc->IsA() == TypeCode::FbdDoc) {
         int capacity = 0, used = 0;
         const int added = int(m_RowArray.size()) - mi_RowsAtOpen + int(m_Deleted.size());
         if (added > 0 && doc->mfb_CodeCapacity(capacity, used) && used + kBytesPerRow * added > capacity) {

@@ -29,20 +29,19 @@
 using kal::platform::LoadString;
 using kal::platform::MessageIcon;
 using kal::platform::ShowMessage;
+using kal::display::kFlagOfDay;
 
 namespace {
 
-constexpr int kRepeatYear = 2054;
 // Day words of a row's text, Monday first; the row's flags are Sunday first.
-constexpr unsigned kDayWords[7] = {32850, 32851, 32859, 32863, 32864, 32866, 32876};
-constexpr int kFlagOfDay[7] = {1, 2, 3, 4, 5, 6, 0};
+constexpr unsigned kMondayFirstDayWords[7] = {32850, 32851, 32859, 32863, 32864, 32866, 32876};
 const char* const kDayNames[7] = {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота", "Воскресенье"};
 const char* const kWeekNames[5] = {"1- 7 дней (с 1 по 7)", "2- 7 дней (с 8 по 14)", "3- 7 дней (с 15 по 21)",
                                    "4- 7 дней (с 22 по 28)", "5- 7 дней (с 29 до Окончания)"};
 
 QString name(int id) { return QStringLiteral("IDC_%1").arg(id); }
 
-QSpinBox* spin(QWidget* parent, int id, int low, int high, int value)
+QSpinBox* rowSpin(QWidget* parent, int id, int low, int high, int value)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(name(id));
@@ -79,8 +78,8 @@ QHBoxLayout* onOffAndTime(QWidget* parent, QRadioButton*& on, QRadioButton*& off
     group->addButton(on);
     group->addButton(off);
     (row && row->m_nOnOff != 1 ? off : on)->setChecked(true);
-    hour = spin(parent, 8010, 0, 23, row ? row->m_nHour : 0);
-    minute = spin(parent, 8011, 0, 59, row ? row->m_nMinute : 0);
+    hour = rowSpin(parent, 8010, 0, 23, row ? row->m_nHour : 0);
+    minute = rowSpin(parent, 8011, 0, 59, row ? row->m_nMinute : 0);
     auto* line = new QHBoxLayout;
     line->addWidget(on);
     line->addWidget(off);
@@ -253,7 +252,7 @@ void CZNTWeekDlg::accept()
         for (int d = 0; d < 7; ++d)
             if (mp_Days[d]->isChecked()) {
                 row->m_nWeekDay[size_t(kFlagOfDay[d])] = 1;
-                mp_Owner->m_strDate += LoadString(kDayWords[d]);
+                mp_Owner->m_strDate += LoadString(kMondayFirstDayWords[d]);
             }
     }
     if (mp_EveryWeek->isChecked() || mf_IsEveryWeekChecked()) {
@@ -285,7 +284,7 @@ CZNTTimeDataDlg::CZNTTimeDataDlg(CZNTFuncRTCDlg* owner) : QDialog(owner), mp_Own
         if (row->m_nMonth == 0) {
             mode = 2;
             yearDay = today.day();
-        } else if (row->m_nYear == kRepeatYear) {
+        } else if (row->m_nYear == CZNTrtcRowInfo::kRepeatYear) {
             mode = 1;
             month = row->m_nMonth;
             monthDay = today.day();
@@ -317,7 +316,7 @@ CZNTTimeDataDlg::CZNTTimeDataDlg(CZNTFuncRTCDlg* owner) : QDialog(owner), mp_Own
     connect(mp_Calendar, &QPushButton::clicked, this, &CZNTTimeDataDlg::OnButtonCalendar);
     grid->addWidget(mp_Date, 0, 1);
     grid->addWidget(mp_Calendar, 0, 2);
-    mp_YearDay = spin(modes, IDC_YEAR_DAY, 1, 31, yearDay);
+    mp_YearDay = rowSpin(modes, IDC_YEAR_DAY, 1, 31, yearDay);
     // A list, not an editable box: a typed text would make an every-month row.
     mp_Month = new QComboBox(modes);
     mp_Month->setObjectName(name(IDC_MONTH));
@@ -326,7 +325,7 @@ CZNTTimeDataDlg::CZNTTimeDataDlg(CZNTFuncRTCDlg* owner) : QDialog(owner), mp_Own
     mp_Month->setCurrentIndex(month - 1);
     grid->addWidget(mp_YearDay, 1, 1);
     grid->addWidget(mp_Month, 1, 2);
-    mp_MonthDay = spin(modes, IDC_MONTH_DAY, 1, 31, monthDay);
+    mp_MonthDay = rowSpin(modes, IDC_MONTH_DAY, 1, 31, monthDay);
     grid->addWidget(mp_MonthDay, 2, 1);
     layout->addWidget(modes);
 
@@ -404,11 +403,11 @@ void CZNTTimeDataDlg::OnOk()
             mp_YearDay->setFocus();
             return;
         }
-        year = kRepeatYear;
+        year = CZNTrtcRowInfo::kRepeatYear;
     } else if (mode == 2) {
         day = mp_MonthDay->value();
         month = 0;
-        year = kRepeatYear;
+        year = CZNTrtcRowInfo::kRepeatYear;
     }
     CZNTrtcRowInfo* row = freshRow(mp_Owner);
     row->m_nRowType = 1;

@@ -10,9 +10,8 @@ namespace kal::display {
 using kal::platform::LoadString;
 
 namespace {
-constexpr int kRepeatYear = 2054;
 // Day words in the row's flag order, Sunday first.
-constexpr unsigned kDayWords[7] = {32876, 32850, 32851, 32859, 32863, 32864, 32866};
+constexpr unsigned kSundayFirstDayWords[7] = {32876, 32850, 32851, 32859, 32863, 32864, 32866};
 } // namespace
 
 QString RtcTimeText(int hour, int minute)
@@ -31,14 +30,14 @@ QString RtcRepeatingDateText(int day, int month, int year)
 {
     if (month == 0)
         return QStringLiteral("%1  %2 ").arg(LoadString(33042)).arg(day);
-    if (year == kRepeatYear && month >= 1 && month <= 12)
+    if (year == CZNTrtcRowInfo::kRepeatYear && month >= 1 && month <= 12)
         return QStringLiteral("%1  %2  %3").arg(LoadString(33043)).arg(day).arg(RtcMonthName(month));
     return {};
 }
 
 QString RtcDateText(const CZNTrtcRowInfo& row, int dateFormat)
 {
-    if (row.m_nMonth != 0 && row.m_nYear != kRepeatYear)
+    if (row.m_nMonth != 0 && row.m_nYear != CZNTrtcRowInfo::kRepeatYear)
         return CZNTDoc::mfC_FormatDate(row.m_nDay, row.m_nMonth, row.m_nYear, dateFormat);
     return RtcRepeatingDateText(row.m_nDay, row.m_nMonth, row.m_nYear);
 }
@@ -60,7 +59,7 @@ QString RtcDaysText(const CZNTrtcRowInfo& row)
     QString text;
     for (int d = 0; d < 7; ++d)
         if (row.m_nWeekDay[size_t(d)] == 1)
-            text += LoadString(kDayWords[d]);
+            text += LoadString(kSundayFirstDayWords[d]);
     return text;
 }
 

@@ -7,6 +7,9 @@
 
 namespace kal::display {
 
+// A row's day flags are Sunday first; day i of a Monday-first week is flag kFlagOfDay[i].
+inline constexpr int kFlagOfDay[7] = {1, 2, 3, 4, 5, 6, 0};
+
 // "7 : 05", "12 : 30".
 QString RtcTimeText(int hour, int minute);
 QString RtcOnOffText(int onOff);

@@ -32,7 +32,7 @@ int radioOf(int code, bool second)
 
 int daysIn(int month) { return month == 2 ? 28 : month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31; }
 
-QSpinBox* spin(QWidget* parent, int id, int low, int high, int value)
+QSpinBox* summerSpin(QWidget* parent, int id, int low, int high, int value)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QStringLiteral("IDC_%1").arg(id));
@@ -94,11 +94,11 @@ CZNTSummerTimeDlgBase::CZNTSummerTimeDlgBase(const CZNTSummerTime& rule, bool se
     grid->addWidget(new QLabel(QStringLiteral("Начальная дата летнего времени"), dates), 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("Дата окончания летнего времени"), dates), 2, 0);
     grid->addWidget(new QLabel(QStringLiteral("Корректировка времени"), dates), 3, 0);
-    mp_StartMonth = spin(dates, IDC_START_MONTH, 1, 12, mi_StartMonth);
-    mp_StartDay = spin(dates, IDC_START_DAY, 1, daysIn(mp_StartMonth->value()), mi_StartDay);
-    mp_EndMonth = spin(dates, IDC_END_MONTH, 1, 12, mi_EndMonth);
-    mp_EndDay = spin(dates, IDC_END_DAY, 1, daysIn(mp_EndMonth->value()), mi_EndDay);
-    mp_Adjust = spin(dates, IDC_ADJUST, 0, 180, mi_Adjustment);
+    mp_StartMonth = summerSpin(dates, IDC_START_MONTH, 1, 12, mi_StartMonth);
+    mp_StartDay = summerSpin(dates, IDC_START_DAY, 1, daysIn(mp_StartMonth->value()), mi_StartDay);
+    mp_EndMonth = summerSpin(dates, IDC_END_MONTH, 1, 12, mi_EndMonth);
+    mp_EndDay = summerSpin(dates, IDC_END_DAY, 1, daysIn(mp_EndMonth->value()), mi_EndDay);
+    mp_Adjust = summerSpin(dates, IDC_ADJUST, 0, 180, mi_Adjustment);
     grid->addWidget(mp_StartDay, 1, 1);
     grid->addWidget(mp_StartMonth, 1, 2);
     grid->addWidget(mp_EndDay, 2, 1);
@@ -126,9 +126,9 @@ CZNTSummerTimeDlgBase::CZNTSummerTimeDlgBase(const CZNTSummerTime& rule, bool se
         mp_StartSunday = list(group, IDC_START_SUNDAY, sundays, sundayIndex(mi_StartSunday));
         mp_EndSunday = list(group, IDC_END_SUNDAY, sundays, sundayIndex(mi_EndSunday));
         mp_Hour = list(group, IDC_HOUR, hours, mi_ChangeHour >= 0 && mi_ChangeHour <= 3 ? mi_ChangeHour : 2);
-        mp_SunStartMonth = spin(group, IDC_SUN_START_MONTH, 1, 12, mi_SunStartMonth);
-        mp_SunEndMonth = spin(group, IDC_SUN_END_MONTH, 1, 12, mi_SunEndMonth);
-        mp_SunAdjust = spin(group, IDC_SUN_ADJUST, 0, 180, mi_SunAdjustment);
+        mp_SunStartMonth = summerSpin(group, IDC_SUN_START_MONTH, 1, 12, mi_SunStartMonth);
+        mp_SunEndMonth = summerSpin(group, IDC_SUN_END_MONTH, 1, 12, mi_SunEndMonth);
+        mp_SunAdjust = summerSpin(group, IDC_SUN_ADJUST, 0, 180, mi_SunAdjustment);
         g->addWidget(mp_StartSunday, 1, 1);
         g->addWidget(mp_SunStartMonth, 1, 2);
         g->addWidget(mp_EndSunday, 2, 1);

@@ -3,7 +3,10 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
+#include "model/slotletter.h"
 #include "model/sourcetrace.h"
+
+using kal::model::isSlotLetter;
 
 namespace kal::logic {
 
@@ -11,11 +14,6 @@ namespace {
 
 constexpr unsigned kUserFunction = TypeCode::UserFunc;
 constexpr unsigned kSignal = TypeCode::Sig;
-
-bool isSlotLetter(unsigned letter)
-{
-    return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
-}
 
 } // namespace
 

@@ -13,7 +13,7 @@ using namespace kal::logic;
 KAL_IMPLEMENT_SERIAL(CZNTFuncFlicker, CZNTBlockItem, 0)
 
 namespace {
-constexpr ZNTPinLayout kPins[] = {{0, 18, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}, {36, 4, 1, PIN_WORD_OUT}};
+constexpr ZNTPinLayout kFlickerPins[] = {{0, 18, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}, {36, 4, 1, PIN_WORD_OUT}};
 } // namespace
 
 CZNTFuncFlicker::CZNTFuncFlicker()
@@ -44,7 +44,7 @@ void CZNTFuncFlicker::mf_Init()
 
 void CZNTFuncFlicker::mf_CreatePins()
 {
-    CreatePinsFromTable(this, kPins);
+    CreatePinsFromTable(this, kFlickerPins);
 }
 
 void CZNTFuncFlicker::Serialize(Archive& ar)

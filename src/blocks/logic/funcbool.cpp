@@ -20,7 +20,7 @@ KAL_IMPLEMENT_SERIAL(CZNTFuncBool, CZNTBlockItem, 0)
 
 namespace {
 
-constexpr ZNTPinLayout kPins[] = {{0, 6, 0, PIN_BIT_IN},
+constexpr ZNTPinLayout kBoolPins[] = {{0, 6, 0, PIN_BIT_IN},
                                 {0, 18, 0, PIN_BIT_IN},
                                 {0, 30, 0, PIN_BIT_IN},
                                 {0, 42, 0, PIN_BIT_IN},
@@ -59,7 +59,7 @@ void CZNTFuncBool::mf_DeleteRules()
 
 void CZNTFuncBool::mf_CreatePins()
 {
-    CreatePinsFromTable(this, kPins);
+    CreatePinsFromTable(this, kBoolPins);
 }
 
 void CZNTFuncBool::Serialize(Archive& ar)

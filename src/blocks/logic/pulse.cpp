@@ -13,7 +13,7 @@ using namespace kal::logic;
 KAL_IMPLEMENT_SERIAL(CZNTFuncPulse, CZNTBlockItem, 0)
 
 namespace {
-constexpr ZNTPinLayout kPins[] = {{0, 18, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}};
+constexpr ZNTPinLayout kPulsePins[] = {{0, 18, 0, PIN_BIT_IN}, {36, 18, 1, PIN_BIT_OUT}};
 } // namespace
 
 CZNTFuncPulse::CZNTFuncPulse()
@@ -31,7 +31,7 @@ CZNTFuncPulse::CZNTFuncPulse(QPoint position, unsigned blockNo, CZNTDoc* doc) : 
 
 void CZNTFuncPulse::mf_CreatePins()
 {
-    CreatePinsFromTable(this, kPins);
+    CreatePinsFromTable(this, kPulsePins);
 }
 
 void CZNTFuncPulse::Serialize(Archive& ar)

@@ -13,7 +13,7 @@ using namespace kal::logic;
 KAL_IMPLEMENT_SERIAL(CZNTFuncRandomOneShot, CZNTBlockItem, 0)
 
 namespace {
-constexpr ZNTPinLayout kPins[] = {
+constexpr ZNTPinLayout kRandomOneShotPins[] = {
     {0, 12, 0, PIN_BIT_IN}, {0, 24, 0, PIN_BIT_IN2}, {36, 18, 1, PIN_BIT_OUT}, {36, 4, 1, PIN_WORD_OUT}};
 } // namespace
 
@@ -43,7 +43,7 @@ void CZNTFuncRandomOneShot::mf_InitParams()
 
 void CZNTFuncRandomOneShot::mf_CreatePins()
 {
-    CreatePinsFromTable(this, kPins);
+    CreatePinsFromTable(this, kRandomOneShotPins);
 }
 
 void CZNTFuncRandomOneShot::Serialize(Archive& ar)

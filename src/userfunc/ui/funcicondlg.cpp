@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "platform/codepage.h"
+#include "platform/controlname.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
 #include "userfunc/ui/bmpselectdlg.h"
@@ -19,9 +20,10 @@
 using namespace kal::platform;
 using namespace kal::userfunc;
 
+using kal::platform::controlName;
+
 namespace {
 
-QString controlName(int id) { return QStringLiteral("IDC_%1").arg(id); }
 // The picture controls hold the largest function picture.
 constexpr int kControlSide = 64;
 

@@ -5,6 +5,7 @@
 #include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "platform/codepage.h"
+#include "platform/controlname.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
 #include "userfunc/catalogue.h"
@@ -25,9 +26,10 @@
 using namespace kal::platform;
 using namespace kal::userfunc;
 
+using kal::platform::controlName;
+
 namespace {
 
-QString controlName(int id) { return QStringLiteral("IDC_%1").arg(id); }
 constexpr int kMaxName = 32;
 
 QPixmap pixmapOf(const CZNTUserDIB* dib)

@@ -1,4 +1,5 @@
 #include "userfunc/ui/userfuncregdlg.h"
+#include "platform/controlname.h"
 #include "userfunc/ui/bmpselectdlg.h"
 
 #include "appstate/zntapp.h"
@@ -29,9 +30,9 @@
 
 using namespace kal::platform;
 
-namespace {
+using kal::platform::controlName;
 
-QString controlName(int id) { return QStringLiteral("IDC_%1").arg(id); }
+namespace {
 
 constexpr int kPictureSize = 36;
 

@@ -9,6 +9,7 @@
 #include "model/iorect.h"
 #include "model/pin.h"
 #include "model/sig.h"
+#include "model/slotletter.h"
 #include "model/viewservices.h"
 #include "wizard/model/specialsig.h"
 #include "wizard/model/wizblockitem.h"
@@ -18,12 +19,9 @@
 
 #include <algorithm>
 
-namespace {
+using kal::model::isSlotLetter;
 
-bool isSlotLetter(unsigned letter)
-{
-    return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P';
-}
+namespace {
 
 bool isSpecialLetter(unsigned letter)
 {

@@ -27,7 +27,7 @@ constexpr int kPictureGap = 6;
 
 // The document's picture of an icon name, without the ON/OFF text a watched
 // block writes beside it.
-QPixmap IconPicture(CFBDDoc* doc, const QByteArray& name)
+QPixmap FunctionIconPicture(CFBDDoc* doc, const QByteArray& name)
 {
     QPixmap picture(kPictureSide, kPictureSide);
     picture.fill(Qt::transparent);
@@ -117,7 +117,7 @@ bool CSelectFunctionPage::CreateControls()
             continue;
         }
         mp_Boxes[i]->setText(LoadString(row.label));
-        mp_Pictures[i]->setPixmap(IconPicture(GetDocument(), row.picture));
+        mp_Pictures[i]->setPixmap(FunctionIconPicture(GetDocument(), row.picture));
     }
     return true;
 }
@@ -196,7 +196,7 @@ bool CLogicConditionPage::CreateControls()
 
 bool CLogicConditionPage::OnSetActive()
 {
-    mp_Picture->setPixmap(IconPicture(GetDocument(), "BOOLEAN"));
+    mp_Picture->setPixmap(FunctionIconPicture(GetDocument(), "BOOLEAN"));
     CWizFuncChain* chain = GetSheet() ? GetSheet()->GetFuncChain() : nullptr;
     CWizBlockSet* design = GetDesignSet();
     const int inputs = chain ? chain->GetNoOfInputs() : 0;

@@ -25,7 +25,7 @@ using kal::platform::MessageIcon;
 namespace {
 
 // A message of the table with its printf-style argument filled in.
-int ShowFormatted(unsigned id, const QString& name, MessageButtons buttons = MessageButtons::Ok)
+int ShowWithName(unsigned id, const QString& name, MessageButtons buttons = MessageButtons::Ok)
 {
     kal::platform::Message m;
     m.stringId = id;
@@ -299,12 +299,12 @@ void CSettingFunctionPage::ChooseWordSource(CWizBlockItem* item, int pin)
         const bool emptyTerminal = (s->IsIOSignal() && s->GetIconName().isEmpty()) || (s->IsVacant() && !s->HasConnection());
         if (emptyTerminal) {
             if (s->GetDeviceCode() == 'I') {
-                if (ShowFormatted(24713, s->GetDeviceName(), MessageButtons::YesNo) != kal::platform::IdYes)
+                if (ShowWithName(24713, s->GetDeviceName(), MessageButtons::YesNo) != kal::platform::IdYes)
                     return;
                 s->SetIconName("METER");
                 s->GetPinObj(0)->SetPinType(CWizPin::WordOut);
             } else if (s->GetDeviceCode() == 'O') {
-                ShowFormatted(24716, s->GetDeviceName());
+                ShowWithName(24716, s->GetDeviceName());
             } else {
                 return;
             }
@@ -313,7 +313,7 @@ void CSettingFunctionPage::ChooseWordSource(CWizBlockItem* item, int pin)
             return;
         }
         if (s->GetWordOutputPinNo() == -1) {
-            ShowFormatted(24715, s->GetDeviceName());
+            ShowWithName(24715, s->GetDeviceName());
             design->RemoveIfUnreferenced(s);
             return;
         }
@@ -360,7 +360,7 @@ void CSettingFunctionPage::ChooseSecondInput(CWizBlockItem* item, int pin)
             return;
         }
         if (s->IsIOSignal() && (s->GetIconName().isEmpty() || s->IsVacant())) {
-            if (ShowFormatted(24713, s->GetDeviceName(), MessageButtons::YesNo) != kal::platform::IdYes)
+            if (ShowWithName(24713, s->GetDeviceName(), MessageButtons::YesNo) != kal::platform::IdYes)
                 return;
             s->SetIconName(s->GetDeviceCode() == 'I' ? "INPUT S" : "OUTPUT S");
         }

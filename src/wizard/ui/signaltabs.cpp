@@ -57,7 +57,7 @@ const std::vector<IconRow>& InputIcons()
     return rows;
 }
 
-QPixmap IconPicture(CFBDDoc* doc, const QByteArray& name)
+QPixmap SignalIconPicture(CFBDDoc* doc, const QByteArray& name)
 {
     QPixmap picture(24, 24);
     picture.fill(Qt::white);
@@ -281,7 +281,7 @@ void CTerminalTab::Open()
 void CTerminalTab::FillIconList()
 {
     for (const IconRow& row : TerminalKind() == 1 ? OutputIcons() : InputIcons()) {
-        auto* item = new QListWidgetItem(QIcon(IconPicture(Document(), row.name)), LoadString(row.label), mp_Icons);
+        auto* item = new QListWidgetItem(QIcon(SignalIconPicture(Document(), row.name)), LoadString(row.label), mp_Icons);
         mC_IconNames[mp_Icons->row(item)] = row.name;
     }
     // The user's own digital signals of this kind follow.
@@ -289,7 +289,7 @@ void CTerminalTab::FillIconList()
         const CZNTAccUSigInfo* info = e.value;
         if (info->mi_Kind != TerminalKind() || info->mi_Flag != 0)
             continue;
-        auto* item = new QListWidgetItem(QIcon(IconPicture(Document(), info->mC_Name)),
+        auto* item = new QListWidgetItem(QIcon(SignalIconPicture(Document(), info->mC_Name)),
                                          QString::fromLatin1(info->mC_Name), mp_Icons);
         mC_IconNames[mp_Icons->row(item)] = info->mC_Name;
     }
