@@ -176,15 +176,20 @@ QAction* CMainFrame::mfpC_Action(int id) const
     return it == mC_Actions.end() ? nullptr : it->second;
 }
 
-QMenu* CMainFrame::mf_AddMenu(const QString& title, std::initializer_list<int> ids)
+void CMainFrame::mf_AddItems(QMenu* menu, const std::vector<int>& ids)
 {
-    QMenu* menu = menuBar()->addMenu(title);
     for (int id : ids) {
         if (id == 0)
             menu->addSeparator();
         else
             menu->addAction(mf_MakeAction(id));
     }
+}
+
+QMenu* CMainFrame::mf_AddMenu(const QString& title, std::initializer_list<int> ids)
+{
+    QMenu* menu = menuBar()->addMenu(title);
+    mf_AddItems(menu, ids);
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_UpdateCommandStates);
     return menu;
 }
@@ -192,10 +197,43 @@ QMenu* CMainFrame::mf_AddMenu(const QString& title, std::initializer_list<int> i
 QMenu* CMainFrame::mf_AddSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids)
 {
     QMenu* menu = parent->addMenu(title);
-    for (int id : ids)
-        menu->addAction(mf_MakeAction(id));
+    mf_AddItems(menu, ids);
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_UpdateCommandStates);
     return menu;
+}
+
+QMenu* CMainFrame::mf_AddProgramMenu(const QString& title, std::initializer_list<int> ids)
+{
+    QMenu* menu = menuBar()->addMenu(title);
+    const std::vector<int> items(ids);
+    for (int id : items)
+        if (id != 0)
+            mf_MakeAction(id);
+    mC_ProgramMenuFills.push_back([this, menu, items] { mf_AddItems(menu, items); });
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_FillProgramMenus);
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_UpdateCommandStates);
+    mC_ProgramMenus.push_back(menu);
+    return menu;
+}
+
+void CMainFrame::mf_AddProgramSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids)
+{
+    const std::vector<int> items(ids);
+    for (int id : items)
+        mf_MakeAction(id);
+    mC_ProgramMenuFills.push_back([this, parent, title, items] {
+        QMenu* menu = parent->addMenu(title);
+        mf_AddItems(menu, items);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_UpdateCommandStates);
+    });
+}
+
+void CMainFrame::mf_FillProgramMenus()
+{
+    const std::vector<std::function<void()>> fills = std::move(mC_ProgramMenuFills);
+    mC_ProgramMenuFills.clear();
+    for (const auto& fill : fills)
+        fill();
 }
 
 void CMainFrame::mf_CreateMenus()
@@ -206,10 +244,9 @@ void CMainFrame::mf_CreateMenus()
     mp_RecentSeparator = mp_FileMenu->addSeparator();
     mp_FileMenu->addSeparator();
     mp_FileMenu->addAction(mf_MakeAction(cmd::AppExit));
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("П&равка"), {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut,
-                                                                     cmd::EditCopy, cmd::EditPaste, cmd::EditDelete,
-                                                                     cmd::EditSelectAll}));
-    mf_AddInsertFunctionMenus(mC_ProgramMenus.back());
+    QMenu* edit = mf_AddProgramMenu(QStringLiteral("П&равка"), {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut, cmd::EditCopy,
+                                                                cmd::EditPaste, cmd::EditDelete, cmd::EditSelectAll});
+    mC_ProgramMenuFills.push_back([this, edit] { mf_AddInsertFunctionMenus(edit); });
     QMenu* view = mf_AddMenu(QStringLiteral("&Вид"), {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar,
                                                       cmd::ViewImageBar, cmd::ViewWireBar, cmd::ViewUserFuncBar,
                                                       cmd::ViewAccessories, cmd::ViewStatusBar});
@@ -228,25 +265,23 @@ void CMainFrame::mf_CreateMenus()
     for (int id : {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar, cmd::ViewImageBar,
                    cmd::ViewWireBar, cmd::ViewUserFuncBar, cmd::ViewAccessories, cmd::ViewStatusBar})
         mfpC_Action(id)->setCheckable(true);
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Вст&авить"), {33103, cmd::InsertWire, 0, 32927, 57856}));
+    mf_AddProgramMenu(QStringLiteral("Вст&авить"), {33103, cmd::InsertWire, 0, 32927, 57856});
     mfpC_Action(32927)->setText(QStringLiteral("Изображение LCD"));
     mfpC_Action(57856)->setText(QStringLiteral("Объект..."));
-    QMenu* tools = mf_AddMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, 33218, 0, 33177, 33178, 0});
-    mf_AddSubMenu(tools, QStringLiteral("Значки, определяемые пользователем "), {32830, 32892, 32893});
-    mC_ProgramMenus.push_back(tools);
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("&Поиск"), {32779, 32780, 0, 32887}));
-    QMenu* controller = mf_AddMenu(QStringLiteral("&Контроллер"),
-                                   {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController,
-                                    cmd::Diagnosis, 0, cmd::RunController, cmd::StopController, cmd::ClearController, 0});
-    mC_ProgramMenus.push_back(controller);
-    mf_AddSubMenu(controller, QStringLiteral("Мониторинг/Испытание"),
-                  {cmd::MonitoringStart, cmd::VerifyAndMonitor, cmd::MonitoringStop});
-    mf_AddSubMenu(controller, QStringLiteral("Моделирование"), {cmd::SimulationStart, cmd::SimulationStop});
-    mC_ProgramMenus.push_back(mf_AddMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}));
-    mC_ProgramMenus.push_back(mf_AddMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
+    QMenu* tools = mf_AddProgramMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, 33218, 0, 33177, 33178, 0});
+    mf_AddProgramSubMenu(tools, QStringLiteral("Значки, определяемые пользователем "), {32830, 32892, 32893});
+    mf_AddProgramMenu(QStringLiteral("&Поиск"), {32779, 32780, 0, 32887});
+    QMenu* controller = mf_AddProgramMenu(QStringLiteral("&Контроллер"),
+                                          {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController,
+                                           cmd::Diagnosis, 0, cmd::RunController, cmd::StopController, cmd::ClearController, 0});
+    mf_AddProgramSubMenu(controller, QStringLiteral("Мониторинг/Испытание"),
+                         {cmd::MonitoringStart, cmd::VerifyAndMonitor, cmd::MonitoringStop});
+    mf_AddProgramSubMenu(controller, QStringLiteral("Моделирование"), {cmd::SimulationStart, cmd::SimulationStop});
+    mf_AddProgramMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect});
+    mf_AddProgramMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
                                                               cmd::OptShowGrid, 32857, 32858, cmd::OptWireColors, 0, cmd::OptGsmSerial, cmd::OptDedicatedConn, cmd::OptAnalogInput, cmd::OptRadioClock,
                                                               cmd::OptLanguage, cmd::OptMenuKeys, 0, cmd::OptPassword,
-                                                              cmd::OptCurrentTime, cmd::OptDateFormat, cmd::OptUsedMemory, 0, cmd::OptDisplayFont}));
+                                                              cmd::OptCurrentTime, cmd::OptDateFormat, cmd::OptUsedMemory, 0, cmd::OptDisplayFont});
     mfpC_Action(cmd::OptPassword)->setText(QStringLiteral("Пароль..."));
     mfpC_Action(cmd::OptUsedMemory)->setText(LoadString(61896));
     mfpC_Action(cmd::OptAnalogInput)->setText(QStringLiteral("Аналоговый вход..."));
@@ -262,9 +297,8 @@ void CMainFrame::mf_CreateMenus()
     mfpC_Action(cmd::OptSubSheetPins)->setVisible(false);
     mfpC_Action(cmd::OptGrid)->setCheckable(true);
     mfpC_Action(cmd::OptShowGrid)->setCheckable(true);
-    QMenu* window = mf_AddMenu(QStringLiteral("Ок&но"), {cmd::WindowCascade, cmd::WindowTile, cmd::WindowArrange});
+    QMenu* window = mf_AddProgramMenu(QStringLiteral("Ок&но"), {cmd::WindowCascade, cmd::WindowTile, cmd::WindowArrange});
     connect(window, &QMenu::aboutToShow, this, [this, window] { kal::app::FillWindowList(window, mp_MdiArea); });
-    mC_ProgramMenus.push_back(window);
     mf_AddMenu(QStringLiteral("&Справка"), {cmd::HelpIndex, 0, cmd::AppAbout});
     mfpC_Action(cmd::AppAbout)->setText(LoadString(11) + QLatin1Char(' ') + LoadString(3) + QStringLiteral("..."));
     mf_SetAccelerators();
@@ -300,6 +334,8 @@ void CMainFrame::mf_SetAccelerators()
 void CMainFrame::mf_SetProgramMenus(bool programOpen)
 {
     mb_ProgramOpen = programOpen;
+    if (programOpen)
+        mf_FillProgramMenus();
     for (QMenu* menu : mC_ProgramMenus)
         menu->menuAction()->setVisible(programOpen);
     for (int id : {cmd::FileClose, cmd::FileSave, cmd::FileSaveAs, cmd::FilePrint, cmd::FilePrintPreview})

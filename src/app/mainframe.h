@@ -223,6 +223,12 @@ private:
     void mf_SetAccelerators();
     QMenu* mf_AddMenu(const QString& title, std::initializer_list<int> ids);
     QMenu* mf_AddSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids);
+    // The menus shown only while a program is open: their commands are made
+    // at once, their items when a program first opens.
+    QMenu* mf_AddProgramMenu(const QString& title, std::initializer_list<int> ids);
+    void mf_AddProgramSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids);
+    void mf_FillProgramMenus();
+    void mf_AddItems(QMenu* menu, const std::vector<int>& ids);
     QAction* mf_MakeAction(int id, const QString& fallbackText = QString());
     void mf_CreateToolBars();
     void mf_CreateStatusBar();
@@ -262,6 +268,7 @@ private:
     bool mb_ProgramOpen = false;
     std::map<int, QAction*> mC_Actions;
     std::vector<QMenu*> mC_ProgramMenus; // shown only while a program is open
+    std::vector<std::function<void()>> mC_ProgramMenuFills; // their items, in order, until first shown
     QMenu* mp_FileMenu = nullptr;
     QAction* mp_RecentSeparator = nullptr;
     std::vector<QAction*> mC_RecentActions;

@@ -23,6 +23,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
@@ -153,6 +155,37 @@ TEST_F(Frame, AHiddenBarShowsItsButtonsHoweverItIsFirstShown)
         }
         EXPECT_EQ(shown, drawing);
     }
+}
+
+// The menus shown only with a program hold their items, separators and
+// popups in order once a program opens.
+TEST_F(Frame, TheProgramMenusHoldTheirItemsInOrderOnceAProgramOpens)
+{
+    auto entries = [](QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->text() : QString::number(a->data().toInt()));
+        return out;
+    };
+    frame->mf_SetProgramMenus(true);
+    QMenu* edit = qobject_cast<QMenu*>(frame->findChild<QMenu*>("EditInsertFunction")->parentWidget());
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(entries(edit), (QStringList{QString::number(cmd::EditUndo), QString::number(cmd::EditRedo), "-",
+                                          QString::number(cmd::EditCut), QString::number(cmd::EditCopy),
+                                          QString::number(cmd::EditPaste), QString::number(cmd::EditDelete),
+                                          QString::number(cmd::EditSelectAll), "-", "Вставить функцию",
+                                          "Смена функции", "Вставить логику", "Изменить логику"}));
+    QMenu* controller = nullptr;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->text() == QStringLiteral("&Контроллер"))
+            controller = top->menu();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(entries(controller).mid(8), (QStringList{"-", "Мониторинг/Испытание", "Моделирование"}));
+    EXPECT_EQ(entries(controller->actions().last()->menu()),
+              (QStringList{QString::number(cmd::SimulationStart), QString::number(cmd::SimulationStop)}));
+    frame->mf_SetProgramMenus(false);
+    frame->mf_SetProgramMenus(true);
+    EXPECT_EQ(entries(controller).size(), 11);
 }
 
 TEST_F(Frame, StatusPanesShowTheSeries)
