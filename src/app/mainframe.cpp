@@ -38,6 +38,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace kal::app;
 using kal::platform::LoadString;
 
@@ -70,6 +73,13 @@ QString fallbackText(int id)
         {cmd::ExportImage, "Экспортировать изображение"}};
     const auto it = texts.find(id);
     return it == texts.end() ? QStringLiteral("%1").arg(id) : QString::fromUtf8(it->second);
+}
+
+// Whether command `id` has a picture of its own among the icons.
+bool hasCommandPicture(int id)
+{
+    static constexpr int pictured[] = {KAL_COMMAND_PICTURES};
+    return std::find(std::begin(pictured), std::end(pictured), id) != std::end(pictured);
 }
 
 } // namespace
@@ -162,9 +172,8 @@ QAction* CMainFrame::mf_MakeAction(int id, const QString& fallback)
     const QString tip = kal::platform::LoadCommandStatusText(unsigned(id));
     if (!tip.isEmpty())
         action->setStatusTip(tip.section(QLatin1Char('\n'), 0, 0));
-    const QString picture = QStringLiteral(":/icons/cmd-%1.svg").arg(id);
-    if (QFile::exists(picture))
-        action->setIcon(kal::app::PictureIcon(picture));
+    if (hasCommandPicture(id))
+        action->setIcon(kal::app::PictureIcon(QStringLiteral(":/icons/cmd-%1.svg").arg(id)));
     connect(action, &QAction::triggered, this, [this, id] { mf_OnCommand(id); });
     mC_Actions[id] = action;
     return action;

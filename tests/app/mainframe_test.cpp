@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,26 @@ TEST_F(Frame, TheProgramMenusHoldTheirItemsInOrderOnceAProgramOpens)
     frame->mf_SetProgramMenus(false);
     frame->mf_SetProgramMenus(true);
     EXPECT_EQ(entries(controller).size(), 11);
+}
+
+// A command shows its own picture exactly when the icons have one for it;
+// the standard bar's five file and help commands take the style's.
+TEST_F(Frame, ACommandHasAnIconExactlyWhenTheIconsHaveItsPicture)
+{
+    QSet<int> pictured;
+    for (const QString& name : QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("cmd-*.svg")}))
+        pictured.insert(name.mid(4).chopped(4).toInt());
+    ASSERT_FALSE(pictured.isEmpty());
+    const QSet<int> styled{cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::AppAbout, cmd::ContextHelp};
+    int checked = 0;
+    for (QAction* a : frame->findChildren<QAction*>()) {
+        const int id = a->data().toInt();
+        if (!a->objectName().startsWith(QStringLiteral("ID_")) || id == 0 || styled.contains(id))
+            continue;
+        EXPECT_EQ(!a->icon().isNull(), pictured.contains(id)) << id;
+        ++checked;
+    }
+    EXPECT_GT(checked, pictured.size());
 }
 
 TEST_F(Frame, StatusPanesShowTheSeries)
