@@ -5,10 +5,25 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kal::platform {
 namespace {
+
+// A line's id: decimal digits, at most nine of them.
+std::optional<unsigned> parseId(QByteArrayView digits)
+{
+    if (digits.isEmpty() || digits.size() > 9)
+        return std::nullopt;
+    unsigned id = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        id = id * 10 + unsigned(c - '0');
+    }
+    return id;
+}
 
 // One "id<TAB>text" table, kept as the resource's own bytes with an index of
 // where each text lies; "\n" in a text stands for a line break. A text becomes
@@ -59,10 +74,8 @@ private:
             const qsizetype tab = line.indexOf('\t');
             if (tab <= 0)
                 continue;
-            bool ok = false;
-            const unsigned id = QByteArray::fromRawData(line.data(), tab).toUInt(&ok);
-            if (ok)
-                m_entries.push_back({id, line.sliced(tab + 1)});
+            if (const std::optional<unsigned> id = parseId(line.first(tab)))
+                m_entries.push_back({*id, line.sliced(tab + 1)});
         }
         std::stable_sort(m_entries.begin(), m_entries.end(),
                          [](const Entry& a, const Entry& b) { return a.id < b.id; });
