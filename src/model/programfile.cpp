@@ -170,6 +170,10 @@ CZNTProgram CZNTProgramFile::mfC_NewProgram(const CZNTServices* services)
 QByteArray CZNTProgramFile::mfC_WriteContents(CHMIDoc& hmi)
 {
     ArchiveBytes bytes;
+    // A program is written about as long as it was read or last saved: room
+    // for that much and a little more saves growing the bytes step by step.
+    const qint64 before = hmi.mf_GetStorage().stream(kContents).size();
+    bytes.reserve(before + before / 8);
     CZNTApp& app = theApp();
     const int imageArchive = app.mb_ImageArchive;
     app.mb_ImageArchive = 0;

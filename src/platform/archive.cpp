@@ -230,8 +230,8 @@ void Archive::writeTag(quint32 index, bool isClass)
 
 void Archive::writeClass(const ClassInfo* cls)
 {
-    if (const auto it = m_storedClasses.constFind(cls); it != m_storedClasses.cend()) {
-        writeTag(*it, true);
+    if (const quint32 index = m_storedClasses.find(cls)) {
+        writeTag(index, true);
         return;
     }
     const QByteArray name(cls->name);
@@ -248,8 +248,8 @@ void Archive::WriteObject(const Object* object)
         *this << kNullTag;
         return;
     }
-    if (const auto it = m_storedObjects.constFind(object); it != m_storedObjects.cend()) {
-        writeTag(*it, false);
+    if (const quint32 index = m_storedObjects.find(object)) {
+        writeTag(index, false);
         return;
     }
     const ClassInfo* cls = object->classInfo();

@@ -17,6 +17,7 @@
 
 #include "platform/archiveerror.h"
 #include "platform/object.h"
+#include "platform/writtenindex.h"
 
 class QIODevice;
 
@@ -113,7 +114,7 @@ public:
     void WriteObject(const Object* object);
     // Whether the object was already written to this archive (a later
     // WriteObject then writes only a back-reference).
-    bool IsStored(const Object* object) const { return m_storedObjects.contains(object); }
+    bool IsStored(const Object* object) const { return m_storedObjects.find(object) != 0; }
     // Reads an object record. A new object belongs to the caller; a
     // back-reference returns the pointer already handed out. When `expected`
     // is given, an object of another class is a bad-class error. When an
@@ -213,8 +214,8 @@ private:
     int m_depth = 0;
 
     quint32 m_nextIndex = 1;
-    QHash<const ClassInfo*, quint32> m_storedClasses;
-    QHash<const Object*, quint32> m_storedObjects;
+    WrittenIndex m_storedClasses;
+    WrittenIndex m_storedObjects;
     std::vector<LoadEntry> m_loaded;
 };
 

@@ -16,9 +16,14 @@ ArchiveBytes::ArchiveBytes() : m_writing(true)
 
 void ArchiveBytes::grow(qint64 size)
 {
+    setRoom(qMax<qint64>(2 * (m_span.next - m_data + size), 4096));
+}
+
+void ArchiveBytes::setRoom(qint64 size)
+{
     const qint64 used = m_span.next - m_data;
     // Resizing detaches the bytes from any copy written() handed out.
-    m_out.resize(qMax<qint64>(2 * (used + size), 4096));
+    m_out.resize(size);
     m_data = m_out.data();
     m_span.next = m_data + used;
     m_span.end = m_data + m_out.size();

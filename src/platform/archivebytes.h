@@ -49,6 +49,13 @@ public:
         std::memcpy(m_span.next, data, size_t(size));
         m_span.next += size;
     }
+    // Makes room for `size` bytes in all at once, as when about as many
+    // were written the last time; writing past it grows the room as usual.
+    void reserve(qint64 size)
+    {
+        if (m_writing && size > m_span.end - m_data)
+            setRoom(size);
+    }
     // Everything written so far. Writing on afterwards leaves the returned
     // bytes as they are.
     QByteArray written();
@@ -66,6 +73,7 @@ protected:
 
 private:
     void grow(qint64 size);
+    void setRoom(qint64 size);
 
     bool m_writing = false;
     // Reading: the bytes read, with m_span over those not read yet. The span

@@ -5,11 +5,14 @@
 
 #include "platform/gsfcalls.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+#include <dirent.h>
 
 namespace kal::platform {
 namespace {
@@ -194,12 +197,16 @@ bool CompoundFile::OpenData(const QByteArray& bytes)
     return true;
 }
 
-QByteArray CompoundFile::SaveToData()
+// Builds the file in memory and hands its bytes to `use(data, size)`, which
+// says whether it succeeded; the bytes are gone once it returns. A save
+// writes them to disk from there, without a copy of its own.
+template <class Use>
+bool CompoundFile::withFileBytes(Use use)
 {
     const GsfCalls* gsf = gsfCalls();
     if (!gsf) {
         m_error = Error::WriteFailed;
-        return {};
+        return false;
     }
     GRef<GsfOutput> sink(gsf->gsf_output_memory_new());
     bool ok = false;
@@ -211,51 +218,87 @@ QByteArray CompoundFile::SaveToData()
             ok = gsf->gsf_output_close(reinterpret_cast<GsfOutput*>(outfile.p)) && ok;
         }
     }
-    QByteArray bytes;
     if (ok) {
         const gsf_off_t size = gsf->gsf_output_size(sink.p);
         const guint8* data = gsf->gsf_output_memory_get_bytes(reinterpret_cast<GsfOutputMemory*>(sink.p));
-        if (data && size > 0)
-            bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+        ok = data && size > 0;
+        m_error = ok ? Error::None : Error::WriteFailed;
+        ok = ok && use(reinterpret_cast<const char*>(data), qint64(size));
+    } else {
+        m_error = Error::WriteFailed;
     }
     if (!gsf->gsf_output_is_closed(sink.p))
         gsf->gsf_output_close(sink.p);
-    m_error = bytes.isEmpty() ? Error::WriteFailed : Error::None;
+    return ok;
+}
+
+QByteArray CompoundFile::SaveToData()
+{
+    QByteArray bytes;
+    withFileBytes([&bytes](const char* data, qint64 size) {
+        bytes = QByteArray(data, qsizetype(size));
+        return true;
+    });
     return bytes;
 }
 
 bool CompoundFile::Save(const QString& path)
 {
-    const QByteArray bytes = SaveToData();
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    const qint64 toWrite = g_failWritesAfter >= 0 ? qMin<qint64>(g_failWritesAfter, bytes.size()) : bytes.size();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.constData(), toWrite) != bytes.size()) {
-        file.cancelWriting();
-        m_error = Error::WriteFailed;
-        return false;
-    }
-    if (!file.commit()) {
-        m_error = Error::WriteFailed;
-        return false;
-    }
-    removeStaleCopies(path);
-    m_error = Error::None;
-    return true;
+    const bool saved = withFileBytes([this, &path](const char* data, qint64 size) {
+        QSaveFile file(path);
+        const qint64 toWrite = g_failWritesAfter >= 0 ? qMin<qint64>(g_failWritesAfter, size) : size;
+        if (!file.open(QIODevice::WriteOnly) || file.write(data, toWrite) != size) {
+            file.cancelWriting();
+            m_error = Error::WriteFailed;
+            return false;
+        }
+        if (!file.commit()) {
+            m_error = Error::WriteFailed;
+            return false;
+        }
+        return true;
+    });
+    if (saved)
+        removeStaleCopies(path);
+    return saved;
 }
+
+namespace {
+
+// Whether `name` is `prefix` ("FILE.") and six letters or digits, as the
+// temporary copy of a save is named.
+bool isCopyName(const char* name, const QByteArray& prefix)
+{
+    constexpr size_t kSuffix = 6;
+    if (std::strlen(name) != size_t(prefix.size()) + kSuffix || std::strncmp(name, prefix.constData(), prefix.size()) != 0)
+        return false;
+    return std::all_of(name + prefix.size(), name + prefix.size() + kSuffix, [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+} // namespace
 
 // A save killed between writing its temporary copy ("NAME.XXXXXX" beside the
 // file) and renaming it leaves the copy behind; the next save of the file
-// removes such copies.
+// removes such copies. The folder's names are read as the system gives them:
+// a pattern compiled for them on every save cost more than reading them.
 void CompoundFile::removeStaleCopies(const QString& path)
 {
     const QFileInfo target(path);
-    const QRegularExpression copy(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
-    const QDir folder = target.absoluteDir();
-    for (const QString& name : folder.entryList({target.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
-        if (copy.match(name).hasMatch())
-            QFile::remove(folder.filePath(name));
+    const QString folder = target.absolutePath();
+    const QByteArray prefix = QFile::encodeName(target.fileName()) + '.';
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    QStringList copies;
+    while (const dirent* entry = readdir(dir))
+        if (isCopyName(entry->d_name, prefix))
+            copies.append(folder + QLatin1Char('/') + QFile::decodeName(entry->d_name));
+    closedir(dir);
+    for (const QString& copy : copies)
+        if (QFileInfo(copy).isFile())
+            QFile::remove(copy);
 }
 
 const CompoundFile::Node* CompoundFile::find(const QString& path) const

@@ -58,6 +58,8 @@ public:
     const Node& root() const { return *m_root; }
 
 private:
+    template <class Use>
+    bool withFileBytes(Use use);
     static void removeStaleCopies(const QString& path);
     const Node* find(const QString& path) const;
     Node* findOrCreateStorage(const QStringList& parts, bool create);

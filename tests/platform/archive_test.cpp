@@ -140,6 +140,29 @@ TEST_F(ArchiveTest, ObjectWrittenTwiceIsReadBackAsOnePointer)
     });
 }
 
+TEST_F(ArchiveTest, EveryObjectWrittenAgainRefersBackToItsOwnIndex)
+{
+    // Enough objects for the table of written objects to grow many times.
+    std::vector<TestEmpty> empties(5000);
+    QByteArray again;
+    const QByteArray bytes = store([&](Archive& ar) {
+        for (const TestEmpty& e : empties)
+            ar.WriteObject(&e);
+        for (size_t i = empties.size(); i-- > 0;) {
+            EXPECT_TRUE(ar.IsStored(&empties[i]));
+            ar.WriteObject(&empties[i]);
+        }
+        TestEmpty unwritten;
+        EXPECT_FALSE(ar.IsStored(&unwritten));
+    });
+    // The class takes index 1, the objects 2 .. 5001.
+    for (quint16 index = 5001; index >= 2; --index) {
+        const char tag[2] = {char(index & 0xFF), char(index >> 8)};
+        again.append(tag, 2);
+    }
+    EXPECT_TRUE(bytes.endsWith(again));
+}
+
 TEST_F(ArchiveTest, IndexesPastTheWordRangeUseTheLongForms)
 {
     // TestEmpty class = 1, then objects 2 .. 0x7FFF; the next class gets 0x8000.

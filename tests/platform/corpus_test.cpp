@@ -127,7 +127,9 @@ TEST_F(ArchiveCorpus, BytesInMemoryAndABufferGetTheSameBytes)
     EXPECT_EQ(first, "ab");
     const QByteArray second = device.written();
     EXPECT_EQ(second, "ab" + QByteArray(5000, 'c'));
-    // An archive's plain values after that go after them, not into them.
+    // An archive's plain values after that go after them, not into them,
+    // also when room for more was made first.
+    device.reserve(20000);
     Archive ar(&device, Archive::Mode::Store);
     ar << quint32(0x01020304) << 2.0;
     EXPECT_EQ(second, "ab" + QByteArray(5000, 'c'));
