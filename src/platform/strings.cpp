@@ -77,8 +77,10 @@ private:
             if (const std::optional<unsigned> id = parseId(line.first(tab)))
                 m_entries.push_back({*id, line.sliced(tab + 1)});
         }
-        std::stable_sort(m_entries.begin(), m_entries.end(),
-                         [](const Entry& a, const Entry& b) { return a.id < b.id; });
+        // The tables are kept in id order; one that is not is sorted here.
+        const auto byId = [](const Entry& a, const Entry& b) { return a.id < b.id; };
+        if (!std::is_sorted(m_entries.begin(), m_entries.end(), byId))
+            std::stable_sort(m_entries.begin(), m_entries.end(), byId);
     }
 
     QFile m_file;
