@@ -14,6 +14,7 @@
 #include "platform/messageservice.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 namespace cmd = kal::app::cmd;
@@ -21,6 +22,31 @@ using kal::platform::fromCp1251;
 using kal::platform::toCp1251;
 
 namespace {
+
+// The dialling window, made the first time the modem dials; it belongs to
+// the main window.
+class DialingWindow : public CZNTDialingUi {
+public:
+    explicit DialingWindow(QWidget* frame) : mp_Frame(frame) {}
+    ~DialingWindow() override { delete mp_Dialog; }
+
+    void mf_RunDialing(const QString& displayableNumber) override
+    {
+        if (!mp_Dialog)
+            mp_Dialog = new CZNTDialingDlg(theTapiLine(), mp_Frame);
+        mp_Dialog->mf_RunDialing(displayableNumber);
+    }
+    void mf_Close() override
+    {
+        if (mp_Dialog)
+            mp_Dialog->mf_Close();
+    }
+
+private:
+    QWidget* mp_Frame;
+    QPointer<CZNTDialingDlg> mp_Dialog;
+};
+
 bool simulationOrMonitoring()
 {
     return CZNTDoc::mfb_IsSimulating() || CZNTDoc::mfb_IsMonitoring();
@@ -29,15 +55,16 @@ bool simulationOrMonitoring()
 
 void CZNTComCommands::mf_Install(CMainFrame* frame)
 {
-    static CZNTDialingDlg* dialog = nullptr;
-    delete dialog;
-    dialog = new CZNTDialingDlg(theTapiLine(), frame);
-    theTapiLine().mf_SetDialingUi(dialog);
+    static DialingWindow* dialing = nullptr;
+    delete dialing;
+    dialing = new DialingWindow(frame);
+    theTapiLine().mf_SetDialingUi(dialing);
     theTapiLine().mfb_Initialize();
     QObject::connect(&theTapiLine(), &CZNTTapiLine::mf_LineChanged, frame, &CMainFrame::mf_UpdateCommandStates);
     QObject::connect(frame, &QObject::destroyed, [] {
         theTapiLine().mf_SetDialingUi(nullptr);
-        dialog = nullptr; // went with the frame
+        delete dialing;
+        dialing = nullptr;
         theTapiLine().mfb_Shutdown();
     });
 }
