@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 using kal::platform::Archive;
 
@@ -95,11 +96,12 @@ void CZNTConnect::Serialize(Archive& ar)
         storeEnd(ar, m_From);
         storeEnd(ar, m_To);
         ar.WriteCount(quint32(mC_Points.size()));
-        for (const QPoint& p : mC_Points)
+        // Const walks: a non-const one allocates for an empty list.
+        for (const QPoint& p : std::as_const(mC_Points))
             ar << qint32(p.x()) << qint32(p.y());
         ar << qint32(mi_ParentWireId);
         ar.WriteCount(quint32(mC_SubWires.size()));
-        for (int id : mC_SubWires)
+        for (int id : std::as_const(mC_SubWires))
             ar << qint32(id);
         // Written whenever a reader of this archive expects it (an exchange
         // archive reads it whatever the version).

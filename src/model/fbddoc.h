@@ -389,7 +389,6 @@ private:
     void mf_RenumberId(int gap);
     void mf_SerializeDispManager(kal::platform::Archive& ar);
     void mf_ReadDispManagerItems(kal::platform::Archive& ar);
-    void mf_WriteItemMap(kal::platform::Archive& ar, int wndId);
     void mf_SerializeMainSheet(kal::platform::Archive& ar);
 
     ZNTDispManagerTable mC_DispManager;

@@ -95,8 +95,7 @@ void CFBDDoc::Serialize(Archive& ar)
         }
         ar << qint32(mi_ZoomIndex);
         if (version >= 300 && second) {
-            auto items = mfC_OrderedCopy(m_BlockItems, [](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == kDispManagerWndId; });
-            items.Serialize(ar);
+            mf_WriteInMapOrder(ar, mfC_EntriesOf(m_BlockItems, [](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == kDispManagerWndId; }));
             mf_SerializeDispManager(ar);
         }
         mf_SerializeMainSheet(ar);
@@ -279,12 +278,6 @@ void CFBDDoc::mf_SerializeDispManager(Archive& ar)
     mC_DispManager = std::move(table);
 }
 
-void CFBDDoc::mf_WriteItemMap(Archive& ar, int wndId)
-{
-    auto items = mfC_OrderedCopy(m_BlockItems, [wndId](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == wndId; });
-    items.Serialize(ar);
-}
-
 void CFBDDoc::Serialize101(Archive& ar)
 {
     CFBDWnd* main = mfpC_GetFBDWindow(0);
@@ -296,11 +289,11 @@ void CFBDDoc::Serialize101(Archive& ar)
         CZNTDoc::Serialize101(ar);
         ar << quint32(mui_TargetPLC);
         // Input signals are kept 5 further left in this format.
-        auto items = mfC_OrderedCopy(m_BlockItems, [](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == 0; });
+        const auto items = mfC_EntriesOf(m_BlockItems, [](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == 0; });
         std::vector<CZNTBlockItem*> inputs;
-        for (const auto& e : items)
-            if (e.value->IsA() == TypeCode::Sig && e.value->mfui_GetDeviceLetter() == 'I')
-                inputs.push_back(e.value);
+        for (const auto& [key, item] : items)
+            if (item->IsA() == TypeCode::Sig && item->mfui_GetDeviceLetter() == 'I')
+                inputs.push_back(item);
         auto shift = [&inputs](int dx) {
             for (CZNTBlockItem* item : inputs) {
                 DocRect r = item->mfC_GetRect();
@@ -316,14 +309,13 @@ void CFBDDoc::Serialize101(Archive& ar)
         };
         shift(-5);
         try {
-            items.Serialize(ar);
+            mf_WriteInMapOrder(ar, items);
         } catch (...) {
             shift(5);
             throw;
         }
         shift(5);
-        auto wires = mfC_OrderedCopy(m_ConnectItems, [](CZNTConnect* w) { return w && w->mfi_GetWndId() == 0; });
-        wires.Serialize(ar);
+        mf_WriteInMapOrder(ar, mfC_EntriesOf(m_ConnectItems, [](CZNTConnect* w) { return w && w->mfi_GetWndId() == 0; }));
         for (CZNTDrawObj* obj : {static_cast<CZNTDrawObj*>(main->mfpC_GetBaseRect()),
                                  static_cast<CZNTDrawObj*>(main->mfpC_GetTitleRect())}) {
             shiftLeft(obj, -5);

@@ -19,7 +19,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 using kal::platform::Archive;
@@ -114,23 +113,6 @@ std::vector<CZNTBlockItem*> sheetItems(const CFBDDoc& doc, int wndId)
     return items;
 }
 
-// Word-keyed entries (key, object), no key twice, in the order a map of them
-// iterates when each bucket holds its entries in the order given: bucket by
-// bucket, stably.
-template <class Entry>
-std::vector<const Entry*> inBucketOrder(const std::vector<Entry>& entries)
-{
-    std::array<size_t, kal::platform::kMapBuckets + 1> start{};
-    for (const Entry& e : entries)
-        ++start[size_t(kal::platform::wordMapBucket(e.first)) + 1];
-    for (size_t b = 1; b < start.size(); ++b)
-        start[b] += start[b - 1];
-    std::vector<const Entry*> order(entries.size());
-    for (const Entry& e : entries)
-        order[start[size_t(kal::platform::wordMapBucket(e.first))]++] = &e;
-    return order;
-}
-
 // The blocks entered into the document's block map while reading one sheet
 // (`entered`, in the order they came, the map holding no other block of the
 // sheet), in the order the map iterates them: bucket by bucket, the newest
@@ -141,7 +123,7 @@ std::vector<CZNTBlockItem*> inBlockMapOrder(std::vector<std::pair<quint16, CZNTB
     std::reverse(entered.begin(), entered.end());
     std::vector<CZNTBlockItem*> items;
     items.reserve(entered.size());
-    for (const auto* e : inBucketOrder(entered))
+    for (const auto* e : mfC_InBucketOrder(entered))
         items.push_back(e->second);
     return items;
 }
@@ -163,31 +145,6 @@ void countSheetPins(CFBDWnd& sheet, CFBDDoc& doc)
     sheet.mf_SetIoCounts(counts[0], counts[1], counts[2], counts[3]);
 }
 
-// Writes entries (in the order a source map iterates them, no key twice) as
-// a map of them in the order files keep writes itself: the count, then
-// bucket by bucket each bucket's entries in the order given, key and object.
-// The same bytes as mfC_OrderedMap's map, without making the map.
-template <class Entries>
-void writeInMapOrder(Archive& ar, const Entries& entries)
-{
-    ar.WriteCount(quint32(entries.size()));
-    for (const auto* e : inBucketOrder(entries)) {
-        ar << quint16(e->first);
-        ar.WriteObject(e->second);
-    }
-}
-
-// The entries of a word-keyed map that pass `wanted`, in its order.
-template <class Map, class Pred>
-auto entriesOf(const Map& source, Pred wanted)
-{
-    std::vector<std::pair<quint16, decltype(source.begin()->value)>> entries;
-    for (const auto& e : source)
-        if (wanted(e.value))
-            entries.emplace_back(e.key, e.value);
-    return entries;
-}
-
 // The blocks and wires of every sheet of a document, from one walk over the
 // document, in the order the document's maps give them. A save writes one
 // sheet after the other (sub-sheets inside their function blocks); filtering
@@ -196,12 +153,8 @@ class SheetObjects {
 public:
     explicit SheetObjects(const CFBDDoc& doc) : m_Doc(&doc)
     {
-        for (const auto& e : doc.m_BlockItems)
-            if (e.value)
-                m_Items[e.value->mfi_GetWndId()].emplace_back(e.key, e.value);
-        for (const auto& e : doc.m_ConnectItems)
-            if (e.value)
-                m_Wires[e.value->mfi_GetWndId()].emplace_back(e.key, e.value);
+        gatherBySheet(doc.m_BlockItems, m_Items);
+        gatherBySheet(doc.m_ConnectItems, m_Wires);
     }
     const CFBDDoc* mfpC_Doc() const { return m_Doc; }
     void mf_WriteItems(Archive& ar, int wndId) const { writeEntriesOf(m_Items, wndId, ar); }
@@ -211,12 +164,32 @@ public:
     static thread_local const SheetObjects* tp_Current;
 
 private:
+    // A sheet's objects mostly come one after another in a map (their ids
+    // were given out together), so the sheet last added to is tried first.
+    template <class Map, class Sheets>
+    static void gatherBySheet(const Map& source, Sheets& sheets)
+    {
+        typename Sheets::mapped_type* list = nullptr;
+        int listWnd = 0;
+        for (const auto& e : source) {
+            if (!e.value)
+                continue;
+            const int wnd = e.value->mfi_GetWndId();
+            if (!list || wnd != listWnd) {
+                // A new sheet may move the others' lists: only this one is kept.
+                list = &sheets[wnd];
+                listWnd = wnd;
+            }
+            list->emplace_back(e.key, e.value);
+        }
+    }
+
     template <class Sheets>
     static void writeEntriesOf(const Sheets& sheets, int wndId, Archive& ar)
     {
         static const typename Sheets::mapped_type none;
         const auto it = sheets.constFind(wndId);
-        writeInMapOrder(ar, it == sheets.cend() ? none : *it);
+        mf_WriteInMapOrder(ar, it == sheets.cend() ? none : *it);
     }
 
     const CFBDDoc* m_Doc;
@@ -236,13 +209,13 @@ void writeSheetObjects(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar, bool extended)
     if (walk)
         walk->mf_WriteItems(ar, wndId);
     else
-        writeInMapOrder(ar, entriesOf(doc.m_BlockItems, [wndId](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == wndId; }));
+        mf_WriteInMapOrder(ar, mfC_EntriesOf(doc.m_BlockItems, [wndId](CZNTBlockItem* b) { return b && b->mfi_GetWndId() == wndId; }));
     if (extended)
         sheet.mf_GetCommentMap().Serialize(ar);
     if (walk)
         walk->mf_WriteWires(ar, wndId);
     else
-        writeInMapOrder(ar, entriesOf(doc.m_ConnectItems, [wndId](CZNTConnect* w) { return w && w->mfi_GetWndId() == wndId; }));
+        mf_WriteInMapOrder(ar, mfC_EntriesOf(doc.m_ConnectItems, [wndId](CZNTConnect* w) { return w && w->mfi_GetWndId() == wndId; }));
     if (extended)
         ar << sheet.mfC_GetWndName();
 }
@@ -288,7 +261,7 @@ void writeSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         sheet.mfpC_GetBaseRect()->Serialize(ar);
         sheet.mfpC_GetTitleRect()->Serialize(ar);
         // Only slots of the sheet's pins are kept: the reader drops others.
-        writeInMapOrder(ar, entriesOf(sheet.mf_GetIoRectsMap(), isPinSlot));
+        mf_WriteInMapOrder(ar, mfC_EntriesOf(sheet.mf_GetIoRectsMap(), isPinSlot));
     } catch (...) {
         if (shifted)
             sheet.mf_ShiftForOldFormat(5);

@@ -7,7 +7,7 @@
 
 #include <QHash>
 
-#include <iterator>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -41,29 +41,46 @@ public:
                                      bool pinFlag);
 };
 
-// A map of the given entries (in the order a source map iterates them, no
-// key twice) that iterates in the order files keep: bucket by bucket, each
-// bucket's entries in the order given. A map puts a new entry first in its
-// bucket, so it is filled from the last entry.
-template <class Map, class Entries>
-Map mfC_OrderedMap(const Entries& entries)
+// Word-keyed entries (key, object), no key twice, in the order a map of them
+// iterates when each bucket holds its entries in the order given: bucket by
+// bucket, stably.
+template <class Entry>
+std::vector<const Entry*> mfC_InBucketOrder(const std::vector<Entry>& entries)
 {
-    Map ordered;
-    for (auto it = std::rbegin(entries); it != std::rend(entries); ++it)
-        ordered.SetAt(it->first, it->second);
-    return ordered;
+    std::array<size_t, kal::platform::kMapBuckets + 1> start{};
+    for (const Entry& e : entries)
+        ++start[size_t(kal::platform::wordMapBucket(e.first)) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<const Entry*> order(entries.size());
+    for (const Entry& e : entries)
+        order[start[size_t(kal::platform::wordMapBucket(e.first))]++] = &e;
+    return order;
 }
 
-// Copies the entries of a map that pass `wanted` into a new map in the order
-// files keep.
+// The entries of a word-keyed map that pass `wanted`, in its order.
 template <class Map, class Pred>
-Map mfC_OrderedCopy(const Map& source, Pred wanted)
+auto mfC_EntriesOf(const Map& source, Pred wanted)
 {
-    std::vector<std::pair<decltype(source.begin()->key), decltype(source.begin()->value)>> entries;
+    std::vector<std::pair<quint16, decltype(source.begin()->value)>> entries;
     for (const auto& e : source)
         if (wanted(e.value))
             entries.emplace_back(e.key, e.value);
-    return mfC_OrderedMap<Map>(entries);
+    return entries;
+}
+
+// Writes entries (in the order a source map iterates them, no key twice) as
+// a map of just them writes itself in the order files keep: the count, then
+// bucket by bucket each bucket's entries in the order given, key and object.
+// The bytes of a map filled with them from the last entry, without the map.
+template <class Entries>
+void mf_WriteInMapOrder(kal::platform::Archive& ar, const Entries& entries)
+{
+    ar.WriteCount(quint32(entries.size()));
+    for (const auto* e : mfC_InBucketOrder(entries)) {
+        ar << quint16(e->first);
+        ar.WriteObject(e->second);
+    }
 }
 
 // Reads a word-keyed list of objects and hands each one to `take(key,

@@ -1,5 +1,7 @@
 #include "platform/collections.h"
 
+#include <utility>
+
 namespace kal::platform {
 namespace {
 
@@ -8,7 +10,8 @@ void serializeValues(Archive& ar, QList<V>& values, qint64 elementSize)
 {
     if (ar.IsStoring()) {
         ar.WriteCount(quint32(values.size()));
-        for (const V& v : values)
+        // A non-const walk would allocate for an empty list.
+        for (const V& v : std::as_const(values))
             ar << v;
         return;
     }

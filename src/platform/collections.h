@@ -6,6 +6,8 @@
 // object array is a bad-index error.
 #include <QList>
 
+#include <utility>
+
 #include "platform/archive.h"
 
 namespace kal::platform {
@@ -20,7 +22,7 @@ void SerializeObjectArray(Archive& ar, QList<T*>& objects, bool append = false)
 {
     if (ar.IsStoring()) {
         ar.WriteCount(quint32(objects.size()));
-        for (const T* o : objects)
+        for (const T* o : std::as_const(objects))
             ar.WriteObject(o);
         return;
     }
