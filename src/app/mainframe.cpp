@@ -215,9 +215,7 @@ QMenu* CMainFrame::mf_AddProgramMenu(const QString& title, std::initializer_list
 {
     QMenu* menu = menuBar()->addMenu(title);
     const std::vector<int> items(ids);
-    for (int id : items)
-        if (id != 0)
-            mf_MakeAction(id);
+    mf_MakeActions(items);
     mC_ProgramMenuFills.push_back([this, menu, items] { mf_AddItems(menu, items); });
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_FillProgramMenus);
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_UpdateCommandStates);
@@ -228,13 +226,19 @@ QMenu* CMainFrame::mf_AddProgramMenu(const QString& title, std::initializer_list
 void CMainFrame::mf_AddProgramSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids)
 {
     const std::vector<int> items(ids);
-    for (int id : items)
-        mf_MakeAction(id);
+    mf_MakeActions(items);
     mC_ProgramMenuFills.push_back([this, parent, title, items] {
         QMenu* menu = parent->addMenu(title);
         mf_AddItems(menu, items);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_UpdateCommandStates);
     });
+}
+
+void CMainFrame::mf_MakeActions(const std::vector<int>& ids)
+{
+    for (int id : ids)
+        if (id != 0)
+            mf_MakeAction(id);
 }
 
 void CMainFrame::mf_FillProgramMenus()
@@ -392,9 +396,7 @@ void CMainFrame::mf_CreateToolBars()
         }
     };
     auto makeBar = [this, addButtons](int resourceId, const QString& title, std::vector<int> ids) -> QToolBar* {
-        for (int id : ids)
-            if (id != 0)
-                mf_MakeAction(id);
+        mf_MakeActions(ids);
         auto* bar = new CZNTLazyToolBar(title, this, [addButtons, ids](QToolBar& b) { addButtons(b, ids); });
         bar->setObjectName(QStringLiteral("IDR_%1").arg(resourceId));
         return bar;

@@ -230,6 +230,9 @@ private:
     void mf_FillProgramMenus();
     void mf_AddItems(QMenu* menu, const std::vector<int>& ids);
     QAction* mf_MakeAction(int id, const QString& fallbackText = QString());
+    // The commands of a menu's or bar's items (0 is a separator), made now
+    // for items that come later.
+    void mf_MakeActions(const std::vector<int>& ids);
     void mf_CreateToolBars();
     void mf_CreateStatusBar();
     void mf_CreatePaletteColumn();

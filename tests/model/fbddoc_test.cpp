@@ -35,6 +35,18 @@ CZNTConnect* bareWire(CFBDDoc& doc, int id)
     return wire;
 }
 
+// A block, then the document's link-device table that refers back to it.
+QByteArray blockAndLinkTable(CFBDDoc& doc, CZNTBlockItem* block)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+    ar.WriteObject(block);
+    doc.mfpC_GetVirtualDevice()->Serialize(ar);
+    return bytes;
+}
+
 class FbdDoc : public ::testing::Test {
 protected:
     void SetUp() override
@@ -252,14 +264,7 @@ TEST_F(FbdDoc, TheLinkTableRecordRefersBackToBlocks)
     doc.mf_AddBlockItem(9, block);
     doc.mfpC_GetVirtualDevice()->mf_SetDevice(2);
     doc.mfpC_GetVirtualDevice()->mf_SetStationNo(5);
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-        ar.WriteObject(block);
-        doc.mfpC_GetVirtualDevice()->Serialize(ar);
-    }
+    const QByteArray bytes = blockAndLinkTable(doc, block);
     const int tableAt = bytes.size() - (8 + 2 + 2 + 2 + 2 + 2 + 2);
     // Setting, station, then four maps: one back-reference (key 9, object 2).
     EXPECT_EQ(bytes.mid(tableAt), QByteArray("\x02\0\0\0\x05\0\0\0" "\x01\0\x09\0\x02\0" "\0\0" "\0\0" "\0\0", 8 + 6 + 6));
@@ -277,14 +282,7 @@ TEST_F(FbdDoc, TheLinkTableRefusesABlockTheReaderHasGivenUp)
     sig->mf_SetId(9);
     ASSERT_TRUE(doc.mf_AddBlockItem(9, sig));
     doc.mfpC_GetVirtualDevice()->mf_GetCandidateBits().SetAt(9, sig);
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
-        ar.WriteObject(sig);
-        doc.mfpC_GetVirtualDevice()->Serialize(ar);
-    }
+    QByteArray bytes = blockAndLinkTable(doc, sig);
     CFBDDoc reading;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
