@@ -99,12 +99,17 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
 {
     CZNTApp& app = theApp();
     app.mb_StartingUp = 1;
-    mf_InitApplication();
-    mf_CreateMainFrame();
-    mf_ConnectMainFrame();
-    mf_InstallControllerOperations();
-    mf_InstallBlockDialogs();
-    mf_InstallWizard();
+    {
+        // The start reads its settings through one open settings file
+        // instead of opening (and looking for) it again for every value.
+        const kal::platform::SettingsBatch settings;
+        mf_InitApplication();
+        mf_CreateMainFrame();
+        mf_ConnectMainFrame();
+        mf_InstallControllerOperations();
+        mf_InstallBlockDialogs();
+        mf_InstallWizard();
+    }
 
     // The print verbs print the program and end: no splash, no main window.
     mp_Print = std::make_unique<CZNTPrintCommands>(*this);

@@ -49,16 +49,20 @@ public:
                                             [](unsigned key, const Entry& e) { return key < e.id; });
         if (after == m_entries.begin() || std::prev(after)->id != id)
             return {};
-        QString entry = QString::fromUtf8(std::prev(after)->text);
+        const Entry& found = *std::prev(after);
+        QString entry = QString::fromUtf8(m_bytes.sliced(found.offset, found.length));
         if (entry.contains(u'\\'))
             entry.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
         return entry;
     }
 
 private:
+    // Where a text lies in the table's bytes: twelve bytes an entry, as
+    // every page of memory the start touches first costs it.
     struct Entry {
         unsigned id;
-        QByteArrayView text;
+        quint32 offset;
+        quint32 length;
     };
 
     void index()
@@ -75,7 +79,7 @@ private:
             if (tab <= 0)
                 continue;
             if (const std::optional<unsigned> id = parseId(line.first(tab)))
-                m_entries.push_back({*id, line.sliced(tab + 1)});
+                m_entries.push_back({*id, quint32(line.data() + tab + 1 - m_bytes.data()), quint32(line.size() - tab - 1)});
         }
         // The tables are kept in id order; one that is not is sorted here.
         const auto byId = [](const Entry& a, const Entry& b) { return a.id < b.id; };
