@@ -1,10 +1,13 @@
 #include "app/iconpicturecache.h"
 
+#include "app/svgpicture.h"
+
+#include <QCache>
 #include <QHash>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QSvgRenderer>
+
+#include <cmath>
 
 namespace {
 
@@ -16,75 +19,89 @@ struct Picture {
 
 size_t qHash(const Picture& p, size_t seed = 0) { return qHashMulti(seed, p.file, p.size.width(), p.size.height()); }
 
-// The pictures' own sizes, and the rendered pictures; an invalid size marks a
-// file that is no picture.
+// The pictures' own sizes; an invalid size marks a file that is no picture.
 QHash<QString, QSize>& ownSizes()
 {
     static QHash<QString, QSize> sizes;
     return sizes;
 }
 
-QHash<Picture, QImage>& rendered()
-{
-    static QHash<Picture, QImage> images;
-    return images;
-}
-
 QSize ownSize(const QString& file)
 {
     auto it = ownSizes().constFind(file);
-    if (it == ownSizes().constEnd()) {
-        const QSvgRenderer renderer(file);
-        it = ownSizes().insert(file, renderer.isValid() ? renderer.defaultSize() : QSize());
-    }
+    if (it == ownSizes().constEnd())
+        it = ownSizes().insert(file, kal::app::SvgPictureSize(file));
     return *it;
 }
 
-bool drawVectors(QPainter* painter, const QString& file, QPoint pos)
+// The rendered pictures, by the bytes they take. A screen needs a few small
+// ones per zoom; a printer's are large, and a print job draws each one many
+// times: kept, one image serves every block, also in a PDF file.
+constexpr qsizetype kKeptBytes = qsizetype(96) << 20;
+
+QImage rendered(const QString& file, QSize size)
 {
-    QSvgRenderer renderer(file);
-    if (!renderer.isValid())
-        return false;
-    renderer.render(painter, QRectF(pos, renderer.defaultSize()));
-    return true;
+    static QCache<Picture, QImage> images(kKeptBytes);
+    const Picture key{file, size};
+    if (const QImage* kept = images.object(key))
+        return *kept;
+    QImage image = kal::app::ReadSvgPicture(file, size);
+    if (image.isNull()) { // drawn as nothing, as an empty drawing would be
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    images.insert(key, new QImage(image), image.sizeInBytes());
+    return image;
+}
+
+// Under a rotation or shear the picture goes through the painter's
+// transform, rendered at the size the transform stretches it to.
+void drawTransformed(QPainter* painter, const QString& file, QPoint pos, QSize size)
+{
+    const QTransform t = painter->transform();
+    const QSize stretched(int(std::ceil(size.width() * std::hypot(t.m11(), t.m12()))),
+                          int(std::ceil(size.height() * std::hypot(t.m21(), t.m22()))));
+    if (stretched.isEmpty())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(pos, size), rendered(file, stretched));
+    painter->restore();
 }
 
 } // namespace
 
 bool CZNTIconPictureCache::mfb_Draw(QPainter* painter, const QString& file, QPoint pos)
 {
-    const QPaintEngine* engine = painter ? painter->paintEngine() : nullptr;
-    const QTransform transform = painter ? painter->transform() : QTransform();
-    if (!engine || engine->type() != QPaintEngine::Raster || transform.type() > QTransform::TxScale)
-        return painter && drawVectors(painter, file, pos);
+    if (!painter || !painter->isActive())
+        return false;
     const QSize size = ownSize(file);
     if (!size.isValid())
         return false;
-    const QRectF target = transform.mapRect(QRectF(pos, size));
-    const Picture key{file, target.size().toSize()};
-    if (key.size.isEmpty())
+    const QTransform transform = painter->transform();
+    if (transform.type() > QTransform::TxScale) {
+        drawTransformed(painter, file, pos, size);
         return true;
-    auto it = rendered().constFind(key);
-    if (it == rendered().constEnd()) {
-        QImage image(key.size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        QSvgRenderer(file).render(&p, QRectF(QPointF(0, 0), QSizeF(key.size)));
-        p.end();
-        it = rendered().insert(key, image);
     }
+    // Rendered for the device pixels it covers, so it is sharp at every
+    // zoom and at a printer's resolution, and copied without scaling.
+    const QRectF target = transform.mapRect(QRectF(pos, size));
+    const QSize device = target.size().toSize();
+    if (device.isEmpty())
+        return true;
+    const QImage image = rendered(file, device);
     // Only the transform changes; a whole saved state would cost more than
     // the copy. Resetting it also drops a window and viewport, which only the
     // saved state brings back.
     if (painter->viewTransformEnabled()) {
         painter->save();
         painter->resetTransform();
-        painter->drawImage(target.topLeft().toPoint(), *it);
+        painter->drawImage(target.topLeft().toPoint(), image);
         painter->restore();
         return true;
     }
     painter->resetTransform();
-    painter->drawImage(target.topLeft().toPoint(), *it);
+    painter->drawImage(target.topLeft().toPoint(), image);
     painter->setTransform(transform);
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Device pictures drawn on screen: each picture file is rendered once for each
-// size it is shown at (one size per zoom) and then copied, instead of being
-// read and rendered as vectors for every pin and block of every paint.
-// Printers and other vector devices still get the vectors.
+// Device pictures: each picture file is rendered once for each size it is
+// shown at (one size per zoom, or a printer's resolution) and then copied,
+// instead of being read and rendered as vectors for every pin and block of
+// every paint.
 #include <QPoint>
 #include <QString>
 

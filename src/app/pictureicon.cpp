@@ -1,10 +1,7 @@
 #include "app/pictureicon.h"
 
 #include "app/lazyicon.h"
-
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
+#include "app/svgpicture.h"
 
 namespace kal::app {
 
@@ -15,14 +12,17 @@ QIcon PictureIcon(const QString& file, QSize size)
 
 QIcon RenderedPictureIcon(const QString& file, QSize size)
 {
-    QSvgRenderer renderer(file);
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    if (renderer.isValid()) {
-        QPainter p(&pm);
-        renderer.render(&p);
-    }
-    return QIcon(pm);
+    return QIcon(RenderedPicture(file, size));
+}
+
+QPixmap RenderedPicture(const QString& file, QSize size)
+{
+    const QImage picture = ReadSvgPicture(file, size);
+    if (!picture.isNull())
+        return QPixmap::fromImage(picture);
+    QPixmap blank(size);
+    blank.fill(Qt::transparent);
+    return blank;
 }
 
 } // namespace kal::app

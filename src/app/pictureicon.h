@@ -5,6 +5,7 @@
 // yet. Once drawn, such an icon is QIcon(QPixmap) of the picture at its size
 // and shows exactly as that would.
 #include <QIcon>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 
@@ -16,5 +17,9 @@ QIcon PictureIcon(const QString& file, QSize size = {24, 24});
 // The picture drawn at once, as a plain pixmap icon (transparent where the
 // file is no picture).
 QIcon RenderedPictureIcon(const QString& file, QSize size = {24, 24});
+
+// The picture drawn at `size` on a transparent pixmap (left transparent
+// where the file is no picture).
+QPixmap RenderedPicture(const QString& file, QSize size);
 
 } // namespace kal::app

@@ -1,23 +1,23 @@
 #include "app/splashdlg.h"
 
+#include "app/svgpicture.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QTimerEvent>
 
 CZNTSplashDlg::CZNTSplashDlg(QWidget* parent, int milliseconds)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog)
 {
     setObjectName(QStringLiteral("IDD_2011"));
-    QSvgRenderer renderer(QStringLiteral(":/icons/splash.svg"));
-    const QSize size = renderer.isValid() ? renderer.defaultSize() : QSize(480, 240);
-    mC_Picture = QPixmap(size);
-    mC_Picture.fill(Qt::white);
-    QPainter p(&mC_Picture);
-    renderer.render(&p);
-    p.end();
-    setFixedSize(size);
+    QImage picture = kal::app::ReadSvgPicture(QStringLiteral(":/icons/splash.svg"), {}, Qt::white);
+    if (picture.isNull()) {
+        picture = QImage(480, 240, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+    }
+    mC_Picture = QPixmap::fromImage(picture);
+    setFixedSize(picture.size());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     mi_TimerId = startTimer(milliseconds);

@@ -1,13 +1,12 @@
 #include "app/systemicons.h"
 
 #include "app/iconpicturecache.h"
+#include "app/svgpicture.h"
 #include "appstate/zntapp.h"
 #include "kinds/blockkinds.h"
 
 #include <QHash>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -102,14 +101,10 @@ QPixmap CZNTSystemIcons::mfpC_GetSystemBitmap(const QByteArray& name, int state,
     static QHash<QString, QPixmap> cache;
     if (const auto it = cache.constFind(file); it != cache.constEnd())
         return *it;
-    QSvgRenderer renderer(file);
-    if (!renderer.isValid())
+    const QImage picture = kal::app::ReadSvgPicture(file);
+    if (picture.isNull())
         return {};
-    QPixmap pixmap(renderer.defaultSize());
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    renderer.render(&p);
-    p.end();
+    const QPixmap pixmap = QPixmap::fromImage(picture);
     cache.insert(file, pixmap);
     return pixmap;
 }

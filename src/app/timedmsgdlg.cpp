@@ -1,14 +1,13 @@
 #include "app/timedmsgdlg.h"
 
+#include "app/pictureicon.h"
 #include "platform/strings.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -69,13 +68,7 @@ CZNTAboutDlg::CZNTAboutDlg(QWidget* parent) : QDialog(parent)
     const QString title = kal::platform::LoadString(3);
     setWindowTitle(kal::platform::LoadString(11) + QLatin1Char(' ') + title);
     auto* icon = new QLabel(this);
-    QSvgRenderer renderer(QStringLiteral(":/icons/kal.svg"));
-    QPixmap pm(48, 48);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    renderer.render(&p);
-    p.end();
-    icon->setPixmap(pm);
+    icon->setPixmap(kal::app::RenderedPicture(QStringLiteral(":/icons/kal.svg"), {48, 48}));
     auto* text = new QLabel(
         title + QStringLiteral("\nВерсия ") + QCoreApplication::applicationVersion() +
             QStringLiteral("\n\nПрограмма для составления программ малых программируемых контроллеров.\n"
