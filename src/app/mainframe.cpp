@@ -378,33 +378,41 @@ void CMainFrame::mf_UpdateRecentFiles(const kal::platform::RecentFileList& list)
 
 // ---------------------------------------------------------------- toolbars
 
-QToolBar* CMainFrame::mfpC_ToolBar(int resourceId) const
+QToolBar* CMainFrame::mfpC_ToolBar(int resourceId)
 {
+    if (resourceId == kWireBarId)
+        return mfr_Palette().mp_WireBar;
     return findChild<QToolBar*>(QStringLiteral("IDR_%1").arg(resourceId));
+}
+
+void CMainFrame::mf_AddBarButtons(QToolBar& bar, const std::vector<int>& ids)
+{
+    for (int id : ids) {
+        if (id == 0)
+            bar.addSeparator();
+        else
+            bar.addAction(mf_MakeAction(id));
+    }
+}
+
+QToolBar* CMainFrame::mf_MakeLazyBar(int resourceId, const QString& title, const std::vector<int>& ids, QWidget* parent)
+{
+    // The bar's commands are made now, its buttons when it first shows.
+    mf_MakeActions(ids);
+    auto* bar = new CZNTLazyToolBar(title, parent, [this, ids](QToolBar& b) { mf_AddBarButtons(b, ids); });
+    bar->setObjectName(QStringLiteral("IDR_%1").arg(resourceId));
+    return bar;
 }
 
 void CMainFrame::mf_CreateToolBars()
 {
-    // A bar's commands are made now; the buttons of a bar hidden at start
-    // when it first shows.
-    auto addButtons = [this](QToolBar& bar, const std::vector<int>& ids) {
-        for (int id : ids) {
-            if (id == 0)
-                bar.addSeparator();
-            else
-                bar.addAction(mf_MakeAction(id));
-        }
-    };
-    auto makeBar = [this, addButtons](int resourceId, const QString& title, std::vector<int> ids) -> QToolBar* {
-        mf_MakeActions(ids);
-        auto* bar = new CZNTLazyToolBar(title, this, [addButtons, ids](QToolBar& b) { addButtons(b, ids); });
-        bar->setObjectName(QStringLiteral("IDR_%1").arg(resourceId));
-        return bar;
+    auto makeBar = [this](int resourceId, const QString& title, const std::vector<int>& ids) {
+        return mf_MakeLazyBar(resourceId, title, ids, this);
     };
     mp_StandardBar = new QToolBar(QStringLiteral("Стандартная"), this);
     mp_StandardBar->setObjectName(QStringLiteral("IDR_2"));
-    addButtons(*mp_StandardBar, {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::EditCut, cmd::EditCopy, cmd::EditPaste,
-                                 cmd::FilePrint, cmd::AppAbout, cmd::ContextHelp});
+    mf_AddBarButtons(*mp_StandardBar, {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::EditCut, cmd::EditCopy,
+                                       cmd::EditPaste, cmd::FilePrint, cmd::AppAbout, cmd::ContextHelp});
     QStyle* s = style();
     mfpC_Action(cmd::FileNew)->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     mfpC_Action(cmd::FileOpen)->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
@@ -426,7 +434,9 @@ void CMainFrame::mf_CreateToolBars()
                             {cmd::DrawLine, cmd::DrawRect, cmd::DrawOval, cmd::PenThin, cmd::PenMedium, cmd::PenThick,
                              cmd::LineColor, cmd::BrushColor, cmd::Align});
     mp_ImageBar = makeBar(1420, QStringLiteral("Изображение"), {cmd::ImportImage, cmd::ExportImage});
-    mp_WireBar = makeBar(1007, QStringLiteral("Соединение"), {cmd::InsertWire});
+    // The wire bar lives in the palette column and comes with it; its
+    // command is there from the start.
+    mf_MakeActions({cmd::InsertWire});
     addToolBar(Qt::TopToolBarArea, mp_DrawingBar);
     addToolBar(Qt::TopToolBarArea, mp_ControllerBar);
     addToolBarBreak(Qt::TopToolBarArea);
@@ -444,25 +454,33 @@ void CMainFrame::mf_ShowToolBars()
 
 void CMainFrame::mf_HideToolBars()
 {
-    for (QWidget* bar : {static_cast<QWidget*>(mp_DrawingBar), static_cast<QWidget*>(mp_ControllerBar),
-                         static_cast<QWidget*>(mp_WireBar), static_cast<QWidget*>(mp_ImageBar),
-                         static_cast<QWidget*>(mp_UserFuncBar)})
+    for (QToolBar* bar : {mp_DrawingBar, mp_ControllerBar, mp_ImageBar})
         bar->hide();
+    mf_HideColumnBars();
     mp_ZoomBox->setEnabled(false);
     mp_ZoomBox->setCurrentIndex(-1);
 }
 
 void CMainFrame::mf_HideAllToolBars()
 {
-    for (QWidget* bar : {static_cast<QWidget*>(mp_WireBar), static_cast<QWidget*>(mp_UserFuncBar),
-                         static_cast<QWidget*>(mp_DrawingBar), static_cast<QWidget*>(mp_ControllerBar),
-                         static_cast<QWidget*>(mp_StandardBar), static_cast<QWidget*>(mp_ImageBar)})
+    mf_HideColumnBars();
+    for (QToolBar* bar : {mp_DrawingBar, mp_ControllerBar, mp_StandardBar, mp_ImageBar})
         bar->hide();
+}
+
+void CMainFrame::mf_HideColumnBars()
+{
+    // Bars not made yet are hidden already.
+    if (!mp_Palette)
+        return;
+    mp_Palette->mp_WireBar->hide();
+    mp_Palette->mp_UserFuncBar->hide();
 }
 
 void CMainFrame::mf_ShowAllToolBars()
 {
-    for (QWidget* bar : {static_cast<QWidget*>(mp_WireBar), static_cast<QWidget*>(mp_UserFuncBar),
+    ZNTPaletteColumn& c = mfr_Palette();
+    for (QWidget* bar : {static_cast<QWidget*>(c.mp_WireBar), static_cast<QWidget*>(c.mp_UserFuncBar),
                          static_cast<QWidget*>(mp_DrawingBar), static_cast<QWidget*>(mp_ControllerBar),
                          static_cast<QWidget*>(mp_StandardBar), static_cast<QWidget*>(mp_ImageBar)})
         bar->show();
@@ -471,12 +489,14 @@ void CMainFrame::mf_ShowAllToolBars()
 
 void CMainFrame::mf_HideWireBar()
 {
-    mp_WireBar->hide();
+    if (mp_Palette)
+        mp_Palette->mp_WireBar->hide();
 }
 
 void CMainFrame::mf_HideUserFuncBar()
 {
-    mp_UserFuncBar->hide();
+    if (mp_Palette)
+        mp_Palette->mp_UserFuncBar->hide();
 }
 
 void CMainFrame::mf_ToggleBar(QWidget* bar)
@@ -541,11 +561,11 @@ void CMainFrame::mf_DispatchCommand(int id)
     case cmd::ViewControllerBar: mf_ToggleBar(mp_ControllerBar); return;
     case cmd::ViewDrawingBar: mf_ToggleBar(mp_DrawingBar); return;
     case cmd::ViewImageBar: mf_ToggleBar(mp_ImageBar); return;
-    case cmd::ViewWireBar: mf_ToggleBar(mp_WireBar); return;
-    case cmd::ViewUserFuncBar: mf_ToggleBar(mp_UserFuncBar); return;
+    case cmd::ViewWireBar: mf_ToggleBar(mfr_Palette().mp_WireBar); return;
+    case cmd::ViewUserFuncBar: mf_ToggleBar(mfr_Palette().mp_UserFuncBar); return;
     case cmd::ViewStatusBar: mf_ToggleBar(statusBar()); return;
     case cmd::ViewAccessories:
-        if (mp_Selector->isVisible())
+        if (mfr_Palette().mp_Selector->isVisible())
             mf_HidePaletteBars();
         else
             mf_ShowPaletteBars();
@@ -618,21 +638,23 @@ bool CMainFrame::mfb_IsFrameCommand(int id)
 
 void CMainFrame::mf_UpdateFrameCommandStates()
 {
+    // A bar of the palette column not made yet is not shown.
     auto check = [this](int id, const QWidget* bar, bool enabled) {
         if (QAction* a = mfpC_Action(id)) {
             a->setEnabled(enabled);
-            a->setChecked(bar->isVisible());
+            a->setChecked(bar && bar->isVisible());
         }
     };
+    const ZNTPaletteColumn* column = mp_Palette.get();
     check(cmd::ViewStandardBar, mp_StandardBar, true);
     check(cmd::ViewStatusBar, statusBar(), true);
     // The program's bars and palettes exist only with a program.
     check(cmd::ViewControllerBar, mp_ControllerBar, mb_ProgramOpen);
     check(cmd::ViewDrawingBar, mp_DrawingBar, mb_ProgramOpen);
     check(cmd::ViewImageBar, mp_ImageBar, mb_ProgramOpen);
-    check(cmd::ViewWireBar, mp_WireBar, mb_ProgramOpen);
-    check(cmd::ViewUserFuncBar, mp_UserFuncBar, mb_ProgramOpen);
-    check(cmd::ViewAccessories, mp_Selector, mb_ProgramOpen);
+    check(cmd::ViewWireBar, column ? column->mp_WireBar : nullptr, mb_ProgramOpen);
+    check(cmd::ViewUserFuncBar, column ? column->mp_UserFuncBar : nullptr, mb_ProgramOpen);
+    check(cmd::ViewAccessories, column ? column->mp_Selector : nullptr, mb_ProgramOpen);
     for (int id : {cmd::WindowCascade, cmd::WindowTile})
         mfpC_Action(id)->setEnabled(mb_ProgramOpen);
 }

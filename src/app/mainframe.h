@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CZNTDoc;
@@ -90,7 +91,7 @@ public:
     void mf_HideWireBar();
     void mf_HideUserFuncBar();
     QComboBox* mfpC_ZoomBox() const { return mp_ZoomBox; }
-    QToolBar* mfpC_ToolBar(int resourceId) const;
+    QToolBar* mfpC_ToolBar(int resourceId);
     QMdiArea* mfpC_MdiArea() const { return mp_MdiArea; }
     void mf_SetProgramMenus(bool programOpen);
     void mf_UpdateRecentFiles(const kal::platform::RecentFileList& list);
@@ -137,13 +138,18 @@ public:
     ZNTPaletteBar mfe_PressedBar() const;
     // Buttons of a palette page in position order (tests look at them).
     std::vector<QToolButton*> mfC_PageButtons(ZNTPaletteBar bar) const;
-    std::vector<QToolButton*> mfC_LogicButtons() const { return mC_LogicButtons; }
-    QSlider* mfpC_Trackbar() const { return mp_Trackbar; }
+    std::vector<QToolButton*> mfC_LogicButtons()
+    {
+        mfr_Palette();
+        return mC_LogicButtons;
+    }
+    QSlider* mfpC_Trackbar() { return mfr_Palette().mp_Trackbar; }
     // Context help of a point of a palette-column bar (bar coordinates);
     // -1 when the point has none.
     int mfi_GetPaletteHelpId(const CZNTDialogBar* bar, QPoint point) const;
-    CZNTDialogBar* mfpC_Bar(int templateId) const;
-    QToolButton* mfpC_SelectorButton(int id) const;
+    // A bar of the palette column by template number, a selector button by id.
+    CZNTDialogBar* mfpC_Bar(int templateId);
+    QToolButton* mfpC_SelectorButton(int id);
     const std::map<int, CZNTPaletteEntry>& mfC_InputItems() const { return mC_InputItems; }
     const std::map<int, CZNTPaletteEntry>& mfC_OutputItems() const { return mC_OutputItems; }
     const std::map<int, CZNTPaletteEntry>& mfC_UserFuncItems() const { return mC_UserFuncItems; }
@@ -234,10 +240,15 @@ private:
     // for items that come later.
     void mf_MakeActions(const std::vector<int>& ids);
     void mf_CreateToolBars();
+    void mf_AddBarButtons(QToolBar& bar, const std::vector<int>& ids);
+    // A bar hidden at start: its commands now, its buttons when first shown.
+    QToolBar* mf_MakeLazyBar(int resourceId, const QString& title, const std::vector<int>& ids, QWidget* parent);
+    static constexpr int kWireBarId = 1007;
     void mf_CreateStatusBar();
     void mf_CreatePaletteColumn();
     void mf_ReadSettings();
     void mf_ToggleBar(QWidget* bar);
+    void mf_HideColumnBars();
     void mf_DispatchCommand(int id);
     // The commands the frame carries out itself, whatever is open.
     static bool mfb_IsFrameCommand(int id);
@@ -279,24 +290,33 @@ private:
     QToolBar* mp_ControllerBar = nullptr;
     QToolBar* mp_DrawingBar = nullptr;
     QToolBar* mp_ImageBar = nullptr;
-    QToolBar* mp_WireBar = nullptr;
     QComboBox* mp_ZoomBox = nullptr;
     QLabel* mp_SeriesPane = nullptr;
     QLabel* mp_MemoryPane = nullptr;
 
+    // The column on the left stays empty until a program opens; its bars
+    // are made the first time anything needs them (mfr_Palette).
+    struct ZNTPaletteColumn {
+        CZNTDialogBar* mp_Selector = nullptr;
+        CZNTDialogBar* mp_InputBar = nullptr;
+        CZNTDialogBar* mp_OutputBar = nullptr;
+        CZNTDialogBar* mp_FuncBar = nullptr;
+        CZNTDialogBar* mp_LogicBar = nullptr;
+        CZNTDialogBar* mp_UserFuncPalette = nullptr;
+        CZNTDialogBar* mp_Scroller = nullptr;
+        QToolBar* mp_WireBar = nullptr;
+        CZNTDialogBar* mp_UserFuncBar = nullptr;
+        QSlider* mp_Trackbar = nullptr;
+        std::map<int, QToolButton*> mC_SelectorButtons;
+    };
+    // The column's bars, made when first asked for.
+    ZNTPaletteColumn& mfr_Palette();
+    void mf_MakePaletteBars(ZNTPaletteColumn& column);
+
     QDockWidget* mp_PaletteDock = nullptr;
     QVBoxLayout* mp_ColumnLayout = nullptr;
-    CZNTDialogBar* mp_Selector = nullptr;
-    CZNTDialogBar* mp_InputBar = nullptr;
-    CZNTDialogBar* mp_OutputBar = nullptr;
-    CZNTDialogBar* mp_FuncBar = nullptr;
-    CZNTDialogBar* mp_LogicBar = nullptr;
-    CZNTDialogBar* mp_UserFuncPalette = nullptr;
-    CZNTDialogBar* mp_Scroller = nullptr;
-    CZNTDialogBar* mp_UserFuncBar = nullptr;
-    QSlider* mp_Trackbar = nullptr;
+    std::unique_ptr<ZNTPaletteColumn> mp_Palette;
     bool mb_SettingTrackbar = false;
-    std::map<int, QToolButton*> mC_SelectorButtons;
     std::vector<QToolButton*> mC_InputButtons, mC_OutputButtons, mC_FuncButtons, mC_UserFuncButtons;
     std::vector<QToolButton*> mC_LogicButtons;
     std::map<int, CZNTPaletteEntry> mC_InputItems, mC_OutputItems, mC_UserFuncItems;

@@ -53,6 +53,7 @@ void setBlockPicture(QToolButton* button, const QByteArray& name, QSize size, QP
 
 void CMainFrame::mf_CreatePaletteColumn()
 {
+    // The column shows empty until a program opens; its bars come later.
     mp_PaletteDock = new QDockWidget(this);
     mp_PaletteDock->setObjectName(QStringLiteral("ZNTPaletteColumn"));
     mp_PaletteDock->setTitleBarWidget(new QWidget(mp_PaletteDock));
@@ -61,14 +62,31 @@ void CMainFrame::mf_CreatePaletteColumn()
     mp_ColumnLayout = new QVBoxLayout(column);
     mp_ColumnLayout->setContentsMargins(2, 2, 2, 2);
     mp_ColumnLayout->setSpacing(2);
+    mp_ColumnLayout->addStretch(1);
+    mp_PaletteDock->setWidget(column);
+    addDockWidget(Qt::LeftDockWidgetArea, mp_PaletteDock);
+}
 
-    mp_Selector = new CZNTDialogBar(2010, {kPaletteWidth, 41}, column);
+CMainFrame::ZNTPaletteColumn& CMainFrame::mfr_Palette()
+{
+    if (!mp_Palette) {
+        mp_Palette = std::make_unique<ZNTPaletteColumn>();
+        mf_MakePaletteBars(*mp_Palette);
+        mf_CreateLogicPaletteButtons();
+    }
+    return *mp_Palette;
+}
+
+void CMainFrame::mf_MakePaletteBars(ZNTPaletteColumn& c)
+{
+    QWidget* column = mp_ColumnLayout->parentWidget();
+    c.mp_Selector = new CZNTDialogBar(2010, {kPaletteWidth, 41}, column);
     const std::pair<int, int> selector[] = {{cmd::SelectIn, 3}, {cmd::SelectFunc, 12}, {cmd::SelectLogic, 22},
                                             {cmd::SelectOut, 32}, {cmd::SelectUser, 42}};
     const char* names[] = {"bitbuttonin", "bitbuttonfunc", "bitbuttonlogic", "bitbuttonout", "bitbuttonuser"};
     for (int i = 0; i < 5; ++i) {
         const auto [id, x] = selector[i];
-        auto* b = new QToolButton(mp_Selector);
+        auto* b = new QToolButton(c.mp_Selector);
         b->setObjectName(QStringLiteral("IDC_%1").arg(id));
         b->setCheckable(true);
         b->setGeometry(QRect(du(x, 3), QSize(13, 26)));
@@ -76,19 +94,19 @@ void CMainFrame::mf_CreatePaletteColumn()
         b->setIconSize({13, 24});
         b->setAutoRaise(false);
         connect(b, &QToolButton::clicked, this, [this, id] { mf_OnCommand(id); });
-        mC_SelectorButtons[id] = b;
+        c.mC_SelectorButtons[id] = b;
     }
 
-    mp_InputBar = new CZNTDialogBar(2002, {kPaletteWidth, kPaletteHeight}, column);
-    mp_OutputBar = new CZNTDialogBar(2003, {kPaletteWidth, kPaletteHeight}, column);
-    mp_FuncBar = new CZNTDialogBar(2004, {kPaletteWidth, kPaletteHeight}, column);
-    mp_LogicBar = new CZNTDialogBar(2036, {kPaletteWidth, kPaletteHeight}, column);
+    c.mp_InputBar = new CZNTDialogBar(2002, {kPaletteWidth, kPaletteHeight}, column);
+    c.mp_OutputBar = new CZNTDialogBar(2003, {kPaletteWidth, kPaletteHeight}, column);
+    c.mp_FuncBar = new CZNTDialogBar(2004, {kPaletteWidth, kPaletteHeight}, column);
+    c.mp_LogicBar = new CZNTDialogBar(2036, {kPaletteWidth, kPaletteHeight}, column);
     // The bar itself takes clicks: its buttons place the registered functions.
-    mp_UserFuncPalette = new CZNTDialogBar(2040, {kPaletteWidth, kPaletteHeight}, column);
+    c.mp_UserFuncPalette = new CZNTDialogBar(2040, {kPaletteWidth, kPaletteHeight}, column);
 
-    mp_Scroller = new CZNTDialogBar(2025, {kPaletteWidth, 52}, column);
-    auto scrollButton = [this](int id, int y, const char* file) {
-        auto* b = new QToolButton(mp_Scroller);
+    c.mp_Scroller = new CZNTDialogBar(2025, {kPaletteWidth, 52}, column);
+    auto scrollButton = [this, &c](int id, int y, const char* file) {
+        auto* b = new QToolButton(c.mp_Scroller);
         b->setObjectName(QStringLiteral("IDC_%1").arg(id));
         b->setGeometry(QRect(du(9, y), QSize(33, 14)));
         b->setIcon(PictureIcon(QString::fromLatin1(file), {33, 14}));
@@ -97,24 +115,24 @@ void CMainFrame::mf_CreatePaletteColumn()
     };
     scrollButton(cmd::ScrollUp, 5, ":/icons/buttonupu.svg");
     scrollButton(cmd::ScrollDown, 17, ":/icons/buttondownu.svg");
-    mp_Trackbar = new QSlider(Qt::Vertical, mp_Scroller);
-    mp_Trackbar->setObjectName(QStringLiteral("IDC_%1").arg(cmd::ScrollTrack));
-    mp_Trackbar->setGeometry(QRect(du(32, 1), QSize(16, 47)));
-    mp_Trackbar->setInvertedAppearance(true);
-    mp_Trackbar->setInvertedControls(true);
-    mp_Trackbar->setPageStep(1);
-    mp_Trackbar->setTickPosition(QSlider::NoTicks);
-    connect(mp_Trackbar, &QSlider::actionTriggered, this, [this](int action) {
+    QSlider* trackbar = c.mp_Trackbar = new QSlider(Qt::Vertical, c.mp_Scroller);
+    trackbar->setObjectName(QStringLiteral("IDC_%1").arg(cmd::ScrollTrack));
+    trackbar->setGeometry(QRect(du(32, 1), QSize(16, 47)));
+    trackbar->setInvertedAppearance(true);
+    trackbar->setInvertedControls(true);
+    trackbar->setPageStep(1);
+    trackbar->setTickPosition(QSlider::NoTicks);
+    connect(trackbar, &QSlider::actionTriggered, this, [this, trackbar](int action) {
         if (!mb_SettingTrackbar)
-            mf_OnTrackbar(action, mp_Trackbar->sliderPosition());
+            mf_OnTrackbar(action, trackbar->sliderPosition());
     });
 
-    mp_WireBar->setParent(column);
-    mp_WireBar->setOrientation(Qt::Vertical);
-    mp_UserFuncBar = new CZNTDialogBar(1419, {kPaletteWidth, 49}, column);
+    c.mp_WireBar = mf_MakeLazyBar(kWireBarId, QStringLiteral("Соединение"), {cmd::InsertWire}, column);
+    c.mp_WireBar->setOrientation(Qt::Vertical);
+    c.mp_UserFuncBar = new CZNTDialogBar(1419, {kPaletteWidth, 49}, column);
     for (auto [id, x, file] : {std::tuple{cmd::NewUserFunc, 4, ":/icons/bitbuttonuserfuncu.svg"},
                                std::tuple{cmd::RegUserFunc, 42, ":/icons/bitbuttonreguserfunc.svg"}}) {
-        auto* b = new QToolButton(mp_UserFuncBar);
+        auto* b = new QToolButton(c.mp_UserFuncBar);
         b->setObjectName(QStringLiteral("IDC_%1").arg(id));
         b->setGeometry(x, 6, 36, 36);
         b->setIcon(PictureIcon(QString::fromLatin1(file), {32, 32}));
@@ -124,29 +142,29 @@ void CMainFrame::mf_CreatePaletteColumn()
         connect(b, &QToolButton::clicked, this, [this, command] { mf_OnCommand(command); });
     }
 
-    for (QWidget* w : {static_cast<QWidget*>(mp_Selector), static_cast<QWidget*>(mp_InputBar),
-                       static_cast<QWidget*>(mp_OutputBar), static_cast<QWidget*>(mp_FuncBar),
-                       static_cast<QWidget*>(mp_LogicBar), static_cast<QWidget*>(mp_UserFuncPalette),
-                       static_cast<QWidget*>(mp_Scroller), static_cast<QWidget*>(mp_WireBar),
-                       static_cast<QWidget*>(mp_UserFuncBar)}) {
-        mp_ColumnLayout->addWidget(w);
+    // In column order, above the stretch that keeps them at the top.
+    int at = 0;
+    for (QWidget* w : {static_cast<QWidget*>(c.mp_Selector), static_cast<QWidget*>(c.mp_InputBar),
+                       static_cast<QWidget*>(c.mp_OutputBar), static_cast<QWidget*>(c.mp_FuncBar),
+                       static_cast<QWidget*>(c.mp_LogicBar), static_cast<QWidget*>(c.mp_UserFuncPalette),
+                       static_cast<QWidget*>(c.mp_Scroller), static_cast<QWidget*>(c.mp_WireBar),
+                       static_cast<QWidget*>(c.mp_UserFuncBar)}) {
+        mp_ColumnLayout->insertWidget(at++, w);
         w->hide();
     }
-    mp_ColumnLayout->addStretch(1);
-    mp_PaletteDock->setWidget(column);
-    addDockWidget(Qt::LeftDockWidgetArea, mp_PaletteDock);
-    mf_CreateLogicPaletteButtons();
 }
 
-CZNTDialogBar* CMainFrame::mfpC_Bar(int templateId) const
+CZNTDialogBar* CMainFrame::mfpC_Bar(int templateId)
 {
+    mfr_Palette();
     return findChild<CZNTDialogBar*>(QStringLiteral("IDD_%1").arg(templateId));
 }
 
-QToolButton* CMainFrame::mfpC_SelectorButton(int id) const
+QToolButton* CMainFrame::mfpC_SelectorButton(int id)
 {
-    const auto it = mC_SelectorButtons.find(id);
-    return it == mC_SelectorButtons.end() ? nullptr : it->second;
+    const auto& buttons = mfr_Palette().mC_SelectorButtons;
+    const auto it = buttons.find(id);
+    return it == buttons.end() ? nullptr : it->second;
 }
 
 // ---------------------------------------------------------------- buttons
@@ -201,6 +219,7 @@ std::vector<QToolButton*> CMainFrame::mfC_PageButtons(ZNTPaletteBar bar) const
 
 void CMainFrame::mf_CreateSignalPalettes()
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     const int series = theApp().mi_ControllerSeries.load();
     mC_InputItems.clear();
     mC_OutputItems.clear();
@@ -214,9 +233,9 @@ void CMainFrame::mf_CreateSignalPalettes()
     mf_DestroyButtons(mC_OutputButtons);
     for (int pos = 0; pos < kSignalPageSlots; ++pos) {
         const CZNTPaletteEntry& in = mC_InputItems[pos];
-        mC_InputButtons.push_back(mf_MakePaletteButton(mp_InputBar, ZNTPaletteShape::Signal, pos, in.mw_CommandId, mfC_Picture(in.mC_Name)));
+        mC_InputButtons.push_back(mf_MakePaletteButton(c.mp_InputBar, ZNTPaletteShape::Signal, pos, in.mw_CommandId, mfC_Picture(in.mC_Name)));
         const CZNTPaletteEntry& out = mC_OutputItems[pos];
-        mC_OutputButtons.push_back(mf_MakePaletteButton(mp_OutputBar, ZNTPaletteShape::Signal, pos, out.mw_CommandId, mfC_Picture(out.mC_Name)));
+        mC_OutputButtons.push_back(mf_MakePaletteButton(c.mp_OutputBar, ZNTPaletteShape::Signal, pos, out.mw_CommandId, mfC_Picture(out.mC_Name)));
     }
 }
 
@@ -229,6 +248,7 @@ void CMainFrame::mf_AppendUserSigButton(int kind, quint16 commandId, const QStri
 
 void CMainFrame::mf_FillSignalPage(ZNTPaletteBar bar)
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     const bool input = bar == ZNTPaletteBar::Input;
     const int first = input ? CZNTDoc::mi_InputBarFirst : CZNTDoc::mi_OutputBarFirst;
     const int last = input ? CZNTDoc::mi_InputBarLast : CZNTDoc::mi_OutputBarLast;
@@ -246,7 +266,7 @@ void CMainFrame::mf_FillSignalPage(ZNTPaletteBar bar)
             QPainter p(&picture);
             CZNTDoc::mfb_DrawUserOrSystemIcon(&p, it->second.mC_Name, {0, 0}, 0);
         }
-        buttons.push_back(mf_MakePaletteButton(input ? mp_InputBar : mp_OutputBar, ZNTPaletteShape::Signal, i,
+        buttons.push_back(mf_MakePaletteButton(input ? c.mp_InputBar : c.mp_OutputBar, ZNTPaletteShape::Signal, i,
                                                it->second.mw_CommandId, picture));
     }
 }
@@ -255,26 +275,29 @@ void CMainFrame::mf_FillSignalPage(ZNTPaletteBar bar)
 
 void CMainFrame::mf_CreateFuncPaletteButtons()
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     mf_DestroyButtons(mC_FuncButtons);
     for (int pos = 0; pos < kFuncPageSlots; ++pos)
-        mC_FuncButtons.push_back(mf_MakePaletteButton(mp_FuncBar, ZNTPaletteShape::Function, pos, 20300 + pos, {}));
+        mC_FuncButtons.push_back(mf_MakePaletteButton(c.mp_FuncBar, ZNTPaletteShape::Function, pos, 20300 + pos, {}));
 }
 
 void CMainFrame::mf_FillFuncPage()
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     mf_DestroyButtons(mC_FuncButtons);
     const int last = std::min(CZNTDoc::mi_FuncBarFirst + kFuncPageSlots - 1, CZNTDoc::mi_FuncBarLast);
     for (int index = CZNTDoc::mi_FuncBarFirst; index <= last; ++index)
-        mC_FuncButtons.push_back(mf_MakePaletteButton(mp_FuncBar, ZNTPaletteShape::Function,
+        mC_FuncButtons.push_back(mf_MakePaletteButton(c.mp_FuncBar, ZNTPaletteShape::Function,
                                                       index - CZNTDoc::mi_FuncBarFirst, 20300 + index, {}));
 }
 
 void CMainFrame::mf_CreateLogicPaletteButtons()
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     mf_DestroyButtons(mC_LogicButtons);
     int pos = 0;
     for (const CZNTPaletteEntry& e : mfC_LogicPaletteEntries())
-        mC_LogicButtons.push_back(mf_MakePaletteButton(mp_LogicBar, ZNTPaletteShape::Logic, pos++, e.mw_CommandId, {}));
+        mC_LogicButtons.push_back(mf_MakePaletteButton(c.mp_LogicBar, ZNTPaletteShape::Logic, pos++, e.mw_CommandId, {}));
 }
 
 void CMainFrame::mf_SetFuncButtonBitmap(int button, const QString& name)
@@ -286,6 +309,7 @@ void CMainFrame::mf_SetFuncButtonBitmap(int button, const QString& name)
 
 void CMainFrame::mf_UpdatePaletteBitmaps()
 {
+    mfr_Palette(); // the logic page's buttons come with the column
     // The open program names the function page's pictures; without one, or
     // where it named none, they come from the built-in set.
     if (mp_PaletteDoc)
@@ -354,6 +378,7 @@ void installFunctionIcon(const ZNTUserFuncItem& item)
 
 void CMainFrame::mf_LoadUserFuncs(int series)
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     mf_DestroyButtons(mC_UserFuncButtons);
     // Every earlier user-function entry leaves the palette-button registry.
     for (quint16 id : CZNTDoc::mfpC_GetAccUSigList()->keys())
@@ -373,7 +398,7 @@ void CMainFrame::mf_LoadUserFuncs(int series)
         mC_UserFuncItems[++running] = CZNTPaletteEntry{0, item.mw_CommandId, item.mC_Name};
         installFunctionIcon(item);
         if (position <= pageEnd && slot < kFuncPageSlots)
-            mC_UserFuncButtons.push_back(mf_MakePaletteButton(mp_UserFuncPalette, ZNTPaletteShape::Function, slot++,
+            mC_UserFuncButtons.push_back(mf_MakePaletteButton(c.mp_UserFuncPalette, ZNTPaletteShape::Function, slot++,
                                                               item.mw_CommandId, mf_UserFuncPicture(item.mC_Name)));
     }
     if (!cat.mC_Items.empty())
@@ -410,7 +435,8 @@ void CMainFrame::mf_ReloadUserFuncPalette(bool now)
 
 void CMainFrame::mf_SetUserFuncBarButton(int id, bool pressed)
 {
-    if (auto* b = mp_UserFuncBar->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(id)))
+    ZNTPaletteColumn& c = mfr_Palette();
+    if (auto* b = c.mp_UserFuncBar->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(id)))
         b->setChecked(pressed);
 }
 
@@ -423,11 +449,12 @@ void CMainFrame::mf_ShowInputPaletteForUserFunc()
 
 bool CMainFrame::mfb_IsUserFuncPaletteShown() const
 {
-    return mp_UserFuncPalette->isVisible();
+    return mp_Palette && mp_Palette->mp_UserFuncPalette->isVisible();
 }
 
 void CMainFrame::mf_FillUserFuncPage()
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     mf_DestroyButtons(mC_UserFuncButtons);
     // The page shows palette entries first + 1 .. first + 8 by their own
     // command ids, so functions whose files are missing leave no holes.
@@ -435,7 +462,7 @@ void CMainFrame::mf_FillUserFuncPage()
         const auto it = mC_UserFuncItems.find(key);
         if (it == mC_UserFuncItems.end())
             continue;
-        mC_UserFuncButtons.push_back(mf_MakePaletteButton(mp_UserFuncPalette, ZNTPaletteShape::Function,
+        mC_UserFuncButtons.push_back(mf_MakePaletteButton(c.mp_UserFuncPalette, ZNTPaletteShape::Function,
                                                           int(mC_UserFuncButtons.size()), it->second.mw_CommandId,
                                                           mf_UserFuncPicture(it->second.mC_Name)));
     }
@@ -464,22 +491,26 @@ void CMainFrame::mf_SetUserFuncScroll()
 
 void CMainFrame::mf_ShowUserFuncPalette()
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     mi_UserFuncPaletteId = 20380;
     mb_UserPaletteActive = 1;
-    mf_ShowPaletteOnly(mp_UserFuncPalette, cmd::SelectUser);
+    mf_ShowPaletteOnly(c.mp_UserFuncPalette, cmd::SelectUser);
 }
 
 // ---------------------------------------------------------------- paging
 
 ZNTPaletteBar CMainFrame::mfe_GetVisibleBar() const
 {
-    if (!mp_OutputBar->isHidden())
+    if (!mp_Palette)
+        return ZNTPaletteBar::None;
+    const ZNTPaletteColumn& c = *mp_Palette;
+    if (!c.mp_OutputBar->isHidden())
         return ZNTPaletteBar::Output;
-    if (!mp_InputBar->isHidden())
+    if (!c.mp_InputBar->isHidden())
         return ZNTPaletteBar::Input;
-    if (!mp_FuncBar->isHidden())
+    if (!c.mp_FuncBar->isHidden())
         return ZNTPaletteBar::Function;
-    if (!mp_UserFuncPalette->isHidden())
+    if (!c.mp_UserFuncPalette->isHidden())
         return ZNTPaletteBar::UserFunction;
     return ZNTPaletteBar::None;
 }
@@ -513,16 +544,18 @@ void CMainFrame::mf_ShowPalettePage(ZNTPaletteBar bar)
 
 void CMainFrame::mf_SetScroller(int range, int position)
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     mb_SettingTrackbar = true;
-    mp_Trackbar->setEnabled(true);
-    mp_Trackbar->setRange(0, std::max(0, range));
-    mp_Trackbar->setValue(position);
-    mp_Trackbar->setEnabled(range > 0);
+    c.mp_Trackbar->setEnabled(true);
+    c.mp_Trackbar->setRange(0, std::max(0, range));
+    c.mp_Trackbar->setValue(position);
+    c.mp_Trackbar->setEnabled(range > 0);
     mb_SettingTrackbar = false;
 }
 
 void CMainFrame::mf_SetScrollerFor(ZNTPaletteBar bar)
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     ZNTScrollerState s;
     switch (bar) {
     case ZNTPaletteBar::Input: s = mfs_SignalScroller(CZNTDoc::mi_InputBarFirst, CZNTDoc::mi_InputBarLast); break;
@@ -532,11 +565,12 @@ void CMainFrame::mf_SetScrollerFor(ZNTPaletteBar bar)
     default: return;
     }
     mf_SetScroller(s.range, s.position);
-    mp_Trackbar->setEnabled(s.enabled);
+    c.mp_Trackbar->setEnabled(s.enabled);
 }
 
 void CMainFrame::mf_OnTrackbar(int action, int position)
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     const ZNTPaletteBar bar = mfe_GetVisibleBar();
     int* first = nullptr;
     switch (bar) {
@@ -560,7 +594,7 @@ void CMainFrame::mf_OnTrackbar(int action, int position)
     else
         return;
     // The page never starts before the first entry or past the last page.
-    next = std::clamp(next, 0, 2 * mp_Trackbar->maximum());
+    next = std::clamp(next, 0, 2 * c.mp_Trackbar->maximum());
     mf_DestroyVisibleButtons(bar);
     *first = next;
     mf_ShowPalettePage(bar);
@@ -571,25 +605,27 @@ void CMainFrame::mf_OnTrackbar(int action, int position)
 
 void CMainFrame::mf_PressSelector(int id)
 {
-    for (auto& [sid, b] : mC_SelectorButtons)
+    ZNTPaletteColumn& c = mfr_Palette();
+    for (auto& [sid, b] : c.mC_SelectorButtons)
         b->setChecked(sid == id);
     for (int bid : {cmd::NewUserFunc, cmd::RegUserFunc})
-        if (auto* b = mp_UserFuncBar->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(bid)))
+        if (auto* b = c.mp_UserFuncBar->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(bid)))
             b->setChecked(false);
 }
 
 void CMainFrame::mf_ShowPaletteOnly(CZNTDialogBar* palette, int selectorId)
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     if (palette->isVisible()) {
         mf_PressSelector(selectorId);
         return;
     }
-    for (CZNTDialogBar* other : {mp_InputBar, mp_OutputBar, mp_FuncBar, mp_LogicBar, mp_UserFuncPalette})
+    for (CZNTDialogBar* other : {c.mp_InputBar, c.mp_OutputBar, c.mp_FuncBar, c.mp_LogicBar, c.mp_UserFuncPalette})
         if (other != palette)
             other->hide();
-    mp_Scroller->show();
+    c.mp_Scroller->show();
     palette->show();
-    mp_Selector->show();
+    c.mp_Selector->show();
     mf_PressSelector(selectorId);
 }
 
@@ -606,31 +642,35 @@ void CMainFrame::mf_ShowDevicePalette(CZNTDialogBar* palette, int selectorId, ZN
 
 void CMainFrame::mf_ShowInputPalette()
 {
-    mf_ShowDevicePalette(mp_InputBar, cmd::SelectIn, ZNTPaletteBar::Input);
+    ZNTPaletteColumn& c = mfr_Palette();
+    mf_ShowDevicePalette(c.mp_InputBar, cmd::SelectIn, ZNTPaletteBar::Input);
 }
 
 void CMainFrame::mf_ShowOutputPalette()
 {
-    mf_ShowDevicePalette(mp_OutputBar, cmd::SelectOut, ZNTPaletteBar::Output);
+    ZNTPaletteColumn& c = mfr_Palette();
+    mf_ShowDevicePalette(c.mp_OutputBar, cmd::SelectOut, ZNTPaletteBar::Output);
 }
 
 void CMainFrame::mf_ShowFuncPalette()
 {
-    mf_ShowDevicePalette(mp_FuncBar, cmd::SelectFunc, ZNTPaletteBar::Function);
+    ZNTPaletteColumn& c = mfr_Palette();
+    mf_ShowDevicePalette(c.mp_FuncBar, cmd::SelectFunc, ZNTPaletteBar::Function);
 }
 
 void CMainFrame::mf_ShowLogicPalette()
 {
+    ZNTPaletteColumn& c = mfr_Palette();
     mi_UserFuncPaletteId = 0;
     mb_UserPaletteActive = 0;
-    if (mp_LogicBar->isVisible()) {
+    if (c.mp_LogicBar->isVisible()) {
         mf_PressSelector(cmd::SelectLogic);
         return;
     }
-    for (CZNTDialogBar* other : {mp_Scroller, mp_FuncBar, mp_InputBar, mp_OutputBar, mp_UserFuncPalette})
+    for (CZNTDialogBar* other : {c.mp_Scroller, c.mp_FuncBar, c.mp_InputBar, c.mp_OutputBar, c.mp_UserFuncPalette})
         other->hide();
-    mp_LogicBar->show();
-    mp_Selector->show();
+    c.mp_LogicBar->show();
+    c.mp_Selector->show();
     mf_PressSelector(cmd::SelectLogic);
     if (mp_PaletteDoc)
         CZNTView::mi_EditMode = 0;
@@ -638,47 +678,47 @@ void CMainFrame::mf_ShowLogicPalette()
 
 void CMainFrame::mf_InitPaletteBars()
 {
-    for (CZNTDialogBar* bar : {mp_OutputBar, mp_FuncBar, mp_LogicBar, mp_UserFuncPalette})
+    ZNTPaletteColumn& c = mfr_Palette();
+    for (CZNTDialogBar* bar : {c.mp_OutputBar, c.mp_FuncBar, c.mp_LogicBar, c.mp_UserFuncPalette})
         bar->hide();
-    mp_UserFuncBar->show();
-    mp_WireBar->show();
-    mp_Scroller->show();
-    mp_InputBar->show();
-    mp_Selector->show();
+    c.mp_UserFuncBar->show();
+    c.mp_WireBar->show();
+    c.mp_Scroller->show();
+    c.mp_InputBar->show();
+    c.mp_Selector->show();
     mf_PressSelector(cmd::SelectIn);
 }
 
 void CMainFrame::mf_ShowPaletteBars()
 {
-    if (mp_Selector->isVisible())
+    ZNTPaletteColumn& c = mfr_Palette();
+    if (c.mp_Selector->isVisible())
         return;
-    mp_Scroller->show();
-    mp_InputBar->show();
-    mp_Selector->show();
-    mp_UserFuncPalette->hide();
+    c.mp_Scroller->show();
+    c.mp_InputBar->show();
+    c.mp_Selector->show();
+    c.mp_UserFuncPalette->hide();
     mf_PressSelector(cmd::SelectIn);
 }
 
 void CMainFrame::mf_HidePaletteBars()
 {
-    if (!mp_Scroller)
-        return;
-    mp_Scroller->hide();
+    ZNTPaletteColumn& c = mfr_Palette();
+    c.mp_Scroller->hide();
     mf_SetScroller(0, 0);
-    for (CZNTDialogBar* bar : {mp_OutputBar, mp_FuncBar, mp_LogicBar, mp_InputBar, mp_UserFuncPalette, mp_Selector})
+    for (CZNTDialogBar* bar : {c.mp_OutputBar, c.mp_FuncBar, c.mp_LogicBar, c.mp_InputBar, c.mp_UserFuncPalette, c.mp_Selector})
         bar->hide();
-    for (auto& [id, b] : mC_SelectorButtons)
+    for (auto& [id, b] : c.mC_SelectorButtons)
         b->setChecked(false);
 }
 
 void CMainFrame::mf_EnablePaletteBars(bool enable)
 {
-    if (!mp_Selector)
-        return;
-    for (QWidget* w : {static_cast<QWidget*>(mp_Selector), static_cast<QWidget*>(mp_InputBar),
-                       static_cast<QWidget*>(mp_OutputBar), static_cast<QWidget*>(mp_FuncBar),
-                       static_cast<QWidget*>(mp_LogicBar), static_cast<QWidget*>(mp_Scroller),
-                       static_cast<QWidget*>(mp_UserFuncPalette), static_cast<QWidget*>(mp_UserFuncBar)})
+    ZNTPaletteColumn& c = mfr_Palette();
+    for (QWidget* w : {static_cast<QWidget*>(c.mp_Selector), static_cast<QWidget*>(c.mp_InputBar),
+                       static_cast<QWidget*>(c.mp_OutputBar), static_cast<QWidget*>(c.mp_FuncBar),
+                       static_cast<QWidget*>(c.mp_LogicBar), static_cast<QWidget*>(c.mp_Scroller),
+                       static_cast<QWidget*>(c.mp_UserFuncPalette), static_cast<QWidget*>(c.mp_UserFuncBar)})
         w->setEnabled(enable);
 }
 
@@ -686,6 +726,9 @@ void CMainFrame::mf_EnablePaletteBars(bool enable)
 
 int CMainFrame::mfi_GetPaletteHelpId(const CZNTDialogBar* bar, QPoint point) const
 {
+    if (!mp_Palette)
+        return -1;
+    const ZNTPaletteColumn& c = *mp_Palette;
     auto buttonAt = [bar, point]() -> QToolButton* {
         for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
             if (b->isVisible() && b->geometry().contains(point))
@@ -697,27 +740,27 @@ int CMainFrame::mfi_GetPaletteHelpId(const CZNTDialogBar* bar, QPoint point) con
         if ((id >= cmd::SelectOut && id <= cmd::SelectUser) || id == cmd::NewUserFunc)
             return 0x10000 + id;
     }
-    if (mp_UserFuncBar->isVisible() && bar == mp_UserFuncBar) {
+    if (c.mp_UserFuncBar->isVisible() && bar == c.mp_UserFuncBar) {
         // The stored rectangle is button 8447's client area, at the bar's origin.
-        const QToolButton* reg = mp_UserFuncBar->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(cmd::RegUserFunc));
+        const QToolButton* reg = c.mp_UserFuncBar->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(cmd::RegUserFunc));
         const QRect client = reg ? QRect(QPoint(0, 0), reg->size()) : QRect();
         return 0x10000 + (client.contains(point) ? cmd::NewUserFunc : cmd::RegUserFunc);
     }
-    if (mp_UserFuncPalette->isVisible())
-        return 0x10000 + (bar == mp_UserFuncPalette ? 61480 : cmd::SelectUser);
-    if (mp_OutputBar->isVisible())
-        return 0x10000 + (bar == mp_OutputBar ? 13190 : cmd::SelectOut);
-    if (mp_InputBar->isVisible())
-        return 0x10000 + (bar == mp_InputBar ? 13190 : cmd::SelectIn);
-    if (mp_FuncBar->isVisible()) {
+    if (c.mp_UserFuncPalette->isVisible())
+        return 0x10000 + (bar == c.mp_UserFuncPalette ? 61480 : cmd::SelectUser);
+    if (c.mp_OutputBar->isVisible())
+        return 0x10000 + (bar == c.mp_OutputBar ? 13190 : cmd::SelectOut);
+    if (c.mp_InputBar->isVisible())
+        return 0x10000 + (bar == c.mp_InputBar ? 13190 : cmd::SelectIn);
+    if (c.mp_FuncBar->isVisible()) {
         for (size_t i = 0; i < mC_FuncButtons.size(); ++i)
-            if (bar == mp_FuncBar && mC_FuncButtons[i]->geometry().contains(point))
-                return mfi_FuncHelpId(2 * mp_Trackbar->value() + int(i));
+            if (bar == c.mp_FuncBar && mC_FuncButtons[i]->geometry().contains(point))
+                return mfi_FuncHelpId(2 * c.mp_Trackbar->value() + int(i));
         return 0x10000 + cmd::SelectFunc;
     }
-    if (mp_LogicBar->isVisible()) {
+    if (c.mp_LogicBar->isVisible()) {
         for (size_t i = 0; i < mC_LogicButtons.size(); ++i)
-            if (bar == mp_LogicBar && mC_LogicButtons[i]->geometry().contains(point))
+            if (bar == c.mp_LogicBar && mC_LogicButtons[i]->geometry().contains(point))
                 return mfi_LogicHelpId(int(i));
         return 0x10000 + cmd::SelectLogic;
     }

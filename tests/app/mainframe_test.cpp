@@ -23,6 +23,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -128,6 +130,78 @@ TEST_F(Frame, TheZoomBoxShowsItsZoomsInBold)
         EXPECT_TRUE(zoom->font().bold());
         EXPECT_EQ(zoom->size(), empty);
         EXPECT_EQ(zoom->sizeHint().height(), hint.height());
+    }
+}
+
+// The palette column top to bottom: each bar, and the buttons it is made
+// with, where they sit. The palettes' own pages come with a program.
+QStringList columnOutline(CMainFrame& frame)
+{
+    QStringList out;
+    QLayout* column = frame.findChild<QDockWidget*>("ZNTPaletteColumn")->widget()->layout();
+    for (int i = 0; i < column->count(); ++i) {
+        QWidget* bar = column->itemAt(i)->widget();
+        QString line = bar ? bar->objectName() : QStringLiteral("stretch");
+        for (QWidget* w : bar ? bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly) : QList<QWidget*>())
+            if (w->objectName().startsWith("IDC_") && !QStringList{"IDD_2002", "IDD_2003", "IDD_2004", "IDD_2040"}.contains(line))
+                line += QStringLiteral(" %1@%2,%3").arg(w->objectName()).arg(w->x()).arg(w->y());
+        out << line;
+    }
+    return out;
+}
+
+// The column shows empty at start; its bars are made, all of them and in
+// order, by whatever first needs any of them.
+TEST_F(Frame, ThePaletteColumnAppearsCompleteHoweverItIsFirstNeeded)
+{
+    ASSERT_TRUE(frame->mfpC_Bar(2010));
+    const QStringList made = columnOutline(*frame);
+    QStringList bars;
+    for (const QString& line : made)
+        bars << line.section(' ', 0, 0);
+    EXPECT_EQ(bars, (QStringList{"IDD_2010", "IDD_2002", "IDD_2003", "IDD_2004", "IDD_2036", "IDD_2040", "IDD_2025",
+                                 "IDR_1007", "IDD_1419", "stretch"}));
+    EXPECT_EQ(made[0].count(" IDC_"), 5);
+    EXPECT_EQ(made[4].count(" IDC_"), int(mfC_LogicPaletteEntries().size()));
+    EXPECT_EQ(made[6].count(" IDC_"), 3); // up, down and the trackbar
+
+    struct FirstNeed {
+        const char* what;
+        std::function<void(CMainFrame&)> need;
+        std::function<bool(CMainFrame&)> shows;
+    };
+    const FirstNeed needs[] = {
+        {"a program opens",
+         [this](CMainFrame& f) {
+             f.mf_SetPaletteDocument(&doc);
+             f.mf_CreateSignalPalettes();
+             f.mf_CreateFuncPaletteButtons();
+             f.mf_InitPaletteBars();
+         },
+         [](CMainFrame& f) { return f.mfpC_Bar(2002)->isVisible() && f.mfpC_ToolBar(1007)->isVisible(); }},
+        {"View Palettes", [](CMainFrame& f) { f.mf_OnCommand(cmd::ViewAccessories); },
+         [](CMainFrame& f) { return f.mfpC_SelectorButton(cmd::SelectIn)->isChecked(); }},
+        {"View wire bar", [](CMainFrame& f) { f.mf_OnCommand(cmd::ViewWireBar); },
+         [](CMainFrame& f) { return f.mfpC_ToolBar(1007)->isVisible() && !f.mfpC_ToolBar(1007)->actions().isEmpty(); }},
+        {"View user-function bar", [](CMainFrame& f) { f.mf_OnCommand(cmd::ViewUserFuncBar); },
+         [](CMainFrame& f) { return f.mfpC_Bar(1419)->isVisible(); }},
+        {"the logic selector", [](CMainFrame& f) { f.mf_OnCommand(cmd::SelectLogic); },
+         [](CMainFrame& f) { return f.mfpC_Bar(2036)->isVisible() && !f.mfpC_Bar(2025)->isVisible(); }},
+        {"the document pages", [](CMainFrame& f) { f.mf_SetScroller(3, 1); },
+         [](CMainFrame& f) { return f.mfpC_Trackbar()->maximum() == 3 && f.mfpC_Trackbar()->value() == 1; }},
+        {"a run mode", [](CMainFrame& f) { f.mf_EnablePaletteBars(false); },
+         [](CMainFrame& f) { return !f.mfpC_Bar(2010)->isEnabled() && !f.mfpC_Bar(1419)->isEnabled(); }},
+        {"new pictures", [](CMainFrame& f) { f.mf_UpdatePaletteBitmaps(); },
+         [](CMainFrame& f) { return !f.mfC_LogicButtons().front()->icon().isNull(); }},
+    };
+    for (const FirstNeed& n : needs) {
+        frame = std::make_unique<CMainFrame>();
+        frame->show();
+        EXPECT_TRUE(frame->findChildren<CZNTDialogBar*>().isEmpty()) << n.what;
+        EXPECT_FALSE(frame->findChild<QToolBar*>("IDR_1007")) << n.what;
+        n.need(*frame);
+        EXPECT_EQ(columnOutline(*frame), made) << n.what;
+        EXPECT_TRUE(n.shows(*frame)) << n.what;
     }
 }
 
