@@ -203,7 +203,7 @@ QMenu* CMainFrame::mf_AddMenu(const QString& title, std::initializer_list<int> i
     return menu;
 }
 
-QMenu* CMainFrame::mf_AddSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids)
+QMenu* CMainFrame::mf_AddSubMenu(QMenu* parent, const QString& title, const std::vector<int>& ids)
 {
     QMenu* menu = parent->addMenu(title);
     mf_AddItems(menu, ids);
@@ -211,27 +211,30 @@ QMenu* CMainFrame::mf_AddSubMenu(QMenu* parent, const QString& title, std::initi
     return menu;
 }
 
-QMenu* CMainFrame::mf_AddProgramMenu(const QString& title, std::initializer_list<int> ids)
-{
-    QMenu* menu = menuBar()->addMenu(title);
-    const std::vector<int> items(ids);
-    mf_MakeActions(items);
-    mC_ProgramMenuFills.push_back([this, menu, items] { mf_AddItems(menu, items); });
-    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_FillProgramMenus);
-    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_UpdateCommandStates);
-    mC_ProgramMenus.push_back(menu);
-    return menu;
-}
-
-void CMainFrame::mf_AddProgramSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids)
+void CMainFrame::mf_AddProgramMenu(const QString& title, std::initializer_list<int> ids, QMenu* before)
 {
     const std::vector<int> items(ids);
     mf_MakeActions(items);
-    mC_ProgramMenuFills.push_back([this, parent, title, items] {
-        QMenu* menu = parent->addMenu(title);
+    mC_ProgramMenuFills.push_back([this, title, items, before] {
+        auto* menu = new QMenu(title, menuBar());
+        menuBar()->insertMenu(before->menuAction(), menu);
+        menu->menuAction()->setVisible(mb_ProgramOpen);
         mf_AddItems(menu, items);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::mf_UpdateCommandStates);
+        mC_ProgramMenus.push_back(menu);
     });
+}
+
+void CMainFrame::mf_AddToProgramMenu(std::function<void(QMenu*)> add)
+{
+    mC_ProgramMenuFills.push_back([this, add] { add(mC_ProgramMenus.back()); });
+}
+
+void CMainFrame::mf_AddProgramSubMenu(const QString& title, std::initializer_list<int> ids)
+{
+    const std::vector<int> items(ids);
+    mf_MakeActions(items);
+    mf_AddToProgramMenu([this, title, items](QMenu* menu) { mf_AddSubMenu(menu, title, items); });
 }
 
 void CMainFrame::mf_MakeActions(const std::vector<int>& ids)
@@ -241,7 +244,7 @@ void CMainFrame::mf_MakeActions(const std::vector<int>& ids)
             mf_MakeAction(id);
 }
 
-void CMainFrame::mf_FillProgramMenus()
+void CMainFrame::mf_MakeProgramMenus()
 {
     const std::vector<std::function<void()>> fills = std::move(mC_ProgramMenuFills);
     mC_ProgramMenuFills.clear();
@@ -251,15 +254,14 @@ void CMainFrame::mf_FillProgramMenus()
 
 void CMainFrame::mf_CreateMenus()
 {
+    // The menus shown at start come first; those shown only with a program
+    // take their places between them when first needed.
     mp_FileMenu = mf_AddMenu(QStringLiteral("&Файл"), {cmd::FileNew, cmd::FileOpen, cmd::FileClose, cmd::FileSave,
                                                       cmd::FileSaveAs, 0, cmd::FilePrint, cmd::FilePrintPreview,
                                                       cmd::FilePrintSetup});
     mp_RecentSeparator = mp_FileMenu->addSeparator();
     mp_FileMenu->addSeparator();
     mp_FileMenu->addAction(mf_MakeAction(cmd::AppExit));
-    QMenu* edit = mf_AddProgramMenu(QStringLiteral("П&равка"), {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut, cmd::EditCopy,
-                                                                cmd::EditPaste, cmd::EditDelete, cmd::EditSelectAll});
-    mC_ProgramMenuFills.push_back([this, edit] { mf_AddInsertFunctionMenus(edit); });
     QMenu* view = mf_AddMenu(QStringLiteral("&Вид"), {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar,
                                                       cmd::ViewImageBar, cmd::ViewWireBar, cmd::ViewUserFuncBar,
                                                       cmd::ViewAccessories, cmd::ViewStatusBar});
@@ -278,23 +280,30 @@ void CMainFrame::mf_CreateMenus()
     for (int id : {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar, cmd::ViewImageBar,
                    cmd::ViewWireBar, cmd::ViewUserFuncBar, cmd::ViewAccessories, cmd::ViewStatusBar})
         mfpC_Action(id)->setCheckable(true);
-    mf_AddProgramMenu(QStringLiteral("Вст&авить"), {33103, cmd::InsertWire, 0, 32927, 57856});
+    QMenu* help = mf_AddMenu(QStringLiteral("&Справка"), {cmd::HelpIndex, 0, cmd::AppAbout});
+    mfpC_Action(cmd::AppAbout)->setText(LoadString(11) + QLatin1Char(' ') + LoadString(3) + QStringLiteral("..."));
+
+    mf_AddProgramMenu(QStringLiteral("П&равка"), {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut, cmd::EditCopy,
+                                                  cmd::EditPaste, cmd::EditDelete, cmd::EditSelectAll}, view);
+    mf_AddToProgramMenu([this](QMenu* edit) { mf_AddInsertFunctionMenus(edit); });
+    mf_AddProgramMenu(QStringLiteral("Вст&авить"), {33103, cmd::InsertWire, 0, 32927, 57856}, help);
     mfpC_Action(32927)->setText(QStringLiteral("Изображение LCD"));
     mfpC_Action(57856)->setText(QStringLiteral("Объект..."));
-    QMenu* tools = mf_AddProgramMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, 33218, 0, 33177, 33178, 0});
-    mf_AddProgramSubMenu(tools, QStringLiteral("Значки, определяемые пользователем "), {32830, 32892, 32893});
-    mf_AddProgramMenu(QStringLiteral("&Поиск"), {32779, 32780, 0, 32887});
-    QMenu* controller = mf_AddProgramMenu(QStringLiteral("&Контроллер"),
-                                          {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController,
-                                           cmd::Diagnosis, 0, cmd::RunController, cmd::StopController, cmd::ClearController, 0});
-    mf_AddProgramSubMenu(controller, QStringLiteral("Мониторинг/Испытание"),
-                         {cmd::MonitoringStart, cmd::VerifyAndMonitor, cmd::MonitoringStop});
-    mf_AddProgramSubMenu(controller, QStringLiteral("Моделирование"), {cmd::SimulationStart, cmd::SimulationStop});
-    mf_AddProgramMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect});
+    mf_AddProgramMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, 33218, 0, 33177, 33178, 0}, help);
+    mf_AddProgramSubMenu(QStringLiteral("Значки, определяемые пользователем "), {32830, 32892, 32893});
+    mf_AddProgramMenu(QStringLiteral("&Поиск"), {32779, 32780, 0, 32887}, help);
+    mf_AddProgramMenu(QStringLiteral("&Контроллер"),
+                      {cmd::WriteToController, cmd::ReadFromController, cmd::VerifyController, cmd::Diagnosis, 0,
+                       cmd::RunController, cmd::StopController, cmd::ClearController, 0},
+                      help);
+    mf_AddProgramSubMenu(QStringLiteral("Мониторинг/Испытание"), {cmd::MonitoringStart, cmd::VerifyAndMonitor, cmd::MonitoringStop});
+    mf_AddProgramSubMenu(QStringLiteral("Моделирование"), {cmd::SimulationStart, cmd::SimulationStop});
+    mf_AddProgramMenu(QStringLiteral("Co&m"), {cmd::ComConfig, cmd::ComConnect, cmd::ComDisconnect}, help);
     mf_AddProgramMenu(QLatin1Char('&') + LoadString(13310), {cmd::OptControllerType, cmd::OptSubSheetPins, cmd::OptGrid,
                                                               cmd::OptShowGrid, 32857, 32858, cmd::OptWireColors, 0, cmd::OptGsmSerial, cmd::OptDedicatedConn, cmd::OptAnalogInput, cmd::OptRadioClock,
                                                               cmd::OptLanguage, cmd::OptMenuKeys, 0, cmd::OptPassword,
-                                                              cmd::OptCurrentTime, cmd::OptDateFormat, cmd::OptUsedMemory, 0, cmd::OptDisplayFont});
+                                                              cmd::OptCurrentTime, cmd::OptDateFormat, cmd::OptUsedMemory, 0, cmd::OptDisplayFont},
+                      help);
     mfpC_Action(cmd::OptPassword)->setText(QStringLiteral("Пароль..."));
     mfpC_Action(cmd::OptUsedMemory)->setText(LoadString(61896));
     mfpC_Action(cmd::OptAnalogInput)->setText(QStringLiteral("Аналоговый вход..."));
@@ -310,10 +319,10 @@ void CMainFrame::mf_CreateMenus()
     mfpC_Action(cmd::OptSubSheetPins)->setVisible(false);
     mfpC_Action(cmd::OptGrid)->setCheckable(true);
     mfpC_Action(cmd::OptShowGrid)->setCheckable(true);
-    QMenu* window = mf_AddProgramMenu(QStringLiteral("Ок&но"), {cmd::WindowCascade, cmd::WindowTile, cmd::WindowArrange});
-    connect(window, &QMenu::aboutToShow, this, [this, window] { kal::app::FillWindowList(window, mp_MdiArea); });
-    mf_AddMenu(QStringLiteral("&Справка"), {cmd::HelpIndex, 0, cmd::AppAbout});
-    mfpC_Action(cmd::AppAbout)->setText(LoadString(11) + QLatin1Char(' ') + LoadString(3) + QStringLiteral("..."));
+    mf_AddProgramMenu(QStringLiteral("Ок&но"), {cmd::WindowCascade, cmd::WindowTile, cmd::WindowArrange}, help);
+    mf_AddToProgramMenu([this](QMenu* window) {
+        connect(window, &QMenu::aboutToShow, this, [this, window] { kal::app::FillWindowList(window, mp_MdiArea); });
+    });
     mf_SetAccelerators();
 }
 
@@ -348,7 +357,7 @@ void CMainFrame::mf_SetProgramMenus(bool programOpen)
 {
     mb_ProgramOpen = programOpen;
     if (programOpen)
-        mf_FillProgramMenus();
+        mf_MakeProgramMenus();
     for (QMenu* menu : mC_ProgramMenus)
         menu->menuAction()->setVisible(programOpen);
     for (int id : {cmd::FileClose, cmd::FileSave, cmd::FileSaveAs, cmd::FilePrint, cmd::FilePrintPreview})
@@ -822,6 +831,8 @@ bool CMainFrame::mfb_IsFrameMaximized(CZNTDoc* doc) const
 
 void CMainFrame::mf_EnableMenuEntry(int position, bool enabled)
 {
+    // Positions count the menus shown only with a program.
+    mf_MakeProgramMenus();
     const QList<QAction*> menus = menuBar()->actions();
     if (position >= 0 && position < menus.size())
         menus[position]->setEnabled(enabled);

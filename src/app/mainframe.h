@@ -228,12 +228,15 @@ private:
     void mf_AddInsertFunctionMenus(QMenu* edit);
     void mf_SetAccelerators();
     QMenu* mf_AddMenu(const QString& title, std::initializer_list<int> ids);
-    QMenu* mf_AddSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids);
+    QMenu* mf_AddSubMenu(QMenu* parent, const QString& title, const std::vector<int>& ids);
     // The menus shown only while a program is open: their commands are made
-    // at once, their items when a program first opens.
-    QMenu* mf_AddProgramMenu(const QString& title, std::initializer_list<int> ids);
-    void mf_AddProgramSubMenu(QMenu* parent, const QString& title, std::initializer_list<int> ids);
-    void mf_FillProgramMenus();
+    // at once, the menus with their items, in the menu bar before `before`,
+    // when first needed (mf_MakeProgramMenus).
+    void mf_AddProgramMenu(const QString& title, std::initializer_list<int> ids, QMenu* before);
+    // What the program menu declared last gets once it is made.
+    void mf_AddToProgramMenu(std::function<void(QMenu*)> add);
+    void mf_AddProgramSubMenu(const QString& title, std::initializer_list<int> ids);
+    void mf_MakeProgramMenus();
     void mf_AddItems(QMenu* menu, const std::vector<int>& ids);
     QAction* mf_MakeAction(int id, const QString& fallbackText = QString());
     // The commands of a menu's or bar's items (0 is a separator), made now
@@ -282,7 +285,7 @@ private:
     bool mb_ProgramOpen = false;
     std::map<int, QAction*> mC_Actions;
     std::vector<QMenu*> mC_ProgramMenus; // shown only while a program is open
-    std::vector<std::function<void()>> mC_ProgramMenuFills; // their items, in order, until first shown
+    std::vector<std::function<void()>> mC_ProgramMenuFills; // making them, in order, until first needed
     QMenu* mp_FileMenu = nullptr;
     QAction* mp_RecentSeparator = nullptr;
     std::vector<QAction*> mC_RecentActions;

@@ -7,6 +7,7 @@
 #include "model/services.h"
 #include "platform/profile.h"
 #include "platform/settings.h"
+#include "platform/strings.h"
 #include "model/usericonbase.h"
 
 #include <QImage>
@@ -261,6 +262,58 @@ TEST_F(Frame, TheProgramMenusHoldTheirItemsInOrderOnceAProgramOpens)
     frame->mf_SetProgramMenus(false);
     frame->mf_SetProgramMenus(true);
     EXPECT_EQ(entries(controller).size(), 11);
+}
+
+// The menu bar's menus in order, each with its entries and popups.
+QStringList menuOutline(QMenuBar* bar)
+{
+    std::function<QString(QMenu*)> entries = [&entries](QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << (a->isSeparator() ? QStringLiteral("-")
+                    : a->menu()      ? a->text() + "(" + entries(a->menu()) + ")"
+                                     : QString::number(a->data().toInt()));
+        return out.join(' ');
+    };
+    QStringList out;
+    for (QAction* top : bar->actions())
+        out << top->text() + ": " + entries(top->menu());
+    return out;
+}
+
+// The menus shown only with a program take their places in the menu bar,
+// complete, whatever first needs them; until then the bar holds the others.
+TEST_F(Frame, TheProgramMenusTakeTheirPlacesHoweverTheyAreFirstNeeded)
+{
+    auto titles = [this] {
+        QStringList out;
+        for (QAction* top : frame->menuBar()->actions())
+            out << top->text();
+        return out;
+    };
+    const QStringList atStart{"&Файл", "&Вид", "&Справка"};
+    ASSERT_EQ(titles(), atStart);
+    frame->mf_SetProgramMenus(true);
+    EXPECT_EQ(titles(), (QStringList{"&Файл", "П&равка", "&Вид", "Вст&авить", "&" + kal::platform::LoadString(61733),
+                                     "&Поиск", "&Контроллер", "Co&m", "&" + kal::platform::LoadString(13310), "Ок&но",
+                                     "&Справка"}));
+    const QStringList opened = menuOutline(frame->menuBar());
+
+    // A run mode greys menus by their places before any program showed them.
+    frame = std::make_unique<CMainFrame>();
+    frame->show();
+    ASSERT_EQ(titles(), atStart);
+    frame->mf_EnableMenuEntry(3, false);
+    const QList<QAction*> menus = frame->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 11);
+    EXPECT_EQ(menus[3]->text(), "Вст&авить");
+    EXPECT_FALSE(menus[3]->isEnabled());
+    EXPECT_FALSE(menus[1]->isVisible());
+    EXPECT_TRUE(menus[2]->isVisible());
+    EXPECT_EQ(menuOutline(frame->menuBar()), opened);
+    frame->mf_SetProgramMenus(true);
+    EXPECT_TRUE(menus[1]->isVisible());
+    EXPECT_EQ(menuOutline(frame->menuBar()), opened);
 }
 
 // A command shows its own picture exactly when the icons have one for it;
