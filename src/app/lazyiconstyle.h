@@ -1,8 +1,9 @@
 #pragma once
 // The program's style: the platform's own, except that the pictures it gives
-// for no option or a plain one are made when first drawn. Qt's widgets ask the style
-// for the pictures of buttons that mostly stay hidden (the extension buttons
-// of the menu bar and the toolbars, the title buttons of dock windows), and
+// for no option, a plain one or a dock window's are made when first drawn.
+// Qt's widgets ask the style for the pictures of buttons that mostly stay
+// hidden (the extension buttons of the menu bar and the toolbars, the title
+// buttons of dock windows), and
 // the style decodes every size of such a picture, loading the image readers
 // to do so, as soon as it is asked.
 #include <QProxyStyle>

@@ -114,8 +114,9 @@ TEST(LazyIcon, LooksLikeTheStylesPicture)
 }
 
 // Every picture of the program's style, made when first asked for, is the
-// platform style's own: asked for with no option, or with a plain one as the
-// toolbars' extension buttons ask (left to right and right to left).
+// platform style's own: asked for with no option, with a plain one as the
+// toolbars' extension buttons ask (left to right and right to left), or
+// with a dock window's as its title buttons ask.
 TEST(LazyIconStyle, GivesThePicturesOfTheStyleItWraps)
 {
     const QString name = QApplication::style()->name();
@@ -126,7 +127,14 @@ TEST(LazyIconStyle, GivesThePicturesOfTheStyleItWraps)
     leftToRight.initFrom(&widget);
     QStyleOption rightToLeft = leftToRight;
     rightToLeft.direction = Qt::RightToLeft;
-    const QStyleOption* const options[] = {nullptr, &leftToRight, &rightToLeft};
+    QStyleOptionDockWidget dock;
+    dock.initFrom(&widget);
+    dock.title = QStringLiteral("Dock");
+    dock.closable = dock.movable = dock.floatable = true;
+    QStyleOptionDockWidget verticalDock = dock;
+    verticalDock.verticalTitleBar = true;
+    verticalDock.state &= ~QStyle::State_Enabled;
+    const QStyleOption* const options[] = {nullptr, &leftToRight, &rightToLeft, &dock, &verticalDock};
     for (const QStyleOption* option : options)
         for (int picture = QStyle::SP_TitleBarMenuButton; picture < int(QStyle::NStandardPixmap); ++picture) {
             const auto sp = QStyle::StandardPixmap(picture);
