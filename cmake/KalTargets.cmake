@@ -67,3 +67,20 @@ function(kal_finish_umbrella_targets)
     add_library(ui INTERFACE)
     target_link_libraries(ui INTERFACE ${ui_libs} core Qt6::Widgets)
 endfunction()
+
+# kal_provide_for_module(<program> <module>): the program exports what the
+# module (opened with dlopen) names of it, and links the objects that define
+# those names even where the program itself does not call them.
+function(kal_provide_for_module program module)
+    set(list ${CMAKE_CURRENT_BINARY_DIR}/${module}.dynamic-list)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${module}-extern.ld)
+    add_custom_command(OUTPUT ${list} ${script}
+        COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DMODULE=$<TARGET_FILE:${module}>
+            -DDYNAMIC_LIST=${list} -DEXTERN_SCRIPT=${script} -P ${PROJECT_SOURCE_DIR}/cmake/KalModuleSymbols.cmake
+        DEPENDS ${module} ${PROJECT_SOURCE_DIR}/cmake/KalModuleSymbols.cmake
+        COMMENT "Symbols ${program} provides for ${module}")
+    add_custom_target(${program}_${module}_symbols DEPENDS ${list} ${script})
+    add_dependencies(${program} ${program}_${module}_symbols)
+    target_link_options(${program} PRIVATE LINKER:--dynamic-list=${list} ${script})
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${list} ${script})
+endfunction()

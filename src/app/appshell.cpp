@@ -15,7 +15,7 @@
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "app/optioncommands.h"
-#include "app/printcommands.h"
+#include "app/printmodule.h"
 #include "app/splashdlg.h"
 #include "app/systemicons.h"
 #include "app/timedmsgdlg.h"
@@ -48,6 +48,8 @@
 #include <QTranslator>
 #include <QMdiArea>
 
+#include <cstdio>
+
 using namespace kal::app;
 using kal::platform::LoadString;
 
@@ -61,7 +63,7 @@ void showCommandFailed()
 
 } // namespace
 
-CZNTAppShell::CZNTAppShell()
+CZNTAppShell::CZNTAppShell() : mfn_MakePrintCommands(kal::app::mfC_OpenPrintModule)
 {
     mfn_AskControllerType = [this](int startType, ZNTControllerChoice& choice) {
         CZNTControllerTypeDlg dlg(mp_Frame.get());
@@ -111,12 +113,16 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         mf_InstallWizard();
     }
 
-    // The print verbs print the program and end: no splash, no main window.
-    mp_Print = std::make_unique<CZNTPrintCommands>(*this);
+    mfn_MakePrintCommands = options.printCommands ? options.printCommands : kal::app::mfC_OpenPrintModule;
     mp_Options = std::make_unique<CZNTOptionCommands>(*this);
+    // The print verbs print the program and end: no splash, no main window.
     const bool printVerb = !arguments.isEmpty() && (arguments.first() == QLatin1String("/p") || arguments.first() == QLatin1String("/pt"));
     if (printVerb) {
-        mi_PrintVerbResult = mp_Print->mfi_RunPrintVerb(arguments);
+        QString error;
+        ZNTPrintCommands* print = mfpC_PrintCommands(error);
+        if (!print)
+            std::fprintf(stderr, "kal: %s\n", qPrintable(error));
+        mi_PrintVerbResult = print ? print->mfi_RunPrintVerb(arguments) : 1;
         app.mb_StartingUp = 0;
         return true;
     }
@@ -278,15 +284,10 @@ bool CZNTAppShell::mf_OnCommand(int id)
     switch (id) {
     case cmd::FileNew: OnFileNew(); return true;
     case cmd::FileClose: OnFileClose(); return true;
-    case cmd::FilePrint: mp_Print->OnFilePrint(); return true;
-    case cmd::FilePrintPreview: mp_Print->OnFilePrintPreview(); return true;
-    case cmd::FilePrintSetup: mp_Print->OnFilePrintSetup(); return true;
-    case cmd::FilePrintDirect: {
-        QString error;
-        if (!mp_Print->OnFilePrintDirect(QString(), error))
-            kal::platform::ShowMessageText(error, kal::platform::MessageIcon::Error);
-        return true;
-    }
+    case cmd::FilePrint:
+    case cmd::FilePrintPreview:
+    case cmd::FilePrintSetup:
+    case cmd::FilePrintDirect: mf_OnPrintCommand(id); return true;
     case cmd::FileSave: OnFileSave(); return true;
     case cmd::FileSaveAs: OnFileSaveAs(); return true;
     case cmd::ViewSchematic: OnViewSchematic(); return true;
@@ -304,6 +305,41 @@ bool CZNTAppShell::mf_OnCommand(int id)
         return (mp_Options && mp_Options->mfb_OnCommand(id)) || (mp_Com && mp_Com->mfb_OnCommand(id)) ||
                (mp_Controller && mp_Controller->mfb_OnCommand(id, mfpC_FbdDoc()));
     }
+}
+
+ZNTPrintCommands* CZNTAppShell::mfpC_PrintCommands(QString& error)
+{
+    if (!mp_Print)
+        mp_Print = mfn_MakePrintCommands(*this, error);
+    return mp_Print.get();
+}
+
+void CZNTAppShell::mf_OnPrintCommand(int id)
+{
+    QString error;
+    ZNTPrintCommands* print = mfpC_PrintCommands(error);
+    if (!print) {
+        kal::platform::ShowMessageText(error, kal::platform::MessageIcon::Error);
+        return;
+    }
+    switch (id) {
+    case cmd::FilePrint: print->OnFilePrint(); break;
+    case cmd::FilePrintPreview: print->OnFilePrintPreview(); break;
+    case cmd::FilePrintSetup: print->OnFilePrintSetup(); break;
+    case cmd::FilePrintDirect:
+        if (!print->OnFilePrintDirect(QString(), error))
+            kal::platform::ShowMessageText(error, kal::platform::MessageIcon::Error);
+        break;
+    }
+}
+
+bool CZNTAppShell::mfb_CanPreview() const
+{
+    if (!mfpC_FbdDoc() || !CZNTDoc::mfb_IsEditMode())
+        return false;
+    const CChildFrame* fbd = mfpC_FbdFrame(0);
+    const CChildFrame* hmi = mfpC_SchematicFrame();
+    return !(fbd && fbd->mfi_ShowState() == 1) && !(hmi && hmi->mfi_ShowState() == 1);
 }
 
 CFBDDoc* CZNTAppShell::mfpC_FbdDoc() const
@@ -338,11 +374,11 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
         enabled = mfb_IsProgramOpen();
         return true;
     case cmd::FilePrintPreview:
-        enabled = mp_Print && mp_Print->mfb_CanPreview();
+        enabled = mfb_CanPreview();
         return true;
     case cmd::FilePrintSetup:
         // The printer is the application's, with or without a program.
-        enabled = mp_Print != nullptr;
+        enabled = true;
         return true;
     case cmd::FbdWizard:
         // First series, edit mode, the main sheet.

@@ -4,6 +4,7 @@
 // Save / Save As, the recent-file list and the View commands that show and
 // hide the program's windows.
 #include "app/controllertype.h"
+#include "app/printservice.h"
 #include "app/programdocs.h"
 #include "platform/recentfiles.h"
 
@@ -23,7 +24,6 @@ class CZNTAppServices;
 struct CZNTServices;
 class CZNTComCommands;
 class CZNTControllerCommands;
-class CZNTPrintCommands;
 class CZNTView;
 class CZNTOptionCommands;
 
@@ -34,6 +34,9 @@ public:
         bool showSplash = true;
         int splashMilliseconds = 3500;
         bool showMaximized = true;
+        // Makes the print commands at the first print; empty: the print
+        // module beside the program.
+        ZNTPrintCommandsFactory printCommands;
     };
 
     CZNTAppShell();
@@ -70,7 +73,10 @@ public:
     CChildFrame* mfpC_SchematicFrame() const { return mp_SchematicFrame; }
     CChildFrame* mfpC_FbdFrame(int wndId) const;
     const kal::platform::RecentFileList& mfC_RecentFiles() const { return mC_Recent; }
-    CZNTPrintCommands* mfpC_PrintCommands() const { return mp_Print.get(); }
+    // The print commands, made at the first print (the program opens its
+    // print module then); null, with the reason in `error`, when printing
+    // cannot be had.
+    ZNTPrintCommands* mfpC_PrintCommands(QString& error);
     // The documents File New and Open make; null: none (the commands fail).
     // The program model's unless a test puts its own.
     void mf_SetProgramFactory(ZNTProgramFactory* factory) { mp_ProgramFactory = factory; }
@@ -98,6 +104,9 @@ private:
     CZNTView* mfpC_ActiveView() const;
 
     bool mf_OnCommand(int id);
+    void mf_OnPrintCommand(int id);
+    // Preview needs an editable program whose windows are not minimised.
+    bool mfb_CanPreview() const;
     bool mf_CommandState(int id, bool& enabled, bool& checked) const;
     CFBDDoc* mfpC_FbdDoc() const;
     bool mf_CloseProgram(bool askSave);
@@ -122,7 +131,8 @@ private:
     std::unique_ptr<CZNTAppServices> mp_Services;
     std::unique_ptr<ZNTProgramFactory> mp_ModelFactory;
     ZNTProgramFactory* mp_ProgramFactory = nullptr;
-    std::unique_ptr<CZNTPrintCommands> mp_Print;
+    ZNTPrintCommandsFactory mfn_MakePrintCommands;
+    std::unique_ptr<ZNTPrintCommands> mp_Print;
     std::unique_ptr<CZNTOptionCommands> mp_Options;
     std::unique_ptr<CZNTControllerCommands> mp_Controller;
     std::unique_ptr<CZNTComCommands> mp_Com;

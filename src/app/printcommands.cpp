@@ -3,6 +3,7 @@
 #include "app/appshell.h"
 #include "app/childframe.h"
 #include "app/mainframe.h"
+#include "app/printmodule.h"
 #include "editor/fbdprinter.h"
 #include "editor/printjob.h"
 #include "kinds/typecodes.h"
@@ -76,15 +77,6 @@ bool CZNTPrintCommands::OnFilePrintDirect(const QString& printer, QString& error
         return false;
     }
     return kal::editor::mfb_PrintDirect(doc, printer, error);
-}
-
-bool CZNTPrintCommands::mfb_CanPreview() const
-{
-    if (!mfpC_FbdDoc() || !CZNTDoc::mfb_IsEditMode())
-        return false;
-    const CChildFrame* fbd = mr_Shell.mfpC_FbdFrame(0);
-    const CChildFrame* hmi = mr_Shell.mfpC_SchematicFrame();
-    return !(fbd && fbd->mfi_ShowState() == 1) && !(hmi && hmi->mfi_ShowState() == 1);
 }
 
 // The preview needs no printer: without one it lays the pages out on the
@@ -217,4 +209,9 @@ int CZNTPrintCommands::mfi_RunPrintVerb(const QStringList& arguments)
     if (!printed)
         std::fprintf(stderr, "kal: %s\n", qPrintable(error));
     return printed ? 0 : 1;
+}
+
+extern "C" ZNTPrintCommands* kal_CreatePrintCommands(CZNTAppShell& shell)
+{
+    return new CZNTPrintCommands(shell);
 }

@@ -3,9 +3,9 @@
 // direct print (the shell's print verbs) and Print Preview, which hides the
 // bars and the menu, shows the printed pages of every section at 100 % and
 // gives the windows their show states and titles back afterwards. The
-// schematic window's commands print through the same program.
-#include <QString>
-#include <QStringList>
+// schematic window's commands print through the same program. They live in
+// the print module (printmodule.h); the tests make them directly.
+#include "app/printservice.h"
 
 #include <memory>
 
@@ -14,27 +14,16 @@ class CFBDDoc;
 class CZNTAppShell;
 class QPrinter;
 
-class CZNTPrintCommands {
+class CZNTPrintCommands : public ZNTPrintCommands {
 public:
     explicit CZNTPrintCommands(CZNTAppShell& shell);
-    ~CZNTPrintCommands();
+    ~CZNTPrintCommands() override;
 
-    // 57607: the print dialog, then the pages chosen.
-    void OnFilePrint();
-    // 57608: every section at 100 % to `printer` (empty: the default
-    // printer; a name ending ".pdf" writes that file). FALSE with `error`.
-    bool OnFilePrintDirect(const QString& printer, QString& error);
-    // 57609.
-    void OnFilePrintPreview();
-    // 57606: paper and orientation of the application's printer, kept for
-    // the next print, direct print and preview.
-    void OnFilePrintSetup();
-    // The shell's print verbs: "/p FILE" prints to the default printer,
-    // "/pt FILE PRINTER" to the named one. Returns the exit status: 0 when
-    // printed, else non-zero with the reason on standard error.
-    int mfi_RunPrintVerb(const QStringList& arguments);
-    // Preview needs an editable program whose windows are not minimised.
-    bool mfb_CanPreview() const;
+    void OnFilePrint() override;
+    bool OnFilePrintDirect(const QString& printer, QString& error) override;
+    void OnFilePrintPreview() override;
+    void OnFilePrintSetup() override;
+    int mfi_RunPrintVerb(const QStringList& arguments) override;
 
     // The application's printer (its choice is kept between print commands).
     // Made at the first print command: building one loads the print system

@@ -41,6 +41,8 @@
 #include <functional>
 #include <memory>
 
+#include <unistd.h>
+
 using namespace kal::app;
 
 namespace {
@@ -155,7 +157,12 @@ protected:
         return path;
     }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
-    QPrinter& printer() const { return shell.mfpC_PrintCommands()->mfC_Printer(); }
+    CZNTPrintCommands& print()
+    {
+        QString error;
+        return dynamic_cast<CZNTPrintCommands&>(*shell.mfpC_PrintCommands(error));
+    }
+    QPrinter& printer() { return print().mfC_Printer(); }
 
     // Prints through File Print with the dialog set up by `choose`; returns
     // the footers of the file written.
@@ -237,6 +244,57 @@ TEST_F(PrintShell, PrintVerbOnAMissingFileFailsWithTheReason)
         EXPECT_TRUE(QString::fromUtf8(kal.readAllStandardError()).contains(QStringLiteral("missing.kal")));
         EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/x.pdf")));
     }
+}
+
+// The program opens its print module at the first print. Without it beside
+// the program (none, or a file that is not one) the print verb says why and
+// writes nothing; a print command of the menus says why in a message and the
+// program goes on.
+TEST_F(PrintShell, WithoutThePrintModulePrintingSaysWhyAndLosesNothing)
+{
+    const QString program = newProgram(0);
+    shell.OnFileClose();
+    const QString moduleName = QStringLiteral(KAL_PRINT_MODULE);
+    for (const QByteArray& module : {QByteArray(), QByteArray("not a library")}) {
+        // The program alone in a folder of its own (a second name for the
+        // same file where the file system allows it).
+        QTemporaryDir bin;
+        const QString exe = bin.filePath(QStringLiteral("kal"));
+        if (::link(KAL_EXE, QFile::encodeName(exe).constData()) != 0)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KAL_EXE), exe));
+        if (!module.isNull()) {
+            QFile file(bin.filePath(moduleName));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(module);
+        }
+        const QString pdf = dir.path() + QStringLiteral("/none.pdf");
+        QProcess kal;
+        kal.start(exe, {QStringLiteral("/pt"), program, pdf});
+        ASSERT_TRUE(kal.waitForFinished(60000));
+        EXPECT_EQ(kal.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(kal.readAllStandardError()).contains(bin.filePath(moduleName)));
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+
+    shell.ExitInstance();
+    CZNTAppShell::Options options;
+    options.showSplash = false;
+    options.showMaximized = false;
+    options.printCommands = [](CZNTAppShell&, QString& error) {
+        error = QStringLiteral("no print module");
+        return std::unique_ptr<ZNTPrintCommands>();
+    };
+    CZNTAppShell without;
+    ASSERT_TRUE(without.InitInstance({program}, options));
+    messages.clear();
+    for (int command : {cmd::FilePrint, cmd::FilePrintPreview, cmd::FilePrintSetup, cmd::FilePrintDirect}) {
+        without.mfpC_MainFrame()->mf_OnCommand(command);
+        ASSERT_EQ(messages.shown().size(), 1u) << command;
+        EXPECT_EQ(messages.last().text, QStringLiteral("no print module"));
+        messages.clear();
+    }
+    EXPECT_TRUE(without.mfb_IsProgramOpen());
+    without.ExitInstance();
 }
 
 QList<int> pageNumbers(const QList<PageFooter>& footers, const QString& section)
@@ -425,9 +483,9 @@ TEST_F(PrintShell, PreviewHidesTheBarsAndGivesTheWindowsBack)
         EXPECT_TRUE(schematic->isHidden());
         preview->reject();
     });
-    shell.mfpC_PrintCommands()->OnFilePrintPreview();
+    print().OnFilePrintPreview();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(shell.mfpC_PrintCommands()->mi_FbdFrameState, 1);
+    EXPECT_EQ(print().mi_FbdFrameState, 1);
     EXPECT_EQ(sheet->mfi_ShowState(), 1);
     EXPECT_EQ(schematic->mfi_ShowState(), 2);
     EXPECT_EQ(sheet->windowTitle(), sheetTitle);
