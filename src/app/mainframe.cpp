@@ -82,6 +82,22 @@ bool hasCommandPicture(int id)
     return std::find(std::begin(pictured), std::end(pictured), id) != std::end(pictured);
 }
 
+// The top bars shown with a program, in the order they are made.
+struct ZNTTopBar {
+    int resourceId;
+    const char* title;
+    std::vector<int> ids;
+};
+const ZNTTopBar kTopBars[] = {
+    {1016, "Контроллер",
+     {cmd::WriteToController, cmd::VerifyController, cmd::Diagnosis, 0, cmd::RunController, cmd::StopController, 0,
+      cmd::FbdWizard, 0, cmd::Monitoring, cmd::Simulation}},
+    {1006, "Рисование",
+     {cmd::DrawLine, cmd::DrawRect, cmd::DrawOval, cmd::PenThin, cmd::PenMedium, cmd::PenThick, cmd::LineColor,
+      cmd::BrushColor, cmd::Align}},
+    {1420, "Изображение", {cmd::ImportImage, cmd::ExportImage}},
+};
+
 } // namespace
 
 CZNTDialogBar::CZNTDialogBar(int templateId, QSize size, QWidget* parent) : QWidget(parent), mi_TemplateId(templateId)
@@ -391,6 +407,9 @@ QToolBar* CMainFrame::mfpC_ToolBar(int resourceId)
 {
     if (resourceId == kWireBarId)
         return mfr_Palette().mp_WireBar;
+    auto isTopBar = [resourceId](const ZNTTopBar& bar) { return bar.resourceId == resourceId; };
+    if (std::any_of(std::begin(kTopBars), std::end(kTopBars), isTopBar))
+        mf_MakeTopBars();
     return findChild<QToolBar*>(QStringLiteral("IDR_%1").arg(resourceId));
 }
 
@@ -415,9 +434,6 @@ QToolBar* CMainFrame::mf_MakeLazyBar(int resourceId, const QString& title, const
 
 void CMainFrame::mf_CreateToolBars()
 {
-    auto makeBar = [this](int resourceId, const QString& title, const std::vector<int>& ids) {
-        return mf_MakeLazyBar(resourceId, title, ids, this);
-    };
     mp_StandardBar = new QToolBar(QStringLiteral("Стандартная"), this);
     mp_StandardBar->setObjectName(QStringLiteral("IDR_2"));
     mf_AddBarButtons(*mp_StandardBar, {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::EditCut, cmd::EditCopy,
@@ -436,26 +452,54 @@ void CMainFrame::mf_CreateToolBars()
     mp_StandardBar->addAction(mf_MakeAction(cmd::ReadFromController));
     addToolBar(Qt::TopToolBarArea, mp_StandardBar);
 
-    mp_ControllerBar = makeBar(1016, QStringLiteral("Контроллер"),
-                               {cmd::WriteToController, cmd::VerifyController, cmd::Diagnosis, 0, cmd::RunController,
-                                cmd::StopController, 0, cmd::FbdWizard, 0, cmd::Monitoring, cmd::Simulation});
-    mp_DrawingBar = makeBar(1006, QStringLiteral("Рисование"),
-                            {cmd::DrawLine, cmd::DrawRect, cmd::DrawOval, cmd::PenThin, cmd::PenMedium, cmd::PenThick,
-                             cmd::LineColor, cmd::BrushColor, cmd::Align});
-    mp_ImageBar = makeBar(1420, QStringLiteral("Изображение"), {cmd::ImportImage, cmd::ExportImage});
+    // The bars shown with a program: their commands now, the bars when
+    // first needed.
+    for (const ZNTTopBar& bar : kTopBars)
+        mf_MakeActions(bar.ids);
+    mp_ImageBar = mf_MakeTopBar(2);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, mp_ImageBar);
+    mp_ImageBar->hide();
     // The wire bar lives in the palette column and comes with it; its
     // command is there from the start.
     mf_MakeActions({cmd::InsertWire});
-    addToolBar(Qt::TopToolBarArea, mp_DrawingBar);
-    addToolBar(Qt::TopToolBarArea, mp_ControllerBar);
-    addToolBarBreak(Qt::TopToolBarArea);
-    addToolBar(Qt::TopToolBarArea, mp_ImageBar);
-    for (QToolBar* bar : {mp_ControllerBar, mp_DrawingBar, mp_ImageBar})
+}
+
+QToolBar* CMainFrame::mf_MakeTopBar(int index)
+{
+    const ZNTTopBar& bar = kTopBars[index];
+    return mf_MakeLazyBar(bar.resourceId, QString::fromUtf8(bar.title), bar.ids, this);
+}
+
+void CMainFrame::mf_MakeTopBars()
+{
+    if (mp_DrawingBar)
+        return;
+    // The standard bar's line is followed by the image bar's from the start
+    // (a top bar draws its lower edge by whether a line follows). The other
+    // two go on the image bar's line, which then joins the standard bar's.
+    mp_ControllerBar = mf_MakeTopBar(0);
+    mp_DrawingBar = mf_MakeTopBar(1);
+    insertToolBar(mp_ImageBar, mp_DrawingBar);
+    insertToolBar(mp_ImageBar, mp_ControllerBar);
+    insertToolBarBreak(mp_ImageBar);
+    removeToolBarBreak(mp_DrawingBar);
+    // The window's menu of bars lists them in the order they were made.
+    mp_ImageBar->raise();
+    for (QToolBar* bar : {mp_ControllerBar, mp_DrawingBar})
         bar->hide();
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    // The window's own menu of bars lists them all.
+    mf_MakeTopBars();
+    return QMainWindow::createPopupMenu();
 }
 
 void CMainFrame::mf_ShowToolBars()
 {
+    mf_MakeTopBars();
     for (QToolBar* bar : {mp_DrawingBar, mp_ControllerBar, mp_StandardBar, mp_ImageBar})
         bar->show();
     mp_ZoomBox->setEnabled(true);
@@ -463,8 +507,7 @@ void CMainFrame::mf_ShowToolBars()
 
 void CMainFrame::mf_HideToolBars()
 {
-    for (QToolBar* bar : {mp_DrawingBar, mp_ControllerBar, mp_ImageBar})
-        bar->hide();
+    mf_HideTopBars();
     mf_HideColumnBars();
     mp_ZoomBox->setEnabled(false);
     mp_ZoomBox->setCurrentIndex(-1);
@@ -473,7 +516,17 @@ void CMainFrame::mf_HideToolBars()
 void CMainFrame::mf_HideAllToolBars()
 {
     mf_HideColumnBars();
-    for (QToolBar* bar : {mp_DrawingBar, mp_ControllerBar, mp_StandardBar, mp_ImageBar})
+    mf_HideTopBars();
+    mp_StandardBar->hide();
+}
+
+void CMainFrame::mf_HideTopBars()
+{
+    mp_ImageBar->hide();
+    // Bars not made yet are hidden already.
+    if (!mp_DrawingBar)
+        return;
+    for (QToolBar* bar : {mp_DrawingBar, mp_ControllerBar})
         bar->hide();
 }
 
@@ -489,6 +542,7 @@ void CMainFrame::mf_HideColumnBars()
 void CMainFrame::mf_ShowAllToolBars()
 {
     ZNTPaletteColumn& c = mfr_Palette();
+    mf_MakeTopBars();
     for (QWidget* bar : {static_cast<QWidget*>(c.mp_WireBar), static_cast<QWidget*>(c.mp_UserFuncBar),
                          static_cast<QWidget*>(mp_DrawingBar), static_cast<QWidget*>(mp_ControllerBar),
                          static_cast<QWidget*>(mp_StandardBar), static_cast<QWidget*>(mp_ImageBar)})
@@ -567,9 +621,9 @@ void CMainFrame::mf_DispatchCommand(int id)
 {
     switch (id) {
     case cmd::ViewStandardBar: mf_ToggleBar(mp_StandardBar); return;
-    case cmd::ViewControllerBar: mf_ToggleBar(mp_ControllerBar); return;
-    case cmd::ViewDrawingBar: mf_ToggleBar(mp_DrawingBar); return;
-    case cmd::ViewImageBar: mf_ToggleBar(mp_ImageBar); return;
+    case cmd::ViewControllerBar: mf_ToggleBar(mfpC_ToolBar(1016)); return;
+    case cmd::ViewDrawingBar: mf_ToggleBar(mfpC_ToolBar(1006)); return;
+    case cmd::ViewImageBar: mf_ToggleBar(mfpC_ToolBar(1420)); return;
     case cmd::ViewWireBar: mf_ToggleBar(mfr_Palette().mp_WireBar); return;
     case cmd::ViewUserFuncBar: mf_ToggleBar(mfr_Palette().mp_UserFuncBar); return;
     case cmd::ViewStatusBar: mf_ToggleBar(statusBar()); return;

@@ -208,6 +208,9 @@ public:
     // when unset.
     std::function<int()> mfn_AskSaveType;
 
+    // The window's menu of its bars and column.
+    QMenu* createPopupMenu() override;
+
 protected:
     void mf_RunModeRequest(const std::function<void()>& request)
     {
@@ -247,6 +250,12 @@ private:
     // A bar hidden at start: its commands now, its buttons when first shown.
     QToolBar* mf_MakeLazyBar(int resourceId, const QString& title, const std::vector<int>& ids, QWidget* parent);
     static constexpr int kWireBarId = 1007;
+    // The controller and drawing bars, hidden until a program opens, are
+    // made and placed when first needed; the image bar, on a line of its
+    // own, from the start.
+    QToolBar* mf_MakeTopBar(int index);
+    void mf_MakeTopBars();
+    void mf_HideTopBars();
     void mf_CreateStatusBar();
     void mf_CreatePaletteColumn();
     void mf_ReadSettings();

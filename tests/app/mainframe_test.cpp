@@ -206,23 +206,38 @@ TEST_F(Frame, ThePaletteColumnAppearsCompleteHoweverItIsFirstNeeded)
     }
 }
 
-// A bar hidden at start has its command buttons, in order, however it is
-// first shown: with a program, from the View menu, from the bars' own menu.
+// A bar hidden at start takes its place in the top area with its command
+// buttons, in order, however it is first shown: with a program, from the
+// View menu, from the window's menu of bars (which lists every bar in order).
 TEST_F(Frame, AHiddenBarShowsItsButtonsHoweverItIsFirstShown)
 {
     const std::vector<int> drawing{cmd::DrawLine, cmd::DrawRect, cmd::DrawOval, cmd::PenThin, cmd::PenMedium,
                                    cmd::PenThick, cmd::LineColor, cmd::BrushColor, cmd::Align};
+    auto barsMenu = [this] {
+        QStringList titles;
+        std::unique_ptr<QMenu> menu(frame->createPopupMenu());
+        for (QAction* a : menu->actions())
+            if (!a->text().isEmpty() && !a->isSeparator())
+                titles << a->text();
+        return titles;
+    };
     const std::function<void()> firstShown[] = {
         [&] { frame->mf_ShowToolBars(); },
         [&] { frame->mf_OnCommand(cmd::ViewDrawingBar); },
-        [&] { frame->mfpC_ToolBar(1006)->toggleViewAction()->trigger(); },
+        [&] {
+            ASSERT_EQ(barsMenu(), (QStringList{"Стандартная", "Контроллер", "Рисование", "Изображение"}));
+            std::unique_ptr<QMenu> menu(frame->createPopupMenu());
+            for (QAction* a : menu->actions())
+                if (a->text() == "Рисование")
+                    a->trigger();
+        },
     };
     for (const auto& show : firstShown) {
         frame = std::make_unique<CMainFrame>();
         frame->show();
-        QToolBar* bar = frame->mfpC_ToolBar(1006);
         ASSERT_TRUE(frame->mfpC_Action(cmd::DrawLine));
         show();
+        QToolBar* bar = frame->mfpC_ToolBar(1006);
         ASSERT_TRUE(bar->isVisible());
         std::vector<int> shown;
         for (QAction* a : bar->actions()) {
@@ -230,6 +245,15 @@ TEST_F(Frame, AHiddenBarShowsItsButtonsHoweverItIsFirstShown)
             EXPECT_TRUE(bar->widgetForAction(a)) << shown.back();
         }
         EXPECT_EQ(shown, drawing);
+        // On the standard bar's line, after it; the image bar on a line of its own.
+        QToolBar* standard = frame->mfpC_ToolBar(2);
+        EXPECT_EQ(frame->toolBarArea(bar), Qt::TopToolBarArea);
+        EXPECT_EQ(bar->y(), standard->y());
+        EXPECT_GT(bar->x(), standard->x());
+        EXPECT_FALSE(frame->toolBarBreak(bar));
+        EXPECT_FALSE(frame->toolBarBreak(frame->mfpC_ToolBar(1016)));
+        EXPECT_TRUE(frame->toolBarBreak(frame->mfpC_ToolBar(1420)));
+        EXPECT_EQ(barsMenu(), (QStringList{"Стандартная", "Контроллер", "Рисование", "Изображение"}));
     }
 }
 
