@@ -113,7 +113,8 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
         mf_InstallWizard();
     }
 
-    mfn_MakePrintCommands = options.printCommands ? options.printCommands : kal::app::mfC_OpenPrintModule;
+    if (options.printCommands)
+        mfn_MakePrintCommands = options.printCommands;
     mp_Options = std::make_unique<CZNTOptionCommands>(*this);
     // The print verbs print the program and end: no splash, no main window.
     const bool printVerb = !arguments.isEmpty() && (arguments.first() == QLatin1String("/p") || arguments.first() == QLatin1String("/pt"));
