@@ -19,18 +19,18 @@ constexpr int kMaxInputs = 10;
 
 } // namespace
 
-CRuleCompiler::CRuleCompiler(const QList<const CRule*>& rules)
+CRuleCompiler::CRuleCompiler(const QList<CRule*>& rules)
 {
-    for (const CRule* r : rules)
+    for (CRule* r : rules)
         if (r)
-            m_rules.push_back(std::make_unique<CRule>(r));
+            m_rules.push_back(r);
 }
 
-CRuleCompiler::CRuleCompiler(const kal::platform::WordObjectMap<CRule>& rules)
+CRuleCompiler::CRuleCompiler(kal::platform::WordObjectMap<CRule>& rules)
 {
     for (const auto& entry : rules)
         if (entry.value)
-            m_rules.push_back(std::make_unique<CRule>(entry.value));
+            m_rules.push_back(entry.value);
 }
 
 CRuleCompiler::~CRuleCompiler() = default;
@@ -61,12 +61,12 @@ void CRuleCompiler::Init(quint16 edgeMask)
     }
 }
 
-void CRuleCompiler::AddRule(const CRule* rule)
+void CRuleCompiler::AddRule(CRule* rule)
 {
     if (!rule || mb_Failure)
         return;
     try {
-        m_rules.push_back(std::make_unique<CRule>(rule));
+        m_rules.push_back(rule);
     } catch (const std::bad_alloc&) {
         Fail();
     }
@@ -202,8 +202,8 @@ void CRuleCompiler::BuildTerms(int style, bool edgeFilter, bool edgesAsOn)
     bool anyName = false;
     mb_TermWithheld = false;
     const CRule* last = nullptr;
-    for (const auto& owned : m_rules) {
-        const CRule& rule = *owned;
+    for (const CRule* given : m_rules) {
+        const CRule& rule = *given;
         last = &rule;
         mi_BaseTarget = rule.GetTargetState();
         const int signals = std::min(rule.GetAssocCount(), mi_N);
@@ -244,8 +244,9 @@ void CRuleCompiler::BuildTerms(int style, bool edgeFilter, bool edgesAsOn)
                     group[0] = '0';
                 m_termBuffer += group;
             } else {
-                // The rules are the compiler's own copies, so edges are read as
-                // ON here rather than written into the conditions.
+                // Read as ON here; the rules themselves change only once the
+                // expression is settled (CountEdgesAsOn), as a retry with
+                // exact terms reads their edges again.
                 if (edgesAsOn && state > 0)
                     state = CRule::On;
                 char ch = std::to_string(state).front();
@@ -533,6 +534,7 @@ void CRuleCompiler::GetExpression(QString& expression, quint32* edgeCodes)
                     expression = Synthesise(2, settled, &codes, &edgePassRan);
                 if (edgePassRan && edgeCodes)
                     *edgeCodes = codes;
+                CountEdgesAsOn();
             } else {
                 mb_Failure = true;
             }
@@ -544,6 +546,19 @@ void CRuleCompiler::GetExpression(QString& expression, quint32* edgeCodes)
         expression = ConstantText(false);
     ReleaseWorkingData();
     mui_EdgeMask = 0;
+}
+
+// The last pass counts a change of an input of an on-rule as ON, and so do
+// those rules from here on.
+void CRuleCompiler::CountEdgesAsOn()
+{
+    for (CRule* rule : m_rules) {
+        if (!IsOnTarget(rule->GetTargetState()))
+            continue;
+        for (int i = 0; i < std::min(rule->GetAssocCount(), mi_N); ++i)
+            if (rule->GetAssoc(i)->GetState() > CRule::Off)
+                rule->GetAssoc(i)->SetState(CRule::On);
+    }
 }
 
 void CRuleCompiler::Fail()

@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,10 +26,12 @@ public:
     // Rule targets: the on-targets and their off-targets, in four families.
     static bool IsOnTarget(int target) { return target == 1 || target == 17 || target == 18 || target == 19; }
 
-    // The compiler works on copies of the rules, in the order given (for the
-    // Set Rule dialog's rule map: the map's iteration order).
-    explicit CRuleCompiler(const QList<const CRule*>& rules);
-    explicit CRuleCompiler(const kal::platform::WordObjectMap<CRule>& rules);
+    // The compiler reads the caller's rules, in the order given (for the Set
+    // Rule dialog's rule map: the map's iteration order), at every question
+    // and at the expression: each must stay alive and unchanged until
+    // GetExpression has run. That last step turns their edge states into ON.
+    explicit CRuleCompiler(const QList<CRule*>& rules);
+    explicit CRuleCompiler(kal::platform::WordObjectMap<CRule>& rules);
     CRuleCompiler(const CRuleCompiler&) = delete;
     CRuleCompiler& operator=(const CRuleCompiler&) = delete;
     ~CRuleCompiler();
@@ -38,14 +39,15 @@ public:
     // edgeMask: bit k set when the input with input index k is judged by its
     // changes (edge mode); 0 for level mode.
     void Init(quint16 edgeMask);
-    // Appends an answered question (a copy of it); null is ignored.
-    void AddRule(const CRule* rule);
+    // Appends an answered question, which stays the caller's; null is ignored.
+    void AddRule(CRule* rule);
     // A new rule proposing an undecided input combination (the caller owns
     // it), or null when there is nothing more to ask.
     CRule* NextQuestion();
     // The expression over the input indexes. In edge mode, byte k of
     // *edgeCodes tells the edges the input with index k needs: 1 OFF->ON,
-    // 2 ON->OFF, 3 both. Releases the working data.
+    // 2 ON->OFF, 3 both. The OFF->ON and ON->OFF states of the rules read
+    // as ON afterwards. Releases the working data.
     void GetExpression(QString& expression, quint32* edgeCodes);
 
     bool Failed() const { return mb_Failure; }
@@ -77,6 +79,7 @@ private:
     int ChooseStyle();
     bool Settled() const;
     QString Synthesise(int style, bool settled, quint32* edgeCodes, bool* edgePassRan);
+    void CountEdgesAsOn();
     bool AgreesWithRules(const QString& expression) const;
     QString ConstantText(bool alwaysTrue) const;
     QString Minimise(int mode);
@@ -97,7 +100,7 @@ private:
     CRule* MakeQuestion(const std::string& pattern);
 
     std::vector<CRuleInputInfo> m_inputs;
-    std::vector<std::unique_ptr<CRule>> m_rules;
+    std::vector<CRule*> m_rules; // not owned
     QString m_inputName;
     std::vector<std::string> m_variableNames;
     std::string m_termBuffer;

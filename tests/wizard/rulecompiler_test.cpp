@@ -49,7 +49,7 @@ class Dialogue {
 public:
     Dialogue(const std::vector<std::string>& rules, quint16 edgeMask)
     {
-        QList<const CRule*> given;
+        QList<CRule*> given;
         for (const std::string& r : rules) {
             m_rules.push_back(ruleFrom(r));
             given << m_rules.back().get();
@@ -262,18 +262,21 @@ TEST(RuleCompiler, CoActivityWeightsShareOneHundredAmongTheActiveInputs)
     EXPECT_EQ(edge.compiler().Coactivity(1, 0), 50);
 }
 
-TEST(RuleCompiler, GivenRulesStayAsTheCallerMadeThem)
+TEST(RuleCompiler, EdgesOfTheGivenOnRulesReadOnAfterTheExpression)
 {
-    // The compiler reads edges as ON for the expression, but on its own copies.
-    Dialogue d({"1:r0"}, 0x3);
-    const CRule* first = d.rules().front().get();
+    // Rules given at the start and answered questions alike; the off-rule is
+    // not read by the last pass.
+    Dialogue d({"1:r0", "0:rr"}, 0x3);
     while (!d.ask().empty())
         d.answer(true);
+    ASSERT_GT(d.rules().size(), 2u) << "no question answered";
     quint32 codes = 0;
     d.expression(&codes);
-    EXPECT_EQ(textOf(*first), "1:r0");
+    EXPECT_EQ(textOf(*d.rules()[0]), "1:10");
+    EXPECT_EQ(textOf(*d.rules()[1]), "0:rr");
     for (const auto& r : d.rules())
-        EXPECT_NE(textOf(*r).find_first_of("rf"), std::string::npos) << textOf(*r);
+        if (CRuleCompiler::IsOnTarget(r->GetTargetState()))
+            EXPECT_EQ(textOf(*r).find_first_of("rf"), std::string::npos) << textOf(*r);
 }
 
 TEST(RuleCompiler, PositiveStyleNeverSwitchesOnWhereTheUserSaidOff)

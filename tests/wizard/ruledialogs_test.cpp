@@ -177,6 +177,14 @@ TEST_F(RuleDialogs, EdgeRulesGivePulseItems)
     QTest::mouseClick(dialog->RuleTab()->YesButton(), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(item->GetLogicalExp(), QByteArray("4=1+0"));
+    // The item keeps the rules as the user made them, edges included.
+    ASSERT_EQ(item->GetPendingRules().size(), 3);
+    for (const CRule* rule : item->GetPendingRules()) {
+        int edges = 0;
+        for (int i = 0; i < rule->GetAssocCount(); ++i)
+            edges += rule->GetAssoc(i)->GetState() == CRule::OffToOn;
+        EXPECT_GT(edges, 0);
+    }
     for (int pin : {0, 1}) {
         auto* pulse = dynamic_cast<CWizSwitch*>(set.FindConnected(item, pin));
         ASSERT_NE(pulse, nullptr) << pin;

@@ -581,8 +581,10 @@ void CRuleSetDlg::AnswerQuestion(bool yes)
         return;
     if (!yes && (question->GetTargetState() == CRule::On || question->GetTargetState() == CRule::Off))
         question->SetTargetState(question->GetTargetState() == CRule::On ? CRule::Off : CRule::On);
-    m_Compiler->AddRule(question);
-    if (!m_RuleTab->AddRule(question))
+    // The compiler reads the rule map's own rule from now on.
+    if (m_RuleTab->AddRule(question))
+        m_Compiler->AddRule(question);
+    else
         delete question;
     m_Window->EnableRows(false);
     AskOrApply();
