@@ -3,6 +3,7 @@
 #include "model/doc.h"
 #include "model/helpbutton.h"
 #include "platform/codepage.h"
+#include "platform/fonts.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
 
@@ -58,14 +59,18 @@ namespace kal::app {
 
 void OnDisplayFont(CZNTDoc* doc, QWidget* parent)
 {
-    QFont initial(kal::platform::fromCp1251(CZNTDoc::mC_FontName), CZNTDoc::mi_FontSize);
+    // The dialog shows the family the sheets draw the stored face with; the
+    // stored face stays unless another family is chosen.
+    const QString stored = kal::platform::fromCp1251(CZNTDoc::mC_FontName);
+    QFont initial(kal::platform::mapFontFamily(stored), CZNTDoc::mi_FontSize);
     initial.setBold(CZNTDoc::mi_FontWeight >= 700);
     initial.setItalic(CZNTDoc::mb_FontItalic != 0);
     CZNTFontDlg dialog(initial, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QFont font = dialog.selectedFont();
-    CZNTDoc::mC_FontName = kal::platform::toCp1251(font.family());
+    if (font.family() != initial.family())
+        CZNTDoc::mC_FontName = kal::platform::toCp1251(font.family());
     CZNTDoc::mi_FontSize = font.pointSize() > 0 ? font.pointSize() : CZNTDoc::mi_FontSize;
     CZNTDoc::mi_FontWeight = font.weight() >= QFont::Bold ? 700 : 400;
     CZNTDoc::mb_FontItalic = font.italic() ? 1 : 0;

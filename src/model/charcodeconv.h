@@ -4,11 +4,16 @@
 // 0x80 and keeps its Cyrillic letters at 0x80..0xBF.
 #include <QByteArray>
 
+// The PC's ANSI code page, as the rules that depend on it see it: the
+// program keeps its texts in 1251 and its users write Cyrillic, whatever the
+// locale of the machine.
+inline constexpr int kAnsiCodePage = 1251;
+
 class CZNTCharCodeConv {
 public:
-    // The editor's text is code page 1251; another code page only matters
-    // for texts taken from elsewhere, so it can be chosen here.
-    explicit CZNTCharCodeConv(int codePage = 1251) : mi_CodePage(codePage) {}
+    // The editor's text is in the PC's code page; another code page only
+    // matters for texts taken from elsewhere, so it can be chosen here.
+    explicit CZNTCharCodeConv(int codePage = kAnsiCodePage) : mi_CodePage(codePage) {}
     virtual ~CZNTCharCodeConv() = default;
 
     bool mfb_ConvWinCodeToRKCode(QByteArray& text) const;

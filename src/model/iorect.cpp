@@ -8,6 +8,7 @@
 #include "model/labeltext.h"
 #include "model/viewservices.h"
 #include "platform/codepage.h"
+#include "platform/fonts.h"
 #include "platform/strings.h"
 
 #include <QFont>
@@ -123,7 +124,7 @@ void CZNTFbdIoRect::mf_DrawLabel(ZNTPaintContext& dc)
     CFBDWnd* sheet = host ? host->mfpC_GetFbdWnd(mi_WndId) : nullptr;
     if (sheet)
         sheet->mf_GetIoCounts(inputs, outputs);
-    QFont font(QStringLiteral("Times New Roman"));
+    QFont font(kal::platform::mapFontFamily(QStringLiteral("Times New Roman")));
     font.setStyleHint(QFont::Serif);
     CZNTLabelText::mf_SetHeight(font, 14);
     const QPoint pos = mfC_GetLabelPos(dc.printing);

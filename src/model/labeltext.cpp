@@ -1,5 +1,8 @@
 #include "model/labeltext.h"
 
+#include "model/charcodeconv.h"
+#include "platform/fonts.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
@@ -65,7 +68,7 @@ const QFont& CZNTLabelText::mfC_Font(const QString& face, int height, bool bold,
     const FontKey key{face, height, (bold ? 1 : 0) | (italic ? 2 : 0) | (typeWriter ? 4 : 0)};
     auto it = fonts.find(key);
     if (it == fonts.end()) {
-        QFont font(face);
+        QFont font(kal::platform::mapFontFamily(face));
         if (bold)
             font.setWeight(QFont::Bold);
         if (italic)
@@ -76,6 +79,12 @@ const QFont& CZNTLabelText::mfC_Font(const QString& face, int height, bool bold,
         it = fonts.emplace(key, font).first;
     }
     return it->second;
+}
+
+const QFont& CZNTLabelText::mfC_LcdFont(int height)
+{
+    const bool cyrillic = kAnsiCodePage == 1251;
+    return mfC_Font(QLatin1String(cyrillic ? "Arial CYR" : "LinePrinter"), height, false, false, !cyrillic);
 }
 
 namespace {

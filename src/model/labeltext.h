@@ -20,6 +20,9 @@ public:
     // program run; `typeWriter` makes a missing face fall back to a
     // fixed-pitch one.
     static const QFont& mfC_Font(const QString& face, int height, bool bold, bool italic, bool typeWriter = true);
+    // The LCD pictures' font at a cell height: "Arial CYR" under the code
+    // page of the program's texts (1251, Cyrillic), else "LinePrinter".
+    static const QFont& mfC_LcdFont(int height);
     // Sizes `font` to such a height.
     static void mf_SetHeight(QFont& font, int height);
     // Draws one line of text with the top-left corner of its line at `topLeft`;

@@ -100,11 +100,9 @@ void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
     p->restore();
 }
 
-// Texts are kept in the Cyrillic code page, so the LCD always takes the
-// face that has its letters; the label fonts map the face to one installed.
 const QFont& CZNTSpecLCDImg::mfC_LcdFont()
 {
-    return CZNTLabelText::mfC_Font(QStringLiteral("Arial CYR"), 16, false, false, false);
+    return CZNTLabelText::mfC_LcdFont(16);
 }
 
 void CZNTSpecLCDImg::mf_DrawCells(QPainter* p, const QByteArray& text) const

@@ -122,6 +122,7 @@ QList<QByteArray> mfC_PrintRows(QByteArrayView text, int column, int columns, in
 
 #include "model/doc.h"
 #include "platform/codepage.h"
+#include "platform/fonts.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -131,7 +132,7 @@ QFont mfC_DisplayFont(int maxHeight)
 {
     ZNTFontInfo info;
     CZNTDoc::mfi_GetFontInfo(info);
-    QFont font(kal::platform::fromCp1251(info.mC_FaceName));
+    QFont font(kal::platform::mapFontFamily(kal::platform::fromCp1251(info.mC_FaceName)));
     int height = std::max(1, info.mi_Size);
     if (maxHeight > 0)
         height = std::min(height, maxHeight);

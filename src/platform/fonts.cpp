@@ -1,21 +1,46 @@
 #include "platform/fonts.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
+
 namespace kal::platform {
+
+namespace {
+
+// Metric-compatible families first, so texts keep the widths they were laid
+// out for; the line-printer and terminal faces are fixed-pitch, like the
+// mono family. Matched by prefix: "Arial" covers "Arial CYR".
+struct FaceEntry {
+    const char* prefix;
+    const char* family;
+};
+constexpr FaceEntry kFaces[] = {
+    {"Times New Roman", kSerifFamily}, {"TimesNewRoman", kSerifFamily}, {"Arial", kSansFamily},
+    {"MS Sans Serif", kSansFamily},    {"Courier", kFixedFamily},       {"LinePrinter", kFixedFamily},
+    {"Terminal", kFixedFamily},
+};
+
+bool installedFamily(const QString& family)
+{
+    // Without a GUI application there is no font database to ask; the faces
+    // of the table are all such code draws with.
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QFontDatabase::hasFamily(family);
+}
+
+} // namespace
 
 QString mapFontFamily(const QString& face)
 {
-    // Metric-compatible families first: texts keep the widths they were
-    // laid out for.
-    static const struct { const char* prefix; const char* family; } table[] = {
-        {"Times New Roman", "Liberation Serif"}, {"TimesNewRoman", "Liberation Serif"},
-        {"Arial", "Liberation Sans"},            {"MS Sans Serif", "Liberation Sans"},
-        {"Courier New", "Liberation Mono"},      {"Courier", "Liberation Mono"},
-    };
     const QString trimmed = face.trimmed();
-    for (const auto& entry : table)
+    for (const FaceEntry& entry : kFaces)
         if (trimmed.startsWith(QLatin1String(entry.prefix), Qt::CaseInsensitive))
             return QString::fromLatin1(entry.family);
-    return trimmed;
+    // A family chosen in the font dialog is one installed here; a face a file
+    // brings from elsewhere is not, and fontconfig's pick for it would be
+    // whatever the machine happens to have.
+    if (!trimmed.isEmpty() && installedFamily(trimmed))
+        return trimmed;
+    return QString::fromLatin1(kSansFamily);
 }
 
 } // namespace kal::platform

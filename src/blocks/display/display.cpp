@@ -11,6 +11,7 @@
 #include "model/dochost.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "model/labeltext.h"
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/services.h"
@@ -789,10 +790,7 @@ void CZNTFuncDisplay::mf_DrawMntrInfo(ZNTPaintContext& dc)
     }
     QPainter* p = dc.painter;
     p->save();
-    QFont font(QStringLiteral("LinePrinter"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(14);
-    p->setFont(font);
+    p->setFont(CZNTLabelText::mfC_LcdFont(14));
     p->setPen(Qt::black);
     const QPoint origin = mfC_GetMonitorTextPos();
     const int width = kal::display::LcdWidth(item.series);

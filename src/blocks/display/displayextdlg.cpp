@@ -52,7 +52,6 @@ constexpr int kSourceMismatch = 13180;
 constexpr int kWriteProtected = 13347;
 constexpr int kCodeFull = 13325;
 constexpr int kTextLimit = 63;
-constexpr int kAnsiCodePage = 1251; // the PC side of every text of this program
 const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kScreen(0, 255, 64), kCleared(0, 255, 0);
 
 // Value sources whose pattern the preview leaves blank: their values are

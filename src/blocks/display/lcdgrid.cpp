@@ -1,5 +1,7 @@
 #include "blocks/display/lcdgrid.h"
 
+#include "platform/fonts.h"
+
 #include <QPainter>
 
 CZNTLcdGrid::CZNTLcdGrid(int columns, QWidget* parent) : QWidget(parent), mi_Columns(columns)
@@ -61,7 +63,7 @@ QSize CZNTLcdGrid::sizeHint() const
 void CZNTLcdGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    QFont font(QStringLiteral("Terminal"));
+    QFont font(kal::platform::mapFontFamily(QStringLiteral("Terminal")));
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSize(9);
     p.setFont(font);

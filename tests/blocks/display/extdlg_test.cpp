@@ -363,9 +363,22 @@ TEST_F(DisplayExtDialog, TheScreenPictureHangsBelowTheBlockInCellsOfSixteen)
     }
     const int left = r.left, top = r.bottom - 14;
     auto at = [&](int x, int y) { return image.pixelColor(x, y); };
-    EXPECT_EQ(at(left + 8, top + 12), QColor(Qt::white)) << "A in the first cell";
-    EXPECT_EQ(at(left + 16 + 14, top + 14), QColor(Qt::white)) << "B in the second";
-    EXPECT_NE(at(left + 32 + 8, top + 8), QColor(Qt::white)) << "an empty cell shows the sheet";
+    // A cell's inside, clear of its frame: its paper and how many pixels of
+    // it a character darkens.
+    auto paper = [&](int cell) { return at(left + 16 * cell + 2, top + 2); };
+    auto inked = [&](int cell) {
+        int dark = 0;
+        for (int y = top + 1; y < top + 15; ++y)
+            for (int x = left + 16 * cell + 1; x < left + 16 * cell + 15; ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_EQ(paper(0), QColor(Qt::white)) << "A in the first cell";
+    EXPECT_GT(inked(0), 4) << "A in the first cell";
+    EXPECT_EQ(paper(1), QColor(Qt::white)) << "B in the second";
+    EXPECT_GT(inked(1), 4) << "B in the second";
+    EXPECT_NE(paper(2), QColor(Qt::white)) << "an empty cell shows the sheet";
+    EXPECT_EQ(inked(2), 0) << "an empty cell shows the sheet";
     EXPECT_NE(at(left + 16 * 11 + 8, top + 16 * 3 + 8), QColor(Qt::blue)) << "the last cell";
     EXPECT_EQ(at(left + 16 * 12 + 3, top + 8), QColor(Qt::blue)) << "nothing right of 12 cells";
     EXPECT_EQ(at(left + 8, top + 16 * 4 + 3), QColor(Qt::blue)) << "nothing below 4 rows";
