@@ -190,6 +190,9 @@ QAction* CMainFrame::mf_MakeAction(int id, const QString& fallback)
         action->setStatusTip(tip.section(QLatin1Char('\n'), 0, 0));
     if (hasCommandPicture(id))
         action->setIcon(kal::app::PictureIcon(QStringLiteral(":/icons/cmd-%1.svg").arg(id)));
+    // The align button stays pressed while its dialog is open.
+    if (id == 32923)
+        action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id] { mf_OnCommand(id); });
     mC_Actions[id] = action;
     return action;

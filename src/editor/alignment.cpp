@@ -3,6 +3,7 @@
 // an object that would come too near the sheet's edge stays where it is.
 // I/O signals live in their slots at the sheet's edges, so they may only be
 // lined up with each other, top or bottom, slot against matching slot.
+#include "editor/editorhost.h"
 #include "editor/viewdialogs.h"
 #include "editor/zntview.h"
 
@@ -73,10 +74,16 @@ bool staysInside(const CZNTDrawObj* obj, const DocRect& n, int edge, const DocRe
 void CZNTView::OnAlign()
 {
     int choice = 0;
+    // The command's button shows pressed for as long as the dialog is open.
+    CZNTEditorHost* host = mfp_EditorHost();
     mb_AlignDlgOpen = 1;
+    if (host)
+        host->mf_RefreshCommandStates();
     CZNTViewDialogs* dialogs = mfp_Dialogs();
     const bool ok = dialogs && dialogs->mfb_AskAlignment(this, choice);
     mb_AlignDlgOpen = 0;
+    if (host)
+        host->mf_RefreshCommandStates();
     if (!ok || !mfi_Align(choice))
         return;
     if (auto* fbd = qobject_cast<CFBDView*>(this); fbd && mp_Doc->IsA() == TypeCode::FbdDoc)

@@ -223,7 +223,7 @@ TEST(PaletteArming, TheControllerSeriesDecides)
     };
     for (const Case& c : {Case{20113, 0, 2, 0}, Case{20114, 0, 2, 0}, Case{20221, 0, 2, 0}, Case{20113, 0, 0, 33055},
                           Case{20223, 0, 1, 33055}, Case{20115, 0, 2, 61504}, Case{20318, 0, 0, 61504},
-                          Case{20320, 0, 0, 61504}, Case{20319, 0, 0, 0}, Case{20321, 0, 0, 0}, Case{20324, 0, 0, 61504},
+                          Case{20320, 0, 0, 61504}, Case{20319, 0, 0, 61504}, Case{20321, 0, 0, 61504}, Case{20324, 0, 0, 61504},
                           Case{20330, 0, 0, 61504}, Case{20331, 0, 0, 61504}, Case{20314, 0, 0, 0},
                           Case{20240, 0, 0, 0}, Case{20325, 0, 1, 61504}, Case{20318, 1, 3, 0}, Case{20113, 1, 5, 0}})
         EXPECT_EQ(kal::editor::mfui_SeriesRefusal(c.id, c.series, c.type), c.refusal) << c.id << " " << c.type;

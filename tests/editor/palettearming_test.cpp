@@ -1,0 +1,78 @@
+// Arming palette objects on the controller series that has them.
+#include "common/appstateguard.h"
+#include "editorshell.h"
+#include "blocks/logic/gates.h"
+
+namespace {
+
+using kal::platform::MessageIcon;
+
+class ArmedPalette : public EditorShell {
+protected:
+    void open(int type)
+    {
+        ms_ControllerType = type;
+        EditorShell::SetUp();
+    }
+    void SetUp() override {}
+    void TearDown() override { ms_ControllerType = 3; }
+
+    AppStateGuard app;
+};
+
+struct SeriesCase {
+    int id;
+    unsigned refusal; // 0: armed
+};
+
+class ArmedPaletteSeries : public ArmedPalette {
+protected:
+    void check(int type, std::initializer_list<SeriesCase> cases)
+    {
+        open(type);
+        auto* block = addBlock<CZNTFuncAnd>({200, 200});
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " id " << c.id);
+            view()->mfi_SelectObj(block, false);
+            CZNTView::mi_EditMode = 2;
+            CZNTView::mi_PaletteId = 20301;
+            messages.clear();
+            arm(c.id);
+            if (c.refusal) {
+                ASSERT_EQ(messages.ids(), QList<unsigned>{c.refusal});
+                EXPECT_EQ(messages.last().icon, MessageIcon::Error);
+                EXPECT_EQ(CZNTView::mi_EditMode, 2);
+                EXPECT_EQ(CZNTView::mi_PaletteId, 20301);
+                EXPECT_TRUE(view()->IsSelected(block));
+            } else {
+                EXPECT_TRUE(messages.ids().isEmpty());
+                EXPECT_EQ(CZNTView::mi_EditMode, 1);
+                EXPECT_EQ(CZNTView::mi_PaletteId, c.id);
+                EXPECT_EQ(view()->mfi_GetSelectedCount(), 0);
+            }
+        }
+    }
+};
+
+TEST_F(ArmedPaletteSeries, FirstSeriesWithoutLinkModule)
+{
+    check(0, {{20113, 33055}, {20114, 33055}, {20221, 33055}, {20223, 33055}, {20115, 61504}, {20117, 61504},
+              {20232, 61504}, {20239, 61504}, {20241, 61504}, {20316, 61504}, {20317, 61504}, {20318, 61504},
+              {20320, 61504}, {20325, 61504}, {20331, 61504},
+              // the arithmetic, formula, shift and SMS blocks are second-series blocks everywhere else
+              {20319, 61504}, {20321, 61504}, {20322, 61504}, {20323, 61504}, {20324, 61504},
+              {20240, 0}, {20300, 0}, {20315, 0}, {20405, 0}, {20100, 0}});
+}
+
+TEST_F(ArmedPaletteSeries, FirstSeriesWithLinkModule)
+{
+    check(2, {{20113, 0}, {20114, 0}, {20221, 0}, {20222, 0}, {20223, 0}, {20115, 61504}, {20116, 61504},
+              {20117, 61504}, {20324, 61504}});
+}
+
+TEST_F(ArmedPaletteSeries, SecondSeriesArmsEverything)
+{
+    check(3, {{20113, 0}, {20115, 0}, {20241, 0}, {20318, 0}, {20319, 0}, {20324, 0}, {20331, 0}});
+}
+
+} // namespace
