@@ -175,7 +175,12 @@ void CZNTAppShell::mf_ConnectMainFrame()
     mp_Frame->mfn_AppCommand = [this](int id) { return mf_OnCommand(id); };
     mp_Frame->mfn_CommandState = [this](int id, bool& enabled, bool& checked) { return mf_CommandState(id, enabled, checked); };
     mp_Frame->mfn_OpenDocumentFile = [this](const QString& path) { OpenDocumentFile(path); };
-    mp_Frame->mfn_CanClose = [this] { return mf_CloseProgram(true); };
+    // Leaving the program ends a running mode before the save question.
+    mp_Frame->mfn_CanClose = [this] {
+        if (mp_Controller)
+            mp_Controller->mf_StopRunningMode();
+        return mf_CloseProgram(true);
+    };
     mp_Frame->mfn_WriteProgram = [this](CZNTDoc*, const QString& path) { return mp_Program && mp_Program->mfb_Write(path); };
     mp_Frame->mfn_ViewCommandState = [this](int id, bool& enabled, bool& checked) {
         const CZNTView* view = mfpC_ActiveView();
@@ -398,16 +403,18 @@ bool CZNTAppShell::mf_CloseProgram(bool askSave)
 {
     if (!mp_Program)
         return true;
-    // A running simulation or monitoring ends before the documents go.
-    if (mp_Controller)
-        mp_Controller->mf_StopRunningMode();
     CZNTApp& app = theApp();
     app.mb_ClosingProgram = 1;
+    // The question comes while a simulation or monitoring still runs: Cancel
+    // leaves it running.
     if (askSave && !mp_Program->mfb_SaveModified()) {
         app.mb_ClosingProgram = 0;
         return false;
     }
     mp_Frame->mf_ShowToolBars();
+    // A running simulation or monitoring ends before the documents go.
+    if (mp_Controller)
+        mp_Controller->mf_StopRunningMode();
     // The frames may be inside their own close handling: they go later,
     // and their views forget the documents now.
     for (CChildFrame* frame : mp_Frame->findChildren<CChildFrame*>()) {

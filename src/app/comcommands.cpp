@@ -60,6 +60,7 @@ void CZNTComCommands::mf_Install(CMainFrame* frame)
     dialing = new DialingWindow(frame);
     theTapiLine().mf_SetDialingUi(dialing);
     theTapiLine().mfb_Initialize();
+    mf_FindStoredModem(frame);
     QObject::connect(&theTapiLine(), &CZNTTapiLine::mf_LineChanged, frame, &CMainFrame::mf_UpdateCommandStates);
     QObject::connect(frame, &QObject::destroyed, [] {
         theTapiLine().mf_SetDialingUi(nullptr);
@@ -67,6 +68,22 @@ void CZNTComCommands::mf_Install(CMainFrame* frame)
         dialing = nullptr;
         theTapiLine().mfb_Shutdown();
     });
+}
+
+void CZNTComCommands::mf_FindStoredModem(CMainFrame* frame)
+{
+    // Without line devices nothing can be looked up: the stored settings stay.
+    if (theTapiLine().mfi_DeviceCount() < 1 || frame->mfC_GetModemName().isEmpty())
+        return;
+    QString port;
+    if (theTapiLine().mfb_GetModemPort(kal::platform::fromCp1251(frame->mfC_GetModemName()), port)) {
+        frame->mf_SetCommPort(port.toLatin1());
+        return;
+    }
+    // A modem the user has removed since: back to a direct link.
+    frame->mf_SetModemName({});
+    frame->mf_SetMaxSpeed({});
+    frame->mf_SetCommPort("COM1");
 }
 
 bool CZNTComCommands::mfb_OnCommand(int id)

@@ -21,6 +21,9 @@ public:
     // Installs the dialling dialog, the frame's refresh on line changes and
     // the program's serial-port settings dialog.
     static void mf_Install(CMainFrame* frame);
+    // The stored modem's port replaces the stored port; a modem the line
+    // manager no longer knows leaves a direct connection on COM1.
+    static void mf_FindStoredModem(CMainFrame* frame);
 
 private:
     void OnSelectCommPort();

@@ -152,8 +152,8 @@ void CMainFrame::mf_ReadSettings()
     readText("DirectedName", 21, mC_ConnectionName);
     readText("ModemName", 100, mC_ModemName);
     readText("ModemBaudRate", 12, mC_MaxSpeed);
-    // Without a telephony line device the modem settings stay as stored and
-    // the serial port is used.
+    // The stored modem's port is looked up once the line manager has read its
+    // devices (CZNTComCommands::mf_FindStoredModem).
 }
 
 void CMainFrame::mf_WriteSettings() const
@@ -309,6 +309,9 @@ void CMainFrame::mf_CreateMenus()
     mfpC_Action(32927)->setText(QStringLiteral("Изображение LCD"));
     mfpC_Action(57856)->setText(QStringLiteral("Объект..."));
     mf_AddProgramMenu(QLatin1Char('&') + LoadString(61733), {cmd::FbdWizard, 33104, 33218, 0, 33177, 33178, 0}, help);
+    mf_AddToProgramMenu([this](QMenu* tools) {
+        connect(tools, &QMenu::aboutToShow, this, [this, tools] { mf_FitToolsMenu(tools); });
+    });
     mf_AddProgramSubMenu(QStringLiteral("Значки, определяемые пользователем "), {32830, 32892, 32893});
     mf_AddProgramMenu(QStringLiteral("&Поиск"), {32779, 32780, 0, 32887}, help);
     mf_AddProgramMenu(QStringLiteral("&Контроллер"),
@@ -725,12 +728,25 @@ void CMainFrame::mf_UpdateFrameCommandStates()
         mfpC_Action(id)->setEnabled(mb_ProgramOpen);
 }
 
+void CMainFrame::mf_FitToolsMenu(QMenu* tools)
+{
+    // The FBD wizard belongs to the first controller series: the second
+    // series' Tools menu has no such item (its toolbar button stays, greyed).
+    QAction* wizard = mfpC_Action(cmd::FbdWizard);
+    const bool inMenu = tools->actions().contains(wizard);
+    if (theApp().mi_ControllerSeries.load() == 1) {
+        if (inMenu)
+            tools->removeAction(wizard);
+    } else if (!inMenu) {
+        wizard->setText(LoadString(61732));
+        tools->insertAction(tools->actions().value(0), wizard);
+    }
+}
+
 void CMainFrame::mf_UpdateCommandStates()
 {
     mf_UpdateFrameCommandStates();
     mf_UpdateSeriesPane();
-    // The FBD wizard is offered for the first controller series only.
-    mfpC_Action(cmd::FbdWizard)->setVisible(theApp().mi_ControllerSeries.load() == 0);
     // The used-memory command checks the first series' memory and shows the
     // second series' memory configuration, link memory included.
     mfpC_Action(cmd::OptUsedMemory)->setText(LoadString(theApp().mi_ControllerSeries.load() == 1 ? 61897 : 61896));

@@ -240,6 +240,8 @@ private:
     void mf_AddToProgramMenu(std::function<void(QMenu*)> add);
     void mf_AddProgramSubMenu(const QString& title, std::initializer_list<int> ids);
     void mf_MakeProgramMenus();
+    // Opening the Tools menu: the wizard item for the current series.
+    void mf_FitToolsMenu(QMenu* tools);
     void mf_AddItems(QMenu* menu, const std::vector<int>& ids);
     QAction* mf_MakeAction(int id, const QString& fallbackText = QString());
     // The commands of a menu's or bar's items (0 is a separator), made now

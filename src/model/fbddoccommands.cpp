@@ -257,8 +257,11 @@ void CFBDDoc::mf_CopyCommentToUserFunc(CZNTConnect* wire, bool copy)
         const int slotId = sheet->mfi_GetIoRectIdOfPin(pin);
         if (slotId == -1)
             continue;
-        if (CZNTBlockItem* sig = mfpC_GetBlockItem(slotId))
+        if (CZNTBlockItem* sig = mfpC_GetBlockItem(slotId)) {
             sig->mf_SetComment(copy && other ? other->mfC_GetComment() : QByteArray());
+            // Functions inside the sheet that the pin signal feeds take it on.
+            sig->mf_UpdateUserFuncComments();
+        }
     }
 }
 

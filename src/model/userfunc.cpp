@@ -15,6 +15,7 @@
 #include "model/sheetstorage.h"
 #include "model/sig.h"
 #include "model/statepicture.h"
+#include "model/userfuncstate.h"
 #include "model/viewservices.h"
 #include "platform/paths.h"
 
@@ -435,24 +436,23 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
         const QString file = kal::platform::storedNameFile(bitmaps, name + suffix);
         return !file.isEmpty() && QFileInfo::exists(file);
     };
-    mi_IconState = 0;
     // The picture drawn is chosen here; the stored icon name stays as it is.
     QByteArray drawn = mC_IconName;
     if (CZNTDoc::mfb_IsEditMode()) {
+        // Neutral, as every block of an edited program: no state word, the
+        // output wires in the edit colour.
+        mf_SetIconState(2);
         if (mb_OwnBitmap && !bitmapExists(mC_IconName, "_OFF.bmp"))
             drawn = "GRAY BITMAP";
     } else if (CFBDDoc* doc = mfpC_Fbd()) {
-        // The function shows ON when a block its outputs drive shows ON.
-        for (int i = mfi_GetInputs(); i < mfi_GetNoOfPins() && mi_IconState == 0; ++i) {
-            CZNTPin* pin = mfpC_GetPinObj(i);
-            CZNTConnect* wire = pin ? doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId()) : nullptr;
-            CZNTBlockItem* far = wire ? doc->mfpC_GetBlockItem(wire->mfi_GetToId()) : nullptr;
-            if (far && far->mfi_GetIconState() == 1)
-                mi_IconState = 1;
-        }
+        // The function shows ON when a block its outputs lead to shows ON;
+        // its output wires take the colour of that state.
+        mf_SetIconState(UserFuncDrivesOn(*doc, *this) ? 1 : 0);
         // A function drawn without pictures shows its named ON picture while on.
         if (mC_IconName == "GRAY BITMAP" && mi_IconState == 1 && bitmapExists(mC_Comment, "_ON.bmp"))
             drawn = mC_Comment;
+    } else {
+        mi_IconState = 0;
     }
     QPainter* painter = dc.painter;
     if (!painter)

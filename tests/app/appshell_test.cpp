@@ -347,7 +347,8 @@ TEST_F(Shell, TheOptionsMenuFollowsTheSheetAndTheToolsMenuTheSeries)
     frame->mf_UpdateCommandStates();
     EXPECT_TRUE(frame->mfpC_Action(cmd::OptControllerType)->isVisible());
     EXPECT_FALSE(frame->mfpC_Action(cmd::OptSubSheetPins)->isVisible());
-    EXPECT_FALSE(frame->mfpC_Action(cmd::FbdWizard)->isVisible());
+    // The wizard's toolbar button is greyed in the second series.
+    EXPECT_FALSE(frame->mfpC_Action(cmd::FbdWizard)->isEnabled());
     CChildFrame* sub = shell.mfpC_OpenSubFbdWnd(1);
     sub->show();
     frame->mfpC_MdiArea()->setActiveSubWindow(sub);

@@ -253,7 +253,7 @@ TEST_F(FirstMinute, OpeningFromTheRecentListBringsItsCommandsSeriesAndWizardAtOn
     EXPECT_TRUE(action(cmd::FileSave)->isEnabled());
     EXPECT_TRUE(action(cmd::ViewDrawingBar)->isEnabled());
     EXPECT_EQ(seriesPane->text(), QStringLiteral("Kaldor2 Серии"));
-    EXPECT_FALSE(action(cmd::FbdWizard)->isVisible());
+    EXPECT_FALSE(action(cmd::FbdWizard)->isEnabled());
 
     shell.OpenDocumentFile(first);
     EXPECT_EQ(seriesPane->text(), QStringLiteral("Kaldor Серии"));
