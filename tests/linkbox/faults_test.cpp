@@ -82,12 +82,15 @@ TEST_F(LinkTest, AReplyAfterTheTimeOutIsNeverTakenForTheNextRequest)
         });
         ASSERT_TRUE(controller->waitForFrames(seen + 1));
         // The limit starts once the link saw the frame leave, which a starved
-        // link thread may do after the controller took it: the clock moves
-        // again until the link has given up.
+        // link thread may do after the controller took it. From then on it
+        // reads its clock at least once on its way into the wait for the
+        // answer and on every turn of that wait: after four reads it surely
+        // waits, and the clock moves once. Moving it again after the link
+        // gave up would make the answer later than any controller's, which
+        // the link no longer waits out.
+        ASSERT_TRUE(waitForClockReads(clockReads() + 4));
         skipLinkClock(std::uint64_t(late));
-        for (int i = 0; i < 200 && first.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready; ++i)
-            skipLinkClock(std::uint64_t(late));
-        ASSERT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+        ASSERT_EQ(first.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         ASSERT_EQ(first.get(), -1);
         EXPECT_EQ(link.GetCommError(), LinkNoResponse);
         link.ClearCommError();

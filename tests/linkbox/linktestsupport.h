@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // Time limits short enough that a test of a lost or broken answer ends
@@ -47,7 +50,15 @@ protected:
         // ends on its own while the controller is silent, never while it is
         // starved with a request in hand, and a test passes one by moving
         // the clock on.
-        kal::link::LinkSetTickSource([this] { return controller->lineClock() + skipped.load(); });
+        kal::link::LinkSetTickSource([this] {
+            const std::uint64_t tick = controller->lineClock() + skipped.load();
+            {
+                std::lock_guard lock(m_readsLock);
+                ++m_clockReads;
+            }
+            m_clockRead.notify_all();
+            return tick;
+        });
     }
 
     void TearDown() override
@@ -83,6 +94,24 @@ protected:
     // Moves the link's clock on by `ms` milliseconds.
     void skipLinkClock(std::uint64_t ms) { skipped += ms; }
 
+    // How often the link has read its clock; only its I/O thread reads it.
+    int clockReads()
+    {
+        std::lock_guard lock(m_readsLock);
+        return m_clockReads;
+    }
+    // Waits until the link has read its clock `count` times (or 10 s passed).
+    bool waitForClockReads(int count)
+    {
+        std::unique_lock lock(m_readsLock);
+        return m_clockRead.wait_for(lock, std::chrono::seconds(10), [&] { return m_clockReads >= count; });
+    }
+
     std::unique_ptr<FakeController> controller;
     std::atomic<std::uint64_t> skipped{0};
+
+private:
+    std::mutex m_readsLock;
+    std::condition_variable m_clockRead;
+    int m_clockReads = 0;
 };
