@@ -376,7 +376,12 @@ bool CZNTDoc::mfb_ConvertTomsecs(unsigned minutes, unsigned seconds, unsigned te
     bool ok = false;
     const qulonglong value = text.toULongLong(&ok);
     result = (!ok || value > 0xFFFFFFFFull) ? 0xFFFFFFFFu : unsigned(value);
-    return ok && value <= 32767;
+    if (ok && value <= 32767)
+        return true;
+    // Any time past the largest count, 55 minutes as well as 54:36.8, gets
+    // the same message: a refusal the user cannot see looks like a lost entry.
+    kal::platform::ShowMessage(33029, kal::platform::MessageIcon::Information);
+    return false;
 }
 
 void CZNTDoc::mf_ConvertToMinAndSecs(unsigned& minutes, unsigned& seconds, unsigned& tenths, unsigned value)

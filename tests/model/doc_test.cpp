@@ -238,8 +238,12 @@ TEST(DocTime, ConversionsAndTexts)
     EXPECT_FALSE(CZNTDoc::mfb_ConvertTomsecs(54, 36, 8, result));
     EXPECT_EQ(result, 5u);
     EXPECT_EQ(messages.shown, std::vector<unsigned>{33029});
-    EXPECT_FALSE(CZNTDoc::mfb_ConvertTomsecs(55, 0, 0, result));
-    EXPECT_EQ(messages.shown.size(), 1u);
+    // Past 54 minutes the same message, whatever the seconds.
+    for (const auto& [m, s, t] : {std::tuple{55u, 0u, 0u}, std::tuple{54u, 37u, 0u}, std::tuple{60u, 0u, 0u}}) {
+        messages.shown.clear();
+        EXPECT_FALSE(CZNTDoc::mfb_ConvertTomsecs(m, s, t, result)) << m << ':' << s << '.' << t;
+        EXPECT_EQ(messages.shown, std::vector<unsigned>{33029}) << m << ':' << s << '.' << t;
+    }
     EXPECT_TRUE(CZNTDoc::mfb_ConvertTomsecs(0, 0, 0, result));
     EXPECT_EQ(result, 0u);
     EXPECT_TRUE(CZNTDoc::mfb_ConvertTomsecs(1, 2, 3, result));
