@@ -12,7 +12,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include <cerrno>
+
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kal::platform {
 namespace {
@@ -197,6 +201,31 @@ bool CompoundFile::OpenData(const QByteArray& bytes)
     return true;
 }
 
+namespace {
+
+// The new file's data reach the disk before the rename; the rename itself is
+// an entry of the folder, which is only on the disk once the folder is
+// synced. Without it a power cut right after a reported save can bring back
+// the old file, or none. Only a failed sync fails the save: a folder the
+// user may write but not list cannot be opened for it, and a file system
+// that cannot sync a folder (EINVAL) keeps its entries by other means.
+bool syncFolderOf(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    int rc;
+    do
+        rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    const bool synced = rc == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
 // Builds the file in memory and hands its bytes to `use(data, size)`, which
 // says whether it succeeded; the bytes are gone once it returns. A save
 // writes them to disk from there, without a copy of its own.
@@ -252,7 +281,7 @@ bool CompoundFile::Save(const QString& path)
             m_error = Error::WriteFailed;
             return false;
         }
-        if (!file.commit()) {
+        if (!file.commit() || !syncFolderOf(path)) {
             m_error = Error::WriteFailed;
             return false;
         }

@@ -2,13 +2,50 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "platform/compoundfile.h"
 
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using kal::platform::CompoundFile;
+
+namespace {
+
+// What the save's syncs reach: whether the folder of `target` was synced
+// while `target` already held the new bytes.
+struct FolderSyncWatch {
+    QString target;
+    QByteArray newBytes;
+    bool syncedAfterRename = false;
+};
+FolderSyncWatch* g_syncWatch = nullptr;
+
+bool isFolderOf(int fd, const QString& path)
+{
+    struct stat opened {}, folder {};
+    return ::fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)
+           && ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0
+           && opened.st_dev == folder.st_dev && opened.st_ino == folder.st_ino;
+}
+
+} // namespace
+
+// Every fsync of this program passes here on its way to the system.
+extern "C" int fsync(int fd)
+{
+    if (g_syncWatch && isFolderOf(fd, g_syncWatch->target)) {
+        QFile file(g_syncWatch->target);
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == g_syncWatch->newBytes)
+            g_syncWatch->syncedAfterRename = true;
+    }
+    return int(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -105,6 +142,27 @@ TEST(CompoundFile, FailedSaveLeavesTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.kal"}); // no temporary left
 
     EXPECT_FALSE(second.Save(dir.filePath("no/such/folder/x.kal")));
+}
+
+// A save that reported success survives a power cut: the rename that put
+// the new file in place is synced with its folder.
+TEST(CompoundFile, ASaveSyncsItsFolderAfterTheRename)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("durable.kal");
+    CompoundFile first;
+    first.setStream("Contents", pattern(2000, 1));
+    ASSERT_TRUE(first.Save(path));
+
+    CompoundFile second;
+    second.setStream("Contents", pattern(3000, 2));
+    FolderSyncWatch watch{path, second.SaveToData()};
+    g_syncWatch = &watch;
+    const bool saved = second.Save(path);
+    g_syncWatch = nullptr;
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(fileBytes(path), watch.newBytes);
+    EXPECT_TRUE(watch.syncedAfterRename);
 }
 
 TEST(CompoundFile, TheNextSaveRemovesCopiesAKilledSaveLeft)
