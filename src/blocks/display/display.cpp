@@ -224,9 +224,11 @@ void CZNTFuncDisplay::mf_SerializeFirstGroup(Archive& ar)
     const int version = theApp().mi_FileVersion.load();
     if (ar.IsStoring()) {
         const qint32 kind = hasSource(mC_WordInput) ? mC_WordInput.mi_Value : 0;
-        // Older files take 40 characters; the block keeps its whole text.
-        const QByteArray text = version < 300 ? mC_Text.left(40) : mC_Text;
-        ar << mC_WordInput.mi_SourceType << mC_WordInput.mi_SourceNo << kind << mui_X << mui_Y << text << mb_Option
+        // Older files take 40 characters, and so does the block written in
+        // them: the program holds what its file holds.
+        if (version < 300)
+            mC_Text.truncate(40);
+        ar << mC_WordInput.mi_SourceType << mC_WordInput.mi_SourceNo << kind << mui_X << mui_Y << mC_Text << mb_Option
            << mui_Ratio << mui_UserOption;
         return;
     }

@@ -94,15 +94,14 @@ TEST_F(DisplayRecords, TheSecondGroupFollowsTheFirstFromVersion300)
     EXPECT_TRUE(storeIn(doc, *block).endsWith(first));
 }
 
-TEST_F(DisplayRecords, OlderFilesTakeFortyCharactersAndTheBlockKeepsItsText)
+TEST_F(DisplayRecords, OlderFilesTakeFortyCharactersAndSoDoesTheBlockWrittenInThem)
 {
     CZNTFuncDisplay block(QPoint(10, 20), 4, &doc);
-    const QByteArray text(41, 'A');
-    block.mfC_SetText(text);
+    block.mfC_SetText(QByteArray(40, 'A') + "BCDEF");
     FileVersion version(200);
     const QByteArray bytes = storeIn(doc, block);
     EXPECT_TRUE(bytes.contains(str(QByteArray(40, 'A')) + words({1, 1, 0})));
-    EXPECT_EQ(block.mfC_GetText(), text);
+    EXPECT_EQ(block.mfC_GetText(), QByteArray(40, 'A')) << "the program holds what its file holds";
     CZNTFuncDisplay loaded;
     loadIn(doc, loaded, bytes);
     EXPECT_EQ(loaded.mfC_GetText(), QByteArray(40, 'A'));
