@@ -804,7 +804,12 @@ bool CZNTAppShell::mf_SaveChosen(bool quiet)
     if (path.trimmed().isEmpty())
         return false;
     fbd->mf_PrepareIdsForOldFormat();
-    return mf_SaveTo(path);
+    const bool saved = mf_SaveTo(path);
+    // Written in an earlier format, the program now counts as the first
+    // series' smallest controller does: the pane shows what opening it shows.
+    if (saved && theApp().mi_FileVersion.load() < 300)
+        fbd->mf_DisplayUsedMemory();
+    return saved;
 }
 
 void CZNTAppShell::mf_NewSubFbdWnd(int n, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs)

@@ -382,6 +382,7 @@ public:
 private:
     bool mfb_ConfirmTypeChange(CFBDWnd* sheet, const int (&newIo)[4]);
     void mf_ReshapeMainSheet(CFBDWnd* sheet, const int (&oldIo)[4], const int (&newIo)[4]);
+    void mf_FitMainSheetToItsSlots(CFBDWnd* sheet);
     void mf_RenumberForFirstSeries();
     void mf_DeleteBlockWithWires(CZNTBlockItem* block);
     void mf_RegisterBlock(CZNTBlockItem* block);

@@ -8,7 +8,9 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
+#include "model/fbdbaserect.h"
 #include "model/fbdtitlerect.h"
+#include "model/iorect.h"
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
 #include "model/viewforget.h"
@@ -211,6 +213,30 @@ bool CFBDDoc::mfb_ConfirmIoToType0()
     return sheet && mfb_ConfirmTypeChange(sheet, io);
 }
 
+// A sheet re-laid for fewer slots looks as a new one of its type: the frame
+// ends under its slots, or under the lowest object it holds when that is
+// lower, with the slots packed up as a shortened frame packs them, and the
+// view shows it from the top.
+void CFBDDoc::mf_FitMainSheetToItsSlots(CFBDWnd* sheet)
+{
+    CZNTFbdBaseRect* frame = sheet->mfpC_GetBaseRect();
+    if (!frame)
+        return;
+    int inputs = 0, outputs = 0, right = CZNTFbdBaseRect::kMinRight;
+    sheet->mf_GetIoCounts(inputs, outputs);
+    constexpr int pitch = CZNTFbdIoRect::kSize + CZNTFbdIoRect::kGap;
+    int bottom = std::max(CFBDWnd::kStandardFrame.bottom, inputs * pitch + CZNTFbdBaseRect::kPackedFirstTop);
+    frame->mf_GetMinFrameSize(bottom, right);
+    CZNTViewServices* view = sheet->mfpC_GetView();
+    const DocRect rect = frame->mfC_GetRect();
+    if (bottom < rect.bottom)
+        frame->mf_MoveHandleTo(6, QPoint(rect.right, bottom), view);
+    if (view) {
+        view->mf_SetScrollPos(QPoint(0, 0));
+        view->mf_InvalidateAll();
+    }
+}
+
 void CFBDDoc::mf_ConvertIoToType0()
 {
     CFBDWnd* sheet = mfpC_GetFBDWindow(0);
@@ -220,6 +246,7 @@ void CFBDDoc::mf_ConvertIoToType0()
     mf_CalculateIO(theApp().mi_TargetPLCType.load(), oldIo[0], oldIo[1], oldIo[2], oldIo[3]);
     mf_CalculateIO(0, newIo[0], newIo[1], newIo[2], newIo[3]);
     mf_ReshapeMainSheet(sheet, oldIo, newIo);
+    mf_FitMainSheetToItsSlots(sheet);
     mf_SetTargetPLC(0);
     SetModifiedFlag();
     clearUndoAndRedraw(this);

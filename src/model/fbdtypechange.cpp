@@ -160,6 +160,18 @@ bool CFBDDoc::CheckMemAndBlock(int oldType, int newType)
 
 // ---------------------------------------------------------------- the change
 
+// After a change of type the view shows where the slot columns now end.
+static void scrollToFrameBottom(CFBDWnd* sheet)
+{
+    CZNTViewServices* view = sheet->mfpC_GetView();
+    if (view && sheet->mfpC_GetBaseRect()) {
+        QPoint scroll = view->mfC_GetScrollPos();
+        scroll.ry() = sheet->mfpC_GetBaseRect()->mfC_GetRect().bottom;
+        view->mf_SetScrollPos(scroll);
+        view->mf_InvalidateAll();
+    }
+}
+
 bool CFBDDoc::mf_ChangeTargetPLC(int newType)
 {
     CZNTApp& app = theApp();
@@ -194,6 +206,7 @@ bool CFBDDoc::mf_ChangeTargetPLC(int newType)
         if (CZNTFbdDocServices* services = mfr_Services().mp_FbdDoc)
             services->mf_ReloadUserFuncPalette(seriesOf(newType));
         mf_ReshapeMainSheet(sheet, oldIo, newIo);
+        scrollToFrameBottom(sheet);
 
         mui_TargetPLC = unsigned(newType);
         app.mi_TargetPLCType = newType;
@@ -264,14 +277,8 @@ void CFBDDoc::mf_ReshapeMainSheet(CFBDWnd* sheet, const int (&oldIo)[4], const i
         sheet->mf_AddIoRects(newIo[0], newIo[1], 0, 0);
     }
     sheet->mf_CreateExpansionIoRects(newIo[2], newIo[3]);
-    CZNTViewServices* view = sheet->mfpC_GetView();
-    if (view && sheet->mfpC_GetBaseRect()) {
-        QPoint scroll = view->mfC_GetScrollPos();
-        scroll.ry() = sheet->mfpC_GetBaseRect()->mfC_GetRect().bottom;
-        view->mf_SetScrollPos(scroll);
-        view->mf_InvalidateAll();
-    }
 }
+
 
 // Blocks above the first series' limit: the user is told, the undo records
 // go (they hold the old numbers) and blocks and wires are numbered from 1.

@@ -8,12 +8,14 @@
 #include "common/fbdwiring.h"
 #include "kinds/typecodes.h"
 #include "model/comment.h"
+#include "model/fbdbaserect.h"
 #include "model/hmidoc.h"
 #include "model/sig.h"
 #include "model/userfunc.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QToolButton>
 
 namespace {
@@ -76,6 +78,8 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+
+    QString memoryPane() const { return shell.mfpC_MainFrame()->findChild<QLabel*>("IDC_59142")->text(); }
 
     QString path = home.path() + "/old.kal";
     int dialogs = 0;
@@ -298,6 +302,33 @@ TEST_F(SaveFormats, WhatAnEarlierFormatDropsLeavesTheSelection)
 }
 
 } // namespace
+
+// "Version V1.50" of a 15-input program: the sheet re-laid for the smallest
+// controller is as short as a new one of that type, or ends under its lowest
+// block; the view shows its top; the memory pane shows what opening the
+// written file shows.
+TEST_F(SaveFormats, AnEarlierFormatLeavesTheSheetAsANewSmallControllersAndTheMemoryAsOpeningShowsIt)
+{
+    for (const int lowestTop : {120, 600}) {
+        SCOPED_TRACE(lowestTop);
+        newProgram(6);
+        int lowest = 0;
+        for (int i = 0; i < 8; ++i) {
+            const CZNTBlockItem* gate = addBlock<CZNTFuncAnd>({200 + 20 * i, lowestTop - 60 * (i % 2)});
+            lowest = std::max(lowest, gate->mfC_GetRect().Normalized().bottom);
+        }
+        view()->mf_SetScrollPos(QPoint(0, 300));
+        ASSERT_TRUE(saveAs(3));
+        ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 0);
+        DocRect expected = CFBDWnd::kStandardFrame;
+        expected.bottom = std::max(expected.bottom, lowest + 15);
+        EXPECT_EQ(sheet()->mfpC_GetBaseRect()->mfC_GetRect(), expected);
+        EXPECT_EQ(view()->mfC_GetScrollPos(), QPoint(0, 0));
+        const QString shownAfterSave = memoryPane();
+        reopenedVersion();
+        EXPECT_EQ(memoryPane(), shownAfterSave);
+    }
+}
 
 TEST_F(SaveFormats, SaveAsAnEarlierFormatRebuildsThePalettesForTheFirstSeries)
 {
