@@ -101,7 +101,10 @@ QByteArray CZNTFbdIoRect::mfC_GetLabel(bool subSheet, int inputTotal, int output
     return QByteArray(1, char(mui_Letter)) + c + QByteArray::number(number).rightJustified(2, '0');
 }
 
-QPoint CZNTFbdIoRect::mfC_GetLabelPos(bool printing) const
+// The same place on paper as on screen: the page draws the sheet's units
+// with the screen's font proportions, so a label moved for printing would
+// run into the output pin stubs beside it.
+QPoint CZNTFbdIoRect::mfC_GetLabelPos() const
 {
     const DocRect g = mfC_GetItemRect();
     int x;
@@ -110,8 +113,6 @@ QPoint CZNTFbdIoRect::mfC_GetLabelPos(bool printing) const
     case 'J': x = g.left - 11; break;
     default: x = g.right - 9; break;
     }
-    if (printing)
-        x -= 4;
     return {x, g.top + 14};
 }
 
@@ -127,7 +128,7 @@ void CZNTFbdIoRect::mf_DrawLabel(ZNTPaintContext& dc)
     QFont font(kal::platform::mapFontFamily(QStringLiteral("Times New Roman")));
     font.setStyleHint(QFont::Serif);
     CZNTLabelText::mf_SetHeight(font, 14);
-    const QPoint pos = mfC_GetLabelPos(dc.printing);
+    const QPoint pos = mfC_GetLabelPos();
     const QString text = kal::platform::fromCp1251(mfC_GetLabel(mi_WndId != 0, inputs, outputs));
     // An input's label ends before its slot. Its place leaves "EI 01" no
     // more room than the text takes at this height, and with whole-pixel

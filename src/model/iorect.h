@@ -53,7 +53,7 @@ public:
     // The label: "I 03", "Ip03" on a sub-sheet, "EI 02" for an expansion slot.
     QByteArray mfC_GetLabel(bool subSheet, int inputTotal, int outputTotal) const;
     // Where the label is drawn.
-    QPoint mfC_GetLabelPos(bool printing) const;
+    QPoint mfC_GetLabelPos() const;
 
 private:
     void mf_DrawLabel(ZNTPaintContext& dc);

@@ -57,7 +57,7 @@ TEST_F(SheetTexts, EveryInputLabelEndsBeforeItsSlotAtBothZooms)
             const QImage image = renderView(*view(), zoomIndex(percent), QSize(at(120), at(column.last()->mfC_GetRect().bottom + 40)));
             for (CZNTFbdIoRect* slot : column) {
                 const DocRect r = slot->mfC_GetRect();
-                const QPoint label = slot->mfC_GetLabelPos(false);
+                const QPoint label = slot->mfC_GetLabelPos();
                 const QString text = QString::fromLatin1(slot->mfC_GetLabel(false, 15, 9));
                 // The label's line: from its top down to the slot's middle.
                 const int top = at(label.y()), bottom = at((r.top + r.bottom) / 2);

@@ -125,11 +125,10 @@ TEST_F(SheetFixture, ExpansionSlotsOfTypeFour)
     EXPECT_GE(sheet->mfpC_GetBaseRect()->mfC_GetRect().bottom, sheet->mf_GetColumn(true).last()->mfC_GetRect().bottom + 30);
     EXPECT_EQ(sheet->mfpC_GetIoRect('I', 3)->mfC_GetLabel(false, 8, 6), QByteArray("I 03"));
     EXPECT_EQ(sheet->mfpC_GetIoRect('I', 3)->mfC_GetLabel(true, 8, 6), QByteArray("Ip03"));
-    // Labels: inputs left of the item, outputs at its right edge; 4 further left on paper.
+    // Labels: inputs left of the item, outputs at its right edge, the same on paper.
     CZNTFbdIoRect* i1 = sheet->mfpC_GetIoRect('I', 1);
-    EXPECT_EQ(i1->mfC_GetLabelPos(false), QPoint(15 - 6, 57 + 14));
-    EXPECT_EQ(i1->mfC_GetLabelPos(true), QPoint(15 - 10, 57 + 14));
-    EXPECT_EQ(sheet->mfpC_GetIoRect('J', 9)->mfC_GetLabelPos(false).x(), 15 - 11);
+    EXPECT_EQ(i1->mfC_GetLabelPos(), QPoint(15 - 6, 57 + 14));
+    EXPECT_EQ(sheet->mfpC_GetIoRect('J', 9)->mfC_GetLabelPos().x(), 15 - 11);
 }
 
 TEST_F(SheetFixture, SubSheetSlotIds)
