@@ -100,6 +100,11 @@ void CZNTView::mf_ClearUndoBuffer()
     mpC_UndoBuffer->mf_Clear(mp_Doc);
 }
 
+bool CZNTView::mfb_IsUserFuncInUndo() const
+{
+    return mpC_UndoBuffer->mfb_HoldsUserFunc();
+}
+
 void CZNTView::mf_SaveDeletedForUndo(CZNTDrawObj* obj)
 {
     // A wire a deleted block took with it leaves the selection too.

@@ -117,6 +117,7 @@ public:
     int mfi_GetSelectedCount() const override { return int(mC_SelectionList.size()); }
     void mf_Deselect(CZNTDrawObj* obj) override { mf_DeselectObj(obj); }
     void mf_ClearUndoBuffer() override;
+    bool mfb_IsUserFuncInUndo() const override;
     void mf_SaveDeletedForUndo(CZNTDrawObj* obj) override;
     void mf_SetMovingFlag(bool moving) override { mb_Moving = moving; }
     bool mfb_GetMovingFlag() const override { return mb_Moving; }

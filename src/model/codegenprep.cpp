@@ -179,6 +179,11 @@ void CFBDDoc::mf_GenerateMapsForForge()
     mf_DisplayUsedMemory();
     mf_SaveWordInputs();
     mb_Preparing = 1;
+    // A deleted user function cannot come back into a diagram that code
+    // generation takes apart and puts together again.
+    for (CZNTViewServices* view : mf_GetViews())
+        if (view->mfb_IsUserFuncInUndo())
+            view->mf_ClearUndoBuffer();
     mf_SnapshotWires();
     for (std::vector<CZNTBlockItem*> functions = mf_CollectUserFuncs(); !functions.empty();
          functions = mf_CollectUserFuncs()) {

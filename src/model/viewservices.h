@@ -33,6 +33,8 @@ public:
     virtual int mfi_GetSelectedCount() const = 0;
     virtual void mf_Deselect(CZNTDrawObj* obj) = 0;
     virtual void mf_ClearUndoBuffer() = 0;
+    // TRUE when the undo store holds a deleted user-function block.
+    virtual bool mfb_IsUserFuncInUndo() const = 0;
     // A removed object goes to the view's undo store, which owns it from
     // then on; a view without one frees it.
     virtual void mf_SaveDeletedForUndo(CZNTDrawObj* obj);

@@ -156,6 +156,38 @@ TEST_F(EditDelete, TwoUserFunctionsAskOnceAndTakeTheirSheets)
     EXPECT_TRUE(undo()->mfb_HoldsUserFunc());
 }
 
+// Writing, verifying, simulating and monitoring all take the diagram apart
+// for code generation: a deleted user function is not offered back after it,
+// while another view's undo of something else stays.
+TEST_F(EditDelete, CodeGenerationForgetsADeletedUserFunction)
+{
+    placeTwoUserFunctions();
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    view()->mfi_SelectObj(fbd()->mfpC_GetBlockItem(9900), false);
+    messages.answer(kal::platform::IdYes);
+    del();
+    ASSERT_TRUE(view()->mfb_CanEditUndo());
+    ASSERT_TRUE(undo()->mfb_HoldsUserFunc());
+
+    fbd()->mf_GenerateMapsForForge();
+    fbd()->mf_UpdateAfterForge();
+    EXPECT_FALSE(view()->mfb_CanEditUndo());
+    EXPECT_TRUE(undo()->mfC_Kept().empty());
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(9900));
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem(9901));
+
+    // A deleted plain block stays undoable through code generation.
+    auto* a = addBlock<CZNTFuncAnd>({150, 300});
+    const int aId = a->mfi_GetId();
+    view()->mfi_SelectObj(a, false);
+    del();
+    fbd()->mf_GenerateMapsForForge();
+    fbd()->mf_UpdateAfterForge();
+    ASSERT_TRUE(view()->mfb_CanEditUndo());
+    view()->OnEditUndo();
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem(aId));
+}
+
 // The value of a deleted block went into a user function: the compare
 // reading it inside the function's sheet forgets it, not only the block
 // at the wire's end.

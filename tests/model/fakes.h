@@ -74,6 +74,7 @@ public:
     int mfi_GetSelectedCount() const override { return selected; }
     void mf_Deselect(CZNTDrawObj*) override { ++deselected; }
     void mf_ClearUndoBuffer() override { ++undoCleared; }
+    bool mfb_IsUserFuncInUndo() const override { return false; }
     void mf_SetMovingFlag(bool m) override { moving = m; }
     bool mfb_GetMovingFlag() const override { return moving; }
     bool mfb_DropRejected() const override { return dropRejected; }
