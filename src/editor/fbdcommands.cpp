@@ -234,7 +234,7 @@ void CFBDView::OnInsertComment()
     mb_InsertAtMenuPoint = 0;
     mb_InsertOnWire = 0;
     const QPoint p = mfC_SnapPoint(mC_MenuPoint);
-    mf_CommentPress(p);
+    mf_CommentPress(p, true);
 }
 
 // ---------------------------------------------------------------- context menu

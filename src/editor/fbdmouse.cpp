@@ -288,7 +288,7 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
         selected->OnLButtonDown(this, flags, handed);
 }
 
-void CFBDView::mf_CommentPress(QPoint doc)
+void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
 {
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
@@ -296,7 +296,10 @@ void CFBDView::mf_CommentPress(QPoint doc)
         return;
     const DocRect base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
     const DocRect r(doc.x(), doc.y(), doc.x() + 100, doc.y() + 50);
-    if (!(r.bottom < base.bottom - 15 && r.right < base.right - 15 && r.left > base.left + 24 && r.top > base.top + 15)) {
+    const int leftClear = atMenuPoint ? 25 : 24;
+    const int rightClear = atMenuPoint ? 14 : 15;
+    if (!(r.bottom < base.bottom - 15 && r.right < base.right - rightClear && r.left > base.left + leftClear
+          && r.top > base.top + 15)) {
         kal::model::ShowError(13292);
         mf_SetCursor(ZNTCursor::Arrow);
         mi_EditMode = 0;

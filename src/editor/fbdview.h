@@ -188,7 +188,10 @@ protected:
 
 private:
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
-    void mf_CommentPress(QPoint doc);
+    // A comment at `doc`; the comment command at the context menu's point
+    // keeps one more unit clear of the frame's left edge and one less of
+    // its right edge than the comment tool.
+    void mf_CommentPress(QPoint doc, bool atMenuPoint = false);
     void mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped);
     void mf_SelectRelease(unsigned flags, QPoint doc);
     void mf_ReleaseBookkeeping();

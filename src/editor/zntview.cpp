@@ -358,7 +358,27 @@ void CZNTView::OnGrid()
     CZNTGrid::mb_ShowGrid = 1;
     CZNTGrid::mi_HorzSpace = horz;
     CZNTGrid::mi_VertSpace = vert;
+    mf_FitGridPasteOffsets(horz, vert);
     repaintProgram(this);
+}
+
+void CZNTView::mf_FitGridPasteOffsets(int horz, int vert)
+{
+    if (!mp_Doc)
+        return;
+    CZNTDoc* partner = mp_Doc->mfpC_GetPartnerDoc();
+    // A paste lands at least one new grid step away (a spacing equal to the
+    // offset counts, so that 16 x 16 over the usual (28, 16) gives (16, 16)),
+    // and on an FBD sheet 12 further right, as a copy there puts it.
+    const QPoint offset = mp_Doc->mC_GridPasteOffset;
+    if (horz >= offset.x() || vert >= offset.y()) {
+        mp_Doc->mC_GridPasteOffset = QPoint(horz, vert);
+        if (partner)
+            partner->mC_GridPasteOffset = QPoint(horz, vert);
+    }
+    CZNTDoc* fbd = mp_Doc->IsA() == TypeCode::FbdDoc ? mp_Doc : partner;
+    if (fbd)
+        fbd->mC_GridPasteOffset.rx() += 12;
 }
 
 void CZNTView::OnShowGrid()

@@ -254,6 +254,9 @@ protected:
     void mf_UpdateScrollBars();
 
 private:
+    // The paste offsets of both documents after the grid was turned on
+    // with these spacings.
+    void mf_FitGridPasteOffsets(int horz, int vert);
     bool mfb_AlignSignalsAllowed(int edge, const CZNTDrawObj* reference) const;
     CZNTView* mfpC_ViewForMatch(CZNTBlockItem* block, std::set<int>& opened);
     void mf_SelectMatches(const std::function<bool(const CZNTBlockItem*)>& matches, bool checkFirst,
