@@ -26,6 +26,7 @@ ZNTWordPolicy policyOf(bool skipsUnresolvedInput)
     ZNTWordPolicy policy;
     policy.inputs = 2;
     policy.skipsUnresolvedInput = skipsUnresolvedInput;
+    policy.refreshRenamesInputs = skipsUnresolvedInput;
     return policy;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -27,13 +28,16 @@ struct ArithKind {
     const char* caption;
     const char* formula;
     const char* output;
+    // The range line under the constants when it is not the accepted range:
+    // the division template has always read -32767 though -32768 is taken.
+    const char* rangeText;
 };
 
 const ArithKind kKinds[] = {
-    {1421, 823, "Сложение", "Y = A + B", "Y"},
-    {2077, 824, "Вычитание", "Y = A - B", "Y"},
-    {2078, 825, "Умножение", "Y = A * B", "Y"},
-    {2079, 826, "Деление", "Q = A / B\nR = A % B", "Q,R"},
+    {1421, 823, "Сложение", "Y = A + B", "Y", nullptr},
+    {2077, 824, "Вычитание", "Y = A - B", "Y", nullptr},
+    {2078, 825, "Умножение", "Y = A * B", "Y", nullptr},
+    {2079, 826, "Деление", "Q = A / B\nR = A % B", "Q,R", "(от -32767 до 32767)"},
 };
 
 const ArithKind& KindOf(int dialogId)
@@ -65,6 +69,10 @@ CZNTFuncArithDlg::CZNTFuncArithDlg(CZNTArithBlock* block, int dialogId)
         m_Inputs[size_t(input - 1)] = new CZNTWordInputSection(kArithInputIds[input - 1], block, input, m_Records[size_t(input - 1)],
                                                                mC_ComnInput, box, grid, input - 1);
     mfp_GetBodyLayout()->addWidget(box);
+    if (const char* rangeText = KindOf(dialogId).rangeText)
+        for (const ZNTInputIds& ids : kArithInputIds)
+            if (auto* range = findChild<QLabel*>(ControlName(ids.range)))
+                range->setText(QString::fromUtf8(rangeText));
     kal::logic::SetTabOrderByLayout(this);
     // The first entry takes the focus with its text selected.
     QWidget* first = m_Inputs[0]->mfp_FirstControl();

@@ -233,6 +233,23 @@ void CZNTWordInputs::mf_SetValues(const CZNTBlockItem* source, int n)
     mf_FetchByKind(source, n, kind, false);
 }
 
+int CZNTWordInputs::mfi_KindOfName(const CZNTBlockItem* source, int n) const
+{
+    const QString& name = mfC_Input(n).mC_ValueName;
+    if (name.isEmpty())
+        return -1;
+    const QString special = analogSignalName(source);
+    if (!special.isEmpty())
+        return name == special ? 8 : -1;
+    const int type = int(source->IsA());
+    const int index = int(mC_ComnInput.mf_GetComboNames(type).indexOf(name));
+    if (index < 0)
+        return -1;
+    int kind = -1;
+    mC_ComnInput.mf_LoadValue(kind, type, index);
+    return kind;
+}
+
 bool CZNTWordInputs::mf_ValueUpdation(CZNTBlockItem* owner)
 {
     const CZNTWordInputHost* host = mfpC_Host(owner);
@@ -251,7 +268,13 @@ bool CZNTWordInputs::mf_ValueUpdation(CZNTBlockItem* owner)
         const ZNTSourceTrace trace = mf_Trace(owner, pin, false);
         if (!trace.source)
             return false;
-        mf_SetValues(trace.source, n);
+        if (m_Policy.refreshRenamesInputs) {
+            mf_SetValues(trace.source, n);
+            continue;
+        }
+        const int kind = mfi_KindOfName(trace.source, n);
+        if (kind >= 0)
+            mf_FetchByKind(trace.source, n, kind, false);
     }
     return true;
 }

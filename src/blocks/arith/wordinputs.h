@@ -34,6 +34,11 @@ struct ZNTWordPolicy {
     // the other blocks end the refresh there (an unwired input A ends it,
     // an unwired later input is left as it is).
     bool skipsUnresolvedInput = false;
+    // The addition block's refresh names each input's value after its
+    // reference again; the others fetch by the name the input holds, so a
+    // name no value of the source carries (a block just loaded) fetches
+    // nothing, and a value chosen in a dialog arrives with its refresh.
+    bool refreshRenamesInputs = false;
     // Removing an input's wire empties the time-unit slot of that input
     // (formula block: slot n-1 for input n).
     bool wireDeleteClearsTimeSlot = false;
@@ -136,6 +141,8 @@ private:
                                 const CZNTComnInput& names) const;
     void mf_TakeDisplayMode(const CZNTBlockItem* source);
     void mf_FetchByKind(const CZNTBlockItem* source, int n, int kind, bool atConnection);
+    // The kind input n's value name stands for at this source, or -1.
+    int mfi_KindOfName(const CZNTBlockItem* source, int n) const;
 
     ZNTWordPolicy m_Policy;
     std::vector<ZNTWordInput> m_Inputs;
