@@ -16,6 +16,15 @@ inline ZNTWordPolicy ComparePolicy(int inputs)
     return policy;
 }
 
+// Zone compare and Schmitt trigger: as compare with inputs A to C, and the
+// display mode of a retentive timer is the one on the variable value A.
+inline ZNTWordPolicy ZonePolicy()
+{
+    ZNTWordPolicy policy = ComparePolicy(3);
+    policy.onlyInputATakesMode = true;
+    return policy;
+}
+
 // Blocks whose inputs keep the source's value (analog output, PID, PWM,
 // speed detection, up/down counter).
 inline ZNTWordPolicy ValuePolicy(int inputs, int firstPin, bool enablePin)

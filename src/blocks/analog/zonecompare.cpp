@@ -29,13 +29,13 @@ const CZNTAnalogBlock::Identity kSchmitt{"SCHMITT TRIGGER", 36, 36, 0};
 
 } // namespace
 
-CZNTFuncZoneCmp::CZNTFuncZoneCmp() : CZNTAnalogBlock(kal::analog::ComparePolicy(3), 4, kZone)
+CZNTFuncZoneCmp::CZNTFuncZoneCmp() : CZNTAnalogBlock(kal::analog::ZonePolicy(), 4, kZone)
 {
     mf_Init();
 }
 
 CZNTFuncZoneCmp::CZNTFuncZoneCmp(QPoint position, unsigned number, CZNTDoc* doc)
-    : CZNTAnalogBlock(position, number, doc, kal::analog::ComparePolicy(3), 4, kZone)
+    : CZNTAnalogBlock(position, number, doc, kal::analog::ZonePolicy(), 4, kZone)
 {
     mf_CreatePins();
     mf_Init();
@@ -87,13 +87,13 @@ bool CZNTFuncZoneCmp::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
     return same && CZNTWordBlock::mfb_IsEqual(other, flag) && same->mi_Option == mi_Option;
 }
 
-CZNTFuncSchmitt::CZNTFuncSchmitt() : CZNTAnalogBlock(kal::analog::ComparePolicy(3), 4, kSchmitt)
+CZNTFuncSchmitt::CZNTFuncSchmitt() : CZNTAnalogBlock(kal::analog::ZonePolicy(), 4, kSchmitt)
 {
     mf_Init();
 }
 
 CZNTFuncSchmitt::CZNTFuncSchmitt(QPoint position, unsigned number, CZNTDoc* doc)
-    : CZNTAnalogBlock(position, number, doc, kal::analog::ComparePolicy(3), 4, kSchmitt)
+    : CZNTAnalogBlock(position, number, doc, kal::analog::ZonePolicy(), 4, kSchmitt)
 {
     mf_CreatePins();
     mf_Init();

@@ -157,7 +157,8 @@ void CZNTWordInputs::mf_TakeDisplayMode(const CZNTBlockItem* source)
 _compareInput* CZNTWordInputs::mfps_GetInput(CZNTBlockItem* owner, int n)
 {
     _compareInput& record = mfC_Input(n).mC_Record;
-    mf_TakeDisplayMode(mfpC_FindSource(owner, record));
+    if (n == 1 || !m_Policy.onlyInputATakesMode)
+        mf_TakeDisplayMode(mfpC_FindSource(owner, record));
     return &record;
 }
 

@@ -52,6 +52,9 @@ struct ZNTWordPolicy {
     bool expansionLeavesSubSheet = false;
     // Whether connecting a source fetches its value and value name.
     bool fetchesValues = true;
+    // Whether the getters of inputs other than A leave the display mode of
+    // a retentive-timer source alone.
+    bool onlyInputATakesMode = false;
 };
 
 // Where a wire was followed to.
