@@ -27,7 +27,10 @@ const CZNTAnalogBlock::Identity kPidIdentity{"PID", 36, 60, 0};
 
 ZNTWordPolicy pidPolicy()
 {
-    return kal::analog::ValuePolicy(2, 3, true);
+    // A retentive timer's display mode comes from the set value's source.
+    ZNTWordPolicy policy = kal::analog::ValuePolicy(2, 3, true);
+    policy.onlyInputATakesMode = true;
+    return policy;
 }
 
 template <class T>

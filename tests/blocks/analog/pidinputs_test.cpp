@@ -1,0 +1,71 @@
+// The PID block's word inputs on a real program: the
+// display mode its names take when retentive timers of both modes feed it
+// (that of the timer on the set value).
+#include "appstate/zntapp.h"
+#include "blocks/analog/pid.h"
+#include "blocks/arith/register.h"
+#include "blocks/logic/logicclasses.h"
+#include "blocks/logic/rettimer.h"
+#include "common/fbdwiring.h"
+#include "model/fbddoc.h"
+#include "model/pin.h"
+#include "model/programfile.h"
+#include "model/register.h"
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+using namespace kal::testfakes;
+
+namespace {
+
+class PidInputs : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Series = theApp().mi_ControllerSeries;
+        RegisterModelClasses();
+        RegisterArithClasses();
+        RegisterLogicClasses();
+        theApp().mi_ControllerSeries = 1;
+        program = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(program);
+        fbd = program.mp_Fbd.get();
+        pid = AddBlock(*fbd, new CZNTFuncPID(QPoint(300, 100), 1, fbd), 1);
+    }
+    void TearDown() override { theApp().mi_ControllerSeries = m_Series; }
+    void wire(CZNTBlockItem* from, int toPin)
+    {
+        int out = PinOfType(from, PIN_WORD_OUT);
+        AddWire(*fbd, from, out, pid, toPin);
+        pid->mf_WireConnected(toPin);
+    }
+    QString monitor()
+    {
+        pid->mf_PrepareMonitorStr(0);
+        return kal::platform::fromCp1251(pid->mfC_GetMonitorText());
+    }
+
+    CZNTProgram program;
+    CFBDDoc* fbd = nullptr;
+    CZNTFuncPID* pid = nullptr;
+
+private:
+    int m_Series = 0;
+};
+
+TEST_F(PidInputs, NamesFollowTheTimerOnTheSetValue)
+{
+    auto* hours = AddBlock(*fbd, new CZNTFuncRetTimer(QPoint(100, 300), 2, fbd), 2);
+    auto* minutes = AddBlock(*fbd, new CZNTFuncRetTimer(QPoint(100, 400), 3, fbd), 3);
+    minutes->mf_SetTimeUnit(1);
+    wire(hours, 3);
+    wire(minutes, 4);
+    pid->mfs_GetInput(1)->mi_Value = 18;
+    pid->mfs_GetInput(2)->mi_Value = 18;
+    pid->mfps_GetInputA();
+    pid->mfps_GetInputB();
+    EXPECT_EQ(monitor().section(QLatin1Char('\n'), 0, 1), "B02: SetHour \nB03: SetHour ");
+}
+
+} // namespace
