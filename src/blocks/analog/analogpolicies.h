@@ -36,4 +36,13 @@ inline ZNTWordPolicy ValuePolicy(int inputs, int firstPin, bool enablePin)
     return policy;
 }
 
+// PID and speed detection: two value inputs on pins 3 and 4; a retentive
+// timer's display mode comes from the first input's source.
+inline ZNTWordPolicy PairPolicy()
+{
+    ZNTWordPolicy policy = ValuePolicy(2, 3, true);
+    policy.onlyInputATakesMode = true;
+    return policy;
+}
+
 } // namespace kal::analog

@@ -27,10 +27,7 @@ const CZNTAnalogBlock::Identity kPidIdentity{"PID", 36, 60, 0};
 
 ZNTWordPolicy pidPolicy()
 {
-    // A retentive timer's display mode comes from the set value's source.
-    ZNTWordPolicy policy = kal::analog::ValuePolicy(2, 3, true);
-    policy.onlyInputATakesMode = true;
-    return policy;
+    return kal::analog::PairPolicy();
 }
 
 template <class T>

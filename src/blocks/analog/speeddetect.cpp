@@ -52,13 +52,13 @@ void transferWord(kal::platform::Archive& ar, quint32& value)
 
 // ---------------------------------------------------------------- speed detection
 
-CZNTFuncSpeedDetect::CZNTFuncSpeedDetect() : CZNTAnalogBlock(kal::analog::ValuePolicy(2, 3, true), 5, kSpeed)
+CZNTFuncSpeedDetect::CZNTFuncSpeedDetect() : CZNTAnalogBlock(kal::analog::PairPolicy(), 5, kSpeed)
 {
     mf_Init();
 }
 
 CZNTFuncSpeedDetect::CZNTFuncSpeedDetect(QPoint position, unsigned number, CZNTDoc* doc)
-    : CZNTAnalogBlock(position, number, doc, kal::analog::ValuePolicy(2, 3, true), 5, kSpeed)
+    : CZNTAnalogBlock(position, number, doc, kal::analog::PairPolicy(), 5, kSpeed)
 {
     mf_Init();
     mf_CreatePins();

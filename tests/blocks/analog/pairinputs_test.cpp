@@ -1,8 +1,9 @@
-// The PID block's word inputs on a real program: the
+// The PID and speed detection blocks' word inputs on a real program: the
 // display mode its names take when retentive timers of both modes feed it
-// (that of the timer on the set value).
+// (that of the timer on the first input).
 #include "appstate/zntapp.h"
 #include "blocks/analog/pid.h"
+#include "blocks/analog/speeddetect.h"
 #include "blocks/arith/register.h"
 #include "blocks/logic/logicclasses.h"
 #include "blocks/logic/rettimer.h"
@@ -19,7 +20,7 @@ using namespace kal::testfakes;
 
 namespace {
 
-class PidInputs : public testing::Test {
+class PairInputs : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -54,7 +55,7 @@ private:
     int m_Series = 0;
 };
 
-TEST_F(PidInputs, NamesFollowTheTimerOnTheSetValue)
+TEST_F(PairInputs, NamesFollowTheTimerOnTheSetValue)
 {
     auto* hours = AddBlock(*fbd, new CZNTFuncRetTimer(QPoint(100, 300), 2, fbd), 2);
     auto* minutes = AddBlock(*fbd, new CZNTFuncRetTimer(QPoint(100, 400), 3, fbd), 3);
@@ -66,6 +67,26 @@ TEST_F(PidInputs, NamesFollowTheTimerOnTheSetValue)
     pid->mfps_GetInputA();
     pid->mfps_GetInputB();
     EXPECT_EQ(monitor().section(QLatin1Char('\n'), 0, 1), "B02: SetHour \nB03: SetHour ");
+}
+
+TEST_F(PairInputs, SpeedDetectionNamesFollowTheTimerOnTheUpperThreshold)
+{
+    auto* speed = AddBlock(*fbd, new CZNTFuncSpeedDetect(QPoint(300, 300), 4, fbd), 4);
+    auto* hours = AddBlock(*fbd, new CZNTFuncRetTimer(QPoint(100, 300), 2, fbd), 2);
+    auto* minutes = AddBlock(*fbd, new CZNTFuncRetTimer(QPoint(100, 400), 3, fbd), 3);
+    minutes->mf_SetTimeUnit(1);
+    for (auto [timer, pin] : {std::pair<CZNTBlockItem*, int>{hours, 3}, {minutes, 4}}) {
+        AddWire(*fbd, timer, PinOfType(timer, PIN_WORD_OUT), speed, pin);
+        speed->mf_WireConnected(pin);
+    }
+    speed->mfs_GetInput(1)->mi_Value = 18;
+    speed->mfs_GetInput(2)->mi_Value = 18;
+    speed->mfps_GetInputA();
+    speed->mfps_GetInputB();
+    speed->mf_PrepareMonitorStr(0);
+    const QString text = kal::platform::fromCp1251(speed->mfC_GetMonitorText());
+    EXPECT_TRUE(text.contains("B03:SetHour")) << text.toStdString();
+    EXPECT_FALSE(text.contains("SetMinute")) << text.toStdString();
 }
 
 } // namespace
