@@ -5,6 +5,8 @@
 #include "forge/decoderecords.h"
 
 #include "forge/decode.h"
+#include "blocks/display/lcdlayout.h"
+#include "model/controldisplay.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -459,6 +461,20 @@ void HeaderPasswords(CMidFuncDisplay* m)
         m->mw_Password[size_t(i)] = std::uint16_t(ImageWord(h + 0x77 + 2 * i));
 }
 
+// What a display block built from the record would hold must be a layout a
+// program can hold: on the screen, with the field width of a text and the
+// length of a bar within a row. Nothing that writes programs writes other
+// values, so a record with them is not understood.
+bool DisplayLayoutFits(const DisplayValues& v)
+{
+    if (!kal::display::LcdPlaceFits(v.x, v.y))
+        return false;
+    const bool value = v.word.mi_SourceType != 0 || v.word.mi_SourceNo != 0;
+    if (!value && v.textDateTime == 0 && !kal::display::LcdWidthFits(v.length))
+        return false;
+    return !v.barGraph || kal::display::LcdWidthFits(v.barLength);
+}
+
 int FirstSeriesDisplay(const Rec& rec, CMidBlockItem*& o)
 {
     auto* m = new CMidFuncDisplay(rec.id, rec.own());
@@ -468,6 +484,8 @@ int FirstSeriesDisplay(const Rec& rec, CMidBlockItem*& o)
     rec.pin(m, 7, 0, v.in);
     v.x = unsigned(rec.byte(10));
     v.y = unsigned(rec.byte(11));
+    if (!kal::display::LcdPlaceFits(v.x, v.y))
+        return 11;
     const int format = rec.byte(12);
     m->mi_FormatBits = format & 0x3F;
     if (format & 0x80) {
@@ -566,7 +584,7 @@ int ExtendedDisplay(const Rec& rec, CMidBlockItem*& o)
     } else {
         DisplayText(rec, v, mode, low, item, result);
     }
-    return result;
+    return result != 0 || DisplayLayoutFits(v) ? result : 11;
 }
 
 int ControlDisplay(const Rec& rec, CMidBlockItem*& o)
@@ -583,6 +601,9 @@ int ControlDisplay(const Rec& rec, CMidBlockItem*& o)
         v.targets[size_t(k)] = int(ImageWord(group + 4));
     }
     v.displayCount = rec.byte(31) & 0x7F;
+    // A screen counts no more displays than its row of the table holds.
+    if (v.displayCount > CZNTControlDisplay::kCells)
+        return 11;
     v.firstScreen = rec.byte(31) & 0x80 ? int(rec.own()) : 0;
     for (int at = 32; at + 3 <= rec.length && v.displays.size() < 10; at += 3)
         v.displays.emplace_back(rec.byte(at + 1), rec.byte(at + 2));

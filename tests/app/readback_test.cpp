@@ -7,6 +7,7 @@
 #include "app/mainframe.h"
 #include "app/readcommand.h"
 #include "common/modaldialogs.h"
+#include "common/savereopen.h"
 #include "common/scripteddialogs.h"
 #include "linkbox/portmap.h"
 #include "blocks/analog/compare.h"
@@ -286,6 +287,60 @@ TEST_F(ReadBack, DisplaysOfTheDateAndTheTimeShowTheirPatternsAgain)
         ASSERT_TRUE(display) << n;
         EXPECT_EQ(display->mfui_GetTextDateTimeOpt(), displays[n - 1].option);
         EXPECT_EQ(display->mfC_GetText(), QByteArray(displays[n - 1].pattern));
+    }
+}
+
+// A controller whose program puts a display off the screen or gives it a
+// field wider than a row (a damaged image) is not read: the user is told its
+// contents are not understood, and no program is built that saving would
+// keep and opening refuse. At the screen's edges the read program is saved
+// and opened again.
+TEST_F(ReadBack, ADisplayOffTheScreenIsNotReadAndOneAtItsEdgesSavesAndOpens)
+{
+    newSecondSeriesProgram();
+    auto* display = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDisplay(QPoint(300, 150), 1, fbd()), 1);
+    display->mf_SetTextDisplayParams(0, 1, 1, 2, 2, "AB", 0, 0, 0, 0, 0, true);
+    ASSERT_NO_FATAL_FAILURE(writeWithoutTheCopy());
+    // The display's record in the controller's program: records follow the
+    // 256-byte header, each giving its length in its third byte.
+    const QByteArray header = controller->memory(0, 256);
+    const int records = quint8(header[4]) | quint8(header[5]) << 8;
+    int at = 256, record = -1;
+    for (int r = 0; r < records && record < 0; ++r) {
+        const QByteArray head = controller->memory(at, 4);
+        if (quint8(head[3]) == 34)
+            record = at;
+        at += quint8(head[2]);
+    }
+    ASSERT_GT(record, 0);
+
+    const struct {
+        const char* what;
+        int column, row, field;
+        bool read;
+    } cases[] = {{"column 100", 100, 1, 2, false}, {"column 0, row 0", 0, 0, 2, false}, {"row 20", 1, 20, 2, false},
+                 {"field 64", 1, 1, 64, false},   {"the screen's edges", 12, 4, 12, true}};
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        controller->setMemory(record + 10, QByteArray(1, char(c.column)) + char(c.row));
+        controller->setMemory(record + 14, QByteArray(1, char(c.field)));
+        action(cmd::ReadFromController)->trigger();
+        if (!c.read) {
+            EXPECT_EQ(messages.ids(), QList<unsigned>{13206});
+            EXPECT_FALSE(shell.mfb_IsProgramOpen());
+            continue;
+        }
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        EXPECT_TRUE(messages.ids().isEmpty());
+        ASSERT_TRUE(SaveCloseAndReopen(shell, dir.path() + QStringLiteral("/read.kal")));
+        const auto* reopened = dynamic_cast<CZNTFuncDisplay*>(fbd()->mfpC_GetBlockItem('B', 1));
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->mfui_GetPositionX(), 12u);
+        EXPECT_EQ(reopened->mfui_GetPositionY(), 4u);
+        EXPECT_EQ(reopened->mfui_GetPositionL(), 12u);
+        EXPECT_EQ(reopened->mfC_GetText(), QByteArray("AB"));
     }
 }
 

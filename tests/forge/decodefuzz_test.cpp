@@ -27,6 +27,7 @@ Image ValidImage()
     const _compareInput analog{'I', 2, 8}, block{'B', 3, 9};
     DisplayValues text{Head(20), Wired('I', 1)};
     text.text = "TEXT", text.fixedFlickerScroll = 2, text.scrollVal = 3;
+    text.x = 1, text.y = 1, text.length = 4; // a layout on the screen
     SmrValues smr{Head(21), {Wired('I', 1), Wired('K', 1)}, 0, 1, 1, 0, "+123"};
     smr.bitOn = "ON", smr.bitOff = "OFF";
     ControlDisplayValues screen{Head(22)};

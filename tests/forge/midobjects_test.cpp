@@ -224,7 +224,7 @@ TEST(MidObjects, KindFields)
              EXPECT_EQ(v.keyCombination, 1);
              EXPECT_EQ(v.level, 0u);
          }},
-        {"display W 0x5B80", MidRec(1, 34, {0, 0, 0, 1, 2, 0x80, 0x5B, 0x62, 1, 0}),
+        {"display W 0x5B80", MidRec(1, 34, {0, 0, 0, 1, 2, 0x80, 0x5B, 0x61, 1, 0}),
          [](CMidBlockItem* o) {
              const auto& v = static_cast<CMidFuncDisplay*>(o)->mv;
              EXPECT_EQ(v.ratio, 100u);
@@ -232,7 +232,7 @@ TEST(MidObjects, KindFields)
              EXPECT_EQ(v.level, 3u);
              EXPECT_EQ(v.barGraph, 0);
          }},
-        {"display W 0x8A80", MidRec(1, 34, {0, 0, 0, 1, 2, 0x80, 0x8A, 0x62, 1, 0, 0x62, 10, 0, 0x62, 0, 0}),
+        {"display W 0x8A80", MidRec(1, 34, {0, 0, 0, 1, 2, 0x80, 0x8A, 0x61, 1, 0, 0x62, 10, 0, 0x62, 0, 0}),
          [](CMidBlockItem* o) {
              const auto& v = static_cast<CMidFuncDisplay*>(o)->mv;
              EXPECT_EQ(v.barGraph, 1);

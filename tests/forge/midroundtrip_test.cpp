@@ -211,6 +211,7 @@ TEST(DecodedKinds, DisplaysAndMessagesRoundTrip)
     DisplayValues item = text;
     item.in = {};
     item.head.windowId = -12;
+    item.length = 5; // a field a display can have
     RoundTrip<DisplayValues>("text of a control-display screen", 6, item, EncDISPLAY, [](DisplayValues& v) { v.x = 3; });
 
     ControlDisplayValues screen{Head(20)};
@@ -233,3 +234,56 @@ TEST(DecodedKinds, DisplaysAndMessagesRoundTrip)
     word.wordOutput = 1, word.wordChange = "SET", word.bitOn.clear(), word.bitOff.clear();
     RoundTrip<SmrValues>("remote command, word output", 6, word, EncSMR, [](SmrValues& v) { v.minValue = -99; });
 }
+
+namespace {
+
+// A display record whose layout no program can hold (off the screen, a field
+// or bar wider than a row, more displays on a screen than its row has) is
+// not understood: a program built from it could not be saved and opened.
+// The edges of the screen are read.
+TEST(DecodedKinds, DisplayLayoutsOffTheScreenAreNotUnderstood)
+{
+    DisplayValues text{Head(1), Wired('I', 1)};
+    text.x = 1, text.y = 1, text.length = 1, text.text = "AB";
+    DisplayValues bar{Head(1), Wired('I', 1)};
+    bar.x = 1, bar.y = 1, bar.wordWired = true, bar.word = {'I', 1, 8};
+    bar.barGraph = 1, bar.barLength = 1, bar.gmax = 100;
+    ControlDisplayValues screen{Head(20)};
+    screen.displayCount = 1;
+    screen.displays = {{1, 0}};
+    struct Case {
+        const char* what;
+        int type;      // controller type: 1 first series, 6 second
+        int record;    // 0 text display, 1 bar graph, 2 screen
+        int at, value; // the byte patched
+        int result;
+    } cases[] = {
+        {"column 0", 6, 0, 10, 0, 11},        {"column 12", 6, 0, 10, 12, 0},
+        {"column 13", 6, 0, 10, 13, 11},      {"column 100", 6, 0, 10, 100, 11},
+        {"row 0", 6, 0, 11, 0, 11},           {"row 4", 6, 0, 11, 4, 0},
+        {"row 5", 6, 0, 11, 5, 11},           {"row 20", 6, 0, 11, 20, 11},
+        {"field 0", 6, 0, 14, 0, 11},         {"field 12", 6, 0, 14, 12, 0},
+        {"field 13", 6, 0, 14, 13, 11},       {"field 64", 6, 0, 14, 64, 11},
+        {"bar 0", 6, 1, 13, 0x80, 11},        {"bar 12", 6, 1, 13, 0x8C, 0},
+        {"bar 15", 6, 1, 13, 0x8F, 11},       {"first series column 64", 1, 0, 10, 64, 11},
+        {"first series row 32", 1, 0, 11, 32, 11}, {"first series column 12 row 4", 1, 0, 10, 12, 0},
+        {"screen of 11", 6, 2, 31, 11, 0},    {"screen of 12", 6, 2, 31, 12, 11},
+        {"screen of 67", 6, 2, 31, 67, 11},   {"first screen of 67", 6, 2, 31, 0x80 | 67, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppGuard app;
+        app.Use(c.type);
+        Image image;
+        if (c.record == 2)
+            image.Encoded([&](EncodeContext& ctx, std::uint8_t* d) { return EncCONTROLDISPLAY(screen, ctx, d); }, c.type);
+        else
+            image.Encoded([&](EncodeContext& ctx, std::uint8_t* d) { return EncDISPLAY(c.record ? bar : text, ctx, d); },
+                          c.type);
+        image.Patch(c.at, c.value);
+        Decoded d(image, c.type, app);
+        EXPECT_EQ(d.result, c.result);
+    }
+}
+
+} // namespace

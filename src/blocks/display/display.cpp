@@ -50,13 +50,13 @@ bool hasSource(const _compareInput& input) { return input.mi_SourceType != 0 || 
 // a value outside the widest screen is a damaged file, never a place to write.
 void checkStoredPosition(quint32 x, quint32 y)
 {
-    if (x < 1 || x > quint32(kal::display::LcdWidth(1)) || y < 1 || y > quint32(kal::display::kLcdRows))
+    if (!kal::display::LcdPlaceFits(x, y))
         throw kal::platform::ArchiveError(kal::platform::ArchiveError::BadIndex);
 }
 
 void checkStoredWidth(quint32 width)
 {
-    if (width < 1 || width > quint32(kal::display::LcdWidth(1)))
+    if (!kal::display::LcdWidthFits(width))
         throw kal::platform::ArchiveError(kal::platform::ArchiveError::BadIndex);
 }
 

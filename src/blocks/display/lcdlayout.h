@@ -32,6 +32,15 @@ inline constexpr int kLcdRows = 4;
 constexpr int LcdWidth(int series) { return series == 1 ? 12 : 10; }
 constexpr int LcdCells(int series) { return kLcdRows * LcdWidth(series); }
 
+// A display's column and row, and its field and bar widths, lie on the widest
+// screen. A program (a file or a controller's) holding others is damaged:
+// what is read from either must be something the other can hold.
+constexpr bool LcdPlaceFits(unsigned x, unsigned y)
+{
+    return x >= 1 && x <= unsigned(LcdWidth(1)) && y >= 1 && y <= unsigned(kLcdRows);
+}
+constexpr bool LcdWidthFits(unsigned width) { return width >= 1 && width <= unsigned(LcdWidth(1)); }
+
 // The characters of the screen as the item puts them there (blank cells
 // elsewhere): texts wrap every L characters onto the next rows at column X,
 // a scrolled text keeps to its row, values run on in consecutive cells, and
