@@ -267,12 +267,14 @@ void CZNTCommConfigDlg::reject()
 // A modem answers the line check; a port shows the controller behind it.
 void CZNTCommConfigDlg::mf_OnTest()
 {
+    // The test opens the devices as typed; Cancel puts them back. A modem's
+    // port is the one it was set up on, not necessarily the one shown.
+    mf_SaveDevices(!mb_UseModem);
     if (mb_UseModem) {
         if (mr_Line.mfb_CheckLineUsable(mC_ModemName))
             kal::platform::ShowMessageText(mC_ModemName + QStringLiteral(": OK"), MessageIcon::Information);
         return;
     }
-    mf_SaveDevices(true); // the test opens the device chosen
     // The controller's answer can take the link's retries: the user sees the wait.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CLinkbox link;

@@ -146,18 +146,22 @@ QByteArray CZNTModemPort::mfC_ReadResult(CZNTLineClock& clock, qint64 deadline, 
     return {};
 }
 
-bool CZNTModemPort::mfb_Command(CZNTLineClock& clock, const QByteArray& command, int ms)
+CZNTModemPort::Answer CZNTModemPort::mfe_Command(CZNTLineClock& clock, const QByteArray& command, int ms)
 {
     if (!mfb_SendCommand(command))
-        return false;
+        return Answer::Silent;
     // One deadline for the whole answer, however many other lines come first.
     const qint64 deadline = clock.mfi_NowMs() + ms;
+    bool heard = false;
     for (;;) {
         const QByteArray answer = mfC_ReadResult(clock, deadline, command);
-        if (answer.isEmpty() || answer == "ERROR")
-            return false;
         if (answer == "OK")
-            return true;
+            return Answer::Ok;
+        if (answer == "ERROR")
+            return Answer::Refused;
+        if (answer.isEmpty())
+            return heard ? Answer::Refused : Answer::Silent;
+        heard = true;
     }
 }
 

@@ -27,8 +27,15 @@ public:
     // The next non-empty line the modem sends before `deadline` (the
     // clock's milliseconds), skipping the echo of `echo`; empty when none came.
     QByteArray mfC_ReadResult(CZNTLineClock& clock, qint64 deadline, const QByteArray& echo);
+    // How a command was answered within its time: "OK"; "ERROR" or only
+    // lines that are not a modem's result; or nothing at all.
+    enum class Answer { Ok, Refused, Silent };
+    Answer mfe_Command(CZNTLineClock& clock, const QByteArray& command, int ms);
     // "AT"-style command answered with "OK" within `ms`.
-    bool mfb_Command(CZNTLineClock& clock, const QByteArray& command, int ms);
+    bool mfb_Command(CZNTLineClock& clock, const QByteArray& command, int ms)
+    {
+        return mfe_Command(clock, command, ms) == Answer::Ok;
+    }
     // DTR low (the line's speed set to 0), which makes a modem hang up.
     bool mfb_DropDtr();
 

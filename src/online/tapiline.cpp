@@ -21,7 +21,9 @@ void inform(unsigned id) { ShowMessage(id, MessageIcon::Information); }
 // user knows which device to look at.
 void informAbout(unsigned id, const ZNTModemDevice& device)
 {
-    const QString label = kal::link::PortDeviceLabel(device.port);
+    QString label = kal::link::PortDeviceLabel(device.port);
+    if (label.isEmpty()) // no device set for the port: the port alone
+        label = device.port.trimmed().toUpper();
     if (label.isEmpty())
         inform(id);
     else
@@ -99,14 +101,21 @@ int CZNTTapiLine::mfi_FindLine(const QString& name)
     return -1;
 }
 
+// Each cause says what to look at: another program holding the device, the
+// device's name or rights, the modem's power and cable, or the modem itself.
 unsigned CZNTTapiLine::mfui_OpenAndCheck(const ZNTModemDevice& device, unsigned baud)
 {
     switch (mC_Port.mfe_Open(kal::link::PortNameDevicePath(device.port), baud)) {
     case CZNTModemPort::OpenResult::Busy: return 32958;
-    case CZNTModemPort::OpenResult::Unavailable: return 32960;
+    case CZNTModemPort::OpenResult::Unavailable: return kCannotOpenMessage;
     case CZNTModemPort::OpenResult::Opened: break;
     }
-    return mC_Port.mfb_Command(*mp_Clock, "AT", kCheckTimeoutMs) ? 0 : 32948;
+    switch (mC_Port.mfe_Command(*mp_Clock, "AT", kCheckTimeoutMs)) {
+    case CZNTModemPort::Answer::Ok: return 0;
+    case CZNTModemPort::Answer::Refused: return 32948;
+    case CZNTModemPort::Answer::Silent: break;
+    }
+    return kNoAnswerMessage;
 }
 
 bool CZNTTapiLine::mfb_CheckLineUsable(const QString& name)

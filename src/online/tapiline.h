@@ -41,6 +41,9 @@ public:
     static constexpr int kDialTimeoutMs = 60000; // from "ATD" to "CONNECT"
     static constexpr int kHangUpPauseMs = 1000;  // DTR low before the device closes
     static constexpr int kHangUpTries = 3;
+    // The check's causes of this platform beside the telephony ones.
+    static constexpr unsigned kNoAnswerMessage = 32949;   // nothing came back to "AT"
+    static constexpr unsigned kCannotOpenMessage = 32961; // the device cannot be opened
 
     CZNTTapiLine();
     ~CZNTTapiLine() override;

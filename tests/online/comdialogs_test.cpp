@@ -242,6 +242,25 @@ TEST_F(CommConfigTest, AMissingPresetModemFallsBackToComOne)
     EXPECT_EQ(d.mf_GetPortName(), QStringLiteral("COM1"));
 }
 
+// The device typed for the modem's port is the one the modem Test checks,
+// as the port Test does; Cancel then puts the old device back.
+TEST_F(CommConfigTest, ModemTestChecksTheDeviceTypedForItsPort)
+{
+    kal::link::SetPortSettingLookup({}); // the settings the dialog writes
+    kal::link::SavePortDevicePath(2, QStringLiteral("/nonexistent/ttyOLD"));
+    run({}, QStringLiteral("COM3"), [this](QDialog* d) {
+        typeInto(Control<QComboBox>(d, "IDC_PORTDEVICE"), modem.devicePath());
+        QTest::mouseClick(Control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
+        Control<QPushButton>(d, "IDC_8291")->click();
+        Control<QPushButton>(d, "IDCANCEL")->click();
+    });
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, kModem + QStringLiteral(": OK"));
+    EXPECT_EQ(modem.commands(), std::vector<QByteArray>{"AT"});
+    EXPECT_EQ(kal::link::PortNameDevicePath(QStringLiteral("COM3")), QStringLiteral("/nonexistent/ttyOLD"));
+    kal::link::SavePortDevicePath(2, {});
+}
+
 TEST(CommConfigPorts, OnlyExactPortNamesAreTaken)
 {
     CZNTTapiLine line;

@@ -33,6 +33,12 @@ void FakeModem::setDialAnswer(const QByteArray& answer)
     m_dialAnswer = answer;
 }
 
+void FakeModem::setCommandAnswer(const QByteArray& answer)
+{
+    std::lock_guard lock(m_lock);
+    m_commandAnswer = answer;
+}
+
 void FakeModem::setBridge(const QString& devicePath)
 {
     std::lock_guard lock(m_lock);
@@ -103,16 +109,17 @@ void FakeModem::run()
 
 void FakeModem::handleCommand(const QByteArray& command)
 {
-    QByteArray dialAnswer;
+    QByteArray dialAnswer, commandAnswer;
     {
         std::lock_guard lock(m_lock);
         m_commands.push_back(command);
         dialAnswer = m_dialAnswer;
+        commandAnswer = m_commandAnswer;
     }
     if (m_silent || command.isEmpty())
         return;
     if (!command.startsWith("ATD")) {
-        send("\r\nOK\r\n");
+        send("\r\n" + commandAnswer + "\r\n");
         return;
     }
     if (!dialAnswer.isEmpty())

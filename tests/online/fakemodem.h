@@ -21,6 +21,8 @@ public:
 
     // The answer to "ATD..." ("CONNECT 9600", "BUSY", ...); empty: none.
     void setDialAnswer(const QByteArray& answer);
+    // The answer to every other command ("OK" by default, "ERROR", ...).
+    void setCommandAnswer(const QByteArray& answer);
     // Answers a dial left without an answer now.
     void answerDial(const QByteArray& answer);
     // No answer to any command.
@@ -52,6 +54,7 @@ private:
     std::atomic<int> m_carrier{0};
     mutable std::mutex m_lock;
     QByteArray m_dialAnswer = "CONNECT 9600";
+    QByteArray m_commandAnswer = "OK";
     QByteArray m_pendingAnswer;
     QByteArray m_chatter;
     QByteArray m_input;

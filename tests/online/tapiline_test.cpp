@@ -7,6 +7,7 @@
 #include "online/dialingrules.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -83,14 +84,24 @@ TEST_F(ModemTest, LineCheckNamesWhyAModemCannotBeUsed)
     EXPECT_TRUE(line.mfb_CheckLineUsable(kModem));
     EXPECT_TRUE(messages.ids().isEmpty());
 
+    // A modem switched off or unplugged: nothing comes back, and the user is
+    // told to look at the modem, under the port and device checked.
     modem.setSilent(true);
     const qint64 before = clock.now;
     EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
-    EXPECT_EQ(messages.ids(), QList<unsigned>{32948});
+    EXPECT_EQ(messages.ids(), QList<unsigned>{CZNTTapiLine::kNoAnswerMessage});
+    EXPECT_TRUE(messages.shown().at(0).text.startsWith(QStringLiteral("COM3: ") + modem.devicePath()));
     EXPECT_GE(clock.now - before, CZNTTapiLine::kCheckTimeoutMs);
 
-    // Another process's lock on the device.
+    // It answers, but refuses the command: another modem is needed.
     modem.setSilent(false);
+    modem.setCommandAnswer("ERROR");
+    messages.clear();
+    EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32948});
+    modem.setCommandAnswer("OK");
+
+    // Another process's lock on the device.
     messages.clear();
     const int holder = ::open(modem.devicePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
@@ -98,10 +109,33 @@ TEST_F(ModemTest, LineCheckNamesWhyAModemCannotBeUsed)
     EXPECT_FALSE(line.mfb_Dial(kModem, QStringLiteral("1"), 9600));
     EXPECT_EQ(messages.ids(), (QList<unsigned>{32958, 32958}));
     ::close(holder);
+    line.mfb_HangUp();
 
     messages.clear();
     EXPECT_FALSE(line.mfb_CheckLineUsable(QStringLiteral("Unknown")));
     EXPECT_EQ(messages.ids(), QList<unsigned>{32970});
+}
+
+// A device name that names nothing, or a file that is no serial device: the
+// user is sent to the port's device, not to another modem or line.
+TEST_F(ModemTest, ADeviceThatCannotBeOpenedNamesTheDevice)
+{
+    QTemporaryFile plainFile;
+    ASSERT_TRUE(plainFile.open());
+    for (const QString& path : {QStringLiteral("/nonexistent/ttyFAKE0"), plainFile.fileName()}) {
+        SCOPED_TRACE(path.toStdString());
+        kal::link::SetPortSettingLookup([path](const QString& key) {
+            return key == QLatin1String("Ports/COM3") ? path : QString();
+        });
+        messages.clear();
+        EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
+        EXPECT_FALSE(line.mfb_Dial(kModem, QStringLiteral("1234567"), 9600));
+        line.mfb_HangUp();
+        EXPECT_EQ(messages.ids(), (QList<unsigned>{CZNTTapiLine::kCannotOpenMessage, CZNTTapiLine::kCannotOpenMessage}));
+        EXPECT_TRUE(messages.shown().at(0).text.startsWith(QStringLiteral("COM3")));
+        EXPECT_TRUE(messages.shown().at(0).text.contains(path));
+    }
+    EXPECT_TRUE(modem.commands().empty());
 }
 
 TEST_F(ModemTest, DiallingDuringACallIsRefused)
@@ -220,7 +254,11 @@ TEST_F(ModemTest, ANumberStartingWithALetterIsNotDialled)
 // build, so the bound is the deadline taken once, never twice.
 TEST_F(ModemTest, LineCheckEndsInItsTimeLimitWhileTheDeviceKeepsSending)
 {
-    for (const QByteArray& chatter : {QByteArray("RING\r\n"), QByteArray("status 42 ")}) {
+    // Lines that are no answer to the command are a device that talks but
+    // does not take modem commands; bytes without a line end are no answer.
+    const std::pair<QByteArray, unsigned> cases[] = {{"RING\r\n", 32948},
+                                                     {"status 42 ", CZNTTapiLine::kNoAnswerMessage}};
+    for (const auto& [chatter, message] : cases) {
         SCOPED_TRACE(chatter.constData());
         messages.clear();
         modem.setSilent(true);
@@ -230,6 +268,6 @@ TEST_F(ModemTest, LineCheckEndsInItsTimeLimitWhileTheDeviceKeepsSending)
         elapsed.start();
         EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
         EXPECT_LT(elapsed.elapsed(), 2 * CZNTTapiLine::kCheckTimeoutMs);
-        EXPECT_EQ(messages.ids(), QList<unsigned>{32948});
+        EXPECT_EQ(messages.ids(), QList<unsigned>{message});
     }
 }
