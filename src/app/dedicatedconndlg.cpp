@@ -406,6 +406,8 @@ void CZNTDedicatedConnDlg::accept()
             block->mf_SetValueLinkDevice(mC_WordLinks[r]->value, int(r));
             table.mf_GetBoundWords().SetAt(quint16(block->mfi_GetId()), block);
         }
+    // The table is saved with the program: closing must not lose it unasked.
+    mr_Doc.SetModifiedFlag();
     QDialog::accept();
     mr_Doc.mf_DisplayUsedMemory();
 }

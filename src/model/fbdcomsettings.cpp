@@ -69,16 +69,23 @@ void CFBDDoc::OnGSMSerialCom()
         kal::platform::RequireService(mfr_Services().mp_SettingsDialogs, "GSM and serial settings dialog");
     if (!dialogs)
         return;
-    // The dialog and its modem sub-dialog may write into the document while
-    // they are open; Cancel puts every setting back as it was confirmed.
+    // The dialog and its modem sub-dialog write into the document while they
+    // are open. Cancel puts back the settings that have a confirmed copy; the
+    // modem command and delay, the current command and delay, the format
+    // word and the second copies of remote access and PIN in quotes keep what
+    // the run made of them (the model files were rewritten with them too).
     const ZNTComSettings confirmed = mfs_GetComSettings();
-    const QByteArray curInitStr = mC_CurInitStr;
-    const int curDelay = mi_CurDelay;
     ZNTComSettings chosen = confirmed;
     if (!dialogs->mfb_EditGsmSerial(*this, chosen)) {
-        mf_SetComSettings(confirmed);
-        mC_CurInitStr = curInitStr;
-        mi_CurDelay = curDelay;
+        ZNTComSettings restored = confirmed;
+        restored.mw_ComFormat = mw_ComFormat;
+        restored.mC_ModemInitStr = mC_ModemInitStr;
+        restored.mi_ModemDelay = mi_ModemDelay;
+        const auto remoteAccess = mb_RemoteAccessInt;
+        const auto pinInQuotes = mb_PinInQuotes2;
+        mf_SetComSettings(restored);
+        mb_RemoteAccessInt = remoteAccess;
+        mb_PinInQuotes2 = pinInQuotes;
         return;
     }
     ZNTComSettings result = confirmed;

@@ -324,14 +324,22 @@ void CZNTGSMSerialComDlg::mf_OnFormat(QComboBox* list)
         mr_Doc.mi_OtherBaud = index;
 }
 
+// The file is written even when it had no model lines: it then gets the
+// default models, and the list shows them.
 void CZNTGSMSerialComDlg::mf_SaveModelLine(CZNTModelFile& file, QComboBox* list, const QByteArray& command)
 {
-    if (list->currentIndex() < 0 || file.mfC_Lines().isEmpty())
-        return;
-    file.mf_UpdateLine(list->currentText(), command);
+    if (list->currentIndex() >= 0)
+        file.mf_UpdateLine(list->currentText(), command);
+    const bool defaults = file.mfC_Lines().isEmpty();
     if (!file.mfb_Write())
         kal::platform::ShowMessageText(QStringLiteral("Файл %1 не удалось записать.").arg(file.mfs_Path()),
                                        MessageIcon::Error);
+    if (defaults) {
+        const QSignalBlocker block(list);
+        list->clear();
+        list->addItems(file.mfC_Names());
+        list->setCurrentIndex(0);
+    }
 }
 
 // The chosen model's command, then the initialisation dialog of that kind;

@@ -194,6 +194,8 @@ int CZNTPLCReader::mfi_CreateObjects()
         block->mf_SetWndId(screens ? CFBDDoc::kDispManagerWndId : 0);
         if (auto* screen = dynamic_cast<CZNTControlDisplay*>(block))
             mf_CopyControlDisplay(*screen, mid);
+        if (auto* display = dynamic_cast<CZNTFuncDisplay*>(block); display && screens)
+            mf_AddShownInput(*display);
         // The slot's vacant signal gives way to the read one.
         if (isSlotSignal(mid.mui_DevLetter) && mid.IsA() == TypeCode::Mid(TypeCode::Sig))
             if (CZNTBlockItem* vacant = mp_Doc->mfpC_GetBlockItem(mid.mi_ObjectId)) {
@@ -208,6 +210,30 @@ int CZNTPLCReader::mfi_CreateObjects()
     mf_InitializeDPForCDPs();
     mf_RebuildControlDisplays();
     return int(skipped.size());
+}
+
+// An analog input that only a screen's display shows has no signal record:
+// its slot gets it as an analog input, unless the program's own signal for
+// it was read already (a later one takes the slot over as any read signal).
+void CZNTPLCReader::mf_AddShownInput(const CZNTFuncDisplay& display)
+{
+    const _compareInput* word = display.mfs_GetWordInput();
+    if (display.mfi_GetConnectionType() != 2 || word->mi_SourceType != 'I' || word->mi_SourceNo <= 0)
+        return;
+    const unsigned number = unsigned(word->mi_SourceNo);
+    const int id = mp_Doc->mfi_CreateBlockItemsId('I', number);
+    CZNTBlockItem* present = mp_Doc->mfpC_GetBlockItem(id);
+    if (present && !present->mfb_IsVacantSig())
+        return;
+    if (present) {
+        mp_Doc->mf_RemoveBlockItem(id);
+        delete present;
+    }
+    auto* input = new CZNTSig(QPoint(0, 0), "ANALOG INPUT DC", 'I', number, 1, 0, mp_Doc);
+    input->mf_SetId(id);
+    input->mf_SetWndId(0);
+    if (!mp_Doc->mf_AddBlockItem(id, input))
+        delete input;
 }
 
 void CZNTPLCReader::mf_CreateWires(const QSet<int>& skipped)

@@ -75,6 +75,7 @@ private:
     // blocks of the display manager).
     static void mf_CopyControlDisplay(class CZNTControlDisplay& screen, const CMidBlockItem& mid);
     bool mfb_IsDisplayFree(int number, int cdp) const;
+    void mf_AddShownInput(const class CZNTFuncDisplay& display);
     void mf_InitializeDPForCDPs();
     void mf_RebuildControlDisplays();
     // Inputs 1..8 an LCD display block shows as an analog value.

@@ -102,6 +102,8 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
     info.mi_SummerEndMonth = summer.mi_EndMonth;
     info.mi_SummerEndDay = summer.mi_EndDay;
     info.mi_SummerChangeHour = summer.mi_ChangeHour;
+    // The simulated controller shows its dates as the user set them.
+    info.mi_DateFormat = doc.mfi_GetDateFormat();
     info.mw_Password = std::uint16_t(doc.mfui_GetUserPassword());
     for (int level = 1; level <= 3; ++level)
         info.mw_DisplayPasswords[size_t(level - 1)] = kal::model::DisplayPasswordWord(doc.mfC_GetDisplayPassword(level));

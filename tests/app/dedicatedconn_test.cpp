@@ -144,6 +144,21 @@ TEST_F(DedicatedConn, AGroupsNumberMovesToItsNextRow)
     EXPECT_EQ(column(list(*again, 8510), 1), (QStringList{"B2", "", "B5", "", "B7", ""}));
 }
 
+TEST_F(DedicatedConn, OkMarksTheProgramModifiedAndCancelStoresNothing)
+{
+    auto cancelled = open();
+    cancelled->mf_ChangeSetting(1);
+    cancelled->reject();
+    EXPECT_EQ(doc.mfpC_GetVirtualDevice()->mui_GetDevice(), 0u);
+    EXPECT_FALSE(doc.IsModified());
+
+    auto d = open();
+    d->mf_ChangeSetting(1);
+    d->accept();
+    EXPECT_EQ(doc.mfpC_GetVirtualDevice()->mui_GetDevice(), 1u);
+    EXPECT_TRUE(doc.IsModified()) << "closing asks before the settings are lost";
+}
+
 TEST_F(DedicatedConn, SettingsThatDoNotFitTheCodeAreRefused)
 {
     struct Case {

@@ -30,7 +30,7 @@ TEST(ComFormat, FormatWordByLine)
     }
 }
 
-TEST(ComFormat, CancelRestoresWhatTheDialogWroteAndOkStoresByLine)
+TEST(ComFormat, CancelPutsBackWhatHasAConfirmedCopyAndOkStoresByLine)
 {
     CFBDDoc doc;
     doc.mf_SetModemInitStr("ATZ");
@@ -48,12 +48,21 @@ TEST(ComFormat, CancelRestoresWhatTheDialogWroteAndOkStoresByLine)
     dialogs.gsm = [](CFBDDoc& d, ZNTComSettings& s) {
         d.mf_SetGSMInitStr("AT&F");
         d.mf_SetModemInitStr("ATH");
-        d.mi_ModemDelay = 9;
+        d.mf_SetModemDelay(9);
+        d.mi_ModemModel = 3;
+        d.mi_GSMModel = 1;
         s.mi_LineSelection = 2;
         return false;
     };
     doc.OnGSMSerialCom();
-    EXPECT_EQ(doc.mfs_GetComSettings(), before);
+    // The modem command and delay and the current copy have no confirmed
+    // copy: they keep what the dialog made of them; the rest goes back.
+    ZNTComSettings expected = before;
+    expected.mC_ModemInitStr = "ATH";
+    expected.mi_ModemDelay = 9;
+    EXPECT_EQ(doc.mfs_GetComSettings(), expected);
+    EXPECT_EQ(doc.mC_CurInitStr, QByteArray("ATH"));
+    EXPECT_EQ(doc.mi_CurDelay, 9);
 
     dialogs.gsm = [](CFBDDoc&, ZNTComSettings& s) {
         s.mi_LineSelection = 1;

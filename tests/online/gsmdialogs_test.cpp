@@ -163,26 +163,35 @@ TEST_F(GsmDialog, PinOfWrongLengthKeepsTheDialogOpen)
     EXPECT_EQ(doc->mw_ComFormat, 0x8030);
 }
 
-TEST_F(GsmDialog, CancelPutsBackWhatTheRunChanged)
+// Cancel puts back the model indexes and the GSM command; the modem command
+// the new model brought stays, as the model file keeps it too.
+TEST_F(GsmDialog, CancelPutsBackTheModelsAndKeepsTheNewModemCommand)
 {
     doc->mf_SetSelection(1);
     doc->mi_ModemModel = 1;
     doc->mf_SetModemInitStr("ATE0Q1&B1&D0&H0&I0&R1&S0S0=2S15=8&W");
-    WhenDialog([](QDialog* d) {
+    doc->mf_SetGSMInitStr("AT+OLD");
+    QByteArray chosenModemCommand, chosenGsmCommand;
+    WhenDialog([this, &chosenModemCommand, &chosenGsmCommand](QDialog* d) {
         auto* models = Control<QComboBox>(d, "IDC_8462");
         models->setCurrentIndex(2);
         Q_EMIT models->activated(2);
+        chosenModemCommand = doc->mfC_GetModemInitStr();
         Control<QRadioButton>(d, "IDC_8461")->click();
         auto* gsm = Control<QComboBox>(d, "IDC_8463");
-        gsm->setCurrentIndex(0);
-        Q_EMIT gsm->activated(0);
+        gsm->setCurrentIndex(1);
+        Q_EMIT gsm->activated(1);
+        chosenGsmCommand = doc->mfC_GetGSMInitStr();
         Control<QPushButton>(d, "IDCANCEL")->click();
     });
     doc->OnGSMSerialCom();
+    ASSERT_NE(chosenModemCommand, QByteArray("ATE0Q1&B1&D0&H0&I0&R1&S0S0=2S15=8&W"));
+    ASSERT_NE(chosenGsmCommand, QByteArray("AT+OLD"));
     EXPECT_EQ(doc->mf_GetSelection(), 1);
     EXPECT_EQ(doc->mi_ModemModel, 1);
-    EXPECT_EQ(doc->mfC_GetModemInitStr(), QByteArray("ATE0Q1&B1&D0&H0&I0&R1&S0S0=2S15=8&W"));
+    EXPECT_EQ(doc->mfC_GetModemInitStr(), chosenModemCommand);
     EXPECT_EQ(doc->mi_GSMModel, 0);
+    EXPECT_EQ(doc->mfC_GetGSMInitStr(), QByteArray("AT+OLD"));
     EXPECT_TRUE(messages.ids().isEmpty());
 }
 
@@ -279,6 +288,36 @@ TEST_F(GsmDialog, ChoosingFromAMissingOrEmptyFileSaysWhy)
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.readAll(), CZNTModelFile::mfC_DefaultContents(ModelFileKind::Modem));
         written.close();
+    }
+}
+
+// A model file without model lines says so once; the initialisation's OK
+// then writes the default models, so the message does not come again.
+TEST_F(GsmDialog, InitialisingFromAFileWithoutModelsWritesTheDefaults)
+{
+    for (ModelFileKind kind : {ModelFileKind::Modem, ModelFileKind::GSM}) {
+        const bool modem = kind == ModelFileKind::Modem;
+        SCOPED_TRACE(modem ? "Modem.ini" : "GSM.ini");
+        messages.clear();
+        doc->mf_SetSelection(modem ? 1 : 2);
+        writeFile(kind, "; only a header\r\n[Modem]");
+        CZNTGSMSerialComDlg dialog(*doc);
+        WhenDialog([modem](QDialog* d) {
+            Control<QLineEdit>(d, modem ? "IDC_8238" : "IDC_8455")->setText(QStringLiteral("ATX4"));
+            Control<QPushButton>(d, "IDOK")->click();
+        });
+        Control<QPushButton>(&dialog, "IDC_8465")->click();
+        const unsigned noEntries = modem ? 13254 : 13327;
+        EXPECT_TRUE(messages.ids().contains(noEntries));
+        CZNTModelFile file(kind);
+        ASSERT_EQ(file.mfe_Read(), CZNTModelFile::ReadResult::Read);
+        EXPECT_EQ(file.mfC_Names(), CZNTModelFile::mfC_DefaultNames(kind));
+        EXPECT_EQ(Control<QComboBox>(&dialog, modem ? "IDC_8462" : "IDC_8463")->count(), file.mfC_Names().size());
+        EXPECT_EQ(modem ? doc->mfC_GetModemInitStr() : doc->mfC_GetGSMInitStr(), QByteArray("ATX4"));
+
+        messages.clear();
+        CZNTGSMSerialComDlg again(*doc);
+        EXPECT_FALSE(messages.ids().contains(noEntries));
     }
 }
 

@@ -4,11 +4,15 @@
 #include "onlinefixture.h"
 
 #include "blocks/display/display.h"
+#include "common/testservices.h"
 #include "forge/midobjects.h"
+#include "forge/midreaders.h"
 #include "kinds/typecodes.h"
 #include "model/controldisplay.h"
 #include "model/dispmanager.h"
 #include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/iorect.h"
 #include "model/programfile.h"
 #include "online/plcreader.h"
 #include "platform/codepage.h"
@@ -49,11 +53,13 @@ protected:
         reader.mfr_GetMidBlocks().SetAt(quint16(number), record.get());
         records.push_back(std::move(record));
     }
-    void addDisplayItem(int number)
+    CMidFuncDisplay& addDisplayItem(int number)
     {
         auto record = std::make_unique<CMidFuncDisplay>(number, unsigned(number) + 1000);
+        CMidFuncDisplay& added = *record;
         reader.mfr_GetMidBlocks().SetAt(quint16(number), record.get());
         records.push_back(std::move(record));
+        return added;
     }
 
     CZNTProgram program;
@@ -104,6 +110,40 @@ TEST_F(ReadScreens, ScreensTheirDisplaysAndTheReadOutTableComeBack)
     EXPECT_EQ(start->mfC_GetDPDeviceNumsPerCDPWithCopies(2), (std::vector<int>{4, 5}));
     EXPECT_EQ(start->mfC_GetDPFlagsPerCDP(2), (std::vector<int>{0, 1}));
     EXPECT_FALSE(doc.mf_GetDispManagerTable().mfb_IsEmpty());
+}
+
+// An analog input that only a screen's display shows has no signal record
+// of its own: the read program gets it as an analog input in its slot, so
+// the display stays bound to it.
+TEST_F(ReadScreens, AnAnalogInputOnlyAScreenShowsComesBackInItsSlot)
+{
+    theApp().mi_ControllerSeries = 1;
+    TestServices reading{program.mp_Fbd.get()};
+    kal::forge::MidSourceReader sourceReader; // the decoded values, as the program reads them
+    sourceReader.mf_Serve(reading.services);
+    ScriptedCodeSize codeSize;
+    reading.services.mp_CodeSize = &codeSize;
+    addScreen(2, {166, 166, 166, 166}, {0, 0, 0, 0}, true, {{4, 0}, {0, 0}});
+    CMidFuncDisplay& shown = addDisplayItem(4);
+    shown.mv.word = {'I', 3, 8};
+    shown.mv.x = 1, shown.mv.y = 1;
+    reader.mfi_BuildDocument();
+
+    CFBDDoc& doc = *program.mp_Fbd;
+    auto* display = dynamic_cast<CZNTFuncDisplay*>(doc.mfpC_GetBlockItem(4));
+    ASSERT_TRUE(display && display->mfb_IsDisplayItem());
+    EXPECT_EQ(display->mfi_GetConnectionType(), 2);
+    CZNTBlockItem* input = doc.mfpC_GetBlockItem(10003);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->mfC_GetIconName(), QByteArray("ANALOG INPUT DC"));
+    EXPECT_EQ(input->mfui_GetDeviceLetter(), unsigned('I'));
+    EXPECT_EQ(input->mfui_GetDeviceNo(), 3u);
+    EXPECT_EQ(input->mfi_GetWndId(), 0);
+    const CZNTFbdIoRect* slot = doc.mfpC_GetFbdWnd(0)->mfpC_GetIoRect('I', 3);
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->mfpC_GetItem(), input);
+    // An input the screens do not show keeps its vacant signal.
+    EXPECT_TRUE(doc.mfpC_GetBlockItem(10002)->mfb_IsVacantSig());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "forge/encode.h"
 #include "forge/memoryuse.h"
 #include "forge/midreaders.h"
+#include "model/dochost.h"
 #include "model/fbddoc.h"
 #include "model/comsettings.h"
 #include "model/hmidoc.h"
@@ -440,6 +441,53 @@ TEST_F(WriteTest, AnalogInputKindsTravelBetweenTheSheetAndTheRecord)
     EXPECT_EQ(thermocouple->mfC_GetIconName(), QByteArray("ANALOG INPUT DC")) << "not connected: unchanged";
     EXPECT_EQ(meter->mfC_GetIconName(), QByteArray("METER")) << "kind 0 keeps a meter";
     EXPECT_EQ(fbd.mi_TempScale, 1);
+}
+
+// The main window as the record needs it: only its date format is read.
+class DateFormatHost : public CZNTDocHost {
+public:
+    void mf_SetFrameTitle(CZNTDoc*, const QString&) override {}
+    bool mfb_IsFrameMaximized(CZNTDoc*) const override { return false; }
+    QString mfC_GetMainWindowTitle() const override { return {}; }
+    void mf_SetMainWindowTitle(const QString&) override {}
+    void mf_EnableMenuEntry(int, bool) override {}
+    void mf_EnableSchematicClose(bool) override {}
+    void mf_RedrawMenuBar() override {}
+    QString mfC_AskSavePath(CZNTDoc*, const QString&, const QString&, int&) override { return {}; }
+    bool mfb_WriteProgram(CZNTDoc*, const QString&) override { return false; }
+    void mf_ProgramSaved(const QString&) override {}
+    int mfi_GetDateFormat() const override { return format; }
+    void mf_SetDateFormat(int f) override { format = f; }
+    QString mfs_GetCommPort() const override { return QStringLiteral("COM1"); }
+    ZNTPaletteBar mfe_GetVisibleBar() const override { return ZNTPaletteBar::Function; }
+    void mf_DestroyVisibleButtons(ZNTPaletteBar) override {}
+    void mf_ShowPalettePage(ZNTPaletteBar) override {}
+    void mf_SetScroller(int, int) override {}
+    void mf_SetFuncButtonBitmap(int, const QString&) override {}
+    void mf_SetUserFuncButtonBitmap(int, const QString&) override {}
+    void mf_AppendUserSigButton(int, quint16, const QString&) override {}
+    void mf_StartMonitoring() override {}
+    void mf_StopMonitoring() override {}
+    void mf_StartSimulation() override {}
+    void mf_StopSimulation() override {}
+
+    int format = 1;
+};
+
+// A simulated or written program shows its dates in the format the user set.
+TEST_F(WriteTest, TheRecordCarriesTheDateFormatOfTheMainWindow)
+{
+    CFBDDoc& fbd = *program.mp_Fbd;
+    TestServices services{&fbd};
+    DateFormatHost host;
+    services.services.mp_DocHost = &host;
+    for (int format : {2, 1, 0}) {
+        host.format = format;
+        __UserProgramInfo info;
+        info.mi_DateFormat = -1;
+        CZNTPLCAccess::mf_MakeUserProgramInfo(info, fbd);
+        EXPECT_EQ(info.mi_DateFormat, format);
+    }
 }
 
 TEST_F(WriteTest, TheRecordTakesTheProgramsNameAndSettings)
