@@ -158,17 +158,18 @@ void CFBDView::mf_SetUserFuncPinKinds(int inputs, int outputs)
     }
 }
 
-// Every wire of a tree, each branch's own branches before the branch and
-// the top wire last.
+// Every wire of a tree: the wire itself first, then each branch in branch
+// order with its own branches after it. The wire's own destination thus
+// takes the first of the output pins the tree hands out.
 void CFBDView::mf_ForEachWireOfTree(CZNTConnect* wire, const std::function<void(CZNTConnect*)>& visit, int depth)
 {
     CFBDDoc* fbd = mfpC_FbdDoc();
     if (!wire || depth > 200)
         return;
+    visit(wire);
     for (int sub : wire->mfC_GetSubWires())
         if (CZNTConnect* branch = fbd->mfpC_GetConnectObj(sub); branch && branch != wire)
             mf_ForEachWireOfTree(branch, visit, depth + 1);
-    visit(wire);
 }
 
 CZNTConnect* CFBDView::mfpC_AddFoldWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin, int wndId, bool bit)
