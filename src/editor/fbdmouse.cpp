@@ -473,7 +473,9 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
             obj->OnLButtonUp(this, flags, doc);
     if (mb_RubberBanding) {
         mb_RubberBanding = 0;
-        mf_SelectInRect(DocRect(mfC_RubberBandRect().topLeft(), mfC_RubberBandRect().bottomRight() + QPoint(1, 1)));
+        // From the anchor to the pointer, as dragged: its centre is where a
+        // user function made of the selection goes.
+        mf_SelectInRect(DocRect(mC_RubberAnchor, mC_RubberCorner));
         mb_SelectionFlag = 0;
         viewport()->update();
     }

@@ -198,12 +198,14 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
     // A button of the registered-function palette places that function.
     if (const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id)); info && info->mi_Kind == 3) {
         mb_UserFuncTool = 0;
-        mf_PlaceRegisteredUserFunc(p);
+        if (mfb_UserFuncFitsSheet(p))
+            mf_PlaceRegisteredUserFunc(p);
         return;
     }
     if (id == 20380) {
         mb_UserFuncTool = 1;
-        mf_PlaceNewUserFunc(p);
+        if (mfb_UserFuncFitsSheet(p))
+            mf_PlaceNewUserFunc(p);
         return;
     }
     const int objId = mp_Doc->mfi_CreateBlockItemsId(letter, 0, nullptr);
@@ -314,18 +316,29 @@ void CFBDView::mf_FinishDialogPlacing(CZNTBlockItem* sig, unsigned flags, QPoint
     mp_Doc->mf_DisplayUsedMemory();
 }
 
-void CFBDView::mf_PlaceNewUserFunc(QPoint p)
+// A user function's corner at `p` must keep the block off the frame's top,
+// left and right edges (the release checks the bottom); else 13068 and the
+// tool goes off.
+bool CFBDView::mfb_UserFuncFitsSheet(QPoint p)
 {
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
-    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
-    if (!sheet || !sheet->mfpC_GetBaseRect() || !fbd)
-        return;
+    if (!sheet || !sheet->mfpC_GetBaseRect())
+        return false;
     const DocRect base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
     if (p.y() - 14 < base.top || p.x() - 14 < base.left || p.x() + 62 > base.right) {
         ShowError(13068);
         mi_EditMode = 0;
-        return;
+        return false;
     }
+    return true;
+}
+
+void CFBDView::mf_PlaceNewUserFunc(QPoint p)
+{
+    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
+    if (!sheet || !fbd)
+        return;
     mb_UserFuncTool = 1;
     CZNTUserFunc::Properties props;
     CZNTUserFuncDlg dlg(props);

@@ -207,6 +207,7 @@ private:
     bool mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter);
     void mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output);
     void mf_PlaceSensorError(unsigned flags, QPoint p);
+    bool mfb_UserFuncFitsSheet(QPoint p);
     void mf_PlaceNewUserFunc(QPoint p);
     void mf_PlaceRegisteredUserFunc(QPoint p);
     bool mfb_ReadRegisteredSheet(const QString& file, class CZNTUserFunc* block, class CFBDWnd* sheet);
@@ -310,7 +311,9 @@ private:
     QPoint mC_RubberAnchor;
     QPoint mC_RubberCorner;
     int mb_IoRectDragging = 0;
-    int mb_SelectionFlag = 0;
+    // 0 after a rubber band or select all, 1 otherwise; the clipboard
+    // header carries it.
+    int mb_SelectionFlag = 1;
     int mb_InMouseHandler = 0;
     int mb_UserFuncTool = 1;
     int mb_RegdUserFuncChosen = 0;

@@ -211,9 +211,10 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
     const QString file = CZNTUFCatalogue::mfs_RufFile(theApp().userFuncDir(), name);
     QFile in(file);
     if (file.isEmpty() || !in.open(QIODevice::ReadOnly)) {
+        // The tool stays on: the release that follows ends the placing.
         kal::platform::ShowMessage(kNoRufFile, kal::platform::MessageIcon::None, kal::platform::MessageButtons::Ok,
                                    kal::platform::fromCp1251(name));
-        return mf_EndPlacing();
+        return;
     }
     kal::userfunc::ZNTVersionScope versions;
     CZNTRegdUserFunc head;

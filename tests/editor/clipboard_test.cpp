@@ -50,7 +50,7 @@ QByteArray expectedCopy(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& blocks, c
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
     ar.setDocument(doc);
     ar.setVersion(350);
-    ar << quint32(101 | (350 << 8)) << quint32(blocks.size()) << CFBDView::mui_OwnThreadId << quint32(0);
+    ar << quint32(101 | (350 << 8)) << quint32(blocks.size()) << CFBDView::mui_OwnThreadId << quint32(1);
     ar << quint16(blocks.size());
     for (CZNTDrawObj* obj : blocks)
         ar.WriteObject(obj);
@@ -111,11 +111,12 @@ TEST_F(Clipboard, CopyOfTwoBlocksAndTheirWireWritesTheHeaderListsAndWire)
     const QByteArray bytes = clip();
     ASSERT_GT(bytes.size(), 20);
     // FBD document, version 350, no user function; two 'B' blocks; the
-    // token of this program; selection flag 0 (chosen by clicks).
+    // token of this program; selection flag 1 (chosen by clicks, not by a
+    // rubber band or select all).
     EXPECT_EQ(dwordAt(bytes, 0), 101u | (350u << 8));
     EXPECT_EQ(dwordAt(bytes, 4), 2u);
     EXPECT_EQ(dwordAt(bytes, 8), CFBDView::mui_OwnThreadId);
-    EXPECT_EQ(dwordAt(bytes, 12), 0u);
+    EXPECT_EQ(dwordAt(bytes, 12), 1u);
     // The selection list: two objects, the first a new class record.
     EXPECT_EQ(wordAt(bytes, 16), 2u);
     EXPECT_EQ(wordAt(bytes, 18), 0xFFFFu);
