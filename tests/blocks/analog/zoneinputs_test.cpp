@@ -1,6 +1,7 @@
 // The zone compare block on a real program: its record in the file, and the
 // display mode its names take when retentive timers of both modes feed it
 // (that of the timer on the variable value A).
+#include "analogprogram.h"
 #include "appstate/zntapp.h"
 #include "blocks/analog/zonecompare.h"
 #include "blocks/analog/register.h"
@@ -24,48 +25,22 @@ using namespace kal::testfakes;
 
 namespace {
 
-class ZoneInputs : public testing::Test {
+// The analog blocks' program, with blocks placed under the next number and
+// wired from their word output (else their bit output).
+class ZoneInputs : public AnalogProgram {
 protected:
-    void SetUp() override
-    {
-        m_Series = theApp().mi_ControllerSeries;
-        m_Type = theApp().mi_TargetPLCType;
-        RegisterModelClasses();
-        RegisterArithClasses();
-        RegisterLogicClasses();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
-        program = CZNTProgramFile::mfC_NewProgram();
-        ASSERT_TRUE(program);
-        fbd = program.mp_Fbd.get();
-    }
-    void TearDown() override
-    {
-        theApp().mi_ControllerSeries = m_Series;
-        theApp().mi_TargetPLCType = m_Type;
-    }
     template <class T>
     T* place(T* block)
     {
-        block->mf_SetDeviceNum(++mui_Number);
-        return AddBlock(*fbd, block, mui_Number);
+        return add(block);
     }
     void wire(CZNTBlockItem* from, CZNTBlockItem* to, int toPin)
     {
         int out = PinOfType(from, PIN_WORD_OUT);
         if (out < 0)
             out = PinOfType(from, PIN_BIT_OUT);
-        AddWire(*fbd, from, out, to, toPin);
-        to->mf_WireConnected(toPin);
+        AnalogProgram::wire(from, out, to, toPin);
     }
-
-    CZNTProgram program;
-    CFBDDoc* fbd = nullptr;
-
-private:
-    int m_Series = 0;
-    int m_Type = 0;
-    unsigned mui_Number = 0;
 };
 
 TEST_F(ZoneInputs, FileKeepsRecordsAndOptionAndTheNamesFollowTheTimerOnA)
