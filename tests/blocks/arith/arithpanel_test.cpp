@@ -50,7 +50,7 @@ void Put(QDialog& d, int id, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-void Ok(QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton); }
+void PressOk(QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton); }
 
 class ArithPanel : public testing::Test {
 protected:
@@ -98,7 +98,7 @@ protected:
                 Put(d, 8457, a);
             if (!b.isNull())
                 Put(d, 8454, b);
-            Ok(d);
+            PressOk(d);
         });
         block->OnLButtonDblClk(0);
     }
@@ -160,7 +160,7 @@ TEST_F(ArithPanel, AValueChosenForASubtractionArrivesWithItsOk)
     run.next([](QDialog& d) {
         Ctl<QComboBox>(d, 8455)->setCurrentIndex(1);
         Put(d, 8454, "2");
-        Ok(d);
+        PressOk(d);
     });
     sub->OnLButtonDblClk(0);
     EXPECT_EQ(sub->mfs_GetInputA()->mi_Value, 6);
