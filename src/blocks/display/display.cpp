@@ -662,13 +662,7 @@ void CZNTFuncDisplay::mf_LeaveSecondSeries()
         }
     }
     mf_PrepareMonitorStr(0);
-    if (!mC_Text.isEmpty()) {
-        QByteArray shown;
-        for (const char c : std::as_const(mC_Text))
-            if (quint8(c) >= 0x20 && quint8(c) <= 0x7D)
-                shown += c;
-        mC_Text = shown;
-    }
+    mC_Text = kal::display::FirstSeriesText(mC_Text);
     if (mui_UserOption == 1 && mui_X > 1)
         mui_X = 1;
     else if (mui_UserOption == 2 && mui_X > 6)
@@ -899,7 +893,15 @@ void CZNTFuncDisplay::OnLButtonDblClk(unsigned)
     CZNTDisplayDialogs* dialogs = mp_Doc->mfr_Services().mp_DisplayDialogs;
     if (!dialogs)
         return;
-    const bool second = mfi_GetSeries() == 1;
-    if (second ? dialogs->mfb_EditExtendedDisplay(this) : dialogs->mfb_EditDisplay(this))
+    if (mfi_GetSeries() == 1) {
+        if (dialogs->mfb_EditExtendedDisplay(this))
+            mp_Doc->SetModifiedFlag();
+        return;
+    }
+    // The first series shows only space to '}': the block drops the rest
+    // before its dialog opens, whether the dialog is then confirmed or not.
+    mC_Text = kal::display::FirstSeriesText(mC_Text);
+    if (dialogs->mfb_EditDisplay(this))
         mp_Doc->SetModifiedFlag();
+    mf_UpdateUserFuncComments();
 }

@@ -34,21 +34,7 @@ constexpr int kCells = 40;
 // Characters the first series shows.
 bool showable(const QByteArray& text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b >= 0x20 && b <= 0x7D;
-    });
-}
-
-QByteArray stripped(const QByteArray& text)
-{
-    QByteArray out;
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b <= 0x7D)
-            out += c;
-    }
-    return out;
+    return std::all_of(text.begin(), text.end(), kal::display::FirstSeriesShows);
 }
 
 } // namespace
@@ -172,7 +158,7 @@ void CZNTFuncDisplayDlg::mf_PrepareGroup(CZNTFuncDisplay* block)
         tab->copy->mf_Copy(d);
         tab->copy->mf_SetDeviceInfo(d->mfui_GetDeviceLetter(), d->mfui_GetDeviceNo());
         // The first series shows only these characters; the copy starts without the others.
-        tab->copy->mfC_SetText(stripped(d->mfC_GetText()));
+        tab->copy->mfC_SetText(kal::display::FirstSeriesText(d->mfC_GetText()));
         const _compareInput* word = d->mfs_GetWordInput();
         if (word->mi_SourceType != 0 && doc) {
             if (CZNTBlockItem* source = doc->mfpC_GetBlockItem(unsigned(word->mi_SourceType), unsigned(word->mi_SourceNo))) {

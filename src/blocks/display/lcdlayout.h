@@ -41,6 +41,19 @@ constexpr bool LcdPlaceFits(unsigned x, unsigned y)
 }
 constexpr bool LcdWidthFits(unsigned width) { return width >= 1 && width <= unsigned(LcdWidth(1)); }
 
+// The characters the first series' screen shows: space to '}'.
+constexpr bool FirstSeriesShows(char c) { return quint8(c) >= 0x20 && quint8(c) <= 0x7D; }
+// The text without the characters the first series cannot show, the rest in
+// their order.
+inline QByteArray FirstSeriesText(const QByteArray& text)
+{
+    QByteArray shown;
+    for (const char c : text)
+        if (FirstSeriesShows(c))
+            shown += c;
+    return shown;
+}
+
 // The characters of the screen as the item puts them there (blank cells
 // elsewhere): texts wrap every L characters onto the next rows at column X,
 // a scrolled text keeps to its row, values run on in consecutive cells, and
