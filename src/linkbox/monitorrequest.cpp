@@ -186,6 +186,13 @@ int CLinkbox::mfi_SimMonitor(int* running)
             record.mi_State = values[i].status ? 1 : 0;
         for (int v = 0; v < record.mfi_GetValueCount() && v < 14; ++v)
             record.mfri_Value(v) = values[i].values[v];
+        // The simulator packs a division's quotient and remainder into its
+        // third value; the record keeps them apart, as a controller's reply does.
+        if (auto* division = dynamic_cast<CMonDivision*>(&record)) {
+            const auto packed = static_cast<std::uint32_t>(values[i].values[2]);
+            division->mi_Quotient = static_cast<qint16>(packed & 0xFFFFu);
+            division->mi_Remainder = static_cast<qint16>(packed >> 16);
+        }
     }
     *running = runState ? 1 : 0;
     return 0;

@@ -7,6 +7,7 @@
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/division.h"
 #include "blocks/arith/singleresult.h"
+#include "blocks/display/gsmsms.h"
 #include "blocks/display/smr.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
@@ -97,16 +98,24 @@ void singleResult(CZNTBlockItem& b, CMonSignal& r)
 }
 void division(CZNTBlockItem& b, CMonSignal& r)
 {
-    auto* d = dynamic_cast<CZNTFuncDivision*>(&b);
-    if (d && r.mfi_GetValueCount() >= 3) {
-        const int v = r.mfri_Value(2);
-        d->mf_SetResult(qint16(v & 0xFFFF), qint16((unsigned(v) >> 16) & 0xFFFF));
-    }
+    with<CZNTFuncDivision, CMonDivision>(b, r, [](CZNTFuncDivision& d, CMonDivision& m) {
+        d.mf_SetResult(qint16(m.mi_Quotient & 0xFFFF), qint16(m.mi_Remainder & 0xFFFF));
+    });
 }
 void calculation(CZNTBlockItem& b, CMonSignal& r)
 {
     with<CZNTFuncCalculation, CMonCalculation>(b, r, [](CZNTFuncCalculation& d, CMonCalculation& m) {
+        const qint32 operands[] = {m.mi_InputA, m.mi_InputB, m.mi_InputC, m.mi_InputD};
+        for (int n = 1; n <= 4; ++n)
+            d.mf_SetValue(n, qint16(operands[n - 1] & 0xFFFF));
         d.mf_SetResult(qint16(m.mi_Result & 0xFFFF));
+    });
+}
+void smsStatus(CZNTBlockItem& b, CMonSignal& r)
+{
+    with<CZNTFuncGSMSMS, CMonGSMSMS>(b, r, [](CZNTFuncGSMSMS& d, CMonGSMSMS& m) {
+        const unsigned status = unsigned(m.mi_Status) & 0xFFFFu;
+        d.mf_SetCurStatus(status < 32 ? status : 0);
     });
 }
 void randomOneShot(CZNTBlockItem& b, CMonSignal& r)
@@ -173,8 +182,8 @@ void smr(CZNTBlockItem& b, CMonSignal& r)
     with<CZNTFnSMR, CMonSMR>(b, r, [](CZNTFnSMR& d, CMonSMR& m) { d.mf_SetCurrentValues(m.mi_CurOutput); });
 }
 
-// By record kind 0..40. The display and GSM SMS records carry no value the
-// diagram shows and take the common end.
+// By record kind 0..40. The display record carries no value the diagram
+// shows and takes the common end.
 const std::array<Row, 41>& rows()
 {
     static const std::array<Row, 41> table = [] {
@@ -204,7 +213,8 @@ const std::array<Row, 41>& rows()
         t[32] = {randomOneShot, End::Common};
         t[33] = {delayedOneShot, End::Common};
         t[34] = {delayedAlt, End::Common};
-        t[35] = t[36] = {nothing, End::State};
+        t[35] = {nothing, End::State};
+        t[36] = {smsStatus, End::State};
         t[39] = {smr, End::Common};
         return t;
     }();

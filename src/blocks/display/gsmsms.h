@@ -58,6 +58,10 @@ public:
     // The validity code a loaded program's period stands for.
     static void mf_DeriveValidity(ZNTSmsSettings& settings);
 
+    // The sending status the controller last reported while monitoring (0..31).
+    unsigned mfui_GetCurStatus() const { return mui_CurStatus; }
+    void mf_SetCurStatus(unsigned status) { mui_CurStatus = quint16(status); }
+
 private:
     ZNTSmsSettings* mfp_Settings() const;
     void mf_SerializeSettings(kal::platform::Archive& ar);
@@ -66,6 +70,7 @@ private:
     QByteArray mC_DestPhone;
     qint32 mi_CheckedItem = 0;
     QByteArray mC_EMail;
+    quint16 mui_CurStatus = 0;
 };
 
 namespace kal::display {

@@ -24,4 +24,12 @@ void RegisterDisplayClasses()
         value = smr->mf_GetCurrentOutput();
         return true;
     });
+    // And those fed by an SMS block read its sending status.
+    kal::arith::RegisterWordSource(TypeCode::GSMSMS, [](const CZNTBlockItem& source, int kind, qint32& value) {
+        const auto* sms = dynamic_cast<const CZNTFuncGSMSMS*>(&source);
+        if (!sms || kind != 45)
+            return false;
+        value = qint32(sms->mfui_GetCurStatus());
+        return true;
+    });
 }

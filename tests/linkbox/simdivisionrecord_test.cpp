@@ -1,0 +1,51 @@
+// A division watched in simulation: the simulator packs quotient and
+// remainder into one value, the record holds them apart like a controller's.
+#include "kinds/typecodes.h"
+#include "scriptedsimulator.h"
+#include "testblock.h"
+
+#include "linkbox/linkbox.h"
+#include "linkbox/monitorrecords.h"
+#include "linkbox/sim/simport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PackedDivisionSimulator : public ScriptedSimulator {
+public:
+    int SimExecuteMonitor(int, const kal::sim::SimMonitorRef* refs, int count, QByteArray&, int& runState,
+                          kal::sim::SimMonitorValues* values) override
+    {
+        for (int i = 0; i < count; ++i) {
+            values[i].filled = true;
+            values[i].status = 1;
+            values[i].values[0] = -7;
+            values[i].values[1] = 2;
+            values[i].values[2] = static_cast<int>(0xFFFFFFFDu); // quotient -3 low, remainder -1 high
+        }
+        runState = 1;
+        return 0;
+    }
+};
+
+TEST(SimulatedDivisionRecord, QuotientAndRemainderComeApart)
+{
+    PackedDivisionSimulator sim;
+    InstalledSimulator installed(sim);
+    CLinkbox link;
+    ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
+    TestBlock division(TypeCode::Division, 3);
+    CZNTBlockMap blocks;
+    blocks.SetAt(3, &division);
+    CMonInfoMap* records = nullptr;
+    ASSERT_EQ(link.SetMonitorBlocks(blocks, &records), 0);
+    int keyChanged = 0, running = 0;
+    ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
+    const auto& record = dynamic_cast<const CMonDivision&>(*records->Lookup(3));
+    EXPECT_EQ(std::vector<int>({record.mi_InputA, record.mi_InputB, record.mi_Quotient, record.mi_Remainder}),
+              std::vector<int>({-7, 2, -3, -1}));
+    link.Close();
+}
+
+} // namespace
