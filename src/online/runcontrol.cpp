@@ -196,13 +196,14 @@ void CZNTRunControl::mf_CutMainCaption(CZNTDoc* doc)
     CZNTDocHost* host = doc ? doc->mfp_DocHost() : nullptr;
     if (!host)
         return;
-    // The caption ends in " - " and the active document's title: drop both.
+    // The caption ends in the separator " - [" and the active document's
+    // title: drop both.
     const QString title = LoadString(doc->IsA() == TypeCode::HmiDoc ? 13133 : 13132);
     QString caption = host->mfC_GetMainWindowTitle();
     const int p = int(caption.indexOf(title));
     if (p < 0)
         return;
-    caption.truncate(std::max(0, p - 3));
+    caption.truncate(std::max(0, p - 4));
     host->mf_SetMainWindowTitle(caption);
 }
 
