@@ -18,6 +18,7 @@
 #include "online/plcaccess.h"
 #include "online/readplacement.h"
 #include "online/relfileinfo.h"
+#include "platform/codepage.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
 #include "platform/waitcursor.h"
@@ -115,7 +116,7 @@ int CZNTPLCReader::mfi_ReadFromPLC(const QString& portName, CZNTOnlineUi* ui)
         return 0;
     }
     const QString extension = LoadString(kProgramExtension);
-    mC_ProgramName = QString::fromLocal8Bit(name);
+    mC_ProgramName = kal::platform::fromCp1251(name);
     if (mC_ProgramName.compare(extension, Qt::CaseInsensitive) == 0)
         mC_ProgramName = LoadString(13160) + extension;
     mC_RelocationName = RelocationName(stamp);

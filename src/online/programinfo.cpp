@@ -10,6 +10,7 @@
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
 #include "model/summertime.h"
+#include "platform/codepage.h"
 #include "platform/strings.h"
 
 #include <QFileInfo>
@@ -23,10 +24,11 @@ QByteArray programName(const CFBDDoc& doc)
 {
     const QString path = doc.GetPathName();
     if (path.isEmpty())
-        return kal::platform::LoadString(13160).toLocal8Bit();
+        return kal::platform::toCp1251(kal::platform::LoadString(13160));
     QString name = QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     name.chop(4);
-    return name.toLocal8Bit();
+    // The controller keeps the name as the program file keeps its texts.
+    return kal::platform::toCp1251(name);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "online/relfileinfo.h"
 
+#include "appstate/zntapp.h"
 #include "forge/encode.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 namespace {
 constexpr QByteArrayView kRelocationSection = "RelocationFiles";
@@ -94,14 +96,22 @@ bool CheckRelocationMap(CFBDDoc& doc, const QString& name, const QString& folder
     if (!hmi)
         return false;
     const QByteArray stored = contentsOf(folder + QLatin1Char('/') + RelocationMapName(name));
-    if (stored.isEmpty())
+    if (stored.size() < 4)
         return false; // unreadable: a mismatch, the write makes a new stamp
-    // The map as it would be written now: same version, type, blocks and
-    // model indexes give the same bytes.
+    // A map written under another file version than the one in force (an
+    // older program was loaded since) never matches.
+    const int storedVersion = qFromLittleEndian<qint32>(stored.constData());
+    if (storedVersion != theApp().mi_FileVersion.load())
+        return false;
+    // The map as it would be written now: same type, blocks and model
+    // indexes give the same bytes. Writing it must not change the version
+    // in force.
     const QString probe = folder + QStringLiteral("/~check.CMP");
     const bool modified = doc.IsModified();
     const bool hmiModified = hmi->IsModified();
+    const int version = theApp().mi_FileVersion.load();
     const bool written = hmi->mf_SaveBlockMap(probe);
+    theApp().mi_FileVersion = version;
     doc.SetModifiedFlag(modified);
     hmi->SetModifiedFlag(hmiModified);
     const QByteArray current = written ? contentsOf(probe) : QByteArray();

@@ -23,6 +23,7 @@
 #include "online/plcaccess.h"
 #include "online/plcreader.h"
 #include "online/relfileinfo.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 
@@ -498,7 +499,7 @@ TEST_F(WriteTest, TheRecordTakesTheProgramsNameAndSettings)
         QString path;
         QByteArray name;
     } names[] = {
-        {QString(), kal::platform::LoadString(13160).toLocal8Bit()},
+        {QString(), kal::platform::toCp1251(kal::platform::LoadString(13160))},
         {QStringLiteral("/home/op/plant/pump1.kal"), "pump1"},
         {QStringLiteral("C:\\plant\\pump1.kal"), "pump1"},
     };
