@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -68,7 +69,7 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          833,
          "Аналоговый выход",
          "Входные величины",
-         {{8591, 8457, 8547, 8592, 8458, 8455, 8593, ""}},
+         {{8591, 8457, 8547, 8589, 8458, 8455, 8593, ""}},
          {{"Канал", {8582, 8583}, {"Канал 1", "Канал 2"}, {0, 1}, 0}},
          {},
          8587,
@@ -98,7 +99,7 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          822,
          "Модуляция ширины импульса",
          "Режим работы",
-         {{8523, 8454, 8473, 8458, 8455, 8456, 8524, "%", 0, 100}},
+         {{8523, 8454, 8473, 8458, 8455, 8456, 8524, "%", 0, 100, 0, true}},
          {},
          {{8457, 8472, "Период (x 100ms)", 1, 32767, 0, 8464}},
          8114,
@@ -134,6 +135,19 @@ QPixmap operatorPicture(const QString& text)
     painter.setFont(font);
     painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
     return pixmap;
+}
+
+// The row layout, anywhere below `layout`, that holds `widget`.
+QBoxLayout* BoxHolding(QLayout* layout, QWidget* widget)
+{
+    if (!layout)
+        return nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(layout); box && box->indexOf(widget) >= 0)
+        return box;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QBoxLayout* found = BoxHolding(layout->itemAt(i)->layout(), widget))
+            return found;
+    return nullptr;
 }
 
 } // namespace
@@ -313,6 +327,22 @@ CZNTFuncAnalogOutputDlg::CZNTFuncAnalogOutputDlg(CZNTAnalogBlock* block)
         for (int id : {8582, 8583})
             if (auto* radio = findChild<QRadioButton*>(ControlName(id)))
                 radio->setEnabled(false);
+    mf_ShowModeRanges();
+}
+
+// Beside a constant stand the ranges of both output modes, the voltage
+// mode's in place of the plain range.
+void CZNTFuncAnalogOutputDlg::mf_ShowModeRanges()
+{
+    auto* voltage = findChild<QLabel*>(ControlName(8589));
+    if (!voltage)
+        return;
+    voltage->setText(QStringLiteral("Режим источника напряжения:\n              от 0 до 4040"));
+    auto* current = new QLabel(QStringLiteral("Режим источника тока:\n              от 0 до 2020"), voltage->parentWidget());
+    current->setObjectName(ControlName(8590));
+    current->setVisible(mfp_Input(1)->mfb_IsPinEmpty());
+    if (QBoxLayout* line = BoxHolding(layout(), voltage))
+        line->insertWidget(line->indexOf(voltage) + 1, current);
 }
 
 bool CZNTFuncAnalogOutputDlg::mfb_CheckParams()

@@ -116,6 +116,9 @@ public:
 
 protected:
     bool mfb_CheckParams() override;
+
+private:
+    void mf_ShowModeRanges();
 };
 
 // The PID's dialog refuses a lower limit above the upper one.

@@ -126,6 +126,11 @@ bool AskAnalogValue(CZNTBlockItem* item, int& value)
     if (CZNTLogicParamDialogs::ms_Exec(dialog) != QDialog::Accepted)
         return false;
     value = dialog.mfi_GetValue();
+    // The item shows the entered value at once, and the word blocks that
+    // read it follow; the opener writes it to the controller afterwards and
+    // a refused write leaves it so.
+    item->mf_SetAnalogValue(value);
+    CZNTFuncGain::ms_RefreshReaders(item->mfpC_GetDocument());
     return true;
 }
 

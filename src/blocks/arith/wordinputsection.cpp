@@ -41,6 +41,7 @@ CZNTWordInputSection::CZNTWordInputSection(const ZNTInputIds& ids, CZNTWordBlock
     mp_Device->setObjectName(ControlName(ids.device));
     grid->addWidget(mp_Device, row, 4);
     mf_Load();
+    label->setVisible(!ids.labelIsUnit || mfb_IsPinEmpty());
 }
 
 void CZNTWordInputSection::mf_Load()

@@ -31,6 +31,8 @@ struct ZNTInputIds {
     // A source of the block's own kind offers only this string's value
     // (0: its values as any source).
     int sameKindEntry = 0;
+    // The label is a unit of the constant ("%"): hidden for a wired input.
+    bool labelIsUnit = false;
 };
 
 // A source named by whoever opens the dialog instead of the block's wires:

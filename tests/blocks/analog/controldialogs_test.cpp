@@ -1,0 +1,230 @@
+// The dialogs of the gain, analog output, PID and pulse-width blocks, run
+// by a double click on real blocks: what they refuse, what the blocks take
+// on OK, and the online writes while a program runs.
+#include "appstate/zntapp.h"
+#include "blocks/analog/analogdialog.h"
+#include "blocks/analog/analogoutput.h"
+#include "blocks/analog/analogrange.h"
+#include "blocks/analog/analogvalueui.h"
+#include "blocks/analog/gain.h"
+#include "blocks/analog/gainplot.h"
+#include "blocks/analog/pid.h"
+#include "blocks/analog/pwm.h"
+#include "blocks/analog/register.h"
+#include "blocks/arith/wordeditdialogs.h"
+#include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/onlinechange.h"
+#include "blocks/logic/wordsources.h"
+#include "common/fbdwiring.h"
+#include "common/scripteddialogs.h"
+#include "common/scriptedmessages.h"
+#include "model/fbddoc.h"
+#include "model/hmidoc.h"
+#include "model/onlineservices.h"
+#include "model/services.h"
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+namespace controldialogs {
+
+// An input signal I<number> with picture `icon` on the main sheet.
+CZNTSig* InputSignal(CFBDDoc& doc, unsigned number, const QByteArray& icon)
+{
+    const int id = doc.mfi_CreateBlockItemsId('I', number);
+    if (CZNTBlockItem* old = doc.mfpC_GetBlockItem(id)) {
+        doc.mf_RemoveBlockItem(id);
+        delete old;
+    }
+    auto* sig = new CZNTSig(QPoint(0, 20 * int(number)), icon, 'I', number, 1, 0, &doc);
+    sig->mf_SetId(id);
+    doc.mf_AddBlockItem(id, sig);
+    return sig;
+}
+
+using kal::testfakes::AddBlock;
+using kal::testfakes::AddWire;
+using kal::testfakes::ClickControl;
+using kal::testfakes::TypeInto;
+
+template <class W>
+W* Find(QDialog& d, int id)
+{
+    W* w = d.findChild<W*>(QStringLiteral("IDC_%1").arg(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+void PressOk(QDialog& d)
+{
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
+}
+
+// The controller's answers to online writes, and what was written.
+struct ScriptedLink : CZNTOnlineLinkService {
+    bool mfb_Open(CZNTBlockItem*) override { return true; }
+    int mfi_ChangeParameter(CZNTBlockItem*) override
+    {
+        ++paramWrites;
+        return paramAnswer;
+    }
+    int mfi_ChangeCurrentValue(CZNTBlockItem*, int kind, int value) override
+    {
+        written.push_back({kind, value});
+        return 0;
+    }
+    void mf_ShowLinkError() override {}
+    void mf_Close() override {}
+    bool mfb_WriteRadioClockToCntr(const CFBDDoc&) override { return true; }
+
+    int paramAnswer = 0;
+    int paramWrites = 0;
+    std::vector<std::pair<int, int>> written;
+};
+
+struct Notices : CZNTNotices {
+    void mf_ShowTimedNotice(const QString& text) override { texts << text; }
+    QStringList texts;
+};
+
+struct ControlDialogs : ::testing::Test {
+    ControlDialogs()
+    {
+        RegisterAnalogClasses();
+        RegisterLogicWordSources();
+        kal::analog::RegisterAnalogDialogs();
+        kal::analog::RegisterCurrentValueDialogs();
+        program.mp_WordEdit = &wordEdit;
+        program.mp_ParamDialogs = &logicDialogs;
+        program.mp_OnlineLink = &link;
+        program.mp_Notices = &notices;
+        doc.mf_SetServices(&program);
+        theApp().mi_ControllerSeries = 1;
+        theApp().mi_PLCWriteProtect = 0;
+    }
+    template <class T>
+    T* place(unsigned number)
+    {
+        return AddBlock(doc, new T(QPoint(100, 100), number, &doc), number);
+    }
+
+    CZNTServices program;
+    CFBDDoc doc;
+    CZNTWordEditDialogs wordEdit;
+    CZNTLogicParamDialogs logicDialogs;
+    ScriptedLink link;
+    Notices notices;
+    kal::testfakes::ScriptedMessages messages;
+    kal::testfakes::ScriptedDialogs run;
+};
+
+// The current-period dialog, opened from the parameter dialog while the
+// program runs: refused while write-protected, else written as kind 34.
+TEST_F(ControlDialogs, PulseWidthCurrentPeriodDialog)
+{
+    CZNTFuncPWM* pwm = place<CZNTFuncPWM>(6);
+    pwm->mf_SetCurrentPeriod(3);
+    theApp().mb_MonitoringRunning = 1;
+    run.next([&](QDialog& d) {
+        ClickControl(d, 8466);
+        d.reject();
+    });
+    run.next([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Текущее значение периода");
+        EXPECT_EQ(Find<QLineEdit>(d, 8460)->text(), "3");
+        TypeInto(d, 8460, "8");
+        theApp().mi_PLCWriteProtect = 1;
+        ClickControl(d, 8473);
+        EXPECT_EQ(messages.last().stringId, 13347u);
+        EXPECT_EQ(pwm->mfui_GetCurrentPeriod(), 3u);
+        theApp().mi_PLCWriteProtect = 0;
+        ClickControl(d, 8473);
+        EXPECT_TRUE(d.isVisible());
+    });
+    pwm->OnLButtonDblClk(0);
+    ASSERT_EQ(link.written.size(), 1u);
+    EXPECT_EQ(link.written[0], std::make_pair(34, 8));
+    EXPECT_EQ(pwm->mfui_GetCurrentPeriod(), 8u);
+}
+
+// The analog value dialog's OK stores the value in the gain; a refused
+// write leaves it there.
+TEST_F(ControlDialogs, AnalogValueDialogStoresOnOk)
+{
+    CZNTAnalogValueUi ui;
+    program.mp_AnalogValue = &ui;
+    struct RefusingLink : ScriptedLink {
+        int mfi_ChangeCurrentValue(CZNTBlockItem* b, int kind, int value) override
+        {
+            ScriptedLink::mfi_ChangeCurrentValue(b, kind, value);
+            return -3;
+        }
+    } refusing;
+    program.mp_OnlineLink = &refusing;
+    CZNTFuncGain* gain = place<CZNTFuncGain>(1);
+    theApp().mb_SimulationRunning = 1;
+    run.next([&](QDialog& d) {
+        TypeInto(d, 8140, "-250");
+        PressOk(d);
+    });
+    gain->mf_TestDevice();
+    ASSERT_EQ(refusing.written.size(), 1u);
+    EXPECT_EQ(refusing.written[0], std::make_pair(7, -250));
+    EXPECT_EQ(gain->mfi_GetAnalogValue(), -250);
+}
+
+// A wired input shows only its source's value; a constant shows its edit
+// with the ranges beside it (both output modes' for the analog output).
+TEST_F(ControlDialogs, WiredInputsShowTheirSourceValues)
+{
+    CZNTSig* sig = InputSignal(doc, 2, "ANALOG INPUT PT100");
+    CZNTFuncAnalogOutput* out = place<CZNTFuncAnalogOutput>(4);
+    AddWire(doc, sig, 0, out, 0);
+    out->mf_WireConnected(0);
+    run.next([&](QDialog& d) {
+        QComboBox* combo = Find<QComboBox>(d, 8455);
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(combo->count(), 1);
+        EXPECT_EQ(combo->currentText(), "SigAnalogPTVal");
+        EXPECT_TRUE(combo->isVisibleTo(&d));
+        EXPECT_FALSE(Find<QWidget>(d, 8457)->isVisibleTo(&d));
+        EXPECT_FALSE(Find<QWidget>(d, 8590)->isVisibleTo(&d));
+        d.reject();
+    });
+    out->OnLButtonDblClk(0);
+
+    CZNTFuncAnalogOutput* constant = place<CZNTFuncAnalogOutput>(5);
+    run.next([&](QDialog& d) {
+        EXPECT_TRUE(Find<QWidget>(d, 8457)->isVisibleTo(&d));
+        EXPECT_TRUE(Find<QWidget>(d, 8590)->isVisibleTo(&d));
+        EXPECT_TRUE(Find<QWidget>(d, 8589)->isVisibleTo(&d));
+        EXPECT_FALSE(Find<QWidget>(d, 8455)->isVisibleTo(&d));
+        EXPECT_EQ(Find<QLineEdit>(d, 8457)->maxLength(), 6);
+        d.reject();
+    });
+    constant->OnLButtonDblClk(0);
+
+    CZNTFuncPWM* pwm = place<CZNTFuncPWM>(6);
+    AddWire(doc, sig, 0, pwm, 1);
+    pwm->mf_WireConnected(1);
+    run.next([&](QDialog& d) {
+        QComboBox* combo = Find<QComboBox>(d, 8456);
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(combo->count(), 1);
+        EXPECT_EQ(combo->currentText(), "SigAnalogPTVal");
+        EXPECT_FALSE(Find<QWidget>(d, 8523)->isVisibleTo(&d));
+        EXPECT_FALSE(Find<QWidget>(d, 8454)->isVisibleTo(&d));
+        d.reject();
+    });
+    pwm->OnLButtonDblClk(0);
+}
+
+} // namespace controldialogs
