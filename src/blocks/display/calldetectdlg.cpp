@@ -19,6 +19,11 @@ CZNTFnCallDetectDlg::CZNTFnCallDetectDlg(CZNTFnCallDetect* block, const ZNTCallD
     : CZNTParamSet(block, 1546, parent), m_Values(values)
 {
     setWindowTitle(QStringLiteral("Определение вызова"));
+    // This template numbers the comment and its options apart from the base's.
+    mp_CommentEdit->setObjectName(mfC_ControlName(8604));
+    mp_ShowComment->setObjectName(mfC_ControlName(8628));
+    mp_ShowSigNum->setObjectName(mfC_ControlName(8620));
+    mp_ShowMonitor->setObjectName(mfC_ControlName(8621));
     auto* form = new QFormLayout;
     mp_Phone = new QLineEdit(QString::fromLatin1(values.mC_Phone), this);
     mp_Phone->setObjectName(mfC_ControlName(IDC_PHONE));

@@ -30,6 +30,8 @@ void RunSmrCurrentValue(CZNTBlockItem* item)
     desc.caption = "Текущее выходное значение";
     desc.fields = {{"Текущее выходное значение", 8491, 8615, 8613, 0, 8478, 51, 32767, -32768}};
     desc.helpContext = 0x20000 + 1539;
+    desc.closeId = 8616;
+    desc.helpId = 8113;
     desc.storeAfterWrite = true;
     kal::logic::CZNTCurValDlg dialog(
         block, desc, [block] { return std::vector<qint64>{block->mf_GetCurrentOutput()}; },

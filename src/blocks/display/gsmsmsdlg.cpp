@@ -13,6 +13,7 @@
 #include "platform/strings.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -79,6 +80,7 @@ CZNTFuncGSMSMSDlg::CZNTFuncGSMSMSDlg(CZNTFuncGSMSMS* block, const ZNTSmsEdit& va
 {
     setWindowTitle(QStringLiteral("GSM SMS (Служба коротких сообщений)"));
     mf_HideOption(IDC_SHOW_MONITOR);
+    mp_ShowSigNum->setObjectName(mfC_ControlName(8057));
     auto* body = mfp_GetBodyLayout();
     auto* centre = new QGroupBox(QStringLiteral("Центр обслуживания SMS"), this);
     auto* grid = new QGridLayout(centre);
@@ -117,7 +119,6 @@ CZNTFuncGSMSMSDlg::CZNTFuncGSMSMSDlg(CZNTFuncGSMSMS* block, const ZNTSmsEdit& va
     mi_EMailLengthAtOpening = int(values.mC_EMail.size());
     const bool editMode = theApp().mfb_IsEditMode();
     const bool schematic = block && block->mfpC_GetDocument() && block->mfpC_GetDocument()->IsA() == TypeCode::HmiDoc;
-    mb_Editable = editMode;
     mp_Settings->setEnabled(editMode && !schematic);
     mp_Buttons->button(QDialogButtonBox::Ok)->setEnabled(editMode);
     connect(mp_Settings, &QPushButton::clicked, this, [this] { OnSettings(); });
@@ -168,7 +169,9 @@ void CZNTFuncGSMSMSDlg::mf_CheckItem(int row)
     mf_EnableEMail();
 }
 
-// An e-mail address only means something for a destination behind the gateway.
+// An e-mail address only means something for a destination behind the
+// gateway; that alone decides the field, also while the program runs (OK is
+// off then, so nothing typed is taken).
 void CZNTFuncGSMSMSDlg::mf_EnableEMail()
 {
     bool gateway = false;
@@ -180,7 +183,7 @@ void CZNTFuncGSMSMSDlg::mf_EnableEMail()
                 break;
             }
     }
-    mp_EMail->setEnabled(gateway && mb_Editable);
+    mp_EMail->setEnabled(gateway);
 }
 
 void CZNTFuncGSMSMSDlg::OnSettings()

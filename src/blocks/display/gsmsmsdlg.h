@@ -44,7 +44,6 @@ private:
     ZNTSmsEdit m_Values;
     int mi_EMailLengthAtOpening = 0;
     int mi_CheckedRow = -1;
-    bool mb_Editable = true;
     QLineEdit *mp_Mobile = nullptr, *mp_Gateway = nullptr, *mp_Validity = nullptr, *mp_EMail = nullptr;
     QPushButton* mp_Settings = nullptr;
     QTreeWidget* mp_List = nullptr;

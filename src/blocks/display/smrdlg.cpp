@@ -52,6 +52,11 @@ CZNTFuncSMRDlg::CZNTFuncSMRDlg(CZNTFnSMR* block, const ZNTSmrEdit& values, QWidg
     : CZNTParamSet(block, 1537, parent), m_Values(values), m_Start(values)
 {
     setWindowTitle(QStringLiteral("Прием короткого сообщения"));
+    // This template numbers the comment and its options apart from the base's.
+    mp_CommentEdit->setObjectName(mfC_ControlName(8604));
+    mp_ShowComment->setObjectName(mfC_ControlName(8605));
+    mp_ShowSigNum->setObjectName(mfC_ControlName(8583));
+    mp_ShowMonitor->setObjectName(mfC_ControlName(8584));
     auto* body = mfp_GetBodyLayout();
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("Номер телефона"), this), 0, 0);
@@ -112,6 +117,7 @@ QWidget* CZNTFuncSMRDlg::mf_BuildPeriod()
     zone->addWidget(new QLabel(QStringLiteral("Часовой пояс по Гривнвичу"), group));
     mp_TimeZone = edit(group, IDC_TIME_ZONE, QString::number(m_Values.mi_TimeZone), 3);
     zone->addWidget(mp_TimeZone);
+    zone->addWidget(new kal::logic::CZNTSpinButtons(IDC_ZONE_SPIN, mp_TimeZone, -48, 48, group));
     zone->addWidget(new QLabel(QStringLiteral("x 15 минуты"), group));
     mp_ZoneText = new QLabel(group);
     mp_ZoneText->setObjectName(mfC_ControlName(IDC_ZONE_TEXT));
@@ -149,8 +155,11 @@ QWidget* CZNTFuncSMRDlg::mf_BuildCommands()
     mp_Max = edit(page, IDC_MAX, QString::number(m_Values.mi_Max), 6);
     grid->addWidget(new QLabel(QStringLiteral("Минимальное значение"), page), 2, 2);
     grid->addWidget(mp_Min, 2, 3);
+    // The spins stop one short of the far end, as the template has them.
+    grid->addWidget(new kal::logic::CZNTSpinButtons(IDC_MIN_SPIN, mp_Min, -32768, 32766, page), 2, 4);
     grid->addWidget(new QLabel(QStringLiteral("Максимальное значение"), page), 3, 2);
     grid->addWidget(mp_Max, 3, 3);
+    grid->addWidget(new kal::logic::CZNTSpinButtons(IDC_MAX_SPIN, mp_Max, -32767, 32767, page), 3, 4);
     connect(mp_BitOutput, &QRadioButton::toggled, this, [this] { mf_EnableDisableControls(); });
     return page;
 }

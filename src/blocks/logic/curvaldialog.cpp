@@ -46,9 +46,9 @@ CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, co
     // "Закрыть" ends the dialog as Cancel does; nothing is written.
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
-    close->setObjectName(ControlName(1104));
+    close->setObjectName(ControlName(desc.closeId));
     close->setDefault(true);
-    AddHelpButton(buttons, 8130, desc.helpContext);
+    AddHelpButton(buttons, desc.helpId, desc.helpContext);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     SetTabOrderByLayout(this);

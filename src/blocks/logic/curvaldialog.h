@@ -32,6 +32,9 @@ struct ZNTCurValDesc {
     int helpContext = 0x20000 + 111;
     // The block keeps a written value only once the controller took it.
     bool storeAfterWrite = false;
+    // Ids of the "Закрыть" and help buttons in this dialog's template.
+    int closeId = 1104;
+    int helpId = 8130;
 };
 
 class CZNTCurValDlg : public QDialog {
