@@ -7,6 +7,7 @@
 #include "model/fbddoc.h"
 #include "model/fbdhost.h"
 #include "model/junctiondisc.h"
+#include "model/wireruns.h"
 #include "model/pin.h"
 #include "model/sig.h"
 #include "model/viewservices.h"
@@ -463,17 +464,10 @@ static DocRect segmentBand(QPoint a, QPoint b, int e)
 void CZNTConnect::mf_Draw(ZNTPaintContext& dc)
 {
     if (QPainter* p = dc.painter) {
-        // Only the pen changes: putting it back is far cheaper than saving
-        // the whole painter state for each of a sheet's many wires.
-        const QPen before = p->pen();
-        QPen pen(mfC_ColorFromRef(mfC_GetColor()), std::max(1, mi_Thickness), mC_Pen.style == 2 ? Qt::DotLine : Qt::SolidLine);
-        p->setPen(pen);
-        if (mi_ParentWireId != -1 && !mC_Points.isEmpty()) {
-            DrawJunctionDisc(p, mC_Points.first(), mfC_ColorFromRef(mfC_GetColor()));
-        }
-        for (qsizetype i = 0; i + 1 < mC_Points.size(); ++i)
-            p->drawLine(mC_Points[i], mC_Points[i + 1]);
-        p->setPen(before);
+        const QColor color = mfC_ColorFromRef(mfC_GetColor());
+        if (mi_ParentWireId != -1 && !mC_Points.isEmpty())
+            DrawJunctionDisc(p, mC_Points.first(), color);
+        DrawWirePolyline(p, mC_Points, QPen(color, std::max(1, mi_Thickness), mC_Pen.style == 2 ? Qt::DotLine : Qt::SolidLine));
     }
     if (!theApp().mfb_IsEditMode())
         mf_SetRstViewFlag(dc);
