@@ -147,6 +147,9 @@ bool CZNTTapiLine::mfb_GetModemPort(const QString& name, QString& port)
     const ZNTModemDevice& device = mC_Devices[size_t(index)];
     mui_FirstRate = device.firstRate;
     mui_SecondRate = device.secondRate;
+    // A modem set up without a port: the port it is attached to is unknown.
+    if (device.port.isEmpty())
+        return false;
     port = device.port;
     return true;
 }
