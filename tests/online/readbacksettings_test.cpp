@@ -1,0 +1,147 @@
+// The program-wide settings of a program read back from a controller: what
+// the new program takes over, and which of them a verify compares.
+#include "common/scriptedmessages.h"
+#include "common/stateguard.h"
+#include "common/testservices.h"
+
+#include "appstate/zntapp.h"
+#include "forge/midreaders.h"
+#include "model/fbddoc.h"
+#include "model/programfile.h"
+#include "model/summertime.h"
+#include "online/plcaccess.h"
+#include "online/plcreader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(ReadBackSettings, ControllersSettingsBecomeTheProgramsSettings)
+{
+    StateGuard guard;
+    kal::testfakes::ScriptedMessages messages;
+    theApp().mi_TargetPLCType = 3;
+    theApp().mi_ControllerSeries = 1;
+    const CZNTSummerTime savedRule = *CZNTDoc::mfpC_GetSummerTime();
+    kal::forge::MidSourceReader decoded;
+    CZNTServices services;
+    decoded.mf_Serve(services);
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);
+    ASSERT_TRUE(program);
+    CFBDDoc& doc = *program.mp_Fbd;
+    doc.mf_SetGSMInitStr("AT+OLD");
+    doc.mi_GSMModel = 4;
+    doc.mf_SetModemInitStr("ATZ");
+    doc.mi_ModemModel = 2;
+
+    CZNTPLCReader reader;
+    reader.mp_Doc = &doc;
+    auto& info = const_cast<__UserProgramInfo&>(reader.mfr_GetInfo());
+    info.mi_TargetPLC = 3;
+    info.mC_ModemInit = "ATZ";
+    info.mi_ModemDelay = 7;
+    info.mw_Password = 4321;
+    info.mi_SummerOn = 1;
+    info.mi_SummerRule = 4;
+    info.mi_SummerStartMonth = 4;
+    info.mi_SummerStartDay = 2;
+    info.mi_SummerEndMonth = 9;
+    info.mi_SummerEndDay = 3;
+    info.mi_SummerShift = 30;
+    info.mi_SummerChangeHour = 3;
+    info.mby_RadioClockInput = 5;
+    info.mby_RadioClockOn = 2;
+    info.mby_RadioClockOffset = 0xFD; // -3 half hours
+    info.mB_AnalogInputType = {0, 0, 0, 0, 1};
+    info.mB_GsmAddress[0] = {4, 0x81, 0x21, 0x43, 0xF5};
+    info.mB_GsmAddress[1] = {0x83, 0x91, 0x94, 0x21};
+    info.mB_GsmAddress[2] = {0x83, 0x81, 0x21, 0x43};
+    info.mB_GsmAddress[3] = {16, 0x81, 0x21, 0x43, 0x65, 0x87, 0x09, 0x21, 0x43, 0x65, 0x87, 0x09, 0x21, 0x43, 0x65, 0x87};
+    info.mB_GsmAddress[4] = {4, 0x81, 0xA0, 0x1B, 0xFC};
+    reader.mf_ApplyProgramInfo(1);
+
+    EXPECT_EQ(doc.mfui_GetTargetPLC(), 3);
+    EXPECT_EQ(doc.mfui_GetUserPassword(), 4321u);
+    const CZNTSummerTime rule = *CZNTDoc::mfpC_GetSummerTime();
+    CZNTDoc::mf_SetSummerTime(savedRule);
+    EXPECT_EQ(rule.mi_Enabled, 1);
+    EXPECT_EQ(rule.mi_Rule, 4);
+    EXPECT_EQ(rule.mi_StartMonth, 4);
+    EXPECT_EQ(rule.mi_StartDay, 2);
+    EXPECT_EQ(rule.mi_EndMonth, 9);
+    EXPECT_EQ(rule.mi_EndDay, 3);
+    EXPECT_EQ(rule.mi_Adjustment, 30);
+    EXPECT_EQ(rule.mi_ChangeHour, 3);
+    // One initialisation text and delay for both kinds of modem; a model
+    // whose text changed is no longer chosen.
+    EXPECT_EQ(doc.mfC_GetModemInitStr(), QByteArray("ATZ"));
+    EXPECT_EQ(doc.mfC_GetGSMInitStr(), QByteArray("ATZ"));
+    EXPECT_EQ(doc.mi_ModemDelay, 7);
+    EXPECT_EQ(doc.mi_GSMDelay, 7);
+    EXPECT_EQ(doc.mi_ModemModel, 2);
+    EXPECT_EQ(doc.mi_GSMModel, 0);
+    EXPECT_EQ(doc.mi_AntennaInput, 4);
+    EXPECT_EQ(doc.mb_UseDCF77, 1);
+    EXPECT_DOUBLE_EQ(doc.md_RadioClockOffset, -1.5);
+    EXPECT_EQ(doc.mi_TempScale, 1);
+    const ZNTSmsSettings& sms = doc.mfC_GetSmsSettings();
+    EXPECT_EQ(sms.mC_MobileNo, QByteArray("12345"));
+    EXPECT_EQ(sms.mC_Gateway, QByteArray("+4912"));
+    EXPECT_EQ(sms.mC_Dest[0].mC_Phone, QByteArray("1234"));
+    EXPECT_EQ(sms.mC_Dest[0].mi_Gateway, 1);
+    EXPECT_EQ(sms.mC_Dest[1].mC_Phone, QByteArray()) << "a length above 15 reads as empty";
+    EXPECT_EQ(sms.mC_Dest[2].mC_Phone, QByteArray("0-(1)"));
+    EXPECT_EQ(sms.mC_Dest[2].mi_Gateway, 0);
+    program.mf_Close();
+}
+
+TEST(ReadBackSettings, VerifyComparesOnlyTheSettingsThatTravel)
+{
+    struct Case {
+        const char* what;
+        int series;
+        int summerOn, rule;
+        std::function<void(__UserProgramInfo&)> change;
+        bool equal;
+    } cases[] = {
+        {"nothing changed", 0, 1, 3, [](__UserProgramInfo&) {}, true},
+        {"summer off: rule not compared", 0, 0, 3, [](__UserProgramInfo& i) { i.mi_SummerRule = 1; }, true},
+        {"summer on or off", 0, 1, 3, [](__UserProgramInfo& i) { i.mi_SummerOn = 0; }, false},
+        {"rule", 0, 1, 3, [](__UserProgramInfo& i) { i.mi_SummerRule = 2; }, false},
+        {"UK rule: dates not compared", 0, 1, 1, [](__UserProgramInfo& i) { i.mi_SummerStartDay += 1; }, true},
+        {"US rule: shift not compared", 0, 1, 2, [](__UserProgramInfo& i) { i.mi_SummerShift += 30; }, true},
+        {"Sunday rule: hour", 0, 1, 4, [](__UserProgramInfo& i) { i.mi_SummerChangeHour += 1; }, false},
+        {"Sunday rule: shift", 0, 1, 4, [](__UserProgramInfo& i) { i.mi_SummerShift += 30; }, false},
+        {"fixed dates: end day", 0, 1, 0, [](__UserProgramInfo& i) { i.mi_SummerEndDay += 1; }, false},
+        {"fixed dates: hour not compared", 0, 1, 0, [](__UserProgramInfo& i) { i.mi_SummerChangeHour += 1; }, true},
+        {"password", 0, 1, 3, [](__UserProgramInfo& i) { i.mw_Password = 77; }, false},
+        {"name", 0, 1, 3, [](__UserProgramInfo& i) { i.mC_ProgramName = "other"; }, true},
+        {"date format", 0, 1, 3, [](__UserProgramInfo& i) { i.mi_DateFormat += 1; }, true},
+        {"station", 0, 1, 3, [](__UserProgramInfo& i) { i.mi_StationNumber = 5; }, true},
+        {"SMS validity, first series", 0, 1, 3, [](__UserProgramInfo& i) { i.mby_SmsValidity += 1; }, true},
+        {"SMS validity, second series", 1, 1, 3, [](__UserProgramInfo& i) { i.mby_SmsValidity += 1; }, false},
+        {"GSM address", 1, 1, 3, [](__UserProgramInfo& i) { i.mB_GsmAddress[0][0] = 3; }, true},
+        {"copy protection, second series", 1, 1, 3, [](__UserProgramInfo& i) { i.mi_CopyProtect ^= 1; }, false},
+        {"copy protection, first series", 0, 1, 3, [](__UserProgramInfo& i) { i.mi_CopyProtect ^= 1; }, true},
+        {"antenna, second series", 1, 1, 3, [](__UserProgramInfo& i) { i.mby_RadioClockInput += 1; }, false},
+    };
+    const CZNTSummerTime savedRule = *CZNTDoc::mfpC_GetSummerTime();
+    for (const Case& c : cases) {
+        StateGuard guard;
+        theApp().mi_ControllerSeries = c.series;
+        theApp().mi_TargetPLCType = c.series ? 3 : 0;
+        CFBDDoc doc;
+        TestServices services{&doc};
+        doc.mf_SetTargetPLC(c.series ? 3 : 0);
+        CZNTSummerTime rule;
+        rule.mi_Enabled = c.summerOn;
+        rule.mi_Rule = c.rule;
+        CZNTDoc::mf_SetSummerTime(rule);
+        __UserProgramInfo read;
+        CZNTPLCAccess::mf_MakeUserProgramInfo(read, doc);
+        read.mw_PortSettings = doc.mw_ComFormat; // the header carries the program's format word
+        c.change(read);
+        EXPECT_EQ(CZNTPLCAccess::mfb_CompareProgramInfo(doc, read), c.equal) << c.what;
+    }
+    CZNTDoc::mf_SetSummerTime(savedRule);
+}
