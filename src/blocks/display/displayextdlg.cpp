@@ -492,6 +492,12 @@ void CZNTFuncDisplayExtDlg::mf_LoadTab(int index)
     mi_Gmin = c.mfui_GetGminVal();
     mi_Gmax = c.mfui_GetGmaxVal();
     mui_SetTime = c.mfui_GetStime();
+    if (tab.kind != Tab::Text && tab.sourceKind == 3) {
+        // The row shown is one the time switch has (the first when it has none).
+        const int n = mfi_RowsOfSource(tab);
+        if (n == 0 || unsigned(n) < mui_SetTime)
+            mui_SetTime = n == 0 ? 1u : unsigned(n);
+    }
     mi_Ratio = CZNTFuncDisplay::mfi_RatioIndex(c.mfui_GetRatio());
     mb_Bar = c.mfb_GetCheckOption2();
     mC_DisplayText = tab.kind == Tab::Text && mui_Option == 1 ? CZNTFuncDisplay::mfC_GetDateFormatStr(mp_Doc) : c.mfC_GetText();

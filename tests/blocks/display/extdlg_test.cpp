@@ -293,9 +293,9 @@ TEST_F(DisplayExtDialog, ATimeSwitchRowIsHeldToItsRows)
         using D = CZNTFuncDisplayExtDlg;
         EXPECT_TRUE(find<QLineEdit>(d, D::IDC_SET_TIME)->isVisibleTo(&d));
         EXPECT_FALSE(find<QCheckBox>(d, D::IDC_BAR)->isEnabled());
+        EXPECT_EQ(text(d, D::IDC_SET_TIME), QStringLiteral("4")); // held to the rows on opening
         messages.clear();
         find<QCheckBox>(d, D::IDC_VALUE_KEY)->click();
-        EXPECT_EQ(messages.ids(), QList<unsigned>{61675});
         EXPECT_EQ(text(d, D::IDC_SET_TIME), QStringLiteral("4"));
         type(d, D::IDC_SET_TIME, QStringLiteral("2"));
         auto* grid = d.findChild<CZNTLcdGrid*>(QStringLiteral("IDC_8488"));
