@@ -1,15 +1,19 @@
-// The second series' display dialog: when OK may write the blocks, what the
-// value page offers for an analog signal, and the time-switch row a value
-// display shows, held to the rows the switch has.
+// The second series' display dialog: when OK may write the blocks, the bytes
+// a typed text is kept in, entries outside their ranges, what the value page
+// offers and stores for a source, and the time-switch row a value display
+// shows, held to the rows the switch has.
 #include "appstate/zntapp.h"
+#include "blocks/arith/addition.h"
 #include "blocks/display/display.h"
 #include "blocks/display/displayextdlg.h"
 #include "blocks/display/lcdgrid.h"
 #include "blocks/display/rtc.h"
+#include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
+#include "model/comninput.h"
 #include "model/fbddoc.h"
 #include "model/pin.h"
 #include "model/sig.h"
@@ -192,6 +196,122 @@ TEST(DisplayScreenDialog, TimeSwitchRowIsKeptWithinItsRows)
     EXPECT_EQ(RedText(*second.mfpC_GetGrid()), QStringLiteral("07:05"));
     TypeInto(second, CZNTFuncDisplayExtDlg::IDC_SET_TIME, QStringLiteral("12"));
     EXPECT_EQ(RedText(*second.mfpC_GetGrid()), QStringLiteral("12:05"));
+    second.reject();
+
+    // A row typed beyond the switch's rows is refused and the old one kept.
+    CZNTFuncDisplayExtDlg third(d);
+    third.show();
+    messages.clear();
+    TypeInto(third, CZNTFuncDisplayExtDlg::IDC_SET_TIME, QStringLiteral("9"));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{61675});
+    EXPECT_EQ(EditText(third, CZNTFuncDisplayExtDlg::IDC_SET_TIME), QStringLiteral("3"));
+    third.reject();
+
+    // A switch without rows: the first row, not to be changed.
+    CZNTFuncRTC* none = p.timeSwitch(11, 0);
+    CZNTFuncDisplay* f = p.value(3, 1, none);
+    f->mfui_SetStime(6);
+    CZNTFuncDisplayExtDlg empty(f);
+    empty.show();
+    EXPECT_FALSE(Ctl<QLineEdit>(empty, CZNTFuncDisplayExtDlg::IDC_SET_TIME)->isEnabled());
+    EXPECT_EQ(EditText(empty, CZNTFuncDisplayExtDlg::IDC_SET_TIME), QStringLiteral("1"));
+    PressOk(empty);
+    EXPECT_EQ(f->mfui_GetStime(), 1u);
+}
+
+TEST(DisplayScreenDialog, TypedCyrillicIsStoredInControllerCodesWithoutTrailingSpaces)
+{
+    ScreenProgram p;
+    CZNTFuncDisplay* b1 = p.text(1, 1, 10, "A");
+    CZNTFuncDisplayExtDlg dlg(b1);
+    dlg.show();
+    auto* text = Ctl<QLineEdit>(dlg, CZNTFuncDisplayExtDlg::IDC_TEXT);
+    ASSERT_TRUE(text);
+    text->selectAll();
+    text->insert(QStringLiteral("АБя  ")); // as a keyboard with Cyrillic letters types them
+    EXPECT_EQ(text->text(), QStringLiteral("АБя  "));
+    PressOk(dlg);
+    EXPECT_EQ(b1->mfC_GetText(), QByteArray("\x80\x81\xBF"));
+}
+
+TEST(DisplayScreenDialog, OutOfRangeEntriesGiveTheOldValueBack)
+{
+    ScreenProgram p;
+    CZNTFuncDisplay* b1 = p.text(1, 1, 4, "ABCD");
+    b1->mfui_SetFlickerVal(20);
+    b1->mfui_SetScrollVal(30);
+    b1->mfui_SetFixedFlickerScrollOpt(1);
+    ScriptedMessages messages;
+    CZNTFuncDisplayExtDlg dlg(b1);
+    dlg.show();
+    struct Case {
+        int id;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {CZNTFuncDisplayExtDlg::IDC_FLICKER_VAL, "0", "20"},
+        {CZNTFuncDisplayExtDlg::IDC_FLICKER_VAL, "256", "25"},
+        {CZNTFuncDisplayExtDlg::IDC_X, "13", "1"},
+        {CZNTFuncDisplayExtDlg::IDC_Y, "5", "1"},
+    };
+    for (const Case& c : cases) {
+        TypeInto(dlg, c.id, QString::fromLatin1(c.typed));
+        EXPECT_EQ(EditText(dlg, c.id), QString::fromLatin1(c.kept)) << c.id << " " << c.typed;
+    }
+    PressOk(dlg);
+    EXPECT_EQ(b1->mfui_GetFlickerVal(), 25u);
+    EXPECT_EQ(b1->mfui_GetPositionX(), 1u);
+    EXPECT_EQ(b1->mfui_GetPositionY(), 1u);
+}
+
+TEST(DisplayScreenDialog, ChosenValueOfTheSourceIsStored)
+{
+    ScreenProgram p;
+    auto* timer = AddBlock(p.doc, new CZNTFuncDelay(QPoint(0, 500), 8, &p.doc), 8);
+    ASSERT_GE(PinOfType(timer, PIN_WORD_OUT), 0);
+    CZNTFuncDisplay* d = p.value(1, 1, timer);
+    CZNTFuncDisplayExtDlg dlg(d);
+    dlg.show();
+    auto* combo = Ctl<QComboBox>(dlg, CZNTFuncDisplayExtDlg::IDC_COMBO);
+    ASSERT_TRUE(combo);
+    const int target = combo->findText(QStringLiteral("CurOffDelay"));
+    ASSERT_GE(target, 0);
+    ASSERT_GT(combo->count(), 1);
+    // Picked with the arrow keys, as a user does.
+    combo->setFocus();
+    combo->setCurrentIndex(target == 0 ? 1 : 0);
+    while (combo->currentIndex() != target)
+        QTest::keyClick(combo, target > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+    PressOk(dlg);
+    CZNTComnInput names;
+    QString text;
+    int index = 0;
+    ASSERT_TRUE(names.mf_PrepareComboStrs(TypeCode::Delay, d->mfs_GetWordInput()->mi_Value, text, index));
+    EXPECT_EQ(text, QStringLiteral("CurOffDelay"));
+}
+
+TEST(DisplayScreenDialog, BarBoundsOutsideTheirRangeGiveTheOldValueBack)
+{
+    ScreenProgram p;
+    auto* sum = AddBlock(p.doc, new CZNTFuncAddition(QPoint(0, 400), 9, &p.doc), 9);
+    CZNTFuncDisplay* d = p.value(1, 1, sum);
+    d->mfb_SetCheckOption1(false);
+    ScriptedMessages messages;
+    CZNTFuncDisplayExtDlg dlg(d);
+    dlg.show();
+    ClickControl(dlg, CZNTFuncDisplayExtDlg::IDC_BAR);
+    auto* gmin = Ctl<QLineEdit>(dlg, CZNTFuncDisplayExtDlg::IDC_GMIN);
+    auto* gmax = Ctl<QLineEdit>(dlg, CZNTFuncDisplayExtDlg::IDC_GMAX);
+    ASSERT_TRUE(gmin && gmax);
+    TypeInto(dlg, CZNTFuncDisplayExtDlg::IDC_GMIN, QStringLiteral("-"));
+    EXPECT_EQ(gmin->text(), QStringLiteral("-"));
+    TypeInto(dlg, CZNTFuncDisplayExtDlg::IDC_GMIN, QStringLiteral("-200"));
+    TypeInto(dlg, CZNTFuncDisplayExtDlg::IDC_GMAX, QStringLiteral("40000"));
+    EXPECT_EQ(gmax->text(), QStringLiteral("4000"));
+    PressOk(dlg);
+    EXPECT_EQ(d->mfui_GetGminVal(), -200);
+    EXPECT_EQ(d->mfui_GetGmaxVal(), 4000);
+    EXPECT_TRUE(d->mfb_GetCheckOption2());
 }
 
 } // namespace displayscreen_checks

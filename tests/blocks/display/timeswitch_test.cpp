@@ -1,7 +1,9 @@
-// The time switch block takes its rows from the wizard: each row keeps
-// exactly one referable value, however often the rows are taken.
+// The time switch block takes its rows from the wizard or from a program read
+// back: each row keeps exactly one referable value, however often the rows
+// are taken.
 #include "blocks/display/rtc.h"
 #include "common/testservices.h"
+#include "forge/midobjects.h"
 #include "forge/midreaders.h"
 #include "model/fbddoc.h"
 #include "wizard/model/wizfuncitem.h"
@@ -39,13 +41,19 @@ QStringList RowValueNames(CZNTBlockItem& block)
     return names;
 }
 
-TEST(TimeSwitchBlock, RowsFromWizardTwiceKeepOneValuePerRow)
-{
+// A time switch in a program whose decoded objects and wizard items are read.
+struct RowsProgram {
+    RowsProgram() { reader.mf_Serve(services.services); }
     kal::forge::MidSourceReader reader;
     CFBDDoc doc;
-    TestServices services({&doc});
-    reader.mf_Serve(services.services);
-    CZNTFuncRTC block(QPoint(0, 0), 1, &doc);
+    TestServices services{&doc};
+    CZNTFuncRTC block{QPoint(0, 0), 1, &doc};
+};
+
+TEST(TimeSwitchBlock, RowsFromWizardTwiceKeepOneValuePerRow)
+{
+    RowsProgram p;
+    CZNTFuncRTC& block = p.block;
     block.mf_SetCommentInfo("kept", 1, 0, 1);
 
     CWizRTC item;
@@ -61,6 +69,30 @@ TEST(TimeSwitchBlock, RowsFromWizardTwiceKeepOneValuePerRow)
     EXPECT_EQ(block.mfi_GetRegisteredRows(), 3);
     EXPECT_EQ(block.mfC_GetComment(), QByteArray("kept"));
     EXPECT_EQ(block.mfb_GetSigNumDspFlag(), false);
+}
+
+TEST(TimeSwitchBlock, RowsReadBackTwiceKeepOneValuePerRow)
+{
+    RowsProgram p;
+    CZNTFuncRTC& block = p.block;
+
+    CMidFuncRTC mid(7, 1);
+    mid.mv.maintenance = 1;
+    std::vector<kal::forge::TimeSwitchRow> rows(2);
+    rows[0].kind = 1;
+    rows[0].day = 1;
+    rows[0].hour = 8;
+    rows[1].kind = 1;
+    rows[1].day = 2;
+    rows[1].hour = 9;
+    mid.mf_SetRows(rows);
+
+    block.mf_CopyFromMid(&mid, 1);
+    block.mf_CopyFromMid(&mid, 1);
+    EXPECT_EQ(block.mfpC_GetRowArray().size(), 2u);
+    EXPECT_EQ(RowValueNames(block), (QStringList{"SetValue1:3:0", "SetValue2:4:0"}));
+    EXPECT_EQ(block.mfi_GetRegisteredRows(), 2);
+    EXPECT_EQ(block.mfi_GetMainte(), 1);
 }
 
 } // namespace timeswitch_checks
