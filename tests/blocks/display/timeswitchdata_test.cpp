@@ -103,6 +103,30 @@ TEST_F(TimeSwitchData, DeletingAnEmptyLineTakesNoRowValueOrDisplayRow)
     EXPECT_EQ(shown->mfui_GetStime(), 3u);
 }
 
+TEST_F(TimeSwitchData, TwoDeletionsLeaveADisplayOnTheRowItShowed)
+{
+    std::vector<CZNTrtcRowInfo> rows;
+    for (int hour = 1; hour <= 7; ++hour)
+        rows.push_back(Weekly(1, hour, {1}));
+    CZNTFuncRTC* block = addSwitch(rows);
+    auto* shown = addBlock<CZNTFuncDisplay>(QPoint(400, 200));
+    shown->mf_SetWndId(CFBDDoc::kDispManagerWndId);
+    shown->mf_SetWordInput('B', int(block->mfui_GetDeviceNo()), 0);
+    shown->mfui_SetStime(5); // 5:00
+    dialogs.next([](QDialog& d) {
+        auto& dlg = static_cast<CZNTFuncRTCDlg&>(d);
+        dlg.mf_SelectLine(1); // 2:00 goes: 5:00 is row 4 now
+        dlg.OnButDelete();
+        dlg.mf_SelectLine(4); // 6:00 goes, below it
+        dlg.OnButDelete();
+        dlg.OnButton_OK();
+    });
+    block->OnLButtonDblClk(0);
+    ASSERT_EQ(block->mfpC_GetRowArray().size(), 5u);
+    EXPECT_EQ(shown->mfui_GetStime(), 4u);
+    EXPECT_EQ(shown->mfC_GetText(), "05:00");
+}
+
 TEST_F(TimeSwitchData, AnImportReplacesRowsFromTheCurrentLineAndKeepsTheOthers)
 {
     QFile file(home.filePath("two.csv"));
