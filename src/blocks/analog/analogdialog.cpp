@@ -101,10 +101,11 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          "Режим работы",
          {{8523, 8454, 8473, 8458, 8455, 8456, 8524, "%", 0, 100, 0, true}},
          {},
-         {{8457, 8472, "Период (x 100ms)", 1, 32767, 0, 8464}},
+         {{8457, 8472, "Период (x 100ms)", 1, 32767, 0, 8464, true}},
          8114,
          8117,
-         8466},
+         8466,
+         8113},
         {1418,
          829,
          "Выделение скорости",
@@ -158,7 +159,7 @@ CZNTAnalogParamDlg::CZNTAnalogParamDlg(CZNTAnalogBlock* block, const ZNTAnalogDi
     : CZNTParamSet(block, spec.dialogId), mp_Block(block), mi_Params(block->mfC_GetOwnParams()), m_Spec(spec)
 {
     setWindowTitle(QString::fromUtf8(spec.caption));
-    kal::logic::AddHelpButton(mp_Buttons, 8130, mfi_GetHelpId());
+    kal::logic::AddHelpButton(mp_Buttons, spec.helpButton, mfi_GetHelpId());
     mf_RenameCheckBox(IDC_SHOW_SIGNUM, spec.sigNumBox);
     mf_RenameCheckBox(IDC_SHOW_MONITOR, spec.monitorBox);
     if (!spec.inputs.empty()) {
@@ -181,7 +182,7 @@ CZNTAnalogParamDlg::CZNTAnalogParamDlg(CZNTAnalogBlock* block, const ZNTAnalogDi
             kal::logic::ZNTCountEntrySpec entry{number.slider, number.edit, number.spin, number.maximum,
                                                 number.minimum, true, 6};
             auto* count = new CZNTCountEntry(entry, box);
-            count->mf_SetCheckWhileTyping(false);
+            count->mf_SetCheckWhileTyping(number.checkWhileTyping);
             count->mf_AddTo(grid, row, QString::fromUtf8(number.label));
             count->mf_SetValue(mi_Params[size_t(number.param)]);
             row += number.slider ? 2 : 1;

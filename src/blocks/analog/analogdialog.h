@@ -30,6 +30,8 @@ struct ZNTAnalogNumber {
     int minimum, maximum;
     int param;
     int slider = 0; // 0: no slider
+    // An out-of-range number is reported while it is typed, not at OK only.
+    bool checkWhileTyping = false;
 };
 
 // Radio buttons that choose parameter `param`; button i stores codes[i].
@@ -55,6 +57,7 @@ struct ZNTAnalogDialogSpec {
     int monitorBox = CZNTParamSet::IDC_SHOW_MONITOR;
     // The button that opens the current-value dialog (0: none).
     int curValButton = 0;
+    int helpButton = 8130;
 };
 
 class CZNTAnalogParamDlg : public CZNTParamSet {

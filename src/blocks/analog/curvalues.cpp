@@ -1,7 +1,8 @@
 // The current-value dialogs of the PID (manipulated value), the pulse-width
 // modulation (current period), the speed detection (current speed) and the
-// up/down counter (current count). The block keeps a written value only
-// once the controller has taken it.
+// up/down counter (current count). The PID and pulse-width blocks take the
+// entered value as it is written; the others keep it only once the
+// controller has taken it.
 #include "blocks/analog/analogdialog.h"
 
 #include "blocks/analog/pid.h"
@@ -34,8 +35,10 @@ void runCurVal(CZNTBlockItem* item, const ZNTCurValDesc& desc, const QString& un
     CZNTLogicParamDialogs::ms_Exec(dialog);
 }
 
+// `storeFirst`: the block shows the entered value before it is written, and
+// keeps it when the controller refuses; else only once the controller took it.
 ZNTCurValDesc describe(int dialogId, const char* caption, const char* group, std::array<int, 5> ids, int kind,
-                       int minimum, int maximum, int help)
+                       int minimum, int maximum, int help, bool storeFirst = false)
 {
     ZNTCurValDesc desc;
     desc.dialogId = dialogId;
@@ -43,7 +46,7 @@ ZNTCurValDesc describe(int dialogId, const char* caption, const char* group, std
     kal::logic::ZNTCurFieldDesc field{group, ids[0], ids[1], ids[2], ids[3], ids[4], kind, maximum, minimum};
     desc.fields = {field};
     desc.helpContext = help;
-    desc.storeAfterWrite = true;
+    desc.storeAfterWrite = !storeFirst;
     return desc;
 }
 
@@ -57,14 +60,14 @@ void RegisterCurrentValueDialogs()
     runners[TypeCode::PID] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(2091, "Текущее управляемое значение",
                                                    "Текущее управляемое значение", {8593, 8591, 8592, 0, 8473}, 47,
-                                                   -32768, 32767, 0x2006F);
+                                                   -32768, 32767, 0x2006F, true);
         runCurVal<CZNTFuncPID>(
             item, desc, {}, [](CZNTFuncPID& b) { return qint64(b.mfi_GetManipulatedValue()); },
             [](CZNTFuncPID& b, qint64 v) { b.mf_SetManipulatedValue(int(v)); });
     };
     runners[TypeCode::PWM] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(2076, "Текущее значение периода", "Текущий период",
-                                                   {8459, 8460, 8546, 8547, 8473}, 34, 1, 32767, 0x2006F);
+                                                   {8459, 8460, 8546, 8547, 8473}, 34, 1, 32767, 0x2006F, true);
         runCurVal<CZNTFuncPWM>(
             item, desc, QStringLiteral("x 100ms"), [](CZNTFuncPWM& b) { return qint64(b.mfui_GetCurrentPeriod()); },
             [](CZNTFuncPWM& b, qint64 v) { b.mf_SetCurrentPeriod(unsigned(v)); });

@@ -4,10 +4,8 @@
 #include "appstate/zntapp.h"
 #include "blocks/analog/analogdialog.h"
 #include "blocks/analog/analogoutput.h"
-#include "blocks/analog/analogrange.h"
 #include "blocks/analog/analogvalueui.h"
 #include "blocks/analog/gain.h"
-#include "blocks/analog/gainplot.h"
 #include "blocks/analog/pid.h"
 #include "blocks/analog/pwm.h"
 #include "blocks/analog/register.h"
@@ -22,17 +20,15 @@
 #include "model/hmidoc.h"
 #include "model/onlineservices.h"
 #include "model/services.h"
-#include "platform/codepage.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSlider>
 #include <QTest>
+
+#include <functional>
 
 namespace controldialogs {
 
@@ -79,13 +75,14 @@ struct ScriptedLink : CZNTOnlineLinkService {
     int mfi_ChangeCurrentValue(CZNTBlockItem*, int kind, int value) override
     {
         written.push_back({kind, value});
-        return 0;
+        return valueAnswer;
     }
     void mf_ShowLinkError() override {}
     void mf_Close() override {}
     bool mfb_WriteRadioClockToCntr(const CFBDDoc&) override { return true; }
 
     int paramAnswer = 0;
+    int valueAnswer = 0;
     int paramWrites = 0;
     std::vector<std::pair<int, int>> written;
 };
@@ -161,14 +158,7 @@ TEST_F(ControlDialogs, AnalogValueDialogStoresOnOk)
 {
     CZNTAnalogValueUi ui;
     program.mp_AnalogValue = &ui;
-    struct RefusingLink : ScriptedLink {
-        int mfi_ChangeCurrentValue(CZNTBlockItem* b, int kind, int value) override
-        {
-            ScriptedLink::mfi_ChangeCurrentValue(b, kind, value);
-            return -3;
-        }
-    } refusing;
-    program.mp_OnlineLink = &refusing;
+    link.valueAnswer = -3;
     CZNTFuncGain* gain = place<CZNTFuncGain>(1);
     theApp().mb_SimulationRunning = 1;
     run.next([&](QDialog& d) {
@@ -176,8 +166,8 @@ TEST_F(ControlDialogs, AnalogValueDialogStoresOnOk)
         PressOk(d);
     });
     gain->mf_TestDevice();
-    ASSERT_EQ(refusing.written.size(), 1u);
-    EXPECT_EQ(refusing.written[0], std::make_pair(7, -250));
+    ASSERT_EQ(link.written.size(), 1u);
+    EXPECT_EQ(link.written[0], std::make_pair(7, -250));
     EXPECT_EQ(gain->mfi_GetAnalogValue(), -250);
 }
 
@@ -225,6 +215,112 @@ TEST_F(ControlDialogs, WiredInputsShowTheirSourceValues)
         d.reject();
     });
     pwm->OnLButtonDblClk(0);
+}
+
+// Each dialog keeps its help topic on its own help button.
+TEST_F(ControlDialogs, HelpTopics)
+{
+    struct Case {
+        std::function<CZNTBlockItem*()> make;
+        int button;
+        int topic;
+    };
+    const Case cases[] = {
+        {[&] { return place<CZNTFuncGain>(1); }, 8130, 0x20000 + 2018},
+        {[&] { return place<CZNTFuncAnalogOutput>(2); }, 8130, 0x20000 + 2090},
+        {[&] { return place<CZNTFuncPID>(3); }, 8130, 0x20000 + 1522},
+        {[&] { return place<CZNTFuncPWM>(4); }, 8113, 0x20000 + 2043},
+    };
+    for (const Case& c : cases) {
+        CZNTBlockItem* block = c.make();
+        run.next([&](QDialog& d) {
+            QWidget* help = d.findChild<QWidget*>(QStringLiteral("IDC_%1").arg(c.button));
+            ASSERT_TRUE(help) << d.objectName().toStdString();
+            EXPECT_EQ(help->property("helpContext").toInt(), c.topic) << d.objectName().toStdString();
+            d.reject();
+        });
+        block->OnLButtonDblClk(0);
+    }
+    CZNTFuncGain* gain = place<CZNTFuncGain>(9);
+    CZNTAnalogValueDlg value(*gain, 0);
+    QWidget* help = value.findChild<QWidget*>("IDC_8130");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->property("helpContext").toInt(), 0x20000 + 2026);
+}
+
+// Online from the schematic: the FBD twin carries the write and gets its
+// old values back when the controller refuses.
+TEST_F(ControlDialogs, GainOnlineFromTheSchematic)
+{
+    CHMIDoc hmi;
+    hmi.mf_SetServices(&program);
+    hmi.mf_SetPartnerDoc(&doc);
+    doc.mf_SetPartnerDoc(&hmi);
+    CZNTFuncGain* fbdGain = place<CZNTFuncGain>(3);
+    auto* twin = new CZNTFuncGain(QPoint(10, 10), 3, &hmi);
+    twin->mf_SetId(fbdGain->mfi_GetId());
+    hmi.mf_AddBlockItem(twin->mfi_GetId(), twin);
+    theApp().mb_SimulationRunning = 1;
+    link.paramAnswer = -3;
+    run.next([&](QDialog& d) {
+        TypeInto(d, 8002, "4");
+        PressOk(d);
+    });
+    twin->OnLButtonDblClk(0);
+    EXPECT_EQ(link.paramWrites, 1);
+    EXPECT_EQ(twin->mfi_GetGainNumerator(), 1);
+    EXPECT_EQ(fbdGain->mfi_GetGainNumerator(), 1);
+    link.paramAnswer = 0;
+    run.next([&](QDialog& d) {
+        TypeInto(d, 8002, "4");
+        PressOk(d);
+    });
+    twin->OnLButtonDblClk(0);
+    EXPECT_EQ(twin->mfi_GetGainNumerator(), 4);
+    EXPECT_EQ(fbdGain->mfi_GetGainNumerator(), 4);
+    hmi.mf_RemoveBlockItem(twin->mfi_GetId());
+    delete twin;
+}
+
+// A period out of range is reported while it is typed.
+TEST_F(ControlDialogs, PulseWidthPeriodCheckedWhileTyped)
+{
+    CZNTFuncPWM* pwm = place<CZNTFuncPWM>(6);
+    run.next([&](QDialog& d) {
+        messages.clear();
+        TypeInto(d, 8457, "40000");
+        EXPECT_FALSE(messages.shown().empty());
+        d.reject();
+    });
+    pwm->OnLButtonDblClk(0);
+}
+
+// The manipulated value and the current period the user writes stay in the
+// block even when the controller refuses them.
+TEST_F(ControlDialogs, CurrentValuesStayWhenRefused)
+{
+    link.valueAnswer = -2;
+    CZNTFuncPID* pid = place<CZNTFuncPID>(5);
+    CZNTFuncPWM* pwm = place<CZNTFuncPWM>(6);
+    theApp().mb_SimulationRunning = 1;
+    struct Case {
+        CZNTBlockItem* block;
+        int button, edit;
+    };
+    for (const Case& c : {Case{pid, 1105, 8591}, Case{pwm, 8466, 8460}}) {
+        run.next([&](QDialog& d) {
+            ClickControl(d, c.button);
+            d.reject();
+        });
+        run.next([&](QDialog& d) {
+            TypeInto(d, c.edit, "9");
+            ClickControl(d, 8473);
+        });
+        c.block->OnLButtonDblClk(0);
+    }
+    ASSERT_EQ(link.written.size(), 2u);
+    EXPECT_EQ(pid->mfi_GetManipulatedValue(), 9);
+    EXPECT_EQ(pwm->mfui_GetCurrentPeriod(), 9u);
 }
 
 } // namespace controldialogs

@@ -256,7 +256,7 @@ qint64 currentValue(CZNTBlockItem* block)
 
 } // namespace
 
-TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndKeepsOnlyWhatTheControllerTook)
+TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndWritesTheValue)
 {
     struct Case {
         int paletteId;
@@ -303,7 +303,7 @@ TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndKeepsO
     EXPECT_EQ(notices.size(), 4) << "the success notices";
 }
 
-TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheOldValue)
+TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheEnteredValue)
 {
     FakeLink link;
     TestServices withLink({fbd()});
@@ -321,7 +321,7 @@ TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheOldValue)
     };
     shell.mfpC_MainFrame()->mf_OnCommand(33070);
     ASSERT_EQ(link.values.size(), 1u);
-    EXPECT_EQ(pid->mfi_GetManipulatedValue(), 40);
+    EXPECT_EQ(pid->mfi_GetManipulatedValue(), 500);
 }
 
 TEST_F(AnalogDialogs, OnlineChangesSendOnlyWhatChangedAndARefusalPutsEverythingBack)
@@ -360,7 +360,7 @@ TEST_F(AnalogDialogs, OnlineChangesSendOnlyWhatChangedAndARefusalPutsEverythingB
     EXPECT_FALSE(shownIds().empty());
 }
 
-TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValueAndKeepsItOnlyWhenTaken)
+TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValue)
 {
     FakeLink link;
     TestServices withLink({fbd()});
@@ -382,7 +382,7 @@ TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValueAndKeepsItOnlyWhenTa
     link.valueResult = -3;
     gain->mf_TestDevice();
     EXPECT_EQ(link.values.size(), 2u);
-    EXPECT_EQ(gain->mfi_GetAnalogValue(), -500) << "a refused write keeps the old value";
+    EXPECT_EQ(gain->mfi_GetAnalogValue(), -500) << "a refused write keeps the value entered";
 
     // Out of range: the dialog stays and nothing is written.
     run.always = [](QDialog& d) {
