@@ -3,12 +3,15 @@
 // program's SMS settings edited in the settings dialog, the destination
 // and validity code the controller gets, and a new program's settings.
 #include "blocks/display/gsmsms.h"
+#include "blocks/display/calldetect.h"
 #include "blocks/display/gsmsmsdlg.h"
+#include "blocks/display/smr.h"
 #include "common/appstateguard.h"
 #include "dialogbuttons.h"
 #include "common/scripteddialogs.h"
 #include "common/testservices.h"
 #include "editor/editorshell.h"
+#include "forge/midobjects.h"
 #include "model/fbdbaserect.h"
 
 #include <QCheckBox>
@@ -320,6 +323,34 @@ TEST_F(GsmSmsBlockUi, SettingsMoveTheCheckedDestinationWithItsNumber)
 
 // ---------------------------------------------------------------- settings dialog
 
+// Cancelling the block dialog after its settings changed the list leaves
+// the block's chosen destination as it was.
+TEST_F(GsmSmsBlockUi, ACancelledDialogKeepsTheChosenDestination)
+{
+    CZNTFuncGSMSMS* block = placeSms();
+    ASSERT_TRUE(block);
+    setNumbers("111", "222", "333");
+    block->mf_SelectDestination(3);
+    throughSettings(
+        block,
+        [](QDialog& s) {
+            TypeInto(s, 8473, QString());
+            PressTemplateButton(s, 1);
+        },
+        [](QDialog& d) {
+            EXPECT_EQ(static_cast<CZNTFuncGSMSMSDlg&>(d).mfi_CheckedRow(), 0);
+            PressTemplateButton(d, 2);
+        });
+    EXPECT_EQ(block->mfi_GetCheckedItem(), 2);
+    EXPECT_EQ(block->mfC_GetDestPhone(), QByteArray("333"));
+    dialogs.next([](QDialog& d) {
+        EXPECT_EQ(static_cast<CZNTFuncGSMSMSDlg&>(d).mfi_CheckedRow(), 2);
+        PressTemplateButton(d, 2);
+    });
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(block->mfi_ForgeCheckedItem(), 3);
+}
+
 TEST_F(GsmSmsBlockUi, SettingsOkTurnsTheShownPeriodIntoTheValidityCode)
 {
     CZNTFuncGSMSMS* block = placeSms();
@@ -381,6 +412,78 @@ TEST_F(GsmSmsBlockUi, ANewProgramStartsFromEmptySettingsAndTheDialogTrimsLeading
     EXPECT_EQ(fbd()->mi_RingNumber, 3);
     EXPECT_EQ(fbd()->mui_SMSPassword, 0xFFFF);
     EXPECT_EQ(fbd()->mi_SMSTimeZone, 0);
+}
+
+// A program read back from the controller fills the messaging blocks from
+// their decoded records.
+TEST_F(GsmSmsBlockUi, ReadBackFillsTheMessagingBlocksFromTheirRecords)
+{
+    using kal::forge::FindMidKind;
+    CMidFuncSMR smrMid(5, 5, *FindMidKind(TypeCode::Mid(TypeCode::SMR)));
+    smrMid.mv.retentive = 1;
+    smrMid.mv.maintenance = 0;
+    smrMid.mv.acknowledge = 1;
+    smrMid.mv.wordOutput = 1;
+    smrMid.mv.phone = "123";
+    smrMid.mv.maxValue = 500;
+    smrMid.mv.minValue = -7;
+    smrMid.mv.validity = 145;
+    smrMid.mv.wordChange = "W";
+    smrMid.mv.bitOn = "N";
+    smrMid.mv.bitOff = "F";
+    auto* smr = addBlock<CZNTFnSMR>({300, 200});
+    smr->mf_CopyFromMid(&smrMid, 1);
+    EXPECT_EQ(smr->mf_GetRetentive(), 1);
+    EXPECT_EQ(smr->mf_GetMaintenance(), 0);
+    EXPECT_EQ(smr->mf_GetAcknowledge(), 1);
+    EXPECT_EQ(smr->mf_GetBitOutputStatus(), 1);
+    EXPECT_EQ(smr->mf_GetPhoneNumber(), QByteArray("123"));
+    EXPECT_EQ(smr->mf_GetMaxValue(), 500);
+    EXPECT_EQ(smr->mf_GetMinValue(), -7);
+    EXPECT_EQ(smr->mf_GetWordChange(), QByteArray("W"));
+    EXPECT_EQ(smr->mf_GetBitOn(), QByteArray("N"));
+    EXPECT_EQ(smr->mf_GetBitOff(), QByteArray("F"));
+    EXPECT_EQ(smr->mf_GetHourWeekValue(), 13);
+    EXPECT_EQ(smr->mf_GetMinDayValue(), 0);
+    EXPECT_EQ(smr->mf_MessageToHex(), 145);
+    EXPECT_EQ(smr->mf_GetSliderValue(), 774);
+
+    CMidFnCallDetect cdMid(6, 6, *FindMidKind(TypeCode::Mid(TypeCode::CallDetect)));
+    cdMid.mv.maintenance = 1;
+    cdMid.mv.retentive = 1;
+    cdMid.mv.ringNumber = 9;
+    cdMid.mv.phone = "+7(812)";
+    fbd()->mi_RingNumber = 4;
+    auto* cd = addBlock<CZNTFnCallDetect>({300, 300});
+    cd->mf_CopyFromMid(&cdMid, 1);
+    EXPECT_EQ(cd->mf_GetMaintenance(), 1);
+    EXPECT_EQ(cd->mf_GetRetentive(), 1);
+    EXPECT_EQ(cd->mf_GetPhoneNumber(), QByteArray("+7(812)"));
+    EXPECT_EQ(fbd()->mi_RingNumber, 4);
+
+    setNumbers("111", "", "", 0, 0, 0);
+    settings().mC_Gateway = "keep";
+    CMidFuncGSMSMS smsMid(7, 7);
+    smsMid.mv.email = "a@b";
+    smsMid.mv.destination = 3;
+    smsMid.mui_ValidVal = 197;
+    smsMid.mB_Address[0] = addressField({0x03, 0x81, 0x21, 0x3A});
+    smsMid.mB_Address[4] = addressField({0x83, 0x81, 0x33, 0xF3});
+    auto* sms = addBlock<CZNTFuncGSMSMS>({300, 400});
+    sms->mf_CopyFromMid(&smsMid, 1);
+    EXPECT_EQ(sms->mfC_GetEMail(), QByteArray("a@b"));
+    EXPECT_EQ(settings().mC_MobileNo, QByteArray("12-3"));
+    EXPECT_EQ(settings().mC_Gateway, QByteArray("keep"));
+    EXPECT_EQ(settings().mC_Dest[0].mC_Phone, QByteArray("111"));
+    EXPECT_EQ(settings().mC_Dest[2].mC_Phone, QByteArray("333"));
+    EXPECT_EQ(settings().mC_Dest[2].mi_Gateway, 1);
+    EXPECT_EQ(settings().mui_ValidVal, 197u);
+    EXPECT_EQ(settings().mi_HourWeekValue, 5);
+    EXPECT_EQ(settings().mi_SliderPos, 2145);
+    EXPECT_EQ(sms->mfi_GetCheckedItem(), 1);
+    EXPECT_EQ(sms->mfC_GetDestPhone(), QByteArray("333"));
+    EXPECT_EQ(sms->mfi_ForgeCheckedItem(), 3);
+    EXPECT_EQ(sms->mfC_GetAddresses()[4], smsMid.mB_Address[4]);
 }
 
 } // namespace
