@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/lcdgrid.h"
+#include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
 #include "model/comninput.h"
 #include "model/doc.h"
@@ -30,6 +31,8 @@
 namespace {
 
 constexpr int kCells = 40;
+constexpr int kTextLimit = 63;
+constexpr unsigned kTextLimitMsg = 61731; // "Число символов в строке не должно превышать 63"
 
 // Characters the first series shows.
 bool showable(const QByteArray& text)
@@ -82,7 +85,7 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
     }
     mp_Text = new QLineEdit(choice);
     mp_Text->setObjectName(mfC_ControlName(IDC_TEXT));
-    mp_Text->setMaxLength(63);
+    mp_Text->setMaxLength(kTextLimit);
     choiceLayout->addWidget(mp_Text, 1, 0, 1, 3);
     row->addWidget(choice);
     body->addLayout(row);
@@ -113,6 +116,10 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
         mf_LoadTab(index);
     });
     connect(mp_Text, &QLineEdit::textEdited, this, [this] { mf_TextEdited(); });
+    // A character typed past the 63 the text takes is refused with a word why.
+    connect(mp_Text, &QLineEdit::inputRejected, this, [] {
+        kal::platform::ShowMessage(kTextLimitMsg, kal::platform::MessageIcon::None, kal::platform::MessageButtons::Ok);
+    });
     connect(mp_X, &QLineEdit::textEdited, this, [this] { mf_PositionEdited(true); });
     connect(mp_Y, &QLineEdit::textEdited, this, [this] { mf_PositionEdited(false); });
     connect(mp_Modes, &QButtonGroup::idClicked, this, [this](int mode) { mf_ModeChosen(mode); });
@@ -290,8 +297,11 @@ void CZNTFuncDisplayDlg::mf_PositionEdited(bool isX)
     CZNTFuncDisplay& c = *mC_Tabs.mfC_Current().copy;
     const unsigned old = isX ? c.mfui_GetPositionX() : c.mfui_GetPositionY();
     const unsigned value = edit->text().toUInt();
-    if (value < 1 || value > (isX ? 10u : 4u)) {
+    const unsigned highest = isX ? 10u : 4u;
+    if (value < 1 || value > highest) {
+        // The position the block had comes back, and the user is told the range.
         edit->setText(QString::number(old));
+        kal::logic::ShowRangeMessage(edit, 1, int(highest));
         return;
     }
     unsigned x = isX ? value : c.mfui_GetPositionX();

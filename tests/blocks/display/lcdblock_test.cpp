@@ -2,12 +2,10 @@
 // first series' characters, the word input through a rebuild and through
 // editing, and the block taken from a program read back.
 #include "blocks/arith/addition.h"
-#include "blocks/arith/register.h"
 #include "blocks/display/decodedmessages.h"
 #include "blocks/display/display.h"
 #include "blocks/display/displayblockdialogs.h"
-#include "blocks/display/register.h"
-#include "blocks/logic/logicclasses.h"
+#include "displayprogram.h"
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
 #include "common/stateguard.h"
@@ -16,8 +14,6 @@
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/pin.h"
-#include "model/programfile.h"
-#include "model/register.h"
 #include "model/userfunc.h"
 
 #include <QString>
@@ -76,20 +72,11 @@ class DisplayBlockEdits : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
-        RegisterLogicClasses();
-        RegisterArithClasses();
-        RegisterDisplayClasses();
-        series(1);
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = kal::test::NewDisplayProgram(1);
         ASSERT_TRUE(program);
         fbd = program.mp_Fbd.get();
     }
-    static void series(int s)
-    {
-        theApp().mi_ControllerSeries = s;
-        theApp().mi_TargetPLCType = s ? 3 : 0;
-    }
+    static void series(int s) { kal::test::UseDisplaySeries(s); }
     template <class Block>
     Block* place(unsigned number)
     {
