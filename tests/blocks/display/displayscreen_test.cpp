@@ -1,7 +1,7 @@
 // The second series' display dialog: when OK may write the blocks, the bytes
 // a typed text is kept in, entries outside their ranges, what the value page
-// offers and stores for a source, and the time-switch row a value display
-// shows, held to the rows the switch has.
+// offers and stores for a source, the tabs of text and value displays, and
+// the time-switch row a value display shows, held to the rows the switch has.
 #include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
 #include "blocks/display/display.h"
@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -312,6 +313,40 @@ TEST(DisplayScreenDialog, BarBoundsOutsideTheirRangeGiveTheOldValueBack)
     EXPECT_EQ(d->mfui_GetGminVal(), -200);
     EXPECT_EQ(d->mfui_GetGmaxVal(), 4000);
     EXPECT_TRUE(d->mfb_GetCheckOption2());
+}
+
+TEST(DisplayScreenDialog, TabsOfBothKindsKeepTheirPagesAndSources)
+{
+    ScreenProgram p;
+    CZNTFuncDisplay* b1 = p.text(1, 1, 4, "ABCD");
+    auto* sum = AddBlock(p.doc, new CZNTFuncAddition(QPoint(0, 400), 9, &p.doc), 9);
+    CZNTFuncDisplay* b2 = p.value(2, 6, sum);
+    b2->mfui_SetPositionY(3);
+    const _compareInput before = *b2->mfs_GetWordInput();
+    CZNTFuncDisplayExtDlg dlg(b1);
+    dlg.show();
+    auto* tabs = dlg.findChild<QTabBar*>(QStringLiteral("IDC_8249"));
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->count(), 2);
+    auto* text = Ctl<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_TEXT);
+    auto* combo = Ctl<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_COMBO);
+    EXPECT_TRUE(text->isVisibleTo(&dlg));
+    EXPECT_FALSE(combo->isVisibleTo(&dlg));
+    tabs->setCurrentIndex(1);
+    EXPECT_FALSE(text->isVisibleTo(&dlg));
+    EXPECT_TRUE(combo->isVisibleTo(&dlg));
+    EXPECT_EQ(EditText(dlg, CZNTFuncDisplayExtDlg::IDC_X), QStringLiteral("6"));
+    EXPECT_EQ(EditText(dlg, CZNTFuncDisplayExtDlg::IDC_Y), QStringLiteral("3"));
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(text->isVisibleTo(&dlg));
+    EXPECT_EQ(EditText(dlg, CZNTFuncDisplayExtDlg::IDC_TEXT), QStringLiteral("ABCD"));
+    PressOk(dlg);
+    EXPECT_EQ(b1->mfC_GetText(), QByteArray("ABCD"));
+    EXPECT_EQ(b2->mfui_GetPositionX(), 6u);
+    EXPECT_EQ(b2->mfui_GetPositionY(), 3u);
+    EXPECT_EQ(b2->mfs_GetWordInput()->mi_SourceType, before.mi_SourceType);
+    EXPECT_EQ(b2->mfs_GetWordInput()->mi_SourceNo, before.mi_SourceNo);
+    EXPECT_EQ(b2->mfs_GetWordInput()->mi_Value, before.mi_Value);
 }
 
 } // namespace displayscreen_checks
