@@ -38,7 +38,7 @@ void runCurVal(CZNTBlockItem* item, const ZNTCurValDesc& desc, const QString& un
 // `storeFirst`: the block shows the entered value before it is written, and
 // keeps it when the controller refuses; else only once the controller took it.
 ZNTCurValDesc describe(int dialogId, const char* caption, const char* group, std::array<int, 5> ids, int kind,
-                       int minimum, int maximum, int help, bool storeFirst = false)
+                       int minimum, int maximum, int help, bool storeFirst = false, int helpButton = 8130)
 {
     ZNTCurValDesc desc;
     desc.dialogId = dialogId;
@@ -46,6 +46,7 @@ ZNTCurValDesc describe(int dialogId, const char* caption, const char* group, std
     kal::logic::ZNTCurFieldDesc field{group, ids[0], ids[1], ids[2], ids[3], ids[4], kind, maximum, minimum};
     desc.fields = {field};
     desc.helpContext = help;
+    desc.helpId = helpButton;
     desc.storeAfterWrite = !storeFirst;
     return desc;
 }
@@ -60,14 +61,14 @@ void RegisterCurrentValueDialogs()
     runners[TypeCode::PID] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(2091, "Текущее управляемое значение",
                                                    "Текущее управляемое значение", {8593, 8591, 8592, 0, 8473}, 47,
-                                                   -32768, 32767, 0x2006F, true);
+                                                   -32768, 32767, 0x2006F, true, 8113);
         runCurVal<CZNTFuncPID>(
             item, desc, {}, [](CZNTFuncPID& b) { return qint64(b.mfi_GetManipulatedValue()); },
             [](CZNTFuncPID& b, qint64 v) { b.mf_SetManipulatedValue(int(v)); });
     };
     runners[TypeCode::PWM] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(2076, "Текущее значение периода", "Текущий период",
-                                                   {8459, 8460, 8546, 8547, 8473}, 34, 1, 32767, 0x2006F, true);
+                                                   {8459, 8460, 8546, 8547, 8473}, 34, 1, 32767, 0x2006F, true, 8113);
         runCurVal<CZNTFuncPWM>(
             item, desc, QStringLiteral("x 100ms"), [](CZNTFuncPWM& b) { return qint64(b.mfui_GetCurrentPeriod()); },
             [](CZNTFuncPWM& b, qint64 v) { b.mf_SetCurrentPeriod(unsigned(v)); });

@@ -246,6 +246,26 @@ TEST_F(ControlDialogs, HelpTopics)
     QWidget* help = value.findChild<QWidget*>("IDC_8130");
     ASSERT_TRUE(help);
     EXPECT_EQ(help->property("helpContext").toInt(), 0x20000 + 2026);
+
+    // The current-value dialogs, opened while the program runs.
+    theApp().mb_MonitoringRunning = 1;
+    for (CZNTBlockItem* block : {static_cast<CZNTBlockItem*>(place<CZNTFuncPWM>(10)),
+                                 static_cast<CZNTBlockItem*>(place<CZNTFuncPID>(11))}) {
+        run.next([&](QDialog& d) {
+            ClickControl(d, block->IsA() == TypeCode::PWM ? 8466 : 1105);
+            d.reject();
+        });
+        run.next([&](QDialog& d) {
+            QWidget* currentHelp = d.findChild<QWidget*>("IDC_8113");
+            ASSERT_TRUE(currentHelp) << d.objectName().toStdString();
+            if (block->IsA() == TypeCode::PWM)
+                EXPECT_EQ(currentHelp->property("helpContext").toInt(), 0x2006F);
+            d.reject();
+        });
+        block->OnLButtonDblClk(0);
+    }
+    EXPECT_EQ(run.opened.mid(run.opened.size() - 4),
+              (QStringList{"IDD_2043", "IDD_2076", "IDD_1522", "IDD_2091"}));
 }
 
 // Online from the schematic: the FBD twin carries the write and gets its
