@@ -448,14 +448,11 @@ ZNTComSettings CZNTGSMSerialComDlg::mfs_Results() const
 
 bool CZNTGSMSerialComDlg::mfb_Run(CFBDDoc* doc, ZNTComSettings& settings)
 {
-    // The take-command flags go back with the rest when the run is cancelled.
-    const int customModem = doc->mb_CustomModemStr, customGSM = doc->mb_CustomGSMStr;
+    // A cancelled run leaves the take-command flags as it found them
+    // cleared: the command they carried is already in the model file.
     CZNTGSMSerialComDlg dialog(*doc, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted) {
-        doc->mb_CustomModemStr = customModem;
-        doc->mb_CustomGSMStr = customGSM;
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    }
     settings = dialog.mfs_Results();
     return true;
 }

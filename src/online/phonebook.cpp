@@ -49,17 +49,22 @@ QByteArray csvQuoted(const QString& text)
 
 QString PhoneBookPath() { return kal::platform::baseFile(u"TelNum.csv"); }
 
-std::vector<ZNTPhoneEntry> ParsePhoneBook(const QByteArray& content)
+std::vector<ZNTPhoneEntry> ParsePhoneBook(const QByteArray& content, bool* complete)
 {
     std::vector<ZNTPhoneEntry> entries;
+    if (complete)
+        *complete = true;
     for (QByteArray line : content.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
         const QList<QByteArray> fields = splitFields(line);
-        if (fields.size() < 3)
+        if (fields.size() < 3) {
+            if (complete)
+                *complete = false;
             break;
+        }
         entries.push_back({kal::platform::fromCp1251(fields[1]), kal::platform::fromCp1251(fields[2]).trimmed()});
     }
     return entries;

@@ -19,7 +19,9 @@ struct ZNTPhoneEntry {
 namespace kal::online {
 
 QString PhoneBookPath();
-std::vector<ZNTPhoneEntry> ParsePhoneBook(const QByteArray& content);
+// The entries up to the first line without its three fields; `complete`,
+// when given, tells whether the reading got to the end of the book.
+std::vector<ZNTPhoneEntry> ParsePhoneBook(const QByteArray& content, bool* complete = nullptr);
 QByteArray PhoneBookLine(int runningNumber, const ZNTPhoneEntry& entry);
 QByteArray FormatPhoneBook(const std::vector<ZNTPhoneEntry>& entries);
 // Index of the entry with this name and number (numbers compared trimmed); -1 none.

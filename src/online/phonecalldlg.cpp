@@ -214,28 +214,33 @@ void CZNTPhoneCallDlg::mf_OnProperties()
 
 // The book's entries, read with the file created when missing. FALSE (after
 // its message) when the file cannot be opened.
-bool CZNTPhoneCallDlg::mfb_OpenPhoneBook(std::vector<ZNTPhoneEntry>& entries, bool& ok)
+bool CZNTPhoneCallDlg::mfb_OpenPhoneBook(std::vector<ZNTPhoneEntry>& entries, bool& complete)
 {
     if (!bookExists())
         ShowMessage(61446);
     QFile book(online::PhoneBookPath());
-    ok = book.open(QIODevice::ReadWrite);
-    if (!ok) {
+    if (!book.open(QIODevice::ReadWrite)) {
         ShowMessage(61449);
         return false;
     }
-    entries = online::ParsePhoneBook(book.readAll());
+    entries = online::ParsePhoneBook(book.readAll(), &complete);
     return true;
 }
 
-void CZNTPhoneCallDlg::mf_AddEntry(const ZNTPhoneEntry& entry, const std::vector<ZNTPhoneEntry>& entries)
+// The new entry goes at the end of the book; every line already there stays
+// as it is, the user's own included.
+void CZNTPhoneCallDlg::mf_AddEntry(const ZNTPhoneEntry& entry)
 {
-    // The whole book is written anew, so a last line without its newline
-    // cannot run into the new one.
-    std::vector<ZNTPhoneEntry> all = entries;
-    all.push_back(entry);
     QFile book(online::PhoneBookPath());
-    if (!book.open(QIODevice::WriteOnly | QIODevice::Truncate) || book.write(online::FormatPhoneBook(all)) < 0) {
+    if (!book.open(QIODevice::ReadWrite)) {
+        ShowMessage(61449);
+        return;
+    }
+    QByteArray line = online::PhoneBookLine(mp_Number->count() + 1, entry);
+    const QByteArray before = book.readAll();
+    if (!before.isEmpty() && !before.endsWith('\n'))
+        line.prepend('\n'); // a last line without its newline must not run into the new one
+    if (!book.seek(book.size()) || book.write(line) != line.size()) {
         ShowMessage(61449);
         return;
     }
@@ -248,14 +253,15 @@ void CZNTPhoneCallDlg::mf_OnAdd()
     mf_TakeValues();
     const ZNTPhoneEntry entry{mC_Name, trimEnd(mC_Number)};
     std::vector<ZNTPhoneEntry> entries;
-    bool ok = false;
-    if (!mfb_OpenPhoneBook(entries, ok))
+    bool complete = true;
+    if (!mfb_OpenPhoneBook(entries, complete))
         return;
     if (online::FindPhoneEntry(entries, entry.name, entry.number) >= 0) {
         ShowMessage(61448);
         return;
     }
-    mf_AddEntry(entry, entries);
+    if (complete) // an entry behind a damaged line could never be read
+        mf_AddEntry(entry);
 }
 
 void CZNTPhoneCallDlg::mf_OnDelete()
@@ -296,8 +302,8 @@ void CZNTPhoneCallDlg::accept()
     if (!mr_Line.mfb_Dial(mC_Modem, mC_Number, mC_Speed.toUInt()))
         mr_Line.mfb_HangUp();
     std::vector<ZNTPhoneEntry> entries;
-    bool ok = false;
-    if (!mfb_OpenPhoneBook(entries, ok)) {
+    bool complete = true;
+    if (!mfb_OpenPhoneBook(entries, complete)) {
         mp_Ok->setEnabled(true);
         return;
     }
@@ -305,9 +311,11 @@ void CZNTPhoneCallDlg::accept()
         QDialog::accept();
         return;
     }
+    if (!complete)
+        return; // the search stopped at a damaged line: nothing to offer; the call goes on
     switch (ShowMessage(61447, MessageIcon::Question, MessageButtons::YesNoCancel)) {
     case kal::platform::IdYes:
-        mf_AddEntry({mC_Name, mC_Number}, entries);
+        mf_AddEntry({mC_Name, mC_Number});
         QDialog::accept();
         break;
     case kal::platform::IdNo:

@@ -41,8 +41,10 @@ private:
     bool mfb_InitDialog();
     void mf_FillSpeeds(bool preselectOnly);
     void mf_TakeValues();
-    bool mfb_OpenPhoneBook(std::vector<ZNTPhoneEntry>& entries, bool& ok);
-    void mf_AddEntry(const ZNTPhoneEntry& entry, const std::vector<ZNTPhoneEntry>& entries);
+    // FALSE when the book cannot be opened (after the message); `complete` is
+    // FALSE when a damaged line ended the reading.
+    bool mfb_OpenPhoneBook(std::vector<ZNTPhoneEntry>& entries, bool& complete);
+    void mf_AddEntry(const ZNTPhoneEntry& entry);
     void mf_OnModemChanged();
     void mf_OnAdd();
     void mf_OnDelete();
