@@ -91,15 +91,17 @@ CZNTPhoneCallDlg::CZNTPhoneCallDlg(CZNTTapiLine& line, QWidget* parent) : QDialo
 
     connect(mp_Modem, &QComboBox::activated, this, &CZNTPhoneCallDlg::mf_OnModemChanged);
     connect(mp_Speed, &QComboBox::activated, this, [this] { mf_TakeValues(); });
-    // Modem and speed are chosen from their lists only.
-    connect(mp_Modem, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (text != mC_Modem)
-            mp_Modem->setEditText(mC_Modem);
-    });
-    connect(mp_Speed, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (text != mC_Speed)
-            mp_Speed->setEditText(mC_Speed);
-    });
+    // Modem and speed are chosen from their lists only: typed text gives way
+    // to the chosen item (the remembered value while none is chosen).
+    const auto chooseOnly = [this](QComboBox* box, const QString* remembered) {
+        connect(box, &QComboBox::editTextChanged, this, [box, remembered](const QString& text) {
+            const QString chosen = box->currentIndex() >= 0 ? box->itemText(box->currentIndex()) : *remembered;
+            if (text != chosen)
+                box->setEditText(chosen);
+        });
+    };
+    chooseOnly(mp_Modem, &mC_Modem);
+    chooseOnly(mp_Speed, &mC_Speed);
     // The list the user changes first drives the other one, until the user
     // changes that one too.
     connect(mp_Name, &QComboBox::activated, this, [this](int index) {

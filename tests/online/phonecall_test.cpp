@@ -1,6 +1,6 @@
-// The phone book as the phone-call dialog keeps it: a new pair goes at the
-// end and every line already there stays as the user wrote it, a damaged
-// line the reading stopped at included.
+// The phone-call dialog: the modem and speed the user picks, and the phone
+// book as it keeps it (a new pair goes at the end and every line already
+// there stays as the user wrote it, a damaged line included).
 #include "online/lineclock.h"
 #include "online/modemdevices.h"
 #include "online/phonebook.h"
@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -238,6 +239,35 @@ TEST_F(PhoneCallDialog, DamagedLineKeepsTheBookAsItIs)
     });
     again.exec();
     EXPECT_EQ(Book(), QByteArray("1,Office,1234567\n2,\"Home\",\"555\"\n"));
+}
+
+// Another modem and speed can be chosen (the modem's port goes to the links)
+// but not typed.
+TEST_F(PhoneCallDialog, AnotherModemAndSpeedCanBeChosen)
+{
+    SaveModemDevices({{kModem, "COM3", 57600, 33600}, {"Shop modem", "COM4", 9600, 19200}});
+    PutBook("");
+    QStringList ports;
+    int properties = 0;
+    m_Dialog.mfn_StorePort = [&](const QString& port) { ports << port; };
+    m_Dialog.mfn_DialingProperties = [&](QWidget*) { ++properties; };
+    Run([&](QDialog* d) {
+        Click(d, "IDC_8232");
+        EXPECT_EQ(properties, 1);
+        QComboBox* modems = Box(d, 8230);
+        PickItem(modems, modems->findText("Shop modem"));
+        EXPECT_EQ(ports, QStringList({"COM4"}));
+        EXPECT_EQ(Box(d, 8234)->count(), 6);
+        PickItem(Box(d, 8234), Box(d, 8234)->findText("4800"));
+        if (modems->isEditable()) {
+            modems->lineEdit()->selectAll();
+            QTest::keyClicks(modems->lineEdit(), "x");
+            EXPECT_EQ(modems->currentText(), "Shop modem");
+        }
+        Click(d, "IDCANCEL");
+    });
+    EXPECT_EQ(m_Dialog.mf_GetModemName(), "Shop modem");
+    EXPECT_EQ(m_Dialog.mf_GetMaxSpeed(), "4800");
 }
 
 } // namespace phonecall
