@@ -1,6 +1,7 @@
 // A full paint of a dense sheet at 100 %: 200 gates with their pictures and
-// comments and about 800 wires, the whole sheet and a window's worth of it.
-// Goal: 3 ms or less for the whole sheet on one core. Beside it its floor,
+// comments and about 800 wires, the whole sheet and a window's worth of it,
+// with the wires' straight segments laid as runs (runs:1) or all drawn by
+// the pen (runs:0). Goal: 3 ms or less for the whole sheet on one core. Beside it its floor,
 // the least work of its kind measured in the same run: the finished picture
 // of the sheet copied over the whole image.
 //
@@ -12,6 +13,7 @@
 #include "editor/fbdview.h"
 #include "model/doc.h"
 #include "model/fbddoc.h"
+#include "model/wireruns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,10 +36,12 @@ void BM_PaintDenseSheet(benchmark::State& state)
     QImage image(denseSheetPixels(program), QImage::Format_RGB32);
     // The whole sheet, or the part a window of 1280 x 800 shows.
     const QRect area = state.range(0) ? QRect(0, 0, 1280, 800) : image.rect();
+    SetWireRunsEnabled(state.range(1) != 0);
     for (auto _ : state) {
         QPainter painter(&image);
         view.mf_Render(painter, area);
     }
+    SetWireRunsEnabled(true);
     state.counters["blocks"] = sizeOf(program).blocks;
     state.counters["wires"] = sizeOf(program).wires;
     CZNTDoc::ms_SystemIconPainter = nullptr;
@@ -78,7 +82,7 @@ void dumpForComparison(const QString& folder)
 
 } // namespace
 
-BENCHMARK(BM_PaintDenseSheet)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintDenseSheet)->ArgNames({"window", "runs"})->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDenseSheetFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -7,6 +7,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
+#include "model/wireruns.h"
 #include "model/messages.h"
 #include "editor/undobuffer.h"
 #include "editor/wordinputs.h"
@@ -29,6 +30,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 using kal::editor::ZNTViewMapping;
@@ -537,6 +539,12 @@ void CZNTView::mf_Render(QPainter& painter, const QRect& deviceClip)
 {
     painter.save();
     painter.setClipRect(deviceClip);
+    // The clip in the engine's pixels: the widget's offset in its window is
+    // all that lies between them, unless a screen scales.
+    const QTransform toPixels = painter.deviceTransform();
+    const bool whole = toPixels.type() <= QTransform::TxTranslate && toPixels.dx() == std::trunc(toPixels.dx())
+        && toPixels.dy() == std::trunc(toPixels.dy());
+    const ZNTPixelClipScope pixelClip(&painter, whole ? deviceClip.translated(int(toPixels.dx()), int(toPixels.dy())) : QRect());
     // The edge pixels of an opaque rectangle stay in the white fill: at a
     // zoom that is not whole its fill may cover them only in part.
     const QRect opaque = mfC_OpaqueDeviceRect().adjusted(1, 1, -1, -1);

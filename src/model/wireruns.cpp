@@ -1,5 +1,6 @@
 #include "model/wireruns.h"
 
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
@@ -13,6 +14,10 @@ namespace {
 
 bool gRunsEnabled = true;
 
+// The painter a view paints with and its clip in the engine's pixels.
+thread_local QPainter* tlClipPainter = nullptr;
+thread_local QRect tlPixelClip;
+
 // What the raster engine needs to be known for a run to cover the pen's
 // pixels: a wide solid pen of one opaque colour with square caps, a
 // transform that only scales alike in x and y and moves, and a clip whose
@@ -22,9 +27,30 @@ struct RunSetup {
     qreal width = 0; // the pen's width in device pixels
     QRectF inner;    // device area where the engine's line clipping does nothing
     QColor color;
+    // The engine's picture where the runs are written straight into it.
+    QImage* picture = nullptr;
 };
 
-std::optional<RunSetup> runSetupFor(QPainter* painter, const QPen& pen)
+// The picture the engine paints, where a run can be written into it as the
+// engine would fill it: an image of 32-bit pixels clipped to the rectangle
+// `pixelClip` alone.
+QImage* pictureUnder(QPaintEngine* engine, QPainter* painter, const QRect& pixelClip, const QRect& clipBounds)
+{
+    QPaintDevice* device = engine->paintDevice();
+    if (pixelClip.isEmpty() || device->devType() != QInternal::Image || engine->systemClip().rectCount() > 1)
+        return nullptr;
+    auto* picture = static_cast<QImage*>(device);
+    if (picture->format() != QImage::Format_RGB32 && picture->format() != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    // The clip the painter holds is still that rectangle, give or take the
+    // rounding of its way back and forth through the transform.
+    const QRect near = pixelClip.adjusted(-1, -1, 1, 1);
+    if (!painter->hasClipping() || !near.contains(clipBounds) || !clipBounds.contains(pixelClip.adjusted(1, 1, -1, -1)))
+        return nullptr;
+    return picture;
+}
+
+std::optional<RunSetup> runSetupFor(QPainter* painter, const QPen& pen, const QRect& pixelClip)
 {
     QPaintEngine* engine = painter->paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || painter->testRenderHint(QPainter::Antialiasing)
@@ -48,11 +74,15 @@ std::optional<RunSetup> runSetupFor(QPainter* painter, const QPen& pen)
     if (!device)
         return std::nullopt;
     QRect bounds(QPoint(0, 0), QSize(device->width(), device->height()));
+    const QRect clipBounds = painter->hasClipping() ? t.mapRect(painter->clipBoundingRect()).toAlignedRect() : QRect();
     if (painter->hasClipping())
-        bounds &= t.mapRect(painter->clipBoundingRect()).toAlignedRect();
+        bounds &= clipBounds;
     const QRegion system = engine->systemClip();
     if (!system.isEmpty())
         bounds &= system.boundingRect();
+    setup.picture = pictureUnder(engine, painter, pixelClip, clipBounds);
+    if (setup.picture)
+        bounds &= pixelClip;
     // A pixel inside every bound, so that nothing met there is clipped.
     setup.inner = QRectF(bounds.adjusted(1, 1, -1, -1));
     setup.color = pen.color();
@@ -132,11 +162,25 @@ void fillRun(QPainter* painter, const QTransform& t, const QRect& run, const QCo
                       color);
 }
 
+// A run written into the engine's picture: the opaque colour the engine's
+// solid fill leaves in each of its pixels.
+void writeRun(QImage* picture, const QRect& run, const QColor& color)
+{
+    const quint32 pixel = color.rgba();
+    uchar* bits = const_cast<uchar*>(picture->constBits()); // the engine's buffer, as it is
+    const qsizetype stride = picture->bytesPerLine();
+    for (int y = run.top(); y <= run.bottom(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(bits + y * stride);
+        std::fill(line + run.left(), line + run.right() + 1, pixel);
+    }
+}
+
 } // namespace
 
 void DrawWirePolyline(QPainter* painter, const QList<QPoint>& points, const QPen& pen)
 {
-    const std::optional<RunSetup> setup = gRunsEnabled ? runSetupFor(painter, pen) : std::nullopt;
+    const QRect pixelClip = painter == tlClipPainter ? tlPixelClip : QRect();
+    const std::optional<RunSetup> setup = gRunsEnabled ? runSetupFor(painter, pen, pixelClip) : std::nullopt;
     // Only the pen changes, and only where a segment needs it: putting it
     // back is far cheaper than saving the painter's whole state per wire.
     std::optional<QPen> before;
@@ -146,7 +190,10 @@ void DrawWirePolyline(QPainter* painter, const QList<QPoint>& points, const QPen
         if (setup && (p1.x() == p2.x() || p1.y() == p2.y())) {
             const QLineF device = setup->transform.map(QLineF(p1, p2));
             if (const std::optional<QRect> run = coveredPixels(device.p1(), device.p2(), setup->width, setup->inner)) {
-                fillRun(painter, setup->transform, *run, setup->color);
+                if (setup->picture)
+                    writeRun(setup->picture, *run, setup->color);
+                else
+                    fillRun(painter, setup->transform, *run, setup->color);
                 continue;
             }
         }
@@ -158,6 +205,19 @@ void DrawWirePolyline(QPainter* painter, const QList<QPoint>& points, const QPen
     }
     if (before)
         painter->setPen(*before);
+}
+
+ZNTPixelClipScope::ZNTPixelClipScope(QPainter* painter, const QRect& pixelClip)
+    : mp_OuterPainter(tlClipPainter), mC_OuterClip(tlPixelClip)
+{
+    tlClipPainter = painter;
+    tlPixelClip = pixelClip;
+}
+
+ZNTPixelClipScope::~ZNTPixelClipScope()
+{
+    tlClipPainter = mp_OuterPainter;
+    tlPixelClip = mC_OuterClip;
 }
 
 void SetWireRunsEnabled(bool enabled)

@@ -1,5 +1,6 @@
 // Wires laid as filled runs have the very pixels the pen draws: every zoom
-// and scroll position, print scales, thicknesses, clips and image formats.
+// and scroll position, print scales, thicknesses, clips and image formats,
+// filled by the engine or, with the clip known, written into the picture.
 #include "model/wireruns.h"
 
 #include <QImage>
@@ -39,6 +40,12 @@ struct RunCase {
     QPointF scroll;
 };
 
+// A clip in pixels, and whether the painter's clip is told to the runs.
+struct RunClip {
+    QRegion region;
+    bool known;
+};
+
 } // namespace
 
 TEST(WireRuns, FilledRunsHaveThePixelsThePenDraws)
@@ -50,15 +57,19 @@ TEST(WireRuns, FilledRunsHaveThePixelsThePenDraws)
         {1.0, {13, 2}},  {0.75, {0, 0}},    {0.75, {3, 1}},  {0.5, {1, 0}},  {0.25, {0, 0}},
         {0.1, {0, 0}},   {0.37, {0.5, 0}},  {1.33, {0, 0}},  {3.125, {0.3, 0.7}}, {2.84, {-4, 6}},
     };
-    const QRegion clips[] = {QRegion(), QRegion(25, 15, 60, 50), QRegion(0, 0, 50, 200) + QRegion(80, 30, 40, 40)};
+    const RunClip clips[] = {{QRegion(), false},
+                             {QRegion(25, 15, 60, 50), false},
+                             {QRegion(25, 15, 60, 50), true},
+                             {QRegion(0, 0, 240, 240), true},
+                             {QRegion(0, 0, 50, 200) + QRegion(80, 30, 40, 40), false}};
     for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         for (const RunCase& c : cases) {
-            for (const QRegion& clip : clips) {
+            for (const RunClip& clip : clips) {
                 for (int thickness : {1, 2, 3, 4, 5}) {
                     for (Qt::PenStyle style : {Qt::SolidLine, Qt::DotLine}) {
                         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " scroll " << c.scroll.x() << ","
                                                         << c.scroll.y() << " thickness " << thickness << " clip "
-                                                        << clip.rectCount() << " style " << int(style) << " format "
+                                                        << clip.region.rectCount() << (clip.known ? " known" : "") << " style " << int(style) << " format "
                                                         << int(format));
                         const QPen pen(QColor(20, 120, 200), thickness, style);
                         QImage drawn(240, 240, format), filled(240, 240, format);
@@ -66,12 +77,13 @@ TEST(WireRuns, FilledRunsHaveThePixelsThePenDraws)
                         filled.fill(Qt::white);
                         QPainter a(&drawn), b(&filled);
                         for (QPainter* p : {&a, &b}) {
-                            if (!clip.isEmpty())
-                                p->setClipRegion(clip); // in pixels, before the transform
+                            if (!clip.region.isEmpty())
+                                p->setClipRegion(clip.region); // in pixels, before the transform
                             p->translate(-c.scroll);
                             p->scale(c.scale, c.scale);
                         }
                         a.setPen(pen);
+                        const ZNTPixelClipScope known(&b, clip.known ? clip.region.boundingRect() : QRect());
                         for (const QList<QPoint>& line : polylines) {
                             for (qsizetype i = 0; i + 1 < line.size(); ++i)
                                 a.drawLine(line[i], line[i + 1]);
