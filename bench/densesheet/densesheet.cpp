@@ -1,13 +1,12 @@
 #include "densesheet.h"
 
-#include "appstate/zntapp.h"
+#include "common/sheetbench.h"
 #include "blocks/logic/gates.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/pin.h"
-#include "model/register.h"
 
 #include <QHash>
 
@@ -77,13 +76,7 @@ private:
 
 CZNTProgram makeDenseSheetProgram()
 {
-    RegisterModelClasses();
-    theApp().mi_TargetPLCType = 3;
-    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(3);
-    theApp().mi_FileVersion = 350;
-    theApp().mi_AppVersion = 350;
-    theApp().mb_ImageArchive = 0;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = newSecondSeriesProgram();
     if (!program)
         return program;
     CFBDDoc& doc = *program.mp_Fbd;

@@ -9,26 +9,15 @@
 // painted at every zoom (PNG), what two builds can be compared by.
 #include "densesheet.h"
 
-#include "app/systemicons.h"
-#include "editor/fbdview.h"
-#include "model/doc.h"
+#include "common/sheetbench.h"
 #include "model/fbddoc.h"
 #include "model/wireruns.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
-#include <QTemporaryDir>
 
 namespace {
 
 void BM_PaintDenseSheet(benchmark::State& state)
 {
-    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int iconState, int set, QPoint pos) {
-        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, iconState, set, pos);
-    };
+    const SystemIconsScope icons;
     CZNTProgram program = makeDenseSheetProgram();
     CFBDView view(program.mp_Fbd.get(), 0);
     view.mf_SetZoom(2); // 100 %
@@ -44,7 +33,6 @@ void BM_PaintDenseSheet(benchmark::State& state)
     SetWireRunsEnabled(true);
     state.counters["blocks"] = sizeOf(program).blocks;
     state.counters["wires"] = sizeOf(program).wires;
-    CZNTDoc::ms_SystemIconPainter = nullptr;
 }
 
 void BM_PaintDenseSheetFloor(benchmark::State& state)
@@ -58,28 +46,6 @@ void BM_PaintDenseSheetFloor(benchmark::State& state)
     }
 }
 
-// The sheet painted at every zoom, as PNG files in `folder`: what two builds
-// are compared by.
-void dumpForComparison(const QString& folder)
-{
-    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int iconState, int set, QPoint pos) {
-        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, iconState, set, pos);
-    };
-    CZNTProgram program = makeDenseSheetProgram();
-    for (int zoom = 0; zoom < 7; ++zoom) {
-        CFBDView view(program.mp_Fbd.get(), 0);
-        view.mf_SetZoom(zoom);
-        view.mf_SetScrollPos({0, 0});
-        QImage image(denseSheetPixels(program) * 2, QImage::Format_RGB32);
-        {
-            QPainter painter(&image);
-            view.mf_Render(painter, image.rect());
-        }
-        image.save(folder + QStringLiteral("/dense-zoom%1.png").arg(zoom));
-    }
-    CZNTDoc::ms_SystemIconPainter = nullptr;
-}
-
 } // namespace
 
 BENCHMARK(BM_PaintDenseSheet)->ArgNames({"window", "runs"})->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
@@ -87,16 +53,8 @@ BENCHMARK(BM_PaintDenseSheetFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings and files of the run stay in a folder of its own.
-    QTemporaryDir home;
-    qputenv("KAL_HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    QApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("KAL_BENCH_DUMP"))
-        dumpForComparison(qEnvironmentVariable("KAL_BENCH_DUMP"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunProgramBenchmarks(argc, argv, [](const QString& folder) {
+        CZNTProgram program = makeDenseSheetProgram();
+        saveSheetAtEveryZoom(program.mp_Fbd.get(), denseSheetPixels(program) * 2, folder + QStringLiteral("/dense-zoom%1.png"));
+    });
 }

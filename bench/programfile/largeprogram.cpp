@@ -1,13 +1,12 @@
 #include "largeprogram.h"
 
-#include "appstate/zntapp.h"
+#include "common/sheetbench.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/pin.h"
-#include "model/register.h"
 #include "model/userfunc.h"
 
 #include <QHash>
@@ -79,13 +78,7 @@ CZNTConnect* addWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockIt
 
 CZNTProgram makeLargeProgram()
 {
-    RegisterModelClasses();
-    theApp().mi_TargetPLCType = 3;
-    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(3);
-    theApp().mi_FileVersion = 350;
-    theApp().mi_AppVersion = 350;
-    theApp().mb_ImageArchive = 0;
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram program = newSecondSeriesProgram();
     if (!program)
         return program;
     CFBDDoc& doc = *program.mp_Fbd;

@@ -11,6 +11,8 @@
 // the large program as saved, and as saved again after opening it.
 #include "largeprogram.h"
 
+#include "common/sheetbench.h"
+
 #include "app/systemicons.h"
 #include "editor/fbdview.h"
 #include "model/doc.h"
@@ -115,9 +117,7 @@ QSize mainSheetSize(const CZNTProgram& program)
 
 void BM_PaintLargestSheet(benchmark::State& state)
 {
-    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int iconState, int set, QPoint pos) {
-        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, iconState, set, pos);
-    };
+    const SystemIconsScope icons;
     CZNTProgram program = makeLargeProgram();
     CFBDView view(program.mp_Fbd.get(), 0);
     view.mf_SetZoom(2); // 100 %
@@ -130,7 +130,6 @@ void BM_PaintLargestSheet(benchmark::State& state)
         view.mf_Render(painter, area);
     }
     state.counters["pixels"] = double(area.width()) * area.height();
-    CZNTDoc::ms_SystemIconPainter = nullptr;
 }
 
 } // namespace
@@ -150,9 +149,6 @@ void BM_PaintFloor(benchmark::State& state)
 void dumpForComparison(const QString& folder)
 {
     QDir().mkpath(folder);
-    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int iconState, int set, QPoint pos) {
-        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, iconState, set, pos);
-    };
     CZNTProgram program = makeLargeProgram();
     program.mp_Hmi->OnSaveDocument(folder + QStringLiteral("/large.kal"));
     {
@@ -161,19 +157,7 @@ void dumpForComparison(const QString& folder)
         reopened.mp_Hmi->OnSaveDocument(folder + QStringLiteral("/reopened.kal"));
         reopened.mf_Close();
     }
-    for (int zoom = 0; zoom < 7; ++zoom) {
-        CFBDView view(program.mp_Fbd.get(), 0);
-        view.mf_SetZoom(zoom);
-        view.mf_SetScrollPos({0, 0});
-        const QSize size = mainSheetSize(program);
-        QImage image(size * 2, QImage::Format_RGB32);
-        {
-            QPainter painter(&image);
-            view.mf_Render(painter, image.rect());
-        }
-        image.save(folder + QStringLiteral("/sheet-zoom%1.png").arg(zoom));
-    }
-    CZNTDoc::ms_SystemIconPainter = nullptr;
+    saveSheetAtEveryZoom(program.mp_Fbd.get(), mainSheetSize(program) * 2, folder + QStringLiteral("/sheet-zoom%1.png"));
 }
 
 BENCHMARK(BM_PaintLargestSheet)->ArgName("patch")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -186,16 +170,5 @@ BENCHMARK(BM_Close)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings and files of the run stay in a folder of its own.
-    QTemporaryDir home;
-    qputenv("KAL_HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    QApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("KAL_BENCH_DUMP"))
-        dumpForComparison(qEnvironmentVariable("KAL_BENCH_DUMP"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunProgramBenchmarks(argc, argv, dumpForComparison);
 }
