@@ -1,14 +1,13 @@
 #pragma once
 // What the benchmarks that paint or store a whole program share: a new
-// second-series program, the built-in block pictures for as long as a
+// second-series program (secondseries.h), the built-in block pictures for as long as a
 // benchmark paints, a sheet saved as pictures at every zoom for comparing
 // two builds, and the main of such a program.
+#include "secondseries.h"
+
 #include "app/systemicons.h"
-#include "appstate/zntapp.h"
 #include "editor/fbdview.h"
 #include "model/doc.h"
-#include "model/programfile.h"
-#include "model/register.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,18 +17,6 @@
 #include <QTemporaryDir>
 
 #include <functional>
-
-// A new program for a second-series controller (type 3), in the current file version.
-inline CZNTProgram newSecondSeriesProgram()
-{
-    RegisterModelClasses();
-    theApp().mi_TargetPLCType = 3;
-    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(3);
-    theApp().mi_FileVersion = 350;
-    theApp().mi_AppVersion = 350;
-    theApp().mb_ImageArchive = 0;
-    return CZNTProgramFile::mfC_NewProgram();
-}
 
 // The blocks draw their built-in pictures while it lives, as in the program.
 class SystemIconsScope {

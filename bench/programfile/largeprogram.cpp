@@ -1,6 +1,6 @@
 #include "largeprogram.h"
 
-#include "common/sheetbench.h"
+#include "../common/secondseries.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"

@@ -31,8 +31,6 @@ KAL_IMPLEMENT_SERIAL(CZNTUserFunc, CZNTBlockItem, 0)
 
 namespace {
 
-constexpr int kFirstUserFuncId = 9899;
-
 bool relocationCopy(const CZNTDoc* doc)
 {
     const CZNTDoc* hmi = doc && doc->IsA() == TypeCode::HmiDoc ? doc : doc ? doc->mfpC_GetPartnerDoc() : nullptr;

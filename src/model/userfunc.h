@@ -17,6 +17,9 @@ public:
     static constexpr int kIconWidth = 48;
     static constexpr int kPinPitch = 15;
     static constexpr int kMaxPins = 30;
+    // A user function's item id is its number plus this; its sheet's number
+    // is its own number.
+    static constexpr int kFirstUserFuncId = 9899;
 
     CZNTUserFunc();
     CZNTUserFunc(QPoint position, int number, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs,

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kFirstUserFuncId = 9899;
 // A damaged program may wire a sheet back into itself: the way ends there.
 constexpr int kMaxSteps = 1000;
 
@@ -64,7 +63,7 @@ bool IsSheetSignal(const CZNTBlockItem& block)
 bool OutOfSheet(const CFBDDoc& doc, const CZNTBlockItem& signal, ZNTWireEnd& next)
 {
     const int sheetId = signal.mfi_GetWndId();
-    const CZNTBlockItem* outer = doc.mfpC_GetBlockItem(sheetId + kFirstUserFuncId);
+    const CZNTBlockItem* outer = doc.mfpC_GetBlockItem(sheetId + CZNTUserFunc::kFirstUserFuncId);
     const CFBDWnd* sheet = doc.mfpC_GetFBDWindow(sheetId);
     if (!outer || !sheet)
         return false;

@@ -1,0 +1,19 @@
+#pragma once
+// A new program for a second-series controller, as the benchmarks and the
+// tests that reuse their programs start from. Included by relative path:
+// those tests do not see the benchmarks' folder.
+#include "appstate/zntapp.h"
+#include "model/programfile.h"
+#include "model/register.h"
+
+// A new program for a second-series controller (type 3), in the current file version.
+inline CZNTProgram newSecondSeriesProgram()
+{
+    RegisterModelClasses();
+    theApp().mi_TargetPLCType = 3;
+    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(3);
+    theApp().mi_FileVersion = 350;
+    theApp().mi_AppVersion = 350;
+    theApp().mb_ImageArchive = 0;
+    return CZNTProgramFile::mfC_NewProgram();
+}
