@@ -20,6 +20,10 @@ class CZNTFuncDisplay : public CZNTBlockItem {
     KAL_DECLARE_SERIAL(CZNTFuncDisplay)
 public:
     static constexpr int kDispManagerWndId = -12;
+    // A screen text the dialogs take holds 63 characters; typing past them
+    // shows this message.
+    static constexpr int kTextLimit = 63;
+    static constexpr unsigned kTextLimitMsg = 61731; // "Число символов в строке не должно превышать 63"
 
     CZNTFuncDisplay();
     CZNTFuncDisplay(QPoint position, unsigned number, CZNTDoc* doc);

@@ -31,8 +31,6 @@
 namespace {
 
 constexpr int kCells = 40;
-constexpr int kTextLimit = 63;
-constexpr unsigned kTextLimitMsg = 61731; // "Число символов в строке не должно превышать 63"
 
 // Characters the first series shows.
 bool showable(const QByteArray& text)
@@ -85,7 +83,7 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
     }
     mp_Text = new QLineEdit(choice);
     mp_Text->setObjectName(mfC_ControlName(IDC_TEXT));
-    mp_Text->setMaxLength(kTextLimit);
+    mp_Text->setMaxLength(CZNTFuncDisplay::kTextLimit);
     choiceLayout->addWidget(mp_Text, 1, 0, 1, 3);
     row->addWidget(choice);
     body->addLayout(row);
@@ -118,7 +116,7 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
     connect(mp_Text, &QLineEdit::textEdited, this, [this] { mf_TextEdited(); });
     // A character typed past the 63 the text takes is refused with a word why.
     connect(mp_Text, &QLineEdit::inputRejected, this, [] {
-        kal::platform::ShowMessage(kTextLimitMsg, kal::platform::MessageIcon::None, kal::platform::MessageButtons::Ok);
+        kal::platform::ShowMessage(CZNTFuncDisplay::kTextLimitMsg, kal::platform::MessageIcon::None, kal::platform::MessageButtons::Ok);
     });
     connect(mp_X, &QLineEdit::textEdited, this, [this] { mf_PositionEdited(true); });
     connect(mp_Y, &QLineEdit::textEdited, this, [this] { mf_PositionEdited(false); });

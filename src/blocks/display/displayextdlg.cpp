@@ -46,12 +46,10 @@ namespace {
 
 constexpr int kSumTooLong = 61541;   // X and L past the row's end
 constexpr int kScrollTooLong = 61669;
-constexpr int kTextLimitMsg = 61731;
 constexpr int kRowLimit = 61675;
 constexpr int kSourceMismatch = 13180;
 constexpr int kWriteProtected = 13347;
 constexpr int kCodeFull = 13325;
-constexpr int kTextLimit = 63;
 const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kScreen(0, 255, 64), kCleared(0, 255, 0);
 
 // Value sources whose pattern the preview leaves blank: their values are
@@ -219,7 +217,7 @@ QWidget* CZNTFuncDisplayExtDlg::mf_BuildTextPage()
     optionGrid->addWidget(radio(option, mp_Options, IDC_TIME, QStringLiteral("Время"), 2), 0, 2);
     mp_Text = new QLineEdit(option);
     mp_Text->setObjectName(mfC_ControlName(IDC_TEXT));
-    mp_Text->setMaxLength(kTextLimit);
+    mp_Text->setMaxLength(CZNTFuncDisplay::kTextLimit);
     mp_Text->installEventFilter(this);
     optionGrid->addWidget(mp_Text, 1, 0, 1, 3);
     mp_TextKey = new QCheckBox(QStringLiteral("Специальная комбинация клавиш "), option);
@@ -824,9 +822,9 @@ bool CZNTFuncDisplayExtDlg::eventFilter(QObject* watched, QEvent* event)
     // One more character into a full text line says why it does not go in.
     if (watched == mp_Text && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->text().isEmpty() && key->text().at(0).isPrint() && mp_Text->text().size() >= kTextLimit
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() && mp_Text->text().size() >= CZNTFuncDisplay::kTextLimit
             && !mp_Text->hasSelectedText())
-            ShowMessage(kTextLimitMsg, MessageIcon::None, MessageButtons::Ok);
+            ShowMessage(CZNTFuncDisplay::kTextLimitMsg, MessageIcon::None, MessageButtons::Ok);
     }
     return CZNTParamSet::eventFilter(watched, event);
 }
