@@ -75,14 +75,14 @@ void RegisterCurrentValueDialogs()
     };
     runners[TypeCode::SpeedDetect] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(2075, "Текущее значение скорости", "Текущая скорость",
-                                                   {8469, 8472, 8545, 0, 8473}, 32, 0, 32767, 0x20000 + 2075);
+                                                   {8469, 8472, 8545, 0, 8473}, 32, 0, 32767, 0x2006F, true, 8113);
         runCurVal<CZNTFuncSpeedDetect>(
             item, desc, {}, [](CZNTFuncSpeedDetect& b) { return qint64(b.mfui_GetCurrentSpeedValue()); },
             [](CZNTFuncSpeedDetect& b, qint64 v) { b.mf_SetCurrentSpeedValue(unsigned(v)); });
     };
     runners[TypeCode::UDCounter] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(1354, "Текущее значение реверсивного счетчикаe", "Текущий счет",
-                                                   {8398, 8310, 8570, 0, 8379}, 21, -32768, 32767, 0x20000 + 1354);
+                                                   {8398, 8310, 8570, 0, 8379}, 21, -32768, 32767, 0x2006F, true);
         runCurVal<CZNTFuncUDCounter>(
             item, desc, {},
             [](CZNTFuncUDCounter& b) {

@@ -9,6 +9,7 @@
 #include "blocks/analog/pid.h"
 #include "blocks/analog/pwm.h"
 #include "blocks/analog/register.h"
+#include "blocks/analog/speeddetect.h"
 #include "blocks/arith/wordeditdialogs.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/onlinechange.h"
@@ -230,6 +231,8 @@ TEST_F(ControlDialogs, HelpTopics)
         {[&] { return place<CZNTFuncAnalogOutput>(2); }, 8130, 0x20000 + 2090},
         {[&] { return place<CZNTFuncPID>(3); }, 8130, 0x20000 + 1522},
         {[&] { return place<CZNTFuncPWM>(4); }, 8113, 0x20000 + 2043},
+        {[&] { return place<CZNTFuncSpeedDetect>(5); }, 8113, 0x20000 + 1418},
+        {[&] { return place<CZNTFuncUDCounter>(6); }, 8130, 0x20000 + 1340},
     };
     for (const Case& c : cases) {
         CZNTBlockItem* block = c.make();
@@ -247,25 +250,32 @@ TEST_F(ControlDialogs, HelpTopics)
     ASSERT_TRUE(help);
     EXPECT_EQ(help->property("helpContext").toInt(), 0x20000 + 2026);
 
-    // The current-value dialogs, opened while the program runs.
+    // The current-value dialogs, opened while the program runs: each from
+    // its parameter dialog's button, each with the current values' topic.
     theApp().mb_MonitoringRunning = 1;
-    for (CZNTBlockItem* block : {static_cast<CZNTBlockItem*>(place<CZNTFuncPWM>(10)),
-                                 static_cast<CZNTBlockItem*>(place<CZNTFuncPID>(11))}) {
+    struct Current {
+        CZNTBlockItem* block;
+        int open, help;
+    };
+    const Current currents[] = {{place<CZNTFuncPWM>(10), 8466, 8113},
+                                {place<CZNTFuncPID>(11), 1105, 8113},
+                                {place<CZNTFuncSpeedDetect>(12), 8466, 8113},
+                                {place<CZNTFuncUDCounter>(13), 1105, 8130}};
+    for (const Current& c : currents) {
         run.next([&](QDialog& d) {
-            ClickControl(d, block->IsA() == TypeCode::PWM ? 8466 : 1105);
+            ClickControl(d, c.open);
             d.reject();
         });
         run.next([&](QDialog& d) {
-            QWidget* currentHelp = d.findChild<QWidget*>("IDC_8113");
+            QWidget* currentHelp = d.findChild<QWidget*>(QStringLiteral("IDC_%1").arg(c.help));
             ASSERT_TRUE(currentHelp) << d.objectName().toStdString();
-            if (block->IsA() == TypeCode::PWM)
-                EXPECT_EQ(currentHelp->property("helpContext").toInt(), 0x2006F);
+            EXPECT_EQ(currentHelp->property("helpContext").toInt(), 0x2006F) << d.objectName().toStdString();
             d.reject();
         });
-        block->OnLButtonDblClk(0);
+        c.block->OnLButtonDblClk(0);
     }
-    EXPECT_EQ(run.opened.mid(run.opened.size() - 4),
-              (QStringList{"IDD_2043", "IDD_2076", "IDD_1522", "IDD_2091"}));
+    EXPECT_EQ(run.opened.mid(run.opened.size() - 8), (QStringList{"IDD_2043", "IDD_2076", "IDD_1522", "IDD_2091",
+                                                                   "IDD_1418", "IDD_2075", "IDD_1340", "IDD_1354"}));
 }
 
 // Online from the schematic: the FBD twin carries the write and gets its
@@ -315,32 +325,39 @@ TEST_F(ControlDialogs, PulseWidthPeriodCheckedWhileTyped)
     pwm->OnLButtonDblClk(0);
 }
 
-// The manipulated value and the current period the user writes stay in the
-// block even when the controller refuses them.
+// The manipulated value, the current period, speed and count the user
+// writes stay in the block even when the controller refuses them.
 TEST_F(ControlDialogs, CurrentValuesStayWhenRefused)
 {
     link.valueAnswer = -2;
     CZNTFuncPID* pid = place<CZNTFuncPID>(5);
     CZNTFuncPWM* pwm = place<CZNTFuncPWM>(6);
+    CZNTFuncSpeedDetect* speed = place<CZNTFuncSpeedDetect>(7);
+    CZNTFuncUDCounter* counter = place<CZNTFuncUDCounter>(8);
     theApp().mb_SimulationRunning = 1;
     struct Case {
         CZNTBlockItem* block;
-        int button, edit;
+        int button, edit, write;
     };
-    for (const Case& c : {Case{pid, 1105, 8591}, Case{pwm, 8466, 8460}}) {
+    for (const Case& c : {Case{pid, 1105, 8591, 8473}, Case{pwm, 8466, 8460, 8473}, Case{speed, 8466, 8472, 8473},
+                          Case{counter, 1105, 8310, 8379}}) {
         run.next([&](QDialog& d) {
             ClickControl(d, c.button);
             d.reject();
         });
         run.next([&](QDialog& d) {
             TypeInto(d, c.edit, "9");
-            ClickControl(d, 8473);
+            ClickControl(d, c.write);
         });
         c.block->OnLButtonDblClk(0);
     }
-    ASSERT_EQ(link.written.size(), 2u);
+    ASSERT_EQ(link.written.size(), 4u);
     EXPECT_EQ(pid->mfi_GetManipulatedValue(), 9);
     EXPECT_EQ(pwm->mfui_GetCurrentPeriod(), 9u);
+    EXPECT_EQ(speed->mfui_GetCurrentSpeedValue(), 9u);
+    int count = 0;
+    counter->mf_GetCurrentValues(count);
+    EXPECT_EQ(count, 9);
 }
 
 } // namespace controldialogs

@@ -286,7 +286,7 @@ TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndWrites
             Type(d, c.edit, "500");
             if (auto* s = d.findChild<QSlider*>())
                 slider = s->value();
-            link.valueResult = -3; // refused: the block keeps its value
+            link.valueResult = -3; // refused first, then taken
             Click(d, c.write);
             link.valueResult = 0;
             Click(d, c.write);
