@@ -34,10 +34,10 @@ struct RunSetup {
 // The picture the engine paints, where a run can be written into it as the
 // engine would fill it: an image of 32-bit pixels clipped to the rectangle
 // `pixelClip` alone.
-QImage* pictureUnder(QPaintEngine* engine, QPainter* painter, const QRect& pixelClip, const QRect& clipBounds)
+QImage* pictureUnder(QPaintDevice* device, QPainter* painter, const QRegion& systemClip, const QRect& pixelClip,
+                     const QRect& clipBounds)
 {
-    QPaintDevice* device = engine->paintDevice();
-    if (pixelClip.isEmpty() || device->devType() != QInternal::Image || engine->systemClip().rectCount() > 1)
+    if (pixelClip.isEmpty() || device->devType() != QInternal::Image || systemClip.rectCount() > 1)
         return nullptr;
     auto* picture = static_cast<QImage*>(device);
     if (picture->format() != QImage::Format_RGB32 && picture->format() != QImage::Format_ARGB32_Premultiplied)
@@ -70,7 +70,7 @@ std::optional<RunSetup> runSetupFor(QPainter* painter, const QPen& pen, const QR
     // At a pixel or less the engine draws a hairline its own way.
     if (setup.width <= 1)
         return std::nullopt;
-    const QPaintDevice* device = engine->paintDevice();
+    QPaintDevice* device = engine->paintDevice();
     if (!device)
         return std::nullopt;
     QRect bounds(QPoint(0, 0), QSize(device->width(), device->height()));
@@ -80,7 +80,7 @@ std::optional<RunSetup> runSetupFor(QPainter* painter, const QPen& pen, const QR
     const QRegion system = engine->systemClip();
     if (!system.isEmpty())
         bounds &= system.boundingRect();
-    setup.picture = pictureUnder(engine, painter, pixelClip, clipBounds);
+    setup.picture = pictureUnder(device, painter, system, pixelClip, clipBounds);
     if (setup.picture)
         bounds &= pixelClip;
     // A pixel inside every bound, so that nothing met there is clipped.

@@ -1,8 +1,7 @@
 // The current-value dialogs of the PID (manipulated value), the pulse-width
 // modulation (current period), the speed detection (current speed) and the
-// up/down counter (current count). The PID and pulse-width blocks take the
-// entered value as it is written; the others keep it only once the
-// controller has taken it.
+// up/down counter (current count). Each block takes the entered value as it
+// is written and keeps it when the controller refuses.
 #include "blocks/analog/analogdialog.h"
 
 #include "blocks/analog/pid.h"
@@ -35,10 +34,8 @@ void runCurVal(CZNTBlockItem* item, const ZNTCurValDesc& desc, const QString& un
     CZNTLogicParamDialogs::ms_Exec(dialog);
 }
 
-// `storeFirst`: the block shows the entered value before it is written, and
-// keeps it when the controller refuses; else only once the controller took it.
 ZNTCurValDesc describe(int dialogId, const char* caption, const char* group, std::array<int, 5> ids, int kind,
-                       int minimum, int maximum, int help, bool storeFirst = false, int helpButton = 8130)
+                       int minimum, int maximum, int help, int helpButton)
 {
     ZNTCurValDesc desc;
     desc.dialogId = dialogId;
@@ -47,7 +44,6 @@ ZNTCurValDesc describe(int dialogId, const char* caption, const char* group, std
     desc.fields = {field};
     desc.helpContext = help;
     desc.helpId = helpButton;
-    desc.storeAfterWrite = !storeFirst;
     return desc;
 }
 
@@ -61,28 +57,28 @@ void RegisterCurrentValueDialogs()
     runners[TypeCode::PID] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(2091, "Текущее управляемое значение",
                                                    "Текущее управляемое значение", {8593, 8591, 8592, 0, 8473}, 47,
-                                                   -32768, 32767, 0x2006F, true, 8113);
+                                                   -32768, 32767, 0x2006F, 8113);
         runCurVal<CZNTFuncPID>(
             item, desc, {}, [](CZNTFuncPID& b) { return qint64(b.mfi_GetManipulatedValue()); },
             [](CZNTFuncPID& b, qint64 v) { b.mf_SetManipulatedValue(int(v)); });
     };
     runners[TypeCode::PWM] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(2076, "Текущее значение периода", "Текущий период",
-                                                   {8459, 8460, 8546, 8547, 8473}, 34, 1, 32767, 0x2006F, true, 8113);
+                                                   {8459, 8460, 8546, 8547, 8473}, 34, 1, 32767, 0x2006F, 8113);
         runCurVal<CZNTFuncPWM>(
             item, desc, QStringLiteral("x 100ms"), [](CZNTFuncPWM& b) { return qint64(b.mfui_GetCurrentPeriod()); },
             [](CZNTFuncPWM& b, qint64 v) { b.mf_SetCurrentPeriod(unsigned(v)); });
     };
     runners[TypeCode::SpeedDetect] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(2075, "Текущее значение скорости", "Текущая скорость",
-                                                   {8469, 8472, 8545, 0, 8473}, 32, 0, 32767, 0x2006F, true, 8113);
+                                                   {8469, 8472, 8545, 0, 8473}, 32, 0, 32767, 0x2006F, 8113);
         runCurVal<CZNTFuncSpeedDetect>(
             item, desc, {}, [](CZNTFuncSpeedDetect& b) { return qint64(b.mfui_GetCurrentSpeedValue()); },
             [](CZNTFuncSpeedDetect& b, qint64 v) { b.mf_SetCurrentSpeedValue(unsigned(v)); });
     };
     runners[TypeCode::UDCounter] = [](CZNTBlockItem* item) {
         static const ZNTCurValDesc desc = describe(1354, "Текущее значение реверсивного счетчикаe", "Текущий счет",
-                                                   {8398, 8310, 8570, 0, 8379}, 21, -32768, 32767, 0x2006F, true);
+                                                   {8398, 8310, 8570, 0, 8379}, 21, -32768, 32767, 0x2006F, 8130);
         runCurVal<CZNTFuncUDCounter>(
             item, desc, {},
             [](CZNTFuncUDCounter& b) {
