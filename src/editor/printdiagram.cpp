@@ -140,9 +140,9 @@ void CZNTFBDPrinter::mf_PrintSheetPage(QPainter& painter, CFBDWnd* sheet, int in
     if (dmBox) {
         const DocRect box(titleRight + 10, onPage.top - 33, onPage.right, onPage.top - 2);
         painter.drawRect(box.toQRect());
-        const ZNTDispManagerTable& table = mpC_Doc->mf_GetDispManagerTable();
-        const bool empty = std::none_of(table.mC_Rows.begin(), table.mC_Rows.begin() + std::min<size_t>(table.mi_RowCount, table.mC_Rows.size()),
-                                        [](const ZNTDispManagerRow& r) { return r.mi_Used != 0; });
+        // The program's "no control display" flag decides the picture, as on
+        // the screen, not the rows the table happens to hold.
+        const bool empty = mpC_Doc->mf_GetDispManagerTable().mfb_IsEmpty();
         CZNTDoc::mfb_DrawUserOrSystemIcon(&painter, "DISPLAY MANAGER FBD", box.TopLeft() + QPoint(3, 1), empty ? 0 : 1);
     }
     if (title && (index == 1 || index == 2))

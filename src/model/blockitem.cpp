@@ -259,8 +259,9 @@ DocRect hotRect(QPoint p, bool input, bool wide, bool forWire)
         r = 16;
     }
     d = wide ? 6 : 3;
-    // Inclusive bounds x+l .. x+r, y-d .. y+d.
-    return DocRect(p.x() + l, p.y() - d, p.x() + r + 1, p.y() + d + 1);
+    // x+l .. x+r and y-d .. y+d, tested with PtInRect: the right and bottom
+    // edges lie outside.
+    return DocRect(p.x() + l, p.y() - d, p.x() + r, p.y() + d);
 }
 
 } // namespace
