@@ -4,8 +4,12 @@
 #include "kinds/typecodes.h"
 #include "forge/decoderecords.h"
 
+#include "blocks/display/decodedmessages.h"
+#include "blocks/display/displaylimits.h"
+#include "blocks/display/rtc.h"
+#include "forge/blockvalues.h"
 #include "forge/decode.h"
-#include "blocks/display/lcdlayout.h"
+#include "forge/devicerefs.h"
 #include "model/controldisplay.h"
 
 #include <algorithm>
@@ -16,6 +20,29 @@ namespace kal::forge {
 
 namespace {
 int Signed(const std::uint8_t* p) { return std::int16_t(ImageWord(p)); }
+
+// The series of the controller whose program is read: 0 first, 1 second.
+int ImageSeries() { return IsSecondSeries(CDecode::mi_PLCType) ? 1 : 0; }
+
+// Record kinds that only one series' programs hold: the first series' own
+// display, the second series' extended display and LCD screen, and the
+// toggle and set/reset that keep their state over a power cut.
+bool KindInSeries(int kind, int series)
+{
+    switch (kind) {
+    case 12: return series == 0;
+    case 26: case 34: case 35: case 40: return series == 1;
+    default: return true;
+    }
+}
+
+// An expression the program could not write again is not understood; an
+// empty one is what a block without an expression holds.
+bool ExpressionWritable(QByteArray text, int (*check)(QByteArray&, EncodeContext&))
+{
+    EncodeContext ctx;
+    return text.isEmpty() || check(text, ctx) == 1;
+}
 
 // One record being read.
 struct Rec {
@@ -76,7 +103,9 @@ int Bool(const Rec& rec, CMidBlockItem*& o)
     o = m;
     rec.pins(m, m->mv.in);
     // Operands 0..4 are the inputs '4', '0'..'3'; then = * + ^ ! ( ).
-    return Tokens(rec, 19, "40123=*+^!()", 7, m->mv.expression) ? 0 : 11;
+    if (!Tokens(rec, 19, "40123=*+^!()", 7, m->mv.expression))
+        return 11;
+    return ExpressionWritable(m->mv.expression, mfi_CheckBOOLexp) ? 0 : 11;
 }
 
 int Formula(const Rec& rec, CMidBlockItem*& o)
@@ -86,7 +115,9 @@ int Formula(const Rec& rec, CMidBlockItem*& o)
     rec.pin(m, 7, 0, m->mv.in[0]);
     for (int i = 0; i < 4; ++i)
         rec.input(m, 10 + 5 * i, 1 + i, m->mv.inputs[size_t(i)]);
-    return Tokens(rec, 30, "YABCD=+-*/%()", 8, m->mv.formula) ? 0 : 11;
+    if (!Tokens(rec, 30, "YABCD=+-*/%()", 8, m->mv.formula))
+        return 11;
+    return ExpressionWritable(m->mv.formula, mfi_CheckCalcformula) ? 0 : 11;
 }
 
 int SetReset(const Rec& rec, CMidBlockItem*& o)
@@ -208,7 +239,7 @@ int TimeSwitch(const Rec& rec, CMidBlockItem*& o)
     o = m;
     m->mv.maintenance = rec.kind() == 27 ? 1 : 0;
     const int rows = rec.byte(7);
-    if (8 + 4 * rows > rec.length)
+    if (rows > CZNTFuncRTC::kMaxRows || 8 + 4 * rows > rec.length)
         return 11;
     std::vector<TimeSwitchRow> decoded;
     for (int i = 0; i < rows; ++i)
@@ -461,18 +492,16 @@ void HeaderPasswords(CMidFuncDisplay* m)
         m->mw_Password[size_t(i)] = std::uint16_t(ImageWord(h + 0x77 + 2 * i));
 }
 
-// What a display block built from the record would hold must be a layout a
-// program can hold: on the screen, with the field width of a text and the
-// length of a bar within a row. Nothing that writes programs writes other
-// values, so a record with them is not understood.
-bool DisplayLayoutFits(const DisplayValues& v)
+// What a display block built from the record would hold must be something
+// its dialog on the controller's series could set, and a value display
+// names what it shows. Nothing that writes programs writes other records,
+// so one that does is not understood.
+int SettableDisplay(const CMidFuncDisplay& m, bool value)
 {
-    if (!kal::display::LcdPlaceFits(v.x, v.y))
-        return false;
-    const bool value = v.word.mi_SourceType != 0 || v.word.mi_SourceNo != 0;
-    if (!value && v.textDateTime == 0 && !kal::display::LcdWidthFits(v.length))
-        return false;
-    return !v.barGraph || kal::display::LcdWidthFits(v.barLength);
+    ZNTDecodedDisplay shown;
+    ReadDecoded(&m, shown);
+    const bool named = m.mv.word.mi_SourceType != 0 || m.mv.word.mi_SourceNo != 0;
+    return (named || !value) && kal::display::DisplayIsSettable(shown, ImageSeries()) ? 0 : 11;
 }
 
 int FirstSeriesDisplay(const Rec& rec, CMidBlockItem*& o)
@@ -484,25 +513,23 @@ int FirstSeriesDisplay(const Rec& rec, CMidBlockItem*& o)
     rec.pin(m, 7, 0, v.in);
     v.x = unsigned(rec.byte(10));
     v.y = unsigned(rec.byte(11));
-    if (!kal::display::LcdPlaceFits(v.x, v.y))
-        return 11;
     const int format = rec.byte(12);
     m->mi_FormatBits = format & 0x3F;
     if (format & 0x80) {
         v.option = (format >> 6) & 1;
         if (format & 0x10) {
             v.textDateTime = format & 0x08 ? 2 : 1;
-        } else {
-            rec.input(m, 13, 1, v.word);
-            v.wordWired = v.word.mi_SourceType != 0;
+            return SettableDisplay(*m, false);
         }
-        return 0;
+        rec.input(m, 13, 1, v.word);
+        v.wordWired = v.word.mi_SourceType != 0;
+        return SettableDisplay(*m, true);
     }
     const int n = format & 0x3F;
     if (13 + n > rec.length)
         return 11;
     v.text = QByteArray(reinterpret_cast<const char*>(rec.r + 13), n);
-    return 0;
+    return SettableDisplay(*m, false);
 }
 
 // The value reference of a control-display item: no pin, no constant.
@@ -519,10 +546,10 @@ _compareInput ItemValue(const std::uint8_t* ref)
 void DisplayText(const Rec& rec, DisplayValues& v, unsigned mode, int low, int item, int& result)
 {
     v.textDateTime = 0;
-    const int count = std::min(int(mode >> 8), 63);
+    const int count = int(mode >> 8);
     if (low != item && low != 0x20 + item)
         return;
-    if (16 + count > rec.length) {
+    if (count > kal::display::kTextLimit || 16 + count > rec.length) {
         result = 11;
         return;
     }
@@ -563,7 +590,9 @@ int ExtendedDisplay(const Rec& rec, CMidBlockItem*& o)
     v.level = key ? (mode >> 11) & 3 : 1;
     const int low = int(mode & 0xFF);
     int result = 0;
+    bool showsValue = true;
     if (low == 0xC0 + item || low == 0xE0 + item) {
+        showsValue = false;
         v.textDateTime = low == 0xC0 + item ? 1 : 2;
     } else if (mode > 0x8000u + unsigned(item)) {
         v.barGraph = 1;
@@ -582,9 +611,10 @@ int ExtendedDisplay(const Rec& rec, CMidBlockItem*& o)
         const unsigned code = (mode >> 8) & 7;
         v.ratio = code <= 4 ? kRatio[code] : 1;
     } else {
+        showsValue = false;
         DisplayText(rec, v, mode, low, item, result);
     }
-    return result != 0 || DisplayLayoutFits(v) ? result : 11;
+    return result != 0 ? result : SettableDisplay(*m, showsValue);
 }
 
 int ControlDisplay(const Rec& rec, CMidBlockItem*& o)
@@ -634,7 +664,8 @@ int DecodeKindRecord(CDecode& decoder, const std::uint8_t* record, int length, i
 {
     object = nullptr;
     const int kind = record[3];
-    if (kind < 1 || kind > 46 || length < kKinds[kind].head)
+    const int series = ImageSeries();
+    if (kind < 1 || kind > 46 || length < kKinds[kind].head || !KindInSeries(kind, series))
         return 11;
     return kKinds[kind].decode(Rec{decoder, record, length, id}, object);
 }

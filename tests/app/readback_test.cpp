@@ -319,7 +319,8 @@ TEST_F(ReadBack, ADisplayOffTheScreenIsNotReadAndOneAtItsEdgesSavesAndOpens)
         int column, row, field;
         bool read;
     } cases[] = {{"column 100", 100, 1, 2, false}, {"column 0, row 0", 0, 0, 2, false}, {"row 20", 1, 20, 2, false},
-                 {"field 64", 1, 1, 64, false},   {"the screen's edges", 12, 4, 12, true}};
+                 {"field 64", 1, 1, 64, false},   {"a field past its row's end", 12, 4, 2, false},
+                 {"the screen's edges", 12, 4, 1, true}};
     QTemporaryDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -339,7 +340,7 @@ TEST_F(ReadBack, ADisplayOffTheScreenIsNotReadAndOneAtItsEdgesSavesAndOpens)
         ASSERT_TRUE(reopened);
         EXPECT_EQ(reopened->mfui_GetPositionX(), 12u);
         EXPECT_EQ(reopened->mfui_GetPositionY(), 4u);
-        EXPECT_EQ(reopened->mfui_GetPositionL(), 12u);
+        EXPECT_EQ(reopened->mfui_GetPositionL(), 1u);
         EXPECT_EQ(reopened->mfC_GetText(), QByteArray("AB"));
     }
 }

@@ -266,7 +266,8 @@ TEST(DecodedKinds, DisplayLayoutsOffTheScreenAreNotUnderstood)
         {"field 13", 6, 0, 14, 13, 11},       {"field 64", 6, 0, 14, 64, 11},
         {"bar 0", 6, 1, 13, 0x80, 11},        {"bar 12", 6, 1, 13, 0x8C, 0},
         {"bar 15", 6, 1, 13, 0x8F, 11},       {"first series column 64", 1, 0, 10, 64, 11},
-        {"first series row 32", 1, 0, 11, 32, 11}, {"first series column 12 row 4", 1, 0, 10, 12, 0},
+        {"first series row 32", 1, 0, 11, 32, 11}, {"first series column 10 row 4", 1, 0, 10, 10, 0},
+        {"first series column 11", 1, 0, 10, 11, 11}, {"first series column 12", 1, 0, 10, 12, 11},
         {"screen of 11", 6, 2, 31, 11, 0},    {"screen of 12", 6, 2, 31, 12, 11},
         {"screen of 67", 6, 2, 31, 67, 11},   {"first screen of 67", 6, 2, 31, 0x80 | 67, 11},
     };

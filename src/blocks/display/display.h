@@ -7,6 +7,7 @@
 // The program's three display passwords live in the FBD document; every
 // display record carries them.
 #include "blocks/arith/wordinputs.h"
+#include "blocks/display/displaylimits.h"
 #include "blocks/display/lcdlayout.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -22,7 +23,7 @@ public:
     static constexpr int kDispManagerWndId = -12;
     // A screen text the dialogs take holds 63 characters; typing past them
     // shows this message.
-    static constexpr int kTextLimit = 63;
+    static constexpr int kTextLimit = kal::display::kTextLimit;
     static constexpr unsigned kTextLimitMsg = 61731; // "Число символов в строке не должно превышать 63"
 
     CZNTFuncDisplay();

@@ -295,7 +295,7 @@ void CZNTFuncDisplayDlg::mf_PositionEdited(bool isX)
     CZNTFuncDisplay& c = *mC_Tabs.mfC_Current().copy;
     const unsigned old = isX ? c.mfui_GetPositionX() : c.mfui_GetPositionY();
     const unsigned value = edit->text().toUInt();
-    const unsigned highest = isX ? 10u : 4u;
+    const unsigned highest = unsigned(isX ? kal::display::LcdWidth(0) : kal::display::kLcdRows);
     if (value < 1 || value > highest) {
         // The position the block had comes back, and the user is told the range.
         edit->setText(QString::number(old));

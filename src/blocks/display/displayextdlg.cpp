@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/display/controllertext.h"
 #include "blocks/display/display.h"
+#include "blocks/display/displaylimits.h"
 #include "blocks/display/extscreen.h"
 #include "blocks/display/lcdgrid.h"
 #include "blocks/display/passworddlg.h"
@@ -42,8 +43,12 @@ using kal::platform::MessageButtons;
 using kal::platform::MessageIcon;
 using kal::platform::ShowMessage;
 
+using kal::display::FieldEndsOnRow;
+using kal::display::kLcdRows;
+
 namespace {
 
+constexpr unsigned kScreenColumns = unsigned(kal::display::LcdWidth(1));
 constexpr int kSumTooLong = 61541;   // X and L past the row's end
 constexpr int kScrollTooLong = 61669;
 constexpr int kRowLimit = 61675;
@@ -168,9 +173,9 @@ void CZNTFuncDisplayExtDlg::mf_Build()
     auto* row = new QHBoxLayout;
     auto* position = new QGroupBox(QStringLiteral("Исходное положение Текста"), this);
     auto* grid = new QGridLayout(position);
-    mp_X = numberEdit(position, IDC_X, 1, 12);
-    mp_Y = numberEdit(position, IDC_Y, 1, 4);
-    mp_L = numberEdit(position, IDC_L, 1, 12);
+    mp_X = numberEdit(position, IDC_X, 1, int(kScreenColumns));
+    mp_Y = numberEdit(position, IDC_Y, 1, kLcdRows);
+    mp_L = numberEdit(position, IDC_L, 1, int(kScreenColumns));
     mp_LOff = new QLineEdit(position);
     mp_LOff->setObjectName(mfC_ControlName(IDC_L_OFF));
     mp_LOff->setEnabled(false);
@@ -227,7 +232,7 @@ QWidget* CZNTFuncDisplayExtDlg::mf_BuildTextPage()
     mp_TextPassword->setObjectName(mfC_ControlName(IDC_PASSWORD));
     optionGrid->addWidget(mp_TextPassword, 2, 2);
     optionGrid->addWidget(new QLabel(QStringLiteral("Уровень защиты:"), option), 3, 0, 1, 2);
-    mp_TextLevel = numberEdit(option, IDC_LEVEL, 0, 3);
+    mp_TextLevel = numberEdit(option, IDC_LEVEL, 0, int(kal::display::kMaxLevel));
     optionGrid->addWidget(mp_TextLevel, 3, 2);
     layout->addWidget(option);
 
@@ -237,8 +242,9 @@ QWidget* CZNTFuncDisplayExtDlg::mf_BuildTextPage()
     propertyGrid->addWidget(radio(property, mp_Properties, IDC_FIXED, QStringLiteral("Фиксированный"), 0), 0, 0);
     propertyGrid->addWidget(radio(property, mp_Properties, IDC_FLICKER, QStringLiteral("Мерцание"), 1), 1, 0);
     propertyGrid->addWidget(radio(property, mp_Properties, IDC_SCROLL, QStringLiteral("Прокрутка"), 2), 2, 0);
-    mp_FlickerVal = numberEdit(property, IDC_FLICKER_VAL, 1, 255);
-    mp_ScrollVal = numberEdit(property, IDC_SCROLL_VAL, 0, 255);
+    mp_FlickerVal =
+        numberEdit(property, IDC_FLICKER_VAL, int(kal::display::kMinFlicker), int(kal::display::kMaxPeriod));
+    mp_ScrollVal = numberEdit(property, IDC_SCROLL_VAL, 0, int(kal::display::kMaxPeriod));
     propertyGrid->addWidget(new QLabel(QStringLiteral("Период :"), property), 1, 1);
     propertyGrid->addWidget(mp_FlickerVal, 1, 2);
     propertyGrid->addWidget(new QLabel(QStringLiteral("x 100ms"), property), 1, 3);
@@ -264,7 +270,7 @@ QWidget* CZNTFuncDisplayExtDlg::mf_BuildValuePage()
     grid->addWidget(mp_Combo, 0, 1, 1, 3);
     mp_SetTimeLabel = new QLabel(QStringLiteral("Установленное время:"), page);
     mp_SetTimeLabel->setObjectName(mfC_ControlName(IDC_SET_TIME_LABEL));
-    mp_SetTime = numberEdit(page, IDC_SET_TIME, 1, 50);
+    mp_SetTime = numberEdit(page, IDC_SET_TIME, 1, int(kal::display::kMaxSetTimeRow));
     grid->addWidget(mp_SetTimeLabel, 1, 0, 1, 2);
     grid->addWidget(mp_SetTime, 1, 2);
     mp_ValueKey = new QCheckBox(QStringLiteral("Специальная комбинация клавиш"), page);
@@ -274,14 +280,14 @@ QWidget* CZNTFuncDisplayExtDlg::mf_BuildValuePage()
     mp_ValuePassword->setObjectName(mfC_ControlName(IDC_VALUE_PASSWORD));
     grid->addWidget(mp_ValuePassword, 2, 3);
     grid->addWidget(new QLabel(QStringLiteral("Уровень защиты:"), page), 3, 0, 1, 2);
-    mp_ValueLevel = numberEdit(page, IDC_VALUE_LEVEL, 0, 3);
+    mp_ValueLevel = numberEdit(page, IDC_VALUE_LEVEL, 0, int(kal::display::kMaxLevel));
     grid->addWidget(mp_ValueLevel, 3, 2);
     mp_Bar = new QCheckBox(QStringLiteral("Диаграмма"), page);
     mp_Bar->setObjectName(mfC_ControlName(IDC_BAR));
     grid->addWidget(mp_Bar, 4, 0);
     mp_Gmin = numberEdit(page, IDC_GMIN, -32768, 32767);
     mp_Gmax = numberEdit(page, IDC_GMAX, -32768, 32767);
-    mp_LG = numberEdit(page, IDC_LG, 1, 12);
+    mp_LG = numberEdit(page, IDC_LG, 1, int(kScreenColumns));
     grid->addWidget(new QLabel(QStringLiteral("Мин: "), page), 5, 0);
     grid->addWidget(mp_Gmin, 5, 1);
     grid->addWidget(new QLabel(QStringLiteral("Макс:"), page), 5, 2);
@@ -310,10 +316,14 @@ void CZNTFuncDisplayExtDlg::mf_Connect()
     connect(mp_Text, &QLineEdit::textEdited, this, [this] { OnTextEdited(); });
     connect(mp_Options, &QButtonGroup::idClicked, this, [this](int id) { OnOptionChosen(id); });
     connect(mp_Properties, &QButtonGroup::idClicked, this, [this](int id) { OnPropertyChosen(id); });
-    connect(mp_FlickerVal, &QLineEdit::textEdited, this, [this] { OnNumberEdited(mp_FlickerVal, mui_Flicker, 1, 255); });
-    connect(mp_ScrollVal, &QLineEdit::textEdited, this, [this] { OnNumberEdited(mp_ScrollVal, mui_Scroll, 0, 255); });
-    connect(mp_TextLevel, &QLineEdit::textEdited, this, [this] { OnNumberEdited(mp_TextLevel, mui_TextLevel, 0, 3); });
-    connect(mp_ValueLevel, &QLineEdit::textEdited, this, [this] { OnNumberEdited(mp_ValueLevel, mui_ValueLevel, 0, 3); });
+    connect(mp_FlickerVal, &QLineEdit::textEdited, this, [this] {
+        OnNumberEdited(mp_FlickerVal, mui_Flicker, int(kal::display::kMinFlicker), int(kal::display::kMaxPeriod));
+    });
+    connect(mp_ScrollVal, &QLineEdit::textEdited, this, [this] {
+        OnNumberEdited(mp_ScrollVal, mui_Scroll, 0, int(kal::display::kMaxPeriod));
+    });
+    connect(mp_TextLevel, &QLineEdit::textEdited, this, [this] { OnNumberEdited(mp_TextLevel, mui_TextLevel, 0, int(kal::display::kMaxLevel)); });
+    connect(mp_ValueLevel, &QLineEdit::textEdited, this, [this] { OnNumberEdited(mp_ValueLevel, mui_ValueLevel, 0, int(kal::display::kMaxLevel)); });
     connect(mp_TextKey, &QCheckBox::clicked, this, [this](bool on) {
         mb_TextKey = on;
         mf_StoreTab();
@@ -722,7 +732,7 @@ void CZNTFuncDisplayExtDlg::OnOptionChosen(int option)
 
 void CZNTFuncDisplayExtDlg::OnPropertyChosen(int property)
 {
-    if (property == 2 && mui_X + mui_L > 13) {
+    if (property == 2 && !FieldEndsOnRow(mui_X, mui_L)) {
         ShowMessage(kScrollTooLong, MessageIcon::None, MessageButtons::Ok);
         mui_Property = 0;
         mf_FillControls();
@@ -744,21 +754,21 @@ void CZNTFuncDisplayExtDlg::OnPositionEdited(QLineEdit* edit)
     const bool isX = edit == mp_X;
     bool ok = false;
     const unsigned value = edit->text().toUInt(&ok);
-    if (!ok || value < 1 || value > (isX ? 12u : 4u)) {
+    if (!ok || value < 1 || value > (isX ? kScreenColumns : unsigned(kLcdRows))) {
         edit->setText(QString::number(isX ? mui_X : mui_Y));
         return;
     }
     const Tab& tab = mC_Tabs.mfC_Current();
     (isX ? mui_X : mui_Y) = value;
     const int length = int(mC_DisplayText.size());
-    if (isX && tab.kind == Tab::Text && mui_Option == 0 && mui_X + mui_L > 13) {
+    if (isX && tab.kind == Tab::Text && mui_Option == 0 && !FieldEndsOnRow(mui_X, mui_L)) {
         ShowMessage(kSumTooLong, MessageIcon::None, MessageButtons::Ok);
         mui_X = 1;
     } else if (isX) {
-        if (mui_Option == 1 && mui_X > 3)
-            mui_X = 3;
-        else if (mui_Option == 2 && mui_X > 8)
-            mui_X = 8;
+        if (mui_Option == 1 && mui_X > kal::display::kDateLastColumn)
+            mui_X = kal::display::kDateLastColumn;
+        else if (mui_Option == 2 && mui_X > kal::display::kTimeLastColumn)
+            mui_X = kal::display::kTimeLastColumn;
         if (tab.sourceKind == 0 && mui_Option == 0) {
             mC_DisplayText = kal::display::ControllerText(mp_Text->text());
         } else {
@@ -766,7 +776,7 @@ void CZNTFuncDisplayExtDlg::OnPositionEdited(QLineEdit* edit)
             if (int(mui_X) + n > 12)
                 mui_X = unsigned(std::max(1, 13 - n));
         }
-        if (tab.kind != Tab::Text && mb_Bar && mui_X + mui_LG > 13) {
+        if (tab.kind != Tab::Text && mb_Bar && !FieldEndsOnRow(mui_X, mui_LG)) {
             ShowMessage(kSumTooLong, MessageIcon::None, MessageButtons::Ok);
             mui_X = 13 - mui_LG;
         }
@@ -784,12 +794,12 @@ void CZNTFuncDisplayExtDlg::OnLengthEdited()
     const unsigned value = mp_L->text().toUInt(&ok);
     if (mp_L->text().isEmpty())
         return;
-    if (!ok || value < 1 || value > 12) {
+    if (!ok || value < 1 || value > kScreenColumns) {
         mp_L->setText(QString::number(mui_L));
         return;
     }
     mui_L = value;
-    if (mui_Option == 0 && mui_X + mui_L > 13) {
+    if (mui_Option == 0 && !FieldEndsOnRow(mui_X, mui_L)) {
         ShowMessage(kSumTooLong, MessageIcon::None, MessageButtons::Ok);
         mui_L = 1;
     }
@@ -922,12 +932,12 @@ void CZNTFuncDisplayExtDlg::OnBarLengthEdited()
         return;
     bool ok = false;
     const unsigned value = mp_LG->text().toUInt(&ok);
-    if (!ok || value < 1 || value > 12) {
+    if (!ok || value < 1 || value > kScreenColumns) {
         mp_LG->setText(QString::number(mui_LG));
         return;
     }
     mui_LG = value;
-    if (mui_X + mui_LG > 13) {
+    if (!FieldEndsOnRow(mui_X, mui_LG)) {
         ShowMessage(kSumTooLong, MessageIcon::None, MessageButtons::Ok);
         mui_LG = 13 - mui_X;
         mf_FillControls();
@@ -976,7 +986,7 @@ void CZNTFuncDisplayExtDlg::OnSetTimeEdited()
     mui_LG = 1;
     bool ok = false;
     const unsigned row = mp_SetTime->text().toUInt(&ok);
-    if (!ok || row < 1 || row > 50) {
+    if (!ok || row < 1 || row > kal::display::kMaxSetTimeRow) {
         mp_SetTime->setText(QString::number(old));
         return;
     }

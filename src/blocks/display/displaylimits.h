@@ -1,0 +1,43 @@
+#pragma once
+// What a display block's dialogs let the user set, by series. A display a
+// program gets any other way, such as a controller's program read back, must
+// be one of these: the dialogs, the screen preview and the program file all
+// rely on it.
+#include "blocks/display/lcdlayout.h"
+
+struct ZNTDecodedDisplay;
+
+namespace kal::display {
+
+// A screen text holds at most this many characters.
+inline constexpr int kTextLimit = 63;
+// Flicker period and scroll interval, in 100 ms.
+inline constexpr unsigned kMinFlicker = 1;
+inline constexpr unsigned kMaxPeriod = 255;
+// Protection levels of the special key combination.
+inline constexpr unsigned kMaxLevel = 3;
+// The time-switch row whose set time a display shows.
+inline constexpr unsigned kMaxSetTimeRow = 50;
+// The last columns the date and the time start at on the second series'
+// screen: the pattern then ends on its row.
+inline constexpr unsigned kDateLastColumn = 3;
+inline constexpr unsigned kTimeLastColumn = 8;
+
+// A column and row on the screen of `series` (0 first, 1 second).
+constexpr bool LcdPlaceFits(unsigned x, unsigned y, int series)
+{
+    return LcdPlaceFits(x, y) && x <= unsigned(LcdWidth(series));
+}
+// A field of `width` cells (a text's width, a bar) from column `x` ends on
+// its row of the second series' screen.
+constexpr bool FieldEndsOnRow(unsigned x, unsigned width)
+{
+    return LcdWidthFits(width) && x + width <= unsigned(LcdWidth(1)) + 1;
+}
+
+// Whether a display block could be given these settings in its dialog on
+// `series`: on the screen, a text the screen shows, a field or bar that
+// ends on its row, periods, level and time-switch row in their ranges.
+bool DisplayIsSettable(const ZNTDecodedDisplay& display, int series);
+
+} // namespace kal::display
