@@ -6,7 +6,10 @@
 
 #include "blocks/display/decodedmessages.h"
 #include "blocks/display/displaylimits.h"
+#include "blocks/display/gsmsms.h"
 #include "blocks/display/rtc.h"
+#include "blocks/display/rtcrowcheck.h"
+#include "blocks/display/smsrules.h"
 #include "forge/blockvalues.h"
 #include "forge/decode.h"
 #include "forge/devicerefs.h"
@@ -245,7 +248,10 @@ int TimeSwitch(const Rec& rec, CMidBlockItem*& o)
     for (int i = 0; i < rows; ++i)
         decoded.push_back(DecodeRow(rec.r + 8 + 4 * i));
     m->mf_SetRows(std::move(decoded));
-    return 0;
+    // Every row must be one the row dialogs could make.
+    const auto& made = m->mC_RowArray;
+    const auto settable = [](const auto& row) { return kal::display::RtcRowIsSettable(*row); };
+    return std::all_of(made.begin(), made.end(), settable) ? 0 : 11;
 }
 
 int Gain(const Rec& rec, CMidBlockItem*& o)
@@ -436,11 +442,16 @@ int Sms(const Rec& rec, CMidBlockItem*& o)
     rec.pin(m, 7, 0, m->mv.in);
     m->mv.destination = rec.byte(10);
     const int n = rec.byte(11);
-    if (12 + n > rec.length)
+    if (12 + n > rec.length || n > CZNTFuncGSMSMS::kEMailLimit)
+        return 11;
+    if (m->mv.destination < 1 || m->mv.destination > CZNTFuncGSMSMS::kDestinations)
         return 11;
     m->mv.email = QByteArray(reinterpret_cast<const char*>(rec.r + 12), n);
     return 0;
 }
+
+// A telephone number the messaging blocks' dialogs take.
+bool PhoneSettable(const QByteArray& number) { return kal::display::CheckPhoneNumber(QString::fromLatin1(number)) == 0; }
 
 int CallDetect(const Rec& rec, CMidBlockItem*& o)
 {
@@ -449,7 +460,7 @@ int CallDetect(const Rec& rec, CMidBlockItem*& o)
     rec.pins(m, m->mv.in);
     m->mv.maintenance = rec.kind() == 46 ? 1 : 0;
     m->mv.retentive = rec.byte(13) & 0x80 ? 1 : 0;
-    return DecodePhone(rec.r + 14, m->mv.phone) ? 0 : 11;
+    return DecodePhone(rec.r + 14, m->mv.phone) && PhoneSettable(m->mv.phone) ? 0 : 11;
 }
 
 int RemoteCommand(const Rec& rec, CMidBlockItem*& o)
@@ -463,7 +474,7 @@ int RemoteCommand(const Rec& rec, CMidBlockItem*& o)
     v.acknowledge = flags & 1;
     v.wordOutput = (flags >> 1) & 1;
     v.retentive = (flags >> 7) & 1;
-    if (!DecodePhone(rec.r + 14, v.phone))
+    if (!DecodePhone(rec.r + 14, v.phone) || !PhoneSettable(v.phone))
         return 11;
     v.maxValue = Signed(rec.r + 30);
     v.minValue = Signed(rec.r + 32);
@@ -482,7 +493,10 @@ int RemoteCommand(const Rec& rec, CMidBlockItem*& o)
     } else if (v.wordOutput == 1 && split == 0) {
         v.wordChange = text;
     }
-    return 0;
+    // The range and the commands as the block's dialog takes them.
+    if (v.minValue >= v.maxValue)
+        return 11;
+    return kal::display::CheckRemoteCommands(v.wordOutput == 1, v.bitOn, v.bitOff, v.wordChange) == 0 ? 0 : 11;
 }
 
 void HeaderPasswords(CMidFuncDisplay* m)

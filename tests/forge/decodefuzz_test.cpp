@@ -29,7 +29,9 @@ Image ValidImage()
     text.text = "TEXT", text.fixedFlickerScroll = 2, text.scrollVal = 3;
     text.x = 1, text.y = 1, text.length = 4; // a layout on the screen
     SmrValues smr{Head(21), {Wired('I', 1), Wired('K', 1)}, 0, 1, 1, 0, "+123"};
-    smr.bitOn = "ON", smr.bitOff = "OFF";
+    smr.bitOn = "ON", smr.bitOff = "OFF", smr.maxValue = 100;
+    TimeSwitchRow weekly{0, 1};
+    weekly.weekday[1] = 1, weekly.week = {1, 1, 1, 1, 1}; // Mondays
     ControlDisplayValues screen{Head(22)};
     screen.keys = {150, 158, 166, 166};
     screen.displays = {{20, 1}};
@@ -39,7 +41,7 @@ Image ValidImage()
         [&](auto& c, auto* d) { return EncDELAY({Head(3), two, 1, 10, 20}, c, d); },
         [&](auto& c, auto* d) { return EncFLICKER({Head(4), Wired('J', 9), 2, 1, 2, 1, 3}, c, d); },
         [&](auto& c, auto* d) { return EncCOMPARE({Head(5), {Wired('I', 1)}, 1, analog, block}, c, d); },
-        [&](auto& c, auto* d) { return EncRTC({Head(6), 0, {TimeSwitchRow{0, 1}, TimeSwitchRow{1, 1, 2010, 5, 5}}}, c, d); },
+        [&](auto& c, auto* d) { return EncRTC({Head(6), 0, {weekly, TimeSwitchRow{1, 1, 2010, 5, 5}}}, c, d); },
         [&](auto& c, auto* d) { return EncGAIN({Head(7), {Wired('I', 1), Wired('I', 3)}, 2, 3}, c, d); },
         [&](auto& c, auto* d) { return EncCALCULATION({Head(8), {Wired('I', 1)}, {analog, block}, "Y=A*B"}, c, d); },
         [&](auto& c, auto* d) { return EncPID({Head(9), {Wired('I', 1)}, 1, 1, 1, analog, block}, c, d); },

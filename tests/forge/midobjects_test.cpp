@@ -198,7 +198,7 @@ TEST(MidObjects, KindFields)
              EXPECT_EQ(rows[0].on, 1);
              EXPECT_EQ(rows[1].week, (std::array<int, 5>{1, 1, 1, 1, 0}));
          }},
-        {"every month", MidRec(1, 10, {1, 0x89, 0x1E, 0x00, 0x00}),
+        {"every month", MidRec(1, 10, {1, 0x89, 0x1E, 0x10, 0x00}),
          [](CMidBlockItem* o) {
              const TimeSwitchRow& row = static_cast<CMidFuncRTC*>(o)->mv.rows.at(0);
              EXPECT_EQ(row.kind, 1);
@@ -285,15 +285,19 @@ TEST(MidObjects, MessagesFields)
         std::vector<int> rest(23, 0); // offsets 7..29
         rest[13 - 7] = flags;
         rest[14 - 7] = 1; // no telephone number
-        return MidRec(1, 43, Cat(rest, {0, 0, 0, 0, 167, 5, split, 'A', 'B', 'C', 'D', 'E'}));
+        return MidRec(1, 43, Cat(rest, {100, 0, 0, 0, 167, 5, split, 'A', 'B', 'C', 'D', 'E'})); // range 0..100
     };
     One<CMidFuncSMR> bits(smr(0, 5));
     ASSERT_NE(bits.object, nullptr);
     EXPECT_EQ(bits.object->mv.bitOn, "ABC");
     EXPECT_EQ(bits.object->mv.bitOff, "DE");
-    One<CMidFuncSMR> word(smr(2, 5));
+    // A word output keeps its text only unsplit: split, it would have no
+    // command, which the block's dialog does not take.
+    One<CMidFuncSMR> word(smr(2, 0));
     ASSERT_NE(word.object, nullptr);
-    EXPECT_EQ(word.object->mv.wordChange + word.object->mv.bitOn + word.object->mv.bitOff, "");
+    EXPECT_EQ(word.object->mv.wordChange, "ABCDE");
+    AppGuard app;
+    EXPECT_EQ(Decoded(Image().Raw(smr(2, 5)), 6, app).result, 11);
 }
 
 TEST(MidObjects, TimeSwitchRowComparison)

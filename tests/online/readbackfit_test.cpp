@@ -74,6 +74,61 @@ Bytes TimeSwitch(int rows)
         body.insert(body.end(), {0x80, 0xFF, 0xF0, 0x01});
     return Record(2, 10, body);
 }
+// One time-switch row as its 32-bit word, most significant byte first.
+Bytes RowWord(unsigned word) { return {int(word >> 24), int(word >> 16 & 0xFF), int(word >> 8 & 0xFF), int(word & 0xFF)}; }
+// A weekly row on the days and weeks flagged (bit 0 Sunday, bit 0 the first week), switching on.
+Bytes WeeklyRow(unsigned days, unsigned weeks, unsigned hour, unsigned minute)
+{
+    return RowWord(1u << 31 | weeks << 19 | days << 12 | hour << 7 | minute << 1 | 1);
+}
+// A date row: repeat 0 the date, 1 every month, 2 every year; at 12:00.
+Bytes DateRow(unsigned repeat, unsigned year, unsigned month, unsigned day)
+{
+    const unsigned field = repeat == 0 ? year - 1990 : 8;
+    return RowWord(1u << 31 | repeat << 27 | field << 21 | month << 17 | day << 12 | 12u << 7 | 1);
+}
+// Time switch B02 with these rows.
+Bytes TimeSwitchOf(const std::vector<Bytes>& rows)
+{
+    Bytes body{int(rows.size())};
+    for (const Bytes& row : rows)
+        body.insert(body.end(), row.begin(), row.end());
+    return Record(2, 10, body);
+}
+
+// The 16-byte telephone-number field of a number made of "0123456789-()*",
+// with a leading '+' when `international`.
+Bytes PhoneField(const QByteArray& number, bool international = false)
+{
+    static const QByteArray kCodes = "0123456789-()*";
+    Bytes field(16, 0);
+    field[1] = international ? 0x91 : 0x81;
+    for (int i = 0; i < number.size(); ++i)
+        field[size_t(2 + i / 2)] |= int(kCodes.indexOf(number[i])) << (i % 2 ? 4 : 0);
+    if (number.size() % 2)
+        field[size_t(2 + number.size() / 2)] |= 0xF0;
+    field[0] = 1 + int(number.size() + 1) / 2;
+    return field;
+}
+// Call detection B06 for the number.
+Bytes CallDetect(const Bytes& phone) { return Record(6, 45, Join({0, 0, 0, 0, 0, 0, 0}, phone)); }
+// SMS B05 to destination `to` with the e-mail address.
+Bytes Sms(int to, const Bytes& email) { return Record(5, 36, Join({0, 0, 0, to, int(email.size())}, email)); }
+// A remote command B07 with a bit output (ON and OFF texts) or a word output
+// (its change text), its word range and number "123".
+Bytes RemoteCommand(bool word, const QByteArray& on, const QByteArray& off, int min = 0, int max = 100)
+{
+    Bytes body{0, 0, 0, 0, 0, 0, word ? 0x02 : 0};
+    const Bytes phone = PhoneField("123");
+    body.insert(body.end(), phone.begin(), phone.end());
+    body.insert(body.end(), {max & 0xFF, (max >> 8) & 0xFF, min & 0xFF, (min >> 8) & 0xFF, 167});
+    const QByteArray text = on + off;
+    body.insert(body.end(), {int(text.size()), word || on.isEmpty() ? (word ? 0 : 2) : (off.isEmpty() ? 0 : 2 + int(on.size()))});
+    for (char c : text)
+        body.push_back(quint8(c));
+    return Record(7, 43, body);
+}
+
 // LCD screen B03 (the first) showing display B01.
 Bytes Screen() { return Record(3, 35, Join(Bytes(24, 0), {0x81, 0x43, 1, 0})); }
 
@@ -197,6 +252,39 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         {"1: Z = A *", 0, {Boolean({0, 128, 1, 129})}, false},
         {"1: an expression of 63 characters", 0, {Boolean(LongExpression(30))}, true},
         {"1: an expression of 65 characters", 0, {Boolean(LongExpression(31))}, false},
+        // Time-switch rows the row dialogs could make.
+        {"2: every day at 23:59", 3, {TimeSwitchOf({WeeklyRow(0x7F, 0x1F, 23, 59)})}, true},
+        {"2: hour 24", 3, {TimeSwitchOf({WeeklyRow(0x7F, 0x1F, 24, 0)})}, false},
+        {"2: minute 60", 3, {TimeSwitchOf({WeeklyRow(0x7F, 0x1F, 0, 60)})}, false},
+        {"2: a weekly row on no day", 3, {TimeSwitchOf({WeeklyRow(0, 0x1F, 6, 0)})}, false},
+        {"2: a weekly row in no week", 3, {TimeSwitchOf({WeeklyRow(0x02, 0, 6, 0)})}, false},
+        {"2: 31 December 2053", 3, {TimeSwitchOf({DateRow(0, 2053, 12, 31)})}, true},
+        {"2: 29 February 2004", 3, {TimeSwitchOf({DateRow(0, 2004, 2, 29)})}, true},
+        {"2: 29 February 2005", 3, {TimeSwitchOf({DateRow(0, 2005, 2, 29)})}, false},
+        {"2: month 13", 3, {TimeSwitchOf({DateRow(0, 2005, 13, 1)})}, false},
+        {"2: every 29 February", 3, {TimeSwitchOf({DateRow(2, 0, 2, 29)})}, true},
+        {"2: every 31 April", 3, {TimeSwitchOf({DateRow(2, 0, 4, 31)})}, false},
+        {"2: every month on the 31st", 3, {TimeSwitchOf({DateRow(1, 0, 1, 31)})}, true},
+        {"2: every month on day 0", 3, {TimeSwitchOf({DateRow(1, 0, 1, 0)})}, false},
+        // Messaging blocks as their dialogs take them.
+        {"2: SMS to destination 3", 3, {Sms(3, Text(64, 'a'))}, true},
+        {"2: SMS to destination 4", 3, {Sms(4, Text(1, 'a'))}, false},
+        {"2: SMS to destination 0", 3, {Sms(0, Text(1, 'a'))}, false},
+        {"2: SMS to an address of 65 characters", 3, {Sms(1, Text(65, 'a'))}, false},
+        {"2: a call from +49(30)123-45*", 3, {CallDetect(PhoneField("49(30)123-45*", true))}, true},
+        {"2: a call from 20 digits", 3, {CallDetect(PhoneField(QByteArray(20, '7')))}, true},
+        {"2: a call from 21 digits", 3, {CallDetect(PhoneField(QByteArray(21, '7')))}, false},
+        {"2: a call from -1", 3, {CallDetect(PhoneField("-1"))}, false},
+        {"2: a call from ()", 3, {CallDetect(PhoneField("()"))}, false},
+        {"2: a command ON, OFF", 3, {RemoteCommand(false, "ON", "OFF")}, true},
+        {"2: a command OFF only", 3, {RemoteCommand(false, "", "OFF")}, true},
+        {"2: a command with no text", 3, {RemoteCommand(false, "", "")}, false},
+        {"2: a command with a full stop", 3, {RemoteCommand(false, "O.N", "OFF")}, false},
+        {"2: a command of 32 characters", 3, {RemoteCommand(false, QByteArray(32, 'X'), "")}, true},
+        {"2: a command of 33 characters", 3, {RemoteCommand(false, QByteArray(33, 'X'), "")}, false},
+        {"2: a word command", 3, {RemoteCommand(true, "SET", "")}, true},
+        {"2: a word command without its text", 3, {RemoteCommand(true, "", "")}, false},
+        {"2: a word range of one value", 3, {RemoteCommand(true, "SET", "", 5, 5)}, false},
     };
     kal::forge::MidSourceReader decoded;
     CZNTServices services;

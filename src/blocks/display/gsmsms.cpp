@@ -150,7 +150,7 @@ int CZNTFuncGSMSMS::mfi_ForgeCheckedItem() const
 
 void CZNTFuncGSMSMS::mf_SelectDestination(int k)
 {
-    if (k < 1 || k > 3)
+    if (k < 1 || k > kDestinations)
         return;
     const ZNTSmsSettings s = mfC_GetSettings();
     const QByteArray number = s.mC_Dest[size_t(k - 1)].mC_Phone.trimmed();

@@ -21,6 +21,10 @@ struct ZNTSmsEdit {
 class CZNTFuncGSMSMS : public CZNTBlockItem {
     KAL_DECLARE_SERIAL(CZNTFuncGSMSMS)
 public:
+    // The longest e-mail address the block takes; destinations are 1..3.
+    static constexpr int kEMailLimit = 64;
+    static constexpr int kDestinations = 3;
+
     CZNTFuncGSMSMS();
     CZNTFuncGSMSMS(QPoint position, unsigned number, CZNTDoc* doc);
 

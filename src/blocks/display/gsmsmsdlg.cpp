@@ -33,8 +33,6 @@ using kal::platform::ShowMessage;
 
 namespace {
 
-constexpr int kEMailLimit = 64;
-
 // The box in the first column of a destination: empty, or ticked for the
 // destination the block sends to.
 QIcon stateImage(bool checked)
@@ -112,7 +110,7 @@ CZNTFuncGSMSMSDlg::CZNTFuncGSMSMSDlg(CZNTFuncGSMSMS* block, const ZNTSmsEdit& va
     body->addWidget(mp_List);
     body->addWidget(new QLabel(QStringLiteral("Электронная почта"), this));
     mp_EMail = lineEdit(this, IDC_EMAIL, kal::platform::fromCp1251(values.mC_EMail));
-    mp_EMail->setMaxLength(kEMailLimit);
+    mp_EMail->setMaxLength(CZNTFuncGSMSMS::kEMailLimit);
     body->addWidget(mp_EMail);
     kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, 0x20000 + 2085);
 

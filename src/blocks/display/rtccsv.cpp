@@ -1,5 +1,6 @@
 #include "blocks/display/rtccsv.h"
 
+#include "blocks/display/rtcrowcheck.h"
 #include "model/doc.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
@@ -52,13 +53,6 @@ void stripLeadingOf(QString& s, const QString& set)
     while (n < s.size() && set.contains(s.at(n)))
         ++n;
     s.remove(0, n);
-}
-
-bool dayFitsMonth(int day, int month)
-{
-    if ((month == 4 || month == 6 || month == 9 || month == 11) && day > 30)
-        return false;
-    return !(month == 2 && day > 29);
 }
 
 // Removes the two words of a repeating-date text from the front of `s`.
@@ -114,7 +108,7 @@ bool everyYear(QString t, ZNTRtcCsvRow& out, bool& matched)
     stripLeadingOf(t, dayText);
     stripLeadingBlanks(t);
     const int month = RtcCsvMonthValue(t);
-    if (day < 1 || day > 31 || month == 0 || !dayFitsMonth(day, month))
+    if (!RtcDayFitsMonth(day, month))
         return false;
     out.row.m_nDay = day;
     out.row.m_nMonth = month;
@@ -190,7 +184,7 @@ bool singleDate(QString t, ZNTRtcCsvRow& out, int dateFormat)
     if (dayPart.size() > 2 || !isDigits(dayPart) || yearPart.size() != 4 || !isDigits(yearPart))
         return false;
     const int day = dayPart.toInt(), year = yearPart.toInt(), month = RtcCsvMonthValue(monthPart);
-    if (day < 1 || day > 31 || year < 1998 || year > 2053 || month == 0 || !dayFitsMonth(day, month))
+    if (year < kFirstRowYear || year > kLastRowYear || !RtcDayFitsMonth(day, month))
         return false;
     out.row.m_nDay = day;
     out.row.m_nMonth = month;

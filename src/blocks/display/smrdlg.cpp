@@ -34,7 +34,7 @@ using kal::platform::ShowMessage;
 
 namespace {
 
-constexpr int kCommandLimit = 32;
+using kal::display::kCommandLimit;
 
 QLineEdit* edit(QWidget* parent, int id, const QString& text, int limit)
 {
@@ -195,7 +195,8 @@ bool CZNTFuncSMRDlg::mfb_ValidateInteger(QLineEdit* edit, int low, int high)
 
 bool CZNTFuncSMRDlg::mfb_ValidateCommand(QLineEdit* edit)
 {
-    return !edit->text().contains(QLatin1Char('.')) || mfb_Fail(edit, 61988);
+    const int fault = kal::display::CheckCommandText(edit->text());
+    return fault == 0 || mfb_Fail(edit, unsigned(fault));
 }
 
 // The longer commands must still fit the controller's memory. The growth is

@@ -44,6 +44,22 @@ int CheckRingCount(const QString& text)
     return count >= 1 && count <= 20 ? 0 : 61985;
 }
 
+int CheckCommandText(const QString& text) { return text.contains(QLatin1Char('.')) ? 61988 : 0; }
+
+int CheckRemoteCommands(bool wordOutput, const QByteArray& bitOn, const QByteArray& bitOff, const QByteArray& wordChange)
+{
+    const auto fault = [](const QByteArray& text) {
+        return text.size() > kCommandLimit ? -1 : CheckCommandText(QString::fromLatin1(text));
+    };
+    if (wordOutput)
+        return wordChange.isEmpty() ? 61992 : fault(wordChange);
+    if (const int off = fault(bitOff))
+        return off;
+    if (const int on = fault(bitOn))
+        return on;
+    return bitOn.isEmpty() && bitOff.isEmpty() ? 61987 : 0;
+}
+
 const std::array<ZNTPhoneFieldTexts, 5>& SmsFieldTexts()
 {
     static const std::array<ZNTPhoneFieldTexts, 5> texts{{

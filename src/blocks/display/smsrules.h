@@ -18,6 +18,16 @@ int CheckPhoneNumber(const QString& number);
 // The ring count edit: 0, or 61985 outside 1..20.
 int CheckRingCount(const QString& text);
 
+// ---- remote commands
+// The longest command text of an SMS remote command.
+inline constexpr int kCommandLimit = 32;
+// One command text: 0, or 61988 for a full stop in it.
+int CheckCommandText(const QString& text);
+// The commands as the remote command's dialog takes them: a bit output has
+// an ON or an OFF text, a word output its change text. 0, the message id,
+// or -1 for a text longer than kCommandLimit, which its field does not take.
+int CheckRemoteCommands(bool wordOutput, const QByteArray& bitOn, const QByteArray& bitOff, const QByteArray& wordChange);
+
 // Message ids of one number field of the SMS settings.
 struct ZNTPhoneFieldTexts {
     int tooLong;
