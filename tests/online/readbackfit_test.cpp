@@ -278,12 +278,11 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         {"2: a call from ()", 3, {CallDetect(PhoneField("()"))}, false},
         {"2: a command ON, OFF", 3, {RemoteCommand(false, "ON", "OFF")}, true},
         {"2: a command OFF only", 3, {RemoteCommand(false, "", "OFF")}, true},
-        {"2: a command with no text", 3, {RemoteCommand(false, "", "")}, false},
+        {"2: a command with no text yet", 3, {RemoteCommand(false, "", "")}, true},
         {"2: a command with a full stop", 3, {RemoteCommand(false, "O.N", "OFF")}, false},
         {"2: a command of 32 characters", 3, {RemoteCommand(false, QByteArray(32, 'X'), "")}, true},
         {"2: a command of 33 characters", 3, {RemoteCommand(false, QByteArray(33, 'X'), "")}, false},
         {"2: a word command", 3, {RemoteCommand(true, "SET", "")}, true},
-        {"2: a word command without its text", 3, {RemoteCommand(true, "", "")}, false},
         {"2: a word range of one value", 3, {RemoteCommand(true, "SET", "", 5, 5)}, false},
     };
     kal::forge::MidSourceReader decoded;

@@ -52,12 +52,9 @@ int CheckRemoteCommands(bool wordOutput, const QByteArray& bitOn, const QByteArr
         return text.size() > kCommandLimit ? -1 : CheckCommandText(QString::fromLatin1(text));
     };
     if (wordOutput)
-        return wordChange.isEmpty() ? 61992 : fault(wordChange);
-    if (const int off = fault(bitOff))
-        return off;
-    if (const int on = fault(bitOn))
-        return on;
-    return bitOn.isEmpty() && bitOff.isEmpty() ? 61987 : 0;
+        return fault(wordChange);
+    const int off = fault(bitOff);
+    return off != 0 ? off : fault(bitOn);
 }
 
 const std::array<ZNTPhoneFieldTexts, 5>& SmsFieldTexts()

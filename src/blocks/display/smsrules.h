@@ -23,9 +23,10 @@ int CheckRingCount(const QString& text);
 inline constexpr int kCommandLimit = 32;
 // One command text: 0, or 61988 for a full stop in it.
 int CheckCommandText(const QString& text);
-// The commands as the remote command's dialog takes them: a bit output has
-// an ON or an OFF text, a word output its change text. 0, the message id,
-// or -1 for a text longer than kCommandLimit, which its field does not take.
+// The command texts a remote command holds: those of its output kind, each
+// without a full stop and at most kCommandLimit long. 0, 61988, or -1 for a
+// text longer than its field takes. (A new block has no text yet; only the
+// dialog asks for one.)
 int CheckRemoteCommands(bool wordOutput, const QByteArray& bitOn, const QByteArray& bitOff, const QByteArray& wordChange);
 
 // Message ids of one number field of the SMS settings.
