@@ -376,8 +376,11 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
     case cmd::FileClose:
     case cmd::FileSave:
     case cmd::FileSaveAs:
-    case cmd::FilePrint:
         enabled = mfb_IsProgramOpen();
+        return true;
+    case cmd::FilePrint:
+        // Not while a simulation or monitoring runs.
+        enabled = mfb_IsProgramOpen() && CZNTDoc::mfb_IsCommandEnabled(id);
         return true;
     case cmd::FilePrintPreview:
         enabled = mfb_CanPreview();
@@ -781,21 +784,27 @@ bool CZNTAppShell::mf_SaveChosen(bool quiet)
 {
     if (!mp_Program)
         return false;
-    const QString name = mC_Path.isEmpty() ? LoadString(13160) + QStringLiteral(".kal") : QFileInfo(mC_Path).fileName();
+    // A saved program offers its folder and its name up to the first dot.
+    QString folder, name = LoadString(13160) + QStringLiteral(".kal");
+    if (!mC_Path.isEmpty()) {
+        const QFileInfo info(mC_Path);
+        folder = info.absolutePath();
+        name = info.fileName().section(QLatin1Char('.'), 0, 0);
+    }
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc());
     if (!fbd) {
         // A program without a diagram document knows no earlier formats.
         if (quiet && !mC_Path.isEmpty())
             return mf_SaveTo(mC_Path);
         int format = 1;
-        QString chosen = mp_Frame->mfC_AskSavePath(nullptr, QString(), name, format);
+        QString chosen = mp_Frame->mfC_AskSavePath(nullptr, folder, name, format);
         if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
             chosen += QStringLiteral(".kal");
         return !chosen.isEmpty() && mf_SaveTo(chosen);
     }
     const QString path = kal::model::GetSavePathName(*fbd, mC_Path, quiet, [&](kal::model::ZNTSaveType& type) {
         int format = 1;
-        QString chosen = mp_Frame->mfC_AskSavePath(fbd, QString(), name, format);
+        QString chosen = mp_Frame->mfC_AskSavePath(fbd, folder, name, format);
         type = kal::model::ZNTSaveType(format >= 1 && format <= 4 ? format : 1);
         if (!chosen.isEmpty() && type != kal::model::SaveAllFiles && QFileInfo(chosen).suffix().isEmpty())
             chosen += QStringLiteral(".kal");
@@ -805,6 +814,9 @@ bool CZNTAppShell::mf_SaveChosen(bool quiet)
         return false;
     fbd->mf_PrepareIdsForOldFormat();
     const bool saved = mf_SaveTo(path);
+    // The next File New starts from the type of the program saved last.
+    if (saved)
+        kal::platform::SettingsStore().WriteInt(QStringLiteral("LastOrlanControllerType"), quint32(theApp().mi_TargetPLCType.load()));
     // Written in an earlier format, the program now counts as the first
     // series' smallest controller does: the pane shows what opening it shows.
     if (saved && theApp().mi_FileVersion.load() < 300)

@@ -92,8 +92,13 @@ public:
         CFBDWnd* sheet = m_program.mp_Fbd->mfpC_GetFBDWindow(wndId);
         return sheet ? sheet->mfi_GetShowState() : 3;
     }
+    int mfi_SchematicShowState() const override { return m_program.mp_Hmi->mi_FrameState; }
     void mf_FrameCreated(int wndId, CChildFrame* frame, QWidget* view) override
     {
+        if (wndId == -1) {
+            m_schematicFrame = frame;
+            return;
+        }
         CFBDWnd* sheet = wndId >= 0 ? m_program.mp_Fbd->mfpC_GetFBDWindow(wndId) : nullptr;
         auto* fbdView = qobject_cast<CFBDView*>(view);
         if (!sheet || !fbdView)
@@ -115,10 +120,30 @@ public:
     int mfi_ZoomIndex() const override { return m_program.mp_Fbd->mi_ZoomIndex; }
     int mfi_GetNumFbdWnds() const override { return m_program.mp_Fbd->mfi_GetNumFBDWnds(); }
     bool mfb_SaveModified() override { return m_program.mp_Hmi->SaveModified(); }
-    bool mfb_Write(const QString& path) override { return m_program.mp_Hmi->OnSaveDocument(path); }
+    bool mfb_Write(const QString& path) override
+    {
+        mf_NoteSchematicFrame();
+        return m_program.mp_Hmi->OnSaveDocument(path);
+    }
     bool mfb_IsModified() const override { return m_program.mp_Hmi->IsModified() || m_program.mp_Fbd->IsModified(); }
 
 private:
+    // The file keeps where the schematic window lies and how it shows
+    // (0 maximised, 1 minimised, 2 normal, 3 hidden), for the next opening.
+    void mf_NoteSchematicFrame()
+    {
+        if (!m_schematicFrame)
+            return;
+        CHMIDoc& hmi = *m_program.mp_Hmi;
+        const QRect g = m_schematicFrame->geometry();
+        hmi.mR_FrameRect = DocRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+        hmi.mi_FrameState = !m_schematicFrame->isVisible() ? 3
+                            : m_schematicFrame->isMinimized() ? 1
+                            : m_schematicFrame->isMaximized() ? 0
+                                                              : 2;
+    }
+
+    QPointer<CChildFrame> m_schematicFrame;
     // The frames outlive the documents, which may still ask them while closing.
     std::vector<std::unique_ptr<SheetFrame>> m_frames;
     CZNTProgram m_program;

@@ -4,10 +4,12 @@
 #include "kinds/blockkinds.h"
 #include "model/blockitem.h"
 #include "model/dochost.h"
+#include "model/fbddoc.h"
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/messages.h"
 #include "model/pin.h"
+#include "model/savepath.h"
 #include "model/services.h"
 #include "model/settingsstore.h"
 #include "model/statepicture.h"
@@ -786,17 +788,29 @@ bool CZNTDoc::OnFileSave()
     const QString oldTitle = mC_Title;
     mC_Title = kal::platform::LoadString(13160);
     QString path;
-    int format = 1;
-    if (mb_QuietSave && !mC_PathName.isEmpty())
-        path = mC_PathName;
-    else
-        path = host->mfC_AskSavePath(this, folder, name, format);
+    CFBDDoc* fbd = mfpC_FbdDocOf(this);
+    if (fbd) {
+        // The save-path question, as File Save asks it: a plain Save onto
+        // the program's file keeps the format the program was read in.
+        path = kal::model::GetSavePathName(*fbd, mC_PathName, mb_QuietSave != 0, [&](kal::model::ZNTSaveType& type) {
+            int format = 1;
+            const QString chosen = host->mfC_AskSavePath(this, folder, name, format);
+            type = kal::model::ZNTSaveType(format >= 1 && format <= 4 ? format : 1);
+            return chosen;
+        });
+        if (path.trimmed().isEmpty())
+            path.clear();
+    } else {
+        int format = 1;
+        path = mb_QuietSave && !mC_PathName.isEmpty() ? mC_PathName : host->mfC_AskSavePath(this, folder, name, format);
+        mi_SaveFormat = format;
+    }
     mb_QuietSave = 1;
     mb_SaveConfirmed = path.isEmpty() ? 0 : 1;
     bool saved = false;
     if (mb_SaveConfirmed) {
-        CZNTDoc* fbd = mfpC_GetFbdDoc();
-        (fbd ? fbd : this)->mi_SaveFormat = format;
+        if (fbd)
+            fbd->mf_PrepareIdsForOldFormat();
         saved = host->mfb_WriteProgram(this, path);
         if (saved) {
             mC_PathName = path;

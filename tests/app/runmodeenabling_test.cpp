@@ -1,0 +1,77 @@
+// Printing waits while a simulation or monitoring runs.
+#include "appstate/zntapp.h"
+#include "common/scriptedmessages.h"
+#include "common/stateguard.h"
+#include "shellstart.h"
+
+#include "app/appshell.h"
+#include "app/mainframe.h"
+#include "app/programdocs.h"
+#include "model/doc.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class RunMode { Edit, Simulating, Monitoring };
+
+class RunModeEnablingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CZNTAppShell::Options options;
+        options.showSplash = false;
+        options.showMaximized = false;
+        // Printing counts as started once the shell asks for its print commands.
+        options.printCommands = [this](CZNTAppShell&, QString& error) -> std::unique_ptr<ZNTPrintCommands> {
+            ++printsStarted;
+            error = QStringLiteral("no printer here");
+            return nullptr;
+        };
+        ASSERT_TRUE(shell.InitInstance({}, options));
+        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(0);
+            return true;
+        };
+        shell.OnFileNew();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    }
+    void TearDown() override
+    {
+        theApp().mb_SimulationRunning = 0;
+        theApp().mb_MonitoringRunning = 0;
+        for (CZNTDoc* doc : {shell.mfpC_Program()->mfpC_FbdDoc(), shell.mfpC_Program()->mfpC_SchematicDoc()})
+            doc->SetModifiedFlag(false);
+        shell.OnFileClose();
+        shell.ExitInstance();
+    }
+    void enter(RunMode mode)
+    {
+        theApp().mb_SimulationRunning = mode == RunMode::Simulating;
+        theApp().mb_MonitoringRunning = mode == RunMode::Monitoring;
+        shell.mfpC_MainFrame()->mf_UpdateCommandStates();
+    }
+    QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
+
+    StateGuard guard;
+    kal::testfakes::ScriptedMessages messages;
+    CZNTAppShell shell;
+    int printsStarted = 0;
+};
+
+TEST_F(RunModeEnablingTest, PrintWaitsForEditMode)
+{
+    for (RunMode mode : {RunMode::Simulating, RunMode::Monitoring}) {
+        enter(mode);
+        ASSERT_TRUE(action(57607));
+        EXPECT_FALSE(action(57607)->isEnabled()) << int(mode);
+        action(57607)->trigger();
+        EXPECT_EQ(printsStarted, 0) << int(mode);
+    }
+    enter(RunMode::Edit);
+    EXPECT_TRUE(action(57607)->isEnabled());
+}
+
+} // namespace
+

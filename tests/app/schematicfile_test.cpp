@@ -1,0 +1,103 @@
+// What a saved program file keeps of its schematic and reads back: comments,
+// shapes and their next ids, the zoom, and the schematic window hidden.
+#include "appstate/zntapp.h"
+#include "common/scriptedmessages.h"
+#include "common/stateguard.h"
+#include "shellstart.h"
+
+#include "app/appshell.h"
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/programdocs.h"
+#include "model/comment.h"
+#include "model/fbddoc.h"
+#include "model/hmidoc.h"
+#include "model/shape.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SchematicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(mfb_StartTestShell(shell));
+        shell.mfpC_MainFrame()->resize(1024, 768);
+        shell.mfpC_MainFrame()->mfn_AskSavePath = [this](const QString&, const QString&) { return nextPath; };
+        shell.mfpC_MainFrame()->mfn_AskSaveType = [this] { return nextType; };
+    }
+    void TearDown() override
+    {
+        theApp().mb_SimulationRunning = 0;
+        if (shell.mfb_IsProgramOpen()) {
+            for (CZNTDoc* doc : {static_cast<CZNTDoc*>(fbd()), static_cast<CZNTDoc*>(hmi())})
+                doc->SetModifiedFlag(false);
+            shell.OnFileClose();
+        }
+        shell.ExitInstance();
+    }
+    void newProgram(int type)
+    {
+        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(type);
+            return true;
+        };
+        shell.OnFileNew();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    }
+    bool saveAs(const QString& name, int type)
+    {
+        nextPath = dir.filePath(name);
+        nextType = type;
+        return shell.OnFileSaveAs();
+    }
+    bool reopen()
+    {
+        const QString path = nextPath;
+        shell.OnFileClose();
+        return shell.OpenDocumentFile(path);
+    }
+    CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+    CHMIDoc* hmi() const { return static_cast<CHMIDoc*>(shell.mfpC_Program()->mfpC_SchematicDoc()); }
+
+    StateGuard guard;
+    kal::testfakes::ScriptedMessages messages;
+    QTemporaryDir dir;
+    CZNTAppShell shell;
+    QString nextPath;
+    int nextType = 1;
+};
+
+TEST_F(SchematicFileTest, CommentsShapesFrameAndZoomComeBack)
+{
+    newProgram(0);
+    hmi()->mf_AddComment(7, new CZNTComment(DocRect(20, 20, 120, 60), hmi()));
+    hmi()->mf_AddShape(5, new CZNTRect(DocRect(200, 100, 240, 140), hmi()));
+    hmi()->mi_ZoomIndex = 4;
+    ASSERT_TRUE(saveAs(QStringLiteral("items.kal"), 1));
+    shell.mfpC_SchematicFrame()->close(); // hidden while the FBD window shows
+    QApplication::processEvents();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    ASSERT_TRUE(shell.OnFileSave());
+    ASSERT_TRUE(reopen());
+    EXPECT_TRUE(hmi()->mfpC_GetComment(7));
+    EXPECT_GT(hmi()->mfi_CreateCommentId(), 7);
+    EXPECT_TRUE(hmi()->mfpC_GetShape(5));
+    EXPECT_EQ(hmi()->mfi_CreateShapeId(), 6);
+    EXPECT_EQ(hmi()->mi_ZoomIndex, 4);
+    EXPECT_EQ(hmi()->mi_FrameState, 3);
+    EXPECT_FALSE(shell.mfpC_SchematicFrame()->isVisible());
+
+    // Without comments the next comment id is one.
+    shell.OnFileClose();
+    newProgram(0);
+    ASSERT_TRUE(saveAs(QStringLiteral("none.kal"), 1));
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(hmi()->mfi_CreateCommentId(), 1);
+}
+
+} // namespace
