@@ -11,11 +11,37 @@
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
 #include "forge/memoryuse.h"
+#include "editor/zntview.h"
 #include "model/fbddoc.h"
+#include "model/fbdtitlerect.h"
+#include "model/fbdwnd.h"
 #include "model/viewservices.h"
 #include "platform/messageservice.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace cmd = kal::app::cmd;
+
+namespace {
+
+// After a type change the shown sheet's title block takes the width of the
+// series: 400 units on the first; on the second the main sheet's takes 320,
+// which leaves room for the display-manager button beside it.
+void fitTitleBlockToSeries(CFBDDoc* doc, int wndId, int series)
+{
+    if (series == 1 && wndId != 0)
+        return;
+    CFBDWnd* sheet = doc->mfpC_GetFBDWindow(wndId);
+    CZNTFbdTitleRect* title = sheet ? sheet->mfpC_GetTitleRect() : nullptr;
+    if (!title)
+        return;
+    DocRect r = title->mfC_GetRect();
+    r.right = r.left + (series == 1 ? 320 : 400);
+    title->mf_AlignWithBaseRect(r);
+}
+
+} // namespace
 
 CFBDDoc* CZNTOptionCommands::mfpC_Doc() const
 {
@@ -101,9 +127,14 @@ void CZNTOptionCommands::OnControllerType()
                     view->mf_InvalidateAll();
                 }
     }
+    CZNTApp& app = theApp();
+    QMdiSubWindow* sub = mr_Shell.mfpC_MainFrame()->mfpC_MdiArea()->activeSubWindow();
+    auto* shown = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
+    fitTitleBlockToSeries(doc, shown ? shown->mfi_GetCurWndId() : 0, app.mi_ControllerSeries.load());
+    for (CZNTViewServices* view : doc->mf_GetViews())
+        view->mf_InvalidateAll();
     // A refused change still leaves the registry and the palettes in line
     // with the type the program has.
-    CZNTApp& app = theApp();
     CZNTRegistry().mfb_WriteInt(QStringLiteral("LastOrlanControllerType"), app.mi_TargetPLCType.load());
     CZNTRegistry().mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), app.mi_ControllerSeries.load());
     CMainFrame* frame = mr_Shell.mfpC_MainFrame();

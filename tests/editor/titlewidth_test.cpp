@@ -1,0 +1,37 @@
+// The main sheet's title block after a change of controller type: the full
+// 400 units on the first series, 320 on the second, where the
+// display-manager button takes the rest.
+#include "editorshell.h"
+
+#include "model/fbdtitlerect.h"
+
+namespace {
+
+class TitleWidth : public EditorShell {
+protected:
+    void chooseType(int type)
+    {
+        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(type);
+            return true;
+        };
+        for (int i = 0; i < 4; ++i)
+            messages.answer(6);
+        shell.mfpC_MainFrame()->mf_OnCommand(33161);
+    }
+};
+
+TEST_F(TitleWidth, FollowsTheSeriesOfTheChosenType)
+{
+    const struct {
+        int type, width;
+    } steps[] = {{1, 400}, {6, 320}, {0, 400}, {9, 320}};
+    for (const auto& s : steps) {
+        chooseType(s.type);
+        ASSERT_EQ(fbd()->mfui_GetTargetPLC(), s.type);
+        const DocRect t = sheet()->mfpC_GetTitleRect()->mfC_GetRect();
+        EXPECT_EQ(t.right - t.left, s.width) << s.type;
+    }
+}
+
+} // namespace
