@@ -6,6 +6,7 @@
 #include "common/stateguard.h"
 #include "common/testservices.h"
 
+#include "blocks/analog/gain.h"
 #include "blocks/logic/pulse.h"
 #include "blocks/logic/setreset.h"
 #include "model/fbddoc.h"
@@ -23,6 +24,7 @@
 #include "wizard/ui/signaltabs.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -183,4 +185,36 @@ TEST_F(DiagramBlocks, APulseBlockOfferedForADriveIsNeverDeleted)
             EXPECT_NE(b05->second, CWizBlockItem::Delete) << keep;
         EXPECT_FALSE(keep && b05 == applier.handed.end()) << "the pulse is wired to the chain";
     }
+}
+
+TEST_F(DiagramBlocks, AWordBlockTypedForADriveIsRefusedAndNeverDeleted)
+{
+    // B01 is a gain: a word signal cannot drive the chain
+    AddBlock(doc(), new CZNTFuncGain(QPoint(200, 300), 1, &doc()), 1);
+    CAutoWizardDlg dlg(&doc());
+    auto* page = new CDriveSignalPage(0);
+    dlg.AddPage(page);
+    CWizBlockSet* design = dlg.GetDesignSet();
+    ASSERT_TRUE(design->SetOutputItem(design->GetTerminalMap(1)->FindItem('O', 1)));
+    ASSERT_TRUE(design->GetChain()->AddFunction(2004)); // a delay
+    bool refused = false;
+    Run(dlg, [&] {
+        auto* internal = dynamic_cast<CInternalSignalTab*>(page->Tab(2));
+        ASSERT_TRUE(internal);
+        page->Tabs()->setCurrentIndex(2);
+        Settle();
+        QTimer::singleShot(0, [] {
+            if (auto* number = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                QTest::keyClicks(number->findChild<QLineEdit*>("53306"), "b1");
+                number->accept();
+            }
+        });
+        QTest::mouseClick(internal->StartSelectButton(), Qt::LeftButton);
+        Settle();
+        refused = internal->Selected().empty();
+        dlg.accept();
+    });
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24676});
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(applier.handed.count("B01"), 0u) << "the refused block is handed back as " << applier.handed["B01"];
 }
