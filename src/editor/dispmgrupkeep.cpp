@@ -34,7 +34,7 @@ void CZNTView::mf_RelinkDisplayManagerDPs(CZNTBlockItem* old, CZNTBlockItem* rep
         if (letter != old->mfui_GetDeviceLetter() || number != old->mfui_GetDeviceNo())
             return;
         if (connect && replacement)
-            cell.mf_SetConDetailsofDP(replacement->mfui_GetDeviceLetter(), replacement->mfui_GetDeviceNo(), 0, 1);
+            cell.mf_SetConDetailsofDP(int(replacement->mfui_GetDeviceLetter()), int(replacement->mfui_GetDeviceNo()), 0, 1);
         else
             cell.mf_SetConDetailsofDP(0, 0, 0, 0);
     });
@@ -50,6 +50,6 @@ void CZNTView::mf_ConnectDisplayManagerDPs(CZNTBlockItem* block)
         if (number == 0 || kind != 0)
             return;
         if (const CZNTBlockItem* device = doc->mfpC_GetBlockItem(letter, number))
-            cell.mf_SetConDetailsofDP(letter, number, CZNTComnInput::mfi_GetDefaultIVal(device), 1);
+            cell.mf_SetConDetailsofDP(int(letter), int(number), CZNTComnInput::mfi_GetDefaultIVal(device), 1);
     });
 }

@@ -229,6 +229,7 @@ void CFBDView::OnInsertComment()
         mi_EditMode = 7;
         mi_PaletteId = 0;
         mfi_SelectObj(nullptr, false);
+        mf_SetCursor(ZNTCursor::Cross);
         return;
     }
     mb_InsertAtMenuPoint = 0;

@@ -96,8 +96,9 @@ void CZNTView::OnFindByComment()
     CZNTCommentSearchDlg dlg(this);
     if (dlg.exec() != QDialog::Accepted || !mp_Doc)
         return;
-    // Blanks around the entry do not count.
-    const QString text = dlg.mfC_GetComment().trimmed();
+    // Compared as typed, blanks included: a comment may begin or end with
+    // a blank, and only an entry with that blank finds it.
+    const QString text = dlg.mfC_GetComment();
     mf_SelectMatches(
         [&text](const CZNTBlockItem* b) {
             return kal::platform::fromCp1251(b->mfC_GetComment()).compare(text, Qt::CaseInsensitive) == 0;

@@ -14,5 +14,5 @@ public:
     virtual void mf_GetShownDevice(unsigned& letter, unsigned& number, int& valueKind) const = 0;
     // Shows value `valueKind` of device (letter, number); connect 0 leaves
     // the cell showing nothing.
-    virtual void mf_SetConDetailsofDP(unsigned letter, unsigned number, int valueKind, int connect) = 0;
+    virtual void mf_SetConDetailsofDP(int letter, int number, int valueKind, int connect) = 0;
 };

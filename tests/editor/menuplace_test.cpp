@@ -32,9 +32,9 @@ public:
     explicit TestCell(CZNTDoc* doc) : CZNTBlockItem(QPoint(0, 0), 36, 36, doc) { mf_SetWndId(kWndId); }
     unsigned IsA() const override { return TypeCode::Display; }
     void mf_GetShownDevice(unsigned& l, unsigned& n, int& k) const override { l = letter, n = number, k = kind; }
-    void mf_SetConDetailsofDP(unsigned l, unsigned n, int k, int c) override
+    void mf_SetConDetailsofDP(int l, int n, int k, int c) override
     {
-        letter = l, number = n, kind = k, connected = c;
+        letter = unsigned(l), number = unsigned(n), kind = k, connected = c;
     }
     unsigned letter = 0, number = 0;
     int kind = 0, connected = 0;

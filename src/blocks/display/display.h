@@ -12,12 +12,13 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/compareinput.h"
+#include "model/dispmgrcell.h"
 
 #include <array>
 
 class CFBDDoc;
 
-class CZNTFuncDisplay : public CZNTBlockItem {
+class CZNTFuncDisplay : public CZNTBlockItem, public CZNTDisplayManagerCell {
     KAL_DECLARE_SERIAL(CZNTFuncDisplay)
 public:
     static constexpr int kDispManagerWndId = -12;
@@ -125,7 +126,15 @@ public:
                                   bool barGraph, unsigned ratio, int gmin, int gmax, unsigned lg, unsigned level,
                                   unsigned stime);
     // Binds a display item to a source of the display manager.
-    void mf_SetConDetailsofDP(int letter, int number, int kind, int linked);
+    void mf_SetConDetailsofDP(int letter, int number, int kind, int linked) override;
+    // The device a display item of the display manager shows, and which of
+    // its values.
+    void mf_GetShownDevice(unsigned& letter, unsigned& number, int& valueKind) const override
+    {
+        letter = unsigned(mC_WordInput.mi_SourceType);
+        number = unsigned(mC_WordInput.mi_SourceNo);
+        valueKind = mC_WordInput.mi_Value;
+    }
     // The text becomes the placeholder of the word input or the user option.
     void mf_SetDispFormatStr();
 

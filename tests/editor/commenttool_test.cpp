@@ -1,0 +1,17 @@
+// The comment command given from the menu bar arms comment placing: the
+// next click on the sheet places the comment, and the pointer says so.
+#include "editorshell.h"
+
+namespace {
+
+class CommentTool : public EditorShell {};
+
+TEST_F(CommentTool, TheCommandFromTheMenuBarArmsThePlacingWithTheCross)
+{
+    view()->mb_InsertAtMenuPoint = 0;
+    shell.mfpC_MainFrame()->mf_OnCommand(33103);
+    EXPECT_EQ(CZNTView::mi_EditMode, 7);
+    EXPECT_EQ(port()->cursor().shape(), Qt::CrossCursor);
+}
+
+} // namespace

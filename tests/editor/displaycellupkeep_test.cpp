@@ -1,0 +1,78 @@
+// The display manager's display blocks follow the block whose value they
+// show: a deleted block, a deleted user function's blocks and a block whose
+// function is changed. Real display blocks of the display manager, as its
+// dialog makes them through the view.
+#include "contextshell.h"
+
+#include "acceptuserfunc.h"
+#include "blocks/display/display.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/gates.h"
+#include "model/comninput.h"
+#include "model/compareinput.h"
+
+namespace {
+
+class DisplayCellUpkeep : public ContextShell {
+protected:
+    // A display block of the display manager showing value `kind` of
+    // block (B, number).
+    CZNTFuncDisplay* cellShowing(unsigned number, int kind)
+    {
+        auto* dp = static_cast<CZNTFuncDisplay*>(view()->mfpC_CreateCDPOrDPObj('B', 150 + cells, 0, 2, view(), 1));
+        const int id = 5000 + cells++;
+        dp->mf_SetId(id);
+        fbd()->mf_AddBlockItem(id, dp);
+        dp->mf_SetConDetailsofDP('B', int(number), kind, 1);
+        return dp;
+    }
+    static _compareInput shown(CZNTFuncDisplay* dp) { return *dp->mfps_GetWordInput(); }
+    int cells = 0;
+};
+
+TEST_F(DisplayCellUpkeep, ADeletedBlockWithAWordOutputLeavesItsCellsEmpty)
+{
+    auto* timer = addBlock<CZNTFuncDelay>({250, 200});
+    auto* gate = addBlock<CZNTFuncAnd>({150, 200});
+    CZNTFuncDisplay* timerCell = cellShowing(timer->mfui_GetDeviceNo(), 2);
+    CZNTFuncDisplay* gateCell = cellShowing(gate->mfui_GetDeviceNo(), 2);
+    view()->mfi_SelectObj(timer, false);
+    view()->mfi_SelectObj(gate, true);
+    view()->OnEditDelete();
+    EXPECT_EQ(shown(timerCell), (_compareInput{0, 0, 0}));
+    // A block without a word output has no value to show: its cell stays.
+    EXPECT_EQ(shown(gateCell), (_compareInput{'B', int(gate->mfui_GetDeviceNo()), 2}));
+}
+
+TEST_F(DisplayCellUpkeep, ADeletedUserFunctionEmptiesTheCellsOfItsSheetsBlocks)
+{
+    CZNTBlockItem* uf = LastUserFunc(fbd(), (AcceptUserFuncDialog(), placeFromPalette(20380, {300, 300})));
+    ASSERT_TRUE(uf);
+    const int n = int(uf->mfui_GetDeviceNo());
+    const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+    auto* inner = new CZNTFuncAnd(QPoint(150, 150), unsigned(id), fbd());
+    inner->mf_SetId(id);
+    inner->mf_SetWndId(n);
+    inner->mf_CreatePins();
+    fbd()->mf_AddBlockItem(id, inner);
+    CZNTFuncDisplay* cell = cellShowing(unsigned(id), 1);
+    view()->mfi_SelectObj(uf, false);
+    messages.answer(6); // Yes
+    view()->OnEditDelete();
+    EXPECT_EQ(shown(cell), (_compareInput{0, 0, 0}));
+}
+
+TEST_F(DisplayCellUpkeep, AChangedFunctionsCellsShowTheNewBlockWithItsDefaultValue)
+{
+    auto* timer = addBlock<CZNTFuncDelay>({250, 200});
+    const int id = timer->mfi_GetId();
+    CZNTFuncDisplay* cell = cellShowing(unsigned(id), 99);
+    click(centre(timer));
+    contextCommand(centre(timer), 13033); // change function: counter
+    CZNTBlockItem* counter = fbd()->mfpC_GetBlockItem(id);
+    ASSERT_TRUE(counter);
+    ASSERT_EQ(int(counter->IsA()), TypeCode::Counter);
+    EXPECT_EQ(shown(cell), (_compareInput{'B', id, CZNTComnInput::mfi_GetDefaultIVal(counter)}));
+}
+
+} // namespace
