@@ -240,7 +240,7 @@ void CZNTBlockParamDlg::mf_StoreAndRefresh()
 
 void CZNTBlockParamDlg::accept()
 {
-    if (RefusedForWriteProtection())
+    if (m_Desc.okGuardsWriteProtect && RefusedForWriteProtection())
         return;
     if (!mfb_TakeEntries() || !mfb_CheckEntries())
         return;

@@ -62,6 +62,9 @@ struct ZNTBlockDlgDesc {
     int detailsButton = 0;  // the options dialog of the one-shot or flicker timer
     // OK stores the entries in the block and lets the word blocks recompute.
     bool storesOnOk = false;
+    // OK is refused while the controller's data are write-protected (the
+    // first-series hour meter's OK only closes the dialog, like any other).
+    bool okGuardsWriteProtect = true;
     int helpId = 8130;
     int helpContext = 0;    // 0: 0x20000 + the dialog id
     std::vector<unsigned> refreshTypes;

@@ -151,6 +151,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
         d.curValButton = 1111;
         if (dialogId == 1300) {
             d.fields = {{"Час", 0, 8010, 8009, 0}, {"Минута", 0, 8080, 8221, 1, 59}};
+            d.okGuardsWriteProtect = false;
         } else {
             d.choices = {{"Установка времени", {1000, 1001}, {"Час/Минута", "Минута/Секунда"}, 4, true, true}};
             d.fields = {{"Час", 0, 8010, 8009, 0, 32767, true, 0},
