@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include <functional>
+
 using kal::online::CZNTModelFile;
 using kal::platform::LoadString;
 using kal::platform::MessageIcon;
@@ -39,6 +41,25 @@ QComboBox* makeList(const char* id, QWidget* parent)
     list->setObjectName(QLatin1String(id));
     return list;
 }
+
+// A model list: its file is read again whenever its drop-down opens, so a
+// model added to the file meanwhile can be chosen.
+class ZNTReloadingModelList : public QComboBox {
+public:
+    ZNTReloadingModelList(const char* id, QWidget* parent, std::function<void()> reload)
+        : QComboBox(parent), mfn_Reload(std::move(reload))
+    {
+        setObjectName(QLatin1String(id));
+    }
+    void showPopup() override
+    {
+        mfn_Reload();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> mfn_Reload;
+};
 
 int orDefault(int index, int fallback) { return index < 0 ? fallback : index; }
 
@@ -83,8 +104,8 @@ void CZNTGSMSerialComDlg::mf_Build()
         mp_Radio[i]->setObjectName(QLatin1String(kRadioIds[i]));
         modemGrid->addWidget(mp_Radio[i], i, 0);
     }
-    mp_ModemList = makeList("IDC_8462", modemBox);
-    mp_GSMList = makeList("IDC_8463", modemBox);
+    mp_ModemList = new ZNTReloadingModelList("IDC_8462", modemBox, [this] { mfi_LoadList(mC_ModemFile, mp_ModemList); });
+    mp_GSMList = new ZNTReloadingModelList("IDC_8463", modemBox, [this] { mfi_LoadList(mC_GSMFile, mp_GSMList); });
     modemGrid->addWidget(mp_ModemList, 1, 1);
     modemGrid->addWidget(mp_GSMList, 2, 1);
     mp_Init = new QPushButton(QStringLiteral("Инициализировать модем..."), modemBox);
