@@ -307,8 +307,10 @@ void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
         return;
     }
     auto* comment = new CZNTComment(r, fbd);
-    sheet->mf_AddComment(fbd->mfi_CreateCommentListId(), comment);
+    const int id = fbd->mfi_CreateCommentListId();
+    comment->mf_SetId(id);
     comment->mf_SetWndId(mi_CurWndId);
+    sheet->mf_AddComment(id, comment);
     mf_ClearUndoBuffer();
     mpC_UndoBuffer->mf_AddNewObject(comment);
     mfi_SelectObj(nullptr, false);

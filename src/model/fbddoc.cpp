@@ -526,7 +526,12 @@ unsigned CFBDDoc::mfui_TranslateDeviceNo(unsigned number) const
 
 std::vector<CZNTConnect*> CFBDDoc::mf_GetConnectObjs() const { return valuesOf(m_ConnectItems); }
 
-void CFBDDoc::mf_AddConnectObj(int id, CZNTConnect* wire) { m_ConnectItems.SetAt(quint16(id), wire); }
+// A wire filed under an id carries it: pins and undo name a wire by its id.
+void CFBDDoc::mf_AddConnectObj(int id, CZNTConnect* wire)
+{
+    wire->mf_SetId(id);
+    m_ConnectItems.SetAt(quint16(id), wire);
+}
 
 void CFBDDoc::mf_RemoveConnectObj(int id) { m_ConnectItems.RemoveKey(quint16(id)); }
 

@@ -200,7 +200,13 @@ CZNTComment* CFBDWnd::mfpC_GetComment(int id) const
     return (id < 0 || id > 0xFFFF) ? nullptr : mC_Comments.Lookup(quint16(id));
 }
 
-void CFBDWnd::mf_AddComment(int id, CZNTComment* comment) { mC_Comments.SetAt(quint16(id), comment); }
+// The key is the comment's own id: undo, delete and the file find a comment
+// by its id, so one filed under another id would be lost to them.
+void CFBDWnd::mf_AddComment(int id, CZNTComment* comment)
+{
+    comment->mf_SetId(id);
+    mC_Comments.SetAt(quint16(id), comment);
+}
 
 void CFBDWnd::mf_RemoveComment(int id) { mC_Comments.RemoveKey(quint16(id)); }
 

@@ -106,7 +106,11 @@ CZNTBlockItem* CHMIDoc::mfpC_GetBlockItem(unsigned letter, unsigned number) cons
 
 unsigned CHMIDoc::mfui_GetBaseColor() const { return mp_BaseRect ? mp_BaseRect->mfui_GetFillColor() : 0xFFFF80; }
 
-void CHMIDoc::mf_AddShape(int id, CZNTDrawObj* shape) { mC_Shapes.SetAt(quint16(id), shape); }
+void CHMIDoc::mf_AddShape(int id, CZNTDrawObj* shape)
+{
+    shape->mf_SetId(id);
+    mC_Shapes.SetAt(quint16(id), shape);
+}
 void CHMIDoc::mf_RemoveShape(int id) { mC_Shapes.RemoveKey(quint16(id)); }
 CZNTDrawObj* CHMIDoc::mfpC_GetShape(int id) const { return id < 0 || id > 0xFFFF ? nullptr : mC_Shapes.Lookup(quint16(id)); }
 void CHMIDoc::mf_AddOleObj(int id, kal::platform::Object* item) { mC_OleItems.SetAt(quint16(id), item); }
@@ -115,7 +119,12 @@ kal::platform::Object* CHMIDoc::mfpC_GetOleObj(int id) const
 {
     return id < 0 || id > 0xFFFF ? nullptr : mC_OleItems.Lookup(quint16(id));
 }
-void CHMIDoc::mf_AddComment(int id, CZNTComment* comment) { mC_Comments.SetAt(quint16(id), comment); }
+// As on the FBD sheets, an object filed under an id carries that id.
+void CHMIDoc::mf_AddComment(int id, CZNTComment* comment)
+{
+    comment->mf_SetId(id);
+    mC_Comments.SetAt(quint16(id), comment);
+}
 void CHMIDoc::mf_RemoveComment(int id) { mC_Comments.RemoveKey(quint16(id)); }
 CZNTComment* CHMIDoc::mfpC_GetComment(int id) const
 {

@@ -412,7 +412,9 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
                 e.value->mf_SetWndId(wndId);
                 e.value->mf_SetId(doc.mfi_CreateCommentListId());
             }
-            const int id = e.value->mfi_GetId();
+            // A stored comment is known by its key: files written while the
+            // comment tool left its comments at id 0 keep every one of them.
+            const int id = pasting ? e.value->mfi_GetId() : int(e.key);
             if (sheet.mfpC_GetComment(id))
                 delete e.value;
             else
