@@ -23,8 +23,9 @@ class SystemIconsScope {
 public:
     SystemIconsScope()
     {
-        CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int iconState, int set, QPoint pos) {
-            return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, iconState, set, pos);
+        CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int iconState, int set, QPoint pos,
+                                           QSize size) {
+            return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, iconState, set, pos, size);
         };
     }
     ~SystemIconsScope() { CZNTDoc::ms_SystemIconPainter = nullptr; }

@@ -154,8 +154,8 @@ void CZNTAppShell::mf_InitApplication()
     mf_RegisterModelClasses();
     // Built-in icon tables: the documents draw device and block pictures
     // through them.
-    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int state, int set, QPoint pos) {
-        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, state, set, pos);
+    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int state, int set, QPoint pos, QSize size) {
+        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, state, set, pos, size);
     };
 }
 

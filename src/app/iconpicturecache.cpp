@@ -71,13 +71,14 @@ void drawTransformed(QPainter* painter, const QString& file, QPoint pos, QSize s
 
 } // namespace
 
-bool CZNTIconPictureCache::mfb_Draw(QPainter* painter, const QString& file, QPoint pos)
+bool CZNTIconPictureCache::mfb_Draw(QPainter* painter, const QString& file, QPoint pos, QSize shown)
 {
     if (!painter || !painter->isActive())
         return false;
-    const QSize size = ownSize(file);
-    if (!size.isValid())
+    const QSize own = ownSize(file);
+    if (!own.isValid())
         return false;
+    const QSize size = shown.isEmpty() ? own : shown;
     const QTransform transform = painter->transform();
     if (transform.type() > QTransform::TxScale) {
         drawTransformed(painter, file, pos, size);

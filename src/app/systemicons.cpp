@@ -109,11 +109,13 @@ QPixmap CZNTSystemIcons::mfpC_GetSystemBitmap(const QByteArray& name, int state,
     return pixmap;
 }
 
-bool CZNTSystemIcons::mfb_DrawSystemIcon(QPainter* painter, const QByteArray& name, int state, int iconSet, QPoint pos)
+bool CZNTSystemIcons::mfb_DrawSystemIcon(QPainter* painter, const QByteArray& name, int state, int iconSet, QPoint pos,
+                                         QSize size)
 {
     const CZNTSystemIconInfo* info = mfpC_Find(name);
     if (!painter || !info)
         return false;
     // Rendered for the zoom it is shown at, so it stays sharp at every zoom.
-    return CZNTIconPictureCache::mfb_Draw(painter, mfC_PictureFile(name, CZNTApp::mfi_SystemIconState(info->mi_Kind, state, iconSet)), pos);
+    return CZNTIconPictureCache::mfb_Draw(painter, mfC_PictureFile(name, CZNTApp::mfi_SystemIconState(info->mi_Kind, state, iconSet)), pos,
+                                         size);
 }

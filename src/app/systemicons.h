@@ -36,5 +36,7 @@ public:
     // The picture at its natural size (24 for devices, 36 for blocks); a
     // null pixmap for an unknown name.
     static QPixmap mfpC_GetSystemBitmap(const QByteArray& name, int state, int iconSet);
-    static bool mfb_DrawSystemIcon(QPainter* painter, const QByteArray& name, int state, int iconSet, QPoint pos);
+    // Drawn at `pos`, at its natural size or stretched to a non-empty `size`.
+    static bool mfb_DrawSystemIcon(QPainter* painter, const QByteArray& name, int state, int iconSet, QPoint pos,
+                                   QSize size = {});
 };

@@ -316,15 +316,29 @@ bool CZNTDoc::mfb_RemoveAccUSigInfo(quint16 id)
     return true;
 }
 
-bool CZNTDoc::mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state)
+bool CZNTDoc::mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, QSize size)
 {
-    auto system = [&](int set) { return ms_SystemIconPainter && ms_SystemIconPainter(painter, name, state, set, pos); };
+    auto system = [&](int set) {
+        return ms_SystemIconPainter && ms_SystemIconPainter(painter, name, state, set, pos, size);
+    };
+    // A user picture is drawn as it was loaded, or on white stretched over
+    // the size asked for.
+    auto user = [&](const CZNTUserIconBase* icon, int shown) {
+        if (size.isEmpty())
+            return icon->mfb_Draw(painter, pos.x(), pos.y(), shown);
+        const QImage image = icon->mfC_GetImage(shown);
+        if (image.isNull() || !painter)
+            return false;
+        painter->fillRect(QRect(pos, size), Qt::white);
+        painter->drawImage(QRect(pos, size), image);
+        return true;
+    };
     if (CZNTUserIconBase* icon = mfpC_GetUserIcon(name)) {
         if (icon->mfi_GetKind() != 2)
-            return icon->mfb_Draw(painter, pos.x(), pos.y(), state) || system(3);
-        if (mi_IconSet == 2 && icon->mfb_Draw(painter, pos.x(), pos.y(), state))
+            return user(icon, state) || system(3);
+        if (mi_IconSet == 2 && user(icon, state))
             return true;
-        if (mi_IconSet == 3 && icon->mfb_Draw(painter, pos.x(), pos.y(), state + 2))
+        if (mi_IconSet == 3 && user(icon, state + 2))
             return true;
     }
     return system(mi_IconSet);
@@ -1081,7 +1095,7 @@ bool CZNTDoc::mfb_PrintIcon(QPainter* painter, const QByteArray& name, QPoint po
                 return true;
         }
     }
-    return ms_SystemIconPainter && ms_SystemIconPainter(painter, name, 0, mi_IconSet, pos);
+    return ms_SystemIconPainter && ms_SystemIconPainter(painter, name, 0, mi_IconSet, pos, QSize());
 }
 
 void CZNTDoc::mf_RebuildUserSigButtons()

@@ -161,7 +161,10 @@ public:
     static void mf_DecrementId(unsigned letter);
     // Draws a device icon (user picture or built-in one); FALSE when none.
     bool mfb_DrawIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state, bool printing = false) const;
-    static bool mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state);
+    // The picture of `name` with its top-left corner at `pos`, at its own
+    // size or, with a non-empty `size`, stretched to fill that size.
+    static bool mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name, QPoint pos, int state,
+                                         QSize size = {});
     // A device icon on a printed page: always its OFF picture.
     static bool mfb_PrintIcon(QPainter* painter, const QByteArray& name, QPoint pos);
     // After loading: the palette buttons of the program's user signals.
@@ -265,8 +268,10 @@ public:
     static inline int mb_PrintBaseColor = 0;
 
     // Installed by the application and code generation: the built-in icon
-    // pictures and the code-size calculation.
-    static inline std::function<bool(QPainter*, const QByteArray& name, int state, int iconSet, QPoint pos)> ms_SystemIconPainter;
+    // pictures (at `pos`, own size for an empty `size`) and the code-size
+    // calculation.
+    static inline std::function<bool(QPainter*, const QByteArray& name, int state, int iconSet, QPoint pos, QSize size)>
+        ms_SystemIconPainter;
 
 protected:
     // Moves a block to a new id in this document; TRUE when it held the old one.

@@ -8,6 +8,13 @@
 
 class QPainter;
 
+// How a picture meets the rectangle it is drawn for: from its top left at
+// its own size, or stretched to fill the rectangle (a picture whose own size
+// is not the rectangle's, such as a user function's square picture in its
+// wider frame).
+enum class PictureFit { OwnSize, Stretched };
+
 // Draws the picture of `name` at `picture`'s top left, the OFF picture on
 // paper; FALSE when there is no picture.
-bool DrawStatePicture(QPainter* painter, const QByteArray& name, const QRect& picture, int state, bool printing);
+bool DrawStatePicture(QPainter* painter, const QByteArray& name, const QRect& picture, int state, bool printing,
+                      PictureFit fit = PictureFit::OwnSize);

@@ -457,8 +457,10 @@ void CZNTUserFunc::mf_DrawIcon(ZNTPaintContext& dc)
         return;
     const DocRect icon = mfC_GetIconRect();
     const QRect r(icon.left, icon.top, icon.Width(), icon.Height());
+    // The function's picture (36 x 36) fills its frame, which is wider and
+    // may be shorter; at its own size it would stand out below the frame.
     if (mp_Doc)
-        DrawStatePicture(painter, drawn, r, mi_IconState, dc.printing);
+        DrawStatePicture(painter, drawn, r, mi_IconState, dc.printing, PictureFit::Stretched);
     painter->save();
     painter->setPen(Qt::black);
     painter->setBrush(Qt::NoBrush);

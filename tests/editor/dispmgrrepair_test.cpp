@@ -130,10 +130,10 @@ TEST_F(DispMgrButton, IsLitWhileTheProgramHasScreensAndOffAfterTheReset)
 {
     std::vector<int> states;
     const auto painter = CZNTDoc::ms_SystemIconPainter;
-    CZNTDoc::ms_SystemIconPainter = [&](QPainter* p, const QByteArray& name, int state, int set, QPoint pos) {
+    CZNTDoc::ms_SystemIconPainter = [&](QPainter* p, const QByteArray& name, int state, int set, QPoint pos, QSize size) {
         if (name == "DISPLAY MANAGER FBD")
             states.push_back(state);
-        return painter && painter(p, name, state, set, pos);
+        return painter && painter(p, name, state, set, pos, size);
     };
     ZNTDispManagerTable& table = fbd()->mf_GetDispManagerTable();
     for (bool screens : {false, true}) {

@@ -104,7 +104,7 @@ protected:
         sig->mf_SetWndId(0);
         sig->mf_SetId(10001);
         doc.mf_AddBlockItem(10001, sig);
-        CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray&, int, int, QPoint pos) {
+        CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray&, int, int, QPoint pos, QSize) {
             p->fillRect(QRect(pos, QSize(24, 24)), QColor(0, 160, 0));
             return true;
         };

@@ -617,7 +617,7 @@ TEST(DocIcons, DrawingPrefersUserPicturesAndLabelsTheState)
 {
     FakeDoc doc(101);
     std::vector<std::tuple<QByteArray, int, int>> system;
-    CZNTDoc::ms_SystemIconPainter = [&](QPainter*, const QByteArray& name, int state, int set, QPoint) {
+    CZNTDoc::ms_SystemIconPainter = [&](QPainter*, const QByteArray& name, int state, int set, QPoint, QSize) {
         system.emplace_back(name, state, set);
         return true;
     };

@@ -93,7 +93,7 @@ protected:
         useType(3);
         // Every icon the pasted signals name has a built-in picture.
         savedPainter = CZNTDoc::ms_SystemIconPainter;
-        CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray&, int, int, QPoint) { return true; };
+        CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray&, int, int, QPoint, QSize) { return true; };
     }
     void TearDown() override { CZNTDoc::ms_SystemIconPainter = savedPainter; }
     static void useType(int type)
@@ -109,7 +109,7 @@ protected:
         return program;
     }
     FakeMessages messages;
-    std::function<bool(QPainter*, const QByteArray&, int, int, QPoint)> savedPainter;
+    decltype(CZNTDoc::ms_SystemIconPainter) savedPainter;
 };
 
 } // namespace

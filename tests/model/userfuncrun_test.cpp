@@ -76,7 +76,7 @@ protected:
     {
         theApp().mi_ControllerSeries = 0;
         // Every picture draws, so the words beside pictures are drawn too.
-        CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray&, int, int, QPoint) { return true; };
+        CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray&, int, int, QPoint, QSize) { return true; };
     }
 
     BitBlock* block(int wnd)

@@ -31,7 +31,7 @@ protected:
         RegisterModelClasses();
         saved = CZNTDoc::ms_SystemIconPainter;
         // The built-in pictures: only the plain input.
-        CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray& name, int, int, QPoint) {
+        CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray& name, int, int, QPoint, QSize) {
             return name == "BINARY INPUT DC";
         };
         CZNTDoc::mfb_AddUserIcon("Valve", new PictureIcon(0));
@@ -53,7 +53,7 @@ protected:
     FakeMessages messages;
     // A new document empties the program-wide icon maps: made first.
     CFBDDoc doc;
-    std::function<bool(QPainter*, const QByteArray&, int, int, QPoint)> saved;
+    decltype(CZNTDoc::ms_SystemIconPainter) saved;
 };
 
 TEST_F(UserSig, PictureKindAndDeviceTypeDecide)

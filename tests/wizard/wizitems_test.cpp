@@ -229,7 +229,7 @@ TEST_F(WizItems, ASixtyFifthBlockNumberEndsTheWizardSilently)
 TEST_F(WizItems, OnAndOffStandBesideThePictureClearOfTheName)
 {
     const auto painter = CZNTDoc::ms_SystemIconPainter;
-    CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray&, int, int, QPoint) { return true; };
+    CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray&, int, int, QPoint, QSize) { return true; };
     CWizSig* output = signal('O', 2);
     output->SetIconName("OUTPUT S");
     CWizSig* input = signal('I', 3);

@@ -17,7 +17,7 @@ QPixmap DevicePicture(const CZNTBlockItem* device, int size)
     if (device && CZNTDoc::ms_SystemIconPainter) {
         // Icons are drawn at 36 pixels; scale them into the picture.
         painter.scale(size / 36.0, size / 36.0);
-        drawn = CZNTDoc::ms_SystemIconPainter(&painter, device->mfC_GetIconNameV(), 0, 0, QPoint(0, 0));
+        drawn = CZNTDoc::ms_SystemIconPainter(&painter, device->mfC_GetIconNameV(), 0, 0, QPoint(0, 0), QSize());
         painter.resetTransform();
     }
     if (!drawn) {

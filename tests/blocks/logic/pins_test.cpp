@@ -123,7 +123,7 @@ TEST(LogicIcons, DelayAndBooleanDrawThePictureOfTheirLogicalName)
 {
     LogicProgram program;
     std::vector<std::pair<QByteArray, int>> drawn;
-    CZNTDoc::ms_SystemIconPainter = [&drawn](QPainter*, const QByteArray& name, int state, int, QPoint) {
+    CZNTDoc::ms_SystemIconPainter = [&drawn](QPainter*, const QByteArray& name, int state, int, QPoint, QSize) {
         drawn.emplace_back(name, state);
         return true;
     };
