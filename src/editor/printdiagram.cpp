@@ -143,7 +143,11 @@ void CZNTFBDPrinter::mf_PrintSheetPage(QPainter& painter, CFBDWnd* sheet, int in
         // The program's "no control display" flag decides the picture, as on
         // the screen, not the rows the table happens to hold.
         const bool empty = mpC_Doc->mf_GetDispManagerTable().mfb_IsEmpty();
-        CZNTDoc::mfb_DrawUserOrSystemIcon(&painter, "DISPLAY MANAGER FBD", box.TopLeft() + QPoint(3, 1), empty ? 0 : 1);
+        // As on the sheet's button: the square picture, 3 inside the box's
+        // height, in the middle of the box.
+        const int side = std::max(0, box.Height() - 6);
+        const QPoint at(box.left + (box.Width() - side) / 2, box.top + 3);
+        CZNTDoc::mfb_DrawUserOrSystemIcon(&painter, "DISPLAY MANAGER FBD", at, empty ? 0 : 1, QSize(side, side));
     }
     if (title && (index == 1 || index == 2))
         title->mf_SetPrintWidth(index, titleRight - onPage.left);
