@@ -90,10 +90,14 @@ CZNTCommConfigDlg::CZNTCommConfigDlg(CZNTTapiLine& line, QWidget* parent) : QDia
         mf_OnModemSelected();
     });
     connect(mp_Modems, &QComboBox::activated, this, &CZNTCommConfigDlg::mf_OnModemSelected);
-    // Only the list's names can be chosen.
+    // Only the list's names can be chosen: typed text gives way to the chosen
+    // item (the modem name while none is chosen). A pick puts its item's text
+    // into the field before it is reported, so that text must stay.
     connect(mp_Modems, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (text != mC_ModemName.left(kNameShown))
-            mp_Modems->setEditText(mC_ModemName.left(kNameShown));
+        const int index = mp_Modems->currentIndex();
+        const QString chosen = index >= 0 ? mp_Modems->itemText(index) : mC_ModemName.left(kNameShown);
+        if (text != chosen)
+            mp_Modems->setEditText(chosen);
     });
     connect(mp_Ports, &QComboBox::activated, this, [this](int index) { mi_PortIndex = index; });
     connect(mp_Ports, &QComboBox::currentIndexChanged, this, &CZNTCommConfigDlg::mf_ShowPortDevice);

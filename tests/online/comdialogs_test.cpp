@@ -9,6 +9,7 @@
 #include "online/phonecalldlg.h"
 #include "platform/messageservice.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -259,6 +260,75 @@ TEST_F(CommConfigTest, ModemTestChecksTheDeviceTypedForItsPort)
     EXPECT_EQ(modem.commands(), std::vector<QByteArray>{"AT"});
     EXPECT_EQ(kal::link::PortNameDevicePath(QStringLiteral("COM3")), QStringLiteral("/nonexistent/ttyOLD"));
     kal::link::SavePortDevicePath(2, {});
+}
+
+// Opens the list's popup from the keyboard and clicks the item with the mouse.
+void clickInPopup(QComboBox* combo, int index)
+{
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F4);
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(view->isVisible()) << "the popup opens";
+    const QPoint at = view->visualRect(view->model()->index(index, 0)).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(view->isVisible()) << "the popup closes on the pick";
+}
+
+// A second modem, sorted in front of the fake one, on a port with no device.
+const QString kOtherModem = QStringLiteral("Aaa Modem");
+
+// Each modem of the list can be picked, with the mouse or the keys; its port
+// comes along and the Test checks the modem picked.
+TEST_F(CommConfigTest, AnyModemOfTheListCanBePicked)
+{
+    SaveModemDevices({{kOtherModem, QStringLiteral("COM5"), 57600, 33600}, {kModem, QStringLiteral("COM3"), 57600, 33600}});
+    CZNTCommConfigDlg& d = run(kOtherModem, QStringLiteral("COM5"), [this](QDialog* d) {
+        auto* modems = Control<QComboBox>(d, "IDC_8230");
+        auto* ports = Control<QComboBox>(d, "IDC_8545");
+        ASSERT_EQ(modems->count(), 2);
+        EXPECT_EQ(modems->currentText(), kOtherModem);
+        clickInPopup(modems, 1);
+        EXPECT_EQ(modems->currentText(), kModem.left(14));
+        EXPECT_EQ(ports->currentText(), QStringLiteral("COM3"));
+        QTest::keyClick(modems, Qt::Key_Up);
+        EXPECT_EQ(modems->currentText(), kOtherModem);
+        EXPECT_EQ(ports->currentText(), QStringLiteral("COM5"));
+        QTest::keyClick(modems, Qt::Key_Down);
+        EXPECT_EQ(modems->currentText(), kModem.left(14));
+        EXPECT_EQ(ports->currentText(), QStringLiteral("COM3"));
+        Control<QPushButton>(d, "IDC_8291")->click(); // Test: the fake modem answers
+        Control<QPushButton>(d, "IDOK")->click();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, kModem + QStringLiteral(": OK"));
+    QString name;
+    d.mf_GetModemName(name);
+    EXPECT_EQ(name, kModem);
+    EXPECT_EQ(d.mf_GetPortName(), QStringLiteral("COM3"));
+}
+
+// Once the set modem is gone (and its name with it) the user can take
+// another one: "Модем" takes the first, a pick the one picked.
+TEST_F(CommConfigTest, AfterTheSetModemIsGoneAnotherCanBePicked)
+{
+    SaveModemDevices({{kOtherModem, QStringLiteral("COM5"), 57600, 33600}, {kModem, QStringLiteral("COM3"), 57600, 33600}});
+    CZNTCommConfigDlg& d = run(QStringLiteral("Gone Modem"), QStringLiteral("COM4"), [](QDialog* d) {
+        auto* modems = Control<QComboBox>(d, "IDC_8230");
+        QTest::mouseClick(Control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
+        EXPECT_EQ(modems->currentText(), kOtherModem);
+        EXPECT_EQ(Control<QComboBox>(d, "IDC_8545")->currentText(), QStringLiteral("COM5"));
+        clickInPopup(modems, 1);
+        EXPECT_EQ(modems->currentText(), kModem.left(14));
+        Control<QPushButton>(d, "IDOK")->click();
+    });
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32970}) << "only the opening tells the modem is gone";
+    EXPECT_EQ(result, QDialog::Accepted);
+    QString name;
+    d.mf_GetModemName(name);
+    EXPECT_EQ(name, kModem);
+    EXPECT_EQ(d.mf_GetPortName(), QStringLiteral("COM3"));
 }
 
 TEST(CommConfigPorts, OnlyExactPortNamesAreTaken)
