@@ -102,7 +102,8 @@ int CZNTTapiLine::mfi_FindLine(const QString& name)
 }
 
 // Each cause says what to look at: another program holding the device, the
-// device's name or rights, the modem's power and cable, or the modem itself.
+// device's name or rights, the modem's power and cable, or what answers on
+// the port and at which rate.
 unsigned CZNTTapiLine::mfui_OpenAndCheck(const ZNTModemDevice& device, unsigned baud)
 {
     switch (mC_Port.mfe_Open(kal::link::PortNameDevicePath(device.port), baud)) {
@@ -112,7 +113,7 @@ unsigned CZNTTapiLine::mfui_OpenAndCheck(const ZNTModemDevice& device, unsigned 
     }
     switch (mC_Port.mfe_Command(*mp_Clock, "AT", kCheckTimeoutMs)) {
     case CZNTModemPort::Answer::Ok: return 0;
-    case CZNTModemPort::Answer::Refused: return 32948;
+    case CZNTModemPort::Answer::Refused: return kRefusedMessage;
     case CZNTModemPort::Answer::Silent: break;
     }
     return kNoAnswerMessage;

@@ -44,6 +44,7 @@ public:
     // The check's causes of this platform beside the telephony ones.
     static constexpr unsigned kNoAnswerMessage = 32949;   // nothing came back to "AT"
     static constexpr unsigned kCannotOpenMessage = 32961; // the device cannot be opened
+    static constexpr unsigned kRefusedMessage = 32951;    // "ERROR" or another answer than "OK" to "AT"
 
     CZNTTapiLine();
     ~CZNTTapiLine() override;

@@ -93,12 +93,17 @@ TEST_F(ModemTest, LineCheckNamesWhyAModemCannotBeUsed)
     EXPECT_TRUE(messages.shown().at(0).text.startsWith(QStringLiteral("COM3: ") + modem.devicePath()));
     EXPECT_GE(clock.now - before, CZNTTapiLine::kCheckTimeoutMs);
 
-    // It answers, but refuses the command: another modem is needed.
+    // It answers, but refuses the command: the user is told what answers on
+    // the port and what to check there, not sent to buy another modem.
     modem.setSilent(false);
     modem.setCommandAnswer("ERROR");
     messages.clear();
     EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
-    EXPECT_EQ(messages.ids(), QList<unsigned>{32948});
+    EXPECT_EQ(messages.ids(), QList<unsigned>{CZNTTapiLine::kRefusedMessage});
+    const QString refused = messages.shown().at(0).text;
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("COM3: ") + modem.devicePath())) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("не принял команду"))) << refused.toStdString();
+    EXPECT_FALSE(refused.contains(QStringLiteral("другой модем"))) << refused.toStdString();
     modem.setCommandAnswer("OK");
 
     // Another process's lock on the device.
@@ -256,7 +261,7 @@ TEST_F(ModemTest, LineCheckEndsInItsTimeLimitWhileTheDeviceKeepsSending)
 {
     // Lines that are no answer to the command are a device that talks but
     // does not take modem commands; bytes without a line end are no answer.
-    const std::pair<QByteArray, unsigned> cases[] = {{"RING\r\n", 32948},
+    const std::pair<QByteArray, unsigned> cases[] = {{"RING\r\n", CZNTTapiLine::kRefusedMessage},
                                                      {"status 42 ", CZNTTapiLine::kNoAnswerMessage}};
     for (const auto& [chatter, message] : cases) {
         SCOPED_TRACE(chatter.constData());
