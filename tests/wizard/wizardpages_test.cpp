@@ -173,6 +173,37 @@ TEST_F(WizardPages, MoreThanFourFunctionsAreRefusedAndBackKeepsThem)
     EXPECT_NE(design()->GetChain()->FindFunction(2008), nullptr) << "Back keeps the function";
 }
 
+// Four functions are as many as the wizard handles: Next goes on to the
+// order page, however the four are spread over the two pages.
+TEST_F(WizardPages, FourFunctionsGoOnToTheOrderPage)
+{
+    const auto clickBox = [](QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QApplication::processEvents();
+    };
+    struct Case {
+        std::vector<int> output, additional;
+    } cases[] = {{{0, 2, 3, 4}, {}}, {{3, 4}, {2, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.output.size() << " on the first function page");
+        open();
+        clickTerminal(terminals(), "O01");
+        next();
+        for (int row : c.output)
+            clickBox(page<CSelectFunctionPage>()->Box(row));
+        next();
+        ASSERT_NE(page<CSelectFunctionPage>(), nullptr);
+        for (int row : c.additional)
+            clickBox(page<CSelectFunctionPage>()->Box(row));
+        next();
+        EXPECT_TRUE(messages.ids().isEmpty());
+        EXPECT_NE(page<CFunctionOrderPage>(), nullptr) << "Next goes on";
+        EXPECT_EQ(design()->GetChain()->Items().size(), 5u) << "the output and four functions";
+        kal::wizard::ReleaseWizard(wizard);
+        wizard = nullptr;
+    }
+}
+
 // The function pictures show whole: nothing on the page lies over them,
 // even when a small dialog font makes the dialog units narrow.
 TEST_F(WizardPages, FunctionPicturesShowWhole)

@@ -148,8 +148,8 @@ bool CSelectFunctionPage::OnKillActive(bool forward)
             else if (!held && mp_Boxes[i]->isChecked())
                 chain->AddFunction(row.kind);
         }
-        // The output and at most four functions.
-        if (mi_Kind == 2 && forward && chain->Items().size() > 4) {
+        // The chain holds the output and at most four functions.
+        if (mi_Kind == 2 && forward && chain->Items().size() > 5) {
             kal::platform::ShowMessage(24706, kal::platform::MessageIcon::Warning);
             return false;
         }
