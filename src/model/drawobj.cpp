@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/archivedoc.h"
+#include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/grid.h"
 #include "model/viewservices.h"
@@ -53,9 +54,10 @@ void CZNTDrawObj::Serialize(Archive& ar)
     mp_Doc = mfpC_ArchiveDoc(ar);
 }
 
-QPoint CZNTDrawObj::mfC_GetHandle(int n) const
+// Handle n (1..8 clockwise from the top-left corner) of a rectangle.
+static QPoint DrawObjHandleOfRect(const DocRect& rect, int n)
 {
-    const int l = mC_Rect.left, t = mC_Rect.top, r = mC_Rect.right, b = mC_Rect.bottom;
+    const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
     const int cx = l + (r - l) / 2;
     const int cy = t + (b - t) / 2;
     switch (n) {
@@ -69,6 +71,15 @@ QPoint CZNTDrawObj::mfC_GetHandle(int n) const
     case 8: return {l, cy};
     default: return {l, t};
     }
+}
+
+QPoint CZNTDrawObj::mfC_GetHandle(int n) const
+{
+    // A selected block shows its handles on its icon, not on the wider
+    // rectangle that also holds its texts.
+    if (const auto* block = dynamic_cast<const CZNTBlockItem*>(this))
+        return DrawObjHandleOfRect(block->mfC_GetIconRect(), n);
+    return DrawObjHandleOfRect(mC_Rect, n);
 }
 
 void CZNTDrawObj::mf_Draw(ZNTPaintContext&) {}

@@ -325,7 +325,6 @@ int CZNTSig::mfb_IsInIoRect(CZNTViewServices* view)
             ShowError(13120);
             return PLACE_MULTI_SELECT;
         }
-        const CZNTBlockItem* held = mfpC_SlotItem(slot);
         const bool fits = under.fits, occupied = under.occupied;
         if (slot->mfui_GetLetter() == mui_DeviceLetter && slot->mfui_GetNumber() == mui_DeviceNo)
             return PLACE_SAME_SLOT;
@@ -340,7 +339,8 @@ int CZNTSig::mfb_IsInIoRect(CZNTViewServices* view)
             }
             const CZNTDoc* schematic = fbd->mfpC_GetPartnerDoc();
             const CZNTBlockItem* shown = schematic ? schematic->mfpC_GetBlockItem(slot->mfui_GetLetter(), slot->mfui_GetNumber()) : nullptr;
-            if (shown && !shown->mfb_IsVacantSig() && !(held && shown->mfi_GetId() == held->mfi_GetId() && held->mfb_IsVacantSig())) {
+            // The schematic already shows a signal of the slot's device.
+            if (shown && !shown->mfb_IsVacantSig()) {
                 ShowError(13086);
                 return PLACE_REFUSED;
             }

@@ -309,3 +309,16 @@ TEST(BlockItem, TwoOccupiedInputsUnderThePointGiveOneMessage)
     EXPECT_EQ(b->mfi_HitTestPin(QPoint(97, 320), false), -1);
     EXPECT_EQ(messages.shown, std::vector<unsigned>{13062});
 }
+
+TEST(BlockItem, SelectedBlockShowsItsHandlesOnTheIcon)
+{
+    // The position rectangle also holds the block's texts; the handles of a
+    // selected block sit on its icon, clockwise from the top-left corner.
+    FakeDoc doc(101);
+    CZNTBlockItem block(QPoint(100, 200), 36, 48, &doc);
+    const QPoint handles[] = {{100, 200}, {118, 200}, {136, 200}, {136, 224},
+                              {136, 248}, {118, 248}, {100, 248}, {100, 224}};
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(block.mfC_GetHandle(n), handles[n - 1]) << "handle " << n;
+}
+

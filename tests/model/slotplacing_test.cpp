@@ -1,0 +1,67 @@
+// Moving a free signal into an I/O slot, as the view forwards the mouse.
+#include "common/stateguard.h"
+#include "gridofffixture.h"
+#include "sheetfakes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SignalPlacingTest : public GridOffTest {
+protected:
+    StateGuard state;
+    FakeMessages messages;
+};
+
+// A program with input slots I1..I10 on the main sheet.
+struct SlotProgram {
+    SlotProgram()
+    {
+        CZNTGrid::mb_GridChecked = 0; // the documents read the settings when made
+        for (unsigned n = 1; n <= 10; ++n)
+            program.fbd.addSlot('I', n, 20, 40 * int(n));
+    }
+    // A free signal ('B') at the icon point, in both documents.
+    CZNTSig* free(QPoint icon, int kind, int type = 0, const char* name = "INPUT S")
+    {
+        const int id = program.fbd.mfi_CreateBlockItemsId('B', 0);
+        auto* sig = new CZNTSig(icon, name, 'B', unsigned(id), type, kind, &program.fbd);
+        sig->mf_SetId(id);
+        program.fbd.mf_AddBlockItem(id, sig);
+        auto* p = new CZNTSig(icon, name, 'B', unsigned(id), type, kind, &program.hmi);
+        p->mf_SetId(id);
+        program.hmi.mf_AddBlockItem(id, p);
+        return sig;
+    }
+    // Drags the item so that its icon lands at `to`, and lets it go.
+    void drag(CZNTBlockItem* item, QPoint to)
+    {
+        const QPoint from = item->mfC_GetIconPos() + QPoint(5, 5);
+        item->OnLButtonDown(&view, 0, from);
+        item->OnMouseMove(&view, 0, to + QPoint(5, 5));
+        item->OnLButtonUp(&view, 0, to + QPoint(5, 5));
+    }
+    FakeFbdProgram program;
+    FakeView view{&program.fbd};
+};
+
+TEST_F(SignalPlacingTest, SlotWhoseDeviceTheSchematicAlreadyShowsIsRefused)
+{
+    // The schematic shows a signal of I4 while the FBD slot I4 holds its
+    // vacant item: a second signal of I4 may not arise.
+    SlotProgram p;
+    const int i4 = p.program.fbd.mfi_CreateBlockItemsId('I', 4);
+    auto* shown = new CZNTSig(QPoint(50, 50), "INPUT S", 'I', 4, 0, 0, &p.program.hmi);
+    shown->mf_SetId(i4);
+    p.program.hmi.mf_AddBlockItem(i4, shown);
+    CZNTSig* sig = p.free(QPoint(300, 300), 0);
+    const int id = sig->mfi_GetId();
+    p.drag(sig, QPoint(22, 162));
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13086});
+    EXPECT_EQ(sig->mfui_GetDeviceLetter(), unsigned('B'));
+    EXPECT_EQ(sig->mfi_GetId(), id);
+    EXPECT_EQ(sig->mfC_GetIconPos(), QPoint(300, 300));
+    EXPECT_TRUE(p.program.fbd.mfpC_GetBlockItem(i4)->mfb_IsVacantSig());
+}
+
+} // namespace
