@@ -72,22 +72,10 @@ protected:
     }
     void TearDown() override
     {
-        if (shell.mfb_IsProgramOpen()) {
-            for (CZNTDoc* doc : {static_cast<CZNTDoc*>(fbd()), static_cast<CZNTDoc*>(hmi())})
-                doc->SetModifiedFlag(false);
-            shell.OnFileClose();
-        }
+        mf_CloseTestProgram(shell);
         shell.ExitInstance();
     }
-    void newProgram(int type)
-    {
-        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(type);
-            return true;
-        };
-        shell.OnFileNew();
-        ASSERT_TRUE(shell.mfb_IsProgramOpen());
-    }
+    void newProgram(int type) { ASSERT_TRUE(mfb_NewTestProgram(shell, type)); }
     // A program file of version `version` in the version-200 layout.
     QString version200File(const QString& name, qint32 version)
     {

@@ -33,22 +33,10 @@ protected:
     void TearDown() override
     {
         theApp().mb_SimulationRunning = 0;
-        if (shell.mfb_IsProgramOpen()) {
-            for (CZNTDoc* doc : {static_cast<CZNTDoc*>(fbd()), static_cast<CZNTDoc*>(hmi())})
-                doc->SetModifiedFlag(false);
-            shell.OnFileClose();
-        }
+        mf_CloseTestProgram(shell);
         shell.ExitInstance();
     }
-    void newProgram(int type)
-    {
-        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(type);
-            return true;
-        };
-        shell.OnFileNew();
-        ASSERT_TRUE(shell.mfb_IsProgramOpen());
-    }
+    void newProgram(int type) { ASSERT_TRUE(mfb_NewTestProgram(shell, type)); }
     bool saveAs(const QString& name, int type)
     {
         nextPath = dir.filePath(name);
