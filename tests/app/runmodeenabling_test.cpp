@@ -30,20 +30,13 @@ protected:
             return nullptr;
         };
         ASSERT_TRUE(shell.InitInstance({}, options));
-        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(0);
-            return true;
-        };
-        shell.OnFileNew();
-        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
     }
     void TearDown() override
     {
         theApp().mb_SimulationRunning = 0;
         theApp().mb_MonitoringRunning = 0;
-        for (CZNTDoc* doc : {shell.mfpC_Program()->mfpC_FbdDoc(), shell.mfpC_Program()->mfpC_SchematicDoc()})
-            doc->SetModifiedFlag(false);
-        shell.OnFileClose();
+        mf_CloseTestProgram(shell);
         shell.ExitInstance();
     }
     void enter(RunMode mode)
