@@ -142,6 +142,9 @@ public:
     void mf_SetIconState(int state);
     QSize mfC_GetIconSize() const { return {mi_IconWidth, mi_IconHeight}; }
     DocRect mfC_GetIconRect() const { return mC_Rect.Inflated(-kIconMargin, -kIconMargin); }
+    // A selected block shows its handles on its icon, not on the wider
+    // rectangle that also holds its texts.
+    QPoint mfC_GetHandle(int n) const override { return mfC_HandleOfRect(mfC_GetIconRect(), n); }
     QPoint mfC_GetIconPos() const { return mfC_GetIconRect().TopLeft(); }
     static QPoint mfC_GetIconOffset() { return {kIconMargin, kIconMargin}; }
     DocRect mfC_GetBlockRect() const { return mC_Rect; }

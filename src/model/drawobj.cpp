@@ -3,7 +3,6 @@
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/archivedoc.h"
-#include "model/blockitem.h"
 #include "model/doc.h"
 #include "model/grid.h"
 #include "model/viewservices.h"
@@ -54,8 +53,7 @@ void CZNTDrawObj::Serialize(Archive& ar)
     mp_Doc = mfpC_ArchiveDoc(ar);
 }
 
-// Handle n (1..8 clockwise from the top-left corner) of a rectangle.
-static QPoint DrawObjHandleOfRect(const DocRect& rect, int n)
+QPoint CZNTDrawObj::mfC_HandleOfRect(const DocRect& rect, int n)
 {
     const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
     const int cx = l + (r - l) / 2;
@@ -73,14 +71,7 @@ static QPoint DrawObjHandleOfRect(const DocRect& rect, int n)
     }
 }
 
-QPoint CZNTDrawObj::mfC_GetHandle(int n) const
-{
-    // A selected block shows its handles on its icon, not on the wider
-    // rectangle that also holds its texts.
-    if (const auto* block = dynamic_cast<const CZNTBlockItem*>(this))
-        return DrawObjHandleOfRect(block->mfC_GetIconRect(), n);
-    return DrawObjHandleOfRect(mC_Rect, n);
-}
+QPoint CZNTDrawObj::mfC_GetHandle(int n) const { return mfC_HandleOfRect(mC_Rect, n); }
 
 void CZNTDrawObj::mf_Draw(ZNTPaintContext&) {}
 

@@ -33,6 +33,8 @@ public:
     virtual unsigned IsA() const { return 203; }
     virtual int mfi_GetHandleCount() const { return 8; }
     virtual QPoint mfC_GetHandle(int n) const;
+    // Handle n (1..8 clockwise from the top-left corner) of a rectangle.
+    static QPoint mfC_HandleOfRect(const DocRect& rect, int n);
     virtual void mf_Draw(ZNTPaintContext& dc);
     virtual bool mfb_Intersects(const DocRect& rect);
     virtual void mf_MoveHandleTo(int n, QPoint point, CZNTViewServices* view);
