@@ -327,16 +327,19 @@ void CZNTWizardApply::mf_LayoutFromInputs()
     DocRect frame = mfpC_MainSheet()->mfpC_GetBaseRect()->mfC_GetRect();
     int column = 1;
     mb_Toggle = false;
-    mf_LayeredPasses(column, 1, frame, true);
+    mfi_LayeredPasses(column, 1, frame, true);
     mfpC_MainSheet()->mfpC_GetBaseRect()->mf_SetRect(frame);
 }
 
 // Each pass places the new blocks fed by the current layer in the next
-// column, top down; what it placed is the next pass's layer.
-void CZNTWizardApply::mf_LayeredPasses(int& column, int firstRow, DocRect& frame, bool noteFirstColumn)
+// column, top down; what it placed is the next pass's layer. Returns the
+// lowest row any pass reached.
+int CZNTWizardApply::mfi_LayeredPasses(int& column, int firstRow, DocRect& frame, bool noteFirstColumn)
 {
+    int lowest = firstRow;
     while (!mC_Layer.empty()) {
         int row = firstRow;
+        const bool firstColumn = column == 1;
         frame.right = std::max(frame.right, kColumn * column);
         bool placed = false;
         for (CZNTBlockItem* block : mC_Layer) {
@@ -350,20 +353,21 @@ void CZNTWizardApply::mf_LayeredPasses(int& column, int firstRow, DocRect& frame
                     if (mfb_IsPlaced(target))
                         continue;
                     mC_NextLayer.push_back(target);
+                    // A collision may push the search right: the pass goes on from there.
                     mf_PlaceInLayer(target, column, row, frame);
                     placed = true;
                 }
             }
         }
-        if (noteFirstColumn && column == 1)
+        if (noteFirstColumn && firstColumn)
             mi_NextRow = row;
-        if (!noteFirstColumn)
-            mi_NextRow = std::max(mi_NextRow, row);
+        lowest = std::max(lowest, row);
         mC_Layer.swap(mC_NextLayer);
         mC_NextLayer.clear();
         if (placed)
             ++column;
     }
+    return lowest;
 }
 
 void CZNTWizardApply::mf_CollectFedNewBlocks(CZNTBlockItem* block, int pin, std::map<int, CZNTBlockItem*>& out)
@@ -385,7 +389,7 @@ void CZNTWizardApply::mf_CollectFedNewBlocks(CZNTBlockItem* block, int pin, std:
     }
 }
 
-void CZNTWizardApply::mf_PlaceInLayer(CZNTBlockItem* block, int column, int& row, DocRect& frame)
+void CZNTWizardApply::mf_PlaceInLayer(CZNTBlockItem* block, int& column, int& row, DocRect& frame)
 {
     mf_FindFreeCell(column, row, block);
     const DocRect r = block->mfC_GetRect();
@@ -458,15 +462,18 @@ void CZNTWizardApply::mf_CollectRootBlocks()
 void CZNTWizardApply::mf_LayoutRemaining()
 {
     DocRect frame = mfpC_MainSheet()->mfpC_GetBaseRect()->mfC_GetRect();
-    int row = ++mi_NextRow;
+    const int firstRow = ++mi_NextRow;
+    int row = firstRow;
+    int column = 1;
     mb_Toggle = false;
     for (CZNTBlockItem* block : mC_Layer)
         if (!mfb_IsPlaced(block))
-            mf_PlaceInLayer(block, 1, row, frame);
-    mi_NextRow = row;
-    int column = 2;
-    mf_LayeredPasses(column, mi_NextRow, frame, false);
+            mf_PlaceInLayer(block, column, row, frame);
+    // The blocks these feed start on the same row, beside them.
+    column = 2;
+    const int passesReached = mfi_LayeredPasses(column, firstRow, frame, false);
     mfpC_MainSheet()->mfpC_GetBaseRect()->mf_SetRect(frame);
+    mi_NextRow = std::max(row, passesReached);
 }
 
 void CZNTWizardApply::mf_LayoutConnectedNewBlocks()

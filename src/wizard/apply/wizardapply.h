@@ -51,9 +51,9 @@ private:
     void mf_CollectRootBlocks();
     void mf_LayoutRemaining();
     void mf_LayoutConnectedNewBlocks();
-    void mf_LayeredPasses(int& column, int firstRow, DocRect& frame, bool noteFirstColumn);
+    int mfi_LayeredPasses(int& column, int firstRow, DocRect& frame, bool noteFirstColumn);
     void mf_CollectFedNewBlocks(CZNTBlockItem* block, int pin, std::map<int, CZNTBlockItem*>& out);
-    void mf_PlaceInLayer(CZNTBlockItem* block, int column, int& row, DocRect& frame);
+    void mf_PlaceInLayer(CZNTBlockItem* block, int& column, int& row, DocRect& frame);
     void mf_FindFreeCell(int& column, int& row, CZNTBlockItem* block);
     void mf_MoveOutputSlots();
     void mf_SetViewScrollSizes();

@@ -1,0 +1,106 @@
+// Where the blocks of a wizard design land on the main sheet when the
+// design is applied: cells of 100 x 70 pixels, columns grown from the
+// signals that feed them, collisions stepped round.
+#include "blocks/logic/funcbool.h"
+#include "common/fbdwiring.h"
+#include "wizard/model/specialsig.h"
+#include "wizard/model/wizbool.h"
+#include "wizard/model/wizpin.h"
+#include "wizard/model/wizsig.h"
+#include "wizardprogramtest.h"
+
+#include <memory>
+#include <vector>
+
+using namespace kal::testfakes;
+
+namespace {
+
+class WizardResultLayout : public WizardProgramTest {
+protected:
+    ~WizardResultLayout() override
+    {
+        items.RemoveAll();
+    }
+
+    // A new Boolean item of the design, numbered by the document.
+    CWizBool* NewBool()
+    {
+        auto* item = new CWizBool;
+        item->SetIdMap(&items);
+        item->InitNewItem(&fbd());
+        keep.emplace_back(item);
+        items.SetAt(item->GetDeviceCode(), item->GetDeviceNumber(), item);
+        return item;
+    }
+    // The design's item of a signal already on the sheet.
+    CWizSig* Imported(CZNTBlockItem* block)
+    {
+        auto* item = new CWizSig;
+        item->ImportBlockItem(block, &fbd());
+        keep.emplace_back(item);
+        items.SetAt(item->GetDeviceCode(), item->GetDeviceNumber(), item);
+        return item;
+    }
+    // A block outside the design standing with its top-left at `at`.
+    CZNTFuncBool* Blocker(QPoint at, unsigned number)
+    {
+        auto* block = AddBlock(fbd(), new CZNTFuncBool(QPoint(0, 0), number, &fbd()), number);
+        const DocRect r = block->mfC_GetRect();
+        block->mf_SetRect(DocRect(at.x(), at.y(), at.x() + r.Width(), at.y() + r.Height()));
+        return block;
+    }
+    QPoint TopLeftOf(const CWizBlockItem* item) const
+    {
+        CZNTBlockItem* block = program.mp_Fbd->mfpC_GetBlockItem(item->GetDeviceCode(), item->GetDeviceNumber());
+        return block ? block->mfC_GetRect().TopLeft() : QPoint(-1, -1);
+    }
+
+    CWizMapWWToOb items;
+    CWizSpecialSigMap specials;
+    std::vector<std::unique_ptr<CWizBlockItem>> keep;
+};
+
+// A new "CONTINUOUS ON" relay takes column 1 on the next free row, and the
+// block it feeds stands beside it in column 2 on that same row.
+TEST_F(WizardResultLayout, BlockFedByNewSpecialRelayStandsBesideIt)
+{
+    CWizBool* fed = NewBool();
+    const int relayId = fbd().mfi_CreateBlockItemsId('M', 1);
+    auto relay = std::make_unique<CWizSpecialSigInfo>(GetSpecialSigType('M', 1));
+    relay->AddConnection(fed, 0);
+    ASSERT_TRUE(fed->GetPinObj(0)->SetConnection('M', 1, 0));
+    specials[relayId] = std::move(relay);
+
+    ASSERT_TRUE(fbd().mfb_ChangePrograms(items, specials));
+
+    CZNTBlockItem* sig = fbd().mfpC_GetBlockItem(relayId);
+    ASSERT_NE(sig, nullptr);
+    EXPECT_EQ(sig->mfC_GetIconName(), QByteArray("CONTINUOUS ON"));
+    // Nothing came from the inputs, so the next free row is 1 + 1.
+    EXPECT_EQ(sig->mfC_GetRect().TopLeft(), QPoint(100, 140));
+    EXPECT_EQ(TopLeftOf(fed), QPoint(200, 140));
+}
+
+// A collision that pushed a block one column right leaves the search in
+// that column: the next block of the same pass is searched from there.
+TEST_F(WizardResultLayout, SearchGoesOnFromTheColumnACollisionReached)
+{
+    CZNTSig* input = PutInputSignal(fbd(), 1, "SWITCH");
+    CWizSig* inputItem = Imported(input);
+    Blocker(QPoint(100, 70), 50);
+    Blocker(QPoint(100, 140), 51);
+    CWizBool* first = NewBool();
+    CWizBool* second = NewBool();
+    inputItem->SetChanged();
+    ASSERT_TRUE(first->GetPinObj(0)->SetConnection('I', 1, 0));
+    ASSERT_TRUE(second->GetPinObj(0)->SetConnection('I', 1, 0));
+
+    ASSERT_TRUE(fbd().mfb_ChangePrograms(items, specials));
+
+    // (1,1) taken: one row down; (1,2) taken: one column right.
+    EXPECT_EQ(TopLeftOf(first), QPoint(200, 140));
+    EXPECT_EQ(TopLeftOf(second), QPoint(200, 210));
+}
+
+} // namespace
