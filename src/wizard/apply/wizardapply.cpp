@@ -1,6 +1,7 @@
 #include "wizard/apply/wizardapply.h"
 
 #include "blocks/factory/blockfactory.h"
+#include "wizard/apply/importreaders.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
@@ -69,6 +70,7 @@ void copyCommonPart(CZNTBlockItem* block, const CWizBlockItem* item)
 void CZNTWizardApply::mf_Install()
 {
     CZNTBlockItem::ms_WizCommonCopier = &copyCommonPart;
+    kal::wizard::InstallWordBlockReaders();
 }
 
 bool CZNTWizardResultApplier::mfb_Apply(CFBDDoc& doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials)

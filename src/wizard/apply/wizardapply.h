@@ -31,7 +31,8 @@ public:
     CZNTWizardApply(CFBDDoc* doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials);
     bool mfb_ApplyWizardResult();
 
-    // Installs the blocks' common copy from an item.
+    // Installs the blocks' common copy from an item and the readers through
+    // which a design imports word and clock blocks.
     static void mf_Install();
 
 private:
