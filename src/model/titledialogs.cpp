@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -146,6 +147,14 @@ CZNTCommentDlg::CZNTCommentDlg(const QByteArray& text, QWidget* parent) : QDialo
     // Scroll bars appear when the text needs them and stay.
     mp_Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mp_Text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(mp_Text->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (max > 0)
+            mp_Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    });
+    connect(mp_Text->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (max > 0)
+            mp_Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    });
     layout->addWidget(mp_Text);
     auto* buttons = standardButtons(this);
     kal::model::AddHelpButton(buttons, controlName(IDC_HELP), 0x20000 + IDD);
