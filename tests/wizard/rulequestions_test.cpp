@@ -187,6 +187,10 @@ TEST(RuleQuestions, ThreeInputLevelDialogues)
         {{{{0, 1}, {1, 1}, {2, 0}}}, {}, {}, fn([](bool a, bool b, bool c) { return a && b && !c; })},
         {{{{0, 1}, {1, 1}, {2, 0}}, {{0, 1}, {1, 1}, {2, 1}}}, {false, false}, {"011->1", "101->1"},
          fn([](bool a, bool b, bool) { return a && b; })},
+        // An idle input with one partner of higher and one of equal activity.
+        {{{{0, 1}, {1, 0}, {2, 1}}, {{0, 1}, {1, 0}, {2, 0}}, {{0, 0}, {1, 1}, {2, 0}}, {{0, 1}, {1, 1}, {2, 1}}},
+         {false, false, false}, {"001->1", "011->1", "110->1"},
+         fn([](bool a, bool b, bool c) { return (a && !b) || (!a && b && !c) || (a && b && c); })},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<CRule>> rules;
@@ -238,6 +242,22 @@ TEST(RuleQuestions, SingleEdgeInput)
         EXPECT_TRUE(d.questions.empty()) << state;
         EXPECT_EQ(d.expression, "0") << state;
         EXPECT_EQ(d.edgeCodes, code) << state;
+    }
+}
+
+// Both inputs judged by their changes and one rule with both going OFF->ON:
+// each input's change alone is asked about; the edge pass names the rising
+// edges either way.
+TEST(RuleQuestions, BothRisingTogether)
+{
+    for (bool yes : {true, false}) {
+        std::vector<std::unique_ptr<CRule>> rules;
+        rules.push_back(MakeRule(1, {{0, 5}, {1, 5}}));
+        AskedDialogue d = RunAskedDialogue(rules, 0x3, [yes](int) { return yes; });
+        EXPECT_EQ(d.questions, (std::vector<std::string>{"50->1", "05->1"})) << yes;
+        // Truth table over (i1 i0): OR when both were kept, AND when refused.
+        EXPECT_EQ(TruthTable(d.expression, 2, Digit), yes ? 0b1110u : 0b1000u) << d.expression.toStdString();
+        EXPECT_EQ(d.edgeCodes, 0x0101u) << yes;
     }
 }
 
