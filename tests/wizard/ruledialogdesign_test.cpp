@@ -210,6 +210,26 @@ TEST_F(RuleDialogDesign, LevelInputLosesItsPulseWhenApplied)
     EXPECT_EQ(design.FindSameItem(pulse), nullptr) << "the unused pulse item left the design";
 }
 
+// Rules on both changes of an input give its new pulse item both edges.
+TEST_F(RuleDialogDesign, BothEdgesOfAnInputGiveAPulseOnBoth)
+{
+    CWizBlockItem* in0 = Feed(0, 1);
+    Feed(1, 2);
+    auto rising = NewRule(1, {{0, CRule::OffToOn}, {1, CRule::On}});
+    auto falling = NewRule(1, {{0, CRule::OnToOff}, {1, CRule::On}});
+    boolItem->SetRules({{0, rising.get()}, {1, falling.get()}});
+    CRuleSetDlg dlg(&design, boolItem, nullptr);
+    kal::testfakes::WhenDialog([&](QDialog* d) {
+        ASSERT_EQ(dlg.GetInputMode(0), CRuleSetDlg::Edge);
+        AnswerYesToAll(d);
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    auto* pulse = dynamic_cast<CWizSwitch*>(design.GetConnectedItem(boolItem->GetPinObj(0)));
+    ASSERT_TRUE(pulse);
+    EXPECT_EQ(pulse->GetSwitchOption(), 2u);
+    EXPECT_EQ(design.GetConnectedItem(pulse->GetPinObj(pulse->GetInputPinNo())), in0);
+}
+
 // The pulse items the dialog put into its picture leave the design with it.
 TEST_F(RuleDialogDesign, PulsesOfTheDialogLeaveTheDesignWithIt)
 {

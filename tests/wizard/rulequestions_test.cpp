@@ -233,7 +233,7 @@ TEST(RuleQuestions, FourInputLevelDialogues)
     }
 }
 
-TEST(RuleQuestions, SingleEdgeInput)
+TEST(RuleQuestions, EdgesOfOneInput)
 {
     for (auto [state, code] : {std::pair{5, 1u}, std::pair{6, 2u}}) {
         std::vector<std::unique_ptr<CRule>> rules;
@@ -243,6 +243,15 @@ TEST(RuleQuestions, SingleEdgeInput)
         EXPECT_EQ(d.expression, "0") << state;
         EXPECT_EQ(d.edgeCodes, code) << state;
     }
+    // Both changes of input 0 alone turn the output on while input 1 is ON:
+    // nothing to ask, and input 0 needs both edges.
+    std::vector<std::unique_ptr<CRule>> rules;
+    rules.push_back(MakeRule(1, {{0, 5}, {1, 1}}));
+    rules.push_back(MakeRule(1, {{0, 6}, {1, 1}}));
+    AskedDialogue d = RunAskedDialogue(rules, 0x1, [](int) { return true; });
+    EXPECT_TRUE(d.questions.empty());
+    EXPECT_EQ(TruthTable(d.expression, 2, Digit), 0b1000u) << d.expression.toStdString();
+    EXPECT_EQ(d.edgeCodes, 0x0003u);
 }
 
 // Both inputs judged by their changes and one rule with both going OFF->ON:
