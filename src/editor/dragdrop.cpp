@@ -318,6 +318,11 @@ void CZNTView::mf_PlaceDropped(CZNTDrawObj* obj, QPoint devicePoint) const
 int CZNTView::mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePoint, Qt::DropAction effect)
 {
     mb_DropMadeComment = 0;
+    // A dropped object that overfills the controller's memory is announced
+    // once, even after an earlier refusal used up the announcement.
+    CZNTDoc* program = mp_Doc->IsA() == TypeCode::FbdDoc ? mp_Doc : mp_Doc->mfpC_GetPartnerDoc();
+    if (auto* fbd = dynamic_cast<CFBDDoc*>(program))
+        fbd->mf_SetAskOnce(true);
     const bool copy = effect == Qt::CopyAction;
     int taken = 0;
     for (size_t i = 0; i < list.size(); ++i) {

@@ -128,6 +128,7 @@ void removeSensor(CFBDDoc* doc, CZNTBlockItem* sensor)
                 hmi->mf_GetViews().front()->mf_Deselect(picture);
             }
             hmi->mf_RemoveBlockItem(id);
+            hmi->SetModifiedFlag();
             picture->mf_Remove();
         }
     sensor->mf_DeletePins();
@@ -406,6 +407,8 @@ void CFBDDoc::mf_DeleteRK1Blocks()
             doc->mf_RemoveBlockItem(item->mfi_GetId());
             delete item;
         }
+        if (!doomed.empty())
+            doc->SetModifiedFlag();
     };
     removeFrom(hmi, [&](const CZNTBlockItem* i) { return i->mfui_GetDeviceLetter() == 'I' && i->mfui_GetDeviceNo() <= 8 && isAnalogSensor(i); }, false);
     auto specialM = [](const CZNTBlockItem* i) { return i->mfui_GetDeviceLetter() == 'M' && i->mfui_GetDeviceNo() >= 8 && i->mfui_GetDeviceNo() <= 24; };
