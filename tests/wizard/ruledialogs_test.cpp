@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -450,3 +451,43 @@ TEST_F(RuleDialogs, CompareItemShowsItsFeedingItemAndKeepsAnOpenInputsConstant)
 }
 
 } // namespace
+
+// The rules list opens to the right of the dialog; where the screen's right
+// edge leaves no room, both move left so the list ends at that edge. Moving
+// the dialog later takes the list along, still inside the screen.
+TEST_F(RuleDialogs, TheRulesListStandsBesideTheDialogInsideTheScreen)
+{
+    design();
+    CRuleSetDlg dialog(&set, item, nullptr);
+    ASSERT_TRUE(dialog.Prepare());
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const int screenRight = work.x() + work.width(); // one past the last column
+    dialog.move(screenRight - dialog.width() - 20, work.y() + 40);
+    dialog.show();
+    QApplication::processEvents();
+    CRuleWindow* list = dialog.RuleWindow();
+    auto insideScreen = [&](const char* when) {
+        const QRect box = list->frameGeometry();
+        const QRect beside = dialog.frameGeometry();
+        EXPECT_EQ(box.x() + box.width(), screenRight) << when << ": the list ends at the screen's right edge";
+        EXPECT_EQ(beside.left(), std::max(0, box.left() - beside.width())) << when << ": the dialog stands left of it";
+        EXPECT_EQ(box.top(), beside.top()) << when;
+    };
+    insideScreen("opening");
+    dialog.hide();
+    dialog.move(screenRight - dialog.width() - 20, work.bottom() - dialog.height() / 2);
+    dialog.show();
+    QApplication::processEvents();
+    insideScreen("opening low");
+    EXPECT_EQ(dialog.frameGeometry().top(), std::max(0, work.height() - dialog.frameGeometry().height()))
+        << "a dialog opening below the screen's bottom is lifted onto it";
+    for (int left : {work.x() + 10, screenRight - dialog.frameGeometry().width()}) {
+        dialog.move(left, work.y() + 60);
+        QApplication::processEvents();
+        const QRect box = list->frameGeometry();
+        EXPECT_EQ(box.left(), std::min(dialog.frameGeometry().right() + 1, screenRight - box.width()))
+            << "a dialog moved to " << left << " takes the list along, beside it where the screen has room";
+        EXPECT_EQ(box.top(), dialog.frameGeometry().top());
+    }
+    dialog.reject();
+}

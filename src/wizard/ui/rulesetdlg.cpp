@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -649,27 +650,78 @@ void CRuleSetDlg::reject()
     QDialog::reject();
 }
 
-// The rules list stands to the right of the dialog, both inside the screen.
+namespace {
+
+// The area windows may take, and its right edge as one past its last column.
+QRect RuleSetWorkArea(const QWidget* widget)
+{
+    const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+int RuleSetWorkAreaEnd(const QRect& work)
+{
+    return work.x() + work.width();
+}
+
+} // namespace
+
+// What the window manager adds around a window, known only once it has framed
+// one. The dialog and its list are placed before they are framed; the frame of
+// the list, of the dialog or of the parent's window, which it frames alike,
+// stands in, the first that is known.
+QSize CRuleSetDlg::WindowFrameExtra() const
+{
+    const QWidget* parentWindow = parentWidget() ? parentWidget()->window() : nullptr;
+    for (const QWidget* window : {static_cast<const QWidget*>(m_Window), static_cast<const QWidget*>(this), parentWindow}) {
+        const QSize extra = window ? window->frameGeometry().size() - window->size() : QSize();
+        if (!extra.isNull())
+            return extra;
+    }
+    return {};
+}
+
+// A window's place on the screen, frame included.
+QRect CRuleSetDlg::FramedRect(const QWidget* window) const
+{
+    return QRect(window->frameGeometry().topLeft(), window->size() + WindowFrameExtra());
+}
+
+// The rules list stands to the right of the dialog; where that would pass the
+// screen's right edge, the list ends at that edge and the dialog stands left
+// of it (not past the screen's left edge). Both share the dialog's top, or the
+// top that brings the dialog's bottom onto the screen.
 void CRuleSetDlg::PlaceRuleWindow()
 {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    QRect dialog = frameGeometry();
-    QRect list = m_Window->frameGeometry();
+    const QRect work = RuleSetWorkArea(this);
+    QRect dialog = FramedRect(this);
+    const QSize list = FramedRect(m_Window).size();
     int listLeft = dialog.right() + 1;
-    if (listLeft + list.width() > work.right()) {
-        listLeft = work.right() - list.width();
+    if (listLeft + list.width() > RuleSetWorkAreaEnd(work)) {
+        listLeft = RuleSetWorkAreaEnd(work) - list.width();
         const int left = std::max(0, listLeft - dialog.width());
         if (left != dialog.left()) {
-            QSignalBlocker block(this);
+            const QScopedValueRollback placing(m_PlacingRuleWindow, true);
             move(left, dialog.top());
-            dialog = frameGeometry();
+            dialog = FramedRect(this);
         }
     }
     int top = dialog.top();
-    if (dialog.bottom() > work.bottom())
+    if (dialog.bottom() > work.bottom()) {
         top = std::max(0, work.height() - dialog.height());
+        const QScopedValueRollback placing(m_PlacingRuleWindow, true);
+        move(dialog.left(), top);
+    }
     m_Window->move(listLeft, top);
+}
+
+// A moved dialog takes the list along, beside it while the screen has room;
+// the list never passes the screen's right edge.
+void CRuleSetDlg::FollowWithRuleWindow()
+{
+    const QRect dialog = FramedRect(this);
+    const int end = RuleSetWorkAreaEnd(RuleSetWorkArea(this));
+    m_Window->move(std::min(dialog.right() + 1, end - FramedRect(m_Window).width()), dialog.top());
 }
 
 void CRuleSetDlg::showEvent(QShowEvent* event)
@@ -688,7 +740,7 @@ void CRuleSetDlg::hideEvent(QHideEvent* event)
 void CRuleSetDlg::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    if (m_Window->isVisible())
-        m_Window->move(frameGeometry().right() + 1, frameGeometry().top());
+    if (m_Window->isVisible() && !m_PlacingRuleWindow)
+        FollowWithRuleWindow();
 }
 

@@ -145,6 +145,9 @@ private:
     void AskOrApply();
     void ApplyRules();
     void PlaceRuleWindow();
+    void FollowWithRuleWindow();
+    QSize WindowFrameExtra() const;
+    QRect FramedRect(const QWidget* window) const;
 
     CWizBlockSet* m_Design;
     CRuleCircuitMap m_Map;
@@ -158,6 +161,7 @@ private:
     CSetRuleTab* m_RuleTab;
     CInputPatternTab* m_PatternTab;
     CRuleWindow* m_Window;
+    bool m_PlacingRuleWindow = false;
     QPushButton* m_Ok;
     QPushButton* m_Cancel;
 };
