@@ -118,9 +118,9 @@ public:
     // TRUE when the program fits a first-series controller (only a move
     // from the second series to the first is tested).
     bool CheckMemAndBlock(int oldType, int newType);
-    // TRUE when the type changed or the user stopped at a slot question;
-    // FALSE when the type is the same, the program does not fit or the user
-    // refused the move to the first series.
+    // TRUE when the type changed; FALSE when the type is the same, the
+    // program does not fit or the user said No to any question (type, slots
+    // and user-function palette then stay as they were).
     bool mf_ChangeTargetPLC(int newType);
     void mf_DeleteExpandedIIO(unsigned letter);
     void mf_DeleteRK1Blocks();
@@ -384,6 +384,7 @@ private:
     void mf_ReshapeMainSheet(CFBDWnd* sheet, const int (&oldIo)[4], const int (&newIo)[4]);
     void mf_FitMainSheetToItsSlots(CFBDWnd* sheet);
     void mf_RenumberForFirstSeries();
+    void mf_DropDedicatedConnection();
     void mf_DeleteBlockWithWires(CZNTBlockItem* block);
     void mf_RegisterBlock(CZNTBlockItem* block);
     int mfi_GetMissingKey(int start) const;

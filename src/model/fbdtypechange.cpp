@@ -17,6 +17,7 @@
 #include "model/services.h"
 #include "model/viewforget.h"
 #include "model/viewservices.h"
+#include "model/virtualdevice.h"
 #include "platform/messageservice.h"
 
 #include <algorithm>
@@ -221,7 +222,7 @@ bool CFBDDoc::mf_ChangeTargetPLC(int newType)
                     mb_MenuPending = 0;
                     SetRK1InsertChangeFuncMenu();
                 }
-                mf_ResetCommunicationManager();
+                mf_DropDedicatedConnection();
                 mi_TempScale = 0;
             }
             for (CZNTBlockItem* block : valuesOf(m_BlockItems))
@@ -251,6 +252,19 @@ bool CFBDDoc::mf_ChangeTargetPLC(int newType)
     mb_MemFullMsg = 1;
     repaintBoth(this);
     return carriedOut;
+}
+
+// The first series has no dedicated connection: no link memory, no station
+// and no word value bound to a link point. (Reading a program keeps what its
+// file or controller holds, so only this move clears them.)
+void CFBDDoc::mf_DropDedicatedConnection()
+{
+    for (CZNTBlockItem* block : valuesOf(m_BlockItems))
+        for (qsizetype i = 0; i < block->mfC_GetParamInfo().size(); ++i)
+            block->mf_SetValueLinkFlag(int(i), 0);
+    m_pVirtualDevice->mf_SetDevice(0);
+    m_pVirtualDevice->mf_SetStationNo(0);
+    mf_ResetCommunicationManager();
 }
 
 // Every question about the slots and signals that go, before anything changes.
