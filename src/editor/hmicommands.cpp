@@ -8,6 +8,7 @@
 #include "model/blockitem.h"
 #include "editor/imagelibrary.h"
 #include "model/comment.h"
+#include "model/grid.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
 #include "model/shape.h"
@@ -102,7 +103,9 @@ bool CHMIView::mfb_OnCommand(int id)
             mf_SelectAll();
         return true;
     case kComment:
-        if (edit) {
+        if (edit && mb_InsertAtMenuPoint) {
+            mf_CommentAtMenuPoint();
+        } else if (edit) {
             mi_EditMode = 7;
             mi_PaletteId = 0;
             mfi_SelectObj(nullptr, false);
@@ -283,4 +286,38 @@ void CHMIView::OnInsertSpecLCDImg()
         mpC_UndoBuffer->mf_AddNewObject(lcd);
     }
     viewport()->update();
+}
+
+// A comment of 100 x 50 at the menu point (snapped to the grid), kept off
+// the drawing's edges; it is recorded for undo and left unselected.
+void CHMIView::mf_CommentAtMenuPoint()
+{
+    mb_InsertAtMenuPoint = 0;
+    mb_InsertOnWire = 0;
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    if (!hmi || !hmi->mfpC_GetBaseRect())
+        return;
+    const DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
+    QPoint p = mC_MenuPoint;
+    const int hs = CZNTGrid::mi_HorzSpace.load(), vs = CZNTGrid::mi_VertSpace.load();
+    if (CZNTGrid::mfb_Snap() && p.x() > 0 && p.x() <= base.right - hs)
+        p = QPoint(hs * int(p.x() / double(hs) + 0.5), vs * int(p.y() / double(vs) + 0.5));
+    mC_MenuPoint = p;
+    const int left = base.left + 1, right = base.right - 1, bottom = base.bottom - 1, top = base.top + 5;
+    if (p.y() + 50 >= bottom - 14 || p.x() + 100 > right - 14 || p.x() <= left + 24 || p.y() <= top + 14) {
+        kal::platform::ShowMessage(13292, kal::platform::MessageIcon::None);
+        return;
+    }
+    const DocRect r(p.x(), p.y(), p.x() + 100, p.y() + 50);
+    auto* comment = new CZNTComment(r, hmi);
+    const int id = hmi->mfi_CreateCommentId();
+    comment->mf_SetId(id);
+    comment->mf_SetWndId(-1);
+    hmi->mf_AddComment(id, comment);
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(comment);
+    mi_PaletteId = 0;
+    hmi->UpdateAllViews();
+    hmi->SetModifiedFlag();
+    mfi_SelectObj(nullptr, false);
 }

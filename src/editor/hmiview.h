@@ -114,6 +114,8 @@ private:
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_ShapePress(QPoint snapped);
     void mf_CommentPress(QPoint doc);
+    // The comment chosen from the context menu goes to the menu point.
+    void mf_CommentAtMenuPoint();
     void mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped);
     void mf_SelectRelease(unsigned flags, QPoint doc);
     void mf_ShapeRelease(QPoint snapped);

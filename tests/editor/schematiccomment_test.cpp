@@ -1,0 +1,47 @@
+// "Комментарий" chosen from the schematic's context menu puts the comment at
+// the point of the right click, kept off the drawing's edges.
+#include "contextshell.h"
+#include "hmishell.h"
+
+#include "editor/undobuffer.h"
+#include "model/comment.h"
+
+namespace {
+
+class SchematicComment : public HmiShell {
+protected:
+    void contextCommandAt(QPoint doc, int command)
+    {
+        const QPoint c = hclient(doc);
+        QTest::mousePress(hport(), Qt::RightButton, {}, c);
+        QTest::mouseRelease(hport(), Qt::RightButton, {}, c);
+        PickInPopup(command);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, c, hport()->mapToGlobal(c));
+        QApplication::sendEvent(hport(), &ev);
+    }
+};
+
+// The schematic keeps a comment 5 units further from its top than a sheet
+// does: at top + 19 it is refused, at top + 20 it is made there, undoably.
+TEST_F(SchematicComment, TheContextMenuPutsItAtThePointOffTheTopEdge)
+{
+    const DocRect b = base();
+    messages.clear();
+    contextCommandAt({b.left + 60, b.top + 19}, 33103);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13292});
+    EXPECT_EQ(hmi()->mf_GetCommentMap().GetCount(), 0);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+
+    messages.clear();
+    contextCommandAt({b.left + 60, b.top + 20}, 33103);
+    EXPECT_TRUE(messages.ids().isEmpty());
+    ASSERT_EQ(hmi()->mf_GetCommentMap().GetCount(), 1);
+    CZNTComment* c = hmi()->mf_GetCommentMap().begin()->value;
+    EXPECT_EQ(c->mfi_GetWndId(), -1);
+    EXPECT_EQ(c->mfC_GetRect().Normalized(), DocRect(b.left + 60, b.top + 20, b.left + 160, b.top + 70));
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_TRUE(hmi()->IsModified());
+    EXPECT_TRUE(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo());
+}
+
+} // namespace
