@@ -1,5 +1,7 @@
 #include "app/messagebox.h"
 
+#include "platform/strings.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,7 +45,8 @@ QList<QMessageBox::StandardButton> buttonsOf(MessageButtons buttons)
 QMessageBox* MessageBoxService::buildBox(const Message& message)
 {
     auto* box = new QMessageBox(QApplication::activeWindow());
-    box->setWindowTitle(kal::platform::messageCaption());
+    box->setWindowTitle(message.captionId ? kal::platform::LoadString(message.captionId)
+                                          : kal::platform::messageCaption());
     box->setText(message.text);
     box->setTextFormat(Qt::PlainText); // texts and their arguments are never markup
     box->setIcon(iconOf(message.icon));

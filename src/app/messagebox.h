@@ -1,6 +1,7 @@
 #pragma once
 // The message service of the running program: a QMessageBox over the active
-// window, captioned with the program's name.
+// window, captioned with the program's name unless the message names its own
+// caption.
 #include "platform/messageservice.h"
 
 class QMessageBox;

@@ -57,6 +57,15 @@ int ShowMessage(unsigned stringId, MessageIcon icon, MessageButtons buttons, con
                     .defaultButton = defaultButton});
 }
 
+int ShowCaptionedMessage(unsigned stringId, unsigned captionId, MessageIcon icon, MessageButtons buttons)
+{
+    return present({.stringId = stringId,
+                    .text = LoadString(stringId),
+                    .icon = icon,
+                    .buttons = buttons,
+                    .captionId = captionId});
+}
+
 int ShowMessageArgs(unsigned stringId, const QStringList& arguments, MessageIcon icon, MessageButtons buttons)
 {
     const QString format = LoadString(stringId);

@@ -21,6 +21,7 @@ struct Message {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     int defaultButton = 0; // position of the preselected button, 0 = first
+    unsigned captionId = 0; // string shown as the box's caption; 0 = the application's name
 };
 
 class MessageService {
@@ -39,6 +40,9 @@ MessageService* messageService();
 int ShowMessage(unsigned stringId, MessageIcon icon = MessageIcon::None,
                 MessageButtons buttons = MessageButtons::Ok, const QString& argument = QString(),
                 int defaultButton = 0);
+// String `stringId` in a box captioned with string `captionId`.
+int ShowCaptionedMessage(unsigned stringId, unsigned captionId, MessageIcon icon = MessageIcon::None,
+                         MessageButtons buttons = MessageButtons::Ok);
 // String `stringId` with "%1", "%2", ... replaced by the arguments in one
 // pass (an argument's own "%2" stays as it is).
 int ShowMessageArgs(unsigned stringId, const QStringList& arguments, MessageIcon icon = MessageIcon::None,

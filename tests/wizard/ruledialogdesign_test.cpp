@@ -116,6 +116,14 @@ void PickTab(QTabWidget* tabs, int index)
 
 namespace ruledesign_check {
 
+// Clicks the centre of an area of a row given in dialog units.
+void ClickRowArea(CRuleView* row, int left, int top, int right, int bottom)
+{
+    const CWizDialogUnits du(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, du.Corners(left, top, right, bottom).center());
+}
+const int kSlotArea[4][4] = {{34, 7, 107, 40}, {107, 7, 180, 40}, {34, 40, 107, 73}, {107, 40, 180, 73}};
+
 // Answers every question with Yes until the dialog closes.
 void AnswerYesToAll(QDialog* d)
 {
@@ -230,6 +238,38 @@ TEST_F(RuleDialogDesign, BothEdgesOfAnInputGiveAPulseOnBoth)
     EXPECT_EQ(design.GetConnectedItem(pulse->GetPinObj(pulse->GetInputPinNo())), in0);
 }
 
+// The rules' warnings stand under the caption "WARNING".
+TEST_F(RuleDialogDesign, RuleWarningsCarryTheirCaption)
+{
+    Feed(0, 1);
+    Feed(1, 2);
+    auto on = NewRule(1, {{0, CRule::On}, {1, CRule::Off}});
+    auto off = NewRule(0, {{0, CRule::Off}, {1, CRule::Off}});
+    boolItem->SetRules({{0, on.get()}, {1, off.get()}});
+    kal::testfakes::ScriptedMessages messages;
+    CRuleSetDlg dlg(&design, boolItem, nullptr);
+    kal::testfakes::WhenDialog([&](QDialog* d) {
+        // Made equal to the other rule and released: the duplicate warning.
+        CRuleView* row = dlg.RuleWindow()->Rows()[1];
+        QTest::mouseClick(row->ModifyButton(), Qt::LeftButton);
+        ClickRowArea(row, kSlotArea[0][0], kSlotArea[0][1], kSlotArea[0][2], kSlotArea[0][3]);
+        messages.answer(kal::platform::IdOk);
+        QTest::mouseClick(row->ModifyButton(), Qt::LeftButton);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().stringId, 24668u);
+        EXPECT_EQ(messages.last().captionId, 24660u);
+        // Input 0 turned to changes against its ON rule: the conflict warning.
+        PickTab(dlg.Tabs(), 1);
+        messages.answer(kal::platform::IdCancel);
+        QTest::mouseClick(dlg.PatternTab()->Edge(0), Qt::LeftButton);
+        ASSERT_EQ(messages.shown().size(), 2u);
+        EXPECT_EQ(messages.last().stringId, 24669u);
+        EXPECT_EQ(messages.last().captionId, 24660u);
+        d->reject();
+    });
+    dlg.exec();
+}
+
 // The pulse items the dialog put into its picture leave the design with it.
 TEST_F(RuleDialogDesign, PulsesOfTheDialogLeaveTheDesignWithIt)
 {
@@ -255,18 +295,6 @@ TEST_F(RuleDialogDesign, PulsesOfTheDialogLeaveTheDesignWithIt)
 // ---- the rules list
 
 class RulesListEditing : public RuleDialogDesign {};
-
-namespace ruledesign_check {
-
-// Clicks the centre of an area of a row given in dialog units.
-void ClickRowArea(CRuleView* row, int left, int top, int right, int bottom)
-{
-    const CWizDialogUnits du(row);
-    QTest::mouseClick(row, Qt::LeftButton, {}, du.Corners(left, top, right, bottom).center());
-}
-const int kSlotArea[4][4] = {{34, 7, 107, 40}, {107, 7, 180, 40}, {34, 40, 107, 73}, {107, 40, 180, 73}};
-
-} // namespace ruledesign_check
 
 // A row changes its rule by its picture: the output toggles, a level input
 // cycles OFF and ON, and a slot shows the condition at its position, cycling

@@ -293,7 +293,8 @@ void CInputPatternTab::OnChosen(int input, int mode)
                                                           : state == CRule::On;
         if (!conflicts)
             continue;
-        if (kal::platform::ShowMessage(24669, kal::platform::MessageIcon::Warning, kal::platform::MessageButtons::OkCancel)
+        if (kal::platform::ShowCaptionedMessage(24669, 24660, kal::platform::MessageIcon::Warning,
+                                                kal::platform::MessageButtons::OkCancel)
             != kal::platform::IdOk) {
             for (int key : doomed)
                 m_Dialog->RuleWindow()->RemoveRule(key);

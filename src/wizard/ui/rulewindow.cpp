@@ -332,7 +332,8 @@ bool CRuleWindow::EndModify(int key)
     const int other = rule && m_Owner ? m_Owner->FindEqualRule(rule) : -1;
     if (other < 0)
         return true;
-    if (kal::platform::ShowMessage(24668, kal::platform::MessageIcon::Warning, kal::platform::MessageButtons::OkCancel)
+    if (kal::platform::ShowCaptionedMessage(24668, 24660, kal::platform::MessageIcon::Warning,
+                                            kal::platform::MessageButtons::OkCancel)
         != kal::platform::IdOk)
         return false;
     RemoveRule(other);
