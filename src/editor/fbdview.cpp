@@ -59,6 +59,16 @@ CZNTFbdHost* CFBDView::mfpC_GetFbdHost() const
     return mfpC_FbdHostOf(mp_Doc);
 }
 
+void CFBDView::OnActivateView(bool activate)
+{
+    if (mpC_PinWire && mb_PinWireMode) {
+        mb_PinWireMode = 0;
+        mf_DiscardPinWire(mpC_PinWire);
+        mpC_PinWire = nullptr;
+    }
+    CZNTView::OnActivateView(activate);
+}
+
 CFBDWnd* CFBDView::mfpC_SetFbdWnd(int wndId)
 {
     mb_FbdWndDetached = false;

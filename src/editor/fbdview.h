@@ -41,6 +41,9 @@ public:
 
     int mfi_GetHelpIdAtPoint(QPoint clientPoint) const override;
     void OnInitialUpdate() override;
+    // A wire begun from a pin and not yet ended is dropped when another
+    // window takes over: its second click would land on another sheet.
+    void OnActivateView(bool activate) override;
     void mf_FitScrollToBase() override;
 
     // Rectangle of the display-manager button (main sheet, second series).
