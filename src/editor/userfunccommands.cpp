@@ -191,7 +191,8 @@ void CFBDView::mf_RunLibraryOperation(int operation)
         return;
     }
     lib.mf_DoOperation(operation);
-    mb_RegButtonDown = 0;
+    // The button comes up; its pressed state stays until the next press of
+    // "Reg", which only takes it back.
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_SetUserFuncBarButton(kRegButton, false);
     viewport()->update();
