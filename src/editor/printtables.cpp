@@ -35,7 +35,7 @@ void forEachDisplayNumber(const ZNTDispManagerTable& table, Visit visit)
         if (!row.mi_Used)
             continue;
         visit(row.mi_CDPNum);
-        for (size_t c = 1; c < row.mC_Cells.size() && row.mC_Cells[c].mi_Used == 1; ++c)
+        for (size_t c = 0; c < row.mC_Cells.size() && row.mC_Cells[c].mi_Used == 1; ++c)
             visit(row.mC_Cells[c].mi_DisplayNo);
     }
 }
