@@ -1,7 +1,8 @@
 // Whether a diagram is the program a controller holds, on the cases a
 // program of one's own can still reach: a decoded object short of pins, an
 // output read back on the input side, and the partner an earlier comparison
-// left on an object the next one leaves alone.
+// left on an object the next one leaves alone; and a block's parameters
+// against its decoded object.
 #include "common/fbdwiring.h"
 #include "forgetest.h"
 
@@ -21,14 +22,16 @@ using namespace kal::testfakes;
 namespace {
 
 struct VerifyDiagram {
+    explicit VerifyDiagram(int plcType = 0) : type(plcType) {}
     forgetest::AppGuard app;
-    CZNTProgram program = NewProgram(app);
+    int type;
+    CZNTProgram program = NewProgram(app, type);
     CFBDDoc& doc = *program.mp_Fbd;
 
-    static CZNTProgram NewProgram(forgetest::AppGuard& app)
+    static CZNTProgram NewProgram(forgetest::AppGuard& app, int plcType)
     {
         RegisterModelClasses();
-        app.Use(0);
+        app.Use(plcType);
         return CZNTProgramFile::mfC_NewProgram();
     }
     CZNTFuncDelay* Delay(unsigned number)
@@ -64,6 +67,8 @@ struct ReadBack {
     explicit ReadBack(VerifyDiagram& written)
     {
         __UserProgramInfo info;
+        info.mi_TargetPLC = written.type;
+        CEncode::mf_SetPLCType(written.type);
         CEncode encode;
         EXPECT_EQ(encode.mfi_GenerateExecuteCode(0, &info, *written.doc.mf_GetBlockItemsMap(),
                                                  written.doc.mf_GetConnectItemsMap(), 0),
@@ -75,9 +80,9 @@ struct ReadBack {
         CDecode::mf_WriteHeader(address, size);
         CEncode::mf_GetExeCodeInfo(address, size, used);
         CDecode::mf_WriteExeCode(address, size);
-        CDecode::mf_SetPLCType(0);
+        CDecode::mf_SetPLCType(written.type);
         __UserProgramInfo back;
-        back.mi_TargetPLC = 0;
+        back.mi_TargetPLC = written.type;
         EXPECT_EQ(decoder.mfi_DecodeToMiddle(back, mids, midWires), 0);
     }
     int Compare(VerifyDiagram& shown, int mode)
@@ -167,6 +172,57 @@ TEST(DiagramVerify, StalePartnerOfAnEarlierComparisonIsPassedOver)
     VerifyDiagram oneSignal;
     DrawMarkerPair(oneSignal);
     EXPECT_EQ(r.Compare(oneSignal, 1), 0);
+}
+
+// A timer's settings against its decoded object, one change at a time: the
+// code names the first item that differs; the time unit counts only on the
+// second series.
+TEST(DiagramVerify, TimerSettingsAgainstTheDecodedObject)
+{
+    for (int type : {0, 3}) {
+        VerifyDiagram d(type);
+        DrawTimer(d);
+        auto* timer = static_cast<CZNTFuncDelay*>(d.At('B', 1));
+        timer->mf_SetParams({{20, 30, 3}, {}});
+        ReadBack r(d);
+        ASSERT_EQ(r.Compare(d, 1), 0) << type;
+        CMidBlockItem* decoded = r.Find('B', 1);
+        ASSERT_NE(decoded, nullptr);
+        const struct {
+            const char* what;
+            std::vector<qint64> params;
+            int deviceType;
+            int expected;
+        } cases[] = {
+            {"same", {20, 30, 3}, 0, 0},
+            {"on-delay", {21, 30, 3}, 0, 2},
+            {"off-delay", {20, 31, 3}, 0, 3},
+            {"unit", {20, 30, 1}, 0, type < 3 ? 0 : 4},
+            {"device type first", {21, 30, 3}, 1, 1},
+        };
+        for (const auto& c : cases) {
+            timer->mf_SetParams({c.params, {}});
+            timer->mf_SetDeviceType(c.deviceType);
+            EXPECT_EQ(decoded->mfi_Compare(timer), c.expected) << c.what << " on type " << type;
+        }
+        timer->mf_SetDeviceType(0);
+    }
+}
+
+// An input signal of the diagram equals a decoded signal of either side; an
+// output signal only a decoded output-side one.
+TEST(DiagramVerify, SignalSidesAgainstTheDecodedObject)
+{
+    VerifyDiagram d;
+    DrawTimer(d);
+    ReadBack r(d);
+    CMidBlockItem* input = r.Find('I', 1);
+    CMidBlockItem* output = r.Find('O', 1);
+    ASSERT_TRUE(input && output);
+    EXPECT_EQ(input->mfi_Compare(d.At('I', 1)), 0);
+    EXPECT_EQ(output->mfi_Compare(d.At('I', 1)), 0);
+    EXPECT_EQ(output->mfi_Compare(d.At('O', 1)), 0);
+    EXPECT_EQ(input->mfi_Compare(d.At('O', 1)), 2);
 }
 
 } // namespace
