@@ -251,12 +251,17 @@ void CZNTLabelText::mf_DrawInBox(QPainter* painter, const QFont& font, const QRe
 void CZNTLabelText::mf_DrawStateWord(QPainter* painter, const QByteArray& name, QPoint picture, QSize pictureSize,
                                      int state)
 {
+    // A display or gain block is enabled rather than switched: its word says so.
+    const bool activeWords = name == "DISPLAY" || name == "GAIN";
     if (!painter || (state != 0 && state != 1) || name == "ANALOG OUTPUT")
         return;
     painter->save();
     painter->setPen(Qt::black);
-    mf_DrawInBox(painter, mfC_Font(QStringLiteral("LinePrinter"), 14, false, false, false),
-                 QRect(picture.x() + pictureSize.width() + 7, picture.y() + pictureSize.height() - 14, 40, 14),
-                 state == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    const QFont& font = mfC_Font(QStringLiteral("LinePrinter"), 14, false, false, false);
+    const QPoint at(picture.x() + pictureSize.width() + 7, picture.y() + pictureSize.height() - 14);
+    if (activeWords)
+        mf_Draw(painter, font, at, state == 1 ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE"));
+    else
+        mf_DrawInBox(painter, font, QRect(at, QSize(40, 14)), state == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
     painter->restore();
 }

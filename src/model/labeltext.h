@@ -34,7 +34,9 @@ public:
     // fit, as text drawn into a rectangle is.
     static void mf_DrawInBox(QPainter* painter, const QFont& font, const QRect& box, const QString& text);
     // "OFF" (state 0) or "ON" (state 1) beside a watched device's picture:
-    // 7 right of the picture, 14 above its lower edge. Other states and the
-    // analog output's picture get no word.
+    // 7 right of the picture, 14 above its lower edge; a display or gain
+    // block, which is enabled rather than switched, says "INACTIVE" or
+    // "ACTIVE" there instead. Other states and the analog output's picture
+    // get no word.
     static void mf_DrawStateWord(QPainter* painter, const QByteArray& name, QPoint picture, QSize pictureSize, int state);
 };
