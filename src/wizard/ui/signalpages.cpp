@@ -230,7 +230,7 @@ bool CDriveSignalPage::CanClearTerminal(CWizBlockItem* item)
 {
     CWizBlockSet* design = GetDesignSet();
     if (design && item == design->GetOutputItem()) {
-        kal::platform::ShowMessage(24704, MessageIcon::Warning);
+        kal::platform::ShowCaptionedMessage(24704, 24660, MessageIcon::Warning);
         return false;
     }
     return true;

@@ -71,13 +71,14 @@ QPixmap SignalIconPicture(CFBDDoc* doc, const QByteArray& name)
 
 // A message of the table with printf-style arguments already filled in.
 int ShowFormatted(unsigned id, const QString& text, MessageIcon icon = MessageIcon::Warning,
-                  MessageButtons buttons = MessageButtons::Ok)
+                  MessageButtons buttons = MessageButtons::Ok, unsigned captionId = 0)
 {
     kal::platform::Message m;
     m.stringId = id;
     m.text = text;
     m.icon = icon;
     m.buttons = buttons;
+    m.captionId = captionId;
     return kal::platform::messageService()->show(m);
 }
 
@@ -213,7 +214,8 @@ void CSignalTab::ReportCount(int count)
 
 void CSignalTab::ShowLimitReached()
 {
-    ShowFormatted(24666, FormatString(24666, GetMaxSelect()));
+    // The limit stands under "WARNING" rather than the application's name.
+    ShowFormatted(24666, FormatString(24666, GetMaxSelect()), MessageIcon::Warning, MessageButtons::Ok, 24660);
 }
 
 QLabel* CSignalTab::MakeWasteBin()
