@@ -96,9 +96,9 @@ void CZNTView::OnFindByComment()
     CZNTCommentSearchDlg dlg(this);
     if (dlg.exec() != QDialog::Accepted || !mp_Doc)
         return;
-    // Compared as typed, blanks included: a comment may begin or end with
-    // a blank, and only an entry with that blank finds it.
-    const QString text = dlg.mfC_GetComment();
+    // Blanks typed around the entry do not count: a stray blank would
+    // otherwise make a search find nothing.
+    const QString text = dlg.mfC_GetComment().trimmed();
     mf_SelectMatches(
         [&text](const CZNTBlockItem* b) {
             return kal::platform::fromCp1251(b->mfC_GetComment()).compare(text, Qt::CaseInsensitive) == 0;

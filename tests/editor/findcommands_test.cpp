@@ -54,7 +54,7 @@ TEST(SignalSearchParse, LettersAndNumbers)
     }
 }
 
-TEST_F(FindCommands, ACommentSearchSelectsEveryMatchIgnoringCase)
+TEST_F(FindCommands, ACommentSearchSelectsEveryMatchIgnoringCaseAndBlanks)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     auto* b = addBlock<CZNTFuncOr>({300, 110});
@@ -62,7 +62,7 @@ TEST_F(FindCommands, ACommentSearchSelectsEveryMatchIgnoringCase)
     a->mf_SetComment("Pump");
     b->mf_SetComment("PUMP");
     c->mf_SetComment("Valve");
-    byComment(QStringLiteral("pump"));
+    byComment(QStringLiteral("  pump "));
     EXPECT_EQ(view()->mfC_Selection().size(), 2u);
     EXPECT_TRUE(view()->IsSelected(a));
     EXPECT_TRUE(view()->IsSelected(b));
