@@ -47,6 +47,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QMdiArea>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -489,6 +490,9 @@ void CZNTAppShell::mf_ShowProgram()
     fbd->setWindowTitle(LoadString(13132));
     mC_FbdFrames[0] = fbd;
     mp_SchematicFrame->mf_RestoreShowState(mp_Program->mfi_SchematicShowState());
+    // The view scrolls back to where it was once its window has its size.
+    if (auto* view = qobject_cast<CZNTView*>(mp_SchematicFrame->widget()))
+        QTimer::singleShot(0, view, [view, scroll = mp_Program->mfC_SchematicScroll()] { view->mf_SetScrollPos(scroll); });
     fbd->mf_RestoreShowState(std::min(2, mp_Program->mfi_FbdShowState(0)));
     mp_Frame->mfpC_MdiArea()->setActiveSubWindow(fbd);
     mp_Frame->mf_SetPaletteDocument(mp_Program->mfpC_FbdDoc());

@@ -93,6 +93,7 @@ public:
         return sheet ? sheet->mfi_GetShowState() : 3;
     }
     int mfi_SchematicShowState() const override { return m_program.mp_Hmi->mi_FrameState; }
+    QPoint mfC_SchematicScroll() const override { return {m_program.mp_Hmi->mi_ScrollX, m_program.mp_Hmi->mi_ScrollY}; }
     void mf_FrameCreated(int wndId, CChildFrame* frame, QWidget* view) override
     {
         if (wndId == -1) {
@@ -128,8 +129,9 @@ public:
     bool mfb_IsModified() const override { return m_program.mp_Hmi->IsModified() || m_program.mp_Fbd->IsModified(); }
 
 private:
-    // The file keeps where the schematic window lies and how it shows
-    // (0 maximised, 1 minimised, 2 normal, 3 hidden), for the next opening.
+    // The file keeps where the schematic window lies, how it shows (0
+    // maximised, 1 minimised, 2 normal, 3 hidden) and where its view was
+    // scrolled to, for the next opening.
     void mf_NoteSchematicFrame()
     {
         if (!m_schematicFrame)
@@ -141,6 +143,11 @@ private:
                             : m_schematicFrame->isMinimized() ? 1
                             : m_schematicFrame->isMaximized() ? 0
                                                               : 2;
+        if (auto* view = qobject_cast<CZNTView*>(m_schematicFrame->widget())) {
+            const QPoint scroll = view->mfC_GetScrollPos();
+            hmi.mi_ScrollX = scroll.x();
+            hmi.mi_ScrollY = scroll.y();
+        }
     }
 
     QPointer<CChildFrame> m_schematicFrame;

@@ -3,6 +3,7 @@
 // documents, their windows' contents, the save question, saving and
 // closing. The program model provides it; until a program opens there is
 // none.
+#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -32,6 +33,8 @@ public:
     // Saved show state of a window (0 max, 1 min, 2 normal, 3 hidden).
     virtual int mfi_SchematicShowState() const { return 2; }
     virtual int mfi_FbdShowState(int wndId) const { return wndId == 0 ? 2 : 3; }
+    // Where the schematic view was scrolled to when the program was saved.
+    virtual QPoint mfC_SchematicScroll() const { return {}; }
     // The save question; FALSE when the user cancelled.
     virtual bool mfb_SaveModified() = 0;
     virtual bool mfb_Write(const QString& path) = 0;
