@@ -241,8 +241,11 @@ void CMainFrame::mf_CreateSignalPalettes()
 
 void CMainFrame::mf_AppendUserSigButton(int kind, quint16 commandId, const QString& name)
 {
+    // The document has just raised the bar's last index for this entry. On
+    // the first series the input bar's built-in range ends on an index with
+    // no entry, so user icons start one past it there.
     auto& items = kind == 0 ? mC_InputItems : mC_OutputItems;
-    const int index = items.empty() ? 0 : items.rbegin()->first + 1;
+    const int index = kind == 0 ? CZNTDoc::mi_InputBarLast : CZNTDoc::mi_OutputBarLast;
     items[index] = CZNTPaletteEntry{0, commandId, kal::platform::toCp1251(name)};
 }
 

@@ -1,0 +1,59 @@
+// The user's own signal icons on the input and output palettes after the
+// controller type changes: they follow the built-in entries of the new
+// series at fixed indexes, in id order; user functions are not among them.
+#include "editorshell.h"
+
+#include "app/mainframe.h"
+#include "app/paletteentry.h"
+#include "appstate/zntapp.h"
+#include "model/doc.h"
+
+namespace {
+
+class UserIconEntries : public EditorShell {
+protected:
+    void TearDown() override
+    {
+        for (quint16 id = 20500; id < 20504; ++id)
+            CZNTDoc::mfb_RemoveAccUSigInfo(id);
+    }
+    void choose(int type)
+    {
+        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(type);
+            return true;
+        };
+        for (int i = 0; i < 6; ++i)
+            messages.answer(6);
+        shell.mfpC_MainFrame()->mf_OnCommand(33161);
+    }
+};
+
+TEST_F(UserIconEntries, FollowTheBuiltInEntriesOfTheChosenSeries)
+{
+    ASSERT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20500, 0, 0, "UIN A"));
+    ASSERT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20501, 1, 0, "UOUT A"));
+    ASSERT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20502, 3, 1, "UFUNC"));
+    ASSERT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20503, 0, 0, "UIN B"));
+    // The first series' input range ends on index 27, which has no entry.
+    struct Case { int type, inBase, outBase; };
+    for (Case c : {Case{6, 38, 15}, Case{1, 27, 12}, Case{9, 38, 15}}) {
+        SCOPED_TRACE(c.type);
+        choose(c.type);
+        ASSERT_EQ(theApp().mi_TargetPLCType.load(), c.type);
+        const auto& in = shell.mfpC_MainFrame()->mfC_InputItems();
+        const auto& out = shell.mfpC_MainFrame()->mfC_OutputItems();
+        ASSERT_TRUE(in.count(c.inBase + 1));
+        EXPECT_EQ(in.at(c.inBase + 1), (CZNTPaletteEntry{0, 20500, "UIN A"}));
+        ASSERT_TRUE(in.count(c.inBase + 2));
+        EXPECT_EQ(in.at(c.inBase + 2), (CZNTPaletteEntry{0, 20503, "UIN B"}));
+        EXPECT_EQ(in.rbegin()->first, c.inBase + 2);
+        EXPECT_EQ(CZNTDoc::mi_InputBarLast, c.inBase + 2);
+        ASSERT_TRUE(out.count(c.outBase + 1));
+        EXPECT_EQ(out.at(c.outBase + 1), (CZNTPaletteEntry{0, 20501, "UOUT A"}));
+        EXPECT_EQ(out.rbegin()->first, c.outBase + 1);
+        EXPECT_EQ(CZNTDoc::mi_OutputBarLast, c.outBase + 1);
+    }
+}
+
+} // namespace
