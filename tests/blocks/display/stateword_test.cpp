@@ -1,5 +1,7 @@
 // While the program runs, a display or gain block names its state beside its
-// picture in words of its own, not the devices' short "OFF" / "ON".
+// picture in words of its own, not the devices' short "OFF" / "ON"; a
+// disabled block's picture is greyed, and paper gets no word.
+#include "app/systemicons.h"
 #include "blocks/analog/gain.h"
 #include "blocks/analog/register.h"
 #include "blocks/display/display.h"
@@ -81,5 +83,33 @@ TEST(RunningBlockStateWord, DisplayAndGainSayInactiveOrActive)
             EXPECT_TRUE(RightOfPicture(StateWordDrawnBy(block, c.state), picture) == expected);
         }
     }
+    CZNTDoc::ms_SystemIconPainter = savedPainter;
+}
+
+TEST(RunningBlockStateWord, DisabledPictureIsGreyedAndPaperHasNoWord)
+{
+    CZNTProgram program = kal::test::NewDisplayProgram(1);
+    ASSERT_TRUE(program);
+    const auto savedPainter = CZNTDoc::ms_SystemIconPainter;
+    CZNTDoc::ms_SystemIconPainter = [](QPainter* p, const QByteArray& name, int state, int set, QPoint pos,
+                                       QSize size) {
+        return CZNTSystemIcons::mfb_DrawSystemIcon(p, name, state, set, pos, size);
+    };
+    CFBDDoc& fbd = *program.mp_Fbd;
+    auto* d = kal::testfakes::AddBlock(fbd, new CZNTFuncDisplay(QPoint(100, 100), 1, &fbd), 1);
+    const QRect icon(d->mfC_GetIconPos(), d->mfC_GetIconSize());
+    auto drawn = [&](int state, bool printing) {
+        QImage image(kSheet, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        d->mf_SetIconState(state);
+        QPainter painter(&image);
+        ZNTPaintContext dc;
+        dc.painter = &painter;
+        dc.printing = printing;
+        d->mf_DrawIcon(dc);
+        return image;
+    };
+    EXPECT_NE(drawn(0, false).copy(icon), drawn(3, false).copy(icon)) << "state 3 is drawn greyed";
+    EXPECT_EQ(RightOfPicture(drawn(1, true), icon), RightOfPicture(WordAlone(QPoint(), QString()), icon));
     CZNTDoc::ms_SystemIconPainter = savedPainter;
 }
