@@ -54,8 +54,9 @@ QMenu* CHMIView::mfpC_PrepareContextMenu(QPoint client)
     if (edit && hit)
         mfi_SelectObj(hit, IsSelected(hit));
     const auto isItem = [](const CZNTDrawObj* obj) { return dynamic_cast<const CZNTBlockItem*>(obj) != nullptr; };
+    // A running signal has no parameters: its click forces it.
     if (!edit)
-        mb_ParamAllowed = isItem(hit) ? 1 : 0;
+        mb_ParamAllowed = isItem(hit) && hit->IsA() != TypeCode::Sig ? 1 : 0;
     else if (hit)
         mb_ParamAllowed = isItem(hit) && mC_SelectionList.size() == 1 ? 1 : 0;
     else
