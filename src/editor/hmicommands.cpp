@@ -288,6 +288,18 @@ void CHMIView::OnInsertSpecLCDImg()
     viewport()->update();
 }
 
+CZNTComment* CHMIView::mfpC_AddNewComment(CHMIDoc* hmi, const DocRect& r)
+{
+    auto* comment = new CZNTComment(r, hmi);
+    const int id = hmi->mfi_CreateCommentId();
+    comment->mf_SetId(id);
+    comment->mf_SetWndId(-1);
+    hmi->mf_AddComment(id, comment);
+    mf_ClearUndoBuffer();
+    mpC_UndoBuffer->mf_AddNewObject(comment);
+    return comment;
+}
+
 // A comment of 100 x 50 at the menu point (snapped to the grid), kept off
 // the drawing's edges; it is recorded for undo and left unselected.
 void CHMIView::mf_CommentAtMenuPoint()
@@ -308,14 +320,7 @@ void CHMIView::mf_CommentAtMenuPoint()
         kal::platform::ShowMessage(13292, kal::platform::MessageIcon::None);
         return;
     }
-    const DocRect r(p.x(), p.y(), p.x() + 100, p.y() + 50);
-    auto* comment = new CZNTComment(r, hmi);
-    const int id = hmi->mfi_CreateCommentId();
-    comment->mf_SetId(id);
-    comment->mf_SetWndId(-1);
-    hmi->mf_AddComment(id, comment);
-    mf_ClearUndoBuffer();
-    mpC_UndoBuffer->mf_AddNewObject(comment);
+    mfpC_AddNewComment(hmi, DocRect(p.x(), p.y(), p.x() + 100, p.y() + 50));
     mi_PaletteId = 0;
     hmi->UpdateAllViews();
     hmi->SetModifiedFlag();

@@ -180,14 +180,7 @@ void CHMIView::mf_CommentPress(QPoint doc)
         mf_ReleaseCapture();
         return;
     }
-    auto* comment = new CZNTComment(r, hmi);
-    const int id = hmi->mfi_CreateCommentId();
-    comment->mf_SetId(id);
-    comment->mf_SetWndId(-1);
-    hmi->mf_AddComment(id, comment);
-    mf_ClearUndoBuffer();
-    mpC_UndoBuffer->mf_AddNewObject(comment);
-    mfi_SelectObj(comment, false);
+    mfi_SelectObj(mfpC_AddNewComment(hmi, r), false);
     mi_PaletteId = 0;
     hmi->SetModifiedFlag();
     mf_SetCursor(ZNTCursor::Arrow);

@@ -116,6 +116,8 @@ private:
     void mf_CommentPress(QPoint doc);
     // The comment chosen from the context menu goes to the menu point.
     void mf_CommentAtMenuPoint();
+    // A new comment in `r`, filed under its own id and recorded for undo.
+    CZNTComment* mfpC_AddNewComment(CHMIDoc* hmi, const DocRect& r);
     void mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped);
     void mf_SelectRelease(unsigned flags, QPoint doc);
     void mf_ShapeRelease(QPoint snapped);
