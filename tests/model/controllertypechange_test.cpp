@@ -15,6 +15,7 @@
 #include "model/programfile.h"
 #include "model/register.h"
 #include "model/virtualdevice.h"
+#include "newprogramoftype.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +51,7 @@ class ControllerTypeChange : public ::testing::Test {
 protected:
     void open(int type)
     {
-        RegisterModelClasses();
-        theApp().mi_TargetPLCType = type;
-        theApp().mi_ControllerSeries = type > 2 ? 1 : 0;
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = NewProgramOfType(type);
         ASSERT_TRUE(program.mp_Fbd && program.mp_Hmi);
         fbd().mf_SetTargetPLC(unsigned(type));
         main = fbd().mfpC_GetFBDWindow(0);

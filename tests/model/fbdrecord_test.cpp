@@ -12,6 +12,7 @@
 #include "model/hmidoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
+#include "newprogramoftype.h"
 
 #include <cstring>
 
@@ -23,10 +24,7 @@ class FbdRecord : public ::testing::Test {
 protected:
     void open(int type)
     {
-        RegisterModelClasses();
-        theApp().mi_TargetPLCType = type;
-        theApp().mi_ControllerSeries = type > 2 ? 1 : 0;
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = NewProgramOfType(type);
         ASSERT_TRUE(program.mp_Fbd && program.mp_Hmi);
         fbd().mf_SetTargetPLC(unsigned(type));
         CZNTGrid::mb_GridChecked = 0;

@@ -13,6 +13,7 @@
 #include "model/hmidoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
+#include "newprogramoftype.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,7 @@ class SheetLayout : public ::testing::Test {
 protected:
     void open(int type)
     {
-        RegisterModelClasses();
-        theApp().mi_TargetPLCType = type;
-        theApp().mi_ControllerSeries = type > 2 ? 1 : 0;
-        program = CZNTProgramFile::mfC_NewProgram();
+        program = NewProgramOfType(type);
         ASSERT_TRUE(program.mp_Fbd && program.mp_Hmi);
         main = program.mp_Fbd->mfpC_GetFBDWindow(0);
         ASSERT_NE(main, nullptr);
