@@ -16,6 +16,7 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/pin.h"
+#include "platform/messageservice.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,24 @@ protected:
         view()->viewport()->resize(1000, 700);
         CZNTView::mi_EditMode = 0;
         CZNTView::mi_PaletteId = 0;
+    }
+
+    // The controller-type dialog, when it next opens, is answered with `type`.
+    void answerControllerType(int type)
+    {
+        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(type);
+            return true;
+        };
+    }
+    // Options, controller type, answered with `type`; the first `yeses`
+    // questions the change asks are answered Yes.
+    void chooseControllerType(int type, int yeses)
+    {
+        answerControllerType(type);
+        for (int i = 0; i < yeses; ++i)
+            messages.answer(kal::platform::IdYes);
+        shell.mfpC_MainFrame()->mf_OnCommand(33161);
     }
 
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }

@@ -16,16 +16,7 @@ using kal::testfakes::PinOfType;
 
 class FirstSeriesRemoval : public ContextShell {
 protected:
-    void chooseType(int type)
-    {
-        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(type);
-            return true;
-        };
-        for (int i = 0; i < 4; ++i)
-            messages.answer(kal::platform::IdYes);
-        shell.mfpC_MainFrame()->mf_OnCommand(33161);
-    }
+    void chooseType(int type) { chooseControllerType(type, 4); }
     CZNTDoc* schematic() const { return fbd()->mfpC_GetPartnerDoc(); }
     // The schematic's picture of `block`, the schematic left unchanged.
     template <class Picture>

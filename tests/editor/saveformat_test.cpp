@@ -36,10 +36,7 @@ protected:
     void newProgram(int type)
     {
         ms_ControllerType = type;
-        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(type);
-            return true;
-        };
+        answerControllerType(type);
         fbd()->SetModifiedFlag(false);
         fbd()->mfpC_GetPartnerDoc()->SetModifiedFlag(false);
         shell.OnFileNew();

@@ -9,16 +9,7 @@ namespace {
 
 class TitleWidth : public EditorShell {
 protected:
-    void chooseType(int type)
-    {
-        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(type);
-            return true;
-        };
-        for (int i = 0; i < 4; ++i)
-            messages.answer(6);
-        shell.mfpC_MainFrame()->mf_OnCommand(33161);
-    }
+    void chooseType(int type) { chooseControllerType(type, 4); }
 };
 
 TEST_F(TitleWidth, FollowsTheSeriesOfTheChosenType)

@@ -43,10 +43,7 @@ protected:
         fbd()->SetModifiedFlag(false);
         fbd()->mfpC_GetPartnerDoc()->SetModifiedFlag(false);
         ms_ControllerType = type;
-        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(type);
-            return true;
-        };
+        answerControllerType(type);
         shell.OnFileNew();
         ASSERT_EQ(fbd()->mfui_GetTargetPLC(), type);
         messages.clear();
@@ -54,10 +51,7 @@ protected:
     // Options, controller type, the dialog answered with `type`.
     void changeTo(int type)
     {
-        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(type);
-            return true;
-        };
+        answerControllerType(type);
         QAction* action = shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::OptControllerType);
         ASSERT_TRUE(action && action->isEnabled());
         action->trigger();

@@ -17,16 +17,7 @@ protected:
         for (quint16 id = 20500; id < 20504; ++id)
             CZNTDoc::mfb_RemoveAccUSigInfo(id);
     }
-    void choose(int type)
-    {
-        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(type);
-            return true;
-        };
-        for (int i = 0; i < 6; ++i)
-            messages.answer(6);
-        shell.mfpC_MainFrame()->mf_OnCommand(33161);
-    }
+    void choose(int type) { chooseControllerType(type, 6); }
 };
 
 TEST_F(UserIconEntries, FollowTheBuiltInEntriesOfTheChosenSeries)
