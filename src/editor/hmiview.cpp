@@ -8,6 +8,7 @@
 #include "model/hmidoc.h"
 #include "model/messages.h"
 #include "model/shape.h"
+#include "model/speclcdimg.h"
 
 #include <QPainter>
 #include <QPaintEvent>
@@ -74,12 +75,22 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
         painter.restore();
     }
     const DocRect clip = docClip.Normalized();
+    DocRect shown(0, 0, viewport()->width(), viewport()->height());
+    mf_ClientToDoc(shown);
     auto draw = [&](CZNTDrawObj* obj) {
         if (!obj)
             return;
         const DocRect r = obj->mfC_GetRect().Normalized().Inflated(8, 8);
-        if (r.right < clip.left || r.left > clip.right || r.bottom < clip.top || r.top > clip.bottom)
+        if (r.right < clip.left || r.left > clip.right || r.bottom < clip.top || r.top > clip.bottom) {
+            // While a program runs the monitoring reads the controller's LCD
+            // only when the picture is on screen: it learns that at every
+            // painting, also when it lies out of view.
+            if (obj->IsA() == 507 && !CZNTDoc::mfb_IsEditMode()) {
+                ZNTPaintContext outside{&painter, false, shown};
+                obj->mf_Draw(outside);
+            }
             return;
+        }
         obj->mf_Draw(dc);
         if (IsSelected(obj) && !mpC_ImageLibrary->mfb_IsMember(obj))
             obj->mf_DrawHandles(&painter);
