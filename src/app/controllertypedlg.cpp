@@ -21,7 +21,7 @@ CZNTControllerTypeDlg::CZNTControllerTypeDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Выбрать тип контроллера"));
     setProperty("helpContext", 0x20000 + 1298);
 
-    auto makeGroup = [this](QGroupBox* box, QButtonGroup*& group, std::initializer_list<std::pair<int, const char*>> radios) {
+    auto makeGroup = [this](QWidget* box, QButtonGroup*& group, std::initializer_list<std::pair<int, const char*>> radios) {
         group = new QButtonGroup(this);
         auto* layout = new QVBoxLayout(box);
         int index = 0;
@@ -33,7 +33,8 @@ CZNTControllerTypeDlg::CZNTControllerTypeDlg(QWidget* parent) : QDialog(parent)
         }
     };
 
-    auto* seriesBox = new QGroupBox(this);
+    // The series radios sit in a frame that draws nothing.
+    auto* seriesBox = new QWidget(this);
     seriesBox->setObjectName(controlName(1109));
     makeGroup(seriesBox, mp_SeriesGroup, {{1000, "Серии KALDOR"}, {1001, "Серии KALDOR2"}});
     mp_FirstBox = new QGroupBox(QStringLiteral("Контроллер"), this);
