@@ -9,10 +9,29 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 
-CZNTFontDlg::CZNTFontDlg(const QFont& initial, QWidget* parent) : QFontDialog(initial, parent)
+namespace {
+
+// The dialog finds the face's style by its name. A font made from weight and
+// slant alone has none, and the dialog would open on the family's first style
+// (bold italic), which OK would then keep.
+QFont fontDlgWithStyleName(QFont font)
+{
+    const QString family = font.family();
+    for (const QString& style : QFontDatabase::styles(family))
+        if (QFontDatabase::bold(family, style) == font.bold() && QFontDatabase::italic(family, style) == font.italic()) {
+            font.setStyleName(style);
+            break;
+        }
+    return font;
+}
+
+} // namespace
+
+CZNTFontDlg::CZNTFontDlg(const QFont& initial, QWidget* parent) : QFontDialog(fontDlgWithStyleName(initial), parent)
 {
     setObjectName(QStringLiteral("IDD_FONT"));
     setOption(QFontDialog::DontUseNativeDialog);
