@@ -1,6 +1,7 @@
 #include "online/modeminitdlgs.h"
 
 #include "model/fbddoc.h"
+#include "model/filemessages.h"
 #include "model/helpbutton.h"
 #include "online/modeminitcmddlg.h"
 #include "online/modelfiles.h"
@@ -35,6 +36,13 @@ bool CheckModelFile(CZNTModelFile& file, bool writeOnYes)
         ShowMessage(modem ? 13254 : 13327, MessageIcon::Information, MessageButtons::Ok, path);
         return true;
     case CZNTModelFile::ReadResult::NotFound:
+        // A file that is there but cannot be opened is not damaged: it gets
+        // the reason and is left as it is.
+        if (QFile::exists(path)) {
+            kal::model::ShowOpenFailure(path);
+            return false;
+        }
+        [[fallthrough]];
     case CZNTModelFile::ReadResult::Damaged: {
         const bool missing = !QFile::exists(path);
         const unsigned ask = missing ? (modem ? 13238 : 13329) : 13252;

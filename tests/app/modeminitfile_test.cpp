@@ -1,0 +1,56 @@
+// The modem initialisation dialog's list file "Modem.ini" when it is there
+// but cannot be read: the reason is shown and the file is left alone.
+#include "common/scriptedmessages.h"
+
+#include "app/appshell.h"
+#include "model/fbddoc.h"
+#include "online/modeminitdlgs.h"
+#include "platform/paths.h"
+#include "shellstart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString modemIniPath() { return kal::platform::baseFile(u"Modem.ini"); }
+
+class ModemListFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mfb_StartTestShell(shell));
+        ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+        doc()->mf_SetModemInitStr("ATZ");
+        doc()->mf_SetModemDelay(4);
+    }
+    void TearDown() override
+    {
+        QFile::remove(modemIniPath());
+        QDir().rmdir(modemIniPath());
+        mf_CloseTestProgram(shell);
+        shell.ExitInstance();
+    }
+    CFBDDoc* doc() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+    CZNTAppShell shell;
+    kal::testfakes::ScriptedMessages messages;
+};
+
+} // namespace
+
+TEST_F(ModemListFile, AFileThatCannotBeReadIsReportedAndNothingChanges)
+{
+    ASSERT_TRUE(QDir().mkpath(modemIniPath()));
+    CZNTModemInitDlg dlg(*doc());
+    dlg.show();
+    dlg.OnChooseInitCommand();
+    ASSERT_EQ(messages.shown().size(), 1u) << "the file error, no offer to replace it";
+    EXPECT_NE(messages.last().stringId, 13252u);
+    EXPECT_TRUE(QFileInfo(modemIniPath()).isDir());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.findChild<QLineEdit*>("IDC_8238")->text(), "ATZ");
+}
