@@ -718,7 +718,10 @@ void DisplayPicture(CMidFuncDisplay& display)
         const int code = display.mi_FormatBits & 7;
         picture = code <= 4 ? kPictures[code] : "";
         display.mui_Ratio1 = code <= 4 ? kRatios[code] : 1;
-        display.mv.ratio = display.mui_Ratio1;
+        // Only a first-series record scales by its format bits; a second-series
+        // record carries its ratio in the mode word, read already.
+        if (ImageSeries() == 0)
+            display.mv.ratio = display.mui_Ratio1;
         break;
     }
     case 0: case 1: case 2: case 3: case 4: case 9: case 10: case 11: case 12: case 13: picture = "####.#"; break;

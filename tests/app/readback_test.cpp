@@ -11,7 +11,9 @@
 #include "common/scripteddialogs.h"
 #include "linkbox/portmap.h"
 #include "blocks/analog/compare.h"
+#include "blocks/analog/gain.h"
 #include "blocks/display/display.h"
+#include "blocks/display/rtc.h"
 #include "blocks/logic/delay.h"
 #include "editor/wordinputs.h"
 #include "common/fbdwiring.h"
@@ -483,4 +485,141 @@ TEST_F(OnlineTest, AStoredProgramLaidOutForTheOtherExpansionDirectionDoesNotFit)
         copy.mf_Close();
     }
     reader.mf_FreeMiddleCode();
+}
+
+// Display blocks of the second series read back without the drawing's copy:
+// each kind of item takes the settings the controller keeps for it, and the
+// program's display passwords come back as four digits.
+TEST_F(ReadBack, DisplayItemsTakeTheirSettingsBackByKind)
+{
+    newSecondSeriesProgram();
+    auto add = [this](unsigned n) {
+        return kal::testfakes::AddBlock(*fbd(), new CZNTFuncDisplay(QPoint(300, 120 * int(n)), n, fbd()), n);
+    };
+    // Texts: flicker and scroll.
+    add(1)->mf_SetTextDisplayParams(0, 2, 1, 3, 3, "ABCDEF", 1, 7, 10, 0, 0, false);
+    add(2)->mf_SetTextDisplayParams(0, 1, 2, 4, 4, "WXYZ", 2, 10, 5, 0, 0, true);
+    // Date with the special key and a protection level; time without the key.
+    add(3)->mf_SetTextDisplayParams(0, 1, 3, 10, 10, "yyyy/mm/dd", 0, 10, 10, 1, 2, true);
+    add(4)->mf_SetTextDisplayParams(0, 1, 4, 5, 5, "hh:mm", 0, 10, 10, 2, 3, false);
+    // An analog input shown as a bar graph, and a gain's value shown divided.
+    // (Blocks are numbered as the palette numbers them: a block's number is its object id.)
+    CZNTFuncDisplay* bar = add(5);
+    CZNTFuncDisplay* divided = add(6);
+    CZNTSig* in1 = kal::testfakes::PutInputSignal(*fbd(), 1, "ANALOG INPUT DC");
+    CZNTSig* in2 = kal::testfakes::PutInputSignal(*fbd(), 2, "ANALOG INPUT DC");
+    auto* gain = kal::testfakes::AddBlock(*fbd(), new CZNTFuncGain(QPoint(150, 700), 7, fbd()), 7);
+    kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), in2, 0, gain, kal::testfakes::PinOfType(gain, PIN_WORD_IN)), true, nullptr);
+    kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), in1, 0, bar, 1), true, nullptr);
+    const int gainOut = kal::testfakes::PinOfType(gain, PIN_WORD_OUT);
+    kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), gain, gainOut, divided, 1), true, nullptr);
+    ASSERT_TRUE(bar->mfb_IsWired() && divided->mfb_IsWired());
+    const int barKind = bar->mfps_GetWordInput()->mi_Value;
+    const int dividedKind = divided->mfps_GetWordInput()->mi_Value;
+    bar->mf_SetValueDisplayParams(barKind, 3, 1, bar->mfC_GetText(), false, true, 1, 10, 500, 6, 0, 1);
+    divided->mf_SetValueDisplayParams(dividedKind, 2, 2, divided->mfC_GetText(), true, false, 100, 1, 1, 1, 3, 1);
+    // A time switch's second row shown with the special key and level 1.
+    CZNTFuncDisplay* setTime = add(8);
+    auto* clock = kal::testfakes::AddBlock(*fbd(), new CZNTFuncRTC(QPoint(150, 900), 9, fbd()), 9);
+    ZNTRtcRows rows;
+    for (int hour : {7, 19}) {
+        rows.push_back(std::make_unique<CZNTrtcRowInfo>());
+        rows.back()->m_nHour = hour;
+        rows.back()->m_nWeekDay.fill(1);
+    }
+    clock->mf_SetRows(rows);
+    clock->mf_RegisterRowValues();
+    const int clockOut = kal::testfakes::PinOfType(clock, PIN_WORD_OUT);
+    ASSERT_GE(clockOut, 0);
+    kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), clock, clockOut, setTime, 1), true, nullptr);
+    setTime->mf_SetValueDisplayParams(46, 1, 3, setTime->mfC_GetText(), true, false, 1, 1, 1, 1, 1, 2);
+    fbd()->mf_SetDisplayPassword(1, "0007");
+    fbd()->mf_SetDisplayPassword(2, "");
+    fbd()->mf_SetDisplayPassword(3, "1234");
+    ASSERT_NO_FATAL_FAILURE(writeWithoutTheCopy());
+    messages.clear();
+    action(cmd::VerifyController)->trigger();
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13181}) << "the controller holds the program just written";
+    fbd()->mf_SetDisplayPassword(1, "9999");
+
+    action(cmd::ReadFromController)->trigger();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen()) << (messages.ids().isEmpty() ? 0u : messages.ids().last());
+    auto got = [this](unsigned n) { return dynamic_cast<CZNTFuncDisplay*>(fbd()->mfpC_GetBlockItem('B', n)); };
+    for (unsigned n = 1; n <= 6; ++n)
+        ASSERT_TRUE(got(n)) << n;
+    EXPECT_EQ(got(1)->mfC_GetText(), QByteArray("ABCDEF"));
+    EXPECT_EQ(got(1)->mfui_GetPositionL(), 3u);
+    EXPECT_EQ(got(1)->mfui_GetFixedFlickerScrollOpt(), 1u);
+    EXPECT_EQ(got(1)->mfui_GetFlickerVal(), 7u);
+    EXPECT_EQ(got(2)->mfui_GetFixedFlickerScrollOpt(), 2u);
+    EXPECT_EQ(got(2)->mfui_GetScrollVal(), 5u);
+    EXPECT_EQ(got(2)->mfui_GetPositionY(), 2u);
+    EXPECT_EQ(got(3)->mfui_GetTextDateTimeOpt(), 1u);
+    EXPECT_EQ(got(3)->mfui_GetPositionL(), 10u);
+    EXPECT_TRUE(got(3)->mfb_GetCheckOption1());
+    EXPECT_EQ(got(3)->mfui_GetSLevel(), 2u);
+    EXPECT_EQ(got(4)->mfui_GetTextDateTimeOpt(), 2u);
+    EXPECT_EQ(got(4)->mfui_GetPositionL(), 5u);
+    EXPECT_FALSE(got(4)->mfb_GetCheckOption1());
+    for (unsigned n = 1; n <= 4; ++n)
+        EXPECT_FALSE(got(n)->mfb_IsWired()) << n;
+    // The bar graph keeps its range and length; the divided value its ratio and level.
+    EXPECT_TRUE(got(5)->mfb_IsWired());
+    EXPECT_EQ(got(5)->mfps_GetWordInput()->mi_SourceType, 'I');
+    EXPECT_EQ(got(5)->mfps_GetWordInput()->mi_Value, barKind);
+    EXPECT_TRUE(got(5)->mfb_GetCheckOption2());
+    EXPECT_EQ(got(5)->mfui_GetGminVal(), 10);
+    EXPECT_EQ(got(5)->mfui_GetGmaxVal(), 500);
+    EXPECT_EQ(got(5)->mfui_GetPositionLG(), 6u);
+    EXPECT_EQ(got(5)->mfui_GetPositionX(), 3u);
+    EXPECT_TRUE(got(6)->mfb_IsWired());
+    EXPECT_EQ(got(6)->mfps_GetWordInput()->mi_SourceType, 'B');
+    EXPECT_EQ(got(6)->mfps_GetWordInput()->mi_SourceNo, 7);
+    EXPECT_EQ(got(6)->mfps_GetWordInput()->mi_Value, dividedKind);
+    EXPECT_FALSE(got(6)->mfb_GetCheckOption2());
+    EXPECT_EQ(got(6)->mfui_GetRatio(), 100u);
+    EXPECT_TRUE(got(6)->mfb_GetCheckOption1());
+    EXPECT_EQ(got(6)->mfui_GetSLevel(), 3u);
+    auto* rowShown = got(8);
+    ASSERT_TRUE(rowShown);
+    EXPECT_EQ(rowShown->mfps_GetWordInput()->mi_SourceNo, 9);
+    EXPECT_EQ(rowShown->mfps_GetWordInput()->mi_Value, 46);
+    EXPECT_EQ(rowShown->mfui_GetStime(), 2u);
+    EXPECT_EQ(rowShown->mfui_GetSLevel(), 1u);
+    EXPECT_TRUE(rowShown->mfb_GetCheckOption1());
+    EXPECT_EQ(fbd()->mfC_GetDisplayPassword(1), QByteArray("0007"));
+    EXPECT_EQ(fbd()->mfC_GetDisplayPassword(2), QByteArray());
+    EXPECT_EQ(fbd()->mfC_GetDisplayPassword(3), QByteArray("1234"));
+}
+
+// The first series keeps a display's text, special-key option, ratio (of a
+// gain's value) and user option.
+TEST_F(ReadBack, AFirstSeriesDisplayKeepsItsOptionAndRatio)
+{
+    auto* shown = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDisplay(QPoint(300, 150), 1, fbd()), 1);
+    auto* text = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDisplay(QPoint(300, 300), 2, fbd()), 2);
+    auto* gain = kal::testfakes::AddBlock(*fbd(), new CZNTFuncGain(QPoint(150, 450), 3, fbd()), 3);
+    CZNTSig* in1 = kal::testfakes::PutInputSignal(*fbd(), 1, "ANALOG INPUT DC");
+    kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), in1, 0, gain, kal::testfakes::PinOfType(gain, PIN_WORD_IN)), true, nullptr);
+    const int gainOut = kal::testfakes::PinOfType(gain, PIN_WORD_OUT);
+    kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), gain, gainOut, shown, 1), true, nullptr);
+    const int kind = shown->mfps_GetWordInput()->mi_Value;
+    shown->mf_SetDisplayParams(kind, 2, 3, shown->mfC_GetText(), false, 10, 0);
+    text->mf_SetDisplayParams(0, 1, 1, "HELLO", false, 1, 0);
+    ASSERT_NO_FATAL_FAILURE(writeWithoutTheCopy());
+
+    action(cmd::ReadFromController)->trigger();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen()) << (messages.ids().isEmpty() ? 0u : messages.ids().last());
+    auto* v = dynamic_cast<CZNTFuncDisplay*>(fbd()->mfpC_GetBlockItem('B', 1));
+    auto* t = dynamic_cast<CZNTFuncDisplay*>(fbd()->mfpC_GetBlockItem('B', 2));
+    ASSERT_TRUE(v && t);
+    EXPECT_EQ(v->mfps_GetWordInput()->mi_SourceType, 'B');
+    EXPECT_EQ(v->mfps_GetWordInput()->mi_SourceNo, 3);
+    EXPECT_EQ(v->mfps_GetWordInput()->mi_Value, kind);
+    EXPECT_FALSE(v->mfb_GetOption());
+    EXPECT_EQ(v->mfui_GetRatio(), 10u);
+    EXPECT_EQ(v->mfui_GetPositionX(), 2u);
+    EXPECT_EQ(v->mfui_GetPositionY(), 3u);
+    EXPECT_EQ(t->mfC_GetText(), QByteArray("HELLO"));
+    EXPECT_FALSE(t->mfb_GetOption());
 }
