@@ -89,10 +89,14 @@ void CZNTHmiBaseRect::mf_GetMinSize(int& minRight, int& minBottom) const
                 minBottom = bottom + 1;
         }
         for (const auto& e : doc->mC_OleItems) {
-            const auto* item = dynamic_cast<const CZntCntrItem*>(e.value);
-            if (!item || !item->mfpC_GetOwner())
+            // The schematic keeps its embedded objects as drawing objects.
+            DocRect r;
+            if (const auto* obj = dynamic_cast<const CZNTDrawObj*>(e.value))
+                r = obj->mfC_GetRect().Normalized();
+            else if (const auto* item = dynamic_cast<const CZntCntrItem*>(e.value); item && item->mfpC_GetOwner())
+                r = item->mfpC_GetOwner()->mfC_GetOwnerRect().Normalized();
+            else
                 continue;
-            const DocRect r = item->mfpC_GetOwner()->mfC_GetOwnerRect().Normalized();
             if (minRight < r.right)
                 minRight = r.right + 1;
             if (minBottom < r.bottom)
