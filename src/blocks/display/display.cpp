@@ -443,8 +443,11 @@ CZNTBlockItem* CZNTFuncDisplay::mfpC_GetSourceBlock() const
 
 QByteArray CZNTFuncDisplay::mfC_PlaceholderFor(const CZNTBlockItem* source, unsigned ratio) const
 {
-    const int option = isTemperatureInput(source) ? 1 : 0;
-    return kal::platform::toCp1251(m_Inputs.mC_ComnInput.mfC_GetDispFormatStr(mC_WordInput.mi_Value, int(ratio), option));
+    // A temperature input's value takes four digits: the pattern is asked in
+    // the temperature display mode.
+    CZNTComnInput patterns = m_Inputs.mC_ComnInput;
+    patterns.mb_FourDigits = isTemperatureInput(source) ? 1 : 0;
+    return kal::platform::toCp1251(patterns.mfC_GetDispFormatStr(mC_WordInput.mi_Value, int(ratio)));
 }
 
 void CZNTFuncDisplay::mf_ResetLayoutForSource()
