@@ -928,6 +928,12 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         ar >> name;
         sheet.mf_SetWndName(name);
     }
+    // The sheet remembers what it was read with: registering the function
+    // again compares these with what the sheet holds by then.
+    for (CZNTBlockItem* item : sheetItems(doc, wndId))
+        sheet.mf_GetBlockItemsMap().SetAt(quint16(item->mfi_GetId()), item);
+    for (CZNTConnect* wire : wires)
+        sheet.mf_GetConnectItemsMap().SetAt(quint16(wire->mfi_GetId()), wire);
     return true;
 }
 
