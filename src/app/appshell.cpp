@@ -148,6 +148,10 @@ bool CZNTAppShell::InitInstance(const QStringList& arguments, const Options& opt
 void CZNTAppShell::mf_InitApplication()
 {
     QCoreApplication::setApplicationName(LoadString(33028));
+    // Until a program opens, the application holds the type last used.
+    int lastType = 0;
+    CZNTRegistry().mfb_ReadInt(QStringLiteral("LastOrlanControllerType"), &lastType);
+    theApp().mi_TargetPLCType = (lastType >= 0 && lastType <= 9) ? lastType : 0;
     QCoreApplication::setApplicationVersion(QStringLiteral(KAL_VERSION));
     mf_InstallQtTranslations();
     mC_Recent.Load();
@@ -503,6 +507,13 @@ void CZNTAppShell::mf_ShowProgram()
     mf_ActiveViewChanged();
 }
 
+void CZNTAppShell::mf_PlaceFrame(CChildFrame* frame, const QRect& placement)
+{
+    if (!frame || placement.isEmpty() || frame->isMaximized() || frame->isMinimized())
+        return;
+    frame->setGeometry(placement);
+}
+
 void CZNTAppShell::mf_ActiveViewChanged()
 {
     QMdiSubWindow* sub = mp_Frame->mfpC_MdiArea()->activeSubWindow();
@@ -707,6 +718,10 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     mp_Frame->mf_ShowToolBars();
     mp_Frame->mb_UserPaletteLoaded = 0;
     mf_ShowProgram();
+    // The schematic's and the main sheet's windows go back where they lay
+    // when the program was saved.
+    mf_PlaceFrame(mp_SchematicFrame, mp_Program->mfC_SavedFramePlacement(-1));
+    mf_PlaceFrame(mfpC_FbdFrame(0), mp_Program->mfC_SavedFramePlacement(0));
     // An opened program shows its stored zoom and its sub-sheets' windows in
     // their saved states.
     const int zoom = mp_Program->mfi_ZoomIndex();

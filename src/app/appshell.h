@@ -9,6 +9,7 @@
 #include "platform/recentfiles.h"
 
 #include <QObject>
+#include <QRect>
 #include <QStringList>
 
 #include <functional>
@@ -113,6 +114,8 @@ private:
     // The new program's documents and windows for the current type.
     void mf_CreateNewProgram();
     void mf_ShowProgram();
+    // Puts an opened program's window where it lay when saved (empty: stays).
+    static void mf_PlaceFrame(CChildFrame* frame, const QRect& placement);
     // The zoom box, the main window text and the command states follow the
     // active window.
     void mf_ActiveViewChanged();

@@ -2,6 +2,7 @@
 
 #include "app/childframe.h"
 #include "app/storedclasses.h"
+#include "appstate/zntapp.h"
 
 #include "editor/fbdview.h"
 #include "editor/hmiview.h"
@@ -94,6 +95,21 @@ public:
     }
     int mfi_SchematicShowState() const override { return m_program.mp_Hmi->mi_FrameState; }
     QPoint mfC_SchematicScroll() const override { return {m_program.mp_Hmi->mi_ScrollX, m_program.mp_Hmi->mi_ScrollY}; }
+    QRect mfC_SavedFramePlacement(int wndId) const override
+    {
+        DocRect r;
+        if (wndId == -1) {
+            // Files of the first format keep no usable window rectangle.
+            if (theApp().mi_AppVersion.load() < 200)
+                return {};
+            r = m_program.mp_Hmi->mR_FrameRect;
+        } else if (CFBDWnd* sheet = m_program.mp_Fbd->mfpC_GetFBDWindow(wndId)) {
+            r = sheet->mfC_GetFramePlacement();
+        }
+        if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0)
+            return {};
+        return QRect(QPoint(r.left, r.top), QSize(r.right - r.left, r.bottom - r.top));
+    }
     void mf_FrameCreated(int wndId, CChildFrame* frame, QWidget* view) override
     {
         if (wndId == -1) {

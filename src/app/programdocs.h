@@ -4,6 +4,7 @@
 // closing. The program model provides it; until a program opens there is
 // none.
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -35,6 +36,9 @@ public:
     virtual int mfi_FbdShowState(int wndId) const { return wndId == 0 ? 2 : 3; }
     // Where the schematic view was scrolled to when the program was saved.
     virtual QPoint mfC_SchematicScroll() const { return {}; }
+    // Where the window of the schematic (wndId -1) or of a sheet lay when
+    // the program was saved, in the main window's client area; empty: none.
+    virtual QRect mfC_SavedFramePlacement(int wndId) const { return {}; }
     // The save question; FALSE when the user cancelled.
     virtual bool mfb_SaveModified() = 0;
     virtual bool mfb_Write(const QString& path) = 0;

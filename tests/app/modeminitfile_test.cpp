@@ -8,10 +8,12 @@
 #include "platform/paths.h"
 #include "shellstart.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,9 @@ TEST_F(ModemListFile, AFileThatCannotBeReadIsReportedAndNothingChanges)
     ASSERT_TRUE(QDir().mkpath(modemIniPath()));
     CZNTModemInitDlg dlg(*doc());
     dlg.show();
-    dlg.OnChooseInitCommand();
+    auto* choose = dlg.findChild<QAbstractButton*>("IDC_8239");
+    ASSERT_TRUE(choose);
+    QTest::mouseClick(choose, Qt::LeftButton);
     ASSERT_EQ(messages.shown().size(), 1u) << "the file error, no offer to replace it";
     EXPECT_NE(messages.last().stringId, 13252u);
     EXPECT_TRUE(QFileInfo(modemIniPath()).isDir());
