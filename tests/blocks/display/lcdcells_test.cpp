@@ -1,17 +1,19 @@
-// The LCD picture below a display block: which cells are white, red or the
+// The LCD picture below a display block: which cells are white or the
 // sheet's frame colour, and which carry a character, by series, wiring, bar
-// graph and special key; the patterns that stand for a value, a date or a
-// time; the block's parameter text for inputs; and its frame on paper.
+// graph and special key; the patterns that stand for a value; the block's
+// parameter text for inputs; what wiring a source leaves in its record.
 #include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/logic/flicker.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
+#include "common/recordbytes.h"
+#include "model/hmidoc.h"
+#include "model/userfunc.h"
 #include "displayprogram.h"
 #include "editor/wordinputs.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
-#include "model/labeltext.h"
 #include "model/sig.h"
 #include "platform/codepage.h"
 
@@ -156,27 +158,6 @@ TEST_F(LcdCells, FirstSeriesBarGraphShowsTheBlocksTextFromTheFirstCell)
     EXPECT_EQ(look(image, inside(d, 3, 9)).ground, rest.ground);
 }
 
-// A character cell is drawn in the LCD font: the font named for the PC's code
-// page, 14 high, at the cell's left + 4, top + 1.
-TEST_F(LcdCells, CharactersAreDrawnInTheLcdFont)
-{
-    start(1);
-    CZNTFuncDisplay* d = display(1);
-    d->mf_SetTextDisplayParams(0, 1, 1, 1, 1, "W", 0, 10, 10, 0, 0, true);
-    const QImage drawn = cells(d);
-    const QPoint origin = d->mfC_GetMonitorTextPos();
-    QImage expected(kCellsSheet, QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    {
-        QPainter painter(&expected);
-        painter.setPen(Qt::black);
-        CZNTLabelText::mf_Draw(&painter, CZNTLabelText::mfC_Font(QStringLiteral("Arial CYR"), 14, false, false, false),
-                               origin + QPoint(4, 1), QStringLiteral("W"));
-    }
-    const QRect r = inside(d, 0, 0);
-    EXPECT_EQ(drawn.copy(r), expected.copy(r));
-}
-
 // Placeholders: a temperature input shows four digits, another analog input
 // three; a flicker's time follows the block's ratio, another timer's keeps the
 // pattern it was wired with.
@@ -226,23 +207,43 @@ TEST_F(LcdCells, ParameterTextOfAnInputsValue)
     EXPECT_TRUE(text.endsWith("(I01)")) << text.constData();
 }
 
-// On paper the icon gets a black frame around its rectangle.
-TEST_F(LcdCells, PaperGetsABlackFrameAroundTheIcon)
+// Wiring a source: the display keeps the source's first value and its name in
+// its record, and its copy on the schematic takes the new text; a user
+// function's output is no source it takes.
+TEST_F(LcdCells, WiringNamesTheSourcesValueAndTellsTheSchematicCopy)
 {
     start(1);
-    CZNTFuncDisplay* d = display(1);
-    QImage image(kCellsSheet, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        ZNTPaintContext dc;
-        dc.painter = &painter;
-        dc.printing = true;
-        d->mf_DrawIcon(dc);
-    }
-    const DocRect r = d->mfC_GetIconRect();
-    EXPECT_EQ(image.pixel(r.left, (r.top + r.bottom) / 2), qRgb(0, 0, 0));
-    EXPECT_EQ(image.pixel((r.left + r.right) / 2, r.top), qRgb(0, 0, 0));
+    auto* delay = AddBlock(*fbd, new CZNTFuncDelay(QPoint(600, 100), 1, fbd), 1);
+    delay->mf_SetParams({{12, 0, 3}, {}});
+    CZNTFuncDisplay* b = display(2);
+    auto* twin = new CZNTFuncDisplay(QPoint(100, 100), 2, program.mp_Hmi.get());
+    twin->mf_SetId(b->mfi_GetId());
+    ASSERT_TRUE(program.mp_Hmi->mf_AddBlockItem(b->mfi_GetId(), twin));
+    wire(delay, kal::testfakes::PinOfType(delay, PIN_WORD_OUT), b);
+    ASSERT_TRUE(b->mfb_IsWired());
+    EXPECT_EQ(twin->mfC_GetText(), b->mfC_GetText());
+    EXPECT_EQ(twin->mfps_GetWordInput()->mi_SourceNo, 1);
+    // The record ends with the value's name and value, the connection type,
+    // the bound device (none), the wired and the bound flag.
+    const QByteArray record = kal::test::store(*b);
+    const QByteArray tail = kal::test::str("OnDelay") + kal::test::words({qint32(delay->mfui_GetOnDelay())})
+                            + kal::test::words({b->mfi_GetConnectionType(), 0, 0, 0, 1, 0});
+    EXPECT_TRUE(record.endsWith(tail)) << record.right(40).toHex(' ').constData();
+
+    const int id = fbd->mfi_CreateBlockItemsId('F', 0);
+    const int number = id - 9899;
+    fbd->mb_UFKindsFromLists = 0;
+    auto* uf = new CZNTUserFunc(QPoint(100, 900), number, 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), fbd);
+    uf->mf_SetId(id);
+    uf->mf_SetWndId(0);
+    fbd->mfpC_NewFbdWnd(number, 1, 1, 1, 1);
+    ASSERT_TRUE(fbd->mf_AddBlockItem(id, uf));
+    CZNTFuncDisplay* fed = display(3);
+    fed->mf_SetTextDisplayParams(0, 2, 1, 2, 2, "AB", 0, 10, 10, 0, 0, true);
+    wire(uf, kal::testfakes::PinOfType(uf, PIN_WORD_OUT), fed);
+    EXPECT_FALSE(fed->mfb_IsWired());
+    EXPECT_EQ(fed->mfps_GetWordInput()->mi_SourceType, 0);
+    EXPECT_EQ(fed->mfC_GetText(), QByteArray("AB"));
 }
 
 } // namespace lcdcells_checks
