@@ -5,6 +5,7 @@
 #include "kinds/blockkinds.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
+#include "model/dispmgrcell.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
@@ -501,6 +502,22 @@ void CFBDDoc::mf_MoveLinkDeviceKey(int oldId, int newId)
             map->RemoveKey(quint16(oldId));
             map->SetAt(quint16(newId), block);
         }
+    }
+}
+
+void CFBDDoc::mf_RebindDisplayInputs(unsigned letter, unsigned oldNumber, unsigned newNumber)
+{
+    // The display manager's cells that show the renumbered block show it
+    // under its new number, still the value they were set to show.
+    for (CZNTBlockItem* block : valuesOf(m_BlockItems)) {
+        auto* cell = block->mfi_GetWndId() == kDispManagerWndId ? dynamic_cast<CZNTDisplayManagerCell*>(block) : nullptr;
+        if (!cell)
+            continue;
+        unsigned shownLetter = 0, shownNumber = 0;
+        int valueKind = 0;
+        cell->mf_GetShownDevice(shownLetter, shownNumber, valueKind);
+        if (shownLetter == letter && shownNumber == oldNumber)
+            cell->mf_SetConDetailsofDP(int(letter), int(newNumber), valueKind, 1);
     }
 }
 
