@@ -829,7 +829,13 @@ QString CMainFrame::mfC_AskProgramFile(const QString& initialName)
         path = mfn_AskOpenPath(folder);
     } else {
         const QString filter = QStringLiteral("Файлы программы  (*.kal);;") + LoadString(61442);
-        path = QFileDialog::getOpenFileName(this, QString(), initialName.isEmpty() ? folder : initialName, filter);
+        QFileDialog dialog(this, QString(), initialName.isEmpty() ? folder : initialName, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        // A name typed without an extension names a program file.
+        dialog.setDefaultSuffix(QStringLiteral("kal"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().constFirst();
     }
     if (path.isEmpty())
         return {};
