@@ -436,6 +436,8 @@ bool CZNTAppShell::mf_CloseProgram(bool askSave)
     mC_FbdFrames.clear();
     mp_Frame->mf_SetPaletteDocument(nullptr);
     mp_Program.reset();
+    // A read-out's table belongs to the program that was read.
+    CZNTDisplayManager::mf_ForgetReadOut();
     mC_Path.clear();
     mp_Frame->mf_HidePaletteBars();
     mp_Frame->mf_HideToolBars();

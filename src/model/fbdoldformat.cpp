@@ -8,6 +8,7 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
+#include "model/dispmanager.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdtitlerect.h"
 #include "model/iorect.h"
@@ -186,6 +187,8 @@ void CFBDDoc::mf_RemoveSeries2Items()
     removeItems(mfpC_GetPartnerDoc(),
                 [](const CZNTBlockItem* item) { return isSeries2Item(item) || item->IsA() == TypeCode::RTC; });
     mC_DispManager.mf_ClearDisplayManagerTable();
+    // The table of a controller read-out goes with the screens.
+    CZNTDisplayManager::mf_ForgetReadOut();
     SetModifiedFlag();
     clearUndoAndRedraw(this);
     clearUndoAndRedraw(mfpC_GetPartnerDoc());
