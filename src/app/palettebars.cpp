@@ -129,6 +129,8 @@ void CMainFrame::mf_MakePaletteBars(ZNTPaletteColumn& c)
 
     c.mp_WireBar = mf_MakeLazyBar(kWireBarId, QStringLiteral("Соединение"), {cmd::InsertWire}, column);
     c.mp_WireBar->setOrientation(Qt::Vertical);
+    // The wire button spans the column: its picture is 43 by 29.
+    c.mp_WireBar->setIconSize(QSize(43, 29));
     c.mp_UserFuncBar = new CZNTDialogBar(1419, {kPaletteWidth, 49}, column);
     for (auto [id, x, file] : {std::tuple{cmd::NewUserFunc, 4, ":/icons/bitbuttonuserfuncu.svg"},
                                std::tuple{cmd::RegUserFunc, 42, ":/icons/bitbuttonreguserfunc.svg"}}) {
