@@ -216,7 +216,8 @@ void CZNTDisplayManagerDlg::mf_DrawCell(int r, int c)
         item->setData(Qt::UserRole, 0);
         return;
     }
-    const bool selected = run.mfi_Setting(S::kSelDPRow) == r && run.mfi_Setting(S::kSelDPCol) == c;
+    const bool selected =
+        run.mfb_SelectionShown() && run.mfi_Setting(S::kSelDPRow) == r && run.mfi_Setting(S::kSelDPCol) == c;
     item->setIcon(withText(cellPicture(CellKind::Display, selected, run.mfi_GetStatusofCmntSignofDP(cell->mi_DisplayNo))));
     item->setData(Qt::UserRole, cell->mi_DisplayNo);
     item->setToolTip(cell->mi_CopyFlag ? QStringLiteral("%1 (copy)").arg(CZNTDisplayManagerEdit::mfC_Label(cell->mi_DisplayNo))

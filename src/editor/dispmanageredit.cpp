@@ -257,6 +257,7 @@ void CZNTDisplayManagerEdit::mf_Select(int r, int cell)
     setting(S::kSelDPRow) = r;
     setting(S::kSelDPCol) = cell;
     setting(S::kSelDPNum) = cellOf(row(r), cell).mi_DisplayNo;
+    mb_SelectionShown = true;
 }
 
 // A new block under a number the clipboard still names: that copy is stale.
@@ -299,10 +300,13 @@ void CZNTDisplayManagerEdit::mf_Click(int r, int col)
     ZNTDispManagerButtons& b = m_Buttons;
     const bool screen = mfb_HasScreen(r);
     const bool used = col > 0 && screen && cellOf(row(r), col).mi_Used;
-    if (used)
+    if (used) {
         mf_Select(r, col);
-    else
+    } else {
+        // The selection stays for the commands; its cell is drawn plain.
+        mb_SelectionShown = false;
         mi_FocusRow = r;
+    }
     const bool lastFree = screen && !cellOf(row(r), kMaxCells).mi_Used;
     b.addDP = b.copyDP = b.pasteDP = b.open = b.del = b.connect = false;
     if (!screen)

@@ -71,6 +71,9 @@ public:
     const ZNTDispManagerButtons& mfC_GetButtons() const { return m_Buttons; }
     bool mfb_IsReadOnly() const { return mb_ReadOnly; }
     bool mfb_ClipboardFull() const { return mb_ClipboardFull; }
+    // FALSE after a click on a screen or an empty cell: the selected cell is
+    // then drawn without its selected picture.
+    bool mfb_SelectionShown() const { return mb_SelectionShown; }
     // TRUE when row `row` holds a screen.
     bool mfb_HasScreen(int row) const;
     // Display mode of display block `number`: 1 comment and label, 0 label,
@@ -141,6 +144,7 @@ private:
     int mi_AppendedRows = 0;
     bool mb_ReadOnly = false;
     bool mb_ClipboardFull = false;
+    bool mb_SelectionShown = true;
     bool mb_CopySourceRemoved = false;
     bool mb_ScreenAdded = false;
     bool mb_Finished = false;

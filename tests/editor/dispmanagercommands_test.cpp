@@ -1,0 +1,271 @@
+// The display manager's commands at their limits: a full program, a full
+// memory, deleting cells, what the grid shows and which commands are open.
+#include "controlscreens.h"
+#include "editorshell.h"
+
+#include "common/modaldialogs.h"
+#include "common/testservices.h"
+#include "model/dispmanager.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QTableWidget>
+
+namespace {
+
+using kal::testfakes::WhenDialog;
+
+class DispManagerCommands : public EditorShell {
+protected:
+    void TearDown() override { CZNTDisplayManager::mf_ForgetReadOut(); }
+    ZNTDispManagerTable& table() { return fbd()->mf_GetDispManagerTable(); }
+    void useTable(int rows)
+    {
+        table().mi_RowCount = rows;
+        table().mf_SetEmpty(false);
+    }
+    void inDisplayManager(std::function<void(QDialog*)> act)
+    {
+        WhenDialog(std::move(act));
+        view()->viewport()->grab();
+        const DocRect r = view()->mfC_DispMgrButton();
+        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    }
+    static QTableWidget* grid(QDialog* d) { return d->findChild<QTableWidget*>("IDC_8524"); }
+    static QAbstractButton* button(QDialog* d, int id)
+    {
+        return d->findChild<QAbstractButton*>(id == 1 ? QString("IDOK") : QString("IDC_%1").arg(id));
+    }
+    static void press(QDialog* d, int id)
+    {
+        QAbstractButton* b = button(d, id);
+        ASSERT_TRUE(b && b->isEnabled()) << id;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    static void cell(QDialog* d, int row, int col)
+    {
+        const QRect r = grid(d)->visualRect(grid(d)->model()->index(row, col));
+        QTest::mouseClick(grid(d)->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // Add, Copy, Paste, Open, Delete, Connect.
+    static std::vector<bool> states(QDialog* d)
+    {
+        std::vector<bool> s;
+        for (int id : {8456, 8457, 8458, 8459, 8462, 8479})
+            s.push_back(button(d, id)->isEnabled());
+        return s;
+    }
+    static QString text(QDialog* d, int row, int col)
+    {
+        // the text drawn into the cell's picture
+        QTableWidgetItem* item = grid(d)->item(row, col);
+        return item ? item->data(Qt::AccessibleTextRole).toString() : QString();
+    }
+};
+
+TEST_F(DispManagerCommands, TheLastBlockNumberAndAFullMemoryStopNewScreens)
+{
+    // 199 'B' blocks: one more screen, then no number is left
+    int blocks = 0;
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap()) {
+        unsigned letter = 0, number = 0;
+        e.value->mf_GetDeviceInfo(letter, number);
+        blocks += letter == 'B' ? 1 : 0;
+    }
+    while (blocks < 199) {
+        const int n = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+        auto* d = new CZNTFuncDisplay(QPoint(0, 0), unsigned(n), fbd(), 0);
+        d->mf_SetId(n);
+        d->mf_SetWndId(CFBDDoc::kDispManagerWndId);
+        ASSERT_TRUE(fbd()->mf_AddBlockItem(n, d));
+        ++blocks;
+    }
+    bool insertAfter = true, addAfter = true;
+    inDisplayManager([&](QDialog* d) {
+        press(d, 8455);
+        QTest::mouseClick(button(d, 8455), Qt::LeftButton);
+        insertAfter = button(d, 8455)->isEnabled();
+        addAfter = button(d, 8456)->isEnabled();
+        d->reject();
+    });
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{61674});
+    EXPECT_FALSE(insertAfter);
+    EXPECT_FALSE(addAfter);
+}
+
+TEST_F(DispManagerCommands, AProgramThatNoLongerFitsGetsNoNewScreen)
+{
+    ScriptedCodeSize codeSize;
+    codeSize.fits = [](CZNTDoc&) { return false; };
+    TestServices program({fbd(), shell.mfpC_Program()->mfpC_SchematicDoc()});
+    program.services.mp_CodeSize = &codeSize;
+    struct FitsAgain {
+        ~FitsAgain() { theApp().mb_CodeFits = 1; }
+    } fitsAgain;
+    theApp().mb_CodeFits = 0;
+    inDisplayManager([&](QDialog* d) {
+        press(d, 8455);
+        d->reject();
+    });
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13335});
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().front().icon, kal::platform::MessageIcon::Error);
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+        EXPECT_NE(e.value->IsA(), 907u) << "nothing inserted";
+    // a screen that is there: Add DP finds no room
+    codeSize.fits = [](CZNTDoc&) { return true; };
+    theApp().mb_CodeFits = 1;
+    AddScreen(fbd(), 150, "Никакой", "");
+    useTable(1);
+    codeSize.fits = [](CZNTDoc&) { return false; };
+    theApp().mb_CodeFits = 0;
+    messages.clear();
+    bool addOn = true, insertOn = true;
+    inDisplayManager([&](QDialog* d) {
+        cell(d, 0, 0);
+        press(d, 8456);
+        addOn = button(d, 8456)->isEnabled();
+        insertOn = button(d, 8455)->isEnabled();
+        d->reject();
+    });
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13335});
+    EXPECT_FALSE(addOn);
+    EXPECT_FALSE(insertOn);
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+        EXPECT_NE(e.value->IsA(), 315u) << "no display block added";
+}
+
+TEST_F(DispManagerCommands, DeletingCellsAndCancellingTheDeletions)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    AddScreen(fbd(), 151, "Никакой", "");
+    CZNTFuncDisplay* a = AddScreenText(fbd(), 160, 150, "A");
+    AddScreenText(fbd(), 161, 150, "B");
+    AddScreenText(fbd(), 162, 150, "C");
+    table().mC_Rows[1].mC_Cells[0] = ZNTDispManagerCell{1, 162, 1};
+    useTable(2);
+    bool kept160 = true, kept162 = false, asked = false;
+    inDisplayManager([&](QDialog* d) {
+        // No: nothing goes
+        cell(d, 0, 1);
+        messages.answer(kal::platform::IdNo);
+        press(d, 8462);
+        asked = !messages.shown().empty();
+        EXPECT_TRUE(fbd()->mfpC_GetBlockItem(160)) << "No deletes nothing";
+        // the copy cell only
+        cell(d, 1, 1);
+        messages.answer(kal::platform::IdYes);
+        press(d, 8462);
+        kept162 = fbd()->mfpC_GetBlockItem(162) != nullptr;
+        // an owner without copies: its block leaves the program, the later cells move left
+        cell(d, 0, 1);
+        messages.answer(kal::platform::IdYes);
+        press(d, 8462);
+        kept160 = fbd()->mfpC_GetBlockItem(160) != nullptr;
+        d->reject();
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(kept162) << "a copy cell takes only the cell";
+    EXPECT_FALSE(kept160) << "an owner without copies takes its block";
+    // Cancel puts the deleted block back on its screen; the table is unchanged
+    ASSERT_EQ(fbd()->mfpC_GetBlockItem(160), a);
+    EXPECT_EQ(a->mfui_GetCDPNum(), 150u);
+    EXPECT_EQ(a->mfi_GetWndId(), -12);
+    EXPECT_EQ(table().mC_Rows[0].mC_Cells[0].mi_DisplayNo, 160);
+    EXPECT_EQ(table().mC_Rows[1].mC_Cells[0].mi_DisplayNo, 162);
+}
+
+TEST_F(DispManagerCommands, AfterDeletingTheCellsMoveLeftAndTheSelectionStays)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    AddScreenText(fbd(), 160, 150, "A");
+    AddScreenText(fbd(), 161, 150, "B");
+    AddScreenText(fbd(), 162, 150, "C");
+    useTable(1);
+    QString second;
+    std::vector<bool> emptied;
+    inDisplayManager([&](QDialog* d) {
+        cell(d, 0, 1);
+        messages.answer(kal::platform::IdYes);
+        press(d, 8462);
+        second = text(d, 0, 2);
+        cell(d, 0, 1);
+        messages.answer(kal::platform::IdYes);
+        press(d, 8462);
+        cell(d, 0, 1);
+        messages.answer(kal::platform::IdYes);
+        press(d, 8462);
+        emptied = states(d);
+        press(d, 1);
+    });
+    EXPECT_EQ(second, "B162") << "the later cells moved one place left";
+    EXPECT_EQ(emptied, std::vector<bool>(6, false)) << "no display block left in the row";
+    EXPECT_EQ(table().mC_Rows[0].mC_Cells[0].mi_Used, 0);
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(160));
+}
+
+TEST_F(DispManagerCommands, WhichCommandsAClickOpens)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    AddScreen(fbd(), 151, "Никакой", "");
+    AddScreenText(fbd(), 160, 150, "A");
+    useTable(2);
+    std::vector<bool> noScreen, screenWithBlocks, emptyCell, emptyCellWithClipboard, afterInsert;
+    QColor focused, other;
+    bool selectedDiffers = false;
+    ASSERT_TRUE(placeFromPalette(20224, {300, 200})); // something to undo
+    ASSERT_TRUE(view()->mfb_CanEditUndo());
+    inDisplayManager([&](QDialog* d) {
+        cell(d, 3, 0);
+        noScreen = states(d);
+        cell(d, 0, 0);
+        screenWithBlocks = states(d);
+        cell(d, 0, 4);
+        emptyCell = states(d);
+        const QRect r01 = grid(d)->visualRect(grid(d)->model()->index(0, 1));
+        cell(d, 0, 1);
+        const QImage selected = grid(d)->viewport()->grab(r01).toImage();
+        cell(d, 0, 0);
+        selectedDiffers = grid(d)->viewport()->grab(r01).toImage() != selected;
+        cell(d, 0, 1);
+        press(d, 8457);
+        cell(d, 1, 3);
+        emptyCellWithClipboard = states(d);
+        cell(d, 1, 0);
+        focused = grid(d)->item(1, 0) ? grid(d)->item(1, 0)->background().color() : QColor();
+        other = grid(d)->item(0, 0) ? grid(d)->item(0, 0)->background().color() : QColor();
+        cell(d, 2, 0);
+        press(d, 8455);
+        afterInsert = states(d);
+        d->reject();
+    });
+    EXPECT_TRUE(selectedDiffers) << "a selected display block shows its selected picture";
+    EXPECT_EQ(focused, QColor(0xC0, 0xC0, 0xC0)) << "the focused row's screen cell";
+    EXPECT_NE(other, QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(afterInsert, std::vector<bool>(6, false)) << "after Insert CDP";
+    EXPECT_FALSE(view()->mfb_CanEditUndo()) << "Cancel empties the undo buffer";
+    EXPECT_EQ(noScreen, std::vector<bool>(6, false));
+    EXPECT_EQ(screenWithBlocks, (std::vector<bool>{true, false, false, true, true, false}));
+    EXPECT_EQ(emptyCell, (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_EQ(emptyCellWithClipboard, (std::vector<bool>{true, false, true, false, false, false}));
+}
+
+TEST_F(DispManagerCommands, CancelAfterAReadOutKeepsTheScreensOnTheReadOutTable)
+{
+    CZNTControlDisplay* five = AddScreen(fbd(), 5, "Никакой", "");
+    AddScreenText(fbd(), 20, 5, "A");
+    useTable(1);
+    CZNTDisplayManager::ms_ReadOutTable() = table();
+    table().mC_Rows[0].mC_Cells[0] = ZNTDispManagerCell(); // the view's table lost the cell
+    theApp().mb_DispManagerFlag = 1;
+    five->mb_TableSource = 1;
+    QString shown;
+    inDisplayManager([&](QDialog* d) {
+        shown = text(d, 0, 1);
+        d->reject();
+    });
+    EXPECT_EQ(shown, "B20") << "the grid starts from the read-out";
+    EXPECT_EQ(five->mb_TableSource, 0);
+}
+
+} // namespace
