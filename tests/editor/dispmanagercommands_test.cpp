@@ -268,4 +268,27 @@ TEST_F(DispManagerCommands, CancelAfterAReadOutKeepsTheScreensOnTheReadOutTable)
     EXPECT_EQ(five->mb_TableSource, 0);
 }
 
+TEST_F(DispManagerCommands, DeletingAScreenHandsItsDisplayBlocksToTheirFirstCopiesAndOkEmptiesUndo)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    AddScreen(fbd(), 151, "Никакой", "");
+    CZNTFuncDisplay* shown = AddScreenText(fbd(), 160, 150, "A");
+    table().mC_Rows[1].mC_Cells[0] = ZNTDispManagerCell{1, 160, 1};
+    useTable(2);
+    ASSERT_TRUE(placeFromPalette(20224, {300, 200})); // something to undo
+    ASSERT_TRUE(view()->mfb_CanEditUndo());
+    inDisplayManager([&](QDialog* d) {
+        cell(d, 0, 0);
+        messages.answer(kal::platform::IdYes);
+        press(d, 8462);
+        press(d, 1);
+    });
+    ASSERT_EQ(fbd()->mfpC_GetBlockItem(160), shown) << "kept in the program";
+    EXPECT_EQ(shown->mfui_GetCDPNum(), 151u);
+    EXPECT_EQ(table().mC_Rows[0].mi_CDPNum, 151);
+    EXPECT_EQ(table().mC_Rows[0].mC_Cells[0], (ZNTDispManagerCell{1, 160, 0})) << "the copy became the owner";
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(150));
+    EXPECT_FALSE(view()->mfb_CanEditUndo()) << "OK empties the undo buffer";
+}
+
 } // namespace
