@@ -29,6 +29,7 @@
 #include "model/sig.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "model/hmidoc.h"
 #include "forge/memoryuse.h"
 #include "model/doc.h"
 #include "model/messages.h"
@@ -577,8 +578,16 @@ void CZNTAppShell::mf_OnFrameActivated(QMdiSubWindow* sub)
     auto* frame = qobject_cast<CChildFrame*>(sub);
     auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
     if (frame && view && !frame->mfb_IsSchematic())
-        if (auto* fbd = dynamic_cast<CFBDDoc*>(frame->mfpC_GetDocument()))
+        if (auto* fbd = dynamic_cast<CFBDDoc*>(frame->mfpC_GetDocument())) {
             fbd->mf_SetActiveWndId(view->mfi_GetCurWndId());
+            // The sheet keeps how its window shows (maximised, minimised,
+            // normal) for the file.
+            if (CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(view->mfi_GetCurWndId()); sheet && frame->isVisible())
+                sheet->mf_SetShowState(frame->mfi_ShowState());
+        }
+    if (frame && frame->mfb_IsSchematic() && frame->isVisible() && theApp().mfb_IsEditMode())
+        if (auto* hmi = dynamic_cast<CHMIDoc*>(frame->mfpC_GetDocument()))
+            hmi->mi_FrameState = frame->mfi_ShowState();
     if (view)
         view->OnActivateView(true);
     mp_Frame->mf_UpdateCommandStates();

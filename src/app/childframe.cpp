@@ -1,5 +1,7 @@
 #include "app/childframe.h"
 
+#include "model/doc.h"
+
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
@@ -75,6 +77,14 @@ void CChildFrame::resizeEvent(QResizeEvent* event)
     QMdiSubWindow::resizeEvent(event);
     if (mfn_OnSize)
         mfn_OnSize(this);
+}
+
+void CChildFrame::moveEvent(QMoveEvent* event)
+{
+    QMdiSubWindow::moveEvent(event);
+    // At 200 % and 150 % the views are drawn again after a move.
+    if (mp_Doc && mp_Doc->mi_ZoomIndex < 2)
+        mp_Doc->UpdateAllViews();
 }
 
 void CChildFrame::mf_SheetMoved(int newId)

@@ -754,9 +754,13 @@ void CMainFrame::mf_UpdateCommandStates()
     // schematic, the sub-sheet's pins on a sub-sheet.
     QMdiSubWindow* active = mp_MdiArea->activeSubWindow();
     const auto* view = active ? qobject_cast<const CZNTView*>(active->widget()) : nullptr;
+    // It follows the focus only while the program can be edited, and not
+    // onto a sub-sheet while the program is being closed.
     const bool subSheet = view && view->IsA() == 201 && view->mfi_GetCurWndId() > 0;
-    mfpC_Action(cmd::OptSubSheetPins)->setVisible(subSheet);
-    mfpC_Action(cmd::OptControllerType)->setVisible(!subSheet);
+    if (theApp().mfb_IsEditMode() && !(subSheet && theApp().mb_ClosingProgram.load())) {
+        mfpC_Action(cmd::OptSubSheetPins)->setVisible(subSheet);
+        mfpC_Action(cmd::OptControllerType)->setVisible(!subSheet);
+    }
     if (!mfn_CommandState)
         return;
     // Every other command is enabled and checked only as the application or

@@ -1,0 +1,199 @@
+// The program's windows: what focusing them does to the sheets' show states
+// and to the first item of the Options menu, and moving them at large zoom.
+#include "app/modelprogram.h"
+#include "model/doc.h"
+#include "app/appshell.h"
+#include "app/controllertype.h"
+
+namespace {
+
+// The application started without splash, in a normal window.
+bool StartFrameTestShell(CZNTAppShell& shell)
+{
+    CZNTAppShell::Options options;
+    options.showSplash = false;
+    options.showMaximized = false;
+    return shell.InitInstance({}, options);
+}
+
+// File New of a program of controller `type`, the type question answered.
+bool NewFrameTestProgram(CZNTAppShell& shell, int type)
+{
+    shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
+        c = kal::app::mfs_ChoiceOfType(type);
+        return true;
+    };
+    shell.OnFileNew();
+    return shell.mfb_IsProgramOpen();
+}
+
+// Closes the open program without its save question.
+void CloseFrameTestProgram(CZNTAppShell& shell)
+{
+    if (!shell.mfb_IsProgramOpen())
+        return;
+    for (CZNTDoc* doc : {shell.mfpC_Program()->mfpC_FbdDoc(), shell.mfpC_Program()->mfpC_SchematicDoc()})
+        doc->SetModifiedFlag(false);
+    shell.OnFileClose();
+}
+
+} // namespace
+
+#include "app/appshell.h"
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/modelprogram.h"
+#include "appstate/zntapp.h"
+#include "common/stateguard.h"
+#include "editor/fbdview.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/hmidoc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChildFrames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        oldHome = qgetenv("KAL_HOME");
+        qputenv("KAL_HOME", home.path().toLocal8Bit());
+        theApp().setBaseDir(home.path());
+        ASSERT_TRUE(StartFrameTestShell(shell));
+        shell.mfpC_MainFrame()->resize(1400, 1000);
+    }
+    void TearDown() override
+    {
+        CloseFrameTestProgram(shell);
+        shell.ExitInstance();
+        if (oldHome.isEmpty())
+            qunsetenv("KAL_HOME");
+        else
+            qputenv("KAL_HOME", oldHome);
+    }
+    CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+    QMdiArea* area() const { return shell.mfpC_MainFrame()->mfpC_MdiArea(); }
+    QMenu* optionMenu() const
+    {
+        for (QAction* a : shell.mfpC_MainFrame()->menuBar()->actions())
+            if (a->menu() && a->text().remove(QLatin1Char('&')) == QStringLiteral("Опция"))
+                return a->menu();
+        return nullptr;
+    }
+    QAction* firstOption() const
+    {
+        QMenu* m = optionMenu();
+        if (m)
+            for (QAction* a : m->actions())
+                if (a->isVisible())
+                    return a;
+        return nullptr;
+    }
+    // The window area gives the frame the focus, as a click on its title does.
+    void focus(CChildFrame* frame)
+    {
+        area()->setActiveSubWindow(frame);
+        QApplication::processEvents();
+    }
+
+    StateGuard guard;
+    QByteArray oldHome;
+    QTemporaryDir home;
+    CZNTAppShell shell;
+};
+
+} // namespace
+
+TEST_F(ChildFrames, FocusingASubSheetTurnsTheFirstOptionIntoItsPinCommandAndBack)
+{
+    ASSERT_TRUE(NewFrameTestProgram(shell, 3));
+    shell.mf_NewSubFbdWnd(1, 1, 0, 1, 0);
+    CChildFrame* main = shell.mfpC_FbdFrame(0);
+    CChildFrame* sub = shell.mfpC_FbdFrame(1);
+    ASSERT_TRUE(main && sub);
+    sub->showNormal(); // the user opens the sub-sheet's window
+
+    focus(main);
+    ASSERT_TRUE(firstOption());
+    EXPECT_EQ(firstOption()->text().remove(QLatin1Char('&')), QStringLiteral("Выбрать тип контроллера"));
+    EXPECT_EQ(fbd()->mi_ActiveWndId, 0);
+
+    focus(sub);
+    EXPECT_EQ(fbd()->mi_ActiveWndId, 1);
+    EXPECT_EQ(fbd()->mfpC_GetFBDWindow(1)->mfi_GetShowState(), 2);
+    ASSERT_TRUE(firstOption());
+    EXPECT_EQ(firstOption()->text().remove(QLatin1Char('&')), QStringLiteral("Изменить выводы входа-выхода..."));
+
+    focus(main);
+    ASSERT_TRUE(firstOption());
+    EXPECT_EQ(firstOption()->text().remove(QLatin1Char('&')), QStringLiteral("Выбрать тип контроллера"));
+
+    // While a simulation runs the menu stays as it is.
+    theApp().mb_SimulationRunning = 1;
+    focus(sub);
+    ASSERT_TRUE(firstOption());
+    EXPECT_EQ(firstOption()->text().remove(QLatin1Char('&')), QStringLiteral("Выбрать тип контроллера"));
+    theApp().mb_SimulationRunning = 0;
+    focus(main);
+    // Nor does a sub-sheet take it while the program is being closed.
+    theApp().mb_ClosingProgram = 1;
+    focus(sub);
+    EXPECT_EQ(firstOption()->text().remove(QLatin1Char('&')), QStringLiteral("Выбрать тип контроллера"));
+    theApp().mb_ClosingProgram = 0;
+    focus(main);
+
+    // A maximised sheet's frame keeps show state 0.
+    sub->showMaximized();
+    focus(sub);
+    EXPECT_EQ(fbd()->mfpC_GetFBDWindow(1)->mfi_GetShowState(), 0);
+
+    // The schematic's frame: its show state follows too.
+    auto* hmi = static_cast<CHMIDoc*>(shell.mfpC_Program()->mfpC_SchematicDoc());
+    hmi->mi_FrameState = 3;
+    sub->showNormal(); // else the next window activated takes the maximised state
+    shell.mfpC_SchematicFrame()->showNormal();
+    focus(shell.mfpC_SchematicFrame());
+    EXPECT_EQ(hmi->mi_FrameState, 2);
+}
+
+TEST_F(ChildFrames, MovingAFrameRedrawsItsViewsOnlyAtLargeZoom)
+{
+    ASSERT_TRUE(NewFrameTestProgram(shell, 3));
+    CChildFrame* main = shell.mfpC_FbdFrame(0);
+    auto* view = qobject_cast<CFBDView*>(main->widget());
+    ASSERT_TRUE(view);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    view->viewport()->installEventFilter(&counter);
+    focus(main);
+    for (auto [zoom, redrawn] : {std::pair{2, false}, std::pair{1, true}}) {
+        view->mf_SetZoom(zoom);
+        fbd()->mi_ZoomIndex = zoom;
+        QApplication::processEvents();
+        counter.paints = 0;
+        main->move(main->pos() + QPoint(7, 5));
+        QApplication::processEvents();
+        EXPECT_EQ(counter.paints > 0, redrawn) << zoom;
+    }
+    view->mf_SetZoom(2);
+    fbd()->mi_ZoomIndex = 2;
+    QApplication::processEvents();
+}
