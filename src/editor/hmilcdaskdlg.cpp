@@ -2,6 +2,8 @@
 // starts and the program has a display block.
 #include "editor/hmilcdaskdlg.h"
 
+#include "model/helpbutton.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -24,16 +26,20 @@ int kal::editor::AskInsertSpecLCDImg(QWidget* parent, bool& dontShow)
     question->setWordWrap(true);
     layout->addWidget(question);
     auto* box = new QCheckBox(QStringLiteral("Это диалоговое окно в дальнейшем не отображать "), &dialog);
-    box->setObjectName(QStringLiteral("ID_8197"));
+    box->setObjectName(QStringLiteral("IDC_8197"));
     layout->addWidget(box);
     auto* buttons = new QHBoxLayout;
     auto* yes = new QPushButton(QStringLiteral("Yes"), &dialog);
-    yes->setObjectName(QStringLiteral("ID_1"));
+    yes->setObjectName(QStringLiteral("IDOK"));
     yes->setDefault(true);
     auto* no = new QPushButton(QStringLiteral("No"), &dialog);
-    no->setObjectName(QStringLiteral("ID_2"));
+    no->setObjectName(QStringLiteral("IDCANCEL"));
+    auto* help = new QPushButton(QStringLiteral("Справка"), &dialog);
+    help->setObjectName(QStringLiteral("IDC_8198"));
+    kal::model::SetHelpButton(help, 0x20000 + 1284);
     buttons->addWidget(yes);
     buttons->addWidget(no);
+    buttons->addWidget(help);
     layout->addLayout(buttons);
     QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);

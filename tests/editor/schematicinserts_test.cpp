@@ -1,0 +1,84 @@
+// Inserting on the schematic: the LCD picture offered when a run starts,
+// and an embedded object whose file cannot be read.
+#include "hmishell.h"
+
+#include "common/modaldialogs.h"
+#include "kinds/blockkinds.h"
+#include "model/speclcdimg.h"
+#include "platform/strings.h"
+#include "scriptedviewdialogs.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace {
+
+class SchematicInserts : public HmiShell {
+protected:
+    void activateFbd() { shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0)); }
+};
+
+TEST_F(SchematicInserts, TheLcdPictureIsOfferedWhenTheSimulationStarts)
+{
+    whenDialog([](QDialog* d) { d->reject(); });
+    ASSERT_TRUE(placeFromPalette(FindBlockKind(315)->paletteCommand, {200, 200}));
+    QApplication::processEvents(); // placing a display block asks nothing
+    activateFbd();
+    QString title, question, helpText;
+    bool ticked = false;
+    kal::testfakes::WhenDialogs({{"IDD_1284", [&](QDialog* d) {
+        auto* help = kal::testfakes::Control<QAbstractButton>(d, "IDC_8198");
+        helpText = help ? help->text() + "/" + QString::number(help->property("helpContext").toInt()) : QString();
+        title = d->windowTitle();
+        for (QLabel* l : d->findChildren<QLabel*>())
+            question += l->text() + "|";
+        auto* box = kal::testfakes::Control<QAbstractButton>(d, "IDC_8197");
+        if (box) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            ticked = box->isChecked();
+        }
+        if (auto* no = kal::testfakes::Control<QAbstractButton>(d, "IDCANCEL"))
+            QTest::mouseClick(no, Qt::LeftButton);
+        if (d->isVisible()) d->reject();
+    }}});
+    command(32906);
+    QApplication::processEvents();
+    const bool running = CZNTDoc::mfb_IsSimulating();
+    command(32906);
+    EXPECT_TRUE(running);
+    EXPECT_EQ(title, QString::fromUtf8("Вставка специального изображениея LCD"));
+    EXPECT_TRUE(question.contains(QString::fromUtf8("Функция отображения представлена в FBD."))) << question.toStdString();
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(helpText, QString::fromUtf8("Справка/") + QString::number(0x20000 + 1284));
+    EXPECT_FALSE(hmi()->mfpC_GetSpecLCDImg()) << "No inserts nothing";
+    // asked no more: the answer No is remembered
+    bool asked = false;
+    kal::testfakes::WhenDialog([&](QDialog* d) {
+        asked = d->objectName() == "IDD_1284";
+        d->reject();
+    });
+    command(32906);
+    QApplication::processEvents();
+    command(32906);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(hmi()->mfpC_GetSpecLCDImg());
+}
+
+TEST_F(SchematicInserts, AnEmbeddedObjectThatCannotBeMadeLeavesNothing)
+{
+    ScriptedViewDialogs dialogs(const_cast<CZNTServices&>(hmi()->mfr_Services()));
+    dialogs.objectFile = [&](QString& path, bool& link) {
+        path = home.path() + "/missing/none.txt";
+        link = false;
+        return true;
+    };
+    const int before = hmi()->mC_OleItems.GetCount();
+    command(57856);
+    EXPECT_EQ(hmi()->mC_OleItems.GetCount(), before);
+    EXPECT_TRUE(hview()->mfC_Selection().empty());
+    EXPECT_TRUE(shell.mfpC_MainFrame()->windowTitle().contains(kal::platform::LoadString(13160) + "." +
+                                                             kal::platform::LoadString(13278)))
+        << shell.mfpC_MainFrame()->windowTitle().toStdString();
+}
+
+} // namespace
