@@ -20,9 +20,7 @@ protected:
 
 TEST_F(SchematicInserts, TheLcdPictureIsOfferedWhenTheSimulationStarts)
 {
-    whenDialog([](QDialog* d) { d->reject(); });
     ASSERT_TRUE(placeFromPalette(FindBlockKind(315)->paletteCommand, {200, 200}));
-    QApplication::processEvents(); // placing a display block asks nothing
     activateFbd();
     QString title, question, helpText;
     bool ticked = false;
