@@ -1,0 +1,66 @@
+// Reshaping a wire with the mouse on the real sheet: which segments of a
+// long branch move.
+#include "editorshell.h"
+
+#include "blocks/logic/gates.h"
+#include "model/connect.h"
+
+namespace {
+
+class WireDrags : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        useGrid(false);
+    }
+    CZNTConnect* wireAt(CZNTBlockItem* to, int pin) const
+    {
+        return fbd()->mfpC_GetConnectObj(to->mfpC_GetPinObj(pin)->mfi_GetRawWireId());
+    }
+    // One press, one move and a release: each move is judged on its own.
+    void dragOnce(QPoint from, QPoint to)
+    {
+        press(from);
+        moveTo(to);
+        release(to);
+    }
+    static QPoint middle(QPoint a, QPoint b) { return (a + b) / 2; }
+};
+
+// A branch round its input block in 7 points: its later columns and its
+// first two rows do not move; its third segment does, no nearer than 15 to
+// its end.
+TEST_F(WireDrags, ASevenPointBranchMovesOnlyItsThirdSegment)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 150});
+    auto* far = addBlock<CZNTFuncAnd>({400, 100});
+    auto* low = addBlock<CZNTFuncAnd>({190, 250});
+    dragWire(a, 4, far, 0);
+    dragWire(a, 4, low, 3);
+    CZNTConnect* w = wireAt(low, 3);
+    ASSERT_TRUE(w);
+    ASSERT_NE(w->mfi_GetParentWireId(), -1);
+    const QList<QPoint> p = w->mfp_GetPoints();
+    ASSERT_EQ(p.size(), 7) << p.size();
+    struct Drag {
+        int segment;
+        QPoint by;
+        bool moves;
+    };
+    const Drag drags[] = {{5, {-10, 0}, false}, {2, {0, -10}, false}, {4, {0, 10}, false}, {3, {10, 0}, false}, {3, {-80, 0}, true}};
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.segment);
+        const QList<QPoint> before = w->mfp_GetPoints();
+        const QPoint grab = middle(before[d.segment - 1], before[d.segment]);
+        dragOnce(grab, grab + d.by);
+        if (d.moves) {
+            EXPECT_EQ(w->mfp_GetPoints()[d.segment - 1].x(), before[d.segment - 1].x() + d.by.x());
+            EXPECT_EQ(w->mfp_GetPoints()[d.segment].x(), before[d.segment].x() + d.by.x());
+        } else {
+            EXPECT_EQ(w->mfp_GetPoints(), before);
+        }
+    }
+}
+
+} // namespace
