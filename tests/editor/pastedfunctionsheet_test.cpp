@@ -9,6 +9,7 @@
 #include "common/fbdwiring.h"
 #include "common/modaldialogs.h"
 #include "kinds/typecodes.h"
+#include "editor/fbdview.h"
 #include "model/comment.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
@@ -382,6 +383,48 @@ TEST_F(RegisteredFunctionSheet, SpecialSignalsAreNumberedByTheirPictures)
             EXPECT_EQ(sig->mfi_GetId(), sp.id);
         }
     }
+}
+
+// A user function holding another one, pasted: the inner one arrives as it
+// was, with a sheet of its own, inside the new outer sheet; a word wire
+// keeps its width.
+TEST_F(PastedFunctionSheet, AFunctionInsideAPastedFunctionArrivesWithItsSheet)
+{
+    CZNTBlockItem* outer = placeUserFunc({200, 150});
+    ASSERT_TRUE(outer);
+    // Open the outer function's sheet by a double click and place a new
+    // function on it with the new-function tool.
+    AcceptUserFuncDialog();
+    doubleClick(outer);
+    ASSERT_TRUE(shell.mfpC_FbdFrame(1));
+    auto* subView = qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(1)->widget());
+    ASSERT_TRUE(subView);
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(1));
+    subView->viewport()->resize(1000, 700);
+    AcceptUserFuncDialog();
+    arm(kal::app::cmd::NewUserFunc);
+    QPoint at(200, 150);
+    subView->mf_DocToClient(at);
+    QTest::mouseClick(subView->viewport(), Qt::LeftButton, {}, at);
+    CZNTBlockItem* inner = itemOn(1, TypeCode::UserFunc);
+    ASSERT_TRUE(inner);
+    ASSERT_TRUE(fbd()->mfpC_GetFBDWindow(2));
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    const QByteArray bytes = copyOf(outer);
+
+    newProgramOfType(3);
+    ASSERT_TRUE(placeUserFunc({300, 150}));
+    messages.clear();
+    view()->mfb_PasteData(bytes);
+    EXPECT_TRUE(messages.ids().isEmpty());
+    // The pasted outer function is F2 with sheet 2; the inner one is F3 on it.
+    CZNTBlockItem* pastedInner = itemOn(2, TypeCode::UserFunc);
+    ASSERT_TRUE(pastedInner);
+    EXPECT_EQ(pastedInner->mfi_GetId(), 9902);
+    EXPECT_EQ(pastedInner->mfui_GetDeviceNo(), 3u);
+    ASSERT_TRUE(fbd()->mfpC_GetFBDWindow(3));
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem(40061));
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem(50061));
 }
 
 } // namespace

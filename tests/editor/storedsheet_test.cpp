@@ -9,10 +9,12 @@
 #include "common/fbdwiring.h"
 #include "common/savereopen.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 #include "model/sheetstorage.h"
 #include "platform/archive.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QSpinBox>
 #include <QtEndian>
 
@@ -178,6 +180,39 @@ TEST_F(StoredSheet, ReadingDropsWiresWithoutAnIdAndFreesPinsOfMissingWires)
     messages.clear();
     ASSERT_TRUE(shell.OpenDocumentFile(path));
     EXPECT_EQ(messages.ids(), QList<unsigned>{61771});
+}
+
+// A file whose function sheet has slots of an unknown letter: opening it
+// neither crashes nor hangs, and the main sheet is there.
+TEST_F(StoredSheet, ASheetWhoseSlotsHaveAnUnknownLetterIsGivenUp)
+{
+    ASSERT_TRUE(placeUserFunc({200, 150}, 1, 0, 1, 0));
+    const QString path = file("damaged.kal");
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
+    ASSERT_TRUE(shell.OnFileSaveAs());
+    shell.OnFileClose();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    // The function sheet's two slots are the last I1 and O1 records.
+    for (char letter : {'I', 'O'}) {
+        const QByteArray slot = QByteArray(1, letter) + QByteArray("\0\0\0\x01\0\0\0\x01\0\0\0", 11);
+        const qsizetype at = bytes.lastIndexOf(slot);
+        ASSERT_GE(at, 0);
+        bytes[at] = 'X';
+    }
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    messages.clear();
+    const bool opened = shell.OpenDocumentFile(path);
+    if (opened) {
+        ASSERT_TRUE(sheet());
+        EXPECT_TRUE(fbd()->mfpC_GetBlockItem(10001));
+    } else {
+        EXPECT_FALSE(messages.ids().isEmpty());
+    }
 }
 
 } // namespace
