@@ -239,6 +239,9 @@ int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned, i
         return d;
     const bool source = mid.word.mi_SourceType != 0 || mid.word.mi_SourceNo != 0;
     if (!Second(plcType)) {
+        // A gain's value is shown by the ratio the record carries.
+        if (source && mid.word.mi_Value == 7)
+            d.eq(mid.ratio, block.ratio, 4);
         if (source)
             return d.flag(mid.option, block.option, 7);
         d.eq(mid.textDateTime, block.textDateTime, 5);
