@@ -81,6 +81,13 @@ void CZNTOle::mf_OwnerChanged()
     const DocRect n = mC_Rect.Normalized();
     hmi->mf_EnlargeBaseRect(n.right + 15, n.bottom + 15);
     hmi->UpdateAllViews();
+    // The first view scrolls over the whole of the grown sheet.
+    for (CZNTViewServices* view : hmi->mf_GetViews()) {
+        const DocRect base = hmi->mfC_GetBaseRect(mi_WndId);
+        const QPoint extent = view->mfC_DocToDevice(QPoint(base.right + 15, base.bottom + 15));
+        view->mf_SetScrollSizes(QSize(extent.x(), extent.y()));
+        break;
+    }
 }
 
 void CZNTOle::mf_RefreshPicture() const

@@ -1,9 +1,13 @@
 // Inserting on the schematic: the LCD picture offered when a run starts,
-// and an embedded object whose file cannot be read.
+// an embedded object whose file cannot be read, and one whose content
+// grows past the sheet.
 #include "hmishell.h"
 
 #include "common/modaldialogs.h"
+#include "common/schematicdrawings.h"
 #include "kinds/blockkinds.h"
+#include "model/cntritem.h"
+#include "model/ole.h"
 #include "model/speclcdimg.h"
 #include "platform/strings.h"
 #include "scriptedviewdialogs.h"
@@ -77,6 +81,20 @@ TEST_F(SchematicInserts, AnEmbeddedObjectThatCannotBeMadeLeavesNothing)
     EXPECT_TRUE(shell.mfpC_MainFrame()->windowTitle().contains(kal::platform::LoadString(13160) + "." +
                                                              kal::platform::LoadString(13278)))
         << shell.mfpC_MainFrame()->windowTitle().toStdString();
+}
+
+TEST_F(SchematicInserts, AGrowingEmbeddedObjectRefitsTheScrollSize)
+{
+    auto* ole = new CZNTOle({base().left + 40, base().top + 40, base().left + 40, base().top + 40}, hmi());
+    kal::testfakes::PlaceDrawing(*hmi(), ole);
+    auto* item = new CZntCntrItem;
+    ole->mf_SetItem(item);
+    item->mfb_UpdateExtent(QSize(2540 * 12, 2540 * 9), false);
+    ASSERT_GT(base().right, 1000);
+    const QPoint origin = hview()->mfC_DocToDevice({0, 0});
+    const QPoint far = hview()->mfC_DocToDevice({base().right + 15, base().bottom + 15});
+    EXPECT_EQ(hview()->mfC_GetScrollSize(), QSize(far.x() - origin.x(), far.y() - origin.y()))
+        << "the whole grown sheet can be scrolled to";
 }
 
 } // namespace
