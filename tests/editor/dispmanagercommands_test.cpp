@@ -6,6 +6,8 @@
 #include "common/modaldialogs.h"
 #include "common/testservices.h"
 #include "model/dispmanager.h"
+#include "editor/dispmanagerdlg.h"
+#include "editor/dispmanageredit.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -289,6 +291,69 @@ TEST_F(DispManagerCommands, DeletingAScreenHandsItsDisplayBlocksToTheirFirstCopi
     EXPECT_EQ(table().mC_Rows[0].mC_Cells[0], (ZNTDispManagerCell{1, 160, 0})) << "the copy became the owner";
     EXPECT_FALSE(fbd()->mfpC_GetBlockItem(150));
     EXPECT_FALSE(view()->mfb_CanEditUndo()) << "OK empties the undo buffer";
+}
+
+// The copy source follows its row up when a screen above it is deleted, two
+// rows up as well as one.
+TEST_F(DispManagerCommands, TheCopySourceFollowsItsRowWhenAScreenAboveGoes)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    AddScreen(fbd(), 151, "Никакой", "");
+    AddScreen(fbd(), 152, "Никакой", "");
+    AddScreenText(fbd(), 160, 152, "A");
+    table().mC_Rows[2].mC_Cells[0] = ZNTDispManagerCell{1, 160, 0};
+    useTable(3);
+    int rowBefore = -1, rowAfter = -1, numberAfter = -1;
+    inDisplayManager([&](QDialog* d) {
+        auto* dlg = qobject_cast<CZNTDisplayManagerDlg*>(d);
+        ASSERT_TRUE(dlg);
+        cell(d, 2, 1);
+        press(d, 8457);
+        rowBefore = dlg->mfC_GetRun().mfi_Setting(ZNTDispManagerTable::kCopyDPRow);
+        cell(d, 0, 0);
+        messages.answer(kal::platform::IdYes);
+        press(d, 8462);
+        rowAfter = dlg->mfC_GetRun().mfi_Setting(ZNTDispManagerTable::kCopyDPRow);
+        numberAfter = dlg->mfC_GetRun().mfi_Setting(ZNTDispManagerTable::kCopyDPNum);
+        QTest::mouseClick(d->findChild<QAbstractButton*>("IDCANCEL"), Qt::LeftButton);
+    });
+    EXPECT_EQ(rowBefore, 2);
+    EXPECT_EQ(rowAfter, 1) << "the row index moves up with its row";
+    EXPECT_EQ(numberAfter, 160);
+}
+
+// A display block made after the copied block left the program under the
+// copied block's number empties the clipboard: Paste is closed.
+TEST_F(DispManagerCommands, ANewBlockUnderTheCopiedNumberEmptiesTheClipboard)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    // New blocks take the next number of the program's count: the copied
+    // block is given the number the next new block will get.
+    const int next = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr) + 1;
+    AddScreenText(fbd(), next, 150, "A");
+    table().mC_Rows[0].mC_Cells[0] = ZNTDispManagerCell{1, next, 0};
+    useTable(1);
+    bool fullAfterCopy = false, fullAfterAdd = true, pasteAfterAdd = true;
+    int newNumber = -1;
+    inDisplayManager([&](QDialog* d) {
+        auto* dlg = qobject_cast<CZNTDisplayManagerDlg*>(d);
+        ASSERT_TRUE(dlg);
+        cell(d, 0, 1);
+        press(d, 8457);
+        fullAfterCopy = dlg->mfC_GetRun().mfb_ClipboardFull();
+        messages.answer(kal::platform::IdYes);
+        press(d, 8462);
+        cell(d, 0, 0);
+        press(d, 8456);
+        newNumber = dlg->mfC_GetRun().mfi_Setting(ZNTDispManagerTable::kSelDPNum);
+        fullAfterAdd = dlg->mfC_GetRun().mfb_ClipboardFull();
+        pasteAfterAdd = button(d, 8458)->isEnabled();
+        QTest::mouseClick(d->findChild<QAbstractButton*>("IDCANCEL"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(fullAfterCopy);
+    ASSERT_EQ(newNumber, next);
+    EXPECT_FALSE(fullAfterAdd);
+    EXPECT_FALSE(pasteAfterAdd);
 }
 
 } // namespace
