@@ -1,6 +1,7 @@
 #include "app/fbddocservicesui.h"
 
 #include "app/appshell.h"
+#include "app/controllercommands.h"
 #include "app/mainframe.h"
 #include "app/memorydlgs.h"
 #include "app/wirecolordlg.h"
@@ -12,7 +13,9 @@
 #include "model/services.h"
 #include "model/virtualdevice.h"
 #include "online/onlineuiimpl.h"
+#include "online/monitorthread.h"
 #include "online/passworddlg.h"
+#include "online/runcontrol.h"
 #include "online/plcaccess.h"
 #include "wizard/ui/wizardentry.h"
 
@@ -30,10 +33,39 @@ void CZNTAppFbdServices::mf_SetMemoryPaneText(const QString& text)
         mp_Frame->mf_SetMemoryPaneText(text);
 }
 
+namespace {
+
+// The monitoring worker waits while the used memory is computed and shown.
+class UsedMemoryMonitorHold {
+public:
+    explicit UsedMemoryMonitorHold(CZNTAppShell* shell)
+    {
+        CZNTControllerCommands* commands = shell ? shell->mfpC_ControllerCommands() : nullptr;
+        CZNTRunControl* run = commands ? commands->mfpC_RunControl() : nullptr;
+        if (!CZNTDoc::mfb_IsEditMode() && run)
+            mp_Thread = run->mfpC_GetMonitorThread();
+        if (mp_Thread)
+            mp_Thread->mf_Suspend();
+    }
+    ~UsedMemoryMonitorHold()
+    {
+        if (mp_Thread)
+            mp_Thread->mf_Resume();
+    }
+    UsedMemoryMonitorHold(const UsedMemoryMonitorHold&) = delete;
+    UsedMemoryMonitorHold& operator=(const UsedMemoryMonitorHold&) = delete;
+
+private:
+    CZNTMonitorThread* mp_Thread = nullptr;
+};
+
+} // namespace
+
 void CZNTAppFbdServices::mf_ShowUsedMemory(CFBDDoc* doc)
 {
     if (!doc)
         return;
+    const UsedMemoryMonitorHold hold(mp_Shell);
     const __CodeInfo info = kal::forge::CodeInfoOf(*doc);
     auto fill = [&info](CZNTMemInfoDlg& dlg) {
         dlg.mi_UsedMemory = info.mi_CodeSize;
@@ -107,8 +139,9 @@ bool CZNTAppFbdServices::mfb_AskPassword(unsigned& password, int& copyProtection
     return true;
 }
 
-// The active view forgets its selection and undo steps: the wizard may
-// change or delete what they refer to.
+// The active view forgets its selection and undo steps once the wizard has
+// written its design: the design may have changed or deleted what they refer
+// to. A cancelled wizard changed nothing, and both stay.
 static void ForgetViewState(CMainFrame* frame)
 {
     QMdiSubWindow* sub = frame ? frame->mfpC_MdiArea()->activeSubWindow() : nullptr;
@@ -126,7 +159,6 @@ void CZNTAppFbdServices::mf_RunWizard(CFBDDoc* doc)
 {
     if (!doc)
         return;
-    ForgetViewState(mp_Frame);
     if (!kal::wizard::RunWizard(doc))
         return;
     ForgetViewState(mp_Frame);

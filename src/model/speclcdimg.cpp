@@ -143,6 +143,15 @@ void CZNTSpecLCDImg::OnLButtonDown(CZNTViewServices* view, unsigned flags, const
     CZNTDrawObj::OnLButtonDown(view, flags, point);
 }
 
+void CZNTSpecLCDImg::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point)
+{
+    CZNTShape::OnLButtonUp(view, flags, point);
+    // Sent back from outside the picture: the panel is shown where it came
+    // back to, not where the drag let it go.
+    if (mfb_IsPutBack())
+        mC_SavedRect = mC_Rect;
+}
+
 void CZNTSpecLCDImg::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
     if (view && view->mfb_HasCapture() && point != mC_DownPoint && CZNTDoc::mfb_IsEditMode()) {

@@ -30,6 +30,7 @@ public:
     void mf_Draw(ZNTPaintContext& dc) override;
     void OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point) override;
     void OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point) override;
+    void OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoint& point) override;
 
     // The controller's LCD contents (its character codes); shown at the
     // next painting. Safe from the monitoring thread.

@@ -87,10 +87,45 @@ void CZNTMonitorThread::mf_Sleep() const
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+void CZNTMonitorThread::mf_Suspend()
+{
+    std::unique_lock lock(m_HoldLock);
+    mb_HoldWanted = true;
+    if (!m_Thread.joinable())
+        return;
+    // The worker checks between passes, and every link wait is bounded.
+    m_HoldChanged.wait(lock, [this] { return mb_Holding || mb_Ended; });
+}
+
+void CZNTMonitorThread::mf_Resume()
+{
+    {
+        std::lock_guard lock(m_HoldLock);
+        mb_HoldWanted = false;
+    }
+    m_HoldChanged.notify_all();
+}
+
+void CZNTMonitorThread::mf_WaitWhileHeld()
+{
+    std::unique_lock lock(m_HoldLock);
+    if (!mb_HoldWanted)
+        return;
+    mb_Holding = true;
+    m_HoldChanged.notify_all();
+    // A stop ends the hold too: the mode flag is no condition of the lock.
+    while (mb_HoldWanted && !CZNTDoc::mfb_IsEditMode())
+        m_HoldChanged.wait_for(lock, std::chrono::milliseconds(5));
+    mb_Holding = false;
+}
+
 void CZNTMonitorThread::Run()
 {
     if (mfb_Open()) {
         while (!CZNTDoc::mfb_IsEditMode()) {
+            mf_WaitWhileHeld();
+            if (CZNTDoc::mfb_IsEditMode())
+                break;
             const int result = mfi_Pass();
             if (result == -1) {
                 mf_ReportLinkError();
@@ -111,6 +146,11 @@ void CZNTMonitorThread::Run()
         }
     }
     mf_Close();
+    {
+        std::lock_guard lock(m_HoldLock);
+        mb_Ended = true;
+    }
+    m_HoldChanged.notify_all();
     mr_Doc.mf_SignalMonitorEnd();
     if (CZNTDoc* partner = mr_Doc.mfpC_GetPartnerDoc())
         partner->mf_SignalMonitorEnd();

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -41,6 +42,12 @@ public:
     void mf_SetWatched(std::vector<int> ids);
     // User-interface thread: copies of the records of the last pass, once.
     ZNTMonitorRecords mfC_TakeRecords();
+    // User-interface thread: holds the worker between two passes (it is then
+    // on no exchange with the controller) until mf_Resume. Returns once it
+    // holds or has ended. A plain flag, not a thread suspension: a worker
+    // frozen mid-exchange would leave the line half-spoken.
+    void mf_Suspend();
+    void mf_Resume();
 
     // Pause after each pass (tests shorten it).
     static inline std::atomic<int> msi_PassPauseMs{200};
@@ -59,6 +66,7 @@ private:
     void mf_KeepRecords();
     void mf_ReportLinkError();
     void mf_Sleep() const;
+    void mf_WaitWhileHeld();
     // The controller's LCD text into the schematic's LCD picture.
     void mfi_ReadLCDBuffer();
 
@@ -78,4 +86,11 @@ private:
     std::vector<int> mC_Wanted;
     bool mb_WantedChanged = false;
     ZNTMonitorRecords mC_Records;
+
+    // The hold of mf_Suspend, under its own lock.
+    std::mutex m_HoldLock;
+    std::condition_variable m_HoldChanged;
+    bool mb_HoldWanted = false;
+    bool mb_Holding = false;
+    bool mb_Ended = false;
 };

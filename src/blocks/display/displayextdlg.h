@@ -48,7 +48,7 @@ public:
     // table; `name` the control display's device name.
     CZNTFuncDisplayExtDlg(CFBDDoc* doc, int row, int cell, const QString& name, QWidget* parent = nullptr);
     ~CZNTFuncDisplayExtDlg() override;
-    unsigned IsA() const override { return 830; }
+    unsigned IsA() const override { return 831; }
 
     int mfi_GetMode() const { return mi_Mode; }
     // The blocks of the screen, as object ids, in tab order.
