@@ -733,13 +733,15 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     // when the program was saved.
     mf_PlaceFrame(mp_SchematicFrame, mp_Program->mfC_SavedFramePlacement(-1));
     mf_PlaceFrame(mfpC_FbdFrame(0), mp_Program->mfC_SavedFramePlacement(0));
-    // An opened program shows its stored zoom and its sub-sheets' windows in
-    // their saved states.
+    // An opened program shows its stored zoom and its sub-sheets' windows
+    // where they lay and in their saved states.
     const int zoom = mp_Program->mfi_ZoomIndex();
     app.mb_OpeningFile = 1;
     for (int n : mp_Program->mfC_SubSheetIds())
-        if (CChildFrame* sub = mfpC_OpenSubFbdWnd(n))
+        if (CChildFrame* sub = mfpC_OpenSubFbdWnd(n)) {
+            mf_PlaceFrame(sub, mp_Program->mfC_SavedFramePlacement(n));
             sub->mf_RestoreShowState(mp_Program->mfi_FbdShowState(n));
+        }
     app.mb_OpeningFile = 0;
     // Each window shows its own document's zoom; the box shows the active one's.
     for (CChildFrame* frame : mp_Frame->findChildren<CChildFrame*>())
@@ -857,8 +859,14 @@ bool CZNTAppShell::mf_SaveChosen(bool quiet)
 void CZNTAppShell::mf_NewSubFbdWnd(int n, int bitInputs, int wordInputs, int bitOutputs, int wordOutputs)
 {
     auto* fbd = mp_Program ? dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc()) : nullptr;
-    if (!fbd || !fbd->mfpC_NewFbdWnd(n, bitInputs, wordInputs, bitOutputs, wordOutputs))
+    if (!fbd) {
+        showCommandFailed();
         return;
+    }
+    if (!fbd->mfpC_NewFbdWnd(n, bitInputs, wordInputs, bitOutputs, wordOutputs)) {
+        kal::platform::ShowMessageText(QStringLiteral("Unable to create FBD Window."));
+        return;
+    }
     if (CChildFrame* frame = mfpC_OpenSubFbdWnd(n))
         if (auto* view = qobject_cast<CZNTView*>(frame->widget()))
             view->OnInitialUpdate();

@@ -1,0 +1,79 @@
+// The windows of user functions' sheets.
+#include "common/scriptedmessages.h"
+#include "common/savereopen.h"
+#include "shellstart.h"
+
+#include "app/appshell.h"
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/userfunc.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SubSheetShell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mfb_StartTestShell(shell));
+        shell.mfpC_MainFrame()->resize(1024, 768);
+        ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+    }
+    void TearDown() override
+    {
+        mf_CloseTestProgram(shell);
+        shell.ExitInstance();
+    }
+    CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+
+    kal::testfakes::ScriptedMessages messages;
+    CZNTAppShell shell;
+};
+
+// A user function's sheet window goes back where it lay when the program
+// was saved.
+TEST_F(SubSheetShell, ASubSheetWindowReopensWhereItWasSaved)
+{
+    QTemporaryDir dir;
+    CFBDDoc* doc = fbd();
+    const int id = doc->mfi_CreateBlockItemsId('F', 0);
+    const int number = id - 9899;
+    doc->mb_UFKindsFromLists = 0;
+    auto* uf = new CZNTUserFunc(QPoint(100, 100), number, 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), doc);
+    uf->mf_SetId(id);
+    uf->mf_SetWndId(0);
+    doc->mf_AddBlockItem(id, uf);
+    shell.mf_NewSubFbdWnd(number, 1, 1, 1, 1);
+    CChildFrame* sub = shell.mfpC_FbdFrame(number);
+    ASSERT_NE(sub, nullptr);
+    sub->showNormal();
+    const QRect placed(130, 70, 450, 300);
+    sub->setGeometry(placed);
+
+    ASSERT_TRUE(SaveCloseAndReopen(shell, dir.filePath(QStringLiteral("sub.kal"))));
+    CChildFrame* reopened = shell.mfpC_FbdFrame(number);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->windowTitle(), QString::asprintf("Sub FBD (F%02d)", number));
+    EXPECT_EQ(reopened->geometry(), placed);
+}
+
+// Sheet numbers end at 100: the document refuses the sheet, and the window
+// that would show it is refused too.
+TEST_F(SubSheetShell, ASheetThatCannotBeMadeIsReported)
+{
+    messages.clear();
+    shell.mf_NewSubFbdWnd(101, 1, 0, 1, 0);
+    EXPECT_EQ(fbd()->mfpC_GetFBDWindow(101), nullptr);
+    EXPECT_EQ(shell.mfpC_FbdFrame(101), nullptr);
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[0].stringId, 13299u);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Unable to create FBD Window."));
+    EXPECT_EQ(messages.last().buttons, kal::platform::MessageButtons::Ok);
+}
+
+} // namespace
