@@ -1,43 +1,6 @@
 // The program's windows: what focusing them does to the sheets' show states
 // and to the first item of the Options menu, and moving them at large zoom.
-#include "app/modelprogram.h"
-#include "model/doc.h"
-#include "app/appshell.h"
-#include "app/controllertype.h"
-
-namespace {
-
-// The application started without splash, in a normal window.
-bool StartFrameTestShell(CZNTAppShell& shell)
-{
-    CZNTAppShell::Options options;
-    options.showSplash = false;
-    options.showMaximized = false;
-    return shell.InitInstance({}, options);
-}
-
-// File New of a program of controller `type`, the type question answered.
-bool NewFrameTestProgram(CZNTAppShell& shell, int type)
-{
-    shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-        c = kal::app::mfs_ChoiceOfType(type);
-        return true;
-    };
-    shell.OnFileNew();
-    return shell.mfb_IsProgramOpen();
-}
-
-// Closes the open program without its save question.
-void CloseFrameTestProgram(CZNTAppShell& shell)
-{
-    if (!shell.mfb_IsProgramOpen())
-        return;
-    for (CZNTDoc* doc : {shell.mfpC_Program()->mfpC_FbdDoc(), shell.mfpC_Program()->mfpC_SchematicDoc()})
-        doc->SetModifiedFlag(false);
-    shell.OnFileClose();
-}
-
-} // namespace
+#include "plainshell.h"
 
 #include "app/appshell.h"
 #include "app/childframe.h"
@@ -70,12 +33,12 @@ protected:
         oldHome = qgetenv("KAL_HOME");
         qputenv("KAL_HOME", home.path().toLocal8Bit());
         theApp().setBaseDir(home.path());
-        ASSERT_TRUE(StartFrameTestShell(shell));
+        ASSERT_TRUE(StartPlainTestShell(shell));
         shell.mfpC_MainFrame()->resize(1400, 1000);
     }
     void TearDown() override
     {
-        CloseFrameTestProgram(shell);
+        ClosePlainTestProgram(shell);
         shell.ExitInstance();
         if (oldHome.isEmpty())
             qunsetenv("KAL_HOME");
@@ -117,7 +80,7 @@ protected:
 
 TEST_F(ChildFrames, FocusingASubSheetTurnsTheFirstOptionIntoItsPinCommandAndBack)
 {
-    ASSERT_TRUE(NewFrameTestProgram(shell, 3));
+    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
     shell.mf_NewSubFbdWnd(1, 1, 0, 1, 0);
     CChildFrame* main = shell.mfpC_FbdFrame(0);
     CChildFrame* sub = shell.mfpC_FbdFrame(1);
@@ -169,7 +132,7 @@ TEST_F(ChildFrames, FocusingASubSheetTurnsTheFirstOptionIntoItsPinCommandAndBack
 
 TEST_F(ChildFrames, MovingAFrameRedrawsItsViewsOnlyAtLargeZoom)
 {
-    ASSERT_TRUE(NewFrameTestProgram(shell, 3));
+    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
     CChildFrame* main = shell.mfpC_FbdFrame(0);
     auto* view = qobject_cast<CFBDView*>(main->widget());
     ASSERT_TRUE(view);

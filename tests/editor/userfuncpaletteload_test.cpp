@@ -2,44 +2,7 @@
 // button is pressed: which functions get a button and the command ids they
 // take, and a later load forgets the functions that left the catalogue but
 // keeps the program's user signals.
-#include "app/modelprogram.h"
-#include "model/doc.h"
-#include "app/appshell.h"
-#include "app/controllertype.h"
-
-namespace {
-
-// The application started without splash, in a normal window.
-bool StartPaletteTestShell(CZNTAppShell& shell)
-{
-    CZNTAppShell::Options options;
-    options.showSplash = false;
-    options.showMaximized = false;
-    return shell.InitInstance({}, options);
-}
-
-// File New of a program of controller `type`, the type question answered.
-bool NewPaletteTestProgram(CZNTAppShell& shell, int type)
-{
-    shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-        c = kal::app::mfs_ChoiceOfType(type);
-        return true;
-    };
-    shell.OnFileNew();
-    return shell.mfb_IsProgramOpen();
-}
-
-// Closes the open program without its save question.
-void ClosePaletteTestProgram(CZNTAppShell& shell)
-{
-    if (!shell.mfb_IsProgramOpen())
-        return;
-    for (CZNTDoc* doc : {shell.mfpC_Program()->mfpC_FbdDoc(), shell.mfpC_Program()->mfpC_SchematicDoc()})
-        doc->SetModifiedFlag(false);
-    shell.OnFileClose();
-}
-
-} // namespace
+#include "plainshell.h"
 
 #include "app/appshell.h"
 #include "app/mainframe.h"
@@ -77,14 +40,14 @@ protected:
         oldHome = qgetenv("KAL_HOME");
         qputenv("KAL_HOME", home.path().toLocal8Bit());
         theApp().setBaseDir(home.path());
-        ASSERT_TRUE(StartPaletteTestShell(shell));
+        ASSERT_TRUE(StartPlainTestShell(shell));
         shell.mfpC_MainFrame()->resize(1200, 900);
         QDir().mkpath(theApp().userFuncDir());
         QDir().mkpath(theApp().bitmapDir());
     }
     void TearDown() override
     {
-        ClosePaletteTestProgram(shell);
+        ClosePlainTestProgram(shell);
         shell.ExitInstance();
         if (oldHome.isEmpty())
             qunsetenv("KAL_HOME");
@@ -143,7 +106,7 @@ protected:
 TEST_F(UserFuncPaletteLoad, AFunctionWithoutItsFileUsesUpAnIdButGetsNoButton)
 {
     writeCatalog({{"ALPHA"}, {"BETA", false}, {"GAMMA"}});
-    ASSERT_TRUE(NewPaletteTestProgram(shell, 3));
+    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
     pressUser();
     EXPECT_EQ(frame()->mi_UserFuncPaletteId, 20380);
     EXPECT_EQ(frame()->mb_UserPaletteActive, 1);
@@ -175,14 +138,14 @@ TEST_F(UserFuncPaletteLoad, AFunctionWithoutItsFileUsesUpAnIdButGetsNoButton)
     EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 1);
 
     // Another program: the catalogue is read again at the next User.
-    ClosePaletteTestProgram(shell);
-    ASSERT_TRUE(NewPaletteTestProgram(shell, 3));
+    ClosePlainTestProgram(shell);
+    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
     EXPECT_EQ(frame()->mb_UserPaletteLoaded, 0);
 }
 
 TEST_F(UserFuncPaletteLoad, AUserSignalsEntryStaysAndFunctionsNumberAfterIt)
 {
-    ASSERT_TRUE(NewPaletteTestProgram(shell, 3));
+    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
     ASSERT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20504, 0, 0, "MYSIG"));
     writeCatalog({{"ALPHA"}, {"BETA"}});
     pressUser();
