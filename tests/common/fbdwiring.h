@@ -7,6 +7,7 @@
 #include "model/iorect.h"
 #include "model/pin.h"
 #include "model/sig.h"
+#include "model/userfunc.h"
 
 namespace kal::testfakes {
 
@@ -59,6 +60,21 @@ inline CZNTSig* PutInputSignal(CFBDDoc& doc, unsigned number, const QByteArray& 
     sig->mf_SetId(id);
     doc.mf_AddBlockItem(id, sig);
     return sig;
+}
+
+// A new user function with one bit and one word input and output, on sheet
+// `wnd` at `position`, and its own sheet; returns it.
+inline CZNTUserFunc* AddUserFunction(CFBDDoc& doc, QPoint position, int wnd = 0)
+{
+    const int id = doc.mfi_CreateBlockItemsId('F', 0);
+    const int number = id - 9899;
+    doc.mb_UFKindsFromLists = 0;
+    auto* uf = new CZNTUserFunc(position, number, 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), &doc);
+    uf->mf_SetId(id);
+    uf->mf_SetWndId(wnd);
+    doc.mfpC_NewFbdWnd(number, 1, 1, 1, 1);
+    doc.mf_AddBlockItem(id, uf);
+    return uf;
 }
 
 } // namespace kal::testfakes

@@ -66,18 +66,7 @@ public:
     }
     // A user function with one word input (pin 1) and one word output
     // (pin 3) on sheet `wnd`, and its own sheet.
-    CZNTUserFunc* userFunc(int wnd)
-    {
-        const int id = doc.mfi_CreateBlockItemsId('F', 0);
-        const int number = id - 9899;
-        doc.mb_UFKindsFromLists = 0;
-        auto* uf = new CZNTUserFunc(QPoint(100, 100), number, 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), &doc);
-        uf->mf_SetId(id);
-        uf->mf_SetWndId(wnd);
-        doc.mfpC_NewFbdWnd(number, 1, 1, 1, 1);
-        doc.mf_AddBlockItem(id, uf);
-        return uf;
-    }
+    CZNTUserFunc* userFunc(int wnd) { return AddUserFunction(doc, QPoint(100, 100), wnd); }
     // The icon in the sub-sheet standing for pin `pin` of the function.
     CZNTBlockItem* icon(CZNTUserFunc* uf, int pin)
     {

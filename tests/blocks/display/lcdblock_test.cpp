@@ -130,14 +130,8 @@ TEST_F(DisplayBlockEdits, FirstSeriesDoubleClickGivesAWiredUserFunctionTheNewCom
     ScriptedCodeSize codeSize;
     services.services.mp_CodeSize = &codeSize;
     series(0);
-    const int id = fbd->mfi_CreateBlockItemsId('F', 0);
-    const int number = id - 9899;
-    fbd->mb_UFKindsFromLists = 0;
-    auto* uf = new CZNTUserFunc(QPoint(100, 300), number, 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), fbd);
-    uf->mf_SetId(id);
-    uf->mf_SetWndId(0);
-    fbd->mfpC_NewFbdWnd(number, 1, 1, 1, 1);
-    ASSERT_TRUE(fbd->mf_AddBlockItem(id, uf));
+    CZNTUserFunc* uf = kal::testfakes::AddUserFunction(*fbd, QPoint(100, 300));
+    const int number = int(uf->mfui_GetDeviceNo());
     CZNTFuncDisplay* b = display(1);
     const int out = PinOfType(uf, PIN_BIT_OUT);
     AddWire(*fbd, uf, out, b, 0);

@@ -230,14 +230,7 @@ TEST_F(LcdCells, WiringNamesTheSourcesValueAndTellsTheSchematicCopy)
                             + kal::test::words({b->mfi_GetConnectionType(), 0, 0, 0, 1, 0});
     EXPECT_TRUE(record.endsWith(tail)) << record.right(40).toHex(' ').constData();
 
-    const int id = fbd->mfi_CreateBlockItemsId('F', 0);
-    const int number = id - 9899;
-    fbd->mb_UFKindsFromLists = 0;
-    auto* uf = new CZNTUserFunc(QPoint(100, 900), number, 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), fbd);
-    uf->mf_SetId(id);
-    uf->mf_SetWndId(0);
-    fbd->mfpC_NewFbdWnd(number, 1, 1, 1, 1);
-    ASSERT_TRUE(fbd->mf_AddBlockItem(id, uf));
+    CZNTUserFunc* uf = kal::testfakes::AddUserFunction(*fbd, QPoint(100, 900));
     CZNTFuncDisplay* fed = display(3);
     fed->mf_SetTextDisplayParams(0, 2, 1, 2, 2, "AB", 0, 10, 10, 0, 0, true);
     wire(uf, kal::testfakes::PinOfType(uf, PIN_WORD_OUT), fed);
