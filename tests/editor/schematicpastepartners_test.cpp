@@ -1,10 +1,13 @@
 // A paste into the schematic checks each signal and block against the FBD
-// program's item of the same number, and stops when block numbers run out.
+// program's item of the same number, takes a block from the FBD window without
+// its word inputs' references, and stops when block or key ids run out.
 #include "hmishell.h"
 
 #include "editor/clipformat.h"
 #include "editor/pastecommon.h"
 #include "kinds/blockkinds.h"
+#include "blocks/display/display.h"
+#include "model/fbddoc.h"
 #include "model/sig.h"
 
 #include <QClipboard>
@@ -45,6 +48,13 @@ protected:
         for (const auto& e : hmi()->mC_SignalItems)
             ids.insert(e.key);
         return ids;
+    }
+    CZNTBlockItem* newItem(const std::set<int>& before) const
+    {
+        for (const auto& e : hmi()->mC_SignalItems)
+            if (!before.count(e.key))
+                return e.value;
+        return nullptr;
     }
     void paste()
     {
@@ -134,6 +144,59 @@ TEST_F(SchematicPastePartners, WhenBlockNumbersRunOutTheRestOfThePasteIsSkipped)
     paste();
     EXPECT_EQ(itemIds().size(), count) << "the block found no number, the key after it was skipped";
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13078});
+}
+
+// A block copied in the FBD window comes into the schematic without the
+// references its word inputs had.
+TEST_F(SchematicPastePartners, AnFbdBlockComesWithoutItsWordInputReferences)
+{
+    auto* display = new CZNTFuncDisplay(inside(200, 60), 7, fbd());
+    display->mf_SetId(7);
+    display->mf_SetWndId(0);
+    display->mf_SetWordInput('B', 9, 7);
+    display->mfC_SetText("####");
+    kal::editor::ZNTClipHeader h;
+    h.mui_DocKind = 101;
+    h.mui_ThreadId = kal::editor::mfui_InstanceId();
+    h.mui_SelectionFlag = 1;
+    auto* data = new QMimeData;
+    data->setData(kClipFormatMime, kal::editor::mfC_WriteClipData(fbd(), h, {}, {display}, {}));
+    QApplication::clipboard()->setMimeData(data);
+    delete display;
+    const std::set<int> before = itemIds();
+    paste();
+    auto* pasted = dynamic_cast<CZNTFuncDisplay*>(newItem(before));
+    ASSERT_TRUE(pasted) << (shownIds().empty() ? 0u : shownIds().front());
+    EXPECT_EQ(pasted->mfps_GetWordInput()->mi_SourceType, 0);
+    EXPECT_EQ(pasted->mfps_GetWordInput()->mi_SourceNo, 0);
+}
+
+// With every id of the key letters taken a pasted key signal is left out.
+TEST_F(SchematicPastePartners, AKeySignalWithNoIdLeftIsLeftOut)
+{
+    putCopied({letterSig('K', 1, 4100)}, false);
+    const int first = hmi()->mC_SignalItems.GetCount();
+    paste();
+    ASSERT_EQ(hmi()->mC_SignalItems.GetCount(), first + 1) << "the key signal itself is taken";
+    std::vector<int> filled;
+    for (int id = 12000; id <= 32767; ++id)
+        if (!hmi()->mfpC_GetBlockItem(id)) {
+            auto* s = new CZNTSig(inside(0, 0), "BINARY INPUT AC", 'M', 99, 0, 0, hmi());
+            s->mf_SetId(id);
+            hmi()->mf_AddBlockItem(id, s);
+            filled.push_back(id);
+        }
+    putCopied({letterSig('K', 1, 4100)}, false);
+    const int items = hmi()->mC_SignalItems.GetCount();
+    paste();
+    EXPECT_EQ(hmi()->mC_SignalItems.GetCount(), items);
+    for (unsigned id : shownIds())
+        EXPECT_NE(id, 13155u);
+    for (int id : filled) {
+        CZNTBlockItem* s = hmi()->mfpC_GetBlockItem(id);
+        hmi()->mf_RemoveBlockItem(id);
+        delete s;
+    }
 }
 
 } // namespace
