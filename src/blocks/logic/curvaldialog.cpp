@@ -26,7 +26,7 @@ CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, co
         const ZNTCurFieldDesc& field = desc.fields[i];
         auto* group = new QGroupBox(QString::fromUtf8(field.caption), this);
         auto* grid = new QGridLayout(group);
-        auto* entry = new CZNTCountEntry({field.sliderId, field.editId, field.spinId, field.maximum, field.minimum, true}, this);
+        auto* entry = new CZNTCountEntry({field.sliderId, field.editId, field.spinId, field.maximum, field.minimum, desc.limitLength}, this);
         // Typing is taken as it is; the write checks the range.
         entry->mf_SetCheckWhileTyping(false);
         entry->mf_AddTo(grid, 0, QString(), field.unitId ? unitText : QString());

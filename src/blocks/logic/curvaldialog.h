@@ -35,6 +35,8 @@ struct ZNTCurValDesc {
     // Ids of the "Закрыть" and help buttons in this dialog's template.
     int closeId = 1104;
     int helpId = 8130;
+    // The value edits take at most five characters.
+    bool limitLength = true;
 };
 
 class CZNTCurValDlg : public QDialog {

@@ -259,7 +259,12 @@ bool SetupDelayFamily(CZNTBlockItem* block, int unitCode, CurValSetup& s)
             return std::vector<qint64>{on, off};
         };
         s.store = [delay](const std::vector<qint64>& v) { delay->mf_SetCurrentValues(unsigned(v[0]), unsigned(v[1])); };
+        // The delay's edits take any length (the write checks the range),
+        // and a unit code it does not know keeps the template's text.
+        s.desc.limitLength = false;
         s.unit = UnitText(int(delay->mfui_GetTimeUnit()), 1);
+        if (s.unit.isEmpty())
+            s.unit = QStringLiteral("x100ms");
         return true;
     }
     if (auto* alt = dynamic_cast<CZNTFuncDelayAlt*>(block)) {

@@ -1,0 +1,146 @@
+#pragma once
+// A new program (File New, controller type 3) whose services run the real
+// timer dialogs offscreen, answered by a script, with a scripted controller
+// link and the messages and success notices recorded.
+#include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/logicfakes.h"
+#include "common/fbdwiring.h"
+#include "common/scripteddialogs.h"
+#include "common/scriptedmessages.h"
+#include "common/stateguard.h"
+#include "common/testservices.h"
+#include "model/fbddoc.h"
+#include "model/hmidoc.h"
+#include "model/programfile.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kal::testfakes {
+
+class TimerRigNotices : public CZNTNotices {
+public:
+    void mf_ShowTimedNotice(const QString& text) override { texts << text; }
+    QStringList texts;
+};
+
+class TimerRig : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theApp().mi_TargetPLCType = 3;
+        theApp().mi_ControllerSeries = 1;
+        theApp().mi_PLCWriteProtect = 0;
+        theApp().mb_SimulationRunning = 0;
+        theApp().mb_MonitoringRunning = 0;
+        services.mp_ParamDialogs = &paramDialogs;
+        services.mp_OnlineLink = &link;
+        services.mp_Notices = &notices;
+        services.mp_CodeSize = &codeSize;
+        program = CZNTProgramFile::mfC_NewProgram(&services);
+        ASSERT_TRUE(program);
+    }
+    void TearDown() override { program.mf_Close(); }
+
+    CFBDDoc& fbd() { return *program.mp_Fbd; }
+    CHMIDoc& hmi() { return *program.mp_Hmi; }
+
+    // Block number `number` on the main sheet, with its schematic partner.
+    template <class Block>
+    Block* add(unsigned number, QPoint at = QPoint(200, 200))
+    {
+        auto* block = AddBlock(fbd(), new Block(at, number, &fbd()), number);
+        auto* partner = new Block(at, number, &hmi());
+        partner->mf_SetId(block->mfi_GetId());
+        partner->mf_Copy(block);
+        hmi().mf_AddBlockItem(block->mfi_GetId(), partner);
+        fbd().SetModifiedFlag(false);
+        hmi().SetModifiedFlag(false);
+        return block;
+    }
+    template <class Block>
+    Block* partnerOf(Block* block)
+    {
+        return static_cast<Block*>(hmi().mfpC_GetBlockItem(block->mfi_GetId()));
+    }
+    static void online(bool on) { theApp().mb_SimulationRunning = on ? 1 : 0; }
+    static void series(int s)
+    {
+        theApp().mi_ControllerSeries = s;
+        theApp().mi_TargetPLCType = s ? 3 : 1;
+    }
+    std::vector<unsigned> shownIds() const
+    {
+        std::vector<unsigned> ids;
+        for (const auto& m : messages.shown())
+            ids.push_back(m.stringId);
+        return ids;
+    }
+
+    StateGuard guard;
+    ScriptedMessages messages;
+    CZNTServices services;
+    CZNTLogicParamDialogs paramDialogs;
+    ScriptedDialogs scripted;
+    FakeLink link;
+    TimerRigNotices notices;
+    ScriptedCodeSize codeSize;
+    CZNTProgram program;
+};
+
+template <class T>
+T* Ctl(QDialog& d, int id)
+{
+    T* c = d.findChild<T*>(QStringLiteral("IDC_%1").arg(id));
+    EXPECT_TRUE(c) << id << " in " << d.objectName().toStdString();
+    return c;
+}
+inline QString EditText(QDialog& d, int id)
+{
+    auto* e = Ctl<QLineEdit>(d, id);
+    return e ? e->text() : QString("<none>");
+}
+inline int SliderPos(QDialog& d, int id)
+{
+    auto* s = Ctl<QSlider>(d, id);
+    return s ? s->value() : -1;
+}
+inline void PressOk(QDialog& d)
+{
+    auto* ok = d.findChild<QAbstractButton*>(QStringLiteral("IDOK"));
+    ASSERT_TRUE(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+inline void PressButton(QDialog& d, int id)
+{
+    auto* b = Ctl<QAbstractButton>(d, id);
+    ASSERT_TRUE(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+// The slider moved by the keys, as a hand on the keyboard moves it.
+inline void SlideTo(QDialog& d, int id, int value)
+{
+    auto* s = Ctl<QSlider>(d, id);
+    ASSERT_TRUE(s);
+    s->setFocus();
+    QTest::keyClick(s, Qt::Key_Home);
+    for (int i = 0; i < value; ++i)
+        QTest::keyClick(s, Qt::Key_Right);
+}
+// Every control of the dialog with an id in [from, to] that is visible.
+inline int VisibleInRange(QDialog& d, int from, int to)
+{
+    int n = 0;
+    for (int id = from; id <= to; ++id)
+        if (auto* w = d.findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id)); w && w->isVisible())
+            ++n;
+    return n;
+}
+
+} // namespace kal::testfakes
