@@ -247,6 +247,13 @@ QString UnitText(int code, int base)
     return CurrentValueUnitText(code - base + 1);
 }
 
+// The second-series-only timers label their current values without the
+// leading blank of the delay timer's texts: "x 10ms", "x 100ms", "x 1s".
+QString PlainUnitText(int codeFrom0)
+{
+    return UnitText(codeFrom0, 0).trimmed();
+}
+
 bool SetupDelayFamily(CZNTBlockItem* block, int unitCode, CurValSetup& s)
 {
     if (auto* delay = dynamic_cast<CZNTFuncDelay*>(block)) {
@@ -279,7 +286,7 @@ bool SetupDelayFamily(CZNTBlockItem* block, int unitCode, CurValSetup& s)
             const unsigned delay = unsigned(v[0]);
             alt->mf_SetCurrentValues(&delay);
         };
-        s.unit = UnitText(unitCode, 0);
+        s.unit = PlainUnitText(unitCode);
         return true;
     }
     if (auto* dos = dynamic_cast<CZNTFuncDelayOneShot*>(block)) {
@@ -295,7 +302,7 @@ bool SetupDelayFamily(CZNTBlockItem* block, int unitCode, CurValSetup& s)
             const unsigned delay = unsigned(v[0]), shot = unsigned(v[1]);
             dos->mf_SetCurrentValues(&delay, &shot);
         };
-        s.unit = UnitText(unitCode, 0);
+        s.unit = PlainUnitText(unitCode);
         return true;
     }
     return false;
@@ -328,7 +335,7 @@ bool SetupOthers(CZNTBlockItem* block, int unitCode, int mode, CurValSetup& s)
             int drawn = rnd->mfi_GetDrawnTime();
             rnd->mf_SetCurrentValues(current, drawn);
         };
-        s.unit = UnitText(unitCode, 0);
+        s.unit = PlainUnitText(unitCode);
         return true;
     }
     if (auto* counter = dynamic_cast<CZNTFuncCounter*>(block)) {

@@ -12,6 +12,8 @@
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/programfile.h"
+#include "model/paramset.h"
+#include "platform/codepage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
