@@ -319,7 +319,10 @@ bool SetupOthers(CZNTBlockItem* block, int unitCode, int mode, CurValSetup& s)
             return std::vector<qint64>{current};
         };
         s.store = [shot](const std::vector<qint64>& v) { shot->mf_SetCurrentValues(int(v[0])); };
+        // A unit code it does not know keeps the template's text.
         s.unit = UnitText(int(shot->mfui_GetTimeUnit()), 1);
+        if (s.unit.isEmpty())
+            s.unit = QStringLiteral("x 100ms");
         return true;
     }
     if (auto* rnd = dynamic_cast<CZNTFuncRandomOneShot*>(block)) {
