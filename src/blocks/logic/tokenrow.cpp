@@ -53,6 +53,27 @@ void CZNTTokenRow::mf_SetFramed(bool framed)
     setItemDelegate(framed ? new FramedDelegate(this) : new QStyledItemDelegate(this));
 }
 
+void CZNTTokenRow::mf_SetHeadLength(int length)
+{
+    mi_Head = length;
+    mf_LockHead();
+}
+
+// The head's items before its "=" cannot be chosen at all: a click or a key
+// that lands on them would otherwise leave them chosen beside the "=" the
+// row moves the choice to.
+void CZNTTokenRow::mf_LockHead()
+{
+    const int equals = mi_Head - 1;
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* token = item(i);
+        const Qt::ItemFlags flags =
+            i < equals ? token->flags() & ~Qt::ItemIsSelectable : token->flags() | Qt::ItemIsSelectable;
+        if (flags != token->flags())
+            token->setFlags(flags);
+    }
+}
+
 int CZNTTokenRow::mfi_InsertPosition() const
 {
     return std::max(currentRow() + 1, mi_Head);
@@ -63,6 +84,7 @@ void CZNTTokenRow::mf_InsertToken(int position, const QIcon& icon, const QString
     mb_Adjusting = true;
     clearSelection();
     insertItem(position, new QListWidgetItem(icon, text));
+    mf_LockHead();
     setCurrentRow(position);
     scrollToItem(item(position));
     mb_Adjusting = false;
@@ -80,6 +102,7 @@ QList<int> CZNTTokenRow::mf_TakeSelectedTokens()
         delete takeItem(i);
         taken << i;
     }
+    mf_LockHead();
     if (!taken.isEmpty())
         setCurrentRow(std::min(taken.last(), count()) - 1);
     mb_Adjusting = false;
@@ -127,10 +150,12 @@ void CZNTTokenRow::mf_KeepSelectionOutOfHead()
             moved = true;
         }
     }
-    if (moved && selectedItems().isEmpty())
-        setCurrentRow(equals);
-    else if (currentRow() < equals)
-        setCurrentRow(equals, QItemSelectionModel::NoUpdate);
+    mf_LockHead();
+    if (moved || currentRow() < equals)
+        setCurrentRow(equals, selectedItems().isEmpty() ? QItemSelectionModel::ClearAndSelect
+                                                        : QItemSelectionModel::NoUpdate);
+    else if (selectedItems().isEmpty() && currentRow() >= 0)
+        item(currentRow())->setSelected(true);
     mb_Adjusting = false;
     Q_EMIT tokenSelectionChanged();
 }

@@ -13,7 +13,7 @@ class CZNTTokenRow : public QListWidget {
 public:
     CZNTTokenRow(int id, QWidget* parent);
 
-    void mf_SetHeadLength(int length) { mi_Head = length; }
+    void mf_SetHeadLength(int length);
     // Draws a frame around every picture that carries a device name.
     void mf_SetFramed(bool framed);
     int mfi_HeadLength() const { return mi_Head; }
@@ -35,6 +35,7 @@ protected:
 
 private:
     void mf_KeepSelectionOutOfHead();
+    void mf_LockHead();
 
     int mi_Head = 2;
     bool mb_Adjusting = false;
