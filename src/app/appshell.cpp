@@ -692,6 +692,8 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     CZNTApp& app = theApp();
     CZNTDisplayManager::mf_ForgetReadOut();
     ZNTProgramFactory* factory = mp_ProgramFactory;
+    if (factory && factory->mfb_HoldsNoProgram(path))
+        return mf_OpenEmptyProgramFile(path);
     // A file that does not read leaves the open program open: it is tried
     // before the program is asked about and closed.
     if (mp_Program && factory && !factory->mfb_CanOpen(path)) {
@@ -753,6 +755,33 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     mC_Recent.Save();
     mp_Frame->mf_UpdateRecentFiles(mC_Recent);
     mf_ActiveViewChanged();
+    return true;
+}
+
+bool CZNTAppShell::mf_OpenEmptyProgramFile(const QString& path)
+{
+    CZNTApp& app = theApp();
+    if (!mf_CloseProgram(true))
+        return false;
+    mp_Frame->mf_HidePaletteBars();
+    mp_Frame->mf_HideToolBars();
+    app.mb_StartingUp = 0;
+    app.mb_AskControllerType = 0;
+    OnFileNew();
+    app.mb_AskControllerType = 1;
+    if (!mp_Program)
+        return false;
+    // A later Save writes the new program into that file.
+    mC_Path = QFileInfo(path).absoluteFilePath();
+    for (CZNTDoc* doc : {mp_Program->mfpC_FbdDoc(), mp_Program->mfpC_SchematicDoc()})
+        if (doc)
+            doc->SetPathName(mC_Path);
+    if (auto* hmi = dynamic_cast<CHMIDoc*>(mp_Program->mfpC_SchematicDoc()))
+        hmi->mf_SetOpenedFlag();
+    mp_Frame->setWindowTitle(mfC_MainWindowTitle(mC_Path));
+    mC_Recent.Add(mC_Path);
+    mC_Recent.Save();
+    mp_Frame->mf_UpdateRecentFiles(mC_Recent);
     return true;
 }
 

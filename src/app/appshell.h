@@ -111,6 +111,9 @@ private:
     bool mf_CommandState(int id, bool& enabled, bool& checked) const;
     CFBDDoc* mfpC_FbdDoc() const;
     bool mf_CloseProgram(bool askSave);
+    // A program file with nothing in it: a new program of the stored type,
+    // asked nothing, that takes the file's name.
+    bool mf_OpenEmptyProgramFile(const QString& path);
     // The new program's documents and windows for the current type.
     void mf_CreateNewProgram();
     void mf_ShowProgram();

@@ -190,6 +190,7 @@ public:
         return std::make_unique<ModelProgram>(std::move(program));
     }
     bool mfb_CanOpen(const QString& path) override { return CZNTProgramFile::mfb_CanOpen(path, &mr_Services); }
+    bool mfb_HoldsNoProgram(const QString& path) override { return CZNTProgramFile::mfb_HoldsNoProgram(path); }
 
 private:
     const CZNTServices& mr_Services;

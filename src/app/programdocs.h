@@ -56,4 +56,7 @@ public:
     // Whether the file reads as a program, without opening it; a file that
     // does not read reports why.
     virtual bool mfb_CanOpen(const QString& path) = 0;
+    // Whether the file is a program file with nothing in it yet (it opens as
+    // a new program that takes the file's name).
+    virtual bool mfb_HoldsNoProgram(const QString& path) { return false; }
 };

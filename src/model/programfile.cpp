@@ -321,6 +321,12 @@ bool CZNTProgramFile::mfb_CanOpen(const QString& path, const CZNTServices* servi
     return read;
 }
 
+bool CZNTProgramFile::mfb_HoldsNoProgram(const QString& path)
+{
+    CompoundFile file;
+    return file.Open(path) && file.hasStream(kContents) && file.stream(kContents).isEmpty();
+}
+
 CZNTProgram CZNTProgramFile::mfC_Open(const QString& path, const CZNTServices* services)
 {
     CompoundFile file;

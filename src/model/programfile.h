@@ -44,6 +44,9 @@ public:
     // program and everything program-wide stay as they are. Only a file that
     // does not read shows its messages.
     static bool mfb_CanOpen(const QString& path, const CZNTServices* services = nullptr);
+    // A program file whose "Contents" stream is empty holds no program yet:
+    // it is opened as a new program under its name.
+    static bool mfb_HoldsNoProgram(const QString& path);
 
     // The "Contents" stream of a program as it would be saved now.
     static QByteArray mfC_WriteContents(CHMIDoc& hmi);
