@@ -409,6 +409,8 @@ void AdjustFlickerCount(CZNTCurValDlg& dialog, CZNTFuncFlicker* flicker)
     } else if (mode == 2) {
         group->setTitle(kal::platform::LoadString(33022));
     } else {
+        // Continuous flicker counts nothing: the whole count group is greyed.
+        group->setEnabled(false);
         entry->mf_SetEnabled(false);
         entry->mfp_UnitLabel()->setEnabled(false);
         dialog.mfp_WriteButton(2)->setEnabled(false);
