@@ -454,7 +454,15 @@ CChildFrame* CZNTAppShell::mf_MakeFrame(QWidget* view, int wndId, bool creatingS
     auto* frame = new CChildFrame(wndId < 0 ? mp_Program->mfpC_SchematicDoc() : mp_Program->mfpC_FbdDoc(), wndId);
     frame->setWidget(view);
     frame->mfn_OnClose = [this](CChildFrame* f) { mf_OnFrameClose(f); };
-    frame->mfn_OnSize = [this](CChildFrame*) { mp_Frame->setWindowTitle(mfC_MainWindowTitle(mC_Path)); };
+    frame->mfn_OnSize = [this](CChildFrame* f) {
+        // A maximised window shows the sheets whole: the first views of both
+        // documents fit their scroll sizes to their base rectangles.
+        if (f->isMaximized())
+            for (CChildFrame* first : {mp_SchematicFrame, mfpC_FbdFrame(0)})
+                if (auto* view = first ? qobject_cast<CZNTView*>(first->widget()) : nullptr)
+                    view->mf_FitScrollToBase();
+        mp_Frame->setWindowTitle(mfC_MainWindowTitle(mC_Path));
+    };
     frame->mfn_OnSheetMoved = [this](CChildFrame* f, int oldId) { mf_SheetFrameMoved(f, oldId); };
     mp_Frame->mfpC_MdiArea()->addSubWindow(frame);
     const int sheets = mp_Program->mfi_GetNumFbdWnds();
@@ -565,8 +573,10 @@ void CZNTAppShell::mf_CloseMainSheetFrame(CChildFrame* frame)
         OnFileClose();
         return;
     }
-    if (CFBDWnd* main = mfpC_FbdSheet(0))
+    if (CFBDWnd* main = mfpC_FbdSheet(0)) {
         main->mf_CloseFbdFrames(false);
+        main->mf_SetShowState(3);
+    }
     frame->hide();
     mp_Frame->mfpC_MdiArea()->setActiveSubWindow(mp_SchematicFrame);
 }

@@ -1,5 +1,6 @@
 #include "app/fullrowlistctrl.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -8,7 +9,9 @@ namespace {
 
 // Draws the rows: texts single-line with an ellipsis, column 0 left-aligned,
 // the others by their column's alignment; the selection only while the
-// control shows it.
+// control shows it. The texts keep a margin of two blanks (column 0 only on
+// its right, and starts half of it in); a highlighted row's picture shows
+// half through the highlight.
 class RowDelegate : public QStyledItemDelegate {
 public:
     explicit RowDelegate(CZNTFullRowListCtrl* list) : QStyledItemDelegate(list), m_list(list) {}
@@ -17,14 +20,44 @@ public:
     {
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
-        opt.textElideMode = Qt::ElideRight;
-        opt.displayAlignment = m_list->mfe_ColumnAlignment(index.column()) | Qt::AlignVCenter;
         const QTreeWidgetItem* item = m_list->topLevelItem(index.row());
-        if (!m_list->mfb_IsRowHighlighted(item)) {
+        const bool highlighted = m_list->mfb_IsRowHighlighted(item);
+        if (!highlighted) {
             opt.state &= ~QStyle::State_Selected;
             painter->fillRect(opt.rect, m_list->mfC_TextBkColor());
         }
-        QStyledItemDelegate::paint(painter, opt, index);
+        const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        const QRect pictureRect = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, opt.widget);
+        // The label is the cell right of the picture.
+        QRect label = opt.rect;
+        if (!opt.icon.isNull() && pictureRect.isValid())
+            label.setLeft(pictureRect.right() + 1);
+        const QString text = opt.text;
+        const QIcon icon = opt.icon;
+        // The style draws the background, the selection and the focus.
+        opt.text.clear();
+        opt.icon = QIcon();
+        opt.features &= ~QStyleOptionViewItem::HasDecoration;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+
+        painter->save();
+        if (!icon.isNull() && pictureRect.isValid()) {
+            if (highlighted)
+                painter->setOpacity(0.5);
+            icon.paint(painter, pictureRect);
+            painter->setOpacity(1.0);
+        }
+        const int margin = 2 * opt.fontMetrics.horizontalAdvance(QLatin1Char(' '));
+        if (index.column() == 0)
+            label.adjust(margin / 2 - 1, 0, -margin + margin / 2 - 1, 0);
+        else
+            label.adjust(margin, 0, -margin, 0);
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(QPalette::Active, highlighted ? QPalette::HighlightedText : QPalette::Text));
+        const QString shown = opt.fontMetrics.elidedText(text, Qt::ElideRight, std::max(0, label.width()));
+        painter->drawText(label, int(m_list->mfe_ColumnAlignment(index.column()) | Qt::AlignVCenter | Qt::TextSingleLine),
+                          shown);
+        painter->restore();
     }
 
 private:

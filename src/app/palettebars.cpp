@@ -373,9 +373,7 @@ void installFunctionIcon(const ZNTUserFuncItem& item)
         CZNTDoc::mf_RemoveUserIcon(item.mC_Name, 0);
         return;
     }
-    for (int state = 0; state < 2; ++state)
-        if (!icon->mfb_HasState(state))
-            icon->mfb_SetStateDIB(CZNTUserDIB::mfs_Blank(36, 36), state);
+    // A state without its file keeps no picture: the built-in one is drawn.
     CZNTDoc::mfb_AddUserIcon(item.mC_Name, icon.release());
 }
 

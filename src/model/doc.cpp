@@ -334,6 +334,11 @@ bool CZNTDoc::mfb_DrawUserOrSystemIcon(QPainter* painter, const QByteArray& name
         return true;
     };
     if (CZNTUserIconBase* icon = mfpC_GetUserIcon(name)) {
+        // A registered function's state without a picture of its own shows
+        // the built-in user-function picture of that state.
+        if (icon->mfi_GetKind() == 3)
+            return user(icon, state) || system(3)
+                || (ms_SystemIconPainter && ms_SystemIconPainter(painter, "UserFunc", state, 0, pos, size));
         if (icon->mfi_GetKind() != 2)
             return user(icon, state) || system(3);
         if (mi_IconSet == 2 && user(icon, state))

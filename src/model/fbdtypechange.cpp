@@ -445,12 +445,17 @@ void CFBDDoc::mf_DeleteRK1Blocks()
                     view->mf_ClearUndoBuffer();
     }
     if (std::any_of(doomed.begin(), doomed.end(), [](const CZNTBlockItem* b) { return b->mfi_GetWndId() == kDispManagerWndId; })) {
-        // The display manager starts again from its empty table.
-        ZNTDispManagerTable empty;
-        empty.mC_Settings = {};
-        empty.mC_Settings[1] = 4;
-        empty.mC_Settings[2] = 1;
-        empty.mC_Settings[11] = 4;
+        // The display manager starts again from its empty table; its
+        // selection and copy settings stay as they were.
+        using T = ZNTDispManagerTable;
+        T empty;
+        empty.mC_Settings = mC_DispManager.mC_Settings;
+        empty.mC_Settings[T::kDPCount] = 0;
+        empty.mC_Settings[T::kGridRows] = 4;
+        empty.mC_Settings[T::kCDPState] = 1;
+        empty.mC_Settings[T::kLastRow] = 0;
+        empty.mC_Settings[T::kLastCol] = 0;
+        empty.mC_Settings[T::kCurGridRows] = 4;
         mC_DispManager = empty;
     }
     for (CZNTBlockItem* block : doomed)

@@ -553,8 +553,8 @@ TEST_F(Frame, FunctionButtonsTakeIdsAboveTheUserSignalsAndShowTheirFittedPicture
     kal::platform::WriteProfileString(inf, "Button Info", "Button Count", "2");
     catalogueEntry(inf, 1, "PUMP", true);
     catalogueEntry(inf, 2, "FAN", true);
-    // PUMP has an OFF picture of 40 x 30: it is fitted to 36 x 36, and its
-    // missing ON picture is blank.
+    // PUMP has an OFF picture of 40 x 30: it is fitted to 36 x 36; for its
+    // missing ON picture the built-in one is drawn.
     QDir().mkpath(theApp().bitmapDir());
     {
         QImage picture(40, 30, QImage::Format_Indexed8);
@@ -576,7 +576,7 @@ TEST_F(Frame, FunctionButtonsTakeIdsAboveTheUserSignalsAndShowTheirFittedPicture
     EXPECT_EQ(icon->mfC_GetImage(0).size(), QSize(36, 36));
     EXPECT_EQ(icon->mfC_GetImage(0).pixelIndex(35, 29), 0);  // kept picture
     EXPECT_EQ(icon->mfC_GetImage(0).pixelIndex(0, 30), 15); // 16-colour fill below
-    EXPECT_EQ(icon->mfC_GetImage(1).pixel(10, 10), qRgb(255, 255, 255)); // blank ON
+    EXPECT_TRUE(icon->mfC_GetImage(1).isNull()); // no ON picture of its own
     EXPECT_FALSE(CZNTDoc::mfpC_GetUserIcon("FAN"));
 
     // Loading again keeps the signals and gives the functions the same ids.

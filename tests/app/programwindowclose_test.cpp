@@ -1,0 +1,123 @@
+// The program's windows on the real main window: a maximised window fits
+// the views' scroll sizes to their sheets; a closed window's sheet is noted
+// hidden and the Window menu no longer lists it.
+#include "shellstart.h"
+
+#include "app/appshell.h"
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/mainframe.h"
+#include "appstate/zntapp.h"
+#include "common/fbdwiring.h"
+#include "common/scriptedmessages.h"
+#include "editor/zntview.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramWindowClose : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mfb_StartTestShell(shell));
+        shell.mfpC_MainFrame()->resize(1200, 900);
+        shell.mfpC_MainFrame()->show();
+        ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        mf_CloseTestProgram(shell);
+        shell.ExitInstance();
+    }
+    CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+    static CZNTView* viewOf(CChildFrame* frame) { return qobject_cast<CZNTView*>(frame->widget()); }
+    QMenu* windowMenu() const
+    {
+        for (QAction* top : shell.mfpC_MainFrame()->menuBar()->actions())
+            if (top->menu() && top->text().remove('&') == QStringLiteral("Окно"))
+                return top->menu();
+        return nullptr;
+    }
+    // The window titles the Window menu lists when it is opened.
+    QStringList listedWindows() const
+    {
+        QMenu* menu = windowMenu();
+        if (!menu)
+            return {};
+        menu->popup(QPoint(10, 10));
+        QApplication::processEvents();
+        QStringList titles;
+        for (QAction* a : menu->actions())
+            titles << a->text();
+        menu->hide();
+        return titles;
+    }
+    static bool lists(const QStringList& titles, const QString& title)
+    {
+        for (const QString& t : titles)
+            if (t.contains(title))
+                return true;
+        return false;
+    }
+
+    kal::testfakes::ScriptedMessages messages;
+    CZNTAppShell shell;
+};
+
+TEST_F(ProgramWindowClose, AMaximisedWindowFitsBothViewsScrollSizesToTheirSheets)
+{
+    CChildFrame* main = shell.mfpC_FbdFrame(0);
+    CChildFrame* schematic = shell.mfpC_SchematicFrame();
+    ASSERT_TRUE(main && schematic && viewOf(main) && viewOf(schematic));
+    schematic->show();
+    for (CZNTView* v : {viewOf(main), viewOf(schematic)})
+        v->mf_SetScrollSizes(QSize(10, 10));
+    main->showMaximized();
+    QApplication::processEvents();
+    for (CZNTView* v : {viewOf(main), viewOf(schematic)}) {
+        const QSize fitted = v->mfC_GetScrollSize();
+        EXPECT_NE(fitted, QSize(10, 10));
+        v->mf_FitScrollToBase();
+        EXPECT_EQ(fitted, v->mfC_GetScrollSize());
+    }
+}
+
+TEST_F(ProgramWindowClose, ClosedWindowsLeaveTheWindowMenu)
+{
+    auto* uf = kal::testfakes::AddUserFunction(*fbd(), QPoint(300, 200));
+    const int n = uf->mfi_GetId() - 9899;
+    CChildFrame* sub = shell.mfpC_OpenSubFbdWnd(n);
+    ASSERT_TRUE(sub);
+    sub->show();
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    const QString subTitle = sub->windowTitle();
+    ASSERT_TRUE(lists(listedWindows(), subTitle)) << subTitle.toStdString();
+
+    sub->close();
+    QApplication::processEvents();
+    EXPECT_EQ(fbd()->mfpC_GetFBDWindow(n)->mfi_GetShowState(), 3);
+    EXPECT_FALSE(lists(listedWindows(), subTitle));
+
+    // The main sheet's window: its sheet is noted hidden, and the menu follows.
+    shell.mfpC_SchematicFrame()->show();
+    CChildFrame* main = shell.mfpC_FbdFrame(0);
+    const QString mainTitle = main->windowTitle();
+    ASSERT_TRUE(lists(listedWindows(), mainTitle));
+    main->close();
+    QApplication::processEvents();
+    EXPECT_EQ(fbd()->mfpC_GetFBDWindow(0)->mfi_GetShowState(), 3);
+    EXPECT_EQ(lists(listedWindows(), mainTitle), main->isVisible());
+}
+
+} // namespace
