@@ -49,11 +49,16 @@ int CZNTFormulaEngine::mfC_FormulaIsValid(const QByteArray& e)
     if (e.contains('='))
         return 0;
     int depth = 0;
+    // A ')' before its '(' ("A)+(B") balances the count but can never be
+    // converted: such a formula would be stored and sent without code.
+    bool closedUnopened = false;
     for (char c : e) {
         if (c == '(')
             ++depth;
         else if (c == ')')
             --depth;
+        if (depth < 0)
+            closedUnopened = true;
         if (depth > kMaxNesting) {
             kal::model::ShowError(kNestingMessage, QString::number(kMaxNesting));
             return 0;
@@ -61,7 +66,7 @@ int CZNTFormulaEngine::mfC_FormulaIsValid(const QByteArray& e)
     }
     const int parentheses = mfi_CheckParanthesis(e);
     const int operators = mfi_CheckOperators(e);
-    return parentheses == 1 && operators == 1 ? 1 : 0;
+    return parentheses == 1 && operators == 1 && !closedUnopened ? 1 : 0;
 }
 
 int CZNTFormulaEngine::mfi_CheckParanthesis(const QByteArray& e)
