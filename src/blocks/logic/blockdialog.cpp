@@ -60,7 +60,8 @@ void CZNTBlockParamDlg::mf_BuildCounts()
         // Fields without a slider share one group (hours and minutes,
         // upper and lower threshold); a slider field has its own.
         if (!grid || field.sliderId) {
-            group = new QGroupBox(field.sliderId ? Text(field.caption) : QString(), this);
+            const char* caption = field.sliderId ? field.caption : m_Desc.sharedGroup;
+            group = new QGroupBox(caption ? Text(caption) : QString(), this);
             grid = new QGridLayout(group);
             mfp_GetBodyLayout()->addWidget(group);
         }

@@ -50,6 +50,7 @@ struct ZNTBlockDlgDesc {
     int sigNumId = 8028;    // ids of the signal-number and monitor check boxes
     int monitorId = 8030;   // 0: the dialog has no monitor check box
     std::vector<ZNTCountFieldDesc> fields;
+    const char* sharedGroup = nullptr; // caption of the group the slider-less fields share
     const char* fixedUnit = nullptr; // "x 100ms" beside the counts
     int unitIds[3] = {0, 0, 0};      // time-unit radios, none when 0
     int unitBase = 1;

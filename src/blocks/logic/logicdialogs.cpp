@@ -150,6 +150,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
         d.monitorId = 8062;
         d.curValButton = 1111;
         if (dialogId == 1300) {
+            d.sharedGroup = "Установка времени";
             d.fields = {{"Час", 0, 8010, 8009, 0}, {"Минута", 0, 8080, 8221, 1, 59}};
             d.okGuardsWriteProtect = false;
         } else {

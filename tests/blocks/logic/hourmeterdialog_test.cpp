@@ -1,0 +1,48 @@
+// The first-series hour meter's dialog as a person opens it: the hours and
+// minutes stand in the group "Установка времени".
+#include "blocks/logic/rettimer.h"
+#include "common/appstateguard.h"
+#include "common/scripteddialogs.h"
+#include "editor/editorshell.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace {
+
+using kal::testfakes::ScriptedDialogs;
+
+class HourMeterDialog : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        guard = std::make_unique<AppStateGuard>();
+        timer = static_cast<CZNTFuncRetTimer*>(placeFromPalette(20315, QPoint(300, 200)));
+        ASSERT_TRUE(timer);
+    }
+    void TearDown() override { guard.reset(); }
+
+    std::unique_ptr<AppStateGuard> guard;
+    ScriptedDialogs dialogs;
+    CZNTFuncRetTimer* timer = nullptr;
+};
+
+TEST_F(HourMeterDialog, FirstSeriesHoursAndMinutesStandInTheTimeSettingGroup)
+{
+    theApp().mi_ControllerSeries = 0;
+    dialogs.next([](QDialog& d) {
+        QGroupBox* group = nullptr;
+        for (auto* g : d.findChildren<QGroupBox*>())
+            if (g->title() == "Установка времени")
+                group = g;
+        ASSERT_TRUE(group);
+        for (const char* edit : {"IDC_8010", "IDC_8080"})
+            EXPECT_TRUE(group->findChild<QLineEdit*>(edit)) << edit;
+        d.reject();
+    });
+    doubleClick(timer);
+    EXPECT_EQ(dialogs.opened, QStringList({"IDD_1300"}));
+}
+
+} // namespace
