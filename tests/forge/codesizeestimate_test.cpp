@@ -1,11 +1,13 @@
 // The code-size estimate behind the used-memory figure: the estimate of
-// each block kind, of the signals, and the counts of blocks and inputs.
+// each block kind, of the signals, time switches and screens, and the
+// counts of blocks and inputs.
 #include "common/fbdwiring.h"
 #include "forgetest.h"
 
 #include "blocks/arith/calculation.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
+#include "blocks/display/rtc.h"
 #include "blocks/display/smr.h"
 #include "blocks/factory/blockfactory.h"
 #include "blocks/logic/funcbool.h"
@@ -14,11 +16,16 @@
 #include "model/hmidoc.h"
 #include "model/pin.h"
 #include "model/programfile.h"
+#include "model/controldisplay.h"
+#include "model/rtcrowinfo.h"
+#include "model/userfunc.h"
 #include "model/register.h"
 #include "model/sig.h"
 #include "model/virtualdevice.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace kal::testfakes;
 
@@ -151,3 +158,32 @@ TEST(CodeSizeEstimate, SignalsAndCounts)
     EXPECT_EQ(small.mi_BlockLimit, 64);
 }
 
+// The time switch counts its rows, a screen its display blocks; the
+// estimate leaves the program image alone.
+TEST(CodeSizeEstimate, TimeSwitchScreensAndNothingElseTouched)
+{
+    SizeBench b(3);
+    auto* rtc = b.Block<CZNTFuncRTC>(20310, 1);
+    ZNTRtcRows rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(std::make_unique<CZNTrtcRowInfo>());
+    rtc->mf_SetRows(rows);
+    auto* screen = new CZNTControlDisplay(QPoint(0, 0), 4, b.doc);
+    screen->mf_SetId(4);
+    b.doc->mf_AddBlockItem(4, screen);
+    b.blocks.SetAt(4, screen);
+    CZNTUserFunc* uf = AddUserFunction(*b.doc, QPoint(100, 100));
+    b.blocks.SetAt(uf->mfi_GetId(), uf);
+    const int displays = screen->mfi_GetDPCountFromDlg(4);
+
+    const auto header = CEncode::mfS_GetExePara()->mB_Bytes;
+    const auto code = CEncode::mB_ExecuteCode;
+    const int used = CEncode::mfi_GetPLCUsedResource();
+    CEncode::mui_CGError = 0;
+    const __CodeInfo info = b.Size();
+    EXPECT_EQ(info.mi_CodeSize, (8 + 4 * 3) + (32 + 3 * displays));
+    EXPECT_EQ(CEncode::mfS_GetExePara()->mB_Bytes, header);
+    EXPECT_EQ(CEncode::mB_ExecuteCode, code);
+    EXPECT_EQ(CEncode::mfi_GetPLCUsedResource(), used);
+    EXPECT_EQ(CEncode::mui_CGError, 0u);
+}
