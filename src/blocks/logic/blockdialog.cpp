@@ -122,7 +122,7 @@ void CZNTBlockParamDlg::mf_BuildButtons()
 {
     auto* row = new QHBoxLayout;
     if (m_Desc.curValButton) {
-        mp_CurVal = new QPushButton(QStringLiteral("Измененить текущие значения "), this);
+        mp_CurVal = new QPushButton(Text(m_Desc.curValText), this);
         mp_CurVal->setObjectName(ControlName(m_Desc.curValButton));
         mp_CurVal->setAutoDefault(false);
         // Current values exist only while a program runs.

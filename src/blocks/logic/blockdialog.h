@@ -60,6 +60,7 @@ struct ZNTBlockDlgDesc {
     int retainParam = -1;
     bool retainSecondSeriesOnly = true;
     int curValButton = 0;   // the change-current-value button
+    const char* curValText = "Измененить текущие значения ";
     int detailsButton = 0;  // the options dialog of the one-shot or flicker timer
     // OK stores the entries in the block and lets the word blocks recompute.
     bool storesOnOk = false;

@@ -151,6 +151,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
         d.curValButton = 1111;
         if (dialogId == 1300) {
             d.sharedGroup = "Установка времени";
+            d.curValText = "Измененить текущие значения"; // this template's caption has no trailing blank
             d.fields = {{"Час", 0, 8010, 8009, 0}, {"Минута", 0, 8080, 8221, 1, 59}};
             d.okGuardsWriteProtect = false;
         } else {

@@ -1,5 +1,6 @@
 // The first-series hour meter's dialog as a person opens it: the hours and
-// minutes stand in the group "Установка времени".
+// minutes stand in the group "Установка времени", and its change-current-value
+// button reads as its template has it.
 #include "blocks/logic/rettimer.h"
 #include "common/appstateguard.h"
 #include "common/scripteddialogs.h"
@@ -7,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -28,7 +30,7 @@ protected:
     CZNTFuncRetTimer* timer = nullptr;
 };
 
-TEST_F(HourMeterDialog, FirstSeriesHoursAndMinutesStandInTheTimeSettingGroup)
+TEST_F(HourMeterDialog, FirstSeriesDialogShowsTheTimeSettingGroupAndItsOwnButtonCaption)
 {
     theApp().mi_ControllerSeries = 0;
     dialogs.next([](QDialog& d) {
@@ -39,6 +41,9 @@ TEST_F(HourMeterDialog, FirstSeriesHoursAndMinutesStandInTheTimeSettingGroup)
         ASSERT_TRUE(group);
         for (const char* edit : {"IDC_8010", "IDC_8080"})
             EXPECT_TRUE(group->findChild<QLineEdit*>(edit)) << edit;
+        auto* change = d.findChild<QPushButton*>("IDC_1111");
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->text(), "Измененить текущие значения");
         d.reject();
     });
     doubleClick(timer);
