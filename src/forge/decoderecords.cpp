@@ -609,7 +609,11 @@ int ExtendedDisplay(const Rec& rec, CMidBlockItem*& o)
         showsValue = false;
         v.textDateTime = low == 0xC0 + item ? 1 : 2;
     } else if (mode > 0x8000u + unsigned(item)) {
+        // A bar graph has no key check: the bits above its length are not a
+        // protection level.
         v.barGraph = 1;
+        v.keyCombination = 0;
+        v.level = 1;
         value();
         if (rec.length < 23)
             return 11;
