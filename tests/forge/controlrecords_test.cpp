@@ -12,6 +12,7 @@
 #include "blocks/factory/blockfactory.h"
 #include "forge/encode.h"
 #include "model/controldisplay.h"
+#include "model/dispmanagertable.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/pin.h"
@@ -191,4 +192,36 @@ TEST(ControlRecords, ControlDisplayScreen)
     EXPECT_EQ(record.left(20), "03 00 20 23 43 03 00") << displays << " displays";
     EXPECT_EQ(record.mid(21, 71), "44 01 00 43 05 00 41 01 00 00 00 00 44 08 00 43 69 00 00 00 00 43 07 00");
     EXPECT_EQ(record.mid(93, 2), QStringLiteral("%1").arg((first ? 0x80 : 0) + displays, 2, 16, QLatin1Char('0')).toUpper());
+}
+
+// The display blocks a screen lists in the display manager's table: the
+// first screen is marked, copies carry their flag, at most ten entries.
+TEST(ControlRecords, ControlDisplayEntries)
+{
+    ControlRecordBench b;
+    ZNTDispManagerTable& table = b.doc->mf_GetDispManagerTable();
+    table.mC_Rows.clear();
+    ZNTDispManagerRow first;
+    first.mi_Used = 1;
+    first.mi_CDPNum = 3;
+    first.mC_Cells[0] = {1, 5, 0};
+    first.mC_Cells[1] = {1, 7, 1};
+    ZNTDispManagerRow full;
+    full.mi_Used = 1;
+    full.mi_CDPNum = 4;
+    for (int i = 0; i < 10; ++i)
+        full.mC_Cells[size_t(i)] = {1, 10 + i, 0};
+    table.mC_Rows = {first, full};
+    QString records[2];
+    for (int cdp : {3, 4}) {
+        auto* screen = new CZNTControlDisplay(QPoint(0, 0), unsigned(cdp), b.doc);
+        screen->mf_SetId(cdp);
+        b.doc->mf_AddBlockItem(cdp, screen);
+        records[cdp - 3] = b.Record(screen);
+    }
+    EXPECT_EQ(records[0].left(8), "03 00 26");
+    EXPECT_EQ(records[0].mid(93), "82 43 05 00 43 07 01") << "the first screen, two displays, the second a copy";
+    EXPECT_EQ(records[1].left(8), "04 00 3E");
+    EXPECT_EQ(records[1].mid(93, 5), "0A 43");
+    EXPECT_EQ(records[1].mid(177), "43 13 00") << "the tenth entry ends the record";
 }
