@@ -1,8 +1,10 @@
 // The program's summer-time rule: what the second series' dialog stores by
 // the rule chosen, reached from the time switch's dialog, and the rule a
-// program file brings and File New keeps.
+// program file brings and File New keeps; the dialogs' rule choice by code,
+// the groups they enable, and the Sunday and hour lists.
 #include "blocks/display/rtc.h"
 #include "blocks/display/rtcdlg.h"
+#include "blocks/display/summertimedlgs.h"
 #include "common/modaldialogs.h"
 #include "common/savereopen.h"
 #include "editor/editorshell.h"
@@ -18,6 +20,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+
+#include <memory>
 
 using kal::testfakes::Control;
 
@@ -113,6 +117,51 @@ protected:
     QString seenName;
 };
 
+std::unique_ptr<CZNTSummerTimeDlgBase> SdOpen(bool second, const CZNTSummerTime& rule)
+{
+    std::unique_ptr<CZNTSummerTimeDlgBase> d;
+    if (second)
+        d = std::make_unique<CZNTrtcSummerTimeRk2Dlg>(rule);
+    else
+        d = std::make_unique<CZNTrtcSummerTimeDlg>(rule);
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    QApplication::processEvents();
+    return d;
+}
+
+template <class T>
+T* Sd(QDialog* d, int id)
+{
+    return Control<T>(d, QByteArray("IDC_" + QByteArray::number(id)).constData());
+}
+
+void SdClick(QAbstractButton* b)
+{
+    ASSERT_TRUE(b);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+}
+
+int SdRadio(QDialog* d)
+{
+    const int ids[] = {8075, 8073, 8074, 8027, 8586};
+    for (int i = 0; i < 5; ++i)
+        if (auto* r = d->findChild<QRadioButton*>(QStringLiteral("IDC_%1").arg(ids[i])); r && r->isChecked())
+            return i;
+    return -1;
+}
+
+std::vector<int> SdEnabled(QDialog* d, std::initializer_list<int> ids)
+{
+    std::vector<int> out;
+    for (int id : ids)
+        if (auto* w = d->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id)))
+            out.push_back(w->isEnabled() ? 1 : 0);
+        else
+            out.push_back(-1);
+    return out;
+}
+
 } // namespace
 
 // Second series: a preset keeps the dates typed before it was chosen; given
@@ -176,7 +225,6 @@ TEST_F(SummerRuleFromTheTimeSwitch, SecondSeriesDialogStoresByTheChosenRule)
     EXPECT_EQ(SummerValuesOf(rule()), (std::vector<int>{0, 0, 5, 31, 11, 30, 120, 1}));
 }
 
-
 // The rule travels with the program file; File New keeps the rule in use.
 TEST_F(SummerRuleFromTheTimeSwitch, OpeningAFileTakesItsRuleAndNewKeepsTheRule)
 {
@@ -199,4 +247,89 @@ TEST_F(SummerRuleFromTheTimeSwitch, OpeningAFileTakesItsRuleAndNewKeepsTheRule)
         EXPECT_TRUE(Control<QRadioButton>(s, "IDC_8074")->isChecked());
         s->reject();
     });
+}
+
+TEST(SummerDialogs, RadioByCodeAndBack)
+{
+    struct Case {
+        bool second;
+        int code, index, back;
+    } cases[] = {
+        {false, 3, 0, 3}, {false, 1, 1, 1}, {false, 2, 2, 2}, {false, 0, 3, 0}, {false, 4, 3, 0}, {false, 7, 3, 0},
+        {true, 3, 0, 3},  {true, 1, 1, 1},  {true, 2, 2, 2},  {true, 0, 3, 0},  {true, 4, 4, 4},  {true, 7, 4, 4},
+    };
+    for (const Case& c : cases) {
+        auto d = SdOpen(c.second, SummerRuleOf({1, c.code, 3, 30, 10, 26, 60, 2}));
+        EXPECT_EQ(SdRadio(d.get()), c.index) << c.second << " " << c.code;
+        EXPECT_EQ(d->mfi_GetSpecialOpt(), c.back) << c.second << " " << c.code;
+    }
+}
+
+// Which groups are enabled at start, by the check box and by the radios.
+TEST(SummerDialogs, EnablingFollowsTheRuleAndTheCheckBox)
+{
+    const std::initializer_list<int> date = {8166, 8096, 8085, 8099, 8103};
+    const std::initializer_list<int> sun = {8488, 8489, 8587, 8097, 8098, 8104};
+    const std::initializer_list<int> radios = {8075, 8073, 8074, 8027, 8586};
+    auto d = SdOpen(true, SummerRuleOf({1, 3, 3, 30, 10, 26, 60, 2}));
+    EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 0));
+    EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 0));
+    EXPECT_EQ(SdEnabled(d.get(), radios), std::vector<int>(5, 1));
+    SdClick(Sd<QRadioButton>(d.get(), 8027));
+    EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 1));
+    EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 0));
+    SdClick(Sd<QRadioButton>(d.get(), 8586));
+    EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 0));
+    EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 1));
+    SdClick(Sd<QCheckBox>(d.get(), 8157));
+    EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 0));
+    EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 0));
+    EXPECT_EQ(SdEnabled(d.get(), radios), std::vector<int>(5, 0));
+    SdClick(Sd<QCheckBox>(d.get(), 8157));
+    EXPECT_EQ(SdEnabled(d.get(), radios), std::vector<int>(5, 1));
+    EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 0));
+    EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 1));
+    SdClick(Sd<QRadioButton>(d.get(), 8073));
+    EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 0));
+    EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 0));
+
+    auto off = SdOpen(false, SummerRuleOf({0, 0, 3, 30, 10, 26, 60, 2}));
+    EXPECT_EQ(SdEnabled(off.get(), {8075, 8073, 8074, 8027}), std::vector<int>(4, 0));
+    EXPECT_EQ(SdEnabled(off.get(), date), std::vector<int>(5, 0));
+    SdClick(Sd<QCheckBox>(off.get(), 8157));
+    EXPECT_EQ(SdEnabled(off.get(), date), std::vector<int>(5, 1));
+    auto fixed2 = SdOpen(true, SummerRuleOf({1, 0, 3, 30, 10, 26, 60, 2}));
+    EXPECT_EQ(SdEnabled(fixed2.get(), date), std::vector<int>(5, 1));
+    EXPECT_EQ(SdEnabled(fixed2.get(), sun), std::vector<int>(6, 0));
+}
+
+TEST(SummerDialogs, ListsFromTheRuleAndBack)
+{
+    // Code 4, start day 2: "2nd"; end day 9 leaves "Last"; hour 7 shows 02:00am but is kept.
+    CZNTSummerTime rule = SummerRuleOf({1, 4, 3, 2, 10, 9, 60, 7});
+    auto d = SdOpen(true, rule);
+    EXPECT_EQ(Sd<QComboBox>(d.get(), 8488)->currentIndex(), 1);
+    EXPECT_EQ(Sd<QComboBox>(d.get(), 8489)->currentIndex(), 4);
+    EXPECT_EQ(Sd<QComboBox>(d.get(), 8587)->currentIndex(), 2);
+    EXPECT_EQ(d->mi_ChangeHour, 7);
+    EXPECT_EQ(d->mi_StartSunday, 2);
+    SummerPickInList(d.get(), 8587, 0);
+    EXPECT_EQ(d->mi_ChangeHour, 0);
+    SummerPickInList(d.get(), 8489, 2);
+    EXPECT_EQ(d->mi_EndSunday, 3);
+    // Code 0, start day 30: "Last"; Sundays then gives start Sunday 5 and reads the hour.
+    auto f = SdOpen(true, SummerRuleOf({1, 0, 3, 30, 10, 26, 60, 7}));
+    EXPECT_EQ(Sd<QComboBox>(f.get(), 8488)->currentIndex(), 4);
+    EXPECT_EQ(f->mi_ChangeHour, 7);
+    SdClick(Sd<QRadioButton>(f.get(), 8586));
+    EXPECT_EQ(f->mi_StartSunday, 5);
+    EXPECT_EQ(f->mi_EndSunday, 5);
+    EXPECT_EQ(f->mi_ChangeHour, 2);
+    // The Sunday group's own months and adjustment come from the rule.
+    EXPECT_EQ(Sd<QSpinBox>(f.get(), 8097)->value(), 3);
+    EXPECT_EQ(Sd<QSpinBox>(f.get(), 8098)->value(), 10);
+    EXPECT_EQ(Sd<QSpinBox>(f.get(), 8104)->value(), 60);
+    // The rule given is never written.
+    SdClick(Control<QPushButton>(f.get(), "IDOK"));
+    EXPECT_EQ(rule.mi_ChangeHour, 7);
 }
