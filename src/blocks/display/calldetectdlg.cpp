@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/display/smsrules.h"
+#include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
 #include "model/doc.h"
 
@@ -64,6 +65,7 @@ CZNTFnCallDetectDlg::CZNTFnCallDetectDlg(CZNTFnCallDetect* block, const ZNTCallD
         && block->mfpC_GetDocument()->IsA() != TypeCode::HmiDoc;
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
         ok->setEnabled(editable);
+    kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, 0x20000 + 1546);
 }
 
 void CZNTFnCallDetectDlg::mf_TakeValues()

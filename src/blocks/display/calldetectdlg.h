@@ -12,7 +12,7 @@ class CZNTFnCallDetectDlg : public CZNTParamSet {
     Q_OBJECT
 public:
     enum ControlId { IDC_PHONE = 8440, IDC_ACKNOWLEDGE = 8586, IDC_MAINTENANCE = 8619, IDC_RETENTIVE = 8587,
-                     IDC_RINGS = 8626, IDC_RING_SPIN = 8627 };
+                     IDC_RINGS = 8626, IDC_RING_SPIN = 8627, IDC_HELP = 8113 };
 
     CZNTFnCallDetectDlg(CZNTFnCallDetect* block, const ZNTCallDetectEdit& values, QWidget* parent = nullptr);
     unsigned IsA() const override { return 800; }
