@@ -14,6 +14,7 @@
 #include "blocks/analog/zonecompare.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/calculation.h"
+#include "blocks/arith/wordblock.h"
 #include "blocks/display/calldetect.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
@@ -108,6 +109,20 @@ TEST(WordRecords, AdditionAndCompareOperators)
     const _compareInput far[] = {WordRecordConst(-5), WordRecordFrom('B', 150, 9)};
     add->mf_SetInputRecords(far);
     EXPECT_EQ(b.Record(add).mid(30), "62 FB FF 00 00 04 C2 01 00 00");
+
+    // Subtraction, multiplication and division share the layout.
+    const struct {
+        int palette;
+        QString head;
+    } arith[] = {{20319, "1E 00 14 1D"}, {20320, "1F 00 14 1E"}, {20321, "20 00 14 1F"}};
+    unsigned arithNumber = 30;
+    for (const auto& a : arith) {
+        auto* block = b.Block<CZNTWordBlock>(a.palette, arithNumber++);
+        block->mf_SetInputRecords(inputs);
+        const QString record = b.Record(block);
+        EXPECT_EQ(record.left(11), a.head);
+        EXPECT_EQ(record.mid(21), "00 00 00 62 64 00 00 00 05 03 00 00 00") << a.palette;
+    }
 
     const int codes[] = {1, 2, 0, 5, 4, 3};
     for (int op = 0; op < 7; ++op) {
