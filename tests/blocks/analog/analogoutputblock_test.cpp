@@ -1,0 +1,231 @@
+// The analog output block's dialog: the limits of the output mode, the
+// channel, the record it leaves, and an online change the controller
+// refuses.
+#include "blocks/logic/onlinechange.h"
+#include "common/fbdwiring.h"
+#include "common/recordbytes.h"
+#include "common/testservices.h"
+#include "editor/editorshell.h"
+
+#include "blocks/analog/analogdialog.h"
+#include "blocks/analog/analogoutput.h"
+#include "blocks/analog/gain.h"
+#include "model/pin.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class OutputAuditLink : public CZNTOnlineLinkService {
+public:
+    bool mfb_Open(CZNTBlockItem*) override { return true; }
+    int mfi_ChangeParameter(CZNTBlockItem* block) override
+    {
+        sent.push_back(static_cast<CZNTFuncAnalogOutput*>(block)->mfps_GetInputA()->mi_Value);
+        return answer;
+    }
+    int mfi_ChangeCurrentValue(CZNTBlockItem*, int, int) override { return 0; }
+    void mf_ShowLinkError() override {}
+    void mf_Close() override {}
+    bool mfb_WriteRadioClockToCntr(const CFBDDoc&) override { return false; }
+    int answer = 0;
+    std::vector<int> sent;
+};
+
+class AnalogOutputBlock : public EditorShell {
+protected:
+    CZNTFuncAnalogOutput* placeOutput(QPoint at = {300, 260})
+    {
+        return dynamic_cast<CZNTFuncAnalogOutput*>(placeFromPalette(20328, at));
+    }
+    void openDialog(CZNTBlockItem* block, std::function<void(QDialog*)> act)
+    {
+        dialogSeen = false;
+        whenDialog([this, act](QDialog* d) {
+            dialogSeen = true;
+            act(d);
+        });
+        doubleClick(block);
+    }
+    static void type(QDialog* d, int id, const QString& text)
+    {
+        auto* e = d->findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id));
+        EXPECT_TRUE(e) << id;
+        if (!e)
+            return;
+        e->selectAll();
+        e->del();
+        QTest::keyClicks(e, text);
+    }
+    static void press(QDialog* d, const QString& name, QPoint at = {})
+    {
+        auto* b = d->findChild<QAbstractButton*>(name);
+        EXPECT_TRUE(b) << name.toStdString();
+        if (b)
+            QTest::mouseClick(b, Qt::LeftButton, {}, at.isNull() ? QPoint(b->width() / 2, b->height() / 2) : at);
+    }
+    static bool shown(QDialog* d, int id)
+    {
+        auto* w = d->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id));
+        return w && w->isVisible();
+    }
+    bool dialogSeen = false;
+};
+
+// The dialog in edit mode: its controls, the channel, the limit 4040 and
+// the refusals that keep it open.
+TEST_F(AnalogOutputBlock, DialogLimitsAndChannel)
+{
+    CZNTFuncAnalogOutput* ao = placeOutput();
+    ASSERT_TRUE(ao);
+    QString caption;
+    unsigned isA = 0;
+    int help = 0, maxLength = 0;
+    bool constantShown = false, listShown = true, currentRangeShown = false;
+    std::vector<QString> refusals;
+    bool focusOnEdit = false, allSelected = false, openAfterProtect = false;
+    openDialog(ao, [&](QDialog* d) {
+        caption = d->windowTitle();
+        if (auto* p = dynamic_cast<CZNTParamSet*>(d))
+            isA = p->IsA();
+        if (auto* b = d->findChild<QAbstractButton*>(QStringLiteral("IDC_8130")))
+            help = b->property("helpContext").toInt();
+        if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("IDC_8457")))
+            maxLength = e->maxLength();
+        constantShown = shown(d, 8457) && shown(d, 8589) && shown(d, 8547);
+        currentRangeShown = shown(d, 8590);
+        listShown = shown(d, 8455) || shown(d, 8458);
+        for (int id : {8582, 8583, 8587, 8062})
+            EXPECT_TRUE(d->findChild<QAbstractButton*>(QStringLiteral("IDC_%1").arg(id))) << id;
+        type(d, 8457, "4041");
+        messages.clear();
+        press(d, "IDOK");
+        refusals.push_back(messages.shown().empty() ? QString() : messages.last().text);
+        auto* e = d->findChild<QLineEdit*>(QStringLiteral("IDC_8457"));
+        focusOnEdit = e && d->focusWidget() == e;
+        allSelected = e && e->selectedText() == e->text();
+        type(d, 8457, "4040");
+        theApp().mi_PLCWriteProtect = 1;
+        messages.clear();
+        press(d, "IDOK");
+        theApp().mi_PLCWriteProtect = 0;
+        refusals.push_back(messages.shown().empty() ? QString() : QString::number(messages.last().stringId));
+        openAfterProtect = d->isVisible();
+        auto* radio = d->findChild<QAbstractButton*>(QStringLiteral("IDC_8583"));
+        if (radio)
+            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+        type(d, 8025, "out");
+        press(d, "IDOK");
+    });
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(caption, QString::fromUtf8("Аналоговый выход"));
+    EXPECT_EQ(isA, 833u);
+    EXPECT_EQ(help, 0x20000 + 2090);
+    EXPECT_EQ(maxLength, 6);
+    EXPECT_TRUE(constantShown);
+    EXPECT_TRUE(currentRangeShown);
+    EXPECT_FALSE(listShown);
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(refusals[0], "Please enter an integer between 0 and 4040");
+    EXPECT_TRUE(focusOnEdit);
+    EXPECT_TRUE(allSelected);
+    EXPECT_EQ(refusals[1], "13347");
+    EXPECT_TRUE(openAfterProtect);
+    EXPECT_EQ(*ao->mfps_GetInputA(), (_compareInput{0, 0, 4040}));
+    EXPECT_EQ(ao->mfi_GetChannel(), 1);
+    EXPECT_EQ(ao->mfC_GetComment(), "out");
+
+    // A wired input shows its list and picture, not the constant.
+    auto* gain = addBlock<CZNTFuncGain>({120, 260});
+    dragWire(gain, 2, ao, 0);
+    openDialog(ao, [&](QDialog* d) {
+        constantShown = shown(d, 8457) || shown(d, 8590);
+        listShown = shown(d, 8455) && shown(d, 8458);
+        d->reject();
+    });
+    EXPECT_FALSE(constantShown);
+    EXPECT_TRUE(listShown);
+
+    // The record of the block: six integers after its base part.
+    const QByteArray bytes = kal::test::store(*ao);
+    EXPECT_TRUE(bytes.endsWith(kal::test::words({'B', qint32(gain->mfui_GetDeviceNo()), 7, 0, 0, 1})));
+    CZNTFuncAnalogOutput loaded;
+    kal::test::load(loaded, bytes);
+    EXPECT_EQ(*loaded.mfps_GetInputA(), (_compareInput{'B', qint32(gain->mfui_GetDeviceNo()), 7}));
+    EXPECT_EQ(loaded.mfi_GetChannel(), 1);
+    EXPECT_TRUE(loaded.mfb_IsEqual(ao, 0));
+
+    // The wire deleted and drawn again: the value kind stays.
+    const int wireId = ao->mfpC_GetPinObj(0)->mfi_GetWireId();
+    ASSERT_GE(wireId, 0);
+    const QList<QPoint> pts = fbd()->mfpC_GetConnectObj(wireId)->mfp_GetPoints();
+    ASSERT_GE(pts.size(), 2);
+    click((pts[0] + pts[1]) / 2);
+    view()->OnEditDelete();
+    EXPECT_EQ(ao->mfps_GetInputA()->mi_SourceType, 0);
+    dragWire(gain, 2, ao, 0);
+    EXPECT_EQ(*ao->mfps_GetInputA(), (_compareInput{'B', qint32(gain->mfui_GetDeviceNo()), 7}));
+}
+
+// While the program runs: the channel is fixed, the limit follows the
+// output mode, and a refused write keeps the old constant and comment.
+TEST_F(AnalogOutputBlock, RunningDialogLimitsAndOnlineWrite)
+{
+    CZNTFuncAnalogOutput* ao = placeOutput();
+    ASSERT_TRUE(ao);
+    TestServices services({fbd(), fbd()->mfpC_GetPartnerDoc()});
+    OutputAuditLink link;
+    services.services.mp_OnlineLink = &link;
+    theApp().mb_MonitoringRunning = 1;
+    ao->mf_SetMonitoredValues(0, 1, 4.0f);
+    bool radiosEnabled = true;
+    QString limitMessage;
+    link.answer = -3;
+    openDialog(ao, [&](QDialog* d) {
+        for (int id : {8582, 8583})
+            if (auto* r = d->findChild<QAbstractButton*>(QStringLiteral("IDC_%1").arg(id)))
+                radiosEnabled = radiosEnabled && r->isEnabled();
+        type(d, 8457, "2021");
+        messages.clear();
+        press(d, "IDOK");
+        limitMessage = messages.shown().empty() ? QString() : messages.last().text;
+        type(d, 8457, "2020");
+        type(d, 8025, "refused");
+        messages.clear();
+        press(d, "IDOK");
+    });
+    EXPECT_FALSE(radiosEnabled);
+    EXPECT_EQ(limitMessage, "Please enter an integer between 0 and 2020");
+    EXPECT_EQ(link.sent, std::vector<int>{2020});
+    EXPECT_EQ(ao->mfps_GetInputA()->mi_Value, 0);
+    EXPECT_EQ(ao->mfC_GetComment(), "");
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13144});
+
+    ao->mf_SetMonitoredValues(0, 0, 4.0f);
+    link.answer = 0;
+    openDialog(ao, [&](QDialog* d) {
+        type(d, 8457, "3000");
+        type(d, 8025, "taken");
+        press(d, "IDOK");
+    });
+    theApp().mb_MonitoringRunning = 0;
+    EXPECT_EQ(ao->mfps_GetInputA()->mi_Value, 3000);
+    EXPECT_EQ(ao->mfC_GetComment(), "taken");
+
+    // The schematic double click only tells.
+    messages.clear();
+    CZNTFuncAnalogOutput twin(QPoint(50, 50), 5, fbd()->mfpC_GetPartnerDoc());
+    bool opened = false;
+    whenDialog([&](QDialog* d) {
+        opened = true;
+        d->reject();
+    });
+    twin.OnLButtonDblClk(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13189});
+}
+
+} // namespace
