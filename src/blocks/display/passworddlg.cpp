@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using kal::platform::MessageButtons;
@@ -61,10 +62,13 @@ void CZNTFuncDisplayPasswordDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     QLineEdit* edit = mp_Edits[size_t(mi_InitialLevel == 1 || mi_InitialLevel == 0 ? 0 : mi_InitialLevel == 2 ? 1 : 2)];
     edit->setFocus();
-    if (mi_InitialLevel == 0)
-        edit->setCursorPosition(0);
-    else
+    if (mi_InitialLevel != 0) {
         edit->selectAll();
+        return;
+    }
+    // Showing the dialog hands the focus on as if by Tab, which selects the
+    // whole text: the caret is put at the start once that has happened.
+    QTimer::singleShot(0, edit, [edit] { edit->setCursorPosition(0); });
 }
 
 bool CZNTFuncDisplayPasswordDlg::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,6 @@
-// The display passwords while the program runs: the display's dialog still
-// opens the password dialog, which then offers only Cancel.
+// The display passwords' dialog opened from the display's dialog: with no
+// level chosen the caret waits at the start of level 1, and while the
+// program runs only Cancel is offered.
 #include "blocks/display/display.h"
 #include "common/modaldialogs.h"
 #include "editor/editorshell.h"
@@ -40,11 +41,11 @@ void RunningPwShowDate(QDialog* ext)
     EXPECT_TRUE(date->isChecked());
 }
 
-class DisplayPasswordsWhileRunning : public EditorShell {};
+class DisplayPasswordsDialog : public EditorShell {};
 
 } // namespace
 
-TEST_F(DisplayPasswordsWhileRunning, TheDialogOpensWithOkGreyedAndCancelKeepsThem)
+TEST_F(DisplayPasswordsDialog, TheDialogOpensWithOkGreyedAndCancelKeepsThem)
 {
     CZNTBlockItem* display = placeFromPalette(20314, {200, 200});
     ASSERT_TRUE(display);
@@ -84,4 +85,36 @@ TEST_F(DisplayPasswordsWhileRunning, TheDialogOpensWithOkGreyedAndCancelKeepsThe
     EXPECT_TRUE(reached);
     EXPECT_TRUE(passwordOffered);
     EXPECT_EQ(fbd()->mfC_GetDisplayPassword(1), "0001");
+}
+
+TEST_F(DisplayPasswordsDialog, WithNoLevelTheCaretWaitsAtTheStartOfLevelOne)
+{
+    CZNTBlockItem* display = placeFromPalette(20314, {200, 200});
+    ASSERT_TRUE(display);
+    fbd()->mf_SetDisplayPassword(1, "0123");
+    bool reached = false;
+    whenDialog([&](QDialog* ext) {
+        RunningPwShowDate(ext);
+        auto* key = Control<QCheckBox>(ext, "IDC_8530");
+        if (!key->isChecked())
+            QTest::mouseClick(key, Qt::LeftButton, {}, QPoint(8, key->height() / 2));
+        auto* level = Control<QLineEdit>(ext, "IDC_8533");
+        QTest::mouseClick(level, Qt::LeftButton, {}, QPoint(4, level->height() / 2));
+        level->selectAll();
+        QTest::keyClicks(level, "0");
+        EXPECT_EQ(level->text(), "0");
+        whenDialog([&](QDialog* d) {
+            reached = true;
+            QApplication::processEvents();
+            auto* l1 = Control<QLineEdit>(d, "IDC_8504");
+            EXPECT_EQ(d->focusWidget(), l1);
+            EXPECT_EQ(l1->cursorPosition(), 0);
+            EXPECT_FALSE(l1->hasSelectedText());
+            d->reject();
+        });
+        QTest::mouseClick(Control<QPushButton>(ext, "IDC_8531"), Qt::LeftButton);
+        ext->reject();
+    });
+    doubleClick(display);
+    EXPECT_TRUE(reached);
 }
