@@ -101,7 +101,7 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          "Режим работы",
          {{8523, 8454, 8473, 8458, 8455, 8456, 8524, "%", 0, 100, 0, true}},
          {},
-         {{8457, 8472, "Период (x 100ms)", 1, 32767, 0, 8464, true}},
+         {{8457, 8472, "Период (x 100ms)", 1, 32767, 0, 8464, true, true}},
          8114,
          8117,
          8466,
@@ -184,6 +184,7 @@ CZNTAnalogParamDlg::CZNTAnalogParamDlg(CZNTAnalogBlock* block, const ZNTAnalogDi
                                                 number.minimum, true, 6};
             auto* count = new CZNTCountEntry(entry, box);
             count->mf_SetCheckWhileTyping(number.checkWhileTyping);
+            count->mf_SetEmptyKeepsSlider(number.emptyKeepsSlider);
             count->mf_AddTo(grid, row, QString::fromUtf8(number.label));
             count->mf_SetValue(mi_Params[size_t(number.param)]);
             row += number.slider ? 2 : 1;

@@ -32,6 +32,8 @@ struct ZNTAnalogNumber {
     int slider = 0; // 0: no slider
     // An out-of-range number is reported while it is typed, not at OK only.
     bool checkWhileTyping = false;
+    // Emptying the edit leaves the slider at the last value.
+    bool emptyKeepsSlider = false;
 };
 
 // Radio buttons that choose parameter `param`; button i stores codes[i].

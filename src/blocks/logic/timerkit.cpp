@@ -192,7 +192,8 @@ void CZNTCountEntry::mf_OnTextChanged(const QString& text)
         return;
     }
     if (text.isEmpty() || text == QLatin1String("-")) {
-        mp_Slider->setValue(0);
+        if (!mb_EmptyKeepsSlider)
+            mp_Slider->setValue(0);
         return;
     }
     const qint64 value = text.toLongLong();

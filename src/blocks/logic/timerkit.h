@@ -79,6 +79,8 @@ public:
     // Checks the text while it is typed: the range message at once for a
     // number outside the range (an empty edit is left for OK to refuse).
     void mf_SetCheckWhileTyping(bool check) { mb_CheckTyping = check; }
+    // An emptied edit leaves the slider at the last count instead of 0.
+    void mf_SetEmptyKeepsSlider(bool keep) { mb_EmptyKeepsSlider = keep; }
 
     QLineEdit* mfp_Edit() const { return mp_Edit; }
     QSlider* mfp_Slider() const { return mp_Slider; }
@@ -101,6 +103,7 @@ private:
     QLabel* mp_Unit = nullptr;
     QLabel* mp_Range = nullptr;
     bool mb_CheckTyping = true;
+    bool mb_EmptyKeepsSlider = false;
 };
 
 // The three time-unit radio buttons "10ms", "100ms", "1s". `base` is the

@@ -1,7 +1,7 @@
 // What the pulse-width block's dialogs refuse, opened by a double click in
 // the real main window: a duty or period out of range, any change while the
 // controller's data are write-protected, and an online change the controller
-// turns down.
+// turns down; and the period slider, which an emptied period leaves in place.
 #include "blocks/analog/pwm.h"
 #include "blocks/logic/onlinechange.h"
 #include "editor/editorshell.h"
@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 
 namespace {
 
@@ -174,4 +175,19 @@ TEST_F(PwmDialogs, WriteProtectionAndRefusedOnlineChangeKeepTheBlock)
     });
     EXPECT_EQ(pwm->mfui_GetPeriod(), 20u);
     EXPECT_EQ(pwm->mfs_GetInputA()->mi_Value, 30);
+}
+
+TEST_F(PwmDialogs, AnEmptiedPeriodLeavesTheSliderAtTheLastPeriod)
+{
+    openDialog([&](QDialog* d) {
+        auto* slider = PwmCtl<QSlider>(d, 8464);
+        ASSERT_TRUE(slider);
+        PwmType(d, 8457, "30");
+        EXPECT_EQ(slider->value(), 30);
+        PwmType(d, 8457, "");
+        EXPECT_EQ(slider->value(), 30);
+        PwmType(d, 8457, "45");
+        PwmPress(d->findChild<QPushButton*>("IDOK"));
+    });
+    EXPECT_EQ(pwm->mfui_GetPeriod(), 45u);
 }
