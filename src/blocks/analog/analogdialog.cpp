@@ -330,6 +330,10 @@ CZNTFuncAnalogOutputDlg::CZNTFuncAnalogOutputDlg(CZNTAnalogBlock* block)
         for (int id : {8582, 8583})
             if (auto* radio = findChild<QRadioButton*>(ControlName(id)))
                 radio->setEnabled(false);
+    // The up-down buttons stay within what the voltage mode takes; OK
+    // checks the constant against the mode's own limit.
+    if (auto* spin = findChild<kal::logic::CZNTSpinButtons*>(ControlName(8547)))
+        spin->mf_SetRange(0, 4040);
     mf_ShowModeRanges();
 }
 

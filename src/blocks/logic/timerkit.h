@@ -42,6 +42,13 @@ class CZNTSpinButtons : public QWidget {
 public:
     CZNTSpinButtons(int id, QLineEdit* buddy, int minimum, int maximum, QWidget* parent);
     void mf_Step(int delta);
+    // The buttons step only within this range (the edit's own check may
+    // allow more).
+    void mf_SetRange(int minimum, int maximum)
+    {
+        mi_Min = minimum;
+        mi_Max = maximum;
+    }
 
 private:
     QLineEdit* mp_Buddy;

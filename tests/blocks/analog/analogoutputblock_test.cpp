@@ -228,4 +228,32 @@ TEST_F(AnalogOutputBlock, RunningDialogLimitsAndOnlineWrite)
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13189});
 }
 
+// The up-down buttons of the constant stop at 0 and 4040.
+TEST_F(AnalogOutputBlock, UpDownButtonsStayWithinTheOutputRange)
+{
+    CZNTFuncAnalogOutput* ao = placeOutput();
+    ASSERT_TRUE(ao);
+    QStringList steps;
+    openDialog(ao, [&](QDialog* d) {
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("IDC_8457"));
+        auto* spin = d->findChild<QWidget*>(QStringLiteral("IDC_8547"));
+        const auto arrows = spin ? spin->findChildren<QAbstractButton*>() : QList<QAbstractButton*>();
+        EXPECT_TRUE(edit && arrows.size() == 2);
+        if (edit && arrows.size() == 2) {
+            type(d, 8457, "4039");
+            for (int i = 0; i < 2; ++i) {
+                QTest::mouseClick(arrows[0], Qt::LeftButton);
+                steps << edit->text();
+            }
+            type(d, 8457, "1");
+            for (int i = 0; i < 2; ++i) {
+                QTest::mouseClick(arrows[1], Qt::LeftButton);
+                steps << edit->text();
+            }
+        }
+        d->reject();
+    });
+    EXPECT_EQ(steps, (QStringList{"4040", "4040", "0", "0"}));
+}
+
 } // namespace
