@@ -8,6 +8,8 @@
 #include "platform/archive.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
+
 KAL_IMPLEMENT_DYNAMIC(CZNTAnalogBlock, CZNTWordBlock)
 
 CZNTAnalogBlock::CZNTAnalogBlock(const ZNTWordPolicy& policy, int pinCount, const Identity& identity)
@@ -130,6 +132,10 @@ void CZNTAnalogBlock::mf_WireConnected(int pin)
 void CZNTAnalogBlock::mf_WireDeleted(int pin)
 {
     CZNTWordBlock::mf_WireDeleted(pin);
+    const ZNTTimeUnitRule* rule = mfpC_TimeUnitRule();
+    if (rule && rule->wireDeleteForgetsUnit && mfb_IsFbdDoc()
+        && std::find(rule->pins.begin(), rule->pins.end(), pin) != rule->pins.end())
+        mf_ClearTimeUnit(pin, false);
     if (m_Inputs.mfi_InputOfPin(pin) >= 0 || pin < 0 || pin >= int(m_BitRecords.size()) || !mfb_IsFbdDoc())
         return;
     m_BitSaved[size_t(pin)] = m_BitRecords[size_t(pin)];

@@ -19,7 +19,7 @@ public:
 
     const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override
     {
-        static const ZNTTimeUnitRule rule{{0, 1, 2, 3, 4}, false, kal::analog::BitWithThreshold};
+        static const ZNTTimeUnitRule rule{{0, 1, 2, 3, 4}, false, kal::analog::BitWithThreshold, true};
         return &rule;
     }
     void mf_Init();
@@ -61,7 +61,7 @@ public:
 
     const ZNTTimeUnitRule* mfpC_TimeUnitRule() const override
     {
-        static const ZNTTimeUnitRule rule{{0, 1, 2, 3, 4}, true, kal::analog::PairsWithSetCount};
+        static const ZNTTimeUnitRule rule{{0, 1, 2, 3, 4}, true, kal::analog::PairsWithSetCount, true};
         return &rule;
     }
     void mf_Init();

@@ -10,6 +10,9 @@ struct ZNTTimeUnitRule {
     bool flagBySeries = true;
     // TRUE when the pair (i < j) is locked only for two different timers.
     bool (*needsDifferentTimers)(int i, int j) = nullptr;
+    // TRUE when deleting the wire of one of the pins forgets its unit, so a
+    // later check no longer pairs the timer that fed it.
+    bool wireDeleteForgetsUnit = false;
 };
 
 namespace kal::analog {
