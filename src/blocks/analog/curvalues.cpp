@@ -63,8 +63,12 @@ void RegisterCurrentValueDialogs()
             [](CZNTFuncPID& b, qint64 v) { b.mf_SetManipulatedValue(int(v)); });
     };
     runners[TypeCode::PWM] = [](CZNTBlockItem* item) {
-        static const ZNTCurValDesc desc = describe(2076, "Текущее значение периода", "Текущий период",
-                                                   {8459, 8460, 8546, 8547, 8473}, 34, 1, 32767, 0x2006F, 8113);
+        static const ZNTCurValDesc desc = [] {
+            ZNTCurValDesc d = describe(2076, "Текущее значение периода", "Текущий период",
+                                       {8459, 8460, 8546, 8547, 8473}, 34, 1, 32767, 0x2006F, 8113);
+            d.emptyKeepsSlider = true;
+            return d;
+        }();
         runCurVal<CZNTFuncPWM>(
             item, desc, QStringLiteral("x 100ms"), [](CZNTFuncPWM& b) { return qint64(b.mfui_GetCurrentPeriod()); },
             [](CZNTFuncPWM& b, qint64 v) { b.mf_SetCurrentPeriod(unsigned(v)); });

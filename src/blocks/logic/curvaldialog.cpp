@@ -29,6 +29,7 @@ CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, co
         auto* entry = new CZNTCountEntry({field.sliderId, field.editId, field.spinId, field.maximum, field.minimum, desc.limitLength}, this);
         // Typing is taken as it is; the write checks the range.
         entry->mf_SetCheckWhileTyping(false);
+        entry->mf_SetEmptyKeepsSlider(desc.emptyKeepsSlider);
         entry->mf_AddTo(grid, 0, QString(), field.unitId ? unitText : QString());
         if (field.unitId && entry->mfp_UnitLabel())
             entry->mfp_UnitLabel()->setObjectName(ControlName(field.unitId));

@@ -37,6 +37,8 @@ struct ZNTCurValDesc {
     int helpId = 8130;
     // The value edits take at most five characters.
     bool limitLength = true;
+    // Emptying a value edit leaves its slider at the last value.
+    bool emptyKeepsSlider = false;
 };
 
 class CZNTCurValDlg : public QDialog {

@@ -191,3 +191,24 @@ TEST_F(PwmDialogs, AnEmptiedPeriodLeavesTheSliderAtTheLastPeriod)
     });
     EXPECT_EQ(pwm->mfui_GetPeriod(), 45u);
 }
+
+TEST_F(PwmDialogs, AnEmptiedCurrentPeriodLeavesTheSliderAtTheLastValue)
+{
+    theApp().mb_SimulationRunning = 1;
+    pwm->mf_SetCurrentPeriod(6);
+    bool opened = false;
+    openDialog([&](QDialog* d) {
+        whenDialog([&](QDialog* v) {
+            opened = true;
+            auto* slider = PwmCtl<QSlider>(v, 8459);
+            ASSERT_TRUE(slider);
+            PwmType(v, 8460, "40");
+            EXPECT_EQ(slider->value(), 40);
+            PwmType(v, 8460, "");
+            EXPECT_EQ(slider->value(), 40);
+            v->reject();
+        });
+        PwmPress(PwmCtl<QPushButton>(d, 8466));
+    });
+    EXPECT_TRUE(opened);
+}
