@@ -38,15 +38,17 @@ QPoint du(int x, int y)
 
 // Puts a block's picture on a palette button: the user's icon of that name,
 // else, where the palette offers them, the built-in one. A name with
-// neither leaves the button as it is.
-void setBlockPicture(QToolButton* button, const QByteArray& name, QSize size, QPoint at, bool builtIn)
+// neither leaves the button as it is and answers false.
+bool setBlockPicture(QToolButton* button, const QByteArray& name, QSize size, QPoint at, bool builtIn)
 {
     QPixmap pm(size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    if (CZNTDoc::mfb_DrawUserOrSystemIcon(&p, name, at, 0)
-        || (builtIn && CZNTSystemIcons::mfb_DrawSystemIcon(&p, name, 0, CZNTDoc::mfi_GetIconSet(), at)))
-        button->setIcon(QIcon(pm));
+    if (!CZNTDoc::mfb_DrawUserOrSystemIcon(&p, name, at, 0)
+        && !(builtIn && CZNTSystemIcons::mfb_DrawSystemIcon(&p, name, 0, CZNTDoc::mfi_GetIconSet(), at)))
+        return false;
+    button->setIcon(QIcon(pm));
+    return true;
 }
 
 } // namespace
@@ -309,7 +311,11 @@ void CMainFrame::mf_SetFuncButtonBitmap(int button, const QString& name)
 {
     if (button < 0 || button >= int(mC_FuncButtons.size()))
         return;
-    setBlockPicture(mC_FuncButtons[size_t(button)], kal::platform::toCp1251(name), {36, 36}, {0, 0}, true);
+    // A name without a picture leaves the button blank rather than showing
+    // the block it offered before.
+    QToolButton* b = mC_FuncButtons[size_t(button)];
+    if (!setBlockPicture(b, kal::platform::toCp1251(name), {36, 36}, {0, 0}, true))
+        b->setIcon(QIcon());
 }
 
 void CMainFrame::mf_UpdatePaletteBitmaps()

@@ -612,7 +612,7 @@ TEST_F(Frame, PaletteButtonPicturesFallBackOnTheBuiltInSetExceptForUserFunctions
     EXPECT_FALSE(func[0]->icon().isNull());
     const qint64 shown = func[0]->icon().cacheKey();
     frame->mf_SetFuncButtonBitmap(0, QStringLiteral("NO SUCH BLOCK"));
-    EXPECT_EQ(func[0]->icon().cacheKey(), shown);
+    EXPECT_TRUE(func[0]->icon().isNull()); // no picture of that name: blank
     frame->mf_SetFuncButtonBitmap(int(func.size()), QStringLiteral("AND")); // past the page: nothing happens
 
     QTemporaryDir base;
