@@ -55,7 +55,9 @@ CZNTImpExpSelectDlg::CZNTImpExpSelectDlg(bool open, QWidget* parent) : QFileDial
     setWindowTitle(LoadString(open ? 62041 : 62042));
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Any name is taken, so that a missing file gets the program's own
+    // message and the dialog again.
+    setFileMode(QFileDialog::AnyFile);
     setNameFilters({QStringLiteral("Time Switch Setting (*.csv)"), QStringLiteral("All Files(*.*)")});
     if (!open) {
         setDefaultSuffix(QStringLiteral("csv"));
