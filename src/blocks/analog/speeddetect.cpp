@@ -174,9 +174,12 @@ QString CZNTFuncUDCounter::mfC_ParamText() const
     const _compareInput& record = m_Inputs.mfC_Input(1).mC_Record;
     QString set = QString::number(record.mi_Value);
     if (mfb_IsWired(1)) {
+        // An analog sensor names its value by its kind, whatever the display mode.
+        const QString shown = mfC_ValueText(1);
+        const bool sensor = shown == LoadString(33024) || shown == LoadString(33025);
         CZNTComnInput hoursAndMinutes = m_Inputs.mC_ComnInput;
         hoursAndMinutes.mi_TimeDispMode = 0;
-        set = mfC_DevicePrefix(1) + hoursAndMinutes.mfC_GetMntrStr(record);
+        set = mfC_DevicePrefix(1) + (sensor ? shown : hoursAndMinutes.mfC_GetMntrStr(record));
     }
     QString direction;
     if (mfb_IsFbdDoc()) {

@@ -3,6 +3,10 @@
 #include "analogprogram.h"
 #include "blocks/analog/speeddetect.h"
 #include "blocks/logic/delay.h"
+#include "platform/codepage.h"
+#include "platform/strings.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +76,20 @@ TEST_F(UpDownCounterBlock, TimeUnitCheckFlagsBySeriesLocksAndForgetsADeletedWire
         EXPECT_EQ(b->mfi_GetPinTimeUnit(0), -1);
         EXPECT_EQ(b->mfi_GetPinTimeUnit(1), 1);
     }
+}
+
+// A platinum sensor is named by its kind in the printed parameter list too.
+TEST_F(UpDownCounterBlock, PlatinumSensorSourceIsNamedByItsIcon)
+{
+    CZNTSig* sig = kal::testfakes::PutInputSignal(*fbd, 1, "ANALOG INPUT PT100");
+    CZNTFuncUDCounter* b = counter();
+    const int out = std::max(0, kal::testfakes::PinOfType(sig, 1));
+    wire(sig, out, b, 4);
+    ASSERT_EQ(b->mfs_GetSetCount()->mi_SourceType, 'I');
+    const QString value = kal::platform::LoadString(33024);
+    EXPECT_EQ(kal::platform::fromCp1251(b->mfC_GetMonitorText()), "0/I01:" + value);
+    EXPECT_EQ(kal::platform::fromCp1251(b->mfC_GetParamString()).section('\n', 0, 0),
+              kal::platform::LoadString(61829).replace("%1", "I01:" + value));
 }
 
 } // namespace
