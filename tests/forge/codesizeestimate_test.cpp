@@ -3,6 +3,7 @@
 // counts of blocks and inputs.
 #include "common/fbdwiring.h"
 #include "forgetest.h"
+#include "recordbench.h"
 
 #include "blocks/arith/calculation.h"
 #include "blocks/display/display.h"
@@ -31,35 +32,21 @@ using namespace kal::testfakes;
 
 namespace {
 
-struct SizeBench {
-    forgetest::AppGuard app;
-    CZNTProgram program;
-    CFBDDoc* doc = nullptr;
+struct SizeBench : forgetest::RecordBench {
     CZNTBlockMap blocks;
     CZNTConnectMap wires;
     CZNTVirtualDevice table;
     __UserProgramInfo info;
 
-    explicit SizeBench(int plcType)
-    {
-        RegisterModelClasses();
-        app.Use(plcType);
-        program = CZNTProgramFile::mfC_NewProgram();
-        doc = program.mp_Fbd.get();
-        info.mi_TargetPLC = plcType;
-    }
+    explicit SizeBench(int plcType) : RecordBench(plcType) { info.mi_TargetPLC = plcType; }
+    // A palette block, also in the map the estimate counts unless `inMap` is false.
     template <class T = CZNTBlockItem>
     T* Block(int paletteId, unsigned number, bool inMap = true)
     {
-        auto* item = static_cast<CZNTBlockItem*>(
-            kal::editor::mfpC_CreatePaletteObject(paletteId, QPoint(200, 40 * int(number)), 'B', number, doc));
-        EXPECT_NE(item, nullptr) << paletteId;
-        item->mf_SetId(int(number));
-        item->mf_SetWndId(0);
-        doc->mf_AddBlockItem(int(number), item);
+        T* item = RecordBench::Block<T>(paletteId, number);
         if (inMap)
             blocks.SetAt(int(number), item);
-        return static_cast<T*>(item);
+        return item;
     }
     CZNTSig* Signal(unsigned letter, unsigned number, int deviceType, int kind, int id, int wnd = 0)
     {

@@ -3,6 +3,7 @@
 // kinds of a second-series display, and a control display's screen record.
 #include "common/fbdwiring.h"
 #include "forgetest.h"
+#include "recordbench.h"
 
 #include "blocks/analog/pid.h"
 #include "blocks/analog/pwm.h"
@@ -25,41 +26,8 @@ using namespace kal::testfakes;
 
 namespace {
 
-struct ControlRecordBench {
-    forgetest::AppGuard app;
-    CZNTProgram program;
-    CFBDDoc* doc = nullptr;
-
-    ControlRecordBench()
-    {
-        RegisterModelClasses();
-        app.Use(3);
-        program = CZNTProgramFile::mfC_NewProgram();
-        doc = program.mp_Fbd.get();
-    }
-    ~ControlRecordBench() { CEncode::mf_SetPLCType(0); }
-    template <class T = CZNTBlockItem>
-    T* Block(int paletteId, unsigned number)
-    {
-        auto* item = static_cast<CZNTBlockItem*>(
-            kal::editor::mfpC_CreatePaletteObject(paletteId, QPoint(200, 40 * int(number)), 'B', number, doc));
-        EXPECT_NE(item, nullptr) << paletteId;
-        item->mf_SetId(int(number));
-        item->mf_SetWndId(0);
-        doc->mf_AddBlockItem(int(number), item);
-        return static_cast<T*>(item);
-    }
-    QString Record(CZNTBlockItem* block)
-    {
-        CEncode::mf_SetPLCType(3);
-        CEncode encode;
-        std::uint8_t dest[256] = {};
-        const int n = encode.mfi_EncodePLCSingleObject(block, dest);
-        if (n == 0)
-            return CEncode::mui_CGError ? QStringLiteral("error %1").arg(CEncode::mui_CGError) : QStringLiteral("none");
-        EXPECT_EQ(dest[2], n) << "the length byte";
-        return forgetest::Hex(dest, n);
-    }
+struct ControlRecordBench : forgetest::RecordBench {
+    ControlRecordBench() : RecordBench(3) {}
 };
 
 _compareInput ControlRecordConst(int value) { return {0, 0, value}; }

@@ -3,6 +3,7 @@
 // codes by series, and the rows' words.
 #include "common/fbdwiring.h"
 #include "forgetest.h"
+#include "recordbench.h"
 
 #include "blocks/display/rtc.h"
 #include "blocks/factory/blockfactory.h"
@@ -34,49 +35,12 @@ using namespace kal::testfakes;
 
 namespace {
 
-struct LogicRecordBench {
-    forgetest::AppGuard app;
-    CZNTProgram program;
-    CFBDDoc* doc = nullptr;
-    int type;
-
-    explicit LogicRecordBench(int plcType) : type(plcType)
-    {
-        RegisterModelClasses();
-        app.Use(plcType);
-        program = CZNTProgramFile::mfC_NewProgram();
-        doc = program.mp_Fbd.get();
-    }
-    ~LogicRecordBench() { CEncode::mf_SetPLCType(0); }
-    // A block from the palette whose object id is its number, as the editor gives it.
-    template <class T = CZNTBlockItem>
-    T* Block(int paletteId, unsigned number)
-    {
-        auto* item = static_cast<CZNTBlockItem*>(
-            kal::editor::mfpC_CreatePaletteObject(paletteId, QPoint(200, 40 * int(number)), 'B', number, doc));
-        EXPECT_NE(item, nullptr) << paletteId;
-        item->mf_SetId(int(number));
-        item->mf_SetWndId(0);
-        doc->mf_AddBlockItem(int(number), item);
-        return static_cast<T*>(item);
-    }
+struct LogicRecordBench : forgetest::RecordBench {
+    using RecordBench::RecordBench;
     // Wires the bit output of block `from` to pin `pin` of `to`.
     void Feed(CZNTBlockItem* from, CZNTBlockItem* to, int pin)
     {
         AddWire(*doc, from, PinOfType(from, PIN_BIT_OUT), to, pin);
-    }
-    // The record of one block as an online change encodes it, as hex, or
-    // "error N" / "none".
-    QString Record(CZNTBlockItem* block)
-    {
-        CEncode::mf_SetPLCType(type);
-        CEncode encode;
-        std::uint8_t dest[256] = {};
-        const int n = encode.mfi_EncodePLCSingleObject(block, dest);
-        if (n == 0)
-            return CEncode::mui_CGError ? QStringLiteral("error %1").arg(CEncode::mui_CGError) : QStringLiteral("none");
-        EXPECT_EQ(dest[2], n) << "the length byte";
-        return forgetest::Hex(dest, n);
     }
 };
 

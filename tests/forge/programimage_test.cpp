@@ -3,6 +3,7 @@
 // running-size stop and the lifetime of the coding objects.
 #include "common/fbdwiring.h"
 #include "forgetest.h"
+#include "recordbench.h"
 
 #include "blocks/factory/blockfactory.h"
 #include "blocks/logic/funcbool.h"
@@ -22,23 +23,13 @@ using namespace kal::testfakes;
 
 namespace {
 
-struct ImageBench {
-    forgetest::AppGuard app;
-    CZNTProgram program;
-    CFBDDoc* doc = nullptr;
+struct ImageBench : forgetest::RecordBench {
     CZNTBlockMap blocks;
     CZNTConnectMap wires;
     CZNTVirtualDevice table;
     __UserProgramInfo info;
 
-    explicit ImageBench(int plcType)
-    {
-        RegisterModelClasses();
-        app.Use(plcType);
-        program = CZNTProgramFile::mfC_NewProgram();
-        doc = program.mp_Fbd.get();
-        info.mi_TargetPLC = plcType;
-    }
+    explicit ImageBench(int plcType) : RecordBench(plcType) { info.mi_TargetPLC = plcType; }
     // A Boolean block whose record is 19 + `exprLength` bytes long.
     CZNTFuncBool* Bool(unsigned number, int exprLength)
     {

@@ -4,6 +4,7 @@
 // telephone-number field.
 #include "common/fbdwiring.h"
 #include "forgetest.h"
+#include "recordbench.h"
 
 #include "blocks/analog/analogoutput.h"
 #include "blocks/analog/compare.h"
@@ -34,31 +35,8 @@ using namespace kal::testfakes;
 
 namespace {
 
-struct WordRecordBench {
-    forgetest::AppGuard app;
-    CZNTProgram program;
-    CFBDDoc* doc = nullptr;
-    int type;
-
-    explicit WordRecordBench(int plcType) : type(plcType)
-    {
-        RegisterModelClasses();
-        app.Use(plcType);
-        program = CZNTProgramFile::mfC_NewProgram();
-        doc = program.mp_Fbd.get();
-    }
-    ~WordRecordBench() { CEncode::mf_SetPLCType(0); }
-    template <class T = CZNTBlockItem>
-    T* Block(int paletteId, unsigned number)
-    {
-        auto* item = static_cast<CZNTBlockItem*>(
-            kal::editor::mfpC_CreatePaletteObject(paletteId, QPoint(200, 40 * int(number)), 'B', number, doc));
-        EXPECT_NE(item, nullptr) << paletteId;
-        item->mf_SetId(int(number));
-        item->mf_SetWndId(0);
-        doc->mf_AddBlockItem(int(number), item);
-        return static_cast<T*>(item);
-    }
+struct WordRecordBench : forgetest::RecordBench {
+    using RecordBench::RecordBench;
     CZNTSig* Input(unsigned number, int deviceType = 0)
     {
         const int id = 10000 + int(number);
@@ -75,17 +53,6 @@ struct WordRecordBench {
     void Wire(CZNTBlockItem* from, int fromType, CZNTBlockItem* to, int pin)
     {
         AddWire(*doc, from, PinOfType(from, fromType), to, pin);
-    }
-    QString Record(CZNTBlockItem* block)
-    {
-        CEncode::mf_SetPLCType(type);
-        CEncode encode;
-        std::uint8_t dest[256] = {};
-        const int n = encode.mfi_EncodePLCSingleObject(block, dest);
-        if (n == 0)
-            return CEncode::mui_CGError ? QStringLiteral("error %1").arg(CEncode::mui_CGError) : QStringLiteral("none");
-        EXPECT_EQ(dest[2], n) << "the length byte";
-        return forgetest::Hex(dest, n);
     }
 };
 
