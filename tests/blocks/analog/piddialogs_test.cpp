@@ -3,108 +3,16 @@
 // change while the controller's data are write-protected.
 #include "blocks/analog/pid.h"
 #include "blocks/logic/onlinechange.h"
-#include "editor/editorshell.h"
-#include "model/services.h"
+#include "placeddialogs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-// The controller link of an online change, answering as scripted.
-class PidScriptedLink : public CZNTOnlineLinkService {
-public:
-    bool mfb_Open(CZNTBlockItem*) override { return true; }
-    int mfi_ChangeParameter(CZNTBlockItem* block) override
-    {
-        sent.push_back(block);
-        return paramResult;
-    }
-    int mfi_ChangeCurrentValue(CZNTBlockItem*, int kind, int value) override
-    {
-        values.push_back({kind, value});
-        return 0;
-    }
-    void mf_ShowLinkError() override { ++linkErrors; }
-    void mf_Close() override {}
-    bool mfb_WriteRadioClockToCntr(const CFBDDoc&) override { return false; }
-
-    int paramResult = 0;
-    int linkErrors = 0;
-    std::vector<CZNTBlockItem*> sent;
-    std::vector<std::pair<int, int>> values;
-};
-
-QLineEdit* PidEdit(QWidget* d, int id) { return d->findChild<QLineEdit*>(QString("IDC_%1").arg(id)); }
-template <class W>
-W* PidCtl(QWidget* d, int id)
-{
-    return d->findChild<W*>(QString("IDC_%1").arg(id));
-}
-
-void PidType(QWidget* d, int id, const QString& text)
-{
-    QLineEdit* e = PidEdit(d, id);
-    ASSERT_TRUE(e) << id;
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-}
-
-void PidClick(QWidget* w)
-{
-    ASSERT_TRUE(w);
-    if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
-    else
-        QTest::mouseClick(w, Qt::LeftButton);
-}
-
-void PidButton(QWidget* d, const char* name) { PidClick(d->findChild<QPushButton*>(name)); }
-
-} // namespace
-
-class PidDialogs : public EditorShell {
+class PidDialogs : public analogdialogs::PlacedBlockDialogs<CZNTFuncPID, 20329, 338> {
 protected:
-    void SetUp() override
-    {
-        EditorShell::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        pid = static_cast<CZNTFuncPID*>(placeFromPalette(20329, QPoint(300, 200)));
-        ASSERT_TRUE(pid);
-        ASSERT_EQ(pid->IsA(), 338u);
-        shell.mfr_Services().mp_OnlineLink = &link;
-    }
-    void TearDown() override
-    {
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
-        theApp().mi_PLCWriteProtect = 0;
-        shell.mfr_Services().mp_OnlineLink = nullptr;
-        EditorShell::TearDown();
-    }
-    // Opens the parameter dialog with a double click and runs `act` in it;
-    // answers whether the dialog was still open afterwards (it is then
-    // cancelled).
-    bool openDialog(std::function<void(QDialog*)> act)
-    {
-        bool stillOpen = false;
-        whenDialog([&](QDialog* d) {
-            act(d);
-            if (d->isVisible()) {
-                stillOpen = true;
-                d->reject();
-            }
-        });
-        doubleClick(pid);
-        return stillOpen;
-    }
-
-    CZNTFuncPID* pid = nullptr;
-    PidScriptedLink link;
+    CZNTFuncPID*& pid = block;
 };
 
 TEST_F(PidDialogs, OutOfRangeEntriesAndCrossedLimitsKeepTheDialogOpen)
@@ -126,8 +34,8 @@ TEST_F(PidDialogs, OutOfRangeEntriesAndCrossedLimitsKeepTheDialogOpen)
         const ZNTPidParams before = pid->mfC_GetParams();
         const _compareInput svBefore = *pid->mfs_GetInputA();
         const bool stayed = openDialog([&](QDialog* d) {
-            PidType(d, c.edit, c.text);
-            PidButton(d, "IDOK");
+            analogdialogs::Type(d, c.edit, c.text);
+            analogdialogs::Press(d, "IDOK");
         });
         EXPECT_EQ(stayed, !c.accepted);
         EXPECT_EQ(messages.shown().empty(), c.accepted);
@@ -141,11 +49,11 @@ TEST_F(PidDialogs, OutOfRangeEntriesAndCrossedLimitsKeepTheDialogOpen)
     messages.clear();
     bool focusOnLower = false, allSelected = false;
     const bool stayed = openDialog([&](QDialog* d) {
-        PidType(d, 8481, "10");
-        PidType(d, 8485, "9");
-        PidButton(d, "IDOK");
-        focusOnLower = d->focusWidget() == PidEdit(d, 8481);
-        allSelected = PidEdit(d, 8481)->selectedText() == "10";
+        analogdialogs::Type(d, 8481, "10");
+        analogdialogs::Type(d, 8485, "9");
+        analogdialogs::Press(d, "IDOK");
+        focusOnLower = d->focusWidget() == analogdialogs::Ctl<QLineEdit>(d, 8481);
+        allSelected = analogdialogs::Ctl<QLineEdit>(d, 8481)->selectedText() == "10";
     });
     EXPECT_TRUE(stayed);
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -163,22 +71,22 @@ TEST_F(PidDialogs, WriteProtectedControllerRefusesOkAndTheValueWrite)
     pid->mf_SetManipulatedValue(7);
     bool curValOpened = false;
     const bool stayed = openDialog([&](QDialog* d) {
-        PidType(d, 8462, "77");
-        PidButton(d, "IDOK");
+        analogdialogs::Type(d, 8462, "77");
+        analogdialogs::Press(d, "IDOK");
         EXPECT_EQ(messages.ids().value(0), 13347u);
         if (!messages.shown().empty()) {
             EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
         }
         messages.clear();
-        ASSERT_TRUE(PidCtl<QPushButton>(d, 1105)->isEnabled());
+        ASSERT_TRUE(analogdialogs::Ctl<QPushButton>(d, 1105)->isEnabled());
         whenDialog([&](QDialog* v) {
             curValOpened = true;
-            PidType(v, 8591, "500");
-            PidButton(v, "IDC_8473");
+            analogdialogs::Type(v, 8591, "500");
+            analogdialogs::Press(v, "IDC_8473");
             EXPECT_TRUE(v->isVisible());
             v->reject();
         });
-        PidClick(PidCtl<QPushButton>(d, 1105));
+        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 1105));
     });
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(curValOpened);

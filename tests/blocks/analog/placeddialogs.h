@@ -1,0 +1,114 @@
+#pragma once
+// A block placed from the palette in the real main window, whose dialogs a
+// test opens by a double click, with the controller link of an online change
+// answering as the test scripts: the fixture of the analog control blocks'
+// dialog tests.
+#include "editor/editorshell.h"
+#include "model/services.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace analogdialogs {
+
+class ScriptedLink : public CZNTOnlineLinkService {
+public:
+    bool mfb_Open(CZNTBlockItem*) override { return true; }
+    int mfi_ChangeParameter(CZNTBlockItem* block) override
+    {
+        sent.push_back(block);
+        return paramResult;
+    }
+    int mfi_ChangeCurrentValue(CZNTBlockItem*, int kind, int value) override
+    {
+        values.push_back({kind, value});
+        return 0;
+    }
+    void mf_ShowLinkError() override { ++linkErrors; }
+    void mf_Close() override {}
+    bool mfb_WriteRadioClockToCntr(const CFBDDoc&) override { return false; }
+
+    int paramResult = 0;
+    int linkErrors = 0;
+    std::vector<CZNTBlockItem*> sent;
+    std::vector<std::pair<int, int>> values;
+};
+
+template <class W>
+W* Ctl(QWidget* d, int id)
+{
+    return d->findChild<W*>(QString("IDC_%1").arg(id));
+}
+
+// Replaces an edit's text as typed.
+inline void Type(QWidget* d, int id, const QString& text)
+{
+    auto* e = Ctl<QLineEdit>(d, id);
+    ASSERT_TRUE(e) << id;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+}
+
+// A click on a button; a radio or check box is clicked on its mark.
+inline void Click(QWidget* w)
+{
+    ASSERT_TRUE(w);
+    if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
+}
+
+inline void Press(QWidget* d, const char* name) { Click(d->findChild<QPushButton*>(name)); }
+
+template <class Block, int PaletteId, unsigned TypeCode>
+class PlacedBlockDialogs : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        block = static_cast<Block*>(placeFromPalette(PaletteId, QPoint(300, 200)));
+        ASSERT_TRUE(block);
+        ASSERT_EQ(block->IsA(), TypeCode);
+        shell.mfr_Services().mp_OnlineLink = &link;
+    }
+    void TearDown() override
+    {
+        theApp().mb_SimulationRunning = 0;
+        theApp().mb_MonitoringRunning = 0;
+        theApp().mi_PLCWriteProtect = 0;
+        shell.mfr_Services().mp_OnlineLink = nullptr;
+        EditorShell::TearDown();
+    }
+    // Opens the parameter dialog with a double click and runs `act` in it;
+    // answers whether the dialog was still open afterwards (it is then
+    // cancelled).
+    bool openDialog(std::function<void(QDialog*)> act)
+    {
+        bool stillOpen = false;
+        whenDialog([&](QDialog* d) {
+            act(d);
+            if (d->isVisible()) {
+                stillOpen = true;
+                d->reject();
+            }
+        });
+        doubleClick(block);
+        return stillOpen;
+    }
+
+    Block* block = nullptr;
+    ScriptedLink link;
+};
+
+} // namespace analogdialogs
