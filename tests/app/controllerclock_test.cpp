@@ -1,0 +1,140 @@
+// The controller clock written from the main window's command to the
+// controller on COM1: typed time, refused years, another series and a
+// write-protected controller.
+#include "controllershell.h"
+
+#include "app/commandids.h"
+#include "common/modaldialogs.h"
+#include "common/testservices.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
+using kal::testfakes::WhenDialogs;
+
+namespace {
+
+class ControllerClockWrite : public ControllerShell {
+protected:
+    static std::string hexFrames(const std::vector<QByteArray>& frames)
+    {
+        QStringList out;
+        for (const QByteArray& f : frames)
+            out << QString::fromLatin1(f.toHex(' '));
+        return out.join(" | ").toStdString();
+    }
+    bool noticeShown(const QString& text) const { return notices.contains(text); }
+    std::vector<unsigned> shownIds() const
+    {
+        std::vector<unsigned> ids;
+        for (const auto& m : messages.shown())
+            ids.push_back(m.stringId);
+        return ids;
+    }
+    static void typeInto(QDialog* d, const char* name, const QString& text)
+    {
+        auto* spin = d->findChild<QSpinBox*>(name);
+        ASSERT_NE(spin, nullptr) << name;
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, text);
+    }
+    void SetUp() override
+    {
+        ControllerShell::SetUp();
+        collected = std::make_unique<CollectedNotices>(shell.mfr_Services(), notices);
+    }
+    void TearDown() override
+    {
+        collected.reset();
+        ControllerShell::TearDown();
+    }
+    QStringList notices;
+    std::unique_ptr<CollectedNotices> collected;
+
+    // Runs the clock command; `act` works the dialog. Returns the dialog's result.
+    int runClockCommand(std::function<void(QDialog*)> act)
+    {
+        int result = -1;
+        WhenDialogs({{"IDD_1008", [&, act](QDialog* d) {
+                          QObject::connect(d, &QDialog::finished, [&](int r) { result = r; });
+                          act(d);
+                      }}});
+        action(kal::app::cmd::OptCurrentTime)->trigger();
+        return result;
+    }
+};
+
+TEST_F(ControllerClockWrite, EnterWritesTheTypedTimeAndKeepsIt)
+{
+    CZNTDoc::mf_SetCurrentTime(2020, 5, 6, 7, 8, 9);
+    controller->clearLog();
+    int result = runClockCommand([&](QDialog* d) {
+        auto* date = d->findChild<QLineEdit*>("IDC_8171");
+        ASSERT_NE(date, nullptr);
+        EXPECT_TRUE(date->isReadOnly());
+        typeInto(d, "IDC_8186", "13");
+        typeInto(d, "IDC_8188", "45");
+        typeInto(d, "IDC_8190", "30");
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted) << hexFrames(controller->frames());
+    EXPECT_TRUE(shownIds().empty());
+    EXPECT_TRUE(noticeShown(QString::fromUtf8("Запись текущего времени в контроллер успешна.")));
+    EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), QDateTime(QDate(2020, 5, 6), QTime(13, 45, 30)));
+    // The clock command carries the typed hour, minute and second.
+    bool clockSent = false;
+    for (const QByteArray& f : controller->frames())
+        clockSent = clockSent || (f.startsWith('\x15') && f.endsWith(QByteArray("\x0d\x2d\x1e")));
+    EXPECT_TRUE(clockSent) << hexFrames(controller->frames());
+}
+
+TEST_F(ControllerClockWrite, YearOutOfRangeIsRefusedAndNothingStored)
+{
+    for (int year : {1997, 2054}) {
+        SCOPED_TRACE(year);
+        CZNTDoc::mf_SetCurrentTime(year, 5, 6, 7, 8, 9);
+        messages.clear();
+        int result = runClockCommand([&](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(shownIds(), std::vector<unsigned>{13140u});
+        EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), QDateTime(QDate(year, 5, 6), QTime(7, 8, 9)));
+    }
+}
+
+TEST_F(ControllerClockWrite, ControllerOfTheOtherSeriesIsRefused)
+{
+    theApp().mi_ControllerSeries = 1;
+    CZNTDoc::mf_SetCurrentTime(2020, 5, 6, 7, 8, 9);
+    controller->clearLog();
+    int result = runClockCommand([&](QDialog* d) {
+        typeInto(d, "IDC_8186", "13");
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13210u});
+    for (const QByteArray& f : controller->frames())
+        EXPECT_FALSE(f.startsWith('\x15')) << "no clock sent to a controller of the other series";
+    EXPECT_EQ(CZNTDoc::mfC_GetCurrentTime(), QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
+    theApp().mi_ControllerSeries = 0;
+}
+
+TEST_F(ControllerClockWrite, WriteProtectedControllerKeepsTheDialogOpen)
+{
+    theApp().mi_PLCWriteProtect = 1;
+    controller->clearLog();
+    bool stillOpen = false;
+    int result = runClockCommand([&](QDialog* d) {
+        QTest::keyClick(d, Qt::Key_Return);
+        stillOpen = d->isVisible();
+        d->reject();
+    });
+    theApp().mi_PLCWriteProtect = 0;
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13347u});
+    EXPECT_TRUE(controller->frames().empty()) << hexFrames(controller->frames());
+}
+
+} // namespace
