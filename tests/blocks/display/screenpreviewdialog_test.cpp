@@ -86,3 +86,28 @@ TEST(ScreenPreviewDialog, BlocksOfOneScreenMeetingWarn)
               QStringLiteral("Предупреждение: Сообщение перекрывается"));
     dialog.reject();
 }
+
+TEST(ScreenPreviewDialog, EditedBarIsRedToTheRowsEnd)
+{
+    CZNTProgram program = kal::test::NewDisplayProgram(1);
+    CFBDDoc& doc = *program.mp_Fbd;
+    auto* display = AddBlock(doc, new CZNTFuncDisplay(QPoint(100, 100), 1, &doc), 1);
+    auto* source = AddBlock(doc, new CZNTFuncDelay(QPoint(10, 100), 2, &doc), 2);
+    const int in = PinOfType(display, PIN_WORD_IN);
+    AddWire(doc, source, PinOfType(source, PIN_WORD_OUT), display, in);
+    display->mf_WireConnected(in);
+    display->mfb_SetCheckOption2(true);
+    display->mfui_SetPositionX(7);
+    display->mfui_SetPositionY(2);
+    display->mfui_SetPositionLG(8);
+
+    CZNTFuncDisplayExtDlg dialog(display);
+    dialog.show();
+    const CZNTLcdGrid* grid = dialog.mfpC_GetGrid();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 12; ++c) {
+            EXPECT_EQ(grid->mfC_Cell(r, c).back == QColor(255, 0, 0), r == 1 && c >= 6) << r << "," << c;
+            EXPECT_EQ(grid->mfC_Cell(r, c).ch, u' ') << r << "," << c;
+        }
+    dialog.reject();
+}
