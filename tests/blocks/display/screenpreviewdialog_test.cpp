@@ -111,3 +111,40 @@ TEST(ScreenPreviewDialog, EditedBarIsRedToTheRowsEnd)
         }
     dialog.reject();
 }
+
+TEST(ScreenPreviewDialog, OtherBlocksBarsAreBlue)
+{
+    CZNTProgram program = kal::test::NewDisplayProgram(1);
+    CFBDDoc& doc = *program.mp_Fbd;
+    auto* trigger = AddBlock(doc, new CZNTFuncDelay(QPoint(10, 100), 3, &doc), 3);
+    auto* source = AddBlock(doc, new CZNTFuncDelay(QPoint(10, 300), 4, &doc), 4);
+    auto* first = AddBlock(doc, new CZNTFuncDisplay(QPoint(100, 100), 1, &doc), 1);
+    auto* second = AddBlock(doc, new CZNTFuncDisplay(QPoint(100, 200), 2, &doc), 2);
+    unsigned x = 1;
+    for (CZNTFuncDisplay* display : {first, second}) {
+        const int enable = PinOfType(display, PIN_BIT_IN);
+        AddWire(doc, trigger, PinOfType(trigger, PIN_BIT_OUT), display, enable);
+        display->mf_WireConnected(enable);
+        const int in = PinOfType(display, PIN_WORD_IN);
+        AddWire(doc, source, PinOfType(source, PIN_WORD_OUT), display, in);
+        display->mf_WireConnected(in);
+        display->mfb_SetCheckOption2(true);
+        display->mfui_SetPositionX(x);
+        display->mfui_SetPositionLG(3);
+        x += 5;
+    }
+
+    CZNTFuncDisplayExtDlg dialog(first);
+    dialog.show();
+    ASSERT_EQ(dialog.mfC_GetGroupIds().size(), 2u);
+    const CZNTLcdGrid* grid = dialog.mfpC_GetGrid();
+    for (int c = 0; c < 12; ++c) {
+        const QColor back = grid->mfC_Cell(0, c).back;
+        const QColor expected = c < 3 ? QColor(255, 0, 0) : c >= 5 && c < 8 ? QColor(0, 0, 255) : back;
+        EXPECT_EQ(back, expected) << c;
+        if (c >= 8)
+            EXPECT_TRUE(back == QColor(0, 255, 64) || back == QColor(0, 255, 0)) << c;
+    }
+    EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("IDC_8544"))->text().isEmpty());
+    dialog.reject();
+}
