@@ -3,12 +3,14 @@
 // running controller leaves, and what Cancel and OK keep.
 #include "blocks/display/dialogbuttons.h"
 #include "blocks/display/displayprogram.h"
+#include "blocks/display/display.h"
 #include "blocks/display/rtc.h"
 #include "blocks/display/rtcdlg.h"
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "model/fbddoc.h"
+#include "model/services.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -274,6 +276,37 @@ TEST_F(TimeSwitchGrid, DialogsOwnOkOpensTheRowEditorEvenWhileRunning)
     QTest::keyClick(grid(), Qt::Key_Return);
     EXPECT_EQ(dialogs.opened, QStringList{QStringLiteral("IDD_2034")});
     EXPECT_TRUE(dialog().isVisible());
+}
+
+TEST_F(TimeSwitchGrid, ManagerDisplaysFollowTheirRowAfterDeletions)
+{
+    struct Case { int deletedLine; unsigned shownAfter; };
+    for (Case c : {Case{1, 4}, Case{6, 5}}) {
+        SCOPED_TRACE(c.deletedLine);
+        open(1);
+        giveRows(7);
+        auto* display = kal::testfakes::AddBlock(*program.mp_Fbd, new CZNTFuncDisplay(QPoint(300, 100), 2, program.mp_Fbd.get()), 2);
+        display->mf_SetWndId(-12);
+        display->mf_SetWordInput('B', int(block->mfui_GetDeviceNo()), 0);
+        display->mfui_SetStime(5);
+        kal::display::RegisterTimeSwitchDialog();
+        CZNTLogicParamDialogs paramDialogs;
+        CZNTServices services = program.mp_Fbd->mfr_Services();
+        services.mp_ParamDialogs = &paramDialogs;
+        program.mp_Fbd->mf_SetServices(&services);
+        dialogs.next([&](QDialog& d) {
+            auto& rtc = static_cast<CZNTFuncRTCDlg&>(d);
+            auto* g = rtc.findChild<QTableWidget*>(QStringLiteral("IDC_1001"));
+            const QModelIndex index = g->model()->index(c.deletedLine, 1);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
+            kal::testfakes::ClickControl(d, 1101);
+            rtc.findChild<QAbstractButton*>(QStringLiteral("IDC_8004"))->click();
+        });
+        block->OnLButtonDblClk(0);
+        EXPECT_EQ(block->mfpC_GetRowArray().size(), 6u);
+        EXPECT_EQ(display->mfui_GetStime(), c.shownAfter);
+        program.mf_Close();
+    }
 }
 
 } // namespace
