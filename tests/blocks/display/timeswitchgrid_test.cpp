@@ -51,9 +51,18 @@ std::unique_ptr<CZNTrtcRowInfo> TsgDate(int on, int hour, int minute, int year, 
 
 class TimeSwitchGrid : public ::testing::Test {
 protected:
-    void SetUp() override { open(1); }
+    void SetUp() override
+    {
+        seriesBefore = theApp().mi_ControllerSeries;
+        typeBefore = theApp().mi_TargetPLCType;
+        open(1);
+    }
     void TearDown() override
     {
+        dlg.reset();
+        program.mf_Close();
+        theApp().mi_ControllerSeries = seriesBefore;
+        theApp().mi_TargetPLCType = typeBefore;
         theApp().mb_SimulationRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
     }
@@ -92,6 +101,7 @@ protected:
         ASSERT_EQ(dialog().mfi_CurrentLine(), line);
     }
 
+    int seriesBefore = 0, typeBefore = 0;
     CZNTProgram program;
     CZNTFuncRTC* block = nullptr;
     std::unique_ptr<CZNTFuncRTCDlg> dlg;
@@ -201,7 +211,6 @@ TEST_F(TimeSwitchGrid, CancelAfterDeletionsKeepsRowsAndValues)
     button(1101)->click();
     clickLine(0);
     button(1101)->click();
-    dialogs.next([](QDialog&) {});
     kal::testfakes::PressTemplateButton(dialog(), 2);
     EXPECT_EQ(block->mfpC_GetRowArray().size(), 3u);
     EXPECT_EQ(block->mfi_GetRegisteredRows(), valuesBefore);
