@@ -2,15 +2,16 @@
 // time-switch dialog: the lines accepted and refused, where the rows land in
 // the grid, and the messages the commands show.
 #include "blocks/display/rtcdlg.h"
-#include "common/modaldialogs.h"
+#include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
 #include "platform/codepage.h"
 
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPointer>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@
 
 namespace {
 
+using kal::testfakes::ScriptedDialogs;
 using kal::testfakes::ScriptedMessages;
 
 CZNTrtcRowInfo CsvAuditWeekly(int onOff, int hour, int minute, std::array<qint32, 7> days,
@@ -291,103 +293,116 @@ TEST_F(TimeSwitchCsvFile, ExportWritesTheGridTextsAndReadsBackTheSameRows)
 
 }
 
-// Chooses the path in the open file dialog and confirms it; a null path
-// cancels the dialog.
-void CsvAuditChooseFile(QDialog* d, const QString& path, QStringList* captions)
+// Answers a file dialog as a user does: the name typed into its name line
+// and Return pressed, or Cancel clicked for a null path. The captions, the
+// filter and the name the dialog offered are noted first.
+ScriptedDialogs::Script CsvAuditTypeFileName(const QString& path, QStringList* seen)
 {
-    auto* fd = qobject_cast<QFileDialog*>(d);
-    ASSERT_TRUE(fd);
-    if (captions) {
-        *captions << fd->windowTitle();
-        *captions << fd->labelText(QFileDialog::Accept);
-        *captions << fd->nameFilters().join(QLatin1Char('|'));
-    }
-    if (path.isNull()) {
-        fd->reject();
-        return;
-    }
-    // The file dialog is the platform's own; its choice is made through it.
-    fd->selectFile(path);
-    QMetaObject::invokeMethod(fd, "accept");
-    // A dialog that does not take the name would wait forever.
-    QPointer<QFileDialog> guard(fd);
-    QTimer::singleShot(2000, [guard, captions] {
-        if (guard && guard->isVisible()) {
-            if (captions)
-                *captions << QStringLiteral("not taken");
-            guard->reject();
-        }
-    });
-}
-
-// Answers the file dialogs that open in turn with these paths.
-void CsvAuditChooseFiles(QStringList paths, QStringList* captions, int tries = 500)
-{
-    if (paths.isEmpty() || tries == 0)
-        return;
-    QTimer::singleShot(10, [paths, captions, tries]() mutable {
-        auto* d = qobject_cast<QFileDialog*>(kal::testfakes::ModalDialog());
-        if (!d) {
-            CsvAuditChooseFiles(paths, captions, tries - 1);
+    return [path, seen](QDialog& d) {
+        auto* fd = qobject_cast<QFileDialog*>(&d);
+        ASSERT_TRUE(fd) << "a file dialog opens";
+        auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        if (seen)
+            *seen << fd->windowTitle() << fd->labelText(QFileDialog::Accept)
+                  << fd->nameFilters().join(QLatin1Char('|')) << name->text() << fd->defaultSuffix();
+        if (path.isNull()) {
+            auto* buttons = fd->findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(buttons);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
             return;
         }
-        const QString path = paths.takeFirst();
-        CsvAuditChooseFiles(paths, captions);
-        CsvAuditChooseFile(d, path, captions);
-    });
+        // With the name line focused the dialog follows the typed text only;
+        // unfocused, it would keep every file a typed prefix once named.
+        fd->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fd));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClicks(name, path);
+        // A box of the toolkit's own (a refused name) would wait for a hand:
+        // it is closed at once and the dialog stays open, which fails below.
+        QTimer::singleShot(0, fd, [fd] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->parent() == fd)
+                box->reject();
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_FALSE(fd->isVisible()) << "the dialog took " << path.toStdString();
+    };
 }
 
-// The platform's file dialog, driven through its own selectFile and accept,
-// does not take the chosen name reliably when these run after other tests in
-// one process (CI saw the previous choice taken); they stay out of the run
-// until they drive the dialog another way.
-TEST_F(TimeSwitchCsvFile, DISABLED_ImportButtonRefusesMissingFilesAndOtherExtensions)
+TEST_F(TimeSwitchCsvFile, ImportButtonRefusesMissingFilesAndOtherExtensions)
 {
     auto dlg = dialog();
     dlg->show();
     const QString good = writeLines("good.csv", {"ON,7:05,ПОН,ЕЖЕНЕДЕЛЬНО,"});
     const QString mixed = writeLines("X.Csv", {"ON,7:05,ПОН,ЕЖЕНЕДЕЛЬНО,"});
-    QStringList captions;
-    CsvAuditChooseFiles({m_dir.filePath("missing.csv"), mixed, good}, &captions);
+    ScriptedDialogs files;
+    QStringList seen;
+    files.next(CsvAuditTypeFileName(m_dir.filePath("missing.csv"), &seen));
+    files.next(CsvAuditTypeFileName(mixed, nullptr));
+    files.next(CsvAuditTypeFileName(good, nullptr));
     auto* import = dlg->findChild<QPushButton*>(QStringLiteral("IDC_8586"));
     ASSERT_TRUE(import);
     QTest::mouseClick(import, Qt::LeftButton);
-    EXPECT_EQ(m_messages.ids(), (QList<unsigned>{62001, 61998})) << captions.join(QLatin1Char(';')).toStdString();
+    EXPECT_EQ(files.opened.size(), 3);
+    EXPECT_EQ(m_messages.ids(), (QList<unsigned>{62001, 61998}));
     ASSERT_EQ(dlg->mfpC_GetRowArray().size(), 1u);
     EXPECT_EQ(dlg->mfpC_GetRowArray()[0]->m_nMinute, 5);
-    ASSERT_GE(captions.size(), 3) << captions.join(QLatin1Char(';')).toStdString();
-    EXPECT_EQ(captions[0], QStringLiteral("Импорт")) << captions.join(QLatin1Char(';')).toStdString();
-    EXPECT_EQ(captions[1], QStringLiteral("Импорт"));
-    EXPECT_TRUE(captions[2].contains(QStringLiteral("Time Switch Setting (*.csv)"))) << captions[2].toStdString();
+    ASSERT_GE(seen.size(), 3);
+    EXPECT_EQ(seen[0], QStringLiteral("Импорт"));
+    EXPECT_EQ(seen[1], QStringLiteral("Импорт"));
+    EXPECT_TRUE(seen[2].contains(QStringLiteral("Time Switch Setting (*.csv)"))) << seen[2].toStdString();
+
+    // Cancel in the open dialog ends the command and leaves the rows.
+    m_messages.clear();
+    files.next(CsvAuditTypeFileName(QString(), nullptr));
+    QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_TRUE(m_messages.ids().isEmpty());
+    EXPECT_EQ(dlg->mfpC_GetRowArray().size(), 1u);
 }
 
-TEST_F(TimeSwitchCsvFile, DISABLED_ExportButtonWritesTheChosenFile)
+TEST_F(TimeSwitchCsvFile, ExportButtonWritesTheChosenFile)
 {
     auto dlg = dialog({CsvAuditWeekly(1, 7, 5, {0, 1, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1})});
     dlg->show();
-    QStringList captions;
-    const QString path = m_dir.filePath("chosen.csv");
-    CsvAuditChooseFiles({path}, &captions);
+    ScriptedDialogs files;
+    QStringList seen;
+    // The offered name is "Untitled"; a name typed without an extension gets ".csv".
+    files.next(CsvAuditTypeFileName(m_dir.filePath("chosen"), &seen));
     auto* exportButton = dlg->findChild<QPushButton*>(QStringLiteral("IDC_8478"));
     ASSERT_TRUE(exportButton);
     QTest::mouseClick(exportButton, Qt::LeftButton);
-    EXPECT_EQ(m_messages.ids(), QList<unsigned>{62003}) << captions.join(QLatin1Char(';')).toStdString();
-    EXPECT_TRUE(QFile::exists(path));
-    ASSERT_GE(captions.size(), 3);
-    EXPECT_EQ(captions[0], QStringLiteral("Экспорт"));
-    EXPECT_EQ(captions[1], QStringLiteral("Экспорт"));
+    EXPECT_EQ(m_messages.ids(), QList<unsigned>{62003});
+    QFile chosen(m_dir.filePath("chosen.csv"));
+    ASSERT_TRUE(chosen.open(QIODevice::ReadOnly));
+    EXPECT_EQ(chosen.readAll(), kal::platform::toCp1251(QStringLiteral("ON,7:05,ПОН ,ЕЖЕНЕДЕЛЬНО,\r\n")));
+    ASSERT_EQ(seen.size(), 5);
+    EXPECT_EQ(seen[0], QStringLiteral("Экспорт"));
+    EXPECT_EQ(seen[1], QStringLiteral("Экспорт"));
+    EXPECT_TRUE(seen[2].contains(QStringLiteral("Time Switch Setting (*.csv)"))) << seen[2].toStdString();
+    EXPECT_EQ(seen[3], QStringLiteral("Untitled"));
+    EXPECT_EQ(seen[4], QStringLiteral("csv"));
 
-    // A file that cannot be made, then Cancel; no rows to write, then Cancel.
+    // A file that cannot be made: 62002 and the dialog again, then Cancel.
     m_messages.clear();
-    CsvAuditChooseFiles({m_dir.filePath("nowhere/out.csv"), QString()}, nullptr);
+    files.next(CsvAuditTypeFileName(m_dir.filePath("nowhere/out.csv"), nullptr));
+    files.next(CsvAuditTypeFileName(QString(), nullptr));
     QTest::mouseClick(exportButton, Qt::LeftButton);
     EXPECT_EQ(m_messages.ids(), QList<unsigned>{62002});
+    EXPECT_EQ(files.opened.size(), 3);
+
+    // No rows to write: 61999 and the dialog again, then Cancel; no file.
     m_messages.clear();
     auto empty = dialog();
     empty->show();
-    CsvAuditChooseFiles({m_dir.filePath("empty.csv"), QString()}, nullptr);
+    files.next(CsvAuditTypeFileName(m_dir.filePath("empty.csv"), nullptr));
+    files.next(CsvAuditTypeFileName(QString(), nullptr));
     QTest::mouseClick(empty->findChild<QPushButton*>(QStringLiteral("IDC_8478")), Qt::LeftButton);
     EXPECT_EQ(m_messages.ids(), QList<unsigned>{61999});
+    EXPECT_EQ(files.opened.size(), 5);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("empty.csv")));
 }
 
 } // namespace
