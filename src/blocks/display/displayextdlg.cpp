@@ -518,7 +518,7 @@ void CZNTFuncDisplayExtDlg::mf_LoadTab(int index)
     mb_Loading = false;
     mf_DisplayControls();
     mf_FillControls();
-    mf_ShowScreen();
+    mf_ShowScreen(tab.kind != Tab::Text && mb_Bar);
 }
 
 void CZNTFuncDisplayExtDlg::mf_StoreTab()
@@ -687,18 +687,38 @@ ZNTScreenEntry CZNTFuncDisplayExtDlg::mf_EntryOf(Tab& tab, bool edited)
     return e;
 }
 
-void CZNTFuncDisplayExtDlg::mf_ShowScreen()
+// The edited block is drawn in red over the composed screen only where the
+// dialog's writers draw it: a text placed on the screen, a value whose field
+// (X + LG, bar graph or not) ends on its row and, on a sheet, still has its
+// wire. Otherwise its characters stay as the screen composed them.
+bool CZNTFuncDisplayExtDlg::mfb_DrawsEditedOnTop(const Tab& tab) const
 {
+    CZNTFuncDisplay& c = *tab.copy;
+    if (tab.kind == Tab::Text)
+        return kal::display::LcdPlaceFits(c.mfui_GetPositionX(), c.mfui_GetPositionY());
+    if (c.mfui_GetPositionLG() + c.mfui_GetPositionX() > 13)
+        return false;
+    if (tab.kind == Tab::Linked)
+        return true;
+    CZNTPin* wordPin = c.mfpC_GetPinObj(1);
+    return wordPin && wordPin->mfi_GetWireId() >= 0;
+}
+
+void CZNTFuncDisplayExtDlg::mf_ShowScreen(bool clear)
+{
+    mb_ScreenCleared = mb_ScreenCleared || clear;
     std::vector<ZNTScreenEntry> entries;
     for (const auto& tab : mC_Tabs)
         entries.push_back(mf_EntryOf(*tab, tab.get() == &mC_Tabs.mfC_Current()));
     const ZNTScreenLayout screen = kal::display::ComposeScreen(entries);
+    const bool onTop = mfb_DrawsEditedOnTop(mC_Tabs.mfC_Current());
+    const QColor& empty = mb_ScreenCleared ? kCleared : kScreen;
     mp_Warning->setText(screen.overlap ? kal::platform::LoadString(13087) : QString());
     for (int i = 0; i < ZNTScreenLayout::kCells; ++i) {
         const int row = i / 12, column = i % 12;
         mp_Grid->mf_SetCell(row, column, kal::platform::fromCp1251(screen.chars.mid(i, 1)).at(0),
-                            screen.edited[size_t(i)] ? kRed : kBlue);
-        mp_Grid->mf_SetBack(row, column, screen.editedBar[size_t(i)] ? kRed : screen.bar[size_t(i)] ? kBlue : kScreen);
+                            onTop && screen.edited[size_t(i)] ? kRed : kBlue);
+        mp_Grid->mf_SetBack(row, column, screen.editedBar[size_t(i)] ? kRed : screen.bar[size_t(i)] ? kBlue : empty);
     }
 }
 
@@ -785,7 +805,8 @@ void CZNTFuncDisplayExtDlg::OnPositionEdited(QLineEdit* edit)
     }
     mf_StoreTab();
     mf_FillControls();
-    mf_ShowScreen();
+    // A moved bar is redrawn on a cleared screen.
+    mf_ShowScreen(tab.kind != Tab::Text && mb_Bar);
 }
 
 void CZNTFuncDisplayExtDlg::OnLengthEdited()
@@ -894,7 +915,7 @@ void CZNTFuncDisplayExtDlg::OnValueChosen()
         mf_FitValueX();
     mf_StoreTab();
     mf_FillControls();
-    mf_ShowScreen();
+    mf_ShowScreen(mb_Bar);
 }
 
 void CZNTFuncDisplayExtDlg::OnRatioChosen(int index)
@@ -906,7 +927,7 @@ void CZNTFuncDisplayExtDlg::OnRatioChosen(int index)
     mf_StoreTab();
     mf_FillControls();
     mf_EnableValuePage();
-    mf_ShowScreen();
+    mf_ShowScreen(true);
 }
 
 void CZNTFuncDisplayExtDlg::OnBarGraph()
@@ -923,7 +944,8 @@ void CZNTFuncDisplayExtDlg::OnBarGraph()
     mf_StoreTab();
     mf_FillControls();
     mf_EnableValuePage();
-    mf_ShowScreen();
+    // A bar drawn anew, or a new resolution without one, starts from a cleared screen.
+    mf_ShowScreen(mb_Bar || !mb_ValueKey);
 }
 
 void CZNTFuncDisplayExtDlg::OnBarLengthEdited()
@@ -943,12 +965,13 @@ void CZNTFuncDisplayExtDlg::OnBarLengthEdited()
         mf_FillControls();
     }
     mf_StoreTab();
-    mf_ShowScreen();
+    mf_ShowScreen(true);
 }
 
 void CZNTFuncDisplayExtDlg::OnSpecialKey(bool on)
 {
     Tab& tab = mC_Tabs.mfC_Current();
+    const bool clear = on && (mb_Bar || tab.sourceKind != 3);
     mb_ValueKey = on;
     mui_LG = 1;
     mb_Bar = false;
@@ -972,7 +995,7 @@ void CZNTFuncDisplayExtDlg::OnSpecialKey(bool on)
     mf_StoreTab();
     mf_FillControls();
     mf_EnableValuePage();
-    mf_ShowScreen();
+    mf_ShowScreen(clear);
 }
 
 void CZNTFuncDisplayExtDlg::OnSetTimeEdited()

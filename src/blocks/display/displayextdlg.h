@@ -81,7 +81,9 @@ private:
     void mf_EnableTextPage();
     void mf_EnableValuePage();
     void mf_LoadCombo();
-    void mf_ShowScreen();
+    // Redraws the preview; `clear` empties every cell to the cleared colour first.
+    void mf_ShowScreen(bool clear = false);
+    bool mfb_DrawsEditedOnTop(const Tab& tab) const;
     ZNTScreenEntry mf_EntryOf(Tab& tab, bool edited);
     // The set time of a time-switch row, "hh:mm"; " " without rows.
     static QByteArray mfC_TimeOfRow(const CZNTBlockItem* timeSwitch, unsigned row);
@@ -114,6 +116,7 @@ private:
     int mi_Cell = 0;
     unsigned mui_CDP = 0;
     bool mb_Loading = false;
+    bool mb_ScreenCleared = false; // once cleared, the preview's empty cells stay green
     CZNTDisplayTabs<Tab> mC_Tabs;
 
     // the current tab's values
