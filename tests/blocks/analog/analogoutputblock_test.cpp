@@ -4,8 +4,7 @@
 #include "blocks/logic/onlinechange.h"
 #include "common/fbdwiring.h"
 #include "common/recordbytes.h"
-#include "common/testservices.h"
-#include "editor/editorshell.h"
+#include "placeddialogs.h"
 
 #include "blocks/analog/analogdialog.h"
 #include "blocks/analog/analogoutput.h"
@@ -18,36 +17,11 @@
 
 namespace {
 
-class OutputAuditLink : public CZNTOnlineLinkService {
-public:
-    bool mfb_Open(CZNTBlockItem*) override { return true; }
-    int mfi_ChangeParameter(CZNTBlockItem* block) override
-    {
-        sent.push_back(static_cast<CZNTFuncAnalogOutput*>(block)->mfps_GetInputA()->mi_Value);
-        return answer;
-    }
-    int mfi_ChangeCurrentValue(CZNTBlockItem*, int, int) override { return 0; }
-    void mf_ShowLinkError() override {}
-    void mf_Close() override {}
-    bool mfb_WriteRadioClockToCntr(const CFBDDoc&) override { return false; }
-    int answer = 0;
-    std::vector<int> sent;
-};
-
-class AnalogOutputBlock : public EditorShell {
+class AnalogOutputBlock : public analogdialogs::BlockDialogShell {
 protected:
     CZNTFuncAnalogOutput* placeOutput(QPoint at = {300, 260})
     {
         return dynamic_cast<CZNTFuncAnalogOutput*>(placeFromPalette(20328, at));
-    }
-    void openDialog(CZNTBlockItem* block, std::function<void(QDialog*)> act)
-    {
-        dialogSeen = false;
-        whenDialog([this, act](QDialog* d) {
-            dialogSeen = true;
-            act(d);
-        });
-        doubleClick(block);
     }
     static void type(QDialog* d, int id, const QString& text)
     {
@@ -71,7 +45,6 @@ protected:
         auto* w = d->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id));
         return w && w->isVisible();
     }
-    bool dialogSeen = false;
 };
 
 // The dialog in edit mode: its controls, the channel, the limit 4040 and
@@ -175,14 +148,15 @@ TEST_F(AnalogOutputBlock, RunningDialogLimitsAndOnlineWrite)
 {
     CZNTFuncAnalogOutput* ao = placeOutput();
     ASSERT_TRUE(ao);
-    TestServices services({fbd(), fbd()->mfpC_GetPartnerDoc()});
-    OutputAuditLink link;
-    services.services.mp_OnlineLink = &link;
+    std::vector<int> sent;
+    link.onParameter = [&](CZNTBlockItem* b) {
+        sent.push_back(static_cast<CZNTFuncAnalogOutput*>(b)->mfps_GetInputA()->mi_Value);
+    };
     theApp().mb_MonitoringRunning = 1;
     ao->mf_SetMonitoredValues(0, 1, 4.0f);
     bool radiosEnabled = true;
     QString limitMessage;
-    link.answer = -3;
+    link.paramResult = -3;
     openDialog(ao, [&](QDialog* d) {
         for (int id : {8582, 8583})
             if (auto* r = d->findChild<QAbstractButton*>(QStringLiteral("IDC_%1").arg(id)))
@@ -198,13 +172,13 @@ TEST_F(AnalogOutputBlock, RunningDialogLimitsAndOnlineWrite)
     });
     EXPECT_FALSE(radiosEnabled);
     EXPECT_EQ(limitMessage, "Please enter an integer between 0 and 2020");
-    EXPECT_EQ(link.sent, std::vector<int>{2020});
+    EXPECT_EQ(sent, std::vector<int>{2020});
     EXPECT_EQ(ao->mfps_GetInputA()->mi_Value, 0);
     EXPECT_EQ(ao->mfC_GetComment(), "");
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13144});
 
     ao->mf_SetMonitoredValues(0, 0, 4.0f);
-    link.answer = 0;
+    link.paramResult = 0;
     openDialog(ao, [&](QDialog* d) {
         type(d, 8457, "3000");
         type(d, 8025, "taken");

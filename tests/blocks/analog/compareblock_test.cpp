@@ -3,8 +3,7 @@
 // the old operator and comment.
 #include "blocks/logic/onlinechange.h"
 #include "common/fbdwiring.h"
-#include "common/testservices.h"
-#include "editor/editorshell.h"
+#include "placeddialogs.h"
 
 #include "blocks/analog/analogdialog.h"
 #include "blocks/analog/compare.h"
@@ -15,57 +14,14 @@
 
 namespace {
 
-class CompareAuditLink : public CZNTOnlineLinkService {
-public:
-    bool mfb_Open(CZNTBlockItem*) override { return true; }
-    int mfi_ChangeParameter(CZNTBlockItem* block) override
-    {
-        sent.push_back(static_cast<CZNTFuncCompare*>(block)->mfui_GetOperator());
-        return answer;
-    }
-    int mfi_ChangeCurrentValue(CZNTBlockItem*, int, int) override { return 0; }
-    void mf_ShowLinkError() override {}
-    void mf_Close() override {}
-    bool mfb_WriteRadioClockToCntr(const CFBDDoc&) override { return false; }
-    int answer = 0;
-    std::vector<unsigned> sent;
-};
+using analogdialogs::Press;
+using analogdialogs::Type;
 
-class CompareBlock : public EditorShell {
+class CompareBlock : public analogdialogs::BlockDialogShell {
 protected:
     CZNTFuncCompare* placeCompare(QPoint at = {300, 200})
     {
         return dynamic_cast<CZNTFuncCompare*>(placeFromPalette(20309, at));
-    }
-    // Runs the block's dialog by a double click; `act` fills it in.
-    void openDialog(CZNTBlockItem* block, std::function<void(QDialog*)> act)
-    {
-        dialogSeen = false;
-        whenDialog([this, act](QDialog* d) {
-            dialogSeen = true;
-            act(d);
-        });
-        doubleClick(block);
-    }
-    static void type(QDialog* d, const char* name, const QString& text)
-    {
-        auto* e = d->findChild<QLineEdit*>(QLatin1String(name));
-        ASSERT_TRUE(e) << name;
-        e->selectAll();
-        e->del();
-        QTest::keyClicks(e, text);
-    }
-    static void press(QDialog* d, const char* name)
-    {
-        auto* b = d->findChild<QAbstractButton*>(QLatin1String(name));
-        ASSERT_TRUE(b) << name;
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
-    }
-    static void ok(QDialog* d)
-    {
-        auto* b = d->findChild<QAbstractButton*>(QStringLiteral("IDOK"));
-        ASSERT_TRUE(b);
-        b->click();
     }
     static void pickSecondEntry(QDialog* d, const char* name)
     {
@@ -81,7 +37,6 @@ protected:
         w->mfp_GetPoints() = {timer->mfC_GetPinPosition(1), to->mfC_GetPinPosition(pin)};
         to->mf_WireConnected(pin);
     }
-    bool dialogSeen = false;
 };
 
 // A value list choice counts only when the dialog is closed with OK.
@@ -100,7 +55,7 @@ TEST_F(CompareBlock, ValueListChoiceCountsOnlyOnOk)
     EXPECT_EQ(cmp->mfps_GetInputA()->mi_Value, kind);
     openDialog(cmp, [&](QDialog* d) {
         pickSecondEntry(d, "IDC_1121");
-        ok(d);
+        Press(d, "IDOK");
     });
     EXPECT_NE(cmp->mfps_GetInputA()->mi_Value, kind);
     const int chosen = cmp->mfps_GetInputA()->mi_Value;
@@ -124,35 +79,34 @@ TEST_F(CompareBlock, OnlineChangeKeepsOldValuesWhenRefused)
 {
     CZNTFuncCompare* cmp = placeCompare();
     ASSERT_TRUE(cmp);
-    TestServices services({fbd(), fbd()->mfpC_GetPartnerDoc()});
-    CompareAuditLink link;
-    services.services.mp_OnlineLink = &link;
+    std::vector<unsigned> sent;
+    link.onParameter = [&](CZNTBlockItem* b) { sent.push_back(static_cast<CZNTFuncCompare*>(b)->mfui_GetOperator()); };
     theApp().mb_SimulationRunning = 1;
 
     openDialog(cmp, [&](QDialog* d) {
-        type(d, "IDC_8025", "same");
-        ok(d);
+        Type(d, 8025, "same");
+        Press(d, "IDOK");
     });
-    EXPECT_TRUE(link.sent.empty());
+    EXPECT_TRUE(sent.empty());
     EXPECT_EQ(cmp->mfC_GetComment(), "same");
 
-    link.answer = -3;
+    link.paramResult = -3;
     messages.clear();
     openDialog(cmp, [&](QDialog* d) {
-        press(d, "IDC_1104");
-        type(d, "IDC_8025", "refused");
-        ok(d);
+        Press(d, "IDC_1104");
+        Type(d, 8025, "refused");
+        Press(d, "IDOK");
     });
-    EXPECT_EQ(link.sent, std::vector<unsigned>{0});
+    EXPECT_EQ(sent, std::vector<unsigned>{0});
     EXPECT_EQ(cmp->mfui_GetOperator(), 2u);
     EXPECT_EQ(cmp->mfC_GetComment(), "same");
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13144});
 
-    link.answer = 0;
+    link.paramResult = 0;
     openDialog(cmp, [&](QDialog* d) {
-        press(d, "IDC_1108");
-        type(d, "IDC_8025", "taken");
-        ok(d);
+        Press(d, "IDC_1108");
+        Type(d, 8025, "taken");
+        Press(d, "IDOK");
     });
     theApp().mb_SimulationRunning = 0;
     EXPECT_EQ(cmp->mfui_GetOperator(), 4u);

@@ -2,8 +2,7 @@
 // parameters, and the single click that forces its value, which the word
 // blocks reading it then take.
 #include "blocks/logic/onlinechange.h"
-#include "common/testservices.h"
-#include "editor/editorshell.h"
+#include "placeddialogs.h"
 
 #include "blocks/analog/analogdialog.h"
 #include "blocks/analog/analogoutput.h"
@@ -15,53 +14,9 @@
 
 namespace {
 
-class GainAuditLink : public CZNTOnlineLinkService {
-public:
-    bool mfb_Open(CZNTBlockItem*) override { return true; }
-    int mfi_ChangeParameter(CZNTBlockItem* block) override
-    {
-        sent.push_back(static_cast<CZNTFuncGain*>(block)->mfi_GetGainNumerator());
-        return paramAnswer;
-    }
-    int mfi_ChangeCurrentValue(CZNTBlockItem*, int kind, int value) override
-    {
-        values.emplace_back(kind, value);
-        return valueAnswer;
-    }
-    void mf_ShowLinkError() override {}
-    void mf_Close() override {}
-    bool mfb_WriteRadioClockToCntr(const CFBDDoc&) override { return false; }
-    int paramAnswer = 0, valueAnswer = 0;
-    std::vector<int> sent;
-    std::vector<std::pair<int, int>> values;
-};
-
-class GainBlock : public EditorShell {
+class GainBlock : public analogdialogs::BlockDialogShell {
 protected:
     CZNTFuncGain* placeGain(QPoint at = {300, 200}) { return dynamic_cast<CZNTFuncGain*>(placeFromPalette(20311, at)); }
-    void openDialog(CZNTBlockItem* block, std::function<void(QDialog*)> act)
-    {
-        dialogSeen = false;
-        whenDialog([this, act](QDialog* d) {
-            dialogSeen = true;
-            act(d);
-        });
-        doubleClick(block);
-    }
-    static void type(QDialog* d, int id, const QString& text)
-    {
-        auto* e = d->findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id));
-        ASSERT_TRUE(e) << id;
-        e->selectAll();
-        e->del();
-        QTest::keyClicks(e, text);
-    }
-    static void press(QDialog* d, const QString& name)
-    {
-        auto* b = d->findChild<QAbstractButton*>(name);
-        ASSERT_TRUE(b) << name.toStdString();
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
-    }
     static QString text(QDialog* d, int id)
     {
         if (auto* l = d->findChild<QLabel*>(QStringLiteral("IDC_%1").arg(id)))
@@ -70,8 +25,10 @@ protected:
             return e->text();
         return QStringLiteral("<none>");
     }
-    bool dialogSeen = false;
 };
+
+using analogdialogs::Press;
+using analogdialogs::Type;
 
 // While the program runs: the double click opens the dialog in the
 // schematic too; a refused write keeps the old values and comment.
@@ -79,24 +36,23 @@ TEST_F(GainBlock, OnlineParameterChange)
 {
     CZNTFuncGain* g = placeGain();
     ASSERT_TRUE(g);
-    TestServices services({fbd(), fbd()->mfpC_GetPartnerDoc()});
-    GainAuditLink link;
-    services.services.mp_OnlineLink = &link;
+    std::vector<int> sent;
+    link.onParameter = [&](CZNTBlockItem* b) { sent.push_back(static_cast<CZNTFuncGain*>(b)->mfi_GetGainNumerator()); };
     theApp().mb_SimulationRunning = 1;
-    link.paramAnswer = -3;
+    link.paramResult = -3;
     openDialog(g, [&](QDialog* d) {
-        type(d, 8002, "4");
-        type(d, 8025, "refused");
-        press(d, "IDOK");
+        Type(d, 8002, "4");
+        Type(d, 8025, "refused");
+        Press(d, "IDOK");
     });
-    EXPECT_EQ(link.sent, std::vector<int>{4});
+    EXPECT_EQ(sent, std::vector<int>{4});
     EXPECT_EQ(g->mfi_GetGainNumerator(), 1);
     EXPECT_EQ(g->mfC_GetComment(), "");
-    link.paramAnswer = 0;
+    link.paramResult = 0;
     openDialog(g, [&](QDialog* d) {
-        type(d, 8002, "5");
-        type(d, 8025, "taken");
-        press(d, "IDOK");
+        Type(d, 8002, "5");
+        Type(d, 8025, "taken");
+        Press(d, "IDOK");
     });
     theApp().mb_SimulationRunning = 0;
     EXPECT_EQ(g->mfi_GetGainNumerator(), 5);
@@ -125,9 +81,6 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
     ASSERT_TRUE(out) << "out";
     dragWire(g, 2, out, 0);
     EXPECT_EQ(out->mfps_GetInputA()->mi_SourceType, int('B'));
-    TestServices services({fbd(), fbd()->mfpC_GetPartnerDoc()});
-    GainAuditLink link;
-    services.services.mp_OnlineLink = &link;
     theApp().mb_SimulationRunning = 1;
 
     theApp().mi_PLCWriteProtect = 1;
@@ -155,8 +108,8 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
             sliderShown = s->isVisible();
         if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("IDC_8140")))
             maxLength = e->maxLength();
-        type(d, 8140, "-321");
-        press(d, "IDOK");
+        Type(d, 8140, "-321");
+        Press(d, "IDOK");
     });
     g->mf_TestDevice();
     theApp().mb_SimulationRunning = 0;
@@ -171,12 +124,12 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
     EXPECT_EQ(out->mfi_GetValue(1), -321);
 
     // A refused write: its message, and the block keeps the value entered.
-    link.valueAnswer = -3;
+    link.valueResult = -3;
     messages.clear();
     theApp().mb_SimulationRunning = 1;
     whenDialog([&](QDialog* d) {
-        type(d, 8140, "44");
-        press(d, "IDOK");
+        Type(d, 8140, "44");
+        Press(d, "IDOK");
     });
     g->mf_TestDevice();
     theApp().mb_SimulationRunning = 0;
@@ -185,7 +138,7 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
 
     // The parameter dialog's OK refreshes the word blocks that read the gain.
     g->mf_SetAnalogValue(55);
-    openDialog(g, [&](QDialog* d) { press(d, "IDOK"); });
+    openDialog(g, [&](QDialog* d) { Press(d, "IDOK"); });
     EXPECT_EQ(out->mfi_GetValue(1), 55);
 
     // In the schematic without an FBD twin: message 13215.

@@ -1,8 +1,7 @@
 #pragma once
-// A block placed from the palette in the real main window, whose dialogs a
-// test opens by a double click, with the controller link of an online change
-// answering as the test scripts: the fixture of the analog control blocks'
-// dialog tests.
+// The real main window whose blocks' dialogs a test opens by a double click,
+// with the controller link of an online change answering as the test
+// scripts: the fixture of the analog blocks' dialog tests.
 #include "editor/editorshell.h"
 #include "model/services.h"
 
@@ -13,6 +12,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,18 +24,24 @@ public:
     int mfi_ChangeParameter(CZNTBlockItem* block) override
     {
         sent.push_back(block);
+        if (onParameter)
+            onParameter(block);
         return paramResult;
     }
     int mfi_ChangeCurrentValue(CZNTBlockItem*, int kind, int value) override
     {
         values.push_back({kind, value});
-        return 0;
+        return valueResult;
     }
     void mf_ShowLinkError() override { ++linkErrors; }
     void mf_Close() override {}
     bool mfb_WriteRadioClockToCntr(const CFBDDoc&) override { return false; }
 
+    // Reads what the test wants of a block at the moment it is sent; a
+    // refused change puts the old values back afterwards.
+    std::function<void(CZNTBlockItem*)> onParameter;
     int paramResult = 0;
+    int valueResult = 0;
     int linkErrors = 0;
     std::vector<CZNTBlockItem*> sent;
     std::vector<std::pair<int, int>> values;
@@ -68,18 +74,13 @@ inline void Click(QWidget* w)
         QTest::mouseClick(w, Qt::LeftButton);
 }
 
-inline void Press(QWidget* d, const char* name) { Click(d->findChild<QPushButton*>(name)); }
+inline void Press(QWidget* d, const char* name) { Click(d->findChild<QAbstractButton*>(name)); }
 
-template <class Block, int PaletteId, unsigned TypeCode>
-class PlacedBlockDialogs : public EditorShell {
+class BlockDialogShell : public EditorShell {
 protected:
     void SetUp() override
     {
         EditorShell::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        block = static_cast<Block*>(placeFromPalette(PaletteId, QPoint(300, 200)));
-        ASSERT_TRUE(block);
-        ASSERT_EQ(block->IsA(), TypeCode);
         shell.mfr_Services().mp_OnlineLink = &link;
     }
     void TearDown() override
@@ -90,25 +91,45 @@ protected:
         shell.mfr_Services().mp_OnlineLink = nullptr;
         EditorShell::TearDown();
     }
-    // Opens the parameter dialog with a double click and runs `act` in it;
-    // answers whether the dialog was still open afterwards (it is then
-    // cancelled).
-    bool openDialog(std::function<void(QDialog*)> act)
+    // Opens the block's parameter dialog with a double click and runs `act`
+    // in it; answers whether the dialog was still open afterwards (it is
+    // then cancelled).
+    bool openDialog(CZNTBlockItem* block, std::function<void(QDialog*)> act)
     {
-        bool stillOpen = false;
-        whenDialog([&](QDialog* d) {
+        dialogSeen = false;
+        auto stillOpen = std::make_shared<bool>(false);
+        whenDialog([this, act, stillOpen](QDialog* d) {
+            dialogSeen = true;
             act(d);
             if (d->isVisible()) {
-                stillOpen = true;
+                *stillOpen = true;
                 d->reject();
             }
         });
         doubleClick(block);
-        return stillOpen;
+        return *stillOpen;
     }
 
-    Block* block = nullptr;
+    bool dialogSeen = false;
     ScriptedLink link;
+};
+
+// One block of the kind placed from the palette before each test.
+template <class Block, int PaletteId, unsigned TypeCode>
+class PlacedBlockDialogs : public BlockDialogShell {
+protected:
+    void SetUp() override
+    {
+        BlockDialogShell::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        block = static_cast<Block*>(placeFromPalette(PaletteId, QPoint(300, 200)));
+        ASSERT_TRUE(block);
+        ASSERT_EQ(block->IsA(), TypeCode);
+    }
+    using BlockDialogShell::openDialog;
+    bool openDialog(std::function<void(QDialog*)> act) { return openDialog(block, std::move(act)); }
+
+    Block* block = nullptr;
 };
 
 } // namespace analogdialogs
