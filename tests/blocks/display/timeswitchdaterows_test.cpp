@@ -2,6 +2,7 @@
 // export and import of single dates in each date format of the program
 // window.
 #include "blocks/display/rtc.h"
+#include "blocks/display/rtcdlg.h"
 #include "common/scripteddialogs.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
