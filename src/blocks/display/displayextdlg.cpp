@@ -8,6 +8,7 @@
 #include "blocks/display/lcdgrid.h"
 #include "blocks/display/passworddlg.h"
 #include "blocks/logic/booldialog.h"
+#include "blocks/logic/dialogpictures.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
@@ -184,9 +185,9 @@ void CZNTFuncDisplayExtDlg::mf_Build()
     grid->addWidget(mp_X, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Y ="), position), 1, 0);
     grid->addWidget(mp_Y, 1, 1);
-    auto* lengthLabel = new QLabel(QStringLiteral("Длина  ="), position);
-    lengthLabel->setObjectName(mfC_ControlName(8541));
-    grid->addWidget(lengthLabel, 2, 0);
+    mp_LLabel = new QLabel(QStringLiteral("Длина  ="), position);
+    mp_LLabel->setObjectName(mfC_ControlName(8541));
+    grid->addWidget(mp_LLabel, 2, 0);
     grid->addWidget(mp_L, 2, 1);
     grid->addWidget(mp_LOff, 2, 1);
     row->addWidget(position, 0, Qt::AlignTop);
@@ -449,6 +450,17 @@ CZNTBlockItem* CZNTFuncDisplayExtDlg::mfpC_SourceOf(const Tab& tab) const
     return mp_Doc->mfpC_GetBlockItem(unsigned(word->mi_SourceType), unsigned(word->mi_SourceNo));
 }
 
+CZNTComnInput CZNTFuncDisplayExtDlg::mfC_ValueNamesOf(const Tab& tab) const
+{
+    // A retentive timer names its values in hours and minutes or in minutes
+    // and seconds, as its display mode says.
+    CZNTComnInput names;
+    const CZNTBlockItem* source = mfpC_SourceOf(tab);
+    if (source && source->IsA() == TypeCode::RetTimer)
+        names.mi_TimeDispMode = source->mfi_GetTimeUnit();
+    return names;
+}
+
 void CZNTFuncDisplayExtDlg::mf_CheckPinInfo(Tab& tab)
 {
     tab.sourceKind = 0;
@@ -578,6 +590,7 @@ void CZNTFuncDisplayExtDlg::mf_DisplayControls()
         mf_EnableTextPage();
         return;
     }
+    mp_LLabel->hide();
     mp_L->hide();
     mp_LOff->hide();
     mf_LoadCombo();
@@ -587,6 +600,7 @@ void CZNTFuncDisplayExtDlg::mf_DisplayControls()
 void CZNTFuncDisplayExtDlg::mf_EnableTextPage()
 {
     const bool string = mui_Option == 0;
+    mp_LLabel->show();
     mp_L->setVisible(string);
     mp_LOff->setVisible(!string);
     mp_L->setEnabled(string && mui_Property != 2 ? true : string);
@@ -636,7 +650,7 @@ void CZNTFuncDisplayExtDlg::mf_LoadCombo()
         mp_Picture->clear();
         return;
     }
-    mp_Picture->setText(QString::fromLatin1(source->mf_GetDeviceName()));
+    mp_Picture->setPixmap(kal::logic::DevicePicture(source));
     if (tab.sourceKind == 3)
         return;
     const QByteArray icon = source->mfC_GetIconNameV();
@@ -645,7 +659,7 @@ void CZNTFuncDisplayExtDlg::mf_LoadCombo()
         mp_Combo->setCurrentIndex(0);
         return;
     }
-    CZNTComnInput names;
+    const CZNTComnInput names = mfC_ValueNamesOf(tab);
     mp_Combo->addItems(names.mf_GetComboNames(tab.sourceType));
     QString text;
     int index = 0;
@@ -889,7 +903,7 @@ void CZNTFuncDisplayExtDlg::OnPassword(bool valuePage)
 QByteArray CZNTFuncDisplayExtDlg::mfC_ValuePattern() const
 {
     const Tab& tab = mC_Tabs.mfC_Current();
-    CZNTComnInput names;
+    const CZNTComnInput names = mfC_ValueNamesOf(tab);
     return kal::platform::toCp1251(names.mfC_GetDispFormatStr(tab.copy->mfs_GetWordInput()->mi_Value, int(CZNTFuncDisplay::kRatios[mi_Ratio])));
 }
 
@@ -907,7 +921,7 @@ void CZNTFuncDisplayExtDlg::OnValueChosen()
     if (tab.sourceKind == 10 && mp_Combo->count() == 1)
         return;
     int kind = tab.copy->mfs_GetWordInput()->mi_Value;
-    CZNTComnInput names;
+    const CZNTComnInput names = mfC_ValueNamesOf(tab);
     names.mf_LoadValue(kind, tab.sourceType, std::max(0, mp_Combo->currentIndex()));
     tab.copy->mfps_GetWordInput()->mi_Value = kind;
     mC_DisplayText = mfC_ValuePattern();

@@ -10,6 +10,7 @@
 // Control-display mode: the items of one control display of the display
 // manager, opened for a row and a cell of the document's display-manager table.
 #include "blocks/display/displaytabs.h"
+#include "model/comninput.h"
 #include "model/paramset.h"
 
 #include <memory>
@@ -89,6 +90,8 @@ private:
     static QByteArray mfC_TimeOfRow(const CZNTBlockItem* timeSwitch, unsigned row);
     int mfi_RowsOfSource(const Tab& tab) const;
     CZNTBlockItem* mfpC_SourceOf(const Tab& tab) const;
+    // The value names and patterns of the tab's source.
+    CZNTComnInput mfC_ValueNamesOf(const Tab& tab) const;
 
     // handlers
     void OnOptionChosen(int option);
@@ -131,6 +134,7 @@ private:
     CZNTLcdGrid* mp_Grid = nullptr;
     QLabel* mp_Warning = nullptr;
     QLineEdit *mp_X = nullptr, *mp_Y = nullptr, *mp_L = nullptr, *mp_LOff = nullptr;
+    QLabel* mp_LLabel = nullptr;
     QWidget *mp_TextPage = nullptr, *mp_ValuePage = nullptr;
     QButtonGroup *mp_Options = nullptr, *mp_Properties = nullptr, *mp_Ratios = nullptr;
     QLineEdit *mp_Text = nullptr, *mp_FlickerVal = nullptr, *mp_ScrollVal = nullptr, *mp_TextLevel = nullptr;

@@ -1,0 +1,355 @@
+// The display dialog's value page, driven through a display block's double
+// click in the real main window: what feeds the word input decides which
+// controls the page offers, and the page's edits reach the block on OK.
+#include "editor/editorshell.h"
+
+#include "blocks/analog/gain.h"
+#include "blocks/analog/pid.h"
+#include "blocks/arith/addition.h"
+#include "blocks/display/display.h"
+#include "blocks/display/displayblockdialogs.h"
+#include "blocks/display/rtc.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/rettimer.h"
+#include "common/fbdwiring.h"
+#include "common/modaldialogs.h"
+#include "model/comninput.h"
+#include "model/dispmanagertable.h"
+#include "model/pin.h"
+#include "model/services.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+class ValuePage : public EditorShell {
+protected:
+    // A display block fed by `source`'s word output, wired as a hand wires it.
+    CZNTFuncDisplay* displayFedBy(CZNTBlockItem* source)
+    {
+        auto* display = addBlock<CZNTFuncDisplay>(QPoint(400, 200));
+        const int out = kal::testfakes::PinOfType(source, PIN_WORD_OUT);
+        EXPECT_GE(out, 0) << source->IsA();
+        if (out >= 0)
+            dragWire(source, out, display, 1);
+        EXPECT_TRUE(display->mfb_IsWired()) << source->IsA();
+        return display;
+    }
+    CZNTFuncRTC* timeSwitch(int rows)
+    {
+        auto* rtc = addBlock<CZNTFuncRTC>(QPoint(100, 300));
+        ZNTRtcRows list;
+        for (int i = 0; i < rows; ++i) {
+            auto row = std::make_unique<CZNTrtcRowInfo>();
+            row->m_nWeekDay.fill(1);
+            row->m_nHour = (i + 1) % 24;
+            row->m_nMinute = (i + 1) % 60;
+            list.push_back(std::move(row));
+        }
+        rtc->mf_SetRows(list);
+        rtc->mf_RegisterRowValues();
+        return rtc;
+    }
+    CZNTBlockItem* analogInput(const QByteArray& icon)
+    {
+        return kal::testfakes::PutInputSignal(*fbd(), 1, icon);
+    }
+    // Double clicks the display and runs `act` on its dialog; a dialog
+    // `act` leaves open is cancelled.
+    void openDialog(CZNTFuncDisplay* display, std::function<void(QDialog*)> act)
+    {
+        bool ran = false;
+        whenDialog([&](QDialog* d) {
+            ran = true;
+            act(d);
+            if (d->isVisible())
+                d->reject();
+        });
+        doubleClick(display);
+        EXPECT_TRUE(ran);
+    }
+    template <class T> static T* ctl(QDialog* d, int id)
+    {
+        T* c = d->findChild<T*>(QStringLiteral("IDC_%1").arg(id));
+        EXPECT_TRUE(c) << id;
+        return c;
+    }
+    static QString textOf(QDialog* d, int id) { return ctl<QLineEdit>(d, id)->text(); }
+    static void type(QDialog* d, int id, const QString& text)
+    {
+        auto* edit = ctl<QLineEdit>(d, id);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    static void clickOn(QDialog* d, int id)
+    {
+        auto* b = ctl<QAbstractButton>(d, id);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    }
+    static void ok(QDialog* d)
+    {
+        auto* b = d->findChild<QAbstractButton*>(QStringLiteral("IDOK"));
+        ASSERT_TRUE(b);
+        b->click();
+    }
+    // Opens the combo's list and takes the entry with this text by the keys.
+    static void pick(QDialog* d, const QString& entry)
+    {
+        auto* combo = ctl<QComboBox>(d, 8193);
+        const int i = combo->findText(entry);
+        ASSERT_GE(i, 0) << entry.toStdString();
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int k = 0; k < i; ++k)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    static QStringList entries(QDialog* d)
+    {
+        QStringList list;
+        auto* combo = ctl<QComboBox>(d, 8193);
+        for (int i = 0; i < combo->count(); ++i)
+            list << combo->itemText(i);
+        return list;
+    }
+    static QByteArray pattern(int kind, int ratio)
+    {
+        return CZNTComnInput().mfC_GetDispFormatStr(kind, ratio).toLatin1();
+    }
+    static bool radiosEnabled(QDialog* d)
+    {
+        for (int id : {8197, 8073, 8074, 8075})
+            if (!ctl<QWidget>(d, id)->isEnabled())
+                return false;
+        return true;
+    }
+    static bool barFieldsEnabled(QDialog* d)
+    {
+        return ctl<QWidget>(d, 8491)->isEnabled() && ctl<QWidget>(d, 8492)->isEnabled()
+            && ctl<QWidget>(d, 8493)->isEnabled();
+    }
+};
+
+// ---------------------------------------------------------------- enabling
+
+TEST_F(ValuePage, EnablingFollowsTheSourceAndTheFlags)
+{
+    auto timer = [this]() -> CZNTBlockItem* { return addBlock<CZNTFuncDelay>(QPoint(100, 300)); };
+    auto gain = [this]() -> CZNTBlockItem* { return addBlock<CZNTFuncGain>(QPoint(100, 300)); };
+    auto addition = [this]() -> CZNTBlockItem* { return addBlock<CZNTFuncAddition>(QPoint(100, 300)); };
+    auto pid = [this]() -> CZNTBlockItem* { return addBlock<CZNTFuncPID>(QPoint(100, 300)); };
+    auto rtc = [this]() -> CZNTBlockItem* { return timeSwitch(3); };
+    auto pt100 = [this]() -> CZNTBlockItem* { return analogInput("ANALOG INPUT PT100"); };
+    struct Case {
+        const char* name;
+        std::function<CZNTBlockItem*()> source;
+        bool special, bar;
+        int radios, barCheck, barChecked, barFields, key, keyChecked, protection, combo, picture, setTime;
+    };
+    const Case cases[] = {
+        {"timer", timer, true, false, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0},
+        {"gain, no key", gain, false, false, 1, 1, 0, 0, 1, 0, 0, 1, 1, 0},
+        {"addition", addition, true, false, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0},
+        {"pid", pid, true, false, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0},
+        {"timer, bar", timer, false, true, 0, 1, 1, 1, 1, 0, 0, 1, 1, 0},
+        {"gain, bar and key", gain, true, true, 0, 1, 1, 1, 1, 0, -1, 1, 1, 0},
+        {"time switch", rtc, true, false, 0, 0, 0, 0, 1, 1, 1, 0, 0, 1},
+        {"time switch, no key", rtc, false, false, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+        {"pt100", pt100, true, false, 0, 1, 0, 0, 0, -1, 0, 1, -1, 0},
+        {"pt100, bar", pt100, false, true, 0, 1, 1, 1, 0, -1, 0, 1, -1, 0},
+    };
+    const int textPage[] = {8535, 8247, 8250, 8076, 8077, 8530, 8531, 8533, 8468, 8469, 8498, 8470, 8500, 8504, 8496, 8541};
+    const int valuePage[] = {8534, 8191, 8485, 8505, 8489, 8491, 8492, 8493, 8197, 8073, 8074, 8075, 8198, 8503};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZNTBlockItem* source = c.source();
+        CZNTFuncDisplay* display = displayFedBy(source);
+        display->mfb_SetCheckOption1(c.special);
+        display->mfb_SetCheckOption2(c.bar);
+        openDialog(display, [&](QDialog* d) {
+            for (int id : textPage)
+                EXPECT_FALSE(ctl<QWidget>(d, id)->isVisible()) << "text page " << id;
+            for (int id : valuePage)
+                EXPECT_TRUE(ctl<QWidget>(d, id)->isVisible()) << "value page " << id;
+            EXPECT_EQ(ctl<QAbstractButton>(d, 8191)->text(), QString::fromUtf8("Специальная комбинация клавиш"));
+            EXPECT_EQ(ctl<QAbstractButton>(d, 8489)->text(), QString::fromUtf8("Диаграмма"));
+            auto expect = [](int want, bool is, const char* what) {
+                if (want >= 0)
+                    EXPECT_EQ(bool(want), is) << what;
+            };
+            expect(c.radios, radiosEnabled(d), "resolution radios enabled");
+            expect(c.barCheck, ctl<QWidget>(d, 8489)->isEnabled(), "bar check enabled");
+            expect(c.barChecked, ctl<QCheckBox>(d, 8489)->isChecked(), "bar checked");
+            expect(c.barFields, barFieldsEnabled(d), "bar fields enabled");
+            expect(c.key, ctl<QWidget>(d, 8191)->isEnabled(), "key enabled");
+            expect(c.keyChecked, ctl<QCheckBox>(d, 8191)->isChecked(), "key checked");
+            expect(c.protection, ctl<QWidget>(d, 8505)->isEnabled(), "level enabled");
+            expect(c.protection, ctl<QWidget>(d, 8485)->isEnabled(), "password enabled");
+            expect(c.combo, ctl<QWidget>(d, 8193)->isVisible() && ctl<QWidget>(d, 8193)->isEnabled(), "combo");
+            expect(c.picture, ctl<QWidget>(d, 8198)->isEnabled(), "picture enabled");
+            expect(c.setTime, ctl<QWidget>(d, 8510)->isVisible(), "set-time edit shown");
+            expect(c.setTime, ctl<QWidget>(d, 8508)->isVisible() && ctl<QWidget>(d, 8508)->isEnabled(), "set-time label");
+            if (c.setTime == 1)
+                EXPECT_TRUE(ctl<QWidget>(d, 8510)->isEnabled());
+        });
+        fbd()->mf_RemoveBlockItem(display->mfi_GetId());
+    }
+}
+
+// ---------------------------------------------------------------- the combo
+
+TEST_F(ValuePage, BlockSourcesOfferTheirValuesWithTheStoredOneChosen)
+{
+    auto* gain = addBlock<CZNTFuncGain>(QPoint(100, 300));
+    CZNTFuncDisplay* display = displayFedBy(gain);
+    QString current;
+    int index = -1;
+    ASSERT_TRUE(CZNTComnInput().mf_PrepareComboStrs(TypeCode::Gain, display->mfps_GetWordInput()->mi_Value, current, index));
+    openDialog(display, [&](QDialog* d) {
+        EXPECT_EQ(entries(d), CZNTComnInput().mf_GetComboNames(TypeCode::Gain));
+        EXPECT_EQ(ctl<QComboBox>(d, 8193)->currentText(), current);
+        EXPECT_FALSE(ctl<QLabel>(d, 8198)->pixmap().isNull());
+    });
+}
+
+// A retentive timer's values are named in its display mode: hours and
+// minutes, or minutes and seconds.
+TEST_F(ValuePage, RetentiveTimerValuesFollowItsDisplayMode)
+{
+    const std::pair<int, QStringList> cases[] = {{0, {"CurHour", "CurMinute", "SetHour", "SetMinute"}},
+                                                 {1, {"CurMinute", "CurSecond", "SetMinute", "SetSecond"}}};
+    for (const auto& [mode, names] : cases) {
+        SCOPED_TRACE(mode);
+        auto* ret = addBlock<CZNTFuncRetTimer>(QPoint(100, 300 + 100 * mode));
+        ret->mf_SetTimeUnit(mode);
+        CZNTFuncDisplay* display = displayFedBy(ret);
+        openDialog(display, [&](QDialog* d) {
+            QStringList got = entries(d);
+            got.sort();
+            EXPECT_EQ(got, names);
+        });
+        fbd()->mf_RemoveBlockItem(display->mfi_GetId());
+    }
+}
+
+// ---------------------------------------------------------------- loading and storing
+
+TEST_F(ValuePage, OkStoresThePageAndKeepsTheSource)
+{
+    auto* gain = addBlock<CZNTFuncGain>(QPoint(100, 300));
+    CZNTFuncDisplay* display = displayFedBy(gain);
+    const _compareInput before = *display->mfps_GetWordInput();
+    openDialog(display, [&](QDialog* d) {
+        type(d, 8502, "3");
+        type(d, 8503, "2");
+        clickOn(d, 8073); // 1/10
+        type(d, 8505, "2");
+        ok(d);
+    });
+    EXPECT_EQ(display->mfui_GetPositionX(), 3u);
+    EXPECT_EQ(display->mfui_GetPositionY(), 2u);
+    EXPECT_EQ(display->mfui_GetRatio(), 10u);
+    EXPECT_EQ(display->mfui_GetSLevel(), 2u);
+    EXPECT_TRUE(display->mfb_GetCheckOption1());
+    EXPECT_FALSE(display->mfb_GetCheckOption2());
+    EXPECT_EQ(display->mfC_GetText(), pattern(before.mi_Value, 10));
+    EXPECT_EQ(*display->mfps_GetWordInput(), before);
+
+    openDialog(display, [&](QDialog* d) {
+        clickOn(d, 8489); // bar graph
+        type(d, 8491, "-5");
+        type(d, 8492, "250");
+        type(d, 8493, "4");
+        ok(d);
+    });
+    EXPECT_TRUE(display->mfb_GetCheckOption2());
+    EXPECT_FALSE(display->mfb_GetCheckOption1());
+    EXPECT_EQ(display->mfui_GetGminVal(), -5);
+    EXPECT_EQ(display->mfui_GetGmaxVal(), 250);
+    EXPECT_EQ(display->mfui_GetPositionLG(), 4u);
+    EXPECT_EQ(*display->mfps_GetWordInput(), before);
+}
+
+TEST_F(ValuePage, CancelLeavesTheBlock)
+{
+    auto* gain = addBlock<CZNTFuncGain>(QPoint(100, 300));
+    CZNTFuncDisplay* display = displayFedBy(gain);
+    const _compareInput input = *display->mfps_GetWordInput();
+    const QByteArray text = display->mfC_GetText();
+    openDialog(display, [&](QDialog* d) {
+        clickOn(d, 8074);
+        const QStringList list = entries(d);
+        pick(d, list.last() == ctl<QComboBox>(d, 8193)->currentText() ? list.first() : list.last());
+        clickOn(d, 8489);
+        type(d, 8493, "3");
+        d->reject();
+    });
+    EXPECT_EQ(*display->mfps_GetWordInput(), input);
+    EXPECT_EQ(display->mfC_GetText(), text);
+    EXPECT_EQ(display->mfui_GetRatio(), 1u);
+    EXPECT_FALSE(display->mfb_GetCheckOption2());
+    EXPECT_EQ(display->mfui_GetPositionLG(), 1u);
+}
+
+// ---------------------------------------------------------------- bar graph
+
+TEST_F(ValuePage, BarValuesRefuseOutOfRangeAndOverlongBars)
+{
+    auto* gain = addBlock<CZNTFuncGain>(QPoint(100, 300));
+    CZNTFuncDisplay* display = displayFedBy(gain);
+    display->mfb_SetCheckOption1(false);
+    display->mfb_SetCheckOption2(true);
+    display->mfui_SetPositionX(5);
+    openDialog(display, [&](QDialog* d) {
+        type(d, 8491, "99999"); // the fifth digit leaves the range
+        EXPECT_EQ(textOf(d, 8491), "9999");
+        type(d, 8492, "-5");
+        EXPECT_EQ(textOf(d, 8492), "-5");
+        messages.clear();
+        type(d, 8493, "12"); // 5 + 12 > 13
+        EXPECT_EQ(shownIds(), std::vector<unsigned>{61541});
+        EXPECT_EQ(textOf(d, 8493), "8");
+        ok(d);
+    });
+    EXPECT_EQ(display->mfui_GetGminVal(), 9999);
+    EXPECT_EQ(display->mfui_GetGmaxVal(), -5);
+    EXPECT_EQ(display->mfui_GetPositionLG(), 8u);
+}
+
+// ---------------------------------------------------------------- control-display items
+
+TEST_F(ValuePage, ScreenItemWhoseSourceIsGoneWarns)
+{
+    auto* item = new CZNTFuncDisplay(QPoint(0, 0), 5, fbd(), 1);
+    const int id = fbd()->mfi_CreateBlockItemsId('B', 5);
+    item->mf_SetId(id);
+    item->mf_SetWndId(CZNTFuncDisplay::kDispManagerWndId);
+    fbd()->mf_AddBlockItem(id, item);
+    item->mf_SetConDetailsofDP('B', 77, 7, 1); // no block 77
+    ZNTDispManagerTable& table = fbd()->mf_GetDispManagerTable();
+    table.mC_Rows.resize(ZNTDispManagerTable::kUsedRows);
+    table.mi_RowCount = 1;
+    table.mC_Rows[0].mi_Used = 1;
+    table.mC_Rows[0].mi_CDPNum = 1;
+    table.mC_Rows[0].mC_Cells[0] = {1, 5, 0};
+    messages.clear();
+    bool ran = false;
+    whenDialog([&](QDialog* d) {
+        ran = true;
+        d->reject();
+    });
+    fbd()->mfr_Services().mp_DisplayDialogs->mfb_EditScreenItem(fbd(), 0, 1, "B01");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13180});
+}
+
+} // namespace
