@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -101,6 +102,8 @@ void CZNTFuncRTCDlg::mf_Build()
     for (int c = 0; c < kColumns; ++c)
         mp_Grid->setColumnWidth(c, widths[c]);
     mp_Grid->installEventFilter(this);
+    mp_Grid->viewport()->installEventFilter(this);
+    mC_LitPalette = mp_Grid->palette();
     connect(mp_Grid, &QTableWidget::cellDoubleClicked, this, [this] {
         if (CZNTDoc::mfb_IsEditMode())
             mf_CallWeekTimeDlgs();
@@ -188,6 +191,40 @@ void CZNTFuncRTCDlg::mf_DisplayRowInfoList(int first)
     m_pCurRow = nullptr;
 }
 
+void CZNTFuncRTCDlg::mf_SetHighlight(bool on)
+{
+    // Hidden, the current line is drawn like any other.
+    QPalette palette = mC_LitPalette;
+    if (!on) {
+        palette.setColor(QPalette::Highlight, palette.color(QPalette::Base));
+        palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
+    }
+    mp_Grid->setPalette(palette);
+}
+
+void CZNTFuncRTCDlg::mf_FollowHighlight(QObject* watched, QEvent* event)
+{
+    // While the mouse drags over the lines or Shift extends a selection the
+    // highlight is hidden; a click that stays on its line shows it again.
+    if (watched == mp_Grid->viewport()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress) {
+            mi_MouseDownY = mouse->position().toPoint().y();
+            mf_SetHighlight(false);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const bool sameLine = mp_Grid->rowAt(mi_MouseDownY) == mp_Grid->rowAt(mouse->position().toPoint().y());
+            mf_SetHighlight(sameLine && !(mouse->modifiers() & Qt::ShiftModifier));
+        }
+        return;
+    }
+    if (watched == mp_Grid && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool shift = key->modifiers() & Qt::ShiftModifier;
+        if (event->type() == QEvent::KeyPress ? shift : shift && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down))
+            mf_SetHighlight(false);
+    }
+}
+
 void CZNTFuncRTCDlg::mf_RefreshRowInfo()
 {
     if (!m_pCurRow)
@@ -198,6 +235,7 @@ void CZNTFuncRTCDlg::mf_RefreshRowInfo()
 
 void CZNTFuncRTCDlg::mf_CallWeekTimeDlgs()
 {
+    mf_SetHighlight(true);
     const int line = mfi_CurrentLine();
     m_strOnOff = mfC_CellText(line, 1);
     m_strTime = mfC_CellText(line, 2);
@@ -264,6 +302,7 @@ void CZNTFuncRTCDlg::keyPressEvent(QKeyEvent* event)
 
 bool CZNTFuncRTCDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    mf_FollowHighlight(watched, event);
     if (watched == mp_Grid && event->type() == QEvent::KeyRelease
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && CZNTDoc::mfb_IsEditMode()) {
         OnButDelete();

@@ -9,6 +9,7 @@
 #include "model/paramset.h"
 
 #include <QFileDialog>
+#include <QPalette>
 
 #include <functional>
 
@@ -91,6 +92,8 @@ protected:
 private:
     void mf_Build();
     void mf_CallWeekTimeDlgs();
+    void mf_SetHighlight(bool on);
+    void mf_FollowHighlight(QObject* watched, QEvent* event);
     bool mfb_IsBlockDialog() const { return mfpC_GetBlock() != nullptr; }
 
     ZNTRtcRows m_RowArray;
@@ -99,6 +102,8 @@ private:
     int mi_RowsAtOpen = 0;
     QTableWidget* mp_Grid = nullptr;
     QCheckBox* mp_Mainte = nullptr;
+    QPalette mC_LitPalette;
+    int mi_MouseDownY = 0;
 };
 
 namespace kal::display {

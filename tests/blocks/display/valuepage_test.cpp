@@ -29,10 +29,11 @@ namespace {
 
 class ValuePage : public EditorShell {
 protected:
-    // A display block fed by `source`'s word output, wired as a hand wires it.
-    CZNTFuncDisplay* displayFedBy(CZNTBlockItem* source)
+    // A display block at `at` fed by `source`'s word output, wired as a hand
+    // wires it.
+    CZNTFuncDisplay* displayFedBy(CZNTBlockItem* source, QPoint at = QPoint(400, 200))
     {
-        auto* display = addBlock<CZNTFuncDisplay>(QPoint(400, 200));
+        auto* display = addBlock<CZNTFuncDisplay>(at);
         const int out = kal::testfakes::PinOfType(source, PIN_WORD_OUT);
         EXPECT_GE(out, 0) << source->IsA();
         if (out >= 0)
@@ -40,9 +41,9 @@ protected:
         EXPECT_TRUE(display->mfb_IsWired()) << source->IsA();
         return display;
     }
-    CZNTFuncRTC* timeSwitch(int rows)
+    CZNTFuncRTC* timeSwitch(int rows, QPoint at = QPoint(100, 300))
     {
-        auto* rtc = addBlock<CZNTFuncRTC>(QPoint(100, 300));
+        auto* rtc = addBlock<CZNTFuncRTC>(at);
         ZNTRtcRows list;
         for (int i = 0; i < rows; ++i) {
             auto row = std::make_unique<CZNTrtcRowInfo>();
@@ -55,9 +56,9 @@ protected:
         rtc->mf_RegisterRowValues();
         return rtc;
     }
-    CZNTBlockItem* analogInput(const QByteArray& icon)
+    CZNTBlockItem* analogInput(const QByteArray& icon, unsigned slot = 1)
     {
-        return kal::testfakes::PutInputSignal(*fbd(), 1, icon);
+        return kal::testfakes::PutInputSignal(*fbd(), slot, icon);
     }
     // Double clicks the display and runs `act` on its dialog; a dialog
     // `act` leaves open is cancelled.
@@ -143,12 +144,15 @@ protected:
 
 TEST_F(ValuePage, EnablingFollowsTheSourceAndTheFlags)
 {
-    auto timer = [this]() -> CZNTBlockItem* { return addBlock<CZNTFuncDelay>(QPoint(100, 300)); };
-    auto gain = [this]() -> CZNTBlockItem* { return addBlock<CZNTFuncGain>(QPoint(100, 300)); };
-    auto addition = [this]() -> CZNTBlockItem* { return addBlock<CZNTFuncAddition>(QPoint(100, 300)); };
-    auto pid = [this]() -> CZNTBlockItem* { return addBlock<CZNTFuncPID>(QPoint(100, 300)); };
-    auto rtc = [this]() -> CZNTBlockItem* { return timeSwitch(3); };
-    auto pt100 = [this]() -> CZNTBlockItem* { return analogInput("ANALOG INPUT PT100"); };
+    // Each case has a place of its own on the sheet: source, then display.
+    QPoint at;
+    auto timer = [&]() -> CZNTBlockItem* { return addBlock<CZNTFuncDelay>(at); };
+    auto gain = [&]() -> CZNTBlockItem* { return addBlock<CZNTFuncGain>(at); };
+    auto addition = [&]() -> CZNTBlockItem* { return addBlock<CZNTFuncAddition>(at); };
+    auto pid = [&]() -> CZNTBlockItem* { return addBlock<CZNTFuncPID>(at); };
+    auto rtc = [&]() -> CZNTBlockItem* { return timeSwitch(3, at); };
+    unsigned slot = 0;
+    auto pt100 = [&]() -> CZNTBlockItem* { return analogInput("ANALOG INPUT PT100", ++slot); };
     struct Case {
         const char* name;
         std::function<CZNTBlockItem*()> source;
@@ -169,10 +173,13 @@ TEST_F(ValuePage, EnablingFollowsTheSourceAndTheFlags)
     };
     const int textPage[] = {8535, 8247, 8250, 8076, 8077, 8530, 8531, 8533, 8468, 8469, 8498, 8470, 8500, 8504, 8496, 8541};
     const int valuePage[] = {8534, 8191, 8485, 8505, 8489, 8491, 8492, 8493, 8197, 8073, 8074, 8075, 8198, 8503};
+    int place = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        at = QPoint(150 + 300 * (place % 2), 60 + 70 * (place / 2));
+        ++place;
         CZNTBlockItem* source = c.source();
-        CZNTFuncDisplay* display = displayFedBy(source);
+        CZNTFuncDisplay* display = displayFedBy(source, at + QPoint(130, 0));
         display->mfb_SetCheckOption1(c.special);
         display->mfb_SetCheckOption2(c.bar);
         openDialog(display, [&](QDialog* d) {
@@ -183,8 +190,9 @@ TEST_F(ValuePage, EnablingFollowsTheSourceAndTheFlags)
             EXPECT_EQ(ctl<QAbstractButton>(d, 8191)->text(), QString::fromUtf8("Специальная комбинация клавиш"));
             EXPECT_EQ(ctl<QAbstractButton>(d, 8489)->text(), QString::fromUtf8("Диаграмма"));
             auto expect = [](int want, bool is, const char* what) {
-                if (want >= 0)
+                if (want >= 0) {
                     EXPECT_EQ(bool(want), is) << what;
+                }
             };
             expect(c.radios, radiosEnabled(d), "resolution radios enabled");
             expect(c.barCheck, ctl<QWidget>(d, 8489)->isEnabled(), "bar check enabled");
@@ -198,10 +206,10 @@ TEST_F(ValuePage, EnablingFollowsTheSourceAndTheFlags)
             expect(c.picture, ctl<QWidget>(d, 8198)->isEnabled(), "picture enabled");
             expect(c.setTime, ctl<QWidget>(d, 8510)->isVisible(), "set-time edit shown");
             expect(c.setTime, ctl<QWidget>(d, 8508)->isVisible() && ctl<QWidget>(d, 8508)->isEnabled(), "set-time label");
-            if (c.setTime == 1)
+            if (c.setTime == 1) {
                 EXPECT_TRUE(ctl<QWidget>(d, 8510)->isEnabled());
+            }
         });
-        fbd()->mf_RemoveBlockItem(display->mfi_GetId());
     }
 }
 
@@ -231,13 +239,12 @@ TEST_F(ValuePage, RetentiveTimerValuesFollowItsDisplayMode)
         SCOPED_TRACE(mode);
         auto* ret = addBlock<CZNTFuncRetTimer>(QPoint(100, 300 + 100 * mode));
         ret->mf_SetTimeUnit(mode);
-        CZNTFuncDisplay* display = displayFedBy(ret);
+        CZNTFuncDisplay* display = displayFedBy(ret, QPoint(400, 300 + 100 * mode));
         openDialog(display, [&](QDialog* d) {
             QStringList got = entries(d);
             got.sort();
             EXPECT_EQ(got, names);
         });
-        fbd()->mf_RemoveBlockItem(display->mfi_GetId());
     }
 }
 
