@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/lcdgrid.h"
+#include "blocks/logic/dialogpictures.h"
 #include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
 #include "model/comninput.h"
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr int kCells = 40;
+constexpr unsigned kRangeMessage = 61713; // "Пожалуйста, введите целое число в диапазоне %1."
 
 // Characters the first series shows.
 bool showable(const QByteArray& text)
@@ -103,10 +105,26 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
         ratioLayout->addWidget(radio);
     }
     row2->addWidget(ratio);
+    mp_Picture = new QLabel(this);
+    mp_Picture->setObjectName(mfC_ControlName(IDC_PICTURE));
+    mp_Picture->setFixedSize(32, 32);
+    row2->addWidget(mp_Picture);
     mp_Combo = new QComboBox(this);
     mp_Combo->setObjectName(mfC_ControlName(IDC_COMBO));
     row2->addWidget(mp_Combo);
     body->addLayout(row2);
+
+    kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, mfi_GetHelpId());
+    // The position is checked at OK as its edits are: the row first, then the column.
+    const auto positionCheck = [](QLineEdit* edit, int highest) {
+        return [edit, highest] {
+            bool ok = false;
+            const int value = edit->text().toInt(&ok);
+            return ok && value >= 1 && value <= highest ? 0u : kRangeMessage;
+        };
+    };
+    mf_AddCheck(mp_Y, positionCheck(mp_Y, kal::display::kLcdRows), QStringLiteral("от 1 до 4"));
+    mf_AddCheck(mp_X, positionCheck(mp_X, kal::display::LcdWidth(0)), QStringLiteral("от 1 до 10"));
 
     mf_PrepareGroup(block);
     mC_Tabs.mf_OnSwitch(this, [this](int index) {
@@ -176,12 +194,12 @@ void CZNTFuncDisplayDlg::mf_PrepareGroup(CZNTFuncDisplay* block)
         mC_Tabs.mf_Add(std::move(tab), QString::fromLatin1(d->mf_GetDeviceName()));
     }
     mC_Tabs.mf_Show(selected);
-    mf_LoadTab(selected);
+    mf_LoadTab(selected, true);
 }
 
 std::vector<int> CZNTFuncDisplayDlg::mfC_GetGroupIds() const { return mC_Tabs.mfC_GetIds(); }
 
-void CZNTFuncDisplayDlg::mf_LoadTab(int index)
+void CZNTFuncDisplayDlg::mf_LoadTab(int index, bool opening)
 {
     Tab& tab = mC_Tabs.mf_Select(index);
     CZNTFuncDisplay& c = *tab.copy;
@@ -190,10 +208,15 @@ void CZNTFuncDisplayDlg::mf_LoadTab(int index)
         c.mfui_SetPositionX(1);
     if (c.mfui_GetTextDateTimeOpt() == 1 && tab.sourceKind == 0)
         c.mfC_SetText(CZNTFuncDisplay::mfC_GetDateFormatStr(c.mfpC_GetDocument()));
-    // A text that runs past the screen is cut when the dialog opens it.
+    // A text that runs past the screen is cut when the dialog opens on it;
+    // another tab keeps its text as it is.
     const int start = (int(c.mfui_GetPositionY()) - 1) * 10 + int(c.mfui_GetPositionX()) - 1;
-    if (tab.sourceKind == 0 && c.mfui_GetTextDateTimeOpt() == 0 && c.mfC_GetText().size() + start > kCells)
+    if (opening && tab.sourceKind == 0 && c.mfui_GetTextDateTimeOpt() == 0 && c.mfC_GetText().size() + start > kCells)
         c.mfC_SetText(c.mfC_GetText().left(std::max(0, kCells - start)));
+    // A flicker timer's value shows the pattern of its value, whatever text the block kept.
+    if (tab.sourceType == TypeCode::Flicker)
+        c.mfC_SetText(kal::platform::toCp1251(
+            CZNTComnInput().mfC_GetDispFormatStr(c.mfs_GetWordInput()->mi_Value, int(c.mfui_GetRatio()))));
     mp_X->setText(QString::number(c.mfui_GetPositionX()));
     mp_Y->setText(QString::number(c.mfui_GetPositionY()));
     mp_SpecialKey->setChecked(c.mfb_GetOption());
@@ -212,8 +235,22 @@ void CZNTFuncDisplayDlg::mf_LoadTab(int index)
     }
     mp_CommentEdit->setText(kal::platform::fromCp1251(c.mfC_GetComment()));
     mb_Loading = false;
+    mf_ShowSourcePicture();
     mf_EnableControls();
     mf_ShowScreen();
+}
+
+// The icon of the block or signal the value comes from; without one, an empty frame.
+void CZNTFuncDisplayDlg::mf_ShowSourcePicture()
+{
+    const Tab& tab = mC_Tabs.mfC_Current();
+    const CZNTFuncDisplay& c = *tab.copy;
+    const _compareInput* word = c.mfs_GetWordInput();
+    CZNTDoc* doc = c.mfpC_GetDocument();
+    const CZNTBlockItem* source = tab.sourceKind != 0 && doc
+        ? doc->mfpC_GetBlockItem(unsigned(word->mi_SourceType), unsigned(word->mi_SourceNo))
+        : nullptr;
+    mp_Picture->setPixmap(kal::logic::DevicePicture(source));
 }
 
 void CZNTFuncDisplayDlg::mf_StoreTab()
@@ -239,6 +276,7 @@ void CZNTFuncDisplayDlg::mf_EnableControls()
     for (QAbstractButton* b : mp_Ratios->buttons())
         b->setEnabled(tab.sourceKind == 2);
     mp_Combo->setEnabled(source);
+    mp_Picture->setEnabled(source);
     for (QAbstractButton* b : mp_Modes->buttons())
         b->setEnabled(!source);
 }
@@ -357,6 +395,9 @@ void CZNTFuncDisplayDlg::mf_ValueChosen()
 
 void CZNTFuncDisplayDlg::accept()
 {
+    // A position that does not check out keeps the dialog open and the copy as it was.
+    if (!mfb_CheckEntries())
+        return;
     mf_StoreTab();
     CZNTParamSet::accept();
     if (result() != QDialog::Accepted)

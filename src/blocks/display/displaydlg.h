@@ -23,7 +23,7 @@ public:
     enum ControlId { IDC_TABS = 8249, IDC_GRID = 8196, IDC_WARNING = 8264, IDC_X = 8190, IDC_Y = 8080,
                      IDC_TEXT = 8250, IDC_SPECIAL_KEY = 8191, IDC_COMBO = 8193, IDC_STRING = 8247,
                      IDC_DATE = 8076, IDC_TIME = 8077, IDC_RATIO1 = 8197, IDC_RATIO10 = 8073,
-                     IDC_RATIO100 = 8074, IDC_RATIO1000 = 8075 };
+                     IDC_RATIO100 = 8074, IDC_RATIO1000 = 8075, IDC_PICTURE = 8198, IDC_HELP = 8130 };
 
     explicit CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent = nullptr);
     ~CZNTFuncDisplayDlg() override;
@@ -39,7 +39,9 @@ public Q_SLOTS:
 private:
     using Tab = ZNTDisplayTab;
     void mf_PrepareGroup(CZNTFuncDisplay* block);
-    void mf_LoadTab(int index);
+    // `opening`: the dialog opens on this tab, and an overflowing text is cut.
+    void mf_LoadTab(int index, bool opening = false);
+    void mf_ShowSourcePicture();
     void mf_StoreTab();
     void mf_EnableControls();
     void mf_ShowScreen();
@@ -58,6 +60,7 @@ private:
     QLineEdit* mp_Text = nullptr;
     QCheckBox* mp_SpecialKey = nullptr;
     QComboBox* mp_Combo = nullptr;
+    QLabel* mp_Picture = nullptr;
     QButtonGroup* mp_Modes = nullptr;
     QButtonGroup* mp_Ratios = nullptr;
 };
