@@ -288,4 +288,6 @@ void CZNTFuncGSMSMS::OnLButtonDblClk(unsigned)
     mf_UpdatePartnerItem(0);
     mf_InvalidateAllViews();
     mp_Doc->SetModifiedFlag();
+    // User functions wired to the block show its comment at their pins.
+    mf_UpdateUserFuncComments();
 }

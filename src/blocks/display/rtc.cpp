@@ -532,6 +532,8 @@ void CZNTFuncRTC::OnLButtonDblClk(unsigned)
     ZNTParamEditRules rules;
     rules.dialogId = kDialogId;
     rules.skipUnchanged = true;
+    // Rows cost code memory: the figure follows an edit.
+    rules.showsUsedMemory = true;
     rules.get = [this] { return ZNTBlockParams{mfC_GetEntries(), {}}; };
     rules.set = [this](const ZNTBlockParams& p) { mf_SetEntries(p.values); };
     // The referable values and the displays belong to the diagram's block,

@@ -21,7 +21,7 @@ struct ZNTParamEditRules {
     bool sendsOnline = true;
     // The alternate and shift dialogs have no show-monitor check box.
     bool takesMonitorFlag = true;
-    // The Boolean block shows the used memory in edit mode.
+    // The Boolean block and the time switch show the used memory in edit mode.
     bool showsUsedMemory = false;
     // Indexes of the values an online change takes from the dialog (the
     // others keep the block's); empty: all of them.
