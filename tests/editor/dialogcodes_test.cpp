@@ -75,7 +75,7 @@ protected:
 } // namespace
 
 // A second-series program: delay, one-shot and flicker open their series
-// variants (904, 905, 906) and the display its own (831).
+// variants (904, 905, 906) and the display its own (830).
 TEST_F(DialogCodes, EachBlockDialogAnswersItsCode)
 {
     struct Row {
@@ -101,7 +101,7 @@ TEST_F(DialogCodes, EachBlockDialogAnswersItsCode)
 #define ROW(cls, code) Row{#cls, [&] { return at(addBlock<cls>({300, 200})); }, code}
     const std::vector<Row> rows{
         ROW(CZNTFnCallDetect, 800),   ROW(CZNTFuncRTC, 800),           ROW(CZNTFnSMR, 834),
-        ROW(CZNTFuncGSMSMS, 829),     ROW(CZNTFuncDisplay, 831),       ROW(CZNTFuncAddition, 823),
+        ROW(CZNTFuncGSMSMS, 829),     ROW(CZNTFuncDisplay, 830),       ROW(CZNTFuncAddition, 823),
         ROW(CZNTFuncSubtraction, 824), ROW(CZNTFuncMultiplication, 825), ROW(CZNTFuncDivision, 826),
         ROW(CZNTFuncCalculation, 828), ROW(CZNTFuncShift, 827),        ROW(CZNTFuncDelayAlt, 818),
         ROW(CZNTFuncDelayOneShot, 818), ROW(CZNTFuncAlt, 807),          ROW(CZNTFuncOneShot, 905),

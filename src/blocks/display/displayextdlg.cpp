@@ -7,6 +7,7 @@
 #include "blocks/display/extscreen.h"
 #include "blocks/display/lcdgrid.h"
 #include "blocks/display/passworddlg.h"
+#include "blocks/display/smsrules.h"
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/dialogpictures.h"
 #include "blocks/logic/logicdialogs.h"
@@ -30,13 +31,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -93,13 +95,34 @@ int sourceKindOf(int type)
     }
 }
 
-QLineEdit* numberEdit(QWidget* parent, int id, int low, int high)
+// Digits only (and a sign where the range has negatives); the range itself
+// is checked by the edit's handler, which names it when a number falls outside.
+QLineEdit* numberEdit(QWidget* parent, int id, int low)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(CZNTParamSet::mfC_ControlName(id));
-    edit->setValidator(new QIntValidator(std::min(low, 0), high, edit));
+    const QString pattern = low < 0 ? QStringLiteral("-?\\d{0,6}") : QStringLiteral("\\d{0,6}");
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
     edit->setMaximumWidth(60);
     return edit;
+}
+
+QLabel* namedLabel(const QString& caption, int id, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(CZNTParamSet::mfC_ControlName(id));
+    return label;
+}
+
+// An edit and its up-down buttons side by side in one grid cell.
+QHBoxLayout* besideSpin(QLineEdit* edit, QWidget* spin)
+{
+    auto* box = new QHBoxLayout;
+    box->setSpacing(0);
+    box->addWidget(edit);
+    box->addWidget(spin);
+    box->addStretch();
+    return box;
 }
 
 QRadioButton* radio(QWidget* parent, QButtonGroup* group, int id, const QString& caption, int value)
@@ -174,22 +197,22 @@ void CZNTFuncDisplayExtDlg::mf_Build()
     auto* row = new QHBoxLayout;
     auto* position = new QGroupBox(QStringLiteral("Исходное положение Текста"), this);
     auto* grid = new QGridLayout(position);
-    mp_X = numberEdit(position, IDC_X, 1, int(kScreenColumns));
-    mp_Y = numberEdit(position, IDC_Y, 1, kLcdRows);
-    mp_L = numberEdit(position, IDC_L, 1, int(kScreenColumns));
+    mp_X = numberEdit(position, IDC_X, 1);
+    mp_Y = numberEdit(position, IDC_Y, 1);
+    mp_L = numberEdit(position, IDC_L, 1);
     mp_LOff = new QLineEdit(position);
     mp_LOff->setObjectName(mfC_ControlName(IDC_L_OFF));
     mp_LOff->setEnabled(false);
     mp_LOff->setMaximumWidth(60);
     grid->addWidget(new QLabel(QStringLiteral("X ="), position), 0, 0);
-    grid->addWidget(mp_X, 0, 1);
+    grid->addLayout(besideSpin(mp_X, mf_AddSpin(8482, mp_X, 1, int(kScreenColumns))), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Y ="), position), 1, 0);
-    grid->addWidget(mp_Y, 1, 1);
-    mp_LLabel = new QLabel(QStringLiteral("Длина  ="), position);
-    mp_LLabel->setObjectName(mfC_ControlName(8541));
+    grid->addLayout(besideSpin(mp_Y, mf_AddSpin(8484, mp_Y, 1, kLcdRows)), 1, 1);
+    mp_LLabel = namedLabel(QStringLiteral("Длина  ="), 8541, position);
     grid->addWidget(mp_LLabel, 2, 0);
-    grid->addWidget(mp_L, 2, 1);
-    grid->addWidget(mp_LOff, 2, 1);
+    auto* length = besideSpin(mp_L, mf_AddSpin(8497, mp_L, 1, int(kScreenColumns)));
+    length->insertWidget(1, mp_LOff);
+    grid->addLayout(length, 2, 1);
     row->addWidget(position, 0, Qt::AlignTop);
     mp_TextPage = mf_BuildTextPage();
     mp_ValuePage = mf_BuildValuePage();
@@ -203,6 +226,10 @@ void CZNTFuncDisplayExtDlg::mf_Build()
     mp_Warning = new QLabel(this);
     mp_Warning->setObjectName(mfC_ControlName(IDC_WARNING));
     body->addWidget(mp_Warning);
+    // This template words the display options its own way.
+    mp_ShowComment->setText(QStringLiteral("Показать комментарий"));
+    mp_ShowSigNum->setText(QStringLiteral("Показать номер сигнала"));
+    mp_ShowMonitor->setText(QStringLiteral("Вывод информации на монитор"));
     kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, 0x20000 + 1277);
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
         ok->setEnabled(theApp().mfb_IsEditMode());
@@ -232,26 +259,28 @@ QWidget* CZNTFuncDisplayExtDlg::mf_BuildTextPage()
     mp_TextPassword = new QPushButton(QStringLiteral("Пароль"), option);
     mp_TextPassword->setObjectName(mfC_ControlName(IDC_PASSWORD));
     optionGrid->addWidget(mp_TextPassword, 2, 2);
-    optionGrid->addWidget(new QLabel(QStringLiteral("Уровень защиты:"), option), 3, 0, 1, 2);
-    mp_TextLevel = numberEdit(option, IDC_LEVEL, 0, int(kal::display::kMaxLevel));
-    optionGrid->addWidget(mp_TextLevel, 3, 2);
+    optionGrid->addWidget(namedLabel(QStringLiteral("Уровень защиты:"), 8542, option), 3, 0, 1, 2);
+    mp_TextLevel = numberEdit(option, IDC_LEVEL, 0);
+    optionGrid->addLayout(besideSpin(mp_TextLevel, mf_AddSpin(8532, mp_TextLevel, 0, int(kal::display::kMaxLevel))), 3, 2);
     layout->addWidget(option);
 
     auto* property = new QGroupBox(QStringLiteral("Характеристика"), page);
+    property->setObjectName(mfC_ControlName(8536));
     auto* propertyGrid = new QGridLayout(property);
     mp_Properties = new QButtonGroup(this);
     propertyGrid->addWidget(radio(property, mp_Properties, IDC_FIXED, QStringLiteral("Фиксированный"), 0), 0, 0);
     propertyGrid->addWidget(radio(property, mp_Properties, IDC_FLICKER, QStringLiteral("Мерцание"), 1), 1, 0);
     propertyGrid->addWidget(radio(property, mp_Properties, IDC_SCROLL, QStringLiteral("Прокрутка"), 2), 2, 0);
-    mp_FlickerVal =
-        numberEdit(property, IDC_FLICKER_VAL, int(kal::display::kMinFlicker), int(kal::display::kMaxPeriod));
-    mp_ScrollVal = numberEdit(property, IDC_SCROLL_VAL, 0, int(kal::display::kMaxPeriod));
-    propertyGrid->addWidget(new QLabel(QStringLiteral("Период :"), property), 1, 1);
-    propertyGrid->addWidget(mp_FlickerVal, 1, 2);
-    propertyGrid->addWidget(new QLabel(QStringLiteral("x 100ms"), property), 1, 3);
-    propertyGrid->addWidget(new QLabel(QStringLiteral("Интервал :"), property), 2, 1);
-    propertyGrid->addWidget(mp_ScrollVal, 2, 2);
-    propertyGrid->addWidget(new QLabel(QStringLiteral("x 100ms"), property), 2, 3);
+    mp_FlickerVal = numberEdit(property, IDC_FLICKER_VAL, 0);
+    mp_ScrollVal = numberEdit(property, IDC_SCROLL_VAL, 0);
+    const int period = int(kal::display::kMaxPeriod);
+    propertyGrid->addWidget(namedLabel(QStringLiteral("Период :"), 8537, property), 1, 1);
+    propertyGrid->addLayout(
+        besideSpin(mp_FlickerVal, mf_AddSpin(8499, mp_FlickerVal, int(kal::display::kMinFlicker), period)), 1, 2);
+    propertyGrid->addWidget(namedLabel(QStringLiteral("x 100ms"), 8539, property), 1, 3);
+    propertyGrid->addWidget(namedLabel(QStringLiteral("Интервал :"), 8538, property), 2, 1);
+    propertyGrid->addLayout(besideSpin(mp_ScrollVal, mf_AddSpin(8501, mp_ScrollVal, 0, period)), 2, 2);
+    propertyGrid->addWidget(namedLabel(QStringLiteral("x 100ms"), 8540, property), 2, 3);
     layout->addWidget(property);
     return page;
 }
@@ -271,31 +300,32 @@ QWidget* CZNTFuncDisplayExtDlg::mf_BuildValuePage()
     grid->addWidget(mp_Combo, 0, 1, 1, 3);
     mp_SetTimeLabel = new QLabel(QStringLiteral("Установленное время:"), page);
     mp_SetTimeLabel->setObjectName(mfC_ControlName(IDC_SET_TIME_LABEL));
-    mp_SetTime = numberEdit(page, IDC_SET_TIME, 1, int(kal::display::kMaxSetTimeRow));
+    mp_SetTime = numberEdit(page, IDC_SET_TIME, 1);
     grid->addWidget(mp_SetTimeLabel, 1, 0, 1, 2);
-    grid->addWidget(mp_SetTime, 1, 2);
+    grid->addLayout(besideSpin(mp_SetTime, mf_AddSpin(8509, mp_SetTime, 1, int(kal::display::kMaxSetTimeRow))), 1, 2);
     mp_ValueKey = new QCheckBox(QStringLiteral("Специальная комбинация клавиш"), page);
     mp_ValueKey->setObjectName(mfC_ControlName(IDC_VALUE_KEY));
     grid->addWidget(mp_ValueKey, 2, 0, 1, 3);
     mp_ValuePassword = new QPushButton(QStringLiteral("Пароль"), page);
     mp_ValuePassword->setObjectName(mfC_ControlName(IDC_VALUE_PASSWORD));
     grid->addWidget(mp_ValuePassword, 2, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Уровень защиты:"), page), 3, 0, 1, 2);
-    mp_ValueLevel = numberEdit(page, IDC_VALUE_LEVEL, 0, int(kal::display::kMaxLevel));
-    grid->addWidget(mp_ValueLevel, 3, 2);
+    grid->addWidget(namedLabel(QStringLiteral("Уровень защиты:"), 8486, page), 3, 0, 1, 2);
+    mp_ValueLevel = numberEdit(page, IDC_VALUE_LEVEL, 0);
+    grid->addLayout(besideSpin(mp_ValueLevel, mf_AddSpin(8506, mp_ValueLevel, 0, int(kal::display::kMaxLevel))), 3, 2);
     mp_Bar = new QCheckBox(QStringLiteral("Диаграмма"), page);
     mp_Bar->setObjectName(mfC_ControlName(IDC_BAR));
     grid->addWidget(mp_Bar, 4, 0);
-    mp_Gmin = numberEdit(page, IDC_GMIN, -32768, 32767);
-    mp_Gmax = numberEdit(page, IDC_GMAX, -32768, 32767);
-    mp_LG = numberEdit(page, IDC_LG, 1, int(kScreenColumns));
-    grid->addWidget(new QLabel(QStringLiteral("Мин: "), page), 5, 0);
-    grid->addWidget(mp_Gmin, 5, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Макс:"), page), 5, 2);
-    grid->addWidget(mp_Gmax, 5, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Длина:"), page), 6, 0);
-    grid->addWidget(mp_LG, 6, 1);
+    mp_Gmin = numberEdit(page, IDC_GMIN, -32768);
+    mp_Gmax = numberEdit(page, IDC_GMAX, -32768);
+    mp_LG = numberEdit(page, IDC_LG, 1);
+    grid->addWidget(namedLabel(QStringLiteral("Мин: "), 8389, page), 5, 0);
+    grid->addLayout(besideSpin(mp_Gmin, mf_AddSpin(8494, mp_Gmin, -32768, 32767)), 5, 1);
+    grid->addWidget(namedLabel(QStringLiteral("Макс:"), 8490, page), 5, 2);
+    grid->addLayout(besideSpin(mp_Gmax, mf_AddSpin(8495, mp_Gmax, -32768, 32767)), 5, 3);
+    grid->addWidget(namedLabel(QStringLiteral("Длина:"), 8480, page), 6, 0);
+    grid->addLayout(besideSpin(mp_LG, mf_AddSpin(8507, mp_LG, 1, int(kScreenColumns))), 6, 1);
     auto* resolution = new QGroupBox(QStringLiteral("Разрешение экрана"), page);
+    resolution->setObjectName(mfC_ControlName(8280));
     auto* ratioRow = new QHBoxLayout(resolution);
     mp_Ratios = new QButtonGroup(this);
     const int ids[4] = {IDC_RATIO1, IDC_RATIO10, IDC_RATIO100, IDC_RATIO1000};
@@ -368,6 +398,8 @@ void CZNTFuncDisplayExtDlg::mf_PrepareGroup(CZNTFuncDisplay* selected)
                  : std::pair<unsigned, unsigned>{0, 0};
     };
     const auto trigger = mi_Mode == 0 ? triggerOf(selected) : std::pair<unsigned, unsigned>{};
+    if (mi_Mode == 1)
+        mf_UnbindEmptyTimeSwitches();
     std::vector<CZNTFuncDisplay*> group;
     for (const auto& entry : *mp_Doc->mf_GetBlockItemsMap()) {
         auto* d = dynamic_cast<CZNTFuncDisplay*>(entry.value);
@@ -394,6 +426,24 @@ void CZNTFuncDisplayExtDlg::mf_PrepareGroup(CZNTFuncDisplay* selected)
     mC_Tabs.mf_Show(current);
     if (!mC_Tabs.empty())
         mf_LoadTab(current);
+}
+
+// An item of a control display bound to a time switch without rows has
+// nothing to show: it lets go of it as the dialog opens, whether the dialog
+// then ends with OK or with Cancel. Blocks on sheets keep their wires.
+void CZNTFuncDisplayExtDlg::mf_UnbindEmptyTimeSwitches()
+{
+    for (const auto& entry : *mp_Doc->mf_GetBlockItemsMap()) {
+        auto* d = dynamic_cast<CZNTFuncDisplay*>(entry.value);
+        if (!d || !d->mfb_IsDisplayItem())
+            continue;
+        const _compareInput* word = d->mfs_GetWordInput();
+        const CZNTBlockItem* source = word->mi_SourceType
+            ? mp_Doc->mfpC_GetBlockItem(unsigned(word->mi_SourceType), unsigned(word->mi_SourceNo)) : nullptr;
+        const auto* rows = dynamic_cast<const CZNTTimeRows*>(source);
+        if (source && source->IsA() == TypeCode::RTC && (!rows || rows->mfi_GetRowCount() == 0))
+            d->mf_SetConDetailsofDP(0, 0, 0, 0);
+    }
 }
 
 // Cells of the display manager's current row that show a copy of an item.
@@ -426,16 +476,6 @@ void CZNTFuncDisplayExtDlg::mf_AddTab(CZNTFuncDisplay* real)
     tab->copy->mf_Copy(real);
     tab->copy->mf_SetId(real->mfi_GetId());
     tab->copy->mf_SetWndId(real->mfi_GetWndId());
-    if (mi_Mode == 1) {
-        // An item bound to a time switch without rows has nothing to show;
-        // only the copy lets go of it, the program changes on OK.
-        const _compareInput* word = tab->copy->mfs_GetWordInput();
-        const CZNTBlockItem* source = word->mi_SourceType
-            ? mp_Doc->mfpC_GetBlockItem(unsigned(word->mi_SourceType), unsigned(word->mi_SourceNo)) : nullptr;
-        const auto* rows = dynamic_cast<const CZNTTimeRows*>(source);
-        if (source && source->IsA() == TypeCode::RTC && (!rows || rows->mfi_GetRowCount() == 0))
-            tab->copy->mf_SetConDetailsofDP(0, 0, 0, 0);
-    }
     const bool wired = tab->copy->mfb_IsWired(), bound = tab->copy->mfb_IsBound();
     tab->kind = wired && !bound ? Tab::Wired : !wired && bound ? Tab::Linked : Tab::Text;
     mf_CheckPinInfo(*tab);
@@ -527,6 +567,8 @@ void CZNTFuncDisplayExtDlg::mf_LoadTab(int index)
         tab.copy->mfps_GetWordInput()->mi_SourceType = tab.copy->mfps_GetWordInput()->mi_SourceNo = 0;
     mb_Loading = true;
     mp_CommentEdit->setText(kal::platform::fromCp1251(c.mfC_GetComment()));
+    if (tab.kind == Tab::Text && mui_Option != 0)
+        mp_Text->clear();
     mb_Loading = false;
     mf_DisplayControls();
     mf_FillControls();
@@ -563,10 +605,10 @@ void CZNTFuncDisplayExtDlg::mf_FillControls()
     mp_ScrollVal->setText(QString::number(mui_Scroll));
     mp_TextLevel->setText(QString::number(mui_TextLevel));
     mp_TextKey->setChecked(mb_TextKey);
+    // While the date or the time is shown the edit keeps the string, which
+    // comes back when the string option is chosen again.
     if (mui_Option == 0 && mC_Tabs.mfC_Current().kind == Tab::Text)
         mp_Text->setText(kal::display::WinText(mC_DisplayText));
-    else if (mui_Option != 0)
-        mp_Text->clear();
     mp_ValueKey->setChecked(mb_ValueKey && !mb_Bar);
     mp_Bar->setChecked(mb_Bar);
     mp_ValueLevel->setText(QString::number(mui_ValueLevel));
@@ -788,8 +830,10 @@ void CZNTFuncDisplayExtDlg::OnPositionEdited(QLineEdit* edit)
     const bool isX = edit == mp_X;
     bool ok = false;
     const unsigned value = edit->text().toUInt(&ok);
-    if (!ok || value < 1 || value > (isX ? kScreenColumns : unsigned(kLcdRows))) {
+    const unsigned highest = isX ? kScreenColumns : unsigned(kLcdRows);
+    if (!ok || value < 1 || value > highest) {
         edit->setText(QString::number(isX ? mui_X : mui_Y));
+        kal::logic::ShowRangeMessage(edit, 1, int(highest));
         return;
     }
     const Tab& tab = mC_Tabs.mfC_Current();
@@ -831,6 +875,7 @@ void CZNTFuncDisplayExtDlg::OnLengthEdited()
         return;
     if (!ok || value < 1 || value > kScreenColumns) {
         mp_L->setText(QString::number(mui_L));
+        kal::logic::ShowRangeMessage(mp_L, 1, int(kScreenColumns));
         return;
     }
     mui_L = value;
@@ -862,8 +907,52 @@ void CZNTFuncDisplayExtDlg::OnTextEdited()
     mf_ShowScreen();
 }
 
+QWidget* CZNTFuncDisplayExtDlg::mf_AddSpin(int id, QLineEdit* buddy, int low, int high)
+{
+    auto* spin = new kal::logic::CZNTSpinButtons(id, buddy, low, high, buddy->parentWidget());
+    // A step is an edit of the number, handled as if it were typed.
+    for (QToolButton* button : spin->findChildren<QToolButton*>())
+        connect(button, &QToolButton::clicked, this, [buddy] { Q_EMIT buddy->textEdited(buddy->text()); });
+    mC_Spins[buddy] = spin;
+    buddy->installEventFilter(this);
+    return spin;
+}
+
+void CZNTFuncDisplayExtDlg::mf_StepSpin(QLineEdit* buddy, int delta)
+{
+    auto* spin = static_cast<kal::logic::CZNTSpinButtons*>(mC_Spins.at(buddy));
+    const QString before = buddy->text();
+    spin->mf_Step(delta);
+    if (buddy->text() != before)
+        Q_EMIT buddy->textEdited(buddy->text());
+}
+
+// The buttons come and go, and open and close, with their edit.
+void CZNTFuncDisplayExtDlg::mf_MirrorSpin(QLineEdit* buddy)
+{
+    QWidget* spin = mC_Spins.at(buddy);
+    spin->setVisible(!buddy->isHidden());
+    spin->setEnabled(buddy->isEnabled());
+}
+
 bool CZNTFuncDisplayExtDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* buddy = qobject_cast<QLineEdit*>(watched); buddy && mC_Spins.count(buddy)) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                mf_StepSpin(buddy, key == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+            break;
+        }
+        case QEvent::EnabledChange:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent: mf_MirrorSpin(buddy); break;
+        default: break;
+        }
+    }
     // One more character into a full text line says why it does not go in.
     if (watched == mp_Text && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -884,6 +973,7 @@ void CZNTFuncDisplayExtDlg::OnNumberEdited(QLineEdit* edit, unsigned& member, in
         edit->setText(QString::number(member));
         if (edit == mp_TextLevel)
             mb_TextKey = true;
+        kal::logic::ShowRangeMessage(edit, low, high);
         return;
     }
     member = unsigned(value);
@@ -970,6 +1060,7 @@ void CZNTFuncDisplayExtDlg::OnBarLengthEdited()
     const unsigned value = mp_LG->text().toUInt(&ok);
     if (!ok || value < 1 || value > kScreenColumns) {
         mp_LG->setText(QString::number(mui_LG));
+        kal::logic::ShowRangeMessage(mp_LG, 1, int(kScreenColumns));
         return;
     }
     mui_LG = value;
@@ -1025,6 +1116,7 @@ void CZNTFuncDisplayExtDlg::OnSetTimeEdited()
     const unsigned row = mp_SetTime->text().toUInt(&ok);
     if (!ok || row < 1 || row > kal::display::kMaxSetTimeRow) {
         mp_SetTime->setText(QString::number(old));
+        kal::logic::ShowRangeMessage(mp_SetTime, 1, int(kal::display::kMaxSetTimeRow));
         return;
     }
     const int n = mfi_RowsOfSource(tab);
@@ -1046,6 +1138,40 @@ void CZNTFuncDisplayExtDlg::OnSetTimeEdited()
 }
 
 // ---------------------------------------------------------------- OK
+
+bool CZNTFuncDisplayExtDlg::mfb_ExchangeEntries()
+{
+    struct Entry {
+        QLineEdit* edit;
+        int low, high;
+    };
+    const int period = int(kal::display::kMaxPeriod), level = int(kal::display::kMaxLevel);
+    const Entry entries[] = {{mp_X, 1, int(kScreenColumns)},
+                             {mp_Y, 1, kLcdRows},
+                             {mp_L, 1, int(kScreenColumns)},
+                             {mp_FlickerVal, int(kal::display::kMinFlicker), period},
+                             {mp_ScrollVal, 0, period},
+                             {mp_TextLevel, 0, level},
+                             {mp_LG, 1, int(kScreenColumns)},
+                             {mp_Gmax, -32768, 32767},
+                             {mp_Gmin, -32768, 32767},
+                             {mp_ValueLevel, 0, level},
+                             {mp_SetTime, 1, int(kal::display::kMaxSetTimeRow)}};
+    for (const Entry& e : entries) {
+        const int fault = kal::display::CheckIntegerText(e.edit->text(), e.low, e.high);
+        if (fault == 0)
+            continue;
+        if (fault > 0) {
+            kal::model::ShowError(unsigned(fault));
+            e.edit->setFocus();
+            e.edit->selectAll();
+        } else {
+            kal::logic::ShowRangeMessage(e.edit, e.low, e.high);
+        }
+        return false;
+    }
+    return true;
+}
 
 // The program with the edited copies in place must still fit the controller.
 bool CZNTFuncDisplayExtDlg::mfb_SizeFits()
@@ -1073,6 +1199,8 @@ void CZNTFuncDisplayExtDlg::accept()
         ShowMessage(kWriteProtected, MessageIcon::Error);
         return;
     }
+    if (!mfb_ExchangeEntries())
+        return;
     while (mC_DisplayText.endsWith(' '))
         mC_DisplayText.chop(1);
     mf_StoreTab();

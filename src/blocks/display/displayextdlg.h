@@ -13,6 +13,7 @@
 #include "model/comninput.h"
 #include "model/paramset.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -49,7 +50,7 @@ public:
     // table; `name` the control display's device name.
     CZNTFuncDisplayExtDlg(CFBDDoc* doc, int row, int cell, const QString& name, QWidget* parent = nullptr);
     ~CZNTFuncDisplayExtDlg() override;
-    unsigned IsA() const override { return 831; }
+    unsigned IsA() const override { return 830; }
 
     int mfi_GetMode() const { return mi_Mode; }
     // The blocks of the screen, as object ids, in tab order.
@@ -73,6 +74,7 @@ private:
     void mf_Connect();
     void mf_PrepareGroup(CZNTFuncDisplay* selected);
     bool mfb_IsCopyInCDPRow(const CZNTFuncDisplay* item) const;
+    void mf_UnbindEmptyTimeSwitches();
     void mf_AddTab(CZNTFuncDisplay* real);
     void mf_CheckPinInfo(Tab& tab);
     void mf_LoadTab(int index);
@@ -112,6 +114,14 @@ private:
     QByteArray mfC_ValuePattern() const;
     void mf_FitValueX();
     bool mfb_SizeFits();
+    // The entries as OK takes them, in the order they are checked; FALSE
+    // (after the message) at the first one that is no number in its range.
+    bool mfb_ExchangeEntries();
+    // Up-down buttons beside a number edit, stepping it within low..high;
+    // the edit's arrow keys step it too.
+    QWidget* mf_AddSpin(int id, QLineEdit* buddy, int low, int high);
+    void mf_StepSpin(QLineEdit* buddy, int delta);
+    void mf_MirrorSpin(QLineEdit* buddy);
 
     int mi_Mode = 0;
     CFBDDoc* mp_Doc = nullptr;
@@ -145,4 +155,5 @@ private:
     QLineEdit *mp_ValueLevel = nullptr, *mp_Gmin = nullptr, *mp_Gmax = nullptr, *mp_LG = nullptr, *mp_SetTime = nullptr;
     QLabel *mp_SetTimeLabel = nullptr, *mp_Picture = nullptr;
     QComboBox* mp_Combo = nullptr;
+    std::map<QLineEdit*, QWidget*> mC_Spins; // buddy -> its up-down buttons
 };
