@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 using kal::platform::MessageButtons;
 using kal::platform::MessageIcon;
@@ -44,6 +45,21 @@ QPushButton* makeButton(const char* id, const QString& text, QWidget* parent)
 }
 
 bool bookExists() { return QFile::exists(online::PhoneBookPath()); }
+
+// Stops typing at `limit` characters. A longer text put in from outside (a
+// preset, a phone book entry) stays whole, so OK can name the limit rather
+// than dial a cut number; it can only be shortened by hand.
+class PhoneCallTypingLimit : public QValidator {
+public:
+    PhoneCallTypingLimit(int limit, QObject* parent) : QValidator(parent), mi_Limit(limit) {}
+    State validate(QString& input, int&) const override
+    {
+        return input.size() <= mi_Limit ? Acceptable : Invalid;
+    }
+
+private:
+    int mi_Limit;
+};
 
 } // namespace
 
@@ -161,8 +177,8 @@ bool CZNTPhoneCallDlg::mfb_InitDialog()
         mp_Name->addItem(e.name);
         mp_Number->addItem(e.number);
     }
-    mp_Number->lineEdit()->setMaxLength(kNumberMax + 1); // one more, so OK can name the limit
-    mp_Name->lineEdit()->setMaxLength(kNameMax + 1);
+    mp_Number->setValidator(new PhoneCallTypingLimit(kNumberMax, mp_Number));
+    mp_Name->setValidator(new PhoneCallTypingLimit(kNameMax, mp_Name));
     mp_Number->setEditText(mC_Number);
     mp_Name->setEditText(mC_Name);
     return true;

@@ -161,10 +161,19 @@ TEST_F(PhoneCallTest, PhoneBookAddRefusesDuplicatesAndDeleteRenumbers)
 
 TEST_F(PhoneCallTest, LengthsEmptyNumbersAndAMissingModem)
 {
-    // 31 characters are refused, 30 are dialled.
+    // Typing stops at 30 characters; 31 from the phone book are refused, 30 are dialled.
+    writePhoneBook("1,N," + QByteArray(31, '1') + "\n");
     messages.answer(IdNo);
     EXPECT_EQ(run([this](QDialog* d) {
+                  auto* numbers = Control<QComboBox>(d, "IDC_8429");
                   fill(d, QStringLiteral("N"), QString(31, QLatin1Char('1')));
+                  EXPECT_EQ(numbers->currentText().size(), 30);
+                  numbers->setFocus();
+                  QTest::keyClick(numbers, Qt::Key_F4);
+                  EXPECT_TRUE(QTest::qWaitFor([numbers] { return numbers->view()->isVisible(); }, 2000));
+                  QTest::keyClick(numbers->view(), Qt::Key_Home);
+                  QTest::keyClick(numbers->view(), Qt::Key_Return);
+                  EXPECT_EQ(numbers->currentText().size(), 31);
                   Control<QPushButton>(d, "IDOK")->click();
                   EXPECT_TRUE(d->isVisible());
                   EXPECT_FALSE(line.mfb_InCall());
@@ -174,7 +183,7 @@ TEST_F(PhoneCallTest, LengthsEmptyNumbersAndAMissingModem)
                   Control<QPushButton>(d, "IDOK")->click();
               }),
               QDialog::Accepted);
-    EXPECT_EQ(messages.ids(), (QList<unsigned>{61446, 0, 32983, 61447})); // 0: the length message
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{0, 32983, 61447})); // 0: the length message
     EXPECT_EQ(number.size(), 30);
     line.mfb_HangUp();
 
