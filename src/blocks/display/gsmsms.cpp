@@ -260,11 +260,24 @@ void CZNTFuncGSMSMS::mf_UpdateAllSMSBlocks()
     }
 }
 
+static QByteArray SmsWithoutLeadingBlanks(const QByteArray& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    return text.sliced(i);
+}
+
 void CZNTFuncGSMSMS::OnLButtonDblClk(unsigned)
 {
     CZNTDisplayDialogs* dialogs = mp_Doc ? mp_Doc->mfr_Services().mp_DisplayDialogs : nullptr;
     if (!dialogs)
         return;
+    // The program's numbers lose their leading blanks before the block
+    // finds its destination among them.
+    if (ZNTSmsSettings* s = mfp_Settings())
+        for (ZNTSmsDestination& d : s->mC_Dest)
+            d.mC_Phone = SmsWithoutLeadingBlanks(d.mC_Phone);
     mf_FollowDestination();
     ZNTSmsEdit edit;
     edit.mC_Settings = mfC_GetSettings();

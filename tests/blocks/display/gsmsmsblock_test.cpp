@@ -12,7 +12,10 @@
 #include "common/testservices.h"
 #include "editor/editorshell.h"
 #include "forge/midobjects.h"
+#include "common/fbdwiring.h"
 #include "model/fbdbaserect.h"
+#include "model/fbdwnd.h"
+#include "model/userfunc.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -484,6 +487,79 @@ TEST_F(GsmSmsBlockUi, ReadBackFillsTheMessagingBlocksFromTheirRecords)
     EXPECT_EQ(sms->mfC_GetDestPhone(), QByteArray("333"));
     EXPECT_EQ(sms->mfi_ForgeCheckedItem(), 3);
     EXPECT_EQ(sms->mfC_GetAddresses()[4], smsMid.mB_Address[4]);
+}
+
+// The double click takes the leading blanks off the program's numbers before
+// the block looks for its destination among them, and keeps them off when
+// the dialog is cancelled.
+TEST_F(GsmSmsBlockUi, DoubleClickTrimsTheProgramsNumbersLeadingBlanks)
+{
+    CZNTFuncGSMSMS* block = placeSms();
+    ASSERT_TRUE(block);
+    setNumbers("  111", "", " 333", 0, 0, 1);
+    block->mf_SelectDestination(3);
+    int checkedRow = -1;
+    dialogs.next([&](QDialog& d) {
+        checkedRow = static_cast<CZNTFuncGSMSMSDlg&>(d).mfi_CheckedRow();
+        PressTemplateButton(d, 2);
+    });
+    doubleClick(block);
+    EXPECT_EQ(checkedRow, 1);
+    EXPECT_EQ(settings().mC_Dest[0].mC_Phone, QByteArray("111"));
+    EXPECT_EQ(settings().mC_Dest[2].mC_Phone, QByteArray("333"));
+}
+
+// OK hands the block's comment to its twin in the schematic and to the pin
+// of a user function its output feeds.
+TEST_F(GsmSmsBlockUi, OkRefreshesTheTwinAndTheWiredUserFunctionsPin)
+{
+    CZNTFuncGSMSMS* block = placeSms();
+    ASSERT_TRUE(block);
+    CZNTDoc* partner = fbd()->mfpC_GetPartnerDoc();
+    auto* twin = new CZNTFuncGSMSMS(QPoint(40, 40), block->mfui_GetDeviceNo(), partner);
+    twin->mf_SetId(block->mfi_GetId());
+    partner->mf_AddBlockItem(block->mfi_GetId(), twin);
+    CZNTUserFunc* uf = kal::testfakes::AddUserFunction(*fbd(), QPoint(600, 200));
+    kal::testfakes::AddWire(*fbd(), block, 1, uf, 0);
+    dialogs.next([](QDialog& d) {
+        TypeInto(d, 8025, "alarm sms");
+        PressTemplateButton(d, 1);
+    });
+    doubleClick(block);
+    EXPECT_EQ(block->mfC_GetComment(), QByteArray("alarm sms"));
+    EXPECT_EQ(twin->mfC_GetComment(), QByteArray("alarm sms"));
+    CFBDWnd* ufSheet = fbd()->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()));
+    ASSERT_TRUE(ufSheet);
+    CZNTBlockItem* pinSignal = fbd()->mfpC_GetBlockItem(ufSheet->mfi_GetIoRectIdOfPin(0));
+    ASSERT_TRUE(pinSignal);
+    EXPECT_EQ(pinSignal->mfC_GetComment(), QByteArray("alarm sms"));
+}
+
+// A blank inside any of the five numbers is refused before any other
+// check, on the field that holds it.
+TEST_F(GsmSmsBlockUi, SettingsRefuseAnInnerBlankBeforeAnyOtherFault)
+{
+    CZNTFuncGSMSMS* block = placeSms();
+    ASSERT_TRUE(block);
+    QWidget* focused = nullptr;
+    QWidget* third = nullptr;
+    bool stayed = false;
+    throughSettings(
+        block,
+        [&](QDialog& s) {
+            TypeInto(s, 8475, "12a");
+            TypeInto(s, 8473, "1 2");
+            messages.clear();
+            PressTemplateButton(s, 1);
+            stayed = s.isVisible();
+            focused = s.focusWidget();
+            third = s.findChild<QWidget*>(QStringLiteral("IDC_8473"));
+            PressTemplateButton(s, 2);
+        },
+        [](QDialog& d) { PressTemplateButton(d, 2); });
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{61727});
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(focused, third);
 }
 
 } // namespace
