@@ -798,11 +798,14 @@ void CZNTFuncDisplayExtDlg::OnOptionChosen(int option)
         mC_DisplayText = CZNTFuncDisplay::mfC_GetTimeFormatStr();
         mb_TextKey = true;
     }
-    if (option != 0)
-        mui_Property = 0;
+    // The date and the time keep the string's property (its radios only
+    // close), so that it is still there when the string comes back; the
+    // length of a scrolled string opens again with its radio.
     mf_StoreTab();
     mf_FillControls();
     mf_EnableTextPage();
+    if (option == 0 && mui_Property == 2)
+        mp_L->setEnabled(false);
     mf_ShowScreen();
 }
 

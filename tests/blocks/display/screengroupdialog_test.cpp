@@ -255,6 +255,29 @@ TEST_F(ScreenGroupDialog, DateAndTimeSetLengthAndColumnAndStringGivesTheLengthBa
 // ---------------------------------------------------------------------------
 // Position, length and the values of the text page
 
+// The date and the time leave the string's property alone: it is there when
+// the string comes back.
+TEST_F(ScreenGroupDialog, DateKeepsTheStringsProperty)
+{
+    auto* b = textDisplay(3, 1, 5, "ABCDE");
+    b->mfui_SetFixedFlickerScrollOpt(2);
+    EXPECT_TRUE(edit(b, [&](QDialog* d) {
+        ClickControl(*d, 8076);
+        sgdOk(d);
+    }));
+    EXPECT_EQ(b->mfui_GetFixedFlickerScrollOpt(), 2u);
+    auto* c = textDisplay(4, 1, 5, "ABCDE");
+    c->mfui_SetFixedFlickerScrollOpt(2);
+    EXPECT_TRUE(edit(c, [&](QDialog* d) {
+        ClickControl(*d, 8076);
+        ClickControl(*d, 8247);
+        EXPECT_TRUE(sgdChecked(d, 8470));
+        EXPECT_FALSE(sgdEnabled(d, 8496));
+        sgdOk(d);
+    }));
+    EXPECT_EQ(c->mfui_GetFixedFlickerScrollOpt(), 2u);
+}
+
 TEST_F(ScreenGroupDialog, ValuesOutOfRangeAreRefusedAndTheOldOneComesBack)
 {
     struct Case {
