@@ -1,0 +1,122 @@
+// The call dialog's values as the main window keeps them: the next call
+// opens with the connection name, number, modem and speed of the last one,
+// and they are kept in the settings.
+#include "../online/fakemodem.h"
+#include "../online/testlineclock.h"
+
+#include "app/appshell.h"
+#include "app/commandids.h"
+#include "app/controllertype.h"
+#include "app/mainframe.h"
+#include "appstate/zntapp.h"
+#include "common/modaldialogs.h"
+#include "common/scriptedmessages.h"
+#include "linkbox/portmap.h"
+#include "online/modemdevices.h"
+#include "online/phonebook.h"
+#include "online/tapiline.h"
+#include "platform/settings.h"
+#include "shellstart.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kal::app;
+using kal::testfakes::Control;
+using kal::testfakes::WhenDialogs;
+
+class CallValuesKept : public ::testing::Test {
+protected:
+    static inline const QString kModem = QStringLiteral("Office Modem 56K");
+
+    void SetUp() override
+    {
+        QFile::remove(kal::online::PhoneBookPath());
+        const QString modemPath = modem.devicePath();
+        kal::link::SetPortSettingLookup([modemPath](const QString& key) {
+            return key == QLatin1String("Ports/COM3") ? modemPath : QString();
+        });
+        SaveModemDevices({{kModem, QStringLiteral("COM3"), 57600, 33600}});
+        theTapiLine().mfb_Shutdown(); // reads the modems anew
+        theTapiLine().mf_SetClock(&clock);
+        shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
+            c = mfs_ChoiceOfType(0);
+            return true;
+        };
+        ASSERT_TRUE(mfb_StartTestShell(shell));
+        shell.OnFileNew();
+    }
+    void TearDown() override
+    {
+        theTapiLine().mfb_HangUp();
+        theTapiLine().mfb_Shutdown();
+        kal::link::SetPortSettingLookup({});
+        SaveModemDevices({});
+        theTapiLine().mf_SetClock(nullptr);
+        QFile::remove(kal::online::PhoneBookPath());
+    }
+    CMainFrame* frame() const { return shell.mfpC_MainFrame(); }
+
+    FakeModem modem;
+    TestLineClock clock;
+    kal::testfakes::ScriptedMessages messages;
+    CZNTAppShell shell;
+};
+
+TEST_F(CallValuesKept, TheNextCallOpensWithTheLastCallsValues)
+{
+    WhenDialogs({{QStringLiteral("IDD_2027"), [](QDialog* d) {
+                      QTest::mouseClick(Control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
+                      QTest::mouseClick(Control<QPushButton>(d, "IDOK"), Qt::LeftButton);
+                  }}});
+    frame()->mfpC_Action(cmd::ComConfig)->trigger();
+
+    messages.answer(kal::platform::IdNo); // not into the phone book
+    WhenDialogs({{QStringLiteral("IDD_1303"), [](QDialog* d) {
+        for (auto [box, text] : {std::pair{"IDC_8428", "Plant"}, std::pair{"IDC_8429", "5551234"}}) {
+            auto* edit = Control<QComboBox>(d, box)->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+        }
+        auto* speeds = Control<QComboBox>(d, "IDC_8234");
+        speeds->setFocus();
+        QTest::keyClick(speeds, Qt::Key_F4);
+        QAbstractItemView* view = speeds->view();
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 2000));
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int i = 0; i < speeds->findText(QStringLiteral("9600")); ++i)
+            QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::mouseClick(Control<QPushButton>(d, "IDOK"), Qt::LeftButton);
+    }}});
+    frame()->mfpC_Action(cmd::ComConnect)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return theTapiLine().mfb_IsConnected(); }, 20000));
+    EXPECT_EQ(theTapiLine().mfui_Speed(), 9600u);
+    frame()->mfpC_Action(cmd::ComDisconnect)->trigger();
+    ASSERT_FALSE(theTapiLine().mfb_InCall());
+
+    QStringList shown;
+    WhenDialogs({{QStringLiteral("IDD_1303"), [&shown](QDialog* d) {
+        for (const char* box : {"IDC_8428", "IDC_8429", "IDC_8230", "IDC_8234"})
+            shown << Control<QComboBox>(d, box)->currentText();
+        QTest::mouseClick(Control<QPushButton>(d, "IDCANCEL"), Qt::LeftButton);
+    }}});
+    frame()->mfpC_Action(cmd::ComConnect)->trigger();
+    EXPECT_EQ(shown, QStringList({"Plant", "5551234", kModem, "9600"}));
+
+    frame()->mf_WriteSettings();
+    kal::platform::SettingsStore app;
+    EXPECT_EQ(app.stringOr(QStringLiteral("DirectedName"), {}, 100), QStringLiteral("Plant"));
+    EXPECT_EQ(app.stringOr(QStringLiteral("TelephoneNumber"), {}, 100), QStringLiteral("5551234"));
+    EXPECT_EQ(app.stringOr(QStringLiteral("ModemName"), {}, 100), kModem);
+    EXPECT_EQ(app.stringOr(QStringLiteral("ModemBaudRate"), {}, 100), QStringLiteral("9600"));
+}
