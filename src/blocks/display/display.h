@@ -112,6 +112,9 @@ public:
     unsigned mfui_GetDPConnectedFBDevType() const { return mui_BoundLetter; }
     int mfi_GetDPConnectedIValue() const { return mi_BoundKind; }
     bool mfb_IsDisplayItem() const { return mi_WndId == kDispManagerWndId; }
+    // The name of the source's value the block shows ("OnDelay", ...), as
+    // the dialogs choose it.
+    void mf_SetSourceValueName(const QByteArray& name) { mC_SourceValueName = name; }
 
     void mf_ResetDisplayParams();
     // First-series dialog.

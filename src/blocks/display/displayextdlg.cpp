@@ -1017,6 +1017,7 @@ void CZNTFuncDisplayExtDlg::OnValueChosen()
     const CZNTComnInput names = mfC_ValueNamesOf(tab);
     names.mf_LoadValue(kind, tab.sourceType, std::max(0, mp_Combo->currentIndex()));
     tab.copy->mfps_GetWordInput()->mi_Value = kind;
+    tab.copy->mf_SetSourceValueName(kal::platform::toCp1251(mp_Combo->currentText()));
     mC_DisplayText = mfC_ValuePattern();
     if (tab.kind != Tab::Wired)
         mf_FitValueX();

@@ -13,6 +13,7 @@
 #include "blocks/logic/rettimer.h"
 #include "common/fbdwiring.h"
 #include "common/modaldialogs.h"
+#include "common/recordbytes.h"
 #include "model/comninput.h"
 #include "model/dispmanagertable.h"
 #include "model/pin.h"
@@ -246,6 +247,21 @@ TEST_F(ValuePage, RetentiveTimerValuesFollowItsDisplayMode)
             EXPECT_EQ(got, names);
         });
     }
+}
+
+// The name of the chosen value travels in the block's record.
+TEST_F(ValuePage, ChoosingAValueNamesItInTheStoredRecord)
+{
+    auto* timer = addBlock<CZNTFuncDelay>(QPoint(100, 300));
+    CZNTFuncDisplay* display = displayFedBy(timer);
+    const QStringList list = CZNTComnInput().mf_GetComboNames(TypeCode::Delay);
+    ASSERT_TRUE(list.contains("OffDelay"));
+    EXPECT_FALSE(kal::test::store(*display).contains(kal::test::str("OffDelay")));
+    openDialog(display, [&](QDialog* d) {
+        pick(d, "OffDelay");
+        ok(d);
+    });
+    EXPECT_TRUE(kal::test::store(*display).contains(kal::test::str("OffDelay")));
 }
 
 // ---------------------------------------------------------------- loading and storing
