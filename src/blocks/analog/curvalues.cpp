@@ -74,15 +74,24 @@ void RegisterCurrentValueDialogs()
             [](CZNTFuncPWM& b, qint64 v) { b.mf_SetCurrentPeriod(unsigned(v)); });
     };
     runners[TypeCode::SpeedDetect] = [](CZNTBlockItem* item) {
-        static const ZNTCurValDesc desc = describe(2075, "Текущее значение скорости", "Текущая скорость",
-                                                   {8469, 8472, 8545, 0, 8473}, 32, 0, 32767, 0x2006F, 8113);
+        static const ZNTCurValDesc desc = [] {
+            ZNTCurValDesc d = describe(2075, "Текущее значение скорости", "Текущая скорость",
+                                       {8469, 8472, 8545, 0, 8473}, 32, 0, 32767, 0x2006F, 8113);
+            d.emptyKeepsSlider = true;
+            d.writeIsDefault = true;
+            return d;
+        }();
         runCurVal<CZNTFuncSpeedDetect>(
             item, desc, {}, [](CZNTFuncSpeedDetect& b) { return qint64(b.mfui_GetCurrentSpeedValue()); },
             [](CZNTFuncSpeedDetect& b, qint64 v) { b.mf_SetCurrentSpeedValue(unsigned(v)); });
     };
     runners[TypeCode::UDCounter] = [](CZNTBlockItem* item) {
-        static const ZNTCurValDesc desc = describe(1354, "Текущее значение реверсивного счетчикаe", "Текущий счет",
-                                                   {8398, 8310, 8570, 0, 8379}, 21, -32768, 32767, 0x2006F, 8130);
+        static const ZNTCurValDesc desc = [] {
+            ZNTCurValDesc d = describe(1354, "Текущее значение реверсивного счетчикаe", "Текущий счет",
+                                       {8398, 8310, 8570, 0, 8379}, 21, -32768, 32767, 0x2006F, 8130);
+            d.fields[0].rangeId = 8375;
+            return d;
+        }();
         runCurVal<CZNTFuncUDCounter>(
             item, desc, {},
             [](CZNTFuncUDCounter& b) {

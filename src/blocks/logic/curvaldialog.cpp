@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kal::logic {
 
 CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, const Getter& get, Setter store,
@@ -26,17 +28,24 @@ CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, co
         const ZNTCurFieldDesc& field = desc.fields[i];
         auto* group = new QGroupBox(QString::fromUtf8(field.caption), this);
         auto* grid = new QGridLayout(group);
-        auto* entry = new CZNTCountEntry({field.sliderId, field.editId, field.spinId, field.maximum, field.minimum, desc.limitLength}, this);
+        // Room for every number of the range, a minus sign included.
+        const int digits = int(std::max(QString::number(field.minimum).size(), QString::number(field.maximum).size()));
+        auto* entry = new CZNTCountEntry(
+            {field.sliderId, field.editId, field.spinId, field.maximum, field.minimum, desc.limitLength, std::max(5, digits)},
+            this);
         // Typing is taken as it is; the write checks the range.
         entry->mf_SetCheckWhileTyping(false);
         entry->mf_SetEmptyKeepsSlider(desc.emptyKeepsSlider);
         entry->mf_AddTo(grid, 0, QString(), field.unitId ? unitText : QString());
+        if (field.rangeId)
+            entry->mfp_RangeLabel()->setObjectName(ControlName(field.rangeId));
         if (field.unitId && entry->mfp_UnitLabel())
             entry->mfp_UnitLabel()->setObjectName(ControlName(field.unitId));
         entry->mf_SetValue(i < values.size() ? values[i] : 0);
         auto* write = new QPushButton(QString::fromUtf8(desc.writeText), group);
         write->setObjectName(ControlName(field.writeId));
         write->setAutoDefault(false);
+        write->setDefault(desc.writeIsDefault);
         grid->addWidget(write, 0, 1);
         connect(write, &QPushButton::clicked, this, [this, i] { mf_Write(int(i)); });
         layout->addWidget(group);
@@ -48,7 +57,7 @@ CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, co
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
     close->setObjectName(ControlName(desc.closeId));
-    close->setDefault(true);
+    close->setDefault(!desc.writeIsDefault);
     AddHelpButton(buttons, desc.helpId, desc.helpContext);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

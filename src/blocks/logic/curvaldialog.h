@@ -22,6 +22,7 @@ struct ZNTCurFieldDesc {
     int valueKind;
     int maximum = 32767;
     int minimum = 0;
+    int rangeId = 0; // the range text's control id (0: unnamed)
 };
 
 struct ZNTCurValDesc {
@@ -39,6 +40,8 @@ struct ZNTCurValDesc {
     bool limitLength = true;
     // Emptying a value edit leaves its slider at the last value.
     bool emptyKeepsSlider = false;
+    // Enter writes the value instead of closing the dialog.
+    bool writeIsDefault = false;
 };
 
 class CZNTCurValDlg : public QDialog {
