@@ -1,6 +1,7 @@
 #include "online/passworddlg.h"
 
 #include "appstate/zntapp.h"
+#include "model/helpbutton.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
 
@@ -30,6 +31,7 @@ CZNTPasswordDlg::CZNTPasswordDlg(QWidget* parent) : QDialog(parent)
     cancel->setObjectName(QStringLiteral("IDCANCEL"));
     mp_Delete = buttons->addButton(QStringLiteral("Удалить"), QDialogButtonBox::ActionRole);
     mp_Delete->setObjectName(QStringLiteral("IDC_4"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_5"), 0x20000 + 1299);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTPasswordDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(mp_Delete, &QPushButton::clicked, this, &CZNTPasswordDlg::OnDelete);

@@ -1,5 +1,7 @@
 #include "online/writeoptdlg.h"
 
+#include "model/helpbutton.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,7 +11,7 @@
 CZNTWriteOptDlg::CZNTWriteOptDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("IDD_1282"));
-    setWindowTitle(QStringLiteral("Запись в контроллер"));
+    setWindowTitle(QStringLiteral("Запись а еонтроллер"));
     mp_Relocation = new QCheckBox(QStringLiteral("Создать файл перемещаемой информации"), this);
     mp_Relocation->setObjectName(QStringLiteral("IDC_8196"));
     mp_Relocation->setChecked(mi_Relocation != 0);
@@ -19,6 +21,7 @@ CZNTWriteOptDlg::CZNTWriteOptDlg(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8200"), 0x20000 + 1282);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTWriteOptDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

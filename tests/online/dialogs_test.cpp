@@ -85,3 +85,24 @@ TEST(WriteOptDlg, StartsWithACopyAndWithoutStart)
     EXPECT_EQ(dlg.mi_Relocation, 1);
     EXPECT_EQ(dlg.mi_Start, 1);
 }
+
+// Both dialogs keep their help topics on a greyed "Справка" button, as every
+// dialog of the program does; the write options carry their own caption.
+TEST(WriteOptDlg, BothDialogsHaveTheirHelpButtonAndCaption)
+{
+    CZNTPasswordDlg password;
+    CZNTWriteOptDlg options;
+    struct Case {
+        QDialog* dialog;
+        const char* button;
+        int topic;
+    } cases[] = {{&password, "IDC_5", 0x20000 + 1299}, {&options, "IDC_8200", 0x20000 + 1282}};
+    for (const Case& c : cases) {
+        auto* help = c.dialog->findChild<QPushButton*>(QLatin1String(c.button));
+        ASSERT_TRUE(help) << c.button;
+        EXPECT_EQ(help->text(), QString::fromUtf8("Справка"));
+        EXPECT_EQ(help->property("helpContext").toInt(), c.topic);
+        EXPECT_FALSE(help->isEnabled());
+    }
+    EXPECT_EQ(options.windowTitle(), QString::fromUtf8("Запись а еонтроллер"));
+}
