@@ -4,8 +4,46 @@
 #include "blocks/arith/wordsource.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace kal::arith {
+
+namespace {
+
+std::mutex& valueUpdaterLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<unsigned, ZNTValueUpdater>& valueUpdaters()
+{
+    static std::map<unsigned, ZNTValueUpdater> updaters;
+    return updaters;
+}
+
+// Refreshes a listed item that is no word block through its kind's updater.
+void updateOtherReader(CZNTBlockItem* item)
+{
+    ZNTValueUpdater updater;
+    {
+        std::lock_guard guard(valueUpdaterLock());
+        const auto it = valueUpdaters().find(item->IsA());
+        if (it == valueUpdaters().end())
+            return;
+        updater = it->second;
+    }
+    updater(*item);
+}
+
+} // namespace
+
+void RegisterValueUpdater(unsigned typeCode, ZNTValueUpdater updater)
+{
+    std::lock_guard guard(valueUpdaterLock());
+    valueUpdaters()[typeCode] = std::move(updater);
+}
 
 void RefreshWordBlocks(const CZNTDoc* doc, std::span<const unsigned> types, ZNTRefreshForm form)
 {
@@ -20,6 +58,8 @@ void RefreshWordBlocks(const CZNTDoc* doc, std::span<const unsigned> types, ZNTR
             continue;
         if (auto* block = dynamic_cast<CZNTWordBlock*>(item))
             block->mf_ValueUpdation();
+        else
+            updateOtherReader(item);
     }
 }
 
@@ -44,10 +84,14 @@ void RefreshWordBlocksUntilSettled(const CZNTDoc* doc, std::span<const unsigned>
     if (!host)
         return;
     std::vector<CZNTWordBlock*> blocks;
+    std::vector<CZNTBlockItem*> readers;
     for (CZNTBlockItem* item : host->mf_GetBlockItemsInMapOrder())
-        if (std::find(types.begin(), types.end(), item->IsA()) != types.end())
+        if (std::find(types.begin(), types.end(), item->IsA()) != types.end()) {
             if (auto* block = dynamic_cast<CZNTWordBlock*>(item))
                 blocks.push_back(block);
+            else
+                readers.push_back(item);
+        }
     // A chain of n blocks settles within n passes; one more shows it did.
     for (size_t pass = 0; pass <= blocks.size(); ++pass) {
         bool changed = false;
@@ -57,8 +101,11 @@ void RefreshWordBlocksUntilSettled(const CZNTDoc* doc, std::span<const unsigned>
             changed = changed || Fingerprint(block) != before;
         }
         if (!changed)
-            return;
+            break;
     }
+    // Nothing reads what the other readers take: they follow the settled values.
+    for (CZNTBlockItem* reader : readers)
+        updateOtherReader(reader);
 }
 
 void UpdateTimeUnitsOfDocument(const CZNTDoc* doc)

@@ -4,8 +4,10 @@
 // again, visited once each in the order of the document's id-keyed map (not
 // in the order of their dependencies, so a block fed by another word block
 // may take that block's previous result).
+#include <functional>
 #include <span>
 
+class CZNTBlockItem;
 class CZNTDoc;
 
 namespace kal::arith {
@@ -16,6 +18,11 @@ enum class ZNTRefreshForm {
 };
 
 void RefreshWordBlocks(const CZNTDoc* doc, std::span<const unsigned> types, ZNTRefreshForm form);
+
+// A block that reads a word source without being a word block (the display
+// block) takes part in the refreshes through the updater of its kind.
+using ZNTValueUpdater = std::function<void(CZNTBlockItem&)>;
+void RegisterValueUpdater(unsigned typeCode, ZNTValueUpdater updater);
 
 } // namespace kal::arith
 

@@ -503,6 +503,25 @@ void CZNTFuncDisplay::mf_WireConnected(int pin)
     mi_SourceValue = m_Inputs.mfC_Input(1).mi_Value;
 }
 
+void CZNTFuncDisplay::mf_ValueUpdation()
+{
+    if (!mfb_IsFbdDoc() || mb_DisplayItem || !mfpC_GetConnectBlk(1))
+        return;
+    const ZNTSourceTrace trace = m_Inputs.mf_Trace(this, 1, true);
+    const CZNTBlockItem* source = trace.source;
+    if (!source || source->IsA() == TypeCode::UserFunc)
+        return;
+    if (source->mfui_GetDeviceLetter() == 'I' && source->mfi_GetWndId() != 0)
+        return;
+    // A kind the source does not offer leaves the value as it was (as
+    // loaded, after a file was read).
+    m_Inputs.mfC_Input(1).mC_Record = mC_WordInput;
+    m_Inputs.mfC_Input(1).mi_Value = mi_WorkingSourceValue;
+    m_Inputs.mf_SetValues(source, 1);
+    mi_WorkingSourceValue = m_Inputs.mfC_Input(1).mi_Value;
+    mi_SourceValue = mi_WorkingSourceValue;
+}
+
 void CZNTFuncDisplay::mf_WireDeleted(int pin)
 {
     if (!mfb_IsFbdDoc() || (pin != 0 && pin != 1))

@@ -50,6 +50,9 @@ public:
     void mf_UpdateReNumBlk() override;
     QByteArray mfC_GetParamString() const override;
     void mf_ResetBlkParams() override;
+    // Takes the value of the word input's source again, by the kind shown
+    // (a dialog changed the source).
+    void mf_ValueUpdation();
     bool mfb_GetWireDelete() const override { return mb_WireDelete != 0; }
     void mfb_SetWireDelete(bool on) override { mb_WireDelete = on ? 1 : 0; }
     _compareInput* mfps_GetWordInputRecord(int n) override { return n == 1 ? &mC_WordInput : nullptr; }

@@ -1,6 +1,7 @@
 #include "kinds/typecodes.h"
 #include "blocks/display/register.h"
 
+#include "blocks/arith/refresh.h"
 #include "blocks/arith/wordsource.h"
 #include "blocks/display/calldetect.h"
 #include "blocks/display/display.h"
@@ -31,5 +32,10 @@ void RegisterDisplayClasses()
             return false;
         value = qint32(sms->mfui_GetCurStatus());
         return true;
+    });
+    // A display block shows its source's value: the dialogs' refreshes reach it.
+    kal::arith::RegisterValueUpdater(TypeCode::Display, [](CZNTBlockItem& block) {
+        if (auto* display = dynamic_cast<CZNTFuncDisplay*>(&block))
+            display->mf_ValueUpdation();
     });
 }
