@@ -195,6 +195,18 @@ TEST(BlockRecords, ByteExamples)
 }
 
 // Refusals and records left out, each with what the pass is told.
+// Every value kind names the controller parameter an online change and a
+// word input address; a wrong number would read or write another value.
+TEST(BlockRecords, EveryValueKindHasItsParameterNumber)
+{
+    const int want[52] = {5, 7, 5, 4, 6, 8, 5, 9, 0, 4, 6, 4, 3, 5, 7, 4, 5, 7, 4, 6, 6, 7, 4, 5, 6, 7,
+                          6, 7, 4, 5, 5, 6, 9, 3, 4, 5, 0, 0, 5, 5, 6, 5, 0, 7, 0, 3, 3, 17, 18, 0, 0, 4};
+    for (int kind = 0; kind < 52; ++kind)
+        EXPECT_EQ(CEncodePLC::GetWordParameter(kind), want[kind]) << "kind " << kind;
+    EXPECT_EQ(CEncodePLC::GetWordParameter(52), 0);
+    EXPECT_EQ(CEncodePLC::GetWordParameter(-1), 0);
+}
+
 TEST(BlockRecords, RefusedAndMissingRecords)
 {
     const Case cases[] = {
