@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/display/calendardlg.h"
 #include "model/doc.h"
+#include "model/helpbutton.h"
 #include "model/messages.h"
 #include "platform/strings.h"
 
@@ -69,6 +70,7 @@ CZNTCurTimeDlg::CZNTCurTimeDlg(QWidget* parent, const CZNTDoc& program, Writer w
     writeButton->setObjectName(QStringLiteral("IDC_8193"));
     writeButton->setDefault(true);
     buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8130"), 0x20000 + 1008);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZNTCurTimeDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -146,6 +148,7 @@ CZNTDateFormatDlg::CZNTDateFormatDlg(QWidget* parent, const CZNTDoc& program, in
     QPushButton* okAndWrite = buttons->addButton(QStringLiteral("OK и запись в контроллер"), QDialogButtonBox::ActionRole);
     okAndWrite->setObjectName(QStringLiteral("IDC_8420"));
     buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
+    kal::model::AddHelpButton(buttons, QStringLiteral("IDC_8130"), 0x20000 + 1015);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(okAndWrite, &QPushButton::clicked, this, &CZNTDateFormatDlg::OnOKAndWrite);
