@@ -310,6 +310,8 @@ TEST_F(BlockDialogResults, SmrCurrentValueIsWrittenAsKind51)
         ResultLink link;
         link.mi_Answer = answer;
         services.services.mp_OnlineLink = &link;
+        QStringList notices;
+        CollectedNotices collected(services.services, notices);
         bool openAfterWrite = false;
         ScriptedDialogs dialogs;
         dialogs.next([&](QDialog& d) {
@@ -327,6 +329,7 @@ TEST_F(BlockDialogResults, SmrCurrentValueIsWrittenAsKind51)
         EXPECT_EQ(dialogs.opened, (QStringList{"IDD_1537", "IDD_1539"}));
         EXPECT_EQ(link.m_Writes, (std::vector<std::pair<int, int>>{{51, 77}}));
         EXPECT_EQ(smr->mf_GetCurrentOutput(), answer == 0 ? 77 : 25);
+        EXPECT_EQ(notices.size(), answer == 0 ? 1 : 0);
         EXPECT_TRUE(openAfterWrite);
     }
 }
