@@ -90,9 +90,9 @@ std::vector<int> WatchedBlockIds(CFBDDoc& doc)
         if (!block)
             continue;
         if (block->IsA() == TypeCode::UserFunc) {
-            if (!isWatched(*block, schematic))
-                continue;
-            // What feeds a shown user function, and what it holds.
+            // What feeds a user function, and what it holds, whether or not
+            // the function is in sight: its sheet's window and the states of
+            // its pins show them.
             for (int pin = 0; pin < block->mfi_GetNoOfPins(); ++pin)
                 if (CZNTPin* p = block->mfpC_GetPinObj(pin); p && p->mfb_IsInputPin())
                     set.add(block->mfpC_GetConnectBlk(pin));
