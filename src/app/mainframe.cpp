@@ -904,14 +904,6 @@ void CMainFrame::mf_SetFrameTitle(CZNTDoc* doc, const QString& title)
     }
 }
 
-bool CMainFrame::mfb_IsFrameMaximized(CZNTDoc* doc) const
-{
-    for (QMdiSubWindow* sub : mp_MdiArea->subWindowList())
-        if (sub->property("document").value<void*>() == doc && sub->isMaximized())
-            return true;
-    return false;
-}
-
 void CMainFrame::mf_EnableMenuEntry(int position, bool enabled)
 {
     // Positions count the menus shown only with a program.

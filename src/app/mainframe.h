@@ -164,7 +164,6 @@ public:
 
     // ---- CZNTDocHost
     void mf_SetFrameTitle(CZNTDoc* doc, const QString& title) override;
-    bool mfb_IsFrameMaximized(CZNTDoc* doc) const override;
     QString mfC_GetMainWindowTitle() const override { return windowTitle(); }
     void mf_SetMainWindowTitle(const QString& title) override { setWindowTitle(title); }
     void mf_EnableMenuEntry(int position, bool enabled) override;

@@ -15,7 +15,6 @@ public:
 
     // Titles and menus.
     virtual void mf_SetFrameTitle(CZNTDoc* doc, const QString& title) = 0;
-    virtual bool mfb_IsFrameMaximized(CZNTDoc* doc) const = 0;
     virtual QString mfC_GetMainWindowTitle() const = 0;
     virtual void mf_SetMainWindowTitle(const QString& title) = 0;
     virtual void mf_EnableMenuEntry(int position, bool enabled) = 0;

@@ -86,6 +86,9 @@ void CZNTRunControl::OnSimulationStop(CZNTDoc* doc)
     if (!fbd || !CZNTDoc::mfb_IsSimulating())
         return;
     mf_ResetSimLCD();
+    // A key pressed on the LCD picture is not carried into the next run.
+    if (auto* hmi = dynamic_cast<CHMIDoc*>(fbd->mfpC_GetPartnerDoc()))
+        hmi->mi_PendingLCDKey = 0;
     // The worker sees the editing mode and leaves after its current request.
     theApp().mb_SimulationRunning = 0;
     if (mp_Thread)
@@ -180,8 +183,9 @@ void CZNTRunControl::mf_EnterRunMode(CFBDDoc* fbd, CZNTDoc* doc)
 void CZNTRunControl::mf_SetMenusForRunMode(CFBDDoc* fbd, int mode)
 {
     CZNTDocHost* host = fbd->mfp_DocHost();
-    const int first = host && host->mfb_IsFrameMaximized(fbd) ? 1 : 0;
-    fbd->mf_EnableRunMenus(mode, first);
+    // A maximised window puts its buttons beside the menu bar, not into it,
+    // so the menus keep their positions.
+    fbd->mf_EnableRunMenus(mode, 0);
     if (mode == 1 && host) {
         host->mf_SetFrameTitle(fbd, LoadString(13132));
         if (CZNTDoc* schematic = fbd->mfpC_GetPartnerDoc())
@@ -302,6 +306,9 @@ void CZNTRunControl::mf_OnValues()
         return;
     for (const auto& record : mp_Thread->mfC_TakeRecords())
         kal::online::ApplyMonitorResult(*mp_Fbd, *record);
+    // User functions have no code of their own: their pins take the states
+    // of what feeds them and of what they hold.
+    mp_Fbd->mf_DeduceStatesForLeftOutBlockItems();
     mp_Fbd->UpdateAllViews();
     if (CZNTDoc* schematic = mp_Fbd->mfpC_GetPartnerDoc())
         schematic->UpdateAllViews();

@@ -51,7 +51,6 @@ public:
             doc->mf_SetServices(nullptr);
     }
     void mf_SetFrameTitle(CZNTDoc*, const QString& t) override { frameTitle = t; }
-    bool mfb_IsFrameMaximized(CZNTDoc*) const override { return false; }
     QString mfC_GetMainWindowTitle() const override { return mainTitle; }
     void mf_SetMainWindowTitle(const QString& t) override { mainTitle = t; }
     void mf_EnableMenuEntry(int position, bool enabled) override { menu[position] = enabled; }

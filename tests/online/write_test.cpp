@@ -448,7 +448,6 @@ TEST_F(WriteTest, AnalogInputKindsTravelBetweenTheSheetAndTheRecord)
 class DateFormatHost : public CZNTDocHost {
 public:
     void mf_SetFrameTitle(CZNTDoc*, const QString&) override {}
-    bool mfb_IsFrameMaximized(CZNTDoc*) const override { return false; }
     QString mfC_GetMainWindowTitle() const override { return {}; }
     void mf_SetMainWindowTitle(const QString&) override {}
     void mf_EnableMenuEntry(int, bool) override {}
