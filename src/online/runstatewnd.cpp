@@ -34,7 +34,7 @@ void CZNTRunStateWnd::showEvent(QShowEvent* event)
     // Beside the main window's right edge, below its toolbars.
     if (mp_MainWindow) {
         const QRect main = mp_MainWindow->frameGeometry();
-        move(main.right() - 5 - frameGeometry().width(), main.top() + 100);
+        move(main.left() + main.width() - 5 - frameGeometry().width(), main.top() + 100);
     }
     QDialog::showEvent(event);
 }
