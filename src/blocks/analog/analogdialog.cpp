@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <span>
+
 using kal::logic::ControlName;
 using kal::logic::CZNTCountEntry;
 
@@ -31,6 +33,32 @@ namespace {
 const unsigned kWordBlocks[] = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division,
                                  TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM,
                                  TypeCode::SpeedDetect, TypeCode::Display, TypeCode::PID, TypeCode::AnalogOutput};
+// The gain, pulse-width and up/down counter dialogs each refresh only the
+// kinds that read their blocks' values; a block of another kind keeps the
+// values it last fetched.
+const unsigned kGainDlgRefreshes[] = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division,
+                                      TypeCode::Multiplication, TypeCode::Calculation, TypeCode::PID,
+                                      TypeCode::AnalogOutput};
+const unsigned kPwmDlgRefreshes[] = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division,
+                                     TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter,
+                                     TypeCode::PWM, TypeCode::SpeedDetect, TypeCode::Display};
+const unsigned kUpDownDlgRefreshes[] = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division,
+                                        TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter,
+                                        TypeCode::PWM, TypeCode::SpeedDetect, TypeCode::AnalogOutput, TypeCode::PID};
+
+std::span<const unsigned> RefreshedAfterOk(int dialogId)
+{
+    switch (dialogId) {
+    case 2018:
+        return kGainDlgRefreshes;
+    case 2043:
+        return kPwmDlgRefreshes;
+    case 1340:
+        return kUpDownDlgRefreshes;
+    default:
+        return kWordBlocks;
+    }
+}
 
 const ZNTInputIds kInputA{1109, 1100, 8549, 8273, 1101, 1121, 8495, "A:"};
 const ZNTInputIds kInputB{1108, 1103, 8550, 8274, 1102, 1120, 8496, "B:"};
@@ -276,7 +304,7 @@ void CZNTAnalogParamDlg::accept()
         m_Records[i] = mp_Inputs[i]->mfC_Record();
         mp_Inputs[i]->mf_ApplyTo(mp_Block);
     }
-    kal::arith::RefreshWordBlocksUntilSettled(mp_Block->mfpC_GetDocument(), kWordBlocks);
+    kal::arith::RefreshWordBlocksUntilSettled(mp_Block->mfpC_GetDocument(), RefreshedAfterOk(m_Spec.dialogId));
     CZNTParamSet::accept();
 }
 

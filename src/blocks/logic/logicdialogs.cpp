@@ -42,6 +42,10 @@ namespace {
 
 // The word blocks that can read a timer's or counter's values.
 const std::vector<unsigned> kWordBlocks = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division, TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM, TypeCode::SpeedDetect, TypeCode::PID, TypeCode::AnalogOutput};
+// The delayed alternate and random one-shot dialogs refresh fewer kinds: a
+// block of another kind keeps the values it last fetched.
+const std::vector<unsigned> kDelayAltDlgRefreshes = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division, TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM, TypeCode::Display, TypeCode::PID, TypeCode::AnalogOutput};
+const std::vector<unsigned> kRandomDlgRefreshes = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division, TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM, TypeCode::Display};
 
 // ---------------------------------------------------------------- parameter dialogs
 
@@ -85,6 +89,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
         break;
     case 2049: // delayed alternate
         d.caption = "Задержка замены";
+        d.refreshTypes = kDelayAltDlgRefreshes;
         d.isA = 818;
         d.fields = {{"Время задержки", 1072, 1069, 8555, 0, 32767, false}};
         units(8455, 0, 1);
@@ -116,6 +121,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
         break;
     case 2063: // random one-shot
         d.caption = "Текущее значение произвольного по времени однократного исполнения";
+        d.refreshTypes = kRandomDlgRefreshes;
         d.isA = 819;
         d.fields = {{"Верхний", 8485, 8483, 8546, 0}, {"Нижний", 8486, 8484, 8548, 1}};
         units(8455, 0, 2);
