@@ -3,6 +3,7 @@
 // with the controller link of an online change answering as the test
 // scripts: the fixture of the analog blocks' dialog tests.
 #include "editor/editorshell.h"
+#include "blocks/logic/onlinechange.h"
 #include "model/services.h"
 
 #include <QCheckBox>
