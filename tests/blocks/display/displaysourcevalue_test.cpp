@@ -4,8 +4,10 @@
 #include "blocks/display/display.h"
 #include "common/fbdwiring.h"
 #include "common/recordbytes.h"
+#include "common/savereopen.h"
 #include "common/scripteddialogs.h"
 #include "editor/editorshell.h"
+#include "kinds/typecodes.h"
 #include "model/fbdbaserect.h"
 
 #include <QLineEdit>
@@ -61,8 +63,19 @@ TEST_F(DisplaySourceValue, FollowsTheSourceThroughItsDialog)
     EXPECT_EQ(dialogs.opened, (QStringList{"IDD_1421", "IDD_1421"}));
     EXPECT_EQ(SourceValueOfRecord(*display), 17);
 
-    // A kind the source does not offer (a time switch's set time) keeps the
-    // value it had.
+    // Saved and opened again: a kind the source does not offer (a time
+    // switch's set time) keeps the value the file held.
+    ASSERT_TRUE(SaveCloseAndReopen(shell, home.filePath(QStringLiteral("values.kal"))));
+    add = nullptr;
+    display = nullptr;
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap()) {
+        if (e.value->IsA() == TypeCode::Addition)
+            add = e.value;
+        if (e.value->IsA() == TypeCode::Display)
+            display = dynamic_cast<CZNTFuncDisplay*>(e.value);
+    }
+    ASSERT_TRUE(add && display);
+    EXPECT_EQ(SourceValueOfRecord(*display), 17);
     display->mfps_GetWordInput()->mi_Value = 46;
     dialogs.next(SourceValueConstants(20, 7));
     add->OnLButtonDblClk(0);
