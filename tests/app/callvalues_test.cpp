@@ -1,8 +1,7 @@
 // The call dialog's values as the main window keeps them: the next call
 // opens with the connection name, number, modem and speed of the last one,
 // and they are kept in the settings.
-#include "../online/fakemodem.h"
-#include "../online/testlineclock.h"
+#include "officemodem.h"
 
 #include "app/appshell.h"
 #include "app/commandids.h"
@@ -36,18 +35,9 @@ using kal::testfakes::WhenDialogs;
 
 class CallValuesKept : public ::testing::Test {
 protected:
-    static inline const QString kModem = QStringLiteral("Office Modem 56K");
-
     void SetUp() override
     {
-        QFile::remove(kal::online::PhoneBookPath());
-        const QString modemPath = modem.devicePath();
-        kal::link::SetPortSettingLookup([modemPath](const QString& key) {
-            return key == QLatin1String("Ports/COM3") ? modemPath : QString();
-        });
-        SaveModemDevices({{kModem, QStringLiteral("COM3"), 57600, 33600}});
-        theTapiLine().mfb_Shutdown(); // reads the modems anew
-        theTapiLine().mf_SetClock(&clock);
+        UseOfficeModem(modem, clock);
         shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
             c = mfs_ChoiceOfType(0);
             return true;
@@ -59,10 +49,7 @@ protected:
     {
         theTapiLine().mfb_HangUp();
         theTapiLine().mfb_Shutdown();
-        kal::link::SetPortSettingLookup({});
-        SaveModemDevices({});
-        theTapiLine().mf_SetClock(nullptr);
-        QFile::remove(kal::online::PhoneBookPath());
+        ReleaseOfficeModem();
     }
     CMainFrame* frame() const { return shell.mfpC_MainFrame(); }
 
@@ -111,12 +98,12 @@ TEST_F(CallValuesKept, TheNextCallOpensWithTheLastCallsValues)
         QTest::mouseClick(Control<QPushButton>(d, "IDCANCEL"), Qt::LeftButton);
     }}});
     frame()->mfpC_Action(cmd::ComConnect)->trigger();
-    EXPECT_EQ(shown, QStringList({"Plant", "5551234", kModem, "9600"}));
+    EXPECT_EQ(shown, QStringList({"Plant", "5551234", kOfficeModem, "9600"}));
 
     frame()->mf_WriteSettings();
     kal::platform::SettingsStore app;
     EXPECT_EQ(app.stringOr(QStringLiteral("DirectedName"), {}, 100), QStringLiteral("Plant"));
     EXPECT_EQ(app.stringOr(QStringLiteral("TelephoneNumber"), {}, 100), QStringLiteral("5551234"));
-    EXPECT_EQ(app.stringOr(QStringLiteral("ModemName"), {}, 100), kModem);
+    EXPECT_EQ(app.stringOr(QStringLiteral("ModemName"), {}, 100), kOfficeModem);
     EXPECT_EQ(app.stringOr(QStringLiteral("ModemBaudRate"), {}, 100), QStringLiteral("9600"));
 }

@@ -2,8 +2,7 @@
 // connecting the dial-up line, writing a program through it and
 // disconnecting, and the call a controller command makes first.
 #include "../linkbox/fakecontroller.h"
-#include "../online/fakemodem.h"
-#include "../online/testlineclock.h"
+#include "officemodem.h"
 
 #include "app/appshell.h"
 #include "app/commandids.h"
@@ -46,8 +45,6 @@ using kal::testfakes::WhenDialogs;
 
 namespace {
 
-const QString kModem = QStringLiteral("Office Modem 56K");
-
 class QuietOnlineUi : public CZNTOnlineUi {
 public:
     bool mfb_AskPassword(int, unsigned&) override { return false; }
@@ -64,14 +61,7 @@ class ComLine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile::remove(kal::online::PhoneBookPath());
-        const QString modemPath = modem.devicePath();
-        kal::link::SetPortSettingLookup([modemPath](const QString& key) {
-            return key == QLatin1String("Ports/COM3") ? modemPath : QString();
-        });
-        SaveModemDevices({{kModem, QStringLiteral("COM3"), 57600, 33600}});
-        theTapiLine().mfb_Shutdown(); // reads the modems anew
-        theTapiLine().mf_SetClock(&clock);
+        UseOfficeModem(modem, clock);
         kal::link::LinkTimings t;
         t.purgeQuiet = 50;
         kal::link::LinkSetTimings(t);
@@ -98,9 +88,7 @@ protected:
         theTapiLine().mfb_Shutdown();
         kal::link::LinkDetach();
         kal::link::LinkSetTimings(kal::link::LinkDefaultTimings());
-        kal::link::SetPortSettingLookup({});
-        SaveModemDevices({});
-        theTapiLine().mf_SetClock(nullptr);
+        ReleaseOfficeModem();
     }
     CMainFrame* frame() const { return shell.mfpC_MainFrame(); }
     bool enabled(int id) const
@@ -152,7 +140,7 @@ TEST_F(ComLine, ConfigurationChoosesAPortOrAModem)
     EXPECT_TRUE(frame()->mfC_GetModemName().isEmpty());
 
     chooseModem();
-    EXPECT_EQ(frame()->mfC_GetModemName(), kModem.toLatin1());
+    EXPECT_EQ(frame()->mfC_GetModemName(), kOfficeModem.toLatin1());
     EXPECT_EQ(QByteArray(frame()->mfpc_GetCommPort()), QByteArray("COM3"));
     EXPECT_TRUE(enabled(cmd::ComConnect));
     EXPECT_FALSE(enabled(cmd::ComDisconnect));

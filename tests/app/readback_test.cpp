@@ -1,7 +1,7 @@
 // Controller > Write, then Controller > Read on the main window: the program
 // comes back as it was drawn when its relocation copy is kept, and is built
 // and placed anew without it.
-#include "controllershell.h"
+#include "readbackshell.h"
 
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -47,25 +47,8 @@ using namespace kal::app;
 
 namespace {
 
-class ReadBack : public ControllerShell {
+class ReadBack : public ReadBackShell {
 protected:
-    void SetUp() override
-    {
-        ControllerShell::SetUp();
-        QDir(kal::platform::relDir()).removeRecursively();
-        CZNTGrid::mb_GridChecked = 0;
-        exec = CZNTOnlineUiImpl::ms_Exec;
-        CZNTOnlineUiImpl::ms_Exec = [this](QDialog& d) {
-            shown << d.objectName();
-            return answer ? answer(d) : int(QDialog::Accepted);
-        };
-    }
-    void TearDown() override
-    {
-        CZNTOnlineUiImpl::ms_Exec = exec;
-        CZNTGrid::mb_GridChecked = grid;
-        ControllerShell::TearDown();
-    }
 
     // I01 -> delay B001 (12 s on-delay) -> O01, drawn at (300, 200), written.
     void writeProgram()
@@ -103,10 +86,6 @@ protected:
         QDir(kal::platform::relDir()).removeRecursively();
     }
 
-    const int grid = CZNTGrid::mb_GridChecked.load();
-    std::function<int(QDialog&)> exec;
-    std::function<int(QDialog&)> answer;
-    QStringList shown;
     DocRect drawnAt;
     int calendarYear = 2030;
 };

@@ -1,7 +1,7 @@
 // An up/down counter and a speed detection block written to a second-series
 // controller and read back without the drawing's copy: the blocks built anew
 // take their set count, period and thresholds from what the controller holds.
-#include "controllershell.h"
+#include "readbackshell.h"
 
 #include "app/commandids.h"
 #include "blocks/analog/speeddetect.h"
@@ -16,26 +16,7 @@ using namespace kal::app;
 
 namespace {
 
-class CounterSpeedReadBack : public ControllerShell {
-protected:
-    void SetUp() override
-    {
-        ControllerShell::SetUp();
-        QDir(kal::platform::relDir()).removeRecursively();
-        CZNTGrid::mb_GridChecked = 0;
-        exec = CZNTOnlineUiImpl::ms_Exec;
-        CZNTOnlineUiImpl::ms_Exec = [](QDialog&) { return int(QDialog::Accepted); };
-    }
-    void TearDown() override
-    {
-        CZNTOnlineUiImpl::ms_Exec = exec;
-        CZNTGrid::mb_GridChecked = grid;
-        ControllerShell::TearDown();
-    }
-
-    const int grid = CZNTGrid::mb_GridChecked.load();
-    std::function<int(QDialog&)> exec;
-};
+class CounterSpeedReadBack : public ReadBackShell {};
 
 } // namespace
 

@@ -5,7 +5,7 @@
 // vacant signals that keep the wires; the compares read constant 0 from then
 // on; the schematic loses the sensors' pictures; and the program saved,
 // opened again and written reads back from the controller as it is drawn.
-#include "controllershell.h"
+#include "readbackshell.h"
 
 #include "app/childframe.h"
 #include "app/commandids.h"
@@ -40,23 +40,8 @@ enum class Way { TypeChange, OlderFormat, Paste };
 const std::pair<int, QByteArray> kSensors[] = {{1, "ANALOG INPUT PT100"}, {2, "ANALOG INPUT TC"}};
 constexpr int kInputA = 1;
 
-class SensorRemoval : public ControllerShell {
+class SensorRemoval : public ReadBackShell {
 protected:
-    void SetUp() override
-    {
-        ControllerShell::SetUp();
-        QDir(kal::platform::relDir()).removeRecursively();
-        CZNTGrid::mb_GridChecked = 0;
-        // The read-back's placement choice is taken as offered.
-        exec = CZNTOnlineUiImpl::ms_Exec;
-        CZNTOnlineUiImpl::ms_Exec = [](QDialog&) { return int(QDialog::Accepted); };
-    }
-    void TearDown() override
-    {
-        CZNTOnlineUiImpl::ms_Exec = exec;
-        CZNTGrid::mb_GridChecked = grid;
-        ControllerShell::TearDown();
-    }
 
     void newProgram(int type)
     {
@@ -147,8 +132,6 @@ protected:
         }
     }
 
-    const int grid = CZNTGrid::mb_GridChecked.load();
-    std::function<int(QDialog&)> exec;
     QTemporaryDir dir;
 };
 

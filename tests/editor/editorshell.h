@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <QTest>
 
@@ -112,6 +113,21 @@ protected:
     {
         const DocRect r = block->mfC_GetIconRect();
         QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    }
+
+    // Double clicks the block and runs `act` on the dialog that opens; a
+    // dialog `act` leaves open is cancelled. TRUE when a dialog opened.
+    bool openBlockDialog(CZNTBlockItem* block, std::function<void(QDialog*)> act)
+    {
+        auto opened = std::make_shared<bool>(false);
+        whenDialog([act, opened](QDialog* d) {
+            *opened = true;
+            act(d);
+            if (d->isVisible())
+                d->reject();
+        });
+        doubleClick(block);
+        return *opened;
     }
 
     // Adds a block under a new 'B' id at an icon position.

@@ -116,19 +116,7 @@ protected:
         b->mfui_SetTextDateTimeOpt(option);
         return b;
     }
-    // Double-clicks the block; `act` runs on the dialog that opens. TRUE when one opened.
-    bool edit(CZNTBlockItem* block, std::function<void(QDialog*)> act)
-    {
-        bool opened = false;
-        whenDialog([&](QDialog* d) {
-            opened = true;
-            act(d);
-            if (d->isVisible())
-                d->reject();
-        });
-        doubleClick(block);
-        return opened;
-    }
+    bool edit(CZNTBlockItem* block, std::function<void(QDialog*)> act) { return openBlockDialog(block, std::move(act)); }
     std::vector<unsigned> ids() const { return shownIds(); }
     bool shown(unsigned id) const
     {

@@ -33,19 +33,9 @@ protected:
         r.m_nHour = hour;
         return r;
     }
-    // Double clicks the block and runs `act` on its dialog; a dialog `act`
-    // leaves open is cancelled.
     void openDialog(CZNTBlockItem* block, std::function<void(QDialog*)> act)
     {
-        bool ran = false;
-        whenDialog([&](QDialog* d) {
-            ran = true;
-            act(d);
-            if (d->isVisible())
-                d->reject();
-        });
-        doubleClick(block);
-        EXPECT_TRUE(ran);
+        EXPECT_TRUE(openBlockDialog(block, std::move(act)));
     }
     template <class T> static T* ctl(QDialog* d, const QString& name)
     {

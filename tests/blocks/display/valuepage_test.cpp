@@ -61,19 +61,9 @@ protected:
     {
         return kal::testfakes::PutInputSignal(*fbd(), slot, icon);
     }
-    // Double clicks the display and runs `act` on its dialog; a dialog
-    // `act` leaves open is cancelled.
     void openDialog(CZNTFuncDisplay* display, std::function<void(QDialog*)> act)
     {
-        bool ran = false;
-        whenDialog([&](QDialog* d) {
-            ran = true;
-            act(d);
-            if (d->isVisible())
-                d->reject();
-        });
-        doubleClick(display);
-        EXPECT_TRUE(ran);
+        EXPECT_TRUE(openBlockDialog(display, std::move(act)));
     }
     template <class T> static T* ctl(QDialog* d, int id)
     {
