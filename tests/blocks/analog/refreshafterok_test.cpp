@@ -1,17 +1,20 @@
 // Which word blocks a parameter dialog's OK brings up to date: each dialog
-// refreshes the word blocks of its own list of kinds and leaves the others
-// with the values they last fetched; the formula editor refreshes none.
+// refreshes the word blocks (and display blocks) of its own list of kinds and
+// leaves the others with the values they last fetched; the formula editor
+// refreshes none.
 #include "placeddialogs.h"
 
 #include "blocks/analog/gain.h"
 #include "blocks/arith/calculation.h"
 #include "blocks/arith/wordblock.h"
 #include "common/fbdwiring.h"
+#include "common/recordbytes.h"
 #include "common/testservices.h"
 #include "kinds/blockkinds.h"
 #include "kinds/typecodes.h"
 
 #include <QLineEdit>
+#include <QtEndian>
 
 #include <set>
 
@@ -39,6 +42,12 @@ protected:
             << kind << " at " << at.x() << "," << at.y() << ", messages " << ::testing::PrintToString(messages.ids());
         return block;
     }
+    static bool recordHolds(CZNTBlockItem* block, qint32 value)
+    {
+        char le[4];
+        qToLittleEndian(value, le);
+        return kal::test::store(*block).contains(QByteArray(le, 4));
+    }
 };
 
 TEST_P(RefreshAfterOk, OnlyTheDialogsListedKindsTakeTheirSourcesNewValues)
@@ -64,6 +73,19 @@ TEST_P(RefreshAfterOk, OnlyTheDialogsListedKindsTakeTheirSourcesNewValues)
         sources.push_back(gain);
         probes.push_back(probe);
     }
+    // The display block keeps its source's value in its record.
+    auto* displaySource = static_cast<CZNTFuncGain*>(place(TypeCode::Gain, QPoint(330, 420)));
+    whenDialog([](QDialog* d) { d->accept(); });
+    CZNTBlockItem* display = place(TypeCode::Display, QPoint(330, 320));
+    QApplication::processEvents();
+    ASSERT_TRUE(displaySource && display);
+    displaySource->mf_SetAnalogValue(111);
+    const int displayIn = kal::testfakes::PinOfType(display, PIN_WORD_IN);
+    kal::testfakes::AddWire(*fbd(), displaySource, kal::testfakes::PinOfType(displaySource, PIN_WORD_OUT), display,
+                            displayIn);
+    display->mf_WireConnected(displayIn);
+    displaySource->mf_SetAnalogValue(1234);
+    ASSERT_FALSE(recordHolds(display, 1234));
 
     QStringList notices;
     CollectedNotices collected(shell.mfr_Services(), notices);
@@ -106,6 +128,7 @@ TEST_P(RefreshAfterOk, OnlyTheDialogsListedKindsTakeTheirSourcesNewValues)
     for (size_t i = 0; i < probes.size(); ++i)
         EXPECT_EQ(probes[i]->mfi_GetValue(1), row.listed.count(probeKinds[i]) ? 1234 : 111)
             << "kind " << probeKinds[i];
+    EXPECT_EQ(recordHolds(display, 1234), row.listed.count(TypeCode::Display) == 1) << "the display block";
 }
 
 INSTANTIATE_TEST_SUITE_P(
