@@ -70,14 +70,15 @@ void CFBDDoc::OnGSMSerialCom()
     if (!dialogs)
         return;
     // The dialog and its modem sub-dialog write into the document while they
-    // are open. Cancel puts back the settings that have a confirmed copy; the
-    // modem command and delay, the current command and delay, the format
+    // are open. Cancel puts back the settings that have a confirmed copy, as
+    // the dialog's opening left them (it hands them back through `chosen`);
+    // the modem command and delay, the current command and delay, the format
     // word and the second copies of remote access and PIN in quotes keep what
     // the run made of them (the model files were rewritten with them too).
-    const ZNTComSettings confirmed = mfs_GetComSettings();
-    ZNTComSettings chosen = confirmed;
+    // OK keeps every change the run made and stores the chosen kind's results.
+    ZNTComSettings chosen = mfs_GetComSettings();
     if (!dialogs->mfb_EditGsmSerial(*this, chosen)) {
-        ZNTComSettings restored = confirmed;
+        ZNTComSettings restored = chosen;
         restored.mw_ComFormat = mw_ComFormat;
         restored.mC_ModemInitStr = mC_ModemInitStr;
         restored.mi_ModemDelay = mi_ModemDelay;
@@ -88,7 +89,7 @@ void CFBDDoc::OnGSMSerialCom()
         mb_PinInQuotes2 = pinInQuotes;
         return;
     }
-    ZNTComSettings result = confirmed;
+    ZNTComSettings result = mfs_GetComSettings();
     result.mi_LineSelection = chosen.mi_LineSelection;
     result.mw_ComFormat = chosen.mw_ComFormat;
     switch (chosen.mi_LineSelection) {

@@ -115,7 +115,8 @@ public:
     // on OK with the rule as the dialog stores it.
     virtual bool mfb_EditSummerTime(int series, CZNTSummerTime& rule) = 0;
     // The GSM/serial dialog: starts from and returns the settings; TRUE on
-    // OK. It may write into the document while it is open.
+    // OK. It may write into the document while it is open; cancelled, it
+    // leaves in `settings` the document's settings as its opening made them.
     virtual bool mfb_EditGsmSerial(CFBDDoc& doc, ZNTComSettings& settings) = 0;
 };
 

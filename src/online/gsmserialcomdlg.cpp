@@ -166,10 +166,9 @@ void CZNTGSMSerialComDlg::mf_Build()
     connect(mp_ModemList, &QComboBox::activated, this, &CZNTGSMSerialComDlg::mf_OnModemModel);
     connect(mp_GSMList, &QComboBox::activated, this, &CZNTGSMSerialComDlg::mf_OnGSMModel);
     connect(mp_Init, &QPushButton::clicked, this, &CZNTGSMSerialComDlg::mf_OnInitialise);
-    connect(mp_Pin, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.isEmpty())
-            mb_PinWarned = false;
-    });
+    // The warning leaves the PIN empty; whatever is typed after it is a new
+    // PIN, checked again when the edit is left.
+    connect(mp_Pin, &QLineEdit::textChanged, this, [this] { mb_PinWarned = false; });
     connect(mp_Remote, &QCheckBox::clicked, this, [this](bool on) {
         mr_Doc.mb_RemoteAccess = on ? 1 : 0;
         mr_Doc.mb_RemoteAccessInt = on ? 1 : 0;
@@ -276,8 +275,15 @@ void CZNTGSMSerialComDlg::mf_OtherStep()
 int CZNTGSMSerialComDlg::mfi_LoadList(CZNTModelFile& file, QComboBox* list)
 {
     const int selected = list->currentIndex();
-    const bool usable = kal::online::CheckModelFile(file);
+    CZNTModelFile::ReadResult read = CZNTModelFile::ReadResult::Read;
+    const bool usable = kal::online::CheckModelFile(file, true, &read);
     const QSignalBlocker block(list);
+    // A file that could not be opened has told the list nothing: it keeps
+    // its models, so the chosen one is not lost.
+    if (!usable && read == CZNTModelFile::ReadResult::NotFound) {
+        list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+        return 0;
+    }
     list->clear();
     list->addItems(file.mfC_Names());
     list->setCurrentIndex(usable && selected >= 0 && selected < list->count() ? selected : 0);
@@ -472,6 +478,8 @@ bool CZNTGSMSerialComDlg::mfb_Run(CFBDDoc* doc, ZNTComSettings& settings)
     // A cancelled run leaves the take-command flags as it found them
     // cleared: the command they carried is already in the model file.
     CZNTGSMSerialComDlg dialog(*doc, QApplication::activeWindow());
+    // What the opening made of the settings is what a Cancel goes back to.
+    settings = doc->mfs_GetComSettings();
     if (dialog.exec() != QDialog::Accepted)
         return false;
     settings = dialog.mfs_Results();

@@ -25,11 +25,14 @@ using kal::platform::ShowMessage;
 
 namespace kal::online {
 
-bool CheckModelFile(CZNTModelFile& file, bool writeOnYes)
+bool CheckModelFile(CZNTModelFile& file, bool writeOnYes, CZNTModelFile::ReadResult* read)
 {
     const bool modem = file.mfe_Kind() == ModelFileKind::Modem;
     const QString path = file.mfs_Path();
-    switch (file.mfe_Read()) {
+    const CZNTModelFile::ReadResult result = file.mfe_Read();
+    if (read)
+        *read = result;
+    switch (result) {
     case CZNTModelFile::ReadResult::Read:
         return true;
     case CZNTModelFile::ReadResult::NoEntries:

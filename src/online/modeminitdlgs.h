@@ -3,6 +3,8 @@
 // modem at power-on: the command (at most 64 characters) and the delay after
 // power-on (0 to 10 seconds). CZNTModemInitDlg is for a dial-up modem and can
 // pick the command from "Modem.ini"; CZNTGSMModemInitDlg is for a GSM modem.
+#include "online/modelfiles.h"
+
 #include <QDialog>
 
 class CFBDDoc;
@@ -48,8 +50,8 @@ public:
 };
 
 // Shows the reader's message for a model file that cannot be used and, when
-// the user agrees, writes the default file. TRUE when the file may be used.
+// the user agrees, writes the default file. TRUE when the file may be used;
+// `read` gets what the reading found.
 namespace kal::online {
-class CZNTModelFile;
-bool CheckModelFile(CZNTModelFile& file, bool writeOnYes = true);
+bool CheckModelFile(CZNTModelFile& file, bool writeOnYes = true, CZNTModelFile::ReadResult* read = nullptr);
 } // namespace kal::online

@@ -46,12 +46,12 @@ TEST(ComFormat, CancelPutsBackWhatHasAConfirmedCopyAndOkStoresByLine)
     TestServices program({&doc});
     program.services.mp_SettingsDialogs = &dialogs;
     dialogs.gsm = [](CFBDDoc& d, ZNTComSettings& s) {
+        s = d.mfs_GetComSettings(); // a cancelled dialog hands back what its opening left
         d.mf_SetGSMInitStr("AT&F");
         d.mf_SetModemInitStr("ATH");
         d.mf_SetModemDelay(9);
         d.mi_ModemModel = 3;
         d.mi_GSMModel = 1;
-        s.mi_LineSelection = 2;
         return false;
     };
     doc.OnGSMSerialCom();
