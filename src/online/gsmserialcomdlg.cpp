@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "model/fbddoc.h"
+#include "model/filemessages.h"
 #include "model/helpbutton.h"
 #include "online/gsmformat.h"
 #include "online/modeminitdlgs.h"
@@ -296,10 +297,8 @@ void CZNTGSMSerialComDlg::mf_OnModemModel()
     if (n >= 0) {
         mfi_LoadList(mC_ModemFile, mp_ModemList);
         mp_ModemList->setCurrentIndex(n < mp_ModemList->count() ? n : 0);
-        if (const auto command = mC_ModemFile.mfC_TakeCommand(mp_ModemList->currentText())) {
-            mC_ModemCommand = *command;
-            mr_Doc.mf_SetModemInitStr(*command);
-        }
+        if (!mfb_TakeCommand(mC_ModemFile, mp_ModemList, mC_ModemCommand, &CFBDDoc::mf_SetModemInitStr))
+            return;
     }
     mr_Doc.mi_ModemModel = mp_ModemList->currentIndex();
 }
@@ -311,10 +310,8 @@ void CZNTGSMSerialComDlg::mf_OnGSMModel()
     mp_GSMList->setCurrentIndex(n < mp_GSMList->count() ? n : 0);
     if (n < 0)
         return;
-    if (const auto command = mC_GSMFile.mfC_TakeCommand(mp_GSMList->currentText())) {
-        mC_GSMCommand = *command;
-        mr_Doc.mf_SetGSMInitStr(*command);
-    }
+    if (!mfb_TakeCommand(mC_GSMFile, mp_GSMList, mC_GSMCommand, &CFBDDoc::mf_SetGSMInitStr))
+        return;
     mr_Doc.mi_GSMModel = mp_GSMList->currentIndex();
     for (QComboBox* list : {mp_Parity, mp_DataBits, mp_StopBits, mp_Baud})
         mf_OnFormat(list);
@@ -351,6 +348,24 @@ void CZNTGSMSerialComDlg::mf_OnFormat(QComboBox* list)
         mr_Doc.mi_OtherBaud = index;
 }
 
+// The chosen model's command into the dialog and the document. FALSE, after
+// the file's error box, when the model's line is the damaged one a reading
+// stopped at: what the user asked of that model ends there.
+bool CZNTGSMSerialComDlg::mfb_TakeCommand(CZNTModelFile& file, QComboBox* list, QByteArray& command,
+                                          void (CFBDDoc::*setCommand)(const QByteArray&))
+{
+    const QString name = list->currentText();
+    if (const auto taken = file.mfC_TakeCommand(name)) {
+        command = *taken;
+        (mr_Doc.*setCommand)(*taken);
+        return true;
+    }
+    if (!file.mfb_EntryDamaged(name))
+        return true;
+    kal::model::ShowFileError(kal::model::kFileDamaged, file.mfs_Path());
+    return false;
+}
+
 // The file is written even when it had no model lines: it then gets the
 // default models, and the list shows them.
 void CZNTGSMSerialComDlg::mf_SaveModelLine(CZNTModelFile& file, QComboBox* list, const QByteArray& command)
@@ -375,12 +390,8 @@ template <class InitDialog>
 void CZNTGSMSerialComDlg::mf_Initialise(CZNTModelFile& file, QComboBox* list, QByteArray& command, int& delay,
                                          void (CFBDDoc::*setCommand)(const QByteArray&), void (CFBDDoc::*setDelay)(int))
 {
-    if (!mfi_LoadList(file, list))
+    if (!mfi_LoadList(file, list) || !mfb_TakeCommand(file, list, command, setCommand))
         return;
-    if (const auto taken = file.mfC_TakeCommand(list->currentText())) {
-        command = *taken;
-        (mr_Doc.*setCommand)(*taken);
-    }
     InitDialog init(mr_Doc, this);
     if (init.exec() != QDialog::Accepted)
         return;

@@ -52,6 +52,8 @@ private:
     template <class InitDialog>
     void mf_Initialise(kal::online::CZNTModelFile& file, QComboBox* list, QByteArray& command, int& delay,
                        void (CFBDDoc::*setCommand)(const QByteArray&), void (CFBDDoc::*setDelay)(int));
+    bool mfb_TakeCommand(kal::online::CZNTModelFile& file, QComboBox* list, QByteArray& command,
+                         void (CFBDDoc::*setCommand)(const QByteArray&));
     void mf_SaveModelLine(kal::online::CZNTModelFile& file, QComboBox* list, const QByteArray& command);
     void mf_SelectFormat(int dataBits, int stopBits, int parity, int baud, const QStringList& rates);
     void mf_OnPinLeft();

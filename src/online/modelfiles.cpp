@@ -167,4 +167,13 @@ std::optional<QByteArray> CZNTModelFile::mfC_TakeCommand(const QString& name) co
     return std::nullopt;
 }
 
+bool CZNTModelFile::mfb_EntryDamaged(const QString& name) const
+{
+    const QByteArray bytes = kal::platform::toCp1251(name);
+    for (const QByteArray& entry : mC_Entries)
+        if (entry.contains(bytes))
+            return !mfC_TakeCommand(name);
+    return false;
+}
+
 } // namespace kal::online

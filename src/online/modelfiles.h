@@ -40,6 +40,9 @@ public:
     void mf_UpdateLine(const QString& name, const QByteArray& command);
     // The command of the first entry that holds `name`; none for a damaged entry.
     std::optional<QByteArray> mfC_TakeCommand(const QString& name) const;
+    // TRUE when the first entry that holds `name` gives no command: the line
+    // a reading stopped at as damaged.
+    bool mfb_EntryDamaged(const QString& name) const;
 
     const QStringList& mfC_Names() const { return mC_Names; }
     const QList<QByteArray>& mfC_Lines() const { return mC_Lines; }

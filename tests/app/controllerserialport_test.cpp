@@ -313,3 +313,24 @@ TEST_F(ControllerSerialPort, UnreadableModelFileLeavesTheListAsItWas)
         EXPECT_EQ(serialCtl<QComboBox>(d, 8462)->currentIndex(), 0);
     });
 }
+
+// A damaged file the user keeps lists the models up to its bad line; that
+// line's model has no command to give, and choosing it says why.
+TEST_F(ControllerSerialPort, DamagedModelLineChosenSaysTheFileIsDamaged)
+{
+    writeFile("Modem.ini", "[Modem]\n1=\"A\",\"ATA\"\n2=\"B\" \"ATB\"\n");
+    fbd()->mi_LineSelection = 1;
+    fbd()->mi_ModemModel = 0;
+    for (int i = 0; i < 4; ++i)
+        messages.answer(kal::platform::IdNo);
+    run([&](QDialog* d) {
+        EXPECT_EQ(fbd()->mfC_GetModemInitStr(), "ATA");
+        messages.clear();
+        for (int i = 0; i < 6; ++i)
+            messages.answer(kal::platform::IdNo);
+        serialPick(serialCtl<QComboBox>(d, 8462), 1);
+        EXPECT_EQ(fbd()->mfC_GetModemInitStr(), "ATA");
+        EXPECT_EQ(messages.ids(), QList<unsigned>({13252, 13252, 61716}));
+        EXPECT_EQ(messages.last().argument, path("Modem.ini"));
+    });
+}
