@@ -10,6 +10,7 @@
 #include "online/relinfodlg.h"
 #include "platform/messageservice.h"
 #include "platform/paths.h"
+#include "platform/waitcursor.h"
 
 #include <QFile>
 
@@ -39,6 +40,9 @@ void CZNTReadCommand::mf_Run()
 
 bool CZNTReadCommand::mfb_TakeStoredProgram(CZNTPLCReader& reader, const QString& path, bool relocationCopy)
 {
+    // The read goes on while the copy is opened and takes the values; the
+    // choice dialog before it and the messages show the arrow.
+    kal::platform::WaitCursor wait;
     const bool opened = relocationCopy ? mfn_OpenRelocationCopy(path) : mfn_OpenProgram(path);
     CFBDDoc* fbd = opened ? mfn_CurrentFbd() : nullptr;
     if (!fbd) {
@@ -75,6 +79,7 @@ bool CZNTReadCommand::mfb_ExpansionFits(const CZNTPLCReader& reader, const CFBDD
 
 void CZNTReadCommand::mf_BuildProgram(CZNTPLCReader& reader)
 {
+    kal::platform::WaitCursor wait;
     if (!mfn_NewProgram(reader.mfr_GetInfo().mi_TargetPLC))
         return;
     CFBDDoc* fbd = mfn_CurrentFbd();
