@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
     Dialogs, RefreshAfterOk,
     testing::Values(RefreshRow{"Pwm", TypeCode::PWM, false, {331, 332, 334, 333, 336, 323, 330, 329, 315}},
                     RefreshRow{"Gain", TypeCode::Gain, false, {331, 332, 334, 333, 336, 338, 339}},
+                    RefreshRow{"UpDownCounter", TypeCode::UDCounter, false,
+                               {331, 332, 334, 333, 336, 323, 330, 329, 339, 338}},
                     RefreshRow{"AnalogValue", TypeCode::Gain, true, {331, 332, 334, 333, 339, 338, 336, 323, 330}},
                     RefreshRow{"DelayAlt", TypeCode::DelayAlt, false, {331, 332, 334, 333, 336, 323, 330, 315, 338, 339}},
                     RefreshRow{"RandomOneShot", TypeCode::RandomOneShot, false, {331, 332, 334, 333, 336, 323, 330, 315}},
