@@ -109,3 +109,17 @@ TEST_F(AccessFailures, LinkFailuresInTheMiddleTable)
     askingUi.whilePasswordAsked = nullptr;
 }
 
+
+TEST_F(AccessFailures, ClearStopsWhenTheStoredNameCannotBeRead)
+{
+    StoredProgramRef ref(*controller);
+    controller->setMemory(100, QByteArray("\x55\x66", 2));
+    CZNTPLCAccess access("COM1", &askingUi);
+    ASSERT_TRUE(access.mfb_IsOpened());
+    controller->queueFault(FakeController::Fault::Held); // the run state is answered
+    controller->queueFault(FakeController::Fault::Drop, 20);
+    EXPECT_FALSE(access.mfb_ClearPLC());
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13210});
+    EXPECT_EQ(ref.count(), 2);
+    EXPECT_EQ(controller->memory(100, 2), QByteArray("\x55\x66", 2));
+}
