@@ -245,7 +245,9 @@ void CZNTPLCReader::mf_CreateWires(const QSet<int>& skipped)
             continue;
         CZNTPin* from = mp_Doc->mfpC_GetPinObj(mid.mi_FromBlockId, mid.mi_FromPin);
         CZNTPin* to = mp_Doc->mfpC_GetPinObj(mid.mi_ToBlockId, mid.mi_ToPin);
-        if (!from || !to || !from->mfb_IsValidConnection(to->mfi_GetPinType()))
+        // A wire the pins cannot carry is left out without a word: the
+        // editor's refusal messages are for the user's own wiring.
+        if (!from || !to || CZNTPin::mfui_ConnectionRule(from->mfi_GetPinType(), to->mfi_GetPinType()) != 0)
             continue;
         auto* wire = new CZNTConnect(DocRect(), mp_Doc);
         wire->mf_SetId(mid.mi_ConnectId);
