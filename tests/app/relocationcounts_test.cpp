@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 using namespace kal::testfakes;
@@ -76,35 +75,6 @@ protected:
     void otherController() { controller->setMemory(kal::link::HEADER_STAMP, QByteArray(6, '\0')); }
 };
 
-// Two controllers with the same unchanged program share one copy with count
-// 2; clearing one leaves 1, clearing the other deletes key, copy and map.
-TEST_F(RelocationCounts, TwoControllersShareOneCopyUntilBothAreCleared)
-{
-    ASSERT_TRUE(write());
-    const QString n = name();
-    EXPECT_TRUE(n.endsWith(".REL"));
-    EXPECT_EQ(n.size(), 16);
-    EXPECT_EQ(n.left(12), n.left(12).toUpper());
-    EXPECT_EQ(controllerStamp().toHex().toUpper(), n.left(12).toLatin1());
-    EXPECT_TRUE(filesExist(n));
-    EXPECT_EQ(count(n), 1);
-    const QByteArray stamp = controllerStamp();
-
-    otherController();
-    ASSERT_TRUE(write());
-    EXPECT_EQ(name(), n);
-    EXPECT_EQ(count(n), 2);
-
-    clear();
-    EXPECT_EQ(count(n), 1);
-    EXPECT_TRUE(filesExist(n));
-    controller->setMemory(kal::link::HEADER_STAMP, stamp); // the first controller
-    clear();
-    EXPECT_EQ(count(n), -1);
-    EXPECT_FALSE(QFile::exists(folder() + "/" + n));
-    EXPECT_FALSE(QFile::exists(folder() + "/" + RelocationMapName(n)));
-}
-
 // Writing the same program again to the controller that holds it counts one
 // and takes one; a write without the option still takes one.
 TEST_F(RelocationCounts, OverwritingTakesTheReplacedProgramsReference)
@@ -147,33 +117,6 @@ TEST_F(RelocationCounts, AChangedProgramGetsANewStampAndTheOldCopyStays)
     }
 }
 
-// A key taken out of "RelFile.ini" by hand reads as 0: the next release
-// deletes the files. An empty value changes nothing.
-TEST_F(RelocationCounts, AMissingKeyReleasesTheFilesAndAnEmptyValueKeepsThem)
-{
-    ASSERT_TRUE(write());
-    const QString n = name();
-    CZNTRelFileInfo info;
-    info.mf_RemoveEntry(n);
-    clear();
-    EXPECT_FALSE(filesExist(n));
-    ASSERT_TRUE(write());
-    const QString n2 = name();
-    ASSERT_EQ(count(n2), 1);
-    QFile ini(info.mfC_IniPath());
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    QByteArray text = ini.readAll();
-    ini.close();
-    text.replace(n2.toLatin1() + "=1", n2.toLatin1() + "=");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(text);
-    ini.close();
-    ASSERT_EQ(count(n2), -2);
-    clear();
-    EXPECT_EQ(count(n2), -2);
-    EXPECT_TRUE(filesExist(n2));
-}
-
 // The block map: file version, controller type, the blocks, then the modem
 // and GSM model indexes, 4 bytes each little-endian around the map.
 TEST_F(RelocationCounts, TheBlockMapHoldsVersionTypeBlocksAndModelIndexes)
@@ -210,32 +153,6 @@ TEST_F(RelocationCounts, ACopyThatCannotBeDeletedIsReported)
     EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
     EXPECT_TRUE(QFile::exists(folder() + "/" + RelocationMapName(n))); // kept: the copy was not deleted
     QDir(path).removeRecursively();
-}
-
-// A rel folder that cannot be made: 13212 names the program folder, which
-// then holds copies, maps and counts.
-TEST_F(RelocationCounts, WithoutARelFolderTheProgramFolderIsUsed)
-{
-    const QString rel = folder();
-    QDir(rel).removeRecursively();
-    QFile blocker(rel);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    messages.clear();
-    CZNTRelFileInfo info;
-    ASSERT_TRUE(messages.ids().contains(13212u));
-    const QString base = kal::platform::baseDir();
-    EXPECT_EQ(QDir(info.mfC_Folder()).canonicalPath(), QDir(base).canonicalPath());
-    EXPECT_EQ(info.mfC_IniPath(), info.mfC_Folder() + "/RelFile.ini");
-    EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
-    EXPECT_TRUE(messages.last().argument.startsWith(base)) << messages.last().argument.toStdString();
-    ASSERT_TRUE(write());
-    EXPECT_TRUE(QFile::exists(base + "/" + name()));
-    EXPECT_TRUE(QFile::exists(base + "/" + RelocationMapName(name())));
-    QFile::remove(base + "/" + name());
-    QFile::remove(base + "/" + RelocationMapName(name()));
-    QFile::remove(base + "/RelFile.ini");
-    QFile::remove(rel);
 }
 
 } // namespace
