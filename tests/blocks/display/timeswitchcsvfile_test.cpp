@@ -3,6 +3,7 @@
 // the grid, and the messages the commands show.
 #include "blocks/display/rtcdlg.h"
 #include "common/scripteddialogs.h"
+#include "timeswitchfiles.h"
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
 #include "platform/codepage.h"
@@ -34,20 +35,6 @@ CZNTrtcRowInfo CsvAuditWeekly(int onOff, int hour, int minute, std::array<qint32
     r.m_nMinute = minute;
     r.m_nWeekDay = days;
     r.m_nWeekOfMonth = weeks;
-    return r;
-}
-
-CZNTrtcRowInfo CsvAuditDate(int onOff, int hour, int minute, int day, int month, int year)
-{
-    CZNTrtcRowInfo r;
-    r.m_nRowType = 1;
-    r.m_nOnOff = onOff;
-    r.m_nHour = hour;
-    r.m_nMinute = minute;
-    r.m_nDay = day;
-    r.m_nMonth = month;
-    r.m_nYear = year;
-    r.m_nWeekOfMonth.fill(0);
     return r;
 }
 
@@ -138,28 +125,28 @@ TEST_F(TimeSwitchCsvFile, EachLineIsCheckedFieldByField)
         {"ON,8:00,ПОН,ЕЖЕНЕДЕЛЬНО X,", false},
         {"ON,8:00,ПОН,ДАТА,", false},
         // dates
-        {"ON,6:30,15/ЯНВАРЬ/2008,ДАТА,", true, CsvAuditDate(1, 6, 30, 15, 1, 2008), "ON", "6 : 30", "15.1.2008",
+        {"ON,6:30,15/ЯНВАРЬ/2008,ДАТА,", true, kal::testfakes::SingleDateRow(1, 6, 30, 15, 1, 2008), "ON", "6 : 30", "15.1.2008",
          "ДАТА"},
-        {"ON,6:30,15.январь.2008,дата,", true, CsvAuditDate(1, 6, 30, 15, 1, 2008), "ON", "6 : 30", "15.1.2008",
+        {"ON,6:30,15.январь.2008,дата,", true, kal::testfakes::SingleDateRow(1, 6, 30, 15, 1, 2008), "ON", "6 : 30", "15.1.2008",
          "ДАТА"},
-        {"ON,6:30,2008-Январь-15,ДАТА,", true, CsvAuditDate(1, 6, 30, 15, 1, 2008), "ON", "6 : 30", "15.1.2008",
+        {"ON,6:30,2008-Январь-15,ДАТА,", true, kal::testfakes::SingleDateRow(1, 6, 30, 15, 1, 2008), "ON", "6 : 30", "15.1.2008",
          "ДАТА"},
-        {"ON,6:30,Май/3/2010,ДАТА,", true, CsvAuditDate(1, 6, 30, 3, 5, 2010), "ON", "6 : 30", "3.5.2010", "ДАТА"},
+        {"ON,6:30,Май/3/2010,ДАТА,", true, kal::testfakes::SingleDateRow(1, 6, 30, 3, 5, 2010), "ON", "6 : 30", "3.5.2010", "ДАТА"},
         {"ON,6:30,15/1/2008,ДАТА,", false},
         {"ON,6:30,31/АПРЕЛЬ/2008,ДАТА,", false},
         {"ON,6:30,30/ФЕВРАЛЬ/2009,ДАТА,", false},
-        {"ON,6:30,29/ФЕВРАЛЬ/2009,ДАТА,", true, CsvAuditDate(1, 6, 30, 29, 2, 2009), "ON", "6 : 30", "29.2.2009",
+        {"ON,6:30,29/ФЕВРАЛЬ/2009,ДАТА,", true, kal::testfakes::SingleDateRow(1, 6, 30, 29, 2, 2009), "ON", "6 : 30", "29.2.2009",
          "ДАТА"},
         {"ON,6:30,15/ЯНВАРЬ/1997,ДАТА,", false},
         {"ON,6:30,15/ЯНВАРЬ/2054,ДАТА,", false},
         {"ON,6:30,15/ЯНВАРЬ/2008,1 НЕДЕЛЯ(ЛИ),", false},
         // repeating dates
-        {"OFF,0:00,Каждый месяц  15,ДАТА,", true, CsvAuditDate(0, 0, 0, 15, 0, 2054), "OFF", "0 : 00",
+        {"OFF,0:00,Каждый месяц  15,ДАТА,", true, kal::testfakes::SingleDateRow(0, 0, 0, 15, 0, 2054), "OFF", "0 : 00",
          "Каждый месяц  15 ", "ДАТА"},
         {"OFF,0:00,Каждый месяц  32,ДАТА,", false},
-        {"OFF,0:00,Каждый год  1  Январь,ДАТА,", true, CsvAuditDate(0, 0, 0, 1, 1, 2054), "OFF", "0 : 00",
+        {"OFF,0:00,Каждый год  1  Январь,ДАТА,", true, kal::testfakes::SingleDateRow(0, 0, 0, 1, 1, 2054), "OFF", "0 : 00",
          "Каждый год  1  Январь", "ДАТА"},
-        {"OFF,0:00,КАЖДЫЙ ГОД 29 ФЕВРАЛЬ,ДАТА,", true, CsvAuditDate(0, 0, 0, 29, 2, 2054), "OFF", "0 : 00",
+        {"OFF,0:00,КАЖДЫЙ ГОД 29 ФЕВРАЛЬ,ДАТА,", true, kal::testfakes::SingleDateRow(0, 0, 0, 29, 2, 2054), "OFF", "0 : 00",
          "Каждый год  29  Февраль", "ДАТА"},
         {"OFF,0:00,Каждый год  30  Февраль,ДАТА,", false},
         {"OFF,0:00,Каждый год  31  Апрель,ДАТА,", false},
@@ -265,9 +252,9 @@ TEST_F(TimeSwitchCsvFile, ExportWritesTheGridTextsAndReadsBackTheSameRows)
     const std::vector<CZNTrtcRowInfo> rows = {
         CsvAuditWeekly(1, 7, 5, {1, 1, 0, 0, 0, 0, 1}, {1, 1, 0, 0, 0}),
         CsvAuditWeekly(0, 23, 59, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}),
-        CsvAuditDate(1, 6, 30, 15, 1, 2008),
-        CsvAuditDate(0, 0, 0, 15, 0, 2054),
-        CsvAuditDate(1, 12, 0, 29, 2, 2054),
+        kal::testfakes::SingleDateRow(1, 6, 30, 15, 1, 2008),
+        kal::testfakes::SingleDateRow(0, 0, 0, 15, 0, 2054),
+        kal::testfakes::SingleDateRow(1, 12, 0, 29, 2, 2054),
     };
     auto dlg = dialog(rows);
     const QString path = m_dir.filePath("out.csv");
@@ -312,22 +299,7 @@ ScriptedDialogs::Script CsvAuditTypeFileName(const QString& path, QStringList* s
             QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
             return;
         }
-        // With the name line focused the dialog follows the typed text only;
-        // unfocused, it would keep every file a typed prefix once named.
-        fd->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fd));
-        name->setFocus();
-        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(name, Qt::Key_Delete);
-        QTest::keyClicks(name, path);
-        // A box of the toolkit's own (a refused name) would wait for a hand:
-        // it is closed at once and the dialog stays open, which fails below.
-        QTimer::singleShot(0, fd, [fd] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && box->parent() == fd)
-                box->reject();
-        });
-        QTest::keyClick(name, Qt::Key_Return);
+        kal::testfakes::TypeFileName(fd, path);
         EXPECT_FALSE(fd->isVisible()) << "the dialog took " << path.toStdString();
     };
 }

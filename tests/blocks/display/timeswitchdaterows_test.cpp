@@ -4,6 +4,7 @@
 #include "blocks/display/rtc.h"
 #include "blocks/display/rtcdlg.h"
 #include "common/scripteddialogs.h"
+#include "timeswitchfiles.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
 #include "platform/codepage.h"
@@ -19,20 +20,6 @@
 namespace time_switch_date_rows {
 
 using kal::testfakes::ScriptedDialogs;
-
-CZNTrtcRowInfo DateRowsSingle(int onOff, int hour, int minute, int day, int month, int year)
-{
-    CZNTrtcRowInfo r;
-    r.m_nRowType = 1;
-    r.m_nOnOff = onOff;
-    r.m_nHour = hour;
-    r.m_nMinute = minute;
-    r.m_nDay = day;
-    r.m_nMonth = month;
-    r.m_nYear = year;
-    r.m_nWeekOfMonth.fill(0);
-    return r;
-}
 
 QPushButton* DateRowsButton(QDialog& d, int id)
 {
@@ -60,15 +47,7 @@ ScriptedDialogs::Script DateRowsTypeFile(const QString& path)
     return [path](QDialog& d) {
         auto* fd = qobject_cast<QFileDialog*>(&d);
         ASSERT_TRUE(fd);
-        auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_TRUE(name);
-        fd->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fd));
-        name->setFocus();
-        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(name, Qt::Key_Delete);
-        QTest::keyClicks(name, path);
-        QTest::keyClick(name, Qt::Key_Return);
+        kal::testfakes::TypeFileName(fd, path);
         EXPECT_FALSE(fd->isVisible());
     };
 }
@@ -108,7 +87,7 @@ protected:
 // the same row.
 TEST_F(TimeSwitchDateRows, SingleDatesAreExportedInTheWindowsDateFormatAndReadBack)
 {
-    const CZNTrtcRowInfo row = DateRowsSingle(0, 23, 5, 29, 2, 2009);
+    const CZNTrtcRowInfo row = kal::testfakes::SingleDateRow(0, 23, 5, 29, 2, 2009);
     struct Case {
         int format;
         const char* grid;
