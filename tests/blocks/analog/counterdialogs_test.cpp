@@ -4,32 +4,16 @@
 #include "blocks/analog/speeddetect.h"
 #include "common/fbdwiring.h"
 #include "common/modaldialogs.h"
-#include "editor/editorshell.h"
+#include "placeddialogs.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-class UpDownCounterDialogs : public EditorShell {
+class UpDownCounterDialogs : public analogdialogs::BlockDialogShell {
 protected:
-    void TearDown() override
-    {
-        theApp().mb_MonitoringRunning = 0;
-        theApp().mi_PLCWriteProtect = 0;
-    }
     CZNTFuncUDCounter* counterAt(QPoint at) { return addBlock<CZNTFuncUDCounter>(at); }
-    static void typeInto(QDialog* d, const char* edit, const QString& text)
-    {
-        auto* e = kal::testfakes::Control<QLineEdit>(d, edit);
-        e->setFocus();
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(e, text);
-    }
-    static void press(QDialog* d, const char* button)
-    {
-        QTest::mouseClick(kal::testfakes::Control<QPushButton>(d, button), Qt::LeftButton);
-    }
 };
 
 // Write-protected controller data: OK shows 13347 and the dialog stays open;
@@ -45,16 +29,16 @@ TEST_F(UpDownCounterDialogs, WriteProtectedDataRefused)
     kal::testfakes::WhenDialogs({{"IDD_1340",
                                   [&](QDialog* d) {
                                       buttonEnabled = kal::testfakes::Control<QPushButton>(d, "IDC_1105")->isEnabled();
-                                      typeInto(d, "IDC_8272", "9");
-                                      press(d, "IDOK");
+                                      analogdialogs::Type(d, 8272, "9");
+                                      analogdialogs::Press(d, "IDOK");
                                       stayedOpen = d->isVisible();
                                       afterOk = shownIds();
-                                      press(d, "IDC_1105");
+                                      analogdialogs::Press(d, "IDC_1105");
                                   }},
                                  {"IDD_1354", [&](QDialog* d) {
                                       curOpened = true;
-                                      typeInto(d, "IDC_8310", "12");
-                                      press(d, "IDC_8379");
+                                      analogdialogs::Type(d, 8310, "12");
+                                      analogdialogs::Press(d, "IDC_8379");
                                       afterWrite = shownIds();
                                       EXPECT_TRUE(d->isVisible());
                                       d->reject();

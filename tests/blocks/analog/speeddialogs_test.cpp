@@ -3,31 +3,14 @@
 // window, keys typed into the edits and the buttons clicked.
 #include "blocks/analog/speeddetect.h"
 #include "common/modaldialogs.h"
-#include "editor/editorshell.h"
+#include "placeddialogs.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-class SpeedDetectionDialogs : public EditorShell {
-protected:
-    void TearDown() override
-    {
-        theApp().mb_MonitoringRunning = 0;
-        theApp().mi_PLCWriteProtect = 0;
-    }
-    static void typeInto(QDialog* d, const char* edit, const QString& text)
-    {
-        auto* e = kal::testfakes::Control<QLineEdit>(d, edit);
-        e->setFocus();
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(e, text);
-    }
-    static void press(QDialog* d, const char* button)
-    {
-        QTest::mouseClick(kal::testfakes::Control<QPushButton>(d, button), Qt::LeftButton);
-    }
+class SpeedDetectionDialogs : public analogdialogs::BlockDialogShell {
 };
 
 // Write-protected controller data: OK shows 13347 and the dialog stays open;
@@ -42,15 +25,15 @@ TEST_F(SpeedDetectionDialogs, WriteProtectedDataRefused)
     kal::testfakes::WhenDialogs({{"IDD_1418",
                                   [&](QDialog* d) {
                                       buttonEnabled = kal::testfakes::Control<QPushButton>(d, "IDC_8466")->isEnabled();
-                                      typeInto(d, "IDC_8465", "300");
-                                      press(d, "IDOK");
+                                      analogdialogs::Type(d, 8465, "300");
+                                      analogdialogs::Press(d, "IDOK");
                                       stayedOpen = d->isVisible();
                                       afterOk = shownIds();
-                                      press(d, "IDC_8466");
+                                      analogdialogs::Press(d, "IDC_8466");
                                   }},
                                  {"IDD_2075", [&](QDialog* d) {
-                                      typeInto(d, "IDC_8472", "12");
-                                      press(d, "IDC_8473");
+                                      analogdialogs::Type(d, 8472, "12");
+                                      analogdialogs::Press(d, "IDC_8473");
                                       afterWrite = shownIds();
                                       curStayedOpen = d->isVisible();
                                       d->reject();
