@@ -24,7 +24,7 @@
 
 int CZNTAppFbdServices::mfi_GetUsedMemoryRate(CFBDDoc* doc)
 {
-    return doc ? kal::forge::UsedMemoryRate(*doc) : -1;
+    return doc ? kal::forge::UsedMemoryRate(*doc) : 0;
 }
 
 void CZNTAppFbdServices::mf_SetMemoryPaneText(const QString& text)

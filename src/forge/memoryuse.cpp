@@ -7,10 +7,21 @@
 
 namespace kal::forge {
 
+namespace {
+
+// The diagram whose code is meant: the schematic document of a program
+// answers with its FBD document's program.
+CFBDDoc* memoryUseDiagramOf(CZNTDoc& doc)
+{
+    return dynamic_cast<CFBDDoc*>(doc.mfpC_GetFbdDoc());
+}
+
+} // namespace
+
 __CodeInfo CodeInfoOf(CZNTDoc& doc)
 {
     __CodeInfo info;
-    auto* fbd = dynamic_cast<CFBDDoc*>(&doc);
+    CFBDDoc* fbd = memoryUseDiagramOf(doc);
     if (!fbd) {
         theApp().mb_CodeFits = 1;
         return info;
@@ -25,7 +36,7 @@ __CodeInfo CodeInfoOf(CZNTDoc& doc)
 
 int UsedMemoryRate(CZNTDoc& doc)
 {
-    if (!dynamic_cast<CFBDDoc*>(&doc))
+    if (!memoryUseDiagramOf(doc))
         return -1;
     return UsedMemoryRateOf(CodeInfoOf(doc));
 }
@@ -40,7 +51,7 @@ int UsedMemoryRateOf(const __CodeInfo& info)
 int FreeCodeCapacity(CZNTDoc& doc, const __CodeInfo& info)
 {
     const int type = theApp().mi_TargetPLCType;
-    const auto* fbd = dynamic_cast<CFBDDoc*>(&doc);
+    const CFBDDoc* fbd = memoryUseDiagramOf(doc);
     const CZNTVirtualDevice* links = fbd ? fbd->mfpC_GetVirtualDevice() : nullptr;
     if (type < 3 || type > 9 || !links)
         return info.mi_CodeCapacity;

@@ -17,8 +17,8 @@ public:
     // verify's (1 when diagram and controller agree).
     virtual int mfi_WriteToPLC(CFBDDoc* doc) = 0;
     virtual int mfi_VerifyPLCData(CFBDDoc* doc) = 0;
-    // Used memory: the percentage (-1 when it cannot be computed) and the
-    // memory dialog.
+    // Used memory: the percentage (0 without a document, -1 when it cannot
+    // be computed) and the memory dialog.
     virtual int mfi_GetUsedMemoryRate(CFBDDoc* doc) = 0;
     virtual void mf_ShowUsedMemory(CFBDDoc* doc) = 0;
     virtual void mf_SetMemoryPaneText(const QString& text) = 0;

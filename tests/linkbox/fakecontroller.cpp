@@ -83,6 +83,19 @@ void FakeController::queueFault(Fault fault, int times)
         m_faults.push_back(fault);
 }
 
+void FakeController::failFramesWhere(std::function<bool(const QByteArray& payload)> match, Fault fault)
+{
+    std::lock_guard lock(m_lock);
+    m_frameMatch = std::move(match);
+    m_frameFault = fault;
+}
+
+void FakeController::clearFrameFaults()
+{
+    std::lock_guard lock(m_lock);
+    m_frameMatch = nullptr;
+}
+
 void FakeController::setByteErrorRate(double rate, unsigned seed)
 {
     std::lock_guard lock(m_lock);
@@ -298,7 +311,9 @@ void FakeController::answer(const QByteArray& payload, bool repeated)
     std::optional<Fault> fault;
     {
         std::lock_guard lock(m_lock);
-        if (!m_faults.empty()) {
+        if (m_frameMatch && m_frameMatch(payload))
+            fault = m_frameFault;
+        else if (!m_faults.empty()) {
             fault = m_faults.front();
             m_faults.pop_front();
         }

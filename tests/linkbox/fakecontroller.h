@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -39,6 +40,12 @@ public:
 
     // Faults for the next frames, in order; each is used up by one frame.
     void queueFault(Fault fault, int times = 1);
+    // From now on every frame whose payload `match` accepts (and every
+    // repeat of it) draws `fault` ahead of the queued faults, until
+    // clearFrameFaults(): one chosen request fails for good while the frames
+    // before and around it are answered.
+    void failFramesWhere(std::function<bool(const QByteArray& payload)> match, Fault fault = Fault::NakAck);
+    void clearFrameFaults();
     // While held, a frame that draws the Held fault is answered only once
     // released (or after 10 s), so a test can act while a transaction is
     // surely still open.
@@ -100,6 +107,8 @@ private:
     std::map<std::pair<int, int>, QByteArray> m_monitorBytes;
     QByteArray m_lcd;
     std::deque<Fault> m_faults;
+    std::function<bool(const QByteArray&)> m_frameMatch;
+    Fault m_frameFault = Fault::NakAck;
     std::atomic<bool> m_working{false}; // bytes read and not yet answered
     std::mutex m_clockLock;
     std::uint64_t m_lineClock = 0;
