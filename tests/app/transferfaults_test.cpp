@@ -7,6 +7,8 @@
 #include "app/commandids.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/funcbool.h"
+#include "blocks/display/rtc.h"
+#include "model/rtcrowinfo.h"
 #include "common/fbdwiring.h"
 #include "forge/memoryuse.h"
 #include "model/fbdservices.h"
@@ -296,4 +298,23 @@ TEST_F(TransferFaults, UsedMemoryRateStandsForTheProgram)
     EXPECT_EQ(fbdCapacity, 4400);
     EXPECT_EQ(used, fbdUsed);
     EXPECT_GT(used, 0);
+
+    // Time switches of 50 rows each fill more than the 4400 bytes that link
+    // memory 2 leaves (the document takes them while no link memory is
+    // reserved): the calculation asked through the schematic document finds
+    // that the program no longer fits.
+    fbd()->mfpC_GetVirtualDevice()->mf_SetDevice(0);
+    for (unsigned number = 3; number < 40 && kal::forge::CodeInfoOf(*fbd()).mi_CodeSize <= 4400; ++number) {
+        auto* rtc = kal::testfakes::AddBlock(*fbd(), new CZNTFuncRTC(QPoint(100, 100 + 10 * number), number, fbd()),
+                                             number);
+        ZNTRtcRows rows;
+        for (int i = 0; i < CZNTFuncRTC::kMaxRows; ++i)
+            rows.push_back(std::make_unique<CZNTrtcRowInfo>());
+        rtc->mf_SetRows(rows);
+    }
+    ASSERT_GT(kal::forge::CodeInfoOf(*fbd()).mi_CodeSize, 4400);
+    fbd()->mfpC_GetVirtualDevice()->mf_SetDevice(2);
+    EXPECT_FALSE(schematic->mfb_ProgramFits());
+    EXPECT_EQ(theApp().mb_CodeFits.load(), 0);
+    theApp().mb_CodeFits = 1;
 }
