@@ -207,7 +207,7 @@ int CZNTPLCReader::mfi_CreateObjects()
             delete block;
     }
     mf_CreateWires(skipped);
-    mf_SetDisplayPlaceholders();
+    mf_SettleReadBlocks();
     mf_InitializeDPForCDPs();
     mf_RebuildControlDisplays();
     return int(skipped.size());
@@ -264,11 +264,18 @@ void CZNTPLCReader::mf_CreateWires(const QSet<int>& skipped)
 
 // The controller keeps no display texts for values, dates and times: with
 // every block in place, each display shows the pattern of what it reads.
-void CZNTPLCReader::mf_SetDisplayPlaceholders()
+// A word input whose wire could not be made names no source any more; the
+// display blocks of the screens lie on no sheet and keep theirs unwired.
+void CZNTPLCReader::mf_SettleReadBlocks()
 {
-    for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())
+    for (const auto& e : *mp_Doc->mf_GetBlockItemsMap()) {
+        if (!e.value)
+            continue;
         if (auto* display = dynamic_cast<CZNTFuncDisplay*>(e.value))
             display->mf_SetDispFormatStr();
+        if (e.value->mfi_GetWndId() != CFBDDoc::kDispManagerWndId)
+            e.value->mf_ResetBlkParams();
+    }
 }
 
 void CZNTPLCReader::mf_SetWireWidths()

@@ -69,7 +69,7 @@ private:
     // wires; the result is their count.
     int mfi_CreateObjects();
     void mf_CreateWires(const QSet<int>& skipped);
-    void mf_SetDisplayPlaceholders();
+    void mf_SettleReadBlocks();
     void mf_SetWireWidths();
     // The LCD screens of the read program (control displays and the display
     // blocks of the display manager).
