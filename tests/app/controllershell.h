@@ -61,6 +61,19 @@ protected:
         CZNTMonitorThread::msi_PassPauseMs = 200;
         OnlineTest::TearDown();
     }
+    // A new program of controller type 3 on a second-series controller.
+    void newSecondSeriesProgram()
+    {
+        secondSeriesController();
+        controller->setWord(2, 240);
+        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
+            c = kal::app::mfs_ChoiceOfType(3);
+            return true;
+        };
+        fbd()->SetModifiedFlag(false);
+        shell.OnFileNew();
+        ASSERT_EQ(theApp().mi_ControllerSeries.load(), 1);
+    }
     QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
 

@@ -24,22 +24,6 @@ protected:
         CZNTDoc::mf_SetSummerTime(savedRule);
         ControllerShell::TearDown();
     }
-    // A new program of controller type 3 and a second-series controller.
-    void secondSeries()
-    {
-        const int numbers[5] = {1, 3, 5, 28, 29};
-        const int words[5] = {3, 8, 6, 0, 0};
-        for (int i = 0; i < 5; ++i)
-            controller->setWord(numbers[i], words[i]);
-        controller->setWord(2, 240);
-        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(3);
-            return true;
-        };
-        fbd()->SetModifiedFlag(false);
-        shell.OnFileNew();
-        ASSERT_EQ(theApp().mi_ControllerSeries.load(), 1);
-    }
     // Writes the program and gives the 256 header bytes the controller holds.
     QByteArray writeHeader()
     {
@@ -137,7 +121,7 @@ TEST_F(HeaderBytes, FirstSeriesHeaderFields)
 
 TEST_F(HeaderBytes, SecondSeriesHeaderFields)
 {
-    secondSeries();
+    newSecondSeriesProgram();
     CFBDDoc* doc = fbd();
     ZNTSmsSettings& sms = doc->mfC_GetSmsSettings();
     sms.mui_ValidVal = 100;

@@ -382,9 +382,7 @@ TEST_F(ReadBack, TheClockDialogWritesOnEnterAndTheControllerRefusesYear2054)
 // settings; a running controller refuses, and the settings stay as before.
 TEST_F(ReadBack, TheRadioClockIsWrittenIntoTheStoredProgram)
 {
-    controller->setWord(1, 3);
-    controller->setWord(3, 8);
-    controller->setWord(5, 6);
+    secondSeriesController();
     fbd()->SetModifiedFlag(false);
     shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
     shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {

@@ -166,9 +166,7 @@ TEST_F(ReadOutBuild, ABlockPastTheFrameWidensTheSheetAndMovesTheOutputs)
 // 15 reads as empty.
 TEST_F(ReadOutBuild, HeaderFieldsDecideKindAndNumbers)
 {
-    const int words[5] = {3, 8, 6, 0, 0}, numbers[5] = {1, 3, 5, 28, 29};
-    for (int i = 0; i < 5; ++i)
-        controller->setWord(numbers[i], words[i]);
+    secondSeriesController();
     theApp().mi_ControllerSeries = 1;
     ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
     fbd()->mfC_GetSmsSettings().mC_MobileNo = "12345";

@@ -151,9 +151,7 @@ private:
 // and know their home screens, a copy shown on another screen included.
 TEST_F(ReadOutFinishing, DisplaysShowTheirPatternsAndScreensKnowTheirBlocks)
 {
-    const int words[5] = {3, 8, 6, 0, 0}, numbers[5] = {1, 3, 5, 28, 29}; // a second-series controller
-    for (int i = 0; i < 5; ++i)
-        controller->setWord(numbers[i], words[i]);
+    secondSeriesController();
     theApp().mi_ControllerSeries = 1;
     ASSERT_TRUE(freshProgram(3));
     CFBDDoc& doc = *fbd();

@@ -54,15 +54,6 @@ protected:
         messages.clear();
         return delay;
     }
-    // The words by which the controller tells that it is of type 3 (second series).
-    void secondSeriesController()
-    {
-        const int numbers[5] = {1, 3, 5, 28, 29};
-        const int words[5] = {3, 8, 6, 0, 0};
-        for (int i = 0; i < 5; ++i)
-            controller->setWord(numbers[i], words[i]);
-    }
-
     ReadOutUi readUi;
     CZNTSummerTime m_SummerBefore = *CZNTDoc::mfpC_GetSummerTime();
 };

@@ -108,21 +108,6 @@ protected:
         messages.clear();
         action(cmd::WriteToController)->trigger();
     }
-    void secondSeriesProgram()
-    {
-        const int numbers[5] = {1, 3, 5, 28, 29};
-        const int words[5] = {3, 8, 6, 0, 0};
-        for (int i = 0; i < 5; ++i)
-            controller->setWord(numbers[i], words[i]);
-        controller->setWord(2, 240);
-        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(3);
-            return true;
-        };
-        fbd()->SetModifiedFlag(false);
-        shell.OnFileNew();
-        ASSERT_EQ(theApp().mi_ControllerSeries.load(), 1);
-    }
 };
 
 } // namespace
@@ -240,7 +225,7 @@ TEST_F(TransferFaults, ReadOutEndsAtTheRequestThatFails)
 
 TEST_F(TransferFaults, DedicatedConnectionComesBackWithTheProgram)
 {
-    secondSeriesProgram();
+    newSecondSeriesProgram();
     CZNTFuncCounter* bitSource = addCounter(1);
     CZNTFuncCounter* wordSource = addCounter(2);
     ASSERT_FALSE(wordSource->mfC_GetParamInfo().isEmpty());
@@ -282,7 +267,7 @@ TEST_F(TransferFaults, UsedMemoryRateStandsForTheProgram)
     CZNTFbdDocServices* services = shell.mfr_Services().mp_FbdDoc;
     EXPECT_EQ(services->mfi_GetUsedMemoryRate(nullptr), 0);
 
-    secondSeriesProgram();
+    newSecondSeriesProgram();
     addCounter(1);
     addCounter(2);
     fbd()->mfpC_GetVirtualDevice()->mf_SetDevice(2);

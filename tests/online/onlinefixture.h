@@ -94,6 +94,14 @@ protected:
         controller->setWord(8, 0);
         controller->setMemory(kal::link::HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
     }
+    // The words by which the controller tells that it is of type 3 (second series).
+    void secondSeriesController()
+    {
+        const int numbers[5] = {1, 3, 5, 28, 29};
+        const int words[5] = {3, 8, 6, 0, 0};
+        for (int i = 0; i < 5; ++i)
+            controller->setWord(numbers[i], words[i]);
+    }
     void setPassword(int value)
     {
         controller->setMemory(kal::link::HEADER_PASSWORD, QByteArray(1, char(value & 0xFF)) + char(value >> 8));

@@ -238,9 +238,7 @@ TEST_F(WriteTest, RussianTextNeedsFirmware230OnTheSecondSeries)
 TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
 {
     // A second-series controller of type 3 and a program for it.
-    controller->setWord(1, 3);
-    controller->setWord(3, 8);
-    controller->setWord(5, 6);
+    secondSeriesController();
     theApp().mi_ControllerSeries = 1;
     const int typeBefore = theApp().mi_TargetPLCType.load();
     theApp().mi_TargetPLCType = 3;
@@ -288,9 +286,7 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
 
 TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
 {
-    controller->setWord(1, 3);
-    controller->setWord(3, 8);
-    controller->setWord(5, 6);
+    secondSeriesController();
     theApp().mi_ControllerSeries = 1;
     theApp().mi_TargetPLCType = 3;
     CFBDDoc& fbd = *program.mp_Fbd;
