@@ -70,9 +70,11 @@ protected:
             c = kal::app::mfs_ChoiceOfType(3);
             return true;
         };
-        fbd()->SetModifiedFlag(false);
+        for (CZNTDoc* doc : {shell.mfpC_Program()->mfpC_FbdDoc(), shell.mfpC_Program()->mfpC_SchematicDoc()})
+            doc->SetModifiedFlag(false);
         shell.OnFileNew();
         ASSERT_EQ(theApp().mi_ControllerSeries.load(), 1);
+        ASSERT_EQ(theApp().mi_TargetPLCType.load(), 3);
     }
     QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }

@@ -64,18 +64,6 @@ protected:
         shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
     }
     CZNTFuncDelay* readDelay() const { return dynamic_cast<CZNTFuncDelay*>(fbd()->mfpC_GetBlockItem('B', 1)); }
-    // A new type-3 program on a second-series controller.
-    void newSecondSeriesProgram()
-    {
-        for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}})
-            controller->setWord(word, value);
-        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(3);
-            return true;
-        };
-        shell.OnFileClose();
-        shell.OnFileNew();
-    }
     // Controller > Write, and the drawing's copy forgotten: a read builds the program anew.
     void writeWithoutTheCopy()
     {
@@ -219,7 +207,6 @@ TEST_F(ReadBack, WithoutTheCopyTheAutomaticBuildPlacesTheBlocks)
 TEST_F(ReadBack, APT100InputIntoACompareComesBackOnTheSecondSeries)
 {
     newSecondSeriesProgram();
-    ASSERT_EQ(theApp().mi_TargetPLCType.load(), 3);
     CZNTSig* pt100 = kal::testfakes::PutInputSignal(*fbd(), 1, "ANALOG INPUT PT100");
     auto* compare = kal::testfakes::AddBlock(*fbd(), new CZNTFuncCompare(QPoint(300, 200), 1, fbd()), 1);
     compare->mf_SetOperator(1);
@@ -427,8 +414,8 @@ TEST_F(ReadBack, TheRadioClockIsWrittenIntoTheStoredProgram)
 TEST_F(OnlineTest, AStoredProgramLaidOutForTheOtherExpansionDirectionDoesNotFit)
 {
     // A controller with expansion inputs holding a program that uses one.
-    for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}, {28, 4}})
-        controller->setWord(word, value);
+    secondSeriesController();
+    controller->setWord(28, 4);
     theApp().mi_ControllerSeries = 1;
     theApp().mi_TargetPLCType = 4;
     {

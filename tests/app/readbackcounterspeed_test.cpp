@@ -22,15 +22,7 @@ class CounterSpeedReadBack : public ReadBackShell {};
 
 TEST_F(CounterSpeedReadBack, SetCountPeriodAndThresholdsComeBack)
 {
-    for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}})
-        controller->setWord(word, value);
-    shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-        c = kal::app::mfs_ChoiceOfType(3);
-        return true;
-    };
-    shell.OnFileClose();
-    shell.OnFileNew();
-    ASSERT_EQ(theApp().mi_TargetPLCType.load(), 3);
+    newSecondSeriesProgram();
 
     using kal::testfakes::AddBlock;
     using kal::testfakes::AddWire;

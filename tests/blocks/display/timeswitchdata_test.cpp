@@ -12,6 +12,7 @@
 #include "editor/editorshell.h"
 #include "model/fbddoc.h"
 #include "platform/codepage.h"
+#include "timeswitchfiles.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -35,19 +36,6 @@ CZNTrtcRowInfo Weekly(int on, int hour, std::initializer_list<int> sundayFirstDa
     r.m_nHour = hour;
     for (int d : sundayFirstDays)
         r.m_nWeekDay[size_t(d)] = 1;
-    return r;
-}
-
-CZNTrtcRowInfo Dated(int on, int hour, int year, int month, int day)
-{
-    CZNTrtcRowInfo r;
-    r.m_nRowType = 1;
-    r.m_nOnOff = on;
-    r.m_nHour = hour;
-    r.m_nYear = year;
-    r.m_nMonth = month;
-    r.m_nDay = day;
-    r.m_nWeekOfMonth.fill(0);
     return r;
 }
 
@@ -155,7 +143,7 @@ TEST_F(TimeSwitchData, AnImportReplacesRowsFromTheCurrentLineAndKeepsTheOthers)
 
 TEST_F(TimeSwitchData, ARowHandedToTheOtherDialogKeepsNoneOfItsOldKind)
 {
-    CZNTFuncRTC* block = addSwitch({Dated(1, 7, 2008, 3, 9), Weekly(0, 8, {0, 1, 2, 3, 4, 5, 6})});
+    CZNTFuncRTC* block = addSwitch({kal::testfakes::SingleDateRow(1, 7, 0, 9, 3, 2008), Weekly(0, 8, {0, 1, 2, 3, 4, 5, 6})});
     CZNTFuncRTCDlg dlg(block);
     dlg.show();
     // The date row becomes a weekly row: no date is left in it.
@@ -179,7 +167,7 @@ TEST_F(TimeSwitchData, ARowHandedToTheOtherDialogKeepsNoneOfItsOldKind)
     dlg.mf_SelectLine(1);
     dlg.OnOpenNew();
     const CZNTrtcRowInfo& date = *dlg.mfpC_GetRowArray()[1];
-    EXPECT_TRUE(date == Dated(1, 0, today.year(), today.month(), today.day()));
+    EXPECT_TRUE(date == kal::testfakes::SingleDateRow(1, 0, 0, today.day(), today.month(), today.year()));
     EXPECT_EQ(date.m_nWeekDay, (std::array<qint32, 7>{}));
     EXPECT_EQ(date.m_nWeekOfMonth, (std::array<qint32, 5>{}));
     EXPECT_EQ(dlg.mfC_CellText(1, 4), QStringLiteral("ДАТА"));
