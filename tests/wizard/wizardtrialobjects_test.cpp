@@ -30,6 +30,17 @@ CWizFuncItem* Func(CWizBlockItemMap& map, int kind, unsigned number)
     return static_cast<CWizFuncItem*>(Item(map, kind, 'B', number));
 }
 
+// The id counter of keys and special relays runs on for the whole process;
+// each test gives it back as it found it, so a test that runs it up to its
+// end leaves the next one (or the same one repeated) ids to count.
+class WizardTrialObjects : public ::testing::Test {
+protected:
+    void TearDown() override { kal::forge::RestoreWizIds(m_Ids); }
+
+private:
+    kal::forge::WizIdState m_Ids = kal::forge::SaveWizIds();
+};
+
 CSimCode* Object(unsigned letter, unsigned number)
 {
     CSimCodeMap* objects = nullptr;
@@ -38,7 +49,7 @@ CSimCode* Object(unsigned letter, unsigned number)
     return it == objects->end() ? nullptr : it->second;
 }
 
-TEST(WizardTrialObjects, IdsByDevice)
+TEST_F(WizardTrialObjects, IdsByDevice)
 {
     const struct {
         unsigned letter, number;
@@ -64,7 +75,7 @@ TEST(WizardTrialObjects, IdsByDevice)
     EXPECT_EQ(GetWizObjectId('K', 3), 32767);
 }
 
-TEST(WizardTrialObjects, CircuitBuildsWithFirstSeriesSettingsAndAWizardHeader)
+TEST_F(WizardTrialObjects, CircuitBuildsWithFirstSeriesSettingsAndAWizardHeader)
 {
     __UserProgramInfo program;
     program.mi_TargetPLC = 5;
@@ -140,7 +151,7 @@ TEST(WizardTrialObjects, CircuitBuildsWithFirstSeriesSettingsAndAWizardHeader)
     map.DeleteAllItems();
 }
 
-TEST(WizardTrialObjects, RefusedItemsEndTheRun)
+TEST_F(WizardTrialObjects, RefusedItemsEndTheRun)
 {
     CEncode encode;
     auto rows = [](int n) {

@@ -206,6 +206,21 @@ void BeginWizGeneration()
     std::lock_guard lock(ids.lock);
     ids.given.clear();
 }
+
+WizIdState SaveWizIds()
+{
+    WizIds& ids = Ids();
+    std::lock_guard lock(ids.lock);
+    return {ids.counter, ids.given};
+}
+
+void RestoreWizIds(const WizIdState& state)
+{
+    WizIds& ids = Ids();
+    std::lock_guard lock(ids.lock);
+    ids.counter = state.counter;
+    ids.given = state.given;
+}
 } // namespace kal::forge
 
 CSimCode* CEncodeWizSim::mfi_EncodeEachBlock(CWizBlockItem* item)

@@ -4,6 +4,9 @@
 // own coder filling the same simulator objects and header as a diagram.
 #include "linkbox/sim/simcode.h"
 
+#include <map>
+#include <utility>
+
 class CEncode;
 class CWizBlockItem;
 
@@ -28,4 +31,14 @@ int GetWizObjectId(unsigned letter, unsigned number);
 namespace kal::forge {
 // Starts a generation: keys and special relays are given new ids.
 void BeginWizGeneration();
+
+// The ids given in the present generation and the counter the next one comes
+// from. The counter runs on for as long as the program does; whoever drives
+// it for a while only (a test) keeps the ids first and puts them back after.
+struct WizIdState {
+    int counter = 0;
+    std::map<std::pair<unsigned, unsigned>, int> given;
+};
+WizIdState SaveWizIds();
+void RestoreWizIds(const WizIdState& state);
 } // namespace kal::forge
