@@ -5,6 +5,7 @@
 
 #include "common/scriptedmessages.h"
 #include "wizard/model/blockset.h"
+#include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizservices.h"
 #include "wizard/ui/signalpages.h"
 #include "wizard/ui/signaltabs.h"
