@@ -42,10 +42,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -284,6 +287,47 @@ TEST_F(WizardPages, OrderPageListsBothOrdersAndIsSkippedWithOneFunction)
     auto* condition = page<CLogicConditionPage>();
     ASSERT_NE(condition, nullptr);
     EXPECT_TRUE(condition->Box(1)->isVisible());
+}
+
+// The order list draws the chosen order in the selection colours (its names
+// on the highlight, its wires in it) and a disabled list greys every order;
+// the colours are read off the drawn rows, inside their edges.
+TEST_F(WizardPages, OrderListMarksTheChosenOrderAndAResetListNeedsOnlyItsEdges)
+{
+    open();
+    chooseOutputAndFunctions({0, 3}); // set/reset and delay
+    auto* order = page<CFunctionOrderPage>();
+    ASSERT_NE(order, nullptr);
+    CCircuitListBox* list = order->List();
+    ASSERT_GE(list->count(), 2);
+    ClickRow(list, 1);
+    ASSERT_EQ(list->currentRow(), 1);
+    const auto pixels = [list](int row, QPalette::ColorRole role) {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect inner = list->visualItemRect(list->item(row)).adjusted(4, 4, -4, -4);
+        const QRgb colour = list->palette().color(role).rgb();
+        int n = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                n += image.pixel(x, y) == colour;
+        return n;
+    };
+    EXPECT_GT(pixels(1, QPalette::Highlight), 0) << "the chosen order is marked";
+    EXPECT_EQ(pixels(0, QPalette::Highlight), 0) << "the other order is not";
+    const int darkEnabled = pixels(0, QPalette::Dark);
+    list->setEnabled(false);
+    EXPECT_GT(pixels(0, QPalette::Dark), darkEnabled) << "a disabled list draws its wires greyed";
+    list->setEnabled(true);
+
+    CCircuitListBox reset(nullptr);
+    const QSize edges = reset.GetExtent();
+    reset.AddCircuit(order->Arrangement(0));
+    EXPECT_GT(reset.GetExtent().width(), edges.width());
+    reset.Reset();
+    EXPECT_EQ(reset.GetExtent(), edges);
+    const int frame = 2 * reset.frameWidth();
+    EXPECT_EQ(edges, QSize(frame + reset.verticalScrollBar()->sizeHint().width(), frame))
+        << "an empty list needs its edges and a scroll bar, nothing more";
 }
 
 // A diagram whose output is fed by a set/reset behind a delay: as long as

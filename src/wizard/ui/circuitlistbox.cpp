@@ -41,15 +41,10 @@ public:
             dc->setPen(Qt::black);
             dc->drawLine(frame.right, frame.top, frame.right, frame.bottom);
         }
-        const bool selected = option.state & QStyle::State_Selected;
-        const bool enabled = option.state & QStyle::State_Enabled;
-        // Draw's origin is where the circuit's bounds start.
-        (void)enabled;
-        circuit->Draw(dc, origin, 4, false);
-        if (selected) {
-            dc->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
-            dc->drawRect(r.adjusted(1, 1, -2, -2));
-        }
+        // The chosen order is drawn in the selection colours, a disabled
+        // one greyed; Draw's origin is where the circuit's bounds start.
+        const int mark = option.state & QStyle::State_Selected ? 1 : option.state & QStyle::State_Enabled ? 0 : 2;
+        circuit->Draw(dc, origin, mark, false);
     }
 
 private:
@@ -80,9 +75,9 @@ int CCircuitListBox::AddCircuit(CWizCircuitMap* circuit)
 
 void CCircuitListBox::Reset()
 {
-    clear();
     mC_Circuits.clear();
-    mC_Largest = QSize();
+    mC_Largest = QSize(0, 0);
+    clear();
 }
 
 CWizCircuitMap* CCircuitListBox::CircuitAt(int index) const

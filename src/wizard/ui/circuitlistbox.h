@@ -22,5 +22,5 @@ public:
 
 private:
     std::vector<CWizCircuitMap*> mC_Circuits;
-    QSize mC_Largest;
+    QSize mC_Largest{0, 0};
 };
