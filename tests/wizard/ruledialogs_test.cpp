@@ -45,6 +45,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +92,7 @@ protected:
         auto dialog = std::make_unique<CRuleSetDlg>(&set, item, nullptr);
         EXPECT_TRUE(dialog->Prepare());
         dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << "the rules list opens with it";
         return dialog;
     }
     static void click(CRuleSetDlg& dialog, CWizCircuitNode* node)
@@ -296,6 +301,7 @@ TEST_F(RuleDialogs, RulesListTakesClicksWhileTheDialogRunsModal)
     bool modal = false;
     int rowsLeft = -1;
     QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << "the rules list opens with it";
         modal = QApplication::activeModalWidget() == &dialog;
         CRuleWindow* window = dialog.RuleWindow();
         if (dialog.RuleTab()->AddRule(rule(1, {{0, 1}})) && window->isVisible()) {
@@ -490,4 +496,46 @@ TEST_F(RuleDialogs, TheRulesListStandsBesideTheDialogInsideTheScreen)
         EXPECT_EQ(box.top(), dialog.frameGeometry().top());
     }
     dialog.reject();
+}
+
+// A window manager stacks a window shown before the window it belongs to is
+// on the screen as a stranger's: the wizard behind the dialog then covers the
+// rules list. The list is the dialog's own window, shown once the dialog is
+// on the screen, raised then, and opened again the same way.
+TEST_F(RuleDialogs, TheRulesListOpensInFrontOfTheDialogItBelongsTo)
+{
+    design();
+    QWidget wizard;
+    wizard.resize(600, 400);
+    wizard.show();
+    CRuleSetDlg dialog(&set, item, &wizard);
+    ASSERT_TRUE(dialog.Prepare());
+    CRuleWindow* list = dialog.RuleWindow();
+    struct Watch : QObject {
+        const QWidget* dialog = nullptr;
+        std::vector<std::string> seen;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                seen.push_back(dialog->windowHandle() && dialog->windowHandle()->isExposed() ? "shown" : "shown early");
+            else if (event->type() == QEvent::ZOrderChange && !seen.empty())
+                seen.push_back("raised");
+            return false;
+        }
+    } watch;
+    watch.dialog = &dialog;
+    list->installEventFilter(&watch);
+    for (const char* opening : {"first", "again"}) {
+        watch.seen.clear();
+        QTimer::singleShot(0, &dialog, [&] {
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            dialog.reject();
+        });
+        dialog.exec();
+        EXPECT_EQ(watch.seen, (std::vector<std::string>{"shown", "raised"})) << opening;
+        ASSERT_NE(list->windowHandle(), nullptr);
+        EXPECT_EQ(list->windowHandle()->transientParent(), dialog.windowHandle()) << opening;
+        EXPECT_FALSE(list->isVisible()) << opening << ": closed with the dialog";
+    }
 }

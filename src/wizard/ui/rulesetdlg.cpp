@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 
 namespace {
 
@@ -359,6 +360,8 @@ CRuleSetDlg::CRuleSetDlg(CWizBlockSet* design, CWizBool* item, QWidget* parent) 
     // The rules list lives inside the dialog: a window beside a modal dialog
     // would not take a click while the dialog runs.
     m_Window = new CRuleWindow(this);
+    // It opens beside the dialog, which keeps the keyboard.
+    m_Window->setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 CRuleSetDlg::~CRuleSetDlg()
@@ -725,11 +728,34 @@ void CRuleSetDlg::FollowWithRuleWindow()
     m_Window->move(std::min(dialog.right() + 1, end - FramedRect(m_Window).width()), dialog.top());
 }
 
+// The list is shown only once the dialog is on the screen: a window manager
+// stacks a window whose owner is not mapped yet as a stranger's, and the
+// wizard behind the dialog would cover it.
 void CRuleSetDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_Window->show();
     PlaceRuleWindow();
+    m_RuleWindowFramed = false;
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+}
+
+// Once the list is on the screen its frame is known, and it is placed again
+// beside the dialog with it.
+bool CRuleSetDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() && isVisible() &&
+        !m_Window->isVisible()) {
+        m_Window->show();
+        m_Window->raise();
+        if (QWindow* list = m_Window->windowHandle())
+            list->installEventFilter(this);
+    } else if (event->type() == QEvent::Expose && watched == m_Window->windowHandle() && !m_RuleWindowFramed &&
+               m_Window->windowHandle()->isExposed()) {
+        m_RuleWindowFramed = true;
+        PlaceRuleWindow();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CRuleSetDlg::hideEvent(QHideEvent* event)

@@ -134,6 +134,7 @@ public:
     void EnableDialog(bool enable);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -162,6 +163,7 @@ private:
     CInputPatternTab* m_PatternTab;
     CRuleWindow* m_Window;
     bool m_PlacingRuleWindow = false;
+    bool m_RuleWindowFramed = false;
     QPushButton* m_Ok;
     QPushButton* m_Cancel;
 };
