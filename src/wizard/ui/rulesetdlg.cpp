@@ -685,6 +685,15 @@ QSize CRuleSetDlg::WindowFrameExtra() const
     return {};
 }
 
+// Puts a window's frame at `at` by placing its client area inside it: some
+// window managers take a moved frame's position for the client's and would
+// put the window a title bar lower.
+void CRuleSetDlg::MoveFrameTo(QWidget* window, QPoint at)
+{
+    const QPoint inside = window->geometry().topLeft() - window->frameGeometry().topLeft();
+    window->setGeometry(QRect(at + inside, window->size()));
+}
+
 // A window's place on the screen, frame included.
 QRect CRuleSetDlg::FramedRect(const QWidget* window) const
 {
@@ -706,7 +715,7 @@ void CRuleSetDlg::PlaceRuleWindow()
         const int left = std::max(0, listLeft - dialog.width());
         if (left != dialog.left()) {
             const QScopedValueRollback placing(m_PlacingRuleWindow, true);
-            move(left, dialog.top());
+            MoveFrameTo(this, QPoint(left, dialog.top()));
             dialog = FramedRect(this);
         }
     }
@@ -714,9 +723,9 @@ void CRuleSetDlg::PlaceRuleWindow()
     if (dialog.bottom() > work.bottom()) {
         top = std::max(0, work.height() - dialog.height());
         const QScopedValueRollback placing(m_PlacingRuleWindow, true);
-        move(dialog.left(), top);
+        MoveFrameTo(this, QPoint(dialog.left(), top));
     }
-    m_Window->move(listLeft, top);
+    MoveFrameTo(m_Window, QPoint(listLeft, top));
 }
 
 // A moved dialog takes the list along, beside it while the screen has room;
@@ -725,7 +734,7 @@ void CRuleSetDlg::FollowWithRuleWindow()
 {
     const QRect dialog = FramedRect(this);
     const int end = RuleSetWorkAreaEnd(RuleSetWorkArea(this));
-    m_Window->move(std::min(dialog.right() + 1, end - FramedRect(m_Window).width()), dialog.top());
+    MoveFrameTo(m_Window, QPoint(std::min(dialog.right() + 1, end - FramedRect(m_Window).width()), dialog.top()));
 }
 
 // The list is shown only once the dialog is on the screen: a window manager

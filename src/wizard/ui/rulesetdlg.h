@@ -149,6 +149,7 @@ private:
     void FollowWithRuleWindow();
     QSize WindowFrameExtra() const;
     QRect FramedRect(const QWidget* window) const;
+    static void MoveFrameTo(QWidget* window, QPoint at);
 
     CWizBlockSet* m_Design;
     CRuleCircuitMap m_Map;
