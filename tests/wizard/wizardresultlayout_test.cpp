@@ -5,6 +5,7 @@
 #include "common/fbdwiring.h"
 #include "wizard/model/specialsig.h"
 #include "wizard/model/wizbool.h"
+#include "wizard/model/wizmap.h"
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizsig.h"
 #include "wizardprogramtest.h"
