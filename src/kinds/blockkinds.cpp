@@ -52,7 +52,7 @@ constexpr BlockKind kKinds[] = {
     {C::GSMSMS, "CZNTFuncGSMSMS", 'B', "GSMSMS", 20324, 127136, 0, 0, 45, false, true, true, false, T::None},
     {C::PID, "CZNTFuncPID", 'B', "PID", 20329, 127495, 1522, 1522, 47, false, true, true, true, T::FbdOnly},
     {C::AnalogOutput, "CZNTFuncAnalogOutput", 'B', "ANALOG OUTPUT", 20328, 127496, 0, 0, 0, false, false, false, true, T::None},
-    {C::SMR, "CZNTFnSMR", 'B', "SMR", 20330, 98752, 0, 0, 51, true, true, true, true, T::FbdOnly},
+    {C::SMR, "CZNTFnSMR", 'B', "SMR", 20330, 98752, 0, 0, 51, true, true, true, true, T::None},
     {C::CallDetect, "CZNTFnCallDetect", 'B', "CD", 20331, 98753, 0, 0, 0, true, true, true, true, T::None},
     {C::ControlDisplay, "CZNTControlDisplay", 'B', nullptr, 0, -1, 0, 0, 0, true, false, false, true, T::None},
     {C::DisplayManager, "CZNTDisplayManager", 'B', nullptr, 0, -1, 0, 0, 0, true, false, false, false, T::None},

@@ -427,6 +427,14 @@ TEST_F(EditFixture, ChangeCurrentValueCommandOfTheViews)
     EXPECT_EQ(dialogs.handlers[0], std::make_pair(static_cast<CZNTBlockItem*>(delay), 2021));
     EXPECT_EQ(dialogs.handlers[1].second, 2021);
     EXPECT_EQ(dialogs.handlers[2].second, 2049);
+
+    // An SMS remote-command block is no kind the command serves.
+    struct RemoteCommand : CZNTBlockItem {
+        using CZNTBlockItem::CZNTBlockItem;
+        unsigned IsA() const override { return TypeCode::SMR; }
+    } smr(QPoint(0, 0), 36, 36, &program.fbd);
+    EXPECT_FALSE(kal::logic::ChangeCurrentValueCommand(&smr, true));
+    EXPECT_EQ(dialogs.handlers.size(), 3u);
 }
 
 TEST(FbdServices, FoundThroughTheFinderWhenTheDocumentLacksThem)
