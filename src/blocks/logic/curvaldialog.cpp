@@ -33,8 +33,7 @@ CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, co
         auto* entry = new CZNTCountEntry(
             {field.sliderId, field.editId, field.spinId, field.maximum, field.minimum, desc.limitLength, std::max(5, digits)},
             this);
-        // Typing is taken as it is; the write checks the range.
-        entry->mf_SetCheckWhileTyping(false);
+        entry->mf_SetCheckWhileTyping(desc.checkTyping);
         entry->mf_SetEmptyKeepsSlider(desc.emptyKeepsSlider);
         entry->mf_AddTo(grid, 0, QString(), field.unitId ? unitText : QString());
         if (field.rangeId)

@@ -40,6 +40,8 @@ struct ZNTCurValDesc {
     bool limitLength = true;
     // Emptying a value edit leaves its slider at the last value.
     bool emptyKeepsSlider = false;
+    // A typed value out of range is refused at once, not only by the write.
+    bool checkTyping = false;
     // Enter writes the value instead of closing the dialog.
     bool writeIsDefault = false;
 };

@@ -294,6 +294,7 @@ bool SetupDelayFamily(CZNTBlockItem* block, int unitCode, CurValSetup& s)
             const unsigned delay = unsigned(v[0]);
             alt->mf_SetCurrentValues(&delay);
         };
+        s.desc.checkTyping = true;
         s.unit = PlainUnitText(unitCode);
         return true;
     }
@@ -310,6 +311,7 @@ bool SetupDelayFamily(CZNTBlockItem* block, int unitCode, CurValSetup& s)
             const unsigned delay = unsigned(v[0]), shot = unsigned(v[1]);
             dos->mf_SetCurrentValues(&delay, &shot);
         };
+        s.desc.checkTyping = true;
         s.unit = PlainUnitText(unitCode);
         return true;
     }
@@ -346,6 +348,7 @@ bool SetupOthers(CZNTBlockItem* block, int unitCode, int mode, CurValSetup& s)
             int drawn = rnd->mfi_GetDrawnTime();
             rnd->mf_SetCurrentValues(current, drawn);
         };
+        s.desc.checkTyping = true;
         s.unit = PlainUnitText(unitCode);
         return true;
     }

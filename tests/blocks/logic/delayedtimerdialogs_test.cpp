@@ -139,5 +139,5 @@ TEST_F(TimerRig, DelayedOneShotCurrentValueDialogWritesKinds23And25)
     });
     dos->OnLButtonDblClk(0);
     EXPECT_EQ(link.values, (std::vector<std::pair<int, int>>{{25, 51}, {23, 41}}));
-    EXPECT_EQ(messages.shown().size(), 1u) << "the range message";
+    EXPECT_EQ(messages.shown().size(), 2u) << "the range message, as typed and on the write";
 }

@@ -668,3 +668,27 @@ TEST_F(BoolDialog, GrowthPastTheCodeCapacityIsRefused)
     EXPECT_EQ(messages.ids(), QList<unsigned>{13325});
     EXPECT_EQ(block->mfC_GetLogicalExp(), "4=0");
 }
+
+TEST_F(DialogFixture, DelayedTimersCheckACurrentValueAsItIsTyped)
+{
+    theApp().mb_SimulationRunning = 1;
+    struct Case {
+        std::function<CZNTBlockItem*(DialogFixture&)> make;
+        int edit;
+    };
+    const Case cases[] = {
+        {[](DialogFixture& f) { return f.place<CZNTFuncDelayAlt>(1); }, 1106},
+        {[](DialogFixture& f) { return f.place<CZNTFuncDelayOneShot>(1); }, 8489},
+        {[](DialogFixture& f) { return f.place<CZNTFuncDelayOneShot>(1); }, 8490},
+        {[](DialogFixture& f) { return f.place<CZNTFuncRandomOneShot>(1); }, 8481},
+    };
+    for (const Case& c : cases) {
+        CZNTBlockItem* block = c.make(*this);
+        messages.clear();
+        script([&c](QDialog& d) { Type(d, c.edit, "40000"); });
+        EXPECT_TRUE(kal::logic::ChangeCurrentValueCommand(block, true));
+        EXPECT_EQ(messages.ids(), QList<unsigned>{61713}) << c.edit;
+        program.fbd.mf_RemoveBlockItem(1);
+        delete block;
+    }
+}

@@ -81,7 +81,7 @@ TEST_F(TimerRig, RandomOneShotCurrentValueDialogWritesKind27AndKeepsTheDrawnTime
             messages.clear();
             TypeInto(cv, 8481, "40000");
             PressButton(cv, 8404);
-            EXPECT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown().size(), 2u); // as typed and on the write
             messages.clear();
             TypeInto(cv, 8481, "25");
             PressButton(cv, 8404);
