@@ -14,6 +14,7 @@
 #include "model/messages.h"
 #include "platform/strings.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -115,6 +116,7 @@ void CZNTFuncBoolDlg::mf_BuildControls()
     mp_Row->mf_SetFramed(true);
     connect(mp_Row, &kal::logic::CZNTTokenRow::deletePressed, this, &CZNTFuncBoolDlg::mf_OnBtnDelete);
     connect(mp_Row, &kal::logic::CZNTTokenRow::tokenSelectionChanged, this, &CZNTFuncBoolDlg::mf_EnableDeleteBtn);
+    mp_Row->installEventFilter(this);
     mfp_GetBodyLayout()->addWidget(mp_Row);
 
     auto* inputs = new QGridLayout;
@@ -246,12 +248,13 @@ void CZNTFuncBoolDlg::mf_SetLogic(bool on)
         }
         mC_Formula.prepend('!');
         mp_Row->insertItem(0, new QListWidgetItem(QIcon(mf_TokenImage('!')), QString()));
-    } else {
-        delete mp_Row->takeItem(0);
-        mC_Formula.remove(0, 1);
+        mp_Row->mf_SetHeadLength(mfi_HeadLength());
+        mp_Row->mf_FocusLast();
+        return;
     }
-    mp_Row->mf_SetHeadLength(mfi_HeadLength());
-    mp_Row->mf_FocusLast();
+    mC_Formula.remove(0, 1);
+    mp_Row->mf_DropFirst(mfi_HeadLength());
+    mp_Row->setFocus();
 }
 
 void CZNTFuncBoolDlg::mf_OnBtnChangeOperatorSym()
@@ -263,6 +266,22 @@ void CZNTFuncBoolDlg::mf_OnBtnChangeOperatorSym()
         if (IsOperator(mC_Formula[i]))
             mp_Row->item(i)->setIcon(QIcon(mf_TokenImage(mC_Formula[i])));
     mp_Row->setFocus();
+    mp_Row->mf_MoveChoiceToLast();
+}
+
+bool CZNTFuncBoolDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mp_Row && mp_Delete) {
+        if (event->type() == QEvent::FocusIn) {
+            mf_EnableDeleteBtn();
+        } else if (event->type() == QEvent::FocusOut) {
+            // Delete works on the row's choice: it stays usable only when it
+            // takes the focus itself, so that its click reaches it.
+            mp_Delete->setEnabled(QApplication::focusWidget() == mp_Delete);
+            update();
+        }
+    }
+    return CZNTParamSet::eventFilter(watched, event);
 }
 
 void CZNTFuncBoolDlg::mf_EnableDeleteBtn()

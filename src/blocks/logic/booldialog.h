@@ -68,6 +68,7 @@ public Q_SLOTS:
     void accept() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The four inputs and the output as the dialog shows them; the wizard's
     // dialog reads them from its circuit instead of the block's wires.
     virtual void mf_GetPinInformation();

@@ -128,6 +128,30 @@ void CZNTTokenRow::mf_FocusLast()
     Q_EMIT tokenSelectionChanged();
 }
 
+void CZNTTokenRow::mf_MoveChoiceToLast()
+{
+    mb_Adjusting = true;
+    if (QListWidgetItem* focused = currentItem())
+        focused->setSelected(false);
+    setCurrentRow(count() - 1, QItemSelectionModel::Select);
+    mb_Adjusting = false;
+    Q_EMIT tokenSelectionChanged();
+}
+
+void CZNTTokenRow::mf_DropFirst(int head)
+{
+    mb_Adjusting = true;
+    delete takeItem(0);
+    mi_Head = head;
+    mf_LockHead();
+    if (currentRow() < mi_Head - 1)
+        setCurrentRow(mi_Head - 1, QItemSelectionModel::NoUpdate);
+    if (QListWidgetItem* focused = currentItem())
+        focused->setSelected(true);
+    mb_Adjusting = false;
+    Q_EMIT tokenSelectionChanged();
+}
+
 void CZNTTokenRow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete) {

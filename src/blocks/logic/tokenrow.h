@@ -25,6 +25,12 @@ public:
     bool mfb_AnyTokenSelected() const;
     // Chooses the last item.
     void mf_FocusLast();
+    // The focused item gives up its choice to the last item; other chosen
+    // items stay chosen.
+    void mf_MoveChoiceToLast();
+    // Removes the first item of the head, which becomes `head` long; the
+    // focused item keeps the focus and is chosen.
+    void mf_DropFirst(int head);
 
 Q_SIGNALS:
     void deletePressed();

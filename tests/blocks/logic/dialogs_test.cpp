@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -669,6 +670,42 @@ TEST_F(BoolDialog, GrowthPastTheCodeCapacityIsRefused)
     EXPECT_EQ(block->mfC_GetLogicalExp(), "4=0");
 }
 
+TEST_F(BoolDialog, StyleSwitchChoosesTheLastToken)
+{
+    wire({0, 1});
+    block->mf_SetParams({{}, "4=0*1"});
+    script([](QDialog& d) {
+        QListWidget* row = Row(d);
+        QTest::mouseClick(row->viewport(), Qt::LeftButton, {}, row->visualItemRect(row->item(2)).center());
+        ASSERT_TRUE(row->item(2)->isSelected());
+        Click(Button(d, 1075));
+        EXPECT_FALSE(row->item(2)->isSelected());
+        EXPECT_TRUE(row->item(4)->isSelected());
+        EXPECT_EQ(row->currentRow(), 4);
+        Click(Button(d, 1058));
+        EXPECT_EQ(Bool(d).mfC_GetTempFormula(), "Z=A*BA");
+    });
+    block->OnLButtonDblClk(0);
+}
+
+TEST_F(BoolDialog, OnLogicKeepsTheChosenToken)
+{
+    wire({0, 1});
+    block->mf_SetParams({{}, "!4=0*1"});
+    script([](QDialog& d) {
+        QListWidget* row = Row(d);
+        QTest::mouseClick(row->viewport(), Qt::LeftButton, {}, row->visualItemRect(row->item(3)).center());
+        ASSERT_TRUE(row->item(3)->isSelected());
+        Click(Radio(d, 1077));
+        EXPECT_EQ(Bool(d).mfC_GetTempFormula(), "Z=A*B");
+        EXPECT_TRUE(row->item(2)->isSelected());
+        EXPECT_EQ(row->currentRow(), 2);
+        Click(Button(d, 1059));
+        EXPECT_EQ(Bool(d).mfC_GetTempFormula(), "Z=AB*B");
+    });
+    block->OnLButtonDblClk(0);
+}
+
 TEST_F(DialogFixture, DelayedTimersCheckACurrentValueAsItIsTyped)
 {
     theApp().mb_SimulationRunning = 1;
@@ -691,4 +728,27 @@ TEST_F(DialogFixture, DelayedTimersCheckACurrentValueAsItIsTyped)
         program.fbd.mf_RemoveBlockItem(1);
         delete block;
     }
+}
+
+TEST_F(BoolDialog, DeleteIsGreyedWhileTheRowHasNoFocus)
+{
+    wire({0, 1});
+    block->mf_SetParams({{}, "4=0*1"});
+    script([](QDialog& d) {
+        QApplication::setActiveWindow(&d);
+        QListWidget* row = Row(d);
+        QTest::mouseClick(row->viewport(), Qt::LeftButton, {}, row->visualItemRect(row->item(2)).center());
+        ASSERT_TRUE(row->hasFocus());
+        EXPECT_TRUE(Button(d, 1099)->isEnabled());
+        auto* comment = Find<QLineEdit>(d, Name(8025));
+        QTest::mouseClick(comment, Qt::LeftButton);
+        ASSERT_TRUE(comment->hasFocus());
+        EXPECT_FALSE(Button(d, 1099)->isEnabled());
+        QTest::mouseClick(row->viewport(), Qt::LeftButton, {}, row->visualItemRect(row->item(3)).center());
+        EXPECT_TRUE(Button(d, 1099)->isEnabled());
+        // Pressing Delete moves the focus to it and still deletes.
+        Click(Button(d, 1099));
+        EXPECT_EQ(Bool(d).mfC_GetTempFormula(), "Z=AB");
+    });
+    block->OnLButtonDblClk(0);
 }
