@@ -2,6 +2,7 @@
 // clicked, with the object there selected; the parameter command opens the
 // dialog of the one selected signal or block.
 #include "editor/hmiview.h"
+#include "editor/imagelibrary.h"
 
 #include "kinds/blockkinds.h"
 #include "model/blockitem.h"
@@ -51,9 +52,14 @@ QMenu* CHMIView::mfpC_PrepareContextMenu(QPoint client)
     const bool edit = CZNTDoc::mfb_IsEditMode();
     if (!edit && hit)
         mb_CurValAllowed = mfb_HasCurrentValue(hmi, hit) ? 1 : 0;
-    if (edit && hit)
-        mfi_SelectObj(hit, IsSelected(hit));
     const auto isItem = [](const CZNTDrawObj* obj) { return dynamic_cast<const CZNTBlockItem*>(obj) != nullptr; };
+    if (edit && hit) {
+        mfi_SelectObj(hit, IsSelected(hit));
+        // A shape of an image takes the whole image, so that what the menu
+        // does (cut, copy, delete, export) acts on all of it.
+        if (!isItem(hit))
+            mpC_ImageLibrary->mf_SelectGroupMembers();
+    }
     // A running signal has no parameters: its click forces it.
     if (!edit)
         mb_ParamAllowed = isItem(hit) && hit->IsA() != TypeCode::Sig ? 1 : 0;

@@ -2,6 +2,7 @@
 // as a group, selecting and moving a group as one, ungrouping and keeping
 // groups in the program file.
 #include "scriptedviewdialogs.h"
+#include "contextshell.h"
 #include "hmishell.h"
 #include <optional>
 #include "common/savereopen.h"
@@ -251,4 +252,30 @@ TEST_F(HmiImage, UndoOfADeletedImageGroupsItsMembersAgain)
         command(57644);
         EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
     }
+}
+
+// A right click on one shape of an image takes the whole image, so Delete
+// from that menu removes both shapes.
+TEST_F(HmiImage, ARightClickOnOneMemberTakesTheWholeImageForTheMenu)
+{
+    exportTwoRects();
+    CZNTImageGroup* group = library()->mfpC_GetGroup(theApp().mi_NextImageGroupId.load());
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->mC_Members.size(), 2u);
+    const int shapes = hmi()->mC_Shapes.GetCount();
+    hclick(QPoint(300, 250));
+    ASSERT_TRUE(hview()->mfC_Selection().empty());
+
+    const QPoint at = hclient(QPoint(60, 60));
+    QTest::mousePress(hport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(hport(), Qt::RightButton, {}, at);
+    size_t selectedUnderMenu = 0;
+    QTimer::singleShot(0, [&] { selectedUnderMenu = hview()->mfC_Selection().size(); });
+    PickInPopup(32773);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, hport()->mapToGlobal(at));
+    QApplication::sendEvent(hport(), &menu);
+
+    EXPECT_EQ(selectedUnderMenu, 2u);
+    EXPECT_EQ(hmi()->mC_Shapes.GetCount(), shapes - 2);
+    EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
 }
