@@ -171,8 +171,11 @@ bool CZNTWordWalk::mf_BranchStep(CZNTConnect* branch, bool plain)
             mf_AscendPlainly(m, o);
         } else {
             mf_DescendTelling(m, o);
-            if (!mf_AscendTelling(m, o))
+            if (!mf_AscendTelling(m, o)) {
+                mp_EnteredAgain = m;
+                mi_EnteredAgainPin = o;
                 return false;
+            }
         }
         mf_Tell(m, o);
     }
@@ -236,10 +239,12 @@ CZNTBlockItem* CZNTWordWalk::mfpC_ClimbOutOfSheet(CZNTBlockItem* item, const std
             mb_TraceDeadEnd = 1;
             break;
         }
+        // A branch that came back to a user-function input entered before
+        // ends the climb: the answer is that user function and its pin.
         for (CZNTConnect* branch : mf_Branches(wire))
             if (!out(branch)) {
-                mi_TraceResultPin = branch->mfi_GetToPinNum();
-                return mp_Doc->mfpC_GetBlockItem(branch->mfi_GetToId());
+                mi_TraceResultPin = mi_EnteredAgainPin;
+                return mp_EnteredAgain;
             }
         left = true;
         item = mp_Doc->mfpC_GetBlockItem(wire->mfi_GetToId());

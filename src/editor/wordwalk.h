@@ -107,7 +107,8 @@ private:
     void mf_Tell(CZNTBlockItem* block, int pin);
     void mf_Record(CZNTBlockItem* block, int pin);
     void mf_TraceBranchStep(CZNTConnect* branch);
-    // FALSE when the step met a user-function input already entered.
+    // FALSE when the step met a user-function input already entered; that
+    // user function and its pin are then kept in mp_EnteredAgain.
     bool mf_BranchStep(CZNTConnect* branch, bool plain);
     void mf_FollowBranchStep(CZNTConnect* branch);
     void mf_DescendTelling(CZNTBlockItem*& block, int& pin);
@@ -139,6 +140,8 @@ private:
     bool mb_Connected;
     std::vector<std::pair<int, int>>* mp_Told;
     std::set<std::pair<int, int>> mC_EnteredInputs;
+    CZNTBlockItem* mp_EnteredAgain = nullptr;
+    int mi_EnteredAgainPin = 0;
     long mi_Budget = 1'000'000;
     int mi_Depth = 0;
 };

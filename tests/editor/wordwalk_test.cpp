@@ -191,6 +191,26 @@ TEST_F(WordWalk, ABlockOnABranchBehindAFollowIsToldThreeTimes)
     EXPECT_EQ(removed(wire(source, 1, first, 1)), (Told{at(side, 0), at(side, 0), at(side, 0), at(reader, 0)}));
 }
 
+// A function that passes its value straight through feeds itself, and a
+// branch of that loop enters a second pass-through function on its way
+// into a third. Climbing out of the loop meets the third one's input a
+// second time: the climb ends there and the walk ends at that function,
+// not at the branch's own end.
+TEST_F(WordWalk, AFollowThatMeetsAnEnteredInputEndsAtThatFunction)
+{
+    CZNTUserFunc* loop = userFunc(0);
+    wire(icon(loop, 1), 0, icon(loop, 3), 0);
+    CZNTUserFunc* pass = userFunc(0);
+    wire(icon(pass, 1), 0, icon(pass, 3), 0);
+    CZNTUserFunc* last = userFunc(0);
+    wire(pass, 3, last, 1);
+    CZNTConnect* back = wire(loop, 3, loop, 1);
+    branch(back, pass, 1);
+    Told told;
+    CZNTWordWalk(&doc, false, &told).mf_StartFromWire(back);
+    EXPECT_EQ(told, (Told{at(last, 1), at(last, 1), at(pass, 1), at(last, 1), at(pass, 1), at(last, 1)}));
+}
+
 TEST_F(WordWalk, AnUnwiredPinIconInsideEndsAtTheFunction)
 {
     Recorder* source = block(0);
