@@ -310,3 +310,56 @@ TEST_F(EditDelete, RenumberingMovesTheWindowsWithTheirSheets)
 }
 
 } // namespace
+
+namespace {
+
+// A user function deleted while its sheet's window is open: the window
+// goes, and the main sheet's window is the one in front and active again,
+// so the next two blocks armed on the palette and clicked where the user
+// sees the main sheet both land on it.
+TEST_F(EditDelete, AfterAUserFunctionGoesTheMainSheetStaysInFrontForPlacing)
+{
+    QMdiArea* area = shell.mfpC_MainFrame()->mfpC_MdiArea();
+    CChildFrame* main = shell.mfpC_FbdFrame(0);
+    shell.mfpC_MainFrame()->show();
+    whenDialog([](QDialog* d) { d->accept(); });
+    arm(20380);
+    click({150, 150});
+    CChildFrame* sub = shell.mfpC_FbdFrame(1);
+    ASSERT_TRUE(sub && sub->isVisible());
+    ASSERT_EQ(area->activeSubWindow(), sub);
+    // The user goes back to the main sheet and deletes the function there.
+    area->setActiveSubWindow(main);
+    view()->mfi_SelectObj(fbd()->mfpC_GetBlockItem(9900), false);
+    messages.answer(kal::platform::IdYes);
+    del();
+    ASSERT_FALSE(fbd()->mfpC_GetBlockItem(9900));
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_EQ(area->activeSubWindow(), main);
+
+    const int schematicItems = fbd()->mfpC_GetPartnerDoc()->mf_GetBlockItemsMap()->GetCount();
+    for (QPoint at : {QPoint(300, 110), QPoint(300, 250)}) {
+        SCOPED_TRACE(at.y());
+        std::set<int> before;
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            before.insert(e.key);
+        arm(20318);
+        // The click goes to whatever window is in front at that place.
+        const QPoint global = port()->mapToGlobal(client(at));
+        QWidget* under = QApplication::widgetAt(global);
+        ASSERT_TRUE(under);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(global));
+        int placed = 0;
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            if (!before.count(e.key)) {
+                ++placed;
+                EXPECT_EQ(e.value->mfi_GetWndId(), 0);
+            }
+        EXPECT_EQ(placed, 1);
+        EXPECT_EQ(area->activeSubWindow(), main);
+    }
+    EXPECT_EQ(fbd()->mfpC_GetPartnerDoc()->mf_GetBlockItemsMap()->GetCount(), schematicItems);
+    EXPECT_TRUE(messages.shown().size() == 1) << messages.last().stringId;
+}
+
+} // namespace
