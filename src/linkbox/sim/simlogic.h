@@ -139,7 +139,9 @@ public:
     static int Priority(std::uint8_t op);
 
     QByteArray mC_Expression; // e.g. "4=0*1"
-    CSimDevice mC_In[4]; // unwired: no source, so ordering sees no dependency
+    // All zero at first: source 0 names no object. Code generation gives
+    // every pin its device, an unwired one no source.
+    CSimDevice mC_In[4]{CSimDevice(0, 0, 0), CSimDevice(0, 0, 0), CSimDevice(0, 0, 0), CSimDevice(0, 0, 0)};
     QByteArray mC_Postfix;
     // Bit n: the output while the inputs stand at n (input i is bit i of n).
     std::uint16_t mui_Outputs = 0;

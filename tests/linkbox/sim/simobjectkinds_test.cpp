@@ -33,8 +33,11 @@ TEST(SimObjectKinds, EveryKindAnswersItsCodeAndInputsAndStartsUnwired)
         EXPECT_EQ(object->IsA(), r.code);
         EXPECT_EQ(object->mfi_InputPins(), r.inputs);
         // Nothing feeds a fresh object; indices beyond its inputs give -1 too.
+        // The Boolean block's four devices start all zero: source 0 names no
+        // object, and code generation gives every pin its own device.
+        const int unwired = r.blockType == 302 ? 0 : -1;
         for (int i = -1; i <= r.inputs + 1; ++i)
-            EXPECT_EQ(object->mfi_GetDependId(i), -1) << "input " << i;
+            EXPECT_EQ(object->mfi_GetDependId(i), i >= 0 && i < r.inputs ? unwired : -1) << "input " << i;
         EXPECT_EQ(object->mi_ObjectId, 0);
         EXPECT_EQ(object->mi_Order, -1);
         EXPECT_EQ(object->mi_Search, 0);
