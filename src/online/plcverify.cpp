@@ -37,9 +37,14 @@ CZNTSummerTime ruleOf(const __UserProgramInfo& info)
     return rule;
 }
 
+// A rule code outside the five the dialogs give still has its dates and
+// adjustment in the header: they are compared as for the fixed dates.
 bool sameSummerTime(const __UserProgramInfo& d, const __UserProgramInfo& r)
 {
-    return ruleOf(d).mfb_IsEquivalent(ruleOf(r));
+    CZNTSummerTime own = ruleOf(d), read = ruleOf(r);
+    if (own.mi_Rule == read.mi_Rule && (own.mi_Rule < 0 || own.mi_Rule > 4))
+        own.mi_Rule = read.mi_Rule = 0;
+    return own.mfb_IsEquivalent(read);
 }
 
 // Settings only the second series keeps.

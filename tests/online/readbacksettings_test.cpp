@@ -114,6 +114,11 @@ TEST(ReadBackSettings, VerifyComparesOnlyTheSettingsThatTravel)
         {"Sunday rule: shift", 0, 1, 4, [](__UserProgramInfo& i) { i.mi_SummerShift += 30; }, false},
         {"fixed dates: end day", 0, 1, 0, [](__UserProgramInfo& i) { i.mi_SummerEndDay += 1; }, false},
         {"fixed dates: hour not compared", 0, 1, 0, [](__UserProgramInfo& i) { i.mi_SummerChangeHour += 1; }, true},
+        // A rule code no dialog gives is compared as the fixed dates are.
+        {"rule 5: start month", 0, 1, 5, [](__UserProgramInfo& i) { i.mi_SummerStartMonth += 1; }, false},
+        {"rule 255: shift", 0, 1, 255, [](__UserProgramInfo& i) { i.mi_SummerShift += 30; }, false},
+        {"rule -1: end day", 0, 1, -1, [](__UserProgramInfo& i) { i.mi_SummerEndDay += 1; }, false},
+        {"rule 5: hour not compared", 0, 1, 5, [](__UserProgramInfo& i) { i.mi_SummerChangeHour += 1; }, true},
         {"password", 0, 1, 3, [](__UserProgramInfo& i) { i.mw_Password = 77; }, false},
         {"name", 0, 1, 3, [](__UserProgramInfo& i) { i.mC_ProgramName = "other"; }, true},
         {"date format", 0, 1, 3, [](__UserProgramInfo& i) { i.mi_DateFormat += 1; }, true},
