@@ -5,6 +5,7 @@
 #include "online/onlineuiimpl.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
