@@ -266,6 +266,8 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
     mb_ExpIn = mb_ExpOut = 0;
 
     mf_DecodeHeader(&info);
+    if (theApp().mi_ControllerSeries == 1 && !SmsAddressesSettable(info.mB_GsmAddress))
+        return 11;
     int nibbles[8];
     mfC_ReadByte(nibbles, info.mB_AnalogInputType.data());
     std::copy(nibbles, nibbles + 8, mi_AnalogTypes.begin());

@@ -10,6 +10,7 @@
 #include "blocks/display/rtc.h"
 #include "blocks/display/rtcrowcheck.h"
 #include "blocks/display/smsrules.h"
+#include "forge/blockrecords.h"
 #include "forge/blockvalues.h"
 #include "forge/decode.h"
 #include "forge/devicerefs.h"
@@ -245,8 +246,18 @@ int TimeSwitch(const Rec& rec, CMidBlockItem*& o)
     if (rows > CZNTFuncRTC::kMaxRows || 8 + 4 * rows > rec.length)
         return 11;
     std::vector<TimeSwitchRow> decoded;
-    for (int i = 0; i < rows; ++i)
-        decoded.push_back(DecodeRow(rec.r + 8 + 4 * i));
+    for (int i = 0; i < rows; ++i) {
+        const std::uint8_t* word = rec.r + 8 + 4 * i;
+        decoded.push_back(DecodeRow(word));
+        // A row word the row encoder would not write again as it stands (a
+        // yearly row of month 0, an unknown repeat code, stray bits) is one
+        // no program wrote.
+        std::uint8_t again[4] = {};
+        const TimeSwitchRow& row = decoded.back();
+        if ((row.kind == 0 ? SetBinaryWeek(row, again) : SetBinaryDate(row, again)) != 4
+            || !std::equal(again, again + 4, word))
+            return 11;
+    }
     m->mf_SetRows(std::move(decoded));
     // Every row must be one the row dialogs could make.
     const auto& made = m->mC_RowArray;
@@ -447,7 +458,13 @@ int Sms(const Rec& rec, CMidBlockItem*& o)
     if (m->mv.destination < 1 || m->mv.destination > CZNTFuncGSMSMS::kDestinations)
         return 11;
     m->mv.email = QByteArray(reinterpret_cast<const char*>(rec.r + 12), n);
-    return 0;
+    // The block is written again to the destination the program's numbers
+    // give its row: one whose number is empty would send elsewhere.
+    ZNTSmsSettings settings;
+    CZNTFuncGSMSMS::mf_ResetSettings(settings);
+    CZNTFuncGSMSMS::mf_TakeDecoded(settings, m->mB_Address, m->mui_ValidVal);
+    const int row = kal::display::RowOfDestination(settings, m->mv.destination);
+    return kal::display::DestinationOfRow(settings, row) == m->mv.destination ? 0 : 11;
 }
 
 // A telephone number the messaging blocks' dialogs take.
@@ -686,6 +703,24 @@ int DecodeKindRecord(CDecode& decoder, const std::uint8_t* record, int length, i
     if (kind < 1 || kind > 46 || length < kKinds[kind].head || !KindInSeries(kind, series))
         return 11;
     return kKinds[kind].decode(Rec{decoder, record, length, id}, object);
+}
+
+// The five address fields of the header, each holding nothing or a number
+// the SMS settings take, as the program writes it.
+bool SmsAddressesSettable(const std::array<kal::display::ZNTAddressField, 5>& fields)
+{
+    // Header order: SMS centre, gateway, destinations 1..3; the settings
+    // check the gateway first.
+    static constexpr size_t kChecked[5] = {1, 0, 2, 3, 4};
+    std::array<QString, 5> numbers;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        bool gateway = false;
+        const QByteArray number = kal::display::DecodeAddress(fields[kChecked[i]], gateway);
+        if (kal::display::EncodeAddress(number, gateway && kChecked[i] >= 2) != fields[kChecked[i]])
+            return false;
+        numbers[i] = QString::fromLatin1(number);
+    }
+    return kal::display::CheckSmsNumbers(numbers) == 0;
 }
 
 bool DecodePhone(const std::uint8_t* field, QByteArray& number)

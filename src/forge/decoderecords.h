@@ -2,6 +2,7 @@
 // The record kinds of the code image, read back into intermediate objects.
 #include "forge/midobjects.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -27,6 +28,10 @@ std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object);
 
 // The text and scaling a display shows for a resolved value kind.
 void DisplayPicture(CMidFuncDisplay& display);
+
+// Whether the header's five SMS address fields hold what the SMS settings
+// could give them: empty, or a number they take, coded as a write codes it.
+bool SmsAddressesSettable(const std::array<std::array<std::uint8_t, 16>, 5>& fields);
 
 // The telephone number of a 16-byte field; false when its byte count runs
 // past the field.

@@ -159,6 +159,7 @@ bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedDisplay& out)
     out.option = v.option;
     out.specialKey = v.keyCombination;
     out.barGraph = v.barGraph;
+    out.setTime = !v.barGraph && (mid->mw_Mode & 0xFE) == 0xA0;
     out.text = v.text;
     out.passwords = mid->mw_Password;
     return true;

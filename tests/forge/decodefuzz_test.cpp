@@ -57,6 +57,8 @@ Image ValidImage()
     for (const Enc& e : records)
         image.Encoded(e, 4);
     image.header[0xDE] = 1;
+    // The SMS block's destination 2 has its number, "12".
+    image.header[0xB9] = 2, image.header[0xBA] = 0x81, image.header[0xBB] = 0x21;
     return image;
 }
 

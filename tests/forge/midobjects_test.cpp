@@ -198,7 +198,7 @@ TEST(MidObjects, KindFields)
              EXPECT_EQ(rows[0].on, 1);
              EXPECT_EQ(rows[1].week, (std::array<int, 5>{1, 1, 1, 1, 0}));
          }},
-        {"every month", MidRec(1, 10, {1, 0x89, 0x1E, 0x10, 0x00}),
+        {"every month", MidRec(1, 10, {1, 0x89, 0x03, 0x10, 0x00}),
          [](CMidBlockItem* o) {
              const TimeSwitchRow& row = static_cast<CMidFuncRTC*>(o)->mv.rows.at(0);
              EXPECT_EQ(row.kind, 1);
@@ -254,7 +254,10 @@ TEST(MidObjects, MessagesFields)
         AppGuard app;
         Image image;
         image.header[0xD9] = 144;
-        image.header[0x89 + 16 * 4 + 2] = 0x21; // destination 3's first digits
+        for (int destination : {2, 3}) { // both numbers "12"
+            const int at = 0x89 + 16 * (destination + 1);
+            image.header[at] = 2, image.header[at + 1] = 0x81, image.header[at + 2] = 0x21;
+        }
         image.Raw(MidRec(1, 36, {0, 0, 0, 2, 0}));
         Decoded d(image, 6, app);
         ASSERT_EQ(d.result, 0);

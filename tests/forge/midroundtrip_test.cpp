@@ -223,8 +223,9 @@ TEST(DecodedKinds, DisplaysAndMessagesRoundTrip)
     RoundTrip<ControlDisplayValues>("control display", 6, screen, EncCONTROLDISPLAY,
                                     [](ControlDisplayValues& v) { v.keys[1] = 161; });
 
-    BothSeries<SmsValues>("SMS", {Head(2), Wired('I', 1), 2, "ops@example.org"}, EncGSMSMS,
-                          [](SmsValues& v) { v.destination = 1; });
+    // With no number set a block sends to destination 1.
+    BothSeries<SmsValues>("SMS", {Head(2), Wired('I', 1), 1, "ops@example.org"}, EncGSMSMS,
+                          [](SmsValues& v) { v.destination = 2; });
     CallDetectValues call{Head(3), {Wired('I', 1), Wired('I', 2)}, 1, 1, 0, "+49(30)123-45*"};
     RoundTrip<CallDetectValues>("call detect", 6, call, EncCD, [](CallDetectValues& v) { v.phone = "+49"; });
     SmrValues bits{Head(4), {Wired('I', 1), Wired('I', 2)}, 1, 1, 1, 0, "0123456"};

@@ -19,6 +19,7 @@
 #include "model/register.h"
 #include "online/plcreader.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,6 +61,8 @@ Bytes ExtText(int x, int y, int width, int n, bool scroll = false, int period = 
 {
     return Extended(1, x, y, n << 8 | (scroll ? 0x20 : 0) | item, Join({width, period}, Text(n)));
 }
+// A fixed text of these controller codes in a field of 12.
+Bytes ExtCodes(const Bytes& text) { return Extended(1, 1, 1, int(text.size()) << 8, Join({12, 0}, text)); }
 Bytes ExtBar(int x, int length)
 {
     return Extended(1, x, 1, 0x8080 | length << 8, {0x61, 1, 0, 0x62, 100, 0, 0x62, 0, 0});
@@ -143,11 +146,16 @@ Bytes LongExpression(int products)
 // Boolean block B04 fed by nothing, with these expression tokens.
 Bytes Boolean(const Bytes& tokens) { return Record(4, 1, Join(Bytes(12, 0), tokens)); }
 
+// Header offsets of the SMS address fields: SMS centre, gateway, numbers 1..3.
+constexpr int kSmsCentre = 0x89, kGateway = 0x99;
+constexpr int Destination(int n) { return 0xA9 + 16 * (n - 1); }
+
 struct Case {
     const char* what;
     int type; // controller type: 0 first series, 3 second
     std::vector<Bytes> records;
     bool read;
+    std::vector<std::pair<int, Bytes>> header = {}; // bytes put into the header at their offsets
 };
 
 class ReadBackFit : public OnlineTest {
@@ -169,7 +177,7 @@ protected:
     }
 
     // The controller of `type` holds these records as its program.
-    void holdProgram(int type, const std::vector<Bytes>& records)
+    void holdProgram(int type, const std::vector<Bytes>& records, const std::vector<std::pair<int, Bytes>>& patches = {})
     {
         const int words[2][3] = {{2, 4, 2}, {3, 8, 6}};
         const int series = type >= 3 ? 1 : 0;
@@ -179,6 +187,9 @@ protected:
         header[4] = char(records.size());
         for (int at : {0x32, 0x33, 0x77, 0x78, 0x79, 0x7A, 0x7B, 0x7C})
             header[at] = char(0xFF); // no program password, no display passwords
+        for (const auto& [at, bytes] : patches)
+            for (size_t i = 0; i < bytes.size(); ++i)
+                header[at + int(i)] = char(bytes[i]);
         QByteArray code;
         for (const Bytes& r : records)
             for (int b : r)
@@ -227,7 +238,15 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         {"2: date from column 4", 3, {Extended(1, 4, 1, 0xC0, {})}, false},
         {"2: time from column 8", 3, {Extended(1, 8, 1, 0xE0, {})}, true},
         {"2: time from column 9", 3, {Extended(1, 9, 1, 0xE0, {})}, false},
-        {"2: value of analog input 1", 3, {Extended(1, 12, 4, 0x0180, {0x61, 1, 0})}, true},
+        {"2: a Cyrillic text", 3, {ExtCodes({0x80, 0x9F, 0xBF})}, true},
+        {"2: a text holding 0x00", 3, {ExtCodes({'A', 0x00, 'B'})}, false},
+        {"2: a text holding 0x1F", 3, {ExtCodes({0x1F})}, false},
+        {"2: a text holding '~'", 3, {ExtCodes({'~'})}, false},
+        {"2: a text holding 0xC0", 3, {ExtCodes({0xC0})}, false},
+        {"2: value of analog input 1 from column 10", 3, {Extended(1, 10, 4, 0x0180, {0x61, 1, 0})}, true},
+        {"2: value from column 11", 3, {Extended(1, 11, 4, 0x0180, {0x61, 1, 0})}, false},
+        {"2: value from column 12", 3, {Extended(1, 12, 4, 0x0180, {0x61, 1, 0})}, false},
+        {"2: bar of 1 from column 12", 3, {ExtBar(12, 1)}, true},
         {"2: value of a constant", 3, {Extended(1, 1, 1, 0x0180, {0x62, 5, 0})}, false},
         {"2: bar of 12 from column 1", 3, {ExtBar(1, 12)}, true},
         {"2: bar of 12 from column 2", 3, {ExtBar(2, 12)}, false},
@@ -266,8 +285,23 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         {"2: every 31 April", 3, {TimeSwitchOf({DateRow(2, 0, 4, 31)})}, false},
         {"2: every month on the 31st", 3, {TimeSwitchOf({DateRow(1, 0, 1, 31)})}, true},
         {"2: every month on day 0", 3, {TimeSwitchOf({DateRow(1, 0, 1, 0)})}, false},
+        {"2: every year in month 0", 3, {TimeSwitchOf({DateRow(2, 0, 0, 5)})}, false},
+        {"2: repeat code 3", 3, {TimeSwitchOf({DateRow(3, 0, 3, 1)})}, false},
         // Messaging blocks as their dialogs take them.
-        {"2: SMS to destination 3", 3, {Sms(3, Text(64, 'a'))}, true},
+        {"2: SMS to destination 3", 3, {Sms(3, Text(64, 'a'))}, true, {{Destination(3), PhoneField("0171")}}},
+        {"2: SMS to destination 1, no number set", 3, {Sms(1, Text(1, 'a'))}, true},
+        {"2: SMS to destination 2, whose number is empty", 3, {Sms(2, Text(1, 'a'))}, false,
+         {{Destination(1), PhoneField("123")}, {Destination(3), PhoneField("456")}}},
+        {"2: SMS to destination 3, no number set", 3, {Sms(3, Text(1, 'a'))}, false},
+        // The SMS settings' numbers as its dialog takes them.
+        {"2: SMS numbers of every form", 3, {}, true,
+         {{kSmsCentre, PhoneField("49(171)123-45", true)}, {kGateway, PhoneField("0180")},
+          {Destination(2), PhoneField(QByteArray(20, '7'))}}},
+        {"2: number 1 of -12", 3, {}, false, {{Destination(1), PhoneField("-12")}}},
+        {"2: number 2 of ()", 3, {}, false, {{Destination(2), PhoneField("()")}}},
+        {"2: number 3 of +", 3, {}, false, {{Destination(3), PhoneField("", true)}}},
+        {"2: a gateway of 21 digits", 3, {}, false, {{kGateway, PhoneField(QByteArray(21, '7'))}}},
+        {"2: an SMS centre of -5", 3, {}, false, {{kSmsCentre, PhoneField("-5")}}},
         {"2: SMS to destination 4", 3, {Sms(4, Text(1, 'a'))}, false},
         {"2: SMS to destination 0", 3, {Sms(0, Text(1, 'a'))}, false},
         {"2: SMS to an address of 65 characters", 3, {Sms(1, Text(65, 'a'))}, false},
@@ -294,7 +328,7 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         SCOPED_TRACE(c.what);
         messages.clear();
         theApp().mb_ProgramOpen = 0; // the read command closes the open program first
-        holdProgram(c.type, c.records);
+        holdProgram(c.type, c.records, c.header);
         CZNTPLCReader reader;
         if (!c.read) {
             EXPECT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui), 0);

@@ -25,6 +25,7 @@ struct ZNTDecodedDisplay {
     unsigned ratio = 1, level = 0, stime = 1;
     int gmax = 1, gmin = 1;
     int option = 1, specialKey = 1, barGraph = 0;
+    bool setTime = false; // shows the set time of a time-switch row
     QByteArray text;
     std::array<std::uint16_t, 3> passwords{0xFFFF, 0xFFFF, 0xFFFF};
 };

@@ -1,6 +1,8 @@
 #include "blocks/display/displaylimits.h"
 
+#include "blocks/display/controllertext.h"
 #include "blocks/display/decodedmessages.h"
+#include "blocks/display/extscreen.h"
 
 #include <algorithm>
 
@@ -22,7 +24,8 @@ bool secondSeriesTextSettable(const ZNTDecodedDisplay& d)
 {
     switch (d.userOption) {
     case 0:
-        if (d.text.size() > kTextLimit || !FieldEndsOnRow(d.x, d.length) || d.textProperty > 2)
+        if (d.text.size() > kTextLimit || !FieldEndsOnRow(d.x, d.length) || d.textProperty > 2
+            || !SecondSeriesTextShows(d.text))
             return false;
         return d.textProperty != 1 || (d.flicker >= kMinFlicker && d.flicker <= kMaxPeriod);
     case 1: return d.x <= kDateLastColumn && d.level <= kMaxLevel;
@@ -35,10 +38,23 @@ bool secondSeriesValueSettable(const ZNTDecodedDisplay& d)
 {
     if (d.barGraph && !FieldEndsOnRow(d.x, d.lg))
         return false;
+    // The dialog moves a value back to where its pattern ends on the row.
+    if (!d.barGraph && !d.setTime && !FieldEndsOnRow(d.x, kShortestValue))
+        return false;
     return d.stime >= 1 && d.stime <= kMaxSetTimeRow && d.level <= kMaxLevel;
 }
 
 } // namespace
+
+bool SecondSeriesTextShows(const QByteArray& controllerText)
+{
+    // The dialog checks the characters typed in the PC's code page and
+    // stores them in the controller's.
+    const QString shown = WinText(controllerText);
+    const QByteArray typed = kal::platform::toCp1251(shown);
+    const auto allowed = [](char c) { return DisplayByteAllowed(quint8(c), kAnsiCodePage); };
+    return std::all_of(typed.begin(), typed.end(), allowed) && ControllerText(shown) == controllerText;
+}
 
 bool DisplayIsSettable(const ZNTDecodedDisplay& display, int series)
 {

@@ -35,6 +35,14 @@ constexpr bool FieldEndsOnRow(unsigned x, unsigned width)
     return LcdWidthFits(width) && x + width <= unsigned(LcdWidth(1)) + 1;
 }
 
+// The shortest pattern a value shows ("###"): a value display starts no
+// further right than where that pattern still ends on its row.
+inline constexpr unsigned kShortestValue = 3;
+
+// Whether a text in the controller's character set is one the second
+// series' dialog could have stored: every character one the screen shows.
+bool SecondSeriesTextShows(const QByteArray& controllerText);
+
 // Whether a display block could be given these settings in its dialog on
 // `series`: on the screen, a text the screen shows, a field or bar that
 // ends on its row, periods, level and time-switch row in their ranges.

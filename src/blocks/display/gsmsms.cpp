@@ -133,13 +133,14 @@ void CZNTFuncGSMSMS::mf_EncodeAddresses()
         mB_Address[size_t(2 + i)] = EncodeAddress(s.mC_Dest[size_t(i)].mC_Phone, s.mC_Dest[size_t(i)].mi_Gateway == 1);
 }
 
-int CZNTFuncGSMSMS::mfi_ForgeCheckedItem() const
+namespace kal::display {
+
+int DestinationOfRow(const ZNTSmsSettings& s, int row)
 {
-    const ZNTSmsSettings s = mfC_GetSettings();
     const auto set = [&s](int i) { return !s.mC_Dest[size_t(i)].mC_Phone.trimmed().isEmpty(); };
-    if (mi_CheckedItem == 2)
+    if (row == 2)
         return 3;
-    if (mi_CheckedItem == 1)
+    if (row == 1)
         return set(0) && set(1) ? 2 : 3;
     for (int i = 0; i < 3; ++i) {
         if (set(i))
@@ -148,18 +149,31 @@ int CZNTFuncGSMSMS::mfi_ForgeCheckedItem() const
     return 1;
 }
 
+int RowOfDestination(const ZNTSmsSettings& s, int number)
+{
+    if (number < 1 || number > CZNTFuncGSMSMS::kDestinations || s.mC_Dest[size_t(number - 1)].mC_Phone.trimmed().isEmpty())
+        return 0;
+    int position = 0;
+    for (int i = 0; i < number - 1; ++i)
+        position += s.mC_Dest[size_t(i)].mC_Phone.trimmed().isEmpty() ? 0 : 1;
+    return position;
+}
+
+} // namespace kal::display
+
+int CZNTFuncGSMSMS::mfi_ForgeCheckedItem() const
+{
+    return DestinationOfRow(mfC_GetSettings(), mi_CheckedItem);
+}
+
 void CZNTFuncGSMSMS::mf_SelectDestination(int k)
 {
     if (k < 1 || k > kDestinations)
         return;
     const ZNTSmsSettings s = mfC_GetSettings();
     const QByteArray number = s.mC_Dest[size_t(k - 1)].mC_Phone.trimmed();
-    const QList<QByteArray> list = DestinationList(s);
     if (!number.isEmpty()) {
-        int position = 0;
-        for (int i = 0; i < k - 1; ++i)
-            position += s.mC_Dest[size_t(i)].mC_Phone.trimmed().isEmpty() ? 0 : 1;
-        mi_CheckedItem = position;
+        mi_CheckedItem = RowOfDestination(s, k);
         mC_DestPhone = number;
         return;
     }

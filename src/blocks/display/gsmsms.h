@@ -80,4 +80,10 @@ private:
 namespace kal::display {
 // The non-empty destination numbers of the settings, in order 1, 2, 3.
 QList<QByteArray> DestinationList(const ZNTSmsSettings& settings);
+// The destination number 1..3 the code record carries for a block whose
+// checked row of that list is `row`.
+int DestinationOfRow(const ZNTSmsSettings& settings, int row);
+// The row choosing destination `number` checks: its place in the list, or 0
+// when its number is empty.
+int RowOfDestination(const ZNTSmsSettings& settings, int number);
 }

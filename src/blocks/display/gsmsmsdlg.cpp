@@ -294,14 +294,12 @@ void CZNTSMSSettingDlg::accept()
         field->setFocus();
         field->selectAll();
     };
-    for (QLineEdit* field : fields)
-        if (!field->text().trimmed().isEmpty())
-            if (const int message = kal::display::CheckNoInnerBlank(field->text()))
-                return fail(field, message);
+    std::array<QString, 5> numbers;
     for (size_t i = 0; i < fields.size(); ++i)
-        if (!fields[i]->text().trimmed().isEmpty())
-            if (const int message = kal::display::CheckSmsNumber(fields[i]->text(), kal::display::SmsFieldTexts()[i]))
-                return fail(fields[i], message);
+        numbers[i] = fields[i]->text();
+    int failed = 0;
+    if (const int message = kal::display::CheckSmsNumbers(numbers, &failed))
+        return fail(fields[size_t(failed)], message);
 
     m_Settings.mC_Gateway = mp_Gateway->text().trimmed().toLatin1();
     m_Settings.mC_MobileNo = mp_Mobile->text().trimmed().toLatin1();

@@ -103,6 +103,24 @@ int CheckSmsNumber(const QString& number, const ZNTPhoneFieldTexts& texts)
     return digits > 20 ? texts.digits : 0;
 }
 
+int CheckSmsNumbers(const std::array<QString, 5>& numbers, int* field)
+{
+    const auto failed = [field](size_t i, int message) {
+        if (field)
+            *field = int(i);
+        return message;
+    };
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (!numbers[i].trimmed().isEmpty())
+            if (const int message = CheckNoInnerBlank(numbers[i]))
+                return failed(i, message);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (!numbers[i].trimmed().isEmpty())
+            if (const int message = CheckSmsNumber(numbers[i], SmsFieldTexts()[i]))
+                return failed(i, message);
+    return 0;
+}
+
 // ---------------------------------------------------------------- validity period
 
 namespace {

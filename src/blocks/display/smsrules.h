@@ -42,6 +42,11 @@ const std::array<ZNTPhoneFieldTexts, 5>& SmsFieldTexts();
 int CheckNoInnerBlank(const QString& number);
 // The remaining checks of one non-empty field: 0, or the message id.
 int CheckSmsNumber(const QString& number, const ZNTPhoneFieldTexts& texts);
+// The SMS settings' checks of OK over the five numbers in checking order:
+// the blank check over every field first, then the others field by field,
+// empty fields passing. 0, or the first message id with the index of its
+// field in `field`.
+int CheckSmsNumbers(const std::array<QString, 5>& numbers, int* field = nullptr);
 
 // ---- validity period
 // A period as the user sees it: value A in hours or weeks, value B in
