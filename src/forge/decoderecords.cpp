@@ -23,6 +23,16 @@
 namespace kal::forge {
 
 namespace {
+// The program's SMS settings as a program read back takes them from the
+// header's address fields: a field whose length is out of range gives no number.
+ZNTSmsSettings SmsSettingsRead(const std::array<kal::display::ZNTAddressField, 5>& fields, unsigned validity)
+{
+    ZNTSmsSettings settings;
+    CZNTFuncGSMSMS::mf_ResetSettings(settings);
+    CZNTFuncGSMSMS::mf_TakeDecoded(settings, fields, validity);
+    return settings;
+}
+
 int Signed(const std::uint8_t* p) { return std::int16_t(ImageWord(p)); }
 
 // The series of the controller whose program is read: 0 first, 1 second.
@@ -460,9 +470,7 @@ int Sms(const Rec& rec, CMidBlockItem*& o)
     m->mv.email = QByteArray(reinterpret_cast<const char*>(rec.r + 12), n);
     // The block is written again to the destination the program's numbers
     // give its row: one whose number is empty would send elsewhere.
-    ZNTSmsSettings settings;
-    CZNTFuncGSMSMS::mf_ResetSettings(settings);
-    CZNTFuncGSMSMS::mf_TakeDecoded(settings, m->mB_Address, m->mui_ValidVal);
+    const ZNTSmsSettings settings = SmsSettingsRead(m->mB_Address, m->mui_ValidVal);
     const int row = kal::display::RowOfDestination(settings, m->mv.destination);
     return kal::display::DestinationOfRow(settings, row) == m->mv.destination ? 0 : 11;
 }
@@ -705,21 +713,14 @@ int DecodeKindRecord(CDecode& decoder, const std::uint8_t* record, int length, i
     return kKinds[kind].decode(Rec{decoder, record, length, id}, object);
 }
 
-// The five address fields of the header, each holding nothing or a number
-// the SMS settings take, as the program writes it.
 bool SmsAddressesSettable(const std::array<kal::display::ZNTAddressField, 5>& fields)
 {
-    // Header order: SMS centre, gateway, destinations 1..3; the settings
-    // check the gateway first.
-    static constexpr size_t kChecked[5] = {1, 0, 2, 3, 4};
-    std::array<QString, 5> numbers;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        bool gateway = false;
-        const QByteArray number = kal::display::DecodeAddress(fields[kChecked[i]], gateway);
-        if (kal::display::EncodeAddress(number, gateway && kChecked[i] >= 2) != fields[kChecked[i]])
-            return false;
-        numbers[i] = QString::fromLatin1(number);
-    }
+    const ZNTSmsSettings s = SmsSettingsRead(fields, 167);
+    // The settings check the gateway first.
+    const std::array<QString, 5> numbers{QString::fromLatin1(s.mC_Gateway), QString::fromLatin1(s.mC_MobileNo),
+                                         QString::fromLatin1(s.mC_Dest[0].mC_Phone),
+                                         QString::fromLatin1(s.mC_Dest[1].mC_Phone),
+                                         QString::fromLatin1(s.mC_Dest[2].mC_Phone)};
     return kal::display::CheckSmsNumbers(numbers) == 0;
 }
 

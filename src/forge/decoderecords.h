@@ -29,8 +29,8 @@ std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object);
 // The text and scaling a display shows for a resolved value kind.
 void DisplayPicture(CMidFuncDisplay& display);
 
-// Whether the header's five SMS address fields hold what the SMS settings
-// could give them: empty, or a number they take, coded as a write codes it.
+// Whether the numbers a program read back takes from the header's five SMS
+// address fields are ones the SMS settings take.
 bool SmsAddressesSettable(const std::array<std::array<std::uint8_t, 16>, 5>& fields);
 
 // The telephone number of a 16-byte field; false when its byte count runs

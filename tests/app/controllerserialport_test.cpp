@@ -28,6 +28,7 @@
 
 using kal::testfakes::ClickControl;
 using kal::testfakes::Control;
+using kal::testfakes::WhenDialogs;
 using kal::testfakes::WhenDialog;
 
 namespace {

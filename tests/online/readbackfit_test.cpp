@@ -299,7 +299,7 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
           {Destination(2), PhoneField(QByteArray(20, '7'))}}},
         {"2: number 1 of -12", 3, {}, false, {{Destination(1), PhoneField("-12")}}},
         {"2: number 2 of ()", 3, {}, false, {{Destination(2), PhoneField("()")}}},
-        {"2: number 3 of +", 3, {}, false, {{Destination(3), PhoneField("", true)}}},
+        {"2: number 3 of +", 3, {}, false, {{Destination(3), {2, 0x91, 0xFF}}}},
         {"2: a gateway of 21 digits", 3, {}, false, {{kGateway, PhoneField(QByteArray(21, '7'))}}},
         {"2: an SMS centre of -5", 3, {}, false, {{kSmsCentre, PhoneField("-5")}}},
         {"2: SMS to destination 4", 3, {Sms(4, Text(1, 'a'))}, false},
