@@ -30,6 +30,7 @@ using kal::testfakes::ClickControl;
 using kal::testfakes::Control;
 using kal::testfakes::WhenDialogs;
 using kal::testfakes::WhenDialog;
+using kal::testfakes::WhenDialogs;
 
 namespace {
 

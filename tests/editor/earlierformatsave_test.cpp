@@ -13,6 +13,8 @@
 #include "model/sig.h"
 #include "platform/paths.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
