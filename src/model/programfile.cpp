@@ -12,6 +12,8 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 using kal::model::ShowError;
@@ -338,8 +340,11 @@ CZNTProgram CZNTProgramFile::mfC_Open(const QString& path, const CZNTServices* s
     if (!program)
         return {};
     program.mp_Hmi->mf_GetStorage() = std::move(file);
-    program.mp_Hmi->SetPathName(path);
-    program.mp_Fbd->SetPathName(path);
+    // The documents keep where the file is, not how it was named: a name
+    // relative to the folder current at opening still finds it later.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    program.mp_Hmi->SetPathName(absolute);
+    program.mp_Fbd->SetPathName(absolute);
     program.mp_Hmi->SetModifiedFlag(false);
     program.mp_Fbd->SetModifiedFlag(false);
     return program;

@@ -7,19 +7,35 @@
 #include "shellstart.h"
 
 #include "app/appshell.h"
+#include "app/childframe.h"
+#include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/programdocs.h"
+#include "editor/fbdview.h"
+#include "editor/hmiview.h"
+#include "model/blockitem.h"
 #include "model/doc.h"
+#include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/hmibaserect.h"
 #include "model/hmidoc.h"
+#include "model/programfile.h"
+#include "model/sig.h"
 #include "platform/compoundfile.h"
 #include "platform/messageservice.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
 
+#include <QDir>
+#include <QMdiArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
 
 using kal::platform::CompoundFile;
 using kal::testfakes::ScriptedMessages;
@@ -62,6 +78,10 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(mfb_StartTestShell(shell));
+        answerSaveDialog();
+    }
+    void answerSaveDialog()
+    {
         frame()->mfn_AskSavePath = [this](const QString& folder, const QString& name) {
             ++pathQuestions;
             offeredFolder = folder;
@@ -90,6 +110,60 @@ protected:
         return path;
     }
     CMainFrame* frame() const { return shell.mfpC_MainFrame(); }
+    CFBDView* view() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }
+    CHMIView* schematicView() const { return qobject_cast<CHMIView*>(shell.mfpC_SchematicFrame()->widget()); }
+    // A click on the main sheet's free space, as a hand makes it.
+    void clickSheet(QPoint offset)
+    {
+        const DocRect base = fbd()->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mfC_GetRect();
+        QPoint at(base.left + offset.x(), base.top + offset.y());
+        view()->mf_DocToClient(at);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
+    }
+    void clickSchematic(QPoint offset)
+    {
+        CChildFrame* schematic = shell.mfpC_SchematicFrame();
+        schematic->showNormal();
+        frame()->mfpC_MdiArea()->setActiveSubWindow(schematic);
+        const DocRect base = hmi()->mfpC_GetBaseRect()->mfC_GetRect();
+        QPoint at(base.left + offset.x(), base.top + offset.y());
+        schematicView()->mf_DocToClient(at);
+        QTest::mouseClick(schematicView()->viewport(), Qt::LeftButton, {}, at);
+    }
+    // Arms a palette id through the main window's command routing, as its
+    // button does.
+    void arm(int paletteId) { frame()->mf_OnCommand(paletteId); }
+    // The new items of `doc` that `act` made.
+    std::vector<CZNTBlockItem*> madeBy(CZNTDoc* doc, const std::function<void()>& act)
+    {
+        std::set<int> before;
+        for (const auto& e : *doc->mf_GetBlockItemsMap())
+            before.insert(e.key);
+        act();
+        std::vector<CZNTBlockItem*> made;
+        for (const auto& e : *doc->mf_GetBlockItemsMap())
+            if (!before.count(e.key))
+                made.push_back(e.value);
+        return made;
+    }
+    // Save As into `path` with the file type `type`.
+    bool saveAs(const QString& path, int type)
+    {
+        nextPath = path;
+        nextType = type;
+        return shell.OnFileSaveAs();
+    }
+    // A signal put straight into the main sheet.
+    CZNTBlockItem* addSignal(unsigned letter, unsigned number)
+    {
+        auto* sig = new CZNTSig(QPoint(200, 300), "INPUT S", letter, number, 0, 0, fbd());
+        const int id = fbd()->mfi_CreateBlockItemsId(letter, number, nullptr);
+        sig->mf_SetId(id);
+        sig->mf_SetWndId(0);
+        sig->mf_CreatePins();
+        EXPECT_TRUE(fbd()->mf_AddBlockItem(id, sig));
+        return sig;
+    }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     CHMIDoc* hmi() const { return static_cast<CHMIDoc*>(shell.mfpC_Program()->mfpC_SchematicDoc()); }
 
@@ -151,6 +225,84 @@ TEST_F(ProgramSavingTest, SaveTitlesAndRemembersTheType)
     // Save onto the program's own file does not.
     ASSERT_TRUE(shell.OnFileSave());
     EXPECT_EQ(pathQuestions, 2);
+}
+
+// Opening another program asks about the edited one; Yes writes it onto its
+// own file, in the format it was read in, without asking where: however the
+// program had been opened and whichever version wrote its file.
+TEST_F(ProgramSavingTest, YesBeforeAnotherProgramOpensWritesTheEditedOneWhereItCameFrom)
+{
+    struct Case {
+        const char* how;
+        qint32 version; // of the edited program's file
+        std::function<void(CZNTAppShell&, CMainFrame*, const QString&)> open;
+    };
+    const Case cases[] = {
+        {"File Open", 350,
+         [](CZNTAppShell&, CMainFrame* f, const QString& path) {
+             f->mfn_AskOpenPath = [path](const QString&) { return path; };
+             f->mf_OnCommand(kal::app::cmd::FileOpen);
+         }},
+        {"File Open, a file of an earlier version", 250,
+         [](CZNTAppShell&, CMainFrame* f, const QString& path) {
+             f->mfn_AskOpenPath = [path](const QString&) { return path; };
+             f->mf_OnCommand(kal::app::cmd::FileOpen);
+         }},
+        {"the recent-file list", 350,
+         [](CZNTAppShell&, CMainFrame* f, const QString&) { f->mf_OnCommand(kal::app::cmd::FileMru1); }},
+        // Start-up makes the base folder current once the named file is open.
+        {"the command line, a name in the file's folder", 350,
+         [this](CZNTAppShell& s, CMainFrame*, const QString& path) {
+             s.ExitInstance();
+             QDir::setCurrent(QFileInfo(path).absolutePath());
+             CZNTAppShell::Options options;
+             options.showSplash = false;
+             options.showMaximized = false;
+             ASSERT_TRUE(s.InitInstance({QFileInfo(path).fileName()}, options));
+             answerSaveDialog();
+         }},
+    };
+    const QString other = dir.filePath(QStringLiteral("other.kal"));
+    newProgram(0);
+    ASSERT_TRUE(saveAs(other, 1));
+    shell.OnFileClose();
+    const QString home = QDir::currentPath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString edited = c.version == 350 ? dir.filePath(QStringLiteral("edited.kal"))
+                                                : version200File(QStringLiteral("earlier.kal"), c.version);
+        if (c.version == 350) {
+            newProgram(0);
+            ASSERT_TRUE(saveAs(edited, 1));
+            shell.OnFileClose();
+        }
+        // The recent-file list names the edited program's file first.
+        ASSERT_TRUE(shell.OpenDocumentFile(other));
+        shell.OnFileClose();
+        ASSERT_TRUE(shell.OpenDocumentFile(edited));
+        shell.OnFileClose();
+        c.open(shell, frame(), edited);
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        // An edit by hand: a gate placed on the main sheet.
+        arm(20400);
+        clickSheet({150, 80});
+        ASSERT_TRUE(fbd()->mfpC_GetBlockItem('B', 1));
+        const QByteArray before = mfC_SavedContents(edited);
+        const int dialogs = pathQuestions;
+        messages.clear();
+        messages.answer(kal::platform::IdYes);
+        frame()->mfn_AskOpenPath = [other](const QString&) { return other; };
+        frame()->mf_OnCommand(kal::app::cmd::FileOpen);
+        QDir::setCurrent(home);
+        EXPECT_EQ(messages.ids().value(0), 61699u);
+        EXPECT_EQ(pathQuestions, dialogs) << "no Save As";
+        EXPECT_NE(mfC_SavedContents(edited), before) << "the edited program went to its file";
+        EXPECT_EQ(mfC_SavedVersions(edited).first, c.version == 350 ? 350 : 200);
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        EXPECT_EQ(QDir(QFileInfo(shell.mfC_ProgramPath()).absolutePath()), QDir(dir.path()));
+        EXPECT_EQ(QFileInfo(shell.mfC_ProgramPath()).fileName(), QStringLiteral("other.kal"));
+        shell.OnFileClose();
+    }
 }
 
 } // namespace
