@@ -250,7 +250,10 @@ void CFBDDoc::mf_ConvertIoToType0()
     mf_CalculateIO(0, newIo[0], newIo[1], newIo[2], newIo[3]);
     mf_ReshapeMainSheet(sheet, oldIo, newIo);
     mf_FitMainSheetToItsSlots(sheet);
+    // The program is now one for the smallest controller, for the file
+    // being written and for everything that reads the type afterwards.
     mf_SetTargetPLC(0);
+    theApp().mi_TargetPLCType = 0;
     SetModifiedFlag();
     clearUndoAndRedraw(this);
     clearUndoAndRedraw(mfpC_GetPartnerDoc());

@@ -305,4 +305,40 @@ TEST_F(ProgramSavingTest, YesBeforeAnotherProgramOpensWritesTheEditedOneWhereItC
     }
 }
 
+// The special signals of the 12-input, 8-output controller cannot stay in an
+// earlier format: taking them out makes the program one for the smallest
+// controller, in memory and in the file, by Save As and by a plain Save.
+TEST_F(ProgramSavingTest, DroppingThe12x8SpecialSignalsMakesTheProgramOneForTheSmallestController)
+{
+    for (const int type : {1, 2}) {
+        for (const bool plainSave : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << (plainSave ? ", plain Save" : ", Save As"));
+            newProgram(type);
+            const QString path = dir.filePath(QStringLiteral("m6-%1-%2.kal").arg(type).arg(plainSave));
+            if (plainSave) {
+                // Written as "Version V1.50" while nothing had to go.
+                ASSERT_TRUE(saveAs(path, 3));
+                ASSERT_EQ(fbd()->mfui_GetTargetPLC(), type);
+            }
+            addSignal('M', 6);
+            fbd()->SetModifiedFlag(true);
+            messages.clear();
+            messages.answer(kal::platform::IdYes);
+            messages.answer(kal::platform::IdYes);
+            ASSERT_TRUE(plainSave ? shell.OnFileSave() : saveAs(path, 3));
+            EXPECT_EQ(messages.ids(), (QList<unsigned>{61534, 33052}));
+            EXPECT_FALSE(fbd()->mfpC_GetBlockItem('M', 6));
+            EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0) << "the document";
+            EXPECT_EQ(theApp().mi_TargetPLCType.load(), 0) << "the application";
+            EXPECT_EQ(theApp().mi_ControllerSeries.load(), 0);
+            shell.OnFileClose();
+            ASSERT_TRUE(shell.OpenDocumentFile(path));
+            EXPECT_EQ(theApp().mi_FileVersion.load(), 200);
+            EXPECT_EQ(fbd()->mfui_GetTargetPLC(), 0) << "the file";
+            EXPECT_EQ(theApp().mi_TargetPLCType.load(), 0);
+            shell.OnFileClose();
+        }
+    }
+}
+
 } // namespace
