@@ -190,11 +190,13 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
         mf_PlaceSensorError(flags, p);
         return;
     }
+    // The ASI status bits are system markers M06 and M07 like the clock and
+    // status bits around them; only the LCD keys are 'K' signals.
     unsigned letter = 'B';
-    if ((id >= 20216 && id <= 20222) || (id >= 20224 && id <= 20231))
-        letter = id <= 20220 ? 'M' : 'K';
-    else if (id >= 20232 && id <= 20241)
+    if ((id >= 20216 && id <= 20222) || (id >= 20232 && id <= 20241))
         letter = 'M';
+    else if (id >= 20224 && id <= 20231)
+        letter = 'K';
     // A button of the registered-function palette places that function.
     if (const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id)); info && info->mi_Kind == 3) {
         mb_UserFuncTool = 0;

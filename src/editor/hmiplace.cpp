@@ -26,9 +26,9 @@ namespace {
 // The letter a palette id places on the schematic.
 unsigned letterOf(int id)
 {
-    if ((id >= 20216 && id <= 20220) || (id >= 20232 && id <= 20241))
+    if ((id >= 20216 && id <= 20222) || (id >= 20232 && id <= 20241))
         return 'M';
-    if (id == 20221 || id == 20222 || (id >= 20224 && id <= 20231))
+    if (id >= 20224 && id <= 20231)
         return 'K';
     return 'B';
 }

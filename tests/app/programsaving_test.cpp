@@ -341,4 +341,32 @@ TEST_F(ProgramSavingTest, DroppingThe12x8SpecialSignalsMakesTheProgramOneForTheS
     }
 }
 
+// The two ASI status bits are the controller's system markers M06 and M07,
+// whether placed on the main sheet or on the schematic; as such an earlier
+// format asks about them before they go.
+TEST_F(ProgramSavingTest, TheAsiStatusButtonsPlaceMarkersThatAnEarlierFormatAsksAbout)
+{
+    newProgram(2);
+    arm(20221);
+    const auto onSheet = madeBy(fbd(), [this] { clickSheet({200, 100}); });
+    ASSERT_EQ(onSheet.size(), 1u);
+    EXPECT_EQ(onSheet[0]->mfC_GetIconName(), QByteArray("ASI STATUS 1"));
+    EXPECT_EQ(onSheet[0]->mfui_GetDeviceLetter(), unsigned('M'));
+    EXPECT_EQ(onSheet[0]->mfui_GetDeviceNo(), 6u);
+    arm(20222);
+    const auto onSchematic = madeBy(hmi(), [this] { clickSchematic({150, 100}); });
+    ASSERT_EQ(onSchematic.size(), 1u);
+    EXPECT_EQ(onSchematic[0]->mfui_GetDeviceLetter(), unsigned('M'));
+    EXPECT_EQ(onSchematic[0]->mfui_GetDeviceNo(), 7u);
+
+    const QString path = dir.filePath(QStringLiteral("asi.kal"));
+    messages.clear();
+    messages.answer(kal::platform::IdYes);
+    messages.answer(kal::platform::IdNo);
+    EXPECT_FALSE(saveAs(path, 3));
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{61534, 33052}));
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem('M', 6)) << "No keeps them";
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 } // namespace
