@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QMap>
 #include <QSettings>
 #include <QVariant>
@@ -38,6 +40,20 @@ private:
     QMap<QString, QVariant> m_Values;
 };
 
+// Qt keeps the font engines a test's texts made and hands them to later
+// requests of the same face: a text drawn after a bold face was shown in
+// another size comes out with other edge colours than before (the SVG
+// pictures' lettering does). Registering a font and removing it again makes
+// Qt drop every engine, so each test draws as in a fresh program.
+void DropFontEngines()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (id >= 0)
+        QFontDatabase::removeApplicationFont(id);
+}
+
 class PerTestGuard : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
@@ -48,6 +64,7 @@ class PerTestGuard : public ::testing::EmptyTestEventListener {
     {
         m_Guard.reset();
         m_Settings.reset();
+        DropFontEngines();
     }
     std::optional<StateGuard> m_Guard;
     std::optional<SettingsSnapshot> m_Settings;
