@@ -1,5 +1,7 @@
 #include "online/readplacement.h"
 
+#include "blocks/display/display.h"
+#include "blocks/display/lcdlayout.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
@@ -25,6 +27,25 @@ int roundHalfUp(double x)
 }
 
 bool isOutputLetter(unsigned letter) { return letter == 'O' || letter == 'P'; }
+
+// One character cell of a display block's screen preview.
+constexpr int kPreviewCell = 16;
+
+// What a block draws on the sheet: its rectangle (the icon with the margin
+// its pins and texts take) and, for a display block that shows it, the
+// screen preview of 4 rows of cells hanging from its foot.
+DocRect drawnRect(const CZNTBlockItem* block)
+{
+    DocRect r = block->mfC_GetRect();
+    const auto* display = dynamic_cast<const CZNTFuncDisplay*>(block);
+    if (!display || display->mfb_GetMntrInfoDspFlag() != 1)
+        return r;
+    const QPoint origin = display->mfC_GetMonitorTextPos();
+    // The cells' outlines take one unit past the last row and column.
+    r.right = std::max(r.right, origin.x() + kPreviewCell * kal::display::LcdWidth(display->mfi_GetSeries()) + 1);
+    r.bottom = std::max(r.bottom, origin.y() + kPreviewCell * kal::display::kLcdRows + 1);
+    return r;
+}
 
 } // namespace
 
@@ -55,18 +76,51 @@ void CZNTReadPlacement::mf_Snap(CZNTBlockItem* block)
     if (!CZNTGrid::mfb_Snap())
         return;
     const DocRect r = block->mfC_GetRect();
-    mf_MoveTo(block, mfC_SnapToGrid({r.left, r.top}, CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load()));
+    const int h = CZNTGrid::mi_HorzSpace.load(), v = CZNTGrid::mi_VertSpace.load();
+    QPoint p = mfC_SnapToGrid({r.left, r.top}, h, v);
+    // The grid takes the rectangle's corner to the nearest point for the
+    // icon's: alone, that pulls a block up to one and a half steps into the
+    // margin of the block above or left of it, its pins onto that block's
+    // number. It goes on to the next points instead.
+    while (p.x() < r.left)
+        p.rx() += h;
+    while (p.y() < r.top)
+        p.ry() += v;
+    mf_MoveTo(block, p);
+}
+
+// Moves `block` down until what it draws meets nothing drawn by a block
+// already in place.
+void CZNTReadPlacement::mf_ClearBelowPlaced(CZNTBlockItem* block)
+{
+    for (bool moved = true; moved;) {
+        moved = false;
+        const DocRect mine = drawnRect(block);
+        for (int id : mC_Positioned) {
+            const CZNTBlockItem* other = mr_Doc.mfpC_GetBlockItem(id);
+            if (!other || other == block)
+                continue;
+            const DocRect theirs = drawnRect(other);
+            if (!theirs.Intersects(mine))
+                continue;
+            const DocRect r = block->mfC_GetRect();
+            mf_MoveTo(block, {r.left, theirs.bottom});
+            mf_Snap(block);
+            moved = true;
+            break;
+        }
+    }
 }
 
 void CZNTReadPlacement::mf_FitFrame(CZNTBlockItem* block)
 {
     CZNTFbdBaseRect* frame = mp_Sheet->mfpC_GetBaseRect();
     DocRect r = frame->mfC_GetRect();
-    if (block->mfC_GetRect().right > r.right)
+    if (drawnRect(block).right > r.right)
         mf_WidenSheet(block);
     r = frame->mfC_GetRect();
-    if (block->mfC_GetRect().bottom > r.bottom) {
-        r.bottom = block->mfC_GetRect().bottom + kColumnGap;
+    if (drawnRect(block).bottom > r.bottom) {
+        r.bottom = drawnRect(block).bottom + kColumnGap;
         frame->mf_SetRect(r);
     }
 }
@@ -75,7 +129,7 @@ void CZNTReadPlacement::mf_WidenSheet(CZNTBlockItem* block)
 {
     CZNTFbdBaseRect* frame = mp_Sheet->mfpC_GetBaseRect();
     DocRect r = frame->mfC_GetRect();
-    const int grow = block->mfC_GetRect().right + 30 - r.right;
+    const int grow = drawnRect(block).right + 30 - r.right;
     r.right += grow;
     frame->mf_SetRect(r);
     // The output slots stay at the frame's right edge, with their signals.
@@ -97,6 +151,7 @@ void CZNTReadPlacement::mf_PlaceSignals()
         return;
     mC_Placed.clear();
     mC_Column.clear();
+    mC_Positioned.clear();
     mi_LowestBottom = mp_Sheet->mfpC_GetBaseRect()->mfC_GetRect().top + 70;
     QList<CZNTFbdIoRect*> slots = mp_Sheet->mf_GetIoRectList();
     std::sort(slots.begin(), slots.end(), [](const CZNTFbdIoRect* a, const CZNTFbdIoRect* b) {
@@ -133,8 +188,9 @@ void CZNTReadPlacement::mf_PlaceColumns()
             mf_MoveTo(seed, {r.left + (r.left < 0 ? kSeedLeft - r.left : kSeedLeft), r.top + mi_LowestBottom});
             mf_Snap(seed);
             mf_FitFrame(seed);
-            mi_LowestBottom = std::max(mi_LowestBottom, seed->mfC_GetRect().bottom);
+            mi_LowestBottom = std::max(mi_LowestBottom, drawnRect(seed).bottom);
             mi_CurColumn = 1;
+            mC_Positioned.append(seed->mfi_GetId());
         }
         mC_Column.append(seed->mfi_GetId());
         column = 0;
@@ -163,10 +219,12 @@ void CZNTReadPlacement::mf_PlaceFrom(int column, CZNTBlockItem* source)
         }
         mf_MoveTo(target, {source->mfC_GetRect().right + kColumnGap, mi_ColumnTop});
         mf_Snap(target);
+        mf_ClearBelowPlaced(target);
         mf_FitFrame(target);
-        mi_ColumnTop = target->mfC_GetRect().bottom;
-        mi_LowestBottom = std::max(mi_LowestBottom, target->mfC_GetRect().bottom);
+        mi_ColumnTop = drawnRect(target).bottom;
+        mi_LowestBottom = std::max(mi_LowestBottom, mi_ColumnTop);
         mC_Column.append(target->mfi_GetId());
+        mC_Positioned.append(target->mfi_GetId());
     }
 }
 

@@ -1,6 +1,8 @@
 // Placement of a diagram built from a controller read-out: blocks follow
 // the wires from the inputs in columns, unfed blocks start new groups, and
 // the grid takes its own rounding.
+#include "appstate/zntapp.h"
+#include "blocks/display/display.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
@@ -12,6 +14,8 @@
 #include "online/readplacement.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -94,4 +98,53 @@ TEST_F(ReadPlacement, TheGridRoundsLeftAndTopItsOwnWay)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CZNTReadPlacement::mfC_SnapToGrid(c.in, c.h, c.v), c.out) << c.in.x() << "," << c.in.y();
+}
+
+// Nothing a block draws hides another: a display block's screen preview
+// (4 rows of 16-unit cells from 14 above its foot) and a four-input gate
+// among the blocks of one column, and the column beside them, with and
+// without the grid.
+TEST_F(ReadPlacement, NoBlockIsDrawnOverAnother)
+{
+    auto drawn = [](const CZNTBlockItem* b) {
+        DocRect r = b->mfC_GetRect();
+        if (b->IsA() == TypeCode::Display) {
+            const int width = theApp().mi_ControllerSeries.load() == 1 ? 12 : 10;
+            r.right = std::max(r.right, r.left + 16 * width + 1);
+            r.bottom = std::max(r.bottom, r.bottom - 14 + 16 * 4 + 1);
+        }
+        return r;
+    };
+    for (int snap : {0, 1}) {
+        SCOPED_TRACE(snap);
+        CZNTGrid::mb_GridChecked = snap;
+        program.mf_Close();
+        program = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(program);
+        auto* display = place<CZNTFuncDisplay>(1);
+        auto* gate = place<CZNTFuncAnd>(2);
+        QList<CZNTBlockItem*> blocks{display, gate};
+        kal::testfakes::AddWire(fbd(), input(1), 0, display, 0);
+        kal::testfakes::AddWire(fbd(), input(1), 0, gate, 0);
+        for (int n = 3; n <= 4; ++n) { // more of the column
+            blocks.append(place<CZNTFuncNot>(n));
+            kal::testfakes::AddWire(fbd(), input(1), 0, blocks.last(), 0);
+        }
+        for (int n = 5; n <= 9; ++n) { // the gate feeds a column beside them
+            blocks.append(place<CZNTFuncNot>(n));
+            kal::testfakes::AddWire(fbd(), gate, gate->mfi_GetNoOfPins() - 1, blocks.last(), 0);
+        }
+        CZNTReadPlacement(fbd()).mf_PlaceSignals();
+
+        const DocRect frame = fbd().mfpC_GetFbdWnd(0)->mfpC_GetBaseRect()->mfC_GetRect();
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            const DocRect a = drawn(blocks[i]);
+            EXPECT_LE(a.bottom, frame.bottom) << i;
+            EXPECT_LE(a.right, frame.right) << i;
+            for (qsizetype j = i + 1; j < blocks.size(); ++j)
+                EXPECT_FALSE(a.Intersects(drawn(blocks[j]))) << blocks[i]->mfi_GetId() << " and " << blocks[j]->mfi_GetId();
+        }
+        // What the gate feeds stands right of it.
+        EXPECT_GE(blocks[4]->mfC_GetRect().left, gate->mfC_GetRect().right);
+    }
 }
