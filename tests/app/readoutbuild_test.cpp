@@ -6,6 +6,7 @@
 
 #include "app/commandids.h"
 #include "blocks/analog/compare.h"
+#include "blocks/arith/addition.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
 #include "blocks/logic/paramdialogs.h"
@@ -16,6 +17,7 @@
 #include "model/fbdwnd.h"
 #include "model/grid.h"
 #include "model/iorect.h"
+#include "online/plcaccess.h"
 #include "online/plcreader.h"
 #include "online/relfileinfo.h"
 #include "platform/paths.h"
@@ -26,6 +28,8 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace kal::testfakes;
 
@@ -118,7 +122,19 @@ protected:
     }
 };
 
-constexpr int kBitOut = 0, kBitIn = 2;
+constexpr int kBitOut = 0, kWordOut = 1, kBitIn = 2, kWordIn = 3;
+
+// TRUE when `p` lies on the polyline `line` (within `slack`).
+bool onPolyline(const QList<QPoint>& line, QPoint p, int slack)
+{
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QPoint a = line[i], b = line[i + 1];
+        if (p.x() >= std::min(a.x(), b.x()) - slack && p.x() <= std::max(a.x(), b.x()) + slack
+            && p.y() >= std::min(a.y(), b.y()) - slack && p.y() <= std::max(a.y(), b.y()) + slack)
+            return true;
+    }
+    return false;
+}
 
 // A block placed past the frame widens the sheet to its right edge + 30; the
 // output slots and their signals move with the frame, and a column that
@@ -159,6 +175,74 @@ TEST_F(ReadOutBuild, ABlockPastTheFrameWidensTheSheetAndMovesTheOutputs)
     EXPECT_EQ(slot.left - slotBefore.left, frame().right - frameBefore.right);
     EXPECT_EQ(slot.top, slotBefore.top);
     EXPECT_EQ(rectOf(fbd()->mfi_CreateBlockItemsId('O', 1)), slot.Inflated(15, 15));
+}
+
+// A program built anew is drawn with its wires: each runs in straight runs
+// from its output pin, or from a wire of that pin it branches off, to its
+// input pin, with the width of what it carries; the program is still the
+// controller's. Both series, with and without the grid.
+TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
+{
+    const int gridBefore = CZNTGrid::mb_GridChecked.load();
+    struct Case {
+        int series;
+        int grid;
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.series);
+        CZNTGrid::mb_GridChecked = c.grid;
+        if (c.series == 1) {
+            secondSeriesController();
+            theApp().mi_ControllerSeries = 1;
+            mf_CloseTestProgram(shell);
+            ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+        }
+        CFBDDoc& doc = *fbd();
+        CZNTSig* i1 = PutInputSignal(doc, 1, "SWITCH");
+        auto* both = gate<CZNTFuncAnd>(1);
+        auto* inverted = gate<CZNTFuncNot>(2);
+        auto* sum = AddBlock(doc, new CZNTFuncAddition(QPoint(0, 0), 3, &doc), 3);
+        auto* compare = AddBlock(doc, new CZNTFuncCompare(QPoint(0, 0), 4, &doc), 4);
+        AddWire(doc, i1, 0, both, PinOfType(both, kBitIn, 0)); // I01 three times: two branches
+        AddWire(doc, i1, 0, both, PinOfType(both, kBitIn, 1));
+        AddWire(doc, i1, 0, inverted, PinOfType(inverted, kBitIn));
+        AddWire(doc, sum, PinOfType(sum, kWordOut), compare, PinOfType(compare, kWordIn));
+        compare->mf_WireConnected(PinOfType(compare, kWordIn));
+        AddWire(doc, compare, PinOfType(compare, kBitOut), both, PinOfType(both, kBitIn, 2));
+        AddWire(doc, both, PinOfType(both, kBitOut), putOutputSignal(1), 0);
+        AddWire(doc, inverted, PinOfType(inverted, kBitOut), putOutputSignal(2), 0);
+        writeOpenProgram();
+        readAndBuild();
+
+        CFBDDoc& read = *fbd();
+        ASSERT_EQ(read.mf_GetConnectItemsMap().GetCount(), 7);
+        int branches = 0;
+        for (const auto& e : read.mf_GetConnectItemsMap()) {
+            const CZNTConnect* wire = e.value;
+            SCOPED_TRACE(wire->mfi_GetId());
+            const QList<QPoint>& points = wire->mfp_GetPoints();
+            ASSERT_GE(points.size(), 2);
+            CZNTBlockItem* from = read.mfpC_GetBlockItem(wire->mfi_GetFromId());
+            CZNTBlockItem* to = read.mfpC_GetBlockItem(wire->mfi_GetToId());
+            ASSERT_TRUE(from && to);
+            EXPECT_EQ(points.last(), to->mfC_GetPinPosition(wire->mfi_GetToPinNum()));
+            if (const CZNTConnect* parent = read.mfpC_GetConnectObj(wire->mfi_GetParentWireId())) {
+                ++branches;
+                EXPECT_EQ(parent->mfi_GetFromId(), wire->mfi_GetFromId());
+                EXPECT_TRUE(onPolyline(parent->mfp_GetPoints(), points.first(), 1));
+            } else {
+                EXPECT_EQ(points.first(), from->mfC_GetPinPosition(wire->mfi_GetFromPinNum()));
+            }
+            for (qsizetype i = 0; i + 1 < points.size(); ++i)
+                EXPECT_TRUE(points[i].x() == points[i + 1].x() || points[i].y() == points[i + 1].y()) << i;
+            const bool bit = from->mfpC_GetPinObj(wire->mfi_GetFromPinNum())->mfb_IsBitPin();
+            EXPECT_EQ(wire->mfi_GetWireThickness(), bit ? 2 : 4);
+        }
+        EXPECT_EQ(branches, 2);
+        CZNTPLCAccess access("COM1", &ui);
+        EXPECT_EQ(access.mfi_VerifyForMonitor(&read), 1);
+    }
+    CZNTGrid::mb_GridChecked = gridBefore;
 }
 
 // Header bytes as another program may have left them: the communication
