@@ -1,4 +1,5 @@
 #include "app/wirecolordlg.h"
+#include "model/helpbutton.h"
 #include "platform/controlname.h"
 
 #include <QColorDialog>
@@ -30,7 +31,7 @@ CZNTWireColorDlg::CZNTWireColorDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("IDD_2024"));
     setWindowTitle(QStringLiteral("Цвета проводов "));
-    setProperty("helpContext", 0x207E8);
+    setProperty("helpContext", 0x20000 + 2024);
     auto* grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
         auto* button = new QPushButton(QStringLiteral("..."), this);
@@ -49,7 +50,7 @@ CZNTWireColorDlg::CZNTWireColorDlg(QWidget* parent) : QDialog(parent)
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отменить"));
-    buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole)->setObjectName(controlName(8113));
+    kal::model::AddHelpButton(buttons, controlName(8113), 0x20000 + 2024);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

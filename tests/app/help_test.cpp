@@ -7,6 +7,7 @@
 #include "app/fontdlg.h"
 #include "app/mainframe.h"
 #include "app/memorydlgs.h"
+#include "app/wirecolordlg.h"
 #include "editor/printdlg.h"
 #include "model/userfuncdlg.h"
 #include "online/modeminitcmddlg.h"
@@ -57,6 +58,10 @@ TEST(Help, EveryDialogsHelpButtonIsGreyedAndKeepsItsTopic)
     {
         CZNTFontDlg dialog(QFont{});
         expectGreyedHelp(dialog, 133082);
+    }
+    {
+        CZNTWireColorDlg dialog;
+        expectGreyedHelp(dialog, 0x20000 + 2024);
     }
     {
         QPrinter printer;
