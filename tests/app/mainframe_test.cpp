@@ -22,16 +22,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QItemSelectionModel>
 #include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
 
 using namespace kal::app;
@@ -131,6 +136,33 @@ TEST_F(Frame, TheZoomBoxShowsItsZoomsInBold)
         EXPECT_TRUE(zoom->font().bold());
         EXPECT_EQ(zoom->size(), empty);
         EXPECT_EQ(zoom->sizeHint().height(), hint.height());
+    }
+}
+
+// The zoom list opens with the zoom shown marked, as a user opens it: a
+// click on the box, the pointer resting where it clicked. The window stands
+// at the screen's top, where a list laid over the box is pushed down.
+TEST_F(Frame, TheZoomListOpensWithTheZoomShownMarked)
+{
+    frame->move(0, 0);
+    frame->mf_ShowToolBars();
+    QComboBox* zoom = frame->mfpC_ZoomBox();
+    for (int index = 0; index < zoom->count(); ++index) {
+        SCOPED_TRACE(zoom->itemText(index).toStdString());
+        frame->mf_SelectZoomBox(index);
+        QTest::mouseClick(zoom, Qt::LeftButton);
+        QAbstractItemView* list = zoom->view();
+        ASSERT_TRUE(list->isVisible());
+        // The window system tells the list where the resting pointer is.
+        QWidget* lines = list->viewport();
+        const QPoint pointer = zoom->mapToGlobal(zoom->rect().center());
+        QMouseEvent rest(QEvent::MouseMove, lines->mapFromGlobal(pointer), pointer, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(lines, &rest);
+        EXPECT_EQ(list->currentIndex().row(), index);
+        const QModelIndexList marked = list->selectionModel()->selectedRows();
+        EXPECT_EQ(marked.size(), 1);
+        EXPECT_EQ(marked.value(0).row(), index);
+        zoom->hidePopup();
     }
 }
 
