@@ -175,7 +175,7 @@ void CZNTCommConfigDlg::mf_FillModems()
     mp_Modem->setEnabled(mp_Modems->count() > 0);
     if (mp_Modems->count() == 0) {
         if (!mC_ModemName.isEmpty())
-            ShowMessage(32970);
+            ShowMessage(32970, MessageIcon::Error);
         mC_ModemName.clear();
         if (mb_UseModem || mi_PortIndex < 0)
             mi_PortIndex = 0;
@@ -189,7 +189,7 @@ void CZNTCommConfigDlg::mf_FillModems()
         if (found >= 0) {
             mC_ModemName = mp_Modems->itemText(found);
         } else {
-            ShowMessage(32970);
+            ShowMessage(32970, MessageIcon::Error);
             mC_ModemName.clear();
             mb_UseModem = false;
             mi_PortIndex = 0;

@@ -18,16 +18,21 @@ constexpr int kNameCompared = 14;
 void inform(unsigned id) { ShowMessage(id, MessageIcon::Information); }
 
 // Why a modem cannot be used, under the name of its port and device, so the
-// user knows which device to look at.
+// user knows which device to look at. A line that telephony refuses is told
+// as information; a device that cannot be opened, stays silent or refuses
+// the command has failed, and says so with the error icon.
 void informAbout(unsigned id, const ZNTModemDevice& device)
 {
+    const bool failed = id == CZNTTapiLine::kNoAnswerMessage || id == CZNTTapiLine::kCannotOpenMessage
+        || id == CZNTTapiLine::kRefusedMessage;
+    const MessageIcon icon = failed ? MessageIcon::Error : MessageIcon::Information;
     QString label = kal::link::PortDeviceLabel(device.port);
     if (label.isEmpty()) // no device set for the port: the port alone
         label = device.port.trimmed().toUpper();
     if (label.isEmpty())
-        inform(id);
+        ShowMessage(id, icon);
     else
-        kal::platform::ShowMessageAbout(id, label, MessageIcon::Information);
+        kal::platform::ShowMessageAbout(id, label, icon);
 }
 
 // The connected line as controller links see it.

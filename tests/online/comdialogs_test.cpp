@@ -248,6 +248,7 @@ TEST_F(CommConfigTest, AMissingPresetModemFallsBackToComOne)
     CZNTCommConfigDlg& d = run(QStringLiteral("Gone Modem"), QStringLiteral("COM4"),
                                [](QDialog* d) { Control<QPushButton>(d, "IDOK")->click(); });
     EXPECT_EQ(messages.ids(), QList<unsigned>{32970});
+    EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
     EXPECT_FALSE(d.mfb_GetModemFlag());
     EXPECT_EQ(d.mf_GetPortName(), QStringLiteral("COM1"));
 }

@@ -91,6 +91,7 @@ TEST_F(ModemTest, LineCheckNamesWhyAModemCannotBeUsed)
     EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
     EXPECT_EQ(messages.ids(), QList<unsigned>{CZNTTapiLine::kNoAnswerMessage});
     EXPECT_TRUE(messages.shown().at(0).text.startsWith(QStringLiteral("COM3: ") + modem.devicePath()));
+    EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
     EXPECT_GE(clock.now - before, CZNTTapiLine::kCheckTimeoutMs);
 
     // It answers, but refuses the command: the user is told what answers on
@@ -104,6 +105,7 @@ TEST_F(ModemTest, LineCheckNamesWhyAModemCannotBeUsed)
     EXPECT_TRUE(refused.startsWith(QStringLiteral("COM3: ") + modem.devicePath())) << refused.toStdString();
     EXPECT_TRUE(refused.contains(QStringLiteral("не принял команду"))) << refused.toStdString();
     EXPECT_FALSE(refused.contains(QStringLiteral("другой модем"))) << refused.toStdString();
+    EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
     modem.setCommandAnswer("OK");
 
     // Another process's lock on the device.
@@ -113,12 +115,14 @@ TEST_F(ModemTest, LineCheckNamesWhyAModemCannotBeUsed)
     EXPECT_FALSE(line.mfb_CheckLineUsable(kModem));
     EXPECT_FALSE(line.mfb_Dial(kModem, QStringLiteral("1"), 9600));
     EXPECT_EQ(messages.ids(), (QList<unsigned>{32958, 32958}));
+    EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Information); // the line is busy, nothing failed
     ::close(holder);
     line.mfb_HangUp();
 
     messages.clear();
     EXPECT_FALSE(line.mfb_CheckLineUsable(QStringLiteral("Unknown")));
     EXPECT_EQ(messages.ids(), QList<unsigned>{32970});
+    EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::None);
 }
 
 // A device name that names nothing, or a file that is no serial device: the
@@ -139,6 +143,7 @@ TEST_F(ModemTest, ADeviceThatCannotBeOpenedNamesTheDevice)
         EXPECT_EQ(messages.ids(), (QList<unsigned>{CZNTTapiLine::kCannotOpenMessage, CZNTTapiLine::kCannotOpenMessage}));
         EXPECT_TRUE(messages.shown().at(0).text.startsWith(QStringLiteral("COM3")));
         EXPECT_TRUE(messages.shown().at(0).text.contains(path));
+        EXPECT_EQ(messages.shown().at(0).icon, kal::platform::MessageIcon::Error);
     }
     EXPECT_TRUE(modem.commands().empty());
 }
