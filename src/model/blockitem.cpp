@@ -22,6 +22,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include <limits>
+
 using kal::platform::Archive;
 using kal::model::isSlotLetter;
 
@@ -543,7 +545,8 @@ void CZNTBlockItem::mf_DrawIcon(ZNTPaintContext& dc)
     const DocRect icon = mfC_GetIconRect();
     if (mp_Doc)
         DrawStatePicture(dc.painter, mC_IconName, QRect(icon.left, icon.top, icon.Width(), icon.Height()), mi_IconState,
-                         dc.printing);
+                         dc.printing, PictureFit::OwnSize,
+                         mi_IconState == 0 || mi_IconState == 1 ? StateWordFloorOf(*this) : std::numeric_limits<int>::min());
     // A one-unit black frame around the icon.
     QPainter* p = dc.painter;
     const QPen penBefore = p->pen();

@@ -14,12 +14,15 @@
 #include "model/pin.h"
 #include "model/services.h"
 #include "model/shape.h"
+#include "model/statepicture.h"
 #include "model/viewservices.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
 
 #include <QFont>
 #include <QPainter>
+
+#include <algorithm>
 
 using kal::platform::Archive;
 using kal::model::ShowError;
@@ -226,7 +229,7 @@ void CZNTSig::mf_DrawIcon(ZNTPaintContext& dc)
     p->fillRect(icon.toQRect(), mfC_ColorFromRef(mi_IconState == 1 ? on : off));
     p->setPen(Qt::black);
     CZNTLabelText::mf_DrawOnBaseLine(p, CZNTLabelText::mfC_Font(QStringLiteral("LinePrinter"), 14, false, false, false),
-                                     QPoint(icon.right + 7, icon.bottom - 14 + 12),
+                                     QPoint(icon.right + 7, std::max(icon.bottom - 14, StateWordFloorOf(*this)) + 12),
                                      mi_IconState == 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
     p->setBrush(Qt::NoBrush);
     p->drawRect(QRect(icon.left, icon.top, icon.Width() - 1, icon.Height() - 1));

@@ -1,12 +1,21 @@
 #include "model/statepicture.h"
 
+#include "model/blockitem.h"
 #include "model/doc.h"
+#include "model/iorect.h"
 #include "model/labeltext.h"
+#include "model/slotletter.h"
 
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
+
+// No floor: the word stands on its own line.
+constexpr int kNoFloor = std::numeric_limits<int>::min();
 
 // A disabled device's picture: its own picture drawn off-sheet, then greyed
 // and lightened the way a disabled control shows.
@@ -37,7 +46,7 @@ bool DrawGreyedStatePicture(QPainter* painter, const QByteArray& name, const QRe
 } // namespace
 
 bool DrawStatePicture(QPainter* painter, const QByteArray& name, const QRect& picture, int state, bool printing,
-                      PictureFit fit)
+                      PictureFit fit, int wordFloor)
 {
     if (!painter)
         return false;
@@ -48,7 +57,23 @@ bool DrawStatePicture(QPainter* painter, const QByteArray& name, const QRect& pi
     const int shown = printing ? 0 : (state == 1 ? 1 : 0);
     if (!CZNTDoc::mfb_DrawUserOrSystemIcon(painter, name, picture.topLeft(), shown, size))
         return false;
-    if (!printing)
-        CZNTLabelText::mf_DrawStateWord(painter, name, picture.topLeft(), picture.size(), state);
+    if (!printing) {
+        // The word's line starts 14 above the picture's lower edge.
+        const int top = picture.bottom() + 1 - 14;
+        const QPoint drop(0, std::max(top, wordFloor) - top);
+        CZNTLabelText::mf_DrawStateWord(painter, name, picture.topLeft() + drop, picture.size(), state);
+    }
     return true;
+}
+
+int StateWordFloorOf(const CZNTBlockItem& item)
+{
+    const CZNTDoc* doc = item.mfpC_GetDocument();
+    if (!doc || !kal::model::isOutputLetter(item.mfui_GetDeviceLetter()))
+        return kNoFloor;
+    const CZNTFbdIoRect* slot = doc->mfpC_GetIoRect(item.mfui_GetDeviceLetter(), item.mfui_GetDeviceNo(), item.mfi_GetWndId());
+    if (!slot || slot->mfpC_GetItem() != &item)
+        return kNoFloor;
+    // The label's line is 14 high.
+    return slot->mfC_GetLabelPos().y() + 14;
 }

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QRect>
 
+#include <limits>
+
+class CZNTBlockItem;
 class QPainter;
 
 // How a picture meets the rectangle it is drawn for: from its top left at
@@ -15,6 +18,12 @@ class QPainter;
 enum class PictureFit { OwnSize, Stretched };
 
 // Draws the picture of `name` at `picture`'s top left, the OFF picture on
-// paper; FALSE when there is no picture.
+// paper; FALSE when there is no picture. The word starts no higher than
+// `wordFloor` (document units).
 bool DrawStatePicture(QPainter* painter, const QByteArray& name, const QRect& picture, int state, bool printing,
-                      PictureFit fit = PictureFit::OwnSize);
+                      PictureFit fit = PictureFit::OwnSize, int wordFloor = std::numeric_limits<int>::min());
+
+// Where the word of `item` may start at the highest: an output slot's label
+// stands right of the signal in it, on the line the word would take, and the
+// word goes under it; anywhere else the word keeps its own line.
+int StateWordFloorOf(const CZNTBlockItem& item);

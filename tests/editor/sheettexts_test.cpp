@@ -1,7 +1,8 @@
 // Texts on a sheet stay clear of what stands beside them, on the real main
 // window at 100 % and 200 %: an input's label ends before its slot (the
 // expansion inputs' "EI 01" is the widest), and while a program runs the
-// "OFF" of a block stands under its block number, beside its own picture.
+// "OFF" of a block stands under its block number, beside its own picture,
+// and an output's under its slot's label.
 #include "editorshell.h"
 #include "viewimage.h"
 
@@ -92,6 +93,47 @@ TEST_F(SheetTexts, InARunTheStateWordStandsUnderTheBlockNumberBesideThePicture)
         EXPECT_TRUE(anyDark(image, QRect(QPoint(at(icon.right + 7), at(icon.bottom - 12)), QPoint(at(icon.right + 30), at(icon.bottom) - 1))));
         // Nothing between the two lines.
         EXPECT_FALSE(anyDark(image, QRect(QPoint(at(icon.right + 7), at(middle + 2)), QPoint(at(icon.right + 30), at(icon.bottom - 16)))));
+    }
+}
+
+// An output slot's label stands right of its signal, on the line the
+// signal's "OFF" would take: while the program runs, the word goes under the
+// label, for a placed output and for an empty slot alike.
+TEST_F(SheetTexts, InARunAnOutputsStateWordStandsUnderItsSlotsLabel)
+{
+    CZNTBlockItem* out = placeInSlot(20100, 'O', 1);
+    ASSERT_TRUE(out);
+    CZNTGrid::mb_ShowGrid = 0;
+    const CZNTFbdIoRect* slots[] = {slotOf('O', 1), slotOf('O', 2)};
+    const DocRect last = slots[1]->mfC_GetRect();
+    auto image = [&](int percent) {
+        return renderView(*view(), zoomIndex(percent), QSize((last.right + 100) * percent / 100, (last.bottom + 40) * percent / 100));
+    };
+    const QImage edited[] = {image(100), image(200)};
+    shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::Simulation)->trigger();
+    ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());
+    CZNTBlockItem* empty = slots[1]->mfpC_GetItem();
+    ASSERT_TRUE(empty);
+    // Only what a paint has shown is watched.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        image(100);
+        return out->mfi_GetIconState() == 0 && empty->mfi_GetIconState() == 0;
+    }, 10000)) << "the outputs show off from the first passes";
+    for (int i = 0; i < 2; ++i) {
+        const int percent = i == 0 ? 100 : 200;
+        SCOPED_TRACE(percent);
+        auto at = [percent](int v) { return v * percent / 100; };
+        const QImage running = image(percent);
+        for (const CZNTFbdIoRect* slot : slots) {
+            const DocRect r = slot->mfC_GetRect();
+            const QPoint label = slot->mfC_GetLabelPos();
+            SCOPED_TRACE(slot->mfC_GetLabel(false, 15, 9).toStdString());
+            // The label's line shows the label alone, as when editing.
+            const QRect line(QPoint(at(label.x()), at(label.y())), QPoint(at(label.x() + 40), at(label.y() + 14) - 1));
+            EXPECT_EQ(running.copy(line), edited[i].copy(line));
+            // The word stands in the line under it, 7 right of the picture.
+            EXPECT_TRUE(anyDark(running, QRect(QPoint(at(r.right + 7), at(label.y() + 14)), QPoint(at(r.right + 40), at(label.y() + 28) - 1))));
+        }
     }
 }
 
