@@ -1048,6 +1048,8 @@ void CZNTFuncDisplayExtDlg::OnBarGraph()
         mui_LG = 1;
         if (!mb_ValueKey && mC_Tabs.mfC_Current().sourceKind != 10)
             mC_DisplayText = mfC_ValuePattern();
+        // The value takes the bar's place and must end on its row.
+        mf_FitValueX();
     }
     mf_StoreTab();
     mf_FillControls();
@@ -1100,6 +1102,8 @@ void CZNTFuncDisplayExtDlg::OnSpecialKey(bool on)
             return;
         }
         mC_DisplayText = n == 0 ? QByteArray() : mfC_TimeOfRow(mfpC_SourceOf(tab), mui_SetTime);
+    } else {
+        mf_FitValueX();
     }
     mf_StoreTab();
     mf_FillControls();

@@ -338,6 +338,36 @@ TEST_F(ValuePage, BarValuesRefuseOutOfRangeAndOverlongBars)
     EXPECT_EQ(display->mfui_GetPositionLG(), 8u);
 }
 
+// A value that takes the bar's place, the bar unchecked or given up for
+// the special key, starts far enough left to end on its row.
+TEST_F(ValuePage, AValueInThePlaceOfTheBarEndsOnItsRow)
+{
+    const int clicked[] = {8489, 8191}; // bar graph unchecked; special key checked
+    int place = 0;
+    for (int id : clicked) {
+        SCOPED_TRACE(id);
+        const QPoint at(100, 80 + 120 * place++);
+        auto* gain = addBlock<CZNTFuncGain>(at);
+        CZNTFuncDisplay* display = displayFedBy(gain, at + QPoint(200, 0));
+        display->mfb_SetCheckOption1(false);
+        display->mfb_SetCheckOption2(true);
+        display->mfui_SetRatio(10);
+        display->mfui_SetPositionX(10);
+        display->mfui_SetPositionLG(2);
+        const QByteArray value = pattern(display->mfps_GetWordInput()->mi_Value, 10);
+        ASSERT_GE(value.size(), 4) << "the value must run past the row's end at column 10";
+        const unsigned x = unsigned(13 - value.size());
+        openDialog(display, [&](QDialog* d) {
+            clickOn(d, id);
+            EXPECT_EQ(textOf(d, 8502), QString::number(x));
+            ok(d);
+        });
+        EXPECT_FALSE(display->mfb_GetCheckOption2());
+        EXPECT_EQ(display->mfC_GetText(), value);
+        EXPECT_EQ(display->mfui_GetPositionX(), x);
+    }
+}
+
 // ---------------------------------------------------------------- control-display items
 
 TEST_F(ValuePage, ScreenItemWhoseSourceIsGoneWarns)
