@@ -40,6 +40,7 @@ public:
     int mfi_GetCheckedItem() const { return mi_CheckedItem; }
     void mf_SetCheckedItem(int index) { mi_CheckedItem = index; }
     QByteArray mfC_GetDestPhone() const { return mC_DestPhone; }
+    void mf_SetDestPhone(const QByteArray& number) { mC_DestPhone = number; }
     int mfi_CalculateMailIDLen() const;
     unsigned mfui_GetValidValForge() const;
     // The destination number 1..3 the code record carries.

@@ -74,7 +74,7 @@ QLineEdit* lineEdit(QWidget* parent, int id, const QString& text)
 // ---------------------------------------------------------------- block dialog
 
 CZNTFuncGSMSMSDlg::CZNTFuncGSMSMSDlg(CZNTFuncGSMSMS* block, const ZNTSmsEdit& values, QWidget* parent)
-    : CZNTParamSet(block, 2085, parent), m_Values(values)
+    : CZNTParamSet(block, 2085, parent), m_Values(values), mp_Sms(block)
 {
     setWindowTitle(QStringLiteral("GSM SMS (Служба коротких сообщений)"));
     mf_HideOption(IDC_SHOW_MONITOR);
@@ -197,6 +197,10 @@ void CZNTFuncGSMSMSDlg::OnSettings()
     const QList<QByteArray> after = kal::display::DestinationList(m_Values.mC_Settings);
     const int position = chosen.isEmpty() ? -1 : int(after.indexOf(chosen));
     mi_CheckedRow = after.isEmpty() ? -1 : std::max(0, position);
+    // The block follows the checked number at once; cancelling this dialog
+    // later does not take it back.
+    if (mp_Sms)
+        mp_Sms->mf_SetDestPhone(mi_CheckedRow >= 0 ? after[mi_CheckedRow] : QByteArray());
     mf_ShowSettings();
 }
 

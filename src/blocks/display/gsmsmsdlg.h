@@ -42,6 +42,7 @@ private:
     void OnSettings();
 
     ZNTSmsEdit m_Values;
+    CZNTFuncGSMSMS* mp_Sms = nullptr;
     int mi_EMailLengthAtOpening = 0;
     int mi_CheckedRow = -1;
     QLineEdit *mp_Mobile = nullptr, *mp_Gateway = nullptr, *mp_Validity = nullptr, *mp_EMail = nullptr;

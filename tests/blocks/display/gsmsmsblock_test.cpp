@@ -326,12 +326,29 @@ TEST_F(GsmSmsBlockUi, SettingsMoveTheCheckedDestinationWithItsNumber)
 
 // ---------------------------------------------------------------- settings dialog
 
-// Cancelling the block dialog after its settings changed the list leaves
-// the block's chosen destination as it was.
-TEST_F(GsmSmsBlockUi, ACancelledDialogKeepsTheChosenDestination)
+// Settings confirmed in their own dialog move the block's chosen number at
+// once; cancelling the block dialog afterwards keeps that number, though
+// the program's settings and the block's checked row stay as they were.
+TEST_F(GsmSmsBlockUi, SettingsMoveTheChosenNumberEvenWhenTheDialogIsThenCancelled)
 {
     CZNTFuncGSMSMS* block = placeSms();
     ASSERT_TRUE(block);
+    // The only number changed: the block takes the new one.
+    setNumbers("111", "", "");
+    block->mf_SelectDestination(1);
+    ASSERT_EQ(block->mfC_GetDestPhone(), QByteArray("111"));
+    throughSettings(
+        block,
+        [](QDialog& s) {
+            TypeInto(s, 8474, QStringLiteral("555"));
+            PressTemplateButton(s, 1);
+        },
+        [](QDialog& d) { PressTemplateButton(d, 2); });
+    EXPECT_EQ(block->mfC_GetDestPhone(), QByteArray("555"));
+    EXPECT_EQ(settings().mC_Dest[0].mC_Phone, QByteArray("111"));
+
+    // The checked number removed: the check and the block's number go to
+    // the first listed one.
     setNumbers("111", "222", "333");
     block->mf_SelectDestination(3);
     throughSettings(
@@ -345,13 +362,15 @@ TEST_F(GsmSmsBlockUi, ACancelledDialogKeepsTheChosenDestination)
             PressTemplateButton(d, 2);
         });
     EXPECT_EQ(block->mfi_GetCheckedItem(), 2);
-    EXPECT_EQ(block->mfC_GetDestPhone(), QByteArray("333"));
+    EXPECT_EQ(block->mfC_GetDestPhone(), QByteArray("111"));
+    EXPECT_EQ(settings().mC_Dest[2].mC_Phone, QByteArray("333"));
+    // Opened again, the check follows the kept number.
     dialogs.next([](QDialog& d) {
-        EXPECT_EQ(static_cast<CZNTFuncGSMSMSDlg&>(d).mfi_CheckedRow(), 2);
+        EXPECT_EQ(static_cast<CZNTFuncGSMSMSDlg&>(d).mfi_CheckedRow(), 0);
         PressTemplateButton(d, 2);
     });
     block->OnLButtonDblClk(0);
-    EXPECT_EQ(block->mfi_ForgeCheckedItem(), 3);
+    EXPECT_EQ(block->mfi_ForgeCheckedItem(), 1);
 }
 
 TEST_F(GsmSmsBlockUi, SettingsOkTurnsTheShownPeriodIntoTheValidityCode)
