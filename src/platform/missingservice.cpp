@@ -38,8 +38,10 @@ void ReportMissingService(const char* service)
 
 void setMissingServiceHandler(MissingServiceHandler handler)
 {
+    // The message box tells each service once from the moment it is back.
     std::lock_guard lock(g_lock);
     g_handler = std::move(handler);
+    g_reported.clear();
 }
 
 } // namespace kal::platform

@@ -14,7 +14,7 @@ inline constexpr unsigned kFunctionNotAvailableMessage = 16;
 // none is installed, with a message box the first time for each service.
 void ReportMissingService(const char* service);
 
-// Null restores the message box.
+// Null restores the message box, which tells each service once again.
 using MissingServiceHandler = std::function<void(const char* service)>;
 void setMissingServiceHandler(MissingServiceHandler handler);
 
