@@ -63,6 +63,9 @@ CZNTTapiLine::~CZNTTapiLine()
 {
     mb_HangingUp = true; // no messages while the program ends
     mC_Reader.mf_Stop();
+    // Controller links must not go on using the port closed here.
+    if (int handle = mi_LinkHandle.exchange(-1); handle >= 0)
+        g_LinkHandle.compare_exchange_strong(handle, -1);
     mC_Port.mf_Close();
 }
 
