@@ -94,7 +94,9 @@ endfunction()
 
 # kal_add_tests(<target> <label>): every test of the binary its own ctest test,
 # or, in a fast build, the binary in KAL_TEST_SHARDS shards (GoogleTest's
-# sharding: each shard runs every n-th test in one process).
+# sharding: each shard runs every n-th test in one process), in an order
+# shuffled anew each run, so a test that needs its neighbours shows; the
+# output names the seed that repeats the order (--gtest_random_seed).
 function(kal_add_tests target label)
     if(NOT KAL_FAST_BUILD)
         gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
@@ -105,7 +107,7 @@ function(kal_add_tests target label)
     foreach(shard RANGE ${last})
         add_test(NAME ${target}/${shard} COMMAND ${target})
         set_tests_properties(${target}/${shard} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${KAL_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${KAL_TEST_SHARDS};GTEST_SHARD_INDEX=${shard};GTEST_SHUFFLE=1"
             TIMEOUT 900 LABELS ${label})
     endforeach()
 endfunction()
