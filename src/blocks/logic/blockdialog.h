@@ -65,7 +65,8 @@ struct ZNTBlockDlgDesc {
     // OK stores the entries in the block and lets the word blocks recompute.
     bool storesOnOk = false;
     // OK is refused while the controller's data are write-protected (the
-    // first-series hour meter's OK only closes the dialog, like any other).
+    // first-series hour meter, flicker and one-shot dialogs' OK only closes
+    // the dialog).
     bool okGuardsWriteProtect = true;
     int helpId = 8130;
     int helpContext = 0;    // 0: 0x20000 + the dialog id

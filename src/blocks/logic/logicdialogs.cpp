@@ -112,10 +112,12 @@ ZNTBlockDlgDesc DescOf(int dialogId)
         d.sigNumId = 8057;
         d.monitorId = 8062;
         d.fields = {{"Время управления", 1095, 1096, 8565, 0}};
-        if (dialogId == 2015)
+        if (dialogId == 2015) {
             d.fixedUnit = "x 100ms";
-        else
+            d.okGuardsWriteProtect = false;
+        } else {
             units(8468, 1, 2);
+        }
         d.curValButton = 1111;
         d.detailsButton = 1097;
         break;
@@ -133,10 +135,12 @@ ZNTBlockDlgDesc DescOf(int dialogId)
         d.helpContext = 0x20000 + 2014;
         d.isA = dialogId == 2014 ? 808 : 906;
         d.fields = {{"Вкл.", 1072, 1069, 8555, 0}, {"Откл.", 1074, 1076, 8557, 1}};
-        if (dialogId == 2014)
+        if (dialogId == 2014) {
             d.fixedUnit = "x 100ms";
-        else
+            d.okGuardsWriteProtect = false;
+        } else {
             units(8463, 1, 4);
+        }
         d.curValButton = 1105;
         d.detailsButton = 1070;
         break;
