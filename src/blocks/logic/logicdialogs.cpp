@@ -45,6 +45,9 @@ const std::vector<unsigned> kWordBlocks = {TypeCode::Addition, TypeCode::Subtrac
 // The delayed alternate and random one-shot dialogs refresh fewer kinds: a
 // block of another kind keeps the values it last fetched.
 const std::vector<unsigned> kDelayAltDlgRefreshes = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division, TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM, TypeCode::Display, TypeCode::PID, TypeCode::AnalogOutput};
+// The hour meter's dialog refreshes only the four arithmetic kinds, the PID
+// and the analog output.
+const std::vector<unsigned> kRetTimerDlgRefreshes = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division, TypeCode::Multiplication, TypeCode::PID, TypeCode::AnalogOutput};
 const std::vector<unsigned> kRandomDlgRefreshes = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division, TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM, TypeCode::Display};
 
 // ---------------------------------------------------------------- parameter dialogs
@@ -154,6 +157,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
     case 1300: // retentive timer, first series
     case 2081: // retentive timer, second series
         d.caption = dialogId == 1300 ? "Hour Meter" : "Счетчик моточасов";
+        d.refreshTypes = kRetTimerDlgRefreshes;
         d.helpContext = 0x20000 + 1300;
         d.isA = 816;
         d.sigNumId = 8057;

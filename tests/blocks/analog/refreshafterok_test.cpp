@@ -140,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefreshRow{"AnalogValue", TypeCode::Gain, true, {331, 332, 334, 333, 339, 338, 336, 323, 330}},
                     RefreshRow{"DelayAlt", TypeCode::DelayAlt, false, {331, 332, 334, 333, 336, 323, 330, 315, 338, 339}},
                     RefreshRow{"RandomOneShot", TypeCode::RandomOneShot, false, {331, 332, 334, 333, 336, 323, 330, 315}},
-                    RefreshRow{"Formula", TypeCode::Calculation, false, {}}),
+                    RefreshRow{"Formula", TypeCode::Calculation, false, {}},
+                    RefreshRow{"RetentiveTimer", TypeCode::RetTimer, false, {331, 332, 334, 333, 338, 339}}),
     [](const testing::TestParamInfo<RefreshRow>& info) { return std::string(info.param.name); });
 
 } // namespace
