@@ -189,10 +189,13 @@ void CZNTBlockParamDlg::mf_OnUnitClicked(int code)
 
 void CZNTBlockParamDlg::mf_OnDetails()
 {
-    if (!mfn_RunDetails || !mfb_TakeEntries())
+    if (!mfn_RunDetails)
         return;
+    // The options do not depend on the entries: they open whatever the edits
+    // hold, and the flicker's entries are checked once the options are chosen.
     const int unit = m_Desc.unitParam >= 0 ? int(m_Params.values[size_t(m_Desc.unitParam)]) : -1;
-    mfn_RunDetails(m_Params, unit, this);
+    if (mfn_RunDetails(m_Params, unit, this) && m_Desc.detailsTakesEntries)
+        mfb_TakeEntries();
 }
 
 void CZNTBlockParamDlg::mf_CallCurrValHandler()

@@ -62,6 +62,7 @@ struct ZNTBlockDlgDesc {
     int curValButton = 0;   // the change-current-value button
     const char* curValText = "Измененить текущие значения ";
     int detailsButton = 0;  // the options dialog of the one-shot or flicker timer
+    bool detailsTakesEntries = false; // after the options' OK the entries are taken
     // OK stores the entries in the block and lets the word blocks recompute.
     bool storesOnOk = false;
     // OK is refused while the controller's data are write-protected (the

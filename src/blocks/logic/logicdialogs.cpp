@@ -146,6 +146,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
         }
         d.curValButton = 1105;
         d.detailsButton = 1070;
+        d.detailsTakesEntries = true;
         break;
     case 2017: // counter
         d.caption = "Счетчик";

@@ -752,3 +752,28 @@ TEST_F(BoolDialog, DeleteIsGreyedWhileTheRowHasNoFocus)
     });
     block->OnLButtonDblClk(0);
 }
+
+// The flicker's options open even while a time edit is empty; the time is
+// checked once the options are chosen.
+TEST_F(DialogFixture, FlickerOptionsOpenBeforeTheTimesAreChecked)
+{
+    theApp().mi_ControllerSeries = 0;
+    auto* flicker = place<CZNTFuncFlicker>(1);
+    script([this](QDialog& d) {
+        Type(d, 1069, "");
+        Click(Button(d, 1070));
+        EXPECT_EQ(messages.ids(), QList<unsigned>{61713});
+        Type(d, 1069, "5");
+        Ok(d);
+    });
+    script([](QDialog& d) {
+        Click(Radio(d, 8083));
+        Type(d, 8095, "9");
+        Ok(d);
+    });
+    flicker->OnLButtonDblClk(0);
+    EXPECT_EQ(opened, QStringList({"IDD_2014", "IDD_2019"}));
+    EXPECT_EQ(flicker->mf_GetParams().values[0], 5);
+    EXPECT_EQ(flicker->mf_GetParams().values[2], 2);
+    EXPECT_EQ(flicker->mf_GetParams().values[3], 9);
+}
