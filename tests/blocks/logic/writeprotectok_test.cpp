@@ -90,26 +90,9 @@ TEST(RetentiveTimerWriteProtect, OnlySecondSeriesOkIsRefused)
         theApp().mi_PLCWriteProtect = 1;
         LogicProgram program;
         CZNTFuncRetTimer timer(QPoint(0, 0), 1, &program.fbd);
-        kal::testfakes::ScriptedMessages messages;
-        bool stillOpen = false;
-        const auto exec = CZNTLogicParamDialogs::ms_Exec;
-        CZNTLogicParamDialogs::ms_Exec = [&](QDialog& dialog) {
-            dialog.show();
-            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("IDOK"));
-            if (!ok)
-                return int(QDialog::Rejected);
-            QTest::mouseClick(ok, Qt::LeftButton);
-            stillOpen = dialog.isVisible();
-            if (stillOpen)
-                dialog.reject();
-            return dialog.result();
-        };
-        ZNTParamDialogData data;
-        data.params = timer.mf_GetParams();
-        const bool accepted = CZNTLogicParamDialogs().mfb_RunParamDialog(&timer, c.dialogId, data);
-        CZNTLogicParamDialogs::ms_Exec = exec;
-        EXPECT_EQ(accepted, c.accepted);
-        EXPECT_EQ(stillOpen, !c.accepted);
-        EXPECT_EQ(messages.ids().contains(13347u), !c.accepted);
+        const OkOutcome out = ClickOkWhileProtected(timer, timer.mf_GetParams(), c.dialogId);
+        EXPECT_EQ(out.accepted, c.accepted);
+        EXPECT_EQ(out.stillOpen, !c.accepted);
+        EXPECT_EQ(out.refused, !c.accepted);
     }
 }
