@@ -28,9 +28,6 @@ int roundHalfUp(double x)
 
 bool isOutputLetter(unsigned letter) { return letter == 'O' || letter == 'P'; }
 
-// One character cell of a display block's screen preview.
-constexpr int kPreviewCell = 16;
-
 // What a block draws on the sheet: its rectangle (the icon with the margin
 // its pins and texts take) and, for a display block that shows it, the
 // screen preview of 4 rows of cells hanging from its foot.
@@ -42,8 +39,9 @@ DocRect drawnRect(const CZNTBlockItem* block)
         return r;
     const QPoint origin = display->mfC_GetMonitorTextPos();
     // The cells' outlines take one unit past the last row and column.
-    r.right = std::max(r.right, origin.x() + kPreviewCell * kal::display::LcdWidth(display->mfi_GetSeries()) + 1);
-    r.bottom = std::max(r.bottom, origin.y() + kPreviewCell * kal::display::kLcdRows + 1);
+    using namespace kal::display;
+    r.right = std::max(r.right, origin.x() + kLcdPreviewCell * LcdWidth(display->mfi_GetSeries()) + 1);
+    r.bottom = std::max(r.bottom, origin.y() + kLcdPreviewCell * kLcdRows + 1);
     return r;
 }
 

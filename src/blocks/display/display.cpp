@@ -813,7 +813,8 @@ void CZNTFuncDisplay::mf_DrawMntrInfo(ZNTPaintContext& dc)
     const QPoint origin = mfC_GetMonitorTextPos();
     const int width = kal::display::LcdWidth(item.series);
     for (int i = 0; i < int(cells.size()); ++i) {
-        const QRect rect(origin.x() + 16 * (i % width), origin.y() + 16 * (i / width), 16, 16);
+        constexpr int cell = kal::display::kLcdPreviewCell;
+        const QRect rect(origin.x() + cell * (i % width), origin.y() + cell * (i / width), cell, cell);
         const ZNTLcdFill fill = cells[size_t(i)].fill;
         p->setBrush(fill == ZNTLcdFill::Red ? QColor(255, 0, 0) : fill == ZNTLcdFill::White ? QColor(Qt::white) : background);
         p->drawRect(rect);

@@ -29,6 +29,8 @@ struct ZNTLcdCell {
 namespace kal::display {
 
 inline constexpr int kLcdRows = 4;
+// A character cell of the screen preview a display block draws on the sheet.
+inline constexpr int kLcdPreviewCell = 16;
 constexpr int LcdWidth(int series) { return series == 1 ? 12 : 10; }
 constexpr int LcdCells(int series) { return kLcdRows * LcdWidth(series); }
 
