@@ -234,6 +234,9 @@ void CZNTFuncDisplayDlg::mf_LoadTab(int index, bool opening)
             mp_Combo->setCurrentIndex(comboIndex);
     }
     mp_CommentEdit->setText(kal::platform::fromCp1251(c.mfC_GetComment()));
+    mp_ShowComment->setChecked(c.mfb_GetCmntDspFlag() != 0);
+    mp_ShowSigNum->setChecked(c.mfb_GetSigNumDspFlag() != 0);
+    mp_ShowMonitor->setChecked(c.mfb_GetMntrInfoDspFlag() != 0);
     mb_Loading = false;
     mf_ShowSourcePicture();
     mf_EnableControls();

@@ -567,6 +567,9 @@ void CZNTFuncDisplayExtDlg::mf_LoadTab(int index)
         tab.copy->mfps_GetWordInput()->mi_SourceType = tab.copy->mfps_GetWordInput()->mi_SourceNo = 0;
     mb_Loading = true;
     mp_CommentEdit->setText(kal::platform::fromCp1251(c.mfC_GetComment()));
+    mp_ShowComment->setChecked(c.mfb_GetCmntDspFlag() != 0);
+    mp_ShowSigNum->setChecked(c.mfb_GetSigNumDspFlag() != 0);
+    mp_ShowMonitor->setChecked(c.mfb_GetMntrInfoDspFlag() != 0);
     if (tab.kind == Tab::Text && mui_Option != 0)
         mp_Text->clear();
     mb_Loading = false;

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -355,6 +356,27 @@ TEST_F(FirstSeriesScreen, TabsKeepTheirEditsAndOkWritesTheWholeGroup)
     for (auto* label : shell.mfpC_MainFrame()->statusBar()->findChildren<QLabel*>())
         memoryShown = memoryShown || label->text().contains(QStringLiteral("использовано"));
     EXPECT_TRUE(memoryShown);
+}
+
+TEST_F(FirstSeriesScreen, EachTabShowsAndKeepsItsOwnDisplayOptions)
+{
+    auto* a = display(2, 0, "AAA", 1, 1);
+    auto* b = display(3, 1, "BBB", 1, 2);
+    a->mf_SetCommentInfo("a", 1, 1, 1);
+    b->mf_SetCommentInfo("b", 0, 0, 0);
+    edit(a, [&](QDialog& dlg) {
+        pickTab(dlg, 1);
+        for (int id : {8026, 8028, 8030})
+            EXPECT_FALSE(button(dlg, id)->isChecked()) << id;
+        pickTab(dlg, 0);
+        for (int id : {8026, 8028, 8030})
+            EXPECT_TRUE(button(dlg, id)->isChecked()) << id;
+        ok(dlg);
+    });
+    EXPECT_EQ(std::tuple(a->mfb_GetCmntDspFlag(), a->mfb_GetSigNumDspFlag(), a->mfb_GetMntrInfoDspFlag()),
+              std::tuple(1, 1, 1));
+    EXPECT_EQ(std::tuple(b->mfb_GetCmntDspFlag(), b->mfb_GetSigNumDspFlag(), b->mfb_GetMntrInfoDspFlag()),
+              std::tuple(0, 0, 0));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <QTabBar>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -433,6 +434,30 @@ TEST_F(ScreenGroupTabs, TabsAreTheBlocksOfOneTriggerInNumberOrder)
     EXPECT_NE(d3->mfpC_GetPinObj(0)->mfi_GetWireId(), -1);
     EXPECT_NE(d4->mfpC_GetPinObj(0)->mfi_GetWireId(), -1);
     EXPECT_NE(d6->mfpC_GetPinObj(0)->mfi_GetWireId(), -1);
+}
+
+TEST_F(ScreenGroupTabs, EachTabShowsAndKeepsItsOwnDisplayOptions)
+{
+    d5->mf_SetCommentInfo("five", 0, 0, 0);
+    d12->mf_SetCommentInfo("twelve", 1, 1, 1);
+    const auto pickTab = [](QDialog* d, int i) {
+        auto* bar = d->findChild<QTabBar*>(QStringLiteral("IDC_8249"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    };
+    EXPECT_TRUE(edit(d12, [&](QDialog* d) {
+        pickTab(d, 0);
+        EXPECT_EQ(sgdText(d, 8025), "five");
+        for (int id : {8026, 8028, 8030})
+            EXPECT_FALSE(sgdChecked(d, id)) << id;
+        pickTab(d, 1);
+        for (int id : {8026, 8028, 8030})
+            EXPECT_TRUE(sgdChecked(d, id)) << id;
+        sgdOk(d);
+    }));
+    EXPECT_EQ(std::tuple(d5->mfb_GetCmntDspFlag(), d5->mfb_GetSigNumDspFlag(), d5->mfb_GetMntrInfoDspFlag()),
+              std::tuple(0, 0, 0));
+    EXPECT_EQ(std::tuple(d12->mfb_GetCmntDspFlag(), d12->mfb_GetSigNumDspFlag(), d12->mfb_GetMntrInfoDspFlag()),
+              std::tuple(1, 1, 1));
 }
 
 TEST_F(ScreenGroupTabs, OkWithAnEmptyEntryStaysOpen)
