@@ -12,10 +12,13 @@
 #include "model/sig.h"
 #include "model/userfunc.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -185,14 +188,25 @@ TEST_F(FbdPlace, TheLinkDialogPlacesTheChosenNumberOrNothing)
 TEST_F(FbdPlace, TheSensorErrorBitFollowsTheChosenInput)
 {
     const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    // What was typed before the input is chosen stays typed.
     whenDialog([](QDialog* d) {
+        QTest::keyClicks(d->findChild<QLineEdit*>("IDC_8025"), QStringLiteral("Pump"));
+        QTest::mouseClick(d->findChild<QCheckBox*>("IDC_8026"), Qt::LeftButton);
         auto* input = d->findChild<QComboBox*>("IDC_8433");
-        input->setCurrentIndex(4);
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_F4);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(input->view(), Qt::Key_Down);
+        QTest::keyClick(input->view(), Qt::Key_Return);
         EXPECT_EQ(d->findChild<QLineEdit*>("IDC_8430")->text(), QStringLiteral("M21"));
-        d->accept();
+        EXPECT_EQ(d->findChild<QLineEdit*>("IDC_8025")->text(), QStringLiteral("Pump"));
+        QTest::mouseClick(d->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
     });
     placeAt(20240, {base.left + 200, base.top + 100});
-    EXPECT_TRUE(fbd()->mfpC_GetBlockItem('M', 21));
+    CZNTBlockItem* bit = fbd()->mfpC_GetBlockItem('M', 21);
+    ASSERT_TRUE(bit);
+    EXPECT_EQ(bit->mfC_GetComment(), QByteArray("Pump"));
+    EXPECT_EQ(bit->mfb_GetCmntDspFlag(), 0);
 }
 
 TEST_F(FbdPlace, ANewUserFunctionGetsItsHeightAndSheet)
