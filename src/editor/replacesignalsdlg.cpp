@@ -92,11 +92,18 @@ CZNTReplaceSignalsDlg::CZNTReplaceSignalsDlg(CZNTDoc* doc, QWidget* parent) : QD
 unsigned CZNTReplaceSignalsDlg::mfui_CheckSignals(const CZNTDoc* doc, const QString& source,
                                                   const QString& destination, bool& atSource)
 {
+    // Stray characters in either text are named before an empty one.
     atSource = true;
-    if (!digitsOnly(source) || source.isEmpty())
+    if (!digitsOnly(source))
         return kBadSource;
     atSource = false;
-    if (!digitsOnly(destination) || destination.isEmpty())
+    if (!digitsOnly(destination))
+        return kBadDestination;
+    atSource = true;
+    if (source.isEmpty())
+        return kBadSource;
+    atSource = false;
+    if (destination.isEmpty())
         return kBadDestination;
     const Ref from = split(source), to = split(destination);
     atSource = true;

@@ -27,7 +27,7 @@ TEST_F(ReplaceSignals, TheChecksNameTheFirstFault)
         {"B0", "B3", 61975, true},  {"B201", "B3", 61975, true}, {"F100", "F3", 61976, true},
         {"F101", "F3", 61975, true}, {"B1x", "B3", 61975, true}, {"Q5", "Q6", 61975, true},
         {"", "B3", 61975, true},    {b1, "", 61978, false},   {b1, b2, 61977, false},
-        {"B9", "B3", 61976, true},  {b1, "B0", 61978, false},
+        {"B9", "B3", 61976, true},  {b1, "B0", 61978, false}, {"", "B3x", 61978, false},
     };
     for (const Case& c : cases) {
         bool atSource = !c.atSource;
