@@ -57,10 +57,13 @@ void CZNTBlockParamDlg::mf_BuildCounts()
     QGroupBox* group = nullptr;
     QGridLayout* grid = nullptr;
     for (const ZNTCountFieldDesc& field : m_Desc.fields) {
-        // Fields without a slider share one group (hours and minutes,
-        // upper and lower threshold); a slider field has its own.
-        if (!grid || field.sliderId) {
-            const char* caption = field.sliderId ? field.caption : m_Desc.sharedGroup;
+        // Fields without a slider share one group (hours and minutes), and
+        // so do all fields of a dialog that names a shared group (upper and
+        // lower threshold), each row labelled; otherwise a slider field has
+        // a group of its own, captioned with the field's name.
+        const bool ownGroup = field.sliderId && !m_Desc.sharedGroup;
+        if (!grid || ownGroup) {
+            const char* caption = ownGroup ? field.caption : m_Desc.sharedGroup;
             group = new QGroupBox(caption ? Text(caption) : QString(), this);
             grid = new QGridLayout(group);
             mfp_GetBodyLayout()->addWidget(group);
@@ -69,7 +72,7 @@ void CZNTBlockParamDlg::mf_BuildCounts()
         auto* entry = new CZNTCountEntry(spec, this);
         entry->mf_SetCheckWhileTyping(true);
         entry->mf_SetValue(m_Params.values[size_t(field.param)]);
-        const QString label = field.sliderId ? QString() : Text(field.caption);
+        const QString label = ownGroup ? QString() : Text(field.caption);
         entry->mf_AddTo(grid, grid->rowCount(), label, m_Desc.fixedUnit ? Text(m_Desc.fixedUnit) : QString());
         m_Counts.push_back(entry);
     }

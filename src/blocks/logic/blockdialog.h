@@ -50,7 +50,9 @@ struct ZNTBlockDlgDesc {
     int sigNumId = 8028;    // ids of the signal-number and monitor check boxes
     int monitorId = 8030;   // 0: the dialog has no monitor check box
     std::vector<ZNTCountFieldDesc> fields;
-    const char* sharedGroup = nullptr; // caption of the group the slider-less fields share
+    // Caption of one group for all the fields (slider-less fields share a
+    // group anyway); without it a slider field has a group of its own.
+    const char* sharedGroup = nullptr;
     const char* fixedUnit = nullptr; // "x 100ms" beside the counts
     int unitIds[3] = {0, 0, 0};      // time-unit radios, none when 0
     int unitBase = 1;

@@ -128,6 +128,7 @@ ZNTBlockDlgDesc DescOf(int dialogId)
         d.caption = "Текущее значение произвольного по времени однократного исполнения";
         d.refreshTypes = kRandomDlgRefreshes;
         d.isA = 819;
+        d.sharedGroup = "Пороговые значения";
         d.fields = {{"Верхний", 8485, 8483, 8546, 0}, {"Нижний", 8486, 8484, 8548, 1}};
         units(8455, 0, 2);
         d.curValButton = 1105;

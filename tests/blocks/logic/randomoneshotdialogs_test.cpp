@@ -4,6 +4,8 @@
 
 #include "blocks/logic/randomoneshot.h"
 
+#include <QGroupBox>
+
 using namespace kal::testfakes;
 
 namespace {
@@ -46,6 +48,28 @@ TEST_F(TimerRig, RandomOneShotOnlineAlwaysWritesAndARefusalRestoresTheThresholds
     });
     r->OnLButtonDblClk(0);
     EXPECT_EQ(r->mf_GetParams(), (ZNTBlockParams{{5, 9, 1}, {}}));
+}
+
+TEST_F(TimerRig, RandomOneShotThresholdsStandInOneGroupWithTheirRowLabels)
+{
+    auto* r = add<CZNTFuncRandomOneShot>(3);
+    scripted.next([](QDialog& dlg) {
+        QGroupBox* group = nullptr;
+        for (auto* g : dlg.findChildren<QGroupBox*>())
+            if (g->title() == QString::fromUtf8("Пороговые значения"))
+                group = g;
+        ASSERT_TRUE(group);
+        for (int id : {8483, 8484, 8485, 8486})
+            EXPECT_TRUE(group->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id))) << id;
+        QStringList labels;
+        for (auto* label : group->findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("Верхний"))) << labels.join('|').toStdString();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8("Нижний"))) << labels.join('|').toStdString();
+        dlg.reject();
+    });
+    r->OnLButtonDblClk(0);
+    EXPECT_EQ(scripted.opened, QStringList({"IDD_2063"}));
 }
 
 TEST_F(TimerRig, RandomOneShotCurrentValueDialogWritesKind27AndKeepsTheDrawnTime)
