@@ -91,9 +91,13 @@ CZNTSummerTimeDlgBase::CZNTSummerTimeDlgBase(const CZNTSummerTime& rule, bool se
     auto* grid = new QGridLayout(dates);
     grid->addWidget(new QLabel(QStringLiteral("День"), dates), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Месяц"), dates), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Начальная дата летнего времени"), dates), 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Дата окончания летнего времени"), dates), 2, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Корректировка времени"), dates), 3, 0);
+    // The second series words the date group as its Sunday group.
+    grid->addWidget(new QLabel(secondSeries ? QStringLiteral("Начало летнего времени ")
+                                            : QStringLiteral("Начальная дата летнего времени"), dates), 1, 0);
+    grid->addWidget(new QLabel(secondSeries ? QStringLiteral("Окончание летнего времени ")
+                                            : QStringLiteral("Дата окончания летнего времени"), dates), 2, 0);
+    grid->addWidget(new QLabel(secondSeries ? QStringLiteral("Регулировать время")
+                                            : QStringLiteral("Корректировка времени"), dates), 3, 0);
     mp_StartMonth = summerSpin(dates, IDC_START_MONTH, 1, 12, mi_StartMonth);
     mp_StartDay = summerSpin(dates, IDC_START_DAY, 1, daysIn(mp_StartMonth->value()), mi_StartDay);
     mp_EndMonth = summerSpin(dates, IDC_END_MONTH, 1, 12, mi_EndMonth);
@@ -134,6 +138,7 @@ CZNTSummerTimeDlgBase::CZNTSummerTimeDlgBase(const CZNTSummerTime& rule, bool se
         g->addWidget(mp_EndSunday, 2, 1);
         g->addWidget(mp_SunEndMonth, 2, 2);
         g->addWidget(mp_SunAdjust, 3, 1);
+        g->addWidget(new QLabel(QStringLiteral("минуты"), group), 3, 2);
         g->addWidget(mp_Hour, 4, 1);
         layout->addWidget(group);
         // A list read gives the member; the stored value stays until then.

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -332,4 +333,29 @@ TEST(SummerDialogs, ListsFromTheRuleAndBack)
     // The rule given is never written.
     SdClick(Control<QPushButton>(f.get(), "IDOK"));
     EXPECT_EQ(rule.mi_ChangeHour, 7);
+}
+
+// The second series' dialog words both of its groups alike; the first
+// series' dialog keeps its own date labels.
+TEST(SummerDialogs, EachSeriesLabelsItsGroups)
+{
+    const auto labels = [](QDialog* d) {
+        QStringList texts;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            texts << l->text();
+        return texts;
+    };
+    auto second = SdOpen(true, SummerRuleOf({1, 3, 3, 30, 10, 26, 60, 2}));
+    const QStringList two = labels(second.get());
+    EXPECT_EQ(two.count(QStringLiteral("Начало летнего времени ")), 2);
+    EXPECT_EQ(two.count(QStringLiteral("Окончание летнего времени ")), 2);
+    EXPECT_EQ(two.count(QStringLiteral("Регулировать время")), 2);
+    EXPECT_EQ(two.count(QStringLiteral("минуты")), 2);
+    EXPECT_EQ(two.count(QStringLiteral("Начальная дата летнего времени")), 0);
+    auto first = SdOpen(false, SummerRuleOf({1, 3, 3, 30, 10, 26, 60, 2}));
+    const QStringList one = labels(first.get());
+    EXPECT_EQ(one.count(QStringLiteral("Начальная дата летнего времени")), 1);
+    EXPECT_EQ(one.count(QStringLiteral("Дата окончания летнего времени")), 1);
+    EXPECT_EQ(one.count(QStringLiteral("Корректировка времени")), 1);
+    EXPECT_EQ(one.count(QStringLiteral("минуты")), 1);
 }
