@@ -68,8 +68,9 @@ void CZNTFuncGSMSMS::mf_DeriveValidity(ZNTSmsSettings& s)
 
 void CZNTFuncGSMSMS::mf_TakeDecoded(ZNTSmsSettings& s, const std::array<ZNTAddressField, 5>& fields, unsigned validity)
 {
+    // Only a destination's length byte carries the gateway mark.
     auto take = [](const ZNTAddressField& field, QByteArray& number, qint32* kind) {
-        const int length = field[0] > 128 ? field[0] - 128 : field[0];
+        const int length = kind && field[0] > 128 ? field[0] - 128 : field[0];
         if (length < 2 || length > 12)
             return;
         bool gateway = false;

@@ -490,6 +490,9 @@ TEST_F(GsmSmsBlockUi, ReadBackFillsTheMessagingBlocksFromTheirRecords)
     smsMid.mv.destination = 3;
     smsMid.mui_ValidVal = 197;
     smsMid.mB_Address[0] = addressField({0x03, 0x81, 0x21, 0x3A});
+    // The gateway mark belongs to destinations: a centre field carrying it is
+    // not a number the program takes.
+    smsMid.mB_Address[1] = addressField({0x83, 0x81, 0x99, 0xF9});
     smsMid.mB_Address[4] = addressField({0x83, 0x81, 0x33, 0xF3});
     auto* sms = addBlock<CZNTFuncGSMSMS>({300, 400});
     sms->mf_CopyFromMid(&smsMid, 1);
