@@ -175,11 +175,10 @@ void CZNTFuncGSMSMSDlg::mf_EnableEMail()
     bool gateway = false;
     if (mi_CheckedRow >= 0 && mi_CheckedRow < mp_List->topLevelItemCount()) {
         const QByteArray shown = mp_List->topLevelItem(mi_CheckedRow)->text(2).toLatin1();
+        // Any destination behind the gateway with that number will do.
         for (const ZNTSmsDestination& d : m_Values.mC_Settings.mC_Dest)
-            if (d.mC_Phone.trimmed() == shown) {
-                gateway = d.mi_Gateway == 1;
-                break;
-            }
+            if (d.mC_Phone.trimmed() == shown && d.mi_Gateway == 1)
+                gateway = true;
     }
     mp_EMail->setEnabled(gateway);
 }

@@ -584,4 +584,26 @@ TEST_F(GsmSmsBlockUi, SettingsRefuseAnInnerBlankBeforeAnyOtherFault)
     EXPECT_EQ(focused, third);
 }
 
+// The mail field opens when the checked number is a gateway destination's,
+// also when another destination with the same number is a mobile phone.
+TEST_F(GsmSmsBlockUi, TheMailOpensForANumberThatOneGatewayDestinationHas)
+{
+    CZNTFuncGSMSMS* block = placeSms();
+    ASSERT_TRUE(block);
+    setNumbers("111", "111", "222", 0, 1, 0);
+    dialogs.next([&](QDialog& d) {
+        EXPECT_EQ(static_cast<CZNTFuncGSMSMSDlg&>(d).mfi_CheckedRow(), 0);
+        EXPECT_TRUE(smsEnabled(d, QStringLiteral("IDC_8464")));
+        static_cast<CZNTFuncGSMSMSDlg&>(d).mf_CheckItem(2);
+        EXPECT_FALSE(smsEnabled(d, QStringLiteral("IDC_8464")));
+        static_cast<CZNTFuncGSMSMSDlg&>(d).mf_CheckItem(1);
+        EXPECT_TRUE(smsEnabled(d, QStringLiteral("IDC_8464")));
+        TypeInto(d, 8464, QStringLiteral("a@b"));
+        PressTemplateButton(d, 1);
+    });
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(block->mfC_GetEMail(), QByteArray("a@b"));
+    EXPECT_EQ(block->mfi_ForgeCheckedItem(), 2);
+}
+
 } // namespace
