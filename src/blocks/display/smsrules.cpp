@@ -252,6 +252,9 @@ ZNTSmsPeriod StepShorter(const ZNTSmsPeriod& in)
     }
     if (in.a == 5)
         return days(30, 2040);
+    // The slider just short of the weeks still shows days: a day back.
+    if (in.a == 0)
+        return days(in.b - 1, s - 21);
     ZNTSmsPeriod p = weeks(in.a - 1, s - 12);
     if (in.b == 30)
         p.b = 30;

@@ -606,4 +606,23 @@ TEST_F(GsmSmsBlockUi, TheMailOpensForANumberThatOneGatewayDestinationHas)
     EXPECT_EQ(block->mfi_ForgeCheckedItem(), 2);
 }
 
+// "-" with the slider dragged to the end of the day zone steps a day back.
+TEST_F(GsmSmsBlockUi, ShorterFromThirtyDaysBeforeTheWeeksIsTwentyNineDays)
+{
+    CZNTFuncGSMSMS* block = placeSms();
+    ASSERT_TRUE(block);
+    throughSettings(
+        block,
+        [](QDialog& s) {
+            dragSmsSlider(s, 2140);
+            EXPECT_EQ(smsPeriod(s), QStringLiteral("0 Недели 30 Дни"));
+            PressTemplateButton(s, 8479);
+            EXPECT_EQ(smsPeriod(s), QStringLiteral("0 Недели 29 Дни"));
+            EXPECT_EQ(smsSliderAt(s), 2119);
+            PressTemplateButton(s, 1);
+        },
+        [](QDialog& d) { PressTemplateButton(d, 1); });
+    EXPECT_EQ(settings().mui_ValidVal, 195u);
+}
+
 } // namespace
