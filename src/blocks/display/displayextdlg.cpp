@@ -560,6 +560,17 @@ void CZNTFuncDisplayExtDlg::mf_LoadTab(int index)
     }
     mi_Ratio = CZNTFuncDisplay::mfi_RatioIndex(c.mfui_GetRatio());
     mb_Bar = c.mfb_GetCheckOption2();
+    if (tab.kind != Tab::Text && tab.sourceKind == 3) {
+        // A row's time is shown as its text, never as a bar; a bar left from
+        // an earlier source goes, as its box is closed for a time switch.
+        mb_Bar = false;
+        mi_Gmin = mi_Gmax = 1;
+        mui_LG = 1;
+        tab.copy->mfb_SetCheckOption2(false);
+        tab.copy->mf_SetGminVal(1);
+        tab.copy->mf_SetGmaxVal(1);
+        tab.copy->mfui_SetPositionLG(1);
+    }
     mC_DisplayText = tab.kind == Tab::Text && mui_Option == 1 ? CZNTFuncDisplay::mfC_GetDateFormatStr(mp_Doc) : c.mfC_GetText();
     if (tab.kind != Tab::Text && tab.sourceType == TypeCode::Flicker)
         mC_DisplayText = mfC_ValuePattern();

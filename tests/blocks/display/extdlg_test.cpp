@@ -306,6 +306,36 @@ TEST_F(DisplayExtDialog, ATimeSwitchRowIsHeldToItsRows)
     EXPECT_EQ(block->mfui_GetStime(), 2u);
 }
 
+// A time switch's row time is shown as text: a bar left over from an earlier
+// source is dropped as the dialog opens, since its box cannot be reached.
+TEST_F(DisplayExtDialog, ATimeSwitchValueOpensWithoutALeftoverBar)
+{
+    const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+    auto* rtc = new RowsOnly({100, 300}, unsigned(id), fbd(), 4);
+    rtc->mf_SetId(id);
+    rtc->mf_CreatePins();
+    fbd()->mf_AddBlockItem(id, rtc);
+    CZNTFuncDisplay* block = valueDisplay(rtc, 0);
+    block->mfui_SetStime(2);
+    block->mfb_SetCheckOption1(false);
+    block->mfb_SetCheckOption2(true);
+    block->mfui_SetPositionLG(5);
+    block->mf_SetGminVal(-7);
+    block->mf_SetGmaxVal(90);
+    ScriptedDialogs dialogs;
+    dialogs.next([&](QDialog& d) {
+        using D = CZNTFuncDisplayExtDlg;
+        EXPECT_FALSE(find<QCheckBox>(d, D::IDC_BAR)->isChecked());
+        EXPECT_EQ(text(d, D::IDC_LG), QStringLiteral("1"));
+        press(d, "IDOK");
+    });
+    doubleClick(block);
+    EXPECT_FALSE(block->mfb_GetCheckOption2());
+    EXPECT_EQ(block->mfui_GetPositionLG(), 1u);
+    EXPECT_EQ(block->mfui_GetGminVal(), 1);
+    EXPECT_EQ(block->mfui_GetGmaxVal(), 1);
+}
+
 TEST_F(DisplayExtDialog, AControlDisplayShowsItsOwnItemsAndTheCopiesOfItsRow)
 {
     place(0); // a sheet block: never on a control display's screen
