@@ -230,6 +230,32 @@ TEST_F(WordSources, ReferencesKeepTheirKindWithinOneSourceType)
     EXPECT_EQ(add->mfC_GetInputs().mC_Enable.mi_SourceNo, 2);
 }
 
+// A sensor's value is named after the sensor ("SigAnalogPTVal"): the name the
+// input takes when wired is the one its refreshes fetch by, so the value
+// follows the sensor in the addition block (which names it again from its
+// value kind) and in the blocks that keep the name they hold.
+TEST_F(WordSources, ASensorFedInputFollowsTheSensorAtEveryRefresh)
+{
+    auto* sensor = doc.signal('I', 5, 10005, 0, "ANALOG INPUT PT100");
+    sensor->analog = 250;
+    auto* add = doc.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 1, &doc), 1);
+    auto* sub = doc.add(std::make_unique<CZNTFuncSubtraction>(QPoint(0, 100), 5, &doc), 5);
+    for (CZNTArithBlock* block : {static_cast<CZNTArithBlock*>(add), static_cast<CZNTArithBlock*>(sub)}) {
+        doc.wire(sensor, 0, block, 1);
+        block->mf_WireConnected(1);
+        EXPECT_EQ(block->mfi_GetValueA(), 250);
+    }
+    sensor->analog = 260;
+    kal::arith::RefreshWordBlocks(&doc, std::array<unsigned, 2> {TypeCode::Addition, TypeCode::Subtraction},
+                                  kal::arith::ZNTRefreshForm::Map);
+    for (CZNTArithBlock* block : {static_cast<CZNTArithBlock*>(add), static_cast<CZNTArithBlock*>(sub)}) {
+        EXPECT_EQ(block->mfi_GetValueA(), 260) << block->IsA();
+        EXPECT_EQ(block->mfC_GetValueName(1), QStringLiteral("SigAnalogPTVal")) << block->IsA();
+    }
+    EXPECT_EQ(add->mfi_GetResult(), 260);
+    EXPECT_EQ(sub->mfi_GetResult(), 260);
+}
+
 TEST_F(WordSources, MinusWordRangeOverMinusOneSaturatesOnTheWiringPaths)
 {
     auto* dividend = doc.add(std::make_unique<CZNTFuncAddition>(QPoint(0, 0), 7, &doc), 7);
