@@ -5,6 +5,7 @@
 #include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
 #include "model/doc.h"
+#include "platform/messageservice.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -13,7 +14,6 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 CZNTFnCallDetectDlg::CZNTFnCallDetectDlg(CZNTFnCallDetect* block, const ZNTCallDetectEdit& values, QWidget* parent)
@@ -46,26 +46,35 @@ CZNTFnCallDetectDlg::CZNTFnCallDetectDlg(CZNTFnCallDetect* block, const ZNTCallD
     mp_Rings->setObjectName(mfC_ControlName(IDC_RINGS));
     mp_Rings->setMaxLength(2);
     mp_Rings->setValidator(new QIntValidator(0, 99, mp_Rings));
-    auto* spin = new QSpinBox(this);
-    spin->setObjectName(mfC_ControlName(IDC_RING_SPIN));
-    spin->setRange(1, 20);
-    spin->setValue(std::clamp(values.mi_RingNumber, 1, 20));
-    spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    spin->setFixedWidth(20);
-    connect(spin, &QSpinBox::valueChanged, mp_Rings, [this](int v) { mp_Rings->setText(QString::number(v)); });
     rings->addWidget(mp_Rings);
-    rings->addWidget(spin);
+    // The arrows step the count the edit holds.
+    rings->addWidget(new kal::logic::CZNTSpinButtons(IDC_RING_SPIN, mp_Rings, 1, 20, this));
     form->addRow(QStringLiteral("Количество звонков до определения вызова  (общее для всех ФБ ОВ)"), rings);
     mfp_GetBodyLayout()->addLayout(form);
 
-    mf_AddCheck(mp_Phone, [this] { return unsigned(kal::display::CheckPhoneNumber(mp_Phone->text())); });
-    mf_AddCheck(mp_Rings, [this] { return unsigned(kal::display::CheckRingCount(mp_Rings->text())); });
     // Only a program at rest in the diagram takes new values.
     const bool editable = theApp().mfb_IsEditMode() && block && block->mfpC_GetDocument()
         && block->mfpC_GetDocument()->IsA() != TypeCode::HmiDoc;
     if (QPushButton* ok = mp_Buttons->button(QDialogButtonBox::Ok))
         ok->setEnabled(editable);
     kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, 0x20000 + 1546);
+}
+
+void CZNTFnCallDetectDlg::accept()
+{
+    // The number first, then the ring count; each refusal is a plain box and
+    // leaves its edit selected for retyping.
+    for (QLineEdit* edit : {mp_Phone, mp_Rings}) {
+        const int fault = edit == mp_Phone ? kal::display::CheckPhoneNumber(edit->text())
+                                           : kal::display::CheckRingCount(edit->text());
+        if (fault == 0)
+            continue;
+        kal::platform::ShowMessage(unsigned(fault), kal::platform::MessageIcon::None, kal::platform::MessageButtons::Ok);
+        edit->setFocus();
+        edit->selectAll();
+        return;
+    }
+    CZNTParamSet::accept();
 }
 
 void CZNTFnCallDetectDlg::mf_TakeValues()

@@ -6,7 +6,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class QSpinBox;
 
 class CZNTFnCallDetectDlg : public CZNTParamSet {
     Q_OBJECT
@@ -18,6 +17,9 @@ public:
     unsigned IsA() const override { return 800; }
     // The values as confirmed (the comment and flags included).
     ZNTCallDetectEdit mfC_GetValues() const { return m_Values; }
+
+public Q_SLOTS:
+    void accept() override;
 
 protected:
     void mf_TakeValues() override;

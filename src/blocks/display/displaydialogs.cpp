@@ -14,6 +14,7 @@
 
 #include "blocks/logic/curvaldialog.h"
 #include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
 
 #include <QApplication>
@@ -42,6 +43,9 @@ void RunSmrCurrentValue(CZNTBlockItem* item)
         },
         QString());
     dialog.setObjectName(QStringLiteral("IDD_1539"));
+    // The arrows stop one short of the lowest value the edit takes.
+    if (auto* spin = dialog.findChild<kal::logic::CZNTSpinButtons*>(kal::logic::ControlName(8613)))
+        spin->mf_SetRange(-32767, 32767);
     CZNTLogicParamDialogs::ms_Exec(dialog);
 }
 

@@ -145,11 +145,19 @@ QWidget* CZNTFuncSMRDlg::mf_BuildCommands()
     mp_BitOff = edit(page, IDC_BIT_OFF, kal::display::WinText(m_Values.mC_BitOff), kCommandLimit);
     mp_BitOn = edit(page, IDC_BIT_ON, kal::display::WinText(m_Values.mC_BitOn), kCommandLimit);
     mp_WordChange = edit(page, IDC_WORD_CHANGE, kal::display::WinText(m_Values.mC_WordChange), kCommandLimit);
-    grid->addWidget(new QLabel(QStringLiteral("Выключение битового выхода"), page), 1, 0);
+    const auto caption = [page](int id, const QString& text) {
+        auto* label = new QLabel(text, page);
+        label->setObjectName(mfC_ControlName(id));
+        return label;
+    };
+    mp_BitOffCaption = caption(IDC_BIT_OFF_CAPTION, QStringLiteral("Выключение битового выхода"));
+    mp_BitOnCaption = caption(IDC_BIT_ON_CAPTION, QStringLiteral("Включение битового выхода"));
+    mp_WordChangeCaption = caption(IDC_WORD_CHANGE_CAPTION, QStringLiteral("Изменение текстового выхода"));
+    grid->addWidget(mp_BitOffCaption, 1, 0);
     grid->addWidget(mp_BitOff, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Включение битового выхода"), page), 2, 0);
+    grid->addWidget(mp_BitOnCaption, 2, 0);
     grid->addWidget(mp_BitOn, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Изменение текстового выхода"), page), 1, 2);
+    grid->addWidget(mp_WordChangeCaption, 1, 2);
     grid->addWidget(mp_WordChange, 1, 3);
     mp_Min = edit(page, IDC_MIN, QString::number(m_Values.mi_Min), 6);
     mp_Max = edit(page, IDC_MAX, QString::number(m_Values.mi_Max), 6);
@@ -167,8 +175,9 @@ QWidget* CZNTFuncSMRDlg::mf_BuildCommands()
 void CZNTFuncSMRDlg::mf_EnableDisableControls()
 {
     const bool bit = mp_BitOutput->isChecked();
-    mp_BitOff->setEnabled(bit);
-    mp_BitOn->setEnabled(bit);
+    for (QWidget* w : std::initializer_list<QWidget*>{mp_BitOffCaption, mp_BitOff, mp_BitOnCaption, mp_BitOn})
+        w->setEnabled(bit);
+    mp_WordChangeCaption->setEnabled(!bit);
     mp_WordChange->setEnabled(!bit);
 }
 

@@ -21,6 +21,7 @@ public:
         IDC_SLIDER = 8606, IDC_TIME_ZONE = 8618, IDC_ZONE_SPIN = 8617, IDC_ZONE_TEXT = 8588, IDC_MIN = 8593,
         IDC_MIN_SPIN = 8594, IDC_MAX = 8595, IDC_MAX_SPIN = 8596,
         IDC_BIT_OUTPUT = 8611, IDC_WORD_OUTPUT = 8536, IDC_BIT_OFF = 8597, IDC_BIT_ON = 8598, IDC_WORD_CHANGE = 8599,
+        IDC_BIT_OFF_CAPTION = 8610, IDC_BIT_ON_CAPTION = 8609, IDC_WORD_CHANGE_CAPTION = 8608,
         IDC_CURRENT = 8600, IDC_PASSWORD = 8487, IDC_HELP = 8113
     };
 
@@ -52,6 +53,7 @@ private:
     QLabel* mp_ZoneText = nullptr;
     QRadioButton *mp_BitOutput = nullptr, *mp_WordOutput = nullptr;
     QLineEdit *mp_BitOff = nullptr, *mp_BitOn = nullptr, *mp_WordChange = nullptr;
+    QLabel *mp_BitOffCaption = nullptr, *mp_BitOnCaption = nullptr, *mp_WordChangeCaption = nullptr;
     QCheckBox *mp_Acknowledge = nullptr, *mp_Retentive = nullptr, *mp_Maintenance = nullptr;
     QPushButton *mp_Current = nullptr, *mp_Password = nullptr;
 };

@@ -19,8 +19,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <QToolButton>
+#include <QTest>
+
+#include <tuple>
 
 namespace {
 
@@ -83,8 +85,7 @@ TEST_F(PhoneBlocksUi, ConfirmingOneCallDetectionDialogSetsTheProgramsRingCountAn
         EXPECT_EQ(phoneEdit(d, 8604) ? phoneEdit(d, 8604)->maxLength() : -1, 256);
         for (int id : {8628, 8620, 8621})
             EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("IDC_%1").arg(id))) << id;
-        auto* ringSpin = d.findChild<QSpinBox*>(QStringLiteral("IDC_8627"));
-        EXPECT_TRUE(ringSpin && ringSpin->minimum() == 1 && ringSpin->maximum() == 20);
+        EXPECT_TRUE(d.findChild<QWidget*>(QStringLiteral("IDC_8627")));
         TypeInto(d, 8626, QStringLiteral("12"));
         PressTemplateButton(d, 1);
     });
@@ -107,6 +108,53 @@ TEST_F(PhoneBlocksUi, ConfirmingOneCallDetectionDialogSetsTheProgramsRingCountAn
     EXPECT_EQ(fbd()->mi_RingNumber, 12);
     EXPECT_EQ(second->mf_GetPhoneNumber(), QByteArray("555"));
     EXPECT_FALSE(fbd()->IsModified());
+}
+
+// The up and down arrows of a spin beside an edit, clicked where a person
+// clicks them: the top and bottom of its right end.
+void clickSpinArrow(QDialog& d, int id, bool up)
+{
+    auto* spin = d.findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id));
+    ASSERT_TRUE(spin) << id;
+    const QPoint at(spin->width() - 4, up ? 3 : spin->height() - 3);
+    QWidget* target = spin->childAt(at) ? spin->childAt(at) : spin;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(spin, at));
+}
+
+TEST_F(PhoneBlocksUi, CallDetectionRefusalsArePlainBoxesAndTheRingSpinStepsWhatIsTyped)
+{
+    auto* block = placeBlock<CZNTFnCallDetect>(20331);
+    ASSERT_TRUE(block);
+    struct Refusal {
+        int edit;
+        const char* typed;
+        unsigned message;
+    };
+    const std::vector<Refusal> refusals = {{8440, "1+2", 61720}, {8440, "-12", 61993}, {8440, "12 3", 61986},
+                                           {8440, "123456789012345678901", 61995}, {8440, "+", 61994},
+                                           {8626, "21", 61985}};
+    dialogs.next([&](QDialog& d) {
+        for (const Refusal& r : refusals) {
+            TypeInto(d, 8440, QStringLiteral("5"));
+            TypeInto(d, 8626, QStringLiteral("5"));
+            TypeInto(d, r.edit, QString::fromLatin1(r.typed));
+            messages.clear();
+            PressTemplateButton(d, 1);
+            ASSERT_EQ(shownIds(), std::vector<unsigned>{r.message}) << r.typed;
+            EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::None) << r.typed;
+            EXPECT_EQ(messages.last().buttons, kal::platform::MessageButtons::Ok) << r.typed;
+            expectFocusedAndSelected(d, r.edit);
+        }
+        // The arrows step the count the edit holds, within 1..20.
+        for (const auto& [typed, up, after] : std::vector<std::tuple<const char*, bool, const char*>>{
+                 {"15", true, "16"}, {"9", false, "8"}, {"20", true, "20"}, {"1", false, "1"}}) {
+            TypeInto(d, 8626, QString::fromLatin1(typed));
+            clickSpinArrow(d, 8627, up);
+            EXPECT_EQ(phoneText(d, 8626), QString::fromLatin1(after)) << typed << (up ? " up" : " down");
+        }
+        PressTemplateButton(d, 2);
+    });
+    block->OnLButtonDblClk(0);
 }
 
 // ---------------------------------------------------------------- SMS remote command
@@ -218,6 +266,44 @@ TEST_F(PhoneBlocksUi, SmsCommandDialogRefusesEntriesInItsOrder)
     block->OnLButtonDblClk(0);
     EXPECT_TRUE(shownIds().empty());
     EXPECT_EQ(fbd()->mi_SMSTimeZone, -48);
+}
+
+TEST_F(PhoneBlocksUi, SmsCommandCaptionsFollowTheOutputKindAndTheCurrentValueSpinKeepsItsRange)
+{
+    auto* block = placeBlock<CZNTFnSMR>(20330);
+    ASSERT_TRUE(block);
+    AppStateGuard app;
+    theApp().mb_SimulationRunning = 1;
+    dialogs.next([&](QDialog& d) {
+        // Each command's caption is greyed with its edit.
+        const auto enabled = [&d](int id) {
+            auto* w = d.findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id));
+            EXPECT_TRUE(w) << id;
+            return w && w->isEnabled();
+        };
+        for (int id : {8610, 8597, 8609, 8598})
+            EXPECT_TRUE(enabled(id)) << id;
+        for (int id : {8608, 8599})
+            EXPECT_FALSE(enabled(id)) << id;
+        PressTemplateButton(d, 8536);
+        for (int id : {8610, 8597, 8609, 8598})
+            EXPECT_FALSE(enabled(id)) << id;
+        for (int id : {8608, 8599})
+            EXPECT_TRUE(enabled(id)) << id;
+        // The current value's arrows stop at -32767 and 32767.
+        dialogs.next([](QDialog& v) {
+            for (const auto& [typed, up, after] : std::vector<std::tuple<const char*, bool, const char*>>{
+                     {"-32767", false, "-32767"}, {"-32766", false, "-32767"}, {"32767", true, "32767"}}) {
+                TypeInto(v, 8615, QString::fromLatin1(typed));
+                clickSpinArrow(v, 8613, up);
+                EXPECT_EQ(phoneText(v, 8615), QString::fromLatin1(after)) << typed;
+            }
+            PressTemplateButton(v, 8616);
+        });
+        PressTemplateButton(d, 8600);
+        PressTemplateButton(d, 2);
+    });
+    block->OnLButtonDblClk(0);
 }
 
 TEST_F(PhoneBlocksUi, SmsCommandCurrentValueIsNotWrittenToAWriteProtectedController)
