@@ -122,7 +122,9 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
           {8481, 8568, "Нижний предел", 0, 4000, 11}},
          CZNTParamSet::IDC_SHOW_SIGNUM,
          CZNTParamSet::IDC_SHOW_MONITOR,
-         1105},
+         1105,
+         8130,
+         {8481, 8485, 8480, 8462, 8471, 8465, 8474, 8477, 8468, 1103, 1100}},
         {2043,
          822,
          "Модуляция ширины импульса",
@@ -270,6 +272,26 @@ void CZNTAnalogParamDlg::mf_BuildRadios(const ZNTAnalogRadios& radios)
     mfp_GetBodyLayout()->addWidget(box);
 }
 
+std::vector<std::function<bool()>> CZNTAnalogParamDlg::mf_EntryChecks() const
+{
+    std::vector<std::pair<int, std::function<bool()>>> byEdit;
+    for (size_t i = 0; i < mp_Inputs.size(); ++i)
+        byEdit.emplace_back(m_Spec.inputs[i].edit, [input = mp_Inputs[i]] { return input->mfb_Validate(); });
+    for (size_t i = 0; i < mp_Numbers.size(); ++i)
+        byEdit.emplace_back(m_Spec.numbers[i].edit, [entry = mp_Numbers[i].second] { return entry->mfb_Validate(); });
+    std::vector<std::function<bool()>> checks;
+    if (m_Spec.checkOrder.empty()) {
+        for (auto& [edit, check] : byEdit)
+            checks.push_back(std::move(check));
+        return checks;
+    }
+    for (int edit : m_Spec.checkOrder)
+        for (auto& [id, check] : byEdit)
+            if (id == edit)
+                checks.push_back(check);
+    return checks;
+}
+
 CZNTCountEntry* CZNTAnalogParamDlg::mfp_Number(int param) const
 {
     for (const auto& [index, entry] : mp_Numbers)
@@ -282,11 +304,8 @@ void CZNTAnalogParamDlg::accept()
 {
     if (kal::logic::RefusedForWriteProtection())
         return;
-    for (CZNTWordInputSection* input : mp_Inputs)
-        if (!input->mfb_Validate())
-            return;
-    for (const auto& [index, entry] : mp_Numbers)
-        if (!entry->mfb_Validate())
+    for (const auto& check : mf_EntryChecks())
+        if (!check())
             return;
     if (!mfb_CheckEntries())
         return;

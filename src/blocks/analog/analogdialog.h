@@ -10,6 +10,7 @@
 #include "model/comninput.h"
 #include "model/paramset.h"
 
+#include <functional>
 #include <vector>
 
 class CZNTAnalogBlock;
@@ -60,6 +61,9 @@ struct ZNTAnalogDialogSpec {
     // The button that opens the current-value dialog (0: none).
     int curValButton = 0;
     int helpButton = 8130;
+    // The edits in the order OK checks them (empty: the inputs, then the
+    // numbers, each in the order above).
+    std::vector<int> checkOrder = {};
 };
 
 class CZNTAnalogParamDlg : public CZNTParamSet {
@@ -86,6 +90,8 @@ protected:
 private:
     void mf_BuildRadios(const ZNTAnalogRadios& radios);
     void mf_RenameCheckBox(int fixedId, int ownId);
+    // The inputs' and numbers' checks, in the order OK runs them.
+    std::vector<std::function<bool()>> mf_EntryChecks() const;
 
     ZNTAnalogDialogSpec m_Spec;
     CZNTComnInput mC_ComnInput;

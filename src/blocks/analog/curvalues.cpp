@@ -55,9 +55,12 @@ void RegisterCurrentValueDialogs()
 {
     auto& runners = CZNTLogicParamDialogs::ms_CurValRunners();
     runners[TypeCode::PID] = [](CZNTBlockItem* item) {
-        static const ZNTCurValDesc desc = describe(2091, "Текущее управляемое значение",
-                                                   "Текущее управляемое значение", {8593, 8591, 8592, 0, 8473}, 47,
-                                                   -32768, 32767, 0x2006F, 8113);
+        static const ZNTCurValDesc desc = [] {
+            ZNTCurValDesc d = describe(2091, "Текущее управляемое значение", "Текущее управляемое значение",
+                                       {8593, 8591, 8592, 0, 8473}, 47, -32768, 32767, 0x2006F, 8113);
+            d.writeIsDefault = true;
+            return d;
+        }();
         runCurVal<CZNTFuncPID>(
             item, desc, {}, [](CZNTFuncPID& b) { return qint64(b.mfi_GetManipulatedValue()); },
             [](CZNTFuncPID& b, qint64 v) { b.mf_SetManipulatedValue(int(v)); });

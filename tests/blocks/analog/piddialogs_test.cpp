@@ -5,6 +5,8 @@
 #include "blocks/logic/onlinechange.h"
 #include "placeddialogs.h"
 
+#include "common/testservices.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,4 +97,56 @@ TEST_F(PidDialogs, WriteProtectedControllerRefusesOkAndTheValueWrite)
     EXPECT_TRUE(link.values.empty());
     EXPECT_EQ(pid->mfi_GetSamplingTime(), 50u);
     EXPECT_TRUE(link.sent.empty());
+}
+
+TEST_F(PidDialogs, OkChecksTheEntriesInTheirOrderAndFocusesTheFirstRefused)
+{
+    struct Case {
+        std::vector<std::pair<int, const char*>> typed;
+        int refused;
+    };
+    // Lower limit, upper limit, derivative time, sampling time, proportional
+    // gain, filter, integration time, derivative gain, deviation, PV, SV.
+    const std::vector<Case> cases{
+        {{{8485, "5000"}, {8481, "5000"}}, 8481},
+        {{{1103, "40000"}, {8462, "0"}}, 8462},
+        {{{1100, "40000"}, {8468, "40000"}}, 8468},
+        {{{1100, "40000"}, {1103, "40000"}}, 1103},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        messages.clear();
+        QString focused;
+        const bool stayed = openDialog([&](QDialog* d) {
+            for (const auto& [edit, text] : c.typed)
+                analogdialogs::Type(d, edit, text);
+            analogdialogs::Press(d, "IDOK");
+            focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+        });
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(focused.toStdString(), QString("IDC_%1").arg(c.refused).toStdString());
+    }
+}
+
+TEST_F(PidDialogs, EnterInTheManipulatedValueWritesIt)
+{
+    theApp().mb_MonitoringRunning = 1;
+    QStringList notices;
+    CollectedNotices collected(shell.mfr_Services(), notices);
+    bool stayedOpen = false;
+    openDialog([&](QDialog* d) {
+        whenDialog([&](QDialog* v) {
+            analogdialogs::Type(v, 8591, "500");
+            QTest::keyClick(analogdialogs::Ctl<QLineEdit>(v, 8591), Qt::Key_Return);
+            stayedOpen = v->isVisible();
+            if (stayedOpen)
+                v->reject();
+        });
+        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 1105));
+    });
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(link.values.size(), 1u);
+    EXPECT_EQ(link.values[0], std::make_pair(47, 500));
+    EXPECT_EQ(pid->mfi_GetManipulatedValue(), 500);
 }
