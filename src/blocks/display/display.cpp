@@ -843,7 +843,16 @@ QByteArray CZNTFuncDisplay::mfC_GetParamString() const
             text += kal::platform::toCp1251(LoadString(33025));
         else
             text += kal::platform::toCp1251(m_Inputs.mC_ComnInput.mfC_GetMntrStr(mC_WordInput));
-        text += " (" + CZNTBlockItem::mf_GetDeviceName(unsigned(mC_WordInput.mi_SourceType), unsigned(mC_WordInput.mi_SourceNo), 0, 0) + ")";
+        // An expansion input is named by its place after the base unit's inputs.
+        int inputs = 0, outputs = 0;
+        if (mp_Doc) {
+            const CZNTDoc* fbd = mp_Doc->mfpC_GetFbdDoc();
+            (fbd ? fbd : mp_Doc)->mf_GetBaseIoCounts(inputs, outputs);
+        }
+        text += " ("
+            + CZNTBlockItem::mf_GetDeviceName(unsigned(mC_WordInput.mi_SourceType), unsigned(mC_WordInput.mi_SourceNo),
+                                              inputs, outputs)
+            + ")";
         if (!source)
             return text;
         if (source->IsA() == TypeCode::Gain) {

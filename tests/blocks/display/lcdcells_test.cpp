@@ -207,6 +207,32 @@ TEST_F(LcdCells, ParameterTextOfAnInputsValue)
     EXPECT_TRUE(text.endsWith("(I01)")) << text.constData();
 }
 
+// An expansion input is named by its place after the base unit's inputs, as
+// everywhere else.
+TEST_F(LcdCells, ParameterTextNamesAnExpansionInputByItsPlace)
+{
+    start(1);
+    struct BackToType3 {
+        ~BackToType3() { theApp().mi_TargetPLCType = 3; }
+    } backToType3;
+    theApp().mi_TargetPLCType = 4; // 8 inputs, 4 on the expansion unit (J09..J12)
+    program = CZNTProgramFile::mfC_NewProgram();
+    ASSERT_TRUE(program);
+    fbd = program.mp_Fbd.get();
+    const int id = fbd->mfi_CreateBlockItemsId('J', 9);
+    CZNTBlockItem* vacant = fbd->mfpC_GetBlockItem(id);
+    fbd->mf_RemoveBlockItem(id);
+    delete vacant;
+    ASSERT_TRUE(fbd->mfpC_GetIoRect('J', 9, 0));
+    auto* input = new CZNTSig(fbd->mfpC_GetIoRect('J', 9, 0)->mfC_GetRect().TopLeft(), "ANALOG INPUT DC", 'J', 9, 1, 0, fbd);
+    input->mf_SetId(id);
+    fbd->mf_AddBlockItem(id, input);
+    CZNTFuncDisplay* d = display(1);
+    wire(input, 0, d);
+    const QByteArray text = d->mfC_GetParamString();
+    EXPECT_TRUE(text.contains(" (EI01)")) << text.constData();
+}
+
 // Wiring a source: the display keeps the source's first value and its name in
 // its record, and its copy on the schematic takes the new text; a user
 // function's output is no source it takes.
