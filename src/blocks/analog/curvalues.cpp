@@ -81,6 +81,7 @@ void RegisterCurrentValueDialogs()
             ZNTCurValDesc d = describe(2075, "Текущее значение скорости", "Текущая скорость",
                                        {8469, 8472, 8545, 0, 8473}, 32, 0, 32767, 0x2006F, 8113);
             d.emptyKeepsSlider = true;
+            d.checkTyping = true;
             d.writeIsDefault = true;
             return d;
         }();

@@ -258,3 +258,23 @@ TEST_F(SpeedOnline, TheCurrentSpeedIsWrittenWithItsValueCode)
     EXPECT_EQ(block->mfui_GetCurrentSpeedValue(), 22u);
 }
 
+
+// The current speed is checked as it is typed: the range message comes before
+// any write.
+TEST_F(SpeedOnline, ACurrentSpeedOutOfRangeIsReportedAsTyped)
+{
+    theApp().mb_MonitoringRunning = 1;
+    QList<unsigned> whileTyped;
+    openDialog([&](QDialog* d) {
+        kal::testfakes::WhenDialog([&](QDialog* c) {
+            messages.clear();
+            Type(c, 8472, "40000");
+            whileTyped = messages.ids();
+            c->reject();
+        });
+        Click(Ctl<QPushButton>(d, 8466));
+        d->reject();
+    });
+    EXPECT_EQ(whileTyped, QList<unsigned>{61713});
+    EXPECT_TRUE(link.values.empty());
+}
