@@ -379,6 +379,7 @@ void CZNTFuncDisplayExtDlg::mf_Connect()
                 return;
             if (!ok || value < -32768 || value > 32767) {
                 edit->setText(QString::number(member));
+                kal::logic::ShowRangeMessage(edit, -32768, 32767);
                 return;
             }
             member = value;

@@ -307,8 +307,12 @@ TEST(DisplayScreenDialog, BarBoundsOutsideTheirRangeGiveTheOldValueBack)
     TypeInto(dlg, CZNTFuncDisplayExtDlg::IDC_GMIN, QStringLiteral("-"));
     EXPECT_EQ(gmin->text(), QStringLiteral("-"));
     TypeInto(dlg, CZNTFuncDisplayExtDlg::IDC_GMIN, QStringLiteral("-200"));
+    EXPECT_TRUE(messages.shown().empty());
     TypeInto(dlg, CZNTFuncDisplayExtDlg::IDC_GMAX, QStringLiteral("40000"));
     EXPECT_EQ(gmax->text(), QStringLiteral("4000"));
+    // The refused value says why, as the other number edits do.
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().argument, QStringLiteral("от -32768 до 32767"));
     PressOk(dlg);
     EXPECT_EQ(d->mfui_GetGminVal(), -200);
     EXPECT_EQ(d->mfui_GetGmaxVal(), 4000);
