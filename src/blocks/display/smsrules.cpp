@@ -208,7 +208,9 @@ ZNTSmsPeriod StepLonger(const ZNTSmsPeriod& in)
     if (s <= 1429)
         return hours(24, 0, 1430);
     if (s <= 2144) {
-        const bool dayStart = s <= 1439;
+        // 24 hours, also where a drag left it past the first positions of
+        // the day zone, counts as one day: the next step is 2 days.
+        const bool dayStart = s <= 1439 || !in.days;
         const int b = dayStart ? 1 : in.b;
         const int from = dayStart ? 1430 : s;
         return b >= 30 ? weeks(5, 2145) : days(b + 1, from + 21);
@@ -219,8 +221,19 @@ ZNTSmsPeriod StepLonger(const ZNTSmsPeriod& in)
     return a >= 63 ? weeks(63, kSliderMax) : weeks(a, from + 12);
 }
 
-ZNTSmsPeriod StepShorter(const ZNTSmsPeriod& in)
+ZNTSmsPeriod StepShorter(const ZNTSmsPeriod& shown)
 {
+    // After a drag a period can stand on the next zone's positions (720
+    // minutes, 24 hours, 30 days): it steps from its own position then.
+    const bool minutesShown = !shown.days && shown.a == 0, hoursShown = !shown.days && shown.a > 0;
+    const bool daysShown = shown.days && shown.a == 0;
+    ZNTSmsPeriod in = shown;
+    if ((minutesShown && shown.slider > 715) || (hoursShown && shown.slider > 1455)
+        || (daysShown && shown.slider > 2135)) {
+        ZNTSmsPeriod own;
+        if (PeriodOfCode(ValidityCode(shown), own) && own.a == shown.a && own.b == shown.b)
+            in = own;
+    }
     const int s = in.slider;
     if (s <= 0)
         return in;
@@ -252,9 +265,6 @@ ZNTSmsPeriod StepShorter(const ZNTSmsPeriod& in)
     }
     if (in.a == 5)
         return days(30, 2040);
-    // The slider just short of the weeks still shows days: a day back.
-    if (in.a == 0)
-        return days(in.b - 1, s - 21);
     ZNTSmsPeriod p = weeks(in.a - 1, s - 12);
     if (in.b == 30)
         p.b = 30;

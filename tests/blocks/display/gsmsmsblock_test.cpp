@@ -618,11 +618,46 @@ TEST_F(GsmSmsBlockUi, ShorterFromThirtyDaysBeforeTheWeeksIsTwentyNineDays)
             EXPECT_EQ(smsPeriod(s), QStringLiteral("0 Недели 30 Дни"));
             PressTemplateButton(s, 8479);
             EXPECT_EQ(smsPeriod(s), QStringLiteral("0 Недели 29 Дни"));
-            EXPECT_EQ(smsSliderAt(s), 2119);
+            EXPECT_EQ(smsSliderAt(s), 2018);
             PressTemplateButton(s, 1);
         },
         [](QDialog& d) { PressTemplateButton(d, 1); });
     EXPECT_EQ(settings().mui_ValidVal, 195u);
+}
+
+// After a drag the steps still walk the ladder: 24 hours is followed by 2
+// days, 720 minutes in the hour zone by 715 minutes, and 24 hours reached
+// inside the day zone by 23 hours 30 minutes.
+TEST_F(GsmSmsBlockUi, StepsAfterADragStayOnTheLadder)
+{
+    CZNTFuncGSMSMS* block = placeSms();
+    ASSERT_TRUE(block);
+    throughSettings(
+        block,
+        [](QDialog& s) {
+            dragSmsSlider(s, 1445);
+            EXPECT_EQ(smsPeriod(s), QStringLiteral("24 Часы 0 Минуты"));
+            PressTemplateButton(s, 8478);
+            EXPECT_EQ(smsPeriod(s), QStringLiteral("0 Недели 2 Дни"));
+            PressTemplateButton(s, 8479);
+            EXPECT_EQ(smsPeriod(s), QStringLiteral("24 Часы 0 Минуты"));
+            // 720 minutes dragged into the hour zone: 5 minutes less.
+            dragSmsSlider(s, 730);
+            PressTemplateButton(s, 8479);
+            EXPECT_EQ(smsPeriod(s), QStringLiteral("0 Часы 715 Минуты"));
+            PressTemplateButton(s, 8478);
+            EXPECT_EQ(smsPeriod(s), QStringLiteral("0 Часы 720 Минуты"));
+            dragSmsSlider(s, 2100);
+            for (int i = 0; i < 29; ++i)
+                PressTemplateButton(s, 8479);
+            EXPECT_EQ(smsPeriod(s), QStringLiteral("24 Часы 0 Минуты"));
+            EXPECT_EQ(smsSliderAt(s), 1491);
+            PressTemplateButton(s, 8479);
+            EXPECT_EQ(smsPeriod(s), QStringLiteral("23 Часы 30 Минуты"));
+            PressTemplateButton(s, 1);
+        },
+        [](QDialog& d) { PressTemplateButton(d, 1); });
+    EXPECT_EQ(settings().mui_ValidVal, 166u);
 }
 
 } // namespace
