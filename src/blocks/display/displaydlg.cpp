@@ -261,7 +261,16 @@ void CZNTFuncDisplayDlg::mf_StoreTab()
     if (mC_Tabs.empty())
         return;
     CZNTFuncDisplay& c = *mC_Tabs.mfC_Current().copy;
-    c.mf_SetDisplayParams(c.mfs_GetWordInput()->mi_Value, mp_X->text().toUInt(), mp_Y->text().toUInt(), c.mfC_GetText(),
+    // A position edit that is empty or off the screen is not taken: the copy
+    // keeps the last position it had.
+    const auto position = [](const QLineEdit* edit, unsigned highest, unsigned kept) {
+        bool ok = false;
+        const unsigned value = edit->text().toUInt(&ok);
+        return ok && value >= 1 && value <= highest ? value : kept;
+    };
+    const unsigned x = position(mp_X, unsigned(kal::display::LcdWidth(0)), c.mfui_GetPositionX());
+    const unsigned y = position(mp_Y, unsigned(kal::display::kLcdRows), c.mfui_GetPositionY());
+    c.mf_SetDisplayParams(c.mfs_GetWordInput()->mi_Value, x, y, c.mfC_GetText(),
                           mp_SpecialKey->isChecked(), CZNTFuncDisplay::kRatios[std::max(0, mp_Ratios->checkedId())],
                           unsigned(std::max(0, mp_Modes->checkedId())));
     c.mf_SetCommentInfo(kal::platform::toCp1251(mp_CommentEdit->text()), mp_ShowComment->isChecked(),

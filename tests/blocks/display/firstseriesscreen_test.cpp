@@ -264,6 +264,26 @@ TEST_F(FirstSeriesScreen, AnEmptiedOrWrongPositionIsNotTaken)
     EXPECT_EQ(d->mfui_GetPositionY(), 2u);
 }
 
+// A position emptied on one tab and left by picking another stays as the
+// block had it; OK on the other tab writes the whole group.
+TEST_F(FirstSeriesScreen, AnEmptiedPositionLeftByATabChangeIsNotTaken)
+{
+    auto* a = display(2, 0, "AB", 3, 2);
+    auto* b = display(3, 1, "CD", 1, 4);
+    edit(a, [&](QDialog& dlg) {
+        for (int id : {8080, 8190}) {
+            line(dlg, id)->selectAll();
+            line(dlg, id)->del();
+        }
+        pickTab(dlg, 1);
+        ok(dlg);
+        EXPECT_FALSE(dlg.isVisible());
+    });
+    EXPECT_EQ(a->mfui_GetPositionX(), 3u);
+    EXPECT_EQ(a->mfui_GetPositionY(), 2u);
+    EXPECT_EQ(b->mfui_GetPositionY(), 4u);
+}
+
 // ------------------------------------------------------------ ratio and value
 
 TEST_F(FirstSeriesScreen, RatioAndValueChoicesSetThePatternAndFitX)
