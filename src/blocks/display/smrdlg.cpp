@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 using kal::platform::MessageButtons;
@@ -42,6 +44,18 @@ QLineEdit* edit(QWidget* parent, int id, const QString& text, int limit)
     e->setObjectName(CZNTParamSet::mfC_ControlName(id));
     e->setMaxLength(limit);
     return e;
+}
+
+// Wide enough to show `sample` whole inside the edit's frame.
+void fitText(QLineEdit* e, const QString& sample)
+{
+    QStyleOptionFrame option;
+    option.initFrom(e);
+    option.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e);
+    const QMargins margins = e->textMargins();
+    const QSize text(e->fontMetrics().horizontalAdvance(sample) + 4 + margins.left() + margins.right(),
+                     e->sizeHint().height());
+    e->setMinimumWidth(e->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, e).width());
 }
 
 } // namespace
@@ -161,6 +175,8 @@ QWidget* CZNTFuncSMRDlg::mf_BuildCommands()
     grid->addWidget(mp_WordChange, 1, 3);
     mp_Min = edit(page, IDC_MIN, QString::number(m_Values.mi_Min), 6);
     mp_Max = edit(page, IDC_MAX, QString::number(m_Values.mi_Max), 6);
+    for (QLineEdit* e : {mp_Min, mp_Max})
+        fitText(e, QStringLiteral("-32768"));
     grid->addWidget(new QLabel(QStringLiteral("Минимальное значение"), page), 2, 2);
     grid->addWidget(mp_Min, 2, 3);
     // The spins stop one short of the far end, as the template has them.

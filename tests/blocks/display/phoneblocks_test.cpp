@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
+#include <QStyle>
 #include <QTest>
 
 #include <tuple>
@@ -290,6 +291,17 @@ TEST_F(PhoneBlocksUi, SmsCommandCaptionsFollowTheOutputKindAndTheCurrentValueSpi
             EXPECT_FALSE(enabled(id)) << id;
         for (int id : {8608, 8599})
             EXPECT_TRUE(enabled(id)) << id;
+        // The range edits show their whole number, sign and all, inside
+        // their frame.
+        for (int id : {8593, 8595}) {
+            TypeInto(d, id, QStringLiteral("-32768"));
+            QLineEdit* e = phoneEdit(d, id);
+            const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+            const QMargins margins = e->textMargins();
+            EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()) + 2 * frame + 4 + margins.left() + margins.right(),
+                      e->width())
+                << id;
+        }
         // The current value's arrows stop at -32767 and 32767.
         dialogs.next([](QDialog& v) {
             for (const auto& [typed, up, after] : std::vector<std::tuple<const char*, bool, const char*>>{
