@@ -256,6 +256,13 @@ void CZNTFuncDisplayDlg::mf_ShowSourcePicture()
     mp_Picture->setPixmap(kal::logic::DevicePicture(source));
 }
 
+unsigned CZNTFuncDisplayDlg::mfui_EnteredPosition(const QLineEdit* edit, unsigned highest, unsigned kept)
+{
+    bool ok = false;
+    const unsigned value = edit->text().toUInt(&ok);
+    return ok && value >= 1 && value <= highest ? value : kept;
+}
+
 void CZNTFuncDisplayDlg::mf_StoreTab()
 {
     if (mC_Tabs.empty())
@@ -263,13 +270,8 @@ void CZNTFuncDisplayDlg::mf_StoreTab()
     CZNTFuncDisplay& c = *mC_Tabs.mfC_Current().copy;
     // A position edit that is empty or off the screen is not taken: the copy
     // keeps the last position it had.
-    const auto position = [](const QLineEdit* edit, unsigned highest, unsigned kept) {
-        bool ok = false;
-        const unsigned value = edit->text().toUInt(&ok);
-        return ok && value >= 1 && value <= highest ? value : kept;
-    };
-    const unsigned x = position(mp_X, unsigned(kal::display::LcdWidth(0)), c.mfui_GetPositionX());
-    const unsigned y = position(mp_Y, unsigned(kal::display::kLcdRows), c.mfui_GetPositionY());
+    const unsigned x = mfui_EnteredPosition(mp_X, unsigned(kal::display::LcdWidth(0)), c.mfui_GetPositionX());
+    const unsigned y = mfui_EnteredPosition(mp_Y, unsigned(kal::display::kLcdRows), c.mfui_GetPositionY());
     c.mf_SetDisplayParams(c.mfs_GetWordInput()->mi_Value, x, y, c.mfC_GetText(),
                           mp_SpecialKey->isChecked(), CZNTFuncDisplay::kRatios[std::max(0, mp_Ratios->checkedId())],
                           unsigned(std::max(0, mp_Modes->checkedId())));
@@ -399,8 +401,11 @@ void CZNTFuncDisplayDlg::mf_ValueChosen()
     const unsigned ratio = CZNTFuncDisplay::kRatios[std::max(0, mp_Ratios->checkedId())];
     c.mfC_SetText(kal::platform::toCp1251(names.mfC_GetDispFormatStr(kind, int(ratio))));
     const int length = int(c.mfC_GetText().size());
-    if (int(mp_X->text().toUInt()) + length - 1 > 10)
-        mp_X->setText(QString::number(std::max(1, 11 - length)));
+    // An emptied column edit counts as the column the block has.
+    int x = int(mfui_EnteredPosition(mp_X, unsigned(kal::display::LcdWidth(0)), c.mfui_GetPositionX()));
+    if (x + length - 1 > 10)
+        x = std::max(1, 11 - length);
+    mp_X->setText(QString::number(x));
     mf_StoreTab();
     mf_ShowScreen();
 }

@@ -43,6 +43,8 @@ private:
     void mf_LoadTab(int index, bool opening = false);
     void mf_ShowSourcePicture();
     void mf_StoreTab();
+    // The number in a position edit, or `kept` when it holds none from 1 to `highest`.
+    static unsigned mfui_EnteredPosition(const QLineEdit* edit, unsigned highest, unsigned kept);
     void mf_EnableControls();
     void mf_ShowScreen();
     void mf_TextEdited();

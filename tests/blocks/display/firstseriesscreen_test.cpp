@@ -322,6 +322,32 @@ TEST_F(FirstSeriesScreen, RatioAndValueChoicesSetThePatternAndFitX)
     EXPECT_EQ(v->mfC_GetText(), pattern(kind, 1).toLatin1());
 }
 
+// A value chosen while the column edit is empty is placed from the column the
+// block has, and the edit shows where it went.
+TEST_F(FirstSeriesScreen, AValueChosenWithAnEmptiedColumnStartsFromTheBlocksColumn)
+{
+    auto* v = display(2, 1);
+    feed(put(new CZNTFuncDelay(place(4), 8, fbd()), 8), v);
+    v->mfui_SetPositionX(9);
+    int kind = v->mfps_GetWordInput()->mi_Value;
+    int chosen = -1;
+    edit(v, [&](QDialog& dlg) {
+        line(dlg, 8190)->selectAll();
+        line(dlg, 8190)->del();
+        auto* combo = dlg.findChild<QComboBox*>("IDC_8193");
+        ASSERT_GE(combo->count(), 2);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        chosen = combo->currentIndex();
+        CZNTComnInput().mf_LoadValue(kind, 304, chosen);
+        const int x = std::min(9, 11 - int(pattern(kind, 1).size()));
+        EXPECT_EQ(line(dlg, 8190)->text(), QString::number(x));
+        ok(dlg);
+        EXPECT_FALSE(dlg.isVisible());
+    });
+    EXPECT_EQ(v->mfui_GetPositionX(), unsigned(std::min(9, 11 - int(pattern(kind, 1).size()))));
+}
+
 // ------------------------------------------------------------ tabs, OK, Cancel
 
 TEST_F(FirstSeriesScreen, TabsKeepTheirEditsAndOkWritesTheWholeGroup)
