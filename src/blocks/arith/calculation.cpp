@@ -28,6 +28,7 @@ ZNTWordPolicy formulaPolicy()
     ZNTWordPolicy policy;
     policy.inputs = 4;
     policy.wireDeleteClearsTimeSlot = true;
+    policy.paramTextByDisplayMode = true;
     return policy;
 }
 

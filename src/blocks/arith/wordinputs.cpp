@@ -417,11 +417,12 @@ QString CZNTWordInputs::mfC_GetParamText(const CZNTBlockItem* owner, int n) cons
     const _compareInput& record = mfC_Input(n).mC_Record;
     if (record.mi_SourceType == 0)
         return QString::number(record.mi_Value);
-    CZNTComnInput hoursAndMinutes = mC_ComnInput;
-    hoursAndMinutes.mi_TimeDispMode = 0;
+    CZNTComnInput names = mC_ComnInput;
+    if (!m_Policy.paramTextByDisplayMode)
+        names.mi_TimeDispMode = 0;
     const CZNTBlockItem* source = mfpC_FindSource(owner, record);
     const QString device = source
         ? kal::platform::fromCp1251(source->mf_GetDeviceName())
         : QString::asprintf("%c%02d", char(record.mi_SourceType), int(record.mi_SourceNo));
-    return mfC_SourceValueName(owner, record, hoursAndMinutes) + QStringLiteral(" (") + device + QLatin1Char(')');
+    return mfC_SourceValueName(owner, record, names) + QStringLiteral(" (") + device + QLatin1Char(')');
 }

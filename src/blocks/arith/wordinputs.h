@@ -55,6 +55,10 @@ struct ZNTWordPolicy {
     // Whether the getters of inputs other than A leave the display mode of
     // a retentive-timer source alone.
     bool onlyInputATakesMode = false;
+    // Whether the parameter text names a retentive timer's values by the
+    // display mode, as the monitor text does (formula block), rather than
+    // always by hours and minutes.
+    bool paramTextByDisplayMode = false;
 };
 
 // Where a wire was followed to.
@@ -130,7 +134,8 @@ public:
     }
     // "B03:Sum", "I02:SigAnalogPTVal", or the constant.
     QString mfC_GetMonitorLine(const CZNTBlockItem* owner, int n) const;
-    // "Sum (B03)", or the constant; kinds 16..19 by their hours:minutes names.
+    // "Sum (B03)", or the constant; kinds 16..19 by their hours:minutes names
+    // unless the policy names them by the display mode.
     QString mfC_GetParamText(const CZNTBlockItem* owner, int n) const;
 
     CZNTComnInput mC_ComnInput;

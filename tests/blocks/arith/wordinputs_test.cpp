@@ -301,6 +301,16 @@ TEST_F(WordSources, ARetentiveTimerInMinutesAndSecondsNamesTheKinds)
     EXPECT_EQ(kal::platform::fromCp1251(add->mfC_GetParamString()).section('\n', 1, 1).section(' ', -2),
               QStringLiteral("SetHour (B09)"))
         << "the parameter text always names hours and minutes";
+
+    // The formula block names its inputs' values in its parameter text as in
+    // its monitor text, by the display mode.
+    auto* calc = doc.add(std::make_unique<CZNTFuncCalculation>(QPoint(0, 0), 4, &doc), 4);
+    doc.wire(ret, 1, calc, 1);
+    calc->mf_WireConnected(1);
+    calc->mf_PrepareMonitorStr(0);
+    EXPECT_EQ(monitor(calc).section('\n', 0, 0), QStringLiteral("B09:SetMinute"));
+    EXPECT_EQ(kal::platform::fromCp1251(calc->mfC_GetParamString()).section('\n', 0, 0).section(' ', -2),
+              QStringLiteral("SetMinute (B09)"));
 }
 
 } // namespace
