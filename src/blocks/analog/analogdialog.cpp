@@ -63,6 +63,10 @@ std::span<const unsigned> RefreshedAfterOk(int dialogId)
 const ZNTInputIds kInputA{1109, 1100, 8549, 8273, 1101, 1121, 8495, "A:"};
 const ZNTInputIds kInputB{1108, 1103, 8550, 8274, 1102, 1120, 8496, "B:"};
 const ZNTInputIds kInputC{1110, 8205, 8552, 8275, 8202, 8204, 8497, "C:"};
+// The zone compare names its inputs by their part in the zone.
+const ZNTInputIds kZoneValue{1109, 1100, 8549, 8273, 1101, 1121, 8495, "Изменяемая величина"};
+const ZNTInputIds kZoneLower{1108, 1103, 8550, 8274, 1102, 1120, 8496, "Нижнее значение зоны"};
+const ZNTInputIds kZoneUpper{1110, 8205, 8552, 8275, 8202, 8204, 8497, "Верхнее значение зоны"};
 
 const std::vector<ZNTAnalogDialogSpec>& specs()
 {
@@ -71,8 +75,8 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
         {2038,
          814,
          "Сравнение зон",
-         "Изменяемая величина / Нижнее значение зоны / Верхнее значение зоны",
-         {kInputA, kInputB, kInputC},
+         "",
+         {kZoneValue, kZoneLower, kZoneUpper},
          {{"", {8199, 8200}, {"вкл. в зоне", "откл. в зоне"}, {0, 1}, 0}},
          {}},
         {1283,

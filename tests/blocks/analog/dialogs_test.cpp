@@ -204,6 +204,23 @@ TEST_F(AnalogDialogs, RefusedEntriesKeepTheDialogOpen)
     }
 }
 
+TEST_F(AnalogDialogs, TheZoneComparesInputsAreNamedByTheirPartInTheZone)
+{
+    CZNTBlockItem* zone = place(20313);
+    ASSERT_TRUE(zone);
+    QStringList labels;
+    run.always = [&](QDialog& d) {
+        for (int id : {1109, 1108, 1110}) {
+            auto* label = d.findChild<QLabel*>(QStringLiteral("IDC_%1").arg(id));
+            labels << (label && label->isVisible() ? label->text() : QString());
+        }
+        d.reject();
+    };
+    doubleClick(zone);
+    EXPECT_EQ(labels, QStringList({QString::fromUtf8("Изменяемая величина"), QString::fromUtf8("Нижнее значение зоны"),
+                                   QString::fromUtf8("Верхнее значение зоны")}));
+}
+
 TEST_F(AnalogDialogs, AWiredInputOffersTheSourcesValuesAndTheOperatorSurvivesReopening)
 {
     CZNTBlockItem* adder = place(20318);
