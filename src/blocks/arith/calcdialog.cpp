@@ -314,8 +314,10 @@ CZNTCalcSimDlg::CZNTCalcSimDlg(const QString& blockName, const QByteArray& formu
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("IDCANCEL"));
-    close->setDefault(true);
     kal::logic::AddHelpButton(buttons, 8130, 0x20000 + 1441);
+    // Enter asks for the help; "Закрыть" closes.
+    if (auto* help = buttons->findChild<QPushButton*>(ControlName(8130)))
+        help->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     kal::logic::SetTabOrderByLayout(this);

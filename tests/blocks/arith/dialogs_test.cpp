@@ -257,6 +257,8 @@ TEST_F(ArithDialogs, FormulaSimulationReadsTheSources)
             EXPECT_EQ(Find<QLineEdit>(sim, 8479)->text(), "7");
             EXPECT_EQ(Find<QLabel>(sim, 8485)->text(), "B03");
             EXPECT_EQ(Find<QLabel>(sim, 8483)->text(), "B05 = 107 ");
+            // Its help button is the default one; "Закрыть" closes.
+            EXPECT_TRUE(Find<QPushButton>(sim, 8130)->isDefault());
         };
         Press(d, {1074});
     };
