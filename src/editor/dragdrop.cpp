@@ -404,10 +404,13 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoFbd(CZNTBlockItem* block, int sour
             kal::platform::ShowMessage(13349, MessageIcon::Error);
             return ZNTDropResult::Stop;
         }
-        if (block->mfi_GetNoOfPins() == 0)
+        // A picture from the schematic comes without pins: it gets them,
+        // unwired. A block from a sheet keeps its inputs as they are.
+        if (block->mfi_GetNoOfPins() == 0) {
             block->mf_CreatePins();
-        for (int pin = 0; pin < block->mfi_GetNoOfPins(); ++pin)
-            block->mf_WireDeleted(pin);
+            for (int pin = 0; pin < block->mfi_GetNoOfPins(); ++pin)
+                block->mf_WireDeleted(pin);
+        }
     }
     if (isIoLetter(letter) && mfi_GetCurWndId() > 0)
         return mfe_Refuse(32944);

@@ -3,6 +3,7 @@
 // starts a drag, and that bad drag bytes drop nothing.
 #include "editorshell.h"
 
+#include "blocks/analog/compare.h"
 #include "blocks/display/display.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/gates.h"
@@ -160,6 +161,25 @@ TEST_F(DragDrop, AnUnwiredBlockMovesToItsDropPointAsOneObject)
     EXPECT_EQ(moved->mfC_GetRect().Normalized().TopLeft(), QPoint(260, 320));
     EXPECT_TRUE(messages.ids().isEmpty());
     EXPECT_TRUE(view()->mfC_Selection().empty());
+}
+
+// A block moved between sheets keeps the constants its word inputs hold:
+// only a picture that comes without pins has its inputs reset.
+TEST_F(DragDrop, AMovedBlockKeepsTheConstantsOfItsWordInputs)
+{
+    useGrid(false);
+    auto* cmp = addBlock<CZNTFuncCompare>({150, 110});
+    const int id = cmp->mfi_GetId();
+    *cmp->mfs_GetInputA() = {0, 0, 100};
+    *cmp->mfs_GetInputB() = {0, 0, 250};
+    view()->mfi_SelectObj(cmp, false);
+    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {260, 320}); };
+    view()->mfi_DragObject(cmp, 0, {160, 120});
+    auto* moved = dynamic_cast<CZNTFuncCompare*>(fbd()->mfpC_GetBlockItem(id));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->mfC_GetRect().Normalized().TopLeft(), QPoint(260, 320));
+    EXPECT_EQ(*moved->mfs_GetInputA(), (_compareInput{0, 0, 100}));
+    EXPECT_EQ(*moved->mfs_GetInputB(), (_compareInput{0, 0, 250}));
 }
 
 // What the schematic's own drag carries is taken by the FBD sheet: a moved
