@@ -98,6 +98,9 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
     data->setData(QString::fromLatin1(kal::editor::kDragFormatMime), bytes);
     mb_DropHandled = 0;
     ms_TakenOver = nullptr;
+    // Blocks an earlier drag of another window moved in here belong to
+    // this document now; only what this drag drops here is listed.
+    mC_DroppedBlockMap.clear();
     mb_DragSource = 1;
     ms_DragSourceView = this;
     Qt::DropAction effect = Qt::IgnoreAction;
@@ -142,15 +145,20 @@ void CZNTView::mf_ReleaseMovedObject(CZNTDrawObj* obj)
         mp_Doc->UpdateAllViews();
 }
 
-// The object now lives in the target: it leaves this window, and blocks a
-// drop here took over from the schematic leave this document.
+// The object now lives in the target: it leaves this window. A copy this
+// drag dropped back into this window stands for the object itself, which
+// stays where it was: the copy goes.
 void CZNTView::mf_FinishMoveOut()
 {
     mb_ProtectFixedItems = 0;
     OnEditDelete();
     for (const auto& [id, block] : mC_DroppedBlockMap)
-        if (mp_Doc && mp_Doc->mfpC_GetBlockItem(id) == block)
+        if (mp_Doc && mp_Doc->mfpC_GetBlockItem(id) == block) {
+            for (CZNTViewServices* view : mp_Doc->mf_GetViews())
+                view->mf_Deselect(block);
             mp_Doc->mf_RemoveBlockItem(id);
+            delete block;
+        }
     mC_DroppedBlockMap.clear();
     mf_ClearUndoBuffer();
     mb_ProtectFixedItems = 1;

@@ -15,6 +15,7 @@
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
 #include "model/mapvalues.h"
+#include "model/sig.h"
 #include "model/userfunc.h"
 
 #include <QDragEnterEvent>
@@ -222,6 +223,54 @@ TEST_F(DragDrop, ABlockOrCommentPulledOutOfTheSchematicLandsOnTheSheet)
         found = found || e.value->mfC_GetText() == "PUMP ROOM";
     EXPECT_TRUE(found);
     EXPECT_FALSE(hmi->mfpC_GetComment(noteId));
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
+
+// A block moved from the sheet into the schematic stays there when the
+// schematic's own next drag ends: only what that drag dropped into the
+// schematic itself is taken back.
+TEST_F(DragDrop, ABlockMovedIntoTheSchematicStaysThroughTheSchematicsNextDrag)
+{
+    useGrid(false);
+    auto* hview = qobject_cast<CHMIView*>(shell.mfpC_SchematicFrame()->widget());
+    ASSERT_TRUE(hview);
+    hview->viewport()->resize(800, 600);
+    CHMIDoc* hmi = hview->mfpC_GetHmiDoc();
+    auto intoSchematic = [&](QPoint doc) {
+        CZNTView::ms_DragLoop = [&, doc](CZNTView*, QMimeData* data) {
+            QPoint at = doc;
+            hview->mf_DocToClient(at);
+            const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+            QDragEnterEvent enter(at, offered, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(hview->viewport(), &enter);
+            QDragMoveEvent move(at, offered, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(hview->viewport(), &move);
+            QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, Qt::NoModifier);
+            drop.setDropAction(move.dropAction());
+            QApplication::sendEvent(hview->viewport(), &drop);
+            return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+        };
+    };
+    auto* a = addBlock<CZNTFuncAnd>({150, 110});
+    const int id = a->mfi_GetId();
+    view()->mfi_SelectObj(a, false);
+    intoSchematic({200, 200});
+    view()->mfi_DragObject(a, 0, {160, 120});
+    ASSERT_TRUE(hmi->mfpC_GetBlockItem(id));
+    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(id));
+
+    // A system bit's picture pulled out of the schematic and back in.
+    const int markerId = hmi->mfi_CreateBlockItemsId('M', 1);
+    auto* marker = new CZNTSig(QPoint(300, 100), "CONTINUOUS ON", 'M', 1, 0, 0, hmi);
+    marker->mf_SetId(markerId);
+    marker->mf_SetWndId(-1);
+    ASSERT_TRUE(hmi->mf_AddBlockItem(markerId, marker));
+    const int pictures = int(valuesOf(*hmi->mf_GetBlockItemsMap()).size());
+    hview->mfi_SelectObj(marker, false);
+    intoSchematic({100, 250});
+    hview->mfi_DragObject(marker, 0, {310, 110});
+    EXPECT_TRUE(hmi->mfpC_GetBlockItem(id));
+    EXPECT_EQ(int(valuesOf(*hmi->mf_GetBlockItemsMap()).size()), pictures);
     EXPECT_TRUE(messages.ids().isEmpty());
 }
 
