@@ -83,7 +83,7 @@ void CMainFrame::mf_AddInsertFunctionMenus(QMenu* edit)
             const bool change = i % 2 == 1;
             made[i]->menuAction()->setEnabled(change ? state.change : state.insert);
             if (i < 2)
-                kal::editor::mf_FillFunctionMenu(made[i], theApp().mi_ControllerSeries.load());
+                kal::editor::mf_BringIntoSeriesForm(made[i], theApp().mi_ControllerSeries.load());
         }
     });
 }
@@ -93,7 +93,7 @@ bool CMainFrame::mfb_RefreshFunctionMenus()
     int found = 0;
     for (const char* name : {"EditInsertFunction", "EditChangeFunction"})
         for (QMenu* menu : findChildren<QMenu*>(QString::fromLatin1(name))) {
-            kal::editor::mf_FillFunctionMenu(menu, theApp().mi_ControllerSeries.load());
+            kal::editor::mf_BringIntoSeriesForm(menu, theApp().mi_ControllerSeries.load());
             ++found;
         }
     return found >= 2;

@@ -64,7 +64,9 @@ QAction* addBlockCommand(QMenu* menu, int id, const QString& text)
 
 namespace kal::editor {
 
-void mf_FillFunctionMenu(QMenu* functions, int series)
+namespace {
+
+void fillFunctionMenu(QMenu* functions, int series, const QString& firstTitle, const QString& secondTitle)
 {
     functions->clear();
     if (series == 0) {
@@ -72,12 +74,28 @@ void mf_FillFunctionMenu(QMenu* functions, int series)
             addBlockCommand(functions, id, LoadString(unsigned(id)));
         return;
     }
-    QMenu* first = functions->addMenu(QStringLiteral("Функция (А - G)"));
+    QMenu* first = functions->addMenu(firstTitle);
     for (const Entry& e : kFunctionsAtoG)
         addBlockCommand(first, e.id, QString::fromUtf8(e.text));
-    QMenu* second = functions->addMenu(QStringLiteral("Функция (H - Z)"));
+    QMenu* second = functions->addMenu(secondTitle);
     for (const Entry& e : kFunctionsHtoZ)
         addBlockCommand(second, e.id, QString::fromUtf8(e.text));
+}
+
+} // namespace
+
+void mf_FillFunctionMenu(QMenu* functions, int series)
+{
+    fillFunctionMenu(functions, series, QStringLiteral("Функция (А - G)"), QStringLiteral("Функция (H - Z)"));
+}
+
+void mf_BringIntoSeriesForm(QMenu* functions, int series)
+{
+    const qsizetype items = functions->actions().size();
+    if (series == 0 && items < 3)
+        fillFunctionMenu(functions, 0, {}, {});
+    else if (series != 0 && items > 3)
+        fillFunctionMenu(functions, series, QStringLiteral("Функции (от A до G)"), QStringLiteral("Функции (от H до Z)"));
 }
 
 void mf_FillGateMenu(QMenu* gates)

@@ -427,6 +427,19 @@ TEST_F(TypeChange, TheEditMenuOffersTheFunctionsOfTheNewSeries)
         EXPECT_TRUE(std::none_of(items.begin(), items.end(), [](QAction* a) { return a->menu() != nullptr; })) << name;
     }
     EXPECT_EQ(fbd()->mb_MenuPending, 0);
+    // Back on the second series the flat list gives way to the two popups
+    // again, under the titles the Edit menu gives them.
+    changeTo(3);
+    Q_EMIT edit->aboutToShow();
+    for (const char* name : {"EditInsertFunction", "EditChangeFunction"}) {
+        const QList<QAction*> items = functionsIn(name);
+        ASSERT_EQ(items.size(), 2) << name;
+        EXPECT_EQ(items[0]->text(), QStringLiteral("Функции (от A до G)")) << name;
+        EXPECT_EQ(items[1]->text(), QStringLiteral("Функции (от H до Z)")) << name;
+        ASSERT_TRUE(items[0]->menu() && items[1]->menu()) << name;
+        EXPECT_EQ(items[0]->menu()->actions().size(), 16) << name;
+        EXPECT_EQ(items[1]->menu()->actions().size(), 16) << name;
+    }
 }
 
 } // namespace
