@@ -51,6 +51,15 @@ bool setBlockPicture(QToolButton* button, const QByteArray& name, QSize size, QP
     return true;
 }
 
+// The control's palette text: shortened in its tool tip, whole in the
+// status line.
+void nameControl(QWidget* control, int id)
+{
+    const QString text = kal::editor::mfC_GetPaletteText(id);
+    control->setToolTip(kal::editor::mfC_ToolTipText(text));
+    control->setStatusTip(text);
+}
+
 } // namespace
 
 void CMainFrame::mf_CreatePaletteColumn()
@@ -95,6 +104,7 @@ void CMainFrame::mf_MakePaletteBars(ZNTPaletteColumn& c)
         b->setIcon(PictureIcon(QStringLiteral(":/icons/%1u.svg").arg(QLatin1String(names[i])), {13, 24}));
         b->setIconSize({13, 24});
         b->setAutoRaise(false);
+        nameControl(b, id);
         connect(b, &QToolButton::clicked, this, [this, id] { mf_OnCommand(id); });
         c.mC_SelectorButtons[id] = b;
     }
@@ -113,12 +123,14 @@ void CMainFrame::mf_MakePaletteBars(ZNTPaletteColumn& c)
         b->setGeometry(QRect(du(9, y), QSize(33, 14)));
         b->setIcon(PictureIcon(QString::fromLatin1(file), {33, 14}));
         b->setIconSize({33, 14});
+        nameControl(b, id);
         connect(b, &QToolButton::clicked, this, [this, id] { mf_OnCommand(id); });
     };
     scrollButton(cmd::ScrollUp, 5, ":/icons/buttonupu.svg");
     scrollButton(cmd::ScrollDown, 17, ":/icons/buttondownu.svg");
     QSlider* trackbar = c.mp_Trackbar = new QSlider(Qt::Vertical, c.mp_Scroller);
     trackbar->setObjectName(QStringLiteral("IDC_%1").arg(cmd::ScrollTrack));
+    nameControl(trackbar, cmd::ScrollTrack);
     trackbar->setGeometry(QRect(du(32, 1), QSize(16, 47)));
     trackbar->setInvertedAppearance(true);
     trackbar->setInvertedControls(true);
@@ -142,6 +154,7 @@ void CMainFrame::mf_MakePaletteBars(ZNTPaletteColumn& c)
         b->setIcon(PictureIcon(QString::fromLatin1(file), {32, 32}));
         b->setIconSize({32, 32});
         b->setCheckable(true);
+        nameControl(b, id);
         const int command = id;
         connect(b, &QToolButton::clicked, this, [this, command] { mf_OnCommand(command); });
     }

@@ -75,4 +75,32 @@ TEST_F(ArmedPaletteSeries, SecondSeriesArmsEverything)
     check(3, {{20113, 0}, {20115, 0}, {20241, 0}, {20318, 0}, {20319, 0}, {20324, 0}, {20331, 0}});
 }
 
+// The palette column's own controls and the zoom box name themselves in a
+// tool tip and in the status line, as the palette buttons do.
+TEST_F(ArmedPalette, TheColumnsControlsAndTheZoomBoxShowTheirTexts)
+{
+    open(3);
+    const struct {
+        int id;
+        const char* text;
+    } cases[] = {{8031, "Выходные сигналы"},
+                 {8032, "Входные сигналы"},
+                 {8033, "Функции"},
+                 {8034, "Логические функции"},
+                 {8035, "Зарегистрированные функции пользователя"},
+                 {8112, "Полоса прокрутки"},
+                 {8115, "Полоса прокрутки"},
+                 {8179, "Полоса прокрутки"},
+                 {8447, "Регистрация функции пользователя"},
+                 {8448, "Функция пользователя"},
+                 {32888, "Изменить размер окна"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto* control = shell.mfpC_MainFrame()->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(c.id));
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->toolTip(), QString::fromUtf8(c.text));
+        EXPECT_EQ(control->statusTip(), QString::fromUtf8(c.text));
+    }
+}
+
 } // namespace
