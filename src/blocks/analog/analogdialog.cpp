@@ -113,7 +113,7 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          {{1101, 1100, 8549, 8590, 8464, 1121, 8594, "Установите"},
           {1102, 1103, 8550, 8591, 8585, 1120, 8595, "Процесс"}},
          {{"Реакция", {8031, 8032, 8033}, {"быстро", "нормально", "Медленно"}, {0, 1, 2}, 0},
-          {"Направление", {8583, 8584}, {"Вперед", "Реверс"}, {1, 0}, 1},
+          {"Направление", {8583, 8584}, {"Вперед", "Реверс"}, {1, 0}, 1, 0},
           {"После автонастройки", {8034, 8035, 8036}, {"P", "PI", "PID"}, {0, 1, 2}, 2}},
          {{8485, 8569, "Верхний предел", 0, 4000, 3},
           {8480, 8567, "Время дифференцирования (x10ms)", 0, 32767, 4},
@@ -272,6 +272,8 @@ void CZNTAnalogParamDlg::mf_BuildRadios(const ZNTAnalogRadios& radios)
         if (radios.codes[i] == mi_Params[size_t(radios.param)])
             radio->setChecked(true);
     }
+    if (group->checkedId() < 0 && radios.otherwise >= 0)
+        group->button(radios.otherwise)->setChecked(true);
     mp_Radios.emplace_back(&radios, group);
     mfp_GetBodyLayout()->addWidget(box);
 }

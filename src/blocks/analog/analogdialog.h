@@ -44,6 +44,9 @@ struct ZNTAnalogRadios {
     std::vector<const char*> labels;
     std::vector<int> codes;
     int param;
+    // The button checked when the stored value is none of the codes (-1:
+    // none is checked).
+    int otherwise = -1;
 };
 
 struct ZNTAnalogDialogSpec {

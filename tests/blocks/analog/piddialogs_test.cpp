@@ -150,3 +150,19 @@ TEST_F(PidDialogs, EnterInTheManipulatedValueWritesIt)
     EXPECT_EQ(link.values[0], std::make_pair(47, 500));
     EXPECT_EQ(pid->mfi_GetManipulatedValue(), 500);
 }
+
+// A stored direction other than reverse (0) opens as forward, and OK stores
+// forward as 1.
+TEST_F(PidDialogs, AnyDirectionButReverseOpensAsForward)
+{
+    ZNTPidParams params = pid->mfC_GetParams();
+    params.mi_Direction = 2;
+    pid->mf_SetParams(params);
+    bool forward = false;
+    openDialog([&](QDialog* d) {
+        forward = analogdialogs::Ctl<QRadioButton>(d, 8583)->isChecked();
+        analogdialogs::Press(d, "IDOK");
+    });
+    EXPECT_TRUE(forward);
+    EXPECT_EQ(pid->mfi_GetDirection(), 1);
+}
