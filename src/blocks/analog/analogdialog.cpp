@@ -21,7 +21,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
+#include <cstring>
 #include <span>
 
 using kal::logic::ControlName;
@@ -111,19 +113,29 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          "PID",
          "Входные величины",
          {{1101, 1100, 8549, 8590, 8464, 1121, 8594, "Установите"},
-          {1102, 1103, 8550, 8591, 8585, 1120, 8595, "Процесс"}},
-         {{"Реакция", {8031, 8032, 8033}, {"быстро", "нормально", "Медленно"}, {0, 1, 2}, 0},
+          {1102, 1103, 8550, 8591, 8585, 1120, 8595, "Значение"}},
+         {{"Реакция на управляющее\nвоздействие", {8031, 8032, 8033}, {"быстро", "нормально", "Медленно"}, {0, 1, 2}, 0},
           {"Направление", {8583, 8584}, {"Вперед", "Реверс"}, {1, 0}, 1, 0},
-          {"После автонастройки", {8034, 8035, 8036}, {"P", "PI", "PID"}, {0, 1, 2}, 2}},
-         {{8485, 8569, "Верхний предел", 0, 4000, 3},
-          {8480, 8567, "Время дифференцирования (x10ms)", 0, 32767, 4},
-          {8462, 8582, "Время выборки (x10ms)", 1, 32767, 5},
-          {8471, 8564, "Пропорциональный коэффициент (%)", 1, 32767, 6},
-          {8465, 8562, "Фильтр (%)", 0, 99, 7},
-          {8474, 8565, "Время интегрирования (x100ms)", 0, 32767, 8},
-          {8477, 8566, "Дифференциальный коэффициент (%)", 0, 100, 9},
-          {8468, 8563, "Отклонение автонастройки", -32768, 32767, 10},
-          {8481, 8568, "Нижний предел", 0, 4000, 11}},
+          {"PID управление после\nавтонастройки", {8034, 8035, 8036}, {"P", "PI", "PID"}, {0, 1, 2}, 2}},
+         {{.edit = 8471, .spin = 8564, .label = "", .minimum = 1, .maximum = 32767, .param = 6, .unit = "%",
+           .group = "Коэффициент пропорциональности",
+           .note = "x 0.1%: °C (TC,PT100), FB выход, аналоговый вход\nx 0.01%: °F(TC,PT100)"},
+          {.edit = 8474, .spin = 8565, .label = "", .minimum = 0, .maximum = 32767, .param = 8, .unit = "x  100ms",
+           .group = "Время интегрирования"},
+          {.edit = 8477, .spin = 8566, .label = "Коэффициент усиления", .minimum = 0, .maximum = 100, .param = 9,
+           .unit = "%", .group = "Производная"},
+          {.edit = 8480, .spin = 8567, .label = "Время", .minimum = 0, .maximum = 32767, .param = 4, .unit = "x  10ms",
+           .group = "Производная"},
+          {.edit = 8481, .spin = 8568, .label = "Нижний", .minimum = 0, .maximum = 4000, .param = 11,
+           .range = "(от 0 до Верхний)", .group = "Предельное значение выходного сигнала"},
+          {.edit = 8485, .spin = 8569, .label = "Верхний", .minimum = 0, .maximum = 4000, .param = 3,
+           .range = "(от Нижний до 4000)", .group = "Предельное значение выходного сигнала"},
+          {.edit = 8462, .spin = 8582, .label = "", .minimum = 1, .maximum = 32767, .param = 5, .unit = "x 10ms",
+           .group = "Время выборки"},
+          {.edit = 8465, .spin = 8562, .label = "", .minimum = 0, .maximum = 99, .param = 7, .unit = "%",
+           .group = "Противопомеховый фильтр"},
+          {.edit = 8468, .spin = 8563, .label = "", .minimum = -32768, .maximum = 32767, .param = 10,
+           .group = "Отклонение автонастройки"}},
          CZNTParamSet::IDC_SHOW_SIGNUM,
          CZNTParamSet::IDC_SHOW_MONITOR,
          1105,
@@ -147,12 +159,12 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          {{8497, 8483, 8546, 8460, 8459, 8462, 8495, "Верхний"},
           {8498, 8484, 8548, 8461, 8458, 8463, 8496, "Нижний"}},
          {},
-         {{8465, 8560, "Период (x 10ms)", 1, 32767, 0, 8464, true, true}},
+         {{8465, 8560, "", 1, 32767, 0, 8464, true, true, "x 10ms", nullptr, "Период"}},
          8114,
          8117,
          8466,
          8113},
-        {1340, 817, "Реверсивный счетчик", "Посчитываемое значение",
+        {1340, 817, "Реверсивный счетчик", "Число подсчетов",
          {{8273, 8272, 8569, 8276, 8270, 8271, 8275, "", -32768, 32767, 33020}}, {}, {}, CZNTParamSet::IDC_SHOW_SIGNUM,
          CZNTParamSet::IDC_SHOW_MONITOR, 1105},
     };
@@ -209,22 +221,33 @@ CZNTAnalogParamDlg::CZNTAnalogParamDlg(CZNTAnalogBlock* block, const ZNTAnalogDi
     }
     for (const ZNTAnalogRadios& radios : spec.radios)
         mf_BuildRadios(radios);
-    if (!spec.numbers.empty()) {
-        auto* box = new QGroupBox(this);
-        auto* grid = new QGridLayout(box);
-        int row = 0;
-        for (const ZNTAnalogNumber& number : spec.numbers) {
-            kal::logic::ZNTCountEntrySpec entry{number.slider, number.edit, number.spin, number.maximum,
-                                                number.minimum, true, 6};
-            auto* count = new CZNTCountEntry(entry, box);
-            count->mf_SetCheckWhileTyping(number.checkWhileTyping);
-            count->mf_SetEmptyKeepsSlider(number.emptyKeepsSlider);
-            count->mf_AddTo(grid, row, QString::fromUtf8(number.label));
-            count->mf_SetValue(mi_Params[size_t(number.param)]);
-            row += number.slider ? 2 : 1;
-            mp_Numbers.emplace_back(number.param, count);
+    QGroupBox* box = nullptr;
+    QGridLayout* grid = nullptr;
+    const char* group = nullptr;
+    int row = 0;
+    for (const ZNTAnalogNumber& number : spec.numbers) {
+        const bool sameGroup = box && (group == number.group || (group && number.group && !std::strcmp(group, number.group)));
+        if (!sameGroup) {
+            group = number.group;
+            box = new QGroupBox(group ? QString::fromUtf8(group) : QString(), this);
+            grid = new QGridLayout(box);
+            row = 0;
+            mfp_GetBodyLayout()->addWidget(box);
         }
-        mfp_GetBodyLayout()->addWidget(box);
+        kal::logic::ZNTCountEntrySpec entry{number.slider, number.edit, number.spin, number.maximum, number.minimum,
+                                            true, 6};
+        auto* count = new CZNTCountEntry(entry, box);
+        count->mf_SetCheckWhileTyping(number.checkWhileTyping);
+        count->mf_SetEmptyKeepsSlider(number.emptyKeepsSlider);
+        count->mf_AddTo(grid, row, QString::fromUtf8(number.label),
+                        number.unit ? QString::fromUtf8(number.unit) : QString());
+        if (number.range)
+            count->mfp_RangeLabel()->setText(QString::fromUtf8(number.range));
+        count->mf_SetValue(mi_Params[size_t(number.param)]);
+        row += number.slider ? 2 : 1;
+        if (number.note)
+            grid->addWidget(new QLabel(QString::fromUtf8(number.note), box), row++, 0);
+        mp_Numbers.emplace_back(number.param, count);
     }
     if (spec.curValButton) {
         // Current values exist only while a simulation or monitoring runs.
@@ -261,8 +284,15 @@ void CZNTAnalogParamDlg::mf_RenameCheckBox(int fixedId, int ownId)
 
 void CZNTAnalogParamDlg::mf_BuildRadios(const ZNTAnalogRadios& radios)
 {
-    auto* box = new QGroupBox(QString::fromUtf8(radios.group), this);
-    auto* row = new QHBoxLayout(box);
+    // A title of two lines stands inside the group, above its buttons.
+    const QString title = QString::fromUtf8(radios.group);
+    const bool twoLines = title.contains(QLatin1Char('\n'));
+    auto* box = new QGroupBox(twoLines ? QString() : title, this);
+    auto* column = new QVBoxLayout(box);
+    if (twoLines)
+        column->addWidget(new QLabel(title, box));
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
     auto* group = new QButtonGroup(box);
     for (size_t i = 0; i < radios.ids.size(); ++i) {
         auto* radio = new QRadioButton(QString::fromUtf8(radios.labels[i]), box);

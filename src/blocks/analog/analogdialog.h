@@ -35,6 +35,13 @@ struct ZNTAnalogNumber {
     bool checkWhileTyping = false;
     // Emptying the edit leaves the slider at the last value.
     bool emptyKeepsSlider = false;
+    // The unit beside the edit, a range text other than "(от min до max)",
+    // the titled group the entry stands in (consecutive entries of one title
+    // share it; NULL: the untitled group) and a note below the entry.
+    const char* unit = nullptr;
+    const char* range = nullptr;
+    const char* group = nullptr;
+    const char* note = nullptr;
 };
 
 // Radio buttons that choose parameter `param`; button i stores codes[i].

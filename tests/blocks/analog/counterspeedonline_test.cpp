@@ -278,3 +278,19 @@ TEST_F(SpeedOnline, ACurrentSpeedOutOfRangeIsReportedAsTyped)
     EXPECT_EQ(whileTyped, QList<unsigned>{61713});
     EXPECT_TRUE(link.values.empty());
 }
+
+// The captions of the parameter dialogs' groups, units and ranges.
+TEST_F(SpeedOnline, ThePeriodStandsInItsGroupWithItsUnit)
+{
+    QStringList texts;
+    openDialog([&](QDialog* d) { texts = TextsOf(d); });
+    for (const char* text : {"Порог", "Верхний", "Нижний", "Период", "x 10ms", "(от 1 до 32767)"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+}
+
+TEST_F(CounterOnline, TheSetCountStandsInItsGroup)
+{
+    QStringList texts;
+    openDialog([&](QDialog* d) { texts = TextsOf(d); });
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("Число подсчетов")));
+}

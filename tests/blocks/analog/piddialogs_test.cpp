@@ -166,3 +166,19 @@ TEST_F(PidDialogs, AnyDirectionButReverseOpensAsForward)
     EXPECT_TRUE(forward);
     EXPECT_EQ(pid->mfi_GetDirection(), 1);
 }
+
+// The dialog's captions, units and ranges.
+TEST_F(PidDialogs, TheDialogShowsItsCaptionsUnitsAndRanges)
+{
+    QStringList texts;
+    openDialog([&](QDialog* d) { texts = analogdialogs::TextsOf(d); });
+    for (const char* text :
+         {"Входные величины", "Установите", "Значение", "Коэффициент пропорциональности", "%",
+          "x 0.1%: °C (TC,PT100), FB выход, аналоговый вход\nx 0.01%: °F(TC,PT100)", "(от 1 до 32767)",
+          "Время интегрирования", "x  100ms", "(от 0 до 32767)", "Производная", "Коэффициент усиления", "(от 0 до 100)",
+          "Время", "x  10ms", "Предельное значение выходного сигнала", "Нижний", "(от 0 до Верхний)", "Верхний",
+          "(от Нижний до 4000)", "Время выборки", "x 10ms", "Противопомеховый фильтр", "(от 0 до 99)",
+          "Отклонение автонастройки", "(от -32768 до 32767)", "Направление", "Реакция на управляющее\nвоздействие",
+          "PID управление после\nавтонастройки"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+}

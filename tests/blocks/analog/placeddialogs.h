@@ -7,6 +7,8 @@
 #include "model/services.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +78,19 @@ inline void Click(QWidget* w)
 }
 
 inline void Press(QWidget* d, const char* name) { Click(d->findChild<QAbstractButton*>(name)); }
+
+// Every text the dialog shows: labels, group titles and button captions.
+inline QStringList TextsOf(QWidget* d)
+{
+    QStringList texts;
+    for (auto* label : d->findChildren<QLabel*>())
+        texts << label->text();
+    for (auto* box : d->findChildren<QGroupBox*>())
+        texts << box->title();
+    for (auto* button : d->findChildren<QAbstractButton*>())
+        texts << button->text();
+    return texts;
+}
 
 class BlockDialogShell : public EditorShell {
 protected:
