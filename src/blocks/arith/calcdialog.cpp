@@ -114,6 +114,7 @@ void CZNTFuncCalculationDlg::mf_BuildRow()
 {
     mp_Row = new kal::logic::CZNTTokenRow(8476, this);
     mp_Row->mf_SetHeadLength(kHead);
+    mp_Row->mf_SetUnchosenClickChoosesEquals(true);
     mp_Row->addItem(new QListWidgetItem(QIcon(kal::logic::DevicePicture(mp_Calc)), BlockName(mp_Calc)));
     mp_Row->addItem(new QListWidgetItem(TokenIcon('Y'), QString()));
     mp_Row->addItem(new QListWidgetItem(TokenIcon('='), QString()));

@@ -113,6 +113,7 @@ void CZNTFuncBoolDlg::mf_BuildControls()
 {
     mp_Row = new kal::logic::CZNTTokenRow(1057, this);
     mp_Row->mf_SetHeadLength(mfi_HeadLength());
+    mp_Row->mf_SetUnchosenClickChoosesEquals(mC_Formula.startsWith('!'));
     mp_Row->mf_SetFramed(true);
     connect(mp_Row, &kal::logic::CZNTTokenRow::deletePressed, this, &CZNTFuncBoolDlg::mf_OnBtnDelete);
     connect(mp_Row, &kal::logic::CZNTTokenRow::tokenSelectionChanged, this, &CZNTFuncBoolDlg::mf_EnableDeleteBtn);
@@ -249,10 +250,13 @@ void CZNTFuncBoolDlg::mf_SetLogic(bool on)
         mC_Formula.prepend('!');
         mp_Row->insertItem(0, new QListWidgetItem(QIcon(mf_TokenImage('!')), QString()));
         mp_Row->mf_SetHeadLength(mfi_HeadLength());
+        // In OFF logic a click that leaves no token chosen chooses the "=".
+        mp_Row->mf_SetUnchosenClickChoosesEquals(true);
         mp_Row->mf_FocusLast();
         return;
     }
     mC_Formula.remove(0, 1);
+    mp_Row->mf_SetUnchosenClickChoosesEquals(false);
     mp_Row->mf_DropFirst(mfi_HeadLength());
     mp_Row->setFocus();
 }

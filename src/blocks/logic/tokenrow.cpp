@@ -3,6 +3,7 @@
 #include "blocks/logic/timerkit.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -161,6 +162,29 @@ void CZNTTokenRow::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
+void CZNTTokenRow::mousePressEvent(QMouseEvent* event)
+{
+    mb_Clicking = true;
+    QListWidget::mousePressEvent(event);
+}
+
+void CZNTTokenRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    const bool clicked = mb_Clicking;
+    mb_Clicking = false;
+    if (!clicked || !mb_UnchosenClickChoosesEquals)
+        return;
+    const QListWidgetItem* focused = currentItem();
+    if (focused && focused->isSelected())
+        return;
+    mb_Adjusting = true;
+    clearSelection();
+    setCurrentRow(mi_Head - 1, QItemSelectionModel::ClearAndSelect);
+    mb_Adjusting = false;
+    Q_EMIT tokenSelectionChanged();
+}
+
 void CZNTTokenRow::mf_KeepSelectionOutOfHead()
 {
     if (mb_Adjusting)
@@ -178,7 +202,7 @@ void CZNTTokenRow::mf_KeepSelectionOutOfHead()
     if (moved || currentRow() < equals)
         setCurrentRow(equals, selectedItems().isEmpty() ? QItemSelectionModel::ClearAndSelect
                                                         : QItemSelectionModel::NoUpdate);
-    else if (selectedItems().isEmpty() && currentRow() >= 0)
+    else if (selectedItems().isEmpty() && currentRow() >= 0 && !(mb_Clicking && mb_UnchosenClickChoosesEquals))
         item(currentRow())->setSelected(true);
     mb_Adjusting = false;
     Q_EMIT tokenSelectionChanged();

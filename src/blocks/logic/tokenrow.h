@@ -31,6 +31,10 @@ public:
     // Removes the first item of the head, which becomes `head` long; the
     // focused item keeps the focus and is chosen.
     void mf_DropFirst(int head);
+    // Whether a click that leaves the focused item unchosen (beside the
+    // tokens, or Ctrl on the chosen one) chooses the "=" alone; else the
+    // focused item is chosen again.
+    void mf_SetUnchosenClickChoosesEquals(bool on) { mb_UnchosenClickChoosesEquals = on; }
 
 Q_SIGNALS:
     void deletePressed();
@@ -38,6 +42,8 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void mf_KeepSelectionOutOfHead();
@@ -45,6 +51,9 @@ private:
 
     int mi_Head = 2;
     bool mb_Adjusting = false;
+    bool mb_UnchosenClickChoosesEquals = false;
+    // A mouse button is down on the row: the click decides at its release.
+    bool mb_Clicking = false;
 };
 
 } // namespace kal::logic

@@ -177,6 +177,26 @@ TEST_F(FormulaParams, TokensGoAfterTheFocusAndNeverIntoTheHead)
     EXPECT_EQ(block->mfs_GetFormula(), QByteArray());
 }
 
+TEST_F(FormulaParams, AClickThatLeavesNoTokenChosenChoosesTheEqualsSign)
+{
+    CZNTFuncCalculation* block = calc(5);
+    doubleClick(block, [&](QDialog* d) {
+        tokens(d, "A+B");
+        auto* r = row(d);
+        // Beside the last token: nothing is chosen there, so the "=" is.
+        const QRect last = r->visualItemRect(r->item(r->count() - 1));
+        QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, QPoint(last.right() + 60, last.center().y()));
+        tokens(d, "C");
+        EXPECT_EQ(expression(d), QByteArray("CA+B"));
+        // The chosen token taken back by Ctrl: the same.
+        clickItem(d, r->count() - 1);
+        clickItem(d, r->count() - 1, Qt::ControlModifier);
+        tokens(d, "D");
+        EXPECT_EQ(expression(d), QByteArray("DCA+B"));
+        d->reject();
+    });
+}
+
 TEST_F(FormulaParams, OkRefusals)
 {
     CZNTFuncCalculation* block = calc(5);

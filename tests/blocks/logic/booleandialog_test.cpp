@@ -74,4 +74,31 @@ TEST_F(BoolRowHead, ClickAndHomeChooseTheEqualsSignOnly)
     EXPECT_TRUE(ran);
 }
 
+TEST_F(BoolRowHead, AClickBesideTheTokensChoosesTheEqualsSignInOffLogicOnly)
+{
+    bool ran = false;
+    dialogs.next([&](QDialog& d) {
+        ran = true;
+        for (int i = 0; i < 2; ++i)
+            kal::testfakes::ClickControl(d, 1058); // Z=AA
+        QListWidget* r = row(d);
+        const auto clickBeside = [&] {
+            const QRect last = r->visualItemRect(r->item(r->count() - 1));
+            QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, QPoint(last.right() + 60, last.center().y()));
+        };
+        // ON logic: the focused token is chosen again.
+        clickBeside();
+        EXPECT_EQ(chosen(d), std::vector<int>{3});
+        // OFF logic: no token stays chosen, so the "=" is.
+        kal::testfakes::ClickControl(d, 1076);
+        clickItem(d, 4);
+        clickBeside();
+        EXPECT_EQ(chosen(d), std::vector<int>{2});
+        kal::testfakes::ClickControl(d, 1071);
+        EXPECT_EQ(dynamic_cast<CZNTFuncBoolDlg&>(d).mfC_GetTempFormula(), QByteArray("!Z=!AA"));
+    });
+    doubleClick(block);
+    EXPECT_TRUE(ran);
+}
+
 } // namespace
