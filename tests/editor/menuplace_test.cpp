@@ -7,6 +7,8 @@
 #include "common/fbdwiring.h"
 
 #include "blocks/arith/addition.h"
+#include "blocks/logic/counter.h"
+#include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
 #include "editor/undobuffer.h"
 #include "model/comment.h"
@@ -18,6 +20,7 @@
 #include "model/fbdwnd.h"
 #include "model/pin.h"
 #include "model/userfunc.h"
+#include "platform/codepage.h"
 
 #include <QMenu>
 
@@ -208,6 +211,27 @@ TEST_F(MenuPlace, AChangedGateKeepsItsWiresAndNumber)
     ASSERT_TRUE(fbd()->mfpC_GetBlockItem(id));
     EXPECT_EQ(fbd()->mfpC_GetBlockItem(id)->IsA(), unsigned(TypeCode::And));
     EXPECT_EQ(links(), before);
+}
+
+// A delay whose current on-delay feeds an addition becomes a counter: the
+// counter offers no such value, so the input takes the counter's own first
+// value instead of naming one the counter does not have.
+TEST_F(MenuPlace, AChangedSourceGivesTheWordInputItFedAValueOfItsOwn)
+{
+    auto* delay = addBlock<CZNTFuncDelay>({200, 200});
+    auto* add = addBlock<CZNTFuncAddition>({500, 200});
+    wire(delay, 3, add, 1);
+    add->mf_WireConnected(1);
+    add->mfs_GetInputA()->mi_Value = 0; // "CurOnDelay", as its dialog chooses it
+    const int id = delay->mfi_GetId();
+    fromContextMenu(centre(delay), 13033);
+    CZNTBlockItem* counter = fbd()->mfpC_GetBlockItem(id);
+    ASSERT_TRUE(counter);
+    ASSERT_EQ(counter->IsA(), unsigned(TypeCode::Counter));
+    EXPECT_EQ(*add->mfs_GetInputA(), (_compareInput{'B', id, 15}));
+    EXPECT_EQ(add->mfC_GetValueName(1), QStringLiteral("Count"));
+    EXPECT_EQ(kal::platform::fromCp1251(add->mfC_GetMonitorText()).section('\n', 0, 0),
+              QStringLiteral("B%1:Count").arg(id, 2, 10, QLatin1Char('0')));
 }
 
 // NOT has one input: the second input wire cannot follow, and the user is

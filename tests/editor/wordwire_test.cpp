@@ -5,6 +5,7 @@
 #include "editorshell.h"
 
 #include "blocks/arith/addition.h"
+#include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "model/compareinput.h"
 #include "model/connect.h"
@@ -34,8 +35,8 @@ TEST_F(WordWire, RemovingAndDrawingAgainKeepsTheChosenValueKind)
 {
     CZNTGrid::mb_GridChecked = 0;
     sheet()->mf_EnlargeBaseRect(1400, 900);
-    CZNTBlockItem* analog = placeInSlot(20202, 'I', 1);
-    ASSERT_TRUE(analog && !analog->mfb_IsVacantSig());
+    // A delay timer offers several values: the one chosen must come back.
+    auto* delay = addBlock<CZNTFuncDelay>({100, 300});
 
     whenDialog([](QDialog* d) {
         d->findChild<QSpinBox*>("IDC_8443")->setValue(1);
@@ -65,10 +66,11 @@ TEST_F(WordWire, RemovingAndDrawingAgainKeepsTheChosenValueKind)
     _compareInput* a = add->mfps_GetWordInputRecord(1);
     ASSERT_TRUE(a);
 
-    drawWire(analog, 0, uf, wordIn);
-    ASSERT_EQ(a->mi_SourceType, int('I'));
-    ASSERT_EQ(a->mi_SourceNo, 1);
-    const int chosen = a->mi_Value + 1; // as the addition's dialog sets it
+    drawWire(delay, 3, uf, wordIn);
+    ASSERT_EQ(a->mi_SourceType, int('B'));
+    ASSERT_EQ(a->mi_SourceNo, int(delay->mfui_GetDeviceNo()));
+    ASSERT_EQ(a->mi_Value, 9) << "the delay's set on-delay, its first value";
+    const int chosen = 0; // its current on-delay, as the addition's dialog sets it
     a->mi_Value = chosen;
 
     CZNTConnect* wire = fbd()->mfpC_GetConnectObj(uf->mfpC_GetPinObj(wordIn)->mfi_GetWireId());
@@ -78,9 +80,9 @@ TEST_F(WordWire, RemovingAndDrawingAgainKeepsTheChosenValueKind)
     ASSERT_EQ(uf->mfpC_GetPinObj(wordIn)->mfi_GetWireId(), -1) << "the wire went";
     EXPECT_EQ(a->mi_SourceType, 0) << "the inner input lost its source";
 
-    drawWire(analog, 0, uf, wordIn);
-    EXPECT_EQ(a->mi_SourceType, int('I'));
-    EXPECT_EQ(a->mi_SourceNo, 1);
+    drawWire(delay, 3, uf, wordIn);
+    EXPECT_EQ(a->mi_SourceType, int('B'));
+    EXPECT_EQ(a->mi_SourceNo, int(delay->mfui_GetDeviceNo()));
     EXPECT_EQ(a->mi_Value, chosen);
 }
 

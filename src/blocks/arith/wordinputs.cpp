@@ -300,8 +300,13 @@ bool CZNTWordInputs::mf_WireConnected(CZNTBlockItem* owner, int pin)
         kind = record.mi_Value;
     else
         kind = hasSource(record) ? record.mi_Value : CZNTComnInput::mfi_GetDefaultIVal(trace.source);
+    // The saved reference comes back for the device it names, unless that
+    // device is now of a kind without the saved value (its function was
+    // changed in place and kept its number).
+    const bool savedValueOffered =
+        n == 0 || CZNTComnInput::mfi_GetSourceType(saved.mi_Value) == int(trace.source->IsA());
     if (unsigned(saved.mi_SourceType) == trace.letter && unsigned(saved.mi_SourceNo) == trace.number
-        && saved.mi_SourceType != 0)
+        && saved.mi_SourceType != 0 && savedValueOffered)
         record = saved;
     else
         record = _compareInput{qint32(trace.letter), qint32(trace.number), kind};

@@ -27,7 +27,7 @@ TEST_F(UpDownCounterBlock, SetCountWiredUnwiredAndRewired)
     source->mf_GetDeviceInfo(letter, number);
     EXPECT_EQ(b->mfs_GetSetCount()->mi_SourceType, 'B');
     EXPECT_EQ(b->mfs_GetSetCount()->mi_Value, 21); // the counter's default kind as a source
-    b->mfs_GetSetCount()->mi_Value = 22;
+    b->mfs_GetSetCount()->mi_Value = 20; // the source's set count
     b->mf_SetCurrentValues(7);
     b->mf_PrepareMonitorStr(0);
     EXPECT_TRUE(b->mfC_GetMonitorText().startsWith(QString("7/B%1:").arg(number, 2, 10, QChar('0')).toLatin1()))
@@ -45,7 +45,7 @@ TEST_F(UpDownCounterBlock, SetCountWiredUnwiredAndRewired)
     EXPECT_EQ(b->mfC_GetMonitorText(), QByteArray("###/0"));
 
     wire(source, 6, b, 4);
-    EXPECT_EQ(b->mfs_GetSetCount()->mi_Value, 22);
+    EXPECT_EQ(b->mfs_GetSetCount()->mi_Value, 20);
 }
 
 // Two delay timers of different units on pins 0 and 1: the next check sets
