@@ -93,7 +93,10 @@ CZNTFuncCalculationDlg::CZNTFuncCalculationDlg(CZNTFuncCalculation* block)
     : CZNTParamSet(block, 2082), mp_Calc(block)
 {
     setWindowTitle(QStringLiteral("Вычисление"));
-    m_Records = {*block->mfs_GetInputA(), *block->mfs_GetInputB(), *block->mfs_GetInputC(), *block->mfs_GetInputD()};
+    // Through the getters that look the sources up: a retentive timer's
+    // display mode as it is now names the block's values.
+    m_Records = {*block->mfps_GetInputA(), *block->mfps_GetInputB(), *block->mfps_GetInputC(),
+                 *block->mfps_GetInputD()};
     const QByteArray formula = block->mfs_GetFormula();
     mC_Expression = formula.isEmpty() ? QByteArray() : formula.mid(2).trimmed();
     mf_BuildRow();

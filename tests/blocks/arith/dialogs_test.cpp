@@ -12,11 +12,13 @@
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/logicdialogs.h"
+#include "blocks/logic/rettimer.h"
 #include "blocks/logic/wordsources.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "fakefbd.h"
 #include "model/services.h"
+#include "platform/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +302,27 @@ TEST_F(ArithDialogs, FormulaOkStoresAndFlagsTheOverflow)
     calc->OnLButtonDblClk(0);
     EXPECT_EQ(messages.ids(), QList<unsigned>({61713, 61528}));
     EXPECT_EQ(calc->mfs_GetFormula(), "Y=A+B");
+}
+
+TEST_F(ArithDialogs, FormulaDialogTakesARetentiveSourcesDisplayModeAsItIsNow)
+{
+    auto* timer = place<CZNTFuncRetTimer>(9, 9);
+    auto* calc = place<CZNTFuncCalculation>(1, 5);
+    doc.wire(timer, 1, calc, 1);
+    calc->mf_WireConnected(1);
+    const auto firstLine = [calc] {
+        return kal::platform::fromCp1251(calc->mfC_GetMonitorText()).section(QLatin1Char('\n'), 0, 0);
+    };
+    ASSERT_EQ(firstLine(), "B09:SetHour");
+    // The timer now counts minutes and seconds: the formula's texts follow
+    // once its dialog has been confirmed.
+    timer->mf_SetTimeUnit(1);
+    run.always = [](QDialog& d) {
+        Press(d, {1058});
+        Ok(d);
+    };
+    calc->OnLButtonDblClk(0);
+    EXPECT_EQ(firstLine(), "B09:SetMinute");
 }
 
 TEST_F(ArithDialogs, FormulaSimulationNamesTheSourcesTimeUnit)
