@@ -204,7 +204,7 @@ void makePlannedWires(CFBDDoc* fbd, int wndId, CZNTBlockItem* block, const std::
 } // namespace
 
 // The new block's rectangle where the old block's icon stood.
-void CFBDView::mf_PlaceLike(CZNTBlockItem* block, const CZNTBlockItem* old)
+void CZNTView::mf_PlaceLike(CZNTBlockItem* block, const CZNTBlockItem* old)
 {
     QPoint topLeft = old->mfC_GetIconPos();
     if (CZNTGrid::mb_GridChecked.load())
@@ -218,7 +218,7 @@ void CFBDView::mf_PlaceLike(CZNTBlockItem* block, const CZNTBlockItem* old)
 
 // The new block takes the old one's key in the block map; FALSE (old block
 // back in place, new block freed) when the program would not fit.
-bool CFBDView::mfb_SwapInBlock(CZNTBlockItem* block, CZNTBlockItem* old)
+bool CZNTView::mfb_SwapInBlock(CZNTBlockItem* block, CZNTBlockItem* old)
 {
     const int id = old->mfi_GetId();
     mp_Doc->mf_RemoveBlockItem(id);
@@ -231,11 +231,12 @@ bool CFBDView::mfb_SwapInBlock(CZNTBlockItem* block, CZNTBlockItem* old)
     return false;
 }
 
-void CFBDView::mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old)
+void CZNTView::mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old)
 {
-    CFBDDoc* fbd = mfpC_FbdDoc();
+    // A block of the schematic has no pins, so it is simply replaced.
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
     const std::vector<RecordedWire> wires =
-        fbd && block->mfi_GetNoOfPins() > 0 ? recordWires(old, fbd, mi_CurWndId) : std::vector<RecordedWire>{};
+        fbd && block->mfi_GetNoOfPins() > 0 ? recordWires(old, fbd, mfi_GetCurWndId()) : std::vector<RecordedWire>{};
     const std::vector<PlannedWire> plan = planWires(wires, block, mp_Doc, mi_PaletteId);
     if (plan.size() < wires.size()) {
         const QString dropped = QString::number(wires.size() - plan.size());
@@ -263,7 +264,7 @@ void CFBDView::mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old)
     mfi_SelectObj(nullptr, false);
     if (!wires.empty()) {
         old->mf_DeletePins();
-        makePlannedWires(fbd, mi_CurWndId, block, wires, plan);
+        makePlannedWires(fbd, mfi_GetCurWndId(), block, wires, plan);
     }
     delete old;
     // The detached wires were kept for undo, which a change does not offer;
@@ -278,4 +279,18 @@ void CFBDView::mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old)
     mf_ConnectDisplayManagerDPs(block);
     mp_Doc->SetModifiedFlag();
     mf_EndMenuPlacing(false);
+}
+
+// Blocks that read word values learn which of their word inputs are wired.
+void CZNTView::mf_TellWordInputsOfNewBlock(CZNTBlockItem* block)
+{
+    using namespace TypeCode;
+    // Display named in full: X11's Display is global where Qt's platform header is seen.
+    static constexpr int kinds[] = {Compare, Schmitt, ZoneCmp, TypeCode::Display, UDCounter, SpeedDetect, PWM,
+                                    Addition, Subtraction, Multiplication, Division, Calculation, PID, AnalogOutput};
+    if (std::find(std::begin(kinds), std::end(kinds), int(block->IsA())) == std::end(kinds))
+        return;
+    for (int i = 0; i < block->mfi_GetNoOfPins(); ++i)
+        if (CZNTPin* pin = block->mfpC_GetPinObj(i); pin && pin->mfb_IsInputPin() && !pin->mfb_IsBitPin() && !pin->mfb_IsPinVacant())
+            block->mf_WireConnected(i);
 }

@@ -52,11 +52,6 @@ CZNTBlockItem* singleBlock(const std::vector<CZNTDrawObj*>& selection)
 
 bool CFBDView::mfb_OnCommand(int id)
 {
-    if (mfi_PaletteIdOfInsertCommand(id)) {
-        if (CZNTDoc::mfb_IsEditMode())
-            OnInsertFunction(id);
-        return true;
-    }
     if (mfb_UserFuncCommand(id))
         return true;
     switch (id) {
@@ -97,10 +92,6 @@ bool CFBDView::mfb_OnCommand(int id)
 
 bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
 {
-    if (const int paletteId = mfi_PaletteIdOfInsertCommand(id)) {
-        checked = false;
-        return CZNTDoc::mfb_IsEditMode() && kal::editor::mfb_HasCreator(paletteId);
-    }
     if (bool enabled = false; mfb_UserFuncCommandState(id, enabled, checked))
         return enabled;
     switch (id) {

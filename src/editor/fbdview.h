@@ -101,25 +101,15 @@ public:
     QRect mfC_RubberBandRect() const;
     bool mfb_IsClickTimerRunning() const;
 
-    // ---- blocks and gates from the menus: the command arms the kind, and
-    // the block goes to the menu point, into the wire there, in place of
-    // the selected block or to the next click.
-    static int mfi_PaletteIdOfInsertCommand(int commandId);
-    // How far above the frame's bottom a new block's corner must stay.
-    static int mfi_PlacingAllowance(int paletteId);
-    void OnInsertFunction(int commandId);
-    bool mfb_IsPlaceAtOnce();
-    void PlacingBlockitem();
-    void mf_InsertBlkItemonWire();
-    // Snaps a block's top-left corner to the grid; also the menu point.
-    void mf_GridTopLeft(QPoint& p);
+    // A block of the armed kind goes into the wire under the menu point.
+    void mf_InsertBlkItemonWire() override;
     void OnControllerType(int type);
     bool mfb_PulledOut(const CZNTDrawObj* obj, const DocRect& base) const;
 
     // The block factory: a new object of the armed palette kind at (x, y),
     // not yet in the document; the counts and height serve user functions.
     CZNTDrawObj* mfpC_CreateBlockItem(int x, int y, unsigned letter, unsigned number, int bitInputs, int wordInputs,
-                                      int bitOutputs, int wordOutputs, int height);
+                                      int bitOutputs, int wordOutputs, int height) override;
 
     // ---- copy, cut and paste (fbdpaste.cpp, pastesupport.cpp)
     void OnEditCopy();
@@ -246,7 +236,7 @@ private:
     bool mfb_CheckTimeSwitchToDisplay(CZNTBlockItem* a, CZNTBlockItem* b, int pin);
     void mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     void mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b);
-    CZNTDrawObj* mfpC_HitTest(QPoint doc) const;
+    CZNTDrawObj* mfpC_HitTest(QPoint doc) const override;
     // Paste steps.
     bool mfb_AcceptClipHeader(unsigned kind, unsigned version, unsigned userFuncs, quint32 blocks);
     void mf_PreparePastePoint(bool& intoSlot, bool& cancelled);
@@ -273,16 +263,10 @@ private:
     std::vector<int> mC_PastedInputNums, mC_PastedOutputNums, mC_SelInputNums, mC_SelOutputNums;
     int mb_PasteEnds = 0;
     int mb_ForeignIdsLeft = 1;
-    // Menu placing, change of function and insertion into a wire.
-    bool mfb_OutsideFrameMargins(QPoint p) const;
-    void mf_EndMenuPlacing(bool keepMenuPoint);
-    void mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old);
-    void mf_PlaceLike(CZNTBlockItem* block, const CZNTBlockItem* old);
-    bool mfb_SwapInBlock(CZNTBlockItem* block, CZNTBlockItem* old);
+    // Insertion into a wire.
     unsigned mfui_WireInsertRefusal(CZNTConnect* wire, CZNTBlockItem* source, const CZNTBlockItem* target,
                                     bool bit) const;
     CZNTBlockItem* mfpC_NewBlockInWire(QPoint p, bool bit);
-    void mf_TellWordInputsOfNewBlock(CZNTBlockItem* block);
     void mf_NoteRunningMenuObject(const CZNTDrawObj* hit);
     // Making a user function from the selection (makeuserfunc.cpp).
     bool mfb_InGroup(int blockId) const;

@@ -30,6 +30,12 @@ CHMIDoc* CHMIView::mfpC_GetHmiDoc() const
     return static_cast<CHMIDoc*>(mp_Doc);
 }
 
+CZNTDrawObj* CHMIView::mfpC_HitTest(QPoint doc) const
+{
+    CHMIDoc* hmi = mfpC_GetHmiDoc();
+    return hmi ? hmi->mfpC_HitTest(doc) : nullptr;
+}
+
 void CHMIView::OnInitialUpdate()
 {
     CZNTView::OnInitialUpdate();

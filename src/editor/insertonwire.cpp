@@ -154,17 +154,3 @@ CZNTBlockItem* CFBDView::mfpC_NewBlockInWire(QPoint p, bool bit)
     }
     return block;
 }
-
-// Blocks that read word values learn which of their word inputs are wired.
-void CFBDView::mf_TellWordInputsOfNewBlock(CZNTBlockItem* block)
-{
-    using namespace TypeCode;
-    // Display named in full: X11's Display is global where Qt's platform header is seen.
-    static constexpr int kinds[] = {Compare, Schmitt, ZoneCmp, TypeCode::Display, UDCounter, SpeedDetect, PWM,
-                                    Addition, Subtraction, Multiplication, Division, Calculation, PID, AnalogOutput};
-    if (std::find(std::begin(kinds), std::end(kinds), int(block->IsA())) == std::end(kinds))
-        return;
-    for (int i = 0; i < block->mfi_GetNoOfPins(); ++i)
-        if (CZNTPin* pin = block->mfpC_GetPinObj(i); pin && pin->mfb_IsInputPin() && !pin->mfb_IsBitPin() && !pin->mfb_IsPinVacant())
-            block->mf_WireConnected(i);
-}

@@ -4,6 +4,7 @@
 // nothing selected) to the next click on the sheet.
 #include "editor/fbdview.h"
 
+#include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
 #include "editor/undobuffer.h"
 #include "model/blockitem.h"
@@ -36,7 +37,7 @@ constexpr std::array<std::pair<int, int>, 40> kInsertCommands{{
 
 } // namespace
 
-int CFBDView::mfi_PaletteIdOfInsertCommand(int commandId)
+int CZNTView::mfi_PaletteIdOfInsertCommand(int commandId)
 {
     for (const auto& [command, palette] : kInsertCommands)
         if (command == commandId)
@@ -44,24 +45,31 @@ int CFBDView::mfi_PaletteIdOfInsertCommand(int commandId)
     return 0;
 }
 
-int CFBDView::mfi_PlacingAllowance(int paletteId)
+CZNTDrawObj* CZNTView::mfpC_CreateBlockItem(int x, int y, unsigned letter, unsigned number, int, int, int, int, int)
+{
+    CZNTDrawObj* obj = kal::editor::mfpC_CreatePaletteObject(mi_PaletteId, QPoint(x, y), letter, number, mp_Doc);
+    if (obj)
+        obj->mf_SetWndId(mfi_GetCurWndId());
+    return obj;
+}
+
+int CZNTView::mfi_PlacingAllowance(int paletteId)
 {
     if (paletteId == 20300 || (paletteId >= 20400 && paletteId <= 20404))
         return 62;
     return paletteId == 20307 ? 74 : 50;
 }
 
-bool CFBDView::mfb_OutsideFrameMargins(QPoint p) const
+bool CZNTView::mfb_OutsideFrameMargins(QPoint p) const
 {
-    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
-    if (!sheet || !sheet->mfpC_GetBaseRect())
+    const DocRect f = mp_Doc ? mp_Doc->mfC_GetBaseRect(mfi_GetCurWndId()) : DocRect(0, 0, 0, 0);
+    if (f.IsRectEmpty())
         return true;
-    const DocRect f = sheet->mfpC_GetBaseRect()->mfC_GetRect();
     return p.y() > f.bottom - 1 - mfi_PlacingAllowance(mi_PaletteId) || p.x() + 36 >= f.right - 15 ||
            p.x() < f.left + 41 || p.y() < f.top + 15;
 }
 
-void CFBDView::OnInsertFunction(int commandId)
+void CZNTView::OnInsertFunction(int commandId)
 {
     mi_PaletteId = mfi_PaletteIdOfInsertCommand(commandId);
     // A pressed palette button would otherwise place its own object at the
@@ -72,7 +80,7 @@ void CFBDView::OnInsertFunction(int commandId)
         PlacingBlockitem();
 }
 
-bool CFBDView::mfb_IsPlaceAtOnce()
+bool CZNTView::mfb_IsPlaceAtOnce()
 {
     if (mb_InsertAtMenuPoint)
         return true;
@@ -95,17 +103,23 @@ bool CFBDView::mfb_IsPlaceAtOnce()
     return true;
 }
 
-void CFBDView::mf_GridTopLeft(QPoint& p)
+// On an FBD sheet the grid starts at (54, 42) and a block keeps clear of
+// the frame's top and bottom; the schematic's grid starts at its origin.
+void CZNTView::mf_GridTopLeft(QPoint& p)
 {
-    CFBDWnd* sheet = mfpC_GetCurFbdWnd();
-    if (!sheet || !sheet->mfpC_GetBaseRect())
+    const DocRect f = mp_Doc ? mp_Doc->mfC_GetBaseRect(mfi_GetCurWndId()) : DocRect(0, 0, 0, 0);
+    if (f.IsRectEmpty())
         return;
-    const DocRect f = sheet->mfpC_GetBaseRect()->mfC_GetRect();
-    const int vs = CZNTGrid::mi_VertSpace.load();
-    const QPoint snapped = kal::editor::mfC_FbdSnapPoint(p, f, CZNTGrid::mi_HorzSpace.load(), vs);
+    const int hs = CZNTGrid::mi_HorzSpace.load(), vs = CZNTGrid::mi_VertSpace.load();
+    if (mp_Doc->IsA() != TypeCode::FbdDoc) {
+        if (hs > 0 && vs > 0 && p.x() > 0 && p.x() <= f.right - hs)
+            p = QPoint(hs * int(double(p.x()) / hs + 0.5), vs * int(double(p.y()) / vs + 0.5));
+        mC_MenuPoint = p;
+        return;
+    }
+    const QPoint snapped = kal::editor::mfC_FbdSnapPoint(p, f, hs, vs);
     const int x = snapped.x() - 54;
     int y = snapped.y() - 42;
-    // The frame's top and bottom edges stay clear of the block.
     if (y < 15)
         y += vs;
     else if (y > f.bottom - 15)
@@ -115,7 +129,7 @@ void CFBDView::mf_GridTopLeft(QPoint& p)
 }
 
 // Ends a menu placing that made nothing.
-void CFBDView::mf_EndMenuPlacing(bool keepMenuPoint)
+void CZNTView::mf_EndMenuPlacing(bool keepMenuPoint)
 {
     mf_SetCursor(ZNTCursor::Arrow);
     mi_EditMode = 0;
@@ -126,11 +140,11 @@ void CFBDView::mf_EndMenuPlacing(bool keepMenuPoint)
         mp_Doc->mf_DisplayUsedMemory();
 }
 
-void CFBDView::PlacingBlockitem()
+void CZNTView::PlacingBlockitem()
 {
     if (!mp_Doc)
         return;
-    if (CZNTFbdHost* host = mfpC_GetFbdHost())
+    if (CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc))
         host->mf_SetAskOnce(true);
     mf_ClearUndoBuffer();
     if (mb_InsertOnWire && mp_Doc->IsA() == TypeCode::FbdDoc) {

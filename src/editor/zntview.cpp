@@ -418,6 +418,11 @@ bool CZNTView::mfb_OnCommand(int id)
 {
     if (mfb_OnEditCommand(id))
         return true;
+    if (mfi_PaletteIdOfInsertCommand(id)) {
+        if (CZNTDoc::mfb_IsEditMode())
+            OnInsertFunction(id);
+        return true;
+    }
     if (id == 32773) {
         if (CZNTDoc::mfb_IsEditMode())
             OnEditDelete();
@@ -469,6 +474,10 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
 {
     if (bool enabled = false; mfb_EditCommandState(id, enabled, checked))
         return enabled;
+    if (const int paletteId = mfi_PaletteIdOfInsertCommand(id)) {
+        checked = false;
+        return CZNTDoc::mfb_IsEditMode() && kal::editor::mfb_HasCreator(paletteId);
+    }
     if (id == 32773) {
         checked = false;
         return CZNTDoc::mfb_IsEditMode() && !mC_SelectionList.empty();

@@ -159,6 +159,25 @@ public:
     int mb_InsertOnWire = 0;
     int mb_ChangeFunction = 0;
 
+    // ---- blocks and gates from the menus of either editor (placemenu.cpp,
+    // changefunction.cpp): the command arms the kind, and the block goes to
+    // the menu point, into the wire there, in place of the selected block or
+    // to the next click.
+    static int mfi_PaletteIdOfInsertCommand(int commandId);
+    // How far above the frame's bottom a new block's corner must stay.
+    static int mfi_PlacingAllowance(int paletteId);
+    void OnInsertFunction(int commandId);
+    bool mfb_IsPlaceAtOnce();
+    void PlacingBlockitem();
+    // Snaps a block's top-left corner to the grid; also the menu point.
+    void mf_GridTopLeft(QPoint& p);
+    // The block factory: a new object of the armed palette kind at (x, y),
+    // not yet in the document; the counts and height serve user functions.
+    virtual CZNTDrawObj* mfpC_CreateBlockItem(int x, int y, unsigned letter, unsigned number, int bitInputs,
+                                              int wordInputs, int bitOutputs, int wordOutputs, int height);
+    // The object under a document point of the sheet or picture shown.
+    virtual CZNTDrawObj* mfpC_HitTest(QPoint doc) const { return nullptr; }
+
     // ---- Delete: the selection leaves the document as one undo step.
     void OnEditDelete();
     // Adds every block and wire of sheet `wndId` (and of the sheets of user
@@ -234,6 +253,14 @@ public:
     std::map<int, CZNTBlockItem*> mC_DroppedBlockMap;
 
 protected:
+    // Menu placing and change of function.
+    virtual void mf_InsertBlkItemonWire() {}
+    bool mfb_OutsideFrameMargins(QPoint p) const;
+    void mf_EndMenuPlacing(bool keepMenuPoint);
+    void mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old);
+    void mf_PlaceLike(CZNTBlockItem* block, const CZNTBlockItem* old);
+    bool mfb_SwapInBlock(CZNTBlockItem* block, CZNTBlockItem* old);
+    void mf_TellWordInputsOfNewBlock(CZNTBlockItem* block);
     // Paints the document part inside `docClip`; the painter is mapped to
     // document units.
     virtual void OnDraw(QPainter& painter, const DocRect& docClip) {}

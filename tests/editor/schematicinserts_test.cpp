@@ -6,6 +6,7 @@
 #include "common/modaldialogs.h"
 #include "common/schematicdrawings.h"
 #include "kinds/blockkinds.h"
+#include "model/blockitem.h"
 #include "model/cntritem.h"
 #include "model/ole.h"
 #include "model/speclcdimg.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMenu>
 
 namespace {
 
@@ -95,6 +97,30 @@ TEST_F(SchematicInserts, AGrowingEmbeddedObjectRefitsTheScrollSize)
     const QPoint far = hview()->mfC_DocToDevice({base().right + 15, base().bottom + 15});
     EXPECT_EQ(hview()->mfC_GetScrollSize(), QSize(far.x() - origin.x(), far.y() - origin.y()))
         << "the whole grown sheet can be scrolled to";
+}
+
+} // namespace
+
+namespace {
+
+// The context menu's insert submenus on the schematic: a gate goes to the
+// menu point as a block of the schematic, as the palette would put it.
+TEST_F(SchematicInserts, TheContextMenuPutsAGateAtItsPoint)
+{
+    const QPoint at(base().left + 200, base().top + 150);
+    const int before = hmi()->mf_GetBlockItemsMap()->GetCount();
+    std::unique_ptr<QMenu> menu(hview()->mfpC_PrepareContextMenu(hclient(at)));
+    ASSERT_TRUE(menu);
+    auto* logic = menu->findChild<QMenu*>("InsertLogic");
+    ASSERT_TRUE(logic && logic->isEnabled());
+    logic->findChild<QAction*>("ID_13037")->trigger();
+    ASSERT_EQ(hmi()->mf_GetBlockItemsMap()->GetCount(), before + 1);
+    CZNTBlockItem* gate = nullptr;
+    for (const auto& e : *hmi()->mf_GetBlockItemsMap())
+        if (e.value->IsA() == TypeCode::And)
+            gate = e.value;
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gate->mfC_GetRect().TopLeft(), at - QPoint(15, 15));
 }
 
 } // namespace
