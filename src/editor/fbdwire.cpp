@@ -11,6 +11,7 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
@@ -364,6 +365,14 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
 
 bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
 {
+    // A pin under the release matters to a click or a move only: a rubber
+    // band or a handle drag is ended by its own release wherever it is let go.
+    if (!mb_PinWireMode) {
+        CFBDWnd* sheet = mfpC_GetCurFbdWnd();
+        CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
+        if (mb_RubberBanding || mb_IoRectDragging || (base && base->mfi_GetDragHandle()))
+            return false;
+    }
     CZNTDrawObj* hit = mfpC_HitTest(q);
     CZNTBlockItem* target = isBlockOrSlot(hit) ? connectable(hit) : nullptr;
     if (!target) {

@@ -235,3 +235,36 @@ TEST_F(FbdMouse, CtrlWheelStepsTheZoom)
 }
 
 } // namespace
+
+namespace {
+
+// A rubber band or a slot's handle drag let go over a pin is ended by its
+// release like anywhere else: the next drag moves the block under it.
+TEST_F(FbdMouse, ABandOrSlotDragLetGoOverAPinEndsThere)
+{
+    useGrid(false);
+    auto* gate = addBlock<CZNTFuncAnd>({200, 150});
+    const DocRect slot = slotOf('I', 2)->mfC_GetRect();
+    const QPoint handle((slot.left + slot.right) / 2, slot.top);
+    const struct {
+        const char* gesture;
+        QPoint from, otherAt;
+    } cases[] = {{"slot handle", handle, {300, 150}}, {"rubber band", {100, 80}, {300, 250}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        moveTo(c.from);
+        press(c.from);
+        moveTo(c.from + QPoint(20, 10));
+        moveTo(on(gate, 0));
+        release(on(gate, 0));
+        EXPECT_FALSE(view()->mfb_IsRubberBanding());
+        auto* other = addBlock<CZNTFuncOr>(c.otherAt);
+        const DocRect before = other->mfC_GetRect();
+        drag(c.otherAt + QPoint(20, 20), c.otherAt + QPoint(40, 50));
+        EXPECT_NE(other->mfC_GetRect(), before);
+        EXPECT_EQ(view()->mfC_Selection(), (std::vector<CZNTDrawObj*>{other}));
+        EXPECT_EQ(undo()->mfi_GetAction(), CZNTUndoBuffer::Move);
+    }
+}
+
+} // namespace
