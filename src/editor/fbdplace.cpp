@@ -28,6 +28,9 @@ using kal::model::ShowError;
 
 namespace {
 
+// The user-function bar's button that arms a new function.
+constexpr int kNewUserFuncButton = 8448;
+
 bool isUserIconId(int id)
 {
     const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id));
@@ -344,9 +347,14 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
     mb_UserFuncTool = 1;
     CZNTUserFunc::Properties props;
     CZNTUserFuncDlg dlg(props);
+    // The new-function button, down since it armed the placing, comes up
+    // once the dialog is answered.
+    CZNTEditorHost* host = mfp_EditorHost();
     if (dlg.exec() != QDialog::Accepted) {
         mi_EditMode = 0;
         mf_ReleaseCapture();
+        if (host)
+            host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
         return;
     }
     mb_RegdUserFuncChosen = 0;
@@ -364,10 +372,12 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
                                             chosen.bitOutputs, chosen.wordOutputs, height);
     if (auto* uf = dynamic_cast<CZNTUserFunc*>(obj))
         uf->mf_SetCommentInfo(chosen.comment, chosen.showComment, chosen.showSigNum, uf->mfb_GetMntrInfoDspFlag());
+    if (host)
+        host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
     if (!mf_AddPlacedObject(obj, id, 'F'))
         return;
     auto* uf = static_cast<CZNTUserFunc*>(obj);
-    if (CZNTEditorHost* host = mfp_EditorHost())
+    if (host)
         host->mf_NewSubFbdWnd(s, chosen.bitInputs, chosen.wordInputs, chosen.bitOutputs, chosen.wordOutputs);
     const DocRect r = uf->mfC_GetRect();
     sheet->mf_EnlargeBaseRect(r.right, r.bottom);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -227,6 +228,25 @@ TEST_F(FbdPlace, ANewUserFunctionGetsItsHeightAndSheet)
     EXPECT_EQ(uf->mfC_GetIconSize().height(), 75);
     EXPECT_TRUE(fbd()->mfpC_GetFBDWindow(1));
     EXPECT_TRUE(shell.mfpC_FbdFrame(1));
+}
+
+// The new-function button stays down while its function waits to be placed
+// and comes up once the properties dialog has been answered either way.
+TEST_F(FbdPlace, TheNewFunctionButtonComesUpAfterItsDialog)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    auto* button = shell.mfpC_MainFrame()->findChild<QToolButton*>("IDC_8448");
+    ASSERT_TRUE(button);
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        arm(8448);
+        EXPECT_TRUE(button->isChecked());
+        whenDialog([ok](QDialog* d) { ok ? d->accept() : d->reject(); });
+        click({base.left + 150, base.top + 100});
+        EXPECT_FALSE(button->isChecked());
+        EXPECT_EQ(CZNTView::mi_EditMode, 0);
+        EXPECT_EQ(fbd()->mfpC_GetBlockItem(9900) != nullptr, ok);
+    }
 }
 
 TEST(PaletteArming, TheControllerSeriesDecides)
