@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -52,6 +54,16 @@ CZNTDrawObj* itemOrSlotItem(CZNTDrawObj* obj)
         if (auto* slot = static_cast<CZNTFbdIoRect*>(obj); slot->mfb_IsIconPresent())
             return slot->mfpC_GetItem();
     return obj;
+}
+
+// TRUE when the widget's window is the active one (its sheet window the
+// active one of the program's windows).
+bool inActiveFrame(const QWidget* widget)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame && widget->isActiveWindow();
+    return widget->isActiveWindow();
 }
 
 // Holds a flag for the length of a handler.
@@ -326,6 +338,11 @@ void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
 void CFBDView::OnMouseMove(unsigned flags, QPoint point)
 {
     FlagScope inHandler(mb_InMouseHandler);
+    // The sheet under the pointer takes the keys. One in a window that is
+    // not the active one waits for a click: taking the focus would bring
+    // its window forward as the pointer passes over it.
+    if (!hasFocus() && inActiveFrame(this))
+        setFocus(Qt::MouseFocusReason);
     if (!CZNTDoc::mfb_IsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
         mi_EditMode = 0;

@@ -8,6 +8,7 @@
 #include "model/comment.h"
 #include "model/fbdbaserect.h"
 #include "model/grid.h"
+#include "app/commandids.h"
 
 #include <QPlainTextEdit>
 #include <QWheelEvent>
@@ -265,6 +266,29 @@ TEST_F(FbdMouse, ABandOrSlotDragLetGoOverAPinEndsThere)
         EXPECT_EQ(view()->mfC_Selection(), (std::vector<CZNTDrawObj*>{other}));
         EXPECT_EQ(undo()->mfi_GetAction(), CZNTUndoBuffer::Move);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The sheet under the pointer takes the keys: after a visit to the zoom box
+// a move over the sheet lets Escape give up the armed tool.
+TEST_F(FbdMouse, TheSheetUnderThePointerTakesTheKeys)
+{
+    QWidget* main = shell.mfpC_MainFrame();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QWidget* zoom = main->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(kal::app::cmd::ZoomBox));
+    ASSERT_TRUE(zoom);
+    zoom->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(zoom->hasFocus());
+    CZNTView::mi_EditMode = 7;
+    moveTo({200, 150});
+    EXPECT_TRUE(view()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
 }
 
 } // namespace
