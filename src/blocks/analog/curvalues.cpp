@@ -70,6 +70,8 @@ void RegisterCurrentValueDialogs()
             ZNTCurValDesc d = describe(2076, "Текущее значение периода", "Текущий период",
                                        {8459, 8460, 8546, 8547, 8473}, 34, 1, 32767, 0x2006F, 8113);
             d.emptyKeepsSlider = true;
+            d.checkTyping = true;
+            d.writeIsDefault = true;
             return d;
         }();
         runCurVal<CZNTFuncPWM>(

@@ -4,6 +4,7 @@
 // turns down; and the period slider, which an emptied period leaves in place.
 #include "blocks/analog/pwm.h"
 #include "blocks/logic/onlinechange.h"
+#include "common/testservices.h"
 #include "placeddialogs.h"
 
 #include <QLineEdit>
@@ -130,4 +131,34 @@ TEST_F(PwmDialogs, AnEmptiedCurrentPeriodLeavesTheSliderAtTheLastValue)
         analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
     });
     EXPECT_TRUE(opened);
+}
+
+// The current-period dialog checks a period as it is typed, and Enter
+// writes it: its write button is the default one.
+TEST_F(PwmDialogs, TheCurrentPeriodIsCheckedAsTypedAndEnterWritesIt)
+{
+    QStringList notices;
+    CollectedNotices collected(shell.mfr_Services(), notices);
+    theApp().mb_SimulationRunning = 1;
+    pwm->mf_SetCurrentPeriod(6);
+    bool opened = false, stayed = false;
+    size_t typedMessages = 0;
+    openDialog([&](QDialog* d) {
+        whenDialog([&](QDialog* v) {
+            opened = true;
+            messages.clear();
+            analogdialogs::Type(v, 8460, "40000");
+            typedMessages = messages.shown().size();
+            analogdialogs::Type(v, 8460, "9");
+            QTest::keyClick(analogdialogs::Ctl<QLineEdit>(v, 8460), Qt::Key_Return);
+            stayed = v->isVisible();
+            v->reject();
+        });
+        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(typedMessages, 1u);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(link.values, (std::vector<std::pair<int, int>>{{34, 9}}));
+    EXPECT_EQ(pwm->mfui_GetCurrentPeriod(), 9u);
 }
