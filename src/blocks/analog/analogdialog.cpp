@@ -103,7 +103,7 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          833,
          "Аналоговый выход",
          "Входные величины",
-         {{8591, 8457, 8547, 8589, 8458, 8455, 8593, ""}},
+         {{8591, 8457, 8547, 8589, 8458, 8455, 0, ""}},
          {{"Канал", {8582, 8583}, {"Канал 1", "Канал 2"}, {0, 1}, 0}},
          {},
          8587,
@@ -312,7 +312,7 @@ std::vector<std::function<bool()>> CZNTAnalogParamDlg::mf_EntryChecks() const
 {
     std::vector<std::pair<int, std::function<bool()>>> byEdit;
     for (size_t i = 0; i < mp_Inputs.size(); ++i)
-        byEdit.emplace_back(m_Spec.inputs[i].edit, [input = mp_Inputs[i]] { return input->mfb_Validate(); });
+        byEdit.emplace_back(m_Spec.inputs[i].edit, [this, i] { return mfb_ValidateInput(int(i) + 1); });
     for (size_t i = 0; i < mp_Numbers.size(); ++i)
         byEdit.emplace_back(m_Spec.numbers[i].edit, [entry = mp_Numbers[i].second] { return entry->mfb_Validate(); });
     std::vector<std::function<bool()>> checks;
@@ -326,6 +326,11 @@ std::vector<std::function<bool()>> CZNTAnalogParamDlg::mf_EntryChecks() const
             if (id == edit)
                 checks.push_back(check);
     return checks;
+}
+
+bool CZNTAnalogParamDlg::mfb_ValidateInput(int n) const
+{
+    return mfp_Input(n)->mfb_Validate();
 }
 
 CZNTCountEntry* CZNTAnalogParamDlg::mfp_Number(int param) const
@@ -435,6 +440,22 @@ void CZNTFuncAnalogOutputDlg::mf_ShowModeRanges()
         line->insertWidget(line->indexOf(voltage) + 1, current);
 }
 
+std::optional<qint64> CZNTFuncAnalogOutputDlg::mfo_TypedConstant() const
+{
+    const auto* edit = findChild<QLineEdit*>(ControlName(8457));
+    bool ok = false;
+    const qint64 value = edit ? edit->text().toLongLong(&ok) : 0;
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+bool CZNTFuncAnalogOutputDlg::mfb_ValidateInput(int n) const
+{
+    // Any integer passes here: OK holds it to the output mode's limit.
+    if (mfp_Input(n)->mfb_IsPinEmpty() && mfo_TypedConstant())
+        return true;
+    return CZNTAnalogParamDlg::mfb_ValidateInput(n);
+}
+
 bool CZNTFuncAnalogOutputDlg::mfb_CheckParams()
 {
     CZNTWordInputSection* input = mfp_Input(1);
@@ -444,7 +465,7 @@ bool CZNTFuncAnalogOutputDlg::mfb_CheckParams()
     const auto* output = dynamic_cast<const CZNTFuncAnalogOutput*>(mp_Block);
     const bool current = !CZNTDoc::mfb_IsEditMode() && output && output->mfi_GetOutputMode() == 1;
     const int limit = current ? 2020 : 4040;
-    const int constant = input->mfi_Constant();
+    const qint64 constant = mfo_TypedConstant().value_or(-1);
     if (constant >= 0 && constant <= limit)
         return true;
     kal::platform::ShowMessageText(QStringLiteral("Please enter an integer between 0 and %1").arg(limit));

@@ -11,6 +11,7 @@
 #include "model/paramset.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CZNTAnalogBlock;
@@ -91,6 +92,9 @@ public Q_SLOTS:
     void accept() override;
 
 protected:
+    // Input n's constant within its range: FALSE after the range message
+    // (the dialog stays).
+    virtual bool mfb_ValidateInput(int n) const;
     // A check across entries: FALSE after its message (the dialog stays).
     virtual bool mfb_CheckParams() { return true; }
     CZNTWordInputSection* mfp_Input(int n) const { return mp_Inputs[size_t(n - 1)]; }
@@ -136,10 +140,13 @@ public:
     explicit CZNTFuncAnalogOutputDlg(CZNTAnalogBlock* block);
 
 protected:
+    bool mfb_ValidateInput(int n) const override;
     bool mfb_CheckParams() override;
 
 private:
     void mf_ShowModeRanges();
+    // The constant typed, when the entry holds an integer.
+    std::optional<qint64> mfo_TypedConstant() const;
 };
 
 // The PID's dialog refuses a lower limit above the upper one.

@@ -25,7 +25,9 @@ const CZNTAnalogBlock::Identity kAnalogOutputIdentity{"ANALOG OUTPUT", 36, 36, 0
 
 ZNTWordPolicy analogOutputPolicy()
 {
-    return kal::analog::ValuePolicy(1, 0, false);
+    ZNTWordPolicy policy = kal::analog::ValuePolicy(1, 0, false);
+    policy.wireDeleteKeepsValue = true;
+    return policy;
 }
 
 } // namespace

@@ -336,7 +336,8 @@ bool CZNTWordInputs::mf_WireDeleted(CZNTBlockItem* owner, int pin)
     if (hasSource(input.mC_Record))
         input.mC_Saved = input.mC_Record;
     input.mC_Record = {};
-    input.mi_Value = 0;
+    if (!m_Policy.wireDeleteKeepsValue)
+        input.mi_Value = 0;
     if (m_Policy.wireDeleteClearsTimeSlot && n - 1 < int(mi_TimeSlots.size()))
         mi_TimeSlots[size_t(n - 1)] = -1;
     return true;

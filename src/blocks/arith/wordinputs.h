@@ -42,6 +42,9 @@ struct ZNTWordPolicy {
     // Removing an input's wire empties the time-unit slot of that input
     // (formula block: slot n-1 for input n).
     bool wireDeleteClearsTimeSlot = false;
+    // Removing an input's wire leaves the value last taken from its source
+    // (the analog output stores it); the other blocks' input becomes 0.
+    bool wireDeleteKeepsValue = false;
     // Input n sits on pin firstInputPin + n - 1; the enable input, when the
     // block has one, on pin 0.
     int firstInputPin = 1;

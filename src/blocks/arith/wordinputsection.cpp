@@ -41,6 +41,8 @@ CZNTWordInputSection::CZNTWordInputSection(const ZNTInputIds& ids, CZNTWordBlock
     mp_Device->setObjectName(ControlName(ids.device));
     grid->addWidget(mp_Device, row, 4);
     mf_Load();
+    if (ids.device == 0)
+        mp_Device->hide();
     label->setVisible(!ids.labelIsUnit || mfb_IsPinEmpty());
 }
 

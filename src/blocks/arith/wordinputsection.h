@@ -24,6 +24,7 @@ class CZNTCountEntry;
 }
 
 struct ZNTInputIds {
+    // `device`: the label with the source's device name (0: none shown).
     int label, edit, spin, range, picture, combo, device;
     const char* name;
     int low = -32768; // the constant's range

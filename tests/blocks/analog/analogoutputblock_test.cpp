@@ -230,4 +230,55 @@ TEST_F(AnalogOutputBlock, UpDownButtonsStayWithinTheOutputRange)
     EXPECT_EQ(steps, (QStringList{"4040", "4040", "0", "0"}));
 }
 
+// Any integer the entry takes is held to the output mode's limit, with the
+// limit's own message, however far out of range it lies.
+TEST_F(AnalogOutputBlock, EveryIntegerOutOfTheOutputRangeGetsTheLimitMessage)
+{
+    CZNTFuncAnalogOutput* ao = placeOutput();
+    ASSERT_TRUE(ao);
+    for (const char* text : {"40000", "-40000"}) {
+        SCOPED_TRACE(text);
+        QString refusal;
+        const bool stayed = openDialog(ao, [&](QDialog* d) {
+            type(d, 8457, text);
+            messages.clear();
+            press(d, "IDOK");
+            refusal = messages.shown().empty() ? QString() : messages.last().text;
+        });
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(refusal, "Please enter an integer between 0 and 4040");
+        EXPECT_EQ(*ao->mfps_GetInputA(), (_compareInput{0, 0, 0}));
+    }
+}
+
+// A wired input shows its source's picture and values but no device name;
+// removing the wire keeps the value last taken from the source, which the
+// block stores.
+TEST_F(AnalogOutputBlock, AWiredInputShowsNoDeviceNameAndKeepsItsValueWhenTheWireGoes)
+{
+    CZNTFuncAnalogOutput* ao = placeOutput();
+    ASSERT_TRUE(ao);
+    auto* gain = addBlock<CZNTFuncGain>({120, 260});
+    gain->mf_SetAnalogValue(25);
+    dragWire(gain, 2, ao, 0);
+    ASSERT_EQ(ao->mfps_GetInputA()->mi_SourceType, 'B');
+    bool deviceShown = true;
+    openDialog(ao, [&](QDialog* d) {
+        deviceShown = false;
+        for (QLabel* label : d->findChildren<QLabel*>())
+            deviceShown = deviceShown || (label->isVisible() && label->text() == QString::fromLatin1(CZNTBlockItem::mf_GetDeviceName('B', gain->mfui_GetDeviceNo(), 0, 0)));
+        d->reject();
+    });
+    EXPECT_FALSE(deviceShown);
+
+    const int wireId = ao->mfpC_GetPinObj(0)->mfi_GetWireId();
+    ASSERT_GE(wireId, 0);
+    const QList<QPoint> pts = fbd()->mfpC_GetConnectObj(wireId)->mfp_GetPoints();
+    ASSERT_GE(pts.size(), 2);
+    click((pts[0] + pts[1]) / 2);
+    view()->OnEditDelete();
+    ASSERT_EQ(ao->mfps_GetInputA()->mi_SourceType, 0);
+    EXPECT_TRUE(kal::test::store(*ao).endsWith(kal::test::words({0, 0, 0, 25, 0, 0})));
+}
+
 } // namespace
