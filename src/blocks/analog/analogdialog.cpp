@@ -64,11 +64,13 @@ std::span<const unsigned> RefreshedAfterOk(int dialogId)
 
 const ZNTInputIds kInputA{1109, 1100, 8549, 8273, 1101, 1121, 8495, "A:"};
 const ZNTInputIds kInputB{1108, 1103, 8550, 8274, 1102, 1120, 8496, "B:"};
-const ZNTInputIds kInputC{1110, 8205, 8552, 8275, 8202, 8204, 8497, "C:"};
 // The zone compare names its inputs by their part in the zone.
 const ZNTInputIds kZoneValue{1109, 1100, 8549, 8273, 1101, 1121, 8495, "Изменяемая величина"};
 const ZNTInputIds kZoneLower{1108, 1103, 8550, 8274, 1102, 1120, 8496, "Нижнее значение зоны"};
 const ZNTInputIds kZoneUpper{1110, 8205, 8552, 8275, 8202, 8204, 8497, "Верхнее значение зоны"};
+// The Schmitt trigger watches the same changing value and turns at its two.
+const ZNTInputIds kSchmittOff{1108, 1103, 8550, 8274, 1102, 1120, 8496, "Изменение величины от Вкл к Откл"};
+const ZNTInputIds kSchmittOn{1110, 8205, 8552, 8275, 8202, 8204, 8497, "Изменение величины от Откл к Вкл"};
 
 const std::vector<ZNTAnalogDialogSpec>& specs()
 {
@@ -84,8 +86,8 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
         {1283,
          813,
          "Триггер Шмидта",
-         "Изменяемая величина / От Вкл к Откл / От Откл к Вкл",
-         {kInputA, kInputB, kInputC},
+         "",
+         {kZoneValue, kSchmittOff, kSchmittOn},
          {},
          {}},
         {2018,

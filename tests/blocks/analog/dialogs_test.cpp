@@ -161,6 +161,25 @@ TEST_F(AnalogDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntriesThro
     }
 }
 
+// The Schmitt trigger's dialog names its three values as the block uses
+// them: the one watched and the two at which the output turns.
+TEST_F(AnalogDialogs, TheSchmittTriggersValuesAreNamedForWhatTheyDo)
+{
+    CZNTBlockItem* block = place(20312);
+    ASSERT_TRUE(block);
+    QStringList labels;
+    run.always = [&labels](QDialog& d) {
+        for (int id : {1109, 1108, 1110}) {
+            auto* label = d.findChild<QLabel*>(QStringLiteral("IDC_%1").arg(id));
+            labels << (label && label->isVisible() ? label->text() : QString());
+        }
+        d.reject();
+    };
+    doubleClick(block);
+    EXPECT_EQ(labels, (QStringList{"Изменяемая величина", "Изменение величины от Вкл к Откл",
+                                   "Изменение величины от Откл к Вкл"}));
+}
+
 TEST_F(AnalogDialogs, RefusedEntriesKeepTheDialogOpen)
 {
     struct Case {
