@@ -72,6 +72,10 @@ const ZNTInputIds kZoneUpper{1110, 8205, 8552, 8275, 8202, 8204, 8497, "Верх
 const ZNTInputIds kSchmittOff{1108, 1103, 8550, 8274, 1102, 1120, 8496, "Изменение величины от Вкл к Откл"};
 const ZNTInputIds kSchmittOn{1110, 8205, 8552, 8275, 8202, 8204, 8497, "Изменение величины от Откл к Вкл"};
 
+// The gain's two groups: the formula's numbers and the clamps.
+const char* const kGainFormula = "Коэффициент усиления:  y = (A/B) x + C";
+const char* const kGainClamps = "Значения ограничителей";
+
 const std::vector<ZNTAnalogDialogSpec>& specs()
 {
     static const std::vector<ZNTAnalogDialogSpec> table{
@@ -96,11 +100,13 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          "",
          {},
          {},
-         {{8002, 8552, "Числитель коэффициента усиления (A) =", -32768, 32767, 0},
-          {8003, 8553, "Знаменатель коэффициента усиления (B) =", -32768, 32767, 1},
-          {8004, 8554, "Смещение (C) =", -32768, 32767, 2},
-          {8005, 8555, "Верхний ограничитель =", -32768, 32767, 3},
-          {8007, 8556, "Нижний ограничитель =", -32768, 32767, 4}}},
+         {{8002, 8552, "Числитель коэффициента усиления (A) =", -32768, 32767, 0, 0, false, false, nullptr, nullptr,
+           kGainFormula},
+          {8003, 8553, "Знаменатель коэффициента усиления (B) =", -32768, 32767, 1, 0, false, false, nullptr, nullptr,
+           kGainFormula},
+          {8004, 8554, "Смещение (C) =", -32768, 32767, 2, 0, false, false, nullptr, nullptr, kGainFormula},
+          {8005, 8555, "Верхний ограничитель =", -32768, 32767, 3, 0, false, false, nullptr, nullptr, kGainClamps},
+          {8007, 8556, "Нижний ограничитель =", -32768, 32767, 4, 0, false, false, nullptr, nullptr, kGainClamps}}},
         {2090,
          833,
          "Аналоговый выход",
@@ -149,7 +155,7 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          "Режим работы",
          {{8523, 8454, 8473, 8458, 8455, 8456, 8524, "%", 0, 100, 0, true}},
          {},
-         {{8457, 8472, "Период (x 100ms)", 1, 32767, 0, 8464, true, true}},
+         {{8457, 8472, "", 1, 32767, 0, 8464, true, true, "x 100ms", nullptr, "Период"}},
          8114,
          8117,
          8466,

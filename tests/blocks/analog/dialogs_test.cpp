@@ -25,10 +25,13 @@
 #include "model/sig.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+
+#include <map>
 
 namespace {
 
@@ -178,6 +181,46 @@ TEST_F(AnalogDialogs, TheSchmittTriggersValuesAreNamedForWhatTheyDo)
     doubleClick(block);
     EXPECT_EQ(labels, (QStringList{"Изменяемая величина", "Изменение величины от Вкл к Откл",
                                    "Изменение величины от Откл к Вкл"}));
+}
+
+// The gain's and the pulse-width block's numbers stand in the groups whose
+// captions say what they are, the period with its unit beside it.
+TEST_F(AnalogDialogs, NumbersStandInTheirCaptionedGroups)
+{
+    struct Case {
+        int paletteId;
+        const char* group;
+        std::vector<int> edits;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {20311, "Коэффициент усиления:  y = (A/B) x + C", {8002, 8003, 8004}, nullptr},
+        {20311, "Значения ограничителей", {8005, 8007}, nullptr},
+        {20317, "Период", {8457}, "x 100ms"},
+    };
+    std::map<int, CZNTBlockItem*> blocks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        if (!blocks.count(c.paletteId))
+            blocks[c.paletteId] = place(c.paletteId);
+        ASSERT_TRUE(blocks[c.paletteId]);
+        bool grouped = false, unitShown = c.unit == nullptr;
+        run.always = [&](QDialog& d) {
+            for (QGroupBox* box : d.findChildren<QGroupBox*>()) {
+                if (box->title() != QString::fromUtf8(c.group))
+                    continue;
+                grouped = true;
+                for (int edit : c.edits)
+                    grouped = grouped && box->findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(edit));
+                for (QLabel* label : box->findChildren<QLabel*>())
+                    unitShown = unitShown || (label->isVisible() && label->text() == QString::fromUtf8(c.unit));
+            }
+            d.reject();
+        };
+        doubleClick(blocks[c.paletteId]);
+        EXPECT_TRUE(grouped);
+        EXPECT_TRUE(unitShown);
+    }
 }
 
 TEST_F(AnalogDialogs, RefusedEntriesKeepTheDialogOpen)
