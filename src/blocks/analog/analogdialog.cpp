@@ -398,15 +398,43 @@ CZNTFuncCompareDlg::CZNTFuncCompareDlg(CZNTAnalogBlock* block)
         row->addWidget(button);
         mp_Operators.push_back(button);
     }
-    mp_Chosen = new QPushButton(box);
+    mfp_GetBodyLayout()->insertWidget(0, box);
+    // Below them the inputs read as "A <operator> B": input B moves to the
+    // right of input A and the chosen operator stands between them.
+    QWidget* inputs = mfp_Input(1)->mfp_FirstControl()->parentWidget();
+    auto* grid = qobject_cast<QGridLayout*>(inputs->layout());
+    mp_Chosen = new QPushButton(grid ? inputs : box);
     mp_Chosen->setObjectName(ControlName(1110));
     mp_Chosen->setIconSize(QSize(24, 24));
     mp_Chosen->setAutoDefault(false);
     mp_Chosen->setFocusPolicy(Qt::NoFocus);
-    row->addSpacing(16);
-    row->addWidget(mp_Chosen);
-    mfp_GetBodyLayout()->insertWidget(0, box);
+    if (grid) {
+        constexpr int kBColumn = 6;
+        std::vector<std::pair<QLayoutItem*, int>> inputB;
+        for (int i = grid->count() - 1; i >= 0; --i) {
+            int line = 0, column = 0, lines = 0, columns = 0;
+            grid->getItemPosition(i, &line, &column, &lines, &columns);
+            if (line == 1)
+                inputB.emplace_back(grid->takeAt(i), column);
+        }
+        for (const auto& [item, column] : inputB) {
+            if (QLayout* line = item->layout()) {
+                grid->addLayout(line, 0, kBColumn + column);
+            } else if (QWidget* widget = item->widget()) {
+                grid->addWidget(widget, 0, kBColumn + column);
+                delete item;
+            } else {
+                grid->addItem(item, 0, kBColumn + column);
+            }
+        }
+        grid->addWidget(mp_Chosen, 0, kBColumn - 1);
+        inputs->updateGeometry();
+    } else {
+        row->addWidget(mp_Chosen);
+    }
     mf_LoadBitmap();
+    kal::logic::SetTabOrderByLayout(this);
+    adjustSize();
 }
 
 void CZNTFuncCompareDlg::mf_LoadBitmap()

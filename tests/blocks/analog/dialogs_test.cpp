@@ -283,6 +283,30 @@ TEST_F(AnalogDialogs, TheZoneComparesInputsAreNamedByTheirPartInTheZone)
                                    QString::fromUtf8("Верхнее значение зоны")}));
 }
 
+TEST_F(AnalogDialogs, TheCompareDialogReadsAsAOperatorB)
+{
+    CZNTBlockItem* compare = place(20309);
+    ASSERT_TRUE(compare);
+    QRect a, op, b;
+    run.always = [&](QDialog& d) {
+        const auto at = [&d](int id) {
+            QWidget* w = d.findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id));
+            return w && w->isVisible() ? QRect(w->mapTo(&d, QPoint(0, 0)), w->size()) : QRect();
+        };
+        a = at(1100);
+        op = at(1110);
+        b = at(1103);
+        d.reject();
+    };
+    doubleClick(compare);
+    ASSERT_TRUE(a.isValid() && op.isValid() && b.isValid());
+    // Input A on the left, the chosen operator in the middle, input B on the right, on one line.
+    EXPECT_LT(a.right(), op.left());
+    EXPECT_LT(op.right(), b.left());
+    EXPECT_LT(std::abs(a.center().y() - b.center().y()), a.height());
+    EXPECT_LT(std::abs(op.center().y() - a.center().y()), op.height());
+}
+
 TEST_F(AnalogDialogs, AWiredInputOffersTheSourcesValuesAndTheOperatorSurvivesReopening)
 {
     CZNTBlockItem* adder = place(20318);
