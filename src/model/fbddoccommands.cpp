@@ -5,6 +5,7 @@
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdservices.h"
 #include "model/fbdwnd.h"
@@ -153,9 +154,13 @@ bool CFBDDoc::mfb_FindMaximizedWnd()
 
 void CFBDDoc::mf_GetMaxViewID()
 {
+    // The sheet frame that reaches lowest, not the window showing it: the
+    // automatic print scale fits this frame for every sheet.
     int lowest = INT_MIN;
     for (const auto& e : m_FbdWnds) {
-        const int bottom = e.value->mfC_GetFramePlacement().bottom;
+        if (!e.value || !e.value->mfpC_GetBaseRect())
+            continue;
+        const int bottom = e.value->mfpC_GetBaseRect()->mfC_GetRect().bottom;
         if (bottom >= lowest) {
             lowest = bottom;
             mi_LowestWndId = e.key;

@@ -262,6 +262,25 @@ TEST_F(PrintedPages, TheFooterOfASheetPageStandsBelowThePictureInTheBottomMargin
     EXPECT_TRUE(ink) << "the footer is printed under the picture, above the paper's edge";
 }
 
+TEST_F(PrintedPages, TheAutomaticScaleFitsTheLowestSheetFrame)
+{
+    // A sub-sheet reaches far lower than the main sheet: at the automatic
+    // scale every sheet shares the scale that fits the lowest frame, so the
+    // note at the sub-sheet's foot is on its page.
+    fbd()->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 700, 500));
+    CFBDWnd* sub = fbd()->mfpC_NewFbdWnd(3, 1, 0, 1, 0);
+    sub->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 700, 4000));
+    auto* note = new CZNTComment(DocRect(100, 3850, 300, 3890), fbd());
+    note->mf_SetText("deepnote");
+    sub->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    ZNTPrintOptions automatic = only(&ZNTPrintOptions::mb_PrintFbd);
+    automatic.mb_PrintUserFunc = 1;
+    automatic.mb_FixedZoom = 0;
+    const QStringList pages = print(automatic);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("deepnote"))) << pages[1].toStdString();
+}
+
 TEST(PrintTextBoxes, LinesBreakAtTheBoxWidthAndEveryWidthEnds)
 {
     const QFontMetrics metrics(CZNTFBDPrinter::mfC_GetPrintFont());

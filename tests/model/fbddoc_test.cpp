@@ -7,6 +7,7 @@
 
 #include "appstate/zntapp.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdservices.h"
 #include "platform/strings.h"
@@ -423,8 +424,15 @@ TEST_F(FbdDoc, MaximizedSheetsAndTheLowestFrame)
     CFBDDoc doc;
     CFBDWnd* main = doc.mfpC_NewFbdWnd(0, 0, 0, 0, 0);
     CFBDWnd* sub = doc.mfpC_NewFbdWnd(3, 1, 0, 1, 0);
+    // The lowest sheet frame counts, not the window's place; on equal
+    // bottoms the later sheet wins.
+    main->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 100, 900));
+    sub->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 100, 300));
     main->mf_SetFramePlacement(DocRect(0, 0, 100, 300));
-    sub->mf_SetFramePlacement(DocRect(0, 0, 100, 300));
+    sub->mf_SetFramePlacement(DocRect(0, 0, 100, 600));
+    doc.mf_GetMaxViewID();
+    EXPECT_EQ(doc.mi_LowestWndId, 0);
+    sub->mfpC_GetBaseRect()->mf_SetRect(DocRect(42, 42, 100, 900));
     doc.mf_GetMaxViewID();
     EXPECT_EQ(doc.mi_LowestWndId, doc.m_FbdWnds.keys().back());
     EXPECT_FALSE(doc.mfb_FindMaximizedWnd());
