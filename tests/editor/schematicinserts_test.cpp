@@ -121,6 +121,19 @@ TEST_F(SchematicInserts, TheContextMenuPutsAGateAtItsPoint)
             gate = e.value;
     ASSERT_TRUE(gate);
     EXPECT_EQ(gate->mfC_GetRect().TopLeft(), at - QPoint(15, 15));
+
+    // On the gate the submenu changes its function: an OR under its number.
+    const int id = gate->mfi_GetId();
+    menu.reset(hview()->mfpC_PrepareContextMenu(hclient(at + QPoint(10, 10))));
+    ASSERT_TRUE(menu);
+    logic = menu->findChild<QMenu*>("InsertLogic");
+    ASSERT_TRUE(logic && logic->isEnabled());
+    logic->findChild<QAction*>("ID_13038")->trigger();
+    CZNTBlockItem* changed = hmi()->mfpC_GetBlockItem(id);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->IsA(), unsigned(TypeCode::Or));
+    EXPECT_EQ(changed->mfC_GetRect().TopLeft(), at - QPoint(15, 15));
+    EXPECT_EQ(hmi()->mf_GetBlockItemsMap()->GetCount(), before + 1);
 }
 
 } // namespace
