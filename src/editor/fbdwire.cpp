@@ -461,7 +461,8 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
         mf_DiscardPinWire(wire);
         return true;
     }
-    // Room for one more wire? Asked without taking the id.
+    // Room for one more wire? The id this asks for is spent unused; the
+    // wire keeps the one it was made with.
     CFBDDoc* fbd = mfpC_FbdDoc();
     if (fbd->mfi_CreateConnectObjsId() == -1) {
         mf_DiscardPinWire(wire);
@@ -470,7 +471,6 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
         mf_ReleaseBookkeeping();
         return true;
     }
-    fbd->mf_DecreamentConnectObjsId();
     fbd->mf_AddConnectObj(wire->mfi_GetId(), wire);
     const bool rearm = mb_WireToolSticky != 0;
     mf_ClearUndoBuffer();

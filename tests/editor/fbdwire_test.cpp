@@ -143,6 +143,7 @@ TEST_F(FbdWire, TwoClicksMakeAWireThatFollowsThePointer)
 {
     CZNTBlockItem* a = make(And, {150, 100});
     CZNTBlockItem* b = make(And, {350, 100});
+    const int firstId = nextWireId();
     click(on(a, 4));
     ASSERT_TRUE(view()->mfb_IsPinWireMode());
     ASSERT_EQ(wireCount(), 1);
@@ -156,6 +157,10 @@ TEST_F(FbdWire, TwoClicksMakeAWireThatFollowsThePointer)
     EXPECT_EQ(wire->mfi_GetToPinNum(), 2);
     EXPECT_EQ(CZNTView::mi_EditMode, 0);
     EXPECT_TRUE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
+    // The room for one more wire is asked for with a real id, which is
+    // spent: the wire keeps its own and the next one comes after both.
+    EXPECT_EQ(wire->mfi_GetId(), firstId);
+    EXPECT_EQ(nextWireId(), firstId + 2);
 }
 
 TEST_F(FbdWire, ClickToClickRefusalsDiscardTheWire)
@@ -185,7 +190,7 @@ TEST_F(FbdWire, ClickToClickRefusalsDiscardTheWire)
             continue;
         }
         EXPECT_EQ(shownIds(), c.messages) << row;
-        EXPECT_EQ(nextWireId(), nextId + (row > 2 ? 1 : 0)) << row;
+        EXPECT_EQ(nextWireId(), nextId + (row > 2 ? 2 : 0)) << row;
     }
     // Clicking an input first: the input is the start, a second click on
     // another input refuses.
