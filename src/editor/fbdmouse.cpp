@@ -575,5 +575,13 @@ void CFBDView::mf_CaptureLost()
     // the handler's business, not a lost drag.
     if (mb_InMouseHandler || !mfb_HasCapture())
         return;
+    // Only the wire being drawn is given up; the wire tool stays armed.
+    const bool wireTool = mb_WireToolSticky && (mi_EditMode == 2 || mb_PinWireMode || mpC_PinWire);
     mf_CancelMouseAction();
+    if (wireTool) {
+        mi_EditMode = 2;
+        mb_WireToolSticky = 1;
+        if (CZNTEditorHost* host = mfp_EditorHost())
+            host->mf_RefreshCommandStates();
+    }
 }

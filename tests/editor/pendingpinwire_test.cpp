@@ -27,3 +27,40 @@ TEST_F(PendingPinWire, AnotherWindowDropsIt)
 }
 
 } // namespace
+
+namespace {
+
+// Turning to another window gives up the wire being drawn, not the wire
+// tool: the next drag draws again.
+TEST_F(PendingPinWire, TheWireToolStaysArmedWhenAnotherWindowTakesTheWire)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 200});
+    auto* b = addBlock<CZNTFuncAnd>({300, 200});
+    QWidget* main = shell.mfpC_MainFrame();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QMdiArea* area = shell.mfpC_MainFrame()->mfpC_MdiArea();
+    shell.mfpC_MainFrame()->mf_OnCommand(32826);
+    for (const char* how : {"drag", "click"}) {
+        SCOPED_TRACE(how);
+        press(on(a, 4));
+        if (how == std::string("drag"))
+            moveTo({250, 260});
+        else
+            release(on(a, 4));
+        ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
+        area->setActiveSubWindow(shell.mfpC_SchematicFrame());
+        area->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+        QApplication::processEvents();
+        EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
+        if (how == std::string("drag"))
+            release({250, 260});
+        EXPECT_EQ(CZNTView::mi_EditMode, 2);
+        EXPECT_EQ(CZNTView::mb_WireToolSticky, 1);
+    }
+    drag(on(a, 4), on(b, 0));
+    EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
+}
+
+} // namespace
