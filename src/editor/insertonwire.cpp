@@ -30,22 +30,28 @@ int firstPinOf(const CZNTBlockItem* block, bool bit, bool input)
 
 } // namespace
 
-// The message that refuses the armed kind in this wire, 0 when it fits.
+// Shows the message that refuses the armed kind in this wire and answers
+// its id; 0 when the kind fits. A gain found only behind user functions is
+// reported as an error.
 unsigned CFBDView::mfui_WireInsertRefusal(CZNTConnect* wire, CZNTBlockItem* source, const CZNTBlockItem* target,
                                           bool bit) const
 {
+    auto refuse = [](unsigned id, MessageIcon icon = MessageIcon::None) {
+        ShowMessage(id, icon, MessageButtons::Ok);
+        return id;
+    };
     if (mi_PaletteId == 20311 && (!source || source->IsA() != TypeCode::Sig))
-        return 13146;
+        return refuse(13146);
     if (target && target->IsA() == TypeCode::Gain)
-        return 13146;
+        return refuse(13146);
     CZNTWordWalk walk(mp_Doc, false);
     const bool analogInput = mi_PaletteId >= 20202 && mi_PaletteId <= 20205;
     if (!analogInput && walk.mfb_WordNetReachesGain(wire->mfi_GetToId(), wire->mfi_GetToPinNum()))
-        return 13146;
+        return refuse(13146, MessageIcon::Error);
     if (source && source->IsA() == TypeCode::RTC && mi_PaletteId != 20314 && !bit)
-        return 13339;
+        return refuse(13339);
     if (!bit && mi_PaletteId != 20314 && !walk.mfb_IsNonRTCWordSource(source, wire->mfi_GetFromPinNum()))
-        return 13339;
+        return refuse(13339);
     return 0;
 }
 
@@ -74,8 +80,7 @@ void CFBDView::mf_InsertBlkItemonWire()
     if (CZNTPin* end = target ? target->mfpC_GetPinObj(to.pin) : nullptr;
         end && end->mfb_IsInputPin() && !end->mfb_IsBitPin() && !end->mfb_IsPinVacant())
         mf_TellWordInputs(wire, false, &noted);
-    if (const unsigned refusal = mfui_WireInsertRefusal(wire, source, target, bit)) {
-        ShowMessage(refusal, MessageIcon::None, MessageButtons::Ok);
+    if (mfui_WireInsertRefusal(wire, source, target, bit)) {
         mf_TellNotedInputs(noted);
         return;
     }

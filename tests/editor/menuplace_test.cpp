@@ -6,6 +6,7 @@
 
 #include "common/fbdwiring.h"
 
+#include "blocks/analog/gain.h"
 #include "blocks/arith/addition.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
@@ -325,6 +326,37 @@ TEST_F(MenuPlace, AWordWireTakesOnlyABlockItsRulesAllow)
         EXPECT_EQ(blockCount(), blocks + (c.refused.isEmpty() ? 1 : 0));
         y += 160;
     }
+}
+
+// A wire into a user function whose sheet passes the value on to a gain
+// block: the refusal names the gain rule as an error, and the reader the
+// wire fed keeps its source.
+TEST_F(MenuPlace, AWireLeadingToAGainInsideAUserFunctionTakesNoBlock)
+{
+    using kal::testfakes::PinOfType;
+    CZNTBlockItem* from = placeFromPalette(20318, {200, 120});
+    ASSERT_TRUE(from);
+    CZNTUserFunc* uf = kal::testfakes::AddUserFunction(*fbd(), QPoint(700, 120));
+    const int number = int(uf->mfui_GetDeviceNo());
+    CFBDWnd* inside = fbd()->mfpC_GetFBDWindow(number);
+    ASSERT_TRUE(inside);
+    CZNTBlockItem* icon = fbd()->mfpC_GetBlockItem(inside->mfi_GetIoRectIdOfPin(1));
+    ASSERT_TRUE(icon);
+    const int gainId = fbd()->mfi_CreateBlockItemsId('B', 0);
+    auto* gain = new CZNTFuncGain(QPoint(300, 200), unsigned(gainId), fbd());
+    gain->mf_SetId(gainId);
+    gain->mf_SetWndId(number);
+    ASSERT_TRUE(fbd()->mf_AddBlockItem(gainId, gain));
+    kal::testfakes::AddWire(*fbd(), icon, 0, gain, PinOfType(gain, PIN_WORD_IN));
+    CZNTConnect* w = wire(from, PinOfType(from, PIN_WORD_OUT), uf, 1);
+    const std::set<Link> before = links();
+    const int blocks = blockCount();
+    messages.clear();
+    fromContextMenu(w->mfp_GetPoints().front() + QPoint(40, 0), 33149);
+    ASSERT_EQ(messages.ids(), QList<unsigned>{13146});
+    EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
+    EXPECT_EQ(blockCount(), blocks);
+    EXPECT_EQ(links(), before);
 }
 
 // A cell that showed the changed block shows the new one with the new
