@@ -166,16 +166,16 @@ bool CZNTWordWalk::mf_BranchStep(CZNTConnect* branch, bool plain)
     if (mfb_WordInputWire(branch)) {
         CZNTBlockItem* m = to;
         int o = branch->mfi_GetToPinNum();
-        if (plain) {
+        // Only the way down may be plain: a value that leaves a sheet
+        // again also reaches the branches of the wire it takes outside.
+        if (plain)
             mf_DescendPlainly(m, o);
-            mf_AscendPlainly(m, o);
-        } else {
+        else
             mf_DescendTelling(m, o);
-            if (!mf_AscendTelling(m, o)) {
-                mp_EnteredAgain = m;
-                mi_EnteredAgainPin = o;
-                return false;
-            }
+        if (!mf_AscendTelling(m, o)) {
+            mp_EnteredAgain = m;
+            mi_EnteredAgainPin = o;
+            return false;
         }
         mf_Tell(m, o);
     }

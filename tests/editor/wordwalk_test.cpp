@@ -126,6 +126,21 @@ TEST_F(WordWalk, AnInnerOutputReachesTheParentsConsumers)
     EXPECT_EQ(removed(w), (Told{at(other, 0), at(other, 0), at(consumer, 0)}));
 }
 
+// Inside a function, a branch of the input's wire passes the value straight
+// to the function's output, whose wire outside has a branch of its own: the
+// blocks on both wires outside are told, not only the wire's end.
+TEST_F(WordWalk, AValuePassedThroughABranchInsideReachesTheBranchesOutside)
+{
+    Recorder* source = block(0);
+    CZNTUserFunc* uf = userFunc(0);
+    Recorder* inner = block(int(uf->mfui_GetDeviceNo()));
+    branch(wire(icon(uf, 1), 0, inner, 0), icon(uf, 3), 0);
+    Recorder* consumer = block(0);
+    Recorder* other = block(0);
+    branch(wire(uf, 3, consumer, 0), other, 0);
+    EXPECT_EQ(removed(wire(source, 1, uf, 1)), (Told{at(other, 0), at(other, 0), at(consumer, 0), at(inner, 0)}));
+}
+
 // A function inside a function is crossed down and back up.
 TEST_F(WordWalk, NestedFunctionsAreCrossedBothWays)
 {
@@ -195,7 +210,8 @@ TEST_F(WordWalk, ABlockOnABranchBehindAFollowIsToldThreeTimes)
 // branch of that loop enters a second pass-through function on its way
 // into a third. Climbing out of the loop meets the third one's input a
 // second time: the climb ends there and the walk ends at that function,
-// not at the branch's own end.
+// not at the branch's own end. The same branch met on the way out of the
+// loop's sheet ends there as well, telling nothing.
 TEST_F(WordWalk, AFollowThatMeetsAnEnteredInputEndsAtThatFunction)
 {
     CZNTUserFunc* loop = userFunc(0);
@@ -208,7 +224,7 @@ TEST_F(WordWalk, AFollowThatMeetsAnEnteredInputEndsAtThatFunction)
     branch(back, pass, 1);
     Told told;
     CZNTWordWalk(&doc, false, &told).mf_StartFromWire(back);
-    EXPECT_EQ(told, (Told{at(last, 1), at(last, 1), at(pass, 1), at(last, 1), at(pass, 1), at(last, 1)}));
+    EXPECT_EQ(told, (Told{at(last, 1), at(last, 1), at(pass, 1), at(last, 1)}));
 }
 
 TEST_F(WordWalk, AnUnwiredPinIconInsideEndsAtTheFunction)
