@@ -6,12 +6,14 @@
 
 #include "common/fbdwiring.h"
 
+#include "blocks/analog/compare.h"
 #include "blocks/analog/gain.h"
 #include "blocks/arith/addition.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
 #include "editor/undobuffer.h"
+#include "editor/wordinputs.h"
 #include "model/comment.h"
 #include "model/comninput.h"
 #include "model/connect.h"
@@ -357,6 +359,33 @@ TEST_F(MenuPlace, AWireLeadingToAGainInsideAUserFunctionTakesNoBlock)
     EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
     EXPECT_EQ(blockCount(), blocks);
     EXPECT_EQ(links(), before);
+}
+
+// A block put into a word wire that feeds a user function: the reader on
+// the function's sheet takes its value from the new block.
+TEST_F(MenuPlace, AReaderInsideAUserFunctionTakesTheBlockPutIntoItsWire)
+{
+    using kal::testfakes::PinOfType;
+    CZNTBlockItem* from = placeFromPalette(20318, {200, 120});
+    ASSERT_TRUE(from);
+    CZNTUserFunc* uf = kal::testfakes::AddUserFunction(*fbd(), QPoint(700, 120));
+    const int sheetNo = int(uf->mfui_GetDeviceNo());
+    CZNTBlockItem* icon = fbd()->mfpC_GetBlockItem(fbd()->mfpC_GetFBDWindow(sheetNo)->mfi_GetIoRectIdOfPin(1));
+    ASSERT_TRUE(icon);
+    const int readerId = fbd()->mfi_CreateBlockItemsId('B', 0);
+    auto* reader = new CZNTFuncCompare(QPoint(200, 200), unsigned(readerId), fbd());
+    reader->mf_SetId(readerId);
+    reader->mf_SetWndId(sheetNo);
+    ASSERT_TRUE(fbd()->mf_AddBlockItem(readerId, reader));
+    kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), icon, 0, reader, 1), true);
+    CZNTConnect* w = wire(from, PinOfType(from, PIN_WORD_OUT), uf, 1);
+    kal::editor::TellWordInputs(fbd(), w, true);
+    ASSERT_EQ(unsigned(reader->mfps_GetInputA()->mi_SourceNo), from->mfui_GetDeviceNo());
+    const int number = nextBlockNumber();
+    fromContextMenu(w->mfp_GetPoints().front() + QPoint(40, 0), 33149);
+    ASSERT_TRUE(fbd()->mfpC_GetBlockItem('B', unsigned(number)));
+    EXPECT_EQ(reader->mfps_GetInputA()->mi_SourceType, 'B');
+    EXPECT_EQ(reader->mfps_GetInputA()->mi_SourceNo, number);
 }
 
 // A cell that showed the changed block shows the new one with the new
