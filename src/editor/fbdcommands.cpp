@@ -225,7 +225,10 @@ void CFBDView::OnInsertComment()
     }
     mb_InsertAtMenuPoint = 0;
     mb_InsertOnWire = 0;
-    const QPoint p = mfC_SnapPoint(mC_MenuPoint);
+    // Snapped as a block's corner: off the frame's top and bottom edges too.
+    QPoint p = mC_MenuPoint;
+    if (CZNTGrid::mfb_Snap())
+        mf_GridTopLeft(p);
     mf_CommentPress(p, true);
 }
 

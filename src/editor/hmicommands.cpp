@@ -311,10 +311,8 @@ void CHMIView::mf_CommentAtMenuPoint()
         return;
     const DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
     QPoint p = mC_MenuPoint;
-    const int hs = CZNTGrid::mi_HorzSpace.load(), vs = CZNTGrid::mi_VertSpace.load();
-    if (CZNTGrid::mfb_Snap() && p.x() > 0 && p.x() <= base.right - hs)
-        p = QPoint(hs * int(p.x() / double(hs) + 0.5), vs * int(p.y() / double(vs) + 0.5));
-    mC_MenuPoint = p;
+    if (CZNTGrid::mfb_Snap())
+        mf_GridTopLeft(p);
     const int left = base.left + 1, right = base.right - 1, bottom = base.bottom - 1, top = base.top + 5;
     if (p.y() + 50 >= bottom - 14 || p.x() + 100 > right - 14 || p.x() <= left + 24 || p.y() <= top + 14) {
         kal::platform::ShowMessage(13292, kal::platform::MessageIcon::None);

@@ -107,6 +107,19 @@ TEST_F(ContextMenu, ACommentGoesToTheMenuPointOnTheGrid)
     menu->findChild<QAction*>("ID_33103")->trigger();
     ASSERT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
     EXPECT_EQ(sheet()->mf_GetCommentMap().begin()->value->mfC_GetRect(), DocRect(102, 98, 202, 148));
+
+    // Just under the frame's top the comment goes one grid step lower, as a
+    // block placed there would, and fits.
+    const int top = sheet()->mfpC_GetBaseRect()->mfC_GetRect().top;
+    menu.reset(view()->mfpC_PrepareContextMenu(client({300, top + 8})));
+    ASSERT_TRUE(menu);
+    menu->findChild<QAction*>("ID_33103")->trigger();
+    EXPECT_TRUE(shownIds().empty());
+    ASSERT_EQ(sheet()->mf_GetCommentMap().GetCount(), 2);
+    bool lower = false;
+    for (const auto& e : sheet()->mf_GetCommentMap())
+        lower = lower || e.value->mfC_GetRect().TopLeft() == QPoint(302, top + 16);
+    EXPECT_TRUE(lower);
 }
 
 } // namespace
