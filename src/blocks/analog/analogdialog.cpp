@@ -85,7 +85,7 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          "Сравнение зон",
          "",
          {kZoneValue, kZoneLower, kZoneUpper},
-         {{"", {8199, 8200}, {"вкл. в зоне", "откл. в зоне"}, {0, 1}, 0}},
+         {{"", {8199, 8200}, {"вкл. в зоне", "откл. в зоне"}, {0, 1}, 0, -1, true}},
          {}},
         {1283,
          813,
@@ -313,6 +313,15 @@ void CZNTAnalogParamDlg::mf_BuildRadios(const ZNTAnalogRadios& radios)
     if (group->checkedId() < 0 && radios.otherwise >= 0)
         group->button(radios.otherwise)->setChecked(true);
     mp_Radios.emplace_back(&radios, group);
+    if (radios.besideFirstInput && !mp_Inputs.empty()) {
+        QWidget* inputs = mp_Inputs.front()->mfp_FirstControl()->parentWidget();
+        if (auto* grid = qobject_cast<QGridLayout*>(inputs->layout())) {
+            box->setParent(inputs);
+            grid->addWidget(box, 0, grid->columnCount());
+            inputs->updateGeometry();
+            return;
+        }
+    }
     mfp_GetBodyLayout()->addWidget(box);
 }
 

@@ -55,6 +55,8 @@ struct ZNTAnalogRadios {
     // The button checked when the stored value is none of the codes (-1:
     // none is checked).
     int otherwise = -1;
+    // The group stands beside the first input instead of below the inputs.
+    bool besideFirstInput = false;
 };
 
 struct ZNTAnalogDialogSpec {

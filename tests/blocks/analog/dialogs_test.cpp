@@ -276,6 +276,16 @@ TEST_F(AnalogDialogs, TheZoneComparesInputsAreNamedByTheirPartInTheZone)
             auto* label = d.findChild<QLabel*>(QStringLiteral("IDC_%1").arg(id));
             labels << (label && label->isVisible() ? label->text() : QString());
         }
+        // The two senses stand beside the changing value, above the zone's values.
+        const auto at = [&d](int id) {
+            QWidget* w = d.findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id));
+            return w ? QRect(w->mapTo(&d, QPoint(0, 0)), w->size()) : QRect();
+        };
+        const QRect a = at(1100), inside = at(8199), outside = at(8200), lower = at(1103);
+        EXPECT_LT(a.right(), inside.left());
+        EXPECT_LT(a.right(), outside.left());
+        EXPECT_LT(inside.bottom(), lower.top());
+        EXPECT_LT(outside.bottom(), lower.top());
         d.reject();
     };
     doubleClick(zone);
