@@ -481,8 +481,17 @@ void CZNTFuncAnalogOutputDlg::mf_ShowModeRanges()
     auto* current = new QLabel(QStringLiteral("Режим источника тока:\n              от 0 до 2020"), voltage->parentWidget());
     current->setObjectName(ControlName(8590));
     current->setVisible(mfp_Input(1)->mfb_IsPinEmpty());
-    if (QBoxLayout* line = BoxHolding(layout(), voltage))
+    // The constant's line lies in the layout of the inputs' group. The
+    // dialog measured its layouts while it was built, so each of them, up to
+    // the dialog's own, measures the longer line again.
+    if (QBoxLayout* line = BoxHolding(voltage->parentWidget()->layout(), voltage)) {
         line->insertWidget(line->indexOf(voltage) + 1, current);
+        for (QObject* up = line; auto* l = qobject_cast<QLayout*>(up); up = l->parent())
+            l->invalidate();
+    }
+    voltage->parentWidget()->updateGeometry();
+    mfp_GetBodyLayout()->invalidate();
+    layout()->invalidate();
 }
 
 std::optional<qint64> CZNTFuncAnalogOutputDlg::mfo_TypedConstant() const

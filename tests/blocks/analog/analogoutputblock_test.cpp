@@ -281,4 +281,27 @@ TEST_F(AnalogOutputBlock, AWiredInputShowsNoDeviceNameAndKeepsItsValueWhenTheWir
     EXPECT_TRUE(kal::test::store(*ao).endsWith(kal::test::words({0, 0, 0, 25, 0, 0})));
 }
 
+// Beside a constant stand the ranges of both output modes, whole, on the
+// constant's line, the current mode's after the voltage mode's.
+TEST_F(AnalogOutputBlock, BothModesRangesStandOnTheConstantsLine)
+{
+    CZNTFuncAnalogOutput* ao = placeOutput();
+    ASSERT_TRUE(ao);
+    QRect voltage, current;
+    bool whole = false;
+    openDialog(ao, [&](QDialog* d) {
+        auto* v = d->findChild<QLabel*>(QStringLiteral("IDC_8589"));
+        auto* c = d->findChild<QLabel*>(QStringLiteral("IDC_8590"));
+        ASSERT_TRUE(v && c);
+        voltage = QRect(v->mapTo(d, QPoint(0, 0)), v->size());
+        current = QRect(c->mapTo(d, QPoint(0, 0)), c->size());
+        whole = v->width() >= v->sizeHint().width() && c->width() >= c->sizeHint().width();
+        d->reject();
+    });
+    EXPECT_TRUE(whole);
+    EXPECT_GE(current.left(), voltage.right()) << current.left() << " " << voltage.right();
+    EXPECT_LT(current.top(), voltage.bottom());
+    EXPECT_GT(current.bottom(), voltage.top());
+}
+
 } // namespace
