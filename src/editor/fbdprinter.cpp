@@ -172,9 +172,15 @@ void CZNTFBDPrinter::mf_DrawFooter(QPainter& painter, const Page& page, const QS
 QFont CZNTFBDPrinter::mfC_GetPrintFont()
 {
     QFont font(kal::platform::mapFontFamily(QStringLiteral("Times New Roman CYR")));
-    font.setPixelSize(9);
     font.setWeight(QFont::Normal);
     font.setStyleHint(QFont::Serif);
+    // The height 9 is the whole text cell, ascent and descent, as for the
+    // program's display font; a pixel size of 9 draws a taller cell.
+    constexpr int kHeight = 9;
+    constexpr int kProbe = 100;
+    font.setPixelSize(kProbe);
+    const qreal cell = QFontMetricsF(font).height();
+    font.setPixelSize(cell > 0 ? std::max(1, int(kHeight * kProbe / cell)) : kHeight);
     return font;
 }
 

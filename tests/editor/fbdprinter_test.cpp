@@ -26,6 +26,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace kal::editor;
@@ -279,6 +280,37 @@ TEST_F(PrintedPages, TheAutomaticScaleFitsTheLowestSheetFrame)
     const QStringList pages = print(automatic);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[1].contains(QStringLiteral("deepnote"))) << pages[1].toStdString();
+}
+
+// The word boxes of a page's texts as the PDF reader finds them.
+QList<QRectF> wordBoxes(const QString& pdf, int page, const QString& word)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    reader.waitForFinished(60000);
+    static const QRegularExpression box(QStringLiteral(
+        "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    QList<QRectF> out;
+    for (const QRegularExpressionMatch& m : box.globalMatch(QString::fromUtf8(reader.readAllStandardOutput())))
+        if (m.captured(5) == word)
+            out.append(QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    return out;
+}
+
+TEST_F(PrintedPages, ListsAndFootersArePrintedInTextsNineUnitsHigh)
+{
+    // 53 units span 220/300 inch, 52.8 points: a text cell of 9 units is
+    // 8.97 points high on the PDF page.
+    print(only(&ZNTPrintOptions::mb_PrintIconInfo));
+    const QString pdf = dir.path() + QStringLiteral("/pages%1.pdf").arg(files);
+    for (const QString& word : {QStringLiteral("КОММЕНТАРИЙ"), QStringLiteral("страница")}) {
+        const QList<QRectF> boxes = wordBoxes(pdf, 1, word);
+        ASSERT_EQ(boxes.size(), 1) << word.toStdString();
+        EXPECT_LE(boxes[0].height(), 9 * 52.8 / 53 + 0.05) << word.toStdString();
+        EXPECT_GE(boxes[0].height(), 8 * 52.8 / 53) << word.toStdString();
+    }
 }
 
 TEST(PrintTextBoxes, LinesBreakAtTheBoxWidthAndEveryWidthEnds)
