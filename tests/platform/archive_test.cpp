@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "archivefixture.h"
 #include "platform/collections.h"
+#include "platform/sharedreference.h"
 
 using namespace archivetest;
 using kal::platform::ArchiveError;
@@ -231,6 +234,34 @@ TEST_F(ArchiveTest, MalformedRecordsGiveTheFrameworkCauses)
     };
     for (const Case& c : cases)
         EXPECT_EQ(loadError(c.bytes, c.read), c.cause) << c.what;
+}
+
+// A pointer that is not its object's owner may hold the object itself when it
+// comes first in the stream: the archive keeps it until its owner meets its
+// back-reference, and frees it if no owner does.
+TEST_F(ArchiveTest, ASharedPointerMayHoldItsObjectUntilTheOwnerClaimsIt)
+{
+    const QByteArray inlineFirst = kItemClass + hex("05000000 0000") + hex("0200");
+    load(inlineFirst, [](Archive& ar) {
+        Object* shared = kal::platform::ReadSharedReference(ar);
+        std::unique_ptr<Object> owned(ar.ReadOwnedObject());
+        ASSERT_TRUE(shared);
+        EXPECT_EQ(owned.get(), shared);
+        EXPECT_EQ(static_cast<TestItem*>(shared)->value, 5);
+        owned.release();
+    });
+    EXPECT_EQ(TestItem::live().size(), 1u) << "the claimed object is its owner's";
+    TestItem::deleteAllLive();
+
+    load(kItemClass + hex("05000000 0000"), [](Archive& ar) { EXPECT_TRUE(kal::platform::ReadSharedReference(ar)); });
+    EXPECT_TRUE(TestItem::live().empty()) << "an object nobody claimed goes with the archive";
+
+    // A plain reference may not keep a pointer to an object nobody owns yet.
+    EXPECT_EQ(loadError(inlineFirst, [](Archive& ar) {
+                  kal::platform::ReadSharedReference(ar);
+                  ar.ReadReference();
+              }),
+              ArchiveError::BadIndex);
 }
 
 TEST_F(ArchiveTest, NestingIsBoundedSoADamagedStreamCannotExhaustTheStack)

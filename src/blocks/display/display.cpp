@@ -18,6 +18,7 @@
 #include "model/timerows.h"
 #include "platform/archive.h"
 #include "platform/codepage.h"
+#include "platform/sharedreference.h"
 #include "platform/strings.h"
 
 #include <QPainter>
@@ -265,7 +266,10 @@ void CZNTFuncDisplay::mf_SerializeSecondGroup(Archive& ar)
            << mb_SpecialKey << mb_BarGraph << mui_Ratio << mui_UserOption << mui_L << mui_PrevL << mui_LG
            << mui_FlickerVal << mui_ScrollVal << mui_TextProperty << mi_Gmin << mi_Gmax << mui_SLevel << mui_Stime
            << mui_CDP;
-        // The source only as a reference to a block of the document written before.
+        // The source only as a reference to a block of the document written
+        // before: the block itself would travel with every copy, drag and
+        // undo step of the display, where reading it builds a second source
+        // block that nothing keeps.
         CZNTBlockItem* source = mfpC_GetSourceBlock();
         ar.WriteObject(source && ar.IsStored(source) ? source : nullptr);
         ar << mi_OwnerMark;
@@ -282,7 +286,9 @@ void CZNTFuncDisplay::mf_SerializeSecondGroup(Archive& ar)
     checkStoredPosition(mui_X, mui_Y);
     for (quint32 width : {mui_L, mui_PrevL, mui_LG})
         checkStoredWidth(width);
-    const auto* source = ar.ReadReferenceAs<CZNTBlockItem>();
+    // A file may hold the source block itself here when it comes before the
+    // block's own entry in the block map, which then refers back to it.
+    const auto* source = kal::platform::ReadSharedReferenceAs<CZNTBlockItem>(ar);
     mi_SourceId = source ? source->mfi_GetId() : -1;
     ar >> mi_OwnerMark;
     mf_SerializePasswords(ar);

@@ -9,6 +9,7 @@
 #include "blocks/display/smr.h"
 #include "common/recordbytes.h"
 #include "forge/encode.h"
+#include "kinds/typecodes.h"
 #include "linkbox/monitorrecords.h"
 #include "model/fbddoc.h"
 #include "model/register.h"
@@ -279,3 +280,54 @@ TEST_F(DisplayRecords, GsmRecordsCarryTheSettingsAndTheLastOneReadDecides)
 }
 
 } // namespace
+
+// The source of a display is a block pointer of the record: null for none, a
+// back-reference to a block written before, or the block itself, which the
+// block map's own entry then refers back to.
+TEST_F(DisplayRecords, ADisplaysRecordMayHoldItsSourceBlockItself)
+{
+    const std::unique_ptr<CZNTFuncDisplay> block = filledDisplay();
+    auto* source = new CZNTFnCallDetect;
+    source->mf_SetId(7);
+    auto write = [](const std::vector<kal::platform::Object*>& objects) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            Archive ar(&buffer, Archive::Mode::Store);
+            for (kal::platform::Object* object : objects)
+                ar.WriteObject(object);
+        }
+        return buffer.data();
+    };
+    FileVersion version(350);
+    // The display with no source, then the block twice: the block's record
+    // and a back-reference to it.
+    const QByteArray apart = write({block.get(), source, source});
+    const QByteArray noSource = words({1, 0}) + QByteArray(2, '\0') + words({12});
+    const qsizetype slot = apart.indexOf(noSource) + 8;
+    const QByteArray displayOnly = write({block.get()});
+    ASSERT_GT(slot, 8);
+    const QByteArray sourceRecord = apart.mid(displayOnly.size(), apart.size() - displayOnly.size() - 2);
+    const QByteArray inFile
+        = displayOnly.left(slot) + sourceRecord + displayOnly.mid(slot + 2) + apart.right(2);
+    delete source;
+
+    QByteArray copy = inFile;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    CFBDDoc other;
+    std::unique_ptr<CZNTFuncDisplay> loaded;
+    CZNTBlockItem* entry = nullptr;
+    {
+        Archive ar(&buffer, Archive::Mode::Load);
+        ar.setDocument(&other);
+        loaded.reset(ar.ReadOwnedObjectAs<CZNTFuncDisplay>());
+        entry = ar.ReadOwnedObjectAs<CZNTBlockItem>();
+        EXPECT_EQ(ar.bytesLeft(), 0);
+    }
+    ASSERT_TRUE(loaded && entry);
+    EXPECT_EQ(entry->IsA(), TypeCode::CallDetect);
+    other.mf_AddBlockItem(7, entry);
+    loaded->mf_SetDocument(&other);
+    EXPECT_EQ(loaded->mfpC_GetSourceBlock(), entry);
+}
