@@ -2,6 +2,7 @@
 
 #include "blocks/logic/timerkit.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -165,13 +166,15 @@ void CZNTTokenRow::keyPressEvent(QKeyEvent* event)
 void CZNTTokenRow::mousePressEvent(QMouseEvent* event)
 {
     mb_Clicking = true;
+    mC_PressedAt = event->position().toPoint();
     QListWidget::mousePressEvent(event);
 }
 
 void CZNTTokenRow::mouseReleaseEvent(QMouseEvent* event)
 {
     QListWidget::mouseReleaseEvent(event);
-    const bool clicked = mb_Clicking;
+    const bool clicked = mb_Clicking
+        && (event->position().toPoint() - mC_PressedAt).manhattanLength() < QApplication::startDragDistance();
     mb_Clicking = false;
     if (!clicked || !mb_UnchosenClickChoosesEquals)
         return;

@@ -52,8 +52,10 @@ private:
     int mi_Head = 2;
     bool mb_Adjusting = false;
     bool mb_UnchosenClickChoosesEquals = false;
-    // A mouse button is down on the row: the click decides at its release.
+    // A mouse button is down on the row: the click decides at its release
+    // (a drag that chooses tokens with the band is no click).
     bool mb_Clicking = false;
+    QPoint mC_PressedAt;
 };
 
 } // namespace kal::logic

@@ -193,6 +193,21 @@ TEST_F(FormulaParams, AClickThatLeavesNoTokenChosenChoosesTheEqualsSign)
         clickItem(d, r->count() - 1, Qt::ControlModifier);
         tokens(d, "D");
         EXPECT_EQ(expression(d), QByteArray("DCA+B"));
+        // A band drawn over tokens chooses them, wherever the focus was.
+        clickItem(d, 3);
+        const QRect end = r->visualItemRect(r->item(r->count() - 1));
+        const QPoint from(end.right() + 60, end.center().y());
+        const QRect before = r->visualItemRect(r->item(r->count() - 2));
+        const QPoint to(before.center().x(), std::min(before.bottom() + 6, r->viewport()->height() - 2));
+        ASSERT_EQ(r->itemAt(to), nullptr);
+        QTest::mousePress(r->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(r->viewport(), to);
+        QTest::mouseRelease(r->viewport(), Qt::LeftButton, {}, to);
+        std::vector<int> chosen;
+        for (int i = 0; i < r->count(); ++i)
+            if (r->item(i)->isSelected())
+                chosen.push_back(i);
+        EXPECT_EQ(chosen, (std::vector<int>{r->count() - 2, r->count() - 1}));
         d->reject();
     });
 }
