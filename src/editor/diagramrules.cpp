@@ -2,7 +2,7 @@
 
 #include "editor/dispmgrrepair.h"
 #include "editor/fbdview.h"
-#include "editor/wordinputs.h"
+#include "model/fbdhost.h"
 #include "editor/wordwalk.h"
 #include "model/fbddoc.h"
 #include "model/sig.h"
@@ -20,7 +20,8 @@ bool CZNTEditorDiagramRules::mfb_TraceWords(CFBDDoc& doc, CZNTSig* sig,
 
 void CZNTEditorDiagramRules::mf_WordWireRemoved(CFBDDoc& doc, CZNTConnect* wire)
 {
-    kal::editor::TellWordInputs(&doc, wire, false);
+    if (wire && mfpC_FbdHostOf(&doc))
+        CZNTWordWalk(&doc, false).mf_StartFromRemovedBlocksWire(wire);
 }
 
 bool CZNTEditorDiagramRules::mfb_WordWireAllowed(CZNTDoc& doc, CZNTConnect* wire)

@@ -256,10 +256,10 @@ CZNTBlockItem* CZNTWordWalk::mfpC_ClimbOutOfSheet(CZNTBlockItem* item, const std
     return item;
 }
 
-void CZNTWordWalk::mf_ReachConsumer(CZNTBlockItem* b, int o)
+void CZNTWordWalk::mf_ReachConsumer(CZNTBlockItem* b, int o, bool tellingDown)
 {
     DepthGuard depth(mi_Depth);
-    const BranchStep plain = [this](CZNTConnect* branch) { mf_BranchStep(branch, true); };
+    const BranchStep plain = [this, tellingDown](CZNTConnect* branch) { mf_BranchStep(branch, !tellingDown); };
     mf_DescendWithBranches(b, o, plain);
     bool left = false;
     while (mfb_IsSubFbdIcon(b) && mfb_Spend()) {
@@ -344,4 +344,13 @@ void CZNTWordWalk::mf_StartFromWire(CZNTConnect* wire)
     for (CZNTConnect* branch : mf_Branches(wire))
         mf_BranchStep(branch, false);
     mf_ReachConsumer(mp_Doc->mfpC_GetBlockItem(wire->mfi_GetToId()), wire->mfi_GetToPinNum());
+}
+
+void CZNTWordWalk::mf_StartFromRemovedBlocksWire(CZNTConnect* wire)
+{
+    if (!wire || !mp_Doc)
+        return;
+    for (CZNTConnect* branch : mf_Branches(wire))
+        mf_BranchStep(branch, false);
+    mf_ReachConsumer(mp_Doc->mfpC_GetBlockItem(wire->mfi_GetToId()), wire->mfi_GetToPinNum(), true);
 }

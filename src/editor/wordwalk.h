@@ -22,6 +22,10 @@ public:
 
     // From a word wire: every branch, then the wire's own end.
     void mf_StartFromWire(CZNTConnect* wire);
+    // The same for the wire of a block that leaves the program: inside the
+    // sheets the wire's end leads into, a function met on a branch is told
+    // on the way down as well.
+    void mf_StartFromRemovedBlocksWire(CZNTConnect* wire);
 
     // ---- the walk's steps
     void mf_PropagateBranches(int count, CZNTConnect* wire);
@@ -119,8 +123,9 @@ private:
     // functions and sub-sheet icons; FALSE for any other wire.
     bool mfb_ResolvePlainly(CZNTConnect* wire, CZNTBlockItem*& block, int& pin);
     // Steps of reaching the real consumer behind (block, pin), whatever
-    // the block's kind; ends by telling it.
-    void mf_ReachConsumer(CZNTBlockItem* block, int pin);
+    // the block's kind; ends by telling it. The branches met go down into
+    // functions plainly unless `tellingDown`.
+    void mf_ReachConsumer(CZNTBlockItem* block, int pin, bool tellingDown = false);
     using BranchStep = std::function<void(CZNTConnect*)>;
     void mf_DescendWithBranches(CZNTBlockItem*& block, int& pin, const BranchStep& step);
     // Out of a sub-sheet through its pin icons to where the value goes on,

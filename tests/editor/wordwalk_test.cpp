@@ -186,6 +186,30 @@ TEST_F(WordWalk, RemovingOneBlockTellsTheInputsItFedInsideUserFunctions)
     EXPECT_TRUE(uf->mfpC_GetPinObj(1)->mfb_IsPinVacant());
 }
 
+// A removed block fed a function whose sheet passes the value on, through
+// a branch, into a second function inside: the blocks on the branches
+// inside that one forget their source too.
+TEST_F(WordWalk, RemovingOneBlockReachesTheBranchesInsideAFunctionOnABranchInside)
+{
+    CZNTEditorDiagramRules rules;
+    TestServices program({&doc});
+    program.services.mp_DiagramRules = &rules;
+    Recorder* doomed = block(0, TypeCode::DelayAlt);
+    CZNTUserFunc* outer = userFunc(0);
+    const int outerSheet = int(outer->mfui_GetDeviceNo());
+    Recorder* reader = block(outerSheet, TypeCode::Compare);
+    CZNTUserFunc* inner = userFunc(outerSheet);
+    const int innerSheet = int(inner->mfui_GetDeviceNo());
+    branch(wire(icon(outer, 1), 0, reader, 0), inner, 1);
+    Recorder* deep = block(innerSheet, TypeCode::Compare);
+    Recorder* side = block(innerSheet, TypeCode::Compare);
+    branch(wire(icon(inner, 1), 0, deep, 0), side, 0);
+    wire(doomed, 1, outer, 1);
+    log.clear();
+    doc.mf_DeleteRK1Blocks();
+    EXPECT_EQ(log, (Told{at(side, 0), at(side, 0), at(deep, 0), at(reader, 0)}));
+}
+
 // Through two functions that only pass the value on into a third: the
 // walk comes out of the second one's sheet by following its output icon,
 // and a block on a branch inside the third is told three times.
