@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -358,6 +359,31 @@ TEST_F(ControlDialogs, CurrentValuesStayWhenRefused)
     int count = 0;
     counter->mf_GetCurrentValues(count);
     EXPECT_EQ(count, 9);
+}
+
+
+// The PID's set value fed by a temperature input offers only that input's
+// value, with no device name beside it; the constant process value has its
+// range text.
+TEST_F(ControlDialogs, PidSetValueFedByATemperatureInput)
+{
+    CZNTSig* sig = InputSignal(doc, 2, "ANALOG INPUT PT100");
+    CZNTFuncPID* pid = place<CZNTFuncPID>(4);
+    AddWire(doc, sig, 0, pid, 3);
+    pid->mf_WireConnected(3);
+    run.next([&](QDialog& d) {
+        QComboBox* combo = Find<QComboBox>(d, 1121);
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(combo->count(), 1);
+        EXPECT_EQ(combo->currentText(), "SigAnalogPTVal");
+        for (QLabel* label : d.findChildren<QLabel*>())
+            EXPECT_FALSE(label->isVisibleTo(&d) && label->text() == "I02") << "no device name";
+        auto* range = d.findChild<QLabel*>("IDC_1102");
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->text(), QString::fromUtf8("(от -32768 до 32767)"));
+        d.reject();
+    });
+    pid->OnLButtonDblClk(0);
 }
 
 } // namespace controldialogs
