@@ -397,6 +397,7 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
     if (q != mC_ActionPoint) {
         // A move that ends over a pin: still one step to undo.
         mf_EndSelectionMoves(flags, q, true);
+        mb_WireDrawing = 0;
         mf_ReleaseBookkeeping();
         return true;
     }
@@ -481,6 +482,7 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     mf_RepaintBetween(start, target);
     mf_EndSelectionMoves(flags, q);
     mb_NewWire = 0;
+    mb_WireDrawing = 0;
     mf_SetCursor(ZNTCursor::Arrow);
     mi_EditMode = rearm ? 2 : 0;
     mf_ReleaseBookkeeping();

@@ -292,3 +292,43 @@ TEST_F(FbdMouse, TheSheetUnderThePointerTakesTheKeys)
 }
 
 } // namespace
+
+namespace {
+
+// A release that ends a gesture over a pin leaves the sheet as any other
+// release does: a slot's handle answers the pointer again.
+TEST_F(FbdMouse, ASlotHandleAnswersAfterAGestureEndedOverAPin)
+{
+    useGrid(false);
+    auto* gate = addBlock<CZNTFuncAnd>({200, 150});
+    auto* other = addBlock<CZNTFuncOr>({300, 220});
+    const DocRect slot = slotOf('I', 2)->mfC_GetRect();
+    const QPoint handle((slot.left + slot.right) / 2, slot.top);
+    const std::function<void()> gestures[] = {
+        // The gate dragged by its output pin.
+        [&] {
+            const QPoint grip = on(gate, 4) + QPoint(1, 0);
+            press(grip);
+            moveTo(grip + QPoint(10, 20));
+            moveTo(grip + QPoint(40, 60));
+            release(grip + QPoint(40, 60));
+        },
+        // A wire from the gate's output to the other gate's input by two clicks.
+        [&] {
+            click(on(gate, 4));
+            moveTo(on(other, 0));
+            click(on(other, 0));
+        },
+    };
+    int row = 0;
+    for (const auto& gesture : gestures) {
+        SCOPED_TRACE(row++);
+        gesture();
+        moveTo(handle);
+        EXPECT_EQ(port()->cursor().shape(), Qt::SizeVerCursor);
+        moveTo({420, 60});
+    }
+    EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
+}
+
+} // namespace
