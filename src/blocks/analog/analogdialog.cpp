@@ -173,7 +173,7 @@ const std::vector<ZNTAnalogDialogSpec>& specs()
          8466,
          8113},
         {1340, 817, "Реверсивный счетчик", "Число подсчетов",
-         {{8273, 8272, 8569, 8276, 8270, 8271, 8275, "", -32768, 32767, 33020}}, {}, {}, CZNTParamSet::IDC_SHOW_SIGNUM,
+         {{8273, 8272, 8569, 8276, 8270, 8271, 0, "", -32768, 32767, 33020}}, {}, {}, CZNTParamSet::IDC_SHOW_SIGNUM,
          CZNTParamSet::IDC_SHOW_MONITOR, 1105},
     };
     return table;

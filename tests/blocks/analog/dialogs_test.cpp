@@ -672,6 +672,25 @@ TEST_F(AnalogDialogs, ACounterFedByACounterOffersOnlyItsCurrentCount)
     EXPECT_GT(entriesOf(first).size(), 1) << "other sources list their values";
 }
 
+// A wired set count shows its source's picture and values, and no device
+// name beside them.
+TEST_F(AnalogDialogs, AWiredSetCountShowsNoDeviceName)
+{
+    CZNTBlockItem* counter = place(20307);
+    CZNTBlockItem* divider = place(20321);
+    wire(divider, kal::testfakes::PinOfType(divider, PIN_WORD_OUT), counter, 4);
+    QStringList shown;
+    run.always = [&](QDialog& d) {
+        for (QLabel* label : d.findChildren<QLabel*>())
+            if (label->isVisibleTo(&d))
+                shown << label->text();
+        d.reject();
+    };
+    doubleClick(counter);
+    const QString name = QString::asprintf("B%02u", divider->mfui_GetDeviceNo());
+    EXPECT_FALSE(shown.contains(name)) << shown.join('|').toStdString();
+}
+
 namespace {
 
 // Writes of a signal's own device; the dialog is the application's.
