@@ -278,6 +278,27 @@ TEST_F(MenuPlace, ANotGateGoesIntoABitWire)
     EXPECT_EQ(view()->mb_InsertOnWire, 0);
 }
 
+// From the Edit menu with a wire selected, the wire clicked last takes the
+// gate, not the first one drawn.
+TEST_F(MenuPlace, TheEditMenuPutsTheGateIntoTheWireClickedLast)
+{
+    auto* a = addBlock<CZNTFuncAnd>({200, 200});
+    auto* b = addBlock<CZNTFuncAnd>({200, 400});
+    auto* ta = addBlock<CZNTFuncAnd>({700, 200});
+    auto* tb = addBlock<CZNTFuncAnd>({700, 400});
+    wire(a, 4, ta, 0);
+    CZNTConnect* second = wire(b, 4, tb, 0);
+    click(second->mfp_GetPoints().front() + QPoint(40, 0));
+    ASSERT_EQ(view()->mfC_Selection(), std::vector<CZNTDrawObj*>{second});
+    const int number = nextBlockNumber();
+    fromEditMenu("EditInsertLogic", 13039);
+    ASSERT_TRUE(fbd()->mfpC_GetBlockItem('B', unsigned(number)));
+    const std::set<Link> expected{{a->mfi_GetId(), 4, ta->mfi_GetId(), 0},
+                                  {b->mfi_GetId(), 4, number, 0},
+                                  {number, 1, tb->mfi_GetId(), 0}};
+    EXPECT_EQ(links(), expected);
+}
+
 // A NOT gate has no word pins: refused in a word wire, and nothing is left
 // behind.
 TEST_F(MenuPlace, ABlockWithoutPinsOfTheWiresKindIsRefused)
