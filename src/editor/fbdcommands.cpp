@@ -263,7 +263,9 @@ QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)
     if (!sheet || !sheet->mfpC_GetBaseRect())
         return nullptr;
     const DocRect base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
-    if (doc.x() < base.left - 12 || doc.x() > base.right + 12)
+    // The sheet's frame, 12 wider on either side: above, below or further
+    // out there is no menu.
+    if (doc.x() < base.left - 12 || doc.x() > base.right + 12 || doc.y() < base.top || doc.y() > base.bottom)
         return nullptr;
     CZNTDrawObj* hit = sheet->mfpC_HitTest(doc);
     mf_NoteRunningMenuObject(CZNTDoc::mfb_IsEditMode() ? nullptr : hit);

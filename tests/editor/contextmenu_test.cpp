@@ -81,9 +81,11 @@ TEST_F(ContextMenu, TheInsertSubmenusFollowWhatIsUnderThePointer)
     const Shown running = menuAt({base.left + 200, base.top + 200});
     theApp().mb_SimulationRunning = 0;
     EXPECT_FALSE(running.enabled);
-    // Off the sheet (left of x = 20 too): no menu at all.
+    // Off the sheet (left of x = 20 too, above or below the frame): no menu at all.
     EXPECT_TRUE(menuAt({base.right + 40, base.top + 100}).function.isEmpty());
     EXPECT_TRUE(menuAt({15, base.top + 200}).function.isEmpty());
+    EXPECT_TRUE(menuAt({base.left + 200, base.bottom + 20}).function.isEmpty());
+    EXPECT_TRUE(menuAt({base.left + 200, base.top - 20}).function.isEmpty());
 }
 
 TEST_F(ContextMenu, TheFirstSeriesListsItsSixteenFunctionsDirectly)
