@@ -291,15 +291,15 @@ bool CFBDView::mfb_PasteData(const QByteArray& bytes)
     return !mC_SelectionList.empty();
 }
 
-// Into-slot mode when the paste point lies on a slot; with wires the user
-// may still say no.
+// Into-slot mode when the paste point (the context menu's, else the last
+// press) lies on a slot; with wires the user may still say no.
 void CFBDView::mf_PreparePastePoint(bool& intoSlot, bool& cancelled)
 {
     mi_PasteIoKind = mi_PasteIoNum = mi_PasteNextInput = mi_PasteNextOutput = 0;
     mC_PastedInputNums.clear();
     mC_PastedOutputNums.clear();
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
-    CZNTDrawObj* hit = mb_PasteAtOffset ? nullptr : sheet->mfpC_HitTest(mC_ActionPoint);
+    CZNTDrawObj* hit = sheet->mfpC_HitTest(mC_ActionPoint);
     if (!hit || hit->IsA() != TypeCode::FbdIoRect)
         return;
     auto* slot = static_cast<CZNTFbdIoRect*>(hit);

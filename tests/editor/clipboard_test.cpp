@@ -318,6 +318,26 @@ TEST_F(Clipboard, PastingOntoAnInputSlotKeepsTheInputsSpacing)
     EXPECT_EQ(pasted().size(), 2u);
 }
 
+// Ctrl+V after a click on a free input slot puts the copied input into that
+// slot, as the paste of the context menu there does.
+TEST_F(Clipboard, CtrlVAfterAClickOnASlotPastesIntoIt)
+{
+    CZNTBlockItem* one = placeInSlot(20201, 'I', 1);
+    ASSERT_TRUE(one && !one->mfb_IsVacantSig());
+    copyOf({one});
+    click(slotCentre('I', 5));
+    messages.clear();
+    command(57637);
+    EXPECT_TRUE(shownIds().empty());
+    CZNTBlockItem* five = slotOf('I', 5)->mfpC_GetItem();
+    ASSERT_TRUE(five);
+    EXPECT_FALSE(five->mfb_IsVacantSig());
+    EXPECT_EQ(five->mfui_GetDeviceLetter(), unsigned('I'));
+    EXPECT_EQ(five->mfui_GetDeviceNo(), 5u);
+    ASSERT_EQ(pasted().size(), 1u);
+    EXPECT_EQ(pasted()[0], five);
+}
+
 // The special output N1 exists once in a program: each paste of a copy
 // while it is there says so; after the original is gone the copy goes in
 // under its own number.
