@@ -536,6 +536,10 @@ int CFBDView::mfi_PasteByLetter(CZNTBlockItem* block, bool intoSlot, bool foreig
     case 'K':
         if (letter == 'M' && number >= 6 && !(number <= 7 && type == 2) && !second)
             return refuse(33054);
+        // Another copy's keys and system bits take their numbers as its
+        // blocks do: none once a number was missing.
+        if (foreign)
+            break;
         return addNew(letter, false, true);
     case 'A':
     case 'E': {

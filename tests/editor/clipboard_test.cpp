@@ -397,6 +397,45 @@ TEST_F(Clipboard, DataOfAnotherProgramInstanceFollowsItsOwnRules)
     EXPECT_EQ(messages.shown()[0].text, kal::platform::LoadString(13271) + kal::platform::LoadString(13277));
 }
 
+// Data of another running copy: once a block finds no number, the system
+// bit copied with it is left out too, without a further message.
+TEST_F(Clipboard, AnotherInstancesSystemBitAfterTheBlockNumbersRanOutIsLeftOut)
+{
+    std::vector<int> filled;
+    for (int id = 1; id <= 200; ++id)
+        if (!fbd()->mfpC_GetBlockItem(id)) {
+            auto* s = new CZNTSig(QPoint(0, 0), "VACANT WHITE", 'B', unsigned(id), 0, 0, fbd());
+            s->mf_SetId(id);
+            s->mf_SetWndId(99);
+            ASSERT_TRUE(fbd()->mf_AddBlockItem(id, s));
+            filled.push_back(id);
+        }
+    CZNTDoc::mi_NextBlockId = 201;
+    auto* gate = new CZNTFuncAnd(QPoint(200, 200), 5, fbd());
+    gate->mf_SetId(5);
+    auto* bit = new CZNTSig(QPoint(300, 200), "BINARY INPUT AC", 'M', 1, 0, 0, fbd());
+    bit->mf_SetId(12345);
+    bit->mf_CreatePins();
+    ZNTClipHeader header;
+    header.mui_Blocks = 1;
+    header.mui_ThreadId = CFBDView::mui_OwnThreadId + 1;
+    putOnClipboard(kal::editor::mfC_WriteClipData(fbd(), header, {}, {gate, bit}, {}));
+    delete gate;
+    delete bit;
+    messages.clear();
+    messages.answer(kal::platform::IdYes);
+    command(57637);
+    // The question of the free numbers (answered Yes), then the numbering's own message.
+    ASSERT_EQ(shownIds().size(), 2u);
+    EXPECT_EQ(shownIds()[1], 13078u);
+    EXPECT_TRUE(pasted().empty());
+    for (int id : filled) {
+        CZNTBlockItem* s = fbd()->mfpC_GetBlockItem(id);
+        fbd()->mf_RemoveBlockItem(id);
+        delete s;
+    }
+}
+
 TEST_F(Clipboard, ABlockFromTheSchematicKeepsOnlyConstantsOnItsWordInputs)
 {
     // No wire comes along from the schematic: references become constants,
