@@ -623,7 +623,12 @@ int CFBDView::mfi_PasteIoSignal(CZNTBlockItem* sig, bool intoSlot, bool foreign)
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     const unsigned letter = sig->mfui_GetDeviceLetter();
     const bool input = isInputLetter(letter);
-    const bool kindMatches = intoSlot && input == isInputLetter(unsigned(mi_PasteIoKind));
+    // Pasted onto a slot, a signal of either direction looks for its own
+    // slot, unless it lies on a slot of the other direction.
+    bool kindMatches = intoSlot;
+    for (const CZNTFbdIoRect* slot : fbd->mf_GetIoRects(mi_CurWndId))
+        if (slot->mfb_IsInputSlot() != input && slot->mfC_GetRect().Intersects(sig->mfC_GetIconRect()))
+            kindMatches = false;
     const bool word = sig->mfb_GetDeviceType() == 1;
     int slotNumber = 0;
     if (kindMatches) {

@@ -338,6 +338,26 @@ TEST_F(Clipboard, CtrlVAfterAClickOnASlotPastesIntoIt)
     EXPECT_EQ(pasted()[0], five);
 }
 
+// Outputs copied with inputs and pasted onto an input slot look for their
+// own slots from the output numbered as far from it: one whose slot is taken
+// stays beside it as a free signal, without a message, and the user's
+// output in the slot stays.
+TEST_F(Clipboard, OutputsPastedWithInputsOntoAnInputSlotLookForTheirOwnSlots)
+{
+    CZNTBlockItem* in = placeInSlot(20201, 'I', 1);
+    CZNTBlockItem* out = placeInSlot(20100, 'O', 2);
+    CZNTBlockItem* five = placeInSlot(20101, 'O', 5);
+    ASSERT_TRUE(in && !in->mfb_IsVacantSig() && out && !out->mfb_IsVacantSig() && five && !five->mfb_IsVacantSig());
+    copyOf({in, out});
+    messages.clear();
+    pasteAt(slotCentre('I', 4));
+    EXPECT_TRUE(shownIds().empty());
+    EXPECT_EQ(slotOf('O', 5)->mfpC_GetItem(), five);
+    ASSERT_EQ(pasted().size(), 2u);
+    EXPECT_EQ(slotOf('I', 4)->mfpC_GetItem(), pasted()[0]);
+    EXPECT_EQ(pasted()[1]->mfui_GetDeviceLetter(), unsigned('B'));
+}
+
 // The special output N1 exists once in a program: each paste of a copy
 // while it is there says so; after the original is gone the copy goes in
 // under its own number.
