@@ -21,6 +21,8 @@
 #include "model/fbddoc.h"
 #include "model/iorect.h"
 #include "model/messages.h"
+#include "model/onlineservices.h"
+#include "model/services.h"
 #include "model/settingsstore.h"
 
 #include <QColorDialog>
@@ -182,8 +184,12 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
 {
     QPoint doc = point;
     mf_ClientToDoc(doc);
+    // A monitored second-series controller is asked whether its data are
+    // write-protected now; otherwise nothing protects them.
     if (!CZNTDoc::mfb_IsMonitoring() || theApp().mi_ControllerSeries.load() != 1)
         theApp().mi_PLCWriteProtect = 0;
+    else if (CZNTOnlineServices* online = mp_Doc ? mp_Doc->mfr_Services().mp_Online : nullptr)
+        online->mf_ReadWriteProtection();
     if (mfb_OpenDisplayManagerAt(doc))
         return;
     CZNTDrawObj* obj = mfpC_HitTest(doc);

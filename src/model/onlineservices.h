@@ -13,6 +13,9 @@ public:
     virtual int mfi_WriteOwnDevice(CZNTBlockItem* block, int value) = 0;
     // TRUE while monitoring talks to a real controller (not the simulator).
     virtual bool mfb_MonitoringRealController() const = 0;
+    // Opens a link to the monitored controller and closes it again: reading
+    // its diagnosis sets whether its data are write-protected.
+    virtual void mf_ReadWriteProtection() {}
 };
 
 // The analog value of a gain block or an analog input signal, forced by the

@@ -31,6 +31,13 @@ bool CZNTOnlineLink::mfb_MonitoringRealController() const
     return CZNTDoc::mfb_IsMonitoring();
 }
 
+void CZNTOnlineLink::mf_ReadWriteProtection()
+{
+    // Opening the link reads the controller's diagnosis, which carries the
+    // write protection; the link closes at once.
+    CZNTPLCAccess access(mr_Host.mfs_GetCommPort(), nullptr);
+}
+
 int CZNTOnlineLink::mfi_WriteOwnDevice(CZNTBlockItem* block, int value)
 {
     if (!block || CZNTDoc::mfb_IsEditMode())

@@ -29,6 +29,7 @@ public:
     // ---- CZNTOnlineServices
     int mfi_WriteOwnDevice(CZNTBlockItem* block, int value) override;
     bool mfb_MonitoringRealController() const override;
+    void mf_ReadWriteProtection() override;
 
     // ---- CZNTOnlineLinkService
     bool mfb_Open(CZNTBlockItem* block) override;

@@ -8,6 +8,8 @@
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "model/fbdbaserect.h"
+#include "model/onlineservices.h"
+#include "common/testservices.h"
 #include "model/userfunc.h"
 
 #include <QMdiArea>
@@ -86,6 +88,36 @@ TEST_F(ViewCommands, WhileRunningTheMenuOffersWhatTheObjectHas)
     EXPECT_TRUE(counterParams);
     EXPECT_FALSE(signalValue);
     EXPECT_FALSE(signalParams);
+}
+
+// A double click asks a monitored second-series controller whether its data
+// are write-protected; otherwise the flag is cleared.
+TEST_F(ViewCommands, ADoubleClickReadsTheWriteProtectionOfAMonitoredSecondSeriesController)
+{
+    struct Controller : CZNTOnlineServices {
+        int reads = 0;
+        int mfi_WriteOwnDevice(CZNTBlockItem*, int) override { return -1; }
+        bool mfb_MonitoringRealController() const override { return true; }
+        void mf_ReadWriteProtection() override
+        {
+            ++reads;
+            theApp().mi_PLCWriteProtect = 1;
+        }
+    } controller;
+    TestServices program({fbd()});
+    program.services.mp_Online = &controller;
+    const QPoint ground = client({250, 200});
+    theApp().mi_PLCWriteProtect = 0;
+    theApp().mb_MonitoringRunning = 1;
+    QTest::mouseDClick(port(), Qt::LeftButton, {}, ground);
+    const int reads = controller.reads;
+    const int afterMonitored = theApp().mi_PLCWriteProtect.load();
+    theApp().mb_MonitoringRunning = 0;
+    QTest::mouseDClick(port(), Qt::LeftButton, {}, ground);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(afterMonitored, 1);
+    EXPECT_EQ(controller.reads, 1);
+    EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 0);
 }
 
 TEST_F(ViewCommands, ASubSheetChangesThePinsOfItsUserFunction)
