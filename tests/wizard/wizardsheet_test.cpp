@@ -288,6 +288,25 @@ TEST_F(WizardSheet, SheetFitsAroundItsPage)
     }
 }
 
+// The page's right and bottom edges lie just past its last pixel; a page
+// exactly 8 x k units tall ends k character heights down and the sheet's
+// client area is then exactly 8 x k + 28 units tall.
+TEST_F(WizardSheet, SheetSizeTakesThePageEdgesPastItsLastPixel)
+{
+    for (int pageHeight : {8 * 24, 8 * 37, 8 * 40}) {
+        NumberedSheet sheet(&fbd());
+        auto* page = new TestPage(false, pageHeight);
+        sheet.AddPage(page);
+        sheet.show();
+        const CWizDialogUnits du(&sheet);
+        const int baseX = du.X(4), baseY = du.Y(8);
+        const int right = page->width() * 4 / baseX, bottom = page->height() * 8 / baseY;
+        ASSERT_EQ(bottom, pageHeight) << "the page's height is whole character heights";
+        EXPECT_EQ(sheet.height(), du.Y(std::max(bottom + 28, 225))) << pageHeight;
+        EXPECT_EQ(sheet.width(), du.X(std::max(right, 212))) << pageHeight;
+    }
+}
+
 TEST_F(WizardSheet, NoDocumentNoWizard)
 {
     NumberedSheet sheet(nullptr);

@@ -238,8 +238,9 @@ void CZNTWizardSheet::FitToPage()
     const CWizDialogUnits du(this);
     page->move(0, 0);
     const int baseX = du.X(4), baseY = du.Y(8);
-    const int right = page->geometry().right() * 4 / baseX;
-    const int bottom = page->geometry().bottom() * 8 / baseY;
+    // The page's edges lie just past its last pixel.
+    const int right = (page->x() + page->width()) * 4 / baseX;
+    const int bottom = (page->y() + page->height()) * 8 / baseY;
     resize(du.Size(std::max(right, 212), std::max(bottom + 28, 225)));
 }
 
