@@ -439,6 +439,45 @@ TEST_F(WizardPages, TerminalTabLimitsAndRefusals)
     EXPECT_EQ(CSignalTab::GetSelectCount(), 3);
 }
 
+// An empty slot of the internal-signal tab shows only its picture, 3 pixels
+// in from the button's corner; the chosen slot is ringed in the highlight
+// colour, 2 pixels wide, right against the picture.
+TEST_F(WizardPages, AnEmptySlotIsItsPictureRingedWhenChosen)
+{
+    open();
+    ASSERT_NE(toDelaysSetPage(), nullptr);
+    showTab(2);
+    auto* internal = dynamic_cast<CInternalSignalTab*>(page<CDriveSignalPage>()->Tab(2));
+    ASSERT_NE(internal, nullptr);
+    CItemButton* chosen = internal->SlotButton(0);
+    CItemButton* other = internal->SlotButton(1);
+    ASSERT_EQ(chosen->Item(), nullptr);
+    ASSERT_TRUE(chosen->IsSelected());
+    ASSERT_FALSE(other->IsSelected());
+    const QRgb highlight = chosen->palette().color(QPalette::Highlight).rgb();
+    const QRgb window = chosen->palette().color(QPalette::Window).rgb();
+
+    const QImage ringed = chosen->grab().toImage();
+    const int w = ringed.width(), h = ringed.height();
+    for (int x = 3; x < w - 3; ++x)
+        for (int y : {1, 2, h - 3, h - 2})
+            ASSERT_EQ(ringed.pixel(x, y), highlight) << x << "," << y;
+    for (int y = 3; y < h - 3; ++y)
+        for (int x : {1, 2, w - 3, w - 2})
+            ASSERT_EQ(ringed.pixel(x, y), highlight) << x << "," << y;
+    for (QPoint corner : {QPoint(0, 0), QPoint(w - 1, h - 1)})
+        EXPECT_EQ(ringed.pixel(corner), window) << "no button face around the picture";
+
+    const QImage plain = other->grab().toImage();
+    int marked = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            marked += plain.pixel(x, y) == highlight;
+    EXPECT_EQ(marked, 0) << "an unchosen slot has no ring";
+    for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(2, 2)})
+        EXPECT_EQ(plain.pixel(p), window) << "nothing but the picture, which starts at (3, 3)";
+}
+
 // Signals dragged onto the waste bin: a slot's signal leaves and the later
 // slots move up; a terminal loses its icon, but not the output chosen on
 // page 1.

@@ -483,24 +483,26 @@ void CItemButton::SetSelected(bool on)
     update();
 }
 
-void CItemButton::paintEvent(QPaintEvent* event)
+void CItemButton::paintEvent(QPaintEvent*)
 {
-    QPushButton::paintEvent(event);
+    // The button is its picture alone: the item's icon, or the empty slot.
     QPainter dc(this);
     const QRect r = rect();
     if (mp_Item) {
         const QPoint at = mp_Item->GetItemRect(DocRect(r.left(), r.top(), r.right(), r.bottom())).TopLeft();
         mp_Item->DrawIcon(&dc, at.x() + 3, at.y() + 3, mb_Selected ? 1 : 0);
-    } else {
-        // The empty slot.
-        const QRect slot = r.adjusted(6, 6, -6, -6);
-        if (mb_Selected) {
-            dc.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            dc.drawRect(slot.adjusted(-2, -2, 2, 2));
-        }
-        dc.setPen(QPen(Qt::gray, 1, Qt::DashLine));
-        dc.drawRect(slot);
+        return;
     }
+    // The empty slot's picture stands 3 pixels in from the button's edges;
+    // a chosen slot is ringed 2 pixels wide right against it.
+    const QRect picture(r.topLeft() + QPoint(3, 3), r.size() - QSize(6, 6));
+    if (mb_Selected) {
+        dc.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        dc.setBrush(Qt::NoBrush);
+        dc.drawRect(QRectF(picture).adjusted(-1, -1, 1, 1));
+    }
+    dc.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+    dc.drawRect(picture.adjusted(0, 0, -1, -1));
 }
 
 void CItemButton::mousePressEvent(QMouseEvent* event)
