@@ -36,8 +36,9 @@ public:
     // "Controller Type" of the first entry of that name whose function file
     // exists in `rufFolder`; -1 when none.
     int mfi_GetType(const QByteArray& name, const QString& rufFolder) const;
-    // TRUE when the name is an entry's and its function file exists here.
-    bool mfb_IsRegistered(const QByteArray& name) const { return mfi_GetType(name, mC_Folder) != -1; }
+    // TRUE when an entry 1..count bears the name, whether or not its
+    // function file is still there.
+    bool mfb_IsRegistered(const QByteArray& name) const { return mfi_GetIndex(name) > 0; }
 
     // Writes the keys of entry n, stems with their values in the given
     // order, in one replace of the file ("Button Count"/"File Count" is

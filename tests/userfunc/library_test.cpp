@@ -214,4 +214,27 @@ TEST_F(Library, ImportTakesTheProgramsSeriesAndRefusesWhatDoesNotFit)
     EXPECT_TRUE(messages.ids().contains(61941u));
 }
 
+// The catalogue decides whether a name is registered, not the function file:
+// an entry whose file went missing is asked about and replaced, never listed twice.
+TEST_F(Library, ImportingANameListedWithoutItsFileReplacesTheEntry)
+{
+    registerAs(userFunc(), "Pump");
+    QTemporaryDir out;
+    p.doc.mf_SetSelectedItemName(QStringLiteral("Pump"));
+    lib.exportPath = QDir(out.path()).filePath(QStringLiteral("Valve.ruf"));
+    operation(CZNTUserFuncLib::Export);
+    lib.importPath = lib.exportPath;
+    operation(CZNTUserFuncLib::Import);
+    ASSERT_EQ(entry("Button", 2), QByteArray("Valve"));
+
+    ASSERT_TRUE(QFile::remove(QDir(theApp().userFuncDir()).filePath(QStringLiteral("Valve.ruf"))));
+    messages.clear();
+    messages.answer(kal::platform::IdOk);
+    operation(CZNTUserFuncLib::Import);
+    EXPECT_TRUE(messages.ids().contains(61953u));
+    EXPECT_EQ(entry("Button Count"), QByteArray("2"));
+    EXPECT_EQ(entry("Button", 3), QByteArray("<missing>"));
+    EXPECT_TRUE(QFile::exists(QDir(theApp().userFuncDir()).filePath(QStringLiteral("Valve.ruf"))));
+}
+
 } // namespace
