@@ -19,8 +19,17 @@ bool CZNTUserFuncLibUi::mfb_RunRegDialog(ZNTUFRegRequest& request)
 
 QString CZNTUserFuncLibUi::mfC_AskExportPath(const QString& initialName, const QString& folder)
 {
-    return QFileDialog::getSaveFileName(mp_Frame, QStringLiteral("Export Registered User Func"),
-                                        folder + QLatin1Char('/') + initialName + QStringLiteral(".ruf"), kRufFilter);
+    QFileDialog dialog(mp_Frame, QStringLiteral("Export Registered User Func"),
+                       folder + QLatin1Char('/') + initialName + QStringLiteral(".ruf"), kRufFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without its extension is a function file; an existing
+    // target is asked about by the export itself.
+    dialog.setDefaultSuffix(QStringLiteral("ruf"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString CZNTUserFuncLibUi::mfC_AskImportPath(const QString& folder)

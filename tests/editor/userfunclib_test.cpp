@@ -25,6 +25,7 @@
 #include <utility>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -432,6 +433,35 @@ TEST_F(UserFuncLib, ExportAndImportCarryAFunctionBetweenLibraries)
     EXPECT_EQ(catalogue("Button Count"), QByteArray("2"));
 }
 
+
+
+// The program's own export dialog: a name typed without its extension is
+// taken as a function file, so the set can be imported again.
+TEST_F(UserFuncLib, ANameTypedInTheExportDialogBecomesAFunctionFile)
+{
+    shell.mfr_Services().mp_UserFuncLib = saved;
+    QDir().mkpath(theApp().userFuncDir());
+    QFile pump(libFile("Pump.ruf"));
+    ASSERT_TRUE(pump.open(QIODevice::WriteOnly));
+    pump.write("function");
+    pump.close();
+    QTemporaryDir exchange;
+    QString title;
+    whenDialog([&](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_TRUE(fd);
+        title = fd->windowTitle();
+        fd->setDirectory(exchange.path());
+        fd->selectFile(QStringLiteral("Valve"));
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    fbd()->mf_SetSelectedItemName(QStringLiteral("Pump"));
+    shell.mfpC_MainFrame()->mf_OnCommand(33177);
+    EXPECT_EQ(title, QStringLiteral("Export Registered User Func"));
+    EXPECT_TRUE(QFile::exists(exchange.path() + "/Valve.ruf"));
+    ASSERT_FALSE(shownIds().empty());
+    EXPECT_EQ(shownIds().back(), 61950u);
+}
 
 // A function named in Cyrillic goes the whole way a person takes it:
 // registered, found again on the palette of a new program by the User
