@@ -159,7 +159,7 @@ void CZNTUserFuncLib::mf_Register(bool reregister)
         if (!mp_Chosen)
             return;
         const unsigned sheet = mp_Chosen->mfui_GetDeviceNo();
-        request.blockLabel = mfC_UserFuncLabel(sheet).left(5) + QByteArray(12, ' ');
+        request.blockLabel = mfC_UserFuncLabel(sheet).trimmed() + QByteArray(12, ' ');
         if (mp_Chosen->mfC_GetIconName() != "UserFunc") {
             const QByteArray name = mfC_UserFuncName(*mp_Chosen);
             const CZNTUFCatalogue catalogue(CZNTUFCatalogue::Library, libraryFolder());

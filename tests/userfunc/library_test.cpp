@@ -237,4 +237,15 @@ TEST_F(Library, ImportingANameListedWithoutItsFileReplacesTheEntry)
     EXPECT_TRUE(QFile::exists(QDir(theApp().userFuncDir()).filePath(QStringLiteral("Valve.ruf"))));
 }
 
+// The hundredth sheet's label is "(F100)": the dialog is given the whole of it.
+TEST_F(Library, TheLastSheetNumberKeepsItsLabelWhole)
+{
+    CZNTDoc::mi_NextUserFuncId = 9999;
+    CZNTUserFunc* uf = userFunc();
+    ASSERT_EQ(uf->mfui_GetDeviceNo(), 100u);
+    registerAs(uf, "Pump");
+    EXPECT_EQ(lib.request.blockLabel, QByteArray("(F100)") + QByteArray(12, ' '));
+    EXPECT_EQ(lib.request.initialText, QByteArray());
+}
+
 } // namespace
