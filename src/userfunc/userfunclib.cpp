@@ -338,8 +338,6 @@ void CZNTUserFuncLib::mf_Export()
     const QByteArray name = toCp1251(mp_Doc->mfC_GetSelectedItemName());
     if (name.isEmpty()) {
         ShowMessage(kChooseFunction);
-        mf_EndPaletteChoice();
-        mp_Doc->mf_SetSelectedItemName(QString());
         return;
     }
     const QString path = libraryServices(mp_Doc)->mfC_AskExportPath(fromCp1251(name), theApp().baseDir());
@@ -385,13 +383,14 @@ void CZNTUserFuncLib::mf_Import()
     if (path.isEmpty())
         return mf_EndPaletteChoice();
     const QFileInfo source(path);
+    // Refused before anything is read: the selection and the tool stay.
     if (source.suffix().toUpper() != QLatin1String("RUF")) {
         ShowMessage(kNotARufFile);
-        return mf_EndPaletteChoice();
+        return;
     }
     if (!source.isFile()) {
         ShowMessage(kNoRufFile, MessageIcon::None, MessageButtons::Ok, path);
-        return mf_EndPaletteChoice();
+        return;
     }
     const QString folder = source.absolutePath();
     const QString stem = source.fileName().section(QLatin1Char('.'), 0, 0).trimmed();
@@ -399,7 +398,7 @@ void CZNTUserFuncLib::mf_Import()
     CZNTRegdUserFunc record;
     if (!isPlainFileName(stem) || !mfb_ReadCounts(path, record)) {
         ShowMessage(kNotARufFile);
-        return mf_EndPaletteChoice();
+        return;
     }
     const int series = theApp().mi_ControllerSeries.load();
     CZNTUFCatalogue library(CZNTUFCatalogue::Library, libraryFolder());

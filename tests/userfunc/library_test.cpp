@@ -248,4 +248,41 @@ TEST_F(Library, TheLastSheetNumberKeepsItsLabelWhole)
     EXPECT_EQ(lib.request.initialText, QByteArray());
 }
 
+// A refusal before anything is chosen ends the command and leaves the view's
+// selection and palette tool as they were.
+TEST_F(Library, RefusalsBeforeAChoiceKeepTheSelectionAndTheTool)
+{
+    QTemporaryDir out;
+    QFile txt(QDir(out.path()).filePath(QStringLiteral("Pump.txt")));
+    ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
+    txt.close();
+    QFile bad(QDir(out.path()).filePath(QStringLiteral("Bad.ruf")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a function");
+    bad.close();
+    const struct {
+        int op;
+        QString importPath;
+        unsigned message;
+    } cases[] = {
+        {CZNTUserFuncLib::Export, QString(), 61473u},
+        {CZNTUserFuncLib::Import, txt.fileName(), 61941u},
+        {CZNTUserFuncLib::Import, QDir(out.path()).filePath(QStringLiteral("Gone.ruf")), 61702u},
+        {CZNTUserFuncLib::Import, bad.fileName(), 61941u},
+    };
+    for (const auto& c : cases) {
+        p.doc.mf_SetSelectedItemName(QString());
+        lib.importPath = c.importPath;
+        messages.clear();
+        int cleared = 0;
+        CZNTUserFuncLib l;
+        l.mp_Doc = &p.doc;
+        l.mfn_ClearSelection = [&] { ++cleared; };
+        l.mfn_ClearPaletteTool = [&] { ++cleared; };
+        l.mf_DoOperation(c.op);
+        EXPECT_EQ(messages.ids(), QList<unsigned>{c.message});
+        EXPECT_EQ(cleared, 0) << c.importPath.toStdString();
+    }
+}
+
 } // namespace
