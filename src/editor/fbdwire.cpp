@@ -384,6 +384,10 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
         return true;
     }
     if (mfb_AnalogTwinRefuses(target)) {
+        // A pending pin wire stays and still follows the pointer; anything
+        // else ends with this release.
+        if (!mb_PinWireMode)
+            mb_WireDrawing = 0;
         mi_EditMode = 0;
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseBookkeeping();

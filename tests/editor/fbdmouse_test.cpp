@@ -8,6 +8,7 @@
 #include "model/comment.h"
 #include "model/fbdbaserect.h"
 #include "model/grid.h"
+#include "model/sig.h"
 #include "app/commandids.h"
 
 #include <QPlainTextEdit>
@@ -318,6 +319,19 @@ TEST_F(FbdMouse, ASlotHandleAnswersAfterAGestureEndedOverAPin)
             click(on(gate, 4));
             moveTo(on(other, 0));
             click(on(other, 0));
+        },
+        // A click on the pin of an empty input slot whose twin in the
+        // schematic is an analog input: the wire is refused.
+        [&] {
+            CZNTBlockItem* vacant = slotOf('I', 1)->mfpC_GetItem();
+            CZNTDoc* schematic = fbd()->mfpC_GetPartnerDoc();
+            auto* twin = new CZNTSig(QPoint(40, 40), "ANALOG INPUT DC", 'I', 1, 1, 0, schematic);
+            twin->mf_SetId(vacant->mfi_GetId());
+            twin->mf_SetWndId(-1);
+            twin->mf_CreatePins();
+            ASSERT_TRUE(schematic->mf_AddBlockItem(vacant->mfi_GetId(), twin));
+            click(on(vacant, 0));
+            EXPECT_EQ(shownIds(), (std::vector<unsigned>{13280}));
         },
     };
     int row = 0;
