@@ -5,11 +5,13 @@
 #include "editor/zntview.h"
 
 #include "editor/undobuffer.h"
+#include "editor/wordwalk.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
+#include "model/fbdhost.h"
 #include "model/fbdwnd.h"
 #include "model/grid.h"
 #include "model/hmidoc.h"
@@ -34,8 +36,11 @@ void forgetWordOutputs(CZNTView* view, CZNTBlockItem* block)
         CZNTPin* pin = block->mfpC_GetPinObj(i);
         if (!pin || pin->mfb_IsBitPin() || pin->mfb_IsInputPin())
             continue;
-        if (CZNTConnect* wire = view->GetDocument()->mfpC_GetConnectObj(pin->mfi_GetRawWireId()))
-            view->mf_TellWordInputs(wire, false);
+        // As when a block leaves the program: a function met on a branch
+        // inside a sheet is told on the way down too.
+        CZNTDoc* doc = view->GetDocument();
+        if (CZNTConnect* wire = doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId()); wire && mfpC_FbdHostOf(doc))
+            CZNTWordWalk(doc, false).mf_StartFromRemovedBlocksWire(wire);
         if (block->IsA() != TypeCode::UserFunc)
             CZNTView::mf_RelinkDisplayManagerDPs(block, block, 0);
     }

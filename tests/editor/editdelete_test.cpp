@@ -220,6 +220,56 @@ TEST_F(EditDelete, ADeletedWordSourceIsForgottenInsideTheUserFunctionItFeeds)
     EXPECT_EQ(reader->mfps_GetInputA()->mi_SourceType, 0) << "the reader inside forgot the deleted block";
 }
 
+// The deleted block fed a function whose sheet passes the value on, through
+// a branch, into a second function inside: the readers on the branches in
+// that one forget it too.
+TEST_F(EditDelete, ADeletedSourceIsForgottenOnTheBranchesOfAFunctionInsideAFunction)
+{
+    using namespace kal::testfakes;
+    auto compareOn = [this](int wnd) {
+        const int id = fbd()->mfi_CreateBlockItemsId('B', 0);
+        auto* c = new CZNTFuncCompare(QPoint(200, 200), unsigned(id), fbd());
+        c->mf_SetId(id);
+        c->mf_SetWndId(wnd);
+        fbd()->mf_AddBlockItem(id, c);
+        return c;
+    };
+    auto iconOf = [this](CZNTUserFunc* uf) {
+        return fbd()->mfpC_GetBlockItem(fbd()->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()))->mfi_GetIoRectIdOfPin(1));
+    };
+    auto branch = [this](CZNTConnect* parent, CZNTBlockItem* to, int toPin) {
+        CZNTBlockItem* from = fbd()->mfpC_GetBlockItem(parent->mfi_GetFromId());
+        CZNTConnect* b = AddWire(*fbd(), from, parent->mfi_GetFromPinNum(), to, toPin);
+        from->mfpC_GetPinObj(parent->mfi_GetFromPinNum())->mf_SetPinConnect(parent->mfi_GetId());
+        b->mf_SetParentWireId(parent->mfi_GetId());
+        parent->mf_AddSubWire(b->mfi_GetId());
+        return b;
+    };
+    auto* source = addBlock<CZNTFuncAddition>({150, 110});
+    CZNTUserFunc* outer = AddUserFunction(*fbd(), QPoint(300, 110));
+    const int outerSheet = int(outer->mfui_GetDeviceNo());
+    auto* reader = compareOn(outerSheet);
+    CZNTUserFunc* inner = AddUserFunction(*fbd(), QPoint(300, 110), outerSheet);
+    auto* deep = compareOn(int(inner->mfui_GetDeviceNo()));
+    auto* side = compareOn(int(inner->mfui_GetDeviceNo()));
+    AddWire(*fbd(), source, PinOfType(source, PIN_WORD_OUT), outer, 1);
+    CZNTConnect* toReader = AddWire(*fbd(), iconOf(outer), 0, reader, 1);
+    branch(toReader, inner, 1);
+    CZNTConnect* toDeep = AddWire(*fbd(), iconOf(inner), 0, deep, 1);
+    CZNTConnect* toSide = branch(toDeep, side, 1);
+    // Each reader drawn last finds the block behind the functions.
+    for (CZNTConnect* w : {toReader, toDeep, toSide})
+        kal::editor::TellWordInputs(fbd(), w, true);
+    for (CZNTFuncCompare* c : {reader, deep, side})
+        ASSERT_EQ(unsigned(c->mfps_GetInputA()->mi_SourceNo), source->mfui_GetDeviceNo()) << c->mfi_GetId();
+
+    view()->mfi_SelectObj(source, false);
+    del();
+    EXPECT_EQ(reader->mfps_GetInputA()->mi_SourceType, 0);
+    EXPECT_EQ(deep->mfps_GetInputA()->mi_SourceType, 0);
+    EXPECT_EQ(side->mfps_GetInputA()->mi_SourceType, 0) << "on a branch inside the inner function";
+}
+
 TEST_F(EditDelete, PasteOffsetsFollowTheGrid)
 {
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
