@@ -11,6 +11,7 @@
 #include "common/fbdwiring.h"
 #include "editor/undobuffer.h"
 #include "editor/wordwalk.h"
+#include "model/comment.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdwnd.h"
@@ -253,6 +254,72 @@ TEST_F(MakeUserFunc, ThirtyInputsPass)
     EXPECT_TRUE(foldWithInputs(30).isEmpty());
     ASSERT_TRUE(made());
     EXPECT_EQ(made()->mfi_GetBitInputCount(), 30);
+}
+
+// Every wire crossing the border needs a new wire: without enough free
+// wire ids nothing is folded, since a half-made fold would cut the logic.
+TEST_F(MakeUserFunc, WithoutAWireIdForEveryCrossingNothingIsFolded)
+{
+    CZNTBlockItem* source = gate({300, 300});
+    CZNTBlockItem* g1 = gate({600, 300});
+    CZNTBlockItem* g2 = gate({720, 300});
+    CZNTBlockItem* outside = gate({1000, 300});
+    wire(source, 4, g1, 0);
+    wire(g1, 4, g2, 0);
+    wire(g2, 4, outside, 0);
+    // Unconnected wires standing for the rest of a full program: one id
+    // is left where the fold needs two.
+    std::vector<CZNTConnect*> fillers;
+    while (fbd()->mf_GetConnectObjs().size() < 998) {
+        auto* w = new CZNTConnect(DocRect(), fbd());
+        w->mf_SetId(fbd()->mfi_CreateConnectObjsId());
+        w->mf_SetWndId(0);
+        w->mfp_GetPoints() = {QPoint(1500, 900), QPoint(1540, 900)};
+        fbd()->mf_AddConnectObj(w->mfi_GetId(), w);
+        fillers.push_back(w);
+    }
+    foldFramed(DocRect(570, 270, 800, 380));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13306});
+    EXPECT_FALSE(made());
+    EXPECT_EQ(g1->mfi_GetWndId(), 0);
+    EXPECT_EQ(fbd()->mf_GetConnectObjs().size(), 998u);
+
+    // With two ids left it goes.
+    fbd()->mf_RemoveConnectObj(fillers.back()->mfi_GetId());
+    delete fillers.back();
+    messages.clear();
+    foldFramed(DocRect(570, 270, 800, 380));
+    EXPECT_TRUE(messages.ids().isEmpty());
+    EXPECT_TRUE(made());
+}
+
+// A comment box inside the band goes into the new sheet with the blocks,
+// keeping its place beside them, and the sheet grows to hold it.
+TEST_F(MakeUserFunc, ACommentInTheBandGoesIntoTheNewSheet)
+{
+    CZNTBlockItem* source = gate({300, 300});
+    CZNTBlockItem* g1 = gate({600, 300});
+    CZNTBlockItem* g2 = gate({720, 300});
+    wire(source, 4, g1, 0);
+    wire(g1, 4, g2, 0);
+    wire(g2, 4, gate({1000, 300}), 0);
+    auto* note = new CZNTComment(DocRect(620, 360, 700, 390), fbd());
+    note->mf_SetWndId(0);
+    const int noteId = fbd()->mfi_CreateCommentListId();
+    sheet()->mf_AddComment(noteId, note);
+    const QPoint fromGate = note->mfC_GetRect().TopLeft() - g1->mfC_GetRect().TopLeft();
+    foldFramed(DocRect(570, 270, 800, 400));
+    ASSERT_TRUE(made());
+    const int n = int(made()->mfui_GetDeviceNo());
+    CFBDWnd* inside = fbd()->mfpC_GetFBDWindow(n);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(note->mfi_GetWndId(), n);
+    EXPECT_TRUE(inside->mf_GetCommentMap().Contains(quint16(noteId)));
+    EXPECT_FALSE(sheet()->mf_GetCommentMap().Contains(quint16(noteId)));
+    EXPECT_EQ(note->mfC_GetRect().TopLeft() - g1->mfC_GetRect().TopLeft(), fromGate);
+    const DocRect frame = inside->mfpC_GetBaseRect()->mfC_GetRect();
+    EXPECT_GE(frame.right, note->mfC_GetRect().right);
+    EXPECT_GE(frame.bottom, note->mfC_GetRect().bottom);
 }
 
 // The signals inside a function show the comments of the blocks wired to
