@@ -44,12 +44,6 @@ constexpr int kWireTool = 32826;
 constexpr int kUserFuncPins = 1406;
 constexpr int kBaseRectColor = 32857;
 constexpr int kMakeUserFunc = 33104;
-
-// The one selected block, for the commands on a single block.
-CZNTBlockItem* singleBlock(const std::vector<CZNTDrawObj*>& selection)
-{
-    return selection.size() == 1 ? dynamic_cast<CZNTBlockItem*>(selection.front()) : nullptr;
-}
 } // namespace
 
 bool CFBDView::mfb_OnCommand(int id)
@@ -108,7 +102,9 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
         return CZNTDoc::mfb_IsEditMode();
     case kChangeCurrentValue:
         checked = false;
-        return !CZNTDoc::mfb_IsEditMode() && (mb_CanChangeCurVal || singleBlock(mC_SelectionList));
+        // The item belongs to the object under the last context menu, not to
+        // a block a search selected while the program runs.
+        return !CZNTDoc::mfb_IsEditMode() && mb_CanChangeCurVal;
     case kOpenParams:
         checked = false;
         if (!CZNTDoc::mfb_IsEditMode())
@@ -328,7 +324,7 @@ void CFBDView::OnChangeCurrentValue()
 {
     mC_CmdPoint = mC_ActionPoint;
     auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_HitTest(mC_CmdPoint));
-    kal::logic::ChangeCurrentValueCommand(block ? block : singleBlock(mC_SelectionList), true);
+    kal::logic::ChangeCurrentValueCommand(block, true);
 }
 
 // The pins of the user function whose sheet this view shows.

@@ -12,9 +12,11 @@
 #include "common/testservices.h"
 #include "model/userfunc.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -118,6 +120,42 @@ TEST_F(ViewCommands, ADoubleClickReadsTheWriteProtectionOfAMonitoredSecondSeries
     EXPECT_EQ(afterMonitored, 1);
     EXPECT_EQ(controller.reads, 1);
     EXPECT_EQ(theApp().mi_PLCWriteProtect.load(), 0);
+}
+
+// While running, the value item and its command belong to the object under
+// the menu: a block found and selected before does not light the item on
+// empty ground or on a block without current values.
+TEST_F(ViewCommands, WhileRunningTheValueItemIgnoresTheSelection)
+{
+    auto* counter = addBlock<CZNTFuncCounter>({300, 300});
+    auto* delay = addBlock<CZNTFuncDelay>({300, 150});
+    const QPoint ground(400, 230);
+    theApp().mb_SimulationRunning = 1;
+    // Find by number works while the program runs and selects the counter.
+    whenDialog([counter](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("IDC_8161"))->setText(QStringLiteral("B%1").arg(counter->mfui_GetDeviceNo()));
+        d->findChild<QPushButton*>(QStringLiteral("IDC_8158"))->click();
+        if (d->isVisible())
+            d->reject();
+    });
+    command(32780);
+    const std::vector<CZNTDrawObj*> found = view()->mfC_Selection();
+    const bool onGround = offeredAt(ground, 33070);
+    QString fromGround;
+    whenDialog([&fromGround](QDialog* d) {
+        fromGround = d->objectName();
+        d->reject();
+    });
+    command(33070);
+    QApplication::processEvents(); // the dialog watch ends here, dialog or not
+    const bool onSignal = offeredAt(slotCentre('I', 1), 33070);
+    const bool onDelay = offeredAt(centre(delay), 33070);
+    theApp().mb_SimulationRunning = 0;
+    ASSERT_EQ(found, std::vector<CZNTDrawObj*>{counter});
+    EXPECT_FALSE(onGround);
+    EXPECT_TRUE(fromGround.isEmpty()) << fromGround.toStdString();
+    EXPECT_FALSE(onSignal);
+    EXPECT_TRUE(onDelay);
 }
 
 TEST_F(ViewCommands, ASubSheetChangesThePinsOfItsUserFunction)
