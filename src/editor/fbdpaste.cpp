@@ -484,8 +484,11 @@ int CFBDView::mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, 
         return 0;
     }
     if (type == TypeCode::UserFunc) {
-        const int oldId = block->mfi_GetId();
-        if (!mfb_AddPasted(block, oldId, oldId)) {
+        // Reading it gave the function its new id; the copied wires still
+        // name the one it had where it was copied.
+        const int id = block->mfi_GetId();
+        const int copiedId = static_cast<CZNTUserFunc*>(block)->mfi_GetPastedFromId();
+        if (!mfb_AddPasted(block, id, copiedId ? copiedId : id)) {
             mf_RejectPasted(block);
             return 0;
         }

@@ -2,6 +2,8 @@
 // the clipboard, damaged clipboard data, and where and under which numbers
 // the pasted objects land.
 #include "editorshell.h"
+#include "acceptuserfunc.h"
+#include "app/commandids.h"
 
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
@@ -356,6 +358,26 @@ TEST_F(Clipboard, OutputsPastedWithInputsOntoAnInputSlotLookForTheirOwnSlots)
     ASSERT_EQ(pasted().size(), 2u);
     EXPECT_EQ(slotOf('I', 4)->mfpC_GetItem(), pasted()[0]);
     EXPECT_EQ(pasted()[1]->mfui_GetDeviceLetter(), unsigned('B'));
+}
+
+// A wire from a copied block into a copied user function comes along with
+// them.
+TEST_F(Clipboard, AWireIntoACopiedUserFunctionIsPastedWithIt)
+{
+    AcceptUserFuncDialog();
+    CZNTBlockItem* uf = LastUserFunc(fbd(), placeFromPalette(kal::app::cmd::NewUserFunc, {300, 150}));
+    ASSERT_TRUE(uf);
+    // The function's sheet opened with it; the main sheet's window comes forward again.
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    auto* gate = addBlock<CZNTFuncAnd>({150, 150});
+    dragWire(gate, 4, uf, 0);
+    ASSERT_EQ(wireCount(), 1);
+    copyOf({gate, uf});
+    messages.clear();
+    command(57637);
+    EXPECT_TRUE(shownIds().empty());
+    ASSERT_EQ(pasted().size(), 2u);
+    EXPECT_EQ(wireCount(), 2);
 }
 
 // The special output N1 exists once in a program: each paste of a copy
