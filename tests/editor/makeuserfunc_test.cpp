@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <array>
 #include <map>
 
 namespace {
@@ -106,6 +107,15 @@ protected:
         return sources;
     }
     CZNTUserFunc* made() const { return dynamic_cast<CZNTUserFunc*>(fbd()->mfpC_GetBlockItem(9900)); }
+    // Four gates in a row, each feeding the next: a source, the two to
+    // fold, and one outside.
+    std::array<CZNTBlockItem*, 4> chainOfFour()
+    {
+        std::array<CZNTBlockItem*, 4> g{gate({300, 300}), gate({600, 300}), gate({720, 300}), gate({1000, 300})};
+        for (int i = 0; i < 3; ++i)
+            wire(g[std::size_t(i)], 4, g[std::size_t(i) + 1], 0);
+        return g;
+    }
 };
 
 // Two framed gates: an outside gate feeds both inputs of the first, the
@@ -166,13 +176,7 @@ TEST_F(MakeUserFunc, AFramedGroupBecomesAFunctionWithItsBorderPins)
 
 TEST_F(MakeUserFunc, SelectionsAndGroupsThatCannotBeFolded)
 {
-    CZNTBlockItem* source = gate({300, 300});
-    CZNTBlockItem* g1 = gate({600, 300});
-    CZNTBlockItem* g2 = gate({720, 300});
-    CZNTBlockItem* outside = gate({1000, 300});
-    wire(source, 4, g1, 0);
-    wire(g1, 4, g2, 0);
-    wire(g2, 4, outside, 0);
+    const auto [source, g1, g2, outside] = chainOfFour();
 
     // Picked by clicks (the second with Shift): not a rubber band.
     click(g1->mfC_GetIconPos() + QPoint(10, 10));
@@ -260,13 +264,7 @@ TEST_F(MakeUserFunc, ThirtyInputsPass)
 // wire ids nothing is folded, since a half-made fold would cut the logic.
 TEST_F(MakeUserFunc, WithoutAWireIdForEveryCrossingNothingIsFolded)
 {
-    CZNTBlockItem* source = gate({300, 300});
-    CZNTBlockItem* g1 = gate({600, 300});
-    CZNTBlockItem* g2 = gate({720, 300});
-    CZNTBlockItem* outside = gate({1000, 300});
-    wire(source, 4, g1, 0);
-    wire(g1, 4, g2, 0);
-    wire(g2, 4, outside, 0);
+    const auto [source, g1, g2, outside] = chainOfFour();
     // Unconnected wires standing for the rest of a full program: one id
     // is left where the fold needs two.
     std::vector<CZNTConnect*> fillers;

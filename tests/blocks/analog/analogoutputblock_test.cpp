@@ -40,6 +40,16 @@ protected:
         if (b)
             QTest::mouseClick(b, Qt::LeftButton, {}, at.isNull() ? QPoint(b->width() / 2, b->height() / 2) : at);
     }
+    // The wire at the block's input is clicked and deleted.
+    void deleteInputWire(CZNTBlockItem* ao)
+    {
+        const int wireId = ao->mfpC_GetPinObj(0)->mfi_GetWireId();
+        ASSERT_GE(wireId, 0);
+        const QList<QPoint> pts = fbd()->mfpC_GetConnectObj(wireId)->mfp_GetPoints();
+        ASSERT_GE(pts.size(), 2);
+        click((pts[0] + pts[1]) / 2);
+        view()->OnEditDelete();
+    }
     static bool shown(QDialog* d, int id)
     {
         auto* w = d->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id));
@@ -131,12 +141,7 @@ TEST_F(AnalogOutputBlock, DialogLimitsAndChannel)
     EXPECT_TRUE(loaded.mfb_IsEqual(ao, 0));
 
     // The wire deleted and drawn again: the value kind stays.
-    const int wireId = ao->mfpC_GetPinObj(0)->mfi_GetWireId();
-    ASSERT_GE(wireId, 0);
-    const QList<QPoint> pts = fbd()->mfpC_GetConnectObj(wireId)->mfp_GetPoints();
-    ASSERT_GE(pts.size(), 2);
-    click((pts[0] + pts[1]) / 2);
-    view()->OnEditDelete();
+    deleteInputWire(ao);
     EXPECT_EQ(ao->mfps_GetInputA()->mi_SourceType, 0);
     dragWire(gain, 2, ao, 0);
     EXPECT_EQ(*ao->mfps_GetInputA(), (_compareInput{'B', qint32(gain->mfui_GetDeviceNo()), 7}));
@@ -271,12 +276,7 @@ TEST_F(AnalogOutputBlock, AWiredInputShowsNoDeviceNameAndKeepsItsValueWhenTheWir
     });
     EXPECT_FALSE(deviceShown);
 
-    const int wireId = ao->mfpC_GetPinObj(0)->mfi_GetWireId();
-    ASSERT_GE(wireId, 0);
-    const QList<QPoint> pts = fbd()->mfpC_GetConnectObj(wireId)->mfp_GetPoints();
-    ASSERT_GE(pts.size(), 2);
-    click((pts[0] + pts[1]) / 2);
-    view()->OnEditDelete();
+    deleteInputWire(ao);
     ASSERT_EQ(ao->mfps_GetInputA()->mi_SourceType, 0);
     EXPECT_TRUE(kal::test::store(*ao).endsWith(kal::test::words({0, 0, 0, 25, 0, 0})));
 }

@@ -68,6 +68,16 @@ protected:
         return dynamic_cast<CZNTFuncDisplay*>(
             placeFromPalette(20314, {base.left + 80 + (slot % 2) * 160, base.top + 60 + (slot / 2) * 100}));
     }
+    // A time switch of `rows` rows on the main sheet.
+    RowsOnly* timeSwitch(int rows)
+    {
+        const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+        auto* rtc = new RowsOnly({100, 300}, unsigned(id), fbd(), rows);
+        rtc->mf_SetId(id);
+        rtc->mf_CreatePins();
+        fbd()->mf_AddBlockItem(id, rtc);
+        return rtc;
+    }
     // A display block fed through a wire from `source`'s pin.
     CZNTFuncDisplay* valueDisplay(CZNTBlockItem* source, int sourcePin)
     {
@@ -279,11 +289,7 @@ TEST_F(DisplayExtDialog, TheParameterTextNamesTheDivisorOfAGainSource)
 
 TEST_F(DisplayExtDialog, ATimeSwitchRowIsHeldToItsRows)
 {
-    const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
-    auto* rtc = new RowsOnly({100, 300}, unsigned(id), fbd(), 4);
-    rtc->mf_SetId(id);
-    rtc->mf_CreatePins();
-    fbd()->mf_AddBlockItem(id, rtc);
+    RowsOnly* rtc = timeSwitch(4);
     CZNTFuncDisplay* block = valueDisplay(rtc, 0);
     block->mfui_SetStime(7);
     block->mfb_SetCheckOption1(false);
@@ -310,11 +316,7 @@ TEST_F(DisplayExtDialog, ATimeSwitchRowIsHeldToItsRows)
 // source is dropped as the dialog opens, since its box cannot be reached.
 TEST_F(DisplayExtDialog, ATimeSwitchValueOpensWithoutALeftoverBar)
 {
-    const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
-    auto* rtc = new RowsOnly({100, 300}, unsigned(id), fbd(), 4);
-    rtc->mf_SetId(id);
-    rtc->mf_CreatePins();
-    fbd()->mf_AddBlockItem(id, rtc);
+    RowsOnly* rtc = timeSwitch(4);
     CZNTFuncDisplay* block = valueDisplay(rtc, 0);
     block->mfui_SetStime(2);
     block->mfb_SetCheckOption1(false);
