@@ -5,6 +5,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/logic/paramedit.h"
+#include "editor/editorhost.h"
 #include "editor/viewcommands.h"
 #include "kinds/typecodes.h"
 #include "blocks/factory/blockfactory.h"
@@ -44,6 +45,7 @@ constexpr int kWireTool = 32826;
 constexpr int kUserFuncPins = 1406;
 constexpr int kBaseRectColor = 32857;
 constexpr int kMakeUserFunc = 33104;
+constexpr int kNewUserFuncButton = 8448;
 } // namespace
 
 bool CFBDView::mfb_OnCommand(int id)
@@ -141,6 +143,9 @@ void CFBDView::OnWireTool()
     }
     mfi_SelectObj(nullptr, false);
     mb_UserFuncTool = 0;
+    // The user-function placing is put down with its button.
+    if (CZNTEditorHost* host = mfp_EditorHost())
+        host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
 }
 
 void CFBDView::OnEditSelectAll()

@@ -158,6 +158,20 @@ TEST_F(ViewCommands, WhileRunningTheValueItemIgnoresTheSelection)
     EXPECT_TRUE(onDelay);
 }
 
+// Taking up the wire tool puts the user-function placing down: its button
+// on the user-function bar comes up.
+TEST_F(ViewCommands, TheWireToolReleasesTheNewUserFunctionButton)
+{
+    auto* button = shell.mfpC_MainFrame()->findChild<QToolButton*>(QStringLiteral("IDC_8448"));
+    ASSERT_TRUE(button);
+    command(8448);
+    ASSERT_TRUE(button->isChecked());
+    command(32826);
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(CZNTView::mi_EditMode, 2);
+    command(32826);
+}
+
 TEST_F(ViewCommands, ASubSheetChangesThePinsOfItsUserFunction)
 {
     whenDialog([](QDialog* d) { d->accept(); });
