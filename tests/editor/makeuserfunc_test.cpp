@@ -295,12 +295,7 @@ TEST_F(MakeUserFunc, WithoutAWireIdForEveryCrossingNothingIsFolded)
 // keeping its place beside them, and the sheet grows to hold it.
 TEST_F(MakeUserFunc, ACommentInTheBandGoesIntoTheNewSheet)
 {
-    CZNTBlockItem* source = gate({300, 300});
-    CZNTBlockItem* g1 = gate({600, 300});
-    CZNTBlockItem* g2 = gate({720, 300});
-    wire(source, 4, g1, 0);
-    wire(g1, 4, g2, 0);
-    wire(g2, 4, gate({1000, 300}), 0);
+    [[maybe_unused]] const auto [source, g1, g2, outside] = chainOfFour();
     auto* note = new CZNTComment(DocRect(620, 360, 700, 390), fbd());
     note->mf_SetWndId(0);
     const int noteId = fbd()->mfi_CreateCommentListId();
@@ -365,12 +360,7 @@ TEST_F(MakeUserFunc, ChangedCommentsReachTheSignalsInsideTheFunction)
 // shows on the function's pin signal at once.
 TEST_F(MakeUserFunc, ACommentTypedInTheSignalDialogReachesThePinSignalInside)
 {
-    CZNTBlockItem* source = gate({300, 300});
-    CZNTBlockItem* g1 = gate({600, 300});
-    CZNTBlockItem* g2 = gate({720, 300});
-    wire(source, 4, g1, 0);
-    wire(g1, 4, g2, 0);
-    wire(g2, 4, gate({1000, 300}), 0);
+    [[maybe_unused]] const auto [source, g1, g2, outside] = chainOfFour();
     foldFramed(DocRect(570, 270, 800, 380));
     CZNTUserFunc* uf = made();
     ASSERT_TRUE(uf);
