@@ -4,6 +4,7 @@
 // scripts: the fixture of the analog blocks' dialog tests.
 #include "editor/editorshell.h"
 #include "blocks/logic/onlinechange.h"
+#include "model/onlineservices.h"
 #include "model/services.h"
 
 #include <QCheckBox>
@@ -92,12 +93,27 @@ inline QStringList TextsOf(QWidget* d)
     return texts;
 }
 
+// The monitored controller as these tests stand for it: its write
+// protection is the one the test sets, so a double click has nothing to
+// ask it; writes go on to the program's own service.
+class SetProtection : public CZNTOnlineServices {
+public:
+    int mfi_WriteOwnDevice(CZNTBlockItem* block, int value) override
+    {
+        return mp_Real ? mp_Real->mfi_WriteOwnDevice(block, value) : 0;
+    }
+    bool mfb_MonitoringRealController() const override { return mp_Real && mp_Real->mfb_MonitoringRealController(); }
+    CZNTOnlineServices* mp_Real = nullptr;
+};
+
 class BlockDialogShell : public EditorShell {
 protected:
     void SetUp() override
     {
         EditorShell::SetUp();
         shell.mfr_Services().mp_OnlineLink = &link;
+        protection.mp_Real = shell.mfr_Services().mp_Online;
+        shell.mfr_Services().mp_Online = &protection;
     }
     void TearDown() override
     {
@@ -105,6 +121,7 @@ protected:
         theApp().mb_MonitoringRunning = 0;
         theApp().mi_PLCWriteProtect = 0;
         shell.mfr_Services().mp_OnlineLink = nullptr;
+        shell.mfr_Services().mp_Online = protection.mp_Real;
         EditorShell::TearDown();
     }
     // Opens the block's parameter dialog with a double click and runs `act`
@@ -128,6 +145,7 @@ protected:
 
     bool dialogSeen = false;
     ScriptedLink link;
+    SetProtection protection;
 };
 
 // One block of the kind placed from the palette before each test.
