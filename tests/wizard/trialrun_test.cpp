@@ -15,6 +15,7 @@
 #include "wizard/model/blockset.h"
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizservices.h"
+#include "wizard/model/specialsig.h"
 #include "wizard/model/wizsig.h"
 #include "wizard/trial/monitorthread.h"
 
@@ -116,6 +117,25 @@ TEST_F(TrialRun, SpecialSignalsIgnoreClicks)
     g_Clock += 600;
     ASSERT_TRUE(WaitFor([&] { return state('O', 1) == 3; }));
     EXPECT_EQ(circuit()->GetItemState(always), 3);
+}
+
+// A front key stands for a key pressed on the controller: a click switches
+// it like an input, and the delay behind it times as for an input.
+TEST_F(TrialRun, AClickSwitchesAFrontKey)
+{
+    ASSERT_TRUE(set.RemoveDriveSignal(set.FindItem('I', 1), 0));
+    auto* key = new CWizSig;
+    key->SetIdMap(&set);
+    ASSERT_TRUE(key->SetSpecialSig(GetSpecialSigType('K', 1), program.mp_Fbd.get()));
+    set.AddItem(key);
+    ASSERT_TRUE(set.AddDriveSignal(key, 0));
+    CWizMonitorThread run;
+    start(run);
+    ASSERT_TRUE(WaitFor([&] { return state('K', 1) == 4; }));
+    run.ClickItem(key);
+    ASSERT_TRUE(WaitFor([&] { return state('K', 1) == 3; })) << "K01 is on at a following poll";
+    g_Clock += 600;
+    EXPECT_TRUE(WaitFor([&] { return state('O', 1) == 3; }));
 }
 
 // A circuit the simulated controller cannot take (a time switch of more

@@ -95,7 +95,7 @@ void CWizMonitorThread::ClickItem(CWizBlockItem* item)
     if (!mp_Worker || !mp_Map || !item)
         return;
     const unsigned letter = item->GetDeviceCode(), number = item->GetDeviceNumber();
-    if (letter == 'M' || letter == 'K')
+    if (letter == 'M')
         return;
     const int state = mp_Map->GetItemState(item) == 4 ? 1 : 0;
     QMetaObject::invokeMethod(

@@ -31,8 +31,8 @@ public:
     void LoadCircuit();
     void MonitorStart();
     void MonitorStop();
-    // A click on an item: on when it shows off, else off. Special signals
-    // cannot be switched.
+    // A click on an item: on when it shows off, else off. The fixed 'M'
+    // signals cannot be switched; a front key can, as if pressed.
     void ClickItem(CWizBlockItem* item);
     // Ends the worker and waits for it.
     void Quit();
