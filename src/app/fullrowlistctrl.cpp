@@ -128,6 +128,30 @@ void CZNTFullRowListCtrl::SetBkColor(const QColor& c)
     setPalette(p);
 }
 
+void CZNTFullRowListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    if (!mb_FullRowSel)
+        return;
+    const int end = header()->length() - header()->offset();
+    const int right = viewport()->width();
+    if (end >= right)
+        return;
+    const QRect strip(end, option.rect.top(), right - end, option.rect.height());
+    if (!mfb_IsRowHighlighted(itemFromIndex(index.sibling(index.row(), 0)))) {
+        painter->fillRect(strip, mC_TextBkColor);
+        return;
+    }
+    // The highlight as the style draws it in the cells.
+    QStyleOptionViewItem opt(option);
+    opt.rect = strip;
+    opt.state |= QStyle::State_Selected;
+    opt.state &= ~QStyle::State_HasFocus;
+    opt.showDecorationSelected = true;
+    opt.viewItemPosition = QStyleOptionViewItem::End;
+    style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, this);
+}
+
 bool CZNTFullRowListCtrl::mfb_IsRowHighlighted(const QTreeWidgetItem* item) const
 {
     if (!item || !item->isSelected())

@@ -31,6 +31,10 @@ public:
     // Whether a row is drawn highlighted now.
     bool mfb_IsRowHighlighted(const QTreeWidgetItem* item) const;
 
+protected:
+    // Carries a full row on to the right edge where the columns end short of it.
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 private:
     bool mb_FullRowSel = true;
     bool mb_ShowSelAlways = false;

@@ -100,4 +100,25 @@ TEST_F(FullRowDrawing, TheItemsPictureIsBlendedWhenHighlighted)
     EXPECT_NEAR(c.blue(), (0 + h.blue()) / 2, 16);
 }
 
+// Rows reach the right edge of the list even where the columns end short of
+// it: a plain row in its background colour, a highlighted one in the
+// highlight.
+TEST_F(FullRowDrawing, RowsReachTheRightEdgeBeyondTheLastColumn)
+{
+    const int edge = list.viewport()->width() - 3;
+    ASSERT_GT(edge, cell(second, 1).right() + 20);
+    list.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(grab().pixelColor(edge, cell(second, 0).center().y()), QColor(255, 255, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(cell(second, 0).left() + 60, cell(second, 0).center().y()));
+    QApplication::processEvents();
+    ASSERT_TRUE(list.mfb_IsRowHighlighted(second));
+    const QImage image = grab();
+    const int y = cell(second, 0).center().y();
+    // The style draws its highlight a unit or two off the palette colour.
+    const QColor atEdge = image.pixelColor(edge, y), inCell = image.pixelColor(cell(second, 1).right() - 2, y);
+    EXPECT_NE(inCell, list.palette().color(QPalette::Base));
+    EXPECT_LE(std::abs(atEdge.red() - inCell.red()) + std::abs(atEdge.green() - inCell.green()) + std::abs(atEdge.blue() - inCell.blue()), 8);
+}
+
 } // namespace
