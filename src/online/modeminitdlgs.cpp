@@ -25,7 +25,7 @@ using kal::platform::ShowMessage;
 
 namespace kal::online {
 
-bool CheckModelFile(CZNTModelFile& file, bool writeOnYes, CZNTModelFile::ReadResult* read)
+bool CheckModelFile(CZNTModelFile& file, bool writeOnYes, CZNTModelFile::ReadResult* read, bool announceNew)
 {
     const bool modem = file.mfe_Kind() == ModelFileKind::Modem;
     const QString path = file.mfs_Path();
@@ -59,7 +59,8 @@ bool CheckModelFile(CZNTModelFile& file, bool writeOnYes, CZNTModelFile::ReadRes
             return false;
         }
         file = fresh;
-        ShowMessage(modem ? 13253 : 13326, MessageIcon::Information, MessageButtons::Ok, path);
+        if (announceNew)
+            ShowMessage(modem ? 13253 : 13326, MessageIcon::Information, MessageButtons::Ok, path);
         return true;
     }
     }
@@ -167,7 +168,8 @@ void CZNTModemInitDlg::OnChooseInitCommand()
     const CZNTModelFile::ReadResult read = file.mfe_Read();
     if (read != CZNTModelFile::ReadResult::Read) {
         // Only a good file offers its commands; the others get their message.
-        kal::online::CheckModelFile(file);
+        // A new file written here is not announced: the choice ends with it.
+        kal::online::CheckModelFile(file, true, nullptr, false);
         return;
     }
     CZNTModemInitCmdDlg choice(this);

@@ -51,7 +51,9 @@ public:
 
 // Shows the reader's message for a model file that cannot be used and, when
 // the user agrees, writes the default file. TRUE when the file may be used;
-// `read` gets what the reading found.
+// `read` gets what the reading found. `announceNew`: a written file is
+// followed by the message that asks the user to correct it.
 namespace kal::online {
-bool CheckModelFile(CZNTModelFile& file, bool writeOnYes = true, CZNTModelFile::ReadResult* read = nullptr);
+bool CheckModelFile(CZNTModelFile& file, bool writeOnYes = true, CZNTModelFile::ReadResult* read = nullptr,
+                    bool announceNew = true);
 } // namespace kal::online

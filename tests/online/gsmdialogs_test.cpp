@@ -271,7 +271,7 @@ TEST_F(GsmDialog, ChoosingFromAMissingOrEmptyFileSaysWhy)
     QFile::remove(CZNTModelFile(ModelFileKind::Modem).mfs_Path());
     messages.answer(kal::platform::IdYes);
     dialog.OnChooseInitCommand();
-    EXPECT_EQ(messages.ids(), (QList<unsigned>{13238, 13253}));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13238}) << "the new file is written without a word";
     QFile written(CZNTModelFile(ModelFileKind::Modem).mfs_Path());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), CZNTModelFile::mfC_DefaultContents(ModelFileKind::Modem));
@@ -284,7 +284,7 @@ TEST_F(GsmDialog, ChoosingFromAMissingOrEmptyFileSaysWhy)
         writeFile(ModelFileKind::Modem, damaged);
         messages.answer(kal::platform::IdYes);
         dialog.OnChooseInitCommand();
-        EXPECT_EQ(messages.ids(), (QList<unsigned>{13252, 13253})) << damaged.constData();
+        EXPECT_EQ(messages.ids(), QList<unsigned>{13252}) << damaged.constData();
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.readAll(), CZNTModelFile::mfC_DefaultContents(ModelFileKind::Modem));
         written.close();
