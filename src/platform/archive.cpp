@@ -3,11 +3,8 @@
 #include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 #include "platform/archivebytes.h"
@@ -48,82 +45,11 @@ Archive::Archive(QIODevice* device, Mode mode) : m_device(device), m_mode(mode)
         m_loaded.push_back({}); // index 0 is the null pointer
 }
 
-namespace {
-
-// Objects a shared reference met first that no owner has claimed yet, by
-// the archive that read them.
-struct UnclaimedObjects {
-    std::mutex lock;
-    std::map<const Archive*, std::vector<std::unique_ptr<Object>>> byArchive;
-    std::atomic<int> count{0};
-};
-
-UnclaimedObjects& unclaimed()
-{
-    static UnclaimedObjects objects;
-    return objects;
-}
-
-// Set by ReadSharedReference for the one record it asks for.
-thread_local bool t_sharedRead = false;
-
-bool isUnclaimed(const Archive* ar, const Object* object)
-{
-    UnclaimedObjects& u = unclaimed();
-    if (!object || u.count.load() == 0)
-        return false;
-    const std::lock_guard guard(u.lock);
-    const auto it = u.byArchive.find(ar);
-    return it != u.byArchive.end()
-        && std::any_of(it->second.begin(), it->second.end(), [object](const auto& o) { return o.get() == object; });
-}
-
-void keepUnclaimed(const Archive* ar, std::unique_ptr<Object> object)
-{
-    UnclaimedObjects& u = unclaimed();
-    const std::lock_guard guard(u.lock);
-    u.byArchive[ar].push_back(std::move(object));
-    ++u.count;
-}
-
-// The owner takes the object: the archive no longer frees it.
-void claim(const Archive* ar, const Object* object)
-{
-    UnclaimedObjects& u = unclaimed();
-    const std::lock_guard guard(u.lock);
-    std::vector<std::unique_ptr<Object>>& kept = u.byArchive[ar];
-    const auto it = std::find_if(kept.begin(), kept.end(), [object](const auto& o) { return o.get() == object; });
-    if (it == kept.end())
-        return;
-    it->release();
-    kept.erase(it);
-    --u.count;
-    if (kept.empty())
-        u.byArchive.erase(ar);
-}
-
-} // namespace
-
-Archive::~Archive()
-{
-    UnclaimedObjects& u = unclaimed();
-    if (u.count.load() == 0)
-        return;
-    std::vector<std::unique_ptr<Object>> doomed;
-    {
-        const std::lock_guard guard(u.lock);
-        const auto it = u.byArchive.find(this);
-        if (it == u.byArchive.end())
-            return;
-        doomed = std::move(it->second);
-        u.byArchive.erase(it);
-        u.count -= int(doomed.size());
-    }
-}
+Archive::~Archive() = default;
 
 Object* ReadSharedReference(Archive& ar, const ClassInfo* expected)
 {
-    t_sharedRead = true;
+    ar.m_sharedRead = true;
     return ar.ReadObject(expected);
 }
 
@@ -365,7 +291,7 @@ Object* Archive::readRecord(const ClassInfo* expected, Accept accept)
 {
     // Only the record ReadSharedReference asks for is shared, not the records
     // nested in it.
-    const bool shared = std::exchange(t_sharedRead, false);
+    const bool shared = std::exchange(m_sharedRead, false);
     if (!IsLoading())
         throw ArchiveError(ArchiveError::Generic);
 
@@ -391,15 +317,20 @@ Object* Archive::readRecord(const ClassInfo* expected, Accept accept)
         if (index >= m_loaded.size() || (index != 0 && !m_loaded[index].object))
             throw ArchiveError(ArchiveError::BadIndex);
         Object* object = m_loaded[index].object;
-        const bool waiting = isUnclaimed(this, object);
+        const auto kept = std::find_if(m_unclaimed.begin(), m_unclaimed.end(),
+                                       [object](const auto& o) { return object && o.get() == object; });
+        const bool waiting = kept != m_unclaimed.end();
         // An owner takes an object a shared reference met first; a plain
         // reference could outlive it.
         if (object && ((accept == Accept::NewOnly && !waiting) || (accept == Accept::ReferenceOnly && waiting)))
             throw ArchiveError(ArchiveError::BadIndex);
         if (object && expected && !object->isKindOf(expected))
             throw ArchiveError(ArchiveError::BadClass);
-        if (waiting && !shared)
-            claim(this, object);
+        // The owner takes the object: the archive no longer frees it.
+        if (waiting && !shared) {
+            kept->release();
+            m_unclaimed.erase(kept);
+        }
         return object;
     }
 
@@ -446,7 +377,7 @@ Object* Archive::readRecord(const ClassInfo* expected, Accept accept)
     --m_depth;
     if (shared) {
         Object* kept = object.get();
-        keepUnclaimed(this, std::move(object));
+        m_unclaimed.push_back(std::move(object));
         return kept;
     }
     return object.release();

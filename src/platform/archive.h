@@ -13,6 +13,7 @@
 #include <QSize>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/archiveerror.h"
@@ -158,6 +159,8 @@ public:
     QByteArray ReadRaw(qint64 size);
 
 private:
+    friend Object* ReadSharedReference(Archive& ar, const ClassInfo* expected);
+
     struct LoadEntry {
         const ClassInfo* cls = nullptr;
         Object* object = nullptr;
@@ -217,6 +220,11 @@ private:
     WrittenIndex m_storedClasses;
     WrittenIndex m_storedObjects;
     std::vector<LoadEntry> m_loaded;
+    // Objects a shared reference met first that no owner has claimed yet;
+    // freed with the archive.
+    std::vector<std::unique_ptr<Object>> m_unclaimed;
+    // Set by ReadSharedReference for the one record it asks for.
+    bool m_sharedRead = false;
 };
 
 } // namespace kal::platform
