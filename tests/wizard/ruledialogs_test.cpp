@@ -19,6 +19,7 @@
 #include "model/pin.h"
 #include "model/programfile.h"
 #include "model/register.h"
+#include "platform/strings.h"
 #include "wizard/model/blockset.h"
 #include "wizard/model/circuitmap.h"
 #include "wizard/model/wizbool.h"
@@ -387,6 +388,8 @@ TEST_F(RuleDialogs, SetByLogicOpensTheBooleanDialogOverTheDesignsItems)
         auto& dialog = static_cast<CZNTFuncBoolDlg&>(d);
         EXPECT_EQ(dialog.mfC_GetTempFormula(), QByteArray("Z=A*!B"));
         EXPECT_EQ(dialog.mfC_GetFormula().remove(QLatin1Char(' ')), QStringLiteral("B01=I01*!I02"));
+        EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("IDC_1075"))->text(), kal::platform::LoadString(32834))
+            << "the wizard opens the dialog in operator style 1";
         dialog.mf_Insert('+');
         dialog.mf_Insert('A');
         dialog.accept();
@@ -399,6 +402,12 @@ TEST_F(RuleDialogs, SetByLogicOpensTheBooleanDialogOverTheDesignsItems)
     dialogs.next([](QDialog& d) { EXPECT_EQ(static_cast<CZNTFuncBoolDlg&>(d).mfC_GetTempFormula(), QByteArray("Z=")); });
     EXPECT_FALSE(itemDialogs.mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
 
+    // An expression over an input that has lost its wire starts over too.
+    item->SetLogicalExp("4=0*!1");
+    ASSERT_TRUE(item->GetPinObj(1) && item->GetPinObj(1)->Disconnect());
+    dialogs.next([](QDialog& d) { EXPECT_EQ(static_cast<CZNTFuncBoolDlg&>(d).mfC_GetTempFormula(), QByteArray("Z=")); });
+    EXPECT_FALSE(itemDialogs.mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
+
     // Without a wired input the dialog does not open.
     for (int pin = 0; pin < 4; ++pin)
         if (CWizPin* p = item->GetPinObj(pin))
@@ -406,7 +415,7 @@ TEST_F(RuleDialogs, SetByLogicOpensTheBooleanDialogOverTheDesignsItems)
     messages.clear();
     EXPECT_FALSE(itemDialogs.mfb_EditItem(item, set.GetCircuitMap(), nullptr, result));
     EXPECT_EQ(messages.ids(), QList<unsigned>{13049});
-    EXPECT_EQ(dialogs.opened.size(), 2);
+    EXPECT_EQ(dialogs.opened.size(), 3);
 }
 
 } // namespace

@@ -69,7 +69,7 @@ bool CZNTFuncBoolDlg::mfb_Open()
         kal::model::ShowError(kNoInputWired);
         return false;
     }
-    if (mC_Formula.isEmpty())
+    if (mfb_StartsOver())
         mC_Formula = LoadString(61780).toLatin1();
     mf_BuildControls();
     kal::logic::AddHelpButton(mp_Buttons, 8130, 0x20000 + 2008);

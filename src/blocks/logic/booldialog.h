@@ -72,6 +72,9 @@ protected:
     // The four inputs and the output as the dialog shows them; the wizard's
     // dialog reads them from its circuit instead of the block's wires.
     virtual void mf_GetPinInformation();
+    // TRUE when the row starts over from its head alone; the wizard's
+    // dialog also starts over when the formula uses an input without a wire.
+    virtual bool mfb_StartsOver() const { return mC_Formula.isEmpty(); }
     kal::logic::ZNTBoolPins m_Pins;
 
 private:

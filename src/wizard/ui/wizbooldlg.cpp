@@ -7,6 +7,8 @@
 CWizBoolDlg::CWizBoolDlg(CWizBlockItemMap* circuit, CWizBlockItem* item, CZNTFuncBool* scratch)
     : CZNTFuncBoolDlg(scratch), mp_Circuit(circuit), mp_Item(item)
 {
+    // An item keeps no operator style: the wizard always opens in style 1.
+    mf_SetBoolOperator(1);
 }
 
 void CWizBoolDlg::mf_GetPinInformation()
@@ -23,4 +25,10 @@ void CWizBoolDlg::mf_GetPinInformation()
     for (int i = 0; i < 4; ++i)
         describe(m_Pins[size_t(i)], mp_Circuit ? mp_Circuit->FindConnected(mp_Item, i) : nullptr);
     describe(m_Pins[4], mp_Item);
+}
+
+bool CWizBoolDlg::mfb_StartsOver() const
+{
+    // The design's wiring may have changed since the expression was made.
+    return CZNTFuncBoolDlg::mfb_StartsOver() || mfb_IsWiringModified();
 }

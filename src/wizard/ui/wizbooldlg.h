@@ -14,6 +14,7 @@ public:
 
 protected:
     void mf_GetPinInformation() override;
+    bool mfb_StartsOver() const override;
 
 private:
     CWizBlockItemMap* mp_Circuit;
