@@ -260,7 +260,8 @@ void CZNTWizardSheet::FitAndKeepOnScreen()
 {
     FitToPage();
     if (QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
+        // The desktop's work area: a panel along an edge hides what lies under it.
+        const QRect area = screen->availableGeometry();
         QRect r = frameGeometry();
         if (r.right() > area.right())
             r.moveRight(area.right());
