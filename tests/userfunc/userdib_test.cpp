@@ -282,3 +282,20 @@ TEST(UserDib, DrawingFillsWhiteAndStretches)
     QPainter p(&canvas);
     EXPECT_FALSE(empty.mfb_Draw(&p, 0, 0));
 }
+
+// Bytes between the colour table and the pixel offset belong to no row:
+// the rows are read from where the file header says they start.
+TEST(UserDib, RowsStartAtThePixelOffset)
+{
+    const QByteArray plain = makeBmp(picture(8, 4, 8));
+    const quint32 offset = qFromLittleEndian<quint32>(plain.constData() + 10);
+    QByteArray gapped = plain;
+    gapped.insert(offset, QByteArray(4, char(0x11)));
+    qToLittleEndian<quint32>(offset + 4, gapped.data() + 10);
+    qToLittleEndian<quint32>(quint32(gapped.size()), gapped.data() + 2);
+    CZNTUserDIB dib;
+    ASSERT_TRUE(dib.mfb_LoadBmpBytes(gapped, 8, 4));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(px(dib, x, y), 1 + (x + y) % 5) << x << "," << y;
+}
