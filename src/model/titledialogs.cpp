@@ -3,6 +3,7 @@
 #include "model/helpbutton.h"
 #include "platform/codepage.h"
 #include "platform/controlname.h"
+#include "platform/messageservice.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -74,7 +75,7 @@ CZNTTitleDetailsDlg::CZNTTitleDetailsDlg(const CZNTTitleInfo& info, QWidget* par
         const DetailField& f = kDetailFields[i];
         auto* edit = new QLineEdit(toEdit((mC_Info.*f.get)()), this);
         edit->setObjectName(controlName(f.id));
-        // A longer text from a file stays whole; typing stops at the limit.
+        // A longer text from a file is shown whole; typing stops at the limit.
         edit->setMaxLength(std::max<int>(f.limit, edit->text().size()));
         form->addRow(QString::fromUtf16(f.label), edit);
         mp_Edits[i] = edit;
@@ -84,13 +85,35 @@ CZNTTitleDetailsDlg::CZNTTitleDetailsDlg(const CZNTTitleInfo& info, QWidget* par
     kal::model::AddHelpButton(buttons, controlName(IDC_HELP), 0x20000 + IDD);
     auto* toTitle = buttons->addButton(QStringLiteral("Заголовок FBD"), QDialogButtonBox::ActionRole);
     toTitle->setObjectName(controlName(IDC_TO_TITLE));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { mf_TakeOver(); accept(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (mfb_FieldsFit()) {
+            mf_TakeOver();
+            accept();
+        }
+    });
     connect(toTitle, &QPushButton::clicked, this, [this] {
+        if (!mfb_FieldsFit())
+            return;
         mb_BackToTitle = true;
         mf_TakeOver();
         accept();
     });
     layout->addWidget(buttons);
+}
+
+// A text read from a file may be longer than its field: it is shown whole,
+// and the dialog stays open until it is shortened.
+bool CZNTTitleDetailsDlg::mfb_FieldsFit()
+{
+    for (int i = 0; i < 8; ++i)
+        if (mp_Edits[i]->text().size() > kDetailFields[i].limit) {
+            kal::platform::ShowMessageText(QStringLiteral("Введите не более %1 символов.").arg(kDetailFields[i].limit),
+                                           kal::platform::MessageIcon::Warning);
+            mp_Edits[i]->setFocus();
+            mp_Edits[i]->selectAll();
+            return false;
+        }
+    return true;
 }
 
 void CZNTTitleDetailsDlg::mf_TakeOver()

@@ -25,6 +25,7 @@ public:
     bool mfb_BackToTitle() const { return mb_BackToTitle; }
 
 private:
+    bool mfb_FieldsFit();
     void mf_TakeOver();
 
     CZNTTitleInfo mC_Info;

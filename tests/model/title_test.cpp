@@ -213,4 +213,24 @@ TEST(TitleDialogs, DetailsButtonAndWayBackToTheTitle)
     EXPECT_EQ(details.findChild<QLineEdit*>("IDC_8432")->maxLength(), 256);
 }
 
+// A detail read from a file that is longer than its field keeps the dialog
+// open on OK, whole, until it is shortened; nothing is cut unasked.
+TEST(TitleDialogs, ADetailLongerThanItsFieldIsRefusedWhole)
+{
+    FakeMessages messages;
+    CZNTTitleInfo stored;
+    stored.mf_SetProjectName(QByteArray(300, 'a'));
+    CZNTTitleDetailsDlg details(stored);
+    auto* name = details.findChild<QLineEdit*>("IDC_8432");
+    ASSERT_EQ(name->text().size(), 300);
+    details.findChild<QPushButton*>("IDOK")->click();
+    EXPECT_EQ(details.result(), 0) << "the dialog stays open";
+    EXPECT_EQ(messages.last.text, QStringLiteral("Введите не более 256 символов."));
+    EXPECT_EQ(details.mfC_GetTitleInfo().mfC_GetProjectName().size(), 300) << "nothing taken over";
+    name->setText(QStringLiteral("Pump"));
+    details.findChild<QPushButton*>("IDOK")->click();
+    EXPECT_EQ(details.result(), int(QDialog::Accepted));
+    EXPECT_EQ(details.mfC_GetTitleInfo().mfC_GetProjectName(), QByteArray("Pump"));
+}
+
 } // namespace
