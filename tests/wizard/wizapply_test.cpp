@@ -9,6 +9,7 @@
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
 #include "blocks/logic/logicclasses.h"
+#include "blocks/logic/pulse.h"
 #include "common/testservices.h"
 #include "forge/midreaders.h"
 #include "model/fbdbaserect.h"
@@ -273,6 +274,47 @@ TEST_F(WizApply, NewSpecialSignalIsPlacedAndWired)
     EXPECT_EQ(always->mfC_GetRect().left, 100);
     EXPECT_NE(always->mfC_GetRect().top, 0);
     EXPECT_EQ(Source(out(1), 0), always);
+}
+
+// Logic that fed only what the user took out of the design goes with it:
+// a set/reset unchecked takes its reset condition along, and an input made
+// always active takes the pulse in front of its old condition.
+TEST_F(WizApply, LogicThatFedOnlyARemovedItemLeavesTheDiagram)
+{
+    {
+        SCOPED_TRACE("set/reset with a reset condition, then unchecked");
+        wire(in(1), out(1), 0);
+        CWizBlockSet design;
+        design.SetDocument(&fbd());
+        ASSERT_TRUE(design.SetOutputItem(design.FindItem('O', 1)));
+        ASSERT_TRUE(design.GetChain()->AddFunction(2003));
+        design.AddCondition(1);
+        ASSERT_TRUE(design.AddDriveSignal(design.FindItem('I', 2), 1));
+        ASSERT_TRUE(design.GetChain()->RemoveFunction(2003));
+        ASSERT_TRUE(kal::wizard::ApplyDesignResult(design));
+        for (const auto& e : *fbd().mf_GetBlockItemsMap())
+            EXPECT_NE(e.value->IsA(), unsigned(TypeCode::FuncBool)) << "a Boolean block feeding nothing was made";
+        EXPECT_EQ(Source(out(1), 0), in(1));
+    }
+    program = CZNTProgramFile::mfC_NewProgram(&services);
+    {
+        SCOPED_TRACE("condition behind a pulse, then always active");
+        auto* pulse = block<CZNTFuncPulse>();
+        wire(in(1), pulse, 0);
+        auto* logic = block<CZNTFuncBool>({200, 400});
+        wire(pulse, logic, 0);
+        wire(in(2), logic, 1);
+        wire(logic, out(1), 0);
+        const int pulseId = pulse->mfi_GetId(), logicId = logic->mfi_GetId();
+        CWizBlockSet design;
+        design.SetDocument(&fbd());
+        ASSERT_TRUE(design.SetOutputItem(design.FindItem('O', 1)));
+        design.SetAlwaysActive(0);
+        ASSERT_TRUE(kal::wizard::ApplyDesignResult(design));
+        EXPECT_EQ(blk(logicId), nullptr);
+        EXPECT_EQ(blk(pulseId), nullptr) << "the pulse is left feeding nothing";
+        EXPECT_EQ(Source(out(1), 0), fbd().mfpC_GetBlockItem('M', 1));
+    }
 }
 
 // Blocks the document refuses for want of memory are freed and left out of

@@ -91,7 +91,8 @@ bool CWizCircuitMap::DeleteItem(CWizBlockItem* item)
 }
 
 // Bridges the item (its first found source now feeds what the item fed) and
-// opens every connection of it; sources no longer used go too.
+// opens every connection of it; sources no longer used go too. An item that
+// feeds nothing any more bridges nothing: then every source may go.
 void CWizCircuitMap::BridgeAndOpen(CWizBlockItem* item)
 {
     const int outPin = item->GetOutputPinIndex();
@@ -103,9 +104,10 @@ void CWizCircuitMap::BridgeAndOpen(CWizBlockItem* item)
         CWizBlockItem* source = pin->GetPinType() == CWizPin::BitIn ? FindPinConnected(pin) : nullptr;
         if (!source)
             continue;
-        if (down && !down->IsMarkedDeleted())
+        if (down && !down->IsMarkedDeleted()) {
             source->Connect(pin->GetConnectedPin(), down, downPin);
-        bridged = i;
+            bridged = i;
+        }
         break;
     }
     for (int i = 0; i < item->GetNoOfPins(); ++i) {
