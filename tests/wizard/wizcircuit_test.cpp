@@ -115,6 +115,28 @@ TEST_F(WizCircuit, WiresGoingTheSameWayAreStaggered)
     EXPECT_EQ(*node->GetWire(3), (std::vector<QPoint>{{63, 89}, {95, 89}, {95, 67}, {123, 67}}));
 }
 
+// A second bit input's source hangs under the source of the bit input
+// before it, its icon two units left of the item it feeds.
+TEST_F(WizCircuit, SideSourceHangsUnderThePrecedingInputsSource)
+{
+    CWizSig* in = signal('I', 1);
+    CWizSig* reset = signal('I', 2);
+    CWizDelay* delay = newItem<CWizDelay>();
+    CWizSig* out = signal('O', 1);
+    ASSERT_TRUE(in->Connect(0, delay, 0));
+    ASSERT_TRUE(reset->Connect(0, delay, 1));
+    ASSERT_TRUE(delay->Connect(2, out, 0));
+    map.SetOutputItem(out);
+    map.Layout();
+    const DocRect source = nodesOf(in).at(0)->GetRect();
+    const DocRect fed = nodesOf(delay).at(0)->GetRect();
+    const auto side = nodesOf(reset);
+    ASSERT_EQ(side.size(), 1u);
+    ASSERT_GT(fed.bottom, source.bottom) << "the delay reaches lower than I01";
+    EXPECT_EQ(side[0]->GetRect().top, source.bottom + 5);
+    EXPECT_EQ(reset->GetItemRect(side[0]->GetRect()).right, fed.left - 56);
+}
+
 // The output feeds back into its own logic: the output stands once more on
 // the left as a source, and building stops there.
 TEST_F(WizCircuit, LoopsAreBrokenAtTheSecondMeeting)

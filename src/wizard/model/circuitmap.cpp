@@ -290,8 +290,13 @@ void CWizCircuitMap::Place(CWizCircuitNode* node, int x, int y, DocRect& out)
     for (int i = 0; i < item->GetNoOfPins(); ++i) {
         CWizCircuitNode* side = node->GetNeighbour(i);
         const int type = item->GetPinObj(i)->GetPinType();
-        if (!side || (type != CWizPin::WordIn && type != CWizPin::BitIn2))
+        if (!side)
             continue;
+        // A side source hangs under what is linked at the pin before it.
+        if (type != CWizPin::WordIn && type != CWizPin::BitIn2) {
+            cursor = side->GetRect().bottom + kBranchGap;
+            continue;
+        }
         // The source's icon ends two units left of the node it feeds.
         CWizBlockItem* source = side->GetItem();
         const QSize size = source->GetBoundSize();
