@@ -349,6 +349,28 @@ TEST_F(RuleDialogs, SwitchingToEdgesAsksForEveryConflictingRule)
     EXPECT_TRUE(dialog->PicturedNode(0)->GetItem()->IsSignal()) << "pictured behind its new pulse";
 }
 
+// While a question is open the compiler reads the rules of the dialog, so
+// the input-pattern tab, whose mode changes delete conflicting rules, must be
+// out of reach, by the keyboard too.
+TEST_F(RuleDialogs, AnOpenQuestionKeepsTheSignalSettingTabOutOfReach)
+{
+    design();
+    auto dialog = open();
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(1, {{0, 1}, {1, 0}})));
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(1, {{0, 0}, {1, 1}})));
+    dialog->EnableOk(true);
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    QPushButton* yes = dialog->RuleTab()->YesButton();
+    ASSERT_TRUE(yes->isVisible()) << "both ON is asked";
+    yes->setFocus();
+    QTest::keyClick(yes, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(dialog->Tabs()->currentIndex(), 0);
+    ASSERT_FALSE(dialog->PatternTab()->Edge(0)->isEnabled());
+    QTest::mouseClick(yes, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(item->GetLogicalExp(), QByteArray("4=1+0"));
+}
+
 TEST_F(RuleDialogs, ContinuousOnStaysLevelInFrontOfAnAlternate)
 {
     const int number = fbd().mfi_CreateBlockItemsId('B', 0);

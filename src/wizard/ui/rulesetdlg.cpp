@@ -570,6 +570,9 @@ void CRuleSetDlg::AskOrApply()
         m_RuleTab->ShowQuestion(m_Question);
         m_Tabs->setCurrentIndex(0);
         m_Tabs->tabBar()->setEnabled(false);
+        // Not by the keyboard either: a mode change there deletes rules the
+        // compiler reads.
+        m_Tabs->setTabEnabled(1, false);
         m_Window->EnableRows(false);
         EnableOk(false);
         return;
