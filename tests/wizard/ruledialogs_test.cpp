@@ -28,6 +28,7 @@
 #include "wizard/model/wizservices.h"
 #include "wizard/model/wizsig.h"
 #include "wizard/rule.h"
+#include "wizard/ui/dialogunits.h"
 #include "wizard/ui/itemdialogs.h"
 #include "wizard/ui/ruleediting.h"
 #include "wizard/ui/rulesetdlg.h"
@@ -369,6 +370,19 @@ TEST_F(RuleDialogs, AnOpenQuestionKeepsTheSignalSettingTabOutOfReach)
     QTest::mouseClick(yes, Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(item->GetLogicalExp(), QByteArray("4=1+0"));
+}
+
+// The dialog's frame can be dragged larger: OK keeps to the bottom edge and
+// Cancel to the bottom right corner, by what the dialog exceeds its template.
+TEST_F(RuleDialogs, OkAndCancelFollowTheDialogsEdgesWhenItIsResized)
+{
+    design();
+    auto dialog = open();
+    const CWizDialogUnits du(dialog.get());
+    dialog->resize(du.Size(251, 266) + QSize(40, 30));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->OkButton()->pos(), QPoint(du.X(7), du.Y(245) + 30));
+    EXPECT_EQ(dialog->findChild<QPushButton*>("IDCANCEL")->pos(), QPoint(du.X(194) + 40, du.Y(245) + 30));
 }
 
 TEST_F(RuleDialogs, ContinuousOnStaysLevelInFrontOfAnAlternate)

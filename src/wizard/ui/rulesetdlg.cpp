@@ -525,14 +525,29 @@ void CRuleSetDlg::Relayout()
     const QSize grow(std::max(0, tabs.width() - du.X(237)), std::max(0, tabs.height() - du.Y(232)));
     m_Tabs->resize(du.Size(237, 232) + grow);
     resize(du.Size(251, 266) + grow);
-    m_Ok->move(du.X(7), du.Y(245) + grow.height());
-    m_Cancel->move(du.X(194) + grow.width(), du.Y(245) + grow.height());
+    PlaceOkAndCancel();
     for (int i = 0; i < kInputs; ++i) {
         if (CWizCircuitNode* node = PicturedNode(i))
             m_Map.SetNodeState(node, CRule::StyleOff, nullptr);
     }
     if (CWizCircuitNode* node = ItemNode())
         m_Map.SetNodeState(node, CRule::StyleOff, nullptr);
+}
+
+// OK keeps to the bottom edge, Cancel to the bottom right corner, by what
+// the dialog exceeds its template size.
+void CRuleSetDlg::PlaceOkAndCancel()
+{
+    const CWizDialogUnits du(this);
+    const QSize over = (size() - du.Size(251, 266)).expandedTo(QSize(0, 0));
+    m_Ok->move(du.X(7), du.Y(245) + over.height());
+    m_Cancel->move(du.X(194) + over.width(), du.Y(245) + over.height());
+}
+
+void CRuleSetDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    PlaceOkAndCancel();
 }
 
 void CRuleSetDlg::EnableOk(bool enable)

@@ -136,6 +136,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -145,6 +146,7 @@ private:
     void RemovePulse(int input);
     void AskOrApply();
     void ApplyRules();
+    void PlaceOkAndCancel();
     void PlaceRuleWindow();
     void FollowWithRuleWindow();
     QSize WindowFrameExtra() const;
