@@ -33,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QPainter>
 
 #include <memory>
@@ -603,6 +605,35 @@ TEST_F(WizItems, BlocksTakeTheValuesOfWizardItems)
     ASSERT_EQ(target->mfpC_GetRules().size(), 1);
     EXPECT_TRUE(logic->GetPendingRules().isEmpty()) << "the block owns the rules now";
     services.mp_SourceReader = nullptr;
+}
+
+// A chosen item is ringed two pixels wide in the highlight colour, right
+// against its icon on all four sides, the way its one-pixel frame is.
+TEST_F(WizItems, AChosenItemIsRingedRightAgainstItsIcon)
+{
+    const auto painter = CZNTDoc::ms_SystemIconPainter;
+    CZNTDoc::ms_SystemIconPainter = [](QPainter*, const QByteArray&, int, int, QPoint, QSize) { return true; };
+    CWizCounter* counter = newItem<CWizCounter>();
+    QImage image(160, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter dc(&image);
+        counter->DrawIcon(&dc, 40, 30, CWizBlockItem::Selected); // icon 40..75 x 30..65
+    }
+    CZNTDoc::ms_SystemIconPainter = painter;
+    const QRgb ring = QGuiApplication::palette().color(QPalette::Highlight).rgb();
+    auto marks = [&](QPoint from, QPoint step) {
+        std::string line;
+        for (QPoint at = from; line.size() < 6; at += step)
+            line += image.pixel(at) == ring ? 'H' : '.';
+        return line;
+    };
+    // Across the middle, clear of the pins: the picture's edge pixels,
+    // then two ring pixels, then the background.
+    EXPECT_EQ(marks({40, 43}, {-1, 0}), ".HH...") << "left";
+    EXPECT_EQ(marks({75, 43}, {1, 0}), ".HH...") << "right";
+    EXPECT_EQ(marks({58, 30}, {0, -1}), ".HH...") << "top";
+    EXPECT_EQ(marks({58, 65}, {0, 1}), ".HH...") << "bottom";
 }
 
 } // namespace

@@ -185,12 +185,15 @@ void CWizBlockItem::DrawFrame(QPainter* dc, const DocRect& icon, int state) cons
 {
     dc->save();
     dc->setBrush(Qt::white);
+    // Both outlines run along the last pixel inside their rectangle, whose
+    // right and bottom edges are excluded: the 2-pixel ring thus lies right
+    // against the icon on every side.
     if (state == Selected) {
         DocRect r = icon.Inflated(2, 2);
         r.left += 1;
         r.top += 1;
         dc->setPen(QPen(SystemColour(QPalette::Highlight), 2));
-        dc->drawRect(r.toQRect());
+        dc->drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
     } else {
         dc->setPen(QPen(Qt::black, 1));
         const DocRect r = icon.Inflated(1, 1);
