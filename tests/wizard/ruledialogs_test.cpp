@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -292,6 +293,55 @@ TEST_F(RuleDialogs, ModifyingIntoADuplicateAsksBeforeDeletingTheOther)
     EXPECT_EQ(dialog->RuleTab()->Rules().GetCount(), 1);
     EXPECT_EQ(window->FindRow(0), nullptr) << "OK deleted the other rule and its row";
     EXPECT_TRUE(dialog->Tabs()->isEnabled() && dialog->OkButton()->isEnabled());
+}
+
+// A row deleted while the list is scrolled to its end: the bar's position
+// shrinks with the range, and the rows follow it, the row at the new position
+// standing 5 below the top with nothing blank under the last one.
+TEST_F(RuleDialogs, RowsFollowTheScrollBarWhenARowGoesAtTheEnd)
+{
+    design();
+    auto dialog = open();
+    CRuleWindow* window = dialog->RuleWindow();
+    for (int n = 0; n < 4; ++n)
+        ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(1, {{0, n % 2}, {1, n / 2}})));
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(0, {{0, 0}})));
+    QScrollBar* bar = window->ScrollBar();
+    QTest::keyClick(bar, Qt::Key_End);
+    ASSERT_EQ(bar->value(), 2);
+    ASSERT_EQ(window->Rows()[2]->y(), 5);
+    QTest::mouseClick(window->Rows().back()->DeleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(int(window->Rows().size()), 4);
+    EXPECT_EQ(bar->maximum(), 1);
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(window->Rows()[1]->y(), 5);
+    EXPECT_EQ(window->Rows()[3]->y(), window->Rows()[1]->y() + 2 * (window->Rows()[1]->height() + 5));
+}
+
+// A row's picture stands in a frame of its own, from x 32 of the row, and
+// clicks on the picture still reach the row.
+TEST_F(RuleDialogs, ARowsPictureStandsInItsFrame)
+{
+    design();
+    auto dialog = open();
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(1, {{0, 1}, {1, 0}})));
+    CRuleView* row = dialog->RuleWindow()->Rows().front();
+    const auto* frame = row->findChild<QGroupBox*>();
+    ASSERT_NE(frame, nullptr) << "no frame around the picture";
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->x(), CWizDialogUnits(row).X(32));
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_TRUE(frame->geometry().contains(row->SlotRect(slot))) << "slot " << slot;
+    EXPECT_TRUE(frame->geometry().contains(row->ArrowRect()));
+    EXPECT_TRUE(frame->geometry().contains(row->OutputRect()));
+    EXPECT_FALSE(frame->geometry().intersects(row->ModifyButton()->geometry()));
+
+    // Through the window system, as the user clicks: the frame lies over the picture.
+    CRuleWindow* window = dialog->RuleWindow();
+    QTest::mouseClick(row->ModifyButton(), Qt::LeftButton);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, row->mapTo(window, row->OutputRect().center()));
+    EXPECT_EQ(row->GetTargetStyle(), CRule::StyleOff) << "a click on the framed picture reaches the row";
+    QTest::mouseClick(row->ModifyButton(), Qt::LeftButton);
 }
 
 // The dialog runs modal; clicks reach the rules list through the window

@@ -8,6 +8,7 @@
 #include "wizard/ui/rulesetdlg.h"
 
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMouseEvent>
@@ -68,6 +69,11 @@ CRuleView::CRuleView(int key, CRuleWindow* window, QWidget* parent) : QWidget(pa
     m_Modify->setObjectName(QStringLiteral("IDC_%1").arg(IDC_MODIFY));
     m_Modify->setCheckable(true);
     m_Modify->setGeometry(du.Rect(3, 6, 28, 14));
+    // The frame around the picture; clicks on the picture are the row's.
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("PictureFrame"));
+    frame->setGeometry(du.Corners(32, 0, 257, 74));
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_Modify, &QPushButton::toggled, this, &CRuleView::OnModify);
     connect(m_Delete, &QPushButton::clicked, this, &CRuleView::OnDelete);
 }
