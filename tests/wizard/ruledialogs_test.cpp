@@ -344,6 +344,36 @@ TEST_F(RuleDialogs, ARowsPictureStandsInItsFrame)
     QTest::mouseClick(row->ModifyButton(), Qt::LeftButton);
 }
 
+// While a row modifies its rule the Set Rule dialog takes no input: Escape
+// and its close box leave it open, and the rules list stays with it.
+TEST_F(RuleDialogs, WhileARowModifiesEscapeClosesNeitherWindow)
+{
+    design();
+    auto dialog = open();
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(1, {{0, 1}, {1, 0}})));
+    CRuleWindow* window = dialog->RuleWindow();
+    CRuleView* row = window->Rows().front();
+    QTest::mouseClick(row->ModifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(row->IsModifying());
+
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible()) << "Escape closed the dialog while a rule was modified";
+    EXPECT_FALSE(dialog->close()) << "the close box closed it";
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible()) << "Escape hid the rules list";
+    EXPECT_TRUE(row->IsModifying());
+
+    QTest::mouseClick(row->ModifyButton(), Qt::LeftButton);
+    ASSERT_FALSE(row->IsModifying());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible()) << "the list comes and goes only with the dialog";
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible()) << "Escape cancels again once the rule is released";
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(window->isVisible());
+}
+
 // The dialog runs modal; clicks reach the rules list through the window
 // system, which drops them on windows a modal dialog blocks.
 TEST_F(RuleDialogs, RulesListTakesClicksWhileTheDialogRunsModal)

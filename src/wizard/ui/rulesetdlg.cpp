@@ -557,6 +557,7 @@ void CRuleSetDlg::EnableOk(bool enable)
 
 void CRuleSetDlg::EnableDialog(bool enable)
 {
+    m_Waiting = !enable;
     m_Tabs->setEnabled(enable);
     m_Cancel->setEnabled(enable);
     // OK stands for the rules there are; no question is open while a row
@@ -662,6 +663,10 @@ void CRuleSetDlg::ApplyRules()
 
 void CRuleSetDlg::reject()
 {
+    // While a row of the rules list modifies its rule the dialog takes no
+    // input: Escape and the close box wait for the rule to be released.
+    if (m_Waiting)
+        return;
     delete m_Question;
     m_Question = nullptr;
     if (m_Compiler) {

@@ -160,6 +160,7 @@ private:
     CRule* m_Question = nullptr;
     std::unique_ptr<CRuleCompiler> m_Compiler;
     bool m_LaidOut = false;
+    bool m_Waiting = false; // a row of the rules list modifies its rule
     CWizBlockItemMap m_CreatedPulses;
     QTabWidget* m_Tabs;
     CSetRuleTab* m_RuleTab;

@@ -216,6 +216,10 @@ CRuleWindow::~CRuleWindow()
     }
 }
 
+// The list comes and goes with its Set Rule dialog only: Escape or a window
+// manager's close leaves it where it is.
+void CRuleWindow::reject() {}
+
 void CRuleWindow::Create(CSetRuleTab* owner)
 {
     m_Owner = owner;

@@ -75,6 +75,7 @@ public:
     const std::vector<CRuleView*>& Rows() const { return m_Rows; }
     QScrollBar* ScrollBar() const { return m_ScrollBar; }
     void ScrollTo(int position);
+    void reject() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
