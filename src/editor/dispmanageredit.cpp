@@ -35,6 +35,36 @@ const ZNTDispManagerCell& cellOf(const ZNTDispManagerRow& row, int cell)
     return row.mC_Cells[size_t(cell - 1)];
 }
 
+// The code size reckons a screen's record from the document's table: while
+// it is asked, the run's table stands there, so the cells made or removed in
+// this run count.
+class LentTable {
+public:
+    LentTable(CFBDDoc* doc, ZNTDispManagerTable& table, bool& lent)
+        : mp_Doc(doc), mr_Table(table), mr_Lent(lent), mb_Swapped(!lent)
+    {
+        if (mb_Swapped) {
+            std::swap(mp_Doc->mf_GetDispManagerTable(), mr_Table);
+            mr_Lent = true;
+        }
+    }
+    ~LentTable()
+    {
+        if (mb_Swapped) {
+            std::swap(mp_Doc->mf_GetDispManagerTable(), mr_Table);
+            mr_Lent = false;
+        }
+    }
+    LentTable(const LentTable&) = delete;
+    LentTable& operator=(const LentTable&) = delete;
+
+private:
+    CFBDDoc* mp_Doc;
+    ZNTDispManagerTable& mr_Table;
+    bool& mr_Lent;
+    bool mb_Swapped;
+};
+
 } // namespace
 
 CZNTDisplayManagerEdit::CZNTDisplayManagerEdit(CFBDDoc* doc, const ZNTDispManagerTable& table, Factory factory)
@@ -191,10 +221,23 @@ bool CZNTDisplayManagerEdit::mfb_CheckBlockItemcount() const
     return blocks < 200;
 }
 
-bool CZNTDisplayManagerEdit::mfb_ProgramFits() const
+bool CZNTDisplayManagerEdit::mfb_ProgramFits()
 {
+    LentTable lent(mp_Doc, mC_Table, mb_TableLent);
     mp_Doc->mf_DisplayUsedMemory();
     return mp_Doc->mfb_ProgramFits();
+}
+
+void CZNTDisplayManagerEdit::mf_ShowUsedMemory()
+{
+    LentTable lent(mp_Doc, mC_Table, mb_TableLent);
+    mp_Doc->mf_DisplayUsedMemory();
+}
+
+bool CZNTDisplayManagerEdit::mfb_AddToDocument(int number, CZNTBlockItem* block)
+{
+    LentTable lent(mp_Doc, mC_Table, mb_TableLent);
+    return mp_Doc->mf_AddBlockItem(number, block);
 }
 
 int CZNTDisplayManagerEdit::mfui_CreateCDPItems()
@@ -213,7 +256,7 @@ bool CZNTDisplayManagerEdit::mfb_Enter(CZNTBlockItem* block, const QByteArray& i
     block->mf_SetId(number);
     block->mf_SetIconName(iconName);
     block->mf_SetWndId(CFBDDoc::kDispManagerWndId);
-    if (!mp_Doc->mf_AddBlockItem(number, block)) {
+    if (!mfb_AddToDocument(number, block)) {
         delete block;
         return false;
     }
@@ -302,6 +345,8 @@ void CZNTDisplayManagerEdit::mf_Click(int r, int col)
     const bool used = col > 0 && screen && cellOf(row(r), col).mi_Used;
     if (used) {
         mf_Select(r, col);
+        // The screen column shows no row as the one worked on.
+        mi_FocusRow = -1;
     } else {
         // The selection stays for the commands; its cell is drawn plain.
         mb_SelectionShown = false;
@@ -378,6 +423,7 @@ void CZNTDisplayManagerEdit::mf_InsertCDP()
     mi_FocusRow = target;
     mi_CurRow = target;
     mi_CurCol = 0;
+    mb_SelectionShown = false;
     m_Buttons.copyDP = m_Buttons.pasteDP = m_Buttons.addDP = m_Buttons.connect = m_Buttons.open = m_Buttons.del = false;
     mf_StaleClipboard(number);
 }
@@ -408,6 +454,14 @@ void CZNTDisplayManagerEdit::mf_AddDP()
     if (number <= 0) {
         if (number < 0)
             m_Buttons.open = m_Buttons.del = false;
+        return;
+    }
+    // The screen's record grew by the cell as well.
+    if (!mfb_ProgramFits()) {
+        ShowError(13335);
+        mf_DropNewDisplay(r, cell);
+        m_Buttons.insertCDP = m_Buttons.addDP = m_Buttons.copyDP = m_Buttons.pasteDP = false;
+        m_Buttons.open = m_Buttons.del = false;
         return;
     }
     mi_CurCol = cell;
@@ -447,6 +501,42 @@ int CZNTDisplayManagerEdit::mfi_NewDisplay(int r, int cell, const CZNTFuncDispla
     ++setting(S::kDPCount);
     mf_SetDPCountPerCDP(r);
     return number;
+}
+
+void CZNTDisplayManagerEdit::mf_DropNewDisplay(int r, int cell)
+{
+    const int number = cellOf(row(r), cell).mi_DisplayNo;
+    const auto made = std::find_if(mC_NewDPs.begin(), mC_NewDPs.end(),
+                                   [number](CZNTBlockItem* b) { return int(b->mfui_GetDeviceNo()) == number; });
+    if (made != mC_NewDPs.end()) {
+        CZNTBlockItem* block = *made;
+        mC_NewDPs.erase(made);
+        mf_TakeOut(block);
+        CZNTDoc::mf_DecrementBlockId();
+        delete block;
+    }
+    mf_DeleteDP(r, cell);
+    mf_ClearSelection();
+}
+
+void CZNTDisplayManagerEdit::mf_DropPastedCell(int r, int cell)
+{
+    const ZNTDispManagerCell placed = cellOf(row(r), cell);
+    if (placed.mi_CopyFlag == 0) {
+        // A block taken back for its own cell leaves the program again.
+        if (CZNTBlockItem* block = mp_Doc->mfpC_GetBlockItem(placed.mi_DisplayNo)) {
+            if (!mfb_InRunList(block))
+                mC_DeletedDPs.push_back(block);
+            mf_TakeOut(block);
+        }
+        mb_CopySourceRemoved = true;
+        setting(S::kCopyDPRow) = setting(S::kCopyDPCol) = -1;
+    }
+    cellOf(row(r), cell) = ZNTDispManagerCell();
+    --setting(S::kDPCount);
+    mf_SetDPCountPerCDP(r);
+    mf_ClearSelection();
+    mf_DisableAdding();
 }
 
 // ---------------------------------------------------------------- copy and paste
@@ -493,21 +583,28 @@ void CZNTDisplayManagerEdit::mf_PasteDP()
         m_Buttons.insertCDP = m_Buttons.addDP = false;
         return;
     }
-    if (!mfb_RowHolds(mi_CurRow, number))
-        mf_PasteDP(mi_CurRow, number);
-    else
+    if (mfb_RowHolds(mi_CurRow, number)) {
         mf_PasteDuplicate(mi_CurRow, number);
+        return;
+    }
+    const int r = mi_CurRow;
+    const int placed = mf_PasteDP(r, number);
+    // The screen's record grew by the copy cell.
+    if (placed > 0 && !mfb_ProgramFits()) {
+        ShowError(13335);
+        mf_DropPastedCell(r, placed);
+    }
 }
 
-void CZNTDisplayManagerEdit::mf_PasteDP(int r, int number)
+int CZNTDisplayManagerEdit::mf_PasteDP(int r, int number)
 {
     if (!mfb_HasScreen(r)) {
         ShowError(61672);
-        return;
+        return 0;
     }
     const int cell = mfi_FirstFreeCell(r);
     if (cell < 0)
-        return;
+        return 0;
     CZNTFuncDisplay* display = dynamic_cast<CZNTFuncDisplay*>(mp_Doc->mfpC_GetBlockItem(number));
     bool takenBack = false;
     if (!display) {
@@ -522,18 +619,18 @@ void CZNTDisplayManagerEdit::mf_PasteDP(int r, int number)
             it = holds(mC_NewDPs);
             list = &mC_NewDPs;
             if (it == mC_NewDPs.end())
-                return;
+                return 0;
         }
         display = dynamic_cast<CZNTFuncDisplay*>(*it);
         if (!display)
-            return;
+            return 0;
         mf_GiveScreen(display, row(r).mi_CDPNum);
         display->mf_SetWndId(CFBDDoc::kDispManagerWndId);
-        if (!mp_Doc->mf_AddBlockItem(number, display)) {
+        if (!mfb_AddToDocument(number, display)) {
             m_Buttons.insertCDP = m_Buttons.addDP = m_Buttons.copyDP = m_Buttons.pasteDP = false;
             m_Buttons.connect = m_Buttons.open = m_Buttons.del = false;
             mf_ClearSelection();
-            return;
+            return 0;
         }
         if (list == &mC_DeletedDPs)
             mC_DeletedDPs.erase(it);
@@ -553,6 +650,7 @@ void CZNTDisplayManagerEdit::mf_PasteDP(int r, int number)
     m_Buttons.open = m_Buttons.del = m_Buttons.connect = m_Buttons.copyDP = true;
     if (mfi_FirstFreeCell(r) < 0)
         m_Buttons.addDP = m_Buttons.pasteDP = false;
+    return cell;
 }
 
 // A second display block with the copied one's parameters, for a screen
@@ -565,6 +663,12 @@ void CZNTDisplayManagerEdit::mf_PasteDuplicate(int r, int number)
         return;
     if (mfi_NewDisplay(r, cell, source) <= 0)
         return;
+    if (!mfb_ProgramFits()) {
+        ShowError(13335);
+        mf_DropNewDisplay(r, cell);
+        mf_DisableAdding();
+        return;
+    }
     m_Buttons.open = m_Buttons.del = m_Buttons.connect = m_Buttons.copyDP = true;
     if (mfi_FirstFreeCell(r) < 0)
         m_Buttons.addDP = m_Buttons.pasteDP = false;
@@ -706,6 +810,7 @@ bool CZNTDisplayManagerEdit::mf_Delete()
             mf_HandOnOrRemove(cell.mi_DisplayNo);
         mp_Doc->SetModifiedFlag();
         mf_DeleteDP(r, mi_CurCol);
+        mf_AfterCellDelete();
         return true;
     }
     if (mi_GridRows < 2) {
@@ -717,9 +822,22 @@ bool CZNTDisplayManagerEdit::mf_Delete()
     return true;
 }
 
+// After a display block's cell went: its row is the one worked on, and a
+// number given back opens Insert CDP again.
+void CZNTDisplayManagerEdit::mf_AfterCellDelete()
+{
+    mf_ShowUsedMemory();
+    mi_FocusRow = mi_CurRow;
+    if (!mfb_CheckBlockItemcount() || mb_ReadOnly) {
+        m_Buttons.insertCDP = m_Buttons.addDP = m_Buttons.pasteDP = false;
+        return;
+    }
+    m_Buttons.insertCDP = true;
+}
+
 void CZNTDisplayManagerEdit::mf_AfterScreenDelete()
 {
-    mp_Doc->mf_DisplayUsedMemory();
+    mf_ShowUsedMemory();
     mi_GridRows = std::max(mi_GridRows, kMinGridRows);
     mi_CurCol = 0;
     ZNTDispManagerButtons& b = m_Buttons;
@@ -803,7 +921,7 @@ void CZNTDisplayManagerEdit::mf_OK()
         }
     mC_Table.mi_RowCount = screens;
     setting(S::kDPCount) = cells;
-    mp_Doc->mf_DisplayUsedMemory();
+    mf_ShowUsedMemory();
     theApp().mb_DispManagerFlag = 0;
     mf_ClearUndo();
 }

@@ -97,7 +97,10 @@ private:
     int mfi_FirstFreeCell(int r) const;
     bool mfb_RowHolds(int r, int number) const;
     bool mfb_CheckBlockItemcount() const;
-    bool mfb_ProgramFits() const;
+    // The program's size with the screens as this run holds them.
+    bool mfb_ProgramFits();
+    void mf_ShowUsedMemory();
+    bool mfb_AddToDocument(int number, CZNTBlockItem* block);
     // Reserves the next block number; 0 (after message 61674) without.
     int mfui_CreateCDPItems();
     // Enters a new block under its number; FALSE when it did not fit.
@@ -118,10 +121,17 @@ private:
     void mf_ResetControlDisplayCombos(int cdp, bool remember);
     void mf_ResumeDeletedItems();
     void mf_SetBackControlDisplayCombos();
-    // Places a copy cell of display block `number` in row `r`.
-    void mf_PasteDP(int r, int number);
+    // Places a copy cell of display block `number` in row `r`; the cell
+    // placed, 0 for none.
+    int mf_PasteDP(int r, int number);
     void mf_PasteDuplicate(int r, int number);
     int mfi_NewDisplay(int r, int cell, const CZNTFuncDisplay* copyOf);
+    // The display block just made for cell `cell` of row `r` leaves again
+    // with its number, and its cell goes.
+    void mf_DropNewDisplay(int r, int cell);
+    // The copy cell just placed in cell `cell` of row `r` goes again.
+    void mf_DropPastedCell(int r, int cell);
+    void mf_AfterCellDelete();
     void mf_AfterScreenDelete();
     void mf_DisableAdding();
     void mf_ClearUndo();
@@ -148,6 +158,8 @@ private:
     bool mb_CopySourceRemoved = false;
     bool mb_ScreenAdded = false;
     bool mb_Finished = false;
+    // The run's table stands in the document while the size is reckoned.
+    bool mb_TableLent = false;
     ZNTDispManagerButtons m_Buttons;
     std::vector<CZNTBlockItem*> mC_NewCDPs, mC_NewDPs, mC_DeletedDPs, mC_DeletedCDPs;
     // Display block -> the screen it belonged to when first copied.

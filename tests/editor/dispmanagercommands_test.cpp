@@ -356,4 +356,124 @@ TEST_F(DispManagerCommands, ANewBlockUnderTheCopiedNumberEmptiesTheClipboard)
     EXPECT_FALSE(pasteAfterAdd);
 }
 
+// The screen column marks the row being worked on: a chosen display block
+// takes the mark away, Insert CDP leaves no display block drawn chosen.
+TEST_F(DispManagerCommands, TheMarksFollowTheCellBeingWorkedOn)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    AddScreen(fbd(), 151, "Никакой", "");
+    AddScreenText(fbd(), 160, 150, "A");
+    AddScreenText(fbd(), 161, 151, "B");
+    useTable(2);
+    QColor firstAfterChoice;
+    QImage chosenAfterInsert, plainAfterInsert;
+    inDisplayManager([&](QDialog* d) {
+        cell(d, 0, 0);
+        cell(d, 1, 1);
+        QTableWidgetItem* first = grid(d)->item(0, 0);
+        firstAfterChoice = first ? first->background().color() : QColor();
+        // the chosen block's row is the current one: the new screen goes above it
+        press(d, 8455);
+        const QRect moved = grid(d)->visualRect(grid(d)->model()->index(2, 1));
+        chosenAfterInsert = grid(d)->viewport()->grab(moved).toImage();
+        cell(d, 2, 0);
+        plainAfterInsert = grid(d)->viewport()->grab(moved).toImage();
+        d->reject();
+    });
+    EXPECT_NE(firstAfterChoice, QColor(0xC0, 0xC0, 0xC0)) << "choosing a display block unmarks the focused row";
+    EXPECT_EQ(chosenAfterInsert, plainAfterInsert) << "after Insert CDP no display block is drawn chosen";
+}
+
+// Deleting a display block gives back its number: Insert CDP, closed when
+// the numbers ran out, opens again, and the block's row is marked.
+TEST_F(DispManagerCommands, DeletingADisplayBlockAtTheBlockLimitOpensInsertCDPAgain)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    AddScreenText(fbd(), 160, 150, "A");
+    useTable(1);
+    int blocks = 0;
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+        blocks += e.value->mfui_GetDeviceLetter() == 'B' ? 1 : 0;
+    while (blocks < 200) {
+        const int n = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
+        if (fbd()->mfpC_GetBlockItem(n))
+            continue; // the screen's own numbers
+        auto* filler = new CZNTFuncDisplay(QPoint(0, 0), unsigned(n), fbd(), 0);
+        filler->mf_SetId(n);
+        filler->mf_SetWndId(CFBDDoc::kDispManagerWndId);
+        ASSERT_TRUE(fbd()->mf_AddBlockItem(n, filler));
+        ++blocks;
+    }
+    bool insertAtLimit = true, insertAfterDelete = false;
+    QColor rowMark;
+    inDisplayManager([&](QDialog* d) {
+        cell(d, 0, 0);
+        press(d, 8456);
+        insertAtLimit = button(d, 8455)->isEnabled();
+        cell(d, 0, 1);
+        messages.answer(kal::platform::IdYes);
+        press(d, 8462);
+        insertAfterDelete = button(d, 8455)->isEnabled();
+        QTableWidgetItem* screen = grid(d)->item(0, 0);
+        rowMark = screen ? screen->background().color() : QColor();
+        d->reject();
+    });
+    EXPECT_EQ(shownIds(), (std::vector<unsigned>{61674, 13073}));
+    EXPECT_FALSE(insertAtLimit);
+    EXPECT_TRUE(insertAfterDelete);
+    EXPECT_EQ(rowMark, QColor(0xC0, 0xC0, 0xC0)) << "the row of the deleted block is focused";
+}
+
+// The code size counts a screen's cells as the display manager holds them:
+// a new display block or a pasted copy that no longer fits is taken back.
+TEST_F(DispManagerCommands, ACellThatNoLongerFitsIsTakenBack)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    AddScreen(fbd(), 151, "Никакой", "");
+    AddScreenText(fbd(), 160, 150, "A");
+    useTable(2);
+    // Room for one cell of a screen, as the code size reckons a screen's record.
+    ScriptedCodeSize codeSize;
+    codeSize.fits = [](CZNTDoc& doc) {
+        int cells = 0;
+        for (const auto& e : *doc.mf_GetBlockItemsMap())
+            if (auto* cd = dynamic_cast<CZNTControlDisplay*>(e.value))
+                cells += cd->mfi_GetDPCountFromDlg(int(cd->mfui_GetDeviceNo()));
+        return cells <= 1;
+    };
+    TestServices program({fbd(), shell.mfpC_Program()->mfpC_SchematicDoc()});
+    program.services.mp_CodeSize = &codeSize;
+    struct FitsAgain {
+        ~FitsAgain() { theApp().mb_CodeFits = 1; }
+    } fitsAgain;
+    std::vector<unsigned> afterAdd, afterPaste;
+    int cellsOfFirst = -1, cellsOfSecond = -1;
+    bool addedKept = true;
+    inDisplayManager([&](QDialog* d) {
+        auto* dlg = qobject_cast<CZNTDisplayManagerDlg*>(d);
+        ASSERT_TRUE(dlg);
+        const int next = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr) + 1;
+        cell(d, 0, 0);
+        press(d, 8456);
+        afterAdd = shownIds();
+        addedKept = fbd()->mfpC_GetBlockItem(next) != nullptr;
+        cell(d, 0, 1);
+        press(d, 8457);
+        cell(d, 1, 0);
+        press(d, 8458);
+        afterPaste = shownIds();
+        const ZNTDispManagerTable& t = dlg->mfC_GetRun().mfC_GetTable();
+        cellsOfFirst = int(std::count_if(t.mC_Rows[0].mC_Cells.begin(), t.mC_Rows[0].mC_Cells.end(),
+                                         [](const ZNTDispManagerCell& c) { return c.mi_Used != 0; }));
+        cellsOfSecond = int(std::count_if(t.mC_Rows[1].mC_Cells.begin(), t.mC_Rows[1].mC_Cells.end(),
+                                          [](const ZNTDispManagerCell& c) { return c.mi_Used != 0; }));
+        d->reject();
+    });
+    EXPECT_EQ(afterAdd, std::vector<unsigned>{13335}) << "a second cell on the first screen does not fit";
+    EXPECT_FALSE(addedKept) << "the new display block left the program again";
+    EXPECT_EQ(afterPaste, (std::vector<unsigned>{13335, 13335})) << "nor does a copy on the second screen";
+    EXPECT_EQ(cellsOfFirst, 1);
+    EXPECT_EQ(cellsOfSecond, 0);
+}
+
 } // namespace
