@@ -539,6 +539,78 @@ TEST_F(WizardPages, DropsOnTheWasteBin)
     EXPECT_EQ(design()->GetTerminalMap(1)->FindItem('O', 1)->GetIconName(), QByteArray("OUTPUT S"));
 }
 
+// A terminal dragged to the waste bin across other terminals takes only its
+// own icon off: the rows it passes over keep their selection, and the page's
+// count and buttons follow.
+TEST_F(WizardPages, ADragToTheWasteBinTogglesNoRowItCrosses)
+{
+    open();
+    CTerminalTab* outputs = terminals();
+    QListWidget* list = outputs->TerminalList();
+    QWidget* port = list->viewport();
+    ASSERT_GE(list->count(), 2);
+    const QPoint first = list->visualItemRect(list->item(0)).center();
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    ASSERT_TRUE(port->rect().contains(second));
+    QTest::mousePress(port, Qt::LeftButton, {}, first);
+    QTest::mouseMove(port, first + QPoint(0, 4));
+    QTest::mouseMove(port, second);
+    QTest::mouseMove(port, binCentre(port, outputs->WasteBin()));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, binCentre(port, outputs->WasteBin()));
+    QApplication::processEvents();
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(CSignalTab::GetSelectCount(), 0);
+    EXPECT_FALSE(nextOn());
+
+    // Dropped back on the list, the drag leaves the row it began on chosen.
+    QTest::mousePress(port, Qt::LeftButton, {}, second);
+    QTest::mouseMove(port, second + QPoint(0, 4));
+    QTest::mouseMove(port, first);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, first);
+    QApplication::processEvents();
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->row(list->selectedItems().first()), 1);
+    EXPECT_TRUE(nextOn());
+
+    // The terminal emptied on the bin, chosen again with no icon chosen,
+    // takes the tab's default icon rather than staying blank.
+    ASSERT_EQ(design()->GetTerminalMap(1)->FindItem('O', 1)->GetIconName(), QByteArray("VACANT WHITE"));
+    ClickRow(list, 0);
+    EXPECT_EQ(design()->GetTerminalMap(1)->FindItem('O', 1)->GetIconName(), QByteArray("OUTPUT S"));
+}
+
+// The terminal column looks like the sheet's input rectangle: a strip in
+// the program's base colour under the icons, closed by a black edge 10
+// pixels into the first and the last row, which are 10 pixels taller.
+TEST_F(WizardPages, TheTerminalColumnIsTheSheetsRectangleClosedAtItsEnds)
+{
+    open();
+    ASSERT_NE(toDelaysSetPage(), nullptr);
+    QListWidget* list = terminals(0)->TerminalList();
+    ASSERT_GE(list->count(), 3);
+    list->resize(list->width(), 4000);
+    QApplication::processEvents();
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRect top = list->visualItemRect(list->item(0));
+    const QRect middle = list->visualItemRect(list->item(1));
+    const QRect end = list->visualItemRect(list->item(list->count() - 1));
+    EXPECT_EQ(top.height(), middle.height() + 10);
+    EXPECT_EQ(end.height(), middle.height() + 10);
+
+    const QColor base(255, 255, 128); // the program's base colour
+    const QColor window = list->palette().color(QPalette::Base);
+    const int x = std::min(middle.right(), shot.width() - 1) - 2; // right of the icons, in the strip
+    const auto at = [&shot, x](int y) { return shot.pixelColor(x, y); };
+    EXPECT_EQ(at(middle.center().y()), base);
+    EXPECT_EQ(at(top.top() + 5), window) << "above the column";
+    EXPECT_EQ(at(top.top() + 10), QColor(Qt::black)) << "its top edge";
+    EXPECT_EQ(at(top.top() + 12), base);
+    EXPECT_EQ(at(end.bottom() - 5), window) << "below the column";
+    EXPECT_TRUE(at(end.bottom() - 10) == QColor(Qt::black) || at(end.bottom() - 9) == QColor(Qt::black))
+        << "its bottom edge";
+    EXPECT_EQ(at(end.bottom() - 13), base);
+}
+
 // The time-switch tab makes a time switch in the design while its box is
 // checked, takes it out again when cleared, and counts against the page's
 // limit.

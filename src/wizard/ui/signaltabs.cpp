@@ -85,23 +85,30 @@ int ShowFormatted(unsigned id, const QString& text, MessageIcon icon = MessageIc
 constexpr int kItemRole = Qt::UserRole + 1;
 
 // The terminal column: each row the terminal's item drawn on the edge of
-// the sheet's input or output rectangle.
+// the sheet's input or output rectangle, a strip in the program's base
+// colour closed 10 pixels into the first and the last row.
 class TerminalDelegate : public QStyledItemDelegate {
 public:
     TerminalDelegate(QObject* parent, std::function<CWizBlockItem*(int)> itemOf, bool input)
         : QStyledItemDelegate(parent), mf_ItemOf(std::move(itemOf)), mb_Input(input)
     {
     }
+    void SetBrushColor(QColor colour) { m_Background = colour; }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         CWizBlockItem* item = mf_ItemOf(index.row());
-        return item ? item->GetBoundSize() + QSize(10, 20) : QSize(40, 40);
+        if (!item)
+            return QSize(40, 40);
+        // The end rows are 10 pixels taller: room for the rectangle's edge.
+        const int ends = (IsFirst(index) ? 10 : 0) + (IsLast(index) ? 10 : 0);
+        return item->GetBoundSize() + QSize(10, 20 + ends);
     }
     void paint(QPainter* dc, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         CWizBlockItem* item = mf_ItemOf(index.row());
         if (!item)
             return;
+        const bool first = IsFirst(index), last = IsLast(index);
         const QRect r = option.rect;
         const QPoint centre = item->GetCenterPoint(r.left() + 5, r.top() + 10);
         QRect strip = r;
@@ -109,12 +116,21 @@ public:
             strip.setLeft(centre.x());
         else
             strip.setRight(centre.x());
+        if (first)
+            strip.setTop(r.top() + 10);
+        if (last)
+            strip.setBottom(r.bottom() - 10);
         dc->fillRect(r, option.palette.color(QPalette::Base));
-        dc->fillRect(strip, QColor(0, 128, 128));
+        dc->fillRect(strip, m_Background);
         dc->setPen(Qt::black);
+        if (first)
+            dc->drawLine(strip.topLeft(), strip.topRight());
+        if (last)
+            dc->drawLine(strip.bottomLeft(), strip.bottomRight());
         dc->drawLine(centre.x(), strip.top(), centre.x(), strip.bottom());
         const bool selected = option.state & QStyle::State_Selected;
-        const QPoint at = item->GetItemRect(DocRect(r.left(), r.top(), r.right(), r.bottom())).TopLeft();
+        const QRect place = first ? r.adjusted(0, 10, 0, 0) : r;
+        const QPoint at = item->GetItemRect(DocRect(place.left(), place.top(), place.right(), place.bottom())).TopLeft();
         item->DrawIcon(dc, at.x() + 5, at.y() + 10, selected ? 1 : 0);
         if (option.state & QStyle::State_HasFocus) {
             dc->setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -123,8 +139,12 @@ public:
     }
 
 private:
+    static bool IsFirst(const QModelIndex& index) { return index.row() == 0; }
+    static bool IsLast(const QModelIndex& index) { return index.row() == index.model()->rowCount() - 1; }
+
     std::function<CWizBlockItem*(int)> mf_ItemOf;
     bool mb_Input;
+    QColor m_Background{0, 128, 128};
 };
 
 } // namespace
@@ -302,6 +322,10 @@ void CTerminalTab::FillTerminalList()
     CWizBlockItemMap* terminals = Design() ? Design()->GetTerminalMap(TerminalKind()) : nullptr;
     if (!terminals)
         return;
+    // The column stands in the colour of the program's sheet.
+    const unsigned base = Document()->mfui_GetBaseColor();
+    static_cast<TerminalDelegate*>(mp_Terminals->itemDelegate())
+        ->SetBrushColor(QColor(int(base & 0xFF), int((base >> 8) & 0xFF), int((base >> 16) & 0xFF)));
     std::vector<CWizBlockItem*> items = terminals->Items();
     std::sort(items.begin(), items.end(),
               [](const CWizBlockItem* a, const CWizBlockItem* b) { return a->GetDeviceName() < b->GetDeviceName(); });
@@ -411,10 +435,12 @@ bool CTerminalTab::eventFilter(QObject* watched, QEvent* event)
             mi_DragRow = mp_Terminals->indexAt(mouse()->position().toPoint()).row();
         break;
     case QEvent::MouseMove:
-        if (mi_DragRow >= 0) {
-            ShowOpenBin(OverWasteBin(mouse()->globalPosition().toPoint()));
-            if (!mp_Terminals->viewport()->rect().contains(mouse()->position().toPoint()))
-                return true; // outside the list the drag is ours
+        // While the button is down the mouse is the tab's: the list's own
+        // drag selection would toggle every row a drag to the bin crosses.
+        if (mouse()->buttons() & Qt::LeftButton) {
+            if (mi_DragRow >= 0)
+                ShowOpenBin(OverWasteBin(mouse()->globalPosition().toPoint()));
+            return true;
         }
         break;
     case QEvent::MouseButtonRelease:
