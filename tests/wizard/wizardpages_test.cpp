@@ -42,6 +42,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -577,6 +578,40 @@ TEST_F(WizardPages, ADragToTheWasteBinTogglesNoRowItCrosses)
     ASSERT_EQ(design()->GetTerminalMap(1)->FindItem('O', 1)->GetIconName(), QByteArray("VACANT WHITE"));
     ClickRow(list, 0);
     EXPECT_EQ(design()->GetTerminalMap(1)->FindItem('O', 1)->GetIconName(), QByteArray("OUTPUT S"));
+}
+
+// A signal dragged towards the waste bin carries the drag cursor from its
+// first move until the drop, on the terminal list and from a slot.
+TEST_F(WizardPages, ADraggedSignalCarriesTheDragCursorUntilTheDrop)
+{
+    const auto dragging = [] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::DragMoveCursor;
+    };
+    open();
+    CDriveSignalPage* drive = toDelaysSetPage();
+    ASSERT_NE(drive, nullptr);
+    CTerminalTab* inputs = terminals(0);
+    QWidget* port = inputs->TerminalList()->viewport();
+    const QPoint row = inputs->TerminalList()->visualItemRect(inputs->TerminalList()->item(0)).center();
+    QTest::mousePress(port, Qt::LeftButton, {}, row);
+    EXPECT_FALSE(dragging()) << "a press alone is a click";
+    QTest::mouseMove(port, row + QPoint(4, 4));
+    EXPECT_TRUE(dragging());
+    QTest::mouseRelease(port, Qt::LeftButton, {}, binCentre(port, inputs->WasteBin()));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    showTab(2);
+    auto* internal = dynamic_cast<CInternalSignalTab*>(drive->Tab(2));
+    ASSERT_NE(internal, nullptr);
+    QTest::mouseClick(internal->NewSignalButton(), Qt::LeftButton);
+    CItemButton* slot = internal->SlotButton(0);
+    const QPoint start = slot->rect().center();
+    QTest::mousePress(slot, Qt::LeftButton, {}, start);
+    QTest::mouseMove(slot, start + QPoint(4, 4));
+    EXPECT_TRUE(dragging());
+    QTest::mouseRelease(internal, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(internal->Selected().size(), 1u) << "dropped beside the bin";
 }
 
 // The terminal column looks like the sheet's input rectangle: a strip in

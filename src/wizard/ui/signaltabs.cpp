@@ -13,6 +13,7 @@
 #include "wizard/ui/signalpages.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <algorithm>
 #include <functional>
 #include <QDialogButtonBox>
@@ -173,6 +174,22 @@ CSignalTab::CSignalTab(int type, CSelectSignalPage* page) : QWidget(page), mp_Pa
 {
     g_Limit = 1;
     g_Count = 0;
+}
+
+CSignalTab::~CSignalTab()
+{
+    SetDragCursor(false);
+}
+
+void CSignalTab::SetDragCursor(bool on)
+{
+    if (on == mb_DragCursor)
+        return;
+    mb_DragCursor = on;
+    if (on)
+        QApplication::setOverrideCursor(QCursor(Qt::DragMoveCursor));
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 QString CSignalTab::Title() const
@@ -438,8 +455,10 @@ bool CTerminalTab::eventFilter(QObject* watched, QEvent* event)
         // While the button is down the mouse is the tab's: the list's own
         // drag selection would toggle every row a drag to the bin crosses.
         if (mouse()->buttons() & Qt::LeftButton) {
-            if (mi_DragRow >= 0)
+            if (mi_DragRow >= 0) {
+                SetDragCursor(true);
                 ShowOpenBin(OverWasteBin(mouse()->globalPosition().toPoint()));
+            }
             return true;
         }
         break;
@@ -447,6 +466,7 @@ bool CTerminalTab::eventFilter(QObject* watched, QEvent* event)
         if (mi_DragRow >= 0) {
             const int row = mi_DragRow;
             mi_DragRow = -1;
+            SetDragCursor(false);
             ShowOpenBin(false);
             if (OverWasteBin(mouse()->globalPosition().toPoint())) {
                 ClearTerminal(row);
@@ -604,6 +624,7 @@ CInternalSignalTab::CInternalSignalTab(CSelectSignalPage* page) : CSignalTab(Int
         connect(mp_Slots[i], &CItemButton::dragStarted, this, [this, i](QPoint) {
             mi_DragSlot = i;
             mp_Slots[i]->setDown(false);
+            SetDragCursor(true);
             grabMouse();
         });
     }
@@ -800,6 +821,7 @@ void CInternalSignalTab::mouseReleaseEvent(QMouseEvent* event)
     if (mi_DragSlot >= 0) {
         const int slot = mi_DragSlot;
         mi_DragSlot = -1;
+        SetDragCursor(false);
         releaseMouse();
         ShowOpenBin(false);
         if (OverWasteBin(event->globalPosition().toPoint()))

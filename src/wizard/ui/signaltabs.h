@@ -32,6 +32,7 @@ public:
     enum Type { OutputTerminals = 0, InputTerminals = 1, Internal = 2, TimeSwitch = 3 };
 
     CSignalTab(int type, CSelectSignalPage* page);
+    ~CSignalTab() override;
 
     virtual void Open() {}
     virtual void Shown() {}
@@ -58,10 +59,14 @@ protected:
     QLabel* MakeWasteBin();
     bool OverWasteBin(QPoint globalPoint) const;
     void ShowOpenBin(bool open);
+    // The drag cursor while a signal is dragged towards the waste bin; the
+    // cursor before it comes back at the drop.
+    void SetDragCursor(bool on);
 
     CSelectSignalPage* mp_Page;
     int mi_Type;
     QLabel* mp_Bin = nullptr;
+    bool mb_DragCursor = false;
 };
 
 class CTerminalTab : public CSignalTab {
