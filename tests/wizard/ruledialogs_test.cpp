@@ -51,6 +51,7 @@
 #include <QWindow>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -342,6 +343,20 @@ TEST_F(RuleDialogs, ARowsPictureStandsInItsFrame)
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, row->mapTo(window, row->OutputRect().center()));
     EXPECT_EQ(row->GetTargetStyle(), CRule::StyleOff) << "a click on the framed picture reaches the row";
     QTest::mouseClick(row->ModifyButton(), Qt::LeftButton);
+}
+
+// A row's ground is the halftone of cyan on light grey, cyan where the
+// halftone's first pixel stands.
+TEST_F(RuleDialogs, ARowsGroundIsCyanHalftoneOnGrey)
+{
+    design();
+    auto dialog = open();
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(1, {{0, 1}})));
+    const QImage ground = dialog->RuleWindow()->Rows().front()->grab().toImage();
+    const QRgb cyan = qRgb(0, 255, 255), grey = qRgb(192, 192, 192);
+    for (const auto& [x, y, colour] : std::vector<std::tuple<int, int, QRgb>>{
+             {0, 0, cyan}, {1, 0, grey}, {0, 1, grey}, {1, 1, cyan}, {2, 0, cyan}, {7, 2, grey}})
+        EXPECT_EQ(ground.pixel(x, y) & 0xFFFFFF, colour & 0xFFFFFF) << x << "," << y;
 }
 
 // While a row modifies its rule the Set Rule dialog takes no input: Escape

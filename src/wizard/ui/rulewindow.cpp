@@ -112,8 +112,10 @@ void CRuleView::DrawItem(QPainter& p, CWizBlockItem* item, const QRect& area, in
 void CRuleView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(192, 192, 192));
-    p.fillRect(rect(), QBrush(QColor(0, 255, 255), Qt::Dense4Pattern));
+    // The halftone: cyan (the foreground) at the pattern's first pixel and
+    // every other one, light grey between.
+    p.fillRect(rect(), QColor(0, 255, 255));
+    p.fillRect(rect(), QBrush(QColor(192, 192, 192), Qt::Dense4Pattern));
     if (m_Target)
         DrawItem(p, m_Target, OutputRect(), m_TargetStyle);
     const QRect arrow = ArrowRect();
