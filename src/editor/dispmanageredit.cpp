@@ -88,6 +88,12 @@ CZNTDisplayManagerEdit::CZNTDisplayManagerEdit(CFBDDoc* doc, const ZNTDispManage
         mi_GridRows = screens + 1;
         mC_Table.mi_AddedRows = mi_AppendedRows;
     }
+    // The recorded row count grows by one for every control display counted
+    // from that count less one on; the program stores it as it stands.
+    int seen = 0;
+    for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())
+        if (e.value && e.value->IsA() == TypeCode::ControlDisplay && ++seen == setting(S::kCurGridRows) - 1)
+            ++setting(S::kCurGridRows);
     m_Buttons.insertCDP = !mb_ReadOnly && mfb_CheckBlockItemcount();
     m_Buttons.ok = !mb_ReadOnly;
 }
@@ -912,7 +918,6 @@ void CZNTDisplayManagerEdit::mf_OK()
     mf_ClearSelection();
     setting(S::kLastRow) = mi_CurRow;
     setting(S::kLastCol) = mi_CurCol;
-    setting(S::kCurGridRows) = mi_GridRows;
     int screens = 0, cells = 0;
     for (int r = 0; r < kRows; ++r)
         if (mfb_HasScreen(r)) {

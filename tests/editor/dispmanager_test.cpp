@@ -456,4 +456,31 @@ TEST_F(DisplayManager, OKWithoutAScreenLeftSwitchesTheButtonOff)
         EXPECT_NE(e.value->mfi_GetWndId(), CFBDDoc::kDispManagerWndId) << e.key;
 }
 
+// The header keeps the grid rows as they stood and, as its own count, the
+// rows recorded when the dialog opened: one more for every screen from the
+// count less one on, the screens made in the run not counted.
+TEST_F(DisplayManager, TheStoredGridCountsFollowTheScreensFoundAtOpening)
+{
+    std::vector<int> gridRows, recordedRows;
+    int shownRows = 0;
+    auto keep = [&] {
+        const ZNTDispManagerTable& table = fbd()->mf_GetDispManagerTable();
+        gridRows.push_back(table.mC_Settings[S::kGridRows]);
+        recordedRows.push_back(table.mC_Settings[S::kCurGridRows]);
+    };
+    openManager([&](CZNTDisplayManagerDlg& dlg) {
+        insertScreens(dlg, 5);
+        ok(dlg);
+    });
+    keep();
+    openManager([&](CZNTDisplayManagerDlg& dlg) {
+        shownRows = dlg.mfp_GetGrid()->rowCount();
+        ok(dlg);
+    });
+    keep();
+    EXPECT_EQ(gridRows, (std::vector<int>{6, 6}));
+    EXPECT_EQ(recordedRows, (std::vector<int>{4, 7}));
+    EXPECT_EQ(shownRows, 6) << "one empty row below the screens";
+}
+
 } // namespace
