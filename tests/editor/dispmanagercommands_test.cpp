@@ -476,4 +476,25 @@ TEST_F(DispManagerCommands, ACellThatNoLongerFitsIsTakenBack)
     EXPECT_EQ(cellsOfSecond, 0);
 }
 
+// After a screen is deleted the commands follow the row now current: on the
+// emptied last row there is nothing to add a display block to.
+TEST_F(DispManagerCommands, AfterTheLastScreenGoesAddDPStaysClosedOnItsEmptyRow)
+{
+    AddScreen(fbd(), 150, "Никакой", "");
+    AddScreen(fbd(), 151, "Никакой", "");
+    useTable(2);
+    bool addBefore = false;
+    std::vector<bool> after;
+    inDisplayManager([&](QDialog* d) {
+        cell(d, 1, 0);
+        addBefore = button(d, 8456)->isEnabled();
+        messages.answer(kal::platform::IdYes);
+        press(d, 8462);
+        after = states(d);
+        d->reject();
+    });
+    EXPECT_TRUE(addBefore);
+    EXPECT_EQ(after, std::vector<bool>(6, false));
+}
+
 } // namespace
