@@ -480,6 +480,37 @@ TEST_F(RuleDialogs, OkAndCancelFollowTheDialogsEdgesWhenItIsResized)
     EXPECT_EQ(dialog->findChild<QPushButton*>("IDCANCEL")->pos(), QPoint(du.X(194) + 40, du.Y(245) + 30));
 }
 
+// Each tab's line of text stretches with the tab, whose page the tab control
+// makes larger than its template, and "Set by Logic" keeps its place from the
+// page's bottom right corner; the longer line shows whole, and so do the
+// radio buttons' texts in the font this system has.
+TEST_F(RuleDialogs, TheTabsTextsStretchWithTheTabAndShowWhole)
+{
+    design();
+    auto dialog = open();
+    const CWizDialogUnits du(dialog.get());
+    for (int tab : {1, 0}) {
+        SCOPED_TRACE(tab);
+        dialog->Tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        QWidget* page = dialog->Tabs()->widget(tab);
+        ASSERT_GT(page->width(), du.X(215));
+        auto* text = page->findChild<QLabel*>("IDC_53258");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->width(), du.X(201) + page->width() - du.X(215));
+        EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString();
+    }
+    const QWidget* page = dialog->RuleTab();
+    EXPECT_EQ(dialog->RuleTab()->SetByLogicButton()->pos(),
+              QPoint(du.X(145), du.Y(174)) + QPoint(page->width() - du.X(215), page->height() - du.Y(195)));
+    for (int i = 0; i < 4; ++i) {
+        for (QRadioButton* radio : {dialog->PatternTab()->Level(i), dialog->PatternTab()->Edge(i)}) {
+            EXPECT_GE(radio->width(), radio->sizeHint().width()) << i << " " << radio->text().toStdString();
+            EXPECT_EQ(radio->pos(), du.Rect(60, 0, 1, 1).topLeft() + QPoint(0, radio->y()));
+        }
+    }
+}
+
 TEST_F(RuleDialogs, ContinuousOnStaysLevelInFrontOfAnAlternate)
 {
     const int number = fbd().mfi_CreateBlockItemsId('B', 0);

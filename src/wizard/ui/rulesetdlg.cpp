@@ -172,10 +172,25 @@ void CSetRuleTab::FitPicture()
     map.FitToRect(DocRect(m_Area.left(), m_Area.top(), m_Area.right() + 1, m_Area.bottom() + 1));
     m_Grown = du.Size(215, 195) + QSize(dx, dy);
     setMinimumSize(m_Grown);
-    m_Text->resize(du.X(201) + dx, m_Text->height());
-    m_SetByLogic->move(du.X(145) + dx, du.Y(174) + dy);
+    Stretch();
     PlaceButtons();
     update();
+}
+
+// The text stretches with the tab and "Set by Logic" keeps its place from
+// the bottom right corner, by what the tab exceeds its template size.
+void CSetRuleTab::Stretch()
+{
+    const CWizDialogUnits du(m_Dialog);
+    const QSize over = (size().expandedTo(m_Grown) - du.Size(215, 195)).expandedTo(QSize(0, 0));
+    m_Text->resize(du.X(201) + over.width(), m_Text->height());
+    m_SetByLogic->move(du.X(145) + over.width(), du.Y(174) + over.height());
+}
+
+void CSetRuleTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Stretch();
 }
 
 void CSetRuleTab::PlaceButtons()
@@ -239,9 +254,9 @@ CInputPatternTab::CInputPatternTab(CRuleSetDlg* dialog) : QWidget(nullptr), m_Di
 {
     setObjectName(QStringLiteral("IDD_24616"));
     const CWizDialogUnits du(dialog);
-    auto* text = new QLabel(tr("Click to change state pattern for input of Boolean functions."), this);
-    text->setObjectName(Id(IDC_TEXT));
-    text->setGeometry(du.Rect(7, 7, 201, 12));
+    m_Text = new QLabel(tr("Click to change state pattern for input of Boolean functions."), this);
+    m_Text->setObjectName(Id(IDC_TEXT));
+    m_Text->setGeometry(du.Rect(7, 7, 201, 12));
     const int levelY[kInputs] = {30, 72, 114, 158}, edgeY[kInputs] = {44, 89, 129, 174};
     for (int i = 0; i < kInputs; ++i) {
         auto* group = new QButtonGroup(this);
@@ -251,6 +266,10 @@ CInputPatternTab::CInputPatternTab(CRuleSetDlg* dialog) : QWidget(nullptr), m_Di
         m_Edge[size_t(i)] = new QRadioButton(tr("changing On to Off and Off to On"), this);
         m_Edge[size_t(i)]->setObjectName(Id(IDC_LEVEL_0 + 1 + 2 * i));
         m_Edge[size_t(i)]->setGeometry(du.Rect(60, edgeY[i], 119, 10));
+        // A text wider in this system's font than its box takes the room it
+        // needs to the right.
+        for (QRadioButton* radio : {m_Level[size_t(i)], m_Edge[size_t(i)]})
+            radio->resize(std::max(radio->width(), radio->sizeHint().width()), radio->height());
         group->addButton(m_Level[size_t(i)]);
         group->addButton(m_Edge[size_t(i)]);
         connect(m_Level[size_t(i)], &QRadioButton::clicked, this, [this, i] { OnChosen(i, CRuleSetDlg::Level); });
@@ -308,6 +327,14 @@ void CInputPatternTab::OnChosen(int input, int mode)
         m_Dialog->RuleWindow()->RemoveRule(key);
     m_Dialog->SetInputMode(input, mode);
     update();
+}
+
+// The text stretches with the tab, as on the rule tab.
+void CInputPatternTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const CWizDialogUnits du(m_Dialog);
+    m_Text->resize(du.X(201) + std::max(0, width() - du.X(215)), m_Text->height());
 }
 
 void CInputPatternTab::paintEvent(QPaintEvent*)

@@ -55,10 +55,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnSetRule();
     void PlaceButtons();
+    void Stretch();
 
     CRuleSetDlg* m_Dialog;
     CRuleWindow* m_Window = nullptr;
@@ -85,12 +87,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnChosen(int input, int mode);
     void Select(int input, int mode);
 
     CRuleSetDlg* m_Dialog;
+    QLabel* m_Text;
     std::array<QRadioButton*, 4> m_Level{};
     std::array<QRadioButton*, 4> m_Edge{};
 };
