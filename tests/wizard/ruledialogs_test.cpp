@@ -359,6 +359,44 @@ TEST_F(RuleDialogs, ARowsGroundIsCyanHalftoneOnGrey)
         EXPECT_EQ(ground.pixel(x, y) & 0xFFFFFF, colour & 0xFFFFFF) << x << "," << y;
 }
 
+// The arrow's 32 x 32 picture stands centred in the arrow area, also where
+// the dialog font makes that area an even number of pixels wide or high. Its
+// shaft (navy from (3, 12) of the picture) tells where the picture stands.
+TEST_F(RuleDialogs, TheArrowStandsCentredInItsArea)
+{
+    design();
+    auto dialog = open();
+    ASSERT_TRUE(dialog->RuleTab()->AddRule(rule(1, {{0, 1}})));
+    CRuleWindow* window = dialog->RuleWindow();
+    CRuleView* row = window->Rows().front();
+    bool evenMet = false;
+    for (int pixels = 9; pixels <= 20; ++pixels) {
+        QFont font = window->font();
+        font.setPixelSize(pixels);
+        window->setFont(font);
+        const QRect area = row->ArrowRect();
+        if (!row->rect().contains(area))
+            continue; // the row keeps the size it was made with
+        evenMet = evenMet || area.width() % 2 == 0 || area.height() % 2 == 0;
+        const QImage image = row->grab().toImage();
+        QPoint shaft(-1, -1);
+        for (int x = area.left(); x <= area.right() && shaft.x() < 0; ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const QRgb c = image.pixel(x, y);
+                if (qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) > 100) {
+                    shaft = QPoint(x, y);
+                    break;
+                }
+            }
+        ASSERT_GE(shaft.x(), 0) << "no arrow at " << pixels << " px";
+        const QPoint corner = shaft - QPoint(3, 12);
+        const QPoint centred = area.topLeft() + QPoint((area.width() - 32) / 2, (area.height() - 32) / 2);
+        EXPECT_EQ(corner.x(), centred.x()) << pixels << " px font, area " << area.width() << " x " << area.height();
+        EXPECT_EQ(corner.y(), centred.y()) << pixels << " px font, area " << area.width() << " x " << area.height();
+    }
+    EXPECT_TRUE(evenMet) << "no font gave an even area";
+}
+
 // While a row modifies its rule the Set Rule dialog takes no input: Escape
 // and its close box leave it open, and the rules list stays with it.
 TEST_F(RuleDialogs, WhileARowModifiesEscapeClosesNeitherWindow)

@@ -119,7 +119,7 @@ void CRuleView::paintEvent(QPaintEvent*)
     if (m_Target)
         DrawItem(p, m_Target, OutputRect(), m_TargetStyle);
     const QRect arrow = ArrowRect();
-    p.drawImage(arrow.center() - QPoint(16, 16), ArrowPicture());
+    p.drawImage(arrow.topLeft() + QPoint((arrow.width() - 32) / 2, (arrow.height() - 32) / 2), ArrowPicture());
     for (int slot = 0; slot < 4; ++slot) {
         if (m_Inputs[size_t(slot)])
             DrawItem(p, m_Inputs[size_t(slot)], SlotRect(slot), m_InputStyles[size_t(slot)]);
