@@ -580,6 +580,21 @@ TEST_F(WizardPages, ADragToTheWasteBinTogglesNoRowItCrosses)
     EXPECT_EQ(design()->GetTerminalMap(1)->FindItem('O', 1)->GetIconName(), QByteArray("OUTPUT S"));
 }
 
+// The icons to put on terminals stand side by side in an icon view, each
+// label under its picture, in the order of the tab's table.
+TEST_F(WizardPages, TheIconListIsAnIconView)
+{
+    open();
+    QListWidget* icons = terminals()->IconList();
+    ASSERT_GE(icons->count(), 13);
+    EXPECT_EQ(icons->item(0)->text(), kal::platform::LoadString(13013));
+    const QRect first = icons->visualItemRect(icons->item(0));
+    const QRect second = icons->visualItemRect(icons->item(1));
+    EXPECT_EQ(second.top(), first.top());
+    EXPECT_GT(second.left(), first.left());
+    EXPECT_GT(first.height(), icons->iconSize().height() + icons->fontMetrics().height()) << "the label under the picture";
+}
+
 // A signal dragged towards the waste bin carries the drag cursor from its
 // first move until the drop, on the terminal list and from a slot.
 TEST_F(WizardPages, ADraggedSignalCarriesTheDragCursorUntilTheDrop)

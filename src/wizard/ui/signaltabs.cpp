@@ -287,7 +287,12 @@ CTerminalTab::CTerminalTab(int type, CSelectSignalPage* page) : CSignalTab(type,
     iconLabel->setGeometry(du.Rect(4, 24, 110, 10));
     mp_Icons = new QListWidget(this);
     mp_Icons->setObjectName(QStringLiteral("53255"));
-    mp_Icons->setViewMode(QListView::ListMode);
+    // An icon view: the pictures side by side, each label wrapped under its
+    // picture; they stay where the list puts them.
+    mp_Icons->setViewMode(QListView::IconMode);
+    mp_Icons->setMovement(QListView::Static);
+    mp_Icons->setWordWrap(true);
+    mp_Icons->setGridSize(QSize(du.X(48), du.Y(30)));
     mp_Icons->setIconSize(QSize(24, 24));
     mp_Icons->setSelectionMode(QAbstractItemView::SingleSelection);
     mp_Icons->setGeometry(du.Rect(4, 35, 110, 100));
