@@ -86,7 +86,9 @@ void CZNTSetConnectionDlg::mf_FillSourceList()
     else if (type == kConnectAnalogInput)
         headers = {kal::platform::LoadString(61816), kal::platform::LoadString(61817), kal::platform::LoadString(13309)};
     mp_List->setHeaderLabels(headers);
-    const int width = std::max(mp_List->viewport()->width(), mp_List->minimumWidth());
+    // Fifths of the list's inside, where the columns stand; before the
+    // dialog is laid out that is its least width within the frame.
+    const int width = std::max(mp_List->viewport()->width(), mp_List->minimumWidth() - 2 * mp_List->frameWidth());
     for (int c = 0; c < 3; ++c)
         mp_List->setColumnWidth(c, c == 1 ? width / 5 : width * 2 / 5);
     mp_List->setEnabled(type != kConnectFree);

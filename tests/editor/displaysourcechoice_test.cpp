@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace {
@@ -166,6 +167,35 @@ TEST_F(DisplaySourceChoice, ChoosingFunctionBlocksEmptiesTheUndoBufferAndRunning
     EXPECT_EQ(analog, QString::fromUtf8("Аналоговый вход"));
     EXPECT_EQ(cancel, QString::fromUtf8("Отменить"));
     EXPECT_EQ(help, QString::fromUtf8("Справка"));
+}
+
+// The three columns share the list's inside, two fifths, one fifth and two
+// fifths (the last takes what integer division leaves): the list needs no
+// sideways scrolling.
+TEST_F(DisplaySourceChoice, TheColumnsShareTheListsInside)
+{
+    screenWithDisplay();
+    ASSERT_TRUE(placeKind(304, {100, 100}));
+    std::vector<int> widths;
+    int inside = 0, sideways = -1;
+    inDisplayManager([&](QDialog* d) {
+        gridClick(d, 0, 1);
+        WhenDialog([&](QDialog* c) {
+            choose(c, 8536);
+            QTreeWidget* l = sources(c);
+            inside = l->viewport()->width();
+            widths = {l->columnWidth(0), l->columnWidth(1), l->columnWidth(2)};
+            sideways = l->horizontalScrollBar()->maximum();
+            c->reject();
+        });
+        QTest::mouseClick(control(d, "IDC_8479"), Qt::LeftButton);
+        d->reject();
+    });
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_EQ(widths[0], inside * 2 / 5);
+    EXPECT_EQ(widths[1], inside / 5);
+    EXPECT_EQ(widths[2], inside - widths[0] - widths[1]) << "the last column takes the odd pixels";
+    EXPECT_EQ(sideways, 0);
 }
 
 } // namespace
