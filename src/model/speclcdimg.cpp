@@ -30,6 +30,7 @@ void CZNTSpecLCDImg::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {
         // The key strip only widens the picture while it is shown.
+        mf_FollowPosition();
         mC_Rect = mC_SavedRect;
         CZNTShape::Serialize(ar);
         ar << mfC_GetLCDText();
@@ -66,9 +67,17 @@ QByteArray CZNTSpecLCDImg::mfC_GetLCDText() const
     return mC_Text;
 }
 
+void CZNTSpecLCDImg::mf_FollowPosition()
+{
+    // The key strip grows the picture only to the right and downwards, so
+    // the LCD area always starts at the picture's top-left corner.
+    mC_SavedRect.OffsetRect(mC_Rect.TopLeft() - mC_SavedRect.TopLeft());
+}
+
 void CZNTSpecLCDImg::mf_Draw(ZNTPaintContext& dc)
 {
     QPainter* p = dc.painter;
+    mf_FollowPosition();
     // Painting shows the state; it never changes the document.
     mC_Brush.color = mi_Background == 1 ? 0x00FF00u : 0x00FFFFu;
     if (!p)

@@ -77,6 +77,9 @@ public:
     int mi_StartLoaded = 0;
 
 private:
+    // The LCD area follows the picture wherever it was moved (arrow keys,
+    // undo, alignment move only the position).
+    void mf_FollowPosition();
     void mf_DrawCells(QPainter* p, const QByteArray& text) const;
     CFBDDoc* mfpC_Fbd() const;
     // The control displays of the program and the first screen.

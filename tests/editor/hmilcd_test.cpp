@@ -3,6 +3,7 @@
 #include "hmishell.h"
 #include "common/savereopen.h"
 
+#include "app/commandids.h"
 #include "model/speclcdimg.h"
 
 class HmiLcd : public HmiShell {};
@@ -74,4 +75,42 @@ TEST_F(HmiLcd, TextPastTheLastCellIsNotShown)
     EXPECT_EQ(shown(full), shown(full + "WWWW"));
     EXPECT_NE(shown(full), shown(QByteArray(47, 'A') + "W"));
     theApp().mi_ControllerSeries = series;
+}
+
+// However the picture is moved (dragged, by the arrow keys, back by undo),
+// it stays where it was put, and the file keeps that place.
+TEST_F(HmiLcd, TheArrowKeysAndUndoMoveThePictureForGood)
+{
+    command(kInsertLCD);
+    CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(lcd);
+    auto repaint = [&] {
+        QImage image(hport()->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        hview()->mf_Render(painter, image.rect());
+    };
+    repaint(); // as wide as the controller's series
+    const DocRect inserted = lcd->mfC_GetRect();
+    auto at = [&](QPoint topLeft) {
+        return DocRect(topLeft.x(), topLeft.y(), topLeft.x() + inserted.Width(), topLeft.y() + inserted.Height());
+    };
+    hclick(QPoint(100, 50));
+    ASSERT_TRUE(hview()->IsSelected(lcd));
+    hdrag(QPoint(100, 50), QPoint(130, 70));
+    repaint();
+    ASSERT_EQ(lcd->mfC_GetRect(), at({40, 30}));
+    command(kal::app::cmd::EditUndo);
+    repaint();
+    EXPECT_EQ(lcd->mfC_GetRect(), at({10, 10}));
+
+    hview()->mfi_SelectObj(lcd, false);
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
+        hkey(k);
+    repaint();
+    EXPECT_EQ(lcd->mfC_GetRect(), at({13, 12}));
+    EXPECT_EQ(lcd->mfC_GetSavedRect(), lcd->mfC_GetRect());
+
+    ASSERT_TRUE(SaveCloseAndReopen(shell, home.path() + "/moved.kal"));
+    ASSERT_TRUE(hmi()->mfpC_GetSpecLCDImg());
+    EXPECT_EQ(hmi()->mfpC_GetSpecLCDImg()->mfC_GetRect(), at({13, 12}));
 }
