@@ -795,12 +795,15 @@ TEST_F(WizardPages, WordAndClearButtonsChooseTheSignalsOfTheirInputs)
         QString source; // "" none; "B?" a new signal
     };
     const QString counterName = counter->GetDeviceName();
+    // I02's icon was taken off on the waste bin.
+    design()->GetTerminalMap(0)->FindItem('I', 2)->SetIconName("VACANT WHITE");
     const Row rows[] = {
         {"New on Clear", delay, 1, New, "", {}, {}, "B?"},
         {"M01 made on first use", delay, 1, Select, "m01", {}, {}, "M01"},
         {"an empty input terminal takes an icon", counter, 1, Select, "I03", {IdYes}, {24713}, "I03"},
         {"No keeps the signal", counter, 1, Select, "O02", {IdNo}, {24713}, "I03"},
         {"Remove on Clear", counter, 1, Remove, "", {}, {}, ""},
+        {"an emptied input terminal is asked about as an empty one", counter, 1, Select, "I02", {IdYes}, {24713}, "I02"},
         {"I04 as word source becomes an analog input", compare, 1, Select, "I04", {IdYes}, {24713}, "I04"},
         {"an analog signal cannot clear", counter, 1, Select, "I04", {}, {24676}, ""},
         {"an empty output terminal has no word output", compare, 2, Select, "O02", {}, {24716, 24715}, ""},
@@ -849,6 +852,7 @@ TEST_F(WizardPages, WordAndClearButtonsChooseTheSignalsOfTheirInputs)
     EXPECT_EQ(i04->GetIconName(), QByteArray("METER"));
     EXPECT_EQ(i04->GetPinObj(0)->GetPinType(), CWizPin::WordOut);
     EXPECT_EQ(design()->GetTerminalMap(0)->FindItem('I', 3)->GetIconName(), QByteArray("INPUT S"));
+    EXPECT_EQ(design()->GetTerminalMap(0)->FindItem('I', 2)->GetIconName(), QByteArray("INPUT S"));
 }
 
 } // namespace
