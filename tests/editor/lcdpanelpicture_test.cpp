@@ -268,3 +268,29 @@ TEST_F(LcdPanelPicture, TextFromTheControllerAndTheResetAfterMonitoring)
 }
 
 } // namespace
+
+// When the navigation goes off, the key strip leaves the picture with its
+// drawing: the picture is the LCD area again and a click where a key stood
+// presses nothing.
+TEST_F(LcdPanelPicture, TheStripsPlaceIsNoKeyOnceTheStripIsGone)
+{
+    screens();
+    CZNTSpecLCDImg* lcd = insertLcd();
+    ASSERT_TRUE(lcd);
+    LcdKeyWrites online;
+    TestServices program({fbd(), hmi()});
+    program.services.mp_Online = &online;
+    lcd->mb_NavigationOff = 0;
+    lcd->mi_StartCDP = 5;
+    theApp().mb_SimulationRunning = 1;
+    paint();
+    ASSERT_TRUE(lcd->mfb_ShowsKeyStrip());
+    CZNTSpecLCDImg::mf_OnSignalForced(fbd(), 'N', 4, 0);
+    paint();
+    EXPECT_FALSE(lcd->mfb_ShowsKeyStrip());
+    EXPECT_EQ(lcd->mfC_GetRect(), lcd->mfC_GetSavedRect());
+    lcd->mi_CurrentCDP = 5;
+    clickStrip(lcd, 30); // the down key's place
+    EXPECT_EQ(lcd->mi_CurrentCDP, 5);
+    EXPECT_TRUE(online.writes.empty());
+}
