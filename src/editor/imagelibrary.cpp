@@ -216,6 +216,7 @@ void CZNTImageLibrary::mf_PlaceImported(CZNTImageGroup* group, bool atMenuPoint)
         }
         mp_View->mfpC_GetUndoBuffer()->mf_AddNewObject(m);
         mp_View->mfi_SelectObj(m, true);
+        m->mf_ScrollIntoView(mp_View);
     }
     hmi->SetModifiedFlag();
     mp_View->mf_InvalidateAll();

@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 
 #include <set>
 
@@ -279,3 +280,56 @@ TEST_F(HmiImage, ARightClickOnOneMemberTakesTheWholeImageForTheMenu)
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), shapes - 2);
     EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
 }
+
+// An image imported below content that lies out of view is scrolled into
+// view, as a paste is.
+TEST_F(HmiImage, AnImportedImageIsScrolledIntoView)
+{
+    openPath = exportTwoRects();
+    hview()->mfi_SelectObj(nullptr, false);
+    DocRect sheet = base();
+    sheet.bottom = 2000;
+    hmi()->mfpC_GetBaseRect()->mf_SetRect(sheet);
+    hview()->mf_FitScrollToBase();
+    auto* low = new CZNTRect(DocRect(40, 1800, 80, 1840), hmi());
+    low->mf_SetWndId(-1);
+    const int id = hmi()->mfi_CreateShapeId();
+    low->mf_SetId(id);
+    hmi()->mf_AddShape(id, low);
+    hview()->mf_SetScrollPos(QPoint(0, 0));
+    ASSERT_FALSE(hview()->mfC_GetClientDocRect().PtInRect(QPoint(60, 1850)));
+
+    command(kImport);
+    ASSERT_EQ(hview()->mfC_Selection().size(), 2u);
+    const DocRect shown = hview()->mfC_GetClientDocRect();
+    for (CZNTDrawObj* m : hview()->mfC_Selection())
+        EXPECT_TRUE(shown.PtInRect(m->mfC_GetRect().Normalized().TopLeft())) << m->IsA();
+}
+
+// A shape dragged or moved with the keys inside a schematic scrolled far
+// down stays in view without the view jumping: the scroll range stays the
+// sheet's.
+TEST_F(HmiImage, MovingAShapeInAScrolledSchematicKeepsTheView)
+{
+    DocRect sheet = base();
+    sheet.bottom = 2000;
+    hmi()->mfpC_GetBaseRect()->mf_SetRect(sheet);
+    hview()->mf_FitScrollToBase();
+    CZNTDrawObj* shape = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    ASSERT_TRUE(shape);
+    shape->mf_SetRect(DocRect(40, 1500, 80, 1540));
+    hview()->mf_SetScrollPos(QPoint(0, 1200));
+    QScrollBar* bar = hview()->verticalScrollBar();
+    const int range = bar->maximum();
+    ASSERT_EQ(bar->value(), 1200);
+
+    hdrag(QPoint(60, 1520), QPoint(60, 1530));
+    EXPECT_EQ(shape->mfC_GetRect().top, 1510);
+    EXPECT_EQ(bar->maximum(), range);
+    EXPECT_EQ(bar->value(), 1200);
+    hkey(Qt::Key_Down);
+    EXPECT_EQ(shape->mfC_GetRect().top, 1511);
+    EXPECT_EQ(bar->maximum(), range);
+    EXPECT_EQ(bar->value(), 1200);
+}
+
