@@ -151,13 +151,10 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     kal::editor::mf_FillFunctionMenu(functions, series);
     QAction* image = addCommand(menu, 33138, QStringLiteral("Импортировать изображение"));
     QAction* ungroup = addCommand(menu, 33139, QStringLiteral("Разгруппировать"));
-    ungroup->setEnabled(false);
     if (!mC_SelectionList.empty()) {
         image->setText(LoadString(61464));
         image->setData(61464);
         image->setObjectName(QStringLiteral("ID_61464"));
-    } else if (mp_Doc && mp_Doc->IsA() == TypeCode::HmiDoc) {
-        ungroup->setEnabled(true);
     }
 
     bool gray = false;
@@ -190,10 +187,12 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     logic->setEnabled(!gray);
 
     // Every other item follows its command's state; a choice goes through
-    // the main window to the active view.
+    // the main window to the active view. Ungrouping acts on the selection,
+    // so it stays offered when the click took an image; while a program
+    // runs the main window greys the image commands.
     for (QAction* action : menu->actions()) {
         const int id = action->data().toInt();
-        if (id == 0 || action == ungroup)
+        if (id == 0)
             continue;
         bool checked = false;
         action->setEnabled(mfb_IsCommandEnabled(id, checked));
@@ -201,6 +200,11 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
             action->setCheckable(true);
             action->setChecked(checked);
         }
+    }
+    if (!CZNTDoc::mfb_IsEditMode()) {
+        if (image->data().toInt() == 33138)
+            image->setEnabled(false);
+        ungroup->setEnabled(false);
     }
     connect(menu, &QMenu::triggered, this, [this](QAction* action) {
         if (CZNTEditorHost* host = mfp_EditorHost(); host && action->data().toInt())

@@ -333,3 +333,40 @@ TEST_F(HmiImage, MovingAShapeInAScrolledSchematicKeepsTheView)
     EXPECT_EQ(bar->value(), 1200);
 }
 
+
+// Ungroup is offered on the menu of an image's member, which selects the
+// whole image: the image is dissolved and its shapes stay where they are.
+// While the program runs, neither ungroup nor import is offered.
+TEST_F(HmiImage, UngroupFromTheMenuOfAMemberDissolvesTheImage)
+{
+    exportTwoRects();
+    ASSERT_EQ(library()->mfi_GetGroupCount(), 1);
+    std::vector<DocRect> places;
+    for (const auto& e : hmi()->mC_Shapes)
+        places.push_back(e.value->mfC_GetRect());
+    hclick(QPoint(300, 250));
+
+    const QPoint at = hclient(QPoint(60, 60));
+    QTest::mousePress(hport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(hport(), Qt::RightButton, {}, at);
+    PickInPopup(kUngroup);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, hport()->mapToGlobal(at));
+    QApplication::sendEvent(hport(), &menu);
+
+    EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
+    std::vector<DocRect> after;
+    for (const auto& e : hmi()->mC_Shapes)
+        after.push_back(e.value->mfC_GetRect());
+    EXPECT_EQ(after, places);
+
+    hclick(QPoint(300, 250));
+    theApp().mb_SimulationRunning = 1;
+    std::unique_ptr<QMenu> running(hview()->mfpC_PrepareContextMenu(hclient(QPoint(300, 250))));
+    theApp().mb_SimulationRunning = 0;
+    ASSERT_TRUE(running);
+    for (QAction* a : running->actions()) {
+        if (a->data().toInt() == kUngroup || a->data().toInt() == 33138) {
+            EXPECT_FALSE(a->isEnabled()) << a->data().toInt();
+        }
+    }
+}
