@@ -8,6 +8,8 @@
 #include "editor/imagelibrary.h"
 #include "model/drawobj.h"
 #include "model/imagegroup.h"
+#include "model/ole.h"
+#include "model/shape.h"
 
 #include <algorithm>
 #include <climits>
@@ -46,12 +48,22 @@ void CHMIView::mf_RecordGroupPress()
 
 bool CHMIView::mfb_SendGroupsBack()
 {
+    // An object carrying an image number that ended off the sheet, or that
+    // its own release put back, takes back every image holding it.
+    bool collected = false;
     std::vector<CZNTImageGroup*> back;
-    for (CZNTDrawObj* obj : mC_SelectionList)
-        if (obj->mfi_GetImageGroup() != -1 && obj->mfb_IsOutOfBaseRect())
-            for (CZNTImageGroup* group : mpC_ImageLibrary->mfC_GroupsOf(obj))
-                if (std::find(back.begin(), back.end(), group) == back.end())
-                    back.push_back(group);
+    for (CZNTDrawObj* obj : mC_SelectionList) {
+        if (obj->mfi_GetImageGroup() == -1)
+            continue;
+        const auto* shape = dynamic_cast<const CZNTShape*>(obj);
+        const auto* ole = dynamic_cast<const CZNTOle*>(obj);
+        if (!obj->mfb_IsOutOfBaseRect() && !(shape && shape->mfb_IsPutBack()) && !(ole && ole->mfb_IsSentBack()))
+            continue;
+        collected = true;
+        for (CZNTImageGroup* group : mpC_ImageLibrary->mfC_GroupsOf(obj))
+            if (std::find(back.begin(), back.end(), group) == back.end())
+                back.push_back(group);
+    }
     for (CZNTImageGroup* group : back)
         for (CZNTDrawObj* m : group->mC_Members) {
             DocRect r = m->mfC_GetRect();
@@ -61,7 +73,7 @@ bool CHMIView::mfb_SendGroupsBack()
         }
     if (!back.empty())
         mf_ClearUndoBuffer();
-    return !back.empty();
+    return collected;
 }
 
 void CHMIView::mf_ReplaceGroupMembers(bool sentBack)

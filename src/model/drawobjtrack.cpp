@@ -6,6 +6,7 @@
 
 #include "model/doc.h"
 #include "model/grid.h"
+#include "model/hmidoc.h"
 #include "model/viewservices.h"
 
 void CZNTDrawObj::mf_TrackPress(CZNTViewServices* view, QPoint point)
@@ -80,7 +81,9 @@ bool CZNTDrawObj::mfb_TrackSendBack(CZNTViewServices* view)
         return false;
     if (view)
         view->mf_ClearUndoBuffer();
-    if (mi_ImageGroup < 0) {
+    // A member of an image waits for the view, which puts the whole image back.
+    const auto* hmi = dynamic_cast<const CHMIDoc*>(mp_Doc);
+    if (!hmi || !hmi->mfb_IsImageMember(this)) {
         DocRect back = mC_Rect;
         if (CZNTGrid::mfb_Snap())
             back = DocRect(mC_DownCorner.x(), mC_DownCorner.y(), mC_DownCorner.x() + mC_Rect.Width(),

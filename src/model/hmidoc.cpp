@@ -76,6 +76,14 @@ bool CHMIDoc::OnNewDocument()
 
 CFBDDoc* CHMIDoc::mfpC_GetFbd() const { return dynamic_cast<CFBDDoc*>(mfpC_GetPartnerDoc()); }
 
+bool CHMIDoc::mfb_IsImageMember(const CZNTDrawObj* obj) const
+{
+    for (const auto& e : mC_ImageGroups)
+        if (e.value && e.value->mfb_Holds(obj))
+            return true;
+    return false;
+}
+
 // ---------------------------------------------------------------- maps
 
 bool CHMIDoc::mf_AddBlockItem(int id, CZNTBlockItem* item)

@@ -99,6 +99,9 @@ public:
     // The schematic's images, filed under program-wide group numbers; stored
     // after the FBD part. The schematic view's image library edits them.
     kal::platform::WordObjectMap<CZNTImageGroup> mC_ImageGroups;
+    // TRUE when one of the images holds `obj`. An object keeps its image
+    // number after its image is dissolved, so the number alone does not say.
+    bool mfb_IsImageMember(const CZNTDrawObj* obj) const;
 
     // ---- members
     int mb_OpenRefused = 0;

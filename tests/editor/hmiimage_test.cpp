@@ -370,3 +370,28 @@ TEST_F(HmiImage, UngroupFromTheMenuOfAMemberDissolvesTheImage)
         }
     }
 }
+
+// A shape left over from a dissolved image (its partner deleted) still
+// carries its image number; pulled off the sheet it comes back like any
+// other shape, and the sheet stays as it was.
+TEST_F(HmiImage, AShapeOfADissolvedImageDraggedOffTheSheetComesBack)
+{
+    exportTwoRects();
+    hclick(QPoint(300, 250));
+    hclick(QPoint(60, 60));
+    ASSERT_EQ(hview()->mfC_Selection().size(), 2u);
+    hclick(QPoint(120, 60), Qt::ShiftModifier);
+    ASSERT_EQ(hview()->mfC_Selection().size(), 1u);
+    command(32773);
+    ASSERT_EQ(library()->mfi_GetGroupCount(), 0);
+    ASSERT_EQ(hmi()->mC_Shapes.GetCount(), 1);
+    CZNTDrawObj* oval = (*hmi()->mC_Shapes.begin()).value;
+    ASSERT_NE(oval->mfi_GetImageGroup(), -1);
+    const DocRect place = oval->mfC_GetRect();
+    const DocRect sheet = base();
+
+    hclick(QPoint(300, 250));
+    hdrag(QPoint(120, 60), QPoint(sheet.right + 50, 60));
+    EXPECT_EQ(oval->mfC_GetRect(), place);
+    EXPECT_EQ(base(), sheet);
+}
