@@ -205,13 +205,16 @@ int CHMIView::mfi_PasteDistance() const
 {
     int top = INT_MAX;
     int bottom = mfi_GetLowestBottom();
-    for (const CZNTDrawObj* obj : mC_SelectionList) {
-        const int inset = obj->IsA() == TypeCode::Comment ? 15 : 0;
-        top = std::min(top, obj->mfC_GetRect().Normalized().top - inset);
-    }
+    for (const CZNTDrawObj* obj : mC_SelectionList)
+        top = std::min(top, obj->mfC_GetRect().Normalized().top);
+    // The last object (a comment only when nothing but comments and
+    // embedded objects came) counts a comment's box 15 units inside.
     if (!mC_SelectionList.empty()) {
         const CZNTDrawObj* last = mC_SelectionList.back();
-        bottom = std::max(bottom, last->mfC_GetRect().Normalized().bottom - (last->IsA() == TypeCode::Comment ? 15 : 0));
+        const int inset = last->IsA() == TypeCode::Comment ? 15 : 0;
+        const DocRect r = last->mfC_GetRect().Normalized();
+        top = std::min(top, r.top - inset);
+        bottom = std::max(bottom, r.bottom - inset);
     }
     return bottom - top;
 }

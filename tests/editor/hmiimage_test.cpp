@@ -333,7 +333,6 @@ TEST_F(HmiImage, MovingAShapeInAScrolledSchematicKeepsTheView)
     EXPECT_EQ(bar->value(), 1200);
 }
 
-
 // Ungroup is offered on the menu of an image's member, which selects the
 // whole image: the image is dissolved and its shapes stay where they are.
 // While the program runs, neither ungroup nor import is offered.

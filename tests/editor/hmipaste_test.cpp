@@ -97,6 +97,21 @@ TEST_F(HmiPaste, IntoAnEmptySchematicObjectsLandBelowSeventyOrTheLastBottom)
     }
 }
 
+// The paste measures from the pasted objects' top; only when the last of
+// them (in paste order: comments before shapes) is a comment does its box
+// count 15 units inside.
+TEST_F(HmiPaste, ACommentWithAShapeIsMeasuredFromItsOwnTop)
+{
+    clip({comment({20, 15, 120, 65}), rect({200, 15, 240, 35})});
+    command(kPaste);
+    ASSERT_EQ(selection().size(), 2u);
+    // Top 15, lowest bottom 70 (nothing on the schematic): 55 down, the
+    // shape 10 more.
+    EXPECT_EQ(selection()[0]->IsA(), unsigned(TypeCode::Comment));
+    EXPECT_EQ(selection()[0]->mfC_GetRect().top, 70);
+    EXPECT_EQ(selection()[1]->mfC_GetRect().top, 80);
+}
+
 TEST_F(HmiPaste, CopyAndPasteGiveNewIdsBelowTheContentAndMoveThePastePair)
 {
     CZNTDrawObj* a = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
@@ -112,10 +127,12 @@ TEST_F(HmiPaste, CopyAndPasteGiveNewIdsBelowTheContentAndMoveThePastePair)
     ASSERT_EQ(selection().size(), 3u);
     EXPECT_EQ(hmi()->mC_PasteOffset, before + QPoint(30, 30));
     EXPECT_EQ(objectCount(), 6);
+    // Below the content, whose lowest edge is 90: the shapes 10 further,
+    // the comment (not the last object) right at it.
     for (CZNTDrawObj* obj : selection()) {
         EXPECT_NE(obj, a);
         EXPECT_NE(obj, b);
-        EXPECT_GT(obj->mfC_GetRect().top, 90) << obj->IsA();
+        EXPECT_EQ(obj->mfC_GetRect().top, obj->IsA() == unsigned(TypeCode::Comment) ? 90 : 100) << obj->IsA();
     }
     // Cut takes the copies away and keeps them on the clipboard.
     command(kCut);
