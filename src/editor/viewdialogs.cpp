@@ -84,7 +84,10 @@ QString askImageSavePath(QWidget* parent, const QString& folder)
     QFileDialog dialog(parent, QString(), folder + QStringLiteral("/*.img"), QStringLiteral("*.img"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QString());
+    // A name typed bare is the image file: the dialog asks before it
+    // replaces that file. A name with an extension of its own is left to
+    // the export.
+    dialog.setDefaultSuffix(QStringLiteral("img"));
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
                                                                                   : QString();
 }

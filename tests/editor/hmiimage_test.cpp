@@ -14,7 +14,10 @@
 #include "model/sig.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include <set>
@@ -393,4 +396,41 @@ TEST_F(HmiImage, AShapeOfADissolvedImageDraggedOffTheSheetComesBack)
     hdrag(QPoint(120, 60), QPoint(sheet.right + 50, 60));
     EXPECT_EQ(oval->mfC_GetRect(), place);
     EXPECT_EQ(base(), sheet);
+}
+
+// A name typed without its extension is the image file with ".img": the
+// save dialog asks before it replaces an image of that name, and No keeps
+// the image.
+TEST_F(HmiImage, ANameTypedWithoutItsExtensionAsksBeforeReplacingThatImage)
+{
+    dialogs->imageSavePath = nullptr; // the real save dialog
+    const QString existing = home.path() + "/picture.img";
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("keep");
+    old.close();
+    drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
+    command(57642);
+
+    bool asked = false;
+    whenDialog([&](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_TRUE(fd);
+        fd->setDirectory(home.path());
+        fd->selectFile(QStringLiteral("picture"));
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = true;
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        QMetaObject::invokeMethod(fd, "accept");
+        if (fd->isVisible())
+            fd->reject();
+    });
+    command(kExport);
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("keep"));
+    EXPECT_TRUE(shownIds().empty());
 }
