@@ -102,11 +102,16 @@ CZNTDisplayManagerEdit::~CZNTDisplayManagerEdit()
 {
     if (!mb_Finished)
         mf_Cancel();
-    // Blocks deleted in a confirmed run stay out of the program.
+    // Blocks deleted in a confirmed run stay out of the program, and so do
+    // the ones the run made and deleted again (Cancel has emptied the lists).
     for (CZNTBlockItem* block : mC_DeletedDPs)
         delete block;
     for (CZNTBlockItem* block : mC_DeletedCDPs)
         delete block;
+    for (const auto* list : {&mC_NewCDPs, &mC_NewDPs})
+        for (CZNTBlockItem* block : *list)
+            if (mp_Doc->mfpC_GetBlockItem(block->mfi_GetId()) != block)
+                delete block;
 }
 
 // ---------------------------------------------------------------- queries
