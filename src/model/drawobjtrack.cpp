@@ -65,10 +65,9 @@ bool CZNTDrawObj::mfb_TrackMove(CZNTViewServices* view, QPoint point)
     }
     if (view->mfpC_GetViewDocument())
         mp_Doc = view->mfpC_GetViewDocument();
-    if (mp_Doc) {
-        mp_Doc->SetModifiedFlag();
+    // The program is modified only where the move changed the rectangle.
+    if (mp_Doc)
         mp_Doc->UpdateAllViews();
-    }
     mC_LastPoint = point;
     if (!handleMoved)
         mf_ScrollIntoView(view);

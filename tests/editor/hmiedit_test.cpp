@@ -215,3 +215,23 @@ TEST_F(HmiEdit, TheCommentToolPlacesACommentWithRoomToSpare)
     EXPECT_EQ(hmi()->mC_Comments.GetCount(), 1);
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13296});
 }
+
+TEST_F(HmiEdit, AHandleDragThatChangesNothingLeavesTheProgramUnmodified)
+{
+    CZNTDrawObj* rect = drawShape(kDrawRect, QPoint(40, 40), QPoint(120, 90));
+    ASSERT_TRUE(rect);
+    hmi()->SetModifiedFlag(false);
+    // The top handle dragged sideways: only its height could change.
+    hpress(QPoint(80, 40));
+    hmove(QPoint(100, 40));
+    hmove(QPoint(110, 40));
+    hrelease(QPoint(110, 40));
+    EXPECT_EQ(rect->mfC_GetRect(), DocRect(40, 40, 120, 90));
+    EXPECT_FALSE(hmi()->IsModified());
+
+    hpress(QPoint(80, 40));
+    hmove(QPoint(80, 30));
+    hrelease(QPoint(80, 30));
+    EXPECT_EQ(rect->mfC_GetRect(), DocRect(40, 30, 120, 90));
+    EXPECT_TRUE(hmi()->IsModified());
+}
