@@ -191,7 +191,8 @@ void CZNTLine::mf_Draw(ZNTPaintContext& dc)
     if (!dc.painter)
         return;
     dc.painter->save();
-    dc.painter->setPen(mb_Dragging ? QPen(Qt::black, 1, Qt::DotLine) : penOf(mC_Pen));
+    // Unlike a rectangle, a line keeps its own pen while it is dragged.
+    dc.painter->setPen(penOf(mC_Pen));
     dc.painter->drawLine(x1, y1, x2, y2);
     dc.painter->restore();
 }

@@ -235,3 +235,20 @@ TEST_F(HmiEdit, AHandleDragThatChangesNothingLeavesTheProgramUnmodified)
     EXPECT_EQ(rect->mfC_GetRect(), DocRect(40, 30, 120, 90));
     EXPECT_TRUE(hmi()->IsModified());
 }
+
+TEST_F(HmiEdit, ALineBeingDraggedIsDrawnWithItsOwnPen)
+{
+    auto* line = dynamic_cast<CZNTShape*>(drawShape(kDrawLine, QPoint(40, 40), QPoint(200, 160)));
+    ASSERT_TRUE(line);
+    line->mf_SetPenWidth(3);
+    line->mf_SetLineColor(0x0000FF);
+    hpress(QPoint(120, 100));
+    hmove(QPoint(130, 100));
+    hmove(QPoint(140, 100));
+    ASSERT_TRUE(line->mfb_IsDragging());
+    const QImage shown = hport()->grab().toImage();
+    const std::string middle = shown.pixelColor(hclient(QPoint(140, 100))).name().toStdString();
+    hrelease(QPoint(140, 100));
+    EXPECT_EQ(line->mfC_GetRect(), DocRect(60, 40, 220, 160));
+    EXPECT_EQ(middle, "#ff0000");
+}
