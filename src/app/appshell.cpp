@@ -187,7 +187,8 @@ void CZNTAppShell::mf_ConnectMainFrame()
             mp_Controller->mf_StopRunningMode();
         return mf_CloseProgram(true);
     };
-    mp_Frame->mfn_WriteProgram = [this](CZNTDoc*, const QString& path) { return mp_Program && mp_Program->mfb_Write(path); };
+    // The save question writes as File Save does: the file joins the recent list.
+    mp_Frame->mfn_WriteProgram = [this](CZNTDoc*, const QString& path) { return mf_SaveTo(path); };
     mp_Frame->mfn_ViewCommandState = [this](int id, bool& enabled, bool& checked) {
         const CZNTView* view = mfpC_ActiveView();
         if (!view || !view->GetDocument())

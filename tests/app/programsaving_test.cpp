@@ -370,3 +370,28 @@ TEST_F(ProgramSavingTest, TheAsiStatusButtonsPlaceMarkersThatAnEarlierFormatAsks
 }
 
 } // namespace
+
+namespace {
+
+// A new program saved by Yes to the save question goes where the save dialog
+// says, and the recent-file list names it as after Save As.
+TEST_F(ProgramSavingTest, ANewProgramSavedByTheSaveQuestionJoinsTheRecentList)
+{
+    newProgram(0);
+    arm(20400);
+    clickSheet({150, 80});
+    ASSERT_TRUE(fbd()->mfpC_GetBlockItem('B', 1));
+    nextPath = dir.filePath(QStringLiteral("closed.kal"));
+    nextType = 1;
+    messages.clear();
+    messages.answer(kal::platform::IdYes);
+    shell.OnFileClose();
+    EXPECT_EQ(messages.ids().value(0), 61699u);
+    EXPECT_EQ(pathQuestions, 1);
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
+    EXPECT_EQ(mfC_SavedVersions(nextPath).first, 350);
+    ASSERT_FALSE(shell.mfC_RecentFiles().files().isEmpty());
+    EXPECT_EQ(shell.mfC_RecentFiles().at(0), QFileInfo(nextPath).absoluteFilePath());
+}
+
+} // namespace
