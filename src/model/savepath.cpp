@@ -61,13 +61,19 @@ bool ask(unsigned id)
     return kal::platform::ShowMessage(id, icon, MessageButtons::YesNo) != IdNo;
 }
 
-// Every question, then the sheet's consent; FALSE at the first refusal.
+// Every question, then the sheet's consent; FALSE at the first refusal,
+// with the question refused in `refused` (0 for the sheet's).
 // A refused sheet asks its once-only question again next time.
-bool consent(CFBDDoc& fbd, const Plan& plan)
+bool consent(CFBDDoc& fbd, const Plan& plan, unsigned* refused = nullptr)
 {
     for (unsigned id : plan.questions)
-        if (!ask(id))
+        if (!ask(id)) {
+            if (refused)
+                *refused = id;
             return false;
+        }
+    if (refused)
+        *refused = 0;
     if (plan.needsIoConsent && !fbd.mfb_ConfirmIoToType0()) {
         fbd.mf_SetAskOnce(true);
         return false;
@@ -138,9 +144,15 @@ QString quietSave(CFBDDoc& fbd, const QString& path, const Content& c, int versi
     } else {
         return path;
     }
+    const int before = fbd.mi_SaveFormat;
     fbd.mi_SaveFormat = format;
-    if (!consent(fbd, plan))
+    unsigned refused = 0;
+    if (!consent(fbd, plan, &refused)) {
+        // A No to the special signals alone keeps the format saved in so far.
+        if (refused == 33052)
+            fbd.mi_SaveFormat = before;
         return kRefused;
+    }
     carryOut(fbd, plan);
     return path;
 }

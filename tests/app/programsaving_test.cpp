@@ -395,3 +395,32 @@ TEST_F(ProgramSavingTest, ANewProgramSavedByTheSaveQuestionJoinsTheRecentList)
 }
 
 } // namespace
+
+namespace {
+
+// A plain Save that is refused at the question about the 12-input, 8-output
+// controller's special signals leaves the format the program was saved in:
+// once they are gone, the next Save writes "Version V1.**" again.
+TEST_F(ProgramSavingTest, ANoToTheSpecialSignalsKeepsTheChosenEarlierFormat)
+{
+    newProgram(1);
+    const QString path = dir.filePath(QStringLiteral("v1.kal"));
+    ASSERT_TRUE(saveAs(path, 2));
+    ASSERT_EQ(mfC_SavedVersions(path).first, 101);
+    CZNTBlockItem* m6 = addSignal('M', 6);
+    fbd()->SetModifiedFlag(true);
+    messages.clear();
+    messages.answer(kal::platform::IdYes);
+    messages.answer(kal::platform::IdNo);
+    EXPECT_FALSE(shell.OnFileSave());
+    EXPECT_EQ(messages.ids(), (QList<unsigned>{61534, 33052}));
+    ASSERT_EQ(fbd()->mfpC_GetBlockItem('M', 6), m6) << "No keeps them";
+    fbd()->mf_RemoveBlockItem(m6->mfi_GetId());
+    delete m6;
+    messages.clear();
+    ASSERT_TRUE(shell.OnFileSave());
+    EXPECT_TRUE(messages.ids().isEmpty());
+    EXPECT_EQ(mfC_SavedVersions(path).first, 101);
+}
+
+} // namespace
