@@ -434,3 +434,22 @@ TEST_F(HmiImage, ANameTypedWithoutItsExtensionAsksBeforeReplacingThatImage)
     EXPECT_EQ(old.readAll(), QByteArray("keep"));
     EXPECT_TRUE(shownIds().empty());
 }
+
+// After Ungroup the members keep their image number, but no image holds
+// them: a selected one shows its own handles again.
+TEST_F(HmiImage, AShapeOfADissolvedImageShowsItsHandlesWhenSelected)
+{
+    exportTwoRects();
+    hclick(QPoint(300, 250));
+    hclick(QPoint(60, 60));
+    command(kUngroup);
+    ASSERT_EQ(library()->mfi_GetGroupCount(), 0);
+    hclick(QPoint(300, 250));
+    const QPoint corner = hclient(QPoint(38, 38)); // inside the top-left handle's block
+    const QColor plain = hport()->grab().toImage().pixelColor(corner);
+    hclick(QPoint(60, 60));
+    ASSERT_EQ(hview()->mfC_Selection().size(), 1u);
+    EXPECT_NE(hview()->mfC_Selection().front()->mfi_GetImageGroup(), -1);
+    const QColor marked = hport()->grab().toImage().pixelColor(corner);
+    EXPECT_NE(marked.name().toStdString(), plain.name().toStdString());
+}
