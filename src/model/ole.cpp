@@ -153,6 +153,9 @@ void CZNTOle::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& 
     if (!view || !mfb_StartMouseDrag(view, point))
         return;
     mfb_TrackMove(view, point);
+    // Every step counts as a change of the embedded object.
+    if (mp_Doc)
+        mp_Doc->SetModifiedFlag();
     if (!view->mfb_GetMovingFlag())
         view->mf_SetCursor(ZNTCursor::Arrow);
 }

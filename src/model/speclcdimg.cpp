@@ -167,6 +167,8 @@ void CZNTSpecLCDImg::OnMouseMove(CZNTViewServices* view, unsigned flags, const Q
         mb_Dragging = 1;
         mi_TrackHandle = 0;
         mfb_TrackMove(view, point);
+        if (mp_Doc)
+            mp_Doc->SetModifiedFlag();
         mC_SavedRect = mC_Rect;
     }
     CZNTDrawObj::OnMouseMove(view, flags, point);

@@ -234,3 +234,16 @@ TEST_F(HmiObject, ACopySavedInItsApplicationIsOfferedBackOnce)
     EXPECT_EQ(ole->mfo_Content()->data, savedBytes) << "Yes takes the saved picture";
     EXPECT_TRUE(hmi()->IsModified());
 }
+
+TEST_F(HmiObject, EachDragStepOfAnObjectMarksTheProgramModified)
+{
+    CZNTOle* ole = insert(writePng(), false);
+    ASSERT_TRUE(ole);
+    hmi()->SetModifiedFlag(false);
+    // The top handle dragged sideways leaves the rectangle as it was.
+    hpress(QPoint(65, 15));
+    hmove(QPoint(85, 15));
+    EXPECT_TRUE(hmi()->IsModified());
+    hrelease(QPoint(85, 15));
+    EXPECT_EQ(ole->mfC_GetRect(), DocRect(15, 15, 115, 75));
+}
