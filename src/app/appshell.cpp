@@ -856,8 +856,9 @@ bool CZNTAppShell::mf_SaveChosen(bool quiet)
 {
     if (!mp_Program)
         return false;
-    // A saved program offers its folder and its name up to the first dot.
-    QString folder, name = LoadString(13160) + QStringLiteral(".kal");
+    // A saved program offers its folder and its name up to the first dot; a
+    // new one its name without the extension.
+    QString folder, name = LoadString(13160);
     if (!mC_Path.isEmpty()) {
         const QFileInfo info(mC_Path);
         folder = info.absolutePath();

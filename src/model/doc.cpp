@@ -798,7 +798,8 @@ bool CZNTDoc::OnFileSave()
     CZNTDocHost* host = mfp_DocHost();
     if (!host)
         return false;
-    QString folder, name;
+    // A new program is offered its name without the extension.
+    QString folder, name = kal::platform::LoadString(13160);
     if (!mC_PathName.isEmpty()) {
         const QFileInfo info(mC_PathName);
         folder = info.absolutePath();

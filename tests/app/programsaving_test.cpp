@@ -424,3 +424,32 @@ TEST_F(ProgramSavingTest, ANoToTheSpecialSignalsKeepsTheChosenEarlierFormat)
 }
 
 } // namespace
+
+namespace {
+
+// The save dialog offers a new program's name without its extension, from
+// Save As and from the save question alike.
+TEST_F(ProgramSavingTest, ANewProgramIsOfferedItsNameWithoutTheExtension)
+{
+    const QString untitled = kal::platform::LoadString(13160);
+    for (const bool question : {false, true}) {
+        SCOPED_TRACE(question ? "the save question" : "Save As");
+        newProgram(0);
+        fbd()->SetModifiedFlag(true);
+        offeredName.clear();
+        nextPath.clear(); // the dialog is cancelled
+        messages.clear();
+        messages.answer(kal::platform::IdYes);
+        if (question)
+            shell.OnFileClose();
+        else
+            EXPECT_FALSE(shell.OnFileSaveAs());
+        EXPECT_EQ(offeredName, untitled);
+        ASSERT_TRUE(shell.mfb_IsProgramOpen()) << "a cancelled dialog keeps the program";
+        fbd()->SetModifiedFlag(false);
+        hmi()->SetModifiedFlag(false);
+        shell.OnFileClose();
+    }
+}
+
+} // namespace
