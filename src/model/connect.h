@@ -154,6 +154,10 @@ private:
     int mfi_TestHeight(const CZNTConnect* wire, QPoint target, int segmentX) const;
     void mf_FillIntermediatePoints();
     void mf_LeftIntermediatePoints();
+    // The column and corner read from the points: the first and second
+    // vertical segments of a wire whose end lies more than 30 right of its
+    // start.
+    void mf_ReadStoredLayout();
     void mf_RemoveRedundantPoints();
     void mf_CalcMcPosition();
     void mf_SnapWirePoints();

@@ -564,6 +564,12 @@ void CZNTConnect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& po
             mf_MoveVerticalWire(point, last);
         }
     }
+    // The pointer shows the way the grabbed segment moves for the whole
+    // drag, also when the press came before any hover over it.
+    if (mi_TrackHandle == 100)
+        view->mf_SetCursor(ZNTCursor::SizeWE);
+    else if (mi_TrackHandle == 101)
+        view->mf_SetCursor(ZNTCursor::SizeNS);
     if (mp_Doc)
         mp_Doc->SetModifiedFlag();
 }
@@ -637,7 +643,7 @@ void CZNTConnect::mf_MoveVerticalWire(QPoint point, QPoint limit)
         } else if (m == 6 || m == 4) {
             const int lo = parentTop ? q[m - 2].x() : e;
             allowed = strictlyBetween(x, lo, q[m - 1].x());
-        } else if (m >= 4) {
+        } else if (m >= (parentTop ? 4 : 3)) {
             const int lo = parentTop ? q[3].x() : q[2].x();
             allowed = strictlyBetween(x, lo, f);
         }
@@ -732,7 +738,7 @@ int CZNTConnect::mf_CalculateOffsetOfSubwire(int kind)
     const QPoint corner = mC_Points[1].y() < icon.top ? mC_Points[1] : mC_Points[mC_Points.size() - 3];
     mf_SetStoredCorner(corner);
     if (mC_Points.last().x() - mC_Points.first().x() >= 31)
-        mf_CalculateOffsetAfterSerialize();
+        mf_ReadStoredLayout();
     if (kind != 2 && mi_CornerX != kNoCorner && mi_CornerX < icon.left && icon.left - mi_CornerX > kMargin)
         mi_HorzMargin = icon.left - mi_CornerX;
     if (kind == 1)
@@ -746,6 +752,13 @@ int CZNTConnect::mf_CalculateOffsetOfSubwire(int kind)
 }
 
 void CZNTConnect::mf_CalculateOffsetAfterSerialize()
+{
+    // A branch's corner is its detour's, kept by its own routing.
+    if (mi_ParentWireId == -1)
+        mf_ReadStoredLayout();
+}
+
+void CZNTConnect::mf_ReadStoredLayout()
 {
     // Read through a const view: a loaded wire shares its points with
     // mC_PrevPoints, and a non-const access would copy them.

@@ -63,4 +63,40 @@ TEST_F(WireDrags, ASevenPointBranchMovesOnlyItsThirdSegment)
     }
 }
 
+// While a segment is dragged the pointer shows the way it can move, even
+// when the wire was not selected before the press.
+TEST_F(WireDrags, ADraggedSegmentShowsTheWayItMoves)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 150});
+    auto* far = addBlock<CZNTFuncAnd>({400, 100});
+    auto* src = addBlock<CZNTFuncAnd>({350, 250});
+    auto* back = addBlock<CZNTFuncAnd>({150, 300});
+    dragWire(a, 4, far, 0);
+    dragWire(src, 4, back, 0);
+    CZNTConnect* column = wireAt(far, 0);
+    CZNTConnect* round = wireAt(back, 0);
+    ASSERT_TRUE(column && round);
+    ASSERT_EQ(column->mfp_GetPoints().size(), 4);
+    ASSERT_EQ(round->mfp_GetPoints().size(), 6);
+    struct Drag {
+        const char* name;
+        CZNTConnect* wire;
+        int segment;
+        QPoint by;
+        Qt::CursorShape shape;
+    };
+    const Drag drags[] = {{"vertical", column, 2, {20, 0}, Qt::SizeHorCursor}, {"horizontal", round, 3, {0, -20}, Qt::SizeVerCursor}};
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.name);
+        view()->mfi_SelectObj(nullptr, false);
+        const QList<QPoint> before = d.wire->mfp_GetPoints();
+        const QPoint grab = middle(before[d.segment - 1], before[d.segment]);
+        press(grab);
+        moveTo(grab + d.by);
+        EXPECT_EQ(port()->cursor().shape(), d.shape);
+        release(grab + d.by);
+        EXPECT_NE(d.wire->mfp_GetPoints(), before);
+    }
+}
+
 } // namespace

@@ -204,6 +204,46 @@ TEST_F(RoutingFixture, DraggedBranchColumnStaysBetweenItsParentAndItsEnd)
     EXPECT_EQ(branch->mfp_GetPoints().first(), QPoint(200, 220));
 }
 
+// A stored layout may start a branch part way down a three-point branch:
+// its first column then moves between the parent's end and its own end.
+TEST_F(RoutingFixture, ABranchOnAThreePointBranchMovesItsFirstColumn)
+{
+    fbd.wire(a, 1, target(2, {300, 200}), 0);
+    CZNTConnect* parent = fbd.wire(a, 1, target(3, {300, 280}), 0); // (180,220) (180,300) (300,300)
+    CZNTConnect* sub = fbd.wire(a, 1, target(4, {400, 320}), 0);     // in (400,340)
+    ASSERT_EQ(sub->mfi_GetParentWireId(), parent->mfi_GetId());
+    struct Case {
+        int toX;
+        int column;
+    };
+    // Allowed: strictly between 300 and 400.
+    for (const Case& c : {Case{250, 180}, Case{350, 350}, Case{400, 350}}) {
+        SCOPED_TRACE(c.toX);
+        const int x = sub->mfp_GetPoints().first().x();
+        sub->mfp_GetPoints() = {{x, 260}, {x, 340}, {400, 340}};
+        sub->OnLButtonDown(&view, 0, QPoint(x, 300));
+        ASSERT_EQ(sub->mfi_GetTrackedSegment(), 1);
+        sub->OnMouseMove(&view, 0, QPoint(c.toX, 300));
+        sub->OnLButtonUp(&view, 0, QPoint(c.toX, 300));
+        EXPECT_EQ(sub->mfp_GetPoints(), QPoints({{c.column, 260}, {c.column, 340}, {400, 340}}));
+    }
+}
+
+// After loading, a top-level wire reads its column and corner from its
+// points; a branch keeps what its routing gave it.
+TEST_F(RoutingFixture, OnlyTopLevelWiresReadTheirLayoutAfterLoading)
+{
+    CZNTConnect* top = fbd.wire(a, 1, target(2, {300, 200}), 0);
+    CZNTConnect* branch = fbd.wire(a, 1, target(3, {300, 280}), 0); // (180,220) (180,300) (300,300)
+    branch->mfp_GetPoints() = {{180, 220}, {180, 300}, {240, 300}, {240, 330}, {300, 330}};
+    const QPoint corner = branch->mfC_GetStoredCorner();
+    for (CZNTConnect* w : {top, branch})
+        w->mf_CalculateOffsetAfterSerialize();
+    EXPECT_EQ(top->mfi_GetStoredColumnX(), 180);
+    EXPECT_EQ(branch->mfi_GetStoredColumnX(), 0);
+    EXPECT_EQ(branch->mfC_GetStoredCorner(), corner);
+}
+
 TEST_F(RoutingFixture, MovedBlocksEitherMoveTheEndOrReroute)
 {
     CZNTBlockItem* b = target(2, {300, 200});
