@@ -505,6 +505,22 @@ void CFBDDoc::mf_MoveLinkDeviceKey(int oldId, int newId)
     }
 }
 
+void CFBDDoc::mf_UnbindDisplayInputs(unsigned letter, unsigned number)
+{
+    // The display manager's display blocks that show the device show nothing.
+    for (CZNTBlockItem* block : valuesOf(m_BlockItems)) {
+        if (block->mfi_GetWndId() != kDispManagerWndId || block->IsA() != TypeCode::Display)
+            continue;
+        auto* cell = dynamic_cast<CZNTDisplayManagerCell*>(block);
+        unsigned shownLetter = 0, shownNumber = 0;
+        int valueKind = 0;
+        if (cell)
+            cell->mf_GetShownDevice(shownLetter, shownNumber, valueKind);
+        if (cell && shownLetter == letter && shownNumber == number)
+            cell->mf_SetConDetailsofDP(0, 0, 0, 0);
+    }
+}
+
 void CFBDDoc::mf_RebindDisplayInputs(unsigned letter, unsigned oldNumber, unsigned newNumber)
 {
     // The display manager's cells that show the renumbered block show it

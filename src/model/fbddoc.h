@@ -143,6 +143,7 @@ public:
     bool mf_RemoveUserFuncFromDedCommn(CZNTBlockItem* block);
     void mf_ResetCommunicationManager();
     void mf_MoveLinkDeviceKey(int oldId, int newId) override;
+    void mf_UnbindDisplayInputs(unsigned letter, unsigned number) override;
     void mf_RebindDisplayInputs(unsigned letter, unsigned oldNumber, unsigned newNumber) override;
 
     // ---- pins

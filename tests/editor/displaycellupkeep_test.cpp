@@ -17,13 +17,13 @@ class DisplayCellUpkeep : public ContextShell {
 protected:
     // A display block of the display manager showing value `kind` of
     // block (B, number).
-    CZNTFuncDisplay* cellShowing(unsigned number, int kind)
+    CZNTFuncDisplay* cellShowing(unsigned number, int kind, unsigned letter = 'B')
     {
         auto* dp = static_cast<CZNTFuncDisplay*>(view()->mfpC_CreateCDPOrDPObj('B', 150 + cells, 0, 2, view(), 1));
         const int id = 5000 + cells++;
         dp->mf_SetId(id);
         fbd()->mf_AddBlockItem(id, dp);
-        dp->mf_SetConDetailsofDP('B', int(number), kind, 1);
+        dp->mf_SetConDetailsofDP(int(letter), int(number), kind, 1);
         return dp;
     }
     static _compareInput shown(CZNTFuncDisplay* dp) { return *dp->mfps_GetWordInput(); }
@@ -73,6 +73,25 @@ TEST_F(DisplayCellUpkeep, AChangedFunctionsCellsShowTheNewBlockWithItsDefaultVal
     ASSERT_TRUE(counter);
     ASSERT_EQ(int(counter->IsA()), TypeCode::Counter);
     EXPECT_EQ(shown(cell), (_compareInput{'B', id, CZNTComnInput::mfi_GetDefaultIVal(counter)}));
+}
+
+TEST_F(DisplayCellUpkeep, AnInputMovedToAnotherSlotLeavesTheCellsOfItsOldInputEmpty)
+{
+    CZNTBlockItem* in = placeInSlot(20201, 'I', 3);
+    ASSERT_FALSE(in->mfb_IsVacantSig());
+    CZNTBlockItem* out = placeInSlot(20100, 'O', 2);
+    ASSERT_FALSE(out->mfb_IsVacantSig());
+    CZNTFuncDisplay* inCell = cellShowing(3, 1, 'I');
+    CZNTFuncDisplay* outCell = cellShowing(2, 1, 'O');
+    drag(slotCentre('I', 3), slotCentre('I', 5));
+    drag(slotCentre('O', 2), slotCentre('O', 4));
+    ASSERT_TRUE(messages.shown().empty());
+    ASSERT_EQ(slotOf('I', 5)->mfpC_GetItem(), in);
+    ASSERT_EQ(slotOf('O', 4)->mfpC_GetItem(), out);
+    // I03 is now a vacant slot: its cell shows nothing.
+    EXPECT_EQ(shown(inCell), (_compareInput{0, 0, 0}));
+    // Only inputs' cells are let go.
+    EXPECT_EQ(shown(outCell), (_compareInput{'O', 2, 1}));
 }
 
 } // namespace
