@@ -37,6 +37,14 @@ bool pinCarriesWire(CZNTPin* pin)
     return pin && !pin->mfb_IsPinVacant();
 }
 
+// The schematic already shows a signal of the slot's device.
+bool schematicShowsSlot(const CZNTDoc& fbd, const CZNTFbdIoRect& slot)
+{
+    const CZNTDoc* schematic = fbd.mfpC_GetPartnerDoc();
+    const CZNTBlockItem* shown = schematic ? schematic->mfpC_GetBlockItem(slot.mfui_GetLetter(), slot.mfui_GetNumber()) : nullptr;
+    return shown && !shown->mfb_IsVacantSig();
+}
+
 } // namespace
 
 bool CZNTSig::mfb_IsSpecialLetter(unsigned letter)
@@ -340,10 +348,7 @@ int CZNTSig::mfb_IsInIoRect(CZNTViewServices* view)
                 ShowError(13271);
                 return PLACE_ANALOG;
             }
-            const CZNTDoc* schematic = fbd->mfpC_GetPartnerDoc();
-            const CZNTBlockItem* shown = schematic ? schematic->mfpC_GetBlockItem(slot->mfui_GetLetter(), slot->mfui_GetNumber()) : nullptr;
-            // The schematic already shows a signal of the slot's device.
-            if (shown && !shown->mfb_IsVacantSig()) {
+            if (schematicShowsSlot(*fbd, *slot)) {
                 ShowError(13086);
                 return PLACE_REFUSED;
             }
@@ -466,6 +471,10 @@ int CZNTSig::mfi_PlaceIntoIoRect(bool pinsReady, CZNTViewServices* view)
         if (mfb_IsAnalog() && slot->mfui_GetNumber() > 8) {
             ShowError(13271);
             return PLACE_ANALOG;
+        }
+        if (schematicShowsSlot(*fbd, *slot)) {
+            ShowError(13086);
+            return PLACE_REFUSED;
         }
         return mfi_Place(slot, view, true);
     }

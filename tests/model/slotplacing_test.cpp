@@ -64,4 +64,25 @@ TEST_F(SignalPlacingTest, SlotWhoseDeviceTheSchematicAlreadyShowsIsRefused)
     EXPECT_TRUE(p.program.fbd.mfpC_GetBlockItem(i4)->mfb_IsVacantSig());
 }
 
+TEST_F(SignalPlacingTest, APasteOntoASlotWhoseDeviceTheSchematicShowsIsRefusedToo)
+{
+    // A pasted free signal lands on slot I4 while the schematic shows a
+    // signal of I4: the schematic's signal stays, the slot keeps its vacant
+    // item and the paste is refused.
+    SlotProgram p;
+    const int i4 = p.program.fbd.mfi_CreateBlockItemsId('I', 4);
+    auto* shown = new CZNTSig(QPoint(50, 50), "INPUT S", 'I', 4, 0, 0, &p.program.hmi);
+    shown->mf_SetId(i4);
+    p.program.hmi.mf_AddBlockItem(i4, shown);
+    const int id = p.program.fbd.mfi_CreateBlockItemsId('B', 0);
+    auto* pasted = new CZNTSig(QPoint(22, 162), "INPUT S", 'B', unsigned(id), 0, 0, &p.program.fbd);
+    pasted->mf_SetId(id);
+    p.program.fbd.mf_AddBlockItem(id, pasted);
+    EXPECT_EQ(pasted->mfi_PlaceIntoIoRect(true, &p.view), int(PLACE_REFUSED));
+    EXPECT_EQ(messages.shown, std::vector<unsigned>{13086});
+    EXPECT_EQ(p.program.hmi.mfpC_GetBlockItem(i4), shown);
+    EXPECT_TRUE(p.program.fbd.mfpC_GetBlockItem(i4)->mfb_IsVacantSig());
+    EXPECT_EQ(pasted->mfui_GetDeviceLetter(), unsigned('B'));
+}
+
 } // namespace
