@@ -6,6 +6,7 @@
 #include "app/mainframe.h"
 #include "common/scriptedmessages.h"
 #include "online/modemdevices.h"
+#include "online/tapiline.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ struct StoredDialUp {
 
 class StartModem : public ::testing::TestWithParam<StoredDialUp> {
 protected:
+    // The line lists its devices once, when it is first used: an earlier test
+    // that used it without setting modems up must not decide what this one finds.
+    void SetUp() override { theTapiLine().mfb_Shutdown(); }
     void TearDown() override { SaveModemDevices({}); }
 };
 
