@@ -366,7 +366,9 @@ void CHMIDoc::mf_Load(Archive& ar)
         ++mi_NextCommentId;
     mf_ReadOwnedMap(ar, mC_OleItems);
     mf_UpdateIdsAfterLoad();
-    const int highestShape = highestKey(mC_Shapes);
+    // Embedded objects draw their ids from the shapes' counter: the next
+    // one must not take the id of an object read here.
+    const int highestShape = std::max(highestKey(mC_Shapes), highestKey(mC_OleItems));
     if (highestShape + 1 > mi_NextShapeId)
         mi_NextShapeId = highestShape + 1;
     rebuild(mC_Shapes);

@@ -12,9 +12,14 @@
 #include "model/comment.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
+#include "model/ole.h"
 #include "model/shape.h"
+#include "common/modaldialogs.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMdiArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -51,6 +56,18 @@ protected:
     }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     CHMIDoc* hmi() const { return static_cast<CHMIDoc*>(shell.mfpC_Program()->mfpC_SchematicDoc()); }
+    // Insert > Object on the schematic, the file picked in the file dialog.
+    void insertObject(const QString& path)
+    {
+        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_SchematicFrame());
+        kal::testfakes::WhenDialog([path](QDialog* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            ASSERT_TRUE(files);
+            files->selectFile(path);
+            d->accept();
+        });
+        shell.mfpC_MainFrame()->mf_OnCommand(57856);
+    }
 
     StateGuard guard;
     kal::testfakes::ScriptedMessages messages;
@@ -86,6 +103,33 @@ TEST_F(SchematicFileTest, CommentsShapesFrameAndZoomComeBack)
     ASSERT_TRUE(saveAs(QStringLiteral("none.kal"), 1));
     ASSERT_TRUE(reopen());
     EXPECT_EQ(hmi()->mfi_CreateCommentId(), 1);
+}
+
+// Embedded objects take their ids from the shapes' counter; one inserted
+// after opening must not take the id of one read from the file.
+TEST_F(SchematicFileTest, AnObjectInsertedAfterOpeningLeavesTheObjectsOfTheFile)
+{
+    const QString text = dir.filePath(QStringLiteral("notes.txt"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("notes");
+    f.close();
+    newProgram(0);
+    insertObject(text);
+    ASSERT_EQ(hmi()->mC_OleItems.GetCount(), 1);
+    CZNTDrawObj* first = dynamic_cast<CZNTDrawObj*>(hmi()->mfpC_GetOleObj(0));
+    ASSERT_TRUE(first);
+    first->mf_SetRect(DocRect(200, 150, 260, 190));
+    ASSERT_TRUE(saveAs(QStringLiteral("objects.kal"), 1));
+    ASSERT_TRUE(reopen());
+    ASSERT_EQ(hmi()->mC_OleItems.GetCount(), 1);
+    insertObject(text);
+    EXPECT_EQ(hmi()->mC_OleItems.GetCount(), 2);
+    int fromFile = 0;
+    for (const auto& e : hmi()->mC_OleItems)
+        if (auto* obj = dynamic_cast<CZNTDrawObj*>(e.value); obj && obj->mfC_GetRect() == DocRect(200, 150, 260, 190))
+            ++fromFile;
+    EXPECT_EQ(fromFile, 1) << "the object read from the file is still there";
 }
 
 } // namespace
