@@ -542,10 +542,20 @@ void CZNTAppShell::mf_OnFrameClose(CChildFrame* frame)
         bool fbdShown = false;
         for (const auto& [wnd, f] : mC_FbdFrames)
             fbdShown = fbdShown || f->isVisible();
-        if (fbdShown)
-            frame->hide();
-        else
+        if (!fbdShown) {
             OnFileClose();
+            return;
+        }
+        // The diagram's window takes over: maximised when this one was.
+        const bool maximised = frame->isMaximized();
+        if (maximised)
+            frame->showNormal();
+        frame->hide();
+        if (CChildFrame* main = mfpC_FbdFrame(0); main && main->isVisible()) {
+            if (maximised)
+                main->showMaximized();
+            mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
+        }
         return;
     }
     if (frame->mfi_GetWndId() == 0) {

@@ -120,4 +120,35 @@ TEST_F(ProgramWindowClose, ClosedWindowsLeaveTheWindowMenu)
     EXPECT_EQ(lists(listedWindows(), mainTitle), main->isVisible());
 }
 
+// Closing the schematic window while the diagram's window shows hides it
+// and hands over to the diagram's window: maximised when the schematic's
+// was, and the active one either way, even with a sub-sheet's window open.
+TEST_F(ProgramWindowClose, ClosingTheSchematicWindowHandsOverToTheDiagramsWindow)
+{
+    auto* uf = kal::testfakes::AddUserFunction(*fbd(), QPoint(300, 200));
+    CChildFrame* sub = shell.mfpC_OpenSubFbdWnd(uf->mfi_GetId() - 9899);
+    ASSERT_TRUE(sub);
+    sub->show();
+    CChildFrame* main = shell.mfpC_FbdFrame(0);
+    CChildFrame* schematic = shell.mfpC_SchematicFrame();
+    QMdiArea* area = shell.mfpC_MainFrame()->mfpC_MdiArea();
+    for (bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        for (CChildFrame* f : {main, sub, schematic})
+            f->showNormal();
+        area->setActiveSubWindow(sub);
+        area->setActiveSubWindow(schematic);
+        if (maximised)
+            schematic->showMaximized();
+        QApplication::processEvents();
+        schematic->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(schematic->isVisible());
+        EXPECT_TRUE(shell.mfb_IsProgramOpen());
+        EXPECT_EQ(area->activeSubWindow(), main);
+        EXPECT_EQ(main->isMaximized(), maximised);
+    }
+}
+
 } // namespace
+
