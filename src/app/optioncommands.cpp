@@ -11,6 +11,7 @@
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
 #include "forge/memoryuse.h"
+#include "kinds/typecodes.h"
 #include "editor/zntview.h"
 #include "model/fbddoc.h"
 #include "model/fbdtitlerect.h"
@@ -49,13 +50,24 @@ CFBDDoc* CZNTOptionCommands::mfpC_Doc() const
     return program ? dynamic_cast<CFBDDoc*>(program->mfpC_FbdDoc()) : nullptr;
 }
 
+// The diagram always offers the GSM and serial settings; the schematic
+// only while the program can be edited.
+bool CZNTOptionCommands::mfb_GsmSerialOffered() const
+{
+    CMainFrame* frame = mr_Shell.mfpC_MainFrame();
+    QMdiSubWindow* active = frame ? frame->mfpC_MdiArea()->activeSubWindow() : nullptr;
+    const auto* view = active ? qobject_cast<const CZNTView*>(active->widget()) : nullptr;
+    const bool schematic = view && view->GetDocument() && view->GetDocument()->IsA() == TypeCode::HmiDoc;
+    return !schematic || CZNTDoc::mfb_IsEditMode();
+}
+
 bool CZNTOptionCommands::mfb_OnCommand(int id)
 {
     switch (id) {
     case cmd::OptControllerType: OnControllerType(); return true;
     case cmd::OptAnalogInput: OnAnalogInput(); return true;
     case cmd::OptGsmSerial:
-        if (CFBDDoc* doc = mfpC_Doc())
+        if (CFBDDoc* doc = mfpC_Doc(); doc && mfb_GsmSerialOffered())
             doc->OnGSMSerialCom();
         return true;
     case cmd::OptDedicatedConn:
@@ -92,6 +104,8 @@ bool CZNTOptionCommands::mfb_CommandState(int id, bool& enabled, bool& checked) 
         enabled = mfpC_Doc() && CZNTDoc::mfb_IsEditMode();
         return true;
     case cmd::OptGsmSerial:
+        enabled = mfpC_Doc() && mfb_GsmSerialOffered();
+        return true;
     case cmd::OptDisplayFont:
         enabled = mfpC_Doc() != nullptr;
         return true;

@@ -16,6 +16,7 @@ public:
 
 private:
     CFBDDoc* mfpC_Doc() const;
+    bool mfb_GsmSerialOffered() const;
     // What only the second series keeps goes when the program leaves it.
     static void mf_DropSecondSeriesSettings(CFBDDoc* doc);
     CZNTAppShell& mr_Shell;

@@ -5,11 +5,13 @@
 #include "shellstart.h"
 
 #include "app/appshell.h"
+#include "app/childframe.h"
 #include "app/mainframe.h"
 #include "app/programdocs.h"
 #include "model/doc.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +66,23 @@ TEST_F(RunModeEnablingTest, PrintWaitsForEditMode)
     }
     enter(RunMode::Edit);
     EXPECT_TRUE(action(57607)->isEnabled());
+}
+
+// The GSM and serial settings are always offered on the diagram; on the
+// schematic only while the program can be edited.
+TEST_F(RunModeEnablingTest, OnTheSchematicGsmSettingsWaitForEditMode)
+{
+    constexpr int kGsmSerial = 33142;
+    QMdiArea* area = shell.mfpC_MainFrame()->mfpC_MdiArea();
+    shell.mfpC_SchematicFrame()->show();
+    for (RunMode mode : {RunMode::Edit, RunMode::Simulating, RunMode::Monitoring}) {
+        area->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+        enter(mode);
+        EXPECT_TRUE(action(kGsmSerial)->isEnabled()) << "diagram " << int(mode);
+        area->setActiveSubWindow(shell.mfpC_SchematicFrame());
+        enter(mode);
+        EXPECT_EQ(action(kGsmSerial)->isEnabled(), mode == RunMode::Edit) << "schematic " << int(mode);
+    }
 }
 
 } // namespace
