@@ -153,12 +153,22 @@ private:
         if (!m_schematicFrame)
             return;
         CHMIDoc& hmi = *m_program.mp_Hmi;
-        const QRect g = m_schematicFrame->geometry();
+        CChildFrame* frame = m_schematicFrame;
+        hmi.mi_FrameState = !frame->isVisible() ? 3 : frame->isMinimized() ? 1 : frame->isMaximized() ? 0 : 2;
+        // The place kept is the one the window takes when restored: a
+        // maximised or minimised window is restored for a moment to read it.
+        QMdiArea* area = frame->mdiArea();
+        QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+        if (hmi.mi_FrameState == 0 || hmi.mi_FrameState == 1)
+            frame->showNormal();
+        const QRect g = frame->geometry();
         hmi.mR_FrameRect = DocRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
-        hmi.mi_FrameState = !m_schematicFrame->isVisible() ? 3
-                            : m_schematicFrame->isMinimized() ? 1
-                            : m_schematicFrame->isMaximized() ? 0
-                                                              : 2;
+        if (hmi.mi_FrameState == 0)
+            frame->showMaximized();
+        else if (hmi.mi_FrameState == 1)
+            frame->showMinimized();
+        if (area && active && area->activeSubWindow() != active)
+            area->setActiveSubWindow(active);
         if (auto* view = qobject_cast<CZNTView*>(m_schematicFrame->widget())) {
             const QPoint scroll = view->mfC_GetScrollPos();
             hmi.mi_ScrollX = scroll.x();

@@ -132,4 +132,33 @@ TEST_F(SchematicFileTest, AnObjectInsertedAfterOpeningLeavesTheObjectsOfTheFile)
     EXPECT_EQ(fromFile, 1) << "the object read from the file is still there";
 }
 
+// A maximised or minimised schematic window is kept in the file with the
+// place it takes when restored.
+TEST_F(SchematicFileTest, AMaximisedOrMinimisedWindowKeepsItsRestoredPlace)
+{
+    shell.mfpC_MainFrame()->show();
+    const QRect normal(30, 20, 400, 300);
+    for (int state : {0, 1}) {
+        SCOPED_TRACE(state);
+        newProgram(0);
+        CChildFrame* schematic = shell.mfpC_SchematicFrame();
+        schematic->showNormal();
+        schematic->setGeometry(normal);
+        if (state == 0)
+            schematic->showMaximized();
+        else
+            schematic->showMinimized();
+        QApplication::processEvents();
+        ASSERT_TRUE(saveAs(QStringLiteral("frame.kal"), 1));
+        EXPECT_EQ(state == 0 ? schematic->isMaximized() : schematic->isMinimized(), true);
+        // What the file holds.
+        EXPECT_EQ(hmi()->mi_FrameState, state);
+        EXPECT_EQ(hmi()->mR_FrameRect, DocRect(30, 20, 430, 320));
+        ASSERT_TRUE(reopen());
+        EXPECT_EQ(hmi()->mR_FrameRect, DocRect(30, 20, 430, 320));
+        shell.OnFileClose();
+    }
+}
+
 } // namespace
+
