@@ -51,6 +51,11 @@ void CZNTControllerCommands::mf_InstallRunModes()
             if (auto* view = dynamic_cast<CZNTView*>(v))
                 view->mfi_SelectObj(nullptr, false);
     };
+    run.mfn_SelectObject = [](CZNTDoc* doc, CZNTDrawObj* obj) {
+        for (CZNTViewServices* v : doc->mf_GetViews())
+            if (auto* view = dynamic_cast<CZNTView*>(v))
+                view->mfi_SelectObj(obj, false);
+    };
     run.mfn_RunStateWindow = [this](int state) {
         if (state == -2) {
             mp_RunStateWnd.reset();

@@ -6,6 +6,7 @@
 #include "model/grid.h"
 #include "model/services.h"
 #include "model/speclcdimg.h"
+#include "model/viewservices.h"
 
 CZNTSpecLCDImg* CHMIDoc::mfpC_GetSpecLCDImg() const
 {
@@ -19,6 +20,8 @@ CZNTSpecLCDImg* CHMIDoc::mf_InsertSpecLCDImg()
 {
     if (mfpC_GetSpecLCDImg())
         return nullptr;
+    for (CZNTViewServices* view : mf_GetViews())
+        view->mf_ClearUndoBuffer();
     const QPoint at = CZNTGrid::mb_GridChecked.load() ? QPoint(CZNTGrid::mi_HorzSpace.load(), CZNTGrid::mi_VertSpace.load())
                                                       : QPoint(10, 10);
     auto* lcd = new CZNTSpecLCDImg(DocRect(at.x(), at.y(), at.x(), at.y()), this, 1);

@@ -172,10 +172,8 @@ void CZNTRunControl::mf_EnterRunMode(CFBDDoc* fbd, CZNTDoc* doc)
     if (fbd->mfi_GetnumofFBDwindows() > 1 && fbd->mfi_GetActiveWndId() > 0)
         fbd->mf_OpenFbdWnd(0);
     mf_SetMenusForRunMode(fbd, 0);
-    if (auto* schematic = dynamic_cast<CHMIDoc*>(fbd->mfpC_GetPartnerDoc())) {
-        schematic->mf_OfferSpecLCDImg();
+    if (auto* schematic = dynamic_cast<CHMIDoc*>(fbd->mfpC_GetPartnerDoc()))
         mf_StartMonitorThread(schematic);
-    }
     mf_StartMonitorThread(fbd);
     mf_CutMainCaption(doc);
 }
@@ -216,6 +214,12 @@ void CZNTRunControl::mf_StartMonitorThread(CZNTDoc* doc)
     if (mfn_ClearSelection)
         mfn_ClearSelection(doc);
     doc->mf_SetRunModeTitle();
+    // The schematic offers its LCD picture; one inserted now is selected.
+    if (auto* hmi = dynamic_cast<CHMIDoc*>(doc); hmi && !hmi->mfpC_GetSpecLCDImg()) {
+        hmi->mf_OfferSpecLCDImg();
+        if (CZNTSpecLCDImg* lcd = hmi->mfpC_GetSpecLCDImg(); lcd && mfn_SelectObject)
+            mfn_SelectObject(hmi, lcd);
+    }
     doc->UpdateAllViews();
     if (CZNTBlockMap* blocks = doc->mf_GetBlockItemsMap())
         for (const auto& e : *blocks)

@@ -13,6 +13,7 @@
 
 class CFBDDoc;
 class CZNTDoc;
+class CZNTDrawObj;
 class CZNTMonitorThread;
 
 class CZNTRunControl : public CZNTRunModeUi {
@@ -26,6 +27,8 @@ public:
     std::function<void(bool)> mfn_EnablePalettes;
     // Clears the selection in every view of the document.
     std::function<void(CZNTDoc*)> mfn_ClearSelection;
+    // Makes the object the only one selected in every view of the document.
+    std::function<void(CZNTDoc*, CZNTDrawObj*)> mfn_SelectObject;
     // The run-state window: -2 destroy, -1 create (blank), 0 stopped, 1 running.
     std::function<void(int)> mfn_RunStateWindow;
     // The commands' states changed (toolbar toggles, greyed menus).

@@ -28,6 +28,9 @@
 #include "blocks/logic/randomoneshot.h"
 #include "blocks/logic/rettimer.h"
 #include "common/fbdwiring.h"
+#include "common/modaldialogs.h"
+#include "editor/undobuffer.h"
+#include "editor/zntview.h"
 #include "kinds/typecodes.h"
 #include "linkbox/monitorrecords.h"
 #include "linkbox/sim/scan.h"
@@ -43,6 +46,8 @@
 #include "online/watchedblocks.h"
 #include "platform/object.h"
 
+#include <QAbstractButton>
+#include <QTest>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMdiArea>
@@ -773,4 +778,35 @@ TEST_F(MonitorResults, TheLcdTextOfTheControllerReachesThePicture)
     EXPECT_EQ(lcd->mi_StartLoaded, 0);
 }
 
+// The LCD picture a run's start inserts on the user's Yes is selected on
+// the schematic, and what could be undone there before is forgotten.
+TEST_F(RunModeShell, TheLcdPictureTakenAtTheStartIsSelectedAndTheUndoForgotten)
+{
+    CChildFrame* schematic = shell.mfpC_SchematicFrame();
+    auto* view = qobject_cast<CZNTView*>(schematic->widget());
+    ASSERT_TRUE(view);
+    frame()->mfpC_MdiArea()->setActiveSubWindow(schematic);
+    // An edit on the schematic that Undo could take back: a picture deleted.
+    frame()->mf_OnCommand(32927);
+    CZNTSpecLCDImg* first = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(first);
+    view->mfi_SelectObj(first, false);
+    frame()->mf_OnCommand(32773);
+    ASSERT_FALSE(hmi()->mfpC_GetSpecLCDImg());
+    ASSERT_TRUE(view->mfpC_GetUndoBuffer()->mfb_CanUndo());
+    // A display block makes the start offer the picture; Yes.
+    auto* display = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDisplay(QPoint(0, 0), 5, fbd()), 5);
+    display->mf_SetWndId(-12);
+    kal::testfakes::WhenDialogs({{"IDD_1284", [](QDialog* d) {
+        if (auto* yes = kal::testfakes::Control<QAbstractButton>(d, "IDOK"))
+            QTest::mouseClick(yes, Qt::LeftButton);
+    }}});
+    startSimulation();
+    CZNTSpecLCDImg* lcd = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(lcd);
+    EXPECT_EQ(view->mfC_Selection(), std::vector<CZNTDrawObj*>{lcd});
+    EXPECT_FALSE(view->mfpC_GetUndoBuffer()->mfb_CanUndo());
+}
+
 } // namespace
+
