@@ -284,6 +284,7 @@ void CHMIView::OnInsertSpecLCDImg()
     if (CZNTSpecLCDImg* lcd = hmi->mf_InsertSpecLCDImg()) {
         mf_ClearUndoBuffer();
         mpC_UndoBuffer->mf_AddNewObject(lcd);
+        mfi_SelectObj(lcd, false);
     }
     viewport()->update();
 }

@@ -778,8 +778,9 @@ TEST_F(MonitorResults, TheLcdTextOfTheControllerReachesThePicture)
     EXPECT_EQ(lcd->mi_StartLoaded, 0);
 }
 
-// The LCD picture a run's start inserts on the user's Yes is selected on
-// the schematic, and what could be undone there before is forgotten.
+// The LCD picture is selected on the schematic when it is inserted, by the
+// menu or at a run's start on the user's Yes; what could be undone there
+// before is forgotten.
 TEST_F(RunModeShell, TheLcdPictureTakenAtTheStartIsSelectedAndTheUndoForgotten)
 {
     CChildFrame* schematic = shell.mfpC_SchematicFrame();
@@ -790,6 +791,7 @@ TEST_F(RunModeShell, TheLcdPictureTakenAtTheStartIsSelectedAndTheUndoForgotten)
     frame()->mf_OnCommand(32927);
     CZNTSpecLCDImg* first = hmi()->mfpC_GetSpecLCDImg();
     ASSERT_TRUE(first);
+    EXPECT_EQ(view->mfC_Selection(), std::vector<CZNTDrawObj*>{first}) << "Insert > LCD picture selects it";
     view->mfi_SelectObj(first, false);
     frame()->mf_OnCommand(32773);
     ASSERT_FALSE(hmi()->mfpC_GetSpecLCDImg());
