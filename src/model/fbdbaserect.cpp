@@ -283,6 +283,20 @@ void CZNTFbdBaseRect::mf_MoveSlotItem(CZNTFbdIoRect* slot, CZNTViewServices* vie
     (void)view;
 }
 
+void CZNTFbdBaseRect::mf_MoveDraggedSlotItem(CZNTFbdIoRect* slot)
+{
+    if (!slot || !slot->mfb_IsIconPresent() || !mp_Doc)
+        return;
+    CZNTBlockItem* item = slot->mfpC_GetItem();
+    if (!item)
+        return;
+    item->mf_SetRect(slot->mfC_GetItemRect());
+    for (int i = 0; i < item->mfi_GetNoOfPins(); ++i)
+        if (CZNTPin* pin = item->mfpC_GetPinObj(i))
+            if (CZNTConnect* wire = mp_Doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId()))
+                followItem(wire, item, i);
+}
+
 void CZNTFbdBaseRect::mf_RedrawOutputWires()
 {
     CFBDWnd* sheet = mfpC_Sheet();

@@ -39,6 +39,9 @@ public:
     static int mfi_GetPackedSlotTop(const CZNTFbdIoRect* previous);
     // The slot's item goes around the slot and its wires follow.
     void mf_MoveSlotItem(CZNTFbdIoRect* slot, CZNTViewServices* view);
+    // The item of a slot the user drags goes around the slot; its wires
+    // follow as those of a dragged block do.
+    void mf_MoveDraggedSlotItem(CZNTFbdIoRect* slot);
 
 private:
     CFBDWnd* mfpC_Sheet() const;

@@ -206,7 +206,7 @@ void CZNTFbdIoRect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& 
         scroll.ry() -= client.top - r.top;
     if (scroll != view->mfC_GetScrollPos())
         view->mf_SetScrollPos(scroll);
-    sheet->mfpC_GetBaseRect()->mf_MoveSlotItem(this, view);
+    sheet->mfpC_GetBaseRect()->mf_MoveDraggedSlotItem(this);
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
 }

@@ -1,6 +1,7 @@
 #include "appstate/zntapp.h"
 #include "gridofffixture.h"
 #include "model/comment.h"
+#include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdtitlerect.h"
 #include "model/grid.h"
@@ -170,6 +171,32 @@ TEST_F(FrameFixture, DraggingASlotStaysBetweenItsNeighbours)
     EXPECT_EQ(last->mfpC_GetItem()->mfC_GetRect(), last->mfC_GetRect().Inflated(15, 15));
     drag(sheet->mfpC_GetIoRect('I', 2), 100); // stops 30 above slot 3
     EXPECT_EQ(sheet->mfpC_GetIoRect('I', 2)->mfC_GetRect().bottom, sheet->mfpC_GetIoRect('I', 3)->mfC_GetRect().top - 30);
+}
+
+// A dragged slot's signal moves as a dragged block does: its wire keeps the
+// course the user gave it and only its end follows.
+TEST_F(FrameFixture, ADraggedSlotMovesOnlyTheEndOfItsWire)
+{
+    CFBDWnd* sheet = fbd.mainSheet(0);
+    sheet->mfpC_GetBaseRect()->mf_MoveHandleTo(6, {0, 500}, &view);
+    CZNTFbdIoRect* slot = sheet->mfpC_GetIoRect('I', 4);
+    CZNTBlockItem* gate = fbd.block(1, QPoint(250, 100), 40, 40, {20}, 20);
+    CZNTConnect* wire = fbd.wire(slot->mfpC_GetItem(), 0, gate, 0);
+    // The user puts the wire's vertical run at x 180.
+    wire->OnLButtonDown(&view, 0, QPoint(103, 180));
+    wire->OnMouseMove(&view, 0, QPoint(180, 180));
+    wire->OnLButtonUp(&view, 0, QPoint(180, 180));
+    ASSERT_EQ(wire->mfp_GetPoints(), QPoints({{54, 246}, {180, 246}, {180, 120}, {250, 120}}));
+
+    view.selected = 1;
+    const QPoint grab(slot->mfC_GetHandle(1));
+    slot->OnMouseMove(&view, 0, grab);
+    slot->OnLButtonDown(&view, 0, grab);
+    for (int dy = 5; dy <= 20; dy += 5)
+        slot->OnMouseMove(&view, 0, grab + QPoint(0, dy));
+    slot->OnLButtonUp(&view, 0, grab + QPoint(0, 20));
+    EXPECT_EQ(slot->mfC_GetRect().top, 254);
+    EXPECT_EQ(wire->mfp_GetPoints(), QPoints({{54, 266}, {180, 266}, {180, 120}, {250, 120}}));
 }
 
 TEST_F(FrameFixture, SlotRecordAndEmptying)
