@@ -116,6 +116,7 @@ public:
     void mfi_InvalidateObj(CZNTDrawObj* obj) override;
     int mfi_GetSelectedCount() const override { return int(mC_SelectionList.size()); }
     void mf_Deselect(CZNTDrawObj* obj) override { mf_DeselectObj(obj); }
+    void mf_DeselectAll() override { mfi_SelectObj(nullptr, false); }
     void mf_ClearUndoBuffer() override;
     bool mfb_IsUserFuncInUndo() const override;
     void mf_SaveDeletedForUndo(CZNTDrawObj* obj) override;

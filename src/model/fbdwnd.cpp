@@ -733,10 +733,18 @@ int CFBDWnd::mfi_RemoveIoRects(unsigned letter, int count)
     case 'J': mi_ExpInputs = count; break;
     default: mi_ExpOutputs = count; break;
     }
+    // Nothing stays selected in either picture.
+    if (mp_View)
+        mp_View->mf_DeselectAll();
     if (mp_Doc) {
-        mp_Doc->UpdateAllViews();
-        if (CZNTDoc* partner = mp_Doc->mfpC_GetPartnerDoc())
+        if (CZNTDoc* partner = mp_Doc->mfpC_GetPartnerDoc()) {
+            for (CZNTViewServices* view : partner->mf_GetViews()) {
+                view->mf_DeselectAll();
+                view->mf_InvalidateAll();
+            }
             partner->UpdateAllViews();
+        }
+        mp_Doc->UpdateAllViews();
     }
     return 1;
 }

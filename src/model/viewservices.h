@@ -32,6 +32,7 @@ public:
     // Selection and undo.
     virtual int mfi_GetSelectedCount() const = 0;
     virtual void mf_Deselect(CZNTDrawObj* obj) = 0;
+    virtual void mf_DeselectAll() = 0;
     virtual void mf_ClearUndoBuffer() = 0;
     // TRUE when the undo store holds a deleted user-function block.
     virtual bool mfb_IsUserFuncInUndo() const = 0;

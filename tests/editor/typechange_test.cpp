@@ -206,6 +206,27 @@ TEST_F(TypeChange, ItemsTheChangeRemovesLeaveTheSelection)
     }
 }
 
+// Slots that go take the selection of both pictures with them, whatever
+// was selected: a block that stays is no longer selected either.
+TEST_F(TypeChange, FewerSlotsEmptyTheSelectionOfBothPictures)
+{
+    scriptCodeSize(100, 3);
+    newProgram(6);
+    auto* schematicView = qobject_cast<CZNTView*>(shell.mfpC_SchematicFrame()->widget());
+    CZNTBlockItem* gate = addBlock<CZNTFuncAnd>({200, 150});
+    view()->mfi_SelectObj(gate, false);
+    addSchematicItem('I', 1, 10001);
+    schematicView->mfi_SelectObj(fbd()->mfpC_GetPartnerDoc()->mfpC_GetBlockItem(10001), false);
+    ASSERT_EQ(view()->mfi_GetSelectedCount(), 1);
+    ASSERT_EQ(schematicView->mfi_GetSelectedCount(), 1);
+    changeTo(3);
+    ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 3u);
+    ASSERT_EQ(slots(true, 'I'), 8);
+    EXPECT_EQ(view()->mfi_GetSelectedCount(), 0);
+    EXPECT_EQ(schematicView->mfi_GetSelectedCount(), 0);
+    EXPECT_NE(fbd()->mfpC_GetBlockItem(gate->mfi_GetId()), nullptr);
+}
+
 TEST_F(TypeChange, OnlyAProgramThatFitsMovesToTheFirstSeries)
 {
     struct Case {

@@ -73,6 +73,7 @@ public:
     void mf_HoldPicture(bool hold) override { holding = hold; }
     int mfi_GetSelectedCount() const override { return selected; }
     void mf_Deselect(CZNTDrawObj*) override { ++deselected; }
+    void mf_DeselectAll() override { selected = 0; }
     void mf_ClearUndoBuffer() override { ++undoCleared; }
     bool mfb_IsUserFuncInUndo() const override { return false; }
     void mf_SetMovingFlag(bool m) override { moving = m; }
