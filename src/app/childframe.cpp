@@ -2,8 +2,11 @@
 
 #include "model/doc.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMdiArea>
 
 #include <algorithm>
@@ -63,9 +66,32 @@ void CChildFrame::mf_RestoreShowState(int state)
     }
 }
 
+QAction* CChildFrame::mfpC_CloseAction() const
+{
+    // The window menu's Close carries the platform's close keys.
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (const QMenu* menu = systemMenu())
+        for (QAction* a : menu->actions())
+            if (!keys.isEmpty() && a->shortcuts() == keys)
+                return a;
+    return nullptr;
+}
+
+void CChildFrame::mf_EnableClose(bool enabled)
+{
+    mb_CloseEnabled = enabled;
+    setWindowFlag(Qt::WindowCloseButtonHint, enabled);
+    // The window menu's Close is greyed; the title bar keeps its buttons
+    // where they are, and its close button's close is refused.
+    if (QAction* close = mfpC_CloseAction())
+        close->setEnabled(enabled);
+}
+
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+    if (!mb_CloseEnabled)
+        return;
     if (mfn_OnClose)
         mfn_OnClose(this);
     else

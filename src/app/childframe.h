@@ -7,6 +7,7 @@
 #include <functional>
 
 class CZNTDoc;
+class QAction;
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
@@ -28,6 +29,12 @@ public:
     // 0 maximised, 1 minimised, 2 normal, 3 hidden.
     int mfi_ShowState() const;
     void mf_RestoreShowState(int state);
+    // Offers or withdraws closing by the user: without it the window menu's
+    // Close is greyed and a close asked for (the title bar's button, the close
+    // keys) is refused; the program still removes the frame when it closes.
+    void mf_EnableClose(bool enabled);
+    // The window menu's Close; null when the frame has no window menu.
+    QAction* mfpC_CloseAction() const;
 
     // What closing the frame does (installed by the application); without
     // it the frame is only hidden.
@@ -53,4 +60,5 @@ protected:
 private:
     CZNTDoc* mp_Doc;
     int mi_WndId;
+    bool mb_CloseEnabled = true;
 };

@@ -919,6 +919,6 @@ void CMainFrame::mf_EnableMenuEntry(int position, bool enabled)
 void CMainFrame::mf_EnableSchematicClose(bool enabled)
 {
     for (QMdiSubWindow* sub : mp_MdiArea->subWindowList())
-        if (sub->property("schematic").toBool())
-            sub->setWindowFlag(Qt::WindowCloseButtonHint, enabled);
+        if (auto* frame = qobject_cast<CChildFrame*>(sub); frame && frame->mfb_IsSchematic())
+            frame->mf_EnableClose(enabled);
 }

@@ -53,6 +53,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -256,6 +259,52 @@ TEST_F(RunModeShell, SimulationStartAndStopChangeCommandsMenusCaptionsAndTheDocu
     EXPECT_TRUE(enabled(cmd::SimulationStart));
     EXPECT_FALSE(enabled(cmd::SimulationStop));
     EXPECT_TRUE(enabled(cmd::Monitoring));
+}
+
+// While a mode runs the schematic window stays: a click on its title bar's
+// close button, or a close from its window menu, leaves it shown as it was.
+// After the stop the same click hides it again (the diagram's window is
+// shown, so the program stays open).
+TEST_F(RunModeShell, TheSchematicWindowStaysWhileAModeRuns)
+{
+    CChildFrame* schematic = shell.mfpC_SchematicFrame();
+    frame()->show();
+    schematic->showNormal();
+    shell.mfpC_FbdFrame(0)->showNormal();
+    // The title bar's close button.
+    QStyleOptionTitleBar opt;
+    opt.initFrom(schematic);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = schematic->windowFlags();
+    opt.titleBarState = schematic->windowState();
+    const int border = schematic->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, schematic) ? 0 : 4;
+    opt.rect = QRect(border, border, schematic->width() - 2 * border,
+                     schematic->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, schematic) - border);
+    const QPoint closeButton =
+        schematic->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, schematic).center();
+    auto clickClose = [&] {
+        QTest::mouseMove(schematic, closeButton);
+        QTest::mouseClick(schematic, Qt::LeftButton, {}, closeButton);
+        QApplication::processEvents();
+    };
+    for (bool monitoring : {false, true}) {
+        monitoring ? startMonitoring() : startSimulation();
+        ASSERT_TRUE(schematic->isVisible());
+        clickClose();
+        EXPECT_TRUE(schematic->isVisible()) << monitoring;
+        EXPECT_FALSE(schematic->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) << monitoring;
+        ASSERT_TRUE(schematic->mfpC_CloseAction());
+        EXPECT_FALSE(schematic->mfpC_CloseAction()->isEnabled()) << monitoring;
+        schematic->close(); // as the close keys ask
+        EXPECT_TRUE(schematic->isVisible()) << monitoring;
+        action(monitoring ? cmd::MonitoringStop : cmd::SimulationStop)->trigger();
+        ASSERT_TRUE(CZNTDoc::mfb_IsEditMode());
+        EXPECT_TRUE(schematic->mfpC_CloseAction()->isEnabled()) << monitoring;
+        clickClose();
+        EXPECT_FALSE(schematic->isVisible()) << monitoring;
+        EXPECT_TRUE(shell.mfb_IsProgramOpen());
+        schematic->showNormal();
+    }
 }
 
 // I01 -> NOT B001 -> a user function's first input: the function's sheet
