@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/controlname.h"
 #include "platform/messageservice.h"
+#include "platform/toolongmessage.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -107,8 +108,7 @@ bool CZNTTitleDetailsDlg::mfb_FieldsFit()
 {
     for (int i = 0; i < 8; ++i)
         if (mp_Edits[i]->text().size() > kDetailFields[i].limit) {
-            kal::platform::ShowMessageText(QStringLiteral("Введите не более %1 символов.").arg(kDetailFields[i].limit),
-                                           kal::platform::MessageIcon::Warning);
+            kal::platform::ShowTooLong(kDetailFields[i].limit);
             mp_Edits[i]->setFocus();
             mp_Edits[i]->selectAll();
             return false;

@@ -7,6 +7,7 @@
 #include "online/modelfiles.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
+#include "platform/toolongmessage.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -125,7 +126,7 @@ void CZNTInitCommandDlg::accept()
 {
     // The command is checked first, then the delay, as the fields stand.
     if (mp_Command->text().size() > kCommandMax) {
-        kal::platform::ShowMessageText(QStringLiteral("Введите не более %1 символов.").arg(kCommandMax), MessageIcon::Warning);
+        kal::platform::ShowTooLong(kCommandMax);
         mp_Command->setFocus();
         mp_Command->selectAll();
         return;

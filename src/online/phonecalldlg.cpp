@@ -3,6 +3,7 @@
 #include "model/helpbutton.h"
 #include "online/tapiline.h"
 #include "platform/messageservice.h"
+#include "platform/toolongmessage.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -305,8 +306,7 @@ void CZNTPhoneCallDlg::accept()
     mf_TakeValues();
     for (auto [text, limit] : {std::pair{mC_Number, kNumberMax}, std::pair{mC_Name, kNameMax}})
         if (text.size() > limit) {
-            kal::platform::ShowMessageText(QStringLiteral("Введите не более %1 символов.").arg(limit),
-                                           MessageIcon::Error);
+            kal::platform::ShowTooLong(limit, MessageIcon::Error);
             return;
         }
     mC_Number = trimEnd(mC_Number);
