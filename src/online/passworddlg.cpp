@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CZNTPasswordDlg::CZNTPasswordDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("IDD_1299"));
@@ -22,6 +24,8 @@ CZNTPasswordDlg::CZNTPasswordDlg(QWidget* parent) : QDialog(parent)
     mp_Edit->setObjectName(QStringLiteral("IDC_8218"));
     mp_Edit->setEchoMode(QLineEdit::Password);
     mp_Edit->setMaxLength(5);
+    connect(mp_Edit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { mp_Edit->setMaxLength(std::max(mi_Limit, int(text.size()))); });
     mp_CopyProtect = new QCheckBox(QStringLiteral("Защита от копирования на кассетную память"), this);
     mp_CopyProtect->setObjectName(QStringLiteral("IDC_8590"));
     auto* buttons = new QDialogButtonBox(this);
@@ -71,7 +75,11 @@ void CZNTPasswordDlg::showEvent(QShowEvent* event)
         mp_CopyProtect->setEnabled(true);
         break;
     }
-    mp_Edit->setMaxLength(series == 0 ? 4 : 5);
+    // The limit cuts no text already shown: a stored password longer than the
+    // series takes (set under another controller type) stays whole, so OK
+    // refuses it instead of keeping its first digits. Typing keeps to it.
+    mi_Limit = series == 0 ? 4 : 5;
+    mp_Edit->setMaxLength(std::max(mi_Limit, int(mp_Edit->text().size())));
     mp_Edit->setFocus();
 }
 

@@ -35,6 +35,7 @@ private:
     int mi_Mode = 0;
     unsigned mui_Password = 0xFFFF;
     int mi_CopyProtect = 0;
+    int mi_Limit = 5; // characters the series takes
     QString mC_Entered;
     bool mb_Started = false;
     QLabel* mp_Prompt = nullptr;

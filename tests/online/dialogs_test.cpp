@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,29 @@ TEST(PasswordDlg, OkChecksAndDeleteClearsThePassword)
         EXPECT_EQ(messages.ids(), QList<unsigned>{13235});
         EXPECT_TRUE(dlg.isVisible()) << "the dialog stays open";
     }
+}
+
+// A stored password longer than the series takes (set under another
+// controller type) is shown whole: OK refuses it instead of keeping its head.
+TEST(PasswordDlg, AStoredPasswordLongerThanTheLimitIsShownWholeAndRefused)
+{
+    kal::testfakes::ScriptedMessages messages;
+    theApp().mi_ControllerSeries = 0;
+    CZNTPasswordDlg dlg;
+    dlg.mf_SetMode(0);
+    dlg.mf_SetPassword(15000);
+    dlg.show();
+    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("IDC_8218"));
+    EXPECT_EQ(edit->text(), QStringLiteral("15000"));
+    QTest::keyClick(dlg.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::Key_Space);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{13235});
+    EXPECT_TRUE(dlg.isVisible()) << "the dialog stays open";
+    // Typing keeps to the series' four characters once the text is shorter.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("99"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1500"));
 }
 
 TEST(WriteOptDlg, StartsWithACopyAndWithoutStart)
