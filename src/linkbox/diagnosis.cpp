@@ -3,7 +3,6 @@
 #include "linkbox/linkbox.h"
 
 #include "appstate/zntapp.h"
-#include "kinds/typecodes.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/linksimulator.h"
 #include "linkbox/plcdiagnosis.h"
@@ -47,13 +46,14 @@ const std::map<int, unsigned>& cmeTexts()
     return texts;
 }
 
+// The message-service failure codes with a text of their own (300..340, 500).
 const std::map<int, unsigned>& cmsTexts()
 {
     static const std::map<int, unsigned> texts = {
-        {TypeCode::BlockItem, 61639}, {TypeCode::Sig, 61640}, {TypeCode::FuncBool, 61641}, {TypeCode::SetReset, 61642}, {TypeCode::Delay, 61643}, {TypeCode::OneShot, 61644},
-        {TypeCode::Compare, 61645}, {TypeCode::RTC, 61646}, {TypeCode::Gain, 61647}, {TypeCode::Schmitt, 61648}, {TypeCode::ZoneCmp, 61649}, {TypeCode::Display, 61663},
-        {TypeCode::And, 61650}, {TypeCode::Nand, 61651}, {TypeCode::Or, 61652}, {TypeCode::XOr, 61653}, {TypeCode::Not, 61654}, {TypeCode::RetTimer, 61655},
-        {TypeCode::PWM, 61656}, {TypeCode::Addition, 61657}, {TypeCode::Subtraction, 61658}, {TypeCode::SMR, 61659}, {500, 61660}};
+        {300, 61639}, {301, 61640}, {302, 61641}, {303, 61642}, {304, 61643}, {305, 61644},
+        {310, 61645}, {311, 61646}, {312, 61647}, {313, 61648}, {314, 61649}, {315, 61663},
+        {316, 61650}, {317, 61651}, {318, 61652}, {320, 61653}, {321, 61654}, {322, 61655},
+        {330, 61656}, {331, 61657}, {332, 61658}, {340, 61659}, {500, 61660}};
     return texts;
 }
 
@@ -81,7 +81,7 @@ void CLinkbox::SetGSMCMSError(int code, CPLCDiagnosis* diagnosis)
         text = withCode(61637, code);
     else if (code >= 128 && code <= 255)
         text = withCode(61638, code);
-    else if (code >= TypeCode::Rect && code <= 511)
+    else if (code >= 501 && code <= 511)
         text = withCode(61741, code);
     else if (code >= 512)
         text = withCode(61662, code);
