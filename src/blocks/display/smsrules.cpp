@@ -369,16 +369,17 @@ ZNTAddressField EncodeAddress(const QByteArray& number, bool gateway)
 
 QByteArray DecodeAddress(const ZNTAddressField& field, bool& gateway)
 {
-    int length = field[0];
-    gateway = length > 128;
-    if (gateway)
-        length -= 128;
+    // Bit 7 of the length byte is the field's flag; a length the field
+    // cannot hold is no number at all.
+    gateway = (field[0] & 0x80) != 0;
+    int length = field[0] & 0x7F;
+    if (length > 15)
+        return {};
     QByteArray text;
     if (field[1] == 0x91)
         text += '+';
     if (length < 2)
         return text.trimmed();
-    length = std::min(length, 15);
     int count = 2 * (length - 1);
     if ((field[size_t(length)] >> 4) == 0xF)
         --count;

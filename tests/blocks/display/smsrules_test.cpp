@@ -175,4 +175,23 @@ TEST(AddressField, NumbersPackTwoCharactersAByte)
     EXPECT_EQ(longest[15], 0x77);
 }
 
+// A field read back from a controller keeps its flag in bit 7 of the length
+// byte, whatever the rest says; a length the field cannot hold reads as no number.
+TEST(AddressField, LengthsBeyondTheFieldReadAsNoNumber)
+{
+    const struct {
+        std::uint8_t length;
+        bool gateway;
+    } cases[] = {{0x10, false}, {0x7F, false}, {0x80, true}, {0x90, true}, {0xFF, true}};
+    for (const auto& c : cases) {
+        ZNTAddressField field{};
+        field[0] = c.length;
+        field[1] = 0x81;
+        std::fill(field.begin() + 2, field.end(), std::uint8_t(0x21));
+        bool gateway = !c.gateway;
+        EXPECT_EQ(DecodeAddress(field, gateway), QByteArray()) << int(c.length);
+        EXPECT_EQ(gateway, c.gateway) << int(c.length);
+    }
+}
+
 } // namespace
