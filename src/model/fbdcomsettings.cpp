@@ -28,7 +28,9 @@ ZNTComSettings CFBDDoc::mfs_GetComSettings() const
     s.mi_ModemDelay = mi_ModemDelay;
     s.mC_GSMInitStr = mC_GSMInitStr;
     s.mi_GSMDelay = mi_GSMDelay;
-    s.mb_RemoteAccess = mb_RemoteAccessInt;
+    // The byte is the setting the controller gets; its 32-bit copy follows it
+    // only on OK, so a Cancel must go back to the byte.
+    s.mb_RemoteAccess = mb_RemoteAccess;
     s.mC_PinCode = mC_PinCode;
     s.mi_ModemModel = mi_ModemModel;
     s.mi_GSMModel = mi_GSMModel;

@@ -170,10 +170,7 @@ void CZNTGSMSerialComDlg::mf_Build()
     // The warning leaves the PIN empty; whatever is typed after it is a new
     // PIN, checked again when the edit is left.
     connect(mp_Pin, &QLineEdit::textChanged, this, [this] { mb_PinWarned = false; });
-    connect(mp_Remote, &QCheckBox::clicked, this, [this](bool on) {
-        mr_Doc.mb_RemoteAccess = on ? 1 : 0;
-        mr_Doc.mb_RemoteAccessInt = on ? 1 : 0;
-    });
+    connect(mp_Remote, &QCheckBox::clicked, this, [this](bool on) { mr_Doc.mb_RemoteAccess = on ? 1 : 0; });
     connect(mp_PinInQuotes, &QCheckBox::clicked, this, [this](bool on) { mr_Doc.mb_PinInQuotes = on ? 1 : 0; });
 }
 

@@ -284,6 +284,28 @@ TEST_F(ControllerSerialPort, ShortOrLongPinIsRefused)
     EXPECT_EQ(fbd()->mC_PinCodeBCD, (std::array<quint8, 6>{1, 2, 3, 4, 5, 6}));
 }
 
+// Remote access is written when its box is clicked; a Cancel puts it back,
+// and a later Cancel that changed nothing leaves it as it is.
+TEST_F(ControllerSerialPort, RemoteAccessComesBackOnCancelAndStaysBack)
+{
+    defaults();
+    fbd()->mi_LineSelection = 2;
+    run([&](QDialog* d) {
+        ClickControl(*d, 8472);
+        EXPECT_TRUE(fbd()->mfb_RemoteAccess());
+    });
+    EXPECT_FALSE(fbd()->mfb_RemoteAccess());
+    run([&](QDialog* d) { EXPECT_FALSE(serialCtl<QAbstractButton>(d, 8472)->isChecked()); });
+    EXPECT_FALSE(fbd()->mfb_RemoteAccess());
+    run([&](QDialog* d) {
+        ClickControl(*d, 8472);
+        serialPress(d, "IDOK");
+    });
+    EXPECT_TRUE(fbd()->mfb_RemoteAccess());
+    run([](QDialog*) {});
+    EXPECT_TRUE(fbd()->mfb_RemoteAccess());
+}
+
 TEST_F(ControllerSerialPort, InitialiseButtonDoesNothingWhenTheUserKeepsNoFile)
 {
     fbd()->mi_LineSelection = 1;
