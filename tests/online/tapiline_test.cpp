@@ -123,6 +123,11 @@ TEST_F(ModemTest, LineCheckNamesWhyAModemCannotBeUsed)
     EXPECT_FALSE(line.mfb_CheckLineUsable(QStringLiteral("Unknown")));
     EXPECT_EQ(messages.ids(), QList<unsigned>{32970});
     EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::None);
+    // A dial on it says so too, and leaves no call behind.
+    messages.clear();
+    EXPECT_FALSE(line.mfb_Dial(QStringLiteral("Unknown"), QStringLiteral("1"), 9600));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32970});
+    EXPECT_FALSE(line.mfb_InCall());
 }
 
 // A device name that names nothing, or a file that is no serial device: the
