@@ -208,6 +208,24 @@ TEST_F(PhoneCallDialog, AddAndDeleteKeepTheBook)
     EXPECT_FALSE(AnyDial());
 }
 
+// With both lists chosen apart, Delete takes out one entry whole: the name
+// list's choice, with its own number, so no name is left with another's number.
+TEST_F(PhoneCallDialog, DeleteKeepsEveryNameWithItsNumber)
+{
+    PutBook("1,Office,1234567\n2,Home,555\n3,Shop,777\n");
+    Run([this](QDialog* d) {
+        PickItem(Box(d, 8428), 1);
+        PickItem(Box(d, 8429), 2);
+        EXPECT_EQ(Box(d, 8428)->currentText(), "Home");
+        EXPECT_EQ(Box(d, 8429)->currentText(), "777");
+        Click(d, "IDC_8128");
+        EXPECT_EQ(BoxItems(Box(d, 8428)), QStringList({"Office", "Shop"}));
+        EXPECT_EQ(BoxItems(Box(d, 8429)), QStringList({"1234567", "777"}));
+        EXPECT_EQ(Book(), QByteArray("1,\"Office\",\"1234567\"\n2,\"Shop\",\"777\"\n"));
+        Click(d, "IDCANCEL");
+    });
+}
+
 // Nothing is added behind a line the reading stops at: it could never be
 // read, and nothing after it is lost.
 TEST_F(PhoneCallDialog, DamagedLineKeepsTheBookAsItIs)
