@@ -5,6 +5,7 @@
 #include "common/scriptedmessages.h"
 #include "wizardprogramtest.h"
 
+#include "blocks/analog/compare.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
@@ -274,6 +275,31 @@ TEST_F(WizApply, NewSpecialSignalIsPlacedAndWired)
     EXPECT_EQ(always->mfC_GetRect().left, 100);
     EXPECT_NE(always->mfC_GetRect().top, 0);
     EXPECT_EQ(Source(out(1), 0), always);
+}
+
+// A special signal is a bit signal: its wires are drawn thin whatever input
+// they lead to.
+TEST_F(WizApply, SpecialSignalWiresAreThin)
+{
+    for (int pin : {0, 1}) {
+        SCOPED_TRACE(pin);
+        program = CZNTProgramFile::mfC_NewProgram(&services);
+        auto* compare = block<CZNTFuncCompare>({300, 400});
+        auto* target = new CWizBlockItem;
+        owned.emplace_back(target);
+        target->ImportBlockItem(compare, &fbd());
+        const int relayId = fbd().mfi_CreateBlockItemsId('M', 1);
+        auto relay = std::make_unique<CWizSpecialSigInfo>(GetSpecialSigType('M', 1));
+        relay->AddConnection(target, pin);
+        CWizSpecialSigMap specials;
+        specials[relayId] = std::move(relay);
+        apply(CWizBlockItemMap(), specials);
+        ASSERT_EQ(Source(compare, pin), fbd().mfpC_GetBlockItem(relayId));
+        CZNTConnect* wire = fbd().mfpC_GetConnectObj(compare->mfpC_GetPinObj(pin)->mfi_GetWireId());
+        ASSERT_NE(wire, nullptr);
+        EXPECT_EQ(wire->mfi_GetWireThickness(), 2);
+        owned.clear();
+    }
 }
 
 // Logic that fed only what the user took out of the design goes with it:

@@ -104,4 +104,25 @@ TEST_F(WizardResultLayout, SearchGoesOnFromTheColumnACollisionReached)
     EXPECT_EQ(TopLeftOf(second), QPoint(200, 210));
 }
 
+// The inputs' pass counts as the first column's only while it stays there:
+// pushed right, it leaves the next free row at the top, and a block without
+// inputs starts on row 2 and steps round what stands there.
+TEST_F(WizardResultLayout, PassPushedOutOfTheFirstColumnLeavesItsRowsFree)
+{
+    CZNTSig* input = PutInputSignal(fbd(), 1, "SWITCH");
+    CWizSig* inputItem = Imported(input);
+    Blocker(QPoint(100, 70), 50);
+    Blocker(QPoint(100, 140), 51);
+    CWizBool* fed = NewBool();
+    CWizBool* root = NewBool();
+    inputItem->SetChanged();
+    ASSERT_TRUE(fed->GetPinObj(0)->SetConnection('I', 1, 0));
+
+    ASSERT_TRUE(fbd().mfb_ChangePrograms(items, specials));
+
+    EXPECT_EQ(TopLeftOf(fed), QPoint(200, 140));
+    // Row 2 of column 1 is taken, row 3 is free.
+    EXPECT_EQ(TopLeftOf(root), QPoint(100, 210));
+}
+
 } // namespace

@@ -341,7 +341,6 @@ int CZNTWizardApply::mfi_LayeredPasses(int& column, int firstRow, DocRect& frame
     int lowest = firstRow;
     while (!mC_Layer.empty()) {
         int row = firstRow;
-        const bool firstColumn = column == 1;
         frame.right = std::max(frame.right, kColumn * column);
         bool placed = false;
         for (CZNTBlockItem* block : mC_Layer) {
@@ -361,7 +360,9 @@ int CZNTWizardApply::mfi_LayeredPasses(int& column, int firstRow, DocRect& frame
                 }
             }
         }
-        if (noteFirstColumn && firstColumn)
+        // A pass that collisions pushed out of the first column leaves the
+        // next free row where it was.
+        if (noteFirstColumn && column == 1)
             mi_NextRow = row;
         lowest = std::max(lowest, row);
         mC_Layer.swap(mC_NextLayer);
@@ -546,7 +547,7 @@ void CZNTWizardApply::mf_ConnectItemInputs()
             // An input holds one wire: one it kept from before goes.
             if (CZNTConnect* old = mp_Doc->mfpC_GetConnectObj(pin->mfi_GetWireId()))
                 mf_RemoveWire(old);
-            CZNTConnect* wire = mfpC_NewWire(source, from, block, i);
+            CZNTConnect* wire = mfpC_NewWire(source, from, block, i, pin->mfb_IsBitPin() ? 2 : 4);
             if (wire && !pin->mfb_IsBitPin())
                 source->mf_WireConnected(from);
         }
@@ -567,12 +568,14 @@ void CZNTWizardApply::mf_ConnectSpecialSig(const CWizSpecialSigInfo* info, int i
         CZNTPin* targetPin = target ? target->mfpC_GetPinObj(pin) : nullptr;
         if (!targetPin)
             continue;
-        if (mfpC_NewWire(signal, 0, target, pin) && !targetPin->mfb_IsBitPin())
+        // A special signal is a bit signal: its wire is thin whatever it feeds.
+        if (mfpC_NewWire(signal, 0, target, pin, 2) && !targetPin->mfb_IsBitPin())
             target->mf_WireConnected(pin);
     }
 }
 
-CZNTConnect* CZNTWizardApply::mfpC_NewWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
+CZNTConnect* CZNTWizardApply::mfpC_NewWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin,
+                                           int thickness)
 {
     const int id = mp_Doc->mfi_CreateConnectObjsId();
     if (id == -1)
@@ -585,8 +588,7 @@ CZNTConnect* CZNTWizardApply::mfpC_NewWire(CZNTBlockItem* from, int fromPin, CZN
     wire->mf_SetFromPinId(from->mfi_GetId());
     wire->mf_SetToPin(to->mfui_GetDeviceLetter(), to->mfui_GetDeviceNo(), toPin);
     wire->mf_SetToPinId(to->mfi_GetId());
-    CZNTPin* pin = to->mfpC_GetPinObj(toPin);
-    wire->mf_SetWidth(pin && !pin->mfb_IsBitPin() ? 4 : 2);
+    wire->mf_SetWidth(thickness);
     wire->mf_CalcWires();
     return wire;
 }

@@ -62,7 +62,7 @@ private:
     // ---- wiring
     void mf_ConnectItemInputs();
     void mf_ConnectSpecialSig(const CWizSpecialSigInfo* info, int id);
-    CZNTConnect* mfpC_NewWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin);
+    CZNTConnect* mfpC_NewWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin, int thickness);
 
     // ---- helpers
     bool mfb_IsOutsideWizard(unsigned letter, unsigned number, int id) const;
