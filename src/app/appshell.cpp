@@ -509,7 +509,13 @@ void CZNTAppShell::mf_ShowProgram()
     // The view scrolls back to where it was once its window has its size.
     if (auto* view = qobject_cast<CZNTView*>(mp_SchematicFrame->widget()))
         QTimer::singleShot(0, view, [view, scroll = mp_Program->mfC_SchematicScroll()] { view->mf_SetScrollPos(scroll); });
-    fbd->mf_RestoreShowState(std::min(2, mp_Program->mfi_FbdShowState(0)));
+    // The diagram's window opens maximised when a sheet's window was saved
+    // maximised; otherwise it is shown normal, also when it was saved
+    // minimised or closed.
+    bool maximised = mp_Program->mfi_FbdShowState(0) == 0;
+    for (int n : mp_Program->mfC_SubSheetIds())
+        maximised = maximised || mp_Program->mfi_FbdShowState(n) == 0;
+    fbd->mf_RestoreShowState(maximised ? 0 : 2);
     mp_Frame->mfpC_MdiArea()->setActiveSubWindow(fbd);
     mp_Frame->mf_SetPaletteDocument(mp_Program->mfpC_FbdDoc());
     mp_Frame->mf_SetProgramMenus(true);
@@ -770,6 +776,19 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     for (CChildFrame* frame : mp_Frame->findChildren<CChildFrame*>())
         if (auto* view = qobject_cast<CZNTView*>(frame->widget()))
             view->mf_SetZoom(view->GetDocument() ? view->GetDocument()->mi_ZoomIndex : zoom);
+    // The main sheet's view scrolls back to where it was saved once its
+    // window has its size; a position of 0 leaves that direction at the start.
+    if (CChildFrame* main = mfpC_FbdFrame(0))
+        if (auto* view = qobject_cast<CZNTView*>(main->widget()))
+            if (const CFBDWnd* sheet = mfpC_FbdSheet(0))
+                QTimer::singleShot(0, view, [view, saved = sheet->mfC_GetScroll()] {
+                    QPoint scroll = view->mfC_GetScrollPos();
+                    if (saved.x() > 0)
+                        scroll.setX(saved.x());
+                    if (saved.y() > 0)
+                        scroll.setY(saved.y());
+                    view->mf_SetScrollPos(scroll);
+                });
     if (CChildFrame* main = mfpC_FbdFrame(0); main && main->isVisible())
         mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
     mC_Recent.Add(mC_Path);
@@ -969,13 +988,23 @@ void CZNTAppShell::OnViewFBD()
     for (const auto& [wnd, f] : mC_FbdFrames)
         visible = visible || f->isVisible();
     if (visible) {
+        // The main sheet keeps how its window showed, for the command that
+        // brings the windows back.
+        const int shown = main->isMaximized() ? 0 : main->isMinimized() ? 1 : 2;
         mf_OnFrameClose(main);
+        if (CFBDWnd* sheet = mfpC_FbdSheet(0); sheet && main->isHidden())
+            sheet->mf_SetShowState(shown);
         return;
     }
     // The sub-sheets that went with the main sheet's window come back as they were.
     for (int n : mp_Program->mfC_SubSheetIds())
         if (CFBDWnd* sheet = mfpC_FbdSheet(n); sheet && !sheet->mfb_IsDeleted() && mfpC_FbdFrame(n))
             sheet->mf_RestoreFrameState();
-    main->showNormal();
+    // The main sheet's window comes back maximised when it was, else normal.
+    const CFBDWnd* sheet = mfpC_FbdSheet(0);
+    if (sheet && sheet->mfi_GetShowState() == 0)
+        main->showMaximized();
+    else
+        main->showNormal();
     mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
 }

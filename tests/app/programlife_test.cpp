@@ -5,6 +5,7 @@
 
 #include "app/appshell.h"
 #include "app/childframe.h"
+#include "app/mainframe.h"
 #include "appstate/zntapp.h"
 #include "editor/zntview.h"
 #include "model/fbddoc.h"
@@ -13,7 +14,10 @@
 #include "shellstart.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -54,4 +58,68 @@ TEST(ProgramLifeOpen, AnOpenedProgramsWindowsTakeTheirSavedPlaceAndZoom)
     EXPECT_EQ(view->mfi_GetZoomIndex(), 4);
     mf_CloseTestProgram(shell);
     shell.ExitInstance();
+}
+
+// Saves the new program of `type`, with its windows as `arrange` leaves them,
+// and opens it again.
+static void mf_SaveAndReopen(CZNTAppShell& shell, const QString& path, const std::function<void(CChildFrame*)>& arrange)
+{
+    shell.mfpC_MainFrame()->resize(1000, 800);
+    CChildFrame* fbd = shell.mfpC_FbdFrame(0);
+    fbd->showNormal();
+    fbd->setGeometry(QRect(60, 40, 300, 250));
+    QApplication::processEvents();
+    arrange(fbd);
+    QApplication::processEvents();
+    ASSERT_TRUE(shell.mfpC_Program()->mfb_Write(path));
+    mf_CloseTestProgram(shell);
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    QApplication::processEvents();
+}
+
+TEST(ProgramLifeOpen, TheDiagramWindowScrollsBackToWhereItWasSaved)
+{
+    kal::testfakes::ScriptedMessages messages;
+    QTemporaryDir dir;
+    CZNTAppShell shell;
+    ASSERT_TRUE(mfb_StartTestShell(shell));
+    ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+    mf_SaveAndReopen(shell, dir.filePath("Scrolled.kal"), [](CChildFrame* fbd) {
+        auto* view = qobject_cast<CZNTView*>(fbd->widget());
+        ASSERT_GT(view->horizontalScrollBar()->maximum(), 40);
+        ASSERT_GT(view->verticalScrollBar()->maximum(), 30);
+        view->mf_SetScrollPos({40, 30});
+    });
+    auto* view = qobject_cast<CZNTView*>(shell.mfpC_FbdFrame(0)->widget());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->mfC_GetScrollPos(), QPoint(40, 30));
+    mf_CloseTestProgram(shell);
+    shell.ExitInstance();
+}
+
+// The diagram's window opens maximised when it was saved so, and shown
+// normal otherwise, also when it was saved minimised or closed.
+TEST(ProgramLifeOpen, TheDiagramWindowOpensMaximisedOrNormal)
+{
+    struct Case {
+        const char* saved;
+        std::function<void(CChildFrame*)> arrange;
+        int opened; // 0 maximised, 2 normal
+    };
+    const Case cases[] = {{"minimised", [](CChildFrame* f) { f->showMinimized(); }, 2},
+                          {"closed", [](CChildFrame* f) { f->hide(); }, 2},
+                          {"maximised", [](CChildFrame* f) { f->showMaximized(); }, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        kal::testfakes::ScriptedMessages messages;
+        QTemporaryDir dir;
+        CZNTAppShell shell;
+        ASSERT_TRUE(mfb_StartTestShell(shell));
+        ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+        mf_SaveAndReopen(shell, dir.filePath("Shown.kal"), c.arrange);
+        ASSERT_TRUE(shell.mfpC_FbdFrame(0));
+        EXPECT_EQ(shell.mfpC_FbdFrame(0)->mfi_ShowState(), c.opened);
+        mf_CloseTestProgram(shell);
+        shell.ExitInstance();
+    }
 }

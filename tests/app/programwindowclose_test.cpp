@@ -150,5 +150,33 @@ TEST_F(ProgramWindowClose, ClosingTheSchematicWindowHandsOverToTheDiagramsWindow
     }
 }
 
+// View > "Закрыть FBD" and then "Открыть FBD " bring the diagram's window
+// back as it was when the command hid it: maximised when it was maximised,
+// otherwise shown normal; either way it is the active window.
+TEST_F(ProgramWindowClose, TheViewCommandBringsTheDiagramsWindowBackAsItWas)
+{
+    CChildFrame* main = shell.mfpC_FbdFrame(0);
+    CChildFrame* schematic = shell.mfpC_SchematicFrame();
+    QMdiArea* area = shell.mfpC_MainFrame()->mfpC_MdiArea();
+    for (bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        for (CChildFrame* f : {schematic, main})
+            f->showNormal();
+        area->setActiveSubWindow(main);
+        if (maximised)
+            main->showMaximized();
+        QApplication::processEvents();
+        shell.mfpC_MainFrame()->mf_OnCommand(kal::app::cmd::ViewFbd);
+        QApplication::processEvents();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        ASSERT_FALSE(main->isVisible());
+        shell.mfpC_MainFrame()->mf_OnCommand(kal::app::cmd::ViewFbd);
+        QApplication::processEvents();
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->isMaximized(), maximised);
+        EXPECT_EQ(area->activeSubWindow(), main);
+    }
+}
+
 } // namespace
 
