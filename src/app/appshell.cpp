@@ -629,12 +629,14 @@ CChildFrame* CZNTAppShell::mfpC_FbdFrame(int wndId) const
 void CZNTAppShell::OnFileNew()
 {
     CZNTApp& app = theApp();
-    CZNTDisplayManager::mf_ForgetReadOut();
     if (app.mb_StartingUp.load())
         return;
     app.mb_CodeFits = 1;
+    // A program that stays open (the save question cancelled) keeps its
+    // read-out; closing it forgets it.
     if (!mf_CloseProgram(true))
         return;
+    CZNTDisplayManager::mf_ForgetReadOut();
     CZNTPLCAccess::mf_ClearPassword();
 
     CZNTRegistry reg;
@@ -717,13 +719,19 @@ void CZNTAppShell::mf_CreateNewProgram()
 bool CZNTAppShell::OpenDocumentFile(const QString& path)
 {
     CZNTApp& app = theApp();
-    CZNTDisplayManager::mf_ForgetReadOut();
     ZNTProgramFactory* factory = mp_ProgramFactory;
     if (factory && factory->mfb_HoldsNoProgram(path))
         return mf_OpenEmptyProgramFile(path);
-    // A file that does not read leaves the open program open: it is tried
-    // before the program is asked about and closed.
-    if (mp_Program && factory && !factory->mfb_CanOpen(path)) {
+    // A file that does not read leaves the open program open, its read-out
+    // included: it is tried, as the open reads it, before the program is
+    // asked about and closed.
+    auto readable = [&] {
+        const int readOut = app.mb_DispManagerFlag.exchange(0);
+        const bool read = factory->mfb_CanOpen(path);
+        app.mb_DispManagerFlag = readOut;
+        return read;
+    };
+    if (mp_Program && factory && !readable()) {
         // The trial's scratch documents reset the palette scroller.
         mp_Frame->mf_RefreshPalettes();
         mf_ForgetMissingRecentFile(path);
@@ -735,6 +743,7 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
         app.mb_OpeningFile = 0;
         return false;
     }
+    CZNTDisplayManager::mf_ForgetReadOut();
     app.mb_ClosingProgram = 1;
     std::unique_ptr<ZNTProgram> program = factory ? factory->mfp_Open(path) : nullptr;
     app.mb_ClosingProgram = 0;

@@ -17,6 +17,7 @@
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "model/dispmanager.h"
 #include "model/filemessages.h"
 #include "model/grid.h"
 #include "model/hmidoc.h"
@@ -42,6 +43,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace kal::app;
 
@@ -358,6 +361,57 @@ TEST_F(FirstMinute, EachOpenFailureNamesTheFileAndLeavesTheOpenProgramAsItWas)
                 EXPECT_EQ(theApp().mi_ControllerSeries.load(), 1);
             }
         }
+    }
+}
+
+// A program read from a controller keeps the screen table of its read-out
+// (what saving it writes) when File New or Open end without closing it: the
+// file does not read, or the save question is cancelled.
+TEST_F(FirstMinute, AReadOutKeepsItsScreenTableWhileItsProgramStaysOpen)
+{
+    QTemporaryDir dir;
+    const QString good = savedProgram(dir, 3, "good.kal");
+    QFile damaged(dir.path() + "/damaged.kal");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a program");
+    damaged.close();
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"open of a file that does not read", [&] { EXPECT_FALSE(shell.OpenDocumentFile(damaged.fileName())); }},
+        {"open, the save question cancelled",
+         [&] {
+             messages.answer(kal::platform::IdCancel);
+             EXPECT_FALSE(shell.OpenDocumentFile(good));
+         }},
+        {"new, the save question cancelled",
+         [&] {
+             messages.answer(kal::platform::IdCancel);
+             shell.mfpC_MainFrame()->mf_OnCommand(cmd::FileNew);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseType(3);
+        shell.OnFileNew();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        fbd()->SetModifiedFlag(true);
+        // What Controller > Read leaves: the read-out's table, not yet applied.
+        ZNTDispManagerTable& readOut = CZNTDisplayManager::ms_ReadOutTable();
+        readOut.mC_Rows[0].mi_Used = 1;
+        readOut.mC_Rows[0].mi_CDPNum = 1;
+        readOut.mC_Rows[0].mC_Cells[0] = {1, 5, 1};
+        theApp().mb_DispManagerFlag = 1;
+        c.act();
+        EXPECT_TRUE(shell.mfb_IsProgramOpen());
+        EXPECT_EQ(theApp().mb_DispManagerFlag.load(), 1);
+        EXPECT_EQ(CZNTDisplayManager::ms_ReadOutTable().mC_Rows[0].mi_CDPNum, 1);
+        EXPECT_EQ(CZNTDisplayManager::ms_ReadOutTable().mC_Rows[0].mC_Cells[0].mi_DisplayNo, 5);
+        fbd()->SetModifiedFlag(false);
+        shell.OnFileClose();
+        EXPECT_EQ(theApp().mb_DispManagerFlag.load(), 0);
     }
 }
 
