@@ -8,7 +8,9 @@
 #include <algorithm>
 
 // Signals the code image holds no trace of take no part: inputs that feed
-// no block, and outputs without a wire.
+// no block, and outputs and expansion outputs without a wire. A special
+// output or a link output without a wire keeps its record (with no source),
+// so it takes part like any other.
 bool CFBDMidComp::mfb_TakesPart(CZNTBlockItem& item)
 {
     auto* sig = dynamic_cast<CZNTSig*>(&item);
@@ -17,7 +19,7 @@ bool CFBDMidComp::mfb_TakesPart(CZNTBlockItem& item)
     if (sig->mfb_IsInputSignal())
         return item.mfui_GetDeviceLetter() == 'B' || item.mfpC_GetConnectBlk(0) != nullptr;
     const unsigned letter = item.mfui_GetDeviceLetter();
-    if (letter != 'O' && letter != 'P' && letter != 'N' && letter != 'A')
+    if (letter != 'O' && letter != 'P')
         return true;
     unsigned l = 0, n = 0;
     return item.mfb_GetConnectDeviceInfo(0, l, n) || item.mfb_GetConnectDeviceInfo(1, l, n);

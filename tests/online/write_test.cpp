@@ -544,3 +544,36 @@ TEST(ProgramInfo, UsedMemoryIsTheLargerShare)
         EXPECT_EQ(kal::forge::UsedMemoryRateOf(info), c.rate) << c.bytes << " " << c.blocks;
     }
 }
+
+// A special output or a link output placed without a wire yet is written
+// into the program as a signal with no source; verifying straight after
+// writing finds it in the controller and reports no difference.
+TEST_F(WriteTest, AnUnwiredSpecialOrLinkOutputVerifiesAfterWriting)
+{
+    secondSeriesController();
+    theApp().mi_ControllerSeries = 1;
+    const int typeBefore = theApp().mi_TargetPLCType.load();
+    theApp().mi_TargetPLCType = 3;
+    CFBDDoc& fbd = *program.mp_Fbd;
+    fbd.mui_TargetPLC = 3;
+    auto* delay = kal::testfakes::AddBlock(fbd, new CZNTFuncDelay(QPoint(200, 120), 1, &fbd), 1);
+    kal::testfakes::AddWire(fbd, fbd.mfpC_GetBlockItem('I', 1), 0, delay, 0);
+    const struct {
+        unsigned letter, number;
+        int id;
+        const char* icon;
+    } outputs[] = {{'N', 3, 11203, "LCD LIGHT CONTROLLER"}, {'A', 1, 11401, "ASI OUTPUT"}};
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(char(o.letter));
+        auto* sig = new CZNTSig(QPoint(400, 100), o.icon, o.letter, o.number, 0, 1, &fbd);
+        sig->mf_SetId(o.id);
+        fbd.mf_AddBlockItem(o.id, sig);
+        messages.clear();
+        ASSERT_EQ(write(), 1) << (messages.shown().empty() ? 0u : messages.last().stringId);
+        messages.clear();
+        CZNTPLCAccess access(QStringLiteral("COM1"), &ui);
+        EXPECT_EQ(access.mfi_VerifyPLCData(&fbd, 0), 1);
+        EXPECT_EQ(messages.ids(), QList<unsigned>{});
+    }
+    theApp().mi_TargetPLCType = typeBefore;
+}
