@@ -226,9 +226,9 @@ int CompareMid(const PidValues& mid, const PidValues& block, unsigned, int)
         .eq16(mid.derivativeGain, block.derivativeGain, 10)
         .eq16(mid.lowerLimit, block.lowerLimit, 11)
         .eq16(mid.upperLimit, block.upperLimit, 12)
-        .eq(mid.direction, block.direction, 13)
-        .eq(mid.response, block.response, 14)
-        .eq(mid.afterAutoTuning, block.afterAutoTuning, 15);
+        .eq16(mid.direction, block.direction, 13)
+        .eq16(mid.response, block.response, 14)
+        .eq16(mid.afterAutoTuning, block.afterAutoTuning, 15);
 }
 
 int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned, int plcType)
@@ -239,9 +239,10 @@ int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned, i
         return d;
     const bool source = mid.word.mi_SourceType != 0 || mid.word.mi_SourceNo != 0;
     if (!Second(plcType)) {
-        // A gain's value is shown by the ratio the record carries.
-        if (source && mid.word.mi_Value == 7)
-            d.eq(mid.ratio, block.ratio, 4);
+        // A gain's value is compared by the ratio the record carries, and by
+        // nothing else.
+        if (mid.word.mi_Value == 7)
+            return d.eq(mid.ratio, block.ratio, 4);
         if (source)
             return d.flag(mid.option, block.option, 7);
         d.eq(mid.textDateTime, block.textDateTime, 5);

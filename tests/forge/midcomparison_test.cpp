@@ -2,6 +2,7 @@
 // generated and decoded, the block compares equal with its own image, then
 // one setting of the diagram block is changed and the comparison names it.
 #include "appstate/zntapp.h"
+#include "blocks/analog/pid.h"
 #include "blocks/display/display.h"
 #include "blocks/display/rtc.h"
 #include "blocks/display/smr.h"
@@ -266,10 +267,11 @@ TEST(MidComparison, DisplaysOfAValue)
                {"graph maximum", MidCmpOnDisplay([](D* d) { d->mf_SetGmaxVal(51); }), 0, 8},
                {"graph length", MidCmpOnDisplay([](D* d) { d->mfui_SetPositionLG(5); }), 0, 9}},
               false);
-    // A gain's value (value kind 7) on the first series carries its ratio.
+    // A gain's value (value kind 7) on the first series is compared by its
+    // ratio alone.
     MidCmpRun("gain value", MidCmpDisplay(20311, 7, {}),
               {{"ratio", MidCmpOnDisplay([](D* d) { d->mfui_SetRatio(10); }), 4, 8},
-               {"option", MidCmpOnDisplay([](D* d) { d->mf_SetOption(!d->mfb_GetOption()); }), 7, 0}});
+               {"option", MidCmpOnDisplay([](D* d) { d->mf_SetOption(!d->mfb_GetOption()); }), 0, 0}});
     // A time switch's set time (value kind 46).
     MidCmpRun("time-switch row", MidCmpDisplay(20310, 46, [](D* d) { d->mfui_SetStime(1); }),
               {{"key combination", MidCmpOnDisplay([](D* d) { d->mfb_SetCheckOption1(false); }), 0, 5},
@@ -283,4 +285,34 @@ TEST(MidComparison, DisplaysOfAValue)
               {{"level", MidCmpOnDisplay([](D* d) { d->mfui_SetSLevel(3); }), 0, 6},
                {"row", MidCmpOnDisplay([](D* d) { d->mfui_SetStime(2); }), 0, 7}},
               false);
+}
+
+
+// The PID block's three choices are compared on their low 16 bits, as all its
+// settings are: a value no dialog makes equals what its record gives back,
+// and another value still differs.
+TEST(MidComparison, PidChoicesCompareOnTheirLowWords)
+{
+    const struct {
+        const char* what;
+        qint32 ZNTPidParams::*field;
+        qint32 stored, other;
+        int code;
+    } cases[] = {
+        {"direction", &ZNTPidParams::mi_Direction, 0x10001, 0, 13},
+        {"control response", &ZNTPidParams::mi_ControlResponse, 0x10002, 3, 14},
+        {"control after auto-tuning", &ZNTPidParams::mi_ControlAfterAT, 0x10001, 0, 15},
+    };
+    for (const auto& c : cases) {
+        const auto set = [field = c.field](qint32 value) {
+            return [field, value](CZNTBlockItem* b) {
+                auto* pid = static_cast<CZNTFuncPID*>(b);
+                ZNTPidParams p = pid->mfC_GetParams();
+                p.*field = value;
+                pid->mf_SetParams(p);
+            };
+        };
+        MidCmpRun(c.what, MidCmpPalette<CZNTBlockItem>(20329, set(c.stored)), {{"another value", set(c.other), c.code, c.code}},
+                  false);
+    }
 }
