@@ -141,9 +141,12 @@ void CZNTAnalogInputDlg::mf_Build()
 void CZNTAnalogInputDlg::accept()
 {
     mi_TempScale = mp_Fahrenheit->isChecked() ? 1 : 0;
-    if (mp_Doc) {
+    // The scale travels with the program: a change marks it modified, so
+    // closing it asks before the change is lost.
+    if (mp_Doc && mp_Doc->mi_TempScale != mi_TempScale) {
         mp_Doc->mi_TempScale = mi_TempScale;
-        theApp().mi_TempScale = mi_TempScale;
+        mp_Doc->SetModifiedFlag();
     }
+    theApp().mi_TempScale = mi_TempScale;
     QDialog::accept();
 }

@@ -69,14 +69,25 @@ TEST_F(OptionDialogs, MemoryUseAndTemperatureScaleBySeries)
         EXPECT_EQ(d->findChild<QLineEdit*>("IDC_8524")->text(), QStringLiteral("600"));
         d->accept();
     });
-    for (const bool ok : {true, false}) {
+    // A changed scale marks the program modified, so closing it asks;
+    // Cancel, or OK on the scale it had, leaves it unmodified.
+    struct ScaleCase {
+        bool fahrenheitBefore;
+        const char* chosen;
+        const char* button;
+        bool modified;
+    };
+    for (const ScaleCase& c : {ScaleCase{false, "IDC_8585", "IDOK", true}, ScaleCase{true, "IDC_8584", "IDCANCEL", false},
+                               ScaleCase{true, "IDC_8585", "IDOK", false}}) {
+        fbd()->SetModifiedFlag(false);
         run(kal::app::cmd::OptAnalogInput, [&](QDialog* d) {
-            EXPECT_EQ(d->findChild<QRadioButton*>("IDC_8585")->isChecked(), !ok) << "opens on the stored scale";
-            d->findChild<QRadioButton*>(ok ? "IDC_8585" : "IDC_8584")->setChecked(true);
-            d->findChild<QPushButton*>(ok ? "IDOK" : "IDCANCEL")->click();
+            EXPECT_EQ(d->findChild<QRadioButton*>("IDC_8585")->isChecked(), c.fahrenheitBefore) << "opens on the stored scale";
+            d->findChild<QRadioButton*>(c.chosen)->setChecked(true);
+            d->findChild<QPushButton*>(c.button)->click();
         });
-        EXPECT_EQ(fbd()->mi_TempScale, 1) << ok;
-        EXPECT_EQ(theApp().mi_TempScale.load(), 1) << ok;
+        EXPECT_EQ(fbd()->mi_TempScale, 1) << c.button << c.chosen;
+        EXPECT_EQ(theApp().mi_TempScale.load(), 1) << c.button << c.chosen;
+        EXPECT_EQ(fbd()->IsModified(), c.modified) << c.button << c.chosen;
     }
     theApp().mi_TempScale = 0;
 
