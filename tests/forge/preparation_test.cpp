@@ -196,6 +196,52 @@ TEST_F(Preparation, ABlockInsideAFunctionIsEncodedWithItsOutsideSources)
     EXPECT_EQ(forgetest::Hex(record, 4), "01 00 13 03");
 }
 
+// Inside the outer function its input feeds the inner function and, by a
+// branch of that wire, a NOT beside it (or the other way round): flat, both
+// read I01.
+TEST_F(Preparation, ABranchOfAnInputWireInsideAFunctionReadsTheOutsideSourceToo)
+{
+    for (const bool innerOnBranch : {false, true}) {
+        SCOPED_TRACE(innerOnBranch);
+        if (innerOnBranch) {
+            program.mf_Close();
+            SetUp();
+        }
+        CFBDDoc& doc = fbd();
+        const int outerSheet = int(outer->mfui_GetDeviceNo());
+        auto* gate = place<CZNTFuncNot>(doc, 4, outerSheet);
+        CZNTBlockItem* in = slot(doc, outer, 0);
+        // Take the straight wire from the slot to the inner function away and
+        // draw the trunk and its branch.
+        CZNTConnect* straight = doc.mfpC_GetConnectObj(inner->mfpC_GetPinObj(0)->mfi_GetRawWireId());
+        ASSERT_TRUE(straight);
+        straight->mf_ResetConnectPin();
+        doc.mf_RemoveConnectObj(straight->mfi_GetId());
+        delete straight;
+        CZNTBlockItem* first = innerOnBranch ? static_cast<CZNTBlockItem*>(gate) : inner;
+        CZNTBlockItem* second = innerOnBranch ? static_cast<CZNTBlockItem*>(inner) : gate;
+        CZNTConnect* trunk = AddWire(doc, in, 0, first, 0);
+        CZNTConnect* branch = AddWire(doc, in, 0, second, 0);
+        in->mfpC_GetPinObj(0)->mf_SetPinConnect(trunk->mfi_GetId());
+        branch->mf_SetParentWireId(trunk->mfi_GetId());
+        trunk->mf_AddSubWire(branch->mfi_GetId());
+        const std::map<int, QString> before = stateOf(doc);
+        {
+            CZNTForgeMaps flat(&doc);
+            for (CZNTBlockItem* reader : {static_cast<CZNTBlockItem*>(delay), static_cast<CZNTBlockItem*>(gate)}) {
+                unsigned letter = 0, number = 0;
+                ASSERT_TRUE(reader->mfb_GetConnectDeviceInfo(0, letter, number)) << reader->mfi_GetId();
+                EXPECT_EQ(QString(QChar(letter)) + QString::number(number), "I1") << reader->mfi_GetId();
+            }
+            for (const auto& e : doc.m_ConnectItems) {
+                EXPECT_TRUE(doc.mfpC_GetBlockItem(e.value->mfi_GetFromId())) << "wire " << e.key << " starts nowhere";
+                EXPECT_TRUE(doc.mfpC_GetBlockItem(e.value->mfi_GetToId())) << "wire " << e.key << " ends nowhere";
+            }
+        }
+        EXPECT_EQ(stateOf(doc), before);
+    }
+}
+
 TEST_F(Preparation, StatesOfUserFunctionsComeFromTheBlocksInside)
 {
     CFBDDoc& doc = fbd();
