@@ -637,7 +637,6 @@ void CZNTAppShell::OnFileNew()
     if (!mf_CloseProgram(true))
         return;
     CZNTDisplayManager::mf_ForgetReadOut();
-    CZNTPLCAccess::mf_ClearPassword();
 
     CZNTRegistry reg;
     int series = 0;
@@ -663,6 +662,10 @@ void CZNTAppShell::OnFileNew()
         reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), app.mi_ControllerSeries.load());
     mp_Frame->mf_UpdateSeriesPane();
     mf_CreateNewProgram();
+    // The controller password entered for the program before does not
+    // serve the new one.
+    if (mp_Program)
+        CZNTPLCAccess::mf_ClearPassword();
 }
 
 bool CZNTAppShell::mf_NewProgramOfType(int type)

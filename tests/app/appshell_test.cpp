@@ -7,6 +7,7 @@
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
 #include "common/scriptedmessages.h"
+#include "linkbox/linkbox.h"
 #include "editor/zntview.h"
 #include "model/comment.h"
 #include "model/doc.h"
@@ -25,6 +26,8 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace kal::app;
 
@@ -176,6 +179,34 @@ TEST_F(Shell, FileNewStartsTheDialogWithTheSecondSeriesDefault)
     ASSERT_EQ(startTypes.size(), 1u);
     EXPECT_EQ(startTypes[0], 3);
     EXPECT_FALSE(shell.mfb_IsProgramOpen());
+}
+
+// The controller password entered last serves until a new program is made
+// or the program is closed; a File New whose type question is cancelled
+// makes none and leaves it.
+TEST_F(Shell, TheRememberedControllerPasswordGoesWithANewProgramOrAClose)
+{
+    shell.mf_SetProgramFactory(&factory);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::uint16_t after;
+    };
+    const Case cases[] = {
+        {"new, type question cancelled", [&] { cancel = true; shell.OnFileNew(); }, 1234},
+        {"new", [&] { cancel = false; shell.OnFileNew(); }, 0xFFFF},
+        {"close", [&] { shell.OnFileClose(); }, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cancel = false;
+        shell.OnFileNew();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        CLinkbox::mui_PLCPassword = 1234;
+        c.act();
+        EXPECT_EQ(CLinkbox::mui_PLCPassword, c.after);
+    }
+    CLinkbox::mui_PLCPassword = 0xFFFF;
 }
 
 TEST_F(Shell, WithoutTheProgramsDocumentsFileNewSaysTheCommandFailed)
