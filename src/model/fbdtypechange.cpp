@@ -292,6 +292,10 @@ void CFBDDoc::mf_ReshapeMainSheet(CFBDWnd* sheet, const int (&oldIo)[4], const i
         sheet->mf_AddIoRects(newIo[0], newIo[1], 0, 0);
     }
     sheet->mf_CreateExpansionIoRects(newIo[2], newIo[3]);
+    // Special signals the user agreed to give up go even where no slot
+    // does (from type 9 to type 1 both columns keep their length).
+    if (sheet->mfb_GetSpecialSignalRemoval() && mfi_GetNewTargetPLC() <= 1 && theApp().mi_TargetPLCType.load() >= 2)
+        sheet->mf_DeleteSpecialSignals();
 }
 
 

@@ -318,10 +318,16 @@ TEST_F(TypeChange, BlocksAboveSixtyFourAreRenumberedFromOne)
 
 TEST_F(TypeChange, TheSpecialSignalsGoWithTheirWiresOnlyAfterYes)
 {
+    // From 9 to 1 no slot goes: the signals still do after a Yes.
+    struct Move {
+        int from, to;
+    };
+    for (const Move move : {Move{3, 0}, Move{9, 1}})
     for (const int answer : {kal::platform::IdNo, kal::platform::IdYes}) {
         SCOPED_TRACE(answer);
+        SCOPED_TRACE(move.from);
         scriptCodeSize(100, 3);
-        newProgram(3);
+        newProgram(move.from);
         auto* m6 = new CZNTSig(QPoint(200, 300), "INPUT S", 'M', 6, 0, 0, fbd());
         const int id = fbd()->mfi_CreateBlockItemsId('M', 6, nullptr);
         m6->mf_SetId(id);
@@ -333,10 +339,10 @@ TEST_F(TypeChange, TheSpecialSignalsGoWithTheirWiresOnlyAfterYes)
         view()->mfi_SelectObj(m6, false);
         messages.answer(kal::platform::IdYes);
         messages.answer(answer);
-        changeTo(0);
+        changeTo(move.to);
         EXPECT_EQ(messages.ids(), (QList<unsigned>{32926, 33052}));
         const bool yes = answer == kal::platform::IdYes;
-        EXPECT_EQ(fbd()->mfui_GetTargetPLC(), yes ? 0u : 3u);
+        EXPECT_EQ(fbd()->mfui_GetTargetPLC(), unsigned(yes ? move.to : move.from));
         EXPECT_EQ(fbd()->mfpC_GetBlockItem(id) != nullptr, !yes);
         EXPECT_EQ(fbd()->mf_GetConnectObjs().empty(), yes);
         EXPECT_EQ(gate->mfpC_GetPinObj(0)->mfb_IsPinVacant(), yes);
