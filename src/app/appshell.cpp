@@ -425,6 +425,10 @@ bool CZNTAppShell::mf_CloseProgram(bool askSave)
     // A running simulation or monitoring ends before the documents go.
     if (mp_Controller)
         mp_Controller->mf_StopRunningMode();
+    // The program's own controller type is the one in use once it goes (a
+    // verify may have read another controller's type in the meantime).
+    if (auto* fbd = dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc()))
+        app.mi_TargetPLCType = int(fbd->mfui_GetTargetPLC());
     // The frames may be inside their own close handling: they go later,
     // and their views forget the documents now.
     for (CChildFrame* frame : mp_Frame->findChildren<CChildFrame*>()) {
@@ -865,6 +869,10 @@ bool CZNTAppShell::mf_SaveTo(const QString& path)
 {
     if (!mp_Program || path.isEmpty())
         return false;
+    // The program is written as of its own controller type, whatever
+    // controller was last talked to.
+    if (auto* fbd = dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc()))
+        theApp().mi_TargetPLCType = int(fbd->mfui_GetTargetPLC());
     if (!mp_Program->mfb_Write(path))
         return false;
     mC_Path = QFileInfo(path).absoluteFilePath();
@@ -1012,6 +1020,13 @@ void CZNTAppShell::OnViewFBD()
     for (int n : mp_Program->mfC_SubSheetIds())
         if (CFBDWnd* sheet = mfpC_FbdSheet(n); sheet && !sheet->mfb_IsDeleted() && mfpC_FbdFrame(n))
             sheet->mf_RestoreFrameState();
+    // The document's current sheet is opened as any sheet is: maximised
+    // when its window was, else normal, with nothing selected.
+    auto* fbd = dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc());
+    if (CFBDWnd* current = fbd ? fbd->mfpC_GetFBDWindow(fbd->mfi_GetWndId()) : nullptr; current && current->mfpC_GetFrame()) {
+        fbd->mf_OpenFbdWnd(fbd->mfi_GetWndId());
+        return;
+    }
     // The main sheet's window comes back maximised when it was, else normal.
     const CFBDWnd* sheet = mfpC_FbdSheet(0);
     if (sheet && sheet->mfi_GetShowState() == 0)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include "model/pin.h"
 #include "model/userfunc.h"
+#include "model/viewservices.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
 
@@ -177,6 +178,7 @@ void CFBDDoc::mf_OpenFbdWnd(int wndId)
         kal::model::ShowError(13300);
         return;
     }
+    sheet->mfpC_GetView()->mf_DeselectAll();
     if (sheet->mfi_GetShowState() != 0) {
         sheet->mfpC_GetFrame()->mf_ShowNormal();
         sheet->mf_SetShowState(2);

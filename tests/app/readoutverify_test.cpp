@@ -9,8 +9,10 @@
 #include "model/summertime.h"
 #include "online/plcaccess.h"
 #include "online/plcreader.h"
+#include "platform/settings.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -280,6 +282,36 @@ TEST_F(ReadOutVerify, VerifyComparesTheLinkAndSecondSeriesSettings)
         c.change(record);
         EXPECT_EQ(CZNTPLCAccess::mfb_CompareProgramInfo(doc, record), c.same);
     }
+}
+
+// ---- the program's own type
+
+// A verify reads the controller's type into the application; the program
+// keeps its own. Saving and closing the program leave the program's type
+// as the one in use and the one the next program starts from.
+TEST_F(ReadOutVerify, SavingOrClosingAfterAVerifyAgainstAnotherTypeKeepsTheProgramsType)
+{
+    writeDelayProgram();
+    ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 0);
+    QTemporaryDir dir;
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [&dir](const QString&, const QString&) { return dir.path() + "/pump.kal"; };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"save as", [this] { EXPECT_TRUE(shell.OnFileSaveAs()); }},
+        {"close", [this] { shell.OnFileClose(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        controller->setWord(3, 6); // a controller of type 1 (6 inputs, 4 outputs)
+        controller->setWord(5, 4);
+        action(cmd::VerifyController)->trigger();
+        ASSERT_EQ(theApp().mi_TargetPLCType.load(), 1) << "the verify took the controller's type";
+        step();
+        EXPECT_EQ(theApp().mi_TargetPLCType.load(), 0);
+        int stored = -1;
+        kal::platform::SettingsStore().ReadInt(QStringLiteral("LastOrlanControllerType"), stored);
+        EXPECT_EQ(stored, 0);
+    }
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/commandids.h"
 #include "model/fbdbaserect.h"
+#include "blocks/logic/gates.h"
 #include "model/userfunc.h"
 
 #include <QAction>
@@ -116,4 +117,19 @@ TEST_F(ProgramWindows, ClosingTheMainSheetsWindowTakesItsSubSheetsAndWithoutTheS
     auto* memory = shell.mfpC_MainFrame()->findChild<QLabel*>(QStringLiteral("IDC_%1").arg(kal::app::cmd::PaneMemory));
     ASSERT_TRUE(memory);
     EXPECT_TRUE(memory->text().isEmpty()) << "the closed program's memory use stays behind: " << memory->text().toStdString();
+}
+
+TEST_F(ProgramWindows, TheDiagramWindowComesBackWithNothingSelected)
+{
+    auto* gate = addBlock<CZNTFuncAnd>({300, 200});
+    const DocRect r = gate->mfC_GetIconRect();
+    click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    ASSERT_EQ(view()->mfC_Selection().size(), 1u);
+    CChildFrame* main = shell.mfpC_FbdFrame(0);
+    shell.mfpC_MainFrame()->mf_OnCommand(kal::app::cmd::ViewFbd);
+    ASSERT_FALSE(main->isVisible());
+    shell.mfpC_MainFrame()->mf_OnCommand(kal::app::cmd::ViewFbd);
+    ASSERT_TRUE(main->isVisible());
+    EXPECT_EQ(area()->activeSubWindow(), main);
+    EXPECT_TRUE(view()->mfC_Selection().empty()) << "the sheet is shown as opened, without the old selection";
 }
