@@ -864,9 +864,9 @@ bool CFBDWnd::mfb_ConfirmSpecialSignalRemoval()
     return true;
 }
 
-void CFBDWnd::mf_ShiftForOldFormat(int dx)
+void CFBDWnd::mf_ShiftForOldFormat(int dx, bool frame)
 {
-    if (mp_BaseRect) {
+    if (mp_BaseRect && frame) {
         DocRect r = mp_BaseRect->mfC_GetRect();
         r.left += dx;
         mp_BaseRect->mf_SetRect(r);

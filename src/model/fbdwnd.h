@@ -154,9 +154,9 @@ public:
     // saved with a frame shorter than its slot columns).
     void mf_FitFrameToSlots();
 
-    // Moves the frame's left edge and the 'I' slots by `dx` (the older file
-    // formats keep them 5 further left).
-    void mf_ShiftForOldFormat(int dx);
+    // Moves the 'I' slots, and with `frame` the frame's left edge, by `dx`
+    // (the older file formats keep them 5 further left).
+    void mf_ShiftForOldFormat(int dx, bool frame = true);
 
 private:
     CZNTFbdHost* mfpC_Host() const;

@@ -300,6 +300,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         throw ArchiveError(ArchiveError::BadIndex);
     sheet.mf_SetRequestedTotals(inputs, outputs);
     sheet.mf_SetExpansionCounts(expIn, expOut);
+    doc.mb_PasteOverflow = 0;
     sheet.mf_SetFramePlacement(DocRect(l, t, r, b));
     sheet.mf_SetScroll(QPoint(scrollX, scrollY));
     sheet.mf_SetShowState(show);
@@ -361,8 +362,8 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         sheet.mf_SetPinOrderId(index, slot->mfi_GetId());
     }
     sheet.mf_SetSlotsRead(slots.GetCount());
-    if (version < 300 && sheet.mfpC_GetBaseRect()->mfC_GetRect().left <= 37)
-        sheet.mf_ShiftForOldFormat(5);
+    if (version < 300)
+        sheet.mf_ShiftForOldFormat(5, sheet.mfpC_GetBaseRect()->mfC_GetRect().left <= 37);
     sheet.mf_FitFrameToSlots();
 
     // Items enter the document as they come: a user-function block reads its
@@ -421,7 +422,9 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
                 sheet.mf_AddComment(id, e.value);
             tg_HighestComment = std::max(tg_HighestComment, id);
         }
-        doc.mi_CommentListId = std::max(doc.mi_CommentListId, tg_HighestComment + (pasting ? 1 : 0));
+        // A sheet without comments leaves the counter alone.
+        if (!comments.IsEmpty())
+            doc.mi_CommentListId = std::max(doc.mi_CommentListId, tg_HighestComment + (pasting ? 1 : 0));
     }
     QHash<int, int> newWireIds; // stored wire id -> pasted wire id
     std::vector<CZNTConnect*> pastedWires;
@@ -465,6 +468,7 @@ void readSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
         if (extended) {
             QByteArray name;
             ar >> name;
+            sheet.mf_SetWndName(name);
         }
         return;
     }
@@ -923,6 +927,20 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     renumberBranches(wires, wireIds);
     // Only input and output slots are left on a function sheet.
     countSheetPins(sheet, doc);
+    // Word inputs learn their sources anew: a block on the sheet has its new
+    // number, and a pin of the function brings none until it is wired.
+    for (CZNTConnect* wire : wires) {
+        CZNTBlockItem* from = doc.mfpC_GetBlockItem(wire->mfi_GetFromId());
+        CZNTBlockItem* to = doc.mfpC_GetBlockItem(wire->mfi_GetToId());
+        CZNTPin* fromPin = from ? from->mfpC_GetPinObj(wire->mfi_GetFromPinNum()) : nullptr;
+        if (!to || !fromPin || fromPin->mfb_IsBitPin())
+            continue;
+        const unsigned letter = from->mfui_GetDeviceLetter();
+        if (letter == 'I' || letter == 'J')
+            to->mf_WireDeleted(wire->mfi_GetToPinNum());
+        else
+            to->mf_WireConnected(wire->mfi_GetToPinNum());
+    }
     if (theApp().mfb_HasVersion200Fields()) {
         QByteArray name;
         ar >> name;

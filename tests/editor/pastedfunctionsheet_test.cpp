@@ -5,6 +5,8 @@
 #include "editorshell.h"
 
 #include "app/commandids.h"
+#include "blocks/analog/compare.h"
+#include "blocks/analog/gain.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
 #include "common/modaldialogs.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <memory>
@@ -383,6 +386,64 @@ TEST_F(RegisteredFunctionSheet, SpecialSignalsAreNumberedByTheirPictures)
             EXPECT_EQ(sig->mfi_GetId(), sp.id);
         }
     }
+}
+
+// The word inputs of a placed function learn their sources anew: one fed on
+// the sheet names the copy's own block, one fed through the function's pin
+// names nothing until that pin is wired where the function now stands.
+TEST_F(RegisteredFunctionSheet, WordInputsOfAPlacedFunctionNameTheirNewSources)
+{
+    kal::testfakes::WhenDialogs({{"IDD_1388", [](QDialog* d) {
+                                      d->findChild<QSpinBox*>("IDC_8443")->setValue(1);
+                                      d->accept();
+                                  }}});
+    CZNTBlockItem* uf = LastUserFunc(fbd(), placeFromPalette(kal::app::cmd::NewUserFunc, {300, 150}));
+    ASSERT_TRUE(uf);
+    CZNTBlockItem* wordPin = fbd()->mfpC_GetBlockItem(40002);
+    ASSERT_TRUE(wordPin && !wordPin->mfpC_GetPinObj(0)->mfb_IsBitPin());
+    int ufWordIn = -1;
+    for (int p = 0; p < uf->mfi_GetNoOfPins(); ++p)
+        if (uf->mfpC_GetPinObj(p)->mfb_IsInputPin() && !uf->mfpC_GetPinObj(p)->mfb_IsBitPin())
+            ufWordIn = p;
+    ASSERT_GE(ufWordIn, 0);
+    auto* outside = subBlock<CZNTFuncGain>(0, {120, 150});
+    auto* gain = subBlock<CZNTFuncGain>(1, {150, 250});
+    auto* compare = subBlock<CZNTFuncCompare>(1, {300, 150});
+    subWire(outside, 2, uf, ufWordIn);
+    subWire(wordPin, 0, compare, 1);
+    subWire(gain, 2, compare, 2);
+    *compare->mfs_GetInput(1) = {'B', qint32(outside->mfui_GetDeviceNo()), 1};
+    *compare->mfs_GetInput(2) = {'B', qint32(gain->mfui_GetDeviceNo()), 1};
+    registerAs(uf, "Scale");
+    messages.clear();
+
+    placeRegistered(lastButton(), {300, 350});
+    EXPECT_TRUE(messages.ids().isEmpty());
+    auto* placed = dynamic_cast<CZNTFuncCompare*>(itemOn(2, TypeCode::Compare));
+    CZNTBlockItem* placedGain = itemOn(2, TypeCode::Gain);
+    ASSERT_TRUE(placed && placedGain);
+    ASSERT_NE(placedGain->mfui_GetDeviceNo(), gain->mfui_GetDeviceNo());
+    EXPECT_EQ(placed->mfs_GetInput(1)->mi_SourceType, 0);
+    EXPECT_EQ(*placed->mfs_GetInput(2), (_compareInput{'B', qint32(placedGain->mfui_GetDeviceNo()), 1}));
+}
+
+// A pasted function's sheet keeps its name (a placed library function's
+// sheet carries the library's time stamp in it).
+TEST_F(RegisteredFunctionSheet, APastedFunctionSheetKeepsItsName)
+{
+    CZNTBlockItem* uf = placeUserFunc({200, 150});
+    ASSERT_TRUE(uf);
+    registerAs(uf, "Pump");
+    placeRegistered(lastButton(), {200, 300});
+    CZNTBlockItem* placed = fbd()->mfpC_GetBlockItem(9901);
+    ASSERT_TRUE(placed);
+    const QByteArray stamp = fbd()->mfpC_GetFBDWindow(2)->mfC_GetWndName();
+    ASSERT_FALSE(stamp.isEmpty());
+    messages.clear();
+    view()->mfb_PasteData(copyOf(placed));
+    EXPECT_TRUE(messages.ids().isEmpty());
+    ASSERT_TRUE(fbd()->mfpC_GetFBDWindow(3));
+    EXPECT_EQ(fbd()->mfpC_GetFBDWindow(3)->mfC_GetWndName(), stamp);
 }
 
 // A user function holding another one, pasted: the inner one arrives as it

@@ -339,6 +339,38 @@ TEST_F(ProgramFile, Version250IsReadAsTwoHundredAndWrittenBackAs200)
     EXPECT_EQ(differingObjects(opened, program), "");
 }
 
+// The older formats keep the input slots 5 further left; reading puts them
+// back also where the frame's stored edge is not the usual one.
+TEST_F(ProgramFile, InputSlotsOfAnOlderFormatComeBackWhereTheyWere)
+{
+    CZNTProgram program = buildProgram(0);
+    program.mp_Fbd->mi_SaveFormat = 3;
+    CFBDWnd* main = program.mp_Fbd->mfpC_GetFBDWindow(0);
+    DocRect frame = main->mfpC_GetBaseRect()->mfC_GetRect();
+    frame.left = 48;
+    main->mfpC_GetBaseRect()->mf_SetRect(frame);
+    const DocRect slot = main->mfpC_GetIoRect('I', 1)->mfC_GetRect();
+    CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(contentsOf(program));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened.mp_Fbd->mfpC_GetFBDWindow(0)->mfpC_GetIoRect('I', 1)->mfC_GetRect(), slot);
+}
+
+// Comment ids of a program whose sheets hold none start afresh, whatever
+// programs were opened before it.
+TEST_F(ProgramFile, AProgramWithoutCommentsNumbersItsCommentsAfresh)
+{
+    CZNTProgram earlier = buildProgram(0);
+    CFBDWnd* main = earlier.mp_Fbd->mfpC_GetFBDWindow(0);
+    auto* comment = new CZNTComment(DocRect(100, 200, 200, 240), earlier.mp_Fbd.get());
+    comment->mf_SetId(30);
+    main->mf_AddComment(30, comment);
+    ASSERT_TRUE(CZNTProgramFile::mfC_OpenContents(contentsOf(earlier)));
+    CZNTProgram plain = CZNTProgramFile::mfC_NewProgram();
+    CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(contentsOf(plain));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened.mp_Fbd->mfi_CreateCommentListId(), 1);
+}
+
 TEST_F(ProgramFile, OnlyProgramFilePathsAreSaved)
 {
     CZNTProgram program = buildProgram(0);
