@@ -29,6 +29,7 @@
 #include "model/sig.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "online/tapiline.h"
 #include "model/hmidoc.h"
 #include "forge/memoryuse.h"
 #include "model/doc.h"
@@ -181,10 +182,12 @@ void CZNTAppShell::mf_ConnectMainFrame()
     mp_Frame->mfn_AppCommand = [this](int id) { return mf_OnCommand(id); };
     mp_Frame->mfn_CommandState = [this](int id, bool& enabled, bool& checked) { return mf_CommandState(id, enabled, checked); };
     mp_Frame->mfn_OpenDocumentFile = [this](const QString& path) { OpenDocumentFile(path); };
-    // Leaving the program ends a running mode before the save question.
+    // Leaving the program ends a running mode and drops a dial-up call
+    // before the save question, whatever the answer to it.
     mp_Frame->mfn_CanClose = [this] {
         if (mp_Controller)
             mp_Controller->mf_StopRunningMode();
+        theTapiLine().mfb_HangUp();
         return mf_CloseProgram(true);
     };
     // The save question writes as File Save does: the file joins the recent list.
@@ -978,8 +981,23 @@ CChildFrame* CZNTAppShell::mfpC_OpenSubFbdWnd(int n)
     CChildFrame* frame = mf_MakeFrame(view, n, false);
     mC_FbdFrames[n] = frame;
     frame->setWindowTitle(QString::asprintf("%s (F%02d)", qPrintable(LoadString(13240)), n));
-    if (auto* zview = qobject_cast<CZNTView*>(view); zview && mp_Program->mfpC_FbdDoc())
+    if (auto* zview = qobject_cast<CZNTView*>(view); zview && mp_Program->mfpC_FbdDoc()) {
         zview->mf_SetZoom(mp_Program->mfpC_FbdDoc()->mi_ZoomIndex);
+        // The view scrolls back to where the sheet was kept scrolled once
+        // its window has its place and size.
+        if (const CFBDWnd* sheet = mfpC_FbdSheet(n)) {
+            const QPoint kept = sheet->mfC_GetScroll();
+            if (kept.x() > 0 || kept.y() > 0)
+                QTimer::singleShot(0, zview, [zview, kept] {
+                    QPoint scroll = zview->mfC_GetScrollPos();
+                    if (kept.x() > 0)
+                        scroll.setX(kept.x());
+                    if (kept.y() > 0)
+                        scroll.setY(kept.y());
+                    zview->mf_SetScrollPos(scroll);
+                });
+        }
+    }
     if (theApp().mb_OpeningFile.load())
         frame->show();
     else

@@ -15,6 +15,7 @@
 #include "linkbox/linkencoder.h"
 #include "linkbox/portmap.h"
 #include "linkbox/seriallink.h"
+#include "model/doc.h"
 #include "model/services.h"
 #include "online/modemdevices.h"
 #include "online/onlineui.h"
@@ -174,6 +175,27 @@ TEST_F(ComLine, ConnectDialsWritesThroughTheModemAndDisconnects)
     EXPECT_EQ(messages.ids(), QList<unsigned>{32968});
     EXPECT_FALSE(theTapiLine().mfb_InCall());
     EXPECT_TRUE(enabled(cmd::ComConnect));
+}
+
+// Closing the main window drops the call before the save question, so the
+// line is down even when the user stays with the program.
+TEST_F(ComLine, ClosingTheWindowHangsUpEvenWhenTheUserStays)
+{
+    chooseModem();
+    messages.answer(kal::platform::IdNo); // do not keep the number in the book
+    WhenDialogs({dial(QStringLiteral("5551234"))});
+    frame()->mfpC_Action(cmd::ComConnect)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return theTapiLine().mfb_IsConnected(); }, 5000));
+
+    shell.mfpC_Program()->mfpC_FbdDoc()->SetModifiedFlag(true);
+    messages.clear();
+    messages.answer(kal::platform::IdCancel);
+    EXPECT_FALSE(frame()->close());
+    EXPECT_EQ(messages.ids().size(), 1); // the save question
+    EXPECT_TRUE(shell.mfb_IsProgramOpen());
+    EXPECT_FALSE(theTapiLine().mfb_InCall());
+    EXPECT_TRUE(enabled(cmd::ComConnect));
+    shell.mfpC_Program()->mfpC_FbdDoc()->SetModifiedFlag(false);
 }
 
 TEST_F(ComLine, AControllerCommandCallsFirstAndCancelStopsIt)

@@ -6,10 +6,12 @@
 #include "app/appshell.h"
 #include "app/childframe.h"
 #include "app/mainframe.h"
+#include "editor/zntview.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/userfunc.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,20 @@ protected:
         shell.ExitInstance();
     }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+    // A user function on the main sheet and its sheet's window; its number.
+    int addUserFunc()
+    {
+        CFBDDoc* doc = fbd();
+        const int id = doc->mfi_CreateBlockItemsId('F', 0);
+        const int number = id - 9899;
+        doc->mb_UFKindsFromLists = 0;
+        auto* uf = new CZNTUserFunc(QPoint(100, 100), number, 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), doc);
+        uf->mf_SetId(id);
+        uf->mf_SetWndId(0);
+        doc->mf_AddBlockItem(id, uf);
+        shell.mf_NewSubFbdWnd(number, 1, 1, 1, 1);
+        return number;
+    }
 
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
@@ -40,15 +56,7 @@ protected:
 TEST_F(SubSheetShell, ASubSheetWindowReopensWhereItWasSaved)
 {
     QTemporaryDir dir;
-    CFBDDoc* doc = fbd();
-    const int id = doc->mfi_CreateBlockItemsId('F', 0);
-    const int number = id - 9899;
-    doc->mb_UFKindsFromLists = 0;
-    auto* uf = new CZNTUserFunc(QPoint(100, 100), number, 1, 1, 1, 1, CZNTUserFunc::mfi_IconHeightFor(2, 2), doc);
-    uf->mf_SetId(id);
-    uf->mf_SetWndId(0);
-    doc->mf_AddBlockItem(id, uf);
-    shell.mf_NewSubFbdWnd(number, 1, 1, 1, 1);
+    const int number = addUserFunc();
     CChildFrame* sub = shell.mfpC_FbdFrame(number);
     ASSERT_NE(sub, nullptr);
     sub->showNormal();
@@ -60,6 +68,29 @@ TEST_F(SubSheetShell, ASubSheetWindowReopensWhereItWasSaved)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->windowTitle(), QString::asprintf("Sub FBD (F%02d)", number));
     EXPECT_EQ(reopened->geometry(), placed);
+}
+
+// ... and shows the part of the sheet it was scrolled to.
+TEST_F(SubSheetShell, ASubSheetWindowScrollsBackWhereItWasSaved)
+{
+    QTemporaryDir dir;
+    const int number = addUserFunc();
+    CChildFrame* sub = shell.mfpC_FbdFrame(number);
+    ASSERT_NE(sub, nullptr);
+    sub->showNormal();
+    sub->setGeometry(QRect(40, 30, 260, 180));
+    QApplication::processEvents();
+    auto* view = qobject_cast<CZNTView*>(sub->widget());
+    ASSERT_NE(view, nullptr);
+    const QPoint scrolled(30, 45);
+    view->mf_SetScrollPos(scrolled);
+    ASSERT_EQ(view->mfC_GetScrollPos(), scrolled);
+
+    ASSERT_TRUE(SaveCloseAndReopen(shell, dir.filePath(QStringLiteral("sub.kal"))));
+    QApplication::processEvents();
+    auto* reopened = shell.mfpC_FbdFrame(number) ? qobject_cast<CZNTView*>(shell.mfpC_FbdFrame(number)->widget()) : nullptr;
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->mfC_GetScrollPos(), scrolled);
 }
 
 // Sheet numbers end at 100: the document refuses the sheet, and the window
