@@ -342,6 +342,9 @@ void CMainFrame::mf_CreateMenus()
     mfpC_Action(cmd::OptSubSheetPins)->setVisible(false);
     mfpC_Action(cmd::OptGrid)->setCheckable(true);
     mfpC_Action(cmd::OptShowGrid)->setCheckable(true);
+    mf_AddToProgramMenu([this](QMenu* options) {
+        connect(options, &QMenu::aboutToShow, this, [this] { mf_ShowFirstOption(mfb_IsSubSheetInFront()); });
+    });
     mf_AddProgramMenu(QStringLiteral("Ок&но"), {cmd::WindowCascade, cmd::WindowTile, cmd::WindowArrange}, help);
     mf_AddToProgramMenu([this](QMenu* window) {
         connect(window, &QMenu::aboutToShow, this, [this, window] { kal::app::FillWindowList(window, mp_MdiArea); });
@@ -468,6 +471,9 @@ void CMainFrame::mf_CreateToolBars()
     mp_ImageBar = mf_MakeTopBar(2);
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, mp_ImageBar);
+    // Placed at the top with the others, the image bar may be dragged to
+    // the left side only.
+    mp_ImageBar->setAllowedAreas(Qt::LeftToolBarArea);
     mp_ImageBar->hide();
     // The wire bar lives in the palette column and comes with it; its
     // command is there from the start.
@@ -485,14 +491,15 @@ void CMainFrame::mf_MakeTopBars()
     if (mp_DrawingBar)
         return;
     // The standard bar's line is followed by the image bar's from the start
-    // (a top bar draws its lower edge by whether a line follows). The other
-    // two go on the image bar's line, which then joins the standard bar's.
+    // (a top bar draws its lower edge by whether a line follows). The
+    // controller bar joins the standard bar's line; the drawing bar opens the
+    // line under it, the image bar after it.
     mp_ControllerBar = mf_MakeTopBar(0);
     mp_DrawingBar = mf_MakeTopBar(1);
     insertToolBar(mp_ImageBar, mp_DrawingBar);
-    insertToolBar(mp_ImageBar, mp_ControllerBar);
-    insertToolBarBreak(mp_ImageBar);
-    removeToolBarBreak(mp_DrawingBar);
+    insertToolBar(mp_DrawingBar, mp_ControllerBar);
+    insertToolBarBreak(mp_DrawingBar);
+    removeToolBarBreak(mp_ControllerBar);
     // The window's menu of bars lists them in the order they were made.
     mp_ImageBar->raise();
     for (QToolBar* bar : {mp_ControllerBar, mp_DrawingBar})
@@ -746,6 +753,21 @@ void CMainFrame::mf_FitToolsMenu(QMenu* tools)
     }
 }
 
+bool CMainFrame::mfb_IsSubSheetInFront() const
+{
+    QMdiSubWindow* active = mp_MdiArea->activeSubWindow();
+    const auto* view = active ? qobject_cast<const CZNTView*>(active->widget()) : nullptr;
+    return view && view->IsA() == 201 && view->mfi_GetCurWndId() > 0;
+}
+
+void CMainFrame::mf_ShowFirstOption(bool subSheet)
+{
+    // The controller type on the main sheet and the schematic, the
+    // sub-sheet's pins on a sub-sheet.
+    mfpC_Action(cmd::OptSubSheetPins)->setVisible(subSheet);
+    mfpC_Action(cmd::OptControllerType)->setVisible(!subSheet);
+}
+
 void CMainFrame::mf_UpdateCommandStates()
 {
     mf_UpdateFrameCommandStates();
@@ -753,17 +775,12 @@ void CMainFrame::mf_UpdateCommandStates()
     // The used-memory command checks the first series' memory and shows the
     // second series' memory configuration, link memory included.
     mfpC_Action(cmd::OptUsedMemory)->setText(LoadString(theApp().mi_ControllerSeries.load() == 1 ? 61897 : 61896));
-    // The first Options item: the controller type on the main sheet and the
-    // schematic, the sub-sheet's pins on a sub-sheet.
-    QMdiSubWindow* active = mp_MdiArea->activeSubWindow();
-    const auto* view = active ? qobject_cast<const CZNTView*>(active->widget()) : nullptr;
-    // It follows the focus only while the program can be edited, and not
-    // onto a sub-sheet while the program is being closed.
-    const bool subSheet = view && view->IsA() == 201 && view->mfi_GetCurWndId() > 0;
-    if (theApp().mfb_IsEditMode() && !(subSheet && theApp().mb_ClosingProgram.load())) {
-        mfpC_Action(cmd::OptSubSheetPins)->setVisible(subSheet);
-        mfpC_Action(cmd::OptControllerType)->setVisible(!subSheet);
-    }
+    // The first Options item follows the focus only while the program can be
+    // edited, and not onto a sub-sheet while the program is being closed;
+    // opening the menu always fits it to the sheet in front.
+    const bool subSheet = mfb_IsSubSheetInFront();
+    if (theApp().mfb_IsEditMode() && !(subSheet && theApp().mb_ClosingProgram.load()))
+        mf_ShowFirstOption(subSheet);
     if (!mfn_CommandState)
         return;
     // Every other command is enabled and checked only as the application or
@@ -836,7 +853,9 @@ QString CMainFrame::mfC_AskProgramFile(const QString& initialName)
         path = mfn_AskOpenPath(folder);
     } else {
         const QString filter = QStringLiteral("Файлы программы  (*.kal);;") + LoadString(61442);
-        QFileDialog dialog(this, QString(), initialName.isEmpty() ? folder : initialName, filter);
+        // An offered name stands in the program folder.
+        const QString start = initialName.isEmpty() ? folder : QDir(folder).filePath(initialName);
+        QFileDialog dialog(this, QString(), start, filter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         // A name typed without an extension names a program file.

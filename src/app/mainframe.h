@@ -241,6 +241,9 @@ private:
     void mf_MakeProgramMenus();
     // Opening the Tools menu: the wizard item for the current series.
     void mf_FitToolsMenu(QMenu* tools);
+    // The first Options item: the sub-sheet's pin command or the controller type.
+    bool mfb_IsSubSheetInFront() const;
+    void mf_ShowFirstOption(bool subSheet);
     void mf_AddItems(QMenu* menu, const std::vector<int>& ids);
     QAction* mf_MakeAction(int id, const QString& fallbackText = QString());
     // The commands of a menu's or bar's items (0 is a separator), made now

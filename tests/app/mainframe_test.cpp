@@ -277,14 +277,17 @@ TEST_F(Frame, AHiddenBarShowsItsButtonsHoweverItIsFirstShown)
             EXPECT_TRUE(bar->widgetForAction(a)) << shown.back();
         }
         EXPECT_EQ(shown, drawing);
-        // On the standard bar's line, after it; the image bar on a line of its own.
+        // On a line of its own under the standard bar, the image bar after
+        // it; the controller bar on the standard bar's line.
         QToolBar* standard = frame->mfpC_ToolBar(2);
         EXPECT_EQ(frame->toolBarArea(bar), Qt::TopToolBarArea);
-        EXPECT_EQ(bar->y(), standard->y());
-        EXPECT_GT(bar->x(), standard->x());
-        EXPECT_FALSE(frame->toolBarBreak(bar));
+        EXPECT_GT(bar->y(), standard->y());
+        EXPECT_EQ(bar->x(), standard->x());
+        EXPECT_TRUE(frame->toolBarBreak(bar));
         EXPECT_FALSE(frame->toolBarBreak(frame->mfpC_ToolBar(1016)));
-        EXPECT_TRUE(frame->toolBarBreak(frame->mfpC_ToolBar(1420)));
+        EXPECT_FALSE(frame->toolBarBreak(frame->mfpC_ToolBar(1420)));
+        // Dragged away, the image bar goes to the left side only.
+        EXPECT_EQ(frame->mfpC_ToolBar(1420)->allowedAreas(), Qt::LeftToolBarArea);
         EXPECT_EQ(barsMenu(), (QStringList{"Стандартная", "Контроллер", "Рисование", "Изображение"}));
     }
 }

@@ -88,3 +88,23 @@ TEST_F(OpenProgramDialog, OffersProgramFilesInTheProgramFolder)
     EXPECT_TRUE(kal::platform::SettingsStore().ReadString(names::SerializeFileDir, stored, 260));
     EXPECT_EQ(QDir(stored).absolutePath(), QDir(dir.path()).absolutePath());
 }
+
+// The read-back offers the controller's program name in the folder where the
+// user keeps program files.
+TEST_F(OpenProgramDialog, AnOfferedNameStandsInTheRememberedProgramFolder)
+{
+    ASSERT_TRUE(kal::platform::SettingsStore().WriteString(names::SerializeFileDir, dir.path()));
+    QString folder;
+    QStringList selected;
+    kal::testfakes::WhenDialog([&](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_TRUE(fd);
+        folder = fd->directory().absolutePath();
+        selected = fd->selectedFiles();
+        d->reject();
+    });
+    EXPECT_TRUE(frame()->mfC_AskProgramFile(QStringLiteral("Pump.kal")).isEmpty());
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(QFileInfo(selected.front()).fileName(), QStringLiteral("Pump.kal"));
+}

@@ -130,6 +130,33 @@ TEST_F(ChildFrames, FocusingASubSheetTurnsTheFirstOptionIntoItsPinCommandAndBack
     EXPECT_EQ(hmi->mi_FrameState, 2);
 }
 
+// Opening the Options menu shows the first item of the sheet in front, also
+// while a simulation runs and focusing left the menu as it was.
+TEST_F(ChildFrames, TheOptionsMenuOpensWithTheItemOfTheSheetInFrontAlsoDuringARun)
+{
+    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
+    shell.mf_NewSubFbdWnd(1, 1, 0, 1, 0);
+    CChildFrame* main = shell.mfpC_FbdFrame(0);
+    CChildFrame* sub = shell.mfpC_FbdFrame(1);
+    ASSERT_TRUE(main && sub);
+    sub->showNormal();
+    focus(main);
+    auto opened = [this] {
+        QMenu* menu = optionMenu();
+        menu->popup(QPoint(0, 0));
+        QAction* first = firstOption();
+        const QString text = first ? first->text().remove(QLatin1Char('&')) : QString();
+        menu->hide();
+        return text;
+    };
+    theApp().mb_SimulationRunning = 1;
+    focus(sub);
+    EXPECT_EQ(opened(), QStringLiteral("Изменить выводы входа-выхода..."));
+    focus(main);
+    EXPECT_EQ(opened(), QStringLiteral("Выбрать тип контроллера"));
+    theApp().mb_SimulationRunning = 0;
+}
+
 TEST_F(ChildFrames, MovingAFrameRedrawsItsViewsOnlyAtLargeZoom)
 {
     ASSERT_TRUE(NewPlainTestProgram(shell, 3));
