@@ -95,8 +95,13 @@ void CHMIView::mf_ReplaceGroupMembers(bool sentBack)
             const DocRect n = r.Normalized();
             r.OffsetRect(QPoint(right - at->toRight - n.right, bottom - at->toBottom - n.bottom));
         }
-        if (r != obj->mfC_GetRect())
-            obj->mf_MoveTo(r, this);
+        if (r == obj->mfC_GetRect())
+            continue;
+        const QPoint from = obj->mfC_GetRect().TopLeft();
+        obj->mf_MoveTo(r, this);
+        // The laying out is part of the member's move: Undo takes it back too.
+        if (!sentBack)
+            obj->mf_NoteOwnStep(obj->mfC_GetLastPoint(), obj->mfC_GetRect().TopLeft() - from);
     }
     mC_GroupPress.clear();
 }

@@ -681,7 +681,9 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
                 while (r.top < base.top)
                     r.OffsetRect(0, v);
                 if (r.bottom < base.bottom) {
+                    const QPoint from = mC_Rect.TopLeft();
                     mf_MoveTo(r, view);
+                    mf_NoteOwnStep(point, mC_Rect.TopLeft() - from);
                     snapped = true;
                 }
             }
@@ -693,7 +695,9 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
                 while (r.top < base.top + 14)
                     r.OffsetRect(0, v);
                 if (r.right <= base.right - 14 && r.bottom <= base.bottom - 14) {
+                    const QPoint from = mC_Rect.TopLeft();
                     mf_MoveTo(r, view);
+                    mf_NoteOwnStep(point, mC_Rect.TopLeft() - from);
                     snapped = true;
                 }
             }

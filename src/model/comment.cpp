@@ -111,8 +111,11 @@ void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoi
                     snapped = true;
                 }
             }
-            if (snapped)
+            if (snapped) {
+                const QPoint from = mC_Rect.TopLeft();
                 mf_MoveTo(r, view);
+                mf_NoteOwnStep(point, mC_Rect.TopLeft() - from);
+            }
             mb_SnapPending = 0;
         }
         if (!snapped) {
@@ -178,8 +181,9 @@ void CZNTComment::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoi
         mC_Rect = DocRect(mC_DownCorner.x(), mC_DownCorner.y(), mC_DownCorner.x() + w, mC_DownCorner.y() + h);
     } else {
         mC_Rect.OffsetRect(mC_DownPoint - mC_LastPoint);
-        mC_LastPoint = mC_DownPoint;
     }
+    // Back where it was: there is no move to record for Undo.
+    mC_LastPoint = mC_DownPoint;
     mf_RestoreScrollPos(view);
     if (mp_Doc)
         mp_Doc->UpdateAllViews();

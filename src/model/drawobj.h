@@ -90,6 +90,11 @@ public:
         mb_HandleMoved = 0;
     }
     bool mfb_WasResized() const { return mb_HandleMoved != 0; }
+    // A step that moved the object by `moved` where the pointer went from
+    // the last point to `point` (the first step on the grid only snaps it):
+    // the press point shifts by the difference, so the drag points keep
+    // spanning the move the object really made, which Undo plays back.
+    void mf_NoteOwnStep(QPoint point, QPoint moved) { mC_DownPoint += point - mC_LastPoint - moved; }
     // A move or resize in progress is given up: the object goes back to
     // where the press found it.
     virtual void mf_CancelMove(CZNTViewServices* view);

@@ -54,14 +54,18 @@ bool CZNTDrawObj::mfb_TrackMove(CZNTViewServices* view, QPoint point)
     } else {
         const int h = CZNTGrid::mi_HorzSpace.load(), v = CZNTGrid::mi_VertSpace.load();
         DocRect r = mC_Rect;
-        if (CZNTGrid::mfb_Snap() && mb_SnapPending && (r.left % h != 0 || r.top % v != 0)) {
+        const bool snapStep = CZNTGrid::mfb_Snap() && mb_SnapPending && (r.left % h != 0 || r.top % v != 0);
+        if (snapStep) {
             // The first step only puts the object on the grid.
             r.OffsetRect(mfi_SnapToGrid(r.left, h) - r.left, mfi_SnapToGrid(r.top, v) - r.top);
         } else {
             r.OffsetRect(point - mC_LastPoint);
         }
         mb_SnapPending = 0;
+        const QPoint from = mC_Rect.TopLeft();
         mf_MoveTo(r, view);
+        if (snapStep)
+            mf_NoteOwnStep(point, mC_Rect.TopLeft() - from);
     }
     if (view->mfpC_GetViewDocument())
         mp_Doc = view->mfpC_GetViewDocument();

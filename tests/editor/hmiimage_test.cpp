@@ -219,6 +219,14 @@ TEST_F(HmiImage, AnImageDraggedOnTheGridKeepsItsMembersApart)
     EXPECT_EQ(b->mfC_GetRect().top - a->mfC_GetRect().top, -8);
     EXPECT_EQ(a->mfC_GetRect().Width(), 40);
     EXPECT_NE(a->mfC_GetRect().left, 43);
+    // Undo takes both members back to where they stood, Redo to where they went.
+    const DocRect movedA = a->mfC_GetRect(), movedB = b->mfC_GetRect();
+    command(57643);
+    EXPECT_EQ(a->mfC_GetRect(), DocRect(43, 45, 83, 85));
+    EXPECT_EQ(b->mfC_GetRect(), DocRect(101, 37, 141, 77));
+    command(57644);
+    EXPECT_EQ(a->mfC_GetRect(), movedA);
+    EXPECT_EQ(b->mfC_GetRect(), movedB);
 }
 
 TEST_F(HmiImage, GroupsAreKeptWithTheProgram)

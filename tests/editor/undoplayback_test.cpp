@@ -265,4 +265,38 @@ TEST_F(UndoPlayback, AResizedCommentTakesItsSizeBackAndForth)
     EXPECT_EQ(note->mfC_GetRect(), larger);
 }
 
+// On the grid the first step of a drag only puts an off-grid object on the
+// grid; Undo still takes it back to where it stood, and Redo to where it went.
+TEST_F(UndoPlayback, AMoveOnTheGridGoesBackToWhereTheObjectStood)
+{
+    auto* block = addBlock<CZNTFuncAnd>({153, 115});
+    auto* note = new CZNTComment(DocRect(103, 301, 203, 341), fbd());
+    note->mf_SetWndId(0);
+    sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
+    const std::pair<CZNTDrawObj*, QPoint> cases[] = {{block, inside(block)}, {note, QPoint(150, 320)}};
+    for (const auto& [obj, grip] : cases) {
+        const DocRect start = obj->mfC_GetRect();
+        view()->mfi_SelectObj(nullptr, false);
+        click(grip);
+        ASSERT_TRUE(view()->IsSelected(obj));
+        drag(grip, grip + QPoint(64, 40));
+        const DocRect moved = obj->mfC_GetRect();
+        ASSERT_NE(moved.TopLeft() - start.TopLeft(), QPoint(64, 40)) << "the first step snapped";
+        ASSERT_NE(moved, start);
+        ASSERT_TRUE(enabled(57643));
+        undoCmd();
+        EXPECT_EQ(obj->mfC_GetRect(), start);
+        redoCmd();
+        EXPECT_EQ(obj->mfC_GetRect(), moved);
+    }
+    // A comment let go outside the sheet comes back, and leaves no move to undo.
+    view()->mfi_SelectObj(nullptr, false);
+    const DocRect before = note->mfC_GetRect();
+    click(QPoint(150, 360));
+    ASSERT_TRUE(view()->IsSelected(note));
+    drag(QPoint(150, 360), QPoint(150, 560));
+    EXPECT_EQ(note->mfC_GetRect(), before);
+    EXPECT_FALSE(enabled(57643));
+}
+
 } // namespace
