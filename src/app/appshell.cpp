@@ -58,6 +58,22 @@ using kal::platform::LoadString;
 
 namespace {
 
+// Scrolls the view back to a saved position once its window has its place
+// and size; a position of 0 leaves that direction at the start.
+void scrollBackLater(CZNTView* view, QPoint saved)
+{
+    if (saved.x() <= 0 && saved.y() <= 0)
+        return;
+    QTimer::singleShot(0, view, [view, saved] {
+        QPoint scroll = view->mfC_GetScrollPos();
+        if (saved.x() > 0)
+            scroll.setX(saved.x());
+        if (saved.y() > 0)
+            scroll.setY(saved.y());
+        view->mf_SetScrollPos(scroll);
+    });
+}
+
 // The framework's "command failed" message.
 void showCommandFailed()
 {
@@ -800,14 +816,7 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     if (CChildFrame* main = mfpC_FbdFrame(0))
         if (auto* view = qobject_cast<CZNTView*>(main->widget()))
             if (const CFBDWnd* sheet = mfpC_FbdSheet(0))
-                QTimer::singleShot(0, view, [view, saved = sheet->mfC_GetScroll()] {
-                    QPoint scroll = view->mfC_GetScrollPos();
-                    if (saved.x() > 0)
-                        scroll.setX(saved.x());
-                    if (saved.y() > 0)
-                        scroll.setY(saved.y());
-                    view->mf_SetScrollPos(scroll);
-                });
+                scrollBackLater(view, sheet->mfC_GetScroll());
     if (CChildFrame* main = mfpC_FbdFrame(0); main && main->isVisible())
         mp_Frame->mfpC_MdiArea()->setActiveSubWindow(main);
     mC_Recent.Add(mC_Path);
@@ -985,18 +994,8 @@ CChildFrame* CZNTAppShell::mfpC_OpenSubFbdWnd(int n)
         zview->mf_SetZoom(mp_Program->mfpC_FbdDoc()->mi_ZoomIndex);
         // The view scrolls back to where the sheet was kept scrolled once
         // its window has its place and size.
-        if (const CFBDWnd* sheet = mfpC_FbdSheet(n)) {
-            const QPoint kept = sheet->mfC_GetScroll();
-            if (kept.x() > 0 || kept.y() > 0)
-                QTimer::singleShot(0, zview, [zview, kept] {
-                    QPoint scroll = zview->mfC_GetScrollPos();
-                    if (kept.x() > 0)
-                        scroll.setX(kept.x());
-                    if (kept.y() > 0)
-                        scroll.setY(kept.y());
-                    zview->mf_SetScrollPos(scroll);
-                });
-        }
+        if (const CFBDWnd* sheet = mfpC_FbdSheet(n))
+            scrollBackLater(zview, sheet->mfC_GetScroll());
     }
     if (theApp().mb_OpeningFile.load())
         frame->show();

@@ -16,6 +16,7 @@
 #include "model/pin.h"
 #include "model/userfunc.h"
 #include "model/viewservices.h"
+#include "model/wordsource.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
 
@@ -219,17 +220,7 @@ void CFBDDoc::mf_CreateFramesAfterPaste()
                 wires.insert(wires.begin(), e.value);
         for (CZNTConnect* wire : wires) {
             wire->mf_CalcWires();
-            CZNTBlockItem* from = mfpC_GetBlockItem(wire->mfi_GetFromId());
-            CZNTBlockItem* to = mfpC_GetBlockItem(wire->mfi_GetToId());
-            CZNTPin* fromPin = from ? from->mfpC_GetPinObj(wire->mfi_GetFromPinNum()) : nullptr;
-            if (!to || !fromPin || fromPin->mfb_IsBitPin())
-                continue;
-            // A word input learns its source again.
-            const unsigned letter = from->mfui_GetDeviceLetter();
-            if (letter == 'I' || letter == 'J')
-                to->mf_WireDeleted(wire->mfi_GetToPinNum());
-            else
-                to->mf_WireConnected(wire->mfi_GetToPinNum());
+            RelearnWordSource(*this, *wire);
         }
         mb_Pasting = 1;
         for (const auto& e : m_BlockItems)

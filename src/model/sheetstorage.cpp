@@ -15,6 +15,7 @@
 #include "model/sig.h"
 #include "model/userfunc.h"
 #include "model/virtualdevice.h"
+#include "model/wordsource.h"
 
 #include <QSet>
 
@@ -929,18 +930,8 @@ bool readUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
     countSheetPins(sheet, doc);
     // Word inputs learn their sources anew: a block on the sheet has its new
     // number, and a pin of the function brings none until it is wired.
-    for (CZNTConnect* wire : wires) {
-        CZNTBlockItem* from = doc.mfpC_GetBlockItem(wire->mfi_GetFromId());
-        CZNTBlockItem* to = doc.mfpC_GetBlockItem(wire->mfi_GetToId());
-        CZNTPin* fromPin = from ? from->mfpC_GetPinObj(wire->mfi_GetFromPinNum()) : nullptr;
-        if (!to || !fromPin || fromPin->mfb_IsBitPin())
-            continue;
-        const unsigned letter = from->mfui_GetDeviceLetter();
-        if (letter == 'I' || letter == 'J')
-            to->mf_WireDeleted(wire->mfi_GetToPinNum());
-        else
-            to->mf_WireConnected(wire->mfi_GetToPinNum());
-    }
+    for (CZNTConnect* wire : wires)
+        RelearnWordSource(doc, *wire);
     if (theApp().mfb_HasVersion200Fields()) {
         QByteArray name;
         ar >> name;
