@@ -444,10 +444,8 @@ bool CZNTAppShell::mf_CloseProgram(bool askSave)
     // A running simulation or monitoring ends before the documents go.
     if (mp_Controller)
         mp_Controller->mf_StopRunningMode();
-    // The program's own controller type is the one in use once it goes (a
-    // verify may have read another controller's type in the meantime).
-    if (auto* fbd = dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc()))
-        app.mi_TargetPLCType = int(fbd->mfui_GetTargetPLC());
+    // The program's own controller type is the one in use once it goes.
+    mf_UseProgramsType();
     // The frames may be inside their own close handling: they go later,
     // and their views forget the documents now.
     for (CChildFrame* frame : mp_Frame->findChildren<CChildFrame*>()) {
@@ -877,14 +875,20 @@ void CZNTAppShell::OnFileClose()
     reg.mfb_WriteInt(QStringLiteral("LastControllerSeriesType"), theApp().mi_ControllerSeries.load());
 }
 
+// A verify may have put the type of the controller it read in use; the
+// program's own type comes back.
+void CZNTAppShell::mf_UseProgramsType()
+{
+    if (auto* fbd = mp_Program ? dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc()) : nullptr)
+        theApp().mi_TargetPLCType = int(fbd->mfui_GetTargetPLC());
+}
+
 bool CZNTAppShell::mf_SaveTo(const QString& path)
 {
     if (!mp_Program || path.isEmpty())
         return false;
-    // The program is written as of its own controller type, whatever
-    // controller was last talked to.
-    if (auto* fbd = dynamic_cast<CFBDDoc*>(mp_Program->mfpC_FbdDoc()))
-        theApp().mi_TargetPLCType = int(fbd->mfui_GetTargetPLC());
+    // The program is written as of its own controller type.
+    mf_UseProgramsType();
     if (!mp_Program->mfb_Write(path))
         return false;
     mC_Path = QFileInfo(path).absoluteFilePath();

@@ -129,6 +129,7 @@ private:
     void mf_OnFrameActivated(QMdiSubWindow* sub);
     CFBDWnd* mfpC_FbdSheet(int wndId) const;
     bool mf_SaveTo(const QString& path);
+    void mf_UseProgramsType();
     static void mf_InstallQtTranslations();
     // A recent entry whose file is gone leaves the list.
     void mf_ForgetMissingRecentFile(const QString& path);

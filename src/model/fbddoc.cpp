@@ -512,11 +512,12 @@ void CFBDDoc::mf_UnbindDisplayInputs(unsigned letter, unsigned number)
         if (block->mfi_GetWndId() != kDispManagerWndId || block->IsA() != TypeCode::Display)
             continue;
         auto* cell = dynamic_cast<CZNTDisplayManagerCell*>(block);
+        if (!cell)
+            continue;
         unsigned shownLetter = 0, shownNumber = 0;
         int valueKind = 0;
-        if (cell)
-            cell->mf_GetShownDevice(shownLetter, shownNumber, valueKind);
-        if (cell && shownLetter == letter && shownNumber == number)
+        cell->mf_GetShownDevice(shownLetter, shownNumber, valueKind);
+        if (shownLetter == letter && shownNumber == number)
             cell->mf_SetConDetailsofDP(0, 0, 0, 0);
     }
 }

@@ -93,8 +93,9 @@ TEST_F(TransferGuardTest, ReadNeverGoesBeyondTheImageAndFetchesTheLinkTables)
         EXPECT_EQ(QByteArray(reinterpret_cast<char*>(header), 256), stored.left(256));
         CDecode::mf_GetExeCodeInfo(code, size);
         EXPECT_EQ(QByteArray(reinterpret_cast<char*>(code), c.readEnd - 256), stored.mid(256, c.readEnd - 256));
-        if (c.linkMemory == 1)
+        if (c.linkMemory == 1) {
             EXPECT_EQ(QByteArray(reinterpret_cast<char*>(code) + 4700, 300), stored.mid(4956, 300));
+        }
         EXPECT_EQ(CDecode::mfi_GetInputType(), 1);
     }
 }

@@ -153,8 +153,9 @@ TEST_F(WizApply, NewChainIsLaidOutInColumnsWiredAndSaved)
     EXPECT_EQ(Source(out(1), 0), b2);
     const DocRect frame = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
     for (CZNTFbdIoRect* slot : sheet()->mf_GetIoRectList())
-        if (slot->mfui_GetLetter() == 'O')
+        if (slot->mfui_GetLetter() == 'O') {
             EXPECT_GT(slot->mfC_GetRect().right, frame.right) << "output slots stand right of the frame";
+        }
     EXPECT_TRUE(fbd().IsModified());
 
     // Saved and opened again, the diagram is the same.

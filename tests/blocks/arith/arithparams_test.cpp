@@ -142,8 +142,9 @@ TEST_F(ArithParams, WriteProtectAndBadConstantsKeepTheDialogOpen)
             press(d, "IDOK");
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
-            if (!messages.shown().empty())
+            if (!messages.shown().empty()) {
                 EXPECT_EQ(messages.last().icon, MessageIcon::Error);
+            }
             theApp().mi_PLCWriteProtect = 0;
             messages.clear();
             typeInto(d, "IDC_8457", "-32769");

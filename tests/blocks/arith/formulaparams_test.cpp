@@ -229,8 +229,9 @@ TEST_F(FormulaParams, OkRefusals)
         press(d, "IDOK"); // "A+" is no formula
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(messages.ids(), QList<unsigned>{61528});
-        if (!messages.shown().empty())
+        if (!messages.shown().empty()) {
             EXPECT_EQ(messages.last().icon, MessageIcon::Error);
+        }
         EXPECT_EQ(expression(d), QByteArray("A+"));
         messages.clear();
         tokens(d, "B");
