@@ -63,10 +63,12 @@ int CZNTOnlineLink::mfi_WriteOwnDevice(CZNTBlockItem* block, int value)
 bool CZNTOnlineLink::mfb_Open(CZNTBlockItem*)
 {
     mf_Close();
-    if (OpenControllerLink(mC_Link, mfs_PortName()) == 0)
+    const QString port = mfs_PortName();
+    const int result = OpenControllerLink(mC_Link, port);
+    if (result == 0)
         return true;
-    mf_ShowLinkError();
-    mf_Close();
+    // An open answers its error without storing it in the link.
+    ShowCommError(result, kal::link::PortDeviceLabel(port));
     return false;
 }
 

@@ -10,6 +10,10 @@
 #include "common/testservices.h"
 
 #include "app/appservices.h"
+#include "app/childframe.h"
+#include "blocks/logic/delay.h"
+#include "blocks/logic/onlinechange.h"
+#include "editor/fbdview.h"
 #include "online/errormessages.h"
 #include "online/onlinelink.h"
 
@@ -62,6 +66,12 @@ public:
     std::vector<std::vector<int>> clocks, words;
     std::vector<int> formats;
     int formatResult = 0;
+};
+
+// A simulated controller whose client slots are all taken.
+class NoSlotSimulatorForEdges : public ScriptedSimulator {
+public:
+    int SimOpen() override { return -1; }
 };
 
 class OnlineWriteEdges : public ControllerShell {
@@ -117,6 +127,14 @@ protected:
         action(32898)->trigger();
         return result;
     }
+    void clickOn(CZNTBlockItem* block)
+    {
+        auto* view = qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget());
+        ASSERT_TRUE(view);
+        const auto& r = block->mfC_GetIconRect();
+        const QPoint at = view->mfC_DocToDevice(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
     static QDateTime storedTime() { return CZNTDoc::mfC_GetCurrentTime(); }
     static QDateTime timeBefore() { return QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)); }
 
@@ -145,6 +163,55 @@ TEST_F(OnlineWriteEdges, PortThatWillNotOpenIsToldOnceAndNothingIsWritten)
     EXPECT_NE(shell.mfr_Services().mp_Online->mfi_WriteOwnDevice(sig, 1), 0);
     EXPECT_EQ(messages.ids().size(), 1);
     EXPECT_TRUE(controller->frames().empty());
+}
+
+// A link that cannot open says why: its own open code, not the link's
+// stored error (none yet), whichever write asked for it.
+TEST_F(OnlineWriteEdges, ALinkThatCannotOpenShowsTheOpensOwnError)
+{
+    kal::link::SetPortSettingLookup([](const QString& key) {
+        return key == QLatin1String("Ports/COM9") ? QStringLiteral("/nonexistent/kal-edges-tty") : QString();
+    });
+    shell.mfpC_MainFrame()->mf_SetCommPort("COM9");
+    NoSlotSimulatorForEdges noSlot;
+    InstalledSimulator installed(noSlot);
+    CZNTSig* sig = kal::testfakes::PutInputSignal(*fbd(), 3, "INPUT");
+    sig->mf_SetDeviceType(0);
+    auto* delay = new CZNTFuncDelay(QPoint(300, 120), 1, fbd());
+    const int id = fbd()->mfi_CreateBlockItemsId('B', 1);
+    delay->mf_SetId(id);
+    delay->mf_SetWndId(0);
+    fbd()->mf_AddBlockItem(id, delay);
+
+    struct Write {
+        const char* what;
+        std::function<void()> run;
+    };
+    const std::vector<Write> writes = {
+        {"clock", [&] { clockByEnter(); }},
+        {"date format", [&] { dateFormatWritten("IDC_8187"); }},
+        {"forced input", [&] { clickOn(sig); }},
+        {"parameters", [&] { kal::logic::ChangeParamInCntr(delay); }},
+        {"current value", [&] { kal::logic::ChangeCurValInCntr(delay, 1, 5); }},
+    };
+    struct Mode {
+        int simulating;
+        unsigned shown; // a missing port's device, a simulator without a free slot
+    };
+    for (const Mode mode : {Mode{0, 13103}, Mode{1, 13208}})
+        for (const Write& w : writes) {
+            theApp().mb_SimulationRunning = mode.simulating;
+            // Forcing and online changes need a running mode; the clock and
+            // date format are written in either.
+            theApp().mb_MonitoringRunning = mode.simulating ? 0 : 1;
+            messages.clear();
+            w.run();
+            EXPECT_EQ(messages.ids(), QList<unsigned>{mode.shown}) << w.what << " simulating " << mode.simulating;
+            theApp().mb_SimulationRunning = 0;
+            theApp().mb_MonitoringRunning = 0;
+        }
+    EXPECT_EQ(storedTime(), timeBefore());
+    EXPECT_EQ(shell.mfpC_MainFrame()->mfi_GetDateFormat(), 1);
 }
 
 TEST_F(OnlineWriteEdges, LostAnswerShowsTheLinkErrorOnce)
