@@ -312,10 +312,12 @@ QByteArray CZNTFuncBoolDlg::mfC_GetLogicalExpr() const
 
 QString CZNTFuncBoolDlg::mfC_GetFormula() const
 {
+    // An input or the output stands as its pin's text, empty for an input
+    // whose wire was deleted after the expression was made.
     QString text;
     for (char c : mC_Formula) {
-        const QString pin = mf_TokenText(c);
-        text += (pin.isEmpty() ? QString(QLatin1Char(c)) : pin) + QLatin1Char(' ');
+        const bool pin = (c >= 'A' && c <= 'D') || c == 'Z';
+        text += (pin ? mf_TokenText(c) : QString(QLatin1Char(c))) + QLatin1Char(' ');
     }
     return text;
 }

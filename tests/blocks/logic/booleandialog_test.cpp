@@ -6,7 +6,10 @@
 #include "common/scripteddialogs.h"
 #include "editor/editorshell.h"
 #include "kinds/blockkinds.h"
+#include "model/connect.h"
+#include "model/pin.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -99,6 +102,39 @@ TEST_F(BoolRowHead, AClickBesideTheTokensChoosesTheEqualsSignInOffLogicOnly)
     });
     doubleClick(block);
     EXPECT_TRUE(ran);
+}
+
+// A block keeps its expression when a wire of one of its inputs is deleted:
+// the simulation's formula shows that input by its empty pin text.
+TEST_F(BoolRowHead, TheSimulationShowsAnUnwiredInputAsAnEmptyText)
+{
+    dragWire(placeInSlot(20201, 'I', 2), 0, block, 1);
+    dialogs.next([](QDialog& d) {
+        for (int id : {1058, 1068, 1059}) // Z=A*B
+            kal::testfakes::ClickControl(d, id);
+        d.findChild<QPushButton*>("IDOK")->click();
+    });
+    doubleClick(block);
+    ASSERT_EQ(block->mfC_GetLogicalExp(), QByteArray("4=0*1"));
+
+    const int wire = block->mfpC_GetPinObj(1)->mfi_GetWireId();
+    for (CZNTConnect* w : fbd()->mf_GetConnectObjs())
+        if (w->mfi_GetId() == wire)
+            view()->mfi_SelectObj(w, false);
+    shell.mfpC_MainFrame()->mf_OnCommand(32773); // Edit > Delete
+    ASSERT_TRUE(block->mfpC_GetPinObj(1)->mfb_IsPinVacant());
+    EXPECT_EQ(block->mfC_GetLogicalExp(), QByteArray("4=0*1"));
+
+    QString formula;
+    dialogs.next([](QDialog& d) { kal::testfakes::ClickControl(d, 1074); });
+    dialogs.next([&](QDialog& d) {
+        auto* field = d.findChild<QLineEdit*>("IDC_8180");
+        ASSERT_TRUE(field);
+        formula = field->text();
+    });
+    doubleClick(block);
+    const QString self = QString::fromLatin1(block->mf_GetDeviceName());
+    EXPECT_EQ(formula, self + QStringLiteral(" = I01 *  "));
 }
 
 } // namespace
