@@ -28,6 +28,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -115,16 +116,19 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
     body->addLayout(row2);
 
     kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, mfi_GetHelpId());
-    // The position is checked at OK as its edits are: the row first, then the column.
-    const auto positionCheck = [](QLineEdit* edit, int highest) {
-        return [edit, highest] {
+    // OK reads the column as a number first, then the row with its range,
+    // and holds the column to the screen's width last.
+    const auto positionCheck = [](QLineEdit* edit, int lowest, int highest) {
+        return [edit, lowest, highest] {
             bool ok = false;
             const int value = edit->text().toInt(&ok);
-            return ok && value >= 1 && value <= highest ? 0u : kRangeMessage;
+            return ok && value >= lowest && value <= highest ? 0u : kRangeMessage;
         };
     };
-    mf_AddCheck(mp_Y, positionCheck(mp_Y, kal::display::kLcdRows), QStringLiteral("от 1 до 4"));
-    mf_AddCheck(mp_X, positionCheck(mp_X, kal::display::LcdWidth(0)), QStringLiteral("от 1 до 10"));
+    const QString columns = QStringLiteral("от 1 до %1").arg(kal::display::LcdWidth(0));
+    mf_AddCheck(mp_X, positionCheck(mp_X, 0, std::numeric_limits<int>::max()), columns);
+    mf_AddCheck(mp_Y, positionCheck(mp_Y, 1, kal::display::kLcdRows), QStringLiteral("от 1 до %1").arg(kal::display::kLcdRows));
+    mf_AddCheck(mp_X, positionCheck(mp_X, 1, kal::display::LcdWidth(0)), columns);
 
     mf_PrepareGroup(block);
     mC_Tabs.mf_OnSwitch(this, [this](int index) {

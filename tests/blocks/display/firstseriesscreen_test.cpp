@@ -264,6 +264,35 @@ TEST_F(FirstSeriesScreen, AnEmptiedOrWrongPositionIsNotTaken)
     EXPECT_EQ(d->mfui_GetPositionY(), 2u);
 }
 
+// OK reads the column before the row: with both emptied the column's
+// message comes and the column takes the focus.
+TEST_F(FirstSeriesScreen, OkChecksTheColumnBeforeTheRow)
+{
+    struct Case {
+        std::vector<int> emptied;
+        int focused;
+        QString range;
+    } cases[] = {{{8190, 8080}, 8190, QStringLiteral("от 1 до 10")},
+                 {{8080}, 8080, QStringLiteral("от 1 до 4")},
+                 {{8190}, 8190, QStringLiteral("от 1 до 10")}};
+    auto* d = display(4, 0, "AB", 3, 2);
+    for (const Case& c : cases) {
+        edit(d, [&](QDialog& dlg) {
+            for (int id : c.emptied) {
+                line(dlg, id)->selectAll();
+                line(dlg, id)->del();
+            }
+            messages.clear();
+            QTest::mouseClick(dlg.findChild<QAbstractButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
+            EXPECT_TRUE(dlg.isVisible());
+            ASSERT_EQ(messages.ids(), QList<unsigned>{61713}) << c.focused;
+            EXPECT_EQ(messages.last().argument, c.range);
+            EXPECT_EQ(dlg.focusWidget(), line(dlg, c.focused));
+        });
+    }
+    EXPECT_EQ(d->mfui_GetPositionX(), 3u);
+}
+
 // A position emptied on one tab and left by picking another stays as the
 // block had it; OK on the other tab writes the whole group.
 TEST_F(FirstSeriesScreen, AnEmptiedPositionLeftByATabChangeIsNotTaken)
