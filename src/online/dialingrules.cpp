@@ -2,21 +2,10 @@
 
 #include "platform/settings.h"
 
-#include <QRegularExpression>
-
 namespace {
 const QString kDialingGroup = QStringLiteral("Dialing");
 // Characters a dial string may start with besides digits.
 const QString kDialCharacters = QStringLiteral("*#ABCDPpTt!,$Ww@?");
-
-QString digitsOnly(const QString& text)
-{
-    QString out;
-    for (QChar c : text)
-        if (c.isDigit() && c.unicode() < 128)
-            out += c;
-    return out;
-}
 
 // Everything a modem dials: digits and the dial characters; blanks, dashes
 // and brackets the user wrote for reading go.
@@ -63,27 +52,16 @@ bool TranslateNumber(const ZNTDialingRules& rules, const QString& number, QStrin
 {
     if (number.isEmpty())
         return false;
-    static const QRegularExpression canonical(QStringLiteral("^\\+(\\d+) \\(([^)]*)\\) (.+)$"));
     const QChar first = number.front();
-    const bool typedCanonical = first == QLatin1Char('+') && canonical.match(number).hasMatch();
-    if (!typedCanonical && !(first.isDigit() && first.unicode() < 128)) {
+    if (!(first.isDigit() && first.unicode() < 128)) {
         if (!kDialCharacters.contains(first))
             return false;
         dialable = displayable = number; // a dial string of the user's own
         return true;
     }
-    displayable = typedCanonical ? number.trimmed() : CanonicalNumber(rules, number);
-    const QRegularExpressionMatch m = canonical.match(displayable);
-    const QString country = m.captured(1), area = digitsOnly(m.captured(2)), local = dialCharactersOnly(m.captured(3));
-    QString dial;
-    if (!m.hasMatch()) // no country code set: the number as it stands
-        dial = dialCharactersOnly(number);
-    else if (country == digitsOnly(rules.countryCode) && area == digitsOnly(rules.areaCode))
-        dial = local;
-    else if (country == digitsOnly(rules.countryCode))
-        dial = dialCharactersOnly(rules.longDistance) + area + local;
-    else
-        dial = dialCharactersOnly(rules.international) + country + area + local;
-    dialable = dialCharactersOnly(rules.outsideLine) + dial;
+    // A number of digits is one of the own area: the user sees it with the
+    // own country and area code, the modem dials it as it stands.
+    displayable = CanonicalNumber(rules, number);
+    dialable = dialCharactersOnly(rules.outsideLine) + dialCharactersOnly(number);
     return true;
 }

@@ -121,3 +121,21 @@ TEST_F(CallDialog, AFailedDialHangsUpAndStillFindsThePair)
     EXPECT_EQ(messages.ids(), QList<unsigned>{32958});
     EXPECT_FALSE(line.mfb_InCall());
 }
+
+// Only a digit or one of the modem's dial characters may start a number;
+// "+" is neither, so the number typed that way is refused and nothing dialled.
+TEST_F(CallDialog, ANumberStartingWithPlusIsRefusedAndNotDialled)
+{
+    bool stayed = false;
+    run([&](QDialog* d) {
+        auto* number = Control<QComboBox>(d, "IDC_8429");
+        number->lineEdit()->selectAll();
+        QTest::keyClicks(number->lineEdit(), QStringLiteral("+7 (495) 1234567"));
+        clickOk(d);
+        stayed = d->isVisible();
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{32985});
+    EXPECT_FALSE(line.mfb_InCall() || line.mfb_IsConnected());
+}
