@@ -24,9 +24,14 @@ void CSimFuncPID::Move(const CSimCode& other)
 
 int CSimFuncPID::mfi_GetDependId(int index) const
 {
-    if (index >= 0 && index < 3)
-        return mC_Pin[index].mi_SourceId;
-    return index == 3 ? mC_SetValue.mi_SourceId : -1;
+    switch (index) {
+    case 0:
+    case 1:
+    case 2: return mC_Pin[index].mi_SourceId;
+    case 3: return mC_SetValue.mi_SourceId;
+    case 4: return mC_ProcessValue.mi_SourceId;
+    default: return -1;
+    }
 }
 
 int CSimFuncPID::mfi_GetCurSetInput() const

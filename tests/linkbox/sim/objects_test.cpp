@@ -1,5 +1,6 @@
 #include "kinds/typecodes.h"
 #include "appstate/zntapp.h"
+#include "linkbox/sim/simcontrol.h"
 #include "linkbox/sim/simfactory.h"
 #include "linkbox/sim/simlogic.h"
 #include "linkbox/sim/simsig.h"
@@ -61,6 +62,17 @@ TEST(SimObjects, DependenciesFollowTheInputOrder)
     shift.mC_ResetDev = CSimDevice('B', 4, 14);
     EXPECT_EQ(shift.mfi_GetDependId(0), 11);
     EXPECT_EQ(shift.mfi_GetDependId(3), 14);
+    // The PID answers its bit inputs 2-4, then the set value and the process
+    // value; ordering asks only the first four.
+    CSimFuncPID pid;
+    for (int i = 0; i < 3; ++i)
+        pid.mC_Pin[i] = CSimDevice('B', unsigned(20 + i), 20 + i);
+    pid.mC_SetValue.SetDevicePara(30, 'B', 30, 47);
+    pid.mC_ProcessValue.SetDevicePara(31, 'B', 31, 47);
+    EXPECT_EQ(pid.mfi_InputPins(), 4);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pid.mfi_GetDependId(i), i < 3 ? 20 + i : 27 + i) << "input " << i;
+    EXPECT_EQ(pid.mfi_GetDependId(5), -1);
     CSimDevice device(0, 0, 7);
     EXPECT_TRUE(device.mb_IsEmpty());
 }
