@@ -660,6 +660,20 @@ int ExtendedDisplay(const Rec& rec, CMidBlockItem*& o)
     return result != 0 ? result : SettableDisplay(*m, showsValue);
 }
 
+// The key code of a screen's key group: OK to Left under code 0x44, IN1 to
+// IN8 under 0x41, and no key for an empty group. Programs hold no other
+// group, and a key code the screen's dialog does not offer could not be
+// shown or written back, so any other group gives 0 and is not understood.
+int ScreenKey(const std::uint8_t* group)
+{
+    const unsigned number = ImageWord(group + 1);
+    if (group[0] == 0 && number == 0)
+        return 166;
+    if (number < 1 || number > 8)
+        return 0;
+    return group[0] == 0x44 ? int(number) + 149 : group[0] == 0x41 ? int(number) + 157 : 0;
+}
+
 int ControlDisplay(const Rec& rec, CMidBlockItem*& o)
 {
     auto* m = Make<ControlDisplayValues>(rec, TypeCode::Mid(TypeCode::ControlDisplay));
@@ -669,8 +683,10 @@ int ControlDisplay(const Rec& rec, CMidBlockItem*& o)
         return 11;
     for (int k = 0; k < 4; ++k) {
         const std::uint8_t* group = rec.r + 7 + 6 * k;
-        const int add = group[0] == 0x44 ? 149 : group[0] == 0x41 ? 157 : 166;
-        v.keys[size_t(k)] = group[0] == 0x44 || group[0] == 0x41 ? int(ImageWord(group + 1)) + add : 166;
+        const int key = ScreenKey(group);
+        if (key == 0)
+            return 11;
+        v.keys[size_t(k)] = key;
         v.targets[size_t(k)] = int(ImageWord(group + 4));
     }
     v.displayCount = rec.byte(31) & 0x7F;

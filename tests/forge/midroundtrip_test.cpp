@@ -288,4 +288,38 @@ TEST(DecodedKinds, DisplayLayoutsOffTheScreenAreNotUnderstood)
     }
 }
 
+// A key group reads as the key the control-display dialog offers: OK to
+// Left under code 0x44, IN1 to IN8 under 0x41, an empty group as no key. A
+// group no program writes (another code, or a key number past the eight) is
+// not understood rather than read as a key code no dialog knows.
+TEST(DecodedKinds, ControlDisplayKeyGroupsOnlyOfferedKeys)
+{
+    ControlDisplayValues screen{Head(20)};
+    screen.keys = {166, 166, 166, 166};
+    struct Case {
+        const char* what;
+        int code, number; // the first key group's code byte and key number
+        int result, key;
+    } cases[] = {
+        {"OK", 0x44, 1, 0, 150},        {"Left", 0x44, 8, 0, 157},     {"IN1", 0x41, 1, 0, 158},
+        {"IN8", 0x41, 8, 0, 165},       {"no key", 0, 0, 0, 166},      {"code 0x43", 0x43, 1, 11, 0},
+        {"code 0x45", 0x45, 0, 11, 0},  {"no code, key 2", 0, 2, 11, 0}, {"code 0x44, key 0", 0x44, 0, 11, 0},
+        {"code 0x44, key 9", 0x44, 9, 11, 0}, {"code 0x41, key 9", 0x41, 9, 11, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppGuard app;
+        Image image;
+        image.Encoded([&](EncodeContext& ctx, std::uint8_t* d) { return EncCONTROLDISPLAY(screen, ctx, d); }, 6);
+        image.Patch(7, c.code).Patch(8, c.number);
+        Decoded d(image, 6, app);
+        EXPECT_EQ(d.result, c.result);
+        if (c.result == 0) {
+            auto* decoded = d.As<CMidFuncControlDisplay>(20);
+            ASSERT_NE(decoded, nullptr);
+            EXPECT_EQ(decoded->mv.keys[0], c.key);
+        }
+    }
+}
+
 } // namespace
