@@ -239,6 +239,8 @@ int CMidFuncDisplay::mfi_Compare(CZNTBlockItem* block)
 {
     if (const int values = CMidFunc::mfi_Compare(block))
         return values;
+    if (!kal::forge::ComparesDisplayPasswords(mv, kal::forge::ApplicationPLCType()))
+        return 0;
     const CFBDDoc* fbd = mfpC_FbdDocOf(block->mfpC_GetDocument());
     for (int level = 1; level <= 3; ++level) {
         const QByteArray password = fbd ? fbd->mfC_GetDisplayPassword(level) : QByteArray();

@@ -277,6 +277,12 @@ int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned, i
     return key ? d.eq(mid.level, block.level, 6) : d;
 }
 
+bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType)
+{
+    const bool source = mid.word.mi_SourceType != 0 || mid.word.mi_SourceNo != 0;
+    return Second(plcType) && mid.keyCombination == 1 && (source || mid.textDateTime != 0);
+}
+
 int CompareMid(const ControlDisplayValues& mid, const ControlDisplayValues& block, unsigned, int)
 {
     Diff d;

@@ -177,6 +177,10 @@ int CompareMid(const GainValues& mid, const GainValues& block, unsigned typeCode
 int CompareMid(const AnalogOutputValues& mid, const AnalogOutputValues& block, unsigned typeCode, int plcType);
 int CompareMid(const PidValues& mid, const PidValues& block, unsigned typeCode, int plcType);
 int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned typeCode, int plcType);
+// Whether the comparison of a display goes on to the display passwords: only
+// a second-series display whose value, date or time is behind the key
+// combination has them.
+bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType);
 int CompareMid(const ControlDisplayValues& mid, const ControlDisplayValues& block, unsigned typeCode, int plcType);
 int CompareMid(const SmsValues& mid, const SmsValues& block, unsigned typeCode, int plcType);
 int CompareMid(const CallDetectValues& mid, const CallDetectValues& block, unsigned typeCode, int plcType);
@@ -275,7 +279,8 @@ class CMidFuncDisplay : public CMidFunc<kal::forge::DisplayValues> {
 public:
     // Numbers above 1000 build a pinless item of a control-display screen.
     CMidFuncDisplay(int id, unsigned number);
-    // The values, then the program's display passwords (20 when they differ).
+    // The values, then the program's display passwords where the display is
+    // behind the key combination (20 when they differ).
     int mfi_Compare(CZNTBlockItem* block) override;
     std::uint16_t mw_Mode = 0;
     std::uint16_t mw_NoPins = 0;

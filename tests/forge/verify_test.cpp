@@ -451,6 +451,39 @@ TEST_F(Verify, AChangedClockDisplayOrMessageSettingIsADifference)
     }
 }
 
+// The display passwords guard a display's key combination (on for a new
+// display), and only a display that uses it on the second series compares
+// them.
+TEST_F(Verify, DisplayPasswordsCountOnlyBehindTheKeyCombination)
+{
+    const auto display = [this](int id) { return static_cast<CZNTFuncDisplay*>(program.mp_Fbd->mfpC_GetBlockItem(id)); };
+    const struct {
+        const char* name;
+        int type;
+        int keyed; // the display that uses the key combination, or 0
+        int result;
+    } cases[] = {
+        {"no display behind the key, second series", 6, 0, 0},
+        {"no display behind the key, first series", 1, 0, 0},
+        {"a value display behind the key", 6, 35, 1},
+        {"a time-switch row display behind the key", 6, 39, 1},
+        {"a value display with the key flag, first series", 1, 35, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(c.type);
+        for (int id : {35, 39}) {
+            if (CZNTFuncDisplay* d = display(id))
+                d->mfb_SetCheckOption1(id == c.keyed);
+        }
+        Encode(c.type);
+        ASSERT_EQ(Compare(1), 0);
+        program.mp_Fbd->mf_SetDisplayPassword(2, "1234");
+        EXPECT_EQ(Compare(0), 0);
+        EXPECT_EQ(Compare(1), c.result);
+    }
+}
+
 TEST_F(Verify, UnwiredOutputsTakeNoPartButWiredOnesMust)
 {
     Build(3);
