@@ -34,6 +34,13 @@ QByteArray Squeezed(QByteArray text) { return text.replace(' ', QByteArray()); }
 
 bool Second(int plcType) { return IsSecondSeries(plcType); }
 
+// An item of a control-display screen that shows an analog input keeps only
+// its bar graph for the comparison: no key check, ratio or passwords.
+bool ScreenItemOfAnAnalogInput(const DisplayValues& mid, bool source)
+{
+    return source && mid.inDisplayManager() && mid.word.mi_Value == 8;
+}
+
 template <class V> bool ReadAs(CZNTBlockItem& block, V& out, V (*read)(const CZNTBlockItem&))
 {
     if (!HasRecordKind(block))
@@ -255,6 +262,10 @@ int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned, i
             d.eq(mid.level, block.level, 6);
         return d.eq(mid.stime, block.stime, 7);
     }
+    if (ScreenItemOfAnAnalogInput(mid, source)) {
+        d.flag(mid.barGraph, block.barGraph, 6);
+        return mid.barGraph == 1 ? d.eq(mid.gmin, block.gmin, 7).eq(mid.gmax, block.gmax, 8).eq(mid.barLength, block.barLength, 9) : d;
+    }
     if (source) {
         d.flag(mid.keyCombination, block.keyCombination, 5).flag(mid.barGraph, block.barGraph, 6);
         if (key)
@@ -280,7 +291,9 @@ int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned, i
 bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType)
 {
     const bool source = mid.word.mi_SourceType != 0 || mid.word.mi_SourceNo != 0;
-    return Second(plcType) && mid.keyCombination == 1 && (source || mid.textDateTime != 0);
+    if (!Second(plcType) || mid.keyCombination != 1 || ScreenItemOfAnAnalogInput(mid, source))
+        return false;
+    return source || mid.textDateTime != 0;
 }
 
 int CompareMid(const ControlDisplayValues& mid, const ControlDisplayValues& block, unsigned, int)

@@ -287,6 +287,39 @@ TEST(MidComparison, DisplaysOfAValue)
               false);
 }
 
+// A screen item that shows an analog input compares its bar graph and
+// nothing of the key combination; a display of its own compares them.
+TEST(MidComparison, ScreenItemOfAnAnalogInputKeepsOnlyItsBarGraph)
+{
+    using kal::forge::DisplayValues;
+    DisplayValues item;
+    item.head.windowId = -12;
+    item.word = {'I', 3, 8};
+    item.keyCombination = 1, item.level = 1, item.ratio = 1;
+    DisplayValues own = item;
+    own.head.windowId = 0;
+    const struct {
+        const char* what;
+        std::function<void(DisplayValues&)> change;
+        int item, own;
+    } cases[] = {
+        {"key combination", [](DisplayValues& v) { v.keyCombination = 0; }, 0, 5},
+        {"level", [](DisplayValues& v) { v.level = 2; }, 0, 7},
+        {"ratio", [](DisplayValues& v) { v.ratio = 10; }, 0, 8},
+        {"bar graph", [](DisplayValues& v) { v.barGraph = 1; }, 6, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayValues changedItem = item, changedOwn = own;
+        c.change(changedItem);
+        c.change(changedOwn);
+        EXPECT_EQ(kal::forge::CompareMid(item, changedItem, 10315, 6), c.item);
+        EXPECT_EQ(kal::forge::CompareMid(own, changedOwn, 10315, 6), c.own);
+    }
+    EXPECT_FALSE(kal::forge::ComparesDisplayPasswords(item, 6));
+    EXPECT_TRUE(kal::forge::ComparesDisplayPasswords(own, 6));
+    EXPECT_FALSE(kal::forge::ComparesDisplayPasswords(own, 1));
+}
 
 // The PID block's three choices are compared on their low 16 bits, as all its
 // settings are: a value no dialog makes equals what its record gives back,
