@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -258,6 +259,7 @@ void CZNTDedicatedConnDlg::mf_Refill()
 
 void CZNTDedicatedConnDlg::mf_SetTab(int tab)
 {
+    mb_KeyLock = false;
     mi_Tab = tab == 1 ? 1 : 0;
     if (mp_Tabs->currentIndex() != mi_Tab) {
         const QSignalBlocker block(mp_Tabs);
@@ -272,10 +274,18 @@ void CZNTDedicatedConnDlg::mf_SetTab(int tab)
     mf_Refill();
 }
 
+bool CZNTDedicatedConnDlg::mfb_FocusKey(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+}
+
 bool CZNTDedicatedConnDlg::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
+        // Tab moves the focus on: the dialog's key, not the list's.
+        if (mfb_FocusKey(static_cast<QKeyEvent*>(event)))
+            break;
         mb_KeyLock = true;
         mp_Set->setEnabled(false);
         mp_Release->setEnabled(false);
@@ -311,6 +321,7 @@ void CZNTDedicatedConnDlg::mf_UpdateButtons()
 
 void CZNTDedicatedConnDlg::OnSet()
 {
+    mb_KeyLock = false;
     QTreeWidgetItem* left = mfp_Left()->currentItem();
     QTreeWidgetItem* right = mfp_Right()->currentItem();
     if (!left || !right)
@@ -335,6 +346,7 @@ void CZNTDedicatedConnDlg::mf_ReleaseRow(std::vector<std::optional<Source>>& lin
 
 void CZNTDedicatedConnDlg::OnRelease()
 {
+    mb_KeyLock = false;
     QTreeWidgetItem* right = mfp_Right()->currentItem();
     if (!right)
         return;
@@ -347,10 +359,16 @@ void CZNTDedicatedConnDlg::OnRelease()
 
 void CZNTDedicatedConnDlg::mf_ChangeSetting(int setting)
 {
+    mb_KeyLock = false;
     const int old = mi_Setting;
-    auto refuse = [this, old] { mp_Radio[old]->setChecked(true); };
-    if (setting == old)
+    auto refuse = [this, old] {
+        mp_Radio[old]->setChecked(true);
+        mf_UpdateButtons();
+    };
+    if (setting == old) {
+        mf_UpdateButtons();
         return;
+    }
     if (setting > 0 && mfn_CodeSize && mfn_CodeSize() > kCodeLimit[setting]) {
         ShowMessage(13338, MessageIcon::Error);
         refuse();

@@ -14,6 +14,7 @@
 class CFBDDoc;
 class CZNTBlockItem;
 class CZNTFullRowListCtrl;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -39,7 +40,8 @@ public:
     void OnRelease();
 
 protected:
-    // Keys in a list lock Set and Release until the next click.
+    // Keys in a list lock Set and Release until the user's next step: a
+    // click, a tab change, Set, Release or a setting change.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -53,6 +55,7 @@ private:
     CZNTFullRowListCtrl* mfp_Left() const { return mi_Tab == 0 ? mp_BitSources : mp_WordSources; }
     CZNTFullRowListCtrl* mfp_Right() const { return mi_Tab == 0 ? mp_BitLinks : mp_WordLinks; }
 
+    static bool mfb_FocusKey(const QKeyEvent* key);
     void mf_Build();
     void mf_LoadTable();
     void mf_SortSources();

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QRadioButton>
+#include <QTabBar>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,43 @@ TEST_F(DedicatedConn, SettingZeroOffersNoDevicesAndKeysLockTheButtonsUntilAClick
     QTest::mouseClick(right->viewport(), Qt::LeftButton, {}, right->visualItemRect(right->topLevelItem(2)).center());
     QCoreApplication::processEvents();
     EXPECT_TRUE(button(*d, 8505)->isEnabled());
+}
+
+// A key in a list greys Set and Release only until the user's next step:
+// a tab change, a setting change or a click gives them back. Tab leaves a
+// list without locking it, so a keyboard user keeps Set.
+TEST_F(DedicatedConn, KeysLockTheButtonsOnlyUntilTheNextStep)
+{
+    auto d = open();
+    auto* tabs = d->findChild<QTabBar*>(QStringLiteral("IDC_8497"));
+    auto radio = [&](int id) { return d->findChild<QRadioButton*>(QStringLiteral("IDC_%1").arg(id)); };
+    auto click = [](QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); };
+    click(radio(1001), QPoint(6, radio(1001)->height() / 2));
+    ASSERT_EQ(d->mfi_Setting(), 1);
+    ASSERT_TRUE(button(*d, 8505)->isEnabled());
+
+    const struct {
+        const char* step;
+        std::function<void()> run;
+    } steps[] = {
+        {"word tab", [&] { click(tabs, tabs->tabRect(1).center()); }},
+        {"bit tab", [&] { click(tabs, tabs->tabRect(0).center()); }},
+        {"setting 2", [&] { click(radio(1002), QPoint(6, radio(1002)->height() / 2)); }},
+    };
+    for (const auto& s : steps) {
+        CZNTFullRowListCtrl* left = list(*d, tabs->currentIndex() == 0 ? 8501 : 8510);
+        left->setFocus();
+        QTest::keyClick(left, Qt::Key_Down);
+        ASSERT_FALSE(button(*d, 8505)->isEnabled()) << s.step;
+        s.run();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(button(*d, 8505)->isEnabled()) << "after the " << s.step;
+    }
+
+    CZNTFullRowListCtrl* left = list(*d, 8501);
+    left->setFocus();
+    QTest::keyClick(left, Qt::Key_Tab);
+    EXPECT_TRUE(button(*d, 8505)->isEnabled()) << "Tab out of a list";
 }
 
 TEST_F(DedicatedConn, GrowingKeepsBindingsAndShrinkingFreesTheLastDevicesInBlockOrder)
