@@ -1,10 +1,11 @@
 // The Edit menu's four popups that put a function or a gate on the sheet
 // or in place of the selected block. Which of them is offered follows the
-// selection of the active view; insert and change share the command ids.
+// selection of the active view, the diagram's or the schematic's: both
+// place blocks; insert and change share the command ids.
 #include "app/mainframe.h"
 
 #include "appstate/zntapp.h"
-#include "editor/fbdview.h"
+#include "editor/zntview.h"
 #include "editor/insertmenus.h"
 #include "model/doc.h"
 #include "kinds/typecodes.h"
@@ -22,10 +23,19 @@ struct InsertMenuState {
 };
 
 // What the selection allows: nothing selected or one wire takes a new
-// block, one function block can change its function.
-InsertMenuState stateFor(const CFBDView* view)
+// block, one function block can change its function. The program's
+// diagram must be there: the view's document or the schematic's partner.
+bool hasDiagram(const CZNTView* view)
 {
-    if (!view || !view->GetDocument() || !CZNTDoc::mfb_IsEditMode())
+    const CZNTDoc* doc = view ? view->GetDocument() : nullptr;
+    if (doc && doc->IsA() == TypeCode::HmiDoc)
+        doc = doc->mfpC_GetPartnerDoc();
+    return doc && doc->IsA() == TypeCode::FbdDoc;
+}
+
+InsertMenuState stateFor(const CZNTView* view)
+{
+    if (!hasDiagram(view) || !CZNTDoc::mfb_IsEditMode())
         return {};
     const auto& selection = view->mfC_Selection();
     if (selection.empty())
@@ -45,9 +55,9 @@ InsertMenuState stateFor(const CFBDView* view)
 void CMainFrame::mf_AddInsertFunctionMenus(QMenu* edit)
 {
     edit->addSeparator();
-    auto activeView = [this]() -> CFBDView* {
+    auto activeView = [this]() -> CZNTView* {
         QMdiSubWindow* sub = mp_MdiArea->activeSubWindow();
-        return sub ? qobject_cast<CFBDView*>(sub->widget()) : nullptr;
+        return sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
     };
     struct Popup {
         const char* name;
@@ -69,7 +79,7 @@ void CMainFrame::mf_AddInsertFunctionMenus(QMenu* edit)
             kal::editor::mf_FillGateMenu(menu);
         connect(menu, &QMenu::triggered, this, [this, activeView, change = p.change](QAction* action) {
             const int id = action->data().toInt();
-            if (CFBDView* view = activeView(); view && id) {
+            if (CZNTView* view = activeView(); view && id) {
                 view->mb_ChangeFunction = change ? 1 : 0;
                 mf_OnCommand(id);
             }

@@ -137,3 +137,57 @@ TEST_F(SchematicInserts, TheContextMenuPutsAGateAtItsPoint)
 }
 
 } // namespace
+
+namespace {
+
+// The Edit menu's four popups with the schematic in front: they follow the
+// schematic's selection, and a gate chosen with nothing selected goes to
+// the next click on the schematic.
+TEST_F(SchematicInserts, TheEditMenuInsertsAndChangesOnTheSchematic)
+{
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    auto popup = [frame](const char* name) { return frame->findChild<QMenu*>(QString::fromLatin1(name)); };
+    QMenu* edit = qobject_cast<QMenu*>(popup("EditInsertFunction")->parentWidget());
+    ASSERT_TRUE(edit);
+    auto offered = [&] {
+        Q_EMIT edit->aboutToShow();
+        std::string on;
+        for (const char* name : {"EditInsertFunction", "EditChangeFunction", "EditInsertLogic", "EditChangeLogic"})
+            on += popup(name)->menuAction()->isEnabled() ? '1' : '0';
+        return on;
+    };
+    auto choose = [&](const char* name, int command) {
+        QAction* action = popup(name)->findChild<QAction*>(QStringLiteral("ID_%1").arg(command));
+        ASSERT_TRUE(action);
+        popup(name)->setActiveAction(action);
+        QMetaObject::invokeMethod(popup(name), "triggered", Q_ARG(QAction*, action));
+    };
+    auto gates = [&](unsigned kind) {
+        std::vector<CZNTBlockItem*> found;
+        for (const auto& e : *hmi()->mf_GetBlockItemsMap())
+            if (e.value->IsA() == kind)
+                found.push_back(e.value);
+        return found;
+    };
+
+    hview()->mfi_SelectObj(nullptr, false);
+    EXPECT_EQ(offered(), "1010");
+    choose("EditInsertLogic", 13037);
+    EXPECT_EQ(CZNTView::mi_EditMode, 1);
+    const QPoint at(base().left + 200, base().top + 150);
+    hclick(at);
+    ASSERT_EQ(gates(TypeCode::And).size(), 1u) << ::testing::PrintToString(shownIds());
+    CZNTBlockItem* gate = gates(TypeCode::And).front();
+    const int id = gate->mfi_GetId();
+
+    // One gate selected: change function and change logic; an OR takes its place.
+    hview()->mfi_SelectObj(gate, false);
+    EXPECT_EQ(offered(), "0101");
+    choose("EditChangeLogic", 13038);
+    CZNTBlockItem* changed = hmi()->mfpC_GetBlockItem(id);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->IsA(), unsigned(TypeCode::Or));
+    EXPECT_TRUE(gates(TypeCode::And).empty());
+}
+
+} // namespace
