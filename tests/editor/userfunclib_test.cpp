@@ -435,6 +435,53 @@ TEST_F(UserFuncLib, ExportAndImportCarryAFunctionBetweenLibraries)
 
 
 
+// A function imported under a file name longer than a name can be typed:
+// placed and registered again, its whole name stands in the dialog, and OK
+// asks about the library's entry of that name instead of making a new one.
+TEST_F(UserFuncLib, AnImportedLongNameIsRegisteredWhole)
+{
+    const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    CZNTUserFunc* pump = placePump({base.left + 150, base.top + 100});
+    ASSERT_TRUE(pump);
+    registerAt(centre(pump), [](QDialog* d) { nameIt(d, "Pump"); });
+    QTemporaryDir exchange;
+    const QString longName = QStringLiteral("ConveyorBeltControl");
+    ASSERT_TRUE(QFile::copy(libFile("Pump.ruf"), exchange.path() + "/" + longName + ".ruf"));
+    library->importPath = [&](const QString&) { return exchange.path() + "/" + longName + ".ruf"; };
+    shell.mfpC_MainFrame()->mf_OnCommand(33178);
+    ASSERT_EQ(catalogue("Button2"), longName.toLatin1());
+    const int conveyorId = shell.mfpC_MainFrame()->mfC_UserFuncItems().rbegin()->second.mw_CommandId;
+
+    shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+    arm(conveyorId);
+    const QPoint at(base.left + 150, base.top + 300);
+    click(at);
+    CZNTUserFunc* placed = nullptr;
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+        if (auto* uf = dynamic_cast<CZNTUserFunc*>(e.value); uf && uf->mfC_GetIconName() == longName.toLatin1())
+            placed = uf;
+    ASSERT_TRUE(placed) << ::testing::PrintToString(shownIds());
+
+    messages.clear();
+    messages.answer(kal::platform::IdNo);
+    QString shown;
+    registerAt(centre(placed), [&](QDialog* d) {
+        auto* name = d->findChild<QLineEdit*>("IDC_8452");
+        shown = name->text();
+        // Typing still stops at the limit.
+        name->setFocus();
+        name->end(false);
+        QTest::keyClick(name, Qt::Key_X);
+        EXPECT_EQ(name->text(), shown);
+        d->accept();
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    EXPECT_EQ(shown, longName);
+    EXPECT_EQ(messages.ids(), QList<unsigned>{61478});
+    EXPECT_EQ(catalogue("Button Count"), QByteArray("2"));
+}
+
 // The program's own export dialog: a name typed without its extension is
 // taken as a function file, so the set can be imported again.
 TEST_F(UserFuncLib, ANameTypedInTheExportDialogBecomesAFunctionFile)

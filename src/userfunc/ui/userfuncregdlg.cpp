@@ -7,6 +7,7 @@
 #include "model/connect.h"
 #include "model/doc.h"
 #include "model/helpbutton.h"
+#include "model/typinglimit.h"
 #include "platform/strings.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -67,12 +68,12 @@ CZNTUserFuncRegDlg::CZNTUserFuncRegDlg(ZNTUFRegRequest& request, QWidget* parent
     auto* nameRow = new QHBoxLayout;
     mp_Label = new QLineEdit(this);
     mp_Label->setObjectName(controlName(IDC_LABEL));
-    mp_Label->setMaxLength(15);
+    kal::model::LimitTyping(mp_Label, 15);
     mp_Label->setEnabled(false);
     mp_Label->setFixedWidth(70);
     mp_Name = new QLineEdit(this);
     mp_Name->setObjectName(controlName(IDC_NAME));
-    mp_Name->setMaxLength(17);
+    kal::model::LimitTyping(mp_Name, 17);
     nameRow->addWidget(mp_Label);
     nameRow->addWidget(mp_Name);
     layout->addLayout(nameRow);
@@ -177,8 +178,9 @@ void CZNTUserFuncRegDlg::mf_ChooseText(const QByteArray& text)
     QByteArray label, name;
     mfs_SplitEntry(text, m_Request.blockLabel, label, name);
     if (!label.isEmpty()) {
-        mp_Label->setText(fromCp1251(label));
-        mp_Name->setText(fromCp1251(name));
+        // A name from a file may be longer than a name can be typed.
+        kal::model::SetWholeText(mp_Label, fromCp1251(label));
+        kal::model::SetWholeText(mp_Name, fromCp1251(name));
         mp_Name->setFocus();
     }
     mf_ShowIcons(name);
