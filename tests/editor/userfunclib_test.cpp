@@ -255,8 +255,9 @@ TEST_F(UserFuncLib, TheRegistrationDialogRefusesSignalNamesOtherSeriesFunctionsA
             d->accept();
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(messages.ids(), QList<unsigned>{c.message});
-            if (!c.text.isEmpty() && !messages.ids().isEmpty())
+            if (!c.text.isEmpty() && !messages.ids().isEmpty()) {
                 EXPECT_EQ(messages.last().text, c.text);
+            }
         }
         d->reject();
     });
