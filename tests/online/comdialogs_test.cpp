@@ -272,6 +272,32 @@ TEST_F(CommConfigTest, ModemTestChecksTheDeviceTypedForItsPort)
     kal::link::SavePortDevicePath(2, {});
 }
 
+// The device typed for a port is kept however its field loses the focus:
+// by Tab or by a click on "Модем" at once.
+TEST_F(CommConfigTest, ATypedDeviceIsKeptHoweverTheFieldIsLeft)
+{
+    kal::link::SetPortSettingLookup({}); // the settings the dialog writes
+    const std::function<void(QDialog*)> leaves[] = {
+        [](QDialog* d) { QTest::keyClick(Control<QComboBox>(d, "IDC_PORTDEVICE")->lineEdit(), Qt::Key_Tab); },
+        [](QDialog*) {},
+    };
+    for (const auto& leave : leaves) {
+        kal::link::SavePortDevicePath(2, QStringLiteral("/nonexistent/ttyOLD"));
+        run({}, QStringLiteral("COM3"), [&](QDialog* d) {
+            auto* device = Control<QComboBox>(d, "IDC_PORTDEVICE");
+            device->setFocus();
+            typeInto(device, modem.devicePath());
+            leave(d);
+            QTest::mouseClick(Control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
+            EXPECT_EQ(device->currentText(), modem.devicePath());
+            Control<QPushButton>(d, "IDOK")->click(); // the modem answers the line check
+        });
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(kal::link::PortNameDevicePath(QStringLiteral("COM3")), modem.devicePath());
+    }
+    kal::link::SavePortDevicePath(2, {});
+}
+
 // Opens the list's popup from the keyboard and clicks the item with the mouse.
 void clickInPopup(QComboBox* combo, int index)
 {
