@@ -61,8 +61,10 @@ int ShowCaptionedMessage(unsigned stringId, unsigned captionId, MessageIcon icon
 {
     return present({.stringId = stringId,
                     .text = LoadString(stringId),
+                    .argument = {},
                     .icon = icon,
                     .buttons = buttons,
+                    .defaultButton = 0,
                     .captionId = captionId});
 }
 

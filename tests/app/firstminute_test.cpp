@@ -479,8 +479,9 @@ TEST_F(FirstMinute, AMissingRecentEntryLeavesTheList)
     EXPECT_EQ(messages.ids(), QList<unsigned>{kal::model::kFileNotFound});
     EXPECT_FALSE(shell.mfC_RecentFiles().files().contains(path));
     for (int i = 0; i < 8; ++i)
-        if (QAction* recent = shell.mfpC_MainFrame()->mfpC_Action(cmd::FileMru1 + i))
+        if (QAction* recent = shell.mfpC_MainFrame()->mfpC_Action(cmd::FileMru1 + i)) {
             EXPECT_NE(recent->property("path").toString(), path);
+        }
 }
 
 // ---------------------------------------------------------------- keys, wheel, language

@@ -260,8 +260,9 @@ TEST_F(PrintShell, WithoutThePrintModulePrintingSaysWhyAndLosesNothing)
         // same file where the file system allows it).
         QTemporaryDir bin;
         const QString exe = bin.filePath(QStringLiteral("kal"));
-        if (::link(KAL_EXE, QFile::encodeName(exe).constData()) != 0)
+        if (::link(KAL_EXE, QFile::encodeName(exe).constData()) != 0) {
             ASSERT_TRUE(QFile::copy(QStringLiteral(KAL_EXE), exe));
+        }
         if (!module.isNull()) {
             QFile file(bin.filePath(moduleName));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));

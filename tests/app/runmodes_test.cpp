@@ -148,8 +148,9 @@ TEST_F(RunModes, StartsAndStopsLeaveNoWorkerOrSimulatorClientBehind)
     for (int cycle = 0; cycle < 20; ++cycle) {
         action(cmd::Simulation)->trigger();
         ASSERT_TRUE(CZNTDoc::mfb_IsSimulating()) << cycle;
-        if (cycle % 5 == 0)
+        if (cycle % 5 == 0) {
             ASSERT_TRUE(waitFor([&] { return out->mfi_GetIconState() == 0; })) << cycle;
+        }
         action(cmd::Simulation)->trigger();
         ASSERT_TRUE(CZNTDoc::mfb_IsEditMode()) << cycle;
     }

@@ -212,14 +212,17 @@ TEST_F(TransferFaults, ReadOutEndsAtTheRequestThatFails)
         EXPECT_TRUE(linkIds.contains(messages.ids().front())) << messages.ids().front();
         EXPECT_EQ(ui.passwordAsks, 0);
         EXPECT_EQ(framesWhere(kTransferProgramRead) > 0, c.programRead);
-        if (c.programRead)
+        if (c.programRead) {
             EXPECT_EQ(framesWhere(kTransferTouchMarkClear) > 0, std::string(c.request) == "key-change mark");
+        }
         EXPECT_EQ(shown, QStringList{}) << "no choice of how to show a program that was not read";
         EXPECT_FALSE(waitCursorLeft());
-        if (shell.mfb_IsProgramOpen())
+        if (shell.mfb_IsProgramOpen()) {
             EXPECT_EQ(fbd()->mfpC_GetBlockItem(1), nullptr) << "no program built from a failed read";
-        if (!shell.mfb_IsProgramOpen())
+        }
+        if (!shell.mfb_IsProgramOpen()) {
             ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+        }
     }
 }
 

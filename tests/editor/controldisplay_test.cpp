@@ -25,8 +25,9 @@ TEST(ControlDisplayTable, KeyCaptionsGiveTheirCodes)
                          Case{"Никакой", 166}, Case{"ok", 166}, Case{"", 166}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(CZNTControlDisplay::mfi_KeyCodeOfText(cp(c.text)), c.code);
-        if (c.code != 166)
+        if (c.code != 166) {
             EXPECT_EQ(CZNTControlDisplay::mfC_GetKeyText(c.code), cp(c.text));
+        }
     }
     EXPECT_EQ(CZNTControlDisplay::mfC_GetKeyText(149), cp("Никакой"));
     EXPECT_EQ(CZNTControlDisplay::mfC_GetKeyText(167), cp("Никакой"));

@@ -93,8 +93,9 @@ TEST_F(EditDelete, ASignalLeavesAVacantSignalHoldingItsWiresAndItsPictureGoes)
     EXPECT_TRUE(vacant->mfb_IsVacantSig());
     EXPECT_EQ(wireCount(), 1);
     EXPECT_EQ(vacant->mfpC_GetPinObj(0)->mfi_GetRawWireId(), fbd()->mf_GetConnectObjs().front()->mfi_GetId());
-    if (CZNTBlockItem* picture = schematic->mfpC_GetBlockItem(id))
+    if (CZNTBlockItem* picture = schematic->mfpC_GetBlockItem(id)) {
         EXPECT_TRUE(picture->mfb_IsVacantSig());
+    }
 }
 
 TEST_F(EditDelete, AClickOnABlockMakesDeleteAvailable)
@@ -151,8 +152,9 @@ TEST_F(EditDelete, TwoUserFunctionsAskOnceAndTakeTheirSheets)
     EXPECT_TRUE(fbd()->mfpC_GetFBDWindow(2)->mfb_IsDeleted());
     // What stays on the closed sheet are its own pin signals.
     for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
-        if (entry.value->mfi_GetWndId() == 1)
+        if (entry.value->mfi_GetWndId() == 1) {
             EXPECT_TRUE(entry.value->mfb_IsSubFbdIoPin());
+        }
     EXPECT_TRUE(undo()->mfb_HoldsUserFunc());
 }
 

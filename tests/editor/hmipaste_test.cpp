@@ -299,8 +299,9 @@ TEST_F(HmiPaste, SignalsAndBlocksFollowTheirSourceAndTheFbdProgram)
         command(kPaste);
         EXPECT_EQ(shownIds(), c.message ? std::vector<unsigned>{c.message} : std::vector<unsigned>{});
         ASSERT_EQ(selection().size(), c.pasted ? 1u : 0u);
-        if (c.pasted)
+        if (c.pasted) {
             EXPECT_EQ(selection().front()->mfi_GetId() == twinId, c.kept);
+        }
     }
     EXPECT_EQ(hmi()->mC_SignalItems.GetCount(), 3);
 }

@@ -33,8 +33,9 @@ TEST_F(ReplaceSignals, TheChecksNameTheFirstFault)
         bool atSource = !c.atSource;
         EXPECT_EQ(CZNTReplaceSignalsDlg::mfui_CheckSignals(fbd(), c.source, c.destination, atSource), c.message)
             << c.source.toStdString() << " " << c.destination.toStdString();
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(atSource, c.atSource) << c.source.toStdString();
+        }
     }
     // The first series has 64 block numbers.
     theApp().mi_ControllerSeries = 0;

@@ -111,8 +111,9 @@ TEST_F(UndoPlayback, UndoingAnInputsPlacingLeavesAVacantSignalWithItsWires)
     const int wireId = fbd()->mf_GetConnectObjs().front()->mfi_GetId();
     EXPECT_EQ(vacant->mfpC_GetPinObj(0)->mfi_GetRawWireId(), wireId);
     EXPECT_EQ(fbd()->mf_GetConnectObjs().front()->mfi_GetFromId(), vacant->mfi_GetId());
-    if (pictured)
+    if (pictured) {
         EXPECT_FALSE(schematic->mfpC_GetBlockItem(id) && !schematic->mfpC_GetBlockItem(id)->mfb_IsVacantSig());
+    }
 
     // Redo puts the signal back into its slot with the wire and its picture.
     redoCmd();
@@ -121,8 +122,9 @@ TEST_F(UndoPlayback, UndoingAnInputsPlacingLeavesAVacantSignalWithItsWires)
     EXPECT_FALSE(back->mfb_IsVacantSig());
     EXPECT_EQ(back->mfpC_GetPinObj(0)->mfi_GetRawWireId(), wireId);
     EXPECT_TRUE(slotOf('I', 3)->mfb_IsIconPresent());
-    if (pictured)
+    if (pictured) {
         EXPECT_TRUE(schematic->mfpC_GetBlockItem(id) && !schematic->mfpC_GetBlockItem(id)->mfb_IsVacantSig());
+    }
 }
 
 TEST_F(UndoPlayback, UndoingADeleteRestoresBlocksThenWiresAndDropsWiresToVanishedBlocks)

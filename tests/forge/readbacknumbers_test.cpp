@@ -105,8 +105,9 @@ TEST(ReadBackNumbers, LinkDeviceTables)
             EXPECT_EQ(d.info.mw_WordLinkDevices[0], 2 * 256 | 150);
             EXPECT_EQ(d.info.mw_BitLinkDevices[size_t(c.entries - 1)], 5 + c.entries - 1);
             EXPECT_EQ(d.info.mw_WordLinkDevices[size_t(c.entries - 1)], 2 * 256 | 150);
-            if (c.entries < 100)
+            if (c.entries < 100) {
                 EXPECT_EQ(d.info.mw_WordLinkDevices[size_t(c.entries)], 0);
+            }
         } else {
             for (size_t i = 0; i < 100; ++i) {
                 EXPECT_EQ(d.info.mw_BitLinkDevices[i], 0);

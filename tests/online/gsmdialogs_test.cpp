@@ -279,7 +279,7 @@ TEST_F(GsmDialog, ChoosingFromAMissingOrEmptyFileSaysWhy)
 
     // A damaged file (no comma between the quoted parts) is offered anew and
     // replaced whole.
-    for (const QByteArray damaged : {QByteArray("; no section\r\n1=\"A\",\"AT\"\r\n"), QByteArray("[Modem]\r\n1=\"A\" \"AT\"\r\n")}) {
+    for (const QByteArray& damaged : {QByteArray("; no section\r\n1=\"A\",\"AT\"\r\n"), QByteArray("[Modem]\r\n1=\"A\" \"AT\"\r\n")}) {
         messages.clear();
         writeFile(ModelFileKind::Modem, damaged);
         messages.answer(kal::platform::IdYes);

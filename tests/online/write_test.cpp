@@ -230,8 +230,9 @@ TEST_F(WriteTest, RussianTextNeedsFirmware230OnTheSecondSeries)
         const int written = write();
         EXPECT_EQ(messages.ids().contains(62051), firmware == 229);
         EXPECT_EQ(ui.optionAsks, firmware == 229 ? 0 : 1);
-        if (firmware == 229)
+        if (firmware == 229) {
             EXPECT_EQ(written, 0);
+        }
     }
 }
 
@@ -389,8 +390,9 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(rowValues[row].mi_LinkFlag, row == 1 ? 1 : 0);
-        if (row == 1)
+        if (row == 1) {
             EXPECT_EQ(rowValues[row].mi_LinkDevice, 8);
+        }
     }
     reader.mf_FreeMiddleCode();
     // `read` closes as it goes, after `reading` has given its documents their

@@ -181,8 +181,9 @@ TEST_F(DiagramBlocks, APulseBlockOfferedForADriveIsNeverDeleted)
             EXPECT_TRUE(drives.empty());
         }
         const auto b05 = applier.handed.find("B05");
-        if (b05 != applier.handed.end())
+        if (b05 != applier.handed.end()) {
             EXPECT_NE(b05->second, CWizBlockItem::Delete) << keep;
+        }
         EXPECT_FALSE(keep && b05 == applier.handed.end()) << "the pulse is wired to the chain";
     }
 }

@@ -275,8 +275,9 @@ TEST(RuleCompiler, EdgesOfTheGivenOnRulesReadOnAfterTheExpression)
     EXPECT_EQ(textOf(*d.rules()[0]), "1:10");
     EXPECT_EQ(textOf(*d.rules()[1]), "0:rr");
     for (const auto& r : d.rules())
-        if (CRuleCompiler::IsOnTarget(r->GetTargetState()))
+        if (CRuleCompiler::IsOnTarget(r->GetTargetState())) {
             EXPECT_EQ(textOf(*r).find_first_of("rf"), std::string::npos) << textOf(*r);
+        }
 }
 
 TEST(RuleCompiler, PositiveStyleNeverSwitchesOnWhereTheUserSaidOff)

@@ -225,9 +225,10 @@ TEST_F(WizardPages, FunctionPicturesShowWhole)
         EXPECT_FALSE(picture->pixmap().isNull()) << name.toStdString();
         EXPECT_TRUE(picture->rect().contains(QRect(QPoint(), picture->pixmap().size()))) << name.toStdString();
         for (QWidget* other : on->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (other != picture && other->isVisible())
+            if (other != picture && other->isVisible()) {
                 EXPECT_FALSE(other->geometry().intersects(picture->geometry()))
                     << other->objectName().toStdString() << " over " << name.toStdString();
+            }
     };
     open();
     clickTerminal(terminals(), "O01");
@@ -738,8 +739,9 @@ TEST_F(WizardPages, TypedInternalSignals)
         bool isNew = false;
         CWizBlockItem* item = internal->ValidateSignal(QString::fromLatin1(c.typed), isNew);
         EXPECT_EQ(item != nullptr, c.message == 0) << c.typed;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(messages.ids(), QList<unsigned>{c.message}) << c.typed;
+        }
     }
     // Typed in lower case, a number arrives in upper case.
     CSignalNumberDlg dialog(nullptr);
@@ -844,8 +846,9 @@ TEST_F(WizardPages, WordAndClearButtonsChooseTheSignalsOfTheirInputs)
             ASSERT_NE(source, nullptr);
             EXPECT_EQ(source->GetDeviceName(), r.source);
         }
-        if (beforeName.startsWith(QLatin1Char('B')) && (!source || source->GetDeviceName() != beforeName))
+        if (beforeName.startsWith(QLatin1Char('B')) && (!source || source->GetDeviceName() != beforeName)) {
             EXPECT_EQ(design()->FindItem('B', beforeName.mid(1).toUInt()), nullptr) << "a new signal no longer used leaves the design";
+        }
     }
     EXPECT_NE(design()->FindSpecialSig(1), nullptr);
     CWizBlockItem* i04 = design()->GetTerminalMap(0)->FindItem('I', 4);

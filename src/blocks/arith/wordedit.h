@@ -27,7 +27,7 @@ struct ZNTWordEditState {
     int mb_Divisor = 0;
     // The block's own parameters (operator, option, period, ...), in the
     // order the block gives them.
-    std::vector<qint32> mi_Params;
+    std::vector<qint32> mi_Params{};
 };
 
 class CZNTWordEditServices {

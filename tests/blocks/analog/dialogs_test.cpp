@@ -259,10 +259,12 @@ TEST_F(AnalogDialogs, RefusedEntriesKeepTheDialogOpen)
         EXPECT_TRUE(stayed) << c.paletteId;
         EXPECT_EQ(ownParams(block), before) << c.paletteId;
         EXPECT_GT(messages.shown().size(), shownBefore) << c.paletteId;
-        if (!c.messages.empty())
+        if (!c.messages.empty()) {
             EXPECT_EQ(shownIds().back(), c.messages.front());
-        if (c.focus)
+        }
+        if (c.focus) {
             EXPECT_EQ(focus, QStringLiteral("IDC_%1").arg(c.focus));
+        }
     }
 }
 

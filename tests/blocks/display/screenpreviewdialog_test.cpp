@@ -142,8 +142,9 @@ TEST(ScreenPreviewDialog, OtherBlocksBarsAreBlue)
         const QColor back = grid->mfC_Cell(0, c).back;
         const QColor expected = c < 3 ? QColor(255, 0, 0) : c >= 5 && c < 8 ? QColor(0, 0, 255) : back;
         EXPECT_EQ(back, expected) << c;
-        if (c >= 8)
+        if (c >= 8) {
             EXPECT_TRUE(back == QColor(0, 255, 64) || back == QColor(0, 255, 0)) << c;
+        }
     }
     EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("IDC_8544"))->text().isEmpty());
     dialog.reject();

@@ -77,11 +77,12 @@ protected:
 struct CsvLineCase {
     const char* line;
     bool valid;
-    CZNTrtcRowInfo row;
-    const char* onOff;
-    const char* time;
-    const char* date;
-    const char* week;
+    // A refused line names no outcome.
+    CZNTrtcRowInfo row{};
+    const char* onOff = nullptr;
+    const char* time = nullptr;
+    const char* date = nullptr;
+    const char* week = nullptr;
 };
 
 TEST_F(TimeSwitchCsvFile, EachLineIsCheckedFieldByField)

@@ -81,8 +81,9 @@ TEST_F(TimerRig, DelayCurrentValueDialogShowsTheUnitAndWritesEachValue)
         d->OnLButtonDblClk(0);
         EXPECT_EQ(link.values, (std::vector<std::pair<int, int>>{{1, 12}, {0, 60}}));
         EXPECT_EQ(notices.texts.size(), 2u);
-        if (!notices.texts.isEmpty())
+        if (!notices.texts.isEmpty()) {
             EXPECT_EQ(notices.texts[0], QString::fromUtf8("Запись текущей величины в контроллер успешна."));
+        }
         d->mf_SetCurrentValues(150, 7);
     }
 }

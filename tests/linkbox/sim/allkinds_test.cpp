@@ -180,8 +180,9 @@ TEST(SimAllKinds, ScansAProgramOfEveryKindOnBothSeries)
             SCOPED_TRACE(id);
             const int out = e.bit('B', static_cast<unsigned>(id));
             EXPECT_TRUE(out == 0 || out == 1) << out;
-            if (dynamic_cast<const CSimFuncCounter*>(&*object))
+            if (dynamic_cast<const CSimFuncCounter*>(&*object)) {
                 EXPECT_EQ(out, 0); // 65535 counts are never reached here
+            }
             int values[14] = {};
             if (auto* g = dynamic_cast<const CSimFuncGain*>(&*object)) {
                 ASSERT_TRUE(SimFillBlockMonitorValues(*object, 11, values));
