@@ -19,13 +19,27 @@
 class CZNTBlockItem;
 class CZNTConnect;
 class CZNTVirtualDevice;
-class CWizMapWWToOb;
 
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>;
 using CZNTConnectMap = kal::platform::WordObjectMap<CZNTConnect>;
 
 struct __ExeParameter {
     std::array<std::uint8_t, 256> mB_Bytes{};
+};
+
+class CEncode;
+
+// The items of a circuit that has no blocks (the wizard's), each turned into
+// its simulator object in turn.
+class CSimObjectSource {
+public:
+    virtual ~CSimObjectSource() = default;
+    // A pass over the items begins.
+    virtual void mf_Begin() = 0;
+    // FALSE when no item is left; else the next item's object (the caller
+    // owns it), or null for an item without one or one refused, whose error
+    // `coder` then holds.
+    virtual bool mfb_Next(CEncode& coder, CSimCode*& object) = 0;
 };
 
 class CEncode {
@@ -60,10 +74,11 @@ public:
     CSimCode* mfpC_EncodeSimSingleObject(CZNTBlockItem* block);
     int mfi_GenerateSimulatorCode(const __UserProgramInfo* info, CZNTBlockMap& blocks, CZNTConnectMap& wires);
     void mf_EncodeSimHeader(const __UserProgramInfo* info);
-    // The wizard's trial run: simulator objects of the wizard's items; 1, or
-    // 0 when an item could not be built (the error in mui_CGError). Built with
-    // the trial run, which stands above code generation and the wizard's model.
-    int mfi_GenerateExecuteCode(CWizMapWWToOb* items);
+    // The wizard's trial run: simulator objects of a circuit that exists only
+    // as items; 1, or 0 when an item could not be built (the error in
+    // mui_CGError). The trial run, which stands above code generation and the
+    // wizard's model, turns each item into its object.
+    int mfi_GenerateExecuteCode(CSimObjectSource& items);
     // The header of a wizard circuit.
     void mf_EncodeSimHeader();
     static void mf_RemoveSimCode(CSimCodeMap& objects);

@@ -72,6 +72,38 @@ int CEncode::mfi_GenerateSimulatorCode(const __UserProgramInfo* info, CZNTBlockM
     return 1;
 }
 
+int CEncode::mfi_GenerateExecuteCode(CSimObjectSource& items)
+{
+    std::lock_guard lock(mf_Lock());
+    mf_EncodeSimHeader();
+    mf_RemoveSimCode(m_SimExecuteCode);
+    mui_CGError = 0;
+    items.mf_Begin();
+    CSimCode* object = nullptr;
+    while (items.mfb_Next(*this, object)) {
+        if (object) {
+            delete m_SimExecuteCode[object->mi_ObjectId];
+            m_SimExecuteCode[object->mi_ObjectId] = object;
+        } else if (mui_CGError) {
+            return 0;
+        }
+    }
+    mi_SimCodeStatus = 1;
+    return 1;
+}
+
+void CEncode::mf_EncodeSimHeader()
+{
+    CSimCodeHeader& h = mC_SimCodeHeader;
+    h.mi_ControllerType = 0;
+    h.mC_Stamp.fill(0);
+    h.mC_Name = "Wizard";
+    h.mC_Summer.mi_On = 0;
+    h.mC_Summer.ms_Adjust = 0;
+    h.mC_Summer.ms_StartMonth = h.mC_Summer.ms_StartDay = 0;
+    h.mC_Summer.ms_EndMonth = h.mC_Summer.ms_EndDay = 0;
+}
+
 CSimCode* CEncode::mfpC_EncodeSimSingleObject(CZNTBlockItem* block)
 {
     std::lock_guard lock(mf_Lock());

@@ -14,7 +14,6 @@
 #include <functional>
 #include <vector>
 
-class CWizMapWWToOb;
 class CPLCDiagnosis;
 class CZNTBlockItem;
 using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>; // as the program model has it
@@ -116,9 +115,9 @@ public:
     // next SetMonitorBlocks, ClearMonitorBlocks or the link's end.
     int SetMonitorBlocks(const CZNTBlockMap& blocks, CMonInfoMap** map); // 0, or -2 some without a record
     // The wizard's trial run: one record per item, keyed by the object id
-    // its simulator object got in the last generation (built with the trial
-    // run, which stands above the link and the wizard's model).
-    int SetMonitorBlocks(const CWizMapWWToOb& items, CMonInfoMap** map);
+    // its simulator object got in the last generation; the trial run, which
+    // stands above the link, names each item's record.
+    int SetMonitorBlocks(const std::vector<ZNTMonitorItem>& items, CMonInfoMap** map);
     int ExecuteMonitor(int* keyChanged, int* running);                   // 0, -1, -2 empty set
     int ClearMonitorBlocks();
 

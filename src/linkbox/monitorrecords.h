@@ -254,6 +254,19 @@ enum class MonitorReference { Device, Analog, Block, ClockPair };
 int MonitorKindOfEditorType(unsigned type, int deviceType);
 // Record kind of a wizard item code; -1 for none.
 int MonitorKindOfWizardType(unsigned type, int deviceType);
+
+} // namespace kal::link
+
+// One record a monitor set asks for: its key, its kind (MONITOR_NO_KIND for
+// an item that has none) and the device it names.
+struct ZNTMonitorItem {
+    int key = 0;
+    int kind = -1;
+    int letter = 0;
+    int number = 0;
+};
+
+namespace kal::link {
 // A new record of the kind's class, with the kind set; null for no kind.
 std::unique_ptr<CMonSignal> MonitorCreateRecord(int kind);
 MonitorReference MonitorReferenceOf(int kind);

@@ -141,6 +141,24 @@ int CLinkbox::SetMonitorBlocks(const CZNTBlockMap& blocks, CMonInfoMap** map)
     return result;
 }
 
+int CLinkbox::SetMonitorBlocks(const std::vector<ZNTMonitorItem>& items, CMonInfoMap** map)
+{
+    if (map)
+        *map = nullptr;
+    RemoveAllMonitorInfo(m_MonInfoMap);
+    int result = 0;
+    for (const ZNTMonitorItem& item : items) {
+        if (item.kind == MONITOR_NO_KIND) {
+            result = -2;
+            continue;
+        }
+        mf_AddMonitorRecord(item.key, item.kind, item.letter, item.number);
+    }
+    if (map)
+        *map = &m_MonInfoMap;
+    return result;
+}
+
 int CLinkbox::ClearMonitorBlocks()
 {
     RemoveAllMonitorInfo(m_MonInfoMap);

@@ -6,6 +6,7 @@
 #include "blocks/logic/logicclasses.h"
 #include "forge/encode.h"
 #include "wizard/trial/encodewizsim.h"
+#include "wizard/trial/wizmonitor.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/monitorrecords.h"
 #include "linkbox/sim/scan.h"
@@ -78,7 +79,7 @@ protected:
     int generate()
     {
         CEncode encode;
-        return encode.mfi_GenerateExecuteCode(&map);
+        return GenerateWizExecuteCode(encode, &map);
     }
     CSimCode* object(int id)
     {
@@ -149,7 +150,7 @@ TEST_F(WizardCircuit, SpecialRelayHasOneIdPerGeneration)
 
     CLinkbox link;
     CMonInfoMap* records = nullptr;
-    EXPECT_EQ(link.SetMonitorBlocks(map, &records), 0);
+    EXPECT_EQ(link.SetMonitorBlocks(WizMonitorItems(map), &records), 0);
     ASSERT_NE(records, nullptr);
     CMonSignal* record = records->Lookup(quint16(id));
     ASSERT_NE(record, nullptr);
@@ -181,7 +182,7 @@ TEST_F(WizardCircuit, TrialRunShowsTheOutputAfterItsDelay)
     ASSERT_EQ(link.SetRunStop(0), 0);
     ASSERT_EQ(link.WriteProgram(0), 0);
     CMonInfoMap* records = nullptr;
-    ASSERT_EQ(link.SetMonitorBlocks(map, &records), 0);
+    ASSERT_EQ(link.SetMonitorBlocks(WizMonitorItems(map), &records), 0);
     ASSERT_EQ(link.SetRunStop(1), 0);
 
     const tagPLCDev i1{'I', 1};

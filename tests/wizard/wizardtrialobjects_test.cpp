@@ -101,7 +101,7 @@ TEST_F(WizardTrialObjects, CircuitBuildsWithFirstSeriesSettingsAndAWizardHeader)
     Item(map, 2010, 'B', 8);
     Item(map, 2011, 'B', 9);
     Item(map, 2012, 'B', 10);
-    ASSERT_EQ(encode.mfi_GenerateExecuteCode(&map), 1) << CEncode::mfui_GetCGError();
+    ASSERT_EQ(GenerateWizExecuteCode(encode, &map), 1) << CEncode::mfui_GetCGError();
     EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 1);
 
     CSimCodeHeader* header = nullptr;
@@ -164,7 +164,7 @@ TEST_F(WizardTrialObjects, RefusedItemsEndTheRun)
         CWizBlockItemMap map;
         Func(map, 2010, 1)->SetValues(rows(50));
         ASSERT_EQ(static_cast<CWizRTC*>(map.FindItem('B', 1))->GetRowArray().size(), 50u);
-        EXPECT_EQ(encode.mfi_GenerateExecuteCode(&map), 1);
+        EXPECT_EQ(GenerateWizExecuteCode(encode, &map), 1);
         auto* rtc = dynamic_cast<CSimFuncRTC*>(Object('B', 1));
         ASSERT_NE(rtc, nullptr);
         EXPECT_EQ(rtc->mC_Rows.size(), 50u);
@@ -174,7 +174,7 @@ TEST_F(WizardTrialObjects, RefusedItemsEndTheRun)
         CWizBlockItemMap map;
         Func(map, 2010, 1)->SetValues(rows(51));
         ASSERT_EQ(static_cast<CWizRTC*>(map.FindItem('B', 1))->GetRowArray().size(), 51u);
-        EXPECT_EQ(encode.mfi_GenerateExecuteCode(&map), 0);
+        EXPECT_EQ(GenerateWizExecuteCode(encode, &map), 0);
         EXPECT_EQ(CEncode::mfui_GetCGError(), 104u);
         EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 0);
         map.DeleteAllItems();
@@ -182,14 +182,14 @@ TEST_F(WizardTrialObjects, RefusedItemsEndTheRun)
     {
         CWizBlockItemMap map;
         Item(map, 2002, 'B', 1); // no expression yet
-        EXPECT_EQ(encode.mfi_GenerateExecuteCode(&map), 0);
+        EXPECT_EQ(GenerateWizExecuteCode(encode, &map), 0);
         EXPECT_EQ(CEncode::mfui_GetCGError(), 103u);
         map.DeleteAllItems();
     }
     {
         CWizBlockItemMap map;
         map.AddItem(new CWizBlockItem); // a kind without an object is passed over
-        EXPECT_EQ(encode.mfi_GenerateExecuteCode(&map), 1);
+        EXPECT_EQ(GenerateWizExecuteCode(encode, &map), 1);
         map.DeleteAllItems();
     }
 }

@@ -19,7 +19,7 @@
 #include "wizard/model/wizmap.h"
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizsig.h"
-#include "wizard/trial/encodewizsim.h" // GetWizObjectId
+#include "wizard/trial/encodewizsim.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ TEST_F(WizardTrialWiring, WiredCircuitGivesEachKindItsInputsAndSettings)
     CWizSig* o1 = Signal('O', 1);
     Link(compare, o1, 0);
 
-    ASSERT_EQ(encode.mfi_GenerateExecuteCode(&items), 1);
+    ASSERT_EQ(GenerateWizExecuteCode(encode, &items), 1);
     EXPECT_EQ(CEncode::mfui_GetCGError(), 0u);
 
     auto* b = BuiltAs<CSimFuncBool>(logic);
@@ -171,7 +171,7 @@ TEST_F(WizardTrialWiring, GainTakesTheAnalogInputOfItsBlock)
     ASSERT_TRUE(gain->ImportBlockItem(gainBlock, &doc));
     items.AddItem(gain);
 
-    ASSERT_EQ(encode.mfi_GenerateExecuteCode(&items), 1);
+    ASSERT_EQ(GenerateWizExecuteCode(encode, &items), 1);
     auto* g = BuiltAs<CSimFuncGain>(gain);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->mC_Analog.mui_Letter, 0x4149u);
@@ -193,7 +193,7 @@ TEST_F(WizardTrialWiring, ARunStartsCleanAndKeepsTheHeadersRuleAndFormat)
 
     Signal('I', 1); // built as nothing, without an error
     auto* delay = Item<CWizDelay>(2004);
-    ASSERT_EQ(encode.mfi_GenerateExecuteCode(&items), 1);
+    ASSERT_EQ(GenerateWizExecuteCode(encode, &items), 1);
     EXPECT_EQ(CEncode::mfui_GetCGError(), 0u);
     EXPECT_EQ(objects->count(30000), 0u);
     EXPECT_NE(Built(delay), nullptr);
@@ -206,13 +206,13 @@ TEST_F(WizardTrialWiring, AnalogInputsBeyondTheEighthEndTheRunKeepingWhatWasBuil
 {
     Signal('I', 5, true);
     Item<CWizDelay>(2004);
-    ASSERT_EQ(encode.mfi_GenerateExecuteCode(&items), 1) << "I05 as an analog input builds";
+    ASSERT_EQ(GenerateWizExecuteCode(encode, &items), 1) << "I05 as an analog input builds";
     EXPECT_EQ(CEncode::mfui_GetCGError(), 0u);
 
     Signal('I', 9, true);
     for (int i = 0; i < 6; ++i)
         Item<CWizAlt>(2006);
-    EXPECT_EQ(encode.mfi_GenerateExecuteCode(&items), 0);
+    EXPECT_EQ(GenerateWizExecuteCode(encode, &items), 0);
     EXPECT_EQ(CEncode::mfui_GetCGError(), 106u);
     EXPECT_EQ(CEncode::mfi_GetExeCodeStatus(1), 0);
     // Items before the refused one in the map's order keep their objects.

@@ -241,41 +241,29 @@ void CEncodeWizSim::mf_SetError(unsigned code)
         CEncode::mui_CGError = code;
 }
 
-void CEncode::mf_EncodeSimHeader()
+CWizSimSource::CWizSimSource(CWizMapWWToOb* items) : mpC_Items(items) {}
+
+void CWizSimSource::mf_Begin()
 {
-    CSimCodeHeader& h = mC_SimCodeHeader;
-    h.mi_ControllerType = 0;
-    h.mC_Stamp.fill(0);
-    h.mC_Name = "Wizard";
-    h.mC_Summer.mi_On = 0;
-    h.mC_Summer.ms_Adjust = 0;
-    h.mC_Summer.ms_StartMonth = h.mC_Summer.ms_StartDay = 0;
-    h.mC_Summer.ms_EndMonth = h.mC_Summer.ms_EndDay = 0;
+    kal::forge::BeginWizGeneration();
+    m_Pos = mpC_Items->GetStartPosition();
 }
 
-int CEncode::mfi_GenerateExecuteCode(CWizMapWWToOb* items)
+bool CWizSimSource::mfb_Next(CEncode& coder, CSimCode*& object)
 {
-    std::lock_guard lock(mf_Lock());
-    CEncodeWizSim sim(this);
-    mf_EncodeSimHeader();
-    mf_RemoveSimCode(m_SimExecuteCode);
-    mui_CGError = 0;
-    kal::forge::BeginWizGeneration();
-    for (auto pos = items->GetStartPosition(); pos;) {
-        unsigned a = 0, b = 0;
-        CWizObject* value = nullptr;
-        items->GetNextAssoc(pos, a, b, value);
-        auto* item = dynamic_cast<CWizBlockItem*>(value);
-        if (!item)
-            continue;
-        CSimCode* object = sim.mfi_EncodeEachBlock(item);
-        if (object) {
-            delete m_SimExecuteCode[object->mi_ObjectId];
-            m_SimExecuteCode[object->mi_ObjectId] = object;
-        } else if (mui_CGError) {
-            return 0;
-        }
-    }
-    mi_SimCodeStatus = 1;
-    return 1;
+    object = nullptr;
+    if (!m_Pos)
+        return false;
+    unsigned a = 0, b = 0;
+    CWizObject* value = nullptr;
+    mpC_Items->GetNextAssoc(m_Pos, a, b, value);
+    if (auto* item = dynamic_cast<CWizBlockItem*>(value))
+        object = CEncodeWizSim(&coder).mfi_EncodeEachBlock(item);
+    return true;
+}
+
+int GenerateWizExecuteCode(CEncode& coder, CWizMapWWToOb* items)
+{
+    CWizSimSource source(items);
+    return coder.mfi_GenerateExecuteCode(source);
 }

@@ -2,12 +2,13 @@
 // Simulator objects from the wizard's items, for the wizard's trial run:
 // the wizard's circuit exists only as items, not as blocks, so it has its
 // own coder filling the same simulator objects and header as a diagram.
+#include "forge/encode.h"
 #include "linkbox/sim/simcode.h"
+#include "wizard/model/wizmap.h"
 
 #include <map>
 #include <utility>
 
-class CEncode;
 class CWizBlockItem;
 
 class CEncodeWizSim {
@@ -22,6 +23,22 @@ public:
 private:
     CEncode* mpC_Encode = nullptr;
 };
+
+// The wizard's items in the map's order, for the coder.
+class CWizSimSource : public CSimObjectSource {
+public:
+    explicit CWizSimSource(CWizMapWWToOb* items);
+    void mf_Begin() override;
+    bool mfb_Next(CEncode& coder, CSimCode*& object) override;
+
+private:
+    CWizMapWWToOb* mpC_Items;
+    CWizMapWWToOb::Position m_Pos{};
+};
+
+// Simulator objects of the wizard's items through `coder`: 1, or 0 when an
+// item could not be built (the error in CEncode::mui_CGError).
+int GenerateWizExecuteCode(CEncode& coder, CWizMapWWToOb* items);
 
 // The object id of a wizard item's device. Keys and special relays get a
 // new id from a counter at each generation, the same for the object, every

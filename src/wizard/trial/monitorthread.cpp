@@ -4,6 +4,7 @@
 #include "wizard/model/circuitmap.h"
 #include "wizard/model/wizbool.h"
 #include "wizard/model/wizfuncitem.h"
+#include "wizard/trial/wizmonitor.h"
 
 CWizMonitorThread::CWizMonitorThread()
 {
@@ -73,7 +74,7 @@ void CWizMonitorThread::LoadCircuit()
     }
     mC_Mirror.ClearMonitorBlocks();
     mp_MirrorRecords = nullptr;
-    mC_Mirror.SetMonitorBlocks(*copies, &mp_MirrorRecords);
+    mC_Mirror.SetMonitorBlocks(WizMonitorItems(*copies), &mp_MirrorRecords);
     QMetaObject::invokeMethod(mp_Worker, [worker = mp_Worker, copies] { worker->LoadCircuit(copies); },
                               Qt::QueuedConnection);
 }

@@ -6,6 +6,8 @@
 #include "linkbox/sim/simport.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizmap.h"
+#include "wizard/trial/encodewizsim.h"
+#include "wizard/trial/wizmonitor.h"
 
 #include <QTimer>
 
@@ -40,8 +42,8 @@ void CWizMonitorWorker::LoadCircuit(WizItemCopies items)
     bool ok = false;
     {
         CEncode encode;
-        ok = encode.mfi_GenerateExecuteCode(map) == 1 && mp_Link->WriteProgram(0) == 0
-            && mp_Link->SetMonitorBlocks(*map, &mp_Records) == 0;
+        ok = GenerateWizExecuteCode(encode, map) == 1 && mp_Link->WriteProgram(0) == 0
+            && mp_Link->SetMonitorBlocks(WizMonitorItems(*map), &mp_Records) == 0;
     }
     if (!ok) {
         mb_Loaded = false;

@@ -1,31 +1,27 @@
-// The wizard's trial run watches its items: one monitor record per item, keyed
-// by the object id its simulator object was given.
-#include "linkbox/linkbox.h"
+#include "wizard/trial/wizmonitor.h"
 
-#include "linkbox/monitorrecords.h"
-#include "wizard/trial/encodewizsim.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizmap.h"
+#include "wizard/trial/encodewizsim.h"
 
 using namespace kal::link;
 
-int CLinkbox::SetMonitorBlocks(const CWizMapWWToOb& items, CMonInfoMap** map)
+std::vector<ZNTMonitorItem> WizMonitorItems(const CWizMapWWToOb& items)
 {
-    if (map)
-        *map = nullptr;
-    RemoveAllMonitorInfo(m_MonInfoMap);
-    int result = 0;
+    std::vector<ZNTMonitorItem> records;
     for (CWizBlockItem* item : static_cast<const CWizBlockItemMap&>(items).Items()) {
-        const int kind = item ? MonitorKindOfWizardType(unsigned(item->IsA()), int(item->GetDeviceType()))
-                              : MONITOR_NO_KIND;
+        ZNTMonitorItem record;
+        record.kind = item ? MonitorKindOfWizardType(unsigned(item->IsA()), int(item->GetDeviceType()))
+                           : MONITOR_NO_KIND;
         unsigned letter = 0, number = 0;
-        if (kind == MONITOR_NO_KIND || !item->GetDeviceInfo(letter, number)) {
-            result = -2;
-            continue;
+        if (record.kind == MONITOR_NO_KIND || !item->GetDeviceInfo(letter, number)) {
+            record.kind = MONITOR_NO_KIND;
+        } else {
+            record.key = GetWizObjectId(letter, number);
+            record.letter = int(letter);
+            record.number = int(number);
         }
-        mf_AddMonitorRecord(GetWizObjectId(letter, number), kind, int(letter), int(number));
+        records.push_back(record);
     }
-    if (map)
-        *map = &m_MonInfoMap;
-    return result;
+    return records;
 }
