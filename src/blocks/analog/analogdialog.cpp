@@ -48,6 +48,8 @@ const unsigned kUpDownDlgRefreshes[] = {TypeCode::Addition, TypeCode::Subtractio
                                         TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter,
                                         TypeCode::PWM, TypeCode::SpeedDetect, TypeCode::AnalogOutput, TypeCode::PID};
 
+// The analog output and the three comparisons offer no value to another
+// block, so their OK leaves every word block as it stands.
 std::span<const unsigned> RefreshedAfterOk(int dialogId)
 {
     switch (dialogId) {
@@ -57,8 +59,11 @@ std::span<const unsigned> RefreshedAfterOk(int dialogId)
         return kPwmDlgRefreshes;
     case 1340:
         return kUpDownDlgRefreshes;
-    default:
+    case 1522: // PID
+    case 1418: // speed detection
         return kWordBlocks;
+    default:
+        return {};
     }
 }
 
@@ -377,10 +382,11 @@ void CZNTAnalogParamDlg::accept()
         mi_Params = before;
         return;
     }
-    for (size_t i = 0; i < mp_Inputs.size(); ++i) {
+    // The dialog works on copies: the block takes the records' third fields
+    // afterwards, and keeps the values and value names its inputs last took
+    // from their sources.
+    for (size_t i = 0; i < mp_Inputs.size(); ++i)
         m_Records[i] = mp_Inputs[i]->mfC_Record();
-        mp_Inputs[i]->mf_ApplyTo(mp_Block);
-    }
     kal::arith::RefreshWordBlocksUntilSettled(mp_Block->mfpC_GetDocument(), RefreshedAfterOk(m_Spec.dialogId));
     CZNTParamSet::accept();
 }

@@ -27,6 +27,8 @@ ZNTWordPolicy analogOutputPolicy()
 {
     ZNTWordPolicy policy = kal::analog::ValuePolicy(1, 0, false);
     policy.wireDeleteKeepsValue = true;
+    // The printed parameters name the value as the monitor text does.
+    policy.paramTextByDisplayMode = true;
     return policy;
 }
 

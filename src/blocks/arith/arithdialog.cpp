@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <span>
+
 using kal::logic::ControlName;
 
 namespace {
@@ -49,7 +51,10 @@ const ArithKind& KindOf(int dialogId)
 }
 
 // The word blocks refreshed after OK.
+// The word blocks refreshed after OK, so they read the values chosen here;
+// the addition dialog leaves the display blocks with what they last fetched.
 const unsigned kWordBlocks[] = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division, TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM, TypeCode::SpeedDetect, TypeCode::Display, TypeCode::PID, TypeCode::AnalogOutput};
+const unsigned kAdditionDlgRefreshes[] = {TypeCode::Addition, TypeCode::Subtraction, TypeCode::Division, TypeCode::Multiplication, TypeCode::Calculation, TypeCode::UDCounter, TypeCode::PWM, TypeCode::SpeedDetect, TypeCode::PID, TypeCode::AnalogOutput};
 
 const ZNTInputIds kArithInputIds[2] = {{8037, 8457, 8547, 8460, 8458, 8455, 1101, "A:"},
                                   {8038, 8454, 8548, 8461, 8459, 8456, 1102, "B:"}};
@@ -148,6 +153,9 @@ void CZNTFuncArithDlg::accept()
     // so they (and this block) read the new choice.
     for (int input = 1; input <= 2; ++input)
         mp_Block->mfs_GetInput(input)->mi_Value = m_Records[size_t(input - 1)].mi_Value;
-    kal::arith::RefreshWordBlocksUntilSettled(mp_Block->mfpC_GetDocument(), kWordBlocks);
+    const bool addition = mp_Block->IsA() == TypeCode::Addition;
+    kal::arith::RefreshWordBlocksUntilSettled(mp_Block->mfpC_GetDocument(),
+                                              addition ? std::span<const unsigned>(kAdditionDlgRefreshes)
+                                                       : std::span<const unsigned>(kWordBlocks));
     CZNTParamSet::accept();
 }

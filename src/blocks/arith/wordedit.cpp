@@ -16,23 +16,25 @@ namespace {
 
 constexpr unsigned kNeedsFbdMessage = 13189;
 
-// Sends the dialog's values to the controller; the block gets back what it
-// held before the dialog opened when the controller refuses them (the
-// dialog's OK may have stored its values already, so its word blocks could
-// refresh from them).
+// Sends the dialog's values to the controller. The skip compares them with
+// what the block held before the dialog opened; a refusal puts back what the
+// block held when the write began, after the dialog's OK stored its values
+// (the formula block keeps the result its editor computed from them).
 bool changeOnline(CZNTWordBlock* block, const ZNTWordEditState& chosen, const ZNTWordEditState& old,
                   CZNTWordEditServices* services)
 {
     if (block->mfb_SkipsUnchangedOnline() && old.mi_ThirdFields == chosen.mi_ThirdFields
         && old.mi_Params == chosen.mi_Params)
         return true;
+    ZNTWordEditState kept;
+    block->mf_FillEditState(kept);
     block->mf_ApplyEditState(chosen, true);
     CZNTWordInputHost* host = WordInputHost(block->mfpC_GetDocument());
     if (host)
         host->mf_GenerateMapsForForge();
     const bool accepted = services->mfb_ChangeParamInCntr(block);
     if (!accepted)
-        block->mf_ApplyEditState(old, true);
+        block->mf_ApplyEditState(kept, true);
     if (host)
         host->mf_UpdateAfterForge();
     return accepted;

@@ -59,8 +59,8 @@ struct ZNTWordPolicy {
     // a retentive-timer source alone.
     bool onlyInputATakesMode = false;
     // Whether the parameter text names a retentive timer's values by the
-    // display mode, as the monitor text does (formula block), rather than
-    // always by hours and minutes.
+    // display mode, as the monitor text does (formula block, analog
+    // output), rather than always by hours and minutes.
     bool paramTextByDisplayMode = false;
 };
 

@@ -9,7 +9,13 @@
 #include "blocks/analog/analogdialog.h"
 #include "blocks/analog/analogoutput.h"
 #include "blocks/analog/gain.h"
+#include "blocks/logic/rettimer.h"
+#include "common/pdftext.h"
+#include "editor/printjob.h"
 #include "model/pin.h"
+#include "platform/codepage.h"
+
+#include <QPrinter>
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,6 +60,20 @@ protected:
     {
         auto* w = d->findChild<QWidget*>(QStringLiteral("IDC_%1").arg(id));
         return w && w->isVisible();
+    }
+    // The printed table of icon information, as text.
+    QString printedIconTable()
+    {
+        ZNTPrintOptions o;
+        o.mb_PrintConnectInfo = o.mb_PrintHmiWindow = o.mb_PrintFbd = o.mb_PrintFbdTitle = o.mb_PrintUserFunc = 0;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(home.filePath("icons.pdf"));
+        CZNTFBDPrinter job(fbd(), kal::editor::mfC_DeviceOf(printer), o);
+        job.mf_CountPages();
+        QString error;
+        EXPECT_TRUE(kal::editor::mfb_RunPrintJob(job, printer, 0, 0, nullptr, error)) << error.toStdString();
+        return kal::testfakes::pdfPages(home.filePath("icons.pdf")).join(QLatin1Char(' '));
     }
 };
 
@@ -279,6 +299,50 @@ TEST_F(AnalogOutputBlock, AWiredInputShowsNoDeviceNameAndKeepsItsValueWhenTheWir
     deleteInputWire(ao);
     ASSERT_EQ(ao->mfps_GetInputA()->mi_SourceType, 0);
     EXPECT_TRUE(kal::test::store(*ao).endsWith(kal::test::words({0, 0, 0, 25, 0, 0})));
+}
+
+// The dialog works on copies: OK gives the block its new constant, and the
+// value last taken from the source before the wire went stays beside it in
+// the block's record.
+TEST_F(AnalogOutputBlock, OkKeepsTheValueLastTakenFromTheSource)
+{
+    CZNTFuncAnalogOutput* ao = placeOutput();
+    ASSERT_TRUE(ao);
+    auto* gain = addBlock<CZNTFuncGain>({120, 260});
+    gain->mf_SetAnalogValue(321);
+    dragWire(gain, 2, ao, 0);
+    deleteInputWire(ao);
+    ASSERT_TRUE(kal::test::store(*ao).endsWith(kal::test::words({0, 0, 0, 321, 0, 0})));
+    const bool stayed = openDialog(ao, [&](QDialog* d) {
+        type(d, 8457, "1000");
+        press(d, "IDOK");
+    });
+    ASSERT_FALSE(stayed);
+    EXPECT_TRUE(kal::test::store(*ao).endsWith(kal::test::words({0, 0, 1000, 321, 0, 0})));
+}
+
+// A retentive timer counting minutes and seconds feeds the block: the
+// printed parameters name its value as the printed diagram does, by the
+// timer's display mode.
+TEST_F(AnalogOutputBlock, PrintedParametersNameARetentiveTimerByItsDisplayMode)
+{
+    CZNTFuncAnalogOutput* ao = placeOutput();
+    ASSERT_TRUE(ao);
+    auto* timer = dynamic_cast<CZNTFuncRetTimer*>(placeFromPalette(20315, {120, 260}));
+    ASSERT_TRUE(timer);
+    openDialog(timer, [](QDialog* d) {
+        analogdialogs::Click(d->findChild<QAbstractButton*>(QStringLiteral("IDC_1001")));
+        press(d, "IDOK");
+    });
+    ASSERT_EQ(timer->mfi_GetTimeUnit(), 1) << "minutes and seconds";
+    dragWire(timer, kal::testfakes::PinOfType(timer, PIN_WORD_OUT), ao, 0);
+    ASSERT_EQ(ao->mfps_GetInputA()->mi_SourceType, 'B');
+    const QString device = QString::fromLatin1(timer->mf_GetDeviceName());
+    ao->mf_PrepareMonitorStr(1);
+    EXPECT_EQ(kal::platform::fromCp1251(ao->mfC_GetMonitorText()), "1 канал\n" + device + ": SetMinute\nOut: ###");
+    const QString printed = printedIconTable();
+    EXPECT_TRUE(printed.contains("In: SetMinute (" + device + ")")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("SetHour")) << printed.toStdString();
 }
 
 // Beside a constant stand the ranges of both output modes, whole, on the

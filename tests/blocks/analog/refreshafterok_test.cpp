@@ -53,12 +53,12 @@ protected:
 TEST_P(RefreshAfterOk, OnlyTheDialogsListedKindsTakeTheirSourcesNewValues)
 {
     const RefreshRow& row = GetParam();
-    const std::vector<int> probeKinds = {TypeCode::Addition, TypeCode::PID, TypeCode::SpeedDetect,
-                                         TypeCode::UDCounter, TypeCode::AnalogOutput};
+    const std::vector<int> probeKinds = {TypeCode::Addition,  TypeCode::PID, TypeCode::SpeedDetect,
+                                         TypeCode::UDCounter, TypeCode::PWM, TypeCode::AnalogOutput};
     std::vector<CZNTWordBlock*> probes;
     std::vector<CZNTFuncGain*> sources;
     for (size_t i = 0; i < probeKinds.size(); ++i) {
-        const int y = 80 + int(i) * 90;
+        const int y = 80 + int(i) * 70;
         auto* gain = static_cast<CZNTFuncGain*>(place(TypeCode::Gain, QPoint(80, y)));
         auto* probe = dynamic_cast<CZNTWordBlock*>(place(probeKinds[i], QPoint(200, y)));
         ASSERT_TRUE(gain && probe) << probeKinds[i];
@@ -141,7 +141,23 @@ INSTANTIATE_TEST_SUITE_P(
                     RefreshRow{"DelayAlt", TypeCode::DelayAlt, false, {331, 332, 334, 333, 336, 323, 330, 315, 338, 339}},
                     RefreshRow{"RandomOneShot", TypeCode::RandomOneShot, false, {331, 332, 334, 333, 336, 323, 330, 315}},
                     RefreshRow{"Formula", TypeCode::Calculation, false, {}},
-                    RefreshRow{"RetentiveTimer", TypeCode::RetTimer, false, {331, 332, 334, 333, 338, 339}}),
+                    RefreshRow{"RetentiveTimer", TypeCode::RetTimer, false, {331, 332, 334, 333, 338, 339}},
+                    RefreshRow{"Addition", TypeCode::Addition, false, {331, 332, 334, 333, 338, 339, 336, 323, 330, 329}},
+                    RefreshRow{"Subtraction", TypeCode::Subtraction, false,
+                               {331, 332, 334, 333, 336, 323, 330, 329, 315, 339, 338}},
+                    RefreshRow{"Division", TypeCode::Division, false,
+                               {331, 332, 334, 333, 336, 323, 330, 329, 315, 338, 339}},
+                    RefreshRow{"Pid", TypeCode::PID, false, {331, 332, 334, 333, 339, 338, 336, 323, 330, 329, 315}},
+                    RefreshRow{"SpeedDetect", TypeCode::SpeedDetect, false,
+                               {331, 332, 334, 333, 336, 323, 330, 329, 315, 339, 338}},
+                    RefreshRow{"Counter", TypeCode::Counter, false, {331, 332, 334, 333, 336, 323, 330, 329, 338, 339}},
+                    RefreshRow{"DelayOneShot", TypeCode::DelayOneShot, false,
+                               {331, 332, 334, 333, 336, 323, 330, 329, 338, 339}},
+                    // Nothing reads the values of these blocks' dialogs.
+                    RefreshRow{"AnalogOutput", TypeCode::AnalogOutput, false, {}},
+                    RefreshRow{"Compare", TypeCode::Compare, false, {}},
+                    RefreshRow{"ZoneCompare", TypeCode::ZoneCmp, false, {}},
+                    RefreshRow{"Schmitt", TypeCode::Schmitt, false, {}}),
     [](const testing::TestParamInfo<RefreshRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -286,7 +286,9 @@ TEST_F(FormulaParams, OutsideEditModeOnlyTheValuesChange)
     EXPECT_EQ(block->mfi_GetResult(), 11);
     EXPECT_EQ(block->mfs_GetFormula(), QByteArray("Y=A+B"));
 
-    // Refused: the third words, the result and the flags come back.
+    // Refused: the third words come back; the result and the flags are those
+    // the block held when the write began, which the editor's OK computed
+    // from the values it wrote into the block.
     edit.accept = false;
     doubleClick(block, [&](QDialog* d) {
         typeInto(d, "IDC_1100", "30000");
@@ -296,8 +298,10 @@ TEST_F(FormulaParams, OutsideEditModeOnlyTheValuesChange)
     });
     EXPECT_EQ(edit.sentOverflow, 1);
     EXPECT_EQ(block->mfs_GetInputA()->mi_Value, 5);
-    EXPECT_EQ(block->mfi_GetResult(), 11);
-    EXPECT_EQ(block->mfb_GetOverFlow(), 0);
+    EXPECT_EQ(block->mfi_GetValue(1), 30000);
+    EXPECT_EQ(block->mfi_GetResult(), edit.sentResult);
+    EXPECT_EQ(edit.sentResult, 60000);
+    EXPECT_EQ(block->mfb_GetOverFlow(), 1);
     EXPECT_EQ(block->mfC_GetComment(), QByteArray());
 }
 
