@@ -27,7 +27,8 @@ qint32 SourceValueOfRecord(CZNTFuncDisplay& display)
     return qFromLittleEndian<qint32>(bytes.constData() + bytes.size() - 28);
 }
 
-// The addition block's dialog: constants A and B typed, then OK.
+// The subtraction block's dialog: constants A and B typed, then OK. Its
+// refresh reaches the display blocks (the addition dialog's does not).
 ScriptedDialogs::Script SourceValueConstants(int a, int b)
 {
     return [a, b](QDialog& d) {
@@ -44,41 +45,41 @@ class DisplaySourceValue : public EditorShell {};
 TEST_F(DisplaySourceValue, FollowsTheSourceThroughItsDialog)
 {
     const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
-    CZNTBlockItem* add = placeFromPalette(20318, {base.left + 120, base.top + 80});
+    CZNTBlockItem* sub = placeFromPalette(20319, {base.left + 120, base.top + 80});
     auto* display = dynamic_cast<CZNTFuncDisplay*>(placeFromPalette(20314, {base.left + 320, base.top + 80}));
-    ASSERT_TRUE(add && display);
+    ASSERT_TRUE(sub && display);
     ScriptedDialogs dialogs;
-    dialogs.next(SourceValueConstants(5, 7));
-    add->OnLButtonDblClk(0);
-    const int out = kal::testfakes::PinOfType(add, PIN_WORD_OUT);
+    dialogs.next(SourceValueConstants(9, 7));
+    sub->OnLButtonDblClk(0);
+    const int out = kal::testfakes::PinOfType(sub, PIN_WORD_OUT);
     const int in = kal::testfakes::PinOfType(display, PIN_WORD_IN);
     ASSERT_GE(out, 0);
     ASSERT_GE(in, 0);
-    dragWire(add, out, display, in);
+    dragWire(sub, out, display, in);
     EXPECT_EQ(display->mfps_GetWordInput()->mi_SourceType, 'B');
-    EXPECT_EQ(SourceValueOfRecord(*display), 12);
+    EXPECT_EQ(SourceValueOfRecord(*display), 2);
 
-    dialogs.next(SourceValueConstants(10, 7));
-    add->OnLButtonDblClk(0);
-    EXPECT_EQ(dialogs.opened, (QStringList{"IDD_1421", "IDD_1421"}));
+    dialogs.next(SourceValueConstants(24, 7));
+    sub->OnLButtonDblClk(0);
+    EXPECT_EQ(dialogs.opened, (QStringList{"IDD_2077", "IDD_2077"}));
     EXPECT_EQ(SourceValueOfRecord(*display), 17);
 
     // Saved and opened again: a kind the source does not offer (a time
     // switch's set time) keeps the value the file held.
     ASSERT_TRUE(SaveCloseAndReopen(shell, home.filePath(QStringLiteral("values.kal"))));
-    add = nullptr;
+    sub = nullptr;
     display = nullptr;
     for (const auto& e : *fbd()->mf_GetBlockItemsMap()) {
-        if (e.value->IsA() == TypeCode::Addition)
-            add = e.value;
+        if (e.value->IsA() == TypeCode::Subtraction)
+            sub = e.value;
         if (e.value->IsA() == TypeCode::Display)
             display = dynamic_cast<CZNTFuncDisplay*>(e.value);
     }
-    ASSERT_TRUE(add && display);
+    ASSERT_TRUE(sub && display);
     EXPECT_EQ(SourceValueOfRecord(*display), 17);
     display->mfps_GetWordInput()->mi_Value = 46;
     dialogs.next(SourceValueConstants(20, 7));
-    add->OnLButtonDblClk(0);
+    sub->OnLButtonDblClk(0);
     EXPECT_EQ(SourceValueOfRecord(*display), 17);
 }
 
