@@ -16,10 +16,12 @@ namespace {
 
 constexpr unsigned kNeedsFbdMessage = 13189;
 
-// Sends the dialog's values to the controller. The skip compares them with
-// what the block held before the dialog opened; a refusal puts back what the
-// block held when the write began, after the dialog's OK stored its values
-// (the formula block keeps the result its editor computed from them).
+// Sends the dialog's values to the controller; the skip compares them with
+// what the block held before the dialog opened. A refusal puts back the
+// value kinds and parameters the block held before its dialog (a dialog may
+// have shown its choice to the refresh in the block's records), and the
+// result and flags as they stood when the write began: the formula editor's
+// OK computed them from the values it wrote into the block, which stay.
 bool changeOnline(CZNTWordBlock* block, const ZNTWordEditState& chosen, const ZNTWordEditState& old,
                   CZNTWordEditServices* services)
 {
@@ -28,6 +30,8 @@ bool changeOnline(CZNTWordBlock* block, const ZNTWordEditState& chosen, const ZN
         return true;
     ZNTWordEditState kept;
     block->mf_FillEditState(kept);
+    kept.mi_ThirdFields = old.mi_ThirdFields;
+    kept.mi_Params = old.mi_Params;
     block->mf_ApplyEditState(chosen, true);
     CZNTWordInputHost* host = WordInputHost(block->mfpC_GetDocument());
     if (host)

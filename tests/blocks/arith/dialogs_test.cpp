@@ -129,6 +129,33 @@ TEST_F(ArithDialogs, ConstantsGiveTheResult)
     EXPECT_TRUE(messages.ids().isEmpty());
 }
 
+// While the program runs a refused write leaves the block with the constants
+// the controller still holds, though the dialog's OK has already shown its
+// choice to the refresh; the values and Y it wrote stay.
+TEST_F(ArithDialogs, ARefusedOnlineWritePutsTheConstantsBack)
+{
+    struct Refusing : CZNTWordEditDialogs {
+        bool mfb_ChangeParamInCntr(CZNTBlockItem*) override { return false; }
+    } refusing;
+    program.mp_WordEdit = &refusing;
+    auto* add = place<CZNTFuncAddition>(1, 1);
+    *add->mfs_GetInputA() = {0, 0, 2};
+    *add->mfs_GetInputB() = {0, 0, 3};
+    theApp().mb_SimulationRunning = 1;
+    run.always = [](QDialog& d) {
+        Type(d, 8457, "100");
+        Type(d, 8454, "200");
+        Ok(d);
+    };
+    add->OnLButtonDblClk(0);
+    theApp().mb_SimulationRunning = 0;
+    program.mp_WordEdit = &services;
+    EXPECT_EQ(*add->mfs_GetInputA(), (_compareInput{0, 0, 2}));
+    EXPECT_EQ(*add->mfs_GetInputB(), (_compareInput{0, 0, 3}));
+    EXPECT_EQ(add->mfi_GetValue(1), 100);
+    EXPECT_EQ(add->mfi_GetResult(), 300);
+}
+
 TEST_F(ArithDialogs, ConstantsTakeSixCharactersAndTheirRange)
 {
     auto* add = place<CZNTFuncAddition>(1, 1);
