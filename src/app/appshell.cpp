@@ -106,12 +106,7 @@ CZNTServices& CZNTAppShell::mfr_Services()
 
 QString CZNTAppShell::mfC_MainWindowTitle(const QString& path)
 {
-    QString name;
-    if (path.isEmpty())
-        name = LoadString(13160) + QLatin1Char('.') + LoadString(13278);
-    else
-        name = QFileInfo(path).fileName();
-    return LoadString(3) + LoadString(13127) + name;
+    return CZNTDoc::mfs_MainWindowTitle(path);
 }
 
 // ---------------------------------------------------------------- start-up

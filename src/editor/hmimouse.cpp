@@ -114,6 +114,9 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     }
     if (resizing)
         return;
+    // A press on an object starts tracking: what it drags keeps its cursor
+    // (a handle's resize cursor) through the moves.
+    mf_SetMovingFlag(true);
     if (flags & kShift) {
         if (IsSelected(hit)) {
             mf_DeselectObj(hit);

@@ -293,16 +293,7 @@ void CZNTView::OnInitialUpdate()
 
 QString CZNTView::mfC_MainWindowText() const
 {
-    using kal::platform::LoadString;
-    QString name;
-    const QString path = mp_Doc ? mp_Doc->GetPathName() : QString();
-    if (path.isEmpty()) {
-        name = LoadString(13160) + QLatin1Char('.') + LoadString(13278);
-    } else {
-        const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-        name = path.mid(slash + 1);
-    }
-    return LoadString(3) + LoadString(13127) + name;
+    return CZNTDoc::mfs_MainWindowTitle(mp_Doc ? mp_Doc->GetPathName() : QString());
 }
 
 void CZNTView::OnActivateView(bool activate)

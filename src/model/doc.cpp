@@ -843,8 +843,22 @@ bool CZNTDoc::OnFileSave()
     Q_UNUSED(oldTitle);
     mC_Title = kal::platform::LoadString(IsA() == TypeCode::FbdDoc ? 13132 : 13133);
     if (!mC_PathName.isEmpty())
-        host->mf_SetMainWindowTitle(kal::platform::LoadString(3) + kal::platform::LoadString(13127) + QFileInfo(mC_PathName).fileName());
+        host->mf_SetMainWindowTitle(mfs_MainWindowTitle(mC_PathName));
     return saved;
+}
+
+QString CZNTDoc::mfs_MainWindowTitle(const QString& path)
+{
+    // A path read from a program file may still use backslashes.
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString name = path.isEmpty() ? untitledName() : path.mid(slash + 1);
+    return kal::platform::LoadString(3) + kal::platform::LoadString(13127) + name;
+}
+
+void CZNTDoc::mf_SetMainWindowTitle()
+{
+    if (CZNTDocHost* host = mfp_DocHost())
+        host->mf_SetMainWindowTitle(mfs_MainWindowTitle(mC_PathName));
 }
 
 // ---------------------------------------------------------------- run mode

@@ -186,6 +186,11 @@ public:
     // Closes the gaps in the 'B' numbers up to `limit` (0: the series' limit).
     void mf_RenumberBlocks(int limit = 0);
     void mf_SetRunModeTitle();
+    // The main window's title for a program at this path: the program's
+    // name, or the untitled name when it has no file yet.
+    static QString mfs_MainWindowTitle(const QString& path);
+    // Sets the main window's title from the program's path again.
+    void mf_SetMainWindowTitle();
     void mf_EnableRunMenus(int state, int firstPosition);
     void mf_RefreshClockBlocks();
     // Commands of the base.

@@ -144,6 +144,9 @@ void CZNTOle::mf_Draw(ZNTPaintContext& dc)
 void CZNTOle::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
     mf_TrackPress(view, point);
+    // A handle dragged keeps its resize cursor through the moves.
+    if (view && mi_TrackHandle != 0)
+        view->mf_SetMovingFlag(true);
     mb_Dragging = 1;
     CZNTDrawObj::OnLButtonDown(view, flags, point);
 }
@@ -189,6 +192,10 @@ void CZNTOle::OnLButtonDblClk(unsigned flags)
     CZNTSchematicServices* open = mp_Doc ? mp_Doc->mfr_Services().mp_Schematic : nullptr;
     if (kal::platform::RequireService(open, "embedded-object opener"))
         open->mf_OpenObjectContent(this, (flags & 0x8) != 0);
+    // Opening the object in its application may have changed the main
+    // window's title.
+    if (mp_Doc)
+        mp_Doc->mf_SetMainWindowTitle();
 }
 
 void CZNTOle::mf_Remove()

@@ -247,3 +247,38 @@ TEST_F(HmiObject, EachDragStepOfAnObjectMarksTheProgramModified)
     hrelease(QPoint(85, 15));
     EXPECT_EQ(ole->mfC_GetRect(), DocRect(15, 15, 115, 75));
 }
+
+// Dragging a handle keeps the handle's resize cursor all the way.
+TEST_F(HmiObject, AHandleDragKeepsTheResizeCursor)
+{
+    CZNTOle* ole = insert(writePng(), false);
+    ASSERT_TRUE(ole);
+    hpress(QPoint(115, 75)); // the bottom-right handle
+    EXPECT_EQ(hport()->cursor().shape(), Qt::SizeFDiagCursor);
+    hmove(QPoint(125, 85));
+    EXPECT_EQ(hport()->cursor().shape(), Qt::SizeFDiagCursor);
+    hmove(QPoint(135, 95));
+    EXPECT_EQ(hport()->cursor().shape(), Qt::SizeFDiagCursor);
+    hrelease(QPoint(135, 95));
+    EXPECT_EQ(ole->mfC_GetRect(), DocRect(15, 15, 135, 95));
+    EXPECT_EQ(hport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Opening an object by a double click sets the main window's title again
+// from the program's file, or the untitled name without one.
+TEST_F(HmiObject, ADoubleClickedObjectSetsTheMainWindowTitleAgain)
+{
+    CZNTOle* ole = insert(writePng(), false);
+    ASSERT_TRUE(ole);
+    CZNTOleEditCopies::ms_OpenUrl = [](const QUrl&) { return true; };
+    CMainFrame* frame = shell.mfpC_MainFrame();
+    frame->setWindowTitle(QStringLiteral("something else"));
+    QTest::mouseDClick(hport(), Qt::LeftButton, {}, hclient(QPoint(60, 40)));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("MORVIK KALDOR - Software - Неназванный.kal"));
+
+    hmi()->SetPathName(home.path() + "/pump.kal");
+    frame->setWindowTitle(QStringLiteral("something else"));
+    QTest::mouseDClick(hport(), Qt::LeftButton, {}, hclient(QPoint(60, 40)));
+    CZNTOleEditCopies::ms_OpenUrl = nullptr;
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("MORVIK KALDOR - Software - pump.kal"));
+}
