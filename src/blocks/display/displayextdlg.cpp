@@ -426,7 +426,7 @@ void CZNTFuncDisplayExtDlg::mf_PrepareGroup(CZNTFuncDisplay* selected)
     }
     mC_Tabs.mf_Show(current);
     if (!mC_Tabs.empty())
-        mf_LoadTab(current);
+        mf_LoadTab(current, true);
 }
 
 // An item of a control display bound to a time switch without rows has
@@ -534,7 +534,7 @@ std::vector<int> CZNTFuncDisplayExtDlg::mfC_GetGroupIds() const { return mC_Tabs
 
 // ---------------------------------------------------------------- current tab
 
-void CZNTFuncDisplayExtDlg::mf_LoadTab(int index)
+void CZNTFuncDisplayExtDlg::mf_LoadTab(int index, bool opening)
 {
     Tab& tab = mC_Tabs.mf_Select(index);
     const CZNTFuncDisplay& c = *tab.copy;
@@ -553,8 +553,10 @@ void CZNTFuncDisplayExtDlg::mf_LoadTab(int index)
     mi_Gmin = c.mfui_GetGminVal();
     mi_Gmax = c.mfui_GetGmaxVal();
     mui_SetTime = c.mfui_GetStime();
-    if (tab.kind != Tab::Text && tab.sourceKind == 3) {
-        // The row shown is one the time switch has (the first when it has none).
+    if (opening && tab.kind != Tab::Text && tab.sourceKind == 3) {
+        // The edited block opens on a row its time switch has (the first
+        // when it has none). Another tab shows its stored row; its special
+        // key or its row edit then says why the row comes down.
         const int n = mfi_RowsOfSource(tab);
         if (n == 0 || unsigned(n) < mui_SetTime)
             mui_SetTime = n == 0 ? 1u : unsigned(n);
@@ -746,10 +748,8 @@ ZNTScreenEntry CZNTFuncDisplayExtDlg::mf_EntryOf(Tab& tab, bool edited)
         return e;
     if (CZNTBlockItem* source = mfpC_SourceOf(tab)) {
         if (source->IsA() == TypeCode::RTC) {
-            // The shown row is held to the rows the time switch has.
-            const int n = dynamic_cast<const CZNTTimeRows*>(source) ? dynamic_cast<const CZNTTimeRows*>(source)->mfi_GetRowCount() : 0;
-            if (n >= 1 && n <= 50 && unsigned(n) < tab.copy->mfui_GetStime())
-                tab.copy->mfui_SetStime(unsigned(n));
+            // The screen shows the time of a row the time switch has; the
+            // block keeps its row until its own tab brings it down.
             e.text = mfC_TimeOfRow(source, tab.copy->mfui_GetStime());
             tab.copy->mfC_SetText(e.text);
         }

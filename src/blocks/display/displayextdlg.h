@@ -77,7 +77,8 @@ private:
     void mf_UnbindEmptyTimeSwitches();
     void mf_AddTab(CZNTFuncDisplay* real);
     void mf_CheckPinInfo(Tab& tab);
-    void mf_LoadTab(int index);
+    // `opening`: the edited block as the dialog opens.
+    void mf_LoadTab(int index, bool opening = false);
     void mf_StoreTab();
     void mf_FillControls();
     void mf_DisplayControls();

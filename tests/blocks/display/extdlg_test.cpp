@@ -312,6 +312,39 @@ TEST_F(DisplayExtDialog, ATimeSwitchRowIsHeldToItsRows)
     EXPECT_EQ(block->mfui_GetStime(), 2u);
 }
 
+// Only the edited block's row is held to the rows as the dialog opens: a
+// display on another tab shows its stored row, and its special key says why
+// the row comes down.
+TEST_F(DisplayExtDialog, AnotherTabsRowComesDownWithAWordWhy)
+{
+    CZNTFuncDisplay* edited = place(0);
+    RowsOnly* rtc = timeSwitch(4);
+    CZNTFuncDisplay* other = valueDisplay(rtc, 0);
+    other->mfui_SetStime(7);
+    other->mfb_SetCheckOption1(false);
+    ScriptedDialogs dialogs;
+    kal::testfakes::ScriptedMessages messages;
+    dialogs.next([&](QDialog& d) {
+        using D = CZNTFuncDisplayExtDlg;
+        auto* tabs = find<QTabBar>(d, D::IDC_TABS);
+        int tab = -1;
+        for (int t = 0; t < tabs->count(); ++t)
+            if (tabs->tabText(t) == QString::fromLatin1(other->mf_GetDeviceName()))
+                tab = t;
+        ASSERT_GE(tab, 0);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        ASSERT_EQ(tabs->currentIndex(), tab);
+        EXPECT_EQ(text(d, D::IDC_SET_TIME), QStringLiteral("7"));
+        messages.clear();
+        QTest::mouseClick(find<QCheckBox>(d, D::IDC_VALUE_KEY), Qt::LeftButton, {}, QPoint(6, 6));
+        EXPECT_EQ(messages.ids(), QList<unsigned>{61675});
+        EXPECT_EQ(text(d, D::IDC_SET_TIME), QStringLiteral("4"));
+        press(d, "IDOK");
+    });
+    doubleClick(edited);
+    EXPECT_EQ(other->mfui_GetStime(), 4u);
+}
+
 // A time switch's row time is shown as text: a bar left over from an earlier
 // source is dropped as the dialog opens, since its box cannot be reached.
 TEST_F(DisplayExtDialog, ATimeSwitchValueOpensWithoutALeftoverBar)
