@@ -6,6 +6,7 @@
 #include "model/programfile.h"
 #include "model/register.h"
 #include "blocks/logic/logicclasses.h"
+#include "wizard/model/wizbool.h"
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizsig.h"
@@ -110,6 +111,37 @@ TEST_F(Preview, AChangedInputModeReplacesTheInputsClip)
     ASSERT_NE(input(), always);
     EXPECT_EQ(input()->Type(), 2) << "switching on and off by itself";
     EXPECT_FALSE(preview.ClipRect(input()).isNull()) << "laid out again at once";
+}
+
+// Items of kinds without a strip of their own (a Boolean item, a gain)
+// play the lamp's strip, each with a clip of its own: each stands in its own
+// place and steps once a step.
+TEST(PreviewClasses, EveryItemClassHasItsOwnClip)
+{
+    RegisterModelClasses();
+    RegisterLogicClasses();
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
+    CWizSig output;
+    output.SetDeviceInfo('O', 1);
+    CWizBool logic;
+    CWizGain gain;
+    for (CWizBlockItem* item : std::initializer_list<CWizBlockItem*>{&output, &logic, &gain})
+        item->InitNewItem(program.mp_Fbd.get());
+    ASSERT_TRUE(logic.Connect(OutputPin(logic), &output, 0));
+    CPreviewWnd preview{nullptr};
+    preview.resize(400, 200);
+    preview.AddItem(&logic);
+    preview.AddItem(&gain);
+    preview.AddItem(&output);
+    preview.SetOutput(&output, 0, true);
+    preview.Layout();
+    CAviClip* lamp = preview.ClipOf(&output);
+    CAviClip* boolean = preview.ClipOf(&logic);
+    ASSERT_TRUE(lamp && boolean && preview.ClipOf(&gain));
+    EXPECT_NE(boolean, lamp);
+    EXPECT_NE(preview.ClipOf(&gain), lamp);
+    EXPECT_NE(preview.ClipOf(&gain), boolean);
+    EXPECT_EQ(preview.ClipRect(boolean).right() + 1, preview.ClipRect(lamp).left()) << "the Boolean item feeds the lamp";
 }
 
 } // namespace

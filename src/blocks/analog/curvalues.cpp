@@ -59,6 +59,7 @@ void RegisterCurrentValueDialogs()
             ZNTCurValDesc d = describe(2091, "Текущее управляемое значение", "Текущее управляемое значение",
                                        {8593, 8591, 8592, 0, 8473}, 47, -32768, 32767, 0x2006F, 8113);
             d.writeIsDefault = true;
+            d.closeId = 2;
             return d;
         }();
         runCurVal<CZNTFuncPID>(
@@ -72,6 +73,7 @@ void RegisterCurrentValueDialogs()
             d.emptyKeepsSlider = true;
             d.checkTyping = true;
             d.writeIsDefault = true;
+            d.closeId = 2;
             return d;
         }();
         runCurVal<CZNTFuncPWM>(

@@ -55,7 +55,8 @@ CZNTCurValDlg::CZNTCurValDlg(CZNTBlockItem* block, const ZNTCurValDesc& desc, co
     // "Закрыть" ends the dialog as Cancel does; nothing is written.
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
-    close->setObjectName(ControlName(desc.closeId));
+    // Control 2 is the dialog's Cancel button, named as every dialog names it.
+    close->setObjectName(desc.closeId == 2 ? QStringLiteral("IDCANCEL") : ControlName(desc.closeId));
     close->setDefault(!desc.writeIsDefault);
     AddHelpButton(buttons, desc.helpId, desc.helpContext);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

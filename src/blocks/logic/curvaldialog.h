@@ -33,7 +33,8 @@ struct ZNTCurValDesc {
     int helpContext = 0x20000 + 111;
     // The block keeps a written value only once the controller took it.
     bool storeAfterWrite = false;
-    // Ids of the "Закрыть" and help buttons in this dialog's template.
+    // Ids of the "Закрыть" and help buttons in this dialog's template (2:
+    // the template's Cancel button).
     int closeId = 1104;
     int helpId = 8130;
     // The value edits take at most five characters.

@@ -182,3 +182,28 @@ TEST_F(PidDialogs, TheDialogShowsItsCaptionsUnitsAndRanges)
           "PID управление после\nавтонастройки"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 }
+
+// "Закрыть" of the manipulated-value dialog is the dialog's Cancel button
+// (control 2): it closes the dialog and writes nothing.
+TEST_F(PidDialogs, TheManipulatedValueDialogClosesWithItsCancelButton)
+{
+    theApp().mb_MonitoringRunning = 1;
+    bool closed = false;
+    openDialog([&](QDialog* d) {
+        whenDialog([&](QDialog* v) {
+            analogdialogs::Type(v, 8591, "500");
+            auto* close = v->findChild<QPushButton*>("IDCANCEL");
+            EXPECT_TRUE(close);
+            if (close) {
+                EXPECT_EQ(close->text(), QStringLiteral("Закрыть"));
+                analogdialogs::Click(close);
+            }
+            closed = !v->isVisible();
+            if (!closed)
+                v->reject();
+        });
+        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 1105));
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(link.values.empty());
+}

@@ -162,3 +162,28 @@ TEST_F(PwmDialogs, TheCurrentPeriodIsCheckedAsTypedAndEnterWritesIt)
     EXPECT_EQ(link.values, (std::vector<std::pair<int, int>>{{34, 9}}));
     EXPECT_EQ(pwm->mfui_GetCurrentPeriod(), 9u);
 }
+
+// "Закрыть" of the current-period dialog is the dialog's Cancel button
+// (control 2): it closes the dialog and writes nothing.
+TEST_F(PwmDialogs, TheCurrentPeriodDialogClosesWithItsCancelButton)
+{
+    theApp().mb_SimulationRunning = 1;
+    bool closed = false;
+    openDialog([&](QDialog* d) {
+        whenDialog([&](QDialog* v) {
+            analogdialogs::Type(v, 8460, "40");
+            auto* close = v->findChild<QPushButton*>("IDCANCEL");
+            EXPECT_TRUE(close);
+            if (close) {
+                EXPECT_EQ(close->text(), QStringLiteral("Закрыть"));
+                analogdialogs::Click(close);
+            }
+            closed = !v->isVisible();
+            if (!closed)
+                v->reject();
+        });
+        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(link.values.empty());
+}
