@@ -135,9 +135,9 @@ bool CPreviewWnd::EnsureCatalogue()
     return QFile::exists(file);
 }
 
-QByteArray CPreviewWnd::SectionOf(const CWizBlockItem* item)
+QByteArray CPreviewWnd::SectionOf(int kind)
 {
-    switch (item ? item->IsA() : 0) {
+    switch (kind) {
     case 2009: return "COMPARE";
     case 2008: return "COUNTER";
     case 2004: return "DELAY";
@@ -206,12 +206,14 @@ std::unique_ptr<CAviClip> CPreviewWnd::LoadClip(const QByteArray& section) const
     return clip;
 }
 
-CAviClip* CPreviewWnd::EnsureClassClip(const CWizBlockItem* item)
+// One clip per item class, even where classes play the same strip (a
+// Boolean item, a time switch or a gain and the output's lamp): each item
+// is placed and stepped with its own.
+CAviClip* CPreviewWnd::EnsureClassClip(int kind)
 {
-    const QByteArray section = SectionOf(item);
-    auto& clip = mC_ClassClips[section];
+    auto& clip = mC_ClassClips[kind];
     if (!clip)
-        clip = LoadClip(section);
+        clip = LoadClip(SectionOf(kind));
     return clip.get();
 }
 
@@ -235,7 +237,7 @@ QRect CPreviewWnd::ClipRect(const CAviClip* clip) const
 
 void CPreviewWnd::AddItem(CWizBlockItem* item)
 {
-    CAviClip* clip = item ? EnsureClassClip(item) : nullptr;
+    CAviClip* clip = item ? EnsureClassClip(item->IsA()) : nullptr;
     if (!clip)
         return;
     mC_Items.AddItem(item);
@@ -247,7 +249,7 @@ void CPreviewWnd::SetOutput(CWizBlockItem* item, int pin, bool showInputs)
 {
     if (!item)
         return;
-    mC_ItemClips[item] = EnsureClassClip(nullptr); // the lamp
+    mC_ItemClips[item] = EnsureClassClip(kSignalKind); // the lamp
     mC_States[item] = 0;
     mp_Output = item;
     mi_DrivenPin = pin;
@@ -295,7 +297,7 @@ void CPreviewWnd::Stop()
 
 void CPreviewWnd::Clear()
 {
-    for (auto& [section, clip] : mC_ClassClips)
+    for (auto& [kind, clip] : mC_ClassClips)
         clip->Reset();
     mC_InputClips.clear();
     mp_Output = nullptr;
@@ -457,7 +459,7 @@ void CPreviewWnd::PaintRefusals(QPainter& dc) const
         if (clip && !clip->Refusal().isEmpty() && !reasons.contains(clip->Refusal()))
             reasons.append(clip->Refusal());
     };
-    for (const auto& [section, clip] : mC_ClassClips)
+    for (const auto& [kind, clip] : mC_ClassClips)
         note(clip.get());
     for (const auto& [pin, clip] : mC_InputClips)
         note(clip.get());

@@ -50,15 +50,17 @@ public:
     // The catalogue; written with the program's strips when missing.
     static QString CatalogueFile();
     static bool EnsureCatalogue();
-    // The section a kind of item plays.
-    static QByteArray SectionOf(const CWizBlockItem* item);
+    // The section an item kind (`CWizBlockItem::IsA`) plays.
+    static QByteArray SectionOf(int kind);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    CAviClip* EnsureClassClip(const CWizBlockItem* item);
+    // The item kind (`CWizBlockItem::IsA`) of a signal item: the output's lamp.
+    static constexpr int kSignalKind = 2001;
+    CAviClip* EnsureClassClip(int kind);
     void PaintRefusals(QPainter& dc) const;
     std::unique_ptr<CAviClip> LoadClip(const QByteArray& section) const;
     QRect PlaceItem(CWizBlockItem* item, int x, int y, std::vector<const CWizBlockItem*>& visited);
@@ -71,7 +73,7 @@ private:
     QPushButton* mp_Stop;
     QTimer* mp_StepTimer;
     QTimer* mp_LayoutTimer;
-    std::map<QByteArray, std::unique_ptr<CAviClip>> mC_ClassClips;
+    std::map<int, std::unique_ptr<CAviClip>> mC_ClassClips; // by item kind
     CWizBlockItemMap mC_Items;
     CWizBlockItem* mp_Output = nullptr;
     int mi_DrivenPin = -1;
