@@ -7,7 +7,7 @@
 #include "common/benchmain.h"
 
 #include "blocks/logic/logicclasses.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"

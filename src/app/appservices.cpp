@@ -21,7 +21,7 @@
 #include "editor/diagramrules.h"
 #include "editor/schematicservicesui.h"
 #include "forge/memoryuse.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "wizard/apply/wizardapply.h"
 #include "wizard/ui/itemdialogs.h"
 #include "wizard/ui/ruleediting.h"
@@ -102,7 +102,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
       mp_PictureFiles(std::make_unique<CZNTPictureFilesUi>()),
       // Blocks read back from a controller or made by the wizard take the
       // values of their decoded objects and items, whatever their kind.
-      mp_SourceReader(std::make_unique<kal::forge::MidSourceReader>()),
+      mp_SourceReader(std::make_unique<kal::app::MidSourceReader>()),
       mp_Notices(std::make_unique<TimedNotices>()),
       // While the program runs: forcing by a click, the analog value
       // dialog and the online changes of a block.

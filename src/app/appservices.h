@@ -28,6 +28,8 @@ class CWizItemDialogsUi;
 class CRuleEditingUi;
 namespace kal::forge {
 class CodeSizeEstimate;
+}
+namespace kal::app {
 class MidSourceReader;
 }
 
@@ -64,7 +66,7 @@ private:
     std::unique_ptr<CWizItemDialogsUi> mp_ItemDialogs;
     std::unique_ptr<CRuleEditingUi> mp_RuleEditing;
     std::unique_ptr<CZNTPictureFilesUi> mp_PictureFiles;
-    std::unique_ptr<kal::forge::MidSourceReader> mp_SourceReader;
+    std::unique_ptr<kal::app::MidSourceReader> mp_SourceReader;
     std::unique_ptr<CZNTNotices> mp_Notices;
     std::unique_ptr<CZNTOnlineLink> mp_OnlineLink;
     std::unique_ptr<CZNTAnalogValueUi> mp_AnalogValue;

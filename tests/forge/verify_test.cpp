@@ -41,7 +41,7 @@
 #include "blocks/display/smr.h"
 #include "common/fbdwiring.h"
 #include "forge/fbdmidcomp.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "kinds/blockkinds.h"
 #include "model/controldisplay.h"
 #include "model/dispmanagertable.h"
@@ -497,7 +497,7 @@ TEST_F(Verify, UnwiredOutputsTakeNoPartButWiredOnesMust)
 TEST_F(Verify, BlocksReadBackTakeTheControllersValues)
 {
     // The blocks read back belong to a program whose services read them.
-    kal::forge::MidSourceReader reader;
+    kal::app::MidSourceReader reader;
     CZNTServices services;
     reader.mf_Serve(services);
     CZNTDoc readBack;

@@ -11,7 +11,7 @@
 #include "blocks/logic/logicclasses.h"
 #include "common/stateguard.h"
 #include "common/testservices.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "model/dispmanager.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
@@ -319,7 +319,7 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         {"2: a word command", 3, {RemoteCommand(true, "SET", "")}, true},
         {"2: a word range of one value", 3, {RemoteCommand(true, "SET", "", 5, 5)}, false},
     };
-    kal::forge::MidSourceReader decoded;
+    kal::app::MidSourceReader decoded;
     CZNTServices services;
     decoded.mf_Serve(services);
     ScriptedCodeSize codeSize;

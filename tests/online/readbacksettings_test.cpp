@@ -5,7 +5,7 @@
 #include "common/testservices.h"
 
 #include "appstate/zntapp.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/summertime.h"
@@ -23,7 +23,7 @@ TEST(ReadBackSettings, ControllersSettingsBecomeTheProgramsSettings)
     theApp().mi_TargetPLCType = 3;
     theApp().mi_ControllerSeries = 1;
     const CZNTSummerTime savedRule = *CZNTDoc::mfpC_GetSummerTime();
-    kal::forge::MidSourceReader decoded;
+    kal::app::MidSourceReader decoded;
     CZNTServices services;
     decoded.mf_Serve(services);
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);

@@ -6,7 +6,7 @@
 #include "blocks/display/display.h"
 #include "common/testservices.h"
 #include "forge/midobjects.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "kinds/typecodes.h"
 #include "model/controldisplay.h"
 #include "model/dispmanager.h"
@@ -119,7 +119,7 @@ TEST_F(ReadScreens, AnAnalogInputOnlyAScreenShowsComesBackInItsSlot)
 {
     theApp().mi_ControllerSeries = 1;
     TestServices reading{program.mp_Fbd.get()};
-    kal::forge::MidSourceReader sourceReader; // the decoded values, as the program reads them
+    kal::app::MidSourceReader sourceReader; // the decoded values, as the program reads them
     sourceReader.mf_Serve(reading.services);
     ScriptedCodeSize codeSize;
     reading.services.mp_CodeSize = &codeSize;

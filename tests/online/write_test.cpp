@@ -10,7 +10,7 @@
 #include "common/testservices.h"
 #include "forge/encode.h"
 #include "forge/memoryuse.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "model/dochost.h"
 #include "model/fbddoc.h"
 #include "model/comsettings.h"
@@ -344,7 +344,7 @@ TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
     ASSERT_TRUE(read);
     // As the program's services do: the read blocks take their decoded values.
     TestServices reading({read.mp_Fbd.get(), read.mp_Hmi.get()});
-    kal::forge::MidSourceReader sourceReader;
+    kal::app::MidSourceReader sourceReader;
     ScriptedCodeSize codeSize;
     sourceReader.mf_Serve(reading.services);
     reading.services.mp_CodeSize = &codeSize;

@@ -9,7 +9,7 @@
 #include "blocks/display/rtcdlg.h"
 #include "blocks/logic/logicclasses.h"
 #include "blocks/logic/logicdialogs.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
@@ -84,7 +84,7 @@ protected:
 
     CWizItemDialogsUi itemDialogs;
     CZNTLogicParamDialogs blockDialogs;
-    kal::forge::MidSourceReader sourceReader;
+    kal::app::MidSourceReader sourceReader;
     CZNTServices services;
     CZNTProgram program;
     kal::testfakes::ScriptedMessages messages;

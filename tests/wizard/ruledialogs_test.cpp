@@ -13,7 +13,7 @@
 #include "blocks/logic/counter.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicclasses.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/pin.h"
@@ -625,7 +625,7 @@ namespace {
 TEST_F(RuleDialogs, CompareItemShowsItsFeedingItemAndKeepsAnOpenInputsConstant)
 {
     RegisterAnalogClasses();
-    kal::forge::MidSourceReader reader;
+    kal::app::MidSourceReader reader;
     TestServices reading({program.mp_Fbd.get(), program.mp_Hmi.get()});
     reader.mf_Serve(reading.services);
     // A counter item on input A, input B open.

@@ -6,7 +6,7 @@
 #include "common/scriptedmessages.h"
 
 #include "blocks/logic/logicclasses.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "linkbox/sim/scan.h"
 #include "linkbox/sim/simport.h"
 #include "model/fbddoc.h"

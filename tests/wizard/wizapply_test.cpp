@@ -12,7 +12,7 @@
 #include "blocks/logic/logicclasses.h"
 #include "blocks/logic/pulse.h"
 #include "common/testservices.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdtitlerect.h"

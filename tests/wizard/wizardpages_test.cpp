@@ -10,7 +10,7 @@
 #include "blocks/logic/delay.h"
 #include "blocks/logic/logicclasses.h"
 #include "blocks/logic/setreset.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "linkbox/sim/scan.h"
 #include "linkbox/sim/simport.h"
 #include "model/fbddoc.h"

@@ -4,7 +4,7 @@
 // wizard's apply step installed, and a new program to work on.
 #include "blocks/logic/logicclasses.h"
 #include "common/testservices.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
@@ -28,7 +28,7 @@ protected:
 
     CZNTWizardResultApplier applier;
     ScriptedCodeSize codeSize;
-    kal::forge::MidSourceReader sourceReader;
+    kal::app::MidSourceReader sourceReader;
     CZNTServices services;
     CZNTProgram program;
 };

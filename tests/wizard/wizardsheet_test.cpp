@@ -8,7 +8,7 @@
 
 #include "blocks/logic/gates.h"
 #include "blocks/logic/logicclasses.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/pin.h"
 #include "model/programfile.h"

@@ -14,7 +14,7 @@
 #include "blocks/arith/decodedwords.h"
 #include "forge/blockvalues.h"
 #include "forge/midobjects.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "forge/simbuilders.h"
 #include "linkbox/sim/simcode.h"
 #include "model/doc.h"
@@ -136,7 +136,7 @@ protected:
         program.mf_SetServices(&services);
     }
 
-    MidSourceReader reader;
+    kal::app::MidSourceReader reader;
     CZNTServices services;
     CZNTDoc program;
 };

@@ -4,7 +4,7 @@
 #include "blocks/display/rtc.h"
 #include "common/testservices.h"
 #include "forge/midobjects.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "model/fbddoc.h"
 #include "wizard/model/wizfuncitem.h"
 
@@ -44,7 +44,7 @@ QStringList RowValueNames(CZNTBlockItem& block)
 // A time switch in a program whose decoded objects and wizard items are read.
 struct RowsProgram {
     RowsProgram() { reader.mf_Serve(services.services); }
-    kal::forge::MidSourceReader reader;
+    kal::app::MidSourceReader reader;
     CFBDDoc doc;
     TestServices services{&doc};
     CZNTFuncRTC block{QPoint(0, 0), 1, &doc};

@@ -11,7 +11,7 @@
 #include "forge/encode.h"
 #include "forge/fbdmidcomp.h"
 #include "forge/midobjects.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"

@@ -1,13 +1,14 @@
-#include "kinds/typecodes.h"
-#include "forge/midreaders.h"
+#include "app/midreaders.h"
 
 #include "forge/blockvalues.h"
-
 #include "forge/midobjects.h"
+#include "kinds/typecodes.h"
 #include "model/services.h"
 #include "wizard/model/wizfactory.h"
 
-namespace kal::forge {
+using namespace kal::forge;
+
+namespace kal::app {
 
 namespace {
 template <class V> const V* ValuesOf(const CMidBlockItem* item)
@@ -141,4 +142,4 @@ void MidSourceReader::mf_Serve(CZNTServices& services)
     services.mp_DecodedMessages = this;
 }
 
-} // namespace kal::forge
+} // namespace kal::app

@@ -8,7 +8,7 @@
 
 struct CZNTServices;
 
-namespace kal::forge {
+namespace kal::app {
 
 // The reader of decoded objects and wizard items for every block kind: the
 // logic and analog blocks' values, the word blocks' inputs and formula, the
@@ -31,4 +31,4 @@ public:
     void mf_Serve(CZNTServices& services);
 };
 
-} // namespace kal::forge
+} // namespace kal::app
