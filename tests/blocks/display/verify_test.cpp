@@ -1,6 +1,7 @@
 // A program with display and messaging blocks against the program decoded
 // from its own code image: equal as written, and the program-wide display
-// passwords and SMS settings count as differences.
+// passwords (behind a display's key combination) and SMS settings count as
+// differences.
 #include "appstate/zntapp.h"
 #include "blocks/display/calldetect.h"
 #include "blocks/display/display.h"
@@ -47,6 +48,8 @@ protected:
         display->mfC_SetText("HELLO");
         display->mfui_SetPositionL(5);
         fbd.mf_SetDisplayPassword(2, "0042");
+        // The passwords guard the date display's key combination.
+        Place<CZNTFuncDisplay>(fbd, 5)->mf_SetTextDisplayParams(0, 1, 2, 1, 1, "", 0, 0, 0, 1, 1, true);
         auto* cd = Place<CZNTFnCallDetect>(fbd, 2);
         cd->mf_SetParams(1, 0, 0, "+4930");
         Place<CZNTFnSMR>(fbd, 3);
