@@ -266,7 +266,10 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
     mb_ExpIn = mb_ExpOut = 0;
 
     mf_DecodeHeader(&info);
-    if (theApp().mi_ControllerSeries == 1 && !SmsAddressesSettable(info.mB_GsmAddress))
+    // A first-series program takes no SMS numbers, yet no program holds ones
+    // the SMS settings would refuse: such a header is not understood on
+    // either series.
+    if (!SmsAddressesSettable(AddressFieldsOf(m_DecodeParameter.mB_Bytes.data())))
         return 11;
     int nibbles[8];
     mfC_ReadByte(nibbles, info.mB_AnalogInputType.data());

@@ -3,6 +3,7 @@
 #include "forge/decode.h"
 
 #include "appstate/zntapp.h"
+#include "forge/decoderecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,8 +74,7 @@ void CDecode::mf_DecodeHeader(__UserProgramInfo* info)
     if (!second)
         return;
     info->mby_SmsValidity = h[0xD9];
-    for (int i = 0; i < 5; ++i)
-        std::memcpy(info->mB_GsmAddress[size_t(i)].data(), h + 0x89 + 16 * i, 16);
+    info->mB_GsmAddress = kal::forge::AddressFieldsOf(h);
     info->mby_RadioClockInput = h[0xDA];
     info->mby_RadioClockOn = h[0xDB];
     info->mby_RadioClockOffset = h[0xDC];

@@ -457,8 +457,8 @@ int Sms(const Rec& rec, CMidBlockItem*& o)
     auto* m = new CMidFuncGSMSMS(rec.id, rec.own());
     o = m;
     const std::uint8_t* h = CDecode::m_DecodeParameter.mB_Bytes.data();
-    for (size_t i = 0; i < 5; ++i)
-        std::copy(h + 0x89 + 16 * i, h + 0x89 + 16 * (i + 1), m->mB_Address[i].begin());
+    const HeaderAddressFields fields = AddressFieldsOf(h);
+    std::copy(fields.begin(), fields.end(), m->mB_Address.begin());
     m->mui_ValidVal = h[0xD9];
     rec.pin(m, 7, 0, m->mv.in);
     m->mv.destination = rec.byte(10);
@@ -729,7 +729,15 @@ int DecodeKindRecord(CDecode& decoder, const std::uint8_t* record, int length, i
     return kKinds[kind].decode(Rec{decoder, record, length, id}, object);
 }
 
-bool SmsAddressesSettable(const std::array<kal::display::ZNTAddressField, 5>& fields)
+HeaderAddressFields AddressFieldsOf(const std::uint8_t* header)
+{
+    HeaderAddressFields fields;
+    for (size_t i = 0; i < fields.size(); ++i)
+        std::copy(header + 0x89 + 16 * i, header + 0x89 + 16 * (i + 1), fields[i].begin());
+    return fields;
+}
+
+bool SmsAddressesSettable(const HeaderAddressFields& fields)
 {
     const ZNTSmsSettings s = SmsSettingsRead(fields, 167);
     // The settings check the gateway first.

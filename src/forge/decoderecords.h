@@ -29,9 +29,15 @@ std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object);
 // The text and scaling a display shows for a resolved value kind.
 void DisplayPicture(CMidFuncDisplay& display);
 
+using HeaderAddressFields = std::array<std::array<std::uint8_t, 16>, 5>;
+
+// The five SMS address fields of a 256-byte program header: the SMS centres
+// for mobile phones and for e-mail, then telephone numbers 1 to 3.
+HeaderAddressFields AddressFieldsOf(const std::uint8_t* header);
+
 // Whether the numbers a program read back takes from the header's five SMS
 // address fields are ones the SMS settings take.
-bool SmsAddressesSettable(const std::array<std::array<std::uint8_t, 16>, 5>& fields);
+bool SmsAddressesSettable(const HeaderAddressFields& fields);
 
 // The telephone number of a 16-byte field; false when its byte count runs
 // past the field.

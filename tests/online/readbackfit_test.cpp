@@ -302,6 +302,19 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         {"2: number 3 of +", 3, {}, false, {{Destination(3), {2, 0x91, 0xFF}}}},
         {"2: a gateway of 21 digits", 3, {}, false, {{kGateway, PhoneField(QByteArray(21, '7'))}}},
         {"2: an SMS centre of -5", 3, {}, false, {{kSmsCentre, PhoneField("-5")}}},
+        {"2: number 1 of 24 digits", 3, {}, false, {{Destination(1), PhoneField(QByteArray(24, '7'))}}},
+        {"2: an SMS centre of 28 digits", 3, {}, false, {{kSmsCentre, PhoneField(QByteArray(28, '7'))}}},
+        // The first series has no SMS settings; numbers in its header must
+        // still be ones the settings take.
+        {"1: SMS numbers of every form", 0, {}, true,
+         {{kSmsCentre, PhoneField("49(171)123-45", true)}, {Destination(2), PhoneField(QByteArray(20, '7'))}}},
+        {"1: number 1 of -12", 0, {}, false, {{Destination(1), PhoneField("-12")}}},
+        {"1: number 1 of 21 digits", 0, {}, false, {{Destination(1), PhoneField(QByteArray(21, '7'))}}},
+        {"1: number 1 of 22 digits", 0, {}, false, {{Destination(1), PhoneField(QByteArray(22, '7'))}}},
+        {"1: number 1 of 24 digits", 0, {}, false, {{Destination(1), PhoneField(QByteArray(24, '7'))}}},
+        {"1: number 1 of ()", 0, {}, false, {{Destination(1), PhoneField("()")}}},
+        {"1: number 1 of +", 0, {}, false, {{Destination(1), {2, 0x91, 0xFF}}}},
+        {"1: an SMS centre of -5", 0, {}, false, {{kSmsCentre, PhoneField("-5")}}},
         {"2: SMS to destination 4", 3, {Sms(4, Text(1, 'a'))}, false},
         {"2: SMS to destination 0", 3, {Sms(0, Text(1, 'a'))}, false},
         {"2: SMS to an address of 65 characters", 3, {Sms(1, Text(65, 'a'))}, false},
@@ -350,6 +363,33 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         reopened.mf_Close();
         CZNTDisplayManager::mf_ForgetReadOut();
     }
+}
+
+// The flag bit of an address field's length byte belongs to the three
+// destinations; on the SMS centres it is passed over and the number is read,
+// so a read and a write back keep it.
+TEST_F(ReadBackFit, AnSmsCentreWithTheFlagBitKeepsItsNumber)
+{
+    const auto flagged = [](const QByteArray& number) {
+        Bytes field = PhoneField(number);
+        field[0] |= 0x80;
+        return field;
+    };
+    holdProgram(3, {}, {{kSmsCentre, flagged("0171")}, {kGateway, flagged("0180")}, {Destination(1), flagged("123")}});
+    CZNTPLCReader reader;
+    ASSERT_EQ(reader.mfi_ReadFromPLC(QStringLiteral("COM1"), &ui), 1) << messages.ids().value(0);
+    CZNTServices services;
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&services);
+    ASSERT_TRUE(program);
+    reader.mp_Doc = program.mp_Fbd.get();
+    EXPECT_EQ(reader.mfi_BuildDocument(), 1);
+    const ZNTSmsSettings& sms = program.mp_Fbd->mfC_GetSmsSettings();
+    EXPECT_EQ(sms.mC_MobileNo, QByteArray("0171"));
+    EXPECT_EQ(sms.mC_Gateway, QByteArray("0180"));
+    EXPECT_EQ(sms.mC_Dest[0].mC_Phone, QByteArray("123"));
+    EXPECT_EQ(sms.mC_Dest[0].mi_Gateway, 1);
+    reader.mf_FreeMiddleCode();
+    program.mf_Close();
 }
 
 } // namespace

@@ -68,10 +68,13 @@ void CZNTFuncGSMSMS::mf_DeriveValidity(ZNTSmsSettings& s)
 
 void CZNTFuncGSMSMS::mf_TakeDecoded(ZNTSmsSettings& s, const std::array<ZNTAddressField, 5>& fields, unsigned validity)
 {
-    // Only a destination's length byte carries the gateway mark.
+    // Bit 7 of a length byte is the field's flag, which only a destination
+    // takes over (its gateway mark); the SMS centres pass over it. Every
+    // length the field holds is read, so that a number the settings would
+    // refuse is refused with the read rather than dropped.
     auto take = [](const ZNTAddressField& field, QByteArray& number, qint32* kind) {
-        const int length = kind && field[0] > 128 ? field[0] - 128 : field[0];
-        if (length < 2 || length > 12)
+        const int length = field[0] & 0x7F;
+        if (length < 2 || length > 15)
             return;
         bool gateway = false;
         number = DecodeAddress(field, gateway);
