@@ -128,8 +128,9 @@ TEST_F(GsmSmsBlockUi, NumbersTravelInAddressFieldsAndComeBack)
     EXPECT_EQ(f[4][0], 15);
     EXPECT_EQ(f[4][1], 0x91);
 
-    // Read back: numbers of fields 2..12 long replace the program's; a zero
-    // field and a field longer than 12 leave them.
+    // Read back: numbers of fields 2..15 long replace the program's, so that
+    // a read refuses one the settings would not take rather than dropping
+    // it; a zero field leaves them.
     ZNTSmsSettings back;
     back.mC_Gateway = "keep";
     back.mC_Dest[2].mC_Phone = "old";
@@ -140,7 +141,7 @@ TEST_F(GsmSmsBlockUi, NumbersTravelInAddressFieldsAndComeBack)
     EXPECT_EQ(back.mC_Dest[1].mC_Phone, QByteArray("12-3"));
     EXPECT_EQ(back.mC_Dest[1].mi_Gateway, 1);
     EXPECT_EQ(back.mC_Dest[0].mi_Gateway, 0);
-    EXPECT_EQ(back.mC_Dest[2].mC_Phone, QByteArray("old"));
+    EXPECT_EQ(back.mC_Dest[2].mC_Phone, QByteArray("+12345678901234567890--------"));
 }
 
 TEST_F(GsmSmsBlockUi, DestinationNumberTheCodeRecordCarries)
@@ -490,15 +491,15 @@ TEST_F(GsmSmsBlockUi, ReadBackFillsTheMessagingBlocksFromTheirRecords)
     smsMid.mv.destination = 3;
     smsMid.mui_ValidVal = 197;
     smsMid.mB_Address[0] = addressField({0x03, 0x81, 0x21, 0x3A});
-    // The gateway mark belongs to destinations: a centre field carrying it is
-    // not a number the program takes.
+    // The gateway mark belongs to destinations: a centre field carrying it
+    // gives its number without the mark.
     smsMid.mB_Address[1] = addressField({0x83, 0x81, 0x99, 0xF9});
     smsMid.mB_Address[4] = addressField({0x83, 0x81, 0x33, 0xF3});
     auto* sms = addBlock<CZNTFuncGSMSMS>({300, 400});
     sms->mf_CopyFromMid(&smsMid, 1);
     EXPECT_EQ(sms->mfC_GetEMail(), QByteArray("a@b"));
     EXPECT_EQ(settings().mC_MobileNo, QByteArray("12-3"));
-    EXPECT_EQ(settings().mC_Gateway, QByteArray("keep"));
+    EXPECT_EQ(settings().mC_Gateway, QByteArray("999"));
     EXPECT_EQ(settings().mC_Dest[0].mC_Phone, QByteArray("111"));
     EXPECT_EQ(settings().mC_Dest[2].mC_Phone, QByteArray("333"));
     EXPECT_EQ(settings().mC_Dest[2].mi_Gateway, 1);
