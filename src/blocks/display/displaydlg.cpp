@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/lcdgrid.h"
+#include "blocks/display/smsrules.h"
 #include "blocks/logic/dialogpictures.h"
 #include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
@@ -117,12 +118,12 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
 
     kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, mfi_GetHelpId());
     // OK reads the column as a number first, then the row with its range,
-    // and holds the column to the screen's width last.
+    // and holds the column to the screen's width last. Text that is no
+    // number gets the number message, a number out of range the range one.
     const auto positionCheck = [](QLineEdit* edit, int lowest, int highest) {
         return [edit, lowest, highest] {
-            bool ok = false;
-            const int value = edit->text().toInt(&ok);
-            return ok && value >= lowest && value <= highest ? 0u : kRangeMessage;
+            const int fault = kal::display::CheckIntegerText(edit->text(), lowest, highest);
+            return fault < 0 ? kRangeMessage : unsigned(fault);
         };
     };
     const QString columns = QStringLiteral("от 1 до %1").arg(kal::display::LcdWidth(0));

@@ -265,16 +265,14 @@ TEST_F(FirstSeriesScreen, AnEmptiedOrWrongPositionIsNotTaken)
 }
 
 // OK reads the column before the row: with both emptied the column's
-// message comes and the column takes the focus.
+// message comes and the column takes the focus. An emptied edit holds no
+// number; a column typed past the screen is put back as it is typed.
 TEST_F(FirstSeriesScreen, OkChecksTheColumnBeforeTheRow)
 {
     struct Case {
         std::vector<int> emptied;
         int focused;
-        QString range;
-    } cases[] = {{{8190, 8080}, 8190, QStringLiteral("от 1 до 10")},
-                 {{8080}, 8080, QStringLiteral("от 1 до 4")},
-                 {{8190}, 8190, QStringLiteral("от 1 до 10")}};
+    } cases[] = {{{8190, 8080}, 8190}, {{8080}, 8080}, {{8190}, 8190}};
     auto* d = display(4, 0, "AB", 3, 2);
     for (const Case& c : cases) {
         edit(d, [&](QDialog& dlg) {
@@ -285,8 +283,7 @@ TEST_F(FirstSeriesScreen, OkChecksTheColumnBeforeTheRow)
             messages.clear();
             QTest::mouseClick(dlg.findChild<QAbstractButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
             EXPECT_TRUE(dlg.isVisible());
-            ASSERT_EQ(messages.ids(), QList<unsigned>{61713}) << c.focused;
-            EXPECT_EQ(messages.last().argument, c.range);
+            EXPECT_EQ(messages.ids(), QList<unsigned>{61990}) << c.focused;
             EXPECT_EQ(dlg.focusWidget(), line(dlg, c.focused));
         });
     }
