@@ -1,6 +1,7 @@
 #include "model/titledialogs.h"
 
 #include "model/helpbutton.h"
+#include "model/typinglimit.h"
 #include "platform/codepage.h"
 #include "platform/controlname.h"
 #include "platform/messageservice.h"
@@ -77,7 +78,7 @@ CZNTTitleDetailsDlg::CZNTTitleDetailsDlg(const CZNTTitleInfo& info, QWidget* par
         auto* edit = new QLineEdit(toEdit((mC_Info.*f.get)()), this);
         edit->setObjectName(controlName(f.id));
         // A longer text from a file is shown whole; typing stops at the limit.
-        edit->setMaxLength(std::max<int>(f.limit, edit->text().size()));
+        kal::model::LimitTyping(edit, f.limit);
         form->addRow(QString::fromUtf16(f.label), edit);
         mp_Edits[i] = edit;
     }

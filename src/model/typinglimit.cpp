@@ -21,10 +21,13 @@ void fitMaxLength(QLineEdit* edit, int length)
 
 void LimitTyping(QLineEdit* edit, int limit)
 {
+    const bool limited = edit->property(kLimitProperty).isValid();
     edit->setProperty(kLimitProperty, limit);
     fitMaxLength(edit, int(edit->text().size()));
-    QObject::connect(edit, &QLineEdit::textEdited, edit,
-                     [edit](const QString& text) { fitMaxLength(edit, int(text.size())); });
+    // Deleting from a text longer than the limit lowers the ceiling with it.
+    if (!limited)
+        QObject::connect(edit, &QLineEdit::textEdited, edit,
+                         [edit](const QString& text) { fitMaxLength(edit, int(text.size())); });
 }
 
 void SetWholeText(QLineEdit* edit, const QString& text)

@@ -9,7 +9,7 @@ class QString;
 
 namespace kal::model {
 
-// Gives the edit its typing limit.
+// Gives the edit its typing limit; given again, the new limit holds.
 void LimitTyping(QLineEdit* edit, int limit);
 // Puts a text into an edit limited by LimitTyping, whole.
 void SetWholeText(QLineEdit* edit, const QString& text);

@@ -3,6 +3,7 @@
 #include "model/fbddoc.h"
 #include "model/filemessages.h"
 #include "model/helpbutton.h"
+#include "model/typinglimit.h"
 #include "online/modeminitcmddlg.h"
 #include "online/modelfiles.h"
 #include "platform/codepage.h"
@@ -78,7 +79,8 @@ CZNTInitCommandDlg::CZNTInitCommandDlg(int dialogId, const QString& caption, int
     auto* commandBox = new QGroupBox(QStringLiteral("Команда инициализации "), this);
     mp_Command = new QLineEdit(commandBox);
     mp_Command->setObjectName(QStringLiteral("IDC_%1").arg(commandId));
-    mp_Command->setMaxLength(kCommandMax + 1); // one more, so OK can refuse it
+    // One more, so OK can refuse it; a stored or chosen command is shown whole.
+    kal::model::LimitTyping(mp_Command, kCommandMax + 1);
     (new QHBoxLayout(commandBox))->addWidget(mp_Command);
     auto* delayBox = new QGroupBox(QStringLiteral("Задержка включения "), this);
     mp_Delay = new QLineEdit(delayBox);
@@ -104,14 +106,14 @@ void CZNTInitCommandDlg::mf_Show(const QString& command, int delay)
 {
     mC_Command = command;
     mi_Delay = delay;
-    mp_Command->setText(command);
+    kal::model::SetWholeText(mp_Command, command);
     mp_Delay->setText(QString::number(delay));
 }
 
 void CZNTInitCommandDlg::mf_SetCommandText(const QString& command)
 {
     mC_Command = command;
-    mp_Command->setText(command);
+    kal::model::SetWholeText(mp_Command, command);
 }
 
 void CZNTInitCommandDlg::mf_OnDelayEdited(const QString& text)
@@ -182,6 +184,6 @@ void CZNTModemInitDlg::OnChooseInitCommand()
 CZNTGSMModemInitDlg::CZNTGSMModemInitDlg(CFBDDoc& doc, QWidget* parent)
     : CZNTInitCommandDlg(1620, QStringLiteral("Инициализировать модем GSM "), 8455, 8456, parent)
 {
-    mp_Command->setMaxLength(kCommandMax);
+    kal::model::LimitTyping(mp_Command, kCommandMax);
     mf_Show(kal::platform::fromCp1251(doc.mfC_GetGSMInitStr()), doc.mfi_GetGSMDelay());
 }

@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "model/helpbutton.h"
+#include "model/typinglimit.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
 
@@ -12,8 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 CZNTPasswordDlg::CZNTPasswordDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("IDD_1299"));
@@ -23,9 +22,7 @@ CZNTPasswordDlg::CZNTPasswordDlg(QWidget* parent) : QDialog(parent)
     mp_Edit = new QLineEdit(this);
     mp_Edit->setObjectName(QStringLiteral("IDC_8218"));
     mp_Edit->setEchoMode(QLineEdit::Password);
-    mp_Edit->setMaxLength(5);
-    connect(mp_Edit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { mp_Edit->setMaxLength(std::max(mi_Limit, int(text.size()))); });
+    kal::model::LimitTyping(mp_Edit, 5);
     mp_CopyProtect = new QCheckBox(QStringLiteral("Защита от копирования на кассетную память"), this);
     mp_CopyProtect->setObjectName(QStringLiteral("IDC_8590"));
     auto* buttons = new QDialogButtonBox(this);
@@ -79,7 +76,7 @@ void CZNTPasswordDlg::showEvent(QShowEvent* event)
     // series takes (set under another controller type) stays whole, so OK
     // refuses it instead of keeping its first digits. Typing keeps to it.
     mi_Limit = series == 0 ? 4 : 5;
-    mp_Edit->setMaxLength(std::max(mi_Limit, int(mp_Edit->text().size())));
+    kal::model::LimitTyping(mp_Edit, mi_Limit);
     mp_Edit->setFocus();
 }
 

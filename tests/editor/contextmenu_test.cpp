@@ -125,3 +125,37 @@ TEST_F(ContextMenu, ACommentGoesToTheMenuPointOnTheGrid)
 }
 
 } // namespace
+
+#include "editor/hmiview.h"
+
+namespace {
+
+// Context menus of both views built over a selected object and let go
+// without being shown, in any order: nothing they leave outlives its owner,
+// so closing the program afterwards is safe.
+TEST_F(ContextMenu, MenusLetGoUnshownLeaveNothingBehind)
+{
+    auto* gate = addBlock<CZNTFuncAnd>({200, 260});
+    const QPoint onGate = gate->mfC_GetIconPos() + QPoint(12, 12);
+    auto* schematic = qobject_cast<CHMIView*>(shell.mfpC_SchematicFrame()->widget());
+    ASSERT_TRUE(schematic);
+    schematic->resize(900, 700);
+    QPoint onSheet(100, 100);
+    schematic->mf_DocToClient(onSheet);
+
+    view()->mfi_SelectObj(gate, false);
+    QMenu* first = view()->mfpC_PrepareContextMenu(client(onGate));
+    QMenu* second = view()->mfpC_PrepareContextMenu(client({400, 400}));
+    QMenu* third = schematic->mfpC_PrepareContextMenu(onSheet);
+    ASSERT_TRUE(first && second && third);
+    delete first;
+    delete third;
+    delete second;
+    view()->mfi_SelectObj(gate, false);
+    delete view()->mfpC_PrepareContextMenu(client(onGate));
+    messages.answer(kal::platform::IdNo); // not saved
+    shell.OnFileClose();
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
+}
+
+} // namespace

@@ -291,6 +291,27 @@ TEST_F(GsmDialog, ChoosingFromAMissingOrEmptyFileSaysWhy)
     }
 }
 
+// A stored GSM command longer than can be typed is shown whole and OK
+// refuses it, instead of keeping its first characters behind the user's back.
+TEST_F(GsmDialog, AStoredGsmCommandLongerThanTheLimitIsShownWholeAndRefused)
+{
+    const QByteArray stored = "AT" + QByteArray(68, 'X');
+    doc->mf_SetGSMInitStr(stored);
+    CZNTGSMModemInitDlg dialog(*doc);
+    auto* command = Control<QLineEdit>(&dialog, "IDC_8455");
+    dialog.show();
+    EXPECT_EQ(command->text(), QString::fromLatin1(stored));
+    messages.clear();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(messages.ids().size(), 1);
+    EXPECT_EQ(doc->mfC_GetGSMInitStr(), stored);
+    // Typing stops at 64 characters.
+    command->clear();
+    QTest::keyClicks(command, QString(70, QLatin1Char('A')));
+    EXPECT_EQ(command->text().size(), 64);
+}
+
 // A model file without model lines says so once; the initialisation's OK
 // then writes the default models, so the message does not come again.
 TEST_F(GsmDialog, InitialisingFromAFileWithoutModelsWritesTheDefaults)
