@@ -94,7 +94,7 @@ void addEveryKind(CFBDDoc& fbd, CHMIDoc& hmi)
         const int id = fbd.mfi_CreateBlockItemsId('B', 0);
         const QPoint at(200 + 80 * (row % 8), 60 + 60 * (row / 8));
         auto* block = dynamic_cast<CZNTBlockItem*>(
-            kal::editor::mfpC_CreatePaletteObject(kind.paletteCommand, at, 'B', unsigned(id), &fbd));
+            kal::factory::mfpC_CreatePaletteObject(kind.paletteCommand, at, 'B', unsigned(id), &fbd));
         if (!block)
             continue;
         block->mf_SetId(id);
@@ -205,7 +205,7 @@ void rufSeed()
     }
     const BlockKind* gate = FindBlockKind(TypeCode::And);
     const int gateId = fbd.mfi_CreateBlockItemsId('B', 0);
-    if (auto* block = gate ? dynamic_cast<CZNTBlockItem*>(kal::editor::mfpC_CreatePaletteObject(
+    if (auto* block = gate ? dynamic_cast<CZNTBlockItem*>(kal::factory::mfpC_CreatePaletteObject(
                                  gate->paletteCommand, QPoint(150, 100), 'B', unsigned(gateId), &fbd))
                            : nullptr) {
         block->mf_SetId(gateId);

@@ -55,8 +55,8 @@ bool setBlockPicture(QToolButton* button, const QByteArray& name, QSize size, QP
 // status line.
 void nameControl(QWidget* control, int id)
 {
-    const QString text = kal::editor::mfC_GetPaletteText(id);
-    control->setToolTip(kal::editor::mfC_ToolTipText(text));
+    const QString text = kal::factory::mfC_GetPaletteText(id);
+    control->setToolTip(kal::factory::mfC_ToolTipText(text));
     control->setStatusTip(text);
 }
 
@@ -204,10 +204,10 @@ QToolButton* CMainFrame::mf_MakePaletteButton(QWidget* bar, ZNTPaletteShape shap
     b->setFocusPolicy(Qt::TabFocus);
     // The tip names the kind; the status line shows the whole text. A kind
     // the program cannot make yet shows its button grayed.
-    const QString text = kal::editor::mfC_GetPaletteText(id);
-    b->setToolTip(kal::editor::mfC_ToolTipText(text));
+    const QString text = kal::factory::mfC_GetPaletteText(id);
+    b->setToolTip(kal::factory::mfC_ToolTipText(text));
     b->setStatusTip(text);
-    if (id >= 20100 && id <= 20405 && !kal::editor::mfb_HasCreator(id))
+    if (id >= 20100 && id <= 20405 && !kal::factory::mfb_HasCreator(id))
         b->setEnabled(false);
     connect(b, &QToolButton::clicked, this, [this, id] { mf_OnCommand(id); });
     b->show();

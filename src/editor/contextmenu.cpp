@@ -56,7 +56,7 @@ QAction* addCommand(QMenu* menu, int id, const QString& text)
 QAction* addBlockCommand(QMenu* menu, int id, const QString& text)
 {
     QAction* action = addCommand(menu, id, text);
-    action->setEnabled(kal::editor::mfb_HasCreator(CFBDView::mfi_PaletteIdOfInsertCommand(id)));
+    action->setEnabled(kal::factory::mfb_HasCreator(CFBDView::mfi_PaletteIdOfInsertCommand(id)));
     return action;
 }
 

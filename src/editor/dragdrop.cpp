@@ -559,7 +559,7 @@ void CZNTView::mf_CopyDroppedObject(CZNTBlockItem* dropped)
                 + QPoint(CZNTBlockItem::kIconMargin, CZNTBlockItem::kIconMargin);
     if (CZNTGrid::mb_GridChecked.load())
         view->mf_GridTopLeft(at);
-    const int paletteId = kal::editor::mfi_GetPaletteIdOfIcon(dropped->mfC_GetIconNameV());
+    const int paletteId = kal::factory::mfi_GetPaletteIdOfIcon(dropped->mfC_GetIconNameV());
     if (paletteId < 0) {
         kal::platform::ShowMessage(13161, MessageIcon::Error);
         return;

@@ -44,10 +44,10 @@ bool isUserIconId(int id)
 CZNTDrawObj* CFBDView::mfpC_CreateBlockItem(int x, int y, unsigned letter, unsigned number, int bitInputs,
                                             int wordInputs, int bitOutputs, int wordOutputs, int height)
 {
-    kal::editor::ZNTUserFuncShape shape{bitInputs, wordInputs, bitOutputs, wordOutputs, height, {}};
+    kal::factory::ZNTUserFuncShape shape{bitInputs, wordInputs, bitOutputs, wordOutputs, height, {}};
     if (mb_RegdUserFuncChosen)
         shape.registeredName = mC_RegdUserFuncName;
-    CZNTDrawObj* obj = kal::editor::mfpC_CreatePaletteObject(mi_PaletteId, QPoint(x, y), letter, number, mp_Doc, shape);
+    CZNTDrawObj* obj = kal::factory::mfpC_CreatePaletteObject(mi_PaletteId, QPoint(x, y), letter, number, mp_Doc, shape);
     if (obj)
         obj->mf_SetWndId(mfi_GetCurWndId());
     return obj;
@@ -85,6 +85,7 @@ void CFBDView::mf_PlacePress(unsigned flags, QPoint doc, QPoint snapped)
 void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
 {
     using namespace kal::editor;
+    using kal::factory::mfb_IsAnalogSignalId;
     unsigned letter = 0, number = 0;
     slot->mf_GetDeviceInfo(letter, number);
     const bool inputSlot = letter == 'I' || letter == 'J';

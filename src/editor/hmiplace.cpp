@@ -105,7 +105,7 @@ void CHMIView::mf_PlaceLinkSignal(unsigned, QPoint p, bool output)
 
 CZNTBlockItem* CHMIView::mfpC_MakePaletteItem(QPoint p, unsigned letter, unsigned number)
 {
-    CZNTDrawObj* obj = kal::editor::mfpC_CreatePaletteObject(mi_PaletteId, p, letter, number, mp_Doc);
+    CZNTDrawObj* obj = kal::factory::mfpC_CreatePaletteObject(mi_PaletteId, p, letter, number, mp_Doc);
     auto* item = dynamic_cast<CZNTBlockItem*>(obj);
     if (!item)
         delete obj;

@@ -47,7 +47,7 @@ int CZNTView::mfi_PaletteIdOfInsertCommand(int commandId)
 
 CZNTDrawObj* CZNTView::mfpC_CreateBlockItem(int x, int y, unsigned letter, unsigned number, int, int, int, int, int)
 {
-    CZNTDrawObj* obj = kal::editor::mfpC_CreatePaletteObject(mi_PaletteId, QPoint(x, y), letter, number, mp_Doc);
+    CZNTDrawObj* obj = kal::factory::mfpC_CreatePaletteObject(mi_PaletteId, QPoint(x, y), letter, number, mp_Doc);
     if (obj)
         obj->mf_SetWndId(mfi_GetCurWndId());
     return obj;

@@ -396,7 +396,7 @@ int CZNTView::mfi_GetHelpIdOfType(unsigned typeCode)
 void CZNTView::OnPaletteCommand(int id)
 {
     const CZNTApp& app = theApp();
-    if (const unsigned refusal = kal::editor::mfui_SeriesRefusal(id, app.mi_ControllerSeries.load(), app.mi_TargetPLCType.load())) {
+    if (const unsigned refusal = kal::factory::mfui_SeriesRefusal(id, app.mi_ControllerSeries.load(), app.mi_TargetPLCType.load())) {
         kal::model::ShowError(refusal);
         return;
     }
@@ -422,7 +422,7 @@ bool CZNTView::mfb_OnCommand(int id)
     if ((id >= 20100 && id <= 20405) || (id > 0 && id <= 0xFFFF && CZNTDoc::mfpC_GetAccUSigInfo(quint16(id)))) {
         OnPaletteCommand(id);
         if (mp_Doc && !(id >= 20100 && id <= 20405))
-            mp_Doc->mf_SetSelectedItemName(kal::editor::mfC_GetPaletteText(id));
+            mp_Doc->mf_SetSelectedItemName(kal::factory::mfC_GetPaletteText(id));
         return true;
     }
     if (id == 33071) {
@@ -467,7 +467,7 @@ bool CZNTView::mfb_IsCommandEnabled(int id, bool& checked) const
         return enabled;
     if (const int paletteId = mfi_PaletteIdOfInsertCommand(id)) {
         checked = false;
-        return CZNTDoc::mfb_IsEditMode() && kal::editor::mfb_HasCreator(paletteId);
+        return CZNTDoc::mfb_IsEditMode() && kal::factory::mfb_HasCreator(paletteId);
     }
     if (id == 32773) {
         checked = false;

@@ -51,7 +51,7 @@ CZNTBlockItem* createBlock(const CMidBlockItem& mid, CFBDDoc& doc)
     const BlockKind* kind = FindBlockKind(type);
     if (!kind || kind->paletteCommand == 0 || type == TypeCode::UserFunc || type == TypeCode::RegdUserFunc)
         return nullptr;
-    CZNTDrawObj* obj = kal::editor::mfpC_CreatePaletteObject(kind->paletteCommand, QPoint(0, 0), 'B', mid.mui_DevNumber, &doc);
+    CZNTDrawObj* obj = kal::factory::mfpC_CreatePaletteObject(kind->paletteCommand, QPoint(0, 0), 'B', mid.mui_DevNumber, &doc);
     auto* block = dynamic_cast<CZNTBlockItem*>(obj);
     if (!block)
         delete obj;

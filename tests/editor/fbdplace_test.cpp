@@ -260,15 +260,15 @@ TEST(PaletteArming, TheControllerSeriesDecides)
                           Case{20320, 0, 0, 61504}, Case{20319, 0, 0, 61504}, Case{20321, 0, 0, 61504}, Case{20324, 0, 0, 61504},
                           Case{20330, 0, 0, 61504}, Case{20331, 0, 0, 61504}, Case{20314, 0, 0, 0},
                           Case{20240, 0, 0, 0}, Case{20325, 0, 1, 61504}, Case{20318, 1, 3, 0}, Case{20113, 1, 5, 0}})
-        EXPECT_EQ(kal::editor::mfui_SeriesRefusal(c.id, c.series, c.type), c.refusal) << c.id << " " << c.type;
+        EXPECT_EQ(kal::factory::mfui_SeriesRefusal(c.id, c.series, c.type), c.refusal) << c.id << " " << c.type;
 }
 
 TEST(PaletteText, ToolTipsBreakBeforeTheBracketAndStopAt63)
 {
-    EXPECT_EQ(kal::editor::mfC_ToolTipText(QStringLiteral("Флаг ошибки  (M17 - M24)")),
+    EXPECT_EQ(kal::factory::mfC_ToolTipText(QStringLiteral("Флаг ошибки  (M17 - M24)")),
               QStringLiteral("Флаг ошибки  \r\n(M17 - M24)"));
-    EXPECT_EQ(kal::editor::mfC_ToolTipText(QString(80, QLatin1Char('x'))).size(), 63);
-    EXPECT_EQ(kal::editor::mfC_GetPaletteText(20400), QStringLiteral("И"));
+    EXPECT_EQ(kal::factory::mfC_ToolTipText(QString(80, QLatin1Char('x'))).size(), 63);
+    EXPECT_EQ(kal::factory::mfC_GetPaletteText(20400), QStringLiteral("И"));
 }
 
 } // namespace

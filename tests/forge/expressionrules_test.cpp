@@ -39,7 +39,7 @@ struct ExprRuleBench {
     T* Block(int paletteId, unsigned number)
     {
         auto* item = static_cast<CZNTBlockItem*>(
-            kal::editor::mfpC_CreatePaletteObject(paletteId, QPoint(200, 40 * int(number)), 'B', number, doc));
+            kal::factory::mfpC_CreatePaletteObject(paletteId, QPoint(200, 40 * int(number)), 'B', number, doc));
         return static_cast<T*>(AddBlock(*doc, item, number));
     }
 };

@@ -32,7 +32,7 @@ template <class T> T* MidCmpNew(CFBDDoc& doc, int paletteId)
 {
     const int id = doc.mfi_CreateBlockItemsId('B', 0);
     auto* block = dynamic_cast<T*>(
-        kal::editor::mfpC_CreatePaletteObject(paletteId, QPoint(40 * id, 200), 'B', unsigned(id), &doc));
+        kal::factory::mfpC_CreatePaletteObject(paletteId, QPoint(40 * id, 200), 'B', unsigned(id), &doc));
     EXPECT_NE(block, nullptr) << paletteId;
     if (!block)
         return nullptr;

@@ -34,7 +34,7 @@ struct ImageBench : forgetest::RecordBench {
     CZNTFuncBool* Bool(unsigned number, int exprLength)
     {
         auto* item = static_cast<CZNTFuncBool*>(
-            kal::editor::mfpC_CreatePaletteObject(20300, QPoint(200, 40), 'B', number, doc));
+            kal::factory::mfpC_CreatePaletteObject(20300, QPoint(200, 40), 'B', number, doc));
         AddBlock(*doc, item, number);
         doc->mf_RemoveBlockItem(item->mfi_GetId());
         item->mf_SetId(int(number)); // a block's id is its number, as the editor gives it
@@ -272,7 +272,7 @@ TEST(ProgramImage, RecordsCountAndDisplayPasswords)
     EXPECT_EQ(h[0x78], 0xFF);
     EXPECT_EQ(h[0] | (h[1] << 8), ImageSum(52));
 
-    auto* display = static_cast<CZNTBlockItem*>(kal::editor::mfpC_CreatePaletteObject(20314, QPoint(300, 40), 'B', 2, b.doc));
+    auto* display = static_cast<CZNTBlockItem*>(kal::factory::mfpC_CreatePaletteObject(20314, QPoint(300, 40), 'B', 2, b.doc));
     AddBlock(*b.doc, display, 2);
     b.blocks.SetAt(display->mfi_GetId(), display);
     ASSERT_EQ(b.Generate(), 1);

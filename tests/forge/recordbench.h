@@ -37,7 +37,7 @@ struct RecordBench {
     T* Block(int paletteId, unsigned number)
     {
         auto* item = static_cast<CZNTBlockItem*>(
-            kal::editor::mfpC_CreatePaletteObject(paletteId, QPoint(200, 40 * int(number)), 'B', number, doc));
+            kal::factory::mfpC_CreatePaletteObject(paletteId, QPoint(200, 40 * int(number)), 'B', number, doc));
         EXPECT_NE(item, nullptr) << paletteId;
         item->mf_SetId(int(number));
         item->mf_SetWndId(0);

@@ -59,7 +59,7 @@ struct SimBench {
     T* Block(int paletteId, unsigned number)
     {
         auto* item = static_cast<CZNTBlockItem*>(
-            kal::editor::mfpC_CreatePaletteObject(paletteId, QPoint(200, 40 * int(number)), 'B', number, doc));
+            kal::factory::mfpC_CreatePaletteObject(paletteId, QPoint(200, 40 * int(number)), 'B', number, doc));
         EXPECT_NE(item, nullptr) << paletteId;
         return static_cast<T*>(AddBlock(*doc, item, number));
     }

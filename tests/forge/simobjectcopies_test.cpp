@@ -43,7 +43,7 @@ protected:
     CFBDDoc& doc() { return *program.mp_Fbd; }
     template <class T> T* Place(int paletteId, unsigned number)
     {
-        auto* obj = kal::editor::mfpC_CreatePaletteObject(paletteId, QPoint(40 * int(number), 40), 'B', number, &doc());
+        auto* obj = kal::factory::mfpC_CreatePaletteObject(paletteId, QPoint(40 * int(number), 40), 'B', number, &doc());
         auto* block = dynamic_cast<T*>(obj);
         EXPECT_NE(block, nullptr) << paletteId;
         return AddBlock(doc(), block, number);

@@ -42,7 +42,7 @@
 
 #include <map>
 
-namespace kal::editor {
+namespace kal::factory {
 namespace {
 
 struct SignalEntry {
@@ -220,4 +220,4 @@ QString mfC_ToolTipText(const QString& text)
     return tip.left(63);
 }
 
-} // namespace kal::editor
+} // namespace kal::factory

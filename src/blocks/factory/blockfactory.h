@@ -10,7 +10,7 @@
 class CZNTDoc;
 class CZNTDrawObj;
 
-namespace kal::editor {
+namespace kal::factory {
 
 // The pin counts and height of a new user-function block.
 struct ZNTUserFuncShape {
@@ -38,4 +38,4 @@ QString mfC_GetPaletteText(int id);
 // characters.
 QString mfC_ToolTipText(const QString& paletteText);
 
-} // namespace kal::editor
+} // namespace kal::factory

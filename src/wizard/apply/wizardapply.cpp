@@ -201,7 +201,7 @@ void CZNTWizardApply::mf_AddNewItem(CWizBlockItem* item)
         block = new CZNTSig(QPoint(0, 0), item->GetIconName(), letter, number, int(item->GetDeviceType()), kind, mp_Doc);
     } else if (const int palette = paletteIdOfKind(item->IsA())) {
         block = dynamic_cast<CZNTBlockItem*>(
-            kal::editor::mfpC_CreatePaletteObject(palette, QPoint(0, 0), letter, number, mp_Doc));
+            kal::factory::mfpC_CreatePaletteObject(palette, QPoint(0, 0), letter, number, mp_Doc));
     }
     if (!block)
         return;
