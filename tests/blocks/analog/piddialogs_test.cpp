@@ -191,16 +191,7 @@ TEST_F(PidDialogs, TheManipulatedValueDialogClosesWithItsCancelButton)
     bool closed = false;
     openDialog([&](QDialog* d) {
         whenDialog([&](QDialog* v) {
-            analogdialogs::Type(v, 8591, "500");
-            auto* close = v->findChild<QPushButton*>("IDCANCEL");
-            EXPECT_TRUE(close);
-            if (close) {
-                EXPECT_EQ(close->text(), QStringLiteral("Закрыть"));
-                analogdialogs::Click(close);
-            }
-            closed = !v->isVisible();
-            if (!closed)
-                v->reject();
+            closed = analogdialogs::ClosesWithItsCancelButton(v, 8591, QStringLiteral("500"));
         });
         analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 1105));
     });

@@ -80,6 +80,24 @@ inline void Click(QWidget* w)
 
 inline void Press(QWidget* d, const char* name) { Click(d->findChild<QAbstractButton*>(name)); }
 
+// Types a value into a current-value dialog and presses its "Закрыть",
+// which its template has as the dialog's Cancel button (control 2). TRUE
+// when that closed the dialog; a dialog left open is cancelled.
+inline bool ClosesWithItsCancelButton(QDialog* d, int edit, const QString& typed)
+{
+    Type(d, edit, typed);
+    auto* close = d->findChild<QPushButton*>("IDCANCEL");
+    EXPECT_TRUE(close);
+    if (close) {
+        EXPECT_EQ(close->text(), QStringLiteral("Закрыть"));
+        Click(close);
+    }
+    const bool closed = !d->isVisible();
+    if (!closed)
+        d->reject();
+    return closed;
+}
+
 // Every text the dialog shows: labels, group titles and button captions.
 inline QStringList TextsOf(QWidget* d)
 {

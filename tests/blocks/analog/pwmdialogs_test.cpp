@@ -171,16 +171,7 @@ TEST_F(PwmDialogs, TheCurrentPeriodDialogClosesWithItsCancelButton)
     bool closed = false;
     openDialog([&](QDialog* d) {
         whenDialog([&](QDialog* v) {
-            analogdialogs::Type(v, 8460, "40");
-            auto* close = v->findChild<QPushButton*>("IDCANCEL");
-            EXPECT_TRUE(close);
-            if (close) {
-                EXPECT_EQ(close->text(), QStringLiteral("Закрыть"));
-                analogdialogs::Click(close);
-            }
-            closed = !v->isVisible();
-            if (!closed)
-                v->reject();
+            closed = analogdialogs::ClosesWithItsCancelButton(v, 8460, QStringLiteral("40"));
         });
         analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
     });
