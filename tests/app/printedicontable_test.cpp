@@ -4,33 +4,17 @@
 #include "editor/editorshell.h"
 
 #include "blocks/logic/gates.h"
-#include "common/pdftext.h"
-#include "editor/printjob.h"
+#include "common/printedicons.h"
 #include "model/dispmanagertable.h"
 
 #include <QFile>
-#include <QPrinter>
 #include <QRegularExpression>
-
-using kal::testfakes::pdfPages;
 
 namespace {
 
 class PrintedIconTable : public EditorShell {
 protected:
-    QStringList printIconTable()
-    {
-        ZNTPrintOptions o;
-        o.mb_PrintConnectInfo = o.mb_PrintHmiWindow = o.mb_PrintFbd = o.mb_PrintFbdTitle = o.mb_PrintUserFunc = 0;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(home.filePath("p.pdf"));
-        CZNTFBDPrinter job(fbd(), kal::editor::mfC_DeviceOf(printer), o);
-        job.mf_CountPages();
-        QString error;
-        EXPECT_TRUE(kal::editor::mfb_RunPrintJob(job, printer, 0, 0, nullptr, error)) << error.toStdString();
-        return pdfPages(home.filePath("p.pdf"));
-    }
+    QStringList printIconTable() { return kal::testfakes::PrintedIconTable(fbd(), home.filePath("p.pdf")); }
 };
 
 TEST_F(PrintedIconTable, OrderWithTheDisplayManagersBlocksLast)

@@ -10,12 +10,9 @@
 #include "blocks/analog/analogoutput.h"
 #include "blocks/analog/gain.h"
 #include "blocks/logic/rettimer.h"
-#include "common/pdftext.h"
-#include "editor/printjob.h"
+#include "common/printedicons.h"
 #include "model/pin.h"
 #include "platform/codepage.h"
-
-#include <QPrinter>
 
 #include <QComboBox>
 #include <QLabel>
@@ -64,16 +61,7 @@ protected:
     // The printed table of icon information, as text.
     QString printedIconTable()
     {
-        ZNTPrintOptions o;
-        o.mb_PrintConnectInfo = o.mb_PrintHmiWindow = o.mb_PrintFbd = o.mb_PrintFbdTitle = o.mb_PrintUserFunc = 0;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(home.filePath("icons.pdf"));
-        CZNTFBDPrinter job(fbd(), kal::editor::mfC_DeviceOf(printer), o);
-        job.mf_CountPages();
-        QString error;
-        EXPECT_TRUE(kal::editor::mfb_RunPrintJob(job, printer, 0, 0, nullptr, error)) << error.toStdString();
-        return kal::testfakes::pdfPages(home.filePath("icons.pdf")).join(QLatin1Char(' '));
+        return kal::testfakes::PrintedIconTable(fbd(), home.filePath("icons.pdf")).join(QLatin1Char(' '));
     }
 };
 
@@ -278,7 +266,7 @@ TEST_F(AnalogOutputBlock, EveryIntegerOutOfTheOutputRangeGetsTheLimitMessage)
 
 // A wired input shows its source's picture and values but no device name;
 // removing the wire keeps the value last taken from the source, which the
-// block stores.
+// block stores, also after a constant is chosen in the dialog.
 TEST_F(AnalogOutputBlock, AWiredInputShowsNoDeviceNameAndKeepsItsValueWhenTheWireGoes)
 {
     CZNTFuncAnalogOutput* ao = placeOutput();
@@ -299,26 +287,15 @@ TEST_F(AnalogOutputBlock, AWiredInputShowsNoDeviceNameAndKeepsItsValueWhenTheWir
     deleteInputWire(ao);
     ASSERT_EQ(ao->mfps_GetInputA()->mi_SourceType, 0);
     EXPECT_TRUE(kal::test::store(*ao).endsWith(kal::test::words({0, 0, 0, 25, 0, 0})));
-}
 
-// The dialog works on copies: OK gives the block its new constant, and the
-// value last taken from the source before the wire went stays beside it in
-// the block's record.
-TEST_F(AnalogOutputBlock, OkKeepsTheValueLastTakenFromTheSource)
-{
-    CZNTFuncAnalogOutput* ao = placeOutput();
-    ASSERT_TRUE(ao);
-    auto* gain = addBlock<CZNTFuncGain>({120, 260});
-    gain->mf_SetAnalogValue(321);
-    dragWire(gain, 2, ao, 0);
-    deleteInputWire(ao);
-    ASSERT_TRUE(kal::test::store(*ao).endsWith(kal::test::words({0, 0, 0, 321, 0, 0})));
+    // The dialog works on copies: its OK gives the block the new constant
+    // and leaves the value beside it.
     const bool stayed = openDialog(ao, [&](QDialog* d) {
         type(d, 8457, "1000");
         press(d, "IDOK");
     });
     ASSERT_FALSE(stayed);
-    EXPECT_TRUE(kal::test::store(*ao).endsWith(kal::test::words({0, 0, 1000, 321, 0, 0})));
+    EXPECT_TRUE(kal::test::store(*ao).endsWith(kal::test::words({0, 0, 1000, 25, 0, 0})));
 }
 
 // A retentive timer counting minutes and seconds feeds the block: the
