@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "wizard/logicminimizer.h"
+#include "synthesis/logicminimizer.h"
 
 namespace {
 

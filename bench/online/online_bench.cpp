@@ -20,7 +20,7 @@
 #include "linkbox/linkbox.h"
 #include "linkbox/portmap.h"
 #include "linkbox/seriallink.h"
-#include "linkbox/sim/simport.h"
+#include "sim/simport.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "online/monitorapply.h"

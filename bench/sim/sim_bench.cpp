@@ -3,9 +3,9 @@
 // read of an input image per block of the program. With KAL_BENCH_DUMP set
 // to a folder, the run first writes there every block's output after each of
 // 2000 scans of the 200-block program, for comparing two builds.
-#include "linkbox/sim/scan.h"
-#include "linkbox/sim/simlogic.h"
-#include "linkbox/sim/simtimers.h"
+#include "sim/scan.h"
+#include "sim/simlogic.h"
+#include "sim/simtimers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // says which kinds code generation knows; a block kind gains its record by
 // adding its entry there.
 #include "forge/blockrecords.h"
-#include "linkbox/sim/simcode.h"
+#include "sim/simcode.h"
 
 class CMidBlockItem;
 class CZNTBlockItem;

@@ -6,8 +6,8 @@
 // shared by every coding object and guarded by one lock, since the wizard's
 // trial run builds simulator objects on its own thread.
 #include "forge/userprograminfo.h"
-#include "linkbox/sim/simcode.h"
-#include "linkbox/sim/simdevice.h"
+#include "sim/simcode.h"
+#include "sim/simdevice.h"
 #include "platform/objectmap.h"
 
 #include <QString>

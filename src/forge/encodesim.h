@@ -2,7 +2,7 @@
 // Builds the simulator object of a diagram block: the object of the matching
 // simulator class with its input devices (the devices wired to its pins and
 // the objects that drive them) and the block's settings.
-#include "linkbox/sim/simcode.h"
+#include "sim/simcode.h"
 
 class CEncode;
 class CZNTBlockItem;

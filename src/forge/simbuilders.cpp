@@ -2,14 +2,14 @@
 
 #include "forge/devicerefs.h"
 #include "kinds/typecodes.h"
-#include "linkbox/sim/simarith.h"
-#include "linkbox/sim/simcontrol.h"
-#include "linkbox/sim/simdisplay.h"
-#include "linkbox/sim/simfactory.h"
-#include "linkbox/sim/simlogic.h"
-#include "linkbox/sim/simsig.h"
-#include "linkbox/sim/simtimers.h"
-#include "linkbox/sim/simtimeswitch.h"
+#include "sim/simarith.h"
+#include "sim/simcontrol.h"
+#include "sim/simdisplay.h"
+#include "sim/simfactory.h"
+#include "sim/simlogic.h"
+#include "sim/simsig.h"
+#include "sim/simtimers.h"
+#include "sim/simtimeswitch.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // values of its record. The driver (encodesim.cpp) fills the values from the
 // diagram's blocks; kinds without a block class are built from their values.
 #include "forge/blockrecords.h"
-#include "linkbox/sim/simcode.h"
+#include "sim/simcode.h"
 
 class CZNTBlockItem;
 

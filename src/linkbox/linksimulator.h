@@ -3,7 +3,7 @@
 // port name "sim1" hands every command to these operations instead of
 // building frames.
 #include "linkbox/plcdevice.h"
-#include "linkbox/sim/simport.h"
+#include "sim/simport.h"
 
 #include <QByteArray>
 

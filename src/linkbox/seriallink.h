@@ -4,7 +4,7 @@
 // time-outs and retries. Tables and locks are per process; the exclusive open
 // of the device keeps other processes off a port that is in use.
 #include "linkbox/linkframe.h"
-#include "linkbox/sim/ticksource.h"
+#include "sim/ticksource.h"
 
 #include <QString>
 

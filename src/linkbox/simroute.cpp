@@ -2,7 +2,7 @@
 // controller.
 #include "linkbox/linksimulator.h"
 
-#include "linkbox/sim/simport.h"
+#include "sim/simport.h"
 
 #include <algorithm>
 #include <atomic>

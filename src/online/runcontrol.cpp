@@ -6,7 +6,7 @@
 #include "online/errormessages.h"
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
-#include "linkbox/sim/simport.h"
+#include "sim/simport.h"
 #include "model/blockitem.h"
 #include "model/dochost.h"
 #include "model/fbddoc.h"

@@ -16,7 +16,7 @@
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
 #include "editor/fbdview.h"
-#include "linkbox/sim/simport.h"
+#include "sim/simport.h"
 #include "model/fbddoc.h"
 #include "app/controllercommands.h"
 #include "online/monitorthread.h"

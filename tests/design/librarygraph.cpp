@@ -126,6 +126,32 @@ std::vector<Arrow> ReadArrows(const std::string& srcDir, const std::vector<Libra
     return arrows;
 }
 
+std::vector<Arrow> ReadFolderArrows(const std::string& srcDir)
+{
+    const fs::path root(srcDir);
+    std::map<std::pair<std::string, std::string>, std::string> seen;
+    static const std::regex include(R"(^\s*#\s*include\s*"([^"/]+)/[^"]+")");
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+            continue;
+        const fs::path relative = fs::relative(entry.path(), root);
+        if (std::distance(relative.begin(), relative.end()) < 2)
+            continue; // main.cpp stands above every folder
+        const std::string folder = relative.begin()->string();
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, include) && m[1] != folder && fs::is_directory(root / m[1].str()))
+                seen.emplace(std::make_pair(folder, m[1].str()), relative.string() + " includes " + m[0].str());
+        }
+    }
+    std::vector<Arrow> arrows;
+    for (const auto& [ends, reason] : seen)
+        arrows.push_back({ends.first, ends.second, reason});
+    return arrows;
+}
+
 std::vector<std::vector<Arrow>> FindCycles(const std::vector<Arrow>& arrows)
 {
     std::map<std::string, std::vector<const Arrow*>> out;

@@ -28,6 +28,11 @@ std::vector<Library> ReadLibraries(const std::string& srcDir);
 // file, and from declared dependencies between known libraries.
 std::vector<Arrow> ReadArrows(const std::string& srcDir, const std::vector<Library>& libraries);
 
+// Arrows between the top folders below srcDir (platform, model, blocks, sim,
+// ...): from the folder of every source and header to the folder of each file
+// it includes. Folders stand in layers too, so a reader finds a layer in one place.
+std::vector<Arrow> ReadFolderArrows(const std::string& srcDir);
+
 // Every cycle, each as the list of arrows that close it (empty: none).
 std::vector<std::vector<Arrow>> FindCycles(const std::vector<Arrow>& arrows);
 

@@ -1,5 +1,6 @@
 // The libraries stand in layers: no library reaches, through include lines or
-// declared dependencies, back to itself.
+// declared dependencies, back to itself; nor does a top folder through its
+// include lines.
 #include "design/librarygraph.h"
 
 #include <gtest/gtest.h>
@@ -56,4 +57,14 @@ TEST(LibraryGraph, TheProjectsLibrariesHaveNoCycle)
     ASSERT_TRUE(HasArrow(arrows, "ui_app", "core_online"));
     for (const auto& cycle : FindCycles(arrows))
         ADD_FAILURE() << "a cycle between libraries:\n" << Describe(cycle);
+}
+
+TEST(LibraryGraph, EveryFoldersIncludesRunDownward)
+{
+    const std::vector<Arrow> arrows = ReadFolderArrows(KAL_SOURCE_DIR "/src");
+    ASSERT_TRUE(HasArrow(arrows, "forge", "sim"));
+    ASSERT_TRUE(HasArrow(arrows, "blocks", "synthesis"));
+    ASSERT_TRUE(HasArrow(arrows, "wizard", "linkbox"));
+    for (const auto& cycle : FindCycles(arrows))
+        ADD_FAILURE() << "a cycle between folders:\n" << Describe(cycle);
 }

@@ -5,11 +5,11 @@
 #include "blocks/logic/funcbool.h"
 #include "forge/encode.h"
 #include "forge/simbuilders.h"
-#include "linkbox/sim/simcontrol.h"
-#include "linkbox/sim/simdisplay.h"
-#include "linkbox/sim/simlogic.h"
-#include "linkbox/sim/simsig.h"
-#include "linkbox/sim/simtimers.h"
+#include "sim/simcontrol.h"
+#include "sim/simdisplay.h"
+#include "sim/simlogic.h"
+#include "sim/simsig.h"
+#include "sim/simtimers.h"
 #include "model/sig.h"
 
 #include <gtest/gtest.h>

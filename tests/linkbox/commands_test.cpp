@@ -5,7 +5,7 @@
 #include "appstate/zntapp.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkerrors.h"
-#include "linkbox/sim/simport.h"
+#include "sim/simport.h"
 #include "common/scriptedmessages.h"
 
 #include <QStringList>

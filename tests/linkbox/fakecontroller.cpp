@@ -1,7 +1,7 @@
 #include "fakecontroller.h"
 #include "rawpty.h"
 
-#include "linkbox/sim/ticksource.h"
+#include "sim/ticksource.h"
 
 #include <algorithm>
 #include <chrono>

@@ -9,7 +9,7 @@
 #include "linkbox/linkbox.h"
 #include "linkbox/monitorrecords.h"
 #include "linkbox/monitorrequest.h"
-#include "linkbox/sim/simport.h"
+#include "sim/simport.h"
 
 #include <functional>
 #include <random>

@@ -6,7 +6,7 @@
 
 #include "linkbox/linkbox.h"
 #include "linkbox/monitorrecords.h"
-#include "linkbox/sim/simport.h"
+#include "sim/simport.h"
 
 #include <gtest/gtest.h>
 

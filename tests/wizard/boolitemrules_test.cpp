@@ -1,7 +1,7 @@
 // The rules a Boolean item hands to the document's block: each handing gives
 // the rules set since the last one, never rules the block owns already.
 #include "wizard/model/wizbool.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 
 #include <gtest/gtest.h>
 

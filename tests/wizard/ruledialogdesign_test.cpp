@@ -12,7 +12,7 @@
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizservices.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 #include "wizard/ui/dialogunits.h"
 #include "wizard/ui/rulesetdlg.h"
 #include "wizard/ui/rulewindow.h"

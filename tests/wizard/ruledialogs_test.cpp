@@ -27,7 +27,7 @@
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizservices.h"
 #include "wizard/model/wizsig.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 #include "wizard/ui/dialogunits.h"
 #include "wizard/ui/itemdialogs.h"
 #include "wizard/ui/ruleediting.h"

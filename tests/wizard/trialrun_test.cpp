@@ -7,8 +7,8 @@
 
 #include "blocks/logic/logicclasses.h"
 #include "app/midreaders.h"
-#include "linkbox/sim/scan.h"
-#include "linkbox/sim/simport.h"
+#include "sim/scan.h"
+#include "sim/simport.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"

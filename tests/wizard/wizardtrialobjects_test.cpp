@@ -1,11 +1,11 @@
 // The wizard's trial run: the simulator objects and header built from the
 // wizard's items, and the ids the items' devices are known by.
 #include "forge/encode.h"
-#include "linkbox/sim/simcontrol.h"
-#include "linkbox/sim/simlogic.h"
-#include "linkbox/sim/simsig.h"
-#include "linkbox/sim/simtimers.h"
-#include "linkbox/sim/simtimeswitch.h"
+#include "sim/simcontrol.h"
+#include "sim/simlogic.h"
+#include "sim/simsig.h"
+#include "sim/simtimers.h"
+#include "sim/simtimeswitch.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizfactory.h"
 #include "wizard/model/wizfuncitem.h"

@@ -29,7 +29,7 @@
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizservices.h"
 #include "wizard/model/wizsig.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "model/pin.h"
 #include "platform/codepage.h"
 #include "platform/collections.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 
 using kal::platform::Archive;
 using namespace kal::logic;

@@ -17,7 +17,7 @@
 #include "blocks/logic/setreset.h"
 #include "blocks/logic/shift.h"
 #include "blocks/logic/wordsources.h"
-#include "wizard/wizardclasses.h"
+#include "synthesis/wizardclasses.h"
 
 void RegisterLogicClasses()
 {

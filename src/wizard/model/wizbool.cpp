@@ -6,7 +6,7 @@
 #include "wizard/model/circuitnode.h"
 #include "wizard/model/wizpin.h"
 #include "wizard/model/wizservices.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 
 #include <algorithm>
 

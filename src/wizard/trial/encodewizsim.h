@@ -3,7 +3,7 @@
 // the wizard's circuit exists only as items, not as blocks, so it has its
 // own coder filling the same simulator objects and header as a diagram.
 #include "forge/encode.h"
-#include "linkbox/sim/simcode.h"
+#include "sim/simcode.h"
 #include "wizard/model/wizmap.h"
 
 #include <map>

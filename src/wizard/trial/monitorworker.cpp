@@ -3,7 +3,7 @@
 #include "forge/encode.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/plcdevice.h"
-#include "linkbox/sim/simport.h"
+#include "sim/simport.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizmap.h"
 #include "wizard/trial/encodewizsim.h"

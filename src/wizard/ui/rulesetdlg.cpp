@@ -6,8 +6,8 @@
 #include "wizard/model/wizbool.h"
 #include "wizard/model/wizfuncitem.h"
 #include "wizard/model/wizpin.h"
-#include "wizard/rule.h"
-#include "wizard/rulecompiler.h"
+#include "synthesis/rule.h"
+#include "synthesis/rulecompiler.h"
 #include "wizard/ui/dialogunits.h"
 #include "wizard/ui/rulewindow.h"
 

@@ -3,7 +3,7 @@
 #include "platform/messageservice.h"
 #include "platform/strings.h"
 #include "wizard/model/wizblockitem.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 #include "wizard/ui/dialogunits.h"
 #include "wizard/ui/rulesetdlg.h"
 

@@ -16,7 +16,7 @@
 #include "forge/midobjects.h"
 #include "app/midreaders.h"
 #include "forge/simbuilders.h"
-#include "linkbox/sim/simcode.h"
+#include "sim/simcode.h"
 #include "model/doc.h"
 #include "model/register.h"
 #include "model/services.h"

@@ -16,7 +16,7 @@
 #include "model/pin.h"
 #include "model/programfile.h"
 #include "model/register.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 
 #include <QBuffer>
 #include <climits>

@@ -6,7 +6,7 @@
 #include "logicfakes.h"
 #include "model/sig.h"
 #include "platform/codepage.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "model/programfile.h"
 #include "model/register.h"
 #include "platform/codepage.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "logicfakes.h"
 #include "model/register.h"
 #include "platform/collections.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 
 #include <gtest/gtest.h>
 #include <memory>

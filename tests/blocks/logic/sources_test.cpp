@@ -14,7 +14,7 @@
 #include "blocks/logic/setreset.h"
 #include "logicfakes.h"
 #include "model/services.h"
-#include "wizard/rule.h"
+#include "synthesis/rule.h"
 
 #include <gtest/gtest.h>
 #include <tuple>
