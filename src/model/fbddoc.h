@@ -282,6 +282,9 @@ public:
     int mi_NextConnectId = 0;
     int mb_SearchFreeConnectId = 0;
     int mi_CommentListId = 0;
+    // The highest comment id a sheet read into this document had; a sheet's
+    // comments read later keep the counter past it.
+    int mi_HighestCommentRead = 0;
     CZNTVirtualDevice* m_pVirtualDevice = nullptr;
     int mb_RegisterDevices = 0;
     int mb_BulkRemove = 0;

@@ -14,6 +14,7 @@
 class CFBDWnd;
 class CZNTBlockItem;
 class CZNTConnect;
+class CZNTFbdIoRect;
 
 class CZNTSheetStorage {
 public:
@@ -30,6 +31,10 @@ public:
     // cannot go into the program of `sheet`: a special output it holds is
     // there already, or it brings link signals while all four are in use.
     static bool mfb_CheckInsertConflicts(CFBDWnd& sheet, kal::platform::Archive& ar);
+
+    // TRUE for a slot of one of the sheet's pins (inputs, outputs, expansion
+    // inputs and outputs): files keep no other slots.
+    static bool mfb_IsPinSlot(const CZNTFbdIoRect* slot);
 
     // Pasting: while the document's paste flag is set, reading renumbers
     // what it reads into the program and leaves out what the controller type
