@@ -442,7 +442,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoFbd(CZNTBlockItem* block, int sour
         mp_Doc->mf_RemoveBlockItem(id); // the copy takes the source's place
     if (!mp_Doc->mf_AddBlockItem(id, block)) {
         if (sourceSheet != -1 && source)
-            mp_Doc->mf_AddBlockItem(id, source);
+            mp_Doc->mfb_PutBackBlockItem(id, source);
         return ZNTDropResult::Refused;
     }
     if (source && (sourceSheet != -1 || theApp().mb_CodeFits.load())) {

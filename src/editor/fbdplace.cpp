@@ -137,18 +137,21 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
     mf_ClearUndoBuffer();
     slot->mf_SetIconPresent(true);
     auto* sig = dynamic_cast<CZNTSig*>(mfpC_CreateBlockItem(p.x(), p.y(), letter, number, 0, 0, 0, 0, 0));
-    if (!sig) {
-        // Nothing made: the slot keeps its vacant signal.
+    const int sigId = sig ? mp_Doc->mfi_CreateBlockItemsId(letter, number, nullptr) : -1;
+    if (sig)
+        sig->mf_SetId(sigId);
+    if (!sig || !mp_Doc->mf_AddBlockItem(sigId, sig)) {
+        // Nothing made, or the memory refused it (the document has said
+        // so): the slot keeps its vacant signal.
         if (vacant)
-            mp_Doc->mf_AddBlockItem(vacant->mfi_GetId(), vacant);
+            mp_Doc->mfb_PutBackBlockItem(vacant->mfi_GetId(), vacant);
         slot->mf_SetIconPresent(vacant != nullptr);
-        ShowError(13161);
+        if (!sig)
+            ShowError(13161);
+        delete sig;
         mf_EndPlacing();
         return;
     }
-    const int sigId = mp_Doc->mfi_CreateBlockItemsId(letter, number, nullptr);
-    sig->mf_SetId(sigId);
-    mp_Doc->mf_AddBlockItem(sigId, sig);
     if (vacant) {
         sig->mf_TakeOverWires(static_cast<CZNTSig*>(vacant));
     } else {

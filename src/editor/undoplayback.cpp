@@ -353,8 +353,10 @@ bool CZNTUndoBuffer::mfb_RestoreBlock(CZNTBlockItem* block)
     CZNTFbdIoRect* slot = fbd && isSlotLetter(letter)
                               ? fbd->mfpC_GetIoRect(letter, block->mfui_GetDeviceNo(), block->mfi_GetWndId())
                               : nullptr;
+    // What the undo puts back was in the program before: the memory is not
+    // asked again.
     if (!slot) {
-        if (!mp_Doc->mf_AddBlockItem(block->mfi_GetId(), block))
+        if (!mp_Doc->mfb_PutBackBlockItem(block->mfi_GetId(), block))
             return false;
         if (fbd && block->IsA() == TypeCode::UserFunc)
             if (CFBDWnd* sub = fbd->mfpC_GetFBDWindow(userFuncSheet(block)))
@@ -365,9 +367,9 @@ bool CZNTUndoBuffer::mfb_RestoreBlock(CZNTBlockItem* block)
     auto* vacant = dynamic_cast<CZNTSig*>(fbd->mfpC_GetBlockItem(block->mfi_GetId()));
     if (vacant)
         fbd->mf_RemoveBlockItem(vacant->mfi_GetId());
-    if (!fbd->mf_AddBlockItem(block->mfi_GetId(), block)) {
+    if (!fbd->mfb_PutBackBlockItem(block->mfi_GetId(), block)) {
         if (vacant)
-            fbd->mf_AddBlockItem(vacant->mfi_GetId(), vacant);
+            fbd->mfb_PutBackBlockItem(vacant->mfi_GetId(), vacant);
         return false;
     }
     if (vacant) {

@@ -1,6 +1,7 @@
 #include "model/blockitem.h"
 
 #include "appstate/zntapp.h"
+#include "forge/midobjects.h"
 #include "kinds/typecodes.h"
 #include "model/connect.h"
 #include "model/dialoglauncher.h"
@@ -459,11 +460,12 @@ void CZNTBlockItem::mf_Copy(const CZNTBlockItem* other)
     mb_MonitorUpdated = other->mb_MonitorUpdated;
 }
 
-void CZNTBlockItem::mf_CopyFromMid(const CMidBlockItem*, int keep)
+void CZNTBlockItem::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
-    // The intermediate objects' ids are taken by the code that builds a
-    // program from them; the base keeps its own id.
-    Q_UNUSED(keep);
+    // A block of a stored copy (keep 1) is already known by its id; a new
+    // one is known by the controller's.
+    if (item && keep != 1)
+        mi_ObjectId = item->mi_ObjectId;
 }
 
 bool CZNTBlockItem::mfb_IsEqual(const CZNTBlockItem* other, int flag) const
@@ -929,13 +931,14 @@ void CZNTBlockItem::mf_ReplacePartnerItem(int oldId)
     partner->mui_DeviceNo = mui_DeviceNo;
     partner->mi_ObjectId = mi_ObjectId;
     partner->mC_IconName = mC_IconName;
-    if (!partnerDoc->mf_AddBlockItem(mi_ObjectId, partner)) {
-        // Refused: the partner keeps its item as it was.
+    // The partner only changes its key: the memory is not asked again.
+    if (!partnerDoc->mfb_PutBackBlockItem(mi_ObjectId, partner)) {
+        // Another item holds the key: the partner keeps its item as it was.
         partner->mui_DeviceLetter = oldLetter;
         partner->mui_DeviceNo = oldNumber;
         partner->mi_ObjectId = oldId;
         partner->mC_IconName = oldName;
-        partnerDoc->mf_AddBlockItem(oldId, partner);
+        partnerDoc->mfb_PutBackBlockItem(oldId, partner);
         return;
     }
     partner->mf_Copy(this);

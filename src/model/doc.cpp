@@ -439,6 +439,13 @@ void CZNTDoc::mf_DecrementBlockId()
         --mi_NextBlockId;
 }
 
+void CZNTDoc::mf_GiveBackBlockId(int id)
+{
+    int last = id + 1;
+    if (!mb_SearchBlockIds)
+        mi_NextBlockId.compare_exchange_strong(last, id);
+}
+
 bool CZNTDoc::mfb_IncrementBlockId()
 {
     if (!mb_SearchBlockIds)
@@ -584,12 +591,13 @@ bool CZNTDoc::mfb_MoveItemId(int oldId, int newId, unsigned letter, unsigned num
     mf_RemoveBlockItem(oldId);
     item->mf_SetId(newId);
     item->mf_SetDeviceInfo(letter, number);
-    if (mf_AddBlockItem(newId, item))
+    // A new key leaves the program's size as it was.
+    if (mfb_PutBackBlockItem(newId, item))
         return true;
-    // Refused: the item stays where it was.
+    // Another item holds the key: the item stays where it was.
     item->mf_SetId(oldId);
     item->mf_SetDeviceInfo(oldLetter, oldNumber);
-    mf_AddBlockItem(oldId, item);
+    mfb_PutBackBlockItem(oldId, item);
     return false;
 }
 
@@ -862,6 +870,13 @@ void CZNTDoc::mf_SetMainWindowTitle()
 }
 
 // ---------------------------------------------------------------- run mode
+
+void CZNTDoc::SetPathName(const QString& path)
+{
+    mC_PathName = path;
+    if (IsA() == TypeCode::FbdDoc || IsA() == TypeCode::HmiDoc)
+        mC_Title = kal::platform::LoadString(IsA() == TypeCode::FbdDoc ? 13132 : 13133);
+}
 
 void CZNTDoc::mf_SetRunModeTitle()
 {

@@ -52,6 +52,11 @@ public:
     // Enters an item under its id; FALSE when the document refuses it, and
     // then the caller keeps the item.
     virtual bool mf_AddBlockItem(int id, CZNTBlockItem* item) { return false; }
+    // Enters an item that already belonged to the program (put back after a
+    // refused move or an undo, or under a new key): the controller's memory
+    // is not asked again and no number is given back. FALSE only when
+    // another item holds the id.
+    virtual bool mfb_PutBackBlockItem(int id, CZNTBlockItem* item) { return mf_AddBlockItem(id, item); }
     virtual void mf_RemoveBlockItem(int id) {}
     virtual CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number) const;
     virtual CZNTBlockItem* mfpC_GetBlockItem(int id) const;
@@ -115,7 +120,9 @@ public:
     void SetModifiedFlag(bool modified = true) { mb_Modified = modified; }
     bool IsModified() const { return mb_Modified; }
     const QString& GetPathName() const { return mC_PathName; }
-    void SetPathName(const QString& path) { mC_PathName = path; }
+    // The path, and the document's own title again: a program read from a
+    // file is titled as a new one is.
+    void SetPathName(const QString& path);
     const QString& GetTitle() const { return mC_Title; }
     void SetTitle(const QString& title) { mC_Title = title; }
     CZNTDoc* mfpC_GetPartnerDoc() const { return mp_PartnerDoc; }
@@ -227,6 +234,10 @@ public:
     int mfi_GetFreeUserFuncId(int start);
     int mfi_MoveUserFuncIdDown(int target);
     static void mf_DecrementBlockId();
+    // Gives block number `id` back when it is the last one handed out; a
+    // second give-back of the same number, or one of a number still held
+    // elsewhere in the sequence, changes nothing.
+    static void mf_GiveBackBlockId(int id);
     static bool mfb_IncrementBlockId();
     static void mf_SetPrintBaseColor(int on) { mb_PrintBaseColor = on; }
     static bool mfb_GetPrintBaseColor() { return mb_PrintBaseColor != 0; }

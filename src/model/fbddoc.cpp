@@ -137,6 +137,37 @@ void CFBDDoc::mf_LayOutNewMainSheet()
 
 bool CFBDDoc::mf_AddBlockItem(int id, CZNTBlockItem* item)
 {
+    if (!mfb_EnterBlockItem(id, item))
+        return false;
+    if (mfb_RegistersDevice(item) && !mfb_ProgramFits()) {
+        if (mb_MemFullMsg) {
+            ShowError(13335);
+            mb_MemFullMsg = 0;
+        }
+        mf_RemoveBlockItem(id);
+        // Only a block's own number goes back; a signal's or a function's
+        // id is not one of the block numbers.
+        if (item->mfui_GetDeviceLetter() == 'B')
+            mf_GiveBackBlockId(id);
+        return false;
+    }
+    return true;
+}
+
+bool CFBDDoc::mfb_PutBackBlockItem(int id, CZNTBlockItem* item)
+{
+    return mfb_EnterBlockItem(id, item);
+}
+
+bool CFBDDoc::mfb_RegistersDevice(const CZNTBlockItem* item) const
+{
+    return mb_RegisterDevices && !item->mfb_IsVacantSig() && !mb_Preparing;
+}
+
+// Puts the item into the map and the link-device table and shows the used
+// memory; the memory decides nothing here.
+bool CFBDDoc::mfb_EnterBlockItem(int id, CZNTBlockItem* item)
+{
     // Another item under the id would be lost from the program and never
     // freed: the newcomer is refused and stays with the caller.
     if (CZNTBlockItem* held = m_BlockItems.Lookup(quint16(id)); held && held != item) {
@@ -144,18 +175,9 @@ bool CFBDDoc::mf_AddBlockItem(int id, CZNTBlockItem* item)
         return false;
     }
     m_BlockItems.SetAt(quint16(id), item);
-    if (mb_RegisterDevices && !item->mfb_IsVacantSig() && !mb_Preparing) {
+    if (mfb_RegistersDevice(item)) {
         mf_InsertBlkIntoCommnDevice(item);
         mf_DisplayUsedMemory();
-        if (!mfb_ProgramFits()) {
-            if (mb_MemFullMsg) {
-                ShowError(13335);
-                mb_MemFullMsg = 0;
-            }
-            mf_RemoveBlockItem(id);
-            mf_DecrementBlockId();
-            return false;
-        }
     }
     return true;
 }

@@ -56,6 +56,7 @@ public:
 
     // ---- items
     bool mf_AddBlockItem(int id, CZNTBlockItem* item) override;
+    bool mfb_PutBackBlockItem(int id, CZNTBlockItem* item) override;
     void mf_RemoveBlockItem(int id) override;
     CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number) const override;
     CZNTBlockItem* mfpC_GetBlockItem(int id) const override;
@@ -385,6 +386,8 @@ public:
     int mb_BoolOperator = 1;
 
 private:
+    bool mfb_EnterBlockItem(int id, CZNTBlockItem* item);
+    bool mfb_RegistersDevice(const CZNTBlockItem* item) const;
     bool mfb_ConfirmTypeChange(CFBDWnd* sheet, const int (&newIo)[4]);
     void mf_ReshapeMainSheet(CFBDWnd* sheet, const int (&oldIo)[4], const int (&newIo)[4]);
     void mf_FitMainSheetToItsSlots(CFBDWnd* sheet);

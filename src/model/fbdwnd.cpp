@@ -448,7 +448,7 @@ void CFBDWnd::mf_ChangeWndId(int newId)
         for (auto [old, item] : movedItems)
             mp_Doc->mf_RemoveBlockItem(old);
         for (auto [old, item] : movedItems)
-            mp_Doc->mf_AddBlockItem(item->mfi_GetId(), item);
+            mp_Doc->mfb_PutBackBlockItem(item->mfi_GetId(), item);
     }
     for (qsizetype i = 0; i < mC_PinOrder.size(); ++i)
         mC_PinOrder[i] = freshId(mC_PinOrder[i]);

@@ -392,13 +392,14 @@ int CZNTSig::mfi_Place(CZNTFbdIoRect* slot, CZNTViewServices* view, bool paste)
     doc->mf_RemoveBlockItem(oldId);
     mi_ObjectId = newId;
     mf_SetDeviceInfo(slot->mfui_GetLetter(), slot->mfui_GetNumber());
-    if (!doc->mf_AddBlockItem(newId, this)) {
-        // Refused: everything stays as it was.
+    // The signal only changes its key: the memory is not asked again.
+    if (!doc->mfb_PutBackBlockItem(newId, this)) {
+        // Another item holds the slot's id: everything stays as it was.
         mi_ObjectId = oldId;
         mf_SetDeviceInfo(oldLetter, oldNumber);
-        doc->mf_AddBlockItem(oldId, this);
+        doc->mfb_PutBackBlockItem(oldId, this);
         if (vacant)
-            doc->mf_AddBlockItem(vacant->mfi_GetId(), vacant);
+            doc->mfb_PutBackBlockItem(vacant->mfi_GetId(), vacant);
         return PLACE_REFUSED;
     }
     if (paste && view)
@@ -560,8 +561,10 @@ int CZNTSig::mfb_DetachFromIoRect()
         mi_ObjectId = oldId;
         mui_DeviceLetter = oldLetter;
         mui_DeviceNo = oldNumber;
-        doc->mf_AddBlockItem(oldId, this);
-        CZNTDoc::mf_DecrementId('B');
+        // Back where it was, whatever the memory says; the number goes back
+        // once, whoever refused it.
+        doc->mfb_PutBackBlockItem(oldId, this);
+        CZNTDoc::mf_GiveBackBlockId(newId);
         return 1;
     }
     mui_DeviceLetter = oldLetter;

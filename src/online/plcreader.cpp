@@ -192,7 +192,6 @@ int CZNTPLCReader::mfi_CreateObjects()
             continue;
         }
         block->mf_CopyFromMid(&mid, 0);
-        block->mf_SetId(mid.mi_ObjectId);
         const bool screens = mfb_IsDisplayManagerRecord(mid);
         block->mf_SetWndId(screens ? CFBDDoc::kDispManagerWndId : 0);
         if (auto* screen = dynamic_cast<CZNTControlDisplay*>(block))

@@ -518,7 +518,13 @@ TEST_F(Verify, BlocksReadBackTakeTheControllersValues)
             std::unique_ptr<CZNTBlockItem> block(static_cast<CZNTBlockItem*>(source->classInfo()->create()));
             CMidBlockItem* mid = mids.Lookup(std::uint16_t(id));
             block->mf_SetDocument(&readBack);
+            // A new block takes the decoded object's id; a block of the
+            // stored copy keeps its own.
+            block->mf_SetId(999);
+            block->mf_CopyFromMid(mid, 1);
+            EXPECT_EQ(block->mfi_GetId(), 999);
             block->mf_CopyFromMid(mid, 0);
+            EXPECT_EQ(block->mfi_GetId(), mid->mi_ObjectId);
             EXPECT_EQ(mid->mfi_Compare(block.get()), 0);
         }
     }

@@ -19,6 +19,7 @@
 #include "model/shape.h"
 #include "model/virtualdevice.h"
 #include "platform/compoundfile.h"
+#include "platform/strings.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -674,4 +675,19 @@ TEST_F(ProgramFile, LargeProgramRoundTripsWithPeriodTwo)
     EXPECT_EQ(differingObjects(opened[2], opened[0]), "");
     EXPECT_EQ(saved[2], saved[0]);
     EXPECT_EQ(saved[1].size(), saved[0].size());
+}
+
+// Each document of an opened program carries its own title, as a new one
+// does; the file's name is not part of it.
+TEST_F(ProgramFile, AnOpenedProgramsDocumentsKeepTheirTitles)
+{
+    CZNTProgram program = buildProgram(2);
+    const QString path = dir.filePath(QStringLiteral("titled.kal"));
+    ASSERT_TRUE(program.mp_Hmi->OnSaveDocument(path));
+    CZNTProgram opened = CZNTProgramFile::mfC_Open(path);
+    ASSERT_TRUE(opened);
+    for (const CZNTProgram* p : {&program, &opened}) {
+        EXPECT_EQ(p->mp_Fbd->GetTitle(), kal::platform::LoadString(13132));
+        EXPECT_EQ(p->mp_Hmi->GetTitle(), kal::platform::LoadString(13133));
+    }
 }
