@@ -347,16 +347,12 @@ void CZNTUserFunc::mf_ChangePinCounts(int bitInputs, int wordInputs, int bitOutp
             for (int sub : doomed[k]->mfC_GetSubWires())
                 if (CZNTConnect* s = doc->mfpC_GetConnectObj(sub))
                     doomed.push_back(s);
-        for (CZNTConnect* w : doomed) {
-            if (CZNTBlockItem* to = doc->mfpC_GetBlockItem(w->mfi_GetToId()))
-                if (CZNTPin* p = to->mfpC_GetPinObj(w->mfi_GetToPinNum()))
-                    p->mf_ResetPinConnect(w->mfi_GetId());
-            if (w->mfi_GetParentWireId() >= 0)
-                if (CZNTConnect* parent = doc->mfpC_GetConnectObj(w->mfi_GetParentWireId()))
-                    parent->mf_DeleteSubWire(w->mfi_GetId());
+        // Out of the map first, so that no doomed wire is re-routed; then
+        // each one lets go of the pins at both its ends.
+        for (CZNTConnect* w : doomed)
             doc->mf_RemoveConnectObj(w->mfi_GetId());
-        }
         for (CZNTConnect* w : doomed) {
+            w->mf_ResetConnectPin();
             doc->mf_CopyCommentToUserFunc(w, false);
             delete w;
         }
@@ -406,6 +402,8 @@ void CZNTUserFunc::OnLButtonDblClk(unsigned)
             mi_DlgWordOutputs = p.wordOutputs;
             mb_ShowComment = p.showComment;
             mb_ShowSigNum = p.showSigNum;
+            // The functions wired to this one show its new comment on their pins.
+            mf_UpdateUserFuncComments();
             if (doc) {
                 doc->UpdateAllViews();
                 doc->SetModifiedFlag(true); // a cancelled dialog changes nothing
