@@ -135,8 +135,11 @@ bool MidSourceReader::mfb_ReadTimeSwitch(const CMidBlockItem* item, ZNTDecodedTi
     return ReadDecoded(item, out);
 }
 
+int MidSourceReader::mfi_GetObjectId(const CMidBlockItem* item) { return item ? item->mi_ObjectId : -1; }
+
 void MidSourceReader::mf_Serve(CZNTServices& services)
 {
+    services.mp_DecodedIds = this;
     services.mp_SourceReader = this;
     services.mp_DecodedWords = this;
     services.mp_DecodedMessages = this;

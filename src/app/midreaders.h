@@ -5,6 +5,7 @@
 #include "blocks/arith/decodedwords.h"
 #include "blocks/display/decodedmessages.h"
 #include "blocks/logic/logicsources.h"
+#include "model/decodedids.h"
 
 struct CZNTServices;
 
@@ -12,12 +13,14 @@ namespace kal::app {
 
 // The reader of decoded objects and wizard items for every block kind: the
 // logic and analog blocks' values, the word blocks' inputs and formula, the
-// display and messaging blocks' records. The program's services hold it in
+// display and messaging blocks' records, and every decoded object's id. The program's services hold it in
 // each of those roles.
 class MidSourceReader : public CZNTLogicSourceReader,
                         public CZNTDecodedWordReader,
-                        public CZNTDecodedMessageReader {
+                        public CZNTDecodedMessageReader,
+                        public CZNTDecodedIds {
 public:
+    int mfi_GetObjectId(const CMidBlockItem* item) override;
     bool mfb_ReadMid(const CMidBlockItem* item, ZNTSourceValues& out) override;
     bool mfb_ReadWiz(const CWizBlockItem* item, ZNTSourceValues& out) override;
     bool mfb_ReadWords(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out) override;

@@ -1,9 +1,9 @@
 #include "model/blockitem.h"
 
 #include "appstate/zntapp.h"
-#include "forge/midobjects.h"
 #include "kinds/typecodes.h"
 #include "model/connect.h"
+#include "model/decodedids.h"
 #include "model/dialoglauncher.h"
 #include "model/doc.h"
 #include "model/grid.h"
@@ -464,8 +464,12 @@ void CZNTBlockItem::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
     // A block of a stored copy (keep 1) is already known by its id; a new
     // one is known by the controller's.
-    if (item && keep != 1)
-        mi_ObjectId = item->mi_ObjectId;
+    if (!item || keep == 1)
+        return;
+    CZNTDecodedIds* ids = kal::platform::RequireService(mp_Doc ? mp_Doc->mfr_Services().mp_DecodedIds : nullptr,
+                                                        "decoded objects");
+    if (ids)
+        mi_ObjectId = ids->mfi_GetObjectId(item);
 }
 
 bool CZNTBlockItem::mfb_IsEqual(const CZNTBlockItem* other, int flag) const

@@ -36,6 +36,7 @@ class CWizRuleEditing;         // wizard/model/wizbool.h
 class CZNTLogicSourceReader;   // blocks/logic/logicsources.h
 class CZNTDecodedWordReader;    // blocks/arith/decodedwords.h
 class CZNTDecodedMessageReader; // blocks/display/decodedmessages.h
+class CZNTDecodedIds;           // model/decodedids.h
 namespace kal::wizard {
 class CWizItemDialogs; // wizard/model/wizservices.h
 }
@@ -171,6 +172,8 @@ struct CZNTServices {
     CZNTLogicSourceReader* mp_SourceReader = nullptr;
     CZNTDecodedWordReader* mp_DecodedWords = nullptr;
     CZNTDecodedMessageReader* mp_DecodedMessages = nullptr;
+    // The object ids of decoded objects, for every block made of one.
+    CZNTDecodedIds* mp_DecodedIds = nullptr;
     // The self-closing notices of successes.
     CZNTNotices* mp_Notices = nullptr;
     // The main window, as the documents and the views see it; the shell

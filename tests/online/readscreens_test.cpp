@@ -75,6 +75,11 @@ TEST_F(ReadScreens, ScreensTheirDisplaysAndTheReadOutTableComeBack)
     addScreen(2, {155, 150, 166, 166}, {3, 0, 0, 0}, true, {{4, 0}, {5, 1}, {0, 0}});
     addDisplayItem(4);
     addDisplayItem(5);
+    TestServices reading{program.mp_Fbd.get()};
+    kal::forge::MidSourceReader sourceReader; // the decoded values, as the program reads them
+    sourceReader.mf_Serve(reading.services);
+    ScriptedCodeSize codeSize;
+    reading.services.mp_CodeSize = &codeSize;
     reader.mfi_BuildDocument();
 
     CFBDDoc& doc = *program.mp_Fbd;

@@ -10,6 +10,7 @@
 #include "common/scriptedmessages.h"
 #include "common/stateguard.h"
 #include "common/testservices.h"
+#include "model/decodedids.h"
 #include "forge/midobjects.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -195,6 +196,10 @@ TEST_F(DisplayBlockEdits, ReadBackTakesWhatEachKindCarries)
     TestServices services({fbd});
     OneDecodedDisplay reader;
     services.services.mp_DecodedMessages = &reader;
+    struct : CZNTDecodedIds {
+        int mfi_GetObjectId(const CMidBlockItem* item) override { return item->mi_ObjectId; }
+    } ids;
+    services.services.mp_DecodedIds = &ids;
     CMidFuncDisplay mid(50, 2);
 
     // An item showing a time switch's set time: its row comes back.

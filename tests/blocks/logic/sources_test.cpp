@@ -13,6 +13,7 @@
 #include "blocks/logic/rettimer.h"
 #include "blocks/logic/setreset.h"
 #include "logicfakes.h"
+#include "model/decodedids.h"
 #include "model/services.h"
 #include "synthesis/rule.h"
 
@@ -28,11 +29,12 @@ const auto* const kWiz = reinterpret_cast<const CWizBlockItem*>(0x20);
 
 // The reader of a program's document; a block reads through it once it is
 // served by that document.
-class ScriptedReader : public CZNTLogicSourceReader {
+class ScriptedReader : public CZNTLogicSourceReader, public CZNTDecodedIds {
 public:
     ScriptedReader()
     {
         services.mp_SourceReader = this;
+        services.mp_DecodedIds = this;
         doc.mf_SetServices(&services);
     }
     template <class Block> void serve(Block& block) { block.mf_SetDocument(&doc); }
@@ -47,6 +49,7 @@ public:
         values.rules.clear(); // handed over once
         return true;
     }
+    int mfi_GetObjectId(const CMidBlockItem*) override { return 1; }
     ZNTSourceValues values;
 
 private:
