@@ -279,6 +279,8 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
         return walked;
     if (const int passed = mfi_SecondPass(); passed != 0)
         return passed;
+    if (!ResolvedDisplaysSettable(m_MidBlockMap))
+        return 11;
 
     int inputs = 0, outputs = 0, expIn = 0, expOut = 0;
     for (const auto& entry : m_MidBlockMap) {

@@ -14,6 +14,7 @@
 #include "forge/blockvalues.h"
 #include "forge/decode.h"
 #include "forge/devicerefs.h"
+#include "model/comninput.h"
 #include "model/controldisplay.h"
 
 #include <algorithm>
@@ -531,6 +532,35 @@ void HeaderPasswords(CMidFuncDisplay* m)
         m->mw_Password[size_t(i)] = std::uint16_t(ImageWord(h + 0x77 + 2 * i));
 }
 
+// An analog input of the second series that measures a temperature (its
+// kind in the header's analog configuration 1 or 2): its value shows four
+// digits.
+bool TemperatureInput(const _compareInput& word)
+{
+    const int n = word.mi_SourceNo;
+    if (ImageSeries() != 1 || word.mi_SourceType != 'I' || n < 1 || n > 8)
+        return false;
+    const std::uint8_t pair = CDecode::m_DecodeParameter.mB_Bytes[size_t(0xDF + (n - 1) / 2)];
+    const int kind = n % 2 ? pair & 0x0F : pair >> 4;
+    return kind == 1 || kind == 2;
+}
+
+// The characters of the pattern a display block built from the record shows
+// its value in, as its dialog gives it: the set time of a time-switch row,
+// else the pattern of the value's kind and ratio. 0 while the value names a
+// block the second pass has still to resolve.
+unsigned ValuePatternWidth(const CMidFuncDisplay& m)
+{
+    const _compareInput& word = m.mv.word;
+    if (word.mi_SourceType == int(kLetterParameter))
+        return 0;
+    if (!m.mv.barGraph && (m.mw_Mode & 0xFE) == 0xA0)
+        return kal::display::kTimePatternWidth;
+    CZNTComnInput patterns;
+    patterns.mb_FourDigits = TemperatureInput(word) ? 1 : 0;
+    return unsigned(patterns.mfC_GetDispFormatStr(word.mi_Value, int(m.mv.ratio)).size());
+}
+
 // What a display block built from the record would hold must be something
 // its dialog on the controller's series could set, and a value display
 // names what it shows. Nothing that writes programs writes other records,
@@ -539,6 +569,8 @@ int SettableDisplay(const CMidFuncDisplay& m, bool value)
 {
     ZNTDecodedDisplay shown;
     ReadDecoded(&m, shown);
+    if (value)
+        shown.patternWidth = ValuePatternWidth(m);
     const bool named = m.mv.word.mi_SourceType != 0 || m.mv.word.mi_SourceNo != 0;
     return (named || !value) && kal::display::DisplayIsSettable(shown, ImageSeries()) ? 0 : 11;
 }
@@ -735,6 +767,17 @@ HeaderAddressFields AddressFieldsOf(const std::uint8_t* header)
     for (size_t i = 0; i < fields.size(); ++i)
         std::copy(header + 0x89 + 16 * i, header + 0x89 + 16 * (i + 1), fields[i].begin());
     return fields;
+}
+
+bool ResolvedDisplaysSettable(const CMidBlockMap& blocks)
+{
+    for (const auto& e : blocks) {
+        const auto* display = dynamic_cast<const CMidFuncDisplay*>(e.value);
+        const bool named = display && (display->mv.word.mi_SourceType != 0 || display->mv.word.mi_SourceNo != 0);
+        if (named && SettableDisplay(*display, true) != 0)
+            return false;
+    }
+    return true;
 }
 
 bool SmsAddressesSettable(const HeaderAddressFields& fields)

@@ -29,6 +29,11 @@ std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object);
 // The text and scaling a display shows for a resolved value kind.
 void DisplayPicture(CMidFuncDisplay& display);
 
+// Whether every display that shows a value, its source resolved by the
+// second pass, starts where its dialog would let the value's pattern end on
+// its row.
+bool ResolvedDisplaysSettable(const CMidBlockMap& blocks);
+
 using HeaderAddressFields = std::array<std::array<std::uint8_t, 16>, 5>;
 
 // The five SMS address fields of a 256-byte program header: the SMS centres

@@ -68,7 +68,17 @@ Bytes ExtBar(int x, int length)
     return Extended(1, x, 1, 0x8080 | length << 8, {0x61, 1, 0, 0x62, 100, 0, 0x62, 0, 0});
 }
 // The set time of row `row` of time switch B02.
-Bytes ExtSetTime(int row) { return Extended(1, 1, 1, 0xA0, {row + 2, 2, 0}); }
+Bytes ExtSetTime(int row, int x = 1) { return Extended(1, x, 1, 0xA0, {row + 2, 2, 0}); }
+// Parameter `code` of block B02 shown from column x, scaled by `ratio` (its code 1..4).
+Bytes ExtParameter(int x, int code, int ratio = 1) { return Extended(1, x, 1, ratio << 8 | 0x80, {code, 2, 0}); }
+Bytes FirstParameter(int x, int code) { return FirstFormat(x, 1, 0x80, {code, 2, 0}); }
+// On-delay B02 of 1.0 s, whose on-delay setting is parameter 4.
+Bytes OnDelay() { return Record(2, 3, {0, 0, 0, 0, 0, 0, 0x64, 10, 0, 0x64, 10, 0}); }
+// Gain B02 of 1/1, shown as its value.
+Bytes Gain()
+{
+    return Record(2, 11, {0, 0, 0, 0, 0, 0, 0x62, 1, 0, 0x62, 1, 0, 0x62, 0, 0, 0x62, 0, 0x80, 0x62, 0xFF, 0x7F});
+}
 // Time switch B02 of `rows` weekly rows, every day at 00:00, on.
 Bytes TimeSwitch(int rows)
 {
@@ -217,8 +227,21 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         {"1: '~', a character the screen does not show", 0, {FirstText(1, 1, {'~'})}, false},
         {"1: date", 0, {FirstFormat(1, 2, 0x90)}, true},
         {"1: time", 0, {FirstFormat(6, 2, 0x98)}, true},
-        {"1: value of analog input 1", 0, {FirstAnalog(10, 4)}, true},
+        // A value, date or time starts where its dialog would let its
+        // pattern end on the row: "###" to column 8, "####.#" and "######"
+        // to 5, a date ("dd/mm/yyyy") at 1, "hh:mm" to 6.
+        {"1: value of analog input 1 from column 8", 0, {FirstAnalog(8, 4)}, true},
+        {"1: value of analog input 1 from column 9", 0, {FirstAnalog(9, 4)}, false},
+        {"1: value of analog input 1 from column 10", 0, {FirstAnalog(10, 4)}, false},
         {"1: value at column 11", 0, {FirstAnalog(11, 4)}, false},
+        {"1: on-delay from column 5", 0, {OnDelay(), FirstParameter(5, 4)}, true},
+        {"1: on-delay from column 6", 0, {OnDelay(), FirstParameter(6, 4)}, false},
+        {"1: on-delay from column 10", 0, {OnDelay(), FirstParameter(10, 4)}, false},
+        {"1: gain from column 5", 0, {Gain(), FirstParameter(5, 1)}, true},
+        {"1: gain from column 6", 0, {Gain(), FirstParameter(6, 1)}, false},
+        {"1: gain from column 10", 0, {Gain(), FirstParameter(10, 1)}, false},
+        {"1: date from column 2", 0, {FirstFormat(2, 2, 0x90)}, false},
+        {"1: time from column 7", 0, {FirstFormat(7, 2, 0x98)}, false},
         {"1: value of a constant", 0, {FirstFormat(1, 1, 0x80, {0x62, 5, 0})}, false},
         {"1: value of nothing", 0, {FirstFormat(1, 1, 0x80, {0, 0, 0})}, false},
         // Second series: 4 rows of 12 columns.
@@ -246,6 +269,18 @@ TEST_F(ReadBackFit, AReadProgramOpensAgainAfterItsSaveOrIsNotRead)
         {"2: value of analog input 1 from column 10", 3, {Extended(1, 10, 4, 0x0180, {0x61, 1, 0})}, true},
         {"2: value from column 11", 3, {Extended(1, 11, 4, 0x0180, {0x61, 1, 0})}, false},
         {"2: value from column 12", 3, {Extended(1, 12, 4, 0x0180, {0x61, 1, 0})}, false},
+        // Longer patterns: "#####" to column 8, "######" and "####.#" to 7.
+        {"2: on-delay from column 8", 3, {OnDelay(), ExtParameter(8, 4)}, true},
+        {"2: on-delay from column 9", 3, {OnDelay(), ExtParameter(9, 4)}, false},
+        {"2: on-delay from column 10", 3, {OnDelay(), ExtParameter(10, 4)}, false},
+        {"2: gain from column 7", 3, {Gain(), ExtParameter(7, 1)}, true},
+        {"2: gain from column 8", 3, {Gain(), ExtParameter(8, 1)}, false},
+        {"2: gain from column 10", 3, {Gain(), ExtParameter(10, 1)}, false},
+        {"2: on-delay in tenths from column 7", 3, {OnDelay(), ExtParameter(7, 4, 2)}, true},
+        {"2: on-delay in tenths from column 8", 3, {OnDelay(), ExtParameter(8, 4, 2)}, false},
+        {"2: set time from column 8", 3, {TimeSwitch(1), ExtSetTime(1, 8)}, true},
+        {"2: set time from column 9", 3, {TimeSwitch(1), ExtSetTime(1, 9)}, false},
+        {"2: set time from column 12", 3, {TimeSwitch(1), ExtSetTime(1, 12)}, false},
         {"2: bar of 1 from column 12", 3, {ExtBar(12, 1)}, true},
         {"2: value of a constant", 3, {Extended(1, 1, 1, 0x0180, {0x62, 5, 0})}, false},
         {"2: bar of 12 from column 1", 3, {ExtBar(1, 12)}, true},

@@ -26,6 +26,7 @@ struct ZNTDecodedDisplay {
     int gmax = 1, gmin = 1;
     int option = 1, specialKey = 1, barGraph = 0;
     bool setTime = false; // shows the set time of a time-switch row
+    unsigned patternWidth = 0; // characters of the value's pattern; 0 not known
     QByteArray text;
     std::array<std::uint16_t, 3> passwords{0xFFFF, 0xFFFF, 0xFFFF};
 };

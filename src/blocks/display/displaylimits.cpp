@@ -12,11 +12,18 @@ namespace {
 
 bool hasDisplaySource(const ZNTDecodedDisplay& d) { return d.word.mi_SourceType != 0 || d.word.mi_SourceNo != 0; }
 
-// The first series' dialog: a text of characters its screen shows.
+// The characters a value, date or time display shows.
+unsigned shownWidth(const ZNTDecodedDisplay& d)
+{
+    return d.userOption == 1 ? kDatePatternWidth : d.userOption == 2 ? kTimePatternWidth : d.patternWidth;
+}
+
+// The first series' dialog: a value, date or time that ends on its row, a
+// text of characters its screen shows.
 bool firstSeriesSettable(const ZNTDecodedDisplay& d)
 {
     if (hasDisplaySource(d) || d.userOption != 0)
-        return d.userOption <= 2;
+        return d.userOption <= 2 && PatternEndsOnRow(d.x, shownWidth(d), 0);
     return d.text.size() <= kTextLimit && std::all_of(d.text.begin(), d.text.end(), FirstSeriesShows);
 }
 
@@ -39,7 +46,7 @@ bool secondSeriesValueSettable(const ZNTDecodedDisplay& d)
     if (d.barGraph && !FieldEndsOnRow(d.x, d.lg))
         return false;
     // The dialog moves a value back to where its pattern ends on the row.
-    if (!d.barGraph && !d.setTime && !FieldEndsOnRow(d.x, kShortestValue))
+    if (!d.barGraph && !PatternEndsOnRow(d.x, d.patternWidth, 1))
         return false;
     return d.stime >= 1 && d.stime <= kMaxSetTimeRow && d.level <= kMaxLevel;
 }

@@ -18,10 +18,14 @@ inline constexpr unsigned kMaxPeriod = 255;
 inline constexpr unsigned kMaxLevel = 3;
 // The time-switch row whose set time a display shows.
 inline constexpr unsigned kMaxSetTimeRow = 50;
+// The characters of the date ("dd/mm/yyyy" and its orders) and the time
+// ("hh:mm") a display shows.
+inline constexpr unsigned kDatePatternWidth = 10;
+inline constexpr unsigned kTimePatternWidth = 5;
 // The last columns the date and the time start at on the second series'
 // screen: the pattern then ends on its row.
-inline constexpr unsigned kDateLastColumn = 3;
-inline constexpr unsigned kTimeLastColumn = 8;
+inline constexpr unsigned kDateLastColumn = unsigned(LcdWidth(1)) + 1 - kDatePatternWidth;
+inline constexpr unsigned kTimeLastColumn = unsigned(LcdWidth(1)) + 1 - kTimePatternWidth;
 
 // A column and row on the screen of `series` (0 first, 1 second).
 constexpr bool LcdPlaceFits(unsigned x, unsigned y, int series)
@@ -38,6 +42,15 @@ constexpr bool FieldEndsOnRow(unsigned x, unsigned width)
 // The shortest pattern a value shows ("###"): a value display starts no
 // further right than where that pattern still ends on its row.
 inline constexpr unsigned kShortestValue = 3;
+
+// A value, date or time shown from column `x` in a pattern of `width`
+// characters ends on its row of the screen of `series`: the dialogs move
+// one that would not back until it does. A value whose pattern is not known
+// counts as the shortest.
+constexpr bool PatternEndsOnRow(unsigned x, unsigned width, int series)
+{
+    return x + (width > kShortestValue ? width : kShortestValue) <= unsigned(LcdWidth(series)) + 1;
+}
 
 // Whether a text in the controller's character set is one the second
 // series' dialog could have stored: every character one the screen shows.
