@@ -1,5 +1,6 @@
 #pragma once
 // The record kinds of the code image, read back into intermediate objects.
+#include "forge/decode.h"
 #include "forge/midobjects.h"
 
 #include <array>
