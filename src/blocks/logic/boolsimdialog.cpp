@@ -51,6 +51,10 @@ CZNTBoolSimDlg::CZNTBoolSimDlg(const QString& displayFormula, const QByteArray& 
             radio->setObjectName(ControlName(kRadioIds[i][state]));
             mp_Groups[i]->addButton(radio, state);
             grid->addWidget(radio, i, 1 + state);
+            // The label's "&0" is its access key: it underlines the digit
+            // and takes the focus to the input's first choice.
+            if (state == 0)
+                mp_Labels[i]->setBuddy(radio);
         }
         connect(mp_Groups[i], &QButtonGroup::idClicked, this, [this, i](int) { mf_FollowSameSource(i); });
     }

@@ -9,6 +9,7 @@
 #include "model/connect.h"
 #include "model/pin.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -135,6 +136,33 @@ TEST_F(BoolRowHead, TheSimulationShowsAnUnwiredInputAsAnEmptyText)
     doubleClick(block);
     const QString self = QString::fromLatin1(block->mf_GetDeviceName());
     EXPECT_EQ(formula, self + QStringLiteral(" = I01 *  "));
+}
+
+// A wired input's label carries its access key ("Вывод&1 : I02", the digit
+// underlined), which takes the focus to the input's first choice.
+TEST_F(BoolRowHead, TheSimulationsInputLabelsTakeTheFocusToTheirChoices)
+{
+    dragWire(placeInSlot(20201, 'I', 2), 0, block, 1);
+    dialogs.next([](QDialog& d) {
+        for (int id : {1058, 1068, 1059}) // Z=A*B
+            kal::testfakes::ClickControl(d, id);
+        kal::testfakes::ClickControl(d, 1074);
+    });
+    bool shown = false;
+    dialogs.next([&](QDialog& d) {
+        shown = true;
+        auto* label = d.findChild<QLabel*>("IDC_8038");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QStringLiteral("Вывод&1 : I02"));
+        ASSERT_TRUE(label->buddy());
+        EXPECT_EQ(label->buddy()->objectName(), QStringLiteral("IDC_8090"));
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(&d, Qt::Key_1, Qt::AltModifier);
+        EXPECT_EQ(d.focusWidget(), label->buddy());
+    });
+    doubleClick(block);
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
