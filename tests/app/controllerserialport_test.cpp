@@ -4,6 +4,7 @@
 #include "common/modaldialogs.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "shellstart.h"
 
 #include "app/appshell.h"
@@ -28,6 +29,9 @@
 
 using kal::testfakes::ClickControl;
 using kal::testfakes::Control;
+using kal::testfakes::PickInList;
+using kal::testfakes::PressOk;
+using kal::testfakes::TypeOver;
 using kal::testfakes::WhenDialogs;
 using kal::testfakes::WhenDialog;
 using kal::testfakes::WhenDialogs;
@@ -42,37 +46,6 @@ template <class T>
 T* serialCtl(QDialog* d, int id)
 {
     return d->findChild<T*>(serialIdc(id));
-}
-
-// Opens the list's drop-down with the mouse and picks the row with the keys.
-void serialPick(QComboBox* combo, int row)
-{
-    ASSERT_TRUE(combo->isEnabled());
-    QTest::mouseClick(combo, Qt::LeftButton);
-    QAbstractItemView* view = combo->view();
-    ASSERT_TRUE(view->isVisible());
-    QTest::keyClick(view, Qt::Key_Home);
-    for (int i = 0; i < row; ++i)
-        QTest::keyClick(view, Qt::Key_Down);
-    QTest::keyClick(view, Qt::Key_Return);
-}
-
-void serialPress(QDialog* d, const char* name)
-{
-    auto* b = Control<QAbstractButton>(d, name);
-    ASSERT_TRUE(b);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// Types into the edit as a user does, the edit having the focus.
-void serialType(QDialog* d, int id, const QString& text)
-{
-    auto* edit = serialCtl<QLineEdit>(d, id);
-    ASSERT_TRUE(edit);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
 }
 
 const QByteArray kOmron = "ATE0S0=2Q1&D0S15=8&R1&H0&W";
@@ -175,7 +148,7 @@ TEST_F(ControllerSerialPort, FormatWordOfEachKind)
         run([&](QDialog* d) {
             for (int id : {8467, 8468, 8469, 8470})
                 shown << serialCtl<QComboBox>(d, id)->currentText();
-            serialPress(d, "IDOK");
+            PressOk(*d);
         });
         EXPECT_EQ(fbd()->mw_ComFormat, c.word) << c.kind << " " << c.data << c.parity << c.stop << c.gsmBaud
                                                << c.otherBaud;
@@ -206,7 +179,7 @@ TEST_F(ControllerSerialPort, ModemModelBringsItsCommandAndCancelKeepsIt)
     // The opening's index 0 became the program's.
     EXPECT_EQ(fbd()->mi_ModemModel, 0);
     run([&](QDialog* d) {
-        serialPick(serialCtl<QComboBox>(d, 8462), 2);
+        PickInList(serialCtl<QComboBox>(d, 8462), 2);
         EXPECT_EQ(fbd()->mi_ModemModel, 2);
         EXPECT_EQ(fbd()->mfC_GetModemInitStr(), kOmron);
         EXPECT_EQ(fbd()->mC_CurInitStr, kOmron);
@@ -215,8 +188,8 @@ TEST_F(ControllerSerialPort, ModemModelBringsItsCommandAndCancelKeepsIt)
     EXPECT_EQ(fbd()->mfC_GetModemInitStr(), kOmron);
     EXPECT_EQ(fbd()->mf_GetSelection(), 1);
     run([&](QDialog* d) {
-        serialPick(serialCtl<QComboBox>(d, 8462), 3);
-        serialPress(d, "IDOK");
+        PickInList(serialCtl<QComboBox>(d, 8462), 3);
+        PressOk(*d);
     });
     EXPECT_EQ(fbd()->mi_ModemModel, 3);
     EXPECT_EQ(fbd()->mfC_GetModemInitStr(), kAiwa);
@@ -224,7 +197,7 @@ TEST_F(ControllerSerialPort, ModemModelBringsItsCommandAndCancelKeepsIt)
     EXPECT_EQ(fbd()->mi_CurDelay, 0); // stored as it stands, not through the setter
     EXPECT_EQ(fbd()->mw_ComFormat, 0x8020);
     // A later Cancel goes back to what this OK confirmed.
-    run([&](QDialog* d) { serialPick(serialCtl<QComboBox>(d, 8462), 1); });
+    run([&](QDialog* d) { PickInList(serialCtl<QComboBox>(d, 8462), 1); });
     EXPECT_EQ(fbd()->mi_ModemModel, 3);
 }
 
@@ -235,10 +208,10 @@ TEST_F(ControllerSerialPort, OkKeepsWhatTheRunChangedOfTheOtherKinds)
     fbd()->mi_LineSelection = 2;
     fbd()->mi_GSMModel = 0;
     run([&](QDialog* d) {
-        serialPick(serialCtl<QComboBox>(d, 8463), 1);
+        PickInList(serialCtl<QComboBox>(d, 8463), 1);
         ClickControl(*d, 8460);
-        serialPick(serialCtl<QComboBox>(d, 8462), 2);
-        serialPress(d, "IDOK");
+        PickInList(serialCtl<QComboBox>(d, 8462), 2);
+        PressOk(*d);
     });
     EXPECT_EQ(fbd()->mf_GetSelection(), 1);
     EXPECT_EQ(fbd()->mi_ModemModel, 2);
@@ -247,7 +220,7 @@ TEST_F(ControllerSerialPort, OkKeepsWhatTheRunChangedOfTheOtherKinds)
     // A later Cancel goes back to these.
     run([&](QDialog* d) {
         ClickControl(*d, 8461);
-        serialPick(serialCtl<QComboBox>(d, 8463), 0);
+        PickInList(serialCtl<QComboBox>(d, 8463), 0);
     });
     EXPECT_EQ(fbd()->mi_GSMModel, 1);
     EXPECT_EQ(fbd()->mfC_GetGSMInitStr(), kSiemens);
@@ -260,24 +233,24 @@ TEST_F(ControllerSerialPort, ShortOrLongPinIsRefused)
     fbd()->mC_PinCodeBCD = {1, 2, 3, 4, 5, 6};
     run([&](QDialog* d) {
         auto* pin = serialCtl<QLineEdit>(d, 8473);
-        serialType(d, 8473, "12");
+        TypeOver(*d, 8473, "12");
         QTest::keyClick(pin, Qt::Key_Tab);
         EXPECT_EQ(messages.ids(), QList<unsigned>({61678}));
         EXPECT_EQ(pin->text(), "");
         EXPECT_TRUE(pin->hasFocus());
         EXPECT_EQ(fbd()->mC_PinCode, "");
-        serialType(d, 8473, "3");
+        TypeOver(*d, 8473, "3");
         QTest::keyClick(pin, Qt::Key_Tab);
         EXPECT_EQ(messages.ids(), QList<unsigned>({61678, 61678}));
         // OK by the Enter key, the PIN still being typed.
         messages.clear();
-        serialType(d, 8473, "123456789");
+        TypeOver(*d, 8473, "123456789");
         QTest::keyClick(pin, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(messages.ids(), QList<unsigned>({61678}));
         EXPECT_EQ(pin->text(), "");
         // Empty passes.
-        serialPress(d, "IDOK");
+        PressOk(*d);
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(fbd()->mf_GetSelection(), 2);
@@ -299,7 +272,7 @@ TEST_F(ControllerSerialPort, RemoteAccessComesBackOnCancelAndStaysBack)
     EXPECT_FALSE(fbd()->mfb_RemoteAccess());
     run([&](QDialog* d) {
         ClickControl(*d, 8472);
-        serialPress(d, "IDOK");
+        PressOk(*d);
     });
     EXPECT_TRUE(fbd()->mfb_RemoteAccess());
     run([](QDialog*) {});
@@ -352,7 +325,7 @@ TEST_F(ControllerSerialPort, DamagedModelLineChosenSaysTheFileIsDamaged)
         messages.clear();
         for (int i = 0; i < 6; ++i)
             messages.answer(kal::platform::IdNo);
-        serialPick(serialCtl<QComboBox>(d, 8462), 1);
+        PickInList(serialCtl<QComboBox>(d, 8462), 1);
         EXPECT_EQ(fbd()->mfC_GetModemInitStr(), "ATA");
         EXPECT_EQ(messages.ids(), QList<unsigned>({13252, 13252, 61716}));
         EXPECT_EQ(messages.last().argument, path("Modem.ini"));

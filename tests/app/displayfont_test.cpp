@@ -2,6 +2,7 @@
 // program's text font and the default for new programs.
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 
 #include "app/appshell.h"
 #include "app/commandids.h"
@@ -26,14 +27,9 @@ namespace cmd = kal::app::cmd;
 
 namespace {
 
-QAbstractButton* fontDlgButton(QWidget* d, const QString& name) { return d->findChild<QAbstractButton*>(name); }
+using kal::testfakes::Press;
 
-void fontDlgClick(QWidget* d, const QString& name)
-{
-    QAbstractButton* b = fontDlgButton(d, name);
-    ASSERT_TRUE(b) << name.toStdString();
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
+QAbstractButton* fontDlgButton(QWidget* d, const QString& name) { return d->findChild<QAbstractButton*>(name); }
 
 class DisplayFontCommand : public ::testing::Test {
 protected:
@@ -119,7 +115,7 @@ TEST_F(DisplayFontCommand, DisplayFontTakesTheChoiceAndCanMakeItTheDefault)
         };
         ASSERT_TRUE(pick("Bold"));
         ASSERT_TRUE(pick("14"));
-        fontDlgClick(d, "IDC_34479");
+        Press(*d, "IDC_34479");
         ASSERT_FALSE(messages.shown().empty());
         EXPECT_EQ(messages.last().stringId, 61821u);
         EXPECT_TRUE(messages.last().text.contains(fd->currentFont().family() + " , 14 pt"))

@@ -4,11 +4,9 @@
 // when the script ends counts as cancelled. Installs itself for its
 // lifetime.
 #include "blocks/logic/logicdialogs.h"
+#include "common/userinput.h"
 
-#include <QAbstractButton>
 #include <QDialog>
-#include <QLineEdit>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <QStringList>
 
@@ -55,23 +53,5 @@ private:
 
     std::deque<Script> m_queue;
 };
-
-// Replaces the text of the dialog's edit with this id, as typed keys.
-inline void TypeInto(QDialog& d, int id, const QString& text)
-{
-    auto* edit = d.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id));
-    ASSERT_TRUE(edit) << id;
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
-// Clicks the dialog's button, check box or radio with this id near its left end.
-inline void ClickControl(QDialog& d, int id)
-{
-    auto* button = d.findChild<QAbstractButton*>(QStringLiteral("IDC_%1").arg(id));
-    ASSERT_TRUE(button) << id;
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
 
 } // namespace kal::testfakes

@@ -5,6 +5,7 @@
 #include "editorshell.h"
 
 #include "common/modaldialogs.h"
+#include "common/userinput.h"
 #include "app/mainframe.h"
 #include "editor/controldisplaydlg.h"
 
@@ -17,6 +18,8 @@
 #include <QTabBar>
 
 namespace {
+
+using kal::testfakes::TypeOver;
 
 using kal::testfakes::WhenDialog;
 
@@ -35,13 +38,6 @@ protected:
         auto* tabs = d->findChild<QTabBar*>();
         ASSERT_TRUE(tabs);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-    }
-    static void type(QLineEdit* e, const QString& text)
-    {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, text);
     }
 };
 
@@ -70,13 +66,13 @@ TEST_F(ControlDisplayPages, EachPageKeepsItsCommentAndOkRefreshesTheUsedMemory)
             helpText = help->text();
         if (auto* c = d->findChild<QAbstractButton*>("IDCANCEL"))
             cancelText = c->text();
-        type(comment, "Main");
+        TypeOver(comment, "Main");
         QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(6, show->height() / 2));
         clickTab(d, 1);
         label7 = d->findChild<QLabel*>("IDC_8484")->text();
         targets7 = items(box(d, 8478));
         comment7 = comment->text();
-        type(comment, "Second");
+        TypeOver(comment, "Second");
         pane->setText("-");
         QTest::mouseClick(d->findChild<QAbstractButton*>("IDOK"), Qt::LeftButton);
     });

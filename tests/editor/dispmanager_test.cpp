@@ -6,6 +6,7 @@
 #include "blocks/display/display.h"
 #include "blocks/display/displayextdlg.h"
 #include "common/scripteddialogs.h"
+#include "common/userinput.h"
 #include "editor/dispmanagerdlg.h"
 #include "model/controldisplay.h"
 #include "model/dispmanager.h"
@@ -27,6 +28,9 @@
 #include <map>
 
 namespace {
+
+using kal::testfakes::ClickControl;
+using kal::testfakes::TypeInto;
 
 QByteArray cp(const char* utf8)
 {
@@ -65,12 +69,6 @@ protected:
         QTest::mouseDClick(port(), Qt::LeftButton, {}, client({base.right - 35, top + 15}));
         EXPECT_TRUE(ran);
     }
-    static void press(CZNTDisplayManagerDlg& dlg, int id)
-    {
-        auto* button = dlg.findChild<QPushButton*>(QStringLiteral("IDC_%1").arg(id));
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     static bool enabled(CZNTDisplayManagerDlg& dlg, const char* name)
     {
         auto* button = dlg.findChild<QPushButton*>(QString::fromLatin1(name));
@@ -108,7 +106,7 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             cell(dlg, i, 0);
-            press(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP);
+            ClickControl(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP);
         }
     }
     CZNTFuncDisplay* display(int number) const
@@ -139,16 +137,16 @@ TEST_F(DisplayManager, InsertCDPGoesAboveTheCurrentScreenOrIntoTheFirstFreeRow)
     std::array<int, 3> cdps{};
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         cell(dlg, 2, 0); // an empty row: the screen goes into the first free one
-        press(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP);
         cdps[0] = row(dlg, 0).mi_CDPNum;
         EXPECT_EQ(row(dlg, 0).mi_Used, 1);
         EXPECT_EQ(row(dlg, 1).mi_Used, 0);
         cell(dlg, 0, 0); // on a screen: the new one goes above it
-        press(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP);
         cdps[1] = row(dlg, 0).mi_CDPNum;
         EXPECT_EQ(row(dlg, 1).mi_CDPNum, cdps[0]);
         cell(dlg, 3, 0);
-        press(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP);
         cdps[2] = row(dlg, 2).mi_CDPNum;
         EXPECT_GE(dlg.mfp_GetGrid()->rowCount(), 4); // an empty row stays below the screens
         ok(dlg);
@@ -174,7 +172,7 @@ TEST_F(DisplayManager, AddDPStopsAtTen)
         cell(dlg, 0, 0);
         for (int i = 0; i < 10; ++i) {
             EXPECT_TRUE(enabled(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP)) << i;
-            press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+            ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
         }
         EXPECT_FALSE(enabled(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP));
         EXPECT_FALSE(enabled(dlg, CZNTDisplayManagerDlg::IDC_PASTE_DP));
@@ -203,20 +201,20 @@ TEST_F(DisplayManager, PasteDPMakesACopyCellOrADuplicate)
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         insertScreens(dlg, 2);
         cell(dlg, 0, 0);
-        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
         const int source = row(dlg, 0).mC_Cells[0].mi_DisplayNo;
         display(source)->mfC_SetText("Temp");
-        press(dlg, CZNTDisplayManagerDlg::IDC_COPY_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_COPY_DP);
 
         cell(dlg, 1, 0); // another screen: the same block shown as a copy
         EXPECT_TRUE(enabled(dlg, CZNTDisplayManagerDlg::IDC_PASTE_DP));
         const int blocks = fbd()->mf_GetBlockItemsMap()->GetCount();
-        press(dlg, CZNTDisplayManagerDlg::IDC_PASTE_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_PASTE_DP);
         EXPECT_EQ(row(dlg, 1).mC_Cells[0], (ZNTDispManagerCell{1, source, 1}));
         EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), blocks);
 
         cell(dlg, 0, 2); // its own screen: a second block with its parameters
-        press(dlg, CZNTDisplayManagerDlg::IDC_PASTE_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_PASTE_DP);
         const ZNTDispManagerCell twin = row(dlg, 0).mC_Cells[1];
         EXPECT_EQ(twin.mi_Used, 1);
         EXPECT_EQ(twin.mi_CopyFlag, 0);
@@ -235,12 +233,12 @@ TEST_F(DisplayManager, DeletingAnOwnerWithCopiesHandsItToTheFirstCopy)
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         insertScreens(dlg, 3);
         cell(dlg, 0, 0);
-        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
         number = row(dlg, 0).mC_Cells[0].mi_DisplayNo;
-        press(dlg, CZNTDisplayManagerDlg::IDC_COPY_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_COPY_DP);
         for (int r : {2, 1}) {
             cell(dlg, r, 0);
-            press(dlg, CZNTDisplayManagerDlg::IDC_PASTE_DP);
+            ClickControl(dlg, CZNTDisplayManagerDlg::IDC_PASTE_DP);
         }
         first = row(dlg, 1).mi_CDPNum;
         second = row(dlg, 2).mi_CDPNum;
@@ -251,7 +249,7 @@ TEST_F(DisplayManager, DeletingAnOwnerWithCopiesHandsItToTheFirstCopy)
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         cell(dlg, 0, 1);
         messages.answer(kal::model::IdYes);
-        press(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
         EXPECT_EQ(row(dlg, 0).mC_Cells[0].mi_Used, 0);
         EXPECT_EQ(row(dlg, 1).mC_Cells[0], (ZNTDispManagerCell{1, number, 0})); // lowest row takes it over
         EXPECT_EQ(row(dlg, 2).mC_Cells[0], (ZNTDispManagerCell{1, number, 1}));
@@ -260,7 +258,7 @@ TEST_F(DisplayManager, DeletingAnOwnerWithCopiesHandsItToTheFirstCopy)
         // Deleting that screen hands the block on once more.
         cell(dlg, 1, 0);
         messages.answer(kal::model::IdYes);
-        press(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
         EXPECT_EQ(row(dlg, 1).mi_CDPNum, second);
         EXPECT_EQ(row(dlg, 1).mC_Cells[0], (ZNTDispManagerCell{1, number, 0}));
         EXPECT_EQ(int(display(number)->mfui_GetCDPNum()), second);
@@ -281,7 +279,7 @@ TEST_F(DisplayManager, DeletingAScreenResetsItsKeysAndCancelRestoresEverything)
         for (int r = 0; r < 3; ++r) {
             cdps[size_t(r)] = row(dlg, r).mi_CDPNum;
             cell(dlg, r, 0);
-            press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+            ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
         }
         lastDisplay = row(dlg, 2).mC_Cells[0].mi_DisplayNo;
         ok(dlg);
@@ -298,7 +296,7 @@ TEST_F(DisplayManager, DeletingAScreenResetsItsKeysAndCancelRestoresEverything)
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         cell(dlg, 1, 0);
         messages.answer(kal::model::IdYes);
-        press(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
         EXPECT_FALSE(screen(cdps[1]));
         EXPECT_EQ(row(dlg, 1).mi_CDPNum, cdps[2]);
         EXPECT_EQ(screen(cdps[0])->mfC_GetArrow(1), none);
@@ -308,10 +306,10 @@ TEST_F(DisplayManager, DeletingAScreenResetsItsKeysAndCancelRestoresEverything)
         // More changes before giving up: a new screen and a deleted cell.
         cell(dlg, 0, 1);
         messages.answer(kal::model::IdYes);
-        press(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
         cell(dlg, 0, 0);
-        press(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP);
-        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("IDCANCEL")), Qt::LeftButton);
     });
     EXPECT_EQ(fbd()->mf_GetDispManagerTable(), table);
@@ -333,8 +331,8 @@ TEST_F(DisplayManager, ADoubleClickedDisplayCellOpensTheScreensDisplayDialog)
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         insertScreens(dlg, 1);
         cell(dlg, 0, 0);
-        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
-        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
         second = row(dlg, 0).mC_Cells[1].mi_DisplayNo;
         const QString screenName = CZNTDisplayManagerEdit::mfC_Label(row(dlg, 0).mi_CDPNum);
         dialogs.next([&](QDialog& d) {
@@ -346,7 +344,7 @@ TEST_F(DisplayManager, ADoubleClickedDisplayCellOpensTheScreensDisplayDialog)
             ASSERT_TRUE(tabs);
             EXPECT_EQ(tabs->count(), 2);
             EXPECT_EQ(tabs->currentIndex(), 1); // the double-clicked cell's block
-            kal::testfakes::TypeInto(d, D::IDC_TEXT, QStringLiteral("LEVEL"));
+            TypeInto(d, D::IDC_TEXT, QStringLiteral("LEVEL"));
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
         });
         fbd()->SetModifiedFlag(false);
@@ -370,7 +368,7 @@ TEST_F(DisplayManager, WhileAModeRunsOKAndInsertCDPAreDisabled)
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         insertScreens(dlg, 1);
         cell(dlg, 0, 0);
-        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
         ok(dlg);
     });
     const ZNTDispManagerTable table = fbd()->mf_GetDispManagerTable();
@@ -418,7 +416,7 @@ TEST_F(DisplayManager, AReadOutTableIsSavedUntilOKMakesTheProgramsTableTheOnlyOn
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         EXPECT_EQ(row(dlg, 0), readOut.mC_Rows[0]); // the dialog starts from the read-out
         cell(dlg, 0, 0);
-        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
         ok(dlg);
     });
     EXPECT_EQ(theApp().mb_DispManagerFlag.load(), 0);
@@ -436,14 +434,14 @@ TEST_F(DisplayManager, OKWithoutAScreenLeftSwitchesTheButtonOff)
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         insertScreens(dlg, 1);
         cell(dlg, 0, 0);
-        press(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
         ok(dlg);
     });
     ASSERT_FALSE(fbd()->mf_GetDispManagerTable().mfb_IsEmpty());
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         cell(dlg, 0, 0);
         messages.answer(kal::model::IdYes);
-        press(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
         EXPECT_FALSE(enabled(dlg, CZNTDisplayManagerDlg::IDC_DELETE));
         EXPECT_EQ(dlg.mfp_GetGrid()->rowCount(), 4);
         ok(dlg);

@@ -11,6 +11,7 @@
 #include "blocks/analog/gain.h"
 #include "blocks/logic/rettimer.h"
 #include "common/printedicons.h"
+#include "common/userinput.h"
 #include "model/pin.h"
 #include "platform/codepage.h"
 
@@ -20,21 +21,14 @@
 
 namespace {
 
+using kal::testfakes::Click;
+using kal::testfakes::TypeInto;
+
 class AnalogOutputBlock : public analogdialogs::BlockDialogShell {
 protected:
     CZNTFuncAnalogOutput* placeOutput(QPoint at = {300, 260})
     {
         return dynamic_cast<CZNTFuncAnalogOutput*>(placeFromPalette(20328, at));
-    }
-    static void type(QDialog* d, int id, const QString& text)
-    {
-        auto* e = d->findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id));
-        EXPECT_TRUE(e) << id;
-        if (!e)
-            return;
-        e->selectAll();
-        e->del();
-        QTest::keyClicks(e, text);
     }
     static void press(QDialog* d, const QString& name, QPoint at = {})
     {
@@ -90,14 +84,14 @@ TEST_F(AnalogOutputBlock, DialogLimitsAndChannel)
         listShown = shown(d, 8455) || shown(d, 8458);
         for (int id : {8582, 8583, 8587, 8062})
             EXPECT_TRUE(d->findChild<QAbstractButton*>(QStringLiteral("IDC_%1").arg(id))) << id;
-        type(d, 8457, "4041");
+        TypeInto(*d, 8457, "4041");
         messages.clear();
         press(d, "IDOK");
         refusals.push_back(messages.shown().empty() ? QString() : messages.last().text);
         auto* e = d->findChild<QLineEdit*>(QStringLiteral("IDC_8457"));
         focusOnEdit = e && d->focusWidget() == e;
         allSelected = e && e->selectedText() == e->text();
-        type(d, 8457, "4040");
+        TypeInto(*d, 8457, "4040");
         theApp().mi_PLCWriteProtect = 1;
         messages.clear();
         press(d, "IDOK");
@@ -107,7 +101,7 @@ TEST_F(AnalogOutputBlock, DialogLimitsAndChannel)
         auto* radio = d->findChild<QAbstractButton*>(QStringLiteral("IDC_8583"));
         if (radio)
             QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
-        type(d, 8025, "out");
+        TypeInto(*d, 8025, "out");
         press(d, "IDOK");
     });
     EXPECT_TRUE(dialogSeen);
@@ -174,12 +168,12 @@ TEST_F(AnalogOutputBlock, RunningDialogLimitsAndOnlineWrite)
         for (int id : {8582, 8583})
             if (auto* r = d->findChild<QAbstractButton*>(QStringLiteral("IDC_%1").arg(id)))
                 radiosEnabled = radiosEnabled && r->isEnabled();
-        type(d, 8457, "2021");
+        TypeInto(*d, 8457, "2021");
         messages.clear();
         press(d, "IDOK");
         limitMessage = messages.shown().empty() ? QString() : messages.last().text;
-        type(d, 8457, "2020");
-        type(d, 8025, "refused");
+        TypeInto(*d, 8457, "2020");
+        TypeInto(*d, 8025, "refused");
         messages.clear();
         press(d, "IDOK");
     });
@@ -193,8 +187,8 @@ TEST_F(AnalogOutputBlock, RunningDialogLimitsAndOnlineWrite)
     ao->mf_SetMonitoredValues(0, 0, 4.0f);
     link.paramResult = 0;
     openDialog(ao, [&](QDialog* d) {
-        type(d, 8457, "3000");
-        type(d, 8025, "taken");
+        TypeInto(*d, 8457, "3000");
+        TypeInto(*d, 8025, "taken");
         press(d, "IDOK");
     });
     theApp().mb_MonitoringRunning = 0;
@@ -227,12 +221,12 @@ TEST_F(AnalogOutputBlock, UpDownButtonsStayWithinTheOutputRange)
         const auto arrows = spin ? spin->findChildren<QAbstractButton*>() : QList<QAbstractButton*>();
         EXPECT_TRUE(edit && arrows.size() == 2);
         if (edit && arrows.size() == 2) {
-            type(d, 8457, "4039");
+            TypeInto(*d, 8457, "4039");
             for (int i = 0; i < 2; ++i) {
                 QTest::mouseClick(arrows[0], Qt::LeftButton);
                 steps << edit->text();
             }
-            type(d, 8457, "1");
+            TypeInto(*d, 8457, "1");
             for (int i = 0; i < 2; ++i) {
                 QTest::mouseClick(arrows[1], Qt::LeftButton);
                 steps << edit->text();
@@ -253,7 +247,7 @@ TEST_F(AnalogOutputBlock, EveryIntegerOutOfTheOutputRangeGetsTheLimitMessage)
         SCOPED_TRACE(text);
         QString refusal;
         const bool stayed = openDialog(ao, [&](QDialog* d) {
-            type(d, 8457, text);
+            TypeInto(*d, 8457, text);
             messages.clear();
             press(d, "IDOK");
             refusal = messages.shown().empty() ? QString() : messages.last().text;
@@ -291,7 +285,7 @@ TEST_F(AnalogOutputBlock, AWiredInputShowsNoDeviceNameAndKeepsItsValueWhenTheWir
     // The dialog works on copies: its OK gives the block the new constant
     // and leaves the value beside it.
     const bool stayed = openDialog(ao, [&](QDialog* d) {
-        type(d, 8457, "1000");
+        TypeInto(*d, 8457, "1000");
         press(d, "IDOK");
     });
     ASSERT_FALSE(stayed);
@@ -308,7 +302,7 @@ TEST_F(AnalogOutputBlock, PrintedParametersNameARetentiveTimerByItsDisplayMode)
     auto* timer = dynamic_cast<CZNTFuncRetTimer*>(placeFromPalette(20315, {120, 260}));
     ASSERT_TRUE(timer);
     openDialog(timer, [](QDialog* d) {
-        analogdialogs::Click(d->findChild<QAbstractButton*>(QStringLiteral("IDC_1001")));
+        Click(d->findChild<QAbstractButton*>(QStringLiteral("IDC_1001")));
         press(d, "IDOK");
     });
     ASSERT_EQ(timer->mfi_GetTimeUnit(), 1) << "minutes and seconds";

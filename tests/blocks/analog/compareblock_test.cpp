@@ -14,8 +14,8 @@
 
 namespace {
 
-using analogdialogs::Press;
-using analogdialogs::Type;
+using kal::testfakes::Press;
+using kal::testfakes::TypeOver;
 
 class CompareBlock : public analogdialogs::BlockDialogShell {
 protected:
@@ -55,7 +55,7 @@ TEST_F(CompareBlock, ValueListChoiceCountsOnlyOnOk)
     EXPECT_EQ(cmp->mfps_GetInputA()->mi_Value, kind);
     openDialog(cmp, [&](QDialog* d) {
         pickSecondEntry(d, "IDC_1121");
-        Press(d, "IDOK");
+        Press(*d, "IDOK");
     });
     EXPECT_NE(cmp->mfps_GetInputA()->mi_Value, kind);
     const int chosen = cmp->mfps_GetInputA()->mi_Value;
@@ -84,8 +84,8 @@ TEST_F(CompareBlock, OnlineChangeKeepsOldValuesWhenRefused)
     theApp().mb_SimulationRunning = 1;
 
     openDialog(cmp, [&](QDialog* d) {
-        Type(d, 8025, "same");
-        Press(d, "IDOK");
+        TypeOver(*d, 8025, "same");
+        Press(*d, "IDOK");
     });
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(cmp->mfC_GetComment(), "same");
@@ -93,9 +93,9 @@ TEST_F(CompareBlock, OnlineChangeKeepsOldValuesWhenRefused)
     link.paramResult = -3;
     messages.clear();
     openDialog(cmp, [&](QDialog* d) {
-        Press(d, "IDC_1104");
-        Type(d, 8025, "refused");
-        Press(d, "IDOK");
+        Press(*d, "IDC_1104");
+        TypeOver(*d, 8025, "refused");
+        Press(*d, "IDOK");
     });
     EXPECT_EQ(sent, std::vector<unsigned>{0});
     EXPECT_EQ(cmp->mfui_GetOperator(), 2u);
@@ -104,9 +104,9 @@ TEST_F(CompareBlock, OnlineChangeKeepsOldValuesWhenRefused)
 
     link.paramResult = 0;
     openDialog(cmp, [&](QDialog* d) {
-        Press(d, "IDC_1108");
-        Type(d, 8025, "taken");
-        Press(d, "IDOK");
+        Press(*d, "IDC_1108");
+        TypeOver(*d, 8025, "taken");
+        Press(*d, "IDOK");
     });
     theApp().mb_SimulationRunning = 0;
     EXPECT_EQ(cmp->mfui_GetOperator(), 4u);

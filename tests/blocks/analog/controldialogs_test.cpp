@@ -17,6 +17,7 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/onlineservices.h"
@@ -51,20 +52,9 @@ CZNTSig* InputSignal(CFBDDoc& doc, unsigned number, const QByteArray& icon)
 using kal::testfakes::AddBlock;
 using kal::testfakes::AddWire;
 using kal::testfakes::ClickControl;
+using kal::testfakes::ControlOfId;
+using kal::testfakes::PressOk;
 using kal::testfakes::TypeInto;
-
-template <class W>
-W* Find(QDialog& d, int id)
-{
-    W* w = d.findChild<W*>(QStringLiteral("IDC_%1").arg(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
-void PressOk(QDialog& d)
-{
-    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
-}
 
 // The controller's answers to online writes, and what was written.
 struct ScriptedLink : CZNTOnlineLinkService {
@@ -138,7 +128,7 @@ TEST_F(ControlDialogs, PulseWidthCurrentPeriodDialog)
     });
     run.next([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Текущее значение периода");
-        EXPECT_EQ(Find<QLineEdit>(d, 8460)->text(), "3");
+        EXPECT_EQ(ControlOfId<QLineEdit>(d, 8460)->text(), "3");
         TypeInto(d, 8460, "8");
         theApp().mi_PLCWriteProtect = 1;
         ClickControl(d, 8473);
@@ -182,24 +172,24 @@ TEST_F(ControlDialogs, WiredInputsShowTheirSourceValues)
     AddWire(doc, sig, 0, out, 0);
     out->mf_WireConnected(0);
     run.next([&](QDialog& d) {
-        QComboBox* combo = Find<QComboBox>(d, 8455);
+        QComboBox* combo = ControlOfId<QComboBox>(d, 8455);
         ASSERT_TRUE(combo);
         EXPECT_EQ(combo->count(), 1);
         EXPECT_EQ(combo->currentText(), "SigAnalogPTVal");
         EXPECT_TRUE(combo->isVisibleTo(&d));
-        EXPECT_FALSE(Find<QWidget>(d, 8457)->isVisibleTo(&d));
-        EXPECT_FALSE(Find<QWidget>(d, 8590)->isVisibleTo(&d));
+        EXPECT_FALSE(ControlOfId<QWidget>(d, 8457)->isVisibleTo(&d));
+        EXPECT_FALSE(ControlOfId<QWidget>(d, 8590)->isVisibleTo(&d));
         d.reject();
     });
     out->OnLButtonDblClk(0);
 
     CZNTFuncAnalogOutput* constant = place<CZNTFuncAnalogOutput>(5);
     run.next([&](QDialog& d) {
-        EXPECT_TRUE(Find<QWidget>(d, 8457)->isVisibleTo(&d));
-        EXPECT_TRUE(Find<QWidget>(d, 8590)->isVisibleTo(&d));
-        EXPECT_TRUE(Find<QWidget>(d, 8589)->isVisibleTo(&d));
-        EXPECT_FALSE(Find<QWidget>(d, 8455)->isVisibleTo(&d));
-        EXPECT_EQ(Find<QLineEdit>(d, 8457)->maxLength(), 6);
+        EXPECT_TRUE(ControlOfId<QWidget>(d, 8457)->isVisibleTo(&d));
+        EXPECT_TRUE(ControlOfId<QWidget>(d, 8590)->isVisibleTo(&d));
+        EXPECT_TRUE(ControlOfId<QWidget>(d, 8589)->isVisibleTo(&d));
+        EXPECT_FALSE(ControlOfId<QWidget>(d, 8455)->isVisibleTo(&d));
+        EXPECT_EQ(ControlOfId<QLineEdit>(d, 8457)->maxLength(), 6);
         d.reject();
     });
     constant->OnLButtonDblClk(0);
@@ -208,12 +198,12 @@ TEST_F(ControlDialogs, WiredInputsShowTheirSourceValues)
     AddWire(doc, sig, 0, pwm, 1);
     pwm->mf_WireConnected(1);
     run.next([&](QDialog& d) {
-        QComboBox* combo = Find<QComboBox>(d, 8456);
+        QComboBox* combo = ControlOfId<QComboBox>(d, 8456);
         ASSERT_TRUE(combo);
         EXPECT_EQ(combo->count(), 1);
         EXPECT_EQ(combo->currentText(), "SigAnalogPTVal");
-        EXPECT_FALSE(Find<QWidget>(d, 8523)->isVisibleTo(&d));
-        EXPECT_FALSE(Find<QWidget>(d, 8454)->isVisibleTo(&d));
+        EXPECT_FALSE(ControlOfId<QWidget>(d, 8523)->isVisibleTo(&d));
+        EXPECT_FALSE(ControlOfId<QWidget>(d, 8454)->isVisibleTo(&d));
         d.reject();
     });
     pwm->OnLButtonDblClk(0);
@@ -372,7 +362,7 @@ TEST_F(ControlDialogs, PidSetValueFedByATemperatureInput)
     AddWire(doc, sig, 0, pid, 3);
     pid->mf_WireConnected(3);
     run.next([&](QDialog& d) {
-        QComboBox* combo = Find<QComboBox>(d, 1121);
+        QComboBox* combo = ControlOfId<QComboBox>(d, 1121);
         ASSERT_TRUE(combo);
         EXPECT_EQ(combo->count(), 1);
         EXPECT_EQ(combo->currentText(), "SigAnalogPTVal");

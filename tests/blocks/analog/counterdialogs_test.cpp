@@ -29,16 +29,16 @@ TEST_F(UpDownCounterDialogs, WriteProtectedDataRefused)
     kal::testfakes::WhenDialogs({{"IDD_1340",
                                   [&](QDialog* d) {
                                       buttonEnabled = kal::testfakes::Control<QPushButton>(d, "IDC_1105")->isEnabled();
-                                      analogdialogs::Type(d, 8272, "9");
-                                      analogdialogs::Press(d, "IDOK");
+                                      kal::testfakes::TypeOver(*d, 8272, "9");
+                                      kal::testfakes::Press(*d, "IDOK");
                                       stayedOpen = d->isVisible();
                                       afterOk = shownIds();
-                                      analogdialogs::Press(d, "IDC_1105");
+                                      kal::testfakes::Press(*d, "IDC_1105");
                                   }},
                                  {"IDD_1354", [&](QDialog* d) {
                                       curOpened = true;
-                                      analogdialogs::Type(d, 8310, "12");
-                                      analogdialogs::Press(d, "IDC_8379");
+                                      kal::testfakes::TypeOver(*d, 8310, "12");
+                                      kal::testfakes::Press(*d, "IDC_8379");
                                       afterWrite = shownIds();
                                       EXPECT_TRUE(d->isVisible());
                                       d->reject();

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 using namespace analogdialogs;
+using namespace kal::testfakes;
 
 namespace {
 
@@ -90,10 +91,10 @@ TEST_F(CounterOnline, TheSetCountKeepsToItsRange)
         EXPECT_EQ(CsLabelText(d, 8276), "(от -32768 до 32767)");
         ASSERT_TRUE(Ctl<QLineEdit>(d, 8272));
         EXPECT_EQ(Ctl<QLineEdit>(d, 8272)->maxLength(), 6);
-        Type(d, 8272, "32767");
+        TypeOver(*d, 8272, "32767");
         CsStepSpin(d, 8569, Qt::UpArrow);
         EXPECT_EQ(CsEditText(d, 8272), "32767");
-        Type(d, 8272, "-32768");
+        TypeOver(*d, 8272, "-32768");
         CsStepSpin(d, 8569, Qt::DownArrow);
         EXPECT_EQ(CsEditText(d, 8272), "-32768");
         CsStepSpin(d, 8569, Qt::UpArrow);
@@ -124,14 +125,14 @@ TEST_F(CounterOnline, TheCurrentCountIsWrittenWithItsValueCode)
                 auto* w = c->findChild<QWidget*>(QString("IDC_%1").arg(hidden));
                 EXPECT_TRUE(!w || !w->isVisible()) << hidden;
             }
-            Type(c, 8310, "40");
+            TypeOver(*c, 8310, "40");
             EXPECT_EQ(slider->value(), 40);
-            Type(c, 8310, "");
+            TypeOver(*c, 8310, "");
             EXPECT_EQ(slider->value(), 0);
-            Type(c, 8310, "32767");
+            TypeOver(*c, 8310, "32767");
             CsStepSpin(c, 8570, Qt::UpArrow);
             EXPECT_EQ(CsEditText(c, 8310), "32767");
-            Type(c, 8310, "-32768");
+            TypeOver(*c, 8310, "-32768");
             CsStepSpin(c, 8570, Qt::DownArrow);
             EXPECT_EQ(CsEditText(c, 8310), "-32768");
             CsSlideTo(c, 8398, Qt::Key_Right, 3);
@@ -157,11 +158,11 @@ TEST_F(SpeedOnline, AnOnlineChangeIsSentAndARefusalChangesNothing)
 {
     theApp().mb_MonitoringRunning = 1;
     EXPECT_FALSE(openDialog([](QDialog* d) {
-        Type(d, 8483, "300");
-        Type(d, 8484, "-20");
-        Type(d, 8465, "250");
-        Type(d, 8025, "Belt");
-        Press(d, "IDOK");
+        TypeOver(*d, 8483, "300");
+        TypeOver(*d, 8484, "-20");
+        TypeOver(*d, 8465, "250");
+        TypeOver(*d, 8025, "Belt");
+        Press(*d, "IDOK");
     }));
     ASSERT_EQ(link.sent, std::vector<CZNTBlockItem*>{block});
     EXPECT_EQ(block->mfs_GetInputA()->mi_Value, 300);
@@ -172,12 +173,12 @@ TEST_F(SpeedOnline, AnOnlineChangeIsSentAndARefusalChangesNothing)
     link.paramResult = -2;
     messages.clear();
     EXPECT_FALSE(openDialog([](QDialog* d) {
-        Type(d, 8483, "1");
-        Type(d, 8484, "2");
-        Type(d, 8465, "3");
-        Type(d, 8025, "Other");
+        TypeOver(*d, 8483, "1");
+        TypeOver(*d, 8484, "2");
+        TypeOver(*d, 8465, "3");
+        TypeOver(*d, 8025, "Other");
         Click(Ctl<QCheckBox>(d, 8117));
-        Press(d, "IDOK");
+        Press(*d, "IDOK");
     }));
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13122});
     EXPECT_EQ(block->mfs_GetInputA()->mi_Value, 300);
@@ -200,19 +201,19 @@ TEST_F(SpeedOnline, ThePeriodSliderAndEditFollowEachOther)
         EXPECT_EQ(CsEditText(d, 8465), "1");
         CsSlideTo(d, 8464, Qt::Key_Right, 5);
         EXPECT_EQ(CsEditText(d, 8465), "5");
-        Type(d, 8465, "42");
+        TypeOver(*d, 8465, "42");
         EXPECT_EQ(slider->value(), 42);
-        Type(d, 8465, "");
+        TypeOver(*d, 8465, "");
         EXPECT_EQ(slider->value(), 42) << "an empty edit leaves the slider at the last period";
         messages.clear();
-        Type(d, 8465, "0");
+        TypeOver(*d, 8465, "0");
         EXPECT_EQ(messages.shown().size(), 1u) << "the range is checked as the period is typed";
-        Type(d, 8465, "32767");
+        TypeOver(*d, 8465, "32767");
         CsStepSpin(d, 8560, Qt::UpArrow);
         EXPECT_EQ(CsEditText(d, 8465), "32767");
         CsStepSpin(d, 8560, Qt::DownArrow);
         EXPECT_EQ(CsEditText(d, 8465), "32766");
-        Press(d, "IDOK");
+        Press(*d, "IDOK");
     }));
     EXPECT_EQ(block->mfui_GetPeriod(), 32766u);
 }
@@ -233,15 +234,15 @@ TEST_F(SpeedOnline, TheCurrentSpeedIsWrittenWithItsValueCode)
             EXPECT_EQ(slider->value(), 12);
             EXPECT_EQ(CsEditText(c, 8472), "12");
             EXPECT_TRUE(Ctl<QPushButton>(c, 8473)->isDefault());
-            Type(c, 8472, "0");
+            TypeOver(*c, 8472, "0");
             CsStepSpin(c, 8545, Qt::DownArrow);
             EXPECT_EQ(CsEditText(c, 8472), "0");
-            Type(c, 8472, "32768");
+            TypeOver(*c, 8472, "32768");
             Click(Ctl<QPushButton>(c, 8473));
             EXPECT_TRUE(link.values.empty()) << "32768 is refused";
-            Type(c, 8472, "20");
+            TypeOver(*c, 8472, "20");
             EXPECT_EQ(slider->value(), 20);
-            Type(c, 8472, "");
+            TypeOver(*c, 8472, "");
             EXPECT_EQ(slider->value(), 20);
             CsSlideTo(c, 8469, Qt::Key_Right, 2);
             EXPECT_EQ(CsEditText(c, 8472), "22");
@@ -268,7 +269,7 @@ TEST_F(SpeedOnline, ACurrentSpeedOutOfRangeIsReportedAsTyped)
     openDialog([&](QDialog* d) {
         kal::testfakes::WhenDialog([&](QDialog* c) {
             messages.clear();
-            Type(c, 8472, "40000");
+            TypeOver(*c, 8472, "40000");
             whileTyped = messages.ids();
             c->reject();
         });

@@ -7,6 +7,7 @@
 #include "common/scripteddialogs.h"
 #include "common/savereopen.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 #include "editor/editorshell.h"
 
 #include "blocks/analog/analogdialog.h"
@@ -34,6 +35,9 @@
 #include <map>
 
 namespace {
+
+using kal::testfakes::ClickControl;
+using kal::testfakes::TypeInto;
 
 class AnalogDialogs : public EditorShell {
 protected:
@@ -75,16 +79,6 @@ protected:
     const QStringList& opened = run.opened;
 };
 
-void Type(QDialog& d, int id, const char* text)
-{
-    kal::testfakes::TypeInto(d, id, QString::fromLatin1(text));
-}
-
-void Click(QDialog& d, int id)
-{
-    kal::testfakes::ClickControl(d, id);
-}
-
 std::vector<qint32> ownParams(CZNTBlockItem* block)
 {
     return static_cast<CZNTAnalogBlock*>(block)->mfC_GetOwnParams();
@@ -107,23 +101,23 @@ TEST_F(AnalogDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntriesThro
         qint64 expected;
     };
     const Case cases[] = {
-        {20309, "IDD_531", [](QDialog& d) { Type(d, 1100, "-12"); Click(d, 1109); },
+        {20309, "IDD_531", [](QDialog& d) { TypeInto(d, 1100, "-12"); ClickControl(d, 1109); },
          [](CZNTBlockItem* b) { return thirdField(b, 1) * 10 + ownParams(b)[0]; }, -115},
-        {20313, "IDD_2038", [](QDialog& d) { Type(d, 8205, "300"); Click(d, 8200); },
+        {20313, "IDD_2038", [](QDialog& d) { TypeInto(d, 8205, "300"); ClickControl(d, 8200); },
          [](CZNTBlockItem* b) { return thirdField(b, 3) * 10 + ownParams(b)[0]; }, 3001},
-        {20312, "IDD_1283", [](QDialog& d) { Type(d, 1103, "-40"); },
+        {20312, "IDD_1283", [](QDialog& d) { TypeInto(d, 1103, "-40"); },
          [](CZNTBlockItem* b) { return thirdField(b, 2); }, -40},
-        {20311, "IDD_2018", [](QDialog& d) { Type(d, 8003, "4"); Type(d, 8002, "-3"); },
+        {20311, "IDD_2018", [](QDialog& d) { TypeInto(d, 8003, "4"); TypeInto(d, 8002, "-3"); },
          [](CZNTBlockItem* b) { return ownParams(b)[0] * 10 + ownParams(b)[1]; }, -26},
-        {20328, "IDD_2090", [](QDialog& d) { Type(d, 8457, "4040"); Click(d, 8583); },
+        {20328, "IDD_2090", [](QDialog& d) { TypeInto(d, 8457, "4040"); ClickControl(d, 8583); },
          [](CZNTBlockItem* b) { return thirdField(b, 1) * 10 + ownParams(b)[0]; }, 40401},
-        {20329, "IDD_1522", [](QDialog& d) { Type(d, 8481, "4000"); Type(d, 8485, "4000"); Click(d, 8583); },
+        {20329, "IDD_1522", [](QDialog& d) { TypeInto(d, 8481, "4000"); TypeInto(d, 8485, "4000"); ClickControl(d, 8583); },
          [](CZNTBlockItem* b) { return ownParams(b)[11] * 10 + ownParams(b)[1]; }, 40001},
-        {20317, "IDD_2043", [](QDialog& d) { Type(d, 8454, "40"); Type(d, 8457, "250"); },
+        {20317, "IDD_2043", [](QDialog& d) { TypeInto(d, 8454, "40"); TypeInto(d, 8457, "250"); },
          [](CZNTBlockItem* b) { return thirdField(b, 1) * 1000 + ownParams(b)[0]; }, 40250},
-        {20316, "IDD_1418", [](QDialog& d) { Type(d, 8484, "-5"); Type(d, 8465, "7"); },
+        {20316, "IDD_1418", [](QDialog& d) { TypeInto(d, 8484, "-5"); TypeInto(d, 8465, "7"); },
          [](CZNTBlockItem* b) { return thirdField(b, 2) * 1000 + ownParams(b)[0]; }, -4993},
-        {20307, "IDD_1340", [](QDialog& d) { Type(d, 8272, "-300"); },
+        {20307, "IDD_1340", [](QDialog& d) { TypeInto(d, 8272, "-300"); },
          [](CZNTBlockItem* b) { return thirdField(b, 1); }, -300},
     };
     std::vector<unsigned> numbers;
@@ -232,13 +226,13 @@ TEST_F(AnalogDialogs, RefusedEntriesKeepTheDialogOpen)
         int focus;                      // the control that has the focus after the refusal, 0 any
     };
     const Case cases[] = {
-        {20309, [](QDialog& d) { Type(d, 1100, "32768"); }, {}, 0},
-        {20311, [](QDialog& d) { Type(d, 8003, "0"); }, {13136}, 0},
-        {20311, [](QDialog& d) { Type(d, 8005, "-5"); Type(d, 8007, "5"); }, {13269}, 0},
-        {20328, [](QDialog& d) { Type(d, 8457, "4041"); }, {}, 0},
-        {20329, [](QDialog& d) { Type(d, 8481, "10"); Type(d, 8485, "9"); }, {}, 8481},
-        {20329, [](QDialog& d) { Type(d, 8462, "0"); }, {}, 0},
-        {20329, [](QDialog& d) { Type(d, 8465, "100"); }, {}, 0},
+        {20309, [](QDialog& d) { TypeInto(d, 1100, "32768"); }, {}, 0},
+        {20311, [](QDialog& d) { TypeInto(d, 8003, "0"); }, {13136}, 0},
+        {20311, [](QDialog& d) { TypeInto(d, 8005, "-5"); TypeInto(d, 8007, "5"); }, {13269}, 0},
+        {20328, [](QDialog& d) { TypeInto(d, 8457, "4041"); }, {}, 0},
+        {20329, [](QDialog& d) { TypeInto(d, 8481, "10"); TypeInto(d, 8485, "9"); }, {}, 8481},
+        {20329, [](QDialog& d) { TypeInto(d, 8462, "0"); }, {}, 0},
+        {20329, [](QDialog& d) { TypeInto(d, 8465, "100"); }, {}, 0},
     };
     for (const Case& c : cases) {
         CZNTBlockItem* block = place(c.paletteId);
@@ -334,7 +328,7 @@ TEST_F(AnalogDialogs, AWiredInputOffersTheSourcesValuesAndTheOperatorSurvivesReo
             entries << combo->itemText(i);
         EXPECT_TRUE(combo->isVisible());
         EXPECT_FALSE(d.findChild<QLineEdit*>("IDC_1100")->isVisible());
-        Click(d, 1105);
+        ClickControl(d, 1105);
         QTest::keyClick(&d, Qt::Key_Return);
     };
     doubleClick(compare);
@@ -398,13 +392,13 @@ TEST_F(AnalogDialogs, ChangeCurrentValueOpensTheFourCurrentValueDialogsAndWrites
         RunningSimulation running;
         int slider = -1;
         run.always = [&](QDialog& d) {
-            Type(d, c.edit, "500");
+            TypeInto(d, c.edit, "500");
             if (auto* s = d.findChild<QSlider*>())
                 slider = s->value();
             link.valueResult = -3; // refused first, then taken
-            Click(d, c.write);
+            ClickControl(d, c.write);
             link.valueResult = 0;
-            Click(d, c.write);
+            ClickControl(d, c.write);
             d.reject();
         };
         shell.mfpC_MainFrame()->mf_OnCommand(33070);
@@ -430,8 +424,8 @@ TEST_F(AnalogDialogs, ARefusedCurrentValueWriteKeepsTheEnteredValue)
     RunningSimulation running;
     link.valueResult = -3;
     run.always = [&](QDialog& d) {
-        Type(d, 8591, "500");
-        Click(d, 8473);
+        TypeInto(d, 8591, "500");
+        ClickControl(d, 8473);
         d.reject();
     };
     shell.mfpC_MainFrame()->mf_OnCommand(33070);
@@ -452,7 +446,7 @@ TEST_F(AnalogDialogs, OnlineChangesSendOnlyWhatChangedAndARefusalPutsEverythingB
     EXPECT_TRUE(link.sent.empty()) << "unchanged compare values send nothing";
 
     run.always = [](QDialog& d) {
-        Click(d, 1104);
+        ClickControl(d, 1104);
         QTest::keyClick(&d, Qt::Key_Return);
     };
     doubleClick(compare);
@@ -463,9 +457,9 @@ TEST_F(AnalogDialogs, OnlineChangesSendOnlyWhatChangedAndARefusalPutsEverythingB
     const std::vector<qint32> before = ownParams(pid);
     link.paramResult = -2;
     run.always = [](QDialog& d) {
-        Type(d, 8481, "100");
-        Type(d, 8462, "7");
-        Type(d, 1100, "300");
+        TypeInto(d, 8481, "100");
+        TypeInto(d, 8462, "7");
+        TypeInto(d, 1100, "300");
         QTest::keyClick(&d, Qt::Key_Return);
     };
     doubleClick(pid);
@@ -485,7 +479,7 @@ TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValue)
     auto* gain = static_cast<CZNTFuncGain*>(place(20311));
     RunningSimulation running;
     run.always = [](QDialog& d) {
-        Type(d, 8140, "-500");
+        TypeInto(d, 8140, "-500");
         QTest::keyClick(&d, Qt::Key_Return);
     };
     gain->mf_TestDevice();
@@ -501,7 +495,7 @@ TEST_F(AnalogDialogs, AGainsSingleClickWritesItsCurrentValue)
 
     // Out of range: the dialog stays and nothing is written.
     run.always = [](QDialog& d) {
-        Type(d, 8140, "32768");
+        TypeInto(d, 8140, "32768");
         QTest::keyClick(&d, Qt::Key_Return);
         EXPECT_NE(d.result(), QDialog::Accepted);
         d.reject();
@@ -530,7 +524,7 @@ TEST_F(AnalogDialogs, InTheSchematicWindowOnlyTheGainOpensItsDialog)
     };
     auto* gain = static_cast<CZNTFuncGain*>(addTo(new CZNTFuncGain(QPoint(200, 120), 5, schematic), 5));
     run.always = [](QDialog& d) {
-        Type(d, 8002, "5");
+        TypeInto(d, 8002, "5");
         QTest::keyClick(&d, Qt::Key_Return);
     };
     gain->OnLButtonDblClk(0);
@@ -575,19 +569,19 @@ TEST_F(AnalogDialogs, TheGainPlotRedrawsOnDrawAndScalesWithItsSlider)
     QString top, bottom, scaled;
     std::vector<unsigned> drawMessages;
     run.always = [&](QDialog& d) {
-        Type(d, 8005, "100");
-        Type(d, 8007, "-100");
-        Click(d, 8013);
+        TypeInto(d, 8005, "100");
+        TypeInto(d, 8007, "-100");
+        ClickControl(d, 8013);
         top = d.findChild<QLabel*>("IDC_8180")->text();
         bottom = d.findChild<QLabel*>("IDC_8183")->text();
         d.findChild<QSlider*>("IDC_8181")->setValue(10);
         scaled = d.findChild<QLabel*>("IDC_8180")->text();
         // Crossed clamps keep the last plot; a zero denominator draws nothing.
-        Type(d, 8005, "-200");
-        Click(d, 8013);
-        Type(d, 8005, "100");
-        Type(d, 8003, "0");
-        Click(d, 8013);
+        TypeInto(d, 8005, "-200");
+        ClickControl(d, 8013);
+        TypeInto(d, 8005, "100");
+        TypeInto(d, 8003, "0");
+        ClickControl(d, 8013);
         drawMessages = shownIds();
         d.reject();
     };
@@ -610,12 +604,12 @@ TEST_F(AnalogDialogs, TheOutputsConstantIsLimitedByTheReportedModeAndItsChannelS
     QString shown;
     run.always = [&](QDialog& d) {
         channelEnabled = d.findChild<QWidget*>("IDC_8583")->isEnabled();
-        Type(d, 8457, "2021");
+        TypeInto(d, 8457, "2021");
         QTest::keyClick(&d, Qt::Key_Return);
         stayed = d.result() != QDialog::Accepted;
         if (!messages.shown().empty())
             shown = messages.shown().back().text;
-        Type(d, 8457, "2020");
+        TypeInto(d, 8457, "2020");
         QTest::keyClick(&d, Qt::Key_Return);
     };
     doubleClick(output);
@@ -626,7 +620,7 @@ TEST_F(AnalogDialogs, TheOutputsConstantIsLimitedByTheReportedModeAndItsChannelS
 
     output->mf_SetMonitoredValues(0, 0, 0.0f); // voltage: up to 4040
     run.always = [&](QDialog& d) {
-        Type(d, 8457, "4040");
+        TypeInto(d, 8457, "4040");
         QTest::keyClick(&d, Qt::Key_Return);
     };
     doubleClick(output);
@@ -731,10 +725,10 @@ TEST_F(AnalogDialogs, AnAnalogInputsSingleClickAsksInTheRangeOfItsSensor)
         auto* slider = d.findChild<QSlider*>("IDC_8216");
         low = slider->minimum();
         high = slider->maximum();
-        Type(d, 8140, "451");
+        TypeInto(d, 8140, "451");
         QTest::keyClick(&d, Qt::Key_Return);
         EXPECT_NE(d.result(), QDialog::Accepted) << "451 is above the range";
-        Type(d, 8140, "-40");
+        TypeInto(d, 8140, "-40");
         QTest::keyClick(&d, Qt::Key_Return);
     };
     tc->mf_TestDevice();

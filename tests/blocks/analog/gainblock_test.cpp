@@ -27,8 +27,8 @@ protected:
     }
 };
 
-using analogdialogs::Press;
-using analogdialogs::Type;
+using kal::testfakes::Press;
+using kal::testfakes::TypeOver;
 
 // While the program runs: the double click opens the dialog in the
 // schematic too; a refused write keeps the old values and comment.
@@ -41,18 +41,18 @@ TEST_F(GainBlock, OnlineParameterChange)
     theApp().mb_SimulationRunning = 1;
     link.paramResult = -3;
     openDialog(g, [&](QDialog* d) {
-        Type(d, 8002, "4");
-        Type(d, 8025, "refused");
-        Press(d, "IDOK");
+        TypeOver(*d, 8002, "4");
+        TypeOver(*d, 8025, "refused");
+        Press(*d, "IDOK");
     });
     EXPECT_EQ(sent, std::vector<int>{4});
     EXPECT_EQ(g->mfi_GetGainNumerator(), 1);
     EXPECT_EQ(g->mfC_GetComment(), "");
     link.paramResult = 0;
     openDialog(g, [&](QDialog* d) {
-        Type(d, 8002, "5");
-        Type(d, 8025, "taken");
-        Press(d, "IDOK");
+        TypeOver(*d, 8002, "5");
+        TypeOver(*d, 8025, "taken");
+        Press(*d, "IDOK");
     });
     theApp().mb_SimulationRunning = 0;
     EXPECT_EQ(g->mfi_GetGainNumerator(), 5);
@@ -108,8 +108,8 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
             sliderShown = s->isVisible();
         if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("IDC_8140")))
             maxLength = e->maxLength();
-        Type(d, 8140, "-321");
-        Press(d, "IDOK");
+        TypeOver(*d, 8140, "-321");
+        Press(*d, "IDOK");
     });
     g->mf_TestDevice();
     theApp().mb_SimulationRunning = 0;
@@ -128,8 +128,8 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
     messages.clear();
     theApp().mb_SimulationRunning = 1;
     whenDialog([&](QDialog* d) {
-        Type(d, 8140, "44");
-        Press(d, "IDOK");
+        TypeOver(*d, 8140, "44");
+        Press(*d, "IDOK");
     });
     g->mf_TestDevice();
     theApp().mb_SimulationRunning = 0;
@@ -138,7 +138,7 @@ TEST_F(GainBlock, SingleClickForcesTheValue)
 
     // The parameter dialog's OK refreshes the word blocks that read the gain.
     g->mf_SetAnalogValue(55);
-    openDialog(g, [&](QDialog* d) { Press(d, "IDOK"); });
+    openDialog(g, [&](QDialog* d) { Press(*d, "IDOK"); });
     EXPECT_EQ(out->mfi_GetValue(1), 55);
 
     // In the schematic without an FBD twin: message 13215.

@@ -36,8 +36,8 @@ TEST_F(PidDialogs, OutOfRangeEntriesAndCrossedLimitsKeepTheDialogOpen)
         const ZNTPidParams before = pid->mfC_GetParams();
         const _compareInput svBefore = *pid->mfs_GetInputA();
         const bool stayed = openDialog([&](QDialog* d) {
-            analogdialogs::Type(d, c.edit, c.text);
-            analogdialogs::Press(d, "IDOK");
+            kal::testfakes::TypeOver(*d, c.edit, c.text);
+            kal::testfakes::Press(*d, "IDOK");
         });
         EXPECT_EQ(stayed, !c.accepted);
         EXPECT_EQ(messages.shown().empty(), c.accepted);
@@ -51,9 +51,9 @@ TEST_F(PidDialogs, OutOfRangeEntriesAndCrossedLimitsKeepTheDialogOpen)
     messages.clear();
     bool focusOnLower = false, allSelected = false;
     const bool stayed = openDialog([&](QDialog* d) {
-        analogdialogs::Type(d, 8481, "10");
-        analogdialogs::Type(d, 8485, "9");
-        analogdialogs::Press(d, "IDOK");
+        kal::testfakes::TypeOver(*d, 8481, "10");
+        kal::testfakes::TypeOver(*d, 8485, "9");
+        kal::testfakes::Press(*d, "IDOK");
         focusOnLower = d->focusWidget() == analogdialogs::Ctl<QLineEdit>(d, 8481);
         allSelected = analogdialogs::Ctl<QLineEdit>(d, 8481)->selectedText() == "10";
     });
@@ -73,8 +73,8 @@ TEST_F(PidDialogs, WriteProtectedControllerRefusesOkAndTheValueWrite)
     pid->mf_SetManipulatedValue(7);
     bool curValOpened = false;
     const bool stayed = openDialog([&](QDialog* d) {
-        analogdialogs::Type(d, 8462, "77");
-        analogdialogs::Press(d, "IDOK");
+        kal::testfakes::TypeOver(*d, 8462, "77");
+        kal::testfakes::Press(*d, "IDOK");
         EXPECT_EQ(messages.ids().value(0), 13347u);
         if (!messages.shown().empty()) {
             EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
@@ -83,12 +83,12 @@ TEST_F(PidDialogs, WriteProtectedControllerRefusesOkAndTheValueWrite)
         ASSERT_TRUE(analogdialogs::Ctl<QPushButton>(d, 1105)->isEnabled());
         whenDialog([&](QDialog* v) {
             curValOpened = true;
-            analogdialogs::Type(v, 8591, "500");
-            analogdialogs::Press(v, "IDC_8473");
+            kal::testfakes::TypeOver(*v, 8591, "500");
+            kal::testfakes::Press(*v, "IDC_8473");
             EXPECT_TRUE(v->isVisible());
             v->reject();
         });
-        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 1105));
+        kal::testfakes::Click(analogdialogs::Ctl<QPushButton>(d, 1105));
     });
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(curValOpened);
@@ -119,8 +119,8 @@ TEST_F(PidDialogs, OkChecksTheEntriesInTheirOrderAndFocusesTheFirstRefused)
         QString focused;
         const bool stayed = openDialog([&](QDialog* d) {
             for (const auto& [edit, text] : c.typed)
-                analogdialogs::Type(d, edit, text);
-            analogdialogs::Press(d, "IDOK");
+                kal::testfakes::TypeOver(*d, edit, text);
+            kal::testfakes::Press(*d, "IDOK");
             focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
         });
         EXPECT_TRUE(stayed);
@@ -137,13 +137,13 @@ TEST_F(PidDialogs, EnterInTheManipulatedValueWritesIt)
     bool stayedOpen = false;
     openDialog([&](QDialog* d) {
         whenDialog([&](QDialog* v) {
-            analogdialogs::Type(v, 8591, "500");
+            kal::testfakes::TypeOver(*v, 8591, "500");
             QTest::keyClick(analogdialogs::Ctl<QLineEdit>(v, 8591), Qt::Key_Return);
             stayedOpen = v->isVisible();
             if (stayedOpen)
                 v->reject();
         });
-        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 1105));
+        kal::testfakes::Click(analogdialogs::Ctl<QPushButton>(d, 1105));
     });
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(link.values.size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(PidDialogs, AnyDirectionButReverseOpensAsForward)
     bool forward = false;
     openDialog([&](QDialog* d) {
         forward = analogdialogs::Ctl<QRadioButton>(d, 8583)->isChecked();
-        analogdialogs::Press(d, "IDOK");
+        kal::testfakes::Press(*d, "IDOK");
     });
     EXPECT_TRUE(forward);
     EXPECT_EQ(pid->mfi_GetDirection(), 1);
@@ -193,7 +193,7 @@ TEST_F(PidDialogs, TheManipulatedValueDialogClosesWithItsCancelButton)
         whenDialog([&](QDialog* v) {
             closed = analogdialogs::ClosesWithItsCancelButton(v, 8591, QStringLiteral("500"));
         });
-        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 1105));
+        kal::testfakes::Click(analogdialogs::Ctl<QPushButton>(d, 1105));
     });
     EXPECT_TRUE(closed);
     EXPECT_TRUE(link.values.empty());

@@ -2,6 +2,7 @@
 // The real main window whose blocks' dialogs a test opens by a double click,
 // with the controller link of an online change answering as the test
 // scripts: the fixture of the analog blocks' dialog tests.
+#include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "blocks/logic/onlinechange.h"
 #include "model/onlineservices.h"
@@ -57,40 +58,17 @@ W* Ctl(QWidget* d, int id)
     return d->findChild<W*>(QString("IDC_%1").arg(id));
 }
 
-// Replaces an edit's text as typed.
-inline void Type(QWidget* d, int id, const QString& text)
-{
-    auto* e = Ctl<QLineEdit>(d, id);
-    ASSERT_TRUE(e) << id;
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-}
-
-// A click on a button; a radio or check box is clicked on its mark.
-inline void Click(QWidget* w)
-{
-    ASSERT_TRUE(w);
-    if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
-    else
-        QTest::mouseClick(w, Qt::LeftButton);
-}
-
-inline void Press(QWidget* d, const char* name) { Click(d->findChild<QAbstractButton*>(name)); }
-
 // Types a value into a current-value dialog and presses its "Закрыть",
 // which its template has as the dialog's Cancel button (control 2). TRUE
 // when that closed the dialog; a dialog left open is cancelled.
 inline bool ClosesWithItsCancelButton(QDialog* d, int edit, const QString& typed)
 {
-    Type(d, edit, typed);
+    kal::testfakes::TypeOver(*d, edit, typed);
     auto* close = d->findChild<QPushButton*>("IDCANCEL");
     EXPECT_TRUE(close);
     if (close) {
         EXPECT_EQ(close->text(), QStringLiteral("Закрыть"));
-        Click(close);
+        kal::testfakes::Click(close);
     }
     const bool closed = !d->isVisible();
     if (!closed)

@@ -26,8 +26,8 @@ TEST_F(PwmDialogs, OutOfRangeDutyOrPeriodKeepsTheDialogOpen)
         SCOPED_TRACE(c.text);
         messages.clear();
         const bool stayed = openDialog([&](QDialog* d) {
-            analogdialogs::Type(d, c.edit, c.text);
-            analogdialogs::Press(d, "IDOK");
+            kal::testfakes::TypeOver(*d, c.edit, c.text);
+            kal::testfakes::Press(*d, "IDOK");
         });
         EXPECT_TRUE(stayed);
         EXPECT_FALSE(messages.shown().empty());
@@ -37,7 +37,7 @@ TEST_F(PwmDialogs, OutOfRangeDutyOrPeriodKeepsTheDialogOpen)
     // A period out of range is reported while it is typed.
     messages.clear();
     openDialog([&](QDialog* d) {
-        analogdialogs::Type(d, 8457, "0");
+        kal::testfakes::TypeOver(*d, 8457, "0");
         EXPECT_FALSE(messages.shown().empty());
     });
 }
@@ -49,8 +49,8 @@ TEST_F(PwmDialogs, WriteProtectionAndRefusedOnlineChangeKeepTheBlock)
     pwm->mf_SetCurrentPeriod(4);
     bool curOpened = false;
     const bool stayed = openDialog([&](QDialog* d) {
-        analogdialogs::Type(d, 8457, "20");
-        analogdialogs::Press(d, "IDOK");
+        kal::testfakes::TypeOver(*d, 8457, "20");
+        kal::testfakes::Press(*d, "IDOK");
         EXPECT_EQ(messages.ids().value(0), 13347u);
         if (!messages.shown().empty()) {
             EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::Error);
@@ -59,12 +59,12 @@ TEST_F(PwmDialogs, WriteProtectionAndRefusedOnlineChangeKeepTheBlock)
         EXPECT_TRUE(analogdialogs::Ctl<QPushButton>(d, 8466)->isEnabled());
         whenDialog([&](QDialog* v) {
             curOpened = true;
-            analogdialogs::Type(v, 8460, "9");
-            analogdialogs::Click(analogdialogs::Ctl<QPushButton>(v, 8473));
+            kal::testfakes::TypeOver(*v, 8460, "9");
+            kal::testfakes::Click(analogdialogs::Ctl<QPushButton>(v, 8473));
             EXPECT_TRUE(v->isVisible());
             v->reject();
         });
-        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
+        kal::testfakes::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
     });
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(curOpened);
@@ -78,10 +78,10 @@ TEST_F(PwmDialogs, WriteProtectionAndRefusedOnlineChangeKeepTheBlock)
     theApp().mb_SimulationRunning = 1;
     link.paramResult = -1;
     openDialog([&](QDialog* d) {
-        analogdialogs::Type(d, 8457, "20");
-        analogdialogs::Type(d, 8454, "30");
-        analogdialogs::Type(d, 8025, "refused");
-        analogdialogs::Press(d, "IDOK");
+        kal::testfakes::TypeOver(*d, 8457, "20");
+        kal::testfakes::TypeOver(*d, 8454, "30");
+        kal::testfakes::TypeOver(*d, 8025, "refused");
+        kal::testfakes::Press(*d, "IDOK");
     });
     EXPECT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(pwm->mfui_GetPeriod(), 10u);
@@ -89,9 +89,9 @@ TEST_F(PwmDialogs, WriteProtectionAndRefusedOnlineChangeKeepTheBlock)
     EXPECT_EQ(pwm->mfC_GetComment(), QByteArray());
     link.paramResult = 0;
     openDialog([&](QDialog* d) {
-        analogdialogs::Type(d, 8457, "20");
-        analogdialogs::Type(d, 8454, "30");
-        analogdialogs::Press(d, "IDOK");
+        kal::testfakes::TypeOver(*d, 8457, "20");
+        kal::testfakes::TypeOver(*d, 8454, "30");
+        kal::testfakes::Press(*d, "IDOK");
     });
     EXPECT_EQ(pwm->mfui_GetPeriod(), 20u);
     EXPECT_EQ(pwm->mfs_GetInputA()->mi_Value, 30);
@@ -102,12 +102,12 @@ TEST_F(PwmDialogs, AnEmptiedPeriodLeavesTheSliderAtTheLastPeriod)
     openDialog([&](QDialog* d) {
         auto* slider = analogdialogs::Ctl<QSlider>(d, 8464);
         ASSERT_TRUE(slider);
-        analogdialogs::Type(d, 8457, "30");
+        kal::testfakes::TypeOver(*d, 8457, "30");
         EXPECT_EQ(slider->value(), 30);
-        analogdialogs::Type(d, 8457, "");
+        kal::testfakes::TypeOver(*d, 8457, "");
         EXPECT_EQ(slider->value(), 30);
-        analogdialogs::Type(d, 8457, "45");
-        analogdialogs::Press(d, "IDOK");
+        kal::testfakes::TypeOver(*d, 8457, "45");
+        kal::testfakes::Press(*d, "IDOK");
     });
     EXPECT_EQ(pwm->mfui_GetPeriod(), 45u);
 }
@@ -122,13 +122,13 @@ TEST_F(PwmDialogs, AnEmptiedCurrentPeriodLeavesTheSliderAtTheLastValue)
             opened = true;
             auto* slider = analogdialogs::Ctl<QSlider>(v, 8459);
             ASSERT_TRUE(slider);
-            analogdialogs::Type(v, 8460, "40");
+            kal::testfakes::TypeOver(*v, 8460, "40");
             EXPECT_EQ(slider->value(), 40);
-            analogdialogs::Type(v, 8460, "");
+            kal::testfakes::TypeOver(*v, 8460, "");
             EXPECT_EQ(slider->value(), 40);
             v->reject();
         });
-        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
+        kal::testfakes::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
     });
     EXPECT_TRUE(opened);
 }
@@ -147,14 +147,14 @@ TEST_F(PwmDialogs, TheCurrentPeriodIsCheckedAsTypedAndEnterWritesIt)
         whenDialog([&](QDialog* v) {
             opened = true;
             messages.clear();
-            analogdialogs::Type(v, 8460, "40000");
+            kal::testfakes::TypeOver(*v, 8460, "40000");
             typedMessages = messages.shown().size();
-            analogdialogs::Type(v, 8460, "9");
+            kal::testfakes::TypeOver(*v, 8460, "9");
             QTest::keyClick(analogdialogs::Ctl<QLineEdit>(v, 8460), Qt::Key_Return);
             stayed = v->isVisible();
             v->reject();
         });
-        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
+        kal::testfakes::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
     });
     ASSERT_TRUE(opened);
     EXPECT_EQ(typedMessages, 1u);
@@ -173,7 +173,7 @@ TEST_F(PwmDialogs, TheCurrentPeriodDialogClosesWithItsCancelButton)
         whenDialog([&](QDialog* v) {
             closed = analogdialogs::ClosesWithItsCancelButton(v, 8460, QStringLiteral("40"));
         });
-        analogdialogs::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
+        kal::testfakes::Click(analogdialogs::Ctl<QPushButton>(d, 8466));
     });
     EXPECT_TRUE(closed);
     EXPECT_TRUE(link.values.empty());

@@ -21,6 +21,7 @@
 namespace {
 
 using namespace analogdialogs;
+using namespace kal::testfakes;
 
 struct RefreshRow {
     const char* name;
@@ -104,8 +105,8 @@ TEST_P(RefreshAfterOk, OnlyTheDialogsListedKindsTakeTheirSourcesNewValues)
                 return;
             watch.stop();
             seen = true;
-            Type(d, 8140, "50");
-            Press(d, "IDOK");
+            TypeOver(*d, 8140, "50");
+            Press(*d, "IDOK");
             if (d->isVisible())
                 d->reject();
         });
@@ -120,7 +121,7 @@ TEST_P(RefreshAfterOk, OnlyTheDialogsListedKindsTakeTheirSourcesNewValues)
         ASSERT_TRUE(block);
         if (row.dialogKind == TypeCode::Calculation)
             static_cast<CZNTFuncCalculation*>(block)->mf_SetFormula("Y=A+B");
-        const bool stillOpen = openDialog(block, [](QDialog* d) { Press(d, "IDOK"); });
+        const bool stillOpen = openDialog(block, [](QDialog* d) { Press(*d, "IDOK"); });
         ASSERT_TRUE(dialogSeen);
         ASSERT_FALSE(stillOpen) << "OK was refused: " << ::testing::PrintToString(messages.ids());
     }

@@ -25,15 +25,15 @@ TEST_F(SpeedDetectionDialogs, WriteProtectedDataRefused)
     kal::testfakes::WhenDialogs({{"IDD_1418",
                                   [&](QDialog* d) {
                                       buttonEnabled = kal::testfakes::Control<QPushButton>(d, "IDC_8466")->isEnabled();
-                                      analogdialogs::Type(d, 8465, "300");
-                                      analogdialogs::Press(d, "IDOK");
+                                      kal::testfakes::TypeOver(*d, 8465, "300");
+                                      kal::testfakes::Press(*d, "IDOK");
                                       stayedOpen = d->isVisible();
                                       afterOk = shownIds();
-                                      analogdialogs::Press(d, "IDC_8466");
+                                      kal::testfakes::Press(*d, "IDC_8466");
                                   }},
                                  {"IDD_2075", [&](QDialog* d) {
-                                      analogdialogs::Type(d, 8472, "12");
-                                      analogdialogs::Press(d, "IDC_8473");
+                                      kal::testfakes::TypeOver(*d, 8472, "12");
+                                      kal::testfakes::Press(*d, "IDC_8473");
                                       afterWrite = shownIds();
                                       curStayedOpen = d->isVisible();
                                       d->reject();

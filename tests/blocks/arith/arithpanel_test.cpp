@@ -17,6 +17,7 @@
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
@@ -33,24 +34,6 @@
 using namespace kal::testfakes;
 
 namespace {
-
-template <class W>
-W* Ctl(QDialog& d, int id)
-{
-    W* w = d.findChild<W*>(QStringLiteral("IDC_%1").arg(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
-void Put(QDialog& d, int id, const QString& text)
-{
-    QLineEdit* edit = Ctl<QLineEdit>(d, id);
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
-void PressOk(QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton); }
 
 class ArithPanel : public testing::Test {
 protected:
@@ -95,9 +78,9 @@ protected:
     {
         run.next([&](QDialog& d) {
             if (!a.isNull())
-                Put(d, 8457, a);
+                TypeInto(d, 8457, a);
             if (!b.isNull())
-                Put(d, 8454, b);
+                TypeInto(d, 8454, b);
             PressOk(d);
         });
         block->OnLButtonDblClk(0);
@@ -135,14 +118,14 @@ TEST_F(ArithPanel, UnwiredInputsShowConstantEditsWithTheirRanges)
         run.next([&c](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
             for (int id : {8460, 8461})
-                EXPECT_EQ(Ctl<QLabel>(d, id)->text(), QString::fromUtf8(c.range)) << c.caption << id;
+                EXPECT_EQ(ControlOfId<QLabel>(d, id)->text(), QString::fromUtf8(c.range)) << c.caption << id;
             for (int id : {8457, 8454}) {
-                EXPECT_FALSE(Ctl<QLineEdit>(d, id)->isHidden()) << c.caption;
-                EXPECT_EQ(Ctl<QLineEdit>(d, id)->maxLength(), 6) << c.caption;
+                EXPECT_FALSE(ControlOfId<QLineEdit>(d, id)->isHidden()) << c.caption;
+                EXPECT_EQ(ControlOfId<QLineEdit>(d, id)->maxLength(), 6) << c.caption;
             }
             for (int id : {8455, 8456})
-                EXPECT_TRUE(Ctl<QComboBox>(d, id)->isHidden()) << c.caption;
-            EXPECT_EQ(Ctl<QLineEdit>(d, 8454)->text(), QString::fromUtf8(c.divisor)) << c.caption;
+                EXPECT_TRUE(ControlOfId<QComboBox>(d, id)->isHidden()) << c.caption;
+            EXPECT_EQ(ControlOfId<QLineEdit>(d, 8454)->text(), QString::fromUtf8(c.divisor)) << c.caption;
         });
         c.block->OnLButtonDblClk(0);
     }
@@ -158,8 +141,8 @@ TEST_F(ArithPanel, AValueChosenForASubtractionArrivesWithItsOk)
     auto* sub = place<CZNTFuncSubtraction>(2);
     connect(counter, 3, sub, 1);
     run.next([](QDialog& d) {
-        Ctl<QComboBox>(d, 8455)->setCurrentIndex(1);
-        Put(d, 8454, "2");
+        ControlOfId<QComboBox>(d, 8455)->setCurrentIndex(1);
+        TypeInto(d, 8454, "2");
         PressOk(d);
     });
     sub->OnLButtonDblClk(0);

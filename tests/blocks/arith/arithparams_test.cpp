@@ -14,6 +14,7 @@
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 #include "model/fbddoc.h"
 #include "model/register.h"
 
@@ -30,6 +31,8 @@ namespace arithparams_checks {
 
 using kal::platform::MessageIcon;
 using kal::testfakes::Control;
+using kal::testfakes::Press;
+using kal::testfakes::TypeOver;
 using kal::testfakes::WhenDialog;
 
 enum class ArithKind { Add, Sub, Mul, Div };
@@ -106,21 +109,6 @@ protected:
         block->OnLButtonDblClk(0);
         EXPECT_TRUE(opened);
     }
-    static void typeInto(QDialog* d, const char* name, const QString& text)
-    {
-        auto* edit = Control<QLineEdit>(d, name);
-        if (!edit)
-            return;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
-    static void press(QDialog* d, const char* name)
-    {
-        if (auto* b = Control<QAbstractButton>(d, name))
-            QTest::mouseClick(b, Qt::LeftButton);
-    }
 
     CFBDDoc doc;
     TestServices services{&doc};
@@ -138,8 +126,8 @@ TEST_F(ArithParams, WriteProtectAndBadConstantsKeepTheDialogOpen)
         theApp().mi_PLCWriteProtect = 1;
         messages.clear();
         doubleClick(block, [&](QDialog* d) {
-            typeInto(d, "IDC_8457", "9");
-            press(d, "IDOK");
+            TypeOver(*d, "IDC_8457", "9");
+            Press(*d, "IDOK");
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
             if (!messages.shown().empty()) {
@@ -147,14 +135,14 @@ TEST_F(ArithParams, WriteProtectAndBadConstantsKeepTheDialogOpen)
             }
             theApp().mi_PLCWriteProtect = 0;
             messages.clear();
-            typeInto(d, "IDC_8457", "-32769");
-            press(d, "IDOK");
+            TypeOver(*d, "IDC_8457", "-32769");
+            Press(*d, "IDOK");
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(messages.shown().size(), 1u);
             messages.clear();
-            typeInto(d, "IDC_8457", "-32768");
-            typeInto(d, "IDC_8454", "x");
-            press(d, "IDOK");
+            TypeOver(*d, "IDC_8457", "-32768");
+            TypeOver(*d, "IDC_8454", "x");
+            Press(*d, "IDOK");
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(messages.shown().size(), 1u);
             d->reject();
@@ -182,7 +170,7 @@ TEST_F(ArithParams, AStaleReferenceKeepsItsValueKind)
         ASSERT_TRUE(combo);
         EXPECT_EQ(combo->currentText(), "OffDelay");
         EXPECT_EQ(Control<QLabel>(d, "IDC_1101")->text(), "B06");
-        press(d, "IDOK");
+        Press(*d, "IDOK");
     });
     EXPECT_EQ(block->mfC_GetValueName(1), "OffDelay");
     EXPECT_EQ(block->mfs_GetInputA()->mi_Value, 10);

@@ -16,6 +16,7 @@
 #include "blocks/logic/wordsources.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "fakefbd.h"
 #include "model/services.h"
 #include "platform/codepage.h"
@@ -34,30 +35,11 @@
 
 namespace {
 
+using namespace kal::testfakes;
+
 QString Name(int id)
 {
     return QStringLiteral("IDC_%1").arg(id);
-}
-
-template <class W>
-W* Find(QDialog& d, int id)
-{
-    W* w = d.findChild<W*>(Name(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
-
-void Type(QDialog& d, int id, const QString& text)
-{
-    QLineEdit* edit = Find<QLineEdit>(d, id);
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
-void Ok(QDialog& d)
-{
-    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
 }
 
 struct ArithDialogs : ::testing::Test {
@@ -115,11 +97,11 @@ TEST_F(ArithDialogs, ConstantsGiveTheResult)
         run.always = [&c](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), c.caption);
             // The division template's line has always read -32767.
-            EXPECT_EQ(Find<QLabel>(d, 8460)->text(),
+            EXPECT_EQ(ControlOfId<QLabel>(d, 8460)->text(),
                       c.caption == "Деление" ? "(от -32767 до 32767)" : "(от -32768 до 32767)");
-            Type(d, 8457, c.a);
-            Type(d, 8454, c.b);
-            Ok(d);
+            TypeInto(d, 8457, c.a);
+            TypeInto(d, 8454, c.b);
+            PressOk(d);
         };
         block->OnLButtonDblClk(0);
         EXPECT_EQ(c.result(block), c.expected) << c.caption.toStdString();
@@ -143,9 +125,9 @@ TEST_F(ArithDialogs, ARefusedOnlineWritePutsTheConstantsBack)
     *add->mfs_GetInputB() = {0, 0, 3};
     theApp().mb_SimulationRunning = 1;
     run.always = [](QDialog& d) {
-        Type(d, 8457, "100");
-        Type(d, 8454, "200");
-        Ok(d);
+        TypeInto(d, 8457, "100");
+        TypeInto(d, 8454, "200");
+        PressOk(d);
     };
     add->OnLButtonDblClk(0);
     theApp().mb_SimulationRunning = 0;
@@ -160,9 +142,9 @@ TEST_F(ArithDialogs, ConstantsTakeSixCharactersAndTheirRange)
 {
     auto* add = place<CZNTFuncAddition>(1, 1);
     run.always = [](QDialog& d) {
-        Type(d, 8457, "1234567");
-        EXPECT_EQ(Find<QLineEdit>(d, 8457)->text(), "123456");
-        Ok(d);
+        TypeInto(d, 8457, "1234567");
+        EXPECT_EQ(ControlOfId<QLineEdit>(d, 8457)->text(), "123456");
+        PressOk(d);
         EXPECT_TRUE(d.isVisible());
     };
     add->OnLButtonDblClk(0);
@@ -181,20 +163,20 @@ TEST_F(ArithDialogs, SourcesListTheirValues)
     add->mf_WireConnected(2);
     add->mfs_GetInput(1)->mi_Value = 0; // the current on-delay
     run.always = [](QDialog& d) {
-        auto* a = Find<QComboBox>(d, 8455);
+        auto* a = ControlOfId<QComboBox>(d, 8455);
         QStringList names;
         for (int i = 0; i < a->count(); ++i)
             names << a->itemText(i);
         EXPECT_EQ(names, QStringList({"OnDelay", "CurOnDelay", "OffDelay", "CurOffDelay"}));
         EXPECT_EQ(a->currentText(), "CurOnDelay");
-        EXPECT_EQ(Find<QLabel>(d, 1101)->text(), "B03");
-        EXPECT_FALSE(Find<QLineEdit>(d, 8457)->isVisible());
-        auto* b = Find<QComboBox>(d, 8456);
+        EXPECT_EQ(ControlOfId<QLabel>(d, 1101)->text(), "B03");
+        EXPECT_FALSE(ControlOfId<QLineEdit>(d, 8457)->isVisible());
+        auto* b = ControlOfId<QComboBox>(d, 8456);
         EXPECT_EQ(b->count(), 1);
         EXPECT_EQ(b->currentText(), "SigAnalogPTVal");
-        EXPECT_EQ(Find<QLabel>(d, 1102)->text(), "I05");
+        EXPECT_EQ(ControlOfId<QLabel>(d, 1102)->text(), "I05");
         a->setCurrentIndex(0);
-        Ok(d);
+        PressOk(d);
     };
     add->OnLButtonDblClk(0);
     EXPECT_EQ(add->mfC_GetValueName(1), "OnDelay");
@@ -211,22 +193,22 @@ TEST_F(ArithDialogs, TimerDialogRefreshesTheWordBlocksItFeeds)
     sub->mf_WireConnected(1);
     // The addition reads the set on-delay; B is 5; the subtraction takes 1 off the sum.
     run.always = [](QDialog& d) {
-        Find<QComboBox>(d, 8455)->setCurrentIndex(0);
-        Type(d, 8454, "5");
-        Ok(d);
+        ControlOfId<QComboBox>(d, 8455)->setCurrentIndex(0);
+        TypeInto(d, 8454, "5");
+        PressOk(d);
     };
     add->OnLButtonDblClk(0);
     run.always = [](QDialog& d) {
-        Type(d, 8454, "1");
-        Ok(d);
+        TypeInto(d, 8454, "1");
+        PressOk(d);
     };
     sub->OnLButtonDblClk(0);
     ASSERT_EQ(add->mfi_GetResult(), 6);
     ASSERT_EQ(sub->mfi_GetResult(), 5) << sub->mfC_GetValueName(1).toStdString() << sub->mfi_GetValue(1);
 
     run.always = [add](QDialog& d) {
-        Type(d, 8457, "20");
-        Ok(d);
+        TypeInto(d, 8457, "20");
+        PressOk(d);
         EXPECT_EQ(add->mfi_GetResult(), 25); // before the dialog has closed
     };
     delay->OnLButtonDblClk(0);
@@ -243,10 +225,10 @@ QString Formula(QDialog& d)
     return QString::fromLatin1(dynamic_cast<CZNTFuncCalculationDlg&>(d).mfC_GetExpression());
 }
 
-void Press(QDialog& d, std::initializer_list<int> ids)
+void PressEach(QDialog& d, std::initializer_list<int> ids)
 {
     for (int id : ids)
-        QTest::mouseClick(Find<QPushButton>(d, id), Qt::LeftButton);
+        ClickControl(d, id);
 }
 
 } // namespace
@@ -256,11 +238,11 @@ TEST_F(ArithDialogs, FormulaRowTakesSixtyTwoTokens)
     auto* calc = place<CZNTFuncCalculation>(1, 5);
     run.always = [](QDialog& d) {
         for (int i = 0; i < 62; ++i)
-            Press(d, {1058});
+            PressEach(d, {1058});
         const QString before = Formula(d);
-        Press(d, {1071});
+        PressEach(d, {1071});
         EXPECT_EQ(Formula(d), before);
-        EXPECT_EQ(Find<QListWidget>(d, 8476)->count(), 65);
+        EXPECT_EQ(ControlOfId<QListWidget>(d, 8476)->count(), 65);
     };
     calc->OnLButtonDblClk(0);
     ASSERT_EQ(messages.ids(), QList<unsigned>{61526});
@@ -276,20 +258,20 @@ TEST_F(ArithDialogs, FormulaSimulationReadsTheSources)
     int count = 7;
     counter->mf_SetCurrentValues(count);
     run.always = [this](QDialog& d) {
-        Type(d, 1100, "100");
-        Find<QComboBox>(d, 1120)->setCurrentText("CurCount");
-        Press(d, {1058, 1071, 1059});
+        TypeInto(d, 1100, "100");
+        ControlOfId<QComboBox>(d, 1120)->setCurrentText("CurCount");
+        PressEach(d, {1058, 1071, 1059});
         EXPECT_EQ(Formula(d), "A+B");
         // The simulation computes on its own and leaves the block alone.
         run.always = [](QDialog& sim) {
-            EXPECT_EQ(Find<QLineEdit>(sim, 8478)->text(), "100");
-            EXPECT_EQ(Find<QLineEdit>(sim, 8479)->text(), "7");
-            EXPECT_EQ(Find<QLabel>(sim, 8485)->text(), "B03");
-            EXPECT_EQ(Find<QLabel>(sim, 8483)->text(), "B05 = 107 ");
+            EXPECT_EQ(ControlOfId<QLineEdit>(sim, 8478)->text(), "100");
+            EXPECT_EQ(ControlOfId<QLineEdit>(sim, 8479)->text(), "7");
+            EXPECT_EQ(ControlOfId<QLabel>(sim, 8485)->text(), "B03");
+            EXPECT_EQ(ControlOfId<QLabel>(sim, 8483)->text(), "B05 = 107 ");
             // Its help button is the default one; "Закрыть" closes.
-            EXPECT_TRUE(Find<QPushButton>(sim, 8130)->isDefault());
+            EXPECT_TRUE(ControlOfId<QPushButton>(sim, 8130)->isDefault());
         };
-        Press(d, {1074});
+        PressEach(d, {1074});
     };
     calc->OnLButtonDblClk(0);
     EXPECT_EQ(calc->mfs_GetFormula(), "");
@@ -300,12 +282,12 @@ TEST_F(ArithDialogs, FormulaOkStoresAndFlagsTheOverflow)
 {
     auto* calc = place<CZNTFuncCalculation>(1, 5);
     run.always = [this](QDialog& d) {
-        Type(d, 1100, "30000");
-        Type(d, 1103, "30000");
-        Press(d, {1058, 1071, 1059});
-        run.always = [](QDialog& sim) { EXPECT_EQ(Find<QLabel>(sim, 8483)->text(), "B05 = 32767 "); };
-        Press(d, {1074});
-        Ok(d);
+        TypeInto(d, 1100, "30000");
+        TypeInto(d, 1103, "30000");
+        PressEach(d, {1058, 1071, 1059});
+        run.always = [](QDialog& sim) { EXPECT_EQ(ControlOfId<QLabel>(sim, 8483)->text(), "B05 = 32767 "); };
+        PressEach(d, {1074});
+        PressOk(d);
     };
     calc->OnLButtonDblClk(0);
     EXPECT_EQ(calc->mfs_GetFormula(), "Y=A+B");
@@ -316,14 +298,14 @@ TEST_F(ArithDialogs, FormulaOkStoresAndFlagsTheOverflow)
     // A constant out of range is refused; an empty formula too, and Cancel
     // then leaves the formula the block had.
     run.always = [](QDialog& d) {
-        Type(d, 1100, "40000");
-        Ok(d);
+        TypeInto(d, 1100, "40000");
+        PressOk(d);
         EXPECT_TRUE(d.isVisible());
-        Type(d, 1100, "1");
-        Find<QListWidget>(d, 8476)->selectAll();
-        Press(d, {1099});
+        TypeInto(d, 1100, "1");
+        ControlOfId<QListWidget>(d, 8476)->selectAll();
+        PressEach(d, {1099});
         EXPECT_EQ(Formula(d), "");
-        Ok(d);
+        PressOk(d);
         EXPECT_TRUE(d.isVisible());
     };
     calc->OnLButtonDblClk(0);
@@ -345,8 +327,8 @@ TEST_F(ArithDialogs, FormulaDialogTakesARetentiveSourcesDisplayModeAsItIsNow)
     // once its dialog has been confirmed.
     timer->mf_SetTimeUnit(1);
     run.always = [](QDialog& d) {
-        Press(d, {1058});
-        Ok(d);
+        PressEach(d, {1058});
+        PressOk(d);
     };
     calc->OnLButtonDblClk(0);
     EXPECT_EQ(firstLine(), "B09:SetMinute");
@@ -361,11 +343,11 @@ TEST_F(ArithDialogs, FormulaSimulationNamesTheSourcesTimeUnit)
     for (const auto& [unit, label] : {std::pair{2, QString("ms")}, std::pair{3, QString("s")}}) {
         delay->mf_SetTimeUnit(unit);
         run.always = [this, label = label](QDialog& d) {
-            Press(d, {1058});
+            PressEach(d, {1058});
             run.always = [label](QDialog& sim) {
-                EXPECT_TRUE(Find<QLabel>(sim, 8483)->text().endsWith(" " + label)) << label.toStdString();
+                EXPECT_TRUE(ControlOfId<QLabel>(sim, 8483)->text().endsWith(" " + label)) << label.toStdString();
             };
-            Press(d, {1074});
+            PressEach(d, {1074});
         };
         calc->OnLButtonDblClk(0);
     }
@@ -382,15 +364,15 @@ TEST_F(ArithDialogs, ATimersNewUnitIsCheckedByEveryBlock)
     auto* delay = place<CZNTFuncDelay>(1, 3);
     auto* watcher = doc.add(std::make_unique<UnitWatcher>(331u, 'B', 9u, &doc), 2);
     run.always = [](QDialog& d) {
-        Type(d, 8457, "4");
-        Ok(d);
+        TypeInto(d, 8457, "4");
+        PressOk(d);
     };
     delay->OnLButtonDblClk(0);
     EXPECT_EQ(watcher->checks, 0);
     run.always = [](QDialog& d) {
         auto* radio = d.findChild<QAbstractButton*>(Name(8465));
         QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-        Ok(d);
+        PressOk(d);
     };
     delay->OnLButtonDblClk(0);
     EXPECT_EQ(watcher->checks, 1);

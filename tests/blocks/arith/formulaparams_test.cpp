@@ -14,6 +14,7 @@
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 #include "model/fbddoc.h"
 #include "model/register.h"
 
@@ -28,8 +29,10 @@ namespace formulaparams_checks {
 
 using kal::platform::MessageIcon;
 using kal::testfakes::Control;
+using kal::testfakes::Press;
 using kal::testfakes::ScriptedMessages;
 using kal::testfakes::WhenDialog;
+using kal::testfakes::TypeOver;
 using kal::testfakes::WhenDialogs;
 
 class ScriptedFormulaEdit : public CZNTWordEditDialogs {
@@ -87,21 +90,6 @@ protected:
         block->OnLButtonDblClk(0);
         EXPECT_TRUE(opened);
     }
-    static void typeInto(QDialog* d, const char* name, const QString& text)
-    {
-        auto* edit = Control<QLineEdit>(d, name);
-        if (!edit)
-            return;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
-    static void press(QDialog* d, const char* name)
-    {
-        if (auto* b = Control<QAbstractButton>(d, name))
-            QTest::mouseClick(b, Qt::LeftButton);
-    }
     // Presses the insert buttons of the tokens in `tokens`.
     static void tokens(QDialog* d, const char* text)
     {
@@ -120,7 +108,7 @@ protected:
             case '+': name = "IDC_1071"; break;
             case '-': name = "IDC_1072"; break;
             }
-            press(d, name);
+            Press(*d, name);
         }
     }
     static kal::logic::CZNTTokenRow* row(QDialog* d) { return Control<kal::logic::CZNTTokenRow>(d, "IDC_8476"); }
@@ -162,7 +150,7 @@ TEST_F(FormulaParams, TokensGoAfterTheFocusAndNeverIntoTheHead)
         clickItem(d, 4);
         clickItem(d, 5, Qt::ControlModifier);
         EXPECT_TRUE(Control<QWidget>(d, "IDC_1099")->isEnabled());
-        press(d, "IDC_1099");
+        Press(*d, "IDC_1099");
         EXPECT_EQ(expression(d), QByteArray("(A+B)"));
         EXPECT_EQ(row(d)->count(), 8);
         clickItem(d, 3);
@@ -170,7 +158,7 @@ TEST_F(FormulaParams, TokensGoAfterTheFocusAndNeverIntoTheHead)
         EXPECT_EQ(expression(d), QByteArray("A+B)"));
         clickItem(d, 1);
         EXPECT_FALSE(Control<QWidget>(d, "IDC_1099")->isEnabled());
-        press(d, "IDC_1099");
+        Press(*d, "IDC_1099");
         EXPECT_EQ(row(d)->count(), 7);
         d->reject();
     });
@@ -221,12 +209,12 @@ TEST_F(FormulaParams, OkRefusals)
         EXPECT_EQ(row(d)->count(), 4);
         tokens(d, "+");
         theApp().mi_PLCWriteProtect = 1;
-        press(d, "IDOK");
+        Press(*d, "IDOK");
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(messages.ids(), QList<unsigned>{13347});
         theApp().mi_PLCWriteProtect = 0;
         messages.clear();
-        press(d, "IDOK"); // "A+" is no formula
+        Press(*d, "IDOK"); // "A+" is no formula
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(messages.ids(), QList<unsigned>{61528});
         if (!messages.shown().empty()) {
@@ -235,14 +223,14 @@ TEST_F(FormulaParams, OkRefusals)
         EXPECT_EQ(expression(d), QByteArray("A+"));
         messages.clear();
         tokens(d, "B");
-        typeInto(d, "IDC_1100", "40000");
-        press(d, "IDOK");
+        TypeOver(*d, "IDC_1100", "40000");
+        Press(*d, "IDOK");
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(messages.shown().size(), 1u);
-        typeInto(d, "IDC_1100", "1");
+        TypeOver(*d, "IDC_1100", "1");
         messages.clear();
         codeSize.size = [](CZNTDoc&) { return ZNTCodeSize{100, 99, 1, 0}; };
-        press(d, "IDOK");
+        Press(*d, "IDOK");
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(messages.ids(), QList<unsigned>{13325});
         codeSize.size = [](CZNTDoc&) { return ZNTCodeSize{}; };
@@ -254,7 +242,7 @@ TEST_F(FormulaParams, OkRefusals)
         clickItem(d, row(d)->count() - 1);
         for (int i = 0; i < 7; ++i)
             tokens(d, ")");
-        press(d, "IDOK");
+        Press(*d, "IDOK");
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(messages.ids(), (QList<unsigned>{61527, 61528}));
         d->reject();
@@ -276,9 +264,9 @@ TEST_F(FormulaParams, OutsideEditModeOnlyTheValuesChange)
         clickItem(d, 3);
         QTest::keyClick(row(d), Qt::Key_Delete);
         EXPECT_EQ(expression(d), QByteArray("A+B"));
-        typeInto(d, "IDC_1100", "5");
-        typeInto(d, "IDC_1103", "6");
-        press(d, "IDOK");
+        TypeOver(*d, "IDC_1100", "5");
+        TypeOver(*d, "IDC_1103", "6");
+        Press(*d, "IDOK");
     });
     EXPECT_EQ(edit.changes, 1);
     EXPECT_EQ(edit.sentResult, 11);
@@ -291,10 +279,10 @@ TEST_F(FormulaParams, OutsideEditModeOnlyTheValuesChange)
     // from the values it wrote into the block.
     edit.accept = false;
     doubleClick(block, [&](QDialog* d) {
-        typeInto(d, "IDC_1100", "30000");
-        typeInto(d, "IDC_1103", "30000");
-        typeInto(d, "IDC_8025", "refused");
-        press(d, "IDOK");
+        TypeOver(*d, "IDC_1100", "30000");
+        TypeOver(*d, "IDC_1103", "30000");
+        TypeOver(*d, "IDC_8025", "refused");
+        Press(*d, "IDOK");
     });
     EXPECT_EQ(edit.sentOverflow, 1);
     EXPECT_EQ(block->mfs_GetInputA()->mi_Value, 5);
@@ -318,13 +306,13 @@ TEST_F(FormulaParams, AClosingParenthesisBeforeItsOpeningIsRefused)
                       clickItem(d, 3);
                       clickItem(d, 5, Qt::ControlModifier);
                       clickItem(d, 4, Qt::ControlModifier);
-                      press(d, "IDC_1099");
+                      Press(*d, "IDC_1099");
                       ASSERT_EQ(expression(d), QByteArray());
                       tokens(d, "A)+(B");
-                      press(d, "IDC_1074");
+                      Press(*d, "IDC_1074");
                       EXPECT_EQ(messages.ids(), QList<unsigned>{61528});
                       messages.clear();
-                      press(d, "IDOK");
+                      Press(*d, "IDOK");
                       EXPECT_TRUE(d->isVisible());
                       EXPECT_EQ(messages.ids(), QList<unsigned>{61528});
                       d->reject();

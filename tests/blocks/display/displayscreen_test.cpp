@@ -13,6 +13,7 @@
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 #include "model/comninput.h"
 #include "model/fbddoc.h"
 #include "model/pin.h"
@@ -32,7 +33,9 @@ namespace displayscreen_checks {
 using kal::testfakes::AddBlock;
 using kal::testfakes::AddWire;
 using kal::testfakes::ClickControl;
+using kal::testfakes::ControlOfId;
 using kal::testfakes::PinOfType;
+using kal::testfakes::PressOk;
 using kal::testfakes::ScriptedMessages;
 using kal::testfakes::TypeInto;
 
@@ -86,27 +89,13 @@ public:
     TestServices services{&doc};
 };
 
-template <class T> T* Ctl(QDialog& d, int id)
-{
-    T* c = d.findChild<T*>(QStringLiteral("IDC_%1").arg(id));
-    EXPECT_TRUE(c) << id;
-    return c;
-}
-
 QString EditText(QDialog& d, int id)
 {
-    auto* e = Ctl<QLineEdit>(d, id);
+    auto* e = ControlOfId<QLineEdit>(d, id);
     return e ? e->text() : QString();
 }
 
 QPushButton* OkButton(QDialog& d) { return d.findChild<QPushButton*>(QStringLiteral("IDOK")); }
-
-void PressOk(QDialog& d)
-{
-    QPushButton* ok = OkButton(d);
-    ASSERT_TRUE(ok);
-    QTest::mouseClick(ok, Qt::LeftButton);
-}
 
 // The characters the grid shows in red (the edited block's).
 QString RedText(const CZNTLcdGrid& grid)
@@ -162,16 +151,16 @@ TEST(DisplayScreenDialog, AnalogSignalOffersItsOneValueAndOnlyTheBar)
         CZNTFuncDisplay* d = p.value(1, 1, sig);
         CZNTFuncDisplayExtDlg dlg(d);
         dlg.show();
-        auto* combo = Ctl<QComboBox>(dlg, CZNTFuncDisplayExtDlg::IDC_COMBO);
+        auto* combo = ControlOfId<QComboBox>(dlg, CZNTFuncDisplayExtDlg::IDC_COMBO);
         ASSERT_TRUE(combo);
         ASSERT_EQ(combo->count(), 1) << c.icon.constData();
         EXPECT_EQ(combo->itemText(0), c.entry);
         for (int id : {8197, 8073, 8074, 8075})
-            EXPECT_FALSE(Ctl<QWidget>(dlg, id)->isEnabled()) << id;
-        EXPECT_FALSE(Ctl<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_VALUE_KEY)->isEnabled());
-        EXPECT_FALSE(Ctl<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_VALUE_LEVEL)->isEnabled());
-        EXPECT_FALSE(Ctl<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_VALUE_PASSWORD)->isEnabled());
-        EXPECT_TRUE(Ctl<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_BAR)->isEnabled());
+            EXPECT_FALSE(ControlOfId<QWidget>(dlg, id)->isEnabled()) << id;
+        EXPECT_FALSE(ControlOfId<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_VALUE_KEY)->isEnabled());
+        EXPECT_FALSE(ControlOfId<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_VALUE_LEVEL)->isEnabled());
+        EXPECT_FALSE(ControlOfId<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_VALUE_PASSWORD)->isEnabled());
+        EXPECT_TRUE(ControlOfId<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_BAR)->isEnabled());
     }
 }
 
@@ -214,7 +203,7 @@ TEST(DisplayScreenDialog, TimeSwitchRowIsKeptWithinItsRows)
     f->mfui_SetStime(6);
     CZNTFuncDisplayExtDlg empty(f);
     empty.show();
-    EXPECT_FALSE(Ctl<QLineEdit>(empty, CZNTFuncDisplayExtDlg::IDC_SET_TIME)->isEnabled());
+    EXPECT_FALSE(ControlOfId<QLineEdit>(empty, CZNTFuncDisplayExtDlg::IDC_SET_TIME)->isEnabled());
     EXPECT_EQ(EditText(empty, CZNTFuncDisplayExtDlg::IDC_SET_TIME), QStringLiteral("1"));
     PressOk(empty);
     EXPECT_EQ(f->mfui_GetStime(), 1u);
@@ -226,7 +215,7 @@ TEST(DisplayScreenDialog, TypedCyrillicIsStoredInControllerCodesWithoutTrailingS
     CZNTFuncDisplay* b1 = p.text(1, 1, 10, "A");
     CZNTFuncDisplayExtDlg dlg(b1);
     dlg.show();
-    auto* text = Ctl<QLineEdit>(dlg, CZNTFuncDisplayExtDlg::IDC_TEXT);
+    auto* text = ControlOfId<QLineEdit>(dlg, CZNTFuncDisplayExtDlg::IDC_TEXT);
     ASSERT_TRUE(text);
     text->selectAll();
     text->insert(QStringLiteral("АБя  ")); // as a keyboard with Cyrillic letters types them
@@ -273,7 +262,7 @@ TEST(DisplayScreenDialog, ChosenValueOfTheSourceIsStored)
     CZNTFuncDisplay* d = p.value(1, 1, timer);
     CZNTFuncDisplayExtDlg dlg(d);
     dlg.show();
-    auto* combo = Ctl<QComboBox>(dlg, CZNTFuncDisplayExtDlg::IDC_COMBO);
+    auto* combo = ControlOfId<QComboBox>(dlg, CZNTFuncDisplayExtDlg::IDC_COMBO);
     ASSERT_TRUE(combo);
     const int target = combo->findText(QStringLiteral("CurOffDelay"));
     ASSERT_GE(target, 0);
@@ -301,8 +290,8 @@ TEST(DisplayScreenDialog, BarBoundsOutsideTheirRangeGiveTheOldValueBack)
     CZNTFuncDisplayExtDlg dlg(d);
     dlg.show();
     ClickControl(dlg, CZNTFuncDisplayExtDlg::IDC_BAR);
-    auto* gmin = Ctl<QLineEdit>(dlg, CZNTFuncDisplayExtDlg::IDC_GMIN);
-    auto* gmax = Ctl<QLineEdit>(dlg, CZNTFuncDisplayExtDlg::IDC_GMAX);
+    auto* gmin = ControlOfId<QLineEdit>(dlg, CZNTFuncDisplayExtDlg::IDC_GMIN);
+    auto* gmax = ControlOfId<QLineEdit>(dlg, CZNTFuncDisplayExtDlg::IDC_GMAX);
     ASSERT_TRUE(gmin && gmax);
     TypeInto(dlg, CZNTFuncDisplayExtDlg::IDC_GMIN, QStringLiteral("-"));
     EXPECT_EQ(gmin->text(), QStringLiteral("-"));
@@ -332,8 +321,8 @@ TEST(DisplayScreenDialog, TabsOfBothKindsKeepTheirPagesAndSources)
     auto* tabs = dlg.findChild<QTabBar*>(QStringLiteral("IDC_8249"));
     ASSERT_TRUE(tabs);
     ASSERT_EQ(tabs->count(), 2);
-    auto* text = Ctl<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_TEXT);
-    auto* combo = Ctl<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_COMBO);
+    auto* text = ControlOfId<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_TEXT);
+    auto* combo = ControlOfId<QWidget>(dlg, CZNTFuncDisplayExtDlg::IDC_COMBO);
     EXPECT_TRUE(text->isVisibleTo(&dlg));
     EXPECT_FALSE(combo->isVisibleTo(&dlg));
     tabs->setCurrentIndex(1);

@@ -13,6 +13,7 @@
 #include "common/scriptedmessages.h"
 #include "common/stateguard.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 #include "model/fbddoc.h"
 #include "model/pin.h"
 
@@ -29,15 +30,10 @@ namespace lcdscreendialog_checks {
 using kal::testfakes::AddBlock;
 using kal::testfakes::AddWire;
 using kal::testfakes::PinOfType;
+using kal::testfakes::PressOk;
 using kal::testfakes::TypeInto;
 
 QLineEdit* ScreenEdit(QDialog& d, int id) { return d.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id)); }
-void PressScreenOk(QDialog& d)
-{
-    auto* ok = d.findChild<QPushButton*>(QStringLiteral("IDOK"));
-    ASSERT_TRUE(ok);
-    QTest::mouseClick(ok, Qt::LeftButton);
-}
 
 class LcdScreenDialog : public ::testing::Test {
 protected:
@@ -127,7 +123,7 @@ TEST_F(LcdScreenDialog, PositionsKeepTextsAndValuesOnTheScreen)
     ASSERT_TRUE(edit(b, [&](QDialog& d) {
         TypeInto(d, 8190, QStringLiteral("5"));
         EXPECT_EQ(ScreenEdit(d, 8250)->text(), QStringLiteral("ABCDEF"));
-        PressScreenOk(d);
+        PressOk(d);
     }));
     EXPECT_EQ(b->mfC_GetText(), QByteArray("ABCDEF"));
     EXPECT_EQ(b->mfui_GetPositionX(), 5u);
@@ -152,12 +148,12 @@ TEST_F(LcdScreenDialog, ATextTypedAtTheEndIsStoredWholeAndCutAtTheNextOpening)
         TypeInto(d, 8250, QStringLiteral("ABCDEFGHIJ"));
         auto* grid = static_cast<CZNTFuncDisplayDlg&>(d).mfpC_GetGrid();
         EXPECT_EQ(grid->mfC_Text().right(6), QStringLiteral("ABCDEF"));
-        PressScreenOk(d);
+        PressOk(d);
     }));
     EXPECT_EQ(b->mfC_GetText(), QByteArray("ABCDEFGHIJ"));
     ASSERT_TRUE(edit(b, [&](QDialog& d) {
         EXPECT_EQ(ScreenEdit(d, 8250)->text(), QStringLiteral("ABCDEF"));
-        PressScreenOk(d);
+        PressOk(d);
     }));
     EXPECT_EQ(b->mfC_GetText(), QByteArray("ABCDEF"));
 }

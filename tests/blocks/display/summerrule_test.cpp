@@ -7,6 +7,7 @@
 #include "blocks/display/summertimedlgs.h"
 #include "common/modaldialogs.h"
 #include "common/savereopen.h"
+#include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "model/doc.h"
 #include "model/summertime.h"
@@ -24,7 +25,12 @@
 
 #include <memory>
 
+using kal::testfakes::Click;
+using kal::testfakes::ClickControl;
 using kal::testfakes::Control;
+using kal::testfakes::ControlOfId;
+using kal::testfakes::PickInList;
+using kal::testfakes::Press;
 
 namespace {
 
@@ -42,13 +48,6 @@ CZNTSummerTime SummerRuleOf(std::vector<int> v)
     return r;
 }
 
-void SummerClickRadio(QDialog* d, int id)
-{
-    auto* r = Control<QRadioButton>(d, QByteArray("IDC_" + QByteArray::number(id)).constData());
-    ASSERT_TRUE(r);
-    QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
-}
-
 void SummerTypeInto(QDialog* d, int id, const QString& text)
 {
     auto* s = Control<QSpinBox>(d, QByteArray("IDC_" + QByteArray::number(id)).constData());
@@ -61,23 +60,10 @@ void SummerTypeInto(QDialog* d, int id, const QString& text)
 
 void SummerPickInList(QDialog* d, int id, int row)
 {
-    auto* c = Control<QComboBox>(d, QByteArray("IDC_" + QByteArray::number(id)).constData());
+    auto* c = ControlOfId<QComboBox>(*d, id);
     ASSERT_TRUE(c);
-    QTest::mouseClick(c, Qt::LeftButton);
-    QAbstractItemView* v = c->view();
-    ASSERT_TRUE(v->isVisible());
-    QTest::keyClick(v, Qt::Key_Home);
-    for (int i = 0; i < row; ++i)
-        QTest::keyClick(v, Qt::Key_Down);
-    QTest::keyClick(v, Qt::Key_Return);
+    PickInList(c, row);
     EXPECT_EQ(c->currentIndex(), row);
-}
-
-void SummerPress(QDialog* d, const char* name)
-{
-    auto* b = Control<QPushButton>(d, name);
-    ASSERT_TRUE(b);
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 class SummerRuleFromTheTimeSwitch : public EditorShell {
@@ -131,18 +117,6 @@ std::unique_ptr<CZNTSummerTimeDlgBase> SdOpen(bool second, const CZNTSummerTime&
     return d;
 }
 
-template <class T>
-T* Sd(QDialog* d, int id)
-{
-    return Control<T>(d, QByteArray("IDC_" + QByteArray::number(id)).constData());
-}
-
-void SdClick(QAbstractButton* b)
-{
-    ASSERT_TRUE(b);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-}
-
 int SdRadio(QDialog* d)
 {
     const int ids[] = {8075, 8073, 8074, 8027, 8586};
@@ -174,45 +148,45 @@ TEST_F(SummerRuleFromTheTimeSwitch, SecondSeriesDialogStoresByTheChosenRule)
     ASSERT_TRUE(rtc);
     fbd()->SetModifiedFlag(false);
     viaTimeSwitch(rtc, [](QDialog* s) {
-        SummerClickRadio(s, 8027);
+        ClickControl(*s, 8027);
         SummerTypeInto(s, 8096, "4");
         SummerTypeInto(s, 8166, "15");
         SummerTypeInto(s, 8099, "9");
         SummerTypeInto(s, 8085, "20");
         SummerTypeInto(s, 8103, "30");
-        SummerClickRadio(s, 8075);
-        SummerPress(s, "IDOK");
+        ClickControl(*s, 8075);
+        Press(*s, "IDOK");
     });
     EXPECT_EQ(seenName, "IDD_1531");
     EXPECT_EQ(SummerValuesOf(rule()), (std::vector<int>{1, 3, 3, 30, 10, 26, 60, 2}));
 
     viaTimeSwitch(rtc, [](QDialog* s) {
-        SummerClickRadio(s, 8586);
+        ClickControl(*s, 8586);
         SummerPickInList(s, 8488, 1); // 2nd
         SummerPickInList(s, 8489, 3); // 4th
         SummerPickInList(s, 8587, 1); // 01:00am
         SummerTypeInto(s, 8097, "4");
         SummerTypeInto(s, 8098, "9");
         SummerTypeInto(s, 8104, "45");
-        SummerPress(s, "IDOK");
+        Press(*s, "IDOK");
     });
     EXPECT_EQ(SummerValuesOf(rule()), (std::vector<int>{1, 4, 4, 2, 9, 4, 45, 1}));
 
     viaTimeSwitch(rtc, [](QDialog* s) {
         EXPECT_TRUE(Control<QRadioButton>(s, "IDC_8586")->isChecked());
-        SummerClickRadio(s, 8027);
+        ClickControl(*s, 8027);
         SummerTypeInto(s, 8096, "5");
         SummerTypeInto(s, 8166, "31");
         SummerTypeInto(s, 8099, "11");
         SummerTypeInto(s, 8085, "30");
         SummerTypeInto(s, 8103, "120");
-        SummerPress(s, "IDOK");
+        Press(*s, "IDOK");
     });
     EXPECT_EQ(SummerValuesOf(rule()), (std::vector<int>{1, 0, 5, 31, 11, 30, 120, 1}));
 
     // Cancel changes nothing.
     viaTimeSwitch(rtc, [](QDialog* s) {
-        SummerClickRadio(s, 8073);
+        ClickControl(*s, 8073);
         Control<QCheckBox>(s, "IDC_8157")->click();
         s->reject();
     });
@@ -221,7 +195,7 @@ TEST_F(SummerRuleFromTheTimeSwitch, SecondSeriesDialogStoresByTheChosenRule)
     viaTimeSwitch(rtc, [](QDialog* s) {
         auto* box = Control<QCheckBox>(s, "IDC_8157");
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        SummerPress(s, "IDOK");
+        Press(*s, "IDOK");
     });
     EXPECT_EQ(SummerValuesOf(rule()), (std::vector<int>{0, 0, 5, 31, 11, 30, 120, 1}));
 }
@@ -276,28 +250,28 @@ TEST(SummerDialogs, EnablingFollowsTheRuleAndTheCheckBox)
     EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 0));
     EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 0));
     EXPECT_EQ(SdEnabled(d.get(), radios), std::vector<int>(5, 1));
-    SdClick(Sd<QRadioButton>(d.get(), 8027));
+    Click(ControlOfId<QRadioButton>(*d, 8027));
     EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 1));
     EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 0));
-    SdClick(Sd<QRadioButton>(d.get(), 8586));
+    Click(ControlOfId<QRadioButton>(*d, 8586));
     EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 0));
     EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 1));
-    SdClick(Sd<QCheckBox>(d.get(), 8157));
+    Click(ControlOfId<QCheckBox>(*d, 8157));
     EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 0));
     EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 0));
     EXPECT_EQ(SdEnabled(d.get(), radios), std::vector<int>(5, 0));
-    SdClick(Sd<QCheckBox>(d.get(), 8157));
+    Click(ControlOfId<QCheckBox>(*d, 8157));
     EXPECT_EQ(SdEnabled(d.get(), radios), std::vector<int>(5, 1));
     EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 0));
     EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 1));
-    SdClick(Sd<QRadioButton>(d.get(), 8073));
+    Click(ControlOfId<QRadioButton>(*d, 8073));
     EXPECT_EQ(SdEnabled(d.get(), date), std::vector<int>(5, 0));
     EXPECT_EQ(SdEnabled(d.get(), sun), std::vector<int>(6, 0));
 
     auto off = SdOpen(false, SummerRuleOf({0, 0, 3, 30, 10, 26, 60, 2}));
     EXPECT_EQ(SdEnabled(off.get(), {8075, 8073, 8074, 8027}), std::vector<int>(4, 0));
     EXPECT_EQ(SdEnabled(off.get(), date), std::vector<int>(5, 0));
-    SdClick(Sd<QCheckBox>(off.get(), 8157));
+    Click(ControlOfId<QCheckBox>(*off, 8157));
     EXPECT_EQ(SdEnabled(off.get(), date), std::vector<int>(5, 1));
     auto fixed2 = SdOpen(true, SummerRuleOf({1, 0, 3, 30, 10, 26, 60, 2}));
     EXPECT_EQ(SdEnabled(fixed2.get(), date), std::vector<int>(5, 1));
@@ -309,9 +283,9 @@ TEST(SummerDialogs, ListsFromTheRuleAndBack)
     // Code 4, start day 2: "2nd"; end day 9 leaves "Last"; hour 7 shows 02:00am but is kept.
     CZNTSummerTime rule = SummerRuleOf({1, 4, 3, 2, 10, 9, 60, 7});
     auto d = SdOpen(true, rule);
-    EXPECT_EQ(Sd<QComboBox>(d.get(), 8488)->currentIndex(), 1);
-    EXPECT_EQ(Sd<QComboBox>(d.get(), 8489)->currentIndex(), 4);
-    EXPECT_EQ(Sd<QComboBox>(d.get(), 8587)->currentIndex(), 2);
+    EXPECT_EQ(ControlOfId<QComboBox>(*d, 8488)->currentIndex(), 1);
+    EXPECT_EQ(ControlOfId<QComboBox>(*d, 8489)->currentIndex(), 4);
+    EXPECT_EQ(ControlOfId<QComboBox>(*d, 8587)->currentIndex(), 2);
     EXPECT_EQ(d->mi_ChangeHour, 7);
     EXPECT_EQ(d->mi_StartSunday, 2);
     SummerPickInList(d.get(), 8587, 0);
@@ -320,18 +294,18 @@ TEST(SummerDialogs, ListsFromTheRuleAndBack)
     EXPECT_EQ(d->mi_EndSunday, 3);
     // Code 0, start day 30: "Last"; Sundays then gives start Sunday 5 and reads the hour.
     auto f = SdOpen(true, SummerRuleOf({1, 0, 3, 30, 10, 26, 60, 7}));
-    EXPECT_EQ(Sd<QComboBox>(f.get(), 8488)->currentIndex(), 4);
+    EXPECT_EQ(ControlOfId<QComboBox>(*f, 8488)->currentIndex(), 4);
     EXPECT_EQ(f->mi_ChangeHour, 7);
-    SdClick(Sd<QRadioButton>(f.get(), 8586));
+    Click(ControlOfId<QRadioButton>(*f, 8586));
     EXPECT_EQ(f->mi_StartSunday, 5);
     EXPECT_EQ(f->mi_EndSunday, 5);
     EXPECT_EQ(f->mi_ChangeHour, 2);
     // The Sunday group's own months and adjustment come from the rule.
-    EXPECT_EQ(Sd<QSpinBox>(f.get(), 8097)->value(), 3);
-    EXPECT_EQ(Sd<QSpinBox>(f.get(), 8098)->value(), 10);
-    EXPECT_EQ(Sd<QSpinBox>(f.get(), 8104)->value(), 60);
+    EXPECT_EQ(ControlOfId<QSpinBox>(*f, 8097)->value(), 3);
+    EXPECT_EQ(ControlOfId<QSpinBox>(*f, 8098)->value(), 10);
+    EXPECT_EQ(ControlOfId<QSpinBox>(*f, 8104)->value(), 60);
     // The rule given is never written.
-    SdClick(Control<QPushButton>(f.get(), "IDOK"));
+    Click(Control<QPushButton>(f.get(), "IDOK"));
     EXPECT_EQ(rule.mi_ChangeHour, 7);
 }
 

@@ -4,6 +4,7 @@
 #include "blocks/display/rtc.h"
 #include "blocks/display/rtcdlg.h"
 #include "common/scripteddialogs.h"
+#include "common/userinput.h"
 #include "timeswitchfiles.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
@@ -20,25 +21,14 @@
 namespace time_switch_date_rows {
 
 using kal::testfakes::ScriptedDialogs;
+using kal::testfakes::Press;
+using kal::testfakes::ClickControl;
 
 QPushButton* DateRowsButton(QDialog& d, int id)
 {
     auto* b = d.findChild<QPushButton*>(QStringLiteral("IDC_%1").arg(id));
     EXPECT_TRUE(b) << id << " in " << d.objectName().toStdString();
     return b;
-}
-
-void DateRowsClick(QDialog& d, int id)
-{
-    if (QPushButton* b = DateRowsButton(d, id))
-        QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void DateRowsCancel(QDialog& d)
-{
-    auto* b = d.findChild<QPushButton*>(QStringLiteral("IDCANCEL"));
-    ASSERT_TRUE(b) << d.objectName().toStdString();
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 // The file dialog answered by typing the name and pressing Return.
@@ -109,14 +99,14 @@ TEST_F(TimeSwitchDateRows, SingleDatesAreExportedInTheWindowsDateFormatAndReadBa
         ScriptedDialogs dialogs;
         dialogs.next([&](QDialog& d) {
             shown = cell(d, 0, 3);
-            DateRowsClick(d, 8478);
-            DateRowsClick(d, 1101); // the only row goes, then comes back from the file
-            DateRowsClick(d, 8586);
+            ClickControl(d, 8478);
+            ClickControl(d, 1101); // the only row goes, then comes back from the file
+            ClickControl(d, 8586);
             auto* dlg = dynamic_cast<CZNTFuncRTCDlg*>(&d);
             ASSERT_TRUE(dlg);
             for (const auto& r : dlg->mfpC_GetRowArray())
                 back.push_back(*r);
-            DateRowsCancel(d);
+            Press(d, "IDCANCEL");
         });
         dialogs.next(DateRowsTypeFile(path));
         dialogs.next(DateRowsTypeFile(path));

@@ -13,6 +13,7 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdservices.h"
@@ -28,6 +29,7 @@
 namespace time_switch_result {
 
 using kal::testfakes::ScriptedDialogs;
+using kal::testfakes::Press;
 
 CZNTrtcRowInfo ResultWeekly(int hour)
 {
@@ -81,13 +83,6 @@ public:
 private:
     CZNTFbdDocServices* mp_Inner;
 };
-
-void ResultClick(QDialog& d, const char* name)
-{
-    auto* b = d.findChild<QPushButton*>(QString::fromLatin1(name));
-    ASSERT_TRUE(b) << name << " in " << d.objectName().toStdString();
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // Replaces the text of the edit or spin box of this name, as typed keys.
 void ResultType(QDialog& d, const char* name, const QString& text)
@@ -193,9 +188,9 @@ TEST_F(BlockDialogResults, EditModeOkTakesTheRowsAndRefreshesWhatTheSwitchFeeds)
     services.services.mp_FbdDoc = &pane;
     ScriptedDialogs dialogs;
     dialogs.next([&](QDialog& d) {
-        ResultClick(d, "IDC_1101"); // line 0: the 1 o'clock row goes
+        Press(d, "IDC_1101"); // line 0: the 1 o'clock row goes
         ResultType(d, "IDC_8025", QStringLiteral("CLOCK"));
-        ResultClick(d, "IDC_8004");
+        Press(d, "IDC_8004");
     });
     rtc->OnLButtonDblClk(0);
     EXPECT_EQ(dialogs.opened, QStringList{QStringLiteral("IDD_2031")});
@@ -259,7 +254,7 @@ TEST_F(BlockDialogResults, AMessagingBlocksCommentReachesTheWiredUserFunction)
         ScriptedDialogs dialogs;
         dialogs.next([&](QDialog& d) {
             ResultType(d, c.commentEdit, QStringLiteral("CALL"));
-            ResultClick(d, "IDOK");
+            Press(d, "IDOK");
         });
         block->OnLButtonDblClk(0);
         EXPECT_EQ(dialogs.opened.size(), 1);
@@ -286,7 +281,7 @@ TEST_F(BlockDialogResults, SmrCommandsAreShownAndStoredInTheirCharacterSets)
         if (auto* e = d.findChild<QLineEdit*>(QStringLiteral("IDC_8598")))
             shownOn = e->text();
         ResultType(d, "IDC_8597", QStringLiteral("ВГ"));
-        ResultClick(d, "IDOK");
+        Press(d, "IDOK");
     });
     smr->OnLButtonDblClk(0);
     EXPECT_EQ(dialogs.opened, QStringList{QStringLiteral("IDD_1537")});
@@ -315,14 +310,14 @@ TEST_F(BlockDialogResults, SmrCurrentValueIsWrittenAsKind51)
         bool openAfterWrite = false;
         ScriptedDialogs dialogs;
         dialogs.next([&](QDialog& d) {
-            ResultClick(d, "IDC_8600");
-            ResultClick(d, "IDCANCEL");
+            Press(d, "IDC_8600");
+            Press(d, "IDCANCEL");
         });
         dialogs.next([&](QDialog& v) {
             ResultType(v, "IDC_8615", QStringLiteral("77"));
-            ResultClick(v, "IDC_8478");
+            Press(v, "IDC_8478");
             openAfterWrite = v.isVisible();
-            ResultClick(v, "IDC_8616");
+            Press(v, "IDC_8616");
         });
         smr->OnLButtonDblClk(0);
         theApp().mb_SimulationRunning = 0;

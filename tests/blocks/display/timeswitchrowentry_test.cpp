@@ -5,6 +5,7 @@
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -21,6 +22,8 @@
 namespace {
 
 using kal::testfakes::ClickControl;
+using kal::testfakes::ControlOfId;
+using kal::testfakes::Press;
 using kal::testfakes::ScriptedDialogs;
 using kal::testfakes::ScriptedMessages;
 
@@ -29,29 +32,21 @@ constexpr int kRowEntryMon = 8018, kRowEntryTue = 8019, kRowEntryWed = 8020, kRo
 constexpr int kRowEntryDays[7] = {kRowEntryMon, kRowEntryTue, kRowEntryWed, kRowEntryThu,
                                   kRowEntryFri, kRowEntrySat, kRowEntrySun};
 
-template <class T>
-T* RowEntryControl(QDialog& d, int id)
-{
-    T* c = d.findChild<T*>(QStringLiteral("IDC_%1").arg(id));
-    EXPECT_TRUE(c) << id << " in " << d.objectName().toStdString();
-    return c;
-}
-
 bool RowEntryChecked(QDialog& d, int id)
 {
-    auto* b = RowEntryControl<QAbstractButton>(d, id);
+    auto* b = ControlOfId<QAbstractButton>(d, id);
     return b && b->isChecked();
 }
 
 bool RowEntryEnabled(QDialog& d, int id)
 {
-    auto* w = RowEntryControl<QWidget>(d, id);
+    auto* w = ControlOfId<QWidget>(d, id);
     return w && w->isEnabled();
 }
 
 void RowEntryTypeNumber(QDialog& d, int id, int value)
 {
-    auto* spin = RowEntryControl<QSpinBox>(d, id);
+    auto* spin = ControlOfId<QSpinBox>(d, id);
     ASSERT_TRUE(spin);
     QLineEdit* edit = spin->findChild<QLineEdit*>();
     ASSERT_TRUE(edit);
@@ -61,17 +56,10 @@ void RowEntryTypeNumber(QDialog& d, int id, int value)
     spin->interpretText();
 }
 
-void RowEntryPress(QDialog& d, const char* name)
-{
-    auto* b = d.findChild<QAbstractButton*>(QLatin1String(name));
-    ASSERT_TRUE(b) << name;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // Opens the month box's list and clicks the month's entry.
 void RowEntryPickMonth(QDialog& d, const QString& name)
 {
-    auto* combo = RowEntryControl<QComboBox>(d, CZNTTimeDataDlg::IDC_MONTH);
+    auto* combo = ControlOfId<QComboBox>(d, CZNTTimeDataDlg::IDC_MONTH);
     ASSERT_TRUE(combo);
     const int index = combo->findText(name);
     ASSERT_GE(index, 0) << name.toStdString();
@@ -140,13 +128,13 @@ TEST_F(TimeSwitchRowEntry, NewWeeklyRowIsCheckedAndWrittenToTheNextLine)
             EXPECT_FALSE(RowEntryChecked(d, id)) << id;
             EXPECT_TRUE(RowEntryEnabled(d, id)) << id;
         }
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8010)->value(), 0);
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8010)->maximum(), 23);
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8011)->value(), 0);
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8011)->maximum(), 59);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8010)->value(), 0);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8010)->maximum(), 23);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8011)->value(), 0);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8011)->maximum(), 59);
         EXPECT_TRUE(RowEntryChecked(d, 8014));
 
-        RowEntryPress(d, "IDOK");
+        Press(d, "IDOK");
         EXPECT_EQ(m_messages.ids(), QList<unsigned>{13167});
         EXPECT_TRUE(d.isVisible());
         ClickControl(d, kRowEntrySun);
@@ -157,7 +145,7 @@ TEST_F(TimeSwitchRowEntry, NewWeeklyRowIsCheckedAndWrittenToTheNextLine)
             EXPECT_TRUE(RowEntryEnabled(d, 8201 + w)) << w;
         }
         m_messages.clear();
-        RowEntryPress(d, "IDOK");
+        Press(d, "IDOK");
         EXPECT_EQ(m_messages.ids(), QList<unsigned>{13225});
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(dlg->mfpC_GetRowArray().empty());
@@ -167,7 +155,7 @@ TEST_F(TimeSwitchRowEntry, NewWeeklyRowIsCheckedAndWrittenToTheNextLine)
         RowEntryTypeNumber(d, 8010, 7);
         RowEntryTypeNumber(d, 8011, 5);
         ClickControl(d, 8165);
-        RowEntryPress(d, "IDOK");
+        Press(d, "IDOK");
     });
     openLine(*dlg, 9); // a line below the rows: the row goes right after them
     ASSERT_EQ(m_dialogs.opened, QStringList{QStringLiteral("IDD_2005")});
@@ -220,7 +208,7 @@ TEST_F(TimeSwitchRowEntry, DayAndWeekBoxesFollowTheirEveryBoxes)
         EXPECT_TRUE(RowEntryChecked(d, 8200));
         for (int w = 0; w < 5; ++w)
             EXPECT_FALSE(RowEntryEnabled(d, 8201 + w)) << w;
-        RowEntryPress(d, "IDOK");
+        Press(d, "IDOK");
     });
     openLine(*dlg, 0);
     ASSERT_EQ(dlg->mfpC_GetRowArray().size(), 1u);
@@ -237,7 +225,7 @@ TEST_F(TimeSwitchRowEntry, DayAndWeekBoxesFollowTheirEveryBoxes)
         for (int id : kRowEntryDays)
             EXPECT_FALSE(RowEntryEnabled(d, id)) << id;
         ClickControl(d, 8266);
-        RowEntryPress(d, "IDCANCEL");
+        Press(d, "IDCANCEL");
     });
     openLine(*dlg, 0);
     EXPECT_TRUE(*dlg->mfpC_GetRowArray()[0] == before);
@@ -252,16 +240,16 @@ TEST_F(TimeSwitchRowEntry, DateDialogModesAndEveryYearDayChecks)
     m_dialogs.next([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Справка"));
         EXPECT_TRUE(RowEntryChecked(d, 8288));
-        EXPECT_EQ(RowEntryControl<QLineEdit>(d, 8171)->text(), today());
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8010)->value(), 0);
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8011)->value(), 0);
+        EXPECT_EQ(ControlOfId<QLineEdit>(d, 8171)->text(), today());
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8010)->value(), 0);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8011)->value(), 0);
         EXPECT_TRUE(RowEntryChecked(d, 8014));
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8013)->value(), QDate::currentDate().day());
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8018)->value(), QDate::currentDate().day());
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8013)->minimum(), 1);
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8013)->maximum(), 31);
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8018)->maximum(), 31);
-        auto* month = RowEntryControl<QComboBox>(d, 8287);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8013)->value(), QDate::currentDate().day());
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8018)->value(), QDate::currentDate().day());
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8013)->minimum(), 1);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8013)->maximum(), 31);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8018)->maximum(), 31);
+        auto* month = ControlOfId<QComboBox>(d, 8287);
         ASSERT_EQ(month->count(), 12);
         EXPECT_EQ(month->itemText(0), QStringLiteral("Январь"));
         EXPECT_EQ(month->itemText(11), QStringLiteral("Декабрь"));
@@ -296,11 +284,11 @@ TEST_F(TimeSwitchRowEntry, DateDialogModesAndEveryYearDayChecks)
             m_messages.clear();
             RowEntryPickMonth(d, QString::fromUtf8(r.month));
             RowEntryTypeNumber(d, 8013, r.day);
-            RowEntryPress(d, "IDC_8004");
+            Press(d, "IDC_8004");
             ASSERT_EQ(m_messages.ids(), QList<unsigned>{r.message});
             EXPECT_EQ(m_messages.last().icon, kal::platform::MessageIcon::Error);
             EXPECT_TRUE(d.isVisible());
-            auto* yearDay = RowEntryControl<QSpinBox>(d, 8013);
+            auto* yearDay = ControlOfId<QSpinBox>(d, 8013);
             EXPECT_TRUE(d.focusWidget() == yearDay || d.focusWidget() == yearDay->findChild<QLineEdit*>())
                 << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "none");
             EXPECT_TRUE(dlg->mfpC_GetRowArray().empty());
@@ -309,7 +297,7 @@ TEST_F(TimeSwitchRowEntry, DateDialogModesAndEveryYearDayChecks)
         RowEntryPickMonth(d, QStringLiteral("Февраль"));
         RowEntryTypeNumber(d, 8013, 29);
         RowEntryTypeNumber(d, 8010, 18);
-        RowEntryPress(d, "IDC_8004");
+        Press(d, "IDC_8004");
         EXPECT_TRUE(m_messages.ids().isEmpty());
     });
     openLine(*dlg, 0);
@@ -340,12 +328,12 @@ TEST_F(TimeSwitchRowEntry, DateRowsReopenInTheirModeAndCanBecomeWeekly)
     // and Cancel both leave the row and its line.
     auto checkEveryMonth = [&](QDialog& d) {
         EXPECT_TRUE(RowEntryChecked(d, 8290));
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8018)->value(), 12);
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8013)->value(), now.day());
-        EXPECT_EQ(RowEntryControl<QLineEdit>(d, 8171)->text(), today());
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8018)->value(), 12);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8013)->value(), now.day());
+        EXPECT_EQ(ControlOfId<QLineEdit>(d, 8171)->text(), today());
         EXPECT_FALSE(RowEntryEnabled(d, 8171));
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8010)->value(), 9);
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8011)->value(), 30);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8010)->value(), 9);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8011)->value(), 30);
     };
     m_dialogs.next([&](QDialog& d) {
         checkEveryMonth(d);
@@ -357,7 +345,7 @@ TEST_F(TimeSwitchRowEntry, DateRowsReopenInTheirModeAndCanBecomeWeekly)
     m_dialogs.next([&](QDialog& d) {
         checkEveryMonth(d);
         RowEntryTypeNumber(d, 8018, 20);
-        RowEntryPress(d, "IDC_8173");
+        Press(d, "IDC_8173");
     });
     openLine(*dlg, 0);
     EXPECT_TRUE(*dlg->mfpC_GetRowArray()[0] == before);
@@ -368,11 +356,11 @@ TEST_F(TimeSwitchRowEntry, DateRowsReopenInTheirModeAndCanBecomeWeekly)
     // Every year: the row's month and day.
     m_dialogs.next([&](QDialog& d) {
         EXPECT_TRUE(RowEntryChecked(d, 8289));
-        EXPECT_EQ(RowEntryControl<QComboBox>(d, 8287)->currentText(), QStringLiteral("Июль"));
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8013)->value(), 3);
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8018)->value(), now.day());
-        EXPECT_EQ(RowEntryControl<QLineEdit>(d, 8171)->text(), today());
-        RowEntryPress(d, "IDC_8173");
+        EXPECT_EQ(ControlOfId<QComboBox>(d, 8287)->currentText(), QStringLiteral("Июль"));
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8013)->value(), 3);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8018)->value(), now.day());
+        EXPECT_EQ(ControlOfId<QLineEdit>(d, 8171)->text(), today());
+        Press(d, "IDC_8173");
     });
     openLine(*dlg, 1);
 
@@ -380,13 +368,13 @@ TEST_F(TimeSwitchRowEntry, DateRowsReopenInTheirModeAndCanBecomeWeekly)
     // month on day 5.
     m_dialogs.next([&](QDialog& d) {
         EXPECT_TRUE(RowEntryChecked(d, 8288));
-        EXPECT_EQ(RowEntryControl<QLineEdit>(d, 8171)->text(), QStringLiteral("15.1.2008"));
-        EXPECT_EQ(RowEntryControl<QComboBox>(d, 8287)->currentIndex(), now.month() - 1);
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8013)->value(), now.day());
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8018)->value(), now.day());
+        EXPECT_EQ(ControlOfId<QLineEdit>(d, 8171)->text(), QStringLiteral("15.1.2008"));
+        EXPECT_EQ(ControlOfId<QComboBox>(d, 8287)->currentIndex(), now.month() - 1);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8013)->value(), now.day());
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8018)->value(), now.day());
         ClickControl(d, 8290);
         RowEntryTypeNumber(d, 8018, 5);
-        RowEntryPress(d, "IDC_8004");
+        Press(d, "IDC_8004");
     });
     openLine(*dlg, 2);
     EXPECT_EQ(dlg->mfpC_GetRowArray()[2]->m_nDay, 5);
@@ -400,9 +388,9 @@ TEST_F(TimeSwitchRowEntry, DateRowsReopenInTheirModeAndCanBecomeWeekly)
     m_dialogs.next([&](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("IDD_2005"));
         EXPECT_TRUE(RowEntryChecked(d, 8200));
-        EXPECT_EQ(RowEntryControl<QSpinBox>(d, 8010)->value(), 0);
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8010)->value(), 0);
         ClickControl(d, kRowEntryWed);
-        RowEntryPress(d, "IDOK");
+        Press(d, "IDOK");
     });
     openLine(*dlg, 1);
     ASSERT_EQ(dlg->mfpC_GetRowArray().size(), 3u);

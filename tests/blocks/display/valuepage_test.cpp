@@ -14,6 +14,7 @@
 #include "common/fbdwiring.h"
 #include "common/modaldialogs.h"
 #include "common/recordbytes.h"
+#include "common/userinput.h"
 #include "model/comninput.h"
 #include "model/dispmanagertable.h"
 #include "model/pin.h"
@@ -27,6 +28,11 @@
 #include <QRadioButton>
 
 namespace {
+
+using kal::testfakes::ClickControl;
+using kal::testfakes::ControlOfId;
+using kal::testfakes::PickInList;
+using kal::testfakes::TypeOver;
 
 class ValuePage : public EditorShell {
 protected:
@@ -65,26 +71,7 @@ protected:
     {
         EXPECT_TRUE(openBlockDialog(display, std::move(act)));
     }
-    template <class T> static T* ctl(QDialog* d, int id)
-    {
-        T* c = d->findChild<T*>(QStringLiteral("IDC_%1").arg(id));
-        EXPECT_TRUE(c) << id;
-        return c;
-    }
-    static QString textOf(QDialog* d, int id) { return ctl<QLineEdit>(d, id)->text(); }
-    static void type(QDialog* d, int id, const QString& text)
-    {
-        auto* edit = ctl<QLineEdit>(d, id);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
-    static void clickOn(QDialog* d, int id)
-    {
-        auto* b = ctl<QAbstractButton>(d, id);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-    }
+    static QString textOf(QDialog* d, int id) { return ControlOfId<QLineEdit>(*d, id)->text(); }
     static void ok(QDialog* d)
     {
         auto* b = d->findChild<QAbstractButton*>(QStringLiteral("IDOK"));
@@ -94,21 +81,15 @@ protected:
     // Opens the combo's list and takes the entry with this text by the keys.
     static void pick(QDialog* d, const QString& entry)
     {
-        auto* combo = ctl<QComboBox>(d, 8193);
+        auto* combo = ControlOfId<QComboBox>(*d, 8193);
         const int i = combo->findText(entry);
         ASSERT_GE(i, 0) << entry.toStdString();
-        QTest::mouseClick(combo, Qt::LeftButton);
-        QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(list->isVisible());
-        QTest::keyClick(list, Qt::Key_Home);
-        for (int k = 0; k < i; ++k)
-            QTest::keyClick(list, Qt::Key_Down);
-        QTest::keyClick(list, Qt::Key_Return);
+        PickInList(combo, i);
     }
     static QStringList entries(QDialog* d)
     {
         QStringList list;
-        auto* combo = ctl<QComboBox>(d, 8193);
+        auto* combo = ControlOfId<QComboBox>(*d, 8193);
         for (int i = 0; i < combo->count(); ++i)
             list << combo->itemText(i);
         return list;
@@ -120,14 +101,14 @@ protected:
     static bool radiosEnabled(QDialog* d)
     {
         for (int id : {8197, 8073, 8074, 8075})
-            if (!ctl<QWidget>(d, id)->isEnabled())
+            if (!ControlOfId<QWidget>(*d, id)->isEnabled())
                 return false;
         return true;
     }
     static bool barFieldsEnabled(QDialog* d)
     {
-        return ctl<QWidget>(d, 8491)->isEnabled() && ctl<QWidget>(d, 8492)->isEnabled()
-            && ctl<QWidget>(d, 8493)->isEnabled();
+        return ControlOfId<QWidget>(*d, 8491)->isEnabled() && ControlOfId<QWidget>(*d, 8492)->isEnabled()
+            && ControlOfId<QWidget>(*d, 8493)->isEnabled();
     }
 };
 
@@ -175,30 +156,30 @@ TEST_F(ValuePage, EnablingFollowsTheSourceAndTheFlags)
         display->mfb_SetCheckOption2(c.bar);
         openDialog(display, [&](QDialog* d) {
             for (int id : textPage)
-                EXPECT_FALSE(ctl<QWidget>(d, id)->isVisible()) << "text page " << id;
+                EXPECT_FALSE(ControlOfId<QWidget>(*d, id)->isVisible()) << "text page " << id;
             for (int id : valuePage)
-                EXPECT_TRUE(ctl<QWidget>(d, id)->isVisible()) << "value page " << id;
-            EXPECT_EQ(ctl<QAbstractButton>(d, 8191)->text(), QString::fromUtf8("Специальная комбинация клавиш"));
-            EXPECT_EQ(ctl<QAbstractButton>(d, 8489)->text(), QString::fromUtf8("Диаграмма"));
+                EXPECT_TRUE(ControlOfId<QWidget>(*d, id)->isVisible()) << "value page " << id;
+            EXPECT_EQ(ControlOfId<QAbstractButton>(*d, 8191)->text(), QString::fromUtf8("Специальная комбинация клавиш"));
+            EXPECT_EQ(ControlOfId<QAbstractButton>(*d, 8489)->text(), QString::fromUtf8("Диаграмма"));
             auto expect = [](int want, bool is, const char* what) {
                 if (want >= 0) {
                     EXPECT_EQ(bool(want), is) << what;
                 }
             };
             expect(c.radios, radiosEnabled(d), "resolution radios enabled");
-            expect(c.barCheck, ctl<QWidget>(d, 8489)->isEnabled(), "bar check enabled");
-            expect(c.barChecked, ctl<QCheckBox>(d, 8489)->isChecked(), "bar checked");
+            expect(c.barCheck, ControlOfId<QWidget>(*d, 8489)->isEnabled(), "bar check enabled");
+            expect(c.barChecked, ControlOfId<QCheckBox>(*d, 8489)->isChecked(), "bar checked");
             expect(c.barFields, barFieldsEnabled(d), "bar fields enabled");
-            expect(c.key, ctl<QWidget>(d, 8191)->isEnabled(), "key enabled");
-            expect(c.keyChecked, ctl<QCheckBox>(d, 8191)->isChecked(), "key checked");
-            expect(c.protection, ctl<QWidget>(d, 8505)->isEnabled(), "level enabled");
-            expect(c.protection, ctl<QWidget>(d, 8485)->isEnabled(), "password enabled");
-            expect(c.combo, ctl<QWidget>(d, 8193)->isVisible() && ctl<QWidget>(d, 8193)->isEnabled(), "combo");
-            expect(c.picture, ctl<QWidget>(d, 8198)->isEnabled(), "picture enabled");
-            expect(c.setTime, ctl<QWidget>(d, 8510)->isVisible(), "set-time edit shown");
-            expect(c.setTime, ctl<QWidget>(d, 8508)->isVisible() && ctl<QWidget>(d, 8508)->isEnabled(), "set-time label");
+            expect(c.key, ControlOfId<QWidget>(*d, 8191)->isEnabled(), "key enabled");
+            expect(c.keyChecked, ControlOfId<QCheckBox>(*d, 8191)->isChecked(), "key checked");
+            expect(c.protection, ControlOfId<QWidget>(*d, 8505)->isEnabled(), "level enabled");
+            expect(c.protection, ControlOfId<QWidget>(*d, 8485)->isEnabled(), "password enabled");
+            expect(c.combo, ControlOfId<QWidget>(*d, 8193)->isVisible() && ControlOfId<QWidget>(*d, 8193)->isEnabled(), "combo");
+            expect(c.picture, ControlOfId<QWidget>(*d, 8198)->isEnabled(), "picture enabled");
+            expect(c.setTime, ControlOfId<QWidget>(*d, 8510)->isVisible(), "set-time edit shown");
+            expect(c.setTime, ControlOfId<QWidget>(*d, 8508)->isVisible() && ControlOfId<QWidget>(*d, 8508)->isEnabled(), "set-time label");
             if (c.setTime == 1) {
-                EXPECT_TRUE(ctl<QWidget>(d, 8510)->isEnabled());
+                EXPECT_TRUE(ControlOfId<QWidget>(*d, 8510)->isEnabled());
             }
         });
     }
@@ -215,8 +196,8 @@ TEST_F(ValuePage, BlockSourcesOfferTheirValuesWithTheStoredOneChosen)
     ASSERT_TRUE(CZNTComnInput().mf_PrepareComboStrs(TypeCode::Gain, display->mfps_GetWordInput()->mi_Value, current, index));
     openDialog(display, [&](QDialog* d) {
         EXPECT_EQ(entries(d), CZNTComnInput().mf_GetComboNames(TypeCode::Gain));
-        EXPECT_EQ(ctl<QComboBox>(d, 8193)->currentText(), current);
-        EXPECT_FALSE(ctl<QLabel>(d, 8198)->pixmap().isNull());
+        EXPECT_EQ(ControlOfId<QComboBox>(*d, 8193)->currentText(), current);
+        EXPECT_FALSE(ControlOfId<QLabel>(*d, 8198)->pixmap().isNull());
     });
 }
 
@@ -262,10 +243,10 @@ TEST_F(ValuePage, OkStoresThePageAndKeepsTheSource)
     CZNTFuncDisplay* display = displayFedBy(gain);
     const _compareInput before = *display->mfps_GetWordInput();
     openDialog(display, [&](QDialog* d) {
-        type(d, 8502, "3");
-        type(d, 8503, "2");
-        clickOn(d, 8073); // 1/10
-        type(d, 8505, "2");
+        TypeOver(*d, 8502, "3");
+        TypeOver(*d, 8503, "2");
+        ClickControl(*d, 8073); // 1/10
+        TypeOver(*d, 8505, "2");
         ok(d);
     });
     EXPECT_EQ(display->mfui_GetPositionX(), 3u);
@@ -278,10 +259,10 @@ TEST_F(ValuePage, OkStoresThePageAndKeepsTheSource)
     EXPECT_EQ(*display->mfps_GetWordInput(), before);
 
     openDialog(display, [&](QDialog* d) {
-        clickOn(d, 8489); // bar graph
-        type(d, 8491, "-5");
-        type(d, 8492, "250");
-        type(d, 8493, "4");
+        ClickControl(*d, 8489); // bar graph
+        TypeOver(*d, 8491, "-5");
+        TypeOver(*d, 8492, "250");
+        TypeOver(*d, 8493, "4");
         ok(d);
     });
     EXPECT_TRUE(display->mfb_GetCheckOption2());
@@ -299,11 +280,11 @@ TEST_F(ValuePage, CancelLeavesTheBlock)
     const _compareInput input = *display->mfps_GetWordInput();
     const QByteArray text = display->mfC_GetText();
     openDialog(display, [&](QDialog* d) {
-        clickOn(d, 8074);
+        ClickControl(*d, 8074);
         const QStringList list = entries(d);
-        pick(d, list.last() == ctl<QComboBox>(d, 8193)->currentText() ? list.first() : list.last());
-        clickOn(d, 8489);
-        type(d, 8493, "3");
+        pick(d, list.last() == ControlOfId<QComboBox>(*d, 8193)->currentText() ? list.first() : list.last());
+        ClickControl(*d, 8489);
+        TypeOver(*d, 8493, "3");
         d->reject();
     });
     EXPECT_EQ(*display->mfps_GetWordInput(), input);
@@ -323,12 +304,12 @@ TEST_F(ValuePage, BarValuesRefuseOutOfRangeAndOverlongBars)
     display->mfb_SetCheckOption2(true);
     display->mfui_SetPositionX(5);
     openDialog(display, [&](QDialog* d) {
-        type(d, 8491, "99999"); // the fifth digit leaves the range
+        TypeOver(*d, 8491, "99999"); // the fifth digit leaves the range
         EXPECT_EQ(textOf(d, 8491), "9999");
-        type(d, 8492, "-5");
+        TypeOver(*d, 8492, "-5");
         EXPECT_EQ(textOf(d, 8492), "-5");
         messages.clear();
-        type(d, 8493, "12"); // 5 + 12 > 13
+        TypeOver(*d, 8493, "12"); // 5 + 12 > 13
         EXPECT_EQ(shownIds(), std::vector<unsigned>{61541});
         EXPECT_EQ(textOf(d, 8493), "8");
         ok(d);
@@ -358,7 +339,7 @@ TEST_F(ValuePage, AValueInThePlaceOfTheBarEndsOnItsRow)
         ASSERT_GE(value.size(), 4) << "the value must run past the row's end at column 10";
         const unsigned x = unsigned(13 - value.size());
         openDialog(display, [&](QDialog* d) {
-            clickOn(d, id);
+            ClickControl(*d, id);
             EXPECT_EQ(textOf(d, 8502), QString::number(x));
             ok(d);
         });

@@ -47,18 +47,18 @@ TEST_F(TimerRig, DelayCurrentValueDialogShowsTheUnitAndWritesEachValue)
         series(s);
         const int button = s ? 8466 : 1105;
         scripted.next([button](QDialog& dlg) {
-            PressButton(dlg, button);
+            ClickControl(dlg, button);
             dlg.reject();
         });
         scripted.next([this, d](QDialog& cur) {
             EXPECT_EQ(cur.objectName(), "IDD_1355");
             EXPECT_EQ(cur.windowTitle(), QString::fromUtf8("Текущие значения задержек"));
-            EXPECT_EQ(Ctl<QLabel>(cur, 8325)->text(), " x 1s");
-            EXPECT_EQ(Ctl<QLabel>(cur, 8412)->text(), " x 1s");
+            EXPECT_EQ(ControlOfId<QLabel>(cur, 8325)->text(), " x 1s");
+            EXPECT_EQ(ControlOfId<QLabel>(cur, 8412)->text(), " x 1s");
             EXPECT_EQ(EditText(cur, 8411), "150");
             EXPECT_EQ(SliderPos(cur, 8406), 100);
             EXPECT_EQ(SliderPos(cur, 8410), 7);
-            EXPECT_GT(Ctl<QLineEdit>(cur, 8411)->maxLength(), 5);
+            EXPECT_GT(ControlOfId<QLineEdit>(cur, 8411)->maxLength(), 5);
             EXPECT_EQ(DelayDlgHelp(cur, 8130), 131183);
             TypeInto(cur, 8411, "");
             EXPECT_EQ(SliderPos(cur, 8406), 0);
@@ -66,14 +66,14 @@ TEST_F(TimerRig, DelayCurrentValueDialogShowsTheUnitAndWritesEachValue)
             EXPECT_EQ(SliderPos(cur, 8406), 60);
             SlideTo(cur, 8410, 12);
             EXPECT_EQ(EditText(cur, 8407), "12");
-            PressButton(cur, 8405);
+            ClickControl(cur, 8405);
             EXPECT_TRUE(cur.isVisible());
             unsigned on = 0, off = 0;
             d->mf_GetCurrentValues(&on, &off);
             EXPECT_EQ(on, 60u);
             EXPECT_EQ(off, 12u);
-            PressButton(cur, 8404);
-            PressButton(cur, 1104);
+            ClickControl(cur, 8404);
+            ClickControl(cur, 1104);
             EXPECT_FALSE(cur.isVisible());
         });
         link.values.clear();
@@ -96,16 +96,16 @@ TEST_F(TimerRig, DelayCurrentValueWritesAreRefusedWhenProtectedOrOutOfRange)
     d->mf_SetCurrentValues(3, 4);
     online(true);
     scripted.next([this](QDialog& cur) {
-        EXPECT_EQ(Ctl<QLabel>(cur, 8325)->text(), "x100ms") << "an unknown unit keeps the template's text";
+        EXPECT_EQ(ControlOfId<QLabel>(cur, 8325)->text(), "x100ms") << "an unknown unit keeps the template's text";
         theApp().mi_PLCWriteProtect = 1;
         TypeInto(cur, 8411, "9");
-        PressButton(cur, 8404);
+        ClickControl(cur, 8404);
         EXPECT_EQ(shownIds(), std::vector<unsigned>{13347});
         theApp().mi_PLCWriteProtect = 0;
         messages.clear();
         TypeInto(cur, 8411, "40000");
         EXPECT_TRUE(messages.shown().empty()) << "no check while typing";
-        PressButton(cur, 8404);
+        ClickControl(cur, 8404);
         EXPECT_EQ(messages.shown().size(), 1u);
         EXPECT_TRUE(cur.isVisible());
         QTest::keyClick(&cur, Qt::Key_Escape);

@@ -22,6 +22,7 @@
 #include "blocks/logic/timerkit.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "logicfakes.h"
 #include "model/messages.h"
 #include "model/sig.h"
@@ -43,6 +44,10 @@
 
 namespace {
 
+using kal::testfakes::Click;
+using kal::testfakes::PressOk;
+using kal::testfakes::TypeInto;
+
 QString Name(int id)
 {
     return QStringLiteral("IDC_%1").arg(id);
@@ -60,25 +65,6 @@ QLineEdit* Edit(QDialog& d, int id) { return Find<QLineEdit>(d, Name(id)); }
 QSlider* Slider(QDialog& d, int id) { return Find<QSlider>(d, Name(id)); }
 QRadioButton* Radio(QDialog& d, int id) { return Find<QRadioButton>(d, Name(id)); }
 QPushButton* Button(QDialog& d, int id) { return Find<QPushButton>(d, Name(id)); }
-
-void Type(QDialog& d, int id, const QString& text)
-{
-    QLineEdit* edit = Edit(d, id);
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
-void Ok(QDialog& d)
-{
-    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
-}
-
-// On the indicator: a radio button takes no click on its empty right part.
-void Click(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
 
 // The real dialogs, each run by the test's script instead of a modal loop;
 // a dialog still open when the script ends counts as cancelled.
@@ -120,21 +106,21 @@ TEST_F(DialogFixture, CountEntryAndSliderFollowEachOther)
 {
     auto* delay = place<CZNTFuncDelay>(1);
     script([](QDialog& d) {
-        Type(d, 8457, "150");
+        TypeInto(d, 8457, "150");
         EXPECT_EQ(Slider(d, 8456)->value(), 100);
         // A slider step writes its position into the edit.
         Slider(d, 8460)->setSliderPosition(30);
         Slider(d, 8460)->triggerAction(QAbstractSlider::SliderMove);
         EXPECT_EQ(Edit(d, 8461)->text(), "30");
         // An emptied edit moves only its own slider.
-        Type(d, 8457, "");
+        TypeInto(d, 8457, "");
         EXPECT_EQ(Slider(d, 8456)->value(), 0);
         EXPECT_EQ(Slider(d, 8460)->value(), 30);
-        Ok(d);
+        PressOk(d);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.focusWidget(), Edit(d, 8457));
-        Type(d, 8457, "150");
-        Ok(d);
+        TypeInto(d, 8457, "150");
+        PressOk(d);
     });
     delay->OnLButtonDblClk(0);
     EXPECT_EQ(messages.ids(), QList<unsigned>{61713});
@@ -167,8 +153,8 @@ TEST_F(DialogFixture, OutOfRangeCountIsRefusedWhileTypingAndOnOk)
 {
     auto* counter = place<CZNTFuncCounter>(1);
     script([](QDialog& d) {
-        Type(d, 1074, "40000");
-        Ok(d);
+        TypeInto(d, 1074, "40000");
+        PressOk(d);
         EXPECT_TRUE(d.isVisible());
     });
     counter->OnLButtonDblClk(0);
@@ -192,7 +178,7 @@ TEST_F(DialogFixture, UnitRadiosShowTheBlocksUnitAndCancelKeepsIt)
 
     script([](QDialog& d) {
         Click(Radio(d, 8463));
-        Ok(d);
+        PressOk(d);
     });
     delay->OnLButtonDblClk(0);
     EXPECT_EQ(delay->mfui_GetTimeUnit(), 1u);
@@ -237,7 +223,7 @@ TEST_F(DialogFixture, LockedTimerRefusesAUnitChange)
     script([](QDialog& d) {
         Click(Radio(d, 8465));
         EXPECT_TRUE(Radio(d, 8464)->isChecked());
-        Ok(d);
+        PressOk(d);
     });
     delay->OnLButtonDblClk(0);
     EXPECT_EQ(messages.ids(), QList<unsigned>{61668});
@@ -250,7 +236,7 @@ TEST_F(DialogFixture, WriteProtectionKeepsTheDialogOpen)
     theApp().mi_PLCWriteProtect = 1;
     script([](QDialog& d) {
         Click(Radio(d, 8101));
-        Ok(d);
+        PressOk(d);
         EXPECT_TRUE(d.isVisible());
     });
     pulse->OnLButtonDblClk(0);
@@ -270,7 +256,7 @@ TEST_F(DialogFixture, EachBlockOpensItsDialogAndTakesTheEntry)
         std::function<ZNTBlockParams(CZNTBlockItem*)> params;
         std::vector<qint64> expected;
     };
-    auto edit = [](int id, const char* text) { return [id, text](QDialog& d) { Type(d, id, text); }; };
+    auto edit = [](int id, const char* text) { return [id, text](QDialog& d) { TypeInto(d, id, text); }; };
     auto radio = [](int id) { return [id](QDialog& d) { Click(Radio(d, id)); }; };
     auto paramsOf = [](auto* typed) {
         using T = std::remove_pointer_t<decltype(typed)>;
@@ -309,7 +295,7 @@ TEST_F(DialogFixture, EachBlockOpensItsDialogAndTakesTheEntry)
         script([&c](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), c.caption);
             c.change(d);
-            Ok(d);
+            PressOk(d);
         });
         block->OnLButtonDblClk(0);
         EXPECT_EQ(opened.value(opened.size() - 1), c.dialog);
@@ -328,8 +314,8 @@ TEST_F(DialogFixture, CurrentValueWritesSendOneValueAndKeepAll)
     script([](QDialog& d) { Click(Button(d, 8466)); });
     script([](QDialog& d) {
         EXPECT_EQ(Find<QLabel>(d, Name(8325))->text(), " x 1s");
-        Type(d, 8411, "4");
-        Type(d, 8407, "9");
+        TypeInto(d, 8411, "4");
+        TypeInto(d, 8407, "9");
         Click(Button(d, 8405));
         EXPECT_TRUE(d.isVisible());
     });
@@ -373,7 +359,7 @@ TEST_F(DialogFixture, CurrentValueDialogsOfEachTimer)
         CZNTBlockItem* block = c.make(*this);
         link.values.clear();
         script([&c](QDialog& d) {
-            Type(d, c.edit, "11");
+            TypeInto(d, c.edit, "11");
             Click(Button(d, c.write));
         });
         EXPECT_TRUE(kal::logic::ChangeCurrentValueCommand(block, true));
@@ -390,8 +376,8 @@ TEST_F(DialogFixture, RefusedOnlineChangeLeavesTheBlock)
     theApp().mb_SimulationRunning = 1;
     link.paramResult = -2;
     script([](QDialog& d) {
-        Type(d, 8457, "20");
-        Ok(d);
+        TypeInto(d, 8457, "20");
+        PressOk(d);
     });
     delay->OnLButtonDblClk(0);
     EXPECT_EQ(messages.ids(), QList<unsigned>{13122});
@@ -403,7 +389,7 @@ TEST_F(DialogFixture, RefusedOnlineChangeLeavesTheBlock)
     link.sent.clear();
     script([](QDialog& d) {
         Find<QLineEdit>(d, "IDC_8025")->setText("kept");
-        Ok(d);
+        PressOk(d);
     });
     delay->OnLButtonDblClk(0);
     EXPECT_TRUE(link.sent.empty());
@@ -416,13 +402,13 @@ TEST_F(DialogFixture, OptionDialogsChangeTheOptions)
     auto* flicker = place<CZNTFuncFlicker>(1);
     script([](QDialog& d) {
         Click(Button(d, 1070));
-        Ok(d);
+        PressOk(d);
     });
     script([](QDialog& d) {
         EXPECT_FALSE(Edit(d, 8081)->isEnabled());
         Click(Radio(d, 8072));
-        Type(d, 8081, "7");
-        Ok(d);
+        TypeInto(d, 8081, "7");
+        PressOk(d);
     });
     flicker->OnLButtonDblClk(0);
     EXPECT_EQ(opened, QStringList({"IDD_2014", "IDD_2019"}));
@@ -432,11 +418,11 @@ TEST_F(DialogFixture, OptionDialogsChangeTheOptions)
     auto* shot = place<CZNTFuncOneShot>(2);
     script([](QDialog& d) {
         Click(Button(d, 1097));
-        Ok(d);
+        PressOk(d);
     });
     script([](QDialog& d) {
         Click(Radio(d, 8133));
-        Ok(d);
+        PressOk(d);
     });
     shot->OnLButtonDblClk(0);
     EXPECT_EQ(shot->mf_GetParams().values[1], 1);
@@ -447,16 +433,16 @@ TEST_F(DialogFixture, RetentiveModeSwitchesTheEnabledPair)
     auto* ret = place<CZNTFuncRetTimer>(1);
     script([](QDialog& d) {
         EXPECT_FALSE(Edit(d, 8309)->isEnabled());
-        Type(d, 8362, "75");
+        TypeInto(d, 8362, "75");
         Click(Radio(d, 1001));
         // The pair being left must be valid first.
         EXPECT_TRUE(Radio(d, 1000)->isChecked());
-        Type(d, 8362, "30");
+        TypeInto(d, 8362, "30");
         Click(Radio(d, 1001));
         EXPECT_TRUE(Edit(d, 8309)->isEnabled());
         EXPECT_FALSE(Edit(d, 8010)->isEnabled());
-        Type(d, 8463, "45");
-        Ok(d);
+        TypeInto(d, 8463, "45");
+        PressOk(d);
     });
     ret->OnLButtonDblClk(0);
     EXPECT_EQ(ret->mf_GetParams().values, (std::vector<qint64>{1, 30, 1, 45, 1}));
@@ -468,14 +454,14 @@ TEST_F(DialogFixture, AlternateAndShiftKeepToTheirOptions)
     script([](QDialog& d) {
         EXPECT_FALSE(Find<QCheckBox>(d, "IDC_8030")->isVisible());
         Click(Find<QCheckBox>(d, Name(8454)));
-        Ok(d);
+        PressOk(d);
     });
     alt->OnLButtonDblClk(0);
     EXPECT_EQ(alt->mfi_GetRetainOption(), 1);
     auto* shift = place<CZNTFuncShift>(2);
     script([](QDialog& d) {
         Find<QLineEdit>(d, "IDC_8025")->setText("stage");
-        Ok(d);
+        PressOk(d);
     });
     shift->OnLButtonDblClk(0);
     EXPECT_EQ(opened, QStringList({"IDD_2020", "IDD_2080"}));
@@ -540,7 +526,7 @@ TEST_F(BoolDialog, EmptyExpressionOpensAsHeadAndStaysEmpty)
         EXPECT_EQ(Row(d)->count(), 2);
         EXPECT_EQ(Row(d)->item(0)->text(), "B05");
         EXPECT_FALSE(Button(d, 1059)->isEnabled()); // input B has no wire
-        Ok(d);
+        PressOk(d);
     });
     block->OnLButtonDblClk(0);
     EXPECT_EQ(opened, QStringList{"IDD_2008"});
@@ -610,7 +596,7 @@ TEST_F(BoolDialog, LogicModeAndTokenPlacement)
         Click(Radio(d, 1076));
         for (int id : {1066, 1058, 1069, 1059, 1067, 1070, 1071, 1062})
             Click(Button(d, id));
-        Ok(d);
+        PressOk(d);
     });
     block->OnLButtonDblClk(0);
     EXPECT_EQ(block->mfC_GetLogicalExp(), "!4=(0+1)^!2");
@@ -655,14 +641,14 @@ TEST_F(BoolDialog, GrowthPastTheCodeCapacityIsRefused)
     withCodeSize.services.mp_CodeSize = &codeSize;
     script([](QDialog& d) {
         Click(Button(d, 1058));
-        Ok(d);
+        PressOk(d);
         EXPECT_FALSE(d.isVisible()); // "Z=A" just fits
     });
     block->OnLButtonDblClk(0);
     script([](QDialog& d) {
         for (int id : {1069, 1058, 1068, 1058})
             Click(Button(d, id));
-        Ok(d);
+        PressOk(d);
         EXPECT_TRUE(d.isVisible());
     });
     block->OnLButtonDblClk(0);
@@ -722,7 +708,7 @@ TEST_F(DialogFixture, DelayedTimersCheckACurrentValueAsItIsTyped)
     for (const Case& c : cases) {
         CZNTBlockItem* block = c.make(*this);
         messages.clear();
-        script([&c](QDialog& d) { Type(d, c.edit, "40000"); });
+        script([&c](QDialog& d) { TypeInto(d, c.edit, "40000"); });
         EXPECT_TRUE(kal::logic::ChangeCurrentValueCommand(block, true));
         EXPECT_EQ(messages.ids(), QList<unsigned>{61713}) << c.edit;
         program.fbd.mf_RemoveBlockItem(1);
@@ -760,16 +746,16 @@ TEST_F(DialogFixture, FlickerOptionsOpenBeforeTheTimesAreChecked)
     theApp().mi_ControllerSeries = 0;
     auto* flicker = place<CZNTFuncFlicker>(1);
     script([this](QDialog& d) {
-        Type(d, 1069, "");
+        TypeInto(d, 1069, "");
         Click(Button(d, 1070));
         EXPECT_EQ(messages.ids(), QList<unsigned>{61713});
-        Type(d, 1069, "5");
-        Ok(d);
+        TypeInto(d, 1069, "5");
+        PressOk(d);
     });
     script([](QDialog& d) {
         Click(Radio(d, 8083));
-        Type(d, 8095, "9");
-        Ok(d);
+        TypeInto(d, 8095, "9");
+        PressOk(d);
     });
     flicker->OnLButtonDblClk(0);
     EXPECT_EQ(opened, QStringList({"IDD_2014", "IDD_2019"}));

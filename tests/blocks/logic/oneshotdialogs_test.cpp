@@ -23,7 +23,7 @@ TEST_F(TimerRig, OnlineOneShotChangesAndRefusals)
     online(true);
     series(0);
     scripted.next([](QDialog& dlg) {
-        EXPECT_TRUE(Ctl<QAbstractButton>(dlg, 1111)->isEnabled());
+        EXPECT_TRUE(ControlOfId<QAbstractButton>(dlg, 1111)->isEnabled());
         TypeInto(dlg, 8025, "kept");
         PressOk(dlg);
     });
@@ -73,7 +73,7 @@ TEST_F(TimerRig, OneShotCurrentValueDialogWritesKind2)
         scripted.next([this, os, &c](QDialog& cv) {
             EXPECT_EQ(cv.objectName(), "IDD_1352");
             EXPECT_EQ(cv.windowTitle(), QString::fromUtf8("Текущее значение однократного исполнения"));
-            EXPECT_EQ(Ctl<QLabel>(cv, 8380)->text(), QString(c.label));
+            EXPECT_EQ(ControlOfId<QLabel>(cv, 8380)->text(), QString(c.label));
             EXPECT_EQ(EditText(cv, 8390), "150");
             EXPECT_EQ(SliderPos(cv, 8376), 100);
             EXPECT_EQ(OneShotDlgHelp(cv, 8130), 0x20000 + 111);
@@ -82,21 +82,21 @@ TEST_F(TimerRig, OneShotCurrentValueDialogWritesKind2)
             TypeInto(cv, 8390, "45");
             EXPECT_EQ(SliderPos(cv, 8376), 45);
             theApp().mi_PLCWriteProtect = 1;
-            PressButton(cv, 8379);
+            ClickControl(cv, 8379);
             EXPECT_EQ(shownIds(), std::vector<unsigned>{13347});
             theApp().mi_PLCWriteProtect = 0;
             messages.clear();
             TypeInto(cv, 8390, "40000");
-            PressButton(cv, 8379);
+            ClickControl(cv, 8379);
             EXPECT_EQ(messages.shown().size(), 1u);
             messages.clear();
             TypeInto(cv, 8390, "45");
-            PressButton(cv, 8379);
+            ClickControl(cv, 8379);
             EXPECT_TRUE(cv.isVisible());
             int cur = 0;
             os->mf_GetCurrentValues(cur);
             EXPECT_EQ(cur, 45);
-            PressButton(cv, 1104);
+            ClickControl(cv, 1104);
             EXPECT_FALSE(cv.isVisible());
         });
         // The views' command: the plain dialog's handler in both series.

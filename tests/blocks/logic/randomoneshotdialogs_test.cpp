@@ -89,32 +89,32 @@ TEST_F(TimerRig, RandomOneShotCurrentValueDialogWritesKind27AndKeepsTheDrawnTime
         scripted.next([this, r, &c](QDialog& cv) {
             EXPECT_EQ(cv.objectName(), "IDD_2064");
             EXPECT_EQ(cv.windowTitle(), QString::fromUtf8("Текущее значение произвольного по времени однократного исполнения"));
-            EXPECT_EQ(Ctl<QLabel>(cv, 8480)->text(), QString(c.label));
+            EXPECT_EQ(ControlOfId<QLabel>(cv, 8480)->text(), QString(c.label));
             EXPECT_EQ(EditText(cv, 8481), "150");
             EXPECT_EQ(SliderPos(cv, 8482), 100);
-            EXPECT_EQ(Ctl<QAbstractButton>(cv, 8404)->text(), QString::fromUtf8("Запись а еонтроллер"));
+            EXPECT_EQ(ControlOfId<QAbstractButton>(cv, 8404)->text(), QString::fromUtf8("Запись а еонтроллер"));
             EXPECT_EQ(RandomDlgHelp(cv, 8130), 0x20000 + 111);
             TypeInto(cv, 8481, "");
             EXPECT_EQ(SliderPos(cv, 8482), 0);
             SlideTo(cv, 8482, 25);
             EXPECT_EQ(EditText(cv, 8481), "25");
             theApp().mi_PLCWriteProtect = 1;
-            PressButton(cv, 8404);
+            ClickControl(cv, 8404);
             EXPECT_EQ(shownIds(), std::vector<unsigned>{13347});
             theApp().mi_PLCWriteProtect = 0;
             messages.clear();
             TypeInto(cv, 8481, "40000");
-            PressButton(cv, 8404);
+            ClickControl(cv, 8404);
             EXPECT_EQ(messages.shown().size(), 2u); // as typed and on the write
             messages.clear();
             TypeInto(cv, 8481, "25");
-            PressButton(cv, 8404);
+            ClickControl(cv, 8404);
             EXPECT_TRUE(cv.isVisible());
             int now = 0;
             r->mf_GetCurrentValues(now);
             EXPECT_EQ(now, 25);
             EXPECT_EQ(r->mfi_GetDrawnTime(), 33);
-            PressButton(cv, 1104);
+            ClickControl(cv, 1104);
         });
         paramDialogs.mf_CallCurrValHandler(r, 2063);
         EXPECT_EQ(link.values, (std::vector<std::pair<int, int>>{{27, 25}}));

@@ -9,6 +9,7 @@
 #include "common/scriptedmessages.h"
 #include "common/stateguard.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/programfile.h"
@@ -96,39 +97,20 @@ protected:
     CZNTProgram program;
 };
 
-template <class T>
-T* Ctl(QDialog& d, int id)
-{
-    T* c = d.findChild<T*>(QStringLiteral("IDC_%1").arg(id));
-    EXPECT_TRUE(c) << id << " in " << d.objectName().toStdString();
-    return c;
-}
 inline QString EditText(QDialog& d, int id)
 {
-    auto* e = Ctl<QLineEdit>(d, id);
+    auto* e = ControlOfId<QLineEdit>(d, id);
     return e ? e->text() : QString("<none>");
 }
 inline int SliderPos(QDialog& d, int id)
 {
-    auto* s = Ctl<QSlider>(d, id);
+    auto* s = ControlOfId<QSlider>(d, id);
     return s ? s->value() : -1;
-}
-inline void PressOk(QDialog& d)
-{
-    auto* ok = d.findChild<QAbstractButton*>(QStringLiteral("IDOK"));
-    ASSERT_TRUE(ok);
-    QTest::mouseClick(ok, Qt::LeftButton);
-}
-inline void PressButton(QDialog& d, int id)
-{
-    auto* b = Ctl<QAbstractButton>(d, id);
-    ASSERT_TRUE(b);
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 // The slider moved by the keys, as a hand on the keyboard moves it.
 inline void SlideTo(QDialog& d, int id, int value)
 {
-    auto* s = Ctl<QSlider>(d, id);
+    auto* s = ControlOfId<QSlider>(d, id);
     ASSERT_TRUE(s);
     s->setFocus();
     QTest::keyClick(s, Qt::Key_Home);
