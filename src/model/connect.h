@@ -111,6 +111,9 @@ public:
 
     // ---- routing and editing (wirerouting.cpp)
     virtual void mf_Redraw();
+    // A route laid out by the caller: the points and the wire it branches
+    // off (-1: it leaves the pin).
+    void mf_SetRoute(const QList<QPoint>& points, int parentId);
     void mf_CalcWires();
     virtual bool mfb_IsWireToRedraw(int blockId, int pin);
     virtual void mf_ModifyWire(int blockId, int pin);

@@ -78,6 +78,19 @@ void CZNTConnect::mf_Redraw()
                 sub->mf_Redraw();
 }
 
+void CZNTConnect::mf_SetRoute(const QList<QPoint>& points, int parentId)
+{
+    mC_Points = points;
+    mi_ParentWireId = parentId;
+    if (CZNTConnect* parent = mfpC_Wire(parentId))
+        parent->mf_AddSubWire(mi_ObjectId);
+    mf_CalcMcPosition();
+    if (!mC_Points.isEmpty()) {
+        mC_FirstPoint = mC_Points.first();
+        mC_LastPointOfWire = mC_Points.last();
+    }
+}
+
 void CZNTConnect::mf_RedrawSubWires()
 {
     const QList<int> subs = mC_SubWires;

@@ -17,6 +17,7 @@
 #include "model/sig.h"
 #include "online/plcaccess.h"
 #include "online/readplacement.h"
+#include "online/readrouting.h"
 #include "online/relfileinfo.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
@@ -279,29 +280,14 @@ void CZNTPLCReader::mf_SettleReadBlocks()
     }
 }
 
-// With every block in place each wire gets its width and its route, in the
-// order the wires were made, as the editor lays wires drawn one after the
-// other: the first wire of an output leaves its pin, every later one
-// branches off the nearest wire already there.
+// With every block in place each wire gets its width, and all of them
+// their routes together, so that no two outputs' wires seem joined.
 void CZNTPLCReader::mf_SetWireWidths()
 {
-    CZNTConnectMap& wires = mp_Doc->mf_GetConnectItemsMap();
-    QList<int> ids;
-    for (const auto& e : wires)
-        if (e.value)
-            ids.append(int(e.key));
-    std::sort(ids.begin(), ids.end());
-    for (int id : ids) {
-        const CZNTConnect* wire = mp_Doc->mfpC_GetConnectObj(id);
-        if (CZNTPin* from = mp_Doc->mfpC_GetPinObj(wire->mfi_GetFromId(), wire->mfi_GetFromPinNum()))
-            from->mf_SetPinConnect(-1);
+    for (const auto& e : mp_Doc->mf_GetConnectItemsMap()) {
+        CZNTConnect* wire = e.value;
+        if (const CZNTPin* from = wire ? mp_Doc->mfpC_GetPinObj(wire->mfi_GetFromId(), wire->mfi_GetFromPinNum()) : nullptr)
+            wire->mf_SetWidth(from->mfb_IsBitPin() ? 2 : 4);
     }
-    for (int id : ids) {
-        CZNTConnect* wire = mp_Doc->mfpC_GetConnectObj(id);
-        const CZNTPin* from = mp_Doc->mfpC_GetPinObj(wire->mfi_GetFromId(), wire->mfi_GetFromPinNum());
-        if (!from)
-            continue;
-        wire->mf_SetWidth(from->mfb_IsBitPin() ? 2 : 4);
-        wire->mf_Redraw();
-    }
+    CZNTReadRouting(*mp_Doc).mf_RouteWires();
 }

@@ -1,7 +1,5 @@
 #include "online/readplacement.h"
 
-#include "blocks/display/display.h"
-#include "blocks/display/lcdlayout.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
@@ -10,8 +8,10 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/pin.h"
+#include "online/readrouting.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -20,6 +20,11 @@ namespace {
 constexpr int kColumnGap = 15;
 // Where a new group of blocks starts: right of the input slots.
 constexpr int kSeedLeft = 81;
+// Room a channel takes besides its tracks: the block number beside the
+// blocks left of it and the stubs of the pins on both sides.
+constexpr int kChannelRoom = 40;
+// The frame's right edge from the rightmost block.
+constexpr int kFrameMargin = 30;
 
 int roundHalfUp(double x)
 {
@@ -29,19 +34,16 @@ int roundHalfUp(double x)
 bool isOutputLetter(unsigned letter) { return letter == 'O' || letter == 'P'; }
 
 // What a block draws on the sheet: its rectangle (the icon with the margin
-// its pins and texts take) and, for a display block that shows it, the
-// screen preview of 4 rows of cells hanging from its foot.
+// its pins and texts take), its number beside the icon and, for a display
+// block that shows it, the screen preview of 4 rows of cells hanging from
+// its foot.
 DocRect drawnRect(const CZNTBlockItem* block)
 {
     DocRect r = block->mfC_GetRect();
-    const auto* display = dynamic_cast<const CZNTFuncDisplay*>(block);
-    if (!display || display->mfb_GetMntrInfoDspFlag() != 1)
-        return r;
-    const QPoint origin = display->mfC_GetMonitorTextPos();
-    // The cells' outlines take one unit past the last row and column.
-    using namespace kal::display;
-    r.right = std::max(r.right, origin.x() + kLcdPreviewCell * LcdWidth(display->mfi_GetSeries()) + 1);
-    r.bottom = std::max(r.bottom, origin.y() + kLcdPreviewCell * kLcdRows + 1);
+    for (const DocRect& part : {ReadLabelRect(block), ReadScreenRect(block)})
+        if (!part.IsRectEmpty())
+            r = DocRect(std::min(r.left, part.left), std::min(r.top, part.top), std::max(r.right, part.right),
+                        std::max(r.bottom, part.bottom));
     return r;
 }
 
@@ -110,24 +112,32 @@ void CZNTReadPlacement::mf_ClearBelowPlaced(CZNTBlockItem* block)
     }
 }
 
+// The frame takes the block in, and the output slots stay right of it with
+// the channel their wires need.
 void CZNTReadPlacement::mf_FitFrame(CZNTBlockItem* block)
 {
     CZNTFbdBaseRect* frame = mp_Sheet->mfpC_GetBaseRect();
+    const DocRect drawn = drawnRect(block);
+    int outputsLeft = INT_MAX;
+    for (const CZNTFbdIoRect* slot : mp_Sheet->mf_GetIoRectList())
+        if (slot && !slot->mfb_IsInputSlot())
+            outputsLeft = std::min(outputsLeft, slot->mfC_GetRect().left);
+    int grow = drawn.right + kFrameMargin - frame->mfC_GetRect().right;
+    if (outputsLeft != INT_MAX)
+        grow = std::max(grow, drawn.right + mfi_OutputClearance() - outputsLeft);
+    if (grow > 0)
+        mf_WidenSheet(grow);
     DocRect r = frame->mfC_GetRect();
-    if (drawnRect(block).right > r.right)
-        mf_WidenSheet(block);
-    r = frame->mfC_GetRect();
-    if (drawnRect(block).bottom > r.bottom) {
-        r.bottom = drawnRect(block).bottom + kColumnGap;
+    if (drawn.bottom > r.bottom) {
+        r.bottom = drawn.bottom + kColumnGap;
         frame->mf_SetRect(r);
     }
 }
 
-void CZNTReadPlacement::mf_WidenSheet(CZNTBlockItem* block)
+void CZNTReadPlacement::mf_WidenSheet(int grow)
 {
     CZNTFbdBaseRect* frame = mp_Sheet->mfpC_GetBaseRect();
     DocRect r = frame->mfC_GetRect();
-    const int grow = drawnRect(block).right + 30 - r.right;
     r.right += grow;
     frame->mf_SetRect(r);
     // The output slots stay at the frame's right edge, with their signals.
@@ -143,13 +153,129 @@ void CZNTReadPlacement::mf_WidenSheet(CZNTBlockItem* block)
     }
 }
 
+CZNTReadPlacement::Layout CZNTReadPlacement::mfC_Layout() const
+{
+    Layout layout;
+    for (const auto& e : *mr_Doc.mf_GetBlockItemsMap())
+        if (e.value)
+            layout.blocks.insert(e.value->mfi_GetId(), e.value->mfC_GetRect());
+    layout.frame = mp_Sheet->mfpC_GetBaseRect()->mfC_GetRect();
+    for (const CZNTFbdIoRect* slot : mp_Sheet->mf_GetIoRectList())
+        if (slot)
+            layout.slots.insert(slot->mfi_GetId(), slot->mfC_GetRect());
+    return layout;
+}
+
+void CZNTReadPlacement::mf_Restore(const Layout& layout)
+{
+    for (const auto& e : *mr_Doc.mf_GetBlockItemsMap())
+        if (e.value && layout.blocks.contains(e.value->mfi_GetId()))
+            e.value->mf_SetRect(layout.blocks.value(e.value->mfi_GetId()));
+    mp_Sheet->mfpC_GetBaseRect()->mf_SetRect(layout.frame);
+    for (CZNTFbdIoRect* slot : mp_Sheet->mf_GetIoRectList())
+        if (slot && layout.slots.contains(slot->mfi_GetId()))
+            slot->mf_SetRect(layout.slots.value(slot->mfi_GetId()));
+}
+
+// Channel d lies right of the blocks d columns right of the inputs (the
+// last one before the output slots). An output's wires run through every
+// channel from its block's to the ones of the blocks it feeds, also back to
+// the left.
+void CZNTReadPlacement::mf_SizeChannels()
+{
+    int deepest = 0;
+    for (int depth : std::as_const(mC_Depth))
+        deepest = std::max(deepest, depth);
+    QHash<qint64, std::pair<int, int>> spans;
+    for (const auto& e : mr_Doc.mf_GetConnectItemsMap()) {
+        const CZNTConnect* wire = e.value;
+        const CZNTBlockItem* to = wire ? mr_Doc.mfpC_GetBlockItem(wire->mfi_GetToId()) : nullptr;
+        if (!to || !mC_Depth.contains(wire->mfi_GetFromId()))
+            continue;
+        const int from = mC_Depth.value(wire->mfi_GetFromId());
+        const int target = mfb_IsOutput(to) ? deepest + 1 : mC_Depth.value(to->mfi_GetId(), -1);
+        if (target < 0)
+            continue;
+        const qint64 key = qint64(wire->mfi_GetFromId()) * 1024 + wire->mfi_GetFromPinNum();
+        const std::pair<int, int> span{std::max(0, std::min(from, target - 1)), std::max(from, target - 1)};
+        const auto known = spans.constFind(key);
+        spans.insert(key, known == spans.cend() ? span
+                                                : std::pair{std::min(known->first, span.first), std::max(known->second, span.second)});
+    }
+    mC_Tracks = QList<int>(deepest + 1, 0);
+    for (const auto& span : std::as_const(spans))
+        for (int d = span.first; d <= span.second && d < int(mC_Tracks.size()); ++d)
+            ++mC_Tracks[d];
+    // The columns line up: each starts right of the widest block before it
+    // and its channel.
+    QList<int> widest(deepest + 1, 0);
+    int inputsRight = kSeedLeft - kColumnGap;
+    for (const auto& e : *mr_Doc.mf_GetBlockItemsMap()) {
+        const CZNTBlockItem* block = e.value;
+        if (!block || !mC_Depth.contains(block->mfi_GetId()))
+            continue;
+        const int depth = mC_Depth.value(block->mfi_GetId());
+        const int width = drawnRect(block).right - block->mfC_GetRect().left;
+        if (depth == 0)
+            inputsRight = std::max(inputsRight, block->mfC_GetRect().right);
+        else
+            widest[depth] = std::max(widest[depth], width);
+    }
+    mC_ColumnLeft = QList<int>(deepest + 2, 0);
+    mC_ColumnLeft[1] = inputsRight + mfi_Gap(0);
+    for (int d = 1; d <= deepest; ++d)
+        mC_ColumnLeft[d + 1] = std::max(mC_ColumnLeft[d], mfi_SeedLeft()) + widest[d] + mfi_Gap(d);
+}
+
+int CZNTReadPlacement::mfi_ColumnLeft(int depth, const CZNTBlockItem* source) const
+{
+    if (depth > 0 && depth < int(mC_ColumnLeft.size()))
+        return mC_ColumnLeft[depth];
+    return source->mfC_GetRect().right + mfi_Gap(depth - 1);
+}
+
+// The distance from a block to the column it feeds: the gap, and the
+// channel when wires run through it.
+int CZNTReadPlacement::mfi_Gap(int depth) const
+{
+    const int tracks = depth >= 0 && depth < int(mC_Tracks.size()) ? mC_Tracks[depth] : 0;
+    return kColumnGap + (tracks > 0 ? kChannelRoom + CZNTReadRouting::kTrackPitch * (tracks + 1) : 0);
+}
+
+// A new group starts right of the input slots, past the first channel.
+int CZNTReadPlacement::mfi_SeedLeft() const
+{
+    return kSeedLeft + mfi_Gap(0) - kColumnGap;
+}
+
+int CZNTReadPlacement::mfi_OutputClearance() const
+{
+    const int tracks = mC_Tracks.isEmpty() ? 0 : mC_Tracks.last();
+    return tracks > 0 ? mfi_Gap(int(mC_Tracks.size()) - 1) + kColumnGap : kFrameMargin;
+}
+
 void CZNTReadPlacement::mf_PlaceSignals()
 {
     if (!mp_Sheet || !mp_Sheet->mfpC_GetBaseRect())
         return;
+    // A first pass finds each block's column; the second leaves the channels
+    // the wires between the columns need.
+    const Layout start = mfC_Layout();
+    mC_Tracks.clear();
+    mC_ColumnLeft.clear();
+    mf_PlaceAll();
+    mf_SizeChannels();
+    mf_Restore(start);
+    mf_PlaceAll();
+}
+
+void CZNTReadPlacement::mf_PlaceAll()
+{
     mC_Placed.clear();
     mC_Column.clear();
     mC_Positioned.clear();
+    mC_Depth.clear();
+    mi_CurColumn = -1;
     mi_LowestBottom = mp_Sheet->mfpC_GetBaseRect()->mfC_GetRect().top + 70;
     QList<CZNTFbdIoRect*> slots = mp_Sheet->mf_GetIoRectList();
     std::sort(slots.begin(), slots.end(), [](const CZNTFbdIoRect* a, const CZNTFbdIoRect* b) {
@@ -159,6 +285,8 @@ void CZNTReadPlacement::mf_PlaceSignals()
         if (CZNTBlockItem* sig = mr_Doc.mfpC_GetBlockItem(slot->mfui_GetLetter(), slot->mfui_GetNumber())) {
             sig->mf_SetRect(slot->mfC_GetItemRect());
             slot->mf_SetIconPresent(true);
+            if (slot->mfb_IsInputSlot())
+                mC_Depth.insert(sig->mfi_GetId(), 0);
         }
     // Column 0: what the inputs feed ('I' sorts before 'J').
     for (CZNTFbdIoRect* slot : slots)
@@ -183,7 +311,8 @@ void CZNTReadPlacement::mf_PlaceColumns()
             return;
         if (!mfb_IsOutput(seed)) {
             const DocRect r = seed->mfC_GetRect();
-            mf_MoveTo(seed, {r.left + (r.left < 0 ? kSeedLeft - r.left : kSeedLeft), r.top + mi_LowestBottom});
+            mf_MoveTo(seed, {mfi_SeedLeft() + std::max(r.left, 0), r.top + mi_LowestBottom});
+            mC_Depth.insert(seed->mfi_GetId(), 1);
             mf_Snap(seed);
             mf_FitFrame(seed);
             mi_LowestBottom = std::max(mi_LowestBottom, drawnRect(seed).bottom);
@@ -215,7 +344,9 @@ void CZNTReadPlacement::mf_PlaceFrom(int column, CZNTBlockItem* source)
             mC_Placed.insert(target->mfi_GetId());
             continue;
         }
-        mf_MoveTo(target, {source->mfC_GetRect().right + kColumnGap, mi_ColumnTop});
+        const int depth = mC_Depth.value(source->mfi_GetId()) + 1;
+        mC_Depth.insert(target->mfi_GetId(), depth);
+        mf_MoveTo(target, {mfi_ColumnLeft(depth, source), mi_ColumnTop});
         mf_Snap(target);
         mf_ClearBelowPlaced(target);
         mf_FitFrame(target);

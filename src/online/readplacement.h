@@ -4,7 +4,13 @@
 // input go in a column to its right, the blocks they feed in the next
 // column, and so on; what no input reaches starts a new group below. Each
 // block goes below everything drawn above it, a display block's screen
-// preview included.
+// preview included. Between two columns, and between the last one and the
+// output slots, a channel is left wide enough for the wires that run
+// through it.
+#include "model/docrect.h"
+
+#include <QHash>
+#include <QList>
 #include <QPoint>
 #include <QSet>
 
@@ -22,6 +28,21 @@ public:
     static QPoint mfC_SnapToGrid(QPoint topLeft, int h, int v);
 
 private:
+    struct Layout {
+        QHash<int, DocRect> blocks;
+        DocRect frame;
+        QHash<int, DocRect> slots;
+    };
+    Layout mfC_Layout() const;
+    void mf_Restore(const Layout& layout);
+    void mf_PlaceAll();
+    // Counts, for each channel, the outputs whose wires run through it.
+    void mf_SizeChannels();
+    int mfi_Gap(int depth) const;
+    // Where a block of `depth` fed by `source` goes.
+    int mfi_ColumnLeft(int depth, const CZNTBlockItem* source) const;
+    int mfi_OutputClearance() const;
+    int mfi_SeedLeft() const;
     void mf_PlaceColumns();
     void mf_PlaceFrom(int column, CZNTBlockItem* source);
     CZNTBlockItem* mfpC_NextSeedBlock();
@@ -29,7 +50,7 @@ private:
     void mf_Snap(CZNTBlockItem* block);
     void mf_ClearBelowPlaced(CZNTBlockItem* block);
     void mf_FitFrame(CZNTBlockItem* block);
-    void mf_WidenSheet(CZNTBlockItem* block);
+    void mf_WidenSheet(int grow);
     bool mfb_IsOutput(const CZNTBlockItem* block) const;
     bool mfb_Known(int id) const { return mC_Placed.contains(id) || mC_Column.contains(id); }
 
@@ -38,6 +59,12 @@ private:
     QSet<int> mC_Placed;
     QList<int> mC_Column; // in the order they were placed
     QList<int> mC_Positioned; // the blocks moved into place so far
+    // How many columns right of the inputs a block stands (the inputs 0).
+    QHash<int, int> mC_Depth;
+    // The tracks each channel needs (channel d: right of the blocks of depth d).
+    QList<int> mC_Tracks;
+    // The left edge of the blocks of each depth, once the channels are known.
+    QList<int> mC_ColumnLeft;
     int mi_CurColumn = -1;
     int mi_ColumnTop = 0;
     int mi_LowestBottom = 0;

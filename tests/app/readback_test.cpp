@@ -195,7 +195,7 @@ TEST_F(ReadBack, WithoutTheCopyTheAutomaticBuildPlacesTheBlocks)
     ASSERT_TRUE(delay);
     EXPECT_EQ(delay->mfui_GetOnDelay(), 12u);
     const DocRect in = fbd()->mfpC_GetBlockItem('I', 1)->mfC_GetRect();
-    EXPECT_EQ(delay->mfC_GetRect().left, in.right + 15);
+    EXPECT_GT(delay->mfC_GetRect().left, in.right + 15) << "right of I01, past the channel of its wire";
     EXPECT_EQ(delay->mfC_GetRect().top, in.top);
     EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 2) << "both wires came back";
 }

@@ -7,6 +7,8 @@
 #include "app/commandids.h"
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
+#include "blocks/display/display.h"
+#include "blocks/display/lcdlayout.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
 #include "blocks/logic/paramdialogs.h"
@@ -30,6 +32,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
+#include <random>
 
 using namespace kal::testfakes;
 
@@ -136,9 +140,211 @@ bool onPolyline(const QList<QPoint>& line, QPoint p, int slack)
     return false;
 }
 
-// A block placed past the frame widens the sheet to its right edge + 30; the
-// output slots and their signals move with the frame, and a column that
-// reaches below it lowers the frame's bottom to its bottom + 15.
+
+// What a read program's drawing must not show: a connection that does not
+// exist. Wires of different outputs share no run and no wire ends or bends
+// on another's; no wire runs through a block, a pin of another block, a
+// display block's screen or a slot column; no block stands in a slot column.
+struct DrawnSegment {
+    QPoint a, b;
+    long net;
+};
+
+bool onSegment(QPoint p, QPoint a, QPoint b)
+{
+    return p.x() >= std::min(a.x(), b.x()) && p.x() <= std::max(a.x(), b.x()) && p.y() >= std::min(a.y(), b.y())
+           && p.y() <= std::max(a.y(), b.y());
+}
+
+// TRUE when the segment a-b enters the inside of `r`.
+bool entersInside(QPoint a, QPoint b, DocRect r)
+{
+    r.DeflateRect(1, 1);
+    return r.left <= r.right && r.top <= r.bottom && std::max(a.x(), b.x()) >= r.left && std::min(a.x(), b.x()) <= r.right
+           && std::max(a.y(), b.y()) >= r.top && std::min(a.y(), b.y()) <= r.bottom;
+}
+
+// The screen a display block shows under its foot, or an empty rectangle.
+DocRect screenOf(const CZNTBlockItem* block)
+{
+    const auto* display = dynamic_cast<const CZNTFuncDisplay*>(block);
+    if (!display || display->mfb_GetMntrInfoDspFlag() != 1)
+        return DocRect();
+    const QPoint o = display->mfC_GetMonitorTextPos();
+    using namespace kal::display;
+    return DocRect(o.x(), o.y(), o.x() + kLcdPreviewCell * LcdWidth(display->mfi_GetSeries()) + 1,
+                   o.y() + kLcdPreviewCell * kLcdRows + 1);
+}
+
+void expectNoFalseConnection(CFBDDoc& doc)
+{
+    QList<const CZNTBlockItem*> blocks;
+    for (const auto& e : *doc.mf_GetBlockItemsMap())
+        if (e.value && e.value->mfi_GetWndId() == 0)
+            blocks.append(e.value);
+    // The slot columns: left of the first block column, right of the last.
+    int inRight = INT_MIN, outLeft = INT_MAX;
+    for (const CZNTFbdIoRect* slot : doc.mfpC_GetFBDWindow(0)->mf_GetIoRectList()) {
+        const DocRect r = slot->mfC_GetRect();
+        if (slot->mfb_IsInputSlot())
+            inRight = std::max(inRight, r.right);
+        else
+            outLeft = std::min(outLeft, r.left);
+    }
+    const DocRect frame = doc.mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mfC_GetRect();
+    const DocRect inColumn(frame.left - 200, frame.top - 200, inRight, frame.bottom + 200);
+    const DocRect outColumn(outLeft, frame.top - 200, frame.right + 400, frame.bottom + 200);
+    for (const CZNTBlockItem* b : blocks) {
+        if (b->IsA() == TypeCode::Sig)
+            continue;
+        DocRect drawn = b->mfC_GetIconRect().Inflated(15, 0);
+        if (const DocRect screen = screenOf(b); !screen.IsRectEmpty())
+            drawn = DocRect(std::min(drawn.left, screen.left), std::min(drawn.top, screen.top), std::max(drawn.right, screen.right), std::max(drawn.bottom, screen.bottom));
+        EXPECT_FALSE(drawn.Intersects(inColumn) || drawn.Intersects(outColumn)) << "block " << b->mfi_GetId() << " in a slot column";
+        for (const CZNTBlockItem* other : blocks) {
+            const DocRect icon = other->mfC_GetIconRect();
+            if (other != b) {
+                EXPECT_FALSE(entersInside(icon.TopLeft(), icon.BottomRight(), screenOf(b)))
+                    << "block " << other->mfi_GetId() << " on the screen of " << b->mfi_GetId();
+            }
+        }
+    }
+    QList<DrawnSegment> segments;
+    for (const auto& e : doc.mf_GetConnectItemsMap()) {
+        const CZNTConnect* wire = e.value;
+        if (!wire || wire->mfi_GetWndId() != 0)
+            continue;
+        const long net = long(wire->mfi_GetFromId()) * 100 + wire->mfi_GetFromPinNum();
+        const QList<QPoint>& p = wire->mfp_GetPoints();
+        for (qsizetype i = 0; i + 1 < p.size(); ++i) {
+            segments.append({p[i], p[i + 1], net});
+            for (const CZNTBlockItem* b : blocks) {
+                const bool own = b->mfi_GetId() == wire->mfi_GetFromId() || b->mfi_GetId() == wire->mfi_GetToId();
+                const DocRect body = own ? b->mfC_GetIconRect() : b->mfC_GetIconRect().Inflated(15, 0);
+                EXPECT_FALSE(entersInside(p[i], p[i + 1], body)) << "wire " << wire->mfi_GetId() << " through block " << b->mfi_GetId();
+                EXPECT_FALSE(entersInside(p[i], p[i + 1], screenOf(b))) << "wire " << wire->mfi_GetId() << " through the screen of " << b->mfi_GetId();
+            }
+            const bool fromInput = i == 0 && wire->mfi_GetParentWireId() == -1 && (wire->mfC_GetFrom().letter == 'I' || wire->mfC_GetFrom().letter == 'J');
+            const bool toOutput = i + 2 == p.size() && (wire->mfC_GetTo().letter == 'O' || wire->mfC_GetTo().letter == 'P');
+            if (!fromInput) {
+                EXPECT_FALSE(entersInside(p[i], p[i + 1], inColumn)) << "wire " << wire->mfi_GetId() << " in the input column";
+            }
+            if (!toOutput) {
+                EXPECT_FALSE(entersInside(p[i], p[i + 1], outColumn)) << "wire " << wire->mfi_GetId() << " in the output column";
+            }
+        }
+    }
+    for (const DrawnSegment& s : segments)
+        for (const DrawnSegment& t : segments) {
+            if (s.net == t.net)
+                continue;
+            EXPECT_FALSE(onSegment(s.a, t.a, t.b) || onSegment(s.b, t.a, t.b))
+                << "nets " << s.net << " and " << t.net << " meet at (" << s.a.x() << "," << s.a.y() << ")-(" << s.b.x() << "," << s.b.y() << ")";
+            // Two runs on one line with a gap of one track seem one wire.
+            const bool vertical = s.a.x() == s.b.x() && t.a.x() == t.b.x() && s.a.x() == t.a.x();
+            const bool horizontal = s.a.y() == s.b.y() && t.a.y() == t.b.y() && s.a.y() == t.a.y();
+            if (vertical || horizontal) {
+                auto span = [vertical](const DrawnSegment& g) {
+                    const int a = vertical ? g.a.y() : g.a.x(), b = vertical ? g.b.y() : g.b.x();
+                    return std::pair{std::min(a, b), std::max(a, b)};
+                };
+                const auto [sLow, sHigh] = span(s);
+                const auto [tLow, tHigh] = span(t);
+                EXPECT_GT(std::max(sLow, tLow) - std::min(sHigh, tHigh), 8)
+                    << "nets " << s.net << " and " << t.net << " run on at (" << s.a.x() << "," << s.a.y() << ")-(" << s.b.x() << "," << s.b.y() << ") and (" << t.a.x() << "," << t.a.y() << ")-(" << t.b.x() << "," << t.b.y() << ")";
+            }
+        }
+}
+
+// A random program of the open type: gates, timers, comparisons, sums and
+// display blocks wired from the inputs, from each other (now and then
+// backwards) and to the outputs.
+void buildRandomProgram(CFBDDoc& doc, std::mt19937& random)
+{
+    auto between = [&random](int low, int high) { return low + int(random() % unsigned(high - low + 1)); };
+    QList<CZNTBlockItem*> sources;
+    for (unsigned n = 1; n <= 6 && doc.mfpC_GetIoRect('I', n, 0); ++n)
+        sources.append(PutInputSignal(doc, n, "SWITCH"));
+    QList<CZNTBlockItem*> blocks;
+    const int count = between(1, 24);
+    for (int n = 1; n <= count; ++n) {
+        CZNTBlockItem* b = nullptr;
+        switch (between(0, 6)) {
+        case 0: b = new CZNTFuncAnd(QPoint(0, 0), unsigned(n), &doc); break;
+        case 1: b = new CZNTFuncOr(QPoint(0, 0), unsigned(n), &doc); break;
+        case 2: b = new CZNTFuncNot(QPoint(0, 0), unsigned(n), &doc); break;
+        case 3: b = new CZNTFuncDelay(QPoint(0, 0), unsigned(n), &doc); break;
+        case 4: b = new CZNTFuncCompare(QPoint(0, 0), unsigned(n), &doc); break;
+        case 5: b = new CZNTFuncAddition(QPoint(0, 0), unsigned(n), &doc); break;
+        default: b = new CZNTFuncDisplay(QPoint(0, 0), unsigned(n), &doc); break;
+        }
+        AddBlock(doc, b, unsigned(n));
+        blocks.append(b);
+    }
+    for (CZNTBlockItem* b : blocks) {
+        for (int pin = 0; pin < b->mfi_GetNoOfPins(); ++pin) {
+            const int type = b->mfpC_GetPinObj(pin)->mfi_GetPinType();
+            if ((type == kBitIn || type == PIN_BIT_IN2) && between(0, 2) > 0) {
+                CZNTBlockItem* from = between(0, 9) == 0 ? blocks[between(0, int(blocks.size()) - 1)] : sources[between(0, int(sources.size()) - 1)];
+                const int out = from->IsA() == TypeCode::Sig ? 0 : PinOfType(from, kBitOut);
+                if (from != b && out >= 0)
+                    AddWire(doc, from, out, b, pin);
+            }
+        }
+        if (PinOfType(b, kBitOut) >= 0)
+            sources.append(b);
+    }
+    for (CZNTBlockItem* b : blocks)
+        if (auto* compare = dynamic_cast<CZNTFuncCompare*>(b))
+            for (CZNTBlockItem* sum : blocks)
+                if (sum->IsA() == TypeCode::Addition && between(0, 1) == 0) {
+                    AddWire(doc, sum, PinOfType(sum, kWordOut), compare, PinOfType(compare, kWordIn));
+                    compare->mf_WireConnected(PinOfType(compare, kWordIn));
+                    break;
+                }
+    QList<CZNTBlockItem*> outs;
+    for (CZNTBlockItem* b : blocks)
+        if (PinOfType(b, kBitOut) >= 0)
+            outs.append(b);
+    for (unsigned n = 1; n <= 4 && !outs.isEmpty() && doc.mfpC_GetIoRect('O', n, 0); ++n)
+        if (between(0, 1) == 0) {
+            CZNTBlockItem* from = outs[between(0, int(outs.size()) - 1)];
+            const int id = doc.mfi_CreateBlockItemsId('O', n);
+            CZNTBlockItem* vacant = doc.mfpC_GetBlockItem(id);
+            doc.mf_RemoveBlockItem(id);
+            delete vacant;
+            auto* sig = new CZNTSig(doc.mfpC_GetIoRect('O', n, 0)->mfC_GetRect().TopLeft(), "RELAY COIL", 'O', n, 0, 1, &doc);
+            sig->mf_SetId(id);
+            doc.mf_AddBlockItem(id, sig);
+            AddWire(doc, from, PinOfType(from, kBitOut), sig, 0);
+        }
+}
+
+// A wire runs in straight runs from its output pin, or from a wire of that
+// pin it branches off, to its input pin.
+void expectJoinsItsPins(CFBDDoc& doc, const CZNTConnect& wire)
+{
+    SCOPED_TRACE(wire.mfi_GetId());
+    const QList<QPoint>& points = wire.mfp_GetPoints();
+    ASSERT_GE(points.size(), 2);
+    CZNTBlockItem* from = doc.mfpC_GetBlockItem(wire.mfi_GetFromId());
+    CZNTBlockItem* to = doc.mfpC_GetBlockItem(wire.mfi_GetToId());
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ(points.last(), to->mfC_GetPinPosition(wire.mfi_GetToPinNum()));
+    if (const CZNTConnect* parent = doc.mfpC_GetConnectObj(wire.mfi_GetParentWireId())) {
+        EXPECT_EQ(parent->mfi_GetFromId(), wire.mfi_GetFromId());
+        EXPECT_TRUE(onPolyline(parent->mfp_GetPoints(), points.first(), 1));
+    } else {
+        EXPECT_EQ(points.first(), from->mfC_GetPinPosition(wire.mfi_GetFromPinNum()));
+    }
+    for (qsizetype i = 0; i + 1 < points.size(); ++i)
+        EXPECT_TRUE(points[i].x() == points[i + 1].x() || points[i].y() == points[i + 1].y()) << i;
+}
+
+// A block placed past the frame widens the sheet past its right edge; the
+// output slots and their signals move with the frame and keep a channel
+// for their wires, and a column that reaches below it lowers the frame's
+// bottom to its bottom + 15.
 TEST_F(ReadOutBuild, ABlockPastTheFrameWidensTheSheetAndMovesTheOutputs)
 {
     CZNTGrid::mb_GridChecked = 0;
@@ -167,12 +373,13 @@ TEST_F(ReadOutBuild, ABlockPastTheFrameWidensTheSheetAndMovesTheOutputs)
         lowest = std::max(lowest, rectOf(id).bottom);
     }
     ASSERT_GT(rightmost, frameBefore.right);
-    EXPECT_EQ(frame().right, rightmost + 30);
+    EXPECT_GE(frame().right, rightmost + 30);
     ASSERT_GT(lowest, frameBefore.bottom);
     EXPECT_EQ(frame().bottom, lowest + 15);
     // The output slot moved right as far as the frame grew, with its signal.
     const DocRect slot = fbd()->mfpC_GetIoRect('O', 1, 0)->mfC_GetRect();
     EXPECT_EQ(slot.left - slotBefore.left, frame().right - frameBefore.right);
+    EXPECT_GE(slot.left, rightmost + 30) << "a channel for the wire to the output";
     EXPECT_EQ(slot.top, slotBefore.top);
     EXPECT_EQ(rectOf(fbd()->mfi_CreateBlockItemsId('O', 1)), slot.Inflated(15, 15));
 }
@@ -220,27 +427,48 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
         for (const auto& e : read.mf_GetConnectItemsMap()) {
             const CZNTConnect* wire = e.value;
             SCOPED_TRACE(wire->mfi_GetId());
-            const QList<QPoint>& points = wire->mfp_GetPoints();
-            ASSERT_GE(points.size(), 2);
+            expectJoinsItsPins(read, *wire);
+            branches += wire->mfi_GetParentWireId() != -1;
             CZNTBlockItem* from = read.mfpC_GetBlockItem(wire->mfi_GetFromId());
-            CZNTBlockItem* to = read.mfpC_GetBlockItem(wire->mfi_GetToId());
-            ASSERT_TRUE(from && to);
-            EXPECT_EQ(points.last(), to->mfC_GetPinPosition(wire->mfi_GetToPinNum()));
-            if (const CZNTConnect* parent = read.mfpC_GetConnectObj(wire->mfi_GetParentWireId())) {
-                ++branches;
-                EXPECT_EQ(parent->mfi_GetFromId(), wire->mfi_GetFromId());
-                EXPECT_TRUE(onPolyline(parent->mfp_GetPoints(), points.first(), 1));
-            } else {
-                EXPECT_EQ(points.first(), from->mfC_GetPinPosition(wire->mfi_GetFromPinNum()));
-            }
-            for (qsizetype i = 0; i + 1 < points.size(); ++i)
-                EXPECT_TRUE(points[i].x() == points[i + 1].x() || points[i].y() == points[i + 1].y()) << i;
+            ASSERT_TRUE(from);
             const bool bit = from->mfpC_GetPinObj(wire->mfi_GetFromPinNum())->mfb_IsBitPin();
             EXPECT_EQ(wire->mfi_GetWireThickness(), bit ? 2 : 4);
         }
         EXPECT_EQ(branches, 2);
         CZNTPLCAccess access("COM1", &ui);
         EXPECT_EQ(access.mfi_VerifyForMonitor(&read), 1);
+    }
+    CZNTGrid::mb_GridChecked = gridBefore;
+}
+
+
+// A program read back without its stored drawing shows no connection it
+// does not have: random programs of both series, with and without the grid,
+// each still the controller's program. A repeated run draws other programs.
+TEST_F(ReadOutBuild, RandomProgramsShowOnlyTheirOwnConnections)
+{
+    static unsigned run = 0;
+    std::mt19937 random(4711 + 97 * run++);
+    const int gridBefore = CZNTGrid::mb_GridChecked.load();
+    for (int series : {0, 1}) {
+        if (series == 1) {
+            secondSeriesController();
+            theApp().mi_ControllerSeries = 1;
+        }
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(testing::Message() << "series " << series << ", round " << round);
+            CZNTGrid::mb_GridChecked = round % 2;
+            mf_CloseTestProgram(shell);
+            ASSERT_TRUE(mfb_NewTestProgram(shell, series == 1 ? 3 : 0));
+            buildRandomProgram(*fbd(), random);
+            writeOpenProgram();
+            readAndBuild();
+            for (const auto& e : fbd()->mf_GetConnectItemsMap())
+                expectJoinsItsPins(*fbd(), *e.value);
+            expectNoFalseConnection(*fbd());
+            CZNTPLCAccess access("COM1", &ui);
+            EXPECT_EQ(access.mfi_VerifyForMonitor(fbd()), 1);
+        }
     }
     CZNTGrid::mb_GridChecked = gridBefore;
 }
@@ -331,7 +559,7 @@ TEST_F(ReadOutBuild, AStoredCopyComesBackAsDrawnWithTheControllersValues)
     ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
     readAndBuild();
     EXPECT_FALSE(fbd()->mfpC_GetBlockItem(2));
-    EXPECT_EQ(rectOf(1).left, rectOf(10001).right + 15);
+    EXPECT_GT(rectOf(1).left, rectOf(10001).right + 15);
 }
 
 // What the decode gives that the editor cannot take: a wire between pins

@@ -12,6 +12,7 @@
 #include "model/grid.h"
 #include "model/programfile.h"
 #include "online/readplacement.h"
+#include "online/readrouting.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,8 @@ TEST_F(ReadPlacement, BlocksFedByAnInputStackInTheColumnRightOfIt)
 
     const DocRect in = input(1)->mfC_GetRect();
     const DocRect a = first->mfC_GetRect(), b = second->mfC_GetRect();
-    EXPECT_EQ(a.left, in.right + 15);
-    EXPECT_EQ(b.left, in.right + 15);
+    EXPECT_GT(a.left, in.right + 15) << "a channel for the wires between them";
+    EXPECT_EQ(b.left, a.left);
     // Either may come first; the other goes right below it.
     const DocRect& upper = a.top < b.top ? a : b;
     const DocRect& lower = a.top < b.top ? b : a;
@@ -80,8 +81,29 @@ TEST_F(ReadPlacement, AnUnfedBlockStartsAGroupBelowAndItsTargetsFollow)
 
     EXPECT_EQ(seed->mfC_GetRect().left, 81);
     EXPECT_EQ(seed->mfC_GetRect().top, madeAt + frameTop + 70) << "moved down by the lowest bottom so far";
-    EXPECT_EQ(fed->mfC_GetRect().left, seed->mfC_GetRect().right + 15);
+    EXPECT_GT(fed->mfC_GetRect().left, seed->mfC_GetRect().right + 15);
     EXPECT_EQ(fed->mfC_GetRect().top, seed->mfC_GetRect().top);
+}
+
+// The channel between two columns takes one more track for every further
+// output whose wires run through it: here those of I01..In, all feeding
+// blocks of the first column.
+TEST_F(ReadPlacement, AChannelWidensWithTheOutputsWiredThroughIt)
+{
+    QList<int> gaps;
+    for (int inputs : {1, 3}) {
+        program.mf_Close();
+        program = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(program);
+        CZNTBlockItem* fed = nullptr;
+        for (int n = 1; n <= inputs; ++n) {
+            fed = place<CZNTFuncNot>(n);
+            kal::testfakes::AddWire(fbd(), input(n), 0, fed, 0);
+        }
+        CZNTReadPlacement(fbd()).mf_PlaceSignals();
+        gaps.append(fed->mfC_GetRect().left - input(1)->mfC_GetRect().right);
+    }
+    EXPECT_EQ(gaps[1] - gaps[0], 2 * CZNTReadRouting::kTrackPitch);
 }
 
 TEST_F(ReadPlacement, TheGridRoundsLeftAndTopItsOwnWay)
