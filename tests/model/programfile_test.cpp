@@ -372,6 +372,23 @@ TEST_F(ProgramFile, AProgramWithoutCommentsNumbersItsCommentsAfresh)
     EXPECT_EQ(opened.mp_Fbd->mfi_CreateCommentListId(), 1);
 }
 
+// A program's next comment id follows the comments its own sheets hold, not
+// those of a program opened before it.
+TEST_F(ProgramFile, AProgramNumbersItsCommentsPastItsOwnOnly)
+{
+    CZNTProgram earlier = buildProgram(0);
+    CFBDWnd* main = earlier.mp_Fbd->mfpC_GetFBDWindow(0);
+    auto* comment = new CZNTComment(DocRect(100, 200, 200, 240), earlier.mp_Fbd.get());
+    comment->mf_SetId(30);
+    main->mf_AddComment(30, comment);
+    ASSERT_TRUE(CZNTProgramFile::mfC_OpenContents(contentsOf(earlier)));
+    CZNTProgram later = buildProgram(0);
+    ASSERT_EQ(later.mp_Fbd->mfpC_GetFBDWindow(0)->mf_GetCommentMap().GetCount(), 1);
+    CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(contentsOf(later));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened.mp_Fbd->mfi_CreateCommentListId(), 1);
+}
+
 TEST_F(ProgramFile, OnlyProgramFilePathsAreSaved)
 {
     CZNTProgram program = buildProgram(0);
