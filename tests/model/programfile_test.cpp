@@ -356,9 +356,11 @@ TEST_F(ProgramFile, InputSlotsOfAnOlderFormatComeBackWhereTheyWere)
     EXPECT_EQ(opened.mp_Fbd->mfpC_GetFBDWindow(0)->mfpC_GetIoRect('I', 1)->mfC_GetRect(), slot);
 }
 
-// Comment ids of a program whose sheets hold none start afresh, whatever
-// programs were opened before it.
-TEST_F(ProgramFile, AProgramWithoutCommentsNumbersItsCommentsAfresh)
+namespace {
+
+// Opens a program (and drops it again) whose main sheet holds a comment at
+// id 30.
+void openProgramWithCommentAt30()
 {
     CZNTProgram earlier = buildProgram(0);
     CFBDWnd* main = earlier.mp_Fbd->mfpC_GetFBDWindow(0);
@@ -366,6 +368,15 @@ TEST_F(ProgramFile, AProgramWithoutCommentsNumbersItsCommentsAfresh)
     comment->mf_SetId(30);
     main->mf_AddComment(30, comment);
     ASSERT_TRUE(CZNTProgramFile::mfC_OpenContents(contentsOf(earlier)));
+}
+
+} // namespace
+
+// Comment ids of a program whose sheets hold none start afresh, whatever
+// programs were opened before it.
+TEST_F(ProgramFile, AProgramWithoutCommentsNumbersItsCommentsAfresh)
+{
+    openProgramWithCommentAt30();
     CZNTProgram plain = CZNTProgramFile::mfC_NewProgram();
     CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(contentsOf(plain));
     ASSERT_TRUE(opened);
@@ -376,12 +387,7 @@ TEST_F(ProgramFile, AProgramWithoutCommentsNumbersItsCommentsAfresh)
 // those of a program opened before it.
 TEST_F(ProgramFile, AProgramNumbersItsCommentsPastItsOwnOnly)
 {
-    CZNTProgram earlier = buildProgram(0);
-    CFBDWnd* main = earlier.mp_Fbd->mfpC_GetFBDWindow(0);
-    auto* comment = new CZNTComment(DocRect(100, 200, 200, 240), earlier.mp_Fbd.get());
-    comment->mf_SetId(30);
-    main->mf_AddComment(30, comment);
-    ASSERT_TRUE(CZNTProgramFile::mfC_OpenContents(contentsOf(earlier)));
+    openProgramWithCommentAt30();
     CZNTProgram later = buildProgram(0);
     ASSERT_EQ(later.mp_Fbd->mfpC_GetFBDWindow(0)->mf_GetCommentMap().GetCount(), 1);
     CZNTProgram opened = CZNTProgramFile::mfC_OpenContents(contentsOf(later));
