@@ -1,19 +1,14 @@
 // Records of the signals, the bit-logic blocks, the timers, the counters and
-// the time switch.
+// the time switch: each logic kind's layout, once, with the tail of the
+// kinds whose fields hang on one another.
 #include "forge/blockrecords.h"
 #include "forge/recordframe.h"
+#include "forge/recordlayout.h"
 #include "kinds/typecodes.h"
 
 namespace kal::forge {
 
 namespace {
-// Pin references 0..n-1 at 7, 10, 13, ...
-void Pins(RecordBuilder& r, const PinSource* in, int n)
-{
-    for (int i = 0; i < n; ++i)
-        r.pin(7 + 3 * i, in[i]);
-}
-
 int BoolToken(char c)
 {
     switch (c) {
@@ -39,7 +34,145 @@ void PutWord(std::uint32_t word, std::uint8_t dest[4])
 }
 
 bool TimeInRange(const TimeSwitchRow& row) { return row.hour >= 0 && row.hour <= 24 && row.minute >= 0 && row.minute <= 59; }
+
+using enum FieldType;
+
+// The expression as tokens from byte 19 on; refused when it does not check.
+int BoolEncode(const BoolValues& v, RecordBuilder& r, EncodeContext& ctx, int length)
+{
+    QByteArray text = v.expression;
+    if (!mfi_CheckBOOLexp(text, ctx))
+        return 0;
+    for (char c : text) {
+        if (c != ' ')
+            r.byte(length++, BoolToken(c));
+    }
+    return length;
+}
+
+constexpr RecordLayout<BoolValues> kBool[] = {{TypeCode::FuncBool, 1, 19, 4, {}, {BoolEncode}}};
+
+constexpr RecordField<SetResetValues> kSetResetFields[] = {
+    Field(13, Flag, &SetResetValues::priority).Compared(2).Listed(0),
+    VariantField(&SetResetValues::retentive, 40).Compared(3).OnSecondSeries().Listed(1),
+};
+constexpr RecordLayout<SetResetValues> kSetReset[] = {{TypeCode::SetReset, 2, 14, 2, kSetResetFields}};
+
+constexpr RecordField<DelayValues> kDelayFields[] = {
+    Field(13, Time, &DelayValues::onDelay).Compared(2).Listed(0),
+    Field(16, Time, &DelayValues::offDelay).Compared(3).Listed(1),
+    Field(13, UnitA, &DelayValues::timeUnit).Compared(4).OnSecondSeries().Listed(2),
+};
+constexpr RecordLayout<DelayValues> kDelay[] = {{TypeCode::Delay, 3, 19, 2, kDelayFields}};
+
+// Hours and minutes, or on the second series minutes and seconds, by the
+// timer's display mode.
+int RetTimerEncode(const RetTimerValues& v, RecordBuilder& r, EncodeContext& ctx, int length)
+{
+    if (v.mode != 0 && IsSecondSeries(ctx.plcType)) {
+        r.constant(13, kConstMinutes, int(v.minute2));
+        r.constant(16, kConstSeconds, int(v.second));
+    } else {
+        r.constant(13, kConstHours, int(v.hour));
+        r.constant(16, kConstMinutes, int(v.minute));
+    }
+    return length;
+}
+
+constexpr RecordField<RetTimerValues> kRetTimerFields[] = {
+    Field(13, Tail, &RetTimerValues::mode).Listed(2),
+};
+constexpr RecordLayout<RetTimerValues> kRetTimer[] = {{TypeCode::RetTimer, 22, 19, 2, kRetTimerFields, {RetTimerEncode}}};
+
+constexpr RecordField<OneShotValues> kOneShotFields[] = {
+    Field(13, Flag, &OneShotValues::resetOption).Compared(3).Listed(1),
+    Field(14, Time, &OneShotValues::time).Compared(2).Listed(0),
+    Field(14, UnitA, &OneShotValues::timeUnit).Compared(4).OnSecondSeries().Listed(2),
+};
+constexpr RecordLayout<OneShotValues> kOneShot[] = {{TypeCode::OneShot, 4, 17, 2, kOneShotFields}};
+
+// The rising, falling and both edges; further options have no record.
+constexpr int kEdgeCodes[] = {1, 0, 2};
+constexpr ByteMap kEdges{kEdgeCodes, 2};
+constexpr RecordField<PulseValues> kPulseFields[] = {
+    MappedField(10, &PulseValues::option, kEdges).Compared(2).Listed(0),
+};
+constexpr RecordLayout<PulseValues> kPulse[] = {{TypeCode::Pulse, 5, 11, 1, kPulseFields}};
+
+// The toggle first: the gates follow it.
+constexpr RecordField<PinsValues> kAltFields[] = {
+    VariantField(&PinsValues::keepState, 26).Compared(2).OnSecondSeries().Listed(0),
+};
+constexpr RecordLayout<PinsValues> kPins[] = {
+    {TypeCode::Alt, 6, 13, 2, kAltFields},
+    {TypeCode::And, 16, 19, 4, {}},
+    {TypeCode::Nand, 18, 19, 4, {}},
+    {TypeCode::Or, 17, 19, 4, {}},
+    {TypeCode::Nor, 19, 19, 4, {}},
+    {TypeCode::XOr, 20, 13, 2, {}},
+    {TypeCode::Not, 21, 10, 1, {}},
+    {TypeCode::Shift, 33, 19, 4, {}},
+};
+constexpr std::span<const RecordLayout<PinsValues>> kGates = std::span(kPins).subspan(1);
+
+// The third constant counts cycles or times the flashing, by the mode.
+int FlickerEncode(const FlickerValues& v, RecordBuilder& r, EncodeContext& ctx, int length)
+{
+    if (v.mode == 1)
+        r.constant(16, kConstNumber, int(v.count));
+    else if (v.mode == 2)
+        r.constant(16, TimeCodeA(ctx.plcType, v.timeUnit), int(v.count));
+    return length;
+}
+
+constexpr RecordField<FlickerValues> kFlickerFields[] = {
+    Field(10, Time, &FlickerValues::onTime).Compared(2).Listed(0),
+    Field(13, Time, &FlickerValues::offTime).Compared(3).Listed(1),
+    Field(13, UnitA, &FlickerValues::timeUnit).Compared(4).OnSecondSeries().Listed(4),
+    Field(16, Tail, &FlickerValues::mode).Listed(2),
+    Field(16, Tail, &FlickerValues::count).Listed(3),
+};
+constexpr RecordLayout<FlickerValues> kFlicker[] = {{TypeCode::Flicker, 7, 19, 1, kFlickerFields, {FlickerEncode}}};
+
+constexpr RecordField<CounterValues> kCounterFields[] = {
+    Field(13, Number, &CounterValues::count).Compared(2).Listed(0),
+};
+constexpr RecordLayout<CounterValues> kCounter[] = {{TypeCode::Counter, 8, 16, 2, kCounterFields}};
+
+constexpr RecordField<DelayAltValues> kDelayAltFields[] = {
+    Field(13, Time, &DelayAltValues::delay).Compared(2).Listed(0),
+    Field(13, UnitB, &DelayAltValues::timeUnit).Compared(3).Listed(1),
+};
+constexpr RecordLayout<DelayAltValues> kDelayAlt[] = {{TypeCode::DelayAlt, 39, 16, 2, kDelayAltFields}};
+
+constexpr RecordField<DelayOneShotValues> kDelayOneShotFields[] = {
+    Field(13, Choice, &DelayOneShotValues::delayStart).Compared(5).Listed(3),
+    Field(14, Time, &DelayOneShotValues::delay).Compared(2).Listed(0),
+    Field(17, Time, &DelayOneShotValues::oneShot).Compared(3).Listed(1),
+    Field(17, UnitB, &DelayOneShotValues::timeUnit).Compared(4).Listed(2),
+};
+constexpr RecordLayout<DelayOneShotValues> kDelayOneShot[] = {{TypeCode::DelayOneShot, 38, 20, 2, kDelayOneShotFields}};
+
+constexpr RecordField<RandomOneShotValues> kRandomOneShotFields[] = {
+    Field(13, Time, &RandomOneShotValues::upper).Compared(2).Listed(0),
+    Field(16, Time, &RandomOneShotValues::lower).Compared(3).Listed(1),
+    Field(16, UnitB, &RandomOneShotValues::timeUnit).Compared(4).Listed(2),
+};
+constexpr RecordLayout<RandomOneShotValues> kRandomOneShot[] = {{TypeCode::RandomOneShot, 37, 19, 2, kRandomOneShotFields}};
 } // namespace
+
+template <> std::span<const RecordLayout<BoolValues>> LayoutsOf() { return kBool; }
+template <> std::span<const RecordLayout<SetResetValues>> LayoutsOf() { return kSetReset; }
+template <> std::span<const RecordLayout<DelayValues>> LayoutsOf() { return kDelay; }
+template <> std::span<const RecordLayout<RetTimerValues>> LayoutsOf() { return kRetTimer; }
+template <> std::span<const RecordLayout<OneShotValues>> LayoutsOf() { return kOneShot; }
+template <> std::span<const RecordLayout<PulseValues>> LayoutsOf() { return kPulse; }
+template <> std::span<const RecordLayout<PinsValues>> LayoutsOf() { return kPins; }
+template <> std::span<const RecordLayout<FlickerValues>> LayoutsOf() { return kFlicker; }
+template <> std::span<const RecordLayout<CounterValues>> LayoutsOf() { return kCounter; }
+template <> std::span<const RecordLayout<DelayAltValues>> LayoutsOf() { return kDelayAlt; }
+template <> std::span<const RecordLayout<DelayOneShotValues>> LayoutsOf() { return kDelayOneShot; }
+template <> std::span<const RecordLayout<RandomOneShotValues>> LayoutsOf() { return kRandomOneShot; }
 
 int EncSIG(const SignalValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
@@ -61,171 +194,30 @@ int EncSIG(const SignalValues& v, EncodeContext& ctx, std::uint8_t* dest)
     return r.finish(10, dest);
 }
 
-int EncBOOL(const BoolValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 1, ctx);
-    if (!r.ok())
-        return 0;
-    Pins(r, v.in.data(), 4);
-    QByteArray text = v.expression;
-    if (!mfi_CheckBOOLexp(text, ctx))
-        return 0;
-    int length = 19;
-    for (char c : text) {
-        if (c != ' ')
-            r.byte(length++, BoolToken(c));
-    }
-    return r.finish(length, dest);
-}
-
-int EncSETRESET(const SetResetValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, IsSecondSeries(ctx.plcType) && v.retentive == 1 ? 40 : 2, ctx);
-    if (!r.ok())
-        return 0;
-    Pins(r, v.in.data(), 2);
-    r.byte(13, v.priority ? 1 : 0);
-    return r.finish(14, dest);
-}
-
-int EncDELAY(const DelayValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 3, ctx);
-    if (!r.ok())
-        return 0;
-    Pins(r, v.in.data(), 2);
-    const int code = TimeCodeA(ctx.plcType, v.timeUnit);
-    r.constant(13, code, int(v.onDelay));
-    r.constant(16, code, int(v.offDelay));
-    return r.finish(19, dest);
-}
-
-int EncRetTimer(const RetTimerValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 22, ctx);
-    if (!r.ok())
-        return 0;
-    Pins(r, v.in.data(), 2);
-    if (v.mode != 0 && IsSecondSeries(ctx.plcType)) {
-        r.constant(13, kConstMinutes, int(v.minute2));
-        r.constant(16, kConstSeconds, int(v.second));
-    } else {
-        r.constant(13, kConstHours, int(v.hour));
-        r.constant(16, kConstMinutes, int(v.minute));
-    }
-    return r.finish(19, dest);
-}
-
-int EncONESHOT(const OneShotValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 4, ctx);
-    if (!r.ok())
-        return 0;
-    Pins(r, v.in.data(), 2);
-    r.byte(13, v.resetOption ? 1 : 0);
-    r.constant(14, TimeCodeA(ctx.plcType, v.timeUnit), int(v.time));
-    return r.finish(17, dest);
-}
-
-int EncPULSE(const PulseValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    // Options beyond the three edges have no record.
-    static constexpr int kEdge[] = {1, 0, 2};
-    if (v.option > 2)
-        return 0;
-    RecordBuilder r(v.head, 5, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in);
-    r.byte(10, kEdge[v.option]);
-    return r.finish(11, dest);
-}
-
-int EncALT(const PinsValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, IsSecondSeries(ctx.plcType) && v.keepState == 1 ? 26 : 6, ctx);
-    if (!r.ok())
-        return 0;
-    Pins(r, v.in.data(), 2);
-    return r.finish(13, dest);
-}
-
-int EncFLICKER(const FlickerValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 7, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in);
-    const int code = TimeCodeA(ctx.plcType, v.timeUnit);
-    r.constant(10, code, int(v.onTime));
-    r.constant(13, code, int(v.offTime));
-    if (v.mode == 1)
-        r.constant(16, kConstNumber, int(v.count));
-    else if (v.mode == 2)
-        r.constant(16, code, int(v.count));
-    return r.finish(19, dest);
-}
-
-int EncCOUNTER(const CounterValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 8, ctx);
-    if (!r.ok())
-        return 0;
-    Pins(r, v.in.data(), 2);
-    r.constant(13, kConstNumber, int(v.count));
-    return r.finish(16, dest);
-}
-
-int EncDELAYEDALT(const DelayAltValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 39, ctx);
-    if (!r.ok())
-        return 0;
-    Pins(r, v.in.data(), 2);
-    r.constant(13, TimeCodeB(v.timeUnit), int(v.delay));
-    return r.finish(16, dest);
-}
-
+int EncBOOL(const BoolValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kBool[0], v, ctx, dest); }
+int EncSETRESET(const SetResetValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kSetReset[0], v, ctx, dest); }
+int EncDELAY(const DelayValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kDelay[0], v, ctx, dest); }
+int EncRetTimer(const RetTimerValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kRetTimer[0], v, ctx, dest); }
+int EncONESHOT(const OneShotValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kOneShot[0], v, ctx, dest); }
+int EncPULSE(const PulseValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kPulse[0], v, ctx, dest); }
+int EncALT(const PinsValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kPins[0], v, ctx, dest); }
+int EncFLICKER(const FlickerValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kFlicker[0], v, ctx, dest); }
+int EncCOUNTER(const CounterValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kCounter[0], v, ctx, dest); }
+int EncDELAYEDALT(const DelayAltValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kDelayAlt[0], v, ctx, dest); }
 int EncDELAYEDONESHOT(const DelayOneShotValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
-    RecordBuilder r(v.head, 38, ctx);
-    if (!r.ok())
-        return 0;
-    Pins(r, v.in.data(), 2);
-    r.byte(13, v.delayStart == 1 ? 1 : 0);
-    const int code = TimeCodeB(v.timeUnit);
-    r.constant(14, code, int(v.delay));
-    r.constant(17, code, int(v.oneShot));
-    return r.finish(20, dest);
+    return EncodeRecord(kDelayOneShot[0], v, ctx, dest);
 }
-
 int EncRANDOMONESHOT(const RandomOneShotValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
-    RecordBuilder r(v.head, 37, ctx);
-    if (!r.ok())
-        return 0;
-    Pins(r, v.in.data(), 2);
-    const int code = TimeCodeB(v.timeUnit);
-    r.constant(13, code, int(v.upper));
-    r.constant(16, code, int(v.lower));
-    return r.finish(19, dest);
+    return EncodeRecord(kRandomOneShot[0], v, ctx, dest);
 }
 
 int EncGATE(unsigned typeCode, const PinsValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
-    struct Layout { unsigned typeCode; int recordType; int pins; };
-    static constexpr Layout kLayouts[] = {
-        {TypeCode::And, 16, 4}, {TypeCode::Nand, 18, 4}, {TypeCode::Or, 17, 4}, {TypeCode::Nor, 19, 4},
-        {TypeCode::XOr, 20, 2}, {TypeCode::Not, 21, 1}, {TypeCode::Shift, 33, 4},
-    };
-    for (const Layout& l : kLayouts) {
-        if (l.typeCode != typeCode)
-            continue;
-        RecordBuilder r(v.head, l.recordType, ctx);
-        if (!r.ok())
-            return 0;
-        Pins(r, v.in.data(), l.pins);
-        return r.finish(7 + 3 * l.pins, dest);
+    for (const RecordLayout<PinsValues>& gate : kGates) {
+        if (gate.typeCode == typeCode)
+            return EncodeRecord(gate, v, ctx, dest);
     }
     ctx.error = kErrFbdData;
     return 0;

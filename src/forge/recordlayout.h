@@ -1,0 +1,249 @@
+#pragma once
+// A record kind described once: the record kind it is written as, its
+// length, its pins, and each field after them (where it lies, how it is
+// stored, which member of the kind's values holds it, the code a comparison
+// gives when it differs, and its place among the values a block takes over
+// from a program read back). The encoder, the decoder, the comparison of a
+// read-back with its diagram and the listing of a read-back's values all walk
+// the one description, so they cannot disagree on a kind. The few fields
+// whose place or form hangs on another field (a timer's display mode, the
+// Boolean block's expression) are written and read by the kind's tail,
+// which sits beside its table.
+#include "forge/blockrecords.h"
+#include "forge/recordframe.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace kal::forge {
+
+struct RecordReader;
+
+enum class FieldType {
+    Flag,    // one byte: 1 when the value is not 0
+    Choice,  // one byte: 1 when the value is 1
+    Mapped,  // one byte: the value's code in the field's map; a value past the map has no record
+    Number,  // a number constant
+    Time,    // a time constant, coded by the kind's time unit
+    UnitA,   // the timers' time unit, kept as the code of the time constant at `at`
+    UnitB,   // the delayed and random blocks' time unit, kept the same way
+    Variant, // the value 1 writes the record as the field's other kind on the second series
+    Tail,    // written and read by the kind's tail
+};
+
+// The codes a mapped field is written as, by value; a code read back that
+// is none of them reads as `fallback`.
+struct ByteMap {
+    std::span<const int> codes;
+    int fallback;
+
+    bool holds(qint64 value) const { return value >= 0 && value < qint64(codes.size()); }
+    int valueOf(int code) const
+    {
+        const auto it = std::find(codes.begin(), codes.end(), code);
+        return it == codes.end() ? fallback : int(it - codes.begin());
+    }
+};
+
+template <class V>
+struct RecordField {
+    using Member = std::variant<unsigned V::*, int V::*>;
+
+    int at = 0;
+    FieldType type = FieldType::Tail;
+    Member member{};
+    int compareCode = 0;           // 0: not compared
+    bool secondSeriesOnly = false; // compared on the second series only
+    int listed = -1;               // place among the values a block takes over; -1 none
+    const ByteMap* map = nullptr;  // of a mapped field
+    int otherKind = 0;             // of a variant field
+
+    constexpr RecordField Compared(int code) const { return With(&RecordField::compareCode, code); }
+    constexpr RecordField OnSecondSeries() const { return With(&RecordField::secondSeriesOnly, true); }
+    constexpr RecordField Listed(int place) const { return With(&RecordField::listed, place); }
+
+    qint64 valueIn(const V& v) const
+    {
+        return std::visit([&v](auto m) { return qint64(v.*m); }, member);
+    }
+    void setIn(V& v, qint64 value) const
+    {
+        std::visit([&v, value](auto m) { v.*m = static_cast<std::remove_reference_t<decltype(v.*m)>>(value); }, member);
+    }
+
+private:
+    template <class T> constexpr RecordField With(T RecordField::*what, T value) const
+    {
+        RecordField f = *this;
+        f.*what = value;
+        return f;
+    }
+};
+
+template <class V, class T> constexpr RecordField<V> Field(int at, FieldType type, T V::*member)
+{
+    RecordField<V> f;
+    f.at = at;
+    f.type = type;
+    f.member = member;
+    return f;
+}
+template <class V, class T> constexpr RecordField<V> MappedField(int at, T V::*member, const ByteMap& map)
+{
+    RecordField<V> f = Field(at, FieldType::Mapped, member);
+    f.map = &map;
+    return f;
+}
+template <class V, class T> constexpr RecordField<V> VariantField(T V::*member, int otherKind)
+{
+    RecordField<V> f = Field(3, FieldType::Variant, member);
+    f.otherKind = otherKind;
+    return f;
+}
+
+// What a kind's table cannot say. Each may be null.
+template <class V>
+struct RecordTail {
+    // Writes the tail fields after the table's: the record's length (the
+    // table's is `length`), or 0 (ctx.error set) for a refused block.
+    int (*encode)(const V& v, RecordBuilder& r, EncodeContext& ctx, int length) = nullptr;
+    // Reads them: 0, or 11 for a record no program writes.
+    int (*decode)(const RecordReader& rec, V& v) = nullptr;
+    // The code of the first tail field that differs, 0 none.
+    int (*compare)(const V& mid, const V& block, int plcType) = nullptr;
+    // Puts the listed values the table cannot name into their places.
+    void (*list)(const V& v, std::vector<qint64>& values) = nullptr;
+};
+
+template <class V>
+struct RecordLayout {
+    unsigned typeCode; // the diagram block's
+    int kind;          // the record kind written
+    int length;        // the record's length; one that grows: its fixed head
+    int pins;          // pins 0 .. pins-1, referenced at 7, 10, 13, ...
+    std::span<const RecordField<V>> fields;
+    RecordTail<V> tail{};
+};
+
+// The described kinds of the values V; each family defines its own.
+template <class V> std::span<const RecordLayout<V>> LayoutsOf();
+// The bit-logic blocks, the timers and the counter (logicrecords.cpp).
+template <> std::span<const RecordLayout<BoolValues>> LayoutsOf();
+template <> std::span<const RecordLayout<SetResetValues>> LayoutsOf();
+template <> std::span<const RecordLayout<DelayValues>> LayoutsOf();
+template <> std::span<const RecordLayout<RetTimerValues>> LayoutsOf();
+template <> std::span<const RecordLayout<OneShotValues>> LayoutsOf();
+template <> std::span<const RecordLayout<PulseValues>> LayoutsOf();
+template <> std::span<const RecordLayout<PinsValues>> LayoutsOf();
+template <> std::span<const RecordLayout<FlickerValues>> LayoutsOf();
+template <> std::span<const RecordLayout<CounterValues>> LayoutsOf();
+template <> std::span<const RecordLayout<DelayAltValues>> LayoutsOf();
+template <> std::span<const RecordLayout<DelayOneShotValues>> LayoutsOf();
+template <> std::span<const RecordLayout<RandomOneShotValues>> LayoutsOf();
+
+template <class V> const RecordLayout<V>* LayoutOfType(unsigned typeCode)
+{
+    for (const RecordLayout<V>& layout : LayoutsOf<V>()) {
+        if (layout.typeCode == typeCode)
+            return &layout;
+    }
+    return nullptr;
+}
+
+template <class V> const RecordLayout<V>* LayoutOfKind(int kind)
+{
+    for (const RecordLayout<V>& layout : LayoutsOf<V>()) {
+        if (layout.kind == kind)
+            return &layout;
+        for (const RecordField<V>& f : layout.fields) {
+            if (f.type == FieldType::Variant && f.otherKind == kind)
+                return &layout;
+        }
+    }
+    return nullptr;
+}
+
+// Pin `i` of a kind's values, whether it keeps one pin or an array of them.
+template <class V> decltype(auto) PinAt(V& v, int i)
+{
+    if constexpr (requires { v.in[0]; })
+        return (v.in[size_t(i)]);
+    else
+        return (v.in);
+}
+
+namespace detail {
+
+template <class V> int KindWritten(const RecordLayout<V>& layout, const V& v, int plcType)
+{
+    for (const RecordField<V>& f : layout.fields) {
+        if (f.type == FieldType::Variant && IsSecondSeries(plcType) && f.valueIn(v) == 1)
+            return f.otherKind;
+    }
+    return layout.kind;
+}
+
+// The code of the kind's time constants, from its time unit.
+template <class V> int TimeCode(const RecordLayout<V>& layout, const V& v, int plcType)
+{
+    for (const RecordField<V>& f : layout.fields) {
+        if (f.type == FieldType::UnitA)
+            return TimeCodeA(plcType, unsigned(f.valueIn(v)));
+        if (f.type == FieldType::UnitB)
+            return TimeCodeB(int(f.valueIn(v)));
+    }
+    return 0;
+}
+
+template <class V> void WriteField(RecordBuilder& r, const RecordField<V>& f, const V& v, int timeCode)
+{
+    const qint64 value = f.valueIn(v);
+    switch (f.type) {
+    case FieldType::Flag: r.byte(f.at, value ? 1 : 0); break;
+    case FieldType::Choice: r.byte(f.at, value == 1 ? 1 : 0); break;
+    case FieldType::Mapped: r.byte(f.at, f.map->codes[size_t(value)]); break;
+    case FieldType::Number: r.constant(f.at, kConstNumber, int(value)); break;
+    case FieldType::Time: r.constant(f.at, timeCode, int(value)); break;
+    default: break; // kept in the kind byte or a constant's code, or written by the tail
+    }
+}
+
+template <class V> bool FieldEqual(const RecordField<V>& f, const V& a, const V& b)
+{
+    const qint64 x = f.valueIn(a), y = f.valueIn(b);
+    switch (f.type) {
+    case FieldType::Flag: return (x != 0) == (y != 0);
+    case FieldType::Choice:
+    case FieldType::Variant: return (x == 1) == (y == 1);
+    default: return x == y;
+    }
+}
+
+} // namespace detail
+
+// The record of `v` at `dest`: its length, or 0 for none (ctx.error tells a
+// failure). A mapped value past its map has no record and no error.
+template <class V>
+int EncodeRecord(const RecordLayout<V>& layout, const V& v, EncodeContext& ctx, std::uint8_t* dest)
+{
+    for (const RecordField<V>& f : layout.fields) {
+        if (f.type == FieldType::Mapped && !f.map->holds(f.valueIn(v)))
+            return 0;
+    }
+    RecordBuilder r(v.head, detail::KindWritten(layout, v, ctx.plcType), ctx);
+    if (!r.ok())
+        return 0;
+    for (int i = 0; i < layout.pins; ++i)
+        r.pin(7 + 3 * i, PinAt(v, i));
+    const int timeCode = detail::TimeCode(layout, v, ctx.plcType);
+    for (const RecordField<V>& f : layout.fields)
+        detail::WriteField(r, f, v, timeCode);
+    const int length = layout.tail.encode ? layout.tail.encode(v, r, ctx, layout.length) : layout.length;
+    return length == 0 ? 0 : r.finish(length, dest);
+}
+
+} // namespace kal::forge

@@ -1,0 +1,127 @@
+// Every described record kind, walked from its description: values with
+// every field set are encoded, decoded and compare equal on both series, and
+// changing one compared field gives that field's code.
+#include "decodetest.h"
+#include "forge/recordlayout.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+using namespace kal::forge;
+using forgetest::AppGuard;
+using forgetest::Decoded;
+using forgetest::Image;
+using forgetest::Wired;
+
+namespace {
+
+using DescribedKinds = std::tuple<BoolValues, SetResetValues, DelayValues, RetTimerValues, OneShotValues, PulseValues,
+                                  PinsValues, FlickerValues, CounterValues, DelayAltValues, DelayOneShotValues,
+                                  RandomOneShotValues>;
+
+constexpr int kFirstSeries = 1, kSecondSeries = 6;
+
+// A value of the field's kind the record keeps, and another one.
+template <class V> qint64 Sample(const RecordField<V>& f, int i)
+{
+    switch (f.type) {
+    case FieldType::Flag:
+    case FieldType::Choice:
+    case FieldType::Variant: return 1;
+    case FieldType::Mapped: return qint64(f.map->codes.size()) - 1;
+    case FieldType::UnitA: return 3;
+    case FieldType::UnitB: return 2;
+    default: return 30 + 7 * i;
+    }
+}
+template <class V> qint64 Other(const RecordField<V>& f, qint64 value)
+{
+    switch (f.type) {
+    case FieldType::Flag:
+    case FieldType::Choice:
+    case FieldType::Variant:
+    case FieldType::Mapped: return 0;
+    default: return value - 1;
+    }
+}
+
+template <class V> V Filled(const RecordLayout<V>& layout)
+{
+    V v;
+    v.head = {40, 'B', 40, 0};
+    if constexpr (std::is_same_v<V, BoolValues>)
+        v.expression = "4=0*!1+2^3";
+    for (int i = 0; i < layout.pins; ++i)
+        PinAt(v, i) = Wired('I', unsigned(i + 1));
+    for (size_t i = 0; i < layout.fields.size(); ++i) {
+        const auto& f = layout.fields[i];
+        if (f.type != FieldType::Tail)
+            f.setIn(v, Sample(f, int(i)));
+    }
+    return v;
+}
+
+template <class V> void WalkLayout(const RecordLayout<V>& layout, int plcType)
+{
+    SCOPED_TRACE(testing::Message() << "type code " << layout.typeCode << " on controller type " << plcType);
+    const V v = Filled(layout);
+    AppGuard app;
+    Image image;
+    image.Encoded([&](EncodeContext& c, std::uint8_t* d) { return EncodeRecord(layout, v, c, d); }, plcType);
+    Decoded decoded(image, plcType, app);
+    ASSERT_EQ(decoded.result, 0);
+    auto* mid = decoded.As<CMidFunc<V>>(40);
+    ASSERT_NE(mid, nullptr);
+    EXPECT_EQ(mid->IsA(), unsigned(TypeCode::Mid(int(layout.typeCode))));
+    EXPECT_EQ(mid->mfi_CompareValues(v), 0);
+    for (int i = 0; i < layout.pins; ++i) {
+        EXPECT_EQ(PinAt(mid->mv, i).number, unsigned(i + 1)) << "pin " << i;
+        EXPECT_TRUE(PinAt(mid->mv, i).wired) << "pin " << i;
+    }
+    for (const auto& f : layout.fields) {
+        if (f.compareCode == 0 || (f.secondSeriesOnly && !IsSecondSeries(plcType)))
+            continue;
+        V changed = v;
+        f.setIn(changed, Other(f, f.valueIn(v)));
+        EXPECT_EQ(mid->mfi_CompareValues(changed), f.compareCode) << "the field at " << f.at;
+    }
+}
+
+} // namespace
+
+TEST(RecordLayouts, EveryKindReadsBackAsWritten)
+{
+    std::apply([](auto... kinds) {
+        const auto walk = [](auto kind) {
+            for (const auto& layout : LayoutsOf<decltype(kind)>()) {
+                WalkLayout(layout, kFirstSeries);
+                WalkLayout(layout, kSecondSeries);
+            }
+        };
+        (walk(kinds), ...);
+    }, DescribedKinds{});
+}
+
+// A record kind read back names one layout, and every field and pin lies
+// inside the record.
+TEST(RecordLayouts, EachRecordKindHasOneLayout)
+{
+    std::set<int> kinds;
+    std::apply([&kinds](auto... values) {
+        const auto collect = [&kinds](auto value) {
+            for (const auto& layout : LayoutsOf<decltype(value)>()) {
+                EXPECT_TRUE(kinds.insert(layout.kind).second) << "record kind " << layout.kind;
+                for (const auto& f : layout.fields) {
+                    if (f.type == FieldType::Variant)
+                        EXPECT_TRUE(kinds.insert(f.otherKind).second) << "record kind " << f.otherKind;
+                    else
+                        EXPECT_LT(f.at, layout.length) << "record kind " << layout.kind;
+                }
+                EXPECT_LE(7 + 3 * layout.pins, layout.length);
+            }
+        };
+        (collect(values), ...);
+    }, DescribedKinds{});
+}
