@@ -25,4 +25,18 @@ TEST_F(TitleWidth, FollowsTheSeriesOfTheChosenType)
     }
 }
 
+// A change the user refuses leaves the program on its series, and the
+// title block keeps that series' width.
+TEST_F(TitleWidth, ARefusedChangeKeepsTheWidthOfTheProgramsSeries)
+{
+    chooseType(3);
+    messages.clear();
+    answerControllerType(1);
+    messages.answer(kal::platform::IdNo);
+    shell.mfpC_MainFrame()->mf_OnCommand(33161);
+    ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 3) << ::testing::PrintToString(shownIds());
+    const DocRect t = sheet()->mfpC_GetTitleRect()->mfC_GetRect();
+    EXPECT_EQ(t.right - t.left, 320);
+}
+
 } // namespace
