@@ -127,6 +127,7 @@ TEST_F(ContextMenu, ACommentGoesToTheMenuPointOnTheGrid)
 } // namespace
 
 #include "editor/hmiview.h"
+#include "model/hmidoc.h"
 
 namespace {
 
@@ -140,19 +141,32 @@ TEST_F(ContextMenu, MenusLetGoUnshownLeaveNothingBehind)
     auto* schematic = qobject_cast<CHMIView*>(shell.mfpC_SchematicFrame()->widget());
     ASSERT_TRUE(schematic);
     schematic->resize(900, 700);
-    QPoint onSheet(100, 100);
-    schematic->mf_DocToClient(onSheet);
+    CZNTBlockItem* picture = schematic->mfpC_GetHmiDoc()->mfpC_GetBlockItem(gate->mfi_GetId());
+    auto inSchematic = [schematic](QPoint doc) {
+        schematic->mf_DocToClient(doc);
+        return doc;
+    };
 
+    std::vector<QMenu*> menus;
     view()->mfi_SelectObj(gate, false);
-    QMenu* first = view()->mfpC_PrepareContextMenu(client(onGate));
-    QMenu* second = view()->mfpC_PrepareContextMenu(client({400, 400}));
-    QMenu* third = schematic->mfpC_PrepareContextMenu(onSheet);
-    ASSERT_TRUE(first && second && third);
-    delete first;
-    delete third;
-    delete second;
+    menus.push_back(view()->mfpC_PrepareContextMenu(client(onGate)));
     view()->mfi_SelectObj(gate, false);
-    delete view()->mfpC_PrepareContextMenu(client(onGate));
+    menus.push_back(view()->mfpC_PrepareContextMenu(client({400, 400})));
+    if (picture) {
+        schematic->mfi_SelectObj(picture, false);
+        menus.push_back(schematic->mfpC_PrepareContextMenu(inSchematic(picture->mfC_GetRect().TopLeft() + QPoint(5, 5))));
+    }
+    schematic->mfi_SelectObj(nullptr, false);
+    menus.push_back(schematic->mfpC_PrepareContextMenu(inSchematic({100, 100})));
+    for (QMenu* m : menus)
+        ASSERT_TRUE(m);
+    // Let go in another order than built.
+    delete menus[1];
+    delete menus.back();
+    menus.pop_back();
+    delete menus[0];
+    for (std::size_t i = 2; i < menus.size(); ++i)
+        delete menus[i];
     messages.answer(kal::platform::IdNo); // not saved
     shell.OnFileClose();
     EXPECT_FALSE(shell.mfb_IsProgramOpen());

@@ -252,17 +252,3 @@ TEST_F(HmiEdit, ALineBeingDraggedIsDrawnWithItsOwnPen)
     EXPECT_EQ(line->mfC_GetRect(), DocRect(60, 40, 220, 160));
     EXPECT_EQ(middle, "#ff0000");
 }
-
-// A press on a shape's handle keeps the handle's resize cursor while the
-// handle is dragged.
-TEST_F(HmiEdit, AShapeHandleDragKeepsTheResizeCursor)
-{
-    CZNTDrawObj* shape = drawShape(kDrawRect, QPoint(40, 40), QPoint(120, 90));
-    ASSERT_TRUE(shape);
-    hpress(QPoint(120, 90));
-    EXPECT_EQ(hport()->cursor().shape(), Qt::SizeFDiagCursor);
-    hmove(QPoint(130, 100));
-    EXPECT_EQ(hport()->cursor().shape(), Qt::SizeFDiagCursor);
-    hrelease(QPoint(130, 100));
-    EXPECT_EQ(shape->mfC_GetRect(), DocRect(40, 40, 130, 100));
-}

@@ -248,20 +248,37 @@ TEST_F(HmiObject, EachDragStepOfAnObjectMarksTheProgramModified)
     EXPECT_EQ(ole->mfC_GetRect(), DocRect(15, 15, 115, 75));
 }
 
-// Dragging a handle keeps the handle's resize cursor all the way.
+// Dragging a handle of an embedded object or a shape keeps the handle's
+// resize cursor all the way, on a view that has tracked nothing before.
 TEST_F(HmiObject, AHandleDragKeepsTheResizeCursor)
 {
     CZNTOle* ole = insert(writePng(), false);
     ASSERT_TRUE(ole);
-    hpress(QPoint(115, 75)); // the bottom-right handle
-    EXPECT_EQ(hport()->cursor().shape(), Qt::SizeFDiagCursor);
-    hmove(QPoint(125, 85));
-    EXPECT_EQ(hport()->cursor().shape(), Qt::SizeFDiagCursor);
-    hmove(QPoint(135, 95));
-    EXPECT_EQ(hport()->cursor().shape(), Qt::SizeFDiagCursor);
-    hrelease(QPoint(135, 95));
-    EXPECT_EQ(ole->mfC_GetRect(), DocRect(15, 15, 135, 95));
-    EXPECT_EQ(hport()->cursor().shape(), Qt::ArrowCursor);
+    CZNTDrawObj* rect = drawShape(kDrawRect, QPoint(200, 40), QPoint(280, 90));
+    ASSERT_TRUE(rect);
+    const struct {
+        const char* what;
+        CZNTDrawObj* obj;
+        QPoint handle; // the bottom-right one
+        DocRect after;
+    } cases[] = {
+        {"embedded object", ole, {115, 75}, DocRect(15, 15, 135, 95)},
+        {"rectangle", rect, {280, 90}, DocRect(200, 40, 300, 110)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hview()->mfi_SelectObj(nullptr, false);
+        hview()->mf_SetMovingFlag(false);
+        hpress(c.handle);
+        EXPECT_EQ(hport()->cursor().shape(), Qt::SizeFDiagCursor);
+        for (const QPoint step : {QPoint(10, 10), QPoint(20, 20)}) {
+            hmove(c.handle + step);
+            EXPECT_EQ(hport()->cursor().shape(), Qt::SizeFDiagCursor);
+        }
+        hrelease(c.handle + QPoint(20, 20));
+        EXPECT_EQ(c.obj->mfC_GetRect(), c.after);
+        EXPECT_EQ(hport()->cursor().shape(), Qt::ArrowCursor);
+    }
 }
 
 // Opening an object by a double click sets the main window's title again
