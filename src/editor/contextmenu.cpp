@@ -126,7 +126,11 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     mi_EditMode = 0;
     const int series = theApp().mi_ControllerSeries.load();
 
-    auto* menu = new QMenu(this);
+    // No parent: a menu its caller still holds when the view goes (a command
+    // closed the program) is the caller's to free, and one freed unshown
+    // leaves nothing in the window's tree. Its choices reach this view only
+    // while the view lives.
+    auto* menu = new QMenu;
     menu->setObjectName(QStringLiteral("IDR_1381"));
     addCommand(menu, 57635, QStringLiteral("Вырезать"));
     addCommand(menu, 57634, QStringLiteral("Копировать"));

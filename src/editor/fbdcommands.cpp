@@ -29,11 +29,11 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QPointer>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 using kal::editor::viewcmd::kSelectAll;
 using kal::editor::viewcmd::kComment;
@@ -250,13 +250,10 @@ void CFBDView::contextMenuEvent(QContextMenuEvent* event)
         mf_DocToClient(corner);
         client = corner;
     }
-    if (QMenu* menu = mfpC_PrepareContextMenu(client)) {
-        // The view owns the menu: a command that closes the view takes the
-        // menu with it.
-        QPointer<QMenu> open(menu);
+    // The menu is this call's own: a command that closes the view leaves it
+    // to be freed here, and nothing of the view is touched after it ran.
+    if (std::unique_ptr<QMenu> menu{mfpC_PrepareContextMenu(client)})
         menu->exec(viewport()->mapToGlobal(client));
-        delete open.data();
-    }
 }
 
 QMenu* CFBDView::mfpC_PrepareContextMenu(QPoint client)

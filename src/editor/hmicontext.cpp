@@ -12,7 +12,9 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 
+#include <memory>
 
 namespace {
 
@@ -29,11 +31,12 @@ bool mfb_HasCurrentValue(const CHMIDoc* hmi, const CZNTDrawObj* hit)
 
 void CHMIView::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (QMenu* menu = mfpC_PrepareContextMenu(event->pos())) {
+    // The menu is this call's own; a command may have closed the view.
+    QPointer<CHMIView> self(this);
+    if (std::unique_ptr<QMenu> menu{mfpC_PrepareContextMenu(event->pos())})
         menu->exec(viewport()->mapToGlobal(event->pos()));
-        delete menu;
-    }
-    viewport()->update();
+    if (self)
+        viewport()->update();
 }
 
 QMenu* CHMIView::mfpC_PrepareContextMenu(QPoint client)

@@ -63,7 +63,8 @@ public:
     // ends.
     void mf_CancelMouseAction();
     bool mfb_IsRubberBanding() const { return mb_RubberBanding != 0; }
-    // The context menu for a client point: NULL off the base rectangle.
+    // The context menu for a client point: NULL off the base rectangle; the
+    // caller shows and frees it.
     QMenu* mfpC_PrepareContextMenu(QPoint client);
     // The parameter command: the dialog of the one selected item (while
     // running, of the item at the menu point).

@@ -154,6 +154,8 @@ public:
 
     // ---- the editing context menu: built for a document point and the
     // object there; records the insert mode of the next insert command.
+    // The caller owns the menu, which belongs to no window: it may be let go
+    // before or after the view, shown or not.
     QMenu* mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit);
     QPoint mC_MenuPoint;
     int mb_InsertAtMenuPoint = 0;

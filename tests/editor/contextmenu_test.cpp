@@ -173,3 +173,21 @@ TEST_F(ContextMenu, MenusLetGoUnshownLeaveNothingBehind)
 }
 
 } // namespace
+
+namespace {
+
+// A menu still held when its program closes can be let go afterwards.
+TEST_F(ContextMenu, AMenuHeldWhileTheProgramClosesCanBeLetGoAfter)
+{
+    auto* gate = addBlock<CZNTFuncAnd>({200, 260});
+    view()->mfi_SelectObj(gate, false);
+    std::unique_ptr<QMenu> menu(view()->mfpC_PrepareContextMenu(client({400, 400})));
+    ASSERT_TRUE(menu);
+    messages.answer(kal::platform::IdNo); // not saved
+    shell.OnFileClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
+    menu.reset();
+}
+
+} // namespace
