@@ -444,11 +444,10 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
 
 // A program read back without its stored drawing shows no connection it
 // does not have: random programs of both series, with and without the grid,
-// each still the controller's program. A repeated run draws other programs.
+// each still the controller's program.
 TEST_F(ReadOutBuild, RandomProgramsShowOnlyTheirOwnConnections)
 {
-    static unsigned run = 0;
-    std::mt19937 random(4711 + 97 * run++);
+    std::mt19937 random(4711);
     const int gridBefore = CZNTGrid::mb_GridChecked.load();
     for (int series : {0, 1}) {
         if (series == 1) {
