@@ -1,7 +1,7 @@
 #pragma once
 // The object id of a decoded object of a program read back from the
-// controller, as code generation reads it: the model knows the decoded
-// objects only by name.
+// controller, as the program's reader of decoded objects gives it: the model
+// knows the decoded objects only by name.
 class CMidBlockItem;
 
 class CZNTDecodedIds {

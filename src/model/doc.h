@@ -55,7 +55,8 @@ public:
     // Enters an item that already belonged to the program (put back after a
     // refused move or an undo, or under a new key): the controller's memory
     // is not asked again and no number is given back. FALSE only when
-    // another item holds the id.
+    // another item holds the id. A document that never asks the memory
+    // (the schematic) puts back as it adds.
     virtual bool mfb_PutBackBlockItem(int id, CZNTBlockItem* item) { return mf_AddBlockItem(id, item); }
     virtual void mf_RemoveBlockItem(int id) {}
     virtual CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number) const;

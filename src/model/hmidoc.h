@@ -35,8 +35,6 @@ public:
 
     // ---- item maps
     bool mf_AddBlockItem(int id, CZNTBlockItem* item) override;
-    // The schematic never asks the controller's memory.
-    bool mfb_PutBackBlockItem(int id, CZNTBlockItem* item) override { return mf_AddBlockItem(id, item); }
     void mf_RemoveBlockItem(int id) override;
     CZNTBlockItem* mfpC_GetBlockItem(int id) const override;
     CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number) const override;

@@ -76,7 +76,7 @@ TEST_F(ReadScreens, ScreensTheirDisplaysAndTheReadOutTableComeBack)
     addDisplayItem(4);
     addDisplayItem(5);
     TestServices reading{program.mp_Fbd.get()};
-    kal::forge::MidSourceReader sourceReader; // the decoded values, as the program reads them
+    kal::app::MidSourceReader sourceReader; // the decoded values, as the program reads them
     sourceReader.mf_Serve(reading.services);
     ScriptedCodeSize codeSize;
     reading.services.mp_CodeSize = &codeSize;
