@@ -8,7 +8,6 @@
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
 #include "blocks/display/display.h"
-#include "blocks/display/lcdlayout.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
 #include "blocks/logic/paramdialogs.h"
@@ -21,6 +20,7 @@
 #include "model/iorect.h"
 #include "online/plcaccess.h"
 #include "online/plcreader.h"
+#include "online/readrouting.h"
 #include "online/relfileinfo.h"
 #include "platform/paths.h"
 
@@ -164,18 +164,6 @@ bool entersInside(QPoint a, QPoint b, DocRect r)
            && std::max(a.y(), b.y()) >= r.top && std::min(a.y(), b.y()) <= r.bottom;
 }
 
-// The screen a display block shows under its foot, or an empty rectangle.
-DocRect screenOf(const CZNTBlockItem* block)
-{
-    const auto* display = dynamic_cast<const CZNTFuncDisplay*>(block);
-    if (!display || display->mfb_GetMntrInfoDspFlag() != 1)
-        return DocRect();
-    const QPoint o = display->mfC_GetMonitorTextPos();
-    using namespace kal::display;
-    return DocRect(o.x(), o.y(), o.x() + kLcdPreviewCell * LcdWidth(display->mfi_GetSeries()) + 1,
-                   o.y() + kLcdPreviewCell * kLcdRows + 1);
-}
-
 void expectNoFalseConnection(CFBDDoc& doc)
 {
     QList<const CZNTBlockItem*> blocks;
@@ -198,13 +186,13 @@ void expectNoFalseConnection(CFBDDoc& doc)
         if (b->IsA() == TypeCode::Sig)
             continue;
         DocRect drawn = b->mfC_GetIconRect().Inflated(15, 0);
-        if (const DocRect screen = screenOf(b); !screen.IsRectEmpty())
+        if (const DocRect screen = ReadScreenRect(b); !screen.IsRectEmpty())
             drawn = DocRect(std::min(drawn.left, screen.left), std::min(drawn.top, screen.top), std::max(drawn.right, screen.right), std::max(drawn.bottom, screen.bottom));
         EXPECT_FALSE(drawn.Intersects(inColumn) || drawn.Intersects(outColumn)) << "block " << b->mfi_GetId() << " in a slot column";
         for (const CZNTBlockItem* other : blocks) {
             const DocRect icon = other->mfC_GetIconRect();
             if (other != b) {
-                EXPECT_FALSE(entersInside(icon.TopLeft(), icon.BottomRight(), screenOf(b)))
+                EXPECT_FALSE(entersInside(icon.TopLeft(), icon.BottomRight(), ReadScreenRect(b)))
                     << "block " << other->mfi_GetId() << " on the screen of " << b->mfi_GetId();
             }
         }
@@ -222,7 +210,7 @@ void expectNoFalseConnection(CFBDDoc& doc)
                 const bool own = b->mfi_GetId() == wire->mfi_GetFromId() || b->mfi_GetId() == wire->mfi_GetToId();
                 const DocRect body = own ? b->mfC_GetIconRect() : b->mfC_GetIconRect().Inflated(15, 0);
                 EXPECT_FALSE(entersInside(p[i], p[i + 1], body)) << "wire " << wire->mfi_GetId() << " through block " << b->mfi_GetId();
-                EXPECT_FALSE(entersInside(p[i], p[i + 1], screenOf(b))) << "wire " << wire->mfi_GetId() << " through the screen of " << b->mfi_GetId();
+                EXPECT_FALSE(entersInside(p[i], p[i + 1], ReadScreenRect(b))) << "wire " << wire->mfi_GetId() << " through the screen of " << b->mfi_GetId();
             }
             const bool fromInput = i == 0 && wire->mfi_GetParentWireId() == -1 && (wire->mfC_GetFrom().letter == 'I' || wire->mfC_GetFrom().letter == 'J');
             const bool toOutput = i + 2 == p.size() && (wire->mfC_GetTo().letter == 'O' || wire->mfC_GetTo().letter == 'P');
