@@ -1,4 +1,5 @@
-// One reader per record kind: the inverse of the record encoders. Each reads
+// One reader per record kind: the inverse of the record encoders. A kind
+// described by its layout is read from the layout; each of the others reads
 // the kind's fixed head, binds the pins its references name, reads its word
 // inputs and fills the values its encoder wrote from.
 #include "kinds/typecodes.h"
@@ -13,6 +14,7 @@
 #include "forge/blockrecords.h"
 #include "forge/blockvalues.h"
 #include "forge/decode.h"
+#include "forge/recordreader.h"
 #include "forge/devicerefs.h"
 #include "model/comninput.h"
 #include "model/controldisplay.h"
@@ -51,76 +53,12 @@ bool KindInSeries(int kind, int series)
     }
 }
 
-// An expression the program could not write again is not understood; an
-// empty one is what a block without an expression holds.
-bool ExpressionWritable(QByteArray text, int (*check)(QByteArray&, EncodeContext&))
-{
-    EncodeContext ctx;
-    return text.isEmpty() || check(text, ctx) == 1;
-}
-
 // One record being read.
-struct Rec {
-    CDecode& d;
-    const std::uint8_t* r;
-    int length;
-    int id;
-    int kind() const { return r[3]; }
-    unsigned own() const { return ImageWord(r + 5); }
-    int byte(int at) const { return r[at]; }
-    // The number of the reference at `at`; 0 when it names no device.
-    unsigned num(int at) const
-    {
-        unsigned letter = 0, number = 0;
-        return d.GetPLCDevice(r + at, letter, number) ? number : 0;
-    }
-    // Pins bound to the references at 7, 10, 13, ... in order.
-    template <size_t N> void pins(CMidBlockItem* o, std::array<PinSource, N>& in, int count = int(N)) const
-    {
-        for (int i = 0; i < std::min(count, int(N)); ++i)
-            d.mfb_BindPin(r, 7 + 3 * i, o, i, &in[size_t(i)]);
-    }
-    void pin(CMidBlockItem* o, int at, int pinIndex, PinSource& out) const { d.mfb_BindPin(r, at, o, pinIndex, &out); }
-    void input(CMidBlockItem* o, int at, int pinIndex, _compareInput& out) const
-    {
-        d.mf_DecodeWordInput(r + at, out, o->mfpC_GetPinObj(pinIndex));
-    }
-};
-
-// Time units of the delay, one-shot and flicker (scale A) and of the
-// delayed and random blocks (scale B), by the code byte of a time constant.
-unsigned UnitA(int code) { return code == 0x68 ? 1 : code == 0x64 ? 2 : code == 0x65 ? 3 : 0; }
-int UnitB(int code) { return code == 0x64 ? 1 : code == 0x65 ? 2 : 0; }
+using Rec = RecordReader;
 
 template <class V> CMidFunc<V>* Make(const Rec& rec, unsigned typeCode)
 {
     return new CMidFunc<V>(rec.id, rec.own(), *FindMidKind(typeCode));
-}
-
-// Tokens of an expression, one character each; false on an unknown one.
-bool Tokens(const Rec& rec, int from, const char* table, int operators, QByteArray& out)
-{
-    for (int at = from; at < rec.length; ++at) {
-        const int t = rec.byte(at);
-        if (t <= 4 && table[t] != 0)
-            out += table[t];
-        else if (t >= 128 && t < 128 + operators)
-            out += table[5 + t - 128];
-        else
-            return false;
-    }
-    return true;
-}
-
-int Bool(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<BoolValues>(rec, TypeCode::Mid(TypeCode::FuncBool));
-    o = m;
-    rec.pins(m, m->mv.in);
-    // Operands 0..4 are the inputs '4', '0'..'3'; then = * + ^ ! ( ).
-    if (!Tokens(rec, 19, "40123=*+^!()", 7, m->mv.expression))
-        return 11;
-    return ExpressionWritable(m->mv.expression, mfi_CheckBOOLexp) ? 0 : 11;
 }
 
 int Formula(const Rec& rec, CMidBlockItem*& o)
@@ -130,82 +68,9 @@ int Formula(const Rec& rec, CMidBlockItem*& o)
     rec.pin(m, 7, 0, m->mv.in[0]);
     for (int i = 0; i < 4; ++i)
         rec.input(m, 10 + 5 * i, 1 + i, m->mv.inputs[size_t(i)]);
-    if (!Tokens(rec, 30, "YABCD=+-*/%()", 8, m->mv.formula))
+    if (!rec.tokens(30, "YABCD=+-*/%()", 8, m->mv.formula))
         return 11;
     return ExpressionWritable(m->mv.formula, mfi_CheckCalcformula) ? 0 : 11;
-}
-
-int SetReset(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<SetResetValues>(rec, TypeCode::Mid(TypeCode::SetReset));
-    o = m;
-    rec.pins(m, m->mv.in);
-    m->mv.priority = rec.byte(13);
-    m->mv.retentive = rec.kind() == 40 ? 1 : 0;
-    return 0;
-}
-
-int Delay(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<DelayValues>(rec, TypeCode::Mid(TypeCode::Delay));
-    o = m;
-    rec.pins(m, m->mv.in);
-    m->mv.onDelay = rec.num(13);
-    m->mv.offDelay = rec.num(16);
-    m->mv.timeUnit = UnitA(rec.byte(13));
-    return 0;
-}
-
-int OneShot(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<OneShotValues>(rec, TypeCode::Mid(TypeCode::OneShot));
-    o = m;
-    rec.pins(m, m->mv.in);
-    m->mv.resetOption = rec.byte(13);
-    m->mv.time = rec.num(14);
-    m->mv.timeUnit = UnitA(rec.byte(14));
-    return 0;
-}
-
-int Pulse(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<PulseValues>(rec, TypeCode::Mid(TypeCode::Pulse));
-    o = m;
-    rec.pin(m, 7, 0, m->mv.in);
-    m->mv.option = rec.byte(10) == 0 ? 1 : rec.byte(10) == 1 ? 0 : 2;
-    return 0;
-}
-
-int Alt(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<PinsValues>(rec, TypeCode::Mid(TypeCode::Alt));
-    o = m;
-    rec.pins(m, m->mv.in, 2);
-    m->mv.keepState = rec.kind() == 26 ? 1 : 0;
-    return 0;
-}
-
-int Flicker(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<FlickerValues>(rec, TypeCode::Mid(TypeCode::Flicker));
-    o = m;
-    rec.pin(m, 7, 0, m->mv.in);
-    m->mv.onTime = rec.num(10);
-    m->mv.offTime = rec.num(13);
-    m->mv.timeUnit = UnitA(rec.byte(13));
-    const int option = rec.byte(16);
-    m->mv.mode = option == 0x64 || option == 0x65 || option == 0x68 ? 2 : option == 0x62 ? 1 : 0;
-    m->mv.count = rec.num(16);
-    return 0;
-}
-
-int Counter(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<CounterValues>(rec, TypeCode::Mid(TypeCode::Counter));
-    o = m;
-    rec.pins(m, m->mv.in);
-    m->mv.count = rec.num(13);
-    return 0;
 }
 
 int Compare(const Rec& rec, CMidBlockItem*& o)
@@ -315,38 +180,6 @@ int Signal(const Rec& rec, CMidBlockItem*& o)
     return 0;
 }
 
-int Gate(const Rec& rec, CMidBlockItem*& o)
-{
-    struct Layout { int kind; unsigned typeCode; int pins; };
-    static constexpr Layout kLayouts[] = {
-        {16, TypeCode::Mid(TypeCode::And), 4},
-        {17, TypeCode::Mid(TypeCode::Or), 4},
-        {18, TypeCode::Mid(TypeCode::Nand), 4},
-        {19, TypeCode::Mid(TypeCode::Nor), 4},
-        {20, TypeCode::Mid(TypeCode::XOr), 2},
-        {21, TypeCode::Mid(TypeCode::Not), 1},
-        {33, TypeCode::Mid(TypeCode::Shift), 4},
-    };
-    const Layout* l = std::find_if(std::begin(kLayouts), std::end(kLayouts), [&](const Layout& x) { return x.kind == rec.kind(); });
-    if (l == std::end(kLayouts))
-        return 11;
-    auto* m = Make<PinsValues>(rec, l->typeCode);
-    o = m;
-    rec.pins(m, m->mv.in, l->pins);
-    return 0;
-}
-
-int RetTimer(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<RetTimerValues>(rec, TypeCode::Mid(TypeCode::RetTimer));
-    o = m;
-    rec.pins(m, m->mv.in);
-    m->mv.mode = rec.byte(13) == 0x66 ? 1 : 0;
-    (m->mv.mode ? m->mv.minute2 : m->mv.hour) = rec.num(13);
-    (m->mv.mode ? m->mv.second : m->mv.minute) = rec.num(16);
-    return 0;
-}
-
 int UDCounter(const Rec& rec, CMidBlockItem*& o)
 {
     auto* m = Make<UDCounterValues>(rec, TypeCode::Mid(TypeCode::UDCounter));
@@ -384,39 +217,6 @@ int Arith(const Rec& rec, CMidBlockItem*& o)
     rec.pin(m, 7, 0, m->mv.in[0]);
     rec.input(m, 10, 1, m->mv.a);
     rec.input(m, 15, 2, m->mv.b);
-    return 0;
-}
-
-int DelayedOneShot(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<DelayOneShotValues>(rec, TypeCode::Mid(TypeCode::DelayOneShot));
-    o = m;
-    rec.pins(m, m->mv.in);
-    m->mv.delayStart = rec.byte(13);
-    m->mv.delay = rec.num(14);
-    m->mv.oneShot = rec.num(17);
-    m->mv.timeUnit = UnitB(rec.byte(17));
-    return 0;
-}
-
-int RandomOneShot(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<RandomOneShotValues>(rec, TypeCode::Mid(TypeCode::RandomOneShot));
-    o = m;
-    rec.pins(m, m->mv.in);
-    m->mv.upper = rec.num(13);
-    m->mv.lower = rec.num(16);
-    m->mv.timeUnit = UnitB(rec.byte(16));
-    return 0;
-}
-
-int DelayedAlt(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<DelayAltValues>(rec, TypeCode::Mid(TypeCode::DelayAlt));
-    o = m;
-    rec.pins(m, m->mv.in);
-    m->mv.delay = rec.num(13);
-    m->mv.timeUnit = UnitB(rec.byte(13));
     return 0;
 }
 
@@ -737,17 +537,21 @@ struct RecordKindInfo {
     KindDecoder decode;
 };
 
-// By kind code 1..46: the fixed head every record of the kind has, and its reader.
+// By kind code 1..46: the fixed head every record of the kind has, and its
+// reader; a described kind's head is its layout's.
 constexpr RecordKindInfo kKinds[47] = {
     {0, nullptr},
-    {19, Bool}, {14, SetReset}, {19, Delay}, {17, OneShot}, {11, Pulse}, {13, Alt}, {19, Flicker},
-    {16, Counter}, {17, Compare}, {8, TimeSwitch}, {28, Gain}, {13, FirstSeriesDisplay}, {20, Compare3},
-    {19, Compare3}, {10, Signal}, {19, Gate}, {19, Gate}, {19, Gate}, {19, Gate}, {13, Gate}, {10, Gate},
-    {19, RetTimer}, {22, UDCounter}, {25, SpeedDetect}, {16, Pwm}, {13, Alt}, {8, TimeSwitch}, {20, Arith},
-    {20, Arith}, {20, Arith}, {20, Arith}, {30, Formula}, {19, Gate}, {14, ExtendedDisplay},
-    {32, ControlDisplay}, {12, Sms}, {19, RandomOneShot}, {20, DelayedOneShot}, {16, DelayedAlt},
-    {14, SetReset}, {17, AnalogOutput}, {52, Pid}, {37, RemoteCommand}, {37, RemoteCommand},
-    {30, CallDetect}, {30, CallDetect},
+    {0, DecodeRecord<BoolValues>}, {0, DecodeRecord<SetResetValues>}, {0, DecodeRecord<DelayValues>},
+    {0, DecodeRecord<OneShotValues>}, {0, DecodeRecord<PulseValues>}, {0, DecodeRecord<PinsValues>},
+    {0, DecodeRecord<FlickerValues>}, {0, DecodeRecord<CounterValues>}, {17, Compare}, {8, TimeSwitch}, {28, Gain},
+    {13, FirstSeriesDisplay}, {20, Compare3}, {19, Compare3}, {10, Signal}, {0, DecodeRecord<PinsValues>},
+    {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>},
+    {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<RetTimerValues>},
+    {22, UDCounter}, {25, SpeedDetect}, {16, Pwm}, {0, DecodeRecord<PinsValues>}, {8, TimeSwitch}, {20, Arith},
+    {20, Arith}, {20, Arith}, {20, Arith}, {30, Formula}, {0, DecodeRecord<PinsValues>}, {14, ExtendedDisplay},
+    {32, ControlDisplay}, {12, Sms}, {0, DecodeRecord<RandomOneShotValues>}, {0, DecodeRecord<DelayOneShotValues>},
+    {0, DecodeRecord<DelayAltValues>}, {0, DecodeRecord<SetResetValues>}, {17, AnalogOutput}, {52, Pid},
+    {37, RemoteCommand}, {37, RemoteCommand}, {30, CallDetect}, {30, CallDetect},
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "forge/blockrecords.h"
 #include "forge/recordframe.h"
 #include "forge/recordlayout.h"
+#include "forge/recordreader.h"
 #include "kinds/typecodes.h"
 
 namespace kal::forge {
@@ -50,7 +51,15 @@ int BoolEncode(const BoolValues& v, RecordBuilder& r, EncodeContext& ctx, int le
     return length;
 }
 
-constexpr RecordLayout<BoolValues> kBool[] = {{TypeCode::FuncBool, 1, 19, 4, {}, {BoolEncode}}};
+// Operands 0..4 are the inputs '4', '0'..'3'; then = * + ^ ! ( ).
+int BoolDecode(const RecordReader& rec, BoolValues& v)
+{
+    if (!rec.tokens(19, "40123=*+^!()", 7, v.expression))
+        return 11;
+    return ExpressionWritable(v.expression, mfi_CheckBOOLexp) ? 0 : 11;
+}
+
+constexpr RecordLayout<BoolValues> kBool[] = {{TypeCode::FuncBool, 1, 19, 4, {}, {BoolEncode, BoolDecode}}};
 
 constexpr RecordField<SetResetValues> kSetResetFields[] = {
     Field(13, Flag, &SetResetValues::priority).Compared(2).Listed(0),
@@ -79,10 +88,20 @@ int RetTimerEncode(const RetTimerValues& v, RecordBuilder& r, EncodeContext& ctx
     return length;
 }
 
+// Minutes are coded as 0x66 only where they come first, in the minute and
+// second mode.
+int RetTimerDecode(const RecordReader& rec, RetTimerValues& v)
+{
+    v.mode = rec.byte(13) == kConstMinutes ? 1 : 0;
+    (v.mode ? v.minute2 : v.hour) = rec.num(13);
+    (v.mode ? v.second : v.minute) = rec.num(16);
+    return 0;
+}
+
 constexpr RecordField<RetTimerValues> kRetTimerFields[] = {
     Field(13, Tail, &RetTimerValues::mode).Listed(2),
 };
-constexpr RecordLayout<RetTimerValues> kRetTimer[] = {{TypeCode::RetTimer, 22, 19, 2, kRetTimerFields, {RetTimerEncode}}};
+constexpr RecordLayout<RetTimerValues> kRetTimer[] = {{TypeCode::RetTimer, 22, 19, 2, kRetTimerFields, {RetTimerEncode, RetTimerDecode}}};
 
 constexpr RecordField<OneShotValues> kOneShotFields[] = {
     Field(13, Flag, &OneShotValues::resetOption).Compared(3).Listed(1),
@@ -125,6 +144,15 @@ int FlickerEncode(const FlickerValues& v, RecordBuilder& r, EncodeContext& ctx, 
     return length;
 }
 
+// A time code counts time, the number code cycles; anything else, nothing.
+int FlickerDecode(const RecordReader& rec, FlickerValues& v)
+{
+    const int option = rec.byte(16);
+    v.mode = option == 0x64 || option == 0x65 || option == 0x68 ? 2 : option == kConstNumber ? 1 : 0;
+    v.count = rec.num(16);
+    return 0;
+}
+
 constexpr RecordField<FlickerValues> kFlickerFields[] = {
     Field(10, Time, &FlickerValues::onTime).Compared(2).Listed(0),
     Field(13, Time, &FlickerValues::offTime).Compared(3).Listed(1),
@@ -132,7 +160,7 @@ constexpr RecordField<FlickerValues> kFlickerFields[] = {
     Field(16, Tail, &FlickerValues::mode).Listed(2),
     Field(16, Tail, &FlickerValues::count).Listed(3),
 };
-constexpr RecordLayout<FlickerValues> kFlicker[] = {{TypeCode::Flicker, 7, 19, 1, kFlickerFields, {FlickerEncode}}};
+constexpr RecordLayout<FlickerValues> kFlicker[] = {{TypeCode::Flicker, 7, 19, 1, kFlickerFields, {FlickerEncode, FlickerDecode}}};
 
 constexpr RecordField<CounterValues> kCounterFields[] = {
     Field(13, Number, &CounterValues::count).Compared(2).Listed(0),

@@ -1,0 +1,105 @@
+#pragma once
+// One record of a program image being read back, and the reading of a
+// described kind's fields from it: the inverse of EncodeRecord.
+#include "forge/decode.h"
+#include "forge/recordlayout.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kal::forge {
+
+struct RecordReader {
+    CDecode& d;
+    const std::uint8_t* r;
+    int length;
+    int id;
+
+    int kind() const { return r[3]; }
+    unsigned own() const { return ImageWord(r + 5); }
+    int byte(int at) const { return r[at]; }
+    // The number of the reference at `at`; 0 when it names no device.
+    unsigned num(int at) const
+    {
+        unsigned letter = 0, number = 0;
+        return d.GetPLCDevice(r + at, letter, number) ? number : 0;
+    }
+    // Pins bound to the references at 7, 10, 13, ... in order.
+    template <size_t N> void pins(CMidBlockItem* o, std::array<PinSource, N>& in, int count = int(N)) const
+    {
+        for (int i = 0; i < std::min(count, int(N)); ++i)
+            d.mfb_BindPin(r, 7 + 3 * i, o, i, &in[size_t(i)]);
+    }
+    void pin(CMidBlockItem* o, int at, int pinIndex, PinSource& out) const { d.mfb_BindPin(r, at, o, pinIndex, &out); }
+    void input(CMidBlockItem* o, int at, int pinIndex, _compareInput& out) const
+    {
+        d.mf_DecodeWordInput(r + at, out, o->mfpC_GetPinObj(pinIndex));
+    }
+    // The tokens of an expression from `from` to the record's end, one
+    // character each: operands 0..4 and then the operators, by `table`;
+    // false on an unknown token.
+    bool tokens(int from, const char* table, int operators, QByteArray& out) const
+    {
+        for (int at = from; at < length; ++at) {
+            const int t = byte(at);
+            if (t <= 4 && table[t] != 0)
+                out += table[t];
+            else if (t >= 128 && t < 128 + operators)
+                out += table[5 + t - 128];
+            else
+                return false;
+        }
+        return true;
+    }
+};
+
+// Time units by the code of a time constant: the timers' scale and the
+// delayed and random blocks' scale.
+inline unsigned UnitA(int code) { return code == 0x68 ? 1 : code == 0x64 ? 2 : code == 0x65 ? 3 : 0; }
+inline int UnitB(int code) { return code == 0x64 ? 1 : code == 0x65 ? 2 : 0; }
+
+// An expression the program could not write again is not understood; an
+// empty one is what a block without an expression holds.
+inline bool ExpressionWritable(QByteArray text, int (*check)(QByteArray&, EncodeContext&))
+{
+    EncodeContext ctx;
+    return text.isEmpty() || check(text, ctx) == 1;
+}
+
+namespace detail {
+
+template <class V> void ReadField(const RecordReader& rec, const RecordField<V>& f, V& v)
+{
+    switch (f.type) {
+    case FieldType::Flag:
+    case FieldType::Choice: f.setIn(v, rec.byte(f.at)); break;
+    case FieldType::Mapped: f.setIn(v, f.map->valueOf(rec.byte(f.at))); break;
+    case FieldType::Number:
+    case FieldType::Time: f.setIn(v, rec.num(f.at)); break;
+    case FieldType::UnitA: f.setIn(v, UnitA(rec.byte(f.at))); break;
+    case FieldType::UnitB: f.setIn(v, UnitB(rec.byte(f.at))); break;
+    case FieldType::Variant: f.setIn(v, rec.kind() == f.otherKind ? 1 : 0); break;
+    case FieldType::Tail: break;
+    }
+}
+
+} // namespace detail
+
+// The decoded object of a record of a described kind, in `object` (which
+// the caller deletes on a refusal): 0, or 11 for a record too short for its
+// kind or one its tail does not understand.
+template <class V> int DecodeRecord(const RecordReader& rec, CMidBlockItem*& object)
+{
+    const RecordLayout<V>* layout = LayoutOfKind<V>(rec.kind());
+    if (!layout || rec.length < layout->length)
+        return 11;
+    auto* m = new CMidFunc<V>(rec.id, rec.own(), *FindMidKind(TypeCode::Mid(int(layout->typeCode))));
+    object = m;
+    for (int i = 0; i < layout->pins; ++i)
+        rec.pin(m, 7 + 3 * i, i, PinAt(m->mv, i));
+    for (const RecordField<V>& f : layout->fields)
+        detail::ReadField(rec, f, m->mv);
+    return layout->tail.decode ? layout->tail.decode(rec, m->mv) : 0;
+}
+
+} // namespace kal::forge
