@@ -12,6 +12,7 @@
 #include "blocks/logic/delay.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicdialogs.h"
+#include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "editor/zntview.h"
@@ -59,12 +60,7 @@ protected:
     template <class T>
     T* place(CZNTDoc* doc, unsigned number)
     {
-        auto* block = new T(QPoint(200, 120), number, doc);
-        const int id = doc->mfi_CreateBlockItemsId('B', number);
-        block->mf_SetId(id);
-        block->mf_SetWndId(0);
-        doc->mf_AddBlockItem(id, block);
-        return block;
+        return kal::testfakes::AddBlock(*doc, new T(QPoint(200, 120), number, doc), number);
     }
 
     // Lengthens the filler's expression until the program's code takes this

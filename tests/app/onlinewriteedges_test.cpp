@@ -177,11 +177,7 @@ TEST_F(OnlineWriteEdges, ALinkThatCannotOpenShowsTheOpensOwnError)
     InstalledSimulator installed(noSlot);
     CZNTSig* sig = kal::testfakes::PutInputSignal(*fbd(), 3, "INPUT");
     sig->mf_SetDeviceType(0);
-    auto* delay = new CZNTFuncDelay(QPoint(300, 120), 1, fbd());
-    const int id = fbd()->mfi_CreateBlockItemsId('B', 1);
-    delay->mf_SetId(id);
-    delay->mf_SetWndId(0);
-    fbd()->mf_AddBlockItem(id, delay);
+    auto* delay = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDelay(QPoint(300, 120), 1, fbd()), 1);
 
     struct Write {
         const char* what;

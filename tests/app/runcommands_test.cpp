@@ -8,6 +8,7 @@
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
 #include "blocks/logic/delay.h"
+#include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
 #include "editor/fbdview.h"
 #include "model/fbddoc.h"
@@ -38,10 +39,8 @@ TEST(RunCommands, TheContextMenuOpensATimersCurrentValueWhileSimulating)
     auto* fbd = static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc());
     auto* view = qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget());
     ASSERT_TRUE(fbd && view);
-    const int id = fbd->mfi_CreateBlockItemsId('B', 0, nullptr);
-    auto* delay = new CZNTFuncDelay(QPoint(200, 120), unsigned(id), fbd);
-    delay->mf_SetId(id);
-    ASSERT_TRUE(fbd->mf_AddBlockItem(id, delay));
+    auto* delay = kal::testfakes::NewBlock<CZNTFuncDelay>(*fbd, {200, 120});
+    ASSERT_TRUE(delay);
 
     shell.mfpC_MainFrame()->mfpC_Action(cmd::Simulation)->trigger();
     ASSERT_TRUE(CZNTDoc::mfb_IsSimulating());

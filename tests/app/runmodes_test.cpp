@@ -35,6 +35,7 @@
 #include <thread>
 
 using namespace kal::app;
+using kal::testfakes::AddBlock;
 using kal::testfakes::AddWire;
 
 namespace {
@@ -119,11 +120,7 @@ TEST_F(RunModes, TheToggleRunsTheProgramInTheSimulatorAndAClickForcesAnInput)
 TEST_F(RunModes, ATimersMonitorTextCountsWhileItsInputIsOn)
 {
     CZNTBlockItem* in = fbd()->mfpC_GetBlockItem('I', 1);
-    auto* delay = new CZNTFuncDelay(QPoint(200, 120), 1, fbd());
-    const int id = fbd()->mfi_CreateBlockItemsId('B', 1);
-    delay->mf_SetId(id);
-    delay->mf_SetWndId(0);
-    fbd()->mf_AddBlockItem(id, delay);
+    auto* delay = AddBlock(*fbd(), new CZNTFuncDelay(QPoint(200, 120), 1, fbd()), 1);
     delay->mf_SetParams({{100, 0, 3}, {}}); // 100 s on-delay
     AddWire(*fbd(), in, 0, delay, 0);
 
@@ -227,11 +224,7 @@ TEST_F(RunModes, AParameterChangedWhileSimulatingReachesTheSimulator)
 {
     CZNTBlockItem* in = fbd()->mfpC_GetBlockItem('I', 1);
     CZNTBlockItem* out = fbd()->mfpC_GetBlockItem('O', 1);
-    auto* delay = new CZNTFuncDelay(QPoint(200, 120), 1, fbd());
-    const int id = fbd()->mfi_CreateBlockItemsId('B', 1);
-    delay->mf_SetId(id);
-    delay->mf_SetWndId(0);
-    fbd()->mf_AddBlockItem(id, delay);
+    auto* delay = AddBlock(*fbd(), new CZNTFuncDelay(QPoint(200, 120), 1, fbd()), 1);
     delay->mf_SetParams({{100, 0, 3}, {}}); // 100 s: would never end within the test
     AddWire(*fbd(), in, 0, delay, 0);
     AddWire(*fbd(), delay, delay->mfi_GetNoOfPins() - 1, out, 0);

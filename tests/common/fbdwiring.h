@@ -1,25 +1,69 @@
 #pragma once
-// A wire drawn by hand between two pins of an FBD document, as the editor
-// leaves it: both pins hold it, it lies on the to-block's sheet.
+// A program built by hand as the editor leaves it: blocks numbered as the
+// editor numbers them, wires between two pins (both pins hold a wire, it lies
+// on the to-block's sheet), input signals and user functions with their
+// sheets.
 #include "model/blockitem.h"
 #include "model/connect.h"
+#include "model/doc.h"
 #include "model/fbddoc.h"
 #include "model/iorect.h"
 #include "model/pin.h"
 #include "model/sig.h"
 #include "model/userfunc.h"
 
+#include <gtest/gtest.h>
+
 namespace kal::testfakes {
 
-// A new block on the main sheet as block number `number`; returns it.
+// A block made by the test, added to the document as block number `number`
+// on sheet `wnd`; returns it.
 template <class Block>
-Block* AddBlock(CFBDDoc& doc, Block* block, unsigned number)
+Block* AddBlock(CZNTDoc& doc, Block* block, unsigned number, int wnd = 0)
 {
     const int id = doc.mfi_CreateBlockItemsId('B', number);
     block->mf_SetId(id);
-    block->mf_SetWndId(0);
+    block->mf_SetWndId(wnd);
     doc.mf_AddBlockItem(id, block);
     return block;
+}
+
+// A block made by the test, added under the next free block number as the
+// editor numbers blocks (its number is its id) on sheet `wnd`; the document
+// must take it. Returns it.
+template <class Block>
+Block* AddUnderNextNumber(CZNTDoc& doc, Block* block, int wnd = 0)
+{
+    const int id = doc.mfi_CreateBlockItemsId('B', 0);
+    block->mf_SetId(id);
+    block->mf_SetDeviceNum(unsigned(id));
+    block->mf_SetWndId(wnd);
+    EXPECT_TRUE(doc.mf_AddBlockItem(id, block)) << id;
+    return block;
+}
+
+// Whether a new block's pins are made once more before it is added, as the
+// editor's palette does.
+enum class Pins { AsBuilt, Created };
+
+// A new block of class `Block` at `at` on sheet `wnd`, under the next free
+// block number (its number is its id); the document must take it. Returns
+// it, or null (the test failed) when the document refused it.
+template <class Block>
+Block* NewBlock(CZNTDoc& doc, QPoint at, int wnd = 0, Pins pins = Pins::AsBuilt)
+{
+    const int id = doc.mfi_CreateBlockItemsId('B', 0);
+    auto* block = new Block(at, unsigned(id), &doc);
+    block->mf_SetId(id);
+    block->mf_SetWndId(wnd);
+    if (pins == Pins::Created)
+        block->mf_CreatePins();
+    const bool taken = doc.mf_AddBlockItem(id, block);
+    EXPECT_TRUE(taken) << id;
+    if (taken)
+        return block;
+    delete block;
+    return nullptr;
 }
 
 inline CZNTConnect* AddWire(CFBDDoc& doc, CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)

@@ -49,13 +49,9 @@ TEST_F(DisplayCellUpkeep, ADeletedUserFunctionEmptiesTheCellsOfItsSheetsBlocks)
     CZNTBlockItem* uf = LastUserFunc(fbd(), (AcceptUserFuncDialog(), placeFromPalette(20380, {300, 300})));
     ASSERT_TRUE(uf);
     const int n = int(uf->mfui_GetDeviceNo());
-    const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
-    auto* inner = new CZNTFuncAnd(QPoint(150, 150), unsigned(id), fbd());
-    inner->mf_SetId(id);
-    inner->mf_SetWndId(n);
-    inner->mf_CreatePins();
-    fbd()->mf_AddBlockItem(id, inner);
-    CZNTFuncDisplay* cell = cellShowing(unsigned(id), 1);
+    auto* inner = addBlock<CZNTFuncAnd>({150, 150}, n);
+    ASSERT_TRUE(inner);
+    CZNTFuncDisplay* cell = cellShowing(unsigned(inner->mfi_GetId()), 1);
     view()->mfi_SelectObj(uf, false);
     messages.answer(6); // Yes
     view()->OnEditDelete();

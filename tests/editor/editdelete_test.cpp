@@ -205,11 +205,8 @@ TEST_F(EditDelete, ADeletedWordSourceIsForgottenInsideTheUserFunctionItFeeds)
     CFBDWnd* inside = fbd()->mfpC_NewFbdWnd(number, 1, 1, 1, 1);
     CZNTBlockItem* icon = fbd()->mfpC_GetBlockItem(inside->mfi_GetIoRectIdOfPin(1));
     ASSERT_TRUE(icon);
-    const int readerId = fbd()->mfi_CreateBlockItemsId('B', 0);
-    auto* reader = new CZNTFuncCompare(QPoint(200, 200), unsigned(readerId), fbd());
-    reader->mf_SetId(readerId);
-    reader->mf_SetWndId(number);
-    ASSERT_TRUE(fbd()->mf_AddBlockItem(readerId, reader));
+    auto* reader = kal::testfakes::NewBlock<CZNTFuncCompare>(*fbd(), {200, 200}, number);
+    ASSERT_TRUE(reader);
     kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), icon, 0, reader, 1), true);
     const int out = kal::testfakes::PinOfType(source, PIN_WORD_OUT);
     kal::editor::TellWordInputs(fbd(), kal::testfakes::AddWire(*fbd(), source, out, uf, 1), true);
@@ -228,14 +225,7 @@ TEST_F(EditDelete, ADeletedWordSourceIsForgottenInsideTheUserFunctionItFeeds)
 TEST_F(EditDelete, ADeletedSourceIsForgottenOnTheBranchesOfAFunctionInsideAFunction)
 {
     using namespace kal::testfakes;
-    auto compareOn = [this](int wnd) {
-        const int id = fbd()->mfi_CreateBlockItemsId('B', 0);
-        auto* c = new CZNTFuncCompare(QPoint(200, 200), unsigned(id), fbd());
-        c->mf_SetId(id);
-        c->mf_SetWndId(wnd);
-        fbd()->mf_AddBlockItem(id, c);
-        return c;
-    };
+    auto compareOn = [this](int wnd) { return NewBlock<CZNTFuncCompare>(*fbd(), {200, 200}, wnd); };
     auto iconOf = [this](CZNTUserFunc* uf) {
         return fbd()->mfpC_GetBlockItem(fbd()->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()))->mfi_GetIoRectIdOfPin(1));
     };

@@ -8,6 +8,7 @@
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
+#include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
 #include "editor/fbdview.h"
 #include "model/blockitem.h"
@@ -130,17 +131,12 @@ protected:
         return *opened;
     }
 
-    // Adds a block under a new 'B' id at an icon position.
+    // Adds a block under a new 'B' id at an icon position on sheet `wnd`,
+    // its pins made as the palette makes them.
     template <class Block>
-    Block* addBlock(QPoint iconPos)
+    Block* addBlock(QPoint iconPos, int wnd = 0)
     {
-        const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
-        auto* block = new Block(iconPos, unsigned(id), fbd());
-        block->mf_SetId(id);
-        block->mf_SetWndId(0);
-        block->mf_CreatePins();
-        EXPECT_TRUE(fbd()->mf_AddBlockItem(id, block));
-        return block;
+        return kal::testfakes::NewBlock<Block>(*fbd(), iconPos, wnd, kal::testfakes::Pins::Created);
     }
     std::vector<unsigned> shownIds() const
     {

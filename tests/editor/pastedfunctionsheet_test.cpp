@@ -36,18 +36,6 @@ protected:
         AcceptUserFuncDialog();
         return LastUserFunc(fbd(), placeFromPalette(kal::app::cmd::NewUserFunc, at));
     }
-    // A block of the sub-sheet `wnd`, under a new 'B' id.
-    template <class Block>
-    Block* subBlock(int wnd, QPoint at)
-    {
-        const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
-        auto* b = new Block(at, unsigned(id), fbd());
-        b->mf_SetId(id);
-        b->mf_SetWndId(wnd);
-        b->mf_CreatePins();
-        EXPECT_TRUE(fbd()->mf_AddBlockItem(id, b));
-        return b;
-    }
     CZNTConnect* subWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
     {
         CZNTConnect* w = kal::testfakes::AddWire(*fbd(), from, fromPin, to, toPin);
@@ -239,7 +227,7 @@ TEST_F(RegisteredFunctionSheet, EverythingOnTheSheetGetsNewIdsEachTimeItIsPlaced
     ASSERT_TRUE(uf);
     CZNTBlockItem* in = fbd()->mfpC_GetBlockItem(40001);
     CZNTBlockItem* out = fbd()->mfpC_GetBlockItem(50001);
-    auto* gate = subBlock<CZNTFuncAnd>(1, {220, 100});
+    auto* gate = addBlock<CZNTFuncAnd>({220, 100}, 1);
     CZNTSig* on = subSignal(1, {120, 200}, "CONTINUOUS ON", 'M', 1, 0);
     CZNTSig* esc = subSignal(1, {120, 260}, "ESC KEY", 'K', 2, 0);
     subSignal(1, {120, 320}, "ASI INPUT", 'E', 1, 0);
@@ -406,9 +394,9 @@ TEST_F(RegisteredFunctionSheet, WordInputsOfAPlacedFunctionNameTheirNewSources)
         if (uf->mfpC_GetPinObj(p)->mfb_IsInputPin() && !uf->mfpC_GetPinObj(p)->mfb_IsBitPin())
             ufWordIn = p;
     ASSERT_GE(ufWordIn, 0);
-    auto* outside = subBlock<CZNTFuncGain>(0, {120, 150});
-    auto* gain = subBlock<CZNTFuncGain>(1, {150, 250});
-    auto* compare = subBlock<CZNTFuncCompare>(1, {300, 150});
+    auto* outside = addBlock<CZNTFuncGain>({120, 150}, 0);
+    auto* gain = addBlock<CZNTFuncGain>({150, 250}, 1);
+    auto* compare = addBlock<CZNTFuncCompare>({300, 150}, 1);
     subWire(outside, 2, uf, ufWordIn);
     subWire(wordPin, 0, compare, 1);
     subWire(gain, 2, compare, 2);

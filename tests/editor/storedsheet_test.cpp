@@ -57,17 +57,6 @@ protected:
         });
         return LastUserFunc(fbd(), placeFromPalette(kal::app::cmd::NewUserFunc, at));
     }
-    template <class Block>
-    Block* subBlock(int wnd, QPoint at)
-    {
-        const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
-        auto* b = new Block(at, unsigned(id), fbd());
-        b->mf_SetId(id);
-        b->mf_SetWndId(wnd);
-        b->mf_CreatePins();
-        EXPECT_TRUE(fbd()->mf_AddBlockItem(id, b));
-        return b;
-    }
     QString file(const char* name) const { return home.path() + "/" + name; }
 };
 
@@ -128,7 +117,7 @@ TEST_F(StoredSheet, ReadingDropsWiresWithoutAnIdAndFreesPinsOfMissingWires)
     CFBDWnd* sub = fbd()->mfpC_GetFBDWindow(1);
     ASSERT_TRUE(sub);
     sub->mf_SetWndName("Pumpe");
-    auto* gate = subBlock<CZNTFuncAnd>(1, {220, 100});
+    auto* gate = addBlock<CZNTFuncAnd>({220, 100}, 1);
     CZNTBlockItem* in = fbd()->mfpC_GetBlockItem(40001);
     CZNTBlockItem* out = fbd()->mfpC_GetBlockItem(50001);
     ASSERT_TRUE(in && out);

@@ -57,11 +57,8 @@ TEST_F(WordWire, RemovingAndDrawingAgainKeepsTheChosenValueKind)
     CFBDWnd* subSheet = fbd()->mfpC_GetFBDWindow(1);
     CZNTBlockItem* icon = fbd()->mfpC_GetBlockItem(subSheet->mfi_GetIoRectIdOfPin(wordIn));
     ASSERT_TRUE(icon);
-    const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
-    auto* add = new CZNTFuncAddition(QPoint(300, 150), unsigned(id), fbd());
-    add->mf_SetId(id);
-    add->mf_SetWndId(1);
-    ASSERT_TRUE(fbd()->mf_AddBlockItem(id, add));
+    auto* add = kal::testfakes::NewBlock<CZNTFuncAddition>(*fbd(), {300, 150}, 1);
+    ASSERT_TRUE(add);
     kal::testfakes::AddWire(*fbd(), icon, 0, add, 1)->mf_SetWidth(4);
     _compareInput* a = add->mfps_GetWordInputRecord(1);
     ASSERT_TRUE(a);

@@ -36,12 +36,7 @@ protected:
     CFBDDoc& fbd() { return *program.mp_Fbd; }
     template <class T> T* place(int number)
     {
-        auto* block = new T(QPoint(0, 0), unsigned(number), &fbd());
-        const int id = fbd().mfi_CreateBlockItemsId('B', unsigned(number));
-        block->mf_SetId(id);
-        block->mf_SetWndId(0);
-        fbd().mf_AddBlockItem(id, block);
-        return block;
+        return kal::testfakes::AddBlock(fbd(), new T(QPoint(0, 0), unsigned(number), &fbd()), unsigned(number));
     }
     CZNTBlockItem* input(int n) { return fbd().mfpC_GetBlockItem('I', unsigned(n)); }
 

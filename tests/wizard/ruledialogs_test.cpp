@@ -57,6 +57,7 @@
 namespace {
 
 using kal::testfakes::AddWire;
+using kal::testfakes::NewBlock;
 using kal::testfakes::PinOfType;
 
 class RuleDialogs : public ::testing::Test {
@@ -74,10 +75,8 @@ protected:
     // I01 and I02 on a Boolean block in front of O01, through `between`.
     void design(CZNTBlockItem* between = nullptr)
     {
-        const int number = fbd().mfi_CreateBlockItemsId('B', 0); // as the editor numbers blocks
-        auto* logic = new CZNTFuncBool(QPoint(200, 100), unsigned(number), &fbd());
-        logic->mf_SetId(number);
-        fbd().mf_AddBlockItem(number, logic);
+        auto* logic = NewBlock<CZNTFuncBool>(fbd(), {200, 100}); // as the editor numbers blocks
+        const unsigned number = logic->mfui_GetDeviceNo();
         AddWire(fbd(), in(1), 0, logic, 0);
         AddWire(fbd(), in(2), 0, logic, 1);
         CZNTBlockItem* last = logic;
@@ -551,10 +550,7 @@ TEST_F(RuleDialogs, TheTabsTextsStretchWithTheTabAndShowWhole)
 
 TEST_F(RuleDialogs, ContinuousOnStaysLevelInFrontOfAnAlternate)
 {
-    const int number = fbd().mfi_CreateBlockItemsId('B', 0);
-    auto* alt = new CZNTFuncAlt(QPoint(300, 100), unsigned(number), &fbd());
-    alt->mf_SetId(number);
-    fbd().mf_AddBlockItem(number, alt);
+    auto* alt = NewBlock<CZNTFuncAlt>(fbd(), {300, 100});
     design(alt);
     // I01 gives way to the special relay "CONTINUOUS ON" on input 0.
     CWizBlockItem* always = set.FindSpecialSig(1);

@@ -63,14 +63,7 @@ protected:
     CZNTBlockItem* out(int n) { return fbd().mfpC_GetBlockItem(11000 + n); }
     CZNTBlockItem* blk(int n) { return fbd().mfpC_GetBlockItem(n); }
 
-    template <class T> T* block(QPoint at = {60, 400})
-    {
-        const int number = fbd().mfi_CreateBlockItemsId('B', 0);
-        auto* b = new T(at, unsigned(number), &fbd());
-        b->mf_SetId(number);
-        fbd().mf_AddBlockItem(number, b);
-        return b;
-    }
+    template <class T> T* block(QPoint at = {60, 400}) { return kal::testfakes::NewBlock<T>(fbd(), at); }
     void wire(CZNTBlockItem* from, CZNTBlockItem* to, int toPin)
     {
         AddWire(fbd(), from, PinOfType(from, PIN_BIT_OUT), to, toPin);

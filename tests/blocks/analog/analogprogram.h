@@ -39,12 +39,7 @@ protected:
     template <class T>
     T* add(T* block)
     {
-        const int id = fbd->mfi_CreateBlockItemsId('B', 0);
-        block->mf_SetId(id);
-        block->mf_SetDeviceNum(unsigned(id));
-        block->mf_SetWndId(0);
-        EXPECT_TRUE(fbd->mf_AddBlockItem(id, block));
-        return block;
+        return kal::testfakes::AddUnderNextNumber(*fbd, block);
     }
     void wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
     {

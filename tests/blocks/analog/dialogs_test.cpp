@@ -516,11 +516,7 @@ TEST_F(AnalogDialogs, InTheSchematicWindowOnlyTheGainOpensItsDialog)
     CZNTDoc* schematic = shell.mfpC_Program()->mfpC_SchematicDoc();
     ASSERT_TRUE(schematic);
     auto addTo = [schematic](CZNTBlockItem* block, unsigned number) {
-        const int id = schematic->mfi_CreateBlockItemsId('B', number);
-        block->mf_SetId(id);
-        block->mf_SetWndId(0);
-        schematic->mf_AddBlockItem(id, block);
-        return block;
+        return kal::testfakes::AddBlock(*schematic, block, number);
     };
     auto* gain = static_cast<CZNTFuncGain*>(addTo(new CZNTFuncGain(QPoint(200, 120), 5, schematic), 5));
     run.always = [](QDialog& d) {

@@ -18,30 +18,16 @@ using kal::testfakes::AddUserFunction;
 using kal::testfakes::AddWire;
 using kal::testfakes::PinOfType;
 
-class PastedFunctionSources : public analogdialogs::BlockDialogShell {
-protected:
-    // A block made on sheet `wnd` under the next block number.
-    template <class Block>
-    Block* make(int wnd, QPoint at)
-    {
-        const int id = fbd()->mfi_CreateBlockItemsId('B', 0, nullptr);
-        auto* block = new Block(at, unsigned(id), fbd());
-        block->mf_SetId(id);
-        block->mf_SetWndId(wnd);
-        block->mf_CreatePins();
-        EXPECT_TRUE(fbd()->mf_AddBlockItem(id, block));
-        return block;
-    }
-};
+class PastedFunctionSources : public analogdialogs::BlockDialogShell {};
 
 TEST_F(PastedFunctionSources, ItsBlocksReadThePastedTimersAndKeepTheValuesChosen)
 {
     CZNTUserFunc* uf = AddUserFunction(*fbd(), QPoint(200, 150));
     const int wnd = int(uf->mfui_GetDeviceNo());
-    auto* timerA = make<CZNTFuncDelay>(wnd, QPoint(100, 100));
-    auto* timerB = make<CZNTFuncDelay>(wnd, QPoint(100, 250));
-    auto* add = make<CZNTFuncAddition>(wnd, QPoint(250, 100));
-    auto* pid = make<CZNTFuncPID>(wnd, QPoint(250, 250));
+    auto* timerA = addBlock<CZNTFuncDelay>(QPoint(100, 100), wnd);
+    auto* timerB = addBlock<CZNTFuncDelay>(QPoint(100, 250), wnd);
+    auto* add = addBlock<CZNTFuncAddition>(QPoint(250, 100), wnd);
+    auto* pid = addBlock<CZNTFuncPID>(QPoint(250, 250), wnd);
     AddWire(*fbd(), timerA, PinOfType(timerA, PIN_WORD_OUT), add, 1);
     add->mf_WireConnected(1);
     AddWire(*fbd(), timerB, PinOfType(timerB, PIN_WORD_OUT), pid, 3);

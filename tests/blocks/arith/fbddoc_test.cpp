@@ -17,6 +17,7 @@
 #include "model/programfile.h"
 #include "model/register.h"
 #include "model/userfunc.h"
+#include "common/fbdwiring.h"
 
 #include <array>
 
@@ -85,12 +86,7 @@ protected:
     template <class T>
     T* addBlock(T* block, int sheet)
     {
-        const int id = fbd->mfi_CreateBlockItemsId('B', 0);
-        block->mf_SetId(id);
-        block->mf_SetDeviceNum(unsigned(id));
-        block->mf_SetWndId(sheet);
-        EXPECT_TRUE(fbd->mf_AddBlockItem(id, block));
-        return block;
+        return kal::testfakes::AddUnderNextNumber(*fbd, block, sheet);
     }
 
     // A wire from an output pin to an input pin on one sheet.

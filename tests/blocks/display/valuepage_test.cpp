@@ -353,11 +353,8 @@ TEST_F(ValuePage, AValueInThePlaceOfTheBarEndsOnItsRow)
 
 TEST_F(ValuePage, ScreenItemWhoseSourceIsGoneWarns)
 {
-    auto* item = new CZNTFuncDisplay(QPoint(0, 0), 5, fbd(), 1);
-    const int id = fbd()->mfi_CreateBlockItemsId('B', 5);
-    item->mf_SetId(id);
-    item->mf_SetWndId(CZNTFuncDisplay::kDispManagerWndId);
-    fbd()->mf_AddBlockItem(id, item);
+    auto* item = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDisplay(QPoint(0, 0), 5, fbd(), 1), 5,
+                                          CZNTFuncDisplay::kDispManagerWndId);
     item->mf_SetConDetailsofDP('B', 77, 7, 1); // no block 77
     ZNTDispManagerTable& table = fbd()->mf_GetDispManagerTable();
     table.mC_Rows.resize(ZNTDispManagerTable::kUsedRows);
