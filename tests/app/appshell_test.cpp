@@ -6,6 +6,7 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
+#include "common/savereopen.h"
 #include "common/scriptedmessages.h"
 #include "linkbox/linkbox.h"
 #include "editor/zntview.h"
@@ -292,8 +293,7 @@ TEST_F(Shell, SaveAsWritesTheFileThatOpenReadsBackAndTheRecentListShowsIt)
     shell.OnFileNew();
     QTemporaryDir dir;
     const QString path = dir.path() + "/pump.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return dir.path() + "/pump"; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_TRUE(SaveAs(shell, dir.path() + "/pump"));
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(shell.mfpC_MainFrame()->windowTitle(), QStringLiteral("MORVIK KALDOR - Software - pump.kal"));
     shell.OnFileClose();

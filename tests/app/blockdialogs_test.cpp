@@ -13,6 +13,7 @@
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicdialogs.h"
 #include "common/fbdwiring.h"
+#include "common/savereopen.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "editor/zntview.h"
@@ -101,8 +102,7 @@ TEST_F(BlockDialogsInTheProgram, ATimersEntriesAreSavedWithTheProgram)
 
     QTemporaryDir dir;
     const QString path = dir.path() + "/timer.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_TRUE(SaveAs(shell, path));
     shell.OnFileClose();
     shell.mfpC_MainFrame()->mfn_AskOpenPath = [&](const QString&) { return path; };
     ASSERT_TRUE(shell.OpenDocumentFile(path));

@@ -10,6 +10,7 @@
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
+#include "common/savereopen.h"
 #include "common/scriptedmessages.h"
 #include "editor/fbdview.h"
 #include "editor/hmiview.h"
@@ -74,8 +75,7 @@ protected:
         chooseType(type);
         shell.OnFileNew();
         const QString path = dir.path() + QLatin1Char('/') + name;
-        shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
-        EXPECT_TRUE(shell.OnFileSaveAs());
+        EXPECT_TRUE(SaveAs(shell, path));
         shell.OnFileClose();
         return path;
     }
@@ -169,8 +169,7 @@ TEST_F(FirstMinute, AFileSavedWithACutFrameOpensWithTheFrameGrownToItsSlots)
     sheet->mfpC_GetBaseRect()->mf_SetRect(cut);
     QTemporaryDir dir;
     const QString path = dir.path() + "/cut.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_TRUE(SaveAs(shell, path));
     shell.OnFileClose();
 
     ASSERT_TRUE(shell.OpenDocumentFile(path));
@@ -287,10 +286,7 @@ TEST_F(FirstMinute, TheZoomBoxShowsTheActiveWindowsOwnZoom)
     // Saved and opened again, each window comes back at its own zoom.
     QTemporaryDir dir;
     const QString path = dir.path() + "/zoom.kal";
-    frame->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     frame->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_SchematicFrame());
     EXPECT_EQ(frame->mfpC_ZoomBox()->currentText(), QStringLiteral("200%"));
     frame->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));

@@ -6,6 +6,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
+#include "common/savereopen.h"
 #include "common/scriptedmessages.h"
 #include "model/fbddoc.h"
 
@@ -64,8 +65,7 @@ TEST_F(MemoryPane, ShowsTheUsedShareAfterEveryAdditionAndOnOpening)
 
     QTemporaryDir dir;
     const QString path = dir.path() + "/quarter.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_TRUE(SaveAs(shell, path));
     shell.OnFileClose();
     shell.mfpC_MainFrame()->mf_SetMemoryPaneText(QString());
     shell.OpenDocumentFile(path);

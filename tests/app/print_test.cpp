@@ -8,6 +8,7 @@
 #include "app/printcommands.h"
 #include "appstate/zntapp.h"
 #include "common/pdftext.h"
+#include "common/savereopen.h"
 #include "common/scriptedmessages.h"
 #include "editor/printdlg.h"
 #include "editor/printjob.h"
@@ -152,8 +153,7 @@ protected:
         };
         shell.OnFileNew();
         const QString path = dir.path() + QStringLiteral("/program%1.kal").arg(chosenSeries);
-        shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
-        EXPECT_TRUE(shell.OnFileSaveAs());
+        EXPECT_TRUE(SaveAs(shell, path));
         return path;
     }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }

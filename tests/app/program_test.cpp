@@ -7,6 +7,7 @@
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
+#include "common/savereopen.h"
 #include "common/scriptedmessages.h"
 #include "editor/fbdview.h"
 #include "editor/viewimage.h"
@@ -70,8 +71,7 @@ TEST_F(ModelShell, NewProgramSaveAsOpenAndTheRecentList)
 
     QTemporaryDir dir;
     const QString path = dir.path() + "/mixer.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_TRUE(SaveAs(shell, path));
     ASSERT_TRUE(QFile::exists(path));
     shell.OnFileClose();
     EXPECT_FALSE(shell.mfb_IsProgramOpen());

@@ -317,8 +317,7 @@ TEST_F(ReadBack, AProgramFileThatDoesNotMatchIsRefusedAndTheBuildFollows)
 {
     QTemporaryDir dir;
     const QString other = dir.path() + "/other.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return other; };
-    ASSERT_TRUE(shell.OnFileSaveAs()); // an empty program
+    ASSERT_TRUE(SaveAs(shell, other)); // an empty program
     writeProgram();
     QDir(kal::platform::relDir()).removeRecursively();
     answer = [](QDialog& d) {

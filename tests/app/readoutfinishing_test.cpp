@@ -15,6 +15,7 @@
 #include "blocks/logic/paramdialogs.h"
 #include "common/fbdwiring.h"
 #include "common/modaldialogs.h"
+#include "common/savereopen.h"
 #include "common/testservices.h"
 #include "editor/controlscreens.h"
 #include "editor/fbdview.h"
@@ -395,8 +396,7 @@ TEST_F(ReadOutFinishing, TheStoredCopyLeavesTheProgramsFileAndChangesAlone)
     const QString path = QDir(kal::platform::baseDir()).filePath("pump.kal");
     QFile::remove(path);
     finBlock<CZNTFuncAnd>(*fbd(), 1, QPoint(200, 100));
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_TRUE(SaveAs(shell, path));
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();

@@ -88,9 +88,7 @@ protected:
             action(cmd::OptControllerType)->trigger();
             break;
         case Way::OlderFormat:
-            shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
-            shell.mfpC_MainFrame()->mfn_AskSaveType = [] { return 3; }; // "Version V1.50"
-            ASSERT_TRUE(shell.OnFileSaveAs());
+            ASSERT_TRUE(SaveAsVersion(shell, path, 3)); // "Version V1.50"
             break;
         case Way::Paste: {
             view()->mfi_SelectObj(nullptr, false);

@@ -5,6 +5,7 @@
 #include "editor/hmiview.h"
 #include "model/comment.h"
 #include "model/hmidoc.h"
+#include "common/savereopen.h"
 
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -106,10 +107,7 @@ protected:
     void saveAndReopen()
     {
         const QString path = home.path() + "/comments.kal";
-        shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
-        ASSERT_TRUE(shell.OnFileSaveAs());
-        shell.OnFileClose();
-        ASSERT_TRUE(shell.OpenDocumentFile(path));
+        ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "model/hmidoc.h"
 #include "model/sig.h"
 #include "platform/paths.h"
+#include "common/savereopen.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -83,9 +84,7 @@ protected:
     // Save As, the dialog answered with `path` and file type `type`.
     bool saveAs(const QString& path, int type)
     {
-        shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
-        shell.mfpC_MainFrame()->mfn_AskSaveType = [type] { return type; };
-        return shell.OnFileSaveAs();
+        return SaveAsVersion(shell, path, type);
     }
     QString file(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
     CZNTSig* addSignal(unsigned letter, unsigned number, QPoint at)

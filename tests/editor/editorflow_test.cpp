@@ -7,6 +7,7 @@
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/pin.h"
+#include "common/savereopen.h"
 
 #include <QFile>
 
@@ -65,8 +66,7 @@ TEST_F(EditorFlow, AFirstProgramSurvivesSaveAndOpen)
     EXPECT_EQ(wires, (std::vector<std::string>{"B1.4>B2.0", "B2.4>O1.0", "I1.0>B1.0"}));
 
     const QString path = home.path() + "/first.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_TRUE(SaveAs(shell, path));
     shell.OnFileClose();
     ASSERT_FALSE(shell.mfb_IsProgramOpen());
     shell.mfpC_MainFrame()->mfn_AskOpenPath = [&](const QString&) { return path; };

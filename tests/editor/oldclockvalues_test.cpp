@@ -6,6 +6,7 @@
 #include "model/hmidoc.h"
 #include "model/rtcrowinfo.h"
 #include "platform/compoundfile.h"
+#include "common/savereopen.h"
 
 #include <QFile>
 
@@ -49,9 +50,7 @@ TEST_F(OldClockValues, RowsComeBackFromAVersionV1File)
     rtc->mf_SetRows(ocvRows());
     const int id = rtc->mfi_GetId();
     const QString path = home.filePath("old.kal");
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
-    shell.mfpC_MainFrame()->mfn_AskSaveType = [] { return 2; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_TRUE(SaveAsVersion(shell, path, 2));
     shell.OnFileClose();
     ASSERT_TRUE(shell.OpenDocumentFile(path));
     auto* back = dynamic_cast<CZNTFuncRTC*>(fbd()->mfpC_GetBlockItem(id));

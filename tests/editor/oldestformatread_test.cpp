@@ -4,6 +4,7 @@
 
 #include "model/connect.h"
 #include "model/pin.h"
+#include "common/savereopen.h"
 
 #include <set>
 
@@ -49,9 +50,7 @@ TEST_F(OldestFormatRead, DiagramSlotsAndNewNumbersAfterReading)
     const std::set<int> wires = wireIds();
 
     const QString path = home.filePath("oldest.kal");
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
-    shell.mfpC_MainFrame()->mfn_AskSaveType = [] { return 2; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_TRUE(SaveAsVersion(shell, path, 2));
     shell.OnFileClose();
     theApp().mi_ControllerSeries = 1; // whatever came before
     ASSERT_TRUE(shell.OpenDocumentFile(path));

@@ -3,6 +3,7 @@
 #include "editorshell.h"
 
 #include "model/hmidoc.h"
+#include "common/savereopen.h"
 
 #include <QScrollBar>
 
@@ -20,8 +21,7 @@ TEST_F(SchematicScrollTest, SavedScrollPositionComesBackWithTheProgram)
     schematic->horizontalScrollBar()->setValue(40);
     schematic->verticalScrollBar()->setValue(30);
     QTemporaryDir dir;
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return dir.path() + "/h.kal"; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_TRUE(SaveAs(shell, dir.path() + "/h.kal"));
     auto* hmi = static_cast<CHMIDoc*>(shell.mfpC_Program()->mfpC_SchematicDoc());
     EXPECT_EQ(hmi->mi_ScrollX, 40);
     EXPECT_EQ(hmi->mi_ScrollY, 30);

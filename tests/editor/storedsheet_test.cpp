@@ -177,8 +177,7 @@ TEST_F(StoredSheet, ASheetWhoseSlotsHaveAnUnknownLetterIsGivenUp)
 {
     ASSERT_TRUE(placeUserFunc({200, 150}, 1, 0, 1, 0));
     const QString path = file("damaged.kal");
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
+    ASSERT_TRUE(SaveAs(shell, path));
     shell.OnFileClose();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

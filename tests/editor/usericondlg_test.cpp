@@ -5,6 +5,7 @@
 #include "editorshell.h"
 
 #include "../userfunc/bmpfiles.h"
+#include "common/savereopen.h"
 #include "common/testservices.h"
 #include "model/accusiginfo.h"
 #include "platform/strings.h"
@@ -130,10 +131,7 @@ TEST_F(UserIconDialogs, ANewInputSignalIsAPaletteButtonPlacedOnASlotAndKeptThrou
     EXPECT_EQ(placed->mfC_GetIconName(), QByteArray("Lamp"));
 
     const QString path = home.path() + "/lamp.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     EXPECT_EQ(idOf("Lamp"), id);
     const auto& reopened = shell.mfpC_MainFrame()->mfC_InputItems();
     ASSERT_FALSE(reopened.empty());

@@ -67,10 +67,7 @@ protected:
     T* saveAndReopen(unsigned number)
     {
         const QString path = home.path() + "/analog.kal";
-        shell.mfpC_MainFrame()->mfn_AskSavePath = [&](const QString&, const QString&) { return path; };
-        EXPECT_TRUE(shell.OnFileSaveAs());
-        shell.OnFileClose();
-        EXPECT_TRUE(shell.OpenDocumentFile(path));
+        EXPECT_TRUE(SaveCloseAndReopen(shell, path));
         return dynamic_cast<T*>(fbd()->mfpC_GetBlockItem('B', number));
     }
 

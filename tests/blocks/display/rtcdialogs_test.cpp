@@ -2,6 +2,7 @@
 // clicked, rows made in the weekly and the date dialogs, a date picked in
 // the calendar, rows deleted, written to a CSV file and read back, the
 // summer-time rule edited, the program saved and opened again.
+#include "common/savereopen.h"
 #include "common/testservices.h"
 #include "blocks/display/calendardlg.h"
 #include "blocks/display/rtc.h"
@@ -157,10 +158,7 @@ TEST_F(TimeSwitchDialogs, RowsAreMadeInTheRowDialogsDeletedAndKeptThroughSaving)
 
     // Saved and opened again, the grid lists the rows afresh.
     const QString path = home.path() + "/rtc.kal";
-    shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
-    ASSERT_TRUE(shell.OnFileSaveAs());
-    shell.OnFileClose();
-    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
     CZNTFuncRTC* reopened = nullptr;
     for (const auto& entry : *fbd()->mf_GetBlockItemsMap())
         if (auto* rtc = dynamic_cast<CZNTFuncRTC*>(entry.value))
