@@ -17,37 +17,15 @@ template <class V> const V* ValuesOf(const CMidBlockItem* item)
     return mid ? &mid->mv : nullptr;
 }
 
-// The values each logic block takes, in the order it lists them.
+// The values each logic block takes, in the order it lists them: the
+// Boolean block's expression, the others' as their layouts list them.
 bool LogicValues(const CMidBlockItem* item, ZNTSourceValues& out)
 {
-    std::vector<qint64>& v = out.values;
-    if (const auto* b = ValuesOf<BoolValues>(item))
+    if (const auto* b = ValuesOf<BoolValues>(item)) {
         out.expression = b->expression;
-    else if (const auto* s = ValuesOf<SetResetValues>(item))
-        v = {s->priority, s->retentive};
-    else if (const auto* d = ValuesOf<DelayValues>(item))
-        v = {d->onDelay, d->offDelay, d->timeUnit};
-    else if (const auto* o = ValuesOf<OneShotValues>(item))
-        v = {o->time, o->resetOption, o->timeUnit};
-    else if (const auto* p = ValuesOf<PulseValues>(item))
-        v = {p->option};
-    else if (const auto* f = ValuesOf<FlickerValues>(item))
-        v = {f->onTime, f->offTime, f->mode, f->count, f->timeUnit};
-    else if (const auto* c = ValuesOf<CounterValues>(item))
-        v = {c->count};
-    else if (const auto* r = ValuesOf<RetTimerValues>(item))
-        v = {r->mode ? r->minute2 : r->hour, r->mode ? r->second : r->minute, r->mode};
-    else if (const auto* a = ValuesOf<DelayAltValues>(item))
-        v = {a->delay, a->timeUnit};
-    else if (const auto* x = ValuesOf<DelayOneShotValues>(item))
-        v = {x->delay, x->oneShot, x->timeUnit, x->delayStart};
-    else if (const auto* n = ValuesOf<RandomOneShotValues>(item))
-        v = {n->upper, n->lower, n->timeUnit};
-    else if (const auto* t = ValuesOf<PinsValues>(item); t && item->IsA() == TypeCode::Mid(TypeCode::Alt))
-        v = {t->keepState};
-    else
-        return false;
-    return true;
+        return true;
+    }
+    return ListedValuesOf(item, out.values);
 }
 
 // The analog blocks' own parameters, in the order each block lists them.

@@ -297,6 +297,8 @@ struct SmrValues {
 // comparison with a diagram trims the same way, so that a diagram always
 // equals its own image.
 QByteArray RightTrimmed(QByteArray text);
+// An expression as a record carries it: without any blank.
+QByteArray Squeezed(QByteArray text);
 
 // ---- encoders: each writes the record at `dest` and returns its length, or
 // 0 for no record (ctx.error tells whether that is a failure).

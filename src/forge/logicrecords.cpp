@@ -59,7 +59,13 @@ int BoolDecode(const RecordReader& rec, BoolValues& v)
     return ExpressionWritable(v.expression, mfi_CheckBOOLexp) ? 0 : 11;
 }
 
-constexpr RecordLayout<BoolValues> kBool[] = {{TypeCode::FuncBool, 1, 19, 4, {}, {BoolEncode, BoolDecode}}};
+// A block's expression equals the record's whatever its blanks.
+int BoolCompare(const BoolValues& mid, const BoolValues& block, int)
+{
+    return mid.expression == Squeezed(block.expression) ? 0 : 2;
+}
+
+constexpr RecordLayout<BoolValues> kBool[] = {{TypeCode::FuncBool, 1, 19, 4, {}, {BoolEncode, BoolDecode, BoolCompare}}};
 
 constexpr RecordField<SetResetValues> kSetResetFields[] = {
     Field(13, Flag, &SetResetValues::priority).Compared(2).Listed(0),
@@ -98,10 +104,30 @@ int RetTimerDecode(const RecordReader& rec, RetTimerValues& v)
     return 0;
 }
 
+// The first series keeps hours and minutes only; the second the mode and
+// the two values the mode shows.
+int RetTimerCompare(const RetTimerValues& mid, const RetTimerValues& block, int plcType)
+{
+    Diff d;
+    if (!IsSecondSeries(plcType))
+        return d.eq(mid.hour, block.hour, 2).eq(mid.minute, block.minute, 3);
+    d.flag(mid.mode, block.mode, 2);
+    if (mid.mode == 0)
+        return d.eq(mid.hour, block.hour, 3).eq(mid.minute, block.minute, 4);
+    return d.eq(mid.minute2, block.minute2, 3).eq(mid.second, block.second, 4);
+}
+
+// The block takes the two values its mode shows, then the mode.
+void RetTimerList(const RetTimerValues& v, std::vector<qint64>& values)
+{
+    values[0] = v.mode ? v.minute2 : v.hour;
+    values[1] = v.mode ? v.second : v.minute;
+}
+
 constexpr RecordField<RetTimerValues> kRetTimerFields[] = {
     Field(13, Tail, &RetTimerValues::mode).Listed(2),
 };
-constexpr RecordLayout<RetTimerValues> kRetTimer[] = {{TypeCode::RetTimer, 22, 19, 2, kRetTimerFields, {RetTimerEncode, RetTimerDecode}}};
+constexpr RecordLayout<RetTimerValues> kRetTimer[] = {{TypeCode::RetTimer, 22, 19, 2, kRetTimerFields, {RetTimerEncode, RetTimerDecode, RetTimerCompare, RetTimerList}}};
 
 constexpr RecordField<OneShotValues> kOneShotFields[] = {
     Field(13, Flag, &OneShotValues::resetOption).Compared(3).Listed(1),
@@ -153,6 +179,16 @@ int FlickerDecode(const RecordReader& rec, FlickerValues& v)
     return 0;
 }
 
+// A block whose mode is neither cycles nor time writes no count.
+int FlickerCompare(const FlickerValues& mid, const FlickerValues& block, int)
+{
+    Diff d;
+    d.eq(mid.mode, block.mode == 1 || block.mode == 2 ? block.mode : 0u, 4);
+    if (mid.mode != 0)
+        d.eq(mid.count, block.count, 5);
+    return d;
+}
+
 constexpr RecordField<FlickerValues> kFlickerFields[] = {
     Field(10, Time, &FlickerValues::onTime).Compared(2).Listed(0),
     Field(13, Time, &FlickerValues::offTime).Compared(3).Listed(1),
@@ -160,7 +196,7 @@ constexpr RecordField<FlickerValues> kFlickerFields[] = {
     Field(16, Tail, &FlickerValues::mode).Listed(2),
     Field(16, Tail, &FlickerValues::count).Listed(3),
 };
-constexpr RecordLayout<FlickerValues> kFlicker[] = {{TypeCode::Flicker, 7, 19, 1, kFlickerFields, {FlickerEncode, FlickerDecode}}};
+constexpr RecordLayout<FlickerValues> kFlicker[] = {{TypeCode::Flicker, 7, 19, 1, kFlickerFields, {FlickerEncode, FlickerDecode, FlickerCompare}}};
 
 constexpr RecordField<CounterValues> kCounterFields[] = {
     Field(13, Number, &CounterValues::count).Compared(2).Listed(0),

@@ -1,6 +1,6 @@
 // A decoded block's values against its diagram block's: the items the
 // controller keeps for the kind, in a fixed order, the first difference
-// giving its code.
+// giving its code. A described kind compares by its layout (recordlayout.h).
 #include "forge/blockvalues.h"
 #include "forge/midobjects.h"
 
@@ -10,28 +10,6 @@
 namespace kal::forge {
 
 namespace {
-// Collects the code of the first item that differs.
-class Diff {
-public:
-    Diff& operator()(bool equal, int code)
-    {
-        if (m_code == 0 && !equal)
-            m_code = code;
-        return *this;
-    }
-    template <class A, class B> Diff& eq(const A& a, const B& b, int code) { return (*this)(a == b, code); }
-    // Both cut to their low 16 bits: a negative setting equals its decoded word.
-    Diff& eq16(long long a, long long b, int code) { return (*this)((a & 0xFFFF) == (b & 0xFFFF), code); }
-    Diff& flag(long long a, long long b, int code) { return (*this)((a != 0) == (b != 0), code); }
-    int code() const { return m_code; }
-    operator int() const { return m_code; }
-
-private:
-    int m_code = 0;
-};
-
-QByteArray Squeezed(QByteArray text) { return text.replace(' ', QByteArray()); }
-
 bool Second(int plcType) { return IsSecondSeries(plcType); }
 
 // An item of a control-display screen that shows an analog input keeps only
@@ -56,97 +34,6 @@ template <class V> bool ReadWord(CZNTBlockItem& block, V& out, V (*read)(CZNTBlo
     return true;
 }
 } // namespace
-
-int CompareMid(const PinsValues& mid, const PinsValues& block, unsigned typeCode, int plcType)
-{
-    if (typeCode == TypeCode::Mid(TypeCode::Alt) && Second(plcType))
-        return Diff().flag(mid.keepState == 1, block.keepState == 1, 2);
-    return 0;
-}
-
-int CompareMid(const BoolValues& mid, const BoolValues& block, unsigned, int)
-{
-    return Diff().eq(mid.expression, Squeezed(block.expression), 2);
-}
-
-int CompareMid(const SetResetValues& mid, const SetResetValues& block, unsigned, int plcType)
-{
-    Diff d;
-    d.flag(mid.priority, block.priority, 2);
-    if (Second(plcType))
-        d.eq(mid.retentive == 1, block.retentive == 1, 3);
-    return d;
-}
-
-int CompareMid(const DelayValues& mid, const DelayValues& block, unsigned, int plcType)
-{
-    Diff d;
-    d.eq(mid.onDelay, block.onDelay, 2).eq(mid.offDelay, block.offDelay, 3);
-    if (Second(plcType))
-        d.eq(mid.timeUnit, block.timeUnit, 4);
-    return d;
-}
-
-int CompareMid(const OneShotValues& mid, const OneShotValues& block, unsigned, int plcType)
-{
-    Diff d;
-    d.eq(mid.time, block.time, 2).flag(mid.resetOption, block.resetOption, 3);
-    if (Second(plcType))
-        d.eq(mid.timeUnit, block.timeUnit, 4);
-    return d;
-}
-
-int CompareMid(const PulseValues& mid, const PulseValues& block, unsigned, int)
-{
-    return Diff().eq(mid.option, block.option, 2);
-}
-
-int CompareMid(const FlickerValues& mid, const FlickerValues& block, unsigned, int plcType)
-{
-    Diff d;
-    d.eq(mid.onTime, block.onTime, 2).eq(mid.offTime, block.offTime, 3);
-    if (Second(plcType))
-        d.eq(mid.timeUnit, block.timeUnit, 4);
-    d.eq(mid.mode, block.mode == 1 || block.mode == 2 ? block.mode : 0u, 4);
-    if (mid.mode != 0)
-        d.eq(mid.count, block.count, 5);
-    return d;
-}
-
-int CompareMid(const CounterValues& mid, const CounterValues& block, unsigned, int)
-{
-    return Diff().eq(mid.count, block.count, 2);
-}
-
-int CompareMid(const RetTimerValues& mid, const RetTimerValues& block, unsigned, int plcType)
-{
-    Diff d;
-    if (!Second(plcType))
-        return d.eq(mid.hour, block.hour, 2).eq(mid.minute, block.minute, 3);
-    d.flag(mid.mode, block.mode, 2);
-    if (mid.mode == 0)
-        return d.eq(mid.hour, block.hour, 3).eq(mid.minute, block.minute, 4);
-    return d.eq(mid.minute2, block.minute2, 3).eq(mid.second, block.second, 4);
-}
-
-int CompareMid(const DelayAltValues& mid, const DelayAltValues& block, unsigned, int)
-{
-    return Diff().eq(mid.delay, block.delay, 2).eq(mid.timeUnit, block.timeUnit, 3);
-}
-
-int CompareMid(const DelayOneShotValues& mid, const DelayOneShotValues& block, unsigned, int)
-{
-    return Diff()
-        .eq(mid.delay, block.delay, 2)
-        .eq(mid.oneShot, block.oneShot, 3)
-        .eq(mid.timeUnit, block.timeUnit, 4)
-        .eq(mid.delayStart == 1, block.delayStart == 1, 5);
-}
-
-int CompareMid(const RandomOneShotValues& mid, const RandomOneShotValues& block, unsigned, int)
-{
-    return Diff().eq(mid.upper, block.upper, 2).eq(mid.lower, block.lower, 3).eq(mid.timeUnit, block.timeUnit, 4);
-}
 
 int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsigned, int)
 {

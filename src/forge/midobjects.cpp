@@ -148,6 +148,28 @@ int InputParameterOf(unsigned typeCode, int code)
     return 0;
 }
 
+namespace {
+template <class V> bool ListedAs(const CMidBlockItem* item, std::vector<qint64>& values)
+{
+    const auto* mid = dynamic_cast<const CMidFunc<V>*>(item);
+    const RecordLayout<V>* layout = mid ? LayoutOfType<V>(item->IsA() - TypeCode::MidOffset) : nullptr;
+    if (!layout)
+        return false;
+    std::vector<qint64> listed = ListedValues(*layout, mid->mv);
+    if (listed.empty())
+        return false;
+    values = std::move(listed);
+    return true;
+}
+} // namespace
+
+bool ListedValuesOf(const CMidBlockItem* item, std::vector<qint64>& values)
+{
+    return []<class... V>(const CMidBlockItem* of, std::vector<qint64>& out, std::tuple<V...>*) {
+        return (ListedAs<V>(of, out) || ...);
+    }(item, values, static_cast<DescribedValues*>(nullptr));
+}
+
 int ApplicationPLCType() { return theApp().mi_TargetPLCType.load(); }
 
 CZNTrtcRowInfo RowInfoOf(const TimeSwitchRow& row)

@@ -6,6 +6,7 @@
 // block and its decoded object compare through one description.
 #include "kinds/typecodes.h"
 #include "forge/blockrecords.h"
+#include "forge/recordlayout.h"
 #include "model/rtcrowinfo.h"
 
 #include <QByteArray>
@@ -153,18 +154,10 @@ int InputParameterOf(unsigned typeCode, int code);
 // A decoded kind's values against a diagram block's, in the order the
 // controller keeps them: 0 when equal, else the code of the first
 // difference. `plcType` is the application's controller type.
-int CompareMid(const PinsValues& mid, const PinsValues& block, unsigned typeCode, int plcType);
-int CompareMid(const BoolValues& mid, const BoolValues& block, unsigned typeCode, int plcType);
-int CompareMid(const SetResetValues& mid, const SetResetValues& block, unsigned typeCode, int plcType);
-int CompareMid(const DelayValues& mid, const DelayValues& block, unsigned typeCode, int plcType);
-int CompareMid(const RetTimerValues& mid, const RetTimerValues& block, unsigned typeCode, int plcType);
-int CompareMid(const OneShotValues& mid, const OneShotValues& block, unsigned typeCode, int plcType);
-int CompareMid(const PulseValues& mid, const PulseValues& block, unsigned typeCode, int plcType);
-int CompareMid(const FlickerValues& mid, const FlickerValues& block, unsigned typeCode, int plcType);
-int CompareMid(const CounterValues& mid, const CounterValues& block, unsigned typeCode, int plcType);
-int CompareMid(const DelayAltValues& mid, const DelayAltValues& block, unsigned typeCode, int plcType);
-int CompareMid(const DelayOneShotValues& mid, const DelayOneShotValues& block, unsigned typeCode, int plcType);
-int CompareMid(const RandomOneShotValues& mid, const RandomOneShotValues& block, unsigned typeCode, int plcType);
+template <Described V> int CompareMid(const V& mid, const V& block, unsigned typeCode, int plcType)
+{
+    return CompareRecord(mid, block, typeCode, plcType);
+}
 int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsigned typeCode, int plcType);
 int CompareMid(const CompareValues& mid, const CompareValues& block, unsigned typeCode, int plcType);
 int CompareMid(const Compare3Values& mid, const Compare3Values& block, unsigned typeCode, int plcType);
@@ -220,6 +213,11 @@ bool DiagramValues(CZNTBlockItem& block, TimeSwitchValues& out);
 template <class V> bool DiagramValues(CZNTBlockItem&, V&) { return false; }
 
 int ApplicationPLCType();
+
+// The values a block takes over from a decoded object of a described kind,
+// in the order the block lists them; false for any other object and for a
+// kind that lists none.
+bool ListedValuesOf(const CMidBlockItem* item, std::vector<qint64>& values);
 
 // A row of a record as the block keeps it; a date row keeps the week flags
 // of a new row.

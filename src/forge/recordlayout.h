@@ -11,11 +11,14 @@
 // which sits beside its table.
 #include "forge/blockrecords.h"
 #include "forge/recordframe.h"
+#include "kinds/typecodes.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
 #include <span>
+#include <tuple>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -131,6 +134,13 @@ struct RecordLayout {
 
 // The described kinds of the values V; each family defines its own.
 template <class V> std::span<const RecordLayout<V>> LayoutsOf();
+using DescribedValues = std::tuple<BoolValues, SetResetValues, DelayValues, RetTimerValues, OneShotValues, PulseValues,
+                                   PinsValues, FlickerValues, CounterValues, DelayAltValues, DelayOneShotValues,
+                                   RandomOneShotValues>;
+template <class V>
+concept Described = []<class... T>(std::tuple<T...>*) {
+    return (std::is_same_v<V, T> || ...);
+}(static_cast<DescribedValues*>(nullptr));
 // The bit-logic blocks, the timers and the counter (logicrecords.cpp).
 template <> std::span<const RecordLayout<BoolValues>> LayoutsOf();
 template <> std::span<const RecordLayout<SetResetValues>> LayoutsOf();
@@ -175,6 +185,27 @@ template <class V> decltype(auto) PinAt(V& v, int i)
     else
         return (v.in);
 }
+
+// Collects the code of the first item that differs; where the codes rise
+// in the order items are checked, that is the lowest code of a difference.
+class Diff {
+public:
+    Diff& operator()(bool equal, int code)
+    {
+        if (m_code == 0 && !equal)
+            m_code = code;
+        return *this;
+    }
+    template <class A, class B> Diff& eq(const A& a, const B& b, int code) { return (*this)(a == b, code); }
+    // Both cut to their low 16 bits: a negative setting equals its decoded word.
+    Diff& eq16(long long a, long long b, int code) { return (*this)((a & 0xFFFF) == (b & 0xFFFF), code); }
+    Diff& flag(long long a, long long b, int code) { return (*this)((a != 0) == (b != 0), code); }
+    int code() const { return m_code; }
+    operator int() const { return m_code; }
+
+private:
+    int m_code = 0;
+};
 
 namespace detail {
 
@@ -244,6 +275,45 @@ int EncodeRecord(const RecordLayout<V>& layout, const V& v, EncodeContext& ctx, 
         detail::WriteField(r, f, v, timeCode);
     const int length = layout.tail.encode ? layout.tail.encode(v, r, ctx, layout.length) : layout.length;
     return length == 0 ? 0 : r.finish(length, dest);
+}
+
+// A decoded kind's values against a diagram block's (`typeCode` is the
+// decoded object's, `plcType` the application's controller type): the
+// lowest comparison code of a field that differs, 0 when none does.
+template <class V> int CompareRecord(const V& mid, const V& block, unsigned typeCode, int plcType)
+{
+    const RecordLayout<V>* layout = LayoutOfType<V>(typeCode - TypeCode::MidOffset);
+    if (!layout)
+        return 0;
+    int code = 0;
+    const auto take = [&code](int c) {
+        if (c != 0 && (code == 0 || c < code))
+            code = c;
+    };
+    for (const RecordField<V>& f : layout->fields) {
+        if (f.compareCode != 0 && (!f.secondSeriesOnly || IsSecondSeries(plcType)) && !detail::FieldEqual(f, mid, block))
+            take(f.compareCode);
+    }
+    if (layout->tail.compare)
+        take(layout->tail.compare(mid, block, plcType));
+    return code;
+}
+
+// The values a block takes over from the decoded values `v`, in the order
+// it lists them.
+template <class V> std::vector<qint64> ListedValues(const RecordLayout<V>& layout, const V& v)
+{
+    std::vector<qint64> values;
+    for (const RecordField<V>& f : layout.fields) {
+        if (f.listed < 0)
+            continue;
+        if (values.size() <= size_t(f.listed))
+            values.resize(size_t(f.listed) + 1);
+        values[size_t(f.listed)] = f.valueIn(v);
+    }
+    if (layout.tail.list)
+        layout.tail.list(v, values);
+    return values;
 }
 
 } // namespace kal::forge

@@ -133,6 +133,8 @@ QByteArray RightTrimmed(QByteArray text)
     return text;
 }
 
+QByteArray Squeezed(QByteArray text) { return text.replace(' ', QByteArray()); }
+
 int EncCOMPARE(const CompareValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
     static constexpr int kOperator[] = {1, 2, 0, 5, 4, 3};

@@ -17,10 +17,6 @@ using forgetest::Wired;
 
 namespace {
 
-using DescribedKinds = std::tuple<BoolValues, SetResetValues, DelayValues, RetTimerValues, OneShotValues, PulseValues,
-                                  PinsValues, FlickerValues, CounterValues, DelayAltValues, DelayOneShotValues,
-                                  RandomOneShotValues>;
-
 constexpr int kFirstSeries = 1, kSecondSeries = 6;
 
 // A value of the field's kind the record keeps, and another one.
@@ -101,7 +97,7 @@ TEST(RecordLayouts, EveryKindReadsBackAsWritten)
             }
         };
         (walk(kinds), ...);
-    }, DescribedKinds{});
+    }, DescribedValues{});
 }
 
 // A record kind read back names one layout, and every field and pin lies
@@ -123,5 +119,5 @@ TEST(RecordLayouts, EachRecordKindHasOneLayout)
             }
         };
         (collect(values), ...);
-    }, DescribedKinds{});
+    }, DescribedValues{});
 }
