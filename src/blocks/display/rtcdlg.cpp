@@ -207,11 +207,12 @@ void CZNTFuncRTCDlg::mf_FollowHighlight(QObject* watched, QEvent* event)
     // While the mouse drags over the lines or Shift extends a selection the
     // highlight is hidden; a click that stays on its line shows it again.
     if (watched == mp_Grid->viewport()) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        // Every event of the viewport passes here; only the button ones are mouse events.
         if (event->type() == QEvent::MouseButtonPress) {
-            mi_MouseDownY = mouse->position().toPoint().y();
+            mi_MouseDownY = static_cast<QMouseEvent*>(event)->position().toPoint().y();
             mf_SetHighlight(false);
         } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
             const bool sameLine = mp_Grid->rowAt(mi_MouseDownY) == mp_Grid->rowAt(mouse->position().toPoint().y());
             mf_SetHighlight(sameLine && !(mouse->modifiers() & Qt::ShiftModifier));
         }
