@@ -1,10 +1,10 @@
 // The simulator's answer to a monitor pass: every record's values, and the
 // same values laid out as a controller's monitor reply.
+#include "kinds/monitorkinds.h"
 #include "sim/scan.h"
-#include "sim/simblockkinds.h"
+#include "sim/simmonitorvalues.h"
 #include "sim/simport.h"
 #include "sim/simsig.h"
-#include "sim/simtimers.h"
 
 #include <cstring>
 
@@ -32,85 +32,29 @@ void fillFromObject(const CScan& scan, const CSimCode& object, int kind, SimMoni
         return;
     out.filled = true;
     int* v = out.values;
-    if (kind == 12) {
+    if (kind == MonitorKind::AnalogSignal) {
         if (const auto* sig = dynamic_cast<const CSimSig*>(&object))
             v[0] = sig->mfi_GetCurAnalog();
         return;
     }
     out.status = object.mfb_GetOutputStatus() ? 1 : 0;
-    switch (kind) {
-    case 5: {
+    if (kind == MonitorKind::Clock) {
         std::uint16_t clock[6];
         scan.mf_GetTime(clock);
         for (int i = 0; i < 5; ++i)
             v[i] = clock[i];
         v[5] = 0;
-        break;
+        return;
     }
-    case 6:
-        if (const auto* o = dynamic_cast<const CSimFuncDelay*>(&object)) {
-            v[0] = o->mi_OnDelay;
-            v[1] = o->mi_OffDelay;
-            v[2] = static_cast<int>(o->mfui_GetCurOnDelay());
-            v[3] = static_cast<int>(o->mfui_GetCurOffDelay());
-        }
-        break;
-    case 7:
-        if (const auto* o = dynamic_cast<const CSimFuncOneShot*>(&object)) {
-            v[0] = o->mi_Time;
-            v[1] = static_cast<int>(o->mfui_GetCurOneShot());
-        }
-        break;
-    case 8:
-        if (const auto* o = dynamic_cast<const CSimFuncFlicker*>(&object)) {
-            v[0] = o->mi_OnTime;
-            v[1] = o->mi_OffTime;
-            v[2] = o->mi_Limit;
-            v[3] = static_cast<int>(o->mfui_GetCurOnTime());
-            v[4] = static_cast<int>(o->mfui_GetCurOffTime());
-            v[5] = static_cast<int>(o->mfui_GetCurTC());
-        }
-        break;
-    case 22:
-        if (const auto* o = dynamic_cast<const CSimFuncRetTimer*>(&object)) {
-            v[0] = o->mi_SetMajor;
-            v[1] = o->mi_SetMinor;
-            v[2] = static_cast<int>(o->mfui_GetCurHour());
-            v[3] = static_cast<int>(o->mfui_GetCurMinute());
-        }
-        break;
-    case 32:
-        if (const auto* o = dynamic_cast<const CSimFuncRandomOneShot*>(&object)) {
-            v[0] = o->mi_Drawn;
-            v[1] = static_cast<int>(o->mfui_GetCurOneShot());
-        }
-        break;
-    case 33:
-        if (const auto* o = dynamic_cast<const CSimFuncDelayedOneShot*>(&object)) {
-            v[0] = o->mi_Delay;
-            v[1] = static_cast<int>(o->mfui_GetCurDelay());
-            v[2] = o->mi_OneShot;
-            v[3] = static_cast<int>(o->mfui_GetCurOneShot());
-        }
-        break;
-    case 34:
-        if (const auto* o = dynamic_cast<const CSimFuncDelayedAlt*>(&object)) {
-            v[0] = static_cast<int>(o->mfui_GetCurDelay());
-            v[1] = o->mi_Delay;
-        }
-        break;
-    default:
-        SimFillBlockMonitorValues(object, kind, v); // counting, analog, arithmetic, display kinds
-        break;
-    }
+    SimFillBlockMonitorValues(object, kind, v);
 }
 
 // Records without a simulator object read the images directly.
 void fillFromImages(const CScan& scan, const SimMonitorRef& ref, SimMonitorValues& out)
 {
-    if (ref.kind == 12) {
+    if (ref.kind == MonitorKind::AnalogSignal) {
         out.values[0] = scan.mf16i_GetAnalogX(ref.number);
-    } else if (ref.kind == 5) {
+    } else if (ref.kind == MonitorKind::Clock) {
         std::uint16_t clock[6];
         scan.mf_GetTime(clock);
         for (int i = 0; i < 6; ++i)
@@ -137,12 +81,12 @@ void encode(const SimMonitorRef& ref, const SimMonitorValues& v, bool secondSeri
     reply.append(QByteArray(size, '\0'));
     if (size == 0)
         return;
-    if (ref.kind != 12)
+    if (ref.kind != MonitorKind::AnalogSignal)
         reply[at] = static_cast<char>(v.status ? 1 : 0);
     const int* x = v.values; // x[0] is value 1
     auto w = [&](int offset, int value) { put16(reply, at + offset, value); };
     switch (ref.kind) {
-    case 5: {
+    case MonitorKind::Clock: {
         int year = x[0] - 1990;
         if (year < 0 || year > 63)
             year = 0;
@@ -152,27 +96,27 @@ void encode(const SimMonitorRef& ref, const SimMonitorValues& v, bool secondSeri
             reply[at + 1 + i] = static_cast<char>((packed >> (8 * (3 - i))) & 0xFF);
         break;
     }
-    case 6: w(3, x[0]); w(5, x[2]); w(7, x[1]); w(9, x[3]); break;
-    case 7: case 9: w(3, x[0]); w(5, x[1]); break;
-    case 8: w(2, x[0]); w(4, x[3]); w(6, x[1]); w(8, x[4]); w(10, x[2]); w(12, x[5]); break;
-    case 10: w(2, x[0]); w(4, x[1]); break;
-    case 11: w(4, x[1]); w(6, x[2]); w(8, x[3]); w(10, x[5]); w(12, x[4]); w(14, x[0]); break;
-    case 12: w(0, x[0]); break;
-    case 13: if (secondSeries) { w(2, x[0]); w(4, x[5]); w(6, x[4]); } break;
-    case 14: case 15: w(2, x[0]); w(4, x[1]); w(6, x[2]); break;
-    case 22: w(3, x[0]); w(5, x[2]); w(7, x[1]); w(9, x[3]); break;
-    case 23: w(5, x[0]); w(7, x[1]); break;
-    case 24: w(4, x[2]); w(6, x[3]); w(8, x[0]); w(10, x[1]); w(12, x[4]); break;
-    case 25: w(2, x[0]); w(4, x[1]); w(6, x[2]); break;
-    case 26: case 27: case 28: w(2, x[0]); w(4, x[1]); w(6, x[2]); break;
-    case 29: w(2, x[0]); w(4, x[1]); w(6, x[2] & 0xFFFF); w(8, (x[2] >> 16) & 0xFFFF); break;
-    case 30: for (int i = 0; i < 5; ++i) w(2 + 2 * i, x[i]); break;
-    case 32: w(7, x[0]); w(9, x[1]); break;
-    case 33: w(3, x[0]); w(5, x[1]); w(7, x[2]); w(9, x[3]); break;
-    case 34: w(3, x[1]); w(5, x[0]); break;
-    case 37: w(3, x[1]); break;
-    case 38: w(4, x[0]); w(6, x[1]); w(28, x[2]); w(30, x[3]); break;
-    case 39: w(3, x[0]); break;
+    case MonitorKind::Delay: w(3, x[0]); w(5, x[2]); w(7, x[1]); w(9, x[3]); break;
+    case MonitorKind::OneShot: case MonitorKind::Counter: w(3, x[0]); w(5, x[1]); break;
+    case MonitorKind::Flicker: w(2, x[0]); w(4, x[3]); w(6, x[1]); w(8, x[4]); w(10, x[2]); w(12, x[5]); break;
+    case MonitorKind::Compare: w(2, x[0]); w(4, x[1]); break;
+    case MonitorKind::Gain: w(4, x[1]); w(6, x[2]); w(8, x[3]); w(10, x[5]); w(12, x[4]); w(14, x[0]); break;
+    case MonitorKind::AnalogSignal: w(0, x[0]); break;
+    case MonitorKind::Display: if (secondSeries) { w(2, x[0]); w(4, x[5]); w(6, x[4]); } break;
+    case MonitorKind::ZoneCmp: case MonitorKind::Schmitt: w(2, x[0]); w(4, x[1]); w(6, x[2]); break;
+    case MonitorKind::RetTimer: w(3, x[0]); w(5, x[2]); w(7, x[1]); w(9, x[3]); break;
+    case MonitorKind::UDCounter: w(5, x[0]); w(7, x[1]); break;
+    case MonitorKind::SpeedDetect: w(4, x[2]); w(6, x[3]); w(8, x[0]); w(10, x[1]); w(12, x[4]); break;
+    case MonitorKind::PWM: w(2, x[0]); w(4, x[1]); w(6, x[2]); break;
+    case MonitorKind::Addition: case MonitorKind::Subtraction: case MonitorKind::Multiplication: w(2, x[0]); w(4, x[1]); w(6, x[2]); break;
+    case MonitorKind::Division: w(2, x[0]); w(4, x[1]); w(6, x[2] & 0xFFFF); w(8, (x[2] >> 16) & 0xFFFF); break;
+    case MonitorKind::Calculation: for (int i = 0; i < 5; ++i) w(2 + 2 * i, x[i]); break;
+    case MonitorKind::RandomOneShot: w(7, x[0]); w(9, x[1]); break;
+    case MonitorKind::DelayOneShot: w(3, x[0]); w(5, x[1]); w(7, x[2]); w(9, x[3]); break;
+    case MonitorKind::DelayAlt: w(3, x[1]); w(5, x[0]); break;
+    case MonitorKind::AnalogOutput: w(3, x[1]); break;
+    case MonitorKind::PID: w(4, x[0]); w(6, x[1]); w(28, x[2]); w(30, x[3]); break;
+    case MonitorKind::SMR: w(3, x[0]); break;
     default: break;
     }
 }

@@ -4,6 +4,7 @@
 #include "sim/scan.h"
 #include "sim/simarith.h"
 #include "sim/simblockkinds.h"
+#include "sim/simmonitorvalues.h"
 #include "sim/simcontrol.h"
 #include "sim/simdisplay.h"
 #include "sim/simfactory.h"
