@@ -67,12 +67,7 @@ protected:
         t.purgeQuiet = 50;
         kal::link::LinkSetTimings(t);
         modem.setBridge(controller.devicePath());
-        controller.setWord(1, 2);
-        controller.setWord(2, 0x0087);
-        controller.setWord(3, 4);
-        controller.setWord(5, 2);
-        controller.setWord(8, 0);
-        controller.setMemory(kal::link::HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
+        controller.setStoppedFirstSeries();
         CLinkbox::mui_PLCPassword = 0xFFFF;
         theApp().mi_ControllerSeries = 0;
         shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {

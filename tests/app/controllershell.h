@@ -64,7 +64,7 @@ protected:
     // A new program of controller type 3 on a second-series controller.
     void newSecondSeriesProgram()
     {
-        secondSeriesController();
+        controller->setType(3);
         controller->setWord(2, 240);
         shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
             c = kal::app::mfs_ChoiceOfType(3);

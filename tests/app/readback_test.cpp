@@ -368,7 +368,7 @@ TEST_F(ReadBack, TheClockDialogWritesOnEnterAndTheControllerRefusesYear2054)
 // settings; a running controller refuses, and the settings stay as before.
 TEST_F(ReadBack, TheRadioClockIsWrittenIntoTheStoredProgram)
 {
-    secondSeriesController();
+    controller->setType(3);
     fbd()->SetModifiedFlag(false);
     shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
     shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
@@ -413,7 +413,7 @@ TEST_F(ReadBack, TheRadioClockIsWrittenIntoTheStoredProgram)
 TEST_F(OnlineTest, AStoredProgramLaidOutForTheOtherExpansionDirectionDoesNotFit)
 {
     // A controller with expansion inputs holding a program that uses one.
-    secondSeriesController();
+    controller->setType(3);
     controller->setWord(28, 4);
     theApp().mi_ControllerSeries = 1;
     theApp().mi_TargetPLCType = 4;

@@ -387,7 +387,7 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
         SCOPED_TRACE(c.series);
         CZNTGrid::mb_GridChecked = c.grid;
         if (c.series == 1) {
-            secondSeriesController();
+            controller->setType(3);
             theApp().mi_ControllerSeries = 1;
             mf_CloseTestProgram(shell);
             ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
@@ -439,7 +439,7 @@ TEST_F(ReadOutBuild, RandomProgramsShowOnlyTheirOwnConnections)
     const int gridBefore = CZNTGrid::mb_GridChecked.load();
     for (int series : {0, 1}) {
         if (series == 1) {
-            secondSeriesController();
+            controller->setType(3);
             theApp().mi_ControllerSeries = 1;
         }
         for (int round = 0; round < 4; ++round) {
@@ -465,7 +465,7 @@ TEST_F(ReadOutBuild, RandomProgramsShowOnlyTheirOwnConnections)
 // 15 reads as empty.
 TEST_F(ReadOutBuild, HeaderFieldsDecideKindAndNumbers)
 {
-    secondSeriesController();
+    controller->setType(3);
     theApp().mi_ControllerSeries = 1;
     ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
     fbd()->mfC_GetSmsSettings().mC_MobileNo = "12345";

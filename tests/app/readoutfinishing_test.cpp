@@ -152,7 +152,7 @@ private:
 // and know their home screens, a copy shown on another screen included.
 TEST_F(ReadOutFinishing, DisplaysShowTheirPatternsAndScreensKnowTheirBlocks)
 {
-    secondSeriesController();
+    controller->setType(3);
     theApp().mi_ControllerSeries = 1;
     ASSERT_TRUE(freshProgram(3));
     CFBDDoc& doc = *fbd();

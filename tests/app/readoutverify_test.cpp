@@ -151,7 +151,7 @@ TEST_F(ReadOutVerify, ReadProtectedSecondSeriesProgramIsNeitherReadNorVerified)
     theApp().mi_ControllerSeries = 1;
     theApp().mi_TargetPLCType = 3;
     fbd()->mf_SetTargetPLC(3);
-    secondSeriesController();
+    controller->setType(3);
     setPassword(12345);
     fbd()->mf_SetUserPassword(12345);
     CLinkbox::mui_PLCPassword = 12345;

@@ -1,6 +1,7 @@
 #include "fakecontroller.h"
 #include "rawpty.h"
 
+#include "linkbox/linkencoder.h"
 #include "sim/ticksource.h"
 
 #include <algorithm>
@@ -136,6 +137,26 @@ QByteArray FakeController::memory(int address, int count) const
     for (int i = 0; i < count; ++i)
         bytes.append(char(m_memory[size_t((address + i) & 0xFFFF)]));
     return bytes;
+}
+
+void FakeController::setType(int type)
+{
+    static const int words[10][5] = {{1, 4, 2, 0, 0},  {1, 6, 4, 0, 0},  {1, 12, 8, 0, 0}, {3, 8, 6, 0, 0},
+                                     {3, 8, 6, 4, 0},  {3, 8, 6, 0, 4},  {3, 15, 9, 0, 0}, {3, 15, 9, 4, 0},
+                                     {3, 15, 9, 0, 4}, {3, 6, 4, 0, 0}};
+    const int numbers[5] = {1, 3, 5, 28, 29};
+    for (int i = 0; i < 5; ++i)
+        setWord(numbers[i], words[type][i]);
+}
+
+void FakeController::setStoppedFirstSeries()
+{
+    setWord(1, 2);
+    setWord(2, 0x0087);
+    setWord(3, 4); // type 0
+    setWord(5, 2);
+    setWord(8, 0);
+    setMemory(kal::link::HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
 }
 
 void FakeController::setMonitorBytes(int code, int number, const QByteArray& bytes)

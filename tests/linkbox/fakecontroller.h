@@ -62,6 +62,10 @@ public:
     void setLcd(const QByteArray& text);
     void setMemory(int address, const QByteArray& bytes);
     QByteArray memory(int address, int count) const;
+    // The words by which the controller tells its type (0..9).
+    void setType(int type);
+    // A stopped controller of the first series without a password.
+    void setStoppedFirstSeries();
     // Reply bytes of one monitored block or clock reference (codes 0x00,
     // 0x01, 0x02 of a read); unset references answer with zero bytes.
     void setMonitorBytes(int code, int number, const QByteArray& bytes);

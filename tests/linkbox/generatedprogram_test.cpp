@@ -114,7 +114,7 @@ protected:
         theApp().mi_ControllerSeries = 1;
         theApp().mi_PLCWriteProtect = 0;
         CLinkbox::mui_PLCPassword = 0xFFFF;
-        reportType(3);
+        controller->setType(3);
         controller->setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
     }
     void TearDown() override

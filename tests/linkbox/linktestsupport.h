@@ -70,17 +70,6 @@ protected:
         controller.reset();
     }
 
-    // Sets the words by which the controller tells its type (0..9).
-    void reportType(int type)
-    {
-        static const int words[10][5] = {{1, 4, 2, 0, 0},  {1, 6, 4, 0, 0},  {1, 12, 8, 0, 0}, {3, 8, 6, 0, 0},
-                                         {3, 8, 6, 4, 0},  {3, 8, 6, 0, 4},  {3, 15, 9, 0, 0}, {3, 15, 9, 4, 0},
-                                         {3, 15, 9, 0, 4}, {3, 6, 4, 0, 0}};
-        const int numbers[5] = {1, 3, 5, 28, 29};
-        for (int i = 0; i < 5; ++i)
-            controller->setWord(numbers[i], words[type][i]);
-    }
-
     // Payloads the controller received, by command byte.
     std::vector<QByteArray> framesOf(char command) const
     {

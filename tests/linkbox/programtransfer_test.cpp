@@ -90,7 +90,7 @@ protected:
         theApp().mi_ControllerSeries = 1;
         theApp().mi_PLCWriteProtect = 0;
         CLinkbox::mui_PLCPassword = 0xFFFF;
-        reportType(3);
+        controller->setType(3);
         controller->setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
         ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     }
@@ -179,7 +179,7 @@ TEST_F(TransferTest, RefusalsSendNoProgram)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         buildImage(3, 300);
-        reportType(3);
+        controller->setType(3);
         controller->setWord(8, 0);
         controller->setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
         theApp().mi_PLCWriteProtect = 0;
@@ -252,7 +252,7 @@ TEST_F(TransferTest, FitWarningIsShownAndTheWriteGoesOn)
     EXPECT_FALSE(framesOf(0x21).empty());
 
     messages.clear();
-    reportType(6);
+    controller->setType(6);
     buildImage(3, 50);
     EXPECT_EQ(link.WriteProgram(0), 0);
     EXPECT_TRUE(messages.ids().isEmpty());
@@ -351,7 +351,7 @@ TEST_F(TransferTest, StoredSizeBelowTheHeaderReadsAnEmptyProgram)
     }
     // A size beyond the series' memory is cut to it.
     controller->setMemory(0, QByteArray(3000, '\x5A'));
-    reportType(0);
+    controller->setType(0);
     controller->setWord(19, 3000);
     ASSERT_EQ(link.ReadProgram(0), 0);
     EXPECT_EQ(DecodedImage(1500), QByteArray(256 + 1500, '\x5A'));

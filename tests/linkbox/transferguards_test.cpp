@@ -20,7 +20,7 @@ protected:
         CLinkbox::mui_PLCPassword = 0xFFFF;
         theApp().mi_PLCWriteProtect = 0;
         theApp().mi_ControllerSeries = 1;
-        reportType(3);
+        controller->setType(3);
         controller->setMemory(50, QByteArray("\xff\xff", 2));
         ASSERT_EQ(link.Open("com1"), 0);
     }
@@ -69,7 +69,7 @@ TEST_F(TransferGuardTest, ReadNeverGoesBeyondTheImageAndFetchesTheLinkTables)
         SCOPED_TRACE(testing::Message() << "type " << c.type << " size " << c.size << " link " << c.linkMemory);
         stored[222] = char(c.linkMemory);
         controller->setMemory(0, stored);
-        reportType(c.type);
+        controller->setType(c.type);
         controller->setWord(19, c.size);
         controller->setWord(7, 1);
         controller->clearLog();

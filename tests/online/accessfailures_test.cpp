@@ -88,7 +88,7 @@ TEST_F(AccessFailures, LinkFailuresInTheMiddleTable)
         controller.reset();
         controller = std::make_unique<FakeController>();
         routeCom1To(controller->devicePath());
-        firstSeriesController();
+        controller->setStoppedFirstSeries();
         CLinkbox::mui_PLCPassword = 0xFFFF;
         messages.clear();
         if (c.password) {

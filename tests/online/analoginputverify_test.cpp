@@ -16,21 +16,8 @@
 
 namespace {
 
-class AnalogInputVerify : public OnlineTest {
+class AnalogInputVerify : public OpenProgramTest {
 protected:
-    void SetUp() override
-    {
-        OnlineTest::SetUp();
-        QDir(kal::platform::relDir()).removeRecursively();
-        program = CZNTProgramFile::mfC_NewProgram();
-        ASSERT_TRUE(program);
-        theApp().mb_ProgramOpen = 1;
-    }
-    void TearDown() override
-    {
-        program.mf_Close();
-        OnlineTest::TearDown();
-    }
     CFBDDoc& fbd() { return *program.mp_Fbd; }
     // An analog input from the palette's "ANALOG INPUT DC" in slot I<n>.
     CZNTSig* AnalogInput(unsigned n) { return kal::testfakes::PutInputSignal(fbd(), n, "ANALOG INPUT DC"); }
@@ -55,7 +42,6 @@ protected:
         return access.mfi_VerifyPLCData(&fbd(), parameters);
     }
 
-    CZNTProgram program;
 };
 
 } // namespace

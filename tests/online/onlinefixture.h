@@ -10,9 +10,13 @@
 #include "linkbox/plcdiagnosis.h"
 #include "linkbox/portmap.h"
 #include "linkbox/seriallink.h"
+#include "model/programfile.h"
 #include "online/onlineui.h"
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <deque>
 #include <memory>
@@ -72,7 +76,7 @@ protected:
         theApp().mi_ControllerSeries = 0;
         theApp().mi_TargetPLCType = 0;
         theApp().mb_ProgramOpen = 0;
-        firstSeriesController();
+        controller->setStoppedFirstSeries();
     }
     void TearDown() override
     {
@@ -84,24 +88,6 @@ protected:
         controller.reset();
     }
 
-    // A stopped controller of the first series without a password.
-    void firstSeriesController()
-    {
-        controller->setWord(1, 2);
-        controller->setWord(2, 0x0087);
-        controller->setWord(3, 4); // type 0
-        controller->setWord(5, 2);
-        controller->setWord(8, 0);
-        controller->setMemory(kal::link::HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
-    }
-    // The words by which the controller tells that it is of type 3 (second series).
-    void secondSeriesController()
-    {
-        const int numbers[5] = {1, 3, 5, 28, 29};
-        const int words[5] = {3, 8, 6, 0, 0};
-        for (int i = 0; i < 5; ++i)
-            controller->setWord(numbers[i], words[i]);
-    }
     void setPassword(int value)
     {
         controller->setMemory(kal::link::HEADER_PASSWORD, QByteArray(1, char(value & 0xFF)) + char(value >> 8));
@@ -117,4 +103,25 @@ protected:
     std::unique_ptr<FakeController> controller;
     kal::testfakes::ScriptedMessages messages;
     ScriptedOnlineUi ui;
+};
+
+// A new program open in the window, as the online commands find it, and no
+// relocation copies left by an earlier test.
+class OpenProgramTest : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        QDir(kal::platform::relDir()).removeRecursively();
+        program = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(program);
+        theApp().mb_ProgramOpen = 1;
+    }
+    void TearDown() override
+    {
+        program.mf_Close();
+        OnlineTest::TearDown();
+    }
+
+    CZNTProgram program;
 };

@@ -34,21 +34,8 @@
 
 namespace {
 
-class WriteTest : public OnlineTest {
+class WriteTest : public OpenProgramTest {
 protected:
-    void SetUp() override
-    {
-        OnlineTest::SetUp();
-        QDir(kal::platform::relDir()).removeRecursively();
-        program = CZNTProgramFile::mfC_NewProgram();
-        ASSERT_TRUE(program);
-        theApp().mb_ProgramOpen = 1;
-    }
-    void TearDown() override
-    {
-        program.mf_Close();
-        OnlineTest::TearDown();
-    }
 
     int write()
     {
@@ -73,7 +60,6 @@ protected:
         return QFile::exists(dir + name) && QFile::exists(dir + RelocationMapName(name));
     }
 
-    CZNTProgram program;
 };
 
 } // namespace
@@ -239,7 +225,7 @@ TEST_F(WriteTest, RussianTextNeedsFirmware230OnTheSecondSeries)
 TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
 {
     // A second-series controller of type 3 and a program for it.
-    secondSeriesController();
+    controller->setType(3);
     theApp().mi_ControllerSeries = 1;
     const int typeBefore = theApp().mi_TargetPLCType.load();
     theApp().mi_TargetPLCType = 3;
@@ -287,7 +273,7 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
 
 TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
 {
-    secondSeriesController();
+    controller->setType(3);
     theApp().mi_ControllerSeries = 1;
     theApp().mi_TargetPLCType = 3;
     CFBDDoc& fbd = *program.mp_Fbd;
@@ -552,7 +538,7 @@ TEST(ProgramInfo, UsedMemoryIsTheLargerShare)
 // writing finds it in the controller and reports no difference.
 TEST_F(WriteTest, AnUnwiredSpecialOrLinkOutputVerifiesAfterWriting)
 {
-    secondSeriesController();
+    controller->setType(3);
     theApp().mi_ControllerSeries = 1;
     const int typeBefore = theApp().mi_TargetPLCType.load();
     theApp().mi_TargetPLCType = 3;
