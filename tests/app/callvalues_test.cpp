@@ -38,10 +38,7 @@ protected:
     void SetUp() override
     {
         UseOfficeModem(modem, clock);
-        shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
-            c = mfs_ChoiceOfType(0);
-            return true;
-        };
+        AnswerControllerType(shell, 0);
         ASSERT_TRUE(mfb_StartTestShell(shell));
         shell.OnFileNew();
     }

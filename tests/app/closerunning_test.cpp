@@ -45,12 +45,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mfb_StartTestShell(shell));
-        shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
-            c = mfs_ChoiceOfType(0);
-            return true;
-        };
-        shell.OnFileNew();
-        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        ASSERT_TRUE(NewTestProgram(shell, 0));
         path = QDir(dir.path()).filePath(QStringLiteral("other.kal"));
         shell.mfpC_MainFrame()->mfn_AskSavePath = [this](const QString&, const QString&) { return path; };
         ASSERT_TRUE(shell.OnFileSaveAs());

@@ -70,10 +70,7 @@ protected:
         controller.setStoppedFirstSeries();
         CLinkbox::mui_PLCPassword = 0xFFFF;
         theApp().mi_ControllerSeries = 0;
-        shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
-            c = mfs_ChoiceOfType(0);
-            return true;
-        };
+        AnswerControllerType(shell, 0);
         ASSERT_TRUE(mfb_StartTestShell(shell));
         shell.mfr_Services().mp_OnlineUi = &onlineUi;
         shell.OnFileNew();

@@ -71,11 +71,11 @@ protected:
         qputenv("KAL_HOME", home.path().toLocal8Bit());
         ASSERT_TRUE(mfb_StartTestShell(shell));
         theApp().setBaseDir(home.path());
-        ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+        ASSERT_TRUE(NewTestProgram(shell, 3));
     }
     void TearDown() override
     {
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
         qputenv("KAL_HOME", savedHome);
     }

@@ -43,12 +43,7 @@ protected:
         shell.mfpC_MainFrame()->resize(1024, 768);
         // The settings of an earlier test in this process may name another port.
         shell.mfpC_MainFrame()->mf_SetCommPort("COM1");
-        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(0);
-            return true;
-        };
-        shell.OnFileNew();
-        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        ASSERT_TRUE(NewTestProgram(shell, 0));
     }
     void TearDown() override
     {
@@ -66,10 +61,7 @@ protected:
     {
         controller->setType(3);
         controller->setWord(2, 240);
-        shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(3);
-            return true;
-        };
+        AnswerControllerType(shell, 3);
         for (CZNTDoc* doc : {shell.mfpC_Program()->mfpC_FbdDoc(), shell.mfpC_Program()->mfpC_SchematicDoc()})
             doc->SetModifiedFlag(false);
         shell.OnFileNew();

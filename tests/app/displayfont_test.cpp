@@ -36,11 +36,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mfb_StartTestShell(shell));
-        ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+        ASSERT_TRUE(NewTestProgram(shell, 3));
     }
     void TearDown() override
     {
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
     }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }

@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
         kal::platform::SettingsStore s;
         s.WriteInt(kal::platform::settings::LastOrlanControllerType, quint32(savedType));
@@ -104,7 +104,7 @@ TEST_F(EmptyProgramFile, OpensAsANewProgramOfTheStoredTypeUnderItsName)
     shell.mfpC_MainFrame()->mf_OnCommand(cmd::FileSave);
     EXPECT_EQ(askedPath, 0);
     EXPECT_GT(QFileInfo(path).size(), 0);
-    mf_CloseTestProgram(shell);
+    CloseTestProgram(shell);
     EXPECT_TRUE(shell.OpenDocumentFile(path));
     EXPECT_EQ(theApp().mi_TargetPLCType.load(), 5);
 }

@@ -82,10 +82,7 @@ protected:
 
     void chooseType(int type)
     {
-        shell.mfn_AskControllerType = [type](int, ZNTControllerChoice& c) {
-            c = mfs_ChoiceOfType(type);
-            return true;
-        };
+        AnswerControllerType(shell, type);
     }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     CFBDView* fbdView() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }

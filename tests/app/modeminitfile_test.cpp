@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mfb_StartTestShell(shell));
-        ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+        ASSERT_TRUE(NewTestProgram(shell, 3));
         doc()->mf_SetModemInitStr("ATZ");
         doc()->mf_SetModemDelay(4);
     }
@@ -34,7 +34,7 @@ protected:
     {
         QFile::remove(modemIniPath());
         QDir().rmdir(modemIniPath());
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
     }
     CFBDDoc* doc() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }

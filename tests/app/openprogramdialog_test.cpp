@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
     }
     CMainFrame* frame() const { return shell.mfpC_MainFrame(); }
@@ -69,10 +69,10 @@ TEST_F(OpenProgramDialog, OffersProgramFilesInTheProgramFolder)
 
     // A name typed without its extension: the program file of that name
     // opens and its folder is remembered.
-    ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+    ASSERT_TRUE(NewTestProgram(shell, 0));
     const QString path = dir.filePath("Chosen.kal");
     ASSERT_TRUE(shell.mfpC_Program()->mfb_Write(path));
-    mf_CloseTestProgram(shell);
+    CloseTestProgram(shell);
     kal::testfakes::WhenDialog([&](QDialog* d) {
         auto* fd = qobject_cast<QFileDialog*>(d);
         ASSERT_TRUE(fd);

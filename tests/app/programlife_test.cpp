@@ -38,7 +38,7 @@ TEST(ProgramLifeOpen, AnOpenedProgramsWindowsTakeTheirSavedPlaceAndZoom)
     QTemporaryDir dir;
     CZNTAppShell shell;
     ASSERT_TRUE(mfb_StartTestShell(shell));
-    ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+    ASSERT_TRUE(NewTestProgram(shell, 0));
     shell.mfpC_SchematicFrame()->setGeometry(QRect(30, 20, 400, 300));
     shell.mfpC_FbdFrame(0)->setGeometry(QRect(90, 70, 500, 320));
     shell.mfpC_Program()->mfpC_FbdDoc()->mi_ZoomIndex = 4;
@@ -47,7 +47,7 @@ TEST(ProgramLifeOpen, AnOpenedProgramsWindowsTakeTheirSavedPlaceAndZoom)
     const QRect fbdSaved = shell.mfpC_FbdFrame(0)->geometry();
     const QString path = dir.filePath("Placed.kal");
     ASSERT_TRUE(shell.mfpC_Program()->mfb_Write(path));
-    mf_CloseTestProgram(shell);
+    CloseTestProgram(shell);
 
     ASSERT_TRUE(shell.OpenDocumentFile(path));
     QApplication::processEvents();
@@ -56,7 +56,7 @@ TEST(ProgramLifeOpen, AnOpenedProgramsWindowsTakeTheirSavedPlaceAndZoom)
     auto* view = qobject_cast<CZNTView*>(shell.mfpC_FbdFrame(0)->widget());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->mfi_GetZoomIndex(), 4);
-    mf_CloseTestProgram(shell);
+    CloseTestProgram(shell);
     shell.ExitInstance();
 }
 
@@ -72,7 +72,7 @@ static void mf_SaveAndReopen(CZNTAppShell& shell, const QString& path, const std
     arrange(fbd);
     QApplication::processEvents();
     ASSERT_TRUE(shell.mfpC_Program()->mfb_Write(path));
-    mf_CloseTestProgram(shell);
+    CloseTestProgram(shell);
     ASSERT_TRUE(shell.OpenDocumentFile(path));
     QApplication::processEvents();
 }
@@ -83,7 +83,7 @@ TEST(ProgramLifeOpen, TheDiagramWindowScrollsBackToWhereItWasSaved)
     QTemporaryDir dir;
     CZNTAppShell shell;
     ASSERT_TRUE(mfb_StartTestShell(shell));
-    ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+    ASSERT_TRUE(NewTestProgram(shell, 3));
     mf_SaveAndReopen(shell, dir.filePath("Scrolled.kal"), [](CChildFrame* fbd) {
         auto* view = qobject_cast<CZNTView*>(fbd->widget());
         ASSERT_GT(view->horizontalScrollBar()->maximum(), 40);
@@ -93,7 +93,7 @@ TEST(ProgramLifeOpen, TheDiagramWindowScrollsBackToWhereItWasSaved)
     auto* view = qobject_cast<CZNTView*>(shell.mfpC_FbdFrame(0)->widget());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->mfC_GetScrollPos(), QPoint(40, 30));
-    mf_CloseTestProgram(shell);
+    CloseTestProgram(shell);
     shell.ExitInstance();
 }
 
@@ -115,11 +115,11 @@ TEST(ProgramLifeOpen, TheDiagramWindowOpensMaximisedOrNormal)
         QTemporaryDir dir;
         CZNTAppShell shell;
         ASSERT_TRUE(mfb_StartTestShell(shell));
-        ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+        ASSERT_TRUE(NewTestProgram(shell, 0));
         mf_SaveAndReopen(shell, dir.filePath("Shown.kal"), c.arrange);
         ASSERT_TRUE(shell.mfpC_FbdFrame(0));
         EXPECT_EQ(shell.mfpC_FbdFrame(0)->mfi_ShowState(), c.opened);
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
     }
 }

@@ -92,10 +92,10 @@ protected:
     }
     void TearDown() override
     {
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
     }
-    void newProgram(int type) { ASSERT_TRUE(mfb_NewTestProgram(shell, type)); }
+    void newProgram(int type) { ASSERT_TRUE(NewTestProgram(shell, type)); }
     // A program file of version `version` in the version-200 layout.
     QString version200File(const QString& name, qint32 version)
     {

@@ -31,12 +31,12 @@ protected:
         ASSERT_TRUE(mfb_StartTestShell(shell));
         shell.mfpC_MainFrame()->resize(1200, 900);
         shell.mfpC_MainFrame()->show();
-        ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+        ASSERT_TRUE(NewTestProgram(shell, 3));
         QApplication::processEvents();
     }
     void TearDown() override
     {
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
     }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }

@@ -17,6 +17,7 @@
 #include "blocks/logic/delay.h"
 #include "editor/wordinputs.h"
 #include "common/fbdwiring.h"
+#include "common/testshell.h"
 #include "model/fbdwnd.h"
 #include "model/grid.h"
 #include "model/iorect.h"
@@ -371,10 +372,7 @@ TEST_F(ReadBack, TheRadioClockIsWrittenIntoTheStoredProgram)
     controller->setType(3);
     fbd()->SetModifiedFlag(false);
     shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
-    shell.mfn_AskControllerType = [](int, kal::app::ZNTControllerChoice& c) {
-        c = kal::app::mfs_ChoiceOfType(3);
-        return true;
-    };
+    AnswerControllerType(shell, 3);
     shell.OnFileNew();
     ASSERT_EQ(fbd()->mfui_GetTargetPLC(), 3u);
     action(cmd::WriteToController)->trigger();

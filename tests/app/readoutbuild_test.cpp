@@ -85,14 +85,14 @@ protected:
     // Opens the stored copy as a program, lets `edit` change it and saves it.
     void editStoredCopy(const QString& path, const std::function<void(CFBDDoc&)>& edit)
     {
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         const QString program = QDir(kal::platform::baseDir()).filePath("copy.kal");
         QFile::remove(program);
         ASSERT_TRUE(QFile::copy(path, program));
         ASSERT_TRUE(shell.OpenDocumentFile(program));
         edit(*fbd());
         ASSERT_TRUE(shell.OnFileSave());
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         ASSERT_TRUE(QFile::remove(path));
         ASSERT_TRUE(QFile::copy(program, path));
         QFile::remove(program);
@@ -389,8 +389,8 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
         if (c.series == 1) {
             controller->setType(3);
             theApp().mi_ControllerSeries = 1;
-            mf_CloseTestProgram(shell);
-            ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+            CloseTestProgram(shell);
+            ASSERT_TRUE(NewTestProgram(shell, 3));
         }
         CFBDDoc& doc = *fbd();
         CZNTSig* i1 = PutInputSignal(doc, 1, "SWITCH");
@@ -445,8 +445,8 @@ TEST_F(ReadOutBuild, RandomProgramsShowOnlyTheirOwnConnections)
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE(testing::Message() << "series " << series << ", round " << round);
             CZNTGrid::mb_GridChecked = round % 2;
-            mf_CloseTestProgram(shell);
-            ASSERT_TRUE(mfb_NewTestProgram(shell, series == 1 ? 3 : 0));
+            CloseTestProgram(shell);
+            ASSERT_TRUE(NewTestProgram(shell, series == 1 ? 3 : 0));
             buildRandomProgram(*fbd(), random);
             writeOpenProgram();
             readAndBuild();
@@ -467,7 +467,7 @@ TEST_F(ReadOutBuild, HeaderFieldsDecideKindAndNumbers)
 {
     controller->setType(3);
     theApp().mi_ControllerSeries = 1;
-    ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+    ASSERT_TRUE(NewTestProgram(shell, 3));
     fbd()->mfC_GetSmsSettings().mC_MobileNo = "12345";
     fbd()->mfC_GetSmsSettings().mC_Gateway = "678  ";
     gate<CZNTFuncAnd>(1);
@@ -522,7 +522,7 @@ TEST_F(ReadOutBuild, AStoredCopyComesBackAsDrawnWithTheControllersValues)
         d.SetModifiedFlag(true);
     });
     controller->setMemory(0x34, QByteArray(1, char(7))); // power-on delay
-    ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+    ASSERT_TRUE(NewTestProgram(shell, 0));
     readStoredCopy();
 
     auto* read = dynamic_cast<CZNTFuncDelay*>(fbd()->mfpC_GetBlockItem(1));
@@ -543,7 +543,7 @@ TEST_F(ReadOutBuild, AStoredCopyComesBackAsDrawnWithTheControllersValues)
         AddBlock(d, new CZNTFuncAnd(QPoint(0, 0), 2, &d), 2);
         d.SetModifiedFlag(true);
     });
-    ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+    ASSERT_TRUE(NewTestProgram(shell, 0));
     readAndBuild();
     EXPECT_FALSE(fbd()->mfpC_GetBlockItem(2));
     EXPECT_GT(rectOf(1).left, rectOf(10001).right + 15);
@@ -577,7 +577,7 @@ TEST_F(ReadOutBuild, WhatTheEditorCannotTakeIsLeftOut)
     toB2->mi_ToPin = wordIn;
     auto* unknown = new CMidUnknown(50, 'B', 50, 0, nullptr);
     reader.mfr_GetMidBlocks().SetAt(50, unknown);
-    ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+    ASSERT_TRUE(NewTestProgram(shell, 0));
     reader.mp_Doc = fbd();
     messages.clear();
     reader.mfi_BuildDocument();

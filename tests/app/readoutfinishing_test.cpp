@@ -80,8 +80,8 @@ protected:
     // A new program of controller `type` in place of the open one, unsaved.
     bool freshProgram(int type)
     {
-        mf_CloseTestProgram(shell);
-        return mfb_NewTestProgram(shell, type);
+        CloseTestProgram(shell);
+        return NewTestProgram(shell, type);
     }
     // The read command; `choice` tells whether the build-or-copy question
     // came (answered with the automatic build).
@@ -330,7 +330,7 @@ TEST_F(ReadOutFinishing, AStoredCopyIsTakenOnlyWithEveryBlockOfTheController)
     ASSERT_TRUE(QFile::exists(copy));
 
     // The copy: the AND gate B02 under object id 30, the delay's value 9.
-    mf_CloseTestProgram(shell);
+    CloseTestProgram(shell);
     const QString program = QDir(kal::platform::baseDir()).filePath("copy.kal");
     QFile::remove(program);
     ASSERT_TRUE(QFile::copy(copy, program));
@@ -360,7 +360,7 @@ TEST_F(ReadOutFinishing, AStoredCopyIsTakenOnlyWithEveryBlockOfTheController)
     auto* kept = dynamic_cast<CZNTFuncDelay*>(fbd()->mfpC_GetBlockItem(1));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->mf_GetParams().values[0], 9);
-    mf_CloseTestProgram(shell);
+    CloseTestProgram(shell);
 
     ASSERT_TRUE(freshProgram(0));
     bool choice = false;

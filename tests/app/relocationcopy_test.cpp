@@ -20,7 +20,7 @@ TEST(RelocationCopy, OpensAsTheWrittenProgramOrIsRefused)
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
     ASSERT_TRUE(mfb_StartTestShell(shell));
-    ASSERT_TRUE(mfb_NewTestProgram(shell, 1));
+    ASSERT_TRUE(NewTestProgram(shell, 1));
     auto* fbd = static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc());
     fbd->mf_SetModemInitStr("ATX9");
     CZNTRelFileInfo info(home.filePath("rel"));
@@ -28,14 +28,14 @@ TEST(RelocationCopy, OpensAsTheWrittenProgramOrIsRefused)
     ASSERT_TRUE(SaveRelocationFiles(*fbd, info));
     const QString copy = info.mfC_Folder() + QLatin1Char('/') + RelocationName(fbd->m_TimeStamp.data());
     ASSERT_TRUE(QFile::exists(copy));
-    mf_CloseTestProgram(shell);
+    CloseTestProgram(shell);
 
     EXPECT_TRUE(shell.mf_OpenRelocationCopy(copy));
     ASSERT_TRUE(shell.mfb_IsProgramOpen());
     fbd = static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc());
     EXPECT_EQ(fbd->mfC_GetModemInitStr(), QByteArray("ATX9"));
     EXPECT_EQ(fbd->mui_TargetPLC, 1u);
-    mf_CloseTestProgram(shell);
+    CloseTestProgram(shell);
 
     const QString bad = info.mfC_Folder() + QStringLiteral("/000000000000.REL");
     QFile f(bad);

@@ -31,10 +31,7 @@ TEST(RunCommands, TheContextMenuOpensATimersCurrentValueWhileSimulating)
     CZNTMonitorThread::msi_PassPauseMs = 20;
     CZNTAppShell shell;
     ASSERT_TRUE(mfb_StartTestShell(shell));
-    shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
-        c = mfs_ChoiceOfType(0);
-        return true;
-    };
+    AnswerControllerType(shell, 0);
     shell.OnFileNew();
     auto* fbd = static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc());
     auto* view = qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget());

@@ -32,13 +32,13 @@ protected:
             return nullptr;
         };
         ASSERT_TRUE(shell.InitInstance({}, options));
-        ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+        ASSERT_TRUE(NewTestProgram(shell, 0));
     }
     void TearDown() override
     {
         theApp().mb_SimulationRunning = 0;
         theApp().mb_MonitoringRunning = 0;
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
     }
     void enter(RunMode mode)

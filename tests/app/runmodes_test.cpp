@@ -47,12 +47,7 @@ protected:
         CZNTMonitorThread::msi_PassPauseMs = 20;
         ASSERT_TRUE(mfb_StartTestShell(shell));
         shell.mfpC_MainFrame()->resize(1024, 768);
-        shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
-            c = mfs_ChoiceOfType(0);
-            return true;
-        };
-        shell.OnFileNew();
-        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        ASSERT_TRUE(NewTestProgram(shell, 0));
     }
     void TearDown() override
     {

@@ -38,10 +38,10 @@ protected:
     void TearDown() override
     {
         theApp().mb_SimulationRunning = 0;
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
     }
-    void newProgram(int type) { ASSERT_TRUE(mfb_NewTestProgram(shell, type)); }
+    void newProgram(int type) { ASSERT_TRUE(NewTestProgram(shell, type)); }
     bool saveAs(const QString& name, int type)
     {
         nextPath = dir.filePath(name);

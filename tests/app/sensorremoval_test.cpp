@@ -12,6 +12,7 @@
 #include "blocks/analog/compare.h"
 #include "common/fbdwiring.h"
 #include "common/savereopen.h"
+#include "common/testshell.h"
 #include "editor/fbdview.h"
 #include "editor/wordinputs.h"
 #include "model/connect.h"
@@ -48,10 +49,7 @@ protected:
         for (CZNTDoc* doc : {static_cast<CZNTDoc*>(fbd()), fbd()->mfpC_GetPartnerDoc()})
             doc->SetModifiedFlag(false);
         shell.OnFileClose();
-        shell.mfn_AskControllerType = [type](int, ZNTControllerChoice& c) {
-            c = mfs_ChoiceOfType(type);
-            return true;
-        };
+        AnswerControllerType(shell, type);
         shell.OnFileNew();
         ASSERT_EQ(theApp().mi_TargetPLCType.load(), type);
     }
@@ -81,10 +79,7 @@ protected:
         const std::vector<CZNTDrawObj*> drawn = drawSensors();
         switch (way) {
         case Way::TypeChange:
-            shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
-                c = mfs_ChoiceOfType(0);
-                return true;
-            };
+            AnswerControllerType(shell, 0);
             action(cmd::OptControllerType)->trigger();
             break;
         case Way::OlderFormat:

@@ -722,8 +722,8 @@ void smtPaintViews(CZNTAppShell& shell)
 TEST_F(MonitorResults, OnlyBlocksWhoseValuesCanBeSeenAreWatched)
 {
     // Control displays belong to the second series.
-    mf_CloseTestProgram(shell);
-    ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+    CloseTestProgram(shell);
+    ASSERT_TRUE(NewTestProgram(shell, 3));
     auto* near = kal::testfakes::AddBlock(*fbd(), new CZNTFuncAnd(QPoint(200, 120), 1, fbd()), 1);
     near->mf_CreatePins();
     auto* far = kal::testfakes::AddBlock(*fbd(), new CZNTFuncOr(QPoint(200, 2400), 2, fbd()), 2);
@@ -767,8 +767,8 @@ TEST_F(MonitorResults, OnlyBlocksWhoseValuesCanBeSeenAreWatched)
 
 TEST_F(MonitorResults, WhatAUserFunctionHoldsAndWhatFeedsItAreWatched)
 {
-    mf_CloseTestProgram(shell);
-    ASSERT_TRUE(mfb_NewTestProgram(shell, 3));
+    CloseTestProgram(shell);
+    ASSERT_TRUE(NewTestProgram(shell, 3));
     // A user function out of sight, fed from an unseen block, holding a delay
     // and a user function of its own with a gate.
     auto* feeder = kal::testfakes::AddBlock(*fbd(), new CZNTFuncAnd(QPoint(600, 2400), 6, fbd()), 6);

@@ -24,11 +24,11 @@ protected:
     {
         ASSERT_TRUE(mfb_StartTestShell(shell));
         shell.mfpC_MainFrame()->resize(1024, 768);
-        ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+        ASSERT_TRUE(NewTestProgram(shell, 0));
     }
     void TearDown() override
     {
-        mf_CloseTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
     }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }

@@ -29,12 +29,7 @@ protected:
     }
     void newProgram(int type)
     {
-        shell.mfn_AskControllerType = [type](int, ZNTControllerChoice& c) {
-            c = mfs_ChoiceOfType(type);
-            return true;
-        };
-        shell.OnFileNew();
-        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        ASSERT_TRUE(NewTestProgram(shell, type));
     }
     // The Tools menu as the user sees it when opening it.
     QMenu* openTools()

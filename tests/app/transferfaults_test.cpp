@@ -221,7 +221,7 @@ TEST_F(TransferFaults, ReadOutEndsAtTheRequestThatFails)
             EXPECT_EQ(fbd()->mfpC_GetBlockItem(1), nullptr) << "no program built from a failed read";
         }
         if (!shell.mfb_IsProgramOpen()) {
-            ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+            ASSERT_TRUE(NewTestProgram(shell, 0));
         }
     }
 }

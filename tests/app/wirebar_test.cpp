@@ -16,7 +16,7 @@ TEST(PaletteWireBar, TheWireButtonSpansTheColumn)
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
     ASSERT_TRUE(mfb_StartTestShell(shell));
-    ASSERT_TRUE(mfb_NewTestProgram(shell, 0));
+    ASSERT_TRUE(NewTestProgram(shell, 0));
     QToolBar* wire = shell.mfpC_MainFrame()->mfpC_ToolBar(1007);
     ASSERT_TRUE(wire);
     wire->show();
@@ -29,6 +29,6 @@ TEST(PaletteWireBar, TheWireButtonSpansTheColumn)
             EXPECT_GE(b->width(), 43 + 6);
         }
     EXPECT_EQ(buttons, 1);
-    mf_CloseTestProgram(shell);
+    CloseTestProgram(shell);
     shell.ExitInstance();
 }

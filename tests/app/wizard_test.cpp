@@ -112,10 +112,7 @@ protected:
         shell.mfpC_MainFrame()->resize(1024, 768);
         theApp().mi_ControllerSeries = 0;
         theApp().mi_TargetPLCType = 0;
-        shell.mfn_AskControllerType = [](int, ZNTControllerChoice& c) {
-            c = mfs_ChoiceOfType(0);
-            return true;
-        };
+        AnswerControllerType(shell, 0);
         shell.mfr_Services().mp_RuleEditing = &rules;
         // The trial run's controller runs on the test's clock.
         DestroySim();

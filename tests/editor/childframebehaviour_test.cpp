@@ -1,6 +1,6 @@
 // The program's windows: what focusing them does to the sheets' show states
 // and to the first item of the Options menu, and moving them at large zoom.
-#include "plainshell.h"
+#include "common/testshell.h"
 
 #include "app/appshell.h"
 #include "app/childframe.h"
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        ClosePlainTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
         if (oldHome.isEmpty())
             qunsetenv("KAL_HOME");
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(ChildFrames, FocusingASubSheetTurnsTheFirstOptionIntoItsPinCommandAndBack)
 {
-    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
+    ASSERT_TRUE(NewTestProgram(shell, 3));
     shell.mf_NewSubFbdWnd(1, 1, 0, 1, 0);
     CChildFrame* main = shell.mfpC_FbdFrame(0);
     CChildFrame* sub = shell.mfpC_FbdFrame(1);
@@ -134,7 +134,7 @@ TEST_F(ChildFrames, FocusingASubSheetTurnsTheFirstOptionIntoItsPinCommandAndBack
 // while a simulation runs and focusing left the menu as it was.
 TEST_F(ChildFrames, TheOptionsMenuOpensWithTheItemOfTheSheetInFrontAlsoDuringARun)
 {
-    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
+    ASSERT_TRUE(NewTestProgram(shell, 3));
     shell.mf_NewSubFbdWnd(1, 1, 0, 1, 0);
     CChildFrame* main = shell.mfpC_FbdFrame(0);
     CChildFrame* sub = shell.mfpC_FbdFrame(1);
@@ -159,7 +159,7 @@ TEST_F(ChildFrames, TheOptionsMenuOpensWithTheItemOfTheSheetInFrontAlsoDuringARu
 
 TEST_F(ChildFrames, MovingAFrameRedrawsItsViewsOnlyAtLargeZoom)
 {
-    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
+    ASSERT_TRUE(NewTestProgram(shell, 3));
     CChildFrame* main = shell.mfpC_FbdFrame(0);
     auto* view = qobject_cast<CFBDView*>(main->widget());
     ASSERT_TRUE(view);

@@ -10,6 +10,7 @@
 #include "appstate/zntapp.h"
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
+#include "common/testshell.h"
 #include "editor/fbdview.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
@@ -60,10 +61,7 @@ protected:
     // The controller-type dialog, when it next opens, is answered with `type`.
     void answerControllerType(int type)
     {
-        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(type);
-            return true;
-        };
+        AnswerControllerType(shell, type);
     }
     // Options, controller type, answered with `type`; the first `yeses`
     // questions the change asks are answered Yes.

@@ -2,7 +2,7 @@
 // button is pressed: which functions get a button and the command ids they
 // take, and a later load forgets the functions that left the catalogue but
 // keeps the program's user signals.
-#include "plainshell.h"
+#include "common/testshell.h"
 
 #include "app/appshell.h"
 #include "app/mainframe.h"
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        ClosePlainTestProgram(shell);
+        CloseTestProgram(shell);
         shell.ExitInstance();
         if (oldHome.isEmpty())
             qunsetenv("KAL_HOME");
@@ -106,7 +106,7 @@ protected:
 TEST_F(UserFuncPaletteLoad, AFunctionWithoutItsFileUsesUpAnIdButGetsNoButton)
 {
     writeCatalog({{"ALPHA"}, {"BETA", false}, {"GAMMA"}});
-    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
+    ASSERT_TRUE(NewTestProgram(shell, 3));
     pressUser();
     EXPECT_EQ(frame()->mi_UserFuncPaletteId, 20380);
     EXPECT_EQ(frame()->mb_UserPaletteActive, 1);
@@ -138,14 +138,14 @@ TEST_F(UserFuncPaletteLoad, AFunctionWithoutItsFileUsesUpAnIdButGetsNoButton)
     EXPECT_EQ(CZNTDoc::mi_UserFuncCount, 1);
 
     // Another program: the catalogue is read again at the next User.
-    ClosePlainTestProgram(shell);
-    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
+    CloseTestProgram(shell);
+    ASSERT_TRUE(NewTestProgram(shell, 3));
     EXPECT_EQ(frame()->mb_UserPaletteLoaded, 0);
 }
 
 TEST_F(UserFuncPaletteLoad, AUserSignalsEntryStaysAndFunctionsNumberAfterIt)
 {
-    ASSERT_TRUE(NewPlainTestProgram(shell, 3));
+    ASSERT_TRUE(NewTestProgram(shell, 3));
     ASSERT_TRUE(CZNTDoc::mfb_AddAccUSigInfo(20504, 0, 0, "MYSIG"));
     writeCatalog({{"ALPHA"}, {"BETA"}});
     pressUser();

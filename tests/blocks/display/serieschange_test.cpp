@@ -8,6 +8,7 @@
 #include "blocks/display/rtc.h"
 #include "blocks/logic/counter.h"
 #include "editor/editorshell.h"
+#include "common/testshell.h"
 
 #include <QAction>
 
@@ -17,10 +18,7 @@ class DisplaySeriesChange : public EditorShell {
 protected:
     void changeTo(int type)
     {
-        shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
-            c = kal::app::mfs_ChoiceOfType(type);
-            return true;
-        };
+        AnswerControllerType(shell, type);
         messages.answer(kal::platform::IdYes);
         shell.mfpC_MainFrame()->mfpC_Action(kal::app::cmd::OptControllerType)->trigger();
         ASSERT_EQ(fbd()->mfui_GetTargetPLC(), unsigned(type));

@@ -1,0 +1,45 @@
+#pragma once
+// The application started for tests of its windows: no splash, a normal (not
+// maximised) main window; programs made by File New with the controller-type
+// question answered, and closed without the save question.
+#include "app/appshell.h"
+#include "app/controllertype.h"
+#include "app/modelprogram.h"
+#include "model/doc.h"
+
+inline CZNTAppShell::Options TestShellOptions()
+{
+    CZNTAppShell::Options options;
+    options.showSplash = false;
+    options.showMaximized = false;
+    return options;
+}
+
+inline bool StartPlainTestShell(CZNTAppShell& shell) { return shell.InitInstance({}, TestShellOptions()); }
+
+// The controller-type question, each time it is asked, is answered with `type`.
+inline void AnswerControllerType(CZNTAppShell& shell, int type)
+{
+    shell.mfn_AskControllerType = [type](int, kal::app::ZNTControllerChoice& c) {
+        c = kal::app::mfs_ChoiceOfType(type);
+        return true;
+    };
+}
+
+// File New of a program of controller `type`, the type question answered.
+inline bool NewTestProgram(CZNTAppShell& shell, int type)
+{
+    AnswerControllerType(shell, type);
+    shell.OnFileNew();
+    return shell.mfb_IsProgramOpen();
+}
+
+// Closes the open program, if any, without its save question.
+inline void CloseTestProgram(CZNTAppShell& shell)
+{
+    if (!shell.mfb_IsProgramOpen())
+        return;
+    for (CZNTDoc* doc : {shell.mfpC_Program()->mfpC_FbdDoc(), shell.mfpC_Program()->mfpC_SchematicDoc()})
+        doc->SetModifiedFlag(false);
+    shell.OnFileClose();
+}
