@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/archiveformat.h"
+
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -78,6 +80,10 @@ public:
     // when the archive being processed is at least that version or is an
     // exchange archive (image files, registered functions' sheets).
     bool mfb_HasVersion200Fields() const { return mi_FileVersion.load() >= 200 || mb_ImageArchive.load() != 0; }
+
+    // The format of the open program as it was read or last written: what a
+    // stream the program writes or takes in outside its file starts from.
+    kal::platform::ArchiveFormat mfo_ProgramFormat() const { return {mi_FileVersion.load(), mi_AppVersion.load(), false}; }
 
 private:
     mutable std::mutex m_dirsLock;

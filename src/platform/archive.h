@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/archiveerror.h"
+#include "platform/archiveformat.h"
 #include "platform/object.h"
 #include "platform/writtenindex.h"
 
@@ -53,9 +54,17 @@ public:
     void setDocument(Object* document) { m_document = document; }
     Object* document() const { return m_document; }
 
-    // Format version of the data being read or written, for versioned records.
-    void setVersion(int version) { m_version = version; }
-    int version() const { return m_version; }
+    // The format of the records being read or written; versioned records
+    // ask here, never the open program.
+    void setFormat(const ArchiveFormat& format) { m_format = format; }
+    const ArchiveFormat& format() const { return m_format; }
+    void setVersion(int version) { m_format.version = version; }
+    int version() const { return m_format.version; }
+    void setWriterVersion(int version) { m_format.writerVersion = version; }
+    int writerVersion() const { return m_format.writerVersion; }
+    void setExchange(bool exchange) { m_format.exchange = exchange; }
+    bool isExchange() const { return m_format.exchange; }
+    bool hasVersion200Fields() const { return m_format.hasVersion200Fields(); }
 
     // Schema number of the class record of the object now being read
     // (0xFFFF outside an object).
@@ -212,7 +221,7 @@ private:
     ArchiveSpan* m_span = nullptr;
     Mode m_mode;
     Object* m_document = nullptr;
-    int m_version = 0;
+    ArchiveFormat m_format;
     quint16 m_objectSchema = 0xFFFF;
     int m_depth = 0;
 

@@ -18,6 +18,9 @@ public:
     int mfi_GetSubVersion() const { return mi_SubVersion; }
     void mf_SetFileVersion(int v) { mi_FileVersion = v; }
     void mf_SetSubVersion(int v) { mi_SubVersion = v; }
+    // The format the sheet after this record is read in: the file version
+    // and, as the version of its writer, the sub-version.
+    kal::platform::ArchiveFormat mfo_SheetFormat() const { return {mi_FileVersion, mi_SubVersion, false}; }
 
     // Written by hand: the counts, the versions and the two kind lists, with
     // no class record. Loading refuses a record that cannot describe a user
