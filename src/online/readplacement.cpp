@@ -8,7 +8,7 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/pin.h"
-#include "online/readrouting.h"
+#include "routing/netrouting.h"
 
 #include <algorithm>
 #include <climits>
@@ -40,7 +40,7 @@ bool isOutputLetter(unsigned letter) { return letter == 'O' || letter == 'P'; }
 DocRect drawnRect(const CZNTBlockItem* block)
 {
     DocRect r = block->mfC_GetRect();
-    for (const DocRect& part : {ReadLabelRect(block), ReadScreenRect(block)})
+    for (const DocRect& part : {BlockLabelRect(block), BlockScreenRect(block)})
         if (!part.IsRectEmpty())
             r = DocRect(std::min(r.left, part.left), std::min(r.top, part.top), std::max(r.right, part.right),
                         std::max(r.bottom, part.bottom));
@@ -239,7 +239,7 @@ int CZNTReadPlacement::mfi_ColumnLeft(int depth, const CZNTBlockItem* source) co
 int CZNTReadPlacement::mfi_Gap(int depth) const
 {
     const int tracks = depth >= 0 && depth < int(mC_Tracks.size()) ? mC_Tracks[depth] : 0;
-    return kColumnGap + (tracks > 0 ? kChannelRoom + CZNTReadRouting::kTrackPitch * (tracks + 1) : 0);
+    return kColumnGap + (tracks > 0 ? kChannelRoom + CZNTNetRouting::kTrackPitch * (tracks + 1) : 0);
 }
 
 // A new group starts right of the input slots, past the first channel.

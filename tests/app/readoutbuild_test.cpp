@@ -11,6 +11,7 @@
 #include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
 #include "blocks/logic/paramdialogs.h"
+#include "common/drawnwires.h"
 #include "common/fbdwiring.h"
 #include "common/modaldialogs.h"
 #include "common/testservices.h"
@@ -20,7 +21,7 @@
 #include "model/iorect.h"
 #include "online/plcaccess.h"
 #include "online/plcreader.h"
-#include "online/readrouting.h"
+#include "routing/netrouting.h"
 #include "online/relfileinfo.h"
 #include "platform/paths.h"
 
@@ -128,122 +129,6 @@ protected:
 
 constexpr int kBitOut = 0, kWordOut = 1, kBitIn = 2, kWordIn = 3;
 
-// TRUE when `p` lies on the polyline `line` (within `slack`).
-bool onPolyline(const QList<QPoint>& line, QPoint p, int slack)
-{
-    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
-        const QPoint a = line[i], b = line[i + 1];
-        if (p.x() >= std::min(a.x(), b.x()) - slack && p.x() <= std::max(a.x(), b.x()) + slack
-            && p.y() >= std::min(a.y(), b.y()) - slack && p.y() <= std::max(a.y(), b.y()) + slack)
-            return true;
-    }
-    return false;
-}
-
-
-// What a read program's drawing must not show: a connection that does not
-// exist. Wires of different outputs share no run and no wire ends or bends
-// on another's; no wire runs through a block, a pin of another block, a
-// display block's screen or a slot column; no block stands in a slot column.
-struct DrawnSegment {
-    QPoint a, b;
-    long net;
-};
-
-bool onSegment(QPoint p, QPoint a, QPoint b)
-{
-    return p.x() >= std::min(a.x(), b.x()) && p.x() <= std::max(a.x(), b.x()) && p.y() >= std::min(a.y(), b.y())
-           && p.y() <= std::max(a.y(), b.y());
-}
-
-// TRUE when the segment a-b enters the inside of `r`.
-bool entersInside(QPoint a, QPoint b, DocRect r)
-{
-    r.DeflateRect(1, 1);
-    return r.left <= r.right && r.top <= r.bottom && std::max(a.x(), b.x()) >= r.left && std::min(a.x(), b.x()) <= r.right
-           && std::max(a.y(), b.y()) >= r.top && std::min(a.y(), b.y()) <= r.bottom;
-}
-
-void expectNoFalseConnection(CFBDDoc& doc)
-{
-    QList<const CZNTBlockItem*> blocks;
-    for (const auto& e : *doc.mf_GetBlockItemsMap())
-        if (e.value && e.value->mfi_GetWndId() == 0)
-            blocks.append(e.value);
-    // The slot columns: left of the first block column, right of the last.
-    int inRight = INT_MIN, outLeft = INT_MAX;
-    for (const CZNTFbdIoRect* slot : doc.mfpC_GetFBDWindow(0)->mf_GetIoRectList()) {
-        const DocRect r = slot->mfC_GetRect();
-        if (slot->mfb_IsInputSlot())
-            inRight = std::max(inRight, r.right);
-        else
-            outLeft = std::min(outLeft, r.left);
-    }
-    const DocRect frame = doc.mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mfC_GetRect();
-    const DocRect inColumn(frame.left - 200, frame.top - 200, inRight, frame.bottom + 200);
-    const DocRect outColumn(outLeft, frame.top - 200, frame.right + 400, frame.bottom + 200);
-    for (const CZNTBlockItem* b : blocks) {
-        if (b->IsA() == TypeCode::Sig)
-            continue;
-        DocRect drawn = b->mfC_GetIconRect().Inflated(15, 0);
-        if (const DocRect screen = ReadScreenRect(b); !screen.IsRectEmpty())
-            drawn = DocRect(std::min(drawn.left, screen.left), std::min(drawn.top, screen.top), std::max(drawn.right, screen.right), std::max(drawn.bottom, screen.bottom));
-        EXPECT_FALSE(drawn.Intersects(inColumn) || drawn.Intersects(outColumn)) << "block " << b->mfi_GetId() << " in a slot column";
-        for (const CZNTBlockItem* other : blocks) {
-            const DocRect icon = other->mfC_GetIconRect();
-            if (other != b) {
-                EXPECT_FALSE(entersInside(icon.TopLeft(), icon.BottomRight(), ReadScreenRect(b)))
-                    << "block " << other->mfi_GetId() << " on the screen of " << b->mfi_GetId();
-            }
-        }
-    }
-    QList<DrawnSegment> segments;
-    for (const auto& e : doc.mf_GetConnectItemsMap()) {
-        const CZNTConnect* wire = e.value;
-        if (!wire || wire->mfi_GetWndId() != 0)
-            continue;
-        const long net = long(wire->mfi_GetFromId()) * 100 + wire->mfi_GetFromPinNum();
-        const QList<QPoint>& p = wire->mfp_GetPoints();
-        for (qsizetype i = 0; i + 1 < p.size(); ++i) {
-            segments.append({p[i], p[i + 1], net});
-            for (const CZNTBlockItem* b : blocks) {
-                const bool own = b->mfi_GetId() == wire->mfi_GetFromId() || b->mfi_GetId() == wire->mfi_GetToId();
-                const DocRect body = own ? b->mfC_GetIconRect() : b->mfC_GetIconRect().Inflated(15, 0);
-                EXPECT_FALSE(entersInside(p[i], p[i + 1], body)) << "wire " << wire->mfi_GetId() << " through block " << b->mfi_GetId();
-                EXPECT_FALSE(entersInside(p[i], p[i + 1], ReadScreenRect(b))) << "wire " << wire->mfi_GetId() << " through the screen of " << b->mfi_GetId();
-            }
-            const bool fromInput = i == 0 && wire->mfi_GetParentWireId() == -1 && (wire->mfC_GetFrom().letter == 'I' || wire->mfC_GetFrom().letter == 'J');
-            const bool toOutput = i + 2 == p.size() && (wire->mfC_GetTo().letter == 'O' || wire->mfC_GetTo().letter == 'P');
-            if (!fromInput) {
-                EXPECT_FALSE(entersInside(p[i], p[i + 1], inColumn)) << "wire " << wire->mfi_GetId() << " in the input column";
-            }
-            if (!toOutput) {
-                EXPECT_FALSE(entersInside(p[i], p[i + 1], outColumn)) << "wire " << wire->mfi_GetId() << " in the output column";
-            }
-        }
-    }
-    for (const DrawnSegment& s : segments)
-        for (const DrawnSegment& t : segments) {
-            if (s.net == t.net)
-                continue;
-            EXPECT_FALSE(onSegment(s.a, t.a, t.b) || onSegment(s.b, t.a, t.b))
-                << "nets " << s.net << " and " << t.net << " meet at (" << s.a.x() << "," << s.a.y() << ")-(" << s.b.x() << "," << s.b.y() << ")";
-            // Two runs on one line with a gap of one track seem one wire.
-            const bool vertical = s.a.x() == s.b.x() && t.a.x() == t.b.x() && s.a.x() == t.a.x();
-            const bool horizontal = s.a.y() == s.b.y() && t.a.y() == t.b.y() && s.a.y() == t.a.y();
-            if (vertical || horizontal) {
-                auto span = [vertical](const DrawnSegment& g) {
-                    const int a = vertical ? g.a.y() : g.a.x(), b = vertical ? g.b.y() : g.b.x();
-                    return std::pair{std::min(a, b), std::max(a, b)};
-                };
-                const auto [sLow, sHigh] = span(s);
-                const auto [tLow, tHigh] = span(t);
-                EXPECT_GT(std::max(sLow, tLow) - std::min(sHigh, tHigh), 8)
-                    << "nets " << s.net << " and " << t.net << " run on at (" << s.a.x() << "," << s.a.y() << ")-(" << s.b.x() << "," << s.b.y() << ") and (" << t.a.x() << "," << t.a.y() << ")-(" << t.b.x() << "," << t.b.y() << ")";
-            }
-        }
-}
-
 // A random program of the open type: gates, timers, comparisons, sums and
 // display blocks wired from the inputs, from each other (now and then
 // backwards) and to the outputs.
@@ -306,27 +191,6 @@ void buildRandomProgram(CFBDDoc& doc, std::mt19937& random)
             doc.mf_AddBlockItem(id, sig);
             AddWire(doc, from, PinOfType(from, kBitOut), sig, 0);
         }
-}
-
-// A wire runs in straight runs from its output pin, or from a wire of that
-// pin it branches off, to its input pin.
-void expectJoinsItsPins(CFBDDoc& doc, const CZNTConnect& wire)
-{
-    SCOPED_TRACE(wire.mfi_GetId());
-    const QList<QPoint>& points = wire.mfp_GetPoints();
-    ASSERT_GE(points.size(), 2);
-    CZNTBlockItem* from = doc.mfpC_GetBlockItem(wire.mfi_GetFromId());
-    CZNTBlockItem* to = doc.mfpC_GetBlockItem(wire.mfi_GetToId());
-    ASSERT_TRUE(from && to);
-    EXPECT_EQ(points.last(), to->mfC_GetPinPosition(wire.mfi_GetToPinNum()));
-    if (const CZNTConnect* parent = doc.mfpC_GetConnectObj(wire.mfi_GetParentWireId())) {
-        EXPECT_EQ(parent->mfi_GetFromId(), wire.mfi_GetFromId());
-        EXPECT_TRUE(onPolyline(parent->mfp_GetPoints(), points.first(), 1));
-    } else {
-        EXPECT_EQ(points.first(), from->mfC_GetPinPosition(wire.mfi_GetFromPinNum()));
-    }
-    for (qsizetype i = 0; i + 1 < points.size(); ++i)
-        EXPECT_TRUE(points[i].x() == points[i + 1].x() || points[i].y() == points[i + 1].y()) << i;
 }
 
 // A block placed past the frame widens the sheet past its right edge; the

@@ -12,7 +12,7 @@
 #include "model/grid.h"
 #include "model/programfile.h"
 #include "online/readplacement.h"
-#include "online/readrouting.h"
+#include "routing/netrouting.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST_F(ReadPlacement, AChannelWidensWithTheOutputsWiredThroughIt)
         CZNTReadPlacement(fbd()).mf_PlaceSignals();
         gaps.append(fed->mfC_GetRect().left - input(1)->mfC_GetRect().right);
     }
-    EXPECT_EQ(gaps[1] - gaps[0], 2 * CZNTReadRouting::kTrackPitch);
+    EXPECT_EQ(gaps[1] - gaps[0], 2 * CZNTNetRouting::kTrackPitch);
 }
 
 TEST_F(ReadPlacement, TheGridRoundsLeftAndTopItsOwnWay)

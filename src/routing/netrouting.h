@@ -1,5 +1,6 @@
 #pragma once
-// Lays the wires of a diagram built from a controller read-out. The editor's
+// Lays the wires of a diagram the program draws itself (one built from a
+// controller read-out, a wizard result on the main sheet). The editor's
 // routing draws a wire from its two pins alone, so wires of different
 // outputs may run along one line and seem joined. Here every output's wires
 // form one tree on a lattice of tracks: a wire of another output may cross
@@ -15,15 +16,16 @@ class CFBDDoc;
 class CZNTBlockItem;
 class CZNTConnect;
 
-class CZNTReadRouting {
+class CZNTNetRouting {
 public:
     // Horizontal distance between two tracks of the lattice.
     static constexpr int kTrackPitch = 8;
 
-    explicit CZNTReadRouting(CFBDDoc& doc);
+    explicit CZNTNetRouting(CFBDDoc& doc);
     // Lays every wire of the main sheet, branches on the first wire of
-    // their output.
-    void mf_RouteWires();
+    // their output. FALSE when some wire found no clean way (it then runs
+    // along or through what it should keep off).
+    bool mf_RouteWires();
 
 private:
     struct Net {
@@ -39,14 +41,14 @@ private:
     QList<DocRect> mf_KeepOuts() const;
     // The track point just outside the block where the wire of `pin` leaves it.
     QPoint mfC_EscapePoint(const CZNTBlockItem* block, int pin) const;
-    void mf_RouteNet(Lattice& lattice, int net, const Net& wires);
+    bool mf_RouteNet(Lattice& lattice, int net, const Net& wires);
 
     CFBDDoc& mr_Doc;
 };
 
 // The block's number beside its icon, as the editor draws it (empty when
 // it shows none).
-DocRect ReadLabelRect(const CZNTBlockItem* block);
+DocRect BlockLabelRect(const CZNTBlockItem* block);
 // What a block draws besides its icon and pins: the screen preview of a
 // display block (empty for any other block).
-DocRect ReadScreenRect(const CZNTBlockItem* block);
+DocRect BlockScreenRect(const CZNTBlockItem* block);

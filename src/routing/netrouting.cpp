@@ -1,4 +1,4 @@
-#include "online/readrouting.h"
+#include "routing/netrouting.h"
 
 #include "blocks/display/display.h"
 #include "blocks/display/lcdlayout.h"
@@ -26,12 +26,12 @@ constexpr int kStub = 16;
 constexpr int kMinTrackDistance = 4;
 // Costs of a route: a bend, crossing another output's wire, and, when no
 // clean route exists, running along another output's wire or through a block.
-constexpr int kBendCost = 2 * CZNTReadRouting::kTrackPitch;
-constexpr int kCrossCost = CZNTReadRouting::kTrackPitch / 2;
+constexpr int kBendCost = 2 * CZNTNetRouting::kTrackPitch;
+constexpr int kCrossCost = CZNTNetRouting::kTrackPitch / 2;
 constexpr int kConflictCost = 1 << 20;
 // Running on the line of another output's wire, a few tracks from it.
 constexpr int kNearCost = 1 << 16;
-constexpr int kNearDistance = 3 * CZNTReadRouting::kTrackPitch;
+constexpr int kNearDistance = 3 * CZNTNetRouting::kTrackPitch;
 constexpr int kBlockedCost = 1 << 24;
 
 // Node kinds: what the net owning a node does there.
@@ -58,7 +58,7 @@ bool inside(QPoint p, const DocRect& r) { return p.x() >= r.left && p.x() <= r.r
 
 } // namespace
 
-DocRect ReadLabelRect(const CZNTBlockItem* block)
+DocRect BlockLabelRect(const CZNTBlockItem* block)
 {
     // Slot signals show none on the sheet.
     if (block->mfb_GetSigNumDspFlag() != 1 || (block->IsA() == TypeCode::Sig && isSlotLetter(block->mfui_GetDeviceLetter())))
@@ -67,7 +67,7 @@ DocRect ReadLabelRect(const CZNTBlockItem* block)
     return DocRect(at.x(), at.y(), at.x() + 9 * int(block->mf_GetDeviceName().size()) + 2, at.y() + 12);
 }
 
-DocRect ReadScreenRect(const CZNTBlockItem* block)
+DocRect BlockScreenRect(const CZNTBlockItem* block)
 {
     const auto* display = dynamic_cast<const CZNTFuncDisplay*>(block);
     if (!display || display->mfb_GetMntrInfoDspFlag() != 1)
@@ -79,7 +79,7 @@ DocRect ReadScreenRect(const CZNTBlockItem* block)
                    origin.y() + kLcdPreviewCell * kLcdRows + 1);
 }
 
-struct CZNTReadRouting::Lattice {
+struct CZNTNetRouting::Lattice {
     std::vector<int> xs, ys;
     std::vector<char> blocked;
     std::vector<int> owner; // the net using the node, -1 for none
@@ -112,9 +112,9 @@ struct CZNTReadRouting::Lattice {
     }
 };
 
-CZNTReadRouting::CZNTReadRouting(CFBDDoc& doc) : mr_Doc(doc) {}
+CZNTNetRouting::CZNTNetRouting(CFBDDoc& doc) : mr_Doc(doc) {}
 
-QList<CZNTReadRouting::Net> CZNTReadRouting::mf_CollectNets() const
+QList<CZNTNetRouting::Net> CZNTNetRouting::mf_CollectNets() const
 {
     QList<Net> nets;
     for (const auto& e : mr_Doc.mf_GetConnectItemsMap()) {
@@ -152,7 +152,7 @@ QList<CZNTReadRouting::Net> CZNTReadRouting::mf_CollectNets() const
 
 // Where no wire may run: every block with its pins, number and screen, and
 // the slot columns left and right of the blocks.
-QList<DocRect> CZNTReadRouting::mf_KeepOuts() const
+QList<DocRect> CZNTNetRouting::mf_KeepOuts() const
 {
     QList<DocRect> out;
     for (const auto& e : *mr_Doc.mf_GetBlockItemsMap()) {
@@ -160,9 +160,9 @@ QList<DocRect> CZNTReadRouting::mf_KeepOuts() const
         if (!block || block->mfi_GetWndId() != 0 || (block->IsA() == TypeCode::Sig && isSlotLetter(block->mfui_GetDeviceLetter())))
             continue;
         out.append(block->mfC_GetIconRect().Inflated(kStub - 1, 3));
-        if (const DocRect label = ReadLabelRect(block); !label.IsRectEmpty())
+        if (const DocRect label = BlockLabelRect(block); !label.IsRectEmpty())
             out.append(label);
-        if (const DocRect screen = ReadScreenRect(block); !screen.IsRectEmpty())
+        if (const DocRect screen = BlockScreenRect(block); !screen.IsRectEmpty())
             out.append(screen.Inflated(2, 2));
     }
     int inputsRight = INT_MIN / 4, outputsLeft = INT_MAX / 4;
@@ -177,37 +177,39 @@ QList<DocRect> CZNTReadRouting::mf_KeepOuts() const
     return out;
 }
 
-QPoint CZNTReadRouting::mfC_EscapePoint(const CZNTBlockItem* block, int pin) const
+QPoint CZNTNetRouting::mfC_EscapePoint(const CZNTBlockItem* block, int pin) const
 {
     const QPoint at = block->mfC_GetPinPosition(pin);
     if (block->mfpC_GetPinObj(pin)->mfb_IsInputPin())
         return {lastAtOrBelow(at.x() - kStub, kOriginX, kTrackPitch), at.y()};
     int clear = at.x() + kStub;
-    if (const DocRect label = ReadLabelRect(block); !label.IsRectEmpty() && at.y() >= label.top - 3 && at.y() <= label.bottom + 3)
+    if (const DocRect label = BlockLabelRect(block); !label.IsRectEmpty() && at.y() >= label.top - 3 && at.y() <= label.bottom + 3)
         clear = std::max(clear, label.right + 3);
     return {lastAtOrBelow(clear + kTrackPitch - 1, kOriginX, kTrackPitch), at.y()};
 }
 
-void CZNTReadRouting::mf_RouteWires()
+bool CZNTNetRouting::mf_RouteWires()
 {
     const CFBDWnd* sheet = mr_Doc.mfpC_GetFbdWnd(0);
     if (!sheet || !sheet->mfpC_GetBaseRect())
-        return;
+        return true;
     const QList<Net> nets = mf_CollectNets();
     if (nets.isEmpty())
-        return;
+        return true;
     Lattice lattice = mf_BuildLattice(nets);
     mf_ReservePins(lattice, nets);
     for (const Net& net : nets)
         for (CZNTConnect* wire : net.wires)
             wire->mf_ResetSubWires();
+    bool clean = true;
     for (int i = 0; i < int(nets.size()); ++i)
-        mf_RouteNet(lattice, i, nets[i]);
+        clean = mf_RouteNet(lattice, i, nets[i]) && clean;
+    return clean;
 }
 
 // The lattice: the grid's lines and every pin's row over the sheet, its
 // nodes in a block, a screen or a slot column closed.
-CZNTReadRouting::Lattice CZNTReadRouting::mf_BuildLattice(const QList<Net>& nets) const
+CZNTNetRouting::Lattice CZNTNetRouting::mf_BuildLattice(const QList<Net>& nets) const
 {
     DocRect area = mr_Doc.mfpC_GetFbdWnd(0)->mfpC_GetBaseRect()->mfC_GetRect();
     QList<int> pinRows;
@@ -251,7 +253,7 @@ CZNTReadRouting::Lattice CZNTReadRouting::mf_BuildLattice(const QList<Net>& nets
 // the pin to it is the wire's own and closed to every route, and the two
 // tracks beyond it are the approach to the pin, where no other output's
 // wire may run.
-void CZNTReadRouting::mf_ReservePins(Lattice& lattice, const QList<Net>& nets) const
+void CZNTNetRouting::mf_ReservePins(Lattice& lattice, const QList<Net>& nets) const
 {
     for (int i = 0; i < int(nets.size()); ++i)
         for (const CZNTConnect* wire : nets[i].wires) {
@@ -319,7 +321,8 @@ bool nearRunOfOther(auto& lattice, int net, int u, int v)
 // `target`, coming in moving in direction `arrival` (straight towards its
 // pin) and leaving the track point `start` of the output's pin straight
 // away from it (the opposite way); empty when there is none. `strict`: blocked nodes are walls.
-std::vector<int> findRoute(auto& lattice, int net, int start, int target, int arrival, bool strict)
+// `cost` gets what the route costs.
+std::vector<int> findRoute(auto& lattice, int net, int start, int target, int arrival, bool strict, long long& cost)
 {
     const size_t states = lattice.owner.size() * 4;
     std::vector<long long> dist(states, LLONG_MAX);
@@ -334,12 +337,13 @@ std::vector<int> findRoute(auto& lattice, int net, int start, int target, int ar
             }
     const auto foreign = [&](int n) { return lattice.owner[size_t(n)] != -1 && lattice.owner[size_t(n)] != net; };
     while (!open.empty()) {
-        const auto [cost, state] = open.top();
+        const auto [reached, state] = open.top();
         open.pop();
-        if (cost != dist[size_t(state)])
+        if (reached != dist[size_t(state)])
             continue;
         const int u = state / 4, arrived = state % 4;
         if (u == target) {
+            cost = reached;
             std::vector<int> route;
             for (int s = state; s != -1; s = prev[size_t(s)])
                 route.push_back(s / 4);
@@ -353,7 +357,7 @@ std::vector<int> findRoute(auto& lattice, int net, int start, int target, int ar
             const int v = lattice.step(u, d, edge);
             if (v < 0)
                 continue;
-            long long next = cost + std::abs(lattice.point(v).x() - lattice.point(u).x()) + std::abs(lattice.point(v).y() - lattice.point(u).y());
+            long long next = reached + std::abs(lattice.point(v).x() - lattice.point(u).x()) + std::abs(lattice.point(v).y() - lattice.point(u).y());
             if (d != arrived)
                 next += kBendCost;
             if ((v == target && d != arrival) || (u == start && d != arrival))
@@ -401,8 +405,9 @@ QList<QPoint> corners(const QList<QPoint>& points)
 
 } // namespace
 
-void CZNTReadRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
+bool CZNTNetRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
 {
+    bool clean = true;
     const CZNTBlockItem* source = mr_Doc.mfpC_GetBlockItem(wires.fromId);
     CZNTPin* sourcePin = source->mfpC_GetPinObj(wires.fromPin);
     const int start = lattice.find(mfC_EscapePoint(source, wires.fromPin));
@@ -412,14 +417,18 @@ void CZNTReadRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
         const int target = lattice.find(mfC_EscapePoint(to, wire->mfi_GetToPinNum()));
         if (start < 0 || target < 0) {
             wire->mf_Redraw();
+            clean = false;
             continue;
         }
         if (rootId == -1)
             lattice.layer[size_t(start)] = wire->mfi_GetId(); // the tree starts at the pin's track point
         const int arrival = lattice.point(target).x() < to->mfC_GetPinPosition(wire->mfi_GetToPinNum()).x() ? 0 : 1;
-        std::vector<int> route = findRoute(lattice, net, start, target, arrival, true);
+        long long cost = 0;
+        std::vector<int> route = findRoute(lattice, net, start, target, arrival, true, cost);
+        // A clean route runs along no other output's wire and near none.
+        clean = clean && !route.empty() && cost < kNearCost;
         if (route.empty())
-            route = findRoute(lattice, net, start, target, arrival, false);
+            route = findRoute(lattice, net, start, target, arrival, false, cost);
         if (route.empty()) {
             wire->mf_Redraw();
             continue;
@@ -458,4 +467,5 @@ void CZNTReadRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
             sourcePin->mf_SetPinConnect(rootId);
         }
     }
+    return clean;
 }
