@@ -12,6 +12,7 @@
 #include "model/sig.h"
 #include "model/slotletter.h"
 #include "model/viewservices.h"
+#include "routing/netrouting.h"
 #include "wizard/model/specialsig.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizmap.h"
@@ -108,18 +109,7 @@ bool CZNTWizardApply::mfb_ApplyWizardResult()
     if (!mr_Specials.empty() || !mr_Items.IsEmpty())
         mp_Doc->SetModifiedFlag();
 
-    mf_CollectInputSignals();
-    mf_LayoutFromInputs();
-    mf_CollectRootBlocks();
-    mf_LayoutRemaining();
-    mf_LayoutConnectedNewBlocks();
-    mf_MoveOutputSlots();
-    mf_SetViewScrollSizes();
-
-    mf_ConnectItemInputs();
-    for (const auto& [id, info] : mr_Specials)
-        if (info->GetOperationFlag() == 0 || info->GetOperationFlag() == 2)
-            mf_ConnectSpecialSig(info.get(), id);
+    mf_LayOutAndRoute();
     for (CWizBlockItem* item : mf_ItemsByFlag(-1)) {
         const int flag = item->GetOperationFlag();
         CZNTBlockItem* block = flag == CWizBlockItem::New || flag == CWizBlockItem::Changed ? mfpC_BlockOf(item) : nullptr;
@@ -309,6 +299,48 @@ void CZNTWizardApply::mf_UpdateSpecialSig(int id)
 
 // ---------------------------------------------------------------- layout
 
+// The blocks go into their cells, the wizard's wires are made, and then the
+// sheet's wires are laid again together, each output's as one tree: drawn
+// each from its own two pins, a wire may run along one of another output
+// and show a connection the design does not have. Where the cells leave too
+// little room between the blocks for that, the layout is done again with
+// wider and taller cells.
+void CZNTWizardApply::mf_LayOutAndRoute()
+{
+    const DocRect frame = mfpC_MainSheet()->mfpC_GetBaseRect()->mfC_GetRect();
+    mf_LayOut();
+    mf_ConnectItemInputs();
+    for (const auto& [id, info] : mr_Specials)
+        if (info->GetOperationFlag() == 0 || info->GetOperationFlag() == 2)
+            mf_ConnectSpecialSig(info.get(), id);
+    // A result that made no wire and placed no block leaves the drawing alone.
+    if (!mb_Wired && mC_Placed.empty())
+        return;
+    for (int widen = 1; !CZNTNetRouting(*mp_Doc).mf_RouteWires() && widen <= kMaxWiden && !mC_Placed.empty(); ++widen) {
+        for (CZNTBlockItem* block : mC_Placed) {
+            const DocRect r = block->mfC_GetRect();
+            block->mf_SetRect(DocRect(0, 0, r.Width(), r.Height()));
+        }
+        mfpC_MainSheet()->mfpC_GetBaseRect()->mf_SetRect(frame);
+        mi_CellWidth = kColumn + widen * kWiden;
+        mi_CellHeight = kRow + widen * kWiden;
+        mf_LayOut();
+    }
+}
+
+void CZNTWizardApply::mf_LayOut()
+{
+    mi_NextRow = 1;
+    mC_Placed.clear();
+    mf_CollectInputSignals();
+    mf_LayoutFromInputs();
+    mf_CollectRootBlocks();
+    mf_LayoutRemaining();
+    mf_LayoutConnectedNewBlocks();
+    mf_MoveOutputSlots();
+    mf_SetViewScrollSizes();
+}
+
 void CZNTWizardApply::mf_CollectInputSignals()
 {
     mC_Layer.clear();
@@ -341,7 +373,7 @@ int CZNTWizardApply::mfi_LayeredPasses(int& column, int firstRow, DocRect& frame
     int lowest = firstRow;
     while (!mC_Layer.empty()) {
         int row = firstRow;
-        frame.right = std::max(frame.right, kColumn * column);
+        frame.right = std::max(frame.right, mi_CellWidth * column);
         bool placed = false;
         for (CZNTBlockItem* block : mC_Layer) {
             for (int p = 0; p < block->mfi_GetNoOfPins(); ++p) {
@@ -396,8 +428,10 @@ void CZNTWizardApply::mf_PlaceInLayer(CZNTBlockItem* block, int& column, int& ro
 {
     mf_FindFreeCell(column, row, block);
     const DocRect r = block->mfC_GetRect();
-    block->mf_SetRect(DocRect(kColumn * column, kRow * row, kColumn * column + r.Width(), kRow * row + r.Height()));
-    frame.bottom = std::max(frame.bottom, kRow * row + 2 * r.Height());
+    const QPoint at(mi_CellWidth * column, mi_CellHeight * row);
+    block->mf_SetRect(DocRect(at.x(), at.y(), at.x() + r.Width(), at.y() + r.Height()));
+    mC_Placed.push_back(block);
+    frame.bottom = std::max(frame.bottom, at.y() + 2 * r.Height());
     ++row;
     mb_Toggle = false;
 }
@@ -409,7 +443,8 @@ void CZNTWizardApply::mf_FindFreeCell(int& column, int& row, CZNTBlockItem* bloc
     const DocRect r = block->mfC_GetRect();
     for (int tries = 0; tries < 100000; ++tries) {
         mb_Toggle = !mb_Toggle;
-        const DocRect candidate(kColumn * column, kRow * row, kColumn * column + r.Width(), kRow * row + r.Height());
+        const QPoint at(mi_CellWidth * column, mi_CellHeight * row);
+        const DocRect candidate(at.x(), at.y(), at.x() + r.Width(), at.y() + r.Height());
         bool taken = false;
         for (const auto& e : *mp_Doc->mf_GetBlockItemsMap()) {
             CZNTBlockItem* other = e.value;
@@ -590,6 +625,7 @@ CZNTConnect* CZNTWizardApply::mfpC_NewWire(CZNTBlockItem* from, int fromPin, CZN
     wire->mf_SetToPinId(to->mfi_GetId());
     wire->mf_SetWidth(thickness);
     wire->mf_CalcWires();
+    mb_Wired = true;
     return wire;
 }
 

@@ -27,6 +27,10 @@ class CZNTWizardApply {
 public:
     static constexpr int kColumn = 100;
     static constexpr int kRow = 70;
+    // How much wider and taller the cells grow each time the wires found no
+    // clean way between the blocks, and how often.
+    static constexpr int kWiden = 16;
+    static constexpr int kMaxWiden = 8;
 
     CZNTWizardApply(CFBDDoc* doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials);
     bool mfb_ApplyWizardResult();
@@ -47,6 +51,8 @@ private:
     void mf_UpdateSpecialSig(int id);
 
     // ---- layout
+    void mf_LayOut();
+    void mf_LayOutAndRoute();
     void mf_CollectInputSignals();
     void mf_LayoutFromInputs();
     void mf_CollectRootBlocks();
@@ -79,6 +85,10 @@ private:
     const CWizSpecialSigMap& mr_Specials;
     int mi_NextRow = 1;
     bool mb_Toggle = false;
+    int mi_CellWidth = kColumn;
+    int mi_CellHeight = kRow;
+    std::vector<CZNTBlockItem*> mC_Placed; // what the layout put in a cell
+    bool mb_Wired = false;
     std::vector<CZNTBlockItem*> mC_Layer;
     std::vector<CZNTBlockItem*> mC_NextLayer;
     std::vector<CWizBlockItem*> mC_Refused; // new items the document refused

@@ -1,0 +1,104 @@
+// The drawing a wizard result leaves on the main sheet: the program, not
+// the user, lays it out, so it must show only the connections the design
+// has. Several wizard runs on one program, each driving another output from
+// inputs the others use too, applied as the wizard's OK applies them.
+#include "common/drawnwires.h"
+#include "common/scriptedmessages.h"
+#include "wizardprogramtest.h"
+
+#include "appstate/zntapp.h"
+
+#include "wizard/apply/designresult.h"
+#include "wizard/model/blockset.h"
+#include "wizard/model/wizblockitem.h"
+#include "wizard/model/wizbool.h"
+#include "wizard/model/wizservices.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace kal::testfakes;
+
+class WizardResultDrawing : public WizardProgramTest {
+protected:
+    void SetUp() override
+    {
+        WizardProgramTest::SetUp();
+        kal::wizard::ClearWizardAborted();
+    }
+    void TearDown() override { kal::wizard::ClearWizardAborted(); }
+
+    int between(int low, int high) { return low + int(random() % unsigned(high - low + 1)); }
+    // How many slots of the letter the main sheet has.
+    unsigned slots(unsigned letter)
+    {
+        unsigned count = 0;
+        for (CZNTFbdIoRect* rect : fbd().mf_GetIoRects(0))
+            count += rect->mfui_GetLetter() == letter;
+        return count;
+    }
+
+    // One run of the wizard: output O<out> driven through up to two chain
+    // functions, each chain input fed by a condition over a few of the
+    // inputs, by one input straight, or always active. Applied as OK does.
+    void designAndApply(unsigned out)
+    {
+        CWizBlockSet design;
+        design.SetDocument(&fbd());
+        CWizBlockItem* output = design.FindItem('O', out);
+        ASSERT_TRUE(output);
+        output->SetIconName("LIGHT");
+        ASSERT_TRUE(design.SetOutputItem(output));
+        std::vector<int> kinds = {2003, 2004, 2005, 2006, 2007, 2008, 2011};
+        std::shuffle(kinds.begin(), kinds.end(), random);
+        for (int k = between(0, 2); k > 0; --k)
+            design.GetChain()->AddFunction(kinds[size_t(k - 1)]);
+        for (int n = 0; n < std::max(1, design.GetChain()->GetNoOfInputs()); ++n) {
+            const int how = between(0, 5);
+            if (how == 0) {
+                design.SetAlwaysActive(n);
+                continue;
+            }
+            if (how >= 3)
+                design.AddCondition(n);
+            for (int d = how >= 3 ? between(1, 4) : 1; d > 0; --d) {
+                CWizBlockItem* input = design.FindItem('I', unsigned(between(1, int(slots('I')))));
+                ASSERT_TRUE(input);
+                input->SetIconName("PUSH SWITCH");
+                design.AddDriveSignal(input, n);
+            }
+            if (auto* logic = dynamic_cast<CWizBool*>(design.GetCondition(n)))
+                logic->SetLogicalExp("4=0");
+        }
+        kal::wizard::ApplyDesignResult(design);
+        design.DeleteAllItems();
+    }
+
+    ScriptedMessages messages;
+    std::mt19937 random{1913};
+};
+
+// Every output of several programs designed by the wizard, one run each:
+// every wire joins its own pins, wires of different outputs never share a
+// run or touch, and no wire runs through a block.
+TEST_F(WizardResultDrawing, DesignsShowOnlyTheirOwnConnections)
+{
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        theApp().mi_TargetPLCType = round % 6;
+        theApp().mi_ControllerSeries = round % 6 > 2 ? 1 : 0;
+        program = CZNTProgramFile::mfC_NewProgram(&services);
+        for (unsigned out = 1; out <= std::min(4u, slots('O')); ++out) {
+            SCOPED_TRACE(testing::Message() << "output " << out);
+            designAndApply(out);
+            for (const auto& e : fbd().mf_GetConnectItemsMap())
+                expectJoinsItsPins(fbd(), *e.value);
+            expectNoFalseConnection(fbd());
+        }
+    }
+}
+
+} // namespace
