@@ -68,7 +68,7 @@ int Formula(const Rec& rec, CMidBlockItem*& o)
     rec.pin(m, 7, 0, m->mv.in[0]);
     for (int i = 0; i < 4; ++i)
         rec.input(m, 10 + 5 * i, 1 + i, m->mv.inputs[size_t(i)]);
-    if (!rec.tokens(30, "YABCD=+-*/%()", 8, m->mv.formula))
+    if (!rec.tokens(30, kFormulaTokens, m->mv.formula))
         return 11;
     return ExpressionWritable(m->mv.formula, mfi_CheckCalcformula) ? 0 : 11;
 }

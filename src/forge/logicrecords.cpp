@@ -2,6 +2,7 @@
 // the time switch: each logic kind's layout, once, with the tail of the
 // kinds whose fields hang on one another.
 #include "forge/blockrecords.h"
+#include "forge/exprtokens.h"
 #include "forge/recordframe.h"
 #include "forge/recordlayout.h"
 #include "forge/recordreader.h"
@@ -10,22 +11,6 @@
 namespace kal::forge {
 
 namespace {
-int BoolToken(char c)
-{
-    switch (c) {
-    case '0': case '1': case '2': case '3': return c - '0' + 1;
-    case '4': return 0;
-    case '=': return 128;
-    case '*': return 129;
-    case '+': return 130;
-    case '^': return 131;
-    case '!': return 132;
-    case '(': return 133;
-    case ')': return 134;
-    default: return 0;
-    }
-}
-
 void PutWord(std::uint32_t word, std::uint8_t dest[4])
 {
     dest[0] = std::uint8_t(word >> 24);
@@ -46,15 +31,14 @@ int BoolEncode(const BoolValues& v, RecordBuilder& r, EncodeContext& ctx, int le
         return 0;
     for (char c : text) {
         if (c != ' ')
-            r.byte(length++, BoolToken(c));
+            r.byte(length++, TokenOf(kBoolTokens, c));
     }
     return length;
 }
 
-// Operands 0..4 are the inputs '4', '0'..'3'; then = * + ^ ! ( ).
 int BoolDecode(const RecordReader& rec, BoolValues& v)
 {
-    if (!rec.tokens(19, "40123=*+^!()", 7, v.expression))
+    if (!rec.tokens(19, kBoolTokens, v.expression))
         return 11;
     return ExpressionWritable(v.expression, mfi_CheckBOOLexp) ? 0 : 11;
 }

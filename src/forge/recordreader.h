@@ -2,6 +2,7 @@
 // One record of a program image being read back, and the reading of a
 // described kind's fields from it: the inverse of EncodeRecord.
 #include "forge/decode.h"
+#include "forge/exprtokens.h"
 #include "forge/recordlayout.h"
 
 #include <algorithm>
@@ -36,18 +37,14 @@ struct RecordReader {
         d.mf_DecodeWordInput(r + at, out, o->mfpC_GetPinObj(pinIndex));
     }
     // The tokens of an expression from `from` to the record's end, one
-    // character each: operands 0..4 and then the operators, by `table`;
-    // false on an unknown token.
-    bool tokens(int from, const char* table, int operators, QByteArray& out) const
+    // character each by `table` (exprtokens.h); false on an unknown token.
+    bool tokens(int from, const char* table, QByteArray& out) const
     {
         for (int at = from; at < length; ++at) {
-            const int t = byte(at);
-            if (t <= 4 && table[t] != 0)
-                out += table[t];
-            else if (t >= 128 && t < 128 + operators)
-                out += table[5 + t - 128];
-            else
+            const char c = TokenChar(table, byte(at));
+            if (c == 0)
                 return false;
+            out += c;
         }
         return true;
     }

@@ -1,30 +1,13 @@
 // Records of the word and analog blocks, the displays and the GSM blocks.
 #include "forge/blockrecords.h"
 #include "forge/devicerefs.h"
+#include "forge/exprtokens.h"
 #include "forge/recordframe.h"
 #include "kinds/typecodes.h"
 
 namespace kal::forge {
 
 namespace {
-
-int FormulaToken(char c)
-{
-    switch (c) {
-    case 'Y': return 0;
-    case 'A': case 'B': case 'C': case 'D': return c - 'A' + 1;
-    case '=': return 128;
-    case '+': return 129;
-    case '-': return 130;
-    case '*': return 131;
-    case '/': return 132;
-    case '%': return 133;
-    case '(': return 134;
-    case ')': return 135;
-    default: return 0;
-    }
-}
-
 
 // Ratio code of a displayed value: 1, 10, 100, 1000; others by series.
 int RatioCode(unsigned ratio, int other)
@@ -239,7 +222,7 @@ int EncCALCULATION(const FormulaValues& v, EncodeContext& ctx, std::uint8_t* des
     int length = 30;
     for (char c : text) {
         if (c != ' ')
-            r.byte(length++, FormulaToken(c));
+            r.byte(length++, TokenOf(kFormulaTokens, c));
     }
     return r.finish(length, dest);
 }
