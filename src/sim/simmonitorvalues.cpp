@@ -7,6 +7,7 @@
 #include "sim/simcontrol.h"
 #include "sim/simdisplay.h"
 #include "sim/simtimers.h"
+#include "sim/simtimeswitch.h"
 
 #include <cmath>
 #include <cstdint>
