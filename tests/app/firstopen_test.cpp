@@ -6,6 +6,7 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
+#include "common/controllerseries.h"
 #include "common/schematicdrawings.h"
 #include "common/scriptedmessages.h"
 #include "model/controldisplay.h"
@@ -33,8 +34,7 @@ namespace {
 // Made and saved through the documents alone: no window exists.
 QString writeProgram(const QTemporaryDir& dir)
 {
-    theApp().mi_ControllerSeries = 1;
-    theApp().mi_TargetPLCType = 3;
+    UseSecondSeriesController();
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     if (!program)
         return {};

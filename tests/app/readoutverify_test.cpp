@@ -5,6 +5,7 @@
 #include "app/commandids.h"
 #include "app/readcommand.h"
 #include "blocks/logic/delay.h"
+#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "model/summertime.h"
 #include "online/plcaccess.h"
@@ -148,8 +149,7 @@ TEST_F(ReadOutVerify, VerifyForMonitoringComparesOnlyTheDiagram)
 
 TEST_F(ReadOutVerify, ReadProtectedSecondSeriesProgramIsNeitherReadNorVerified)
 {
-    theApp().mi_ControllerSeries = 1;
-    theApp().mi_TargetPLCType = 3;
+    UseSecondSeriesController();
     fbd()->mf_SetTargetPLC(3);
     controller->setType(3);
     setPassword(12345);

@@ -10,6 +10,7 @@
 #include "linkbox/monitorrecords.h"
 #include "linkbox/monitorrequest.h"
 #include "sim/simport.h"
+#include "common/controllerseries.h"
 
 #include <functional>
 #include <random>
@@ -366,8 +367,7 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
+        UseSecondSeriesController();
         ASSERT_EQ(link.Open(QStringLiteral("COM1")), 0);
     }
     void TearDown() override

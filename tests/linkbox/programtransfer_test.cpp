@@ -3,6 +3,7 @@
 #include "linktestsupport.h"
 
 #include "appstate/zntapp.h"
+#include "common/controllerseries.h"
 #include "common/scriptedmessages.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
@@ -86,8 +87,7 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
+        UseSecondSeriesController();
         theApp().mi_PLCWriteProtect = 0;
         CLinkbox::mui_PLCPassword = 0xFFFF;
         controller->setType(3);

@@ -2,6 +2,7 @@
 // link-device table and program settings.
 #include "kinds/typecodes.h"
 #include "fakes.h"
+#include "common/controllerseries.h"
 #include "common/missingservices.h"
 #include "model/blockitem.h"
 
@@ -53,8 +54,7 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
+        UseSecondSeriesController();
     }
     FakeMessages messages;
 };

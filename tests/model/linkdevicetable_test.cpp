@@ -1,6 +1,7 @@
 // The link-device table of a second-series program: the header bytes it
 // hands to code generation and its stored form, in a file and on its own.
 #include "appstate/zntapp.h"
+#include "common/controllerseries.h"
 #include "common/stateguard.h"
 #include "fakes.h"
 
@@ -19,8 +20,7 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
+        UseSecondSeriesController();
         program = CZNTProgramFile::mfC_NewProgram();
         ASSERT_TRUE(program.mp_Fbd && program.mp_Hmi);
         table = program.mp_Fbd->mfpC_GetVirtualDevice();

@@ -1,6 +1,7 @@
 // User-function blocks: pin layout, changes of pin counts with their wires,
 // and programs with nested user functions saved and opened again.
 #include "fakes.h"
+#include "common/controllerseries.h"
 #include "common/testservices.h"
 
 #include "appstate/zntapp.h"
@@ -37,8 +38,7 @@ protected:
     void SetUp() override
     {
         RegisterModelClasses();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
+        UseSecondSeriesController();
         theApp().mi_FileVersion = 350;
     }
     FakeMessages messages;

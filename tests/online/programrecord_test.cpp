@@ -1,6 +1,7 @@
 // The record of program-wide settings that travels with a program to the
 // controller: what a document puts into it, and the memory left for blocks.
 #include "common/appstateguard.h"
+#include "common/controllerseries.h"
 #include "common/testservices.h"
 
 #include "appstate/zntapp.h"
@@ -114,8 +115,7 @@ TEST_F(ProgramRecordTest, SecondSeriesFieldsComeOnlyWithTheSecondSeries)
 
 TEST_F(ProgramRecordTest, LinkMemoryTakesThreeHundredBytesPerStep)
 {
-    theApp().mi_ControllerSeries = 1;
-    theApp().mi_TargetPLCType = 3;
+    UseSecondSeriesController();
     doc.mf_SetTargetPLC(3);
     ASSERT_NE(doc.mfpC_GetVirtualDevice(), nullptr);
     __CodeInfo info;

@@ -1,5 +1,6 @@
 // The program-wide settings of a program read back from a controller: what
 // the new program takes over, and which of them a verify compares.
+#include "common/controllerseries.h"
 #include "common/scriptedmessages.h"
 #include "common/stateguard.h"
 #include "common/testservices.h"
@@ -20,8 +21,7 @@ TEST(ReadBackSettings, ControllersSettingsBecomeTheProgramsSettings)
 {
     StateGuard guard;
     kal::testfakes::ScriptedMessages messages;
-    theApp().mi_TargetPLCType = 3;
-    theApp().mi_ControllerSeries = 1;
+    UseSecondSeriesController();
     const CZNTSummerTime savedRule = *CZNTDoc::mfpC_GetSummerTime();
     kal::app::MidSourceReader decoded;
     CZNTServices services;

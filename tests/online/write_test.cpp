@@ -6,6 +6,7 @@
 #include "blocks/display/display.h"
 #include "blocks/display/rtc.h"
 #include "blocks/logic/delay.h"
+#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "common/testservices.h"
 #include "forge/encode.h"
@@ -274,8 +275,7 @@ TEST_F(WriteTest, VerifyComparesTheGsmAndSecondSeriesSettings)
 TEST_F(WriteTest, AReadProgramBringsBackItsSettingsAndLinkTables)
 {
     controller->setType(3);
-    theApp().mi_ControllerSeries = 1;
-    theApp().mi_TargetPLCType = 3;
+    UseSecondSeriesController();
     CFBDDoc& fbd = *program.mp_Fbd;
     fbd.mui_TargetPLC = 3;
     fbd.mf_SetSelection(2);

@@ -5,6 +5,7 @@
 #include "blocks/analog/register.h"
 #include "blocks/arith/register.h"
 #include "blocks/logic/logicclasses.h"
+#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "model/fakes.h"
 #include "model/fbddoc.h"
@@ -23,8 +24,7 @@ protected:
         RegisterLogicClasses();
         RegisterArithClasses();
         RegisterAnalogClasses();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
+        UseSecondSeriesController();
         program = CZNTProgramFile::mfC_NewProgram();
         ASSERT_TRUE(program);
         fbd = program.mp_Fbd.get();

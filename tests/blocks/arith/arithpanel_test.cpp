@@ -13,6 +13,7 @@
 #include "blocks/logic/logicclasses.h"
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/wordsources.h"
+#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
@@ -45,8 +46,7 @@ protected:
         RegisterArithClasses();
         RegisterLogicClasses();
         RegisterLogicWordSources();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
+        UseSecondSeriesController();
         theApp().mi_PLCWriteProtect = 0;
         program = CZNTProgramFile::mfC_NewProgram();
         ASSERT_TRUE(program);

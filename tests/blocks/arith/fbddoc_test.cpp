@@ -17,6 +17,7 @@
 #include "model/programfile.h"
 #include "model/register.h"
 #include "model/userfunc.h"
+#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 
 #include <array>
@@ -40,8 +41,7 @@ protected:
         RegisterModelClasses();
         RegisterArithClasses();
         RegisterLogicClasses();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
+        UseSecondSeriesController();
         theApp().mi_FileVersion = 350;
         program = CZNTProgramFile::mfC_NewProgram();
         ASSERT_TRUE(program);

@@ -8,6 +8,7 @@
 #include "blocks/arith/register.h"
 #include "blocks/logic/counter.h"
 #include "blocks/logic/logicclasses.h"
+#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
@@ -28,8 +29,7 @@ protected:
         RegisterModelClasses();
         RegisterArithClasses();
         RegisterLogicClasses();
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
+        UseSecondSeriesController();
         program = CZNTProgramFile::mfC_NewProgram();
         ASSERT_TRUE(program);
         fbd = program.mp_Fbd.get();

@@ -4,6 +4,7 @@
 // link and the messages and success notices recorded.
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/logicfakes.h"
+#include "common/controllerseries.h"
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
@@ -37,8 +38,7 @@ class TimerRig : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theApp().mi_TargetPLCType = 3;
-        theApp().mi_ControllerSeries = 1;
+        UseSecondSeriesController();
         theApp().mi_PLCWriteProtect = 0;
         theApp().mb_SimulationRunning = 0;
         theApp().mb_MonitoringRunning = 0;
