@@ -3,6 +3,7 @@
 // dialog filled in and confirmed, and the program saved and read again.
 #include "common/scripteddialogs.h"
 #include "common/savereopen.h"
+#include "common/userinput.h"
 #include "editorshell.h"
 
 #include "blocks/arith/addition.h"
@@ -30,6 +31,9 @@
 
 namespace {
 
+using kal::testfakes::PressOk;
+using kal::testfakes::TypeInto;
+
 class BlockDialogs : public EditorShell {
 protected:
     // Places the palette's block and answers where it landed.
@@ -54,11 +58,6 @@ void Check(QDialog& d, int id)
     kal::testfakes::ClickControl(d, id);
 }
 
-void Ok(QDialog& d)
-{
-    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
-}
-
 } // namespace
 
 TEST_F(BlockDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntries)
@@ -75,33 +74,33 @@ TEST_F(BlockDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntries)
         return [index](CZNTBlockItem* b) { return static_cast<T*>(b)->mf_GetParams().values[size_t(index)]; };
     };
     const Case cases[] = {
-        {20302, "IDD_2083", [](QDialog& d) { kal::testfakes::TypeInto(d, 8457, "25"); }, params((CZNTFuncDelay*)nullptr, 0), 25},
-        {20303, "IDD_1422", [](QDialog& d) { kal::testfakes::TypeInto(d, 1096, "40"); }, params((CZNTFuncOneShot*)nullptr, 0), 40},
-        {20308, "IDD_1423", [](QDialog& d) { kal::testfakes::TypeInto(d, 1076, "6"); }, params((CZNTFuncFlicker*)nullptr, 1), 6},
-        {20306, "IDD_2017", [](QDialog& d) { kal::testfakes::TypeInto(d, 1074, "12"); }, params((CZNTFuncCounter*)nullptr, 0), 12},
+        {20302, "IDD_2083", [](QDialog& d) { TypeInto(d, 8457, "25"); }, params((CZNTFuncDelay*)nullptr, 0), 25},
+        {20303, "IDD_1422", [](QDialog& d) { TypeInto(d, 1096, "40"); }, params((CZNTFuncOneShot*)nullptr, 0), 40},
+        {20308, "IDD_1423", [](QDialog& d) { TypeInto(d, 1076, "6"); }, params((CZNTFuncFlicker*)nullptr, 1), 6},
+        {20306, "IDD_2017", [](QDialog& d) { TypeInto(d, 1074, "12"); }, params((CZNTFuncCounter*)nullptr, 0), 12},
         {20304, "IDD_2022", [](QDialog& d) { Check(d, 8108); }, params((CZNTFuncPulse*)nullptr, 0), 2},
-        {20315, "IDD_2081", [](QDialog& d) { kal::testfakes::TypeInto(d, 8010, "3"); }, params((CZNTFuncRetTimer*)nullptr, 0), 3},
+        {20315, "IDD_2081", [](QDialog& d) { TypeInto(d, 8010, "3"); }, params((CZNTFuncRetTimer*)nullptr, 0), 3},
         {20301, "IDD_2006", [](QDialog& d) { Check(d, 8027); }, params((CZNTFuncSetReset*)nullptr, 0), 0},
-        {20325, "IDD_2063", [](QDialog& d) { kal::testfakes::TypeInto(d, 8484, "3"); }, params((CZNTFuncRandomOneShot*)nullptr, 1), 3},
-        {20326, "IDD_2061", [](QDialog& d) { kal::testfakes::TypeInto(d, 1076, "9"); }, params((CZNTFuncDelayOneShot*)nullptr, 1), 9},
-        {20327, "IDD_2049", [](QDialog& d) { kal::testfakes::TypeInto(d, 1069, "5"); }, params((CZNTFuncDelayAlt*)nullptr, 0), 5},
+        {20325, "IDD_2063", [](QDialog& d) { TypeInto(d, 8484, "3"); }, params((CZNTFuncRandomOneShot*)nullptr, 1), 3},
+        {20326, "IDD_2061", [](QDialog& d) { TypeInto(d, 1076, "9"); }, params((CZNTFuncDelayOneShot*)nullptr, 1), 9},
+        {20327, "IDD_2049", [](QDialog& d) { TypeInto(d, 1069, "5"); }, params((CZNTFuncDelayAlt*)nullptr, 0), 5},
         {20323, "IDD_2080", [](QDialog& d) { d.findChild<QLineEdit*>("IDC_8025")->setText("stage"); },
          [](CZNTBlockItem* b) { return qint64(b->mfC_GetComment() == "stage"); }, 1},
         {20305, "IDD_2020", [](QDialog& d) { Check(d, 8454); }, [](CZNTBlockItem* b) { return qint64(b->mfi_GetRetainOption()); }, 1},
-        {20318, "IDD_1421", [](QDialog& d) { kal::testfakes::TypeInto(d, 8454, "-300"); },
+        {20318, "IDD_1421", [](QDialog& d) { TypeInto(d, 8454, "-300"); },
          [](CZNTBlockItem* b) { return qint64(static_cast<CZNTFuncAddition*>(b)->mfi_GetResult()); }, -300},
-        {20319, "IDD_2077", [](QDialog& d) { kal::testfakes::TypeInto(d, 8457, "9"); },
+        {20319, "IDD_2077", [](QDialog& d) { TypeInto(d, 8457, "9"); },
          [](CZNTBlockItem* b) { return qint64(static_cast<CZNTFuncSubtraction*>(b)->mfi_GetResult()); }, 9},
         {20320, "IDD_2078",
          [](QDialog& d) {
-             kal::testfakes::TypeInto(d, 8457, "300");
-             kal::testfakes::TypeInto(d, 8454, "300");
+             TypeInto(d, 8457, "300");
+             TypeInto(d, 8454, "300");
          },
          [](CZNTBlockItem* b) { return qint64(static_cast<CZNTFuncMultiplication*>(b)->mfi_GetResult()); }, 32767},
         {20321, "IDD_2079",
          [](QDialog& d) {
-             kal::testfakes::TypeInto(d, 8457, "7");
-             kal::testfakes::TypeInto(d, 8454, "-2");
+             TypeInto(d, 8457, "7");
+             TypeInto(d, 8454, "-2");
          },
          [](CZNTBlockItem* b) {
              qint32 q = 0, r = 0;
@@ -111,7 +110,7 @@ TEST_F(BlockDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntries)
          -29},
         {20322, "IDD_2082",
          [](QDialog& d) {
-             kal::testfakes::TypeInto(d, 1100, "100");
+             TypeInto(d, 1100, "100");
              for (int id : {1058, 1071, 1059})
                  QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("IDC_%1").arg(id)), Qt::LeftButton);
          },
@@ -122,7 +121,7 @@ TEST_F(BlockDialogs, EachBlockOpensItsDialogByDoubleClickAndKeepsTheEntries)
         ASSERT_TRUE(block) << c.paletteId;
         run.always = [&c](QDialog& d) {
             c.fill(d);
-            Ok(d);
+            PressOk(d);
         };
         doubleClick(block);
         ASSERT_EQ(opened.value(opened.size() - 1), c.dialog) << c.paletteId;
@@ -146,9 +145,9 @@ TEST_F(BlockDialogs, TheEnteredDelaysAreSavedWithTheProgram)
     ASSERT_TRUE(block);
     const unsigned number = block->mfui_GetDeviceNo();
     run.always = [](QDialog& d) {
-        kal::testfakes::TypeInto(d, 8461, "300");
+        TypeInto(d, 8461, "300");
         Check(d, 8463);
-        Ok(d);
+        PressOk(d);
     };
     doubleClick(block);
     const QString path = home.path() + "/delay.kal";

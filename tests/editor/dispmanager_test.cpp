@@ -30,6 +30,7 @@
 namespace {
 
 using kal::testfakes::ClickControl;
+using kal::testfakes::PressOk;
 using kal::testfakes::TypeInto;
 
 QByteArray cp(const char* utf8)
@@ -93,10 +94,6 @@ protected:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
     }
-    static void ok(CZNTDisplayManagerDlg& dlg)
-    {
-        QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
-    }
     static const ZNTDispManagerRow& row(CZNTDisplayManagerDlg& dlg, int r)
     {
         return dlg.mfC_GetRun().mfC_GetTable().mC_Rows[size_t(r)];
@@ -149,7 +146,7 @@ TEST_F(DisplayManager, InsertCDPGoesAboveTheCurrentScreenOrIntoTheFirstFreeRow)
         ClickControl(dlg, CZNTDisplayManagerDlg::IDC_INSERT_CDP);
         cdps[2] = row(dlg, 2).mi_CDPNum;
         EXPECT_GE(dlg.mfp_GetGrid()->rowCount(), 4); // an empty row stays below the screens
-        ok(dlg);
+        PressOk(dlg);
     });
     const ZNTDispManagerTable& table = fbd()->mf_GetDispManagerTable();
     EXPECT_EQ(table.mC_Rows[0].mi_CDPNum, cdps[1]);
@@ -179,7 +176,7 @@ TEST_F(DisplayManager, AddDPStopsAtTen)
         dlg.mfC_GetRun().mf_AddDP(); // even when asked directly
         cell(dlg, 0, 0);
         EXPECT_FALSE(enabled(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP));
-        ok(dlg);
+        PressOk(dlg);
     });
     const ZNTDispManagerRow& line = fbd()->mf_GetDispManagerTable().mC_Rows[0];
     int displays = 0;
@@ -223,7 +220,7 @@ TEST_F(DisplayManager, PasteDPMakesACopyCellOrADuplicate)
         EXPECT_EQ(display(twin.mi_DisplayNo)->mfC_GetText(), QByteArray("Temp"));
         EXPECT_EQ(int(display(twin.mi_DisplayNo)->mfui_GetCDPNum()), row(dlg, 0).mi_CDPNum);
         EXPECT_EQ(fbd()->mf_GetBlockItemsMap()->GetCount(), blocks + 1);
-        ok(dlg);
+        PressOk(dlg);
     });
 }
 
@@ -242,7 +239,7 @@ TEST_F(DisplayManager, DeletingAnOwnerWithCopiesHandsItToTheFirstCopy)
         }
         first = row(dlg, 1).mi_CDPNum;
         second = row(dlg, 2).mi_CDPNum;
-        ok(dlg);
+        PressOk(dlg);
     });
     const ZNTDispManagerTable before = fbd()->mf_GetDispManagerTable();
     const int home = before.mC_Rows[0].mi_CDPNum;
@@ -282,7 +279,7 @@ TEST_F(DisplayManager, DeletingAScreenResetsItsKeysAndCancelRestoresEverything)
             ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
         }
         lastDisplay = row(dlg, 2).mC_Cells[0].mi_DisplayNo;
-        ok(dlg);
+        PressOk(dlg);
     });
     // Screens 0 and 2 lead to screen 1.
     const QByteArray target = CZNTControlDisplay::mfC_GetCDPText(cdps[1]) + " Mai";
@@ -354,7 +351,7 @@ TEST_F(DisplayManager, ADoubleClickedDisplayCellOpensTheScreensDisplayDialog)
         // An empty cell opens nothing.
         doubleClickCell(dlg, 0, 4);
         EXPECT_EQ(dialogs.opened.size(), 1);
-        ok(dlg);
+        PressOk(dlg);
     });
     ASSERT_TRUE(display(second));
     EXPECT_EQ(display(second)->mfC_GetText(), QByteArray("LEVEL"));
@@ -369,7 +366,7 @@ TEST_F(DisplayManager, WhileAModeRunsOKAndInsertCDPAreDisabled)
         insertScreens(dlg, 1);
         cell(dlg, 0, 0);
         ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
-        ok(dlg);
+        PressOk(dlg);
     });
     const ZNTDispManagerTable table = fbd()->mf_GetDispManagerTable();
     theApp().mb_SimulationRunning = 1;
@@ -384,7 +381,7 @@ TEST_F(DisplayManager, WhileAModeRunsOKAndInsertCDPAreDisabled)
                            CZNTDisplayManagerDlg::IDC_PASTE_DP, CZNTDisplayManagerDlg::IDC_DELETE})
                 EXPECT_FALSE(enabled(dlg, id)) << col << " " << id;
         }
-        ok(dlg); // refused
+        PressOk(dlg); // refused
         EXPECT_TRUE(dlg.isVisible());
     });
     EXPECT_EQ(fbd()->mf_GetDispManagerTable(), table);
@@ -417,7 +414,7 @@ TEST_F(DisplayManager, AReadOutTableIsSavedUntilOKMakesTheProgramsTableTheOnlyOn
         EXPECT_EQ(row(dlg, 0), readOut.mC_Rows[0]); // the dialog starts from the read-out
         cell(dlg, 0, 0);
         ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
-        ok(dlg);
+        PressOk(dlg);
     });
     EXPECT_EQ(theApp().mb_DispManagerFlag.load(), 0);
     const ZNTDispManagerRow& line = fbd()->mf_GetDispManagerTable().mC_Rows[0];
@@ -435,7 +432,7 @@ TEST_F(DisplayManager, OKWithoutAScreenLeftSwitchesTheButtonOff)
         insertScreens(dlg, 1);
         cell(dlg, 0, 0);
         ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
-        ok(dlg);
+        PressOk(dlg);
     });
     ASSERT_FALSE(fbd()->mf_GetDispManagerTable().mfb_IsEmpty());
     openManager([&](CZNTDisplayManagerDlg& dlg) {
@@ -444,7 +441,7 @@ TEST_F(DisplayManager, OKWithoutAScreenLeftSwitchesTheButtonOff)
         ClickControl(dlg, CZNTDisplayManagerDlg::IDC_DELETE);
         EXPECT_FALSE(enabled(dlg, CZNTDisplayManagerDlg::IDC_DELETE));
         EXPECT_EQ(dlg.mfp_GetGrid()->rowCount(), 4);
-        ok(dlg);
+        PressOk(dlg);
     });
     const ZNTDispManagerTable& table = fbd()->mf_GetDispManagerTable();
     EXPECT_TRUE(table.mfb_IsEmpty());
@@ -468,12 +465,12 @@ TEST_F(DisplayManager, TheStoredGridCountsFollowTheScreensFoundAtOpening)
     };
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         insertScreens(dlg, 5);
-        ok(dlg);
+        PressOk(dlg);
     });
     keep();
     openManager([&](CZNTDisplayManagerDlg& dlg) {
         shownRows = dlg.mfp_GetGrid()->rowCount();
-        ok(dlg);
+        PressOk(dlg);
     });
     keep();
     EXPECT_EQ(gridRows, (std::vector<int>{6, 6}));

@@ -2,6 +2,7 @@
 #include "modemfixture.h"
 
 #include "common/modaldialogs.h"
+#include "common/userinput.h"
 #include "online/commconfigdlg.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <functional>
 
 using kal::testfakes::Control;
+using kal::testfakes::PressOk;
 using kal::testfakes::WhenDialog;
 
 namespace {
@@ -68,7 +70,6 @@ protected:
             s.ports << ports->itemText(i);
         return s;
     }
-    static void clickOk(QDialog* d) { QTest::mouseClick(Control<QPushButton>(d, "IDOK"), Qt::LeftButton); }
 
     QString resultName, resultPort;
     bool flag = false;
@@ -80,7 +81,7 @@ TEST_F(CommChoiceTest, AModemThatDoesNotAnswerKeepsTheDialogOpen)
     modem.setSilent(true);
     bool stayed = false;
     run(true, kModem, QStringLiteral("COM3"), [&](QDialog* d) {
-        clickOk(d);
+        PressOk(*d);
         stayed = d->isVisible();
     });
     EXPECT_TRUE(stayed);

@@ -4,6 +4,7 @@
 #include "modemfixture.h"
 
 #include "common/modaldialogs.h"
+#include "common/userinput.h"
 #include "online/modemport.h"
 #include "online/phonebook.h"
 #include "online/phonecalldlg.h"
@@ -18,6 +19,7 @@
 #include <functional>
 
 using kal::testfakes::Control;
+using kal::testfakes::PressOk;
 
 class CallDialog : public ModemTest {
 protected:
@@ -63,7 +65,6 @@ protected:
         QCoreApplication::processEvents(); // a dialog that never showed leaves its script behind
         return result;
     }
-    static void clickOk(QDialog* d) { QTest::mouseClick(Control<QPushButton>(d, "IDOK"), Qt::LeftButton); }
 
     bool opened = false;
 };
@@ -102,7 +103,7 @@ TEST_F(CallDialog, APhoneBookThatCannotBeOpenedIsReported)
     run([&](QDialog* d) {
         removeBook();
         QDir().mkpath(kal::online::PhoneBookPath());
-        clickOk(d);
+        PressOk(*d);
         stayed = d->isVisible();
         okEnabled = Control<QPushButton>(d, "IDOK")->isEnabled();
     });
@@ -117,7 +118,7 @@ TEST_F(CallDialog, AFailedDialHangsUpAndStillFindsThePair)
 {
     CZNTModemPort holder;
     ASSERT_EQ(holder.mfe_Open(modem.devicePath(), 9600), CZNTModemPort::OpenResult::Opened);
-    EXPECT_EQ(run([](QDialog* d) { clickOk(d); }), QDialog::Accepted);
+    EXPECT_EQ(run([](QDialog* d) { PressOk(*d); }), QDialog::Accepted);
     EXPECT_EQ(messages.ids(), QList<unsigned>{32958});
     EXPECT_FALSE(line.mfb_InCall());
 }
@@ -131,7 +132,7 @@ TEST_F(CallDialog, ANumberStartingWithPlusIsRefusedAndNotDialled)
         auto* number = Control<QComboBox>(d, "IDC_8429");
         number->lineEdit()->selectAll();
         QTest::keyClicks(number->lineEdit(), QStringLiteral("+7 (495) 1234567"));
-        clickOk(d);
+        PressOk(*d);
         stayed = d->isVisible();
     });
     EXPECT_TRUE(opened);

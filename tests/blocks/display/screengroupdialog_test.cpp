@@ -14,6 +14,7 @@
 #include "common/fbdwiring.h"
 #include "common/modaldialogs.h"
 #include "common/scripteddialogs.h"
+#include "common/userinput.h"
 #include "model/services.h"
 
 #include <QAbstractButton>
@@ -30,6 +31,8 @@
 namespace {
 
 using kal::testfakes::ClickControl;
+using kal::testfakes::Press;
+using kal::testfakes::PressOk;
 using kal::testfakes::TypeInto;
 
 QLineEdit* sgdEdit(QDialog* d, int id)
@@ -59,11 +62,6 @@ bool sgdVisible(QDialog* d, int id)
 }
 bool sgdChecked(QDialog* d, int id) { return sgdButton(d, id) && sgdButton(d, id)->isChecked(); }
 QString sgdText(QDialog* d, int id) { return sgdEdit(d, id) ? sgdEdit(d, id)->text() : QString(); }
-void sgdOk(QDialog* d) { QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("IDOK")), Qt::LeftButton); }
-void sgdCancel(QDialog* d)
-{
-    QTest::mouseClick(d->findChild<QAbstractButton*>(QStringLiteral("IDCANCEL")), Qt::LeftButton);
-}
 QStringList sgdTabTitles(QDialog* d)
 {
     QStringList titles;
@@ -170,7 +168,7 @@ TEST_F(ScreenGroupDialog, TextTabShowsTheBlocksValues)
         EXPECT_TRUE(sgdChecked(d, 8030));
         // the preview shows the text at X, Y
         EXPECT_EQ(sgdPreviewRow(d, 2), QString::fromUtf8(" AА         "));
-        sgdOk(d);
+        PressOk(*d);
     }));
     // nothing edited: the block keeps its values, the text its controller codes
     EXPECT_EQ(b->mfC_GetText(), QByteArray("A\x80", 2));
@@ -213,7 +211,7 @@ TEST_F(ScreenGroupDialog, DateAndTimeSetLengthAndColumnAndStringGivesTheLengthBa
             for (int id : {8530, 8533, 8531})
                 EXPECT_TRUE(sgdEnabled(d, id)) << id;
             EXPECT_TRUE(sgdChecked(d, 8530));
-            sgdOk(d);
+            PressOk(*d);
         }));
         EXPECT_EQ(b->mfui_GetTextDateTimeOpt(), c.option);
         EXPECT_EQ(b->mfui_GetPositionL(), c.wantL);
@@ -234,7 +232,7 @@ TEST_F(ScreenGroupDialog, DateAndTimeSetLengthAndColumnAndStringGivesTheLengthBa
             EXPECT_FALSE(sgdEnabled(d, id)) << id;
         for (int id : {8250, 8468, 8469, 8470})
             EXPECT_TRUE(sgdEnabled(d, id)) << id;
-        sgdOk(d);
+        PressOk(*d);
     }));
     EXPECT_EQ(b->mfui_GetTextDateTimeOpt(), 0u);
     EXPECT_EQ(b->mfui_GetPositionL(), 7u);
@@ -252,7 +250,7 @@ TEST_F(ScreenGroupDialog, DateKeepsTheStringsProperty)
     b->mfui_SetFixedFlickerScrollOpt(2);
     EXPECT_TRUE(edit(b, [&](QDialog* d) {
         ClickControl(*d, 8076);
-        sgdOk(d);
+        PressOk(*d);
     }));
     EXPECT_EQ(b->mfui_GetFixedFlickerScrollOpt(), 2u);
     auto* c = textDisplay(4, 1, 5, "ABCDE");
@@ -262,7 +260,7 @@ TEST_F(ScreenGroupDialog, DateKeepsTheStringsProperty)
         ClickControl(*d, 8247);
         EXPECT_TRUE(sgdChecked(d, 8470));
         EXPECT_FALSE(sgdEnabled(d, 8496));
-        sgdOk(d);
+        PressOk(*d);
     }));
     EXPECT_EQ(c->mfui_GetFixedFlickerScrollOpt(), 2u);
 }
@@ -285,7 +283,7 @@ TEST_F(ScreenGroupDialog, ValuesOutOfRangeAreRefusedAndTheOldOneComesBack)
             TypeInto(*d, c.id, c.typed);
             EXPECT_EQ(sgdText(d, c.id), c.kept);
             EXPECT_FALSE(messages.shown().empty());
-            sgdCancel(d);
+            Press(*d, "IDCANCEL");
         }));
     }
     // the scroll interval takes 0, the flicker period and interval their values
@@ -296,7 +294,7 @@ TEST_F(ScreenGroupDialog, ValuesOutOfRangeAreRefusedAndTheOldOneComesBack)
         ClickControl(*d, 8470);
         TypeInto(*d, 8500, "0");
         EXPECT_EQ(sgdText(d, 8500), "0");
-        sgdOk(d);
+        PressOk(*d);
     }));
     EXPECT_EQ(b->mfui_GetFlickerVal(), 42u);
     EXPECT_EQ(b->mfui_GetScrollVal(), 0u);
@@ -340,7 +338,7 @@ TEST_F(ScreenGroupDialog, ArrowKeysStepWithinTheRanges)
                 sgdKey(d, c.id, c.key);
             }
             EXPECT_EQ(sgdText(d, edit), c.want);
-            sgdCancel(d);
+            Press(*d, "IDCANCEL");
         }));
     }
 }
@@ -369,7 +367,7 @@ TEST_F(ScreenGroupDialog, SpecialKeyLevelAndPassword)
         QApplication::processEvents();
         EXPECT_EQ(opened, "IDD_2087");
         EXPECT_TRUE(d->isVisible());
-        sgdOk(d);
+        PressOk(*d);
     }));
     EXPECT_EQ(b->mfui_GetSLevel(), 2u);
     EXPECT_TRUE(b->mfb_GetCheckOption1());
@@ -377,7 +375,7 @@ TEST_F(ScreenGroupDialog, SpecialKeyLevelAndPassword)
     auto* off = textDisplay(4, 1, 5, "", 2);
     EXPECT_TRUE(edit(off, [&](QDialog* d) {
         ClickControl(*d, 8530);
-        sgdOk(d);
+        PressOk(*d);
     }));
     EXPECT_FALSE(off->mfb_GetCheckOption1());
 }
@@ -418,16 +416,16 @@ TEST_F(ScreenGroupTabs, TabsAreTheBlocksOfOneTriggerInNumberOrder)
         EXPECT_EQ(sgdTabTitles(d), (QStringList{"B03", "B04", "B05", "B12"}));
         EXPECT_EQ(sgdCurrentTab(d), 1);
         EXPECT_EQ(sgdText(d, 8502), "3");
-        sgdCancel(d);
+        Press(*d, "IDCANCEL");
     }));
     EXPECT_TRUE(edit(d12, [&](QDialog* d) {
         EXPECT_EQ(sgdTabTitles(d), (QStringList{"B05", "B12"}));
         EXPECT_EQ(sgdCurrentTab(d), 1);
-        sgdCancel(d);
+        Press(*d, "IDCANCEL");
     }));
     EXPECT_TRUE(edit(d6, [&](QDialog* d) {
         EXPECT_EQ(sgdTabTitles(d), (QStringList{"B05", "B06", "B12"}));
-        sgdCancel(d);
+        Press(*d, "IDCANCEL");
     }));
     // the copies' wires were left alone
     EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), wires);
@@ -452,7 +450,7 @@ TEST_F(ScreenGroupTabs, EachTabShowsAndKeepsItsOwnDisplayOptions)
         pickTab(d, 1);
         for (int id : {8026, 8028, 8030})
             EXPECT_TRUE(sgdChecked(d, id)) << id;
-        sgdOk(d);
+        PressOk(*d);
     }));
     EXPECT_EQ(std::tuple(d5->mfb_GetCmntDspFlag(), d5->mfb_GetSigNumDspFlag(), d5->mfb_GetMntrInfoDspFlag()),
               std::tuple(0, 0, 0));
@@ -464,10 +462,10 @@ TEST_F(ScreenGroupTabs, OkWithAnEmptyEntryStaysOpen)
 {
     EXPECT_TRUE(edit(d3, [&](QDialog* d) {
         sgdEdit(d, 8502)->clear();
-        sgdOk(d);
+        PressOk(*d);
         EXPECT_TRUE(d->isVisible());
         EXPECT_FALSE(messages.shown().empty());
-        sgdCancel(d);
+        Press(*d, "IDCANCEL");
     }));
 }
 
@@ -502,7 +500,7 @@ TEST_F(ScreenGroupTabs, CaptionsOfTheTemplate)
         }
         EXPECT_EQ(d->findChild<QAbstractButton*>("IDOK")->text(), "OK");
         EXPECT_EQ(d->findChild<QAbstractButton*>("IDCANCEL")->text(), QString::fromUtf8("Отменить"));
-        sgdCancel(d);
+        Press(*d, "IDCANCEL");
     }));
 }
 
@@ -572,7 +570,7 @@ TEST_F(ScreenGroupOfControlDisplay, RowItemsAreTabsAndItemsOfEmptyTimeSwitchesLe
         EXPECT_EQ(sgdTabTitles(d), (QStringList{"B04", "B07", "B09"}));
         EXPECT_EQ(sgdCurrentTab(d), 2);
         EXPECT_FALSE(sgdVisible(d, 8030));
-        sgdCancel(d);
+        Press(*d, "IDCANCEL");
     });
     const bool ok = fbd()->mfr_Services().mp_DisplayDialogs->mfb_EditScreenItem(fbd(), 0, 3, "B05");
     EXPECT_TRUE(opened);

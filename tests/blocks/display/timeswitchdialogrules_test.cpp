@@ -6,6 +6,7 @@
 #include "blocks/display/display.h"
 #include "blocks/display/rtc.h"
 #include "common/fbdwiring.h"
+#include "common/userinput.h"
 #include "model/connect.h"
 #include "model/pin.h"
 
@@ -13,6 +14,8 @@
 #include <QTableWidget>
 
 namespace {
+
+using kal::testfakes::Press;
 
 class TimeSwitchDialogRules : public EditorShell {
 protected:
@@ -44,11 +47,6 @@ protected:
         return c;
     }
     static QTableWidget* grid(QDialog* d) { return ctl<QTableWidget>(d, "IDC_1001"); }
-    static void press(QDialog* d, const QString& name)
-    {
-        auto* b = ctl<QAbstractButton>(d, name);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-    }
 };
 
 TEST_F(TimeSwitchDialogRules, NoRowLeftUnwiresEveryDisplayOfTheWordOutput)
@@ -62,8 +60,8 @@ TEST_F(TimeSwitchDialogRules, NoRowLeftUnwiresEveryDisplayOfTheWordOutput)
     ASSERT_TRUE(second->mfb_IsWired());
     const int wires[] = {first->mfpC_GetPinObj(1)->mfi_GetRawWireId(), second->mfpC_GetPinObj(1)->mfi_GetRawWireId()};
     openDialog(rtc, [&](QDialog* d) {
-        press(d, "IDC_1101");
-        press(d, "IDC_8004");
+        Press(*d, "IDC_1101");
+        Press(*d, "IDC_8004");
     });
     EXPECT_EQ(rtc->mfi_GetRowCount(), 0);
     for (int wire : wires)
