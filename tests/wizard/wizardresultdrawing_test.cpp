@@ -83,7 +83,8 @@ protected:
 
 // Every output of several programs designed by the wizard, one run each:
 // every wire joins its own pins, wires of different outputs never share a
-// run or touch, and no wire runs through a block.
+// run or touch, and no wire runs through a block; so after code generation
+// and after a save and an open.
 TEST_F(WizardResultDrawing, DesignsShowOnlyTheirOwnConnections)
 {
     for (int round = 0; round < 12; ++round) {
@@ -98,6 +99,14 @@ TEST_F(WizardResultDrawing, DesignsShowOnlyTheirOwnConnections)
                 expectJoinsItsPins(fbd(), *e.value);
             expectNoFalseConnection(fbd());
         }
+        // The drawing stays when code is generated from it and when it is
+        // saved and opened again.
+        fbd().mf_GenerateMapsForForge();
+        fbd().mf_UpdateAfterForge();
+        expectNoFalseConnection(fbd());
+        CZNTProgram again = CZNTProgramFile::mfC_OpenContents(CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi));
+        ASSERT_TRUE(again);
+        expectNoFalseConnection(*again.mp_Fbd);
     }
 }
 
