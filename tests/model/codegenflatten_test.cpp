@@ -18,9 +18,11 @@ using kal::testfakes::WordProgram;
 
 namespace {
 
+// Sub-wire ids are kept in a std::vector: Qt 6.4 compares two empty lists of
+// ints with memcmp on a null pointer when only one of them holds storage.
 struct WireShot {
     int parent;
-    QList<int> subs;
+    std::vector<int> subs;
     QList<QPoint> points;
     unsigned fromLetter, fromNumber, toLetter, toNumber;
     int fromPin, toPin, fromId, toId;
@@ -44,7 +46,8 @@ ProgramShot Shoot(CFBDDoc& doc)
     }
     for (const auto& e : doc.mf_GetConnectItemsMap()) {
         const CZNTConnect* w = e.value;
-        s.wires[e.key] = {w->mfi_GetParentWireId(),  w->mfC_GetSubWires(),  w->mfp_GetPoints(),
+        const QList<int> subs = w->mfC_GetSubWires();
+        s.wires[e.key] = {w->mfi_GetParentWireId(),  {subs.begin(), subs.end()}, w->mfp_GetPoints(),
                           w->mfC_GetFrom().letter,   w->mfC_GetFrom().number, w->mfC_GetTo().letter,
                           w->mfC_GetTo().number,     w->mfi_GetFromPinNum(), w->mfi_GetToPinNum(),
                           w->mfi_GetFromId(),        w->mfi_GetToId()};
