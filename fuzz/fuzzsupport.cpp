@@ -57,6 +57,7 @@ QByteArray StoredBytes(kal::platform::Object& object)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     object.Serialize(ar);
     return buffer.data();
 }

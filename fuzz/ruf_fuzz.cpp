@@ -9,7 +9,6 @@
 #include "model/sheetstorage.h"
 #include "model/userfunc.h"
 #include "userfunc/regduserfunc.h"
-#include "userfunc/versionscope.h"
 
 #include <QBuffer>
 
@@ -23,7 +22,6 @@ bool placeFunction(CFBDDoc& fbd, const QByteArray& bytes)
     in.setData(bytes);
     in.open(QIODevice::ReadOnly);
     CZNTRegdUserFunc head;
-    kal::userfunc::ZNTVersionScope versions;
     try {
         Archive ar(&in, Archive::Mode::Load);
         ar.setDocument(&fbd);
@@ -31,7 +29,6 @@ bool placeFunction(CFBDDoc& fbd, const QByteArray& bytes)
     } catch (const kal::platform::ArchiveError&) {
         return false;
     }
-    versions.mf_Set(head.mfi_GetFileVersion(), head.mfi_GetSubVersion());
     const int id = fbd.mfi_CreateBlockItemsId('F', 0);
     if (id < 0)
         return false;
@@ -53,6 +50,7 @@ bool placeFunction(CFBDDoc& fbd, const QByteArray& bytes)
             Archive ar(&in, Archive::Mode::Load);
             ar.setDocument(&fbd);
             head.Serialize(ar);
+            ar.setFormat(head.mfo_SheetFormat());
             if (CZNTSheetStorage::mfb_CheckInsertConflicts(*sheet, ar))
                 throw kal::platform::ArchiveError(kal::platform::ArchiveError::Generic);
         }
@@ -60,6 +58,7 @@ bool placeFunction(CFBDDoc& fbd, const QByteArray& bytes)
         Archive ar(&in, Archive::Mode::Load);
         ar.setDocument(&fbd);
         head.Serialize(ar);
+        ar.setFormat(head.mfo_SheetFormat());
         placed = CZNTSheetStorage::mfb_SerializeUserFunc(*sheet, ar);
     } catch (const kal::platform::ArchiveError&) {
         placed = false;

@@ -225,6 +225,7 @@ void rufSeed()
     try {
         Archive ar(&buffer, Archive::Mode::Store);
         ar.setDocument(&fbd);
+        ar.setFormat(head.mfo_SheetFormat());
         head.Serialize(ar);
         CZNTSheetStorage::mfb_SerializeUserFunc(*sheet, ar);
     } catch (const kal::platform::ArchiveError&) {

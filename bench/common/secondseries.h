@@ -14,6 +14,5 @@ inline CZNTProgram newSecondSeriesProgram()
     theApp().mi_ControllerSeries = CZNTApp::seriesOfType(3);
     theApp().mi_FileVersion = 350;
     theApp().mi_AppVersion = 350;
-    theApp().mb_ImageArchive = 0;
     return CZNTProgramFile::mfC_NewProgram();
 }

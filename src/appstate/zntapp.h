@@ -26,10 +26,11 @@ public:
     std::atomic<int> mi_TargetPLCType{0};    // 0..9
     std::atomic<int> mi_TempScale{0};        // 0 Celsius, 1 Fahrenheit
 
-    // File versions: the writer version and the version being read or written.
+    // Versions of the program's file as it was read or last written (the
+    // version of its writer and its format version); the records of a
+    // stream ask the archive instead.
     std::atomic<int> mi_AppVersion{350};
     std::atomic<int> mi_FileVersion{350};
-    std::atomic<int> mb_ImageArchive{0}; // exchange-archive flag
     std::atomic<int> mi_NextImageGroupId{0};
 
     std::atomic<int> mb_DispManagerFlag{0};
@@ -75,11 +76,6 @@ public:
     // Program run state as the documents ask for it: editing is allowed
     // only while neither a simulation nor monitoring runs.
     bool mfb_IsEditMode() const { return mb_SimulationRunning.load() == 0 && mb_MonitoringRunning.load() == 0; }
-
-    // Versioned serialization asks for the fields of version 200 and later
-    // when the archive being processed is at least that version or is an
-    // exchange archive (image files, registered functions' sheets).
-    bool mfb_HasVersion200Fields() const { return mi_FileVersion.load() >= 200 || mb_ImageArchive.load() != 0; }
 
     // The format of the open program as it was read or last written: what a
     // stream the program writes or takes in outside its file starts from.

@@ -17,20 +17,6 @@ namespace kal::editor {
 
 namespace {
 
-// The objects are written and read with the file-format version of the
-// stream; the program's version comes back afterwards.
-class VersionScope {
-public:
-    explicit VersionScope(int version) : mi_Saved(theApp().mi_FileVersion.load())
-    {
-        theApp().mi_FileVersion = version;
-    }
-    ~VersionScope() { theApp().mi_FileVersion = mi_Saved; }
-
-private:
-    int mi_Saved;
-};
-
 template <class T>
 void writeList(Archive& ar, const std::vector<T*>& list)
 {
@@ -73,8 +59,8 @@ QByteArray mfC_WriteClipData(CZNTDoc* doc, const ZNTClipHeader& header, const st
     buffer.open(QIODevice::WriteOnly);
     Archive ar(&buffer, Archive::Mode::Store);
     ar.setDocument(doc);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.setVersion(int(header.mui_Version));
-    VersionScope version(int(header.mui_Version));
     const bool fbd = header.mui_DocKind == 101;
     const bool v200 = header.mui_Version >= 200;
     ar << quint32((header.mui_DocKind & 0xFF) | ((header.mui_Version | (header.mui_UserFuncs << 16)) << 8));
@@ -98,6 +84,7 @@ bool mfb_ReadClipData(CZNTDoc* doc, const QByteArray& bytes, ZNTClipContents& ou
     buffer.open(QIODevice::ReadOnly);
     Archive ar(&buffer, Archive::Mode::Load);
     ar.setDocument(doc);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ZNTClipHeader& h = out.mC_Header;
     quint32 word = 0;
     ar >> word;
@@ -116,7 +103,6 @@ bool mfb_ReadClipData(CZNTDoc* doc, const QByteArray& bytes, ZNTClipContents& ou
         return false;
     const int version = h.mui_Version == 0 ? 101 : int(h.mui_Version);
     ar.setVersion(version);
-    VersionScope scope(version);
     try {
         if (v200 && h.mui_UserFuncs > 0)
             out.mC_CopyList = readList(ar, out.mC_Owned);
@@ -146,8 +132,8 @@ QByteArray mfC_WriteDragData(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& obje
     buffer.open(QIODevice::WriteOnly);
     Archive ar(&buffer, Archive::Mode::Store);
     ar.setDocument(doc);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.setVersion(350);
-    VersionScope version(350);
     ar << quint32(objects.size());
     for (CZNTDrawObj* obj : objects)
         ar.WriteObject(obj);
@@ -160,8 +146,8 @@ std::vector<CZNTDrawObj*> mfC_ReadDragData(CZNTDoc* doc, const QByteArray& bytes
     buffer.open(QIODevice::ReadOnly);
     Archive ar(&buffer, Archive::Mode::Load);
     ar.setDocument(doc);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.setVersion(350);
-    VersionScope version(350);
     quint32 count = 0;
     ar >> count;
     if (qint64(count) * 2 > ar.bytesLeft())

@@ -3,6 +3,7 @@
 // their members are pressed or dragged.
 #include "editor/hmiview.h"
 
+#include "appstate/zntapp.h"
 #include "editor/imagelibrary.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
@@ -36,6 +37,7 @@ public:
         }
         try {
             kal::platform::Archive ar(&file, kal::platform::Archive::Mode::Load);
+            ar.setFormat(theApp().mfo_ProgramFormat());
             mC_Group.Serialize(ar);
         } catch (const kal::platform::ArchiveError&) {
             mf_Clear();

@@ -21,7 +21,6 @@
 #include "userfunc/regduserfunc.h"
 #include "userfunc/ufnames.h"
 #include "userfunc/userfunclib.h"
-#include "userfunc/versionscope.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,7 +216,6 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
                                    kal::platform::fromCp1251(name));
         return;
     }
-    kal::userfunc::ZNTVersionScope versions;
     CZNTRegdUserFunc head;
     try {
         Archive ar(&in, Archive::Mode::Load);
@@ -227,7 +225,6 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
         ShowError(kNotARufFile);
         return mf_EndPlacing();
     }
-    versions.mf_Set(head.mfi_GetFileVersion(), head.mfi_GetSubVersion());
     const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
     if (id == -1)
         return mf_EndPlacing();
@@ -290,6 +287,7 @@ bool CFBDView::mfb_ReadRegisteredSheet(const QString& file, CZNTUserFunc* block,
             Archive ar(&in, Archive::Mode::Load);
             ar.setDocument(mfpC_FbdDoc());
             head.Serialize(ar);
+            ar.setFormat(head.mfo_SheetFormat());
             if (CZNTSheetStorage::mfb_CheckInsertConflicts(*sheet, ar))
                 return false;
         }
@@ -297,6 +295,7 @@ bool CFBDView::mfb_ReadRegisteredSheet(const QString& file, CZNTUserFunc* block,
         Archive ar(&in, Archive::Mode::Load);
         ar.setDocument(mfpC_FbdDoc());
         head.Serialize(ar);
+        ar.setFormat(head.mfo_SheetFormat());
         mf_ClearUndoBuffer();
         mpC_UndoBuffer->mf_AddNewObject(block);
         mfi_SelectObj(block, false);

@@ -79,7 +79,7 @@ bool CZNTBlockItem::mfb_IsFbdDoc() const
 void CZNTBlockItem::Serialize(Archive& ar)
 {
     CZNTDrawObj::Serialize(ar);
-    const int version = theApp().mi_FileVersion.load();
+    const int version = ar.version();
     const bool withBlockFields = version >= 300 && IsA() != TypeCode::Sig && IsA() != TypeCode::UserFunc;
     if (ar.IsStoring()) {
         ar << mC_IconName << mC_Comment;

@@ -92,7 +92,6 @@ static void loadEnd(Archive& ar, CZNTConnect::End& end)
 void CZNTConnect::Serialize(Archive& ar)
 {
     CZNTDrawObj::Serialize(ar);
-    CZNTApp& app = theApp();
     if (ar.IsStoring()) {
         storeEnd(ar, m_From);
         storeEnd(ar, m_To);
@@ -106,7 +105,7 @@ void CZNTConnect::Serialize(Archive& ar)
             ar << qint32(id);
         // Written whenever a reader of this archive expects it (an exchange
         // archive reads it whatever the version).
-        if (app.mfb_HasVersion200Fields())
+        if (ar.hasVersion200Fields())
             ar << qint32(mi_Ratio);
         return;
     }
@@ -133,15 +132,15 @@ void CZNTConnect::Serialize(Archive& ar)
     }
     CZNTFbdHost* host = mfpC_Host();
     const bool pasting = mp_Doc && mp_Doc->mfb_IsPasting();
-    const bool withRatio = pasting ? (host ? host->mfi_GetPasteVersion() : app.mi_FileVersion.load()) >= 200
-                                   : app.mfb_HasVersion200Fields();
+    const bool withRatio = pasting ? (host ? host->mfi_GetPasteVersion() : ar.version()) >= 200
+                                   : ar.hasVersion200Fields();
     if (withRatio) {
         qint32 ratio = 0;
         ar >> ratio;
         mi_Ratio = mi_LoadedRatio = ratio;
     }
     mC_PrevPoints = mC_Points;
-    if (host && app.mb_ImageArchive.load() != 0 && !pasting) {
+    if (host && ar.isExchange() && !pasting) {
         m_From.blockId = host->mfi_TranslateBlockId(m_From.blockId);
         m_To.blockId = host->mfi_TranslateBlockId(m_To.blockId);
         auto fixed = [](unsigned letter) { return letter == 'I' || letter == 'O' || letter == 'J' || letter == 'P'; };

@@ -73,7 +73,7 @@ CZNTControlDisplay::CZNTControlDisplay(QPoint position, unsigned cdp, CZNTDoc* d
 void CZNTControlDisplay::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    if (theApp().mi_AppVersion.load() < 300)
+    if (ar.writerVersion() < 300)
         return;
     if (ar.IsStoring()) {
         ar << quint32(mi_CDPCount) << quint32(mi_DPCount) << quint32(mi_StoredDPCount);

@@ -30,7 +30,7 @@ CZNTDrawObj::~CZNTDrawObj() = default;
 
 void CZNTDrawObj::Serialize(Archive& ar)
 {
-    const bool withSheet = theApp().mfb_HasVersion200Fields();
+    const bool withSheet = ar.hasVersion200Fields();
     if (ar.IsStoring()) {
         ar << qint32(mi_ObjectId) << mC_Rect.toArchiveRect();
         if (withSheet)

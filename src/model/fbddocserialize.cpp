@@ -35,18 +35,21 @@ int storedSpan(qint32 from, qint32 to)
     return int(std::clamp<qint64>(qint64(to) - from, -kMaxSpan, kMaxSpan));
 }
 
-// Gives `target` the stored fields of `source` (same class) through its own record.
-void mf_CopyRecord(kal::platform::Object* source, kal::platform::Object* target, CZNTDoc* doc)
+// Gives `target` the stored fields of `source` (same class) through its own
+// record, in the format of the stream being read.
+void mf_CopyRecord(kal::platform::Object* source, kal::platform::Object* target, CZNTDoc* doc, const Archive& from)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         Archive out(&buffer, Archive::Mode::Store);
+        out.setFormat(from.format());
         source->Serialize(out);
     }
     buffer.close();
     buffer.open(QIODevice::ReadOnly);
     Archive in(&buffer, Archive::Mode::Load);
+    in.setFormat(from.format());
     in.setDocument(doc);
     target->Serialize(in);
 }
@@ -82,7 +85,7 @@ void beginReading(CFBDDoc& doc, Archive& ar)
 
 void CFBDDoc::Serialize(Archive& ar)
 {
-    const int version = theApp().mi_FileVersion.load();
+    const int version = ar.version();
     if (ar.IsStoring()) {
         const bool second = theApp().mi_ControllerSeries.load() == 1;
         ar << quint32(mui_TargetPLC);
@@ -383,8 +386,8 @@ void CFBDDoc::Serialize101(Archive& ar)
     DocRect r = frame->mfC_GetRect();
     r.left += 5;
     frame->mf_SetRect(r);
-    mf_CopyRecord(frame.get(), main->mfpC_GetBaseRect(), this);
-    mf_CopyRecord(title.get(), main->mfpC_GetTitleRect(), this);
+    mf_CopyRecord(frame.get(), main->mfpC_GetBaseRect(), this, ar);
+    mf_CopyRecord(title.get(), main->mfpC_GetTitleRect(), this, ar);
     frame.reset();
     title.reset();
     ar.ReadRaw(reinterpret_cast<char*>(m_TimeStamp.data()), 6);

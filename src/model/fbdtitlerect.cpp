@@ -63,16 +63,16 @@ void CZNTFbdTitleRect::Serialize(Archive& ar)
         CZNTShape::Serialize(ar);
         mC_Rect = own;
         ar << mC_Text;
-        if (app.mfb_HasVersion200Fields())
+        if (ar.hasVersion200Fields())
             mC_Info.Serialize(ar);
         return;
     }
     CZNTShape::Serialize(ar);
     host = mfpC_FbdHostOf(mp_Doc);
     ar >> mC_Text;
-    if (app.mfb_HasVersion200Fields())
+    if (ar.hasVersion200Fields())
         mC_Info.Serialize(ar);
-    if (app.mb_ImageArchive.load() == 1)
+    if (ar.isExchange())
         mi_WndId = mi_UserFuncWndId;
     if (mp_Doc && !mp_Doc->mfb_IsPasting() && host)
         if (CFBDWnd* sheet = host->mfpC_GetFbdWnd(mi_WndId))

@@ -292,7 +292,7 @@ private:
 
     // A function block on the sheet reads its own sheet as a program's, which
     // clears the exchange form's flag: what follows the blocks asks anew.
-    bool hasVersion200Fields() const override { return theApp().mfb_HasVersion200Fields(); }
+    bool hasVersion200Fields() const override { return m_Ar.hasVersion200Fields(); }
 
     int m_Entry = 0; // next free entry of the translation lists
     bool m_Failed = false;

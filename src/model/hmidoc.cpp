@@ -49,6 +49,20 @@ void rebuild(Map& map)
         map.SetAt(e.key, e.value);
 }
 
+// The versions of the file being read or written go to the archive, whose
+// records ask it, and to the program, which keeps them once the file is done.
+void setFileVersion(Archive& ar, int version)
+{
+    theApp().mi_FileVersion = version;
+    ar.setVersion(version);
+}
+
+void setWriterVersion(Archive& ar, int version)
+{
+    theApp().mi_AppVersion = version;
+    ar.setWriterVersion(version);
+}
+
 } // namespace
 
 CHMIDoc::CHMIDoc() = default;
@@ -202,7 +216,7 @@ void CHMIDoc::mf_WriteBlockMap(Archive& ar)
     CFBDDoc* fbd = mfpC_GetFbd();
     if (!fbd)
         throw ArchiveError(ArchiveError::Generic);
-    ar << qint32(theApp().mi_FileVersion.load()) << quint32(fbd->mui_TargetPLC);
+    ar << qint32(ar.version()) << quint32(fbd->mui_TargetPLC);
     fbd->m_BlockItems.Serialize(ar);
     ar << qint32(fbd->mi_ModemModel) << qint32(fbd->mi_GSMModel);
 }
@@ -210,7 +224,7 @@ void CHMIDoc::mf_WriteBlockMap(Archive& ar)
 void CHMIDoc::mf_Store(Archive& ar)
 {
     CZNTApp& app = theApp();
-    app.mi_AppVersion = kCurrentVersion;
+    setWriterVersion(ar, kCurrentVersion);
     CFBDDoc* fbd = mfpC_GetFbd();
     if (!fbd)
         throw ArchiveError(ArchiveError::Generic);
@@ -224,8 +238,7 @@ void CHMIDoc::mf_Store(Archive& ar)
         version = 200;
     if (ms_WriteVersion >= 300 && ms_WriteVersion <= kCurrentVersion)
         version = ms_WriteVersion;
-    app.mi_FileVersion = version;
-    ar.setVersion(version);
+    setFileVersion(ar, version);
     ar << qint32(version);
     // The older formats know only the first series.
     auto toFirstSeries = [&]() {
@@ -236,7 +249,7 @@ void CHMIDoc::mf_Store(Archive& ar)
         app.mi_ControllerSeries = 0;
     };
     if (version >= 300) {
-        ar << qint32(app.mi_AppVersion.load());
+        ar << qint32(ar.writerVersion());
         CZNTDoc::Serialize(ar);
     } else if (version == 101) {
         toFirstSeries();
@@ -244,7 +257,7 @@ void CHMIDoc::mf_Store(Archive& ar)
         fbd->mf_SetTargetPLC(unsigned(app.mi_TargetPLCType.load()));
         app.mi_ControllerSeries = 0;
     } else {
-        app.mi_AppVersion = 200;
+        setWriterVersion(ar, 200);
         ar << qint32(200);
         toFirstSeries();
         CZNTDoc::Serialize(ar);
@@ -307,8 +320,7 @@ void CHMIDoc::mf_SerializeImageLibrary(Archive& ar)
 
 void CHMIDoc::mf_Load(Archive& ar)
 {
-    CZNTApp& app = theApp();
-    app.mi_AppVersion = kCurrentVersion;
+    setWriterVersion(ar, kCurrentVersion);
     CFBDDoc* fbd = mfpC_GetFbd();
     if (!fbd)
         throw ArchiveError(ArchiveError::Generic);
@@ -316,12 +328,11 @@ void CHMIDoc::mf_Load(Archive& ar)
     ar.setDocument(this);
     qint32 version = 0;
     ar >> version;
-    app.mi_FileVersion = version;
-    ar.setVersion(version);
+    setFileVersion(ar, version);
     if (version < 3)
         throw ArchiveError(ArchiveError::BadIndex);
     if (version >= 300) {
-        if (version > app.mi_AppVersion.load()) {
+        if (version > kCurrentVersion) {
             if (GetPathName().isEmpty())
                 kal::platform::ShowMessage(13096, kal::platform::MessageIcon::Error);
             else
@@ -331,17 +342,17 @@ void CHMIDoc::mf_Load(Archive& ar)
         }
         qint32 writer = 0;
         ar >> writer;
-        app.mi_AppVersion = writer;
+        setWriterVersion(ar, writer);
         CZNTDoc::Serialize(ar);
     } else if (version >= 200) {
         mb_LoadedV200 = 1;
         qint32 writer = 0;
         ar >> writer;
-        app.mi_AppVersion = writer;
+        setWriterVersion(ar, writer);
         CZNTDoc::Serialize(ar);
     } else {
         mb_LoadedV101 = 1;
-        app.mi_AppVersion = 101;
+        setWriterVersion(ar, 101);
         fbd->Serialize101(ar);
     }
     fbd->mf_SetPartnerDoc(this);

@@ -10,12 +10,6 @@ KAL_IMPLEMENT_SERIAL(CZNTImageGroup, CZNTDrawObj, 0)
 
 namespace {
 constexpr qint32 kImageVersion = 350;
-
-// Sets the image-archive flag for the length of a group's record.
-struct ImageArchiveScope {
-    ImageArchiveScope() { theApp().mb_ImageArchive = 1; }
-    ~ImageArchiveScope() { theApp().mb_ImageArchive = 0; }
-};
 } // namespace
 
 bool CZNTImageGroup::mfb_IsDrawable(const CZNTDrawObj* obj)
@@ -31,7 +25,15 @@ void CZNTImageGroup::mf_SerializeReferences(Archive& ar) { mf_Serialize(ar, Memb
 void CZNTImageGroup::mf_Serialize(Archive& ar, Members members)
 {
     theApp().mi_AppVersion = kImageVersion;
-    ImageArchiveScope scope;
+    ar.setWriterVersion(kImageVersion);
+    // A group's record is an exchange archive of its own; what follows it is not.
+    ar.setExchange(true);
+    mf_SerializeMembers(ar, members);
+    ar.setExchange(false);
+}
+
+void CZNTImageGroup::mf_SerializeMembers(Archive& ar, Members members)
+{
     if (ar.IsStoring()) {
         ar << kImageVersion;
         ar.WriteCount(quint32(mC_Members.size()));

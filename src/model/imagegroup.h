@@ -39,4 +39,5 @@ public:
 private:
     enum class Members { Own, References };
     void mf_Serialize(kal::platform::Archive& ar, Members members);
+    void mf_SerializeMembers(kal::platform::Archive& ar, Members members);
 };

@@ -38,7 +38,6 @@ public:
         m_type = app.mi_TargetPLCType;
         m_appVersion = app.mi_AppVersion;
         m_fileVersion = app.mi_FileVersion;
-        m_imageArchive = app.mb_ImageArchive;
         m_programOpen = app.mb_ProgramOpen;
         m_nextBlock = CZNTDoc::mi_NextBlockId;
         m_nextUserFunc = CZNTDoc::mi_NextUserFuncId;
@@ -46,21 +45,18 @@ public:
         m_searchBlocks = CZNTDoc::mb_SearchBlockIds;
         m_searchObjects = CZNTDoc::mb_SearchObjectIds;
         // The shared program data in its own record.
-        app.mi_FileVersion = CHMIDoc::kCurrentVersion;
         ArchiveBytes bytes;
         Archive ar(&bytes, Archive::Mode::Store);
+        ar.setFormat(sharedFormat());
         any.CZNTDoc::Serialize(ar);
         m_shared = bytes.written();
-        app.mi_FileVersion = m_fileVersion;
     }
 
     void restore(CZNTDoc& any) const
     {
-        CZNTApp& app = theApp();
-        app.mi_FileVersion = CHMIDoc::kCurrentVersion;
-        app.mb_ImageArchive = 0;
         ArchiveBytes bytes(m_shared);
         Archive ar(&bytes, Archive::Mode::Load);
+        ar.setFormat(sharedFormat());
         any.CZNTDoc::Serialize(ar);
         restoreCounters();
     }
@@ -72,7 +68,6 @@ public:
         app.mi_TargetPLCType = m_type;
         app.mi_AppVersion = m_appVersion;
         app.mi_FileVersion = m_fileVersion;
-        app.mb_ImageArchive = m_imageArchive;
         app.mb_ProgramOpen = m_programOpen;
         CZNTDoc::mi_NextBlockId = m_nextBlock;
         CZNTDoc::mi_NextUserFuncId = m_nextUserFunc;
@@ -82,8 +77,11 @@ public:
     }
 
 private:
+    // The shared data is kept aside in the current format.
+    static kal::platform::ArchiveFormat sharedFormat() { return {CHMIDoc::kCurrentVersion, theApp().mi_AppVersion.load(), false}; }
+
     QByteArray m_shared;
-    int m_series, m_type, m_appVersion, m_fileVersion, m_imageArchive, m_programOpen;
+    int m_series, m_type, m_appVersion, m_fileVersion, m_programOpen;
     int m_nextBlock, m_nextUserFunc, m_nextObject, m_searchBlocks, m_searchObjects;
 };
 
@@ -176,17 +174,9 @@ QByteArray CZNTProgramFile::mfC_WriteContents(CHMIDoc& hmi)
     // for that much and a little more saves growing the bytes step by step.
     const qint64 before = hmi.mf_GetStorage().stream(kContents).size();
     bytes.reserve(before + before / 8);
-    CZNTApp& app = theApp();
-    const int imageArchive = app.mb_ImageArchive;
-    app.mb_ImageArchive = 0;
-    try {
-        Archive ar(&bytes, Archive::Mode::Store);
-        hmi.Serialize(ar);
-    } catch (...) {
-        app.mb_ImageArchive = imageArchive;
-        throw;
-    }
-    app.mb_ImageArchive = imageArchive;
+    Archive ar(&bytes, Archive::Mode::Store);
+    ar.setFormat(theApp().mfo_ProgramFormat());
+    hmi.Serialize(ar);
     return bytes.written();
 }
 
@@ -194,6 +184,7 @@ void CZNTProgramFile::mf_ReadContents(const QByteArray& contents, CHMIDoc& hmi)
 {
     ArchiveBytes bytes(contents);
     Archive ar(&bytes, Archive::Mode::Load);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.setDocument(&hmi);
     CFBDDoc* fbd = hmi.mfpC_GetFbd();
     if (fbd)
@@ -216,7 +207,6 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
     const kal::platform::SettingsBatch settings;
     CZNTProgram program = makeLinkedPair(services);
     const ProgramWideState before(*program.mp_Hmi);
-    const int imageArchive = theApp().mb_ImageArchive;
     // The documents know their file while they read it, for the messages.
     program.mp_Hmi->SetPathName(path);
     read = true;
@@ -235,7 +225,6 @@ CZNTProgram readProgram(const QByteArray& contents, const QString& path, const C
         read = false;
         damaged();
     }
-    theApp().mb_ImageArchive = imageArchive;
     if (read && program.mp_Hmi->mb_OpenRefused)
         read = false;
     if (!read || !keep) {

@@ -128,8 +128,8 @@ int pinOrderIndex(unsigned letter, unsigned number, int inputs, int outputs, int
 namespace kal::model {
 
 SheetReader::SheetReader(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
-    : m_Sheet(sheet), m_Doc(doc), m_Ar(ar), m_WndId(sheet.mfi_GetWndId()), m_FileVersion(theApp().mi_FileVersion.load()),
-      m_Extended(theApp().mfb_HasVersion200Fields())
+    : m_Sheet(sheet), m_Doc(doc), m_Ar(ar), m_WndId(sheet.mfi_GetWndId()), m_FileVersion(ar.version()),
+      m_Extended(ar.hasVersion200Fields())
 {
 }
 
@@ -326,7 +326,9 @@ protected:
         m_Sheet.mf_SetFramePlacement(frame);
         m_Sheet.mf_SetScroll(scroll);
         m_Sheet.mf_SetShowState(show);
-        theApp().mb_ImageArchive = 0;
+        // A program's sheet ends the exchange form of a function file it is
+        // read within: what follows it is read as a program's.
+        m_Ar.setExchange(false);
     }
 
     // A slot of a letter no pin has is dropped later. A stored id past the

@@ -119,8 +119,8 @@ namespace {
 
 void writeSheet(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
 {
-    const int version = theApp().mi_FileVersion.load();
-    const bool extended = theApp().mfb_HasVersion200Fields();
+    const int version = ar.version();
+    const bool extended = ar.hasVersion200Fields();
     const int wndId = sheet.mfi_GetWndId();
     // The totals are those of the slots the sheet holds.
     int counts[4] = {};
@@ -333,7 +333,7 @@ private:
 
 void writeUserFunc(CFBDWnd& sheet, CFBDDoc& doc, Archive& ar)
 {
-    const bool extended = theApp().mfb_HasVersion200Fields();
+    const bool extended = ar.hasVersion200Fields();
     int inputs = 0, outputs = 0;
     for (const auto& e : sheet.mf_GetIoRectsMap())
         ++(e.value->mfui_GetLetter() == 'I' ? inputs : outputs);
@@ -356,13 +356,18 @@ bool CZNTSheetStorage::mfb_SerializeUserFunc(CFBDWnd& sheet, Archive& ar)
     auto* doc = dynamic_cast<CFBDDoc*>(sheet.mfpC_GetDocument());
     if (!doc)
         throw ArchiveError(ArchiveError::Generic);
-    const FlagScope exchange(theApp().mb_ImageArchive, 1);
+    // A function's sheet is an exchange archive within its stream.
+    const bool outer = ar.isExchange();
+    ar.setExchange(true);
+    bool read = true;
     if (ar.IsStoring()) {
         writeUserFunc(sheet, *doc, ar);
-        return true;
+    } else {
+        const IntScope reading(doc->mb_UserFuncRead, 1);
+        read = kal::model::ReadFunctionSheet(sheet, *doc, ar);
     }
-    const IntScope reading(doc->mb_UserFuncRead, 1);
-    return kal::model::ReadFunctionSheet(sheet, *doc, ar);
+    ar.setExchange(outer);
+    return read;
 }
 
 // ---------------------------------------------------------------- inserting a stored function
@@ -372,8 +377,9 @@ bool CZNTSheetStorage::mfb_CheckInsertConflicts(CFBDWnd& sheet, Archive& ar)
     auto* doc = dynamic_cast<CFBDDoc*>(sheet.mfpC_GetDocument());
     if (!doc)
         return false;
-    const FlagScope exchange(theApp().mb_ImageArchive, 1);
     const FlagScope programOpen(theApp().mb_ProgramOpen, theApp().mb_ProgramOpen.load());
+    const bool outer = ar.isExchange();
+    ar.setExchange(true);
     // The stored objects are read into a scratch document of their own, so
     // nested functions bring their sheets there and nothing reaches the program.
     const ZNTProgramDataAside programData;
@@ -405,6 +411,7 @@ bool CZNTSheetStorage::mfb_CheckInsertConflicts(CFBDWnd& sheet, Archive& ar)
     }
     slots.deleteAll();
     items.deleteAll();
+    ar.setExchange(outer);
 
     static const char* const specialOutputs[] = {"ASI CONTROL", "AUTO LCD LIGHT NOT ALLOWED", "LCD LIGHT CONTROLLER",
                                                  "DISPLAY FB CONTROLLER"};

@@ -103,7 +103,7 @@ void CZNTSig::Serialize(Archive& ar)
         mi_Kind = 0;
         mb_ShowMonitor = 1;
     }
-    if (theApp().mi_FileVersion.load() == 100) {
+    if (ar.version() == 100) {
         if (mC_IconName == "INPUT L")
             mC_IconName = "INPUT S";
         else if (mC_IconName == "OUTPUT L")

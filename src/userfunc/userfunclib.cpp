@@ -15,7 +15,6 @@
 #include "userfunc/catalogue.h"
 #include "userfunc/regduserfunc.h"
 #include "userfunc/ufnames.h"
-#include "userfunc/versionscope.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,14 +208,14 @@ bool CZNTUserFuncLib::mfb_WriteFunctionFile(const QString& path, const QByteArra
     record.mf_SetWordOutputCount(mp_Chosen->mfi_GetWordOutputCount());
     record.m_RegdInputKinds = mp_Chosen->mfC_GetInputKinds();
     record.m_RegdOutputKinds = mp_Chosen->mfC_GetOutputKinds();
-    record.mf_SetFileVersion(theApp().mi_FileVersion.load());
-    record.mf_SetSubVersion(theApp().mi_FileVersion.load());
+    record.mf_SetFileVersion(kWrittenVersion);
+    record.mf_SetSubVersion(kWrittenVersion);
     const QByteArray previousName = sheet->mfC_GetWndName();
     sheet->mf_SetWndName(timeText);
     try {
         Archive ar(&file, Archive::Mode::Store);
         ar.setDocument(mp_Doc);
-        ar.setVersion(kWrittenVersion);
+        ar.setFormat(record.mfo_SheetFormat());
         record.Serialize(ar);
         CZNTSheetStorage::mfb_SerializeUserFunc(*sheet, ar);
     } catch (const ArchiveError&) {
@@ -254,7 +253,6 @@ bool CZNTUserFuncLib::mfb_Store(const ZNTUFRegRequest& answer)
     const QString base = fromCp1251(name);
     const QString onTarget = pathInside(pictureFolder(), QString(base + QStringLiteral("_ON.bmp")));
     const QString offTarget = pathInside(pictureFolder(), QString(base + QStringLiteral("_OFF.bmp")));
-    const kal::userfunc::ZNTVersionScope version(kWrittenVersion, kWrittenVersion);
     CZNTUFCatalogue catalogue(CZNTUFCatalogue::Library, libraryFolder());
     QList<QPair<QByteArray, QByteArray>> keys;
     int n = 0;

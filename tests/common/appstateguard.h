@@ -36,10 +36,10 @@ private:
         std::vector<std::atomic<int>*> all{&app.mb_AskControllerType,  &app.mb_CreatingSchematic, &app.mb_StartingUp,
                                            &app.mb_ClosingProgram,     &app.mi_ControllerSeries,  &app.mi_TargetPLCType,
                                            &app.mi_TempScale,          &app.mi_AppVersion,        &app.mi_FileVersion,
-                                           &app.mb_ImageArchive,       &app.mi_NextImageGroupId,  &app.mb_DispManagerFlag,
-                                           &app.mb_ProgramWritten,     &app.mb_ProgramOpen,       &app.mb_CodeFits,
-                                           &app.mi_PLCWriteProtect,    &app.mb_OpeningFile,       &app.mi_SimLCDPage,
-                                           &app.mb_SimulationRunning,  &app.mb_MonitoringRunning};
+                                           &app.mi_NextImageGroupId,   &app.mb_DispManagerFlag,   &app.mb_ProgramWritten,
+                                           &app.mb_ProgramOpen,        &app.mb_CodeFits,          &app.mi_PLCWriteProtect,
+                                           &app.mb_OpeningFile,        &app.mi_SimLCDPage,        &app.mb_SimulationRunning,
+                                           &app.mb_MonitoringRunning};
         for (auto& block : app.mi_SimLCDBlocks)
             all.push_back(&block);
         return all;

@@ -1,6 +1,7 @@
 // Helpers for record tests: an object's program-file record stored to bytes
-// and loaded back, little-endian words written out by hand, and the file
-// version set for the length of a scope.
+// and loaded back (in the open program's format unless a test gives one),
+// little-endian words written out by hand, and the program's file version
+// set for the length of a scope.
 #pragma once
 
 #include "appstate/zntapp.h"
@@ -20,24 +21,35 @@ public:
     ~FileVersion() { theApp().mi_FileVersion = 350; }
 };
 
-inline QByteArray store(kal::platform::Object& object)
+// The open program's format, as an exchange archive when `exchange` is set.
+inline kal::platform::ArchiveFormat programFormat(bool exchange = false)
+{
+    kal::platform::ArchiveFormat format = theApp().mfo_ProgramFormat();
+    format.exchange = exchange;
+    return format;
+}
+
+inline QByteArray store(kal::platform::Object& object, const kal::platform::ArchiveFormat& format = programFormat())
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.setFormat(format);
         object.Serialize(ar);
     }
     return buffer.data();
 }
 
 // Loads the record and expects it to use every byte.
-inline void load(kal::platform::Object& object, const QByteArray& bytes)
+inline void load(kal::platform::Object& object, const QByteArray& bytes,
+                 const kal::platform::ArchiveFormat& format = programFormat())
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
+    ar.setFormat(format);
     object.Serialize(ar);
     EXPECT_EQ(ar.bytesLeft(), 0);
 }

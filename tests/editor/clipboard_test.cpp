@@ -4,6 +4,7 @@
 #include "editorshell.h"
 #include "acceptuserfunc.h"
 #include "app/commandids.h"
+#include "appstate/zntapp.h"
 
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
@@ -50,6 +51,7 @@ QByteArray expectedCopy(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& blocks, c
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.setDocument(doc);
     ar.setVersion(350);
     ar << quint32(101 | (350 << 8)) << quint32(blocks.size()) << CFBDView::mui_OwnThreadId << quint32(1);

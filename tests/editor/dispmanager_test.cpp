@@ -3,6 +3,7 @@
 // copies, deleting, and Cancel putting everything back.
 #include "editorshell.h"
 
+#include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/displayextdlg.h"
 #include "common/scripteddialogs.h"
@@ -122,6 +123,7 @@ protected:
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
             kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+            ar.setFormat(theApp().mfo_ProgramFormat());
             e.value->Serialize(ar);
             out[e.key] = buffer.data() + QByteArray::number(e.value->mfi_GetWndId());
         }

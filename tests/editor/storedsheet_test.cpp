@@ -7,6 +7,7 @@
 #include "app/commandids.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
+#include "common/recordbytes.h"
 #include "common/savereopen.h"
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
@@ -29,20 +30,18 @@ protected:
     static QByteArray written(CFBDWnd* sheet, int version, bool userFunc = false, int exchange = 0)
     {
         const int versionBefore = theApp().mi_FileVersion.exchange(version);
-        const int exchangeBefore = theApp().mb_ImageArchive.exchange(exchange);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         {
             kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
             ar.setDocument(sheet->mfpC_GetDocument());
-            ar.setVersion(version);
+            ar.setFormat(kal::test::programFormat(exchange != 0));
             if (userFunc)
                 CZNTSheetStorage::mfb_SerializeUserFunc(*sheet, ar);
             else
                 CZNTSheetStorage::mf_Serialize(*sheet, ar);
         }
         theApp().mi_FileVersion = versionBefore;
-        theApp().mb_ImageArchive = exchangeBefore;
         return buffer.data();
     }
     // A user function with the given pin counts, placed with the new-function tool.

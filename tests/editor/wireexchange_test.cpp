@@ -20,7 +20,6 @@ protected:
     {
         const QByteArray bytes = kal::test::store(stored);
         AppStateGuard guard;
-        theApp().mb_ImageArchive = 1;
         // The tables are in force while a registered function's sheet is read.
         fbd()->mb_UserFuncRead = 1;
         QByteArray copy = bytes;
@@ -28,6 +27,7 @@ protected:
         buffer.open(QIODevice::ReadOnly);
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
         ar.setDocument(fbd());
+        ar.setFormat(kal::test::programFormat(true));
         read.Serialize(ar);
         fbd()->mb_UserFuncRead = 0;
     }

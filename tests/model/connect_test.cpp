@@ -26,7 +26,6 @@ protected:
     {
         GridOffTest::TearDown();
         theApp().mi_FileVersion = 350;
-        theApp().mb_ImageArchive = 0;
         theApp().mb_SimulationRunning = 0;
     }
 
@@ -88,10 +87,18 @@ TEST_F(WireFixture, ExchangeArchiveCarriesTheRatioAtAnyVersion)
 {
     std::unique_ptr<CZNTConnect> wire(handWire(fbd));
     theApp().mi_FileVersion = 101;
-    theApp().mb_ImageArchive = 1;
-    const QByteArray bytes = storeBytes([&](kal::platform::Archive& ar) { ar.WriteObject(wire.get()); });
+    const QByteArray bytes = storeBytes([&](kal::platform::Archive& ar) {
+        ar.setExchange(true);
+        ar.WriteObject(wire.get());
+    });
     CZNTConnect* loaded = nullptr;
-    loadBytes(bytes, [&](kal::platform::Archive& ar) { loaded = ar.ReadObjectAs<CZNTConnect>(); }, &fbd);
+    loadBytes(
+        bytes,
+        [&](kal::platform::Archive& ar) {
+            ar.setExchange(true);
+            loaded = ar.ReadObjectAs<CZNTConnect>();
+        },
+        &fbd);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->mfi_GetDivisionRatioValue(), 38);
     delete loaded;

@@ -242,17 +242,25 @@ TEST(DrawObj, ShapeRecordsByVersionAndExchangeArchive)
     for (const Case& c : {Case{101, 0, false}, Case{101, 1, true}, Case{200, 0, true}, Case{350, 0, true}}) {
         SCOPED_TRACE(c.version * 10 + c.exchange);
         theApp().mi_FileVersion = c.version;
-        theApp().mb_ImageArchive = c.exchange;
         Bytes expected;
         expected.cls("CZNTRect").i32(12005).i32(10).i32(20).i32(110).i32(70);
         if (c.sheetFields)
             expected.i32(3).i32(4);
         expected.i32(2).i32(0x0000FF).i32(0x00FF00);
-        const QByteArray bytes = storeBytes([&](kal::platform::Archive& ar) { ar.WriteObject(&rect); });
+        const QByteArray bytes = storeBytes([&](kal::platform::Archive& ar) {
+            ar.setExchange(c.exchange);
+            ar.WriteObject(&rect);
+        });
         EXPECT_EQ(bytes.toHex(' '), expected.data.toHex(' '));
 
         CZNTRect* loaded = nullptr;
-        loadBytes(bytes, [&](kal::platform::Archive& ar) { loaded = ar.ReadObjectAs<CZNTRect>(); }, &doc);
+        loadBytes(
+            bytes,
+            [&](kal::platform::Archive& ar) {
+                ar.setExchange(c.exchange);
+                loaded = ar.ReadObjectAs<CZNTRect>();
+            },
+            &doc);
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->mfC_GetRect(), rect.mfC_GetRect());
         EXPECT_EQ(loaded->mfi_GetWndId(), c.sheetFields ? 3 : 0);
@@ -263,5 +271,43 @@ TEST(DrawObj, ShapeRecordsByVersionAndExchangeArchive)
         delete loaded;
     }
     theApp().mi_FileVersion = oldVersion;
-    theApp().mb_ImageArchive = 0;
+}
+
+// A record follows the stream it is in, whatever the open program's version:
+// a version-101 stream inside a current program and the other way round.
+TEST(DrawObj, ARecordTakesTheVersionOfItsStreamNotOfTheProgram)
+{
+    RegisterModelClasses();
+    const int oldVersion = theApp().mi_FileVersion.load();
+    FakeDoc doc(102);
+    CZNTRect rect(DocRect(10, 20, 110, 70), &doc);
+    rect.mf_SetId(12005);
+    rect.mf_SetWndId(3);
+    rect.mf_SetImageGroup(4);
+    for (const auto& [program, stream] : {std::pair{350, 101}, std::pair{101, 350}}) {
+        SCOPED_TRACE(stream);
+        theApp().mi_FileVersion = program;
+        const QByteArray bytes = storeBytes([&](kal::platform::Archive& ar) {
+            ar.setVersion(stream);
+            ar.WriteObject(&rect);
+        });
+        Bytes expected;
+        expected.cls("CZNTRect").i32(12005).i32(10).i32(20).i32(110).i32(70);
+        if (stream >= 200)
+            expected.i32(3).i32(4);
+        expected.i32(rect.mfi_GetPenWidth()).i32(int(rect.mfui_GetLineColor())).i32(int(rect.mfui_GetFillColor()));
+        EXPECT_EQ(bytes.toHex(' '), expected.data.toHex(' '));
+        CZNTRect* loaded = nullptr;
+        loadBytes(
+            bytes,
+            [&](kal::platform::Archive& ar) {
+                ar.setVersion(stream);
+                loaded = ar.ReadObjectAs<CZNTRect>();
+            },
+            &doc);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->mfi_GetWndId(), stream >= 200 ? 3 : 0);
+        delete loaded;
+    }
+    theApp().mi_FileVersion = oldVersion;
 }

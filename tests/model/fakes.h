@@ -2,6 +2,7 @@
 // Scripted stand-ins for what the model asks of the UI: a message service
 // that records, a view, a host, online services, and FBD and schematic
 // documents with item maps, wires and I/O slots.
+#include "appstate/zntapp.h"
 #include "common/testservices.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
@@ -258,6 +259,7 @@ QByteArray storeBytes(Fn&& write, kal::platform::Object* document = nullptr)
     {
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
         ar.setDocument(document);
+        ar.setFormat(theApp().mfo_ProgramFormat());
         write(ar);
     }
     return buffer.data();
@@ -271,5 +273,6 @@ void loadBytes(const QByteArray& bytes, Fn&& read, kal::platform::Object* docume
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
     ar.setDocument(document);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     read(ar);
 }

@@ -44,6 +44,7 @@ QByteArray blockAndLinkTable(CFBDDoc& doc, CZNTBlockItem* block)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.WriteObject(block);
     doc.mfpC_GetVirtualDevice()->Serialize(ar);
     return bytes;
@@ -288,6 +289,7 @@ TEST_F(FbdDoc, TheLinkTableRefusesABlockTheReaderHasGivenUp)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.setDocument(&reading);
     delete ar.ReadObject(); // read, then given up: the table's entry refers back to it
     EXPECT_THROW(reading.mfpC_GetVirtualDevice()->Serialize(ar), kal::platform::ArchiveError);

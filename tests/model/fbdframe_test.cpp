@@ -24,7 +24,6 @@ protected:
     {
         GridOffTest::TearDown();
         theApp().mi_FileVersion = 350;
-        theApp().mb_ImageArchive = 0;
     }
 
     FakeMessages messages;

@@ -65,6 +65,7 @@ QByteArray storedSheet(Source& source)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.setDocument(&source.doc);
     CZNTSheetStorage::mf_Serialize(*source.sheet, ar);
     return bytes;
@@ -76,6 +77,7 @@ void paste(CFBDDoc& doc, const QByteArray& bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.setDocument(&doc);
     doc.mb_Pasting = 1;
     doc.mb_PasteIdsLeft = doc.mb_PasteMsgShown = doc.mb_PasteRejectMsg = 1;

@@ -40,7 +40,6 @@ void useController(int type)
     theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
     theApp().mi_FileVersion = 350;
     theApp().mi_AppVersion = 350;
-    theApp().mb_ImageArchive = 0;
 }
 
 // A program of controller type `type`: signals in the main sheet's slots, a
@@ -103,6 +102,7 @@ std::map<std::string, QByteArray> objectsOf(CZNTProgram& program, bool withFunct
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.setFormat(theApp().mfo_ProgramFormat());
         ar.WriteObject(object);
         return bytes;
     };

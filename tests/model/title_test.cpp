@@ -24,7 +24,6 @@ protected:
     void TearDown() override
     {
         theApp().mi_FileVersion = 350;
-        theApp().mb_ImageArchive = 0;
         theApp().mi_ControllerSeries = 0;
     }
     FakeMessages messages;

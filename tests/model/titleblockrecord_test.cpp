@@ -23,19 +23,28 @@ TEST(TitleBlockExchange, DetailsTravelAtAnyVersionAndTheBlockTakesTheSheetItIsRe
     title.mf_SetWndId(0);
 
     theApp().mi_FileVersion = 101;
-    theApp().mb_ImageArchive = 1;
-    const QByteArray bytes = storeBytes([&](kal::platform::Archive& ar) { title.Serialize(ar); }, &doc);
+    const QByteArray bytes = storeBytes(
+        [&](kal::platform::Archive& ar) {
+            ar.setExchange(true);
+            title.Serialize(ar);
+        },
+        &doc);
     Bytes details;
     details.str("Agent").str("").str("").str("").str("").str("").str("Pump").str("01.02.2003");
     EXPECT_TRUE(bytes.endsWith("TITLE-TEXT" + details.data)) << bytes.toHex(' ').toStdString();
 
     for (int exchange : {1, 0}) {
         SCOPED_TRACE(exchange);
-        theApp().mb_ImageArchive = exchange;
         CZNTFbdTitleRect back;
         back.mf_SetUserFuncWndId(7);
         if (exchange) {
-            loadBytes(bytes, [&](kal::platform::Archive& ar) { back.Serialize(ar); }, &doc);
+            loadBytes(
+                bytes,
+                [&](kal::platform::Archive& ar) {
+                    ar.setExchange(true);
+                    back.Serialize(ar);
+                },
+                &doc);
             EXPECT_EQ(back.mfC_GetTitleInfo().mfC_GetProjectName(), QByteArray("Pump"));
             EXPECT_EQ(back.mfC_GetTitleInfo().mfC_GetStartDate(), QByteArray("01.02.2003"));
             EXPECT_EQ(back.mfi_GetWndId(), 7);

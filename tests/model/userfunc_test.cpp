@@ -279,6 +279,7 @@ QByteArray storeFunction(CFBDDoc& doc, int wnd)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.setFormat(theApp().mfo_ProgramFormat());
         ar.setDocument(&doc);
         CZNTSheetStorage::mfb_SerializeUserFunc(*doc.mfpC_GetFBDWindow(wnd), ar);
     }
@@ -324,6 +325,7 @@ bool readFunction(CFBDDoc& doc, int wnd, const QByteArray& bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.setDocument(&doc);
     return CZNTSheetStorage::mfb_SerializeUserFunc(*doc.mfpC_GetFBDWindow(wnd), ar);
 }
@@ -347,7 +349,6 @@ TEST_F(UserFunc, ARegisteredFunctionReadTwiceGetsDisjointIds)
 {
     int items = 0;
     const QByteArray bytes = storedFunction(items);
-    EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     CFBDDoc& doc = *program.mp_Fbd;
     std::vector<int> itemIds;
@@ -355,7 +356,6 @@ TEST_F(UserFunc, ARegisteredFunctionReadTwiceGetsDisjointIds)
         CZNTUserFunc* uf = addUserFunc(doc, 0, 1, 0, 1, 0, QPoint(200, 100 + 100 * round));
         const int wnd = int(uf->mfui_GetDeviceNo());
         ASSERT_TRUE(readFunction(doc, wnd, bytes));
-        EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
         EXPECT_EQ(doc.mfi_GetBlockItemCount(wnd), items);
         ASSERT_EQ(doc.mfi_GetConnectObjCount(wnd), 1);
         CFBDWnd* sheet = doc.mfpC_GetFBDWindow(wnd);
@@ -421,13 +421,11 @@ TEST_F(UserFunc, AFunctionWhoseIdsRunOutLeavesNothingBehind)
     EXPECT_EQ(doc.mfi_GetBlockItemCount(wnd), 0);
     EXPECT_EQ(doc.m_BlockItems.GetCount(), blocks);
     EXPECT_EQ(doc.m_ConnectItems.GetCount(), wires);
-    EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
     EXPECT_EQ(doc.mb_UserFuncRead, 0);
 
     // A damaged function is refused the same way.
     EXPECT_THROW(readFunction(doc, wnd, bytes.left(bytes.size() / 2)), kal::platform::ArchiveError);
     EXPECT_EQ(doc.mfi_GetBlockItemCount(wnd), 0);
-    EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
 }
 
 TEST_F(UserFunc, PropertiesDialogAllowsThirtyPinsASide)
@@ -534,6 +532,7 @@ TEST_F(UserFunc, AStoredFunctionWithASpecialOutputTheProgramHasIsNotInserted)
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
+        ar.setFormat(theApp().mfo_ProgramFormat());
         ar.setDocument(&doc);
         return CZNTSheetStorage::mfb_CheckInsertConflicts(*doc.mfpC_GetFBDWindow(0), ar);
     };
@@ -549,7 +548,6 @@ TEST_F(UserFunc, AStoredFunctionWithASpecialOutputTheProgramHasIsNotInserted)
     EXPECT_EQ(messages.shown, std::vector<unsigned>{61708});
     EXPECT_EQ(doc.m_BlockItems.GetCount(), blocks + 1);
     EXPECT_EQ(doc.mfi_GetNumFBDWnds(), 1);
-    EXPECT_EQ(theApp().mb_ImageArchive.load(), 0);
 }
 
 TEST_F(UserFunc, LinkSignalsOfAStoredFunctionTakeTheNextFreeLinkNumbers)

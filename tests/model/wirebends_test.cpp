@@ -3,6 +3,7 @@
 #include "gridofffixture.h"
 #include "sheetfakes.h"
 
+#include "appstate/zntapp.h"
 #include "platform/archive.h"
 
 #include <QBuffer>
@@ -110,6 +111,7 @@ TEST_F(WireBends, APastedWireTakesItsLoadedRatio)
     buffer.open(QIODevice::WriteOnly);
     {
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.setFormat(theApp().mfo_ProgramFormat());
         ar.setDocument(&fbd);
         ar.setVersion(350);
         ar.WriteObject(trunk);
@@ -117,6 +119,7 @@ TEST_F(WireBends, APastedWireTakesItsLoadedRatio)
     buffer.close();
     buffer.open(QIODevice::ReadOnly);
     kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Load);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.setDocument(&fbd);
     ar.setVersion(350);
     auto* read = ar.ReadObjectAs<CZNTConnect>();

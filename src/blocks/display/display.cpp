@@ -222,7 +222,7 @@ void CZNTFuncDisplay::mf_SettleWiredFlag()
 
 void CZNTFuncDisplay::mf_SerializeFirstGroup(Archive& ar)
 {
-    const int version = theApp().mi_FileVersion.load();
+    const int version = ar.version();
     if (ar.IsStoring()) {
         const qint32 kind = hasSource(mC_WordInput) ? mC_WordInput.mi_Value : 0;
         // Older files take 40 characters, and so does the block written in
@@ -301,7 +301,7 @@ void CZNTFuncDisplay::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
     mf_SerializeFirstGroup(ar);
-    if (theApp().mi_FileVersion.load() >= 300)
+    if (ar.version() >= 300)
         mf_SerializeSecondGroup(ar);
     if (ar.IsLoading()) {
         mf_SettleWiredFlag();

@@ -229,8 +229,8 @@ void CZNTFuncRTC::mf_SetEntries(const std::vector<qint64>& entries)
 void CZNTFuncRTC::Serialize(kal::platform::Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    const bool mainte = theApp().mfb_HasVersion200Fields();
-    const bool registered = theApp().mi_FileVersion.load() >= 300;
+    const bool mainte = ar.hasVersion200Fields();
+    const bool registered = ar.version() >= 300;
     if (ar.IsStoring()) {
         ar.WriteCount(quint32(mC_Rows.size()));
         for (const auto& row : mC_Rows)

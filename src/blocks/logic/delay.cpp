@@ -45,7 +45,7 @@ void CZNTFuncDelay::mf_CreatePins()
 void CZNTFuncDelay::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    const bool withUnit = RecordHoldsSecondSeriesFields();
+    const bool withUnit = RecordHoldsSecondSeriesFields(ar);
     if (ar.IsStoring()) {
         ar << quint32(mui_OnDelay) << quint32(mui_OffDelay);
         if (withUnit)

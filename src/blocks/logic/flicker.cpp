@@ -50,7 +50,7 @@ void CZNTFuncFlicker::mf_CreatePins()
 void CZNTFuncFlicker::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    const bool withUnit = RecordHoldsSecondSeriesFields();
+    const bool withUnit = RecordHoldsSecondSeriesFields(ar);
     if (ar.IsStoring()) {
         ar << quint32(mui_OnTime) << quint32(mui_OffTime) << quint32(mui_OptionMode) << quint32(mui_OptionCount);
         if (withUnit)

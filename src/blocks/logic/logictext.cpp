@@ -1,6 +1,7 @@
 #include "blocks/logic/logictext.h"
 
 #include "appstate/zntapp.h"
+#include "platform/archive.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
 
@@ -53,9 +54,6 @@ bool IsSecondSeries()
     return theApp().mi_ControllerSeries.load() == 1;
 }
 
-bool RecordHoldsSecondSeriesFields()
-{
-    return theApp().mi_FileVersion.load() >= 300;
-}
+bool RecordHoldsSecondSeriesFields(const kal::platform::Archive& ar) { return ar.version() >= 300; }
 
 } // namespace kal::logic

@@ -4,6 +4,10 @@
 // of the two time-unit codings.
 #include <QByteArray>
 
+namespace kal::platform {
+class Archive;
+}
+
 namespace kal::logic {
 
 // String `id` of the string table as UTF-8, for a "%s" of Format.
@@ -26,8 +30,8 @@ const char* TimerUnitLabel(unsigned code);
 // The application's controller series: 0 first, 1 second.
 bool IsSecondSeries();
 
-// Program files from version 300 on hold the second-series fields of a
-// block's record (time unit, display mode, retentive output).
-bool RecordHoldsSecondSeriesFields();
+// Streams from version 300 on hold the second-series fields of a block's
+// record (time unit, display mode, retentive output).
+bool RecordHoldsSecondSeriesFields(const kal::platform::Archive& ar);
 
 } // namespace kal::logic

@@ -42,7 +42,7 @@ void CZNTFuncOneShot::mf_CreatePins()
 void CZNTFuncOneShot::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    const bool withUnit = RecordHoldsSecondSeriesFields();
+    const bool withUnit = RecordHoldsSecondSeriesFields(ar);
     if (ar.IsStoring()) {
         ar << quint32(mui_OneShot) << qint32(mi_Option);
         if (withUnit)

@@ -54,7 +54,7 @@ void CZNTFuncRetTimer::mf_CreatePins()
 void CZNTFuncRetTimer::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    const bool withMode = RecordHoldsSecondSeriesFields();
+    const bool withMode = RecordHoldsSecondSeriesFields(ar);
     if (ar.IsStoring()) {
         ar << quint32(mui_Hour) << quint32(mui_Minute);
         if (withMode)

@@ -39,7 +39,7 @@ void CZNTFuncSetReset::mf_CreatePins()
 void CZNTFuncSetReset::Serialize(Archive& ar)
 {
     CZNTBlockItem::Serialize(ar);
-    const bool withRetentive = RecordHoldsSecondSeriesFields();
+    const bool withRetentive = RecordHoldsSecondSeriesFields(ar);
     if (ar.IsStoring()) {
         ar << qint32(mi_Priority);
         if (withRetentive)

@@ -34,6 +34,7 @@ QByteArray storeIn(CFBDDoc& doc, kal::platform::Object& object)
     buffer.open(QIODevice::WriteOnly);
     {
         Archive ar(&buffer, Archive::Mode::Store);
+        ar.setFormat(theApp().mfo_ProgramFormat());
         ar.setDocument(&doc);
         object.Serialize(ar);
     }
@@ -46,6 +47,7 @@ void loadIn(CFBDDoc& doc, kal::platform::Object& object, const QByteArray& bytes
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     Archive ar(&buffer, Archive::Mode::Load);
+    ar.setFormat(theApp().mfo_ProgramFormat());
     ar.setDocument(&doc);
     object.Serialize(ar);
     EXPECT_EQ(ar.bytesLeft(), 0);
@@ -294,6 +296,7 @@ TEST_F(DisplayRecords, ADisplaysRecordMayHoldItsSourceBlockItself)
         buffer.open(QIODevice::WriteOnly);
         {
             Archive ar(&buffer, Archive::Mode::Store);
+            ar.setFormat(theApp().mfo_ProgramFormat());
             for (kal::platform::Object* object : objects)
                 ar.WriteObject(object);
         }
@@ -320,6 +323,7 @@ TEST_F(DisplayRecords, ADisplaysRecordMayHoldItsSourceBlockItself)
     CZNTBlockItem* entry = nullptr;
     {
         Archive ar(&buffer, Archive::Mode::Load);
+        ar.setFormat(theApp().mfo_ProgramFormat());
         ar.setDocument(&other);
         loaded.reset(ar.ReadOwnedObjectAs<CZNTFuncDisplay>());
         entry = ar.ReadOwnedObjectAs<CZNTBlockItem>();

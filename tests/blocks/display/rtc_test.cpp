@@ -71,7 +71,6 @@ protected:
     void TearDown() override
     {
         theApp().mi_ControllerSeries = 0;
-        theApp().mb_ImageArchive = 0;
     }
 
     CZNTFuncRTC* place(int number)
@@ -116,11 +115,11 @@ TEST_F(TimeSwitch, TheMaintenanceFlagTravelsFromVersion200AndInExchangeArchives)
     };
     for (const Case& c : cases) {
         FileVersion version(c.version);
-        theApp().mb_ImageArchive = c.image;
-        const QByteArray bytes = store(*block);
+        const kal::platform::ArchiveFormat format = programFormat(c.image != 0);
+        const QByteArray bytes = store(*block, format);
         EXPECT_TRUE(bytes.endsWith(c.tail)) << c.version << " " << c.image;
         CZNTFuncRTC loaded;
-        load(loaded, bytes);
+        load(loaded, bytes, format);
         EXPECT_EQ(loaded.mfi_GetMainte(), c.version >= 200 || c.image ? 1 : 0);
         ASSERT_EQ(loaded.mfi_GetRowCount(), 1);
         EXPECT_EQ(valueNames(loaded), QList<QByteArray>{"SetValue1#3"});

@@ -3,6 +3,7 @@
 // Most are made by the writer itself from a program whose objects are shared
 // for the moment of the save, which gives the back-reference a damaged file
 // holds where an owned object belongs.
+#include "appstate/zntapp.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/gates.h"
 #include "blocks/logic/logicclasses.h"
@@ -169,6 +170,7 @@ TEST_F(DamagedFiles, ASlotOfNoPinIsDroppedSoTheProgramSavesIntoAFileThatOpens)
         QBuffer buffer(&fields);
         buffer.open(QIODevice::WriteOnly);
         kal::platform::Archive ar(&buffer, kal::platform::Archive::Mode::Store);
+        ar.setFormat(theApp().mfo_ProgramFormat());
         slot->Serialize(ar);
     }
     const qsizetype at = bytes.indexOf(fields);
