@@ -54,10 +54,8 @@ bool AnalogValues(const CMidBlockItem* item, ZNTSourceValues& out)
 
 bool WordValues(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out)
 {
-    if (const auto* a = ValuesOf<ArithValues>(item)) {
-        out.inputs = {a->a, a->b};
+    if (WordInputsOf(item, out.inputs))
         return true;
-    }
     if (const auto* c = ValuesOf<CompareValues>(item))
         out.inputs = {c->a, c->b};
     else if (const auto* z = ValuesOf<Compare3Values>(item))

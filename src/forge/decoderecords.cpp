@@ -210,16 +210,6 @@ int Pwm(const Rec& rec, CMidBlockItem*& o)
     return 0;
 }
 
-int Arith(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<ArithValues>(rec, unsigned(TypeCode::Mid(TypeCode::Addition) + rec.kind() - 28));
-    o = m;
-    rec.pin(m, 7, 0, m->mv.in[0]);
-    rec.input(m, 10, 1, m->mv.a);
-    rec.input(m, 15, 2, m->mv.b);
-    return 0;
-}
-
 int AnalogOutput(const Rec& rec, CMidBlockItem*& o)
 {
     auto* m = Make<AnalogOutputValues>(rec, TypeCode::Mid(TypeCode::AnalogOutput));
@@ -547,8 +537,8 @@ constexpr RecordKindInfo kKinds[47] = {
     {13, FirstSeriesDisplay}, {20, Compare3}, {19, Compare3}, {10, Signal}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<RetTimerValues>},
-    {22, UDCounter}, {25, SpeedDetect}, {16, Pwm}, {0, DecodeRecord<PinsValues>}, {8, TimeSwitch}, {20, Arith},
-    {20, Arith}, {20, Arith}, {20, Arith}, {30, Formula}, {0, DecodeRecord<PinsValues>}, {14, ExtendedDisplay},
+    {22, UDCounter}, {25, SpeedDetect}, {16, Pwm}, {0, DecodeRecord<PinsValues>}, {8, TimeSwitch}, {0, DecodeRecord<ArithValues>},
+    {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {30, Formula}, {0, DecodeRecord<PinsValues>}, {14, ExtendedDisplay},
     {32, ControlDisplay}, {12, Sms}, {0, DecodeRecord<RandomOneShotValues>}, {0, DecodeRecord<DelayOneShotValues>},
     {0, DecodeRecord<DelayAltValues>}, {0, DecodeRecord<SetResetValues>}, {17, AnalogOutput}, {52, Pid},
     {37, RemoteCommand}, {37, RemoteCommand}, {30, CallDetect}, {30, CallDetect},
@@ -646,6 +636,15 @@ void DisplayPicture(CMidFuncDisplay& display)
 
 std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object)
 {
+    std::vector<ParameterInput> described;
+    const auto collect = [&described](const auto& layout, auto& mid) {
+        for (const auto& f : layout.fields) {
+            if (f.type == FieldType::Input)
+                described.push_back({&(mid.mv.*f.word), f.pin, {}});
+        }
+    };
+    if (VisitDescribed(&object, collect))
+        return described;
     switch (object.IsA()) {
     case TypeCode::Mid(TypeCode::Compare): {
         auto* m = static_cast<CMidFuncCompare*>(&object);
@@ -668,13 +667,6 @@ std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object)
         return {{&m->mv.a, 3, {}}, {&m->mv.b, 4, {}}};
     }
     case TypeCode::Mid(TypeCode::PWM): return {{&static_cast<CMidFuncPulseWidMod*>(&object)->mv.a, 1, {}}};
-    case TypeCode::Mid(TypeCode::Addition):
-    case TypeCode::Mid(TypeCode::Subtraction):
-    case TypeCode::Mid(TypeCode::Multiplication):
-    case TypeCode::Mid(TypeCode::Division): {
-        auto* m = static_cast<CMidFuncArith*>(&object);
-        return {{&m->mv.a, 1, {}}, {&m->mv.b, 2, {}}};
-    }
     case TypeCode::Mid(TypeCode::Calculation): {
         auto* m = static_cast<CMidFuncCalculation*>(&object);
         std::vector<ParameterInput> out;

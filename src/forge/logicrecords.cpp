@@ -263,12 +263,7 @@ int EncRANDOMONESHOT(const RandomOneShotValues& v, EncodeContext& ctx, std::uint
 
 int EncGATE(unsigned typeCode, const PinsValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
-    for (const RecordLayout<PinsValues>& gate : kGates) {
-        if (gate.typeCode == typeCode)
-            return EncodeRecord(gate, v, ctx, dest);
-    }
-    ctx.error = kErrFbdData;
-    return 0;
+    return EncodeRecordOfType(kGates, typeCode, v, ctx, dest);
 }
 
 int SetBinaryWeek(const TimeSwitchRow& row, std::uint8_t dest[4])

@@ -77,11 +77,6 @@ int CompareMid(const PwmValues& mid, const PwmValues& block, unsigned, int)
     return Diff().eq(mid.a, block.a, 2).eq(mid.period, block.period, 3);
 }
 
-int CompareMid(const ArithValues& mid, const ArithValues& block, unsigned, int)
-{
-    return Diff().eq(mid.a, block.a, 2).eq(mid.b, block.b, 3);
-}
-
 int CompareMid(const FormulaValues& mid, const FormulaValues& block, unsigned, int)
 {
     Diff d;

@@ -149,25 +149,32 @@ int InputParameterOf(unsigned typeCode, int code)
 }
 
 namespace {
-template <class V> bool ListedAs(const CMidBlockItem* item, std::vector<qint64>& values)
+// `found` in `out` unless it is empty.
+template <class T> bool TakeUnlessEmpty(std::vector<T> found, std::vector<T>& out)
 {
-    const auto* mid = dynamic_cast<const CMidFunc<V>*>(item);
-    const RecordLayout<V>* layout = mid ? LayoutOfType<V>(item->IsA() - TypeCode::MidOffset) : nullptr;
-    if (!layout)
+    if (found.empty())
         return false;
-    std::vector<qint64> listed = ListedValues(*layout, mid->mv);
-    if (listed.empty())
-        return false;
-    values = std::move(listed);
+    out = std::move(found);
     return true;
 }
 } // namespace
 
 bool ListedValuesOf(const CMidBlockItem* item, std::vector<qint64>& values)
 {
-    return []<class... V>(const CMidBlockItem* of, std::vector<qint64>& out, std::tuple<V...>*) {
-        return (ListedAs<V>(of, out) || ...);
-    }(item, values, static_cast<DescribedValues*>(nullptr));
+    bool listed = false;
+    VisitDescribed(item, [&](const auto& layout, const auto& mid) {
+        listed = TakeUnlessEmpty(ListedValues(layout, mid.mv), values);
+    });
+    return listed;
+}
+
+bool WordInputsOf(const CMidBlockItem* item, std::vector<_compareInput>& inputs)
+{
+    bool found = false;
+    VisitDescribed(item, [&](const auto& layout, const auto& mid) {
+        found = TakeUnlessEmpty(WordInputs(layout, mid.mv), inputs);
+    });
+    return found;
 }
 
 int ApplicationPLCType() { return theApp().mi_TargetPLCType.load(); }

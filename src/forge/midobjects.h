@@ -12,6 +12,8 @@
 #include <QByteArray>
 
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 class CZNTBlockItem;
@@ -164,7 +166,6 @@ int CompareMid(const Compare3Values& mid, const Compare3Values& block, unsigned 
 int CompareMid(const UDCounterValues& mid, const UDCounterValues& block, unsigned typeCode, int plcType);
 int CompareMid(const SpeedDetectValues& mid, const SpeedDetectValues& block, unsigned typeCode, int plcType);
 int CompareMid(const PwmValues& mid, const PwmValues& block, unsigned typeCode, int plcType);
-int CompareMid(const ArithValues& mid, const ArithValues& block, unsigned typeCode, int plcType);
 int CompareMid(const FormulaValues& mid, const FormulaValues& block, unsigned typeCode, int plcType);
 int CompareMid(const GainValues& mid, const GainValues& block, unsigned typeCode, int plcType);
 int CompareMid(const AnalogOutputValues& mid, const AnalogOutputValues& block, unsigned typeCode, int plcType);
@@ -218,6 +219,9 @@ int ApplicationPLCType();
 // in the order the block lists them; false for any other object and for a
 // kind that lists none.
 bool ListedValuesOf(const CMidBlockItem* item, std::vector<qint64>& values);
+// The word inputs of a decoded object of a described kind, in its table's
+// order; false for any other object and for a kind that has none.
+bool WordInputsOf(const CMidBlockItem* item, std::vector<_compareInput>& inputs);
 
 // A row of a record as the block keeps it; a date row keeps the week flags
 // of a new row.
@@ -271,6 +275,27 @@ public:
 protected:
     const kal::forge::MidKind* m_kind;
 };
+
+namespace kal::forge {
+
+// Calls `f(layout, mid)` with the decoded object `item` of a described kind
+// and its kind's layout; false, and no call, for any other object.
+template <class Item, class F> bool VisitDescribed(Item* item, F&& f)
+{
+    return [&]<class... V>(std::tuple<V...>*) {
+        const auto visit = [&]<class W>(W*) {
+            using Mid = std::conditional_t<std::is_const_v<Item>, const CMidFunc<W>, CMidFunc<W>>;
+            auto* mid = dynamic_cast<Mid*>(item);
+            const RecordLayout<W>* layout = mid ? LayoutOfType<W>(mid->IsA() - TypeCode::MidOffset) : nullptr;
+            if (layout)
+                f(*layout, *mid);
+            return layout != nullptr;
+        };
+        return (visit(static_cast<V*>(nullptr)) || ...);
+    }(static_cast<DescribedValues*>(nullptr));
+}
+
+} // namespace kal::forge
 
 // Displays keep a few header words and the mode word besides their values.
 class CMidFuncDisplay : public CMidFunc<kal::forge::DisplayValues> {

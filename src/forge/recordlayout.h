@@ -35,6 +35,7 @@ enum class FieldType {
     UnitA,   // the timers' time unit, kept as the code of the time constant at `at`
     UnitB,   // the delayed and random blocks' time unit, kept the same way
     Variant, // the value 1 writes the record as the field's other kind on the second series
+    Input,   // a word input: a constant, an input or a block's value, feeding the field's pin
     Tail,    // written and read by the kind's tail
 };
 
@@ -64,6 +65,8 @@ struct RecordField {
     int listed = -1;               // place among the values a block takes over; -1 none
     const ByteMap* map = nullptr;  // of a mapped field
     int otherKind = 0;             // of a variant field
+    _compareInput V::*word = nullptr; // of an input field, which has no `member`
+    int pin = 0;                   // of an input field: the block's pin it feeds
 
     constexpr RecordField Compared(int code) const { return With(&RecordField::compareCode, code); }
     constexpr RecordField OnSecondSeries() const { return With(&RecordField::secondSeriesOnly, true); }
@@ -107,6 +110,15 @@ template <class V, class T> constexpr RecordField<V> VariantField(T V::*member, 
     f.otherKind = otherKind;
     return f;
 }
+template <class V> constexpr RecordField<V> InputField(int at, _compareInput V::*word, int pin)
+{
+    RecordField<V> f;
+    f.at = at;
+    f.type = FieldType::Input;
+    f.word = word;
+    f.pin = pin;
+    return f;
+}
 
 // What a kind's table cannot say. Each may be null.
 template <class V>
@@ -136,7 +148,7 @@ struct RecordLayout {
 template <class V> std::span<const RecordLayout<V>> LayoutsOf();
 using DescribedValues = std::tuple<BoolValues, SetResetValues, DelayValues, RetTimerValues, OneShotValues, PulseValues,
                                    PinsValues, FlickerValues, CounterValues, DelayAltValues, DelayOneShotValues,
-                                   RandomOneShotValues>;
+                                   RandomOneShotValues, ArithValues>;
 template <class V>
 concept Described = []<class... T>(std::tuple<T...>*) {
     return (std::is_same_v<V, T> || ...);
@@ -154,6 +166,8 @@ template <> std::span<const RecordLayout<CounterValues>> LayoutsOf();
 template <> std::span<const RecordLayout<DelayAltValues>> LayoutsOf();
 template <> std::span<const RecordLayout<DelayOneShotValues>> LayoutsOf();
 template <> std::span<const RecordLayout<RandomOneShotValues>> LayoutsOf();
+// The word blocks (wordrecords.cpp).
+template <> std::span<const RecordLayout<ArithValues>> LayoutsOf();
 
 template <class V> const RecordLayout<V>* LayoutOfType(unsigned typeCode)
 {
@@ -232,6 +246,10 @@ template <class V> int TimeCode(const RecordLayout<V>& layout, const V& v, int p
 
 template <class V> void WriteField(RecordBuilder& r, const RecordField<V>& f, const V& v, int timeCode)
 {
+    if (f.type == FieldType::Input) {
+        r.input(f.at, v.*f.word);
+        return;
+    }
     const qint64 value = f.valueIn(v);
     switch (f.type) {
     case FieldType::Flag: r.byte(f.at, value ? 1 : 0); break;
@@ -245,6 +263,8 @@ template <class V> void WriteField(RecordBuilder& r, const RecordField<V>& f, co
 
 template <class V> bool FieldEqual(const RecordField<V>& f, const V& a, const V& b)
 {
+    if (f.type == FieldType::Input)
+        return a.*f.word == b.*f.word;
     const qint64 x = f.valueIn(a), y = f.valueIn(b);
     switch (f.type) {
     case FieldType::Flag: return (x != 0) == (y != 0);
@@ -275,6 +295,20 @@ int EncodeRecord(const RecordLayout<V>& layout, const V& v, EncodeContext& ctx, 
         detail::WriteField(r, f, v, timeCode);
     const int length = layout.tail.encode ? layout.tail.encode(v, r, ctx, layout.length) : layout.length;
     return length == 0 ? 0 : r.finish(length, dest);
+}
+
+// The record of `v` written by the layout among `layouts` of the diagram
+// block's `typeCode`; none of them: a failure (kErrFbdData).
+template <class V>
+int EncodeRecordOfType(std::span<const RecordLayout<V>> layouts, unsigned typeCode, const V& v, EncodeContext& ctx,
+                       std::uint8_t* dest)
+{
+    for (const RecordLayout<V>& layout : layouts) {
+        if (layout.typeCode == typeCode)
+            return EncodeRecord(layout, v, ctx, dest);
+    }
+    ctx.error = kErrFbdData;
+    return 0;
 }
 
 // A decoded kind's values against a diagram block's (`typeCode` is the
@@ -314,6 +348,17 @@ template <class V> std::vector<qint64> ListedValues(const RecordLayout<V>& layou
     if (layout.tail.list)
         layout.tail.list(v, values);
     return values;
+}
+
+// The word inputs of `v`, in the order the kind's table has them.
+template <class V> std::vector<_compareInput> WordInputs(const RecordLayout<V>& layout, const V& v)
+{
+    std::vector<_compareInput> inputs;
+    for (const RecordField<V>& f : layout.fields) {
+        if (f.type == FieldType::Input)
+            inputs.push_back(v.*f.word);
+    }
+    return inputs;
 }
 
 } // namespace kal::forge

@@ -65,8 +65,9 @@ inline bool ExpressionWritable(QByteArray text, int (*check)(QByteArray&, Encode
 
 namespace detail {
 
-template <class V> void ReadField(const RecordReader& rec, const RecordField<V>& f, V& v)
+template <class V> void ReadField(const RecordReader& rec, const RecordField<V>& f, CMidFunc<V>& m)
 {
+    V& v = m.mv;
     switch (f.type) {
     case FieldType::Flag:
     case FieldType::Choice: f.setIn(v, rec.byte(f.at)); break;
@@ -76,6 +77,7 @@ template <class V> void ReadField(const RecordReader& rec, const RecordField<V>&
     case FieldType::UnitA: f.setIn(v, UnitA(rec.byte(f.at))); break;
     case FieldType::UnitB: f.setIn(v, UnitB(rec.byte(f.at))); break;
     case FieldType::Variant: f.setIn(v, rec.kind() == f.otherKind ? 1 : 0); break;
+    case FieldType::Input: rec.input(&m, f.at, f.pin, v.*f.word); break;
     case FieldType::Tail: break;
     }
 }
@@ -95,7 +97,7 @@ template <class V> int DecodeRecord(const RecordReader& rec, CMidBlockItem*& obj
     for (int i = 0; i < layout->pins; ++i)
         rec.pin(m, 7 + 3 * i, i, PinAt(m->mv, i));
     for (const RecordField<V>& f : layout->fields)
-        detail::ReadField(rec, f, m->mv);
+        detail::ReadField(rec, f, *m);
     return layout->tail.decode ? layout->tail.decode(rec, m->mv) : 0;
 }
 

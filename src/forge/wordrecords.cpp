@@ -3,11 +3,24 @@
 #include "forge/devicerefs.h"
 #include "forge/exprtokens.h"
 #include "forge/recordframe.h"
+#include "forge/recordlayout.h"
 #include "kinds/typecodes.h"
 
 namespace kal::forge {
 
 namespace {
+
+// The four arithmetic blocks: A and B, each in a five-byte slot.
+constexpr RecordField<ArithValues> kArithFields[] = {
+    InputField(10, &ArithValues::a, 1).Compared(2),
+    InputField(15, &ArithValues::b, 2).Compared(3),
+};
+constexpr RecordLayout<ArithValues> kArith[] = {
+    {TypeCode::Addition, 28, 20, 1, kArithFields},
+    {TypeCode::Subtraction, 29, 20, 1, kArithFields},
+    {TypeCode::Multiplication, 30, 20, 1, kArithFields},
+    {TypeCode::Division, 31, 20, 1, kArithFields},
+};
 
 // Ratio code of a displayed value: 1, 10, 100, 1000; others by series.
 int RatioCode(unsigned ratio, int other)
@@ -193,19 +206,11 @@ int EncPULSEWIDMOD(const PwmValues& v, EncodeContext& ctx, std::uint8_t* dest)
     return r.finish(16, dest);
 }
 
+template <> std::span<const RecordLayout<ArithValues>> LayoutsOf() { return kArith; }
+
 int EncARITH(unsigned typeCode, const ArithValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
-    if (typeCode < TypeCode::Addition || typeCode > TypeCode::Division) {
-        ctx.error = kErrFbdData;
-        return 0;
-    }
-    RecordBuilder r(v.head, int(typeCode) - TypeCode::Addition + 28, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in[0]);
-    r.input(10, v.a);
-    r.input(15, v.b);
-    return r.finish(20, dest);
+    return EncodeRecordOfType<ArithValues>(kArith, typeCode, v, ctx, dest);
 }
 
 int EncCALCULATION(const FormulaValues& v, EncodeContext& ctx, std::uint8_t* dest)

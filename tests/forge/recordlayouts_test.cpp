@@ -53,9 +53,21 @@ template <class V> V Filled(const RecordLayout<V>& layout)
         PinAt(v, i) = Wired('I', unsigned(i + 1));
     for (size_t i = 0; i < layout.fields.size(); ++i) {
         const auto& f = layout.fields[i];
-        if (f.type != FieldType::Tail)
+        if (f.type == FieldType::Input)
+            v.*f.word = _compareInput{0, 0, int(Sample(f, int(i)))};
+        else if (f.type != FieldType::Tail)
             f.setIn(v, Sample(f, int(i)));
     }
+    return v;
+}
+
+// `v` with the field `f` holding another value.
+template <class V> V Changed(const RecordField<V>& f, V v)
+{
+    if (f.type == FieldType::Input)
+        --(v.*f.word).mi_Value;
+    else
+        f.setIn(v, Other(f, f.valueIn(v)));
     return v;
 }
 
@@ -79,9 +91,7 @@ template <class V> void WalkLayout(const RecordLayout<V>& layout, int plcType)
     for (const auto& f : layout.fields) {
         if (f.compareCode == 0 || (f.secondSeriesOnly && !IsSecondSeries(plcType)))
             continue;
-        V changed = v;
-        f.setIn(changed, Other(f, f.valueIn(v)));
-        EXPECT_EQ(mid->mfi_CompareValues(changed), f.compareCode) << "the field at " << f.at;
+        EXPECT_EQ(mid->mfi_CompareValues(Changed(f, v)), f.compareCode) << "the field at " << f.at;
     }
 }
 
