@@ -235,19 +235,23 @@ TEST(DrawObj, ShapeRecordsByVersionAndExchangeArchive)
     rect.mf_SetPenWidth(2);
     rect.mf_SetLineColor(0x0000FF);
     rect.mf_SetFillColor(0x00FF00);
+    // The record follows its stream's version, whatever the open program's.
     struct Case {
         int version, exchange;
         bool sheetFields;
+        int program;
     };
-    for (const Case& c : {Case{101, 0, false}, Case{101, 1, true}, Case{200, 0, true}, Case{350, 0, true}}) {
-        SCOPED_TRACE(c.version * 10 + c.exchange);
-        theApp().mi_FileVersion = c.version;
+    for (const Case& c : {Case{101, 0, false, 101}, Case{101, 1, true, 101}, Case{200, 0, true, 200},
+                          Case{350, 0, true, 350}, Case{101, 0, false, 350}, Case{350, 0, true, 101}}) {
+        SCOPED_TRACE(testing::Message() << c.version << (c.exchange ? " exchange" : "") << " in " << c.program);
+        theApp().mi_FileVersion = c.program;
         Bytes expected;
         expected.cls("CZNTRect").i32(12005).i32(10).i32(20).i32(110).i32(70);
         if (c.sheetFields)
             expected.i32(3).i32(4);
         expected.i32(2).i32(0x0000FF).i32(0x00FF00);
         const QByteArray bytes = storeBytes([&](kal::platform::Archive& ar) {
+            ar.setVersion(c.version);
             ar.setExchange(c.exchange);
             ar.WriteObject(&rect);
         });
@@ -257,6 +261,7 @@ TEST(DrawObj, ShapeRecordsByVersionAndExchangeArchive)
         loadBytes(
             bytes,
             [&](kal::platform::Archive& ar) {
+                ar.setVersion(c.version);
                 ar.setExchange(c.exchange);
                 loaded = ar.ReadObjectAs<CZNTRect>();
             },
@@ -268,45 +273,6 @@ TEST(DrawObj, ShapeRecordsByVersionAndExchangeArchive)
         EXPECT_EQ(loaded->mfi_GetPenWidth(), 2);
         EXPECT_EQ(loaded->mfui_GetFillColor(), 0x00FF00u);
         EXPECT_EQ(loaded->mfpC_GetDocument(), &doc);
-        delete loaded;
-    }
-    theApp().mi_FileVersion = oldVersion;
-}
-
-// A record follows the stream it is in, whatever the open program's version:
-// a version-101 stream inside a current program and the other way round.
-TEST(DrawObj, ARecordTakesTheVersionOfItsStreamNotOfTheProgram)
-{
-    RegisterModelClasses();
-    const int oldVersion = theApp().mi_FileVersion.load();
-    FakeDoc doc(102);
-    CZNTRect rect(DocRect(10, 20, 110, 70), &doc);
-    rect.mf_SetId(12005);
-    rect.mf_SetWndId(3);
-    rect.mf_SetImageGroup(4);
-    for (const auto& [program, stream] : {std::pair{350, 101}, std::pair{101, 350}}) {
-        SCOPED_TRACE(stream);
-        theApp().mi_FileVersion = program;
-        const QByteArray bytes = storeBytes([&](kal::platform::Archive& ar) {
-            ar.setVersion(stream);
-            ar.WriteObject(&rect);
-        });
-        Bytes expected;
-        expected.cls("CZNTRect").i32(12005).i32(10).i32(20).i32(110).i32(70);
-        if (stream >= 200)
-            expected.i32(3).i32(4);
-        expected.i32(rect.mfi_GetPenWidth()).i32(int(rect.mfui_GetLineColor())).i32(int(rect.mfui_GetFillColor()));
-        EXPECT_EQ(bytes.toHex(' '), expected.data.toHex(' '));
-        CZNTRect* loaded = nullptr;
-        loadBytes(
-            bytes,
-            [&](kal::platform::Archive& ar) {
-                ar.setVersion(stream);
-                loaded = ar.ReadObjectAs<CZNTRect>();
-            },
-            &doc);
-        ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(loaded->mfi_GetWndId(), stream >= 200 ? 3 : 0);
         delete loaded;
     }
     theApp().mi_FileVersion = oldVersion;
