@@ -17,9 +17,9 @@ template <class V> const V* ValuesOf(const CMidBlockItem* item)
     return mid ? &mid->mv : nullptr;
 }
 
-// The values each logic block takes, in the order it lists them: the
+// The values each described block takes, in the order it lists them: the
 // Boolean block's expression, the others' as their layouts list them.
-bool LogicValues(const CMidBlockItem* item, ZNTSourceValues& out)
+bool TabledValues(const CMidBlockItem* item, ZNTSourceValues& out)
 {
     if (const auto* b = ValuesOf<BoolValues>(item)) {
         out.expression = b->expression;
@@ -28,15 +28,11 @@ bool LogicValues(const CMidBlockItem* item, ZNTSourceValues& out)
     return ListedValuesOf(item, out.values);
 }
 
-// The analog blocks' own parameters, in the order each block lists them.
+// The other analog blocks' own parameters, in the order each block lists them.
 bool AnalogValues(const CMidBlockItem* item, ZNTSourceValues& out)
 {
     std::vector<qint64>& v = out.values;
-    if (const auto* c = ValuesOf<CompareValues>(item))
-        v = {c->op};
-    else if (const auto* z = ValuesOf<Compare3Values>(item))
-        v = {z->option};
-    else if (const auto* g = ValuesOf<GainValues>(item))
+    if (const auto* g = ValuesOf<GainValues>(item))
         v = {g->numerator, g->denominator, g->offset, g->positiveClamp, g->negativeClamp};
     else if (const auto* o = ValuesOf<AnalogOutputValues>(item))
         v = {o->channel};
@@ -56,11 +52,7 @@ bool WordValues(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out)
 {
     if (WordInputsOf(item, out.inputs))
         return true;
-    if (const auto* c = ValuesOf<CompareValues>(item))
-        out.inputs = {c->a, c->b};
-    else if (const auto* z = ValuesOf<Compare3Values>(item))
-        out.inputs = {z->a, z->b, z->c};
-    else if (const auto* o = ValuesOf<AnalogOutputValues>(item))
+    if (const auto* o = ValuesOf<AnalogOutputValues>(item))
         out.inputs = {o->a};
     else if (const auto* p = ValuesOf<PidValues>(item))
         out.inputs = {p->sv, p->pv};
@@ -83,7 +75,7 @@ bool WordValues(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out)
 
 bool MidSourceReader::mfb_ReadMid(const CMidBlockItem* item, ZNTSourceValues& out)
 {
-    return LogicValues(item, out) || AnalogValues(item, out);
+    return TabledValues(item, out) || AnalogValues(item, out);
 }
 
 bool MidSourceReader::mfb_ReadWiz(const CWizBlockItem* item, ZNTSourceValues& out)

@@ -73,18 +73,6 @@ int Formula(const Rec& rec, CMidBlockItem*& o)
     return ExpressionWritable(m->mv.formula, mfi_CheckCalcformula) ? 0 : 11;
 }
 
-int Compare(const Rec& rec, CMidBlockItem*& o)
-{
-    static constexpr unsigned kOperator[] = {2, 0, 1, 5, 4, 3};
-    auto* m = Make<CompareValues>(rec, TypeCode::Mid(TypeCode::Compare));
-    o = m;
-    rec.pin(m, 7, 0, m->mv.in[0]);
-    m->mv.op = rec.byte(10) <= 5 ? kOperator[rec.byte(10)] : 0;
-    rec.input(m, 11, 1, m->mv.a);
-    rec.input(m, 14, 2, m->mv.b);
-    return 0;
-}
-
 TimeSwitchRow DecodeRow(const std::uint8_t* p)
 {
     const std::uint32_t w = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
@@ -151,21 +139,6 @@ int Gain(const Rec& rec, CMidBlockItem*& o)
     m->mv.offset = std::int16_t(rec.num(19));
     m->mv.negativeClamp = std::int16_t(rec.num(22));
     m->mv.positiveClamp = std::int16_t(rec.num(25));
-    return 0;
-}
-
-int Compare3(const Rec& rec, CMidBlockItem*& o)
-{
-    const bool zone = rec.kind() == 13;
-    auto* m = Make<Compare3Values>(rec, zone ? TypeCode::Mid(TypeCode::ZoneCmp) : TypeCode::Mid(TypeCode::Schmitt));
-    o = m;
-    rec.pin(m, 7, 0, m->mv.in[0]);
-    const int first = zone ? 11 : 10;
-    if (zone)
-        m->mv.option = rec.byte(10) != 0 ? 1 : 0;
-    rec.input(m, first, 1, m->mv.a);
-    rec.input(m, first + 3, 2, m->mv.b);
-    rec.input(m, first + 6, 3, m->mv.c);
     return 0;
 }
 
@@ -533,8 +506,8 @@ constexpr RecordKindInfo kKinds[47] = {
     {0, nullptr},
     {0, DecodeRecord<BoolValues>}, {0, DecodeRecord<SetResetValues>}, {0, DecodeRecord<DelayValues>},
     {0, DecodeRecord<OneShotValues>}, {0, DecodeRecord<PulseValues>}, {0, DecodeRecord<PinsValues>},
-    {0, DecodeRecord<FlickerValues>}, {0, DecodeRecord<CounterValues>}, {17, Compare}, {8, TimeSwitch}, {28, Gain},
-    {13, FirstSeriesDisplay}, {20, Compare3}, {19, Compare3}, {10, Signal}, {0, DecodeRecord<PinsValues>},
+    {0, DecodeRecord<FlickerValues>}, {0, DecodeRecord<CounterValues>}, {0, DecodeRecord<CompareValues>}, {8, TimeSwitch}, {28, Gain},
+    {13, FirstSeriesDisplay}, {0, DecodeRecord<Compare3Values>}, {0, DecodeRecord<Compare3Values>}, {10, Signal}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<RetTimerValues>},
     {22, UDCounter}, {25, SpeedDetect}, {16, Pwm}, {0, DecodeRecord<PinsValues>}, {8, TimeSwitch}, {0, DecodeRecord<ArithValues>},
@@ -646,15 +619,6 @@ std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object)
     if (VisitDescribed(&object, collect))
         return described;
     switch (object.IsA()) {
-    case TypeCode::Mid(TypeCode::Compare): {
-        auto* m = static_cast<CMidFuncCompare*>(&object);
-        return {{&m->mv.a, 1, {}}, {&m->mv.b, 2, {}}};
-    }
-    case TypeCode::Mid(TypeCode::Schmitt):
-    case TypeCode::Mid(TypeCode::ZoneCmp): {
-        auto* m = static_cast<CMidFuncSchmitt*>(&object);
-        return {{&m->mv.a, 1, {}}, {&m->mv.b, 2, {}}, {&m->mv.c, 3, {}}};
-    }
     case TypeCode::Mid(TypeCode::Display): {
         auto* m = static_cast<CMidFuncDisplay*>(&object);
         if (m->mw_CDPItem)

@@ -48,20 +48,6 @@ int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsig
     return 0;
 }
 
-int CompareMid(const CompareValues& mid, const CompareValues& block, unsigned, int)
-{
-    return Diff().eq(mid.a, block.a, 2).eq(mid.b, block.b, 3).eq(mid.op, block.op, 4);
-}
-
-int CompareMid(const Compare3Values& mid, const Compare3Values& block, unsigned typeCode, int)
-{
-    Diff d;
-    d.eq(mid.a, block.a, 2).eq(mid.b, block.b, 3).eq(mid.c, block.c, 4);
-    if (typeCode == TypeCode::Mid(TypeCode::ZoneCmp))
-        d.eq(mid.option, block.option & 0xFF, 5);
-    return d;
-}
-
 int CompareMid(const UDCounterValues& mid, const UDCounterValues& block, unsigned, int)
 {
     return Diff().eq(mid.setCount, block.setCount, 2);

@@ -161,8 +161,6 @@ template <Described V> int CompareMid(const V& mid, const V& block, unsigned typ
     return CompareRecord(mid, block, typeCode, plcType);
 }
 int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsigned typeCode, int plcType);
-int CompareMid(const CompareValues& mid, const CompareValues& block, unsigned typeCode, int plcType);
-int CompareMid(const Compare3Values& mid, const Compare3Values& block, unsigned typeCode, int plcType);
 int CompareMid(const UDCounterValues& mid, const UDCounterValues& block, unsigned typeCode, int plcType);
 int CompareMid(const SpeedDetectValues& mid, const SpeedDetectValues& block, unsigned typeCode, int plcType);
 int CompareMid(const PwmValues& mid, const PwmValues& block, unsigned typeCode, int plcType);

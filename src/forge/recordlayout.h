@@ -148,7 +148,7 @@ struct RecordLayout {
 template <class V> std::span<const RecordLayout<V>> LayoutsOf();
 using DescribedValues = std::tuple<BoolValues, SetResetValues, DelayValues, RetTimerValues, OneShotValues, PulseValues,
                                    PinsValues, FlickerValues, CounterValues, DelayAltValues, DelayOneShotValues,
-                                   RandomOneShotValues, ArithValues>;
+                                   RandomOneShotValues, ArithValues, CompareValues, Compare3Values>;
 template <class V>
 concept Described = []<class... T>(std::tuple<T...>*) {
     return (std::is_same_v<V, T> || ...);
@@ -168,6 +168,8 @@ template <> std::span<const RecordLayout<DelayOneShotValues>> LayoutsOf();
 template <> std::span<const RecordLayout<RandomOneShotValues>> LayoutsOf();
 // The word blocks (wordrecords.cpp).
 template <> std::span<const RecordLayout<ArithValues>> LayoutsOf();
+template <> std::span<const RecordLayout<CompareValues>> LayoutsOf();
+template <> std::span<const RecordLayout<Compare3Values>> LayoutsOf();
 
 template <class V> const RecordLayout<V>* LayoutOfType(unsigned typeCode)
 {

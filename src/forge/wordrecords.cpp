@@ -4,6 +4,7 @@
 #include "forge/exprtokens.h"
 #include "forge/recordframe.h"
 #include "forge/recordlayout.h"
+#include "forge/recordreader.h"
 #include "kinds/typecodes.h"
 
 namespace kal::forge {
@@ -20,6 +21,54 @@ constexpr RecordLayout<ArithValues> kArith[] = {
     {TypeCode::Subtraction, 29, 20, 1, kArithFields},
     {TypeCode::Multiplication, 30, 20, 1, kArithFields},
     {TypeCode::Division, 31, 20, 1, kArithFields},
+};
+
+using enum FieldType;
+
+// Less, less or equal, equal, greater or equal, greater, not equal; further
+// operators have no record.
+constexpr int kOperatorCodes[] = {1, 2, 0, 5, 4, 3};
+constexpr ByteMap kOperators{kOperatorCodes, 0};
+constexpr RecordField<CompareValues> kCompareFields[] = {
+    MappedField(10, &CompareValues::op, kOperators).Compared(4).Listed(0),
+    InputField(11, &CompareValues::a, 1).Compared(2),
+    InputField(14, &CompareValues::b, 2).Compared(3),
+};
+constexpr RecordLayout<CompareValues> kCompare[] = {{TypeCode::Compare, 9, 17, 1, kCompareFields}};
+
+// The zone compare's output mode: its low byte written, read back as set or
+// not.
+int ZoneEncode(const Compare3Values& v, RecordBuilder& r, EncodeContext&, int length)
+{
+    r.byte(10, int(v.option & 0xFF));
+    return length;
+}
+int ZoneDecode(const RecordReader& rec, Compare3Values& v)
+{
+    v.option = rec.byte(10) != 0 ? 1 : 0;
+    return 0;
+}
+int ZoneCompare(const Compare3Values& mid, const Compare3Values& block, int)
+{
+    return Diff().eq(mid.option, block.option & 0xFF, 5);
+}
+
+constexpr RecordField<Compare3Values> kZoneFields[] = {
+    Field(10, Tail, &Compare3Values::option).Listed(0),
+    InputField(11, &Compare3Values::a, 1).Compared(2),
+    InputField(14, &Compare3Values::b, 2).Compared(3),
+    InputField(17, &Compare3Values::c, 3).Compared(4),
+};
+// The Schmitt trigger lists the mode too, which it does not keep.
+constexpr RecordField<Compare3Values> kSchmittFields[] = {
+    Field(10, Tail, &Compare3Values::option).Listed(0),
+    InputField(10, &Compare3Values::a, 1).Compared(2),
+    InputField(13, &Compare3Values::b, 2).Compared(3),
+    InputField(16, &Compare3Values::c, 3).Compared(4),
+};
+constexpr RecordLayout<Compare3Values> kCompare3[] = {
+    {TypeCode::ZoneCmp, 13, 20, 1, kZoneFields, {ZoneEncode, ZoneDecode, ZoneCompare}},
+    {TypeCode::Schmitt, 14, 19, 1, kSchmittFields},
 };
 
 // Ratio code of a displayed value: 1, 10, 100, 1000; others by series.
@@ -131,45 +180,12 @@ QByteArray RightTrimmed(QByteArray text)
 
 QByteArray Squeezed(QByteArray text) { return text.replace(' ', QByteArray()); }
 
-int EncCOMPARE(const CompareValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    static constexpr int kOperator[] = {1, 2, 0, 5, 4, 3};
-    if (v.op > 5)
-        return 0;
-    RecordBuilder r(v.head, 9, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in[0]);
-    r.byte(10, kOperator[v.op]);
-    r.input(11, v.a);
-    r.input(14, v.b);
-    return r.finish(17, dest);
-}
+template <> std::span<const RecordLayout<CompareValues>> LayoutsOf() { return kCompare; }
+template <> std::span<const RecordLayout<Compare3Values>> LayoutsOf() { return kCompare3; }
 
-int EncZONECMP(const Compare3Values& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 13, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in[0]);
-    r.byte(10, int(v.option & 0xFF));
-    r.input(11, v.a);
-    r.input(14, v.b);
-    r.input(17, v.c);
-    return r.finish(20, dest);
-}
-
-int EncSCHMITT(const Compare3Values& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 14, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in[0]);
-    r.input(10, v.a);
-    r.input(13, v.b);
-    r.input(16, v.c);
-    return r.finish(19, dest);
-}
+int EncCOMPARE(const CompareValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kCompare[0], v, ctx, dest); }
+int EncZONECMP(const Compare3Values& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kCompare3[0], v, ctx, dest); }
+int EncSCHMITT(const Compare3Values& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kCompare3[1], v, ctx, dest); }
 
 int EncUDCounter(const UDCounterValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
