@@ -39,10 +39,6 @@ bool AnalogValues(const CMidBlockItem* item, ZNTSourceValues& out)
     else if (const auto* p = ValuesOf<PidValues>(item))
         v = {p->response,   p->direction,   p->afterAutoTuning, p->upperLimit,     p->derivative, p->sampling,
              p->proportionalGain, p->noiseFilter, p->integration, p->derivativeGain, p->autoTuning, p->lowerLimit};
-    else if (const auto* w = ValuesOf<PwmValues>(item))
-        v = {w->period};
-    else if (const auto* s = ValuesOf<SpeedDetectValues>(item))
-        v = {s->period};
     else
         return false;
     return true;
@@ -56,12 +52,6 @@ bool WordValues(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out)
         out.inputs = {o->a};
     else if (const auto* p = ValuesOf<PidValues>(item))
         out.inputs = {p->sv, p->pv};
-    else if (const auto* w = ValuesOf<PwmValues>(item))
-        out.inputs = {w->a};
-    else if (const auto* s = ValuesOf<SpeedDetectValues>(item))
-        out.inputs = {s->a, s->b};
-    else if (const auto* u = ValuesOf<UDCounterValues>(item))
-        out.inputs = {u->setCount};
     if (!out.inputs.empty())
         return true;
     if (const auto* f = ValuesOf<FormulaValues>(item)) {

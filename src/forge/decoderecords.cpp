@@ -153,36 +153,6 @@ int Signal(const Rec& rec, CMidBlockItem*& o)
     return 0;
 }
 
-int UDCounter(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<UDCounterValues>(rec, TypeCode::Mid(TypeCode::UDCounter));
-    o = m;
-    rec.pins(m, m->mv.in, 4);
-    rec.input(m, 19, 4, m->mv.setCount);
-    return 0;
-}
-
-int SpeedDetect(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<SpeedDetectValues>(rec, TypeCode::Mid(TypeCode::SpeedDetect));
-    o = m;
-    rec.pins(m, m->mv.in);
-    m->mv.period = rec.num(16);
-    rec.input(m, 19, 3, m->mv.a);
-    rec.input(m, 22, 4, m->mv.b);
-    return 0;
-}
-
-int Pwm(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<PwmValues>(rec, TypeCode::Mid(TypeCode::PWM));
-    o = m;
-    rec.pin(m, 7, 0, m->mv.in[0]);
-    m->mv.period = rec.num(10);
-    rec.input(m, 13, 1, m->mv.a);
-    return 0;
-}
-
 int AnalogOutput(const Rec& rec, CMidBlockItem*& o)
 {
     auto* m = Make<AnalogOutputValues>(rec, TypeCode::Mid(TypeCode::AnalogOutput));
@@ -510,7 +480,7 @@ constexpr RecordKindInfo kKinds[47] = {
     {13, FirstSeriesDisplay}, {0, DecodeRecord<Compare3Values>}, {0, DecodeRecord<Compare3Values>}, {10, Signal}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<RetTimerValues>},
-    {22, UDCounter}, {25, SpeedDetect}, {16, Pwm}, {0, DecodeRecord<PinsValues>}, {8, TimeSwitch}, {0, DecodeRecord<ArithValues>},
+    {0, DecodeRecord<UDCounterValues>}, {0, DecodeRecord<SpeedDetectValues>}, {0, DecodeRecord<PwmValues>}, {0, DecodeRecord<PinsValues>}, {8, TimeSwitch}, {0, DecodeRecord<ArithValues>},
     {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {30, Formula}, {0, DecodeRecord<PinsValues>}, {14, ExtendedDisplay},
     {32, ControlDisplay}, {12, Sms}, {0, DecodeRecord<RandomOneShotValues>}, {0, DecodeRecord<DelayOneShotValues>},
     {0, DecodeRecord<DelayAltValues>}, {0, DecodeRecord<SetResetValues>}, {17, AnalogOutput}, {52, Pid},
@@ -625,12 +595,6 @@ std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object)
             return {{&m->mv.word, -1, {}}};
         return {{&m->mv.word, 1, [](CMidBlockItem& o) { DisplayPicture(static_cast<CMidFuncDisplay&>(o)); }}};
     }
-    case TypeCode::Mid(TypeCode::UDCounter): return {{&static_cast<CMidFuncUDCounter*>(&object)->mv.setCount, 4, {}}};
-    case TypeCode::Mid(TypeCode::SpeedDetect): {
-        auto* m = static_cast<CMidFuncSpeedDetect*>(&object);
-        return {{&m->mv.a, 3, {}}, {&m->mv.b, 4, {}}};
-    }
-    case TypeCode::Mid(TypeCode::PWM): return {{&static_cast<CMidFuncPulseWidMod*>(&object)->mv.a, 1, {}}};
     case TypeCode::Mid(TypeCode::Calculation): {
         auto* m = static_cast<CMidFuncCalculation*>(&object);
         std::vector<ParameterInput> out;

@@ -48,21 +48,6 @@ int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsig
     return 0;
 }
 
-int CompareMid(const UDCounterValues& mid, const UDCounterValues& block, unsigned, int)
-{
-    return Diff().eq(mid.setCount, block.setCount, 2);
-}
-
-int CompareMid(const SpeedDetectValues& mid, const SpeedDetectValues& block, unsigned, int)
-{
-    return Diff().eq(mid.a, block.a, 2).eq(mid.b, block.b, 3).eq(mid.period, block.period, 4);
-}
-
-int CompareMid(const PwmValues& mid, const PwmValues& block, unsigned, int)
-{
-    return Diff().eq(mid.a, block.a, 2).eq(mid.period, block.period, 3);
-}
-
 int CompareMid(const FormulaValues& mid, const FormulaValues& block, unsigned, int)
 {
     Diff d;

@@ -161,9 +161,6 @@ template <Described V> int CompareMid(const V& mid, const V& block, unsigned typ
     return CompareRecord(mid, block, typeCode, plcType);
 }
 int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsigned typeCode, int plcType);
-int CompareMid(const UDCounterValues& mid, const UDCounterValues& block, unsigned typeCode, int plcType);
-int CompareMid(const SpeedDetectValues& mid, const SpeedDetectValues& block, unsigned typeCode, int plcType);
-int CompareMid(const PwmValues& mid, const PwmValues& block, unsigned typeCode, int plcType);
 int CompareMid(const FormulaValues& mid, const FormulaValues& block, unsigned typeCode, int plcType);
 int CompareMid(const GainValues& mid, const GainValues& block, unsigned typeCode, int plcType);
 int CompareMid(const AnalogOutputValues& mid, const AnalogOutputValues& block, unsigned typeCode, int plcType);

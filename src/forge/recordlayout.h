@@ -31,6 +31,7 @@ enum class FieldType {
     Choice,  // one byte: 1 when the value is 1
     Mapped,  // one byte: the value's code in the field's map; a value past the map has no record
     Number,  // a number constant
+    Coded,   // a constant under the field's own code
     Time,    // a time constant, coded by the kind's time unit
     UnitA,   // the timers' time unit, kept as the code of the time constant at `at`
     UnitB,   // the delayed and random blocks' time unit, kept the same way
@@ -65,6 +66,7 @@ struct RecordField {
     int listed = -1;               // place among the values a block takes over; -1 none
     const ByteMap* map = nullptr;  // of a mapped field
     int otherKind = 0;             // of a variant field
+    int code = 0;                  // of a coded field
     _compareInput V::*word = nullptr; // of an input field, which has no `member`
     int pin = 0;                   // of an input field: the block's pin it feeds
 
@@ -110,6 +112,12 @@ template <class V, class T> constexpr RecordField<V> VariantField(T V::*member, 
     f.otherKind = otherKind;
     return f;
 }
+template <class V, class T> constexpr RecordField<V> CodedField(int at, T V::*member, int code)
+{
+    RecordField<V> f = Field(at, FieldType::Coded, member);
+    f.code = code;
+    return f;
+}
 template <class V> constexpr RecordField<V> InputField(int at, _compareInput V::*word, int pin)
 {
     RecordField<V> f;
@@ -148,7 +156,8 @@ struct RecordLayout {
 template <class V> std::span<const RecordLayout<V>> LayoutsOf();
 using DescribedValues = std::tuple<BoolValues, SetResetValues, DelayValues, RetTimerValues, OneShotValues, PulseValues,
                                    PinsValues, FlickerValues, CounterValues, DelayAltValues, DelayOneShotValues,
-                                   RandomOneShotValues, ArithValues, CompareValues, Compare3Values>;
+                                   RandomOneShotValues, ArithValues, CompareValues, Compare3Values, UDCounterValues,
+                                   SpeedDetectValues, PwmValues>;
 template <class V>
 concept Described = []<class... T>(std::tuple<T...>*) {
     return (std::is_same_v<V, T> || ...);
@@ -170,6 +179,9 @@ template <> std::span<const RecordLayout<RandomOneShotValues>> LayoutsOf();
 template <> std::span<const RecordLayout<ArithValues>> LayoutsOf();
 template <> std::span<const RecordLayout<CompareValues>> LayoutsOf();
 template <> std::span<const RecordLayout<Compare3Values>> LayoutsOf();
+template <> std::span<const RecordLayout<UDCounterValues>> LayoutsOf();
+template <> std::span<const RecordLayout<SpeedDetectValues>> LayoutsOf();
+template <> std::span<const RecordLayout<PwmValues>> LayoutsOf();
 
 template <class V> const RecordLayout<V>* LayoutOfType(unsigned typeCode)
 {
@@ -258,6 +270,7 @@ template <class V> void WriteField(RecordBuilder& r, const RecordField<V>& f, co
     case FieldType::Choice: r.byte(f.at, value == 1 ? 1 : 0); break;
     case FieldType::Mapped: r.byte(f.at, f.map->codes[size_t(value)]); break;
     case FieldType::Number: r.constant(f.at, kConstNumber, int(value)); break;
+    case FieldType::Coded: r.constant(f.at, f.code, int(value)); break;
     case FieldType::Time: r.constant(f.at, timeCode, int(value)); break;
     default: break; // kept in the kind byte or a constant's code, or written by the tail
     }

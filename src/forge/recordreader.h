@@ -73,6 +73,7 @@ template <class V> void ReadField(const RecordReader& rec, const RecordField<V>&
     case FieldType::Choice: f.setIn(v, rec.byte(f.at)); break;
     case FieldType::Mapped: f.setIn(v, f.map->valueOf(rec.byte(f.at))); break;
     case FieldType::Number:
+    case FieldType::Coded:
     case FieldType::Time: f.setIn(v, rec.num(f.at)); break;
     case FieldType::UnitA: f.setIn(v, UnitA(rec.byte(f.at))); break;
     case FieldType::UnitB: f.setIn(v, UnitB(rec.byte(f.at))); break;

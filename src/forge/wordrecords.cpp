@@ -71,6 +71,24 @@ constexpr RecordLayout<Compare3Values> kCompare3[] = {
     {TypeCode::Schmitt, 14, 19, 1, kSchmittFields},
 };
 
+constexpr RecordField<UDCounterValues> kUDCounterFields[] = {
+    InputField(19, &UDCounterValues::setCount, 4).Compared(2),
+};
+constexpr RecordLayout<UDCounterValues> kUDCounter[] = {{TypeCode::UDCounter, 23, 22, 4, kUDCounterFields}};
+
+constexpr RecordField<SpeedDetectValues> kSpeedDetectFields[] = {
+    CodedField(16, &SpeedDetectValues::period, kConst10ms).Compared(4).Listed(0),
+    InputField(19, &SpeedDetectValues::a, 3).Compared(2),
+    InputField(22, &SpeedDetectValues::b, 4).Compared(3),
+};
+constexpr RecordLayout<SpeedDetectValues> kSpeedDetect[] = {{TypeCode::SpeedDetect, 24, 25, 3, kSpeedDetectFields}};
+
+constexpr RecordField<PwmValues> kPwmFields[] = {
+    CodedField(10, &PwmValues::period, kConst100ms).Compared(3).Listed(0),
+    InputField(13, &PwmValues::a, 1).Compared(2),
+};
+constexpr RecordLayout<PwmValues> kPwm[] = {{TypeCode::PWM, 25, 16, 1, kPwmFields}};
+
 // Ratio code of a displayed value: 1, 10, 100, 1000; others by series.
 int RatioCode(unsigned ratio, int other)
 {
@@ -187,40 +205,16 @@ int EncCOMPARE(const CompareValues& v, EncodeContext& ctx, std::uint8_t* dest) {
 int EncZONECMP(const Compare3Values& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kCompare3[0], v, ctx, dest); }
 int EncSCHMITT(const Compare3Values& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kCompare3[1], v, ctx, dest); }
 
-int EncUDCounter(const UDCounterValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 23, ctx);
-    if (!r.ok())
-        return 0;
-    for (int i = 0; i < 4; ++i)
-        r.pin(7 + 3 * i, v.in[size_t(i)]);
-    r.input(19, v.setCount);
-    return r.finish(22, dest);
-}
+template <> std::span<const RecordLayout<UDCounterValues>> LayoutsOf() { return kUDCounter; }
+template <> std::span<const RecordLayout<SpeedDetectValues>> LayoutsOf() { return kSpeedDetect; }
+template <> std::span<const RecordLayout<PwmValues>> LayoutsOf() { return kPwm; }
 
+int EncUDCounter(const UDCounterValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kUDCounter[0], v, ctx, dest); }
 int EncSPEEDDETECT(const SpeedDetectValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
-    RecordBuilder r(v.head, 24, ctx);
-    if (!r.ok())
-        return 0;
-    for (int i = 0; i < 3; ++i)
-        r.pin(7 + 3 * i, v.in[size_t(i)]);
-    r.constant(16, kConst10ms, int(v.period));
-    r.input(19, v.a);
-    r.input(22, v.b);
-    return r.finish(25, dest);
+    return EncodeRecord(kSpeedDetect[0], v, ctx, dest);
 }
-
-int EncPULSEWIDMOD(const PwmValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 25, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in[0]);
-    r.constant(10, kConst100ms, int(v.period));
-    r.input(13, v.a);
-    return r.finish(16, dest);
-}
+int EncPULSEWIDMOD(const PwmValues& v, EncodeContext& ctx, std::uint8_t* dest) { return EncodeRecord(kPwm[0], v, ctx, dest); }
 
 template <> std::span<const RecordLayout<ArithValues>> LayoutsOf() { return kArith; }
 
