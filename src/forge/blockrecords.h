@@ -55,10 +55,10 @@ struct RecordHead {
 struct SignalValues {
     RecordHead head;
     bool outputSide = false; // pin 0 is an input pin: the signal is driven from the diagram
-    PinSource source;        // pin 0
+    PinSource source{};      // pin 0
     bool pin1Wired = false;
     bool analog = false;
-    QByteArray iconName;
+    QByteArray iconName{};
 };
 
 // Blocks whose record holds only pin references: AND, NAND, OR, NOR, XOR,
@@ -161,14 +161,14 @@ struct TimeSwitchRow {
 struct TimeSwitchValues {
     RecordHead head;
     int maintenance = 0;
-    std::vector<TimeSwitchRow> rows;
+    std::vector<TimeSwitchRow> rows{};
 };
 
 struct CompareValues {
     RecordHead head;
     std::array<PinSource, 3> in{}; // bit input, then the pins of A and B
     unsigned op = 0;
-    _compareInput a, b;
+    _compareInput a{}, b{};
 };
 
 // Zone compare (with its output mode) and Schmitt trigger.
@@ -212,8 +212,8 @@ struct FormulaValues {
     RecordHead head;
     std::array<PinSource, 5> in{};
     std::array<_compareInput, 4> inputs{};
-    QByteArray formula;
-    QByteArray postfix;
+    QByteArray formula{};
+    QByteArray postfix{};
     int stackTop = 0;
 };
 
@@ -241,10 +241,10 @@ struct PidValues {
 
 struct DisplayValues {
     RecordHead head;
-    PinSource in;          // pin 0
+    PinSource in{};        // pin 0
     bool wordWired = false; // pin 1
     int wordSourceId = -1;
-    _compareInput word;
+    _compareInput word{};
     unsigned x = 0, y = 0, length = 0, barLength = 0;
     unsigned textDateTime = 0, fixedFlickerScroll = 0, flickerVal = 0, scrollVal = 0;
     unsigned ratio = 1, level = 1, stime = 1;
@@ -252,7 +252,7 @@ struct DisplayValues {
     int option = 0, keyCombination = 0, barGraph = 0;
     int displayFlag = 1;
     unsigned controlDisplay = 0;
-    QByteArray text;
+    QByteArray text{};
     bool inDisplayManager() const { return head.windowId == -12; }
 };
 
@@ -263,14 +263,14 @@ struct ControlDisplayValues {
     int firstScreen = 0;
     int displayCount = 0;
     // Display-block numbers with their copy flags, ended by a zero number.
-    std::vector<std::pair<int, int>> displays;
+    std::vector<std::pair<int, int>> displays{};
 };
 
 struct SmsValues {
     RecordHead head;
-    PinSource in;
+    PinSource in{};
     int destination = 1;
-    QByteArray email;
+    QByteArray email{};
 };
 
 struct CallDetectValues {
@@ -278,18 +278,18 @@ struct CallDetectValues {
     std::array<PinSource, 2> in{};
     int maintenance = 0, retentive = 0;
     int ringNumber = 0;
-    QByteArray phone;
+    QByteArray phone{};
 };
 
 struct SmrValues {
     RecordHead head;
     std::array<PinSource, 2> in{};
     int maintenance = 0, retentive = 0, acknowledge = 0, wordOutput = 0;
-    QByteArray phone;
+    QByteArray phone{};
     int maxValue = 0, minValue = 0;
     int validity = 0;
     int currentOutput = 0;
-    QByteArray wordChange, bitOn, bitOff;
+    QByteArray wordChange{}, bitOn{}, bitOff{};
     QByteArray commandText() const { return wordOutput == 1 ? wordChange : bitOn + bitOff; }
 };
 

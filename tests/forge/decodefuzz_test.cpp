@@ -7,8 +7,6 @@
 
 #include <random>
 
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 using namespace kal::forge;
 using forgetest::AppGuard;
 using forgetest::Image;

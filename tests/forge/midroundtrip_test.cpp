@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 using namespace kal::forge;
 using forgetest::AppGuard;
 using forgetest::Decoded;

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-// Records are written as aggregates with only the fields a case needs.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 using namespace kal::forge;
 using forgetest::Hex;
 using forgetest::Record;

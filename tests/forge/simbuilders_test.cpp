@@ -17,7 +17,6 @@
 #include <memory>
 
 // Values are written as aggregates with only the fields a case needs.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 using namespace kal::forge;
 
