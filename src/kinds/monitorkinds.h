@@ -45,5 +45,19 @@ inline constexpr int AnalogOutput = 37;
 inline constexpr int PID = 38;
 inline constexpr int SMR = 39;
 inline constexpr int CallDetect = 40;
+inline constexpr int Count = 41;
+
+// The bytes a controller's monitor reply gives a record of the kind, the
+// status byte included; 0 for no kind. The display's record is longer on
+// the second series. The link parses replies by it and the simulated
+// controller lays its replies out by it.
+constexpr int ReplyBytes(int kind, bool secondSeries)
+{
+    constexpr int bytes[Count] = {1, 5, 3, 2, 3, 5, 11, 7, 14, 7, 6, 16, 2, 4, 8, 8, 5, 5, 5, 5, 3,
+                                  2, 11, 9, 14, 8, 8, 8, 8, 10, 12, 5, 11, 11, 7, 5, 4, 5, 32, 5, 3};
+    if (kind < 0 || kind >= Count)
+        return 0;
+    return kind == Display && secondSeries ? 8 : bytes[kind];
+}
 
 } // namespace MonitorKind

@@ -3,6 +3,7 @@
 // and copied into the block by the caller. One class per layout of a block's
 // values; the kind (0..40) tells which block values a record carries and
 // where they lie in the controller's reply.
+#include "kinds/monitorkinds.h"
 #include "platform/objectmap.h"
 
 #include <QtGlobal>
@@ -244,7 +245,7 @@ public:
 
 namespace kal::link {
 
-inline constexpr int MONITOR_KINDS = 41;
+inline constexpr int MONITOR_KINDS = MonitorKind::Count;
 inline constexpr int MONITOR_NO_KIND = -1;
 
 // How a record is asked for.
@@ -272,10 +273,8 @@ std::unique_ptr<CMonSignal> MonitorCreateRecord(int kind);
 MonitorReference MonitorReferenceOf(int kind);
 // References sent for the kind: 2 for the clock pair, else 1.
 int MonitorReferenceCount(int kind);
-// Reply bytes the controller gives for the kind; 0 for no kind.
-int MonitorReplyBytes(int kind, bool secondSeries);
-// Sets the record's state and values from its reply bytes (MonitorReplyBytes
-// of them).
+// Sets the record's state and values from its reply bytes
+// (MonitorKind::ReplyBytes of them).
 void MonitorParseReply(CMonSignal& record, const std::uint8_t* bytes, bool secondSeries);
 // The clock of a time switch from its four reply bytes, most significant first:
 // year, month, day, hour, minute, second; 1995-01-01 00:00:00 when invalid.

@@ -80,7 +80,7 @@ std::vector<MonitorRequest> LinkPackMonitorRequests(const std::vector<MonitorIte
     MonitorRequest request = startRequest(0);
     int references = 2; // R17 and R8
     for (int i = 0; i < int(items.size()); ++i) {
-        const int bytes = MonitorReplyBytes(items[size_t(i)].kind, secondSeries);
+        const int bytes = MonitorKind::ReplyBytes(items[size_t(i)].kind, secondSeries);
         const int refs = MonitorReferenceCount(items[size_t(i)].kind);
         if (request.count > 0 &&
             (request.replyBytes + bytes > MONITOR_MAX_REPLY_BYTES || references + refs > MONITOR_MAX_REFERENCES)) {
@@ -175,7 +175,7 @@ int CLinkbox::SetCollectData(const std::uint8_t* data, CMonSignal* const* record
     const bool second = secondSeries();
     for (int i = first; i < first + count; ++i) {
         MonitorParseReply(*records[i], data + at, second);
-        at += MonitorReplyBytes(records[i]->mi_Kind, second);
+        at += MonitorKind::ReplyBytes(records[i]->mi_Kind, second);
     }
     return 0;
 }

@@ -10,25 +10,12 @@
 
 using namespace kal::sim;
 
-namespace kal::sim {
-int SimMonitorReplyBytes(int kind, bool secondSeries)
-{
-    static const int bytes[41] = {1, 5,  3,  2, 3, 5, 11, 7, 14, 7, 6,  16, 2, 4,  8,  8,  5, 5,  5,  5, 3,
-                                  2, 11, 9, 14, 8, 8, 8,  8, 10, 12, 5, 11, 11, 7, 5, 4, 5, 32, 5, 3};
-    if (kind < 0 || kind > 40)
-        return 0;
-    if (kind == 13 && secondSeries)
-        return 8;
-    return bytes[kind];
-}
-} // namespace kal::sim
-
 namespace {
 // Records with a simulator object: its output bit and the values of its kind.
 // The object's class decides, not its type code, which two classes share.
 void fillFromObject(const CScan& scan, const CSimCode& object, int kind, SimMonitorValues& out)
 {
-    if (kind < 0 || kind > 40)
+    if (kind < 0 || kind >= MonitorKind::Count)
         return;
     out.filled = true;
     int* v = out.values;
@@ -64,7 +51,7 @@ void fillFromImages(const CScan& scan, const SimMonitorRef& ref, SimMonitorValue
         scan.GetImage(CSimDevice(ref.letter, ref.number), bit, 0);
         out.status = bit;
     }
-    out.filled = ref.kind >= 0 && ref.kind <= 40;
+    out.filled = ref.kind >= 0 && ref.kind < MonitorKind::Count;
 }
 
 void put16(QByteArray& reply, int at, int value)
@@ -76,7 +63,7 @@ void put16(QByteArray& reply, int at, int value)
 // Lays the values out where a controller's reply carries them.
 void encode(const SimMonitorRef& ref, const SimMonitorValues& v, bool secondSeries, QByteArray& reply)
 {
-    const int size = SimMonitorReplyBytes(ref.kind, secondSeries);
+    const int size = MonitorKind::ReplyBytes(ref.kind, secondSeries);
     const int at = reply.size();
     reply.append(QByteArray(size, '\0'));
     if (size == 0)

@@ -46,10 +46,6 @@ struct SimMonitorValues {
     int values[14] = {};
     bool filled = false; // false: kind unknown, record to be left unchanged
 };
-
-// Reply bytes a controller gives for one record of this kind (0 for an
-// unknown kind); the display record takes 8 bytes on the second series.
-int SimMonitorReplyBytes(int kind, bool secondSeries);
 } // namespace kal::sim
 
 // Attaches a link: 1 with `slot` set to 0..31, or 0 with `slot` -1 when all

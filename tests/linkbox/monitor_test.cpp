@@ -90,16 +90,21 @@ TEST(MonitorRecords, KindsOfTheBlockTypes)
     EXPECT_EQ(MonitorKindOfWizardType(TypeCode::Delay, 0), MONITOR_NO_KIND);
 }
 
-TEST(MonitorRecords, ReplySizesAgreeWithTheSimulatedController)
+TEST(MonitorRecords, ReplySizesFollowTheKindAndTheSeries)
 {
-    // The simulated controller lays out its monitor replies on its own; both
-    // sides must agree on every kind's size.
+    // The link and the simulated controller both read one table; only the
+    // display's record grows on the second series, and no kind has none.
     for (int kind = 0; kind < MONITOR_KINDS; ++kind)
-        for (bool second : {false, true})
-            EXPECT_EQ(MonitorReplyBytes(kind, second), kal::sim::SimMonitorReplyBytes(kind, second))
-                << kind << " " << second;
-    EXPECT_EQ(MonitorReplyBytes(13, false), 4);
-    EXPECT_EQ(MonitorReplyBytes(13, true), 8);
+        for (bool second : {false, true}) {
+            EXPECT_GT(MonitorKind::ReplyBytes(kind, second), 0) << kind;
+            if (kind != MonitorKind::Display) {
+                EXPECT_EQ(MonitorKind::ReplyBytes(kind, second), MonitorKind::ReplyBytes(kind, !second)) << kind;
+            }
+        }
+    EXPECT_EQ(MonitorKind::ReplyBytes(MonitorKind::Display, false), 4);
+    EXPECT_EQ(MonitorKind::ReplyBytes(MonitorKind::Display, true), 8);
+    EXPECT_EQ(MonitorKind::ReplyBytes(MONITOR_NO_KIND, false), 0);
+    EXPECT_EQ(MonitorKind::ReplyBytes(MONITOR_KINDS, true), 0);
 }
 
 TEST(MonitorRecords, EachKindReadsItsFieldsAtTheirOffsets)

@@ -1,5 +1,6 @@
 // Every block kind in one program: the scan, stop and start, presets, online
 // changes and monitor records. Meant to run under the sanitizers as well.
+#include "kinds/monitorkinds.h"
 #include "kinds/typecodes.h"
 #include "sim/scan.h"
 #include "sim/simarith.h"
@@ -265,7 +266,7 @@ TEST(SimAllKinds, MonitorRecordsOfTheseKinds)
     EXPECT_EQ(values[3].values[12], 2); // text length
     int size = 4;
     for (const SimMonitorRef& r : refs)
-        size += SimMonitorReplyBytes(r.kind, true);
+        size += MonitorKind::ReplyBytes(r.kind, true);
     EXPECT_EQ(reply.size(), size);
 
     SimClose(slot);
