@@ -17,7 +17,6 @@
 #include "forge/recordreader.h"
 #include "forge/devicerefs.h"
 #include "model/comninput.h"
-#include "model/controldisplay.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -40,18 +39,6 @@ int Signed(const std::uint8_t* p) { return std::int16_t(ImageWord(p)); }
 
 // The series of the controller whose program is read: 0 first, 1 second.
 int ImageSeries() { return IsSecondSeries(CDecode::mi_PLCType) ? 1 : 0; }
-
-// Record kinds that only one series' programs hold: the first series' own
-// display, the second series' extended display and LCD screen, and the
-// toggle and set/reset that keep their state over a power cut.
-bool KindInSeries(int kind, int series)
-{
-    switch (kind) {
-    case 12: return series == 0;
-    case 26: case 34: case 35: case 40: return series == 1;
-    default: return true;
-    }
-}
 
 // One record being read.
 using Rec = RecordReader;
@@ -425,45 +412,6 @@ int ExtendedDisplay(const Rec& rec, CMidBlockItem*& o)
     return result != 0 ? result : SettableDisplay(*m, showsValue);
 }
 
-// The key code of a screen's key group: OK to Left under code 0x44, IN1 to
-// IN8 under 0x41, and no key for an empty group. Programs hold no other
-// group, and a key code the screen's dialog does not offer could not be
-// shown or written back, so any other group gives 0 and is not understood.
-int ScreenKey(const std::uint8_t* group)
-{
-    const unsigned number = ImageWord(group + 1);
-    if (group[0] == 0 && number == 0)
-        return 166;
-    if (number < 1 || number > 8)
-        return 0;
-    return group[0] == 0x44 ? int(number) + 149 : group[0] == 0x41 ? int(number) + 157 : 0;
-}
-
-int ControlDisplay(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<ControlDisplayValues>(rec, TypeCode::Mid(TypeCode::ControlDisplay));
-    o = m;
-    ControlDisplayValues& v = m->mv;
-    if ((rec.length - 32) % 3 != 0)
-        return 11;
-    for (int k = 0; k < 4; ++k) {
-        const std::uint8_t* group = rec.r + 7 + 6 * k;
-        const int key = ScreenKey(group);
-        if (key == 0)
-            return 11;
-        v.keys[size_t(k)] = key;
-        v.targets[size_t(k)] = int(ImageWord(group + 4));
-    }
-    v.displayCount = rec.byte(31) & 0x7F;
-    // A screen counts no more displays than its row of the table holds.
-    if (v.displayCount > CZNTControlDisplay::kCells)
-        return 11;
-    v.firstScreen = rec.byte(31) & 0x80 ? int(rec.own()) : 0;
-    for (int at = 32; at + 3 <= rec.length && v.displays.size() < 10; at += 3)
-        v.displays.emplace_back(rec.byte(at + 1), rec.byte(at + 2));
-    return 0;
-}
-
 using KindDecoder = int (*)(const Rec&, CMidBlockItem*&);
 struct RecordKindInfo {
     int head;
@@ -482,11 +430,20 @@ constexpr RecordKindInfo kKinds[47] = {
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<RetTimerValues>},
     {0, DecodeRecord<UDCounterValues>}, {0, DecodeRecord<SpeedDetectValues>}, {0, DecodeRecord<PwmValues>}, {0, DecodeRecord<PinsValues>}, {8, TimeSwitch}, {0, DecodeRecord<ArithValues>},
     {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {30, Formula}, {0, DecodeRecord<PinsValues>}, {14, ExtendedDisplay},
-    {32, ControlDisplay}, {12, Sms}, {0, DecodeRecord<RandomOneShotValues>}, {0, DecodeRecord<DelayOneShotValues>},
+    {0, DecodeRecord<ControlDisplayValues>}, {12, Sms}, {0, DecodeRecord<RandomOneShotValues>}, {0, DecodeRecord<DelayOneShotValues>},
     {0, DecodeRecord<DelayAltValues>}, {0, DecodeRecord<SetResetValues>}, {17, AnalogOutput}, {52, Pid},
     {37, RemoteCommand}, {37, RemoteCommand}, {30, CallDetect}, {30, CallDetect},
 };
 } // namespace
+
+bool KindInSeries(int kind, int series)
+{
+    switch (kind) {
+    case 12: return series == 0;
+    case 26: case 34: case 35: case 40: return series == 1;
+    default: return true;
+    }
+}
 
 int DecodeKindRecord(CDecode& decoder, const std::uint8_t* record, int length, int id, CMidBlockItem*& object)
 {

@@ -18,6 +18,12 @@ namespace kal::forge {
 // may hold a partly built object the caller deletes.
 int DecodeKindRecord(CDecode& decoder, const std::uint8_t* record, int length, int id, CMidBlockItem*& object);
 
+// Whether programs of a series (0 first, 1 second) hold records of `kind`:
+// the first series' own display, the second series' extended display and
+// LCD screen, and the toggle and set/reset that keep their state over a
+// power cut are one series' own.
+bool KindInSeries(int kind, int series);
+
 // A word input that may name a parameter of another block, the pin it
 // feeds (-1 none) and what else changes once it is resolved.
 struct ParameterInput {

@@ -149,16 +149,6 @@ bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType)
     return source || mid.textDateTime != 0;
 }
 
-int CompareMid(const ControlDisplayValues& mid, const ControlDisplayValues& block, unsigned, int)
-{
-    Diff d;
-    for (size_t k = 0; k < 4; ++k)
-        d.eq16(mid.targets[k], block.targets[k], 2 + int(k));
-    for (size_t k = 0; k < 4; ++k)
-        d.eq16(mid.keys[k], block.keys[k], 6 + int(k));
-    return d;
-}
-
 int CompareMid(const SmsValues& mid, const SmsValues& block, unsigned, int)
 {
     return Diff().eq(mid.email, RightTrimmed(block.email), 2).eq(mid.destination, block.destination, 3);

@@ -10,12 +10,15 @@
 // Boolean block's expression) are written and read by the kind's tail,
 // which sits beside its table.
 #include "forge/blockrecords.h"
+#include "forge/devicerefs.h"
 #include "forge/recordframe.h"
 #include "kinds/typecodes.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <span>
 #include <tuple>
 #include <type_traits>
@@ -37,7 +40,16 @@ enum class FieldType {
     UnitB,   // the delayed and random blocks' time unit, kept the same way
     Variant, // the value 1 writes the record as the field's other kind on the second series
     Input,   // a word input: a constant, an input or a block's value, feeding the field's pin
+    CodecRef, // a reference written and read by the field's codec
+    Sibling, // the number of a device of the block's own letter, as its reference; 0 none
     Tail,    // written and read by the kind's tail
+};
+
+// How a reference field's value is written and read back.
+struct RefCodec {
+    DevRef (*write)(qint64 value);
+    // False for a reference no program writes.
+    bool (*read)(const std::uint8_t* ref, qint64& value);
 };
 
 // The codes a mapped field is written as, by value; a code read back that
@@ -56,7 +68,7 @@ struct ByteMap {
 
 template <class V>
 struct RecordField {
-    using Member = std::variant<unsigned V::*, int V::*>;
+    using Member = std::variant<unsigned V::*, int V::*, std::array<int, 4> V::*>;
 
     int at = 0;
     FieldType type = FieldType::Tail;
@@ -69,21 +81,39 @@ struct RecordField {
     int code = 0;                  // of a coded field
     _compareInput V::*word = nullptr; // of an input field, which has no `member`
     int pin = 0;                   // of an input field: the block's pin it feeds
+    const RefCodec* codec = nullptr; // of a reference field
+    int index = 0;                 // of a member that is an array: the element
+    bool lowWord = false;          // compared by the low 16 bits only
 
     constexpr RecordField Compared(int code) const { return With(&RecordField::compareCode, code); }
+    // Compared by the low 16 bits: a value past them equals its decoded word.
+    constexpr RecordField ComparedLowWord(int code) const
+    {
+        return Compared(code).With(&RecordField::lowWord, true);
+    }
     constexpr RecordField OnSecondSeries() const { return With(&RecordField::secondSeriesOnly, true); }
     constexpr RecordField Listed(int place) const { return With(&RecordField::listed, place); }
 
     qint64 valueIn(const V& v) const
     {
-        return std::visit([&v](auto m) { return qint64(v.*m); }, member);
+        return std::visit([this, &v](auto m) { return qint64(slot(v, m)); }, member);
     }
     void setIn(V& v, qint64 value) const
     {
-        std::visit([&v, value](auto m) { v.*m = static_cast<std::remove_reference_t<decltype(v.*m)>>(value); }, member);
+        std::visit([this, &v, value](auto m) {
+            auto& slotted = slot(v, m);
+            slotted = static_cast<std::remove_reference_t<decltype(slotted)>>(value);
+        }, member);
     }
 
 private:
+    template <class W, class T> auto& slot(W& v, T V::*m) const
+    {
+        if constexpr (std::is_same_v<T, std::array<int, 4>>)
+            return (v.*m)[size_t(index)];
+        else
+            return v.*m;
+    }
     template <class T> constexpr RecordField With(T RecordField::*what, T value) const
     {
         RecordField f = *this;
@@ -116,6 +146,19 @@ template <class V, class T> constexpr RecordField<V> CodedField(int at, T V::*me
 {
     RecordField<V> f = Field(at, FieldType::Coded, member);
     f.code = code;
+    return f;
+}
+// Element `index` of an array member.
+template <class V> constexpr RecordField<V> ElementField(int at, FieldType type, std::array<int, 4> V::*member, int index)
+{
+    RecordField<V> f = Field(at, type, member);
+    f.index = index;
+    return f;
+}
+template <class V> constexpr RecordField<V> RefField(int at, std::array<int, 4> V::*member, int index, const RefCodec& codec)
+{
+    RecordField<V> f = ElementField(at, FieldType::CodecRef, member, index);
+    f.codec = &codec;
     return f;
 }
 template <class V> constexpr RecordField<V> InputField(int at, _compareInput V::*word, int pin)
@@ -157,7 +200,7 @@ template <class V> std::span<const RecordLayout<V>> LayoutsOf();
 using DescribedValues = std::tuple<BoolValues, SetResetValues, DelayValues, RetTimerValues, OneShotValues, PulseValues,
                                    PinsValues, FlickerValues, CounterValues, DelayAltValues, DelayOneShotValues,
                                    RandomOneShotValues, ArithValues, CompareValues, Compare3Values, UDCounterValues,
-                                   SpeedDetectValues, PwmValues>;
+                                   SpeedDetectValues, PwmValues, ControlDisplayValues>;
 template <class V>
 concept Described = []<class... T>(std::tuple<T...>*) {
     return (std::is_same_v<V, T> || ...);
@@ -182,6 +225,8 @@ template <> std::span<const RecordLayout<Compare3Values>> LayoutsOf();
 template <> std::span<const RecordLayout<UDCounterValues>> LayoutsOf();
 template <> std::span<const RecordLayout<SpeedDetectValues>> LayoutsOf();
 template <> std::span<const RecordLayout<PwmValues>> LayoutsOf();
+// The displays (displayrecords.cpp).
+template <> std::span<const RecordLayout<ControlDisplayValues>> LayoutsOf();
 
 template <class V> const RecordLayout<V>* LayoutOfType(unsigned typeCode)
 {
@@ -204,6 +249,9 @@ template <class V> const RecordLayout<V>* LayoutOfKind(int kind)
     }
     return nullptr;
 }
+
+// Whether a kind's values keep pins: a screen of the display manager has none.
+template <class V> constexpr bool kHasPins = requires(V& v) { v.in; };
 
 // Pin `i` of a kind's values, whether it keeps one pin or an array of them.
 template <class V> decltype(auto) PinAt(V& v, int i)
@@ -272,6 +320,8 @@ template <class V> void WriteField(RecordBuilder& r, const RecordField<V>& f, co
     case FieldType::Number: r.constant(f.at, kConstNumber, int(value)); break;
     case FieldType::Coded: r.constant(f.at, f.code, int(value)); break;
     case FieldType::Time: r.constant(f.at, timeCode, int(value)); break;
+    case FieldType::CodecRef: r.ref(f.at, f.codec->write(value)); break;
+    case FieldType::Sibling: r.pin(f.at, PinSource{v.head.letter, unsigned(value), -1, value != 0}); break;
     default: break; // kept in the kind byte or a constant's code, or written by the tail
     }
 }
@@ -281,6 +331,8 @@ template <class V> bool FieldEqual(const RecordField<V>& f, const V& a, const V&
     if (f.type == FieldType::Input)
         return a.*f.word == b.*f.word;
     const qint64 x = f.valueIn(a), y = f.valueIn(b);
+    if (f.lowWord)
+        return (x & 0xFFFF) == (y & 0xFFFF);
     switch (f.type) {
     case FieldType::Flag: return (x != 0) == (y != 0);
     case FieldType::Choice:
@@ -303,8 +355,10 @@ int EncodeRecord(const RecordLayout<V>& layout, const V& v, EncodeContext& ctx, 
     RecordBuilder r(v.head, detail::KindWritten(layout, v, ctx.plcType), ctx);
     if (!r.ok())
         return 0;
-    for (int i = 0; i < layout.pins; ++i)
-        r.pin(7 + 3 * i, PinAt(v, i));
+    if constexpr (kHasPins<V>) {
+        for (int i = 0; i < layout.pins; ++i)
+            r.pin(7 + 3 * i, PinAt(v, i));
+    }
     const int timeCode = detail::TimeCode(layout, v, ctx.plcType);
     for (const RecordField<V>& f : layout.fields)
         detail::WriteField(r, f, v, timeCode);

@@ -65,7 +65,8 @@ inline bool ExpressionWritable(QByteArray text, int (*check)(QByteArray&, Encode
 
 namespace detail {
 
-template <class V> void ReadField(const RecordReader& rec, const RecordField<V>& f, CMidFunc<V>& m)
+// False for a field no program writes as it stands.
+template <class V> bool ReadField(const RecordReader& rec, const RecordField<V>& f, CMidFunc<V>& m)
 {
     V& v = m.mv;
     switch (f.type) {
@@ -79,15 +80,24 @@ template <class V> void ReadField(const RecordReader& rec, const RecordField<V>&
     case FieldType::UnitB: f.setIn(v, UnitB(rec.byte(f.at))); break;
     case FieldType::Variant: f.setIn(v, rec.kind() == f.otherKind ? 1 : 0); break;
     case FieldType::Input: rec.input(&m, f.at, f.pin, v.*f.word); break;
+    case FieldType::CodecRef: {
+        qint64 value = 0;
+        if (!f.codec->read(rec.r + f.at, value))
+            return false;
+        f.setIn(v, value);
+        break;
+    }
+    case FieldType::Sibling: f.setIn(v, ImageWord(rec.r + f.at + 1)); break;
     case FieldType::Tail: break;
     }
+    return true;
 }
 
 } // namespace detail
 
 // The decoded object of a record of a described kind, in `object` (which
 // the caller deletes on a refusal): 0, or 11 for a record too short for its
-// kind or one its tail does not understand.
+// kind or one its fields or tail do not understand.
 template <class V> int DecodeRecord(const RecordReader& rec, CMidBlockItem*& object)
 {
     const RecordLayout<V>* layout = LayoutOfKind<V>(rec.kind());
@@ -95,10 +105,14 @@ template <class V> int DecodeRecord(const RecordReader& rec, CMidBlockItem*& obj
         return 11;
     auto* m = new CMidFunc<V>(rec.id, rec.own(), *FindMidKind(TypeCode::Mid(int(layout->typeCode))));
     object = m;
-    for (int i = 0; i < layout->pins; ++i)
-        rec.pin(m, 7 + 3 * i, i, PinAt(m->mv, i));
-    for (const RecordField<V>& f : layout->fields)
-        detail::ReadField(rec, f, *m);
+    if constexpr (kHasPins<V>) {
+        for (int i = 0; i < layout->pins; ++i)
+            rec.pin(m, 7 + 3 * i, i, PinAt(m->mv, i));
+    }
+    for (const RecordField<V>& f : layout->fields) {
+        if (!detail::ReadField(rec, f, *m))
+            return 11;
+    }
     return layout->tail.decode ? layout->tail.decode(rec, m->mv) : 0;
 }
 

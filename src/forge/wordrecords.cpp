@@ -179,14 +179,6 @@ int DisplaySecondSeries(const DisplayValues& v, EncodeContext& ctx, std::uint8_t
     return r.finish(16 + int(text.size()), dest);
 }
 
-DevRef KeyRef(int key)
-{
-    if (key >= 150 && key <= 157)
-        return ConstRef(0x44, key - 149);
-    if (key >= 158 && key <= 165)
-        return ConstRef(0x41, key - 157);
-    return {};
-}
 } // namespace
 
 QByteArray RightTrimmed(QByteArray text)
@@ -302,26 +294,6 @@ int EncPID(const PidValues& v, EncodeContext& ctx, std::uint8_t* dest)
 int EncDISPLAY(const DisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
     return IsSecondSeries(ctx.plcType) ? DisplaySecondSeries(v, ctx, dest) : DisplayFirstSeries(v, ctx, dest);
-}
-
-int EncCONTROLDISPLAY(const ControlDisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 35, ctx);
-    if (!r.ok())
-        return 0;
-    for (int k = 0; k < 4; ++k) {
-        r.ref(7 + 6 * k, KeyRef(v.keys[size_t(k)]));
-        if (v.targets[size_t(k)] != 0)
-            r.ref(10 + 6 * k, DeviceRef(int(v.head.letter), v.targets[size_t(k)], ctx.targetType));
-    }
-    r.byte(31, v.displayCount + (v.firstScreen == int(v.head.number) ? 0x80 : 0));
-    int at = 32;
-    for (size_t i = 0; i < v.displays.size() && i < 10 && v.displays[i].first != 0; ++i) {
-        r.byte(at, 0x43);
-        r.word(at + 1, v.displays[i].second << 8 | v.displays[i].first);
-        at += 3;
-    }
-    return r.finish(at, dest);
 }
 
 int EncGSMSMS(const SmsValues& v, EncodeContext& ctx, std::uint8_t* dest)

@@ -2,6 +2,7 @@
 // every field set are encoded, decoded and compare equal on both series, and
 // changing one compared field gives that field's code.
 #include "decodetest.h"
+#include "forge/decoderecords.h"
 #include "forge/recordlayout.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,26 @@ namespace {
 
 constexpr int kFirstSeries = 1, kSecondSeries = 6;
 
+// Whether a reference field reads back the value it writes.
+template <class V> bool RoundTrips(const RecordField<V>& f, qint64 value)
+{
+    qint64 read = -1;
+    return f.codec->read(f.codec->write(value).data(), read) && read == value;
+}
+// The first value from `from` down a reference field reads back, if any.
+template <class V> qint64 KeptBelow(const RecordField<V>& f, qint64 from)
+{
+    qint64 value = from;
+    while (value > 0 && !RoundTrips(f, value))
+        --value;
+    return value;
+}
+
 // A value of the field's kind the record keeps, and another one.
 template <class V> qint64 Sample(const RecordField<V>& f, int i)
 {
     switch (f.type) {
+    case FieldType::CodecRef: return KeptBelow(f, 1000);
     case FieldType::Flag:
     case FieldType::Choice:
     case FieldType::Variant: return 1;
@@ -39,6 +56,7 @@ template <class V> qint64 Other(const RecordField<V>& f, qint64 value)
     case FieldType::Choice:
     case FieldType::Variant:
     case FieldType::Mapped: return 0;
+    case FieldType::CodecRef: return KeptBelow(f, value - 1);
     default: return value - 1;
     }
 }
@@ -49,8 +67,10 @@ template <class V> V Filled(const RecordLayout<V>& layout)
     v.head = {40, 'B', 40, 0};
     if constexpr (std::is_same_v<V, BoolValues>)
         v.expression = "4=0*!1+2^3";
-    for (int i = 0; i < layout.pins; ++i)
-        PinAt(v, i) = Wired('I', unsigned(i + 1));
+    if constexpr (kHasPins<V>) {
+        for (int i = 0; i < layout.pins; ++i)
+            PinAt(v, i) = Wired('I', unsigned(i + 1));
+    }
     for (size_t i = 0; i < layout.fields.size(); ++i) {
         const auto& f = layout.fields[i];
         if (f.type == FieldType::Input)
@@ -73,6 +93,8 @@ template <class V> V Changed(const RecordField<V>& f, V v)
 
 template <class V> void WalkLayout(const RecordLayout<V>& layout, int plcType)
 {
+    if (!KindInSeries(layout.kind, IsSecondSeries(plcType) ? 1 : 0))
+        return;
     SCOPED_TRACE(testing::Message() << "type code " << layout.typeCode << " on controller type " << plcType);
     const V v = Filled(layout);
     AppGuard app;
@@ -84,9 +106,11 @@ template <class V> void WalkLayout(const RecordLayout<V>& layout, int plcType)
     ASSERT_NE(mid, nullptr);
     EXPECT_EQ(mid->IsA(), unsigned(TypeCode::Mid(int(layout.typeCode))));
     EXPECT_EQ(mid->mfi_CompareValues(v), 0);
-    for (int i = 0; i < layout.pins; ++i) {
-        EXPECT_EQ(PinAt(mid->mv, i).number, unsigned(i + 1)) << "pin " << i;
-        EXPECT_TRUE(PinAt(mid->mv, i).wired) << "pin " << i;
+    if constexpr (kHasPins<V>) {
+        for (int i = 0; i < layout.pins; ++i) {
+            EXPECT_EQ(PinAt(mid->mv, i).number, unsigned(i + 1)) << "pin " << i;
+            EXPECT_TRUE(PinAt(mid->mv, i).wired) << "pin " << i;
+        }
     }
     for (const auto& f : layout.fields) {
         if (f.compareCode == 0 || (f.secondSeriesOnly && !IsSecondSeries(plcType)))
