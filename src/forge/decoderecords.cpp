@@ -7,10 +7,8 @@
 
 #include "blocks/display/decodedmessages.h"
 #include "blocks/display/displaylimits.h"
-#include "blocks/display/gsmsms.h"
 #include "blocks/display/rtc.h"
 #include "blocks/display/rtcrowcheck.h"
-#include "blocks/display/smsrules.h"
 #include "forge/blockrecords.h"
 #include "forge/blockvalues.h"
 #include "forge/decode.h"
@@ -19,22 +17,11 @@
 #include "model/comninput.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <utility>
 
 namespace kal::forge {
 
 namespace {
-// The program's SMS settings as a program read back takes them from the
-// header's address fields: a field whose length is out of range gives no number.
-ZNTSmsSettings SmsSettingsRead(const std::array<kal::display::ZNTAddressField, 5>& fields, unsigned validity)
-{
-    ZNTSmsSettings settings;
-    CZNTFuncGSMSMS::mf_ResetSettings(settings);
-    CZNTFuncGSMSMS::mf_TakeDecoded(settings, fields, validity);
-    return settings;
-}
-
 int Signed(const std::uint8_t* p) { return std::int16_t(ImageWord(p)); }
 
 // The series of the controller whose program is read: 0 first, 1 second.
@@ -171,78 +158,6 @@ int Pid(const Rec& rec, CMidBlockItem*& o)
     for (int i = 0; i < 9; ++i)
         *numbers[i] = int(rec.num(25 + 3 * i));
     return 0;
-}
-
-int Sms(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = new CMidFuncGSMSMS(rec.id, rec.own());
-    o = m;
-    const std::uint8_t* h = CDecode::m_DecodeParameter.mB_Bytes.data();
-    const HeaderAddressFields fields = AddressFieldsOf(h);
-    std::copy(fields.begin(), fields.end(), m->mB_Address.begin());
-    m->mui_ValidVal = h[0xD9];
-    rec.pin(m, 7, 0, m->mv.in);
-    m->mv.destination = rec.byte(10);
-    const int n = rec.byte(11);
-    if (12 + n > rec.length || n > CZNTFuncGSMSMS::kEMailLimit)
-        return 11;
-    if (m->mv.destination < 1 || m->mv.destination > CZNTFuncGSMSMS::kDestinations)
-        return 11;
-    m->mv.email = QByteArray(reinterpret_cast<const char*>(rec.r + 12), n);
-    // The block is written again to the destination the program's numbers
-    // give its row: one whose number is empty would send elsewhere.
-    const ZNTSmsSettings settings = SmsSettingsRead(m->mB_Address, m->mui_ValidVal);
-    const int row = kal::display::RowOfDestination(settings, m->mv.destination);
-    return kal::display::DestinationOfRow(settings, row) == m->mv.destination ? 0 : 11;
-}
-
-// A telephone number the messaging blocks' dialogs take.
-bool PhoneSettable(const QByteArray& number) { return kal::display::CheckPhoneNumber(QString::fromLatin1(number)) == 0; }
-
-int CallDetect(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<CallDetectValues>(rec, TypeCode::Mid(TypeCode::CallDetect));
-    o = m;
-    rec.pins(m, m->mv.in);
-    m->mv.maintenance = rec.kind() == 46 ? 1 : 0;
-    m->mv.retentive = rec.byte(13) & 0x80 ? 1 : 0;
-    return DecodePhone(rec.r + 14, m->mv.phone) && PhoneSettable(m->mv.phone) ? 0 : 11;
-}
-
-int RemoteCommand(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<SmrValues>(rec, TypeCode::Mid(TypeCode::SMR));
-    o = m;
-    SmrValues& v = m->mv;
-    rec.pins(m, v.in);
-    v.maintenance = rec.kind() == 44 ? 1 : 0;
-    const int flags = rec.byte(13);
-    v.acknowledge = flags & 1;
-    v.wordOutput = (flags >> 1) & 1;
-    v.retentive = (flags >> 7) & 1;
-    if (!DecodePhone(rec.r + 14, v.phone) || !PhoneSettable(v.phone))
-        return 11;
-    v.maxValue = Signed(rec.r + 30);
-    v.minValue = Signed(rec.r + 32);
-    v.validity = rec.byte(34);
-    const int n = rec.byte(35), split = rec.byte(36);
-    if (37 + n > rec.length)
-        return 11;
-    const QByteArray text(reinterpret_cast<const char*>(rec.r + 37), n);
-    if (v.wordOutput == 0 && split > 2) {
-        v.bitOn = text.left(split - 2);
-        v.bitOff = text.mid(split - 2);
-    } else if (v.wordOutput == 0 && split == 0) {
-        v.bitOn = text;
-    } else if (v.wordOutput == 0 && split == 2) {
-        v.bitOff = text;
-    } else if (v.wordOutput == 1 && split == 0) {
-        v.wordChange = text;
-    }
-    // The range and the commands as the block's dialog takes them.
-    if (v.minValue >= v.maxValue)
-        return 11;
-    return kal::display::CheckRemoteCommands(v.wordOutput == 1, v.bitOn, v.bitOff, v.wordChange) == 0 ? 0 : 11;
 }
 
 void HeaderPasswords(CMidFuncDisplay* m)
@@ -430,9 +345,9 @@ constexpr RecordKindInfo kKinds[47] = {
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<RetTimerValues>},
     {0, DecodeRecord<UDCounterValues>}, {0, DecodeRecord<SpeedDetectValues>}, {0, DecodeRecord<PwmValues>}, {0, DecodeRecord<PinsValues>}, {8, TimeSwitch}, {0, DecodeRecord<ArithValues>},
     {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {30, Formula}, {0, DecodeRecord<PinsValues>}, {14, ExtendedDisplay},
-    {0, DecodeRecord<ControlDisplayValues>}, {12, Sms}, {0, DecodeRecord<RandomOneShotValues>}, {0, DecodeRecord<DelayOneShotValues>},
+    {0, DecodeRecord<ControlDisplayValues>}, {0, DecodeRecord<SmsValues>}, {0, DecodeRecord<RandomOneShotValues>}, {0, DecodeRecord<DelayOneShotValues>},
     {0, DecodeRecord<DelayAltValues>}, {0, DecodeRecord<SetResetValues>}, {17, AnalogOutput}, {52, Pid},
-    {37, RemoteCommand}, {37, RemoteCommand}, {30, CallDetect}, {30, CallDetect},
+    {0, DecodeRecord<SmrValues>}, {0, DecodeRecord<SmrValues>}, {0, DecodeRecord<CallDetectValues>}, {0, DecodeRecord<CallDetectValues>},
 };
 } // namespace
 
@@ -470,39 +385,6 @@ bool ResolvedDisplaysSettable(const CMidBlockMap& blocks)
         const bool named = display && (display->mv.word.mi_SourceType != 0 || display->mv.word.mi_SourceNo != 0);
         if (named && SettableDisplay(*display, true) != 0)
             return false;
-    }
-    return true;
-}
-
-bool SmsAddressesSettable(const HeaderAddressFields& fields)
-{
-    const ZNTSmsSettings s = SmsSettingsRead(fields, 167);
-    // The settings check the gateway first.
-    const std::array<QString, 5> numbers{QString::fromLatin1(s.mC_Gateway), QString::fromLatin1(s.mC_MobileNo),
-                                         QString::fromLatin1(s.mC_Dest[0].mC_Phone),
-                                         QString::fromLatin1(s.mC_Dest[1].mC_Phone),
-                                         QString::fromLatin1(s.mC_Dest[2].mC_Phone)};
-    return kal::display::CheckSmsNumbers(numbers) == 0;
-}
-
-bool DecodePhone(const std::uint8_t* field, QByteArray& number)
-{
-    static constexpr char kDigits[] = "0123456789-()*";
-    number.clear();
-    const int count = field[0];
-    if (count <= 1)
-        return true;
-    if (count > 15)
-        return false;
-    if (field[1] == 0x91)
-        number += '+';
-    for (int i = 0; i < count - 1; ++i) {
-        for (const int digit : {field[2 + i] & 0x0F, field[2 + i] >> 4}) {
-            if (digit == 15)
-                return true;
-            if (digit < 14)
-                number += kDigits[digit];
-        }
     }
     return true;
 }

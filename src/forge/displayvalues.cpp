@@ -249,18 +249,3 @@ int CMidFuncDisplay::mfi_Compare(CZNTBlockItem* block)
     }
     return 0;
 }
-
-int CMidFuncGSMSMS::mfi_Compare(CZNTBlockItem* block)
-{
-    if (const int values = CMidFunc::mfi_Compare(block))
-        return values;
-    const auto* sms = dynamic_cast<const CZNTFuncGSMSMS*>(block);
-    if (!sms)
-        return 1;
-    const auto& own = sms->mfC_GetAddresses();
-    for (size_t i = 0; i < own.size(); ++i) {
-        if (own[i] != mB_Address[i])
-            return 20;
-    }
-    return sms->mfui_GetValidValForge() == mui_ValidVal ? 0 : 21;
-}

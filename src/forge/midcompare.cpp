@@ -149,36 +149,6 @@ bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType)
     return source || mid.textDateTime != 0;
 }
 
-int CompareMid(const SmsValues& mid, const SmsValues& block, unsigned, int)
-{
-    return Diff().eq(mid.email, RightTrimmed(block.email), 2).eq(mid.destination, block.destination, 3);
-}
-
-int CompareMid(const CallDetectValues& mid, const CallDetectValues& block, unsigned, int)
-{
-    return Diff()
-        .eq(mid.retentive == 1, block.retentive == 1, 2)
-        .eq(mid.maintenance == 1, block.maintenance == 1, 4)
-        .eq(mid.phone, block.phone, 5);
-}
-
-int CompareMid(const SmrValues& mid, const SmrValues& block, unsigned, int)
-{
-    const bool word = mid.wordOutput == 1;
-    return Diff()
-        .flag(mid.retentive, block.retentive, 2)
-        .flag(mid.acknowledge, block.acknowledge, 3)
-        .eq(mid.maintenance == 1, block.maintenance == 1, 4)
-        .eq(word ? QByteArray() : mid.bitOff, word ? QByteArray() : block.bitOff, 5)
-        .eq(word ? QByteArray() : mid.bitOn, word ? QByteArray() : block.bitOn, 6)
-        .eq(mid.validity & 0xFF, block.validity & 0xFF, 7)
-        .eq16(mid.minValue, block.minValue, 9)
-        .eq16(mid.maxValue, block.maxValue, 10)
-        .eq(mid.phone, block.phone, 11)
-        .eq(word ? mid.wordChange : QByteArray(), word ? block.wordChange : QByteArray(), 12)
-        .eq(mid.wordOutput == 1, block.wordOutput == 1, 15);
-}
-
 bool DiagramValues(CZNTBlockItem& block, PinsValues& out) { return ReadAs(block, out, PinsValuesOf); }
 bool DiagramValues(CZNTBlockItem& block, BoolValues& out) { return ReadAs(block, out, BoolValuesOf); }
 bool DiagramValues(CZNTBlockItem& block, SetResetValues& out) { return ReadAs(block, out, SetResetValuesOf); }

@@ -170,9 +170,6 @@ int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned ty
 // a second-series display whose value, date or time is behind the key
 // combination has them.
 bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType);
-int CompareMid(const SmsValues& mid, const SmsValues& block, unsigned typeCode, int plcType);
-int CompareMid(const CallDetectValues& mid, const CallDetectValues& block, unsigned typeCode, int plcType);
-int CompareMid(const SmrValues& mid, const SmrValues& block, unsigned typeCode, int plcType);
 
 // The values of a diagram block of the kind V, read as the encoder reads
 // them; false when the block is not of a kind code generation reads so.

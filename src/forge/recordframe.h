@@ -28,6 +28,8 @@ public:
     bool ok() const { return m_ok; }
 
     void byte(int at, int value) { m_buf[at] = std::uint8_t(value); }
+    // Sets the bits of `mask` in the byte at `at`, keeping its others.
+    void bits(int at, int mask) { m_buf[at] |= std::uint8_t(mask); }
     void word(int at, int value)
     {
         m_buf[at] = std::uint8_t(value & 0xFF);

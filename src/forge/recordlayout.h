@@ -25,13 +25,17 @@
 #include <variant>
 #include <vector>
 
+template <class V> class CMidFunc;
+
 namespace kal::forge {
 
 struct RecordReader;
 
 enum class FieldType {
-    Flag,    // one byte: 1 when the value is not 0
-    Choice,  // one byte: 1 when the value is 1
+    Flag,    // one byte, or its bit: 1 when the value is not 0
+    Choice,  // one byte, or its bit: 1 when the value is 1
+    Byte,    // one byte: the value's low byte
+    Word,    // two bytes, low first: a signed 16-bit number
     Mapped,  // one byte: the value's code in the field's map; a value past the map has no record
     Number,  // a number constant
     Coded,   // a constant under the field's own code
@@ -42,6 +46,7 @@ enum class FieldType {
     Input,   // a word input: a constant, an input or a block's value, feeding the field's pin
     CodecRef, // a reference written and read by the field's codec
     Sibling, // the number of a device of the block's own letter, as its reference; 0 none
+    Phone,   // a telephone number in its 16-byte field; one too long has no record (kErrFbdData)
     Tail,    // written and read by the kind's tail
 };
 
@@ -83,16 +88,20 @@ struct RecordField {
     int pin = 0;                   // of an input field: the block's pin it feeds
     const RefCodec* codec = nullptr; // of a reference field
     int index = 0;                 // of a member that is an array: the element
-    bool lowWord = false;          // compared by the low 16 bits only
+    int lowBits = 0;               // compared by these low bits only; 0: the whole value
+    QByteArray V::*text = nullptr; // of a phone field, which has no `member`
+    int bit = 0;                   // of a flag or a choice kept in one bit of its byte: that bit
+    bool eitherSeries = false;     // of a variant field: the other kind on the first series too
 
     constexpr RecordField Compared(int code) const { return With(&RecordField::compareCode, code); }
     // Compared by the low 16 bits: a value past them equals its decoded word.
-    constexpr RecordField ComparedLowWord(int code) const
-    {
-        return Compared(code).With(&RecordField::lowWord, true);
-    }
+    constexpr RecordField ComparedLowWord(int code) const { return Compared(code).With(&RecordField::lowBits, 16); }
+    // Compared by the low 8 bits: a value past them equals its decoded byte.
+    constexpr RecordField ComparedLowByte(int code) const { return Compared(code).With(&RecordField::lowBits, 8); }
     constexpr RecordField OnSecondSeries() const { return With(&RecordField::secondSeriesOnly, true); }
     constexpr RecordField Listed(int place) const { return With(&RecordField::listed, place); }
+    constexpr RecordField InBit(int mask) const { return With(&RecordField::bit, mask); }
+    constexpr RecordField WrittenOnEitherSeries() const { return With(&RecordField::eitherSeries, true); }
 
     qint64 valueIn(const V& v) const
     {
@@ -170,6 +179,14 @@ template <class V> constexpr RecordField<V> InputField(int at, _compareInput V::
     f.pin = pin;
     return f;
 }
+template <class V> constexpr RecordField<V> PhoneField(int at, QByteArray V::*text)
+{
+    RecordField<V> f;
+    f.at = at;
+    f.type = FieldType::Phone;
+    f.text = text;
+    return f;
+}
 
 // What a kind's table cannot say. Each may be null.
 template <class V>
@@ -183,6 +200,12 @@ struct RecordTail {
     int (*compare)(const V& mid, const V& block, int plcType) = nullptr;
     // Puts the listed values the table cannot name into their places.
     void (*list)(const V& v, std::vector<qint64>& values) = nullptr;
+    // The error of values that have no record, found before anything is
+    // written; 0 none.
+    int (*refuse)(const V& v) = nullptr;
+    // Builds the decoded object of a kind whose object keeps more than its
+    // values.
+    CMidFunc<V>* (*make)(const RecordReader& rec) = nullptr;
 };
 
 template <class V>
@@ -200,7 +223,8 @@ template <class V> std::span<const RecordLayout<V>> LayoutsOf();
 using DescribedValues = std::tuple<BoolValues, SetResetValues, DelayValues, RetTimerValues, OneShotValues, PulseValues,
                                    PinsValues, FlickerValues, CounterValues, DelayAltValues, DelayOneShotValues,
                                    RandomOneShotValues, ArithValues, CompareValues, Compare3Values, UDCounterValues,
-                                   SpeedDetectValues, PwmValues, ControlDisplayValues>;
+                                   SpeedDetectValues, PwmValues, ControlDisplayValues, CallDetectValues, SmrValues,
+                                   SmsValues>;
 template <class V>
 concept Described = []<class... T>(std::tuple<T...>*) {
     return (std::is_same_v<V, T> || ...);
@@ -227,6 +251,10 @@ template <> std::span<const RecordLayout<SpeedDetectValues>> LayoutsOf();
 template <> std::span<const RecordLayout<PwmValues>> LayoutsOf();
 // The displays (displayrecords.cpp).
 template <> std::span<const RecordLayout<ControlDisplayValues>> LayoutsOf();
+// The messaging blocks (messagerecords.cpp).
+template <> std::span<const RecordLayout<CallDetectValues>> LayoutsOf();
+template <> std::span<const RecordLayout<SmrValues>> LayoutsOf();
+template <> std::span<const RecordLayout<SmsValues>> LayoutsOf();
 
 template <class V> const RecordLayout<V>* LayoutOfType(unsigned typeCode)
 {
@@ -288,7 +316,7 @@ namespace detail {
 template <class V> int KindWritten(const RecordLayout<V>& layout, const V& v, int plcType)
 {
     for (const RecordField<V>& f : layout.fields) {
-        if (f.type == FieldType::Variant && IsSecondSeries(plcType) && f.valueIn(v) == 1)
+        if (f.type == FieldType::Variant && (f.eitherSeries || IsSecondSeries(plcType)) && f.valueIn(v) == 1)
             return f.otherKind;
     }
     return layout.kind;
@@ -306,16 +334,45 @@ template <class V> int TimeCode(const RecordLayout<V>& layout, const V& v, int p
     return 0;
 }
 
+// The error of values the layout writes no record of, before anything is
+// written: a telephone number too long for its field, or what the tail refuses.
+template <class V> int Refusal(const RecordLayout<V>& layout, const V& v)
+{
+    std::uint8_t phone[16];
+    for (const RecordField<V>& f : layout.fields) {
+        if (f.type == FieldType::Phone && !EncodePhoneNumber(v.*f.text, phone))
+            return kErrFbdData;
+    }
+    return layout.tail.refuse ? layout.tail.refuse(v) : 0;
+}
+
+// A flag or a choice: its byte, or its bit set in a byte it shares.
+inline void WriteFlag(RecordBuilder& r, int at, int bit, bool set)
+{
+    if (bit == 0)
+        r.byte(at, set ? 1 : 0);
+    else if (set)
+        r.bits(at, bit);
+}
+
 template <class V> void WriteField(RecordBuilder& r, const RecordField<V>& f, const V& v, int timeCode)
 {
     if (f.type == FieldType::Input) {
         r.input(f.at, v.*f.word);
         return;
     }
+    if (f.type == FieldType::Phone) {
+        std::uint8_t phone[16];
+        EncodePhoneNumber(v.*f.text, phone);
+        r.bytes(f.at, phone, 16);
+        return;
+    }
     const qint64 value = f.valueIn(v);
     switch (f.type) {
-    case FieldType::Flag: r.byte(f.at, value ? 1 : 0); break;
-    case FieldType::Choice: r.byte(f.at, value == 1 ? 1 : 0); break;
+    case FieldType::Flag: WriteFlag(r, f.at, f.bit, value != 0); break;
+    case FieldType::Choice: WriteFlag(r, f.at, f.bit, value == 1); break;
+    case FieldType::Byte: r.byte(f.at, int(value)); break;
+    case FieldType::Word: r.word(f.at, int(value)); break;
     case FieldType::Mapped: r.byte(f.at, f.map->codes[size_t(value)]); break;
     case FieldType::Number: r.constant(f.at, kConstNumber, int(value)); break;
     case FieldType::Coded: r.constant(f.at, f.code, int(value)); break;
@@ -330,9 +387,13 @@ template <class V> bool FieldEqual(const RecordField<V>& f, const V& a, const V&
 {
     if (f.type == FieldType::Input)
         return a.*f.word == b.*f.word;
+    if (f.type == FieldType::Phone)
+        return a.*f.text == b.*f.text;
     const qint64 x = f.valueIn(a), y = f.valueIn(b);
-    if (f.lowWord)
-        return (x & 0xFFFF) == (y & 0xFFFF);
+    if (f.lowBits != 0) {
+        const qint64 mask = (qint64(1) << f.lowBits) - 1;
+        return (x & mask) == (y & mask);
+    }
     switch (f.type) {
     case FieldType::Flag: return (x != 0) == (y != 0);
     case FieldType::Choice:
@@ -351,6 +412,10 @@ int EncodeRecord(const RecordLayout<V>& layout, const V& v, EncodeContext& ctx, 
     for (const RecordField<V>& f : layout.fields) {
         if (f.type == FieldType::Mapped && !f.map->holds(f.valueIn(v)))
             return 0;
+    }
+    if (const int error = detail::Refusal(layout, v)) {
+        ctx.error = error;
+        return 0;
     }
     RecordBuilder r(v.head, detail::KindWritten(layout, v, ctx.plcType), ctx);
     if (!r.ok())

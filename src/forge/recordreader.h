@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace kal::forge {
 
@@ -63,6 +64,10 @@ inline bool ExpressionWritable(QByteArray text, int (*check)(QByteArray&, Encode
     return text.isEmpty() || check(text, ctx) == 1;
 }
 
+// The telephone number of a 16-byte field as the messaging blocks' dialogs
+// take it; false for a field no program writes (messagerecords.cpp).
+bool ReadPhone(const std::uint8_t* field, QByteArray& number);
+
 namespace detail {
 
 // False for a field no program writes as it stands.
@@ -71,7 +76,9 @@ template <class V> bool ReadField(const RecordReader& rec, const RecordField<V>&
     V& v = m.mv;
     switch (f.type) {
     case FieldType::Flag:
-    case FieldType::Choice: f.setIn(v, rec.byte(f.at)); break;
+    case FieldType::Choice: f.setIn(v, f.bit == 0 ? rec.byte(f.at) : (rec.byte(f.at) & f.bit) != 0 ? 1 : 0); break;
+    case FieldType::Byte: f.setIn(v, rec.byte(f.at)); break;
+    case FieldType::Word: f.setIn(v, std::int16_t(ImageWord(rec.r + f.at))); break;
     case FieldType::Mapped: f.setIn(v, f.map->valueOf(rec.byte(f.at))); break;
     case FieldType::Number:
     case FieldType::Coded:
@@ -88,6 +95,7 @@ template <class V> bool ReadField(const RecordReader& rec, const RecordField<V>&
         break;
     }
     case FieldType::Sibling: f.setIn(v, ImageWord(rec.r + f.at + 1)); break;
+    case FieldType::Phone: return ReadPhone(rec.r + f.at, v.*f.text);
     case FieldType::Tail: break;
     }
     return true;
@@ -103,7 +111,9 @@ template <class V> int DecodeRecord(const RecordReader& rec, CMidBlockItem*& obj
     const RecordLayout<V>* layout = LayoutOfKind<V>(rec.kind());
     if (!layout || rec.length < layout->length)
         return 11;
-    auto* m = new CMidFunc<V>(rec.id, rec.own(), *FindMidKind(TypeCode::Mid(int(layout->typeCode))));
+    CMidFunc<V>* m = layout->tail.make
+        ? layout->tail.make(rec)
+        : new CMidFunc<V>(rec.id, rec.own(), *FindMidKind(TypeCode::Mid(int(layout->typeCode))));
     object = m;
     if constexpr (kHasPins<V>) {
         for (int i = 0; i < layout->pins; ++i)

@@ -1,4 +1,4 @@
-// Records of the word and analog blocks, the displays and the GSM blocks.
+// Records of the word and analog blocks and the displays.
 #include "forge/blockrecords.h"
 #include "forge/devicerefs.h"
 #include "forge/exprtokens.h"
@@ -294,102 +294,6 @@ int EncPID(const PidValues& v, EncodeContext& ctx, std::uint8_t* dest)
 int EncDISPLAY(const DisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
     return IsSecondSeries(ctx.plcType) ? DisplaySecondSeries(v, ctx, dest) : DisplayFirstSeries(v, ctx, dest);
-}
-
-int EncGSMSMS(const SmsValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    const QByteArray email = RightTrimmed(v.email);
-    if (email.size() > 64) {
-        ctx.error = kErrFbdData;
-        return 0;
-    }
-    RecordBuilder r(v.head, 36, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in);
-    r.byte(10, v.destination);
-    r.byte(11, int(email.size()));
-    r.bytes(12, email);
-    return r.finish(12 + int(email.size()), dest);
-}
-
-int mf_ChartoInt(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    switch (c) {
-    case '-': return 10;
-    case '(': return 11;
-    case ')': return 12;
-    case '*': return 13;
-    default: return 0;
-    }
-}
-
-bool EncodePhoneNumber(const QByteArray& text, std::uint8_t dest[16])
-{
-    std::fill(dest, dest + 16, std::uint8_t(0));
-    dest[0] = 1;
-    dest[1] = 0x81;
-    if (text.isEmpty())
-        return true;
-    int start = 0;
-    while (start < text.size() && text[start] == '+')
-        ++start;
-    const int count = int(text.size()) - start;
-    if (count > 28)
-        return false;
-    dest[1] = start > 0 ? 0x91 : 0x81;
-    for (int i = 0; i < count; ++i) {
-        const int value = mf_ChartoInt(text[start + i]);
-        dest[2 + i / 2] |= std::uint8_t(i % 2 == 0 ? value : value << 4);
-    }
-    if (count % 2 == 1)
-        dest[2 + count / 2] |= 0xF0;
-    dest[0] = std::uint8_t(count % 2 == 0 ? count / 2 + 1 : count / 2 + 2);
-    return true;
-}
-
-int EncCD(const CallDetectValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    std::uint8_t phone[16];
-    if (!EncodePhoneNumber(v.phone, phone)) {
-        ctx.error = kErrFbdData;
-        return 0;
-    }
-    RecordBuilder r(v.head, v.maintenance == 1 ? 46 : 45, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in[0]);
-    r.pin(10, v.in[1]);
-    r.byte(13, v.retentive == 1 ? 0x80 : 0);
-    r.bytes(14, phone, 16);
-    return r.finish(30, dest);
-}
-
-int EncSMR(const SmrValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    std::uint8_t phone[16];
-    const QByteArray command = v.commandText();
-    if (!EncodePhoneNumber(v.phone, phone) || command.size() > 218) {
-        ctx.error = kErrFbdData;
-        return 0;
-    }
-    RecordBuilder r(v.head, v.maintenance == 1 ? 44 : 43, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in[0]);
-    r.pin(10, v.in[1]);
-    r.byte(13, (v.retentive ? 0x80 : 0) | (v.wordOutput == 1 ? 0x02 : 0) | (v.acknowledge ? 0x01 : 0));
-    r.bytes(14, phone, 16);
-    r.word(30, v.maxValue);
-    r.word(32, v.minValue);
-    r.byte(34, v.validity);
-    r.byte(35, int(command.size()));
-    if (v.wordOutput != 1 && !v.bitOff.isEmpty())
-        r.byte(36, v.bitOn.isEmpty() ? 2 : 2 + int(v.bitOn.size()));
-    r.bytes(37, command);
-    return r.finish(37 + int(command.size()), dest);
 }
 
 } // namespace kal::forge

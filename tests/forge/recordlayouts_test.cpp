@@ -61,12 +61,28 @@ template <class V> qint64 Other(const RecordField<V>& f, qint64 value)
     }
 }
 
+// What the tails keep, and values the decoders check against one another:
+// a remote command's range and command, an SMS destination whose number the
+// program has (with none set, destination 1).
+template <class V> void FillTail(V& v)
+{
+    if constexpr (std::is_same_v<V, BoolValues>)
+        v.expression = "4=0*!1+2^3";
+    if constexpr (std::is_same_v<V, SmrValues>) {
+        v.minValue = -v.maxValue;
+        v.wordChange = v.wordOutput == 1 ? "SET" : "";
+        v.bitOn = v.wordOutput == 1 ? "" : "ON";
+    }
+    if constexpr (std::is_same_v<V, SmsValues>) {
+        v.destination = 1;
+        v.email = "ops@example.org";
+    }
+}
+
 template <class V> V Filled(const RecordLayout<V>& layout)
 {
     V v;
     v.head = {40, 'B', 40, 0};
-    if constexpr (std::is_same_v<V, BoolValues>)
-        v.expression = "4=0*!1+2^3";
     if constexpr (kHasPins<V>) {
         for (int i = 0; i < layout.pins; ++i)
             PinAt(v, i) = Wired('I', unsigned(i + 1));
@@ -75,9 +91,12 @@ template <class V> V Filled(const RecordLayout<V>& layout)
         const auto& f = layout.fields[i];
         if (f.type == FieldType::Input)
             v.*f.word = _compareInput{0, 0, int(Sample(f, int(i)))};
+        else if (f.type == FieldType::Phone)
+            v.*f.text = "+49(30)123-45*";
         else if (f.type != FieldType::Tail)
             f.setIn(v, Sample(f, int(i)));
     }
+    FillTail(v);
     return v;
 }
 
@@ -86,6 +105,8 @@ template <class V> V Changed(const RecordField<V>& f, V v)
 {
     if (f.type == FieldType::Input)
         --(v.*f.word).mi_Value;
+    else if (f.type == FieldType::Phone)
+        (v.*f.text).chop(1);
     else
         f.setIn(v, Other(f, f.valueIn(v)));
     return v;
