@@ -6,7 +6,6 @@
 #include "forge/decoderecords.h"
 
 #include "blocks/display/decodedmessages.h"
-#include "blocks/display/displaylimits.h"
 #include "blocks/display/rtc.h"
 #include "blocks/display/rtcrowcheck.h"
 #include "forge/blockrecords.h"
@@ -14,7 +13,6 @@
 #include "forge/decode.h"
 #include "forge/recordreader.h"
 #include "forge/devicerefs.h"
-#include "model/comninput.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,11 +20,6 @@
 namespace kal::forge {
 
 namespace {
-int Signed(const std::uint8_t* p) { return std::int16_t(ImageWord(p)); }
-
-// The series of the controller whose program is read: 0 first, 1 second.
-int ImageSeries() { return IsSecondSeries(CDecode::mi_PLCType) ? 1 : 0; }
-
 // One record being read.
 using Rec = RecordReader;
 
@@ -160,173 +153,6 @@ int Pid(const Rec& rec, CMidBlockItem*& o)
     return 0;
 }
 
-void HeaderPasswords(CMidFuncDisplay* m)
-{
-    const std::uint8_t* h = CDecode::m_DecodeParameter.mB_Bytes.data();
-    for (int i = 0; i < 3; ++i)
-        m->mw_Password[size_t(i)] = std::uint16_t(ImageWord(h + 0x77 + 2 * i));
-}
-
-// An analog input of the second series that measures a temperature (its
-// kind in the header's analog configuration 1 or 2): its value shows four
-// digits.
-bool TemperatureInput(const _compareInput& word)
-{
-    const int n = word.mi_SourceNo;
-    if (ImageSeries() != 1 || word.mi_SourceType != 'I' || n < 1 || n > 8)
-        return false;
-    const std::uint8_t pair = CDecode::m_DecodeParameter.mB_Bytes[size_t(0xDF + (n - 1) / 2)];
-    const int kind = n % 2 ? pair & 0x0F : pair >> 4;
-    return kind == 1 || kind == 2;
-}
-
-// The characters of the pattern a display block built from the record shows
-// its value in, as its dialog gives it: the set time of a time-switch row,
-// else the pattern of the value's kind and ratio. 0 while the value names a
-// block the second pass has still to resolve.
-unsigned ValuePatternWidth(const CMidFuncDisplay& m)
-{
-    const _compareInput& word = m.mv.word;
-    if (word.mi_SourceType == int(kLetterParameter))
-        return 0;
-    if (!m.mv.barGraph && (m.mw_Mode & 0xFE) == 0xA0)
-        return kal::display::kTimePatternWidth;
-    CZNTComnInput patterns;
-    patterns.mb_FourDigits = TemperatureInput(word) ? 1 : 0;
-    return unsigned(patterns.mfC_GetDispFormatStr(word.mi_Value, int(m.mv.ratio)).size());
-}
-
-// What a display block built from the record would hold must be something
-// its dialog on the controller's series could set, and a value display
-// names what it shows. Nothing that writes programs writes other records,
-// so one that does is not understood.
-int SettableDisplay(const CMidFuncDisplay& m, bool value)
-{
-    ZNTDecodedDisplay shown;
-    ReadDecoded(&m, shown);
-    if (value)
-        shown.patternWidth = ValuePatternWidth(m);
-    const bool named = m.mv.word.mi_SourceType != 0 || m.mv.word.mi_SourceNo != 0;
-    return (named || !value) && kal::display::DisplayIsSettable(shown, ImageSeries()) ? 0 : 11;
-}
-
-int FirstSeriesDisplay(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = new CMidFuncDisplay(rec.id, rec.own());
-    o = m;
-    DisplayValues& v = m->mv;
-    HeaderPasswords(m);
-    rec.pin(m, 7, 0, v.in);
-    v.x = unsigned(rec.byte(10));
-    v.y = unsigned(rec.byte(11));
-    const int format = rec.byte(12);
-    m->mi_FormatBits = format & 0x3F;
-    if (format & 0x80) {
-        v.option = (format >> 6) & 1;
-        if (format & 0x10) {
-            v.textDateTime = format & 0x08 ? 2 : 1;
-            return SettableDisplay(*m, false);
-        }
-        rec.input(m, 13, 1, v.word);
-        v.wordWired = v.word.mi_SourceType != 0;
-        return SettableDisplay(*m, true);
-    }
-    const int n = format & 0x3F;
-    if (13 + n > rec.length)
-        return 11;
-    v.text = QByteArray(reinterpret_cast<const char*>(rec.r + 13), n);
-    return SettableDisplay(*m, false);
-}
-
-// The value reference of a control-display item: no pin, no constant.
-_compareInput ItemValue(const std::uint8_t* ref)
-{
-    unsigned n = ImageWord(ref + 1);
-    if (n >= 401 && n <= 500)
-        n -= 300;
-    if (ref[0] == 0x61)
-        return {'I', int(n), 8};
-    return {int(kLetterParameter), int(n), ref[0]};
-}
-
-void DisplayText(const Rec& rec, DisplayValues& v, unsigned mode, int low, int item, int& result)
-{
-    v.textDateTime = 0;
-    const int count = int(mode >> 8);
-    if (low != item && low != 0x20 + item)
-        return;
-    if (count > kal::display::kTextLimit || 16 + count > rec.length) {
-        result = 11;
-        return;
-    }
-    v.length = unsigned(rec.byte(14));
-    const int period = rec.byte(15);
-    if (low == item) {
-        v.fixedFlickerScroll = period == 0 ? 0 : 1;
-        v.flickerVal = unsigned(period);
-    } else {
-        v.fixedFlickerScroll = 2;
-        v.scrollVal = unsigned(period);
-    }
-    v.text = QByteArray(reinterpret_cast<const char*>(rec.r + 16), count);
-}
-
-int ExtendedDisplay(const Rec& rec, CMidBlockItem*& o)
-{
-    const unsigned mode = ImageWord(rec.r + 12);
-    const int item = int(mode & 1);
-    auto* m = new CMidFuncDisplay(rec.id, rec.own() + (item ? 1000 : 0));
-    o = m;
-    DisplayValues& v = m->mv;
-    HeaderPasswords(m);
-    m->mw_Mode = std::uint16_t(mode);
-    v.x = unsigned(rec.byte(10));
-    v.y = unsigned(rec.byte(11));
-    if (!item)
-        rec.pin(m, 7, 0, v.in);
-    const auto value = [&] {
-        if (item)
-            v.word = ItemValue(rec.r + 14);
-        else
-            rec.input(m, 14, 1, v.word);
-        v.wordWired = !item && v.word.mi_SourceType != 0;
-    };
-    const bool key = mode & 0x4000;
-    v.keyCombination = key ? 1 : 0;
-    v.level = key ? (mode >> 11) & 3 : 1;
-    const int low = int(mode & 0xFF);
-    int result = 0;
-    bool showsValue = true;
-    if (low == 0xC0 + item || low == 0xE0 + item) {
-        showsValue = false;
-        v.textDateTime = low == 0xC0 + item ? 1 : 2;
-    } else if (mode > 0x8000u + unsigned(item)) {
-        // A bar graph has no key check: the bits above its length are not a
-        // protection level.
-        v.barGraph = 1;
-        v.keyCombination = 0;
-        v.level = 1;
-        value();
-        if (rec.length < 23)
-            return 11;
-        v.gmax = Signed(rec.r + 18);
-        v.gmin = Signed(rec.r + 21);
-        v.barLength = (mode >> 8) & 0x0F;
-    } else if (low == 0xA0 + item) {
-        value();
-        v.stime = unsigned(rec.byte(14) - 2);
-    } else if (low == 0x80 + item) {
-        value();
-        static constexpr unsigned kRatio[] = {1, 1, 10, 100, 1000};
-        const unsigned code = (mode >> 8) & 7;
-        v.ratio = code <= 4 ? kRatio[code] : 1;
-    } else {
-        showsValue = false;
-        DisplayText(rec, v, mode, low, item, result);
-    }
-    return result != 0 ? result : SettableDisplay(*m, showsValue);
-}
-
 using KindDecoder = int (*)(const Rec&, CMidBlockItem*&);
 struct RecordKindInfo {
     int head;
@@ -340,11 +166,11 @@ constexpr RecordKindInfo kKinds[47] = {
     {0, DecodeRecord<BoolValues>}, {0, DecodeRecord<SetResetValues>}, {0, DecodeRecord<DelayValues>},
     {0, DecodeRecord<OneShotValues>}, {0, DecodeRecord<PulseValues>}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<FlickerValues>}, {0, DecodeRecord<CounterValues>}, {0, DecodeRecord<CompareValues>}, {8, TimeSwitch}, {28, Gain},
-    {13, FirstSeriesDisplay}, {0, DecodeRecord<Compare3Values>}, {0, DecodeRecord<Compare3Values>}, {10, Signal}, {0, DecodeRecord<PinsValues>},
+    {0, DecodeRecord<DisplayValues>}, {0, DecodeRecord<Compare3Values>}, {0, DecodeRecord<Compare3Values>}, {10, Signal}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<RetTimerValues>},
     {0, DecodeRecord<UDCounterValues>}, {0, DecodeRecord<SpeedDetectValues>}, {0, DecodeRecord<PwmValues>}, {0, DecodeRecord<PinsValues>}, {8, TimeSwitch}, {0, DecodeRecord<ArithValues>},
-    {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {30, Formula}, {0, DecodeRecord<PinsValues>}, {14, ExtendedDisplay},
+    {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {30, Formula}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<DisplayValues>},
     {0, DecodeRecord<ControlDisplayValues>}, {0, DecodeRecord<SmsValues>}, {0, DecodeRecord<RandomOneShotValues>}, {0, DecodeRecord<DelayOneShotValues>},
     {0, DecodeRecord<DelayAltValues>}, {0, DecodeRecord<SetResetValues>}, {17, AnalogOutput}, {52, Pid},
     {0, DecodeRecord<SmrValues>}, {0, DecodeRecord<SmrValues>}, {0, DecodeRecord<CallDetectValues>}, {0, DecodeRecord<CallDetectValues>},
@@ -378,44 +204,6 @@ HeaderAddressFields AddressFieldsOf(const std::uint8_t* header)
     return fields;
 }
 
-bool ResolvedDisplaysSettable(const CMidBlockMap& blocks)
-{
-    for (const auto& e : blocks) {
-        const auto* display = dynamic_cast<const CMidFuncDisplay*>(e.value);
-        const bool named = display && (display->mv.word.mi_SourceType != 0 || display->mv.word.mi_SourceNo != 0);
-        if (named && SettableDisplay(*display, true) != 0)
-            return false;
-    }
-    return true;
-}
-
-void DisplayPicture(CMidFuncDisplay& display)
-{
-    const int kind = display.mv.word.mi_Value;
-    display.mui_Ratio1 = 1;
-    const char* picture = "";
-    switch (kind) {
-    case 7: {
-        static const char* const kPictures[] = {"", "######", "#####.#", "####.##", "###.###"};
-        static constexpr unsigned kRatios[] = {0, 1, 10, 100, 1000};
-        const int code = display.mi_FormatBits & 7;
-        picture = code <= 4 ? kPictures[code] : "";
-        display.mui_Ratio1 = code <= 4 ? kRatios[code] : 1;
-        // Only a first-series record scales by its format bits; a second-series
-        // record carries its ratio in the mode word, read already.
-        if (ImageSeries() == 0)
-            display.mv.ratio = display.mui_Ratio1;
-        break;
-    }
-    case 0: case 1: case 2: case 3: case 4: case 9: case 10: case 11: case 12: case 13: picture = "####.#"; break;
-    case 6: case 15: picture = "#####"; break;
-    case 5: case 14: picture = "######"; break;
-    case 8: picture = "###"; break;
-    default: break;
-    }
-    display.mv.text = picture;
-}
-
 std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object)
 {
     std::vector<ParameterInput> described;
@@ -425,15 +213,11 @@ std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object)
                 described.push_back({&(mid.mv.*f.word), f.pin, {}});
         }
     };
+    if (auto* display = dynamic_cast<CMidFuncDisplay*>(&object))
+        return DisplayParameterInputs(*display);
     if (VisitDescribed(&object, collect))
         return described;
     switch (object.IsA()) {
-    case TypeCode::Mid(TypeCode::Display): {
-        auto* m = static_cast<CMidFuncDisplay*>(&object);
-        if (m->mw_CDPItem)
-            return {{&m->mv.word, -1, {}}};
-        return {{&m->mv.word, 1, [](CMidBlockItem& o) { DisplayPicture(static_cast<CMidFuncDisplay&>(o)); }}};
-    }
     case TypeCode::Mid(TypeCode::Calculation): {
         auto* m = static_cast<CMidFuncCalculation*>(&object);
         std::vector<ParameterInput> out;

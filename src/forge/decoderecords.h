@@ -35,6 +35,9 @@ std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object);
 
 // The text and scaling a display shows for a resolved value kind.
 void DisplayPicture(CMidFuncDisplay& display);
+// A display's value, which may name a parameter of another block: an item of
+// a screen's feeds no pin; the others' feed pin 1 and set the picture.
+std::vector<ParameterInput> DisplayParameterInputs(CMidFuncDisplay& display);
 
 // Whether every display that shows a value, its source resolved by the
 // second pass, starts where its dialog would let the value's pattern end on

@@ -71,8 +71,9 @@ int ScreenEncode(const ControlDisplayValues& v, RecordBuilder& r, EncodeContext&
     return at;
 }
 
-int ScreenDecode(const RecordReader& rec, ControlDisplayValues& v)
+int ScreenDecode(const RecordReader& rec, CMidFunc<ControlDisplayValues>& m)
 {
+    ControlDisplayValues& v = m.mv;
     if ((rec.length - 32) % 3 != 0)
         return 11;
     v.displayCount = rec.byte(31) & 0x7F;

@@ -36,11 +36,11 @@ int BoolEncode(const BoolValues& v, RecordBuilder& r, EncodeContext& ctx, int le
     return length;
 }
 
-int BoolDecode(const RecordReader& rec, BoolValues& v)
+int BoolDecode(const RecordReader& rec, CMidFunc<BoolValues>& m)
 {
-    if (!rec.tokens(19, kBoolTokens, v.expression))
+    if (!rec.tokens(19, kBoolTokens, m.mv.expression))
         return 11;
-    return ExpressionWritable(v.expression, mfi_CheckBOOLexp) ? 0 : 11;
+    return ExpressionWritable(m.mv.expression, mfi_CheckBOOLexp) ? 0 : 11;
 }
 
 // A block's expression equals the record's whatever its blanks.
@@ -80,8 +80,9 @@ int RetTimerEncode(const RetTimerValues& v, RecordBuilder& r, EncodeContext& ctx
 
 // Minutes are coded as 0x66 only where they come first, in the minute and
 // second mode.
-int RetTimerDecode(const RecordReader& rec, RetTimerValues& v)
+int RetTimerDecode(const RecordReader& rec, CMidFunc<RetTimerValues>& m)
 {
+    RetTimerValues& v = m.mv;
     v.mode = rec.byte(13) == kConstMinutes ? 1 : 0;
     (v.mode ? v.minute2 : v.hour) = rec.num(13);
     (v.mode ? v.second : v.minute) = rec.num(16);
@@ -155,8 +156,9 @@ int FlickerEncode(const FlickerValues& v, RecordBuilder& r, EncodeContext& ctx, 
 }
 
 // A time code counts time, the number code cycles; anything else, nothing.
-int FlickerDecode(const RecordReader& rec, FlickerValues& v)
+int FlickerDecode(const RecordReader& rec, CMidFunc<FlickerValues>& m)
 {
+    FlickerValues& v = m.mv;
     const int option = rec.byte(16);
     v.mode = option == 0x64 || option == 0x65 || option == 0x68 ? 2 : option == kConstNumber ? 1 : 0;
     v.count = rec.num(16);

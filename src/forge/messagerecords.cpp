@@ -113,8 +113,9 @@ int CommandsEncode(const SmrValues& v, RecordBuilder& r, EncodeContext&, int len
 }
 
 // The range and the commands must be ones the block's dialog takes.
-int CommandsDecode(const RecordReader& rec, SmrValues& v)
+int CommandsDecode(const RecordReader& rec, CMidFunc<SmrValues>& m)
 {
+    SmrValues& v = m.mv;
     const int n = rec.byte(35), split = rec.byte(36);
     if (37 + n > rec.length)
         return 11;
@@ -196,8 +197,9 @@ int EmailEncode(const SmsValues& v, RecordBuilder& r, EncodeContext&, int length
     return length + int(email.size());
 }
 
-int EmailDecode(const RecordReader& rec, SmsValues& v)
+int EmailDecode(const RecordReader& rec, CMidFunc<SmsValues>& m)
 {
+    SmsValues& v = m.mv;
     const int n = rec.byte(11);
     if (12 + n > rec.length || n > CZNTFuncGSMSMS::kEMailLimit)
         return 11;

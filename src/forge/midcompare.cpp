@@ -10,14 +10,6 @@
 namespace kal::forge {
 
 namespace {
-bool Second(int plcType) { return IsSecondSeries(plcType); }
-
-// An item of a control-display screen that shows an analog input keeps only
-// its bar graph for the comparison: no key check, ratio or passwords.
-bool ScreenItemOfAnAnalogInput(const DisplayValues& mid, bool source)
-{
-    return source && mid.inDisplayManager() && mid.word.mi_Value == 8;
-}
 
 template <class V> bool ReadAs(CZNTBlockItem& block, V& out, V (*read)(const CZNTBlockItem&))
 {
@@ -89,64 +81,6 @@ int CompareMid(const PidValues& mid, const PidValues& block, unsigned, int)
         .eq16(mid.direction, block.direction, 13)
         .eq16(mid.response, block.response, 14)
         .eq16(mid.afterAutoTuning, block.afterAutoTuning, 15);
-}
-
-int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned, int plcType)
-{
-    Diff d;
-    d.eq(mid.x, block.x, 2).eq(mid.y, block.y, 3).eq(mid.word, block.word, 4);
-    if (d)
-        return d;
-    const bool source = mid.word.mi_SourceType != 0 || mid.word.mi_SourceNo != 0;
-    if (!Second(plcType)) {
-        // A gain's value is compared by the ratio the record carries, and by
-        // nothing else.
-        if (mid.word.mi_Value == 7)
-            return d.eq(mid.ratio, block.ratio, 4);
-        if (source)
-            return d.flag(mid.option, block.option, 7);
-        d.eq(mid.textDateTime, block.textDateTime, 5);
-        return mid.textDateTime == 0 ? d.eq(mid.text, RightTrimmed(block.text), 5) : d.flag(mid.option, block.option, 7);
-    }
-    const bool key = mid.keyCombination == 1;
-    if (source && mid.word.mi_Value == 46) {
-        d.flag(mid.keyCombination, block.keyCombination, 5);
-        if (key)
-            d.eq(mid.level, block.level, 6);
-        return d.eq(mid.stime, block.stime, 7);
-    }
-    if (ScreenItemOfAnAnalogInput(mid, source)) {
-        d.flag(mid.barGraph, block.barGraph, 6);
-        return mid.barGraph == 1 ? d.eq(mid.gmin, block.gmin, 7).eq(mid.gmax, block.gmax, 8).eq(mid.barLength, block.barLength, 9) : d;
-    }
-    if (source) {
-        d.flag(mid.keyCombination, block.keyCombination, 5).flag(mid.barGraph, block.barGraph, 6);
-        if (key)
-            return d.eq(mid.level, block.level, 7).eq(mid.ratio, block.ratio, 8);
-        if (mid.barGraph == 1)
-            return d.eq(mid.gmin, block.gmin, 7).eq(mid.gmax, block.gmax, 8).eq(mid.barLength, block.barLength, 9);
-        return d.eq(mid.ratio, block.ratio, 7);
-    }
-    d.eq(mid.textDateTime, block.textDateTime, 5);
-    if (mid.textDateTime == 0) {
-        d.eq(mid.text, RightTrimmed(block.text), 6).eq(mid.length, block.length, 7);
-        d.eq(mid.fixedFlickerScroll, block.fixedFlickerScroll, 8);
-        if (mid.fixedFlickerScroll == 1)
-            d.eq(mid.flickerVal, block.flickerVal, 9);
-        if (mid.fixedFlickerScroll == 2)
-            d.eq(mid.scrollVal, block.scrollVal, 10);
-        return d;
-    }
-    d.flag(mid.keyCombination, block.keyCombination, 5);
-    return key ? d.eq(mid.level, block.level, 6) : d;
-}
-
-bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType)
-{
-    const bool source = mid.word.mi_SourceType != 0 || mid.word.mi_SourceNo != 0;
-    if (!Second(plcType) || mid.keyCombination != 1 || ScreenItemOfAnAnalogInput(mid, source))
-        return false;
-    return source || mid.textDateTime != 0;
 }
 
 bool DiagramValues(CZNTBlockItem& block, PinsValues& out) { return ReadAs(block, out, PinsValuesOf); }

@@ -165,7 +165,6 @@ int CompareMid(const FormulaValues& mid, const FormulaValues& block, unsigned ty
 int CompareMid(const GainValues& mid, const GainValues& block, unsigned typeCode, int plcType);
 int CompareMid(const AnalogOutputValues& mid, const AnalogOutputValues& block, unsigned typeCode, int plcType);
 int CompareMid(const PidValues& mid, const PidValues& block, unsigned typeCode, int plcType);
-int CompareMid(const DisplayValues& mid, const DisplayValues& block, unsigned typeCode, int plcType);
 // Whether the comparison of a display goes on to the display passwords: only
 // a second-series display whose value, date or time is behind the key
 // combination has them.

@@ -179,6 +179,13 @@ template <class V> constexpr RecordField<V> InputField(int at, _compareInput V::
     f.pin = pin;
     return f;
 }
+// A word input whose place the kind's tail gives; the table compares it.
+template <class V> constexpr RecordField<V> PlacedInput(_compareInput V::*word)
+{
+    RecordField<V> f;
+    f.word = word;
+    return f;
+}
 template <class V> constexpr RecordField<V> PhoneField(int at, QByteArray V::*text)
 {
     RecordField<V> f;
@@ -194,8 +201,9 @@ struct RecordTail {
     // Writes the tail fields after the table's: the record's length (the
     // table's is `length`), or 0 (ctx.error set) for a refused block.
     int (*encode)(const V& v, RecordBuilder& r, EncodeContext& ctx, int length) = nullptr;
-    // Reads them: 0, or 11 for a record no program writes.
-    int (*decode)(const RecordReader& rec, V& v) = nullptr;
+    // Reads them into the decoded object: 0, or 11 for a record no program
+    // writes.
+    int (*decode)(const RecordReader& rec, CMidFunc<V>& m) = nullptr;
     // The code of the first tail field that differs, 0 none.
     int (*compare)(const V& mid, const V& block, int plcType) = nullptr;
     // Puts the listed values the table cannot name into their places.
@@ -223,8 +231,8 @@ template <class V> std::span<const RecordLayout<V>> LayoutsOf();
 using DescribedValues = std::tuple<BoolValues, SetResetValues, DelayValues, RetTimerValues, OneShotValues, PulseValues,
                                    PinsValues, FlickerValues, CounterValues, DelayAltValues, DelayOneShotValues,
                                    RandomOneShotValues, ArithValues, CompareValues, Compare3Values, UDCounterValues,
-                                   SpeedDetectValues, PwmValues, ControlDisplayValues, CallDetectValues, SmrValues,
-                                   SmsValues>;
+                                   SpeedDetectValues, PwmValues, DisplayValues, ControlDisplayValues, CallDetectValues,
+                                   SmrValues, SmsValues>;
 template <class V>
 concept Described = []<class... T>(std::tuple<T...>*) {
     return (std::is_same_v<V, T> || ...);
@@ -249,7 +257,9 @@ template <> std::span<const RecordLayout<Compare3Values>> LayoutsOf();
 template <> std::span<const RecordLayout<UDCounterValues>> LayoutsOf();
 template <> std::span<const RecordLayout<SpeedDetectValues>> LayoutsOf();
 template <> std::span<const RecordLayout<PwmValues>> LayoutsOf();
-// The displays (displayrecords.cpp).
+// The displays (displayforms.cpp) and the display manager's screens
+// (displayrecords.cpp).
+template <> std::span<const RecordLayout<DisplayValues>> LayoutsOf();
 template <> std::span<const RecordLayout<ControlDisplayValues>> LayoutsOf();
 // The messaging blocks (messagerecords.cpp).
 template <> std::span<const RecordLayout<CallDetectValues>> LayoutsOf();
@@ -357,6 +367,8 @@ inline void WriteFlag(RecordBuilder& r, int at, int bit, bool set)
 
 template <class V> void WriteField(RecordBuilder& r, const RecordField<V>& f, const V& v, int timeCode)
 {
+    if (f.type == FieldType::Tail)
+        return;
     if (f.type == FieldType::Input) {
         r.input(f.at, v.*f.word);
         return;
@@ -385,7 +397,7 @@ template <class V> void WriteField(RecordBuilder& r, const RecordField<V>& f, co
 
 template <class V> bool FieldEqual(const RecordField<V>& f, const V& a, const V& b)
 {
-    if (f.type == FieldType::Input)
+    if (f.word)
         return a.*f.word == b.*f.word;
     if (f.type == FieldType::Phone)
         return a.*f.text == b.*f.text;

@@ -51,6 +51,12 @@ struct RecordReader {
     }
 };
 
+// A signed word of the image.
+inline int ImageSigned(const std::uint8_t* p) { return std::int16_t(ImageWord(p)); }
+
+// The series of the controller whose program is read: 0 first, 1 second.
+inline int ImageSeries() { return IsSecondSeries(CDecode::mi_PLCType) ? 1 : 0; }
+
 // Time units by the code of a time constant: the timers' scale and the
 // delayed and random blocks' scale.
 inline unsigned UnitA(int code) { return code == 0x68 ? 1 : code == 0x64 ? 2 : code == 0x65 ? 3 : 0; }
@@ -123,7 +129,7 @@ template <class V> int DecodeRecord(const RecordReader& rec, CMidBlockItem*& obj
         if (!detail::ReadField(rec, f, *m))
             return 11;
     }
-    return layout->tail.decode ? layout->tail.decode(rec, m->mv) : 0;
+    return layout->tail.decode ? layout->tail.decode(rec, *m) : 0;
 }
 
 } // namespace kal::forge

@@ -1,4 +1,4 @@
-// Records of the word and analog blocks and the displays.
+// Records of the word and analog blocks.
 #include "forge/blockrecords.h"
 #include "forge/devicerefs.h"
 #include "forge/exprtokens.h"
@@ -43,9 +43,9 @@ int ZoneEncode(const Compare3Values& v, RecordBuilder& r, EncodeContext&, int le
     r.byte(10, int(v.option & 0xFF));
     return length;
 }
-int ZoneDecode(const RecordReader& rec, Compare3Values& v)
+int ZoneDecode(const RecordReader& rec, CMidFunc<Compare3Values>& m)
 {
-    v.option = rec.byte(10) != 0 ? 1 : 0;
+    m.mv.option = rec.byte(10) != 0 ? 1 : 0;
     return 0;
 }
 int ZoneCompare(const Compare3Values& mid, const Compare3Values& block, int)
@@ -88,96 +88,6 @@ constexpr RecordField<PwmValues> kPwmFields[] = {
     InputField(13, &PwmValues::a, 1).Compared(2),
 };
 constexpr RecordLayout<PwmValues> kPwm[] = {{TypeCode::PWM, 25, 16, 1, kPwmFields}};
-
-// Ratio code of a displayed value: 1, 10, 100, 1000; others by series.
-int RatioCode(unsigned ratio, int other)
-{
-    switch (ratio) {
-    case 1: return 1;
-    case 10: return 2;
-    case 100: return 3;
-    case 1000: return 4;
-    default: return other;
-    }
-}
-
-int DisplayFirstSeries(const DisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    const QByteArray text = RightTrimmed(v.text);
-    if (!v.wordWired && v.textDateTime != 1 && v.textDateTime != 2 && text.size() > 63) {
-        ctx.error = kErrDisplayText;
-        return 0;
-    }
-    RecordBuilder r(v.head, 12, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in);
-    r.byte(10, int(v.x));
-    r.byte(11, int(v.y));
-    const int option = v.option ? 0x40 : 0;
-    if (v.wordWired) {
-        r.byte(12, 0x80 + option + (v.word.mi_Value == 7 ? RatioCode(v.ratio, 4) : 0));
-        r.input(13, v.word);
-        return r.finish(16, dest);
-    }
-    if (v.textDateTime == 1 || v.textDateTime == 2) {
-        r.byte(12, (v.textDateTime == 1 ? 0x90 : 0x98) + option);
-        return r.finish(13, dest);
-    }
-    r.byte(12, int(text.size()));
-    r.bytes(13, text);
-    return r.finish(13 + int(text.size()), dest);
-}
-
-int DisplaySecondSeries(const DisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    const bool ofControlDisplay = v.inDisplayManager();
-    const bool value = ofControlDisplay ? v.word.mi_SourceType == 'B' || v.word.mi_SourceType == 'I' : v.wordWired;
-    const QByteArray text = RightTrimmed(v.text);
-    if (!value && v.textDateTime != 1 && v.textDateTime != 2 && text.size() > 63) {
-        ctx.error = kErrDisplayText;
-        return 0;
-    }
-    RecordBuilder r(v.head, 34, ctx);
-    if (!r.ok())
-        return 0;
-    if (!ofControlDisplay)
-        r.pin(7, v.in);
-    r.byte(10, int(v.x));
-    r.byte(11, int(v.y));
-    const int bit0 = ofControlDisplay ? 1 : 0;
-    const int level = v.keyCombination == 1 ? int(v.level) << 11 | 0x4000 : 0;
-    if (value && v.word.mi_Value == 46) {
-        r.word(12, 0xA0 + level + bit0);
-        r.byte(14, int(v.stime) + 2);
-        r.word(15, ControllerBlockNumber(v.word.mi_SourceNo));
-        return r.finish(17, dest);
-    }
-    if (value && v.barGraph == 1) {
-        r.word(12, 0x8080 + (int(v.barLength) << 8) + level + bit0);
-        r.input(14, v.word);
-        r.byte(17, kConstNumber);
-        r.word(18, v.gmax);
-        r.byte(20, kConstNumber);
-        r.word(21, v.gmin);
-        return r.finish(23, dest);
-    }
-    if (value) {
-        r.word(12, 0x80 + (RatioCode(v.ratio, 1) << 8) + level + bit0);
-        r.input(14, v.word);
-        return r.finish(17, dest);
-    }
-    if (v.textDateTime == 1 || v.textDateTime == 2) {
-        r.word(12, (v.textDateTime == 1 ? 0xC0 : 0xE0) + level + bit0);
-        return r.finish(14, dest);
-    }
-    const unsigned property = v.fixedFlickerScroll;
-    r.word(12, (int(text.size()) << 8) + (property == 2 ? 0x20 : 0) + bit0);
-    r.byte(14, int(v.length));
-    r.byte(15, property == 1 ? int(v.flickerVal) : property == 2 ? int(v.scrollVal) : 0);
-    r.bytes(16, text);
-    return r.finish(16 + int(text.size()), dest);
-}
 
 } // namespace
 
@@ -289,11 +199,6 @@ int EncPID(const PidValues& v, EncodeContext& ctx, std::uint8_t* dest)
     r.constant(46, kConstNumber, v.lowerLimit);
     r.constant(49, kConstNumber, v.autoTuning);
     return r.finish(52, dest);
-}
-
-int EncDISPLAY(const DisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    return IsSecondSeries(ctx.plcType) ? DisplaySecondSeries(v, ctx, dest) : DisplayFirstSeries(v, ctx, dest);
 }
 
 } // namespace kal::forge

@@ -63,7 +63,8 @@ template <class V> qint64 Other(const RecordField<V>& f, qint64 value)
 
 // What the tails keep, and values the decoders check against one another:
 // a remote command's range and command, an SMS destination whose number the
-// program has (with none set, destination 1).
+// program has (with none set, destination 1), a display's place on the screen
+// and a text it shows.
 template <class V> void FillTail(V& v)
 {
     if constexpr (std::is_same_v<V, BoolValues>)
@@ -76,6 +77,12 @@ template <class V> void FillTail(V& v)
     if constexpr (std::is_same_v<V, SmsValues>) {
         v.destination = 1;
         v.email = "ops@example.org";
+    }
+    if constexpr (std::is_same_v<V, DisplayValues>) {
+        v.x = 1;
+        v.y = 2;
+        v.text = "ON";
+        v.length = 4;
     }
 }
 
@@ -103,7 +110,7 @@ template <class V> V Filled(const RecordLayout<V>& layout)
 // `v` with the field `f` holding another value.
 template <class V> V Changed(const RecordField<V>& f, V v)
 {
-    if (f.type == FieldType::Input)
+    if (f.word)
         --(v.*f.word).mi_Value;
     else if (f.type == FieldType::Phone)
         (v.*f.text).chop(1);
@@ -175,4 +182,46 @@ TEST(RecordLayouts, EachRecordKindHasOneLayout)
         };
         (collect(values), ...);
     }, DescribedValues{});
+}
+
+// Each form of a display's record reads back as written on its series: the
+// fixed fields come from the table, the rest from the form.
+TEST(RecordLayouts, EveryDisplayFormReadsBackAsWritten)
+{
+    struct Form {
+        const char* name;
+        int plcType;
+        void (*set)(DisplayValues&);
+    };
+    const Form forms[] = {
+        {"value", kFirstSeries, [](DisplayValues& v) { v.wordWired = true, v.word = {'I', 1, 8}, v.option = 1; }},
+        {"date", kFirstSeries, [](DisplayValues& v) { v.textDateTime = 1; }},
+        {"time", kFirstSeries, [](DisplayValues& v) { v.textDateTime = 2, v.option = 1; }},
+        {"text", kFirstSeries, [](DisplayValues& v) { v.text = "ON  "; }},
+        {"value", kSecondSeries, [](DisplayValues& v) { v.wordWired = true, v.word = {'I', 1, 8}, v.keyCombination = 1, v.level = 2; }},
+        {"bar graph", kSecondSeries,
+         [](DisplayValues& v) { v.wordWired = true, v.word = {'I', 1, 8}, v.barGraph = 1, v.barLength = 5, v.gmax = 90, v.gmin = -90; }},
+        {"date behind the key", kSecondSeries, [](DisplayValues& v) { v.textDateTime = 1, v.keyCombination = 1, v.level = 3; }},
+        {"flickering text", kSecondSeries, [](DisplayValues& v) { v.text = "AB", v.length = 4, v.fixedFlickerScroll = 1, v.flickerVal = 5; }},
+        {"scrolling text", kSecondSeries, [](DisplayValues& v) { v.text = "AB", v.length = 4, v.fixedFlickerScroll = 2, v.scrollVal = 7; }},
+        {"screen item", kSecondSeries, [](DisplayValues& v) { v.head.windowId = -12, v.word = {'I', 2, 8}, v.barGraph = 1, v.barLength = 3; }},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(testing::Message() << form.name << " on controller type " << form.plcType);
+        DisplayValues v;
+        v.head = {40, 'B', 40, 0};
+        v.in = Wired('I', 3);
+        v.x = 1;
+        v.y = 2;
+        form.set(v);
+        AppGuard app;
+        Image image;
+        image.Encoded([&](EncodeContext& c, std::uint8_t* d) { return EncDISPLAY(v, c, d); }, form.plcType);
+        Decoded decoded(image, form.plcType, app);
+        ASSERT_EQ(decoded.result, 0);
+        auto* mid = decoded.As<CMidFuncDisplay>(40);
+        ASSERT_NE(mid, nullptr);
+        EXPECT_EQ(mid->mfi_CompareValues(v), 0);
+        EXPECT_EQ(mid->mw_CDPItem != 0, v.inDisplayManager());
+    }
 }
