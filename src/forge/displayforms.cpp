@@ -56,16 +56,16 @@ bool TemperatureInput(const _compareInput& word)
 // its value in, as its dialog gives it: the set time of a time-switch row,
 // else the pattern of the value's kind and ratio. 0 while the value names a
 // block the second pass has still to resolve.
-unsigned ValuePatternWidth(const CMidFuncDisplay& m)
+unsigned ValuePatternWidth(const ZNTDecodedDisplay& shown)
 {
-    const _compareInput& word = m.mv.word;
+    const _compareInput& word = shown.word;
     if (word.mi_SourceType == int(kLetterParameter))
         return 0;
-    if (!m.mv.barGraph && (m.mw_Mode & 0xFE) == 0xA0)
+    if (shown.setTime)
         return kal::display::kTimePatternWidth;
     CZNTComnInput patterns;
     patterns.mb_FourDigits = TemperatureInput(word) ? 1 : 0;
-    return unsigned(patterns.mfC_GetDispFormatStr(word.mi_Value, int(m.mv.ratio)).size());
+    return unsigned(patterns.mfC_GetDispFormatStr(word.mi_Value, int(shown.ratio)).size());
 }
 
 // What a display block built from the record would hold must be something
@@ -77,12 +77,13 @@ int SettableDisplay(const CMidFuncDisplay& m, bool value)
     ZNTDecodedDisplay shown;
     ReadDecoded(&m, shown);
     if (value)
-        shown.patternWidth = ValuePatternWidth(m);
+        shown.patternWidth = ValuePatternWidth(shown);
     return (Named(m.mv.word) || !value) && kal::display::DisplayIsSettable(shown, ImageSeries()) ? 0 : 11;
 }
 
-// The displays' passwords of the program's header.
-CMidFunc<DisplayValues>* MakeDisplay(const RecordReader& rec)
+// The display object: an item of a screen numbered past 1000, which builds
+// it without pins; it keeps the display passwords of the program's header.
+DisplayMid* MakeDisplay(const RecordReader& rec)
 {
     const bool item = rec.kind() == 34 && (ImageWord(rec.r + 12) & 1) != 0;
     auto* m = new CMidFuncDisplay(rec.id, rec.own() + (item ? 1000 : 0));
