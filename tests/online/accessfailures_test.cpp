@@ -85,9 +85,7 @@ TEST_F(AccessFailures, LinkFailuresInTheMiddleTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        controller.reset();
-        controller = std::make_unique<FakeController>();
-        routeCom1To(controller->devicePath());
+        newController();
         controller->setStoppedFirstSeries();
         CLinkbox::mui_PLCPassword = 0xFFFF;
         messages.clear();

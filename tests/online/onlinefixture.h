@@ -68,10 +68,8 @@ class OnlineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        controller = std::make_unique<FakeController>();
-        routeCom1To(controller->devicePath());
         kal::link::LinkSetTimings(shortLinkTimings());
-        kal::link::LinkSetTickSource([c = controller.get()] { return c->lineClock(); });
+        newController();
         CLinkbox::mui_PLCPassword = 0xFFFF;
         theApp().mi_ControllerSeries = 0;
         theApp().mi_TargetPLCType = 0;
@@ -86,6 +84,15 @@ protected:
         kal::link::LinkSetTimings(kal::link::LinkDefaultTimings());
         kal::link::SetPortSettingLookup({});
         controller.reset();
+    }
+    // A new controller on COM1, the link's clock its line's; only while no
+    // link is open (the old controller's clock goes with it).
+    void newController()
+    {
+        kal::link::LinkSetTickSource({});
+        controller = std::make_unique<FakeController>();
+        routeCom1To(controller->devicePath());
+        kal::link::LinkSetTickSource([c = controller.get()] { return c->lineClock(); });
     }
 
     void setPassword(int value)

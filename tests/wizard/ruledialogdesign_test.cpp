@@ -199,6 +199,8 @@ TEST_F(RuleDialogDesign, LevelInputLosesItsPulseWhenApplied)
     ASSERT_TRUE(pulse);
     ASSERT_TRUE(pulse->Connect(pulse->GetInputPinNo(), in0, in0->GetOutputPinIndex()));
     ASSERT_TRUE(boolItem->Connect(0, pulse, pulse->GetOutputPinIndex()));
+    // Applying deletes the pulse item, so it is looked for by its device.
+    const unsigned pulseCode = pulse->GetDeviceCode(), pulseNumber = pulse->GetDeviceNumber();
     CRuleSetDlg dlg(&design, boolItem, nullptr);
     kal::testfakes::WhenDialog([&](QDialog* d) {
         EXPECT_EQ(dlg.GetInputMode(0), 1) << "a pulse with a source judges by changes";
@@ -215,7 +217,7 @@ TEST_F(RuleDialogDesign, LevelInputLosesItsPulseWhenApplied)
     });
     EXPECT_EQ(dlg.exec(), QDialog::Accepted);
     EXPECT_EQ(design.GetConnectedItem(boolItem->GetPinObj(0)), in0);
-    EXPECT_EQ(design.FindSameItem(pulse), nullptr) << "the unused pulse item left the design";
+    EXPECT_EQ(design.FindItem(pulseCode, pulseNumber), nullptr) << "the unused pulse item left the design";
 }
 
 // Rules on both changes of an input give its new pulse item both edges.
