@@ -28,44 +28,19 @@ bool TabledValues(const CMidBlockItem* item, ZNTSourceValues& out)
     return ListedValuesOf(item, out.values);
 }
 
-// The other analog blocks' own parameters, in the order each block lists them.
-bool AnalogValues(const CMidBlockItem* item, ZNTSourceValues& out)
-{
-    std::vector<qint64>& v = out.values;
-    if (const auto* g = ValuesOf<GainValues>(item))
-        v = {g->numerator, g->denominator, g->offset, g->positiveClamp, g->negativeClamp};
-    else if (const auto* o = ValuesOf<AnalogOutputValues>(item))
-        v = {o->channel};
-    else if (const auto* p = ValuesOf<PidValues>(item))
-        v = {p->response,   p->direction,   p->afterAutoTuning, p->upperLimit,     p->derivative, p->sampling,
-             p->proportionalGain, p->noiseFilter, p->integration, p->derivativeGain, p->autoTuning, p->lowerLimit};
-    else
-        return false;
-    return true;
-}
-
+// The word inputs in the order of the block's table, and the calculation
+// block's formula.
 bool WordValues(const CMidBlockItem* item, kal::arith::ZNTDecodedWords& out)
 {
-    if (WordInputsOf(item, out.inputs))
-        return true;
-    if (const auto* o = ValuesOf<AnalogOutputValues>(item))
-        out.inputs = {o->a};
-    else if (const auto* p = ValuesOf<PidValues>(item))
-        out.inputs = {p->sv, p->pv};
-    if (!out.inputs.empty())
-        return true;
-    if (const auto* f = ValuesOf<FormulaValues>(item)) {
-        out.inputs.assign(f->inputs.begin(), f->inputs.end());
+    if (const auto* f = ValuesOf<FormulaValues>(item))
         out.formula = f->formula;
-        return true;
-    }
-    return false;
+    return WordInputsOf(item, out.inputs);
 }
 } // namespace
 
 bool MidSourceReader::mfb_ReadMid(const CMidBlockItem* item, ZNTSourceValues& out)
 {
-    return TabledValues(item, out) || AnalogValues(item, out);
+    return TabledValues(item, out);
 }
 
 bool MidSourceReader::mfb_ReadWiz(const CWizBlockItem* item, ZNTSourceValues& out)

@@ -23,23 +23,6 @@ namespace {
 // One record being read.
 using Rec = RecordReader;
 
-template <class V> CMidFunc<V>* Make(const Rec& rec, unsigned typeCode)
-{
-    return new CMidFunc<V>(rec.id, rec.own(), *FindMidKind(typeCode));
-}
-
-int Formula(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<FormulaValues>(rec, TypeCode::Mid(TypeCode::Calculation));
-    o = m;
-    rec.pin(m, 7, 0, m->mv.in[0]);
-    for (int i = 0; i < 4; ++i)
-        rec.input(m, 10 + 5 * i, 1 + i, m->mv.inputs[size_t(i)]);
-    if (!rec.tokens(30, kFormulaTokens, m->mv.formula))
-        return 11;
-    return ExpressionWritable(m->mv.formula, mfi_CheckCalcformula) ? 0 : 11;
-}
-
 TimeSwitchRow DecodeRow(const std::uint8_t* p)
 {
     const std::uint32_t w = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
@@ -96,19 +79,6 @@ int TimeSwitch(const Rec& rec, CMidBlockItem*& o)
     return std::all_of(made.begin(), made.end(), settable) ? 0 : 11;
 }
 
-int Gain(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<GainValues>(rec, TypeCode::Mid(TypeCode::Gain));
-    o = m;
-    rec.pins(m, m->mv.in);
-    m->mv.numerator = std::int16_t(rec.num(13));
-    m->mv.denominator = std::int16_t(rec.num(16));
-    m->mv.offset = std::int16_t(rec.num(19));
-    m->mv.negativeClamp = std::int16_t(rec.num(22));
-    m->mv.positiveClamp = std::int16_t(rec.num(25));
-    return 0;
-}
-
 int Signal(const Rec& rec, CMidBlockItem*& o)
 {
     unsigned letter = 0, number = 0;
@@ -117,39 +87,6 @@ int Signal(const Rec& rec, CMidBlockItem*& o)
     auto* sig = new CMidSig(rec.id, letter, number, 1, CDecode::mi_RKinput);
     o = sig;
     rec.d.mfb_BindPin(rec.r, 7, sig, 0);
-    return 0;
-}
-
-int AnalogOutput(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<AnalogOutputValues>(rec, TypeCode::Mid(TypeCode::AnalogOutput));
-    o = m;
-    rec.pin(m, 7, 1, m->mv.in[1]);
-    rec.pin(m, 10, 2, m->mv.in[2]);
-    rec.input(m, 13, 0, m->mv.a);
-    m->mv.channel = rec.byte(16) - 1;
-    return 0;
-}
-
-int Pid(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = Make<PidValues>(rec, TypeCode::Mid(TypeCode::PID));
-    o = m;
-    PidValues& v = m->mv;
-    rec.pins(m, v.in);
-    v.direction = rec.byte(16);
-    static constexpr int kResponse[] = {1, 0, 2};
-    static constexpr int kAfterTuning[] = {2, 1, 0};
-    if (rec.byte(17) <= 2)
-        v.response = kResponse[rec.byte(17)];
-    if (rec.byte(18) <= 2)
-        v.afterAutoTuning = kAfterTuning[rec.byte(18)];
-    rec.input(m, 19, 3, v.sv);
-    rec.input(m, 22, 4, v.pv);
-    int* const numbers[] = {&v.sampling, &v.proportionalGain, &v.integration, &v.derivative, &v.derivativeGain,
-                            &v.noiseFilter, &v.upperLimit, &v.lowerLimit, &v.autoTuning};
-    for (int i = 0; i < 9; ++i)
-        *numbers[i] = int(rec.num(25 + 3 * i));
     return 0;
 }
 
@@ -165,14 +102,14 @@ constexpr RecordKindInfo kKinds[47] = {
     {0, nullptr},
     {0, DecodeRecord<BoolValues>}, {0, DecodeRecord<SetResetValues>}, {0, DecodeRecord<DelayValues>},
     {0, DecodeRecord<OneShotValues>}, {0, DecodeRecord<PulseValues>}, {0, DecodeRecord<PinsValues>},
-    {0, DecodeRecord<FlickerValues>}, {0, DecodeRecord<CounterValues>}, {0, DecodeRecord<CompareValues>}, {8, TimeSwitch}, {28, Gain},
+    {0, DecodeRecord<FlickerValues>}, {0, DecodeRecord<CounterValues>}, {0, DecodeRecord<CompareValues>}, {8, TimeSwitch}, {0, DecodeRecord<GainValues>},
     {0, DecodeRecord<DisplayValues>}, {0, DecodeRecord<Compare3Values>}, {0, DecodeRecord<Compare3Values>}, {10, Signal}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<RetTimerValues>},
     {0, DecodeRecord<UDCounterValues>}, {0, DecodeRecord<SpeedDetectValues>}, {0, DecodeRecord<PwmValues>}, {0, DecodeRecord<PinsValues>}, {8, TimeSwitch}, {0, DecodeRecord<ArithValues>},
-    {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {30, Formula}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<DisplayValues>},
+    {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<FormulaValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<DisplayValues>},
     {0, DecodeRecord<ControlDisplayValues>}, {0, DecodeRecord<SmsValues>}, {0, DecodeRecord<RandomOneShotValues>}, {0, DecodeRecord<DelayOneShotValues>},
-    {0, DecodeRecord<DelayAltValues>}, {0, DecodeRecord<SetResetValues>}, {17, AnalogOutput}, {52, Pid},
+    {0, DecodeRecord<DelayAltValues>}, {0, DecodeRecord<SetResetValues>}, {0, DecodeRecord<AnalogOutputValues>}, {0, DecodeRecord<PidValues>},
     {0, DecodeRecord<SmrValues>}, {0, DecodeRecord<SmrValues>}, {0, DecodeRecord<CallDetectValues>}, {0, DecodeRecord<CallDetectValues>},
 };
 } // namespace
@@ -210,28 +147,13 @@ std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object)
     const auto collect = [&described](const auto& layout, auto& mid) {
         for (const auto& f : layout.fields) {
             if (f.type == FieldType::Input)
-                described.push_back({&(mid.mv.*f.word), f.pin, {}});
+                described.push_back({&f.wordIn(mid.mv), f.pin, {}});
         }
     };
     if (auto* display = dynamic_cast<CMidFuncDisplay*>(&object))
         return DisplayParameterInputs(*display);
-    if (VisitDescribed(&object, collect))
-        return described;
-    switch (object.IsA()) {
-    case TypeCode::Mid(TypeCode::Calculation): {
-        auto* m = static_cast<CMidFuncCalculation*>(&object);
-        std::vector<ParameterInput> out;
-        for (int i = 0; i < 4; ++i)
-            out.push_back({&m->mv.inputs[size_t(i)], 1 + i, {}});
-        return out;
-    }
-    case TypeCode::Mid(TypeCode::PID): {
-        auto* m = static_cast<CMidFuncPID*>(&object);
-        return {{&m->mv.sv, 3, {}}, {&m->mv.pv, 4, {}}};
-    }
-    case TypeCode::Mid(TypeCode::AnalogOutput): return {{&static_cast<CMidFuncAnalogOutput*>(&object)->mv.a, 0, {}}};
-    default: return {};
-    }
+    VisitDescribed(&object, collect);
+    return described;
 }
 
 } // namespace kal::forge

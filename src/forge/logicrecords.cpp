@@ -2,7 +2,7 @@
 // the time switch: each logic kind's layout, once, with the tail of the
 // kinds whose fields hang on one another.
 #include "forge/blockrecords.h"
-#include "forge/exprtokens.h"
+#include "forge/expressiontail.h"
 #include "forge/recordframe.h"
 #include "forge/recordlayout.h"
 #include "forge/recordreader.h"
@@ -24,32 +24,9 @@ bool TimeInRange(const TimeSwitchRow& row) { return row.hour >= 0 && row.hour <=
 using enum FieldType;
 
 // The expression as tokens from byte 19 on; refused when it does not check.
-int BoolEncode(const BoolValues& v, RecordBuilder& r, EncodeContext& ctx, int length)
-{
-    QByteArray text = v.expression;
-    if (!mfi_CheckBOOLexp(text, ctx))
-        return 0;
-    for (char c : text) {
-        if (c != ' ')
-            r.byte(length++, TokenOf(kBoolTokens, c));
-    }
-    return length;
-}
-
-int BoolDecode(const RecordReader& rec, CMidFunc<BoolValues>& m)
-{
-    if (!rec.tokens(19, kBoolTokens, m.mv.expression))
-        return 11;
-    return ExpressionWritable(m.mv.expression, mfi_CheckBOOLexp) ? 0 : 11;
-}
-
-// A block's expression equals the record's whatever its blanks.
-int BoolCompare(const BoolValues& mid, const BoolValues& block, int)
-{
-    return mid.expression == Squeezed(block.expression) ? 0 : 2;
-}
-
-constexpr RecordLayout<BoolValues> kBool[] = {{TypeCode::FuncBool, 1, 19, 4, {}, {BoolEncode, BoolDecode, BoolCompare}}};
+constexpr RecordLayout<BoolValues> kBool[] = {
+    {TypeCode::FuncBool, 1, 19, 4, {},
+     ExpressionTail<BoolValues, &BoolValues::expression, 19, kBoolTokens, mfi_CheckBOOLexp, 2>()}};
 
 constexpr RecordField<SetResetValues> kSetResetFields[] = {
     Field(13, Flag, &SetResetValues::priority).Compared(2).Listed(0),

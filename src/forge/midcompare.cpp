@@ -40,49 +40,6 @@ int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsig
     return 0;
 }
 
-int CompareMid(const FormulaValues& mid, const FormulaValues& block, unsigned, int)
-{
-    Diff d;
-    d.eq(mid.formula, Squeezed(block.formula), 2);
-    for (int i = 0; i < 4; ++i)
-        d.eq(mid.inputs[size_t(i)], block.inputs[size_t(i)], 3 + i);
-    return d;
-}
-
-int CompareMid(const GainValues& mid, const GainValues& block, unsigned, int)
-{
-    return Diff()
-        .eq16(mid.numerator, block.numerator, 2)
-        .eq16(mid.denominator, block.denominator, 3)
-        .eq16(mid.offset, block.offset, 4)
-        .eq16(mid.positiveClamp, block.positiveClamp, 5)
-        .eq16(mid.negativeClamp, block.negativeClamp, 6);
-}
-
-int CompareMid(const AnalogOutputValues& mid, const AnalogOutputValues& block, unsigned, int)
-{
-    return Diff().eq(mid.a, block.a, 2).eq16(mid.channel, block.channel, 3);
-}
-
-int CompareMid(const PidValues& mid, const PidValues& block, unsigned, int)
-{
-    return Diff()
-        .eq(mid.sv, block.sv, 2)
-        .eq(mid.pv, block.pv, 3)
-        .eq16(mid.sampling, block.sampling, 4)
-        .eq16(mid.noiseFilter, block.noiseFilter, 5)
-        .eq16(mid.autoTuning, block.autoTuning, 6)
-        .eq16(mid.proportionalGain, block.proportionalGain, 7)
-        .eq16(mid.integration, block.integration, 8)
-        .eq16(mid.derivative, block.derivative, 9)
-        .eq16(mid.derivativeGain, block.derivativeGain, 10)
-        .eq16(mid.lowerLimit, block.lowerLimit, 11)
-        .eq16(mid.upperLimit, block.upperLimit, 12)
-        .eq16(mid.direction, block.direction, 13)
-        .eq16(mid.response, block.response, 14)
-        .eq16(mid.afterAutoTuning, block.afterAutoTuning, 15);
-}
-
 bool DiagramValues(CZNTBlockItem& block, PinsValues& out) { return ReadAs(block, out, PinsValuesOf); }
 bool DiagramValues(CZNTBlockItem& block, BoolValues& out) { return ReadAs(block, out, BoolValuesOf); }
 bool DiagramValues(CZNTBlockItem& block, SetResetValues& out) { return ReadAs(block, out, SetResetValuesOf); }

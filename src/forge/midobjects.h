@@ -161,10 +161,6 @@ template <Described V> int CompareMid(const V& mid, const V& block, unsigned typ
     return CompareRecord(mid, block, typeCode, plcType);
 }
 int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsigned typeCode, int plcType);
-int CompareMid(const FormulaValues& mid, const FormulaValues& block, unsigned typeCode, int plcType);
-int CompareMid(const GainValues& mid, const GainValues& block, unsigned typeCode, int plcType);
-int CompareMid(const AnalogOutputValues& mid, const AnalogOutputValues& block, unsigned typeCode, int plcType);
-int CompareMid(const PidValues& mid, const PidValues& block, unsigned typeCode, int plcType);
 // Whether the comparison of a display goes on to the display passwords: only
 // a second-series display whose value, date or time is behind the key
 // combination has them.

@@ -34,16 +34,19 @@ struct RecordReader;
 enum class FieldType {
     Flag,    // one byte, or its bit: 1 when the value is not 0
     Choice,  // one byte, or its bit: 1 when the value is 1
-    Byte,    // one byte: the value's low byte
+    Byte,    // one byte: the value's low byte, plus the field's bias; read back less it
     Word,    // two bytes, low first: a signed 16-bit number
-    Mapped,  // one byte: the value's code in the field's map; a value past the map has no record
+    Mapped,  // one byte: the value's code in the field's map (a value past it: see ByteMap)
     Number,  // a number constant
+    Signed,  // a number constant read back as a signed 16-bit number
     Coded,   // a constant under the field's own code
     Time,    // a time constant, coded by the kind's time unit
     UnitA,   // the timers' time unit, kept as the code of the time constant at `at`
     UnitB,   // the delayed and random blocks' time unit, kept the same way
     Variant, // the value 1 writes the record as the field's other kind on the second series
     Input,   // a word input: a constant, an input or a block's value, feeding the field's pin
+    Pin,     // the device on the wire of the field's pin, where the pin is not one of the layout's
+    AnalogPin, // an input's analog value on the field's pin, only when wired; another source is refused
     CodecRef, // a reference written and read by the field's codec
     Sibling, // the number of a device of the block's own letter, as its reference; 0 none
     Phone,   // a telephone number in its 16-byte field; one too long has no record (kErrFbdData)
@@ -58,10 +61,12 @@ struct RefCodec {
 };
 
 // The codes a mapped field is written as, by value; a code read back that
-// is none of them reads as `fallback`.
+// is none of them reads as `fallback`. A value past the map has no record,
+// or where the map `passes` others, is written as it is.
 struct ByteMap {
     std::span<const int> codes;
     int fallback;
+    bool passes = false;
 
     bool holds(qint64 value) const { return value >= 0 && value < qint64(codes.size()); }
     int valueOf(int code) const
@@ -85,7 +90,9 @@ struct RecordField {
     int otherKind = 0;             // of a variant field
     int code = 0;                  // of a coded field
     _compareInput V::*word = nullptr; // of an input field, which has no `member`
-    int pin = 0;                   // of an input field: the block's pin it feeds
+    std::array<_compareInput, 4> V::*words = nullptr; // or of one kept in an array, with `index`
+    int pin = 0;                   // of an input or a pin field: the block's pin it feeds
+    int bias = 0;                  // of a byte field
     const RefCodec* codec = nullptr; // of a reference field
     int index = 0;                 // of a member that is an array: the element
     int lowBits = 0;               // compared by these low bits only; 0: the whole value
@@ -107,6 +114,9 @@ struct RecordField {
     {
         return std::visit([this, &v](auto m) { return qint64(slot(v, m)); }, member);
     }
+    // Whether the field keeps a word input, and that input.
+    bool keepsWord() const { return word != nullptr || words != nullptr; }
+    template <class W> auto& wordIn(W& v) const { return words ? (v.*words)[size_t(index)] : v.*word; }
     void setIn(V& v, qint64 value) const
     {
         std::visit([this, &v, value](auto m) {
@@ -170,13 +180,34 @@ template <class V> constexpr RecordField<V> RefField(int at, std::array<int, 4> 
     f.codec = &codec;
     return f;
 }
-template <class V> constexpr RecordField<V> InputField(int at, _compareInput V::*word, int pin)
+template <class V, class T> constexpr RecordField<V> ByteField(int at, T V::*member, int bias = 0)
+{
+    RecordField<V> f = Field(at, FieldType::Byte, member);
+    f.bias = bias;
+    return f;
+}
+// A field that names the block's pin `pin`.
+template <class V> constexpr RecordField<V> PinField(int at, FieldType type, int pin)
 {
     RecordField<V> f;
     f.at = at;
-    f.type = FieldType::Input;
-    f.word = word;
+    f.type = type;
     f.pin = pin;
+    return f;
+}
+template <class V> constexpr RecordField<V> InputField(int at, _compareInput V::*word, int pin)
+{
+    RecordField<V> f = PinField<V>(at, FieldType::Input, pin);
+    f.word = word;
+    return f;
+}
+// The input field of element `index` of an array of word inputs.
+template <class V>
+constexpr RecordField<V> InputField(int at, std::array<_compareInput, 4> V::*words, int index, int pin)
+{
+    RecordField<V> f = PinField<V>(at, FieldType::Input, pin);
+    f.words = words;
+    f.index = index;
     return f;
 }
 // A word input whose place the kind's tail gives; the table compares it.
@@ -232,7 +263,7 @@ using DescribedValues = std::tuple<BoolValues, SetResetValues, DelayValues, RetT
                                    PinsValues, FlickerValues, CounterValues, DelayAltValues, DelayOneShotValues,
                                    RandomOneShotValues, ArithValues, CompareValues, Compare3Values, UDCounterValues,
                                    SpeedDetectValues, PwmValues, DisplayValues, ControlDisplayValues, CallDetectValues,
-                                   SmrValues, SmsValues>;
+                                   SmrValues, SmsValues, GainValues, AnalogOutputValues, PidValues, FormulaValues>;
 template <class V>
 concept Described = []<class... T>(std::tuple<T...>*) {
     return (std::is_same_v<V, T> || ...);
@@ -265,6 +296,11 @@ template <> std::span<const RecordLayout<ControlDisplayValues>> LayoutsOf();
 template <> std::span<const RecordLayout<CallDetectValues>> LayoutsOf();
 template <> std::span<const RecordLayout<SmrValues>> LayoutsOf();
 template <> std::span<const RecordLayout<SmsValues>> LayoutsOf();
+// The analog control blocks and the calculation block (analogrecords.cpp).
+template <> std::span<const RecordLayout<GainValues>> LayoutsOf();
+template <> std::span<const RecordLayout<AnalogOutputValues>> LayoutsOf();
+template <> std::span<const RecordLayout<PidValues>> LayoutsOf();
+template <> std::span<const RecordLayout<FormulaValues>> LayoutsOf();
 
 template <class V> const RecordLayout<V>* LayoutOfType(unsigned typeCode)
 {
@@ -344,14 +380,32 @@ template <class V> int TimeCode(const RecordLayout<V>& layout, const V& v, int p
     return 0;
 }
 
+// An analog pin takes an input's analog value, or nothing.
+inline bool AnalogSource(const PinSource& p)
+{
+    return !p.wired || p.letter == 'I' || p.letter == 'J' || p.letter == unsigned(kAnalogLetter);
+}
+
+// The analog value of the input on an analog pin.
+inline void WriteAnalogPin(RecordBuilder& r, int at, const PinSource& p)
+{
+    if (p.wired)
+        r.ref(at, ConstRef(0x61, int(p.number)));
+}
+
 // The error of values the layout writes no record of, before anything is
-// written: a telephone number too long for its field, or what the tail refuses.
+// written: a telephone number too long for its field, an analog pin fed by
+// anything but an input, or what the tail refuses.
 template <class V> int Refusal(const RecordLayout<V>& layout, const V& v)
 {
     std::uint8_t phone[16];
     for (const RecordField<V>& f : layout.fields) {
         if (f.type == FieldType::Phone && !EncodePhoneNumber(v.*f.text, phone))
             return kErrFbdData;
+        if constexpr (kHasPins<V>) {
+            if (f.type == FieldType::AnalogPin && !AnalogSource(PinAt(v, f.pin)))
+                return kErrGainInput;
+        }
     }
     return layout.tail.refuse ? layout.tail.refuse(v) : 0;
 }
@@ -370,7 +424,14 @@ template <class V> void WriteField(RecordBuilder& r, const RecordField<V>& f, co
     if (f.type == FieldType::Tail)
         return;
     if (f.type == FieldType::Input) {
-        r.input(f.at, v.*f.word);
+        r.input(f.at, f.wordIn(v));
+        return;
+    }
+    if (f.type == FieldType::Pin || f.type == FieldType::AnalogPin) {
+        if constexpr (kHasPins<V>) {
+            const PinSource& p = PinAt(v, f.pin);
+            f.type == FieldType::Pin ? r.pin(f.at, p) : WriteAnalogPin(r, f.at, p);
+        }
         return;
     }
     if (f.type == FieldType::Phone) {
@@ -383,10 +444,11 @@ template <class V> void WriteField(RecordBuilder& r, const RecordField<V>& f, co
     switch (f.type) {
     case FieldType::Flag: WriteFlag(r, f.at, f.bit, value != 0); break;
     case FieldType::Choice: WriteFlag(r, f.at, f.bit, value == 1); break;
-    case FieldType::Byte: r.byte(f.at, int(value)); break;
+    case FieldType::Byte: r.byte(f.at, int(value + f.bias)); break;
     case FieldType::Word: r.word(f.at, int(value)); break;
-    case FieldType::Mapped: r.byte(f.at, f.map->codes[size_t(value)]); break;
-    case FieldType::Number: r.constant(f.at, kConstNumber, int(value)); break;
+    case FieldType::Mapped: r.byte(f.at, f.map->holds(value) ? f.map->codes[size_t(value)] : int(value)); break;
+    case FieldType::Number:
+    case FieldType::Signed: r.constant(f.at, kConstNumber, int(value)); break;
     case FieldType::Coded: r.constant(f.at, f.code, int(value)); break;
     case FieldType::Time: r.constant(f.at, timeCode, int(value)); break;
     case FieldType::CodecRef: r.ref(f.at, f.codec->write(value)); break;
@@ -397,8 +459,8 @@ template <class V> void WriteField(RecordBuilder& r, const RecordField<V>& f, co
 
 template <class V> bool FieldEqual(const RecordField<V>& f, const V& a, const V& b)
 {
-    if (f.word)
-        return a.*f.word == b.*f.word;
+    if (f.keepsWord())
+        return f.wordIn(a) == f.wordIn(b);
     if (f.type == FieldType::Phone)
         return a.*f.text == b.*f.text;
     const qint64 x = f.valueIn(a), y = f.valueIn(b);
@@ -422,7 +484,7 @@ template <class V>
 int EncodeRecord(const RecordLayout<V>& layout, const V& v, EncodeContext& ctx, std::uint8_t* dest)
 {
     for (const RecordField<V>& f : layout.fields) {
-        if (f.type == FieldType::Mapped && !f.map->holds(f.valueIn(v)))
+        if (f.type == FieldType::Mapped && !f.map->passes && !f.map->holds(f.valueIn(v)))
             return 0;
     }
     if (const int error = detail::Refusal(layout, v)) {
@@ -502,7 +564,7 @@ template <class V> std::vector<_compareInput> WordInputs(const RecordLayout<V>& 
     std::vector<_compareInput> inputs;
     for (const RecordField<V>& f : layout.fields) {
         if (f.type == FieldType::Input)
-            inputs.push_back(v.*f.word);
+            inputs.push_back(f.wordIn(v));
     }
     return inputs;
 }

@@ -83,16 +83,22 @@ template <class V> bool ReadField(const RecordReader& rec, const RecordField<V>&
     switch (f.type) {
     case FieldType::Flag:
     case FieldType::Choice: f.setIn(v, f.bit == 0 ? rec.byte(f.at) : (rec.byte(f.at) & f.bit) != 0 ? 1 : 0); break;
-    case FieldType::Byte: f.setIn(v, rec.byte(f.at)); break;
+    case FieldType::Byte: f.setIn(v, rec.byte(f.at) - f.bias); break;
     case FieldType::Word: f.setIn(v, std::int16_t(ImageWord(rec.r + f.at))); break;
     case FieldType::Mapped: f.setIn(v, f.map->valueOf(rec.byte(f.at))); break;
     case FieldType::Number:
     case FieldType::Coded:
     case FieldType::Time: f.setIn(v, rec.num(f.at)); break;
+    case FieldType::Signed: f.setIn(v, std::int16_t(rec.num(f.at))); break;
     case FieldType::UnitA: f.setIn(v, UnitA(rec.byte(f.at))); break;
     case FieldType::UnitB: f.setIn(v, UnitB(rec.byte(f.at))); break;
     case FieldType::Variant: f.setIn(v, rec.kind() == f.otherKind ? 1 : 0); break;
-    case FieldType::Input: rec.input(&m, f.at, f.pin, v.*f.word); break;
+    case FieldType::Input: rec.input(&m, f.at, f.pin, f.wordIn(v)); break;
+    case FieldType::Pin:
+    case FieldType::AnalogPin:
+        if constexpr (kHasPins<V>)
+            rec.pin(&m, f.at, f.pin, PinAt(v, f.pin));
+        break;
     case FieldType::CodecRef: {
         qint64 value = 0;
         if (!f.codec->read(rec.r + f.at, value))

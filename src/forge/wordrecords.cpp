@@ -1,7 +1,6 @@
 // Records of the word and analog blocks.
 #include "forge/blockrecords.h"
 #include "forge/devicerefs.h"
-#include "forge/exprtokens.h"
 #include "forge/recordframe.h"
 #include "forge/recordlayout.h"
 #include "forge/recordreader.h"
@@ -123,82 +122,6 @@ template <> std::span<const RecordLayout<ArithValues>> LayoutsOf() { return kAri
 int EncARITH(unsigned typeCode, const ArithValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
     return EncodeRecordOfType<ArithValues>(kArith, typeCode, v, ctx, dest);
-}
-
-int EncCALCULATION(const FormulaValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 32, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in[0]);
-    for (int i = 0; i < 4; ++i)
-        r.input(10 + 5 * i, v.inputs[size_t(i)]);
-    QByteArray text = v.formula;
-    if (!mfi_CheckCalcformula(text, ctx))
-        return 0;
-    int length = 30;
-    for (char c : text) {
-        if (c != ' ')
-            r.byte(length++, TokenOf(kFormulaTokens, c));
-    }
-    return r.finish(length, dest);
-}
-
-int EncGAIN(const GainValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    const PinSource& source = v.in[1];
-    if (source.wired && source.letter != 'I' && source.letter != 'J' && source.letter != kAnalogLetter) {
-        ctx.error = kErrGainInput;
-        return 0;
-    }
-    RecordBuilder r(v.head, 11, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in[0]);
-    if (source.wired)
-        r.ref(10, ConstRef(0x61, int(source.number)));
-    r.constant(13, kConstNumber, v.numerator);
-    r.constant(16, kConstNumber, v.denominator);
-    r.constant(19, kConstNumber, v.offset);
-    r.constant(22, kConstNumber, v.negativeClamp);
-    r.constant(25, kConstNumber, v.positiveClamp);
-    return r.finish(28, dest);
-}
-
-int EncANALOGOUTPUT(const AnalogOutputValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 41, ctx);
-    if (!r.ok())
-        return 0;
-    r.pin(7, v.in[1]);
-    r.pin(10, v.in[2]);
-    r.input(13, v.a);
-    r.byte(16, v.channel + 1);
-    return r.finish(17, dest);
-}
-
-int EncPID(const PidValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    RecordBuilder r(v.head, 42, ctx);
-    if (!r.ok())
-        return 0;
-    for (int i = 0; i < 3; ++i)
-        r.pin(7 + 3 * i, v.in[size_t(i)]);
-    r.byte(16, v.direction);
-    r.byte(17, v.response == 0 ? 1 : v.response == 1 ? 0 : v.response);
-    r.byte(18, v.afterAutoTuning == 0 ? 2 : v.afterAutoTuning == 2 ? 0 : v.afterAutoTuning);
-    r.input(19, v.sv);
-    r.input(22, v.pv);
-    r.constant(25, kConst10ms, v.sampling);
-    r.constant(28, kConstNumber, v.proportionalGain);
-    r.constant(31, kConst100ms, v.integration);
-    r.constant(34, kConst10ms, v.derivative);
-    r.constant(37, kConstNumber, v.derivativeGain);
-    r.constant(40, kConstNumber, v.noiseFilter);
-    r.constant(43, kConstNumber, v.upperLimit);
-    r.constant(46, kConstNumber, v.lowerLimit);
-    r.constant(49, kConstNumber, v.autoTuning);
-    return r.finish(52, dest);
 }
 
 } // namespace kal::forge

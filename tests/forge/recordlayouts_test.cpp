@@ -64,11 +64,13 @@ template <class V> qint64 Other(const RecordField<V>& f, qint64 value)
 // What the tails keep, and values the decoders check against one another:
 // a remote command's range and command, an SMS destination whose number the
 // program has (with none set, destination 1), a display's place on the screen
-// and a text it shows.
+// and a text it shows, the expressions.
 template <class V> void FillTail(V& v)
 {
     if constexpr (std::is_same_v<V, BoolValues>)
         v.expression = "4=0*!1+2^3";
+    if constexpr (std::is_same_v<V, FormulaValues>)
+        v.formula = "Y = (A+B)*C/D%A";
     if constexpr (std::is_same_v<V, SmrValues>) {
         v.minValue = -v.maxValue;
         v.wordChange = v.wordOutput == 1 ? "SET" : "";
@@ -86,18 +88,31 @@ template <class V> void FillTail(V& v)
     }
 }
 
+template <class V> bool IsPin(const RecordField<V>& f)
+{
+    return f.type == FieldType::Pin || f.type == FieldType::AnalogPin;
+}
+
+// Pin i wired to input i + 1.
+template <class V> void WirePin(V& v, int i)
+{
+    if constexpr (kHasPins<V>)
+        PinAt(v, i) = Wired('I', unsigned(i + 1));
+}
+
+// Every pin and every field set.
 template <class V> V Filled(const RecordLayout<V>& layout)
 {
     V v;
     v.head = {40, 'B', 40, 0};
-    if constexpr (kHasPins<V>) {
-        for (int i = 0; i < layout.pins; ++i)
-            PinAt(v, i) = Wired('I', unsigned(i + 1));
-    }
+    for (int i = 0; i < layout.pins; ++i)
+        WirePin(v, i);
     for (size_t i = 0; i < layout.fields.size(); ++i) {
         const auto& f = layout.fields[i];
         if (f.type == FieldType::Input)
-            v.*f.word = _compareInput{0, 0, int(Sample(f, int(i)))};
+            f.wordIn(v) = _compareInput{0, 0, int(Sample(f, int(i)))};
+        else if (IsPin(f))
+            WirePin(v, f.pin);
         else if (f.type == FieldType::Phone)
             v.*f.text = "+49(30)123-45*";
         else if (f.type != FieldType::Tail)
@@ -110,8 +125,8 @@ template <class V> V Filled(const RecordLayout<V>& layout)
 // `v` with the field `f` holding another value.
 template <class V> V Changed(const RecordField<V>& f, V v)
 {
-    if (f.word)
-        --(v.*f.word).mi_Value;
+    if (f.keepsWord())
+        --f.wordIn(v).mi_Value;
     else if (f.type == FieldType::Phone)
         (v.*f.text).chop(1);
     else
@@ -138,6 +153,12 @@ template <class V> void WalkLayout(const RecordLayout<V>& layout, int plcType)
         for (int i = 0; i < layout.pins; ++i) {
             EXPECT_EQ(PinAt(mid->mv, i).number, unsigned(i + 1)) << "pin " << i;
             EXPECT_TRUE(PinAt(mid->mv, i).wired) << "pin " << i;
+        }
+        for (const auto& f : layout.fields) {
+            if (IsPin(f)) {
+                EXPECT_EQ(PinAt(mid->mv, f.pin).number, unsigned(f.pin + 1)) << "pin " << f.pin;
+                EXPECT_TRUE(PinAt(mid->mv, f.pin).wired) << "pin " << f.pin;
+            }
         }
     }
     for (const auto& f : layout.fields) {
@@ -224,4 +245,55 @@ TEST(RecordLayouts, EveryDisplayFormReadsBackAsWritten)
         EXPECT_EQ(mid->mfi_CompareValues(v), 0);
         EXPECT_EQ(mid->mw_CDPItem != 0, v.inDisplayManager());
     }
+}
+
+// Values the walk does not reach: a choice past its map written as it is and
+// read back as the default, a negative number read back as one, a channel
+// kept counted from 1, and an analog pin fed by a block refused before the
+// block's number is looked at.
+namespace {
+template <class V, class Check> void EncodedAndRead(V v, int (*encode)(const V&, EncodeContext&, std::uint8_t*), Check check)
+{
+    v.head = {40, 'B', 40, 0};
+    AppGuard app;
+    Image image;
+    image.Encoded([&](EncodeContext& c, std::uint8_t* d) { return encode(v, c, d); }, kFirstSeries);
+    Decoded decoded(image, kFirstSeries, app);
+    ASSERT_EQ(decoded.result, 0);
+    auto* mid = decoded.As<CMidFunc<V>>(40);
+    ASSERT_NE(mid, nullptr);
+    check(image.code, mid->mv);
+}
+} // namespace
+
+TEST(RecordLayouts, FieldFormsAtTheirEdges)
+{
+    PidValues pid;
+    pid.response = 5;
+    pid.afterAutoTuning = 1;
+    EncodedAndRead(pid, EncPID, [](const auto& bytes, const PidValues& read) {
+        EXPECT_EQ(bytes[17], 5);
+        EXPECT_EQ(bytes[18], 1);
+        EXPECT_EQ(read.response, 0);
+        EXPECT_EQ(read.afterAutoTuning, 1);
+    });
+    GainValues gain;
+    gain.numerator = -2;
+    gain.negativeClamp = -100;
+    EncodedAndRead(gain, EncGAIN, [](const auto&, const GainValues& read) {
+        EXPECT_EQ(read.numerator, -2);
+        EXPECT_EQ(read.negativeClamp, -100);
+    });
+    AnalogOutputValues output;
+    output.channel = 3;
+    EncodedAndRead(output, EncANALOGOUTPUT, [](const auto& bytes, const AnalogOutputValues& read) {
+        EXPECT_EQ(bytes[16], 4);
+        EXPECT_EQ(read.channel, 3);
+    });
+
+    const GainValues unnumbered{{0, 'B', 0, 0}, {PinSource{}, Wired('B', 2)}};
+    EncodeContext ctx{kFirstSeries, kFirstSeries};
+    std::uint8_t record[256] = {};
+    EXPECT_EQ(EncGAIN(unnumbered, ctx, record), 0);
+    EXPECT_EQ(ctx.error, kErrGainInput);
 }
