@@ -347,8 +347,6 @@ public:
         return *this;
     }
     template <class A, class B> Diff& eq(const A& a, const B& b, int code) { return (*this)(a == b, code); }
-    // Both cut to their low 16 bits: a negative setting equals its decoded word.
-    Diff& eq16(long long a, long long b, int code) { return (*this)((a & 0xFFFF) == (b & 0xFFFF), code); }
     Diff& flag(long long a, long long b, int code) { return (*this)((a != 0) == (b != 0), code); }
     int code() const { return m_code; }
     operator int() const { return m_code; }

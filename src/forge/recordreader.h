@@ -26,12 +26,6 @@ struct RecordReader {
         unsigned letter = 0, number = 0;
         return d.GetPLCDevice(r + at, letter, number) ? number : 0;
     }
-    // Pins bound to the references at 7, 10, 13, ... in order.
-    template <size_t N> void pins(CMidBlockItem* o, std::array<PinSource, N>& in, int count = int(N)) const
-    {
-        for (int i = 0; i < std::min(count, int(N)); ++i)
-            d.mfb_BindPin(r, 7 + 3 * i, o, i, &in[size_t(i)]);
-    }
     void pin(CMidBlockItem* o, int at, int pinIndex, PinSource& out) const { d.mfb_BindPin(r, at, o, pinIndex, &out); }
     void input(CMidBlockItem* o, int at, int pinIndex, _compareInput& out) const
     {
