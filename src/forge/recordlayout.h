@@ -116,7 +116,16 @@ struct RecordField {
     }
     // Whether the field keeps a word input, and that input.
     bool keepsWord() const { return word != nullptr || words != nullptr; }
-    template <class W> auto& wordIn(W& v) const { return words ? (v.*words)[size_t(index)] : v.*word; }
+    template <class W> auto& wordIn(W& v) const
+    {
+        // A kind too small for an array of inputs keeps none; the compiler
+        // is not shown an access it would take for one past the kind.
+        if constexpr (sizeof(W) >= sizeof(std::array<_compareInput, 4>)) {
+            if (words)
+                return (v.*words)[size_t(index)];
+        }
+        return v.*word;
+    }
     void setIn(V& v, qint64 value) const
     {
         std::visit([this, &v, value](auto m) {
