@@ -1,13 +1,10 @@
-// One reader per record kind: the inverse of the record encoders. A kind
-// described by its layout is read from the layout; each of the others reads
-// the kind's fixed head, binds the pins its references name, reads its word
-// inputs and fills the values its encoder wrote from.
+// One reader per record kind: the inverse of the record encoders. Every
+// block kind is read from its layout; the signal record, which is no block,
+// names its device and binds the pin its reference names.
 #include "kinds/typecodes.h"
 #include "forge/decoderecords.h"
 
 #include "blocks/display/decodedmessages.h"
-#include "blocks/display/rtc.h"
-#include "blocks/display/rtcrowcheck.h"
 #include "forge/blockrecords.h"
 #include "forge/blockvalues.h"
 #include "forge/decode.h"
@@ -15,69 +12,12 @@
 #include "forge/devicerefs.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace kal::forge {
 
 namespace {
 // One record being read.
 using Rec = RecordReader;
-
-TimeSwitchRow DecodeRow(const std::uint8_t* p)
-{
-    const std::uint32_t w = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-    const auto bits = [w](int from, int n) { return int((w >> from) & ((1u << n) - 1)); };
-    TimeSwitchRow row;
-    if (p[0] == 0x80) {
-        row.kind = 0;
-        for (int i = 0; i < 7; ++i)
-            row.weekday[size_t(i)] = bits(12 + i, 1);
-        for (int i = 0; i < 5; ++i)
-            row.week[size_t(i)] = bits(19 + i, 1);
-    } else {
-        row.kind = 1;
-        row.year = bits(21, 6) + 1990;
-        row.month = bits(17, 4);
-        row.day = bits(12, 5);
-        const int repeat = bits(27, 2);
-        if (repeat == 1 || repeat == 2)
-            row.year = 2054;
-        if (repeat == 1)
-            row.month = 0;
-    }
-    row.hour = bits(7, 5);
-    row.minute = bits(1, 6);
-    row.on = bits(0, 1);
-    return row;
-}
-
-int TimeSwitch(const Rec& rec, CMidBlockItem*& o)
-{
-    auto* m = new CMidFuncRTC(rec.id, rec.own());
-    o = m;
-    m->mv.maintenance = rec.kind() == 27 ? 1 : 0;
-    const int rows = rec.byte(7);
-    if (rows > CZNTFuncRTC::kMaxRows || 8 + 4 * rows > rec.length)
-        return 11;
-    std::vector<TimeSwitchRow> decoded;
-    for (int i = 0; i < rows; ++i) {
-        const std::uint8_t* word = rec.r + 8 + 4 * i;
-        decoded.push_back(DecodeRow(word));
-        // A row word the row encoder would not write again as it stands (a
-        // yearly row of month 0, an unknown repeat code, stray bits) is one
-        // no program wrote.
-        std::uint8_t again[4] = {};
-        const TimeSwitchRow& row = decoded.back();
-        if ((row.kind == 0 ? SetBinaryWeek(row, again) : SetBinaryDate(row, again)) != 4
-            || !std::equal(again, again + 4, word))
-            return 11;
-    }
-    m->mf_SetRows(std::move(decoded));
-    // Every row must be one the row dialogs could make.
-    const auto& made = m->mC_RowArray;
-    const auto settable = [](const auto& row) { return kal::display::RtcRowIsSettable(*row); };
-    return std::all_of(made.begin(), made.end(), settable) ? 0 : 11;
-}
 
 int Signal(const Rec& rec, CMidBlockItem*& o)
 {
@@ -102,11 +42,11 @@ constexpr RecordKindInfo kKinds[47] = {
     {0, nullptr},
     {0, DecodeRecord<BoolValues>}, {0, DecodeRecord<SetResetValues>}, {0, DecodeRecord<DelayValues>},
     {0, DecodeRecord<OneShotValues>}, {0, DecodeRecord<PulseValues>}, {0, DecodeRecord<PinsValues>},
-    {0, DecodeRecord<FlickerValues>}, {0, DecodeRecord<CounterValues>}, {0, DecodeRecord<CompareValues>}, {8, TimeSwitch}, {0, DecodeRecord<GainValues>},
+    {0, DecodeRecord<FlickerValues>}, {0, DecodeRecord<CounterValues>}, {0, DecodeRecord<CompareValues>}, {0, DecodeRecord<TimeSwitchValues>}, {0, DecodeRecord<GainValues>},
     {0, DecodeRecord<DisplayValues>}, {0, DecodeRecord<Compare3Values>}, {0, DecodeRecord<Compare3Values>}, {10, Signal}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>},
     {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<RetTimerValues>},
-    {0, DecodeRecord<UDCounterValues>}, {0, DecodeRecord<SpeedDetectValues>}, {0, DecodeRecord<PwmValues>}, {0, DecodeRecord<PinsValues>}, {8, TimeSwitch}, {0, DecodeRecord<ArithValues>},
+    {0, DecodeRecord<UDCounterValues>}, {0, DecodeRecord<SpeedDetectValues>}, {0, DecodeRecord<PwmValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<TimeSwitchValues>}, {0, DecodeRecord<ArithValues>},
     {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<FormulaValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<DisplayValues>},
     {0, DecodeRecord<ControlDisplayValues>}, {0, DecodeRecord<SmsValues>}, {0, DecodeRecord<RandomOneShotValues>}, {0, DecodeRecord<DelayOneShotValues>},
     {0, DecodeRecord<DelayAltValues>}, {0, DecodeRecord<SetResetValues>}, {0, DecodeRecord<AnalogOutputValues>}, {0, DecodeRecord<PidValues>},

@@ -1,6 +1,6 @@
-// Records of the signals, the bit-logic blocks, the timers, the counters and
-// the time switch: each logic kind's layout, once, with the tail of the
-// kinds whose fields hang on one another.
+// Records of the bit-logic blocks, the timers and the counters: each logic
+// kind's layout, once, with the tail of the kinds whose fields hang on one
+// another.
 #include "forge/blockrecords.h"
 #include "forge/expressiontail.h"
 #include "forge/recordframe.h"
@@ -11,15 +11,6 @@
 namespace kal::forge {
 
 namespace {
-void PutWord(std::uint32_t word, std::uint8_t dest[4])
-{
-    dest[0] = std::uint8_t(word >> 24);
-    dest[1] = std::uint8_t(word >> 16);
-    dest[2] = std::uint8_t(word >> 8);
-    dest[3] = std::uint8_t(word);
-}
-
-bool TimeInRange(const TimeSwitchRow& row) { return row.hour >= 0 && row.hour <= 24 && row.minute >= 0 && row.minute <= 59; }
 
 using enum FieldType;
 
@@ -243,68 +234,6 @@ int EncRANDOMONESHOT(const RandomOneShotValues& v, EncodeContext& ctx, std::uint
 int EncGATE(unsigned typeCode, const PinsValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
     return EncodeRecordOfType(kGates, typeCode, v, ctx, dest);
-}
-
-int SetBinaryWeek(const TimeSwitchRow& row, std::uint8_t dest[4])
-{
-    if (!TimeInRange(row))
-        return 0;
-    std::uint32_t word = 0x80000000u | std::uint32_t(row.hour) << 7 | std::uint32_t(row.minute) << 1 | (row.on ? 1u : 0u);
-    for (int i = 0; i < 5; ++i)
-        word |= row.week[size_t(i)] ? 1u << (19 + i) : 0u;
-    for (int i = 0; i < 7; ++i)
-        word |= row.weekday[size_t(i)] ? 1u << (12 + i) : 0u;
-    PutWord(word, dest);
-    return 4;
-}
-
-int SetBinaryDate(const TimeSwitchRow& row, std::uint8_t dest[4])
-{
-    if (row.year < 1998 || row.year > 2054)
-        return 0;
-    int yearField = row.year - 1990, repetition = 0, month = row.month;
-    bool checkMonth = true;
-    if (row.year == 2054) {
-        yearField = 8;
-        if (month == 0) {
-            month = 1;
-            repetition = 1;
-            checkMonth = false;
-        } else {
-            repetition = 2;
-        }
-    }
-    if ((checkMonth && (month < 1 || month > 12)) || row.day < 1 || row.day > 31 || !TimeInRange(row))
-        return 0;
-    const std::uint32_t word = 0x80000000u | std::uint32_t(yearField) << 21 | std::uint32_t(repetition) << 27
-        | std::uint32_t(month) << 17 | std::uint32_t(row.day) << 12 | std::uint32_t(row.hour) << 7
-        | std::uint32_t(row.minute) << 1 | (row.on ? 1u : 0u);
-    PutWord(word, dest);
-    return 4;
-}
-
-int EncRTC(const TimeSwitchValues& v, EncodeContext& ctx, std::uint8_t* dest)
-{
-    // Counted first: a record of more rows would not fit its length byte.
-    if (v.rows.size() > 50) {
-        ctx.error = kErrTooManyRows;
-        return 0;
-    }
-    RecordBuilder r(v.head, v.maintenance == 1 ? 27 : 10, ctx);
-    if (!r.ok())
-        return 0;
-    int at = 8;
-    for (const TimeSwitchRow& row : v.rows) {
-        std::uint8_t word[4];
-        if ((row.kind == 0 ? SetBinaryWeek(row, word) : SetBinaryDate(row, word)) == 0) {
-            ctx.error = kErrFbdData;
-            return 0;
-        }
-        r.bytes(at, word, 4);
-        at += 4;
-    }
-    r.byte(7, int(v.rows.size()));
-    return r.finish(at, dest);
 }
 
 } // namespace kal::forge

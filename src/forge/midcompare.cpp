@@ -27,19 +27,6 @@ template <class V> bool ReadWord(CZNTBlockItem& block, V& out, V (*read)(CZNTBlo
 }
 } // namespace
 
-int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsigned, int)
-{
-    if ((mid.maintenance == 1) != (block.maintenance == 1))
-        return 1;
-    if (mid.rows.size() != block.rows.size())
-        return 2;
-    for (size_t i = 0; i < mid.rows.size(); ++i) {
-        if (CMidFuncRTC::mfi_CompareTime(RowInfoOf(block.rows[i]), RowInfoOf(mid.rows[i])) != 0)
-            return 3;
-    }
-    return 0;
-}
-
 bool DiagramValues(CZNTBlockItem& block, PinsValues& out) { return ReadAs(block, out, PinsValuesOf); }
 bool DiagramValues(CZNTBlockItem& block, BoolValues& out) { return ReadAs(block, out, BoolValuesOf); }
 bool DiagramValues(CZNTBlockItem& block, SetResetValues& out) { return ReadAs(block, out, SetResetValuesOf); }

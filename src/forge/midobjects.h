@@ -160,7 +160,6 @@ template <Described V> int CompareMid(const V& mid, const V& block, unsigned typ
 {
     return CompareRecord(mid, block, typeCode, plcType);
 }
-int CompareMid(const TimeSwitchValues& mid, const TimeSwitchValues& block, unsigned typeCode, int plcType);
 // Whether the comparison of a display goes on to the display passwords: only
 // a second-series display whose value, date or time is behind the key
 // combination has them.

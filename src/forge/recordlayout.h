@@ -272,7 +272,8 @@ using DescribedValues = std::tuple<BoolValues, SetResetValues, DelayValues, RetT
                                    PinsValues, FlickerValues, CounterValues, DelayAltValues, DelayOneShotValues,
                                    RandomOneShotValues, ArithValues, CompareValues, Compare3Values, UDCounterValues,
                                    SpeedDetectValues, PwmValues, DisplayValues, ControlDisplayValues, CallDetectValues,
-                                   SmrValues, SmsValues, GainValues, AnalogOutputValues, PidValues, FormulaValues>;
+                                   SmrValues, SmsValues, GainValues, AnalogOutputValues, PidValues, FormulaValues,
+                                   TimeSwitchValues>;
 template <class V>
 concept Described = []<class... T>(std::tuple<T...>*) {
     return (std::is_same_v<V, T> || ...);
@@ -310,6 +311,8 @@ template <> std::span<const RecordLayout<GainValues>> LayoutsOf();
 template <> std::span<const RecordLayout<AnalogOutputValues>> LayoutsOf();
 template <> std::span<const RecordLayout<PidValues>> LayoutsOf();
 template <> std::span<const RecordLayout<FormulaValues>> LayoutsOf();
+// The time switch (timeswitchrecords.cpp).
+template <> std::span<const RecordLayout<TimeSwitchValues>> LayoutsOf();
 
 template <class V> const RecordLayout<V>* LayoutOfType(unsigned typeCode)
 {

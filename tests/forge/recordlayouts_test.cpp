@@ -64,7 +64,7 @@ template <class V> qint64 Other(const RecordField<V>& f, qint64 value)
 // What the tails keep, and values the decoders check against one another:
 // a remote command's range and command, an SMS destination whose number the
 // program has (with none set, destination 1), a display's place on the screen
-// and a text it shows, the expressions.
+// and a text it shows, the expressions, a time switch's weekly and dated rows.
 template <class V> void FillTail(V& v)
 {
     if constexpr (std::is_same_v<V, BoolValues>)
@@ -85,6 +85,11 @@ template <class V> void FillTail(V& v)
         v.y = 2;
         v.text = "ON";
         v.length = 4;
+    }
+    if constexpr (std::is_same_v<V, TimeSwitchValues>) {
+        const TimeSwitchRow weekly{.on = 1, .weekday = {0, 1, 0, 1, 0, 1, 0}, .week = {1, 1, 0, 1, 1}, .hour = 6, .minute = 30};
+        const TimeSwitchRow dated{.kind = 1, .year = 2030, .month = 5, .day = 6, .hour = 23, .minute = 59};
+        v.rows = {weekly, dated};
     }
 }
 
