@@ -19,10 +19,11 @@ namespace {
 // One record being read.
 using Rec = RecordReader;
 
+// The signal record: its device at 4, the pin's source at 7.
 int Signal(const Rec& rec, CMidBlockItem*& o)
 {
     unsigned letter = 0, number = 0;
-    if (!rec.d.GetPLCDevice(rec.r + 4, letter, number))
+    if (rec.length < 10 || !rec.d.GetPLCDevice(rec.r + 4, letter, number))
         return 11;
     auto* sig = new CMidSig(rec.id, letter, number, 1, CDecode::mi_RKinput);
     o = sig;
@@ -31,26 +32,26 @@ int Signal(const Rec& rec, CMidBlockItem*& o)
 }
 
 using KindDecoder = int (*)(const Rec&, CMidBlockItem*&);
-struct RecordKindInfo {
-    int head;
-    KindDecoder decode;
-};
 
-// By kind code 1..46: the fixed head every record of the kind has, and its
-// reader; a described kind's head is its layout's.
-constexpr RecordKindInfo kKinds[47] = {
-    {0, nullptr},
-    {0, DecodeRecord<BoolValues>}, {0, DecodeRecord<SetResetValues>}, {0, DecodeRecord<DelayValues>},
-    {0, DecodeRecord<OneShotValues>}, {0, DecodeRecord<PulseValues>}, {0, DecodeRecord<PinsValues>},
-    {0, DecodeRecord<FlickerValues>}, {0, DecodeRecord<CounterValues>}, {0, DecodeRecord<CompareValues>}, {0, DecodeRecord<TimeSwitchValues>}, {0, DecodeRecord<GainValues>},
-    {0, DecodeRecord<DisplayValues>}, {0, DecodeRecord<Compare3Values>}, {0, DecodeRecord<Compare3Values>}, {10, Signal}, {0, DecodeRecord<PinsValues>},
-    {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>},
-    {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<RetTimerValues>},
-    {0, DecodeRecord<UDCounterValues>}, {0, DecodeRecord<SpeedDetectValues>}, {0, DecodeRecord<PwmValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<TimeSwitchValues>}, {0, DecodeRecord<ArithValues>},
-    {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<ArithValues>}, {0, DecodeRecord<FormulaValues>}, {0, DecodeRecord<PinsValues>}, {0, DecodeRecord<DisplayValues>},
-    {0, DecodeRecord<ControlDisplayValues>}, {0, DecodeRecord<SmsValues>}, {0, DecodeRecord<RandomOneShotValues>}, {0, DecodeRecord<DelayOneShotValues>},
-    {0, DecodeRecord<DelayAltValues>}, {0, DecodeRecord<SetResetValues>}, {0, DecodeRecord<AnalogOutputValues>}, {0, DecodeRecord<PidValues>},
-    {0, DecodeRecord<SmrValues>}, {0, DecodeRecord<SmrValues>}, {0, DecodeRecord<CallDetectValues>}, {0, DecodeRecord<CallDetectValues>},
+// The reader of each record kind 1..46.
+constexpr KindDecoder kKinds[47] = {
+    nullptr,
+    /* 1 */ DecodeRecord<BoolValues>, DecodeRecord<SetResetValues>, DecodeRecord<DelayValues>,
+    /* 4 */ DecodeRecord<OneShotValues>, DecodeRecord<PulseValues>, DecodeRecord<PinsValues>,
+    /* 7 */ DecodeRecord<FlickerValues>, DecodeRecord<CounterValues>, DecodeRecord<CompareValues>,
+    /* 10 */ DecodeRecord<TimeSwitchValues>, DecodeRecord<GainValues>, DecodeRecord<DisplayValues>,
+    /* 13 */ DecodeRecord<Compare3Values>, DecodeRecord<Compare3Values>, Signal,
+    /* 16 */ DecodeRecord<PinsValues>, DecodeRecord<PinsValues>, DecodeRecord<PinsValues>,
+    /* 19 */ DecodeRecord<PinsValues>, DecodeRecord<PinsValues>, DecodeRecord<PinsValues>,
+    /* 22 */ DecodeRecord<RetTimerValues>, DecodeRecord<UDCounterValues>, DecodeRecord<SpeedDetectValues>,
+    /* 25 */ DecodeRecord<PwmValues>, DecodeRecord<PinsValues>, DecodeRecord<TimeSwitchValues>,
+    /* 28 */ DecodeRecord<ArithValues>, DecodeRecord<ArithValues>, DecodeRecord<ArithValues>,
+    /* 31 */ DecodeRecord<ArithValues>, DecodeRecord<FormulaValues>, DecodeRecord<PinsValues>,
+    /* 34 */ DecodeRecord<DisplayValues>, DecodeRecord<ControlDisplayValues>, DecodeRecord<SmsValues>,
+    /* 37 */ DecodeRecord<RandomOneShotValues>, DecodeRecord<DelayOneShotValues>, DecodeRecord<DelayAltValues>,
+    /* 40 */ DecodeRecord<SetResetValues>, DecodeRecord<AnalogOutputValues>, DecodeRecord<PidValues>,
+    /* 43 */ DecodeRecord<SmrValues>, DecodeRecord<SmrValues>, DecodeRecord<CallDetectValues>,
+    /* 46 */ DecodeRecord<CallDetectValues>,
 };
 } // namespace
 
@@ -68,9 +69,9 @@ int DecodeKindRecord(CDecode& decoder, const std::uint8_t* record, int length, i
     object = nullptr;
     const int kind = record[3];
     const int series = ImageSeries();
-    if (kind < 1 || kind > 46 || length < kKinds[kind].head || !KindInSeries(kind, series))
+    if (kind < 1 || kind > 46 || !KindInSeries(kind, series))
         return 11;
-    return kKinds[kind].decode(Rec{decoder, record, length, id}, object);
+    return kKinds[kind](Rec{decoder, record, length, id}, object);
 }
 
 HeaderAddressFields AddressFieldsOf(const std::uint8_t* header)

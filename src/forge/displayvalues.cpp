@@ -211,30 +211,6 @@ bool ReadDecoded(const CMidBlockItem* item, ZNTDecodedSms& out)
 
 } // namespace kal::forge
 
-namespace kal::forge {
-
-namespace {
-template <class V> bool readBlock(CZNTBlockItem& block, V& out, V (*read)(CZNTBlockItem&))
-{
-    if (!HasRecordKind(block))
-        return false;
-    out = read(block);
-    return true;
-}
-} // namespace
-
-bool DiagramValues(CZNTBlockItem& block, DisplayValues& out) { return readBlock(block, out, DisplayValuesOf); }
-bool DiagramValues(CZNTBlockItem& block, ControlDisplayValues& out)
-{
-    return readBlock(block, out, ControlDisplayValuesOf);
-}
-bool DiagramValues(CZNTBlockItem& block, CallDetectValues& out) { return readBlock(block, out, CallDetectValuesOf); }
-bool DiagramValues(CZNTBlockItem& block, SmrValues& out) { return readBlock(block, out, SmrValuesOf); }
-bool DiagramValues(CZNTBlockItem& block, SmsValues& out) { return readBlock(block, out, SmsValuesOf); }
-bool DiagramValues(CZNTBlockItem& block, TimeSwitchValues& out) { return readBlock(block, out, TimeSwitchValuesOf); }
-
-} // namespace kal::forge
-
 int CMidFuncDisplay::mfi_Compare(CZNTBlockItem* block)
 {
     if (const int values = CMidFunc::mfi_Compare(block))
