@@ -1,4 +1,6 @@
-// Records of the word and analog blocks.
+// Records of the word blocks: the four arithmetic blocks, compare, zone
+// compare, Schmitt trigger, up/down counter, speed detection and pulse
+// width; and the trimming of the texts other records carry.
 #include "forge/blockrecords.h"
 #include "forge/devicerefs.h"
 #include "forge/recordframe.h"
