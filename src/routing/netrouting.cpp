@@ -79,6 +79,55 @@ DocRect BlockScreenRect(const CZNTBlockItem* block)
                    origin.y() + kLcdPreviewCell * kLcdRows + 1);
 }
 
+namespace {
+
+// Where no wire may run past the block: its icon with the pins' stubs, its
+// number and its screen.
+QList<DocRect> blockKeepOuts(const CZNTBlockItem* block)
+{
+    QList<DocRect> out{block->mfC_GetIconRect().Inflated(kStub - 1, 3)};
+    if (const DocRect label = BlockLabelRect(block); !label.IsRectEmpty())
+        out.append(label);
+    if (const DocRect screen = BlockScreenRect(block); !screen.IsRectEmpty())
+        out.append(screen.Inflated(2, 2));
+    return out;
+}
+
+// The track point just outside the block where the wire of `pin` leaves it.
+QPoint pinTrackPoint(const CZNTBlockItem* block, int pin)
+{
+    const QPoint at = block->mfC_GetPinPosition(pin);
+    if (block->mfpC_GetPinObj(pin)->mfb_IsInputPin())
+        return {lastAtOrBelow(at.x() - kStub, kOriginX, CZNTNetRouting::kTrackPitch), at.y()};
+    int clear = at.x() + kStub;
+    if (const DocRect label = BlockLabelRect(block); !label.IsRectEmpty() && at.y() >= label.top - 3 && at.y() <= label.bottom + 3)
+        clear = std::max(clear, label.right + 3);
+    return {lastAtOrBelow(clear + CZNTNetRouting::kTrackPitch - 1, kOriginX, CZNTNetRouting::kTrackPitch), at.y()};
+}
+
+// The bounds of a block's keep-outs and its pins' track points, edges
+// included.
+DocRect blockRoom(const CZNTBlockItem* block)
+{
+    DocRect room;
+    for (const DocRect& r : blockKeepOuts(block))
+        room = unite(room, r);
+    for (int pin = 0; pin < block->mfi_GetNoOfPins(); ++pin)
+        if (block->mfpC_GetPinObj(pin)) {
+            const QPoint at = pinTrackPoint(block, pin);
+            room = {std::min(room.left, at.x()), std::min(room.top, at.y()), std::max(room.right, at.x()), std::max(room.bottom, at.y())};
+        }
+    return room;
+}
+
+} // namespace
+
+bool BlocksCrowd(const CZNTBlockItem* a, const CZNTBlockItem* b)
+{
+    const DocRect ra = blockRoom(a), rb = blockRoom(b);
+    return std::max(ra.left, rb.left) <= std::min(ra.right, rb.right) && std::max(ra.top, rb.top) <= std::min(ra.bottom, rb.bottom);
+}
+
 struct CZNTNetRouting::Lattice {
     std::vector<int> xs, ys;
     std::vector<char> blocked;
@@ -159,11 +208,7 @@ QList<DocRect> CZNTNetRouting::mf_KeepOuts() const
         const CZNTBlockItem* block = e.value;
         if (!block || block->mfi_GetWndId() != 0 || (block->IsA() == TypeCode::Sig && isSlotLetter(block->mfui_GetDeviceLetter())))
             continue;
-        out.append(block->mfC_GetIconRect().Inflated(kStub - 1, 3));
-        if (const DocRect label = BlockLabelRect(block); !label.IsRectEmpty())
-            out.append(label);
-        if (const DocRect screen = BlockScreenRect(block); !screen.IsRectEmpty())
-            out.append(screen.Inflated(2, 2));
+        out.append(blockKeepOuts(block));
     }
     int inputsRight = INT_MIN / 4, outputsLeft = INT_MAX / 4;
     for (const CZNTFbdIoRect* slot : mr_Doc.mfpC_GetFbdWnd(0)->mf_GetIoRectList()) {
@@ -175,17 +220,6 @@ QList<DocRect> CZNTNetRouting::mf_KeepOuts() const
     out.append(DocRect(INT_MIN / 4, INT_MIN / 4, inputsRight, INT_MAX / 4));
     out.append(DocRect(outputsLeft, INT_MIN / 4, INT_MAX / 4, INT_MAX / 4));
     return out;
-}
-
-QPoint CZNTNetRouting::mfC_EscapePoint(const CZNTBlockItem* block, int pin) const
-{
-    const QPoint at = block->mfC_GetPinPosition(pin);
-    if (block->mfpC_GetPinObj(pin)->mfb_IsInputPin())
-        return {lastAtOrBelow(at.x() - kStub, kOriginX, kTrackPitch), at.y()};
-    int clear = at.x() + kStub;
-    if (const DocRect label = BlockLabelRect(block); !label.IsRectEmpty() && at.y() >= label.top - 3 && at.y() <= label.bottom + 3)
-        clear = std::max(clear, label.right + 3);
-    return {lastAtOrBelow(clear + kTrackPitch - 1, kOriginX, kTrackPitch), at.y()};
 }
 
 bool CZNTNetRouting::mf_RouteWires()
@@ -215,8 +249,8 @@ CZNTNetRouting::Lattice CZNTNetRouting::mf_BuildLattice(const QList<Net>& nets) 
     QList<int> pinRows;
     for (const Net& net : nets)
         for (const CZNTConnect* wire : net.wires)
-            for (QPoint p : {mfC_EscapePoint(mr_Doc.mfpC_GetBlockItem(wire->mfi_GetFromId()), wire->mfi_GetFromPinNum()),
-                             mfC_EscapePoint(mr_Doc.mfpC_GetBlockItem(wire->mfi_GetToId()), wire->mfi_GetToPinNum())}) {
+            for (QPoint p : {pinTrackPoint(mr_Doc.mfpC_GetBlockItem(wire->mfi_GetFromId()), wire->mfi_GetFromPinNum()),
+                             pinTrackPoint(mr_Doc.mfpC_GetBlockItem(wire->mfi_GetToId()), wire->mfi_GetToPinNum())}) {
                 pinRows.append(p.y());
                 area = unite(area, DocRect(p.x() - kTrackPitch, p.y() - kTrackPitch, p.x() + kTrackPitch, p.y() + kTrackPitch));
             }
@@ -260,8 +294,8 @@ void CZNTNetRouting::mf_ReservePins(Lattice& lattice, const QList<Net>& nets) co
             const CZNTBlockItem* from = mr_Doc.mfpC_GetBlockItem(wire->mfi_GetFromId());
             const CZNTBlockItem* to = mr_Doc.mfpC_GetBlockItem(wire->mfi_GetToId());
             const std::pair<QPoint, QPoint> ends[] = {
-                {from->mfC_GetPinPosition(wire->mfi_GetFromPinNum()), mfC_EscapePoint(from, wire->mfi_GetFromPinNum())},
-                {to->mfC_GetPinPosition(wire->mfi_GetToPinNum()), mfC_EscapePoint(to, wire->mfi_GetToPinNum())}};
+                {from->mfC_GetPinPosition(wire->mfi_GetFromPinNum()), pinTrackPoint(from, wire->mfi_GetFromPinNum())},
+                {to->mfC_GetPinPosition(wire->mfi_GetToPinNum()), pinTrackPoint(to, wire->mfi_GetToPinNum())}};
             for (const auto& [pin, escape] : ends) {
                 const int n = lattice.find(escape);
                 if (n < 0 || lattice.owner[size_t(n)] != -1)
@@ -410,11 +444,11 @@ bool CZNTNetRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
     bool clean = true;
     const CZNTBlockItem* source = mr_Doc.mfpC_GetBlockItem(wires.fromId);
     CZNTPin* sourcePin = source->mfpC_GetPinObj(wires.fromPin);
-    const int start = lattice.find(mfC_EscapePoint(source, wires.fromPin));
+    const int start = lattice.find(pinTrackPoint(source, wires.fromPin));
     int rootId = -1;
     for (CZNTConnect* wire : wires.wires) {
         const CZNTBlockItem* to = mr_Doc.mfpC_GetBlockItem(wire->mfi_GetToId());
-        const int target = lattice.find(mfC_EscapePoint(to, wire->mfi_GetToPinNum()));
+        const int target = lattice.find(pinTrackPoint(to, wire->mfi_GetToPinNum()));
         if (start < 0 || target < 0) {
             wire->mf_Redraw();
             clean = false;
@@ -436,7 +470,12 @@ bool CZNTNetRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
         for (size_t i = 0; i < route.size(); ++i) {
             const size_t n = size_t(route[i]);
             if (lattice.owner[n] != -1 && lattice.owner[n] != net) {
-                lattice.kind[n] = kCrossed;
+                // A run of the other output is crossed. Its fixed points (a
+                // pin's track point, a bend, a branch) stay its own, run
+                // over only where no clean route was: its wires must still
+                // start and branch there.
+                if (lattice.kind[n] != kFixed)
+                    lattice.kind[n] = kCrossed;
             } else {
                 const bool end = i == 0 || i + 1 == route.size();
                 const bool straightH = !end && lattice.point(route[i - 1]).y() == lattice.point(route[i + 1]).y();

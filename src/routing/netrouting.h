@@ -39,12 +39,16 @@ private:
     Lattice mf_BuildLattice(const QList<Net>& nets) const;
     void mf_ReservePins(Lattice& lattice, const QList<Net>& nets) const;
     QList<DocRect> mf_KeepOuts() const;
-    // The track point just outside the block where the wire of `pin` leaves it.
-    QPoint mfC_EscapePoint(const CZNTBlockItem* block, int pin) const;
     bool mf_RouteNet(Lattice& lattice, int net, const Net& wires);
 
     CFBDDoc& mr_Doc;
 };
+
+// TRUE when the room two blocks take on the lattice meets: the space no wire
+// may cross (the icon with its pins' stubs, the number, the screen) and the
+// track points the pins' wires leave from. A block placed in the room of
+// another leaves a wire of one of them no clean way.
+bool BlocksCrowd(const CZNTBlockItem* a, const CZNTBlockItem* b);
 
 // The block's number beside its icon, as the editor draws it (empty when
 // it shows none).

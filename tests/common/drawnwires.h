@@ -56,6 +56,28 @@ inline bool entersInside(QPoint a, QPoint b, DocRect r)
            && std::max(a.y(), b.y()) >= r.top && std::min(a.y(), b.y()) <= r.bottom;
 }
 
+// No wire runs through a block, the pins of a block it does not join, or a
+// display block's screen.
+inline void expectNoWireThroughBlock(CFBDDoc& doc)
+{
+    for (const auto& e : doc.mf_GetConnectItemsMap()) {
+        const CZNTConnect* wire = e.value;
+        if (!wire || wire->mfi_GetWndId() != 0)
+            continue;
+        const QList<QPoint>& p = wire->mfp_GetPoints();
+        for (qsizetype i = 0; i + 1 < p.size(); ++i)
+            for (const auto& f : *doc.mf_GetBlockItemsMap()) {
+                const CZNTBlockItem* b = f.value;
+                if (!b || b->mfi_GetWndId() != 0)
+                    continue;
+                const bool own = b->mfi_GetId() == wire->mfi_GetFromId() || b->mfi_GetId() == wire->mfi_GetToId();
+                const DocRect body = own ? b->mfC_GetIconRect() : b->mfC_GetIconRect().Inflated(15, 0);
+                EXPECT_FALSE(entersInside(p[i], p[i + 1], body)) << "wire " << wire->mfi_GetId() << " through block " << b->mfi_GetId();
+                EXPECT_FALSE(entersInside(p[i], p[i + 1], BlockScreenRect(b))) << "wire " << wire->mfi_GetId() << " through the screen of " << b->mfi_GetId();
+            }
+    }
+}
+
 inline void expectNoFalseConnection(CFBDDoc& doc)
 {
     QList<const CZNTBlockItem*> blocks;
@@ -89,6 +111,7 @@ inline void expectNoFalseConnection(CFBDDoc& doc)
             }
         }
     }
+    expectNoWireThroughBlock(doc);
     QList<DrawnSegment> segments;
     for (const auto& e : doc.mf_GetConnectItemsMap()) {
         const CZNTConnect* wire = e.value;
@@ -98,12 +121,6 @@ inline void expectNoFalseConnection(CFBDDoc& doc)
         const QList<QPoint>& p = wire->mfp_GetPoints();
         for (qsizetype i = 0; i + 1 < p.size(); ++i) {
             segments.append({p[i], p[i + 1], net});
-            for (const CZNTBlockItem* b : blocks) {
-                const bool own = b->mfi_GetId() == wire->mfi_GetFromId() || b->mfi_GetId() == wire->mfi_GetToId();
-                const DocRect body = own ? b->mfC_GetIconRect() : b->mfC_GetIconRect().Inflated(15, 0);
-                EXPECT_FALSE(entersInside(p[i], p[i + 1], body)) << "wire " << wire->mfi_GetId() << " through block " << b->mfi_GetId();
-                EXPECT_FALSE(entersInside(p[i], p[i + 1], BlockScreenRect(b))) << "wire " << wire->mfi_GetId() << " through the screen of " << b->mfi_GetId();
-            }
             const bool fromInput = i == 0 && wire->mfi_GetParentWireId() == -1 && (wire->mfC_GetFrom().letter == 'I' || wire->mfC_GetFrom().letter == 'J');
             const bool toOutput = i + 2 == p.size() && (wire->mfC_GetTo().letter == 'O' || wire->mfC_GetTo().letter == 'P');
             if (!fromInput) {

@@ -110,4 +110,39 @@ TEST_F(WizardResultDrawing, DesignsShowOnlyTheirOwnConnections)
     }
 }
 
+// The wizard run again and again on one program: the blocks of earlier runs
+// stay where they are, laid out in cells of other sizes, and the new ones
+// are placed between them. Each case is a seed of the designs, the
+// controller and how many times every output is designed anew. Where the
+// earlier blocks crowd the tracks beside the input slots so that wires of
+// two outputs must run close on one line, the case asks only that no wire
+// runs through a block.
+TEST_F(WizardResultDrawing, LaterRunsKeepClearOfEarlierBlocks)
+{
+    struct Case {
+        unsigned seed;
+        int controller;
+        int runs;
+        bool crowded;
+    };
+    for (const Case& c : {Case{3, 3, 2, false}, Case{45, 3, 2, false}, Case{107, 5, 3, true}}) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed);
+        random.seed(c.seed);
+        theApp().mi_TargetPLCType = c.controller;
+        theApp().mi_ControllerSeries = c.controller > 2 ? 1 : 0;
+        program = CZNTProgramFile::mfC_NewProgram(&services);
+        for (int run = 0; run < c.runs; ++run)
+            for (unsigned out = 1; out <= std::min(4u, slots('O')); ++out) {
+                SCOPED_TRACE(testing::Message() << "run " << run << ", output " << out);
+                designAndApply(out);
+                for (const auto& e : fbd().mf_GetConnectItemsMap())
+                    expectJoinsItsPins(fbd(), *e.value);
+                if (c.crowded)
+                    expectNoWireThroughBlock(fbd());
+                else
+                    expectNoFalseConnection(fbd());
+            }
+    }
+}
+
 } // namespace

@@ -437,7 +437,11 @@ void CZNTWizardApply::mf_PlaceInLayer(CZNTBlockItem* block, int& column, int& ro
 }
 
 // The first collision moves the candidate down, the next one right, and so
-// on alternately.
+// on alternately. A cell is taken where a placed block stands, and where
+// the candidate would stand in the room a block's wires need: the blocks of
+// earlier results stay where they are, in cells of other sizes, and one
+// placed that close leaves some wire no way but through a block. The slot
+// signals keep to their columns, which the wires keep clear of anyway.
 void CZNTWizardApply::mf_FindFreeCell(int& column, int& row, CZNTBlockItem* block)
 {
     const DocRect r = block->mfC_GetRect();
@@ -445,12 +449,14 @@ void CZNTWizardApply::mf_FindFreeCell(int& column, int& row, CZNTBlockItem* bloc
         mb_Toggle = !mb_Toggle;
         const QPoint at(mi_CellWidth * column, mi_CellHeight * row);
         const DocRect candidate(at.x(), at.y(), at.x() + r.Width(), at.y() + r.Height());
+        // Tried where it would stand: its pins and number move with it.
+        block->mf_SetRect(candidate);
         bool taken = false;
         for (const auto& e : *mp_Doc->mf_GetBlockItemsMap()) {
             CZNTBlockItem* other = e.value;
             if (other == block || other->mfi_GetWndId() != 0 || !mfb_IsPlaced(other))
                 continue;
-            if (other->mfb_Intersects(candidate)) {
+            if (other->mfb_Intersects(candidate) || (!isSlotLetter(other->mfui_GetDeviceLetter()) && BlocksCrowd(block, other))) {
                 taken = true;
                 break;
             }
