@@ -162,7 +162,7 @@ CZNTReadPlacement::Layout CZNTReadPlacement::mfC_Layout() const
     layout.frame = mp_Sheet->mfpC_GetBaseRect()->mfC_GetRect();
     for (const CZNTFbdIoRect* slot : mp_Sheet->mf_GetIoRectList())
         if (slot)
-            layout.slots.insert(slot->mfi_GetId(), slot->mfC_GetRect());
+            layout.ioSlots.insert(slot->mfi_GetId(), slot->mfC_GetRect());
     return layout;
 }
 
@@ -173,8 +173,8 @@ void CZNTReadPlacement::mf_Restore(const Layout& layout)
             e.value->mf_SetRect(layout.blocks.value(e.value->mfi_GetId()));
     mp_Sheet->mfpC_GetBaseRect()->mf_SetRect(layout.frame);
     for (CZNTFbdIoRect* slot : mp_Sheet->mf_GetIoRectList())
-        if (slot && layout.slots.contains(slot->mfi_GetId()))
-            slot->mf_SetRect(layout.slots.value(slot->mfi_GetId()));
+        if (slot && layout.ioSlots.contains(slot->mfi_GetId()))
+            slot->mf_SetRect(layout.ioSlots.value(slot->mfi_GetId()));
 }
 
 // Channel d lies right of the blocks d columns right of the inputs (the

@@ -31,7 +31,7 @@ private:
     struct Layout {
         QHash<int, DocRect> blocks;
         DocRect frame;
-        QHash<int, DocRect> slots;
+        QHash<int, DocRect> ioSlots;
     };
     Layout mfC_Layout() const;
     void mf_Restore(const Layout& layout);
