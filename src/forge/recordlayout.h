@@ -112,7 +112,7 @@ struct RecordField {
 
     qint64 valueIn(const V& v) const
     {
-        return std::visit([this, &v](auto m) { return qint64(slot(v, m)); }, member);
+        return std::visit([this, &v](auto m) { return qint64(this->slot(v, m)); }, member);
     }
     // Whether the field keeps a word input, and that input.
     bool keepsWord() const { return word != nullptr || words != nullptr; }
@@ -150,13 +150,11 @@ private:
     }
 };
 
+// The member is given when the field is made, not assigned after: changing
+// a variant's alternative is not a constant expression to every compiler.
 template <class V, class T> constexpr RecordField<V> Field(int at, FieldType type, T V::*member)
 {
-    RecordField<V> f;
-    f.at = at;
-    f.type = type;
-    f.member = member;
-    return f;
+    return RecordField<V>{.at = at, .type = type, .member = member};
 }
 template <class V, class T> constexpr RecordField<V> MappedField(int at, T V::*member, const ByteMap& map)
 {
