@@ -9,24 +9,36 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
+// The sheets draw a face of this weight or more bold, so the question names
+// it so too.
+constexpr int kDrawnBold = 600;
+
 // The dialog finds the face's style by its name. A font made from weight and
-// slant alone has none, and the dialog would open on the family's first style
-// (bold italic), which OK would then keep.
+// slant alone has none, and the dialog would open on the family's first
+// style, which OK would then keep. The name is that of the face the font is
+// drawn with, so the dialog shows what the sheets show: families that call
+// their slanted faces "Oblique" are not "italic" to the font database, and a
+// stored weight between regular and bold finds its nearest face.
 QFont fontDlgWithStyleName(QFont font)
 {
-    const QString family = font.family();
-    for (const QString& style : QFontDatabase::styles(family))
-        if (QFontDatabase::bold(family, style) == font.bold() && QFontDatabase::italic(family, style) == font.italic()) {
-            font.setStyleName(style);
-            break;
-        }
+    font.setStyleName(QFontInfo(font).styleName());
     return font;
+}
+
+// The program's weight as the font database reads it: 0 leaves the choice to
+// the face, which is its regular one.
+QFont::Weight storedWeight()
+{
+    const int weight = CZNTDoc::mi_FontWeight;
+    return weight <= 0 ? QFont::Normal : QFont::Weight(std::min(weight, 1000));
 }
 
 } // namespace
@@ -60,7 +72,7 @@ CZNTFontDlg::CZNTFontDlg(const QFont& initial, QWidget* parent) : QFontDialog(fo
 
 unsigned CZNTFontDlg::mfui_QuestionOf(const QFont& font)
 {
-    const bool bold = font.weight() >= QFont::Bold, italic = font.italic();
+    const bool bold = font.weight() >= kDrawnBold, italic = font.italic();
     return bold && italic ? 61820 : bold ? 61821 : italic ? 61822 : 61823;
 }
 
@@ -82,7 +94,7 @@ void OnDisplayFont(CZNTDoc* doc, QWidget* parent)
     // stored face stays unless another family is chosen.
     const QString stored = kal::platform::fromCp1251(CZNTDoc::mC_FontName);
     QFont initial(kal::platform::mapFontFamily(stored), CZNTDoc::mi_FontSize);
-    initial.setBold(CZNTDoc::mi_FontWeight >= 700);
+    initial.setWeight(storedWeight());
     initial.setItalic(CZNTDoc::mb_FontItalic != 0);
     CZNTFontDlg dialog(initial, parent);
     if (dialog.exec() != QDialog::Accepted)
@@ -91,7 +103,8 @@ void OnDisplayFont(CZNTDoc* doc, QWidget* parent)
     if (font.family() != initial.family())
         CZNTDoc::mC_FontName = kal::platform::toCp1251(font.family());
     CZNTDoc::mi_FontSize = font.pointSize() > 0 ? font.pointSize() : CZNTDoc::mi_FontSize;
-    CZNTDoc::mi_FontWeight = font.weight() >= QFont::Bold ? 700 : 400;
+    // The face's own weight: a demi-bold face is neither 400 nor 700.
+    CZNTDoc::mi_FontWeight = font.weight();
     CZNTDoc::mb_FontItalic = font.italic() ? 1 : 0;
     if (dialog.mfb_GetSetAsDefault())
         CZNTDoc::mf_WriteFontSettings();

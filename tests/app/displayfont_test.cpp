@@ -9,6 +9,7 @@
 #include "app/mainframe.h"
 #include "model/doc.h"
 #include "model/fbddoc.h"
+#include "model/textwrap.h"
 #include "platform/settings.h"
 #include "platform/settingsnames.h"
 #include "shellstart.h"
@@ -16,9 +17,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
-#include <QTest>
 #include <QListView>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +36,76 @@ namespace {
 using kal::testfakes::Press;
 
 QAbstractButton* fontDlgButton(QWidget* d, const QString& name) { return d->findChild<QAbstractButton*>(name); }
+
+// Clicks the row of this text in whichever of the dialog's lists holds it.
+bool pickInFontLists(QWidget* d, const QString& text)
+{
+    for (QListView* list : d->findChildren<QListView*>())
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            if (list->model()->index(row, 0).data().toString() == text) {
+                const QModelIndex index = list->model()->index(row, 0);
+                list->scrollTo(index);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+                return true;
+            }
+    return false;
+}
+
+// The style the dialog's style list shows chosen.
+QString shownStyle(QFontDialog* d)
+{
+    const QStringList styles = QFontDatabase::styles(d->currentFont().family());
+    for (QListView* list : d->findChildren<QListView*>())
+        if (list->model()->rowCount() == styles.size() && styles.contains(list->currentIndex().data().toString()))
+            return list->currentIndex().data().toString();
+    return {};
+}
+
+void pressFontDlgOk(QDialog* d)
+{
+    auto* box = d->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(box);
+    kal::testfakes::Click(box->button(QDialogButtonBox::Ok));
+}
+
+// A demi-bold face, which the font packages installed here do not have:
+// DejaVu Sans with its weight set to 600 and renamed family "DejaVu Demi",
+// style "Demi".
+QByteArray demiBoldFace()
+{
+    QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray font = file.readAll();
+    const auto u16 = [&font](int at) { return int(quint8(font[at])) << 8 | int(quint8(font[at + 1])); };
+    const auto table = [&](const char* tag) {
+        for (int i = 0; i < u16(4); ++i)
+            if (font.mid(12 + 16 * i, 4) == tag)
+                return u16(12 + 16 * i + 8) << 16 | u16(12 + 16 * i + 10);
+        return -1;
+    };
+    const int os2 = table("OS/2"), names = table("name");
+    if (os2 < 0 || names < 0)
+        return {};
+    font[os2 + 4] = char(600 >> 8); // usWeightClass
+    font[os2 + 5] = char(600 & 0xff);
+    const int strings = names + u16(names + 4);
+    for (int i = 0; i < u16(names + 2); ++i) {
+        const int record = names + 6 + 12 * i;
+        const bool wide = u16(record) != 1; // Macintosh names are one byte a character
+        const auto encoded = [wide](const char* text) {
+            QByteArray out;
+            for (const char* c = text; *c; ++c)
+                out += wide ? QByteArray(1, '\0') + *c : QByteArray(1, *c);
+            return out;
+        };
+        const int at = strings + u16(record + 10), length = u16(record + 8);
+        QByteArray text = font.mid(at, length);
+        text.replace(encoded("DejaVu Sans"), encoded("DejaVu Demi")).replace(encoded("Book"), encoded("Demi"));
+        font.replace(at, length, text);
+    }
+    return font;
+}
 
 class DisplayFontCommand : public ::testing::Test {
 protected:
@@ -102,19 +178,8 @@ TEST_F(DisplayFontCommand, DisplayFontTakesTheChoiceAndCanMakeItTheDefault)
     messages.answer(kal::platform::IdYes);
     run(cmd::OptDisplayFont, [&](QDialog* d) {
         auto* fd = qobject_cast<QFontDialog*>(d);
-        auto pick = [d](const QString& text) {
-            for (QListView* list : d->findChildren<QListView*>())
-                for (int row = 0; row < list->model()->rowCount(); ++row)
-                    if (list->model()->index(row, 0).data().toString() == text) {
-                        const QModelIndex index = list->model()->index(row, 0);
-                        list->scrollTo(index);
-                        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-                        return true;
-                    }
-            return false;
-        };
-        ASSERT_TRUE(pick("Bold"));
-        ASSERT_TRUE(pick("14"));
+        ASSERT_TRUE(pickInFontLists(d, "Bold"));
+        ASSERT_TRUE(pickInFontLists(d, "14"));
         Press(*d, "IDC_34479");
         ASSERT_FALSE(messages.shown().empty());
         EXPECT_EQ(messages.last().stringId, 61821u);
@@ -131,4 +196,85 @@ TEST_F(DisplayFontCommand, DisplayFontTakesTheChoiceAndCanMakeItTheDefault)
     EXPECT_EQ(weight, 700u);
     EXPECT_TRUE(store.ReadInt("FontSize", size));
     EXPECT_EQ(size, 14u);
+}
+
+// The dialog opens on the face the program's texts are drawn with, whatever
+// the family calls its slanted faces ("Italic" or "Oblique") and whatever
+// the stored weight; the question names that face, and OK without a change
+// leaves the texts as they looked.
+TEST_F(DisplayFontCommand, TheDialogOpensOnTheDrawnFaceAndOkKeepsItsLook)
+{
+    struct Case {
+        const char* face;
+        int weight, italic;
+        const char* style;
+        int weightAfter;
+        unsigned question;
+    };
+    const Case cases[] = {
+        {"DejaVu Sans", 400, 0, "Book", 400, 61823},
+        {"DejaVu Sans", 700, 0, "Bold", 700, 61821},
+        {"DejaVu Sans", 400, 1, "Oblique", 400, 61822},
+        {"DejaVu Sans", 700, 1, "Bold Oblique", 700, 61820},
+        {"DejaVu Serif", 400, 1, "Italic", 400, 61822},
+        {"Times New Roman CYR", 600, 0, "Bold", 700, 61821},
+        {"Times New Roman CYR", 0, 0, "Regular", 400, 61823},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.weight) + " " + std::to_string(c.italic));
+        CZNTDoc::mC_FontName = c.face;
+        CZNTDoc::mi_FontWeight = c.weight;
+        CZNTDoc::mb_FontItalic = c.italic;
+        const bool drawnBold = mfC_DisplayFont().bold();
+        messages.clear();
+        messages.answer(kal::platform::IdNo);
+        run(cmd::OptDisplayFont, [&](QDialog* d) {
+            EXPECT_EQ(shownStyle(qobject_cast<QFontDialog*>(d)).toStdString(), c.style);
+            Press(*d, "IDC_34479");
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.last().stringId, c.question);
+            pressFontDlgOk(d);
+        });
+        EXPECT_EQ(CZNTDoc::mi_FontWeight, c.weightAfter);
+        EXPECT_EQ(CZNTDoc::mb_FontItalic, c.italic);
+        EXPECT_EQ(mfC_DisplayFont().italic(), c.italic != 0);
+        EXPECT_EQ(mfC_DisplayFont().bold(), drawnBold);
+    }
+}
+
+// A face that is neither regular nor bold is stored with its own weight: a
+// demi-bold one draws bold and becomes the default as such, a light one
+// stays light.
+TEST_F(DisplayFontCommand, AFaceBetweenRegularAndBoldKeepsItsWeight)
+{
+    const int demi = QFontDatabase::addApplicationFontFromData(demiBoldFace());
+    ASSERT_GE(demi, 0);
+    const auto removeDemi = qScopeGuard([demi] { QFontDatabase::removeApplicationFont(demi); });
+    struct Case {
+        const char* family;
+        const char* style;
+        int weight;
+        unsigned question;
+    };
+    for (const Case& c : {Case{"DejaVu Demi", "Demi", 600, 61821}, Case{"DejaVu Sans", "ExtraLight", 200, 61823}}) {
+        SCOPED_TRACE(c.family);
+        CZNTDoc::mC_FontName = "Times New Roman CYR";
+        CZNTDoc::mi_FontWeight = 400;
+        messages.clear();
+        messages.answer(kal::platform::IdYes);
+        run(cmd::OptDisplayFont, [&](QDialog* d) {
+            ASSERT_TRUE(pickInFontLists(d, c.family));
+            ASSERT_TRUE(pickInFontLists(d, c.style));
+            Press(*d, "IDC_34479");
+            ASSERT_FALSE(messages.shown().empty());
+            EXPECT_EQ(messages.last().stringId, c.question);
+            pressFontDlgOk(d);
+        });
+        EXPECT_EQ(CZNTDoc::mC_FontName, QByteArray(c.family));
+        EXPECT_EQ(CZNTDoc::mi_FontWeight, c.weight);
+        quint32 stored = 0;
+        EXPECT_TRUE(kal::platform::SettingsStore().ReadInt("FontWeight", stored));
+        EXPECT_EQ(stored, quint32(c.weight));
+        EXPECT_EQ(mfC_DisplayFont().bold(), c.weight >= 600);
+    }
 }

@@ -221,15 +221,19 @@ TEST_F(OptionDialogs, TheDisplayFontAsksBeforeBecomingTheDefaultAndTheLastAnswer
     CZNTDoc::mi_FontWeight = weight;
     CZNTDoc::mb_FontItalic = 0;
 
-    // The question follows the face's weight and slant.
+    // The question follows the face's weight and slant: bold from the
+    // weight the sheets draw bold, an oblique face slanted as an italic one.
     QFont font;
     const struct {
-        bool bold, italic;
+        QFont::Weight weight;
+        QFont::Style style;
         unsigned id;
-    } cases[] = {{true, true, 61820}, {true, false, 61821}, {false, true, 61822}, {false, false, 61823}};
+    } cases[] = {{QFont::Bold, QFont::StyleItalic, 61820},  {QFont::Bold, QFont::StyleNormal, 61821},
+                 {QFont::DemiBold, QFont::StyleNormal, 61821}, {QFont::Normal, QFont::StyleOblique, 61822},
+                 {QFont::Medium, QFont::StyleNormal, 61823}, {QFont::Normal, QFont::StyleNormal, 61823}};
     for (const auto& c : cases) {
-        font.setBold(c.bold);
-        font.setItalic(c.italic);
-        EXPECT_EQ(CZNTFontDlg::mfui_QuestionOf(font), c.id);
+        font.setWeight(c.weight);
+        font.setStyle(c.style);
+        EXPECT_EQ(CZNTFontDlg::mfui_QuestionOf(font), c.id) << c.weight << " " << c.style;
     }
 }
