@@ -96,12 +96,13 @@ void CZNTView::OnFindByComment()
     CZNTCommentSearchDlg dlg(this);
     if (dlg.exec() != QDialog::Accepted || !mp_Doc)
         return;
-    // Blanks typed around the entry do not count: a stray blank would
-    // otherwise make a search find nothing.
+    // Blanks around a comment do not count, on either side: a stray blank
+    // typed in the search or stored with the block would otherwise make a
+    // search find nothing.
     const QString text = dlg.mfC_GetComment().trimmed();
     mf_SelectMatches(
         [&text](const CZNTBlockItem* b) {
-            return kal::platform::fromCp1251(b->mfC_GetComment()).compare(text, Qt::CaseInsensitive) == 0;
+            return kal::platform::fromCp1251(b->mfC_GetComment()).trimmed().compare(text, Qt::CaseInsensitive) == 0;
         },
         false, 61775, 61776, 13093);
 }

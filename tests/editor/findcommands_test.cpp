@@ -59,13 +59,15 @@ TEST_F(FindCommands, ACommentSearchSelectsEveryMatchIgnoringCaseAndBlanks)
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     auto* b = addBlock<CZNTFuncOr>({300, 110});
     auto* c = addBlock<CZNTFuncOr>({300, 250});
+    auto* d = addBlock<CZNTFuncAnd>({150, 250});
+    auto* e = addBlock<CZNTFuncAnd>({150, 390});
     a->mf_SetComment("Pump");
     b->mf_SetComment("PUMP");
     c->mf_SetComment("Valve");
+    d->mf_SetComment("pump ");
+    e->mf_SetComment("\tPump");
     byComment(QStringLiteral("  pump "));
-    EXPECT_EQ(view()->mfC_Selection().size(), 2u);
-    EXPECT_TRUE(view()->IsSelected(a));
-    EXPECT_TRUE(view()->IsSelected(b));
+    EXPECT_THAT(view()->mfC_Selection(), testing::UnorderedElementsAre(a, b, d, e));
 
     messages.clear();
     byComment(QStringLiteral("Fan"));
