@@ -229,6 +229,8 @@ bool CFBDView::mfb_PasteData(const QByteArray& bytes)
         mb_SelectionFlag = int(clip.mC_Header.mui_SelectionFlag);
     fbd->mi_PasteVersion = clip.mC_Header.mui_Version == 0 ? 101 : int(clip.mC_Header.mui_Version);
     mC_CopyList.insert(mC_CopyList.end(), clip.mC_CopyList.begin(), clip.mC_CopyList.end());
+    // The selection was emptied before the read: it holds the pasted
+    // objects only.
     mf_SortPastedObjects(clip.mC_Objects);
     mC_PasteWires = clip.mC_Wires;
     std::sort(mC_PasteWires.begin(), mC_PasteWires.end(),

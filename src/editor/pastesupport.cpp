@@ -38,8 +38,9 @@ void CFBDView::mf_SortPastedObjects(const std::vector<CZNTDrawObj*>& list)
         else if (dynamic_cast<CZNTBlockItem*>(obj))
             blocks.push_back(obj);
     }
+    // Appended after what the selection holds: emptying it first is the
+    // caller's to decide.
     const auto byId = [](const CZNTDrawObj* a, const CZNTDrawObj* b) { return a->mfi_GetId() < b->mfi_GetId(); };
-    mC_SelectionList.clear();
     for (auto* group : {&slots, &comments, &blocks}) {
         std::stable_sort(group->begin(), group->end(), byId);
         mC_SelectionList.insert(mC_SelectionList.end(), group->begin(), group->end());

@@ -16,7 +16,9 @@
 #include "editor/undobuffer.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "model/fbdwnd.h"
 #include "model/grid.h"
+#include "model/iorect.h"
 #include "model/pin.h"
 #include "model/sig.h"
 #include "platform/archive.h"
@@ -269,6 +271,35 @@ TEST_F(Clipboard, ShiftBelowTheDiagramFollowsTheGrid)
         EXPECT_EQ(note->mfC_GetRect().top - noteTop, c.comment) << c.grid << c.distance;
         delete note;
     }
+}
+
+// The objects read are added after what the selection holds, slots first,
+// then comments, then blocks, each kind by ascending id; wires are not
+// selected. A paste starts from an empty selection: only the copies end up
+// selected.
+TEST_F(Clipboard, ReadObjectsJoinTheSelectionKindByKindInIdOrder)
+{
+    auto* kept = addBlock<CZNTFuncAnd>({150, 110});
+    auto* earlier = addBlock<CZNTFuncOr>({300, 110});
+    auto* later = addBlock<CZNTFuncOr>({300, 250});
+    dragWire(earlier, 4, later, 0);
+    ASSERT_EQ(wireCount(), 1);
+    CZNTDrawObj* wire = fbd()->mf_GetConnectObjs().front();
+    const QList<CZNTFbdIoRect*> slots = fbd()->mfpC_GetFBDWindow(0)->mf_GetIoRectList();
+    ASSERT_FALSE(slots.isEmpty());
+    CZNTDrawObj* slot = slots.front();
+    CZNTComment note(DocRect(300, 400, 400, 440), fbd());
+    view()->mfi_SelectObj(kept, false);
+    view()->mf_SortPastedObjects({later, wire, &note, earlier, slot});
+    EXPECT_EQ(view()->mfC_Selection(), (std::vector<CZNTDrawObj*>{kept, slot, &note, earlier, later}));
+    view()->mfi_SelectObj(nullptr, false);
+
+    copyOf({earlier, later});
+    view()->mfi_SelectObj(kept, false);
+    command(57637);
+    const auto copies = pasted();
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_FALSE(view()->IsSelected(kept));
 }
 
 TEST_F(Clipboard, SignalRulesOfOneProgram)
