@@ -3,20 +3,16 @@
 // has. Several wizard runs on one program, each driving another output from
 // inputs the others use too, applied as the wizard's OK applies them.
 #include "common/drawnwires.h"
+#include "common/randomdesign.h"
 #include "common/scriptedmessages.h"
 #include "wizardprogramtest.h"
 
 #include "appstate/zntapp.h"
-
-#include "wizard/apply/designresult.h"
-#include "wizard/model/blockset.h"
-#include "wizard/model/wizblockitem.h"
-#include "wizard/model/wizbool.h"
+#include "model/iorect.h"
 #include "wizard/model/wizservices.h"
 
 #include <algorithm>
 #include <random>
-#include <vector>
 
 namespace {
 
@@ -31,7 +27,6 @@ protected:
     }
     void TearDown() override { kal::wizard::ClearWizardAborted(); }
 
-    int between(int low, int high) { return low + int(random() % unsigned(high - low + 1)); }
     // How many slots of the letter the main sheet has.
     unsigned slots(unsigned letter)
     {
@@ -40,42 +35,7 @@ protected:
             count += rect->mfui_GetLetter() == letter;
         return count;
     }
-
-    // One run of the wizard: output O<out> driven through up to two chain
-    // functions, each chain input fed by a condition over a few of the
-    // inputs, by one input straight, or always active. Applied as OK does.
-    void designAndApply(unsigned out)
-    {
-        CWizBlockSet design;
-        design.SetDocument(&fbd());
-        CWizBlockItem* output = design.FindItem('O', out);
-        ASSERT_TRUE(output);
-        output->SetIconName("LIGHT");
-        ASSERT_TRUE(design.SetOutputItem(output));
-        std::vector<int> kinds = {2003, 2004, 2005, 2006, 2007, 2008, 2011};
-        std::shuffle(kinds.begin(), kinds.end(), random);
-        for (int k = between(0, 2); k > 0; --k)
-            design.GetChain()->AddFunction(kinds[size_t(k - 1)]);
-        for (int n = 0; n < std::max(1, design.GetChain()->GetNoOfInputs()); ++n) {
-            const int how = between(0, 5);
-            if (how == 0) {
-                design.SetAlwaysActive(n);
-                continue;
-            }
-            if (how >= 3)
-                design.AddCondition(n);
-            for (int d = how >= 3 ? between(1, 4) : 1; d > 0; --d) {
-                CWizBlockItem* input = design.FindItem('I', unsigned(between(1, int(slots('I')))));
-                ASSERT_TRUE(input);
-                input->SetIconName("PUSH SWITCH");
-                design.AddDriveSignal(input, n);
-            }
-            if (auto* logic = dynamic_cast<CWizBool*>(design.GetCondition(n)))
-                logic->SetLogicalExp("4=0");
-        }
-        kal::wizard::ApplyDesignResult(design);
-        design.DeleteAllItems();
-    }
+    void designAndApply(unsigned out) { ASSERT_TRUE(ApplyRandomDesign(fbd(), random, out)); }
 
     ScriptedMessages messages;
     std::mt19937 random{1913};
