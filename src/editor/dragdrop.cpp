@@ -462,7 +462,8 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoSchematic(CZNTBlockItem* block, bo
     if (isSecondSeriesBlock(block))
         return mfe_Refuse(13332);
     const unsigned letter = block->mfui_GetDeviceLetter();
-    const bool outside = !liesIn(mfC_DropBaseRect(), block->mfC_GetRect().Normalized());
+    // The same frame a move on the schematic keeps the block in.
+    const bool outside = !mfC_DropBaseRect().HoldsCornersOf(block->mfC_GetFramedRect(true));
     if (letter == 'M' || letter == 'K') {
         if (!mfb_NewMarkerId(block))
             return ZNTDropResult::Discarded;

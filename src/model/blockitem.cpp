@@ -619,16 +619,14 @@ bool CZNTBlockItem::mfb_Intersects(const DocRect& rect)
     return icon.Intersects(rect.Normalized());
 }
 
+DocRect CZNTBlockItem::mfC_GetFramedRect(bool onSchematic) const
+{
+    return onSchematic ? mfC_GetIconRect() : mC_Rect;
+}
+
 bool CZNTBlockItem::mfb_IsOutOfBaseRect() const
 {
-    DocRect base = mfC_GetSheetBaseRect();
-    if (mp_Doc && mp_Doc->IsA() != TypeCode::FbdDoc)
-        base.DeflateRect(14, 14);
-    const DocRect n = mC_Rect.Normalized();
-    for (const QPoint& corner : {QPoint(n.left, n.top), QPoint(n.right, n.top), QPoint(n.right, n.bottom), QPoint(n.left, n.bottom)})
-        if (!base.PtInRect(corner))
-            return true;
-    return false;
+    return !mfC_GetSheetBaseRect().HoldsCornersOf(mfC_GetFramedRect(!mfb_IsFbdDoc()));
 }
 
 int CZNTBlockItem::mfb_IsInIoRect(CZNTViewServices*)
@@ -652,7 +650,7 @@ int CZNTBlockItem::mfb_IsInIoRect(CZNTViewServices*)
 
 void CZNTBlockItem::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    mC_DownPoint = mC_LastPoint = point;
+    mf_NotePress(point);
     if (CZNTGrid::mfb_Snap()) {
         mb_SnapPending = 1;
         mC_DownCorner = mfC_GetIconPos();
@@ -665,9 +663,10 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
     if (!view || !view->mfb_HasCapture())
         return;
     const bool snap = CZNTGrid::mfb_Snap();
-    if (point == mC_DownPoint && !snap)
+    const bool left = mfb_PointerLeftPress(point);
+    if (!left && !snap)
         return;
-    if (point != mC_DownPoint)
+    if (left)
         mb_Dragging = 1;
     const bool fbd = mfb_IsFbdDoc();
     if (fbd && mC_LastPoint == mC_DownPoint && isSlotLetter(mui_DeviceLetter))
@@ -698,9 +697,10 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
             const int x1 = origin.x(), y1 = origin.y();
             if ((x1 % h != 0 || y1 % v != 0) && base.left < x1 && x1 <= base.right) {
                 r.OffsetRect(mfi_SnapToGrid(x1, h) - x1, mfi_SnapToGrid(y1, v) - y1);
-                while (r.top < base.top + 14)
+                while (r.top + kIconMargin < base.top)
                     r.OffsetRect(0, v);
-                if (r.right <= base.right - 14 && r.bottom <= base.bottom - 14) {
+                // The snap may not take the icon off the frame.
+                if (base.HoldsCornersOf(r.Inflated(-kIconMargin, -kIconMargin))) {
                     const QPoint from = mC_Rect.TopLeft();
                     mf_MoveTo(r, view);
                     mf_NoteOwnStep(point, mC_Rect.TopLeft() - from);

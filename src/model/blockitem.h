@@ -148,6 +148,11 @@ public:
     QPoint mfC_GetIconPos() const { return mfC_GetIconRect().TopLeft(); }
     static QPoint mfC_GetIconOffset() { return {kIconMargin, kIconMargin}; }
     DocRect mfC_GetBlockRect() const { return mC_Rect; }
+    // What the frame of its window must hold. On a sheet that is the whole
+    // rectangle: the room around the icon holds its pins and texts and the
+    // turns of its wires. The schematic has no pins or wires, and its frame
+    // holds what the user sees of the block, its icon.
+    DocRect mfC_GetFramedRect(bool onSchematic) const;
     QPoint mfC_GetCommentPos() const { return mC_Rect.TopLeft(); }
     QPoint mfC_GetSigNumPos() const;
     QPoint mfC_GetMonitorTextPos() const { return {mC_Rect.left, mC_Rect.bottom - 14}; }

@@ -195,19 +195,16 @@ void CZNTComment::OnLButtonUp(CZNTViewServices* view, unsigned flags, const QPoi
 bool CZNTComment::mfb_IsOutOfBaseRect() const
 {
     DocRect frame = mfC_GetSheetBaseRect();
-    if (mb_Moved) {
-        // A moved box keeps clear of the slots along the edges.
+    if (mb_Moved && mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc) {
+        // A box moved on a sheet keeps clear of the slots along its edges;
+        // the schematic has none, its frame holds whatever is drawn inside.
         frame.left += 14;
         frame.top += 14;
         frame.bottom -= 14;
         frame.right -= 24;
-        mb_Moved = 0;
     }
-    const DocRect n = mC_Rect.Normalized();
-    for (const QPoint& corner : {QPoint(n.left, n.top), QPoint(n.right, n.top), QPoint(n.right, n.bottom), QPoint(n.left, n.bottom)})
-        if (!frame.PtInRect(corner))
-            return true;
-    return false;
+    mb_Moved = 0;
+    return !frame.HoldsCornersOf(mC_Rect);
 }
 
 void CZNTComment::OnLButtonDblClk(unsigned)

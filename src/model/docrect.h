@@ -45,6 +45,14 @@ struct DocRect {
     void OffsetRect(QPoint d) { OffsetRect(d.x(), d.y()); }
     // Half-open containment: left <= x < right, top <= y < bottom.
     bool PtInRect(QPoint p) const { return p.x() >= left && p.x() < right && p.y() >= top && p.y() < bottom; }
+    // Every corner of the normalised `r` passes PtInRect: an edge lying on
+    // this rectangle's right or bottom edge is outside.
+    bool HoldsCornersOf(const DocRect& r) const
+    {
+        const DocRect n = r.Normalized();
+        return PtInRect({n.left, n.top}) && PtInRect({n.right, n.top}) && PtInRect({n.right, n.bottom})
+            && PtInRect({n.left, n.bottom});
+    }
     // Non-empty intersection of two normalised rectangles.
     bool Intersects(const DocRect& o) const
     {

@@ -192,12 +192,7 @@ DocRect CZNTDrawObj::mfC_GetHandleRect(int n, CZNTViewServices* view) const
 
 bool CZNTDrawObj::mfb_IsOutOfBaseRect() const
 {
-    const DocRect base = mfC_GetSheetBaseRect();
-    const DocRect n = mC_Rect.Normalized();
-    for (const QPoint& corner : {QPoint(n.left, n.top), QPoint(n.right, n.top), QPoint(n.right, n.bottom), QPoint(n.left, n.bottom)})
-        if (!base.PtInRect(corner))
-            return true;
-    return false;
+    return !mfC_GetSheetBaseRect().HoldsCornersOf(mC_Rect);
 }
 
 bool CZNTDrawObj::mfb_IsSameObj(const CZNTDrawObj* other, bool withRect) const

@@ -95,6 +95,21 @@ public:
     // the press point shifts by the difference, so the drag points keep
     // spanning the move the object really made, which Undo plays back.
     void mf_NoteOwnStep(QPoint point, QPoint moved) { mC_DownPoint += point - mC_LastPoint - moved; }
+    // A press takes the object at `point`: both drag points start there.
+    void mf_NotePress(QPoint point)
+    {
+        mC_DownPoint = mC_LastPoint = point;
+        mb_PointerLeft = 0;
+    }
+    // TRUE once the pressed pointer has left the press point. A move onto
+    // the press point alone changes nothing, but once the pointer has been
+    // away, the step back onto it must be followed like any other.
+    bool mfb_PointerLeftPress(QPoint point)
+    {
+        if (point != mC_DownPoint)
+            mb_PointerLeft = 1;
+        return mb_PointerLeft != 0;
+    }
     // A move or resize in progress is given up: the object goes back to
     // where the press found it.
     virtual void mf_CancelMove(CZNTViewServices* view);
@@ -135,6 +150,7 @@ protected:
     int mb_HandleMoved = 0;
     QPoint mC_DownCorner;
     int mb_SnapPending = 0;
+    int mb_PointerLeft = 0;
     int mb_TakenOut = 0;
     int mi_ImageGroup = -1;
 };

@@ -22,7 +22,7 @@ void CZNTDrawObj::mf_TrackPress(CZNTViewServices* view, QPoint point)
         else
             view->mf_SetMovingFlag(true);
     }
-    mC_LastPoint = mC_DownPoint = point;
+    mf_NotePress(point);
     if (CZNTGrid::mfb_Snap()) {
         mC_DownCorner = mC_Rect.TopLeft();
         mb_SnapPending = 1;
@@ -38,7 +38,7 @@ bool CZNTDrawObj::mfb_StartMouseDrag(CZNTViewServices* view, const QPoint& point
         view->mf_SetCursor(handle ? mfps_GetHandleCursor(handle) : ZNTCursor::Arrow);
         return false;
     }
-    if (point == mC_DownPoint)
+    if (!mfb_PointerLeftPress(point))
         return false;
     mb_Dragging = 1;
     return true;

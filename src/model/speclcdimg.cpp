@@ -139,7 +139,7 @@ void CZNTSpecLCDImg::OnLButtonDown(CZNTViewServices* view, unsigned flags, const
         // The picture is only moved: no handle is taken.
         mi_TrackHandle = 0;
         mb_HandleMoved = 0;
-        mC_LastPoint = mC_DownPoint = point;
+        mf_NotePress(point);
         if (CZNTGrid::mfb_Snap()) {
             mC_DownCorner = mC_Rect.TopLeft();
             mb_SnapPending = 1;
@@ -163,7 +163,7 @@ void CZNTSpecLCDImg::OnLButtonUp(CZNTViewServices* view, unsigned flags, const Q
 
 void CZNTSpecLCDImg::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoint& point)
 {
-    if (view && view->mfb_HasCapture() && point != mC_DownPoint && CZNTDoc::mfb_IsEditMode()) {
+    if (view && view->mfb_HasCapture() && CZNTDoc::mfb_IsEditMode() && mfb_PointerLeftPress(point)) {
         mb_Dragging = 1;
         mi_TrackHandle = 0;
         mfb_TrackMove(view, point);

@@ -509,7 +509,7 @@ void CZNTConnect::OnLButtonDown(CZNTViewServices* view, unsigned flags, const QP
     mi_TrackHandle = mfi_HitTest(point, view);
     if (view)
         view->mf_SetMovingFlag(mi_TrackHandle == 100 || mi_TrackHandle == 101);
-    mC_DownPoint = mC_LastPoint = point;
+    mf_NotePress(point);
     CZNTDrawObj::OnLButtonDown(view, flags, point);
 }
 
@@ -522,7 +522,7 @@ void CZNTConnect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& po
         view->mf_SetCursor(hit == 100 ? ZNTCursor::SizeWE : hit == 101 ? ZNTCursor::SizeNS : ZNTCursor::Arrow);
         return;
     }
-    if (point == mC_DownPoint && !CZNTGrid::mfb_Snap())
+    if (!mfb_PointerLeftPress(point) && !CZNTGrid::mfb_Snap())
         return;
     if (mi_TrackHandle == 1 || mi_TrackHandle == 2) {
         // The free end of a new wire.

@@ -13,6 +13,8 @@ constexpr int kBoolBlock = 20300;
 constexpr int kSpecialOutput1 = 20113;
 constexpr int kAnalogInput = 20202;
 constexpr int kComment = 33103;
+constexpr int kOrGate = 20401;
+constexpr int kSystemSignal = 20216;
 } // namespace
 
 class HmiPlace : public HmiShell {
@@ -69,6 +71,77 @@ TEST_F(HmiPlace, WhatTheSchematicCannotHoldIsRefused)
         EXPECT_EQ(CZNTView::mi_EditMode, 0);
     }
     EXPECT_TRUE(hmi()->mfpC_GetBlockItem(11201));
+}
+
+// The sheet holds what the user sees of an item, its icon: an item pressed
+// inside stays while its icon lies on the sheet, near any edge, and goes
+// away with 13082 when its icon hangs over the edge.
+TEST_F(HmiPlace, AnItemStaysWhileItsIconLiesOnTheSheet)
+{
+    struct Case {
+        const char* what;
+        int palette;
+        QPoint at;   // the press, the icon's top-left corner
+        QSize icon;
+        bool stays;
+    };
+    const DocRect b = base();
+    const Case cases[] = {
+        {"OR 75 above the bottom", kOrGate, {200, b.bottom - 75}, {36, 48}, true},
+        {"OR just above the bottom", kOrGate, {120, b.bottom - 49}, {36, 48}, true},
+        {"OR on the bottom edge", kOrGate, {280, b.bottom - 48}, {36, 48}, false},
+        {"OR in the top-left corner", kOrGate, {b.left + 1, b.top + 1}, {36, 48}, true},
+        {"OR just left of the right edge", kOrGate, {b.right - 37, 100}, {36, 48}, true},
+        {"OR over the right edge", kOrGate, {b.right - 20, 180}, {36, 48}, false},
+        {"signal just above the bottom", kSystemSignal, {360, b.bottom - 25}, {24, 24}, true},
+        {"signal over the bottom", kSystemSignal, {400, b.bottom - 10}, {24, 24}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const int before = itemCount();
+        arm(c.palette);
+        hclick(c.at);
+        EXPECT_EQ(itemCount(), before + (c.stays ? 1 : 0));
+        EXPECT_EQ(shownIds(), c.stays ? std::vector<unsigned>{} : std::vector<unsigned>{13082});
+        if (c.stays) {
+            EXPECT_NE(hmi()->mfpC_HitTest(c.at + QPoint(c.icon.width() / 2, c.icon.height() - 2)), nullptr);
+        }
+    }
+}
+
+// A move ends by the same test: an icon dragged to the very edge stays (and
+// the sheet grows to give its texts room), one dragged over the edge goes
+// back; a comment, drawn as its box, likewise stays at the very edge.
+TEST_F(HmiPlace, AMoveKeepsWhatEndsWithItsPictureOnTheSheet)
+{
+    const DocRect b = base();
+    arm(kOrGate);
+    hclick({100, 100});
+    ASSERT_EQ(itemCount(), 1);
+    CZNTBlockItem* gate = hmi()->mC_SignalItems.begin()->value;
+    command(kComment);
+    hclick({250, 60});
+    ASSERT_EQ(hmi()->mC_Comments.GetCount(), 1);
+    CZNTComment* comment = hmi()->mC_Comments.begin()->value;
+    hclick({400, 280});
+
+    hdrag({110, 110}, {110, 110 + (b.bottom - 2 - 148)});
+    EXPECT_EQ(gate->mfC_GetIconRect().bottom, b.bottom - 2);
+    EXPECT_EQ(base().bottom, gate->mfC_GetRect().bottom + 10);
+    EXPECT_TRUE(shownIds().empty());
+
+    const DocRect was = gate->mfC_GetRect();
+    const int past = base().bottom - gate->mfC_GetIconRect().bottom + 1;
+    hdrag({110, b.bottom - 20}, {110, b.bottom - 20 + past});
+    EXPECT_EQ(gate->mfC_GetRect(), was);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{13082});
+
+    messages.clear();
+    const int toEdge = b.right - 3 - comment->mfC_GetRect().right;
+    hdrag({260, 70}, {260 + toEdge, 70});
+    EXPECT_EQ(comment->mfC_GetRect().right, b.right - 3);
+    EXPECT_TRUE(shownIds().empty());
 }
 
 TEST_F(HmiPlace, SignalsAndCommentsPulledOffTheSheetStartADragShapesDoNot)
