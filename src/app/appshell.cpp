@@ -411,8 +411,10 @@ bool CZNTAppShell::mf_CommandState(int id, bool& enabled, bool& checked) const
         enabled = true;
         return true;
     case cmd::FbdWizard:
-        // First series, edit mode, the main sheet.
-        enabled = mfpC_FbdDoc() && theApp().mi_ControllerSeries.load() == 0 && mfpC_FbdDoc()->mfb_IsCommandEnabled(id);
+        // First series, edit mode, the main sheet; the schematic view in
+        // front refuses it (the document's sheet in front is the last FBD one).
+        enabled = mfpC_FbdDoc() && theApp().mi_ControllerSeries.load() == 0 && mfpC_FbdDoc()->mfb_IsCommandEnabled(id)
+                  && mfpC_ActiveView() && mfpC_ActiveView()->IsA() == 201;
         return true;
     default:
         return (mp_Options && mp_Options->mfb_CommandState(id, enabled, checked)) ||

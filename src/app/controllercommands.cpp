@@ -14,8 +14,6 @@
 #include "online/runcontrol.h"
 #include "online/runstatewnd.h"
 
-#include <QAction>
-
 namespace cmd = kal::app::cmd;
 
 CZNTControllerCommands::CZNTControllerCommands(CMainFrame* frame, CZNTAppServices& services,
@@ -71,9 +69,6 @@ void CZNTControllerCommands::mf_InstallRunModes()
     frame->mfn_StopSimulation = [this] { mp_RunControl->OnSimulationStop(mfn_CurrentFbd()); };
     frame->mfn_StartMonitoring = [this] { mp_RunControl->mf_StartMonitoring(mfn_CurrentFbd(), 0); };
     frame->mfn_StopMonitoring = [this] { mp_RunControl->mf_StopMonitoring(mfn_CurrentFbd()); };
-    for (int id : {cmd::Simulation, cmd::Monitoring})
-        if (QAction* toggle = frame->mfpC_Action(id))
-            toggle->setCheckable(true);
 }
 
 void CZNTControllerCommands::mf_StopRunningMode()

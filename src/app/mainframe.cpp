@@ -76,6 +76,22 @@ QString fallbackText(int id)
     return it == texts.end() ? QStringLiteral("%1").arg(id) : QString::fromUtf8(it->second);
 }
 
+// Whether the items and buttons of command `id` show a state: a tool shown
+// pressed while it is taken up, a check mark while its setting or mode is
+// on. What the state is, the application or the view in front says; an item
+// that cannot show it would always look released.
+bool showsState(int id)
+{
+    static constexpr int ids[] = {
+        cmd::ViewStandardBar, cmd::ViewStatusBar, cmd::ViewControllerBar, cmd::ViewDrawingBar, cmd::ViewImageBar,
+        cmd::ViewWireBar, cmd::ViewUserFuncBar, cmd::ViewAccessories,
+        32833, 32899, 32836, 32900, 32890, // icon sets
+        cmd::OptGrid, cmd::OptShowGrid, cmd::Align, cmd::InsertWire,
+        cmd::DrawLine, cmd::DrawRect, cmd::DrawOval, cmd::PenThin, cmd::PenMedium, cmd::PenThick,
+        cmd::Monitoring, cmd::Simulation};
+    return (id >= cmd::Zoom200 && id <= cmd::Zoom200 + 6) || std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
 // Whether command `id` has a picture of its own among the icons.
 bool hasCommandPicture(int id)
 {
@@ -191,9 +207,7 @@ QAction* CMainFrame::mf_MakeAction(int id, const QString& fallback)
         action->setStatusTip(tip.section(QLatin1Char('\n'), 0, 0));
     if (hasCommandPicture(id))
         action->setIcon(kal::app::PictureIcon(QStringLiteral(":/icons/cmd-%1.svg").arg(id)));
-    // The align button stays pressed while its dialog is open.
-    if (id == 32923)
-        action->setCheckable(true);
+    action->setCheckable(showsState(id));
     connect(action, &QAction::triggered, this, [this, id] { mf_OnCommand(id); });
     mC_Actions[id] = action;
     return action;
@@ -286,20 +300,13 @@ void CMainFrame::mf_CreateMenus()
                                                       cmd::ViewImageBar, cmd::ViewWireBar, cmd::ViewUserFuncBar,
                                                       cmd::ViewAccessories, cmd::ViewStatusBar});
     QMenu* zoom = view->addMenu(QStringLiteral("&Масштаб"));
-    for (int id = cmd::Zoom200; id <= cmd::Zoom200 + 6; ++id) {
-        QAction* a = mf_MakeAction(id);
-        a->setCheckable(true);
-        zoom->addAction(a);
-    }
+    for (int id = cmd::Zoom200; id <= cmd::Zoom200 + 6; ++id)
+        zoom->addAction(mf_MakeAction(id));
     view->addSeparator();
     view->addAction(mf_MakeAction(cmd::ViewSchematic));
     view->addAction(mf_MakeAction(cmd::ViewFbd));
     view->addSeparator();
-    for (QAction* a : mf_AddSubMenu(view, QStringLiteral("Набор значков"), {32833, 32899, 32836, 32900, 32890})->actions())
-        a->setCheckable(true);
-    for (int id : {cmd::ViewStandardBar, cmd::ViewControllerBar, cmd::ViewDrawingBar, cmd::ViewImageBar,
-                   cmd::ViewWireBar, cmd::ViewUserFuncBar, cmd::ViewAccessories, cmd::ViewStatusBar})
-        mfpC_Action(id)->setCheckable(true);
+    mf_AddSubMenu(view, QStringLiteral("Набор значков"), {32833, 32899, 32836, 32900, 32890});
     QMenu* help = mf_AddMenu(QStringLiteral("&Справка"), {cmd::HelpIndex, 0, cmd::AppAbout});
     mfpC_Action(cmd::AppAbout)->setText(LoadString(11) + QLatin1Char(' ') + LoadString(3) + QStringLiteral("..."));
 
@@ -340,8 +347,6 @@ void CMainFrame::mf_CreateMenus()
     mfpC_Action(cmd::OptControllerType)->setText(LoadString(39105));
     mfpC_Action(cmd::OptSubSheetPins)->setText(LoadString(33106));
     mfpC_Action(cmd::OptSubSheetPins)->setVisible(false);
-    mfpC_Action(cmd::OptGrid)->setCheckable(true);
-    mfpC_Action(cmd::OptShowGrid)->setCheckable(true);
     mf_AddToProgramMenu([this](QMenu* options) {
         connect(options, &QMenu::aboutToShow, this, [this] { mf_ShowFirstOption(mfb_IsSubSheetInFront()); });
     });

@@ -124,6 +124,9 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     mb_InsertAtMenuPoint = 1;
     mf_SetCursor(ZNTCursor::Arrow);
     mi_EditMode = 0;
+    // The tool is put down with the menu, whatever is chosen from it.
+    if (CZNTEditorHost* host = mfp_EditorHost())
+        host->mf_RefreshCommandStates();
     const int series = theApp().mi_ControllerSeries.load();
 
     // No parent: a menu its caller still holds when the view goes (a command

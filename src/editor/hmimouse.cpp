@@ -427,6 +427,9 @@ void CHMIView::mf_CancelMouseAction()
     viewport()->update();
     if (hmi)
         hmi->UpdateAllViews();
+    // The shape tool put down: its button goes up.
+    if (CZNTEditorHost* host = mfp_EditorHost())
+        host->mf_RefreshCommandStates();
 }
 
 // ---------------------------------------------------------------- running
