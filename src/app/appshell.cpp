@@ -726,15 +726,29 @@ void CZNTAppShell::mf_CreateNewProgram()
     }
     mp_Program = std::move(program);
     mC_Path.clear();
-    mp_Frame->mf_CreateSignalPalettes();
-    mp_Frame->mf_CreateFuncPaletteButtons();
-    mp_Frame->mf_InitPaletteBars();
-    mp_Frame->mf_ShowToolBars();
+    mf_ShowProgramPalettes();
     CZNTDisplayManager::mf_ForgetReadOut();
     app.mb_ClosingProgram = 0;
     app.mi_FileVersion = 350;
-    mp_Frame->mb_UserPaletteLoaded = 0;
     mf_ShowProgram();
+}
+
+// The palettes of the program now in front, for its series. The documents
+// were made before a file told them the series it holds, so every page's
+// range is taken again here; the program's own user signals follow the
+// built-in ones, and the user-function palette loads again when next shown.
+void CZNTAppShell::mf_ShowProgramPalettes()
+{
+    CZNTDoc::mfi_ResetInputBarRange();
+    CZNTDoc::mfi_ResetOutputBarRange();
+    CZNTDoc::mfi_ResetFuncBarRange();
+    mp_Frame->mf_CreateSignalPalettes();
+    mp_Frame->mf_CreateFuncPaletteButtons();
+    mp_Frame->mf_InitPaletteBars();
+    if (CZNTDoc* fbd = mp_Program->mfpC_FbdDoc())
+        fbd->mf_RebuildUserSigButtons();
+    mp_Frame->mf_ShowToolBars();
+    mp_Frame->mb_UserPaletteLoaded = 0;
 }
 
 bool CZNTAppShell::OpenDocumentFile(const QString& path)
@@ -777,16 +791,7 @@ bool CZNTAppShell::OpenDocumentFile(const QString& path)
     }
     mp_Program = std::move(program);
     mC_Path = QFileInfo(path).absoluteFilePath();
-    mp_Frame->mf_CreateSignalPalettes();
-    mp_Frame->mf_CreateFuncPaletteButtons();
-    mp_Frame->mf_InitPaletteBars();
-    // The program's own user signals get their palette buttons back.
-    CZNTDoc::mfi_ResetInputBarRange();
-    CZNTDoc::mfi_ResetOutputBarRange();
-    if (CZNTDoc* fbd = mp_Program->mfpC_FbdDoc())
-        fbd->mf_RebuildUserSigButtons();
-    mp_Frame->mf_ShowToolBars();
-    mp_Frame->mb_UserPaletteLoaded = 0;
+    mf_ShowProgramPalettes();
     mf_ShowProgram();
     // The schematic's and the main sheet's windows go back where they lay
     // when the program was saved.

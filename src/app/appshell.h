@@ -116,6 +116,7 @@ private:
     bool mf_OpenEmptyProgramFile(const QString& path);
     // The new program's documents and windows for the current type.
     void mf_CreateNewProgram();
+    void mf_ShowProgramPalettes();
     void mf_ShowProgram();
     // Puts an opened program's window where it lay when saved (empty: stays).
     static void mf_PlaceFrame(CChildFrame* frame, const QRect& placement);

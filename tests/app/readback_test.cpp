@@ -2,6 +2,7 @@
 // comes back as it was drawn when its relocation copy is kept, and is built
 // and placed anew without it.
 #include "readbackshell.h"
+#include "seriesfollow.h"
 
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -583,4 +584,47 @@ TEST_F(ReadBack, AFirstSeriesDisplayKeepsItsOptionAndRatio)
     EXPECT_EQ(v->mfui_GetPositionY(), 3u);
     EXPECT_EQ(t->mfC_GetText(), QByteArray("HELLO"));
     EXPECT_FALSE(t->mfb_GetOption());
+}
+
+// A program read from a controller of the other series than the program in
+// front brings its own series' palettes and menus, whether it comes back as
+// its kept copy (opened) or is built anew (a new program of the read type).
+TEST_F(ReadBack, AProgramOfTheOtherSeriesBringsItsOwnPalettesAndMenus)
+{
+    struct Case {
+        int controllerType, frontType;
+        bool keepCopy;
+    };
+    kal::testfakes::WriteLibraryOfBothSeries();
+    // The fake controller starts as a first-series one and is made a
+    // second-series one for the last two cases.
+    for (const Case& c : {Case{0, 3, false}, Case{0, 3, true}, Case{3, 0, false}, Case{3, 0, true}}) {
+        SCOPED_TRACE(::testing::Message() << "controller type " << c.controllerType << ", program in front of type "
+                                          << c.frontType << (c.keepCopy ? ", copy kept" : ", no copy"));
+        if (c.controllerType == 3) {
+            newSecondSeriesProgram();
+        } else {
+            shell.mfpC_Program()->mfpC_FbdDoc()->SetModifiedFlag(false);
+            shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
+            ASSERT_TRUE(NewTestProgram(shell, 0));
+        }
+        ui.optionAsks = 0;
+        if (c.keepCopy) {
+            action(cmd::WriteToController)->trigger();
+            fbd()->SetModifiedFlag(false);
+            shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(writeWithoutTheCopy());
+        }
+        ASSERT_TRUE(NewTestProgram(shell, c.frontType));
+        bool enabled = false;
+        kal::testfakes::PagedThrough(*shell.mfpC_MainFrame(), cmd::SelectFunc, ZNTPaletteBar::Function, enabled);
+
+        action(cmd::ReadFromController)->trigger();
+        ASSERT_TRUE(shell.mfb_IsProgramOpen());
+        kal::testfakes::ExpectFrameFollowsType(*shell.mfpC_MainFrame(), c.controllerType);
+        fbd()->SetModifiedFlag(false);
+        shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
+    }
+    QDir(theApp().userFuncDir()).removeRecursively();
 }
