@@ -13,32 +13,26 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace {
 
-// The sheets draw a face of this weight or more bold, so the question names
-// it so too.
+// The sheets draw the program's texts in one of two weights: bold from this
+// weight on, else regular. The question names the face so too.
 constexpr int kDrawnBold = 600;
 
 // The dialog finds the face's style by its name. A font made from weight and
 // slant alone has none, and the dialog would open on the family's first
 // style, which OK would then keep. The name is that of the face the font is
-// drawn with, so the dialog shows what the sheets show: families that call
-// their slanted faces "Oblique" are not "italic" to the font database, and a
-// stored weight between regular and bold finds its nearest face.
+// drawn with, so the dialog opens on what the sheets show: families that
+// call their slanted faces "Oblique" are not "italic" to the font database.
 QFont fontDlgWithStyleName(QFont font)
 {
     font.setStyleName(QFontInfo(font).styleName());
     return font;
 }
 
-// The program's weight as the font database reads it: 0 leaves the choice to
-// the face, which is its regular one.
-QFont::Weight storedWeight()
+QFont::Weight drawnWeight()
 {
-    const int weight = CZNTDoc::mi_FontWeight;
-    return weight <= 0 ? QFont::Normal : QFont::Weight(std::min(weight, 1000));
+    return CZNTDoc::mi_FontWeight >= kDrawnBold ? QFont::Bold : QFont::Normal;
 }
 
 } // namespace
@@ -94,7 +88,7 @@ void OnDisplayFont(CZNTDoc* doc, QWidget* parent)
     // stored face stays unless another family is chosen.
     const QString stored = kal::platform::fromCp1251(CZNTDoc::mC_FontName);
     QFont initial(kal::platform::mapFontFamily(stored), CZNTDoc::mi_FontSize);
-    initial.setWeight(storedWeight());
+    initial.setWeight(drawnWeight());
     initial.setItalic(CZNTDoc::mb_FontItalic != 0);
     CZNTFontDlg dialog(initial, parent);
     if (dialog.exec() != QDialog::Accepted)

@@ -200,8 +200,8 @@ TEST_F(DisplayFontCommand, DisplayFontTakesTheChoiceAndCanMakeItTheDefault)
 
 // The dialog opens on the face the program's texts are drawn with, whatever
 // the family calls its slanted faces ("Italic" or "Oblique") and whatever
-// the stored weight; the question names that face, and OK without a change
-// leaves the texts as they looked.
+// the stored weight (the sheets draw regular or bold); the question names
+// that face, and OK without a change leaves the texts as they looked.
 TEST_F(DisplayFontCommand, TheDialogOpensOnTheDrawnFaceAndOkKeepsItsLook)
 {
     struct Case {
@@ -217,6 +217,7 @@ TEST_F(DisplayFontCommand, TheDialogOpensOnTheDrawnFaceAndOkKeepsItsLook)
         {"DejaVu Sans", 400, 1, "Oblique", 400, 61822},
         {"DejaVu Sans", 700, 1, "Bold Oblique", 700, 61820},
         {"DejaVu Serif", 400, 1, "Italic", 400, 61822},
+        {"DejaVu Sans", 200, 0, "Book", 400, 61823},
         {"Times New Roman CYR", 600, 0, "Bold", 700, 61821},
         {"Times New Roman CYR", 0, 0, "Regular", 400, 61823},
     };
