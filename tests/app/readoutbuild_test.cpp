@@ -7,13 +7,14 @@
 #include "app/commandids.h"
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
-#include "blocks/display/display.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
 #include "blocks/logic/paramdialogs.h"
 #include "common/drawnwires.h"
 #include "common/fbdwiring.h"
 #include "common/modaldialogs.h"
+#include "common/randomprogram.h"
+#include "common/seedcount.h"
 #include "common/testservices.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdwnd.h"
@@ -50,7 +51,7 @@ protected:
         ui.relocation = 0;
         ui.start = 0;
         action(kal::app::cmd::WriteToController)->trigger();
-        ASSERT_EQ(notices.size(), 1) << "the write did not succeed: " << messages.ids().size();
+        ASSERT_EQ(notices.size(), 1) << "the write did not succeed: " << testing::PrintToString(messages.ids());
     }
     // Reads the controller's program; the automatic build is chosen.
     void readAndBuild()
@@ -128,70 +129,6 @@ protected:
 };
 
 constexpr int kBitOut = 0, kWordOut = 1, kBitIn = 2, kWordIn = 3;
-
-// A random program of the open type: gates, timers, comparisons, sums and
-// display blocks wired from the inputs, from each other (now and then
-// backwards) and to the outputs.
-void buildRandomProgram(CFBDDoc& doc, std::mt19937& random)
-{
-    auto between = [&random](int low, int high) { return low + int(random() % unsigned(high - low + 1)); };
-    QList<CZNTBlockItem*> sources;
-    for (unsigned n = 1; n <= 6 && doc.mfpC_GetIoRect('I', n, 0); ++n)
-        sources.append(PutInputSignal(doc, n, "SWITCH"));
-    QList<CZNTBlockItem*> blocks;
-    const int count = between(1, 24);
-    for (int n = 1; n <= count; ++n) {
-        CZNTBlockItem* b = nullptr;
-        switch (between(0, 6)) {
-        case 0: b = new CZNTFuncAnd(QPoint(0, 0), unsigned(n), &doc); break;
-        case 1: b = new CZNTFuncOr(QPoint(0, 0), unsigned(n), &doc); break;
-        case 2: b = new CZNTFuncNot(QPoint(0, 0), unsigned(n), &doc); break;
-        case 3: b = new CZNTFuncDelay(QPoint(0, 0), unsigned(n), &doc); break;
-        case 4: b = new CZNTFuncCompare(QPoint(0, 0), unsigned(n), &doc); break;
-        case 5: b = new CZNTFuncAddition(QPoint(0, 0), unsigned(n), &doc); break;
-        default: b = new CZNTFuncDisplay(QPoint(0, 0), unsigned(n), &doc); break;
-        }
-        AddBlock(doc, b, unsigned(n));
-        blocks.append(b);
-    }
-    for (CZNTBlockItem* b : blocks) {
-        for (int pin = 0; pin < b->mfi_GetNoOfPins(); ++pin) {
-            const int type = b->mfpC_GetPinObj(pin)->mfi_GetPinType();
-            if ((type == kBitIn || type == PIN_BIT_IN2) && between(0, 2) > 0) {
-                CZNTBlockItem* from = between(0, 9) == 0 ? blocks[between(0, int(blocks.size()) - 1)] : sources[between(0, int(sources.size()) - 1)];
-                const int out = from->IsA() == TypeCode::Sig ? 0 : PinOfType(from, kBitOut);
-                if (from != b && out >= 0)
-                    AddWire(doc, from, out, b, pin);
-            }
-        }
-        if (PinOfType(b, kBitOut) >= 0)
-            sources.append(b);
-    }
-    for (CZNTBlockItem* b : blocks)
-        if (auto* compare = dynamic_cast<CZNTFuncCompare*>(b))
-            for (CZNTBlockItem* sum : blocks)
-                if (sum->IsA() == TypeCode::Addition && between(0, 1) == 0) {
-                    AddWire(doc, sum, PinOfType(sum, kWordOut), compare, PinOfType(compare, kWordIn));
-                    compare->mf_WireConnected(PinOfType(compare, kWordIn));
-                    break;
-                }
-    QList<CZNTBlockItem*> outs;
-    for (CZNTBlockItem* b : blocks)
-        if (PinOfType(b, kBitOut) >= 0)
-            outs.append(b);
-    for (unsigned n = 1; n <= 4 && !outs.isEmpty() && doc.mfpC_GetIoRect('O', n, 0); ++n)
-        if (between(0, 1) == 0) {
-            CZNTBlockItem* from = outs[between(0, int(outs.size()) - 1)];
-            const int id = doc.mfi_CreateBlockItemsId('O', n);
-            CZNTBlockItem* vacant = doc.mfpC_GetBlockItem(id);
-            doc.mf_RemoveBlockItem(id);
-            delete vacant;
-            auto* sig = new CZNTSig(doc.mfpC_GetIoRect('O', n, 0)->mfC_GetRect().TopLeft(), "RELAY COIL", 'O', n, 0, 1, &doc);
-            sig->mf_SetId(id);
-            doc.mf_AddBlockItem(id, sig);
-            AddWire(doc, from, PinOfType(from, kBitOut), sig, 0);
-        }
-}
 
 // A block placed past the frame widens the sheet past its right edge; the
 // output slots and their signals move with the frame and keep a channel
@@ -296,22 +233,24 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
 
 // A program read back without its stored drawing shows no connection it
 // does not have: random programs of both series, with and without the grid,
-// each still the controller's program.
+// each still the controller's program. Each seed makes one program, so a
+// seed that fails can be told apart.
 TEST_F(ReadOutBuild, RandomProgramsShowOnlyTheirOwnConnections)
 {
-    std::mt19937 random(4711);
     const int gridBefore = CZNTGrid::mb_GridChecked.load();
+    const int seeds = DrawingSeeds(3);
     for (int series : {0, 1}) {
         if (series == 1) {
             controller->setType(3);
             theApp().mi_ControllerSeries = 1;
         }
-        for (int round = 0; round < 4; ++round) {
-            SCOPED_TRACE(testing::Message() << "series " << series << ", round " << round);
-            CZNTGrid::mb_GridChecked = round % 2;
+        for (int seed = 0; seed < seeds; ++seed) {
+            SCOPED_TRACE(testing::Message() << "series " << series << ", seed " << seed);
+            CZNTGrid::mb_GridChecked = seed % 2;
             CloseTestProgram(shell);
             ASSERT_TRUE(NewTestProgram(shell, series == 1 ? 3 : 0));
-            buildRandomProgram(*fbd(), random);
+            std::mt19937 random{unsigned(seed)};
+            BuildRandomProgram(*fbd(), random, 1 + int(random() % 32));
             writeOpenProgram();
             readAndBuild();
             for (const auto& e : fbd()->mf_GetConnectItemsMap())
