@@ -2,8 +2,8 @@
 // File > Open, the recent list, the command line, File New. Programs of both
 // controller series are opened after each other in both orders, and after
 // each arrival the series, the status bar, every palette page paged to its
-// end, the user-function palette and the Edit menu's function lists are
-// checked against the program's series.
+// end, the user-function palette, the menus and the title block are checked
+// against the program's series; after File Close nothing of it is shown.
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
 
@@ -11,6 +11,9 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "model/doc.h"
+#include "model/fbddoc.h"
+#include "model/fbdtitlerect.h"
+#include "model/fbdwnd.h"
 #include "seriesfollow.h"
 #include "shellstart.h"
 
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,7 @@ protected:
         kal::testfakes::WriteLibraryOfBothSeries();
         for (int type : {0, 2, 3, 9}) {
             ASSERT_TRUE(NewTestProgram(maker, type));
+            titleOfNew[type] = titleBlock(maker);
             ASSERT_TRUE(maker.mfpC_Program()->mfb_Write(pathOf(type)));
             CloseTestProgram(maker);
         }
@@ -79,6 +84,13 @@ protected:
         QDir(theApp().userFuncDir()).removeRecursively();
     }
 
+    // The main sheet's title block: its width depends on the series.
+    static DocRect titleBlock(const CZNTAppShell& s)
+    {
+        const auto* fbd = dynamic_cast<const CFBDDoc*>(s.mfpC_Program()->mfpC_FbdDoc());
+        const CFBDWnd* sheet = fbd ? fbd->mfpC_GetFBDWindow(0) : nullptr;
+        return sheet && sheet->mfpC_GetTitleRect() ? sheet->mfpC_GetTitleRect()->mfC_GetRect() : DocRect();
+    }
     QString pathOf(int type) const { return dir.filePath(QStringLiteral("type%1.kal").arg(type)); }
     CMainFrame* frame() const { return shell.mfpC_MainFrame(); }
 
@@ -134,9 +146,11 @@ protected:
         }
         ASSERT_TRUE(shell.mfb_IsProgramOpen());
         kal::testfakes::ExpectFrameFollowsType(*frame(), a.type);
+        EXPECT_EQ(titleBlock(shell), titleOfNew[a.type]) << "the title block";
     }
 
     QTemporaryDir dir;
+    std::map<int, DocRect> titleOfNew;
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
 };
