@@ -56,10 +56,12 @@ DocRect placedAt(const DocRect& r, int edge, int a)
     return n;
 }
 
-// The side opposite to `edge` stays more than 14 units inside the base.
-bool staysInside(const CZNTDrawObj* obj, const DocRect& n, int edge, const DocRect& base)
+// The side opposite to `edge` stays more than 14 units inside the base; on
+// the schematic that is the side of a block's icon, what the user sees of it.
+bool staysInside(const CZNTDrawObj* obj, const DocRect& at, int edge, const DocRect& base, bool schematic)
 {
     const bool line = isLine(obj);
+    const DocRect n = dynamic_cast<const CZNTBlockItem*>(obj) ? CZNTBlockItem::mfC_FramedPart(at, schematic) : at;
     switch (edge) {
     case 0: return (line ? std::max(n.left, n.right) : n.right) < base.right - 14;
     case 1: return (line ? std::min(n.left, n.right) : n.left) > base.left + 14;
@@ -144,7 +146,7 @@ int CZNTView::mfi_Align(int edge)
         }
         const QPoint corner = obj->mfC_GetRect().TopLeft();
         obj->mf_SetDragPoints(corner, corner);
-        if (!staysInside(obj, n, edge, base)) {
+        if (!staysInside(obj, n, edge, base, mp_Doc->IsA() == TypeCode::HmiDoc)) {
             failed = true;
             continue;
         }

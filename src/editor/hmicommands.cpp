@@ -48,6 +48,22 @@ constexpr int kImportAtMenu = 33138;
 constexpr int kUngroup = 33139;
 constexpr int kExportFromMenu = 61464;
 
+// An edge of what the frame holds of an object: a block's icon, a line's
+// end points, any other object's side (0 left, 1 right, 2 top, 3 bottom).
+int framedEdge(const CZNTDrawObj* obj, int edge)
+{
+    const auto* block = dynamic_cast<const CZNTBlockItem*>(obj);
+    if (!block)
+        return obj->mfi_GetEdge(edge);
+    const DocRect r = block->mfC_GetFramedRect(true).Normalized();
+    switch (edge) {
+    case 0: return r.left;
+    case 1: return r.right;
+    case 2: return r.top;
+    default: return r.bottom;
+    }
+}
+
 int toolOf(int id)
 {
     switch (id) {
@@ -218,13 +234,12 @@ void CHMIView::mf_MoveSelectionByKey(int key)
     const DocRect b = hmi->mfpC_GetBaseRect()->mfC_GetRect();
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection) {
-        // A line's edges are its end points, whichever way it runs.
         QPoint step;
         switch (key) {
-        case 0: if (obj->mfi_GetEdge(0) - 3 > b.left + 14) step = QPoint(-1, 0); break;
-        case 1: if (obj->mfi_GetEdge(1) + 3 < b.right - 14) step = QPoint(1, 0); break;
-        case 2: if (obj->mfi_GetEdge(2) - 3 > b.top + 14) step = QPoint(0, -1); break;
-        default: if (obj->mfi_GetEdge(3) + 3 < b.bottom - 14) step = QPoint(0, 1); break;
+        case 0: if (framedEdge(obj, 0) - 3 > b.left + 14) step = QPoint(-1, 0); break;
+        case 1: if (framedEdge(obj, 1) + 3 < b.right - 14) step = QPoint(1, 0); break;
+        case 2: if (framedEdge(obj, 2) - 3 > b.top + 14) step = QPoint(0, -1); break;
+        default: if (framedEdge(obj, 3) + 3 < b.bottom - 14) step = QPoint(0, 1); break;
         }
         if (step.isNull())
             continue;

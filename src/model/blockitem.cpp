@@ -619,11 +619,6 @@ bool CZNTBlockItem::mfb_Intersects(const DocRect& rect)
     return icon.Intersects(rect.Normalized());
 }
 
-DocRect CZNTBlockItem::mfC_GetFramedRect(bool onSchematic) const
-{
-    return onSchematic ? mfC_GetIconRect() : mC_Rect;
-}
-
 bool CZNTBlockItem::mfb_IsOutOfBaseRect() const
 {
     return !mfC_GetSheetBaseRect().HoldsCornersOf(mfC_GetFramedRect(!mfb_IsFbdDoc()));

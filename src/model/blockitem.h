@@ -152,7 +152,12 @@ public:
     // rectangle: the room around the icon holds its pins and texts and the
     // turns of its wires. The schematic has no pins or wires, and its frame
     // holds what the user sees of the block, its icon.
-    DocRect mfC_GetFramedRect(bool onSchematic) const;
+    DocRect mfC_GetFramedRect(bool onSchematic) const { return mfC_FramedPart(mC_Rect, onSchematic); }
+    // The same for a block whose rectangle would be `rect`.
+    static DocRect mfC_FramedPart(const DocRect& rect, bool onSchematic)
+    {
+        return onSchematic ? rect.Inflated(-kIconMargin, -kIconMargin) : rect;
+    }
     QPoint mfC_GetCommentPos() const { return mC_Rect.TopLeft(); }
     QPoint mfC_GetSigNumPos() const;
     QPoint mfC_GetMonitorTextPos() const { return {mC_Rect.left, mC_Rect.bottom - 14}; }

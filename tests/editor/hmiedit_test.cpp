@@ -85,6 +85,46 @@ TEST_F(HmiEdit, ArrowMovesStopSeventeenUnitsInsideTheSheet)
         hkey(Qt::Key_Right);
     EXPECT_EQ(rect->mfC_GetRect().right, base().right - 17);
     EXPECT_TRUE(hmi()->IsModified());
+
+    // A block stops by what is drawn of it, its icon, as a shape does.
+    arm(20401); // OR
+    hclick(QPoint(base().left + 18, 160));
+    ASSERT_EQ(hmi()->mC_SignalItems.GetCount(), 1);
+    CZNTBlockItem* gate = hmi()->mC_SignalItems.begin()->value;
+    hview()->mfi_SelectObj(gate, false);
+    hkey(Qt::Key_Left);
+    hkey(Qt::Key_Left);
+    EXPECT_EQ(gate->mfC_GetIconRect().left, base().left + 17);
+    for (int i = 0; i < 300; ++i)
+        hkey(Qt::Key_Down);
+    EXPECT_EQ(gate->mfC_GetIconRect().bottom, base().bottom - 17);
+}
+
+// Lining blocks up on the schematic: a block refused as too near the edge
+// is one whose icon would come within 14 units of it.
+TEST_F(HmiEdit, AlignedBlocksKeepTheirIconsInsideTheSheet)
+{
+    ScriptedViewDialogs dialogs(shell.mfr_Services());
+    dialogs.align = [](int& choice) {
+        choice = 0; // left edges
+        return true;
+    };
+    arm(20401); // OR
+    hclick(QPoint(60, 60));
+    arm(20401);
+    hclick(QPoint(base().right - 60, 160)); // its icon ends 24 from the edge
+    ASSERT_EQ(hmi()->mC_SignalItems.GetCount(), 2);
+    auto it = hmi()->mC_SignalItems.begin();
+    CZNTBlockItem* first = it->value;
+    CZNTBlockItem* reference = (++it)->value;
+    if (first->mfC_GetIconRect().left != 60)
+        std::swap(first, reference);
+    hview()->mfi_SelectObj(first, false);
+    hview()->mfi_SelectObj(reference, true);
+    messages.clear();
+    command(32923);
+    EXPECT_TRUE(shownIds().empty());
+    EXPECT_EQ(first->mfC_GetIconRect().left, base().right - 60);
 }
 
 TEST_F(HmiEdit, TheSheetCornerStopsAtItsSmallestSizeAndAboveWhatLiesOnIt)
