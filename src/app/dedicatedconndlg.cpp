@@ -38,7 +38,17 @@ CZNTFullRowListCtrl* makeList(const char* id, const QStringList& columns, QWidge
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHeaderLabels(columns);
+    // Set and Release act on a row of each list at once: both stay shown
+    // whichever control has the focus.
+    list->mf_SetShowSelAlways(true);
     return list;
+}
+
+// The row Set or Release takes from a list: the one it shows selected.
+QTreeWidgetItem* selectedRow(const QTreeWidget* list)
+{
+    const QList<QTreeWidgetItem*> rows = list->selectedItems();
+    return rows.isEmpty() ? nullptr : rows.first();
 }
 
 } // namespace
@@ -311,8 +321,8 @@ void CZNTDedicatedConnDlg::mf_UpdateButtons()
 {
     if (mb_KeyLock)
         return;
-    QTreeWidgetItem* left = mfp_Left()->currentItem();
-    QTreeWidgetItem* right = mfp_Right()->currentItem();
+    QTreeWidgetItem* left = selectedRow(mfp_Left());
+    QTreeWidgetItem* right = selectedRow(mfp_Right());
     const int row = right ? mfp_Right()->indexOfTopLevelItem(right) : -1;
     const bool bound = row >= 0 && size_t(row) < mfr_Links().size() && mfr_Links()[size_t(row)].has_value();
     mp_Release->setEnabled(bound);
@@ -322,8 +332,8 @@ void CZNTDedicatedConnDlg::mf_UpdateButtons()
 void CZNTDedicatedConnDlg::OnSet()
 {
     mb_KeyLock = false;
-    QTreeWidgetItem* left = mfp_Left()->currentItem();
-    QTreeWidgetItem* right = mfp_Right()->currentItem();
+    QTreeWidgetItem* left = selectedRow(mfp_Left());
+    QTreeWidgetItem* right = selectedRow(mfp_Right());
     if (!left || !right)
         return;
     const int l = mfp_Left()->indexOfTopLevelItem(left), r = mfp_Right()->indexOfTopLevelItem(right);
@@ -347,7 +357,7 @@ void CZNTDedicatedConnDlg::mf_ReleaseRow(std::vector<std::optional<Source>>& lin
 void CZNTDedicatedConnDlg::OnRelease()
 {
     mb_KeyLock = false;
-    QTreeWidgetItem* right = mfp_Right()->currentItem();
+    QTreeWidgetItem* right = selectedRow(mfp_Right());
     if (!right)
         return;
     mf_ReleaseRow(mfr_Links(), mfr_Sources(), mfp_Right()->indexOfTopLevelItem(right));

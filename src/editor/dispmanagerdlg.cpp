@@ -15,10 +15,13 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using S = ZNTDispManagerTable;
 
@@ -74,6 +77,32 @@ QPushButton* addButton(QVBoxLayout* column, int id, const char* text)
     return button;
 }
 
+// The grid of screens and their displays. The keys work on it as the mouse
+// does: a move of the current cell (arrows, Home, End, the page keys) and
+// Space on it are taken as a click on that cell.
+class CellGrid : public QTableWidget {
+public:
+    CellGrid(int rows, int columns, QWidget* parent, std::function<void(int, int)> click)
+        : QTableWidget(rows, columns, parent), mf_Click(std::move(click))
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QModelIndex before = currentIndex();
+        const bool space = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
+        if (!space)
+            QTableWidget::keyPressEvent(event);
+        const QModelIndex now = currentIndex();
+        if (now.isValid() && (space || now != before))
+            mf_Click(now.row(), now.column());
+    }
+
+private:
+    std::function<void(int, int)> mf_Click;
+};
+
 // The display dialog reads the cells of the program's table: while it runs
 // the program's table is the run's working copy.
 class WorkingTableInDoc {
@@ -110,7 +139,8 @@ CZNTDisplayManagerDlg::~CZNTDisplayManagerDlg() = default;
 void CZNTDisplayManagerDlg::mf_Build()
 {
     auto* layout = new QHBoxLayout(this);
-    mp_Grid = new QTableWidget(mp_Run->mfi_GetGridRows(), kColumns, this);
+    mp_Grid = new CellGrid(mp_Run->mfi_GetGridRows(), kColumns, this,
+                           [this](int r, int c) { OnClickDisplaymanagerGrid(r, c); });
     mp_Grid->setObjectName(QStringLiteral("IDC_%1").arg(IDC_GRID));
     mp_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mp_Grid->setSelectionMode(QAbstractItemView::NoSelection);

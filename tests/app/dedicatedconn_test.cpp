@@ -8,6 +8,7 @@
 #include "model/virtualdevice.h"
 #include "platform/messageservice.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
@@ -120,6 +121,45 @@ TEST_F(DedicatedConn, KeysLockTheButtonsOnlyUntilTheNextStep)
     left->setFocus();
     QTest::keyClick(left, Qt::Key_Tab);
     EXPECT_TRUE(button(*d, 8505)->isEnabled()) << "Tab out of a list";
+}
+
+// Set and Release act on the rows the lists show selected. After keys in a
+// list and a tab change neither list has the focus, yet both rows Set will
+// bind are drawn highlighted; a row the user un-selects leaves nothing to set.
+TEST_F(DedicatedConn, TheRowsSetActsOnAreShownSelected)
+{
+    auto d = open();
+    QApplication::setActiveWindow(d.get());
+    d->mf_ChangeSetting(1);
+    auto* tabs = d->findChild<QTabBar*>(QStringLiteral("IDC_8497"));
+    auto* left = list(*d, 8501);
+    auto* right = list(*d, 8503);
+    const auto shown = [](CZNTFullRowListCtrl* l) {
+        QList<int> rows;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->mfb_IsRowHighlighted(l->topLevelItem(i)))
+                rows << i;
+        return rows;
+    };
+    left->setFocus();
+    QTest::keyClick(left, Qt::Key_Down); // B5
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button(*d, 8505)->isEnabled());
+    EXPECT_EQ(shown(left), QList<int>{1});
+    EXPECT_EQ(shown(right), QList<int>{0});
+    QTest::mouseClick(button(*d, 8505), Qt::LeftButton);
+    EXPECT_EQ(right->topLevelItem(0)->text(2), QStringLiteral("B5"));
+    EXPECT_EQ(column(left, 1), (QStringList{"B2", "B7"}));
+
+    // Ctrl+click takes the selection off the free device row.
+    const QPoint device2 = right->visualItemRect(right->topLevelItem(1)).center();
+    QTest::mouseClick(right->viewport(), Qt::LeftButton, {}, device2);
+    QTest::mouseClick(right->viewport(), Qt::LeftButton, Qt::ControlModifier, device2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(right), QList<int>{});
+    EXPECT_FALSE(button(*d, 8505)->isEnabled()) << "no device row selected";
 }
 
 TEST_F(DedicatedConn, GrowingKeepsBindingsAndShrinkingFreesTheLastDevicesInBlockOrder)

@@ -164,6 +164,36 @@ TEST_F(DisplayManager, InsertCDPGoesAboveTheCurrentScreenOrIntoTheFirstFreeRow)
     EXPECT_TRUE(fbd()->IsModified());
 }
 
+// The keys work the grid as the mouse does: the cell Space is pressed on,
+// and the cell an arrow, Home or End reaches, count as clicked.
+TEST_F(DisplayManager, KeysTakeTheCellTheyReachAsClicked)
+{
+    openManager([&](CZNTDisplayManagerDlg& dlg) {
+        insertScreens(dlg, 1);
+        cell(dlg, 0, 0);
+        ClickControl(dlg, CZNTDisplayManagerDlg::IDC_ADD_DP);
+        ASSERT_EQ(dlg.mfC_GetRun().mfi_GetCurCol(), 1) << "the new display is the one worked on";
+        QTableWidget* grid = dlg.mfp_GetGrid();
+        grid->setFocus();
+        const struct {
+            Qt::Key key;
+            int column;
+            bool connect, open;
+        } steps[] = {{Qt::Key_Space, 0, false, true},
+                     {Qt::Key_Right, 1, true, true},
+                     {Qt::Key_Right, 2, false, false},
+                     {Qt::Key_Home, 0, false, true},
+                     {Qt::Key_End, CZNTDisplayManagerDlg::kColumns - 1, false, false}};
+        for (const auto& step : steps) {
+            QTest::keyClick(grid, step.key);
+            EXPECT_EQ(dlg.mfC_GetRun().mfi_GetCurCol(), step.column) << step.column;
+            EXPECT_EQ(enabled(dlg, CZNTDisplayManagerDlg::IDC_CONNECT), step.connect) << step.column;
+            EXPECT_EQ(enabled(dlg, CZNTDisplayManagerDlg::IDC_OPEN), step.open) << step.column;
+        }
+        PressOk(dlg);
+    });
+}
+
 TEST_F(DisplayManager, AddDPStopsAtTen)
 {
     openManager([&](CZNTDisplayManagerDlg& dlg) {

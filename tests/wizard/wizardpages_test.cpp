@@ -441,6 +441,71 @@ TEST_F(WizardPages, TerminalTabLimitsAndRefusals)
     EXPECT_EQ(CSignalTab::GetSelectCount(), 3);
 }
 
+// The keyboard chooses terminals as the mouse does: Space on the caret row
+// toggles it and is counted (its icon, Next, the moving selection of page
+// 1), the arrows only move the caret, and Ctrl+A takes rows up to the
+// page's limit, refusing the rest with one message.
+TEST_F(WizardPages, KeysChooseTerminalsAsTheMouseDoes)
+{
+    open();
+    QListWidget* outputs = terminals()->TerminalList();
+    ASSERT_GE(outputs->count(), 2);
+    CWizBlockItem* o01 = design()->GetTerminalMap(1)->FindItem('O', 1);
+    ASSERT_NE(o01, nullptr);
+    outputs->setFocus();
+    const auto key = [](QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(w, k, m);
+        QApplication::processEvents();
+    };
+    const auto chosen = [](QListWidget* list) {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected())
+                names << list->item(i)->text();
+        return names;
+    };
+    key(outputs, Qt::Key_Home);
+    key(outputs, Qt::Key_Space);
+    EXPECT_EQ(chosen(outputs), QStringList{"O01"});
+    EXPECT_EQ(CSignalTab::GetSelectCount(), 1);
+    EXPECT_EQ(o01->GetIconName(), QByteArray("OUTPUT S"));
+    EXPECT_TRUE(nextOn());
+    key(outputs, Qt::Key_Down);
+    EXPECT_EQ(chosen(outputs), QStringList{"O01"}) << "an arrow moves only the caret";
+    key(outputs, Qt::Key_Space);
+    EXPECT_EQ(chosen(outputs), QStringList{"O02"}) << "with one signal allowed the selection moves";
+    EXPECT_EQ(CSignalTab::GetSelectCount(), 1);
+    key(outputs, Qt::Key_Space);
+    EXPECT_TRUE(chosen(outputs).isEmpty());
+    EXPECT_EQ(CSignalTab::GetSelectCount(), 0);
+    EXPECT_FALSE(nextOn());
+
+    key(outputs, Qt::Key_Home);
+    key(outputs, Qt::Key_Space);
+    next();
+    ASSERT_NE(page<CSelectFunctionPage>(), nullptr);
+    page<CSelectFunctionPage>()->Box(3)->setChecked(true); // the delay
+    for (int i = 0; i < 3; ++i)
+        next(); // past the additional functions and the condition
+    ASSERT_NE(page<CDriveSignalPage>(), nullptr);
+    QListWidget* inputs = terminals(0)->TerminalList();
+    ASSERT_EQ(inputs->count(), CSignalTab::GetMaxSelect());
+    messages.clear();
+    inputs->setFocus();
+    key(inputs, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(chosen(inputs).size(), inputs->count());
+    EXPECT_EQ(CSignalTab::GetSelectCount(), CSignalTab::GetMaxSelect());
+    EXPECT_TRUE(messages.ids().isEmpty());
+    showTab(1);
+    QListWidget* outputsHere = terminals(1)->TerminalList();
+    ASSERT_GE(outputsHere->count(), 2);
+    outputsHere->setFocus();
+    key(outputsHere, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(chosen(outputsHere).isEmpty()) << "the limit is reached";
+    EXPECT_EQ(CSignalTab::GetSelectCount(), CSignalTab::GetMaxSelect());
+    EXPECT_EQ(messages.ids(), QList<unsigned>{24666}) << "said once";
+}
+
 // An empty slot of the internal-signal tab shows only its picture, 3 pixels
 // in from the button's corner; the chosen slot is ringed in the highlight
 // colour, 2 pixels wide, right against the picture.

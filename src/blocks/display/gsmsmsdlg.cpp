@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -120,11 +121,12 @@ CZNTFuncGSMSMSDlg::CZNTFuncGSMSMSDlg(CZNTFuncGSMSMS* block, const ZNTSmsEdit& va
     mp_Settings->setEnabled(editMode && !schematic);
     mp_Buttons->button(QDialogButtonBox::Ok)->setEnabled(editMode);
     connect(mp_Settings, &QPushButton::clicked, this, [this] { OnSettings(); });
-    // A click on a row's box checks it.
+    // A click on a row's box checks it; Space checks the row the keys are on.
     connect(mp_List, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         if (column == 0)
             mf_CheckItem(mp_List->indexOfTopLevelItem(item));
     });
+    mp_List->installEventFilter(this);
     mi_CheckedRow = values.mi_CheckedItem;
     mf_ShowSettings();
 }
@@ -154,6 +156,18 @@ void CZNTFuncGSMSMSDlg::mf_GSMSMSDestination()
         mi_CheckedRow = mp_List->topLevelItemCount() > 0 ? 0 : -1;
     if (mi_CheckedRow >= 0)
         mp_List->topLevelItem(mi_CheckedRow)->setIcon(0, stateImage(true));
+}
+
+bool CZNTFuncGSMSMSDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mp_List && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Select) {
+            mf_CheckItem(mp_List->indexOfTopLevelItem(mp_List->currentItem()));
+            return true;
+        }
+    }
+    return CZNTParamSet::eventFilter(watched, event);
 }
 
 void CZNTFuncGSMSMSDlg::mf_CheckItem(int row)

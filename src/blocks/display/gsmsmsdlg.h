@@ -34,6 +34,7 @@ public Q_SLOTS:
 
 protected:
     void mf_TakeValues() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void mf_GSMSMSDestination();

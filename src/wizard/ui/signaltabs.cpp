@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -306,9 +307,11 @@ CTerminalTab::CTerminalTab(int type, CSelectSignalPage* page) : CSignalTab(type,
     mp_Terminals->setItemDelegate(
         new TerminalDelegate(this, [this](int row) { return ItemOfRow(row); }, TerminalKind() == 0));
     mp_Terminals->viewport()->installEventFilter(this);
-    // A press toggles the row, so it is counted there: a drag to the waste
-    // bin starts with one.
-    connect(mp_Terminals, &QListWidget::itemPressed, this, &CTerminalTab::TerminalClicked);
+    // Whatever changes a row's selection, a press (a drag to the waste bin
+    // starts with one), Space, a typed name or Ctrl+A, is counted where the
+    // selection changes; the tab's own changes are not.
+    connect(mp_Terminals->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CTerminalTab::TerminalSelectionChanged);
     MakeWasteBin()->setGeometry(du.Rect(174, 112, 20, 20));
     resize(du.Size(195, 140));
 }
@@ -376,33 +379,53 @@ int CTerminalTab::SelectedRows() const
     return int(mp_Terminals->selectedItems().size());
 }
 
-void CTerminalTab::TerminalClicked(QListWidgetItem* clicked)
+void CTerminalTab::TerminalSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    const int row = mp_Terminals->row(clicked);
-    if (clicked->isSelected()) {
-        CWizBlockItem* item = ItemOfRow(row);
-        if (item && item->GetOutputPinIndex() == -1) {
-            // An analog terminal cannot be a bit signal.
-            clicked->setSelected(false);
-            kal::platform::ShowMessage(24676, MessageIcon::Warning);
-        } else if (IncSelect()) {
-            ApplyIcon(row);
-            mi_LastSelected = row;
-        } else if (GetMaxSelect() == 1) {
-            // With one signal allowed the selection moves.
-            for (QListWidgetItem* other : mp_Terminals->selectedItems())
-                if (other != clicked)
-                    other->setSelected(false);
-            ApplyIcon(row);
-            mi_LastSelected = row;
-        } else {
-            clicked->setSelected(false);
-            ShowLimitReached();
-        }
-    } else {
+    if (mb_OwnChange)
+        return;
+    const QScopedValueRollback<bool> own(mb_OwnChange, true);
+    for (int i = 0; i < int(deselected.indexes().size()); ++i)
         DecSelect();
+    // Ctrl+A may choose many rows at once: each is taken as if clicked in
+    // turn, and each kind of refusal is said once.
+    const QModelIndexList rows = selected.indexes();
+    for (const QModelIndex& index : rows)
+        mp_Terminals->item(index.row())->setSelected(false);
+    bool analog = false, limit = false;
+    for (const QModelIndex& index : rows) {
+        mp_Terminals->item(index.row())->setSelected(true);
+        const Refusal refusal = TerminalSelected(index.row());
+        analog |= refusal == Refusal::Analog;
+        limit |= refusal == Refusal::Limit;
     }
+    if (analog)
+        kal::platform::ShowMessage(24676, MessageIcon::Warning);
+    if (limit)
+        ShowLimitReached();
     ReportCount(SelectedRows());
+}
+
+CTerminalTab::Refusal CTerminalTab::TerminalSelected(int row)
+{
+    QListWidgetItem* chosen = mp_Terminals->item(row);
+    CWizBlockItem* item = ItemOfRow(row);
+    if (item && item->GetOutputPinIndex() == -1) {
+        // An analog terminal cannot be a bit signal.
+        chosen->setSelected(false);
+        return Refusal::Analog;
+    }
+    if (!IncSelect()) {
+        if (GetMaxSelect() != 1) {
+            chosen->setSelected(false);
+            return Refusal::Limit;
+        }
+        // With one signal allowed the selection moves.
+        for (QListWidgetItem* other : mp_Terminals->selectedItems())
+            if (other != chosen)
+                other->setSelected(false);
+    }
+    ApplyIcon(row);
+    return Refusal::None;
 }
 
 void CTerminalTab::ApplyIcon(int row)
@@ -437,6 +460,7 @@ void CTerminalTab::ClearTerminal(int row)
     item->SetIconName("VACANT WHITE");
     QListWidgetItem* r = mp_Terminals->item(row);
     if (r->isSelected()) {
+        const QScopedValueRollback<bool> own(mb_OwnChange, true);
         r->setSelected(false);
         DecSelect();
         ReportCount(SelectedRows());
@@ -493,6 +517,7 @@ bool CTerminalTab::SelectSignal(CWizBlockItem* item)
     const int row = RowOf(item->GetDeviceName());
     if (row < 0 || !IncSelect())
         return false;
+    const QScopedValueRollback<bool> own(mb_OwnChange, true);
     mp_Terminals->item(row)->setSelected(true);
     ReportCount(SelectedRows());
     return true;
@@ -508,6 +533,7 @@ void CTerminalTab::GetSelection(CWizMapWWToOb* map)
 void CTerminalTab::ClearSelection()
 {
     CSignalTab::ClearSelection();
+    const QScopedValueRollback<bool> own(mb_OwnChange, true);
     mp_Terminals->clearSelection();
 }
 

@@ -17,6 +17,7 @@ class CWizBlockItem;
 class CWizBlockItemMap;
 class CWizBlockSet;
 class CWizMapWWToOb;
+class QItemSelection;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -94,7 +95,10 @@ private:
     CWizBlockItem* ItemOfRow(int row) const;
     void FillIconList();
     void FillTerminalList();
-    void TerminalClicked(QListWidgetItem* row);
+    // Why a row the user chose was cleared again.
+    enum class Refusal { None, Analog, Limit };
+    void TerminalSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    Refusal TerminalSelected(int row);
     void ApplyIcon(int row);
     int SelectedRows() const;
 
@@ -102,8 +106,9 @@ private:
     QListWidget* mp_Terminals = nullptr;
     std::map<int, QByteArray> mC_IconNames;
     int mi_DragRow = -1;
-    int mi_LastSelected = -1;
     bool mb_Filled = false;
+    // The tab is changing the selection itself: nothing to count.
+    bool mb_OwnChange = false;
 };
 
 // A push button showing one item's icon, or an empty slot.

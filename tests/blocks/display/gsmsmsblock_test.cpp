@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -218,6 +219,26 @@ TEST_F(GsmSmsBlockUi, DialogListsTheDestinationsAndOpensTheMailForAGatewayDestin
     EXPECT_EQ(block->mfi_ForgeCheckedItem(), 3);
     EXPECT_EQ(other->mfC_GetAddresses()[4], addressField({0x83, 0x81, 0x33, 0xF3}));
     EXPECT_TRUE(fbd()->IsModified());
+}
+
+// Space checks the destination the keys are on, as a click on its box does.
+TEST_F(GsmSmsBlockUi, SpaceChecksTheDestinationTheKeysAreOn)
+{
+    CZNTFuncGSMSMS* block = placeSms();
+    ASSERT_TRUE(block);
+    setNumbers("111", "", "333", 0, 0, 1);
+    dialogs.next([&](QDialog& d) {
+        QTreeWidget* list = smsDestinations(d);
+        ASSERT_TRUE(list);
+        list->setFocus();
+        for (Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Space})
+            QTest::keyClick(list, key);
+        EXPECT_EQ(static_cast<CZNTFuncGSMSMSDlg&>(d).mfi_CheckedRow(), 1);
+        EXPECT_TRUE(smsEnabled(d, QStringLiteral("IDC_8464"))) << "the gateway destination opens the mail";
+        PressTemplateButton(d, 1);
+    });
+    block->OnLButtonDblClk(0);
+    EXPECT_EQ(block->mfC_GetDestPhone(), QByteArray("333"));
 }
 
 TEST_F(GsmSmsBlockUi, DialogOnlyShowsWhileSimulatingAndRefusesWriteProtectedData)
