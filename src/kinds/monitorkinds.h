@@ -1,7 +1,9 @@
 #pragma once
 // The kinds of a monitor record: what the controller's monitor reply holds
 // for a record and how long it is. A block's kind follows its type, a
-// signal's its device type.
+// signal's its device type. Beside them, each kind's reply described once.
+#include <cstdint>
+
 namespace MonitorKind {
 
 inline constexpr int BitSignal = 0;
@@ -47,10 +49,16 @@ inline constexpr int SMR = 39;
 inline constexpr int CallDetect = 40;
 inline constexpr int Count = 41;
 
+// A monitor reply starts with two words, low byte first: R17, not 0 when
+// the controller's keys changed data, and R8, 2 while a program runs. The
+// records follow, in the order they were asked for.
+inline constexpr int ReplyKeysAt = 0;
+inline constexpr int ReplyRunAt = 2;
+inline constexpr int ReplyHeadBytes = 4;
+
 // The bytes a controller's monitor reply gives a record of the kind, the
 // status byte included; 0 for no kind. The display's record is longer on
-// the second series. The link parses replies by it and the simulated
-// controller lays its replies out by it.
+// the second series.
 constexpr int ReplyBytes(int kind, bool secondSeries)
 {
     constexpr int bytes[Count] = {1, 5, 3, 2, 3, 5, 11, 7, 14, 7, 6, 16, 2, 4, 8, 8, 5, 5, 5, 5, 3,
@@ -58,6 +66,154 @@ constexpr int ReplyBytes(int kind, bool secondSeries)
     if (kind < 0 || kind >= Count)
         return 0;
     return kind == Display && secondSeries ? 8 : bytes[kind];
+}
+
+// The most values a record holds.
+inline constexpr int MaxValues = 14;
+
+// How a field of a reply is stored.
+enum class Storage {
+    Word,       // two bytes, low first: 0..65535
+    SignedWord, // two bytes, low first: a signed 16-bit number
+    Clock,      // four bytes, most significant first: the years since 1990 (6 bits), month (4),
+                // day (5), hour (5) and minute (6) above a spare bit; six values, the second 0
+};
+
+// One field of a kind's reply: where it lies, how it is stored and which of
+// the record's values it holds (its position among them; the clock's first).
+// The link reads a reply and the simulated controller writes one by these
+// fields, so the two cannot disagree on a kind.
+struct ReplyField {
+    int kind;
+    int at;
+    Storage storage;
+    int value;
+    bool secondSeriesOnly = false;
+};
+
+// Byte 0 of every reply but a word signal's is the record's state, 1 when
+// not 0; a word signal's value starts at byte 0. Kinds without a row carry
+// their state only.
+inline constexpr ReplyField kReplyFields[] = {
+    {Clock, 1, Storage::Clock, 0},
+    {Delay, 3, Storage::Word, 0}, {Delay, 5, Storage::Word, 2}, {Delay, 7, Storage::Word, 1},
+    {Delay, 9, Storage::Word, 3},
+    {OneShot, 3, Storage::Word, 0}, {OneShot, 5, Storage::Word, 1},
+    {Flicker, 2, Storage::Word, 0}, {Flicker, 4, Storage::Word, 3}, {Flicker, 6, Storage::Word, 1},
+    {Flicker, 8, Storage::Word, 4}, {Flicker, 10, Storage::Word, 2}, {Flicker, 12, Storage::Word, 5},
+    {Counter, 3, Storage::Word, 0}, {Counter, 5, Storage::Word, 1},
+    {Compare, 2, Storage::Word, 0}, {Compare, 4, Storage::Word, 1},
+    {Gain, 4, Storage::SignedWord, 1}, {Gain, 6, Storage::SignedWord, 2}, {Gain, 8, Storage::SignedWord, 3},
+    {Gain, 10, Storage::SignedWord, 5}, {Gain, 12, Storage::SignedWord, 4}, {Gain, 14, Storage::SignedWord, 0},
+    {AnalogSignal, 0, Storage::SignedWord, 0},
+    // The word input, the sixth and the fifth value.
+    {Display, 2, Storage::Word, 0, true}, {Display, 4, Storage::Word, 5, true},
+    {Display, 6, Storage::Word, 4, true},
+    {ZoneCmp, 2, Storage::SignedWord, 0}, {ZoneCmp, 4, Storage::SignedWord, 1},
+    {ZoneCmp, 6, Storage::SignedWord, 2},
+    {Schmitt, 2, Storage::SignedWord, 0}, {Schmitt, 4, Storage::SignedWord, 1},
+    {Schmitt, 6, Storage::SignedWord, 2},
+    {RetTimer, 3, Storage::Word, 0}, {RetTimer, 5, Storage::Word, 2}, {RetTimer, 7, Storage::Word, 1},
+    {RetTimer, 9, Storage::Word, 3},
+    {UDCounter, 5, Storage::SignedWord, 0}, {UDCounter, 7, Storage::SignedWord, 1},
+    {SpeedDetect, 4, Storage::Word, 2}, {SpeedDetect, 6, Storage::Word, 3}, {SpeedDetect, 8, Storage::Word, 0},
+    {SpeedDetect, 10, Storage::Word, 1}, {SpeedDetect, 12, Storage::Word, 4},
+    {PWM, 2, Storage::Word, 0}, {PWM, 4, Storage::Word, 1}, {PWM, 6, Storage::Word, 2},
+    {Addition, 2, Storage::SignedWord, 0}, {Addition, 4, Storage::SignedWord, 1},
+    {Addition, 6, Storage::SignedWord, 2},
+    {Subtraction, 2, Storage::SignedWord, 0}, {Subtraction, 4, Storage::SignedWord, 1},
+    {Subtraction, 6, Storage::SignedWord, 2},
+    {Multiplication, 2, Storage::SignedWord, 0}, {Multiplication, 4, Storage::SignedWord, 1},
+    {Multiplication, 6, Storage::SignedWord, 2},
+    // Inputs, quotient and remainder.
+    {Division, 2, Storage::SignedWord, 0}, {Division, 4, Storage::SignedWord, 1},
+    {Division, 6, Storage::SignedWord, 2}, {Division, 8, Storage::SignedWord, 3},
+    {Calculation, 2, Storage::SignedWord, 0}, {Calculation, 4, Storage::SignedWord, 1},
+    {Calculation, 6, Storage::SignedWord, 2}, {Calculation, 8, Storage::SignedWord, 3},
+    {Calculation, 10, Storage::SignedWord, 4},
+    {RandomOneShot, 7, Storage::Word, 0}, {RandomOneShot, 9, Storage::Word, 1},
+    {DelayOneShot, 3, Storage::Word, 0}, {DelayOneShot, 5, Storage::Word, 1}, {DelayOneShot, 7, Storage::Word, 2},
+    {DelayOneShot, 9, Storage::Word, 3},
+    {DelayAlt, 3, Storage::Word, 1}, {DelayAlt, 5, Storage::Word, 0},
+    {GSMSMS, 2, Storage::SignedWord, 0},
+    {AnalogOutput, 3, Storage::Word, 1},
+    {PID, 4, Storage::SignedWord, 0}, {PID, 6, Storage::SignedWord, 1}, {PID, 28, Storage::SignedWord, 2},
+    {PID, 30, Storage::SignedWord, 3},
+    {SMR, 3, Storage::SignedWord, 0},
+};
+
+constexpr bool ReplyHasState(int kind) { return kind != AnalogSignal; }
+constexpr int ReplyFieldBytes(Storage storage) { return storage == Storage::Clock ? 4 : 2; }
+constexpr int ReplyFieldValues(Storage storage) { return storage == Storage::Clock ? 6 : 1; }
+
+// Calls `visit` with each field of the kind's reply on the series.
+template <class Visit> constexpr void ForEachReplyField(int kind, bool secondSeries, Visit&& visit)
+{
+    for (const ReplyField& field : kReplyFields)
+        if (field.kind == kind && (secondSeries || !field.secondSeriesOnly))
+            visit(field);
+}
+
+constexpr int ReadReplyState(const std::uint8_t* reply) { return reply[0] != 0 ? 1 : 0; }
+constexpr void WriteReplyState(int state, std::uint8_t* reply) { reply[0] = state != 0 ? 1 : 0; }
+
+// The clock's values; a date a controller cannot hold reads as
+// 1995-01-01 00:00:00.
+constexpr void ReadClock(const std::uint8_t* bytes, int* clock)
+{
+    const std::uint32_t packed = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+                                 (std::uint32_t(bytes[2]) << 8) | bytes[3];
+    const int year = int((packed >> 21) & 0x3F) + 1990;
+    const int month = int((packed >> 17) & 0x0F);
+    const int day = int((packed >> 12) & 0x1F);
+    const int hour = int((packed >> 7) & 0x1F);
+    const int minute = int((packed >> 1) & 0x3F);
+    const bool valid = year >= 1998 && year <= 2037 && month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+                       hour <= 23 && minute <= 59;
+    const int fallback[6] = {1995, 1, 1, 0, 0, 0};
+    const int decoded[6] = {year, month, day, hour, minute, 0};
+    for (int i = 0; i < 6; ++i)
+        clock[i] = valid ? decoded[i] : fallback[i];
+}
+
+// A year the six bits cannot hold is written as 1990.
+constexpr void WriteClock(const int* clock, std::uint8_t* bytes)
+{
+    int year = clock[0] - 1990;
+    if (year < 0 || year > 63)
+        year = 0;
+    const std::uint32_t packed = (std::uint32_t(year) << 21) | (std::uint32_t(clock[1] & 0xF) << 17) |
+                                 (std::uint32_t(clock[2] & 0x1F) << 12) | (std::uint32_t(clock[3] & 0x1F) << 7) |
+                                 (std::uint32_t(clock[4] & 0x3F) << 1);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = std::uint8_t(packed >> (8 * (3 - i)));
+}
+
+// Reads the field's values from the record's reply bytes into
+// `values[field.value]` on.
+constexpr void ReadReplyField(const ReplyField& field, const std::uint8_t* reply, int* values)
+{
+    const std::uint8_t* bytes = reply + field.at;
+    if (field.storage == Storage::Clock) {
+        ReadClock(bytes, values + field.value);
+        return;
+    }
+    const int word = bytes[0] | (bytes[1] << 8);
+    values[field.value] = field.storage == Storage::SignedWord ? int(std::int16_t(word)) : word;
+}
+
+// Writes the field from `values[field.value]` on into the record's reply
+// bytes; a word takes the value's low 16 bits.
+constexpr void WriteReplyField(const ReplyField& field, const int* values, std::uint8_t* reply)
+{
+    std::uint8_t* bytes = reply + field.at;
+    if (field.storage == Storage::Clock) {
+        WriteClock(values + field.value, bytes);
+        return;
+    }
+    const int value = values[field.value];
+    bytes[0] = std::uint8_t(value & 0xFF);
+    bytes[1] = std::uint8_t((value >> 8) & 0xFF);
 }
 
 } // namespace MonitorKind

@@ -274,12 +274,8 @@ MonitorReference MonitorReferenceOf(int kind);
 // References sent for the kind: 2 for the clock pair, else 1.
 int MonitorReferenceCount(int kind);
 // Sets the record's state and values from its reply bytes
-// (MonitorKind::ReplyBytes of them).
+// (MonitorKind::ReplyBytes of them), as the kind's reply fields have them.
 void MonitorParseReply(CMonSignal& record, const std::uint8_t* bytes, bool secondSeries);
-// The clock of a time switch from its four reply bytes, most significant first:
-// year, month, day, hour, minute, second; 1995-01-01 00:00:00 when invalid.
-void MonitorDecodeClock(const std::uint8_t bytes[4], int clock[6]);
-
 } // namespace kal::link
 
 // The monitor set: record by the block's key, in the framework map's order.

@@ -5,11 +5,13 @@
 #include "forge/devicerefs.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/monitorkinds.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linksimulator.h"
 #include "linkbox/monitorrecords.h"
 #include "linkbox/plcdevice.h"
 #include "model/blockitem.h"
+#include "sim/simmonitor.h"
 
 #include <vector>
 
@@ -56,7 +58,7 @@ MonitorRequest startRequest(int first)
         kal::forge::SetBinaryDevice('R', word, reference);
         request.payload.append(reinterpret_cast<const char*>(reference), 3);
     }
-    request.replyBytes = 4;
+    request.replyBytes = MonitorKind::ReplyHeadBytes;
     request.first = first;
     return request;
 }
@@ -170,8 +172,8 @@ void CLinkbox::RemoveAllMonitorInfo(CMonInfoMap& map) { map.RemoveAllMonitorInfo
 int CLinkbox::SetCollectData(const std::uint8_t* data, CMonSignal* const* records, int first, int count,
                              int* running)
 {
-    *running = Get2byteData(data + 2) == 2 ? 1 : 0;
-    int at = 4;
+    *running = Get2byteData(data + MonitorKind::ReplyRunAt) == 2 ? 1 : 0;
+    int at = MonitorKind::ReplyHeadBytes;
     const bool second = secondSeries();
     for (int i = first; i < first + count; ++i) {
         MonitorParseReply(*records[i], data + at, second);
@@ -200,17 +202,12 @@ int CLinkbox::mfi_SimMonitor(int* running)
         if (!values[i].filled)
             continue;
         CMonSignal& record = *records[i];
-        if (record.mi_Kind != 12)
+        if (MonitorKind::ReplyHasState(record.mi_Kind))
             record.mi_State = values[i].status ? 1 : 0;
-        for (int v = 0; v < record.mfi_GetValueCount() && v < 14; ++v)
-            record.mfri_Value(v) = values[i].values[v];
-        // The simulator packs a division's quotient and remainder into its
-        // third value; the record keeps them apart, as a controller's reply does.
-        if (auto* division = dynamic_cast<CMonDivision*>(&record)) {
-            const auto packed = static_cast<std::uint32_t>(values[i].values[2]);
-            division->mi_Quotient = static_cast<qint16>(packed & 0xFFFFu);
-            division->mi_Remainder = static_cast<qint16>(packed >> 16);
-        }
+        int recordValues[MonitorKind::MaxValues];
+        SimRecordValues(record.mi_Kind, values[i], recordValues);
+        for (int v = 0; v < record.mfi_GetValueCount() && v < MonitorKind::MaxValues; ++v)
+            record.mfri_Value(v) = recordValues[v];
     }
     *running = runState ? 1 : 0;
     return 0;
@@ -237,7 +234,7 @@ int CLinkbox::ExecuteMonitor(int* keyChanged, int* running)
         std::vector<std::uint8_t> data(size_t(request.replyBytes));
         if (mfi_SendDataRequest(request.payload, request.expectedLength, data.data(), request.replyBytes) != 0)
             return -1;
-        const int touched = Get2byteData(data.data());
+        const int touched = Get2byteData(data.data() + MonitorKind::ReplyKeysAt);
         if (touched != 0 && touched != 2) {
             *keyChanged = 1;
             return 0;

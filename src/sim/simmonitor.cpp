@@ -1,12 +1,16 @@
 // The simulator's answer to a monitor pass: every record's values, and the
 // same values laid out as a controller's monitor reply.
+#include "sim/simmonitor.h"
+
 #include "kinds/monitorkinds.h"
 #include "sim/scan.h"
 #include "sim/simmonitorvalues.h"
 #include "sim/simport.h"
 #include "sim/simsig.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 using namespace kal::sim;
 
@@ -54,60 +58,34 @@ void fillFromImages(const CScan& scan, const SimMonitorRef& ref, SimMonitorValue
     out.filled = ref.kind >= 0 && ref.kind < MonitorKind::Count;
 }
 
-void put16(QByteArray& reply, int at, int value)
+} // namespace
+
+void SimRecordValues(int kind, const SimMonitorValues& values, int record[14])
 {
-    reply[at] = static_cast<char>(value & 0xFF);
-    reply[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+    std::copy(std::begin(values.values), std::end(values.values), record);
+    if (kind == MonitorKind::Division) {
+        const auto packed = static_cast<std::uint32_t>(values.values[2]);
+        record[2] = static_cast<std::int16_t>(packed & 0xFFFFu);
+        record[3] = static_cast<std::int16_t>(packed >> 16);
+    }
 }
 
-// Lays the values out where a controller's reply carries them.
-void encode(const SimMonitorRef& ref, const SimMonitorValues& v, bool secondSeries, QByteArray& reply)
+void SimAppendMonitorReply(int kind, const SimMonitorValues& values, bool secondSeries, QByteArray& reply)
 {
-    const int size = MonitorKind::ReplyBytes(ref.kind, secondSeries);
-    const int at = reply.size();
-    reply.append(QByteArray(size, '\0'));
+    const int size = MonitorKind::ReplyBytes(kind, secondSeries);
     if (size == 0)
         return;
-    if (ref.kind != MonitorKind::AnalogSignal)
-        reply[at] = static_cast<char>(v.status ? 1 : 0);
-    const int* x = v.values; // x[0] is value 1
-    auto w = [&](int offset, int value) { put16(reply, at + offset, value); };
-    switch (ref.kind) {
-    case MonitorKind::Clock: {
-        int year = x[0] - 1990;
-        if (year < 0 || year > 63)
-            year = 0;
-        const std::uint32_t packed = (static_cast<std::uint32_t>(year) << 21) | ((x[1] & 0xF) << 17) |
-                                     ((x[2] & 0x1F) << 12) | ((x[3] & 0x1F) << 7) | ((x[4] & 0x3F) << 1);
-        for (int i = 0; i < 4; ++i)
-            reply[at + 1 + i] = static_cast<char>((packed >> (8 * (3 - i))) & 0xFF);
-        break;
-    }
-    case MonitorKind::Delay: w(3, x[0]); w(5, x[2]); w(7, x[1]); w(9, x[3]); break;
-    case MonitorKind::OneShot: case MonitorKind::Counter: w(3, x[0]); w(5, x[1]); break;
-    case MonitorKind::Flicker: w(2, x[0]); w(4, x[3]); w(6, x[1]); w(8, x[4]); w(10, x[2]); w(12, x[5]); break;
-    case MonitorKind::Compare: w(2, x[0]); w(4, x[1]); break;
-    case MonitorKind::Gain: w(4, x[1]); w(6, x[2]); w(8, x[3]); w(10, x[5]); w(12, x[4]); w(14, x[0]); break;
-    case MonitorKind::AnalogSignal: w(0, x[0]); break;
-    case MonitorKind::Display: if (secondSeries) { w(2, x[0]); w(4, x[5]); w(6, x[4]); } break;
-    case MonitorKind::ZoneCmp: case MonitorKind::Schmitt: w(2, x[0]); w(4, x[1]); w(6, x[2]); break;
-    case MonitorKind::RetTimer: w(3, x[0]); w(5, x[2]); w(7, x[1]); w(9, x[3]); break;
-    case MonitorKind::UDCounter: w(5, x[0]); w(7, x[1]); break;
-    case MonitorKind::SpeedDetect: w(4, x[2]); w(6, x[3]); w(8, x[0]); w(10, x[1]); w(12, x[4]); break;
-    case MonitorKind::PWM: w(2, x[0]); w(4, x[1]); w(6, x[2]); break;
-    case MonitorKind::Addition: case MonitorKind::Subtraction: case MonitorKind::Multiplication: w(2, x[0]); w(4, x[1]); w(6, x[2]); break;
-    case MonitorKind::Division: w(2, x[0]); w(4, x[1]); w(6, x[2] & 0xFFFF); w(8, (x[2] >> 16) & 0xFFFF); break;
-    case MonitorKind::Calculation: for (int i = 0; i < 5; ++i) w(2 + 2 * i, x[i]); break;
-    case MonitorKind::RandomOneShot: w(7, x[0]); w(9, x[1]); break;
-    case MonitorKind::DelayOneShot: w(3, x[0]); w(5, x[1]); w(7, x[2]); w(9, x[3]); break;
-    case MonitorKind::DelayAlt: w(3, x[1]); w(5, x[0]); break;
-    case MonitorKind::AnalogOutput: w(3, x[1]); break;
-    case MonitorKind::PID: w(4, x[0]); w(6, x[1]); w(28, x[2]); w(30, x[3]); break;
-    case MonitorKind::SMR: w(3, x[0]); break;
-    default: break;
-    }
+    QByteArray bytes(size, '\0');
+    auto* at = reinterpret_cast<std::uint8_t*>(bytes.data());
+    if (MonitorKind::ReplyHasState(kind))
+        MonitorKind::WriteReplyState(values.status, at);
+    int record[MonitorKind::MaxValues];
+    SimRecordValues(kind, values, record);
+    MonitorKind::ForEachReplyField(kind, secondSeries, [&](const MonitorKind::ReplyField& field) {
+        MonitorKind::WriteReplyField(field, record, at);
+    });
+    reply.append(bytes);
 }
-} // namespace
 
 int SimExecuteMonitor(int slot, const SimMonitorRef* records, int count, QByteArray& reply, int& runState,
                       SimMonitorValues* values)
@@ -118,15 +96,16 @@ int SimExecuteMonitor(int slot, const SimMonitorRef* records, int count, QByteAr
         runState = scan.mb_Running.load() ? 1 : 0;
         const bool second = scan.mfb_SecondSeries();
         reply.clear();
-        reply.append(QByteArray(4, '\0'));
-        put16(reply, 2, runState ? 2 : 0);
+        // R17 stays 0: the simulator has no keys that change data.
+        reply.append(QByteArray(MonitorKind::ReplyHeadBytes, '\0'));
+        reply[MonitorKind::ReplyRunAt] = static_cast<char>(runState ? 2 : 0);
         for (int i = 0; i < count; ++i) {
             SimMonitorValues v;
             if (const CSimCode* object = scan.mfpC_FindObject(records[i].key))
                 fillFromObject(scan, *object, records[i].kind, v);
             else
                 fillFromImages(scan, records[i], v);
-            encode(records[i], v, second, reply);
+            SimAppendMonitorReply(records[i].kind, v, second, reply);
             if (values)
                 values[i] = v;
         }
