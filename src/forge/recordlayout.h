@@ -129,7 +129,7 @@ struct RecordField {
     void setIn(V& v, qint64 value) const
     {
         std::visit([this, &v, value](auto m) {
-            auto& slotted = slot(v, m);
+            auto& slotted = this->slot(v, m);
             slotted = static_cast<std::remove_reference_t<decltype(slotted)>>(value);
         }, member);
     }
