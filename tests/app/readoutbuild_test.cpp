@@ -108,19 +108,7 @@ protected:
     }
     CFBDWnd* mainSheet() const { return fbd()->mfpC_GetFBDWindow(0); }
     DocRect frame() const { return mainSheet()->mfpC_GetBaseRect()->mfC_GetRect(); }
-    CZNTSig* putOutputSignal(unsigned number)
-    {
-        CFBDDoc& doc = *fbd();
-        const int id = doc.mfi_CreateBlockItemsId('O', number);
-        CZNTBlockItem* vacant = doc.mfpC_GetBlockItem(id);
-        doc.mf_RemoveBlockItem(id);
-        delete vacant;
-        auto* sig = new CZNTSig(doc.mfpC_GetIoRect('O', number, 0)->mfC_GetRect().TopLeft(), "RELAY COIL", 'O', number,
-                                0, 1, &doc);
-        sig->mf_SetId(id);
-        doc.mf_AddBlockItem(id, sig);
-        return sig;
-    }
+    CZNTSig* putOutputSignal(unsigned number) { return PutOutputSignal(*fbd(), number, "RELAY COIL"); }
     template <class Gate>
     Gate* gate(unsigned number)
     {

@@ -106,6 +106,20 @@ inline CZNTSig* PutInputSignal(CFBDDoc& doc, unsigned number, const QByteArray& 
     return sig;
 }
 
+// An output signal with picture `icon` in slot O<number> of the main sheet,
+// in place of the vacant one there; returns it.
+inline CZNTSig* PutOutputSignal(CFBDDoc& doc, unsigned number, const QByteArray& icon)
+{
+    const int id = doc.mfi_CreateBlockItemsId('O', number);
+    CZNTBlockItem* vacant = doc.mfpC_GetBlockItem(id);
+    doc.mf_RemoveBlockItem(id);
+    delete vacant;
+    auto* sig = new CZNTSig(doc.mfpC_GetIoRect('O', number, 0)->mfC_GetRect().TopLeft(), icon, 'O', number, 0, 1, &doc);
+    sig->mf_SetId(id);
+    doc.mf_AddBlockItem(id, sig);
+    return sig;
+}
+
 // A new user function with one bit and one word input and output, on sheet
 // `wnd` at `position`, and its own sheet; returns it.
 inline CZNTUserFunc* AddUserFunction(CFBDDoc& doc, QPoint position, int wnd = 0)

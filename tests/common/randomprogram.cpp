@@ -134,15 +134,7 @@ private:
             if (drivers.isEmpty() || between(0, 3) == 0)
                 continue;
             CZNTBlockItem* from = drivers[between(0, int(drivers.size()) - 1)];
-            const int id = mr_Doc.mfi_CreateBlockItemsId('O', number);
-            CZNTBlockItem* vacant = mr_Doc.mfpC_GetBlockItem(id);
-            mr_Doc.mf_RemoveBlockItem(id);
-            delete vacant;
-            auto* sig = new CZNTSig(mr_Doc.mfpC_GetIoRect('O', number, 0)->mfC_GetRect().TopLeft(), pick(kOutputIcons), 'O',
-                                    number, 0, 1, &mr_Doc);
-            sig->mf_SetId(id);
-            mr_Doc.mf_AddBlockItem(id, sig);
-            AddWire(mr_Doc, from, PinOfType(from, PIN_BIT_OUT), sig, 0);
+            AddWire(mr_Doc, from, PinOfType(from, PIN_BIT_OUT), PutOutputSignal(mr_Doc, number, pick(kOutputIcons)), 0);
         }
     }
 
