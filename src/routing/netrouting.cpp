@@ -29,10 +29,21 @@ constexpr int kMinTrackDistance = 4;
 constexpr int kBendCost = 2 * CZNTNetRouting::kTrackPitch;
 constexpr int kCrossCost = CZNTNetRouting::kTrackPitch / 2;
 constexpr int kConflictCost = 1 << 20;
-// Running on the line of another output's wire, a few tracks from it.
-constexpr int kNearCost = 1 << 16;
+// Running near another output's wire: on its line a few tracks from it, or
+// beside it on a row too close. A detour of up to this length is taken
+// instead; a larger cost would have the search visit every node within
+// reach before it settles where no route keeps clear.
+constexpr int kNearCost = 128 * CZNTNetRouting::kTrackPitch;
 constexpr int kNearDistance = 3 * CZNTNetRouting::kTrackPitch;
 constexpr int kBlockedCost = 1 << 24;
+// Wires of two outputs on neighbouring rows stay this far apart: the wider
+// of two drawn wires (a word's 4 units) and a visible gap of 4. A junction
+// dot (10 wide) then keeps clear of a wire of another output too.
+constexpr int kClearance = 8;
+// The columns and rows around a net and its next pin the search for a wire
+// keeps to first, and next when no clean way lies there.
+constexpr int kNearWindow = 8;
+constexpr int kWideWindow = 32;
 
 // Node kinds: what the net owning a node does there.
 enum : char { kFree, kRunH, kRunV, kFixed, kCrossed };
@@ -54,7 +65,13 @@ DocRect unite(const DocRect& a, const DocRect& b)
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
-bool inside(QPoint p, const DocRect& r) { return p.x() >= r.left && p.x() <= r.right && p.y() >= r.top && p.y() <= r.bottom; }
+// The indices [first, past) of the values of the sorted `line` in
+// [low, high].
+std::pair<int, int> indexSpan(const std::vector<int>& line, int low, int high)
+{
+    return {int(std::lower_bound(line.begin(), line.end(), low) - line.begin()),
+            int(std::upper_bound(line.begin(), line.end(), high) - line.begin())};
+}
 
 } // namespace
 
@@ -128,6 +145,32 @@ bool BlocksCrowd(const CZNTBlockItem* a, const CZNTBlockItem* b)
     return std::max(ra.left, rb.left) <= std::min(ra.right, rb.right) && std::max(ra.top, rb.top) <= std::min(ra.bottom, rb.bottom);
 }
 
+// What one search leaves in its nodes, kept for the next wire: filling
+// arrays over the whole lattice for every wire took longer than the
+// searches. A state (node x 2 + 0 when it was entered along its row, 1
+// along its column) counts as reached only when stamped by the current
+// search. Turning back is never the cheaper way, so the direction along the
+// line need not be told apart.
+struct RouteSearch {
+    struct Slot {
+        long long dist;
+        int prev;
+        unsigned stamp;
+    };
+    std::vector<Slot> slots;
+    unsigned current = 0;
+
+    void begin(size_t states)
+    {
+        if (slots.size() != states)
+            slots.assign(states, {0, -1, 0});
+        ++current;
+    }
+    long long reached(size_t state) const { return slots[state].stamp == current ? slots[state].dist : LLONG_MAX; }
+    int prev(size_t state) const { return slots[state].prev; }
+    void reach(size_t state, long long d, int from) { slots[state] = {d, from, current}; }
+};
+
 struct CZNTNetRouting::Lattice {
     std::vector<int> xs, ys;
     std::vector<char> blocked;
@@ -135,6 +178,16 @@ struct CZNTNetRouting::Lattice {
     std::vector<char> kind;
     std::vector<int> layer; // the wire that took the node into its net's tree
     std::vector<int> edgeRight, edgeDown; // the net using the edge to the next node
+    // The outputs whose wires run near an edge, on its own line a few tracks
+    // before or after it (along a row, along a column) or beside it on a
+    // row too close (-1 none, -2 more than one): a wire of one of them there
+    // would seem joined to it. Kept as the edges are taken, so that the
+    // search asks once per step.
+    std::vector<int> nearRight, nearDown, besideRight;
+    // For each row, the first and last row closer to it than a wire of
+    // another output may run (itself included).
+    std::vector<std::pair<int, int>> closeRows;
+    RouteSearch search;
     int nx = 0, ny = 0;
 
     int index(int ix, int iy) const { return ix * ny + iy; }
@@ -147,6 +200,29 @@ struct CZNTNetRouting::Lattice {
             return -1;
         return index(int(ix - xs.begin()), int(iy - ys.begin()));
     }
+    // The edge from `n` to the next node right (or down) is the net's, and
+    // the edges near it learn so.
+    void claim(int n, bool right, int net)
+    {
+        int& taken = right ? edgeRight[size_t(n)] : edgeDown[size_t(n)];
+        if (taken != -1)
+            return;
+        taken = net;
+        const int ix = n / ny, iy = n % ny;
+        const std::vector<int>& line = right ? xs : ys;
+        const int at = right ? ix : iy;
+        const auto [first, past] = indexSpan(line, line[size_t(at)] - kNearDistance, line[size_t(at + 1)] + kNearDistance);
+        for (int k = std::max(first - 1, 0); k < past && k + 1 < int(line.size()); ++k)
+            mark(right ? nearRight[size_t(index(k, iy))] : nearDown[size_t(index(ix, k))], net);
+        if (!right)
+            return;
+        for (int row = closeRows[size_t(iy)].first; row <= closeRows[size_t(iy)].second; ++row)
+            for (int k = std::max(ix - 1, 0); row != iy && k <= std::min(ix + 1, nx - 2); ++k)
+                mark(besideRight[size_t(index(k, row))], net);
+    }
+    static void mark(int& slot, int net) { slot = slot == -1 || slot == net ? net : -2; }
+    static bool other(int slot, int net) { return slot != -1 && slot != net; }
+
     // The node one step from `n` in direction d (0 right, 1 left, 2 down,
     // 3 up), or -1; `edge` gets the slot of the edge between them.
     int step(int n, int d, int*& edge)
@@ -231,11 +307,12 @@ bool CZNTNetRouting::mf_RouteWires()
     if (nets.isEmpty())
         return true;
     Lattice lattice = mf_BuildLattice(nets);
-    mf_ReservePins(lattice, nets);
+    // Pins of two outputs standing so close that the runs to their track
+    // points touch leave no route clean: the blocks need more room.
+    bool clean = mf_ReservePins(lattice, nets);
     for (const Net& net : nets)
         for (CZNTConnect* wire : net.wires)
             wire->mf_ResetSubWires();
-    bool clean = true;
     for (int i = 0; i < int(nets.size()); ++i)
         clean = mf_RouteNet(lattice, i, nets[i]) && clean;
     return clean;
@@ -275,10 +352,19 @@ CZNTNetRouting::Lattice CZNTNetRouting::mf_BuildLattice(const QList<Net>& nets) 
     lattice.layer.assign(count, -1);
     lattice.edgeRight.assign(count, -1);
     lattice.edgeDown.assign(count, -1);
-    const QList<DocRect> keepOuts = mf_KeepOuts();
-    for (size_t n = 0; n < count; ++n) {
-        const QPoint p = lattice.point(int(n));
-        lattice.blocked[n] = std::any_of(keepOuts.begin(), keepOuts.end(), [p](const DocRect& r) { return inside(p, r); }) ? 1 : 0;
+    lattice.nearRight.assign(count, -1);
+    lattice.nearDown.assign(count, -1);
+    lattice.besideRight.assign(count, -1);
+    for (const DocRect& r : mf_KeepOuts()) {
+        const auto [x0, x1] = indexSpan(lattice.xs, r.left, r.right);
+        const auto [y0, y1] = indexSpan(lattice.ys, r.top, r.bottom);
+        for (int ix = x0; ix < x1 && y0 < y1; ++ix)
+            std::fill_n(lattice.blocked.begin() + lattice.index(ix, y0), y1 - y0, char(1));
+    }
+    lattice.closeRows.resize(size_t(lattice.ny));
+    for (int iy = 0; iy < lattice.ny; ++iy) {
+        const auto [low, high] = indexSpan(lattice.ys, lattice.ys[size_t(iy)] - kClearance + 1, lattice.ys[size_t(iy)] + kClearance - 1);
+        lattice.closeRows[size_t(iy)] = {low, high - 1};
     }
     return lattice;
 }
@@ -286,9 +372,14 @@ CZNTNetRouting::Lattice CZNTNetRouting::mf_BuildLattice(const QList<Net>& nets) 
 // Each pin's track point belongs to its output from the start; the run from
 // the pin to it is the wire's own and closed to every route, and the two
 // tracks beyond it are the approach to the pin, where no other output's
-// wire may run.
-void CZNTNetRouting::mf_ReservePins(Lattice& lattice, const QList<Net>& nets) const
+// wire may run. FALSE when the runs of two outputs' pins to their track
+// points come closer than the clearance.
+bool CZNTNetRouting::mf_ReservePins(Lattice& lattice, const QList<Net>& nets) const
 {
+    struct Stub {
+        int row, lo, hi, net;
+    };
+    std::vector<Stub> stubs;
     for (int i = 0; i < int(nets.size()); ++i)
         for (const CZNTConnect* wire : nets[i].wires) {
             const CZNTBlockItem* from = mr_Doc.mfpC_GetBlockItem(wire->mfi_GetFromId());
@@ -306,25 +397,38 @@ void CZNTNetRouting::mf_ReservePins(Lattice& lattice, const QList<Net>& nets) co
                 const int iy = n % lattice.ny, ix = n / lattice.ny;
                 for (int j = 0; j < 2; ++j) {
                     const int left = escape.x() < pin.x() ? ix - 1 - j : ix + j;
-                    if (left >= 0 && left + 1 < lattice.nx && lattice.edgeRight[size_t(lattice.index(left, iy))] == -1)
-                        lattice.edgeRight[size_t(lattice.index(left, iy))] = i;
+                    if (left >= 0 && left + 1 < lattice.nx)
+                        lattice.claim(lattice.index(left, iy), true, i);
                 }
                 const int lo = std::min(pin.x(), escape.x()), hi = std::max(pin.x(), escape.x());
-                for (int ix2 = 0; ix2 < lattice.nx; ++ix2) {
-                    const int x = lattice.xs[size_t(ix2)];
-                    if (x < lo || x > hi)
-                        continue;
+                stubs.push_back({iy, lo, hi, i});
+                const auto [first, past] = indexSpan(lattice.xs, lo, hi);
+                for (int ix2 = first; ix2 < past; ++ix2) {
                     const size_t m = size_t(lattice.index(ix2, iy));
-                    if (x != escape.x()) {
+                    if (lattice.xs[size_t(ix2)] != escape.x()) {
                         lattice.blocked[m] = 1;
                         if (lattice.owner[m] == -1)
                             lattice.owner[m] = i;
                     }
-                    if (ix2 + 1 < lattice.nx && lattice.xs[size_t(ix2 + 1)] <= hi && lattice.edgeRight[m] == -1)
-                        lattice.edgeRight[m] = i;
+                }
+                // The stub's edges, the one it starts in between two
+                // columns included: no other output's wire runs beside it.
+                for (int ix2 = std::max(first - 1, 0); ix2 + 1 < lattice.nx && lattice.xs[size_t(ix2)] < hi; ++ix2) {
+                    const size_t m = size_t(lattice.index(ix2, iy));
+                    if (lattice.xs[size_t(ix2 + 1)] > lo)
+                        lattice.claim(int(m), true, i);
                 }
             }
         }
+    std::sort(stubs.begin(), stubs.end(), [](const Stub& a, const Stub& b) { return a.row < b.row; });
+    for (size_t a = 0; a < stubs.size(); ++a)
+        for (size_t b = a + 1; b < stubs.size() && lattice.ys[size_t(stubs[b].row)] - lattice.ys[size_t(stubs[a].row)] < kClearance; ++b) {
+            const int dx = std::max(0, std::max(stubs[a].lo, stubs[b].lo) - std::min(stubs[a].hi, stubs[b].hi));
+            const int dy = lattice.ys[size_t(stubs[b].row)] - lattice.ys[size_t(stubs[a].row)];
+            if (stubs[a].net != stubs[b].net && dx * dx + dy * dy < kClearance * kClearance)
+                return false;
+        }
+    return true;
 }
 
 namespace {
@@ -332,88 +436,150 @@ namespace {
 // TRUE when a wire of another output runs on the line of the step from `u`
 // to `v`, less than a few tracks before or after it: the two would seem one
 // wire.
-bool nearRunOfOther(auto& lattice, int net, int u, int v)
+bool nearRunOnLine(const auto& lattice, int net, int u, int v)
 {
     const bool across = u % lattice.ny == v % lattice.ny;
-    const int fixed = across ? u % lattice.ny : u / lattice.ny;
-    const std::vector<int>& line = across ? lattice.xs : lattice.ys;
-    const int a = across ? u / lattice.ny : u % lattice.ny, b = across ? v / lattice.ny : v % lattice.ny;
-    const int low = line[size_t(std::min(a, b))] - kNearDistance, high = line[size_t(std::max(a, b))] + kNearDistance;
-    // The edges from each node to the next one along the line that reach
-    // into [low, high].
-    const auto first = std::lower_bound(line.begin(), line.end(), low) - line.begin();
-    for (auto k = std::max<std::ptrdiff_t>(first - 1, 0); k + 1 < std::ptrdiff_t(line.size()) && line[size_t(k)] <= high; ++k) {
-        const int node = across ? lattice.index(int(k), fixed) : lattice.index(fixed, int(k));
-        const int owner = across ? lattice.edgeRight[size_t(node)] : lattice.edgeDown[size_t(node)];
-        if (owner != -1 && owner != net)
-            return true;
-    }
-    return false;
+    return lattice.other((across ? lattice.nearRight : lattice.nearDown)[size_t(std::min(u, v))], net);
 }
 
-// The cheapest way on the lattice from any node of the net's tree to
+// TRUE when a wire of another output runs on a row closer than the
+// clearance to the step from `u` to `v` along a row, beside it or where it
+// ends: drawn with their widths, the two would touch. The columns are a
+// full pitch apart; only the pins' rows come closer.
+bool nearRunBeside(const auto& lattice, int net, int u, int v)
+{
+    return u % lattice.ny == v % lattice.ny && lattice.other(lattice.besideRight[size_t(std::min(u, v))], net);
+}
+
+// A step from node `u` to the next node `v` in direction d (0 right, 1
+// left, 2 down, 3 up) over an edge taken by `edgeOwner`.
+struct Step {
+    int u, v, d, edgeOwner;
+};
+// The ends of a wire: the track point of its output pin, that of its input
+// pin and the direction it must come in to run straight on to that pin.
+struct WireEnds {
+    int start, target, arrival;
+};
+
+// What a step costs besides its length and a bend: crossing a wire of
+// another output a little; running near one, or along, onto or through one,
+// or through a block, so much that a route does so only where no other is.
+long long stepPenalty(const auto& lattice, int net, const Step& s, const WireEnds& ends)
+{
+    const auto foreign = [&](int n) { return lattice.owner[size_t(n)] != -1 && lattice.owner[size_t(n)] != net; };
+    long long penalty = 0;
+    if ((s.v == ends.target && s.d != ends.arrival) || (s.u == ends.start && s.d != ends.arrival))
+        penalty += kConflictCost;
+    if (lattice.blocked[size_t(s.v)] && s.v != ends.target)
+        penalty += kBlockedCost;
+    if (s.edgeOwner != -1 && s.edgeOwner != net)
+        penalty += kConflictCost;
+    else if (nearRunOnLine(lattice, net, s.u, s.v) || nearRunBeside(lattice, net, s.u, s.v))
+        penalty += kNearCost;
+    if (foreign(s.v)) {
+        const bool across = (lattice.kind[size_t(s.v)] == kRunH && s.d >= 2) || (lattice.kind[size_t(s.v)] == kRunV && s.d < 2);
+        penalty += across && s.v != ends.target ? kCrossCost : kConflictCost;
+    }
+    return penalty;
+}
+
+// TRUE when no step of `route` runs near, along, onto or through what it
+// should keep off.
+bool isClean(auto& lattice, int net, const std::vector<int>& route, const WireEnds& ends)
+{
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+        for (int d = 0; d < 4; ++d) {
+            int* edge = nullptr;
+            if (lattice.step(route[i], d, edge) == route[i + 1] && stepPenalty(lattice, net, {route[i], route[i + 1], d, *edge}, ends) > kCrossCost)
+                return false;
+        }
+    return true;
+}
+
+// The columns and rows [x0, x1] x [y0, y1] of the lattice a search keeps to.
+struct SearchWindow {
+    int x0, x1, y0, y1;
+    bool holds(int ix, int iy) const { return ix >= x0 && ix <= x1 && iy >= y0 && iy <= y1; }
+};
+
+// The nodes of the net's tree and the target with `margin` columns and rows
+// around them.
+SearchWindow windowAround(const auto& lattice, const std::vector<int>& tree, int target, int margin)
+{
+    SearchWindow w{target / lattice.ny, target / lattice.ny, target % lattice.ny, target % lattice.ny};
+    for (int n : tree)
+        w = {std::min(w.x0, n / lattice.ny), std::max(w.x1, n / lattice.ny), std::min(w.y0, n % lattice.ny), std::max(w.y1, n % lattice.ny)};
+    return {w.x0 - margin, w.x1 + margin, w.y0 - margin, w.y1 + margin};
+}
+
+// The cheapest way on the lattice from any node of the net's `tree` to
 // `target`, coming in moving in direction `arrival` (straight towards its
 // pin) and leaving the track point `start` of the output's pin straight
-// away from it (the opposite way); empty when there is none. `strict`: blocked nodes are walls.
-// `cost` gets what the route costs.
-std::vector<int> findRoute(auto& lattice, int net, int start, int target, int arrival, bool strict, long long& cost)
+// away from it (the opposite way); empty when there is none. `strict`:
+// blocked nodes are walls. `cost` gets what the route costs. The search is
+// led towards the target by the distance left to it, which no route can
+// undercut, so it finds the cheapest route while visiting little more than
+// the nodes along it.
+std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree, int start, int target, int arrival,
+                           const SearchWindow& window, bool strict, long long& cost)
 {
-    const size_t states = lattice.owner.size() * 4;
-    std::vector<long long> dist(states, LLONG_MAX);
-    std::vector<int> prev(states, -1);
-    using Item = std::pair<long long, int>;
+    RouteSearch& search = lattice.search;
+    search.begin(lattice.owner.size() * 2);
+    const QPoint goal = lattice.point(target);
+    const auto remaining = [goal](QPoint p) { return (long long)std::abs(p.x() - goal.x()) + std::abs(p.y() - goal.y()); };
+    // What a state promises (the cost so far and the least still to come)
+    // above the part still to come, with the state: of states equally
+    // promising, the one nearer the target goes first, or every way between
+    // the tree and the target would be walked alike.
+    const auto key = [](long long promise, long long still) { return (unsigned long long)(promise) << 24 | (unsigned long long)(still); };
+    using Item = std::pair<unsigned long long, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    for (size_t n = 0; n < lattice.owner.size(); ++n)
-        if (lattice.owner[n] == net && lattice.layer[n] != -1 && lattice.kind[n] != kCrossed)
-            for (int d = 0; d < 4; ++d) {
-                dist[n * 4 + size_t(d)] = 0;
-                open.push({0, int(n * 4 + size_t(d))});
+    for (int n : tree)
+        if (lattice.owner[size_t(n)] == net && lattice.layer[size_t(n)] != -1 && lattice.kind[size_t(n)] != kCrossed)
+            for (int axis = 0; axis < 2; ++axis) {
+                search.reach(size_t(n) * 2 + size_t(axis), 0, -1);
+                const long long still = remaining(lattice.point(n));
+                open.push({key(still, still), n * 2 + axis});
             }
     const auto foreign = [&](int n) { return lattice.owner[size_t(n)] != -1 && lattice.owner[size_t(n)] != net; };
     while (!open.empty()) {
-        const auto [reached, state] = open.top();
+        const auto [promise, state] = open.top();
         open.pop();
-        if (reached != dist[size_t(state)])
-            continue;
-        const int u = state / 4, arrived = state % 4;
+        const int u = state / 2, arrived = state % 2;
+        const QPoint at = lattice.point(u);
+        const long long reached = search.reached(size_t(state));
+        if (promise != key(reached + remaining(at), remaining(at)))
+            continue; // reached again more cheaply since
         if (u == target) {
             cost = reached;
             std::vector<int> route;
-            for (int s = state; s != -1; s = prev[size_t(s)])
-                route.push_back(s / 4);
+            for (int s = state; s != -1; s = search.prev(size_t(s)))
+                route.push_back(s / 2);
             std::reverse(route.begin(), route.end());
             return route;
         }
+        const bool leavingForeign = foreign(u);
         for (int d = 0; d < 4; ++d) {
-            if ((d ^ 1) == arrived || (foreign(u) && d != arrived))
+            const int axis = d / 2;
+            if (leavingForeign && axis != arrived)
                 continue;
             int* edge = nullptr;
             const int v = lattice.step(u, d, edge);
-            if (v < 0)
+            if (v < 0 || !window.holds(v / lattice.ny, v % lattice.ny))
                 continue;
-            long long next = reached + std::abs(lattice.point(v).x() - lattice.point(u).x()) + std::abs(lattice.point(v).y() - lattice.point(u).y());
-            if (d != arrived)
+            if (lattice.blocked[size_t(v)] && v != target && strict)
+                continue;
+            const QPoint to = lattice.point(v);
+            long long next = reached + std::abs(to.x() - at.x()) + std::abs(to.y() - at.y())
+                             + stepPenalty(lattice, net, {u, v, d, *edge}, {start, target, arrival});
+            if (axis != arrived)
                 next += kBendCost;
-            if ((v == target && d != arrival) || (u == start && d != arrival))
-                next += kConflictCost;
-            if (lattice.blocked[size_t(v)] && v != target) {
-                if (strict)
-                    continue;
-                next += kBlockedCost;
-            }
-            if (*edge != -1 && *edge != net)
-                next += kConflictCost;
-            else if (nearRunOfOther(lattice, net, u, v))
-                next += kNearCost;
-            if (foreign(v)) {
-                const bool across = (lattice.kind[size_t(v)] == kRunH && d >= 2) || (lattice.kind[size_t(v)] == kRunV && d < 2);
-                next += across && v != target ? kCrossCost : kConflictCost;
-            }
-            const size_t to = size_t(v) * 4 + size_t(d);
-            if (next < dist[to]) {
-                dist[to] = next;
-                prev[to] = state;
-                open.push({next, int(to)});
+            const size_t slot = size_t(v) * 2 + size_t(axis);
+            if (next < search.reached(slot)) {
+                search.reach(slot, next, state);
+                const long long still = remaining(to);
+                open.push({key(next + still, still), int(slot)});
             }
         }
     }
@@ -446,6 +612,7 @@ bool CZNTNetRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
     CZNTPin* sourcePin = source->mfpC_GetPinObj(wires.fromPin);
     const int start = lattice.find(pinTrackPoint(source, wires.fromPin));
     int rootId = -1;
+    std::vector<int> tree; // the nodes the net's wires take, where a next one may branch off
     for (CZNTConnect* wire : wires.wires) {
         const CZNTBlockItem* to = mr_Doc.mfpC_GetBlockItem(wire->mfi_GetToId());
         const int target = lattice.find(pinTrackPoint(to, wire->mfi_GetToPinNum()));
@@ -454,15 +621,26 @@ bool CZNTNetRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
             clean = false;
             continue;
         }
-        if (rootId == -1)
+        if (rootId == -1) {
             lattice.layer[size_t(start)] = wire->mfi_GetId(); // the tree starts at the pin's track point
+            tree.push_back(start);
+        }
         const int arrival = lattice.point(target).x() < to->mfC_GetPinPosition(wire->mfi_GetToPinNum()).x() ? 0 : 1;
+        // The way is looked for near the tree and the target first: where
+        // none is clean there, a search over the whole lattice would visit
+        // every node before settling for a route that is not.
         long long cost = 0;
-        std::vector<int> route = findRoute(lattice, net, start, target, arrival, true, cost);
+        std::vector<int> route;
+        for (int margin : {kNearWindow, kWideWindow, std::max(lattice.nx, lattice.ny)}) {
+            route = findRoute(lattice, net, tree, start, target, arrival, windowAround(lattice, tree, target, margin), true, cost);
+            if (!route.empty() && (margin == kWideWindow || isClean(lattice, net, route, {start, target, arrival})))
+                break;
+        }
         // A clean route runs along no other output's wire and near none.
-        clean = clean && !route.empty() && cost < kNearCost;
+        clean = clean && !route.empty() && isClean(lattice, net, route, {start, target, arrival});
         if (route.empty())
-            route = findRoute(lattice, net, start, target, arrival, false, cost);
+            route = findRoute(lattice, net, tree, start, target, arrival, windowAround(lattice, tree, target, std::max(lattice.nx, lattice.ny)),
+                              false, cost);
         if (route.empty()) {
             wire->mf_Redraw();
             continue;
@@ -483,15 +661,13 @@ bool CZNTNetRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
                 const bool fresh = lattice.owner[n] == -1 || lattice.layer[n] == -1;
                 lattice.kind[n] = fresh && straightH ? kRunH : fresh && straightV ? kRunV : kFixed;
                 lattice.owner[n] = net;
-                if (lattice.layer[n] == -1)
+                if (lattice.layer[n] == -1) {
                     lattice.layer[n] = wire->mfi_GetId();
+                    tree.push_back(int(n));
+                }
             }
             if (i + 1 < route.size())
-                for (int d = 0; d < 4; ++d) {
-                    int* edge = nullptr;
-                    if (lattice.step(route[i], d, edge) == route[i + 1] && *edge == -1)
-                        *edge = net;
-                }
+                lattice.claim(std::min(route[i], route[i + 1]), route[i] % lattice.ny == route[i + 1] % lattice.ny, net);
         }
         QList<QPoint> points;
         const int parentId = rootId == -1 ? -1 : lattice.layer[size_t(route.front())];

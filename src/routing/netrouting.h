@@ -4,8 +4,9 @@
 // routing draws a wire from its two pins alone, so wires of different
 // outputs may run along one line and seem joined. Here every output's wires
 // form one tree on a lattice of tracks: a wire of another output may cross
-// it at right angles but never runs along it, ends or bends on it; no wire
-// runs through a block, a pin, a display block's screen or a slot column.
+// it at right angles but never runs along it, ends or bends on it, nor so
+// close beside it that the two touch as drawn; no wire runs through a
+// block, a pin, a display block's screen or a slot column.
 #include "model/docrect.h"
 
 #include <QList>
@@ -24,7 +25,8 @@ public:
     explicit CZNTNetRouting(CFBDDoc& doc);
     // Lays every wire of the main sheet, branches on the first wire of
     // their output. FALSE when some wire found no clean way (it then runs
-    // along or through what it should keep off).
+    // along, near or through what it should keep off), or when pins of two
+    // outputs stand too close for their wires to keep apart.
     bool mf_RouteWires();
 
 private:
@@ -37,7 +39,7 @@ private:
 
     QList<Net> mf_CollectNets() const;
     Lattice mf_BuildLattice(const QList<Net>& nets) const;
-    void mf_ReservePins(Lattice& lattice, const QList<Net>& nets) const;
+    bool mf_ReservePins(Lattice& lattice, const QList<Net>& nets) const;
     QList<DocRect> mf_KeepOuts() const;
     bool mf_RouteNet(Lattice& lattice, int net, const Net& wires);
 

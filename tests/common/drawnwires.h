@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace kal::testfakes {
 
@@ -34,13 +35,61 @@ inline bool onPolyline(const QList<QPoint>& line, QPoint p, int slack)
 
 
 // What such a drawing must not show: a connection that does not
-// exist. Wires of different outputs share no run and no wire ends or bends
-// on another's; no wire runs through a block, a pin of another block, a
-// display block's screen or a slot column; no block stands in a slot column.
+// exist. Wires of different outputs share no run, no wire ends or bends
+// on another's and none comes so close to another that the two touch as
+// drawn; no wire runs through a block, a pin of another block, a display
+// block's screen or a slot column; no block stands in a slot column.
 struct DrawnSegment {
     QPoint a, b;
     long net;
+    int width = 2;
 };
+
+// The distance between two runs along a row or a column.
+inline double runDistance(QPoint a, QPoint b, QPoint c, QPoint d)
+{
+    const int dx = std::max(0, std::max(std::min(a.x(), b.x()), std::min(c.x(), d.x())) - std::min(std::max(a.x(), b.x()), std::max(c.x(), d.x())));
+    const int dy = std::max(0, std::max(std::min(a.y(), b.y()), std::min(c.y(), d.y())) - std::min(std::max(a.y(), b.y()), std::max(c.y(), d.y())));
+    return std::hypot(dx, dy);
+}
+
+// Drawn with their widths, wires of two outputs keep a visible gap: where
+// they do not cross, they stay the wider width and 4 units apart, and a
+// junction dot (10 units wide) touches no wire of another output.
+inline void expectDrawnClearance(CFBDDoc& doc)
+{
+    QList<DrawnSegment> segments;
+    QList<DrawnSegment> dots; // a dot's centre as a run of no length
+    for (const auto& e : doc.mf_GetConnectItemsMap()) {
+        const CZNTConnect* wire = e.value;
+        if (!wire || wire->mfi_GetWndId() != 0 || wire->mfp_GetPoints().isEmpty())
+            continue;
+        const long net = long(wire->mfi_GetFromId()) * 100 + wire->mfi_GetFromPinNum();
+        const QList<QPoint>& p = wire->mfp_GetPoints();
+        for (qsizetype i = 0; i + 1 < p.size(); ++i)
+            segments.append({p[i], p[i + 1], net, wire->mfi_GetWireThickness()});
+        if (wire->mfi_GetParentWireId() != -1)
+            dots.append({p.first(), p.first(), net, 10});
+    }
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const DrawnSegment& s = segments[i];
+        for (qsizetype j = i + 1; j < segments.size(); ++j) {
+            const DrawnSegment& t = segments[j];
+            const double apart = runDistance(s.a, s.b, t.a, t.b);
+            // Runs that cross or meet are the other checks' business.
+            if (s.net == t.net || apart == 0)
+                continue;
+            EXPECT_GE(apart, std::max(s.width, t.width) + 4)
+                << "nets " << s.net << " and " << t.net << " touch as drawn at (" << s.a.x() << "," << s.a.y() << ")-(" << s.b.x() << ","
+                << s.b.y() << ") and (" << t.a.x() << "," << t.a.y() << ")-(" << t.b.x() << "," << t.b.y() << ")";
+        }
+        for (const DrawnSegment& dot : dots)
+            if (dot.net != s.net) {
+                EXPECT_GT(runDistance(s.a, s.b, dot.a, dot.b), dot.width / 2.0 + s.width / 2.0)
+                    << "the junction dot of net " << dot.net << " at (" << dot.a.x() << "," << dot.a.y() << ") on net " << s.net;
+            }
+    }
+}
 
 inline bool onSegment(QPoint p, QPoint a, QPoint b)
 {
@@ -151,6 +200,7 @@ inline void expectNoFalseConnection(CFBDDoc& doc)
                     << "nets " << s.net << " and " << t.net << " run on at (" << s.a.x() << "," << s.a.y() << ")-(" << s.b.x() << "," << s.b.y() << ") and (" << t.a.x() << "," << t.a.y() << ")-(" << t.b.x() << "," << t.b.y() << ")";
             }
         }
+    expectDrawnClearance(doc);
 }
 
 // A wire runs in straight runs from its output pin, or from a wire of that
