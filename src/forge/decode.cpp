@@ -266,20 +266,21 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
     mb_ExpIn = mb_ExpOut = 0;
 
     mf_DecodeHeader(&info);
+    const HeaderView header = ImageHeader();
     // A first-series program takes no SMS numbers, yet no program holds ones
     // the SMS settings would refuse: such a header is not understood on
     // either series.
-    if (!SmsAddressesSettable(AddressFieldsOf(m_DecodeParameter.mB_Bytes.data())))
+    if (!SmsAddressesSettable(header.smsAddresses()))
         return 11;
     int nibbles[8];
     mfC_ReadByte(nibbles, info.mB_AnalogInputType.data());
     std::copy(nibbles, nibbles + 8, mi_AnalogTypes.begin());
 
-    if (const int walked = mfi_Walk(); walked != 0)
+    if (const int walked = mfi_Walk(header); walked != 0)
         return walked;
     if (const int passed = mfi_SecondPass(); passed != 0)
         return passed;
-    if (!ResolvedDisplaysSettable(m_MidBlockMap))
+    if (!ResolvedDisplaysSettable(m_MidBlockMap, header))
         return 11;
 
     int inputs = 0, outputs = 0, expIn = 0, expOut = 0;
@@ -298,7 +299,7 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
     for (const auto& entry : m_MidConnectMap)
         wires.SetAt(entry.key, entry.value);
 
-    const int linkMode = m_DecodeParameter.mB_Bytes[0xDE];
+    const int linkMode = int(header.byte(header::kLinkMemory));
     if (mi_PLCType >= 3 && mi_PLCType <= 9 && (linkMode == 1 || linkMode == 2)) {
         mf_ReadBitVirtualDevice(mB_DecodeCode.data(), &info);
         mf_ReadWordVirtualDevice(mB_DecodeCode.data(), &info);
@@ -307,9 +308,9 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
 }
 
 // Every read stays inside the code area and inside its record.
-int CDecode::mfi_Walk()
+int CDecode::mfi_Walk(const HeaderView& header)
 {
-    const int count = int(ImageWord(m_DecodeParameter.mB_Bytes.data() + 4));
+    const int count = int(header.word(header::kRecordCount));
     int at = 0;
     for (int i = 0; i < count; ++i) {
         if (at + 4 > kCodeSize)
@@ -321,7 +322,7 @@ int CDecode::mfi_Walk()
         const int id = mfi_GetZNTID(int(ImageWord(record)));
         if (id < 0 || m_MidBlockMap.Contains(std::uint16_t(id)))
             return 11;
-        if (const int decoded = mfi_DecodeRecord(record, length, id); decoded != 0)
+        if (const int decoded = mfi_DecodeRecord(record, length, id, header); decoded != 0)
             return decoded;
         if (mb_ExpIn && mb_ExpOut)
             return 15;
@@ -332,10 +333,10 @@ int CDecode::mfi_Walk()
     return 0;
 }
 
-int CDecode::mfi_DecodeRecord(const std::uint8_t* record, int length, int id)
+int CDecode::mfi_DecodeRecord(const std::uint8_t* record, int length, int id, const HeaderView& header)
 {
     CMidBlockItem* object = nullptr;
-    const int result = DecodeKindRecord(*this, record, length, id, object);
+    const int result = DecodeKindRecord(*this, header, record, length, id, object);
     if (result != 0) {
         delete object;
         mi_DecodeError = 11;

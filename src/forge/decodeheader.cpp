@@ -3,10 +3,8 @@
 #include "forge/decode.h"
 
 #include "appstate/zntapp.h"
-#include "forge/decoderecords.h"
 
 #include <algorithm>
-#include <cstring>
 
 using kal::forge::ImageWord;
 
@@ -43,48 +41,51 @@ bool Holds(const TypeCapacity& c, int inputs, int outputs, bool expIn, bool expO
 
 void CDecode::mf_DecodeHeader(__UserProgramInfo* info)
 {
-    const std::uint8_t* h = m_DecodeParameter.mB_Bytes.data();
+    using namespace kal::forge::header;
+    const kal::forge::HeaderView h = ImageHeader();
     const bool second = theApp().mi_ControllerSeries == 1;
     if (mi_PLCType >= 0 && mi_PLCType <= 9)
         info->mi_TargetPLC = mi_PLCType;
-    std::memcpy(info->mB_TimeStamp.data(), h + 0x06, 6);
-    info->mC_ProgramName = TextUpTo(h + 0x0C, 32);
-    if (h[0x2C] <= 5) {
-        info->mi_SummerOn = h[0x2C] == 0 ? 0 : 1;
-        info->mi_SummerRule = h[0x2C] == 0 ? 0 : h[0x2C] - 1;
+    h.copyTo(kStamp, info->mB_TimeStamp);
+    info->mC_ProgramName = TextUpTo(h.at(kName), kName.size);
+    const unsigned rule = h.byte(kSummerRule);
+    if (rule <= 5) {
+        info->mi_SummerOn = rule == 0 ? 0 : 1;
+        info->mi_SummerRule = rule == 0 ? 0 : int(rule) - 1;
     }
-    info->mi_SummerStartMonth = h[0x2D];
-    info->mi_SummerStartDay = h[0x2E];
-    info->mi_SummerEndMonth = h[0x2F];
-    info->mi_SummerEndDay = h[0x30];
-    info->mi_SummerShift = h[0x31];
-    info->mi_SummerChangeHour = h[0xE5];
-    const unsigned password = ImageWord(h + 0x32);
+    info->mi_SummerStartMonth = int(h.byte(kSummerStartMonth));
+    info->mi_SummerStartDay = int(h.byte(kSummerStartDay));
+    info->mi_SummerEndMonth = int(h.byte(kSummerEndMonth));
+    info->mi_SummerEndDay = int(h.byte(kSummerEndDay));
+    info->mi_SummerShift = int(h.byte(kSummerShift));
+    info->mi_SummerChangeHour = int(h.byte(kSummerHour));
+    const unsigned password = h.word(kPassword);
     info->mw_Password = std::uint16_t(password <= (second ? 19999u : 9999u) ? password : 0xFFFF);
-    info->mi_ModemDelay = h[0x34] <= 10 ? h[0x34] : 0;
-    info->mC_ModemInit = TextUpTo(h + 0x35, 64);
-    info->mw_PortSettings = std::uint16_t(ImageWord(h + 0x7D));
-    info->mi_StationNumber = h[0x82];
-    std::memcpy(info->mB_GsmPresets.data(), h + 0x83, 5);
-    info->mby_GsmPreset = h[0x88];
-    info->mi_LinkMemory = h[0xDE];
-    info->mi_OptionFlag0 = h[0xEA] & 1;
+    const unsigned delay = h.byte(kModemDelay);
+    info->mi_ModemDelay = delay <= 10 ? int(delay) : 0;
+    info->mC_ModemInit = TextUpTo(h.at(kModemInit), kModemInit.size);
+    info->mw_PortSettings = std::uint16_t(h.word(kPortSettings));
+    info->mi_StationNumber = int(h.byte(kStation));
+    h.copyTo(kGsmPin, info->mB_GsmPresets);
+    info->mby_GsmPreset = std::uint8_t(h.byte(kRemoteAccess));
+    info->mi_LinkMemory = int(h.byte(kLinkMemory));
+    info->mi_OptionFlag0 = int(h.byte(kOptionFlags) & 1);
     info->mw_BitLinkDevices.fill(0);
     info->mw_WordLinkDevices.fill(0);
     if (!second)
         return;
-    info->mby_SmsValidity = h[0xD9];
-    info->mB_GsmAddress = kal::forge::AddressFieldsOf(h);
-    info->mby_RadioClockInput = h[0xDA];
-    info->mby_RadioClockOn = h[0xDB];
-    info->mby_RadioClockOffset = h[0xDC];
-    std::memcpy(info->mB_AnalogInputType.data(), h + 0xDF, 5);
-    info->mi_CopyProtect = h[0xE4] >> 1;
-    info->mi_Option1 = h[0xE6];
-    info->mw_Option2 = std::uint16_t(ImageWord(h + 0xE7));
-    info->mby_Option3 = h[0xE9];
-    info->mi_Option4 = (h[0xEA] & 0x02) ? 0 : 1;
-    info->mby_Option5 = h[0xEB];
+    info->mby_SmsValidity = std::uint8_t(h.smsValidity());
+    info->mB_GsmAddress = h.smsAddresses();
+    info->mby_RadioClockInput = std::uint8_t(h.byte(kRadioClockInput));
+    info->mby_RadioClockOn = std::uint8_t(h.byte(kRadioClockOn));
+    info->mby_RadioClockOffset = std::uint8_t(h.byte(kRadioClockOffset));
+    h.copyTo(kAnalogInputs, info->mB_AnalogInputType);
+    info->mi_CopyProtect = int(h.byte(kCopyProtect) >> 1);
+    info->mi_Option1 = int(h.byte(kOption1));
+    info->mw_Option2 = std::uint16_t(h.word(kOption2));
+    info->mby_Option3 = std::uint8_t(h.byte(kOption3));
+    info->mi_Option4 = (h.byte(kOptionFlags) & kNoMenuKeys) ? 0 : 1;
+    info->mby_Option5 = std::uint8_t(h.byte(kOption5));
 }
 
 void CDecode::mfC_ReadByte(int out[8], const std::uint8_t* bytes)
@@ -114,7 +115,7 @@ bool LinkTables(int mode, int& entries, int& bitTable, int& wordTable)
 void CDecode::mf_ReadBitVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info)
 {
     int entries = 0, bits = 0, words = 0;
-    if (!LinkTables(m_DecodeParameter.mB_Bytes[0xDE], entries, bits, words))
+    if (!LinkTables(int(ImageHeader().byte(kal::forge::header::kLinkMemory)), entries, bits, words))
         return;
     for (int i = 0; i < entries; ++i)
         info->mw_BitLinkDevices[size_t(i)] = code[bits + 3 * i + 1];
@@ -123,7 +124,7 @@ void CDecode::mf_ReadBitVirtualDevice(const std::uint8_t* code, __UserProgramInf
 void CDecode::mf_ReadWordVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info)
 {
     int entries = 0, bits = 0, words = 0;
-    if (!LinkTables(m_DecodeParameter.mB_Bytes[0xDE], entries, bits, words))
+    if (!LinkTables(int(ImageHeader().byte(kal::forge::header::kLinkMemory)), entries, bits, words))
         return;
     for (int i = 0; i < entries; ++i) {
         const std::uint8_t* entry = code + words + 3 * i;

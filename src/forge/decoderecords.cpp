@@ -64,22 +64,15 @@ bool KindInSeries(int kind, int series)
     }
 }
 
-int DecodeKindRecord(CDecode& decoder, const std::uint8_t* record, int length, int id, CMidBlockItem*& object)
+int DecodeKindRecord(CDecode& decoder, const HeaderView& header, const std::uint8_t* record, int length, int id,
+                     CMidBlockItem*& object)
 {
     object = nullptr;
     const int kind = record[3];
     const int series = ImageSeries();
     if (kind < 1 || kind > 46 || !KindInSeries(kind, series))
         return 11;
-    return kKinds[kind](Rec{decoder, record, length, id}, object);
-}
-
-HeaderAddressFields AddressFieldsOf(const std::uint8_t* header)
-{
-    HeaderAddressFields fields;
-    for (size_t i = 0; i < fields.size(); ++i)
-        std::copy(header + 0x89 + 16 * i, header + 0x89 + 16 * (i + 1), fields[i].begin());
-    return fields;
+    return kKinds[kind](Rec{decoder, header, record, length, id}, object);
 }
 
 std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object)

@@ -2,6 +2,7 @@
 // The record kinds of the code image, read back into intermediate objects.
 #include "forge/decode.h"
 #include "forge/midobjects.h"
+#include "forge/programheader.h"
 
 #include <array>
 #include <cstdint>
@@ -12,11 +13,13 @@ class CDecode;
 
 namespace kal::forge {
 
-// Builds the object of one record (`length` bytes, at least 4) under `id`:
-// 0, or 11 for a record that is too short, names no device where it must,
-// holds an unknown token or a count that runs past its end. On 11 `object`
-// may hold a partly built object the caller deletes.
-int DecodeKindRecord(CDecode& decoder, const std::uint8_t* record, int length, int id, CMidBlockItem*& object);
+// Builds the object of one record (`length` bytes, at least 4) under `id`,
+// with the settings some kinds take from the program's `header`: 0, or 11
+// for a record that is too short, names no device where it must, holds an
+// unknown token or a count that runs past its end. On 11 `object` may hold a
+// partly built object the caller deletes.
+int DecodeKindRecord(CDecode& decoder, const HeaderView& header, const std::uint8_t* record, int length, int id,
+                     CMidBlockItem*& object);
 
 // Whether programs of a series (0 first, 1 second) hold records of `kind`:
 // the first series' own display, the second series' extended display and
@@ -41,14 +44,8 @@ std::vector<ParameterInput> DisplayParameterInputs(CMidFuncDisplay& display);
 
 // Whether every display that shows a value, its source resolved by the
 // second pass, starts where its dialog would let the value's pattern end on
-// its row.
-bool ResolvedDisplaysSettable(const CMidBlockMap& blocks);
-
-using HeaderAddressFields = std::array<std::array<std::uint8_t, 16>, 5>;
-
-// The five SMS address fields of a 256-byte program header: the SMS centres
-// for mobile phones and for e-mail, then telephone numbers 1 to 3.
-HeaderAddressFields AddressFieldsOf(const std::uint8_t* header);
+// its row (a temperature input's value by the program's `header`).
+bool ResolvedDisplaysSettable(const CMidBlockMap& blocks, const HeaderView& header);
 
 // Whether the numbers a program read back takes from the header's five SMS
 // address fields are ones the SMS settings take.

@@ -42,13 +42,12 @@ int RatioCode(unsigned ratio, int other)
 // An analog input of the second series that measures a temperature (its
 // kind in the header's analog configuration 1 or 2): its value shows four
 // digits.
-bool TemperatureInput(const _compareInput& word)
+bool TemperatureInput(const _compareInput& word, const HeaderView& header)
 {
     const int n = word.mi_SourceNo;
     if (ImageSeries() != 1 || word.mi_SourceType != 'I' || n < 1 || n > 8)
         return false;
-    const std::uint8_t pair = CDecode::m_DecodeParameter.mB_Bytes[size_t(0xDF + (n - 1) / 2)];
-    const int kind = n % 2 ? pair & 0x0F : pair >> 4;
+    const int kind = header.analogInputKind(n);
     return kind == 1 || kind == 2;
 }
 
@@ -56,7 +55,7 @@ bool TemperatureInput(const _compareInput& word)
 // its value in, as its dialog gives it: the set time of a time-switch row,
 // else the pattern of the value's kind and ratio. 0 while the value names a
 // block the second pass has still to resolve.
-unsigned ValuePatternWidth(const ZNTDecodedDisplay& shown)
+unsigned ValuePatternWidth(const ZNTDecodedDisplay& shown, const HeaderView& header)
 {
     const _compareInput& word = shown.word;
     if (word.mi_SourceType == int(kLetterParameter))
@@ -64,7 +63,7 @@ unsigned ValuePatternWidth(const ZNTDecodedDisplay& shown)
     if (shown.setTime)
         return kal::display::kTimePatternWidth;
     CZNTComnInput patterns;
-    patterns.mb_FourDigits = TemperatureInput(word) ? 1 : 0;
+    patterns.mb_FourDigits = TemperatureInput(word, header) ? 1 : 0;
     return unsigned(patterns.mfC_GetDispFormatStr(word.mi_Value, int(shown.ratio)).size());
 }
 
@@ -72,13 +71,20 @@ unsigned ValuePatternWidth(const ZNTDecodedDisplay& shown)
 // its dialog on the controller's series could set, and a value display
 // names what it shows. Nothing that writes programs writes other records,
 // so one that does is not understood.
-int SettableDisplay(const CMidFuncDisplay& m, bool value)
+int SettableDisplay(const CMidFuncDisplay& m)
 {
     ZNTDecodedDisplay shown;
     ReadDecoded(&m, shown);
-    if (value)
-        shown.patternWidth = ValuePatternWidth(shown);
-    return (Named(m.mv.word) || !value) && kal::display::DisplayIsSettable(shown, ImageSeries()) ? 0 : 11;
+    return kal::display::DisplayIsSettable(shown, ImageSeries()) ? 0 : 11;
+}
+// The same of a display that shows a value, whose pattern's width may hang
+// on the kind of analog input the program's `header` gives.
+int SettableValueDisplay(const CMidFuncDisplay& m, const HeaderView& header)
+{
+    ZNTDecodedDisplay shown;
+    ReadDecoded(&m, shown);
+    shown.patternWidth = ValuePatternWidth(shown, header);
+    return Named(m.mv.word) && kal::display::DisplayIsSettable(shown, ImageSeries()) ? 0 : 11;
 }
 
 // The display object: an item of a screen numbered past 1000, which builds
@@ -87,9 +93,7 @@ DisplayMid* MakeDisplay(const RecordReader& rec)
 {
     const bool item = rec.kind() == 34 && (ImageWord(rec.r + 12) & 1) != 0;
     auto* m = new CMidFuncDisplay(rec.id, rec.own() + (item ? 1000 : 0));
-    const std::uint8_t* h = CDecode::m_DecodeParameter.mB_Bytes.data();
-    for (int i = 0; i < 3; ++i)
-        m->mw_Password[size_t(i)] = std::uint16_t(ImageWord(h + 0x77 + 2 * i));
+    m->mw_Password = rec.header.displayPasswords();
     return m;
 }
 
@@ -109,7 +113,7 @@ int FirstValueDecode(const RecordReader& rec, CMidFuncDisplay& m)
 {
     rec.input(&m, 13, 1, m.mv.word);
     m.mv.wordWired = m.mv.word.mi_SourceType != 0;
-    return SettableDisplay(m, true);
+    return SettableValueDisplay(m, rec.header);
 }
 // A gain's value is compared by the ratio the record carries, and by nothing
 // else.
@@ -129,7 +133,7 @@ int FirstDateTimeEncode(const DisplayValues& v, RecordBuilder& r, int option)
 int FirstDateTimeDecode(CMidFuncDisplay& m, int format)
 {
     m.mv.textDateTime = format & 0x08 ? 2 : 1;
-    return SettableDisplay(m, false);
+    return SettableDisplay(m);
 }
 int FirstDateTimeCompare(const DisplayValues& mid, const DisplayValues& block)
 {
@@ -150,7 +154,7 @@ int FirstTextDecode(const RecordReader& rec, CMidFuncDisplay& m, int format)
     if (13 + n > rec.length)
         return 11;
     m.mv.text = QByteArray(reinterpret_cast<const char*>(rec.r + 13), n);
-    return SettableDisplay(m, false);
+    return SettableDisplay(m);
 }
 int FirstTextCompare(const DisplayValues& mid, const DisplayValues& block)
 {
@@ -241,7 +245,7 @@ int SetTimeDecode(const RecordReader& rec, CMidFuncDisplay& m, bool item)
 {
     ReadValue(rec, m, item);
     m.mv.stime = unsigned(rec.byte(14) - 2);
-    return SettableDisplay(m, true);
+    return SettableValueDisplay(m, rec.header);
 }
 int SetTimeCompare(const DisplayValues& mid, const DisplayValues& block)
 {
@@ -274,7 +278,7 @@ int BarGraphDecode(const RecordReader& rec, CMidFuncDisplay& m, unsigned mode, b
     v.gmax = ImageSigned(rec.r + 18);
     v.gmin = ImageSigned(rec.r + 21);
     v.barLength = (mode >> 8) & 0x0F;
-    return SettableDisplay(m, true);
+    return SettableValueDisplay(m, rec.header);
 }
 Diff& BarGraphCompare(Diff& d, const DisplayValues& mid, const DisplayValues& block)
 {
@@ -294,7 +298,7 @@ int ValueDecode(const RecordReader& rec, CMidFuncDisplay& m, unsigned mode, bool
     static constexpr unsigned kRatio[] = {1, 1, 10, 100, 1000};
     const unsigned code = (mode >> 8) & 7;
     m.mv.ratio = code <= 4 ? kRatio[code] : 1;
-    return SettableDisplay(m, true);
+    return SettableValueDisplay(m, rec.header);
 }
 // A value or a bar graph. An item of a screen that shows an analog input
 // keeps only its bar graph: no key check, ratio or passwords.
@@ -324,7 +328,7 @@ int SecondDateTimeEncode(const DisplayValues& v, RecordBuilder& r, int bits)
 int SecondDateTimeDecode(CMidFuncDisplay& m, int low, int item)
 {
     m.mv.textDateTime = low == 0xC0 + item ? 1 : 2;
-    return SettableDisplay(m, false);
+    return SettableDisplay(m);
 }
 int SecondDateTimeCompare(const DisplayValues& mid, const DisplayValues& block)
 {
@@ -352,7 +356,7 @@ int SecondTextDecode(const RecordReader& rec, CMidFuncDisplay& m, unsigned mode,
     v.textDateTime = 0;
     const int count = int(mode >> 8);
     if (low != item && low != 0x20 + item)
-        return SettableDisplay(m, false);
+        return SettableDisplay(m);
     if (count > kal::display::kTextLimit || 16 + count > rec.length)
         return 11;
     v.length = unsigned(rec.byte(14));
@@ -365,7 +369,7 @@ int SecondTextDecode(const RecordReader& rec, CMidFuncDisplay& m, unsigned mode,
         v.scrollVal = unsigned(period);
     }
     v.text = QByteArray(reinterpret_cast<const char*>(rec.r + 16), count);
-    return SettableDisplay(m, false);
+    return SettableDisplay(m);
 }
 int SecondTextCompare(const DisplayValues& mid, const DisplayValues& block)
 {
@@ -470,11 +474,11 @@ bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType)
     return Named(mid.word) || mid.textDateTime != 0;
 }
 
-bool ResolvedDisplaysSettable(const CMidBlockMap& blocks)
+bool ResolvedDisplaysSettable(const CMidBlockMap& blocks, const HeaderView& header)
 {
     for (const auto& e : blocks) {
         const auto* display = dynamic_cast<const CMidFuncDisplay*>(e.value);
-        if (display && Named(display->mv.word) && SettableDisplay(*display, true) != 0)
+        if (display && Named(display->mv.word) && SettableValueDisplay(*display, header) != 0)
             return false;
     }
     return true;

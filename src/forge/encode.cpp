@@ -23,25 +23,6 @@ void Put16(std::uint8_t* at, int value)
     at[0] = std::uint8_t(value & 0xFF);
     at[1] = std::uint8_t((value >> 8) & 0xFF);
 }
-
-// Header fields the caller presets before a pass and the pass keeps.
-struct Presets {
-    std::uint8_t port[2];
-    std::uint8_t gsm[5];
-    std::uint8_t gsmByte;
-    std::uint8_t flags;
-
-    static Presets Save()
-    {
-        const std::uint8_t* h = Header();
-        Presets p{};
-        std::memcpy(p.port, h + 0x7D, 2);
-        std::memcpy(p.gsm, h + 0x83, 5);
-        p.gsmByte = h[0x88];
-        p.flags = h[0xEA];
-        return p;
-    }
-};
 } // namespace
 
 CEncode::CEncode()
@@ -71,54 +52,51 @@ int CEncode::mfi_LinkMemory() const
 
 void CEncode::mf_EncodeHeader(const __UserProgramInfo& info, int stamp)
 {
-    std::uint8_t* h = Header();
-    std::memset(h, 0, kHeaderSize);
+    HeaderWriter h(Header());
+    h.clear();
     mi_PLCType = info.mi_TargetPLC;
-    Put16(h + 0x02, 0x0100);
+    h.setWord(header::kFormat, 0x0100);
     if (stamp)
-        std::memcpy(h + 0x06, info.mB_TimeStamp.data(), 6);
-    std::memcpy(h + 0x0C, info.mC_ProgramName.constData(), size_t(std::min<qsizetype>(info.mC_ProgramName.size(), 32)));
+        h.setBytes(header::kStamp, info.mB_TimeStamp);
+    h.setBytes(header::kName, info.mC_ProgramName.constData(), size_t(info.mC_ProgramName.size()));
     if (info.mi_SummerOn && info.mi_SummerRule >= 0 && info.mi_SummerRule <= 4)
-        h[0x2C] = std::uint8_t(info.mi_SummerRule + 1);
-    h[0x2D] = std::uint8_t(info.mi_SummerStartMonth);
-    h[0x2E] = std::uint8_t(info.mi_SummerStartDay);
-    h[0x2F] = std::uint8_t(info.mi_SummerEndMonth);
-    h[0x30] = std::uint8_t(info.mi_SummerEndDay);
-    h[0x31] = std::uint8_t(info.mi_SummerShift);
-    Put16(h + 0x32, info.mw_Password);
-    h[0x34] = std::uint8_t(info.mi_ModemDelay);
-    if (!info.mC_ModemInit.isEmpty() && info.mC_ModemInit.size() <= 64)
-        std::memcpy(h + 0x35, info.mC_ModemInit.constData(), size_t(info.mC_ModemInit.size()));
-    for (int level = 0; level < 3; ++level)
-        Put16(h + 0x77 + 2 * level, 0xFFFF);
-    h[0x7F] = 2;
-    h[0x80] = 3;
-    h[0xD9] = 0xA7;
+        h.setByte(header::kSummerRule, unsigned(info.mi_SummerRule + 1));
+    h.setByte(header::kSummerStartMonth, unsigned(info.mi_SummerStartMonth));
+    h.setByte(header::kSummerStartDay, unsigned(info.mi_SummerStartDay));
+    h.setByte(header::kSummerEndMonth, unsigned(info.mi_SummerEndMonth));
+    h.setByte(header::kSummerEndDay, unsigned(info.mi_SummerEndDay));
+    h.setByte(header::kSummerShift, unsigned(info.mi_SummerShift));
+    h.setWord(header::kPassword, info.mw_Password);
+    h.setByte(header::kModemDelay, unsigned(info.mi_ModemDelay));
+    if (!info.mC_ModemInit.isEmpty() && info.mC_ModemInit.size() <= header::kModemInit.size)
+        h.setBytes(header::kModemInit, info.mC_ModemInit.constData(), size_t(info.mC_ModemInit.size()));
+    h.setDisplayPasswords({0xFFFF, 0xFFFF, 0xFFFF});
+    h.setWord(header::kFixed, 0x0302);
+    h.setByte(header::kSmsValidity, 0xA7);
     if (theApp().mi_ControllerSeries == 1)
-        h[0xE4] = mf_WriteByte(0, info.mi_CopyProtect);
-    h[0xE5] = std::uint8_t(info.mi_SummerChangeHour);
+        h.setByte(header::kCopyProtect, mf_WriteByte(0, info.mi_CopyProtect));
+    h.setByte(header::kSummerHour, unsigned(info.mi_SummerChangeHour));
     if (info.mi_TargetPLC > 2) {
-        h[0xE6] = std::uint8_t(info.mi_Option1);
-        Put16(h + 0xE7, info.mw_Option2);
-        h[0xE9] = info.mby_Option3;
+        h.setByte(header::kOption1, unsigned(info.mi_Option1));
+        h.setWord(header::kOption2, info.mw_Option2);
+        h.setByte(header::kOption3, info.mby_Option3);
     }
 }
 
 void CEncode::mf_EncodeSecondSeriesHeader(const __UserProgramInfo& info)
 {
-    std::uint8_t* h = Header();
+    HeaderWriter h(Header());
     if (mpC_Virtual)
-        mpC_Virtual->mf_PassParamToForge(h);
+        mpC_Virtual->mf_PassParamToForge(Header());
     if (!(info.mi_Option4 & 1))
-        h[0xEA] |= 0x02;
-    h[0xEB] = std::uint8_t(info.mby_Option5 & 7);
-    for (int i = 0; i < 5; ++i)
-        std::memcpy(h + 0x89 + 16 * i, info.mB_GsmAddress[size_t(i)].data(), 16);
-    h[0xD9] = info.mby_SmsValidity;
-    h[0xDA] = info.mby_RadioClockInput;
-    h[0xDB] = info.mby_RadioClockOn;
-    h[0xDC] = info.mby_RadioClockOffset;
-    std::memcpy(h + 0xDF, info.mB_AnalogInputType.data(), 5);
+        h.setByte(header::kOptionFlags, h.byte(header::kOptionFlags) | header::kNoMenuKeys);
+    h.setByte(header::kOption5, info.mby_Option5 & 7u);
+    h.setSmsAddresses(info.mB_GsmAddress);
+    h.setByte(header::kSmsValidity, info.mby_SmsValidity);
+    h.setByte(header::kRadioClockInput, info.mby_RadioClockInput);
+    h.setByte(header::kRadioClockOn, info.mby_RadioClockOn);
+    h.setByte(header::kRadioClockOffset, info.mby_RadioClockOffset);
+    h.setBytes(header::kAnalogInputs, info.mB_AnalogInputType);
 }
 
 int CEncode::mfi_EncodeBlocks(CZNTBlockMap& blocks, int linkMemory)
@@ -138,7 +116,7 @@ int CEncode::mfi_EncodeBlocks(CZNTBlockMap& blocks, int linkMemory)
         if (size > limit)
             return kErrTooLarge;
     }
-    Put16(Header() + 0x04, count);
+    HeaderWriter(Header()).setWord(header::kRecordCount, unsigned(count));
     mi_PLCUsedResource = size;
     return 1;
 }
@@ -147,23 +125,20 @@ int CEncode::mfi_GenerateExecuteCode(int simulator, const __UserProgramInfo* inf
                                      CZNTConnectMap& wires, int stamp)
 {
     std::lock_guard lock(mf_Lock());
-    const Presets presets = Presets::Save();
+    HeaderWriter h(Header());
+    const HeaderPresets presets = HeaderPresets::ReadFrom(h);
     mf_EncodeHeader(*info, stamp);
-    std::uint8_t* h = Header();
-    std::memcpy(h + 0x7D, presets.port, 2);
+    presets.writePort(h);
     const bool second = IsSecondSeries(info->mi_TargetPLC);
     if (second) {
-        h[0x88] = presets.gsmByte;
-        h[0xEA] = presets.flags;
-        std::memcpy(h + 0x83, presets.gsm, 5);
+        presets.writeGsm(h);
         mf_EncodeSecondSeriesHeader(*info);
     }
     // The display passwords guard the display blocks' key combination: a
     // program without a display block carries none.
     for (const auto& entry : blocks)
         if (entry.value->IsA() == TypeCode::Display) {
-            for (int level = 0; level < 3; ++level)
-                Put16(h + 0x77 + 2 * level, info->mw_DisplayPasswords[size_t(level)]);
+            h.setDisplayPasswords(info->mw_DisplayPasswords);
             break;
         }
     mi_PLCUsedResource = 0;
@@ -171,7 +146,8 @@ int CEncode::mfi_GenerateExecuteCode(int simulator, const __UserProgramInfo* inf
     mui_CGError = 0;
     mi_ErrObjId = -1;
     mB_ExecuteCode.fill(0);
-    const int linkMemory = second && (h[0xDE] == 1 || h[0xDE] == 2) ? h[0xDE] : 0;
+    const int memory = int(h.byte(header::kLinkMemory));
+    const int linkMemory = second && (memory == 1 || memory == 2) ? memory : 0;
     if (const int result = mfi_EncodeBlocks(blocks, linkMemory); result != 1) {
         mui_CGError = unsigned(result);
         return result;
@@ -182,7 +158,7 @@ int CEncode::mfi_GenerateExecuteCode(int simulator, const __UserProgramInfo* inf
         mf_WriteWordVirtualDevice(mB_ExecuteCode.data());
         summed = kLinkTableEnd;
     }
-    Put16(h, mf_CalcSum(summed));
+    h.setWord(header::kSum, mf_CalcSum(summed));
     const int capacity = theApp().mi_ControllerSeries == 1 ? 5000 : 1500;
     if (mi_PLCUsedResource > capacity) {
         mui_CGError = kErrTooLarge;
@@ -231,7 +207,7 @@ void CEncode::mf_WriteWordVirtualDevice(std::uint8_t* code)
 std::uint16_t CEncode::mf_CalcSum(int codeBytes)
 {
     std::uint16_t sum = 0;
-    for (int i = 2; i < kHeaderSize; ++i)
+    for (int i = header::kFormat.at; i < kHeaderSize; ++i)
         sum = std::uint16_t(sum + Header()[i]);
     for (int i = 0; i < codeBytes && i < kCodeSize; ++i)
         sum = std::uint16_t(sum + mB_ExecuteCode[size_t(i)]);
@@ -251,7 +227,7 @@ void CEncode::mf_GetExeCodeInfo(std::uint8_t*& address, int& size, int& used)
     used = mi_PLCUsedResource;
 }
 
-std::uint16_t CEncode::mf_GetExePassword() { return std::uint16_t(Header()[0x32] | Header()[0x33] << 8); }
+std::uint16_t CEncode::mf_GetExePassword() { return std::uint16_t(HeaderView(Header()).word(header::kPassword)); }
 
 int CEncode::mfi_EncodePLCSingleObject(CZNTBlockItem* block, std::uint8_t* dest)
 {

@@ -171,15 +171,12 @@ ZNTSmsSettings SmsSettingsRead(const std::array<kal::display::ZNTAddressField, 5
     return settings;
 }
 
-const std::uint8_t* ProgramHeader() { return CDecode::m_DecodeParameter.mB_Bytes.data(); }
-
 // The SMS block's object keeps the program's SMS settings as the header has them.
 CMidFunc<SmsValues>* SmsMake(const RecordReader& rec)
 {
     auto* m = new CMidFuncGSMSMS(rec.id, rec.own());
-    const HeaderAddressFields fields = AddressFieldsOf(ProgramHeader());
-    std::copy(fields.begin(), fields.end(), m->mB_Address.begin());
-    m->mui_ValidVal = ProgramHeader()[0xD9];
+    m->mB_Address = rec.header.smsAddresses();
+    m->mui_ValidVal = rec.header.smsValidity();
     return m;
 }
 
@@ -208,7 +205,7 @@ int EmailDecode(const RecordReader& rec, CMidFunc<SmsValues>& m)
     v.email = QByteArray(reinterpret_cast<const char*>(rec.r + 12), n);
     // The block is written again to the destination the program's numbers
     // give its row: one whose number is empty would send elsewhere.
-    const ZNTSmsSettings settings = SmsSettingsRead(AddressFieldsOf(ProgramHeader()), ProgramHeader()[0xD9]);
+    const ZNTSmsSettings settings = SmsSettingsRead(rec.header.smsAddresses(), rec.header.smsValidity());
     const int row = kal::display::RowOfDestination(settings, v.destination);
     return kal::display::DestinationOfRow(settings, row) == v.destination ? 0 : 11;
 }

@@ -3,6 +3,7 @@
 // described kind's fields from it: the inverse of EncodeRecord.
 #include "forge/decode.h"
 #include "forge/exprtokens.h"
+#include "forge/programheader.h"
 #include "forge/recordlayout.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace kal::forge {
 
 struct RecordReader {
     CDecode& d;
+    const HeaderView& header; // of the program the record is read from
     const std::uint8_t* r;
     int length;
     int id;

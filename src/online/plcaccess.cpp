@@ -277,14 +277,16 @@ bool CZNTPLCAccess::mfb_GenerateCode(CEncode& encode, CFBDDoc& doc, int simulato
     __UserProgramInfo info;
     mf_MakeUserProgramInfo(info, doc);
     encode.mf_GetmE_Virtual(doc.mfpC_GetVirtualDevice());
-    auto& header = CEncode::mfS_GetExePara()->mB_Bytes;
-    header[0x7D] = std::uint8_t(doc.mw_ComFormat & 0xFF);
-    header[0x7E] = std::uint8_t(doc.mw_ComFormat >> 8);
     doc.mf_sPinCode();
     const ZNTGsmHeaderBytes gsm = GsmHeaderBytes(doc);
-    header[0x88] = gsm.remoteAccess;
-    header[0xEA] = gsm.pinInQuotes;
-    std::copy(gsm.packedPin.begin(), gsm.packedPin.end(), header.begin() + 0x83);
+    kal::forge::HeaderPresets presets;
+    presets.port = {std::uint8_t(doc.mw_ComFormat & 0xFF), std::uint8_t(doc.mw_ComFormat >> 8)};
+    presets.remoteAccess = gsm.remoteAccess;
+    presets.flags = gsm.pinInQuotes;
+    presets.gsmPin = gsm.packedPin;
+    kal::forge::HeaderWriter header(CEncode::mfS_GetExePara()->mB_Bytes.data());
+    presets.writePort(header);
+    presets.writeGsm(header);
     const int result = encode.mfi_GenerateExecuteCode(simulator, &info, *doc.mf_GetBlockItemsMap(),
                                                       doc.mf_GetConnectItemsMap(), withStamp);
     if (result == 1)
