@@ -5,7 +5,8 @@
 // (the new blocks placed between the old ones, every wire routed again).
 // Arguments: the number of blocks, and for the read-back the controller
 // series (0 first, 1 second). Aim: 64 blocks under 50 ms, and at most four
-// times the time of 16.
+// times the time of 16. The wizard numbers its blocks up to 64 only, so its
+// largest sheet holds 56 blocks and leaves the result room for its own.
 #include "common/benchmain.h"
 #include "common/randomdesign.h"
 #include "common/randomprogram.h"
@@ -29,6 +30,7 @@
 #include "online/plcaccess.h"
 #include "online/plcreader.h"
 #include "wizard/apply/wizardapply.h"
+#include "wizard/model/wizservices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +95,8 @@ bool writeImage(int type, int blocks)
 }
 
 // The program the decoder's buffers hold, decoded and built into a new
-// program as Read from Controller builds it without a stored copy.
+// program as Read from Controller builds it without a stored copy; none
+// when a block could not be made.
 CZNTProgram readBack(CZNTPLCReader& reader, int type)
 {
     openControllerType(type);
@@ -101,7 +104,8 @@ CZNTProgram readBack(CZNTPLCReader& reader, int type)
     if (reader.mfi_Decode() != 0)
         return {};
     reader.mp_Doc = program.mp_Fbd.get();
-    reader.mfi_BuildDocument();
+    if (reader.mfi_BuildDocument() != 1)
+        return {};
     return program;
 }
 
@@ -122,7 +126,11 @@ void BM_ReadBackDrawing(benchmark::State& state)
     for (auto _ : state) {
         CZNTPLCReader reader;
         CZNTProgram program = readBack(reader, type);
-        wires = program ? wireCount(program) : 0;
+        if (!program) {
+            state.SkipWithError("the program was not built");
+            break;
+        }
+        wires = wireCount(program);
         state.PauseTiming();
         program.mf_Close();
         state.ResumeTiming();
@@ -154,6 +162,10 @@ void BM_WizardApply(benchmark::State& state)
     }
     CZNTPLCReader reader;
     CZNTProgram sheet = readBack(reader, type);
+    if (!sheet) {
+        state.SkipWithError("the program was not built");
+        return;
+    }
     const QByteArray contents = CZNTProgramFile::mfC_WriteContents(*sheet.mp_Hmi);
     const unsigned out = freeOutput(*sheet.mp_Fbd);
     sheet.mf_Close();
@@ -161,21 +173,25 @@ void BM_WizardApply(benchmark::State& state)
         state.SkipWithError("the program drives every output");
         return;
     }
-    int wires = 0;
+    int before = 0, after = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CZNTProgram program = CZNTProgramFile::mfC_OpenContents(contents, QString(), &programServices().services);
+        before = wireCount(program);
         std::mt19937 random(kSeed);
+        kal::wizard::ClearWizardAborted(); // each run of the wizard starts anew
         state.ResumeTiming();
         kal::testfakes::ApplyRandomDesign(*program.mp_Fbd, random, out);
         state.PauseTiming();
-        wires = wireCount(program);
+        after = wireCount(program);
         program.mf_Close();
         state.ResumeTiming();
     }
-    state.counters["wires"] = wires;
+    if (after <= before)
+        state.SkipWithError("the wizard result was not applied");
+    state.counters["wires"] = after;
 }
-BENCHMARK(BM_WizardApply)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WizardApply)->Arg(16)->Arg(32)->Arg(56)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
