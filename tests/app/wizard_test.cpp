@@ -19,6 +19,7 @@
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/savereopen.h"
+#include "common/userinput.h"
 #include "sim/scan.h"
 #include "sim/simport.h"
 #include "model/fbdbaserect.h"
@@ -355,7 +356,7 @@ TEST_F(WizardRun, TimeSwitchTabDrivesTheChainWithANewTimeSwitch)
         QTabBar* bar = set->Tabs()->tabBar();
         ASSERT_EQ(bar->count(), 4);
         EXPECT_EQ(bar->tabText(3), LoadString(24653));
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        kal::testfakes::ClickTab(bar, 3);
         EXPECT_EQ(set->GuidanceLabel()->text(), LoadString(30376));
         auto* tab = dynamic_cast<CTimeSwitchTab*>(set->Tab(3));
         ASSERT_NE(tab, nullptr);

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QString>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -107,6 +109,20 @@ inline void PickInList(QComboBox* combo, int row)
     for (int i = 0; i < row; ++i)
         QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Return);
+}
+
+// Clicks the tab at `index` in the middle of its label.
+inline void ClickTab(QTabBar* bar, int index)
+{
+    ASSERT_TRUE(bar);
+    ASSERT_LT(index, bar->count());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+inline void ClickTab(QTabWidget* tabs, int index)
+{
+    ASSERT_TRUE(tabs);
+    ClickTab(tabs->tabBar(), index);
 }
 
 } // namespace kal::testfakes

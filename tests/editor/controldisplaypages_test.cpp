@@ -19,6 +19,7 @@
 
 namespace {
 
+using kal::testfakes::ClickTab;
 using kal::testfakes::TypeOver;
 
 using kal::testfakes::WhenDialog;
@@ -32,12 +33,6 @@ protected:
         for (int i = 0; i < b->count(); ++i)
             out << b->itemText(i);
         return out;
-    }
-    static void clickTab(QDialog* d, int index)
-    {
-        auto* tabs = d->findChild<QTabBar*>();
-        ASSERT_TRUE(tabs);
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     }
 };
 
@@ -68,7 +63,7 @@ TEST_F(ControlDisplayPages, EachPageKeepsItsCommentAndOkRefreshesTheUsedMemory)
             cancelText = c->text();
         TypeOver(comment, "Main");
         QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(6, show->height() / 2));
-        clickTab(d, 1);
+        ClickTab(d->findChild<QTabBar*>(), 1);
         label7 = d->findChild<QLabel*>("IDC_8484")->text();
         targets7 = items(box(d, 8478));
         comment7 = comment->text();

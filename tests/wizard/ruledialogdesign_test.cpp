@@ -6,6 +6,7 @@
 
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "wizard/model/blockset.h"
 #include "wizard/model/circuitnode.h"
 #include "wizard/model/wizbool.h"
@@ -105,13 +106,6 @@ std::vector<std::pair<int, std::string>> RulesOf(CSetRuleTab* tab)
     return out;
 }
 
-// Clicks the tab of the tab control at `index` as the user does.
-void PickTab(QTabWidget* tabs, int index)
-{
-    QTabBar* bar = tabs->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
 } // namespace ruledesign_check
 
 namespace ruledesign_check {
@@ -204,12 +198,12 @@ TEST_F(RuleDialogDesign, LevelInputLosesItsPulseWhenApplied)
     CRuleSetDlg dlg(&design, boolItem, nullptr);
     kal::testfakes::WhenDialog([&](QDialog* d) {
         EXPECT_EQ(dlg.GetInputMode(0), 1) << "a pulse with a source judges by changes";
-        PickTab(dlg.Tabs(), 1);
+        kal::testfakes::ClickTab(dlg.Tabs(), 1);
         QTest::mouseClick(dlg.PatternTab()->Level(0), Qt::LeftButton);
         EXPECT_EQ(dlg.GetInputMode(0), 0);
         ASSERT_TRUE(dlg.ItemNode()->GetNeighbour(0));
         EXPECT_FALSE(dlg.ItemNode()->GetNeighbour(0)->GetItem()->IsEdgeItem()) << "the picture drops the pulse";
-        PickTab(dlg.Tabs(), 0);
+        kal::testfakes::ClickTab(dlg.Tabs(), 0);
         ClickNode(dlg, dlg.PicturedNode(0));
         ClickNode(dlg, dlg.ItemNode());
         QTest::mouseClick(dlg.RuleTab()->SetRuleButton(), Qt::LeftButton);
@@ -261,7 +255,7 @@ TEST_F(RuleDialogDesign, RuleWarningsCarryTheirCaption)
         EXPECT_EQ(messages.last().stringId, 24668u);
         EXPECT_EQ(messages.last().captionId, 24660u);
         // Input 0 turned to changes against its ON rule: the conflict warning.
-        PickTab(dlg.Tabs(), 1);
+        kal::testfakes::ClickTab(dlg.Tabs(), 1);
         messages.answer(kal::platform::IdCancel);
         QTest::mouseClick(dlg.PatternTab()->Edge(0), Qt::LeftButton);
         ASSERT_EQ(messages.shown().size(), 2u);
@@ -281,7 +275,7 @@ TEST_F(RuleDialogDesign, PulsesOfTheDialogLeaveTheDesignWithIt)
     {
         CRuleSetDlg dlg(&design, boolItem, nullptr);
         kal::testfakes::WhenDialog([&](QDialog* d) {
-            PickTab(dlg.Tabs(), 1);
+            kal::testfakes::ClickTab(dlg.Tabs(), 1);
             QTest::mouseClick(dlg.PatternTab()->Edge(0), Qt::LeftButton);
             QTest::mouseClick(dlg.PatternTab()->Edge(1), Qt::LeftButton);
             ASSERT_TRUE(dlg.ItemNode()->GetNeighbour(0)->GetItem()->IsEdgeItem());
@@ -310,10 +304,10 @@ TEST_F(RulesListEditing, ModifyingARuleByItsPicture)
     boolItem->SetRules({{0, a.get()}});
     CRuleSetDlg dlg(&design, boolItem, nullptr);
     kal::testfakes::WhenDialog([&](QDialog* d) {
-        PickTab(dlg.Tabs(), 1);
+        kal::testfakes::ClickTab(dlg.Tabs(), 1);
         QTest::mouseClick(dlg.PatternTab()->Edge(2), Qt::LeftButton);
         ASSERT_EQ(dlg.GetInputMode(2), CRuleSetDlg::Edge);
-        PickTab(dlg.Tabs(), 0);
+        kal::testfakes::ClickTab(dlg.Tabs(), 0);
         ASSERT_EQ(dlg.RuleWindow()->Rows().size(), 1u);
         CRuleView* row = dlg.RuleWindow()->Rows()[0];
         CRule* rule = dlg.RuleTab()->GetRule(0);

@@ -4,6 +4,7 @@
 #include "wizardprogramtest.h"
 
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "wizard/model/blockset.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizservices.h"
@@ -51,8 +52,7 @@ protected:
         for (int i = 0; i < page->TabCount(); ++i) {
             if (page->Tab(i)->TabType() != type)
                 continue;
-            QTabBar* bar = tabs->tabBar();
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            kal::testfakes::ClickTab(tabs, i);
             QApplication::processEvents();
             return page->Tab(i);
         }

@@ -5,6 +5,7 @@
 // and Clear buttons of the parameter page.
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "wizardprogramtest.h"
 
 #include "blocks/logic/delay.h"
@@ -124,8 +125,7 @@ protected:
     // The tab at `position` of the current signal page, by a click on its title.
     void showTab(int position)
     {
-        QTabBar* bar = page<CSelectSignalPage>()->Tabs()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(position).center());
+        kal::testfakes::ClickTab(page<CSelectSignalPage>()->Tabs(), position);
         QApplication::processEvents();
     }
     static QPoint binCentre(QWidget* in, QLabel* bin) { return in->mapFromGlobal(bin->mapToGlobal(bin->rect().center())); }

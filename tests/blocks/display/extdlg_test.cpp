@@ -13,6 +13,7 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
 #include "model/pin.h"
@@ -332,7 +333,7 @@ TEST_F(DisplayExtDialog, AnotherTabsRowComesDownWithAWordWhy)
             if (tabs->tabText(t) == QString::fromLatin1(other->mf_GetDeviceName()))
                 tab = t;
         ASSERT_GE(tab, 0);
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        kal::testfakes::ClickTab(tabs, tab);
         ASSERT_EQ(tabs->currentIndex(), tab);
         EXPECT_EQ(text(d, D::IDC_SET_TIME), QStringLiteral("7"));
         messages.clear();

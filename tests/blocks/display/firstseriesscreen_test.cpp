@@ -9,6 +9,7 @@
 #include "blocks/logic/flicker.h"
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
+#include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "model/comninput.h"
 
@@ -98,10 +99,6 @@ protected:
     static void ok(QDialog& d) { d.findChild<QAbstractButton*>(QStringLiteral("IDOK"))->click(); }
     static void cancel(QDialog& d) { d.findChild<QAbstractButton*>(QStringLiteral("IDCANCEL"))->click(); }
     static QTabBar* tabs(QDialog& d) { return d.findChild<QTabBar*>(QStringLiteral("IDC_8249")); }
-    static void pickTab(QDialog& d, int i)
-    {
-        QTest::mouseClick(tabs(d), Qt::LeftButton, {}, tabs(d)->tabRect(i).center());
-    }
     static QString pattern(int kind, unsigned ratio) { return CZNTComnInput().mfC_GetDispFormatStr(kind, int(ratio)); }
 };
 
@@ -301,7 +298,7 @@ TEST_F(FirstSeriesScreen, AnEmptiedPositionLeftByATabChangeIsNotTaken)
             line(dlg, id)->selectAll();
             line(dlg, id)->del();
         }
-        pickTab(dlg, 1);
+        ClickTab(tabs(dlg), 1);
         ok(dlg);
         EXPECT_FALSE(dlg.isVisible());
     });
@@ -388,16 +385,16 @@ TEST_F(FirstSeriesScreen, TabsKeepTheirEditsAndOkWritesTheWholeGroup)
     ASSERT_GE(wire, 0);
     const auto script = [&](QDialog& dlg) {
         TypeInto(dlg, 8250, QStringLiteral("DDD"));
-        pickTab(dlg, 0);
+        ClickTab(tabs(dlg), 0);
         EXPECT_EQ(line(dlg, 8250)->text(), QStringLiteral("AAA"));
         EXPECT_TRUE(red(dlg, 0, 0));
         TypeInto(dlg, 8190, QStringLiteral("3"));
         TypeInto(dlg, 8025, QStringLiteral("first"));
-        pickTab(dlg, 1);
+        ClickTab(tabs(dlg), 1);
         EXPECT_EQ(line(dlg, 8250)->text(), QStringLiteral("BBBBBBBBBB")) << "not cut on a tab change";
-        pickTab(dlg, 2);
+        ClickTab(tabs(dlg), 2);
         EXPECT_EQ(line(dlg, 8250)->text(), QStringLiteral("DDD"));
-        pickTab(dlg, 0);
+        ClickTab(tabs(dlg), 0);
         EXPECT_EQ(line(dlg, 8190)->text(), QStringLiteral("3"));
     };
     edit(c, [&](QDialog& dlg) {
@@ -437,10 +434,10 @@ TEST_F(FirstSeriesScreen, EachTabShowsAndKeepsItsOwnDisplayOptions)
     a->mf_SetCommentInfo("a", 1, 1, 1);
     b->mf_SetCommentInfo("b", 0, 0, 0);
     edit(a, [&](QDialog& dlg) {
-        pickTab(dlg, 1);
+        ClickTab(tabs(dlg), 1);
         for (int id : {8026, 8028, 8030})
             EXPECT_FALSE(button(dlg, id)->isChecked()) << id;
-        pickTab(dlg, 0);
+        ClickTab(tabs(dlg), 0);
         for (int id : {8026, 8028, 8030})
             EXPECT_TRUE(button(dlg, id)->isChecked()) << id;
         ok(dlg);

@@ -439,8 +439,7 @@ TEST_F(ScreenGroupTabs, EachTabShowsAndKeepsItsOwnDisplayOptions)
     d5->mf_SetCommentInfo("five", 0, 0, 0);
     d12->mf_SetCommentInfo("twelve", 1, 1, 1);
     const auto pickTab = [](QDialog* d, int i) {
-        auto* bar = d->findChild<QTabBar*>(QStringLiteral("IDC_8249"));
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        kal::testfakes::ClickTab(d->findChild<QTabBar*>(QStringLiteral("IDC_8249")), i);
     };
     EXPECT_TRUE(edit(d12, [&](QDialog* d) {
         pickTab(d, 0);
