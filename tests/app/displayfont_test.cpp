@@ -43,9 +43,7 @@ bool pickInFontLists(QWidget* d, const QString& text)
     for (QListView* list : d->findChildren<QListView*>())
         for (int row = 0; row < list->model()->rowCount(); ++row)
             if (list->model()->index(row, 0).data().toString() == text) {
-                const QModelIndex index = list->model()->index(row, 0);
-                list->scrollTo(index);
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+                kal::testfakes::ClickCell(list, row);
                 return true;
             }
     return false;

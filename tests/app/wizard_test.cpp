@@ -90,13 +90,6 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000)
     return true;
 }
 
-void ClickRow(QListWidget* list, int row)
-{
-    ASSERT_GE(row, 0);
-    const QRect r = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 int RowWithText(QListWidget* list, const QString& text)
 {
     for (int i = 0; i < list->count(); ++i)
@@ -161,8 +154,8 @@ protected:
     static void putIcon(CTerminalTab* tab, const QString& icon, const QString& name)
     {
         if (!icon.isEmpty())
-            ClickRow(tab->IconList(), RowWithText(tab->IconList(), icon));
-        ClickRow(tab->TerminalList(), tab->RowOf(name));
+            kal::testfakes::ClickCell(tab->IconList(), RowWithText(tab->IconList(), icon));
+        kal::testfakes::ClickCell(tab->TerminalList(), tab->RowOf(name));
         QApplication::processEvents();
     }
 

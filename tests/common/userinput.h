@@ -4,6 +4,7 @@
 // a radio button on its box, pick a row in a list's drop-down. Controls are found by object name ("IDOK") or by
 // id ("IDC_<id>"), as the dialogs name them.
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,6 +110,22 @@ inline void PickInList(QComboBox* combo, int row)
     for (int i = 0; i < row; ++i)
         QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Return);
+}
+
+// Clicks the cell of `index` in its middle, scrolled into sight first as the
+// user scrolls to a row before clicking it.
+inline void ClickCell(QAbstractItemView* view, const QModelIndex& index)
+{
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(index.isValid()) << "no cell " << index.row() << "," << index.column();
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+inline void ClickCell(QAbstractItemView* view, int row, int column = 0)
+{
+    ASSERT_TRUE(view);
+    ClickCell(view, view->model()->index(row, column));
 }
 
 // Clicks the tab at `index` in the middle of its label.

@@ -4,6 +4,7 @@
 #include "editorshell.h"
 
 #include "common/modaldialogs.h"
+#include "common/userinput.h"
 #include "editor/setconnectiondlg.h"
 #include "kinds/blockkinds.h"
 
@@ -14,6 +15,7 @@
 
 namespace {
 
+using kal::testfakes::ClickCell;
 using kal::testfakes::WhenDialog;
 
 class DisplaySourceChoice : public EditorShell {
@@ -50,11 +52,6 @@ protected:
         // on the button's mark: a short caption leaves the middle of the row dead
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
     }
-    static void clickRow(QTreeWidget* l, int row)
-    {
-        const QRect r = l->visualItemRect(l->topLevelItem(row));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
-    }
     static bool okOn(QDialog* d) { return control(d, "IDOK")->isEnabled(); }
     // Opens the display manager with a double click on its button and runs
     // `act` in it.
@@ -65,12 +62,7 @@ protected:
         const DocRect r = view()->mfC_DispMgrButton();
         ASSERT_TRUE(view()->mfb_OpenDisplayManagerAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
     }
-    static void gridClick(QDialog* d, int row, int col)
-    {
-        auto* g = d->findChild<QTableWidget*>("IDC_8524");
-        const QRect r = g->visualRect(g->model()->index(row, col));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    static void gridClick(QDialog* d, int row, int col) { ClickCell(d->findChild<QTableWidget*>("IDC_8524"), row, col); }
 };
 
 TEST_F(DisplaySourceChoice, ConnectBindsTheDisplayAndReopensOnItsSource)
@@ -98,7 +90,7 @@ TEST_F(DisplaySourceChoice, ConnectBindsTheDisplayAndReopensOnItsSource)
         // a click below the rows leaves no row selected
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(10, l->viewport()->height() - 3));
         noRowOk = okOn(c);
-        clickRow(l, 1);
+        ClickCell(l, 1);
         rowOk = okOn(c);
         QTest::mouseClick(control(c, "IDOK"), Qt::LeftButton);
     });
@@ -154,7 +146,7 @@ TEST_F(DisplaySourceChoice, ChoosingFunctionBlocksEmptiesTheUndoBufferAndRunning
         help = control(d, "IDC_8461") ? control(d, "IDC_8461")->text() : QString();
         choose(d, 8536);
         okRunning = okOn(d);
-        clickRow(sources(d), 0);
+        ClickCell(sources(d), 0);
         okAfterClick = okOn(d);
         d->reject();
     });

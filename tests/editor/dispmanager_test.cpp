@@ -80,12 +80,7 @@ protected:
     {
         return enabled(dlg, QStringLiteral("IDC_%1").arg(id).toLatin1().constData());
     }
-    static void cell(CZNTDisplayManagerDlg& dlg, int row, int col)
-    {
-        QTableWidget* grid = dlg.mfp_GetGrid();
-        const QRect r = grid->visualItemRect(grid->item(row, col));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    static void cell(CZNTDisplayManagerDlg& dlg, int row, int col) { kal::testfakes::ClickCell(dlg.mfp_GetGrid(), row, col); }
     // A hand's double click: the first click selects, the second opens.
     static void doubleClickCell(CZNTDisplayManagerDlg& dlg, int row, int col)
     {

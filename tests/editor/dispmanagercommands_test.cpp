@@ -5,6 +5,7 @@
 
 #include "common/modaldialogs.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 #include "model/dispmanager.h"
 #include "editor/dispmanagerdlg.h"
 #include "editor/dispmanageredit.h"
@@ -44,11 +45,7 @@ protected:
         ASSERT_TRUE(b && b->isEnabled()) << id;
         QTest::mouseClick(b, Qt::LeftButton);
     }
-    static void cell(QDialog* d, int row, int col)
-    {
-        const QRect r = grid(d)->visualRect(grid(d)->model()->index(row, col));
-        QTest::mouseClick(grid(d)->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    static void cell(QDialog* d, int row, int col) { kal::testfakes::ClickCell(grid(d), row, col); }
     // Add, Copy, Paste, Open, Delete, Connect.
     static std::vector<bool> states(QDialog* d)
     {

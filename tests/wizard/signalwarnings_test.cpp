@@ -60,12 +60,7 @@ protected:
     }
     void ClickRow(QListWidget* list, int row)
     {
-        QRect r = list->visualItemRect(list->item(row));
-        if (!r.isValid() || !list->viewport()->rect().contains(r.center())) {
-            list->scrollToItem(list->item(row));
-            r = list->visualItemRect(list->item(row));
-        }
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        kal::testfakes::ClickCell(list, row);
         QApplication::processEvents();
     }
 

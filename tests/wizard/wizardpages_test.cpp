@@ -66,8 +66,7 @@ using kal::platform::IdYes;
 
 void ClickRow(QListWidget* list, int row)
 {
-    ASSERT_GE(row, 0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    kal::testfakes::ClickCell(list, row);
     QApplication::processEvents();
 }
 

@@ -11,6 +11,7 @@
 #include "blocks/display/summertimedlgs.h"
 #include "blocks/logic/booldialog.h"
 #include "common/scripteddialogs.h"
+#include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "model/fbdbaserect.h"
 
@@ -40,12 +41,7 @@ QString cell(QDialog& d, int line, int column)
     return item ? item->text() : QString();
 }
 
-void clickLine(QDialog& d, int line)
-{
-    QTableWidget* g = grid(d);
-    const QRect r = g->visualRect(g->model()->index(line, 1));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-}
+void clickLine(QDialog& d, int line) { kal::testfakes::ClickCell(grid(d), line, 1); }
 
 void typeSpin(QDialog& d, int id, int value)
 {

@@ -9,6 +9,7 @@
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "model/fbddoc.h"
 #include "model/services.h"
 
@@ -94,10 +95,7 @@ protected:
     // A click on a line of the grid, as the mouse makes it.
     void clickLine(int line)
     {
-        QTableWidget* g = grid();
-        const QModelIndex index = g->model()->index(line, 1);
-        g->scrollTo(index);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
+        kal::testfakes::ClickCell(grid(), line, 1);
         ASSERT_EQ(dialog().mfi_CurrentLine(), line);
     }
 

@@ -4,6 +4,7 @@
 #include "blocks/logic/funcbool.h"
 #include "common/appstateguard.h"
 #include "common/scripteddialogs.h"
+#include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "kinds/blockkinds.h"
 #include "model/connect.h"
@@ -27,11 +28,7 @@ protected:
         ASSERT_NE(block->mfpC_GetPinObj(0)->mfi_GetWireId(), -1);
     }
     static QListWidget* row(QDialog& d) { return d.findChild<QListWidget*>("IDC_1057"); }
-    static void clickItem(QDialog& d, int i)
-    {
-        QListWidget* r = row(d);
-        QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, r->visualItemRect(r->item(i)).center());
-    }
+    static void clickItem(QDialog& d, int i) { kal::testfakes::ClickCell(row(d), i); }
     static std::vector<int> chosen(QDialog& d)
     {
         std::vector<int> out;
