@@ -6,6 +6,7 @@
 #include "app/commandids.h"
 #include "common/modaldialogs.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -34,11 +35,7 @@ protected:
     }
     static void typeInto(QDialog* d, const char* name, const QString& text)
     {
-        auto* spin = d->findChild<QSpinBox*>(name);
-        ASSERT_NE(spin, nullptr) << name;
-        spin->setFocus();
-        spin->selectAll();
-        QTest::keyClicks(spin, text);
+        kal::testfakes::TypeOver(kal::testfakes::Control<QSpinBox>(d, name), text);
     }
     void SetUp() override
     {

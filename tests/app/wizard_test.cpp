@@ -329,10 +329,7 @@ TEST_F(WizardRun, TimeSwitchTabDrivesTheChainWithANewTimeSwitch)
     dialogs.next([](QDialog& d) {
         kal::testfakes::ClickControl(d, CZNTWeekDlg::kDayIds[0]);
         for (auto [id, value] : {std::pair{int(CZNTWeekDlg::IDC_HOUR), 7}, {int(CZNTWeekDlg::IDC_MINUTE), 5}}) {
-            auto* spin = d.findChild<QSpinBox*>(QStringLiteral("IDC_%1").arg(id));
-            ASSERT_TRUE(spin);
-            spin->selectAll();
-            QTest::keyClicks(spin, QString::number(value));
+            kal::testfakes::TypeOver(kal::testfakes::ControlOfId<QSpinBox>(d, id), QString::number(value));
         }
         kal::testfakes::ClickControl(d, CZNTWeekDlg::IDC_ON);
         d.findChild<QPushButton*>(QStringLiteral("IDOK"))->click();

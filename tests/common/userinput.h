@@ -5,6 +5,7 @@
 // id ("IDC_<id>"), as the dialogs name them.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +51,15 @@ inline void TypeOver(QLineEdit* edit, const QString& text)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+}
+
+// The same on a spin box: focused, all of its text selected, `text` typed.
+inline void TypeOver(QAbstractSpinBox* spin, const QString& text)
+{
+    ASSERT_TRUE(spin);
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
 }
 
 // The same on the edit of this object name ("IDC_8457").

@@ -95,12 +95,6 @@ protected:
         EXPECT_TRUE(w) << id;
         return w;
     }
-    static void type(QDialog& d, int id, const QString& text)
-    {
-        auto* edit = find<QLineEdit>(d, id);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
     static QString text(QDialog& d, int id) { return find<QLineEdit>(d, id)->text(); }
     static void press(QDialog& d, const char* name) { d.findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
 };
@@ -120,9 +114,9 @@ TEST_F(DisplayExtDialog, TheScreensBlocksAreTabsCancelKeepsThemOkWritesThemAll)
         const char* texts[3] = {"ONE", "TWO", "THREE"};
         for (int t = 0; t < 3; ++t) {
             tabs->setCurrentIndex(t);
-            type(d, CZNTFuncDisplayExtDlg::IDC_L, QStringLiteral("6"));
-            type(d, CZNTFuncDisplayExtDlg::IDC_TEXT, QString::fromLatin1(texts[t]));
-            type(d, CZNTFuncDisplayExtDlg::IDC_Y, QString::number(t + 1));
+            kal::testfakes::TypeInto(d, CZNTFuncDisplayExtDlg::IDC_L, QStringLiteral("6"));
+            kal::testfakes::TypeInto(d, CZNTFuncDisplayExtDlg::IDC_TEXT, QString::fromLatin1(texts[t]));
+            kal::testfakes::TypeInto(d, CZNTFuncDisplayExtDlg::IDC_Y, QString::number(t + 1));
         }
         auto* grid = d.findChild<CZNTLcdGrid*>(QStringLiteral("IDC_8488"));
         EXPECT_EQ(grid->mfC_Text().left(36), QStringLiteral("ONE         TWO         THREE       "));
@@ -169,9 +163,9 @@ TEST_F(DisplayExtDialog, TextPagePositionLengthOptionAndPropertyRules)
             EXPECT_EQ(messages.ids(), QList<unsigned>{61669});
             EXPECT_TRUE(find<QRadioButton>(d, D::IDC_FIXED)->isChecked());
         }
-        type(d, D::IDC_X, QStringLiteral("1"));
+        kal::testfakes::TypeInto(d, D::IDC_X, QStringLiteral("1"));
         // Texts on one cell warn.
-        type(d, D::IDC_TEXT, QStringLiteral("XY"));
+        kal::testfakes::TypeInto(d, D::IDC_TEXT, QStringLiteral("XY"));
         EXPECT_FALSE(find<QLabel>(d, D::IDC_WARNING)->text().isEmpty());
         // "~" is not on the LCD: the text stays.
         QTest::keyClicks(find<QLineEdit>(d, D::IDC_TEXT), QStringLiteral("~"));
@@ -180,15 +174,15 @@ TEST_F(DisplayExtDialog, TextPagePositionLengthOptionAndPropertyRules)
         {
             // The text's field must end on its row: a length or a column past it is refused.
             kal::testfakes::ScriptedMessages messages;
-            type(d, D::IDC_L, QStringLiteral("1"));
-            type(d, D::IDC_X, QStringLiteral("5"));
-            type(d, D::IDC_L, QStringLiteral("10"));
+            kal::testfakes::TypeInto(d, D::IDC_L, QStringLiteral("1"));
+            kal::testfakes::TypeInto(d, D::IDC_X, QStringLiteral("5"));
+            kal::testfakes::TypeInto(d, D::IDC_L, QStringLiteral("10"));
             EXPECT_EQ(text(d, D::IDC_L), QStringLiteral("1"));
             EXPECT_EQ(messages.ids(), QList<unsigned>{61541});
-            type(d, D::IDC_X, QStringLiteral("1"));
-            type(d, D::IDC_L, QStringLiteral("10"));
+            kal::testfakes::TypeInto(d, D::IDC_X, QStringLiteral("1"));
+            kal::testfakes::TypeInto(d, D::IDC_L, QStringLiteral("10"));
             messages.clear();
-            type(d, D::IDC_X, QStringLiteral("5"));
+            kal::testfakes::TypeInto(d, D::IDC_X, QStringLiteral("5"));
             EXPECT_EQ(text(d, D::IDC_X), QStringLiteral("1"));
             EXPECT_EQ(messages.ids(), QList<unsigned>{61541});
         }
@@ -196,7 +190,7 @@ TEST_F(DisplayExtDialog, TextPagePositionLengthOptionAndPropertyRules)
         struct Case { int option; const char* x; const char* wantX; };
         for (const Case& c : {Case{1, "5", "3"}, Case{2, "9", "8"}, Case{2, "7", "7"}}) {
             find<QRadioButton>(d, c.option == 1 ? D::IDC_DATE : D::IDC_TIME)->click();
-            type(d, D::IDC_X, QString::fromLatin1(c.x));
+            kal::testfakes::TypeInto(d, D::IDC_X, QString::fromLatin1(c.x));
             EXPECT_EQ(text(d, D::IDC_X), QString::fromLatin1(c.wantX)) << c.option << c.x;
         }
         // The date and time fix the length and disable the text.
@@ -206,7 +200,7 @@ TEST_F(DisplayExtDialog, TextPagePositionLengthOptionAndPropertyRules)
         // Back to the string: the length it had.
         find<QRadioButton>(d, D::IDC_STRING)->click();
         EXPECT_EQ(text(d, D::IDC_L), QStringLiteral("10"));
-        type(d, D::IDC_X, QStringLiteral("3"));
+        kal::testfakes::TypeInto(d, D::IDC_X, QStringLiteral("3"));
         find<QRadioButton>(d, D::IDC_SCROLL)->click();
         EXPECT_TRUE(find<QLineEdit>(d, D::IDC_SCROLL_VAL)->isEnabled());
         press(d, "IDOK");
@@ -228,11 +222,11 @@ TEST_F(DisplayExtDialog, OkIsRefusedWhileTheProgramWouldNotFit)
     withCodeSize.services.mp_CodeSize = &codeSize;
     kal::testfakes::ScriptedMessages messages;
     dialogs.next([&](QDialog& d) {
-        type(d, CZNTFuncDisplayExtDlg::IDC_TEXT, QStringLiteral("ABCDEFGHIJK"));
+        kal::testfakes::TypeInto(d, CZNTFuncDisplayExtDlg::IDC_TEXT, QStringLiteral("ABCDEFGHIJK"));
         press(d, "IDOK");
         EXPECT_EQ(messages.ids(), QList<unsigned>{13325});
         EXPECT_TRUE(d.isVisible());
-        type(d, CZNTFuncDisplayExtDlg::IDC_TEXT, QStringLiteral("ABCDEFGHIJ"));
+        kal::testfakes::TypeInto(d, CZNTFuncDisplayExtDlg::IDC_TEXT, QStringLiteral("ABCDEFGHIJ"));
         press(d, "IDOK");
     });
     doubleClick(block);
@@ -258,7 +252,7 @@ TEST_F(DisplayExtDialog, ValuePageResolutionBarGraphAndSpecialKey)
         EXPECT_FALSE(bar->isChecked());
         EXPECT_FALSE(find<QLineEdit>(d, D::IDC_LG)->isEnabled());
         // 1/100 gives a seven-character pattern: from X 8 it starts at X 6.
-        type(d, D::IDC_X, QStringLiteral("8"));
+        kal::testfakes::TypeInto(d, D::IDC_X, QStringLiteral("8"));
         find<QRadioButton>(d, D::IDC_RATIO100)->click();
         EXPECT_EQ(text(d, D::IDC_X), QStringLiteral("6"));
         press(d, "IDOK");
@@ -304,7 +298,7 @@ TEST_F(DisplayExtDialog, ATimeSwitchRowIsHeldToItsRows)
         messages.clear();
         find<QCheckBox>(d, D::IDC_VALUE_KEY)->click();
         EXPECT_EQ(text(d, D::IDC_SET_TIME), QStringLiteral("4"));
-        type(d, D::IDC_SET_TIME, QStringLiteral("2"));
+        kal::testfakes::TypeInto(d, D::IDC_SET_TIME, QStringLiteral("2"));
         auto* grid = d.findChild<CZNTLcdGrid*>(QStringLiteral("IDC_8488"));
         EXPECT_TRUE(grid->mfC_Text().contains(QStringLiteral("02:30")));
         press(d, "IDOK");

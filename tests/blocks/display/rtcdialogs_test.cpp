@@ -45,11 +45,8 @@ void clickLine(QDialog& d, int line) { kal::testfakes::ClickCell(grid(d), line, 
 
 void typeSpin(QDialog& d, int id, int value)
 {
-    auto* spin = d.findChild<QSpinBox*>(QStringLiteral("IDC_%1").arg(id));
-    ASSERT_TRUE(spin) << id;
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, QString::number(value));
+    auto* spin = kal::testfakes::ControlOfId<QSpinBox>(d, id);
+    kal::testfakes::TypeOver(spin, QString::number(value));
     QTest::keyClick(spin, Qt::Key_Tab);
 }
 

@@ -11,6 +11,7 @@
 #include "blocks/logic/booldialog.h"
 #include "blocks/logic/logicdialogs.h"
 #include "common/scripteddialogs.h"
+#include "common/userinput.h"
 #include "common/testservices.h"
 #include "common/scriptedmessages.h"
 #include "common/savereopen.h"
@@ -43,12 +44,6 @@ protected:
         return nullptr;
     }
     static QLineEdit* edit(QDialog& d, int id) { return d.findChild<QLineEdit*>(CZNTParamSet::mfC_ControlName(id)); }
-    static void type(QDialog& d, int id, const QString& text)
-    {
-        QLineEdit* e = edit(d, id);
-        e->clear();
-        QTest::keyClicks(e, text);
-    }
     static void press(QDialog& d, const QString& name) { d.findChild<QPushButton*>(name)->click(); }
     // An entry OK refuses: the field, what is typed, the message OK gives and
     // what the field is put right to afterwards.
@@ -61,12 +56,12 @@ protected:
     static void expectRefusals(QDialog& d, ScriptedMessages& messages, std::initializer_list<Refusal> refusals)
     {
         for (const Refusal& r : refusals) {
-            type(d, r.id, QString::fromLatin1(r.entry));
+            kal::testfakes::TypeInto(d, r.id, QString::fromLatin1(r.entry));
             messages.clear();
             press(d, QStringLiteral("IDOK"));
             EXPECT_EQ(messages.ids(), QList<unsigned>{r.message}) << r.entry;
             EXPECT_TRUE(d.isVisible());
-            type(d, r.id, QString::fromLatin1(r.fix));
+            kal::testfakes::TypeInto(d, r.id, QString::fromLatin1(r.fix));
         }
     }
 };
@@ -80,7 +75,7 @@ TEST_F(SmsDialogs, RemoteCommandChecksItsEntriesAndKeepsTheProgramsZoneAndPasswo
     dialogs.next([&](QDialog& d) {
         using D = CZNTFuncSMRDlg;
         EXPECT_EQ(d.objectName(), QStringLiteral("IDD_1537"));
-        type(d, D::IDC_TIME_ZONE, QStringLiteral("-5"));
+        kal::testfakes::TypeInto(d, D::IDC_TIME_ZONE, QStringLiteral("-5"));
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("IDC_8588"))->text(), QStringLiteral("(-1 часы 15 минуты)"));
         expectRefusals(d, messages,
                        {
@@ -94,17 +89,17 @@ TEST_F(SmsDialogs, RemoteCommandChecksItsEntriesAndKeepsTheProgramsZoneAndPasswo
         messages.clear();
         press(d, QStringLiteral("IDOK"));
         EXPECT_EQ(messages.ids(), QList<unsigned>{61987}); // both commands empty
-        type(d, D::IDC_TIME_ZONE, QStringLiteral("49"));
+        kal::testfakes::TypeInto(d, D::IDC_TIME_ZONE, QStringLiteral("49"));
         messages.clear();
         press(d, QStringLiteral("IDOK"));
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_TRUE(messages.last().text.endsWith(QStringLiteral("(-48 - 48)")));
-        type(d, D::IDC_TIME_ZONE, QStringLiteral("-5"));
+        kal::testfakes::TypeInto(d, D::IDC_TIME_ZONE, QStringLiteral("-5"));
         d.findChild<QRadioButton*>(QStringLiteral("IDC_8536"))->click();
         messages.clear();
         press(d, QStringLiteral("IDOK"));
         EXPECT_EQ(messages.ids(), QList<unsigned>{61992});
-        type(d, D::IDC_WORD_CHANGE, QStringLiteral("SET"));
+        kal::testfakes::TypeInto(d, D::IDC_WORD_CHANGE, QStringLiteral("SET"));
 
         // The password: none refused, then four digits.
         dialogs.next([&](QDialog& p) {
@@ -154,8 +149,8 @@ TEST_F(SmsDialogs, CallDetectionChecksItsEntriesAndTheProgramKeepsThemThroughSav
     // Escape leaves the block and the program's ring count as they were.
     dialogs.next([&](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("IDD_1546"));
-        type(d, D::IDC_PHONE, QStringLiteral("0171"));
-        type(d, D::IDC_RINGS, QStringLiteral("7"));
+        kal::testfakes::TypeInto(d, D::IDC_PHONE, QStringLiteral("0171"));
+        kal::testfakes::TypeInto(d, D::IDC_RINGS, QStringLiteral("7"));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     const int rings = fbd()->mi_RingNumber;
@@ -238,15 +233,15 @@ TEST_F(SmsDialogs, GsmSettingsCheckTheirNumbersAndTheBlockFollowsItsDestination)
                 {S::IDC_GATEWAY, "--", 61724},    {S::IDC_MOBILE, "1+2", 61720}, {S::kNumberIds[0], "12 3", 61727},
             };
             for (const Case& c : cases) {
-                type(s, c.id, QString::fromLatin1(c.entry));
+                kal::testfakes::TypeInto(s, c.id, QString::fromLatin1(c.entry));
                 messages.clear();
                 press(s, QStringLiteral("IDOK"));
                 EXPECT_EQ(messages.ids(), QList<unsigned>{c.message}) << c.entry;
-                type(s, c.id, QString());
+                kal::testfakes::TypeInto(s, c.id, QString());
             }
-            type(s, S::IDC_GATEWAY, QStringLiteral("+491"));
-            type(s, S::kNumberIds[0], QStringLiteral("0171"));
-            type(s, S::kNumberIds[1], QStringLiteral("12-3"));
+            kal::testfakes::TypeInto(s, S::IDC_GATEWAY, QStringLiteral("+491"));
+            kal::testfakes::TypeInto(s, S::kNumberIds[0], QStringLiteral("0171"));
+            kal::testfakes::TypeInto(s, S::kNumberIds[1], QStringLiteral("12-3"));
             s.findChild<QRadioButton*>(QStringLiteral("IDC_8457"))->click(); // number 2 through the gateway
             press(s, QStringLiteral("IDOK"));
         });
@@ -323,9 +318,9 @@ TEST_F(SmsDialogs, RemoteCommandMemoryCheckCountsTheKindItOpenedWith)
     ScriptedMessages messages;
     auto chooseBitOutputAndOk = [&](QDialog& d, const char* change) {
         d.findChild<QRadioButton*>(CZNTParamSet::mfC_ControlName(D::IDC_WORD_OUTPUT))->click();
-        type(d, D::IDC_WORD_CHANGE, QString::fromLatin1(change));
+        kal::testfakes::TypeInto(d, D::IDC_WORD_CHANGE, QString::fromLatin1(change));
         d.findChild<QRadioButton*>(CZNTParamSet::mfC_ControlName(D::IDC_BIT_OUTPUT))->click();
-        type(d, D::IDC_BIT_OFF, QStringLiteral("X"));
+        kal::testfakes::TypeInto(d, D::IDC_BIT_OFF, QStringLiteral("X"));
         messages.clear();
         press(d, QStringLiteral("IDOK"));
     };

@@ -31,6 +31,7 @@ using kal::testfakes::Control;
 using kal::testfakes::ControlOfId;
 using kal::testfakes::PickInList;
 using kal::testfakes::Press;
+using kal::testfakes::TypeOver;
 
 namespace {
 
@@ -50,12 +51,7 @@ CZNTSummerTime SummerRuleOf(std::vector<int> v)
 
 void SummerTypeInto(QDialog* d, int id, const QString& text)
 {
-    auto* s = Control<QSpinBox>(d, QByteArray("IDC_" + QByteArray::number(id)).constData());
-    ASSERT_TRUE(s);
-    s->setFocus();
-    QLineEdit* e = s->findChild<QLineEdit*>();
-    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(e, text);
+    TypeOver(ControlOfId<QSpinBox>(*d, id), text);
 }
 
 void SummerPickInList(QDialog* d, int id, int row)
