@@ -16,6 +16,7 @@
 #include "common/savereopen.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "editor/zntview.h"
 #include "forge/memoryuse.h"
 #include "model/fbddoc.h"
@@ -93,7 +94,7 @@ TEST_F(BlockDialogsInTheProgram, ATimersEntriesAreSavedWithTheProgram)
         on->selectAll();
         QTest::keyClicks(on, "20");
         QRadioButton* second = d.findChild<QRadioButton*>("IDC_8465");
-        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(6, second->height() / 2));
+        kal::testfakes::Click(second);
         QTest::keyClick(&d, Qt::Key_Return); // Enter presses OK
     };
     delay->OnLButtonDblClk(0);

@@ -10,6 +10,7 @@
 #include "appstate/zntapp.h"
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "linkbox/portmap.h"
 #include "online/modemdevices.h"
 #include "online/phonebook.h"
@@ -59,7 +60,7 @@ protected:
 TEST_F(CallValuesKept, TheNextCallOpensWithTheLastCallsValues)
 {
     WhenDialogs({{QStringLiteral("IDD_2027"), [](QDialog* d) {
-                      QTest::mouseClick(Control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
+                      kal::testfakes::Click(Control<QRadioButton>(d, "IDC_8229"));
                       QTest::mouseClick(Control<QPushButton>(d, "IDOK"), Qt::LeftButton);
                   }}});
     frame()->mfpC_Action(cmd::ComConfig)->trigger();

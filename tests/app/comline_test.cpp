@@ -11,6 +11,7 @@
 #include "appstate/zntapp.h"
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/userinput.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/portmap.h"
@@ -92,7 +93,7 @@ protected:
     void chooseModem()
     {
         WhenDialogs({{QStringLiteral("IDD_2027"), [](QDialog* d) {
-                          QTest::mouseClick(Control<QRadioButton>(d, "IDC_8229"), Qt::LeftButton, {}, QPoint(6, 6));
+                          kal::testfakes::Click(Control<QRadioButton>(d, "IDC_8229"));
                           Control<QPushButton>(d, "IDOK")->click();
                       }}});
         frame()->mfpC_Action(cmd::ComConfig)->trigger();

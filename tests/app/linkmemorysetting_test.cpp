@@ -4,6 +4,7 @@
 
 #include "app/dedicatedconndlg.h"
 #include "app/fullrowlistctrl.h"
+#include "common/userinput.h"
 #include "model/virtualdevice.h"
 
 #include <QPushButton>
@@ -22,9 +23,8 @@ protected:
     }
     void clickSetting(CZNTDedicatedConnDlg& d, int setting)
     {
-        auto* r = d.findChild<QRadioButton*>(QStringLiteral("IDC_%1").arg(1000 + setting));
-        ASSERT_TRUE(r);
-        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+        ASSERT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("IDC_%1").arg(1000 + setting)));
+        kal::testfakes::ClickControl(d, 1000 + setting);
     }
     bool checked(CZNTDedicatedConnDlg& d, int setting)
     {

@@ -8,6 +8,7 @@
 #include "common/fbdwiring.h"
 #include "common/modaldialogs.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 
 #include "app/appservices.h"
 #include "app/childframe.h"
@@ -119,7 +120,7 @@ protected:
         WhenDialog([&](QDialog* d) {
             QObject::connect(d, &QDialog::finished, [&](int r) { result = r; });
             auto* r = Control<QRadioButton>(d, radio);
-            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+            kal::testfakes::Click(r);
             QTest::mouseClick(Control<QAbstractButton>(d, "IDC_8420"), Qt::LeftButton);
             if (d->isVisible())
                 d->reject();

@@ -17,6 +17,7 @@
 #include "common/modaldialogs.h"
 #include "common/savereopen.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 #include "editor/controlscreens.h"
 #include "editor/fbdview.h"
 #include "app/childframe.h"
@@ -93,7 +94,7 @@ protected:
         WhenDialogs({{"IDD_1014", [asked](QDialog* d) {
                           *asked = true;
                           auto* automatic = Control<QRadioButton>(d, "IDC_8185");
-                          QTest::mouseClick(automatic, Qt::LeftButton, {}, QPoint(8, automatic->height() / 2));
+                          kal::testfakes::Click(automatic);
                           QTest::mouseClick(Control<QPushButton>(d, "IDOK"), Qt::LeftButton);
                       }}});
         action(kal::app::cmd::ReadFromController)->trigger();

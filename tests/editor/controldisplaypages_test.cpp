@@ -62,7 +62,7 @@ TEST_F(ControlDisplayPages, EachPageKeepsItsCommentAndOkRefreshesTheUsedMemory)
         if (auto* c = d->findChild<QAbstractButton*>("IDCANCEL"))
             cancelText = c->text();
         TypeOver(comment, "Main");
-        QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(6, show->height() / 2));
+        kal::testfakes::Click(show);
         ClickTab(d->findChild<QTabBar*>(), 1);
         label7 = d->findChild<QLabel*>("IDC_8484")->text();
         targets7 = items(box(d, 8478));

@@ -45,13 +45,7 @@ protected:
     }
     static QTreeWidget* sources(QDialog* d) { return d->findChild<QTreeWidget*>("IDC_8534"); }
     static QAbstractButton* control(QDialog* d, const char* name) { return d->findChild<QAbstractButton*>(name); }
-    static void choose(QDialog* d, int radio)
-    {
-        auto* b = control(d, QString("IDC_%1").arg(radio).toLatin1().constData());
-        ASSERT_TRUE(b);
-        // on the button's mark: a short caption leaves the middle of the row dead
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-    }
+    static void choose(QDialog* d, int radio) { kal::testfakes::ClickControl(*d, radio); }
     static bool okOn(QDialog* d) { return control(d, "IDOK")->isEnabled(); }
     // Opens the display manager with a double click on its button and runs
     // `act` in it.

@@ -181,7 +181,7 @@ TEST_F(WizardPages, MoreThanFourFunctionsAreRefusedAndBackKeepsThem)
 TEST_F(WizardPages, FourFunctionsGoOnToTheOrderPage)
 {
     const auto clickBox = [](QCheckBox* box) {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        kal::testfakes::Click(box);
         QApplication::processEvents();
     };
     struct Case {
@@ -739,7 +739,7 @@ TEST_F(WizardPages, TimeSwitchTabMakesAndDropsItsItem)
     ASSERT_NE(tab, nullptr);
     EXPECT_FALSE(nextOn());
     QCheckBox* box = tab->CreateCheck();
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    kal::testfakes::Click(box);
     QApplication::processEvents();
     CWizBlockItem* clock = tab->Item();
     ASSERT_NE(clock, nullptr);
@@ -748,7 +748,7 @@ TEST_F(WizardPages, TimeSwitchTabMakesAndDropsItsItem)
     EXPECT_EQ(design()->FindItem('B', number), clock);
     EXPECT_TRUE(tab->SetButton()->isEnabled());
     EXPECT_TRUE(nextOn());
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    kal::testfakes::Click(box);
     QApplication::processEvents();
     EXPECT_EQ(tab->Item(), nullptr);
     EXPECT_EQ(design()->FindItem('B', number), nullptr);

@@ -100,7 +100,7 @@ TEST_F(AnalogOutputBlock, DialogLimitsAndChannel)
         openAfterProtect = d->isVisible();
         auto* radio = d->findChild<QAbstractButton*>(QStringLiteral("IDC_8583"));
         if (radio)
-            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+            kal::testfakes::Click(radio);
         TypeInto(*d, 8025, "out");
         press(d, "IDOK");
     });

@@ -371,7 +371,7 @@ TEST_F(ArithDialogs, ATimersNewUnitIsCheckedByEveryBlock)
     EXPECT_EQ(watcher->checks, 0);
     run.always = [](QDialog& d) {
         auto* radio = d.findChild<QAbstractButton*>(Name(8465));
-        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+        kal::testfakes::Click(radio);
         PressOk(d);
     };
     delay->OnLButtonDblClk(0);

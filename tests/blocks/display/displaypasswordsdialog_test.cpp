@@ -3,6 +3,7 @@
 // program runs only Cancel is offered.
 #include "blocks/display/display.h"
 #include "common/modaldialogs.h"
+#include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "model/fbddoc.h"
 #include "app/commandids.h"
@@ -37,7 +38,7 @@ void RunningPwShowDate(QDialog* ext)
 {
     auto* date = Control<QRadioButton>(ext, "IDC_8076");
     ASSERT_TRUE(date);
-    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(8, date->height() / 2));
+    kal::testfakes::Click(date);
     EXPECT_TRUE(date->isChecked());
 }
 
@@ -55,7 +56,7 @@ TEST_F(DisplayPasswordsDialog, TheDialogOpensWithOkGreyedAndCancelKeepsThem)
         RunningPwShowDate(ext);
         auto* key = Control<QCheckBox>(ext, "IDC_8530");
         if (!key->isChecked())
-            QTest::mouseClick(key, Qt::LeftButton, {}, QPoint(8, key->height() / 2));
+            kal::testfakes::Click(key);
         RunningPwClick(Control<QPushButton>(ext, "IDOK"));
     });
     doubleClick(display);
@@ -97,7 +98,7 @@ TEST_F(DisplayPasswordsDialog, WithNoLevelTheCaretWaitsAtTheStartOfLevelOne)
         RunningPwShowDate(ext);
         auto* key = Control<QCheckBox>(ext, "IDC_8530");
         if (!key->isChecked())
-            QTest::mouseClick(key, Qt::LeftButton, {}, QPoint(8, key->height() / 2));
+            kal::testfakes::Click(key);
         auto* level = Control<QLineEdit>(ext, "IDC_8533");
         QTest::mouseClick(level, Qt::LeftButton, {}, QPoint(4, level->height() / 2));
         level->selectAll();

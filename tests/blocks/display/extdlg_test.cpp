@@ -331,7 +331,7 @@ TEST_F(DisplayExtDialog, AnotherTabsRowComesDownWithAWordWhy)
         ASSERT_EQ(tabs->currentIndex(), tab);
         EXPECT_EQ(text(d, D::IDC_SET_TIME), QStringLiteral("7"));
         messages.clear();
-        QTest::mouseClick(find<QCheckBox>(d, D::IDC_VALUE_KEY), Qt::LeftButton, {}, QPoint(6, 6));
+        kal::testfakes::Click(find<QCheckBox>(d, D::IDC_VALUE_KEY));
         EXPECT_EQ(messages.ids(), QList<unsigned>{61675});
         EXPECT_EQ(text(d, D::IDC_SET_TIME), QStringLiteral("4"));
         press(d, "IDOK");

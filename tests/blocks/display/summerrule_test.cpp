@@ -190,7 +190,7 @@ TEST_F(SummerRuleFromTheTimeSwitch, SecondSeriesDialogStoresByTheChosenRule)
     // Disabled: only the flag changes.
     viaTimeSwitch(rtc, [](QDialog* s) {
         auto* box = Control<QCheckBox>(s, "IDC_8157");
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        kal::testfakes::Click(box);
         Press(*s, "IDOK");
     });
     EXPECT_EQ(SummerValuesOf(rule()), (std::vector<int>{0, 0, 5, 31, 11, 30, 120, 1}));
