@@ -4,6 +4,7 @@
 #include "common/modaldialogs.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/testhome.h"
 #include "common/userinput.h"
 #include "shellstart.h"
 
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,19 +65,15 @@ class ControllerSerialPort : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
         // The model files live in the base folder: one of this test's own.
-        savedHome = qgetenv("KAL_HOME");
-        qputenv("KAL_HOME", home.path().toLocal8Bit());
+        ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(mfb_StartTestShell(shell));
-        theApp().setBaseDir(home.path());
         ASSERT_TRUE(NewTestProgram(shell, 3));
     }
     void TearDown() override
     {
         CloseTestProgram(shell);
         shell.ExitInstance();
-        qputenv("KAL_HOME", savedHome);
     }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     QString path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
@@ -113,8 +109,7 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    QTemporaryDir home;
-    QByteArray savedHome;
+    TestHome home;
     CZNTAppShell shell;
     kal::testfakes::ScriptedMessages messages;
 };

@@ -4,19 +4,17 @@
 
 #include "appstate/zntapp.h"
 #include "common/scriptedmessages.h"
+#include "common/testhome.h"
 #include "model/fbddoc.h"
 #include "online/relfileinfo.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(RelocationCopy, OpensAsTheWrittenProgramOrIsRefused)
 {
-    QTemporaryDir home;
+    TestHome home;
     ASSERT_TRUE(home.isValid());
-    qputenv("KAL_HOME", home.path().toLocal8Bit());
-    theApp().setBaseDir(home.path());
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
     ASSERT_TRUE(mfb_StartTestShell(shell));

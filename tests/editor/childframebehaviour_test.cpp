@@ -8,6 +8,7 @@
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
 #include "common/stateguard.h"
+#include "common/testhome.h"
 #include "editor/fbdview.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -19,7 +20,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        oldHome = qgetenv("KAL_HOME");
-        qputenv("KAL_HOME", home.path().toLocal8Bit());
-        theApp().setBaseDir(home.path());
         ASSERT_TRUE(StartPlainTestShell(shell));
         shell.mfpC_MainFrame()->resize(1400, 1000);
     }
@@ -40,10 +37,6 @@ protected:
     {
         CloseTestProgram(shell);
         shell.ExitInstance();
-        if (oldHome.isEmpty())
-            qunsetenv("KAL_HOME");
-        else
-            qputenv("KAL_HOME", oldHome);
     }
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     QMdiArea* area() const { return shell.mfpC_MainFrame()->mfpC_MdiArea(); }
@@ -71,8 +64,7 @@ protected:
     }
 
     StateGuard guard;
-    QByteArray oldHome;
-    QTemporaryDir home;
+    TestHome home;
     CZNTAppShell shell;
 };
 

@@ -10,6 +10,7 @@
 #include "appstate/zntapp.h"
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
+#include "common/testhome.h"
 #include "common/testshell.h"
 #include "editor/fbdview.h"
 #include "model/blockitem.h"
@@ -39,8 +40,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        qputenv("KAL_HOME", home.path().toLocal8Bit());
-        theApp().setBaseDir(home.path());
         CZNTAppShell::Options options;
         options.showSplash = false;
         options.showMaximized = false;
@@ -205,7 +204,7 @@ protected:
     }
 
     static inline int ms_ControllerType = 3;
-    QTemporaryDir home;
+    TestHome home;
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
 };

@@ -10,6 +10,7 @@
 #include "app/userfunccatalog.h"
 #include "appstate/zntapp.h"
 #include "common/stateguard.h"
+#include "common/testhome.h"
 #include "model/accusiginfo.h"
 #include "model/doc.h"
 
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -37,9 +37,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        oldHome = qgetenv("KAL_HOME");
-        qputenv("KAL_HOME", home.path().toLocal8Bit());
-        theApp().setBaseDir(home.path());
         ASSERT_TRUE(StartPlainTestShell(shell));
         shell.mfpC_MainFrame()->resize(1200, 900);
         QDir().mkpath(theApp().userFuncDir());
@@ -49,10 +46,6 @@ protected:
     {
         CloseTestProgram(shell);
         shell.ExitInstance();
-        if (oldHome.isEmpty())
-            qunsetenv("KAL_HOME");
-        else
-            qputenv("KAL_HOME", oldHome);
     }
     void writeCatalog(const std::vector<CatalogEntry>& entries, int count = -1)
     {
@@ -96,8 +89,7 @@ protected:
     CMainFrame* frame() const { return shell.mfpC_MainFrame(); }
 
     StateGuard guard;
-    QByteArray oldHome;
-    QTemporaryDir home;
+    TestHome home;
     CZNTAppShell shell;
 };
 
