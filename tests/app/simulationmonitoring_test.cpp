@@ -58,6 +58,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -453,10 +454,11 @@ TEST_F(RunModeShell, StoppingWhileTheWorkerWaitsForTheControllerWaitsForIt)
     ASSERT_TRUE(waitFor([&] { return runStateWnd() && runStateWnd()->mfi_GetRunState() == 0; }));
     controller->holdAnswers();
     controller->queueFault(FakeController::Fault::Held, 1);
-    const int seen = controller->lineFrameCount();
-    ASSERT_TRUE(controller->waitForFrames(seen + 1));
+    ASSERT_TRUE(controller->waitForHeldAnswer());
+    // The held answer goes out once the stop has cleared the mode.
     std::thread releaser([c = controller.get()] {
-        while (theApp().mb_MonitoringRunning.load() != 0)
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (theApp().mb_MonitoringRunning.load() != 0 && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::yield();
         c->releaseAnswers();
     });

@@ -77,6 +77,12 @@ void FakeController::releaseAnswers()
     m_holdChanged.notify_all();
 }
 
+bool FakeController::waitForHeldAnswer() const
+{
+    std::unique_lock hold(m_holdLock);
+    return m_holdChanged.wait_for(hold, std::chrono::seconds(10), [this] { return m_holding; });
+}
+
 void FakeController::queueFault(Fault fault, int times)
 {
     std::lock_guard lock(m_lock);
@@ -343,7 +349,10 @@ void FakeController::answer(const QByteArray& payload, bool repeated)
     QByteArray body = execute(payload, data);
     if (fault == Fault::Held) {
         std::unique_lock hold(m_holdLock);
+        m_holding = m_hold;
+        m_holdChanged.notify_all();
         m_holdChanged.wait_for(hold, std::chrono::seconds(10), [this] { return !m_hold || m_stop.load(); });
+        m_holding = false;
     }
     QByteArray reply;
     switch (fault.value_or(Fault::Held)) {

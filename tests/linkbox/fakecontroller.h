@@ -51,6 +51,11 @@ public:
     // surely still open.
     void holdAnswers();
     void releaseAnswers();
+    // Waits until a frame that drew the Held fault is being held (or 10 s
+    // passed). The fault goes to the next frame answered, which may be one
+    // already on the line when the fault was queued: a test whose link talks
+    // on its own thread waits for this, not for a count of frames.
+    bool waitForHeldAnswer() const;
     // Each byte on the line, both ways, is corrupted or dropped with this chance.
     void setByteErrorRate(double rate, unsigned seed = 1);
 
@@ -117,9 +122,10 @@ private:
     std::mutex m_clockLock;
     std::uint64_t m_lineClock = 0;
     std::uint64_t m_lastSteady = 0;
-    std::mutex m_holdLock;
-    std::condition_variable m_holdChanged;
+    mutable std::mutex m_holdLock;
+    mutable std::condition_variable m_holdChanged;
     bool m_hold = false;
+    bool m_holding = false; // an answer waits for the release
     double m_errorRate = 0;
     std::mt19937 m_random;
     std::vector<QByteArray> m_frames;
