@@ -222,19 +222,6 @@ struct CZNTNetRouting::Lattice {
     }
     static void mark(int& slot, int net) { slot = slot == -1 || slot == net ? net : -2; }
     static bool other(int slot, int net) { return slot != -1 && slot != net; }
-
-    // The node one step from `n` in direction d (0 right, 1 left, 2 down,
-    // 3 up), or -1; `edge` gets the slot of the edge between them.
-    int step(int n, int d, int*& edge)
-    {
-        const int ix = n / ny, iy = n % ny;
-        switch (d) {
-        case 0: if (ix + 1 >= nx) return -1; edge = &edgeRight[size_t(n)]; return index(ix + 1, iy);
-        case 1: if (ix == 0) return -1; edge = &edgeRight[size_t(index(ix - 1, iy))]; return index(ix - 1, iy);
-        case 2: if (iy + 1 >= ny) return -1; edge = &edgeDown[size_t(n)]; return index(ix, iy + 1);
-        default: if (iy == 0) return -1; edge = &edgeDown[size_t(index(ix, iy - 1))]; return index(ix, iy - 1);
-        }
-    }
 };
 
 CZNTNetRouting::CZNTNetRouting(CFBDDoc& doc) : mr_Doc(doc) {}
@@ -433,28 +420,12 @@ bool CZNTNetRouting::mf_ReservePins(Lattice& lattice, const QList<Net>& nets) co
 
 namespace {
 
-// TRUE when a wire of another output runs on the line of the step from `u`
-// to `v`, less than a few tracks before or after it: the two would seem one
-// wire.
-bool nearRunOnLine(const auto& lattice, int net, int u, int v)
-{
-    const bool across = u % lattice.ny == v % lattice.ny;
-    return lattice.other((across ? lattice.nearRight : lattice.nearDown)[size_t(std::min(u, v))], net);
-}
-
-// TRUE when a wire of another output runs on a row closer than the
-// clearance to the step from `u` to `v` along a row, beside it or where it
-// ends: drawn with their widths, the two would touch. The columns are a
-// full pitch apart; only the pins' rows come closer.
-bool nearRunBeside(const auto& lattice, int net, int u, int v)
-{
-    return u % lattice.ny == v % lattice.ny && lattice.other(lattice.besideRight[size_t(std::min(u, v))], net);
-}
-
 // A step from node `u` to the next node `v` in direction d (0 right, 1
-// left, 2 down, 3 up) over an edge taken by `edgeOwner`.
+// left, 2 down, 3 up) over the edge whose slot is `edge` (that of the node
+// left of or above it).
 struct Step {
-    int u, v, d, edgeOwner;
+    int u, v, d, edge;
+    bool alongRow() const { return d < 2; }
 };
 // The ends of a wire: the track point of its output pin, that of its input
 // pin and the direction it must come in to run straight on to that pin.
@@ -462,38 +433,58 @@ struct WireEnds {
     int start, target, arrival;
 };
 
+// TRUE when a wire of another output runs on the line of the step, less
+// than a few tracks before or after it: the two would seem one wire.
+bool nearRunOnLine(const auto& lattice, int net, const Step& s)
+{
+    return lattice.other((s.alongRow() ? lattice.nearRight : lattice.nearDown)[size_t(s.edge)], net);
+}
+
+// TRUE when a wire of another output runs on a row closer than the
+// clearance to the step along a row, beside it or where it ends: drawn with
+// their widths, the two would touch. The columns are a full pitch apart;
+// only the pins' rows come closer.
+bool nearRunBeside(const auto& lattice, int net, const Step& s)
+{
+    return s.alongRow() && lattice.other(lattice.besideRight[size_t(s.edge)], net);
+}
+
 // What a step costs besides its length and a bend: crossing a wire of
 // another output a little; running near one, or along, onto or through one,
 // or through a block, so much that a route does so only where no other is.
 long long stepPenalty(const auto& lattice, int net, const Step& s, const WireEnds& ends)
 {
-    const auto foreign = [&](int n) { return lattice.owner[size_t(n)] != -1 && lattice.owner[size_t(n)] != net; };
     long long penalty = 0;
     if ((s.v == ends.target && s.d != ends.arrival) || (s.u == ends.start && s.d != ends.arrival))
         penalty += kConflictCost;
     if (lattice.blocked[size_t(s.v)] && s.v != ends.target)
         penalty += kBlockedCost;
-    if (s.edgeOwner != -1 && s.edgeOwner != net)
+    const int edgeOwner = (s.alongRow() ? lattice.edgeRight : lattice.edgeDown)[size_t(s.edge)];
+    if (edgeOwner != -1 && edgeOwner != net)
         penalty += kConflictCost;
-    else if (nearRunOnLine(lattice, net, s.u, s.v) || nearRunBeside(lattice, net, s.u, s.v))
+    else if (nearRunOnLine(lattice, net, s) || nearRunBeside(lattice, net, s))
         penalty += kNearCost;
-    if (foreign(s.v)) {
-        const bool across = (lattice.kind[size_t(s.v)] == kRunH && s.d >= 2) || (lattice.kind[size_t(s.v)] == kRunV && s.d < 2);
+    if (const int owner = lattice.owner[size_t(s.v)]; owner != -1 && owner != net) {
+        const bool across = (lattice.kind[size_t(s.v)] == kRunH && !s.alongRow()) || (lattice.kind[size_t(s.v)] == kRunV && s.alongRow());
         penalty += across && s.v != ends.target ? kCrossCost : kConflictCost;
     }
     return penalty;
 }
 
+// The step from node `u` to its neighbour `v`.
+Step stepBetween(const auto& lattice, int u, int v)
+{
+    const int d = v == u + lattice.ny ? 0 : v == u - lattice.ny ? 1 : v == u + 1 ? 2 : 3;
+    return {u, v, d, std::min(u, v)};
+}
+
 // TRUE when no step of `route` runs near, along, onto or through what it
 // should keep off.
-bool isClean(auto& lattice, int net, const std::vector<int>& route, const WireEnds& ends)
+bool isClean(const auto& lattice, int net, const std::vector<int>& route, const WireEnds& ends)
 {
     for (size_t i = 0; i + 1 < route.size(); ++i)
-        for (int d = 0; d < 4; ++d) {
-            int* edge = nullptr;
-            if (lattice.step(route[i], d, edge) == route[i + 1] && stepPenalty(lattice, net, {route[i], route[i + 1], d, *edge}, ends) > kCrossCost)
-                return false;
-        }
+        if (stepPenalty(lattice, net, stepBetween(lattice, route[i], route[i + 1]), ends) > kCrossCost)
+            return false;
     return true;
 }
 
@@ -542,12 +533,17 @@ std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree,
                 const long long still = remaining(lattice.point(n));
                 open.push({key(still, still), n * 2 + axis});
             }
-    const auto foreign = [&](int n) { return lattice.owner[size_t(n)] != -1 && lattice.owner[size_t(n)] != net; };
+    const WireEnds ends{start, target, arrival};
+    // The neighbours' column and row offsets and their distance in node
+    // numbers, in direction order (right, left, down, up).
+    static constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
+    const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};
     while (!open.empty()) {
         const auto [promise, state] = open.top();
         open.pop();
         const int u = state / 2, arrived = state % 2;
-        const QPoint at = lattice.point(u);
+        const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
+        const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
         const long long reached = search.reached(size_t(state));
         if (promise != key(reached + remaining(at), remaining(at)))
             continue; // reached again more cheaply since
@@ -559,20 +555,19 @@ std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree,
             std::reverse(route.begin(), route.end());
             return route;
         }
-        const bool leavingForeign = foreign(u);
+        // On another output's run only straight across.
+        const bool crossing = lattice.owner[size_t(u)] != -1 && lattice.owner[size_t(u)] != net;
         for (int d = 0; d < 4; ++d) {
             const int axis = d / 2;
-            if (leavingForeign && axis != arrived)
+            const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
+            if ((crossing && axis != arrived) || !window.holds(jx, jy) || jx < 0 || jx >= lattice.nx || jy < 0 || jy >= lattice.ny)
                 continue;
-            int* edge = nullptr;
-            const int v = lattice.step(u, d, edge);
-            if (v < 0 || !window.holds(v / lattice.ny, v % lattice.ny))
+            const int v = u + nodeStep[d];
+            if (strict && lattice.blocked[size_t(v)] && v != target)
                 continue;
-            if (lattice.blocked[size_t(v)] && v != target && strict)
-                continue;
-            const QPoint to = lattice.point(v);
+            const QPoint to(lattice.xs[size_t(jx)], lattice.ys[size_t(jy)]);
             long long next = reached + std::abs(to.x() - at.x()) + std::abs(to.y() - at.y())
-                             + stepPenalty(lattice, net, {u, v, d, *edge}, {start, target, arrival});
+                             + stepPenalty(lattice, net, {u, v, d, std::min(u, v)}, ends);
             if (axis != arrived)
                 next += kBendCost;
             const size_t slot = size_t(v) * 2 + size_t(axis);
