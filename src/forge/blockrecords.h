@@ -300,6 +300,9 @@ QByteArray RightTrimmed(QByteArray text);
 // An expression as a record carries it: without any blank.
 QByteArray Squeezed(QByteArray text);
 
+// The record kind of a signal, which no layout describes.
+inline constexpr int kSignalRecordKind = 15;
+
 // ---- encoders: each writes the record at `dest` and returns its length, or
 // 0 for no record (ctx.error tells whether that is a failure).
 int EncSIG(const SignalValues& v, EncodeContext& ctx, std::uint8_t* dest);

@@ -1,6 +1,7 @@
 // One reader per record kind: the inverse of the record encoders. Every
-// block kind is read from its layout; the signal record, which is no block,
-// names its device and binds the pin its reference names.
+// block kind is read from its layout, which also says the series whose
+// programs hold it; the signal record, which is no block, names its device
+// and binds the pin its reference names.
 #include "kinds/typecodes.h"
 #include "forge/decoderecords.h"
 
@@ -33,46 +34,62 @@ int Signal(const Rec& rec, CMidBlockItem*& o)
 
 using KindDecoder = int (*)(const Rec&, CMidBlockItem*&);
 
-// The reader of each record kind 1..46.
-constexpr KindDecoder kKinds[47] = {
-    nullptr,
-    /* 1 */ DecodeRecord<BoolValues>, DecodeRecord<SetResetValues>, DecodeRecord<DelayValues>,
-    /* 4 */ DecodeRecord<OneShotValues>, DecodeRecord<PulseValues>, DecodeRecord<PinsValues>,
-    /* 7 */ DecodeRecord<FlickerValues>, DecodeRecord<CounterValues>, DecodeRecord<CompareValues>,
-    /* 10 */ DecodeRecord<TimeSwitchValues>, DecodeRecord<GainValues>, DecodeRecord<DisplayValues>,
-    /* 13 */ DecodeRecord<Compare3Values>, DecodeRecord<Compare3Values>, Signal,
-    /* 16 */ DecodeRecord<PinsValues>, DecodeRecord<PinsValues>, DecodeRecord<PinsValues>,
-    /* 19 */ DecodeRecord<PinsValues>, DecodeRecord<PinsValues>, DecodeRecord<PinsValues>,
-    /* 22 */ DecodeRecord<RetTimerValues>, DecodeRecord<UDCounterValues>, DecodeRecord<SpeedDetectValues>,
-    /* 25 */ DecodeRecord<PwmValues>, DecodeRecord<PinsValues>, DecodeRecord<TimeSwitchValues>,
-    /* 28 */ DecodeRecord<ArithValues>, DecodeRecord<ArithValues>, DecodeRecord<ArithValues>,
-    /* 31 */ DecodeRecord<ArithValues>, DecodeRecord<FormulaValues>, DecodeRecord<PinsValues>,
-    /* 34 */ DecodeRecord<DisplayValues>, DecodeRecord<ControlDisplayValues>, DecodeRecord<SmsValues>,
-    /* 37 */ DecodeRecord<RandomOneShotValues>, DecodeRecord<DelayOneShotValues>, DecodeRecord<DelayAltValues>,
-    /* 40 */ DecodeRecord<SetResetValues>, DecodeRecord<AnalogOutputValues>, DecodeRecord<PidValues>,
-    /* 43 */ DecodeRecord<SmrValues>, DecodeRecord<SmrValues>, DecodeRecord<CallDetectValues>,
-    /* 46 */ DecodeRecord<CallDetectValues>,
+// The reader of a record kind and the series whose programs hold it.
+struct KindReader {
+    KindDecoder read = nullptr;
+    std::array<bool, 2> onSeries{};
 };
+using KindReaders = std::array<KindReader, 256>;
+
+// The record kinds of V's layouts: each layout's own, on the series that
+// hold it, and a variant field's other kind, which only the second series
+// writes unless the field says either does.
+template <class V> void EnterLayouts(KindReaders& readers)
+{
+    for (const RecordLayout<V>& layout : LayoutsOf<V>()) {
+        const auto enter = [&readers](int kind, bool first, bool second) {
+            KindReader& reader = readers[size_t(kind)];
+            reader.read = DecodeRecord<V>;
+            reader.onSeries[0] = reader.onSeries[0] || first;
+            reader.onSeries[1] = reader.onSeries[1] || second;
+        };
+        const bool first = layout.series != SeriesScope::SecondOnly;
+        const bool second = layout.series != SeriesScope::FirstOnly;
+        enter(layout.kind, first, second);
+        for (const RecordField<V>& f : layout.fields) {
+            if (f.type == FieldType::Variant)
+                enter(f.otherKind, first && f.eitherSeries, second);
+        }
+    }
+}
+
+// Every record kind's reader, taken from the layouts once.
+const KindReaders& Readers()
+{
+    static const KindReaders readers = [] {
+        KindReaders all{};
+        all[size_t(kSignalRecordKind)] = {Signal, {true, true}};
+        [&all]<class... V>(std::tuple<V...>*) { (EnterLayouts<V>(all), ...); }(static_cast<DescribedValues*>(nullptr));
+        return all;
+    }();
+    return readers;
+}
 } // namespace
 
 bool KindInSeries(int kind, int series)
 {
-    switch (kind) {
-    case 12: return series == 0;
-    case 26: case 34: case 35: case 40: return series == 1;
-    default: return true;
-    }
+    return kind >= 0 && kind < int(Readers().size()) && (series == 0 || series == 1)
+        && Readers()[size_t(kind)].onSeries[size_t(series)];
 }
 
 int DecodeKindRecord(CDecode& decoder, const HeaderView& header, const std::uint8_t* record, int length, int id,
                      CMidBlockItem*& object)
 {
     object = nullptr;
-    const int kind = record[3];
-    const int series = ImageSeries();
-    if (kind < 1 || kind > 46 || !KindInSeries(kind, series))
+    const KindReader& reader = Readers()[record[3]];
+    if (!reader.read || !reader.onSeries[size_t(ImageSeries())])
         return 11;
-    return kKinds[kind](Rec{decoder, header, record, length, id}, object);
+    return reader.read(Rec{decoder, header, record, length, id}, object);
 }
 
 std::vector<ParameterInput> ParameterInputsOf(CMidBlockItem& object)

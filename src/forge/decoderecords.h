@@ -21,10 +21,10 @@ namespace kal::forge {
 int DecodeKindRecord(CDecode& decoder, const HeaderView& header, const std::uint8_t* record, int length, int id,
                      CMidBlockItem*& object);
 
-// Whether programs of a series (0 first, 1 second) hold records of `kind`:
-// the first series' own display, the second series' extended display and
-// LCD screen, and the toggle and set/reset that keep their state over a
-// power cut are one series' own.
+// Whether programs of a series (0 first, 1 second) hold records of `kind`,
+// as the record layouts write them: the first series' own display, the
+// second series' extended display and LCD screen, and the toggle and
+// set/reset that keep their state over a power cut are one series' own.
 bool KindInSeries(int kind, int series);
 
 // A word input that may name a parameter of another block, the pin it

@@ -453,9 +453,11 @@ constexpr RecordField<DisplayValues> kDisplayFields[] = {
 // The first layout is also the one a comparison finds by the block's type.
 constexpr RecordLayout<DisplayValues> kDisplay[] = {
     {TypeCode::Display, 12, 13, 0, kDisplayFields,
-     {.encode = FirstEncode, .decode = FirstDecode, .compare = DisplayCompare, .refuse = FirstRefused, .make = MakeDisplay}},
+     {.encode = FirstEncode, .decode = FirstDecode, .compare = DisplayCompare, .refuse = FirstRefused, .make = MakeDisplay},
+     SeriesScope::FirstOnly},
     {TypeCode::Display, 34, 14, 0, kDisplayFields,
-     {.encode = SecondEncode, .decode = SecondDecode, .compare = DisplayCompare, .refuse = SecondRefused, .make = MakeDisplay}},
+     {.encode = SecondEncode, .decode = SecondDecode, .compare = DisplayCompare, .refuse = SecondRefused, .make = MakeDisplay},
+     SeriesScope::SecondOnly},
 };
 
 } // namespace
@@ -464,7 +466,7 @@ template <> std::span<const RecordLayout<DisplayValues>> LayoutsOf() { return kD
 
 int EncDISPLAY(const DisplayValues& v, EncodeContext& ctx, std::uint8_t* dest)
 {
-    return EncodeRecord(kDisplay[IsSecondSeries(ctx.plcType) ? 1 : 0], v, ctx, dest);
+    return EncodeRecord(LayoutOnSeries<DisplayValues>(kDisplay, ctx.plcType), v, ctx, dest);
 }
 
 bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType)

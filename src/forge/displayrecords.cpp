@@ -87,7 +87,7 @@ int ScreenDecode(const RecordReader& rec, CMidFunc<ControlDisplayValues>& m)
 }
 
 constexpr RecordLayout<ControlDisplayValues> kScreen[] = {
-    {TypeCode::ControlDisplay, 35, 32, 0, kScreenFields, {ScreenEncode, ScreenDecode}},
+    {TypeCode::ControlDisplay, 35, 32, 0, kScreenFields, {ScreenEncode, ScreenDecode}, SeriesScope::SecondOnly},
 };
 
 } // namespace

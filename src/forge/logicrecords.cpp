@@ -204,7 +204,7 @@ int EncSIG(const SignalValues& v, EncodeContext& ctx, std::uint8_t* dest)
         ctx.error = kErrAnalogSignal;
     if (!record)
         return 0;
-    RecordBuilder r(v.head, 15, ctx);
+    RecordBuilder r(v.head, kSignalRecordKind, ctx);
     if (!r.ok())
         return 0;
     if (v.outputSide)

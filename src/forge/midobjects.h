@@ -167,6 +167,8 @@ bool ComparesDisplayPasswords(const DisplayValues& mid, int plcType);
 
 // The values of a diagram block of the kind V, read as the encoder reads
 // them; false when the block is not of a kind code generation reads so.
+// Every described kind has its own: a kind without one does not compile,
+// rather than verify taking each of its blocks for a different one.
 bool DiagramValues(CZNTBlockItem& block, PinsValues& out);
 bool DiagramValues(CZNTBlockItem& block, BoolValues& out);
 bool DiagramValues(CZNTBlockItem& block, SetResetValues& out);
@@ -195,8 +197,6 @@ bool DiagramValues(CZNTBlockItem& block, CallDetectValues& out);
 bool DiagramValues(CZNTBlockItem& block, SmrValues& out);
 bool DiagramValues(CZNTBlockItem& block, SmsValues& out);
 bool DiagramValues(CZNTBlockItem& block, TimeSwitchValues& out);
-// Kinds whose block classes do not exist yet.
-template <class V> bool DiagramValues(CZNTBlockItem&, V&) { return false; }
 
 int ApplicationPLCType();
 

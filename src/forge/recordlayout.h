@@ -254,14 +254,18 @@ struct RecordTail {
     CMidFunc<V>* (*make)(const RecordReader& rec) = nullptr;
 };
 
+// The programs that hold a layout's record: those of either series, or of one.
+enum class SeriesScope { Either, FirstOnly, SecondOnly };
+
 template <class V>
 struct RecordLayout {
     unsigned typeCode; // the diagram block's
-    int kind;          // the record kind written
+    int kind;          // the record kind written; a variant field names another
     int length;        // the record's length; one that grows: its fixed head
     int pins;          // pins 0 .. pins-1, referenced at 7, 10, 13, ...
     std::span<const RecordField<V>> fields;
     RecordTail<V> tail{};
+    SeriesScope series = SeriesScope::Either;
 };
 
 // The described kinds of the values V; each family defines its own.
@@ -332,6 +336,13 @@ template <class V> const RecordLayout<V>* LayoutOfKind(int kind)
         }
     }
     return nullptr;
+}
+
+// The layout among `layouts` that programs of controller type `plcType` hold.
+template <class V> const RecordLayout<V>& LayoutOnSeries(std::span<const RecordLayout<V>> layouts, int plcType)
+{
+    const SeriesScope other = IsSecondSeries(plcType) ? SeriesScope::FirstOnly : SeriesScope::SecondOnly;
+    return *std::find_if(layouts.begin(), layouts.end(), [other](const RecordLayout<V>& l) { return l.series != other; });
 }
 
 // Whether a kind's values keep pins: a screen of the display manager has none.

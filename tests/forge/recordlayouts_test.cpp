@@ -2,8 +2,16 @@
 // every field set are encoded, decoded and compare equal on both series, and
 // changing one compared field gives that field's code.
 #include "decodetest.h"
+#include "recordbench.h"
+
+#include "blocks/arith/calculation.h"
+#include "blocks/factory/blockfactory.h"
+#include "blocks/logic/funcbool.h"
+#include "common/scriptedmessages.h"
 #include "forge/decoderecords.h"
 #include "forge/recordlayout.h"
+#include "kinds/blockkinds.h"
+#include "online/plcaccess.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +216,84 @@ TEST(RecordLayouts, EachRecordKindHasOneLayout)
         };
         (collect(values), ...);
     }, DescribedValues{});
+}
+
+// Which series' programs hold a record kind: the first series' own display,
+// the second series' extended display, LCD screen, and the toggle and
+// set/reset that keep their state; every other kind both. A record of the
+// other series is not understood.
+TEST(RecordLayouts, RecordKindsOfEachSeries)
+{
+    struct Case {
+        int kind;
+        bool first, second;
+    };
+    const Case cases[] = {
+        {12, true, false}, {34, false, true}, {35, false, true}, {26, false, true}, {40, false, true},
+        {6, true, true},   {2, true, true},   {15, true, true},  {27, true, true},  {44, true, true},
+        {46, true, true},  {0, false, false}, {47, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KindInSeries(c.kind, 0), c.first) << "record kind " << c.kind;
+        EXPECT_EQ(KindInSeries(c.kind, 1), c.second) << "record kind " << c.kind;
+    }
+    // A toggle that keeps its state.
+    const Image toggle = Image().Raw({1, 0, 0, 26, 0, 1, 0, 0, 0, 0, 0, 0, 0});
+    AppGuard app;
+    EXPECT_EQ(Decoded(toggle, kSecondSeries, app).result, 0);
+    EXPECT_EQ(Decoded(toggle, kFirstSeries, app).result, 11);
+}
+
+// Every block a user can place, in a program of each series: read back from
+// the program's image, it builds an object of its own kind with its pins,
+// which compares equal to it. A kind one of the tables beside the layouts
+// leaves out (the encoder's, the decoder's, the decoded objects') fails here
+// by its type code.
+TEST(RecordLayouts, EveryPlacedBlockReadsBackAsItself)
+{
+    kal::testfakes::ScriptedMessages messages;
+    for (const int plcType : {kFirstSeries, kSecondSeries}) {
+        forgetest::RecordBench bench(plcType);
+        const int series = IsSecondSeries(plcType) ? 1 : 0;
+        std::vector<CZNTBlockItem*> placed;
+        for (const BlockKind& kind : BlockKinds()) {
+            if (kind.deviceLetter != 'B' || kind.paletteCommand == 0 || !kal::factory::mfb_HasCreator(kind.paletteCommand)
+                || kal::factory::mfui_SeriesRefusal(kind.paletteCommand, series, plcType) != 0)
+                continue;
+            CZNTBlockItem* block = bench.Block(kind.paletteCommand, unsigned(placed.size() + 1));
+            // What a user must enter before the program is taken.
+            if (auto* calculation = dynamic_cast<CZNTFuncCalculation*>(block))
+                calculation->mf_SetFormula("Y=A+B");
+            if (auto* logic = dynamic_cast<CZNTFuncBool*>(block))
+                logic->mf_SetParams({{}, "4=0*!1+2"});
+            placed.push_back(block);
+        }
+        for (CZNTBlockItem* block : placed) {
+            const unsigned mid = TypeCode::Mid(int(block->IsA()));
+            ASSERT_NE(FindMidKind(mid), nullptr) << "type code " << block->IsA();
+            for (const _paramInfo& value : block->mfC_GetParamInfo())
+                EXPECT_EQ(GetWordParameter(InputParameterOf(mid, value.mi_ValueNo)), value.mi_ValueNo)
+                    << "type code " << block->IsA() << " value " << value.mi_ValueNo;
+        }
+        CZNTPLCAccess access;
+        CEncode encode;
+        ASSERT_TRUE(access.mfb_GenerateCode(encode, *bench.doc, 0, 0)) << "error " << CEncode::mui_CGError << " of block "
+                                                                       << CEncode::mfi_GetErrObjId();
+        Image image;
+        image.header = CEncode::m_ExecuteParameter.mB_Bytes;
+        image.code.assign(CEncode::mB_ExecuteCode.begin(), CEncode::mB_ExecuteCode.end());
+        image.records = int(CEncode::ExeHeader().word(header::kRecordCount));
+        const Decoded decoded(image, plcType, bench.app);
+        ASSERT_EQ(decoded.result, 0) << "on controller type " << plcType;
+        for (CZNTBlockItem* block : placed) {
+            SCOPED_TRACE(testing::Message() << "type code " << block->IsA() << " on controller type " << plcType);
+            CMidBlockItem* object = decoded.At(block->mfi_GetId());
+            ASSERT_NE(object, nullptr);
+            EXPECT_EQ(object->IsA(), unsigned(TypeCode::Mid(int(block->IsA()))));
+            EXPECT_EQ(object->mfi_GetNoOfPins(), block->mfi_GetNoOfPins());
+            EXPECT_EQ(object->mfi_Compare(block), 0);
+        }
+    }
 }
 
 // Each form of a display's record reads back as written on its series: the
