@@ -1,6 +1,8 @@
 // The parameter dialog of the arithmetic blocks refuses or keeps what the
 // user did not mean to change: a write-protected controller, a constant
 // out of range, a reference to a device that has gone.
+#include "arithdialogtest.h"
+
 #include "appstate/zntapp.h"
 #include "blocks/arith/addition.h"
 #include "blocks/arith/division.h"
@@ -71,49 +73,13 @@ std::vector<qint32> ArithResults(CZNTArithBlock* block)
     return {static_cast<CZNTSingleResultBlock*>(block)->mfi_GetResult()};
 }
 
-class ArithParams : public ::testing::Test {
+class ArithParams : public ArithDialogTest<CZNTWordEditDialogs> {
 protected:
-    void SetUp() override
-    {
-        RegisterModelClasses();
-        RegisterArithClasses();
-        RegisterLogicClasses();
-        services.services.mp_WordEdit = &edit;
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
-        theApp().mi_PLCWriteProtect = 0;
-    }
-
-    template <class Block>
-    Block* put(Block* block, unsigned number)
-    {
-        block->mf_SetId(int(number));
-        block->mf_SetWndId(0);
-        doc.mf_AddBlockItem(int(number), block);
-        return block;
-    }
     CZNTArithBlock* arith(ArithKind kind, unsigned number)
     {
         return put(NewArith(kind, QPoint(40 * int(number), 100), number, &doc), number);
     }
     CZNTFuncDelay* delay(unsigned number) { return put(new CZNTFuncDelay(QPoint(40 * int(number), 200), number, &doc), number); }
-
-    // Runs the block's double click with `act` on its dialog.
-    void doubleClick(CZNTBlockItem* block, std::function<void(QDialog*)> act)
-    {
-        bool opened = false;
-        WhenDialog([&opened, act](QDialog* d) {
-            opened = true;
-            act(d);
-        });
-        block->OnLButtonDblClk(0);
-        EXPECT_TRUE(opened);
-    }
-
-    CFBDDoc doc;
-    TestServices services{&doc};
-    CZNTWordEditDialogs edit;
-    kal::testfakes::ScriptedMessages messages;
 };
 
 TEST_F(ArithParams, WriteProtectAndBadConstantsKeepTheDialogOpen)

@@ -3,6 +3,8 @@
 // OK refuses a write-protected controller, an invalid or oversized formula
 // and a formula that converts to no code, and while the program runs only
 // the values change.
+#include "arithdialogtest.h"
+
 #include "appstate/zntapp.h"
 #include "blocks/arith/calcdialog.h"
 #include "blocks/arith/calculation.h"
@@ -53,42 +55,20 @@ public:
     qint32 sentThirdA = 0;
 };
 
-class FormulaParams : public ::testing::Test {
+class FormulaParams : public ArithDialogTest<ScriptedFormulaEdit> {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
-        RegisterArithClasses();
-        RegisterLogicClasses();
-        services.services.mp_WordEdit = &edit;
+        ArithDialogTest::SetUp();
         services.services.mp_CodeSize = &codeSize;
-        theApp().mb_SimulationRunning = 0;
-        theApp().mb_MonitoringRunning = 0;
-        theApp().mi_PLCWriteProtect = 0;
     }
 
-    template <class Block>
-    Block* put(Block* block, unsigned number)
+    CZNTFuncCalculation* calc(unsigned number)
     {
-        block->mf_SetId(int(number));
-        block->mf_SetWndId(0);
-        doc.mf_AddBlockItem(int(number), block);
+        auto* block = put(new CZNTFuncCalculation(QPoint(40 * int(number), 100), number, &doc), number);
         if (block->mfi_GetNoOfPins() == 0)
             block->mf_CreatePins();
         return block;
-    }
-    CZNTFuncCalculation* calc(unsigned number) { return put(new CZNTFuncCalculation(QPoint(40 * int(number), 100), number, &doc), number); }
-
-    // Runs the double click with `act` on the editor.
-    void doubleClick(CZNTBlockItem* block, std::function<void(QDialog*)> act)
-    {
-        bool opened = false;
-        WhenDialog([&opened, act](QDialog* d) {
-            opened = true;
-            act(d);
-        });
-        block->OnLButtonDblClk(0);
-        EXPECT_TRUE(opened);
     }
     // Presses the insert buttons of the tokens in `tokens`.
     static void tokens(QDialog* d, const char* text)
@@ -119,11 +99,7 @@ protected:
     }
     static QByteArray expression(QDialog* d) { return qobject_cast<CZNTFuncCalculationDlg*>(d)->mfC_GetExpression(); }
 
-    CFBDDoc doc;
-    TestServices services{&doc};
-    ScriptedFormulaEdit edit;
     ScriptedCodeSize codeSize;
-    ScriptedMessages messages;
 };
 
 TEST_F(FormulaParams, TokensGoAfterTheFocusAndNeverIntoTheHead)
