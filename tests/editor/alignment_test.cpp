@@ -13,19 +13,16 @@
 
 namespace {
 
-class Alignment : public EditorShell {
+class Alignment : public WithViewDialogs<EditorShell> {
 protected:
     void SetUp() override
     {
-        EditorShell::SetUp();
-        dialogs.emplace(shell.mfr_Services());
+        WithViewDialogs::SetUp();
         dialogs->align = [this](int& choice) {
             choice = mi_Choice;
             return true;
         };
     }
-    void TearDown() override { dialogs.reset(); }
-    std::optional<ScriptedViewDialogs> dialogs;
     void align(int choice)
     {
         mi_Choice = choice;

@@ -31,18 +31,8 @@ void awayAndBack(QPoint at, QPoint by, Press press, Move move, Release release)
 }
 } // namespace
 
-class DragBack : public HmiShell {
+class DragBack : public WithViewDialogs<HmiShell> {
 protected:
-    void SetUp() override
-    {
-        HmiShell::SetUp();
-        dialogs.emplace(shell.mfr_Services());
-    }
-    void TearDown() override
-    {
-        dialogs.reset();
-        HmiShell::TearDown();
-    }
     CZNTDrawObj* insertPicture()
     {
         QImage image(60, 40, QImage::Format_RGB32);
@@ -62,7 +52,6 @@ protected:
         awayAndBack(
             at, by, [this](QPoint p) { hpress(p); }, [this](QPoint p) { hmove(p); }, [this](QPoint p) { hrelease(p); });
     }
-    std::optional<ScriptedViewDialogs> dialogs;
 };
 
 TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)

@@ -28,21 +28,14 @@ constexpr int kImport = 33135;
 constexpr int kUngroup = 33139;
 } // namespace
 
-class HmiImage : public HmiShell {
+class HmiImage : public WithViewDialogs<HmiShell> {
 protected:
     void SetUp() override
     {
-        HmiShell::SetUp();
-        dialogs.emplace(shell.mfr_Services());
+        WithViewDialogs::SetUp();
         dialogs->imageSavePath = [this] { return savePath; };
         dialogs->imageOpenPath = [this] { return openPath; };
     }
-    void TearDown() override
-    {
-        dialogs.reset();
-        HmiShell::TearDown();
-    }
-    std::optional<ScriptedViewDialogs> dialogs;
     CZNTImageLibrary* library() const { return hview()->mfpC_GetImageLibrary(); }
     // Two rectangles exported as one image (answer Yes).
     QString exportTwoRects()

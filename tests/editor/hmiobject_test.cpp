@@ -27,19 +27,8 @@ CZNTOle* onlyObject(CHMIDoc* hmi)
 }
 } // namespace
 
-class HmiObject : public HmiShell {
+class HmiObject : public WithViewDialogs<HmiShell> {
 protected:
-    void SetUp() override
-    {
-        HmiShell::SetUp();
-        dialogs.emplace(shell.mfr_Services());
-    }
-    void TearDown() override
-    {
-        dialogs.reset();
-        HmiShell::TearDown();
-    }
-    std::optional<ScriptedViewDialogs> dialogs;
     // A 100 x 60 picture at 100 dots per inch, red on the left half.
     QString writePng()
     {

@@ -6,6 +6,7 @@
 #include "model/services.h"
 
 #include <functional>
+#include <optional>
 
 class ScriptedViewDialogs : public CZNTEditorViewDialogs {
 public:
@@ -50,4 +51,24 @@ public:
 private:
     CZNTServices& mr_Services;
     CZNTViewDialogs* mp_Before;
+};
+
+// A window-test fixture (`Shell`, the editor's or the schematic's) whose
+// program answers the views' dialogs as the test scripts them, from the
+// program's start to the end of the test.
+template <class Shell>
+class WithViewDialogs : public Shell {
+protected:
+    void SetUp() override
+    {
+        Shell::SetUp();
+        dialogs.emplace(this->shell.mfr_Services());
+    }
+    void TearDown() override
+    {
+        dialogs.reset();
+        Shell::TearDown();
+    }
+
+    std::optional<ScriptedViewDialogs> dialogs;
 };
