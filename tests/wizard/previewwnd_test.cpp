@@ -2,6 +2,8 @@
 // output, fed by an input that is always on. Sources stand left of what
 // they feed; each step works on the outputs from before it, so the lamp
 // lights one step after the delay's output comes on.
+#include "wizardnewprogram.h"
+
 #include "model/fbddoc.h"
 #include "model/programfile.h"
 #include "model/register.h"
@@ -29,15 +31,11 @@ int OutputPin(const CWizBlockItem& item)
     return -1;
 }
 
-class Preview : public ::testing::Test {
+class Preview : public WizardOutputTest {
 protected:
     void SetUp() override
     {
-        RegisterModelClasses();
-        RegisterLogicClasses();
-        program = CZNTProgramFile::mfC_NewProgram();
-        output.SetDeviceInfo('O', 1);
-        output.InitNewItem(program.mp_Fbd.get());
+        WizardOutputTest::SetUp();
         delay.InitNewItem(program.mp_Fbd.get());
         ASSERT_TRUE(delay.Connect(OutputPin(delay), &output, 0));
         preview.resize(300, 100);
@@ -56,11 +54,9 @@ protected:
     }
     CAviClip* input() { return preview.InputClipOf(delay.GetPinObj(0)); }
 
-    CZNTProgram program;
     // The delay first: the preview steps it before the lamp, so a lamp that
     // saw the delay's new output would show it.
     CWizDelay delay;
-    CWizSig output;
     CPreviewWnd preview{nullptr};
 };
 

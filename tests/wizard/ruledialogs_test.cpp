@@ -1,6 +1,8 @@
 // The Set Rule dialog and the rules list, offscreen, driven by clicks: rules
 // made by clicking the picture, the compiler's questions, duplicates and
 // conflicts, and the rows of the rules list.
+#include "wizardnewprogram.h"
+
 #include "common/fbdwiring.h"
 #include "common/scripteddialogs.h"
 #include "common/scriptedmessages.h"
@@ -60,18 +62,8 @@ using kal::testfakes::AddWire;
 using kal::testfakes::NewBlock;
 using kal::testfakes::PinOfType;
 
-class RuleDialogs : public ::testing::Test {
+class RuleDialogs : public WizardNewProgramTest {
 protected:
-    void SetUp() override
-    {
-        RegisterModelClasses();
-        RegisterLogicClasses();
-        program = CZNTProgramFile::mfC_NewProgram();
-        kal::wizard::ClearWizardAborted();
-    }
-    CFBDDoc& fbd() { return *program.mp_Fbd; }
-    CZNTBlockItem* in(int n) { return fbd().mfpC_GetBlockItem(10000 + n); }
-
     // I01 and I02 on a Boolean block in front of O01, through `between`.
     void design(CZNTBlockItem* between = nullptr)
     {
@@ -113,7 +105,6 @@ protected:
         return r;
     }
 
-    CZNTProgram program;
     kal::testfakes::ScriptedMessages messages;
     CWizBlockSet set;
     CWizBool* item = nullptr;

@@ -1,5 +1,7 @@
 // Arrangements: every distinct way to chain the chosen functions in front
 // of the output, and loops cut out of an arrangement of the present wiring.
+#include "wizardnewprogram.h"
+
 #include "blocks/logic/logicclasses.h"
 #include "model/fbddoc.h"
 #include "model/programfile.h"
@@ -13,16 +15,8 @@
 
 namespace {
 
-class WizArrange : public ::testing::Test {
+class WizArrange : public WizardOutputTest {
 protected:
-    void SetUp() override
-    {
-        RegisterModelClasses();
-        RegisterLogicClasses();
-        program = CZNTProgramFile::mfC_NewProgram();
-        output.SetDeviceInfo('O', 1);
-        output.InitNewItem(program.mp_Fbd.get());
-    }
     template <class T> T* function()
     {
         auto* item = new T;
@@ -31,10 +25,12 @@ protected:
         ids.AddItem(item);
         return item;
     }
-    void TearDown() override { ids.DeleteAllItems(); }
+    void TearDown() override
+    {
+        ids.DeleteAllItems();
+        WizardOutputTest::TearDown();
+    }
 
-    CZNTProgram program;
-    CWizSig output;
     CWizBlockItemMap ids; // keeps the block numbers of the functions apart
 };
 

@@ -1,6 +1,8 @@
 // The design set and its function chain on small programs built in a real
 // FBD document: choosing the output, conditions and drives, functions
 // added and removed, special-signal records, and clearing the design.
+#include "wizardnewprogram.h"
+
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
 
@@ -29,19 +31,8 @@ namespace {
 using kal::testfakes::AddWire;
 using kal::testfakes::PinOfType;
 
-class WizDesign : public ::testing::Test {
+class WizDesign : public WizardNewProgramTest {
 protected:
-    void SetUp() override
-    {
-        RegisterModelClasses();
-        RegisterLogicClasses();
-        program = CZNTProgramFile::mfC_NewProgram();
-        kal::wizard::ClearWizardAborted();
-    }
-    void TearDown() override { kal::wizard::ClearWizardAborted(); }
-    CFBDDoc& fbd() { return *program.mp_Fbd; }
-    CZNTBlockItem* in(int n) { return fbd().mfpC_GetBlockItem(10000 + n); }
-    CZNTBlockItem* out(int n) { return fbd().mfpC_GetBlockItem(11000 + n); }
 
     // Blocks numbered by the document, as the editor places them; the
     // numbers run 1, 2, ... in a new program.
@@ -71,7 +62,6 @@ protected:
         return it == set.GetDriveMap().end() ? nullptr : it->second;
     }
 
-    CZNTProgram program;
     kal::testfakes::ScriptedMessages messages;
     CWizBlockSet set;
 };
