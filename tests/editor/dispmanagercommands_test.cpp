@@ -3,7 +3,6 @@
 #include "controlscreens.h"
 #include "editorshell.h"
 
-#include "common/modaldialogs.h"
 #include "common/testservices.h"
 #include "common/userinput.h"
 #include "model/dispmanager.h"
@@ -16,7 +15,6 @@
 
 namespace {
 
-using kal::testfakes::WhenDialog;
 
 class DispManagerCommands : public EditorShell {
 protected:
@@ -26,13 +24,6 @@ protected:
     {
         table().mi_RowCount = rows;
         table().mf_SetEmpty(false);
-    }
-    void inDisplayManager(std::function<void(QDialog*)> act)
-    {
-        WhenDialog(std::move(act));
-        view()->viewport()->grab();
-        const DocRect r = view()->mfC_DispMgrButton();
-        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
     }
     static QTableWidget* grid(QDialog* d) { return d->findChild<QTableWidget*>("IDC_8524"); }
     static QAbstractButton* button(QDialog* d, int id)

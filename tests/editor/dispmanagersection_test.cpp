@@ -3,7 +3,6 @@
 #include "controlscreens.h"
 #include "editorshell.h"
 
-#include "common/modaldialogs.h"
 #include "common/savereopen.h"
 #include "model/dispmanager.h"
 #include "model/hmidoc.h"
@@ -15,7 +14,6 @@
 
 namespace {
 
-using kal::testfakes::WhenDialog;
 
 class DispManagerSection : public EditorShell {
 protected:
@@ -66,13 +64,6 @@ protected:
         return ints(v);
     }
     QByteArray contents() { return CZNTProgramFile::mfC_WriteContents(*hmi()); }
-    void inDisplayManager(std::function<void(QDialog*)> act)
-    {
-        WhenDialog(std::move(act));
-        view()->viewport()->grab();
-        const DocRect r = view()->mfC_DispMgrButton();
-        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
-    }
 };
 
 TEST_F(DispManagerSection, TheSectionHoldsTheHeaderAndTheUsedRows)

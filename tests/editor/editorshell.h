@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <QTest>
 
 using namespace kal::app;
@@ -106,11 +107,20 @@ protected:
         release(to, mods);
     }
     void key(Qt::Key k) { QTest::keyClick(view(), k); }
-    // A double click in the middle of the block's icon.
-    void doubleClick(CZNTBlockItem* block)
+    // A double click in the middle of `r` on the sheet.
+    void doubleClickIn(const DocRect& r)
     {
-        const DocRect r = block->mfC_GetIconRect();
         QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    }
+    // A double click in the middle of the block's icon.
+    void doubleClick(CZNTBlockItem* block) { doubleClickIn(block->mfC_GetIconRect()); }
+    // Opens the display manager with a double click on its button and runs
+    // `act` in it; the sheet is drawn first, which places the button.
+    void inDisplayManager(std::function<void(QDialog*)> act)
+    {
+        whenDialog(std::move(act));
+        view()->viewport()->grab();
+        doubleClickIn(view()->mfC_DispMgrButton());
     }
 
     // Double clicks the block and runs `act` on the dialog that opens; a
