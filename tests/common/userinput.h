@@ -108,6 +108,16 @@ inline void PressOk(QWidget& dialog) { Press(dialog, QStringLiteral("IDOK")); }
 // Clicks the button, check box or radio button with this id ("IDC_<id>").
 inline void ClickControl(QWidget& parent, int id) { Press(parent, QStringLiteral("IDC_%1").arg(id)); }
 
+// Presses `key` `times` times on the control, focused first as a hand on the
+// keyboard finds it: a slider moved, a list stepped to its next row.
+inline void PressKey(QWidget* control, Qt::Key key, int times = 1)
+{
+    ASSERT_TRUE(control);
+    control->setFocus();
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(control, key);
+}
+
 // Opens the list's drop-down with the mouse and picks the row with the keys.
 inline void PickInList(QComboBox* combo, int row)
 {

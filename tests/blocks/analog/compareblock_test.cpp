@@ -3,6 +3,7 @@
 // the old operator and comment.
 #include "blocks/logic/onlinechange.h"
 #include "common/fbdwiring.h"
+#include "common/userinput.h"
 #include "placeddialogs.h"
 
 #include "blocks/analog/analogdialog.h"
@@ -25,10 +26,7 @@ protected:
     }
     static void pickSecondEntry(QDialog* d, const char* name)
     {
-        auto* combo = d->findChild<QComboBox*>(QLatin1String(name));
-        ASSERT_TRUE(combo);
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Down);
+        kal::testfakes::PressKey(d->findChild<QComboBox*>(QLatin1String(name)), Qt::Key_Down);
     }
     // A timer's output wired to an input as a loaded program has it.
     void timerWire(CZNTBlockItem* timer, CZNTBlockItem* to, int pin)

@@ -6,6 +6,7 @@
 #include "blocks/analog/speeddetect.h"
 #include "common/modaldialogs.h"
 #include "common/testservices.h"
+#include "common/userinput.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -50,11 +51,7 @@ int CsHelpOf(QWidget* d, int id)
 // Moves a slider as the keys do.
 void CsSlideTo(QWidget* d, int id, Qt::Key key, int times = 1)
 {
-    auto* s = Ctl<QSlider>(d, id);
-    ASSERT_TRUE(s) << id;
-    s->setFocus();
-    for (int i = 0; i < times; ++i)
-        QTest::keyClick(s, key);
+    kal::testfakes::PressKey(Ctl<QSlider>(d, id), key, times);
 }
 
 constexpr int kCounterPalette = 20307;

@@ -111,11 +111,8 @@ inline int SliderPos(QDialog& d, int id)
 inline void SlideTo(QDialog& d, int id, int value)
 {
     auto* s = ControlOfId<QSlider>(d, id);
-    ASSERT_TRUE(s);
-    s->setFocus();
-    QTest::keyClick(s, Qt::Key_Home);
-    for (int i = 0; i < value; ++i)
-        QTest::keyClick(s, Qt::Key_Right);
+    PressKey(s, Qt::Key_Home);
+    PressKey(s, Qt::Key_Right, value);
 }
 // Every control of the dialog with an id in [from, to] that is visible.
 inline int VisibleInRange(QDialog& d, int from, int to)
