@@ -226,13 +226,13 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
 TEST_F(ReadOutBuild, RandomProgramsShowOnlyTheirOwnConnections)
 {
     const int gridBefore = CZNTGrid::mb_GridChecked.load();
-    const int seeds = DrawingSeeds(3);
+    const DrawingSeedRange seeds = DrawingSeeds(3);
     for (int series : {0, 1}) {
         if (series == 1) {
             controller->setType(3);
             theApp().mi_ControllerSeries = 1;
         }
-        for (int seed = 0; seed < seeds; ++seed) {
+        for (int seed = seeds.first; seed < seeds.end; ++seed) {
             SCOPED_TRACE(testing::Message() << "series " << series << ", seed " << seed);
             CZNTGrid::mb_GridChecked = seed % 2;
             CloseTestProgram(shell);

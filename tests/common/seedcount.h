@@ -1,15 +1,24 @@
 #pragma once
-// How many seeds a random drawing test runs: a few in the suite, or
-// KAL_DRAWING_SEEDS for a long run by hand.
+// The seeds a random drawing test runs: a few in the suite, or for a long
+// run by hand KAL_DRAWING_SEEDS of them from KAL_DRAWING_FIRST_SEED (0), so
+// that several processes can share a long run.
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace kal::testfakes {
 
-inline int DrawingSeeds(int inSuite)
+struct DrawingSeedRange {
+    int first = 0;
+    int end = 0;
+};
+
+inline DrawingSeedRange DrawingSeeds(int inSuite)
 {
     bool ok = false;
-    const int seeds = qEnvironmentVariableIntValue("KAL_DRAWING_SEEDS", &ok);
-    return ok && seeds > 0 ? seeds : inSuite;
+    const int count = qEnvironmentVariableIntValue("KAL_DRAWING_SEEDS", &ok);
+    const int first = std::max(0, qEnvironmentVariableIntValue("KAL_DRAWING_FIRST_SEED"));
+    return {first, first + (ok && count > 0 ? count : inSuite)};
 }
 
 } // namespace kal::testfakes
