@@ -57,18 +57,21 @@ inline void PickInPopup(int command, int tries = 200)
     });
 }
 
+// A right click at `at` on a view's `port` and the item `command` chosen in
+// the menu it opens.
+inline void ContextCommandAt(QWidget* port, QPoint at, int command)
+{
+    QTest::mousePress(port, Qt::RightButton, {}, at);
+    QTest::mouseRelease(port, Qt::RightButton, {}, at);
+    PickInPopup(command);
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+    QApplication::sendEvent(port, &ev);
+}
+
 class ContextShell : public EditorShell {
 protected:
     // A right click at a document point and the item `command` chosen.
-    void contextCommand(QPoint doc, int command)
-    {
-        const QPoint c = client(doc);
-        QTest::mousePress(port(), Qt::RightButton, {}, c);
-        QTest::mouseRelease(port(), Qt::RightButton, {}, c);
-        PickInPopup(command);
-        QContextMenuEvent ev(QContextMenuEvent::Mouse, c, port()->mapToGlobal(c));
-        QApplication::sendEvent(port(), &ev);
-    }
+    void contextCommand(QPoint doc, int command) { ContextCommandAt(port(), client(doc), command); }
     // A right click at a document point; `look` sees the popup, which is
     // then closed.
     void contextLook(QPoint doc, std::function<void(QMenu*)> look)

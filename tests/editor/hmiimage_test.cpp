@@ -271,14 +271,9 @@ TEST_F(HmiImage, ARightClickOnOneMemberTakesTheWholeImageForTheMenu)
     hclick(QPoint(300, 250));
     ASSERT_TRUE(hview()->mfC_Selection().empty());
 
-    const QPoint at = hclient(QPoint(60, 60));
-    QTest::mousePress(hport(), Qt::RightButton, {}, at);
-    QTest::mouseRelease(hport(), Qt::RightButton, {}, at);
     size_t selectedUnderMenu = 0;
     QTimer::singleShot(0, [&] { selectedUnderMenu = hview()->mfC_Selection().size(); });
-    PickInPopup(32773);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, hport()->mapToGlobal(at));
-    QApplication::sendEvent(hport(), &menu);
+    ContextCommandAt(hport(), hclient(QPoint(60, 60)), 32773);
 
     EXPECT_EQ(selectedUnderMenu, 2u);
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), shapes - 2);
@@ -349,12 +344,7 @@ TEST_F(HmiImage, UngroupFromTheMenuOfAMemberDissolvesTheImage)
         places.push_back(e.value->mfC_GetRect());
     hclick(QPoint(300, 250));
 
-    const QPoint at = hclient(QPoint(60, 60));
-    QTest::mousePress(hport(), Qt::RightButton, {}, at);
-    QTest::mouseRelease(hport(), Qt::RightButton, {}, at);
-    PickInPopup(kUngroup);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, hport()->mapToGlobal(at));
-    QApplication::sendEvent(hport(), &menu);
+    ContextCommandAt(hport(), hclient(QPoint(60, 60)), kUngroup);
 
     EXPECT_EQ(library()->mfi_GetGroupCount(), 0);
     std::vector<DocRect> after;

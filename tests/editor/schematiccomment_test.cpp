@@ -10,15 +10,7 @@ namespace {
 
 class SchematicComment : public HmiShell {
 protected:
-    void contextCommandAt(QPoint doc, int command)
-    {
-        const QPoint c = hclient(doc);
-        QTest::mousePress(hport(), Qt::RightButton, {}, c);
-        QTest::mouseRelease(hport(), Qt::RightButton, {}, c);
-        PickInPopup(command);
-        QContextMenuEvent ev(QContextMenuEvent::Mouse, c, hport()->mapToGlobal(c));
-        QApplication::sendEvent(hport(), &ev);
-    }
+    void contextCommandAt(QPoint doc, int command) { ContextCommandAt(hport(), hclient(doc), command); }
 };
 
 // The schematic keeps a comment 5 units further from its top than a sheet
