@@ -7,6 +7,7 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "appstate/zntapp.h"
+#include "common/userinput.h"
 #include "platform/strings.h"
 
 #include <QAction>
@@ -50,7 +51,7 @@ inline void WriteLibraryOfBothSeries()
 // pages turned with the scroller's down button until nothing new shows.
 inline std::set<int> PagedThrough(CMainFrame& frame, int selector, ZNTPaletteBar bar, bool& allEnabled)
 {
-    QTest::mouseClick(frame.mfpC_SelectorButton(selector), Qt::LeftButton);
+    kal::testfakes::Click(frame.mfpC_SelectorButton(selector));
     auto* down = frame.findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(kal::app::cmd::ScrollDown));
     EXPECT_TRUE(down);
     std::set<int> ids;
@@ -70,7 +71,7 @@ inline std::set<int> PagedThrough(CMainFrame& frame, int selector, ZNTPaletteBar
 
 inline std::vector<std::string> UserFunctionsOffered(CMainFrame& frame)
 {
-    QTest::mouseClick(frame.mfpC_SelectorButton(kal::app::cmd::SelectUser), Qt::LeftButton);
+    kal::testfakes::Click(frame.mfpC_SelectorButton(kal::app::cmd::SelectUser));
     std::vector<std::string> names;
     for (const auto& [key, entry] : frame.mfC_UserFuncItems())
         names.push_back(entry.mC_Name.toStdString());

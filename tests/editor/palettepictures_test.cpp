@@ -3,6 +3,7 @@
 #include "editorshell.h"
 
 #include "../userfunc/bmpfiles.h"
+#include "common/userinput.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,9 +83,7 @@ protected:
     }
     void pressUser()
     {
-        QToolButton* user = shell.mfpC_MainFrame()->mfpC_SelectorButton(8035);
-        ASSERT_TRUE(user);
-        QTest::mouseClick(user, Qt::LeftButton);
+        kal::testfakes::Click(shell.mfpC_MainFrame()->mfpC_SelectorButton(8035));
     }
     // The picture drawn for a name and state, 36 x 36 on white.
     static QImage drawn(const QByteArray& name, int state)

@@ -11,6 +11,7 @@
 #include "appstate/zntapp.h"
 #include "common/stateguard.h"
 #include "common/testhome.h"
+#include "common/userinput.h"
 #include "model/accusiginfo.h"
 #include "model/doc.h"
 
@@ -72,9 +73,7 @@ protected:
     }
     void pressUser()
     {
-        QToolButton* user = shell.mfpC_MainFrame()->mfpC_SelectorButton(8035);
-        ASSERT_TRUE(user);
-        QTest::mouseClick(user, Qt::LeftButton);
+        kal::testfakes::Click(shell.mfpC_MainFrame()->mfpC_SelectorButton(8035));
         QApplication::processEvents();
     }
     std::map<int, std::pair<int, QByteArray>> items() const
