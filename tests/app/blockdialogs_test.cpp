@@ -12,6 +12,7 @@
 #include "blocks/logic/delay.h"
 #include "blocks/logic/funcbool.h"
 #include "blocks/logic/logicdialogs.h"
+#include "common/blockclicks.h"
 #include "common/fbdwiring.h"
 #include "common/savereopen.h"
 #include "common/scripteddialogs.h"
@@ -120,12 +121,7 @@ TEST_F(BlockDialogsInTheProgram, SchematicWindowOpensTimersButNotWordBlocks)
     auto* view = qobject_cast<CZNTView*>(shell.mfpC_SchematicFrame()->widget());
     ASSERT_TRUE(view);
     view->viewport()->resize(900, 700);
-    auto doubleClick = [view](CZNTBlockItem* block) {
-        const DocRect r = block->mfC_GetIconRect();
-        QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        view->mf_DocToClient(at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    };
+    auto doubleClick = [view](CZNTBlockItem* block) { kal::testfakes::DoubleClickBlock(view, block); };
     auto* delay = place<CZNTFuncDelay>(schematic(), 2);
     run.always = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
     doubleClick(delay);

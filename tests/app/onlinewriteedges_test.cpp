@@ -5,6 +5,7 @@
 #include "controllershell.h"
 
 #include "../linkbox/scriptedsimulator.h"
+#include "common/blockclicks.h"
 #include "common/fbdwiring.h"
 #include "common/modaldialogs.h"
 #include "common/testservices.h"
@@ -130,11 +131,7 @@ protected:
     }
     void clickOn(CZNTBlockItem* block)
     {
-        auto* view = qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget());
-        ASSERT_TRUE(view);
-        const auto& r = block->mfC_GetIconRect();
-        const QPoint at = view->mfC_DocToDevice(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        kal::testfakes::ClickBlock(qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()), block);
     }
     static QDateTime storedTime() { return CZNTDoc::mfC_GetCurrentTime(); }
     static QDateTime timeBefore() { return QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)); }

@@ -13,6 +13,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/logic/delay.h"
 #include "blocks/logic/onlinechange.h"
+#include "common/blockclicks.h"
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
 #include "editor/fbdview.h"
@@ -70,12 +71,7 @@ protected:
         ASSERT_TRUE(in && out);
         AddWire(*fbd(), in, 0, out, 0);
     }
-    void clickOn(CZNTBlockItem* block)
-    {
-        CFBDView* view = fbdView();
-        const QPoint at = view->mfC_DocToDevice(QPoint((block->mfC_GetIconRect().left + block->mfC_GetIconRect().right) / 2, (block->mfC_GetIconRect().top + block->mfC_GetIconRect().bottom) / 2));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    }
+    void clickOn(CZNTBlockItem* block) { kal::testfakes::ClickBlock(fbdView(), block); }
 
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;

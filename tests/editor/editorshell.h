@@ -8,6 +8,7 @@
 #include "app/mainframe.h"
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
+#include "common/blockclicks.h"
 #include "common/fbdwiring.h"
 #include "common/scriptedmessages.h"
 #include "common/testhome.h"
@@ -113,7 +114,7 @@ protected:
         QTest::mouseDClick(port(), Qt::LeftButton, {}, client({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
     }
     // A double click in the middle of the block's icon.
-    void doubleClick(CZNTBlockItem* block) { doubleClickIn(block->mfC_GetIconRect()); }
+    void doubleClick(CZNTBlockItem* block) { kal::testfakes::DoubleClickBlock(view(), block); }
     // Opens the display manager with a double click on its button and runs
     // `act` in it; the sheet is drawn first, which places the button.
     void inDisplayManager(std::function<void(QDialog*)> act)
