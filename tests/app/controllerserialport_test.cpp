@@ -6,7 +6,7 @@
 #include "common/scriptedmessages.h"
 #include "common/testhome.h"
 #include "common/userinput.h"
-#include "shellstart.h"
+#include "programwindowtest.h"
 
 #include "app/appshell.h"
 #include "app/mainframe.h"
@@ -61,21 +61,15 @@ QByteArray modemModelsFile()
 
 QByteArray gsmModelsFile() { return QByteArray("[Modem]\r\n") + "1=\"New\",\"\"\r\n2=\"SIEMENS M20T\",\"" + kSiemens + "\"\r\n"; }
 
-class ControllerSerialPort : public ::testing::Test {
+class ControllerSerialPort : public ProgramWindowTest {
 protected:
+    ControllerSerialPort() : ProgramWindowTest(3) {}
     void SetUp() override
     {
         // The model files live in the base folder: one of this test's own.
         ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(mfb_StartTestShell(shell));
-        ASSERT_TRUE(NewTestProgram(shell, 3));
+        ProgramWindowTest::SetUp();
     }
-    void TearDown() override
-    {
-        CloseTestProgram(shell);
-        shell.ExitInstance();
-    }
-    CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     QString path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
     void writeFile(const char* name, const QByteArray& bytes) const
     {
@@ -110,7 +104,6 @@ protected:
     }
 
     TestHome home;
-    CZNTAppShell shell;
     kal::testfakes::ScriptedMessages messages;
 };
 

@@ -12,7 +12,7 @@
 #include "model/textwrap.h"
 #include "platform/settings.h"
 #include "platform/settingsnames.h"
-#include "shellstart.h"
+#include "programwindowtest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -105,19 +105,9 @@ QByteArray demiBoldFace()
     return font;
 }
 
-class DisplayFontCommand : public ::testing::Test {
+class DisplayFontCommand : public ProgramWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mfb_StartTestShell(shell));
-        ASSERT_TRUE(NewTestProgram(shell, 3));
-    }
-    void TearDown() override
-    {
-        CloseTestProgram(shell);
-        shell.ExitInstance();
-    }
-    CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
+    DisplayFontCommand() : ProgramWindowTest(3) {}
     void run(int command, std::function<void(QDialog*)> act)
     {
         bool ran = false;
@@ -131,7 +121,6 @@ protected:
         QApplication::processEvents();
         EXPECT_TRUE(ran) << command;
     }
-    CZNTAppShell shell;
     kal::testfakes::ScriptedMessages messages;
 };
 

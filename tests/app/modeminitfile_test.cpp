@@ -1,5 +1,7 @@
 // The modem initialisation dialog's list file "Modem.ini" when it is there
 // but cannot be read: the reason is shown and the file is left alone.
+#include "programwindowtest.h"
+
 #include "common/scriptedmessages.h"
 
 #include "app/appshell.h"
@@ -21,12 +23,12 @@ namespace {
 
 QString modemIniPath() { return kal::platform::baseFile(u"Modem.ini"); }
 
-class ModemListFile : public ::testing::Test {
+class ModemListFile : public ProgramWindowTest {
 protected:
+    ModemListFile() : ProgramWindowTest(3) {}
     void SetUp() override
     {
-        ASSERT_TRUE(mfb_StartTestShell(shell));
-        ASSERT_TRUE(NewTestProgram(shell, 3));
+        ProgramWindowTest::SetUp();
         doc()->mf_SetModemInitStr("ATZ");
         doc()->mf_SetModemDelay(4);
     }
@@ -34,11 +36,9 @@ protected:
     {
         QFile::remove(modemIniPath());
         QDir().rmdir(modemIniPath());
-        CloseTestProgram(shell);
-        shell.ExitInstance();
+        ProgramWindowTest::TearDown();
     }
-    CFBDDoc* doc() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
-    CZNTAppShell shell;
+    CFBDDoc* doc() const { return fbd(); }
     kal::testfakes::ScriptedMessages messages;
 };
 

@@ -2,7 +2,7 @@
 // is shown pressed, in the menu and on its bar, for as long as the view in
 // front says so, and a command the view in front refuses is greyed there.
 #include "common/scriptedmessages.h"
-#include "shellstart.h"
+#include "programwindowtest.h"
 
 #include "app/childframe.h"
 #include "app/commandids.h"
@@ -27,22 +27,16 @@ namespace {
 
 enum class Front { MainSheet, Schematic };
 
-class PressedCommands : public ::testing::Test {
+class PressedCommands : public ProgramWindowTest {
 protected:
+    // The first series: the wizard has its button.
+    PressedCommands() : ProgramWindowTest(0) {}
     void SetUp() override
     {
-        ASSERT_TRUE(mfb_StartTestShell(shell));
-        // The first series: the wizard has its button.
-        ASSERT_TRUE(NewTestProgram(shell, 0));
+        ProgramWindowTest::SetUp();
         frame()->resize(1400, 1000);
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        CloseTestProgram(shell);
-        shell.ExitInstance();
-    }
-    CMainFrame* frame() const { return shell.mfpC_MainFrame(); }
     QMdiSubWindow* window(Front front) const
     {
         return front == Front::Schematic ? static_cast<QMdiSubWindow*>(shell.mfpC_SchematicFrame())
@@ -107,7 +101,6 @@ protected:
     }
 
     kal::testfakes::ScriptedMessages messages;
-    CZNTAppShell shell;
 };
 
 const QString insertMenu = QStringLiteral("Вст&авить");
