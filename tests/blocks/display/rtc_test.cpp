@@ -1,6 +1,8 @@
 // The time switch block: its record across file versions and damaged files,
 // the referable values of its rows, its pins on either series and the
 // texts it shows.
+#include "timeswitchrows.h"
+
 #include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/register.h"
@@ -42,14 +44,6 @@ CZNTrtcRowInfo dated(int day, int month, int year)
     row.m_nYear = year;
     row.m_nWeekOfMonth.fill(0);
     return row;
-}
-
-ZNTRtcRows rowsOf(std::initializer_list<CZNTrtcRowInfo> rows)
-{
-    ZNTRtcRows out;
-    for (const CZNTrtcRowInfo& row : rows)
-        out.push_back(std::make_unique<CZNTrtcRowInfo>(row));
-    return out;
 }
 
 QList<QByteArray> valueNames(CZNTFuncRTC& block)
@@ -98,7 +92,7 @@ protected:
 TEST_F(TimeSwitch, TheMaintenanceFlagTravelsFromVersion200AndInExchangeArchives)
 {
     CZNTFuncRTC* block = place(3);
-    block->mf_SetRows(rowsOf({weekly(7, 5, {0, 1, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1})}));
+    block->mf_SetRows(OwnedRows({weekly(7, 5, {0, 1, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1})}));
     block->mf_SetMainte(1);
     block->mf_RegisterRowValues();
     const QByteArray rowBytes = words({0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 7, 5});
@@ -129,7 +123,7 @@ TEST_F(TimeSwitch, TheMaintenanceFlagTravelsFromVersion200AndInExchangeArchives)
 TEST_F(TimeSwitch, AStoredCountTheRowsCannotHaveRebuildsTheValuesOnce)
 {
     CZNTFuncRTC* block = place(3);
-    block->mf_SetRows(rowsOf({dated(1, 1, 2054), dated(2, 1, 2054)}));
+    block->mf_SetRows(OwnedRows({dated(1, 1, 2054), dated(2, 1, 2054)}));
     block->mf_RegisterRowValues();
     const QByteArray bytes = store(*block);
     ASSERT_TRUE(bytes.endsWith(words({0, 2})));
@@ -172,7 +166,7 @@ TEST_F(TimeSwitch, PinsFollowTheDocumentAndTheSeries)
 TEST_F(TimeSwitch, MovingToTheFirstSeriesRemovesTheWordPinAndUnwiresItsDisplay)
 {
     CZNTFuncRTC* block = place(1);
-    block->mf_SetRows(rowsOf({weekly(7, 5, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1})}));
+    block->mf_SetRows(OwnedRows({weekly(7, 5, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1})}));
     CZNTFuncDisplay* display = displayOn(block, 2, 1);
     ASSERT_EQ(doc.mf_GetConnectObjs().size(), 1u);
     theApp().mi_ControllerSeries = 0;
@@ -226,7 +220,7 @@ TEST_F(TimeSwitch, DeletionsRenumberTheDisplaysShowingLaterRowsAndTheValues)
 TEST_F(TimeSwitch, NoRowLeftRemovesTheWireToADisplay)
 {
     CZNTFuncRTC* block = place(1);
-    block->mf_SetRows(rowsOf({weekly(7, 5, {1, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1})}));
+    block->mf_SetRows(OwnedRows({weekly(7, 5, {1, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1})}));
     block->mf_RegisterRowValues();
     CZNTFuncDisplay* display = displayOn(block, 2, 1);
     block->mf_ApplyDeletions({0}, 0);
@@ -240,7 +234,7 @@ TEST_F(TimeSwitch, ParameterAndMonitorTexts)
     CZNTFuncRTC* block = place(1);
     CZNTrtcRowInfo single = dated(15, 1, 2008);
     single.m_nOnOff = 0;
-    block->mf_SetRows(rowsOf({weekly(7, 5, {0, 1, 0, 1, 0, 0, 0}, {1, 0, 1, 0, 0}),
+    block->mf_SetRows(OwnedRows({weekly(7, 5, {0, 1, 0, 1, 0, 0, 0}, {1, 0, 1, 0, 0}),
                               weekly(12, 30, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}), dated(15, 0, 2054),
                               dated(1, 1, 2054), single}));
     const QStringList lines = kal::platform::fromCp1251(block->mfC_GetParamString()).split('\n');
@@ -263,7 +257,7 @@ TEST_F(TimeSwitch, ParameterAndMonitorTexts)
 TEST_F(TimeSwitch, DisplaysReadTheSetTimeOfARow)
 {
     CZNTFuncRTC* block = place(1);
-    block->mf_SetRows(rowsOf({weekly(7, 5, {1, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}),
+    block->mf_SetRows(OwnedRows({weekly(7, 5, {1, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}),
                               weekly(22, 40, {1, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1})}));
     CZNTFuncDisplay* display = displayOn(block, 2, 2);
     EXPECT_EQ(display->mfC_GetRTCRowTimeStr(block), "22:40");
@@ -302,14 +296,14 @@ TEST_F(TimeSwitch, ADisplayBehindAUserFunctionIsFed)
 TEST_F(TimeSwitch, CopiesAndEqualityGoByRowEquality)
 {
     CZNTFuncRTC* a = place(1);
-    a->mf_SetRows(rowsOf({dated(15, 1, 2054)}));
+    a->mf_SetRows(OwnedRows({dated(15, 1, 2054)}));
     CZNTFuncRTC b(QPoint(100, 100), 1, &doc);
     b.mf_SetId(1);
     b.mf_Copy(a);
     EXPECT_TRUE(b.mfb_IsEqual(a, 0));
     CZNTrtcRowInfo leftover = dated(15, 1, 2054);
     leftover.m_nWeekDay.fill(1);
-    b.mf_SetRows(rowsOf({leftover}));
+    b.mf_SetRows(OwnedRows({leftover}));
     EXPECT_TRUE(b.mfb_IsEqual(a, 0));
     b.mf_SetMainte(1);
     EXPECT_FALSE(b.mfb_IsEqual(a, 0));

@@ -1,6 +1,8 @@
 // The time switch block takes its rows from the wizard or from a program read
 // back: each row keeps exactly one referable value, however often the rows
 // are taken.
+#include "timeswitchrows.h"
+
 #include "blocks/display/rtc.h"
 #include "common/testservices.h"
 #include "forge/midobjects.h"
@@ -23,14 +25,6 @@ CZNTrtcRowInfo DateRow(int onOff, int hour, int minute, int day, int month, int 
     row.m_nHour = hour;
     row.m_nMinute = minute;
     return row;
-}
-
-ZNTRtcRows Rows(std::initializer_list<CZNTrtcRowInfo> rows)
-{
-    ZNTRtcRows out;
-    for (const auto& r : rows)
-        out.push_back(std::make_unique<CZNTrtcRowInfo>(r));
-    return out;
 }
 
 QStringList RowValueNames(CZNTBlockItem& block)
@@ -58,7 +52,7 @@ TEST(TimeSwitchBlock, RowsFromWizardTwiceKeepOneValuePerRow)
 
     CWizRTC item;
     std::vector<qint64> values;
-    for (const auto& row : Rows({DateRow(1, 8, 0, 1, 1, 2054), DateRow(0, 9, 0, 2, 1, 2054), DateRow(1, 10, 0, 3, 1, 2054)}))
+    for (const auto& row : OwnedRows({DateRow(1, 8, 0, 1, 1, 2054), DateRow(0, 9, 0, 2, 1, 2054), DateRow(1, 10, 0, 3, 1, 2054)}))
         kal::display::AppendRowEntries(*row, values);
     item.SetValues(values);
 

@@ -1,6 +1,8 @@
 // Time-switch rows written to and read from CSV files through the
 // time-switch dialog: the lines accepted and refused, where the rows land in
 // the grid, and the messages the commands show.
+#include "timeswitchrows.h"
+
 #include "blocks/display/rtcdlg.h"
 #include "common/scripteddialogs.h"
 #include "timeswitchfiles.h"
@@ -38,14 +40,6 @@ CZNTrtcRowInfo CsvAuditWeekly(int onOff, int hour, int minute, std::array<qint32
     return r;
 }
 
-ZNTRtcRows CsvAuditRows(const std::vector<CZNTrtcRowInfo>& rows)
-{
-    ZNTRtcRows out;
-    for (const auto& r : rows)
-        out.push_back(std::make_unique<CZNTrtcRowInfo>(r));
-    return out;
-}
-
 class TimeSwitchCsvFile : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes)
@@ -65,7 +59,7 @@ protected:
     }
     std::unique_ptr<CZNTFuncRTCDlg> dialog(const std::vector<CZNTrtcRowInfo>& rows = {})
     {
-        return std::make_unique<CZNTFuncRTCDlg>(CsvAuditRows(rows), QByteArray(), 0, 0, 0);
+        return std::make_unique<CZNTFuncRTCDlg>(OwnedRows(rows), QByteArray(), 0, 0, 0);
     }
 
     QTemporaryDir m_dir;

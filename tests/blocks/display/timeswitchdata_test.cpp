@@ -2,6 +2,8 @@
 // at the edges: a deletion on an empty line, rows imported into the middle,
 // a row handed between the weekly and the date dialog, and a rule whose day
 // its month does not have.
+#include "timeswitchrows.h"
+
 #include "appstate/zntapp.h"
 #include "blocks/display/display.h"
 #include "blocks/display/rtc.h"
@@ -59,10 +61,7 @@ protected:
     CZNTFuncRTC* addSwitch(const std::vector<CZNTrtcRowInfo>& rows)
     {
         auto* block = addBlock<CZNTFuncRTC>(QPoint(200, 200));
-        ZNTRtcRows owned;
-        for (const auto& r : rows)
-            owned.push_back(std::make_unique<CZNTrtcRowInfo>(r));
-        block->mf_SetRows(owned);
+        block->mf_SetRows(OwnedRows(rows));
         block->mf_RegisterRowValues();
         return block;
     }

@@ -1,6 +1,8 @@
 // A time switch on the main sheet of the real window: its dialog's CSV
 // export and import of single dates in each date format of the program
 // window.
+#include "timeswitchrows.h"
+
 #include "blocks/display/rtc.h"
 #include "blocks/display/rtcdlg.h"
 #include "common/scripteddialogs.h"
@@ -49,12 +51,8 @@ protected:
         const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
         auto* rtc = dynamic_cast<CZNTFuncRTC*>(placeFromPalette(20310, {base.left + 120, base.top + 80}));
         EXPECT_TRUE(rtc);
-        if (rtc) {
-            ZNTRtcRows own;
-            for (const auto& r : rows)
-                own.push_back(std::make_unique<CZNTrtcRowInfo>(r));
-            rtc->mf_SetRows(own);
-        }
+        if (rtc)
+            rtc->mf_SetRows(OwnedRows(rows));
         return rtc;
     }
     static QString cell(QDialog& d, int line, int column)

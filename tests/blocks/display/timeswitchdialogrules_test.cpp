@@ -1,6 +1,8 @@
 // The time switch's dialog opened by a double click in the real main
 // window: the unwiring of the displays on OK when no row is left, and the
 // grid's highlight under the mouse.
+#include "timeswitchrows.h"
+
 #include "editor/editorshell.h"
 
 #include "blocks/display/display.h"
@@ -22,10 +24,7 @@ protected:
     CZNTFuncRTC* timeSwitch(std::vector<CZNTrtcRowInfo> rows)
     {
         auto* rtc = addBlock<CZNTFuncRTC>(QPoint(100, 300));
-        ZNTRtcRows list;
-        for (const CZNTrtcRowInfo& r : rows)
-            list.push_back(std::make_unique<CZNTrtcRowInfo>(r));
-        rtc->mf_SetRows(list);
+        rtc->mf_SetRows(OwnedRows(rows));
         rtc->mf_RegisterRowValues();
         return rtc;
     }

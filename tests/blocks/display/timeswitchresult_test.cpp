@@ -2,6 +2,8 @@
 // the real window: the rows taken in edit mode with the displays fed by the
 // word output, the partner, the used memory and the pin comments of wired
 // user functions; the remote command's texts and its current value written.
+#include "timeswitchrows.h"
+
 #include "blocks/display/calldetect.h"
 #include "blocks/display/display.h"
 #include "blocks/display/gsmsms.h"
@@ -117,10 +119,7 @@ protected:
         EXPECT_TRUE(rtc);
         if (!rtc)
             return nullptr;
-        ZNTRtcRows own;
-        for (const auto& r : rows)
-            own.push_back(std::make_unique<CZNTrtcRowInfo>(r));
-        rtc->mf_SetRows(own);
+        rtc->mf_SetRows(OwnedRows(rows));
         rtc->mf_RegisterRowValues();
         return rtc;
     }

@@ -1,5 +1,7 @@
 // Making and changing one time-switch row through the weekly and the date
 // row dialogs, reached from the time-switch dialog's grid.
+#include "timeswitchrows.h"
+
 #include "blocks/display/rtcdlg.h"
 #include "blocks/display/rtcrowdlgs.h"
 #include "common/scripteddialogs.h"
@@ -88,10 +90,7 @@ class TimeSwitchRowEntry : public ::testing::Test {
 protected:
     std::unique_ptr<CZNTFuncRTCDlg> dialog(const std::vector<CZNTrtcRowInfo>& rows = {})
     {
-        ZNTRtcRows copies;
-        for (const auto& r : rows)
-            copies.push_back(std::make_unique<CZNTrtcRowInfo>(r));
-        auto dlg = std::make_unique<CZNTFuncRTCDlg>(copies, QByteArray(), 0, 0, 0);
+        auto dlg = std::make_unique<CZNTFuncRTCDlg>(OwnedRows(rows), QByteArray(), 0, 0, 0);
         dlg->show();
         return dlg;
     }
