@@ -1,6 +1,8 @@
 // The pages of a printout drawn on a PDF page and read back as text: the
 // icon information table with its carry-overs, the link-device tables, and
 // a program that is the same after printing as before.
+#include "printedsheet.h"
+
 #include "editor/fbdprinter.h"
 #include "editor/printmapping.h"
 
@@ -34,16 +36,6 @@ using namespace kal::editor;
 namespace {
 
 using kal::testfakes::pdfPages;
-
-ZNTPrintOptions only(int ZNTPrintOptions::*section, int percent = 100)
-{
-    ZNTPrintOptions o;
-    o.mb_PrintConnectInfo = o.mb_PrintHmiWindow = o.mb_PrintFbd = o.mb_PrintFbdTitle = o.mb_PrintUserFunc =
-        o.mb_PrintIconInfo = 0;
-    o.*section = 1;
-    o.mi_ZoomPercent = percent;
-    return o;
-}
 
 class PrintedPages : public ::testing::Test {
 protected:
@@ -103,7 +95,7 @@ protected:
 
 TEST_F(PrintedPages, IconInformationOfAnEmptyProgramIsOnePageWithItsHeader)
 {
-    const QStringList pages = print(only(&ZNTPrintOptions::mb_PrintIconInfo));
+    const QStringList pages = print(PrintOnly(&ZNTPrintOptions::mb_PrintIconInfo));
     ASSERT_EQ(pages.size(), 1);
     for (const char* text : {"ИНФОРМАЦИЯ ЗНАЧКА", "ЗНАЧОК", "КОММЕНТАРИЙ", "ПАРАМЕТР", "ИНФОРМАЦИЯ ЗНАЧКА страница 1 из 1"})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text;
@@ -117,7 +109,7 @@ TEST_F(PrintedPages, ARowTallerThanThePageContinuesOnTheNext)
     addBlock(1, comment);
     addBlock(2, "after");
     int counted = 0;
-    const QStringList pages = print(only(&ZNTPrintOptions::mb_PrintIconInfo), &counted);
+    const QStringList pages = print(PrintOnly(&ZNTPrintOptions::mb_PrintIconInfo), &counted);
     ASSERT_GE(pages.size(), 2);
     EXPECT_EQ(counted, pages.size());
     // Every line of the comment is printed once, in order, over the pages.
@@ -150,7 +142,7 @@ TEST_F(PrintedPages, PageCountAndPrintedTableAgreeOverRandomItems)
             addBlock(unsigned(n), comment);
         }
         int counted = 0;
-        const QStringList pages = print(only(&ZNTPrintOptions::mb_PrintIconInfo), &counted);
+        const QStringList pages = print(PrintOnly(&ZNTPrintOptions::mb_PrintIconInfo), &counted);
         EXPECT_EQ(counted, pages.size()) << round;
         const QString all = pages.join(QLatin1Char(' '));
         for (int n = 1; n <= blocks; ++n)
@@ -173,14 +165,14 @@ TEST_F(PrintedPages, LinkTablesNameBlocksAndTheirKinds)
         block->mf_SetBitLinkSlot(slot++);
         links->mf_GetBoundBits().SetAt(quint16(b.number), block);
     }
-    const QStringList pages = print(only(&ZNTPrintOptions::mb_PrintConnectInfo));
+    const QStringList pages = print(PrintOnly(&ZNTPrintOptions::mb_PrintConnectInfo));
     ASSERT_EQ(pages.size(), 1);
     for (const char* text : {"Станция: 5", "Двоичное устройство связи", "B07", "B12", "B150", "СЧЕТЧИК МОТОЧАСОВ", "РЕЛЕ ВРЕМЕНИ",
                              "Информация о выделенном соединении страница 1 из 1"})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text;
     // Without link devices the section is the station line alone.
     links->mf_GetBoundBits().RemoveAll();
-    const QStringList bare = print(only(&ZNTPrintOptions::mb_PrintConnectInfo));
+    const QStringList bare = print(PrintOnly(&ZNTPrintOptions::mb_PrintConnectInfo));
     ASSERT_EQ(bare.size(), 1);
     EXPECT_FALSE(bare[0].contains(QStringLiteral("Двоичное")));
 }
@@ -229,7 +221,7 @@ TEST_F(PrintedPages, PrintingMovesNothing)
     const QList<QList<int>> before = layoutOf(fbd());
     ZNTPrintOptions automatic;
     automatic.mb_FixedZoom = 0;
-    for (const ZNTPrintOptions& options : {ZNTPrintOptions(), only(&ZNTPrintOptions::mb_PrintFbd, 50), automatic}) {
+    for (const ZNTPrintOptions& options : {ZNTPrintOptions(), PrintOnly(&ZNTPrintOptions::mb_PrintFbd, 50), automatic}) {
         const QStringList pages = print(options);
         EXPECT_FALSE(pages.isEmpty());
         EXPECT_EQ(layoutOf(fbd()), before);
@@ -245,7 +237,7 @@ TEST_F(PrintedPages, TheFooterOfASheetPageStandsBelowThePictureInTheBottomMargin
     QImage page(device.horzRes, device.vertRes, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
-        CZNTFBDPrinter job(fbd(), device, only(&ZNTPrintOptions::mb_PrintFbd));
+        CZNTFBDPrinter job(fbd(), device, PrintOnly(&ZNTPrintOptions::mb_PrintFbd));
         job.mf_CountPages();
         ASSERT_GE(job.mfi_GetTotalPages(), 2);
         QPainter painter(&page);
@@ -274,7 +266,7 @@ TEST_F(PrintedPages, TheAutomaticScaleFitsTheLowestSheetFrame)
     auto* note = new CZNTComment(DocRect(100, 3850, 300, 3890), fbd());
     note->mf_SetText("deepnote");
     sub->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
-    ZNTPrintOptions automatic = only(&ZNTPrintOptions::mb_PrintFbd);
+    ZNTPrintOptions automatic = PrintOnly(&ZNTPrintOptions::mb_PrintFbd);
     automatic.mb_PrintUserFunc = 1;
     automatic.mb_FixedZoom = 0;
     const QStringList pages = print(automatic);
@@ -303,7 +295,7 @@ TEST_F(PrintedPages, ListsAndFootersArePrintedInTextsNineUnitsHigh)
 {
     // 53 units span 220/300 inch, 52.8 points: a text cell of 9 units is
     // 8.97 points high on the PDF page.
-    print(only(&ZNTPrintOptions::mb_PrintIconInfo));
+    print(PrintOnly(&ZNTPrintOptions::mb_PrintIconInfo));
     const QString pdf = dir.path() + QStringLiteral("/pages%1.pdf").arg(files);
     for (const QString& word : {QStringLiteral("КОММЕНТАРИЙ"), QStringLiteral("страница")}) {
         const QList<QRectF> boxes = wordBoxes(pdf, 1, word);

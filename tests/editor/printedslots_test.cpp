@@ -1,6 +1,7 @@
 // A printed sheet is the screen's picture at the page's scale: each output
 // slot's label keeps its place beside its signal's pin stub, as on screen.
 #include "editorshell.h"
+#include "printedsheet.h"
 #include "viewimage.h"
 
 #include "editor/fbdprinter.h"
@@ -53,19 +54,7 @@ TEST_F(PrintedSlots, OutputLabelsStandBesideTheirPinStubsAsOnScreen)
 
     // A PDF printer at 100 dpi, the sheet at 100 %.
     const ZNTPrintDevice device = ZNTPrintDevice::mfs_Paper(210, 297, 100);
-    QImage page(device.horzRes, device.vertRes, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    ZNTPrintOptions options;
-    options.mb_PrintConnectInfo = options.mb_PrintHmiWindow = options.mb_PrintFbdTitle = options.mb_PrintUserFunc =
-        options.mb_PrintIconInfo = 0;
-    options.mb_PrintFbd = 1;
-    {
-        CZNTFBDPrinter job(fbd(), device, options);
-        job.mf_CountPages();
-        ASSERT_GE(job.mfi_GetTotalPages(), 1);
-        QPainter painter(&page);
-        job.mf_PrintPage(painter, 1);
-    }
+    const QImage page = PrintedFirstPage(fbd(), device);
     const DocRect drawing = mf_GetPrintableRect(device, kUnitsAt100);
     const QTransform onPage = QTransform::fromTranslate(drawing.left, drawing.top) * mfC_PageTransform(device, kUnitsAt100);
 

@@ -2,6 +2,7 @@
 // draws: in the view at every zoom and scrolled, in the window as it is
 // shown, and on a printed page.
 #include "editorshell.h"
+#include "printedsheet.h"
 #include "viewimage.h"
 
 #include "blocks/logic/gates.h"
@@ -81,20 +82,7 @@ protected:
     // The first page printed at 300 dpi, the sheet at `percent`.
     QImage printedPage(int percent)
     {
-        const ZNTPrintDevice device = ZNTPrintDevice::mfs_Paper(210, 297, 300);
-        QImage page(device.horzRes, device.vertRes, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        ZNTPrintOptions options;
-        options.mb_PrintConnectInfo = options.mb_PrintHmiWindow = options.mb_PrintFbdTitle = options.mb_PrintUserFunc =
-            options.mb_PrintIconInfo = 0;
-        options.mb_PrintFbd = 1;
-        options.mi_ZoomPercent = percent;
-        CZNTFBDPrinter job(fbd(), device, options);
-        job.mf_CountPages();
-        QPainter painter(&page);
-        job.mf_PrintPage(painter, 1);
-        painter.end();
-        return page;
+        return PrintedFirstPage(fbd(), ZNTPrintDevice::mfs_Paper(210, 297, 300), percent);
     }
 };
 
