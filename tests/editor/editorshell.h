@@ -219,3 +219,20 @@ protected:
     kal::testfakes::ScriptedMessages messages;
     CZNTAppShell shell;
 };
+
+// The same on a program of controller type `Type`; the tests after it start
+// on the third type again.
+template <int Type>
+class EditorShellOfType : public EditorShell {
+protected:
+    void SetUp() override
+    {
+        ms_ControllerType = Type;
+        EditorShell::SetUp();
+    }
+    void TearDown() override
+    {
+        EditorShell::TearDown();
+        ms_ControllerType = 3;
+    }
+};

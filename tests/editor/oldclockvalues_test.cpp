@@ -12,15 +12,7 @@
 
 namespace {
 
-class OldClockValues : public EditorShell {
-protected:
-    void SetUp() override
-    {
-        ms_ControllerType = 1;
-        EditorShell::SetUp();
-    }
-    void TearDown() override { ms_ControllerType = 3; }
-};
+class OldClockValues : public EditorShellOfType<1> {};
 
 ZNTRtcRows ocvRows()
 {

@@ -10,14 +10,8 @@
 
 namespace {
 
-class OldestFormatRead : public EditorShell {
+class OldestFormatRead : public EditorShellOfType<1> {
 protected:
-    void SetUp() override
-    {
-        ms_ControllerType = 1;
-        EditorShell::SetUp();
-    }
-    void TearDown() override { ms_ControllerType = 3; }
     static int pinOf(CZNTBlockItem* b, int type)
     {
         for (int i = 0; i < b->mfi_GetNoOfPins(); ++i)

@@ -16,18 +16,13 @@
 namespace {
 
 // A first-series program: the wizard is offered there.
-class ProgramWindows : public EditorShell {
+class ProgramWindows : public EditorShellOfType<0> {
 protected:
-    void SetUp() override
-    {
-        ms_ControllerType = 0;
-        EditorShell::SetUp();
-    }
     void TearDown() override
     {
         if (CZNTDoc::mfb_IsSimulating())
             action(kal::app::cmd::Simulation)->trigger();
-        ms_ControllerType = 3;
+        EditorShellOfType::TearDown();
     }
     QAction* action(int id) const { return shell.mfpC_MainFrame()->mfpC_Action(id); }
     QMdiArea* area() const { return shell.mfpC_MainFrame()->mfpC_MdiArea(); }

@@ -24,15 +24,9 @@ using kal::testfakes::ScriptedDialogs;
 using kal::testfakes::ScriptedMessages;
 using kal::testfakes::TypeInto;
 
-class DisplayDialogs : public EditorShell {
+// The first series: its display blocks open the one-screen dialog.
+class DisplayDialogs : public EditorShellOfType<0> {
 protected:
-    // The first series: its display blocks open the one-screen dialog.
-    void SetUp() override
-    {
-        ms_ControllerType = 0;
-        EditorShell::SetUp();
-    }
-    void TearDown() override { ms_ControllerType = 3; }
     CZNTFuncDisplay* place(int slot)
     {
         const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();

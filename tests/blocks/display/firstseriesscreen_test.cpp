@@ -29,16 +29,11 @@ namespace {
 
 using namespace kal::testfakes;
 
-class FirstSeriesScreen : public EditorShell {
+class FirstSeriesScreen : public EditorShellOfType<0> {
 protected:
-    void SetUp() override
-    {
-        ms_ControllerType = 0;
-        EditorShell::SetUp();
-    }
     void TearDown() override
     {
-        ms_ControllerType = 3;
+        EditorShellOfType::TearDown();
         theApp().mb_SimulationRunning = 0;
     }
 
