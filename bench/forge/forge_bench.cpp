@@ -10,6 +10,7 @@
 #include "forge/decode.h"
 #include "forge/encode.h"
 #include "forge/fbdmidcomp.h"
+#include "kinds/programheader.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
@@ -172,7 +173,8 @@ struct ReadBack {
         encode.mfi_GenerateExecuteCode(0, &info, *fbd.mf_GetBlockItemsMap(), fbd.mf_GetConnectItemsMap(), 1);
         CDecode::mf_WriteHeader(CEncode::m_ExecuteParameter.mB_Bytes.data(), CEncode::kHeaderSize);
         CDecode::mf_WriteExeCode(CEncode::mB_ExecuteCode.data(), CEncode::kCodeSize);
-        CDecode::m_DecodeParameter.mB_Bytes[0xDE] = 2; // a hundred link devices of each kind
+        // a hundred link devices of each kind
+        kal::HeaderWriter(CDecode::m_DecodeParameter.mB_Bytes.data()).setByte(kal::header::kLinkMemory, 2);
     }
     int Decode()
     {
@@ -193,7 +195,7 @@ void BM_DecodeFullImage(benchmark::State& state)
         result = read.Decode();
     state.counters["result"] = result;
     state.counters["objects"] = read.mids.GetCount();
-    state.counters["records"] = CDecode::m_DecodeParameter.mB_Bytes[4] | CDecode::m_DecodeParameter.mB_Bytes[5] << 8;
+    state.counters["records"] = CDecode::ImageHeader().word(kal::header::kRecordCount);
 }
 BENCHMARK(BM_DecodeFullImage)->Unit(benchmark::kMicrosecond);
 

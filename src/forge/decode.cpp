@@ -10,6 +10,8 @@
 using kal::forge::ImageWord;
 
 using namespace kal::forge;
+using kal::HeaderView;
+namespace header = kal::header;
 
 namespace {
 

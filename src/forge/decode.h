@@ -22,7 +22,7 @@ inline unsigned ImageWord(const std::uint8_t* p) { return unsigned(p[0]) | unsig
 
 class CDecode {
 public:
-    static constexpr int kHeaderSize = kal::forge::header::kSize;
+    static constexpr int kHeaderSize = kal::header::kSize;
     static constexpr int kCodeSize = 8192;
     static constexpr int kWireIds = 1024;
 
@@ -33,7 +33,7 @@ public:
 
     static void mf_GetExeHeaderInfo(std::uint8_t*& address, int& size);
     // The header of the image being read, by setting.
-    static kal::forge::HeaderView ImageHeader() { return kal::forge::HeaderView(m_DecodeParameter.mB_Bytes.data()); }
+    static kal::HeaderView ImageHeader() { return kal::HeaderView(m_DecodeParameter.mB_Bytes.data()); }
     static void mf_GetExeCodeInfo(std::uint8_t*& address, int& size);
     static void mf_WriteHeader(const std::uint8_t* bytes, int length);
     static void mf_WriteExeCode(const std::uint8_t* bytes, int length);
@@ -76,13 +76,13 @@ public:
     // Decodes one record of `length` bytes into a new object under `id`,
     // the settings it takes from the program's header read from `header`;
     // 0 or 11. Public for the record-kind table.
-    int mfi_DecodeRecord(const std::uint8_t* record, int length, int id, const kal::forge::HeaderView& header);
+    int mfi_DecodeRecord(const std::uint8_t* record, int length, int id, const kal::HeaderView& header);
     void mf_AddObject(int id, CMidBlockItem* object) { m_MidBlockMap.SetAt(std::uint16_t(id), object); }
     // The pin's source device from the reference at `at`; false for none.
     bool mfb_BindPin(const std::uint8_t* record, int at, CMidBlockItem* object, int pin, kal::forge::PinSource* out = nullptr);
 
 private:
-    int mfi_Walk(const kal::forge::HeaderView& header);
+    int mfi_Walk(const kal::HeaderView& header);
     int mfi_SecondPass();
     void mf_ResolveParameters(CMidBlockItem* object);
     int mfi_Wire(CMidBlockItem* object, int pin);

@@ -41,8 +41,8 @@ bool Holds(const TypeCapacity& c, int inputs, int outputs, bool expIn, bool expO
 
 void CDecode::mf_DecodeHeader(__UserProgramInfo* info)
 {
-    using namespace kal::forge::header;
-    const kal::forge::HeaderView h = ImageHeader();
+    using namespace kal::header;
+    const kal::HeaderView h = ImageHeader();
     const bool second = theApp().mi_ControllerSeries == 1;
     if (mi_PLCType >= 0 && mi_PLCType <= 9)
         info->mi_TargetPLC = mi_PLCType;
@@ -115,7 +115,7 @@ bool LinkTables(int mode, int& entries, int& bitTable, int& wordTable)
 void CDecode::mf_ReadBitVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info)
 {
     int entries = 0, bits = 0, words = 0;
-    if (!LinkTables(int(ImageHeader().byte(kal::forge::header::kLinkMemory)), entries, bits, words))
+    if (!LinkTables(int(ImageHeader().byte(kal::header::kLinkMemory)), entries, bits, words))
         return;
     for (int i = 0; i < entries; ++i)
         info->mw_BitLinkDevices[size_t(i)] = code[bits + 3 * i + 1];
@@ -124,7 +124,7 @@ void CDecode::mf_ReadBitVirtualDevice(const std::uint8_t* code, __UserProgramInf
 void CDecode::mf_ReadWordVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info)
 {
     int entries = 0, bits = 0, words = 0;
-    if (!LinkTables(int(ImageHeader().byte(kal::forge::header::kLinkMemory)), entries, bits, words))
+    if (!LinkTables(int(ImageHeader().byte(kal::header::kLinkMemory)), entries, bits, words))
         return;
     for (int i = 0; i < entries; ++i) {
         const std::uint8_t* entry = code + words + 3 * i;

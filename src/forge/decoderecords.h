@@ -2,7 +2,7 @@
 // The record kinds of the code image, read back into intermediate objects.
 #include "forge/decode.h"
 #include "forge/midobjects.h"
-#include "forge/programheader.h"
+#include "kinds/programheader.h"
 
 #include <array>
 #include <cstdint>

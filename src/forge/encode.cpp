@@ -14,6 +14,10 @@
 #include <cstring>
 
 using namespace kal::forge;
+using kal::HeaderPresets;
+using kal::HeaderView;
+using kal::HeaderWriter;
+namespace header = kal::header;
 
 namespace {
 std::uint8_t* Header() { return CEncode::m_ExecuteParameter.mB_Bytes.data(); }

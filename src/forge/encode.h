@@ -5,7 +5,7 @@
 // simulator objects, the statuses and the error are one set per process,
 // shared by every coding object and guarded by one lock, since the wizard's
 // trial run builds simulator objects on its own thread.
-#include "forge/programheader.h"
+#include "kinds/programheader.h"
 #include "forge/userprograminfo.h"
 #include "sim/simcode.h"
 #include "sim/simdevice.h"
@@ -25,7 +25,7 @@ using CZNTBlockMap = kal::platform::WordObjectMap<CZNTBlockItem>;
 using CZNTConnectMap = kal::platform::WordObjectMap<CZNTConnect>;
 
 struct __ExeParameter {
-    std::array<std::uint8_t, kal::forge::header::kSize> mB_Bytes{};
+    std::array<std::uint8_t, kal::header::kSize> mB_Bytes{};
 };
 
 class CEncode;
@@ -45,7 +45,7 @@ public:
 
 class CEncode {
 public:
-    static constexpr int kHeaderSize = kal::forge::header::kSize;
+    static constexpr int kHeaderSize = kal::header::kSize;
     static constexpr int kCodeSize = 8192;
     static constexpr int kRunningLimit = 7936; // the code area less its last 256 bytes
     static constexpr int kLinkTableEnd = 5000;
@@ -85,13 +85,13 @@ public:
     static void mf_RemoveSimCode(CSimCodeMap& objects);
 
     static __ExeParameter* mfS_GetExePara() { return &m_ExecuteParameter; }
-    static kal::forge::HeaderView ExeHeader() { return kal::forge::HeaderView(m_ExecuteParameter.mB_Bytes.data()); }
+    static kal::HeaderView ExeHeader() { return kal::HeaderView(m_ExecuteParameter.mB_Bytes.data()); }
     static void mf_GetExeHeaderInfo(std::uint8_t*& address, int& size);
     static void mf_GetExeCodeInfo(std::uint8_t*& address, int& size, int& used);
     static std::uint16_t mf_GetExePassword();
     static std::uint16_t mf_GetCommunicationDevice() { return mf_GetExeCommDevice(); }
-    static std::uint8_t mf_GetExeCommDevice() { return std::uint8_t(ExeHeader().byte(kal::forge::header::kLinkMemory)); }
-    static std::uint16_t mf_GetCommunicationStation() { return std::uint16_t(ExeHeader().byte(kal::forge::header::kStation)); }
+    static std::uint8_t mf_GetExeCommDevice() { return std::uint8_t(ExeHeader().byte(kal::header::kLinkMemory)); }
+    static std::uint16_t mf_GetCommunicationStation() { return std::uint16_t(ExeHeader().byte(kal::header::kStation)); }
     static int mfi_GetExeCodeStatus(int simulator) { return simulator ? mi_SimCodeStatus : mi_PLCCodeStatus; }
     static int mfi_GetPLCUsedResource() { return mi_PLCUsedResource; }
     static int mfi_GetPLCType() { return mi_PLCType; }

@@ -3,7 +3,7 @@
 // described kind's fields from it: the inverse of EncodeRecord.
 #include "forge/decode.h"
 #include "forge/exprtokens.h"
-#include "forge/programheader.h"
+#include "kinds/programheader.h"
 #include "forge/recordlayout.h"
 
 #include <algorithm>

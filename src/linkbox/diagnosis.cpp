@@ -3,12 +3,14 @@
 #include "linkbox/linkbox.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/programheader.h"
 #include "linkbox/linkerrors.h"
 #include "linkbox/linksimulator.h"
 #include "linkbox/plcdiagnosis.h"
 #include "platform/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 
@@ -139,12 +141,12 @@ int CLinkbox::mfi_ReadSettingByte(std::uint16_t address)
 
 int CLinkbox::ReadPLCCommDevice()
 {
-    return mfi_ReadSettingByte(222);
+    return mfi_ReadSettingByte(kal::header::kLinkMemory.at);
 }
 
 int CLinkbox::ReadPLCPrgProtFlgs()
 {
-    return mfi_ReadSettingByte(228);
+    return mfi_ReadSettingByte(kal::header::kCopyProtect.at);
 }
 
 int CLinkbox::ReadProgramUniq(std::uint8_t stamp[6], QByteArray& name)
@@ -156,12 +158,17 @@ int CLinkbox::ReadProgramUniq(std::uint8_t stamp[6], QByteArray& name)
         if (result != 0)
             return -1;
     } else {
-        std::uint8_t header[38] = {};
-        if (XReadProgram(header, 6, 38) != 0)
+        // The stamp and the name lie side by side: one read takes both.
+        using kal::header::kName;
+        using kal::header::kStamp;
+        constexpr kal::HeaderField both = kal::header::Through(kStamp, kName);
+        std::array<std::uint8_t, kal::header::kSize> header{};
+        if (XReadProgram(header.data() + both.at, both.at, both.size) != 0)
             return -1;
-        std::memcpy(stamp, header, 6);
-        const auto* text = reinterpret_cast<const char*>(header + 6);
-        name = QByteArray(text, int(std::find(text, text + 32, '\0') - text));
+        const kal::HeaderView read(header.data());
+        std::memcpy(stamp, read.at(kStamp), kStamp.size);
+        const auto* text = reinterpret_cast<const char*>(read.at(kName));
+        name = QByteArray(text, int(std::find(text, text + kName.size, '\0') - text));
     }
     // The name stays as stored (code page 1251); where it becomes a file,
     // kal::platform::storedNameFile keeps it inside its folder.

@@ -5,6 +5,7 @@
 // the stored program to the decoder's buffers, one set per process.
 #include "forge/decode.h"
 #include "forge/encode.h"
+#include "kinds/programheader.h"
 
 namespace kal::link {
 
@@ -12,13 +13,11 @@ inline constexpr int IMAGE_HEADER_SIZE = CEncode::kHeaderSize;
 inline constexpr int IMAGE_CODE_SIZE = CEncode::kCodeSize;
 inline constexpr int LINK_TABLE_END = CEncode::kLinkTableEnd; // link-device tables end here in the code area
 
-// Header fields the link reads or patches, by program address.
-inline constexpr int HEADER_SUM = 0;
-inline constexpr int HEADER_STAMP = 6;
-inline constexpr int HEADER_NAME = 12;
-inline constexpr int HEADER_PASSWORD = 50;
-inline constexpr int HEADER_RADIO_CLOCK = 218; // three bytes
-inline constexpr int HEADER_LINK_MEMORY = 222;
-inline constexpr int HEADER_PROTECTION = 228;
+// Program addresses of header fields: the header lies at address 0.
+inline constexpr int HEADER_SUM = header::kSum.at;
+inline constexpr int HEADER_STAMP = header::kStamp.at;
+inline constexpr int HEADER_NAME = header::kName.at;
+inline constexpr int HEADER_PASSWORD = header::kPassword.at;
+inline constexpr int HEADER_LINK_MEMORY = header::kLinkMemory.at;
 
 } // namespace kal::link

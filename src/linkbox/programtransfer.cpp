@@ -4,6 +4,7 @@
 #include "linkbox/programtransfer.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/programheader.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/linkerrors.h"
@@ -216,7 +217,7 @@ int CLinkbox::XWriteChar(const char* source, std::uint16_t address, int count)
 
 int CLinkbox::_ReadPassword(std::uint8_t* destination)
 {
-    return XReadProgram(destination, HEADER_PASSWORD, 2);
+    return XReadProgram(destination, kal::header::kPassword.at, kal::header::kPassword.size);
 }
 
 std::uint16_t CLinkbox::ReadPLCPassword()
@@ -346,8 +347,9 @@ int CLinkbox::mfi_PrepareWriteImage()
     }
     const int used = std::clamp(image.usedSize, 0, IMAGE_CODE_SIZE);
     mi_WriteCodeBytes = used;
-    mi_WriteLinkMemory = image.header[HEADER_LINK_MEMORY];
-    mui_WritePassword = std::uint16_t(image.header[HEADER_PASSWORD] | image.header[HEADER_PASSWORD + 1] << 8);
+    const kal::HeaderView header(image.header.data());
+    mi_WriteLinkMemory = int(header.byte(kal::header::kLinkMemory));
+    mui_WritePassword = std::uint16_t(header.word(kal::header::kPassword));
     const bool withTables = mi_WriteLinkMemory > 0 && image.plcType > 2;
     const int codeBytes = withTables ? LINK_TABLE_END : used;
     mB_WriteImage.assign(size_t(IMAGE_HEADER_SIZE + codeBytes), 0);
@@ -512,20 +514,23 @@ int CLinkbox::mfi_WriteRadioClockInfo()
     }
     if (theApp().mi_PLCWriteProtect.load() == 1)
         return -9;
-    std::uint8_t stored[3] = {};
-    std::uint8_t sumBytes[2] = {};
-    if (XReadProgram(stored, HEADER_RADIO_CLOCK, 3) != 0 || XReadProgram(sumBytes, HEADER_SUM, 2) != 0)
+    constexpr kal::HeaderField clock = kal::header::kRadioClock;
+    constexpr kal::HeaderField sumField = kal::header::kSum;
+    std::uint8_t stored[clock.size] = {};
+    std::uint8_t sumBytes[sumField.size] = {};
+    if (XReadProgram(stored, clock.at, clock.size) != 0 || XReadProgram(sumBytes, sumField.at, sumField.size) != 0)
         return -1;
     const ImageSnapshot image = ImageSnapshot::Take();
-    const std::uint8_t* wanted = image.header.data() + HEADER_RADIO_CLOCK;
+    const kal::HeaderView header(image.header.data());
+    const std::uint8_t* wanted = header.at(clock);
     int sum = sumBytes[0] | (sumBytes[1] << 8);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < clock.size; ++i)
         sum += wanted[i] - stored[i];
     const std::uint8_t newSum[2] = {std::uint8_t(sum & 0xFF), std::uint8_t((sum >> 8) & 0xFF)};
-    for (int i = 0; i < 3; ++i)
-        if (XWriteProgram(wanted + i, std::uint16_t(HEADER_RADIO_CLOCK + i), 1) != 0)
+    for (int i = 0; i < clock.size; ++i)
+        if (XWriteProgram(wanted + i, std::uint16_t(clock.at + i), 1) != 0)
             return -1;
-    if (XWriteProgram(newSum, HEADER_SUM, 2) != 0)
+    if (XWriteProgram(newSum, sumField.at, sumField.size) != 0)
         return -1;
     return mfi_FinishWrite();
 }

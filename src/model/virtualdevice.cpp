@@ -1,5 +1,6 @@
 #include "model/virtualdevice.h"
 
+#include "kinds/programheader.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
 
@@ -60,8 +61,9 @@ CZNTBlockItem* CZNTVirtualDevice::mfpC_OwnerBlock(const kal::platform::Object* r
 
 void CZNTVirtualDevice::mf_PassParamToForge(quint8* header) const
 {
-    header[0x82] = quint8(mi_StationNo & 0xFF);
-    header[0xDE] = quint8(mui_Device & 0xFF);
+    kal::HeaderWriter h(header);
+    h.setByte(kal::header::kStation, unsigned(mi_StationNo));
+    h.setByte(kal::header::kLinkMemory, mui_Device);
 }
 
 void CZNTVirtualDevice::mf_RemoveDevice(int id)

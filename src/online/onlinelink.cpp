@@ -4,6 +4,7 @@
 
 #include "online/errormessages.h"
 #include "appstate/zntapp.h"
+#include "kinds/programheader.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/plcdevice.h"
 #include "linkbox/plcdiagnosis.h"
@@ -164,7 +165,7 @@ bool CZNTOnlineLink::mfb_WriteRadioClockToCntr(const CFBDDoc& doc)
         // The link takes the new bytes from the encoder's header.
         std::lock_guard<std::recursive_mutex> lock(CEncode::mf_Lock());
         const std::array<std::uint8_t, 3> clock = RadioClockBytes(doc);
-        std::copy(clock.begin(), clock.end(), CEncode::mfS_GetExePara()->mB_Bytes.begin() + kal::link::HEADER_RADIO_CLOCK);
+        kal::HeaderWriter(CEncode::mfS_GetExePara()->mB_Bytes.data()).setBytes(kal::header::kRadioClock, clock);
     }
     const int result = mC_Link.mfi_WriteRadioClockInfo();
     if (result == -1)

@@ -279,12 +279,12 @@ bool CZNTPLCAccess::mfb_GenerateCode(CEncode& encode, CFBDDoc& doc, int simulato
     encode.mf_GetmE_Virtual(doc.mfpC_GetVirtualDevice());
     doc.mf_sPinCode();
     const ZNTGsmHeaderBytes gsm = GsmHeaderBytes(doc);
-    kal::forge::HeaderPresets presets;
+    kal::HeaderPresets presets;
     presets.port = {std::uint8_t(doc.mw_ComFormat & 0xFF), std::uint8_t(doc.mw_ComFormat >> 8)};
     presets.remoteAccess = gsm.remoteAccess;
     presets.flags = gsm.pinInQuotes;
     presets.gsmPin = gsm.packedPin;
-    kal::forge::HeaderWriter header(CEncode::mfS_GetExePara()->mB_Bytes.data());
+    kal::HeaderWriter header(CEncode::mfS_GetExePara()->mB_Bytes.data());
     presets.writePort(header);
     presets.writeGsm(header);
     const int result = encode.mfi_GenerateExecuteCode(simulator, &info, *doc.mf_GetBlockItemsMap(),

@@ -282,7 +282,7 @@ TEST(RecordLayouts, EveryPlacedBlockReadsBackAsItself)
         Image image;
         image.header = CEncode::m_ExecuteParameter.mB_Bytes;
         image.code.assign(CEncode::mB_ExecuteCode.begin(), CEncode::mB_ExecuteCode.end());
-        image.records = int(CEncode::ExeHeader().word(header::kRecordCount));
+        image.records = int(CEncode::ExeHeader().word(kal::header::kRecordCount));
         const Decoded decoded(image, plcType, bench.app);
         ASSERT_EQ(decoded.result, 0) << "on controller type " << plcType;
         for (CZNTBlockItem* block : placed) {

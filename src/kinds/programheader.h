@@ -1,15 +1,17 @@
 #pragma once
 // The 256-byte header in front of a program's code area, described once:
-// where each setting lies and how wide it is. The encoder writes it, the
-// decoder and the records read back take their settings from it, and the
-// online layer presets its port and GSM bytes before a pass, all by name.
+// where each setting lies and how wide it is. The encoder writes it (the
+// link-device table its station and link memory), the decoder and the
+// records read back take their settings from it, the online layer presets
+// its port and GSM bytes before a pass, and the link reads and patches a
+// stored program's fields at the same addresses, all by name.
 // Words are 16 bits, low byte first; a byte not named here is zero.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-namespace kal::forge {
+namespace kal {
 
 // A setting's first byte in the header and its width in bytes.
 struct HeaderField {
@@ -53,6 +55,14 @@ inline constexpr HeaderField kOption2{0xE7, 2};
 inline constexpr HeaderField kOption3{0xE9, 1};
 inline constexpr HeaderField kOptionFlags{0xEA, 1}; // bit 0 the PIN in quotes, bit 1 no menu keys
 inline constexpr HeaderField kOption5{0xEB, 1};
+
+// The bytes from the first field's start to the last field's end, as one.
+constexpr HeaderField Through(HeaderField first, HeaderField last)
+{
+    return {first.at, last.at + last.size - first.at};
+}
+// The radio-clock settings, patched into a stored program together.
+inline constexpr HeaderField kRadioClock = Through(kRadioClockInput, kRadioClockOffset);
 
 inline constexpr int kAddressFieldSize = 16;
 inline constexpr std::uint8_t kNoMenuKeys = 0x02;
@@ -171,4 +181,4 @@ struct HeaderPresets {
     }
 };
 
-} // namespace kal::forge
+} // namespace kal
