@@ -6,6 +6,7 @@
 #include "fakeimage.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/programheader.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/linkencoder.h"
 #include "linkbox/portmap.h"
@@ -30,7 +31,7 @@ void BM_FullWrite(benchmark::State& state)
     });
     for (const auto& [word, value] : {std::pair{1, 3}, {3, 8}, {5, 6}})
         controller.setWord(word, value);
-    controller.setMemory(HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
+    controller.setMemory(kal::header::kPassword.at, QByteArray("\xFF\xFF", 2));
     theApp().mi_ControllerSeries = 1;
     theApp().mi_TargetPLCType = 3;
     FillFakeImage(records, linkMemory);

@@ -17,6 +17,7 @@
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
 #include "forge/memoryuse.h"
+#include "kinds/programheader.h"
 #include "linkbox/linkbox.h"
 #include "linkbox/portmap.h"
 #include "linkbox/seriallink.h"
@@ -117,7 +118,7 @@ void BM_WriteImage(benchmark::State& state)
     });
     for (const auto& [word, value] : {std::pair{1, 3}, {2, 0x00E6}, {3, 8}, {5, 6}})
         controller.setWord(word, value);
-    controller.setMemory(kal::link::HEADER_PASSWORD, QByteArray("\xFF\xFF", 2));
+    controller.setMemory(kal::header::kPassword.at, QByteArray("\xFF\xFF", 2));
     theApp().mi_ControllerSeries = 1;
     theApp().mi_TargetPLCType = 3;
     theApp().mb_ProgramOpen = 0;
