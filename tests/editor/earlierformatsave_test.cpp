@@ -23,6 +23,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+#include <initializer_list>
+
 namespace {
 
 // Counts the paint events a widget gets.
@@ -59,6 +61,33 @@ void efsPressSave(QDialog* d)
         QTest::mouseClick(save, Qt::LeftButton);
     if (d->isVisible())
         d->accept(); // the dialog's own accept reads the typed name
+}
+
+// Saves from the Save As dialog: the file type picked in its list's popup,
+// opened with F4 and stepped with `keys`, and `path` typed over the name.
+void efsSaveAsType(QDialog* d, std::initializer_list<Qt::Key> keys, const QString& path)
+{
+    auto* combo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!combo || !name) {
+        d->reject();
+        FAIL() << "no type list or name line";
+    }
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F4); // opens the popup
+    EXPECT_TRUE(combo->view()->isVisible());
+    for (const Qt::Key key : keys)
+        QTest::keyClick(combo->view(), key);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, path);
+    efsPressSave(d);
+    if (d->isVisible()) {
+        ADD_FAILURE() << "dialog still open, type " << combo->currentIndex() << " name "
+                      << name->text().toStdString();
+        d->reject();
+    }
 }
 
 } // namespace
@@ -168,31 +197,7 @@ TEST_F(EarlierFormatSave, SaveDialogOffersTheFormatsAndKeepsTheFolders)
     const QString target = file("out/older.kal");
     whenDialog([&](QDialog* d) {
         dirInDialog = qobject_cast<QFileDialog*>(d)->directory().absolutePath();
-        auto* combo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        if (!combo) {
-            d->reject();
-            FAIL();
-        }
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_F4); // opens the popup
-        EXPECT_TRUE(combo->view()->isVisible());
-        QTest::keyClick(combo->view(), Qt::Key_Down);
-        QTest::keyClick(combo->view(), Qt::Key_Down);
-        QTest::keyClick(combo->view(), Qt::Key_Return);
-        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            d->reject();
-            FAIL();
-        }
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, target);
-        efsPressSave(d);
-        if (d->isVisible()) {
-            ADD_FAILURE() << "dialog still open, type " << combo->currentIndex() << " name "
-                          << name->text().toStdString();
-            d->reject();
-        }
+        efsSaveAsType(d, {Qt::Key_Down, Qt::Key_Down}, target);
     });
     EXPECT_TRUE(shell.OnFileSaveAs());
     EXPECT_EQ(QDir(dirInDialog).canonicalPath().toStdString(), QDir(stor).canonicalPath().toStdString());
@@ -206,30 +211,7 @@ TEST_F(EarlierFormatSave, SaveDialogOffersTheFormatsAndKeepsTheFolders)
 
     // The fourth type, all files, writes the current format.
     const QString all = file("out/all.kal");
-    whenDialog([&](QDialog* d) {
-        auto* combo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        if (!combo) {
-            d->reject();
-            FAIL();
-        }
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_F4);
-        QTest::keyClick(combo->view(), Qt::Key_End);
-        QTest::keyClick(combo->view(), Qt::Key_Return);
-        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            d->reject();
-            FAIL();
-        }
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, all);
-        efsPressSave(d);
-        if (d->isVisible()) {
-            ADD_FAILURE() << "dialog still open";
-            d->reject();
-        }
-    });
+    whenDialog([&](QDialog* d) { efsSaveAsType(d, {Qt::Key_End}, all); });
     EXPECT_TRUE(shell.OnFileSaveAs());
     EXPECT_TRUE(QFile::exists(all));
     EXPECT_EQ(fbd()->mi_SaveFormat, 1);
