@@ -2,6 +2,7 @@
 // The real main window whose blocks' dialogs a test opens by a double click,
 // with the controller link of an online change answering as the test
 // scripts: the fixture of the analog blocks' dialog tests.
+#include "common/modaldialogs.h"
 #include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "blocks/logic/onlinechange.h"
@@ -102,6 +103,42 @@ public:
     CZNTOnlineServices* mp_Real = nullptr;
 };
 
+// A block's parameter dialog and the current-value dialog it opens, each
+// asked to write: a value typed and OK pressed, then the current value typed
+// and its write button pressed.
+struct ProtectedWrite {
+    const char* dialog;        // the parameter dialog ("IDD_1340")
+    int edit;                  // typed into before OK
+    const char* value;
+    const char* currentButton; // opens the current-value dialog
+    const char* currentDialog;
+    int currentEdit;
+    const char* currentValue;
+    const char* writeButton;
+};
+
+// What the user saw on the way.
+struct ProtectedWriteSeen {
+    bool currentButtonEnabled = false;
+    bool stayedOpen = false; // the parameter dialog after OK
+    std::vector<unsigned> afterOk;
+    bool currentOpened = false;
+    bool currentStayedOpen = false; // the current-value dialog after its write
+    std::vector<unsigned> afterWrite;
+};
+
+// Both writes refused with the protection message (13347) and both dialogs
+// kept open for another try.
+inline void ExpectBothRefused(const ProtectedWriteSeen& seen)
+{
+    EXPECT_TRUE(seen.currentButtonEnabled);
+    EXPECT_TRUE(seen.stayedOpen);
+    EXPECT_EQ(seen.afterOk, std::vector<unsigned>{13347});
+    EXPECT_TRUE(seen.currentOpened);
+    EXPECT_EQ(seen.afterWrite, (std::vector<unsigned>{13347, 13347}));
+    EXPECT_TRUE(seen.currentStayedOpen);
+}
+
 class BlockDialogShell : public EditorShell {
 protected:
     void SetUp() override
@@ -137,6 +174,38 @@ protected:
         });
         doubleClick(block);
         return *stillOpen;
+    }
+
+    // Runs `w` on the block's dialogs while the program monitors a
+    // controller whose data are write-protected; both dialogs are cancelled
+    // at the end.
+    ProtectedWriteSeen writeWhileProtected(CZNTBlockItem* block, const ProtectedWrite& w)
+    {
+        theApp().mb_MonitoringRunning = 1;
+        theApp().mi_PLCWriteProtect = 1;
+        ProtectedWriteSeen seen;
+        kal::testfakes::WhenDialogs({{w.dialog,
+                                      [&](QDialog* d) {
+                                          seen.currentButtonEnabled =
+                                              kal::testfakes::Control<QPushButton>(d, w.currentButton)->isEnabled();
+                                          kal::testfakes::TypeOver(*d, w.edit, w.value);
+                                          kal::testfakes::Press(*d, "IDOK");
+                                          seen.stayedOpen = d->isVisible();
+                                          seen.afterOk = shownIds();
+                                          kal::testfakes::Press(*d, w.currentButton);
+                                      }},
+                                     {w.currentDialog, [&](QDialog* d) {
+                                          seen.currentOpened = true;
+                                          kal::testfakes::TypeOver(*d, w.currentEdit, w.currentValue);
+                                          kal::testfakes::Press(*d, w.writeButton);
+                                          seen.afterWrite = shownIds();
+                                          seen.currentStayedOpen = d->isVisible();
+                                          d->reject();
+                                          if (QDialog* p = kal::testfakes::ModalDialog())
+                                              p->reject();
+                                      }}});
+        doubleClick(block);
+        return seen;
     }
 
     bool dialogSeen = false;

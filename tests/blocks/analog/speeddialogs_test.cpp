@@ -18,34 +18,8 @@ class SpeedDetectionDialogs : public analogdialogs::BlockDialogShell {
 TEST_F(SpeedDetectionDialogs, WriteProtectedDataRefused)
 {
     auto* b = addBlock<CZNTFuncSpeedDetect>({200, 200});
-    theApp().mb_MonitoringRunning = 1;
-    theApp().mi_PLCWriteProtect = 1;
-    bool stayedOpen = false, buttonEnabled = false, curStayedOpen = false;
-    std::vector<unsigned> afterOk, afterWrite;
-    kal::testfakes::WhenDialogs({{"IDD_1418",
-                                  [&](QDialog* d) {
-                                      buttonEnabled = kal::testfakes::Control<QPushButton>(d, "IDC_8466")->isEnabled();
-                                      kal::testfakes::TypeOver(*d, 8465, "300");
-                                      kal::testfakes::Press(*d, "IDOK");
-                                      stayedOpen = d->isVisible();
-                                      afterOk = shownIds();
-                                      kal::testfakes::Press(*d, "IDC_8466");
-                                  }},
-                                 {"IDD_2075", [&](QDialog* d) {
-                                      kal::testfakes::TypeOver(*d, 8472, "12");
-                                      kal::testfakes::Press(*d, "IDC_8473");
-                                      afterWrite = shownIds();
-                                      curStayedOpen = d->isVisible();
-                                      d->reject();
-                                      if (QDialog* p = kal::testfakes::ModalDialog())
-                                          p->reject();
-                                  }}});
-    doubleClick(b);
-    EXPECT_TRUE(buttonEnabled);
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(afterOk, std::vector<unsigned>{13347});
-    EXPECT_EQ(afterWrite, (std::vector<unsigned>{13347, 13347}));
-    EXPECT_TRUE(curStayedOpen);
+    const analogdialogs::ProtectedWrite script = {"IDD_1418", 8465, "300", "IDC_8466", "IDD_2075", 8472, "12", "IDC_8473"};
+    analogdialogs::ExpectBothRefused(writeWhileProtected(b, script));
     EXPECT_EQ(b->mfui_GetPeriod(), 100u);
     EXPECT_EQ(b->mfui_GetCurrentSpeedValue(), 0u);
 }
