@@ -25,6 +25,11 @@ constexpr int kSeedLeft = 81;
 constexpr int kChannelRoom = 40;
 // The frame's right edge from the rightmost block.
 constexpr int kFrameMargin = 30;
+// Wires of two outputs on rows closer than this touch as drawn.
+constexpr int kRowClearance = 8;
+// How far a block of the first column moves down at most to keep its pins'
+// rows off the input slots' rows.
+constexpr int kMaxSlotRowShift = 64;
 
 int roundHalfUp(double x)
 {
@@ -110,6 +115,44 @@ void CZNTReadPlacement::mf_ClearBelowPlaced(CZNTBlockItem* block)
             break;
         }
     }
+}
+
+// A wire leaving an input slot runs on the slot's row into the first
+// channel, and one coming to a pin of the first column runs on the pin's
+// row: rows a few units apart leave the two wires touching as drawn. The
+// block moves down until each of its wired input pins stands on the row of
+// a slot that does not feed it or keeps clear of it.
+void CZNTReadPlacement::mf_KeepPinsOffSlotRows(CZNTBlockItem* block)
+{
+    // Each input slot's row with its signal.
+    QList<std::pair<int, int>> slotRows;
+    for (const CZNTFbdIoRect* slot : mp_Sheet->mf_GetIoRectList())
+        if (slot && slot->mfb_IsInputSlot())
+            if (const CZNTBlockItem* sig = mr_Doc.mfpC_GetBlockItem(slot->mfui_GetLetter(), slot->mfui_GetNumber()))
+                slotRows.append({sig->mfC_GetPinPosition(0).y(), sig->mfi_GetId()});
+    // Each wired input pin, facing the slots, with the block its wire comes
+    // from: a pin fed by a slot may stand near that slot's row, the wire is
+    // one.
+    QList<std::pair<int, int>> wired;
+    for (const auto& e : mr_Doc.mf_GetConnectItemsMap())
+        if (const CZNTConnect* wire = e.value; wire && wire->mfi_GetToId() == block->mfi_GetId())
+            wired.append({wire->mfi_GetToPinNum(), wire->mfi_GetFromId()});
+    const auto tooClose = [&] {
+        for (const auto& [pin, source] : std::as_const(wired))
+            for (const auto& [row, sig] : std::as_const(slotRows))
+                if (const int apart = std::abs(block->mfC_GetPinPosition(pin).y() - row); sig != source && apart > 0 && apart < kRowClearance)
+                    return true;
+        return false;
+    };
+    const int step = CZNTGrid::mfb_Snap() ? CZNTGrid::mi_VertSpace.load() : 1;
+    const int top = block->mfC_GetRect().top;
+    for (int shift = step; tooClose() && shift <= kMaxSlotRowShift; shift += step) {
+        const DocRect r = block->mfC_GetRect();
+        mf_MoveTo(block, {r.left, top + shift});
+        mf_ClearBelowPlaced(block);
+    }
+    if (tooClose())
+        mf_MoveTo(block, {block->mfC_GetRect().left, top});
 }
 
 // The frame takes the block in, and the output slots stay right of it with
@@ -349,6 +392,8 @@ void CZNTReadPlacement::mf_PlaceFrom(int column, CZNTBlockItem* source)
         mf_MoveTo(target, {mfi_ColumnLeft(depth, source), mi_ColumnTop});
         mf_Snap(target);
         mf_ClearBelowPlaced(target);
+        if (depth == 1)
+            mf_KeepPinsOffSlotRows(target);
         mf_FitFrame(target);
         mi_ColumnTop = drawnRect(target).bottom;
         mi_LowestBottom = std::max(mi_LowestBottom, mi_ColumnTop);

@@ -165,3 +165,38 @@ TEST_F(ReadPlacement, NoBlockIsDrawnOverAnother)
         EXPECT_GE(blocks[4]->mfC_GetRect().left, gate->mfC_GetRect().right);
     }
 }
+
+// A wire leaving an input slot runs on the slot's row, one coming to a pin
+// of the first column on the pin's row: a pin of a column stacked from the
+// inputs' top stands on the row of a slot that does not feed it or clear of
+// it, never a few units off, with and without the grid.
+TEST_F(ReadPlacement, FirstColumnPinsKeepOffTheInputSlotRows)
+{
+    for (int snap : {0, 1}) {
+        SCOPED_TRACE(snap);
+        CZNTGrid::mb_GridChecked = snap;
+        program.mf_Close();
+        program = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(program);
+        QList<CZNTBlockItem*> column;
+        // Every input pin wired, pin p of block n from I(1 + (n + p) % 4).
+        const auto feeder = [](int n, int pin) { return 1 + (n + pin) % 4; };
+        for (int n = 1; n <= 8; ++n) {
+            column.append(n % 3 == 0 ? static_cast<CZNTBlockItem*>(place<CZNTFuncDelay>(n))
+                                     : n % 3 == 1 ? static_cast<CZNTBlockItem*>(place<CZNTFuncAnd>(n)) : place<CZNTFuncNot>(n));
+            for (int pin = 0; pin < column.last()->mfi_GetNoOfPins(); ++pin)
+                if (column.last()->mfpC_GetPinObj(pin) && column.last()->mfpC_GetPinObj(pin)->mfb_IsInputPin())
+                    kal::testfakes::AddWire(fbd(), input(feeder(n, pin)), 0, column.last(), pin);
+        }
+        CZNTReadPlacement(fbd()).mf_PlaceSignals();
+
+        for (int n = 1; n <= 8; ++n) {
+            const CZNTBlockItem* block = column[n - 1];
+            for (int pin = 0; pin < block->mfi_GetNoOfPins(); ++pin)
+                for (int slot = 1; slot <= 4 && block->mfpC_GetPinObj(pin) && block->mfpC_GetPinObj(pin)->mfb_IsInputPin(); ++slot) {
+                    const int apart = std::abs(block->mfC_GetPinPosition(pin).y() - input(slot)->mfC_GetPinPosition(0).y());
+                    EXPECT_TRUE(slot == feeder(n, pin) || apart == 0 || apart >= 8) << "block " << n << " pin " << pin << ", slot " << slot << ": " << apart;
+                }
+        }
+    }
+}
