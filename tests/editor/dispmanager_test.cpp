@@ -58,7 +58,7 @@ protected:
     void openManager(std::function<void(CZNTDisplayManagerDlg&)> act)
     {
         bool ran = false;
-        whenDialog([&](QDialog* dlg) {
+        inDisplayManager([&](QDialog* dlg) {
             auto* manager = qobject_cast<CZNTDisplayManagerDlg*>(dlg);
             ASSERT_TRUE(manager);
             ran = true;
@@ -66,9 +66,6 @@ protected:
             if (manager->isVisible())
                 manager->reject();
         });
-        const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
-        const int top = sheet()->mfpC_GetTitleRect()->mfC_GetRect().top;
-        QTest::mouseDClick(port(), Qt::LeftButton, {}, client({base.right - 35, top + 15}));
         EXPECT_TRUE(ran);
     }
     static bool enabled(CZNTDisplayManagerDlg& dlg, const char* name)
