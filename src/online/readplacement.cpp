@@ -119,9 +119,9 @@ void CZNTReadPlacement::mf_ClearBelowPlaced(CZNTBlockItem* block)
 
 // A wire leaving an input slot runs on the slot's row into the first
 // channel, and one coming to a pin of the first column runs on the pin's
-// row: rows a few units apart leave the two wires touching as drawn. The
-// block moves down until each of its wired input pins stands on the row of
-// a slot that does not feed it or keeps clear of it.
+// row: rows a few units apart leave the two wires touching as drawn, one
+// row has them run on one another. The block moves down until each of its
+// wired input pins keeps clear of the rows of the slots that do not feed it.
 void CZNTReadPlacement::mf_KeepPinsOffSlotRows(CZNTBlockItem* block)
 {
     // Each input slot's row with its signal.
@@ -140,7 +140,7 @@ void CZNTReadPlacement::mf_KeepPinsOffSlotRows(CZNTBlockItem* block)
     const auto tooClose = [&] {
         for (const auto& [pin, source] : std::as_const(wired))
             for (const auto& [row, sig] : std::as_const(slotRows))
-                if (const int apart = std::abs(block->mfC_GetPinPosition(pin).y() - row); sig != source && apart > 0 && apart < kRowClearance)
+                if (const int apart = std::abs(block->mfC_GetPinPosition(pin).y() - row); sig != source && apart < kRowClearance)
                     return true;
         return false;
     };

@@ -168,8 +168,8 @@ TEST_F(ReadPlacement, NoBlockIsDrawnOverAnother)
 
 // A wire leaving an input slot runs on the slot's row, one coming to a pin
 // of the first column on the pin's row: a pin of a column stacked from the
-// inputs' top stands on the row of a slot that does not feed it or clear of
-// it, never a few units off, with and without the grid.
+// inputs' top keeps clear of the rows of the slots that do not feed it, with
+// and without the grid.
 TEST_F(ReadPlacement, FirstColumnPinsKeepOffTheInputSlotRows)
 {
     for (int snap : {0, 1}) {
@@ -195,7 +195,7 @@ TEST_F(ReadPlacement, FirstColumnPinsKeepOffTheInputSlotRows)
             for (int pin = 0; pin < block->mfi_GetNoOfPins(); ++pin)
                 for (int slot = 1; slot <= 4 && block->mfpC_GetPinObj(pin) && block->mfpC_GetPinObj(pin)->mfb_IsInputPin(); ++slot) {
                     const int apart = std::abs(block->mfC_GetPinPosition(pin).y() - input(slot)->mfC_GetPinPosition(0).y());
-                    EXPECT_TRUE(slot == feeder(n, pin) || apart == 0 || apart >= 8) << "block " << n << " pin " << pin << ", slot " << slot << ": " << apart;
+                    EXPECT_TRUE(slot == feeder(n, pin) || apart >= 8) << "block " << n << " pin " << pin << ", slot " << slot << ": " << apart;
                 }
         }
     }
