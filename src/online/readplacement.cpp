@@ -27,9 +27,9 @@ constexpr int kChannelRoom = 40;
 constexpr int kFrameMargin = 30;
 // Wires of two outputs on rows closer than this touch as drawn.
 constexpr int kRowClearance = 8;
-// How far a block of the first column moves down at most to keep its pins'
-// rows off the input slots' rows.
-constexpr int kMaxSlotRowShift = 64;
+// How far a block moves down at most to keep its pins' rows off those of
+// the column left of it.
+constexpr int kMaxRowShift = 64;
 
 int roundHalfUp(double x)
 {
@@ -117,36 +117,40 @@ void CZNTReadPlacement::mf_ClearBelowPlaced(CZNTBlockItem* block)
     }
 }
 
-// A wire leaving an input slot runs on the slot's row into the first
-// channel, and one coming to a pin of the first column runs on the pin's
-// row: rows a few units apart leave the two wires touching as drawn, one
-// row has them run on one another. The block moves down until each of its
-// wired input pins keeps clear of the rows of the slots that do not feed it.
-void CZNTReadPlacement::mf_KeepPinsOffSlotRows(CZNTBlockItem* block)
+// A wire leaving an output pin runs on the pin's row into the channel right
+// of it, and one coming to an input pin of the next column runs on that
+// pin's row: rows a few units apart leave the two wires touching as drawn,
+// one row has them run on one another. The block moves down until each of
+// its wired input pins keeps clear of the rows of the output pins (the
+// input slots' for the first column) one column left of it that do not
+// feed it.
+void CZNTReadPlacement::mf_KeepPinsOffFeedingRows(CZNTBlockItem* block, int depth)
 {
-    // Each input slot's row with its signal.
-    QList<std::pair<int, int>> slotRows;
-    for (const CZNTFbdIoRect* slot : mp_Sheet->mf_GetIoRectList())
-        if (slot && slot->mfb_IsInputSlot())
-            if (const CZNTBlockItem* sig = mr_Doc.mfpC_GetBlockItem(slot->mfui_GetLetter(), slot->mfui_GetNumber()))
-                slotRows.append({sig->mfC_GetPinPosition(0).y(), sig->mfi_GetId()});
-    // Each wired input pin, facing the slots, with the block its wire comes
-    // from: a pin fed by a slot may stand near that slot's row, the wire is
-    // one.
-    QList<std::pair<int, int>> wired;
-    for (const auto& e : mr_Doc.mf_GetConnectItemsMap())
-        if (const CZNTConnect* wire = e.value; wire && wire->mfi_GetToId() == block->mfi_GetId())
-            wired.append({wire->mfi_GetToPinNum(), wire->mfi_GetFromId()});
+    // The rows of the wired output pins one column left, with the pin
+    // (block id x 1024 + pin), and the wired input pins of the block with
+    // the pin feeding each.
+    QList<std::pair<int, qint64>> feedingRows, wired;
+    for (const auto& e : mr_Doc.mf_GetConnectItemsMap()) {
+        const CZNTConnect* wire = e.value;
+        if (!wire)
+            continue;
+        const qint64 source = qint64(wire->mfi_GetFromId()) * 1024 + wire->mfi_GetFromPinNum();
+        if (wire->mfi_GetToId() == block->mfi_GetId())
+            wired.append({wire->mfi_GetToPinNum(), source});
+        const CZNTBlockItem* from = mr_Doc.mfpC_GetBlockItem(wire->mfi_GetFromId());
+        if (from && from != block && mC_Depth.value(from->mfi_GetId(), -1) == depth - 1)
+            feedingRows.append({from->mfC_GetPinPosition(wire->mfi_GetFromPinNum()).y(), source});
+    }
     const auto tooClose = [&] {
         for (const auto& [pin, source] : std::as_const(wired))
-            for (const auto& [row, sig] : std::as_const(slotRows))
-                if (const int apart = std::abs(block->mfC_GetPinPosition(pin).y() - row); sig != source && apart < kRowClearance)
+            for (const auto& [row, pinFeeding] : std::as_const(feedingRows))
+                if (const int apart = std::abs(block->mfC_GetPinPosition(int(pin)).y() - row); pinFeeding != source && apart < kRowClearance)
                     return true;
         return false;
     };
     const int step = CZNTGrid::mfb_Snap() ? CZNTGrid::mi_VertSpace.load() : 1;
     const int top = block->mfC_GetRect().top;
-    for (int shift = step; tooClose() && shift <= kMaxSlotRowShift; shift += step) {
+    for (int shift = step; tooClose() && shift <= kMaxRowShift; shift += step) {
         const DocRect r = block->mfC_GetRect();
         mf_MoveTo(block, {r.left, top + shift});
         mf_ClearBelowPlaced(block);
@@ -392,8 +396,7 @@ void CZNTReadPlacement::mf_PlaceFrom(int column, CZNTBlockItem* source)
         mf_MoveTo(target, {mfi_ColumnLeft(depth, source), mi_ColumnTop});
         mf_Snap(target);
         mf_ClearBelowPlaced(target);
-        if (depth == 1)
-            mf_KeepPinsOffSlotRows(target);
+        mf_KeepPinsOffFeedingRows(target, depth);
         mf_FitFrame(target);
         mi_ColumnTop = drawnRect(target).bottom;
         mi_LowestBottom = std::max(mi_LowestBottom, mi_ColumnTop);

@@ -49,7 +49,7 @@ private:
     void mf_MoveTo(CZNTBlockItem* block, QPoint topLeft);
     void mf_Snap(CZNTBlockItem* block);
     void mf_ClearBelowPlaced(CZNTBlockItem* block);
-    void mf_KeepPinsOffSlotRows(CZNTBlockItem* block);
+    void mf_KeepPinsOffFeedingRows(CZNTBlockItem* block, int depth);
     void mf_FitFrame(CZNTBlockItem* block);
     void mf_WidenSheet(int grow);
     bool mfb_IsOutput(const CZNTBlockItem* block) const;
