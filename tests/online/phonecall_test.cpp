@@ -13,13 +13,13 @@
 #include "common/appstateguard.h"
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
+#include "common/testhome.h"
 #include "fakemodem.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,9 +74,7 @@ class PhoneCallDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Dir.isValid());
-        m_Home = qgetenv("KAL_HOME");
-        qputenv("KAL_HOME", m_Dir.path().toLocal8Bit());
+        ASSERT_TRUE(m_Home.isValid());
         m_Devices = LoadModemDevices();
         m_Rules = LoadDialingRules();
         SaveModemDevices({{kModem, "COM3", 57600, 33600}});
@@ -93,7 +91,6 @@ protected:
         SaveModemDevices(m_Devices);
         SaveDialingRules(m_Rules);
         kal::link::SavePortDevicePath(2, QString());
-        qputenv("KAL_HOME", m_Home);
     }
     void PutBook(const QByteArray& bytes)
     {
@@ -124,8 +121,7 @@ protected:
     }
 
     AppStateGuard m_Guard;
-    QTemporaryDir m_Dir;
-    QByteArray m_Home;
+    TestHome m_Home;
     std::vector<ZNTModemDevice> m_Devices;
     ZNTDialingRules m_Rules;
     FakeModem m_Modem;

@@ -4,6 +4,7 @@
 #include "onlinefixture.h"
 
 #include "common/stateguard.h"
+#include "common/testhome.h"
 
 #include "forge/memoryuse.h"
 #include "model/fbddoc.h"
@@ -13,7 +14,6 @@
 #include "platform/strings.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 using kal::platform::MessageIcon;
 
@@ -34,9 +34,7 @@ protected:
     void SetUp() override
     {
         OnlineTest::SetUp();
-        savedHome = qgetenv("KAL_HOME");
-        qputenv("KAL_HOME", base.path().toLocal8Bit());
-        theApp().setBaseDir(base.path());
+        ASSERT_TRUE(home.isValid());
         services.mp_Notices = &notices;
         services.mp_CodeSize = &codeSize;
         program = CZNTProgramFile::mfC_NewProgram(&services);
@@ -46,7 +44,6 @@ protected:
     void TearDown() override
     {
         program.mf_Close();
-        qputenv("KAL_HOME", savedHome);
         OnlineTest::TearDown();
     }
 
@@ -76,8 +73,7 @@ protected:
     }
 
     StateGuard guard;
-    QTemporaryDir base;
-    QByteArray savedHome;
+    TestHome home;
     programtransfers::TimedNotices notices;
     kal::forge::CodeSizeEstimate codeSize;
     CZNTServices services;

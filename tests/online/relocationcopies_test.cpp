@@ -2,6 +2,7 @@
 // folder, and whether the next write may keep the stored copy.
 #include "common/scriptedmessages.h"
 #include "common/stateguard.h"
+#include "common/testhome.h"
 
 #include "appstate/zntapp.h"
 #include "model/fbddoc.h"
@@ -106,12 +107,9 @@ TEST(RelocationCopies, FolderThatCannotBeMadeFallsBackToTheProgramFolder)
 {
     StateGuard guard;
     kal::testfakes::ScriptedMessages messages;
-    QTemporaryDir base;
-    touch(QDir(base.path()).filePath(QStringLiteral("rel"))); // a file where the folder should go
-    const QByteArray home = qgetenv("KAL_HOME");
-    qputenv("KAL_HOME", base.path().toLocal8Bit());
+    TestHome base;
+    touch(base.filePath(QStringLiteral("rel"))); // a file where the folder should go
     CZNTRelFileInfo info;
-    qputenv("KAL_HOME", home);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.last().stringId, 13212u);
     EXPECT_EQ(messages.last().icon, MessageIcon::Error);

@@ -11,12 +11,11 @@
 #include "common/modaldialogs.h"
 #include "common/scriptedmessages.h"
 #include "common/stateguard.h"
+#include "common/testhome.h"
 #include "common/testservices.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,9 +51,7 @@ class SerialSettingsDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Dir.isValid());
-        m_Home = qgetenv("KAL_HOME");
-        qputenv("KAL_HOME", m_Dir.path().toLocal8Bit());
+        ASSERT_TRUE(m_Home.isValid());
         theApp().mi_ControllerSeries = 1;
         m_Services.services.mp_SettingsDialogs = &m_Runner;
         ZNTComSettings s = m_Doc.mfs_GetComSettings();
@@ -62,17 +59,15 @@ protected:
         s.mi_ModemModel = 0;
         m_Doc.mf_SetComSettings(s);
     }
-    void TearDown() override { qputenv("KAL_HOME", m_Home); }
-
     void WriteModemFile(const QByteArray& bytes)
     {
-        QFile f(QDir(m_Dir.path()).filePath("Modem.ini"));
+        QFile f(m_Home.filePath("Modem.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
     QByteArray ModemFile()
     {
-        QFile f(QDir(m_Dir.path()).filePath("Modem.ini"));
+        QFile f(m_Home.filePath("Modem.ini"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // The document's command, with `act` done in its dialog.
@@ -83,8 +78,7 @@ protected:
     }
 
     StateGuard m_Guard;
-    QTemporaryDir m_Dir;
-    QByteArray m_Home;
+    TestHome m_Home;
     CFBDDoc m_Doc;
     TestServices m_Services{&m_Doc};
     RunSerialDialog m_Runner;
