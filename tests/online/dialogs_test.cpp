@@ -32,18 +32,36 @@ TEST(PasswordDlg, EntryCases)
     }
 }
 
+namespace onlinedialogs {
+
+QLineEdit* Entry(CZNTPasswordDlg& dlg) { return dlg.findChild<QLineEdit*>(QStringLiteral("IDC_8218")); }
+QPushButton* DeleteButton(CZNTPasswordDlg& dlg) { return dlg.findChild<QPushButton*>(QStringLiteral("IDC_4")); }
+
+// The dialog shown over a stored password, as the program opens it to change
+// one; returns its entry field.
+QLineEdit* ShowStored(CZNTPasswordDlg& dlg, unsigned password)
+{
+    dlg.mf_SetMode(0);
+    dlg.mf_SetPassword(password);
+    dlg.show();
+    return Entry(dlg);
+}
+
+} // namespace onlinedialogs
+
+using onlinedialogs::DeleteButton;
+using onlinedialogs::Entry;
+using onlinedialogs::ShowStored;
+
 TEST(PasswordDlg, OkChecksAndDeleteClearsThePassword)
 {
     kal::testfakes::ScriptedMessages messages;
     theApp().mi_ControllerSeries = 1;
     {
         CZNTPasswordDlg dlg;
-        dlg.mf_SetMode(0);
-        dlg.mf_SetPassword(1234);
-        dlg.show();
-        auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("IDC_8218"));
+        auto* edit = ShowStored(dlg, 1234);
         EXPECT_EQ(edit->text(), QStringLiteral("1234"));
-        EXPECT_TRUE(dlg.findChild<QPushButton*>(QStringLiteral("IDC_4"))->isEnabled());
+        EXPECT_TRUE(DeleteButton(dlg)->isEnabled());
         edit->setText(QStringLiteral("15000"));
         dlg.accept();
         EXPECT_EQ(messages.ids(), QList<unsigned>{61980});
@@ -54,7 +72,7 @@ TEST(PasswordDlg, OkChecksAndDeleteClearsThePassword)
         CZNTPasswordDlg dlg;
         dlg.mf_SetPassword(1234);
         dlg.show();
-        dlg.findChild<QPushButton*>(QStringLiteral("IDC_4"))->click();
+        DeleteButton(dlg)->click();
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(dlg.mfui_GetPassword(), 0xFFFFu);
     }
@@ -63,9 +81,9 @@ TEST(PasswordDlg, OkChecksAndDeleteClearsThePassword)
         messages.clear();
         CZNTPasswordDlg dlg;
         dlg.show();
-        auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("IDC_8218"));
+        auto* edit = Entry(dlg);
         EXPECT_TRUE(edit->text().isEmpty());
-        EXPECT_FALSE(dlg.findChild<QPushButton*>(QStringLiteral("IDC_4"))->isEnabled());
+        EXPECT_FALSE(DeleteButton(dlg)->isEnabled());
         EXPECT_FALSE(dlg.findChild<QCheckBox*>(QStringLiteral("IDC_8590"))->isVisible()) << "hidden on the first series";
         EXPECT_EQ(edit->maxLength(), 4);
         edit->setText(QStringLiteral("99a"));
@@ -82,10 +100,7 @@ TEST(PasswordDlg, AStoredPasswordLongerThanTheLimitIsShownWholeAndRefused)
     kal::testfakes::ScriptedMessages messages;
     theApp().mi_ControllerSeries = 0;
     CZNTPasswordDlg dlg;
-    dlg.mf_SetMode(0);
-    dlg.mf_SetPassword(15000);
-    dlg.show();
-    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("IDC_8218"));
+    auto* edit = ShowStored(dlg, 15000);
     EXPECT_EQ(edit->text(), QStringLiteral("15000"));
     QTest::keyClick(dlg.findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::Key_Space);
     EXPECT_EQ(messages.ids(), QList<unsigned>{13235});
