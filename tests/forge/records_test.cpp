@@ -29,6 +29,13 @@ DisplayValues ControlDisplayText(int n)
     return v;
 }
 
+// A time-switch row in the four bytes `pack` makes of it, or "refused".
+QString PackedRow(int (*pack)(const TimeSwitchRow&, std::uint8_t*), const TimeSwitchRow& row)
+{
+    std::uint8_t w[4];
+    return pack(row, w) ? Hex(w, 4) : QStringLiteral("refused");
+}
+
 struct Case {
     const char* name;
     std::function<QString()> actual;
@@ -94,24 +101,21 @@ TEST(BlockRecords, ByteExamples)
              row.week = {1, 1, 1, 1, 1};
              row.hour = 7;
              row.minute = 30;
-             std::uint8_t w[4];
-             return SetBinaryWeek(row, w) ? Hex(w, 4) : QString("refused");
+             return PackedRow(SetBinaryWeek, row);
          },
          "80 FA 23 BD"},
         {"date row 24.12.2005 18:00 off",
          [] {
              TimeSwitchRow row{1, 0, 2005, 12, 24};
              row.hour = 18;
-             std::uint8_t w[4];
-             return SetBinaryDate(row, w) ? Hex(w, 4) : QString("refused");
+             return PackedRow(SetBinaryDate, row);
          },
          "81 F9 89 00"},
         {"every month day 15 06:00 on",
          [] {
              TimeSwitchRow row{1, 1, 2054, 0, 15};
              row.hour = 6;
-             std::uint8_t w[4];
-             return SetBinaryDate(row, w) ? Hex(w, 4) : QString("refused");
+             return PackedRow(SetBinaryDate, row);
          },
          "89 02 F3 01"},
         {"addition B07",
@@ -319,7 +323,7 @@ TEST(BlockRecords, TimeSwitchRowsAndLimits)
     EXPECT_EQ((w[0] << 8 | w[1]) >> 5 & 0x3F, 63) << "year field of 2053";
     for (int year : {1997, 2055}) {
         date.year = year;
-        EXPECT_EQ(SetBinaryDate(date, w), 0) << year;
+        EXPECT_EQ(PackedRow(SetBinaryDate, date), "refused") << year;
     }
 }
 
