@@ -8,14 +8,37 @@
 
 using namespace simtest;
 
+namespace simtimers {
+
+// I1 set to `bit`, and the scan that sees it.
+void inputI1(Engine& e, int bit)
+{
+    e.set('I', 1, bit);
+    e.step();
+}
+
+// Block B01 of kind T with its input wired to I1, set up by `set`; the run
+// started.
+template <class T, class Set> void startedOnI1(Engine& e, Set set)
+{
+    T& block = e.add<T>(1, 1);
+    set(block);
+    block.mC_In = in(1);
+    e.start();
+}
+
+} // namespace simtimers
+
+using simtimers::inputI1;
+using simtimers::startedOnI1;
+
 TEST(SimDelay, OnDelayOfFiveAt100msTurnsOnAfter500ms)
 {
     Engine e;
-    auto& d = e.add<CSimFuncDelay>(1, 1);
-    d.mi_OnDelay = 5;
-    d.mi_TimeUnit = 2;
-    d.mC_In = in(1);
-    e.start();
+    startedOnI1<CSimFuncDelay>(e, [&](CSimFuncDelay& d) {
+        d.mi_OnDelay = 5;
+        d.mi_TimeUnit = 2;
+    });
     e.set('I', 1, 1);
     e.step(10); // rising edge at this scan
     const auto& loaded = e.loadedAs<CSimFuncDelay>(1);
@@ -34,12 +57,11 @@ TEST(SimDelay, OnDelayOfFiveAt100msTurnsOnAfter500ms)
 TEST(SimDelay, SpeedFactorShortensRealTime)
 {
     Engine e;
-    auto& d = e.add<CSimFuncDelay>(1, 1);
-    d.mi_OnDelay = 5;
-    d.mi_TimeUnit = 2;
-    d.mC_In = in(1);
-    e.scan.mf_SetAdvance(10);
-    e.start();
+    startedOnI1<CSimFuncDelay>(e, [&](CSimFuncDelay& d) {
+        d.mi_OnDelay = 5;
+        d.mi_TimeUnit = 2;
+        e.scan.mf_SetAdvance(10);
+    });
     e.set('I', 1, 1);
     e.step(10);
     e.step(39);
@@ -57,24 +79,19 @@ TEST(SimDelay, OffDelayRetriggerKeepsTheOutputOn)
     d.mC_In = in(1);
     d.mC_Reset = in(2);
     e.start();
-    e.set('I', 1, 1);
-    e.step();
+    inputI1(e, 1);
     EXPECT_EQ(e.bit('B', 1), 1); // no on-delay
-    e.set('I', 1, 0);
-    e.step();
+    inputI1(e, 0);
     e.step(2000);
     EXPECT_EQ(e.bit('B', 1), 1);
     EXPECT_EQ(e.loadedAs<CSimFuncDelay>(1).mfui_GetCurOffDelay(), 2u);
-    e.set('I', 1, 1); // back during the off-delay
-    e.step();
+    inputI1(e, 1); // back during the off-delay
     EXPECT_EQ(e.bit('B', 1), 1);
     EXPECT_EQ(e.loadedAs<CSimFuncDelay>(1).mfui_GetCurOffDelay(), 0u);
-    e.set('I', 1, 0);
-    e.step();
+    inputI1(e, 0);
     e.step(3000);
     EXPECT_EQ(e.bit('B', 1), 0);
-    e.set('I', 1, 1);
-    e.step();
+    inputI1(e, 1);
     e.set('I', 2, 1); // reset wins
     e.step();
     EXPECT_EQ(e.bit('B', 1), 0);
@@ -83,13 +100,11 @@ TEST(SimDelay, OffDelayRetriggerKeepsTheOutputOn)
 TEST(SimDelay, PresetMovesTheStartBack)
 {
     Engine e;
-    auto& d = e.add<CSimFuncDelay>(1, 1);
-    d.mi_OnDelay = 10;
-    d.mi_TimeUnit = 2;
-    d.mC_In = in(1);
-    e.start();
-    e.set('I', 1, 1);
-    e.step();
+    startedOnI1<CSimFuncDelay>(e, [&](CSimFuncDelay& d) {
+        d.mi_OnDelay = 10;
+        d.mi_TimeUnit = 2;
+    });
+    inputI1(e, 1);
     e.loaded(1)->mf_SetCurrentValue(0, 8);
     e.step(150);
     EXPECT_EQ(e.loadedAs<CSimFuncDelay>(1).mfui_GetCurOnDelay(), 9u);
@@ -102,14 +117,12 @@ TEST(SimOneShot, FixedPulseIgnoresEdgesAndClearOptionEndsItEarly)
     for (int clear : {0, 1}) {
         SCOPED_TRACE(clear);
         Engine e;
-        auto& o = e.add<CSimFuncOneShot>(1, 1);
-        o.mi_Time = 10;
-        o.mi_TimeUnit = 2;
-        o.mi_ClearOption = clear;
-        o.mC_In = in(1);
-        e.start();
-        e.set('I', 1, 1);
-        e.step();
+        startedOnI1<CSimFuncOneShot>(e, [&](CSimFuncOneShot& o) {
+            o.mi_Time = 10;
+            o.mi_TimeUnit = 2;
+            o.mi_ClearOption = clear;
+        });
+        inputI1(e, 1);
         EXPECT_EQ(e.bit('B', 1), 1);
         e.set('I', 1, 0);
         e.step(300);
@@ -134,14 +147,12 @@ TEST(SimOneShot, CurrentValueWhileAndAfterThePulse)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "clear " << c.clear << " hold " << c.holdInput);
         Engine e;
-        auto& o = e.add<CSimFuncOneShot>(1, 1);
-        o.mi_Time = 10;
-        o.mi_TimeUnit = 2;
-        o.mi_ClearOption = c.clear;
-        o.mC_In = in(1);
-        e.start();
-        e.set('I', 1, 1);
-        e.step();
+        startedOnI1<CSimFuncOneShot>(e, [&](CSimFuncOneShot& o) {
+            o.mi_Time = 10;
+            o.mi_TimeUnit = 2;
+            o.mi_ClearOption = c.clear;
+        });
+        inputI1(e, 1);
         if (!c.holdInput)
             e.set('I', 1, 0);
         e.step(500);
@@ -184,8 +195,7 @@ TEST(SimTimedPulse, PresetMovesTheStartBackInTheBlocksOwnTimeUnit)
         Engine e;
         c.add(e);
         e.start();
-        e.set('I', 1, 1);
-        e.step();
+        inputI1(e, 1);
         ASSERT_EQ(e.bit('B', 1), 1);
         e.loaded(1)->mf_SetCurrentValue(5, 8); // the kind does not matter
         const auto& pulse = e.loadedAs<CSimFuncTimedPulse>(1);
@@ -209,17 +219,14 @@ TEST(SimPulse, OneScanOnTheChosenEdge)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Engine e;
-        auto& p = e.add<CSimFuncPulse>(1, 1);
-        p.mui_Mode = c.mode;
-        p.mC_In = in(1);
-        e.start();
-        e.set('I', 1, 1);
-        e.step();
+        startedOnI1<CSimFuncPulse>(e, [&](CSimFuncPulse& p) {
+            p.mui_Mode = c.mode;
+        });
+        inputI1(e, 1);
         EXPECT_EQ(e.bit('B', 1), c.onRise);
         e.step();
         EXPECT_EQ(e.bit('B', 1), 0);
-        e.set('I', 1, 0);
-        e.step();
+        inputI1(e, 0);
         EXPECT_EQ(e.bit('B', 1), c.onFall);
     }
 }
@@ -227,14 +234,13 @@ TEST(SimPulse, OneScanOnTheChosenEdge)
 TEST(SimFlicker, CycleModeTurnsOnThreeTimesThenWaitsForTheInput)
 {
     Engine e;
-    auto& f = e.add<CSimFuncFlicker>(1, 1);
-    f.mi_OnTime = 2;
-    f.mi_OffTime = 2;
-    f.mi_Mode = 1;
-    f.mi_Limit = 3;
-    f.mi_TimeUnit = 2;
-    f.mC_In = in(1);
-    e.start();
+    startedOnI1<CSimFuncFlicker>(e, [&](CSimFuncFlicker& f) {
+        f.mi_OnTime = 2;
+        f.mi_OffTime = 2;
+        f.mi_Mode = 1;
+        f.mi_Limit = 3;
+        f.mi_TimeUnit = 2;
+    });
     e.set('I', 1, 1);
     int turnsOn = 0, last = 0;
     for (int i = 0; i < 200; ++i) {
@@ -247,8 +253,7 @@ TEST(SimFlicker, CycleModeTurnsOnThreeTimesThenWaitsForTheInput)
     EXPECT_EQ(turnsOn, 3);
     EXPECT_EQ(last, 0);
     EXPECT_EQ(loaded.mfui_GetCurTC(), 3u);
-    e.set('I', 1, 0);
-    e.step();
+    inputI1(e, 0);
     EXPECT_EQ(loaded.mfui_GetCurTC(), 0u);
 }
 
@@ -278,12 +283,10 @@ TEST(SimRetentiveTimer, AccumulatesOverSeveralOnPeriods)
     r.mC_Reset = in(2);
     e.start();
     auto minuteOn = [&] {
-        e.set('I', 1, 1);
-        e.step();
+        inputI1(e, 1);
         for (int i = 0; i < 6; ++i)
             e.step(10000);
-        e.set('I', 1, 0);
-        e.step();
+        inputI1(e, 0);
     };
     minuteOn();
     EXPECT_EQ(e.bit('B', 1), 0);
@@ -302,14 +305,12 @@ TEST(SimRandomOneShot, DrawsBetweenLowerAndUpperMinusOne)
     std::set<int> seen;
     for (int run = 0; run < 200; ++run) {
         Engine e;
-        auto& r = e.add<CSimFuncRandomOneShot>(1, 1);
-        r.mui_Upper = 10;
-        r.mui_Lower = 5;
-        r.mi_TimeUnit = 1;
-        r.mC_In = in(1);
-        e.start();
-        e.set('I', 1, 1);
-        e.step();
+        startedOnI1<CSimFuncRandomOneShot>(e, [&](CSimFuncRandomOneShot& r) {
+            r.mui_Upper = 10;
+            r.mui_Lower = 5;
+            r.mi_TimeUnit = 1;
+        });
+        inputI1(e, 1);
         const int drawn = e.loadedAs<CSimFuncRandomOneShot>(1).mi_Drawn;
         ASSERT_GE(drawn, 5);
         ASSERT_LE(drawn, 9);
@@ -338,19 +339,16 @@ TEST(SimRandomOneShot, GeneratorRangesHoldAtTheEdges)
 TEST(SimDelayedOneShot, FallingEdgeOptionStartsOnTheFallingEdge)
 {
     Engine e;
-    auto& d = e.add<CSimFuncDelayedOneShot>(1, 1);
-    d.mi_Delay = 2;
-    d.mi_OneShot = 3;
-    d.mi_TimeUnit = 1; // 100 ms
-    d.mi_StartOption = 1;
-    d.mC_In = in(1);
-    e.start();
-    e.set('I', 1, 1);
-    e.step();
+    startedOnI1<CSimFuncDelayedOneShot>(e, [&](CSimFuncDelayedOneShot& d) {
+        d.mi_Delay = 2;
+        d.mi_OneShot = 3;
+        d.mi_TimeUnit = 1; // 100 ms
+        d.mi_StartOption = 1;
+    });
+    inputI1(e, 1);
     e.step(500);
     EXPECT_EQ(e.bit('B', 1), 0); // the rising edge starts nothing
-    e.set('I', 1, 0);
-    e.step();
+    inputI1(e, 0);
     e.step(150);
     EXPECT_EQ(e.bit('B', 1), 0);
     e.step(50);
@@ -364,17 +362,14 @@ TEST(SimDelayedOneShot, FallingEdgeOptionStartsOnTheFallingEdge)
 TEST(SimDelayedAlt, TogglesOncePerLongEnoughOnPeriod)
 {
     Engine e;
-    auto& d = e.add<CSimFuncDelayedAlt>(1, 1);
-    d.mi_Delay = 3;
-    d.mi_TimeUnit = 1;
-    d.mC_In = in(1);
-    e.start();
+    startedOnI1<CSimFuncDelayedAlt>(e, [&](CSimFuncDelayedAlt& d) {
+        d.mi_Delay = 3;
+        d.mi_TimeUnit = 1;
+    });
     auto onFor = [&](std::uint64_t ms) {
-        e.set('I', 1, 1);
-        e.step();
+        inputI1(e, 1);
         e.step(ms);
-        e.set('I', 1, 0);
-        e.step();
+        inputI1(e, 0);
     };
     onFor(200);
     EXPECT_EQ(e.bit('B', 1), 0);
@@ -387,12 +382,10 @@ TEST(SimDelayedAlt, TogglesOncePerLongEnoughOnPeriod)
 TEST(SimTimers, CurrentValuesStartFromZeroAfterStopAndStart)
 {
     Engine e;
-    auto& d = e.add<CSimFuncDelay>(1, 1);
-    d.mi_OnDelay = 50;
-    d.mC_In = in(1);
-    e.start();
-    e.set('I', 1, 1);
-    e.step();
+    startedOnI1<CSimFuncDelay>(e, [&](CSimFuncDelay& d) {
+        d.mi_OnDelay = 50;
+    });
+    inputI1(e, 1);
     e.step(1000);
     EXPECT_EQ(e.loadedAs<CSimFuncDelay>(1).mfui_GetCurOnDelay(), 10u);
     e.scan.mb_RunReq = 0;
