@@ -92,33 +92,25 @@ inline int PinOfType(const CZNTBlockItem* block, int type, int nth = 0)
     return -1;
 }
 
-// An input signal with picture `icon` in slot I<number> of the main sheet,
-// in place of the vacant one there; returns it.
-inline CZNTSig* PutInputSignal(CFBDDoc& doc, unsigned number, const QByteArray& icon)
+// A signal with picture `icon` in slot <letter><number> of the main sheet,
+// in place of the vacant one there; returns it. An input slot's signal has
+// one output pin, an output slot's one input pin.
+inline CZNTSig* PutSlotSignal(CFBDDoc& doc, unsigned letter, unsigned number, const QByteArray& icon)
 {
-    const int id = doc.mfi_CreateBlockItemsId('I', number);
+    const int id = doc.mfi_CreateBlockItemsId(letter, number);
     CZNTBlockItem* vacant = doc.mfpC_GetBlockItem(id);
     doc.mf_RemoveBlockItem(id);
     delete vacant;
-    auto* sig = new CZNTSig(doc.mfpC_GetIoRect('I', number, 0)->mfC_GetRect().TopLeft(), icon, 'I', number, 1, 0, &doc);
+    const bool input = letter == 'I';
+    auto* sig = new CZNTSig(doc.mfpC_GetIoRect(letter, number, 0)->mfC_GetRect().TopLeft(), icon, letter, number, input ? 1 : 0,
+                            input ? 0 : 1, &doc);
     sig->mf_SetId(id);
     doc.mf_AddBlockItem(id, sig);
     return sig;
 }
 
-// An output signal with picture `icon` in slot O<number> of the main sheet,
-// in place of the vacant one there; returns it.
-inline CZNTSig* PutOutputSignal(CFBDDoc& doc, unsigned number, const QByteArray& icon)
-{
-    const int id = doc.mfi_CreateBlockItemsId('O', number);
-    CZNTBlockItem* vacant = doc.mfpC_GetBlockItem(id);
-    doc.mf_RemoveBlockItem(id);
-    delete vacant;
-    auto* sig = new CZNTSig(doc.mfpC_GetIoRect('O', number, 0)->mfC_GetRect().TopLeft(), icon, 'O', number, 0, 1, &doc);
-    sig->mf_SetId(id);
-    doc.mf_AddBlockItem(id, sig);
-    return sig;
-}
+inline CZNTSig* PutInputSignal(CFBDDoc& doc, unsigned number, const QByteArray& icon) { return PutSlotSignal(doc, 'I', number, icon); }
+inline CZNTSig* PutOutputSignal(CFBDDoc& doc, unsigned number, const QByteArray& icon) { return PutSlotSignal(doc, 'O', number, icon); }
 
 // A new user function with one bit and one word input and output, on sheet
 // `wnd` at `position`, and its own sheet; returns it.
