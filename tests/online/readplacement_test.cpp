@@ -39,6 +39,14 @@ protected:
         return kal::testfakes::AddBlock(fbd(), new T(QPoint(0, 0), unsigned(number), &fbd()), unsigned(number));
     }
     CZNTBlockItem* input(int n) { return fbd().mfpC_GetBlockItem('I', unsigned(n)); }
+    // A new empty program, placed with the grid on (`snap` 1) or off.
+    void freshProgram(int snap)
+    {
+        CZNTGrid::mb_GridChecked = snap;
+        program.mf_Close();
+        program = CZNTProgramFile::mfC_NewProgram();
+        ASSERT_TRUE(program);
+    }
 
     const int grid = CZNTGrid::mb_GridChecked.load();
     CZNTProgram program;
@@ -134,10 +142,7 @@ TEST_F(ReadPlacement, NoBlockIsDrawnOverAnother)
     };
     for (int snap : {0, 1}) {
         SCOPED_TRACE(snap);
-        CZNTGrid::mb_GridChecked = snap;
-        program.mf_Close();
-        program = CZNTProgramFile::mfC_NewProgram();
-        ASSERT_TRUE(program);
+        ASSERT_NO_FATAL_FAILURE(freshProgram(snap));
         auto* display = place<CZNTFuncDisplay>(1);
         auto* gate = place<CZNTFuncAnd>(2);
         QList<CZNTBlockItem*> blocks{display, gate};
@@ -174,10 +179,7 @@ TEST_F(ReadPlacement, FirstColumnPinsKeepOffTheInputSlotRows)
 {
     for (int snap : {0, 1}) {
         SCOPED_TRACE(snap);
-        CZNTGrid::mb_GridChecked = snap;
-        program.mf_Close();
-        program = CZNTProgramFile::mfC_NewProgram();
-        ASSERT_TRUE(program);
+        ASSERT_NO_FATAL_FAILURE(freshProgram(snap));
         QList<CZNTBlockItem*> column;
         // Every input pin wired, pin p of block n from I(1 + (n + p) % 4).
         const auto feeder = [](int n, int pin) { return 1 + (n + pin) % 4; };
