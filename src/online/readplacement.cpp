@@ -25,8 +25,6 @@ constexpr int kSeedLeft = 81;
 constexpr int kChannelRoom = 40;
 // The frame's right edge from the rightmost block.
 constexpr int kFrameMargin = 30;
-// Wires of two outputs on rows closer than this touch as drawn.
-constexpr int kRowClearance = 8;
 // How far a block moves down at most to keep its pins' rows off those of
 // the column left of it.
 constexpr int kMaxRowShift = 64;
@@ -144,7 +142,7 @@ void CZNTReadPlacement::mf_KeepPinsOffFeedingRows(CZNTBlockItem* block, int dept
     const auto tooClose = [&] {
         for (const auto& [pin, source] : std::as_const(wired))
             for (const auto& [row, pinFeeding] : std::as_const(feedingRows))
-                if (const int apart = std::abs(block->mfC_GetPinPosition(int(pin)).y() - row); pinFeeding != source && apart < kRowClearance)
+                if (const int apart = std::abs(block->mfC_GetPinPosition(int(pin)).y() - row); pinFeeding != source && apart < CZNTNetRouting::kClearance)
                     return true;
         return false;
     };

@@ -36,10 +36,7 @@ constexpr int kConflictCost = 1 << 20;
 constexpr int kNearCost = 128 * CZNTNetRouting::kTrackPitch;
 constexpr int kNearDistance = 3 * CZNTNetRouting::kTrackPitch;
 constexpr int kBlockedCost = 1 << 24;
-// Wires of two outputs on neighbouring rows stay this far apart: the wider
-// of two drawn wires (a word's 4 units) and a visible gap of 4. A junction
-// dot (10 wide) then keeps clear of a wire of another output too.
-constexpr int kClearance = 8;
+constexpr int kClearance = CZNTNetRouting::kClearance;
 // The columns and rows around a net and its next pin the search for a wire
 // keeps to first, and next when no clean way lies there.
 constexpr int kNearWindow = 8;

@@ -21,6 +21,10 @@ class CZNTNetRouting {
 public:
     // Horizontal distance between two tracks of the lattice.
     static constexpr int kTrackPitch = 8;
+    // Wires of two outputs on neighbouring rows stay this far apart: the
+    // wider of two drawn wires (a word's 4 units) and a visible gap of 4. A
+    // junction dot (10 wide) then keeps clear of a wire of another output too.
+    static constexpr int kClearance = 8;
 
     explicit CZNTNetRouting(CFBDDoc& doc);
     // Lays every wire of the main sheet, branches on the first wire of
