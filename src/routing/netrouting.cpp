@@ -515,7 +515,27 @@ std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree,
     RouteSearch& search = lattice.search;
     search.begin(lattice.owner.size() * 2);
     const QPoint goal = lattice.point(target);
-    const auto remaining = [goal](QPoint p) { return (long long)std::abs(p.x() - goal.x()) + std::abs(p.y() - goal.y()); };
+    // The wire comes in along the target's row, over the free run of that
+    // row before the target, so its last bend stands on one of the run's
+    // columns. Where blocks are walls, a way down any other column turns
+    // three times at least.
+    int runLow = INT_MIN, runHigh = INT_MAX;
+    if (strict) {
+        const int iy = target % lattice.ny, step = arrival == 0 ? -1 : 1;
+        int ix = target / lattice.ny;
+        while (window.holds(ix + step, iy) && ix + step >= 0 && ix + step < lattice.nx && !lattice.blocked[size_t(lattice.index(ix + step, iy))])
+            ix += step;
+        runLow = std::min(goal.x(), lattice.xs[size_t(ix)]);
+        runHigh = std::max(goal.x(), lattice.xs[size_t(ix)]);
+    }
+    // The least a state's way on can cost: its length and the bends it
+    // cannot do without. Counting the bends keeps the search from trying
+    // every column of a channel before it turns towards the target.
+    const auto remaining = [goal, runLow, runHigh](QPoint p, int axis) {
+        const bool inRun = p.x() >= runLow && p.x() <= runHigh;
+        const int bends = axis == 1 ? (inRun ? 1 : 3) : (p.y() != goal.y() || !inRun ? 2 : 0);
+        return (long long)std::abs(p.x() - goal.x()) + std::abs(p.y() - goal.y()) + bends * kBendCost;
+    };
     // What a state promises (the cost so far and the least still to come)
     // above the part still to come, with the state: of states equally
     // promising, the one nearer the target goes first, or every way between
@@ -527,7 +547,7 @@ std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree,
         if (lattice.owner[size_t(n)] == net && lattice.layer[size_t(n)] != -1 && lattice.kind[size_t(n)] != kCrossed)
             for (int axis = 0; axis < 2; ++axis) {
                 search.reach(size_t(n) * 2 + size_t(axis), 0, -1);
-                const long long still = remaining(lattice.point(n));
+                const long long still = remaining(lattice.point(n), axis);
                 open.push({key(still, still), n * 2 + axis});
             }
     const WireEnds ends{start, target, arrival};
@@ -542,7 +562,7 @@ std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree,
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
         const long long reached = search.reached(size_t(state));
-        if (promise != key(reached + remaining(at), remaining(at)))
+        if (promise != key(reached + remaining(at, arrived), remaining(at, arrived)))
             continue; // reached again more cheaply since
         if (u == target) {
             cost = reached;
@@ -570,7 +590,7 @@ std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree,
             const size_t slot = size_t(v) * 2 + size_t(axis);
             if (next < search.reached(slot)) {
                 search.reach(slot, next, state);
-                const long long still = remaining(to);
+                const long long still = remaining(to, axis);
                 open.push({key(next + still, still), int(slot)});
             }
         }
