@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <queue>
+#include <tuple>
 
 namespace {
 
@@ -142,6 +143,59 @@ bool BlocksCrowd(const CZNTBlockItem* a, const CZNTBlockItem* b)
     return std::max(ra.left, rb.left) <= std::min(ra.right, rb.right) && std::max(ra.top, rb.top) <= std::min(ra.bottom, rb.bottom);
 }
 
+// The states a search has still to take up: the least promise first and,
+// of equal promise, the one put in last. That one goes on from where the
+// search just was, so of many equally short ways one is followed to its
+// end before the next is tried. Promises up to a span above the least
+// stand in buckets, taken and put in a step each; the rest (ways through
+// what they should keep off) wait in a heap until the buckets run dry.
+class OpenStates {
+public:
+    void reset(long long least)
+    {
+        m_Buckets.resize(kSpan);
+        for (auto& bucket : m_Buckets)
+            bucket.clear();
+        m_Far = {};
+        m_Base = least;
+        m_Current = 0;
+    }
+    void push(long long promise, int state)
+    {
+        const long long at = std::max(promise - m_Base, (long long)m_Current);
+        if (at < kSpan)
+            m_Buckets[size_t(at)].push_back({promise, state});
+        else
+            m_Far.push({promise, state});
+    }
+    bool pop(long long& promise, int& state)
+    {
+        for (;;) {
+            while (m_Current < kSpan && m_Buckets[size_t(m_Current)].empty())
+                ++m_Current;
+            if (m_Current < kSpan) {
+                std::tie(promise, state) = m_Buckets[size_t(m_Current)].back();
+                m_Buckets[size_t(m_Current)].pop_back();
+                return true;
+            }
+            if (m_Far.empty())
+                return false;
+            m_Base = m_Far.top().first;
+            m_Current = 0;
+            for (; !m_Far.empty() && m_Far.top().first - m_Base < kSpan; m_Far.pop())
+                m_Buckets[size_t(m_Far.top().first - m_Base)].push_back(m_Far.top());
+        }
+    }
+
+private:
+    using Item = std::pair<long long, int>;
+    static constexpr int kSpan = 2048;
+    std::vector<std::vector<Item>> m_Buckets;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> m_Far;
+    long long m_Base = 0;
+    int m_Current = 0;
+};
+
 // What one search leaves in its nodes, kept for the next wire: filling
 // arrays over the whole lattice for every wire took longer than the
 // searches. A state (node x 2 + 0 when it was entered along its row, 1
@@ -156,6 +210,7 @@ struct RouteSearch {
     };
     std::vector<Slot> slots;
     unsigned current = 0;
+    OpenStates open;
 
     void begin(size_t states)
     {
@@ -536,33 +591,31 @@ std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree,
         const int bends = axis == 1 ? (inRun ? 1 : 3) : (p.y() != goal.y() || !inRun ? 2 : 0);
         return (long long)std::abs(p.x() - goal.x()) + std::abs(p.y() - goal.y()) + bends * kBendCost;
     };
-    // What a state promises (the cost so far and the least still to come)
-    // above the part still to come, with the state: of states equally
-    // promising, the one nearer the target goes first, or every way between
-    // the tree and the target would be walked alike.
-    const auto key = [](long long promise, long long still) { return (unsigned long long)(promise) << 24 | (unsigned long long)(still); };
-    using Item = std::pair<unsigned long long, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    // What a state promises: the cost so far and the least still to come.
+    std::vector<std::pair<long long, int>> starts;
     for (int n : tree)
         if (lattice.owner[size_t(n)] == net && lattice.layer[size_t(n)] != -1 && lattice.kind[size_t(n)] != kCrossed)
-            for (int axis = 0; axis < 2; ++axis) {
-                search.reach(size_t(n) * 2 + size_t(axis), 0, -1);
-                const long long still = remaining(lattice.point(n), axis);
-                open.push({key(still, still), n * 2 + axis});
-            }
+            for (int axis = 0; axis < 2; ++axis)
+                starts.push_back({remaining(lattice.point(n), axis), n * 2 + axis});
+    OpenStates& open = search.open;
+    open.reset(starts.empty() ? 0 : std::min_element(starts.begin(), starts.end())->first);
+    for (const auto& [promise, state] : starts) {
+        search.reach(size_t(state), 0, -1);
+        open.push(promise, state);
+    }
     const WireEnds ends{start, target, arrival};
     // The neighbours' column and row offsets and their distance in node
     // numbers, in direction order (right, left, down, up).
     static constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
     const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};
-    while (!open.empty()) {
-        const auto [promise, state] = open.top();
-        open.pop();
+    long long promise = 0;
+    int state = 0;
+    while (open.pop(promise, state)) {
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
         const long long reached = search.reached(size_t(state));
-        if (promise != key(reached + remaining(at, arrived), remaining(at, arrived)))
+        if (promise != reached + remaining(at, arrived))
             continue; // reached again more cheaply since
         if (u == target) {
             cost = reached;
@@ -590,8 +643,7 @@ std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree,
             const size_t slot = size_t(v) * 2 + size_t(axis);
             if (next < search.reached(slot)) {
                 search.reach(slot, next, state);
-                const long long still = remaining(to, axis);
-                open.push({key(next + still, still), int(slot)});
+                open.push(next + remaining(to, axis), int(slot));
             }
         }
     }
