@@ -22,9 +22,10 @@ constexpr int kOriginX = 54;
 constexpr int kOriginY = 42;
 // A pin's stub: the wire leaves it at least this far from the icon.
 constexpr int kStub = 16;
-// A track closer than this to a pin's row is left out: two wires so close
-// would look like one.
-constexpr int kMinTrackDistance = 4;
+// A track closer than the clearance to a pin's row is left out: a wire of
+// another output there would touch the pin's wire as drawn, and the pin's
+// own output has its row. Fewer rows also leave the search fewer nodes.
+constexpr int kMinTrackDistance = CZNTNetRouting::kClearance;
 // Costs of a route: a bend, crossing another output's wire, and, when no
 // clean route exists, running along another output's wire or through a block.
 constexpr int kBendCost = 2 * CZNTNetRouting::kTrackPitch;
