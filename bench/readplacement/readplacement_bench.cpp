@@ -114,6 +114,20 @@ int wireCount(const CZNTProgram& program)
     return int(program.mp_Fbd->mf_GetConnectItemsMap().GetCount());
 }
 
+// The length of all the wires drawn: the work a router cannot do without
+// grows with it, so time per length tells a router slow on long wires
+// from one slow on many.
+int drawnLength(const CZNTProgram& program)
+{
+    int length = 0;
+    for (const auto& e : program.mp_Fbd->mf_GetConnectItemsMap()) {
+        const QList<QPoint>& points = e.value->mfp_GetPoints();
+        for (qsizetype i = 1; i < points.size(); ++i)
+            length += (points[i] - points[i - 1]).manhattanLength();
+    }
+    return length;
+}
+
 void BM_ReadBackDrawing(benchmark::State& state)
 {
     const int blocks = int(state.range(0));
@@ -122,7 +136,7 @@ void BM_ReadBackDrawing(benchmark::State& state)
         state.SkipWithError("code generation refused the program");
         return;
     }
-    int wires = 0;
+    int wires = 0, length = 0;
     for (auto _ : state) {
         CZNTPLCReader reader;
         CZNTProgram program = readBack(reader, type);
@@ -131,11 +145,13 @@ void BM_ReadBackDrawing(benchmark::State& state)
             break;
         }
         wires = wireCount(program);
+        length = drawnLength(program);
         state.PauseTiming();
         program.mf_Close();
         state.ResumeTiming();
     }
     state.counters["wires"] = wires;
+    state.counters["length"] = length;
 }
 BENCHMARK(BM_ReadBackDrawing)
     ->ArgsProduct({{16, 32, 64}, {0, 1}})
@@ -173,7 +189,7 @@ void BM_WizardApply(benchmark::State& state)
         state.SkipWithError("the program drives every output");
         return;
     }
-    int before = 0, after = 0;
+    int before = 0, after = 0, length = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CZNTProgram program = CZNTProgramFile::mfC_OpenContents(contents, QString(), &programServices().services);
@@ -184,12 +200,14 @@ void BM_WizardApply(benchmark::State& state)
         kal::testfakes::ApplyRandomDesign(*program.mp_Fbd, random, out);
         state.PauseTiming();
         after = wireCount(program);
+        length = drawnLength(program);
         program.mf_Close();
         state.ResumeTiming();
     }
     if (after <= before)
         state.SkipWithError("the wizard result was not applied");
     state.counters["wires"] = after;
+    state.counters["length"] = length;
 }
 BENCHMARK(BM_WizardApply)->Arg(16)->Arg(32)->Arg(56)->Unit(benchmark::kMillisecond);
 
