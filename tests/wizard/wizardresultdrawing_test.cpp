@@ -5,6 +5,7 @@
 #include "common/drawnwires.h"
 #include "common/randomdesign.h"
 #include "common/scriptedmessages.h"
+#include "common/seedcount.h"
 #include "wizardprogramtest.h"
 
 #include "appstate/zntapp.h"
@@ -101,6 +102,30 @@ TEST_F(WizardResultDrawing, LaterRunsKeepClearOfEarlierBlocks)
                     expectNoWireThroughBlock(fbd());
                 else
                     expectNoFalseConnection(fbd());
+            }
+    }
+}
+
+// Crowded rounds: two or three wizard results for every output of one
+// program, on controllers of both series, each seed a program of its own.
+// After every result the whole drawing shows only its own connections.
+TEST_F(WizardResultDrawing, CrowdedRoundsShowOnlyTheirOwnConnections)
+{
+    const DrawingSeedRange seeds = DrawingSeeds(4);
+    for (int seed = seeds.first; seed < seeds.end; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        random.seed(unsigned(seed));
+        theApp().mi_TargetPLCType = seed % 6;
+        theApp().mi_ControllerSeries = seed % 6 > 2 ? 1 : 0;
+        program = CZNTProgramFile::mfC_NewProgram(&services);
+        const int runs = 2 + seed / 6 % 2;
+        for (int run = 0; run < runs; ++run)
+            for (unsigned out = 1; out <= slots('O'); ++out) {
+                SCOPED_TRACE(testing::Message() << "run " << run << ", output " << out);
+                designAndApply(out);
+                for (const auto& e : fbd().mf_GetConnectItemsMap())
+                    expectJoinsItsPins(fbd(), *e.value);
+                expectNoFalseConnection(fbd());
             }
     }
 }
