@@ -340,12 +340,47 @@ QList<DocRect> CZNTNetRouting::mf_KeepOuts() const
 
 bool CZNTNetRouting::mf_RouteWires()
 {
+    const QList<Net> nets = mf_CollectSheetNets();
+    std::vector<int> unclean;
+    return nets.isEmpty() || mf_RouteInOrder(nets, unclean);
+}
+
+bool CZNTNetRouting::mf_RouteWiresUncleanFirst()
+{
+    const QList<Net> nets = mf_CollectSheetNets();
+    std::vector<int> unclean;
+    if (nets.isEmpty() || mf_RouteInOrder(nets, unclean))
+        return true;
+    if (unclean.empty())
+        return false;
+    QList<Net> reordered;
+    for (int i : unclean)
+        reordered.append(nets[i]);
+    for (int i = 0; i < int(nets.size()); ++i)
+        if (std::find(unclean.begin(), unclean.end(), i) == unclean.end())
+            reordered.append(nets[i]);
+    std::vector<int> uncleanFirst;
+    if (mf_RouteInOrder(reordered, uncleanFirst))
+        return true;
+    if (uncleanFirst.size() <= unclean.size())
+        return false;
+    return mf_RouteInOrder(nets, unclean);
+}
+
+// The nets of the main sheet, none when it has no frame.
+QList<CZNTNetRouting::Net> CZNTNetRouting::mf_CollectSheetNets()
+{
+    mC_Crowded.clear();
     const CFBDWnd* sheet = mr_Doc.mfpC_GetFbdWnd(0);
-    if (!sheet || !sheet->mfpC_GetBaseRect())
-        return true;
-    const QList<Net> nets = mf_CollectNets();
-    if (nets.isEmpty())
-        return true;
+    return sheet && sheet->mfpC_GetBaseRect() ? mf_CollectNets() : QList<Net>();
+}
+
+// Lays the nets in their order; `unclean` gets those that found no clean
+// way. FALSE when some wire found none.
+bool CZNTNetRouting::mf_RouteInOrder(const QList<Net>& nets, std::vector<int>& unclean)
+{
+    mC_Crowded.clear();
+    unclean.clear();
     Lattice lattice = mf_BuildLattice(nets);
     // Pins of two outputs standing so close that the runs to their track
     // points touch leave no route clean: the blocks need more room.
@@ -354,7 +389,10 @@ bool CZNTNetRouting::mf_RouteWires()
         for (CZNTConnect* wire : net.wires)
             wire->mf_ResetSubWires();
     for (int i = 0; i < int(nets.size()); ++i)
-        clean = mf_RouteNet(lattice, i, nets[i]) && clean;
+        if (!mf_RouteNet(lattice, i, nets[i])) {
+            unclean.push_back(i);
+            clean = false;
+        }
     return clean;
 }
 
@@ -414,7 +452,7 @@ CZNTNetRouting::Lattice CZNTNetRouting::mf_BuildLattice(const QList<Net>& nets) 
 // tracks beyond it are the approach to the pin, where no other output's
 // wire may run. FALSE when the runs of two outputs' pins to their track
 // points come closer than the clearance.
-bool CZNTNetRouting::mf_ReservePins(Lattice& lattice, const QList<Net>& nets) const
+bool CZNTNetRouting::mf_ReservePins(Lattice& lattice, const QList<Net>& nets)
 {
     struct Stub {
         int row, lo, hi, net;
@@ -461,14 +499,17 @@ bool CZNTNetRouting::mf_ReservePins(Lattice& lattice, const QList<Net>& nets) co
             }
         }
     std::sort(stubs.begin(), stubs.end(), [](const Stub& a, const Stub& b) { return a.row < b.row; });
+    bool clear = true;
     for (size_t a = 0; a < stubs.size(); ++a)
         for (size_t b = a + 1; b < stubs.size() && lattice.ys[size_t(stubs[b].row)] - lattice.ys[size_t(stubs[a].row)] < kClearance; ++b) {
             const int dx = std::max(0, std::max(stubs[a].lo, stubs[b].lo) - std::min(stubs[a].hi, stubs[b].hi));
             const int dy = lattice.ys[size_t(stubs[b].row)] - lattice.ys[size_t(stubs[a].row)];
-            if (stubs[a].net != stubs[b].net && dx * dx + dy * dy < kClearance * kClearance)
-                return false;
+            if (stubs[a].net != stubs[b].net && dx * dx + dy * dy < kClearance * kClearance) {
+                mC_Crowded.append({std::max(stubs[a].lo, stubs[b].lo), lattice.ys[size_t(stubs[a].row)]});
+                clear = false;
+            }
         }
-    return true;
+    return clear;
 }
 
 namespace {
@@ -531,14 +572,20 @@ Step stepBetween(const auto& lattice, int u, int v)
     return {u, v, d, std::min(u, v)};
 }
 
-// TRUE when no step of `route` runs near, along, onto or through what it
-// should keep off.
-bool isClean(const auto& lattice, int net, const std::vector<int>& route, const WireEnds& ends)
+// The nodes of `route` whose step on runs near, along, onto or through what
+// it should keep off.
+std::vector<int> uncleanSteps(const auto& lattice, int net, const std::vector<int>& route, const WireEnds& ends)
 {
+    std::vector<int> out;
     for (size_t i = 0; i + 1 < route.size(); ++i)
         if (stepPenalty(lattice, net, stepBetween(lattice, route[i], route[i + 1]), ends) > kCrossCost)
-            return false;
-    return true;
+            out.push_back(route[i]);
+    return out;
+}
+
+bool isClean(const auto& lattice, int net, const std::vector<int>& route, const WireEnds& ends)
+{
+    return uncleanSteps(lattice, net, route, ends).empty();
 }
 
 // The columns and rows [x0, x1] x [y0, y1] of the lattice a search keeps to.
@@ -702,7 +749,12 @@ bool CZNTNetRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
                 break;
         }
         // A clean route runs along no other output's wire and near none.
-        clean = clean && !route.empty() && isClean(lattice, net, route, {start, target, arrival});
+        const std::vector<int> unclean = uncleanSteps(lattice, net, route, {start, target, arrival});
+        for (int n : unclean)
+            mC_Crowded.append(lattice.point(n));
+        if (route.empty())
+            mC_Crowded.append(lattice.point(target));
+        clean = clean && !route.empty() && unclean.empty();
         if (route.empty())
             route = findRoute(lattice, net, tree, start, target, arrival, windowAround(lattice, tree, target, std::max(lattice.nx, lattice.ny)),
                               false, cost);

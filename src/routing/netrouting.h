@@ -32,6 +32,17 @@ public:
     // along, near or through what it should keep off), or when pins of two
     // outputs stand too close for their wires to keep apart.
     bool mf_RouteWires();
+    // The same; where some wire found no clean way, the wires are laid once
+    // more with the outputs of such wires first: an output laid early takes
+    // the tracks it likes best, and one laid later may then find none clean
+    // beside them. The order that leaves fewer outputs without a clean way
+    // stays.
+    bool mf_RouteWiresUncleanFirst();
+    // Where the last routing found no clean way: a point of every
+    // step of a wire that runs near, along or through what it should keep
+    // off, and of every pin's run that comes too close to another output's.
+    // The channel there is too narrow for the wires it holds.
+    const QList<QPoint>& mf_CrowdedPoints() const { return mC_Crowded; }
 
 private:
     struct Net {
@@ -42,12 +53,15 @@ private:
     struct Lattice;
 
     QList<Net> mf_CollectNets() const;
+    QList<Net> mf_CollectSheetNets();
     Lattice mf_BuildLattice(const QList<Net>& nets) const;
-    bool mf_ReservePins(Lattice& lattice, const QList<Net>& nets) const;
+    bool mf_ReservePins(Lattice& lattice, const QList<Net>& nets);
+    bool mf_RouteInOrder(const QList<Net>& nets, std::vector<int>& unclean);
     QList<DocRect> mf_KeepOuts() const;
     bool mf_RouteNet(Lattice& lattice, int net, const Net& wires);
 
     CFBDDoc& mr_Doc;
+    QList<QPoint> mC_Crowded;
 };
 
 // TRUE when the room two blocks take on the lattice meets: the space no wire

@@ -313,10 +313,15 @@ void CZNTWizardApply::mf_LayOutAndRoute()
     for (const auto& [id, info] : mr_Specials)
         if (info->GetOperationFlag() == 0 || info->GetOperationFlag() == 2)
             mf_ConnectSpecialSig(info.get(), id);
-    // A result that made no wire and placed no block leaves the drawing alone.
-    if (!mb_Wired && mC_Placed.empty())
+    // An empty result leaves the drawing alone. Any other may have cut
+    // wires, changed a block's pins or handed wires to a new signal, and
+    // the editor's routing then drew them again from their own two pins.
+    if (mr_Items.IsEmpty() && mr_Specials.empty())
         return;
-    for (int widen = 1; !CZNTNetRouting(*mp_Doc).mf_RouteWires() && widen <= kMaxWiden && !mC_Placed.empty(); ++widen) {
+    CZNTNetRouting routing(*mp_Doc);
+    bool clean = routing.mf_RouteWires();
+    int widen = 1;
+    for (; !clean && widen <= kMaxWiden && !mC_Placed.empty(); ++widen) {
         for (CZNTBlockItem* block : mC_Placed) {
             const DocRect r = block->mfC_GetRect();
             block->mf_SetRect(DocRect(0, 0, r.Width(), r.Height()));
@@ -325,7 +330,46 @@ void CZNTWizardApply::mf_LayOutAndRoute()
         mi_CellWidth = kColumn + widen * kWiden;
         mi_CellHeight = kRow + widen * kWiden;
         mf_LayOut();
+        clean = routing.mf_RouteWires();
     }
+    if (!clean)
+        clean = routing.mf_RouteWiresUncleanFirst();
+    // The blocks of earlier results stand where they stood: where they keep
+    // a channel too narrow, the channel grows.
+    for (int grown = 0; !clean && grown < kMaxGrow && mfb_GrowChannels(routing.mf_CrowdedPoints()); ++grown)
+        clean = routing.mf_RouteWiresUncleanFirst();
+}
+
+// Every block right of a crowded point moves right, with the frame and the
+// output slots: the channels there get more columns. Points close together
+// lie in one channel and grow it once. FALSE when there is none.
+bool CZNTWizardApply::mfb_GrowChannels(const QList<QPoint>& crowded)
+{
+    std::vector<int> xs;
+    for (QPoint p : crowded)
+        xs.push_back(p.x());
+    std::sort(xs.begin(), xs.end());
+    std::vector<int> channels;
+    for (int x : xs)
+        if (channels.empty() || x - channels.back() > kColumn / 2)
+            channels.push_back(x);
+    if (channels.empty())
+        return false;
+    for (const auto& e : *mp_Doc->mf_GetBlockItemsMap()) {
+        CZNTBlockItem* block = e.value;
+        if (!block || block->mfi_GetWndId() != 0 || isSlotLetter(block->mfui_GetDeviceLetter()) || !mfb_IsPlaced(block))
+            continue;
+        const DocRect r = block->mfC_GetRect();
+        const int shift = kWiden * int(std::lower_bound(channels.begin(), channels.end(), r.left) - channels.begin());
+        block->mf_SetRect(DocRect(r.left + shift, r.top, r.right + shift, r.bottom));
+    }
+    CZNTFbdBaseRect* base = mfpC_MainSheet()->mfpC_GetBaseRect();
+    DocRect frame = base->mfC_GetRect();
+    frame.right += kWiden * int(channels.size());
+    base->mf_SetRect(frame);
+    mf_MoveOutputSlots();
+    mf_SetViewScrollSizes();
+    return true;
 }
 
 void CZNTWizardApply::mf_LayOut()
@@ -631,7 +675,6 @@ CZNTConnect* CZNTWizardApply::mfpC_NewWire(CZNTBlockItem* from, int fromPin, CZN
     wire->mf_SetToPinId(to->mfi_GetId());
     wire->mf_SetWidth(thickness);
     wire->mf_CalcWires();
-    mb_Wired = true;
     return wire;
 }
 

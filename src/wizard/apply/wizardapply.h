@@ -8,6 +8,7 @@
 #include "model/services.h"
 #include "model/docrect.h"
 
+#include <QList>
 #include <QPoint>
 #include <map>
 #include <memory>
@@ -31,6 +32,9 @@ public:
     // clean way between the blocks, and how often.
     static constexpr int kWiden = 16;
     static constexpr int kMaxWiden = 8;
+    // How often, at most, the channels where wires found no clean way grow
+    // by kWiden after that.
+    static constexpr int kMaxGrow = 8;
 
     CZNTWizardApply(CFBDDoc* doc, const CWizMapWWToOb& items, const CWizSpecialSigMap& specials);
     bool mfb_ApplyWizardResult();
@@ -62,6 +66,7 @@ private:
     void mf_CollectFedNewBlocks(CZNTBlockItem* block, int pin, std::map<int, CZNTBlockItem*>& out);
     void mf_PlaceInLayer(CZNTBlockItem* block, int& column, int& row, DocRect& frame);
     void mf_FindFreeCell(int& column, int& row, CZNTBlockItem* block);
+    bool mfb_GrowChannels(const QList<QPoint>& crowded);
     void mf_MoveOutputSlots();
     void mf_SetViewScrollSizes();
 
@@ -88,7 +93,6 @@ private:
     int mi_CellWidth = kColumn;
     int mi_CellHeight = kRow;
     std::vector<CZNTBlockItem*> mC_Placed; // what the layout put in a cell
-    bool mb_Wired = false;
     std::vector<CZNTBlockItem*> mC_Layer;
     std::vector<CZNTBlockItem*> mC_NextLayer;
     std::vector<CWizBlockItem*> mC_Refused; // new items the document refused
