@@ -289,5 +289,5 @@ void CZNTPLCReader::mf_SetWireWidths()
         if (const CZNTPin* from = wire ? mp_Doc->mfpC_GetPinObj(wire->mfi_GetFromId(), wire->mfi_GetFromPinNum()) : nullptr)
             wire->mf_SetWidth(from->mfb_IsBitPin() ? 2 : 4);
     }
-    CZNTNetRouting(*mp_Doc).mf_RouteWires();
+    CZNTNetRouting(*mp_Doc).mf_RouteWiresUncleanFirst();
 }

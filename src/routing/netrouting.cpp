@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <queue>
 #include <tuple>
 
@@ -345,26 +346,54 @@ bool CZNTNetRouting::mf_RouteWires()
     return nets.isEmpty() || mf_RouteInOrder(nets, unclean);
 }
 
+namespace {
+
+// `order` with the entries at the positions `first` moved to its front,
+// each part keeping the order it had.
+std::vector<int> movedToFront(const std::vector<int>& order, const std::vector<int>& first)
+{
+    std::vector<int> out;
+    std::vector<char> moved(order.size(), 0);
+    for (int k : first) {
+        out.push_back(order[size_t(k)]);
+        moved[size_t(k)] = 1;
+    }
+    for (size_t k = 0; k < order.size(); ++k)
+        if (!moved[k])
+            out.push_back(order[k]);
+    return out;
+}
+
+} // namespace
+
 bool CZNTNetRouting::mf_RouteWiresUncleanFirst()
 {
     const QList<Net> nets = mf_CollectSheetNets();
-    std::vector<int> unclean;
-    if (nets.isEmpty() || mf_RouteInOrder(nets, unclean))
-        return true;
-    if (unclean.empty())
-        return false;
-    QList<Net> reordered;
-    for (int i : unclean)
-        reordered.append(nets[i]);
-    for (int i = 0; i < int(nets.size()); ++i)
-        if (std::find(unclean.begin(), unclean.end(), i) == unclean.end())
-            reordered.append(nets[i]);
-    std::vector<int> uncleanFirst;
-    if (mf_RouteInOrder(reordered, uncleanFirst))
-        return true;
-    if (uncleanFirst.size() <= unclean.size())
-        return false;
-    return mf_RouteInOrder(nets, unclean);
+    const auto routeInOrder = [this, &nets](const std::vector<int>& order, std::vector<int>& unclean) {
+        QList<Net> ordered;
+        for (int i : order)
+            ordered.append(nets[i]);
+        return mf_RouteInOrder(ordered, unclean);
+    };
+    std::vector<int> order(size_t(nets.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> best = order, unclean;
+    size_t fewest = SIZE_MAX;
+    bool lastIsBest = true;
+    for (int round = 0; round < kReorderRounds && !nets.isEmpty(); ++round) {
+        if (routeInOrder(order, unclean))
+            return true;
+        lastIsBest = unclean.size() < fewest;
+        if (lastIsBest) {
+            fewest = unclean.size();
+            best = order;
+        }
+        // Pins too close for any order to help: only more room does.
+        if (unclean.empty())
+            break;
+        order = movedToFront(order, unclean);
+    }
+    return nets.isEmpty() || (!lastIsBest && routeInOrder(best, unclean));
 }
 
 // The nets of the main sheet, none when it has no frame.

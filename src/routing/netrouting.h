@@ -25,6 +25,9 @@ public:
     // wider of two drawn wires (a word's 4 units) and a visible gap of 4. A
     // junction dot (10 wide) then keeps clear of a wire of another output too.
     static constexpr int kClearance = 8;
+    // How often the wires are laid again with the outputs that found no
+    // clean way first.
+    static constexpr int kReorderRounds = 6;
 
     explicit CZNTNetRouting(CFBDDoc& doc);
     // Lays every wire of the main sheet, branches on the first wire of
@@ -32,11 +35,11 @@ public:
     // along, near or through what it should keep off), or when pins of two
     // outputs stand too close for their wires to keep apart.
     bool mf_RouteWires();
-    // The same; where some wire found no clean way, the wires are laid once
-    // more with the outputs of such wires first: an output laid early takes
-    // the tracks it likes best, and one laid later may then find none clean
-    // beside them. The order that leaves fewer outputs without a clean way
-    // stays.
+    // The same; where some wire found no clean way, the wires are laid
+    // again with the outputs of such wires first, up to kReorderRounds
+    // times: an output laid early takes the tracks it likes best, and one
+    // laid later may then find none clean beside them. The order that left
+    // the fewest outputs without a clean way stays.
     bool mf_RouteWiresUncleanFirst();
     // Where the last routing found no clean way: a point of every
     // step of a wire that runs near, along or through what it should keep

@@ -226,13 +226,15 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
 TEST_F(ReadOutBuild, RandomProgramsShowOnlyTheirOwnConnections)
 {
     const int gridBefore = CZNTGrid::mb_GridChecked.load();
-    const DrawingSeedRange seeds = DrawingSeeds(3);
+    // 152, 639 and 910: second-series programs whose wires once found a
+    // clean way only when laid in another order.
+    const std::vector<int> seeds = DrawingSeedList(3, {152, 639, 910});
     for (int series : {0, 1}) {
         if (series == 1) {
             controller->setType(3);
             theApp().mi_ControllerSeries = 1;
         }
-        for (int seed = seeds.first; seed < seeds.end; ++seed) {
+        for (int seed : seeds) {
             SCOPED_TRACE(testing::Message() << "series " << series << ", seed " << seed);
             CZNTGrid::mb_GridChecked = seed % 2;
             CloseTestProgram(shell);

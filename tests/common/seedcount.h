@@ -5,6 +5,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace kal::testfakes {
 
@@ -19,6 +21,19 @@ inline DrawingSeedRange DrawingSeeds(int inSuite)
     const int count = qEnvironmentVariableIntValue("KAL_DRAWING_SEEDS", &ok);
     const int first = std::max(0, qEnvironmentVariableIntValue("KAL_DRAWING_FIRST_SEED"));
     return {first, first + (ok && count > 0 ? count : inSuite)};
+}
+
+// The seeds of the suite's run and those that once found a fault, or the
+// long run's range alone.
+inline std::vector<int> DrawingSeedList(int inSuite, std::initializer_list<int> onceFailing)
+{
+    const DrawingSeedRange range = DrawingSeeds(inSuite);
+    std::vector<int> seeds;
+    for (int seed = range.first; seed < range.end; ++seed)
+        seeds.push_back(seed);
+    if (!qEnvironmentVariableIsSet("KAL_DRAWING_SEEDS"))
+        seeds.insert(seeds.end(), onceFailing);
+    return seeds;
 }
 
 } // namespace kal::testfakes

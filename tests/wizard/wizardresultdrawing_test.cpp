@@ -111,8 +111,10 @@ TEST_F(WizardResultDrawing, LaterRunsKeepClearOfEarlierBlocks)
 // After every result the whole drawing shows only its own connections.
 TEST_F(WizardResultDrawing, CrowdedRoundsShowOnlyTheirOwnConnections)
 {
-    const DrawingSeedRange seeds = DrawingSeeds(4);
-    for (int seed = seeds.first; seed < seeds.end; ++seed) {
+    // 32: wires that are clean only when laid in another order; 661: a
+    // block that collisions pushed right of the frame, into the output
+    // slots' column.
+    for (int seed : DrawingSeedList(4, {32, 661})) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         random.seed(unsigned(seed));
         theApp().mi_TargetPLCType = seed % 6;

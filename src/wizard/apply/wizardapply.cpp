@@ -475,6 +475,9 @@ void CZNTWizardApply::mf_PlaceInLayer(CZNTBlockItem* block, int& column, int& ro
     const QPoint at(mi_CellWidth * column, mi_CellHeight * row);
     block->mf_SetRect(DocRect(at.x(), at.y(), at.x() + r.Width(), at.y() + r.Height()));
     mC_Placed.push_back(block);
+    // Collisions may have pushed it right of the columns the passes opened:
+    // the frame, and the output slots after it, keep right of its cell.
+    frame.right = std::max(frame.right, mi_CellWidth * (column + 1));
     frame.bottom = std::max(frame.bottom, at.y() + 2 * r.Height());
     ++row;
     mb_Toggle = false;
