@@ -1,6 +1,7 @@
 #include "app/readcommand.h"
 
 #include "app/mainframe.h"
+#include "editor/fbdview.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/messages.h"
@@ -88,6 +89,13 @@ void CZNTReadCommand::mf_BuildProgram(CZNTPLCReader& reader)
     reader.mp_Doc = fbd;
     reader.mfi_BuildDocument();
     fbd->SetModifiedFlag();
+    // The views were made for the new program's empty sheet: they start
+    // again from the sheet as built, as when the program is opened, so that
+    // every block the placement put below or right of the window can be
+    // scrolled to.
+    for (CZNTViewServices* view : fbd->mf_GetViews())
+        if (auto* fbdView = dynamic_cast<CFBDView*>(view))
+            fbdView->OnInitialUpdate();
     fbd->UpdateAllViews();
 }
 

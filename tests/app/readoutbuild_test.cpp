@@ -4,6 +4,7 @@
 // with the controller's values.
 #include "controllershell.h"
 
+#include "app/childframe.h"
 #include "app/commandids.h"
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
@@ -16,6 +17,7 @@
 #include "common/randomprogram.h"
 #include "common/seedcount.h"
 #include "common/testservices.h"
+#include "editor/zntview.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdwnd.h"
 #include "model/grid.h"
@@ -159,6 +161,11 @@ TEST_F(ReadOutBuild, ABlockPastTheFrameWidensTheSheetAndMovesTheOutputs)
     EXPECT_GE(slot.left, rightmost + 30) << "a channel for the wire to the output";
     EXPECT_EQ(slot.top, slotBefore.top);
     EXPECT_EQ(rectOf(fbd()->mfi_CreateBlockItemsId('O', 1)), slot.Inflated(15, 15));
+    // The window scrolls to all of the sheet as built.
+    auto* view = qobject_cast<CZNTView*>(shell.mfpC_FbdFrame(0)->widget());
+    ASSERT_TRUE(view);
+    EXPECT_GE(view->mfC_GetScrollSize().width(), frame().right);
+    EXPECT_GE(view->mfC_GetScrollSize().height(), frame().bottom);
 }
 
 // A program built anew is drawn with its wires: each runs in straight runs
