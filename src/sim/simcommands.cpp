@@ -64,7 +64,8 @@ int SimChangeParameter(int slot, const CSimCode& object)
         if (it == scan.m_ThreadSimCode.end())
             return 1;
         // Same type code is not enough: two classes share one.
-        if (it->second->IsA() != object.IsA() || typeid(*it->second) != typeid(object))
+        const CSimCode& current = *it->second;
+        if (current.IsA() != object.IsA() || typeid(current) != typeid(object))
             return 2;
         it->second->Move(object);
         return 0;
