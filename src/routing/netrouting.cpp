@@ -369,6 +369,8 @@ std::vector<int> movedToFront(const std::vector<int>& order, const std::vector<i
 bool CZNTNetRouting::mf_RouteWiresUncleanFirst()
 {
     const QList<Net> nets = mf_CollectSheetNets();
+    if (nets.isEmpty())
+        return true;
     const auto routeInOrder = [this, &nets](const std::vector<int>& order, std::vector<int>& unclean) {
         QList<Net> ordered;
         for (int i : order)
@@ -380,7 +382,7 @@ bool CZNTNetRouting::mf_RouteWiresUncleanFirst()
     std::vector<int> best = order, unclean;
     size_t fewest = SIZE_MAX;
     bool lastIsBest = true;
-    for (int round = 0; round < kReorderRounds && !nets.isEmpty(); ++round) {
+    for (int round = 0; round < kReorderRounds; ++round) {
         if (routeInOrder(order, unclean))
             return true;
         lastIsBest = unclean.size() < fewest;
@@ -393,7 +395,7 @@ bool CZNTNetRouting::mf_RouteWiresUncleanFirst()
             break;
         order = movedToFront(order, unclean);
     }
-    return nets.isEmpty() || (!lastIsBest && routeInOrder(best, unclean));
+    return !lastIsBest && routeInOrder(best, unclean);
 }
 
 // The nets of the main sheet, none when it has no frame.
