@@ -5,8 +5,10 @@
 // (the new blocks placed between the old ones, every wire routed again).
 // Arguments: the number of blocks, and for the read-back the controller
 // series (0 first, 1 second). Aim: 64 blocks under 50 ms, and at most four
-// times the time of 16. The wizard numbers its blocks up to 64 only, so its
-// largest sheet holds 56 blocks and leaves the result room for its own.
+// times the time of 16. A second-series program holds up to 200 blocks,
+// the largest a user can read back: its time is taken too. The wizard
+// numbers its blocks up to 64 only, so its largest sheet holds 56 blocks and
+// leaves the result room for its own.
 #include "common/benchmain.h"
 #include "common/randomdesign.h"
 #include "common/randomprogram.h"
@@ -155,6 +157,7 @@ void BM_ReadBackDrawing(benchmark::State& state)
 }
 BENCHMARK(BM_ReadBackDrawing)
     ->ArgsProduct({{16, 32, 64}, {0, 1}})
+    ->Args({200, 1})
     ->Unit(benchmark::kMillisecond);
 
 // An output slot the program leaves free, or 0.

@@ -41,9 +41,16 @@ constexpr int kNearDistance = 3 * CZNTNetRouting::kTrackPitch;
 constexpr int kBlockedCost = 1 << 24;
 constexpr int kClearance = CZNTNetRouting::kClearance;
 // The columns and rows around a net and its next pin the search for a wire
-// keeps to first, and next when no clean way lies there.
+// keeps to: the cheapest way near them first, and next when no clean way
+// lies there; unless no way at all lies there.
 constexpr int kNearWindow = 8;
 constexpr int kWideWindow = 32;
+// How much harder than the distance left the quick search for a clean way
+// is led, in sixteenths: the way it finds costs at most this much times the
+// cheapest, and it visits little more than the nodes along it, where the
+// search for the cheapest visits every node the distance left makes look
+// as promising (in a long channel beside a column of blocks, all of it).
+constexpr int kLeadSixteenths = 18;
 
 // Node kinds: what the net owning a node does there.
 enum : char { kFree, kRunH, kRunV, kFixed, kCrossed };
@@ -153,18 +160,30 @@ bool BlocksCrowd(const CZNTBlockItem* a, const CZNTBlockItem* b)
 // what they should keep off) wait in a heap until the buckets run dry.
 class OpenStates {
 public:
-    void reset(long long least)
+    // `least`: no promise put in will be lower. `led`: promises are
+    // kLeadUnit times a route's cost and may fall a little along a way (see
+    // findRoute): a bucket then holds a unit of cost, and a state put in
+    // below the one taken up last is taken up next.
+    void reset(long long least, bool led)
     {
+        m_Shift = led ? kLeadShift : 0;
         m_Buckets.resize(kSpan);
         for (auto& bucket : m_Buckets)
             bucket.clear();
         m_Far = {};
-        m_Base = least;
+        m_Base = least >> m_Shift;
         m_Current = 0;
     }
     void push(long long promise, int state)
     {
-        const long long at = std::max(promise - m_Base, (long long)m_Current);
+        long long at = (promise >> m_Shift) - m_Base;
+        if (at < m_Current) {
+            at = std::max(at, 0LL);
+            if (m_Shift != 0)
+                m_Current = int(at);
+            else
+                at = m_Current;
+        }
         if (at < kSpan)
             m_Buckets[size_t(at)].push_back({promise, state});
         else
@@ -182,12 +201,16 @@ public:
             }
             if (m_Far.empty())
                 return false;
-            m_Base = m_Far.top().first;
+            m_Base = m_Far.top().first >> m_Shift;
             m_Current = 0;
-            for (; !m_Far.empty() && m_Far.top().first - m_Base < kSpan; m_Far.pop())
-                m_Buckets[size_t(m_Far.top().first - m_Base)].push_back(m_Far.top());
+            for (; !m_Far.empty() && (m_Far.top().first >> m_Shift) - m_Base < kSpan; m_Far.pop())
+                m_Buckets[size_t((m_Far.top().first >> m_Shift) - m_Base)].push_back(m_Far.top());
         }
     }
+
+    // A led search's promise counts a unit of cost this many times over.
+    static constexpr int kLeadShift = 4;
+    static constexpr int kLeadUnit = 1 << kLeadShift;
 
 private:
     using Item = std::pair<long long, int>;
@@ -196,6 +219,7 @@ private:
     std::priority_queue<Item, std::vector<Item>, std::greater<>> m_Far;
     long long m_Base = 0;
     int m_Current = 0;
+    int m_Shift = 0;
 };
 
 // What one search leaves in its nodes, kept for the next wire: filling
@@ -203,12 +227,15 @@ private:
 // searches. A state (node x 2 + 0 when it was entered along its row, 1
 // along its column) counts as reached only when stamped by the current
 // search. Turning back is never the cheaper way, so the direction along the
-// line need not be told apart.
+// line need not be told apart. A led search takes up no state twice: it
+// may reach one more cheaply after taking it up, and going on from there
+// again would cost more than the shorter way saves.
 struct RouteSearch {
     struct Slot {
         long long dist;
         int prev;
-        unsigned stamp;
+        unsigned stamp : 31;
+        unsigned takenUp : 1;
     };
     std::vector<Slot> slots;
     unsigned current = 0;
@@ -216,13 +243,27 @@ struct RouteSearch {
 
     void begin(size_t states)
     {
-        if (slots.size() != states)
-            slots.assign(states, {0, -1, 0});
+        // Stamps have 31 bits: past them, every slot starts anew.
+        if (slots.size() != states || current + 1 == 1u << 31) {
+            slots.assign(states, {0, -1, 0, 0});
+            current = 0;
+        }
         ++current;
     }
     long long reached(size_t state) const { return slots[state].stamp == current ? slots[state].dist : LLONG_MAX; }
     int prev(size_t state) const { return slots[state].prev; }
-    void reach(size_t state, long long d, int from) { slots[state] = {d, from, current}; }
+    void reach(size_t state, long long d, int from)
+    {
+        const bool takenUp = slots[state].stamp == current && slots[state].takenUp;
+        slots[state] = {d, from, current, takenUp};
+    }
+    // FALSE when the state was taken up before.
+    bool takeUp(size_t state)
+    {
+        const bool first = !slots[state].takenUp;
+        slots[state].takenUp = 1;
+        return first;
+    }
 };
 
 struct CZNTNetRouting::Lattice {
@@ -343,6 +384,7 @@ bool CZNTNetRouting::mf_RouteWires()
 {
     const QList<Net> nets = mf_CollectSheetNets();
     std::vector<int> unclean;
+    mb_Led = false;
     return nets.isEmpty() || mf_RouteInOrder(nets, unclean);
 }
 
@@ -371,31 +413,52 @@ bool CZNTNetRouting::mf_RouteWiresUncleanFirst()
     const QList<Net> nets = mf_CollectSheetNets();
     if (nets.isEmpty())
         return true;
-    const auto routeInOrder = [this, &nets](const std::vector<int>& order, std::vector<int>& unclean) {
+    mb_Led = true;
+    if (mf_ReorderRounds(nets))
+        return true;
+    mb_Led = false;
+    return mf_ReorderRounds(nets);
+}
+
+// The rounds of mf_RouteWiresUncleanFirst, with quick ways (mb_Led) or
+// the cheapest. An output that found no clean way in a quick round has its
+// wires on their cheapest ways in the rounds after. Where the quick rounds
+// end unclean, the best of them is not laid again: the cheapest rounds
+// follow.
+bool CZNTNetRouting::mf_ReorderRounds(const QList<Net>& nets)
+{
+    std::vector<char> cheapest(size_t(nets.size()), 0);
+    const auto routeInOrder = [this, &nets](const std::vector<int>& order, const std::vector<char>& marked, std::vector<int>& unclean) {
         QList<Net> ordered;
-        for (int i : order)
+        for (int i : order) {
             ordered.append(nets[i]);
+            ordered.back().cheapest = marked[size_t(i)] != 0;
+        }
         return mf_RouteInOrder(ordered, unclean);
     };
     std::vector<int> order(size_t(nets.size()));
     std::iota(order.begin(), order.end(), 0);
     std::vector<int> best = order, unclean;
+    std::vector<char> bestCheapest = cheapest;
     size_t fewest = SIZE_MAX;
     bool lastIsBest = true;
     for (int round = 0; round < kReorderRounds; ++round) {
-        if (routeInOrder(order, unclean))
+        if (routeInOrder(order, cheapest, unclean))
             return true;
         lastIsBest = unclean.size() < fewest;
         if (lastIsBest) {
             fewest = unclean.size();
             best = order;
+            bestCheapest = cheapest;
         }
         // Pins too close for any order to help: only more room does.
         if (unclean.empty())
             break;
+        for (int k : unclean)
+            cheapest[size_t(order[size_t(k)])] = 1;
         order = movedToFront(order, unclean);
     }
-    return !lastIsBest && routeInOrder(best, unclean);
+    return !mb_Led && !lastIsBest && routeInOrder(best, bestCheapest, unclean);
 }
 
 // The nets of the main sheet, none when it has no frame.
@@ -642,10 +705,20 @@ SearchWindow windowAround(const auto& lattice, const std::vector<int>& tree, int
 // blocked nodes are walls. `cost` gets what the route costs. The search is
 // led towards the target by the distance left to it, which no route can
 // undercut, so it finds the cheapest route while visiting little more than
-// the nodes along it.
+// the nodes along it where the way runs straight to the target. Where it
+// must turn around blocks, each node the distance left makes look as
+// promising is visited too. `clean`: only a clean way is looked for, led
+// kLeadSixteenths / 16 times by the distance left; it may be longer than the
+// shortest, and is found while visiting little more than the nodes along
+// it.
 std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree, int start, int target, int arrival,
-                           const SearchWindow& window, bool strict, long long& cost)
+                           const SearchWindow& window, bool strict, long long& cost, bool clean = false)
 {
+    // What a state promises: the cost so far and the least still to come,
+    // the latter weighed more when led harder.
+    const auto promiseOf = [clean](long long sofar, long long left) {
+        return clean ? OpenStates::kLeadUnit * sofar + kLeadSixteenths * left : sofar + left;
+    };
     RouteSearch& search = lattice.search;
     search.begin(lattice.owner.size() * 2);
     const QPoint goal = lattice.point(target);
@@ -670,14 +743,18 @@ std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree,
         const int bends = axis == 1 ? (inRun ? 1 : 3) : (p.y() != goal.y() || !inRun ? 2 : 0);
         return (long long)std::abs(p.x() - goal.x()) + std::abs(p.y() - goal.y()) + bends * kBendCost;
     };
-    // What a state promises: the cost so far and the least still to come.
+    // No way costs less than the least still to come from where it starts.
     std::vector<std::pair<long long, int>> starts;
+    long long least = LLONG_MAX;
     for (int n : tree)
         if (lattice.owner[size_t(n)] == net && lattice.layer[size_t(n)] != -1 && lattice.kind[size_t(n)] != kCrossed)
-            for (int axis = 0; axis < 2; ++axis)
-                starts.push_back({remaining(lattice.point(n), axis), n * 2 + axis});
+            for (int axis = 0; axis < 2; ++axis) {
+                const long long left = remaining(lattice.point(n), axis);
+                least = std::min(least, promiseOf(left, 0));
+                starts.push_back({promiseOf(0, left), n * 2 + axis});
+            }
     OpenStates& open = search.open;
-    open.reset(starts.empty() ? 0 : std::min_element(starts.begin(), starts.end())->first);
+    open.reset(starts.empty() ? 0 : least, clean);
     for (const auto& [promise, state] : starts) {
         search.reach(size_t(state), 0, -1);
         open.push(promise, state);
@@ -694,8 +771,10 @@ std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree,
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
         const long long reached = search.reached(size_t(state));
-        if (promise != reached + remaining(at, arrived))
+        if (promise != promiseOf(reached, remaining(at, arrived)))
             continue; // reached again more cheaply since
+        if (clean && !search.takeUp(size_t(state)))
+            continue;
         if (u == target) {
             cost = reached;
             std::vector<int> route;
@@ -715,14 +794,16 @@ std::vector<int> findRoute(auto& lattice, int net, const std::vector<int>& tree,
             if (strict && lattice.blocked[size_t(v)] && v != target)
                 continue;
             const QPoint to(lattice.xs[size_t(jx)], lattice.ys[size_t(jy)]);
-            long long next = reached + std::abs(to.x() - at.x()) + std::abs(to.y() - at.y())
-                             + stepPenalty(lattice, net, {u, v, d, std::min(u, v)}, ends);
+            const long long penalty = stepPenalty(lattice, net, {u, v, d, std::min(u, v)}, ends);
+            if (clean && penalty > kCrossCost)
+                continue;
+            long long next = reached + std::abs(to.x() - at.x()) + std::abs(to.y() - at.y()) + penalty;
             if (axis != arrived)
                 next += kBendCost;
             const size_t slot = size_t(v) * 2 + size_t(axis);
             if (next < search.reached(slot)) {
                 search.reach(slot, next, state);
-                open.push(next + remaining(to, axis), int(slot));
+                open.push(promiseOf(next, remaining(to, axis)), int(slot));
             }
         }
     }
@@ -769,15 +850,26 @@ bool CZNTNetRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
             tree.push_back(start);
         }
         const int arrival = lattice.point(target).x() < to->mfC_GetPinPosition(wire->mfi_GetToPinNum()).x() ? 0 : 1;
-        // The way is looked for near the tree and the target first: where
-        // none is clean there, a search over the whole lattice would visit
-        // every node before settling for a route that is not.
+        // A clean way is looked for first, led or the cheapest near the
+        // tree and the target; where there is none, the cheapest a little
+        // wider, which runs near, along or through what it should keep off
+        // as little as it can. Where no way is clean, a search over the
+        // whole lattice would visit every node before settling for one that
+        // is not.
         long long cost = 0;
         std::vector<int> route;
+        const bool led = mb_Led && !wires.cheapest;
+        if (led)
+            route = findRoute(lattice, net, tree, start, target, arrival, windowAround(lattice, tree, target, kWideWindow), true, cost, true);
         for (int margin : {kNearWindow, kWideWindow, std::max(lattice.nx, lattice.ny)}) {
-            route = findRoute(lattice, net, tree, start, target, arrival, windowAround(lattice, tree, target, margin), true, cost);
-            if (!route.empty() && (margin == kWideWindow || isClean(lattice, net, route, {start, target, arrival})))
+            if (!route.empty())
                 break;
+            // Where the led search found no clean way, none lies near.
+            if (led && margin == kNearWindow)
+                continue;
+            route = findRoute(lattice, net, tree, start, target, arrival, windowAround(lattice, tree, target, margin), true, cost);
+            if (!route.empty() && margin == kNearWindow && !isClean(lattice, net, route, {start, target, arrival}))
+                route.clear();
         }
         // A clean route runs along no other output's wire and near none.
         const std::vector<int> unclean = uncleanSteps(lattice, net, route, {start, target, arrival});

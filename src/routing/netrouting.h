@@ -31,15 +31,19 @@ public:
 
     explicit CZNTNetRouting(CFBDDoc& doc);
     // Lays every wire of the main sheet, branches on the first wire of
-    // their output. FALSE when some wire found no clean way (it then runs
-    // along, near or through what it should keep off), or when pins of two
-    // outputs stand too close for their wires to keep apart.
+    // their output, each on its cheapest way. FALSE when some wire found no
+    // clean way (it then runs along, near or through what it should keep
+    // off), or when pins of two outputs stand too close for their wires to
+    // keep apart.
     bool mf_RouteWires();
-    // The same; where some wire found no clean way, the wires are laid
-    // again with the outputs of such wires first, up to kReorderRounds
-    // times: an output laid early takes the tracks it likes best, and one
-    // laid later may then find none clean beside them. The order that left
-    // the fewest outputs without a clean way stays.
+    // The same, each wire on a clean way found quickly, which may be a
+    // little longer than the cheapest. Where some wire found none, the
+    // wires are laid again with the outputs of such wires first and on
+    // their cheapest ways, up to kReorderRounds times: an output laid early
+    // takes the tracks it likes best, and one laid later may then find none
+    // clean beside them. The order that left the fewest outputs without a
+    // clean way stays. Where no order is clean, the rounds run again with
+    // every wire on its cheapest way: quick ways take more room.
     bool mf_RouteWiresUncleanFirst();
     // Where the last routing found no clean way: a point of every
     // step of a wire that runs near, along or through what it should keep
@@ -52,6 +56,7 @@ private:
         int fromId = 0;
         int fromPin = 0;
         QList<CZNTConnect*> wires;
+        bool cheapest = false; // its wires on their cheapest ways
     };
     struct Lattice;
 
@@ -60,11 +65,15 @@ private:
     Lattice mf_BuildLattice(const QList<Net>& nets) const;
     bool mf_ReservePins(Lattice& lattice, const QList<Net>& nets);
     bool mf_RouteInOrder(const QList<Net>& nets, std::vector<int>& unclean);
+    bool mf_ReorderRounds(const QList<Net>& nets);
     QList<DocRect> mf_KeepOuts() const;
     bool mf_RouteNet(Lattice& lattice, int net, const Net& wires);
 
     CFBDDoc& mr_Doc;
     QList<QPoint> mC_Crowded;
+    // TRUE: a wire's clean way is looked for quickly (see findRoute), for
+    // an output not marked `cheapest`.
+    bool mb_Led = true;
 };
 
 // TRUE when the room two blocks take on the lattice meets: the space no wire

@@ -260,6 +260,28 @@ TEST_F(ReadOutBuild, RandomProgramsShowOnlyTheirOwnConnections)
     CZNTGrid::mb_GridChecked = gridBefore;
 }
 
+// The largest program a user can read back, 200 blocks on the second
+// series: its wires find clean ways only after several rounds.
+TEST_F(ReadOutBuild, TheLargestProgramShowsOnlyItsOwnConnections)
+{
+    controller->setType(3);
+    theApp().mi_ControllerSeries = 1;
+    ASSERT_TRUE(NewTestProgram(shell, 3));
+    std::mt19937 random{7};
+    BuildRandomProgram(*fbd(), random, 200);
+    writeOpenProgram();
+    readAndBuild();
+    int blocks = 0;
+    for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+        blocks += e.value && e.value->mfui_GetDeviceLetter() == 'B';
+    ASSERT_EQ(blocks, 200);
+    for (const auto& e : fbd()->mf_GetConnectItemsMap())
+        expectJoinsItsPins(*fbd(), *e.value);
+    expectNoFalseConnection(*fbd());
+    CZNTPLCAccess access("COM1", &ui);
+    EXPECT_EQ(access.mfi_VerifyForMonitor(fbd()), 1);
+}
+
 // Header bytes as another program may have left them: the communication
 // kind follows bits 4-5 of the format word, a GSM number field longer than
 // 15 reads as empty.
