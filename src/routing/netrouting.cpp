@@ -40,9 +40,10 @@ constexpr int kNearCost = 128 * CZNTNetRouting::kTrackPitch;
 constexpr int kNearDistance = 3 * CZNTNetRouting::kTrackPitch;
 constexpr int kBlockedCost = 1 << 24;
 constexpr int kClearance = CZNTNetRouting::kClearance;
-// The columns and rows around a net and its next pin the search for a wire
-// keeps to: the cheapest way near them first, and next when no clean way
-// lies there; unless no way at all lies there.
+// The columns and rows around a net and its next pin the search for a
+// wire's cheapest way keeps to: the near ones first, the wide ones where no
+// clean way lies near, the whole lattice only where no way at all lies
+// within the wide ones.
 constexpr int kNearWindow = 8;
 constexpr int kWideWindow = 32;
 // How much harder than the distance left the quick search for a clean way
@@ -384,7 +385,6 @@ bool CZNTNetRouting::mf_RouteWires()
 {
     const QList<Net> nets = mf_CollectSheetNets();
     std::vector<int> unclean;
-    mb_Led = false;
     return nets.isEmpty() || mf_RouteInOrder(nets, unclean);
 }
 
@@ -413,21 +413,17 @@ bool CZNTNetRouting::mf_RouteWiresUncleanFirst()
     const QList<Net> nets = mf_CollectSheetNets();
     if (nets.isEmpty())
         return true;
-    mb_Led = true;
-    if (mf_ReorderRounds(nets))
-        return true;
-    mb_Led = false;
-    return mf_ReorderRounds(nets);
+    return mf_ReorderRounds(nets, true) || mf_ReorderRounds(nets, false);
 }
 
-// The rounds of mf_RouteWiresUncleanFirst, with quick ways (mb_Led) or
-// the cheapest. An output that found no clean way in a quick round has its
+// The rounds of mf_RouteWiresUncleanFirst, on quick ways or on the
+// cheapest. An output that found no clean way in a quick round has its
 // wires on their cheapest ways in the rounds after. Where the quick rounds
 // end unclean, the best of them is not laid again: the cheapest rounds
 // follow.
-bool CZNTNetRouting::mf_ReorderRounds(const QList<Net>& nets)
+bool CZNTNetRouting::mf_ReorderRounds(const QList<Net>& nets, bool quick)
 {
-    std::vector<char> cheapest(size_t(nets.size()), 0);
+    std::vector<char> cheapest(size_t(nets.size()), quick ? 0 : 1);
     const auto routeInOrder = [this, &nets](const std::vector<int>& order, const std::vector<char>& marked, std::vector<int>& unclean) {
         QList<Net> ordered;
         for (int i : order) {
@@ -458,7 +454,7 @@ bool CZNTNetRouting::mf_ReorderRounds(const QList<Net>& nets)
             cheapest[size_t(order[size_t(k)])] = 1;
         order = movedToFront(order, unclean);
     }
-    return !mb_Led && !lastIsBest && routeInOrder(best, bestCheapest, unclean);
+    return !quick && !lastIsBest && routeInOrder(best, bestCheapest, unclean);
 }
 
 // The nets of the main sheet, none when it has no frame.
@@ -858,14 +854,13 @@ bool CZNTNetRouting::mf_RouteNet(Lattice& lattice, int net, const Net& wires)
         // is not.
         long long cost = 0;
         std::vector<int> route;
-        const bool led = mb_Led && !wires.cheapest;
-        if (led)
+        if (!wires.cheapest)
             route = findRoute(lattice, net, tree, start, target, arrival, windowAround(lattice, tree, target, kWideWindow), true, cost, true);
         for (int margin : {kNearWindow, kWideWindow, std::max(lattice.nx, lattice.ny)}) {
             if (!route.empty())
                 break;
             // Where the led search found no clean way, none lies near.
-            if (led && margin == kNearWindow)
+            if (!wires.cheapest && margin == kNearWindow)
                 continue;
             route = findRoute(lattice, net, tree, start, target, arrival, windowAround(lattice, tree, target, margin), true, cost);
             if (!route.empty() && margin == kNearWindow && !isClean(lattice, net, route, {start, target, arrival}))

@@ -56,7 +56,9 @@ private:
         int fromId = 0;
         int fromPin = 0;
         QList<CZNTConnect*> wires;
-        bool cheapest = false; // its wires on their cheapest ways
+        // Its wires on their cheapest ways; otherwise each on a clean way
+        // found quickly first (see findRoute).
+        bool cheapest = true;
     };
     struct Lattice;
 
@@ -65,15 +67,12 @@ private:
     Lattice mf_BuildLattice(const QList<Net>& nets) const;
     bool mf_ReservePins(Lattice& lattice, const QList<Net>& nets);
     bool mf_RouteInOrder(const QList<Net>& nets, std::vector<int>& unclean);
-    bool mf_ReorderRounds(const QList<Net>& nets);
+    bool mf_ReorderRounds(const QList<Net>& nets, bool quick);
     QList<DocRect> mf_KeepOuts() const;
     bool mf_RouteNet(Lattice& lattice, int net, const Net& wires);
 
     CFBDDoc& mr_Doc;
     QList<QPoint> mC_Crowded;
-    // TRUE: a wire's clean way is looked for quickly (see findRoute), for
-    // an output not marked `cheapest`.
-    bool mb_Led = true;
 };
 
 // TRUE when the room two blocks take on the lattice meets: the space no wire
