@@ -3,25 +3,21 @@
 // image decoded, the blocks placed and every wire routed), and a wizard
 // result applied to a main sheet that already holds a read-back program
 // (the new blocks placed between the old ones, every wire routed again).
-// Arguments: the number of blocks, and for the read-back the controller
-// series (0 first, 1 second). Aim: 64 blocks under 50 ms, and at most four
-// times the time of 16. A second-series program holds up to 200 blocks,
-// the largest a user can read back: its time is taken too. The wizard
-// numbers its blocks up to 64 only, so its largest sheet holds 56 blocks and
-// leaves the result room for its own.
+// The read-back runs over a fixed set of seeded programs of each size and
+// reports the median and the worst of them, and the time per unit of drawn
+// wire: the drawn length grows much faster than the number of blocks.
+// Arguments: the number of blocks, and the controller series (0 first, 1
+// second). A second-series program holds up to 200 blocks, the largest a
+// user can read back. The wizard numbers its blocks up to 64 only, so its
+// largest sheet holds 56 blocks and leaves the result room for its own.
 #include "common/benchmain.h"
 #include "common/randomdesign.h"
-#include "common/randomprogram.h"
-#include "common/testservices.h"
+#include "common/readbackimage.h"
 
-#include "app/midreaders.h"
-#include "appstate/zntapp.h"
 #include "blocks/analog/register.h"
 #include "blocks/arith/register.h"
 #include "blocks/display/register.h"
 #include "blocks/logic/logicclasses.h"
-#include "forge/decode.h"
-#include "forge/encode.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
@@ -29,7 +25,6 @@
 #include "model/iorect.h"
 #include "model/programfile.h"
 #include "model/register.h"
-#include "online/plcaccess.h"
 #include "online/plcreader.h"
 #include "wizard/apply/wizardapply.h"
 #include "wizard/model/wizservices.h"
@@ -38,78 +33,19 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <vector>
 
 namespace {
 
+using kal::testfakes::CodeImage;
+
 constexpr unsigned kSeed = 2024;
-
-// The services a program read back needs: the readers of decoded values,
-// the wizard's apply step, and a code size every program fits.
-struct ProgramServices {
-    ProgramServices()
-    {
-        services.mp_WizardApplier = &applier;
-        services.mp_CodeSize = &codeSize;
-        reader.mf_Serve(services);
-    }
-    CZNTWizardResultApplier applier;
-    ScriptedCodeSize codeSize;
-    kal::app::MidSourceReader reader;
-    CZNTServices services;
-};
-
-ProgramServices& programServices()
-{
-    static ProgramServices s;
-    return s;
-}
 
 // The controller type of a series that the benchmarks program.
 int typeOf(int series) { return series == 1 ? 3 : 0; }
-
-void openControllerType(int type)
-{
-    theApp().mi_TargetPLCType = type;
-    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
-}
-
-// A random program of `blocks` blocks written as the controller's code
-// image: the decoder's buffers hold it afterwards. FALSE when code
-// generation refused it.
-bool writeImage(int type, int blocks)
-{
-    openControllerType(type);
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&programServices().services);
-    std::mt19937 random(kSeed + unsigned(blocks));
-    kal::testfakes::BuildRandomProgram(*program.mp_Fbd, random, blocks);
-    CFBDDoc& doc = *program.mp_Fbd;
-    doc.mf_GenerateMapsForForge();
-    CEncode encode;
-    const bool made = CZNTPLCAccess().mfb_GenerateCode(encode, doc, 0, 1);
-    doc.mf_UpdateAfterForge();
-    if (!made)
-        return false;
-    CDecode::mf_WriteHeader(CEncode::m_ExecuteParameter.mB_Bytes.data(), CEncode::kHeaderSize);
-    CDecode::mf_WriteExeCode(CEncode::mB_ExecuteCode.data(), CEncode::kCodeSize);
-    CDecode::mf_SetPLCType(type);
-    return true;
-}
-
-// The program the decoder's buffers hold, decoded and built into a new
-// program as Read from Controller builds it without a stored copy; none
-// when a block could not be made.
-CZNTProgram readBack(CZNTPLCReader& reader, int type)
-{
-    openControllerType(type);
-    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(&programServices().services);
-    if (reader.mfi_Decode() != 0)
-        return {};
-    reader.mp_Doc = program.mp_Fbd.get();
-    if (reader.mfi_BuildDocument() != 1)
-        return {};
-    return program;
-}
 
 int wireCount(const CZNTProgram& program)
 {
@@ -130,34 +66,70 @@ int drawnLength(const CZNTProgram& program)
     return length;
 }
 
+// The programs of one size each read-back is timed on.
+constexpr int kSeededPrograms = 20;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Each iteration reads back every program of the set once. Reported: the
+// median and the worst program's mean time, and the nanoseconds per unit of
+// drawn wire over the whole set.
 void BM_ReadBackDrawing(benchmark::State& state)
 {
     const int blocks = int(state.range(0));
     const int type = typeOf(int(state.range(1)));
-    if (!writeImage(type, blocks)) {
-        state.SkipWithError("code generation refused the program");
+    std::vector<CodeImage> images;
+    for (unsigned seed = 0; images.size() < size_t(kSeededPrograms) && seed < 4 * kSeededPrograms; ++seed)
+        if (CodeImage image; kal::testfakes::WriteImage(type, blocks, kSeed + seed, image))
+            images.push_back(std::move(image));
+    if (images.empty()) {
+        state.SkipWithError("code generation refused every program");
         return;
     }
-    int wires = 0, length = 0;
+    std::vector<double> seconds(images.size(), 0.0);
+    std::vector<int> lengths(images.size(), 0);
+    int rounds = 0;
     for (auto _ : state) {
-        CZNTPLCReader reader;
-        CZNTProgram program = readBack(reader, type);
-        if (!program) {
-            state.SkipWithError("the program was not built");
-            break;
+        double total = 0;
+        for (size_t k = 0; k < images.size(); ++k) {
+            CZNTPLCReader reader;
+            const auto start = std::chrono::steady_clock::now();
+            CZNTProgram program = kal::testfakes::ReadBack(reader, images[k]);
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!program) {
+                state.SkipWithError("a program was not built");
+                return;
+            }
+            seconds[k] += took;
+            total += took;
+            lengths[k] = drawnLength(program);
+            program.mf_Close();
         }
-        wires = wireCount(program);
-        length = drawnLength(program);
-        state.PauseTiming();
-        program.mf_Close();
-        state.ResumeTiming();
+        state.SetIterationTime(total);
+        ++rounds;
     }
-    state.counters["wires"] = wires;
-    state.counters["length"] = length;
+    std::vector<double> mean;
+    double allTime = 0, allLength = 0;
+    for (size_t k = 0; k < images.size(); ++k) {
+        mean.push_back(seconds[k] / std::max(rounds, 1));
+        allTime += mean.back();
+        allLength += lengths[k];
+    }
+    state.counters["programs"] = double(images.size());
+    state.counters["median_ms"] = median(mean) * 1e3;
+    state.counters["worst_ms"] = *std::max_element(mean.begin(), mean.end()) * 1e3;
+    state.counters["length"] = allLength / double(images.size());
+    state.counters["ns_per_unit"] = allLength > 0 ? allTime * 1e9 / allLength : 0;
 }
 BENCHMARK(BM_ReadBackDrawing)
     ->ArgsProduct({{16, 32, 64}, {0, 1}})
     ->Args({200, 1})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // An output slot the program leaves free, or 0.
@@ -174,13 +146,13 @@ void BM_WizardApply(benchmark::State& state)
 {
     CZNTWizardApply::mf_Install();
     const int blocks = int(state.range(0));
-    const int type = typeOf(1);
-    if (!writeImage(type, blocks)) {
+    CodeImage image;
+    if (!kal::testfakes::WriteImage(typeOf(1), blocks, kSeed + unsigned(blocks), image)) {
         state.SkipWithError("code generation refused the program");
         return;
     }
     CZNTPLCReader reader;
-    CZNTProgram sheet = readBack(reader, type);
+    CZNTProgram sheet = kal::testfakes::ReadBack(reader, image);
     if (!sheet) {
         state.SkipWithError("the program was not built");
         return;
@@ -195,7 +167,7 @@ void BM_WizardApply(benchmark::State& state)
     int before = 0, after = 0, length = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        CZNTProgram program = CZNTProgramFile::mfC_OpenContents(contents, QString(), &programServices().services);
+        CZNTProgram program = CZNTProgramFile::mfC_OpenContents(contents, QString(), kal::testfakes::ReadBackServices());
         before = wireCount(program);
         std::mt19937 random(kSeed);
         kal::wizard::ClearWizardAborted(); // each run of the wizard starts anew

@@ -1,0 +1,114 @@
+#include "common/readbackimage.h"
+
+#include "common/randomprogram.h"
+#include "common/testservices.h"
+
+#include "app/midreaders.h"
+#include "appstate/zntapp.h"
+#include "forge/decode.h"
+#include "forge/encode.h"
+#include "forge/fbdmidcomp.h"
+#include "model/fbddoc.h"
+#include "online/plcaccess.h"
+#include "online/plcreader.h"
+#include "wizard/apply/wizardapply.h"
+
+#include <random>
+
+namespace kal::testfakes {
+
+namespace {
+
+struct ProgramServices {
+    ProgramServices()
+    {
+        services.mp_WizardApplier = &applier;
+        services.mp_CodeSize = &codeSize;
+        reader.mf_Serve(services);
+    }
+    CZNTWizardResultApplier applier;
+    ScriptedCodeSize codeSize;
+    kal::app::MidSourceReader reader;
+    CZNTServices services;
+};
+
+ProgramServices& programServices()
+{
+    static ProgramServices s;
+    return s;
+}
+
+// The image goes into the decoder's buffers, as a read-out leaves it.
+void loadImage(const CodeImage& image)
+{
+    CDecode::mf_WriteHeader(image.header.data(), int(image.header.size()));
+    CDecode::mf_WriteExeCode(image.code.data(), int(image.code.size()));
+    CDecode::mf_SetPLCType(image.type);
+}
+
+} // namespace
+
+CZNTServices* ReadBackServices()
+{
+    return &programServices().services;
+}
+
+void OpenControllerType(int type)
+{
+    theApp().mi_TargetPLCType = type;
+    theApp().mi_ControllerSeries = CZNTApp::seriesOfType(type);
+}
+
+bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image)
+{
+    OpenControllerType(type);
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(ReadBackServices());
+    std::mt19937 random(seed);
+    BuildRandomProgram(*program.mp_Fbd, random, blocks);
+    CFBDDoc& doc = *program.mp_Fbd;
+    doc.mf_GenerateMapsForForge();
+    CEncode encode;
+    const bool made = CZNTPLCAccess().mfb_GenerateCode(encode, doc, 0, 1);
+    doc.mf_UpdateAfterForge();
+    program.mf_Close();
+    if (!made)
+        return false;
+    const auto& header = CEncode::m_ExecuteParameter.mB_Bytes;
+    image = {type, {header.begin(), header.begin() + CEncode::kHeaderSize},
+             {CEncode::mB_ExecuteCode.begin(), CEncode::mB_ExecuteCode.begin() + CEncode::kCodeSize}};
+    return true;
+}
+
+CZNTProgram ReadBack(CZNTPLCReader& reader, const CodeImage& image)
+{
+    loadImage(image);
+    OpenControllerType(image.type);
+    CZNTProgram program = CZNTProgramFile::mfC_NewProgram(ReadBackServices());
+    if (reader.mfi_Decode() != 0)
+        return {};
+    reader.mp_Doc = program.mp_Fbd.get();
+    if (reader.mfi_BuildDocument() != 1)
+        return {};
+    return program;
+}
+
+bool SameAsImage(CFBDDoc& doc, const CodeImage& image)
+{
+    loadImage(image);
+    CDecode decode;
+    CMidBlockMap mids;
+    CMidConnectMap midWires;
+    __UserProgramInfo info;
+    info.mi_TargetPLC = CDecode::mfi_GetPLCType();
+    if (decode.mfi_DecodeToMiddle(info, mids, midWires) != 0) {
+        decode.mf_FreeAllMiddleCode();
+        return false;
+    }
+    doc.mf_GenerateMapsForForge();
+    const int differs = CFBDMidComp().mfi_CompareFBDMid(*doc.mf_GetBlockItemsMap(), doc.mf_GetConnectItemsMap(), mids, midWires, 1);
+    decode.mf_FreeAllMiddleCode();
+    doc.mf_UpdateAfterForge();
+    return differs != 1;
+}
+
+} // namespace kal::testfakes

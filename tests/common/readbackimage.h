@@ -1,0 +1,35 @@
+#pragma once
+// A random program written as a controller's code image and read back as
+// Read from Controller builds it without its stored copy: its blocks placed
+// and its wires laid by the program. For the drawing tests and the
+// read-back benchmark.
+#include "model/programfile.h"
+
+#include <cstdint>
+#include <vector>
+
+class CZNTPLCReader;
+struct CZNTServices;
+
+namespace kal::testfakes {
+
+struct CodeImage {
+    int type = 0;
+    std::vector<std::uint8_t> header, code;
+};
+
+// The services a program read back needs: the readers of decoded values,
+// the wizard's apply step, and a code size every program fits.
+CZNTServices* ReadBackServices();
+// Makes the controller type `type` the open one.
+void OpenControllerType(int type);
+// A random program of `blocks` blocks of the controller type, made from
+// `seed`, as its code image; FALSE when code generation refused it.
+bool WriteImage(int type, int blocks, unsigned seed, CodeImage& image);
+// The program of the image, decoded and built into a new program; none
+// when a block could not be made. `reader` keeps what it decoded.
+CZNTProgram ReadBack(CZNTPLCReader& reader, const CodeImage& image);
+// TRUE when the program is the one the image holds, as Verify compares it.
+bool SameAsImage(CFBDDoc& doc, const CodeImage& image);
+
+} // namespace kal::testfakes
