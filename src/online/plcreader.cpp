@@ -17,7 +17,6 @@
 #include "model/sig.h"
 #include "online/plcaccess.h"
 #include "online/readplacement.h"
-#include "routing/netrouting.h"
 #include "online/relfileinfo.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
@@ -289,5 +288,5 @@ void CZNTPLCReader::mf_SetWireWidths()
         if (const CZNTPin* from = wire ? mp_Doc->mfpC_GetPinObj(wire->mfi_GetFromId(), wire->mfi_GetFromPinNum()) : nullptr)
             wire->mf_SetWidth(from->mfb_IsBitPin() ? 2 : 4);
     }
-    CZNTNetRouting(*mp_Doc).mf_RouteWiresUncleanFirst();
+    CZNTReadPlacement(*mp_Doc).mf_RouteWires();
 }

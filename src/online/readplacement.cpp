@@ -9,6 +9,7 @@
 #include "model/iorect.h"
 #include "model/pin.h"
 #include "routing/netrouting.h"
+#include "routing/wiringpolicy.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,6 +26,9 @@ constexpr int kSeedLeft = 81;
 constexpr int kChannelRoom = 40;
 // The frame's right edge from the rightmost block.
 constexpr int kFrameMargin = 30;
+// How much a crowded channel grows at a time, and how often at most.
+constexpr int kGrowStep = 2 * CZNTNetRouting::kTrackPitch;
+constexpr int kMaxGrow = 8;
 // How far a block moves down at most to keep its pins' rows off those of
 // the column left of it.
 constexpr int kMaxRowShift = 64;
@@ -35,6 +39,7 @@ int roundHalfUp(double x)
 }
 
 bool isOutputLetter(unsigned letter) { return letter == 'O' || letter == 'P'; }
+bool isSlotLetter(unsigned letter) { return isOutputLetter(letter) || letter == 'I' || letter == 'J'; }
 
 // What a block draws on the sheet: its rectangle (the icon with the margin
 // its pins and texts take), its number beside the icon and, for a display
@@ -196,6 +201,33 @@ void CZNTReadPlacement::mf_WidenSheet(int grow)
         if (CZNTBlockItem* sig = mr_Doc.mfpC_GetBlockItem(slot->mfui_GetLetter(), slot->mfui_GetNumber()))
             sig->mf_SetRect(slot->mfC_GetItemRect());
     }
+}
+
+RoutingResult CZNTReadPlacement::mf_RouteWires()
+{
+    int grown = 0;
+    const MakeRoom widerChannels = [this, &grown](const QList<QPoint>& crowded) { return grown++ < kMaxGrow && mfb_GrowChannels(crowded); };
+    return LayWiresWithRoom(mr_Doc, {widerChannels});
+}
+
+// Every block right of a crowded point moves right, the frame and the
+// output slots with them: the channels there get more tracks. Points close
+// together lie in one channel and grow it once. FALSE when there is none.
+bool CZNTReadPlacement::mfb_GrowChannels(const QList<QPoint>& crowded)
+{
+    const std::vector<int> channels = CrowdedChannels(crowded, kChannelRoom);
+    if (channels.empty() || !mp_Sheet || !mp_Sheet->mfpC_GetBaseRect())
+        return false;
+    for (const auto& e : *mr_Doc.mf_GetBlockItemsMap()) {
+        CZNTBlockItem* block = e.value;
+        if (!block || block->mfi_GetWndId() != 0 || (block->IsA() == TypeCode::Sig && isSlotLetter(block->mfui_GetDeviceLetter())))
+            continue;
+        const DocRect r = block->mfC_GetRect();
+        const int shift = kGrowStep * int(std::lower_bound(channels.begin(), channels.end(), r.left) - channels.begin());
+        block->mf_SetRect(DocRect(r.left + shift, r.top, r.right + shift, r.bottom));
+    }
+    mf_WidenSheet(kGrowStep * int(channels.size()));
+    return true;
 }
 
 CZNTReadPlacement::Layout CZNTReadPlacement::mfC_Layout() const

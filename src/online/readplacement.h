@@ -8,6 +8,7 @@
 // output slots, a channel is left wide enough for the wires that run
 // through it.
 #include "model/docrect.h"
+#include "routing/routingsheet.h"
 
 #include <QHash>
 #include <QList>
@@ -23,6 +24,10 @@ public:
     explicit CZNTReadPlacement(CFBDDoc& doc);
 
     void mf_PlaceSignals();
+    // Lays the wires of the placed blocks. Where they find no clean way,
+    // the channels there grow and they are laid again. The router's verdict
+    // on the last laying.
+    RoutingResult mf_RouteWires();
 
     // The top-left corner a block takes on the grid (spacings h and v).
     static QPoint mfC_SnapToGrid(QPoint topLeft, int h, int v);
@@ -52,6 +57,7 @@ private:
     void mf_KeepPinsOffFeedingRows(CZNTBlockItem* block, int depth);
     void mf_FitFrame(CZNTBlockItem* block);
     void mf_WidenSheet(int grow);
+    bool mfb_GrowChannels(const QList<QPoint>& crowded);
     bool mfb_IsOutput(const CZNTBlockItem* block) const;
     bool mfb_Known(int id) const { return mC_Placed.contains(id) || mC_Column.contains(id); }
 

@@ -13,6 +13,7 @@
 #include "model/slotletter.h"
 #include "model/viewservices.h"
 #include "routing/netrouting.h"
+#include "routing/wiringpolicy.h"
 #include "wizard/model/specialsig.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizmap.h"
@@ -318,10 +319,13 @@ void CZNTWizardApply::mf_LayOutAndRoute()
     // the editor's routing then drew them again from their own two pins.
     if (mr_Items.IsEmpty() && mr_Specials.empty())
         return;
-    CZNTNetRouting routing(*mp_Doc);
-    bool clean = routing.mf_RouteWires();
+    // Where the wires find no clean way, the cells grow first; then, the
+    // blocks of earlier results standing where they stood, the channels
+    // they keep too narrow.
     int widen = 1;
-    for (; !clean && widen <= kMaxWiden && !mC_Placed.empty(); ++widen) {
+    const MakeRoom widerCells = [this, &widen, frame](const QList<QPoint>&) {
+        if (widen > kMaxWiden || mC_Placed.empty())
+            return false;
         for (CZNTBlockItem* block : mC_Placed) {
             const DocRect r = block->mfC_GetRect();
             block->mf_SetRect(DocRect(0, 0, r.Width(), r.Height()));
@@ -330,14 +334,12 @@ void CZNTWizardApply::mf_LayOutAndRoute()
         mi_CellWidth = kColumn + widen * kWiden;
         mi_CellHeight = kRow + widen * kWiden;
         mf_LayOut();
-        clean = routing.mf_RouteWires();
-    }
-    if (!clean)
-        clean = routing.mf_RouteWiresUncleanFirst();
-    // The blocks of earlier results stand where they stood: where they keep
-    // a channel too narrow, the channel grows.
-    for (int grown = 0; !clean && grown < kMaxGrow && mfb_GrowChannels(routing.mf_CrowdedPoints()); ++grown)
-        clean = routing.mf_RouteWiresUncleanFirst();
+        ++widen;
+        return true;
+    };
+    int grown = 0;
+    const MakeRoom widerChannels = [this, &grown](const QList<QPoint>& crowded) { return grown++ < kMaxGrow && mfb_GrowChannels(crowded); };
+    LayWiresWithRoom(*mp_Doc, {widerCells, widerChannels});
 }
 
 // Every block right of a crowded point moves right, with the frame and the
@@ -345,14 +347,7 @@ void CZNTWizardApply::mf_LayOutAndRoute()
 // lie in one channel and grow it once. FALSE when there is none.
 bool CZNTWizardApply::mfb_GrowChannels(const QList<QPoint>& crowded)
 {
-    std::vector<int> xs;
-    for (QPoint p : crowded)
-        xs.push_back(p.x());
-    std::sort(xs.begin(), xs.end());
-    std::vector<int> channels;
-    for (int x : xs)
-        if (channels.empty() || x - channels.back() > kColumn / 2)
-            channels.push_back(x);
+    const std::vector<int> channels = CrowdedChannels(crowded, kColumn / 2);
     if (channels.empty())
         return false;
     for (const auto& e : *mp_Doc->mf_GetBlockItemsMap()) {

@@ -1,0 +1,128 @@
+#pragma once
+// What a search for a wire's way keeps while it runs: the states it has
+// still to take up, and what it found of each state it reached.
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <queue>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace kal::routing {
+
+// The states a search has still to take up: the least promise first and,
+// of equal promise, the one put in last. That one goes on from where the
+// search just was, so of many equally short ways one is followed to its
+// end before the next is tried. Promises up to a span above the least
+// stand in buckets, taken and put in a step each; the rest (ways through
+// what they should keep off) wait in a heap until the buckets run dry.
+class OpenStates {
+public:
+    // `least`: no promise put in will be lower. `led`: promises are
+    // kLeadUnit times a route's cost and may fall a little along a way (see
+    // FindRoute): a bucket then holds a unit of cost, and a state put in
+    // below the one taken up last is taken up next.
+    void reset(long long least, bool led)
+    {
+        m_Shift = led ? kLeadShift : 0;
+        m_Buckets.resize(kSpan);
+        for (auto& bucket : m_Buckets)
+            bucket.clear();
+        m_Far = {};
+        m_Base = least >> m_Shift;
+        m_Current = 0;
+    }
+    void push(long long promise, int state)
+    {
+        long long at = (promise >> m_Shift) - m_Base;
+        if (at < m_Current) {
+            at = std::max(at, 0LL);
+            if (m_Shift != 0)
+                m_Current = int(at);
+            else
+                at = m_Current;
+        }
+        if (at < kSpan)
+            m_Buckets[size_t(at)].push_back({promise, state});
+        else
+            m_Far.push({promise, state});
+    }
+    bool pop(long long& promise, int& state)
+    {
+        for (;;) {
+            while (m_Current < kSpan && m_Buckets[size_t(m_Current)].empty())
+                ++m_Current;
+            if (m_Current < kSpan) {
+                std::tie(promise, state) = m_Buckets[size_t(m_Current)].back();
+                m_Buckets[size_t(m_Current)].pop_back();
+                return true;
+            }
+            if (m_Far.empty())
+                return false;
+            m_Base = m_Far.top().first >> m_Shift;
+            m_Current = 0;
+            for (; !m_Far.empty() && (m_Far.top().first >> m_Shift) - m_Base < kSpan; m_Far.pop())
+                m_Buckets[size_t((m_Far.top().first >> m_Shift) - m_Base)].push_back(m_Far.top());
+        }
+    }
+
+    // A led search's promise counts a unit of cost this many times over.
+    static constexpr int kLeadShift = 4;
+    static constexpr int kLeadUnit = 1 << kLeadShift;
+
+private:
+    using Item = std::pair<long long, int>;
+    static constexpr int kSpan = 2048;
+    std::vector<std::vector<Item>> m_Buckets;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> m_Far;
+    long long m_Base = 0;
+    int m_Current = 0;
+    int m_Shift = 0;
+};
+
+// What one search leaves in its nodes, kept for the next wire: filling
+// arrays over the whole lattice for every wire took longer than the
+// searches. A state (node x 2 + 0 when it was entered along its row, 1
+// along its column) counts as reached only when stamped by the current
+// search. Turning back is never the cheaper way, so the direction along the
+// line need not be told apart. A led search takes up no state twice: it
+// may reach one more cheaply after taking it up, and going on from there
+// again would cost more than the shorter way saves.
+struct SearchSlots {
+    struct Slot {
+        long long dist;
+        int prev;
+        unsigned stamp : 31;
+        unsigned takenUp : 1;
+    };
+    std::vector<Slot> slots;
+    unsigned current = 0;
+    OpenStates open;
+
+    void begin(size_t states)
+    {
+        // Stamps have 31 bits: past them, every slot starts anew.
+        if (slots.size() != states || current + 1 == 1u << 31) {
+            slots.assign(states, {0, -1, 0, 0});
+            current = 0;
+        }
+        ++current;
+    }
+    long long reached(size_t state) const { return slots[state].stamp == current ? slots[state].dist : LLONG_MAX; }
+    int prev(size_t state) const { return slots[state].prev; }
+    void reach(size_t state, long long d, int from)
+    {
+        const bool takenUp = slots[state].stamp == current && slots[state].takenUp;
+        slots[state] = {d, from, current, takenUp};
+    }
+    // FALSE when the state was taken up before.
+    bool takeUp(size_t state)
+    {
+        const bool first = !slots[state].takenUp;
+        slots[state].takenUp = 1;
+        return first;
+    }
+};
+
+} // namespace kal::routing

@@ -1,0 +1,71 @@
+#pragma once
+// The lattice the router lays wires on: the grid's lines and every pin's
+// row over the sheet, and what each net holds of it. A wire of another net
+// may cross a net's run at right angles but never runs along it, ends or
+// bends on it, nor so close beside it that the two touch as drawn.
+#include "routing/routingsheet.h"
+
+#include <QList>
+#include <QPoint>
+
+#include <utility>
+#include <vector>
+
+namespace kal::routing {
+
+// A wire of another output on the same line closer than this seems to run
+// on as one wire.
+constexpr int kNearDistance = 3 * kTrackPitch;
+
+// The last value of origin + k x pitch at or below `value`.
+int LastAtOrBelow(int value, int origin, int pitch);
+// The smallest rectangle holding both (an empty one holds nothing).
+DocRect Unite(const DocRect& a, const DocRect& b);
+// The indices [first, past) of the values of the sorted `line` in
+// [low, high].
+std::pair<int, int> IndexSpan(const std::vector<int>& line, int low, int high);
+
+// Node kinds: what the net owning a node does there.
+enum NodeKind : char { kFree, kRunH, kRunV, kFixed, kCrossed };
+
+struct RouteLattice {
+    std::vector<int> xs, ys;
+    std::vector<char> blocked;
+    std::vector<int> owner; // the net using the node, -1 for none
+    std::vector<char> kind;
+    // The wire of the owning net that took the node into its net's tree
+    // (its index among the net's targets), -1 for none.
+    std::vector<int> layer;
+    std::vector<int> edgeRight, edgeDown; // the net using the edge to the next node
+    // The outputs whose wires run near an edge, on its own line a few tracks
+    // before or after it (along a row, along a column) or beside it on a
+    // row too close (-1 none, -2 more than one): a wire of one of them there
+    // would seem joined to it. Kept as the edges are taken, so that the
+    // search asks once per step.
+    std::vector<int> nearRight, nearDown, besideRight;
+    // For each row, the first and last row closer to it than a wire of
+    // another output may run (itself included).
+    std::vector<std::pair<int, int>> closeRows;
+    int nx = 0, ny = 0;
+
+    // The lattice over the sheet, its nodes in a keep-out closed.
+    static RouteLattice Build(const RoutingSheet& sheet);
+    // Each pin's track point belongs to its net from the start (see the
+    // definition). FALSE when the runs of two nets' pins to their track
+    // points come closer than the clearance; `crowded` gets where.
+    bool mfb_ReservePins(const RoutingSheet& sheet, QList<QPoint>& crowded);
+
+    int index(int ix, int iy) const { return ix * ny + iy; }
+    QPoint point(int n) const { return {xs[size_t(n / ny)], ys[size_t(n % ny)]}; }
+    // The node at `p`, -1 when it is none.
+    int find(QPoint p) const;
+    // The edge from `n` to the next node right (or down) is the net's, and
+    // the edges near it learn so. FALSE when another net held it already.
+    bool claim(int n, bool right, int net);
+    static bool other(int slot, int net) { return slot != -1 && slot != net; }
+
+private:
+    static void mark(int& slot, int net) { slot = slot == -1 || slot == net ? net : -2; }
+};
+
+} // namespace kal::routing

@@ -1,0 +1,70 @@
+#pragma once
+// What the router knows of a sheet, and what it gives back: no document,
+// no block, only points and rectangles, so that it can be driven on a small
+// sheet made by hand as well as on the main sheet of a program.
+#include "model/docrect.h"
+
+#include <QList>
+#include <QPoint>
+
+namespace kal::routing {
+
+// Horizontal distance between two tracks of the lattice.
+constexpr int kTrackPitch = 8;
+// Wires of two outputs on neighbouring rows stay this far apart: the wider
+// of two drawn wires (a word's 4 units) and a visible gap of 4. A junction
+// dot (10 wide) then keeps clear of a wire of another output too.
+constexpr int kClearance = 8;
+
+} // namespace kal::routing
+
+// A pin and the track point just outside its block where its wire leaves
+// it: the run between the two is the wire's own.
+struct RoutingPin {
+    QPoint pin;
+    QPoint track;
+};
+
+// One output pin and the input pins it feeds, the one its first wire goes
+// to first: each further wire branches off the wires laid before it.
+struct RoutingNet {
+    RoutingPin source;
+    QList<RoutingPin> targets;
+};
+
+struct RoutingSheet {
+    // The frame; the lattice takes in every pin's track point beside it.
+    DocRect area;
+    // Where no wire may run: blocks with their pins' stubs, numbers and
+    // screens, the slot columns.
+    QList<DocRect> keepOuts;
+    QList<RoutingNet> nets;
+};
+
+// How hard a net's wires are looked for. Quick: a clean way that may be a
+// little longer than the shortest, found while visiting little more than
+// the nodes along it. Cheapest: the cheapest way, visiting every node that
+// looks as promising.
+enum class RouteSearch { Quick, Cheapest };
+
+// A wire as laid: its corners from the output pin (or from the point where
+// it branches off wire `parent` of its net) to its input pin. No points
+// when no way was found at all (its pin's track point is off the lattice).
+struct RoutedWire {
+    QList<QPoint> points;
+    int parent = -1;
+};
+
+struct RoutingResult {
+    // The nets' wires, in the order of the sheet's nets and targets.
+    QList<QList<RoutedWire>> nets;
+    // FALSE when some wire found no clean way (it runs near, along or
+    // through what it should keep off), or pins of two outputs stand too
+    // close for their wires to keep apart.
+    bool clean = true;
+    // Where it is not clean: a point of every step of a wire that runs
+    // near, along or through what it should keep off, and of every pin's
+    // run that comes too close to another output's. The channel there is
+    // too narrow for the wires it holds.
+    QList<QPoint> crowded;
+};

@@ -1,0 +1,324 @@
+#include "routing/sheetrouter.h"
+
+#include "routing/openstates.h"
+#include "routing/routelattice.h"
+#include "routing/wiresearch.h"
+
+#include <algorithm>
+
+namespace kal::routing {
+
+namespace {
+
+// How often a net that found no clean way has the nets in its way taken up
+// and laid again after it.
+constexpr int kRepairTries = 3;
+
+// A wire's way: its nodes from where it leaves its net's tree to its input
+// pin's track point (none when its pins' track points are off the lattice).
+struct WireWay {
+    std::vector<int> nodes;
+    // The wire of its net it branches off, -1 for the one leaving the pin.
+    int parent = -1;
+};
+
+// A net's ways as laid, and whether they keep clear of the nets laid before.
+struct NetWay {
+    std::vector<WireWay> wires;
+    // The start of each unclean step, and the target of each wire that
+    // found no way with blocks as walls.
+    std::vector<int> crowded;
+    // The nodes the unclean steps go to, where the nets in the way are.
+    std::vector<std::pair<int, int>> uncleanSteps;
+    bool clean = true;
+};
+
+// The corners of a run of points: repeated and straight-through points go.
+QList<QPoint> corners(const QList<QPoint>& points)
+{
+    QList<QPoint> out;
+    for (QPoint p : points) {
+        if (!out.isEmpty() && out.last() == p)
+            continue;
+        if (out.size() >= 2) {
+            const QPoint a = out[out.size() - 2], b = out.last();
+            if ((a.x() == b.x() && b.x() == p.x()) || (a.y() == b.y() && b.y() == p.y()))
+                out.removeLast();
+        }
+        out.append(p);
+    }
+    return out;
+}
+
+class SheetRouter {
+public:
+    explicit SheetRouter(const RoutingSheet& sheet) : mr_Sheet(sheet) {}
+
+    RoutingResult route();
+
+private:
+    NetWay layNet(int net, RouteSearch search);
+    std::vector<int> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search);
+    void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree);
+    void relay();
+    bool repair(int net, int attempt);
+    std::vector<int> netsInTheWay(int net) const;
+    int uncleanCount(const std::vector<int>& nets) const;
+    WireEnds endsOf(int net, int wire) const;
+    RoutingResult result(bool pinsClear, const QList<QPoint>& pinsCrowded) const;
+
+    const RoutingSheet& mr_Sheet;
+    RouteLattice m_Lattice;
+    // The lattice with the pins reserved and no way laid.
+    RouteLattice m_Bare;
+    SearchSlots m_Search;
+    std::vector<NetWay> m_Ways;
+    // The nets in the order they were laid: laid again in it, the lattice
+    // holds what it held.
+    std::vector<int> m_Laid;
+};
+
+RoutingResult SheetRouter::route()
+{
+    m_Lattice = RouteLattice::Build(mr_Sheet);
+    QList<QPoint> pinsCrowded;
+    const bool pinsClear = m_Lattice.mfb_ReservePins(mr_Sheet, pinsCrowded);
+    m_Bare = m_Lattice;
+    m_Ways.assign(size_t(mr_Sheet.nets.size()), {});
+    for (int net = 0; net < int(mr_Sheet.nets.size()); ++net) {
+        m_Ways[size_t(net)] = layNet(net, RouteSearch::Quick);
+        m_Laid.push_back(net);
+    }
+    // Each repair lays only the net and those in its way; one that leaves
+    // them no better is undone.
+    for (int attempt = 0; attempt < kRepairTries; ++attempt) {
+        bool repaired = false;
+        for (int net = 0; net < int(mr_Sheet.nets.size()); ++net)
+            if (!m_Ways[size_t(net)].clean)
+                repaired = repair(net, attempt) || repaired;
+        if (!repaired)
+            break;
+    }
+    return result(pinsClear, pinsCrowded);
+}
+
+WireEnds SheetRouter::endsOf(int net, int wire) const
+{
+    const RoutingPin& target = mr_Sheet.nets[net].targets[wire];
+    const int at = m_Lattice.find(target.track);
+    return {m_Lattice.find(mr_Sheet.nets[net].source.track), at, target.track.x() < target.pin.x() ? 0 : 1};
+}
+
+// A clean way is looked for first, quick or the cheapest near the tree and
+// the target; where there is none, the cheapest a little wider, which runs
+// near, along or through what it should keep off as little as it can.
+// Where no way is clean, a search over the whole lattice would visit every
+// node before settling for one that is not.
+std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search)
+{
+    const auto plan = [&](RouteSearch s, int margin, bool throughBlocks = false) {
+        return SearchPlan{s, WindowAround(m_Lattice, tree, ends.target, margin), throughBlocks};
+    };
+    std::vector<int> route;
+    if (search == RouteSearch::Quick)
+        route = FindRoute(m_Lattice, m_Search, net, tree, ends, plan(RouteSearch::Quick, kWideWindow));
+    const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
+    for (int margin : {kNearWindow, kWideWindow, whole}) {
+        if (!route.empty())
+            break;
+        // Where the quick search found no clean way, none lies near.
+        if (search == RouteSearch::Quick && margin == kNearWindow)
+            continue;
+        route = FindRoute(m_Lattice, m_Search, net, tree, ends, plan(RouteSearch::Cheapest, margin));
+        if (!route.empty() && margin == kNearWindow && !UncleanSteps(m_Lattice, net, route, ends).empty())
+            route.clear();
+    }
+    return route;
+}
+
+NetWay SheetRouter::layNet(int net, RouteSearch search)
+{
+    NetWay way;
+    std::vector<int> tree; // the nodes the net's wires take, where a next one may branch off
+    bool rooted = false;
+    for (int wire = 0; wire < int(mr_Sheet.nets[net].targets.size()); ++wire) {
+        const WireEnds ends = endsOf(net, wire);
+        way.wires.push_back({});
+        if (ends.start < 0 || ends.target < 0) {
+            way.clean = false;
+            continue;
+        }
+        if (!rooted) {
+            m_Lattice.layer[size_t(ends.start)] = wire; // the tree starts at the pin's track point
+            tree.push_back(ends.start);
+            rooted = true;
+        }
+        std::vector<int> route = findWay(net, tree, ends, search);
+        // A clean route runs along no other output's wire and near none.
+        const std::vector<int> unclean = UncleanSteps(m_Lattice, net, route, ends);
+        for (int n : unclean) {
+            way.crowded.push_back(n);
+            const auto at = std::find(route.begin(), route.end(), n);
+            way.uncleanSteps.push_back({n, *(at + 1)});
+        }
+        if (route.empty()) {
+            way.crowded.push_back(ends.target);
+            route = FindRoute(m_Lattice, m_Search, net, tree, ends,
+                              {RouteSearch::Cheapest, WindowAround(m_Lattice, tree, ends.target, std::max(m_Lattice.nx, m_Lattice.ny)), true});
+            for (size_t i = 0; i + 1 < route.size(); ++i)
+                way.uncleanSteps.push_back({route[i], route[i + 1]});
+        }
+        way.clean = way.clean && way.crowded.empty();
+        const int parent = route.empty() ? -1 : m_Lattice.layer[size_t(route.front())];
+        occupy(net, wire, route, &tree);
+        way.wires.back() = {std::move(route), parent == wire ? -1 : parent};
+    }
+    return way;
+}
+
+// The wire's nodes and edges become its net's. A run of another output it
+// crosses stays that output's; its fixed points (a pin's track point, a
+// bend, a branch) stay its own, run over only where no clean route was: its
+// wires must still start and branch there. `tree` gets the nodes the net's
+// next wires may branch off.
+void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::vector<int>* tree)
+{
+    RouteLattice& lattice = m_Lattice;
+    for (size_t i = 0; i < route.size(); ++i) {
+        const size_t n = size_t(route[i]);
+        if (lattice.owner[n] != -1 && lattice.owner[n] != net) {
+            if (lattice.kind[n] != kFixed)
+                lattice.kind[n] = kCrossed;
+        } else {
+            const bool end = i == 0 || i + 1 == route.size();
+            const bool straightH = !end && lattice.point(route[i - 1]).y() == lattice.point(route[i + 1]).y();
+            const bool straightV = !end && lattice.point(route[i - 1]).x() == lattice.point(route[i + 1]).x();
+            const bool fresh = lattice.owner[n] == -1 || lattice.layer[n] == -1;
+            lattice.kind[n] = fresh && straightH ? kRunH : fresh && straightV ? kRunV : kFixed;
+            lattice.owner[n] = net;
+            if (lattice.layer[n] == -1) {
+                lattice.layer[n] = wire;
+                if (tree)
+                    tree->push_back(int(n));
+            }
+        }
+        if (i + 1 < route.size())
+            lattice.claim(std::min(route[i], route[i + 1]), route[i] % lattice.ny == route[i + 1] % lattice.ny, net);
+    }
+}
+
+// The lattice again as the nets in m_Laid left it, each laid as it was.
+void SheetRouter::relay()
+{
+    m_Lattice = m_Bare;
+    for (int net : m_Laid) {
+        bool rooted = false;
+        const NetWay& way = m_Ways[size_t(net)];
+        for (int wire = 0; wire < int(way.wires.size()); ++wire) {
+            const std::vector<int>& nodes = way.wires[size_t(wire)].nodes;
+            if (nodes.empty())
+                continue;
+            if (!rooted) {
+                m_Lattice.layer[size_t(endsOf(net, wire).start)] = wire;
+                rooted = true;
+            }
+            occupy(net, wire, nodes, nullptr);
+        }
+    }
+}
+
+std::vector<int> SheetRouter::netsInTheWay(int net) const
+{
+    std::vector<int> nets;
+    for (const auto& [u, v] : m_Ways[size_t(net)].uncleanSteps)
+        for (int other : NetsInTheWay(m_Lattice, m_Bare, net, u, v))
+            if (std::find(nets.begin(), nets.end(), other) == nets.end())
+                nets.push_back(other);
+    return nets;
+}
+
+int SheetRouter::uncleanCount(const std::vector<int>& nets) const
+{
+    int count = 0;
+    for (int net : nets)
+        count += m_Ways[size_t(net)].clean ? 0 : 1 + int(m_Ways[size_t(net)].crowded.size());
+    return count;
+}
+
+// The nets in the way of `net` are taken up with it; it is laid first, on
+// its cheapest ways after a first try, and they after it. Kept when the
+// nets laid anew hold fewer unclean steps than before; otherwise the lattice
+// goes back to what it held.
+bool SheetRouter::repair(int net, int attempt)
+{
+    std::vector<int> group = netsInTheWay(net);
+    if (group.empty())
+        return false;
+    // The others keep the order they were laid in.
+    std::sort(group.begin(), group.end(), [this](int a, int b) {
+        return std::find(m_Laid.begin(), m_Laid.end(), a) < std::find(m_Laid.begin(), m_Laid.end(), b);
+    });
+    group.insert(group.begin(), net);
+    const int before = uncleanCount(group);
+    std::vector<NetWay> saved;
+    for (int n : group)
+        saved.push_back(m_Ways[size_t(n)]);
+    const std::vector<int> laid = m_Laid;
+    std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
+    relay();
+    for (int n : group) {
+        m_Ways[size_t(n)] = layNet(n, n == net && attempt > 0 ? RouteSearch::Cheapest : RouteSearch::Quick);
+        m_Laid.push_back(n);
+    }
+    if (uncleanCount(group) < before)
+        return true;
+    for (size_t k = 0; k < group.size(); ++k)
+        m_Ways[size_t(group[k])] = std::move(saved[k]);
+    m_Laid = laid;
+    relay();
+    return false;
+}
+
+// The ways as corner points: the first wire of a net from its output pin,
+// the others from where they branch off, each to its input pin.
+RoutingResult SheetRouter::result(bool pinsClear, const QList<QPoint>& pinsCrowded) const
+{
+    RoutingResult out;
+    out.clean = pinsClear;
+    out.crowded = pinsCrowded;
+    for (int net = 0; net < int(mr_Sheet.nets.size()); ++net) {
+        const NetWay& way = m_Ways[size_t(net)];
+        out.clean = out.clean && way.clean;
+        for (int n : way.crowded)
+            out.crowded.append(m_Lattice.point(n));
+        QList<RoutedWire> wires;
+        bool rooted = false;
+        for (int wire = 0; wire < int(way.wires.size()); ++wire) {
+            const std::vector<int>& nodes = way.wires[size_t(wire)].nodes;
+            RoutedWire routed;
+            if (!nodes.empty()) {
+                QList<QPoint> points;
+                if (!rooted)
+                    points.append(mr_Sheet.nets[net].source.pin);
+                routed.parent = way.wires[size_t(wire)].parent;
+                for (int n : nodes)
+                    points.append(m_Lattice.point(n));
+                points.append(mr_Sheet.nets[net].targets[wire].pin);
+                routed.points = corners(points);
+                rooted = true;
+            }
+            wires.append(routed);
+        }
+        out.nets.append(wires);
+    }
+    return out;
+}
+
+} // namespace
+
+} // namespace kal::routing
+
+RoutingResult RouteSheet(const RoutingSheet& sheet)
+{
+    return kal::routing::SheetRouter(sheet).route();
+}

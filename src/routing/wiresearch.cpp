@@ -1,0 +1,254 @@
+#include "routing/wiresearch.h"
+
+#include "routing/openstates.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace kal::routing {
+
+namespace {
+
+// Costs of a route: a bend, crossing another output's wire, and, when no
+// clean route exists, running along another output's wire or through a block.
+constexpr int kBendCost = 2 * kTrackPitch;
+constexpr int kCrossCost = kTrackPitch / 2;
+constexpr int kConflictCost = 1 << 20;
+// Running near another output's wire: on its line a few tracks from it, or
+// beside it on a row too close. A detour of up to this length is taken
+// instead; a larger cost would have the search visit every node within
+// reach before it settles where no route keeps clear.
+constexpr int kNearCost = 128 * kTrackPitch;
+constexpr int kBlockedCost = 1 << 24;
+// How much harder than the distance left the quick search for a clean way
+// is led, in sixteenths: the way it finds costs at most this much times the
+// cheapest, and it visits little more than the nodes along it, where the
+// search for the cheapest visits every node the distance left makes look
+// as promising (in a long channel beside a column of blocks, all of it).
+constexpr int kLeadSixteenths = 18;
+
+// A step from node `u` to the next node `v` in direction d (0 right, 1
+// left, 2 down, 3 up) over the edge whose slot is `edge` (that of the node
+// left of or above it).
+struct Step {
+    int u, v, d, edge;
+    bool alongRow() const { return d < 2; }
+};
+
+// TRUE when a wire of another output runs on the line of the step, less
+// than a few tracks before or after it: the two would seem one wire.
+bool nearRunOnLine(const RouteLattice& lattice, int net, const Step& s)
+{
+    return RouteLattice::other((s.alongRow() ? lattice.nearRight : lattice.nearDown)[size_t(s.edge)], net);
+}
+
+// TRUE when a wire of another output runs on a row closer than the
+// clearance to the step along a row, beside it or where it ends: drawn with
+// their widths, the two would touch. The columns are a full pitch apart;
+// only the pins' rows come closer.
+bool nearRunBeside(const RouteLattice& lattice, int net, const Step& s)
+{
+    return s.alongRow() && RouteLattice::other(lattice.besideRight[size_t(s.edge)], net);
+}
+
+// What a step costs besides its length and a bend: crossing a wire of
+// another output a little; running near one, or along, onto or through one,
+// or through a block, so much that a route does so only where no other is.
+long long stepPenalty(const RouteLattice& lattice, int net, const Step& s, const WireEnds& ends)
+{
+    long long penalty = 0;
+    if ((s.v == ends.target && s.d != ends.arrival) || (s.u == ends.start && s.d != ends.arrival))
+        penalty += kConflictCost;
+    if (lattice.blocked[size_t(s.v)] && s.v != ends.target)
+        penalty += kBlockedCost;
+    const int edgeOwner = (s.alongRow() ? lattice.edgeRight : lattice.edgeDown)[size_t(s.edge)];
+    if (edgeOwner != -1 && edgeOwner != net)
+        penalty += kConflictCost;
+    else if (nearRunOnLine(lattice, net, s) || nearRunBeside(lattice, net, s))
+        penalty += kNearCost;
+    if (const int owner = lattice.owner[size_t(s.v)]; owner != -1 && owner != net) {
+        const bool across = (lattice.kind[size_t(s.v)] == kRunH && !s.alongRow()) || (lattice.kind[size_t(s.v)] == kRunV && s.alongRow());
+        penalty += across && s.v != ends.target ? kCrossCost : kConflictCost;
+    }
+    return penalty;
+}
+
+// The step from node `u` to its neighbour `v`.
+Step stepBetween(const RouteLattice& lattice, int u, int v)
+{
+    const int d = v == u + lattice.ny ? 0 : v == u - lattice.ny ? 1 : v == u + 1 ? 2 : 3;
+    return {u, v, d, std::min(u, v)};
+}
+
+// The least a state's way on to the goal can cost: its length and the bends
+// it cannot do without. The wire comes in along the target's row, over the
+// free run of that row before the target, so its last bend stands on one
+// of the run's columns; where blocks are walls, a way down any other column
+// turns three times at least. Counting the bends keeps the search from
+// trying every column of a channel before it turns towards the target.
+class Remaining {
+public:
+    Remaining(const RouteLattice& lattice, const WireEnds& ends, const SearchPlan& plan) : m_Goal(lattice.point(ends.target))
+    {
+        if (plan.throughBlocks)
+            return;
+        const int iy = ends.target % lattice.ny, step = ends.arrival == 0 ? -1 : 1;
+        int ix = ends.target / lattice.ny;
+        while (plan.window.holds(ix + step, iy) && ix + step >= 0 && ix + step < lattice.nx
+               && !lattice.blocked[size_t(lattice.index(ix + step, iy))])
+            ix += step;
+        m_RunLow = std::min(m_Goal.x(), lattice.xs[size_t(ix)]);
+        m_RunHigh = std::max(m_Goal.x(), lattice.xs[size_t(ix)]);
+    }
+    long long operator()(QPoint p, int axis) const
+    {
+        const bool inRun = p.x() >= m_RunLow && p.x() <= m_RunHigh;
+        const int bends = axis == 1 ? (inRun ? 1 : 3) : (p.y() != m_Goal.y() || !inRun ? 2 : 0);
+        return (long long)std::abs(p.x() - m_Goal.x()) + std::abs(p.y() - m_Goal.y()) + bends * kBendCost;
+    }
+
+private:
+    QPoint m_Goal;
+    int m_RunLow = INT_MIN, m_RunHigh = INT_MAX;
+};
+
+// The way back from the target's state to where the search started.
+std::vector<int> wayTo(const SearchSlots& search, int state)
+{
+    std::vector<int> route;
+    for (int s = state; s != -1; s = search.prev(size_t(s)))
+        route.push_back(s / 2);
+    std::reverse(route.begin(), route.end());
+    return route;
+}
+
+} // namespace
+
+SearchWindow WindowAround(const RouteLattice& lattice, const std::vector<int>& tree, int target, int margin)
+{
+    SearchWindow w{target / lattice.ny, target / lattice.ny, target % lattice.ny, target % lattice.ny};
+    for (int n : tree)
+        w = {std::min(w.x0, n / lattice.ny), std::max(w.x1, n / lattice.ny), std::min(w.y0, n % lattice.ny), std::max(w.y1, n % lattice.ny)};
+    return {w.x0 - margin, w.x1 + margin, w.y0 - margin, w.y1 + margin};
+}
+
+std::vector<int> UncleanSteps(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends)
+{
+    std::vector<int> out;
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+        if (stepPenalty(lattice, net, stepBetween(lattice, route[i], route[i + 1]), ends) > kCrossCost)
+            out.push_back(route[i]);
+    return out;
+}
+
+std::vector<int> NetsInTheWay(const RouteLattice& lattice, const RouteLattice& bare, int net, int u, int v)
+{
+    std::vector<int> nets;
+    const auto add = [&nets, net](const std::vector<int>& now, const std::vector<int>& pins, int at) {
+        const int other = now[size_t(at)];
+        if (other >= 0 && other != net && other != pins[size_t(at)] && std::find(nets.begin(), nets.end(), other) == nets.end())
+            nets.push_back(other);
+    };
+    const Step s = stepBetween(lattice, u, v);
+    add(lattice.owner, bare.owner, v);
+    // The edges on the step's line within the near distance, and along a
+    // row those on the rows too close beside it.
+    const int ix = s.edge / lattice.ny, iy = s.edge % lattice.ny;
+    const int reach = kNearDistance / kTrackPitch + 1;
+    for (int k = -reach; k <= reach; ++k) {
+        const int jx = s.alongRow() ? ix + k : ix, jy = s.alongRow() ? iy : iy + k;
+        if (jx >= 0 && jx < lattice.nx && jy >= 0 && jy < lattice.ny) {
+            if (s.alongRow())
+                add(lattice.edgeRight, bare.edgeRight, lattice.index(jx, jy));
+            else
+                add(lattice.edgeDown, bare.edgeDown, lattice.index(jx, jy));
+        }
+    }
+    if (s.alongRow())
+        for (int row = lattice.closeRows[size_t(iy)].first; row <= lattice.closeRows[size_t(iy)].second; ++row)
+            for (int k = std::max(ix - 1, 0); k <= std::min(ix + 1, lattice.nx - 1); ++k)
+                add(lattice.edgeRight, bare.edgeRight, lattice.index(k, row));
+    return nets;
+}
+
+// The search is led towards the target by the distance left to it, which
+// no route can undercut, so the cheapest search finds the cheapest route
+// while visiting little more than the nodes along it where the way runs
+// straight to the target. Where it must turn around blocks, each node the
+// distance left makes look as promising is visited too. The quick search
+// takes only clean steps and is led kLeadSixteenths / 16 times by the
+// distance left: its way may be longer than the shortest, and is found
+// while visiting little more than the nodes along it.
+std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int net, const std::vector<int>& tree, const WireEnds& ends,
+                           const SearchPlan& plan)
+{
+    const bool quick = plan.search == RouteSearch::Quick;
+    // What a state promises: the cost so far and the least still to come,
+    // the latter weighed more when led harder.
+    const auto promiseOf = [quick](long long sofar, long long left) {
+        return quick ? OpenStates::kLeadUnit * sofar + kLeadSixteenths * left : sofar + left;
+    };
+    search.begin(lattice.owner.size() * 2);
+    const Remaining remaining(lattice, ends, plan);
+    // No way costs less than the least still to come from where it starts.
+    std::vector<std::pair<long long, int>> starts;
+    long long least = LLONG_MAX;
+    for (int n : tree)
+        if (lattice.owner[size_t(n)] == net && lattice.layer[size_t(n)] != -1 && lattice.kind[size_t(n)] != kCrossed)
+            for (int axis = 0; axis < 2; ++axis) {
+                const long long left = remaining(lattice.point(n), axis);
+                least = std::min(least, promiseOf(left, 0));
+                starts.push_back({promiseOf(0, left), n * 2 + axis});
+            }
+    OpenStates& open = search.open;
+    open.reset(starts.empty() ? 0 : least, quick);
+    for (const auto& [promise, state] : starts) {
+        search.reach(size_t(state), 0, -1);
+        open.push(promise, state);
+    }
+    // The neighbours' column and row offsets and their distance in node
+    // numbers, in direction order (right, left, down, up).
+    static constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
+    const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};
+    long long promise = 0;
+    int state = 0;
+    while (open.pop(promise, state)) {
+        const int u = state / 2, arrived = state % 2;
+        const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
+        const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
+        const long long reached = search.reached(size_t(state));
+        if (promise != promiseOf(reached, remaining(at, arrived)))
+            continue; // reached again more cheaply since
+        if (quick && !search.takeUp(size_t(state)))
+            continue;
+        if (u == ends.target)
+            return wayTo(search, state);
+        // On another output's run only straight across.
+        const bool crossing = lattice.owner[size_t(u)] != -1 && lattice.owner[size_t(u)] != net;
+        for (int d = 0; d < 4; ++d) {
+            const int axis = d / 2;
+            const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
+            if ((crossing && axis != arrived) || !plan.window.holds(jx, jy) || jx < 0 || jx >= lattice.nx || jy < 0 || jy >= lattice.ny)
+                continue;
+            const int v = u + nodeStep[d];
+            if (!plan.throughBlocks && lattice.blocked[size_t(v)] && v != ends.target)
+                continue;
+            const QPoint to(lattice.xs[size_t(jx)], lattice.ys[size_t(jy)]);
+            const long long penalty = stepPenalty(lattice, net, {u, v, d, std::min(u, v)}, ends);
+            if (quick && penalty > kCrossCost)
+                continue;
+            long long next = reached + std::abs(to.x() - at.x()) + std::abs(to.y() - at.y()) + penalty;
+            if (axis != arrived)
+                next += kBendCost;
+            const size_t slot = size_t(v) * 2 + size_t(axis);
+            if (next < search.reached(slot)) {
+                search.reach(slot, next, state);
+                open.push(promiseOf(next, remaining(to, axis)), int(slot));
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace kal::routing

@@ -1,0 +1,61 @@
+#pragma once
+// The search for one wire's way on the lattice, from the tree of its net's
+// wires laid so far to its input pin's track point, and what makes a step
+// of it unclean.
+#include "routing/routelattice.h"
+#include "routing/routingsheet.h"
+
+#include <vector>
+
+namespace kal::routing {
+
+struct SearchSlots;
+
+// The columns and rows around a net and its next pin the search for a
+// wire's cheapest way keeps to: the near ones first, the wide ones where no
+// clean way lies near, the whole lattice only where no way at all lies
+// within the wide ones.
+constexpr int kNearWindow = 8;
+constexpr int kWideWindow = 32;
+
+// The ends of a wire: the track point of its output pin, that of its input
+// pin and the direction it must come in to run straight on to that pin (0
+// right, 1 left).
+struct WireEnds {
+    int start, target, arrival;
+};
+
+// The columns and rows [x0, x1] x [y0, y1] of the lattice a search keeps to.
+struct SearchWindow {
+    int x0, x1, y0, y1;
+    bool holds(int ix, int iy) const { return ix >= x0 && ix <= x1 && iy >= y0 && iy <= y1; }
+};
+
+// The nodes of the net's tree and the target with `margin` columns and rows
+// around them.
+SearchWindow WindowAround(const RouteLattice& lattice, const std::vector<int>& tree, int target, int margin);
+
+// How a search runs: Quick takes clean steps only; where blocks are no
+// walls, a way is found wherever one lies, through them if need be.
+struct SearchPlan {
+    RouteSearch search;
+    SearchWindow window;
+    bool throughBlocks = false;
+};
+
+// The way on the lattice from any node of the net's `tree` to the target,
+// coming in moving in the arrival direction and leaving the start straight
+// away from its pin; empty when there is none.
+std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int net, const std::vector<int>& tree, const WireEnds& ends,
+                           const SearchPlan& plan);
+
+// The nodes of `route` whose step on runs near, along, onto or through what
+// it should keep off.
+std::vector<int> UncleanSteps(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends);
+
+// The nets other than `net` whose wires make the step from `u` to its
+// neighbour `v` unclean; not those whose pins alone do, as `bare` (the
+// lattice with the pins reserved and no wire laid) holds them.
+std::vector<int> NetsInTheWay(const RouteLattice& lattice, const RouteLattice& bare, int net, int u, int v);
+
+} // namespace kal::routing

@@ -1,0 +1,29 @@
+#pragma once
+// What the program does where the wires of a drawing it lays out itself
+// find no clean way: the wires are laid, and while some find none, the
+// drawing's owner is asked for more room and the wires are laid again.
+// The read-back and the wizard both lay their drawings so.
+#include "routing/routingsheet.h"
+
+#include <QList>
+#include <QPoint>
+
+#include <functional>
+#include <vector>
+
+class CFBDDoc;
+
+// A way to make more room where the wires found no clean way (the crowded
+// points the router gave). FALSE when it has no more to give.
+using MakeRoom = std::function<bool(const QList<QPoint>& crowded)>;
+
+// Lays the wires by `lay`; while they are not clean, the first step that
+// still has room to give makes more and they are laid again. The verdict
+// of the last laying.
+RoutingResult LayWithRoom(const std::function<RoutingResult()>& lay, const QList<MakeRoom>& steps);
+// The same for the wires of the document's main sheet.
+RoutingResult LayWiresWithRoom(CFBDDoc& doc, const QList<MakeRoom>& steps);
+
+// The x of the channels the crowded points lie in, left to right: points
+// less than `apart` from the one before lie in its channel.
+std::vector<int> CrowdedChannels(const QList<QPoint>& crowded, int apart);

@@ -1,0 +1,77 @@
+// Programs read back without their stored drawing, as Read from Controller
+// builds them: random programs of every controller type, placed and their
+// wires laid by the program, must show only their own connections and
+// still be the controller's program. Each seed makes one program, so a
+// seed that fails can be told apart.
+#include "common/drawnwires.h"
+#include "common/readbackimage.h"
+#include "common/seedcount.h"
+
+#include "blocks/analog/register.h"
+#include "blocks/arith/register.h"
+#include "blocks/display/register.h"
+#include "blocks/logic/logicclasses.h"
+#include "model/grid.h"
+#include "model/register.h"
+#include "online/plcreader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kal::testfakes;
+
+class ReadBackDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterModelClasses();
+        RegisterLogicClasses();
+        RegisterArithClasses();
+        RegisterAnalogClasses();
+        RegisterDisplayClasses();
+    }
+    void TearDown() override { CZNTGrid::mb_GridChecked = grid; }
+
+    // The program of `blocks` blocks made from `seed` on the controller
+    // type, read back and checked; skipped where code generation refuses it.
+    void readBackAndCheck(int type, int blocks, int seed)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << type << ", " << blocks << " blocks, seed " << seed);
+        CZNTGrid::mb_GridChecked = seed % 2;
+        CodeImage image;
+        if (!WriteImage(type, blocks, unsigned(seed), image))
+            return;
+        CZNTPLCReader reader;
+        CZNTProgram program = ReadBack(reader, image);
+        ASSERT_TRUE(program);
+        CFBDDoc& doc = *program.mp_Fbd;
+        for (const auto& e : doc.mf_GetConnectItemsMap())
+            expectJoinsItsPins(doc, *e.value);
+        expectNoFalseConnection(doc);
+        EXPECT_TRUE(SameAsImage(doc, image));
+        program.mf_Close();
+    }
+
+    const int grid = CZNTGrid::mb_GridChecked.load();
+};
+
+// Controller types 0-2 are the first series, 3-5 the second.
+constexpr int kTypes = 6;
+
+// Up to 64 blocks, every controller type in turn.
+TEST_F(ReadBackDrawing, ProgramsOfUpTo64BlocksShowOnlyTheirOwnConnections)
+{
+    for (int seed : DrawingSeedList(6, {}))
+        readBackAndCheck(seed % kTypes, 1 + seed * 37 % 64, seed);
+}
+
+// The largest programs a user reads back: 150 to 200 blocks on the second
+// series.
+TEST_F(ReadBackDrawing, LargeProgramsShowOnlyTheirOwnConnections)
+{
+    for (int seed : DrawingSeedList(1, {}))
+        readBackAndCheck(3 + seed % 3, 150 + seed * 7 % 51, seed);
+}
+
+} // namespace
