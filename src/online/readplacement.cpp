@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -205,8 +207,15 @@ void CZNTReadPlacement::mf_WidenSheet(int grow)
 
 RoutingResult CZNTReadPlacement::mf_RouteWires()
 {
+    // A channel grows again only while growing leaves fewer crowded points:
+    // where the wires are crowded by what more columns do not help (a pin
+    // beside a slot column), the drawing is laid once more at the most.
     int grown = 0;
-    const MakeRoom widerChannels = [this, &grown](const QList<QPoint>& crowded) { return grown++ < kMaxGrow && mfb_GrowChannels(crowded); };
+    qsizetype before = std::numeric_limits<qsizetype>::max();
+    const MakeRoom widerChannels = [this, &grown, &before](const QList<QPoint>& crowded) {
+        const bool fewer = crowded.size() < std::exchange(before, crowded.size());
+        return fewer && grown++ < kMaxGrow && mfb_GrowChannels(crowded);
+    };
     return LayWiresWithRoom(mr_Doc, {widerChannels});
 }
 

@@ -105,8 +105,14 @@ RoutingResult SheetRouter::route()
 WireEnds SheetRouter::endsOf(int net, int wire) const
 {
     const RoutingPin& target = mr_Sheet.nets[net].targets[wire];
-    const int at = m_Lattice.find(target.track);
-    return {m_Lattice.find(mr_Sheet.nets[net].source.track), at, target.track.x() < target.pin.x() ? 0 : 1};
+    WireEnds ends{m_Lattice.find(mr_Sheet.nets[net].source.track), m_Lattice.find(target.track), target.track.x() < target.pin.x() ? 0 : 1};
+    // The node a step before the target and a step after the start, in the
+    // direction the wire runs there.
+    const int step = ends.arrival == 0 ? m_Lattice.ny : -m_Lattice.ny;
+    const auto open = [this](int node) { return node >= 0 && node < int(m_Lattice.blocked.size()) && !m_Lattice.blocked[size_t(node)]; };
+    ends.targetOpen = ends.target < 0 || open(ends.target - step);
+    ends.startOpen = ends.start < 0 || open(ends.start + step);
+    return ends;
 }
 
 // A clean way is looked for first, quick or the cheapest near the tree and
