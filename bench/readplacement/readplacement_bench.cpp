@@ -34,7 +34,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -69,6 +69,15 @@ int drawnLength(const CZNTProgram& program)
 // The programs of one size each read-back is timed on.
 constexpr int kSeededPrograms = 20;
 
+// The processor time this thread has taken, in seconds: on a shared
+// machine the time on the clock also counts the other programs' turns.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -76,9 +85,9 @@ double median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Each iteration reads back every program of the set once. Reported: the
-// median and the worst program's mean time, and the nanoseconds per unit of
-// drawn wire over the whole set.
+// Each iteration reads back every program of the set once, timed by the
+// processor time it takes. Reported: the median and the worst program's
+// mean time, and the nanoseconds per unit of drawn wire over the whole set.
 void BM_ReadBackDrawing(benchmark::State& state)
 {
     const int blocks = int(state.range(0));
@@ -98,9 +107,9 @@ void BM_ReadBackDrawing(benchmark::State& state)
         double total = 0;
         for (size_t k = 0; k < images.size(); ++k) {
             CZNTPLCReader reader;
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadSeconds();
             CZNTProgram program = kal::testfakes::ReadBack(reader, images[k]);
-            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double took = threadSeconds() - start;
             if (!program) {
                 state.SkipWithError("a program was not built");
                 return;

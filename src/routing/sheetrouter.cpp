@@ -11,8 +11,13 @@ namespace kal::routing {
 namespace {
 
 // How often a net that found no clean way has the nets in its way taken up
-// and laid again after it.
+// and laid again after it, how many nets may be in its way for that, and
+// how many nets all repairs of a sheet lay again at most, in sheets: a
+// repair lays the lattice again twice where it fails, and where many nets
+// crowd one place it rarely helps.
 constexpr int kRepairTries = 3;
+constexpr int kMaxNetsInTheWay = 8;
+constexpr int kRepairSheets = 1;
 
 // A wire's way: its nodes from where it leaves its net's tree to its input
 // pin's track point (none when its pins' track points are off the lattice).
@@ -76,6 +81,8 @@ private:
     // The nets in the order they were laid: laid again in it, the lattice
     // holds what it held.
     std::vector<int> m_Laid;
+    // How many more nets the repairs may lay again.
+    int m_RepairBudget = 0;
 };
 
 RoutingResult SheetRouter::route()
@@ -91,9 +98,10 @@ RoutingResult SheetRouter::route()
     }
     // Each repair lays only the net and those in its way; one that leaves
     // them no better is undone.
-    for (int attempt = 0; attempt < kRepairTries; ++attempt) {
+    m_RepairBudget = kRepairSheets * int(mr_Sheet.nets.size());
+    for (int attempt = 0; attempt < kRepairTries && m_RepairBudget > 0; ++attempt) {
         bool repaired = false;
-        for (int net = 0; net < int(mr_Sheet.nets.size()); ++net)
+        for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
             if (!m_Ways[size_t(net)].clean)
                 repaired = repair(net, attempt) || repaired;
         if (!repaired)
@@ -258,8 +266,9 @@ int SheetRouter::uncleanCount(const std::vector<int>& nets) const
 bool SheetRouter::repair(int net, int attempt)
 {
     std::vector<int> group = netsInTheWay(net);
-    if (group.empty())
+    if (group.empty() || int(group.size()) > kMaxNetsInTheWay)
         return false;
+    m_RepairBudget -= int(group.size()) + 1;
     // The others keep the order they were laid in.
     std::sort(group.begin(), group.end(), [this](int a, int b) {
         return std::find(m_Laid.begin(), m_Laid.end(), a) < std::find(m_Laid.begin(), m_Laid.end(), b);
