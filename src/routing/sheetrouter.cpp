@@ -16,8 +16,8 @@ namespace {
 // repair lays the lattice again twice where it fails, and where many nets
 // crowd one place it rarely helps.
 constexpr int kRepairTries = 3;
-constexpr int kMaxNetsInTheWay = 8;
-constexpr int kRepairSheets = 1;
+constexpr int kMaxNetsInTheWay = 16;
+constexpr int kRepairSheets = 4;
 
 // A wire's way: its nodes from where it leaves its net's tree to its input
 // pin's track point (none when its pins' track points are off the lattice).
@@ -113,14 +113,7 @@ RoutingResult SheetRouter::route()
 WireEnds SheetRouter::endsOf(int net, int wire) const
 {
     const RoutingPin& target = mr_Sheet.nets[net].targets[wire];
-    WireEnds ends{m_Lattice.find(mr_Sheet.nets[net].source.track), m_Lattice.find(target.track), target.track.x() < target.pin.x() ? 0 : 1};
-    // The node a step before the target and a step after the start, in the
-    // direction the wire runs there.
-    const int step = ends.arrival == 0 ? m_Lattice.ny : -m_Lattice.ny;
-    const auto open = [this](int node) { return node >= 0 && node < int(m_Lattice.blocked.size()) && !m_Lattice.blocked[size_t(node)]; };
-    ends.targetOpen = ends.target < 0 || open(ends.target - step);
-    ends.startOpen = ends.start < 0 || open(ends.start + step);
-    return ends;
+    return {m_Lattice.find(mr_Sheet.nets[net].source.track), m_Lattice.find(target.track), target.track.x() < target.pin.x() ? 0 : 1};
 }
 
 // A clean way is looked for first, quick or the cheapest near the tree and

@@ -21,7 +21,6 @@ constexpr int kConflictCost = 1 << 20;
 // reach before it settles where no route keeps clear.
 constexpr int kNearCost = 128 * kTrackPitch;
 constexpr int kBlockedCost = 1 << 24;
-constexpr int kTurnAtTrackCost = 8 * kTrackPitch;
 // How much harder than the distance left the quick search for a clean way
 // is led, in sixteenths: the way it finds costs at most this much times the
 // cheapest, and it visits little more than the nodes along it, where the
@@ -59,6 +58,8 @@ bool nearRunBeside(const RouteLattice& lattice, int net, const Step& s)
 long long stepPenalty(const RouteLattice& lattice, int net, const Step& s, const WireEnds& ends)
 {
     long long penalty = 0;
+    if ((s.v == ends.target && s.d != ends.arrival) || (s.u == ends.start && s.d != ends.arrival))
+        penalty += kConflictCost;
     if (lattice.blocked[size_t(s.v)] && s.v != ends.target)
         penalty += kBlockedCost;
     const int edgeOwner = (s.alongRow() ? lattice.edgeRight : lattice.edgeDown)[size_t(s.edge)];
@@ -71,16 +72,6 @@ long long stepPenalty(const RouteLattice& lattice, int net, const Step& s, const
         penalty += across && s.v != ends.target ? kCrossCost : kConflictCost;
     }
     return penalty;
-}
-
-// A wire turns at the track point of its pin, instead of running on along
-// the pin's row: clean, the run to the pin being straight, but dearer than
-// a detour of a few tracks, so that it comes in straight where it can. Where
-// a block or a slot column stands right beyond the track point, it must.
-long long turnAtTrack(const Step& s, const WireEnds& ends)
-{
-    const bool turns = (s.v == ends.target && s.d != ends.arrival && ends.targetOpen) || (s.u == ends.start && s.d != ends.arrival && ends.startOpen);
-    return turns ? kTurnAtTrackCost : 0;
 }
 
 // The step from node `u` to its neighbour `v`.
@@ -244,11 +235,10 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
             if (!plan.throughBlocks && lattice.blocked[size_t(v)] && v != ends.target)
                 continue;
             const QPoint to(lattice.xs[size_t(jx)], lattice.ys[size_t(jy)]);
-            const Step step{u, v, d, std::min(u, v)};
-            const long long penalty = stepPenalty(lattice, net, step, ends);
+            const long long penalty = stepPenalty(lattice, net, {u, v, d, std::min(u, v)}, ends);
             if (quick && penalty > kCrossCost)
                 continue;
-            long long next = reached + std::abs(to.x() - at.x()) + std::abs(to.y() - at.y()) + penalty + turnAtTrack(step, ends);
+            long long next = reached + std::abs(to.x() - at.x()) + std::abs(to.y() - at.y()) + penalty;
             if (axis != arrived)
                 next += kBendCost;
             const size_t slot = size_t(v) * 2 + size_t(axis);

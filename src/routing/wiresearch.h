@@ -20,12 +20,9 @@ constexpr int kWideWindow = 32;
 
 // The ends of a wire: the track point of its output pin, that of its input
 // pin and the direction it must come in to run straight on to that pin (0
-// right, 1 left), and whether the track beyond each track point is open:
-// where it is, a wire leaves and comes in straight along its pin's row
-// rather than turn at the track point.
+// right, 1 left).
 struct WireEnds {
     int start, target, arrival;
-    bool startOpen = true, targetOpen = true;
 };
 
 // The columns and rows [x0, x1] x [y0, y1] of the lattice a search keeps to.
