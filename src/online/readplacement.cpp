@@ -30,7 +30,7 @@ constexpr int kChannelRoom = 40;
 constexpr int kFrameMargin = 30;
 // How much a crowded channel grows at a time, and how often at most.
 constexpr int kGrowStep = 2 * CZNTNetRouting::kTrackPitch;
-constexpr int kMaxGrow = 8;
+constexpr int kMaxGrow = 2;
 // How far a block moves down at most to keep its pins' rows off those of
 // the column left of it.
 constexpr int kMaxRowShift = 64;

@@ -18,6 +18,9 @@ namespace {
 constexpr int kRepairTries = 3;
 constexpr int kMaxNetsInTheWay = 16;
 constexpr int kRepairSheets = 4;
+// How often, where repairs leave some nets unclean, the whole sheet is laid
+// again with those nets first, on their cheapest ways.
+constexpr int kReorderRounds = 3;
 
 // A wire's way: its nodes from where it leaves its net's tree to its input
 // pin's track point (none when its pins' track points are off the lattice).
@@ -67,6 +70,8 @@ private:
     void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree);
     void relay();
     bool repair(int net, int attempt);
+    void reorderRounds();
+    int uncleanNets() const;
     std::vector<int> netsInTheWay(int net) const;
     int uncleanCount(const std::vector<int>& nets) const;
     WireEnds endsOf(int net, int wire) const;
@@ -107,6 +112,7 @@ RoutingResult SheetRouter::route()
         if (!repaired)
             break;
     }
+    reorderRounds();
     return result(pinsClear, pinsCrowded);
 }
 
@@ -285,6 +291,51 @@ bool SheetRouter::repair(int net, int attempt)
     m_Laid = laid;
     relay();
     return false;
+}
+
+int SheetRouter::uncleanNets() const
+{
+    return int(std::count_if(m_Ways.begin(), m_Ways.end(), [](const NetWay& way) { return !way.clean; }));
+}
+
+// Where nets stay unclean, an output laid early takes the tracks it likes
+// best and one laid later may find none clean beside them: the sheet is laid
+// again with the unclean nets first, on their cheapest ways, each round
+// moving those still unclean to the front. The round with the fewest
+// unclean nets stays.
+void SheetRouter::reorderRounds()
+{
+    std::vector<NetWay> best = m_Ways;
+    std::vector<int> bestLaid = m_Laid;
+    int fewest = uncleanNets();
+    std::vector<char> cheapest(m_Ways.size(), 0);
+    for (int round = 0; round < kReorderRounds && fewest > 0; ++round) {
+        std::vector<int> order;
+        for (int net : m_Laid)
+            if (!m_Ways[size_t(net)].clean) {
+                order.push_back(net);
+                cheapest[size_t(net)] = 1;
+            }
+        for (int net : m_Laid)
+            if (m_Ways[size_t(net)].clean)
+                order.push_back(net);
+        m_Laid.clear();
+        m_Lattice = m_Bare;
+        for (int net : order) {
+            m_Ways[size_t(net)] = layNet(net, cheapest[size_t(net)] ? RouteSearch::Cheapest : RouteSearch::Quick);
+            m_Laid.push_back(net);
+        }
+        if (const int unclean = uncleanNets(); unclean < fewest) {
+            fewest = unclean;
+            best = m_Ways;
+            bestLaid = m_Laid;
+        }
+    }
+    if (m_Laid != bestLaid) {
+        m_Ways = std::move(best);
+        m_Laid = std::move(bestLaid);
+        relay();
+    }
 }
 
 // The ways as corner points: the first wire of a net from its output pin,
