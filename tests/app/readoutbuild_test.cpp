@@ -111,6 +111,41 @@ protected:
     CFBDWnd* mainSheet() const { return fbd()->mfpC_GetFBDWindow(0); }
     DocRect frame() const { return mainSheet()->mfpC_GetBaseRect()->mfC_GetRect(); }
     CZNTSig* putOutputSignal(unsigned number) { return PutOutputSignal(*fbd(), number, "RELAY COIL"); }
+    // Every wire joins its own pins, none seems joined to another output's,
+    // and the drawing is still the controller's program.
+    void expectDrawnCleanAndVerified()
+    {
+        for (const auto& e : fbd()->mf_GetConnectItemsMap())
+            expectJoinsItsPins(*fbd(), *e.value);
+        expectNoFalseConnection(*fbd());
+        CZNTPLCAccess access("COM1", &ui);
+        EXPECT_EQ(access.mfi_VerifyForMonitor(fbd()), 1);
+    }
+    // The program of `seed`, of `fewest` to `most` blocks, written to a
+    // controller of the series and read back without its stored drawing.
+    // The seed picks the controller type, every type of the series in turn,
+    // and the grid, on for odd seeds.
+    void readBackRandomProgram(int series, int seed, int fewest, int most)
+    {
+        const int type = series == 0 ? seed % 3 : 3 + seed % 7;
+        SCOPED_TRACE(testing::Message() << "controller type " << type);
+        CZNTGrid::mb_GridChecked = seed % 2;
+        controller->setType(type);
+        if (series == 0) { // stopped, as the fixture starts it, of the type's size
+            const int inputs = controller->word(3), outputs = controller->word(5);
+            controller->setStoppedFirstSeries();
+            controller->setWord(3, inputs);
+            controller->setWord(5, outputs);
+        }
+        theApp().mi_ControllerSeries = series;
+        CloseTestProgram(shell);
+        ASSERT_TRUE(NewTestProgram(shell, type));
+        std::mt19937 random{unsigned(seed)};
+        BuildRandomProgram(*fbd(), random, fewest + int(random() % unsigned(most - fewest + 1)));
+        ASSERT_NO_FATAL_FAILURE(writeOpenProgram());
+        ASSERT_NO_FATAL_FAILURE(readAndBuild());
+        expectDrawnCleanAndVerified();
+    }
     template <class Gate>
     Gate* gate(unsigned number)
     {
@@ -227,37 +262,28 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
 
 
 // A program read back without its stored drawing shows no connection it
-// does not have: random programs of both series, with and without the grid,
-// each still the controller's program. Each seed makes one program, so a
-// seed that fails can be told apart.
+// does not have: random programs of 1 to 64 blocks on every controller type
+// of both series, with and without the grid, each still the controller's
+// program. Each seed makes one program, so a seed that fails can be told
+// apart; 152, 639 and 910 once needed their wires laid in another order.
 TEST_F(ReadOutBuild, RandomProgramsShowOnlyTheirOwnConnections)
 {
-    const int gridBefore = CZNTGrid::mb_GridChecked.load();
-    // 152, 639 and 910: second-series programs whose wires once found a
-    // clean way only when laid in another order.
     const std::vector<int> seeds = DrawingSeedList(3, {152, 639, 910});
-    for (int series : {0, 1}) {
-        if (series == 1) {
-            controller->setType(3);
-            theApp().mi_ControllerSeries = 1;
-        }
+    for (int series : {0, 1})
         for (int seed : seeds) {
             SCOPED_TRACE(testing::Message() << "series " << series << ", seed " << seed);
-            CZNTGrid::mb_GridChecked = seed % 2;
-            CloseTestProgram(shell);
-            ASSERT_TRUE(NewTestProgram(shell, series == 1 ? 3 : 0));
-            std::mt19937 random{unsigned(seed)};
-            BuildRandomProgram(*fbd(), random, 1 + int(random() % 32));
-            writeOpenProgram();
-            readAndBuild();
-            for (const auto& e : fbd()->mf_GetConnectItemsMap())
-                expectJoinsItsPins(*fbd(), *e.value);
-            expectNoFalseConnection(*fbd());
-            CZNTPLCAccess access("COM1", &ui);
-            EXPECT_EQ(access.mfi_VerifyForMonitor(fbd()), 1);
+            ASSERT_NO_FATAL_FAILURE(readBackRandomProgram(series, seed, 1, 64));
         }
+}
+
+// Large programs, 150 to 200 blocks, fit only the second series: every type
+// of it in turn.
+TEST_F(ReadOutBuild, LargeRandomProgramsShowOnlyTheirOwnConnections)
+{
+    for (int seed : DrawingSeedList(1, {})) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        ASSERT_NO_FATAL_FAILURE(readBackRandomProgram(1, seed, 150, 200));
     }
-    CZNTGrid::mb_GridChecked = gridBefore;
 }
 
 // The largest program a user can read back, 200 blocks on the second
@@ -267,7 +293,7 @@ TEST_F(ReadOutBuild, TheLargestProgramShowsOnlyItsOwnConnections)
     controller->setType(3);
     theApp().mi_ControllerSeries = 1;
     ASSERT_TRUE(NewTestProgram(shell, 3));
-    std::mt19937 random{7};
+    std::mt19937 random{1};
     BuildRandomProgram(*fbd(), random, 200);
     writeOpenProgram();
     readAndBuild();
@@ -275,11 +301,7 @@ TEST_F(ReadOutBuild, TheLargestProgramShowsOnlyItsOwnConnections)
     for (const auto& e : *fbd()->mf_GetBlockItemsMap())
         blocks += e.value && e.value->mfui_GetDeviceLetter() == 'B';
     ASSERT_EQ(blocks, 200);
-    for (const auto& e : fbd()->mf_GetConnectItemsMap())
-        expectJoinsItsPins(*fbd(), *e.value);
-    expectNoFalseConnection(*fbd());
-    CZNTPLCAccess access("COM1", &ui);
-    EXPECT_EQ(access.mfi_VerifyForMonitor(fbd()), 1);
+    expectDrawnCleanAndVerified();
 }
 
 // Header bytes as another program may have left them: the communication

@@ -107,8 +107,9 @@ TEST_F(WizardResultDrawing, LaterRunsKeepClearOfEarlierBlocks)
 }
 
 // Crowded rounds: two or three wizard results for every output of one
-// program, on controllers of both series, each seed a program of its own.
-// After every result the whole drawing shows only its own connections.
+// program, each seed a program of its own on one of the ten controller
+// types in turn. After every result the whole drawing shows only its own
+// connections.
 TEST_F(WizardResultDrawing, CrowdedRoundsShowOnlyTheirOwnConnections)
 {
     // 32: wires that are clean only when laid in another order; 661: a
@@ -117,8 +118,8 @@ TEST_F(WizardResultDrawing, CrowdedRoundsShowOnlyTheirOwnConnections)
     for (int seed : DrawingSeedList(4, {32, 661})) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         random.seed(unsigned(seed));
-        theApp().mi_TargetPLCType = seed % 6;
-        theApp().mi_ControllerSeries = seed % 6 > 2 ? 1 : 0;
+        theApp().mi_TargetPLCType = seed % 10;
+        theApp().mi_ControllerSeries = seed % 10 > 2 ? 1 : 0;
         program = CZNTProgramFile::mfC_NewProgram(&services);
         const int runs = 2 + seed / 6 % 2;
         for (int run = 0; run < runs; ++run)
