@@ -6,6 +6,7 @@
 
 #include "app/childframe.h"
 #include "app/commandids.h"
+#include "app/layoutprogressdlg.h"
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
 #include "blocks/logic/delay.h"
@@ -28,10 +29,12 @@
 #include "online/relfileinfo.h"
 #include "platform/paths.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 
 #include <QRadioButton>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -154,6 +157,28 @@ protected:
 };
 
 constexpr int kBitOut = 0, kWordOut = 1, kBitIn = 2, kWordIn = 3;
+
+// The window of a long layout, as the main window shows it.
+QDialog* layoutProgressOf(const QWidget* frame) { return frame->findChild<QDialog*>(QStringLiteral("LayoutProgress")); }
+
+// Counts the paint events of the main window and what it holds while the
+// window of a long layout is up.
+class PaintsDuringLayout : public QObject {
+public:
+    explicit PaintsDuringLayout(QWidget* frame) : mp_Frame(frame) { qApp->installEventFilter(this); }
+    ~PaintsDuringLayout() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Paint && widget && widget->window() == mp_Frame && layoutProgressOf(mp_Frame))
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget* mp_Frame;
+};
 
 // A block placed past the frame widens the sheet past its right edge; the
 // output slots and their signals move with the frame and keep a channel
@@ -302,6 +327,52 @@ TEST_F(ReadOutBuild, TheLargestProgramShowsOnlyItsOwnConnections)
         blocks += e.value && e.value->mfui_GetDeviceLetter() == 'B';
     ASSERT_EQ(blocks, 200);
     expectDrawnCleanAndVerified();
+}
+
+// A read-back whose layout takes more than half a second shows its
+// progress over the main window, and the main window goes on painting; a
+// quicker one shows nothing. The progress window's clock moves on by the
+// case's tick each time it is read, and the main window asks to be painted
+// again meanwhile, as when it is uncovered.
+TEST_F(ReadOutBuild, ALongLayoutShowsItsProgressAndTheWindowPaints)
+{
+    controller->setType(3);
+    theApp().mi_ControllerSeries = 1;
+    ASSERT_TRUE(NewTestProgram(shell, 3));
+    std::mt19937 random{11};
+    BuildRandomProgram(*fbd(), random, 30);
+    writeOpenProgram();
+    QWidget* frame = shell.mfpC_MainFrame();
+    ASSERT_TRUE(frame->isVisible());
+    CZNTLayoutProgress* const shown = shell.mfr_Services().mp_LayoutProgress;
+    for (qint64 tick : {100, 0}) {
+        SCOPED_TRACE(tick);
+        qint64 now = 0;
+        int seen = 0, mostDone = 0;
+        PaintsDuringLayout paints(frame);
+        CZNTLayoutProgressDlg progress(frame, [&] {
+            now += tick;
+            if (QDialog* dialog = layoutProgressOf(frame)) {
+                seen += dialog->isVisible();
+                if (auto* bar = dialog->findChild<QProgressBar*>())
+                    mostDone = std::max(mostDone, bar->value());
+                frame->update();
+            }
+            return now;
+        });
+        shell.mfr_Services().mp_LayoutProgress = &progress;
+        readAndBuild();
+        shell.mfr_Services().mp_LayoutProgress = shown;
+        if (tick > 0) {
+            EXPECT_GT(seen, 1) << "shown through the layout";
+            EXPECT_GT(mostDone, 0) << "its bar advanced";
+            EXPECT_GT(paints.count, 0);
+        } else {
+            EXPECT_EQ(seen, 0);
+        }
+        EXPECT_FALSE(layoutProgressOf(frame)) << "gone when the drawing is laid out";
+        expectDrawnCleanAndVerified();
+    }
 }
 
 // Header bytes as another program may have left them: the communication

@@ -4,6 +4,7 @@
 // inputs the others use too, applied as the wizard's OK applies them.
 #include "common/drawnwires.h"
 #include "common/randomdesign.h"
+#include "common/recordedlayoutprogress.h"
 #include "common/scriptedmessages.h"
 #include "common/seedcount.h"
 #include "wizardprogramtest.h"
@@ -130,6 +131,20 @@ TEST_F(WizardResultDrawing, CrowdedRoundsShowOnlyTheirOwnConnections)
                     expectJoinsItsPins(fbd(), *e.value);
                 expectNoFalseConnection(fbd());
             }
+    }
+}
+
+// Each result is laid out watched, so that the window can show that a long
+// layout is working: once begun, its wires' steps pass by pass, once ended.
+TEST_F(WizardResultDrawing, EachResultIsLaidOutWatched)
+{
+    for (unsigned out = 1; out <= 2; ++out) {
+        SCOPED_TRACE(testing::Message() << "output " << out);
+        RecordedLayoutProgress progress;
+        services.mp_LayoutProgress = &progress;
+        designAndApply(out);
+        services.mp_LayoutProgress = nullptr;
+        ExpectOneWatchedLayout(progress);
     }
 }
 
