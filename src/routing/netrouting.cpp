@@ -10,6 +10,7 @@
 #include "model/iorect.h"
 #include "model/pin.h"
 
+#include "routing/layoutprogress.h"
 #include "routing/routelattice.h"
 #include "routing/sheetrouter.h"
 
@@ -184,7 +185,7 @@ RoutingResult CZNTNetRouting::mf_RouteWires()
     const QList<Net> nets = sheet && sheet->mfpC_GetBaseRect() ? mf_CollectNets() : QList<Net>();
     if (nets.isEmpty())
         return {};
-    const RoutingResult result = RouteSheet(mfC_Sheet(nets));
+    const RoutingResult result = RouteSheet(mfC_Sheet(nets), [this](int done, int total) { ReportLayoutStep(mr_Doc, done, total); });
     mf_Write(nets, result);
     return result;
 }

@@ -60,7 +60,7 @@ QList<QPoint> corners(const QList<QPoint>& points)
 
 class SheetRouter {
 public:
-    explicit SheetRouter(const RoutingSheet& sheet) : mr_Sheet(sheet) {}
+    SheetRouter(const RoutingSheet& sheet, const RoutingStep& step) : mr_Sheet(sheet), mr_Step(step) {}
 
     RoutingResult route();
 
@@ -77,7 +77,14 @@ private:
     WireEnds endsOf(int net, int wire) const;
     RoutingResult result(bool pinsClear, const QList<QPoint>& pinsCrowded) const;
 
+    void reportStep(int done) const
+    {
+        if (mr_Step)
+            mr_Step(done, int(mr_Sheet.nets.size()));
+    }
+
     const RoutingSheet& mr_Sheet;
+    const RoutingStep& mr_Step;
     RouteLattice m_Lattice;
     // The lattice with the pins reserved and no way laid.
     RouteLattice m_Bare;
@@ -100,6 +107,7 @@ RoutingResult SheetRouter::route()
     for (int net = 0; net < int(mr_Sheet.nets.size()); ++net) {
         m_Ways[size_t(net)] = layNet(net, RouteSearch::Quick);
         m_Laid.push_back(net);
+        reportStep(net + 1);
     }
     // Each repair lays only the net and those in its way; one that leaves
     // them no better is undone.
@@ -324,6 +332,7 @@ void SheetRouter::reorderRounds()
         for (int net : order) {
             m_Ways[size_t(net)] = layNet(net, cheapest[size_t(net)] ? RouteSearch::Cheapest : RouteSearch::Quick);
             m_Laid.push_back(net);
+            reportStep(int(m_Laid.size()));
         }
         if (const int unclean = uncleanNets(); unclean < fewest) {
             fewest = unclean;
@@ -377,7 +386,7 @@ RoutingResult SheetRouter::result(bool pinsClear, const QList<QPoint>& pinsCrowd
 
 } // namespace kal::routing
 
-RoutingResult RouteSheet(const RoutingSheet& sheet)
+RoutingResult RouteSheet(const RoutingSheet& sheet, const RoutingStep& step)
 {
-    return kal::routing::SheetRouter(sheet).route();
+    return kal::routing::SheetRouter(sheet, step).route();
 }

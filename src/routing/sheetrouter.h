@@ -6,5 +6,11 @@
 // beside the sheet; the result is the best found.
 #include "routing/routingsheet.h"
 
+#include <functional>
+
+// Tells that `done` of the `total` nets of the current pass are laid; a
+// pass that lays the sheet again starts again from 0.
+using RoutingStep = std::function<void(int done, int total)>;
+
 // Lays the sheet's wires. The same sheet gives the same result.
-RoutingResult RouteSheet(const RoutingSheet& sheet);
+RoutingResult RouteSheet(const RoutingSheet& sheet, const RoutingStep& step = {});
