@@ -285,6 +285,14 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     if (resizing)
         return;
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    // Let go where it was pressed, a drag moves nothing: not even by the
+    // step its first move took onto the grid, which near the frame's right
+    // or bottom edge would push an object out.
+    const bool backOnPress =
+        CZNTGrid::mfb_Snap() ? mfC_SnapPoint(doc) == mfC_SnapPoint(mC_PressPoint) : doc == mC_PressPoint;
+    for (CZNTDrawObj* obj : selection)
+        if (backOnPress && obj->mfb_IsDragging())
+            obj->mf_CancelMove(this);
     for (CZNTDrawObj* obj : selection)
         if (IsSelected(obj))
             obj->OnLButtonUp(this, flags, doc);
