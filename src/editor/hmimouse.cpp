@@ -3,6 +3,7 @@
 // comment tool and clicks on the running program.
 #include "editor/hmiview.h"
 
+#include "editor/dragstart.h"
 #include "editor/editorhost.h"
 #include "editor/imagelibrary.h"
 #include "editor/undobuffer.h"
@@ -37,6 +38,16 @@ bool isDrawnShape(const CZNTDrawObj* obj)
 {
     const unsigned type = obj ? obj->IsA() : 0;
     return type == TypeCode::Rect || type == TypeCode::Oval || type == TypeCode::Line;
+}
+
+// What a drag on the schematic holds: the selection and the frame, whose
+// edges a press may take.
+std::vector<CZNTDrawObj*> dragHeld(const CHMIView& view)
+{
+    std::vector<CZNTDrawObj*> held = view.mfC_Selection();
+    if (CHMIDoc* hmi = view.mfpC_GetHmiDoc())
+        held.push_back(hmi->mfpC_GetBaseRect());
+    return held;
 }
 
 } // namespace
@@ -85,7 +96,10 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     mf_SetCapture();
     const QPoint snapped = mfC_SnapPoint(doc);
     switch (mi_EditMode) {
-    case 0: mf_SelectPress(flags, doc, snapped); break;
+    case 0:
+        mf_SelectPress(flags, doc, snapped);
+        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, dragHeld(*this));
+        break;
     case 1: mf_PlacePress(flags, snapped); break;
     case 3: case 4: case 5: mf_ShapePress(snapped); break;
     case 7: mf_CommentPress(doc); break;
@@ -282,8 +296,10 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     CZNTHmiBaseRect* base = hmi->mfpC_GetBaseRect();
     const bool resizing = base->mfi_GetTrackHandle() != 0;
     base->OnLButtonUp(this, flags, doc);
-    if (resizing)
+    if (resizing) {
+        ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
         return;
+    }
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     // Let go where it was pressed, a drag moves nothing: not even by the
     // step its first move took onto the grid, which near the frame's right
@@ -301,6 +317,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
             hit->OnLButtonUp(this, flags, doc);
     mf_ReplaceGroupMembers(mfb_SendGroupsBack());
     mf_GrowBaseToSelection();
+    ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
     mb_InsertAtMenuPoint = 0;
     if (mb_RubberBanding) {
         mb_RubberBanding = 0;
@@ -427,6 +444,7 @@ void CHMIView::mf_CancelMouseAction()
         }
         if (hmi && hmi->mfpC_GetBaseRect())
             hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
+        ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
     }
     mf_ReleaseCapture();
     mi_EditMode = 0;
