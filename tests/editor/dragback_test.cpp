@@ -122,7 +122,9 @@ TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)
     const Case cases[] = {
         {"rectangle", {left}, {56, 200}, {}},
         {"rectangle by its corner handle", {right}, {264, 224}, {}},
-        {"rectangle off the grid", {offGrid}, {59, 269}, DocRect(24, 248, 88, 296)},
+        // A move let go where it was pressed is no move: the grid's first
+        // step, which had put it on the grid, is taken back with the rest.
+        {"rectangle off the grid", {offGrid}, {59, 269}, {}},
         {"comment", {comment}, {336, 48}, {}},
         // A handle lands on the grid point nearest to the pointer.
         {"comment by its corner handle", {comment}, {404, 74}, DocRect(304, 24, 408, 72)},
@@ -130,7 +132,7 @@ TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)
         {"embedded object by its corner handle", {picture}, {76, 56}, DocRect(16, 16, 80, 56)},
         {"gate", {gate}, {120, 120}, {}},
         {"signal", {signal}, {170, 34}, {}},
-        {"LCD picture", {lcd}, {300, 250}, DocRect(272, 224, 462, 306)},
+        {"LCD picture", {lcd}, {300, 250}, {}},
         {"image", image, {336, 112}, {}},
         {"two rectangles", {left, right}, {56, 200}, {}},
     };
