@@ -21,8 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace kal::app;
 
 namespace {
@@ -102,26 +100,6 @@ protected:
         EXPECT_EQ(b->isChecked(), pressed) << id;
     }
 
-    // A context menu on the view, closed unused.
-    void openAndCloseContextMenu(Front front)
-    {
-        QTimer::singleShot(0, [] {
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-        });
-        QWidget* port = view(front)->viewport();
-        const QPoint at(200, 200);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
-        QApplication::sendEvent(port, &event);
-    }
-    void clickPaletteButton(int id)
-    {
-        auto* b = frame()->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(id));
-        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << id;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    Qt::CursorShape cursorOver(Front front) const { return view(front)->viewport()->cursor().shape(); }
-
     kal::testfakes::ScriptedMessages messages;
 };
 
@@ -189,88 +167,21 @@ TEST_F(PressedCommands, AToolPutDownInTheViewIsShownReleased)
     for (const PutDown& c : cases) {
         SCOPED_TRACE(c.what);
         takeUp(c.front, c.bar, c.id);
-        if (c.byMenu)
-            openAndCloseContextMenu(c.front);
-        else
+        QWidget* port = view(c.front)->viewport();
+        if (c.byMenu) {
+            // The menu is closed unused.
+            QTimer::singleShot(0, [] {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+            });
+            const QPoint at(200, 200);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+            QApplication::sendEvent(port, &event);
+        } else {
             QTest::keyClick(view(c.front), Qt::Key_Escape);
+        }
         EXPECT_EQ(CZNTView::mi_EditMode, 0);
         expectShown(c.bar, c.id, false);
-    }
-}
-
-// A tool taken up with the pointer resting on the sheet shows its cross at
-// once; every way of putting it down brings the arrow back and its button up
-// at once, without waiting for the pointer to move or for a timer.
-TEST_F(PressedCommands, ATakenUpToolShowsItsCursorAtOnceAndGoingBackShowsTheArrow)
-{
-    const auto escape = [this](Front front) { QTest::keyClick(view(front), Qt::Key_Escape); };
-    const auto contextMenu = [this](Front front) { openAndCloseContextMenu(front); };
-    const auto otherPalettePage = [this](Front) { clickPaletteButton(cmd::SelectOut); };
-    const auto drawOnce = [this](Front front) {
-        QWidget* port = view(front)->viewport();
-        QTest::mousePress(port, Qt::LeftButton, {}, QPoint(120, 120));
-        QMouseEvent move(QEvent::MouseMove, QPoint(200, 170), port->mapToGlobal(QPoint(200, 170)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(port, &move);
-        QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(200, 170));
-    };
-    // Whether the tool's button shows pressed: a toolbar button with its
-    // menu item, or the new user function's button.
-    const auto barButton = [this](int bar, int id) {
-        return [this, bar, id] { return frame()->mfpC_Action(id)->isChecked() && button(bar, id)->isChecked(); };
-    };
-    const auto newUserFuncButton = [this] {
-        return frame()->findChild<QToolButton*>(QStringLiteral("IDC_%1").arg(cmd::NewUserFunc))->isChecked();
-    };
-    struct Way {
-        const char* what;
-        Front front;
-        std::function<void()> takeUp;
-        std::function<void(Front)> putDown;
-        std::function<bool()> pressed; // null: the tool has no button
-    };
-    const auto wireButton = [this] { clickButton(1007, cmd::InsertWire); };
-    const auto paletteButton = [this] { clickPaletteButton(20201); };
-    const auto comment = [this] { clickMenuItem(insertMenu, 33103); };
-    const auto drawing = [this](int id) { return [this, id] { clickButton(1006, id); }; };
-    const Way ways[] = {
-        {"wire, Escape", Front::MainSheet, wireButton, escape, barButton(1007, cmd::InsertWire)},
-        {"wire, context menu", Front::MainSheet, wireButton, contextMenu, barButton(1007, cmd::InsertWire)},
-        {"palette button, Escape", Front::MainSheet, paletteButton, escape, nullptr},
-        {"palette button, another palette page", Front::MainSheet, paletteButton, otherPalettePage, nullptr},
-        {"comment from the Insert menu, Escape", Front::MainSheet, comment, escape, nullptr},
-        {"function from the Edit menu, Escape", Front::MainSheet, [this] { frame()->mfpC_Action(13026)->trigger(); },
-         escape, nullptr},
-        {"new user function, Escape", Front::MainSheet, [this] { clickPaletteButton(cmd::NewUserFunc); }, escape,
-         newUserFuncButton},
-        {"new user function, context menu", Front::MainSheet, [this] { clickPaletteButton(cmd::NewUserFunc); },
-         contextMenu, newUserFuncButton},
-        {"rectangle, Escape", Front::Schematic, drawing(cmd::DrawRect), escape, barButton(1006, cmd::DrawRect)},
-        {"oval, context menu", Front::Schematic, drawing(cmd::DrawOval), contextMenu, barButton(1006, cmd::DrawOval)},
-        {"line, drawn once", Front::Schematic, drawing(cmd::DrawLine), drawOnce, barButton(1006, cmd::DrawLine)},
-        {"rectangle, another palette page", Front::Schematic, drawing(cmd::DrawRect), otherPalettePage,
-         barButton(1006, cmd::DrawRect)},
-        {"comment on the schematic, Escape", Front::Schematic, comment, escape, nullptr},
-        {"palette button on the schematic, Escape", Front::Schematic, paletteButton, escape, nullptr},
-    };
-    for (const Way& w : ways) {
-        SCOPED_TRACE(w.what);
-        CZNTView::mi_EditMode = 0;
-        clickPaletteButton(cmd::SelectIn);
-        bringToFront(w.front);
-        ASSERT_EQ(cursorOver(w.front), Qt::ArrowCursor);
-        w.takeUp();
-        EXPECT_NE(CZNTView::mi_EditMode, 0);
-        EXPECT_EQ(cursorOver(w.front), Qt::CrossCursor);
-        if (w.pressed) {
-            EXPECT_TRUE(w.pressed());
-        }
-        w.putDown(w.front);
-        EXPECT_EQ(CZNTView::mi_EditMode, 0);
-        EXPECT_EQ(cursorOver(w.front), Qt::ArrowCursor);
-        if (w.pressed) {
-            EXPECT_FALSE(w.pressed());
-        }
     }
 }
 

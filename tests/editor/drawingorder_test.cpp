@@ -92,12 +92,12 @@ TEST_F(SheetDrawingOrder, TheSecondCommentStaysOverTheFirstThroughTheFile)
     CZNTComment* second = placeComment({230, 170}, "SECOND");
     ASSERT_TRUE(second);
     const QPoint overlap(240, 180);
-    EXPECT_EQ(view()->mfpC_HitTest(overlap), second);
+    EXPECT_EQ(sheet()->mfpC_HitTest(overlap), second);
     const QImage before = shown();
     const QImage beforeOnPaper = PrintedFirstPage(fbd(), kal::editor::ZNTPrintDevice::mfs_Paper(297, 210, 100));
 
     ASSERT_TRUE(SaveCloseAndReopen(shell, home.path() + "/order.kal"));
-    auto* top = dynamic_cast<CZNTComment*>(view()->mfpC_HitTest(overlap));
+    auto* top = dynamic_cast<CZNTComment*>(sheet()->mfpC_HitTest(overlap));
     ASSERT_TRUE(top);
     EXPECT_EQ(top->mfC_GetText(), "SECOND");
     EXPECT_TRUE(shown() == before);
