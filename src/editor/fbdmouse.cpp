@@ -36,6 +36,8 @@ using kal::editor::viewcmd::kZoomFirstCommand;
 
 namespace {
 
+constexpr int kNewUserFuncButton = 8448; // the user-function bar's new-function tool
+
 // The View menu's zoom commands, 200 % .. 10 %.
 
 unsigned fbdMouseFlags(Qt::KeyboardModifiers modifiers)
@@ -582,13 +584,18 @@ void CFBDView::mf_CancelMouseAction()
             mp_Doc->UpdateAllViews();
     }
     mf_ReleaseCapture();
+    CZNTEditorHost* host = mfp_EditorHost();
     if (mi_EditMode != 0) {
         mi_EditMode = 0;
         mi_PaletteId = 0;
         mb_WireToolSticky = 0;
+        // A new user function's placing goes down with its button.
+        mb_UserFuncTool = 0;
+        if (host)
+            host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
     }
     mf_SetCursor(ZNTCursor::Arrow);
-    if (CZNTEditorHost* host = mfp_EditorHost())
+    if (host)
         host->mf_RefreshCommandStates();
 }
 

@@ -2,6 +2,7 @@
 // toggle, moves, the rubber band), the rectangle, oval and line tools, the
 // comment tool and clicks on the running program.
 #include "editor/hmiview.h"
+#include "editor/toolcursor.h"
 
 #include "editor/dragstart.h"
 #include "editor/editorhost.h"
@@ -160,6 +161,7 @@ void CHMIView::mf_ShapePress(QPoint snapped)
     if (!base.PtInRect(snapped)) {
         kal::model::ShowError(13082);
         mi_EditMode = 0;
+        kal::editor::ShowToolCursor(*this);
         mf_ReleaseCapture();
         return;
     }
@@ -194,6 +196,7 @@ void CHMIView::mf_CommentPress(QPoint doc)
     if (!(r.bottom < base.bottom - 15 && r.right < base.right - 15 && base.left + 15 < r.left && base.top + 15 < r.top)) {
         kal::platform::ShowMessage(13296, kal::platform::MessageIcon::None);
         mi_EditMode = 0;
+        kal::editor::ShowToolCursor(*this);
         mf_ReleaseCapture();
         return;
     }
@@ -220,15 +223,15 @@ void CHMIView::OnMouseMove(unsigned flags, QPoint client)
     switch (mi_EditMode) {
     case 0: mf_SelectMove(flags, doc, snapped); break;
     case 3: case 4: case 5:
-        mf_SetCursor(ZNTCursor::Cross);
+        kal::editor::ShowToolCursor(*this);
         if (mb_DrawingShape && mC_SelectionList.size() == 1 && isDrawnShape(mC_SelectionList.front()))
             mC_SelectionList.front()->OnMouseMove(this, flags, snapped);
         break;
     case 1:
         if (mi_PaletteId != 20380)
-            mf_SetCursor(ZNTCursor::Cross);
+            kal::editor::ShowToolCursor(*this);
         break;
-    case 7: mf_SetCursor(ZNTCursor::Cross); break;
+    case 7: kal::editor::ShowToolCursor(*this); break;
     default: break;
     }
 }
@@ -276,6 +279,7 @@ void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
         mf_RunningRelease(doc);
         return;
     }
+    const bool toolUsed = mi_EditMode != 0;
     switch (mi_EditMode) {
     case 0: mf_SelectRelease(flags, doc); break;
     case 1: mf_PlaceRelease(flags, doc); break;
@@ -284,6 +288,9 @@ void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
     }
     mf_ReleaseCapture();
     mi_EditMode = 0;
+    // A tool used once goes down: the arrow shows before the pointer moves.
+    if (toolUsed)
+        kal::editor::ShowToolCursor(*this);
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
     if (CZNTEditorHost* host = mfp_EditorHost())
