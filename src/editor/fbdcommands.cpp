@@ -51,6 +51,7 @@ constexpr int kNewUserFuncButton = 8448;
 
 bool CFBDView::mfb_OnCommand(int id)
 {
+    mpC_UndoBuffer->mf_NoteWires(mp_Doc);
     if (mfb_UserFuncCommand(id))
         return true;
     switch (id) {

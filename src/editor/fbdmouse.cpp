@@ -205,6 +205,9 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
 {
     FlagScope inHandler(mb_InMouseHandler);
     setFocus(Qt::MouseFocusReason);
+    // A press may begin a move or a wire: what it records is undone to the
+    // wires as they lie now.
+    mpC_UndoBuffer->mf_NoteWires(mp_Doc);
     if (CZNTFbdHost* host = mfpC_GetFbdHost())
         host->mf_SetAskOnce(true);
     mC_ClientPress = point;
