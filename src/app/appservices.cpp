@@ -3,6 +3,7 @@
 #include "app/appviewdialogs.h"
 #include "app/commandids.h"
 #include "app/fbddocservicesui.h"
+#include "app/layoutprogressdlg.h"
 #include "app/userfunclibui.h"
 #include "userfunc/ui/bmpselectdlg.h"
 #include "editor/sigdlg.h"
@@ -111,6 +112,8 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
       // The controller operations' password, write options, progress and
       // diagnosis windows.
       mp_OnlineUi(std::make_unique<CZNTOnlineUiImpl>(frame)),
+      // A long layout of a read-back or a wizard result shows its progress.
+      mp_LayoutProgress(std::make_unique<CZNTLayoutProgressDlg>(frame)),
       // The display and messaging blocks' parameter dialogs.
       mp_DisplayDialogs(std::make_unique<CZNTDisplayDialogsUi>()),
       // A double-click on a user function opens its properties.
@@ -144,6 +147,7 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame)
     mC_Services.mp_AnalogValue = mp_AnalogValue.get();
     mC_Services.mp_OnlineLink = mp_OnlineLink.get();
     mC_Services.mp_OnlineUi = mp_OnlineUi.get();
+    mC_Services.mp_LayoutProgress = mp_LayoutProgress.get();
     mC_Services.mp_DisplayDialogs = mp_DisplayDialogs.get();
     mC_Services.mp_UserFuncDialog = mp_UserFuncDialog.get();
 }

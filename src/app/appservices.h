@@ -17,6 +17,7 @@ class CZNTEditorDialogLauncher;
 class CZNTAnalogValueUi;
 class CZNTOnlineLink;
 class CZNTOnlineUiImpl;
+class CZNTLayoutProgressDlg;
 class CZNTUserFuncLibUi;
 class CZNTPictureFilesUi;
 class CZNTEditorDiagramRules;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<CZNTOnlineLink> mp_OnlineLink;
     std::unique_ptr<CZNTAnalogValueUi> mp_AnalogValue;
     std::unique_ptr<CZNTOnlineUiImpl> mp_OnlineUi;
+    std::unique_ptr<CZNTLayoutProgressDlg> mp_LayoutProgress;
     std::unique_ptr<CZNTDisplayDialogsUi> mp_DisplayDialogs;
     std::unique_ptr<CZNTUserFuncDialogUi> mp_UserFuncDialog;
     CZNTServices mC_Services;

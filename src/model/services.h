@@ -48,6 +48,7 @@ class CZNTOnlineLinkService;   // blocks/logic/onlinechange.h
 class CZNTOnlineUi;            // online/onlineui.h
 class CZNTDisplayDialogs;      // blocks/display/displayblockdialogs.h
 class CZNTUserFuncDialog;      // model/userfunc.h
+class CZNTLayoutProgress;      // routing/layoutprogress.h
 
 // The schematic's questions and openers.
 class CZNTSchematicServices {
@@ -188,6 +189,9 @@ struct CZNTServices {
     // The controller operations' windows: password, write options,
     // progress and diagnosis.
     CZNTOnlineUi* mp_OnlineUi = nullptr;
+    // What shows that a drawing the program lays out itself is being laid
+    // out (a read-back, a wizard result).
+    CZNTLayoutProgress* mp_LayoutProgress = nullptr;
     // The block kinds' own dialogs.
     CZNTDisplayDialogs* mp_DisplayDialogs = nullptr;
     CZNTUserFuncDialog* mp_UserFuncDialog = nullptr;

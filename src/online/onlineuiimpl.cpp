@@ -2,15 +2,13 @@
 
 #include "online/controllerdiagdlg.h"
 #include "online/passworddlg.h"
+#include "online/showmapped.h"
 #include "online/writeoptdlg.h"
 
 #include "platform/messageservice.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProgressDialog>
-#include <QThread>
-#include <QWindow>
 
 CZNTOnlineUiImpl::CZNTOnlineUiImpl(QWidget* parent) : mp_Parent(parent) {}
 CZNTOnlineUiImpl::~CZNTOnlineUiImpl() = default;
@@ -62,8 +60,7 @@ void CZNTOnlineUiImpl::mf_Progress(int done, int total)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Shown at once, and painted before the transfer goes on: the window system
-// takes a moment to map a new window, and nothing paints until it has.
+// Shown at once, and painted before the transfer goes on.
 void CZNTOnlineUiImpl::mf_OpenProgress()
 {
     mp_Progress = std::make_unique<QProgressDialog>(mp_Parent);
@@ -75,12 +72,5 @@ void CZNTOnlineUiImpl::mf_OpenProgress()
     mp_Progress->setAutoClose(false);
     mp_Progress->setMinimumDuration(0);
     mp_Progress->setWindowModality(Qt::WindowModal);
-    mp_Progress->show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(mp_Progress->windowHandle() && mp_Progress->windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs)
-    {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(5);
-    }
+    ShowMapped(*mp_Progress);
 }

@@ -25,7 +25,6 @@ public:
     static inline std::function<int(QDialog&)> ms_Exec = &CZNTOnlineUiImpl::mfi_Exec;
 
 private:
-    static constexpr int kExposeWaitMs = 500;
     void mf_OpenProgress();
 
     QWidget* mp_Parent;

@@ -17,6 +17,7 @@
 #include "model/sig.h"
 #include "online/plcaccess.h"
 #include "online/readplacement.h"
+#include "routing/layoutprogress.h"
 #include "routing/netrouting.h"
 #include "online/relfileinfo.h"
 #include "platform/codepage.h"
@@ -169,8 +170,7 @@ int CZNTPLCReader::mfi_BuildDocument()
         return 0;
     mf_ApplyProgramInfo(1);
     const int skipped = mfi_CreateObjects();
-    CZNTReadPlacement(*mp_Doc).mf_PlaceSignals();
-    mf_SetWireWidths();
+    mf_LayOut();
     mp_Doc->mf_UpdateIdAfterCreation();
     for (const auto& e : *mp_Doc->mf_GetBlockItemsMap())
         if (e.value)
@@ -278,6 +278,15 @@ void CZNTPLCReader::mf_SettleReadBlocks()
         if (e.value->mfi_GetWndId() != CFBDDoc::kDispManagerWndId)
             e.value->mf_ResetBlkParams();
     }
+}
+
+// The blocks placed and the wires laid, watched: a large program takes
+// seconds, and the window shows meanwhile that it is working.
+void CZNTPLCReader::mf_LayOut()
+{
+    ZNTLayoutWatch watch(*mp_Doc);
+    CZNTReadPlacement(*mp_Doc).mf_PlaceSignals();
+    mf_SetWireWidths();
 }
 
 // With every block in place each wire gets its width, and all of them

@@ -70,6 +70,7 @@ private:
     int mfi_CreateObjects();
     void mf_CreateWires(const QSet<int>& skipped);
     void mf_SettleReadBlocks();
+    void mf_LayOut();
     void mf_SetWireWidths();
     // The LCD screens of the read program (control displays and the display
     // blocks of the display manager).

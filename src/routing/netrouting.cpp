@@ -9,6 +9,7 @@
 #include "model/fbdwnd.h"
 #include "model/iorect.h"
 #include "model/pin.h"
+#include "routing/layoutprogress.h"
 
 #include <algorithm>
 #include <climits>
@@ -478,11 +479,14 @@ bool CZNTNetRouting::mf_RouteInOrder(const QList<Net>& nets, std::vector<int>& u
     for (const Net& net : nets)
         for (CZNTConnect* wire : net.wires)
             wire->mf_ResetSubWires();
-    for (int i = 0; i < int(nets.size()); ++i)
+    const int count = int(nets.size());
+    for (int i = 0; i < count; ++i) {
         if (!mf_RouteNet(lattice, i, nets[i])) {
             unclean.push_back(i);
             clean = false;
         }
+        ReportLayoutStep(mr_Doc, i + 1, count);
+    }
     return clean;
 }
 

@@ -157,7 +157,6 @@ TEST_F(OnlineWriteEdges, PortThatWillNotOpenIsToldOnceAndNothingIsWritten)
     messages.clear();
     theApp().mb_MonitoringRunning = 1;
     CZNTSig* sig = kal::testfakes::PutInputSignal(*fbd(), 3, "INPUT");
-    sig->mf_SetDeviceType(0);
     EXPECT_NE(shell.mfr_Services().mp_Online->mfi_WriteOwnDevice(sig, 1), 0);
     EXPECT_EQ(messages.ids().size(), 1);
     EXPECT_TRUE(controller->frames().empty());
@@ -174,7 +173,6 @@ TEST_F(OnlineWriteEdges, ALinkThatCannotOpenShowsTheOpensOwnError)
     NoSlotSimulatorForEdges noSlot;
     InstalledSimulator installed(noSlot);
     CZNTSig* sig = kal::testfakes::PutInputSignal(*fbd(), 3, "INPUT");
-    sig->mf_SetDeviceType(0);
     auto* delay = kal::testfakes::AddBlock(*fbd(), new CZNTFuncDelay(QPoint(300, 120), 1, fbd()), 1);
 
     struct Write {
@@ -212,7 +210,6 @@ TEST_F(OnlineWriteEdges, LostAnswerShowsTheLinkErrorOnce)
 {
     theApp().mb_MonitoringRunning = 1;
     CZNTSig* sig = kal::testfakes::PutInputSignal(*fbd(), 3, "INPUT");
-    sig->mf_SetDeviceType(0);
     controller->queueFault(FakeController::Fault::Drop, 20);
     EXPECT_NE(shell.mfr_Services().mp_Online->mfi_WriteOwnDevice(sig, 1), 0);
     EXPECT_EQ(messages.ids(), idsOfLinkErrorForEdges(768));
@@ -241,7 +238,7 @@ TEST_F(OnlineWriteEdges, SimulationTakesClockFormatAndWordsWithoutLineOrModelChe
     EXPECT_TRUE(messages.ids().isEmpty());
 
     // A word device gets the value whole.
-    CZNTSig* sig = kal::testfakes::PutInputSignal(*fbd(), 4, "INPUT");
+    CZNTSig* sig = kal::testfakes::PutInputSignal(*fbd(), 4, "ANALOG INPUT DC");
     unsigned letter = 0, number = 0;
     sig->mf_GetDeviceInfo(letter, number);
     EXPECT_EQ(shell.mfr_Services().mp_Online->mfi_WriteOwnDevice(sig, 1234), 0);

@@ -55,8 +55,7 @@ TEST_F(OnlineWrites, OnlyOneWritesABitOn)
 {
     InstalledSimulator installed(sim);
     theApp().mb_SimulationRunning = 1;
-    CZNTSig* input = kal::testfakes::PutInputSignal(*fbd(), 1, "SWITCH");
-    input->mf_SetDeviceType(0); // a bit input
+    CZNTSig* input = kal::testfakes::PutInputSignal(*fbd(), 1, "SWITCH"); // a bit input
     for (int value : {1, 2, 0})
         link->mfi_WriteOwnDevice(input, value);
     const std::vector<std::array<int, 3>> expected = {{'I', 1, 1}, {'I', 1, 0}, {'I', 1, 0}};

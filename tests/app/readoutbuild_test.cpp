@@ -6,6 +6,7 @@
 
 #include "app/childframe.h"
 #include "app/commandids.h"
+#include "app/layoutprogressdlg.h"
 #include "blocks/analog/compare.h"
 #include "blocks/arith/addition.h"
 #include "blocks/logic/delay.h"
@@ -28,10 +29,12 @@
 #include "online/relfileinfo.h"
 #include "platform/paths.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 
 #include <QRadioButton>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -111,6 +114,41 @@ protected:
     CFBDWnd* mainSheet() const { return fbd()->mfpC_GetFBDWindow(0); }
     DocRect frame() const { return mainSheet()->mfpC_GetBaseRect()->mfC_GetRect(); }
     CZNTSig* putOutputSignal(unsigned number) { return PutOutputSignal(*fbd(), number, "RELAY COIL"); }
+    // Every wire joins its own pins, none seems joined to another output's,
+    // and the drawing is still the controller's program.
+    void expectDrawnCleanAndVerified()
+    {
+        for (const auto& e : fbd()->mf_GetConnectItemsMap())
+            expectJoinsItsPins(*fbd(), *e.value);
+        expectNoFalseConnection(*fbd());
+        CZNTPLCAccess access("COM1", &ui);
+        EXPECT_EQ(access.mfi_VerifyForMonitor(fbd()), 1);
+    }
+    // The program of `seed`, of `fewest` to `most` blocks, written to a
+    // controller of the series and read back without its stored drawing.
+    // The seed picks the controller type, every type of the series in turn,
+    // and the grid, on for odd seeds.
+    void readBackRandomProgram(int series, int seed, int fewest, int most)
+    {
+        const int type = series == 0 ? seed % 3 : 3 + seed % 7;
+        SCOPED_TRACE(testing::Message() << "controller type " << type);
+        CZNTGrid::mb_GridChecked = seed % 2;
+        controller->setType(type);
+        if (series == 0) { // stopped, as the fixture starts it, of the type's size
+            const int inputs = controller->word(3), outputs = controller->word(5);
+            controller->setStoppedFirstSeries();
+            controller->setWord(3, inputs);
+            controller->setWord(5, outputs);
+        }
+        theApp().mi_ControllerSeries = series;
+        CloseTestProgram(shell);
+        ASSERT_TRUE(NewTestProgram(shell, type));
+        std::mt19937 random{unsigned(seed)};
+        BuildRandomProgram(*fbd(), random, fewest + int(random() % unsigned(most - fewest + 1)));
+        ASSERT_NO_FATAL_FAILURE(writeOpenProgram());
+        ASSERT_NO_FATAL_FAILURE(readAndBuild());
+        expectDrawnCleanAndVerified();
+    }
     template <class Gate>
     Gate* gate(unsigned number)
     {
@@ -119,6 +157,28 @@ protected:
 };
 
 constexpr int kBitOut = 0, kWordOut = 1, kBitIn = 2, kWordIn = 3;
+
+// The window of a long layout, as the main window shows it.
+QDialog* layoutProgressOf(const QWidget* frame) { return frame->findChild<QDialog*>(QStringLiteral("LayoutProgress")); }
+
+// Counts the paint events of the main window and what it holds while the
+// window of a long layout is up.
+class PaintsDuringLayout : public QObject {
+public:
+    explicit PaintsDuringLayout(QWidget* frame) : mp_Frame(frame) { qApp->installEventFilter(this); }
+    ~PaintsDuringLayout() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Paint && widget && widget->window() == mp_Frame && layoutProgressOf(mp_Frame))
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget* mp_Frame;
+};
 
 // A block placed past the frame widens the sheet past its right edge; the
 // output slots and their signals move with the frame and keep a channel
@@ -227,37 +287,28 @@ TEST_F(ReadOutBuild, EveryWireIsDrawnBetweenItsPins)
 
 
 // A program read back without its stored drawing shows no connection it
-// does not have: random programs of both series, with and without the grid,
-// each still the controller's program. Each seed makes one program, so a
-// seed that fails can be told apart.
+// does not have: random programs of 1 to 64 blocks on every controller type
+// of both series, with and without the grid, each still the controller's
+// program. Each seed makes one program, so a seed that fails can be told
+// apart; 152, 639 and 910 once needed their wires laid in another order.
 TEST_F(ReadOutBuild, RandomProgramsShowOnlyTheirOwnConnections)
 {
-    const int gridBefore = CZNTGrid::mb_GridChecked.load();
-    // 152, 639 and 910: second-series programs whose wires once found a
-    // clean way only when laid in another order.
     const std::vector<int> seeds = DrawingSeedList(3, {152, 639, 910});
-    for (int series : {0, 1}) {
-        if (series == 1) {
-            controller->setType(3);
-            theApp().mi_ControllerSeries = 1;
-        }
+    for (int series : {0, 1})
         for (int seed : seeds) {
             SCOPED_TRACE(testing::Message() << "series " << series << ", seed " << seed);
-            CZNTGrid::mb_GridChecked = seed % 2;
-            CloseTestProgram(shell);
-            ASSERT_TRUE(NewTestProgram(shell, series == 1 ? 3 : 0));
-            std::mt19937 random{unsigned(seed)};
-            BuildRandomProgram(*fbd(), random, 1 + int(random() % 32));
-            writeOpenProgram();
-            readAndBuild();
-            for (const auto& e : fbd()->mf_GetConnectItemsMap())
-                expectJoinsItsPins(*fbd(), *e.value);
-            expectNoFalseConnection(*fbd());
-            CZNTPLCAccess access("COM1", &ui);
-            EXPECT_EQ(access.mfi_VerifyForMonitor(fbd()), 1);
+            ASSERT_NO_FATAL_FAILURE(readBackRandomProgram(series, seed, 1, 64));
         }
+}
+
+// Large programs, 150 to 200 blocks, fit only the second series: every type
+// of it in turn.
+TEST_F(ReadOutBuild, LargeRandomProgramsShowOnlyTheirOwnConnections)
+{
+    for (int seed : DrawingSeedList(1, {})) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        ASSERT_NO_FATAL_FAILURE(readBackRandomProgram(1, seed, 150, 200));
     }
-    CZNTGrid::mb_GridChecked = gridBefore;
 }
 
 // The largest program a user can read back, 200 blocks on the second
@@ -267,7 +318,7 @@ TEST_F(ReadOutBuild, TheLargestProgramShowsOnlyItsOwnConnections)
     controller->setType(3);
     theApp().mi_ControllerSeries = 1;
     ASSERT_TRUE(NewTestProgram(shell, 3));
-    std::mt19937 random{7};
+    std::mt19937 random{1};
     BuildRandomProgram(*fbd(), random, 200);
     writeOpenProgram();
     readAndBuild();
@@ -275,11 +326,53 @@ TEST_F(ReadOutBuild, TheLargestProgramShowsOnlyItsOwnConnections)
     for (const auto& e : *fbd()->mf_GetBlockItemsMap())
         blocks += e.value && e.value->mfui_GetDeviceLetter() == 'B';
     ASSERT_EQ(blocks, 200);
-    for (const auto& e : fbd()->mf_GetConnectItemsMap())
-        expectJoinsItsPins(*fbd(), *e.value);
-    expectNoFalseConnection(*fbd());
-    CZNTPLCAccess access("COM1", &ui);
-    EXPECT_EQ(access.mfi_VerifyForMonitor(fbd()), 1);
+    expectDrawnCleanAndVerified();
+}
+
+// A read-back whose layout takes more than half a second shows its
+// progress over the main window, and the main window goes on painting; a
+// quicker one shows nothing. The progress window's clock moves on by the
+// case's tick each time it is read, and the main window asks to be painted
+// again meanwhile, as when it is uncovered.
+TEST_F(ReadOutBuild, ALongLayoutShowsItsProgressAndTheWindowPaints)
+{
+    controller->setType(3);
+    theApp().mi_ControllerSeries = 1;
+    ASSERT_TRUE(NewTestProgram(shell, 3));
+    std::mt19937 random{11};
+    BuildRandomProgram(*fbd(), random, 30);
+    writeOpenProgram();
+    QWidget* frame = shell.mfpC_MainFrame();
+    ASSERT_TRUE(frame->isVisible());
+    CZNTLayoutProgress* const shown = shell.mfr_Services().mp_LayoutProgress;
+    for (qint64 tick : {100, 0}) {
+        SCOPED_TRACE(tick);
+        qint64 now = 0;
+        int seen = 0, mostDone = 0;
+        PaintsDuringLayout paints(frame);
+        CZNTLayoutProgressDlg progress(frame, [&] {
+            now += tick;
+            if (QDialog* dialog = layoutProgressOf(frame)) {
+                seen += dialog->isVisible();
+                if (auto* bar = dialog->findChild<QProgressBar*>())
+                    mostDone = std::max(mostDone, bar->value());
+                frame->update();
+            }
+            return now;
+        });
+        shell.mfr_Services().mp_LayoutProgress = &progress;
+        readAndBuild();
+        shell.mfr_Services().mp_LayoutProgress = shown;
+        if (tick > 0) {
+            EXPECT_GT(seen, 1) << "shown through the layout";
+            EXPECT_GT(mostDone, 0) << "its bar advanced";
+            EXPECT_GT(paints.count, 0);
+        } else {
+            EXPECT_EQ(seen, 0);
+        }
+        EXPECT_FALSE(layoutProgressOf(frame)) << "gone when the drawing is laid out";
+        expectDrawnCleanAndVerified();
+    }
 }
 
 // Header bytes as another program may have left them: the communication

@@ -10,6 +10,7 @@
 #include "model/iorect.h"
 #include "model/pin.h"
 #include "model/sig.h"
+#include "model/sourcetrace.h"
 #include "model/userfunc.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,9 @@ inline int PinOfType(const CZNTBlockItem* block, int type, int nth = 0)
 
 // A signal with picture `icon` in slot <letter><number> of the main sheet,
 // in place of the vacant one there; returns it. An input slot's signal has
-// one output pin, an output slot's one input pin.
+// one output pin, an output slot's one input pin. Its pin carries a word
+// where the palette's signal of that picture does (an analog input, a
+// meter), else a bit.
 inline CZNTSig* PutSlotSignal(CFBDDoc& doc, unsigned letter, unsigned number, const QByteArray& icon)
 {
     const int id = doc.mfi_CreateBlockItemsId(letter, number);
@@ -102,8 +105,12 @@ inline CZNTSig* PutSlotSignal(CFBDDoc& doc, unsigned letter, unsigned number, co
     doc.mf_RemoveBlockItem(id);
     delete vacant;
     const bool input = letter == 'I';
-    auto* sig = new CZNTSig(doc.mfpC_GetIoRect(letter, number, 0)->mfC_GetRect().TopLeft(), icon, letter, number, input ? 1 : 0,
+    auto* sig = new CZNTSig(doc.mfpC_GetIoRect(letter, number, 0)->mfC_GetRect().TopLeft(), icon, letter, number, 0,
                             input ? 0 : 1, &doc);
+    if (IsAnalogSignal(sig)) {
+        sig->mf_SetDeviceType(1);
+        sig->mf_CreatePins();
+    }
     sig->mf_SetId(id);
     doc.mf_AddBlockItem(id, sig);
     return sig;

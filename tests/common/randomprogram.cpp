@@ -37,6 +37,8 @@ QList<int> blockKinds()
 // Markers every controller has: always on, always off, the second clock.
 constexpr int kMarkers[] = {20216, 20217, 20218};
 constexpr const char* kInputIcons[] = {"PUSH SWITCH", "TOGGLE SWITCH", "LIMIT SENSOR", "BINARY INPUT DC"};
+// Only the first eight inputs take an analog signal.
+constexpr unsigned kAnalogSlots = 8;
 constexpr const char* kOutputIcons[] = {"RELAY COIL", "LIGHT", "MOTOR", "BUZZER"};
 
 class ProgramMaker {
@@ -64,14 +66,18 @@ private:
     }
 
     // Every input slot of the controller holds a signal: wires crowd the
-    // input column.
+    // input column. One in four of those that may be analog is, a word
+    // signal; the others are bit signals.
     void placeSignals()
     {
         for (const CZNTFbdIoRect* slot : mr_Doc.mf_GetIoRects(0)) {
-            if (slot->mfui_GetLetter() == 'I')
-                mC_BitSources.append(PutInputSignal(mr_Doc, slot->mfui_GetNumber(), pick(kInputIcons)));
+            const unsigned number = slot->mfui_GetNumber();
+            if (slot->mfui_GetLetter() == 'I' && number <= kAnalogSlots && between(0, 3) == 0)
+                mC_WordInputs.append(PutInputSignal(mr_Doc, number, "ANALOG INPUT DC"));
+            else if (slot->mfui_GetLetter() == 'I')
+                mC_BitSources.append(PutInputSignal(mr_Doc, number, pick(kInputIcons)));
             else if (slot->mfui_GetLetter() == 'O')
-                mC_OutputSlots.append(slot->mfui_GetNumber());
+                mC_OutputSlots.append(number);
         }
     }
 
@@ -102,9 +108,8 @@ private:
         mC_Blocks.append(block);
     }
 
-    // Most bit inputs are wired: from an input or a marker, now and then
-    // from another block (before or after it); half the word inputs from
-    // another block's word output (a gain takes only an input's value).
+    // Most bit inputs are wired: from a bit input or a marker, now and then
+    // from another block (before or after it); half the word inputs.
     void wireInputs(CZNTBlockItem* block)
     {
         for (int pin = 0; pin < block->mfi_GetNoOfPins(); ++pin) {
@@ -115,12 +120,25 @@ private:
                 const int out = from->IsA() == TypeCode::Sig ? 0 : PinOfType(from, PIN_BIT_OUT);
                 if (from != block && out >= 0)
                     AddWire(mr_Doc, from, out, block, pin);
-            } else if (type == PIN_WORD_IN && block->IsA() != TypeCode::Gain && between(0, 1) == 0) {
-                CZNTBlockItem* from = mC_Blocks[between(0, int(mC_Blocks.size()) - 1)];
-                if (const int out = PinOfType(from, PIN_WORD_OUT); from != block && out >= 0)
-                    RelearnWordSource(mr_Doc, *AddWire(mr_Doc, from, out, block, pin));
+            } else if (type == PIN_WORD_IN && between(0, 1) == 0) {
+                wireWordInput(block, pin);
             }
         }
+    }
+
+    // A word input takes the value of an analog input, or another block's
+    // word output (a gain takes only an input's value).
+    void wireWordInput(CZNTBlockItem* block, int pin)
+    {
+        const bool gain = block->IsA() == TypeCode::Gain;
+        if (!mC_WordInputs.isEmpty() && (gain || between(0, 2) == 0)) {
+            AddWire(mr_Doc, mC_WordInputs[between(0, int(mC_WordInputs.size()) - 1)], 0, block, pin);
+            block->mf_WireConnected(pin);
+            return;
+        }
+        CZNTBlockItem* from = mC_Blocks[between(0, int(mC_Blocks.size()) - 1)];
+        if (const int out = PinOfType(from, PIN_WORD_OUT); !gain && from != block && out >= 0)
+            RelearnWordSource(mr_Doc, *AddWire(mr_Doc, from, out, block, pin));
     }
 
     // Three output slots in four driven by a block's bit output.
@@ -141,6 +159,7 @@ private:
     CFBDDoc& mr_Doc;
     std::mt19937& mr_Random;
     QList<CZNTBlockItem*> mC_BitSources;
+    QList<CZNTBlockItem*> mC_WordInputs;
     QList<CZNTBlockItem*> mC_Blocks;
     QList<unsigned> mC_OutputSlots;
 };

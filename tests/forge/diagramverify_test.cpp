@@ -39,12 +39,7 @@ struct VerifyDiagram {
         return AddBlock(doc, new CZNTFuncDelay(QPoint(200, 40 * int(number)), number, &doc), number);
     }
     // A digital input in slot I<number>, in place of the empty one there.
-    CZNTSig* Input(unsigned number)
-    {
-        CZNTSig* sig = PutInputSignal(doc, number, "SWITCH");
-        sig->mf_SetDeviceType(0);
-        return sig;
-    }
+    CZNTSig* Input(unsigned number) { return PutInputSignal(doc, number, "SWITCH"); }
     CZNTBlockItem* At(unsigned letter, unsigned number) { return doc.mfpC_GetBlockItem(letter, number); }
     // A signal of its own, outside the slots: a special marker, or any
     // input-side reference.

@@ -6,12 +6,16 @@
 #include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
 #include "common/fbdwiring.h"
+#include "common/recordedlayoutprogress.h"
+#include "common/testservices.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/grid.h"
 #include "model/programfile.h"
+#include "model/services.h"
 #include "online/readplacement.h"
+#include "routing/layoutprogress.h"
 #include "routing/netrouting.h"
 
 #include <gtest/gtest.h>
@@ -201,4 +205,29 @@ TEST_F(ReadPlacement, FirstColumnPinsKeepOffTheInputSlotRows)
                 }
         }
     }
+}
+
+// A layout is watched from its start to its end, and the router tells each
+// output's wires as it lays them, pass by pass: a long layout can show how
+// far it is.
+TEST_F(ReadPlacement, TheRouterTellsItsProgressOutputByOutput)
+{
+    kal::testfakes::RecordedLayoutProgress progress;
+    ScriptedCodeSize codeSize;
+    CZNTServices services;
+    services.mp_CodeSize = &codeSize;
+    services.mp_LayoutProgress = &progress;
+    program.mf_Close();
+    program = CZNTProgramFile::mfC_NewProgram(&services);
+    ASSERT_TRUE(program);
+    for (int n = 1; n <= 4; ++n)
+        kal::testfakes::AddWire(fbd(), input(n), 0, place<CZNTFuncNot>(n), 0);
+    {
+        ZNTLayoutWatch watch(fbd());
+        CZNTReadPlacement(fbd()).mf_PlaceSignals();
+        EXPECT_TRUE(CZNTNetRouting(fbd()).mf_RouteWiresUncleanFirst());
+    }
+    program.mf_Close();
+    kal::testfakes::ExpectOneWatchedLayout(progress);
+    EXPECT_EQ(progress.steps.size(), 4u) << "one clean pass, one step for each output";
 }

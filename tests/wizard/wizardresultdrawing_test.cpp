@@ -4,6 +4,7 @@
 // inputs the others use too, applied as the wizard's OK applies them.
 #include "common/drawnwires.h"
 #include "common/randomdesign.h"
+#include "common/recordedlayoutprogress.h"
 #include "common/scriptedmessages.h"
 #include "common/seedcount.h"
 #include "wizardprogramtest.h"
@@ -107,8 +108,9 @@ TEST_F(WizardResultDrawing, LaterRunsKeepClearOfEarlierBlocks)
 }
 
 // Crowded rounds: two or three wizard results for every output of one
-// program, on controllers of both series, each seed a program of its own.
-// After every result the whole drawing shows only its own connections.
+// program, each seed a program of its own on one of the ten controller
+// types in turn. After every result the whole drawing shows only its own
+// connections.
 TEST_F(WizardResultDrawing, CrowdedRoundsShowOnlyTheirOwnConnections)
 {
     // 32: wires that are clean only when laid in another order; 661: a
@@ -117,8 +119,8 @@ TEST_F(WizardResultDrawing, CrowdedRoundsShowOnlyTheirOwnConnections)
     for (int seed : DrawingSeedList(4, {32, 661})) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         random.seed(unsigned(seed));
-        theApp().mi_TargetPLCType = seed % 6;
-        theApp().mi_ControllerSeries = seed % 6 > 2 ? 1 : 0;
+        theApp().mi_TargetPLCType = seed % 10;
+        theApp().mi_ControllerSeries = seed % 10 > 2 ? 1 : 0;
         program = CZNTProgramFile::mfC_NewProgram(&services);
         const int runs = 2 + seed / 6 % 2;
         for (int run = 0; run < runs; ++run)
@@ -129,6 +131,20 @@ TEST_F(WizardResultDrawing, CrowdedRoundsShowOnlyTheirOwnConnections)
                     expectJoinsItsPins(fbd(), *e.value);
                 expectNoFalseConnection(fbd());
             }
+    }
+}
+
+// Each result is laid out watched, so that the window can show that a long
+// layout is working: once begun, its wires' steps pass by pass, once ended.
+TEST_F(WizardResultDrawing, EachResultIsLaidOutWatched)
+{
+    for (unsigned out = 1; out <= 2; ++out) {
+        SCOPED_TRACE(testing::Message() << "output " << out);
+        RecordedLayoutProgress progress;
+        services.mp_LayoutProgress = &progress;
+        designAndApply(out);
+        services.mp_LayoutProgress = nullptr;
+        ExpectOneWatchedLayout(progress);
     }
 }
 

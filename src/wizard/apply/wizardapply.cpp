@@ -12,6 +12,7 @@
 #include "model/sig.h"
 #include "model/slotletter.h"
 #include "model/viewservices.h"
+#include "routing/layoutprogress.h"
 #include "routing/netrouting.h"
 #include "wizard/model/specialsig.h"
 #include "wizard/model/wizblockitem.h"
@@ -307,6 +308,8 @@ void CZNTWizardApply::mf_UpdateSpecialSig(int id)
 // wider and taller cells.
 void CZNTWizardApply::mf_LayOutAndRoute()
 {
+    // A crowded sheet takes a while: the window shows that it is working.
+    ZNTLayoutWatch watch(*mp_Doc);
     const DocRect frame = mfpC_MainSheet()->mfpC_GetBaseRect()->mfC_GetRect();
     mf_LayOut();
     mf_ConnectItemInputs();
