@@ -22,7 +22,6 @@ using kal::platform::LoadString;
 
 namespace {
 
-constexpr int kNewUserFuncButton = 8448; // the user-function bar's new-function tool
 
 struct Entry {
     int id;

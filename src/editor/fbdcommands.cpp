@@ -46,7 +46,6 @@ constexpr int kWireTool = 32826;
 constexpr int kUserFuncPins = 1406;
 constexpr int kBaseRectColor = 32857;
 constexpr int kMakeUserFunc = 33104;
-constexpr int kNewUserFuncButton = 8448;
 } // namespace
 
 bool CFBDView::mfb_OnCommand(int id)

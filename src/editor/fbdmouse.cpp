@@ -36,7 +36,6 @@ using kal::editor::viewcmd::kZoomFirstCommand;
 
 namespace {
 
-constexpr int kNewUserFuncButton = 8448; // the user-function bar's new-function tool
 
 // The View menu's zoom commands, 200 % .. 10 %.
 

@@ -31,7 +31,6 @@ using kal::model::ShowError;
 namespace {
 
 // The user-function bar's button that arms a new function.
-constexpr int kNewUserFuncButton = 8448;
 
 bool isUserIconId(int id)
 {
