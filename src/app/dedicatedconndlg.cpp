@@ -227,20 +227,31 @@ QString CZNTDedicatedConnDlg::mfs_Comment(int number) const
 
 void CZNTDedicatedConnDlg::mf_Refill()
 {
-    auto fill = [this](CZNTFullRowListCtrl* list, const std::vector<QStringList>& rows) {
-        const int current = list->currentItem() ? list->indexOfTopLevelItem(list->currentItem()) : 0;
+    // Each list keeps its focused row and its selected row. A source list
+    // only focuses its first row, so Set binds a source only once the user
+    // has chosen it; a device list selects its first row when it gets rows.
+    auto fill = [this](CZNTFullRowListCtrl* list, const std::vector<QStringList>& rows, bool firstSelected = true) {
+        QTreeWidgetItem* focused = list->currentItem();
+        const int current = focused ? list->indexOfTopLevelItem(focused) : 0;
+        QTreeWidgetItem* chosen = selectedRow(list);
+        const int selected = chosen ? list->indexOfTopLevelItem(chosen)
+                             : firstSelected && list->topLevelItemCount() == 0 ? 0
+                                                                               : -1;
         const QSignalBlocker block(list);
         list->clear();
         for (const QStringList& row : rows)
             list->addTopLevelItem(new QTreeWidgetItem(row));
-        if (list->topLevelItemCount() > 0)
-            list->setCurrentItem(list->topLevelItem(std::clamp(current, 0, list->topLevelItemCount() - 1)));
+        const int count = list->topLevelItemCount();
+        if (count > 0)
+            list->setCurrentItem(list->topLevelItem(std::clamp(current, 0, count - 1)), 0, QItemSelectionModel::NoUpdate);
+        if (selected >= 0 && selected < count)
+            list->topLevelItem(selected)->setSelected(true);
     };
     const auto number = [](int block) { return QStringLiteral("B%1").arg(block); };
     std::vector<QStringList> rows;
     for (const Source& s : mC_BitSources)
         rows.push_back({mfs_TypeName(s.block), number(s.block), mfs_Comment(s.block)});
-    fill(mp_BitSources, rows);
+    fill(mp_BitSources, rows, false);
     rows.clear();
     for (size_t i = 0; i < mC_BitLinks.size(); ++i) {
         const auto& s = mC_BitLinks[i];
@@ -255,7 +266,7 @@ void CZNTDedicatedConnDlg::mf_Refill()
         const bool first = i == 0 || mC_WordSources[i - 1].block != s.block;
         rows.push_back({mfs_TypeName(s.block), first ? number(s.block) : QString(), mfs_ValueName(s), mfs_Comment(s.block)});
     }
-    fill(mp_WordSources, rows);
+    fill(mp_WordSources, rows, false);
     rows.clear();
     for (size_t i = 0; i < mC_WordLinks.size(); ++i) {
         const auto& s = mC_WordLinks[i];
@@ -343,6 +354,7 @@ void CZNTDedicatedConnDlg::OnSet()
         return;
     links[size_t(r)] = sources[size_t(l)];
     sources.erase(sources.begin() + l);
+    mfp_Left()->clearSelection(); // the chosen source is bound: none is chosen now
     mf_Refill();
 }
 
@@ -364,7 +376,7 @@ void CZNTDedicatedConnDlg::OnRelease()
     mf_SortSources();
     mf_Refill();
     if (mfp_Left()->topLevelItemCount() == 1)
-        mfp_Left()->setCurrentItem(mfp_Left()->topLevelItem(0));
+        mfp_Left()->setCurrentItem(mfp_Left()->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
 }
 
 void CZNTDedicatedConnDlg::mf_ChangeSetting(int setting)

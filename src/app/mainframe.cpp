@@ -12,6 +12,7 @@
 #include "app/commandids.h"
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
+#include "editor/toolcursor.h"
 #include "editor/zntview.h"
 #include "model/doc.h"
 #include "platform/paths.h"
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 using namespace kal::app;
 using kal::platform::LoadString;
@@ -630,9 +632,31 @@ void CMainFrame::mf_SetMemoryPaneText(const QString& text)
 
 // ---------------------------------------------------------------- commands
 
+namespace {
+
+// What a command may take up or put down: the tool and its palette id.
+std::pair<int, int> armedTool()
+{
+    return {CZNTView::mi_EditMode, CZNTView::mi_PaletteId};
+}
+
+// The tool is one for the whole program: one taken up or put down (showing
+// a palette page puts it down) shows so in every view at once.
+void showToolCursors(QMdiArea* area)
+{
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (auto* view = qobject_cast<CZNTView*>(sub->widget()))
+            kal::editor::ShowToolCursor(*view);
+}
+
+} // namespace
+
 void CMainFrame::mf_OnCommand(int id)
 {
+    const std::pair<int, int> tool = armedTool();
     mf_DispatchCommand(id);
+    if (armedTool() != tool)
+        showToolCursors(mp_MdiArea);
     // A checkable item shows what the command did, not Qt's own toggle; a
     // new program or window changes what may be done.
     mf_UpdateCommandStates();

@@ -22,6 +22,7 @@ using kal::platform::LoadString;
 
 namespace {
 
+
 struct Entry {
     int id;
     const char* text;
@@ -124,9 +125,12 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     mb_InsertAtMenuPoint = 1;
     mf_SetCursor(ZNTCursor::Arrow);
     mi_EditMode = 0;
-    // The tool is put down with the menu, whatever is chosen from it.
-    if (CZNTEditorHost* host = mfp_EditorHost())
+    // The tool is put down with the menu, whatever is chosen from it; the
+    // new user function's button comes up with its tool.
+    if (CZNTEditorHost* host = mfp_EditorHost()) {
+        host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
         host->mf_RefreshCommandStates();
+    }
     const int series = theApp().mi_ControllerSeries.load();
 
     // No parent: a menu its caller still holds when the view goes (a command

@@ -9,6 +9,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/clipformat.h"
+#include "editor/dragstart.h"
 #include "editor/fbdview.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -86,6 +87,8 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
         return count;
     if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && (block->IsA() == TypeCode::UserFunc || block->mfb_IsSubFbdIoPin()))
         return count;
+    // The object may end in another window: the press's state is not put back.
+    ZNTDragStart::mfr_Current().mf_Forget();
     mfi_SelectObj(obj, true);
     const std::vector<CZNTDrawObj*> dragged = mC_SelectionList;
     QByteArray bytes;

@@ -4,6 +4,9 @@
 // view reaches it through its program's services.
 #include <QString>
 
+// The user-function bar's new-function tool, as mf_SetUserFuncBarButton names it.
+inline constexpr int kNewUserFuncButton = 8448;
+
 class CZNTEditorHost {
 public:
     virtual ~CZNTEditorHost() = default;

@@ -1,6 +1,7 @@
 // The FBD view's own commands: the wire tool, select all, the double
 // click on a diagram object.
 #include "editor/viewdialogs.h"
+#include "editor/toolcursor.h"
 #include "editor/fbdview.h"
 
 #include "appstate/zntapp.h"
@@ -45,11 +46,11 @@ constexpr int kWireTool = 32826;
 constexpr int kUserFuncPins = 1406;
 constexpr int kBaseRectColor = 32857;
 constexpr int kMakeUserFunc = 33104;
-constexpr int kNewUserFuncButton = 8448;
 } // namespace
 
 bool CFBDView::mfb_OnCommand(int id)
 {
+    mpC_UndoBuffer->mf_NoteWires(mp_Doc);
     if (mfb_UserFuncCommand(id))
         return true;
     switch (id) {
@@ -143,6 +144,7 @@ void CFBDView::OnWireTool()
     }
     mfi_SelectObj(nullptr, false);
     mb_UserFuncTool = 0;
+    kal::editor::ShowToolCursor(*this);
     // The user-function placing is put down with its button.
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);

@@ -4,6 +4,7 @@
 // objects and drawing wires hand off to their own files.
 #include "editor/fbdview.h"
 
+#include "editor/dragstart.h"
 #include "editor/editorhost.h"
 #include "editor/undobuffer.h"
 #include "editor/viewcommands.h"
@@ -35,6 +36,7 @@ using kal::editor::viewcmd::kZoomFirstCommand;
 
 namespace {
 
+
 // The View menu's zoom commands, 200 % .. 10 %.
 
 unsigned fbdMouseFlags(Qt::KeyboardModifiers modifiers)
@@ -64,6 +66,16 @@ bool inActiveFrame(const QWidget* widget)
         if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
             return frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame && widget->isActiveWindow();
     return widget->isActiveWindow();
+}
+
+// What a drag on the sheet holds: the selection and the frame, whose
+// handles a press may take.
+std::vector<CZNTDrawObj*> dragHeld(const CFBDView& view)
+{
+    std::vector<CZNTDrawObj*> held = view.mfC_Selection();
+    if (CFBDWnd* sheet = view.mfpC_GetCurFbdWnd())
+        held.push_back(sheet->mfpC_GetBaseRect());
+    return held;
 }
 
 // Holds a flag for the length of a handler.
@@ -192,6 +204,9 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
 {
     FlagScope inHandler(mb_InMouseHandler);
     setFocus(Qt::MouseFocusReason);
+    // A press may begin a move or a wire: what it records is undone to the
+    // wires as they lie now.
+    mpC_UndoBuffer->mf_NoteWires(mp_Doc);
     if (CZNTFbdHost* host = mfpC_GetFbdHost())
         host->mf_SetAskOnce(true);
     mC_ClientPress = point;
@@ -215,6 +230,10 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     case 7: mf_CommentPress(doc); break;
     default: break;
     }
+    if (mi_EditMode == 0)
+        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, dragHeld(*this));
+    else
+        ZNTDragStart::mfr_Current().mf_Forget();
 }
 
 void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
@@ -373,6 +392,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         CZNTDrawObj* target = mC_SelectionList.empty() ? hit : mC_SelectionList.front();
         if (target)
             target->OnMouseMove(this, flags, doc);
+        ZNTDragStart::mfr_Current().mf_Step(dragHeld(*this));
         return;
     }
     if (hit && hit->IsA() == TypeCode::FbdIoRect && !mb_WireDrawing) {
@@ -401,6 +421,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
             return;
         }
     }
+    ZNTDragStart::mfr_Current().mf_Step(dragHeld(*this));
 }
 
 // A block or comment pulled across the sheet's edge leaves the window as a
@@ -469,13 +490,16 @@ void CFBDView::OnClickTimer()
 void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
 {
     mC_LastUpPoint = doc;
-    if (mf_PinRelease(flags, doc))
+    if (mf_PinRelease(flags, doc)) {
+        ZNTDragStart::mfr_Current().mf_Forget();
         return;
+    }
     mb_WireDrawing = 0;
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
     CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
     if (mb_IoRectDragging) {
         mb_IoRectDragging = 0;
+        ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
         mfi_SelectObj(nullptr, false);
         mf_ReleaseCapture();
         return;
@@ -484,12 +508,14 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
         base->OnLButtonUp(this, flags, doc);
         mi_EditMode = 0;
         base->mf_ResetDragHandle();
+        ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
         return;
     }
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection)
         if (IsSelected(obj))
             obj->OnLButtonUp(this, flags, doc);
+    ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
     if (mb_RubberBanding) {
         mb_RubberBanding = 0;
         // From the anchor to the pointer, as dragged: its centre is where a
@@ -553,19 +579,25 @@ void CFBDView::mf_CancelMouseAction()
             obj->mf_CancelMove(this);
         if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
             sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
+        ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
         mb_IoRectDragging = 0;
         mb_WireDrawing = 0;
         if (mp_Doc)
             mp_Doc->UpdateAllViews();
     }
     mf_ReleaseCapture();
+    CZNTEditorHost* host = mfp_EditorHost();
     if (mi_EditMode != 0) {
         mi_EditMode = 0;
         mi_PaletteId = 0;
         mb_WireToolSticky = 0;
+        // A new user function's placing goes down with its button.
+        mb_UserFuncTool = 0;
+        if (host)
+            host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
     }
     mf_SetCursor(ZNTCursor::Arrow);
-    if (CZNTEditorHost* host = mfp_EditorHost())
+    if (host)
         host->mf_RefreshCommandStates();
 }
 

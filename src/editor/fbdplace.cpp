@@ -2,13 +2,15 @@
 // signals into the slots along the frame (taking over the vacant signal
 // there), special, link and sensor-error signals and function blocks onto
 // the free sheet, new user functions with their own sheet, and the end of
-// the placing at the release.
+// the placing at the release. What has no room on the sheet is refused at
+// the press, before it is made or numbered.
 #include "editor/fbdview.h"
 
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
 #include "editor/placingdialogs.h"
+#include "editor/placingroom.h"
 #include "editor/undobuffer.h"
 #include "kinds/typecodes.h"
 #include "model/accusiginfo.h"
@@ -29,7 +31,6 @@ using kal::model::ShowError;
 namespace {
 
 // The user-function bar's button that arms a new function.
-constexpr int kNewUserFuncButton = 8448;
 
 bool isUserIconId(int id)
 {
@@ -171,6 +172,11 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
 void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
 {
     const int id = mi_PaletteId;
+    // A user function has its own test at the press and grows the frame.
+    const CZNTAccUSigInfo* userIcon = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id));
+    const bool userFunc = id == 20380 || (userIcon && userIcon->mi_Kind == 3);
+    if (!userFunc && !kal::editor::mfb_PaletteItemHasRoom(this, mp_Doc, mi_CurWndId, id, p))
+        return mf_EndPlacing();
     if (id == 20114 || id == 20223) {
         mf_PlaceLinkSignal(flags, p, id == 20114);
         return;
@@ -205,7 +211,7 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
     else if (id >= 20224 && id <= 20231)
         letter = 'K';
     // A button of the registered-function palette places that function.
-    if (const CZNTAccUSigInfo* info = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id)); info && info->mi_Kind == 3) {
+    if (userIcon && userIcon->mi_Kind == 3) {
         mb_UserFuncTool = 0;
         if (mfb_UserFuncFitsSheet(p))
             mf_PlaceRegisteredUserFunc(p);
@@ -406,7 +412,10 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
             ShowError(13138);
             mf_ClearUndoBuffer();
             mf_DeselectObj(sig);
+            const int id = sig->mfi_GetId();
             sig->mf_DeleteFromView(this);
+            // The refused signal had the next block number: the next block gets it.
+            CZNTDoc::mf_GiveBackBlockId(id);
             mf_SetCursor(ZNTCursor::Arrow);
             mi_EditMode = 0;
         } else {

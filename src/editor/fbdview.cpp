@@ -7,6 +7,7 @@
 #include "model/connect.h"
 #include "model/fbdbaserect.h"
 #include "model/doc.h"
+#include "model/draworder.h"
 #include "model/fbddoc.h"
 #include "model/fbdhost.h"
 #include "model/fbdtitlerect.h"
@@ -22,18 +23,6 @@
 using namespace kal::editor;
 
 namespace {
-
-// Objects of one map in the order the sheet draws them: each is added at
-// the head of a list, so the last one met is drawn first.
-template <class Map, class Filter>
-auto collect(const Map& map, Filter keep)
-{
-    std::vector<typename std::remove_reference_t<decltype(*map.begin()->value)>*> out;
-    for (const auto& entry : map)
-        if (entry.value && keep(entry.value))
-            out.insert(out.begin(), entry.value);
-    return out;
-}
 
 // How far a block's pins, name, comment and monitor text reach past its icon.
 constexpr int kLabelReachX = 400;
@@ -194,7 +183,7 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
                                mfC_ColorFromRef(edit), docClip);
     }
 
-    for (CZNTComment* comment : collect(sheet->mf_GetCommentMap(), [](auto*) { return true; }))
+    for (CZNTComment* comment : kal::model::DrawingOrder(sheet->mf_GetCommentMap()))
         drawWithHandles(comment);
     // Blocks and wires that cannot reach into the damaged area are left out
     // while editing; a running program's objects note what is visible as
@@ -204,11 +193,10 @@ void CFBDView::OnDraw(QPainter& painter, const DocRect& docClip)
     const DocRect wireReach = docClip.Inflated(8, 8);
     const int wnd = mi_CurWndId;
     if (CZNTBlockMap* blocks = doc->mf_GetBlockItemsMap())
-        for (CZNTBlockItem* block : collect(*blocks, [wnd](CZNTBlockItem* b) { return b->mfi_GetWndId() == wnd; }))
-            if (!editing || block->mfC_GetIconRect().Normalized().Intersects(labelReach))
+        for (CZNTBlockItem* block : kal::model::DrawingOrder(*blocks))
+            if (block->mfi_GetWndId() == wnd && (!editing || block->mfC_GetIconRect().Normalized().Intersects(labelReach)))
                 drawWithHandles(block);
-    const std::vector<CZNTConnect*> wires = host->mf_GetConnectObjs();
-    for (auto it = wires.rbegin(); it != wires.rend(); ++it)
-        if (*it && (*it)->mfi_GetWndId() == wnd && (!editing || (*it)->mfb_Intersects(wireReach)))
-            drawWithHandles(*it);
+    for (CZNTConnect* wire : kal::model::DrawingOrder(host->mf_GetConnectObjs()))
+        if (wire->mfi_GetWndId() == wnd && (!editing || wire->mfb_Intersects(wireReach)))
+            drawWithHandles(wire);
 }

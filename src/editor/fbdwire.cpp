@@ -4,6 +4,7 @@
 // refused or abandoned wire leaves the document as it was, its id given
 // back.
 #include "editor/fbdview.h"
+#include "editor/toolcursor.h"
 
 #include "appstate/zntapp.h"
 #include "editor/undobuffer.h"
@@ -487,8 +488,9 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     mf_EndSelectionMoves(flags, q);
     mb_NewWire = 0;
     mb_WireDrawing = 0;
-    mf_SetCursor(ZNTCursor::Arrow);
+    // The wire tool held down stays up for the next wire, with its cross.
     mi_EditMode = rearm ? 2 : 0;
+    kal::editor::ShowToolCursor(*this);
     mf_ReleaseBookkeeping();
     return true;
 }

@@ -1,6 +1,7 @@
 // The schematic view's commands: the drawing tools, pen width and colours,
 // keyboard moves and Select All.
 #include "editor/hmiview.h"
+#include "editor/toolcursor.h"
 #include "editor/viewcommands.h"
 #include "editor/viewdialogs.h"
 
@@ -93,6 +94,7 @@ bool CHMIView::mfb_OnCommand(int id)
         if (edit) {
             mi_EditMode = tool;
             mfi_SelectObj(nullptr, false);
+            kal::editor::ShowToolCursor(*this);
         }
         return true;
     }
@@ -125,6 +127,7 @@ bool CHMIView::mfb_OnCommand(int id)
             mi_EditMode = 7;
             mi_PaletteId = 0;
             mfi_SelectObj(nullptr, false);
+            mf_SetCursor(ZNTCursor::Cross);
         }
         return true;
     case kInsertObject: OnInsertObject(); return true;

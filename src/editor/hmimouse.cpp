@@ -2,7 +2,9 @@
 // toggle, moves, the rubber band), the rectangle, oval and line tools, the
 // comment tool and clicks on the running program.
 #include "editor/hmiview.h"
+#include "editor/toolcursor.h"
 
+#include "editor/dragstart.h"
 #include "editor/editorhost.h"
 #include "editor/imagelibrary.h"
 #include "editor/undobuffer.h"
@@ -37,6 +39,16 @@ bool isDrawnShape(const CZNTDrawObj* obj)
 {
     const unsigned type = obj ? obj->IsA() : 0;
     return type == TypeCode::Rect || type == TypeCode::Oval || type == TypeCode::Line;
+}
+
+// What a drag on the schematic holds: the selection and the frame, whose
+// edges a press may take.
+std::vector<CZNTDrawObj*> dragHeld(const CHMIView& view)
+{
+    std::vector<CZNTDrawObj*> held = view.mfC_Selection();
+    if (CHMIDoc* hmi = view.mfpC_GetHmiDoc())
+        held.push_back(hmi->mfpC_GetBaseRect());
+    return held;
 }
 
 } // namespace
@@ -85,7 +97,10 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     mf_SetCapture();
     const QPoint snapped = mfC_SnapPoint(doc);
     switch (mi_EditMode) {
-    case 0: mf_SelectPress(flags, doc, snapped); break;
+    case 0:
+        mf_SelectPress(flags, doc, snapped);
+        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, dragHeld(*this));
+        break;
     case 1: mf_PlacePress(flags, snapped); break;
     case 3: case 4: case 5: mf_ShapePress(snapped); break;
     case 7: mf_CommentPress(doc); break;
@@ -146,6 +161,7 @@ void CHMIView::mf_ShapePress(QPoint snapped)
     if (!base.PtInRect(snapped)) {
         kal::model::ShowError(13082);
         mi_EditMode = 0;
+        kal::editor::ShowToolCursor(*this);
         mf_ReleaseCapture();
         return;
     }
@@ -180,6 +196,7 @@ void CHMIView::mf_CommentPress(QPoint doc)
     if (!(r.bottom < base.bottom - 15 && r.right < base.right - 15 && base.left + 15 < r.left && base.top + 15 < r.top)) {
         kal::platform::ShowMessage(13296, kal::platform::MessageIcon::None);
         mi_EditMode = 0;
+        kal::editor::ShowToolCursor(*this);
         mf_ReleaseCapture();
         return;
     }
@@ -206,15 +223,15 @@ void CHMIView::OnMouseMove(unsigned flags, QPoint client)
     switch (mi_EditMode) {
     case 0: mf_SelectMove(flags, doc, snapped); break;
     case 3: case 4: case 5:
-        mf_SetCursor(ZNTCursor::Cross);
+        kal::editor::ShowToolCursor(*this);
         if (mb_DrawingShape && mC_SelectionList.size() == 1 && isDrawnShape(mC_SelectionList.front()))
             mC_SelectionList.front()->OnMouseMove(this, flags, snapped);
         break;
     case 1:
         if (mi_PaletteId != 20380)
-            mf_SetCursor(ZNTCursor::Cross);
+            kal::editor::ShowToolCursor(*this);
         break;
-    case 7: mf_SetCursor(ZNTCursor::Cross); break;
+    case 7: kal::editor::ShowToolCursor(*this); break;
     default: break;
     }
 }
@@ -262,6 +279,7 @@ void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
         mf_RunningRelease(doc);
         return;
     }
+    const bool toolUsed = mi_EditMode != 0;
     switch (mi_EditMode) {
     case 0: mf_SelectRelease(flags, doc); break;
     case 1: mf_PlaceRelease(flags, doc); break;
@@ -270,6 +288,9 @@ void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
     }
     mf_ReleaseCapture();
     mi_EditMode = 0;
+    // A tool used once goes down: the arrow shows before the pointer moves.
+    if (toolUsed)
+        kal::editor::ShowToolCursor(*this);
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
     if (CZNTEditorHost* host = mfp_EditorHost())
@@ -282,9 +303,19 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     CZNTHmiBaseRect* base = hmi->mfpC_GetBaseRect();
     const bool resizing = base->mfi_GetTrackHandle() != 0;
     base->OnLButtonUp(this, flags, doc);
-    if (resizing)
+    if (resizing) {
+        ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
         return;
+    }
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    // Let go where it was pressed, a drag moves nothing: not even by the
+    // step its first move took onto the grid, which near the frame's right
+    // or bottom edge would push an object out.
+    const bool backOnPress =
+        CZNTGrid::mfb_Snap() ? mfC_SnapPoint(doc) == mfC_SnapPoint(mC_PressPoint) : doc == mC_PressPoint;
+    for (CZNTDrawObj* obj : selection)
+        if (backOnPress && obj->mfb_IsDragging())
+            obj->mf_CancelMove(this);
     for (CZNTDrawObj* obj : selection)
         if (IsSelected(obj))
             obj->OnLButtonUp(this, flags, doc);
@@ -293,6 +324,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
             hit->OnLButtonUp(this, flags, doc);
     mf_ReplaceGroupMembers(mfb_SendGroupsBack());
     mf_GrowBaseToSelection();
+    ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
     mb_InsertAtMenuPoint = 0;
     if (mb_RubberBanding) {
         mb_RubberBanding = 0;
@@ -419,6 +451,7 @@ void CHMIView::mf_CancelMouseAction()
         }
         if (hmi && hmi->mfpC_GetBaseRect())
             hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
+        ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
     }
     mf_ReleaseCapture();
     mi_EditMode = 0;

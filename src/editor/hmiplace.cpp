@@ -1,15 +1,18 @@
 // Placing the armed palette item on the schematic: special outputs under
 // their fixed ids, link and sensor-error signals after their dialogs, system
 // signals and everything else under the next free number of their letter.
-// A click without a move keeps what it placed; an analog signal cannot live
-// here. Also the signals and comments pulled off the sheet, which leave the
-// window as a drag, and the current-value command of the context menu.
+// An item whose icon would hang over the frame is refused at the press,
+// before it is made or numbered. A click without a move keeps what it
+// placed; an analog signal cannot live here. Also the signals and comments
+// pulled off the sheet, which leave the window as a drag, and the
+// current-value command of the context menu.
 #include "editor/hmiview.h"
 
 #include "blocks/logic/paramedit.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
 #include "editor/placingdialogs.h"
+#include "editor/placingroom.h"
 #include "editor/undobuffer.h"
 #include "editor/viewcommands.h"
 #include "kinds/typecodes.h"
@@ -54,6 +57,8 @@ void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
         mf_EndPlacing();
         return;
     }
+    if (!kal::editor::mfb_PaletteItemHasRoom(this, hmi, -1, mi_PaletteId, p))
+        return mf_EndPlacing();
     const int id = mi_PaletteId;
     if (isSpecialOutput(id)) {
         const unsigned n = id == 20113 ? 1 : unsigned(id - 20113);
@@ -156,7 +161,10 @@ void CHMIView::mf_PlaceRelease(unsigned flags, QPoint doc)
         ShowError(13139);
         mf_ClearUndoBuffer();
         mf_DeselectObj(item);
+        const int id = item->mfi_GetId();
         item->mf_DeleteFromView(this);
+        // The refused signal had the next block number: the next block gets it.
+        CZNTDoc::mf_GiveBackBlockId(id);
         return;
     }
     placed->OnLButtonUp(this, flags, doc);

@@ -3,6 +3,7 @@
 #include "editor/imagelibrary.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
+#include "model/draworder.h"
 #include "model/grid.h"
 #include "model/hmibaserect.h"
 #include "model/hmidoc.h"
@@ -102,14 +103,8 @@ void CHMIView::OnDraw(QPainter& painter, const DocRect& docClip)
             obj->mf_DrawHandles(&painter);
     };
     // Embedded objects at the bottom, signals and blocks on top.
-    for (const auto& entry : doc->mC_OleItems)
-        draw(dynamic_cast<CZNTDrawObj*>(entry.value));
-    for (const auto& entry : doc->mC_Comments)
-        draw(entry.value);
-    for (const auto& entry : doc->mC_Shapes)
-        draw(entry.value);
-    for (const auto& entry : doc->mC_SignalItems)
-        draw(entry.value);
+    for (CZNTDrawObj* obj : kal::model::SchematicDrawingOrder(*doc))
+        draw(obj);
     mf_DrawGroupHandles(painter);
 }
 

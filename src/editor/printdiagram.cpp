@@ -7,6 +7,7 @@
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "model/draworder.h"
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdtitlerect.h"
@@ -186,8 +187,8 @@ void CZNTFBDPrinter::mf_DrawSheetObjects(QPainter& painter, CFBDWnd* sheet, cons
         if (obj && onPage(obj->mfC_GetRect()))
             drawAt(painter, obj, offset);
     };
-    for (const auto& entry : sheet->mf_GetCommentMap())
-        place(entry.value);
+    for (CZNTComment* comment : kal::model::DrawingOrder(sheet->mf_GetCommentMap()))
+        place(comment);
     // A signal standing in a slot is printed in the slot's place.
     std::map<int, DocRect> slotPlaces;
     for (CZNTFbdIoRect* slot : sheet->mf_GetIoRectList()) {
@@ -197,9 +198,8 @@ void CZNTFBDPrinter::mf_DrawSheetObjects(QPainter& painter, CFBDWnd* sheet, cons
     }
     const int wndId = sheet->mfi_GetWndId();
     if (CZNTBlockMap* items = mpC_Doc->mf_GetBlockItemsMap())
-        for (const auto& entry : *items) {
-            CZNTBlockItem* item = entry.value;
-            if (!item || item->mfi_GetWndId() != wndId)
+        for (CZNTBlockItem* item : kal::model::DrawingOrder(*items)) {
+            if (item->mfi_GetWndId() != wndId)
                 continue;
             const auto slot = slotPlaces.find(item->mfi_GetId());
             if (slot == slotPlaces.end()) {
@@ -224,8 +224,8 @@ void CZNTFBDPrinter::mf_DrawSheetWires(QPainter& painter, CFBDWnd* sheet, const 
     auto pageOf = [&](QPoint p) { return mb_AutoZoom ? index : mfi_PageIndexOfPoint(p, columns, w, h); };
     painter.save();
     painter.translate(offset);
-    for (CZNTConnect* wire : mpC_Doc->mf_GetConnectObjs()) {
-        if (!wire || wire->mfi_GetWndId() != sheet->mfi_GetWndId())
+    for (CZNTConnect* wire : kal::model::DrawingOrder(mpC_Doc->mf_GetConnectObjs())) {
+        if (wire->mfi_GetWndId() != sheet->mfi_GetWndId())
             continue;
         const QList<QPoint>& pts = wire->mfp_GetPoints();
         painter.setPen(QPen(color, std::max(1, wire->mfi_GetWireThickness()), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
@@ -285,14 +285,8 @@ void CZNTFBDPrinter::mf_PrintHmiPage(QPainter& painter, int index)
         if (mb_AutoZoom || mfb_CornerOnPage(r, index, columns, w, h) || across || line)
             drawAt(painter, obj, offset);
     };
-    for (const auto& entry : mpC_HmiDoc->mC_OleItems)
-        place(dynamic_cast<CZNTDrawObj*>(entry.value));
-    for (const auto& entry : mpC_HmiDoc->mC_Comments)
-        place(entry.value);
-    for (const auto& entry : mpC_HmiDoc->mC_Shapes)
-        place(entry.value);
-    for (const auto& entry : mpC_HmiDoc->mC_SignalItems)
-        place(entry.value);
+    for (CZNTDrawObj* obj : kal::model::SchematicDrawingOrder(*mpC_HmiDoc))
+        place(obj);
     const int pages = mb_AutoZoom ? 1 : columns * rows;
     mf_DrawFooter(painter, page, kal::platform::LoadString(13133) + kal::platform::LoadString(61794).arg(index).arg(pages));
 }

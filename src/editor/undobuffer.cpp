@@ -30,16 +30,16 @@ int CZNTUndoBuffer::mfi_GetKindCode(const CZNTDrawObj* obj)
 
 void CZNTUndoBuffer::mf_BeginAction(int kind)
 {
-    if (mi_Action == None) {
-        mi_Action = kind;
-        mi_State = 0;
-        return;
+    if (mi_Action != None) {
+        if (mi_Action == kind && mi_State != 1)
+            return;
+        mf_Clear(mp_Doc);
     }
-    if (mi_Action == kind && mi_State != 1)
-        return;
-    mf_Clear(mp_Doc);
     mi_Action = kind;
     mi_State = 0;
+    // A note serves the one action that begins after it.
+    mC_WiresBefore = std::move(mC_NotedWires);
+    mC_NotedWires = {};
 }
 
 void CZNTUndoBuffer::mf_AddMovedObject(CZNTDrawObj* obj)
@@ -76,17 +76,23 @@ int CZNTUndoBuffer::mf_Clear(CZNTDoc* doc)
             delete obj;
     mi_State = -1;
     mi_Action = None;
+    mC_WiresBefore = {};
+    mC_WiresAfter = {};
     return -1;
 }
 
 void CZNTUndoBuffer::mf_RecordStillPresent(CZNTDoc* doc, const std::vector<CZNTUndoRecord>& records, int sheet)
 {
+    // Still the same action: it is undone to the wires it began with.
+    CZNTWireCourses before = std::move(mC_WiresBefore);
     mf_Clear(doc);
     for (const CZNTUndoRecord& record : records)
         if (mfpC_FindRecorded(record, sheet)) {
             mf_BeginAction(Add);
             mC_Records.push_back(record);
         }
+    if (mi_Action == Add)
+        mC_WiresBefore = std::move(before);
 }
 
 int CZNTUndoBuffer::mfi_GetDocKind() const

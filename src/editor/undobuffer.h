@@ -3,6 +3,8 @@
 // or deletion touched. Moves and additions keep only the objects' kind and
 // id (the objects stay in the document); a deletion keeps the objects
 // themselves, which the store owns until they are restored or it is cleared.
+#include "editor/undowirecourses.h"
+
 #include <functional>
 #include <vector>
 
@@ -30,6 +32,10 @@ public:
     static int mfi_GetKindCode(const CZNTDrawObj* obj);
 
     void mf_BeginAction(int kind);
+    // The wires of `doc` as they lie before an edit that may be recorded
+    // (a press on the sheet, a command): the action that begins next is
+    // undone to them.
+    void mf_NoteWires(const CZNTDoc* doc) { mC_NotedWires = CZNTWireCourses::mfC_Take(doc); }
     void mf_AddMovedObject(CZNTDrawObj* obj);
     void mf_AddNewObject(CZNTDrawObj* obj);
     // The store owns `obj` from now on.
@@ -73,6 +79,7 @@ private:
     bool mfb_RestoreWire(CZNTConnect* wire);
     void mf_TakeOutWire(CZNTConnect* wire);
     void mf_FinishPlayback();
+    void mf_PutBackWires(const CZNTWireCourses& courses);
     CZNTDrawObj* mfpC_FindRecorded(const CZNTUndoRecord& record, int sheet) const;
 
     CZNTDoc* mp_Doc = nullptr;
@@ -83,4 +90,7 @@ private:
     // Schematic pictures of I/O signals taken out with them; they go back
     // with their signals.
     std::vector<CZNTDrawObj*> mC_KeptPictures;
+    // The wires before the recorded action, after it (taken by the undo,
+    // for the redo), and as last noted.
+    CZNTWireCourses mC_WiresBefore, mC_WiresAfter, mC_NotedWires;
 };

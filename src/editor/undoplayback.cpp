@@ -74,6 +74,7 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
 {
     if (mi_State != 0)
         return mi_State;
+    CZNTWireCourses after = CZNTWireCourses::mfC_Take(mp_Doc);
     switch (mi_Action) {
     case Move: mf_SwapMoved(sheet); break;
     case Add: mf_RemoveRecorded(sheet); break;
@@ -81,8 +82,11 @@ int CZNTUndoBuffer::mf_Undo(int sheet)
     default: return mi_State;
     }
     // A restore refused on the way clears the store.
-    if (mi_Action != None)
+    if (mi_Action != None) {
         mi_State = 1;
+        mf_PutBackWires(mC_WiresBefore);
+        mC_WiresAfter = std::move(after);
+    }
     if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)
         mp_Doc->mf_DisplayUsedMemory();
     return mi_State;
@@ -98,8 +102,10 @@ int CZNTUndoBuffer::mf_Redo(int sheet)
     case Delete: mf_RemoveRecorded(sheet); break;
     default: return mi_State;
     }
-    if (mi_Action != None)
+    if (mi_Action != None) {
         mi_State = 0;
+        mf_PutBackWires(mC_WiresAfter);
+    }
     if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc)
         mp_Doc->mf_DisplayUsedMemory();
     return mi_State;
@@ -414,6 +420,14 @@ bool CZNTUndoBuffer::mfb_RestoreWire(CZNTConnect* wire)
     fbd->mf_CopyCommentToUserFunc(wire, true);
     kal::editor::TellWordInputs(fbd, wire, true);
     return true;
+}
+
+// Laying the wires again found ways of its own: where the blocks stand as
+// they stood, the wires go back on the ways they had.
+void CZNTUndoBuffer::mf_PutBackWires(const CZNTWireCourses& courses)
+{
+    if (courses.mfb_PutBack(mp_Doc))
+        mp_Doc->UpdateAllViews();
 }
 
 void CZNTUndoBuffer::mf_FinishPlayback()

@@ -2,6 +2,7 @@
 // registering a function of the program in the library, export and import,
 // and placing a registered function from the user-function palette.
 #include "editor/fbdview.h"
+#include "editor/toolcursor.h"
 
 #include "appstate/zntapp.h"
 #include "editor/editorhost.h"
@@ -103,6 +104,7 @@ void CFBDView::OnNewUserFuncButton()
     mi_PaletteId = kUserFuncPalette;
     mi_EditMode = 1;
     mb_UserFuncTool = 1;
+    kal::editor::ShowToolCursor(*this);
 }
 
 void CFBDView::OnRegisterButton()

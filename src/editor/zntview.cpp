@@ -1,4 +1,5 @@
 #include "editor/zntview.h"
+#include "editor/toolcursor.h"
 
 #include "editor/viewcommands.h"
 #include "editor/wordwalk.h"
@@ -403,6 +404,7 @@ void CZNTView::OnPaletteCommand(int id)
     mi_EditMode = 1;
     mi_PaletteId = id;
     mfi_SelectObj(nullptr, false);
+    kal::editor::ShowToolCursor(*this);
 }
 
 bool CZNTView::mfb_OnCommand(int id)

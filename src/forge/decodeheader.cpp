@@ -3,20 +3,13 @@
 #include "forge/decode.h"
 
 #include "appstate/zntapp.h"
+#include "forge/headersettings.h"
 
 #include <algorithm>
 
 using kal::forge::ImageWord;
 
 namespace {
-
-QByteArray TextUpTo(const std::uint8_t* p, int limit)
-{
-    int n = 0;
-    while (n < limit && p[n] != 0)
-        ++n;
-    return QByteArray(reinterpret_cast<const char*>(p), n);
-}
 
 // Inputs, outputs and the expansion a controller type holds.
 struct TypeCapacity {
@@ -41,51 +34,11 @@ bool Holds(const TypeCapacity& c, int inputs, int outputs, bool expIn, bool expO
 
 void CDecode::mf_DecodeHeader(__UserProgramInfo* info)
 {
-    using namespace kal::header;
-    const kal::HeaderView h = ImageHeader();
-    const bool second = theApp().mi_ControllerSeries == 1;
     if (mi_PLCType >= 0 && mi_PLCType <= 9)
         info->mi_TargetPLC = mi_PLCType;
-    h.copyTo(kStamp, info->mB_TimeStamp);
-    info->mC_ProgramName = TextUpTo(h.at(kName), kName.size);
-    const unsigned rule = h.byte(kSummerRule);
-    if (rule <= 5) {
-        info->mi_SummerOn = rule == 0 ? 0 : 1;
-        info->mi_SummerRule = rule == 0 ? 0 : int(rule) - 1;
-    }
-    info->mi_SummerStartMonth = int(h.byte(kSummerStartMonth));
-    info->mi_SummerStartDay = int(h.byte(kSummerStartDay));
-    info->mi_SummerEndMonth = int(h.byte(kSummerEndMonth));
-    info->mi_SummerEndDay = int(h.byte(kSummerEndDay));
-    info->mi_SummerShift = int(h.byte(kSummerShift));
-    info->mi_SummerChangeHour = int(h.byte(kSummerHour));
-    const unsigned password = h.word(kPassword);
-    info->mw_Password = std::uint16_t(password <= (second ? 19999u : 9999u) ? password : 0xFFFF);
-    const unsigned delay = h.byte(kModemDelay);
-    info->mi_ModemDelay = delay <= 10 ? int(delay) : 0;
-    info->mC_ModemInit = TextUpTo(h.at(kModemInit), kModemInit.size);
-    info->mw_PortSettings = std::uint16_t(h.word(kPortSettings));
-    info->mi_StationNumber = int(h.byte(kStation));
-    h.copyTo(kGsmPin, info->mB_GsmPresets);
-    info->mby_GsmPreset = std::uint8_t(h.byte(kRemoteAccess));
-    info->mi_LinkMemory = int(h.byte(kLinkMemory));
-    info->mi_OptionFlag0 = int(h.byte(kOptionFlags) & 1);
+    kal::forge::ReadHeaderSettings(ImageHeader(), theApp().mi_ControllerSeries == 1, *info);
     info->mw_BitLinkDevices.fill(0);
     info->mw_WordLinkDevices.fill(0);
-    if (!second)
-        return;
-    info->mby_SmsValidity = std::uint8_t(h.smsValidity());
-    info->mB_GsmAddress = h.smsAddresses();
-    info->mby_RadioClockInput = std::uint8_t(h.byte(kRadioClockInput));
-    info->mby_RadioClockOn = std::uint8_t(h.byte(kRadioClockOn));
-    info->mby_RadioClockOffset = std::uint8_t(h.byte(kRadioClockOffset));
-    h.copyTo(kAnalogInputs, info->mB_AnalogInputType);
-    info->mi_CopyProtect = int(h.byte(kCopyProtect) >> 1);
-    info->mi_Option1 = int(h.byte(kOption1));
-    info->mw_Option2 = std::uint16_t(h.word(kOption2));
-    info->mby_Option3 = std::uint8_t(h.byte(kOption3));
-    info->mi_Option4 = (h.byte(kOptionFlags) & kNoMenuKeys) ? 0 : 1;
-    info->mby_Option5 = std::uint8_t(h.byte(kOption5));
 }
 
 void CDecode::mfC_ReadByte(int out[8], const std::uint8_t* bytes)

@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "forge/blockvalues.h"
 #include "forge/encodeplc.h"
+#include "forge/headersettings.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/virtualdevice.h"
@@ -60,31 +61,10 @@ void CEncode::mf_EncodeHeader(const __UserProgramInfo& info, int stamp)
     h.clear();
     mi_PLCType = info.mi_TargetPLC;
     h.setWord(header::kFormat, 0x0100);
-    if (stamp)
-        h.setBytes(header::kStamp, info.mB_TimeStamp);
-    h.setBytes(header::kName, info.mC_ProgramName.constData(), size_t(info.mC_ProgramName.size()));
-    if (info.mi_SummerOn && info.mi_SummerRule >= 0 && info.mi_SummerRule <= 4)
-        h.setByte(header::kSummerRule, unsigned(info.mi_SummerRule + 1));
-    h.setByte(header::kSummerStartMonth, unsigned(info.mi_SummerStartMonth));
-    h.setByte(header::kSummerStartDay, unsigned(info.mi_SummerStartDay));
-    h.setByte(header::kSummerEndMonth, unsigned(info.mi_SummerEndMonth));
-    h.setByte(header::kSummerEndDay, unsigned(info.mi_SummerEndDay));
-    h.setByte(header::kSummerShift, unsigned(info.mi_SummerShift));
-    h.setWord(header::kPassword, info.mw_Password);
-    h.setByte(header::kModemDelay, unsigned(info.mi_ModemDelay));
-    if (!info.mC_ModemInit.isEmpty() && info.mC_ModemInit.size() <= header::kModemInit.size)
-        h.setBytes(header::kModemInit, info.mC_ModemInit.constData(), size_t(info.mC_ModemInit.size()));
     h.setDisplayPasswords({0xFFFF, 0xFFFF, 0xFFFF});
     h.setWord(header::kFixed, 0x0302);
     h.setByte(header::kSmsValidity, 0xA7);
-    if (theApp().mi_ControllerSeries == 1)
-        h.setByte(header::kCopyProtect, mf_WriteByte(0, info.mi_CopyProtect));
-    h.setByte(header::kSummerHour, unsigned(info.mi_SummerChangeHour));
-    if (info.mi_TargetPLC > 2) {
-        h.setByte(header::kOption1, unsigned(info.mi_Option1));
-        h.setWord(header::kOption2, info.mw_Option2);
-        h.setByte(header::kOption3, info.mby_Option3);
-    }
+    WriteHeaderSettings(info, {stamp != 0, info.mi_TargetPLC, theApp().mi_ControllerSeries == 1}, h);
 }
 
 void CEncode::mf_EncodeSecondSeriesHeader(const __UserProgramInfo& info)
@@ -92,15 +72,7 @@ void CEncode::mf_EncodeSecondSeriesHeader(const __UserProgramInfo& info)
     HeaderWriter h(Header());
     if (mpC_Virtual)
         mpC_Virtual->mf_PassParamToForge(Header());
-    if (!(info.mi_Option4 & 1))
-        h.setByte(header::kOptionFlags, h.byte(header::kOptionFlags) | header::kNoMenuKeys);
-    h.setByte(header::kOption5, info.mby_Option5 & 7u);
-    h.setSmsAddresses(info.mB_GsmAddress);
-    h.setByte(header::kSmsValidity, info.mby_SmsValidity);
-    h.setByte(header::kRadioClockInput, info.mby_RadioClockInput);
-    h.setByte(header::kRadioClockOn, info.mby_RadioClockOn);
-    h.setByte(header::kRadioClockOffset, info.mby_RadioClockOffset);
-    h.setBytes(header::kAnalogInputs, info.mB_AnalogInputType);
+    WriteSecondSeriesHeaderSettings(info, h);
 }
 
 int CEncode::mfi_EncodeBlocks(CZNTBlockMap& blocks, int linkMemory)

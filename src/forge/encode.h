@@ -102,8 +102,6 @@ public:
     static void mf_GetSimCodeInfo(CSimCodeMap*& objects) { objects = &m_SimExecuteCode; }
     // The 16-bit sum over header bytes 2..255 and the first `codeBytes` code bytes.
     static std::uint16_t mf_CalcSum(int codeBytes);
-    // The low 8 bits of (value << 1) | low bit.
-    static std::uint8_t mf_WriteByte(int lowBit, int value) { return std::uint8_t((value << 1) | lowBit); }
 
     // The error message's string id and its argument for an error code.
     static unsigned mfui_ErrorStringId(int code, QString* argument = nullptr);

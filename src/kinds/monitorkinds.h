@@ -71,6 +71,47 @@ constexpr int ReplyBytes(int kind, bool secondSeries)
 // The most values a record holds.
 inline constexpr int MaxValues = 14;
 
+// Each kind's values by name: a value's position among the record's values.
+// The record classes hold their values in this order, the reply fields
+// below say where each lies in a reply, the simulated controller fills them
+// and the online layer reads them, all by these names. `Count` is the number
+// of values of the kind.
+namespace ClockValue { enum : int { Year, Month, Day, Hour, Minute, Second, Count }; }
+namespace DelayValue { enum : int { SetOn, SetOff, CurrentOn, CurrentOff, Count }; }
+namespace OneShotValue { enum : int { Set, Current, Count }; }
+namespace FlickerValue { enum : int { SetOn, SetOff, SetCount, CurrentOn, CurrentOff, CurrentCount, Count }; }
+// The counter and the up/down counter.
+namespace CounterValue { enum : int { Set, Current, Count }; }
+namespace CompareValue { enum : int { A, B, Count }; }
+namespace GainValue { enum : int { Output, Numerator, Denominator, Offset, Upper, Lower, Count }; }
+namespace AnalogValue { enum : int { Value, Count }; }
+// The display's word input first; the others are its settings, then the
+// length of its text and the level of its bar.
+namespace DisplayValue {
+enum : int { Word, TextMode, Speed, ScrollTime, GraphMin, GraphMax, GraphLevels, BarGraph, Option, X, Y, Length,
+             TextLength, BarLevel, Count };
+}
+// The zone compare and the Schmitt trigger: their three inputs.
+namespace ThreeInputValue { enum : int { A, B, C, Count }; }
+// Hours and minutes, or minutes and seconds, as the block's mode.
+namespace RetTimerValue { enum : int { SetFirst, SetSecond, CurrentFirst, CurrentSecond, Count }; }
+namespace SpeedDetectValue { enum : int { Upper, Lower, SetPeriod, CurrentPeriod, LastCount, Count }; }
+namespace PwmValue { enum : int { SetPeriod, CurrentPeriod, Duty, Count }; }
+// Addition, subtraction and multiplication.
+namespace ArithValue { enum : int { A, B, Result, Count }; }
+namespace DivisionValue { enum : int { A, B, Quotient, Remainder, Count }; }
+namespace CalculationValue { enum : int { A, B, C, D, Result, Count }; }
+namespace RandomOneShotValue { enum : int { Drawn, Current, Count }; }
+namespace DelayOneShotValue { enum : int { SetDelay, CurrentDelay, SetPulse, CurrentPulse, Count }; }
+namespace DelayAltValue { enum : int { CurrentDelay, SetDelay, Count }; }
+// Four entries' numbers, their four arrows, then the first display.
+namespace ControlDisplayValue { enum : int { Entry = 0, Arrow = 4, FirstDisplay = 8, Count }; }
+namespace SmsValue { enum : int { Status, Count }; }
+// The output in hundredths of a milliampere or volt.
+namespace AnalogOutputValue { enum : int { Mode, Input, Output, Count }; }
+namespace PidValue { enum : int { SetValue, ProcessValue, Manipulated, ErrorCode, Count }; }
+namespace SmrValue { enum : int { Output, Count }; }
+
 // How a field of a reply is stored.
 enum class Storage {
     Word,       // two bytes, low first: 0..65535
@@ -80,7 +121,7 @@ enum class Storage {
 };
 
 // One field of a kind's reply: where it lies, how it is stored and which of
-// the record's values it holds (its position among them; the clock's first).
+// the record's values it holds (by its name above; the clock's first).
 // The link reads a reply and the simulated controller writes one by these
 // fields, so the two cannot disagree on a kind.
 struct ReplyField {
@@ -95,51 +136,56 @@ struct ReplyField {
 // not 0; a word signal's value starts at byte 0. Kinds without a row carry
 // their state only.
 inline constexpr ReplyField kReplyFields[] = {
-    {Clock, 1, Storage::Clock, 0},
-    {Delay, 3, Storage::Word, 0}, {Delay, 5, Storage::Word, 2}, {Delay, 7, Storage::Word, 1},
-    {Delay, 9, Storage::Word, 3},
-    {OneShot, 3, Storage::Word, 0}, {OneShot, 5, Storage::Word, 1},
-    {Flicker, 2, Storage::Word, 0}, {Flicker, 4, Storage::Word, 3}, {Flicker, 6, Storage::Word, 1},
-    {Flicker, 8, Storage::Word, 4}, {Flicker, 10, Storage::Word, 2}, {Flicker, 12, Storage::Word, 5},
-    {Counter, 3, Storage::Word, 0}, {Counter, 5, Storage::Word, 1},
-    {Compare, 2, Storage::Word, 0}, {Compare, 4, Storage::Word, 1},
-    {Gain, 4, Storage::SignedWord, 1}, {Gain, 6, Storage::SignedWord, 2}, {Gain, 8, Storage::SignedWord, 3},
-    {Gain, 10, Storage::SignedWord, 5}, {Gain, 12, Storage::SignedWord, 4}, {Gain, 14, Storage::SignedWord, 0},
-    {AnalogSignal, 0, Storage::SignedWord, 0},
-    // The word input, the sixth and the fifth value.
-    {Display, 2, Storage::Word, 0, true}, {Display, 4, Storage::Word, 5, true},
-    {Display, 6, Storage::Word, 4, true},
-    {ZoneCmp, 2, Storage::SignedWord, 0}, {ZoneCmp, 4, Storage::SignedWord, 1},
-    {ZoneCmp, 6, Storage::SignedWord, 2},
-    {Schmitt, 2, Storage::SignedWord, 0}, {Schmitt, 4, Storage::SignedWord, 1},
-    {Schmitt, 6, Storage::SignedWord, 2},
-    {RetTimer, 3, Storage::Word, 0}, {RetTimer, 5, Storage::Word, 2}, {RetTimer, 7, Storage::Word, 1},
-    {RetTimer, 9, Storage::Word, 3},
-    {UDCounter, 5, Storage::SignedWord, 0}, {UDCounter, 7, Storage::SignedWord, 1},
-    {SpeedDetect, 4, Storage::Word, 2}, {SpeedDetect, 6, Storage::Word, 3}, {SpeedDetect, 8, Storage::Word, 0},
-    {SpeedDetect, 10, Storage::Word, 1}, {SpeedDetect, 12, Storage::Word, 4},
-    {PWM, 2, Storage::Word, 0}, {PWM, 4, Storage::Word, 1}, {PWM, 6, Storage::Word, 2},
-    {Addition, 2, Storage::SignedWord, 0}, {Addition, 4, Storage::SignedWord, 1},
-    {Addition, 6, Storage::SignedWord, 2},
-    {Subtraction, 2, Storage::SignedWord, 0}, {Subtraction, 4, Storage::SignedWord, 1},
-    {Subtraction, 6, Storage::SignedWord, 2},
-    {Multiplication, 2, Storage::SignedWord, 0}, {Multiplication, 4, Storage::SignedWord, 1},
-    {Multiplication, 6, Storage::SignedWord, 2},
-    // Inputs, quotient and remainder.
-    {Division, 2, Storage::SignedWord, 0}, {Division, 4, Storage::SignedWord, 1},
-    {Division, 6, Storage::SignedWord, 2}, {Division, 8, Storage::SignedWord, 3},
-    {Calculation, 2, Storage::SignedWord, 0}, {Calculation, 4, Storage::SignedWord, 1},
-    {Calculation, 6, Storage::SignedWord, 2}, {Calculation, 8, Storage::SignedWord, 3},
-    {Calculation, 10, Storage::SignedWord, 4},
-    {RandomOneShot, 7, Storage::Word, 0}, {RandomOneShot, 9, Storage::Word, 1},
-    {DelayOneShot, 3, Storage::Word, 0}, {DelayOneShot, 5, Storage::Word, 1}, {DelayOneShot, 7, Storage::Word, 2},
-    {DelayOneShot, 9, Storage::Word, 3},
-    {DelayAlt, 3, Storage::Word, 1}, {DelayAlt, 5, Storage::Word, 0},
-    {GSMSMS, 2, Storage::SignedWord, 0},
-    {AnalogOutput, 3, Storage::Word, 1},
-    {PID, 4, Storage::SignedWord, 0}, {PID, 6, Storage::SignedWord, 1}, {PID, 28, Storage::SignedWord, 2},
-    {PID, 30, Storage::SignedWord, 3},
-    {SMR, 3, Storage::SignedWord, 0},
+    {Clock, 1, Storage::Clock, ClockValue::Year},
+    {Delay, 3, Storage::Word, DelayValue::SetOn}, {Delay, 5, Storage::Word, DelayValue::CurrentOn},
+    {Delay, 7, Storage::Word, DelayValue::SetOff}, {Delay, 9, Storage::Word, DelayValue::CurrentOff},
+    {OneShot, 3, Storage::Word, OneShotValue::Set}, {OneShot, 5, Storage::Word, OneShotValue::Current},
+    {Flicker, 2, Storage::Word, FlickerValue::SetOn}, {Flicker, 4, Storage::Word, FlickerValue::CurrentOn},
+    {Flicker, 6, Storage::Word, FlickerValue::SetOff}, {Flicker, 8, Storage::Word, FlickerValue::CurrentOff},
+    {Flicker, 10, Storage::Word, FlickerValue::SetCount}, {Flicker, 12, Storage::Word, FlickerValue::CurrentCount},
+    {Counter, 3, Storage::Word, CounterValue::Set}, {Counter, 5, Storage::Word, CounterValue::Current},
+    {Compare, 2, Storage::Word, CompareValue::A}, {Compare, 4, Storage::Word, CompareValue::B},
+    {Gain, 4, Storage::SignedWord, GainValue::Numerator}, {Gain, 6, Storage::SignedWord, GainValue::Denominator},
+    {Gain, 8, Storage::SignedWord, GainValue::Offset}, {Gain, 10, Storage::SignedWord, GainValue::Lower},
+    {Gain, 12, Storage::SignedWord, GainValue::Upper}, {Gain, 14, Storage::SignedWord, GainValue::Output},
+    {AnalogSignal, 0, Storage::SignedWord, AnalogValue::Value},
+    {Display, 2, Storage::Word, DisplayValue::Word, true}, {Display, 4, Storage::Word, DisplayValue::GraphMax, true},
+    {Display, 6, Storage::Word, DisplayValue::GraphMin, true},
+    {ZoneCmp, 2, Storage::SignedWord, ThreeInputValue::A}, {ZoneCmp, 4, Storage::SignedWord, ThreeInputValue::B},
+    {ZoneCmp, 6, Storage::SignedWord, ThreeInputValue::C},
+    {Schmitt, 2, Storage::SignedWord, ThreeInputValue::A}, {Schmitt, 4, Storage::SignedWord, ThreeInputValue::B},
+    {Schmitt, 6, Storage::SignedWord, ThreeInputValue::C},
+    {RetTimer, 3, Storage::Word, RetTimerValue::SetFirst}, {RetTimer, 5, Storage::Word, RetTimerValue::CurrentFirst},
+    {RetTimer, 7, Storage::Word, RetTimerValue::SetSecond}, {RetTimer, 9, Storage::Word, RetTimerValue::CurrentSecond},
+    {UDCounter, 5, Storage::SignedWord, CounterValue::Set}, {UDCounter, 7, Storage::SignedWord, CounterValue::Current},
+    {SpeedDetect, 4, Storage::Word, SpeedDetectValue::SetPeriod},
+    {SpeedDetect, 6, Storage::Word, SpeedDetectValue::CurrentPeriod}, {SpeedDetect, 8, Storage::Word, SpeedDetectValue::Upper},
+    {SpeedDetect, 10, Storage::Word, SpeedDetectValue::Lower}, {SpeedDetect, 12, Storage::Word, SpeedDetectValue::LastCount},
+    {PWM, 2, Storage::Word, PwmValue::SetPeriod}, {PWM, 4, Storage::Word, PwmValue::CurrentPeriod},
+    {PWM, 6, Storage::Word, PwmValue::Duty},
+    {Addition, 2, Storage::SignedWord, ArithValue::A}, {Addition, 4, Storage::SignedWord, ArithValue::B},
+    {Addition, 6, Storage::SignedWord, ArithValue::Result},
+    {Subtraction, 2, Storage::SignedWord, ArithValue::A}, {Subtraction, 4, Storage::SignedWord, ArithValue::B},
+    {Subtraction, 6, Storage::SignedWord, ArithValue::Result},
+    {Multiplication, 2, Storage::SignedWord, ArithValue::A}, {Multiplication, 4, Storage::SignedWord, ArithValue::B},
+    {Multiplication, 6, Storage::SignedWord, ArithValue::Result},
+    {Division, 2, Storage::SignedWord, DivisionValue::A}, {Division, 4, Storage::SignedWord, DivisionValue::B},
+    {Division, 6, Storage::SignedWord, DivisionValue::Quotient}, {Division, 8, Storage::SignedWord, DivisionValue::Remainder},
+    {Calculation, 2, Storage::SignedWord, CalculationValue::A}, {Calculation, 4, Storage::SignedWord, CalculationValue::B},
+    {Calculation, 6, Storage::SignedWord, CalculationValue::C}, {Calculation, 8, Storage::SignedWord, CalculationValue::D},
+    {Calculation, 10, Storage::SignedWord, CalculationValue::Result},
+    {RandomOneShot, 7, Storage::Word, RandomOneShotValue::Drawn},
+    {RandomOneShot, 9, Storage::Word, RandomOneShotValue::Current},
+    {DelayOneShot, 3, Storage::Word, DelayOneShotValue::SetDelay},
+    {DelayOneShot, 5, Storage::Word, DelayOneShotValue::CurrentDelay},
+    {DelayOneShot, 7, Storage::Word, DelayOneShotValue::SetPulse},
+    {DelayOneShot, 9, Storage::Word, DelayOneShotValue::CurrentPulse},
+    {DelayAlt, 3, Storage::Word, DelayAltValue::SetDelay}, {DelayAlt, 5, Storage::Word, DelayAltValue::CurrentDelay},
+    {GSMSMS, 2, Storage::SignedWord, SmsValue::Status},
+    {AnalogOutput, 3, Storage::Word, AnalogOutputValue::Input},
+    {PID, 4, Storage::SignedWord, PidValue::SetValue}, {PID, 6, Storage::SignedWord, PidValue::ProcessValue},
+    {PID, 28, Storage::SignedWord, PidValue::Manipulated}, {PID, 30, Storage::SignedWord, PidValue::ErrorCode},
+    {SMR, 3, Storage::SignedWord, SmrValue::Output},
 };
 
 constexpr bool ReplyHasState(int kind) { return kind != AnalogSignal; }

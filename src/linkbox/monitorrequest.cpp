@@ -11,7 +11,7 @@
 #include "linkbox/monitorrecords.h"
 #include "linkbox/plcdevice.h"
 #include "model/blockitem.h"
-#include "sim/simmonitor.h"
+#include "sim/simport.h"
 
 #include <vector>
 
@@ -204,10 +204,8 @@ int CLinkbox::mfi_SimMonitor(int* running)
         CMonSignal& record = *records[i];
         if (MonitorKind::ReplyHasState(record.mi_Kind))
             record.mi_State = values[i].status ? 1 : 0;
-        int recordValues[MonitorKind::MaxValues];
-        SimRecordValues(record.mi_Kind, values[i], recordValues);
         for (int v = 0; v < record.mfi_GetValueCount() && v < MonitorKind::MaxValues; ++v)
-            record.mfri_Value(v) = recordValues[v];
+            record.mfri_Value(v) = values[i].values[v];
     }
     *running = runState ? 1 : 0;
     return 0;

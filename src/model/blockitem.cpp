@@ -683,7 +683,7 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
                 if (r.bottom < base.bottom) {
                     const QPoint from = mC_Rect.TopLeft();
                     mf_MoveTo(r, view);
-                    mf_NoteOwnStep(point, mC_Rect.TopLeft() - from);
+                    mf_NoteOwnStep(mC_LastPoint, mC_Rect.TopLeft() - from);
                     snapped = true;
                 }
             }
@@ -698,7 +698,7 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
                 if (base.HoldsCornersOf(r.Inflated(-kIconMargin, -kIconMargin))) {
                     const QPoint from = mC_Rect.TopLeft();
                     mf_MoveTo(r, view);
-                    mf_NoteOwnStep(point, mC_Rect.TopLeft() - from);
+                    mf_NoteOwnStep(mC_LastPoint, mC_Rect.TopLeft() - from);
                     snapped = true;
                 }
             }
@@ -728,7 +728,8 @@ void CZNTBlockItem::OnMouseMove(CZNTViewServices* view, unsigned flags, const QP
         mp_Doc->SetModifiedFlag();
         mp_Doc->UpdateAllViews();
     }
-    mC_LastPoint = point;
+    if (!snapped)
+        mC_LastPoint = point; // a snapping step leaves the pointer's step to the next move
     mf_ScrollIntoView(view);
 }
 

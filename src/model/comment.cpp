@@ -88,12 +88,12 @@ void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoi
 {
     if (!view || !mfb_StartMouseDrag(view, point))
         return;
+    bool snapped = false;
     if (mi_TrackHandle != 0) {
         mf_MoveHandleTo(mi_TrackHandle, point, view);
         mb_HandleMoved = 1;
     } else {
         mb_Moved = 1;
-        bool snapped = false;
         if (CZNTGrid::mfb_Snap() && mb_SnapPending && mp_Doc) {
             const int sx = CZNTGrid::mi_HorzSpace.load(), sy = CZNTGrid::mi_VertSpace.load();
             DocRect r = mC_Rect;
@@ -114,7 +114,7 @@ void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoi
             if (snapped) {
                 const QPoint from = mC_Rect.TopLeft();
                 mf_MoveTo(r, view);
-                mf_NoteOwnStep(point, mC_Rect.TopLeft() - from);
+                mf_NoteOwnStep(mC_LastPoint, mC_Rect.TopLeft() - from);
             }
             mb_SnapPending = 0;
         }
@@ -126,7 +126,8 @@ void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoi
     }
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
-    mC_LastPoint = point;
+    if (!snapped)
+        mC_LastPoint = point; // a snapping step leaves the pointer's step to the next move
     if (CZNTDoc* doc = view->mfpC_GetViewDocument())
         mp_Doc = doc;
     if (mp_Doc)

@@ -47,6 +47,7 @@ bool CZNTDrawObj::mfb_StartMouseDrag(CZNTViewServices* view, const QPoint& point
 bool CZNTDrawObj::mfb_TrackMove(CZNTViewServices* view, QPoint point)
 {
     bool handleMoved = false;
+    bool snapStep = false;
     if (mi_TrackHandle != 0) {
         mf_MoveHandleTo(mi_TrackHandle, point, view);
         mb_HandleMoved = 1;
@@ -54,7 +55,7 @@ bool CZNTDrawObj::mfb_TrackMove(CZNTViewServices* view, QPoint point)
     } else {
         const int h = CZNTGrid::mi_HorzSpace.load(), v = CZNTGrid::mi_VertSpace.load();
         DocRect r = mC_Rect;
-        const bool snapStep = CZNTGrid::mfb_Snap() && mb_SnapPending && (r.left % h != 0 || r.top % v != 0);
+        snapStep = CZNTGrid::mfb_Snap() && mb_SnapPending && (r.left % h != 0 || r.top % v != 0);
         if (snapStep) {
             // The first step only puts the object on the grid.
             r.OffsetRect(mfi_SnapToGrid(r.left, h) - r.left, mfi_SnapToGrid(r.top, v) - r.top);
@@ -65,14 +66,15 @@ bool CZNTDrawObj::mfb_TrackMove(CZNTViewServices* view, QPoint point)
         const QPoint from = mC_Rect.TopLeft();
         mf_MoveTo(r, view);
         if (snapStep)
-            mf_NoteOwnStep(point, mC_Rect.TopLeft() - from);
+            mf_NoteOwnStep(mC_LastPoint, mC_Rect.TopLeft() - from);
     }
     if (view->mfpC_GetViewDocument())
         mp_Doc = view->mfpC_GetViewDocument();
     // The program is modified only where the move changed the rectangle.
     if (mp_Doc)
         mp_Doc->UpdateAllViews();
-    mC_LastPoint = point;
+    if (!snapStep)
+        mC_LastPoint = point; // a snapping step leaves the pointer's step to the next move
     if (!handleMoved)
         mf_ScrollIntoView(view);
     return true;

@@ -6,6 +6,7 @@
 #include "model/comment.h"
 #include "model/connect.h"
 #include "model/doc.h"
+#include "model/draworder.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdhost.h"
 #include "model/fbdtitlerect.h"
@@ -245,17 +246,20 @@ CZNTDrawObj* CFBDWnd::mfpC_HitTest(QPoint point) const
     for (CZNTFbdIoRect* slot : valuesOf(mC_IoRects))
         if (slot->mfb_Intersects(probe))
             return slot;
-    for (CZNTBlockItem* item : itemsOfSheet(mp_Doc, mi_WndId))
-        if (item->mfb_Intersects(probe))
+    // Of objects of one kind lying over each other, the one drawn on top.
+    auto topmost = [&probe, this](const auto& bottomFirst, bool anySheet) -> CZNTDrawObj* {
+        for (auto it = bottomFirst.rbegin(); it != bottomFirst.rend(); ++it)
+            if ((anySheet || (*it)->mfi_GetWndId() == mi_WndId) && (*it)->mfb_Intersects(probe))
+                return *it;
+        return nullptr;
+    };
+    if (mp_Doc && mp_Doc->mf_GetBlockItemsMap())
+        if (CZNTDrawObj* item = topmost(kal::model::DrawingOrder(*mp_Doc->mf_GetBlockItemsMap()), false))
             return item;
     if (CZNTFbdHost* host = mfpC_Host())
-        for (CZNTConnect* wire : host->mf_GetConnectObjs())
-            if (wire->mfi_GetWndId() == mi_WndId && wire->mfb_Intersects(probe))
-                return wire;
-    for (CZNTComment* comment : valuesOf(mC_Comments))
-        if (comment->mfb_Intersects(probe))
-            return comment;
-    return nullptr;
+        if (CZNTDrawObj* wire = topmost(kal::model::DrawingOrder(host->mf_GetConnectObjs()), false))
+            return wire;
+    return topmost(kal::model::DrawingOrder(mC_Comments), true);
 }
 
 void CFBDWnd::mf_EnlargeBaseRect(int x, int y)

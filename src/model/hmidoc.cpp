@@ -6,6 +6,7 @@
 #include "appstate/zntapp.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
+#include "model/draworder.h"
 #include "model/fbddoc.h"
 #include "model/hmibaserect.h"
 #include "model/imagegroup.h"
@@ -155,20 +156,14 @@ CZNTComment* CHMIDoc::mfpC_GetComment(int id) const
 
 CZNTDrawObj* CHMIDoc::mfpC_HitTest(QPoint point) const
 {
+    // Signals and blocks, shapes, comments, then embedded objects: the one
+    // drawn on top first.
     const DocRect area(point.x() - 3, point.y() - 3, point.x() + 3, point.y() + 3);
-    auto first = [&area](const auto& map) -> CZNTDrawObj* {
-        for (const auto& e : map)
-            if (auto* obj = dynamic_cast<CZNTDrawObj*>(e.value); obj && obj->mfb_Intersects(area))
-                return obj;
-        return nullptr;
-    };
-    if (CZNTDrawObj* hit = first(mC_SignalItems))
-        return hit;
-    if (CZNTDrawObj* hit = first(mC_Shapes))
-        return hit;
-    if (CZNTDrawObj* hit = first(mC_Comments))
-        return hit;
-    return first(mC_OleItems);
+    const std::vector<CZNTDrawObj*> order = kal::model::SchematicDrawingOrder(*this);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->mfb_Intersects(area))
+            return *it;
+    return nullptr;
 }
 
 DocRect CHMIDoc::mfC_GetBaseRect(int) const

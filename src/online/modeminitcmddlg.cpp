@@ -89,8 +89,9 @@ int CZNTModemInitCmdDlg::exec()
 
 void CZNTModemInitCmdDlg::accept()
 {
-    const QTreeWidgetItem* item = mp_List->currentItem();
-    const QString command = item ? item->text(1) : QString();
+    // The selected row: the focused one may have been un-selected.
+    const QList<QTreeWidgetItem*> selected = mp_List->selectedItems();
+    const QString command = selected.isEmpty() ? QString() : selected.first()->text(1);
     if (command.size() <= kal::online::CZNTModelFile::kCommandMax)
         mC_Command = command;
     else

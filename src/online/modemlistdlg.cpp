@@ -68,15 +68,16 @@ CZNTModemListDlg::CZNTModemListDlg(QWidget* parent) : QDialog(parent), mC_Device
             mf_Refill();
         }
     });
-    auto editCurrent = [this] {
-        const int row = mp_List->currentRow();
+    // Edit and Remove take the modem the user chose; with none, nothing.
+    auto editChosen = [this] {
+        const int row = mfi_Chosen();
         if (row >= 0 && mfb_EditDevice(mC_Devices[size_t(row)], this))
-            mf_Refill();
+            mf_Refill(row);
     };
-    connect(edit, &QPushButton::clicked, this, editCurrent);
-    connect(mp_List, &QListWidget::itemDoubleClicked, this, editCurrent);
+    connect(edit, &QPushButton::clicked, this, editChosen);
+    connect(mp_List, &QListWidget::itemDoubleClicked, this, editChosen);
     connect(remove, &QPushButton::clicked, this, [this] {
-        const int row = mp_List->currentRow();
+        const int row = mfi_Chosen();
         if (row >= 0) {
             mC_Devices.erase(mC_Devices.begin() + row);
             mf_Refill();
@@ -85,12 +86,21 @@ CZNTModemListDlg::CZNTModemListDlg(QWidget* parent) : QDialog(parent), mC_Device
     mf_Refill();
 }
 
-void CZNTModemListDlg::mf_Refill()
+void CZNTModemListDlg::mf_Refill(int selected)
 {
     mp_List->clear();
     for (const ZNTModemDevice& d : mC_Devices)
         mp_List->addItem(QStringLiteral("%1 (%2)").arg(d.name, d.port));
-    mp_List->setCurrentRow(mC_Devices.empty() ? -1 : 0);
+    if (selected >= 0 && selected < mp_List->count())
+        mp_List->setCurrentRow(selected);
+}
+
+int CZNTModemListDlg::mfi_Chosen() const
+{
+    // Not the current row: the list makes its first row current when it
+    // gets the focus, though nobody chose it.
+    const QList<QListWidgetItem*> chosen = mp_List->selectedItems();
+    return chosen.isEmpty() ? -1 : mp_List->row(chosen.first());
 }
 
 void CZNTModemListDlg::accept()

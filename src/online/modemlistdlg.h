@@ -20,7 +20,10 @@ public:
     static bool mfb_EditDevice(ZNTModemDevice& device, QWidget* parent);
 
 private:
-    void mf_Refill();
+    // Lists the modems with the one at `selected` chosen (none for -1).
+    void mf_Refill(int selected = -1);
+    // The modem the user chose in the list, or -1.
+    int mfi_Chosen() const;
 
     std::vector<ZNTModemDevice> mC_Devices;
     QListWidget* mp_List = nullptr;

@@ -17,6 +17,7 @@
 #include "blocks/logic/oneshot.h"
 #include "blocks/logic/randomoneshot.h"
 #include "blocks/logic/rettimer.h"
+#include "kinds/monitorkinds.h"
 #include "linkbox/monitorrecords.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
@@ -28,6 +29,8 @@
 
 namespace kal::online {
 namespace {
+
+using namespace MonitorKind;
 
 enum class End { Common, State, UpdatedOnly };
 
@@ -72,29 +75,31 @@ void flicker(CZNTBlockItem& b, CMonSignal& r)
 }
 void counter(CZNTBlockItem& b, CMonSignal& r)
 {
-    // The record's second value is the current count.
     auto* d = dynamic_cast<CZNTFuncCounter*>(&b);
-    if (d && r.mfi_GetValueCount() >= 2) {
-        int count = r.mfri_Value(1);
+    if (d && r.mfi_GetValueCount() > CounterValue::Current) {
+        int count = r.mfri_Value(CounterValue::Current);
         d->mf_SetCurrentValues(count);
     }
 }
 void analog(CZNTBlockItem& b, CMonSignal& r)
 {
-    if (r.mfi_GetValueCount() >= 1)
-        b.mf_SetAnalogValue(r.mfri_Value(0));
+    // The gain's output and the word signal's value are both its first.
+    static_assert(int(GainValue::Output) == int(AnalogValue::Value));
+    if (r.mfi_GetValueCount() > AnalogValue::Value)
+        b.mf_SetAnalogValue(r.mfri_Value(AnalogValue::Value));
 }
 void retTimer(CZNTBlockItem& b, CMonSignal& r)
 {
     with<CZNTFuncRetTimer, CMonRetTimer>(b, r, [](CZNTFuncRetTimer& d, CMonRetTimer& m) {
-        d.mf_SetCurrentValues(unsigned(m.mfri_Value(2)), unsigned(m.mfri_Value(3)));
+        d.mf_SetCurrentValues(unsigned(m.mfri_Value(RetTimerValue::CurrentFirst)),
+                              unsigned(m.mfri_Value(RetTimerValue::CurrentSecond)));
     });
 }
 void singleResult(CZNTBlockItem& b, CMonSignal& r)
 {
     auto* d = dynamic_cast<CZNTSingleResultBlock*>(&b);
-    if (d && r.mfi_GetValueCount() >= 3)
-        d->mf_SetResult(r.mfri_Value(2));
+    if (d && r.mfi_GetValueCount() > ArithValue::Result)
+        d->mf_SetResult(r.mfri_Value(ArithValue::Result));
 }
 void division(CZNTBlockItem& b, CMonSignal& r)
 {
@@ -121,21 +126,22 @@ void smsStatus(CZNTBlockItem& b, CMonSignal& r)
 void randomOneShot(CZNTBlockItem& b, CMonSignal& r)
 {
     with<CZNTFuncRandomOneShot, CMonRandomOneShot>(b, r, [](CZNTFuncRandomOneShot& d, CMonRandomOneShot& m) {
-        int current = m.mfri_Value(1), drawn = m.mfri_Value(0);
+        int current = m.mfri_Value(RandomOneShotValue::Current), drawn = m.mfri_Value(RandomOneShotValue::Drawn);
         d.mf_SetCurrentValues(current, drawn);
     });
 }
 void delayedOneShot(CZNTBlockItem& b, CMonSignal& r)
 {
     with<CZNTFuncDelayOneShot, CMonDelayedOneShot>(b, r, [](CZNTFuncDelayOneShot& d, CMonDelayedOneShot& m) {
-        const unsigned delayValue = unsigned(m.mfri_Value(1)), oneShotValue = unsigned(m.mfri_Value(3));
+        const unsigned delayValue = unsigned(m.mfri_Value(DelayOneShotValue::CurrentDelay)),
+                       oneShotValue = unsigned(m.mfri_Value(DelayOneShotValue::CurrentPulse));
         d.mf_SetCurrentValues(&delayValue, &oneShotValue);
     });
 }
 void delayedAlt(CZNTBlockItem& b, CMonSignal& r)
 {
     with<CZNTFuncDelayAlt, CMonDelayedAlt>(b, r, [](CZNTFuncDelayAlt& d, CMonDelayedAlt& m) {
-        const unsigned value = unsigned(m.mfri_Value(0));
+        const unsigned value = unsigned(m.mfri_Value(DelayAltValue::CurrentDelay));
         d.mf_SetCurrentValues(&value);
     });
 }
@@ -182,40 +188,40 @@ void smr(CZNTBlockItem& b, CMonSignal& r)
     with<CZNTFnSMR, CMonSMR>(b, r, [](CZNTFnSMR& d, CMonSMR& m) { d.mf_SetCurrentValues(m.mi_CurOutput); });
 }
 
-// By record kind 0..40. The display record carries no value the diagram
-// shows and takes the common end.
-const std::array<Row, 41>& rows()
+// By record kind. The display record carries no value the diagram shows and
+// takes the common end.
+const std::array<Row, MonitorKind::Count>& rows()
 {
-    static const std::array<Row, 41> table = [] {
-        std::array<Row, 41> t;
+    static const std::array<Row, Count> table = [] {
+        std::array<Row, Count> t;
         t.fill({nothing, End::Common});
-        t[0] = {nothing, End::State};
-        t[5] = {clock, End::Common};
-        t[6] = {delay, End::Common};
-        t[7] = {oneShot, End::Common};
-        t[8] = {flicker, End::Common};
-        t[9] = {counter, End::Common};
-        t[11] = {analog, End::State};
-        t[12] = {analog, End::UpdatedOnly};
-        t[14] = t[15] = {nothing, End::State};
-        for (int k = 16; k <= 21; ++k)
+        t[BitSignal] = {nothing, End::State};
+        t[Clock] = {clock, End::Common};
+        t[Delay] = {delay, End::Common};
+        t[OneShot] = {oneShot, End::Common};
+        t[Flicker] = {flicker, End::Common};
+        t[Counter] = {counter, End::Common};
+        t[Gain] = {analog, End::State};
+        t[AnalogSignal] = {analog, End::UpdatedOnly};
+        t[ZoneCmp] = t[Schmitt] = {nothing, End::State};
+        for (int k : {And, Nand, Or, Nor, XOr, Not})
             t[size_t(k)] = {nothing, End::State};
-        t[22] = {retTimer, End::Common};
-        t[23] = {udCounter, End::Common};
-        t[24] = {speedDetect, End::Common};
-        t[25] = {pwm, End::Common};
-        t[37] = {analogOutput, End::Common};
-        t[38] = {pid, End::State};
-        t[26] = t[27] = t[28] = {singleResult, End::Common};
-        t[29] = {division, End::Common};
-        t[30] = {calculation, End::Common};
-        t[31] = {nothing, End::State};
-        t[32] = {randomOneShot, End::Common};
-        t[33] = {delayedOneShot, End::Common};
-        t[34] = {delayedAlt, End::Common};
-        t[35] = {nothing, End::State};
-        t[36] = {smsStatus, End::State};
-        t[39] = {smr, End::Common};
+        t[RetTimer] = {retTimer, End::Common};
+        t[UDCounter] = {udCounter, End::Common};
+        t[SpeedDetect] = {speedDetect, End::Common};
+        t[PWM] = {pwm, End::Common};
+        t[AnalogOutput] = {analogOutput, End::Common};
+        t[PID] = {pid, End::State};
+        t[Addition] = t[Subtraction] = t[Multiplication] = {singleResult, End::Common};
+        t[Division] = {division, End::Common};
+        t[Calculation] = {calculation, End::Common};
+        t[Shift] = {nothing, End::State};
+        t[RandomOneShot] = {randomOneShot, End::Common};
+        t[DelayOneShot] = {delayedOneShot, End::Common};
+        t[DelayAlt] = {delayedAlt, End::Common};
+        t[ControlDisplay] = {nothing, End::State};
+        t[GSMSMS] = {smsStatus, End::State};
+        t[SMR] = {smr, End::Common};
         return t;
     }();
     return table;
@@ -245,9 +251,10 @@ void ApplyToLcdPicture(CFBDDoc& doc, CMonSignal& record)
     CZNTSpecLCDImg* lcd = hmi ? hmi->mfpC_GetSpecLCDImg() : nullptr;
     if (!hmi)
         return;
-    if (record.mi_Kind == 35) {
-        if (lcd && record.mfi_GetValueCount() >= 9 && record.mfri_Value(8) > 0)
-            lcd->mi_StartCDP = record.mfri_Value(8);
+    if (record.mi_Kind == MonitorKind::ControlDisplay) {
+        const int first = ControlDisplayValue::FirstDisplay;
+        if (lcd && record.mfi_GetValueCount() > first && record.mfri_Value(first) > 0)
+            lcd->mi_StartCDP = record.mfri_Value(first);
         return;
     }
     if (record.mi_DeviceLetter == 'K' && theApp().mi_ControllerSeries.load() == 1) {
@@ -275,7 +282,7 @@ void ApplyToLcdPicture(CFBDDoc& doc, CMonSignal& record)
 
 void ApplyMonitorResult(CFBDDoc& doc, CMonSignal& record)
 {
-    if (record.mi_Kind == 0 && (record.mi_DeviceLetter == 'M' || record.mi_DeviceLetter == 'K' ||
+    if (record.mi_Kind == MonitorKind::BitSignal && (record.mi_DeviceLetter == 'M' || record.mi_DeviceLetter == 'K' ||
                                 (record.mi_DeviceLetter == 'N' && (record.mi_DeviceNo == 3 || record.mi_DeviceNo == 4)))) {
         setStateOfDevice(&doc, record);
         setStateOfDevice(doc.mfpC_GetPartnerDoc(), record);
@@ -285,10 +292,10 @@ void ApplyMonitorResult(CFBDDoc& doc, CMonSignal& record)
     CZNTBlockItem* block = doc.mfpC_GetBlockItem(unsigned(record.mi_DeviceLetter), unsigned(record.mi_DeviceNo));
     if (!block)
         return;
-    const bool known = record.mi_Kind >= 0 && record.mi_Kind <= 40;
+    const bool known = record.mi_Kind >= 0 && record.mi_Kind < MonitorKind::Count;
     const Row row = known ? rows()[size_t(record.mi_Kind)] : Row{nothing, End::UpdatedOnly};
     row.write(*block, record);
-    if (record.mi_Kind == 35)
+    if (record.mi_Kind == MonitorKind::ControlDisplay)
         ApplyToLcdPicture(doc, record);
     if (row.end == End::Common)
         block->mf_PrepareMonitorStr(0);

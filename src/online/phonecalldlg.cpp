@@ -1,5 +1,6 @@
 #include "online/phonecalldlg.h"
 
+#include "model/droplistchoice.h"
 #include "model/helpbutton.h"
 #include "online/tapiline.h"
 #include "platform/messageservice.h"
@@ -47,6 +48,19 @@ QPushButton* makeButton(const char* id, const QString& text, QWidget* parent)
 
 bool bookExists() { return QFile::exists(online::PhoneBookPath()); }
 
+// Adds an entry to a phone book list without choosing it: a list without a
+// selection stays without one, its edit showing what it showed.
+void appendUnchosen(QComboBox* box, const QString& text)
+{
+    const bool chosen = box->currentIndex() >= 0;
+    const QString shown = box->currentText();
+    box->addItem(text);
+    if (!chosen) {
+        box->setCurrentIndex(-1);
+        box->setEditText(shown);
+    }
+}
+
 // Stops typing at `limit` characters. A longer text put in from outside (a
 // preset, a phone book entry) stays whole, so OK can name the limit rather
 // than dial a cut number; it can only be shortened by hand.
@@ -72,6 +86,8 @@ CZNTPhoneCallDlg::CZNTPhoneCallDlg(CZNTTapiLine& line, QWidget* parent) : QDialo
     mp_Number = makeCombo("IDC_8429", false, this);
     mp_Modem = makeCombo("IDC_8230", true, this);
     mp_Speed = makeCombo("IDC_8234", false, this);
+    kal::model::SelectOnlyWhenPicked(mp_Name);
+    kal::model::SelectOnlyWhenPicked(mp_Number);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Имя соединения"), this), 0, 0);
     grid->addWidget(mp_Name, 1, 0);
@@ -175,8 +191,8 @@ bool CZNTPhoneCallDlg::mfb_InitDialog()
         return false;
     }
     for (const ZNTPhoneEntry& e : online::ParsePhoneBook(book.readAll())) {
-        mp_Name->addItem(e.name);
-        mp_Number->addItem(e.number);
+        appendUnchosen(mp_Name, e.name);
+        appendUnchosen(mp_Number, e.number);
     }
     mp_Number->setValidator(new PhoneCallTypingLimit(kNumberMax, mp_Number));
     mp_Name->setValidator(new PhoneCallTypingLimit(kNameMax, mp_Name));
@@ -263,8 +279,8 @@ void CZNTPhoneCallDlg::mf_AddEntry(const ZNTPhoneEntry& entry)
         ShowMessage(61449);
         return;
     }
-    mp_Name->addItem(entry.name);
-    mp_Number->addItem(entry.number);
+    appendUnchosen(mp_Name, entry.name);
+    appendUnchosen(mp_Number, entry.number);
 }
 
 void CZNTPhoneCallDlg::mf_OnAdd()
@@ -285,10 +301,15 @@ void CZNTPhoneCallDlg::mf_OnAdd()
 
 void CZNTPhoneCallDlg::mf_OnDelete()
 {
-    // One index out of both lists, so that entry i stays item i in each.
+    // Only an entry the user chose from a list goes. One index out of both
+    // lists, so that entry i stays item i in each.
     const int index = mp_Name->currentIndex() >= 0 ? mp_Name->currentIndex() : mp_Number->currentIndex();
     if (index < 0 || index >= mp_Name->count() || index >= mp_Number->count())
         return;
+    // Nothing is chosen once it has gone, and the edits keep showing it, so
+    // that a second Delete takes nothing the user did not choose.
+    kal::model::DropSelection(mp_Name);
+    kal::model::DropSelection(mp_Number);
     mp_Name->removeItem(index);
     mp_Number->removeItem(index);
     std::vector<ZNTPhoneEntry> entries;

@@ -6,6 +6,7 @@
 #include "appstate/zntapp.h"
 #include "forge/decode.h"
 #include "forge/fbdmidcomp.h"
+#include "forge/headersettings.h"
 #include "linkbox/linkbox.h"
 #include "model/fbddoc.h"
 #include "model/messages.h"
@@ -47,16 +48,6 @@ bool sameSummerTime(const __UserProgramInfo& d, const __UserProgramInfo& r)
     return own.mfb_IsEquivalent(read);
 }
 
-// Settings only the second series keeps.
-bool sameSecondSeriesSettings(const __UserProgramInfo& d, const __UserProgramInfo& r)
-{
-    return d.mby_SmsValidity == r.mby_SmsValidity && d.mw_PortSettings == r.mw_PortSettings &&
-           d.mby_RadioClockOn == r.mby_RadioClockOn && d.mby_RadioClockOffset == r.mby_RadioClockOffset &&
-           d.mby_RadioClockInput == r.mby_RadioClockInput && d.mB_AnalogInputType == r.mB_AnalogInputType &&
-           d.mi_CopyProtect == r.mi_CopyProtect && d.mi_Option1 == r.mi_Option1 && d.mby_Option3 == r.mby_Option3 &&
-           d.mw_Option2 == r.mw_Option2 && d.mi_Option4 == r.mi_Option4 && d.mby_Option5 == r.mby_Option5;
-}
-
 // What the write put into the header for a GSM modem.
 bool sameGsmBytes(const ZNTGsmHeaderBytes& d, const __UserProgramInfo& r)
 {
@@ -80,7 +71,7 @@ bool CZNTPLCAccess::mfb_CompareProgramInfo(const CFBDDoc& doc, const __UserProgr
         return false;
     if (theApp().mi_ControllerSeries.load() != 1)
         return true;
-    return sameSecondSeriesSettings(own, read);
+    return kal::forge::SameComparedHeaderSettings(own, read);
 }
 
 void CZNTPLCAccess::mf_ShowReadError(int code)

@@ -105,7 +105,7 @@ bool CheckRelocationMap(CFBDDoc& doc, const QString& name, const QString& folder
         return false;
     // The map as it would be written now: same type, blocks and model
     // indexes give the same bytes. Writing it must not change the version
-    // in force.
+    // in force, nor the programs' modified state: the probe is no change.
     const QString probe = folder + QStringLiteral("/~check.CMP");
     const bool modified = doc.IsModified();
     const bool hmiModified = hmi->IsModified();
@@ -129,9 +129,13 @@ int PrepareRelocation(CFBDDoc& doc, CZNTRelFileInfo& info)
         info.mf_WriteCount(name, count + 1);
         return 0;
     }
+    // The stamp is part of the program file: the program now differs from
+    // its file, and the close asks to save it. A copy that still matches
+    // changes nothing in the program and leaves it as it was.
     std::uint8_t stamp[6];
     GetTimeStamp(stamp);
     doc.mf_SetTimeStamp(stamp);
+    doc.SetModifiedFlag();
     return 1;
 }
 

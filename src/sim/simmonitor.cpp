@@ -8,9 +8,7 @@
 #include "sim/simport.h"
 #include "sim/simsig.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 using namespace kal::sim;
 
@@ -25,16 +23,16 @@ void fillFromObject(const CScan& scan, const CSimCode& object, int kind, SimMoni
     int* v = out.values;
     if (kind == MonitorKind::AnalogSignal) {
         if (const auto* sig = dynamic_cast<const CSimSig*>(&object))
-            v[0] = sig->mfi_GetCurAnalog();
+            v[MonitorKind::AnalogValue::Value] = sig->mfi_GetCurAnalog();
         return;
     }
     out.status = object.mfb_GetOutputStatus() ? 1 : 0;
     if (kind == MonitorKind::Clock) {
         std::uint16_t clock[6];
         scan.mf_GetTime(clock);
-        for (int i = 0; i < 5; ++i)
+        for (int i = MonitorKind::ClockValue::Year; i < MonitorKind::ClockValue::Second; ++i)
             v[i] = clock[i];
-        v[5] = 0;
+        v[MonitorKind::ClockValue::Second] = 0;
         return;
     }
     SimFillBlockMonitorValues(object, kind, v);
@@ -44,7 +42,7 @@ void fillFromObject(const CScan& scan, const CSimCode& object, int kind, SimMoni
 void fillFromImages(const CScan& scan, const SimMonitorRef& ref, SimMonitorValues& out)
 {
     if (ref.kind == MonitorKind::AnalogSignal) {
-        out.values[0] = scan.mf16i_GetAnalogX(ref.number);
+        out.values[MonitorKind::AnalogValue::Value] = scan.mf16i_GetAnalogX(ref.number);
     } else if (ref.kind == MonitorKind::Clock) {
         std::uint16_t clock[6];
         scan.mf_GetTime(clock);
@@ -60,16 +58,6 @@ void fillFromImages(const CScan& scan, const SimMonitorRef& ref, SimMonitorValue
 
 } // namespace
 
-void SimRecordValues(int kind, const SimMonitorValues& values, int record[14])
-{
-    std::copy(std::begin(values.values), std::end(values.values), record);
-    if (kind == MonitorKind::Division) {
-        const auto packed = static_cast<std::uint32_t>(values.values[2]);
-        record[2] = static_cast<std::int16_t>(packed & 0xFFFFu);
-        record[3] = static_cast<std::int16_t>(packed >> 16);
-    }
-}
-
 void SimAppendMonitorReply(int kind, const SimMonitorValues& values, bool secondSeries, QByteArray& reply)
 {
     const int size = MonitorKind::ReplyBytes(kind, secondSeries);
@@ -79,10 +67,8 @@ void SimAppendMonitorReply(int kind, const SimMonitorValues& values, bool second
     auto* at = reinterpret_cast<std::uint8_t*>(bytes.data());
     if (MonitorKind::ReplyHasState(kind))
         MonitorKind::WriteReplyState(values.status, at);
-    int record[MonitorKind::MaxValues];
-    SimRecordValues(kind, values, record);
     MonitorKind::ForEachReplyField(kind, secondSeries, [&](const MonitorKind::ReplyField& field) {
-        MonitorKind::WriteReplyField(field, record, at);
+        MonitorKind::WriteReplyField(field, values.values, at);
     });
     reply.append(bytes);
 }

@@ -1,7 +1,7 @@
 // The call dialog's values as the main window keeps them: the next call
 // opens with the connection name, number, modem and speed of the last one,
 // and they are kept in the settings.
-#include "officemodem.h"
+#include "callshell.h"
 
 #include "app/appshell.h"
 #include "app/commandids.h"
@@ -34,36 +34,11 @@ using namespace kal::app;
 using kal::testfakes::Control;
 using kal::testfakes::WhenDialogs;
 
-class CallValuesKept : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        UseOfficeModem(modem, clock);
-        AnswerControllerType(shell, 0);
-        ASSERT_TRUE(mfb_StartTestShell(shell));
-        shell.OnFileNew();
-    }
-    void TearDown() override
-    {
-        theTapiLine().mfb_HangUp();
-        theTapiLine().mfb_Shutdown();
-        ReleaseOfficeModem();
-    }
-    CMainFrame* frame() const { return shell.mfpC_MainFrame(); }
-
-    FakeModem modem;
-    TestLineClock clock;
-    kal::testfakes::ScriptedMessages messages;
-    CZNTAppShell shell;
-};
+using CallValuesKept = CallShellTest;
 
 TEST_F(CallValuesKept, TheNextCallOpensWithTheLastCallsValues)
 {
-    WhenDialogs({{QStringLiteral("IDD_2027"), [](QDialog* d) {
-                      kal::testfakes::Click(Control<QRadioButton>(d, "IDC_8229"));
-                      QTest::mouseClick(Control<QPushButton>(d, "IDOK"), Qt::LeftButton);
-                  }}});
-    frame()->mfpC_Action(cmd::ComConfig)->trigger();
+    chooseModem();
 
     messages.answer(kal::platform::IdNo); // not into the phone book
     WhenDialogs({{QStringLiteral("IDD_1303"), [](QDialog* d) {

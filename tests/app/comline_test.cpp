@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -206,6 +207,59 @@ TEST_F(ComLine, AControllerCommandCallsFirstAndCancelStopsIt)
     frame()->mf_OnCommand(cmd::WriteToController);
     EXPECT_TRUE(theTapiLine().mfb_IsConnected());
     EXPECT_GT(controller.frames().size(), 3u);
+}
+
+// The modem list reached from the configuration dialog: Remove takes only
+// the modem the user chose, and once it has gone no other is chosen.
+TEST_F(ComLine, RemoveTakesOnlyTheChosenModem)
+{
+    const std::vector<ZNTModemDevice> three{{kOfficeModem, "COM3", 57600, 33600},
+                                            {"Shop modem", "COM4", 9600, 19200},
+                                            {"Home modem", "COM5", 9600, 19200}};
+    const auto remove = [](QDialog* d) { QTest::mouseClick(Control<QPushButton>(d, "IDC_REMOVE"), Qt::LeftButton); };
+    const auto clickRow = [](QDialog* d, int row) {
+        auto* list = Control<QListWidget>(d, "IDC_MODEMLIST");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    const struct {
+        const char* what;
+        std::function<void(QDialog*)> act;
+        QStringList left;
+    } rows[] = {
+        {"none chosen, Remove", remove, {kOfficeModem, "Shop modem", "Home modem"}},
+        {"one chosen, Remove",
+         [&](QDialog* d) {
+             clickRow(d, 1);
+             remove(d);
+         },
+         {kOfficeModem, "Home modem"}},
+        {"one chosen, Remove twice",
+         [&](QDialog* d) {
+             clickRow(d, 0);
+             remove(d);
+             remove(d);
+         },
+         {"Shop modem", "Home modem"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        SaveModemDevices(three);
+        const auto act = row.act;
+        WhenDialogs({{QStringLiteral("IDD_2027"),
+                      [](QDialog* d) {
+                          QTest::mouseClick(Control<QPushButton>(d, "IDC_MODEMS"), Qt::LeftButton);
+                          QTest::mouseClick(Control<QPushButton>(d, "IDCANCEL"), Qt::LeftButton);
+                      }},
+                     {QStringLiteral("IDD_MODEMS"), [act](QDialog* d) {
+                          act(d);
+                          QTest::mouseClick(Control<QPushButton>(d, "IDOK"), Qt::LeftButton);
+                      }}});
+        frame()->mfpC_Action(cmd::ComConfig)->trigger();
+        QStringList left;
+        for (const ZNTModemDevice& device : LoadModemDevices())
+            left << device.name;
+        EXPECT_EQ(left, row.left);
+    }
 }
 
 } // namespace

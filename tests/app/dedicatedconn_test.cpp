@@ -35,7 +35,9 @@ public:
 
 class DedicatedConn : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { addBlocks(doc); }
+    // Timers B7, B2 and B5, each with the values T and C, free to link.
+    static void addBlocks(CFBDDoc& doc)
     {
         doc.mb_RegisterDevices = 1;
         for (int id : {7, 2, 5}) {
@@ -45,7 +47,8 @@ protected:
             doc.mf_AddBlockItem(id, block);
         }
     }
-    std::unique_ptr<CZNTDedicatedConnDlg> open(int codeSize = 0)
+    std::unique_ptr<CZNTDedicatedConnDlg> open(int codeSize = 0) { return open(doc, codeSize); }
+    static std::unique_ptr<CZNTDedicatedConnDlg> open(CFBDDoc& doc, int codeSize = 0)
     {
         auto dialog = std::make_unique<CZNTDedicatedConnDlg>(doc, [codeSize] { return codeSize; });
         dialog->show();
@@ -63,6 +66,12 @@ protected:
         return out;
     }
     static void select(CZNTFullRowListCtrl* l, int row) { l->setCurrentItem(l->topLevelItem(row)); }
+    // A click on the row, as the user chooses it.
+    static void clickRow(CZNTFullRowListCtrl* l, int row)
+    {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->topLevelItem(row)).center());
+        QCoreApplication::processEvents();
+    }
     static QPushButton* button(QDialog& d, int id) { return d.findChild<QPushButton*>(QStringLiteral("IDC_%1").arg(id)); }
 
     CFBDDoc doc;
@@ -77,6 +86,7 @@ TEST_F(DedicatedConn, SettingZeroOffersNoDevicesAndKeysLockTheButtonsUntilAClick
     EXPECT_FALSE(button(*d, 8505)->isEnabled());
 
     d->mf_ChangeSetting(1);
+    clickRow(list(*d, 8501), 0);
     ASSERT_TRUE(button(*d, 8505)->isEnabled());
     QTest::keyClick(list(*d, 8501), Qt::Key_Down);
     EXPECT_FALSE(button(*d, 8505)->isEnabled());
@@ -97,6 +107,11 @@ TEST_F(DedicatedConn, KeysLockTheButtonsOnlyUntilTheNextStep)
     auto click = [](QWidget* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); };
     click(radio(1001), QPoint(6, radio(1001)->height() / 2));
     ASSERT_EQ(d->mfi_Setting(), 1);
+    // A source chosen on each page.
+    click(tabs, tabs->tabRect(1).center());
+    clickRow(list(*d, 8510), 0);
+    click(tabs, tabs->tabRect(0).center());
+    clickRow(list(*d, 8501), 0);
     ASSERT_TRUE(button(*d, 8505)->isEnabled());
 
     const struct {
@@ -162,12 +177,68 @@ TEST_F(DedicatedConn, TheRowsSetActsOnAreShownSelected)
     EXPECT_FALSE(button(*d, 8505)->isEnabled()) << "no device row selected";
 }
 
+// Set binds only a source the user chose: the source lists open with their
+// first row focused, not chosen, and a bound source leaves none chosen.
+TEST_F(DedicatedConn, SetBindsOnlyTheSourceTheUserChose)
+{
+    const auto tab = [](QDialog& d, int page) {
+        auto* tabs = d.findChild<QTabBar*>(QStringLiteral("IDC_8497"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    };
+    const auto set = [](QDialog& d) { QTest::mouseClick(button(d, 8505), Qt::LeftButton); };
+    const struct {
+        const char* what;
+        std::function<void(QDialog&)> act;
+        std::vector<quint16> bits, words;
+    } rows[] = {
+        {"no source chosen, Set", set, {}, {}},
+        {"no value chosen, Set", [&](QDialog& d) { tab(d, 1); set(d); }, {}, {}},
+        {"a source chosen, Set",
+         [&](QDialog& d) {
+             clickRow(list(d, 8501), 1);
+             set(d);
+         },
+         {5}, {}},
+        {"a source chosen, Set, another device chosen, Set",
+         [&](QDialog& d) {
+             clickRow(list(d, 8501), 1);
+             set(d);
+             clickRow(list(d, 8503), 1);
+             set(d);
+         },
+         {5}, {}},
+        {"a value chosen, Set, another device chosen, Set",
+         [&](QDialog& d) {
+             tab(d, 1);
+             clickRow(list(d, 8510), 1); // C of B2
+             set(d);
+             clickRow(list(d, 8511), 1);
+             set(d);
+         },
+         {}, {2}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CFBDDoc program;
+        addBlocks(program);
+        auto d = open(program);
+        auto* setting1 = d->findChild<QRadioButton*>(QStringLiteral("IDC_1001"));
+        QTest::mouseClick(setting1, Qt::LeftButton, {}, QPoint(6, setting1->height() / 2));
+        ASSERT_EQ(d->mfi_Setting(), 1);
+        row.act(*d);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("IDOK")), Qt::LeftButton);
+        CZNTVirtualDevice* table = program.mfpC_GetVirtualDevice();
+        EXPECT_EQ(table->mf_GetBoundBits().keys(), row.bits);
+        EXPECT_EQ(table->mf_GetBoundWords().keys(), row.words);
+    }
+}
+
 TEST_F(DedicatedConn, GrowingKeepsBindingsAndShrinkingFreesTheLastDevicesInBlockOrder)
 {
     auto d = open();
     d->mf_ChangeSetting(1);
-    select(list(*d, 8501), 0); // B2 to device 1
-    select(list(*d, 8503), 0);
+    clickRow(list(*d, 8501), 0); // B2 to device 1
+    clickRow(list(*d, 8503), 0);
     ASSERT_TRUE(button(*d, 8505)->isEnabled());
     d->OnSet();
     d->mf_ChangeSetting(2);

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 using namespace kal::testfakes;
@@ -71,6 +72,12 @@ protected:
         return copy && map;
     }
     QByteArray controllerStamp() const { return controller->memory(kal::link::HEADER_STAMP, 6); }
+    QByteArray stamp() const
+    {
+        quint8 s[6];
+        fbd()->mf_GetTimeStamp(s);
+        return QByteArray(reinterpret_cast<const char*>(s), 6);
+    }
     // Another controller: its program has another stamp.
     void otherController() { controller->setMemory(kal::link::HEADER_STAMP, QByteArray(6, '\0')); }
 };
@@ -136,6 +143,41 @@ TEST_F(RelocationCounts, TheBlockMapHoldsVersionTypeBlocksAndModelIndexes)
     kal::platform::CompoundFile copy;
     EXPECT_TRUE(copy.Open(folder() + "/" + name()));
     EXPECT_TRUE(copy.hasStream("Contents"));
+}
+
+// The stamp a write gives the program is part of its file: the program then
+// differs from its file until it is saved, and the close asks. A write whose
+// copy still matches changes nothing in the program and leaves it as it was.
+TEST_F(RelocationCounts, ANewStampIsKeptByTheSaveQuestionAndAnUnchangedWriteAsksNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("stamped.kal");
+    shell.mfpC_MainFrame()->mfn_AskSavePath = [path](const QString&, const QString&) { return path; };
+    shell.mfpC_MainFrame()->mfn_AskSaveType = [] { return 1; };
+    ASSERT_TRUE(shell.OnFileSave());
+    ASSERT_FALSE(fbd()->IsModified());
+
+    ASSERT_TRUE(write());
+    EXPECT_TRUE(fbd()->IsModified());
+    messages.clear();
+    messages.answer(kal::platform::IdYes);
+    shell.OnFileClose();
+    EXPECT_TRUE(messages.ids().contains(61699u));
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    EXPECT_EQ(stamp(), controllerStamp());
+
+    ASSERT_TRUE(write());
+    ASSERT_TRUE(shell.OnFileSave());
+    const QString saved = name();
+    ASSERT_TRUE(write());
+    EXPECT_EQ(name(), saved);
+    EXPECT_FALSE(fbd()->IsModified());
+    EXPECT_FALSE(fbd()->mfpC_GetPartnerDoc()->IsModified());
+    messages.clear();
+    shell.OnFileClose();
+    EXPECT_FALSE(messages.ids().contains(61699u));
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
 }
 
 // A copy that cannot be deleted: 13193 with its path after the key is gone.

@@ -118,12 +118,14 @@ inline void PressKey(QWidget* control, Qt::Key key, int times = 1)
         QTest::keyClick(control, key);
 }
 
-// Opens the list's drop-down with the mouse and picks the row with the keys.
+// Opens the list's drop-down with the mouse (on its arrow when the list has
+// an edit) and picks the row with the keys.
 inline void PickInList(QComboBox* combo, int row)
 {
     ASSERT_TRUE(combo);
     ASSERT_TRUE(combo->isEnabled());
-    QTest::mouseClick(combo, Qt::LeftButton);
+    const QPoint arrow(combo->width() - 6, combo->height() / 2);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->isEditable() ? arrow : combo->rect().center());
     QAbstractItemView* view = combo->view();
     ASSERT_TRUE(view->isVisible());
     QTest::keyClick(view, Qt::Key_Home);

@@ -5,19 +5,26 @@
 #include "hmishell.h"
 #include "scriptedviewdialogs.h"
 
+#include "blocks/logic/delay.h"
 #include "blocks/logic/gates.h"
 #include "model/comment.h"
 #include "model/connect.h"
+#include "model/fbdbaserect.h"
 #include "model/ole.h"
+#include "model/speclcdimg.h"
 
 #include <QImage>
 
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace {
 constexpr int kGatePalette = 20401; // OR
 constexpr int kCommentTool = 33103;
 constexpr int kInsertObject = 57856;
+constexpr int kExportImage = 33136;
+constexpr int kSystemSignal = 20216;
 
 // Press at `at`, away by `by` in two steps, back onto `at`, release.
 template <class Press, class Move, class Release>
@@ -27,6 +34,17 @@ void awayAndBack(QPoint at, QPoint by, Press press, Move move, Release release)
     move(at + by / 2);
     move(at + by);
     move(at);
+    release(at);
+}
+
+// Press at `at`, away by `by` in three steps and back onto `at` in three,
+// as a hand makes it, release.
+template <class Press, class Move, class Release>
+void awayAndBackInSix(QPoint at, QPoint by, Press press, Move move, Release release)
+{
+    press(at);
+    for (int step : {1, 2, 3, 2, 1, 0})
+        move(at + by * step / 3);
     release(at);
 }
 } // namespace
@@ -54,39 +72,94 @@ protected:
     }
 };
 
+// Every kind of object a drag takes on the schematic, dragged away and
+// back onto its press point, lies where it lay and leaves the program
+// unmodified; on the grid an object off the grid snaps onto it, and only
+// that.
 TEST_F(DragBack, SchematicObjectsDraggedBackToThePressPointStayPut)
 {
+    // An image first: its export takes every object of the schematic.
+    drawShape(kDrawRect, {320, 96}, {352, 128});
+    drawShape(kDrawOval, {368, 96}, {400, 128});
+    command(57642);
+    dialogs->imageSavePath = [this] { return home.path() + "/two.img"; };
+    messages.answer(kal::platform::IdYes);
+    command(kExportImage);
+    std::vector<CZNTDrawObj*> image;
+    for (const auto& e : hmi()->mC_Shapes)
+        image.push_back(e.value);
+    ASSERT_EQ(image.size(), 2u);
+    ASSERT_NE(image[0]->mfi_GetImageGroup(), -1);
+
     CZNTDrawObj* picture = insertPicture();
     ASSERT_TRUE(picture);
     picture->mf_SetRect(DocRect(16, 16, 76, 56));
     command(kCommentTool);
     hclick({304, 24});
     ASSERT_EQ(hmi()->mC_Comments.GetCount(), 1);
+    CZNTDrawObj* comment = hmi()->mC_Comments.begin()->value;
     arm(kGatePalette);
     hclick({104, 104});
-    ASSERT_EQ(hmi()->mC_SignalItems.GetCount(), 1);
+    arm(kSystemSignal);
+    hclick({160, 24});
+    ASSERT_EQ(hmi()->mC_SignalItems.GetCount(), 2);
+    CZNTDrawObj* gate = hmi()->mfpC_HitTest({120, 120});
+    CZNTDrawObj* signal = hmi()->mfpC_HitTest({170, 34});
+    ASSERT_TRUE(gate && signal && gate != signal);
+    command(kInsertLCD);
+    CZNTDrawObj* lcd = hmi()->mfpC_GetSpecLCDImg();
+    ASSERT_TRUE(lcd);
+    lcd->mf_SetRect(DocRect(270, 226, 460, 308));
+    CZNTDrawObj* left = drawShape(kDrawRect, {24, 176}, {88, 224});
+    CZNTDrawObj* right = drawShape(kDrawRect, {200, 176}, {264, 224});
+    CZNTDrawObj* offGrid = drawShape(kDrawRect, {27, 245}, {91, 293});
     struct Case {
         const char* what;
-        CZNTDrawObj* obj;
+        std::vector<CZNTDrawObj*> objs; // several: picked with Shift first
         QPoint grab; // where the press takes it
+        std::optional<DocRect> onGrid; // the first object's rectangle where the grid puts it
     };
     const Case cases[] = {
-        {"rectangle", drawShape(kDrawRect, {24, 176}, {88, 224}), {56, 200}},
-        {"rectangle by its corner handle", drawShape(kDrawRect, {200, 176}, {264, 224}), {264, 224}},
-        {"comment", hmi()->mC_Comments.begin()->value, {336, 48}},
-        {"embedded object", picture, {40, 40}},
-        {"gate", hmi()->mC_SignalItems.begin()->value, {120, 120}},
+        {"rectangle", {left}, {56, 200}, {}},
+        {"rectangle by its corner handle", {right}, {264, 224}, {}},
+        // A move let go where it was pressed is no move: the grid's first
+        // step, which had put it on the grid, is taken back with the rest.
+        {"rectangle off the grid", {offGrid}, {59, 269}, {}},
+        {"comment", {comment}, {336, 48}, {}},
+        // A handle lands on the grid point nearest to the pointer.
+        {"comment by its corner handle", {comment}, {404, 74}, DocRect(304, 24, 408, 72)},
+        {"embedded object", {picture}, {40, 40}, {}},
+        {"embedded object by its corner handle", {picture}, {76, 56}, DocRect(16, 16, 80, 56)},
+        {"gate", {gate}, {120, 120}, {}},
+        {"signal", {signal}, {170, 34}, {}},
+        {"LCD picture", {lcd}, {300, 250}, {}},
+        {"image", image, {336, 112}, {}},
+        {"two rectangles", {left, right}, {56, 200}, {}},
     };
     for (bool grid : {false, true}) {
         useGrid(grid);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (grid ? " on the grid" : ""));
-            ASSERT_TRUE(c.obj);
-            hclick({400, 280});
-            const DocRect before = c.obj->mfC_GetRect();
+            hclick({150, 280});
+            if (c.objs.size() > 1 && c.objs != image)
+                for (const CZNTDrawObj* obj : c.objs) {
+                    const DocRect r = obj->mfC_GetRect();
+                    hclick({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, Qt::ShiftModifier);
+                }
+            std::vector<DocRect> expected;
+            for (const CZNTDrawObj* obj : c.objs)
+                expected.push_back(obj->mfC_GetRect());
+            const bool snaps = grid && c.onGrid;
+            if (snaps)
+                expected[0] = *c.onGrid;
+            hmi()->SetModifiedFlag(false);
             messages.clear();
             schematicAwayAndBack(c.grab, {48, 32});
-            EXPECT_EQ(c.obj->mfC_GetRect(), before);
+            std::vector<DocRect> now;
+            for (const CZNTDrawObj* obj : c.objs)
+                now.push_back(obj->mfC_GetRect());
+            EXPECT_EQ(now, expected);
+            EXPECT_EQ(hmi()->IsModified(), snaps);
             EXPECT_TRUE(shownIds().empty());
         }
     }
@@ -126,4 +199,97 @@ TEST_F(SheetDragBack, BlocksAndWireSegmentsDraggedBackToThePressPointStayPut)
     sheetAwayAndBack(from->mfC_GetIconRect().TopLeft() + QPoint(10, 10), {56, 40});
     EXPECT_EQ(from->mfC_GetRect(), block);
     EXPECT_TRUE(shownIds().empty());
+}
+
+// What a drag may change on the sheet: the rectangles of the objects it
+// holds and the course of every wire.
+struct SheetState {
+    std::vector<DocRect> rects;
+    std::map<int, QList<QPoint>> wires;
+    bool operator==(const SheetState&) const = default;
+};
+
+class SheetDragBackOnBothGrids : public SheetDragBack {
+protected:
+    SheetState state(const std::vector<CZNTDrawObj*>& objects) const
+    {
+        SheetState s;
+        for (const CZNTDrawObj* obj : objects)
+            s.rects.push_back(obj->mfC_GetRect());
+        for (const CZNTConnect* wire : fbd()->mf_GetConnectObjs())
+            s.wires[wire->mfi_GetId()] = wire->mfp_GetPoints();
+        return s;
+    }
+};
+
+// Every kind of object a drag takes on a sheet, dragged away and back onto
+// its press point, lies where it lay, its wires run as they ran, and the
+// program is not modified. On the grid an object off the grid first snaps
+// onto it, and only that.
+TEST_F(SheetDragBackOnBothGrids, WhatADragBringsBackIsLeftAsItWas)
+{
+    auto* gate = addBlock<CZNTFuncAnd>({150, 146});
+    auto* delay = addBlock<CZNTFuncDelay>({350, 226});
+    dragWire(gate, 4, delay, 0);
+    CZNTBlockItem* input = placeInSlot(20201, 'I', 1);
+    ASSERT_TRUE(input);
+    dragWire(input, 0, gate, 0);
+    shell.mfpC_MainFrame()->mf_OnCommand(33103);
+    click({301, 383});
+    ASSERT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
+    CZNTDrawObj* note = sheet()->mf_GetCommentMap().begin()->value;
+    CZNTConnect* wire = fbd()->mfpC_GetConnectObj(delay->mfpC_GetPinObj(0)->mfi_GetRawWireId());
+    ASSERT_TRUE(wire);
+    ASSERT_GE(wire->mfp_GetPoints().size(), 4);
+    const QPoint segment = (wire->mfp_GetPoints()[1] + wire->mfp_GetPoints()[2]) / 2;
+    const DocRect slot = slotOf('I', 1)->mfC_GetRect();
+    const QPoint slotHandle((slot.left + slot.right) / 2, slot.top);
+    CZNTDrawObj* frame = sheet()->mfpC_GetBaseRect();
+    const auto middle = [](const DocRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+
+    struct Case {
+        const char* what;
+        std::vector<CZNTDrawObj*> selected; // several: picked with Shift first
+        QPoint grab, by;
+        std::optional<DocRect> onGrid; // the first object's rectangle where the grid puts it
+    };
+    const Case cases[] = {
+        {"comment", {note}, middle(note->mfC_GetRect()), {100, 60}, DocRect(302, 386, 402, 436)},
+        {"delay fed by the gate", {delay}, middle(delay->mfC_GetIconRect()), {70, 0}, {}},
+        {"delay taken up and left", {delay}, middle(delay->mfC_GetIconRect()), {-40, -70}, {}},
+        {"gate between its wires", {gate}, middle(gate->mfC_GetIconRect()), {60, 70}, {}},
+        {"input out of its slot", {input}, middle(slot), {90, 40}, {}},
+        {"input slot by its handle", {slotOf('I', 1)}, slotHandle, {0, 60}, {}},
+        // Its run lands on the grid column nearest to the pointer.
+        {"wire segment", {wire}, segment, {40, 0}, wire->mfC_GetRect()},
+        {"gate, delay and comment", {gate, delay, note}, middle(delay->mfC_GetIconRect()), {-30, 80}, {}},
+        {"sheet frame by its corner", {frame}, frame->mfC_GetRect().BottomRight(), {60, 40}, {}},
+    };
+    for (bool grid : {false, true}) {
+        useGrid(grid);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (grid ? " on the grid" : ""));
+            click({600, 460});
+            if (c.selected.size() > 1)
+                for (CZNTDrawObj* obj : c.selected)
+                    click(middle(obj->mfC_GetRect()), Qt::ShiftModifier);
+            SheetState expected = state(c.selected);
+            const bool snaps = grid && c.onGrid;
+            if (snaps)
+                expected.rects[0] = *c.onGrid;
+            fbd()->SetModifiedFlag(false);
+            messages.clear();
+            moveTo(c.grab);
+            awayAndBackInSix(
+                c.grab, c.by, [this](QPoint p) { press(p); }, [this](QPoint p) { moveTo(p); },
+                [this](QPoint p) { release(p); });
+            const SheetState now = state(c.selected);
+            EXPECT_EQ(now.rects, expected.rects);
+            if (!snaps) {
+                EXPECT_EQ(now.wires, expected.wires);
+                EXPECT_FALSE(fbd()->IsModified());
+            }
+            EXPECT_TRUE(shownIds().empty());
+        }
+    }
 }

@@ -48,10 +48,10 @@ TEST_F(FbdMouse, ADragMovesTheBlockOnTheGridAndIsRecordedForUndo)
     // The icon's corner lies on the grid.
     EXPECT_EQ((after.left + 15 - 54) % 8, 0);
     EXPECT_EQ((after.top + 15 - 42) % 8, 0);
-    // The first step only puts the block on the grid; it follows the
-    // pointer from there.
-    EXPECT_NEAR(after.left - before.left, 64, 8);
-    EXPECT_NEAR(after.top - before.top, 32, 8);
+    // The first step only puts the block on the grid; the steps after it
+    // follow the pointer from the press.
+    EXPECT_NEAR(after.left - before.left, 80, 8);
+    EXPECT_NEAR(after.top - before.top, 40, 8);
     ASSERT_EQ(undo()->mfi_GetAction(), CZNTUndoBuffer::Move);
     ASSERT_EQ(undo()->mfC_Records().size(), 1u);
     EXPECT_EQ(undo()->mfC_Records()[0].mi_Id, gate->mfi_GetId());

@@ -111,8 +111,9 @@ TEST_F(HmiObject, TheFirstMoveOnTheGridPutsTheCornerOnTheGridAlone)
     hpress(QPoint(50, 50));
     hmove(QPoint(58, 58));
     EXPECT_EQ(ole->mfC_GetRect().TopLeft(), QPoint(16, 24));
+    // The next step follows the pointer from the press.
     hmove(QPoint(66, 58));
-    EXPECT_EQ(ole->mfC_GetRect().TopLeft(), QPoint(24, 24));
+    EXPECT_EQ(ole->mfC_GetRect().TopLeft(), QPoint(32, 32));
     hrelease(QPoint(66, 58));
     EXPECT_FALSE(ole->mfb_IsSentBack());
 }

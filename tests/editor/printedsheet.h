@@ -22,12 +22,14 @@ inline ZNTPrintOptions PrintOnly(int ZNTPrintOptions::*section, int percent = 10
     return o;
 }
 
-// The first page of the main sheet printed on `device`, on white paper.
-inline QImage PrintedFirstPage(CFBDDoc* fbd, const kal::editor::ZNTPrintDevice& device, int percent = 100)
+// The first page of the main sheet (or of another `section`) printed on
+// `device`, on white paper.
+inline QImage PrintedFirstPage(CFBDDoc* fbd, const kal::editor::ZNTPrintDevice& device, int percent = 100,
+                               int ZNTPrintOptions::*section = &ZNTPrintOptions::mb_PrintFbd)
 {
     QImage page(device.horzRes, device.vertRes, QImage::Format_RGB32);
     page.fill(Qt::white);
-    CZNTFBDPrinter job(fbd, device, PrintOnly(&ZNTPrintOptions::mb_PrintFbd, percent));
+    CZNTFBDPrinter job(fbd, device, PrintOnly(section, percent));
     job.mf_CountPages();
     EXPECT_GE(job.mfi_GetTotalPages(), 1);
     QPainter painter(&page);

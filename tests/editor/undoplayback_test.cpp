@@ -294,9 +294,10 @@ TEST_F(UndoPlayback, AMoveOnTheGridGoesBackToWhereTheObjectStood)
     // A comment let go outside the sheet comes back, and leaves no move to undo.
     view()->mfi_SelectObj(nullptr, false);
     const DocRect before = note->mfC_GetRect();
-    click(QPoint(150, 360));
+    const QPoint grip((before.left + before.right) / 2, (before.top + before.bottom) / 2);
+    click(grip);
     ASSERT_TRUE(view()->IsSelected(note));
-    drag(QPoint(150, 360), QPoint(150, 560));
+    drag(grip, grip + QPoint(0, 200));
     EXPECT_EQ(note->mfC_GetRect(), before);
     EXPECT_FALSE(enabled(57643));
 }

@@ -87,8 +87,7 @@ TEST(MonitorReply, WhatTheSimulatedControllerWritesTheLinkReadsBack)
                 MonitorParseReply(*record, reinterpret_cast<const std::uint8_t*>(reply.constData()) + 4, second);
 
                 EXPECT_EQ(record->mi_State, MonitorKind::ReplyHasState(kind) ? values.status : kUntouched);
-                int written[MonitorKind::MaxValues];
-                SimRecordValues(kind, values, written);
+                const int* written = values.values;
                 std::vector<int> expected(size_t(record->mfi_GetValueCount()), kUntouched);
                 MonitorKind::ForEachReplyField(kind, second, [&](const MonitorKind::ReplyField& field) {
                     for (int i = 0; i < MonitorKind::ReplyFieldValues(field.storage); ++i)

@@ -1,5 +1,6 @@
-// A division watched in simulation: the simulator packs quotient and
-// remainder into one value, the record holds them apart like a controller's.
+// A division watched in simulation: the record takes the simulator's inputs,
+// quotient and remainder by their names, as from a controller's reply.
+#include "kinds/monitorkinds.h"
 #include "kinds/typecodes.h"
 #include "scriptedsimulator.h"
 #include "testblock.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-class PackedDivisionSimulator : public ScriptedSimulator {
+class DivisionSimulator : public ScriptedSimulator {
 public:
     int SimExecuteMonitor(int, const kal::sim::SimMonitorRef* refs, int count, QByteArray&, int& runState,
                           kal::sim::SimMonitorValues* values) override
@@ -20,18 +21,19 @@ public:
         for (int i = 0; i < count; ++i) {
             values[i].filled = true;
             values[i].status = 1;
-            values[i].values[0] = -7;
-            values[i].values[1] = 2;
-            values[i].values[2] = static_cast<int>(0xFFFFFFFDu); // quotient -3 low, remainder -1 high
+            values[i].values[MonitorKind::DivisionValue::A] = -7;
+            values[i].values[MonitorKind::DivisionValue::B] = 2;
+            values[i].values[MonitorKind::DivisionValue::Quotient] = -3;
+            values[i].values[MonitorKind::DivisionValue::Remainder] = -1;
         }
         runState = 1;
         return 0;
     }
 };
 
-TEST(SimulatedDivisionRecord, QuotientAndRemainderComeApart)
+TEST(SimulatedDivisionRecord, QuotientAndRemainderByName)
 {
-    PackedDivisionSimulator sim;
+    DivisionSimulator sim;
     InstalledSimulator installed(sim);
     CLinkbox link;
     ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);

@@ -91,8 +91,9 @@ TEST(DrawObj, ShapeDraggingSnapsFirstAndReturnsFromOutside)
     EXPECT_EQ(rect.mfC_GetRect().TopLeft(), QPoint(13, 12));
     rect.OnMouseMove(&view, 0, QPoint(40, 40)); // first step only snaps (12 is half-way: up)
     EXPECT_EQ(rect.mfC_GetRect().TopLeft(), QPoint(16, 16));
+    // The next step follows the pointer from where the press took it.
     rect.OnMouseMove(&view, 0, QPoint(45, 41));
-    EXPECT_EQ(rect.mfC_GetRect().TopLeft(), QPoint(21, 17));
+    EXPECT_EQ(rect.mfC_GetRect().TopLeft(), QPoint(31, 27));
     rect.OnMouseMove(&view, 0, QPoint(500, 41));
     rect.OnLButtonUp(&view, 0, QPoint(500, 41));
     EXPECT_TRUE(rect.mfb_IsPutBack());
@@ -201,8 +202,9 @@ TEST(DrawObj, FbdBlockSnapsItsIconOriginOnTheFirstMove)
     block->OnMouseMove(&view, 0, QPoint(111, 90));
     // Icon origin less (54, 42): (46, 38) becomes (48, 40).
     EXPECT_EQ(block->mfC_GetIconPos(), QPoint(102, 82));
+    // The next step follows the pointer from where the press took it.
     block->OnMouseMove(&view, 0, QPoint(121, 95));
-    EXPECT_EQ(block->mfC_GetIconPos(), QPoint(112, 87));
+    EXPECT_EQ(block->mfC_GetIconPos(), QPoint(113, 87));
     block->OnLButtonUp(&view, 0, QPoint(121, 95));
     EXPECT_EQ(view.objInvalidated, 1);
 

@@ -342,6 +342,40 @@ TEST_F(GsmDialog, InitialisingFromAFileWithoutModelsWritesTheDefaults)
     }
 }
 
+// OK takes the command of the row shown selected: the preset's row until
+// the user clicks another, and none once the user takes the selection off.
+TEST(ModemInitChoice, OkTakesTheSelectedRow)
+{
+    kal::testfakes::ScriptedMessages messages;
+    writeFile(ModelFileKind::Modem, "[Modem]\n1=\"Plain\",\"ATZ\"\n2=\"Fast\",\"AT&F\"\n3=\"Quiet\",\"ATM0\"\n");
+    const auto clickRow = [](QDialog* d, int row, Qt::KeyboardModifiers keys = {}) {
+        auto* list = Control<QTreeWidget>(d, "IDC_8242");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualItemRect(list->topLevelItem(row)).center());
+    };
+    const struct {
+        const char* what;
+        std::function<void(QDialog*)> act;
+        QString command;
+    } rows[] = {
+        {"the preset's row", [](QDialog*) {}, QStringLiteral("AT&F")},
+        {"another row clicked", [&](QDialog* d) { clickRow(d, 2); }, QStringLiteral("ATM0")},
+        {"the preset's row un-selected", [&](QDialog* d) { clickRow(d, 1, Qt::ControlModifier); }, QString()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CZNTModemInitCmdDlg dialog;
+        dialog.mf_SetInitCommand(QStringLiteral("at&f"));
+        const auto act = row.act;
+        WhenDialog([act](QDialog* d) {
+            act(d);
+            QTest::mouseClick(Control<QPushButton>(d, "IDOK"), Qt::LeftButton);
+        });
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        EXPECT_EQ(dialog.mfC_GetInitCommand(), row.command);
+    }
+    EXPECT_TRUE(messages.ids().isEmpty());
+}
+
 TEST(ModemInitChoice, LongCommandsAreRefused)
 {
     kal::testfakes::ScriptedMessages messages;

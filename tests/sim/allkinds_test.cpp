@@ -256,9 +256,10 @@ TEST(SimAllKinds, MonitorRecordsOfTheseKinds)
     EXPECT_EQ(running, 1);
     EXPECT_EQ(values[0].values[0], 9);
     EXPECT_EQ(values[0].values[1], 4);
-    EXPECT_EQ(values[1].values[0], -7);
-    EXPECT_EQ(values[1].values[1], 2);
-    EXPECT_EQ(values[1].values[2], static_cast<int>(0xFFFFFFFDu)); // quotient -3 low, remainder -1 high
+    EXPECT_EQ(values[1].values[MonitorKind::DivisionValue::A], -7);
+    EXPECT_EQ(values[1].values[MonitorKind::DivisionValue::B], 2);
+    EXPECT_EQ(values[1].values[MonitorKind::DivisionValue::Quotient], -3);
+    EXPECT_EQ(values[1].values[MonitorKind::DivisionValue::Remainder], -1);
     EXPECT_EQ((std::vector<int>(values[2].values, values[2].values + 5)), (std::vector<int>{1, 2, 3, 4, 21}));
     EXPECT_EQ(values[3].status, 1);
     EXPECT_EQ(values[3].values[9], 3);  // X

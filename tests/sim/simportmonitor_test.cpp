@@ -1,6 +1,7 @@
 // The simulated controller's run control, the values its monitor answer gives
 // for each kind of record (with and without a loaded object), online changes,
 // and clearing the controller.
+#include "kinds/monitorkinds.h"
 #include "sim/scan.h"
 #include "sim/simarith.h"
 #include "sim/simcontrol.h"
@@ -132,10 +133,11 @@ TEST(SimulatorPort, RunControlMonitorAndInitiate)
     EXPECT_EQ(values[0].values[1], 34);
     // Counter: the set count zero-extended from 16 bits.
     EXPECT_EQ(values[1].values[0], 40000);
-    // Division: A, B, then quotient low and remainder high.
-    EXPECT_EQ(values[2].values[0], 17);
-    EXPECT_EQ(values[2].values[1], 5);
-    EXPECT_EQ(values[2].values[2], 3 | (2 << 16));
+    // Division: A, B, quotient and remainder.
+    EXPECT_EQ(values[2].values[MonitorKind::DivisionValue::A], 17);
+    EXPECT_EQ(values[2].values[MonitorKind::DivisionValue::B], 5);
+    EXPECT_EQ(values[2].values[MonitorKind::DivisionValue::Quotient], 3);
+    EXPECT_EQ(values[2].values[MonitorKind::DivisionValue::Remainder], 2);
     // Time switch: the clock's year..minute, sixth value 0.
     EXPECT_EQ(values[4].values[0], clock[0]);
     EXPECT_EQ(values[4].values[1], clock[1]);

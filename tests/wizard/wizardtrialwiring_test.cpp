@@ -160,7 +160,7 @@ TEST_F(WizardTrialWiring, WiredCircuitGivesEachKindItsInputsAndSettings)
 TEST_F(WizardTrialWiring, GainTakesTheAnalogInputOfItsBlock)
 {
     CFBDDoc& doc = *program.mp_Fbd;
-    CZNTSig* analog = kal::testfakes::PutInputSignal(doc, 3, "ANALOG INPUT");
+    CZNTSig* analog = kal::testfakes::PutInputSignal(doc, 3, "ANALOG INPUT DC");
     auto* gainBlock = kal::testfakes::AddBlock(doc, new CZNTFuncGain(QPoint(200, 100), 5, &doc), 5);
     const int wordIn = kal::testfakes::PinOfType(gainBlock, PIN_WORD_IN);
     ASSERT_EQ(wordIn, 1);

@@ -107,7 +107,9 @@ protected:
     // A text display with these values.
     CZNTFuncDisplay* textDisplay(unsigned number, unsigned x, unsigned l, const QByteArray& text, unsigned option = 0)
     {
-        auto* b = put({120 + 70 * int(number % 8), 120 + 60 * int(number / 8)}, number);
+        // Four to a row, clear of the output slots at the sheet's right edge,
+        // so that a double click in the icon's middle finds the block.
+        auto* b = put({120 + 70 * int(number % 4), 120 + 60 * int(number / 4)}, number);
         b->mfui_SetPositionX(x);
         b->mfui_SetPositionL(l);
         b->mfui_SetPrevPosL(l);

@@ -1,0 +1,124 @@
+#include "editor/undowirecourses.h"
+
+#include "kinds/typecodes.h"
+#include "model/blockitem.h"
+#include "model/connect.h"
+#include "model/doc.h"
+#include "model/fbdhost.h"
+#include "model/pin.h"
+
+namespace {
+
+CZNTFbdHost* fbdHostOf(const CZNTDoc* doc)
+{
+    return doc && doc->IsA() == TypeCode::FbdDoc ? dynamic_cast<CZNTFbdHost*>(const_cast<CZNTDoc*>(doc)) : nullptr;
+}
+
+} // namespace
+
+CZNTWireCourses::Course CZNTWireCourses::courseOf(const CZNTConnect& wire)
+{
+    return {wire.mfp_GetPoints(),
+            wire.mfi_GetParentWireId(),
+            wire.mfC_GetSubWires(),
+            wire.mfC_GetRect(),
+            wire.mfi_GetDivisionRatioValue(),
+            wire.mfC_GetStoredCorner(),
+            wire.mfi_GetHorzMargin(),
+            wire.mfi_GetVertMargin(),
+            wire.mfi_GetTrackedSegment(),
+            wire.mfb_GetMovedFlag()};
+}
+
+// The caller lays every wire of the tree, so parents and branches name each
+// other again.
+void CZNTWireCourses::layOn(CZNTConnect& wire, const Course& course)
+{
+    wire.mfp_GetPoints() = course.points;
+    wire.mf_SetParentWireId(course.parentId);
+    for (int id : QList<int>(wire.mfC_GetSubWires()))
+        wire.mf_DeleteSubWire(id);
+    for (int id : course.subWires)
+        wire.mf_AddSubWire(id);
+    wire.mf_SetRect(course.rect);
+    wire.mf_SetDivisionRatio(course.ratio);
+    wire.mf_SetStoredCorner(course.corner);
+    wire.mf_SetMargins(course.horzMargin, course.vertMargin);
+    wire.mf_SetTrackedSegment(course.trackSegment);
+    wire.mf_SetMovedFlag(course.moved);
+}
+
+std::map<int, CZNTWireCourses::Block> CZNTWireCourses::blocksOf(const CZNTDoc* doc)
+{
+    std::map<int, Block> blocks;
+    if (const CZNTBlockMap* map = doc->mf_GetBlockItemsMap())
+        for (const auto& entry : *map) {
+            Block& b = blocks[entry.key];
+            b.rect = entry.value->mfC_GetRect();
+            for (int i = 0; i < entry.value->mfi_GetNoOfPins(); ++i) {
+                const CZNTPin* pin = entry.value->mfpC_GetPinObj(i);
+                b.pinWires.push_back(pin ? pin->mfi_GetRawWireId() : -1);
+            }
+        }
+    return blocks;
+}
+
+CZNTWireCourses CZNTWireCourses::mfC_Take(const CZNTDoc* doc)
+{
+    CZNTWireCourses taken;
+    const CZNTFbdHost* host = fbdHostOf(doc);
+    if (!host)
+        return taken;
+    taken.mC_Blocks = blocksOf(doc);
+    for (const CZNTConnect* w : host->mf_GetConnectObjs())
+        taken.mC_Wires[w->mfi_GetId()] = {w->mfi_GetFromId(), w->mfi_GetFromPinNum(), w->mfi_GetToId(),
+                                          w->mfi_GetToPinNum(), courseOf(*w)};
+    return taken;
+}
+
+bool CZNTWireCourses::mfb_SameWires(const CZNTDoc* doc) const
+{
+    const std::vector<CZNTConnect*> wires = fbdHostOf(doc)->mf_GetConnectObjs();
+    if (wires.size() != mC_Wires.size())
+        return false;
+    for (const CZNTConnect* w : wires) {
+        const auto it = mC_Wires.find(w->mfi_GetId());
+        if (it == mC_Wires.end())
+            return false;
+        const Wire& was = it->second;
+        if (was.fromId != w->mfi_GetFromId() || was.fromPin != w->mfi_GetFromPinNum() ||
+            was.toId != w->mfi_GetToId() || was.toPin != w->mfi_GetToPinNum())
+            return false;
+    }
+    return true;
+}
+
+bool CZNTWireCourses::mfb_PutBack(CZNTDoc* doc) const
+{
+    if (mfb_IsEmpty() || !fbdHostOf(doc) || !mfb_SameWires(doc))
+        return false;
+    // The blocks' places, and which pins hold a wire at all, must agree;
+    // which wire of an output its pin holds follows the courses.
+    const std::map<int, Block> now = blocksOf(doc);
+    if (now.size() != mC_Blocks.size())
+        return false;
+    for (const auto& [id, block] : now) {
+        const auto it = mC_Blocks.find(id);
+        if (it == mC_Blocks.end() || it->second.rect != block.rect ||
+            it->second.pinWires.size() != block.pinWires.size())
+            return false;
+        for (size_t i = 0; i < block.pinWires.size(); ++i)
+            if ((it->second.pinWires[i] == -1) != (block.pinWires[i] == -1))
+                return false;
+    }
+    for (const auto& [id, wire] : mC_Wires)
+        layOn(*doc->mfpC_GetConnectObj(id), wire.course);
+    const CZNTBlockMap* map = doc->mf_GetBlockItemsMap();
+    for (const auto& [id, block] : mC_Blocks) {
+        CZNTBlockItem* item = map->Lookup(quint16(id));
+        for (size_t i = 0; i < block.pinWires.size(); ++i)
+            if (CZNTPin* pin = item->mfpC_GetPinObj(int(i)))
+                pin->mf_SetPinConnect(block.pinWires[i]);
+    }
+    return true;
+}

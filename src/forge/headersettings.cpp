@@ -1,0 +1,238 @@
+#include "forge/headersettings.h"
+
+#include <QtGlobal>
+
+#include <type_traits>
+
+namespace kal::forge {
+
+namespace {
+
+using Info = __UserProgramInfo;
+using F = HeaderForm;
+using W = HeaderWrite;
+namespace h = kal::header;
+
+// In the order of the header.
+const HeaderSetting kSettings[] = {
+    {h::kStamp, &Info::mB_TimeStamp, F::Bytes, W::Stamped},
+    {h::kName, &Info::mC_ProgramName, F::Text, W::Always},
+    {h::kSummerRule, &Info::mi_SummerRule, F::SummerRule, W::Always},
+    {h::kSummerStartMonth, &Info::mi_SummerStartMonth, F::Byte, W::Always},
+    {h::kSummerStartDay, &Info::mi_SummerStartDay, F::Byte, W::Always},
+    {h::kSummerEndMonth, &Info::mi_SummerEndMonth, F::Byte, W::Always},
+    {h::kSummerEndDay, &Info::mi_SummerEndDay, F::Byte, W::Always},
+    {h::kSummerShift, &Info::mi_SummerShift, F::Byte, W::Always},
+    {h::kPassword, &Info::mw_Password, F::Password, W::Always},
+    {h::kModemDelay, &Info::mi_ModemDelay, F::ModemDelay, W::Always},
+    {h::kModemInit, &Info::mC_ModemInit, F::WholeText, W::Always},
+    {h::kPortSettings, &Info::mw_PortSettings, F::Word, W::Never, false, true},
+    {h::kStation, &Info::mi_StationNumber, F::Byte, W::Never},
+    {h::kGsmPin, &Info::mB_GsmPresets, F::Bytes, W::Never},
+    {h::kRemoteAccess, &Info::mby_GsmPreset, F::Byte, W::Never},
+    {h::kSmsAddresses, &Info::mB_GsmAddress, F::Bytes, W::SecondSeries, true},
+    {h::kSmsValidity, &Info::mby_SmsValidity, F::Byte, W::SecondSeries, true, true},
+    {h::kRadioClockInput, &Info::mby_RadioClockInput, F::Byte, W::SecondSeries, true, true},
+    {h::kRadioClockOn, &Info::mby_RadioClockOn, F::Byte, W::SecondSeries, true, true},
+    {h::kRadioClockOffset, &Info::mby_RadioClockOffset, F::Byte, W::SecondSeries, true, true},
+    {h::kLinkMemory, &Info::mi_LinkMemory, F::Byte, W::Never},
+    {h::kAnalogInputs, &Info::mB_AnalogInputType, F::Bytes, W::SecondSeries, true, true},
+    {h::kCopyProtect, &Info::mi_CopyProtect, F::AboveBit0, W::SecondSeriesApp, true, true},
+    {h::kSummerHour, &Info::mi_SummerChangeHour, F::Byte, W::Always},
+    {h::kOption1, &Info::mi_Option1, F::Byte, W::AboveFirstSeries, true, true},
+    {h::kOption2, &Info::mw_Option2, F::Word, W::AboveFirstSeries, true, true},
+    {h::kOption3, &Info::mby_Option3, F::Byte, W::AboveFirstSeries, true, true},
+    // The option flags' bit 0 (the PIN in quotes) comes with the GSM presets.
+    {h::kOptionFlags, &Info::mi_OptionFlag0, F::Bit0, W::Never},
+    {h::kOptionFlags, &Info::mi_Option4, F::MenuKeys, W::SecondSeries, true, true},
+    // Only its low three bits are written; a header read back gives all eight.
+    {h::kOption5, &Info::mby_Option5, F::Byte, W::SecondSeries, true, true, 0x07},
+};
+
+QByteArray TextUpTo(const std::uint8_t* p, int limit)
+{
+    int n = 0;
+    while (n < limit && p[n] != 0)
+        ++n;
+    return QByteArray(reinterpret_cast<const char*>(p), n);
+}
+
+template <class T> constexpr bool kIsNumber = std::is_integral_v<T>;
+
+// The setting's member as a number; 0 for a member that is none.
+qint64 NumberIn(const HeaderSetting& s, const Info& info)
+{
+    return std::visit([&info](auto m) -> qint64 {
+        using T = std::remove_cvref_t<decltype(info.*m)>;
+        if constexpr (kIsNumber<T>)
+            return qint64(info.*m);
+        else
+            return 0;
+    }, s.member);
+}
+
+void SetNumber(const HeaderSetting& s, Info& info, qint64 value)
+{
+    std::visit([&info, value](auto m) {
+        using T = std::remove_cvref_t<decltype(info.*m)>;
+        if constexpr (kIsNumber<T>)
+            info.*m = T(value);
+    }, s.member);
+}
+
+void WriteBytes(const HeaderSetting& s, const Info& info, HeaderWriter& out)
+{
+    std::visit([&](auto m) {
+        using T = std::remove_cvref_t<decltype(info.*m)>;
+        if constexpr (std::is_same_v<T, HeaderAddressFields>)
+            out.setSmsAddresses(info.*m);
+        else if constexpr (std::is_same_v<T, QByteArray>)
+            out.setBytes(s.field, (info.*m).constData(), size_t((info.*m).size()));
+        else if constexpr (!kIsNumber<T>)
+            out.setBytes(s.field, info.*m);
+    }, s.member);
+}
+
+void ReadBytes(const HeaderSetting& s, const HeaderView& in, Info& info)
+{
+    std::visit([&](auto m) {
+        using T = std::remove_cvref_t<decltype(info.*m)>;
+        if constexpr (std::is_same_v<T, HeaderAddressFields>)
+            info.*m = in.smsAddresses();
+        else if constexpr (std::is_same_v<T, QByteArray>)
+            info.*m = TextUpTo(in.at(s.field), s.field.size);
+        else if constexpr (!kIsNumber<T>)
+            in.copyTo(s.field, info.*m);
+    }, s.member);
+}
+
+void WriteSetting(const HeaderSetting& s, const Info& info, HeaderWriter& out)
+{
+    const qint64 value = NumberIn(s, info);
+    switch (s.form) {
+    case F::Byte:
+        out.setByte(s.field, unsigned(value) & s.mask);
+        break;
+    case F::Word:
+    case F::Password:
+        out.setWord(s.field, unsigned(value));
+        break;
+    case F::ModemDelay:
+        out.setByte(s.field, unsigned(value));
+        break;
+    case F::Bytes:
+    case F::Text:
+        WriteBytes(s, info, out);
+        break;
+    case F::WholeText:
+        if (const QByteArray& text = info.*std::get<QByteArray Info::*>(s.member); !text.isEmpty() && text.size() <= s.field.size)
+            WriteBytes(s, info, out);
+        break;
+    case F::SummerRule:
+        if (info.mi_SummerOn && value >= 0 && value <= 4)
+            out.setByte(s.field, unsigned(value + 1));
+        break;
+    case F::AboveBit0:
+        out.setByte(s.field, unsigned(value << 1));
+        break;
+    case F::Bit0:
+        break;
+    case F::MenuKeys:
+        if (!(value & 1))
+            out.setByte(s.field, out.byte(s.field) | h::kNoMenuKeys);
+        break;
+    }
+}
+
+void ReadSetting(const HeaderSetting& s, const HeaderView& in, bool secondSeries, Info& info)
+{
+    switch (s.form) {
+    case F::Byte:
+        SetNumber(s, info, in.byte(s.field));
+        break;
+    case F::Word:
+        SetNumber(s, info, in.word(s.field));
+        break;
+    case F::Bytes:
+    case F::Text:
+    case F::WholeText:
+        ReadBytes(s, in, info);
+        break;
+    case F::SummerRule:
+        if (const unsigned rule = in.byte(s.field); rule <= 5) {
+            info.mi_SummerOn = rule == 0 ? 0 : 1;
+            SetNumber(s, info, rule == 0 ? 0 : int(rule) - 1);
+        }
+        break;
+    case F::Password: {
+        const unsigned password = in.word(s.field);
+        SetNumber(s, info, password <= (secondSeries ? 19999u : 9999u) ? password : 0xFFFFu);
+        break;
+    }
+    case F::ModemDelay: {
+        const unsigned delay = in.byte(s.field);
+        SetNumber(s, info, delay <= 10 ? delay : 0);
+        break;
+    }
+    case F::AboveBit0:
+        SetNumber(s, info, in.byte(s.field) >> 1);
+        break;
+    case F::Bit0:
+        SetNumber(s, info, in.byte(s.field) & 1);
+        break;
+    case F::MenuKeys:
+        SetNumber(s, info, (in.byte(s.field) & h::kNoMenuKeys) ? 0 : 1);
+        break;
+    }
+}
+
+bool Writes(const HeaderSetting& s, const HeaderWriteContext& c)
+{
+    switch (s.written) {
+    case W::Always: return true;
+    case W::Stamped: return c.stamped;
+    case W::AboveFirstSeries: return c.plcType > 2;
+    case W::SecondSeriesApp: return c.secondSeriesApp;
+    case W::SecondSeries:
+    case W::Never: return false;
+    }
+    return false;
+}
+
+bool SameSetting(const HeaderSetting& s, const Info& a, const Info& b)
+{
+    return std::visit([&a, &b](auto m) { return a.*m == b.*m; }, s.member);
+}
+
+} // namespace
+
+void WriteHeaderSettings(const __UserProgramInfo& info, const HeaderWriteContext& context, HeaderWriter& h)
+{
+    for (const HeaderSetting& s : kSettings)
+        if (Writes(s, context))
+            WriteSetting(s, info, h);
+}
+
+void WriteSecondSeriesHeaderSettings(const __UserProgramInfo& info, HeaderWriter& h)
+{
+    for (const HeaderSetting& s : kSettings)
+        if (s.written == W::SecondSeries)
+            WriteSetting(s, info, h);
+}
+
+void ReadHeaderSettings(const HeaderView& h, bool secondSeries, __UserProgramInfo& info)
+{
+    for (const HeaderSetting& s : kSettings)
+        if (secondSeries || !s.secondSeriesOnly)
+            ReadSetting(s, h, secondSeries, info);
+}
+
+bool SameComparedHeaderSettings(const __UserProgramInfo& a, const __UserProgramInfo& b)
+{
+    for (const HeaderSetting& s : kSettings)
+        if (s.compared && !SameSetting(s, a, b))
+            return false;
+    return true;
+}
+
+} // namespace kal::forge
