@@ -19,8 +19,9 @@ constexpr int kRepairTries = 3;
 constexpr int kMaxNetsInTheWay = 16;
 constexpr int kRepairSheets = 4;
 // How often, where repairs leave some nets unclean, the whole sheet is laid
-// again with those nets first, on their cheapest ways.
-constexpr int kReorderRounds = 3;
+// again with those nets first, on their cheapest ways, and as often again
+// from the sheet's own order with every net on its cheapest ways.
+constexpr int kReorderRounds = 6;
 
 // A wire's way: its nodes from where it leaves its net's tree to its input
 // pin's track point (none when its pins' track points are off the lattice).
@@ -71,6 +72,7 @@ private:
     void relay();
     bool repair(int net, int attempt);
     void reorderRounds();
+    void layInOrder(const std::vector<int>& order, const std::vector<char>& cheapest);
     int uncleanNets() const;
     std::vector<int> netsInTheWay(int net) const;
     int uncleanCount(const std::vector<int>& nets) const;
@@ -309,41 +311,53 @@ int SheetRouter::uncleanNets() const
 // Where nets stay unclean, an output laid early takes the tracks it likes
 // best and one laid later may find none clean beside them: the sheet is laid
 // again with the unclean nets first, on their cheapest ways, each round
-// moving those still unclean to the front. The round with the fewest
-// unclean nets stays.
+// moving those still unclean to the front. Where that leaves some unclean,
+// the rounds run again from the sheet's own order with every net on its
+// cheapest ways. The round with the fewest unclean nets stays.
 void SheetRouter::reorderRounds()
 {
     std::vector<NetWay> best = m_Ways;
     std::vector<int> bestLaid = m_Laid;
     int fewest = uncleanNets();
     std::vector<char> cheapest(m_Ways.size(), 0);
-    for (int round = 0; round < kReorderRounds && fewest > 0; ++round) {
-        std::vector<int> order;
-        for (int net : m_Laid)
-            if (!m_Ways[size_t(net)].clean) {
-                order.push_back(net);
-                cheapest[size_t(net)] = 1;
-            }
-        for (int net : m_Laid)
-            if (m_Ways[size_t(net)].clean)
-                order.push_back(net);
-        m_Laid.clear();
-        m_Lattice = m_Bare;
-        for (int net : order) {
-            m_Ways[size_t(net)] = layNet(net, cheapest[size_t(net)] ? RouteSearch::Cheapest : RouteSearch::Quick);
-            m_Laid.push_back(net);
-            reportStep(int(m_Laid.size()));
+    std::vector<int> order = m_Laid;
+    for (const bool quick : {true, false}) {
+        if (!quick) {
+            std::sort(order.begin(), order.end());
+            std::fill(cheapest.begin(), cheapest.end(), 1);
         }
-        if (const int unclean = uncleanNets(); unclean < fewest) {
-            fewest = unclean;
-            best = m_Ways;
-            bestLaid = m_Laid;
+        for (int round = 0; round < kReorderRounds && fewest > 0; ++round) {
+            if (quick || round > 0) {
+                std::stable_partition(order.begin(), order.end(), [this](int net) { return !m_Ways[size_t(net)].clean; });
+                for (int net : order)
+                    cheapest[size_t(net)] = cheapest[size_t(net)] || !m_Ways[size_t(net)].clean;
+            }
+            layInOrder(order, cheapest);
+            if (const int unclean = uncleanNets(); unclean < fewest) {
+                fewest = unclean;
+                best = m_Ways;
+                bestLaid = m_Laid;
+            }
+            order = m_Laid;
         }
     }
     if (m_Laid != bestLaid) {
         m_Ways = std::move(best);
         m_Laid = std::move(bestLaid);
         relay();
+    }
+}
+
+// The whole sheet laid again in `order`, the nets marked on their cheapest
+// ways.
+void SheetRouter::layInOrder(const std::vector<int>& order, const std::vector<char>& cheapest)
+{
+    m_Laid.clear();
+    m_Lattice = m_Bare;
+    for (int net : order) {
+        m_Ways[size_t(net)] = layNet(net, cheapest[size_t(net)] ? RouteSearch::Cheapest : RouteSearch::Quick);
+        m_Laid.push_back(net);
+        reportStep(int(m_Laid.size()));
     }
 }
 
