@@ -153,7 +153,12 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
         if (search == RouteSearch::Quick && margin == kNearWindow)
             continue;
         route = FindRoute(m_Lattice, m_Search, net, tree, ends, plan(RouteSearch::Cheapest, margin));
+        // Near, only a clean way will do; a little wider, one that at least
+        // runs on no other wire: one that does is looked for over the
+        // whole lattice.
         if (!route.empty() && margin == kNearWindow && !UncleanSteps(m_Lattice, net, route, ends).empty())
+            route.clear();
+        if (!route.empty() && margin == kWideWindow && RunsOnAnother(m_Lattice, net, route, ends))
             route.clear();
     }
     return route;

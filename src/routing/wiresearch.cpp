@@ -142,6 +142,14 @@ std::vector<int> UncleanSteps(const RouteLattice& lattice, int net, const std::v
     return out;
 }
 
+bool RunsOnAnother(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends)
+{
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+        if (stepPenalty(lattice, net, stepBetween(lattice, route[i], route[i + 1]), ends) >= kConflictCost)
+            return true;
+    return false;
+}
+
 std::vector<int> NetsInTheWay(const RouteLattice& lattice, const RouteLattice& bare, int net, int u, int v)
 {
     std::vector<int> nets;

@@ -53,6 +53,10 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
 // it should keep off.
 std::vector<int> UncleanSteps(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends);
 
+// TRUE when a step of `route` runs along, onto or through another output's
+// wire or pin, or through a block: worse than running near one.
+bool RunsOnAnother(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends);
+
 // The nets other than `net` whose wires make the step from `u` to its
 // neighbour `v` unclean; not those whose pins alone do, as `bare` (the
 // lattice with the pins reserved and no wire laid) holds them.

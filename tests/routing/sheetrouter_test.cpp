@@ -156,6 +156,21 @@ TEST(SheetRouter, AWireTakesTheLongWayRound)
     EXPECT_GT(drawnLength(result), 2 * (370 - 106));
 }
 
+// A wall with a gap one track wide near the pins, which the first net's
+// wire takes from end to end, and another gap far beyond the part of the
+// sheet a search looks at first: the second net's wire goes round through
+// the far gap rather than along the first one's.
+TEST(SheetRouter, AWireGoesFarRoundRatherThanAlongAnotherWire)
+{
+    const RoutingSheet sheet{DocRect(54, 42, 1400, 802),
+                             {{0, 380, 298, 420}, {306, 380, 1200, 420}},
+                             {{output(102, 106), {input(598, 700)}}, {output(198, 202), {input(502, 602)}}}};
+    const RoutingResult result = RouteSheet(sheet);
+    EXPECT_TRUE(result.clean);
+    expectSoundDrawing(sheet, result);
+    EXPECT_GT(drawnLength(result), 2 * (1200 - 502));
+}
+
 // A wall with one corridor a track wide: the first net laid takes it,
 // though it could go round the wall, and the second has no other way. The
 // second is laid first, the first goes round.
