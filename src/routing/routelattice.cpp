@@ -73,17 +73,13 @@ RouteLattice RouteLattice::Build(const RoutingSheet& sheet)
     lattice.nx = int(lattice.xs.size());
     lattice.ny = int(lattice.ys.size());
     const size_t count = size_t(lattice.nx) * size_t(lattice.ny);
-    lattice.blocked.assign(count, 0);
-    lattice.owner.assign(count, -1);
-    lattice.kind.assign(count, kFree);
-    lattice.layer.assign(count, -1);
-    for (auto* slots : {&lattice.edgeRight, &lattice.edgeDown, &lattice.nearRight, &lattice.nearDown, &lattice.besideRight})
-        slots->assign(count, -1);
+    lattice.nodes.assign(count, LatticeNode{});
     for (const DocRect& r : sheet.keepOuts) {
         const auto [x0, x1] = IndexSpan(lattice.xs, r.left, r.right);
         const auto [y0, y1] = IndexSpan(lattice.ys, r.top, r.bottom);
         for (int ix = x0; ix < x1 && y0 < y1; ++ix)
-            std::fill_n(lattice.blocked.begin() + lattice.index(ix, y0), y1 - y0, char(1));
+            for (int iy = y0; iy < y1; ++iy)
+                lattice.nodes[size_t(lattice.index(ix, iy))].blocked = 1;
     }
     lattice.closeRows.resize(size_t(lattice.ny));
     for (int iy = 0; iy < lattice.ny; ++iy) {
@@ -104,7 +100,7 @@ int RouteLattice::find(QPoint p) const
 
 bool RouteLattice::claim(int n, bool right, int net)
 {
-    int& taken = right ? edgeRight[size_t(n)] : edgeDown[size_t(n)];
+    int& taken = right ? nodes[size_t(n)].edgeRight : nodes[size_t(n)].edgeDown;
     if (taken != -1)
         return false;
     taken = net;
@@ -113,12 +109,12 @@ bool RouteLattice::claim(int n, bool right, int net)
     const int at = right ? ix : iy;
     const auto [first, past] = IndexSpan(line, line[size_t(at)] - kNearDistance, line[size_t(at + 1)] + kNearDistance);
     for (int k = std::max(first - 1, 0); k < past && k + 1 < int(line.size()); ++k)
-        mark(right ? nearRight[size_t(index(k, iy))] : nearDown[size_t(index(ix, k))], net);
+        mark(right ? nodes[size_t(index(k, iy))].nearRight : nodes[size_t(index(ix, k))].nearDown, net);
     if (!right)
         return true;
     for (int row = closeRows[size_t(iy)].first; row <= closeRows[size_t(iy)].second; ++row)
         for (int k = std::max(ix - 1, 0); row != iy && k <= std::min(ix + 1, nx - 2); ++k)
-            mark(besideRight[size_t(index(k, row))], net);
+            mark(nodes[size_t(index(k, row))].besideRight, net);
     return true;
 }
 
@@ -136,11 +132,11 @@ bool RouteLattice::mfb_ReservePins(const RoutingSheet& sheet, QList<QPoint>& cro
     for (const auto& [end, i] : pinsOf(sheet)) {
         const QPoint pin = end.pin, escape = end.track;
         const int n = find(escape);
-        if (n < 0 || owner[size_t(n)] != -1)
+        if (n < 0 || nodes[size_t(n)].owner != -1)
             continue;
-        blocked[size_t(n)] = 0;
-        owner[size_t(n)] = i;
-        kind[size_t(n)] = kFixed;
+        nodes[size_t(n)].blocked = 0;
+        nodes[size_t(n)].owner = i;
+        nodes[size_t(n)].kind = kFixed;
         const int iy = n % ny, ix = n / ny;
         for (int j = 0; j < 2; ++j) {
             const int left = escape.x() < pin.x() ? ix - 1 - j : ix + j;
@@ -153,9 +149,9 @@ bool RouteLattice::mfb_ReservePins(const RoutingSheet& sheet, QList<QPoint>& cro
         for (int ix2 = first; ix2 < past; ++ix2) {
             const size_t m = size_t(index(ix2, iy));
             if (xs[size_t(ix2)] != escape.x()) {
-                blocked[m] = 1;
-                if (owner[m] == -1)
-                    owner[m] = i;
+                nodes[m].blocked = 1;
+                if (nodes[m].owner == -1)
+                    nodes[m].owner = i;
             }
         }
         // The stub's edges, the one it starts in between two columns

@@ -28,21 +28,28 @@ std::pair<int, int> IndexSpan(const std::vector<int>& line, int low, int high);
 // Node kinds: what the net owning a node does there.
 enum NodeKind : char { kFree, kRunH, kRunV, kFixed, kCrossed };
 
-struct RouteLattice {
-    std::vector<int> xs, ys;
-    std::vector<char> blocked;
-    std::vector<int> owner; // the net using the node, -1 for none
-    std::vector<char> kind;
+// What the lattice knows of one node and the edges to the next node right
+// and down. Kept together: a search step asks most of it at once, and one
+// node's all lie in one cache line.
+struct LatticeNode {
+    int owner = -1; // the net using the node, -1 for none
     // The wire of the owning net that took the node into its net's tree
     // (its index among the net's targets), -1 for none.
-    std::vector<int> layer;
-    std::vector<int> edgeRight, edgeDown; // the net using the edge to the next node
+    int layer = -1;
+    int edgeRight = -1, edgeDown = -1; // the net using the edge to the next node
     // The outputs whose wires run near an edge, on its own line a few tracks
     // before or after it (along a row, along a column) or beside it on a
     // row too close (-1 none, -2 more than one): a wire of one of them there
     // would seem joined to it. Kept as the edges are taken, so that the
     // search asks once per step.
-    std::vector<int> nearRight, nearDown, besideRight;
+    int nearRight = -1, nearDown = -1, besideRight = -1;
+    char blocked = 0;
+    char kind = kFree;
+};
+
+struct RouteLattice {
+    std::vector<int> xs, ys;
+    std::vector<LatticeNode> nodes;
     // For each row, the first and last row closer to it than a wire of
     // another output may run (itself included).
     std::vector<std::pair<int, int>> closeRows;

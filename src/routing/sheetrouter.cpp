@@ -177,7 +177,7 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
             continue;
         }
         if (!rooted) {
-            m_Lattice.layer[size_t(ends.start)] = wire; // the tree starts at the pin's track point
+            m_Lattice.nodes[size_t(ends.start)].layer = wire; // the tree starts at the pin's track point
             tree.push_back(ends.start);
             rooted = true;
         }
@@ -197,7 +197,7 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
                 way.uncleanSteps.push_back({route[i], route[i + 1]});
         }
         way.clean = way.clean && way.crowded.empty();
-        const int parent = route.empty() ? -1 : m_Lattice.layer[size_t(route.front())];
+        const int parent = route.empty() ? -1 : m_Lattice.nodes[size_t(route.front())].layer;
         occupy(net, wire, route, &tree);
         way.wires.back() = {std::move(route), parent == wire ? -1 : parent};
     }
@@ -213,21 +213,21 @@ void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::
 {
     RouteLattice& lattice = m_Lattice;
     for (size_t i = 0; i < route.size(); ++i) {
-        const size_t n = size_t(route[i]);
-        if (lattice.owner[n] != -1 && lattice.owner[n] != net) {
-            if (lattice.kind[n] != kFixed)
-                lattice.kind[n] = kCrossed;
+        LatticeNode& node = lattice.nodes[size_t(route[i])];
+        if (node.owner != -1 && node.owner != net) {
+            if (node.kind != kFixed)
+                node.kind = kCrossed;
         } else {
             const bool end = i == 0 || i + 1 == route.size();
             const bool straightH = !end && lattice.point(route[i - 1]).y() == lattice.point(route[i + 1]).y();
             const bool straightV = !end && lattice.point(route[i - 1]).x() == lattice.point(route[i + 1]).x();
-            const bool fresh = lattice.owner[n] == -1 || lattice.layer[n] == -1;
-            lattice.kind[n] = fresh && straightH ? kRunH : fresh && straightV ? kRunV : kFixed;
-            lattice.owner[n] = net;
-            if (lattice.layer[n] == -1) {
-                lattice.layer[n] = wire;
+            const bool fresh = node.owner == -1 || node.layer == -1;
+            node.kind = fresh && straightH ? kRunH : fresh && straightV ? kRunV : kFixed;
+            node.owner = net;
+            if (node.layer == -1) {
+                node.layer = wire;
                 if (tree)
-                    tree->push_back(int(n));
+                    tree->push_back(route[i]);
             }
         }
         if (i + 1 < route.size())
@@ -247,7 +247,7 @@ void SheetRouter::relay()
             if (nodes.empty())
                 continue;
             if (!rooted) {
-                m_Lattice.layer[size_t(endsOf(net, wire).start)] = wire;
+                m_Lattice.nodes[size_t(endsOf(net, wire).start)].layer = wire;
                 rooted = true;
             }
             occupy(net, wire, nodes, nullptr);

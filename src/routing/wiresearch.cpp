@@ -40,7 +40,8 @@ struct Step {
 // than a few tracks before or after it: the two would seem one wire.
 bool nearRunOnLine(const RouteLattice& lattice, int net, const Step& s)
 {
-    return RouteLattice::other((s.alongRow() ? lattice.nearRight : lattice.nearDown)[size_t(s.edge)], net);
+    const LatticeNode& edge = lattice.nodes[size_t(s.edge)];
+    return RouteLattice::other(s.alongRow() ? edge.nearRight : edge.nearDown, net);
 }
 
 // TRUE when a wire of another output runs on a row closer than the
@@ -49,7 +50,7 @@ bool nearRunOnLine(const RouteLattice& lattice, int net, const Step& s)
 // only the pins' rows come closer.
 bool nearRunBeside(const RouteLattice& lattice, int net, const Step& s)
 {
-    return s.alongRow() && RouteLattice::other(lattice.besideRight[size_t(s.edge)], net);
+    return s.alongRow() && RouteLattice::other(lattice.nodes[size_t(s.edge)].besideRight, net);
 }
 
 // What a step costs besides its length and a bend: crossing a wire of
@@ -60,15 +61,17 @@ long long stepPenalty(const RouteLattice& lattice, int net, const Step& s, const
     long long penalty = 0;
     if ((s.v == ends.target && s.d != ends.arrival) || (s.u == ends.start && s.d != ends.arrival))
         penalty += kConflictCost;
-    if (lattice.blocked[size_t(s.v)] && s.v != ends.target)
+    const LatticeNode& to = lattice.nodes[size_t(s.v)];
+    if (to.blocked && s.v != ends.target)
         penalty += kBlockedCost;
-    const int edgeOwner = (s.alongRow() ? lattice.edgeRight : lattice.edgeDown)[size_t(s.edge)];
+    const LatticeNode& edge = lattice.nodes[size_t(s.edge)];
+    const int edgeOwner = s.alongRow() ? edge.edgeRight : edge.edgeDown;
     if (edgeOwner != -1 && edgeOwner != net)
         penalty += kConflictCost;
     else if (nearRunOnLine(lattice, net, s) || nearRunBeside(lattice, net, s))
         penalty += kNearCost;
-    if (const int owner = lattice.owner[size_t(s.v)]; owner != -1 && owner != net) {
-        const bool across = (lattice.kind[size_t(s.v)] == kRunH && !s.alongRow()) || (lattice.kind[size_t(s.v)] == kRunV && s.alongRow());
+    if (const int owner = to.owner; owner != -1 && owner != net) {
+        const bool across = (to.kind == kRunH && !s.alongRow()) || (to.kind == kRunV && s.alongRow());
         penalty += across && s.v != ends.target ? kCrossCost : kConflictCost;
     }
     return penalty;
@@ -96,7 +99,7 @@ public:
         const int iy = ends.target % lattice.ny, step = ends.arrival == 0 ? -1 : 1;
         int ix = ends.target / lattice.ny;
         while (plan.window.holds(ix + step, iy) && ix + step >= 0 && ix + step < lattice.nx
-               && !lattice.blocked[size_t(lattice.index(ix + step, iy))])
+               && !lattice.nodes[size_t(lattice.index(ix + step, iy))].blocked)
             ix += step;
         m_RunLow = std::min(m_Goal.x(), lattice.xs[size_t(ix)]);
         m_RunHigh = std::max(m_Goal.x(), lattice.xs[size_t(ix)]);
@@ -153,13 +156,15 @@ bool RunsOnAnother(const RouteLattice& lattice, int net, const std::vector<int>&
 std::vector<int> NetsInTheWay(const RouteLattice& lattice, const RouteLattice& bare, int net, int u, int v)
 {
     std::vector<int> nets;
-    const auto add = [&nets, net](const std::vector<int>& now, const std::vector<int>& pins, int at) {
-        const int other = now[size_t(at)];
-        if (other >= 0 && other != net && other != pins[size_t(at)] && std::find(nets.begin(), nets.end(), other) == nets.end())
+    // The net holding `slot` of node `at` now, where the pins alone leave it
+    // to none or another.
+    const auto add = [&](int LatticeNode::*slot, int at) {
+        const int other = lattice.nodes[size_t(at)].*slot;
+        if (other >= 0 && other != net && other != bare.nodes[size_t(at)].*slot && std::find(nets.begin(), nets.end(), other) == nets.end())
             nets.push_back(other);
     };
     const Step s = stepBetween(lattice, u, v);
-    add(lattice.owner, bare.owner, v);
+    add(&LatticeNode::owner, v);
     // The edges on the step's line within the near distance, and along a
     // row those on the rows too close beside it.
     const int ix = s.edge / lattice.ny, iy = s.edge % lattice.ny;
@@ -167,16 +172,13 @@ std::vector<int> NetsInTheWay(const RouteLattice& lattice, const RouteLattice& b
     for (int k = -reach; k <= reach; ++k) {
         const int jx = s.alongRow() ? ix + k : ix, jy = s.alongRow() ? iy : iy + k;
         if (jx >= 0 && jx < lattice.nx && jy >= 0 && jy < lattice.ny) {
-            if (s.alongRow())
-                add(lattice.edgeRight, bare.edgeRight, lattice.index(jx, jy));
-            else
-                add(lattice.edgeDown, bare.edgeDown, lattice.index(jx, jy));
+            add(s.alongRow() ? &LatticeNode::edgeRight : &LatticeNode::edgeDown, lattice.index(jx, jy));
         }
     }
     if (s.alongRow())
         for (int row = lattice.closeRows[size_t(iy)].first; row <= lattice.closeRows[size_t(iy)].second; ++row)
             for (int k = std::max(ix - 1, 0); k <= std::min(ix + 1, lattice.nx - 1); ++k)
-                add(lattice.edgeRight, bare.edgeRight, lattice.index(k, row));
+                add(&LatticeNode::edgeRight, lattice.index(k, row));
     return nets;
 }
 
@@ -197,13 +199,13 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
     const auto promiseOf = [quick](long long sofar, long long left) {
         return quick ? OpenStates::kLeadUnit * sofar + kLeadSixteenths * left : sofar + left;
     };
-    search.begin(lattice.owner.size() * 2);
+    search.begin(lattice.nodes.size() * 2);
     const Remaining remaining(lattice, ends, plan);
     // No way costs less than the least still to come from where it starts.
     std::vector<std::pair<long long, int>> starts;
     long long least = LLONG_MAX;
     for (int n : tree)
-        if (lattice.owner[size_t(n)] == net && lattice.layer[size_t(n)] != -1 && lattice.kind[size_t(n)] != kCrossed)
+        if (const LatticeNode& node = lattice.nodes[size_t(n)]; node.owner == net && node.layer != -1 && node.kind != kCrossed)
             for (int axis = 0; axis < 2; ++axis) {
                 const long long left = remaining(lattice.point(n), axis);
                 least = std::min(least, promiseOf(left, 0));
@@ -233,14 +235,14 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
         if (u == ends.target)
             return wayTo(search, state);
         // On another output's run only straight across.
-        const bool crossing = lattice.owner[size_t(u)] != -1 && lattice.owner[size_t(u)] != net;
+        const bool crossing = RouteLattice::other(lattice.nodes[size_t(u)].owner, net);
         for (int d = 0; d < 4; ++d) {
             const int axis = d / 2;
             const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
             if ((crossing && axis != arrived) || !plan.window.holds(jx, jy) || jx < 0 || jx >= lattice.nx || jy < 0 || jy >= lattice.ny)
                 continue;
             const int v = u + nodeStep[d];
-            if (!plan.throughBlocks && lattice.blocked[size_t(v)] && v != ends.target)
+            if (!plan.throughBlocks && lattice.nodes[size_t(v)].blocked && v != ends.target)
                 continue;
             const QPoint to(lattice.xs[size_t(jx)], lattice.ys[size_t(jy)]);
             const long long penalty = stepPenalty(lattice, net, {u, v, d, std::min(u, v)}, ends);
