@@ -69,12 +69,13 @@ private:
     NetWay layNet(int net, RouteSearch search);
     std::vector<int> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search);
     void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree);
+    const RouteLattice& bare();
     void relay();
     bool repair(int net, int attempt);
     void reorderRounds();
     void layInOrder(const std::vector<int>& order, const std::vector<char>& cheapest);
     int uncleanNets() const;
-    std::vector<int> netsInTheWay(int net) const;
+    std::vector<int> netsInTheWay(int net);
     int uncleanCount(const std::vector<int>& nets) const;
     WireEnds endsOf(int net, int wire) const;
     RoutingResult result(bool pinsClear, const QList<QPoint>& pinsCrowded) const;
@@ -88,7 +89,8 @@ private:
     const RoutingSheet& mr_Sheet;
     const RoutingStep& mr_Step;
     RouteLattice m_Lattice;
-    // The lattice with the pins reserved and no way laid.
+    // The lattice with the pins reserved and no way laid, made when first
+    // asked for (bare()): a sheet whose first pass is clean needs none.
     RouteLattice m_Bare;
     SearchSlots m_Search;
     std::vector<NetWay> m_Ways;
@@ -104,7 +106,6 @@ RoutingResult SheetRouter::route()
     m_Lattice = RouteLattice::Build(mr_Sheet);
     QList<QPoint> pinsCrowded;
     const bool pinsClear = m_Lattice.mfb_ReservePins(mr_Sheet, pinsCrowded);
-    m_Bare = m_Lattice;
     m_Ways.assign(size_t(mr_Sheet.nets.size()), {});
     for (int net = 0; net < int(mr_Sheet.nets.size()); ++net) {
         m_Ways[size_t(net)] = layNet(net, RouteSearch::Quick);
@@ -124,6 +125,16 @@ RoutingResult SheetRouter::route()
     }
     reorderRounds();
     return result(pinsClear, pinsCrowded);
+}
+
+const RouteLattice& SheetRouter::bare()
+{
+    if (m_Bare.nodes.empty()) {
+        QList<QPoint> crowded;
+        m_Bare = RouteLattice::Build(mr_Sheet);
+        m_Bare.mfb_ReservePins(mr_Sheet, crowded);
+    }
+    return m_Bare;
 }
 
 WireEnds SheetRouter::endsOf(int net, int wire) const
@@ -238,7 +249,7 @@ void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::
 // The lattice again as the nets in m_Laid left it, each laid as it was.
 void SheetRouter::relay()
 {
-    m_Lattice = m_Bare;
+    m_Lattice = bare();
     for (int net : m_Laid) {
         bool rooted = false;
         const NetWay& way = m_Ways[size_t(net)];
@@ -255,11 +266,11 @@ void SheetRouter::relay()
     }
 }
 
-std::vector<int> SheetRouter::netsInTheWay(int net) const
+std::vector<int> SheetRouter::netsInTheWay(int net)
 {
     std::vector<int> nets;
     for (const auto& [u, v] : m_Ways[size_t(net)].uncleanSteps)
-        for (int other : NetsInTheWay(m_Lattice, m_Bare, net, u, v))
+        for (int other : NetsInTheWay(m_Lattice, bare(), net, u, v))
             if (std::find(nets.begin(), nets.end(), other) == nets.end())
                 nets.push_back(other);
     return nets;
@@ -358,7 +369,7 @@ void SheetRouter::reorderRounds()
 void SheetRouter::layInOrder(const std::vector<int>& order, const std::vector<char>& cheapest)
 {
     m_Laid.clear();
-    m_Lattice = m_Bare;
+    m_Lattice = bare();
     for (int net : order) {
         m_Ways[size_t(net)] = layNet(net, cheapest[size_t(net)] ? RouteSearch::Cheapest : RouteSearch::Quick);
         m_Laid.push_back(net);
