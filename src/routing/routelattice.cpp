@@ -100,10 +100,10 @@ int RouteLattice::find(QPoint p) const
 
 bool RouteLattice::claim(int n, bool right, int net)
 {
-    int& taken = right ? nodes[size_t(n)].edgeRight : nodes[size_t(n)].edgeDown;
+    NetSlot& taken = right ? nodes[size_t(n)].edgeRight : nodes[size_t(n)].edgeDown;
     if (taken != -1)
         return false;
-    taken = net;
+    taken = NetSlot(net);
     const int ix = n / ny, iy = n % ny;
     const std::vector<int>& line = right ? xs : ys;
     const int at = right ? ix : iy;
@@ -135,7 +135,7 @@ bool RouteLattice::mfb_ReservePins(const RoutingSheet& sheet, QList<QPoint>& cro
         if (n < 0 || nodes[size_t(n)].owner != -1)
             continue;
         nodes[size_t(n)].blocked = 0;
-        nodes[size_t(n)].owner = i;
+        nodes[size_t(n)].owner = NetSlot(i);
         nodes[size_t(n)].kind = kFixed;
         const int iy = n % ny, ix = n / ny;
         for (int j = 0; j < 2; ++j) {
@@ -151,7 +151,7 @@ bool RouteLattice::mfb_ReservePins(const RoutingSheet& sheet, QList<QPoint>& cro
             if (xs[size_t(ix2)] != escape.x()) {
                 nodes[m].blocked = 1;
                 if (nodes[m].owner == -1)
-                    nodes[m].owner = i;
+                    nodes[m].owner = NetSlot(i);
             }
         }
         // The stub's edges, the one it starts in between two columns

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPoint>
 
+#include <climits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -31,18 +33,24 @@ enum NodeKind : char { kFree, kRunH, kRunV, kFixed, kCrossed };
 // What the lattice knows of one node and the edges to the next node right
 // and down. Kept together: a search step asks most of it at once, and one
 // node's all lie in one cache line.
+// A net's number (or a wire's among its net's) as a node keeps it: 16 bits
+// keep a node's record in half a cache line, and a sheet holds some hundred
+// outputs at the most (RouteSheet lays no more than kMaxNets).
+using NetSlot = std::int16_t;
+constexpr int kMaxNets = INT16_MAX;
+
 struct LatticeNode {
-    int owner = -1; // the net using the node, -1 for none
+    NetSlot owner = -1; // the net using the node, -1 for none
     // The wire of the owning net that took the node into its net's tree
     // (its index among the net's targets), -1 for none.
-    int layer = -1;
-    int edgeRight = -1, edgeDown = -1; // the net using the edge to the next node
+    NetSlot layer = -1;
+    NetSlot edgeRight = -1, edgeDown = -1; // the net using the edge to the next node
     // The outputs whose wires run near an edge, on its own line a few tracks
     // before or after it (along a row, along a column) or beside it on a
     // row too close (-1 none, -2 more than one): a wire of one of them there
     // would seem joined to it. Kept as the edges are taken, so that the
     // search asks once per step.
-    int nearRight = -1, nearDown = -1, besideRight = -1;
+    NetSlot nearRight = -1, nearDown = -1, besideRight = -1;
     char blocked = 0;
     char kind = kFree;
 };
@@ -72,7 +80,7 @@ struct RouteLattice {
     static bool other(int slot, int net) { return slot != -1 && slot != net; }
 
 private:
-    static void mark(int& slot, int net) { slot = slot == -1 || slot == net ? net : -2; }
+    static void mark(NetSlot& slot, int net) { slot = NetSlot(slot == -1 || slot == net ? net : -2); }
 };
 
 } // namespace kal::routing

@@ -188,7 +188,7 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
             continue;
         }
         if (!rooted) {
-            m_Lattice.nodes[size_t(ends.start)].layer = wire; // the tree starts at the pin's track point
+            m_Lattice.nodes[size_t(ends.start)].layer = NetSlot(wire); // the tree starts at the pin's track point
             tree.push_back(ends.start);
             rooted = true;
         }
@@ -234,9 +234,9 @@ void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::
             const bool straightV = !end && lattice.point(route[i - 1]).x() == lattice.point(route[i + 1]).x();
             const bool fresh = node.owner == -1 || node.layer == -1;
             node.kind = fresh && straightH ? kRunH : fresh && straightV ? kRunV : kFixed;
-            node.owner = net;
+            node.owner = NetSlot(net);
             if (node.layer == -1) {
-                node.layer = wire;
+                node.layer = NetSlot(wire);
                 if (tree)
                     tree->push_back(route[i]);
             }
@@ -258,7 +258,7 @@ void SheetRouter::relay()
             if (nodes.empty())
                 continue;
             if (!rooted) {
-                m_Lattice.nodes[size_t(endsOf(net, wire).start)].layer = wire;
+                m_Lattice.nodes[size_t(endsOf(net, wire).start)].layer = NetSlot(wire);
                 rooted = true;
             }
             occupy(net, wire, nodes, nullptr);
@@ -418,5 +418,17 @@ RoutingResult SheetRouter::result(bool pinsClear, const QList<QPoint>& pinsCrowd
 
 RoutingResult RouteSheet(const RoutingSheet& sheet, const RoutingStep& step)
 {
+    // More outputs, or inputs on one, than a node's record counts: every
+    // wire is left without a way, for the editor to draw from its pins.
+    const bool countable = sheet.nets.size() <= kal::routing::kMaxNets
+                           && std::all_of(sheet.nets.begin(), sheet.nets.end(),
+                                          [](const RoutingNet& net) { return net.targets.size() <= kal::routing::kMaxNets; });
+    if (!countable) {
+        RoutingResult unlaid;
+        unlaid.clean = false;
+        for (const RoutingNet& net : sheet.nets)
+            unlaid.nets.append(QList<RoutedWire>(net.targets.size()));
+        return unlaid;
+    }
     return kal::routing::SheetRouter(sheet, step).route();
 }

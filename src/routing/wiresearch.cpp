@@ -158,7 +158,7 @@ std::vector<int> NetsInTheWay(const RouteLattice& lattice, const RouteLattice& b
     std::vector<int> nets;
     // The net holding `slot` of node `at` now, where the pins alone leave it
     // to none or another.
-    const auto add = [&](int LatticeNode::*slot, int at) {
+    const auto add = [&](NetSlot LatticeNode::*slot, int at) {
         const int other = lattice.nodes[size_t(at)].*slot;
         if (other >= 0 && other != net && other != bare.nodes[size_t(at)].*slot && std::find(nets.begin(), nets.end(), other) == nets.end())
             nets.push_back(other);
