@@ -3,6 +3,7 @@
 
 #include "appstate/zntapp.h"
 #include "forge/decoderecords.h"
+#include "kinds/programheader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -274,9 +275,7 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
     // either series.
     if (!SmsAddressesSettable(header.smsAddresses()))
         return 11;
-    int nibbles[8];
-    mfC_ReadByte(nibbles, info.mB_AnalogInputType.data());
-    std::copy(nibbles, nibbles + 8, mi_AnalogTypes.begin());
+    mi_AnalogTypes = kal::UnpackAnalogInputs(info.mB_AnalogInputType.data()).kinds;
 
     if (const int walked = mfi_Walk(header); walked != 0)
         return walked;

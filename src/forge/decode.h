@@ -62,7 +62,6 @@ public:
 
     // Header and type fit.
     void mf_DecodeHeader(__UserProgramInfo* info);
-    static void mfC_ReadByte(int out[8], const std::uint8_t* bytes);
     void mf_ReadBitVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info);
     void mf_ReadWordVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info);
     static int mfi_ModifyPLCtype(__UserProgramInfo* info, int inputs, int outputs, int expIn, int expOut);

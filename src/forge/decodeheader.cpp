@@ -41,14 +41,6 @@ void CDecode::mf_DecodeHeader(__UserProgramInfo* info)
     info->mw_WordLinkDevices.fill(0);
 }
 
-void CDecode::mfC_ReadByte(int out[8], const std::uint8_t* bytes)
-{
-    for (int i = 0; i < 4; ++i) {
-        out[2 * i] = bytes[i] & 0x0F;
-        out[2 * i + 1] = bytes[i] >> 4;
-    }
-}
-
 namespace {
 // Entries and the code offsets of the bit and word tables of a link mode.
 bool LinkTables(int mode, int& entries, int& bitTable, int& wordTable)

@@ -329,11 +329,10 @@ TEST(DecodedHeader, LinkDevicesAndAnalogTypes)
         Decoded d(image, 1, app);
         EXPECT_EQ(d.info.mw_BitLinkDevices[0], 0) << "no link devices on the first series";
     }
-    int types[8];
-    const std::uint8_t bytes[4] = {0x21, 0, 0, 0};
-    CDecode::mfC_ReadByte(types, bytes);
-    EXPECT_EQ(types[0], 1);
-    EXPECT_EQ(types[1], 2);
+    const std::uint8_t bytes[5] = {0x21, 0, 0, 0, 0};
+    const kal::AnalogInputConfig config = kal::UnpackAnalogInputs(bytes);
+    EXPECT_EQ(config.kinds[0], 1);
+    EXPECT_EQ(config.kinds[1], 2);
 }
 
 TEST(DecodedHeader, ControllerTypeFit)
