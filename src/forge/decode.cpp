@@ -268,8 +268,9 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
     // A pair left from an earlier decode would fail this one.
     mb_ExpIn = mb_ExpOut = 0;
 
-    mf_DecodeHeader(&info);
-    const HeaderView header = ImageHeader();
+    mB_Header = m_DecodeParameter.mB_Bytes;
+    const HeaderView header = mfC_Header();
+    mf_DecodeHeader(header, &info);
     // A first-series program takes no SMS numbers, yet no program holds ones
     // the SMS settings would refuse: such a header is not understood on
     // either series.
@@ -302,8 +303,8 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
 
     const int linkMode = int(header.byte(header::kLinkMemory));
     if (mi_PLCType >= 3 && mi_PLCType <= 9 && (linkMode == 1 || linkMode == 2)) {
-        mf_ReadBitVirtualDevice(mB_DecodeCode.data(), &info);
-        mf_ReadWordVirtualDevice(mB_DecodeCode.data(), &info);
+        mf_ReadBitVirtualDevice(header, mB_DecodeCode.data(), &info);
+        mf_ReadWordVirtualDevice(header, mB_DecodeCode.data(), &info);
     }
     return mfi_ModifyPLCtype(&info, inputs, outputs, expIn, expOut);
 }
