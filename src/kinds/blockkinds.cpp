@@ -12,7 +12,7 @@ namespace C = TypeCode;
 // button order, the logic palette from 20400.
 constexpr BlockKind kKinds[] = {
     // code, class, letter, palette name, command, help, dialogs (1st, 2nd), value kind,
-    // 1st series, link words, link device, sim object, current value
+    // pastable on the 1st series, link words, link device, sim object, current value
     {C::Sig, "CZNTSig", 0, nullptr, 0, 78726, 2007, 2007, 8, true, false, false, true, T::None},
     {C::FuncBool, "CZNTFuncBool", 'B', "BOOLEAN", 20300, 78562, 2008, 2008, 0, true, false, true, true, T::None},
     {C::SetReset, "CZNTFuncSetReset", 'B', "SET RESET", 20301, 78563, 2006, 2006, 0, true, false, true, true, T::None},

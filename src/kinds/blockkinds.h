@@ -21,7 +21,10 @@ struct BlockKind {
     int firstSeriesDialog;   // parameter dialog ids; 0 when the kind has none
     int secondSeriesDialog;
     int defaultValueKind;    // value kind a word input takes from it first; 0: none
-    bool firstSeries;        // may be pasted into a program of the first series
+    // A sheet pasted into a program of the first series keeps its blocks of
+    // the kind. (Blocks pasted or dropped on their own are refused by a
+    // different rule, and SMR and CD fall under that one.)
+    bool pastableOnFirstSeries;
     bool linkWordValues;     // its word values can be bound to word link points
     bool linkDevice;         // entered into the link-device table itself
     bool simObject;          // the simulator has an object of this kind

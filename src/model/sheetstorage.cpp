@@ -218,7 +218,7 @@ bool CZNTSheetStorage::mfb_PreparePastedBlock(CFBDWnd& sheet, CZNTBlockItem* ite
         return got;
     };
     const BlockKind* kind = FindBlockKind(int(code));
-    if (kind && !kind->firstSeries && series == 0) {
+    if (kind && !kind->pastableOnFirstSeries && series == 0) {
         allowed = false;
     } else if (letter == 'I' || letter == 'O' || letter == 'J' || letter == 'P') {
         id = sheet.mfi_GetIoRectId(letter, int(number));
