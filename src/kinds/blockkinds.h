@@ -21,6 +21,7 @@ struct BlockKind {
     int firstSeriesDialog;   // parameter dialog ids; 0 when the kind has none
     int secondSeriesDialog;
     int defaultValueKind;    // value kind a word input takes from it first; 0: none
+    bool secondSeries;       // a kind of the second series: the first series has no such block
     // A sheet pasted into a program of the first series keeps its blocks of
     // the kind. (Blocks pasted or dropped on their own are refused by a
     // different rule, and SMR and CD fall under that one.)
@@ -38,5 +39,11 @@ const BlockKind* FindBlockKind(int typeCode);
 const BlockKind* FindBlockKindByPaletteCommand(int command);
 // Parameter dialog of a kind for the series (0 first, 1 second); 0 when none.
 int BlockKindDialog(int typeCode, int series);
+// Whether the type code is a block kind of the second series only: the
+// first series' editor refuses such a block wherever it would enter a program.
+bool IsSecondSeriesKind(int typeCode);
+// Whether the type code is a block of the function palettes: no signal,
+// user function or display-manager object.
+bool IsFunctionBlockKind(int typeCode);
 // Value kind a word input takes first from a block of this type; 0 when none.
 int BlockKindDefaultValueKind(int typeCode);
