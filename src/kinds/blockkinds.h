@@ -23,8 +23,8 @@ struct BlockKind {
     int defaultValueKind;    // value kind a word input takes from it first; 0: none
     bool secondSeries;       // a kind of the second series: the first series has no such block
     // A sheet pasted into a program of the first series keeps its blocks of
-    // the kind. (Blocks pasted or dropped on their own are refused by a
-    // different rule, and SMR and CD fall under that one.)
+    // the kind. A block pasted or dropped on its own is refused there when
+    // its kind is of the second series: SMR and CD, kept with a sheet, are.
     bool pastableOnFirstSeries;
     bool linkWordValues;     // its word values can be bound to word link points
     bool linkDevice;         // entered into the link-device table itself
