@@ -174,7 +174,10 @@ struct ReadBack {
         CDecode::mf_WriteHeader(CEncode::m_ExecuteParameter.mB_Bytes.data(), CEncode::kHeaderSize);
         CDecode::mf_WriteExeCode(CEncode::mB_ExecuteCode.data(), CEncode::kCodeSize);
         // a hundred link devices of each kind
-        kal::HeaderWriter(CDecode::m_DecodeParameter.mB_Bytes.data()).setByte(kal::header::kLinkMemory, 2);
+        std::uint8_t* header = nullptr;
+        int size = 0;
+        CDecode::mf_GetExeHeaderInfo(header, size);
+        kal::HeaderWriter(header).setByte(kal::header::kLinkMemory, 2);
     }
     int Decode()
     {
@@ -195,7 +198,7 @@ void BM_DecodeFullImage(benchmark::State& state)
         result = read.Decode();
     state.counters["result"] = result;
     state.counters["objects"] = read.mids.GetCount();
-    state.counters["records"] = CDecode::ImageHeader().word(kal::header::kRecordCount);
+    state.counters["records"] = read.decoder.mfC_Header().word(kal::header::kRecordCount);
 }
 BENCHMARK(BM_DecodeFullImage)->Unit(benchmark::kMicrosecond);
 

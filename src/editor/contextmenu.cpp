@@ -7,9 +7,10 @@
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
-#include "kinds/typecodes.h"
 #include "editor/fbdview.h"
 #include "editor/insertmenus.h"
+#include "kinds/blockkinds.h"
+#include "kinds/typecodes.h"
 #include "model/doc.h"
 #include "model/fbdbaserect.h"
 #include "model/fbdhost.h"
@@ -110,11 +111,7 @@ void mf_FillGateMenu(QMenu* gates)
 
 bool IsFunctionBlock(const CZNTDrawObj* obj)
 {
-    if (!obj)
-        return false;
-    const unsigned t = obj->IsA();
-    return (t >= TypeCode::FuncBool && t <= TypeCode::UDCounter)
-        || (t >= TypeCode::DelayAlt && t <= TypeCode::CallDetect);
+    return obj && IsFunctionBlockKind(int(obj->IsA()));
 }
 
 QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)

@@ -11,6 +11,7 @@
 #include "editor/clipformat.h"
 #include "editor/dragstart.h"
 #include "editor/fbdview.h"
+#include "kinds/blockkinds.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -41,7 +42,7 @@ namespace {
 
 bool isSecondSeriesBlock(const CZNTDrawObj* obj)
 {
-    return obj->IsA() >= TypeCode::DelayAlt && obj->IsA() <= TypeCode::CallDetect && theApp().mi_ControllerSeries.load() == 0;
+    return IsSecondSeriesKind(int(obj->IsA())) && theApp().mi_ControllerSeries.load() == 0;
 }
 
 bool isIoLetter(unsigned letter)

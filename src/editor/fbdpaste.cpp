@@ -10,6 +10,7 @@
 #include "appstate/zntapp.h"
 #include "editor/clipformat.h"
 #include "editor/undobuffer.h"
+#include "kinds/blockkinds.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -440,7 +441,7 @@ int CFBDView::mfi_PasteObject(CZNTDrawObj* obj, bool intoSlot, int distance, boo
 int CFBDView::mfi_PasteBlock(CZNTBlockItem* block, bool intoSlot, int distance, bool sameSheet, bool& messageShown)
 {
     const unsigned type = block->IsA();
-    if (theApp().mi_ControllerSeries.load() == 0 && type >= TypeCode::DelayAlt && type <= TypeCode::CallDetect) {
+    if (theApp().mi_ControllerSeries.load() == 0 && IsSecondSeriesKind(int(type))) {
         showOnce(13332, messageShown);
         mf_RejectPasted(block);
         return 0;

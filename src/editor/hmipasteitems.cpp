@@ -7,6 +7,7 @@
 
 #include "appstate/zntapp.h"
 #include "editor/pastecommon.h"
+#include "kinds/blockkinds.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
@@ -74,7 +75,7 @@ bool CHMIView::mfb_PasteItem(CZNTBlockItem* block, ZNTPasteRun& run)
         return false;
     }
     const unsigned kind = block->IsA();
-    if (!isSecondSeries() && ((kind >= TypeCode::DelayAlt && kind <= TypeCode::CallDetect) || letter == 'J' || letter == 'P')) {
+    if (!isSecondSeries() && (IsSecondSeriesKind(int(kind)) || letter == 'J' || letter == 'P')) {
         showOncePerRun(13332, run);
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include "appstate/zntapp.h"
 #include "forge/decoderecords.h"
+#include "kinds/programheader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -267,16 +268,15 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
     // A pair left from an earlier decode would fail this one.
     mb_ExpIn = mb_ExpOut = 0;
 
-    mf_DecodeHeader(&info);
-    const HeaderView header = ImageHeader();
+    mB_Header = m_DecodeParameter.mB_Bytes;
+    const HeaderView header = mfC_Header();
+    mf_DecodeHeader(header, &info);
     // A first-series program takes no SMS numbers, yet no program holds ones
     // the SMS settings would refuse: such a header is not understood on
     // either series.
     if (!SmsAddressesSettable(header.smsAddresses()))
         return 11;
-    int nibbles[8];
-    mfC_ReadByte(nibbles, info.mB_AnalogInputType.data());
-    std::copy(nibbles, nibbles + 8, mi_AnalogTypes.begin());
+    mi_AnalogTypes = kal::UnpackAnalogInputs(info.mB_AnalogInputType.data()).kinds;
 
     if (const int walked = mfi_Walk(header); walked != 0)
         return walked;
@@ -303,8 +303,8 @@ int CDecode::mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, C
 
     const int linkMode = int(header.byte(header::kLinkMemory));
     if (mi_PLCType >= 3 && mi_PLCType <= 9 && (linkMode == 1 || linkMode == 2)) {
-        mf_ReadBitVirtualDevice(mB_DecodeCode.data(), &info);
-        mf_ReadWordVirtualDevice(mB_DecodeCode.data(), &info);
+        mf_ReadBitVirtualDevice(header, mB_DecodeCode.data(), &info);
+        mf_ReadWordVirtualDevice(header, mB_DecodeCode.data(), &info);
     }
     return mfi_ModifyPLCtype(&info, inputs, outputs, expIn, expOut);
 }

@@ -3,7 +3,8 @@
 // program's settings and intermediate objects. The image buffers, the
 // controller type and the input type are one set per process: the link fills
 // them through its own decoder, and the main program decodes them through
-// another on the same thread.
+// another on the same thread. A decode takes the header of the image as its
+// own and hands it to whatever reads the header's settings.
 #include "forge/encode.h"
 #include "forge/midobjects.h"
 #include "forge/userprograminfo.h"
@@ -31,9 +32,8 @@ public:
     CDecode(const CDecode&) = delete;
     CDecode& operator=(const CDecode&) = delete;
 
+    // Where the link writes the header it reads; a decode takes it from there.
     static void mf_GetExeHeaderInfo(std::uint8_t*& address, int& size);
-    // The header of the image being read, by setting.
-    static kal::HeaderView ImageHeader() { return kal::HeaderView(m_DecodeParameter.mB_Bytes.data()); }
     static void mf_GetExeCodeInfo(std::uint8_t*& address, int& size);
     static void mf_WriteHeader(const std::uint8_t* bytes, int length);
     static void mf_WriteExeCode(const std::uint8_t* bytes, int length);
@@ -47,6 +47,8 @@ public:
     // together, -1 the inputs and outputs fit no controller type. The maps
     // receive the decoder's objects; the decoder keeps owning them.
     int mfi_DecodeToMiddle(__UserProgramInfo& info, CMidBlockMap& blocks, CMidConnectMap& wires);
+    // The header of the image the last decode read, by setting.
+    kal::HeaderView mfC_Header() const { return kal::HeaderView(mB_Header.data()); }
     void mf_FreeAllMiddleCode();
     bool mfb_IsExpInPresent() const { return mb_ExpIn != 0; }
     bool mfb_IsExpOpPresent() const { return mb_ExpOut != 0; }
@@ -61,14 +63,12 @@ public:
     int mfui_CreateObjectId(unsigned letter, unsigned number) const;
 
     // Header and type fit.
-    void mf_DecodeHeader(__UserProgramInfo* info);
-    static void mfC_ReadByte(int out[8], const std::uint8_t* bytes);
-    void mf_ReadBitVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info);
-    void mf_ReadWordVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info);
+    void mf_DecodeHeader(const kal::HeaderView& header, __UserProgramInfo* info);
+    static void mf_ReadBitVirtualDevice(const kal::HeaderView& header, const std::uint8_t* code, __UserProgramInfo* info);
+    static void mf_ReadWordVirtualDevice(const kal::HeaderView& header, const std::uint8_t* code, __UserProgramInfo* info);
     static int mfi_ModifyPLCtype(__UserProgramInfo* info, int inputs, int outputs, int expIn, int expOut);
 
     static inline std::array<std::uint8_t, kCodeSize> mB_DecodeCode{};
-    static inline __ExeParameter m_DecodeParameter{};
     static inline int mi_PLCCodeStatus = 0;
     static inline int mi_PLCType = 0;
     static inline int mi_RKinput = 0;
@@ -82,6 +82,9 @@ public:
     bool mfb_BindPin(const std::uint8_t* record, int at, CMidBlockItem* object, int pin, kal::forge::PinSource* out = nullptr);
 
 private:
+    // The header as the link wrote it, until a decode takes it.
+    static inline __ExeParameter m_DecodeParameter{};
+
     int mfi_Walk(const kal::HeaderView& header);
     int mfi_SecondPass();
     void mf_ResolveParameters(CMidBlockItem* object);
@@ -94,6 +97,7 @@ private:
     CMidBlockMap m_MidWorkMap;
     CMidConnectMap m_MidConnectMap;
     std::array<std::uint8_t, kWireIds> m_WireIdPool{};
+    std::array<std::uint8_t, kHeaderSize> mB_Header{};
     std::array<int, 8> mi_AnalogTypes{};
     int mi_DecodeError = 0;
     int mb_ExpIn = 0;

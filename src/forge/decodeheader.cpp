@@ -32,21 +32,13 @@ bool Holds(const TypeCapacity& c, int inputs, int outputs, bool expIn, bool expO
 }
 } // namespace
 
-void CDecode::mf_DecodeHeader(__UserProgramInfo* info)
+void CDecode::mf_DecodeHeader(const kal::HeaderView& header, __UserProgramInfo* info)
 {
     if (mi_PLCType >= 0 && mi_PLCType <= 9)
         info->mi_TargetPLC = mi_PLCType;
-    kal::forge::ReadHeaderSettings(ImageHeader(), theApp().mi_ControllerSeries == 1, *info);
+    kal::forge::ReadHeaderSettings(header, theApp().mi_ControllerSeries == 1, *info);
     info->mw_BitLinkDevices.fill(0);
     info->mw_WordLinkDevices.fill(0);
-}
-
-void CDecode::mfC_ReadByte(int out[8], const std::uint8_t* bytes)
-{
-    for (int i = 0; i < 4; ++i) {
-        out[2 * i] = bytes[i] & 0x0F;
-        out[2 * i + 1] = bytes[i] >> 4;
-    }
 }
 
 namespace {
@@ -65,19 +57,19 @@ bool LinkTables(int mode, int& entries, int& bitTable, int& wordTable)
 }
 } // namespace
 
-void CDecode::mf_ReadBitVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info)
+void CDecode::mf_ReadBitVirtualDevice(const kal::HeaderView& header, const std::uint8_t* code, __UserProgramInfo* info)
 {
     int entries = 0, bits = 0, words = 0;
-    if (!LinkTables(int(ImageHeader().byte(kal::header::kLinkMemory)), entries, bits, words))
+    if (!LinkTables(int(header.byte(kal::header::kLinkMemory)), entries, bits, words))
         return;
     for (int i = 0; i < entries; ++i)
         info->mw_BitLinkDevices[size_t(i)] = code[bits + 3 * i + 1];
 }
 
-void CDecode::mf_ReadWordVirtualDevice(const std::uint8_t* code, __UserProgramInfo* info)
+void CDecode::mf_ReadWordVirtualDevice(const kal::HeaderView& header, const std::uint8_t* code, __UserProgramInfo* info)
 {
     int entries = 0, bits = 0, words = 0;
-    if (!LinkTables(int(ImageHeader().byte(kal::header::kLinkMemory)), entries, bits, words))
+    if (!LinkTables(int(header.byte(kal::header::kLinkMemory)), entries, bits, words))
         return;
     for (int i = 0; i < entries; ++i) {
         const std::uint8_t* entry = code + words + 3 * i;

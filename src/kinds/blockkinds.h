@@ -21,7 +21,11 @@ struct BlockKind {
     int firstSeriesDialog;   // parameter dialog ids; 0 when the kind has none
     int secondSeriesDialog;
     int defaultValueKind;    // value kind a word input takes from it first; 0: none
-    bool firstSeries;        // may be pasted into a program of the first series
+    bool secondSeries;       // a kind of the second series: the first series has no such block
+    // A sheet pasted into a program of the first series keeps its blocks of
+    // the kind. A block pasted or dropped on its own is refused there when
+    // its kind is of the second series: SMR and CD, kept with a sheet, are.
+    bool pastableOnFirstSeries;
     bool linkWordValues;     // its word values can be bound to word link points
     bool linkDevice;         // entered into the link-device table itself
     bool simObject;          // the simulator has an object of this kind
@@ -35,5 +39,11 @@ const BlockKind* FindBlockKind(int typeCode);
 const BlockKind* FindBlockKindByPaletteCommand(int command);
 // Parameter dialog of a kind for the series (0 first, 1 second); 0 when none.
 int BlockKindDialog(int typeCode, int series);
+// Whether the type code is a block kind of the second series only: the
+// first series' editor refuses such a block wherever it would enter a program.
+bool IsSecondSeriesKind(int typeCode);
+// Whether the type code is a block of the function palettes: no signal,
+// user function or display-manager object.
+bool IsFunctionBlockKind(int typeCode);
 // Value kind a word input takes first from a block of this type; 0 when none.
 int BlockKindDefaultValueKind(int typeCode);

@@ -70,6 +70,31 @@ inline constexpr std::uint8_t kNoMenuKeys = 0x02;
 
 using HeaderAddressFields = std::array<std::array<std::uint8_t, header::kAddressFieldSize>, 5>;
 
+// What the analog inputs' field holds: the kind of each input 1..8 (0
+// voltage, 1 and 2 temperature) and the temperature scale.
+struct AnalogInputConfig {
+    std::array<int, 8> kinds{};
+    int scale = 0;
+};
+// The field keeps two kinds to a byte, the odd input in the low nibble, and
+// the scale in its fifth byte.
+constexpr AnalogInputConfig UnpackAnalogInputs(const std::uint8_t* field)
+{
+    AnalogInputConfig config;
+    for (std::size_t k = 0; k < 4; ++k) {
+        config.kinds[2 * k] = field[k] & 0x0F;
+        config.kinds[2 * k + 1] = field[k] >> 4;
+    }
+    config.scale = field[4];
+    return config;
+}
+constexpr void PackAnalogInputs(const AnalogInputConfig& config, std::uint8_t* field)
+{
+    for (std::size_t k = 0; k < 4; ++k)
+        field[k] = std::uint8_t((config.kinds[2 * k] & 0x0F) | (config.kinds[2 * k + 1] & 0x0F) << 4);
+    field[4] = std::uint8_t(config.scale & 0xFF);
+}
+
 // A program header read by setting.
 class HeaderView {
 public:
@@ -106,11 +131,7 @@ public:
     }
     unsigned smsValidity() const { return byte(header::kSmsValidity); }
     // The kind of analog input `n` (1..8): 0 voltage, 1 and 2 temperature.
-    int analogInputKind(int n) const
-    {
-        const unsigned pair = at(header::kAnalogInputs)[(n - 1) / 2];
-        return int(n % 2 ? pair & 0x0F : pair >> 4);
-    }
+    int analogInputKind(int n) const { return UnpackAnalogInputs(at(header::kAnalogInputs)).kinds[std::size_t(n - 1)]; }
 
 private:
     const std::uint8_t* m_bytes;

@@ -5,6 +5,7 @@
 #include "model/fbddoc.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/blockkinds.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -45,7 +46,7 @@ bool isSeries2Item(const CZNTBlockItem* item)
     const unsigned type = item->IsA();
     if (type == TypeCode::RTC)
         return item->mfi_GetNoOfPins() > 1; // only with its word output
-    return (type >= TypeCode::DelayAlt && type <= TypeCode::CallDetect) || isSeries2Signal(item->mfC_GetIconNameV());
+    return IsSecondSeriesKind(int(type)) || isSeries2Signal(item->mfC_GetIconNameV());
 }
 
 template <class Pick>

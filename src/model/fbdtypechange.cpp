@@ -2,6 +2,7 @@
 // first series, the slots of the main sheet, the blocks that differ between
 // the series and the clean-up of a program that leaves the second series.
 #include "appstate/zntapp.h"
+#include "kinds/blockkinds.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/compareinput.h"
@@ -37,12 +38,6 @@ constexpr int kUserFuncType = TypeCode::UserFunc;
 
 bool isFirstSeries(int type) { return type >= 0 && type <= 2; }
 int seriesOf(int type) { return type > 2 ? 1 : 0; }
-
-// Block types the first series does not have.
-bool isSecondSeriesOnly(unsigned typeCode)
-{
-    return typeCode >= TypeCode::DelayAlt && typeCode <= TypeCode::CallDetect;
-}
 
 // The word inputs of a block, in the order of its input records, as the
 // numbers its wire-deleted handling expects.
@@ -441,7 +436,7 @@ void CFBDDoc::mf_DeleteRK1Blocks()
         const unsigned type = block->IsA();
         const bool displayManaged = type == TypeCode::ControlDisplay || type == TypeCode::DisplayManager
             || type == kLcdDisplayType;
-        if (isSecondSeriesOnly(type) || (displayManaged && block->mfi_GetWndId() == kDispManagerWndId))
+        if (IsSecondSeriesKind(int(type)) || (displayManaged && block->mfi_GetWndId() == kDispManagerWndId))
             doomed.push_back(block);
         else if (type == kUserFuncType)
             if (CFBDWnd* sheet = mfpC_GetFBDWindow(block->mfi_GetId() - 9899))
@@ -466,7 +461,7 @@ void CFBDDoc::mf_DeleteRK1Blocks()
         mf_DeleteBlockWithWires(block);
     removeFrom(hmi, [](const CZNTBlockItem* i) {
         const unsigned letter = i->mfui_GetDeviceLetter();
-        return isSecondSeriesOnly(i->IsA()) || letter == 'P' || letter == 'J';
+        return IsSecondSeriesKind(int(i->IsA())) || letter == 'P' || letter == 'J';
     }, false);
 
     mf_DisplayUsedMemory();

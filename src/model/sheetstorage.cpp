@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "kinds/blockkinds.h"
+#include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -181,12 +182,6 @@ void CZNTSheetStorage::mf_Serialize(CFBDWnd& sheet, Archive& ar)
 
 // ---------------------------------------------------------------- pasting
 
-namespace {
-
-bool isFunctionBlock(unsigned code) { return (code >= TypeCode::FuncBool && code <= TypeCode::UDCounter) || (code >= TypeCode::DelayAlt && code <= TypeCode::CallDetect); }
-
-} // namespace
-
 bool CZNTSheetStorage::mfb_PreparePastedBlock(CFBDWnd& sheet, CZNTBlockItem* item)
 {
     auto* doc = dynamic_cast<CFBDDoc*>(sheet.mfpC_GetDocument());
@@ -218,7 +213,7 @@ bool CZNTSheetStorage::mfb_PreparePastedBlock(CFBDWnd& sheet, CZNTBlockItem* ite
         return got;
     };
     const BlockKind* kind = FindBlockKind(int(code));
-    if (kind && !kind->firstSeries && series == 0) {
+    if (kind && !kind->pastableOnFirstSeries && series == 0) {
         allowed = false;
     } else if (letter == 'I' || letter == 'O' || letter == 'J' || letter == 'P') {
         id = sheet.mfi_GetIoRectId(letter, int(number));
@@ -260,7 +255,7 @@ bool CZNTSheetStorage::mfb_PreparePastedBlock(CFBDWnd& sheet, CZNTBlockItem* ite
     }
     if (!allowed) {
         if (doc->mb_PasteRejectMsg) {
-            kal::model::ShowError(isFunctionBlock(code) ? 61709 : 33054, QString::fromLatin1(item->mfC_GetIconName()));
+            kal::model::ShowError(IsFunctionBlockKind(int(code)) ? 61709 : 33054, QString::fromLatin1(item->mfC_GetIconName()));
             doc->mb_PasteRejectMsg = 0;
         }
         return false;

@@ -4,6 +4,7 @@
 // link and adds what the user sees of a transfer: the model check, the
 // password prompt, the run-state questions and the messages of failures.
 #include "forge/userprograminfo.h"
+#include "kinds/programheader.h"
 
 #include <QString>
 
@@ -93,8 +94,9 @@ int CommKindOfFormat(unsigned format);
 void PackGSMAddress(const QByteArray& number, std::uint8_t field[16], int flag);
 // The kind of an input signal's icon: 2 PT100, 1 thermocouple, 0 other.
 int AnalogInputKind(const QByteArray& iconName);
-// The kinds of I01..I08 on the program's main sheet (0 for an empty slot).
-void AnalogInputKinds(const CFBDDoc& doc, int kinds[8]);
+// The kinds of I01..I08 on the program's main sheet (0 for an empty slot)
+// and the program's temperature scale.
+kal::AnalogInputConfig AnalogInputConfigOf(const CFBDDoc& doc);
 // What a program written for a GSM modem carries in the header besides its
 // record: remote access, the PIN-in-quotes flag and the packed PIN; all 0
 // without a GSM modem.
@@ -106,5 +108,3 @@ struct ZNTGsmHeaderBytes {
 ZNTGsmHeaderBytes GsmHeaderBytes(const CFBDDoc& doc);
 // The radio clock in the header: antenna input 1..8, on, offset in half hours.
 std::array<std::uint8_t, 3> RadioClockBytes(const CFBDDoc& doc);
-// Eight input kinds (0 other, 1 thermocouple, 2 PT100), two to a byte, and the scale.
-void PackAnalogInputConfig(const int kinds[8], int scale, std::uint8_t field[5]);

@@ -14,9 +14,6 @@ class CZNTOnlineUi;
 
 // The SIM PIN of its packed form (length and digits, two to a byte).
 QByteArray UnpackPIN(const std::uint8_t packed[5]);
-// The kinds of I01..I08 (odd input in the low nibble); the result is the
-// temperature scale of the fifth byte.
-int UnpackAnalogInputConfig(const std::uint8_t field[5], int kinds[8]);
 // Input signals of I01..I08 that deliver a connected analog value show the
 // kind of input of the configuration; the program takes its temperature scale.
 // `marked`: inputs shown by a display block as analog values (may be null).

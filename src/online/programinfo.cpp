@@ -40,14 +40,17 @@ int AnalogInputKind(const QByteArray& iconName)
     return iconName == "ANALOG INPUT TC" ? 1 : 0;
 }
 
-void AnalogInputKinds(const CFBDDoc& doc, int kinds[8])
+kal::AnalogInputConfig AnalogInputConfigOf(const CFBDDoc& doc)
 {
+    kal::AnalogInputConfig config;
     const CFBDWnd* sheet = doc.mfpC_GetFbdWnd(0);
     for (int n = 1; n <= 8; ++n) {
         const CZNTFbdIoRect* slot = sheet ? sheet->mfpC_GetIoRect('I', unsigned(n)) : nullptr;
         const CZNTBlockItem* signal = slot && slot->mfb_IsIconPresent() ? slot->mfpC_GetItem() : nullptr;
-        kinds[n - 1] = signal ? AnalogInputKind(signal->mfC_GetIconName()) : 0;
+        config.kinds[std::size_t(n - 1)] = signal ? AnalogInputKind(signal->mfC_GetIconName()) : 0;
     }
+    config.scale = doc.mi_TempScale;
+    return config;
 }
 
 ZNTGsmHeaderBytes GsmHeaderBytes(const CFBDDoc& doc)
@@ -80,13 +83,6 @@ int CommKindOfFormat(unsigned format)
 {
     static constexpr int kKinds[4] = {0, 3, 1, 2};
     return kKinds[(format >> 4) & 3];
-}
-
-void PackAnalogInputConfig(const int kinds[8], int scale, std::uint8_t field[5])
-{
-    for (int k = 0; k < 4; ++k)
-        field[k] = std::uint8_t((kinds[2 * k] & 0xF) | ((kinds[2 * k + 1] & 0xF) << 4));
-    field[4] = std::uint8_t(scale & 0xFF);
 }
 
 void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDoc& doc)
@@ -131,9 +127,7 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
     info.mby_RadioClockInput = clock[0];
     info.mby_RadioClockOn = clock[1];
     info.mby_RadioClockOffset = clock[2];
-    int kinds[8] = {};
-    AnalogInputKinds(doc, kinds);
-    PackAnalogInputConfig(kinds, doc.mi_TempScale, info.mB_AnalogInputType.data());
+    kal::PackAnalogInputs(AnalogInputConfigOf(doc), info.mB_AnalogInputType.data());
     info.mi_CopyProtect = doc.mf_GetUserCopyToMemProt();
     info.mw_Option2 = doc.mui_SMSPassword;
     // The program's SMS settings travel in the header: centres, destinations, validity.

@@ -5,6 +5,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/display/gsmsms.h"
+#include "kinds/programheader.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
@@ -64,7 +65,7 @@ void applySecondSeries(CFBDDoc& doc, const __UserProgramInfo& info)
     doc.mi_AntennaInput = std::max(0, int(info.mby_RadioClockInput) - 1);
     doc.mb_UseDCF77 = info.mby_RadioClockOn != 0 ? 1 : 0;
     doc.md_RadioClockOffset = std::int8_t(info.mby_RadioClockOffset) * 0.5;
-    doc.mi_TempScale = info.mB_AnalogInputType[4];
+    doc.mi_TempScale = kal::UnpackAnalogInputs(info.mB_AnalogInputType.data()).scale;
     doc.mf_SetUserCopyToMemProt(info.mi_CopyProtect);
     doc.mi_RingNumber = info.mi_Option1;
     doc.mi_SMSTimeZone = std::int8_t(info.mby_Option3);
@@ -95,15 +96,6 @@ QByteArray UnpackPIN(const std::uint8_t packed[5])
     }
     std::reverse(digits.begin(), digits.end());
     return digits.trimmed();
-}
-
-int UnpackAnalogInputConfig(const std::uint8_t field[5], int kinds[8])
-{
-    for (int k = 0; k < 4; ++k) {
-        kinds[2 * k] = field[k] & 0x0F;
-        kinds[2 * k + 1] = field[k] >> 4;
-    }
-    return field[4];
 }
 
 void CZNTPLCReader::mf_ApplyProgramInfo(int setType)
@@ -155,8 +147,8 @@ void CZNTPLCReader::mf_RebuildLinkTables()
 
 void RestoreAnalogIcons(CFBDDoc& doc, const std::uint8_t config[5], const bool* marked)
 {
-    int kinds[8] = {};
-    doc.mi_TempScale = UnpackAnalogInputConfig(config, kinds);
+    const kal::AnalogInputConfig unpacked = kal::UnpackAnalogInputs(config);
+    doc.mi_TempScale = unpacked.scale;
     const CFBDWnd* sheet = doc.mfpC_GetFbdWnd(0);
     for (int n = 1; n <= 8 && sheet; ++n) {
         const CZNTFbdIoRect* slot = sheet->mfpC_GetIoRect('I', unsigned(n));
@@ -165,7 +157,7 @@ void RestoreAnalogIcons(CFBDDoc& doc, const std::uint8_t config[5], const bool* 
         const bool shown = marked && marked[n - 1];
         if (!pin || pin->mfi_GetPinType() != PIN_WORD_OUT || (pin->mfb_IsPinVacant() && !shown))
             continue;
-        const int kind = kinds[n - 1];
+        const int kind = unpacked.kinds[std::size_t(n - 1)];
         if (kind == 1)
             signal->mf_ChangeIconName("ANALOG INPUT TC");
         else if (kind == 2)

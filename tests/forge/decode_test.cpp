@@ -46,7 +46,11 @@ TEST(Decoder, BuffersCopyAtMostTheirSize)
     EXPECT_EQ(CDecode::mB_DecodeCode[100], 0);
     EXPECT_EQ(CDecode::mB_DecodeCode.back(), 0);
     CDecode::mf_WriteHeader(big.data(), 9000);
-    EXPECT_EQ(CDecode::m_DecodeParameter.mB_Bytes[255], 0x11);
+    std::uint8_t* header = nullptr;
+    int size = 0;
+    CDecode::mf_GetExeHeaderInfo(header, size);
+    EXPECT_EQ(size, 256);
+    EXPECT_EQ(header[255], 0x11);
     EXPECT_EQ(CDecode::mf_GetExecodeStatus(), 1);
 }
 
@@ -282,12 +286,11 @@ TEST(DecodedHeader, Fields)
         Image image;
         for (auto [at, value] : c.bytes)
             image.header[size_t(at)] = std::uint8_t(value);
-        image.Store();
         CDecode::mf_SetPLCType(c.type);
         CDecode d;
         __UserProgramInfo info;
         info.mi_SummerOn = info.mi_SummerRule = 7;
-        d.mf_DecodeHeader(&info);
+        d.mf_DecodeHeader(kal::HeaderView(image.header.data()), &info);
         c.check(info);
     }
 }
@@ -329,11 +332,10 @@ TEST(DecodedHeader, LinkDevicesAndAnalogTypes)
         Decoded d(image, 1, app);
         EXPECT_EQ(d.info.mw_BitLinkDevices[0], 0) << "no link devices on the first series";
     }
-    int types[8];
-    const std::uint8_t bytes[4] = {0x21, 0, 0, 0};
-    CDecode::mfC_ReadByte(types, bytes);
-    EXPECT_EQ(types[0], 1);
-    EXPECT_EQ(types[1], 2);
+    const std::uint8_t bytes[5] = {0x21, 0, 0, 0, 0};
+    const kal::AnalogInputConfig config = kal::UnpackAnalogInputs(bytes);
+    EXPECT_EQ(config.kinds[0], 1);
+    EXPECT_EQ(config.kinds[1], 2);
 }
 
 TEST(DecodedHeader, ControllerTypeFit)

@@ -142,8 +142,10 @@ TEST_F(GeneratedProgram, WritesAndReadsBackIdentically)
         QByteArray(reinterpret_cast<const char*>(CEncode::m_ExecuteParameter.mB_Bytes.data()), IMAGE_HEADER_SIZE) +
         QByteArray(reinterpret_cast<const char*>(CEncode::mB_ExecuteCode.data()), used);
     const QByteArray code(reinterpret_cast<const char*>(CDecode::mB_DecodeCode.data()), CDecode::kCodeSize);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(CDecode::m_DecodeParameter.mB_Bytes.data()), 256) +
-                  code.left(used), image);
+    std::uint8_t* header = nullptr;
+    int size = 0;
+    CDecode::mf_GetExeHeaderInfo(header, size);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(header), size) + code.left(used), image);
     EXPECT_EQ(code.mid(used), QByteArray(CDecode::kCodeSize - used, 0));
     link.Close();
 }

@@ -76,8 +76,10 @@ QByteArray DecodedImage(int codeBytes)
 {
     const QByteArray code(reinterpret_cast<const char*>(CDecode::mB_DecodeCode.data()), CDecode::kCodeSize);
     EXPECT_EQ(code.mid(codeBytes), QByteArray(CDecode::kCodeSize - codeBytes, 0));
-    return QByteArray(reinterpret_cast<const char*>(CDecode::m_DecodeParameter.mB_Bytes.data()), 256) +
-           code.left(codeBytes);
+    std::uint8_t* header = nullptr;
+    int size = 0;
+    CDecode::mf_GetExeHeaderInfo(header, size);
+    return QByteArray(reinterpret_cast<const char*>(header), size) + code.left(codeBytes);
 }
 
 } // namespace

@@ -182,8 +182,7 @@ TEST(ProgramInfo, GsmAddressPacking)
 
 TEST(ProgramInfo, AnalogInputsPackTwoToAByte)
 {
-    const int kinds[8] = {0, 0, 2, 1, 0, 0, 0, 2};
     std::uint8_t field[5];
-    PackAnalogInputConfig(kinds, 1, field);
+    kal::PackAnalogInputs({{0, 0, 2, 1, 0, 0, 0, 2}, 1}, field);
     EXPECT_EQ(std::vector<std::uint8_t>(field, field + 5), (std::vector<std::uint8_t>{0x00, 0x12, 0x00, 0x20, 0x01}));
 }

@@ -187,11 +187,11 @@ unsigned mfui_SeriesRefusal(int id, int series, int controllerType)
     const bool second = series == 1 || (controllerType >= 3 && controllerType <= 9);
     if (id == 20113 || id == 20114 || (id >= 20221 && id <= 20223))
         return controllerType == 2 || second ? 0 : 33055;
-    // 20316..20331 are the blocks of type codes 326..341, which conversion,
-    // older-format saving, paste and drop all treat as second-series blocks:
-    // a first-series program never gets one from the palette either.
+    // Conversion, older-format saving, paste and drop refuse a block of a
+    // second-series kind on the first series: its palette button does too.
+    const BlockKind* kind = FindBlockKindByPaletteCommand(id);
     const bool secondOnly = (id >= 20115 && id <= 20117) || (id >= 20232 && id <= 20239) || id == 20241
-        || (id >= 20316 && id <= 20331);
+        || (kind && kind->secondSeries);
     return secondOnly && !second ? 61504 : 0;
 }
 
