@@ -216,7 +216,7 @@ RoutingResult CZNTReadPlacement::mf_RouteWires()
         const bool fewer = crowded.size() < std::exchange(before, crowded.size());
         return fewer && grown++ < kMaxGrow && mfb_GrowChannels(crowded);
     };
-    return LayWiresWithRoom(mr_Doc, {widerChannels});
+    return LayWiresWithRoom(mr_Doc, {{widerChannels, RouteEffort::Rounds}});
 }
 
 // Every block right of a crowded point moves right, the frame and the

@@ -179,13 +179,13 @@ RoutingSheet CZNTNetRouting::mfC_Sheet(const QList<Net>& nets) const
     return sheet;
 }
 
-RoutingResult CZNTNetRouting::mf_RouteWires()
+RoutingResult CZNTNetRouting::mf_RouteWires(RouteEffort effort)
 {
     const CFBDWnd* sheet = mr_Doc.mfpC_GetFbdWnd(0);
     const QList<Net> nets = sheet && sheet->mfpC_GetBaseRect() ? mf_CollectNets() : QList<Net>();
     if (nets.isEmpty())
         return {};
-    const RoutingResult result = RouteSheet(mfC_Sheet(nets), [this](int done, int total) { ReportLayoutStep(mr_Doc, done, total); });
+    const RoutingResult result = RouteSheet(mfC_Sheet(nets), effort, [this](int done, int total) { ReportLayoutStep(mr_Doc, done, total); });
     mf_Write(nets, result);
     return result;
 }

@@ -25,7 +25,7 @@ public:
     // Lays every wire of the main sheet, branches on the first wire of
     // their output, and writes the ways into its wires. The verdict tells
     // whether every wire found a clean way, and where not.
-    RoutingResult mf_RouteWires();
+    RoutingResult mf_RouteWires(RouteEffort effort = RouteEffort::Rounds);
 
 private:
     struct Net {

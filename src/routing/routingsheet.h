@@ -47,6 +47,12 @@ struct RoutingSheet {
 // looks as promising.
 enum class RouteSearch { Quick, Cheapest };
 
+// How hard the router tries where some wire finds no clean way. Repairs:
+// only the nets in its way are taken up and laid again. Rounds: where the
+// repairs leave some unclean, the whole sheet is laid again in other
+// orders too, which takes many times as long.
+enum class RouteEffort { Repairs, Rounds };
+
 // A wire as laid: its corners from the output pin (or from the point where
 // it branches off wire `parent` of its net) to its input pin. No points
 // when no way was found at all (its pin's track point is off the lattice).

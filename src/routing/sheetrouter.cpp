@@ -63,7 +63,7 @@ class SheetRouter {
 public:
     SheetRouter(const RoutingSheet& sheet, const RoutingStep& step) : mr_Sheet(sheet), mr_Step(step) {}
 
-    RoutingResult route();
+    RoutingResult route(RouteEffort effort);
 
 private:
     NetWay layNet(int net, RouteSearch search);
@@ -101,7 +101,7 @@ private:
     int m_RepairBudget = 0;
 };
 
-RoutingResult SheetRouter::route()
+RoutingResult SheetRouter::route(RouteEffort effort)
 {
     m_Lattice = RouteLattice::Build(mr_Sheet);
     QList<QPoint> pinsCrowded;
@@ -123,7 +123,8 @@ RoutingResult SheetRouter::route()
         if (!repaired)
             break;
     }
-    reorderRounds();
+    if (effort == RouteEffort::Rounds)
+        reorderRounds();
     return result(pinsClear, pinsCrowded);
 }
 
@@ -416,7 +417,7 @@ RoutingResult SheetRouter::result(bool pinsClear, const QList<QPoint>& pinsCrowd
 
 } // namespace kal::routing
 
-RoutingResult RouteSheet(const RoutingSheet& sheet, const RoutingStep& step)
+RoutingResult RouteSheet(const RoutingSheet& sheet, RouteEffort effort, const RoutingStep& step)
 {
     // More outputs, or inputs on one, than a node's record counts: every
     // wire is left without a way, for the editor to draw from its pins.
@@ -430,5 +431,5 @@ RoutingResult RouteSheet(const RoutingSheet& sheet, const RoutingStep& step)
             unlaid.nets.append(QList<RoutedWire>(net.targets.size()));
         return unlaid;
     }
-    return kal::routing::SheetRouter(sheet, step).route();
+    return kal::routing::SheetRouter(sheet, step).route(effort);
 }

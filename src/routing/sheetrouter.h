@@ -13,4 +13,4 @@
 using RoutingStep = std::function<void(int done, int total)>;
 
 // Lays the sheet's wires. The same sheet gives the same result.
-RoutingResult RouteSheet(const RoutingSheet& sheet, const RoutingStep& step = {});
+RoutingResult RouteSheet(const RoutingSheet& sheet, RouteEffort effort = RouteEffort::Rounds, const RoutingStep& step = {});

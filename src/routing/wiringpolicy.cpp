@@ -4,19 +4,23 @@
 
 #include <algorithm>
 
-RoutingResult LayWithRoom(const std::function<RoutingResult()>& lay, const QList<MakeRoom>& steps)
+RoutingResult LayWithRoom(const LayWires& lay, const QList<MoreRoom>& steps)
 {
-    RoutingResult verdict = lay();
-    for (const MakeRoom& step : steps)
-        while (!verdict.clean && step(verdict.crowded))
-            verdict = lay();
+    RouteEffort effort = steps.isEmpty() ? RouteEffort::Rounds : steps.front().effort;
+    RoutingResult verdict = lay(effort);
+    for (const MoreRoom& step : steps) {
+        if (!verdict.clean && step.effort > effort)
+            verdict = lay(effort = step.effort);
+        while (!verdict.clean && step.make(verdict.crowded))
+            verdict = lay(effort);
+    }
     return verdict;
 }
 
-RoutingResult LayWiresWithRoom(CFBDDoc& doc, const QList<MakeRoom>& steps)
+RoutingResult LayWiresWithRoom(CFBDDoc& doc, const QList<MoreRoom>& steps)
 {
     CZNTNetRouting routing(doc);
-    return LayWithRoom([&routing] { return routing.mf_RouteWires(); }, steps);
+    return LayWithRoom([&routing](RouteEffort effort) { return routing.mf_RouteWires(effort); }, steps);
 }
 
 std::vector<int> CrowdedChannels(const QList<QPoint>& crowded, int apart)

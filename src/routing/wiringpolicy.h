@@ -17,12 +17,24 @@ class CFBDDoc;
 // points the router gave). FALSE when it has no more to give.
 using MakeRoom = std::function<bool(const QList<QPoint>& crowded)>;
 
-// Lays the wires by `lay`; while they are not clean, the first step that
-// still has room to give makes more and they are laid again. The verdict
-// of the last laying.
-RoutingResult LayWithRoom(const std::function<RoutingResult()>& lay, const QList<MakeRoom>& steps);
+// A step for more room, and how hard the wires are laid in it: a step that
+// is cheap to take is tried before the router lays the sheet again in
+// other orders.
+struct MoreRoom {
+    MakeRoom make;
+    RouteEffort effort = RouteEffort::Rounds;
+};
+
+// Lays the wires, the way the wires are laid with a given effort.
+using LayWires = std::function<RoutingResult(RouteEffort effort)>;
+
+// Lays the wires by `lay` with the first step's effort; while they are not
+// clean, the first step that still has room to give makes more and they
+// are laid again. A step that lays harder than the one before first lays
+// the wires so without more room. The verdict of the last laying.
+RoutingResult LayWithRoom(const LayWires& lay, const QList<MoreRoom>& steps);
 // The same for the wires of the document's main sheet.
-RoutingResult LayWiresWithRoom(CFBDDoc& doc, const QList<MakeRoom>& steps);
+RoutingResult LayWiresWithRoom(CFBDDoc& doc, const QList<MoreRoom>& steps);
 
 // The x of the channels the crowded points lie in, left to right: points
 // less than `apart` from the one before lie in its channel.

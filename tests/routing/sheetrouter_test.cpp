@@ -207,7 +207,7 @@ TEST(WiringPolicy, StepsMakeRoomInTurnUntilTheWiresAreClean)
         asked.append(3);
         return true;
     };
-    const RoutingResult verdict = LayWithRoom([&sheet] { return RouteSheet(sheet); }, {nothing, lower, never});
+    const RoutingResult verdict = LayWithRoom([&sheet](RouteEffort effort) { return RouteSheet(sheet, effort); }, {{nothing}, {lower}, {never}});
     EXPECT_TRUE(verdict.clean);
     EXPECT_EQ(asked, QList<int>({1, 1, 2}));
     expectSoundDrawing(sheet, verdict);
@@ -218,11 +218,32 @@ TEST(WiringPolicy, WithNoRoomToGiveTheLastVerdictStands)
     const RoutingSheet sheet{kArea, {}, {{output(102, 202), {input(398, 202)}}, {output(102, 206), {input(398, 306)}}}};
     int lays = 0;
     const RoutingResult verdict = LayWithRoom(
-        [&sheet, &lays] {
+        [&sheet, &lays](RouteEffort effort) {
             ++lays;
-            return RouteSheet(sheet);
+            return RouteSheet(sheet, effort);
         },
-        {[](const QList<QPoint>&) { return false; }});
+        {{[](const QList<QPoint>&) { return false; }}});
     EXPECT_FALSE(verdict.clean);
     EXPECT_EQ(lays, 1);
+}
+
+// A step cheap to take lays the wires with repairs alone; before the first
+// step that lays them in rounds makes any room, the rounds are tried on
+// the room there is.
+TEST(WiringPolicy, RoundsComeOnlyWithTheStepThatAsksForThem)
+{
+    QList<RouteEffort> lays;
+    int room = 0;
+    const auto lay = [&lays, &room](RouteEffort effort) {
+        lays.append(effort);
+        RoutingResult verdict;
+        verdict.clean = room >= 2 && effort == RouteEffort::Rounds;
+        return verdict;
+    };
+    const MakeRoom cheap = [&room](const QList<QPoint>&) { return room < 1 && ++room; };
+    const MakeRoom dear = [&room](const QList<QPoint>&) { return ++room; };
+    const RoutingResult verdict = LayWithRoom(lay, {{cheap, RouteEffort::Repairs}, {dear, RouteEffort::Rounds}});
+    EXPECT_TRUE(verdict.clean);
+    using enum RouteEffort;
+    EXPECT_EQ(lays, QList<RouteEffort>({Repairs, Repairs, Rounds, Rounds}));
 }
