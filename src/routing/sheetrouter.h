@@ -2,8 +2,10 @@
 // Lays every wire of a sheet, each output's wires as one tree on the
 // lattice. Each net is laid on quick ways first; where a wire finds no
 // clean way, the nets in its way are taken up and laid again after it, so
-// that only they are laid anew, not the whole sheet. The ways are kept
-// beside the sheet; the result is the best found.
+// that only they are laid anew, not the whole sheet. Where that leaves
+// some unclean and the effort allows, the whole sheet is laid again in
+// other orders. The ways are kept beside the sheet; the result is the best
+// found.
 #include "routing/routingsheet.h"
 
 #include <functional>
