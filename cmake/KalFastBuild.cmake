@@ -14,12 +14,17 @@
 # command builds this way, so it shows there. KAL_UNITY_BATCH=0 compiles each
 # target as one file, which shows every such pair at once.
 option(KAL_FAST_BUILD "Precompiled headers, no debug information, sharded test runs" OFF)
+# The fuzz build (fuzz/) compiles the libraries again with clang and the
+# sanitizers, for one run too: it sets KAL_PRECOMPILE_HEADERS to take the
+# precompiled headers alone, keeping its own debug information and options.
 set(KAL_TEST_SHARDS 4 CACHE STRING "Shards each test binary runs in when KAL_FAST_BUILD is on")
 set(KAL_UNITY_BATCH 8 CACHE STRING "Files compiled as one when KAL_FAST_BUILD is on (0: a whole target)")
 
 if(KAL_FAST_BUILD)
     # After the build type's -g, so it wins.
     add_compile_options(-g0)
+endif()
+if(KAL_FAST_BUILD OR KAL_PRECOMPILE_HEADERS)
     # The compiler cache takes precompiled headers only when told their
     # defines and times may be trusted. Paths below the checkout are hashed
     # relative to it, so a clone anywhere on the machine (a CI run's fresh
@@ -29,6 +34,8 @@ if(KAL_FAST_BUILD)
             CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
             CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} ${CCACHE_PROGRAM})
     endif()
+endif()
+if(KAL_FAST_BUILD)
     # Qt Test defines each test binary's own source and build folder as
     # absolute paths: the compiler refuses a precompiled header made under
     # another define, and the cache cannot share an object whose command holds
@@ -64,19 +71,23 @@ set(KAL_PCH_testgui ${KAL_PCH_ui} <gtest/gtest.h> <gmock/gmock.h>)
 # kal_fast_build_target(<target> <kind>): the first target of a kind compiles
 # the kind's header; the others reuse it (their compile flags are the same).
 function(kal_fast_build_target target kind)
-    if(NOT KAL_FAST_BUILD)
+    if(NOT KAL_FAST_BUILD AND NOT KAL_PRECOMPILE_HEADERS)
         return()
     endif()
-    # Test code runs once per build: optimising it costs more compile time
-    # than it saves at run time. The code under test stays optimised in its
-    # libraries, and the developers' build compiles the tests optimised too.
-    if(kind MATCHES "^test")
-        target_compile_options(${target} PRIVATE -O0)
-        # A fixture in an anonymous namespace is named in the batch's later
-        # files as if in a header; that is what batching does, not a fault.
-        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(KAL_FAST_BUILD)
+        # Test code runs once per build: optimising it costs more compile
+        # time than it saves at run time. The code under test stays optimised
+        # in its libraries, and the developers' build compiles the tests
+        # optimised too.
+        if(kind MATCHES "^test")
+            target_compile_options(${target} PRIVATE -O0)
+            # A fixture in an anonymous namespace is named in the batch's
+            # later files as if in a header; that is what batching does, not
+            # a fault.
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KAL_UNITY_BATCH})
     endif()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KAL_UNITY_BATCH})
     get_property(owner GLOBAL PROPERTY KAL_PCH_OWNER_${kind})
     if(owner)
         target_precompile_headers(${target} REUSE_FROM ${owner})
