@@ -10,13 +10,15 @@ namespace kal::routing {
 
 namespace {
 
-// How often a net that found no clean way has the nets in its way taken up
-// and laid again after it, how many nets may be in its way for that, and
+// How often a net that found no clean way has the nets around it taken up
+// and laid again after it, how many columns and rows around its unclean
+// steps each try takes in, how many nets a repair may take up at most, and
 // how many nets all repairs of a sheet lay again at most, in sheets: a
 // repair lays the lattice again twice where it fails, and where many nets
 // crowd one place it rarely helps.
 constexpr int kRepairTries = 3;
-constexpr int kMaxNetsInTheWay = 16;
+constexpr int kRepairMargins[kRepairTries] = {4, 8, 16};
+constexpr int kMaxRepairNets = 32;
 constexpr int kRepairSheets = 4;
 // How often, where repairs leave some nets unclean, the whole sheet is laid
 // again with those nets first, on their cheapest ways, and as often again
@@ -72,6 +74,8 @@ private:
     const RouteLattice& bare();
     void relay();
     bool repair(int net, int attempt);
+    bool relayGroup(int net, std::vector<int> group, RouteSearch search);
+    std::vector<int> netsAround(int net, int margin);
     void reorderRounds();
     void layInOrder(const std::vector<int>& order, const std::vector<char>& cheapest);
     int uncleanNets() const;
@@ -112,17 +116,14 @@ RoutingResult SheetRouter::route(RouteEffort effort)
         m_Laid.push_back(net);
         reportStep(net + 1);
     }
-    // Each repair lays only the net and those in its way; one that leaves
-    // them no better is undone.
+    // Each repair lays only the net and those around it; one that leaves
+    // them no better is undone. A try that fails for one net may still
+    // succeed on a wider box.
     m_RepairBudget = kRepairSheets * int(mr_Sheet.nets.size());
-    for (int attempt = 0; attempt < kRepairTries && m_RepairBudget > 0; ++attempt) {
-        bool repaired = false;
+    for (int attempt = 0; attempt < kRepairTries && m_RepairBudget > 0; ++attempt)
         for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
             if (!m_Ways[size_t(net)].clean)
-                repaired = repair(net, attempt) || repaired;
-        if (!repaired)
-            break;
-    }
+                repair(net, attempt);
     if (effort == RouteEffort::Rounds)
         reorderRounds();
     return result(pinsClear, pinsCrowded);
@@ -285,14 +286,61 @@ int SheetRouter::uncleanCount(const std::vector<int>& nets) const
     return count;
 }
 
-// The nets in the way of `net` are taken up with it; it is laid first, on
-// its cheapest ways after a first try, and they after it. Kept when the
-// nets laid anew hold fewer unclean steps than before; otherwise the lattice
-// goes back to what it held.
+// The nets other than `net` holding a node or an edge within `margin`
+// columns and rows of its unclean steps, where the pins alone leave it to
+// none or another.
+std::vector<int> SheetRouter::netsAround(int net, int margin)
+{
+    const NetWay& way = m_Ways[size_t(net)];
+    SearchWindow box{m_Lattice.nx, -1, m_Lattice.ny, -1};
+    const auto take = [&box, this](int n) {
+        box = {std::min(box.x0, n / m_Lattice.ny), std::max(box.x1, n / m_Lattice.ny), std::min(box.y0, n % m_Lattice.ny),
+               std::max(box.y1, n % m_Lattice.ny)};
+    };
+    for (const auto& [u, v] : way.uncleanSteps) {
+        take(u);
+        take(v);
+    }
+    for (int n : way.crowded)
+        take(n);
+    std::vector<int> nets;
+    const RouteLattice& pins = bare();
+    std::vector<char> seen(size_t(mr_Sheet.nets.size()), 0);
+    for (int ix = std::max(box.x0 - margin, 0); ix <= std::min(box.x1 + margin, m_Lattice.nx - 1); ++ix)
+        for (int iy = std::max(box.y0 - margin, 0); iy <= std::min(box.y1 + margin, m_Lattice.ny - 1); ++iy) {
+            const size_t at = size_t(m_Lattice.index(ix, iy));
+            for (NetSlot LatticeNode::*slot : {&LatticeNode::owner, &LatticeNode::edgeRight, &LatticeNode::edgeDown}) {
+                const int other = m_Lattice.nodes[at].*slot;
+                if (other >= 0 && other != net && other != pins.nodes[at].*slot && !seen[size_t(other)]) {
+                    seen[size_t(other)] = 1;
+                    nets.push_back(other);
+                }
+            }
+        }
+    return nets;
+}
+
+// First the nets in the way of `net`'s unclean steps are taken up with it
+// and laid again on quick ways. Where its clean ways are shut by nets that
+// are not in the way of the steps it took (a feedback wire that finds every
+// column of a channel taken beside the pin it goes to, and its row shut by
+// another wire's bend), every net around the steps is taken up, in a box
+// growing with each attempt, and all are laid again on their cheapest ways:
+// laid quick, the others would take the tracks again that shut it out.
 bool SheetRouter::repair(int net, int attempt)
 {
-    std::vector<int> group = netsInTheWay(net);
-    if (group.empty() || int(group.size()) > kMaxNetsInTheWay)
+    if (attempt == 0 && relayGroup(net, netsInTheWay(net), RouteSearch::Quick))
+        return true;
+    return relayGroup(net, netsAround(net, kRepairMargins[attempt]), RouteSearch::Cheapest);
+}
+
+// The nets of `group` are taken up with `net`; it is laid first and they
+// after it, all on `search` ways. Kept when the nets laid anew hold fewer
+// unclean steps than before; otherwise the lattice goes back to what it
+// held.
+bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search)
+{
+    if (group.empty() || int(group.size()) > kMaxRepairNets)
         return false;
     m_RepairBudget -= int(group.size()) + 1;
     // The others keep the order they were laid in.
@@ -308,7 +356,7 @@ bool SheetRouter::repair(int net, int attempt)
     std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
     relay();
     for (int n : group) {
-        m_Ways[size_t(n)] = layNet(n, n == net && attempt > 0 ? RouteSearch::Cheapest : RouteSearch::Quick);
+        m_Ways[size_t(n)] = layNet(n, search);
         m_Laid.push_back(n);
     }
     if (uncleanCount(group) < before)
