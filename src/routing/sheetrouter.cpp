@@ -96,6 +96,9 @@ private:
     // The lattice with the pins reserved and no way laid, made when first
     // asked for (bare()): a sheet whose first pass is clean needs none.
     RouteLattice m_Bare;
+    // The lattice as it was before a repair, for the repair to go back to
+    // where it fails; its storage is kept for the next repair's lattice.
+    RouteLattice m_Held;
     SearchSlots m_Search;
     std::vector<NetWay> m_Ways;
     // The nets in the order they were laid: laid again in it, the lattice
@@ -337,7 +340,7 @@ bool SheetRouter::repair(int net, int attempt)
 // The nets of `group` are taken up with `net`; it is laid first and they
 // after it, all on `search` ways. Kept when the nets laid anew hold fewer
 // unclean steps than before; otherwise the lattice goes back to what it
-// held.
+// held, kept aside rather than laid again.
 bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search)
 {
     if (group.empty() || int(group.size()) > kMaxRepairNets)
@@ -353,6 +356,7 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
     for (int n : group)
         saved.push_back(m_Ways[size_t(n)]);
     const std::vector<int> laid = m_Laid;
+    std::swap(m_Lattice, m_Held);
     std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
     relay();
     for (int n : group) {
@@ -364,7 +368,7 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
     for (size_t k = 0; k < group.size(); ++k)
         m_Ways[size_t(group[k])] = std::move(saved[k]);
     m_Laid = laid;
-    relay();
+    std::swap(m_Lattice, m_Held);
     return false;
 }
 
