@@ -39,7 +39,7 @@ struct NetWay {
     // The start of each unclean step, and the target of each wire that
     // found no way with blocks as walls.
     std::vector<int> crowded;
-    // The nodes the unclean steps go to, where the nets in the way are.
+    // The unclean steps: the nets around them are taken up to repair it.
     std::vector<std::pair<int, int>> uncleanSteps;
     bool clean = true;
 };
@@ -79,7 +79,6 @@ private:
     void reorderRounds();
     void layInOrder(const std::vector<int>& order, const std::vector<char>& cheapest);
     int uncleanNets() const;
-    std::vector<int> netsInTheWay(int net);
     int uncleanCount(const std::vector<int>& nets) const;
     WireEnds endsOf(int net, int wire) const;
     RoutingResult result(bool pinsClear, const QList<QPoint>& pinsCrowded) const;
@@ -252,6 +251,7 @@ void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::
 }
 
 // The lattice again as the nets in m_Laid left it, each laid as it was.
+
 void SheetRouter::relay()
 {
     m_Lattice = bare();
@@ -269,16 +269,6 @@ void SheetRouter::relay()
             occupy(net, wire, nodes, nullptr);
         }
     }
-}
-
-std::vector<int> SheetRouter::netsInTheWay(int net)
-{
-    std::vector<int> nets;
-    for (const auto& [u, v] : m_Ways[size_t(net)].uncleanSteps)
-        for (int other : NetsInTheWay(m_Lattice, bare(), net, u, v))
-            if (std::find(nets.begin(), nets.end(), other) == nets.end())
-                nets.push_back(other);
-    return nets;
 }
 
 int SheetRouter::uncleanCount(const std::vector<int>& nets) const
@@ -323,18 +313,17 @@ std::vector<int> SheetRouter::netsAround(int net, int margin)
     return nets;
 }
 
-// First the nets in the way of `net`'s unclean steps are taken up with it
-// and laid again on quick ways. Where its clean ways are shut by nets that
-// are not in the way of the steps it took (a feedback wire that finds every
-// column of a channel taken beside the pin it goes to, and its row shut by
-// another wire's bend), every net around the steps is taken up, in a box
-// growing with each attempt, and all are laid again on their cheapest ways:
-// laid quick, the others would take the tracks again that shut it out.
+// The nets around `net`'s unclean steps are taken up with it, in a box
+// growing with each attempt. The nets in the way of the steps it took are
+// often not those that shut its clean ways (a feedback wire finds every
+// column of a channel taken beside the pin it goes to, and the pin's row
+// shut by another wire's bend). They are laid again on quick ways first;
+// where that fails, on their cheapest ways: laid quick, the others may take
+// the tracks again that shut it out.
 bool SheetRouter::repair(int net, int attempt)
 {
-    if (attempt == 0 && relayGroup(net, netsInTheWay(net), RouteSearch::Quick))
-        return true;
-    return relayGroup(net, netsAround(net, kRepairMargins[attempt]), RouteSearch::Cheapest);
+    const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
+    return relayGroup(net, around, RouteSearch::Quick) || relayGroup(net, around, RouteSearch::Cheapest);
 }
 
 // The nets of `group` are taken up with `net`; it is laid first and they
@@ -359,11 +348,15 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
     std::swap(m_Lattice, m_Held);
     std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
     relay();
-    for (int n : group) {
-        m_Ways[size_t(n)] = layNet(n, search);
-        m_Laid.push_back(n);
+    // Each net laid adds its unclean steps: once those of the nets laid
+    // anew come to as many as before, the repair has failed.
+    int after = 0;
+    for (size_t k = 0; k < group.size() && after < before; ++k) {
+        m_Ways[size_t(group[k])] = layNet(group[k], search);
+        m_Laid.push_back(group[k]);
+        after += uncleanCount({group[k]});
     }
-    if (uncleanCount(group) < before)
+    if (after < before)
         return true;
     for (size_t k = 0; k < group.size(); ++k)
         m_Ways[size_t(group[k])] = std::move(saved[k]);
