@@ -61,6 +61,50 @@ QList<QPoint> corners(const QList<QPoint>& points)
     return out;
 }
 
+// The nodes a repair takes nets off: every node their ways wrote to (the
+// ways' nodes, their edges and the slots those edges mark as near), and the
+// tiles of kTile x kTile nodes holding them or next to one: a step of
+// another net writes to a node taken up only from within those.
+class TakenUp {
+public:
+    static constexpr int kTile = 8;
+
+    void begin(const RouteLattice& lattice)
+    {
+        m_Ny = lattice.ny;
+        m_TilesY = lattice.ny / kTile + 1;
+        m_Taken.assign(lattice.nodes.size(), 0);
+        m_Tiles.assign(size_t(lattice.nx / kTile + 1) * size_t(m_TilesY), 0);
+        m_Nodes.clear();
+    }
+    void add(int n)
+    {
+        if (!m_Taken[size_t(n)]) {
+            m_Taken[size_t(n)] = 1;
+            m_Nodes.push_back(n);
+        }
+    }
+    // After the last add: the tiles around the nodes.
+    void closeTiles()
+    {
+        const int tilesX = int(m_Tiles.size()) / m_TilesY;
+        for (int n : m_Nodes) {
+            const int tx = n / m_Ny / kTile, ty = n % m_Ny / kTile;
+            for (int x = std::max(tx - 1, 0); x <= std::min(tx + 1, tilesX - 1); ++x)
+                for (int y = std::max(ty - 1, 0); y <= std::min(ty + 1, m_TilesY - 1); ++y)
+                    m_Tiles[size_t(x * m_TilesY + y)] = 1;
+        }
+    }
+    bool holds(int n) const { return m_Taken[size_t(n)]; }
+    bool near(int n) const { return m_Tiles[size_t(n / m_Ny / kTile * m_TilesY + n % m_Ny / kTile)]; }
+    const std::vector<int>& nodes() const { return m_Nodes; }
+
+private:
+    int m_Ny = 0, m_TilesY = 1;
+    std::vector<char> m_Taken, m_Tiles;
+    std::vector<int> m_Nodes;
+};
+
 class SheetRouter {
 public:
     SheetRouter(const RoutingSheet& sheet, const RoutingStep& step) : mr_Sheet(sheet), mr_Step(step) {}
@@ -70,9 +114,13 @@ public:
 private:
     NetWay layNet(int net, RouteSearch search);
     std::vector<int> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search);
-    void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree);
+    void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree, const TakenUp* within = nullptr);
+    void takeNode(int net, int wire, const std::vector<int>& route, size_t i, std::vector<int>* tree);
+    void claimWithin(int edge, bool right, int net, const TakenUp& within);
+    void takeUp(const std::vector<int>& group);
     const RouteLattice& bare();
     void relay();
+    void layAgain(int net, const TakenUp* within = nullptr);
     bool repair(int net, int attempt);
     bool relayGroup(int net, std::vector<int> group, RouteSearch search);
     std::vector<int> netsAround(int net, int margin);
@@ -95,9 +143,10 @@ private:
     // The lattice with the pins reserved and no way laid, made when first
     // asked for (bare()): a sheet whose first pass is clean needs none.
     RouteLattice m_Bare;
-    // The lattice as it was before a repair, for the repair to go back to
-    // where it fails; its storage is kept for the next repair's lattice.
+    // A copy of the lattice as it was before a repair, for the repair to go
+    // back to where it fails; its storage is kept for the next copy.
     RouteLattice m_Held;
+    TakenUp m_TakenUp;
     SearchSlots m_Search;
     std::vector<NetWay> m_Ways;
     // The nets in the order they were laid: laid again in it, the lattice
@@ -223,51 +272,120 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
 // crosses stays that output's; its fixed points (a pin's track point, a
 // bend, a branch) stay its own, run over only where no clean route was: its
 // wires must still start and branch there. `tree` gets the nodes the net's
-// next wires may branch off.
-void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::vector<int>* tree)
+// next wires may branch off. Where the lattice is written `within` the
+// nodes taken up only, the rest is left as it is.
+void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::vector<int>* tree, const TakenUp* within)
 {
     RouteLattice& lattice = m_Lattice;
     for (size_t i = 0; i < route.size(); ++i) {
-        LatticeNode& node = lattice.nodes[size_t(route[i])];
-        if (node.owner != -1 && node.owner != net) {
-            if (node.kind != kFixed)
-                node.kind = kCrossed;
-        } else {
-            const bool end = i == 0 || i + 1 == route.size();
-            const bool straightH = !end && lattice.point(route[i - 1]).y() == lattice.point(route[i + 1]).y();
-            const bool straightV = !end && lattice.point(route[i - 1]).x() == lattice.point(route[i + 1]).x();
-            const bool fresh = node.owner == -1 || node.layer == -1;
-            node.kind = fresh && straightH ? kRunH : fresh && straightV ? kRunV : kFixed;
-            node.owner = NetSlot(net);
-            if (node.layer == -1) {
-                node.layer = NetSlot(wire);
-                if (tree)
-                    tree->push_back(route[i]);
-            }
-        }
-        if (i + 1 < route.size())
-            lattice.claim(std::min(route[i], route[i + 1]), route[i] % lattice.ny == route[i + 1] % lattice.ny, net);
+        if (!within || within->holds(route[i]))
+            takeNode(net, wire, route, i, tree);
+        if (i + 1 == route.size())
+            continue;
+        const int edge = std::min(route[i], route[i + 1]);
+        const bool right = route[i] % lattice.ny == route[i + 1] % lattice.ny;
+        if (!within)
+            lattice.claim(edge, right, net);
+        else if (within->near(edge))
+            claimWithin(edge, right, net, *within);
     }
 }
 
-// The lattice again as the nets in m_Laid left it, each laid as it was.
+// Node `i` of the wire's route as occupy() takes it.
+void SheetRouter::takeNode(int net, int wire, const std::vector<int>& route, size_t i, std::vector<int>* tree)
+{
+    LatticeNode& node = m_Lattice.nodes[size_t(route[i])];
+    if (node.owner != -1 && node.owner != net) {
+        if (node.kind != kFixed)
+            node.kind = kCrossed;
+        return;
+    }
+    const bool end = i == 0 || i + 1 == route.size();
+    const bool straightH = !end && m_Lattice.point(route[i - 1]).y() == m_Lattice.point(route[i + 1]).y();
+    const bool straightV = !end && m_Lattice.point(route[i - 1]).x() == m_Lattice.point(route[i + 1]).x();
+    const bool fresh = node.owner == -1 || node.layer == -1;
+    node.kind = fresh && straightH ? kRunH : fresh && straightV ? kRunV : kFixed;
+    node.owner = NetSlot(net);
+    if (node.layer == -1) {
+        node.layer = NetSlot(wire);
+        if (tree)
+            tree->push_back(route[i]);
+    }
+}
 
+// The edge's claim as far as it writes to the nodes taken up. An edge taken
+// up is claimed anew; one that is not was claimed first by the net that
+// holds it, and the near slots have its marks (again, which changes nothing
+// where they had them).
+void SheetRouter::claimWithin(int edge, bool right, int net, const TakenUp& within)
+{
+    NetSlot& taken = right ? m_Lattice.nodes[size_t(edge)].edgeRight : m_Lattice.nodes[size_t(edge)].edgeDown;
+    if (within.holds(edge)) {
+        if (taken != -1)
+            return;
+        taken = NetSlot(net);
+    } else if (taken != net) {
+        return;
+    }
+    m_Lattice.forEachMark(edge, right, [&within, net](int n, NetSlot& slot) {
+        if (within.holds(n))
+            RouteLattice::mark(slot, net);
+    });
+}
+
+// The nets of `group` leave the lattice: the nodes their ways wrote to go
+// back to the bare lattice and take again what the other nets, laid again
+// in their order, write there. The lattice then holds what laying the
+// others alone leaves, at the cost of the nodes near the group's ways, not
+// of the whole lattice.
+void SheetRouter::takeUp(const std::vector<int>& group)
+{
+    m_TakenUp.begin(m_Lattice);
+    for (int net : group)
+        for (int wire = 0; wire < int(m_Ways[size_t(net)].wires.size()); ++wire) {
+            const std::vector<int>& route = m_Ways[size_t(net)].wires[size_t(wire)].nodes;
+            if (!route.empty())
+                m_TakenUp.add(endsOf(net, wire).start);
+            for (size_t i = 0; i < route.size(); ++i) {
+                m_TakenUp.add(route[i]);
+                if (i + 1 == route.size())
+                    continue;
+                const int edge = std::min(route[i], route[i + 1]);
+                m_TakenUp.add(edge);
+                m_Lattice.forEachMark(edge, route[i] % m_Lattice.ny == route[i + 1] % m_Lattice.ny,
+                                      [this](int n, NetSlot&) { m_TakenUp.add(n); });
+            }
+        }
+    m_TakenUp.closeTiles();
+    const RouteLattice& pins = bare();
+    for (int n : m_TakenUp.nodes())
+        m_Lattice.nodes[size_t(n)] = pins.nodes[size_t(n)];
+    for (int net : m_Laid)
+        layAgain(net, &m_TakenUp);
+}
+
+// The lattice again as the nets in m_Laid left it, each laid as it was.
 void SheetRouter::relay()
 {
     m_Lattice = bare();
-    for (int net : m_Laid) {
-        bool rooted = false;
-        const NetWay& way = m_Ways[size_t(net)];
-        for (int wire = 0; wire < int(way.wires.size()); ++wire) {
-            const std::vector<int>& nodes = way.wires[size_t(wire)].nodes;
-            if (nodes.empty())
-                continue;
-            if (!rooted) {
-                m_Lattice.nodes[size_t(endsOf(net, wire).start)].layer = NetSlot(wire);
-                rooted = true;
-            }
-            occupy(net, wire, nodes, nullptr);
-        }
+    for (int net : m_Laid)
+        layAgain(net);
+}
+
+// The net's ways on the lattice again, as laid before (`within` the nodes
+// taken up only).
+void SheetRouter::layAgain(int net, const TakenUp* within)
+{
+    bool rooted = false;
+    const NetWay& way = m_Ways[size_t(net)];
+    for (int wire = 0; wire < int(way.wires.size()); ++wire) {
+        const std::vector<int>& nodes = way.wires[size_t(wire)].nodes;
+        if (nodes.empty())
+            continue;
+        if (const int start = endsOf(net, wire).start; !rooted && (!within || within->holds(start)))
+            m_Lattice.nodes[size_t(start)].layer = NetSlot(wire);
+        rooted = true;
+        occupy(net, wire, nodes, nullptr, within);
     }
 }
 
@@ -345,9 +463,9 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
     for (int n : group)
         saved.push_back(m_Ways[size_t(n)]);
     const std::vector<int> laid = m_Laid;
-    std::swap(m_Lattice, m_Held);
+    m_Held = m_Lattice;
     std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
-    relay();
+    takeUp(group);
     // Each net laid adds its unclean steps: once those of the nets laid
     // anew come to as many as before, the repair has failed.
     int after = 0;
