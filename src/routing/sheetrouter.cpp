@@ -63,8 +63,10 @@ QList<QPoint> corners(const QList<QPoint>& points)
 
 // The nodes a repair takes nets off: every node their ways wrote to (the
 // ways' nodes, their edges and the slots those edges mark as near), and the
-// tiles of kTile x kTile nodes holding them or next to one: a step of
-// another net writes to a node taken up only from within those.
+// tiles of kTile x kTile nodes holding them or next to one. A step writes
+// no further from its edge than the near distance along its line and the
+// rows closer than the clearance beside it, fewer than kTile nodes: a step
+// of another net writes to a node taken up only from within those tiles.
 class TakenUp {
 public:
     static constexpr int kTile = 8;
