@@ -104,17 +104,7 @@ bool RouteLattice::claim(int n, bool right, int net)
     if (taken != -1)
         return false;
     taken = NetSlot(net);
-    const int ix = n / ny, iy = n % ny;
-    const std::vector<int>& line = right ? xs : ys;
-    const int at = right ? ix : iy;
-    const auto [first, past] = IndexSpan(line, line[size_t(at)] - kNearDistance, line[size_t(at + 1)] + kNearDistance);
-    for (int k = std::max(first - 1, 0); k < past && k + 1 < int(line.size()); ++k)
-        mark(right ? nodes[size_t(index(k, iy))].nearRight : nodes[size_t(index(ix, k))].nearDown, net);
-    if (!right)
-        return true;
-    for (int row = closeRows[size_t(iy)].first; row <= closeRows[size_t(iy)].second; ++row)
-        for (int k = std::max(ix - 1, 0); row != iy && k <= std::min(ix + 1, nx - 2); ++k)
-            mark(nodes[size_t(index(k, row))].besideRight, net);
+    forEachMark(n, right, [net](int, NetSlot& slot) { mark(slot, net); });
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <utility>
@@ -77,10 +78,32 @@ struct RouteLattice {
     // The edge from `n` to the next node right (or down) is the net's, and
     // the edges near it learn so. FALSE when another net held it already.
     bool claim(int n, bool right, int net);
+    // Each node whose near or beside slot the edge from `n` to the next node
+    // right (or down) marks when taken, with the slot: visit(node, slot).
+    template <class Visit>
+    void forEachMark(int n, bool right, Visit&& visit);
     static bool other(int slot, int net) { return slot != -1 && slot != net; }
-
-private:
+    // The slot learns that the net's wire runs near: the slot ends up the
+    // same whatever the order and however often a net marks it.
     static void mark(NetSlot& slot, int net) { slot = NetSlot(slot == -1 || slot == net ? net : -2); }
 };
+
+template <class Visit>
+void RouteLattice::forEachMark(int n, bool right, Visit&& visit)
+{
+    const int ix = n / ny, iy = n % ny;
+    const std::vector<int>& line = right ? xs : ys;
+    const int at = right ? ix : iy;
+    const auto [first, past] = IndexSpan(line, line[size_t(at)] - kNearDistance, line[size_t(at + 1)] + kNearDistance);
+    for (int k = std::max(first - 1, 0); k < past && k + 1 < int(line.size()); ++k) {
+        const int m = right ? index(k, iy) : index(ix, k);
+        visit(m, right ? nodes[size_t(m)].nearRight : nodes[size_t(m)].nearDown);
+    }
+    if (!right)
+        return;
+    for (int row = closeRows[size_t(iy)].first; row <= closeRows[size_t(iy)].second; ++row)
+        for (int k = std::max(ix - 1, 0); row != iy && k <= std::min(ix + 1, nx - 2); ++k)
+            visit(index(k, row), nodes[size_t(index(k, row))].besideRight);
+}
 
 } // namespace kal::routing

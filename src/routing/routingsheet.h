@@ -48,9 +48,9 @@ struct RoutingSheet {
 enum class RouteSearch { Quick, Cheapest };
 
 // How hard the router tries where some wire finds no clean way. Repairs:
-// only the nets in its way are taken up and laid again. Rounds: where the
-// repairs leave some unclean, the whole sheet is laid again in other
-// orders too, which takes many times as long.
+// only the nets in its way or around it are taken up and laid again.
+// Rounds: where the repairs leave some unclean, the whole sheet is laid
+// again in other orders too, which takes many times as long.
 enum class RouteEffort { Repairs, Rounds };
 
 // A wire as laid: its corners from the output pin (or from the point where

@@ -10,13 +10,15 @@ namespace kal::routing {
 
 namespace {
 
-// How often a net that found no clean way has the nets in its way taken up
-// and laid again after it, how many nets may be in its way for that, and
+// How often a net that found no clean way has the nets around it taken up
+// and laid again after it, how many columns and rows around its unclean
+// steps each try takes in, how many nets a repair may take up at most, and
 // how many nets all repairs of a sheet lay again at most, in sheets: a
 // repair lays the lattice again twice where it fails, and where many nets
 // crowd one place it rarely helps.
 constexpr int kRepairTries = 3;
-constexpr int kMaxNetsInTheWay = 16;
+constexpr int kRepairMargins[kRepairTries] = {4, 8, 16};
+constexpr int kMaxRepairNets = 32;
 constexpr int kRepairSheets = 4;
 // How often, where repairs leave some nets unclean, the whole sheet is laid
 // again with those nets first, on their cheapest ways, and as often again
@@ -37,7 +39,7 @@ struct NetWay {
     // The start of each unclean step, and the target of each wire that
     // found no way with blocks as walls.
     std::vector<int> crowded;
-    // The nodes the unclean steps go to, where the nets in the way are.
+    // The unclean steps: the nets around them are taken up to repair it.
     std::vector<std::pair<int, int>> uncleanSteps;
     bool clean = true;
 };
@@ -59,6 +61,52 @@ QList<QPoint> corners(const QList<QPoint>& points)
     return out;
 }
 
+// The nodes a repair takes nets off: every node their ways wrote to (the
+// ways' nodes, their edges and the slots those edges mark as near), and the
+// tiles of kTile x kTile nodes holding them or next to one. A step writes
+// no further from its edge than the near distance along its line and the
+// rows closer than the clearance beside it, fewer than kTile nodes: a step
+// of another net writes to a node taken up only from within those tiles.
+class TakenUp {
+public:
+    static constexpr int kTile = 8;
+
+    void begin(const RouteLattice& lattice)
+    {
+        m_Ny = lattice.ny;
+        m_TilesY = lattice.ny / kTile + 1;
+        m_Taken.assign(lattice.nodes.size(), 0);
+        m_Tiles.assign(size_t(lattice.nx / kTile + 1) * size_t(m_TilesY), 0);
+        m_Nodes.clear();
+    }
+    void add(int n)
+    {
+        if (!m_Taken[size_t(n)]) {
+            m_Taken[size_t(n)] = 1;
+            m_Nodes.push_back(n);
+        }
+    }
+    // After the last add: the tiles around the nodes.
+    void closeTiles()
+    {
+        const int tilesX = int(m_Tiles.size()) / m_TilesY;
+        for (int n : m_Nodes) {
+            const int tx = n / m_Ny / kTile, ty = n % m_Ny / kTile;
+            for (int x = std::max(tx - 1, 0); x <= std::min(tx + 1, tilesX - 1); ++x)
+                for (int y = std::max(ty - 1, 0); y <= std::min(ty + 1, m_TilesY - 1); ++y)
+                    m_Tiles[size_t(x * m_TilesY + y)] = 1;
+        }
+    }
+    bool holds(int n) const { return m_Taken[size_t(n)]; }
+    bool near(int n) const { return m_Tiles[size_t(n / m_Ny / kTile * m_TilesY + n % m_Ny / kTile)]; }
+    const std::vector<int>& nodes() const { return m_Nodes; }
+
+private:
+    int m_Ny = 0, m_TilesY = 1;
+    std::vector<char> m_Taken, m_Tiles;
+    std::vector<int> m_Nodes;
+};
+
 class SheetRouter {
 public:
     SheetRouter(const RoutingSheet& sheet, const RoutingStep& step) : mr_Sheet(sheet), mr_Step(step) {}
@@ -68,14 +116,19 @@ public:
 private:
     NetWay layNet(int net, RouteSearch search);
     std::vector<int> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search);
-    void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree);
+    void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree, const TakenUp* within = nullptr);
+    void takeNode(int net, int wire, const std::vector<int>& route, size_t i, std::vector<int>* tree);
+    void claimWithin(int edge, bool right, int net, const TakenUp& within);
+    void takeUp(const std::vector<int>& group);
     const RouteLattice& bare();
     void relay();
+    void layAgain(int net, const TakenUp* within = nullptr);
     bool repair(int net, int attempt);
+    bool relayGroup(int net, std::vector<int> group, RouteSearch search);
+    std::vector<int> netsAround(int net, int margin);
     void reorderRounds();
     void layInOrder(const std::vector<int>& order, const std::vector<char>& cheapest);
     int uncleanNets() const;
-    std::vector<int> netsInTheWay(int net);
     int uncleanCount(const std::vector<int>& nets) const;
     WireEnds endsOf(int net, int wire) const;
     RoutingResult result(bool pinsClear, const QList<QPoint>& pinsCrowded) const;
@@ -92,6 +145,10 @@ private:
     // The lattice with the pins reserved and no way laid, made when first
     // asked for (bare()): a sheet whose first pass is clean needs none.
     RouteLattice m_Bare;
+    // A copy of the lattice as it was before a repair, for the repair to go
+    // back to where it fails; its storage is kept for the next copy.
+    RouteLattice m_Held;
+    TakenUp m_TakenUp;
     SearchSlots m_Search;
     std::vector<NetWay> m_Ways;
     // The nets in the order they were laid: laid again in it, the lattice
@@ -112,17 +169,14 @@ RoutingResult SheetRouter::route(RouteEffort effort)
         m_Laid.push_back(net);
         reportStep(net + 1);
     }
-    // Each repair lays only the net and those in its way; one that leaves
-    // them no better is undone.
+    // Each repair lays only the net and those around it; one that leaves
+    // them no better is undone. A try that fails for one net may still
+    // succeed on a wider box.
     m_RepairBudget = kRepairSheets * int(mr_Sheet.nets.size());
-    for (int attempt = 0; attempt < kRepairTries && m_RepairBudget > 0; ++attempt) {
-        bool repaired = false;
+    for (int attempt = 0; attempt < kRepairTries && m_RepairBudget > 0; ++attempt)
         for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
             if (!m_Ways[size_t(net)].clean)
-                repaired = repair(net, attempt) || repaired;
-        if (!repaired)
-            break;
-    }
+                repair(net, attempt);
     if (effort == RouteEffort::Rounds)
         reorderRounds();
     return result(pinsClear, pinsCrowded);
@@ -220,61 +274,121 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
 // crosses stays that output's; its fixed points (a pin's track point, a
 // bend, a branch) stay its own, run over only where no clean route was: its
 // wires must still start and branch there. `tree` gets the nodes the net's
-// next wires may branch off.
-void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::vector<int>* tree)
+// next wires may branch off. Where the lattice is written `within` the
+// nodes taken up only, the rest is left as it is.
+void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::vector<int>* tree, const TakenUp* within)
 {
     RouteLattice& lattice = m_Lattice;
     for (size_t i = 0; i < route.size(); ++i) {
-        LatticeNode& node = lattice.nodes[size_t(route[i])];
-        if (node.owner != -1 && node.owner != net) {
-            if (node.kind != kFixed)
-                node.kind = kCrossed;
-        } else {
-            const bool end = i == 0 || i + 1 == route.size();
-            const bool straightH = !end && lattice.point(route[i - 1]).y() == lattice.point(route[i + 1]).y();
-            const bool straightV = !end && lattice.point(route[i - 1]).x() == lattice.point(route[i + 1]).x();
-            const bool fresh = node.owner == -1 || node.layer == -1;
-            node.kind = fresh && straightH ? kRunH : fresh && straightV ? kRunV : kFixed;
-            node.owner = NetSlot(net);
-            if (node.layer == -1) {
-                node.layer = NetSlot(wire);
-                if (tree)
-                    tree->push_back(route[i]);
+        if (!within || within->holds(route[i]))
+            takeNode(net, wire, route, i, tree);
+        if (i + 1 == route.size())
+            continue;
+        const int edge = std::min(route[i], route[i + 1]);
+        const bool right = route[i] % lattice.ny == route[i + 1] % lattice.ny;
+        if (!within)
+            lattice.claim(edge, right, net);
+        else if (within->near(edge))
+            claimWithin(edge, right, net, *within);
+    }
+}
+
+// Node `i` of the wire's route as occupy() takes it.
+void SheetRouter::takeNode(int net, int wire, const std::vector<int>& route, size_t i, std::vector<int>* tree)
+{
+    LatticeNode& node = m_Lattice.nodes[size_t(route[i])];
+    if (node.owner != -1 && node.owner != net) {
+        if (node.kind != kFixed)
+            node.kind = kCrossed;
+        return;
+    }
+    const bool end = i == 0 || i + 1 == route.size();
+    const bool straightH = !end && m_Lattice.point(route[i - 1]).y() == m_Lattice.point(route[i + 1]).y();
+    const bool straightV = !end && m_Lattice.point(route[i - 1]).x() == m_Lattice.point(route[i + 1]).x();
+    const bool fresh = node.owner == -1 || node.layer == -1;
+    node.kind = fresh && straightH ? kRunH : fresh && straightV ? kRunV : kFixed;
+    node.owner = NetSlot(net);
+    if (node.layer == -1) {
+        node.layer = NetSlot(wire);
+        if (tree)
+            tree->push_back(route[i]);
+    }
+}
+
+// The edge's claim as far as it writes to the nodes taken up. An edge taken
+// up is claimed anew; one that is not was claimed first by the net that
+// holds it, and the near slots have its marks (again, which changes nothing
+// where they had them).
+void SheetRouter::claimWithin(int edge, bool right, int net, const TakenUp& within)
+{
+    NetSlot& taken = right ? m_Lattice.nodes[size_t(edge)].edgeRight : m_Lattice.nodes[size_t(edge)].edgeDown;
+    if (within.holds(edge)) {
+        if (taken != -1)
+            return;
+        taken = NetSlot(net);
+    } else if (taken != net) {
+        return;
+    }
+    m_Lattice.forEachMark(edge, right, [&within, net](int n, NetSlot& slot) {
+        if (within.holds(n))
+            RouteLattice::mark(slot, net);
+    });
+}
+
+// The nets of `group` leave the lattice: the nodes their ways wrote to go
+// back to the bare lattice and take again what the other nets, laid again
+// in their order, write there. The lattice then holds what laying the
+// others alone leaves, at the cost of the nodes near the group's ways, not
+// of the whole lattice.
+void SheetRouter::takeUp(const std::vector<int>& group)
+{
+    m_TakenUp.begin(m_Lattice);
+    for (int net : group)
+        for (int wire = 0; wire < int(m_Ways[size_t(net)].wires.size()); ++wire) {
+            const std::vector<int>& route = m_Ways[size_t(net)].wires[size_t(wire)].nodes;
+            if (!route.empty())
+                m_TakenUp.add(endsOf(net, wire).start);
+            for (size_t i = 0; i < route.size(); ++i) {
+                m_TakenUp.add(route[i]);
+                if (i + 1 == route.size())
+                    continue;
+                const int edge = std::min(route[i], route[i + 1]);
+                m_TakenUp.add(edge);
+                m_Lattice.forEachMark(edge, route[i] % m_Lattice.ny == route[i + 1] % m_Lattice.ny,
+                                      [this](int n, NetSlot&) { m_TakenUp.add(n); });
             }
         }
-        if (i + 1 < route.size())
-            lattice.claim(std::min(route[i], route[i + 1]), route[i] % lattice.ny == route[i + 1] % lattice.ny, net);
-    }
+    m_TakenUp.closeTiles();
+    const RouteLattice& pins = bare();
+    for (int n : m_TakenUp.nodes())
+        m_Lattice.nodes[size_t(n)] = pins.nodes[size_t(n)];
+    for (int net : m_Laid)
+        layAgain(net, &m_TakenUp);
 }
 
 // The lattice again as the nets in m_Laid left it, each laid as it was.
 void SheetRouter::relay()
 {
     m_Lattice = bare();
-    for (int net : m_Laid) {
-        bool rooted = false;
-        const NetWay& way = m_Ways[size_t(net)];
-        for (int wire = 0; wire < int(way.wires.size()); ++wire) {
-            const std::vector<int>& nodes = way.wires[size_t(wire)].nodes;
-            if (nodes.empty())
-                continue;
-            if (!rooted) {
-                m_Lattice.nodes[size_t(endsOf(net, wire).start)].layer = NetSlot(wire);
-                rooted = true;
-            }
-            occupy(net, wire, nodes, nullptr);
-        }
-    }
+    for (int net : m_Laid)
+        layAgain(net);
 }
 
-std::vector<int> SheetRouter::netsInTheWay(int net)
+// The net's ways on the lattice again, as laid before (`within` the nodes
+// taken up only).
+void SheetRouter::layAgain(int net, const TakenUp* within)
 {
-    std::vector<int> nets;
-    for (const auto& [u, v] : m_Ways[size_t(net)].uncleanSteps)
-        for (int other : NetsInTheWay(m_Lattice, bare(), net, u, v))
-            if (std::find(nets.begin(), nets.end(), other) == nets.end())
-                nets.push_back(other);
-    return nets;
+    bool rooted = false;
+    const NetWay& way = m_Ways[size_t(net)];
+    for (int wire = 0; wire < int(way.wires.size()); ++wire) {
+        const std::vector<int>& nodes = way.wires[size_t(wire)].nodes;
+        if (nodes.empty())
+            continue;
+        if (const int start = endsOf(net, wire).start; !rooted && (!within || within->holds(start)))
+            m_Lattice.nodes[size_t(start)].layer = NetSlot(wire);
+        rooted = true;
+        occupy(net, wire, nodes, nullptr, within);
+    }
 }
 
 int SheetRouter::uncleanCount(const std::vector<int>& nets) const
@@ -285,14 +399,60 @@ int SheetRouter::uncleanCount(const std::vector<int>& nets) const
     return count;
 }
 
-// The nets in the way of `net` are taken up with it; it is laid first, on
-// its cheapest ways after a first try, and they after it. Kept when the
-// nets laid anew hold fewer unclean steps than before; otherwise the lattice
-// goes back to what it held.
+// The nets other than `net` holding a node or an edge within `margin`
+// columns and rows of its unclean steps, where the pins alone leave it to
+// none or another.
+std::vector<int> SheetRouter::netsAround(int net, int margin)
+{
+    const NetWay& way = m_Ways[size_t(net)];
+    SearchWindow box{m_Lattice.nx, -1, m_Lattice.ny, -1};
+    const auto take = [&box, this](int n) {
+        box = {std::min(box.x0, n / m_Lattice.ny), std::max(box.x1, n / m_Lattice.ny), std::min(box.y0, n % m_Lattice.ny),
+               std::max(box.y1, n % m_Lattice.ny)};
+    };
+    for (const auto& [u, v] : way.uncleanSteps) {
+        take(u);
+        take(v);
+    }
+    for (int n : way.crowded)
+        take(n);
+    std::vector<int> nets;
+    const RouteLattice& pins = bare();
+    std::vector<char> seen(size_t(mr_Sheet.nets.size()), 0);
+    for (int ix = std::max(box.x0 - margin, 0); ix <= std::min(box.x1 + margin, m_Lattice.nx - 1); ++ix)
+        for (int iy = std::max(box.y0 - margin, 0); iy <= std::min(box.y1 + margin, m_Lattice.ny - 1); ++iy) {
+            const size_t at = size_t(m_Lattice.index(ix, iy));
+            for (NetSlot LatticeNode::*slot : {&LatticeNode::owner, &LatticeNode::edgeRight, &LatticeNode::edgeDown}) {
+                const int other = m_Lattice.nodes[at].*slot;
+                if (other >= 0 && other != net && other != pins.nodes[at].*slot && !seen[size_t(other)]) {
+                    seen[size_t(other)] = 1;
+                    nets.push_back(other);
+                }
+            }
+        }
+    return nets;
+}
+
+// The nets around `net`'s unclean steps are taken up with it, in a box
+// growing with each attempt. The nets in the way of the steps it took are
+// often not those that shut its clean ways (a feedback wire finds every
+// column of a channel taken beside the pin it goes to, and the pin's row
+// shut by another wire's bend). They are laid again on quick ways first;
+// where that fails, on their cheapest ways: laid quick, the others may take
+// the tracks again that shut it out.
 bool SheetRouter::repair(int net, int attempt)
 {
-    std::vector<int> group = netsInTheWay(net);
-    if (group.empty() || int(group.size()) > kMaxNetsInTheWay)
+    const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
+    return relayGroup(net, around, RouteSearch::Quick) || relayGroup(net, around, RouteSearch::Cheapest);
+}
+
+// The nets of `group` are taken up with `net`; it is laid first and they
+// after it, all on `search` ways. Kept when the nets laid anew hold fewer
+// unclean steps than before; otherwise the lattice goes back to what it
+// held, kept aside rather than laid again.
+bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search)
+{
+    if (group.empty() || int(group.size()) > kMaxRepairNets)
         return false;
     m_RepairBudget -= int(group.size()) + 1;
     // The others keep the order they were laid in.
@@ -305,18 +465,23 @@ bool SheetRouter::repair(int net, int attempt)
     for (int n : group)
         saved.push_back(m_Ways[size_t(n)]);
     const std::vector<int> laid = m_Laid;
+    m_Held = m_Lattice;
     std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
-    relay();
-    for (int n : group) {
-        m_Ways[size_t(n)] = layNet(n, n == net && attempt > 0 ? RouteSearch::Cheapest : RouteSearch::Quick);
-        m_Laid.push_back(n);
+    takeUp(group);
+    // Each net laid adds its unclean steps: once those of the nets laid
+    // anew come to as many as before, the repair has failed.
+    int after = 0;
+    for (size_t k = 0; k < group.size() && after < before; ++k) {
+        m_Ways[size_t(group[k])] = layNet(group[k], search);
+        m_Laid.push_back(group[k]);
+        after += uncleanCount({group[k]});
     }
-    if (uncleanCount(group) < before)
+    if (after < before)
         return true;
     for (size_t k = 0; k < group.size(); ++k)
         m_Ways[size_t(group[k])] = std::move(saved[k]);
     m_Laid = laid;
-    relay();
+    std::swap(m_Lattice, m_Held);
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "model/grid.h"
 #include "model/register.h"
 #include "online/plcreader.h"
+#include "routing/netrouting.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,20 @@ TEST_F(ReadBackDrawing, LargeProgramsShowOnlyTheirOwnConnections)
 {
     for (int seed : DrawingSeedList(1, {}))
         readBackAndCheck(3 + seed % 3, 150 + seed * 7 % 51, seed);
+}
+
+// Where a large program's first laying leaves wires unclean, laying again
+// the nets around them cleans them: the rounds that lay the whole sheet
+// again in other orders are not needed.
+TEST_F(ReadBackDrawing, LargeProgramsAreCleanWithoutRounds)
+{
+    CodeImage image;
+    ASSERT_TRUE(WriteImage(3, 150, 0, image));
+    CZNTPLCReader reader;
+    CZNTProgram program = ReadBack(reader, image);
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(CZNTNetRouting(*program.mp_Fbd).mf_RouteWires(RouteEffort::Repairs).clean);
+    program.mf_Close();
 }
 
 } // namespace
