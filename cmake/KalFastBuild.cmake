@@ -18,7 +18,10 @@ option(KAL_FAST_BUILD "Precompiled headers, no debug information, sharded test r
 # sanitizers, for one run too: it sets KAL_PRECOMPILE_HEADERS to take the
 # precompiled headers alone, keeping its own debug information and options.
 set(KAL_TEST_SHARDS 4 CACHE STRING "Shards each test binary runs in when KAL_FAST_BUILD is on")
-set(KAL_UNITY_BATCH 8 CACHE STRING "Files compiled as one when KAL_FAST_BUILD is on (0: a whole target)")
+# Each batch loads a precompiled header of some 150-200 MB, which costs a
+# core about two seconds whatever the batch holds: batches of 32 load it
+# half as often as batches of 8.
+set(KAL_UNITY_BATCH 32 CACHE STRING "Files compiled as one when KAL_FAST_BUILD is on (0: a whole target)")
 
 if(KAL_FAST_BUILD)
     # After the build type's -g, so it wins.

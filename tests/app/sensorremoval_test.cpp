@@ -35,7 +35,7 @@ using namespace kal::app;
 
 namespace {
 
-enum class Way { TypeChange, OlderFormat, Paste };
+enum class Removal { TypeChange, OlderFormat, Paste };
 
 // Slot I<number> holds a sensor with this picture; compare B<number> reads it on A.
 const std::pair<int, QByteArray> kSensors[] = {{1, "ANALOG INPUT PT100"}, {2, "ANALOG INPUT TC"}};
@@ -73,19 +73,19 @@ protected:
         return drawn;
     }
 
-    void leaveSecondSeries(Way way, const QString& path)
+    void leaveSecondSeries(Removal way, const QString& path)
     {
         newProgram(3);
         const std::vector<CZNTDrawObj*> drawn = drawSensors();
         switch (way) {
-        case Way::TypeChange:
+        case Removal::TypeChange:
             AnswerControllerType(shell, 0);
             action(cmd::OptControllerType)->trigger();
             break;
-        case Way::OlderFormat:
+        case Removal::OlderFormat:
             ASSERT_TRUE(SaveAsVersion(shell, path, 3)); // "Version V1.50"
             break;
-        case Way::Paste: {
+        case Removal::Paste: {
             view()->mfi_SelectObj(nullptr, false);
             for (CZNTDrawObj* obj : drawn)
                 view()->mfi_SelectObj(obj, true);
@@ -132,7 +132,7 @@ protected:
 
 TEST_F(SensorRemoval, EveryWayOutOfTheSecondSeriesTakesTheSensorsOutOfTheirSlots)
 {
-    for (Way way : {Way::TypeChange, Way::OlderFormat, Way::Paste}) {
+    for (Removal way : {Removal::TypeChange, Removal::OlderFormat, Removal::Paste}) {
         SCOPED_TRACE(int(way));
         const QString path = dir.path() + QStringLiteral("/sensors%1.kal").arg(int(way));
         leaveSecondSeries(way, path);

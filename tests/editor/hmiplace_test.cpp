@@ -8,17 +8,16 @@
 
 #include <QMimeData>
 
-namespace {
-constexpr int kBoolBlock = 20300;
-constexpr int kSpecialOutput1 = 20113;
-constexpr int kAnalogInput = 20202;
-constexpr int kComment = 33103;
-constexpr int kOrGate = 20401;
-constexpr int kSystemSignal = 20216;
-} // namespace
-
 class HmiPlace : public HmiShell {
 protected:
+    // Palette items the tests arm.
+    static constexpr int kBoolBlock = 20300;
+    static constexpr int kSpecialOutput1 = 20113;
+    static constexpr int kAnalogInput = 20202;
+    static constexpr int kComment = 33103;
+    static constexpr int kOrGate = 20401;
+    static constexpr int kSystemSignal = 20216;
+
     void TearDown() override
     {
         CZNTView::ms_DragLoop = nullptr;

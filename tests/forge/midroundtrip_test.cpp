@@ -15,7 +15,7 @@ using forgetest::Wired;
 
 namespace {
 _compareInput Constant(int value) { return {0, 0, value}; }
-RecordHead Head(int n) { return {n, 'B', unsigned(n), 0}; }
+RecordHead BitHead(int n) { return {n, 'B', unsigned(n), 0}; }
 
 // The analog reference of a gain reads back as the input it names.
 unsigned Plain(unsigned letter) { return letter == kLetterAnalog ? 'I' : letter; }
@@ -94,19 +94,19 @@ TEST(DecodedKinds, LogicAndTimersRoundTrip)
 {
     const std::array<PinSource, 4> four{Wired('I', 1), Wired('I', 2), Wired('M', 1), Wired('B', 9)};
     const std::array<PinSource, 2> two{Wired('I', 3), Wired('K', 2)};
-    BothSeries<BoolValues>("boolean", {Head(1), four, "4=0*1+!(2^3)"}, EncBOOL, [](BoolValues& v) { v.expression = "4=0*1"; });
-    BothSeries<SetResetValues>("set/reset", {Head(2), two, 1, 0}, EncSETRESET, [](SetResetValues& v) { v.priority = 0; });
-    RoundTrip<SetResetValues>("set/reset keeping its output", 6, {Head(2), two, 0, 1}, EncSETRESET,
+    BothSeries<BoolValues>("boolean", {BitHead(1), four, "4=0*1+!(2^3)"}, EncBOOL, [](BoolValues& v) { v.expression = "4=0*1"; });
+    BothSeries<SetResetValues>("set/reset", {BitHead(2), two, 1, 0}, EncSETRESET, [](SetResetValues& v) { v.priority = 0; });
+    RoundTrip<SetResetValues>("set/reset keeping its output", 6, {BitHead(2), two, 0, 1}, EncSETRESET,
                               [](SetResetValues& v) { v.retentive = 0; });
-    BothSeries<DelayValues>("delay", {Head(3), two, 3, 50, 70}, EncDELAY, [](DelayValues& v) { v.offDelay = 71; });
-    RoundTrip<DelayValues>("delay unit", 6, {Head(3), two, 1, 50, 70}, EncDELAY, [](DelayValues& v) { v.timeUnit = 3; });
+    BothSeries<DelayValues>("delay", {BitHead(3), two, 3, 50, 70}, EncDELAY, [](DelayValues& v) { v.offDelay = 71; });
+    RoundTrip<DelayValues>("delay unit", 6, {BitHead(3), two, 1, 50, 70}, EncDELAY, [](DelayValues& v) { v.timeUnit = 3; });
     {
         // The first series keeps no time unit: a delay whose unit differs
         // from the decoded one still compares equal there.
         AppGuard app;
         app.Use(1);
         Image image;
-        const DelayValues written{Head(3), two, 3, 50, 70};
+        const DelayValues written{BitHead(3), two, 3, 50, 70};
         image.Encoded([&](EncodeContext& c, std::uint8_t* d) { return EncDELAY(written, c, d); }, 1);
         Decoded d(image, 1, app);
         ASSERT_NE(d.As<CMidFuncDelay>(3), nullptr);
@@ -114,31 +114,31 @@ TEST(DecodedKinds, LogicAndTimersRoundTrip)
         otherUnit.timeUnit = 1;
         EXPECT_EQ(d.As<CMidFuncDelay>(3)->mfi_CompareValues(otherUnit), 0);
     }
-    BothSeries<RetTimerValues>("retentive timer", {Head(4), two, 1, 2, 10, 5, 30}, EncRetTimer,
+    BothSeries<RetTimerValues>("retentive timer", {BitHead(4), two, 1, 2, 10, 5, 30}, EncRetTimer,
                                [](RetTimerValues& v) { v.minute = 11, v.second = 31; });
-    BothSeries<OneShotValues>("one-shot", {Head(5), two, 1, 1, 20}, EncONESHOT, [](OneShotValues& v) { v.time = 21; });
-    BothSeries<PulseValues>("pulse", {Head(6), Wired('I', 1), 2}, EncPULSE, [](PulseValues& v) { v.option = 1; });
-    BothSeries<PinsValues>("toggle", {Head(7), {two[0], two[1]}}, EncALT, {});
-    RoundTrip<PinsValues>("toggle keeping its state", 6, {Head(7), {two[0], two[1]}, 1}, EncALT, [](PinsValues& v) { v.keepState = 0; });
-    BothSeries<FlickerValues>("flicker by cycles", {Head(8), Wired('I', 1), 2, 10, 20, 1, 5}, EncFLICKER,
+    BothSeries<OneShotValues>("one-shot", {BitHead(5), two, 1, 1, 20}, EncONESHOT, [](OneShotValues& v) { v.time = 21; });
+    BothSeries<PulseValues>("pulse", {BitHead(6), Wired('I', 1), 2}, EncPULSE, [](PulseValues& v) { v.option = 1; });
+    BothSeries<PinsValues>("toggle", {BitHead(7), {two[0], two[1]}}, EncALT, {});
+    RoundTrip<PinsValues>("toggle keeping its state", 6, {BitHead(7), {two[0], two[1]}, 1}, EncALT, [](PinsValues& v) { v.keepState = 0; });
+    BothSeries<FlickerValues>("flicker by cycles", {BitHead(8), Wired('I', 1), 2, 10, 20, 1, 5}, EncFLICKER,
                               [](FlickerValues& v) { v.count = 6; });
-    BothSeries<FlickerValues>("flicker by time", {Head(8), Wired('I', 1), 2, 10, 20, 2, 50}, EncFLICKER,
+    BothSeries<FlickerValues>("flicker by time", {BitHead(8), Wired('I', 1), 2, 10, 20, 2, 50}, EncFLICKER,
                               [](FlickerValues& v) { v.mode = 0; });
-    BothSeries<CounterValues>("counter", {Head(9), two, 100}, EncCOUNTER, [](CounterValues& v) { v.count = 99; });
-    BothSeries<DelayAltValues>("delayed toggle", {Head(10), two, 2, 30}, EncDELAYEDALT, [](DelayAltValues& v) { v.timeUnit = 0; });
-    BothSeries<DelayOneShotValues>("delayed one-shot", {Head(11), two, 0, 5, 7, 1}, EncDELAYEDONESHOT,
+    BothSeries<CounterValues>("counter", {BitHead(9), two, 100}, EncCOUNTER, [](CounterValues& v) { v.count = 99; });
+    BothSeries<DelayAltValues>("delayed toggle", {BitHead(10), two, 2, 30}, EncDELAYEDALT, [](DelayAltValues& v) { v.timeUnit = 0; });
+    BothSeries<DelayOneShotValues>("delayed one-shot", {BitHead(11), two, 0, 5, 7, 1}, EncDELAYEDONESHOT,
                                    [](DelayOneShotValues& v) { v.delayStart = 0; });
-    BothSeries<RandomOneShotValues>("random one-shot", {Head(12), two, 1, 40, 10}, EncRANDOMONESHOT,
+    BothSeries<RandomOneShotValues>("random one-shot", {BitHead(12), two, 1, 40, 10}, EncRANDOMONESHOT,
                                     [](RandomOneShotValues& v) { v.lower = 11; });
     for (unsigned code : {316u, 317u, 318u, 319u, 320u, 321u, 335u}) {
         std::array<PinSource, 4> pins = four;
         const int used = code == TypeCode::XOr ? 2 : code == TypeCode::Not ? 1 : 4;
         for (int i = used; i < 4; ++i)
             pins[size_t(i)] = {};
-        BothSeries<PinsValues>("gate", {Head(13), pins},
+        BothSeries<PinsValues>("gate", {BitHead(13), pins},
                                [code](const PinsValues& v, EncodeContext& c, std::uint8_t* d) { return EncGATE(code, v, c, d); }, {});
     }
-    TimeSwitchValues rtc{Head(14), 1, {Weekly(6, 30), Dated(2001, 12, 24), Dated(2054, 0, 1), Dated(2054, 7, 4)}};
+    TimeSwitchValues rtc{BitHead(14), 1, {Weekly(6, 30), Dated(2001, 12, 24), Dated(2054, 0, 1), Dated(2054, 7, 4)}};
     BothSeries<TimeSwitchValues>("time switch", rtc, EncRTC, [](TimeSwitchValues& v) { v.rows[1].minute = 58; });
     BothSeries<TimeSwitchValues>("time switch order", rtc, EncRTC, [](TimeSwitchValues& v) { std::swap(v.rows[0], v.rows[1]); });
     BothSeries<TimeSwitchValues>("maintenance time switch", rtc, EncRTC, [](TimeSwitchValues& v) { v.maintenance = 0; });
@@ -147,30 +147,30 @@ TEST(DecodedKinds, LogicAndTimersRoundTrip)
 TEST(DecodedKinds, WordBlocksRoundTrip)
 {
     const _compareInput analog{'I', 3, 8};
-    BothSeries<CompareValues>("compare", {Head(1), {Wired('I', 1)}, 3, Constant(-5), analog}, EncCOMPARE,
+    BothSeries<CompareValues>("compare", {BitHead(1), {Wired('I', 1)}, 3, Constant(-5), analog}, EncCOMPARE,
                               [](CompareValues& v) { v.op = 4; });
-    BothSeries<Compare3Values>("zone compare", {Head(2), {Wired('I', 1)}, 1, Constant(1), Constant(2), analog},
+    BothSeries<Compare3Values>("zone compare", {BitHead(2), {Wired('I', 1)}, 1, Constant(1), Constant(2), analog},
                                [](const Compare3Values& v, EncodeContext& c, std::uint8_t* d) { return EncZONECMP(v, c, d); },
                                [](Compare3Values& v) { v.option = 0; });
-    BothSeries<Compare3Values>("schmitt trigger", {Head(3), {Wired('I', 1)}, 0, Constant(1), Constant(2), Constant(3)},
+    BothSeries<Compare3Values>("schmitt trigger", {BitHead(3), {Wired('I', 1)}, 0, Constant(1), Constant(2), Constant(3)},
                                [](const Compare3Values& v, EncodeContext& c, std::uint8_t* d) { return EncSCHMITT(v, c, d); },
                                [](Compare3Values& v) { v.c = Constant(4); });
-    BothSeries<UDCounterValues>("up/down counter", {Head(4), {Wired('I', 1), Wired('I', 2), {}, Wired('I', 4)}, Constant(500)},
+    BothSeries<UDCounterValues>("up/down counter", {BitHead(4), {Wired('I', 1), Wired('I', 2), {}, Wired('I', 4)}, Constant(500)},
                                 EncUDCounter, [](UDCounterValues& v) { v.setCount = Constant(501); });
-    BothSeries<SpeedDetectValues>("speed detect", {Head(5), {Wired('I', 1)}, 10, 0, Constant(7), analog}, EncSPEEDDETECT,
+    BothSeries<SpeedDetectValues>("speed detect", {BitHead(5), {Wired('I', 1)}, 10, 0, Constant(7), analog}, EncSPEEDDETECT,
                                   [](SpeedDetectValues& v) { v.period = 11; });
-    BothSeries<PwmValues>("pulse width", {Head(6), {Wired('I', 1)}, 5, analog}, EncPULSEWIDMOD, [](PwmValues& v) { v.period = 6; });
+    BothSeries<PwmValues>("pulse width", {BitHead(6), {Wired('I', 1)}, 5, analog}, EncPULSEWIDMOD, [](PwmValues& v) { v.period = 6; });
     for (unsigned code : {331u, 332u, 333u, 334u})
-        BothSeries<ArithValues>("arithmetic", {Head(7), {Wired('I', 1)}, Constant(-300), analog},
+        BothSeries<ArithValues>("arithmetic", {BitHead(7), {Wired('I', 1)}, Constant(-300), analog},
                                 [code](const ArithValues& v, EncodeContext& c, std::uint8_t* d) { return EncARITH(code, v, c, d); },
                                 [](ArithValues& v) { v.b = Constant(0); });
-    FormulaValues formula{Head(8), {Wired('I', 1)}, {Constant(1), analog, Constant(-1), Constant(32767)}, "Y = (A+B)*C/D%A"};
+    FormulaValues formula{BitHead(8), {Wired('I', 1)}, {Constant(1), analog, Constant(-1), Constant(32767)}, "Y = (A+B)*C/D%A"};
     BothSeries<FormulaValues>("formula", formula, EncCALCULATION, [](FormulaValues& v) { v.formula = "Y=A"; });
-    BothSeries<GainValues>("gain", {Head(9), {Wired('I', 1), Wired('I', 2)}, -2, 3, 4, -100, 100}, EncGAIN,
+    BothSeries<GainValues>("gain", {BitHead(9), {Wired('I', 1), Wired('I', 2)}, -2, 3, 4, -100, 100}, EncGAIN,
                            [](GainValues& v) { v.negativeClamp = -101; });
-    BothSeries<AnalogOutputValues>("analog output", {Head(10), {PinSource{}, Wired('I', 1), Wired('M', 2)}, analog, 1},
+    BothSeries<AnalogOutputValues>("analog output", {BitHead(10), {PinSource{}, Wired('I', 1), Wired('M', 2)}, analog, 1},
                                    EncANALOGOUTPUT, [](AnalogOutputValues& v) { v.channel = 0; });
-    PidValues pid{Head(11), {Wired('I', 1), Wired('I', 2), Wired('I', 3)}, 1, 2, 1, Constant(200), analog};
+    PidValues pid{BitHead(11), {Wired('I', 1), Wired('I', 2), Wired('I', 3)}, 1, 2, 1, Constant(200), analog};
     pid.sampling = 65534, pid.proportionalGain = 75, pid.integration = 40, pid.derivative = 100;
     pid.derivativeGain = 50, pid.noiseFilter = 50, pid.upperLimit = 4000, pid.lowerLimit = 0, pid.autoTuning = -5;
     BothSeries<PidValues>("PID with a negative deviation", pid, EncPID, [](PidValues& v) { v.response = 0; });
@@ -178,7 +178,7 @@ TEST(DecodedKinds, WordBlocksRoundTrip)
 
 TEST(DecodedKinds, DisplaysAndMessagesRoundTrip)
 {
-    DisplayValues text{Head(1), Wired('I', 1)};
+    DisplayValues text{BitHead(1), Wired('I', 1)};
     text.x = 2, text.y = 1, text.text = "HELLO";
     RoundTrip<DisplayValues>("first-series text", 1, text, EncDISPLAY, [](DisplayValues& v) { v.text = "HELLO!"; });
     DisplayValues value = text;
@@ -212,7 +212,7 @@ TEST(DecodedKinds, DisplaysAndMessagesRoundTrip)
     item.length = 5; // a field a display can have
     RoundTrip<DisplayValues>("text of a control-display screen", 6, item, EncDISPLAY, [](DisplayValues& v) { v.x = 3; });
 
-    ControlDisplayValues screen{Head(20)};
+    ControlDisplayValues screen{BitHead(20)};
     screen.keys = {150, 160, 166, 157};
     screen.targets = {21, 0, 22, 0};
     screen.firstScreen = 20;
@@ -222,11 +222,11 @@ TEST(DecodedKinds, DisplaysAndMessagesRoundTrip)
                                     [](ControlDisplayValues& v) { v.keys[1] = 161; });
 
     // With no number set a block sends to destination 1.
-    BothSeries<SmsValues>("SMS", {Head(2), Wired('I', 1), 1, "ops@example.org"}, EncGSMSMS,
+    BothSeries<SmsValues>("SMS", {BitHead(2), Wired('I', 1), 1, "ops@example.org"}, EncGSMSMS,
                           [](SmsValues& v) { v.destination = 2; });
-    CallDetectValues call{Head(3), {Wired('I', 1), Wired('I', 2)}, 1, 1, 0, "+49(30)123-45*"};
+    CallDetectValues call{BitHead(3), {Wired('I', 1), Wired('I', 2)}, 1, 1, 0, "+49(30)123-45*"};
     RoundTrip<CallDetectValues>("call detect", 6, call, EncCD, [](CallDetectValues& v) { v.phone = "+49"; });
-    SmrValues bits{Head(4), {Wired('I', 1), Wired('I', 2)}, 1, 1, 1, 0, "0123456"};
+    SmrValues bits{BitHead(4), {Wired('I', 1), Wired('I', 2)}, 1, 1, 1, 0, "0123456"};
     bits.maxValue = 100, bits.minValue = -100, bits.validity = 144, bits.bitOn = "ON", bits.bitOff = "OFF";
     RoundTrip<SmrValues>("remote command, bit output", 6, bits, EncSMR, [](SmrValues& v) { v.bitOff = "OF"; });
     SmrValues word = bits;
@@ -242,12 +242,12 @@ namespace {
 // The edges of the screen are read.
 TEST(DecodedKinds, DisplayLayoutsOffTheScreenAreNotUnderstood)
 {
-    DisplayValues text{Head(1), Wired('I', 1)};
+    DisplayValues text{BitHead(1), Wired('I', 1)};
     text.x = 1, text.y = 1, text.length = 1, text.text = "AB";
-    DisplayValues bar{Head(1), Wired('I', 1)};
+    DisplayValues bar{BitHead(1), Wired('I', 1)};
     bar.x = 1, bar.y = 1, bar.wordWired = true, bar.word = {'I', 1, 8};
     bar.barGraph = 1, bar.barLength = 1, bar.gmax = 100;
-    ControlDisplayValues screen{Head(20)};
+    ControlDisplayValues screen{BitHead(20)};
     screen.displayCount = 1;
     screen.displays = {{1, 0}};
     struct Case {
@@ -292,7 +292,7 @@ TEST(DecodedKinds, DisplayLayoutsOffTheScreenAreNotUnderstood)
 // not understood rather than read as a key code no dialog knows.
 TEST(DecodedKinds, ControlDisplayKeyGroupsOnlyOfferedKeys)
 {
-    ControlDisplayValues screen{Head(20)};
+    ControlDisplayValues screen{BitHead(20)};
     screen.keys = {166, 166, 166, 166};
     struct Case {
         const char* what;

@@ -16,7 +16,7 @@
 namespace {
 
 // Every character 10 wide.
-const ZNTCharWidth kTen = [](quint8) { return 10; };
+const ZNTCharWidth kTenWide = [](quint8) { return 10; };
 
 class TitleFixture : public ::testing::Test {
 protected:
@@ -108,7 +108,7 @@ TEST(TitleText, ScreenRowsBreakAtAnyCharacter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Rows 14 apart, 12 high, from 3 below the top.
-        EXPECT_EQ(mfC_ScreenRows(c.text, c.available, c.height, 12, 14, kTen), c.rows);
+        EXPECT_EQ(mfC_ScreenRows(c.text, c.available, c.height, 12, 14, kTenWide), c.rows);
     }
 }
 
@@ -127,12 +127,12 @@ TEST(TitleText, PrintRowsOfPageColumns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        EXPECT_EQ(mfC_PrintRows(line, c.column, 2, c.width, 263, 163, 400, 2, kTen), c.rows);
+        EXPECT_EQ(mfC_PrintRows(line, c.column, 2, c.width, 263, 163, 400, 2, kTenWide), c.rows);
     }
     // A short line has nothing on the second column.
-    EXPECT_EQ(mfC_PrintRows("AB\r\nCD", 2, 2, 163, 263, 163, 400, 5, kTen), QList<QByteArray>({"", ""}));
+    EXPECT_EQ(mfC_PrintRows("AB\r\nCD", 2, 2, 163, 263, 163, 400, 5, kTenWide), QList<QByteArray>({"", ""}));
     // No usable width and no row width: bounded by the rows.
-    EXPECT_EQ(mfC_PrintRows("ABC", 1, 9, 50, 0, 0, 100, 3, kTen).size(), 1);
+    EXPECT_EQ(mfC_PrintRows("ABC", 1, 9, 50, 0, 0, 100, 3, kTenWide).size(), 1);
 }
 
 TEST_F(TitleFixture, DetailsChangeMarksTheProgramModified)
