@@ -99,12 +99,19 @@ struct SearchSlots {
     std::vector<Slot> slots;
     unsigned current = 0;
     OpenStates open;
+    // For each node, how unclean every way from it to the search's target
+    // must be (ApproachLevels in wiresearch.cpp), where stamped by the
+    // current search.
+    std::vector<unsigned> approachStamp;
+    std::vector<char> approachLevel;
 
     void begin(size_t states)
     {
         // Stamps have 31 bits: past them, every slot starts anew.
         if (slots.size() != states || current + 1 == 1u << 31) {
             slots.assign(states, {0, -1, 0, 0});
+            approachStamp.assign(states / 2, 0);
+            approachLevel.assign(states / 2, 0);
             current = 0;
         }
         ++current;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <deque>
 
 namespace kal::routing {
 
@@ -116,6 +117,59 @@ private:
     int m_RunLow = INT_MIN, m_RunHigh = INT_MAX;
 };
 
+// How many nodes the search for the cheapest way looks at to learn how
+// unclean the target's approaches are: where more nodes lead to it clean or
+// clear of other wires, the target lies in the open and the search leads
+// away from few nodes.
+constexpr int kApproachNodes = 1 << 16;
+
+// How unclean every way from a node to the target must be: 0 where one may
+// be clean, 1 where each runs near another output's wire at least once, 2
+// where each runs along, onto or through one. Learnt by going back from the
+// target over the steps the search could take, the cleanest first; the
+// crossing rule is left out, which only lets more ways count. FALSE when
+// more than kApproachNodes nodes lead to the target with no conflict: the
+// levels are left unknown.
+bool approachLevels(const RouteLattice& lattice, SearchSlots& search, int net, const WireEnds& ends, const SearchPlan& plan)
+{
+    static constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
+    const auto level = [&](int n) { return search.approachStamp[size_t(n)] == search.current ? search.approachLevel[size_t(n)] : 2; };
+    const auto setLevel = [&](int n, int l) {
+        search.approachStamp[size_t(n)] = search.current;
+        search.approachLevel[size_t(n)] = char(l);
+    };
+    std::deque<int> pending{ends.target};
+    setLevel(ends.target, 0);
+    int taken = 0;
+    while (!pending.empty()) {
+        const int m = pending.front();
+        pending.pop_front();
+        if (++taken > kApproachNodes)
+            return false;
+        const int ix = m / lattice.ny, iy = m % lattice.ny;
+        for (int d = 0; d < 4; ++d) {
+            const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
+            if (!plan.window.holds(jx, jy) || jx < 0 || jx >= lattice.nx || jy < 0 || jy >= lattice.ny)
+                continue;
+            const int n = lattice.index(jx, jy);
+            if (!plan.throughBlocks && lattice.nodes[size_t(n)].blocked)
+                continue;
+            const long long penalty = stepPenalty(lattice, net, stepBetween(lattice, n, m), ends);
+            if (penalty >= kConflictCost)
+                continue;
+            const int l = std::min(1, level(m) + (penalty > kCrossCost ? 1 : 0));
+            if (l >= level(n))
+                continue;
+            setLevel(n, l);
+            if (l == level(m))
+                pending.push_front(n);
+            else
+                pending.push_back(n);
+        }
+    }
+    return true;
+}
+
 // The way back from the target's state to where the search started.
 std::vector<int> wayTo(const SearchSlots& search, int state)
 {
@@ -201,13 +255,23 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
     };
     search.begin(lattice.nodes.size() * 2);
     const Remaining remaining(lattice, ends, plan);
+    // The least still to come from a state: its length and bends, and the
+    // penalties no way from it can do without.
+    const bool levels = !quick && plan.noQuickWay && approachLevels(lattice, search, net, ends, plan);
+    const auto leftFrom = [&](QPoint p, int state) {
+        if (!levels)
+            return remaining(p, state % 2);
+        const size_t n = size_t(state / 2);
+        const int level = search.approachStamp[n] == search.current ? search.approachLevel[n] : 2;
+        return remaining(p, state % 2) + (level == 0 ? 0 : level == 1 ? kNearCost : kConflictCost);
+    };
     // No way costs less than the least still to come from where it starts.
     std::vector<std::pair<long long, int>> starts;
     long long least = LLONG_MAX;
     for (int n : tree)
         if (const LatticeNode& node = lattice.nodes[size_t(n)]; node.owner == net && node.layer != -1 && node.kind != kCrossed)
             for (int axis = 0; axis < 2; ++axis) {
-                const long long left = remaining(lattice.point(n), axis);
+                const long long left = leftFrom(lattice.point(n), n * 2 + axis);
                 least = std::min(least, promiseOf(left, 0));
                 starts.push_back({promiseOf(0, left), n * 2 + axis});
             }
@@ -228,7 +292,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
         const long long reached = search.reached(size_t(state));
-        if (promise != promiseOf(reached, remaining(at, arrived)))
+        if (promise != promiseOf(reached, leftFrom(at, state)))
             continue; // reached again more cheaply since
         if (quick && !search.takeUp(size_t(state)))
             continue;
@@ -254,7 +318,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
             const size_t slot = size_t(v) * 2 + size_t(axis);
             if (next < search.reached(slot)) {
                 search.reach(slot, next, state);
-                open.push(promiseOf(next, remaining(to, axis)), int(slot));
+                open.push(promiseOf(next, leftFrom(to, int(slot))), int(slot));
             }
         }
     }
