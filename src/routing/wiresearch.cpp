@@ -91,9 +91,15 @@ Step stepBetween(const RouteLattice& lattice, int u, int v)
 // of the run's columns; where blocks are walls, a way down any other column
 // turns three times at least. Counting the bends keeps the search from
 // trying every column of a channel before it turns towards the target.
+// A clean way turns into the run only where a clean step comes in from
+// above or below, and where other wires cross the run close before the
+// target that is far back: a way from beyond it runs out to that column and
+// back. Counting that keeps the quick search from visiting every node on
+// the near side before it turns away to come in from the far side.
 class Remaining {
 public:
-    Remaining(const RouteLattice& lattice, const WireEnds& ends, const SearchPlan& plan) : m_Goal(lattice.point(ends.target))
+    Remaining(const RouteLattice& lattice, int net, const WireEnds& ends, const SearchPlan& plan)
+        : m_Goal(lattice.point(ends.target)), m_Entry(m_Goal.x())
     {
         if (plan.throughBlocks)
             return;
@@ -104,16 +110,48 @@ public:
             ix += step;
         m_RunLow = std::min(m_Goal.x(), lattice.xs[size_t(ix)]);
         m_RunHigh = std::max(m_Goal.x(), lattice.xs[size_t(ix)]);
+        if (plan.search == RouteSearch::Quick)
+            m_Entry = cleanEntry(lattice, net, ends, plan);
     }
+    // FALSE when no clean step comes into the run: no clean way reaches the
+    // target.
+    bool reachable() const { return m_Entry != INT_MIN; }
     long long operator()(QPoint p, int axis) const
     {
         const bool inRun = p.x() >= m_RunLow && p.x() <= m_RunHigh;
         const int bends = axis == 1 ? (inRun ? 1 : 3) : (p.y() != m_Goal.y() || !inRun ? 2 : 0);
-        return (long long)std::abs(p.x() - m_Goal.x()) + std::abs(p.y() - m_Goal.y()) + bends * kBendCost;
+        const bool comingIn = axis == 0 && p.y() == m_Goal.y() && p.x() >= std::min(m_Entry, m_Goal.x())
+                              && p.x() <= std::max(m_Entry, m_Goal.x());
+        const long long across = comingIn ? std::abs(p.x() - m_Goal.x()) : std::abs(p.x() - m_Entry) + std::abs(m_Entry - m_Goal.x());
+        return across + std::abs(p.y() - m_Goal.y()) + bends * kBendCost;
     }
 
 private:
+    // The x of the column nearest the target where a clean way can turn
+    // into the run and go on clean to the target: one of the net's own
+    // nodes, or a free one a clean step comes into from above or below.
+    // INT_MIN when there is none.
+    static int cleanEntry(const RouteLattice& lattice, int net, const WireEnds& ends, const SearchPlan& plan)
+    {
+        const int iy = ends.target % lattice.ny, step = ends.arrival == 0 ? -1 : 1;
+        const auto clean = [&](int from, int to) {
+            return !lattice.nodes[size_t(from)].blocked && stepPenalty(lattice, net, stepBetween(lattice, from, to), ends) <= kCrossCost;
+        };
+        for (int ix = ends.target / lattice.ny; plan.window.holds(ix + step, iy) && ix + step >= 0 && ix + step < lattice.nx; ix += step) {
+            const int n = lattice.index(ix + step, iy);
+            if (!clean(n, lattice.index(ix, iy)))
+                return INT_MIN;
+            const int owner = lattice.nodes[size_t(n)].owner;
+            const bool fromAbove = iy > 0 && plan.window.holds(ix + step, iy - 1) && clean(n - 1, n);
+            const bool fromBelow = iy + 1 < lattice.ny && plan.window.holds(ix + step, iy + 1) && clean(n + 1, n);
+            if (owner == net || (owner == -1 && (fromAbove || fromBelow)))
+                return lattice.xs[size_t(ix + step)];
+        }
+        return INT_MIN;
+    }
+
     QPoint m_Goal;
+    int m_Entry;
     int m_RunLow = INT_MIN, m_RunHigh = INT_MAX;
 };
 
@@ -254,7 +292,9 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
         return quick ? OpenStates::kLeadUnit * sofar + kLeadSixteenths * left : sofar + left;
     };
     search.begin(lattice.nodes.size() * 2);
-    const Remaining remaining(lattice, ends, plan);
+    const Remaining remaining(lattice, net, ends, plan);
+    if (!remaining.reachable())
+        return {};
     // The least still to come from a state: its length and bends, and the
     // penalties no way from it can do without.
     const bool levels = !quick && plan.noQuickWay && approachLevels(lattice, search, net, ends, plan);
