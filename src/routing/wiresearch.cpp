@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <deque>
+#include <optional>
+#include <queue>
 
 namespace kal::routing {
 
@@ -155,58 +156,86 @@ private:
     int m_RunLow = INT_MIN, m_RunHigh = INT_MAX;
 };
 
-// How many nodes the search for the cheapest way looks at to learn how
-// unclean the target's approaches are: where more nodes lead to it clean or
-// clear of other wires, the target lies in the open and the search leads
-// away from few nodes.
-constexpr int kApproachNodes = 1 << 16;
+// TRUE when a way may start from `node` of the net's tree: not where it
+// only crosses another output's run.
+bool startsFrom(const LatticeNode& node, int net) { return node.owner == net && node.layer != -1 && node.kind != kCrossed; }
 
-// How unclean every way from a node to the target must be: 0 where one may
-// be clean, 1 where each runs near another output's wire at least once, 2
-// where each runs along, onto or through one. Learnt by going back from the
-// target over the steps the search could take, the cleanest first; the
-// crossing rule is left out, which only lets more ways count. FALSE when
-// more than kApproachNodes nodes lead to the target with no conflict: the
-// levels are left unknown.
-bool approachLevels(const RouteLattice& lattice, SearchSlots& search, int net, const WireEnds& ends, const SearchPlan& plan)
-{
-    static constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
-    const auto level = [&](int n) { return search.approachStamp[size_t(n)] == search.current ? search.approachLevel[size_t(n)] : 2; };
-    const auto setLevel = [&](int n, int l) {
-        search.approachStamp[size_t(n)] = search.current;
-        search.approachLevel[size_t(n)] = char(l);
-    };
-    std::deque<int> pending{ends.target};
-    setLevel(ends.target, 0);
-    int taken = 0;
-    while (!pending.empty()) {
-        const int m = pending.front();
-        pending.pop_front();
-        if (++taken > kApproachNodes)
-            return false;
-        const int ix = m / lattice.ny, iy = m % lattice.ny;
-        for (int d = 0; d < 4; ++d) {
-            const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
-            if (!plan.window.holds(jx, jy) || jx < 0 || jx >= lattice.nx || jy < 0 || jy >= lattice.ny)
+// How many nodes the search for the cheapest way looks at to learn the
+// penalties on the way to the target: where more lie nearer than its
+// start, those beyond count as no less than the last.
+constexpr int kApproachNodes = 1 << 17;
+
+// The least penalty every way from a node to the target takes, in units of
+// kNearCost (running near another output's wire one, running on one 1024):
+// learnt by going back from the target over the steps the search could
+// take, the least penalty first, until a node the search starts from is
+// reached or kApproachNodes nodes are taken. The crossing rule and
+// crossings' small cost are left out, which only lets more ways count.
+class ApproachPenalties {
+public:
+    ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, int net, const WireEnds& ends, const SearchPlan& plan)
+        : m_Search(search)
+    {
+        static constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
+        std::vector<int> level{ends.target}; // the nodes to take at m_Frontier
+        std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> later;
+        reach(ends.target, 0);
+        for (int taken = 0; taken < kApproachNodes;) {
+            if (level.empty()) {
+                if (later.empty()) {
+                    m_Frontier = kUnreachable;
+                    return;
+                }
+                m_Frontier = later.top().first;
+                for (; !later.empty() && later.top().first == m_Frontier; later.pop())
+                    level.push_back(later.top().second);
+            }
+            const int m = level.back();
+            level.pop_back();
+            if (settled(m) || tentative(m) != m_Frontier)
                 continue;
-            const int n = lattice.index(jx, jy);
-            if (!plan.throughBlocks && lattice.nodes[size_t(n)].blocked)
-                continue;
-            const long long penalty = stepPenalty(lattice, net, stepBetween(lattice, n, m), ends);
-            if (penalty >= kConflictCost)
-                continue;
-            const int l = std::min(1, level(m) + (penalty > kCrossCost ? 1 : 0));
-            if (l >= level(n))
-                continue;
-            setLevel(n, l);
-            if (l == level(m))
-                pending.push_front(n);
-            else
-                pending.push_back(n);
+            search.approachSettled[size_t(m)] = search.current;
+            ++taken;
+            if (startsFrom(lattice.nodes[size_t(m)], net))
+                return;
+            const int ix = m / lattice.ny, iy = m % lattice.ny;
+            for (int d = 0; d < 4; ++d) {
+                const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
+                if (!plan.window.holds(jx, jy) || jx < 0 || jx >= lattice.nx || jy < 0 || jy >= lattice.ny)
+                    continue;
+                const int n = lattice.index(jx, jy);
+                if (!plan.throughBlocks && lattice.nodes[size_t(n)].blocked)
+                    continue;
+                const int units = int(stepPenalty(lattice, net, stepBetween(lattice, n, m), ends) / kNearCost);
+                const int penalty = m_Frontier + units;
+                if (penalty >= tentative(n))
+                    continue;
+                reach(n, penalty);
+                if (units == 0)
+                    level.push_back(n);
+                else
+                    later.push({penalty, n});
+            }
         }
     }
-    return true;
-}
+    // No way from the tree reaches the target.
+    bool unreachable() const { return m_Frontier == kUnreachable; }
+    // The least penalty of a way from node `n` to the target.
+    long long operator()(int n) const { return (long long)(settled(n) ? m_Search.approachPenalty[size_t(n)] : m_Frontier) * kNearCost; }
+
+private:
+    static constexpr int kUnreachable = INT_MAX;
+    bool settled(int n) const { return m_Search.approachSettled[size_t(n)] == m_Search.current; }
+    int tentative(int n) const { return m_Search.approachStamp[size_t(n)] == m_Search.current ? m_Search.approachPenalty[size_t(n)] : INT_MAX; }
+    void reach(int n, int penalty)
+    {
+        m_Search.approachStamp[size_t(n)] = m_Search.current;
+        m_Search.approachPenalty[size_t(n)] = penalty;
+    }
+
+    SearchSlots& m_Search;
+    int m_Frontier = 0;
+};
 
 // The way back from the target's state to where the search started.
 std::vector<int> wayTo(const SearchSlots& search, int state)
@@ -297,19 +326,18 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
         return {};
     // The least still to come from a state: its length and bends, and the
     // penalties no way from it can do without.
-    const bool levels = !quick && plan.noQuickWay && approachLevels(lattice, search, net, ends, plan);
-    const auto leftFrom = [&](QPoint p, int state) {
-        if (!levels)
-            return remaining(p, state % 2);
-        const size_t n = size_t(state / 2);
-        const int level = search.approachStamp[n] == search.current ? search.approachLevel[n] : 2;
-        return remaining(p, state % 2) + (level == 0 ? 0 : level == 1 ? kNearCost : kConflictCost);
-    };
+    std::optional<ApproachPenalties> penalties;
+    if (!quick && plan.noQuickWay && !plan.throughBlocks) {
+        penalties.emplace(lattice, search, net, ends, plan);
+        if (penalties->unreachable())
+            return {};
+    }
+    const auto leftFrom = [&](QPoint p, int state) { return remaining(p, state % 2) + (penalties ? (*penalties)(state / 2) : 0); };
     // No way costs less than the least still to come from where it starts.
     std::vector<std::pair<long long, int>> starts;
     long long least = LLONG_MAX;
     for (int n : tree)
-        if (const LatticeNode& node = lattice.nodes[size_t(n)]; node.owner == net && node.layer != -1 && node.kind != kCrossed)
+        if (startsFrom(lattice.nodes[size_t(n)], net))
             for (int axis = 0; axis < 2; ++axis) {
                 const long long left = leftFrom(lattice.point(n), n * 2 + axis);
                 least = std::min(least, promiseOf(left, 0));

@@ -37,10 +37,10 @@ SearchWindow WindowAround(const RouteLattice& lattice, const std::vector<int>& t
 
 // How a search runs: Quick takes clean steps only; where blocks are no
 // walls, a way is found wherever one lies, through them if need be. Where a
-// quick search found no way, the cheapest way likely runs near or on
-// another wire: the search first learns from which nodes no way to the
-// target runs clean, or none runs clear of other wires, and so leaves most
-// of them alone.
+// quick search found no way, the cheapest way runs near or on another wire:
+// the search first learns the least penalty a way from each node to the
+// target must take, and counts it in what is still to come from there, so
+// it leaves most nodes alone.
 struct SearchPlan {
     RouteSearch search;
     SearchWindow window;
