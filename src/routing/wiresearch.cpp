@@ -92,11 +92,13 @@ Step stepBetween(const RouteLattice& lattice, int u, int v)
 // of the run's columns; where blocks are walls, a way down any other column
 // turns three times at least. Counting the bends keeps the search from
 // trying every column of a channel before it turns towards the target.
-// A clean way turns into the run only where a clean step comes in from
-// above or below, and where other wires cross the run close before the
-// target that is far back: a way from beyond it runs out to that column and
-// back. Counting that keeps the quick search from visiting every node on
-// the near side before it turns away to come in from the far side.
+// The two are told apart: a search led harder by the length left alone
+// gains nothing by bending before it must. A clean way turns into the run
+// only where a clean step comes in from above or below, and where other
+// wires cross the run close before the target that is far back: a way from
+// beyond it runs out to that column and back. Counting that keeps the
+// quick search from visiting every node on the near side before it turns
+// away to come in from the far side.
 class Remaining {
 public:
     Remaining(const RouteLattice& lattice, int net, const WireEnds& ends, const SearchPlan& plan)
@@ -117,14 +119,19 @@ public:
     // FALSE when no clean step comes into the run: no clean way reaches the
     // target.
     bool reachable() const { return m_Entry != INT_MIN; }
-    long long operator()(QPoint p, int axis) const
+    // The least still to come from a state: its length, and the cost of
+    // its bends and of the penalties it cannot do without.
+    struct Left {
+        long long length, fixed;
+    };
+    Left operator()(QPoint p, int axis) const
     {
         const bool inRun = p.x() >= m_RunLow && p.x() <= m_RunHigh;
         const int bends = axis == 1 ? (inRun ? 1 : 3) : (p.y() != m_Goal.y() || !inRun ? 2 : 0);
         const bool comingIn = axis == 0 && p.y() == m_Goal.y() && p.x() >= std::min(m_Entry, m_Goal.x())
                               && p.x() <= std::max(m_Entry, m_Goal.x());
         const long long across = comingIn ? std::abs(p.x() - m_Goal.x()) : std::abs(p.x() - m_Entry) + std::abs(m_Entry - m_Goal.x());
-        return across + std::abs(p.y() - m_Goal.y()) + bends * kBendCost;
+        return {across + std::abs(p.y() - m_Goal.y()), (long long)bends * kBendCost};
     }
 
 private:
@@ -316,9 +323,9 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
 {
     const bool quick = plan.search == RouteSearch::Quick;
     // What a state promises: the cost so far and the least still to come,
-    // the latter weighed more when led harder.
-    const auto promiseOf = [quick](long long sofar, long long left) {
-        return quick ? OpenStates::kLeadUnit * sofar + kLeadSixteenths * left : sofar + left;
+    // its length weighed more when led harder.
+    const auto promiseOf = [quick](long long sofar, Remaining::Left left) {
+        return quick ? OpenStates::kLeadUnit * (sofar + left.fixed) + kLeadSixteenths * left.length : sofar + left.length + left.fixed;
     };
     search.begin(lattice.nodes.size() * 2);
     const Remaining remaining(lattice, net, ends, plan);
@@ -332,15 +339,19 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
         if (penalties->unreachable())
             return {};
     }
-    const auto leftFrom = [&](QPoint p, int state) { return remaining(p, state % 2) + (penalties ? (*penalties)(state / 2) : 0); };
+    const auto leftFrom = [&](QPoint p, int state) {
+        Remaining::Left left = remaining(p, state % 2);
+        left.fixed += penalties ? (*penalties)(state / 2) : 0;
+        return left;
+    };
     // No way costs less than the least still to come from where it starts.
     std::vector<std::pair<long long, int>> starts;
     long long least = LLONG_MAX;
     for (int n : tree)
         if (startsFrom(lattice.nodes[size_t(n)], net))
             for (int axis = 0; axis < 2; ++axis) {
-                const long long left = leftFrom(lattice.point(n), n * 2 + axis);
-                least = std::min(least, promiseOf(left, 0));
+                const Remaining::Left left = leftFrom(lattice.point(n), n * 2 + axis);
+                least = std::min(least, promiseOf(left.length + left.fixed, {0, 0}));
                 starts.push_back({promiseOf(0, left), n * 2 + axis});
             }
     OpenStates& open = search.open;
