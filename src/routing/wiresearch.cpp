@@ -79,6 +79,17 @@ long long stepPenalty(const RouteLattice& lattice, int net, const Step& s, const
     return penalty;
 }
 
+// The neighbours' column and row offsets, in direction order (right, left,
+// down, up).
+constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
+
+// TRUE when a search may go to column `ix`, row `iy`: a node of the lattice
+// within its window.
+bool onPlan(const RouteLattice& lattice, const SearchPlan& plan, int ix, int iy)
+{
+    return plan.window.holds(ix, iy) && ix >= 0 && ix < lattice.nx && iy >= 0 && iy < lattice.ny;
+}
+
 // The step from node `u` to its neighbour `v`.
 Step stepBetween(const RouteLattice& lattice, int u, int v)
 {
@@ -108,8 +119,7 @@ public:
             return;
         const int iy = ends.target % lattice.ny, step = ends.arrival == 0 ? -1 : 1;
         int ix = ends.target / lattice.ny;
-        while (plan.window.holds(ix + step, iy) && ix + step >= 0 && ix + step < lattice.nx
-               && !lattice.nodes[size_t(lattice.index(ix + step, iy))].blocked)
+        while (onPlan(lattice, plan, ix + step, iy) && !lattice.nodes[size_t(lattice.index(ix + step, iy))].blocked)
             ix += step;
         m_RunLow = std::min(m_Goal.x(), lattice.xs[size_t(ix)]);
         m_RunHigh = std::max(m_Goal.x(), lattice.xs[size_t(ix)]);
@@ -145,13 +155,13 @@ private:
         const auto clean = [&](int from, int to) {
             return !lattice.nodes[size_t(from)].blocked && stepPenalty(lattice, net, stepBetween(lattice, from, to), ends) <= kCrossCost;
         };
-        for (int ix = ends.target / lattice.ny; plan.window.holds(ix + step, iy) && ix + step >= 0 && ix + step < lattice.nx; ix += step) {
+        for (int ix = ends.target / lattice.ny; onPlan(lattice, plan, ix + step, iy); ix += step) {
             const int n = lattice.index(ix + step, iy);
             if (!clean(n, lattice.index(ix, iy)))
                 return INT_MIN;
             const int owner = lattice.nodes[size_t(n)].owner;
-            const bool fromAbove = iy > 0 && plan.window.holds(ix + step, iy - 1) && clean(n - 1, n);
-            const bool fromBelow = iy + 1 < lattice.ny && plan.window.holds(ix + step, iy + 1) && clean(n + 1, n);
+            const bool fromAbove = onPlan(lattice, plan, ix + step, iy - 1) && clean(n - 1, n);
+            const bool fromBelow = onPlan(lattice, plan, ix + step, iy + 1) && clean(n + 1, n);
             if (owner == net || (owner == -1 && (fromAbove || fromBelow)))
                 return lattice.xs[size_t(ix + step)];
         }
@@ -183,7 +193,6 @@ public:
     ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, int net, const WireEnds& ends, const SearchPlan& plan)
         : m_Search(search)
     {
-        static constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
         std::vector<int> level{ends.target}; // the nodes to take at m_Frontier
         std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> later;
         reach(ends.target, 0);
@@ -208,7 +217,7 @@ public:
             const int ix = m / lattice.ny, iy = m % lattice.ny;
             for (int d = 0; d < 4; ++d) {
                 const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
-                if (!plan.window.holds(jx, jy) || jx < 0 || jx >= lattice.nx || jy < 0 || jy >= lattice.ny)
+                if (!onPlan(lattice, plan, jx, jy))
                     continue;
                 const int n = lattice.index(jx, jy);
                 if (!plan.throughBlocks && lattice.nodes[size_t(n)].blocked)
@@ -360,9 +369,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
         search.reach(size_t(state), 0, -1);
         open.push(promise, state);
     }
-    // The neighbours' column and row offsets and their distance in node
-    // numbers, in direction order (right, left, down, up).
-    static constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
+    // The neighbours' distance in node numbers.
     const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};
     long long promise = 0;
     int state = 0;
@@ -382,7 +389,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
         for (int d = 0; d < 4; ++d) {
             const int axis = d / 2;
             const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
-            if ((crossing && axis != arrived) || !plan.window.holds(jx, jy) || jx < 0 || jx >= lattice.nx || jy < 0 || jy >= lattice.ny)
+            if ((crossing && axis != arrived) || !onPlan(lattice, plan, jx, jy))
                 continue;
             const int v = u + nodeStep[d];
             if (!plan.throughBlocks && lattice.nodes[size_t(v)].blocked && v != ends.target)
