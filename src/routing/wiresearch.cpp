@@ -90,6 +90,11 @@ bool onPlan(const RouteLattice& lattice, const SearchPlan& plan, int ix, int iy)
     return plan.window.holds(ix, iy) && ix >= 0 && ix < lattice.nx && iy >= 0 && iy < lattice.ny;
 }
 
+// TRUE when a way may start from `node` of the net's tree: not where it
+// only crosses another output's run. A way leaves it even where it lies in
+// a block (a wire laid through one where no other way was).
+bool startsFrom(const LatticeNode& node, int net) { return node.owner == net && node.layer != -1 && node.kind != kCrossed; }
+
 // The step from node `u` to its neighbour `v`.
 Step stepBetween(const RouteLattice& lattice, int u, int v)
 {
@@ -153,7 +158,8 @@ private:
     {
         const int iy = ends.target % lattice.ny, step = ends.arrival == 0 ? -1 : 1;
         const auto clean = [&](int from, int to) {
-            return !lattice.nodes[size_t(from)].blocked && stepPenalty(lattice, net, stepBetween(lattice, from, to), ends) <= kCrossCost;
+            const LatticeNode& node = lattice.nodes[size_t(from)];
+            return (!node.blocked || startsFrom(node, net)) && stepPenalty(lattice, net, stepBetween(lattice, from, to), ends) <= kCrossCost;
         };
         for (int ix = ends.target / lattice.ny; onPlan(lattice, plan, ix + step, iy); ix += step) {
             const int n = lattice.index(ix + step, iy);
@@ -172,10 +178,6 @@ private:
     int m_Entry;
     int m_RunLow = INT_MIN, m_RunHigh = INT_MAX;
 };
-
-// TRUE when a way may start from `node` of the net's tree: not where it
-// only crosses another output's run.
-bool startsFrom(const LatticeNode& node, int net) { return node.owner == net && node.layer != -1 && node.kind != kCrossed; }
 
 // How many nodes the search for the cheapest way looks at to learn the
 // penalties on the way to the target: where more lie nearer than its
@@ -220,7 +222,7 @@ public:
                 if (!onPlan(lattice, plan, jx, jy))
                     continue;
                 const int n = lattice.index(jx, jy);
-                if (!plan.throughBlocks && lattice.nodes[size_t(n)].blocked)
+                if (!plan.throughBlocks && lattice.nodes[size_t(n)].blocked && !startsFrom(lattice.nodes[size_t(n)], net))
                     continue;
                 const int units = int(stepPenalty(lattice, net, stepBetween(lattice, n, m), ends) / kNearCost);
                 const int penalty = m_Frontier + units;
