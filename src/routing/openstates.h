@@ -99,12 +99,20 @@ struct SearchSlots {
     std::vector<Slot> slots;
     unsigned current = 0;
     OpenStates open;
+    // For each node, the least penalty of a way from it to the search's
+    // target found so far (ApproachPenalties in wiresearch.cpp), where
+    // stamped by the current search, and whether no way takes less.
+    std::vector<unsigned> approachStamp, approachSettled;
+    std::vector<int> approachPenalty;
 
     void begin(size_t states)
     {
         // Stamps have 31 bits: past them, every slot starts anew.
         if (slots.size() != states || current + 1 == 1u << 31) {
             slots.assign(states, {0, -1, 0, 0});
+            approachStamp.assign(states / 2, 0);
+            approachSettled.assign(states / 2, 0);
+            approachPenalty.assign(states / 2, 0);
             current = 0;
         }
         ++current;

@@ -218,7 +218,9 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
         // Where the quick search found no clean way, none lies near.
         if (search == RouteSearch::Quick && margin == kNearWindow)
             continue;
-        route = FindRoute(m_Lattice, m_Search, net, tree, ends, plan(RouteSearch::Cheapest, margin));
+        SearchPlan cheapest = plan(RouteSearch::Cheapest, margin);
+        cheapest.noQuickWay = search == RouteSearch::Quick;
+        route = FindRoute(m_Lattice, m_Search, net, tree, ends, cheapest);
         // Near, only a clean way will do; a little wider, one that at least
         // runs on no other wire: one that does is looked for over the
         // whole lattice.

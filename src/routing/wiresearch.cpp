@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
+#include <queue>
 
 namespace kal::routing {
 
@@ -77,6 +79,22 @@ long long stepPenalty(const RouteLattice& lattice, int net, const Step& s, const
     return penalty;
 }
 
+// The neighbours' column and row offsets, in direction order (right, left,
+// down, up).
+constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
+
+// TRUE when a search may go to column `ix`, row `iy`: a node of the lattice
+// within its window.
+bool onPlan(const RouteLattice& lattice, const SearchPlan& plan, int ix, int iy)
+{
+    return plan.window.holds(ix, iy) && ix >= 0 && ix < lattice.nx && iy >= 0 && iy < lattice.ny;
+}
+
+// TRUE when a way may start from `node` of the net's tree: not where it
+// only crosses another output's run. A way leaves it even where it lies in
+// a block (a wire laid through one where no other way was).
+bool startsFrom(const LatticeNode& node, int net) { return node.owner == net && node.layer != -1 && node.kind != kCrossed; }
+
 // The step from node `u` to its neighbour `v`.
 Step stepBetween(const RouteLattice& lattice, int u, int v)
 {
@@ -90,30 +108,151 @@ Step stepBetween(const RouteLattice& lattice, int u, int v)
 // of the run's columns; where blocks are walls, a way down any other column
 // turns three times at least. Counting the bends keeps the search from
 // trying every column of a channel before it turns towards the target.
+// The two are told apart: a search led harder by the length left alone
+// gains nothing by bending before it must. A clean way turns into the run
+// only where a clean step comes in from above or below, and where other
+// wires cross the run close before the target that is far back: a way from
+// beyond it runs out to that column and back. Counting that keeps the
+// quick search from visiting every node on the near side before it turns
+// away to come in from the far side.
 class Remaining {
 public:
-    Remaining(const RouteLattice& lattice, const WireEnds& ends, const SearchPlan& plan) : m_Goal(lattice.point(ends.target))
+    Remaining(const RouteLattice& lattice, int net, const WireEnds& ends, const SearchPlan& plan)
+        : m_Goal(lattice.point(ends.target)), m_Entry(m_Goal.x())
     {
         if (plan.throughBlocks)
             return;
         const int iy = ends.target % lattice.ny, step = ends.arrival == 0 ? -1 : 1;
         int ix = ends.target / lattice.ny;
-        while (plan.window.holds(ix + step, iy) && ix + step >= 0 && ix + step < lattice.nx
-               && !lattice.nodes[size_t(lattice.index(ix + step, iy))].blocked)
+        while (onPlan(lattice, plan, ix + step, iy) && !lattice.nodes[size_t(lattice.index(ix + step, iy))].blocked)
             ix += step;
         m_RunLow = std::min(m_Goal.x(), lattice.xs[size_t(ix)]);
         m_RunHigh = std::max(m_Goal.x(), lattice.xs[size_t(ix)]);
+        if (plan.search == RouteSearch::Quick)
+            m_Entry = cleanEntry(lattice, net, ends, plan);
     }
-    long long operator()(QPoint p, int axis) const
+    // FALSE when no clean step comes into the run: no clean way reaches the
+    // target.
+    bool reachable() const { return m_Entry != INT_MIN; }
+    // The least still to come from a state: its length, and the cost of
+    // its bends and of the penalties it cannot do without.
+    struct Left {
+        long long length, fixed;
+    };
+    Left operator()(QPoint p, int axis) const
     {
         const bool inRun = p.x() >= m_RunLow && p.x() <= m_RunHigh;
         const int bends = axis == 1 ? (inRun ? 1 : 3) : (p.y() != m_Goal.y() || !inRun ? 2 : 0);
-        return (long long)std::abs(p.x() - m_Goal.x()) + std::abs(p.y() - m_Goal.y()) + bends * kBendCost;
+        const bool comingIn = axis == 0 && p.y() == m_Goal.y() && p.x() >= std::min(m_Entry, m_Goal.x())
+                              && p.x() <= std::max(m_Entry, m_Goal.x());
+        const long long across = comingIn ? std::abs(p.x() - m_Goal.x()) : std::abs(p.x() - m_Entry) + std::abs(m_Entry - m_Goal.x());
+        return {across + std::abs(p.y() - m_Goal.y()), (long long)bends * kBendCost};
     }
 
 private:
+    // The x of the column nearest the target where a clean way can turn
+    // into the run and go on clean to the target: one of the net's own
+    // nodes, or a free one a clean step comes into from above or below.
+    // INT_MIN when there is none.
+    static int cleanEntry(const RouteLattice& lattice, int net, const WireEnds& ends, const SearchPlan& plan)
+    {
+        const int iy = ends.target % lattice.ny, step = ends.arrival == 0 ? -1 : 1;
+        const auto clean = [&](int from, int to) {
+            const LatticeNode& node = lattice.nodes[size_t(from)];
+            return (!node.blocked || startsFrom(node, net)) && stepPenalty(lattice, net, stepBetween(lattice, from, to), ends) <= kCrossCost;
+        };
+        for (int ix = ends.target / lattice.ny; onPlan(lattice, plan, ix + step, iy); ix += step) {
+            const int n = lattice.index(ix + step, iy);
+            if (!clean(n, lattice.index(ix, iy)))
+                return INT_MIN;
+            const int owner = lattice.nodes[size_t(n)].owner;
+            const bool fromAbove = onPlan(lattice, plan, ix + step, iy - 1) && clean(n - 1, n);
+            const bool fromBelow = onPlan(lattice, plan, ix + step, iy + 1) && clean(n + 1, n);
+            if (owner == net || (owner == -1 && (fromAbove || fromBelow)))
+                return lattice.xs[size_t(ix + step)];
+        }
+        return INT_MIN;
+    }
+
     QPoint m_Goal;
+    int m_Entry;
     int m_RunLow = INT_MIN, m_RunHigh = INT_MAX;
+};
+
+// How many nodes the search for the cheapest way looks at to learn the
+// penalties on the way to the target: where more lie nearer than its
+// start, those beyond count as no less than the last.
+constexpr int kApproachNodes = 1 << 17;
+
+// The least penalty every way from a node to the target takes, in units of
+// kNearCost (running near another output's wire one, running on one 1024):
+// learnt by going back from the target over the steps the search could
+// take, the least penalty first, until a node the search starts from is
+// reached or kApproachNodes nodes are taken. The crossing rule and
+// crossings' small cost are left out, which only lets more ways count.
+class ApproachPenalties {
+public:
+    ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, int net, const WireEnds& ends, const SearchPlan& plan)
+        : m_Search(search)
+    {
+        std::vector<int> level{ends.target}; // the nodes to take at m_Frontier
+        std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> later;
+        reach(ends.target, 0);
+        for (int taken = 0; taken < kApproachNodes;) {
+            if (level.empty()) {
+                if (later.empty()) {
+                    m_Frontier = kUnreachable;
+                    return;
+                }
+                m_Frontier = later.top().first;
+                for (; !later.empty() && later.top().first == m_Frontier; later.pop())
+                    level.push_back(later.top().second);
+            }
+            const int m = level.back();
+            level.pop_back();
+            if (settled(m) || tentative(m) != m_Frontier)
+                continue;
+            search.approachSettled[size_t(m)] = search.current;
+            ++taken;
+            if (startsFrom(lattice.nodes[size_t(m)], net))
+                return;
+            const int ix = m / lattice.ny, iy = m % lattice.ny;
+            for (int d = 0; d < 4; ++d) {
+                const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
+                if (!onPlan(lattice, plan, jx, jy))
+                    continue;
+                const int n = lattice.index(jx, jy);
+                if (!plan.throughBlocks && lattice.nodes[size_t(n)].blocked && !startsFrom(lattice.nodes[size_t(n)], net))
+                    continue;
+                const int units = int(stepPenalty(lattice, net, stepBetween(lattice, n, m), ends) / kNearCost);
+                const int penalty = m_Frontier + units;
+                if (penalty >= tentative(n))
+                    continue;
+                reach(n, penalty);
+                if (units == 0)
+                    level.push_back(n);
+                else
+                    later.push({penalty, n});
+            }
+        }
+    }
+    // No way from the tree reaches the target.
+    bool unreachable() const { return m_Frontier == kUnreachable; }
+    // The least penalty of a way from node `n` to the target.
+    long long operator()(int n) const { return (long long)(settled(n) ? m_Search.approachPenalty[size_t(n)] : m_Frontier) * kNearCost; }
+
+private:
+    static constexpr int kUnreachable = INT_MAX;
+    bool settled(int n) const { return m_Search.approachSettled[size_t(n)] == m_Search.current; }
+    int tentative(int n) const { return m_Search.approachStamp[size_t(n)] == m_Search.current ? m_Search.approachPenalty[size_t(n)] : INT_MAX; }
+    void reach(int n, int penalty)
+    {
+        m_Search.approachStamp[size_t(n)] = m_Search.current;
+        m_Search.approachPenalty[size_t(n)] = penalty;
+    }
+
+    SearchSlots& m_Search;
+    int m_Frontier = 0;
 };
 
 // The way back from the target's state to where the search started.
@@ -195,20 +334,35 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
 {
     const bool quick = plan.search == RouteSearch::Quick;
     // What a state promises: the cost so far and the least still to come,
-    // the latter weighed more when led harder.
-    const auto promiseOf = [quick](long long sofar, long long left) {
-        return quick ? OpenStates::kLeadUnit * sofar + kLeadSixteenths * left : sofar + left;
+    // its length weighed more when led harder.
+    const auto promiseOf = [quick](long long sofar, Remaining::Left left) {
+        return quick ? OpenStates::kLeadUnit * (sofar + left.fixed) + kLeadSixteenths * left.length : sofar + left.length + left.fixed;
     };
     search.begin(lattice.nodes.size() * 2);
-    const Remaining remaining(lattice, ends, plan);
+    const Remaining remaining(lattice, net, ends, plan);
+    if (!remaining.reachable())
+        return {};
+    // The least still to come from a state: its length and bends, and the
+    // penalties no way from it can do without.
+    std::optional<ApproachPenalties> penalties;
+    if (!quick && plan.noQuickWay && !plan.throughBlocks) {
+        penalties.emplace(lattice, search, net, ends, plan);
+        if (penalties->unreachable())
+            return {};
+    }
+    const auto leftFrom = [&](QPoint p, int state) {
+        Remaining::Left left = remaining(p, state % 2);
+        left.fixed += penalties ? (*penalties)(state / 2) : 0;
+        return left;
+    };
     // No way costs less than the least still to come from where it starts.
     std::vector<std::pair<long long, int>> starts;
     long long least = LLONG_MAX;
     for (int n : tree)
-        if (const LatticeNode& node = lattice.nodes[size_t(n)]; node.owner == net && node.layer != -1 && node.kind != kCrossed)
+        if (startsFrom(lattice.nodes[size_t(n)], net))
             for (int axis = 0; axis < 2; ++axis) {
-                const long long left = remaining(lattice.point(n), axis);
-                least = std::min(least, promiseOf(left, 0));
+                const Remaining::Left left = leftFrom(lattice.point(n), n * 2 + axis);
+                least = std::min(least, promiseOf(left.length + left.fixed, {0, 0}));
                 starts.push_back({promiseOf(0, left), n * 2 + axis});
             }
     OpenStates& open = search.open;
@@ -217,9 +371,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
         search.reach(size_t(state), 0, -1);
         open.push(promise, state);
     }
-    // The neighbours' column and row offsets and their distance in node
-    // numbers, in direction order (right, left, down, up).
-    static constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
+    // The neighbours' distance in node numbers.
     const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};
     long long promise = 0;
     int state = 0;
@@ -228,7 +380,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
         const long long reached = search.reached(size_t(state));
-        if (promise != promiseOf(reached, remaining(at, arrived)))
+        if (promise != promiseOf(reached, leftFrom(at, state)))
             continue; // reached again more cheaply since
         if (quick && !search.takeUp(size_t(state)))
             continue;
@@ -239,7 +391,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
         for (int d = 0; d < 4; ++d) {
             const int axis = d / 2;
             const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
-            if ((crossing && axis != arrived) || !plan.window.holds(jx, jy) || jx < 0 || jx >= lattice.nx || jy < 0 || jy >= lattice.ny)
+            if ((crossing && axis != arrived) || !onPlan(lattice, plan, jx, jy))
                 continue;
             const int v = u + nodeStep[d];
             if (!plan.throughBlocks && lattice.nodes[size_t(v)].blocked && v != ends.target)
@@ -254,7 +406,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
             const size_t slot = size_t(v) * 2 + size_t(axis);
             if (next < search.reached(slot)) {
                 search.reach(slot, next, state);
-                open.push(promiseOf(next, remaining(to, axis)), int(slot));
+                open.push(promiseOf(next, leftFrom(to, int(slot))), int(slot));
             }
         }
     }

@@ -36,11 +36,16 @@ struct SearchWindow {
 SearchWindow WindowAround(const RouteLattice& lattice, const std::vector<int>& tree, int target, int margin);
 
 // How a search runs: Quick takes clean steps only; where blocks are no
-// walls, a way is found wherever one lies, through them if need be.
+// walls, a way is found wherever one lies, through them if need be. Where a
+// quick search found no way, the cheapest way runs near or on another wire:
+// the search first learns the least penalty a way from each node to the
+// target must take, and counts it in what is still to come from there, so
+// it leaves most nodes alone.
 struct SearchPlan {
     RouteSearch search;
     SearchWindow window;
     bool throughBlocks = false;
+    bool noQuickWay = false;
 };
 
 // The way on the lattice from any node of the net's `tree` to the target,
