@@ -292,35 +292,6 @@ bool RunsOnAnother(const RouteLattice& lattice, int net, const std::vector<int>&
     return false;
 }
 
-std::vector<int> NetsInTheWay(const RouteLattice& lattice, const RouteLattice& bare, int net, int u, int v)
-{
-    std::vector<int> nets;
-    // The net holding `slot` of node `at` now, where the pins alone leave it
-    // to none or another.
-    const auto add = [&](NetSlot LatticeNode::*slot, int at) {
-        const int other = lattice.nodes[size_t(at)].*slot;
-        if (other >= 0 && other != net && other != bare.nodes[size_t(at)].*slot && std::find(nets.begin(), nets.end(), other) == nets.end())
-            nets.push_back(other);
-    };
-    const Step s = stepBetween(lattice, u, v);
-    add(&LatticeNode::owner, v);
-    // The edges on the step's line within the near distance, and along a
-    // row those on the rows too close beside it.
-    const int ix = s.edge / lattice.ny, iy = s.edge % lattice.ny;
-    const int reach = kNearDistance / kTrackPitch + 1;
-    for (int k = -reach; k <= reach; ++k) {
-        const int jx = s.alongRow() ? ix + k : ix, jy = s.alongRow() ? iy : iy + k;
-        if (jx >= 0 && jx < lattice.nx && jy >= 0 && jy < lattice.ny) {
-            add(s.alongRow() ? &LatticeNode::edgeRight : &LatticeNode::edgeDown, lattice.index(jx, jy));
-        }
-    }
-    if (s.alongRow())
-        for (int row = lattice.closeRows[size_t(iy)].first; row <= lattice.closeRows[size_t(iy)].second; ++row)
-            for (int k = std::max(ix - 1, 0); k <= std::min(ix + 1, lattice.nx - 1); ++k)
-                add(&LatticeNode::edgeRight, lattice.index(k, row));
-    return nets;
-}
-
 // The search is led towards the target by the distance left to it, which
 // no route can undercut, so the cheapest search finds the cheapest route
 // while visiting little more than the nodes along it where the way runs

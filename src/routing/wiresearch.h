@@ -62,9 +62,4 @@ std::vector<int> UncleanSteps(const RouteLattice& lattice, int net, const std::v
 // wire or pin, or through a block: worse than running near one.
 bool RunsOnAnother(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends);
 
-// The nets other than `net` whose wires make the step from `u` to its
-// neighbour `v` unclean; not those whose pins alone do, as `bare` (the
-// lattice with the pins reserved and no wire laid) holds them.
-std::vector<int> NetsInTheWay(const RouteLattice& lattice, const RouteLattice& bare, int net, int u, int v);
-
 } // namespace kal::routing
