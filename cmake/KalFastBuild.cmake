@@ -71,6 +71,29 @@ set(KAL_PCH_ui ${KAL_PCH_core}
 set(KAL_PCH_testcore ${KAL_PCH_core} <gtest/gtest.h> <gmock/gmock.h>)
 set(KAL_PCH_testgui ${KAL_PCH_ui} <gtest/gtest.h> <gmock/gmock.h>)
 
+# A target whose sources and their headers declare no Qt class (no
+# Q_OBJECT, Q_GADGET or Q_NAMESPACE) needs no moc run: in a fast build its
+# automatic moc step and the empty file it compiles go. The scan is made at
+# each configure, which the test command runs every time.
+function(_kal_moc_only_where_needed target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
+        get_filename_component(stem "${path}" NAME_WLE)
+        get_filename_component(folder "${path}" DIRECTORY)
+        foreach(file "${path}" "${folder}/${stem}.h" "${folder}/${stem}_p.h")
+            if(EXISTS "${file}")
+                file(STRINGS "${file}" qt_class REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+                if(qt_class)
+                    return()
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # kal_fast_build_target(<target> <kind>): the first target of a kind compiles
 # the kind's header; the others reuse it (their compile flags are the same).
 function(kal_fast_build_target target kind)
@@ -97,6 +120,9 @@ function(kal_fast_build_target target kind)
     else()
         target_precompile_headers(${target} PRIVATE ${KAL_PCH_${kind}})
         set_property(GLOBAL PROPERTY KAL_PCH_OWNER_${kind} ${target})
+    endif()
+    if(KAL_FAST_BUILD)
+        _kal_moc_only_where_needed(${target})
     endif()
     # Loading a precompiled header costs seconds; a target without Qt
     # classes of its own gets an empty moc file, not worth that.
