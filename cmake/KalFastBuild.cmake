@@ -71,6 +71,50 @@ set(KAL_PCH_ui ${KAL_PCH_core}
 set(KAL_PCH_testcore ${KAL_PCH_core} <gtest/gtest.h> <gmock/gmock.h>)
 set(KAL_PCH_testgui ${KAL_PCH_ui} <gtest/gtest.h> <gmock/gmock.h>)
 
+# A target whose sources and their headers declare no Qt class (no
+# Q_OBJECT, Q_GADGET or Q_NAMESPACE) needs no moc run: in a fast build its
+# automatic moc step and the empty file it compiles go. The scan is made at
+# each configure, which the test command runs every time.
+function(_kal_moc_only_where_needed target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
+        get_filename_component(stem "${path}" NAME_WLE)
+        get_filename_component(folder "${path}" DIRECTORY)
+        foreach(file "${path}" "${folder}/${stem}.h" "${folder}/${stem}_p.h")
+            if(EXISTS "${file}")
+                file(STRINGS "${file}" qt_class REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+                if(qt_class)
+                    return()
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# A batch can supply an include a file forgot, and so can a precompiled
+# header. The test command names the files changed lately in
+# KAL_CHECK_ALONE (scripts/check-includes --list): the fast build compiles
+# each of them on its own, without the precompiled header, so one that does
+# not include what it uses fails the build.
+set(KAL_CHECK_ALONE "" CACHE STRING "Source files a fast build compiles on their own, without a precompiled header")
+function(_kal_compile_alone target)
+    if(NOT KAL_CHECK_ALONE)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+        get_filename_component(path "${source}" REALPATH BASE_DIR "${dir}")
+        if(path IN_LIST KAL_CHECK_ALONE)
+            set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+    endforeach()
+endfunction()
+
 # kal_fast_build_target(<target> <kind>): the first target of a kind compiles
 # the kind's header; the others reuse it (their compile flags are the same).
 function(kal_fast_build_target target kind)
@@ -97,6 +141,10 @@ function(kal_fast_build_target target kind)
     else()
         target_precompile_headers(${target} PRIVATE ${KAL_PCH_${kind}})
         set_property(GLOBAL PROPERTY KAL_PCH_OWNER_${kind} ${target})
+    endif()
+    if(KAL_FAST_BUILD)
+        _kal_moc_only_where_needed(${target})
+        _kal_compile_alone(${target})
     endif()
     # Loading a precompiled header costs seconds; a target without Qt
     # classes of its own gets an empty moc file, not worth that.
