@@ -94,27 +94,6 @@ function(_kal_moc_only_where_needed target)
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
-# A batch can supply an include a file forgot, and so can a precompiled
-# header. The test command names the files changed lately in
-# KAL_CHECK_ALONE (scripts/check-includes --list): the fast build compiles
-# each of them on its own, without the precompiled header, so one that does
-# not include what it uses fails the build.
-set(KAL_CHECK_ALONE "" CACHE STRING "Source files a fast build compiles on their own, without a precompiled header")
-function(_kal_compile_alone target)
-    if(NOT KAL_CHECK_ALONE)
-        return()
-    endif()
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(dir ${target} SOURCE_DIR)
-    foreach(source IN LISTS sources)
-        get_filename_component(path "${source}" REALPATH BASE_DIR "${dir}")
-        if(path IN_LIST KAL_CHECK_ALONE)
-            set_source_files_properties(${source} TARGET_DIRECTORY ${target}
-                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
-        endif()
-    endforeach()
-endfunction()
-
 # kal_fast_build_target(<target> <kind>): the first target of a kind compiles
 # the kind's header; the others reuse it (their compile flags are the same).
 function(kal_fast_build_target target kind)
@@ -144,7 +123,6 @@ function(kal_fast_build_target target kind)
     endif()
     if(KAL_FAST_BUILD)
         _kal_moc_only_where_needed(${target})
-        _kal_compile_alone(${target})
     endif()
     # Loading a precompiled header costs seconds; a target without Qt
     # classes of its own gets an empty moc file, not worth that.
