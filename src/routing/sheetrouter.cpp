@@ -172,11 +172,8 @@ RoutingResult SheetRouter::route(RouteEffort effort)
     // Each repair lays only the net and those around it; one that leaves
     // them no better is undone. A try that fails for one net may still
     // succeed on a wider box.
-    // A caller that makes room itself where the sheet stays unclean (the
-    // wizard's wider cells) gets the nearest box only: the wider boxes,
-    // where they fail, cost more than laying the roomier sheet again.
     m_RepairBudget = kRepairSheets * int(mr_Sheet.nets.size());
-    const int tries = effort == RouteEffort::Rounds ? kRepairTries : 1;
+    const int tries = effort == RouteEffort::Nearby ? 1 : kRepairTries;
     for (int attempt = 0; attempt < tries && m_RepairBudget > 0; ++attempt)
         for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
             if (!m_Ways[size_t(net)].clean)

@@ -342,9 +342,10 @@ void CZNTWizardApply::mf_LayOutAndRoute()
     };
     int grown = 0;
     const MakeRoom widerChannels = [this, &grown](const QList<QPoint>& crowded) { return grown++ < kMaxGrow && mfb_GrowChannels(crowded); };
-    // Wider cells are cheap to try, the rounds that lay the sheet again in
-    // other orders dear: those are left for the channels' growth.
-    LayWiresWithRoom(*mp_Doc, {{widerCells, RouteEffort::Repairs}, {widerChannels, RouteEffort::Rounds}});
+    // Wider cells are cheap to try, the wider repairs and the rounds that
+    // lay the sheet again in other orders dear: those are left for the
+    // channels' growth.
+    LayWiresWithRoom(*mp_Doc, {{widerCells, RouteEffort::Nearby}, {widerChannels, RouteEffort::Rounds}});
 }
 
 // Every block right of a crowded point moves right, with the frame and the
