@@ -408,22 +408,17 @@ int SheetRouter::uncleanCount(const std::vector<int>& nets) const
 std::vector<int> SheetRouter::netsAround(int net, int margin)
 {
     const NetWay& way = m_Ways[size_t(net)];
-    SearchWindow box{m_Lattice.nx, -1, m_Lattice.ny, -1};
-    const auto take = [&box, this](int n) {
-        box = {std::min(box.x0, n / m_Lattice.ny), std::max(box.x1, n / m_Lattice.ny), std::min(box.y0, n % m_Lattice.ny),
-               std::max(box.y1, n % m_Lattice.ny)};
-    };
-    for (const auto& [u, v] : way.uncleanSteps) {
-        take(u);
-        take(v);
-    }
-    for (int n : way.crowded)
-        take(n);
+    std::vector<int> steps = way.crowded;
+    for (const auto& [u, v] : way.uncleanSteps)
+        steps.insert(steps.end(), {u, v});
+    if (steps.empty())
+        return {};
+    const SearchWindow box = WindowAround(m_Lattice, steps, steps.front(), margin);
     std::vector<int> nets;
     const RouteLattice& pins = bare();
     std::vector<char> seen(size_t(mr_Sheet.nets.size()), 0);
-    for (int ix = std::max(box.x0 - margin, 0); ix <= std::min(box.x1 + margin, m_Lattice.nx - 1); ++ix)
-        for (int iy = std::max(box.y0 - margin, 0); iy <= std::min(box.y1 + margin, m_Lattice.ny - 1); ++iy) {
+    for (int ix = std::max(box.x0, 0); ix <= std::min(box.x1, m_Lattice.nx - 1); ++ix)
+        for (int iy = std::max(box.y0, 0); iy <= std::min(box.y1, m_Lattice.ny - 1); ++iy) {
             const size_t at = size_t(m_Lattice.index(ix, iy));
             for (NetSlot LatticeNode::*slot : {&LatticeNode::owner, &LatticeNode::edgeRight, &LatticeNode::edgeDown}) {
                 const int other = m_Lattice.nodes[at].*slot;
