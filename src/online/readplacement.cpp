@@ -106,11 +106,7 @@ void CZNTReadPlacement::mf_ClearBelowPlaced(CZNTBlockItem* block)
     for (bool moved = true; moved;) {
         moved = false;
         const DocRect mine = drawnRect(block);
-        for (int id : mC_Positioned) {
-            const CZNTBlockItem* other = mr_Doc.mfpC_GetBlockItem(id);
-            if (!other || other == block)
-                continue;
-            const DocRect theirs = drawnRect(other);
+        for (const auto& [id, theirs] : std::as_const(mC_Positioned)) {
             if (!theirs.Intersects(mine))
                 continue;
             const DocRect r = block->mfC_GetRect();
@@ -120,6 +116,17 @@ void CZNTReadPlacement::mf_ClearBelowPlaced(CZNTBlockItem* block)
             break;
         }
     }
+}
+
+// The block is in place, or in a new place when it feeds one placed in the
+// same column (it moves on to the next one).
+void CZNTReadPlacement::mf_Positioned(const CZNTBlockItem* block)
+{
+    const DocRect drawn = drawnRect(block);
+    for (auto& [id, rect] : mC_Positioned)
+        if (id == block->mfi_GetId())
+            rect = drawn;
+    mC_Positioned.append({block->mfi_GetId(), drawn});
 }
 
 // A wire leaving an output pin runs on the pin's row into the channel right
@@ -403,7 +410,7 @@ void CZNTReadPlacement::mf_PlaceColumns()
             mf_FitFrame(seed);
             mi_LowestBottom = std::max(mi_LowestBottom, drawnRect(seed).bottom);
             mi_CurColumn = 1;
-            mC_Positioned.append(seed->mfi_GetId());
+            mf_Positioned(seed);
         }
         mC_Column.append(seed->mfi_GetId());
         column = 0;
@@ -440,7 +447,7 @@ void CZNTReadPlacement::mf_PlaceFrom(int column, CZNTBlockItem* source)
         mi_ColumnTop = drawnRect(target).bottom;
         mi_LowestBottom = std::max(mi_LowestBottom, mi_ColumnTop);
         mC_Column.append(target->mfi_GetId());
-        mC_Positioned.append(target->mfi_GetId());
+        mf_Positioned(target);
     }
 }
 

@@ -15,6 +15,8 @@
 #include <QPoint>
 #include <QSet>
 
+#include <utility>
+
 class CFBDDoc;
 class CFBDWnd;
 class CZNTBlockItem;
@@ -54,6 +56,7 @@ private:
     void mf_MoveTo(CZNTBlockItem* block, QPoint topLeft);
     void mf_Snap(CZNTBlockItem* block);
     void mf_ClearBelowPlaced(CZNTBlockItem* block);
+    void mf_Positioned(const CZNTBlockItem* block);
     void mf_KeepPinsOffFeedingRows(CZNTBlockItem* block, int depth);
     void mf_FitFrame(CZNTBlockItem* block);
     void mf_WidenSheet(int grow);
@@ -65,7 +68,9 @@ private:
     CFBDWnd* mp_Sheet;
     QSet<int> mC_Placed;
     QList<int> mC_Column; // in the order they were placed
-    QList<int> mC_Positioned; // the blocks moved into place so far
+    // The blocks moved into place so far, with what each draws there: kept,
+    // for working out what a block draws builds its number's text.
+    QList<std::pair<int, DocRect>> mC_Positioned;
     // How many columns right of the inputs a block stands (the inputs 0).
     QHash<int, int> mC_Depth;
     // The tracks each channel needs (channel d: right of the blocks of depth d).
