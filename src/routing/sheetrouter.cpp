@@ -212,6 +212,10 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
     std::vector<int> route;
     if (search == RouteSearch::Quick)
         route = FindRoute(m_Lattice, m_Search, net, tree, ends, plan(RouteSearch::Quick, kWideWindow));
+    // The way a little wider where it runs on another wire: the whole
+    // lattice is searched only for one that does not, and where every way
+    // there does too, this one stays.
+    std::vector<int> onAnother;
     const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
     for (int margin : {kNearWindow, kWideWindow, whole}) {
         if (!route.empty())
@@ -221,6 +225,7 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
             continue;
         SearchPlan cheapest = plan(RouteSearch::Cheapest, margin);
         cheapest.noQuickWay = search == RouteSearch::Quick;
+        cheapest.offOthersOnly = !onAnother.empty();
         route = FindRoute(m_Lattice, m_Search, net, tree, ends, cheapest);
         // Near, only a clean way will do; a little wider, one that at least
         // runs on no other wire: one that does is looked for over the
@@ -228,9 +233,9 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
         if (!route.empty() && margin == kNearWindow && !UncleanSteps(m_Lattice, net, route, ends).empty())
             route.clear();
         if (!route.empty() && margin == kWideWindow && RunsOnAnother(m_Lattice, net, route, ends))
-            route.clear();
+            std::swap(route, onAnother);
     }
-    return route;
+    return route.empty() ? onAnother : route;
 }
 
 NetWay SheetRouter::layNet(int net, RouteSearch search)

@@ -238,6 +238,8 @@ public:
     }
     // No way from the tree reaches the target.
     bool unreachable() const { return m_Frontier == kUnreachable; }
+    // The least penalty of any way from the tree to the target.
+    long long least() const { return (long long)m_Frontier * kNearCost; }
     // The least penalty of a way from node `n` to the target.
     long long operator()(int n) const { return (long long)(settled(n) ? m_Search.approachPenalty[size_t(n)] : m_Frontier) * kNearCost; }
 
@@ -316,9 +318,9 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
     // The least still to come from a state: its length and bends, and the
     // penalties no way from it can do without.
     std::optional<ApproachPenalties> penalties;
-    if (!quick && plan.noQuickWay && !plan.throughBlocks) {
+    if (!quick && (plan.noQuickWay || plan.offOthersOnly) && !plan.throughBlocks) {
         penalties.emplace(lattice, search, net, ends, plan);
-        if (penalties->unreachable())
+        if (penalties->unreachable() || (plan.offOthersOnly && penalties->least() >= kConflictCost))
             return {};
     }
     const auto leftFrom = [&](QPoint p, int state) {
