@@ -201,41 +201,47 @@ WireEnds SheetRouter::endsOf(int net, int wire) const
 
 // A clean way is looked for first, quick or the cheapest near the tree and
 // the target; where there is none, the cheapest a little wider, which runs
-// near, along or through what it should keep off as little as it can.
-// Where no way is clean, a search over the whole lattice would visit every
-// node before settling for one that is not.
+// near, along or through what it should keep off as little as it can. One
+// that runs on another wire is looked for again over the whole lattice.
+// Where no way is clean, a search there would visit every node before
+// settling for one that is not: each search first learns whether a way
+// off other wires is there at all, and where none is, one that runs on
+// another is looked for only a little wider.
 std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search)
 {
-    const auto plan = [&](RouteSearch s, int margin, bool throughBlocks = false) {
-        return SearchPlan{s, WindowAround(m_Lattice, tree, ends.target, margin), throughBlocks};
+    const auto find = [&](RouteSearch s, int margin, bool offOthersOnly = false) {
+        SearchPlan plan{s, WindowAround(m_Lattice, tree, ends.target, margin)};
+        plan.noQuickWay = search == RouteSearch::Quick;
+        plan.offOthersOnly = offOthersOnly;
+        return FindRoute(m_Lattice, m_Search, net, tree, ends, plan);
     };
     std::vector<int> route;
-    if (search == RouteSearch::Quick)
-        route = FindRoute(m_Lattice, m_Search, net, tree, ends, plan(RouteSearch::Quick, kWideWindow));
-    // The way a little wider where it runs on another wire: the whole
-    // lattice is searched only for one that does not, and where every way
-    // there does too, this one stays.
-    std::vector<int> onAnother;
-    const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
-    for (int margin : {kNearWindow, kWideWindow, whole}) {
-        if (!route.empty())
-            break;
-        // Where the quick search found no clean way, none lies near.
-        if (search == RouteSearch::Quick && margin == kNearWindow)
-            continue;
-        SearchPlan cheapest = plan(RouteSearch::Cheapest, margin);
-        cheapest.noQuickWay = search == RouteSearch::Quick;
-        cheapest.offOthersOnly = !onAnother.empty();
-        route = FindRoute(m_Lattice, m_Search, net, tree, ends, cheapest);
-        // Near, only a clean way will do; a little wider, one that at least
-        // runs on no other wire: one that does is looked for over the
-        // whole lattice.
-        if (!route.empty() && margin == kNearWindow && !UncleanSteps(m_Lattice, net, route, ends).empty())
+    // Where the quick search finds no clean way, none lies near.
+    if (search == RouteSearch::Quick) {
+        route = find(RouteSearch::Quick, kWideWindow);
+    } else {
+        // Near, only a clean way will do.
+        route = find(RouteSearch::Cheapest, kNearWindow);
+        if (!route.empty() && !UncleanSteps(m_Lattice, net, route, ends).empty())
             route.clear();
-        if (!route.empty() && margin == kWideWindow && RunsOnAnother(m_Lattice, net, route, ends))
-            std::swap(route, onAnother);
     }
-    return route.empty() ? onAnother : route;
+    if (!route.empty())
+        return route;
+    std::vector<int> wider = find(RouteSearch::Cheapest, kWideWindow, search == RouteSearch::Quick);
+    if (!wider.empty() && !RunsOnAnother(m_Lattice, net, wider, ends))
+        return wider;
+    const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
+    route = find(RouteSearch::Cheapest, whole, true);
+    if (!route.empty())
+        return route;
+    if (!wider.empty())
+        return wider;
+    // Every way runs on another wire: the cheapest a little wider (where
+    // that search did not stop at learning so), or over the whole lattice
+    // where none lies there.
+    if (search == RouteSearch::Quick)
+        route = find(RouteSearch::Cheapest, kWideWindow);
+    return route.empty() ? find(RouteSearch::Cheapest, whole) : route;
 }
 
 NetWay SheetRouter::layNet(int net, RouteSearch search)
