@@ -190,6 +190,8 @@ constexpr int kApproachNodes = 1 << 17;
 // take, the least penalty first, until a node the search starts from is
 // reached or kApproachNodes nodes are taken. The crossing rule and
 // crossings' small cost are left out, which only lets more ways count.
+// Where only a way off other wires will do, it stops as soon as the least
+// penalty still to come is that of running on one: no such way is there.
 class ApproachPenalties {
 public:
     ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, int net, const WireEnds& ends, const SearchPlan& plan)
@@ -205,6 +207,8 @@ public:
                     return;
                 }
                 m_Frontier = later.top().first;
+                if (plan.offOthersOnly && least() >= kConflictCost)
+                    return;
                 for (; !later.empty() && later.top().first == m_Frontier; later.pop())
                     level.push_back(later.top().second);
             }
