@@ -117,6 +117,8 @@ private:
     NetWay layNet(int net, RouteSearch search);
     std::vector<int> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search);
     void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree, const TakenUp* within = nullptr);
+    void keep(int n);
+    void goBack();
     void takeNode(int net, int wire, const std::vector<int>& route, size_t i, std::vector<int>* tree);
     void claimWithin(int edge, bool right, int net, const TakenUp& within);
     void takeUp(const std::vector<int>& group);
@@ -145,9 +147,11 @@ private:
     // The lattice with the pins reserved and no way laid, made when first
     // asked for (bare()): a sheet whose first pass is clean needs none.
     RouteLattice m_Bare;
-    // A copy of the lattice as it was before a repair, for the repair to go
-    // back to where it fails; its storage is kept for the next copy.
-    RouteLattice m_Held;
+    // While a repair runs, each node it writes to with what the node held
+    // before, in order: going back over them undoes the repair where it
+    // fails, at the cost of the nodes it wrote to, not of the lattice.
+    bool m_Keeping = false;
+    std::vector<std::pair<int, LatticeNode>> m_Kept;
     TakenUp m_TakenUp;
     SearchSlots m_Search;
     std::vector<NetWay> m_Ways;
@@ -257,6 +261,7 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
             continue;
         }
         if (!rooted) {
+            keep(ends.start);
             m_Lattice.nodes[size_t(ends.start)].layer = NetSlot(wire); // the tree starts at the pin's track point
             tree.push_back(ends.start);
             rooted = true;
@@ -289,22 +294,45 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
 // bend, a branch) stay its own, run over only where no clean route was: its
 // wires must still start and branch there. `tree` gets the nodes the net's
 // next wires may branch off. Where the lattice is written `within` the
-// nodes taken up only, the rest is left as it is.
+// nodes taken up only, the rest is left as it is (and a repair kept those
+// nodes as they were when it took them up).
 void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::vector<int>* tree, const TakenUp* within)
 {
     RouteLattice& lattice = m_Lattice;
     for (size_t i = 0; i < route.size(); ++i) {
+        if (!within)
+            keep(route[i]);
         if (!within || within->holds(route[i]))
             takeNode(net, wire, route, i, tree);
         if (i + 1 == route.size())
             continue;
         const int edge = std::min(route[i], route[i + 1]);
         const bool right = route[i] % lattice.ny == route[i + 1] % lattice.ny;
-        if (!within)
+        if (!within) {
+            if (m_Keeping) {
+                keep(edge);
+                lattice.forEachMark(edge, right, [this](int n, NetSlot&) { keep(n); });
+            }
             lattice.claim(edge, right, net);
-        else if (within->near(edge))
+        } else if (within->near(edge)) {
             claimWithin(edge, right, net, *within);
+        }
     }
+}
+
+// The node as it is, kept while a repair runs.
+void SheetRouter::keep(int n)
+{
+    if (m_Keeping)
+        m_Kept.push_back({n, m_Lattice.nodes[size_t(n)]});
+}
+
+// The nodes kept back as they were before the repair: the last kept first,
+// so that a node kept twice ends up as it was first.
+void SheetRouter::goBack()
+{
+    for (auto it = m_Kept.rbegin(); it != m_Kept.rend(); ++it)
+        m_Lattice.nodes[size_t(it->first)] = it->second;
 }
 
 // Node `i` of the wire's route as occupy() takes it.
@@ -374,8 +402,10 @@ void SheetRouter::takeUp(const std::vector<int>& group)
         }
     m_TakenUp.closeTiles();
     const RouteLattice& pins = bare();
-    for (int n : m_TakenUp.nodes())
+    for (int n : m_TakenUp.nodes()) {
+        keep(n);
         m_Lattice.nodes[size_t(n)] = pins.nodes[size_t(n)];
+    }
     for (int net : m_Laid)
         layAgain(net, &m_TakenUp);
 }
@@ -457,8 +487,8 @@ bool SheetRouter::repair(int net, int attempt)
 
 // The nets of `group` are taken up with `net`; it is laid first and they
 // after it, all on `search` ways. Kept when the nets laid anew hold fewer
-// unclean steps than before; otherwise the lattice goes back to what it
-// held, kept aside rather than laid again.
+// unclean steps than before; otherwise the nodes the repair wrote to go
+// back to what they held, kept as it went rather than laid again.
 bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search)
 {
     if (group.empty() || int(group.size()) > kMaxRepairNets)
@@ -474,7 +504,8 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
     for (int n : group)
         saved.push_back(m_Ways[size_t(n)]);
     const std::vector<int> laid = m_Laid;
-    m_Held = m_Lattice;
+    m_Kept.clear();
+    m_Keeping = true;
     std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
     takeUp(group);
     // Each net laid adds its unclean steps: once those of the nets laid
@@ -485,12 +516,13 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
         m_Laid.push_back(group[k]);
         after += uncleanCount({group[k]});
     }
+    m_Keeping = false;
     if (after < before)
         return true;
     for (size_t k = 0; k < group.size(); ++k)
         m_Ways[size_t(group[k])] = std::move(saved[k]);
     m_Laid = laid;
-    std::swap(m_Lattice, m_Held);
+    goBack();
     return false;
 }
 
