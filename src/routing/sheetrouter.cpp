@@ -128,6 +128,7 @@ private:
     bool repair(int net, int attempt);
     bool relayGroup(int net, std::vector<int> group, RouteSearch search);
     std::vector<int> netsAround(int net, int margin);
+    std::vector<int> netsWithin(int net, const std::vector<SearchWindow>& boxes);
     void reorderRounds();
     void layInOrder(const std::vector<int>& order, const std::vector<char>& cheapest);
     int uncleanNets() const;
@@ -443,9 +444,10 @@ int SheetRouter::uncleanCount(const std::vector<int>& nets) const
     return count;
 }
 
-// The nets other than `net` holding a node or an edge within `margin`
-// columns and rows of its unclean steps, where the pins alone leave it to
-// none or another.
+// The nets other than `net` within `margin` columns and rows of its
+// unclean steps. Where those lie far apart along a long wire, the box
+// around them all holds more nets than a repair takes up, most of them in
+// nobody's way: then the nets around each step alone.
 std::vector<int> SheetRouter::netsAround(int net, int margin)
 {
     const NetWay& way = m_Ways[size_t(net)];
@@ -454,21 +456,34 @@ std::vector<int> SheetRouter::netsAround(int net, int margin)
         steps.insert(steps.end(), {u, v});
     if (steps.empty())
         return {};
-    const SearchWindow box = WindowAround(m_Lattice, steps, steps.front(), margin);
+    std::vector<int> nets = netsWithin(net, {WindowAround(m_Lattice, steps, steps.front(), margin)});
+    if (int(nets.size()) <= kMaxRepairNets)
+        return nets;
+    std::vector<SearchWindow> boxes;
+    for (int n : steps)
+        boxes.push_back(WindowAround(m_Lattice, {}, n, margin));
+    return netsWithin(net, boxes);
+}
+
+// The nets other than `net` holding a node or an edge within the boxes,
+// where the pins alone leave it to none or another.
+std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow>& boxes)
+{
     std::vector<int> nets;
     const RouteLattice& pins = bare();
     std::vector<char> seen(size_t(mr_Sheet.nets.size()), 0);
-    for (int ix = std::max(box.x0, 0); ix <= std::min(box.x1, m_Lattice.nx - 1); ++ix)
-        for (int iy = std::max(box.y0, 0); iy <= std::min(box.y1, m_Lattice.ny - 1); ++iy) {
-            const size_t at = size_t(m_Lattice.index(ix, iy));
-            for (NetSlot LatticeNode::*slot : {&LatticeNode::owner, &LatticeNode::edgeRight, &LatticeNode::edgeDown}) {
-                const int other = m_Lattice.nodes[at].*slot;
-                if (other >= 0 && other != net && other != pins.nodes[at].*slot && !seen[size_t(other)]) {
-                    seen[size_t(other)] = 1;
-                    nets.push_back(other);
+    for (const SearchWindow& box : boxes)
+        for (int ix = std::max(box.x0, 0); ix <= std::min(box.x1, m_Lattice.nx - 1); ++ix)
+            for (int iy = std::max(box.y0, 0); iy <= std::min(box.y1, m_Lattice.ny - 1); ++iy) {
+                const size_t at = size_t(m_Lattice.index(ix, iy));
+                for (NetSlot LatticeNode::*slot : {&LatticeNode::owner, &LatticeNode::edgeRight, &LatticeNode::edgeDown}) {
+                    const int other = m_Lattice.nodes[at].*slot;
+                    if (other >= 0 && other != net && other != pins.nodes[at].*slot && !seen[size_t(other)]) {
+                        seen[size_t(other)] = 1;
+                        nets.push_back(other);
+                    }
                 }
             }
-        }
     return nets;
 }
 
