@@ -117,6 +117,8 @@ private:
     NetWay layNet(int net, RouteSearch search);
     std::vector<int> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search);
     void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree, const TakenUp* within = nullptr);
+    void keep(int n);
+    void goBack();
     void takeNode(int net, int wire, const std::vector<int>& route, size_t i, std::vector<int>* tree);
     void claimWithin(int edge, bool right, int net, const TakenUp& within);
     void takeUp(const std::vector<int>& group);
@@ -126,6 +128,7 @@ private:
     bool repair(int net, int attempt);
     bool relayGroup(int net, std::vector<int> group, RouteSearch search);
     std::vector<int> netsAround(int net, int margin);
+    std::vector<int> netsWithin(int net, const std::vector<SearchWindow>& boxes);
     void reorderRounds();
     void layInOrder(const std::vector<int>& order, const std::vector<char>& cheapest);
     int uncleanNets() const;
@@ -145,9 +148,11 @@ private:
     // The lattice with the pins reserved and no way laid, made when first
     // asked for (bare()): a sheet whose first pass is clean needs none.
     RouteLattice m_Bare;
-    // A copy of the lattice as it was before a repair, for the repair to go
-    // back to where it fails; its storage is kept for the next copy.
-    RouteLattice m_Held;
+    // While a repair runs, each node it writes to with what the node held
+    // before, in order: going back over them undoes the repair where it
+    // fails, at the cost of the nodes it wrote to, not of the lattice.
+    bool m_Keeping = false;
+    std::vector<std::pair<int, LatticeNode>> m_Kept;
     TakenUp m_TakenUp;
     SearchSlots m_Search;
     std::vector<NetWay> m_Ways;
@@ -201,36 +206,47 @@ WireEnds SheetRouter::endsOf(int net, int wire) const
 
 // A clean way is looked for first, quick or the cheapest near the tree and
 // the target; where there is none, the cheapest a little wider, which runs
-// near, along or through what it should keep off as little as it can.
-// Where no way is clean, a search over the whole lattice would visit every
-// node before settling for one that is not.
+// near, along or through what it should keep off as little as it can. One
+// that runs on another wire is looked for again over the whole lattice.
+// Where no way is clean, a search there would visit every node before
+// settling for one that is not: each search first learns whether a way
+// off other wires is there at all, and where none is, one that runs on
+// another is looked for only a little wider.
 std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search)
 {
-    const auto plan = [&](RouteSearch s, int margin, bool throughBlocks = false) {
-        return SearchPlan{s, WindowAround(m_Lattice, tree, ends.target, margin), throughBlocks};
+    const auto find = [&](RouteSearch s, int margin, bool offOthersOnly = false) {
+        SearchPlan plan{s, WindowAround(m_Lattice, tree, ends.target, margin)};
+        plan.noQuickWay = search == RouteSearch::Quick;
+        plan.offOthersOnly = offOthersOnly;
+        return FindRoute(m_Lattice, m_Search, net, tree, ends, plan);
     };
     std::vector<int> route;
-    if (search == RouteSearch::Quick)
-        route = FindRoute(m_Lattice, m_Search, net, tree, ends, plan(RouteSearch::Quick, kWideWindow));
-    const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
-    for (int margin : {kNearWindow, kWideWindow, whole}) {
-        if (!route.empty())
-            break;
-        // Where the quick search found no clean way, none lies near.
-        if (search == RouteSearch::Quick && margin == kNearWindow)
-            continue;
-        SearchPlan cheapest = plan(RouteSearch::Cheapest, margin);
-        cheapest.noQuickWay = search == RouteSearch::Quick;
-        route = FindRoute(m_Lattice, m_Search, net, tree, ends, cheapest);
-        // Near, only a clean way will do; a little wider, one that at least
-        // runs on no other wire: one that does is looked for over the
-        // whole lattice.
-        if (!route.empty() && margin == kNearWindow && !UncleanSteps(m_Lattice, net, route, ends).empty())
-            route.clear();
-        if (!route.empty() && margin == kWideWindow && RunsOnAnother(m_Lattice, net, route, ends))
+    // Where the quick search finds no clean way, none lies near.
+    if (search == RouteSearch::Quick) {
+        route = find(RouteSearch::Quick, kWideWindow);
+    } else {
+        // Near, only a clean way will do.
+        route = find(RouteSearch::Cheapest, kNearWindow);
+        if (!route.empty() && !UncleanSteps(m_Lattice, net, route, ends).empty())
             route.clear();
     }
-    return route;
+    if (!route.empty())
+        return route;
+    std::vector<int> wider = find(RouteSearch::Cheapest, kWideWindow, search == RouteSearch::Quick);
+    if (!wider.empty() && !RunsOnAnother(m_Lattice, net, wider, ends))
+        return wider;
+    const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
+    route = find(RouteSearch::Cheapest, whole, true);
+    if (!route.empty())
+        return route;
+    if (!wider.empty())
+        return wider;
+    // Every way runs on another wire: the cheapest a little wider (where
+    // that search did not stop at learning so), or over the whole lattice
+    // where none lies there.
+    if (search == RouteSearch::Quick)
+        route = find(RouteSearch::Cheapest, kWideWindow);
+    return route.empty() ? find(RouteSearch::Cheapest, whole) : route;
 }
 
 NetWay SheetRouter::layNet(int net, RouteSearch search)
@@ -246,6 +262,7 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
             continue;
         }
         if (!rooted) {
+            keep(ends.start);
             m_Lattice.nodes[size_t(ends.start)].layer = NetSlot(wire); // the tree starts at the pin's track point
             tree.push_back(ends.start);
             rooted = true;
@@ -278,22 +295,45 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
 // bend, a branch) stay its own, run over only where no clean route was: its
 // wires must still start and branch there. `tree` gets the nodes the net's
 // next wires may branch off. Where the lattice is written `within` the
-// nodes taken up only, the rest is left as it is.
+// nodes taken up only, the rest is left as it is (and a repair kept those
+// nodes as they were when it took them up).
 void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::vector<int>* tree, const TakenUp* within)
 {
     RouteLattice& lattice = m_Lattice;
     for (size_t i = 0; i < route.size(); ++i) {
+        if (!within)
+            keep(route[i]);
         if (!within || within->holds(route[i]))
             takeNode(net, wire, route, i, tree);
         if (i + 1 == route.size())
             continue;
         const int edge = std::min(route[i], route[i + 1]);
         const bool right = route[i] % lattice.ny == route[i + 1] % lattice.ny;
-        if (!within)
+        if (!within) {
+            if (m_Keeping) {
+                keep(edge);
+                lattice.forEachMark(edge, right, [this](int n, NetSlot&) { keep(n); });
+            }
             lattice.claim(edge, right, net);
-        else if (within->near(edge))
+        } else if (within->near(edge)) {
             claimWithin(edge, right, net, *within);
+        }
     }
+}
+
+// The node as it is, kept while a repair runs.
+void SheetRouter::keep(int n)
+{
+    if (m_Keeping)
+        m_Kept.push_back({n, m_Lattice.nodes[size_t(n)]});
+}
+
+// The nodes kept back as they were before the repair: the last kept first,
+// so that a node kept twice ends up as it was first.
+void SheetRouter::goBack()
+{
+    for (auto it = m_Kept.rbegin(); it != m_Kept.rend(); ++it)
+        m_Lattice.nodes[size_t(it->first)] = it->second;
 }
 
 // Node `i` of the wire's route as occupy() takes it.
@@ -363,8 +403,10 @@ void SheetRouter::takeUp(const std::vector<int>& group)
         }
     m_TakenUp.closeTiles();
     const RouteLattice& pins = bare();
-    for (int n : m_TakenUp.nodes())
+    for (int n : m_TakenUp.nodes()) {
+        keep(n);
         m_Lattice.nodes[size_t(n)] = pins.nodes[size_t(n)];
+    }
     for (int net : m_Laid)
         layAgain(net, &m_TakenUp);
 }
@@ -402,9 +444,10 @@ int SheetRouter::uncleanCount(const std::vector<int>& nets) const
     return count;
 }
 
-// The nets other than `net` holding a node or an edge within `margin`
-// columns and rows of its unclean steps, where the pins alone leave it to
-// none or another.
+// The nets other than `net` within `margin` columns and rows of its
+// unclean steps. Where those lie far apart along a long wire, the box
+// around them all holds more nets than a repair takes up, most of them in
+// nobody's way: then the nets around each step alone.
 std::vector<int> SheetRouter::netsAround(int net, int margin)
 {
     const NetWay& way = m_Ways[size_t(net)];
@@ -413,21 +456,34 @@ std::vector<int> SheetRouter::netsAround(int net, int margin)
         steps.insert(steps.end(), {u, v});
     if (steps.empty())
         return {};
-    const SearchWindow box = WindowAround(m_Lattice, steps, steps.front(), margin);
+    std::vector<int> nets = netsWithin(net, {WindowAround(m_Lattice, steps, steps.front(), margin)});
+    if (int(nets.size()) <= kMaxRepairNets)
+        return nets;
+    std::vector<SearchWindow> boxes;
+    for (int n : steps)
+        boxes.push_back(WindowAround(m_Lattice, {}, n, margin));
+    return netsWithin(net, boxes);
+}
+
+// The nets other than `net` holding a node or an edge within the boxes,
+// where the pins alone leave it to none or another.
+std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow>& boxes)
+{
     std::vector<int> nets;
     const RouteLattice& pins = bare();
     std::vector<char> seen(size_t(mr_Sheet.nets.size()), 0);
-    for (int ix = std::max(box.x0, 0); ix <= std::min(box.x1, m_Lattice.nx - 1); ++ix)
-        for (int iy = std::max(box.y0, 0); iy <= std::min(box.y1, m_Lattice.ny - 1); ++iy) {
-            const size_t at = size_t(m_Lattice.index(ix, iy));
-            for (NetSlot LatticeNode::*slot : {&LatticeNode::owner, &LatticeNode::edgeRight, &LatticeNode::edgeDown}) {
-                const int other = m_Lattice.nodes[at].*slot;
-                if (other >= 0 && other != net && other != pins.nodes[at].*slot && !seen[size_t(other)]) {
-                    seen[size_t(other)] = 1;
-                    nets.push_back(other);
+    for (const SearchWindow& box : boxes)
+        for (int ix = std::max(box.x0, 0); ix <= std::min(box.x1, m_Lattice.nx - 1); ++ix)
+            for (int iy = std::max(box.y0, 0); iy <= std::min(box.y1, m_Lattice.ny - 1); ++iy) {
+                const size_t at = size_t(m_Lattice.index(ix, iy));
+                for (NetSlot LatticeNode::*slot : {&LatticeNode::owner, &LatticeNode::edgeRight, &LatticeNode::edgeDown}) {
+                    const int other = m_Lattice.nodes[at].*slot;
+                    if (other >= 0 && other != net && other != pins.nodes[at].*slot && !seen[size_t(other)]) {
+                        seen[size_t(other)] = 1;
+                        nets.push_back(other);
+                    }
                 }
             }
-        }
     return nets;
 }
 
@@ -446,8 +502,8 @@ bool SheetRouter::repair(int net, int attempt)
 
 // The nets of `group` are taken up with `net`; it is laid first and they
 // after it, all on `search` ways. Kept when the nets laid anew hold fewer
-// unclean steps than before; otherwise the lattice goes back to what it
-// held, kept aside rather than laid again.
+// unclean steps than before; otherwise the nodes the repair wrote to go
+// back to what they held, kept as it went rather than laid again.
 bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search)
 {
     if (group.empty() || int(group.size()) > kMaxRepairNets)
@@ -463,7 +519,8 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
     for (int n : group)
         saved.push_back(m_Ways[size_t(n)]);
     const std::vector<int> laid = m_Laid;
-    m_Held = m_Lattice;
+    m_Kept.clear();
+    m_Keeping = true;
     std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
     takeUp(group);
     // Each net laid adds its unclean steps: once those of the nets laid
@@ -474,12 +531,13 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
         m_Laid.push_back(group[k]);
         after += uncleanCount({group[k]});
     }
+    m_Keeping = false;
     if (after < before)
         return true;
     for (size_t k = 0; k < group.size(); ++k)
         m_Ways[size_t(group[k])] = std::move(saved[k]);
     m_Laid = laid;
-    std::swap(m_Lattice, m_Held);
+    goBack();
     return false;
 }
 

@@ -190,6 +190,8 @@ constexpr int kApproachNodes = 1 << 17;
 // take, the least penalty first, until a node the search starts from is
 // reached or kApproachNodes nodes are taken. The crossing rule and
 // crossings' small cost are left out, which only lets more ways count.
+// Where only a way off other wires will do, it stops as soon as the least
+// penalty still to come is that of running on one: no such way is there.
 class ApproachPenalties {
 public:
     ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, int net, const WireEnds& ends, const SearchPlan& plan)
@@ -205,6 +207,8 @@ public:
                     return;
                 }
                 m_Frontier = later.top().first;
+                if (plan.offOthersOnly && least() >= kConflictCost)
+                    return;
                 for (; !later.empty() && later.top().first == m_Frontier; later.pop())
                     level.push_back(later.top().second);
             }
@@ -238,6 +242,8 @@ public:
     }
     // No way from the tree reaches the target.
     bool unreachable() const { return m_Frontier == kUnreachable; }
+    // The least penalty of any way from the tree to the target.
+    long long least() const { return (long long)m_Frontier * kNearCost; }
     // The least penalty of a way from node `n` to the target.
     long long operator()(int n) const { return (long long)(settled(n) ? m_Search.approachPenalty[size_t(n)] : m_Frontier) * kNearCost; }
 
@@ -316,9 +322,9 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
     // The least still to come from a state: its length and bends, and the
     // penalties no way from it can do without.
     std::optional<ApproachPenalties> penalties;
-    if (!quick && plan.noQuickWay && !plan.throughBlocks) {
+    if (!quick && (plan.noQuickWay || plan.offOthersOnly) && !plan.throughBlocks) {
         penalties.emplace(lattice, search, net, ends, plan);
-        if (penalties->unreachable())
+        if (penalties->unreachable() || (plan.offOthersOnly && penalties->least() >= kConflictCost))
             return {};
     }
     const auto leftFrom = [&](QPoint p, int state) {

@@ -40,12 +40,15 @@ SearchWindow WindowAround(const RouteLattice& lattice, const std::vector<int>& t
 // quick search found no way, the cheapest way runs near or on another wire:
 // the search first learns the least penalty a way from each node to the
 // target must take, and counts it in what is still to come from there, so
-// it leaves most nodes alone.
+// it leaves most nodes alone. Where only a way that runs on no other wire
+// will do, and what it learns shows that every way does (or runs near
+// others as often as that costs), it looks no further.
 struct SearchPlan {
     RouteSearch search;
     SearchWindow window;
     bool throughBlocks = false;
     bool noQuickWay = false;
+    bool offOthersOnly = false;
 };
 
 // The way on the lattice from any node of the net's `tree` to the target,
