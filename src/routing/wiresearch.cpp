@@ -368,13 +368,19 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
             if (!plan.throughBlocks && lattice.nodes[size_t(v)].blocked && v != ends.target)
                 continue;
             const QPoint to(lattice.xs[size_t(jx)], lattice.ys[size_t(jy)]);
+            long long next = reached + std::abs(to.x() - at.x()) + std::abs(to.y() - at.y());
+            if (axis != arrived)
+                next += kBendCost;
+            // A neighbour reached as cheaply without the step's penalty
+            // (the one just come from, mostly) needs no look at what the
+            // step runs near.
+            const size_t slot = size_t(v) * 2 + size_t(axis);
+            if (next >= search.reached(slot))
+                continue;
             const long long penalty = stepPenalty(lattice, net, {u, v, d, std::min(u, v)}, ends);
             if (quick && penalty > kCrossCost)
                 continue;
-            long long next = reached + std::abs(to.x() - at.x()) + std::abs(to.y() - at.y()) + penalty;
-            if (axis != arrived)
-                next += kBendCost;
-            const size_t slot = size_t(v) * 2 + size_t(axis);
+            next += penalty;
             if (next < search.reached(slot)) {
                 search.reach(slot, next, state);
                 open.push(promiseOf(next, leftFrom(to, int(slot))), int(slot));
