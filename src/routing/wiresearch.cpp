@@ -340,18 +340,18 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
     open.reset(starts.empty() ? 0 : least, quick);
     for (const auto& [promise, state] : starts) {
         search.reach(size_t(state), 0, -1);
-        open.push(promise, state);
+        open.push(promise, state, 0);
     }
     // The neighbours' distance in node numbers.
     const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};
-    long long promise = 0;
     int state = 0;
-    while (open.pop(promise, state)) {
+    long long cost = 0;
+    while (open.pop(state, cost)) {
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
         const long long reached = search.reached(size_t(state));
-        if (promise != promiseOf(reached, leftFrom(at, state)))
+        if (cost != reached)
             continue; // reached again more cheaply since
         if (quick && !search.takeUp(size_t(state)))
             continue;
@@ -383,7 +383,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
             next += penalty;
             if (next < search.reached(slot)) {
                 search.reach(slot, next, state);
-                open.push(promiseOf(next, leftFrom(to, int(slot))), int(slot));
+                open.push(promiseOf(next, leftFrom(to, int(slot))), int(slot), next);
             }
         }
     }
