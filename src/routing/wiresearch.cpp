@@ -58,7 +58,9 @@ bool nearRunBeside(const RouteLattice& lattice, int net, const Step& s)
 // What a step costs besides its length and a bend: crossing a wire of
 // another output a little; running near one, or along, onto or through one,
 // or through a block, so much that a route does so only where no other is.
-long long stepPenalty(const RouteLattice& lattice, int net, const Step& s, const WireEnds& ends)
+// Inlined into the search's step, where the direction is known: a call at
+// every step cost more than its work.
+Q_ALWAYS_INLINE long long stepPenalty(const RouteLattice& lattice, int net, const Step& s, const WireEnds& ends)
 {
     long long penalty = 0;
     if ((s.v == ends.target && s.d != ends.arrival) || (s.u == ends.start && s.d != ends.arrival))
@@ -88,6 +90,12 @@ constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
 bool onPlan(const RouteLattice& lattice, const SearchPlan& plan, int ix, int iy)
 {
     return plan.window.holds(ix, iy) && ix >= 0 && ix < lattice.nx && iy >= 0 && iy < lattice.ny;
+}
+
+// The window's columns and rows that lie on the lattice.
+SearchWindow onLattice(const RouteLattice& lattice, const SearchWindow& w)
+{
+    return {std::max(w.x0, 0), std::min(w.x1, lattice.nx - 1), std::max(w.y0, 0), std::min(w.y1, lattice.ny - 1)};
 }
 
 // TRUE when a way may start from `node` of the net's tree: not where it
@@ -342,8 +350,10 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
         search.reach(size_t(state), 0, -1);
         open.push(promise, state, 0);
     }
-    // The neighbours' distance in node numbers.
+    // The neighbours' distance in node numbers, and the columns and rows a
+    // step may go to.
     const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};
+    const SearchWindow window = onLattice(lattice, plan.window);
     int state = 0;
     long long cost = 0;
     while (open.pop(state, cost)) {
@@ -359,11 +369,15 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
             return wayTo(search, state);
         // On another output's run only straight across.
         const bool crossing = RouteLattice::other(lattice.nodes[size_t(u)].owner, net);
+        const bool inWindow[4] = {ix < window.x1, ix > window.x0, iy < window.y1, iy > window.y0};
+        // Unrolled, each direction's step is worked out with what it asks
+        // of the lattice and the penalty's branches known beforehand.
+#pragma GCC unroll 4
         for (int d = 0; d < 4; ++d) {
             const int axis = d / 2;
-            const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
-            if ((crossing && axis != arrived) || !onPlan(lattice, plan, jx, jy))
+            if (!inWindow[d] || (crossing && axis != arrived))
                 continue;
+            const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
             const int v = u + nodeStep[d];
             if (!plan.throughBlocks && lattice.nodes[size_t(v)].blocked && v != ends.target)
                 continue;
