@@ -381,8 +381,10 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
             const int v = u + nodeStep[d];
             if (!plan.throughBlocks && lattice.nodes[size_t(v)].blocked && v != ends.target)
                 continue;
-            const QPoint to(lattice.xs[size_t(jx)], lattice.ys[size_t(jy)]);
-            long long next = reached + std::abs(to.x() - at.x()) + std::abs(to.y() - at.y());
+            // The step's length: along a row only its columns differ, along a
+            // column only its rows.
+            const int length = axis == 0 ? std::abs(lattice.xs[size_t(jx)] - at.x()) : std::abs(lattice.ys[size_t(jy)] - at.y());
+            long long next = reached + length;
             if (axis != arrived)
                 next += kBendCost;
             // A neighbour reached as cheaply without the step's penalty
@@ -397,6 +399,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
             next += penalty;
             if (next < search.reached(slot)) {
                 search.reach(slot, next, state);
+                const QPoint to(lattice.xs[size_t(jx)], lattice.ys[size_t(jy)]);
                 open.push(promiseOf(next, leftFrom(to, int(slot))), int(slot), next);
             }
         }
