@@ -47,7 +47,7 @@ public:
                 at = m_Current;
         }
         if (at < kSpan)
-            m_Buckets[size_t(at)].push_back({promise, state, cost});
+            m_Buckets[size_t(at)].push_back({cost, state});
         else
             m_Far.push({promise, state, cost});
     }
@@ -57,7 +57,7 @@ public:
             while (m_Current < kSpan && m_Buckets[size_t(m_Current)].empty())
                 ++m_Current;
             if (m_Current < kSpan) {
-                const Item& item = m_Buckets[size_t(m_Current)].back();
+                const Waiting& item = m_Buckets[size_t(m_Current)].back();
                 state = item.state;
                 cost = item.cost;
                 m_Buckets[size_t(m_Current)].pop_back();
@@ -68,7 +68,7 @@ public:
             m_Base = m_Far.top().promise >> m_Shift;
             m_Current = 0;
             for (; !m_Far.empty() && (m_Far.top().promise >> m_Shift) - m_Base < kSpan; m_Far.pop())
-                m_Buckets[size_t((m_Far.top().promise >> m_Shift) - m_Base)].push_back(m_Far.top());
+                m_Buckets[size_t((m_Far.top().promise >> m_Shift) - m_Base)].push_back({m_Far.top().cost, m_Far.top().state});
         }
     }
 
@@ -77,17 +77,25 @@ public:
     static constexpr int kLeadUnit = 1 << kLeadShift;
 
 private:
-    struct Item {
+    // A state in a bucket: the bucket's place and the order within it
+    // stand for its promise, which is not asked again, so it keeps none,
+    // and the buckets take a third less memory to write to.
+    struct Waiting {
+        long long cost;
+        int state;
+    };
+    // A state in the heap.
+    struct Far {
         long long promise;
         int state;
         long long cost;
         // Of equal promise, the lower state first: one state's promise
         // grows with its cost, so the cost never decides.
-        bool operator>(const Item& other) const { return std::tie(promise, state) > std::tie(other.promise, other.state); }
+        bool operator>(const Far& other) const { return std::tie(promise, state) > std::tie(other.promise, other.state); }
     };
     static constexpr int kSpan = 2048;
-    std::vector<std::vector<Item>> m_Buckets;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> m_Far;
+    std::vector<std::vector<Waiting>> m_Buckets;
+    std::priority_queue<Far, std::vector<Far>, std::greater<>> m_Far;
     long long m_Base = 0;
     int m_Current = 0;
     int m_Shift = 0;
