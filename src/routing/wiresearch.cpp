@@ -369,6 +369,9 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
             return wayTo(search, state);
         // On another output's run only straight across.
         const bool crossing = RouteLattice::other(lattice.nodes[size_t(u)].owner, net);
+        // The search starts within its window (WindowAround holds the
+        // tree), so a neighbour lies within it unless the state stands on
+        // the window's edge on that side.
         const bool inWindow[4] = {ix < window.x1, ix > window.x0, iy < window.y1, iy > window.y0};
         // Unrolled, each direction's step is worked out with what it asks
         // of the lattice and the penalty's branches known beforehand.
