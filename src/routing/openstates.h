@@ -17,6 +17,9 @@ namespace kal::routing {
 // end before the next is tried. Promises up to a span above the least
 // stand in buckets, taken and put in a step each; the rest (ways through
 // what they should keep off) wait in a heap until the buckets run dry.
+// Each state keeps the cost it was reached at: one reached again more
+// cheaply since is stale, which the search tells by that cost alone,
+// without working out the promise again.
 class OpenStates {
 public:
     // `least`: no promise put in will be lower. `led`: promises are
@@ -33,7 +36,7 @@ public:
         m_Base = least >> m_Shift;
         m_Current = 0;
     }
-    void push(long long promise, int state)
+    void push(long long promise, int state, long long cost)
     {
         long long at = (promise >> m_Shift) - m_Base;
         if (at < m_Current) {
@@ -44,26 +47,28 @@ public:
                 at = m_Current;
         }
         if (at < kSpan)
-            m_Buckets[size_t(at)].push_back({promise, state});
+            m_Buckets[size_t(at)].push_back({cost, state});
         else
-            m_Far.push({promise, state});
+            m_Far.push({promise, state, cost});
     }
-    bool pop(long long& promise, int& state)
+    bool pop(int& state, long long& cost)
     {
         for (;;) {
             while (m_Current < kSpan && m_Buckets[size_t(m_Current)].empty())
                 ++m_Current;
             if (m_Current < kSpan) {
-                std::tie(promise, state) = m_Buckets[size_t(m_Current)].back();
+                const Waiting& item = m_Buckets[size_t(m_Current)].back();
+                state = item.state;
+                cost = item.cost;
                 m_Buckets[size_t(m_Current)].pop_back();
                 return true;
             }
             if (m_Far.empty())
                 return false;
-            m_Base = m_Far.top().first >> m_Shift;
+            m_Base = m_Far.top().promise >> m_Shift;
             m_Current = 0;
-            for (; !m_Far.empty() && (m_Far.top().first >> m_Shift) - m_Base < kSpan; m_Far.pop())
-                m_Buckets[size_t((m_Far.top().first >> m_Shift) - m_Base)].push_back(m_Far.top());
+            for (; !m_Far.empty() && (m_Far.top().promise >> m_Shift) - m_Base < kSpan; m_Far.pop())
+                m_Buckets[size_t((m_Far.top().promise >> m_Shift) - m_Base)].push_back({m_Far.top().cost, m_Far.top().state});
         }
     }
 
@@ -72,10 +77,25 @@ public:
     static constexpr int kLeadUnit = 1 << kLeadShift;
 
 private:
-    using Item = std::pair<long long, int>;
+    // A state in a bucket: the bucket's place and the order within it
+    // stand for its promise, which is not asked again, so it keeps none,
+    // and the buckets take a third less memory to write to.
+    struct Waiting {
+        long long cost;
+        int state;
+    };
+    // A state in the heap.
+    struct Far {
+        long long promise;
+        int state;
+        long long cost;
+        // Of equal promise, the lower state first: one state's promise
+        // grows with its cost, so the cost never decides.
+        bool operator>(const Far& other) const { return std::tie(promise, state) > std::tie(other.promise, other.state); }
+    };
     static constexpr int kSpan = 2048;
-    std::vector<std::vector<Item>> m_Buckets;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> m_Far;
+    std::vector<std::vector<Waiting>> m_Buckets;
+    std::priority_queue<Far, std::vector<Far>, std::greater<>> m_Far;
     long long m_Base = 0;
     int m_Current = 0;
     int m_Shift = 0;

@@ -14,6 +14,19 @@ constexpr int kOriginY = 42;
 // own output has its row. Fewer rows also leave the search fewer nodes.
 constexpr int kMinTrackDistance = kClearance;
 
+// For each line of `line` but the last, the lines [first, past) whose span
+// to the next one lies closer than kNearDistance to its own span to the
+// next one, the one just before the first included.
+std::vector<std::pair<int, int>> nearSpans(const std::vector<int>& line)
+{
+    std::vector<std::pair<int, int>> spans;
+    for (size_t at = 0; at + 1 < line.size(); ++at) {
+        const auto [first, past] = IndexSpan(line, line[at] - kNearDistance, line[at + 1] + kNearDistance);
+        spans.push_back({std::max(first - 1, 0), std::min(past, int(line.size()) - 1)});
+    }
+    return spans;
+}
+
 // Every pin of the sheet with the net it belongs to.
 std::vector<std::pair<RoutingPin, int>> pinsOf(const RoutingSheet& sheet)
 {
@@ -86,6 +99,8 @@ RouteLattice RouteLattice::Build(const RoutingSheet& sheet)
         const auto [low, high] = IndexSpan(lattice.ys, lattice.ys[size_t(iy)] - kClearance + 1, lattice.ys[size_t(iy)] + kClearance - 1);
         lattice.closeRows[size_t(iy)] = {low, high - 1};
     }
+    lattice.nearColumns = nearSpans(lattice.xs);
+    lattice.nearRows = nearSpans(lattice.ys);
     return lattice;
 }
 

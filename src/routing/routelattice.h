@@ -62,6 +62,12 @@ struct RouteLattice {
     // For each row, the first and last row closer to it than a wire of
     // another output may run (itself included).
     std::vector<std::pair<int, int>> closeRows;
+    // For each column (row) but the last, the columns (rows) [first, past)
+    // whose edge to the next one runs on the same row (column) closer than
+    // kNearDistance to the edge from it to the next: those a wire taking
+    // that edge marks near (forEachMark). Worked out once, not at every
+    // edge a wire takes.
+    std::vector<std::pair<int, int>> nearColumns, nearRows;
     int nx = 0, ny = 0;
 
     // The lattice over the sheet, its nodes in a keep-out closed.
@@ -92,10 +98,8 @@ template <class Visit>
 void RouteLattice::forEachMark(int n, bool right, Visit&& visit)
 {
     const int ix = n / ny, iy = n % ny;
-    const std::vector<int>& line = right ? xs : ys;
-    const int at = right ? ix : iy;
-    const auto [first, past] = IndexSpan(line, line[size_t(at)] - kNearDistance, line[size_t(at + 1)] + kNearDistance);
-    for (int k = std::max(first - 1, 0); k < past && k + 1 < int(line.size()); ++k) {
+    const auto [first, past] = right ? nearColumns[size_t(ix)] : nearRows[size_t(iy)];
+    for (int k = first; k < past; ++k) {
         const int m = right ? index(k, iy) : index(ix, k);
         visit(m, right ? nodes[size_t(m)].nearRight : nodes[size_t(m)].nearDown);
     }

@@ -58,7 +58,9 @@ bool nearRunBeside(const RouteLattice& lattice, int net, const Step& s)
 // What a step costs besides its length and a bend: crossing a wire of
 // another output a little; running near one, or along, onto or through one,
 // or through a block, so much that a route does so only where no other is.
-long long stepPenalty(const RouteLattice& lattice, int net, const Step& s, const WireEnds& ends)
+// Inlined into the search's step, where the direction is known: a call at
+// every step cost more than its work.
+Q_ALWAYS_INLINE long long stepPenalty(const RouteLattice& lattice, int net, const Step& s, const WireEnds& ends)
 {
     long long penalty = 0;
     if ((s.v == ends.target && s.d != ends.arrival) || (s.u == ends.start && s.d != ends.arrival))
@@ -88,6 +90,12 @@ constexpr int kColumnStep[4] = {1, -1, 0, 0}, kRowStep[4] = {0, 0, 1, -1};
 bool onPlan(const RouteLattice& lattice, const SearchPlan& plan, int ix, int iy)
 {
     return plan.window.holds(ix, iy) && ix >= 0 && ix < lattice.nx && iy >= 0 && iy < lattice.ny;
+}
+
+// The window's columns and rows that lie on the lattice.
+SearchWindow onLattice(const RouteLattice& lattice, const SearchWindow& w)
+{
+    return {std::max(w.x0, 0), std::min(w.x1, lattice.nx - 1), std::max(w.y0, 0), std::min(w.y1, lattice.ny - 1)};
 }
 
 // TRUE when a way may start from `node` of the net's tree: not where it
@@ -346,18 +354,20 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
     open.reset(starts.empty() ? 0 : least, quick);
     for (const auto& [promise, state] : starts) {
         search.reach(size_t(state), 0, -1);
-        open.push(promise, state);
+        open.push(promise, state, 0);
     }
-    // The neighbours' distance in node numbers.
+    // The neighbours' distance in node numbers, and the columns and rows a
+    // step may go to.
     const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};
-    long long promise = 0;
+    const SearchWindow window = onLattice(lattice, plan.window);
     int state = 0;
-    while (open.pop(promise, state)) {
+    long long cost = 0;
+    while (open.pop(state, cost)) {
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
         const long long reached = search.reached(size_t(state));
-        if (promise != promiseOf(reached, leftFrom(at, state)))
+        if (cost != reached)
             continue; // reached again more cheaply since
         if (quick && !search.takeUp(size_t(state)))
             continue;
@@ -365,25 +375,41 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
             return wayTo(search, state);
         // On another output's run only straight across.
         const bool crossing = RouteLattice::other(lattice.nodes[size_t(u)].owner, net);
+        // The search starts within its window (WindowAround holds the
+        // tree), so a neighbour lies within it unless the state stands on
+        // the window's edge on that side.
+        const bool inWindow[4] = {ix < window.x1, ix > window.x0, iy < window.y1, iy > window.y0};
+        // Unrolled, each direction's step is worked out with what it asks
+        // of the lattice and the penalty's branches known beforehand.
+#pragma GCC unroll 4
         for (int d = 0; d < 4; ++d) {
             const int axis = d / 2;
-            const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
-            if ((crossing && axis != arrived) || !onPlan(lattice, plan, jx, jy))
+            if (!inWindow[d] || (crossing && axis != arrived))
                 continue;
+            const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
             const int v = u + nodeStep[d];
             if (!plan.throughBlocks && lattice.nodes[size_t(v)].blocked && v != ends.target)
                 continue;
-            const QPoint to(lattice.xs[size_t(jx)], lattice.ys[size_t(jy)]);
+            // The step's length: along a row only its columns differ, along a
+            // column only its rows.
+            const int length = axis == 0 ? std::abs(lattice.xs[size_t(jx)] - at.x()) : std::abs(lattice.ys[size_t(jy)] - at.y());
+            long long next = reached + length;
+            if (axis != arrived)
+                next += kBendCost;
+            // A neighbour reached as cheaply without the step's penalty
+            // (the one just come from, mostly) needs no look at what the
+            // step runs near.
+            const size_t slot = size_t(v) * 2 + size_t(axis);
+            if (next >= search.reached(slot))
+                continue;
             const long long penalty = stepPenalty(lattice, net, {u, v, d, std::min(u, v)}, ends);
             if (quick && penalty > kCrossCost)
                 continue;
-            long long next = reached + std::abs(to.x() - at.x()) + std::abs(to.y() - at.y()) + penalty;
-            if (axis != arrived)
-                next += kBendCost;
-            const size_t slot = size_t(v) * 2 + size_t(axis);
+            next += penalty;
             if (next < search.reached(slot)) {
                 search.reach(slot, next, state);
-                open.push(promiseOf(next, leftFrom(to, int(slot))), int(slot));
+                const QPoint to(lattice.xs[size_t(jx)], lattice.ys[size_t(jy)]);
+                open.push(promiseOf(next, leftFrom(to, int(slot))), int(slot), next);
             }
         }
     }
