@@ -42,6 +42,8 @@ struct NetWay {
     // The unclean steps: the nets around them are taken up to repair it.
     std::vector<std::pair<int, int>> uncleanSteps;
     bool clean = true;
+    // Some wire was left without a way for the repairs (see route()).
+    bool deferred = false;
 };
 
 // The corners of a run of points: repeated and straight-through points go.
@@ -115,7 +117,9 @@ public:
 
 private:
     NetWay layNet(int net, RouteSearch search);
-    std::vector<int> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search);
+    bool layDeferred();
+    void repairAll(int tries);
+    std::vector<int> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search, bool* deferred);
     void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree, const TakenUp* within = nullptr);
     void keep(int n);
     void goBack();
@@ -161,6 +165,9 @@ private:
     std::vector<int> m_Laid;
     // How many more nets the repairs may lay again.
     int m_RepairBudget = 0;
+    // While TRUE, a wire laid quick whose every way runs on another wire is
+    // left without one (see route()).
+    bool m_Defer = false;
 };
 
 RoutingResult SheetRouter::route(RouteEffort effort)
@@ -169,20 +176,25 @@ RoutingResult SheetRouter::route(RouteEffort effort)
     QList<QPoint> pinsCrowded;
     const bool pinsClear = m_Lattice.mfb_ReservePins(mr_Sheet, pinsCrowded);
     m_Ways.assign(size_t(mr_Sheet.nets.size()), {});
+    // Where every way of a wire runs on another wire, another net seals its
+    // target off, mostly close to it. The cheapest of those ways costs more
+    // to find than laying the rest of its net, and the repairs move it off
+    // again. Where repairs follow, such a wire is left without a way at
+    // first, and the repairs take up the nets around its target: laid first
+    // then, the quick search mostly finds it a clean way.
+    m_Defer = effort != RouteEffort::Nearby;
     for (int net = 0; net < int(mr_Sheet.nets.size()); ++net) {
         m_Ways[size_t(net)] = layNet(net, RouteSearch::Quick);
         m_Laid.push_back(net);
         reportStep(net + 1);
     }
-    // Each repair lays only the net and those around it; one that leaves
-    // them no better is undone. A try that fails for one net may still
-    // succeed on a wider box.
     m_RepairBudget = kRepairSheets * int(mr_Sheet.nets.size());
-    const int tries = effort == RouteEffort::Nearby ? 1 : kRepairTries;
-    for (int attempt = 0; attempt < tries && m_RepairBudget > 0; ++attempt)
-        for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
-            if (!m_Ways[size_t(net)].clean)
-                repair(net, attempt);
+    repairAll(effort == RouteEffort::Nearby ? 1 : kRepairTries);
+    m_Defer = false;
+    // A wire the repairs found no clean way for either gets the cheapest,
+    // and its net is repaired from the steps that make that unclean.
+    if (layDeferred())
+        repairAll(kRepairTries);
     if (effort == RouteEffort::Rounds)
         reorderRounds();
     return result(pinsClear, pinsCrowded);
@@ -211,8 +223,9 @@ WireEnds SheetRouter::endsOf(int net, int wire) const
 // Where no way is clean, a search there would visit every node before
 // settling for one that is not: each search first learns whether a way
 // off other wires is there at all, and where none is, one that runs on
-// another is looked for only a little wider.
-std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search)
+// another is looked for only a little wider; while m_Defer holds, a quick
+// wire's is not looked for at all (`deferred` is set).
+std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search, bool* deferred)
 {
     const auto find = [&](RouteSearch s, int margin, bool offOthersOnly = false) {
         SearchPlan plan{s, WindowAround(m_Lattice, tree, ends.target, margin)};
@@ -241,6 +254,10 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
         return route;
     if (!wider.empty())
         return wider;
+    if (m_Defer && search == RouteSearch::Quick) {
+        *deferred = true;
+        return {};
+    }
     // Every way runs on another wire: the cheapest a little wider (where
     // that search did not stop at learning so), or over the whole lattice
     // where none lies there.
@@ -267,7 +284,14 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
             tree.push_back(ends.start);
             rooted = true;
         }
-        std::vector<int> route = findWay(net, tree, ends, search);
+        bool deferred = false;
+        std::vector<int> route = findWay(net, tree, ends, search, &deferred);
+        if (deferred) {
+            way.crowded.push_back(ends.target);
+            way.clean = false;
+            way.deferred = true;
+            continue;
+        }
         // A clean route runs along no other output's wire and near none.
         const std::vector<int> unclean = UncleanSteps(m_Lattice, net, route, ends);
         for (int n : unclean) {
@@ -288,6 +312,35 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
         way.wires.back() = {std::move(route), parent == wire ? -1 : parent};
     }
     return way;
+}
+
+// The nets still with a wire left without a way are taken up and laid
+// again, each wire on a clean way or the cheapest there is. TRUE when one
+// of them is not clean.
+bool SheetRouter::layDeferred()
+{
+    bool unclean = false;
+    for (int net = 0; net < int(mr_Sheet.nets.size()); ++net) {
+        if (!m_Ways[size_t(net)].deferred)
+            continue;
+        std::erase(m_Laid, net);
+        takeUp({net});
+        m_Ways[size_t(net)] = layNet(net, RouteSearch::Quick);
+        m_Laid.push_back(net);
+        unclean = unclean || !m_Ways[size_t(net)].clean;
+    }
+    return unclean;
+}
+
+// Each repair lays only the net and those around it; one that leaves them
+// no better is undone. A try that fails for one net may still succeed on a
+// wider box.
+void SheetRouter::repairAll(int tries)
+{
+    for (int attempt = 0; attempt < tries && m_RepairBudget > 0; ++attempt)
+        for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
+            if (!m_Ways[size_t(net)].clean)
+                repair(net, attempt);
 }
 
 // The wire's nodes and edges become its net's. A run of another output it
@@ -493,11 +546,13 @@ std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow
 // column of a channel taken beside the pin it goes to, and the pin's row
 // shut by another wire's bend). They are laid again on quick ways first;
 // where that fails, on their cheapest ways: laid quick, the others may take
-// the tracks again that shut it out.
+// the tracks again that shut it out. A net with a wire left without a way
+// is laid quick only: its cheapest ways are looked for after the repairs.
 bool SheetRouter::repair(int net, int attempt)
 {
     const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
-    return relayGroup(net, around, RouteSearch::Quick) || relayGroup(net, around, RouteSearch::Cheapest);
+    return relayGroup(net, around, RouteSearch::Quick)
+           || (!m_Ways[size_t(net)].deferred && relayGroup(net, around, RouteSearch::Cheapest));
 }
 
 // The nets of `group` are taken up with `net`; it is laid first and they
