@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <tuple>
 #include <utility>
@@ -125,10 +126,12 @@ struct SearchSlots {
     std::vector<unsigned> approachStamp, approachSettled;
     std::vector<int> approachPenalty;
 
+    // Slots kept from a larger lattice serve a smaller one: their stamps
+    // are old.
     void begin(size_t states)
     {
         // Stamps have 31 bits: past them, every slot starts anew.
-        if (slots.size() != states || current + 1 == 1u << 31) {
+        if (slots.size() < states || current + 1 == 1u << 31) {
             slots.assign(states, {0, -1, 0, 0});
             approachStamp.assign(states / 2, 0);
             approachSettled.assign(states / 2, 0);
@@ -151,6 +154,26 @@ struct SearchSlots {
         slots[state].takenUp = 1;
         return first;
     }
+};
+
+// The search's slots a thread keeps from one sheet it lays to the next: a
+// large sheet's take tens of megabytes, and the page faults of writing
+// them anew for every sheet (the wizard and the read-back lay one several
+// times) were several per cent of laying it. The thread holds them until
+// it ends. A sheet takes them while it is laid and gives them back after;
+// one laid meanwhile on the same thread (from a progress report's events)
+// gets slots of its own.
+class KeptSearchSlots {
+public:
+    KeptSearchSlots() : m_Slots(t_Kept ? std::move(t_Kept) : std::make_unique<SearchSlots>()) {}
+    ~KeptSearchSlots() { t_Kept = std::move(m_Slots); }
+    KeptSearchSlots(const KeptSearchSlots&) = delete;
+    KeptSearchSlots& operator=(const KeptSearchSlots&) = delete;
+    SearchSlots& operator*() const { return *m_Slots; }
+
+private:
+    static inline thread_local std::unique_ptr<SearchSlots> t_Kept;
+    std::unique_ptr<SearchSlots> m_Slots;
 };
 
 } // namespace kal::routing
