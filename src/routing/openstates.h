@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <tuple>
 #include <utility>
@@ -35,6 +36,26 @@ public:
         m_Far = {};
         m_Base = least >> m_Shift;
         m_Current = 0;
+        m_Starts.clear();
+    }
+    // Puts in the states a search starts from, at cost 0, in their order:
+    // each is taken up as if put in before any other state of its bucket,
+    // but stands in it only once the search gets there, and waits in a
+    // heap till then: a search mostly ends long before it takes up most of
+    // them. Called once, after reset.
+    void putStarts(const std::vector<std::pair<long long, int>>& starts)
+    {
+        m_StartStates.clear();
+        for (const auto& [promise, state] : starts) {
+            const long long at = std::max((promise >> m_Shift) - m_Base, 0LL);
+            if (at < kSpan) {
+                m_Starts.push_back(startKey(int(at), m_StartStates.size()));
+                m_StartStates.push_back(state);
+            } else {
+                m_Far.push({promise, state, 0});
+            }
+        }
+        std::make_heap(m_Starts.begin(), m_Starts.end());
     }
     void push(long long promise, int state, long long cost)
     {
@@ -54,9 +75,18 @@ public:
     bool pop(int& state, long long& cost)
     {
         for (;;) {
-            while (m_Current < kSpan && m_Buckets[size_t(m_Current)].empty())
+            // A start waiting for its bucket keeps the search from going past it.
+            const int stop = m_Starts.empty() ? kSpan : kSpan - 1 - int(m_Starts.front() >> 32);
+            while (m_Current < stop && m_Buckets[size_t(m_Current)].empty())
                 ++m_Current;
             if (m_Current < kSpan) {
+                if (m_Buckets[size_t(m_Current)].empty()) {
+                    state = m_StartStates[size_t(m_Starts.front() & 0xffffffffu)];
+                    cost = 0;
+                    std::pop_heap(m_Starts.begin(), m_Starts.end());
+                    m_Starts.pop_back();
+                    return true;
+                }
                 const Waiting& item = m_Buckets[size_t(m_Current)].back();
                 state = item.state;
                 cost = item.cost;
@@ -93,9 +123,15 @@ private:
         // grows with its cost, so the cost never decides.
         bool operator>(const Far& other) const { return std::tie(promise, state) > std::tie(other.promise, other.state); }
     };
+    // A start's place in the heap of those not yet in their bucket: the
+    // greatest is the one to take up first, in the lowest bucket and, of
+    // those in the same bucket, put in last.
+    static unsigned long long startKey(int at, size_t order) { return (unsigned long long)(kSpan - 1 - at) << 32 | order; }
     static constexpr int kSpan = 2048;
     std::vector<std::vector<Waiting>> m_Buckets;
     std::priority_queue<Far, std::vector<Far>, std::greater<>> m_Far;
+    std::vector<unsigned long long> m_Starts;
+    std::vector<int> m_StartStates;
     long long m_Base = 0;
     int m_Current = 0;
     int m_Shift = 0;
@@ -125,10 +161,12 @@ struct SearchSlots {
     std::vector<unsigned> approachStamp, approachSettled;
     std::vector<int> approachPenalty;
 
+    // Slots kept from a larger lattice serve a smaller one: their stamps
+    // are old.
     void begin(size_t states)
     {
         // Stamps have 31 bits: past them, every slot starts anew.
-        if (slots.size() != states || current + 1 == 1u << 31) {
+        if (slots.size() < states || current + 1 == 1u << 31) {
             slots.assign(states, {0, -1, 0, 0});
             approachStamp.assign(states / 2, 0);
             approachSettled.assign(states / 2, 0);
@@ -151,6 +189,26 @@ struct SearchSlots {
         slots[state].takenUp = 1;
         return first;
     }
+};
+
+// The search's slots a thread keeps from one sheet it lays to the next: a
+// large sheet's take tens of megabytes, and the page faults of writing
+// them anew for every sheet (the wizard and the read-back lay one several
+// times) were several per cent of laying it. The thread holds them until
+// it ends. A sheet takes them while it is laid and gives them back after;
+// one laid meanwhile on the same thread (from a progress report's events)
+// gets slots of its own.
+class KeptSearchSlots {
+public:
+    KeptSearchSlots() : m_Slots(t_Kept ? std::move(t_Kept) : std::make_unique<SearchSlots>()) {}
+    ~KeptSearchSlots() { t_Kept = std::move(m_Slots); }
+    KeptSearchSlots(const KeptSearchSlots&) = delete;
+    KeptSearchSlots& operator=(const KeptSearchSlots&) = delete;
+    SearchSlots& operator*() const { return *m_Slots; }
+
+private:
+    static inline thread_local std::unique_ptr<SearchSlots> t_Kept;
+    std::unique_ptr<SearchSlots> m_Slots;
 };
 
 } // namespace kal::routing

@@ -158,7 +158,8 @@ private:
     bool m_Keeping = false;
     std::vector<std::pair<int, LatticeNode>> m_Kept;
     TakenUp m_TakenUp;
-    SearchSlots m_Search;
+    KeptSearchSlots m_KeptSearch;
+    SearchSlots& m_Search = *m_KeptSearch;
     std::vector<NetWay> m_Ways;
     // The nets in the order they were laid: laid again in it, the lattice
     // holds what it held.

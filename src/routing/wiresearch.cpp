@@ -352,10 +352,9 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
             }
     OpenStates& open = search.open;
     open.reset(starts.empty() ? 0 : least, quick);
-    for (const auto& [promise, state] : starts) {
+    for (const auto& [promise, state] : starts)
         search.reach(size_t(state), 0, -1);
-        open.push(promise, state, 0);
-    }
+    open.putStarts(starts);
     // The neighbours' distance in node numbers, and the columns and rows a
     // step may go to.
     const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};

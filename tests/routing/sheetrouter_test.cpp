@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -183,6 +184,48 @@ TEST(SheetRouter, ANetInTheWayMakesRoom)
     const RoutingResult result = RouteSheet(sheet);
     EXPECT_TRUE(result.clean);
     expectSoundDrawing(sheet, result);
+}
+
+namespace {
+
+// Every way of a result, in the order of its nets and wires.
+QList<QList<QList<QPoint>>> waysOf(const RoutingResult& result)
+{
+    QList<QList<QList<QPoint>>> ways;
+    for (const auto& net : result.nets) {
+        ways.emplaceBack();
+        for (const RoutedWire& wire : net)
+            ways.back().append(wire.points);
+    }
+    return ways;
+}
+
+} // namespace
+
+// The router keeps its search's storage from one sheet it lays to the next
+// on the same thread. A sheet is laid as on a thread that laid none before
+// it: after a larger one, and while another is being laid (from the other's
+// progress report, where the window's events run).
+TEST(SheetRouter, ASheetIsLaidAsAloneAfterAndDuringAnother)
+{
+    const RoutingSheet large{DocRect(54, 42, 1400, 802),
+                             {{0, 380, 298, 420}, {306, 380, 1200, 420}},
+                             {{output(102, 106), {input(598, 700)}}, {output(198, 202), {input(502, 602)}}}};
+    const RoutingSheet small{kArea, {{300, 0, 340, 370}}, {{output(102, 106), {input(598, 106)}}}};
+    RoutingResult largeAlone, smallAlone;
+    std::thread([&] {
+        largeAlone = RouteSheet(large);
+        smallAlone = RouteSheet(small);
+    }).join();
+    RouteSheet(large);
+    EXPECT_EQ(waysOf(RouteSheet(small)), waysOf(smallAlone));
+    RoutingResult smallDuring;
+    const RoutingResult largeWith = RouteSheet(large, RouteEffort::Rounds, [&](int done, int) {
+        if (done == 1)
+            smallDuring = RouteSheet(small);
+    });
+    EXPECT_EQ(waysOf(smallDuring), waysOf(smallAlone));
+    EXPECT_EQ(waysOf(largeWith), waysOf(largeAlone));
 }
 
 // Where the wires find no clean way, each step for more room is asked in
