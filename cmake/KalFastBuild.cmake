@@ -51,7 +51,32 @@ if(KAL_FAST_BUILD)
     if(KAL_HAVE_LLD)
         add_link_options(-fuse-ld=lld)
     endif()
+    # Test code compiles with clang where installed (scripts/setup installs
+    # it): the test framework's templates cost gcc about twice clang's time,
+    # and test code is most of the build. The program's code stays with gcc.
+    # The launcher (cmake/kal-test-cxx) swaps the compiler, so the test
+    # targets keep the project's flags and gcc still links them;
+    # compile_commands.json names no launcher, so scripts/check-includes
+    # checks test files with gcc as before.
+    find_program(KAL_TEST_CLANGXX clang++)
+    if(KAL_TEST_CLANGXX)
+        set(KAL_TEST_CXX_LAUNCHER ${CMAKE_COMMAND} -E env KAL_CLANGXX=${KAL_TEST_CLANGXX})
+        if(CCACHE_PROGRAM)
+            list(APPEND KAL_TEST_CXX_LAUNCHER
+                CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+                CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} KAL_CCACHE=${CCACHE_PROGRAM})
+        endif()
+        list(APPEND KAL_TEST_CXX_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/kal-test-cxx)
+    endif()
 endif()
+
+# kal_test_code(<target>): in a fast build, the target is test code and
+# compiles with clang where installed.
+function(kal_test_code target)
+    if(KAL_FAST_BUILD AND KAL_TEST_CXX_LAUNCHER)
+        set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${KAL_TEST_CXX_LAUNCHER}")
+    endif()
+endfunction()
 
 # The headers each kind of target precompiles. The platform layer (base) sees
 # Qt Core only, and core code never sees a Widgets header, not even through
@@ -68,6 +93,8 @@ set(KAL_PCH_ui ${KAL_PCH_core}
     <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox>
     <QBoxLayout> <QGridLayout> <QGroupBox> <QMenu> <QAction> <QMdiArea> <QMdiSubWindow>
     <QAbstractScrollArea> <QMainWindow> <QListWidget> <QSpinBox> <QRadioButton>)
+# The test kinds' headers serve test code alone: compiled by clang in a fast
+# build, they would not load into a gcc compile (nor a gcc one into clang's).
 set(KAL_PCH_testcore ${KAL_PCH_core} <gtest/gtest.h> <gmock/gmock.h>)
 set(KAL_PCH_testgui ${KAL_PCH_ui} <gtest/gtest.h> <gmock/gmock.h>)
 
@@ -107,10 +134,13 @@ function(kal_fast_build_target target kind)
         # optimised too.
         if(kind MATCHES "^test")
             target_compile_options(${target} PRIVATE -O0)
+            kal_test_code(${target})
             # A fixture in an anonymous namespace is named in the batch's
             # later files as if in a header; that is what batching does, not
-            # a fault.
-            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+            # a fault. Only gcc warns of it (and clang knows no such flag).
+            if(NOT KAL_TEST_CXX_LAUNCHER)
+                target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+            endif()
         endif()
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KAL_UNITY_BATCH})
     endif()

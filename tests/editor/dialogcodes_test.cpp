@@ -83,7 +83,7 @@ TEST_F(DialogCodes, EachBlockDialogAnswersItsCode)
         std::function<CZNTBlockItem*()> make;
         unsigned code;
     };
-    auto at = [this](auto* block) { return static_cast<CZNTBlockItem*>(block); };
+    auto at = [](auto* block) { return static_cast<CZNTBlockItem*>(block); };
     // The Boolean dialog wants one of its inputs wired.
     auto wiredBool = [&]() -> CZNTBlockItem* {
         auto* source = addBlock<CZNTFuncSetReset>({150, 200});

@@ -42,7 +42,9 @@ TEST(GridPattern, PaintsTheDotsOfTheGridAndNoOthers)
         {0.75, {11, 3}, {5, 5, 300, 200}},    {2.0, {100, 90}, {0, 0, 400, 300}}, {1.5, {7, 0}, {33, 41, 200, 100}},
         {0.25, {0, 0}, {0, 0, 400, 300}},
     };
-    for (const auto& [h, v] : {std::pair{8, 8}, std::pair{5, 7}, std::pair{16, 4}}) {
+    for (const auto& spacing : {std::pair{8, 8}, std::pair{5, 7}, std::pair{16, 4}}) {
+        const int h = spacing.first;
+        const int v = spacing.second;
         for (const View& view : views) {
             SCOPED_TRACE(testing::Message() << "spacing " << h << "x" << v << " scale " << view.scale << " scroll "
                                             << view.scroll.x() << "," << view.scroll.y());

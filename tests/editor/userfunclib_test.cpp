@@ -196,7 +196,7 @@ TEST_F(UserFuncLib, TheRegistrationDialogRefusesNamesThatAreTaken)
     messages.answer(kal::platform::IdOk);
     messages.answer(kal::platform::IdNo);
     messages.answer(kal::platform::IdYes);
-    registerAt(centre(first), [this](QDialog* d) {
+    registerAt(centre(first), [](QDialog* d) {
         // The name cleared in its edit is no name, whatever the list held.
         auto* name = d->findChild<QLineEdit*>("IDC_8452");
         ASSERT_EQ(name->text(), QStringLiteral("Pump"));

@@ -535,7 +535,7 @@ namespace {
 // wired from inputs, a marker or earlier blocks, outputs from blocks.
 class RandomProgram {
 public:
-    RandomProgram(std::mt19937& random, int type, int blocks) : m_random(random), m_type(type)
+    RandomProgram(std::mt19937& random, int type, int blocks) : m_random(random)
     {
         program = CZNTProgramFile::mfC_NewProgram();
         CFBDDoc& fbd = *program.mp_Fbd;
@@ -640,7 +640,6 @@ private:
     }
 
     std::mt19937& m_random;
-    int m_type;
     std::vector<CZNTBlockItem*> m_sources;
     std::vector<CZNTBlockItem*> m_outputs;
 };

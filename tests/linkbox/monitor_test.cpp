@@ -79,7 +79,8 @@ TEST(MonitorRecords, KindsOfTheBlockTypes)
         EXPECT_EQ(kind, r.kind) << r.type;
         const auto record = MonitorCreateRecord(kind);
         ASSERT_TRUE(record);
-        EXPECT_EQ(typeid(*record), r.record) << r.type;
+        const CMonSignal& made = *record;
+        EXPECT_EQ(typeid(made), r.record) << r.type;
         EXPECT_EQ(record->mi_Kind, kind);
     }
     for (unsigned none : {300u, 324u, 325u, 342u, 908u, 2001u})

@@ -319,7 +319,7 @@ const QString kOtherModem = QStringLiteral("Aaa Modem");
 TEST_F(CommConfigTest, AnyModemOfTheListCanBePicked)
 {
     SaveModemDevices({{kOtherModem, QStringLiteral("COM5"), 57600, 33600}, {kModem, QStringLiteral("COM3"), 57600, 33600}});
-    CZNTCommConfigDlg& d = run(kOtherModem, QStringLiteral("COM5"), [this](QDialog* d) {
+    CZNTCommConfigDlg& d = run(kOtherModem, QStringLiteral("COM5"), [](QDialog* d) {
         auto* modems = Control<QComboBox>(d, "IDC_8230");
         auto* ports = Control<QComboBox>(d, "IDC_8545");
         ASSERT_EQ(modems->count(), 2);

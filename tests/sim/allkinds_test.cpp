@@ -146,7 +146,9 @@ TEST(SimAllKinds, FactoryMakesTheCountingAnalogArithmeticDisplayAndClockKinds)
         ASSERT_TRUE(o) << type;
         EXPECT_EQ(o->IsA(), code) << type;
         std::unique_ptr<CSimCode> clone(o->mfC_GenClone());
-        EXPECT_EQ(typeid(*clone), typeid(*o));
+        const CSimCode& copy = *clone;
+        const CSimCode& original = *o;
+        EXPECT_EQ(typeid(copy), typeid(original));
         EXPECT_EQ(clone->mfi_GetDependId(clone->mfi_InputPins()), -1);
     }
 }

@@ -39,7 +39,9 @@ TEST(SimObjects, FactoryMakesEveryKindOfThisPart)
         ASSERT_TRUE(o) << type;
         EXPECT_EQ(o->IsA(), code);
         std::unique_ptr<CSimCode> clone(o->mfC_GenClone());
-        EXPECT_EQ(typeid(*clone), typeid(*o));
+        const CSimCode& copy = *clone;
+        const CSimCode& original = *o;
+        EXPECT_EQ(typeid(copy), typeid(original));
         EXPECT_EQ(clone->mi_ObjectId, 0);
         EXPECT_TRUE(clone->mC_Output.mb_IsEmpty());
         EXPECT_EQ(clone->mi_Order, -1);

@@ -54,7 +54,9 @@ TEST(SimObjectKinds, EveryKindAnswersItsCodeAndInputsAndStartsUnwired)
         std::unique_ptr<CSimCode> clone(object->mfC_GenClone());
         ASSERT_NE(clone, nullptr);
         EXPECT_EQ(clone->IsA(), r.code);
-        EXPECT_EQ(typeid(*clone), typeid(*object));
+        const CSimCode& copy = *clone;
+        const CSimCode& original = *object;
+        EXPECT_EQ(typeid(copy), typeid(original));
         EXPECT_EQ(clone->mi_ObjectId, 0);
         EXPECT_EQ(clone->mi_Order, -1);
         EXPECT_TRUE(clone->mC_Output.mb_IsEmpty());

@@ -585,7 +585,7 @@ TEST_F(WizardPages, DropsOnTheWasteBin)
     showTab(0);
     CTerminalTab* inputs = terminals(0);
     clickTerminal(inputs, "I01");
-    const auto dragToBin = [this](CTerminalTab* tab, const char* name) {
+    const auto dragToBin = [](CTerminalTab* tab, const char* name) {
         QWidget* port = tab->TerminalList()->viewport();
         const QPoint at = tab->TerminalList()->visualItemRect(tab->TerminalList()->item(tab->RowOf(name))).center();
         QTest::mousePress(port, Qt::LeftButton, {}, at);

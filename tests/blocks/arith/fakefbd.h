@@ -102,6 +102,8 @@ public:
     void slot(CZNTBlockItem* userFunc, int pin, CZNTBlockItem* signal) { m_slots[{userFunc, pin}] = signal; }
 
     // ---- CZNTWordInputHost
+    // The document's own look-ups stay in view beside the host's.
+    using CZNTDoc::mfpC_GetBlockItem;
     CZNTBlockItem* mfpC_GetBlockItem(unsigned letter, unsigned number, int wndId) const override
     {
         for (const auto& item : m_owned) {

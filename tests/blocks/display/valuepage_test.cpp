@@ -207,7 +207,9 @@ TEST_F(ValuePage, RetentiveTimerValuesFollowItsDisplayMode)
 {
     const std::pair<int, QStringList> cases[] = {{0, {"CurHour", "CurMinute", "SetHour", "SetMinute"}},
                                                  {1, {"CurMinute", "CurSecond", "SetMinute", "SetSecond"}}};
-    for (const auto& [mode, names] : cases) {
+    for (const auto& shown : cases) {
+        const int mode = shown.first;
+        const QStringList& names = shown.second;
         SCOPED_TRACE(mode);
         auto* ret = addBlock<CZNTFuncRetTimer>(QPoint(100, 300 + 100 * mode));
         ret->mf_SetTimeUnit(mode);

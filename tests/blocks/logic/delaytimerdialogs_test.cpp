@@ -50,7 +50,7 @@ TEST_F(TimerRig, DelayCurrentValueDialogShowsTheUnitAndWritesEachValue)
             ClickControl(dlg, button);
             dlg.reject();
         });
-        scripted.next([this, d](QDialog& cur) {
+        scripted.next([d](QDialog& cur) {
             EXPECT_EQ(cur.objectName(), "IDD_1355");
             EXPECT_EQ(cur.windowTitle(), QString::fromUtf8("Текущие значения задержек"));
             EXPECT_EQ(ControlOfId<QLabel>(cur, 8325)->text(), " x 1s");
