@@ -213,10 +213,8 @@ TEST(SheetRouter, ASheetIsLaidAsAloneAfterAndDuringAnother)
                              {{output(102, 106), {input(598, 700)}}, {output(198, 202), {input(502, 602)}}}};
     const RoutingSheet small{kArea, {{300, 0, 340, 370}}, {{output(102, 106), {input(598, 106)}}}};
     RoutingResult largeAlone, smallAlone;
-    std::thread([&] {
-        largeAlone = RouteSheet(large);
-        smallAlone = RouteSheet(small);
-    }).join();
+    std::thread([&] { largeAlone = RouteSheet(large); }).join();
+    std::thread([&] { smallAlone = RouteSheet(small); }).join();
     RouteSheet(large);
     EXPECT_EQ(waysOf(RouteSheet(small)), waysOf(smallAlone));
     RoutingResult smallDuring;
