@@ -243,10 +243,14 @@ WireEnds SheetRouter::endsOf(int net, int wire) const
     return {m_Lattice.find(mr_Sheet.nets[net].source.track), m_Lattice.find(target.track), target.track.x() < target.pin.x() ? 0 : 1};
 }
 
-// A clean way is looked for first, quick or the cheapest near the tree and
-// the target; where there is none, the cheapest a little wider, which runs
-// near, along or through what it should keep off as little as it can. One
-// that runs on another wire is looked for again over the whole lattice.
+// A clean way is looked for first: quick over the whole lattice, or the
+// cheapest near the tree and the target. A quick search kept to a window
+// around them flooded the whole window where a wire had to go round wires
+// laid before it, and found no way at all where it had to go round beyond
+// the window; left free, it follows the way round. Where there is no clean
+// way, the cheapest a little wider, which runs near, along or through what
+// it should keep off as little as it can. One that runs on another wire is
+// looked for again over the whole lattice.
 // Where no way is clean, a search there would visit every node before
 // settling for one that is not: each search first learns whether a way
 // off other wires is there at all, and where none is, one that runs on
@@ -260,10 +264,11 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
         plan.offOthersOnly = offOthersOnly;
         return FindRoute(m_Lattice, m_Search, net, tree, ends, plan);
     };
+    const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
     std::vector<int> route;
-    // Where the quick search finds no clean way, none lies near.
+    // Where the quick search finds no clean way, there is none.
     if (search == RouteSearch::Quick) {
-        route = find(RouteSearch::Quick, kWideWindow);
+        route = find(RouteSearch::Quick, whole);
     } else {
         // Near, only a clean way will do.
         route = find(RouteSearch::Cheapest, kNearWindow);
@@ -275,7 +280,6 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
     std::vector<int> wider = find(RouteSearch::Cheapest, kWideWindow, search == RouteSearch::Quick);
     if (!wider.empty() && !RunsOnAnother(m_Lattice, net, wider, ends))
         return wider;
-    const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
     route = find(RouteSearch::Cheapest, whole, true);
     if (!route.empty())
         return route;
