@@ -4,6 +4,8 @@
 #include "routing/routelattice.h"
 #include "routing/wiresearch.h"
 
+#include <QRect>
+
 #include <algorithm>
 
 namespace kal::routing {
@@ -116,6 +118,7 @@ public:
     RoutingResult route(RouteEffort effort);
 
 private:
+    std::vector<int> shortestFirst() const;
     NetWay layNet(int net, RouteSearch search);
     bool layDeferred();
     void repairAll(int tries);
@@ -131,6 +134,7 @@ private:
     void layAgain(int net, const TakenUp* within = nullptr);
     bool repair(int net, int attempt);
     bool relayGroup(int net, std::vector<int> group, RouteSearch search);
+    bool stillClean(int net, const NetWay& way) const;
     std::vector<int> netsAround(int net, int margin);
     std::vector<int> netsWithin(int net, const std::vector<SearchWindow>& boxes);
     void reorderRounds();
@@ -184,10 +188,10 @@ RoutingResult SheetRouter::route(RouteEffort effort)
     // first, and the repairs take up the nets around its target: laid first
     // then, the quick search mostly finds it a clean way.
     m_Defer = effort != RouteEffort::Nearby;
-    for (int net = 0; net < int(mr_Sheet.nets.size()); ++net) {
+    for (int net : shortestFirst()) {
         m_Ways[size_t(net)] = layNet(net, RouteSearch::Quick);
         m_Laid.push_back(net);
-        reportStep(net + 1);
+        reportStep(int(m_Laid.size()));
     }
     m_RepairBudget = kRepairSheets * int(mr_Sheet.nets.size());
     repairAll(effort == RouteEffort::Nearby ? 1 : kRepairTries);
@@ -199,6 +203,28 @@ RoutingResult SheetRouter::route(RouteEffort effort)
     if (effort == RouteEffort::Rounds)
         reorderRounds();
     return result(pinsClear, pinsCrowded);
+}
+
+// The nets by the span of their pins, the shortest first (of equal span,
+// in the sheet's order). A short net has few ways to its pins and a long
+// one many: laid first, the long nets took tracks the short ones could not
+// do without, which then found no clean way, and the searches for the
+// cheapest ways and the repairs took longer than all the quick searches.
+std::vector<int> SheetRouter::shortestFirst() const
+{
+    std::vector<std::pair<int, int>> spans;
+    for (int net = 0; net < int(mr_Sheet.nets.size()); ++net) {
+        const RoutingNet& pins = mr_Sheet.nets[net];
+        QRect box(pins.source.track, pins.source.track);
+        for (const RoutingPin& target : pins.targets)
+            box = box.united(QRect(target.track, target.track));
+        spans.push_back({box.width() + box.height(), net});
+    }
+    std::stable_sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> order;
+    for (const auto& [span, net] : spans)
+        order.push_back(net);
+    return order;
 }
 
 const RouteLattice& SheetRouter::bare()
@@ -217,10 +243,14 @@ WireEnds SheetRouter::endsOf(int net, int wire) const
     return {m_Lattice.find(mr_Sheet.nets[net].source.track), m_Lattice.find(target.track), target.track.x() < target.pin.x() ? 0 : 1};
 }
 
-// A clean way is looked for first, quick or the cheapest near the tree and
-// the target; where there is none, the cheapest a little wider, which runs
-// near, along or through what it should keep off as little as it can. One
-// that runs on another wire is looked for again over the whole lattice.
+// A clean way is looked for first: quick over the whole lattice, or the
+// cheapest near the tree and the target. A quick search kept to a window
+// around them flooded the whole window where a wire had to go round wires
+// laid before it, and found no way at all where it had to go round beyond
+// the window; left free, it follows the way round. Where there is no clean
+// way, the cheapest a little wider, which runs near, along or through what
+// it should keep off as little as it can. One that runs on another wire is
+// looked for again over the whole lattice.
 // Where no way is clean, a search there would visit every node before
 // settling for one that is not: each search first learns whether a way
 // off other wires is there at all, and where none is, one that runs on
@@ -234,10 +264,11 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
         plan.offOthersOnly = offOthersOnly;
         return FindRoute(m_Lattice, m_Search, net, tree, ends, plan);
     };
+    const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
     std::vector<int> route;
-    // Where the quick search finds no clean way, none lies near.
+    // Where the quick search finds no clean way, there is none.
     if (search == RouteSearch::Quick) {
-        route = find(RouteSearch::Quick, kWideWindow);
+        route = find(RouteSearch::Quick, whole);
     } else {
         // Near, only a clean way will do.
         route = find(RouteSearch::Cheapest, kNearWindow);
@@ -249,7 +280,6 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
     std::vector<int> wider = find(RouteSearch::Cheapest, kWideWindow, search == RouteSearch::Quick);
     if (!wider.empty() && !RunsOnAnother(m_Lattice, net, wider, ends))
         return wider;
-    const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
     route = find(RouteSearch::Cheapest, whole, true);
     if (!route.empty())
         return route;
@@ -580,9 +610,20 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
     std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
     takeUp(group);
     // Each net laid adds its unclean steps: once those of the nets laid
-    // anew come to as many as before, the repair has failed.
+    // anew come to as many as before, the repair has failed. A net whose
+    // ways were clean and still are, with the nets before it laid anew,
+    // takes them again: searched for again, they would mostly come out as
+    // good, at the cost of the searches, and the drawing changes less.
+    // takeUp kept every node its ways wrote to: a repair that fails undoes
+    // laying it again too.
     int after = 0;
     for (size_t k = 0; k < group.size() && after < before; ++k) {
+        if (k > 0 && saved[k].clean && stillClean(group[k], saved[k])) {
+            m_Ways[size_t(group[k])] = saved[k];
+            layAgain(group[k]);
+            m_Laid.push_back(group[k]);
+            continue;
+        }
         m_Ways[size_t(group[k])] = layNet(group[k], search);
         m_Laid.push_back(group[k]);
         after += uncleanCount({group[k]});
@@ -595,6 +636,18 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
     m_Laid = laid;
     goBack();
     return false;
+}
+
+// TRUE when no wire of the net's `way` takes an unclean step on the lattice
+// as it now is.
+bool SheetRouter::stillClean(int net, const NetWay& way) const
+{
+    for (int wire = 0; wire < int(way.wires.size()); ++wire) {
+        const std::vector<int>& nodes = way.wires[size_t(wire)].nodes;
+        if (nodes.empty() || !UncleanSteps(m_Lattice, net, nodes, endsOf(net, wire)).empty())
+            return false;
+    }
+    return true;
 }
 
 int SheetRouter::uncleanNets() const
