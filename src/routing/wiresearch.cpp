@@ -246,6 +246,12 @@ public:
                 if (!inWindow[d])
                     continue;
                 const int n = m + nodeStep[d];
+                // A neighbour reached with no more than this node's penalty
+                // (the one it was reached from, mostly) would gain nothing
+                // from the step: neither it nor the step needs a look.
+                const int before = tentative(n);
+                if (before <= m_Frontier)
+                    continue;
                 const LatticeNode& from = lattice.nodes[size_t(n)];
                 if (!plan.throughBlocks && from.blocked && !startsFrom(from, net))
                     continue;
@@ -253,7 +259,7 @@ public:
                 // edge of whichever of the two lies left or above.
                 const int units = int(stepPenalty(lattice, net, {n, m, d ^ 1, d % 2 == 0 ? m : n}, ends) / kNearCost);
                 const int penalty = m_Frontier + units;
-                if (penalty >= tentative(n))
+                if (penalty >= before)
                     continue;
                 reach(n, penalty);
                 if (units == 0)
