@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <optional>
-#include <queue>
 
 namespace kal::routing {
 
@@ -192,6 +192,31 @@ private:
 // start, those beyond count as no less than the last.
 constexpr int kApproachNodes = 1 << 17;
 
+// The nodes a search in penalties has reached at more than the penalty it
+// takes now, by penalty: a step adds none, one, or one of a few large
+// ones, so few penalties wait at once, and a list for each is put in
+// faster than a heap of them all. Most are never taken out: the search
+// ends first.
+class LaterNodes {
+public:
+    bool empty() const { return m_Waiting.empty(); }
+    int least() const { return m_Waiting.begin()->first; }
+    void put(int penalty, int node) { m_Waiting[penalty].push_back(node); }
+    // Moves the nodes at the least penalty to the end of `level`, in
+    // increasing order: which of them are taken before the search ends
+    // depends on it.
+    void takeLeast(std::vector<int>& level)
+    {
+        const auto first = m_Waiting.begin();
+        std::sort(first->second.begin(), first->second.end());
+        level.insert(level.end(), first->second.begin(), first->second.end());
+        m_Waiting.erase(first);
+    }
+
+private:
+    std::map<int, std::vector<int>> m_Waiting;
+};
+
 // The least penalty every way from a node to the target takes, in units of
 // kNearCost (running near another output's wire one, running on one 1024):
 // learnt by going back from the target over the steps the search could
@@ -206,7 +231,7 @@ public:
         : m_Search(search)
     {
         std::vector<int> level{ends.target}; // the nodes to take at m_Frontier
-        std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> later;
+        LaterNodes later;
         reach(ends.target, 0);
         // The neighbours' distance in node numbers, and the columns and rows
         // a step may come from.
@@ -218,11 +243,10 @@ public:
                     m_Frontier = kUnreachable;
                     return;
                 }
-                m_Frontier = later.top().first;
+                m_Frontier = later.least();
                 if (plan.offOthersOnly && least() >= kConflictCost)
                     return;
-                for (; !later.empty() && later.top().first == m_Frontier; later.pop())
-                    level.push_back(later.top().second);
+                later.takeLeast(level);
             }
             const int m = level.back();
             level.pop_back();
@@ -265,7 +289,7 @@ public:
                 if (units == 0)
                     level.push_back(n);
                 else
-                    later.push({penalty, n});
+                    later.put(penalty, n);
             }
         }
     }
