@@ -157,9 +157,14 @@ struct SearchSlots {
     OpenStates open;
     // For each node, the least penalty of a way from it to the search's
     // target found so far (ApproachPenalties in wiresearch.cpp), where
-    // stamped by the current search, and whether no way takes less.
-    std::vector<unsigned> approachStamp, approachSettled;
-    std::vector<int> approachPenalty;
+    // stamped by the current search, and whether no way takes less. One
+    // record a node: the search looks at all three together.
+    struct Approach {
+        unsigned stamp : 31;
+        unsigned settled : 1;
+        int penalty;
+    };
+    std::vector<Approach> approach;
 
     // Slots kept from a larger lattice serve a smaller one: their stamps
     // are old.
@@ -168,9 +173,7 @@ struct SearchSlots {
         // Stamps have 31 bits: past them, every slot starts anew.
         if (slots.size() < states || current + 1 == 1u << 31) {
             slots.assign(states, {0, -1, 0, 0});
-            approachStamp.assign(states / 2, 0);
-            approachSettled.assign(states / 2, 0);
-            approachPenalty.assign(states / 2, 0);
+            approach.assign(states / 2, {0, 0, 0});
             current = 0;
         }
         ++current;

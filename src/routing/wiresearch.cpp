@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <optional>
-#include <queue>
 
 namespace kal::routing {
 
@@ -192,6 +192,31 @@ private:
 // start, those beyond count as no less than the last.
 constexpr int kApproachNodes = 1 << 17;
 
+// The nodes a search in penalties has reached at more than the penalty it
+// takes now, by penalty: a step adds none, one, or one of a few large
+// ones, so few penalties wait at once, and a list for each is put in
+// faster than a heap of them all. Most are never taken out: the search
+// ends first.
+class LaterNodes {
+public:
+    bool empty() const { return m_Waiting.empty(); }
+    int least() const { return m_Waiting.begin()->first; }
+    void put(int penalty, int node) { m_Waiting[penalty].push_back(node); }
+    // Moves the nodes at the least penalty to the end of `level`, in
+    // increasing order: which of them are taken before the search ends
+    // depends on it.
+    void takeLeast(std::vector<int>& level)
+    {
+        const auto first = m_Waiting.begin();
+        std::sort(first->second.begin(), first->second.end());
+        level.insert(level.end(), first->second.begin(), first->second.end());
+        m_Waiting.erase(first);
+    }
+
+private:
+    std::map<int, std::vector<int>> m_Waiting;
+};
+
 // The least penalty every way from a node to the target takes, in units of
 // kNearCost (running near another output's wire one, running on one 1024):
 // learnt by going back from the target over the steps the search could
@@ -206,45 +231,65 @@ public:
         : m_Search(search)
     {
         std::vector<int> level{ends.target}; // the nodes to take at m_Frontier
-        std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> later;
+        LaterNodes later;
         reach(ends.target, 0);
+        // The neighbours' distance in node numbers, and the columns and rows
+        // a step may come from.
+        const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};
+        const SearchWindow window = onLattice(lattice, plan.window);
         for (int taken = 0; taken < kApproachNodes;) {
             if (level.empty()) {
                 if (later.empty()) {
                     m_Frontier = kUnreachable;
                     return;
                 }
-                m_Frontier = later.top().first;
+                m_Frontier = later.least();
                 if (plan.offOthersOnly && least() >= kConflictCost)
                     return;
-                for (; !later.empty() && later.top().first == m_Frontier; later.pop())
-                    level.push_back(later.top().second);
+                later.takeLeast(level);
             }
             const int m = level.back();
             level.pop_back();
-            if (settled(m) || tentative(m) != m_Frontier)
+            SearchSlots::Approach& at = search.approach[size_t(m)];
+            // Taken already, or reached again with less since it was put in.
+            if (at.settled || at.penalty != m_Frontier)
                 continue;
-            search.approachSettled[size_t(m)] = search.current;
+            at.settled = 1;
             ++taken;
             if (startsFrom(lattice.nodes[size_t(m)], net))
                 return;
-            const int ix = m / lattice.ny, iy = m % lattice.ny;
+            // Every node taken lies within the window (the target does), so a
+            // neighbour lies within it unless the node stands on the window's
+            // edge on that side.
+            const int ix = m / lattice.ny, iy = m - ix * lattice.ny;
+            const bool inWindow[4] = {ix < window.x1, ix > window.x0, iy < window.y1, iy > window.y0};
+            // Unrolled, each direction's step is worked out with its
+            // direction and edge known beforehand.
+#pragma GCC unroll 4
             for (int d = 0; d < 4; ++d) {
-                const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
-                if (!onPlan(lattice, plan, jx, jy))
+                if (!inWindow[d])
                     continue;
-                const int n = lattice.index(jx, jy);
-                if (!plan.throughBlocks && lattice.nodes[size_t(n)].blocked && !startsFrom(lattice.nodes[size_t(n)], net))
+                const int n = m + nodeStep[d];
+                // A neighbour reached with no more than this node's penalty
+                // (the one it was reached from, mostly) would gain nothing
+                // from the step: neither it nor the step needs a look.
+                const int before = tentative(n);
+                if (before <= m_Frontier)
                     continue;
-                const int units = int(stepPenalty(lattice, net, stepBetween(lattice, n, m), ends) / kNearCost);
+                const LatticeNode& from = lattice.nodes[size_t(n)];
+                if (!plan.throughBlocks && from.blocked && !startsFrom(from, net))
+                    continue;
+                // The step from n back to m: the opposite direction, over the
+                // edge of whichever of the two lies left or above.
+                const int units = int(stepPenalty(lattice, net, {n, m, d ^ 1, d % 2 == 0 ? m : n}, ends) / kNearCost);
                 const int penalty = m_Frontier + units;
-                if (penalty >= tentative(n))
+                if (penalty >= before)
                     continue;
                 reach(n, penalty);
                 if (units == 0)
                     level.push_back(n);
                 else
-                    later.push({penalty, n});
+                    later.put(penalty, n);
             }
         }
     }
@@ -253,17 +298,21 @@ public:
     // The least penalty of any way from the tree to the target.
     long long least() const { return (long long)m_Frontier * kNearCost; }
     // The least penalty of a way from node `n` to the target.
-    long long operator()(int n) const { return (long long)(settled(n) ? m_Search.approachPenalty[size_t(n)] : m_Frontier) * kNearCost; }
+    long long operator()(int n) const
+    {
+        const SearchSlots::Approach& at = m_Search.approach[size_t(n)];
+        return (long long)(at.stamp == m_Search.current && at.settled ? at.penalty : m_Frontier) * kNearCost;
+    }
 
 private:
     static constexpr int kUnreachable = INT_MAX;
-    bool settled(int n) const { return m_Search.approachSettled[size_t(n)] == m_Search.current; }
-    int tentative(int n) const { return m_Search.approachStamp[size_t(n)] == m_Search.current ? m_Search.approachPenalty[size_t(n)] : INT_MAX; }
-    void reach(int n, int penalty)
+    int tentative(int n) const
     {
-        m_Search.approachStamp[size_t(n)] = m_Search.current;
-        m_Search.approachPenalty[size_t(n)] = penalty;
+        const SearchSlots::Approach& at = m_Search.approach[size_t(n)];
+        return at.stamp == m_Search.current ? at.penalty : INT_MAX;
     }
+    // A node is reached only at less than it was: never once taken.
+    void reach(int n, int penalty) { m_Search.approach[size_t(n)] = {m_Search.current, 0, penalty}; }
 
     SearchSlots& m_Search;
     int m_Frontier = 0;

@@ -53,7 +53,9 @@ struct SearchPlan {
 
 // The way on the lattice from any node of the net's `tree` to the target,
 // coming in moving in the arrival direction and leaving the start straight
-// away from its pin; empty when there is none.
+// away from its pin; empty when there is none. The plan's window holds the
+// tree and the target (as WindowAround's does): the search checks only
+// that a step does not leave it.
 std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int net, const std::vector<int>& tree, const WireEnds& ends,
                            const SearchPlan& plan);
 
