@@ -93,8 +93,9 @@ set(KAL_PCH_ui ${KAL_PCH_core}
     <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox>
     <QBoxLayout> <QGridLayout> <QGroupBox> <QMenu> <QAction> <QMdiArea> <QMdiSubWindow>
     <QAbstractScrollArea> <QMainWindow> <QListWidget> <QSpinBox> <QRadioButton>)
-# The test kinds' headers serve test code alone: compiled by clang in a fast
-# build, they would not load into a gcc compile (nor a gcc one into clang's).
+# The test kinds' headers serve test code and the benchmarks alone: compiled
+# by clang in a fast build, they would not load into a gcc compile (nor a gcc
+# one into clang's).
 set(KAL_PCH_testcore ${KAL_PCH_core} <gtest/gtest.h> <gmock/gmock.h>)
 set(KAL_PCH_testgui ${KAL_PCH_ui} <gtest/gtest.h> <gmock/gmock.h>)
 
