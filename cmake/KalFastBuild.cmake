@@ -56,8 +56,8 @@ if(KAL_FAST_BUILD)
     # and test code is most of the build. The program's code stays with gcc.
     # The launcher (cmake/kal-test-cxx) swaps the compiler, so the test
     # targets keep the project's flags and gcc still links them;
-    # compile_commands.json names no launcher, so scripts/check-includes
-    # checks test files with gcc as before.
+    # compile_commands.json names no launcher: scripts/check-includes takes
+    # the compiler from KAL_TEST_CLANGXX and checks test files with it.
     find_program(KAL_TEST_CLANGXX clang++)
     if(KAL_TEST_CLANGXX)
         set(KAL_TEST_CXX_LAUNCHER ${CMAKE_COMMAND} -E env KAL_CLANGXX=${KAL_TEST_CLANGXX})

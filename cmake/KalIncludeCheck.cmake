@@ -4,13 +4,17 @@
 # behind files that include it, or behind a precompiled header.
 #
 #   cmake -DBUILD=<configured build folder> -DOUT=<folder of the check>
-#         [-DFILES=<file;...>] -P cmake/KalIncludeCheck.cmake
+#         [-DFILES=<file;...>] [-DTEST_CXX=<compiler>] -P cmake/KalIncludeCheck.cmake
 #   ninja -C <OUT>
 #
 # The compile commands are those of BUILD's compile_commands.json: a batch's
 # command serves each file it holds. FILES (absolute paths) limits the check
 # to those files; without it every source and test file is checked. A file
 # checked once is checked again only when it or a header it reads changes.
+# TEST_CXX names the compiler that builds the test code and benchmarks there
+# (a fast build's clang, which the compile commands do not name): their files
+# are checked with it, in about a fifth less time than gcc takes over the
+# test framework's headers.
 cmake_minimum_required(VERSION 3.20)
 
 if(NOT BUILD OR NOT OUT)
@@ -89,7 +93,11 @@ foreach(line IN LISTS lines)
         file(RELATIVE_PATH rel "${root}" "${src}")
         ninja_path(in "${src}")
         ninja_path(stamp "${OUT}/${rel}.ok")
-        string(APPEND ninja "build ${stamp}: alone ${in}\n  cmd = cd ${dir} && ${cmd}\n")
+        set(alone "${cmd}")
+        if(TEST_CXX AND rel MATCHES "^(tests|bench)/")
+            string(REGEX REPLACE "^[^ ]+" "${TEST_CXX}" alone "${alone}")
+        endif()
+        string(APPEND ninja "build ${stamp}: alone ${in}\n  cmd = cd ${dir} && ${alone}\n")
         math(EXPR checked "${checked} + 1")
     endforeach()
     set(cmd "")
