@@ -1,6 +1,8 @@
 #pragma once
 // What a search for a wire's way keeps while it runs: the states it has
 // still to take up, and what it found of each state it reached.
+#include "routing/largearray.h"
+
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -152,7 +154,7 @@ struct SearchSlots {
         unsigned stamp : 31;
         unsigned takenUp : 1;
     };
-    std::vector<Slot> slots;
+    LargeArray<Slot> slots;
     unsigned current = 0;
     OpenStates open;
     // For each node, the least penalty of a way from it to the search's
@@ -164,7 +166,7 @@ struct SearchSlots {
         unsigned settled : 1;
         int penalty;
     };
-    std::vector<Approach> approach;
+    LargeArray<Approach> approach;
 
     // Slots kept from a larger lattice serve a smaller one: their stamps
     // are old.
@@ -194,24 +196,45 @@ struct SearchSlots {
     }
 };
 
-// The search's slots a thread keeps from one sheet it lays to the next: a
-// large sheet's take tens of megabytes, and the page faults of writing
-// them anew for every sheet (the wizard and the read-back lay one several
-// times) were several per cent of laying it. The thread holds them until
-// it ends. A sheet takes them while it is laid and gives them back after;
-// one laid meanwhile on the same thread (from a progress report's events)
-// gets slots of its own.
+// The search's slots kept from one laying of a sheet to the next while a
+// layout lays it several times (the wizard and the read-back do, making
+// more room between): a large sheet's take tens of megabytes, and writing
+// them anew for every laying took several per cent of it. While a
+// SearchSlotsKept lives on the thread, a sheet takes them while it is laid
+// and gives them back after; one laid meanwhile on the same thread (from a
+// progress report's events) gets slots of its own. When the last
+// SearchSlotsKept ends, so do they: the program holds none between layouts.
 class KeptSearchSlots {
 public:
     KeptSearchSlots() : m_Slots(t_Kept ? std::move(t_Kept) : std::make_unique<SearchSlots>()) {}
-    ~KeptSearchSlots() { t_Kept = std::move(m_Slots); }
+    ~KeptSearchSlots()
+    {
+        if (t_Layouts > 0)
+            t_Kept = std::move(m_Slots);
+    }
     KeptSearchSlots(const KeptSearchSlots&) = delete;
     KeptSearchSlots& operator=(const KeptSearchSlots&) = delete;
     SearchSlots& operator*() const { return *m_Slots; }
 
 private:
+    friend class SearchSlotsKept;
     static inline thread_local std::unique_ptr<SearchSlots> t_Kept;
+    static inline thread_local int t_Layouts = 0;
     std::unique_ptr<SearchSlots> m_Slots;
+};
+
+// While it lives, the sheets laid on this thread keep the search's slots
+// from one to the next.
+class SearchSlotsKept {
+public:
+    SearchSlotsKept() { ++KeptSearchSlots::t_Layouts; }
+    ~SearchSlotsKept()
+    {
+        if (--KeptSearchSlots::t_Layouts == 0)
+            KeptSearchSlots::t_Kept.reset();
+    }
+    SearchSlotsKept(const SearchSlotsKept&) = delete;
+    SearchSlotsKept& operator=(const SearchSlotsKept&) = delete;
 };
 
 } // namespace kal::routing

@@ -221,13 +221,15 @@ private:
 // kNearCost (running near another output's wire one, running on one 1024):
 // learnt by going back from the target over the steps the search could
 // take, the least penalty first, until a node the search starts from is
-// reached or kApproachNodes nodes are taken. The crossing rule and
-// crossings' small cost are left out, which only lets more ways count.
+// reached, `limit` nodes are taken, or the least penalty still to come is
+// above `highest`. The crossing rule and crossings' small cost are left
+// out, which only lets more ways count.
 // Where only a way off other wires will do, it stops as soon as the least
 // penalty still to come is that of running on one: no such way is there.
 class ApproachPenalties {
 public:
-    ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, int net, const WireEnds& ends, const SearchPlan& plan)
+    ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, int net, const WireEnds& ends, const SearchPlan& plan,
+                      int limit = kApproachNodes, int highest = INT_MAX)
         : m_Search(search)
     {
         std::vector<int> level{ends.target}; // the nodes to take at m_Frontier
@@ -237,14 +239,14 @@ public:
         // a step may come from.
         const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};
         const SearchWindow window = onLattice(lattice, plan.window);
-        for (int taken = 0; taken < kApproachNodes;) {
+        for (int taken = 0; taken < limit;) {
             if (level.empty()) {
                 if (later.empty()) {
                     m_Frontier = kUnreachable;
                     return;
                 }
                 m_Frontier = later.least();
-                if (plan.offOthersOnly && least() >= kConflictCost)
+                if ((plan.offOthersOnly && least() >= kConflictCost) || m_Frontier > highest)
                     return;
                 later.takeLeast(level);
             }
@@ -317,6 +319,14 @@ private:
     SearchSlots& m_Search;
     int m_Frontier = 0;
 };
+
+// A quick search that has taken up this many states without reaching the
+// target looks back from the target (ApproachPenalties) over as many nodes:
+// where other wires seal it in a small pocket, no clean way reaches it, and
+// the search would take up every state the tree reaches before it found so
+// (on a large sheet, a tenth of a second each time). A search that gets
+// there sooner pays nothing for the look.
+constexpr int kSealedCheckAfter = 4096;
 
 // The way back from the target's state to where the search started.
 std::vector<int> wayTo(const SearchSlots& search, int state)
@@ -410,7 +420,10 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
     const SearchWindow window = onLattice(lattice, plan.window);
     int state = 0;
     long long cost = 0;
+    int pops = 0;
     while (open.pop(state, cost)) {
+        if (quick && ++pops == kSealedCheckAfter && ApproachPenalties(lattice, search, net, ends, plan, kSealedCheckAfter, 0).least() > 0)
+            return {};
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);

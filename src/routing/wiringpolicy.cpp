@@ -1,11 +1,13 @@
 #include "routing/wiringpolicy.h"
 
 #include "routing/netrouting.h"
+#include "routing/openstates.h"
 
 #include <algorithm>
 
 RoutingResult LayWithRoom(const LayWires& lay, const QList<MoreRoom>& steps)
 {
+    const kal::routing::SearchSlotsKept kept;
     RouteEffort effort = steps.isEmpty() ? RouteEffort::Rounds : steps.front().effort;
     RoutingResult verdict = lay(effort);
     for (const MoreRoom& step : steps) {
