@@ -1,7 +1,7 @@
 #pragma once
 // Storage for the router's arrays over the whole lattice (its nodes, the
-// search's slots): tens of megabytes on a large sheet. Each array of a
-// megabyte or more is mapped on its own, in huge pages where the kernel
+// search's slots): tens of megabytes on a large sheet. Each array of eight
+// megabytes or more is mapped on its own, in huge pages where the kernel
 // gives them, and unmapped when freed. Writing such an array the first time
 // took a page fault for every 4 KB, a tenth of laying a sheet; and the
 // allocator kept freed arrays of that size, so the program held them after
@@ -17,7 +17,7 @@ namespace kal::routing {
 void* MapLargeArray(std::size_t bytes);
 void UnmapLargeArray(void* at, std::size_t bytes);
 // Arrays below this size come from the usual heap.
-constexpr std::size_t kLargeArrayBytes = std::size_t(1) << 20;
+constexpr std::size_t kLargeArrayBytes = std::size_t(8) << 20;
 
 template <class T>
 struct LargeArrayAllocator {

@@ -180,6 +180,9 @@ struct SearchSlots {
         }
         ++current;
     }
+    // TRUE when they take so much memory that the program gives them back
+    // once a layout ends.
+    bool large() const { return slots.size() * sizeof(Slot) >= kLargeArrayBytes; }
     long long reached(size_t state) const { return slots[state].stamp == current ? slots[state].dist : LLONG_MAX; }
     int prev(size_t state) const { return slots[state].prev; }
     void reach(size_t state, long long d, int from)
@@ -196,20 +199,20 @@ struct SearchSlots {
     }
 };
 
-// The search's slots kept from one laying of a sheet to the next while a
-// layout lays it several times (the wizard and the read-back do, making
-// more room between): a large sheet's take tens of megabytes, and writing
-// them anew for every laying took several per cent of it. While a
-// SearchSlotsKept lives on the thread, a sheet takes them while it is laid
-// and gives them back after; one laid meanwhile on the same thread (from a
-// progress report's events) gets slots of its own. When the last
-// SearchSlotsKept ends, so do they: the program holds none between layouts.
+// The search's slots a thread keeps from one sheet it lays to the next:
+// writing them anew for every sheet (the wizard and the read-back lay one
+// several times, making more room between) took several per cent of laying
+// it. A sheet takes them while it is laid and gives them back after; one
+// laid meanwhile on the same thread (from a progress report's events) gets
+// slots of its own. A large sheet's take tens of megabytes: those are kept
+// only while a layout (a SearchSlotsKept) runs on the thread, and given
+// back when the last one ends.
 class KeptSearchSlots {
 public:
     KeptSearchSlots() : m_Slots(t_Kept ? std::move(t_Kept) : std::make_unique<SearchSlots>()) {}
     ~KeptSearchSlots()
     {
-        if (t_Layouts > 0)
+        if (t_Layouts > 0 || !m_Slots->large())
             t_Kept = std::move(m_Slots);
     }
     KeptSearchSlots(const KeptSearchSlots&) = delete;
@@ -223,14 +226,14 @@ private:
     std::unique_ptr<SearchSlots> m_Slots;
 };
 
-// While it lives, the sheets laid on this thread keep the search's slots
-// from one to the next.
+// While it lives, a large sheet laid on this thread keeps the search's
+// slots for the next.
 class SearchSlotsKept {
 public:
     SearchSlotsKept() { ++KeptSearchSlots::t_Layouts; }
     ~SearchSlotsKept()
     {
-        if (--KeptSearchSlots::t_Layouts == 0)
+        if (--KeptSearchSlots::t_Layouts == 0 && KeptSearchSlots::t_Kept && KeptSearchSlots::t_Kept->large())
             KeptSearchSlots::t_Kept.reset();
     }
     SearchSlotsKept(const SearchSlotsKept&) = delete;

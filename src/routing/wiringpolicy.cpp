@@ -3,18 +3,64 @@
 #include "routing/netrouting.h"
 #include "routing/openstates.h"
 
-#include <algorithm>
+#include "model/blockitem.h"
+#include "model/fbdbaserect.h"
+#include "model/fbddoc.h"
+#include "model/fbdwnd.h"
+#include "model/iorect.h"
 
-RoutingResult LayWithRoom(const LayWires& lay, const QList<MoreRoom>& steps)
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// TRUE when `verdict` is better than `best`: clean, or fewer crowded points.
+bool better(const RoutingResult& verdict, const RoutingResult& best)
+{
+    return !best.clean && (verdict.clean || verdict.crowded.size() < best.crowded.size());
+}
+
+} // namespace
+
+RoutingResult LayWithRoom(const LayWires& lay, const QList<MoreRoom>& steps, const KeepLayout& keep)
 {
     const kal::routing::SearchSlotsKept kept;
     RouteEffort effort = steps.isEmpty() ? RouteEffort::Rounds : steps.front().effort;
     RoutingResult verdict = lay(effort);
+    // The best laying so far, how hard it was laid, and how to go back to
+    // its layout once room was made past it.
+    RoutingResult best = verdict;
+    RouteEffort bestEffort = effort;
+    bool layoutOfBest = true;
+    std::function<void()> backToBest;
+    const auto layAgain = [&] {
+        verdict = lay(effort);
+        if (better(verdict, best)) {
+            best = verdict;
+            bestEffort = effort;
+            layoutOfBest = true;
+        }
+    };
     for (const MoreRoom& step : steps) {
-        if (!verdict.clean && step.effort > effort)
-            verdict = lay(effort = step.effort);
-        while (!verdict.clean && step.make(verdict.crowded))
-            verdict = lay(effort);
+        if (!verdict.clean && step.effort > effort) {
+            effort = step.effort;
+            layAgain();
+        }
+        while (!verdict.clean) {
+            std::function<void()> back = layoutOfBest && keep ? keep() : nullptr;
+            if (!step.make(verdict.crowded))
+                break;
+            if (layoutOfBest)
+                backToBest = std::move(back);
+            layoutOfBest = false;
+            layAgain();
+        }
+    }
+    if (better(best, verdict) && (layoutOfBest || backToBest)) {
+        if (!layoutOfBest)
+            backToBest();
+        verdict = lay(bestEffort);
     }
     return verdict;
 }
@@ -22,7 +68,62 @@ RoutingResult LayWithRoom(const LayWires& lay, const QList<MoreRoom>& steps)
 RoutingResult LayWiresWithRoom(CFBDDoc& doc, const QList<MoreRoom>& steps)
 {
     CZNTNetRouting routing(doc);
-    return LayWithRoom([&routing](RouteEffort effort) { return routing.mf_RouteWires(effort); }, steps);
+    const KeepLayout keep = [&doc] {
+        return [&doc, layout = SheetLayout(doc)] { layout.mf_Restore(doc); };
+    };
+    return LayWithRoom([&routing](RouteEffort effort) { return routing.mf_RouteWires(effort); }, steps, keep);
+}
+
+SheetLayout::SheetLayout(const CFBDDoc& doc)
+{
+    for (const auto& e : *doc.mf_GetBlockItemsMap())
+        if (e.value)
+            mC_Blocks.insert(e.value->mfi_GetId(), e.value->mfC_GetRect());
+    const CFBDWnd* sheet = doc.mfpC_GetFbdWnd(0);
+    if (!sheet)
+        return;
+    if (const CZNTFbdBaseRect* frame = sheet->mfpC_GetBaseRect())
+        mC_Frame = frame->mfC_GetRect();
+    for (const CZNTFbdIoRect* slot : sheet->mf_GetIoRectList())
+        if (slot)
+            mC_IoSlots.insert(slot->mfi_GetId(), slot->mfC_GetRect());
+}
+
+void SheetLayout::mf_Restore(CFBDDoc& doc) const
+{
+    for (const auto& e : *doc.mf_GetBlockItemsMap())
+        if (e.value && mC_Blocks.contains(e.value->mfi_GetId()))
+            e.value->mf_SetRect(mC_Blocks.value(e.value->mfi_GetId()));
+    CFBDWnd* sheet = doc.mfpC_GetFbdWnd(0);
+    if (!sheet)
+        return;
+    if (CZNTFbdBaseRect* frame = sheet->mfpC_GetBaseRect())
+        frame->mf_SetRect(mC_Frame);
+    for (CZNTFbdIoRect* slot : sheet->mf_GetIoRectList())
+        if (slot && mC_IoSlots.contains(slot->mfi_GetId()))
+            slot->mf_SetRect(mC_IoSlots.value(slot->mfi_GetId()));
+}
+
+MakeRoom GrowChannels(CFBDDoc& doc, const ChannelGrowth& growth)
+{
+    return [&doc, growth, grown = 0, before = std::numeric_limits<qsizetype>::max()](const QList<QPoint>& crowded) mutable {
+        const bool fewer = crowded.size() < std::exchange(before, crowded.size());
+        if ((growth.whileFewer && !fewer) || grown++ >= growth.most)
+            return false;
+        const std::vector<int> channels = CrowdedChannels(crowded, growth.apart);
+        if (channels.empty())
+            return false;
+        for (const auto& e : *doc.mf_GetBlockItemsMap()) {
+            CZNTBlockItem* block = e.value;
+            if (!block || block->mfi_GetWndId() != 0 || !growth.moves(block))
+                continue;
+            const DocRect r = block->mfC_GetRect();
+            const int shift = growth.step * int(std::lower_bound(channels.begin(), channels.end(), r.left) - channels.begin());
+            block->mf_SetRect(DocRect(r.left + shift, r.top, r.right + shift, r.bottom));
+        }
+        growth.widen(growth.step * int(channels.size()));
+        return true;
+    };
 }
 
 std::vector<int> CrowdedChannels(const QList<QPoint>& crowded, int apart)

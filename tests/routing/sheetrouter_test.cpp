@@ -268,6 +268,35 @@ TEST(WiringPolicy, WithNoRoomToGiveTheLastVerdictStands)
     EXPECT_EQ(lays, 1);
 }
 
+// More room can crowd other wires: where the last laying is worse than an
+// earlier one, the layout goes back to that one's and is laid again, at
+// the effort it was laid with. Where the last is the best, it stands.
+TEST(WiringPolicy, TheLayoutGoesBackToTheBestLaying)
+{
+    struct Case {
+        QList<int> crowdedByRoom; // the crowded points laid with 0, 1, 2 .. room
+        int roomAtEnd;
+        int lays;
+    };
+    for (const Case& c : {Case{{2, 1, 3}, 1, 4}, Case{{2, 3, 4}, 0, 4}, Case{{3, 2, 1}, 2, 3}, Case{{2, 0, 5}, 1, 2}}) {
+        SCOPED_TRACE(testing::Message() << "crowded " << c.crowdedByRoom.first() << ", " << c.crowdedByRoom[1] << ", " << c.crowdedByRoom[2]);
+        int room = 0, lays = 0;
+        const auto lay = [&](RouteEffort) {
+            ++lays;
+            RoutingResult verdict;
+            verdict.crowded = QList<QPoint>(c.crowdedByRoom[room]);
+            verdict.clean = verdict.crowded.isEmpty();
+            return verdict;
+        };
+        const MakeRoom more = [&room](const QList<QPoint>&) { return room < 2 && ++room; };
+        const KeepLayout keep = [&room] { return [&room, kept = room] { room = kept; }; };
+        const RoutingResult verdict = LayWithRoom(lay, {{more}}, keep);
+        EXPECT_EQ(room, c.roomAtEnd);
+        EXPECT_EQ(verdict.crowded.size(), c.crowdedByRoom[c.roomAtEnd]);
+        EXPECT_EQ(lays, c.lays);
+    }
+}
+
 // A step cheap to take lays the wires with repairs alone; before the first
 // step that lays them in rounds makes any room, the rounds are tried on
 // the room there is.
