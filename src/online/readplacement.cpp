@@ -9,7 +9,7 @@
 #include "model/iorect.h"
 #include "model/pin.h"
 #include "routing/netrouting.h"
-#include "routing/wiringpolicy.h"
+#include "routing/sheetwiring.h"
 
 #include <algorithm>
 #include <climits>

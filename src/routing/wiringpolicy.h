@@ -2,19 +2,15 @@
 // What the program does where the wires of a drawing it lays out itself
 // find no clean way: the wires are laid, and while some find none, the
 // drawing's owner is asked for more room and the wires are laid again.
-// The read-back and the wizard both lay their drawings so.
-#include "model/docrect.h"
+// The read-back and the wizard both lay their drawings so (on a document:
+// routing/sheetwiring.h).
 #include "routing/routingsheet.h"
 
-#include <QHash>
 #include <QList>
 #include <QPoint>
 
 #include <functional>
 #include <vector>
-
-class CFBDDoc;
-class CZNTBlockItem;
 
 // A way to make more room where the wires found no clean way (the crowded
 // points the router gave). FALSE when it has no more to give.
@@ -42,43 +38,6 @@ using KeepLayout = std::function<std::function<void()>()>;
 // goes back to that one (`keep`) and the wires are laid so again: more room
 // can crowd other wires. The verdict of the last laying.
 RoutingResult LayWithRoom(const LayWires& lay, const QList<MoreRoom>& steps, const KeepLayout& keep = {});
-// The same for the wires of the document's main sheet, its layout kept by
-// SheetLayout.
-RoutingResult LayWiresWithRoom(CFBDDoc& doc, const QList<MoreRoom>& steps);
-
-// Where the blocks of the document's main sheet stand, its frame and its
-// input and output slots.
-class SheetLayout {
-public:
-    explicit SheetLayout(const CFBDDoc& doc);
-    void mf_Restore(CFBDDoc& doc) const;
-
-private:
-    QHash<int, DocRect> mC_Blocks;
-    DocRect mC_Frame;
-    QHash<int, DocRect> mC_IoSlots;
-};
-
-// How a drawing's crowded channels grow: every block right of a crowded
-// point moves right by `step` for each channel left of it, and the frame
-// grows by as much as the rightmost; points less than `apart` from the one
-// before lie in one channel and grow it once. At most `most` times, and
-// where `whileFewer`, only while the last laying left fewer crowded points
-// than the one before.
-struct ChannelGrowth {
-    int apart = 0;
-    int step = 0;
-    int most = 0;
-    bool whileFewer = false;
-    // The blocks that move (the slot signals stay with their slots).
-    std::function<bool(const CZNTBlockItem* block)> moves;
-    // The frame grows right by `grow`, the output slots with its edge.
-    std::function<void(int grow)> widen;
-};
-// The step for more room that grows the channels of the document's main
-// sheet so.
-MakeRoom GrowChannels(CFBDDoc& doc, const ChannelGrowth& growth);
-
 // The x of the channels the crowded points lie in, left to right: points
 // less than `apart` from the one before lie in its channel.
 std::vector<int> CrowdedChannels(const QList<QPoint>& crowded, int apart);

@@ -1,7 +1,7 @@
 // The router on small sheets made by hand: pins, the track points their
 // wires leave from and the rectangles no wire may cross, and the ways it
 // lays between them.
-#include "common/drawnwires.h"
+#include "common/wiregeometry.h"
 #include "routing/sheetrouter.h"
 #include "routing/wiringpolicy.h"
 

@@ -14,7 +14,7 @@
 #include "model/viewservices.h"
 #include "routing/layoutprogress.h"
 #include "routing/netrouting.h"
-#include "routing/wiringpolicy.h"
+#include "routing/sheetwiring.h"
 #include "wizard/model/specialsig.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizmap.h"
