@@ -113,7 +113,7 @@ private:
 
 class SheetRouter {
 public:
-    SheetRouter(const RoutingSheet& sheet, const RoutingStep& step) : mr_Sheet(sheet), mr_Step(step) {}
+    SheetRouter(const RoutingSheet& sheet, const RouteCosts& costs, const RoutingStep& step) : mr_Sheet(sheet), m_Costs(costs), mr_Step(step) {}
 
     RoutingResult route(RouteEffort effort);
 
@@ -151,6 +151,7 @@ private:
     }
 
     const RoutingSheet& mr_Sheet;
+    const RouteCosts m_Costs;
     const RoutingStep& mr_Step;
     RouteLattice m_Lattice;
     // The lattice with the pins reserved and no way laid, made when first
@@ -262,7 +263,7 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
         SearchPlan plan{s, WindowAround(m_Lattice, tree, ends.target, margin)};
         plan.noQuickWay = search == RouteSearch::Quick;
         plan.offOthersOnly = offOthersOnly;
-        return FindRoute(m_Lattice, m_Search, net, tree, ends, plan);
+        return FindRoute(m_Lattice, m_Search, m_Costs, net, tree, ends, plan);
     };
     const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
     std::vector<int> route;
@@ -272,13 +273,13 @@ std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, con
     } else {
         // Near, only a clean way will do.
         route = find(RouteSearch::Cheapest, kNearWindow);
-        if (!route.empty() && !UncleanSteps(m_Lattice, net, route, ends).empty())
+        if (!route.empty() && !UncleanSteps(m_Lattice, m_Costs, net, route, ends).empty())
             route.clear();
     }
     if (!route.empty())
         return route;
     std::vector<int> wider = find(RouteSearch::Cheapest, kWideWindow, search == RouteSearch::Quick);
-    if (!wider.empty() && !RunsOnAnother(m_Lattice, net, wider, ends))
+    if (!wider.empty() && !RunsOnAnother(m_Lattice, m_Costs, net, wider, ends))
         return wider;
     route = find(RouteSearch::Cheapest, whole, true);
     if (!route.empty())
@@ -324,7 +325,7 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
             continue;
         }
         // A clean route runs along no other output's wire and near none.
-        const std::vector<int> unclean = UncleanSteps(m_Lattice, net, route, ends);
+        const std::vector<int> unclean = UncleanSteps(m_Lattice, m_Costs, net, route, ends);
         for (int n : unclean) {
             way.crowded.push_back(n);
             const auto at = std::find(route.begin(), route.end(), n);
@@ -332,7 +333,7 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
         }
         if (route.empty()) {
             way.crowded.push_back(ends.target);
-            route = FindRoute(m_Lattice, m_Search, net, tree, ends,
+            route = FindRoute(m_Lattice, m_Search, m_Costs, net, tree, ends,
                               {RouteSearch::Cheapest, WindowAround(m_Lattice, tree, ends.target, std::max(m_Lattice.nx, m_Lattice.ny)), true});
             for (size_t i = 0; i + 1 < route.size(); ++i)
                 way.uncleanSteps.push_back({route[i], route[i + 1]});
@@ -644,7 +645,7 @@ bool SheetRouter::stillClean(int net, const NetWay& way) const
 {
     for (int wire = 0; wire < int(way.wires.size()); ++wire) {
         const std::vector<int>& nodes = way.wires[size_t(wire)].nodes;
-        if (nodes.empty() || !UncleanSteps(m_Lattice, net, nodes, endsOf(net, wire)).empty())
+        if (nodes.empty() || !UncleanSteps(m_Lattice, m_Costs, net, nodes, endsOf(net, wire)).empty())
             return false;
     }
     return true;
@@ -747,7 +748,7 @@ RoutingResult SheetRouter::result(bool pinsClear, const QList<QPoint>& pinsCrowd
 
 } // namespace kal::routing
 
-RoutingResult RouteSheet(const RoutingSheet& sheet, RouteEffort effort, const RoutingStep& step)
+RoutingResult RouteSheet(const RoutingSheet& sheet, RouteEffort effort, const RoutingStep& step, const RouteCosts& costs)
 {
     // More outputs, or inputs on one, than a node's record counts: every
     // wire is left without a way, for the editor to draw from its pins.
@@ -761,5 +762,5 @@ RoutingResult RouteSheet(const RoutingSheet& sheet, RouteEffort effort, const Ro
             unlaid.nets.append(QList<RoutedWire>(net.targets.size()));
         return unlaid;
     }
-    return kal::routing::SheetRouter(sheet, step).route(effort);
+    return kal::routing::SheetRouter(sheet, costs, step).route(effort);
 }

@@ -56,15 +56,15 @@ struct SearchPlan {
 // away from its pin; empty when there is none. The plan's window holds the
 // tree and the target (as WindowAround's does): the search checks only
 // that a step does not leave it.
-std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int net, const std::vector<int>& tree, const WireEnds& ends,
-                           const SearchPlan& plan);
+std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const std::vector<int>& tree,
+                           const WireEnds& ends, const SearchPlan& plan);
 
 // The nodes of `route` whose step on runs near, along, onto or through what
 // it should keep off.
-std::vector<int> UncleanSteps(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends);
+std::vector<int> UncleanSteps(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends);
 
 // TRUE when a step of `route` runs along, onto or through another output's
 // wire or pin, or through a block: worse than running near one.
-bool RunsOnAnother(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends);
+bool RunsOnAnother(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends);
 
 } // namespace kal::routing

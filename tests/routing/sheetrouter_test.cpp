@@ -172,6 +172,42 @@ TEST(SheetRouter, AWireGoesFarRoundRatherThanAlongAnotherWire)
     EXPECT_GT(drawnLength(result), 2 * (1200 - 502));
 }
 
+// The crossings of runs of two different nets.
+int crossings(const RoutingResult& result)
+{
+    QList<Segment> runs;
+    for (int n = 0; n < int(result.nets.size()); ++n)
+        for (const RoutedWire& wire : result.nets[n])
+            for (qsizetype i = 0; i + 1 < wire.points.size(); ++i)
+                runs.append({wire.points[i], wire.points[i + 1], n});
+    int count = 0;
+    for (const Segment& h : runs)
+        for (const Segment& v : runs)
+            if (h.net != v.net && h.a.y() == h.b.y() && v.a.x() == v.b.x() && onSegment({v.a.x(), h.a.y()}, h.a, h.b)
+                && onSegment({v.a.x(), h.a.y()}, v.a, v.b))
+                ++count;
+    return count;
+}
+
+// The costs a router is made with decide between ways: a net's wire
+// crosses another's where that is shorter, and goes round it where a
+// crossing costs more than the way round.
+TEST(SheetRouter, CostsMadeWithDecideBetweenWays)
+{
+    const RoutingSheet sheet{kArea, {}, {{output(102, 210), {input(798, 210)}}, {output(302, 106), {input(598, 306)}}}};
+    const RoutingResult usual = RouteSheet(sheet);
+    RouteCosts dearCrossing;
+    dearCrossing.cross = 4096;
+    const RoutingResult round = RouteSheet(sheet, RouteEffort::Rounds, {}, dearCrossing);
+    for (const RoutingResult& result : {usual, round}) {
+        EXPECT_TRUE(result.clean);
+        expectSoundDrawing(sheet, result);
+    }
+    EXPECT_EQ(crossings(usual), 1);
+    EXPECT_EQ(crossings(round), 0);
+    EXPECT_GT(drawnLength(round), drawnLength(usual));
+}
+
 // A wall with one corridor a track wide: the first net laid takes it,
 // though it could go round the wall, and the second has no other way. The
 // second is laid first, the first goes round.
