@@ -64,12 +64,6 @@ struct RouteCosts {
     int leadSixteenths = 18;
 };
 
-// How hard a net's wires are looked for. Quick: a clean way that may be a
-// little longer than the shortest, found while visiting little more than
-// the nodes along it. Cheapest: the cheapest way, visiting every node that
-// looks as promising.
-enum class RouteSearch { Quick, Cheapest };
-
 // How hard the router tries where some wire finds no clean way. Nearby:
 // only the nets close around it are taken up and laid again, for a caller
 // that makes room itself where that fails (wider repairs that fail cost

@@ -110,7 +110,7 @@ public:
     Remaining(const RouteLattice& lattice, const RouteCosts& costs, int net, const WireEnds& ends, const SearchPlan& plan)
         : m_Goal(lattice.point(ends.target)), m_Entry(m_Goal.x()), m_Bend(costs.bend)
     {
-        if (plan.throughBlocks)
+        if (plan.mode == SearchMode::ThroughBlocks)
             return;
         const int iy = ends.target % lattice.ny, step = ends.arrival == 0 ? -1 : 1;
         int ix = ends.target / lattice.ny;
@@ -118,7 +118,7 @@ public:
             ix += step;
         m_RunLow = std::min(m_Goal.x(), lattice.xs[size_t(ix)]);
         m_RunHigh = std::max(m_Goal.x(), lattice.xs[size_t(ix)]);
-        if (plan.search == RouteSearch::Quick)
+        if (plan.mode == SearchMode::Quick)
             m_Entry = cleanEntry(lattice, costs, net, ends, plan);
     }
     // FALSE when no clean step comes into the run: no clean way reaches the
@@ -230,7 +230,7 @@ public:
                     return;
                 }
                 m_Frontier = later.least();
-                if ((plan.offOthersOnly && least() >= costs.conflict) || m_Frontier > highest)
+                if ((plan.mode == SearchMode::OffOthers && least() >= costs.conflict) || m_Frontier > highest)
                     return;
                 later.takeLeast(level);
             }
@@ -263,7 +263,7 @@ public:
                 if (before <= m_Frontier)
                     continue;
                 const LatticeNode& from = lattice.nodes[size_t(n)];
-                if (!plan.throughBlocks && from.blocked && !startsFrom(from, net))
+                if (plan.mode != SearchMode::ThroughBlocks && from.blocked && !startsFrom(from, net))
                     continue;
                 // The step from n back to m: the opposite direction, over the
                 // edge of whichever of the two lies left or above.
@@ -361,7 +361,8 @@ bool RunsOnAnother(const RouteLattice& lattice, const RouteCosts& costs, int net
 std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const std::vector<int>& tree,
                            const WireEnds& ends, const SearchPlan& plan)
 {
-    const bool quick = plan.search == RouteSearch::Quick;
+    const bool quick = plan.mode == SearchMode::Quick;
+    const bool throughBlocks = plan.mode == SearchMode::ThroughBlocks;
     // What a state promises: the cost so far and the least still to come,
     // its length weighed more when led harder.
     const auto promiseOf = [quick, lead = costs.leadSixteenths](long long sofar, Remaining::Left left) {
@@ -374,9 +375,9 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
     // The least still to come from a state: its length and bends, and the
     // penalties no way from it can do without.
     std::optional<ApproachPenalties> penalties;
-    if (!quick && (plan.noQuickWay || plan.offOthersOnly) && !plan.throughBlocks) {
+    if (plan.mode == SearchMode::AfterQuick || plan.mode == SearchMode::OffOthers) {
         penalties.emplace(lattice, search, costs, net, ends, plan);
-        if (penalties->unreachable() || (plan.offOthersOnly && penalties->least() >= costs.conflict))
+        if (penalties->unreachable() || (plan.mode == SearchMode::OffOthers && penalties->least() >= costs.conflict))
             return {};
     }
     const auto leftFrom = [&](QPoint p, int state) {
@@ -434,7 +435,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
                 continue;
             const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
             const int v = u + nodeStep[d];
-            if (!plan.throughBlocks && lattice.nodes[size_t(v)].blocked && v != ends.target)
+            if (!throughBlocks && lattice.nodes[size_t(v)].blocked && v != ends.target)
                 continue;
             // The step's length: along a row only its columns differ, along a
             // column only its rows.
