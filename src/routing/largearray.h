@@ -2,10 +2,10 @@
 // Storage for the router's arrays over the whole lattice (its nodes, the
 // search's slots): tens of megabytes on a large sheet. Each array of eight
 // megabytes or more is mapped on its own, in huge pages where the kernel
-// gives them, and unmapped when freed. Writing such an array the first time
-// took a page fault for every 4 KB, a tenth of laying a sheet; and the
-// allocator kept freed arrays of that size, so the program held them after
-// the layout ended.
+// gives them, and unmapped when freed. Written the first time in pages of
+// 4 KB, such arrays took a page fault for every page: much of the first
+// layout in a process. And the heap kept freed arrays of that size, so the
+// program held them after the layout ended.
 #include <cstddef>
 #include <memory>
 #include <new>
