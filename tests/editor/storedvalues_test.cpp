@@ -7,6 +7,7 @@
 
 #include "blocks/logic/delay.h"
 #include "kinds/blockkinds.h"
+#include "model/fbdbaserect.h"
 #include "platform/codepage.h"
 
 #include <QLineEdit>

@@ -10,7 +10,7 @@
 #include "blocks/logic/delay.h"
 #include "editor/undobuffer.h"
 #include "editor/viewcommands.h"
-#include "platform/codepage.h"
+#include "model/fbdbaserect.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
