@@ -13,6 +13,7 @@
 #include "model/fbdbaserect.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QScopeGuard>
 
 namespace {
@@ -133,15 +134,34 @@ TEST_F(UndoEmptied, EveryChangeButAMoveAnAdditionOrADeletionEmptiesTheStore)
     EXPECT_EQ(shownIds(), std::vector<unsigned>{});
 }
 
-TEST_F(UndoEmptied, ACancelledDialogLeavesTheLastStepToUndo)
+// What changes nothing in the program leaves the last step to undo.
+TEST_F(UndoEmptied, WhatChangesNothingLeavesTheLastStepToUndo)
 {
-    CZNTBlockItem* delay = placeDelay();
-    ASSERT_TRUE(delay);
-    const int id = delay->mfi_GetId();
-    run.always = [](QDialog& d) { TypeInto(d, 8457, "25"); }; // left open: cancelled
-    doubleClick(delay);
-    ASSERT_EQ(run.opened.size(), 1);
-    ASSERT_TRUE(undo()->mfb_CanUndo());
-    command(kal::app::cmd::EditUndo);
-    EXPECT_FALSE(fbd()->mfpC_GetBlockItem(id));
+    const struct {
+        const char* name;
+        std::function<void(CZNTBlockItem*)> act;
+    } cases[] = {
+        {"a block's dialog cancelled",
+         [&](CZNTBlockItem* delay) {
+             run.always = [](QDialog& d) { TypeInto(d, 8457, "25"); }; // left open: cancelled
+             doubleClick(delay);
+             EXPECT_EQ(run.opened.value(run.opened.size() - 1), QStringLiteral("IDD_2083"));
+         }},
+        {"the schematic window shown and closed",
+         [&](CZNTBlockItem*) {
+             command(kal::app::cmd::ViewSchematic);
+             command(kal::app::cmd::ViewSchematic);
+             // Back to the diagram's window, where its Undo is.
+             shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
+         }},
+    };
+    for (const auto& c : cases) {
+        CZNTBlockItem* delay = placeDelay();
+        ASSERT_TRUE(delay) << c.name;
+        const int id = delay->mfi_GetId();
+        c.act(delay);
+        ASSERT_TRUE(undo()->mfb_CanUndo()) << c.name;
+        command(kal::app::cmd::EditUndo);
+        EXPECT_FALSE(fbd()->mfpC_GetBlockItem(id)) << c.name;
+    }
 }
