@@ -85,7 +85,7 @@ void CZNTUserFuncDlg::accept()
     m_Values.wordInputs = mp_WordInputs->value();
     m_Values.bitOutputs = mp_BitOutputs->value();
     m_Values.wordOutputs = mp_WordOutputs->value();
-    m_Values.comment = kal::platform::toCp1251(mp_Comment->text()).left(256);
+    m_Values.comment = kal::platform::toCp1251(mp_Comment->text());
     m_Values.showComment = mp_ShowComment->isChecked() ? 1 : 0;
     m_Values.showSigNum = mp_ShowSigNum->isChecked() ? 1 : 0;
     QDialog::accept();
