@@ -4,6 +4,7 @@
 // cancelled changes nothing and leaves the last step to undo.
 #include "common/scripteddialogs.h"
 #include "editorshell.h"
+#include "hmishell.h"
 #include "scriptedviewdialogs.h"
 
 #include "app/commandids.h"
@@ -163,5 +164,36 @@ TEST_F(UndoEmptied, WhatChangesNothingLeavesTheLastStepToUndo)
         ASSERT_TRUE(undo()->mfb_CanUndo()) << c.name;
         command(kal::app::cmd::EditUndo);
         EXPECT_FALSE(fbd()->mfpC_GetBlockItem(id)) << c.name;
+    }
+}
+
+// The schematic's own changes: a shape's pen width and the picture's colour.
+class SchematicUndoEmptied : public WithViewDialogs<HmiShell> {};
+
+TEST_F(SchematicUndoEmptied, APenWidthOrTheBaseColourEmptiesTheStore)
+{
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } changes[] = {
+        {"the selected shape's pen width", [&] { command(32819); }},
+        {"the picture's colour",
+         [&] {
+             dialogs->color = [](unsigned& c) {
+                 c = 0x00102030;
+                 return true;
+             };
+             command(32858);
+         }},
+    };
+    for (const auto& c : changes) {
+        CZNTDrawObj* shape = drawShape(kDrawRect, QPoint(40, 40), QPoint(120, 90));
+        ASSERT_TRUE(shape) << c.name;
+        ASSERT_TRUE(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo()) << c.name;
+        hclick(QPoint(40, 60)); // selects it on its edge: no move
+        c.make();
+        EXPECT_FALSE(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo()) << c.name;
+        command(kal::app::cmd::EditUndo);
+        EXPECT_EQ(hmi()->mC_Shapes.GetCount(), int(&c - changes) + 1) << c.name << ": the drawing was undone";
     }
 }
