@@ -2,9 +2,10 @@
 // The kinds of a monitor record: what the controller's monitor reply holds
 // for a record and how long it is. A block's kind follows its type, a
 // signal's its device type. Each kind is one row of `kKinds` below, its
-// values are named once, and its reply is described once beside them; the
-// simulator's filler and the online layer's applier have one row per kind
-// too. A new kind is one row in each.
+// values are named once, and its reply is described once beside them. The
+// online layer's applier has a row for every kind, the simulator's fillers
+// one for every kind whose values come from the block's object; a new kind
+// is one row in each (tests/kinds checks that they agree).
 #include "kinds/typecodes.h"
 
 #include <cstdint>
