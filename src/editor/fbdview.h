@@ -192,6 +192,11 @@ private:
     void OnClickTimer();
     // The mouse went elsewhere in the middle of a drag.
     void mf_CaptureLost();
+    bool mfb_GestureInFlight() const override;
+    void mf_GiveUpGesture() override;
+    void mf_GiveUpKeepingWireTool();
+    bool mfb_WireInFlight() const;
+    void mf_CancelDrag();
     // Placing tool (palette objects).
     void mf_PlacePress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_PlaceRelease(unsigned flags, QPoint doc);

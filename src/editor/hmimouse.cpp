@@ -83,6 +83,7 @@ void CHMIView::mouseReleaseEvent(QMouseEvent* event)
 
 void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
 {
+    mf_PressBegins();
     setFocus(Qt::MouseFocusReason);
     QPoint doc = client;
     mf_ClientToDoc(doc);
@@ -211,7 +212,7 @@ void CHMIView::mf_CommentPress(QPoint doc)
 
 void CHMIView::OnMouseMove(unsigned flags, QPoint client)
 {
-    if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
+    if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect() || mb_PressGivenUp)
         return;
     if (!CZNTDoc::mfb_IsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
@@ -270,8 +271,15 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
 
 void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
 {
+    if (mfb_PressEnds())
+        return;
     QPoint doc = client;
     mf_ClientToDoc(doc);
+    mf_ReleaseAt(flags, doc);
+}
+
+void CHMIView::mf_ReleaseAt(unsigned flags, QPoint doc)
+{
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
     if (!CZNTDoc::mfb_IsEditMode()) {
@@ -463,6 +471,20 @@ void CHMIView::mf_CancelMouseAction()
     // The shape tool put down: its button goes up.
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_RefreshCommandStates();
+}
+
+bool CHMIView::mfb_GestureInFlight() const
+{
+    return mb_ButtonDown || mb_DrawingShape || mb_RubberBanding;
+}
+
+void CHMIView::mf_GiveUpGesture()
+{
+    // The object went down at the press; the release settles or refuses it.
+    if (mb_ButtonDown && mi_EditMode == 1)
+        mf_ReleaseAt(1, mC_PressPoint);
+    else
+        mf_CancelMouseAction();
 }
 
 // ---------------------------------------------------------------- running

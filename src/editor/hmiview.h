@@ -113,6 +113,9 @@ private:
     void OnLButtonDown(unsigned flags, QPoint client);
     void OnMouseMove(unsigned flags, QPoint client);
     void OnLButtonUp(unsigned flags, QPoint client);
+    void mf_ReleaseAt(unsigned flags, QPoint doc);
+    bool mfb_GestureInFlight() const override;
+    void mf_GiveUpGesture() override;
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_ShapePress(QPoint snapped);
     void mf_CommentPress(QPoint doc);
