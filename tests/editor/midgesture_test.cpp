@@ -9,6 +9,7 @@
 #include "model/comment.h"
 #include "model/connect.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -363,5 +364,88 @@ INSTANTIATE_TEST_SUITE_P(Gestures, CommandsSweep, ::testing::ValuesIn(kGestures)
                                      name += *c;
                              return name;
                          });
+
+// Commands that close the program, make or open another, read one from the
+// controller or start the simulator, given while a wire follows the pointer
+// or a block is dragged: the gesture ends with the program's views or
+// before the mode changes, and the user's next step finds nothing left over.
+TEST_F(CommandsMidGesture, CommandsThatChangeTheProgramEndTheGestureFirst)
+{
+    const Command commands[] = {
+        {"Close", 32894, true, {}},
+        {"New", 57600, true, QKeySequence(Qt::CTRL | Qt::Key_N), 2},
+        {"Open", 57601, true, QKeySequence(Qt::CTRL | Qt::Key_O), 2},
+        {"Read from Controller", 32789, true, {}, 2},
+        {"Simulation", 32906, false, {}, 1016},
+    };
+    // The Open dialog is cancelled.
+    shell.mfpC_MainFrame()->mfn_AskOpenPath = [](const QString&) { return QString(); };
+    for (const Command& c : commands)
+        for (const char* gesture : {"wire", "drag"})
+            for (Way way : {Way::Menu, Way::Keys, Way::Button}) {
+                if ((way == Way::Menu && !c.menu) || (way == Way::Keys && c.keys.isEmpty()) || (way == Way::Button && !c.bar))
+                    continue;
+                SCOPED_TRACE(std::string(c.name) + ", " + gesture + ", way " + std::to_string(int(way)));
+                if (!shell.mfb_IsProgramOpen())
+                    ASSERT_TRUE((shell.OnFileNew(), shell.mfb_IsProgramOpen()));
+                front(shell.mfpC_FbdFrame(0));
+                auto* a = addBlock<CZNTFuncAnd>({150, 200});
+                const QPoint held = a->mfC_GetRect().Normalized().TopLeft() + QPoint(20, 30);
+                if (gesture == std::string("wire")) {
+                    click(on(a, 4));
+                    ASSERT_TRUE(view()->mfb_IsPinWireMode());
+                } else {
+                    press(held);
+                    moveTo(held + QPoint(40, 40));
+                }
+                // No save question: the program is as it was saved.
+                for (CZNTDoc* doc : {shell.mfpC_Program()->mfpC_FbdDoc(), shell.mfpC_Program()->mfpC_SchematicDoc()})
+                    doc->SetModifiedFlag(false);
+                switch (way) {
+                case Way::Menu: byMenu(c.id); break;
+                case Way::Keys: byKey(view(), c.keys); break;
+                case Way::Button: byButton(c.bar, c.id); break;
+                }
+                if (!shell.mfb_IsProgramOpen())
+                    continue;
+                EXPECT_FALSE(view()->mfb_IsPinWireMode());
+                if (gesture == std::string("drag"))
+                    release(held + QPoint(40, 40));
+                else
+                    click({420, 380});
+                EXPECT_FALSE(view()->mfb_IsPinWireMode());
+                if (CZNTDoc::mfb_IsSimulating())
+                    shell.mfpC_MainFrame()->mf_OnCommand(32906);
+            }
+}
+
+// A right click's menu and a double click's dialog, while a wire follows
+// the pointer: the wire is given up before either opens.
+TEST_F(CommandsMidGesture, AContextMenuOrABlockDialogGivesUpTheWire)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 200});
+    auto* b = addBlock<CZNTFuncAnd>({300, 200});
+    for (const char* way : {"context menu", "block dialog"}) {
+        SCOPED_TRACE(way);
+        click(on(a, 4));
+        ASSERT_TRUE(view()->mfb_IsPinWireMode());
+        const DocRect icon = b->mfC_GetIconRect();
+        const QPoint at = client({(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
+        if (way == std::string("context menu")) {
+            QTimer::singleShot(0, [] {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+            });
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, port()->mapToGlobal(at));
+            QApplication::sendEvent(port(), &menu);
+        } else {
+            EXPECT_TRUE(openBlockDialog(b, [](QDialog*) {}));
+        }
+        EXPECT_FALSE(view()->mfb_IsPinWireMode());
+        EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
+        EXPECT_TRUE(a->mfpC_GetPinObj(4)->mfb_IsPinVacant());
+        key(Qt::Key_Escape);
+    }
+}
 
 } // namespace
