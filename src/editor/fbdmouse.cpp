@@ -169,6 +169,15 @@ QRect CFBDView::mfC_RubberBandRect() const
 
 // ---------------------------------------------------------------- helpers
 
+ZNTCursor CFBDView::mfe_ToolCursor() const
+{
+    // Palette items, wires and comments; a pin-to-pin wire waits for its
+    // second click.
+    const int tool = mi_EditMode;
+    const bool armed = tool == 1 || tool == 2 || tool == 7 || mfb_IsPinWireMode();
+    return armed ? ZNTCursor::Cross : ZNTCursor::Arrow;
+}
+
 CZNTDrawObj* CFBDView::mfpC_HitTest(QPoint doc) const
 {
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
@@ -206,8 +215,9 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     mf_PressBegins();
     setFocus(Qt::MouseFocusReason);
     // A press may begin a move or a wire: what it records is undone to the
-    // wires as they lie now.
-    mpC_UndoBuffer->mf_NoteWires(mp_Doc);
+    // wires as they lie now, and a drag that comes back puts them back so.
+    const CZNTWireCourses wires = CZNTWireCourses::mfC_Take(mp_Doc);
+    mpC_UndoBuffer->mf_NoteWires(wires);
     if (CZNTFbdHost* host = mfpC_GetFbdHost())
         host->mf_SetAskOnce(true);
     mC_ClientPress = point;
@@ -232,7 +242,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     default: break;
     }
     if (mi_EditMode == 0)
-        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, dragHeld(*this));
+        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, dragHeld(*this), wires);
     else
         ZNTDragStart::mfr_Current().mf_Forget();
 }

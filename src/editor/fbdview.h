@@ -40,6 +40,7 @@ public:
     CFBDWnd* mfpC_GetCurFbdWnd() const { return mb_FbdWndDetached ? nullptr : mpC_CurFbdWnd; }
 
     int mfi_GetHelpIdAtPoint(QPoint clientPoint) const override;
+    ZNTCursor mfe_ToolCursor() const override;
     void OnInitialUpdate() override;
     // A wire begun from a pin and not yet ended is dropped when another
     // window takes over: its second click would land on another sheet.

@@ -8,6 +8,7 @@
 #include "editor/editorhost.h"
 #include "editor/imagelibrary.h"
 #include "editor/undobuffer.h"
+#include "editor/viewcommands.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -52,6 +53,15 @@ std::vector<CZNTDrawObj*> dragHeld(const CHMIView& view)
 }
 
 } // namespace
+
+ZNTCursor CHMIView::mfe_ToolCursor() const
+{
+    switch (mi_EditMode) {
+    case 1: return mi_PaletteId == kal::editor::viewcmd::kUserFuncPalette ? ZNTCursor::Arrow : ZNTCursor::Cross;
+    case 3: case 4: case 5: case 7: return ZNTCursor::Cross;
+    default: return ZNTCursor::Arrow;
+    }
+}
 
 // ---------------------------------------------------------------- Qt events
 
@@ -100,7 +110,7 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     switch (mi_EditMode) {
     case 0:
         mf_SelectPress(flags, doc, snapped);
-        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, dragHeld(*this));
+        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, dragHeld(*this), CZNTWireCourses::mfC_Take(mp_Doc));
         break;
     case 1: mf_PlacePress(flags, snapped); break;
     case 3: case 4: case 5: mf_ShapePress(snapped); break;

@@ -133,6 +133,9 @@ public:
     void mf_ReleaseCapture() override;
     bool mfb_HasCapture() const override { return mb_Capture; }
     void mf_SetCursor(ZNTCursor cursor) override;
+    // The cursor of the tool now taken up over this view: the cross where
+    // the next click places or draws something, the arrow otherwise.
+    virtual ZNTCursor mfe_ToolCursor() const { return ZNTCursor::Arrow; }
 
     // The device rectangle repainted for an object (tests read it).
     DocRect mfC_InvalidationRectOf(const CZNTDrawObj* obj) const;
