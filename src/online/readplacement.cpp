@@ -8,6 +8,7 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/pin.h"
+#include "model/slotletter.h"
 #include "routing/netrouting.h"
 #include "routing/wiringpolicy.h"
 
@@ -40,8 +41,8 @@ int roundHalfUp(double x)
     return int(std::trunc(x + 0.5));
 }
 
-bool isOutputLetter(unsigned letter) { return letter == 'O' || letter == 'P'; }
-bool isSlotLetter(unsigned letter) { return isOutputLetter(letter) || letter == 'I' || letter == 'J'; }
+using kal::model::isOutputLetter;
+using kal::model::isSlotLetter;
 
 // What a block draws on the sheet: its rectangle (the icon with the margin
 // its pins and texts take), its number beside the icon and, for a display
