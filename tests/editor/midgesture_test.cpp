@@ -343,12 +343,14 @@ TEST_P(CommandsSweep, EndsTheGestureBeforeItActs)
             const bool reached = give(c, way);
             const std::string after = layout();
             frontOfGesture();
-            if (reached)
+            if (reached) {
                 EXPECT_FALSE(inFlight());
+            }
             // A greyed command leaves the gesture to the user's next step.
             GetParam().next(*this);
-            if (reached)
+            if (reached) {
                 EXPECT_EQ(layout(), after);
+            }
             EXPECT_FALSE(inFlight());
             // What the command recorded plays back and forth.
             for (const Command& step : {kCommands[0], kCommands[1]})
@@ -386,8 +388,10 @@ TEST_F(CommandsMidGesture, CommandsThatChangeTheProgramEndTheGestureFirst)
                 if ((way == Way::Menu && !c.menu) || (way == Way::Keys && c.keys.isEmpty()) || (way == Way::Button && !c.bar))
                     continue;
                 SCOPED_TRACE(std::string(c.name) + ", " + gesture + ", way " + std::to_string(int(way)));
-                if (!shell.mfb_IsProgramOpen())
-                    ASSERT_TRUE((shell.OnFileNew(), shell.mfb_IsProgramOpen()));
+                if (!shell.mfb_IsProgramOpen()) {
+                    shell.OnFileNew();
+                    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+                }
                 front(shell.mfpC_FbdFrame(0));
                 auto* a = addBlock<CZNTFuncAnd>({150, 200});
                 const QPoint held = a->mfC_GetRect().Normalized().TopLeft() + QPoint(20, 30);
