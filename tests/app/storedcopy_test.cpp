@@ -1,0 +1,148 @@
+// What is written to the controller with its relocation copy comes back:
+// Controller > Read gives the program as it was drawn, user functions and
+// their sheets included, File > Open of the copy too, and a program saved
+// and reopened unchanged still matches its copy.
+#include "readbackshell.h"
+
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "blocks/logic/delay.h"
+#include "common/fbdwiring.h"
+#include "common/savereopen.h"
+#include "model/comment.h"
+#include "model/fbdwnd.h"
+#include "model/hmidoc.h"
+#include "model/userfunc.h"
+#include "online/relfileinfo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace kal::app;
+using namespace kal::testfakes;
+
+namespace {
+
+class StoredCopy : public ReadBackShell {
+protected:
+    // A user function on sheet `wnd` at `at`, with its sheet's window; its number.
+    int addUserFunc(QPoint at, int wnd = 0)
+    {
+        CFBDDoc* doc = fbd();
+        const int id = doc->mfi_CreateBlockItemsId('F', 0);
+        const int number = id - 9899;
+        doc->mb_UFKindsFromLists = 0;
+        auto* uf = new CZNTUserFunc(at, number, 1, 0, 1, 0, CZNTUserFunc::mfi_IconHeightFor(1, 1), doc);
+        uf->mf_SetId(id);
+        uf->mf_SetWndId(wnd);
+        doc->mf_AddBlockItem(id, uf);
+        shell.mf_NewSubFbdWnd(number, 1, 0, 1, 0);
+        return number;
+    }
+    // A delay with `comment` on sheet `wnd` and a comment box beside it.
+    void fillSheet(int wnd, const QByteArray& comment)
+    {
+        auto* delay = NewBlock<CZNTFuncDelay>(*fbd(), QPoint(200, 150), wnd);
+        ASSERT_TRUE(delay);
+        delay->mf_SetComment(comment);
+        auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
+        note->mf_SetText(comment + " note");
+        note->mf_SetWndId(wnd);
+        const int noteId = fbd()->mfi_CreateCommentListId();
+        note->mf_SetId(noteId);
+        fbd()->mfpC_GetFBDWindow(wnd)->mf_AddComment(noteId, note);
+    }
+    void write()
+    {
+        messages.clear();
+        action(cmd::WriteToController)->trigger();
+        ASSERT_TRUE(messages.ids().isEmpty()) << messages.ids().first();
+    }
+    QString copyPath() const
+    {
+        quint8 stamp[6];
+        fbd()->mf_GetTimeStamp(stamp);
+        return kal::platform::relDir() + QLatin1Char('/') + RelocationName(stamp);
+    }
+    // What the sheets hold, by sheet: their blocks' comments and their comment boxes' texts.
+    QStringList sheetContents() const
+    {
+        QStringList contents;
+        for (const auto& entry : fbd()->mf_GetFbdWndMap()) {
+            QStringList held;
+            for (const auto& item : *fbd()->mf_GetBlockItemsMap())
+                if (item.value->mfi_GetWndId() == int(entry.key) && !item.value->mfC_GetComment().isEmpty())
+                    held << QString::fromLatin1(item.value->mfC_GetComment());
+            for (const auto& note : entry.value->mf_GetCommentMap())
+                held << QString::fromLatin1(note.value->mfC_GetText());
+            held.sort();
+            contents << QString::number(entry.key) + QLatin1Char(':') + held.join(QLatin1Char(','));
+        }
+        contents.sort();
+        return contents;
+    }
+};
+
+} // namespace
+
+// Two user functions, one of them holding a third, each sheet with a block
+// and a comment box: Controller > Read brings back every sheet with what it
+// held, without a message, and so does File > Open of the stored copy.
+TEST_F(StoredCopy, UserFunctionsComeBackWithTheirSheets)
+{
+    const int first = addUserFunc(QPoint(300, 100));
+    const int second = addUserFunc(QPoint(300, 300));
+    const int nested = addUserFunc(QPoint(250, 250), second);
+    fillSheet(0, "main");
+    fillSheet(first, "first");
+    fillSheet(second, "second");
+    fillSheet(nested, "nested");
+    const QStringList written = sheetContents();
+    ASSERT_EQ(written.size(), 4);
+    write();
+    const QString copy = copyPath();
+    ASSERT_TRUE(QFile::exists(copy));
+    fbd()->SetModifiedFlag(false);
+    shell.mfpC_Program()->mfpC_SchematicDoc()->SetModifiedFlag(false);
+    shell.OnFileClose();
+
+    action(cmd::ReadFromController)->trigger();
+    EXPECT_TRUE(messages.ids().isEmpty()) << messages.ids().first();
+    EXPECT_TRUE(shown.isEmpty()) << "the stored drawing matched";
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    EXPECT_EQ(sheetContents(), written);
+
+    CloseTestProgram(shell);
+    messages.clear();
+    ASSERT_TRUE(shell.OpenDocumentFile(copy));
+    EXPECT_TRUE(messages.ids().isEmpty()) << messages.ids().first();
+    EXPECT_EQ(sheetContents(), written);
+}
+
+// Written, saved, closed and reopened unchanged: the program still matches
+// its copy. The next write keeps the stamp and the copy and leaves the
+// program unmodified, so Close asks nothing.
+TEST_F(StoredCopy, AProgramReopenedUnchangedMatchesItsCopy)
+{
+    QTemporaryDir dir;
+    const int number = addUserFunc(QPoint(300, 100));
+    fillSheet(0, "main");
+    fillSheet(number, "inner");
+    for (int n = 0; n < 12; ++n)
+        ASSERT_TRUE(NewBlock<CZNTFuncDelay>(*fbd(), QPoint(100 + 60 * (n % 4), 400 + 60 * (n / 4))));
+    write();
+    const QString copy = copyPath();
+    const QString path = dir.filePath(QStringLiteral("pump.kal"));
+    ASSERT_TRUE(SaveCloseAndReopen(shell, path));
+
+    write();
+    EXPECT_EQ(copyPath(), copy) << "the same stamp";
+    EXPECT_EQ(QDir(kal::platform::relDir()).entryList({QStringLiteral("*.REL")}), QStringList{QFileInfo(copy).fileName()});
+    EXPECT_FALSE(fbd()->IsModified());
+    EXPECT_FALSE(shell.mfpC_Program()->mfpC_SchematicDoc()->IsModified());
+    messages.clear();
+    shell.OnFileClose();
+    EXPECT_FALSE(shell.mfb_IsProgramOpen());
+    EXPECT_TRUE(messages.ids().isEmpty()) << "no save question";
+}
