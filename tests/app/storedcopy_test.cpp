@@ -5,6 +5,7 @@
 #include "readbackshell.h"
 
 #include "app/childframe.h"
+#include "app/mainframe.h"
 #include "app/commandids.h"
 #include "blocks/logic/delay.h"
 #include "common/fbdwiring.h"
@@ -88,7 +89,8 @@ protected:
 
 // Two user functions, one of them holding a third, each sheet with a block
 // and a comment box: Controller > Read brings back every sheet with what it
-// held, without a message, and so does File > Open of the stored copy.
+// held and its window as it was left, without a message, and so does
+// File > Open of the stored copy.
 TEST_F(StoredCopy, UserFunctionsComeBackWithTheirSheets)
 {
     const int first = addUserFunc(QPoint(300, 100));
@@ -100,6 +102,17 @@ TEST_F(StoredCopy, UserFunctionsComeBackWithTheirSheets)
     fillSheet(nested, "nested");
     const QStringList written = sheetContents();
     ASSERT_EQ(written.size(), 4);
+    for (int n : {first, second, nested})
+        shell.mfpC_FbdFrame(n)->showNormal();
+    shell.mfpC_FbdFrame(first)->close();
+    shell.mfpC_FbdFrame(nested)->showMinimized();
+    const std::vector<int> states{3, 2, 1}; // closed, shown, minimised
+    const auto windowStates = [&] {
+        std::vector<int> shown;
+        for (int n : {first, second, nested})
+            shown.push_back(shell.mfpC_FbdFrame(n) ? shell.mfpC_FbdFrame(n)->mfi_ShowState() : -1);
+        return shown;
+    };
     write();
     const QString copy = copyPath();
     ASSERT_TRUE(QFile::exists(copy));
@@ -112,12 +125,14 @@ TEST_F(StoredCopy, UserFunctionsComeBackWithTheirSheets)
     EXPECT_TRUE(shown.isEmpty()) << "the stored drawing matched";
     ASSERT_TRUE(shell.mfb_IsProgramOpen());
     EXPECT_EQ(sheetContents(), written);
+    EXPECT_EQ(windowStates(), states);
 
     CloseTestProgram(shell);
     messages.clear();
     ASSERT_TRUE(shell.OpenDocumentFile(copy));
     EXPECT_TRUE(messages.ids().isEmpty()) << messages.ids().first();
     EXPECT_EQ(sheetContents(), written);
+    EXPECT_EQ(windowStates(), states);
 }
 
 // Written, saved, closed and reopened unchanged: the program still matches
