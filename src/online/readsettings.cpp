@@ -49,26 +49,37 @@ void takeCommandForBothKinds(CFBDDoc& doc, const __UserProgramInfo& info)
     doc.mb_CustomModemStr = doc.mb_CustomGSMStr = 1;
 }
 
+// The settings of one line kind that take the controller's command.
+struct ZNTLineCommand {
+    QByteArray (CFBDDoc::*text)() const;
+    void (CFBDDoc::*setText)(const QByteArray&);
+    void (CFBDDoc::*setDelay)(int);
+    int CFBDDoc::*model;
+    int CFBDDoc::*takesCommand;
+};
+
+void takeCommand(CFBDDoc& doc, const __UserProgramInfo& info, const ZNTLineCommand& kind)
+{
+    if ((doc.*kind.text)() != info.mC_ModemInit)
+        doc.*kind.model = 0;
+    (doc.*kind.setText)(info.mC_ModemInit);
+    (doc.*kind.setDelay)(info.mi_ModemDelay);
+    doc.*kind.takesCommand = 1;
+}
+
 // A stored copy knows the commands of both kinds: the controller's goes
 // where the write took it from (the kind its format word names) and the
 // other kind keeps its own.
 void takeCommandForItsKind(CFBDDoc& doc, const __UserProgramInfo& info)
 {
+    static constexpr ZNTLineCommand kModem{&CFBDDoc::mfC_GetModemInitStr, &CFBDDoc::mf_SetModemInitStr,
+                                           &CFBDDoc::mf_SetModemDelay, &CFBDDoc::mi_ModemModel,
+                                           &CFBDDoc::mb_CustomModemStr};
+    static constexpr ZNTLineCommand kGsm{&CFBDDoc::mfC_GetGSMInitStr, &CFBDDoc::mf_SetGSMInitStr,
+                                         &CFBDDoc::mf_SetGSMDelay, &CFBDDoc::mi_GSMModel, &CFBDDoc::mb_CustomGSMStr};
     switch (CommKindOfFormat(info.mw_PortSettings)) {
-    case 1:
-        if (doc.mfC_GetModemInitStr() != info.mC_ModemInit)
-            doc.mi_ModemModel = 0;
-        doc.mf_SetModemInitStr(info.mC_ModemInit);
-        doc.mf_SetModemDelay(info.mi_ModemDelay);
-        doc.mb_CustomModemStr = 1;
-        break;
-    case 2:
-        if (doc.mfC_GetGSMInitStr() != info.mC_ModemInit)
-            doc.mi_GSMModel = 0;
-        doc.mf_SetGSMInitStr(info.mC_ModemInit);
-        doc.mf_SetGSMDelay(info.mi_ModemDelay);
-        doc.mb_CustomGSMStr = 1;
-        break;
+    case 1: takeCommand(doc, info, kModem); break;
+    case 2: takeCommand(doc, info, kGsm); break;
     default:
         doc.mC_CurInitStr = info.mC_ModemInit;
         doc.mi_CurDelay = info.mi_ModemDelay;

@@ -5,6 +5,7 @@
 // the stored drawing; File > Save As, Close and Open. A second write of the
 // reopened program keeps its stamp.
 #include "readbackshell.h"
+#include "sheetcontent.h"
 
 #include "app/childframe.h"
 #include "app/commandids.h"
@@ -62,36 +63,11 @@ public:
 
     // ---- the kinds of content
 
-    // A user function on sheet `wnd` with its sheet's window; its number.
     int userFunc(QPoint at, int wnd = 0, const QByteArray& registeredAs = {})
     {
-        CFBDDoc* doc = fbd();
-        const int id = doc->mfi_CreateBlockItemsId('F', 0);
-        const int number = id - CZNTUserFunc::kFirstUserFuncId;
-        doc->mb_UFKindsFromLists = 0;
-        const int height = CZNTUserFunc::mfi_IconHeightFor(1, 1);
-        auto* uf = registeredAs.isEmpty()
-                       ? new CZNTUserFunc(at, number, 1, 0, 1, 0, height, doc)
-                       : new CZNTUserFunc(at, number, 1, 0, 1, 0, registeredAs, height, doc);
-        uf->mf_SetId(id);
-        uf->mf_SetWndId(wnd);
-        doc->mf_AddBlockItem(id, uf);
-        shell.mf_NewSubFbdWnd(number, 1, 0, 1, 0);
-        return number;
+        return PutUserFunc(shell, *fbd(), at, wnd, registeredAs);
     }
-    // A delay with a comment on sheet `wnd`, and a comment box there.
-    void fillSheet(int wnd, const QByteArray& text)
-    {
-        auto* delay = NewBlock<CZNTFuncDelay>(*fbd(), QPoint(200, 150), wnd);
-        ASSERT_TRUE(delay);
-        delay->mf_SetComment(text);
-        auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
-        note->mf_SetText(text + " note");
-        note->mf_SetWndId(wnd);
-        const int id = fbd()->mfi_CreateCommentListId();
-        note->mf_SetId(id);
-        fbd()->mfpC_GetFBDWindow(wnd)->mf_AddComment(id, note);
-    }
+    void fillSheet(int wnd, const QByteArray& text) { FillSheet(*fbd(), wnd, text); }
     // The editor's new-function tool, its dialog answered with 2 bit inputs.
     void placeUserFuncFromPalette()
     {

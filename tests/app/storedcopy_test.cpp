@@ -3,6 +3,7 @@
 // their sheets included, File > Open of the copy too, and a program saved
 // and reopened unchanged still matches its copy.
 #include "readbackshell.h"
+#include "sheetcontent.h"
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
@@ -27,33 +28,8 @@ namespace {
 
 class StoredCopy : public ReadBackShell {
 protected:
-    // A user function on sheet `wnd` at `at`, with its sheet's window; its number.
-    int addUserFunc(QPoint at, int wnd = 0)
-    {
-        CFBDDoc* doc = fbd();
-        const int id = doc->mfi_CreateBlockItemsId('F', 0);
-        const int number = id - 9899;
-        doc->mb_UFKindsFromLists = 0;
-        auto* uf = new CZNTUserFunc(at, number, 1, 0, 1, 0, CZNTUserFunc::mfi_IconHeightFor(1, 1), doc);
-        uf->mf_SetId(id);
-        uf->mf_SetWndId(wnd);
-        doc->mf_AddBlockItem(id, uf);
-        shell.mf_NewSubFbdWnd(number, 1, 0, 1, 0);
-        return number;
-    }
-    // A delay with `comment` on sheet `wnd` and a comment box beside it.
-    void fillSheet(int wnd, const QByteArray& comment)
-    {
-        auto* delay = NewBlock<CZNTFuncDelay>(*fbd(), QPoint(200, 150), wnd);
-        ASSERT_TRUE(delay);
-        delay->mf_SetComment(comment);
-        auto* note = new CZNTComment(DocRect(300, 220, 400, 260), fbd());
-        note->mf_SetText(comment + " note");
-        note->mf_SetWndId(wnd);
-        const int noteId = fbd()->mfi_CreateCommentListId();
-        note->mf_SetId(noteId);
-        fbd()->mfpC_GetFBDWindow(wnd)->mf_AddComment(noteId, note);
-    }
+    int addUserFunc(QPoint at, int wnd = 0) { return PutUserFunc(shell, *fbd(), at, wnd); }
+    void fillSheet(int wnd, const QByteArray& comment) { FillSheet(*fbd(), wnd, comment); }
     void write()
     {
         messages.clear();
