@@ -2,6 +2,7 @@
 
 #include "appstate/zntapp.h"
 #include "forge/encode.h"
+#include "model/blockitem.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"

@@ -21,6 +21,7 @@
 #include "editor/fbdview.h"
 #include "model/comment.h"
 #include "model/controldisplay.h"
+#include "model/fbdbaserect.h"
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
 #include "model/iorect.h"
