@@ -91,10 +91,6 @@ QByteArray contentsOf(const QString& path)
     return file.Open(path) ? file.stream(QStringLiteral("Contents")) : QByteArray();
 }
 
-} // namespace
-
-namespace {
-
 // The blocks of a stored block map, read for the document's program. While
 // they are read and freed the user functions among them leave the program's
 // sheets alone and the blocks holding program-wide settings leave those as
