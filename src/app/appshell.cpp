@@ -34,6 +34,7 @@
 #include "forge/memoryuse.h"
 #include "model/doc.h"
 #include "model/messages.h"
+#include "model/nonundoablechange.h"
 #include "model/savepath.h"
 #include "model/titledialogs.h"
 #include "platform/messageservice.h"
@@ -306,7 +307,17 @@ int CZNTAppShell::ExitInstance()
 
 // ---------------------------------------------------------------- commands
 
+// The application's own commands move, add or delete nothing on a sheet:
+// what they change in the program cannot be undone.
 bool CZNTAppShell::mf_OnCommand(int id)
+{
+    const ZNTNonUndoableChange noted(mfpC_FbdDoc());
+    const bool done = mf_RunCommand(id);
+    noted.mf_Finish(mfpC_FbdDoc());
+    return done;
+}
+
+bool CZNTAppShell::mf_RunCommand(int id)
 {
     switch (id) {
     case cmd::FileNew: OnFileNew(); return true;
@@ -560,6 +571,7 @@ void CZNTAppShell::mf_ActiveViewChanged()
 
 void CZNTAppShell::mf_OnFrameClose(CChildFrame* frame)
 {
+    mp_Frame->mf_EndGestures();
     if (frame->mfb_IsSchematic()) {
         // The schematic window only hides while an FBD window is shown;
         // otherwise closing it closes the program.
@@ -622,12 +634,16 @@ void CZNTAppShell::mf_OnFrameActivated(QMdiSubWindow* sub)
 {
     auto* frame = qobject_cast<CChildFrame*>(sub);
     auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
+    // A gesture begun in another window cannot end in this one.
+    mp_Frame->mf_EndGestures(view);
     if (frame && view && !frame->mfb_IsSchematic())
         if (auto* fbd = dynamic_cast<CFBDDoc*>(frame->mfpC_GetDocument())) {
             fbd->mf_SetActiveWndId(view->mfi_GetCurWndId());
             // The sheet keeps how its window shows (maximised, minimised,
-            // normal) for the file.
-            if (CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(view->mfi_GetCurWndId()); sheet && frame->isVisible())
+            // normal) for the file; while a file opens, the windows take
+            // the states it holds instead.
+            if (CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(view->mfi_GetCurWndId());
+                sheet && frame->isVisible() && !theApp().mb_OpeningFile.load())
                 sheet->mf_SetShowState(frame->mfi_ShowState());
         }
     if (frame && frame->mfb_IsSchematic() && frame->isVisible() && theApp().mfb_IsEditMode())

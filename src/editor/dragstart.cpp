@@ -5,7 +5,6 @@
 #include "model/fbdhost.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 ZNTDragStart& ZNTDragStart::mfr_Current()
 {
@@ -13,7 +12,7 @@ ZNTDragStart& ZNTDragStart::mfr_Current()
     return current;
 }
 
-void ZNTDragStart::mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& objects)
+void ZNTDragStart::mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& objects, CZNTWireCourses wires)
 {
     mf_Forget();
     if (!doc)
@@ -23,9 +22,7 @@ void ZNTDragStart::mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& object
     for (CZNTDrawObj* obj : objects)
         if (obj)
             mC_Objects.push_back({obj, obj->mfC_GetRect()});
-    if (const CZNTFbdHost* host = mfpC_FbdHostOf(doc))
-        for (CZNTConnect* wire : host->mf_GetConnectObjs())
-            mC_Wires.push_back(mfs_LayoutOf(wire));
+    mC_Wires = std::move(wires);
     // New wires take their columns in turn; a drag that changes nothing
     // leaves the turn where it was.
     mi_RatioIndex = CZNTConnect::mi_RatioIndex;
@@ -53,21 +50,7 @@ void ZNTDragStart::mf_Forget()
 {
     mp_Doc = nullptr;
     mC_Objects.clear();
-    mC_Wires.clear();
-}
-
-ZNTDragStart::WireLayout ZNTDragStart::mfs_LayoutOf(CZNTConnect* wire)
-{
-    return {wire,
-            wire->mfC_GetRect(),
-            wire->mfp_GetPoints(),
-            wire->mfi_GetParentWireId(),
-            wire->mfC_GetSubWires(),
-            wire->mfi_GetHorzMargin(),
-            wire->mfi_GetVertMargin(),
-            wire->mfC_GetStoredCorner(),
-            wire->mfi_GetDivisionRatioValue(),
-            wire->mfb_GetMovedFlag()};
+    mC_Wires = {};
 }
 
 bool ZNTDragStart::mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const
@@ -80,8 +63,14 @@ bool ZNTDragStart::mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const
                      [&holds](const Held& h) { return holds(h.obj) && h.obj->mfC_GetRect() == h.rect; }))
         return false;
     // A dragged wire segment is back when its own points are.
-    return std::all_of(mC_Wires.begin(), mC_Wires.end(),
-                       [&holds](const WireLayout& w) { return !holds(w.wire) || w.wire->mfp_GetPoints() == w.points; });
+    const CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
+    if (!host)
+        return true;
+    for (const CZNTConnect* wire : host->mf_GetConnectObjs())
+        if (const ZNTWireCourse* course = mC_Wires.mfp_CourseOf(wire->mfi_GetId()))
+            if (holds(wire) && wire->mfp_GetPoints() != course->points)
+                return false;
+    return true;
 }
 
 void ZNTDragStart::mf_PutBackWires() const
@@ -89,27 +78,24 @@ void ZNTDragStart::mf_PutBackWires() const
     const CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
     if (!host)
         return;
-    // Only a wire the sheet still holds is touched.
-    const std::vector<CZNTConnect*> held = host->mf_GetConnectObjs();
-    const std::unordered_set<const CZNTConnect*> now(held.begin(), held.end());
-    std::vector<const WireLayout*> kept;
-    for (const WireLayout& w : mC_Wires)
-        if (now.count(w.wire))
-            kept.push_back(&w);
-    // The course first, with no parent (a route laid out also sets the
-    // ends the wire remembers); the tree of branches after, in its order.
-    for (const WireLayout* w : kept) {
-        w->wire->mf_SetRoute(w->points, -1);
-        w->wire->mf_SetParentWireId(w->parentId);
-        w->wire->mf_SetRect(w->rect);
-        w->wire->mf_SetMargins(w->horzMargin, w->vertMargin);
-        w->wire->mf_SetStoredCorner(w->corner);
-        w->wire->mf_SetDivisionRatio(w->ratio);
-        w->wire->mf_SetMovedFlag(w->moved);
-        for (int id : QList<int>(w->wire->mfC_GetSubWires()))
-            w->wire->mf_DeleteSubWire(id);
-        for (int id : w->subWires)
-            w->wire->mf_AddSubWire(id);
+    // Only a wire the sheet still holds is touched. The course first, with
+    // no parent (a route laid out also sets the ends the wire remembers);
+    // the tree of branches after, in its order.
+    for (CZNTConnect* wire : host->mf_GetConnectObjs()) {
+        const ZNTWireCourse* course = mC_Wires.mfp_CourseOf(wire->mfi_GetId());
+        if (!course)
+            continue;
+        wire->mf_SetRoute(course->points, -1);
+        wire->mf_SetParentWireId(course->parentId);
+        wire->mf_SetRect(course->rect);
+        wire->mf_SetMargins(course->horzMargin, course->vertMargin);
+        wire->mf_SetStoredCorner(course->corner);
+        wire->mf_SetDivisionRatio(course->ratio);
+        wire->mf_SetMovedFlag(course->moved);
+        for (int id : QList<int>(wire->mfC_GetSubWires()))
+            wire->mf_DeleteSubWire(id);
+        for (int id : course->subWires)
+            wire->mf_AddSubWire(id);
     }
     CZNTConnect::mi_RatioIndex = mi_RatioIndex;
 }

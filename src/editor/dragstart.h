@@ -5,14 +5,11 @@
 // leaves the program as it was: a moved block's wires are re-routed at
 // every step, and the way back need not give the course they had, and
 // each step marks the program modified.
+#include "editor/undowirecourses.h"
 #include "model/docrect.h"
-
-#include <QList>
-#include <QPoint>
 
 #include <vector>
 
-class CZNTConnect;
 class CZNTDoc;
 class CZNTDrawObj;
 
@@ -24,8 +21,9 @@ public:
     static ZNTDragStart& mfr_Current();
 
     // Taken at a press in `doc` that may drag `objects` (the selection and
-    // the frame whose handle the press may have taken).
-    void mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& objects);
+    // the frame whose handle the press may have taken); `wires` are the
+    // document's wires as the press found them.
+    void mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& objects, CZNTWireCourses wires);
     // A step of the drag: once every object is back where the press found
     // it, the wires run as they ran then, and later steps start from that.
     // `present` lists the objects the view still holds.
@@ -38,19 +36,6 @@ public:
     void mf_Forget();
 
 private:
-    // How a wire ran: its course and the routing state it came from.
-    struct WireLayout {
-        CZNTConnect* wire;
-        DocRect rect;
-        QList<QPoint> points;
-        int parentId;
-        QList<int> subWires;
-        int horzMargin, vertMargin;
-        QPoint corner;
-        int ratio;
-        bool moved;
-    };
-    static WireLayout mfs_LayoutOf(CZNTConnect* wire);
     bool mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const;
     void mf_PutBackWires() const;
 
@@ -60,7 +45,7 @@ private:
     };
     CZNTDoc* mp_Doc = nullptr;
     std::vector<Held> mC_Objects;
-    std::vector<WireLayout> mC_Wires;
+    CZNTWireCourses mC_Wires;
     int mi_RatioIndex = 0;
     bool mb_WasModified = false;
 };

@@ -50,7 +50,7 @@ constexpr int kMakeUserFunc = 33104;
 
 bool CFBDView::mfb_OnCommand(int id)
 {
-    mpC_UndoBuffer->mf_NoteWires(mp_Doc);
+    mpC_UndoBuffer->mf_NoteWires(CZNTWireCourses::mfC_Take(mp_Doc));
     if (mfb_UserFuncCommand(id))
         return true;
     switch (id) {
@@ -65,7 +65,7 @@ bool CFBDView::mfb_OnCommand(int id)
         if (CZNTDoc::mfb_IsEditMode())
             OnChangeUserFuncPins();
         return true;
-    case kBaseRectColor: OnBaseRectColor(); return true;
+    case kBaseRectColor: mf_RunNonUndoable([this] { OnBaseRectColor(); }); return true;
     case kMakeUserFunc:
         if (CZNTDoc::mfb_IsEditMode())
             OnMakeUserFunc();
@@ -185,6 +185,9 @@ void CFBDView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
 {
+    // A dialog does not open over a wire still following the pointer.
+    if (mfb_WireInFlight())
+        mf_EndGesture();
     QPoint doc = point;
     mf_ClientToDoc(doc);
     // A monitored second-series controller is asked whether its data are
@@ -208,7 +211,8 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
         if (mpC_ClickTimer)
             mpC_ClickTimer->stop();
     }
-    obj->OnLButtonDblClk(obj->IsA() == TypeCode::FbdTitleRect ? unsigned(mi_CurWndId) : flags);
+    const unsigned objFlags = obj->IsA() == TypeCode::FbdTitleRect ? unsigned(mi_CurWndId) : flags;
+    mf_RunNonUndoable([obj, objFlags] { obj->OnLButtonDblClk(objFlags); });
     if (auto* uf = dynamic_cast<CZNTUserFunc*>(obj)) {
         mC_UFName = uf->mfC_GetIconName();
         mi_UFBitInputs = uf->mfi_GetBitInputCount();
@@ -245,6 +249,9 @@ void CFBDView::OnInsertComment()
 
 void CFBDView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The menu's commands act on the sheet as it lies: a wire or drag under
+    // way is given up first.
+    mf_EndGesture();
     QPoint client = event->pos();
     if (event->reason() == QContextMenuEvent::Keyboard && !mC_SelectionList.empty()) {
         // The menu key: at the first selected object.
@@ -315,7 +322,7 @@ void CFBDView::OnOpenParamDialog()
     mC_CmdPoint = mC_ActionPoint;
     if (CZNTDoc::mfb_IsEditMode()) {
         if (!mC_SelectionList.empty())
-            mC_SelectionList.front()->OnLButtonDblClk(1);
+            mf_RunNonUndoable([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(1); });
         return;
     }
     QPoint client = mC_CmdPoint;
@@ -328,7 +335,7 @@ void CFBDView::OnChangeCurrentValue()
 {
     mC_CmdPoint = mC_ActionPoint;
     auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_HitTest(mC_CmdPoint));
-    kal::logic::ChangeCurrentValueCommand(block, true);
+    mf_RunNonUndoable([block] { kal::logic::ChangeCurrentValueCommand(block, true); });
 }
 
 // The pins of the user function whose sheet this view shows.

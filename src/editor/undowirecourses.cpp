@@ -16,7 +16,7 @@ CZNTFbdHost* fbdHostOf(const CZNTDoc* doc)
 
 } // namespace
 
-CZNTWireCourses::Course CZNTWireCourses::courseOf(const CZNTConnect& wire)
+ZNTWireCourse ZNTWireCourse::mfo_Of(const CZNTConnect& wire)
 {
     return {wire.mfp_GetPoints(),
             wire.mfi_GetParentWireId(),
@@ -30,22 +30,26 @@ CZNTWireCourses::Course CZNTWireCourses::courseOf(const CZNTConnect& wire)
             wire.mfb_GetMovedFlag()};
 }
 
-// The caller lays every wire of the tree, so parents and branches name each
-// other again.
-void CZNTWireCourses::layOn(CZNTConnect& wire, const Course& course)
+void ZNTWireCourse::mf_LayOn(CZNTConnect& wire) const
 {
-    wire.mfp_GetPoints() = course.points;
-    wire.mf_SetParentWireId(course.parentId);
+    wire.mfp_GetPoints() = points;
+    wire.mf_SetParentWireId(parentId);
     for (int id : QList<int>(wire.mfC_GetSubWires()))
         wire.mf_DeleteSubWire(id);
-    for (int id : course.subWires)
+    for (int id : subWires)
         wire.mf_AddSubWire(id);
-    wire.mf_SetRect(course.rect);
-    wire.mf_SetDivisionRatio(course.ratio);
-    wire.mf_SetStoredCorner(course.corner);
-    wire.mf_SetMargins(course.horzMargin, course.vertMargin);
-    wire.mf_SetTrackedSegment(course.trackSegment);
-    wire.mf_SetMovedFlag(course.moved);
+    wire.mf_SetRect(rect);
+    wire.mf_SetDivisionRatio(ratio);
+    wire.mf_SetStoredCorner(corner);
+    wire.mf_SetMargins(horzMargin, vertMargin);
+    wire.mf_SetTrackedSegment(trackSegment);
+    wire.mf_SetMovedFlag(moved);
+}
+
+const ZNTWireCourse* CZNTWireCourses::mfp_CourseOf(int wireId) const
+{
+    const auto it = mC_Wires.find(wireId);
+    return it == mC_Wires.end() ? nullptr : &it->second.course;
 }
 
 std::map<int, CZNTWireCourses::Block> CZNTWireCourses::blocksOf(const CZNTDoc* doc)
@@ -72,7 +76,7 @@ CZNTWireCourses CZNTWireCourses::mfC_Take(const CZNTDoc* doc)
     taken.mC_Blocks = blocksOf(doc);
     for (const CZNTConnect* w : host->mf_GetConnectObjs())
         taken.mC_Wires[w->mfi_GetId()] = {w->mfi_GetFromId(), w->mfi_GetFromPinNum(), w->mfi_GetToId(),
-                                          w->mfi_GetToPinNum(), courseOf(*w)};
+                                          w->mfi_GetToPinNum(), ZNTWireCourse::mfo_Of(*w)};
     return taken;
 }
 
@@ -112,7 +116,7 @@ bool CZNTWireCourses::mfb_PutBack(CZNTDoc* doc) const
                 return false;
     }
     for (const auto& [id, wire] : mC_Wires)
-        layOn(*doc->mfpC_GetConnectObj(id), wire.course);
+        wire.course.mf_LayOn(*doc->mfpC_GetConnectObj(id));
     const CZNTBlockMap* map = doc->mf_GetBlockItemsMap();
     for (const auto& [id, block] : mC_Blocks) {
         CZNTBlockItem* item = map->Lookup(quint16(id));

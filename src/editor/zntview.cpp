@@ -19,6 +19,7 @@
 #include "model/drawobj.h"
 #include "model/fbdhost.h"
 #include "model/grid.h"
+#include "model/nonundoablechange.h"
 #include "model/services.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 using kal::editor::ZNTViewMapping;
 using kal::editor::viewcmd::kZoomFirstCommand;
@@ -101,6 +103,13 @@ bool CZNTView::IsSelected(const CZNTDrawObj* obj) const
 void CZNTView::mf_ClearUndoBuffer()
 {
     mpC_UndoBuffer->mf_Clear(mp_Doc);
+}
+
+void CZNTView::mf_RunNonUndoable(const std::function<void()>& change)
+{
+    const ZNTNonUndoableChange noted(mp_Doc);
+    change();
+    noted.mf_Finish(mp_Doc);
 }
 
 bool CZNTView::mfb_IsUserFuncInUndo() const
@@ -295,6 +304,31 @@ void CZNTView::OnInitialUpdate()
 QString CZNTView::mfC_MainWindowText() const
 {
     return CZNTDoc::mfs_MainWindowTitle(mp_Doc ? mp_Doc->GetPathName() : QString());
+}
+
+void CZNTView::mf_EndGesture()
+{
+    if (!mfb_GestureInFlight())
+        return;
+    const bool pressed = mb_ButtonDown;
+    mf_GiveUpGesture();
+    mb_ButtonDown = false;
+    mb_PressGivenUp = pressed;
+}
+
+void CZNTView::mf_PressBegins()
+{
+    mb_ButtonDown = CZNTDoc::mfb_IsEditMode();
+    mb_PressGivenUp = false;
+}
+
+bool CZNTView::mfb_PressEnds()
+{
+    mb_ButtonDown = false;
+    if (!std::exchange(mb_PressGivenUp, false))
+        return false;
+    mf_ReleaseCapture();
+    return true;
 }
 
 void CZNTView::OnActivateView(bool activate)

@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QTest>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -466,6 +467,26 @@ TEST_F(UserFunc, PropertiesDialogAllowsThirtyPinsASide)
     }
 }
 
+// A comment longer than the box takes (read from a file) is shown whole and
+// comes back unchanged from OK; typing stops at 256 characters.
+TEST_F(UserFunc, ALongStoredCommentComesBackWholeFromTheDialog)
+{
+    CZNTUserFunc::Properties start;
+    start.comment = QByteArray(300, 'c');
+    CZNTUserFuncDlg dialog(start);
+    dialog.show();
+    auto* edit = dialog.findChild<QLineEdit*>("IDC_8025");
+    EXPECT_EQ(edit->text().size(), 300);
+    dialog.accept();
+    EXPECT_EQ(dialog.mfC_GetProperties().comment, start.comment);
+
+    CZNTUserFuncDlg typed(CZNTUserFunc::Properties{});
+    typed.show();
+    QTest::keyClicks(typed.findChild<QLineEdit*>("IDC_8025"), QString(300, QLatin1Char('t')));
+    typed.accept();
+    EXPECT_EQ(typed.mfC_GetProperties().comment, QByteArray(256, 't'));
+}
+
 TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
 {
     CFBDDoc doc;
@@ -503,24 +524,34 @@ TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
     EXPECT_TRUE(doc.IsModified());
 }
 
-TEST_F(UserFunc, ARelocationCopyLeavesTheSubSheetsOut)
+// The relocation copy is the whole program, the function's sheet included;
+// the block map beside it holds the blocks only.
+TEST_F(UserFunc, ARelocationCopyHoldsTheSubSheetsAndItsBlockMapLeavesThemOut)
 {
     QTemporaryDir dir;
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     CZNTUserFunc* uf = addUserFunc(*program.mp_Fbd, 0, 2, 0, 1, 0);
+    CFBDWnd* sheet = program.mp_Fbd->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()));
+    ASSERT_TRUE(sheet);
+    sheet->mf_SetWndName("INNER SHEET");
     const QByteArray whole = CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi);
     program.mp_Hmi->SetPathName(QStringLiteral("/somewhere/own.kal"));
     program.mp_Hmi->SetModifiedFlag(true);
     const QString path = dir.filePath(QStringLiteral("copy.kal"));
+    const QString map = dir.filePath(QStringLiteral("copy.CMP"));
     ASSERT_TRUE(program.mp_Hmi->mf_SaveCopyAsFile(path));
+    ASSERT_TRUE(program.mp_Hmi->mf_SaveBlockMap(map));
     EXPECT_EQ(program.mp_Hmi->GetPathName(), QStringLiteral("/somewhere/own.kal"));
     EXPECT_FALSE(program.mp_Hmi->IsModified());
-    EXPECT_EQ(program.mp_Hmi->mb_RelocationCopy, 0);
+    EXPECT_EQ(program.mp_Hmi->mb_BlockMapMode, 0);
     kal::platform::CompoundFile file;
     ASSERT_TRUE(file.Open(path));
-    EXPECT_LT(file.stream(QStringLiteral("Contents")).size(), whole.size());
+    EXPECT_EQ(file.stream(QStringLiteral("Contents")), whole);
+    kal::platform::CompoundFile blocks;
+    ASSERT_TRUE(blocks.Open(map));
+    EXPECT_FALSE(blocks.stream(QStringLiteral("Contents")).contains("INNER SHEET"));
     // The function still owns its sheet.
-    EXPECT_TRUE(program.mp_Fbd->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo())));
+    EXPECT_EQ(program.mp_Fbd->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo())), sheet);
 }
 
 TEST_F(UserFunc, AStoredFunctionWithASpecialOutputTheProgramHasIsNotInserted)
