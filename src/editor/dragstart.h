@@ -10,6 +10,8 @@
 #include <QList>
 #include <QPoint>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 class CZNTConnect;
@@ -32,6 +34,9 @@ public:
     void mf_Step(const std::vector<CZNTDrawObj*>& present);
     // The end of the drag: with every object back, the wires and the
     // modified flag are put back as the press found them. TRUE when so.
+    // Otherwise (some objects went back after their move was refused, the
+    // others moved) the wires of every output whose blocks all stand where
+    // they stood are put back.
     bool mfb_End(const std::vector<CZNTDrawObj*>& present);
     // Objects leave the window (or the press began no drag): nothing is
     // put back.
@@ -49,10 +54,14 @@ private:
         QPoint corner;
         int ratio;
         bool moved;
+        int fromId, fromPin, toId, toPin;
     };
     static WireLayout mfs_LayoutOf(CZNTConnect* wire);
     bool mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const;
     void mf_PutBackWires() const;
+    void mf_PutBackStillOutputs(const std::vector<CZNTDrawObj*>& present) const;
+    static void mfs_Lay(const WireLayout& w);
+    static void mfs_LayBranches(const WireLayout& w);
 
     struct Held {
         CZNTDrawObj* obj;
@@ -61,6 +70,9 @@ private:
     CZNTDoc* mp_Doc = nullptr;
     std::vector<Held> mC_Objects;
     std::vector<WireLayout> mC_Wires;
+    // Where every block stood, by id, and which wire each output pin held.
+    std::map<int, DocRect> mC_Blocks;
+    std::map<std::pair<int, int>, int> mC_OutputWires;
     int mi_RatioIndex = 0;
     bool mb_WasModified = false;
 };

@@ -41,6 +41,7 @@ public:
     unsigned IsA() const override { return 202; }
     int mfi_GetCurWndId() const override { return -1; }
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const override;
+    std::vector<CZNTDrawObj*> mfC_DragHeld() const override;
     CHMIDoc* mfpC_GetHmiDoc() const;
 
     void OnInitialUpdate() override;

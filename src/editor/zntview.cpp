@@ -123,10 +123,26 @@ void CZNTView::mf_SaveMoveForUndo()
         if (!obj->mfb_HasMoved())
             continue;
         mf_ClearUndoBuffer();
+        // An object that stayed, or whose move was refused and that went
+        // back, is not taken back by an undo.
         for (CZNTDrawObj* moved : mC_SelectionList)
-            mpC_UndoBuffer->mf_AddMovedObject(moved);
+            if (moved->mfb_HasMoved())
+                mpC_UndoBuffer->mf_AddMovedObject(moved);
         return;
     }
+}
+
+void CZNTView::mf_ScrollToPointedObject(QPoint scrollBefore, QPoint doc)
+{
+    if (mC_SelectionList.size() < 2)
+        return;
+    if (mfC_GetScrollPos() != scrollBefore)
+        mf_SetScrollPos(scrollBefore);
+    for (CZNTDrawObj* obj : mC_SelectionList)
+        if (obj->mfC_GetRect().Normalized().PtInRect(doc)) {
+            obj->mf_ScrollIntoView(this);
+            return;
+        }
 }
 
 void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected, std::vector<std::pair<int, int>>* told)
