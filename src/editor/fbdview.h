@@ -209,6 +209,9 @@ private:
     bool mfb_AddNotedSignal(CZNTBlockItem* sig, int id, const class CZNTSignalNoteBox& note);
     void mf_RecordPlaced(CZNTDrawObj* obj);
     void mf_EndPlacing();
+    // TRUE when the frame has room at `p` for the armed item; otherwise the
+    // placing ends after the message the end of a move would show.
+    bool mfb_PlacingHasRoom(QPoint p);
     // Wire tool and pin-to-pin wires.
     void mf_WirePress(unsigned flags, QPoint doc);
     void mf_WireMove(unsigned flags, QPoint doc);
