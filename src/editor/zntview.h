@@ -208,7 +208,7 @@ public:
                                                  CZNTView* caller, unsigned cdp);
     // At the end of a move: the selection's moved objects are recorded as
     // moved when one of them moved (a wire met before any moved object
-    // records nothing).
+    // records nothing, and leaves the store empty).
     void mf_SaveMoveForUndo();
     // ---- undo playback: Edit Undo and Redo and their menu states
     void OnEditUndo();

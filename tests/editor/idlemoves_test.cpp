@@ -8,6 +8,7 @@
 
 #include "common/userinput.h"
 #include "editor/undobuffer.h"
+#include "model/connect.h"
 #include "model/fbdbaserect.h"
 
 #include <functional>
@@ -192,4 +193,50 @@ TEST_F(IdleMoves, NothingMovedOnTheSchematicLeavesItAsItWas)
         EXPECT_EQ(hmi()->mC_Shapes.Lookup(quint16(lastId)) == nullptr, !cs.refused);
         hview()->mfi_SelectObj(nullptr, false);
     }
+}
+
+// A press on a moved block starts its drag anew; a click on it, or a drag
+// that brings it back, moves nothing, and Undo still takes the move back.
+TEST_F(IdleMoves, AClickAfterAMoveLeavesTheMoveToUndo)
+{
+    useGrid(false);
+    drawWiredGates();
+    const auto before = kal::testfakes::DumpProgram(*fbd());
+    drag(centre(c), centre(c) + QPoint(40, 60));
+    const auto moved = kal::testfakes::DumpProgram(*fbd());
+    click(centre(c));
+    const QPoint at = centre(c);
+    press(at);
+    moveTo(at + QPoint(30, 0));
+    moveTo(at);
+    release(at);
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == moved);
+    command(kUndo);
+    const auto undone = kal::testfakes::DumpProgram(*fbd());
+    EXPECT_TRUE(undone == before) << kal::testfakes::DumpDifference(before, undone);
+    command(57644); // Edit, Redo
+    EXPECT_TRUE(kal::testfakes::DumpProgram(*fbd()) == moved);
+}
+
+// A wire's segment dragged aside is a change the store cannot play back:
+// the store is emptied, and Undo does not take back the edit before it.
+TEST_F(IdleMoves, AWireSegmentDragEmptiesTheUndoStore)
+{
+    useGrid(false);
+    drawWiredGates();
+    CZNTConnect* wire = nullptr;
+    for (CZNTConnect* w : fbd()->mf_GetConnectObjs())
+        if (w->mfi_GetFromId() == a->mfi_GetId() && w->mfp_GetPoints().size() >= 4)
+            wire = w;
+    ASSERT_TRUE(wire);
+    const QList<QPoint> points = wire->mfp_GetPoints();
+    ASSERT_EQ(points[1].x(), points[2].x()); // the first vertical segment
+    CZNTBlockItem* last = placeFromPalette(kAndGate, {frame().left + 250, frame().top + 330});
+    ASSERT_TRUE(last);
+    const QPoint on((points[1].x()), (points[1].y() + points[2].y()) / 2);
+    drag(on, on + QPoint(12, 0));
+    ASSERT_NE(wire->mfp_GetPoints(), points);
+    EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
+    command(kUndo);
+    EXPECT_TRUE(fbd()->mfpC_GetBlockItem(last->mfi_GetId()));
 }

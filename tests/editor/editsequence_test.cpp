@@ -1,0 +1,271 @@
+// Random edit sequences on the main sheet, made through the editor's own
+// mouse handlers and the main window's commands: place, wire, move, a drag
+// back to its start, delete, copy and paste, align, comment, select, and
+// Undo and Redo at random points. Nothing may crash, and an Undo gives the
+// program as it was before the edit it takes back (a Redo as after it),
+// object by object; an edit that changes nothing leaves the undo store to
+// the edit before.
+//
+// A few seeds run in the suite; for a long run by hand set KAL_EDIT_SEEDS
+// (and KAL_EDIT_FIRST_SEED, 0 by default) and KAL_EDIT_STEPS (60).
+#include "editorshell.h"
+#include "programdump.h"
+
+#include "common/fbdwiring.h"
+#include "common/userinput.h"
+#include "kinds/blockkinds.h"
+#include "blocks/factory/blockfactory.h"
+#include "model/fbdbaserect.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+
+#include <numeric>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Step { Place, Wire, Move, DragBack, Delete, Paste, PasteAgain, Align, Comment, Select, Undo, Redo };
+constexpr const char* kStepNames[] = {"place",       "wire",  "move",    "drag back", "delete", "paste",
+                                      "paste again", "align", "comment", "select",    "undo",   "redo"};
+// How often each step is drawn.
+constexpr int kStepWeights[] = {5, 4, 4, 2, 2, 2, 1, 2, 1, 1, 4, 2};
+
+constexpr int kDelete = 32773;
+constexpr int kCopy = 57634;
+constexpr int kPaste = 57637;
+constexpr int kAlignCommand = 32923;
+constexpr int kCommentCommand = 33103;
+constexpr int kWireTool = 32826;
+
+int envOr(const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+class EditSequence : public EditorShell, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        EditorShell::SetUp();
+        // What an earlier test copied would make the same seed paste
+        // something else.
+        QGuiApplication::clipboard()->clear();
+        const int series = theApp().mi_ControllerSeries.load();
+        const int type = theApp().mi_TargetPLCType.load();
+        for (const BlockKind& kind : BlockKinds())
+            if (kind.deviceLetter == 'B' && kind.paletteCommand != 0 && kal::factory::mfb_HasCreator(kind.paletteCommand)
+                && kal::factory::mfui_SeriesRefusal(kind.paletteCommand, series, type) == 0)
+                mC_Kinds.push_back(kind.paletteCommand);
+    }
+
+    void run(int seed, int steps)
+    {
+        mr_Random.seed(unsigned(seed));
+        useGrid(pick(2) == 0);
+        std::discrete_distribution<int> which(std::begin(kStepWeights), std::end(kStepWeights));
+        for (int n = 0; n < steps; ++n) {
+            const auto step = Step(which(mr_Random));
+            mC_Log << n << ' ' << kStepNames[int(step)] << "; ";
+            SCOPED_TRACE("seed " + std::to_string(seed) + ": " + mC_Log.str());
+            doStep(step);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+
+private:
+    int pick(int n) { return n <= 0 ? 0 : int(mr_Random() % unsigned(n)); }
+    DocRect frame() const { return sheet()->mfpC_GetBaseRect()->mfC_GetRect(); }
+    QPoint anywhere()
+    {
+        const DocRect f = frame();
+        return {f.left + 20 + pick(f.Width() - 60), f.top + 20 + pick(f.Height() - 60)};
+    }
+    std::vector<CZNTBlockItem*> blocks() const
+    {
+        std::vector<CZNTBlockItem*> list;
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            if (e.value->mfi_GetWndId() == 0 && e.value->mfui_GetDeviceLetter() == 'B')
+                list.push_back(e.value);
+        return list;
+    }
+    CZNTBlockItem* anyBlock()
+    {
+        const auto list = blocks();
+        return list.empty() ? nullptr : list[size_t(pick(int(list.size())))];
+    }
+    static QPoint centre(const CZNTBlockItem* b)
+    {
+        const DocRect r = b->mfC_GetIconRect();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
+    // A dialog nobody expects is cancelled, so that a sequence never waits.
+    static void cancelStrayDialog()
+    {
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+    }
+    // Clicks on some blocks, the first alone and the others with Shift.
+    bool selectSome(int most)
+    {
+        const auto list = blocks();
+        if (list.empty())
+            return false;
+        const int count = 1 + pick(std::min(most, int(list.size())));
+        for (int i = 0; i < count; ++i) {
+            click(centre(list[size_t(pick(int(list.size())))]), i ? Qt::ShiftModifier : Qt::NoModifier);
+            // A click on a pin starts a wire; it is given up before the
+            // command.
+            if (view()->mfb_IsPinWireMode())
+                key(Qt::Key_Escape);
+        }
+        return true;
+    }
+
+    void act(Step step)
+    {
+        switch (step) {
+        case Step::Place:
+            if (!mC_Kinds.empty()) {
+                arm(mC_Kinds[size_t(pick(int(mC_Kinds.size())))]);
+                click(anywhere());
+            }
+            break;
+        case Step::Wire: {
+            CZNTBlockItem* from = anyBlock();
+            CZNTBlockItem* to = anyBlock();
+            const int out = from ? PinOfType(from, PIN_BIT_OUT) : -1;
+            std::vector<int> free;
+            for (int pin = 0; to && pin < to->mfi_GetNoOfPins(); ++pin)
+                if (to->mfpC_GetPinObj(pin)->mfi_GetPinType() == PIN_BIT_IN && to->mfpC_GetPinObj(pin)->mfb_IsPinVacant())
+                    free.push_back(pin);
+            if (out >= 0 && !free.empty() && from != to)
+                dragWire(from, out, to, free[size_t(pick(int(free.size())))]);
+            break;
+        }
+        case Step::Move:
+            if (CZNTBlockItem* b = anyBlock())
+                drag(centre(b), centre(b) + QPoint(pick(240) - 120, pick(240) - 120));
+            break;
+        case Step::DragBack:
+            if (CZNTBlockItem* b = anyBlock()) {
+                const QPoint at = centre(b);
+                press(at);
+                moveTo(at + QPoint(pick(80) - 40, pick(80) - 40));
+                moveTo(at + QPoint(pick(80) - 40, pick(80) - 40));
+                moveTo(at);
+                release(at);
+            }
+            break;
+        case Step::Delete:
+            if (selectSome(2))
+                command(kDelete);
+            break;
+        case Step::Paste:
+            if (selectSome(3)) {
+                command(kCopy);
+                command(kPaste);
+            }
+            break;
+        case Step::PasteAgain:
+            command(kPaste);
+            break;
+        case Step::Align:
+            if (blocks().size() >= 2 && selectSome(3)) {
+                const int edge = pick(4);
+                whenDialog([edge](QDialog* d) {
+                    kal::testfakes::ClickControl(*d, 8190 + edge);
+                    kal::testfakes::PressOk(*d);
+                });
+                command(kAlignCommand);
+            }
+            break;
+        case Step::Comment:
+            command(kCommentCommand);
+            click(anywhere());
+            break;
+        case Step::Select:
+            drag(anywhere(), anywhere());
+            break;
+        case Step::Undo: command(57643); break;
+        case Step::Redo: command(57644); break;
+        }
+    }
+
+    // Runs one step and checks the program against what Undo and Redo
+    // must give.
+    void doStep(Step step)
+    {
+        const bool couldUndo = view()->mfb_CanEditUndo();
+        const bool couldRedo = view()->mfb_CanEditRedo();
+        const auto before = kal::testfakes::DumpProgram(*fbd());
+        cancelStrayDialog();
+        act(step);
+        // Whatever the step left armed goes down, as Escape does.
+        key(Qt::Key_Escape);
+        view()->mfi_SelectObj(nullptr, false);
+        const auto after = kal::testfakes::DumpProgram(*fbd());
+        if (step == Step::Undo) {
+            if (!couldUndo) {
+                EXPECT_TRUE(after == before) << "a disabled Undo changed " << kal::testfakes::DumpDifference(before, after);
+            } else if (mC_UndoGives) {
+                EXPECT_TRUE(after == *mC_UndoGives) << "Undo gave " << kal::testfakes::DumpDifference(*mC_UndoGives, after);
+            }
+            return;
+        }
+        if (step == Step::Redo) {
+            if (!couldRedo)
+                EXPECT_TRUE(after == before) << "a disabled Redo changed " << kal::testfakes::DumpDifference(before, after);
+            else if (mC_RedoGives)
+                EXPECT_TRUE(after == *mC_RedoGives) << "Redo gave " << kal::testfakes::DumpDifference(*mC_RedoGives, after);
+            return;
+        }
+        if (after == before) {
+            // Nothing changed: the store still holds the edit before, or
+            // nothing (a refusal empties it).
+            if (!view()->mfb_CanEditUndo())
+                mC_UndoGives.reset();
+            return;
+        }
+        if (view()->mfb_CanEditUndo()) {
+            mC_UndoGives = before;
+            mC_RedoGives = after;
+        } else {
+            mC_UndoGives.reset();
+            mC_RedoGives.reset();
+        }
+    }
+
+    std::mt19937 mr_Random;
+    std::vector<int> mC_Kinds;
+    std::optional<kal::testfakes::ProgramDump> mC_UndoGives, mC_RedoGives;
+    std::ostringstream mC_Log;
+};
+
+} // namespace
+
+std::vector<int> editSeeds()
+{
+    const int first = std::max(0, qEnvironmentVariableIntValue("KAL_EDIT_FIRST_SEED"));
+    std::vector<int> seeds(size_t(envOr("KAL_EDIT_SEEDS", 3)));
+    std::iota(seeds.begin(), seeds.end(), first);
+    return seeds;
+}
+
+TEST_P(EditSequence, UndoAndRedoGiveTheProgramBackAfterRandomEdits)
+{
+    run(GetParam(), envOr("KAL_EDIT_STEPS", 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, ::testing::ValuesIn(editSeeds()));
