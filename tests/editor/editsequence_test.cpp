@@ -15,7 +15,9 @@
 #include "common/userinput.h"
 #include "kinds/blockkinds.h"
 #include "blocks/factory/blockfactory.h"
+#include "kinds/typecodes.h"
 #include "model/fbdbaserect.h"
+#include "model/iorect.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,11 +32,11 @@
 
 namespace {
 
-enum class Step { Place, Wire, Move, DragBack, Delete, Paste, PasteAgain, Align, Comment, Select, Undo, Redo };
-constexpr const char* kStepNames[] = {"place",       "wire",  "move",    "drag back", "delete", "paste",
-                                      "paste again", "align", "comment", "select",    "undo",   "redo"};
+enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Select, Undo, Redo };
+constexpr const char* kStepNames[] = {"place",       "slot",  "wire",    "move",   "move many", "drag back", "delete",
+                                      "paste",       "paste again", "align", "comment", "select", "undo", "redo"};
 // How often each step is drawn.
-constexpr int kStepWeights[] = {5, 4, 4, 2, 2, 2, 1, 2, 1, 1, 4, 2};
+constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 1, 4, 2};
 
 constexpr int kDelete = 32773;
 constexpr int kCopy = 57634;
@@ -70,6 +72,11 @@ protected:
     {
         mr_Random.seed(unsigned(seed));
         useGrid(pick(2) == 0);
+        // Pastes go below the diagram; a frame that grew for them stays
+        // grown after an Undo (its slots along the right edge with it), so
+        // the frame has room below from the start.
+        mC_Drawing = frame();
+        sheet()->mf_EnlargeBaseRect(mC_Drawing.right, mC_Drawing.bottom + 4000);
         std::discrete_distribution<int> which(std::begin(kStepWeights), std::end(kStepWeights));
         for (int n = 0; n < steps; ++n) {
             const auto step = Step(which(mr_Random));
@@ -86,14 +93,15 @@ private:
     DocRect frame() const { return sheet()->mfpC_GetBaseRect()->mfC_GetRect(); }
     QPoint anywhere()
     {
-        const DocRect f = frame();
+        const DocRect f = mC_Drawing;
         return {f.left + 20 + pick(f.Width() - 60), f.top + 20 + pick(f.Height() - 60)};
     }
+    // The blocks and the signals in slots of the main sheet.
     std::vector<CZNTBlockItem*> blocks() const
     {
         std::vector<CZNTBlockItem*> list;
         for (const auto& e : *fbd()->mf_GetBlockItemsMap())
-            if (e.value->mfi_GetWndId() == 0 && e.value->mfui_GetDeviceLetter() == 'B')
+            if (e.value->mfi_GetWndId() == 0 && !e.value->mfb_IsVacantSig() && !e.value->mfb_IsSubFbdIoPin())
                 list.push_back(e.value);
         return list;
     }
@@ -142,10 +150,24 @@ private:
                 click(anywhere());
             }
             break;
+        case Step::Slot: {
+            // An input or output signal into a slot of its kind.
+            const bool input = pick(2) == 0;
+            const auto slots = fbd()->mf_GetIoRects(0);
+            if (!slots.empty()) {
+                const CZNTFbdIoRect* slot = slots[size_t(pick(int(slots.size())))];
+                arm(slot->mfb_IsInputSlot() == input ? (input ? 20200 : 20100) : (input ? 20201 : 20101));
+                const DocRect r = slot->mfC_GetRect();
+                click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            }
+            break;
+        }
         case Step::Wire: {
             CZNTBlockItem* from = anyBlock();
             CZNTBlockItem* to = anyBlock();
-            const int out = from ? PinOfType(from, PIN_BIT_OUT) : -1;
+            int out = from ? PinOfType(from, PIN_BIT_OUT) : -1;
+            if (from && from->IsA() == TypeCode::Sig && !from->mfpC_GetPinObj(0)->mfb_IsInputPin())
+                out = 0;
             std::vector<int> free;
             for (int pin = 0; to && pin < to->mfi_GetNoOfPins(); ++pin)
                 if (to->mfpC_GetPinObj(pin)->mfi_GetPinType() == PIN_BIT_IN && to->mfpC_GetPinObj(pin)->mfb_IsPinVacant())
@@ -155,8 +177,21 @@ private:
             break;
         }
         case Step::Move:
-            if (CZNTBlockItem* b = anyBlock())
-                drag(centre(b), centre(b) + QPoint(pick(240) - 120, pick(240) - 120));
+            // Now and then far enough to leave the frame.
+            if (CZNTBlockItem* b = anyBlock()) {
+                const int reach = pick(4) == 0 ? 600 : 240;
+                drag(centre(b), centre(b) + QPoint(pick(reach) - reach / 2, pick(reach) - reach / 2));
+            }
+            break;
+        case Step::MoveMany:
+            // The whole sheet, or some blocks, dragged by one of them.
+            if (pick(2) == 0)
+                command(57642);
+            else
+                selectSome(4);
+            if (!view()->mfC_Selection().empty())
+                if (auto* b = dynamic_cast<CZNTBlockItem*>(view()->mfC_Selection().back()))
+                    drag(centre(b), centre(b) + QPoint(pick(200) - 100, pick(200) - 100));
             break;
         case Step::DragBack:
             if (CZNTBlockItem* b = anyBlock()) {
@@ -209,6 +244,7 @@ private:
     {
         const bool couldUndo = view()->mfb_CanEditUndo();
         const bool couldRedo = view()->mfb_CanEditRedo();
+        const DocRect frameBefore = frame();
         const auto before = kal::testfakes::DumpProgram(*fbd());
         cancelStrayDialog();
         act(step);
@@ -238,7 +274,12 @@ private:
                 mC_UndoGives.reset();
             return;
         }
-        if (view()->mfb_CanEditUndo()) {
+        // A paste that grew the frame leaves it grown after its Undo, and
+        // the slots along the right edge with their wires where the frame
+        // took them; a signal that Undo takes out of a slot gets the next
+        // free number, as a drag out of the slot gives it. Such steps are
+        // not checked against their Undo.
+        if (view()->mfb_CanEditUndo() && frame() == frameBefore && !slotTakenOrLeft(before, after)) {
             mC_UndoGives = before;
             mC_RedoGives = after;
         } else {
@@ -247,7 +288,27 @@ private:
         }
     }
 
+    // TRUE when a signal went into a slot or left one: a slot's signal
+    // changed while a free object came or went.
+    static bool slotTakenOrLeft(const kal::testfakes::ProgramDump& before, const kal::testfakes::ProgramDump& after)
+    {
+        const auto inSlot = [](int id) { return id > 10000 && id < 12000; };
+        bool slotChanged = false, cameOrWent = false;
+        for (const auto& [key, bytes] : before) {
+            const auto now = after.find(key);
+            if (now == after.end())
+                cameOrWent = true;
+            else if (now->second != bytes && inSlot(std::get<2>(key)))
+                slotChanged = true;
+        }
+        for (const auto& entry : after)
+            cameOrWent = cameOrWent || !before.count(entry.first);
+        return slotChanged && cameOrWent;
+    }
+
     std::mt19937 mr_Random;
+    // Where the sequence draws: the frame as a new program has it.
+    DocRect mC_Drawing;
     std::vector<int> mC_Kinds;
     std::optional<kal::testfakes::ProgramDump> mC_UndoGives, mC_RedoGives;
     std::ostringstream mC_Log;
