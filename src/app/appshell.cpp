@@ -34,6 +34,7 @@
 #include "forge/memoryuse.h"
 #include "model/doc.h"
 #include "model/messages.h"
+#include "model/nonundoablechange.h"
 #include "model/savepath.h"
 #include "model/titledialogs.h"
 #include "platform/messageservice.h"
@@ -306,7 +307,17 @@ int CZNTAppShell::ExitInstance()
 
 // ---------------------------------------------------------------- commands
 
+// The application's own commands move, add or delete nothing on a sheet:
+// what they change in the program cannot be undone.
 bool CZNTAppShell::mf_OnCommand(int id)
+{
+    const ZNTNonUndoableChange noted(mfpC_FbdDoc());
+    const bool done = mf_RunCommand(id);
+    noted.mf_Finish(mfpC_FbdDoc());
+    return done;
+}
+
+bool CZNTAppShell::mf_RunCommand(int id)
 {
     switch (id) {
     case cmd::FileNew: OnFileNew(); return true;

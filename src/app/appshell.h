@@ -105,6 +105,7 @@ private:
     CZNTView* mfpC_ActiveView() const;
 
     bool mf_OnCommand(int id);
+    bool mf_RunCommand(int id);
     void mf_OnPrintCommand(int id);
     // Preview needs an editable program whose windows are not minimised.
     bool mfb_CanPreview() const;

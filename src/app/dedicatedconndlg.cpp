@@ -4,6 +4,7 @@
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
 #include "model/helpbutton.h"
+#include "model/spinrange.h"
 #include "model/virtualdevice.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
@@ -159,7 +160,7 @@ void CZNTDedicatedConnDlg::mf_LoadTable()
 {
     CZNTVirtualDevice& table = *mr_Doc.mfpC_GetVirtualDevice();
     mi_Setting = std::clamp(int(table.mui_GetDevice()), 0, 2);
-    mp_Station->setValue(std::clamp(int(table.mui_GetStationNo()), 0, 15));
+    kal::model::ShowInRange(mp_Station, 0, 15, int(table.mui_GetStationNo()));
     mp_Radio[mi_Setting]->setChecked(true);
     const size_t devices = size_t(mi_Setting * kDevicesPerStep);
     mC_BitLinks.assign(devices, std::nullopt);
@@ -418,6 +419,8 @@ void CZNTDedicatedConnDlg::mf_ChangeSetting(int setting)
 
 void CZNTDedicatedConnDlg::accept()
 {
+    if (!kal::model::CheckSpinRange(mp_Station, 0, 15))
+        return;
     CZNTVirtualDevice& table = *mr_Doc.mfpC_GetVirtualDevice();
     table.mf_SetStationNo(mp_Station->value());
     table.mf_SetDevice(unsigned(mi_Setting));

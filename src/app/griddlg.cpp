@@ -1,5 +1,7 @@
 #include "app/griddlg.h"
 
+#include "model/spinrange.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
@@ -31,7 +33,7 @@ CZNTGridDlg::CZNTGridDlg(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("IDCANCEL"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CZNTGridDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -41,8 +43,14 @@ CZNTGridDlg::CZNTGridDlg(QWidget* parent) : QDialog(parent)
 
 void CZNTGridDlg::mf_SetSpacing(int horz, int vert)
 {
-    mp_Horz->setValue(horz);
-    mp_Vert->setValue(vert);
+    kal::model::ShowInRange(mp_Horz, kMinSpace, kMaxSpace, horz);
+    kal::model::ShowInRange(mp_Vert, kMinSpace, kMaxSpace, vert);
+}
+
+void CZNTGridDlg::accept()
+{
+    if (kal::model::CheckSpinRange(mp_Horz, kMinSpace, kMaxSpace) && kal::model::CheckSpinRange(mp_Vert, kMinSpace, kMaxSpace))
+        QDialog::accept();
 }
 
 int CZNTGridDlg::mfi_GetHorzSpace() const

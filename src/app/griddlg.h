@@ -21,6 +21,10 @@ public:
     // the spacings chosen. This is what the views' grid command asks.
     static bool mfb_AskSpacing(QWidget* parent, int& horz, int& vert);
 
+public Q_SLOTS:
+    // A spacing outside 2..32 (a stored one) is refused with the range message.
+    void accept() override;
+
 private:
     QSpinBox* mp_Horz = nullptr;
     QSpinBox* mp_Vert = nullptr;

@@ -4,6 +4,7 @@
 #include "model/fbddoc.h"
 #include "model/helpbutton.h"
 #include "model/services.h"
+#include "model/typinglimit.h"
 #include "platform/controlname.h"
 #include "platform/messageservice.h"
 #include "platform/missingservice.h"
@@ -125,7 +126,7 @@ CZNTRadioClockDlg::CZNTRadioClockDlg(CFBDDoc* doc, QWidget* parent) : QDialog(pa
         mp_Input->addItem(QStringLiteral("I%1").arg(n, 2, 10, QLatin1Char('0')));
     mp_Offset = new QLineEdit(this);
     mp_Offset->setObjectName(controlName(8011));
-    mp_Offset->setMaxLength(5);
+    kal::model::LimitTyping(mp_Offset, 5);
     mp_Spin = new CZNTSpinArrows(this);
     mp_Spin->setObjectName(controlName(8012));
     mp_Spin->setFixedWidth(18);
@@ -138,7 +139,7 @@ CZNTRadioClockDlg::CZNTRadioClockDlg(CFBDDoc* doc, QWidget* parent) : QDialog(pa
     mi_LastInput = on ? std::clamp(doc->mi_AntennaInput, 0, 7) : 0;
     mp_Dcf77->setChecked(on);
     mp_Input->setCurrentIndex(mi_LastInput);
-    mp_Offset->setText(QString::number(offset, 'f', 1));
+    kal::model::SetWholeText(mp_Offset, QString::number(offset, 'f', 1));
     mf_EnableFields(on);
 
     auto* offsetRow = new QHBoxLayout;
@@ -170,7 +171,7 @@ CZNTRadioClockDlg::Check CZNTRadioClockDlg::mfe_CheckOffset(double& offset)
     offset = mp_Offset->text().trimmed().toDouble();
     if (std::fabs(offset) > kMaxOffset) {
         offset = std::copysign(kMaxOffset, offset);
-        mp_Offset->setText(QString::number(offset, 'f', 1));
+        kal::model::SetWholeText(mp_Offset, QString::number(offset, 'f', 1));
         return Check::Clamped;
     }
     if (!mfb_IsValidOffset(offset)) {
@@ -195,7 +196,7 @@ void CZNTRadioClockDlg::OnSpin(int steps)
     if (mfe_CheckOffset(offset) != Check::Valid || steps == 0)
         return;
     offset = std::clamp(offset + (steps > 0 ? 0.5 : -0.5), -kMaxOffset, kMaxOffset);
-    mp_Offset->setText(QString::number(offset, 'f', 1));
+    kal::model::SetWholeText(mp_Offset, QString::number(offset, 'f', 1));
 }
 
 void CZNTRadioClockDlg::OnDcf77Toggled(bool on)
@@ -262,7 +263,7 @@ void CZNTRadioClockDlg::OnWriteToController()
         return;
     const int savedUse = mp_Doc->mb_UseDCF77, savedInput = mp_Doc->mi_AntennaInput;
     const double savedOffset = mp_Doc->md_RadioClockOffset;
-    const bool savedModified = mp_Doc->IsModified();
+    const CZNTDoc::ModifiedState savedModified = mp_Doc->mfC_GetModifiedState();
     mf_Store(offset);
     // The program's link writes the settings into the controller's program.
     CZNTOnlineLinkService* link = kal::platform::RequireService(mp_Doc->mfr_Services().mp_OnlineLink, "online link");
@@ -274,6 +275,6 @@ void CZNTRadioClockDlg::OnWriteToController()
     mp_Doc->mb_UseDCF77 = savedUse;
     mp_Doc->mi_AntennaInput = savedInput;
     mp_Doc->md_RadioClockOffset = savedOffset;
-    mp_Doc->SetModifiedFlag(savedModified);
+    mp_Doc->mf_RestoreModifiedState(savedModified);
     QDialog::reject();
 }

@@ -4,6 +4,7 @@
 #include "model/doc.h"
 #include "model/helpbutton.h"
 #include "model/messages.h"
+#include "model/typinglimit.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
 
@@ -172,7 +173,7 @@ void CZNTControlDisplayDlg::mf_ShowPage(int index)
         selectText(mp_Keys[size_t(e - 1)], kal::platform::fromCp1251(page.mfC_GetArrow(e)));
         selectText(mp_Targets[size_t(e - 1)], kal::platform::fromCp1251(page.mfC_GetCDP(e)));
     }
-    mp_CommentEdit->setText(kal::platform::fromCp1251(page.mfC_GetComment()));
+    kal::model::SetWholeText(mp_CommentEdit, kal::platform::fromCp1251(page.mfC_GetComment()));
     mp_ShowComment->setChecked(page.mfb_GetCmntDspFlag() != 0);
 }
 
@@ -192,7 +193,7 @@ void CZNTControlDisplayDlg::mf_UpdateListWithCurSel()
         targets[e] = mfC_Text(mp_Targets[e]);
     }
     page.mf_SetKeysAndTargets(keys, targets);
-    page.mf_SetCommentInfo(kal::platform::toCp1251(mp_CommentEdit->text()).left(kCommentLimit),
+    page.mf_SetCommentInfo(kal::platform::toCp1251(mp_CommentEdit->text()),
                            mp_ShowComment->isChecked() ? 1 : 0, page.mfb_GetSigNumDspFlag(), page.mfb_GetMntrInfoDspFlag());
 }
 

@@ -65,7 +65,7 @@ bool CFBDView::mfb_OnCommand(int id)
         if (CZNTDoc::mfb_IsEditMode())
             OnChangeUserFuncPins();
         return true;
-    case kBaseRectColor: OnBaseRectColor(); return true;
+    case kBaseRectColor: mf_RunNonUndoable([this] { OnBaseRectColor(); }); return true;
     case kMakeUserFunc:
         if (CZNTDoc::mfb_IsEditMode())
             OnMakeUserFunc();
@@ -208,7 +208,8 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
         if (mpC_ClickTimer)
             mpC_ClickTimer->stop();
     }
-    obj->OnLButtonDblClk(obj->IsA() == TypeCode::FbdTitleRect ? unsigned(mi_CurWndId) : flags);
+    const unsigned objFlags = obj->IsA() == TypeCode::FbdTitleRect ? unsigned(mi_CurWndId) : flags;
+    mf_RunNonUndoable([obj, objFlags] { obj->OnLButtonDblClk(objFlags); });
     if (auto* uf = dynamic_cast<CZNTUserFunc*>(obj)) {
         mC_UFName = uf->mfC_GetIconName();
         mi_UFBitInputs = uf->mfi_GetBitInputCount();
@@ -315,7 +316,7 @@ void CFBDView::OnOpenParamDialog()
     mC_CmdPoint = mC_ActionPoint;
     if (CZNTDoc::mfb_IsEditMode()) {
         if (!mC_SelectionList.empty())
-            mC_SelectionList.front()->OnLButtonDblClk(1);
+            mf_RunNonUndoable([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(1); });
         return;
     }
     QPoint client = mC_CmdPoint;
@@ -328,7 +329,7 @@ void CFBDView::OnChangeCurrentValue()
 {
     mC_CmdPoint = mC_ActionPoint;
     auto* block = dynamic_cast<CZNTBlockItem*>(mfpC_HitTest(mC_CmdPoint));
-    kal::logic::ChangeCurrentValueCommand(block, true);
+    mf_RunNonUndoable([block] { kal::logic::ChangeCurrentValueCommand(block, true); });
 }
 
 // The pins of the user function whose sheet this view shows.

@@ -100,7 +100,7 @@ bool CHMIView::mfb_OnCommand(int id)
     }
     if (const int width = penWidthOf(id); width > 0) {
         if (edit)
-            mf_SetPenWidth(width);
+            mf_RunNonUndoable([this, width] { mf_SetPenWidth(width); });
         return true;
     }
     switch (id) {
@@ -113,7 +113,7 @@ bool CHMIView::mfb_OnCommand(int id)
         if (CHMIDoc* hmi = mfpC_GetHmiDoc()) {
             unsigned color = hmi->mfui_GetBaseColor();
             if (mfb_PickColor(color))
-                hmi->mf_SetBaseRectColor(color);
+                mf_RunNonUndoable([hmi, color] { hmi->mf_SetBaseRectColor(color); });
         }
         return true;
     case kSelectAll:

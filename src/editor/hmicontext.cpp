@@ -80,7 +80,7 @@ void CHMIView::OnOpenParams()
         return;
     if (CZNTDoc::mfb_IsEditMode()) {
         if (!mC_SelectionList.empty())
-            mC_SelectionList.front()->OnLButtonDblClk(0);
+            mf_RunNonUndoable([obj = mC_SelectionList.front()] { obj->OnLButtonDblClk(0); });
         return;
     }
     mf_DoubleClickAt(mC_MenuPoint, 0);

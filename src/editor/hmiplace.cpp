@@ -213,5 +213,6 @@ void CHMIView::OnChangeCurrentValue()
     CHMIDoc* hmi = mfpC_GetHmiDoc();
     if (!hmi || !mb_CurValAllowed || CZNTDoc::mfb_IsEditMode())
         return;
-    kal::logic::ChangeCurrentValueCommand(dynamic_cast<CZNTBlockItem*>(hmi->mfpC_HitTest(mC_MenuPoint)), false);
+    auto* block = dynamic_cast<CZNTBlockItem*>(hmi->mfpC_HitTest(mC_MenuPoint));
+    mf_RunNonUndoable([block] { kal::logic::ChangeCurrentValueCommand(block, false); });
 }

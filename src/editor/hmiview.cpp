@@ -158,5 +158,5 @@ void CHMIView::mf_DoubleClickAt(QPoint doc, unsigned flags)
             return;
         }
     }
-    obj->OnLButtonDblClk(flags);
+    mf_RunNonUndoable([obj, flags] { obj->OnLButtonDblClk(flags); });
 }

@@ -2,6 +2,7 @@
 
 #include "editor/hmiview.h"
 #include "model/hmidoc.h"
+#include "model/nonundoablechange.h"
 #include "model/ole.h"
 #include "platform/messageservice.h"
 
@@ -99,6 +100,7 @@ void CZNTOleEditCopies::mf_TakeBackChanges()
             continue;
         ZNTOleContent changed = *content;
         changed.data = in.readAll();
+        EmptyProgramUndoStores(ole->mfpC_GetDocument());
         ole->mf_SetContent(changed);
         ole->mfpC_GetDocument()->SetModifiedFlag();
         ole->mfpC_GetDocument()->UpdateAllViews();

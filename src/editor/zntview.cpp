@@ -19,6 +19,7 @@
 #include "model/drawobj.h"
 #include "model/fbdhost.h"
 #include "model/grid.h"
+#include "model/nonundoablechange.h"
 #include "model/services.h"
 #include "platform/missingservice.h"
 #include "platform/strings.h"
@@ -101,6 +102,13 @@ bool CZNTView::IsSelected(const CZNTDrawObj* obj) const
 void CZNTView::mf_ClearUndoBuffer()
 {
     mpC_UndoBuffer->mf_Clear(mp_Doc);
+}
+
+void CZNTView::mf_RunNonUndoable(const std::function<void()>& change)
+{
+    const ZNTNonUndoableChange noted(mp_Doc);
+    change();
+    noted.mf_Finish(mp_Doc);
 }
 
 bool CZNTView::mfb_IsUserFuncInUndo() const

@@ -118,6 +118,10 @@ public:
     void mf_Deselect(CZNTDrawObj* obj) override { mf_DeselectObj(obj); }
     void mf_DeselectAll() override { mfi_SelectObj(nullptr, false); }
     void mf_ClearUndoBuffer() override;
+    // Runs a change the undo store cannot take back (an object's dialog, a
+    // current value written to the controller): when it changed the
+    // program, the stores of all the program's views are emptied.
+    void mf_RunNonUndoable(const std::function<void()>& change);
     bool mfb_IsUserFuncInUndo() const override;
     void mf_SaveDeletedForUndo(CZNTDrawObj* obj) override;
     void mf_SetMovingFlag(bool moving) override { mb_Moving = moving; }

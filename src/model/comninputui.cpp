@@ -13,6 +13,9 @@ void mf_LoadComboBox(const CZNTComnInput& helper, int sourceType, QComboBox* com
         return;
     combo->clear();
     combo->addItems(helper.mf_GetComboNames(sourceType));
+    // A filled list selects nothing: a stored value the list does not offer
+    // is kept until the user picks an entry.
+    combo->setCurrentIndex(-1);
 }
 
 static void setShown(QWidget* widget, bool shown)

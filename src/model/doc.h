@@ -118,8 +118,29 @@ public:
     void mf_RemoveView(CZNTViewServices* view);
     const std::vector<CZNTViewServices*>& mf_GetViews() const { return m_Views; }
     void UpdateAllViews();
-    void SetModifiedFlag(bool modified = true) { mb_Modified = modified; }
+    void SetModifiedFlag(bool modified = true)
+    {
+        mb_Modified = modified;
+        if (modified)
+            ++mu_ChangeCount;
+    }
     bool IsModified() const { return mb_Modified; }
+    // How often the document was marked modified: two readings tell whether
+    // anything between them changed it.
+    unsigned mfu_GetChangeCount() const { return mu_ChangeCount; }
+    // The modified state with its count, noted before a write or a trial
+    // that marks the document and put back after it: the document is then
+    // as unchanged as it was.
+    struct ModifiedState {
+        bool modified = false;
+        unsigned changes = 0;
+    };
+    ModifiedState mfC_GetModifiedState() const { return {mb_Modified, mu_ChangeCount}; }
+    void mf_RestoreModifiedState(const ModifiedState& state)
+    {
+        mb_Modified = state.modified;
+        mu_ChangeCount = state.changes;
+    }
     const QString& GetPathName() const { return mC_PathName; }
     // The path, and the document's own title again: a program read from a
     // file is titled as a new one is.
@@ -305,6 +326,7 @@ private:
     const CZNTServices* mp_Services = nullptr;
     std::vector<CZNTViewServices*> m_Views;
     bool mb_Modified = false;
+    unsigned mu_ChangeCount = 0;
     QString mC_PathName;
     QString mC_Title;
     QString mC_SelectedItemName;

@@ -13,6 +13,7 @@
 #include "model/hmidoc.h"
 #include "model/messages.h"
 #include <algorithm>
+#include "model/nonundoablechange.h"
 #include "model/pin.h"
 #include "model/userfunc.h"
 #include "model/viewservices.h"
@@ -93,6 +94,8 @@ void CFBDDoc::OnChangeWireClrInfo()
     unsigned on = mdw_WireOnColor, off = mdw_WireOffColor, edit = mdw_WireEditColor;
     if (!services->mfb_AskWireColors(on, off, edit))
         return;
+    // A wire an undo would bring back keeps the colour it had.
+    EmptyProgramUndoStores(this);
     mf_SetWireClrInfo(on, off, edit);
     for (const auto& e : m_ConnectItems)
         if (e.value && e.value->mfi_GetParentWireId() == -1) {

@@ -5,6 +5,7 @@
 #include "model/messages.h"
 #include "model/sig.h"
 #include "model/sourcetrace.h"
+#include "model/typinglimit.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
 
@@ -48,9 +49,10 @@ void CZNTParamSet::mf_Build()
     auto* commentLabel = new QLabel(QStringLiteral("Комментарий"), this);
     mp_CommentEdit = new QLineEdit(this);
     mp_CommentEdit->setObjectName(mfC_ControlName(IDC_COMMENT));
-    mp_CommentEdit->setMaxLength(kCommentLimit);
-    // A stored comment longer than the box takes is shown cut, as typed text is.
-    mp_CommentEdit->setText(kal::platform::fromCp1251(mC_Comment));
+    // The limit stops typing only: a longer stored comment is shown, and
+    // kept, whole.
+    kal::model::LimitTyping(mp_CommentEdit, kCommentLimit);
+    kal::model::SetWholeText(mp_CommentEdit, kal::platform::fromCp1251(mC_Comment));
     commentLabel->setBuddy(mp_CommentEdit);
     layout->addWidget(commentLabel);
     layout->addWidget(mp_CommentEdit);
@@ -72,6 +74,11 @@ void CZNTParamSet::mf_Build()
     connect(mp_Buttons, &QDialogButtonBox::accepted, this, &CZNTParamSet::accept);
     connect(mp_Buttons, &QDialogButtonBox::rejected, this, &CZNTParamSet::reject);
     layout->addWidget(mp_Buttons);
+}
+
+void CZNTParamSet::mf_UnlimitComment()
+{
+    kal::model::LimitTyping(mp_CommentEdit, kNoCommentLimit);
 }
 
 void CZNTParamSet::mf_HideOption(int controlId)
@@ -104,7 +111,7 @@ bool CZNTParamSet::mfb_CheckEntries()
 
 void CZNTParamSet::mf_TakeValues()
 {
-    mC_Comment = kal::platform::toCp1251(mp_CommentEdit->text()).left(kCommentLimit);
+    mC_Comment = kal::platform::toCp1251(mp_CommentEdit->text());
     mb_ShowComment = mp_ShowComment->isChecked() ? 1 : 0;
     mb_ShowSigNum = mp_ShowSigNum->isChecked() ? 1 : 0;
     mb_ShowMonitor = mp_ShowMonitor->isChecked() ? 1 : 0;

@@ -20,7 +20,10 @@ class QVBoxLayout;
 class CZNTParamSet : public QDialog {
     Q_OBJECT
 public:
+    // What a user may type into the comment box; a few dialogs take any
+    // length (the line edit's own ceiling).
     static constexpr int kCommentLimit = 256;
+    static constexpr int kNoCommentLimit = 32767;
     enum ControlId { IDC_COMMENT = 8025, IDC_SHOW_COMMENT = 8026, IDC_SHOW_SIGNUM = 8028, IDC_SHOW_MONITOR = 8030 };
 
     CZNTParamSet(CZNTBlockItem* block, int dialogId, QWidget* parent = nullptr);
@@ -63,6 +66,8 @@ protected:
     virtual bool mfb_CheckEntries();
     // Hides the display options a dialog leaves out.
     void mf_HideOption(int controlId);
+    // For the dialogs whose comment has no length limit.
+    void mf_UnlimitComment();
 
     QLineEdit* mp_CommentEdit = nullptr;
     QCheckBox* mp_ShowComment = nullptr;

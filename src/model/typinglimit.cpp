@@ -32,7 +32,8 @@ void LimitTyping(QLineEdit* edit, int limit)
 
 void SetWholeText(QLineEdit* edit, const QString& text)
 {
-    fitMaxLength(edit, int(text.size()));
+    if (edit->property(kLimitProperty).isValid())
+        fitMaxLength(edit, int(text.size()));
     edit->setText(text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/helpbutton.h"
 #include "model/messages.h"
+#include "model/typinglimit.h"
 #include "platform/codepage.h"
 #include "platform/controlname.h"
 
@@ -35,9 +36,10 @@ CZNTUserFuncDlg::CZNTUserFuncDlg(const CZNTUserFunc::Properties& start, QWidget*
     setWindowTitle(QStringLiteral("Функция пользователя"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    mp_Comment = new QLineEdit(kal::platform::fromCp1251(start.comment), this);
+    mp_Comment = new QLineEdit(this);
     mp_Comment->setObjectName(controlName(IDC_COMMENT));
-    mp_Comment->setMaxLength(256);
+    kal::model::LimitTyping(mp_Comment, 256);
+    kal::model::SetWholeText(mp_Comment, kal::platform::fromCp1251(start.comment));
     form->addRow(QStringLiteral("Комментарий"), mp_Comment);
     mp_BitInputs = countBox(IDC_BIT_INPUTS, 1, 30, start.bitInputs, this);
     mp_WordInputs = countBox(IDC_WORD_INPUTS, 0, 29, start.wordInputs, this);
@@ -83,7 +85,7 @@ void CZNTUserFuncDlg::accept()
     m_Values.wordInputs = mp_WordInputs->value();
     m_Values.bitOutputs = mp_BitOutputs->value();
     m_Values.wordOutputs = mp_WordOutputs->value();
-    m_Values.comment = kal::platform::toCp1251(mp_Comment->text()).left(256);
+    m_Values.comment = kal::platform::toCp1251(mp_Comment->text());
     m_Values.showComment = mp_ShowComment->isChecked() ? 1 : 0;
     m_Values.showSigNum = mp_ShowSigNum->isChecked() ? 1 : 0;
     QDialog::accept();

@@ -1,5 +1,6 @@
 #include "online/modemlistdlg.h"
 
+#include "model/typinglimit.h"
 #include "platform/messageservice.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ QLineEdit* field(QFormLayout* form, const char* name, const QString& label, cons
 {
     auto* edit = new QLineEdit(value);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(max);
+    kal::model::LimitTyping(edit, max);
     form->addRow(label, edit);
     return edit;
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QRadioButton>
 #include <QTabBar>
@@ -308,6 +309,21 @@ TEST_F(DedicatedConn, OkMarksTheProgramModifiedAndCancelStoresNothing)
     d->accept();
     EXPECT_EQ(doc.mfpC_GetVirtualDevice()->mui_GetDevice(), 1u);
     EXPECT_TRUE(doc.IsModified()) << "closing asks before the settings are lost";
+}
+
+// A station number read from a file outside 0..15 is shown as it is and
+// refused at OK with the range message, not moved into the range unseen.
+TEST_F(DedicatedConn, AStoredStationOutsideItsRangeIsShownAndRefusedAtOk)
+{
+    doc.mfpC_GetVirtualDevice()->mf_SetStationNo(20);
+    auto d = open();
+    auto* station = d->findChild<QSpinBox*>(QStringLiteral("IDC_8490"));
+    ASSERT_TRUE(station);
+    EXPECT_EQ(station->value(), 20);
+    d->findChild<QPushButton*>(QStringLiteral("IDOK"))->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(messages.ids(), QList<unsigned>{61713});
+    EXPECT_EQ(doc.mfpC_GetVirtualDevice()->mui_GetStationNo(), 20);
 }
 
 TEST_F(DedicatedConn, SettingsThatDoNotFitTheCodeAreRefused)

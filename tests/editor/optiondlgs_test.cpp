@@ -55,6 +55,26 @@ TEST_F(OptionDialogs, GridSpacingsWithinTwoToThirtyTwo)
     CZNTGrid::mi_VertSpace = 8;
 }
 
+// A spacing stored outside 2..32 (a settings file written by hand) is shown
+// as it is and refused at OK with the range message, not moved into range.
+TEST_F(OptionDialogs, AStoredSpacingOutsideTheRangeIsShownAndRefusedAtOk)
+{
+    const int checked = CZNTGrid::mb_GridChecked.load();
+    CZNTGrid::mb_GridChecked = 0; // the command asks when it turns the grid on
+    CZNTGrid::mi_HorzSpace = 40;
+    CZNTGrid::mi_VertSpace = 8;
+    run(kal::app::cmd::OptGrid, [&](QDialog* d) {
+        EXPECT_EQ(d->findChild<QSpinBox*>("IDC_8427")->value(), 40);
+        d->findChild<QPushButton*>("IDOK")->click();
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{61713});
+    EXPECT_EQ(CZNTGrid::mi_HorzSpace.load(), 40);
+    CZNTGrid::mi_HorzSpace = 8;
+    CZNTGrid::mb_GridChecked = checked;
+}
+
 // The memory figures of each series, and the temperature scale that only
 // the second series offers.
 TEST_F(OptionDialogs, MemoryUseAndTemperatureScaleBySeries)

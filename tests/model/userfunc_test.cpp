@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QTest>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -464,6 +465,26 @@ TEST_F(UserFunc, PropertiesDialogAllowsThirtyPinsASide)
         EXPECT_EQ(p.bitInputs + p.wordInputs, c.bitIn + c.wordIn);
         EXPECT_EQ(p.comment, kal::platform::toCp1251(QStringLiteral("Насос")));
     }
+}
+
+// A comment longer than the box takes (read from a file) is shown whole and
+// comes back unchanged from OK; typing stops at 256 characters.
+TEST_F(UserFunc, ALongStoredCommentComesBackWholeFromTheDialog)
+{
+    CZNTUserFunc::Properties start;
+    start.comment = QByteArray(300, 'c');
+    CZNTUserFuncDlg dialog(start);
+    dialog.show();
+    auto* edit = dialog.findChild<QLineEdit*>("IDC_8025");
+    EXPECT_EQ(edit->text().size(), 300);
+    dialog.accept();
+    EXPECT_EQ(dialog.mfC_GetProperties().comment, start.comment);
+
+    CZNTUserFuncDlg typed(CZNTUserFunc::Properties{});
+    typed.show();
+    QTest::keyClicks(typed.findChild<QLineEdit*>("IDC_8025"), QString(300, QLatin1Char('t')));
+    typed.accept();
+    EXPECT_EQ(typed.mfC_GetProperties().comment, QByteArray(256, 't'));
 }
 
 TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)

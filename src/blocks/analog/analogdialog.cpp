@@ -67,6 +67,12 @@ std::span<const unsigned> RefreshedAfterOk(int dialogId)
     }
 }
 
+// The zone compare and the up/down counter take a comment of any length.
+bool CommentUnlimited(int dialogId)
+{
+    return dialogId == 2038 || dialogId == 1340;
+}
+
 const ZNTInputIds kInputA{1109, 1100, 8549, 8273, 1101, 1121, 8495, "A:"};
 const ZNTInputIds kInputB{1108, 1103, 8550, 8274, 1102, 1120, 8496, "B:"};
 // The zone compare names its inputs by their part in the zone.
@@ -219,6 +225,8 @@ CZNTAnalogParamDlg::CZNTAnalogParamDlg(CZNTAnalogBlock* block, const ZNTAnalogDi
     : CZNTParamSet(block, spec.dialogId), mp_Block(block), mi_Params(block->mfC_GetOwnParams()), m_Spec(spec)
 {
     setWindowTitle(QString::fromUtf8(spec.caption));
+    if (CommentUnlimited(spec.dialogId))
+        mf_UnlimitComment();
     kal::logic::AddHelpButton(mp_Buttons, spec.helpButton, mfi_GetHelpId());
     mf_RenameCheckBox(IDC_SHOW_SIGNUM, spec.sigNumBox);
     mf_RenameCheckBox(IDC_SHOW_MONITOR, spec.monitorBox);

@@ -9,6 +9,7 @@
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
+#include "model/typinglimit.h"
 #include "platform/strings.h"
 
 #include <QDialogButtonBox>
@@ -36,7 +37,7 @@ CZNTAnalogValueDlg::CZNTAnalogValueDlg(const CZNTBlockItem& item, int value, QWi
     auto* row = new QHBoxLayout;
     mp_Edit = new QLineEdit(QString::number(value), this);
     mp_Edit->setObjectName(ControlName(8140));
-    mp_Edit->setMaxLength(gain ? 6 : 4);
+    kal::model::LimitTyping(mp_Edit, gain ? 6 : 4);
     row->addWidget(mp_Edit);
     mp_Slider = new QSlider(Qt::Horizontal, this);
     mp_Slider->setObjectName(ControlName(8216));
@@ -60,7 +61,7 @@ CZNTAnalogValueDlg::CZNTAnalogValueDlg(const CZNTBlockItem& item, int value, QWi
             return;
         mi_Value = mp_Slider->sliderPosition();
         const QSignalBlocker block(mp_Edit);
-        mp_Edit->setText(QString::number(mi_Value));
+        kal::model::SetWholeText(mp_Edit, QString::number(mi_Value));
     });
     mp_Edit->setFocus();
     mp_Edit->selectAll();

@@ -5,6 +5,7 @@
 #include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
 #include "model/doc.h"
+#include "model/typinglimit.h"
 #include "platform/messageservice.h"
 
 #include <QCheckBox>
@@ -28,7 +29,7 @@ CZNTFnCallDetectDlg::CZNTFnCallDetectDlg(CZNTFnCallDetect* block, const ZNTCallD
     auto* form = new QFormLayout;
     mp_Phone = new QLineEdit(QString::fromLatin1(values.mC_Phone), this);
     mp_Phone->setObjectName(mfC_ControlName(IDC_PHONE));
-    mp_Phone->setMaxLength(28);
+    kal::model::LimitTyping(mp_Phone, 28);
     form->addRow(QStringLiteral("Номер телефона"), mp_Phone);
     auto checkBox = [this, form](int id, const QString& text, int on) {
         auto* box = new QCheckBox(text, this);
@@ -44,7 +45,7 @@ CZNTFnCallDetectDlg::CZNTFnCallDetectDlg(CZNTFnCallDetect* block, const ZNTCallD
     auto* rings = new QHBoxLayout;
     mp_Rings = new QLineEdit(QString::number(values.mi_RingNumber), this);
     mp_Rings->setObjectName(mfC_ControlName(IDC_RINGS));
-    mp_Rings->setMaxLength(2);
+    kal::model::LimitTyping(mp_Rings, 2);
     mp_Rings->setValidator(new QIntValidator(0, 99, mp_Rings));
     rings->addWidget(mp_Rings);
     // The arrows step the count the edit holds.

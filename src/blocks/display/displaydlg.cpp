@@ -10,6 +10,7 @@
 #include "model/comninput.h"
 #include "model/doc.h"
 #include "model/fbddoc.h"
+#include "model/typinglimit.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
@@ -87,7 +88,7 @@ CZNTFuncDisplayDlg::CZNTFuncDisplayDlg(CZNTFuncDisplay* block, QWidget* parent) 
     }
     mp_Text = new QLineEdit(choice);
     mp_Text->setObjectName(mfC_ControlName(IDC_TEXT));
-    mp_Text->setMaxLength(CZNTFuncDisplay::kTextLimit);
+    kal::model::LimitTyping(mp_Text, CZNTFuncDisplay::kTextLimit);
     choiceLayout->addWidget(mp_Text, 1, 0, 1, 3);
     row->addWidget(choice);
     body->addLayout(row);
@@ -228,7 +229,7 @@ void CZNTFuncDisplayDlg::mf_LoadTab(int index, bool opening)
     mp_Modes->button(int(std::min(2u, c.mfui_GetTextDateTimeOpt())))->setChecked(true);
     mp_Ratios->button(CZNTFuncDisplay::mfi_RatioIndex(c.mfui_GetRatio()))->setChecked(true);
     const bool plainText = tab.sourceKind == 0 && c.mfui_GetTextDateTimeOpt() == 0;
-    mp_Text->setText(plainText ? kal::platform::fromCp1251(c.mfC_GetText()) : QString());
+    kal::model::SetWholeText(mp_Text, plainText ? kal::platform::fromCp1251(c.mfC_GetText()) : QString());
     mp_Combo->clear();
     if (tab.sourceKind != 0) {
         CZNTComnInput names;
@@ -238,7 +239,7 @@ void CZNTFuncDisplayDlg::mf_LoadTab(int index, bool opening)
         if (names.mf_PrepareComboStrs(tab.sourceType, c.mfs_GetWordInput()->mi_Value, text, comboIndex))
             mp_Combo->setCurrentIndex(comboIndex);
     }
-    mp_CommentEdit->setText(kal::platform::fromCp1251(c.mfC_GetComment()));
+    kal::model::SetWholeText(mp_CommentEdit, kal::platform::fromCp1251(c.mfC_GetComment()));
     mp_ShowComment->setChecked(c.mfb_GetCmntDspFlag() != 0);
     mp_ShowSigNum->setChecked(c.mfb_GetSigNumDspFlag() != 0);
     mp_ShowMonitor->setChecked(c.mfb_GetMntrInfoDspFlag() != 0);
@@ -336,7 +337,7 @@ void CZNTFuncDisplayDlg::mf_TextEdited()
     const QByteArray text = kal::platform::toCp1251(mp_Text->text());
     if (!showable(text)) {
         // A character the controller cannot show gives the previous text back.
-        mp_Text->setText(kal::platform::fromCp1251(c.mfC_GetText()));
+        kal::model::SetWholeText(mp_Text, kal::platform::fromCp1251(c.mfC_GetText()));
         return;
     }
     c.mfC_SetText(text);
@@ -369,7 +370,7 @@ void CZNTFuncDisplayDlg::mf_PositionEdited(bool isX)
         const int start = (int(y) - 1) * 10 + int(x) - 1;
         if (length + start > kCells) {
             c.mfC_SetText(c.mfC_GetText().left(kCells - start));
-            mp_Text->setText(kal::platform::fromCp1251(c.mfC_GetText()));
+            kal::model::SetWholeText(mp_Text, kal::platform::fromCp1251(c.mfC_GetText()));
         }
     }
     c.mfui_SetPositionX(x);

@@ -20,6 +20,7 @@
 #include "model/messages.h"
 #include "model/pin.h"
 #include "model/timerows.h"
+#include "model/typinglimit.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
@@ -250,7 +251,7 @@ QWidget* CZNTFuncDisplayExtDlg::mf_BuildTextPage()
     optionGrid->addWidget(radio(option, mp_Options, IDC_TIME, QStringLiteral("Время"), 2), 0, 2);
     mp_Text = new QLineEdit(option);
     mp_Text->setObjectName(mfC_ControlName(IDC_TEXT));
-    mp_Text->setMaxLength(CZNTFuncDisplay::kTextLimit);
+    kal::model::LimitTyping(mp_Text, CZNTFuncDisplay::kTextLimit);
     mp_Text->installEventFilter(this);
     optionGrid->addWidget(mp_Text, 1, 0, 1, 3);
     mp_TextKey = new QCheckBox(QStringLiteral("Специальная комбинация клавиш "), option);
@@ -580,7 +581,7 @@ void CZNTFuncDisplayExtDlg::mf_LoadTab(int index, bool opening)
     if (tab.kind == Tab::Linked && !mfpC_SourceOf(tab))
         tab.copy->mfps_GetWordInput()->mi_SourceType = tab.copy->mfps_GetWordInput()->mi_SourceNo = 0;
     mb_Loading = true;
-    mp_CommentEdit->setText(kal::platform::fromCp1251(c.mfC_GetComment()));
+    kal::model::SetWholeText(mp_CommentEdit, kal::platform::fromCp1251(c.mfC_GetComment()));
     mp_ShowComment->setChecked(c.mfb_GetCmntDspFlag() != 0);
     mp_ShowSigNum->setChecked(c.mfb_GetSigNumDspFlag() != 0);
     mp_ShowMonitor->setChecked(c.mfb_GetMntrInfoDspFlag() != 0);
@@ -625,7 +626,7 @@ void CZNTFuncDisplayExtDlg::mf_FillControls()
     // While the date or the time is shown the edit keeps the string, which
     // comes back when the string option is chosen again.
     if (mui_Option == 0 && mC_Tabs.mfC_Current().kind == Tab::Text)
-        mp_Text->setText(kal::display::WinText(mC_DisplayText));
+        kal::model::SetWholeText(mp_Text, kal::display::WinText(mC_DisplayText));
     mp_ValueKey->setChecked(mb_ValueKey && !mb_Bar);
     mp_Bar->setChecked(mb_Bar);
     mp_ValueLevel->setText(QString::number(mui_ValueLevel));
@@ -917,7 +918,7 @@ void CZNTFuncDisplayExtDlg::OnTextEdited()
                                      [](char c) { return kal::display::DisplayByteAllowed(quint8(c), kAnsiCodePage); });
     if (!allowed) {
         // A character the screen cannot show gives the previous text back.
-        mp_Text->setText(kal::display::WinText(mC_DisplayText));
+        kal::model::SetWholeText(mp_Text, kal::display::WinText(mC_DisplayText));
         return;
     }
     mC_DisplayText = kal::display::ControllerText(mp_Text->text());

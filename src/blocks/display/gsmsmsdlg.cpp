@@ -8,6 +8,7 @@
 #include "blocks/logic/timerkit.h"
 #include "kinds/typecodes.h"
 #include "model/doc.h"
+#include "model/typinglimit.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
@@ -111,7 +112,7 @@ CZNTFuncGSMSMSDlg::CZNTFuncGSMSMSDlg(CZNTFuncGSMSMS* block, const ZNTSmsEdit& va
     body->addWidget(mp_List);
     body->addWidget(new QLabel(QStringLiteral("Электронная почта"), this));
     mp_EMail = lineEdit(this, IDC_EMAIL, kal::platform::fromCp1251(values.mC_EMail));
-    mp_EMail->setMaxLength(CZNTFuncGSMSMS::kEMailLimit);
+    kal::model::LimitTyping(mp_EMail, CZNTFuncGSMSMS::kEMailLimit);
     body->addWidget(mp_EMail);
     kal::logic::AddHelpButton(mp_Buttons, IDC_HELP, 0x20000 + 2085);
 

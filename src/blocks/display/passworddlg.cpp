@@ -3,6 +3,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/logic/timerkit.h"
 #include "model/fbddoc.h"
+#include "model/typinglimit.h"
 #include "platform/messageservice.h"
 
 #include <QApplication>
@@ -34,8 +35,8 @@ CZNTFuncDisplayPasswordDlg::CZNTFuncDisplayPasswordDlg(CFBDDoc* doc, int level, 
     for (int i = 0; i < 3; ++i) {
         auto* edit = new QLineEdit(group);
         edit->setObjectName(QStringLiteral("IDC_%1").arg(kIds[i]));
-        edit->setMaxLength(4);
-        edit->setText(QString::fromLatin1(doc ? doc->mfC_GetDisplayPassword(i + 1) : QByteArray()));
+        kal::model::LimitTyping(edit, 4);
+        kal::model::SetWholeText(edit, QString::fromLatin1(doc ? doc->mfC_GetDisplayPassword(i + 1) : QByteArray()));
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this, i] { mf_TextEdited(i + 1); });
         form->addRow(QStringLiteral("%1:").arg(i + 1), edit);

@@ -6,6 +6,7 @@
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/timerkit.h"
 #include "model/doc.h"
+#include "model/spinrange.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
 
@@ -45,8 +46,7 @@ QSpinBox* rowSpin(QWidget* parent, int id, int low, int high, int value)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(name(id));
-    box->setRange(low, high);
-    box->setValue(std::clamp(value, low, high));
+    kal::model::ShowInRange(box, low, high, value);
     return box;
 }
 
@@ -232,6 +232,8 @@ void CZNTWeekDlg::mf_SetEveryWeekStatus()
 
 void CZNTWeekDlg::accept()
 {
+    if (!kal::model::CheckSpinRange(mp_Hour, 0, 23) || !kal::model::CheckSpinRange(mp_Minute, 0, 59))
+        return;
     const bool anyDay = std::any_of(std::begin(mp_Days), std::end(mp_Days), [](QCheckBox* b) { return b->isChecked(); });
     const bool anyWeek = std::any_of(std::begin(mp_Weeks), std::end(mp_Weeks), [](QCheckBox* b) { return b->isChecked(); });
     if (!anyDay) {
@@ -390,6 +392,10 @@ void CZNTTimeDataDlg::OnButtonCalendar()
 
 void CZNTTimeDataDlg::OnOk()
 {
+    using kal::model::CheckSpinRange;
+    if (!CheckSpinRange(mp_Hour, 0, 23) || !CheckSpinRange(mp_Minute, 0, 59) || !CheckSpinRange(mp_YearDay, 1, 31)
+        || !CheckSpinRange(mp_MonthDay, 1, 31))
+        return;
     const int mode = mfi_Mode();
     int day = mi_Day, month = mi_Month, year = mi_Year;
     if (mode == 1) {

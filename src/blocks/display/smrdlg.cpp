@@ -12,6 +12,7 @@
 #include "model/charcodeconv.h"
 #include "model/doc.h"
 #include "model/messages.h"
+#include "model/typinglimit.h"
 #include "platform/codepage.h"
 #include "platform/messageservice.h"
 #include "platform/strings.h"
@@ -42,7 +43,7 @@ QLineEdit* edit(QWidget* parent, int id, const QString& text, int limit)
 {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(CZNTParamSet::mfC_ControlName(id));
-    e->setMaxLength(limit);
+    kal::model::LimitTyping(e, limit);
     return e;
 }
 
@@ -301,11 +302,11 @@ CZNTSMRPasswordDlg::CZNTSMRPasswordDlg(const QByteArray& password, QWidget* pare
     mp_Edit = new QLineEdit(this);
     mp_Edit->setObjectName(CZNTParamSet::mfC_ControlName(IDC_PASSWORD));
     mp_Edit->setEchoMode(QLineEdit::Password);
-    mp_Edit->setMaxLength(4);
+    kal::model::LimitTyping(mp_Edit, 4);
     mp_Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), mp_Edit));
     // Shown as its number: leading zeros go.
     if (!password.isEmpty())
-        mp_Edit->setText(QString::number(password.toInt()));
+        kal::model::SetWholeText(mp_Edit, QString::number(password.toInt()));
     layout->addWidget(mp_Edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("IDOK"));

@@ -3,6 +3,7 @@
 #include "blocks/logic/logicdialogs.h"
 #include "blocks/logic/timerkit.h"
 #include "model/doc.h"
+#include "model/spinrange.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,8 +37,7 @@ QSpinBox* summerSpin(QWidget* parent, int id, int low, int high, int value)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(QStringLiteral("IDC_%1").arg(id));
-    box->setRange(low, high);
-    box->setValue(std::clamp(value, low, high));
+    kal::model::ShowInRange(box, low, high, value);
     return box;
 }
 
@@ -99,9 +99,9 @@ CZNTSummerTimeDlgBase::CZNTSummerTimeDlgBase(const CZNTSummerTime& rule, bool se
     grid->addWidget(new QLabel(secondSeries ? QStringLiteral("Регулировать время")
                                             : QStringLiteral("Корректировка времени"), dates), 3, 0);
     mp_StartMonth = summerSpin(dates, IDC_START_MONTH, 1, 12, mi_StartMonth);
-    mp_StartDay = summerSpin(dates, IDC_START_DAY, 1, daysIn(mp_StartMonth->value()), mi_StartDay);
+    mp_StartDay = summerSpin(dates, IDC_START_DAY, 1, 31, mi_StartDay);
     mp_EndMonth = summerSpin(dates, IDC_END_MONTH, 1, 12, mi_EndMonth);
-    mp_EndDay = summerSpin(dates, IDC_END_DAY, 1, daysIn(mp_EndMonth->value()), mi_EndDay);
+    mp_EndDay = summerSpin(dates, IDC_END_DAY, 1, 31, mi_EndDay);
     mp_Adjust = summerSpin(dates, IDC_ADJUST, 0, 180, mi_Adjustment);
     grid->addWidget(mp_StartDay, 1, 1);
     grid->addWidget(mp_StartMonth, 1, 2);
@@ -198,14 +198,17 @@ void CZNTSummerTimeDlgBase::mf_EnableAllCtrls(bool on)
     mf_EnableComboSpinEditCtrls(on);
 }
 
+int CZNTSummerTimeDlgBase::mfi_CheckedRadio() const
+{
+    for (int i = 0; i < 5; ++i)
+        if (mp_Radios[i] && mp_Radios[i]->isChecked())
+            return i;
+    return 0;
+}
+
 void CZNTSummerTimeDlgBase::mf_EnableGroupsOfRule()
 {
-    const int code = [this] {
-        for (int i = 0; i < 5; ++i)
-            if (mp_Radios[i] && mp_Radios[i]->isChecked())
-                return i;
-        return 0;
-    }();
+    const int code = mfi_CheckedRadio();
     if (!mp_Enabled->isChecked())
         return;
     mf_EnableSpinEditCtrls(code == 3);
@@ -225,10 +228,12 @@ void CZNTSummerTimeDlgBase::OnRadio(int index)
 void CZNTSummerTimeDlgBase::OnUpdateMonth(QSpinBox* month, QSpinBox* day)
 {
     // The day follows the month's length at once.
+    if (month->value() < 1 || month->value() > 12)
+        return;
     const int last = daysIn(month->value());
     if (day->value() > last)
         day->setValue(last);
-    day->setMaximum(last);
+    kal::model::KeepToRange(day, 1, last);
 }
 
 void CZNTSummerTimeDlgBase::mf_TakeControls()
@@ -246,8 +251,31 @@ void CZNTSummerTimeDlgBase::mf_TakeControls()
     }
 }
 
+// The checks of OK, in the order of the boxes. The first series checks the
+// dates whatever the rule; the second only the group of the chosen rule.
+bool CZNTSummerTimeDlgBase::mfb_CheckEntries()
+{
+    using kal::model::CheckSpinRange;
+    // A day is checked against its month's length when the month is one.
+    const auto dateOk = [](QSpinBox* month, QSpinBox* day) {
+        if (!CheckSpinRange(month, 1, 12))
+            return false;
+        return CheckSpinRange(day, 1, daysIn(month->value()));
+    };
+    const int radio = mfi_CheckedRadio();
+    if (!mb_Second || radio == 3)
+        return dateOk(mp_StartMonth, mp_StartDay) && dateOk(mp_EndMonth, mp_EndDay)
+               && CheckSpinRange(mp_Adjust, 0, 180);
+    if (radio == 4)
+        return CheckSpinRange(mp_SunStartMonth, 1, 12) && CheckSpinRange(mp_SunEndMonth, 1, 12)
+               && CheckSpinRange(mp_SunAdjust, 0, 180);
+    return true;
+}
+
 void CZNTSummerTimeDlgBase::accept()
 {
+    if (!mfb_CheckEntries())
+        return;
     mf_TakeControls();
     QDialog::accept();
 }

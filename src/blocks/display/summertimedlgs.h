@@ -43,6 +43,9 @@ private:
     void mf_EnableSpinEditCtrls(bool on);
     void mf_EnableComboSpinEditCtrls(bool on);
     void mf_EnableGroupsOfRule();
+    // The index of the rule's radio button checked (0 when none is).
+    int mfi_CheckedRadio() const;
+    bool mfb_CheckEntries();
     void mf_TakeControls();
     void OnRadio(int index);
     void OnUpdateMonth(QSpinBox* month, QSpinBox* day);

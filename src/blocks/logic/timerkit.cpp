@@ -2,6 +2,7 @@
 
 #include "model/helpbutton.h"
 #include "model/messages.h"
+#include "model/typinglimit.h"
 #include "platform/strings.h"
 
 #include <QButtonGroup>
@@ -110,7 +111,7 @@ CZNTCountEntry::CZNTCountEntry(const ZNTCountEntrySpec& spec, QWidget* parent) :
     const QString pattern = spec.minimum < 0 ? QStringLiteral("-?\\d*") : QStringLiteral("\\d*");
     mp_Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), mp_Edit));
     if (spec.limitLength)
-        mp_Edit->setMaxLength(spec.maxLength);
+        kal::model::LimitTyping(mp_Edit, spec.maxLength);
     if (spec.spinId)
         mp_Spin = new CZNTSpinButtons(spec.spinId, mp_Edit, spec.minimum, spec.maximum, parent);
     if (spec.sliderId) {
@@ -155,7 +156,7 @@ void CZNTCountEntry::mf_SetValue(qint64 value)
     // A stored value is shown as it is; only typing is checked.
     {
         const QSignalBlocker block(mp_Edit);
-        mp_Edit->setText(QString::number(value));
+        kal::model::SetWholeText(mp_Edit, QString::number(value));
     }
     if (mp_Slider)
         mp_Slider->setValue(int(std::clamp<qint64>(value, 0, kSliderEnd)));

@@ -37,6 +37,24 @@ protected:
     }
 };
 
+// A stored value that names no entry of any list (a file from elsewhere)
+// selects nothing in the source's list and survives a plain OK.
+TEST_F(CompareBlock, AStoredValueNoListOffersSurvivesOk)
+{
+    CZNTFuncCompare* cmp = placeCompare({300, 260});
+    auto* delay = addBlock<CZNTFuncDelay>({120, 180});
+    ASSERT_TRUE(cmp && delay);
+    timerWire(delay, cmp, 1);
+    for (int stored : {999, -5}) {
+        cmp->mfps_GetInputA()->mi_Value = stored;
+        openDialog(cmp, [&](QDialog* d) {
+            EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("IDC_1121"))->currentIndex(), -1) << stored;
+            Press(*d, "IDOK");
+        });
+        EXPECT_EQ(cmp->mfps_GetInputA()->mi_Value, stored);
+    }
+}
+
 // A value list choice counts only when the dialog is closed with OK.
 TEST_F(CompareBlock, ValueListChoiceCountsOnlyOnOk)
 {

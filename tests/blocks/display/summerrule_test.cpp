@@ -7,6 +7,7 @@
 #include "blocks/display/summertimedlgs.h"
 #include "common/modaldialogs.h"
 #include "common/savereopen.h"
+#include "common/scriptedmessages.h"
 #include "common/userinput.h"
 #include "editor/editorshell.h"
 #include "model/doc.h"
@@ -328,4 +329,40 @@ TEST(SummerDialogs, EachSeriesLabelsItsGroups)
     EXPECT_EQ(one.count(QStringLiteral("Дата окончания летнего времени")), 1);
     EXPECT_EQ(one.count(QStringLiteral("Корректировка времени")), 1);
     EXPECT_EQ(one.count(QStringLiteral("минуты")), 1);
+}
+
+// A stored rule's numbers are shown as they are, also outside their boxes'
+// ranges; the checks at OK refuse such a number with the range message
+// instead of the box moving it into its range unseen.
+TEST(SummerDialogs, StoredNumbersOutsideTheRangesAreShownAndRefusedAtOk)
+{
+    kal::testfakes::ScriptedMessages messages;
+    struct Case {
+        bool second;
+        std::vector<int> stored;
+        int box;
+        int shown;
+        const char* fixed;
+        std::vector<int> taken;
+    } cases[] = {
+        // The first series: 31 April, fixed dates.
+        {false, {1, 0, 4, 31, 10, 26, 60, 2}, 8166, 31, "30", {1, 0, 4, 30, 10, 26, 60, 2}},
+        // The second series: an adjustment above 180 minutes, fixed dates.
+        {true, {1, 0, 3, 30, 10, 26, 200, 2}, 8103, 200, "90", {1, 0, 3, 30, 10, 26, 90, 2}},
+    };
+    for (const Case& c : cases) {
+        CZNTSummerTime rule = SummerRuleOf(c.stored);
+        auto d = SdOpen(c.second, rule);
+        EXPECT_EQ(ControlOfId<QSpinBox>(*d, c.box)->value(), c.shown) << c.box;
+        const size_t before = messages.shown().size();
+        Press(*d, "IDOK");
+        EXPECT_TRUE(d->isVisible()) << c.box;
+        ASSERT_EQ(messages.shown().size(), before + 1) << c.box;
+        EXPECT_EQ(messages.shown().back().stringId, 61713u);
+        SummerTypeInto(d.get(), c.box, c.fixed);
+        Press(*d, "IDOK");
+        EXPECT_FALSE(d->isVisible()) << c.box;
+        d->mf_ApplyTo(rule);
+        EXPECT_EQ(SummerValuesOf(rule), c.taken) << c.box;
+    }
 }

@@ -172,6 +172,9 @@ TEST_F(TimeSwitchData, ARowHandedToTheOtherDialogKeepsNoneOfItsOldKind)
     EXPECT_EQ(dlg.mfC_CellText(1, 4), QStringLiteral("ДАТА"));
 }
 
+// A rule read with a day its month has not is shown as it is; OK refuses it
+// with the range message, so the dialog never stores such a day, and the
+// rule stays as it was until the day is put right.
 TEST_F(TimeSwitchData, TheSummerTimeRuleNeverKeepsADayItsMonthHasNot)
 {
     CZNTSummerTime rule;
@@ -186,14 +189,23 @@ TEST_F(TimeSwitchData, TheSummerTimeRuleNeverKeepsADayItsMonthHasNot)
     dlg.show();
     dialogs.next([](QDialog& d) {
         OkButton(d)->click();
-        if (d.isVisible())
-            d.reject();
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
     });
     dlg.OnButSummerTime();
     ASSERT_EQ(dialogs.opened, QStringList({"IDD_2035"}));
+    EXPECT_EQ(messages.ids(), QList<unsigned>{61713});
+    EXPECT_EQ(CZNTDoc::mfpC_GetSummerTime()->mi_StartDay, 30);
+
+    dialogs.next([](QDialog& d) {
+        kal::testfakes::TypeOver(kal::testfakes::ControlOfId<QSpinBox>(d, 8166), QStringLiteral("28"));
+        kal::testfakes::TypeOver(kal::testfakes::ControlOfId<QSpinBox>(d, 8085), QStringLiteral("30"));
+        OkButton(d)->click();
+    });
+    dlg.OnButSummerTime();
     const CZNTSummerTime& s = *CZNTDoc::mfpC_GetSummerTime();
-    EXPECT_TRUE(s.mi_StartMonth != 2 || s.mi_StartDay <= 28) << s.mi_StartDay;
-    EXPECT_TRUE(s.mi_EndMonth != 4 || s.mi_EndDay <= 30) << s.mi_EndDay;
+    EXPECT_EQ(s.mi_StartDay, 28);
+    EXPECT_EQ(s.mi_EndDay, 30);
 }
 
 } // namespace timeswitchdata

@@ -403,3 +403,20 @@ TEST_F(TimeSwitchRowEntry, DateRowsReopenInTheirModeAndCanBecomeWeekly)
 }
 
 } // namespace
+
+// A row read with a time outside its boxes' ranges is shown as it is and
+// refused at OK with the range message, not moved into the range unseen.
+TEST_F(TimeSwitchRowEntry, AStoredTimeOutsideItsRangeIsShownAndRefusedAtOk)
+{
+    CZNTrtcRowInfo row = RowEntryDateRow(12, 0, 2054);
+    row.m_nHour = 25;
+    auto dlg = dialog({row});
+    m_dialogs.next([](QDialog& d) {
+        EXPECT_EQ(ControlOfId<QSpinBox>(d, 8010)->value(), 25);
+        ClickControl(d, CZNTTimeDataDlg::IDC_OK);
+        EXPECT_TRUE(d.isVisible());
+    });
+    openLine(*dlg, 0);
+    EXPECT_EQ(m_messages.ids(), QList<unsigned>{61713});
+    EXPECT_EQ(dlg->mfpC_GetRowArray()[0]->m_nHour, 25);
+}
