@@ -1,10 +1,10 @@
 // Random edit sequences on the main sheet, made through the editor's own
 // mouse handlers and the main window's commands: place, wire, move, a drag
-// back to its start, delete, copy and paste, align, comment, select, and
-// Undo and Redo at random points. Nothing may crash, and an Undo gives the
-// program as it was before the edit it takes back (a Redo as after it),
-// object by object; an edit that changes nothing leaves the undo store to
-// the edit before.
+// back to its start, delete, copy and paste, align, comment, a value changed
+// in a block's dialog, select, and Undo and Redo at random points. Nothing
+// may crash, and an Undo gives the program as it was before the edit it
+// takes back (a Redo as after it), object by object; an edit that changes
+// nothing leaves the undo store to the edit before.
 //
 // A few seeds run in the suite; for a long run by hand set KAL_EDIT_SEEDS
 // (and KAL_EDIT_FIRST_SEED, 0 by default) and KAL_EDIT_STEPS (60).
@@ -12,6 +12,7 @@
 #include "programdump.h"
 
 #include "common/fbdwiring.h"
+#include "common/scripteddialogs.h"
 #include "common/userinput.h"
 #include "kinds/blockkinds.h"
 #include "blocks/factory/blockfactory.h"
@@ -21,7 +22,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QLineEdit>
 
 #include <numeric>
 #include <optional>
@@ -32,18 +35,18 @@
 
 namespace {
 
-enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Select, Undo, Redo };
-constexpr const char* kStepNames[] = {"place",       "slot",  "wire",    "move",   "move many", "drag back", "delete",
-                                      "paste",       "paste again", "align", "comment", "select", "undo", "redo"};
+enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, Undo, Redo };
+constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",    "move many", "drag back", "delete", "paste",
+                                      "paste again", "align", "comment", "value", "select", "undo",   "redo"};
 // How often each step is drawn.
-constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 1, 4, 2};
+constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 4, 2};
 
 constexpr int kDelete = 32773;
 constexpr int kCopy = 57634;
 constexpr int kPaste = 57637;
 constexpr int kAlignCommand = 32923;
 constexpr int kCommentCommand = 33103;
-constexpr int kWireTool = 32826;
+constexpr int kOpenParams = 32940;
 
 int envOr(const char* name, int fallback)
 {
@@ -230,6 +233,26 @@ private:
             command(kCommentCommand);
             click(anywhere());
             break;
+        case Step::Value:
+            // A block's comment changed in its dialog, as a user types it.
+            if (CZNTBlockItem* b = anyBlock()) {
+                click(centre(b));
+                if (view()->mfb_IsPinWireMode())
+                    key(Qt::Key_Escape);
+                const QString text = QStringLiteral("note %1").arg(pick(1000));
+                const auto typeComment = [text](QDialog& d) {
+                    auto* edit = d.findChild<QLineEdit*>(QStringLiteral("IDC_8025"));
+                    auto* ok = d.findChild<QAbstractButton*>(QStringLiteral("IDOK"));
+                    if (edit && ok) {
+                        kal::testfakes::TypeOver(edit, text);
+                        kal::testfakes::Click(ok);
+                    }
+                };
+                mC_Dialogs.next(typeComment);
+                whenDialog([typeComment](QDialog* d) { typeComment(*d); });
+                command(kOpenParams);
+            }
+            break;
         case Step::Select:
             drag(anywhere(), anywhere());
             break;
@@ -306,6 +329,8 @@ private:
         return slotChanged && cameOrWent;
     }
 
+    // Block dialogs run without a modal loop; one left open is cancelled.
+    kal::testfakes::ScriptedDialogs mC_Dialogs;
     std::mt19937 mr_Random;
     // Where the sequence draws: the frame as a new program has it.
     DocRect mC_Drawing;
