@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
 
 #include <numeric>
 #include <optional>
@@ -34,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+using kal::testfakes::PinOfType;
 
 enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, Undo, Redo };
 constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",    "move many", "drag back", "delete", "paste",
@@ -269,8 +272,14 @@ private:
         const bool couldRedo = view()->mfb_CanEditRedo();
         const DocRect frameBefore = frame();
         const auto before = kal::testfakes::DumpProgram(*fbd());
+        // The user works in the sheet's window: a block dialog run by its
+        // script (shown, not modal) leaves no window of the program active.
+        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
         cancelStrayDialog();
         act(step);
+        // The answers given for dialogs that did not open go now, not into
+        // a later step or test.
+        QApplication::processEvents();
         // Whatever the step left armed goes down, as Escape does.
         key(Qt::Key_Escape);
         view()->mfi_SelectObj(nullptr, false);
@@ -284,10 +293,11 @@ private:
             return;
         }
         if (step == Step::Redo) {
-            if (!couldRedo)
+            if (!couldRedo) {
                 EXPECT_TRUE(after == before) << "a disabled Redo changed " << kal::testfakes::DumpDifference(before, after);
-            else if (mC_RedoGives)
+            } else if (mC_RedoGives) {
                 EXPECT_TRUE(after == *mC_RedoGives) << "Redo gave " << kal::testfakes::DumpDifference(*mC_RedoGives, after);
+            }
             return;
         }
         if (after == before) {
