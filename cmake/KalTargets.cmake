@@ -39,12 +39,13 @@ function(kal_ui_library name)
     set_property(GLOBAL APPEND PROPERTY KAL_UI_LIBS ${target})
 endfunction()
 
-# kal_test(<folder> SOURCES ... [DEPS ...] [GUI])
+# kal_test(<folder> SOURCES ... [DEPS ...] [GUI] [NO_MODEL])
 # One GoogleTest binary per tests/<folder>, labelled with the folder. GUI tests get a QApplication,
 # the others a QGuiApplication; both run offscreen with a temporary KAL_HOME,
-# and every test runs inside the guard of the program-wide state.
+# and every test runs inside the guard of the program-wide state, but for
+# NO_MODEL binaries, whose code under test has no such state.
 function(kal_test folder)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;NO_MODEL" "" "SOURCES;DEPS" ${ARGN})
     _kal_target_name(target ${folder} test)
     add_executable(${target} ${ARG_SOURCES})
     if(ARG_GUI)
@@ -54,7 +55,10 @@ function(kal_test folder)
         target_link_libraries(${target} PRIVATE testmain_core)
         kal_fast_build_target(${target} testcore)
     endif()
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} teststate GTest::gtest GTest::gmock Qt6::Test)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test)
+    if(NOT ARG_NO_MODEL)
+        target_link_libraries(${target} PRIVATE teststate)
+    endif()
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     kal_add_tests(${target} ${folder})
 endfunction()

@@ -4,12 +4,17 @@
 // result applied to a main sheet that already holds a read-back program
 // (the new blocks placed between the old ones, every wire routed again).
 // The read-back runs over a fixed set of seeded programs of each size and
-// reports the median and the worst of them, and the time per unit of drawn
-// wire: the drawn length grows much faster than the number of blocks.
-// Arguments: the number of blocks, and the controller series (0 first, 1
-// second). A second-series program holds up to 200 blocks, the largest a
-// user can read back. The wizard numbers its blocks up to 64 only, so its
-// largest sheet holds 56 blocks and leaves the result room for its own.
+// reports the median, the 99th percentile and the worst of them, and the
+// time per unit of drawn wire: the drawn length grows much faster than the
+// number of blocks. The slowest program of the set is also read once more
+// in a process of its own, as the first read-back after the program starts,
+// which reports that read's time and the memory it takes at its peak and
+// keeps after it.
+// Arguments: the fewest and the most blocks, and the controller series (0
+// first, 1 second). A second-series program holds up to 200 blocks, the
+// largest a user can read back; the set from 150 to 200 blocks spreads over
+// every second-series type. The wizard numbers its blocks up to 64 only, so
+// its largest sheet holds 56 blocks and leaves the result room for its own.
 #include "common/benchmain.h"
 #include "common/randomdesign.h"
 #include "common/readbackimage.h"
@@ -21,6 +26,7 @@
 #include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/fbddoc.h"
+#include "model/grid.h"
 #include "model/hmidoc.h"
 #include "model/iorect.h"
 #include "model/programfile.h"
@@ -31,9 +37,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <vector>
@@ -66,8 +80,26 @@ int drawnLength(const CZNTProgram& program)
     return length;
 }
 
-// The programs of one size each read-back is timed on.
+// A hash of every point of every wire drawn, in the wires' order: a change
+// to the router meant to lay the same ways shows as a change of the hash.
+std::uint64_t drawnPointsHash(const CZNTProgram& program, std::uint64_t hash = 0xcbf29ce484222325ULL)
+{
+    const auto mix = [&hash](std::int64_t value) { hash = (hash ^ std::uint64_t(value)) * 0x100000001b3ULL; };
+    for (const auto& e : program.mp_Fbd->mf_GetConnectItemsMap()) {
+        mix(e.value->mfi_GetFromId());
+        mix(e.value->mfi_GetToId());
+        for (QPoint p : e.value->mfp_GetPoints()) {
+            mix(p.x());
+            mix(p.y());
+        }
+    }
+    return hash;
+}
+
+// The programs of one size each read-back is timed on, and of a span of
+// sizes for each second-series type.
 constexpr int kSeededPrograms = 20;
+constexpr int kFirstSecondType = 3, kLastType = 9;
 
 // The processor time this thread has taken, in seconds: on a shared
 // machine the time on the clock also counts the other programs' turns.
@@ -78,6 +110,17 @@ double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// The value of the sorted `values` at `fraction` of the way up (the
+// nearest rank).
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t rank = size_t(std::ceil(fraction * double(values.size())));
+    return values[std::clamp(rank, size_t(1), values.size()) - 1];
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -85,59 +128,202 @@ double median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// A program of the set: what makes it again in another process, and its image.
+struct SeededProgram {
+    int type = 0;
+    int blocks = 0;
+    unsigned seed = 0;
+    // Whether blocks snap to the grid: off, their pins' rows lie anywhere.
+    bool snap = true;
+    CodeImage image;
+};
+
+// Grid snapping as the program was made with, for as long as it is read.
+class SnapAs {
+public:
+    explicit SnapAs(bool snap) : m_Was(CZNTGrid::mb_GridChecked.exchange(snap ? 1 : 0)) {}
+    ~SnapAs() { CZNTGrid::mb_GridChecked = m_Was; }
+    SnapAs(const SnapAs&) = delete;
+    SnapAs& operator=(const SnapAs&) = delete;
+
+private:
+    int m_Was;
+};
+
+// kSeededPrograms programs of each type the set takes; where the sizes
+// span [fewest, most], each of its own number of blocks and every other
+// one made and read with grid snapping off. Seeds code generation refuses
+// are passed over.
+std::vector<SeededProgram> seededPrograms(int fewest, int most, int series)
+{
+    std::vector<int> types{typeOf(series)};
+    if (fewest < most)
+        for (types.clear(); int(types.size()) <= kLastType - kFirstSecondType;)
+            types.push_back(kFirstSecondType + int(types.size()));
+    std::vector<SeededProgram> programs;
+    for (int type : types) {
+        const unsigned first = fewest < most ? kSeed + 1000 * unsigned(type) : kSeed;
+        int made = 0;
+        for (unsigned seed = first; made < kSeededPrograms && seed < first + 4 * kSeededPrograms; ++seed) {
+            SeededProgram p{type, fewest + (made * 13 + type * 7) % (most - fewest + 1), seed, fewest == most || made % 2 == 0, {}};
+            const SnapAs snap(p.snap);
+            if (kal::testfakes::WriteImage(p.type, p.blocks, p.seed, p.image)) {
+                programs.push_back(std::move(p));
+                ++made;
+            }
+        }
+    }
+    return programs;
+}
+
+// What one read-back in a fresh process took: its processor time, the
+// memory the process took at its peak over what it held before the read,
+// and what it still holds after it once the program is closed.
+struct FirstRead {
+    double ms = 0;
+    double peakMb = 0;
+    double keptMb = 0;
+};
+
+// The process's resident memory now and at its peak, in megabytes.
+std::pair<double, double> residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    double now = 0, peak = 0;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() >= 2 && words[0] == "VmRSS:")
+                now = words[1].toDouble() / 1024;
+            if (words.size() >= 2 && words[0] == "VmHWM:")
+                peak = words[1].toDouble() / 1024;
+        }
+    return {now, peak};
+}
+
+// Reads the program back as the first read-back of this process; prints
+// what it took.
+int readOnce(int type, int blocks, unsigned seed, bool snap)
+{
+    const SnapAs snapping(snap);
+    CodeImage image;
+    if (!kal::testfakes::WriteImage(type, blocks, seed, image))
+        return 1;
+    // The peak counts from here: writing 5 there resets it.
+    if (QFile clear(QStringLiteral("/proc/self/clear_refs")); clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    const double before = residentMb().first;
+    CZNTPLCReader reader;
+    const double start = threadSeconds();
+    CZNTProgram program = kal::testfakes::ReadBack(reader, image);
+    const double took = threadSeconds() - start;
+    if (!program)
+        return 1;
+    program.mf_Close();
+    const auto [after, peak] = residentMb();
+    std::printf("%.3f %.1f %.1f\n", took * 1e3, peak - before, after - before);
+    return 0;
+}
+
+constexpr const char* kReadOnce = "--read-once";
+
+// The program read back in a process of its own; all zero where that failed.
+FirstRead readInOwnProcess(const SeededProgram& p)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(kReadOnce), QString::number(p.type), QString::number(p.blocks), QString::number(p.seed),
+                   QString::number(int(p.snap))});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return {};
+    const QList<QByteArray> figures = process.readAllStandardOutput().simplified().split(' ');
+    return figures.size() == 3 ? FirstRead{figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble()} : FirstRead{};
+}
+
 // Each iteration reads back every program of the set once, timed by the
-// processor time it takes. Reported: the median and the worst program's
-// mean time, and the nanoseconds per unit of drawn wire over the whole set.
+// processor time it takes. Reported: the median, the 99th percentile and
+// the worst program's mean time, the nanoseconds per unit of drawn wire over
+// the whole set, and the slowest program read first in a process of its
+// own beside its mean time here.
 void BM_ReadBackDrawing(benchmark::State& state)
 {
-    const int blocks = int(state.range(0));
-    const int type = typeOf(int(state.range(1)));
-    std::vector<CodeImage> images;
-    for (unsigned seed = 0; images.size() < size_t(kSeededPrograms) && seed < 4 * kSeededPrograms; ++seed)
-        if (CodeImage image; kal::testfakes::WriteImage(type, blocks, kSeed + seed, image))
-            images.push_back(std::move(image));
-    if (images.empty()) {
+    const std::vector<SeededProgram> programs = seededPrograms(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    if (programs.empty()) {
         state.SkipWithError("code generation refused every program");
         return;
     }
-    std::vector<double> seconds(images.size(), 0.0);
-    std::vector<int> lengths(images.size(), 0);
+    const auto readBack = [&state](const SeededProgram& p, double& took, int& length, std::uint64_t& hash) {
+        const SnapAs snap(p.snap);
+        CZNTPLCReader reader;
+        const double start = threadSeconds();
+        CZNTProgram program = kal::testfakes::ReadBack(reader, p.image);
+        took = threadSeconds() - start;
+        if (!program) {
+            state.SkipWithError("a program was not built");
+            return false;
+        }
+        length = drawnLength(program);
+        hash = drawnPointsHash(program);
+        program.mf_Close();
+        return true;
+    };
+    // One read before the timed ones: the first of a process is timed apart.
+    double took = 0;
+    int length = 0;
+    std::uint64_t hash = 0;
+    if (!readBack(programs.front(), took, length, hash))
+        return;
+    std::vector<double> seconds(programs.size(), 0.0);
+    std::vector<int> lengths(programs.size(), 0);
+    std::vector<std::uint64_t> hashes(programs.size(), 0);
     int rounds = 0;
     for (auto _ : state) {
         double total = 0;
-        for (size_t k = 0; k < images.size(); ++k) {
-            CZNTPLCReader reader;
-            const double start = threadSeconds();
-            CZNTProgram program = kal::testfakes::ReadBack(reader, images[k]);
-            const double took = threadSeconds() - start;
-            if (!program) {
-                state.SkipWithError("a program was not built");
+        for (size_t k = 0; k < programs.size(); ++k) {
+            if (!readBack(programs[k], took, lengths[k], hashes[k]))
                 return;
-            }
             seconds[k] += took;
             total += took;
-            lengths[k] = drawnLength(program);
-            program.mf_Close();
         }
         state.SetIterationTime(total);
         ++rounds;
     }
     std::vector<double> mean;
     double allTime = 0, allLength = 0;
-    for (size_t k = 0; k < images.size(); ++k) {
+    for (size_t k = 0; k < programs.size(); ++k) {
+        hash = (hash ^ hashes[k]) * 0x100000001b3ULL;
         mean.push_back(seconds[k] / std::max(rounds, 1));
         allTime += mean.back();
         allLength += lengths[k];
     }
-    state.counters["programs"] = double(images.size());
+    const size_t slowest = size_t(std::max_element(mean.begin(), mean.end()) - mean.begin());
+    const FirstRead first = readInOwnProcess(programs[slowest]);
+    state.counters["programs"] = double(programs.size());
     state.counters["median_ms"] = median(mean) * 1e3;
-    state.counters["worst_ms"] = *std::max_element(mean.begin(), mean.end()) * 1e3;
-    state.counters["length"] = allLength / double(images.size());
+    state.counters["p99_ms"] = percentile(mean, 0.99) * 1e3;
+    state.counters["worst_ms"] = mean[slowest] * 1e3;
+    state.counters["worst_type"] = programs[slowest].type;
+    state.counters["worst_blocks"] = programs[slowest].blocks;
+    state.counters["worst_seed"] = programs[slowest].seed;
+    state.counters["worst_snap"] = programs[slowest].snap;
+    state.counters["first_ms"] = first.ms;
+    state.counters["first_peak_mb"] = first.peakMb;
+    state.counters["first_kept_mb"] = first.keptMb;
+    state.counters["length"] = allLength / double(programs.size());
     state.counters["ns_per_unit"] = allLength > 0 ? allTime * 1e9 / allLength : 0;
+    // The low 48 bits, which a counter's double holds exactly.
+    state.counters["points_hash"] = double(hash & 0xffffffffffffULL);
 }
 BENCHMARK(BM_ReadBackDrawing)
-    ->ArgsProduct({{16, 32, 64}, {0, 1}})
-    ->Args({200, 1})
+    ->ArgNames({"blocks", "to", "series"})
+    ->Args({16, 16, 0})
+    ->Args({16, 16, 1})
+    ->Args({32, 32, 0})
+    ->Args({32, 32, 1})
+    ->Args({64, 64, 0})
+    ->Args({64, 64, 1})
+    ->Args({200, 200, 1})
+    ->Args({150, 200, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -199,11 +385,20 @@ BENCHMARK(BM_WizardApply)->Arg(16)->Arg(32)->Arg(56)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv, [] {
+    const auto setUp = [] {
         RegisterModelClasses();
         RegisterLogicClasses();
         RegisterArithClasses();
         RegisterAnalogClasses();
         RegisterDisplayClasses();
-    });
+    };
+    // A read-back of its own (readInOwnProcess): the type, blocks, seed and
+    // snapping.
+    if (argc == 6 && std::strcmp(argv[1], kReadOnce) == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        setUp();
+        return readOnce(std::atoi(argv[2]), std::atoi(argv[3]), unsigned(std::strtoul(argv[4], nullptr, 10)), std::atoi(argv[5]) != 0);
+    }
+    return RunOffscreenBenchmarks<QGuiApplication>(argc, argv, setUp);
 }

@@ -11,6 +11,7 @@
 #include "app/modelprogram.h"
 #include "appstate/zntapp.h"
 #include "forge/memoryuse.h"
+#include "kinds/programheader.h"
 #include "kinds/typecodes.h"
 #include "editor/zntview.h"
 #include "model/fbddoc.h"
@@ -164,7 +165,7 @@ void CZNTOptionCommands::mf_DropSecondSeriesSettings(CFBDDoc* doc)
     // The first series knows passwords up to 9999 only; a longer one would
     // be cut on writing, so the program goes without one and the user is told.
     const unsigned password = doc->mfui_GetUserPassword() & 0xFFFF;
-    if (password > 9999 && password != 0xFFFF) {
+    if (password > kal::kHighestFirstSeriesPassword && password != 0xFFFF) {
         doc->mf_ChangePassWord(0xFFFF);
         kal::platform::ShowMessage(13260, kal::platform::MessageIcon::Information);
     }

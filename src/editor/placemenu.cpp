@@ -103,7 +103,7 @@ bool CZNTView::mfb_IsPlaceAtOnce()
     return true;
 }
 
-// On an FBD sheet the grid starts at (54, 42) and a block keeps clear of
+// On an FBD sheet the grid starts at its origin and a block keeps clear of
 // the frame's top and bottom; the schematic's grid starts at its origin.
 void CZNTView::mf_GridTopLeft(QPoint& p)
 {
@@ -118,13 +118,13 @@ void CZNTView::mf_GridTopLeft(QPoint& p)
         return;
     }
     const QPoint snapped = kal::editor::mfC_FbdSnapPoint(p, f, hs, vs);
-    const int x = snapped.x() - 54;
-    int y = snapped.y() - 42;
+    const int x = snapped.x() - CZNTGrid::kFbdOriginX;
+    int y = snapped.y() - CZNTGrid::kFbdOriginY;
     if (y < 15)
         y += vs;
     else if (y > f.bottom - 15)
         y -= vs;
-    p = QPoint(x + 54, y + 42);
+    p = QPoint(x + CZNTGrid::kFbdOriginX, y + CZNTGrid::kFbdOriginY);
     mC_MenuPoint = p;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/viewgeometry.h"
 #include "kinds/typecodes.h"
+#include "model/grid.h"
 
 #include <cstdlib>
 
@@ -129,12 +130,12 @@ bool mfb_ScrollBarNeeded(int clientExtent, int scrollExtent)
 
 QPoint mfC_FbdSnapPoint(QPoint p, const DocRect& base, int horzSpace, int vertSpace)
 {
-    int x = p.x() - 54, y = p.y() - 42;
+    int x = p.x() - CZNTGrid::kFbdOriginX, y = p.y() - CZNTGrid::kFbdOriginY;
     if (horzSpace > 0 && vertSpace > 0 && x > 0 && x <= base.right - 12 - horzSpace) {
         x = horzSpace * int(double(x) / horzSpace + 0.5);
         y = vertSpace * int(double(y) / vertSpace + 0.5);
     }
-    return {x + 54, y + 42};
+    return {x + CZNTGrid::kFbdOriginX, y + CZNTGrid::kFbdOriginY};
 }
 
 } // namespace kal::editor

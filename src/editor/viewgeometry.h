@@ -63,7 +63,7 @@ DocRect mfC_DispMgrButtonRect(const DocRect& base, int titleTop);
 // columns from left + 12 + H while at most right - 12.
 std::vector<QPoint> mfC_FbdGridDots(const DocRect& base, int horzSpace, int vertSpace);
 // A document point put on an FBD sheet's grid, which is anchored at
-// (54, 42). Points at or left of the anchor column, or too near the right
+// CZNTGrid's origin. Points at or left of the anchor column, or too near the right
 // edge of the frame, stay where they are (both coordinates).
 QPoint mfC_FbdSnapPoint(QPoint p, const DocRect& base, int horzSpace, int vertSpace);
 

@@ -1,5 +1,7 @@
 #include "forge/headersettings.h"
 
+#include "model/fbddoc.h"
+
 #include <QtGlobal>
 
 #include <type_traits>
@@ -11,7 +13,24 @@ namespace {
 using Info = __UserProgramInfo;
 using F = HeaderForm;
 using W = HeaderWrite;
+using C = HeaderCompare;
 namespace h = kal::header;
+using DocumentSide = HeaderSetting::DocumentSide;
+
+// A member of the document that holds the setting as it stands.
+template <auto Member> constexpr DocumentSide DocumentMember()
+{
+    return {[](const CFBDDoc& doc) -> qint64 { return doc.*Member; },
+            [](CFBDDoc& doc, qint64 value) { doc.*Member = std::remove_cvref_t<decltype(doc.*Member)>(value); }};
+}
+
+constexpr DocumentSide kPassword{[](const CFBDDoc& doc) -> qint64 { return doc.mfui_GetUserPassword(); },
+                                 [](CFBDDoc& doc, qint64 value) { doc.mf_SetUserPassword(unsigned(value)); }};
+constexpr DocumentSide kCopyProtect{[](const CFBDDoc& doc) -> qint64 { return doc.mf_GetUserCopyToMemProt(); },
+                                    [](CFBDDoc& doc, qint64 value) { doc.mf_SetUserCopyToMemProt(int(value)); }};
+// The time zone of the SMS messages: a signed byte in the header.
+constexpr DocumentSide kSmsTimeZone{[](const CFBDDoc& doc) -> qint64 { return doc.mi_SMSTimeZone; },
+                                    [](CFBDDoc& doc, qint64 value) { doc.mi_SMSTimeZone = std::int8_t(value); }};
 
 // In the order of the header.
 const HeaderSetting kSettings[] = {
@@ -23,30 +42,34 @@ const HeaderSetting kSettings[] = {
     {h::kSummerEndMonth, &Info::mi_SummerEndMonth, F::Byte, W::Always},
     {h::kSummerEndDay, &Info::mi_SummerEndDay, F::Byte, W::Always},
     {h::kSummerShift, &Info::mi_SummerShift, F::Byte, W::Always},
-    {h::kPassword, &Info::mw_Password, F::Password, W::Always},
+    {h::kPassword, &Info::mw_Password, F::Password, W::Always, false, C::Always, 0xFF, kPassword},
     {h::kModemDelay, &Info::mi_ModemDelay, F::ModemDelay, W::Always},
     {h::kModemInit, &Info::mC_ModemInit, F::WholeText, W::Always},
-    {h::kPortSettings, &Info::mw_PortSettings, F::Word, W::Never, false, true},
+    {h::kPortSettings, &Info::mw_PortSettings, F::Word, W::Never, false, C::SecondSeries},
     {h::kStation, &Info::mi_StationNumber, F::Byte, W::Never},
     {h::kGsmPin, &Info::mB_GsmPresets, F::Bytes, W::Never},
     {h::kRemoteAccess, &Info::mby_GsmPreset, F::Byte, W::Never},
     {h::kSmsAddresses, &Info::mB_GsmAddress, F::Bytes, W::SecondSeries, true},
-    {h::kSmsValidity, &Info::mby_SmsValidity, F::Byte, W::SecondSeries, true, true},
-    {h::kRadioClockInput, &Info::mby_RadioClockInput, F::Byte, W::SecondSeries, true, true},
-    {h::kRadioClockOn, &Info::mby_RadioClockOn, F::Byte, W::SecondSeries, true, true},
-    {h::kRadioClockOffset, &Info::mby_RadioClockOffset, F::Byte, W::SecondSeries, true, true},
+    {h::kSmsValidity, &Info::mby_SmsValidity, F::Byte, W::SecondSeries, true, C::SecondSeries},
+    {h::kRadioClockInput, &Info::mby_RadioClockInput, F::Byte, W::SecondSeries, true, C::SecondSeries},
+    {h::kRadioClockOn, &Info::mby_RadioClockOn, F::Byte, W::SecondSeries, true, C::SecondSeries},
+    {h::kRadioClockOffset, &Info::mby_RadioClockOffset, F::Byte, W::SecondSeries, true, C::SecondSeries},
     {h::kLinkMemory, &Info::mi_LinkMemory, F::Byte, W::Never},
-    {h::kAnalogInputs, &Info::mB_AnalogInputType, F::Bytes, W::SecondSeries, true, true},
-    {h::kCopyProtect, &Info::mi_CopyProtect, F::AboveBit0, W::SecondSeriesApp, true, true},
+    {h::kAnalogInputs, &Info::mB_AnalogInputType, F::Bytes, W::SecondSeries, true, C::SecondSeries},
+    {h::kCopyProtect, &Info::mi_CopyProtect, F::AboveBit0, W::SecondSeriesApp, true, C::SecondSeries, 0xFF, kCopyProtect},
     {h::kSummerHour, &Info::mi_SummerChangeHour, F::Byte, W::Always},
-    {h::kOption1, &Info::mi_Option1, F::Byte, W::AboveFirstSeries, true, true},
-    {h::kOption2, &Info::mw_Option2, F::Word, W::AboveFirstSeries, true, true},
-    {h::kOption3, &Info::mby_Option3, F::Byte, W::AboveFirstSeries, true, true},
+    {h::kOption1, &Info::mi_Option1, F::Byte, W::AboveFirstSeries, true, C::SecondSeries, 0xFF,
+     DocumentMember<&CFBDDoc::mi_RingNumber>()},
+    {h::kOption2, &Info::mw_Option2, F::Word, W::AboveFirstSeries, true, C::SecondSeries, 0xFF,
+     DocumentMember<&CFBDDoc::mui_SMSPassword>()},
+    {h::kOption3, &Info::mby_Option3, F::Byte, W::AboveFirstSeries, true, C::SecondSeries, 0xFF, kSmsTimeZone},
     // The option flags' bit 0 (the PIN in quotes) comes with the GSM presets.
     {h::kOptionFlags, &Info::mi_OptionFlag0, F::Bit0, W::Never},
-    {h::kOptionFlags, &Info::mi_Option4, F::MenuKeys, W::SecondSeries, true, true},
+    {h::kOptionFlags, &Info::mi_Option4, F::MenuKeys, W::SecondSeries, true, C::SecondSeries, 0xFF,
+     DocumentMember<&CFBDDoc::mi_MenuKeys>()},
     // Only its low three bits are written; a header read back gives all eight.
-    {h::kOption5, &Info::mby_Option5, F::Byte, W::SecondSeries, true, true, 0x07},
+    {h::kOption5, &Info::mby_Option5, F::Byte, W::SecondSeries, true, C::SecondSeries, 0x07,
+     DocumentMember<&CFBDDoc::mi_DisplayLanguage>()},
 };
 
 QByteArray TextUpTo(const std::uint8_t* p, int limit)
@@ -166,7 +189,7 @@ void ReadSetting(const HeaderSetting& s, const HeaderView& in, bool secondSeries
         break;
     case F::Password: {
         const unsigned password = in.word(s.field);
-        SetNumber(s, info, password <= (secondSeries ? 19999u : 9999u) ? password : 0xFFFFu);
+        SetNumber(s, info, password <= HighestPassword(secondSeries) ? password : 0xFFFFu);
         break;
     }
     case F::ModemDelay: {
@@ -227,12 +250,28 @@ void ReadHeaderSettings(const HeaderView& h, bool secondSeries, __UserProgramInf
             ReadSetting(s, h, secondSeries, info);
 }
 
-bool SameComparedHeaderSettings(const __UserProgramInfo& a, const __UserProgramInfo& b)
+bool SameComparedHeaderSettings(const __UserProgramInfo& a, const __UserProgramInfo& b, bool secondSeries)
+{
+    for (const HeaderSetting& s : kSettings) {
+        const bool compared = s.compared == C::Always || (secondSeries && s.compared == C::SecondSeries);
+        if (compared && !SameSetting(s, a, b))
+            return false;
+    }
+    return true;
+}
+
+void PutDocumentSettings(const CFBDDoc& doc, bool secondSeries, __UserProgramInfo& info)
 {
     for (const HeaderSetting& s : kSettings)
-        if (s.compared && !SameSetting(s, a, b))
-            return false;
-    return true;
+        if (s.document.get && (secondSeries || !s.secondSeriesOnly))
+            SetNumber(s, info, s.document.get(doc));
+}
+
+void TakeDocumentSettings(const __UserProgramInfo& info, bool secondSeries, CFBDDoc& doc)
+{
+    for (const HeaderSetting& s : kSettings)
+        if (s.document.set && (secondSeries || !s.secondSeriesOnly))
+            s.document.set(doc, NumberIn(s, info));
 }
 
 } // namespace kal::forge

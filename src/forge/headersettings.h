@@ -6,6 +6,9 @@
 // and the verify walk the one table, so a new setting is one row.
 // What the header holds besides these settings (its format, the fixed bytes,
 // the presets a pass keeps, the link devices) is written by the encoder.
+// A setting the document holds as it stands names the document's value too,
+// so that the program information is filled from the document and a
+// program read back gives it to the document by the same rows.
 #include "forge/userprograminfo.h"
 #include "kinds/programheader.h"
 
@@ -14,6 +17,8 @@
 #include <array>
 #include <cstdint>
 #include <variant>
+
+class CFBDDoc;
 
 namespace kal::forge {
 
@@ -30,6 +35,13 @@ enum class HeaderForm {
     AboveBit0,   // the value shifted left by one bit
     Bit0,        // bit 0 of its byte
     MenuKeys,    // the no-menu-keys bit of its byte, set when bit 0 of the value is clear
+};
+
+// Which verify compares a setting.
+enum class HeaderCompare {
+    Never,
+    Always,
+    SecondSeries, // a verify of a second-series program's settings
 };
 
 // When the encoder writes a setting.
@@ -53,8 +65,16 @@ struct HeaderSetting {
     HeaderForm form;
     HeaderWrite written;
     bool secondSeriesOnly = false; // read back from a second-series header only
-    bool compared = false;         // compared by a verify of the second series' settings
+    HeaderCompare compared = HeaderCompare::Never;
     unsigned mask = 0xFF;          // of a byte: the bits written
+
+    // The document's value of the setting; none where the online layer puts
+    // the setting together from several of the document's.
+    struct DocumentSide {
+        qint64 (*get)(const CFBDDoc&) = nullptr;
+        void (*set)(CFBDDoc&, qint64) = nullptr;
+    };
+    DocumentSide document = {};
 };
 
 // What decides the settings the encoder's first pass writes.
@@ -69,7 +89,11 @@ void WriteHeaderSettings(const __UserProgramInfo& info, const HeaderWriteContext
 void WriteSecondSeriesHeaderSettings(const __UserProgramInfo& info, HeaderWriter& h);
 // Reads every setting the header of the series holds into `info`.
 void ReadHeaderSettings(const HeaderView& h, bool secondSeries, __UserProgramInfo& info);
-// Whether the settings a verify compares on the second series are the same.
-bool SameComparedHeaderSettings(const __UserProgramInfo& a, const __UserProgramInfo& b);
+// Whether the settings a verify of the series compares are the same.
+bool SameComparedHeaderSettings(const __UserProgramInfo& a, const __UserProgramInfo& b, bool secondSeries);
+// The settings the document holds, for the application's series: from the
+// document into `info`, and from `info` into the document.
+void PutDocumentSettings(const CFBDDoc& doc, bool secondSeries, __UserProgramInfo& info);
+void TakeDocumentSettings(const __UserProgramInfo& info, bool secondSeries, CFBDDoc& doc);
 
 } // namespace kal::forge

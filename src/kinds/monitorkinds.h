@@ -1,7 +1,13 @@
 #pragma once
 // The kinds of a monitor record: what the controller's monitor reply holds
 // for a record and how long it is. A block's kind follows its type, a
-// signal's its device type. Beside them, each kind's reply described once.
+// signal's its device type. Each kind is one row of `kKinds` below, its
+// values are named once, and its reply is described once beside them. The
+// online layer's applier has a row for every kind, the simulator's fillers
+// one for every kind whose values come from the block's object; a new kind
+// is one row in each (tests/kinds checks that they agree).
+#include "kinds/typecodes.h"
+
 #include <cstdint>
 
 namespace MonitorKind {
@@ -49,33 +55,14 @@ inline constexpr int SMR = 39;
 inline constexpr int CallDetect = 40;
 inline constexpr int Count = 41;
 
-// A monitor reply starts with two words, low byte first: R17, not 0 when
-// the controller's keys changed data, and R8, 2 while a program runs. The
-// records follow, in the order they were asked for.
-inline constexpr int ReplyKeysAt = 0;
-inline constexpr int ReplyRunAt = 2;
-inline constexpr int ReplyHeadBytes = 4;
-
-// The bytes a controller's monitor reply gives a record of the kind, the
-// status byte included; 0 for no kind. The display's record is longer on
-// the second series.
-constexpr int ReplyBytes(int kind, bool secondSeries)
-{
-    constexpr int bytes[Count] = {1, 5, 3, 2, 3, 5, 11, 7, 14, 7, 6, 16, 2, 4, 8, 8, 5, 5, 5, 5, 3,
-                                  2, 11, 9, 14, 8, 8, 8, 8, 10, 12, 5, 11, 11, 7, 5, 4, 5, 32, 5, 3};
-    if (kind < 0 || kind >= Count)
-        return 0;
-    return kind == Display && secondSeries ? 8 : bytes[kind];
-}
-
 // The most values a record holds.
 inline constexpr int MaxValues = 14;
 
 // Each kind's values by name: a value's position among the record's values.
-// The record classes hold their values in this order, the reply fields
-// below say where each lies in a reply, the simulated controller fills them
-// and the online layer reads them, all by these names. `Count` is the number
-// of values of the kind.
+// A record holds its values in this order, the reply fields below say where
+// each lies in a reply, the simulated controller fills them and the online
+// layer reads them, all by these names. `Count` is the number of values of
+// the kind.
 namespace ClockValue { enum : int { Year, Month, Day, Hour, Minute, Second, Count }; }
 namespace DelayValue { enum : int { SetOn, SetOff, CurrentOn, CurrentOff, Count }; }
 namespace OneShotValue { enum : int { Set, Current, Count }; }
@@ -111,6 +98,109 @@ namespace SmsValue { enum : int { Status, Count }; }
 namespace AnalogOutputValue { enum : int { Mode, Input, Output, Count }; }
 namespace PidValue { enum : int { SetValue, ProcessValue, Manipulated, ErrorCode, Count }; }
 namespace SmrValue { enum : int { Output, Count }; }
+
+// How a record is asked for: by its device, by its word signal, by its
+// block, or by its block twice (the clock's date and time).
+enum class Reference { Device, Analog, Block, ClockPair };
+
+struct KindRow {
+    int kind;
+    int typeCode; // the block type of its records; a signal's kind follows its device type
+    Reference reference;
+    int replyBytes; // what a reply gives it, the status byte included
+    int secondSeriesReplyBytes;
+    int values; // how many values its record holds
+};
+
+inline constexpr Reference ByBlock = Reference::Block;
+
+// Indexed by kind.
+inline constexpr KindRow kKinds[Count] = {
+    {BitSignal, TypeCode::Sig, Reference::Device, 1, 1, 0},
+    {Bool, TypeCode::FuncBool, ByBlock, 5, 5, 0},
+    {SetReset, TypeCode::SetReset, ByBlock, 3, 3, 0},
+    {Pulse, TypeCode::Pulse, ByBlock, 2, 2, 0},
+    {Alt, TypeCode::Alt, ByBlock, 3, 3, 0},
+    {Clock, TypeCode::RTC, Reference::ClockPair, 5, 5, ClockValue::Count},
+    {Delay, TypeCode::Delay, ByBlock, 11, 11, DelayValue::Count},
+    {OneShot, TypeCode::OneShot, ByBlock, 7, 7, OneShotValue::Count},
+    {Flicker, TypeCode::Flicker, ByBlock, 14, 14, FlickerValue::Count},
+    {Counter, TypeCode::Counter, ByBlock, 7, 7, CounterValue::Count},
+    {Compare, TypeCode::Compare, ByBlock, 6, 6, CompareValue::Count},
+    {Gain, TypeCode::Gain, ByBlock, 16, 16, GainValue::Count},
+    {AnalogSignal, TypeCode::Sig, Reference::Analog, 2, 2, AnalogValue::Count},
+    // The second series' display also sends its word input and its graph's bounds.
+    {Display, TypeCode::Display, ByBlock, 4, 8, DisplayValue::Count},
+    {ZoneCmp, TypeCode::ZoneCmp, ByBlock, 8, 8, ThreeInputValue::Count},
+    {Schmitt, TypeCode::Schmitt, ByBlock, 8, 8, ThreeInputValue::Count},
+    {And, TypeCode::And, ByBlock, 5, 5, 0},
+    {Nand, TypeCode::Nand, ByBlock, 5, 5, 0},
+    {Or, TypeCode::Or, ByBlock, 5, 5, 0},
+    {Nor, TypeCode::Nor, ByBlock, 5, 5, 0},
+    {XOr, TypeCode::XOr, ByBlock, 3, 3, 0},
+    {Not, TypeCode::Not, ByBlock, 2, 2, 0},
+    {RetTimer, TypeCode::RetTimer, ByBlock, 11, 11, RetTimerValue::Count},
+    {UDCounter, TypeCode::UDCounter, ByBlock, 9, 9, CounterValue::Count},
+    {SpeedDetect, TypeCode::SpeedDetect, ByBlock, 14, 14, SpeedDetectValue::Count},
+    {PWM, TypeCode::PWM, ByBlock, 8, 8, PwmValue::Count},
+    {Addition, TypeCode::Addition, ByBlock, 8, 8, ArithValue::Count},
+    {Subtraction, TypeCode::Subtraction, ByBlock, 8, 8, ArithValue::Count},
+    {Multiplication, TypeCode::Multiplication, ByBlock, 8, 8, ArithValue::Count},
+    {Division, TypeCode::Division, ByBlock, 10, 10, DivisionValue::Count},
+    {Calculation, TypeCode::Calculation, ByBlock, 12, 12, CalculationValue::Count},
+    {Shift, TypeCode::Shift, ByBlock, 5, 5, 0},
+    {RandomOneShot, TypeCode::RandomOneShot, ByBlock, 11, 11, RandomOneShotValue::Count},
+    {DelayOneShot, TypeCode::DelayOneShot, ByBlock, 11, 11, DelayOneShotValue::Count},
+    {DelayAlt, TypeCode::DelayAlt, ByBlock, 7, 7, DelayAltValue::Count},
+    {ControlDisplay, TypeCode::ControlDisplay, ByBlock, 5, 5, ControlDisplayValue::Count},
+    {GSMSMS, TypeCode::GSMSMS, ByBlock, 4, 4, SmsValue::Count},
+    {AnalogOutput, TypeCode::AnalogOutput, ByBlock, 5, 5, AnalogOutputValue::Count},
+    {PID, TypeCode::PID, ByBlock, 32, 32, PidValue::Count},
+    {SMR, TypeCode::SMR, ByBlock, 5, 5, SmrValue::Count},
+    {CallDetect, TypeCode::CallDetect, ByBlock, 3, 3, 0},
+};
+
+constexpr bool EachKindAtItsIndex()
+{
+    for (int kind = 0; kind < Count; ++kind)
+        if (kKinds[kind].kind != kind || kKinds[kind].values > MaxValues)
+            return false;
+    return true;
+}
+static_assert(EachKindAtItsIndex(), "a kind's row out of place");
+
+constexpr bool IsKind(int kind) { return kind >= 0 && kind < Count; }
+
+// The bytes a controller's monitor reply gives a record of the kind, the
+// status byte included; 0 for no kind.
+constexpr int ReplyBytes(int kind, bool secondSeries)
+{
+    if (!IsKind(kind))
+        return 0;
+    return secondSeries ? kKinds[kind].secondSeriesReplyBytes : kKinds[kind].replyBytes;
+}
+
+// How many values a record of the kind holds; 0 for no kind.
+constexpr int ValueCount(int kind) { return IsKind(kind) ? kKinds[kind].values : 0; }
+
+// The kind of a block's records (signals: by their device type, 1 for a
+// word signal); -1 for a block that has none (user functions).
+constexpr int KindOfBlockType(int typeCode, int deviceType)
+{
+    if (typeCode == TypeCode::Sig)
+        return deviceType == 1 ? AnalogSignal : BitSignal;
+    for (const KindRow& row : kKinds)
+        if (row.typeCode == typeCode)
+            return row.kind;
+    return -1;
+}
+
+// A monitor reply starts with two words, low byte first: R17, not 0 when
+// the controller's keys changed data, and R8, 2 while a program runs. The
+// records follow, in the order they were asked for.
+inline constexpr int ReplyKeysAt = 0;
+inline constexpr int ReplyRunAt = 2;
+inline constexpr int ReplyHeadBytes = 4;
 
 // How a field of a reply is stored.
 enum class Storage {

@@ -68,6 +68,13 @@ inline constexpr int kAddressFieldSize = 16;
 inline constexpr std::uint8_t kNoMenuKeys = 0x02;
 } // namespace header
 
+// The program's password in the header: 0xFFFF for none. The first series
+// takes 0..9999, the second 0..19999, where 10000 and above also protect
+// the program against reading.
+inline constexpr unsigned kHighestFirstSeriesPassword = 9999;
+inline constexpr unsigned kReadProtectingPassword = 10000;
+constexpr unsigned HighestPassword(bool secondSeries) { return secondSeries ? 19999 : kHighestFirstSeriesPassword; }
+
 using HeaderAddressFields = std::array<std::array<std::uint8_t, header::kAddressFieldSize>, 5>;
 
 // What the analog inputs' field holds: the kind of each input 1..8 (0

@@ -179,8 +179,12 @@ private:
     void mf_BuildDivisions(int length);
     void mf_AddMonitorRecord(int key, int kind, int letter, int number);
     static void RemoveAllMonitorInfo(CMonInfoMap& map);
-    int SetCollectData(const std::uint8_t* data, CMonSignal* const* records, int first, int count, int* running);
-    int mfi_SimMonitor(int* running);
+    // Reads a monitor reply's data into records first..first+count-1;
+    // false, the records left as they were, when keys changed data on the
+    // controller.
+    bool SetCollectData(const std::uint8_t* data, CMonSignal* const* records, int first, int count, int* keyChanged,
+                        int* running);
+    int mfi_SimMonitor(int* keyChanged, int* running);
 
     // Transfer image and its divisions, and which transfer prepared them.
     enum ImageMode { IMAGE_NONE, IMAGE_FOR_WRITE, IMAGE_FOR_READ };

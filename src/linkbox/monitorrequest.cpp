@@ -169,9 +169,14 @@ int CLinkbox::ClearMonitorBlocks()
 
 void CLinkbox::RemoveAllMonitorInfo(CMonInfoMap& map) { map.RemoveAllMonitorInfo(); }
 
-int CLinkbox::SetCollectData(const std::uint8_t* data, CMonSignal* const* records, int first, int count,
-                             int* running)
+bool CLinkbox::SetCollectData(const std::uint8_t* data, CMonSignal* const* records, int first, int count,
+                              int* keyChanged, int* running)
 {
+    const int touched = Get2byteData(data + MonitorKind::ReplyKeysAt);
+    if (touched != 0 && touched != 2) {
+        *keyChanged = 1;
+        return false;
+    }
     *running = Get2byteData(data + MonitorKind::ReplyRunAt) == 2 ? 1 : 0;
     int at = MonitorKind::ReplyHeadBytes;
     const bool second = secondSeries();
@@ -179,17 +184,19 @@ int CLinkbox::SetCollectData(const std::uint8_t* data, CMonSignal* const* record
         MonitorParseReply(*records[i], data + at, second);
         at += MonitorKind::ReplyBytes(records[i]->mi_Kind, second);
     }
-    return 0;
+    return true;
 }
 
-int CLinkbox::mfi_SimMonitor(int* running)
+int CLinkbox::mfi_SimMonitor(int* keyChanged, int* running)
 {
     std::vector<kal::sim::SimMonitorRef> refs;
     std::vector<CMonSignal*> records;
+    int replyBytes = MonitorKind::ReplyHeadBytes;
     for (const auto& entry : m_MonInfoMap) {
         const CMonSignal* r = entry.value;
         refs.push_back({entry.key, r->mi_Kind, std::uint32_t(r->mi_DeviceLetter), std::uint32_t(r->mi_DeviceNo)});
         records.push_back(entry.value);
+        replyBytes += MonitorKind::ReplyBytes(r->mi_Kind, secondSeries());
     }
     std::vector<kal::sim::SimMonitorValues> values(refs.size());
     QByteArray reply;
@@ -198,16 +205,27 @@ int CLinkbox::mfi_SimMonitor(int* running)
         LinkSimulator()->SimExecuteMonitor(mi_Port, refs.data(), int(refs.size()), reply, runState, values.data()));
     if (result != 0)
         return result;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (!values[i].filled)
-            continue;
-        CMonSignal& record = *records[i];
-        if (MonitorKind::ReplyHasState(record.mi_Kind))
-            record.mi_State = values[i].status ? 1 : 0;
-        for (int v = 0; v < record.mfi_GetValueCount() && v < MonitorKind::MaxValues; ++v)
-            record.mfri_Value(v) = values[i].values[v];
+    // The simulated controller replies as a controller does, and the reply
+    // is read the same way. A simulator that runs a program of the other
+    // series lays its records out for that series: its states are taken
+    // as it gives them.
+    if (reply.size() == replyBytes) {
+        if (!SetCollectData(reinterpret_cast<const std::uint8_t*>(reply.constData()), records.data(), 0,
+                            int(records.size()), keyChanged, running))
+            return 0;
+    } else {
+        *running = runState ? 1 : 0;
+        for (size_t i = 0; i < records.size(); ++i)
+            if (values[i].filled && MonitorKind::ReplyHasState(records[i]->mi_Kind))
+                records[i]->mi_State = values[i].status ? 1 : 0;
     }
-    *running = runState ? 1 : 0;
+    // The simulator also knows the values a reply has no room for (the
+    // analog output's mode and output, the display's settings, the control
+    // display's screens) and those it cuts to a word: the records take
+    // them whole.
+    for (size_t i = 0; i < records.size(); ++i)
+        if (values[i].filled)
+            MonitorTakeValues(*records[i], values[i].values);
     return 0;
 }
 
@@ -219,7 +237,7 @@ int CLinkbox::ExecuteMonitor(int* keyChanged, int* running)
     if (m_MonInfoMap.IsEmpty())
         return -2;
     if (mb_Simulator)
-        return mfi_SimMonitor(running);
+        return mfi_SimMonitor(keyChanged, running);
 
     std::vector<MonitorItem> items;
     std::vector<CMonSignal*> records;
@@ -232,12 +250,8 @@ int CLinkbox::ExecuteMonitor(int* keyChanged, int* running)
         std::vector<std::uint8_t> data(size_t(request.replyBytes));
         if (mfi_SendDataRequest(request.payload, request.expectedLength, data.data(), request.replyBytes) != 0)
             return -1;
-        const int touched = Get2byteData(data.data() + MonitorKind::ReplyKeysAt);
-        if (touched != 0 && touched != 2) {
-            *keyChanged = 1;
+        if (!SetCollectData(data.data(), records.data(), request.first, request.count, keyChanged, running))
             return 0;
-        }
-        SetCollectData(data.data(), records.data(), request.first, request.count, running);
     }
     return 0;
 }

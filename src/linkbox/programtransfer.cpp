@@ -232,13 +232,13 @@ std::uint16_t CLinkbox::ReadPLCPassword()
         return NO_PASSWORD;
     switch (theApp().mi_ControllerSeries.load()) {
     case 0:
-        if (stored == mui_PLCPassword || stored > 9999)
+        if (stored == mui_PLCPassword || stored > kal::HighestPassword(false))
             return NO_PASSWORD;
         return stored;
     case 1:
-        if (stored > 19999)
+        if (stored > kal::HighestPassword(true))
             return NO_PASSWORD;
-        if (stored >= 10000)
+        if (stored >= kal::kReadProtectingPassword)
             mb_ReadProtected = 1;
         return stored == mui_PLCPassword ? NO_PASSWORD : stored;
     default:
@@ -251,8 +251,7 @@ void CLinkbox::SetPLCPassword(std::uint16_t password)
     const int series = theApp().mi_ControllerSeries.load();
     if (series != 0 && series != 1)
         return;
-    const int limit = series == 0 ? 9999 : 19999;
-    if (password <= limit || password == NO_PASSWORD)
+    if (password <= kal::HighestPassword(series == 1) || password == NO_PASSWORD)
         mui_PLCPassword = password;
 }
 

@@ -99,9 +99,10 @@ void CZNTComment::OnMouseMove(CZNTViewServices* view, unsigned flags, const QPoi
             DocRect r = mC_Rect;
             if (mp_Doc->IsA() == TypeCode::FbdDoc) {
                 const DocRect frame = mfC_GetSheetBaseRect();
-                const int x = r.left - 54, y = r.top - 42;
-                if ((x % sx != 0 || y % sy != 0) && r.left != 54 && x >= 0 && x <= frame.right - sx - 12) {
-                    r.OffsetRect(nearestStep(x, sx) + 54 - r.left, nearestStep(y, sy) + 42 - r.top);
+                const int x = r.left - CZNTGrid::kFbdOriginX, y = r.top - CZNTGrid::kFbdOriginY;
+                if ((x % sx != 0 || y % sy != 0) && x > 0 && x <= frame.right - sx - 12) {
+                    r.OffsetRect(nearestStep(x, sx) + CZNTGrid::kFbdOriginX - r.left,
+                                 nearestStep(y, sy) + CZNTGrid::kFbdOriginY - r.top);
                     snapped = true;
                 }
             } else {

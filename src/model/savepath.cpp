@@ -1,6 +1,7 @@
 #include "model/savepath.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/programheader.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
 #include "model/hmidoc.h"
@@ -165,7 +166,7 @@ void finishOldFormat(CFBDDoc& fbd, int format)
         fbd.mf_UpdateDeviceStructures(block);
     if (format != SaveV101 && format != SaveV150)
         return;
-    if (fbd.mfui_GetUserPassword() > 9999 && fbd.mfui_GetUserPassword() != 0xFFFF) {
+    if (fbd.mfui_GetUserPassword() > kal::kHighestFirstSeriesPassword && fbd.mfui_GetUserPassword() != 0xFFFF) {
         fbd.mf_ChangePassWord(0xFFFF);
         kal::platform::ShowMessage(13260, MessageIcon::Information);
     }

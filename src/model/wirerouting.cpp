@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kGridOriginX = 54;
-constexpr int kGridOriginY = 42;
+constexpr int kGridOriginX = CZNTGrid::kFbdOriginX;
+constexpr int kGridOriginY = CZNTGrid::kFbdOriginY;
 
 int snapX(int x, int sx)
 {

@@ -25,207 +25,220 @@
 #include "model/speclcdimg.h"
 #include "appstate/zntapp.h"
 
-#include <array>
-
 namespace kal::online {
 namespace {
 
 using namespace MonitorKind;
 
+// What follows a row's writing: the common end rebuilds the block's monitor
+// text and sets its icon state, `State` only sets the icon state, and
+// `UpdatedOnly` neither.
 enum class End { Common, State, UpdatedOnly };
 
 struct Row {
-    void (*write)(CZNTBlockItem&, CMonSignal&);
+    int kind;
+    void (*write)(CZNTBlockItem&, const CMonSignal&);
     End end;
 };
 
-template <class Block, class Record> void with(CZNTBlockItem& b, CMonSignal& r, void (*f)(Block&, Record&))
+// Calls `f` with the block as a `Block`; nothing for a block of another class.
+template <class Block, class F> void with(CZNTBlockItem& b, F f)
 {
-    auto* block = dynamic_cast<Block*>(&b);
-    auto* record = dynamic_cast<Record*>(&r);
-    if (block && record)
-        f(*block, *record);
+    if (auto* block = dynamic_cast<Block*>(&b))
+        f(*block);
 }
 
-void nothing(CZNTBlockItem&, CMonSignal&) {}
+void nothing(CZNTBlockItem&, const CMonSignal&) {}
 
-void clock(CZNTBlockItem&, CMonSignal& r)
+void clock(CZNTBlockItem&, const CMonSignal& r)
 {
     // The controller's clock, kept by the documents for the time switches.
-    if (auto* m = dynamic_cast<CMonRTC*>(&r))
-        CZNTDoc::mf_SetCurrentTime(m->mi_Year, m->mi_Month, m->mi_Day, m->mi_Hour, m->mi_Minute, 0);
+    CZNTDoc::mf_SetCurrentTime(r.mfi_Value(ClockValue::Year), r.mfi_Value(ClockValue::Month),
+                               r.mfi_Value(ClockValue::Day), r.mfi_Value(ClockValue::Hour),
+                               r.mfi_Value(ClockValue::Minute), 0);
 }
 
-void delay(CZNTBlockItem& b, CMonSignal& r)
+void delay(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncDelay, CMonDelay>(b, r, [](CZNTFuncDelay& d, CMonDelay& m) {
-        d.mf_SetCurrentValues(unsigned(m.mi_CurOnDelay), unsigned(m.mi_CurOffDelay));
+    with<CZNTFuncDelay>(b, [&](CZNTFuncDelay& d) {
+        d.mf_SetCurrentValues(unsigned(r.mfi_Value(DelayValue::CurrentOn)), unsigned(r.mfi_Value(DelayValue::CurrentOff)));
     });
 }
-void oneShot(CZNTBlockItem& b, CMonSignal& r)
+void oneShot(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncOneShot, CMonOneShot>(b, r, [](CZNTFuncOneShot& d, CMonOneShot& m) { d.mf_SetCurrentValues(m.mi_CurTime); });
+    with<CZNTFuncOneShot>(b, [&](CZNTFuncOneShot& d) { d.mf_SetCurrentValues(r.mfi_Value(OneShotValue::Current)); });
 }
-void flicker(CZNTBlockItem& b, CMonSignal& r)
+void flicker(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncFlicker, CMonFlicker>(b, r, [](CZNTFuncFlicker& d, CMonFlicker& m) {
-        unsigned on = unsigned(m.mi_CurOnTime), off = unsigned(m.mi_CurOffTime), count = unsigned(m.mi_CurCount);
+    with<CZNTFuncFlicker>(b, [&](CZNTFuncFlicker& d) {
+        unsigned on = unsigned(r.mfi_Value(FlickerValue::CurrentOn)), off = unsigned(r.mfi_Value(FlickerValue::CurrentOff)),
+                 count = unsigned(r.mfi_Value(FlickerValue::CurrentCount));
         d.mf_SetCurrentValues(on, off, count);
     });
 }
-void counter(CZNTBlockItem& b, CMonSignal& r)
+void counter(CZNTBlockItem& b, const CMonSignal& r)
 {
-    auto* d = dynamic_cast<CZNTFuncCounter*>(&b);
-    if (d && r.mfi_GetValueCount() > CounterValue::Current) {
-        int count = r.mfri_Value(CounterValue::Current);
-        d->mf_SetCurrentValues(count);
-    }
+    with<CZNTFuncCounter>(b, [&](CZNTFuncCounter& d) {
+        int count = r.mfi_Value(CounterValue::Current);
+        d.mf_SetCurrentValues(count);
+    });
 }
-void analog(CZNTBlockItem& b, CMonSignal& r)
+void analog(CZNTBlockItem& b, const CMonSignal& r)
 {
     // The gain's output and the word signal's value are both its first.
     static_assert(int(GainValue::Output) == int(AnalogValue::Value));
-    if (r.mfi_GetValueCount() > AnalogValue::Value)
-        b.mf_SetAnalogValue(r.mfri_Value(AnalogValue::Value));
+    b.mf_SetAnalogValue(r.mfi_Value(AnalogValue::Value));
 }
-void retTimer(CZNTBlockItem& b, CMonSignal& r)
+void retTimer(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncRetTimer, CMonRetTimer>(b, r, [](CZNTFuncRetTimer& d, CMonRetTimer& m) {
-        d.mf_SetCurrentValues(unsigned(m.mfri_Value(RetTimerValue::CurrentFirst)),
-                              unsigned(m.mfri_Value(RetTimerValue::CurrentSecond)));
+    with<CZNTFuncRetTimer>(b, [&](CZNTFuncRetTimer& d) {
+        d.mf_SetCurrentValues(unsigned(r.mfi_Value(RetTimerValue::CurrentFirst)),
+                              unsigned(r.mfi_Value(RetTimerValue::CurrentSecond)));
     });
 }
-void singleResult(CZNTBlockItem& b, CMonSignal& r)
+void singleResult(CZNTBlockItem& b, const CMonSignal& r)
 {
-    auto* d = dynamic_cast<CZNTSingleResultBlock*>(&b);
-    if (d && r.mfi_GetValueCount() > ArithValue::Result)
-        d->mf_SetResult(r.mfri_Value(ArithValue::Result));
+    with<CZNTSingleResultBlock>(b, [&](CZNTSingleResultBlock& d) { d.mf_SetResult(r.mfi_Value(ArithValue::Result)); });
 }
-void division(CZNTBlockItem& b, CMonSignal& r)
+qint16 signedWord(int value) { return qint16(value & 0xFFFF); }
+void division(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncDivision, CMonDivision>(b, r, [](CZNTFuncDivision& d, CMonDivision& m) {
-        d.mf_SetResult(qint16(m.mi_Quotient & 0xFFFF), qint16(m.mi_Remainder & 0xFFFF));
+    with<CZNTFuncDivision>(b, [&](CZNTFuncDivision& d) {
+        d.mf_SetResult(signedWord(r.mfi_Value(DivisionValue::Quotient)), signedWord(r.mfi_Value(DivisionValue::Remainder)));
     });
 }
-void calculation(CZNTBlockItem& b, CMonSignal& r)
+void calculation(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncCalculation, CMonCalculation>(b, r, [](CZNTFuncCalculation& d, CMonCalculation& m) {
-        const qint32 operands[] = {m.mi_InputA, m.mi_InputB, m.mi_InputC, m.mi_InputD};
+    with<CZNTFuncCalculation>(b, [&](CZNTFuncCalculation& d) {
+        const int operands[] = {CalculationValue::A, CalculationValue::B, CalculationValue::C, CalculationValue::D};
         for (int n = 1; n <= 4; ++n)
-            d.mf_SetValue(n, qint16(operands[n - 1] & 0xFFFF));
-        d.mf_SetResult(qint16(m.mi_Result & 0xFFFF));
+            d.mf_SetValue(n, signedWord(r.mfi_Value(operands[n - 1])));
+        d.mf_SetResult(signedWord(r.mfi_Value(CalculationValue::Result)));
     });
 }
-void smsStatus(CZNTBlockItem& b, CMonSignal& r)
+void smsStatus(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncGSMSMS, CMonGSMSMS>(b, r, [](CZNTFuncGSMSMS& d, CMonGSMSMS& m) {
-        const unsigned status = unsigned(m.mi_Status) & 0xFFFFu;
+    with<CZNTFuncGSMSMS>(b, [&](CZNTFuncGSMSMS& d) {
+        const unsigned status = unsigned(r.mfi_Value(SmsValue::Status)) & 0xFFFFu;
         d.mf_SetCurStatus(status < 32 ? status : 0);
     });
 }
-void randomOneShot(CZNTBlockItem& b, CMonSignal& r)
+void randomOneShot(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncRandomOneShot, CMonRandomOneShot>(b, r, [](CZNTFuncRandomOneShot& d, CMonRandomOneShot& m) {
-        int current = m.mfri_Value(RandomOneShotValue::Current), drawn = m.mfri_Value(RandomOneShotValue::Drawn);
+    with<CZNTFuncRandomOneShot>(b, [&](CZNTFuncRandomOneShot& d) {
+        int current = r.mfi_Value(RandomOneShotValue::Current), drawn = r.mfi_Value(RandomOneShotValue::Drawn);
         d.mf_SetCurrentValues(current, drawn);
     });
 }
-void delayedOneShot(CZNTBlockItem& b, CMonSignal& r)
+void delayedOneShot(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncDelayOneShot, CMonDelayedOneShot>(b, r, [](CZNTFuncDelayOneShot& d, CMonDelayedOneShot& m) {
-        const unsigned delayValue = unsigned(m.mfri_Value(DelayOneShotValue::CurrentDelay)),
-                       oneShotValue = unsigned(m.mfri_Value(DelayOneShotValue::CurrentPulse));
+    with<CZNTFuncDelayOneShot>(b, [&](CZNTFuncDelayOneShot& d) {
+        const unsigned delayValue = unsigned(r.mfi_Value(DelayOneShotValue::CurrentDelay)),
+                       oneShotValue = unsigned(r.mfi_Value(DelayOneShotValue::CurrentPulse));
         d.mf_SetCurrentValues(&delayValue, &oneShotValue);
     });
 }
-void delayedAlt(CZNTBlockItem& b, CMonSignal& r)
+void delayedAlt(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncDelayAlt, CMonDelayedAlt>(b, r, [](CZNTFuncDelayAlt& d, CMonDelayedAlt& m) {
-        const unsigned value = unsigned(m.mfri_Value(DelayAltValue::CurrentDelay));
+    with<CZNTFuncDelayAlt>(b, [&](CZNTFuncDelayAlt& d) {
+        const unsigned value = unsigned(r.mfi_Value(DelayAltValue::CurrentDelay));
         d.mf_SetCurrentValues(&value);
     });
 }
 
 // ---- analog blocks
-void udCounter(CZNTBlockItem& b, CMonSignal& r)
+void udCounter(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncUDCounter, CMonUDCounter>(b, r, [](CZNTFuncUDCounter& d, CMonUDCounter& m) {
-        d.mf_SetCurrentValues(m.mi_CurCount);
+    with<CZNTFuncUDCounter>(b, [&](CZNTFuncUDCounter& d) { d.mf_SetCurrentValues(r.mfi_Value(CounterValue::Current)); });
+}
+void speedDetect(CZNTBlockItem& b, const CMonSignal& r)
+{
+    with<CZNTFuncSpeedDetect>(b, [&](CZNTFuncSpeedDetect& d) {
+        d.mf_SetCurrentSpeedValue(unsigned(r.mfi_Value(SpeedDetectValue::LastCount)));
+        d.mf_SetCurrentPeriod(unsigned(r.mfi_Value(SpeedDetectValue::CurrentPeriod)));
     });
 }
-void speedDetect(CZNTBlockItem& b, CMonSignal& r)
+void pwm(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncSpeedDetect, CMonSpeedDetect>(b, r, [](CZNTFuncSpeedDetect& d, CMonSpeedDetect& m) {
-        d.mf_SetCurrentSpeedValue(unsigned(m.mi_Fifth));
-        d.mf_SetCurrentPeriod(unsigned(m.mi_CurValue));
-    });
+    with<CZNTFuncPWM>(b, [&](CZNTFuncPWM& d) { d.mf_SetCurrentPeriod(unsigned(r.mfi_Value(PwmValue::CurrentPeriod))); });
 }
-void pwm(CZNTBlockItem& b, CMonSignal& r)
-{
-    with<CZNTFuncPWM, CMonPulseWidMod>(b, r, [](CZNTFuncPWM& d, CMonPulseWidMod& m) {
-        d.mf_SetCurrentPeriod(unsigned(m.mi_CurPeriod));
-    });
-}
-void analogOutput(CZNTBlockItem& b, CMonSignal& r)
+void analogOutput(CZNTBlockItem& b, const CMonSignal& r)
 {
     // The output value comes in hundredths of a milliampere or volt.
-    with<CZNTFuncAnalogOutput, CMonAnalogOutput>(b, r, [](CZNTFuncAnalogOutput& d, CMonAnalogOutput& m) {
-        d.mf_SetMonitoredValues(m.mi_CurInput, m.mi_OutputMode, float(m.mi_Third) / 100.0f);
+    with<CZNTFuncAnalogOutput>(b, [&](CZNTFuncAnalogOutput& d) {
+        d.mf_SetMonitoredValues(r.mfi_Value(AnalogOutputValue::Input), r.mfi_Value(AnalogOutputValue::Mode),
+                                float(r.mfi_Value(AnalogOutputValue::Output)) / 100.0f);
     });
 }
-void pid(CZNTBlockItem& b, CMonSignal& r)
+void pid(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFuncPID, CMonPID>(b, r, [](CZNTFuncPID& d, CMonPID& m) {
-        d.mf_SetManipulatedValue(m.mi_ManipulatedValue);
-        d.mf_SetErrorCode(m.mi_Fourth);
+    with<CZNTFuncPID>(b, [&](CZNTFuncPID& d) {
+        d.mf_SetManipulatedValue(r.mfi_Value(PidValue::Manipulated));
+        d.mf_SetErrorCode(r.mfi_Value(PidValue::ErrorCode));
         d.mf_PrepareMonitorStr(0);
-        d.mf_SetAnalogValue(m.mi_SetValue);
+        d.mf_SetAnalogValue(r.mfi_Value(PidValue::SetValue));
     });
 }
 
-void smr(CZNTBlockItem& b, CMonSignal& r)
+void smr(CZNTBlockItem& b, const CMonSignal& r)
 {
-    with<CZNTFnSMR, CMonSMR>(b, r, [](CZNTFnSMR& d, CMonSMR& m) { d.mf_SetCurrentValues(m.mi_CurOutput); });
+    with<CZNTFnSMR>(b, [&](CZNTFnSMR& d) { d.mf_SetCurrentValues(r.mfi_Value(SmrValue::Output)); });
 }
 
-// By record kind. The display record carries no value the diagram shows and
-// takes the common end.
-const std::array<Row, MonitorKind::Count>& rows()
+// Indexed by kind. The display record carries no value the diagram shows
+// and takes the common end.
+constexpr Row kRows[MonitorKind::Count] = {
+    {BitSignal, nothing, End::State},
+    {Bool, nothing, End::Common},
+    {SetReset, nothing, End::Common},
+    {Pulse, nothing, End::Common},
+    {Alt, nothing, End::Common},
+    {Clock, clock, End::Common},
+    {Delay, delay, End::Common},
+    {OneShot, oneShot, End::Common},
+    {Flicker, flicker, End::Common},
+    {Counter, counter, End::Common},
+    {Compare, nothing, End::Common},
+    {Gain, analog, End::State},
+    {AnalogSignal, analog, End::UpdatedOnly},
+    {Display, nothing, End::Common},
+    {ZoneCmp, nothing, End::State},
+    {Schmitt, nothing, End::State},
+    {And, nothing, End::State},
+    {Nand, nothing, End::State},
+    {Or, nothing, End::State},
+    {Nor, nothing, End::State},
+    {XOr, nothing, End::State},
+    {Not, nothing, End::State},
+    {RetTimer, retTimer, End::Common},
+    {UDCounter, udCounter, End::Common},
+    {SpeedDetect, speedDetect, End::Common},
+    {PWM, pwm, End::Common},
+    {Addition, singleResult, End::Common},
+    {Subtraction, singleResult, End::Common},
+    {Multiplication, singleResult, End::Common},
+    {Division, division, End::Common},
+    {Calculation, calculation, End::Common},
+    {Shift, nothing, End::State},
+    {RandomOneShot, randomOneShot, End::Common},
+    {DelayOneShot, delayedOneShot, End::Common},
+    {DelayAlt, delayedAlt, End::Common},
+    {ControlDisplay, nothing, End::State},
+    {GSMSMS, smsStatus, End::State},
+    {AnalogOutput, analogOutput, End::Common},
+    {PID, pid, End::State},
+    {SMR, smr, End::Common},
+    {CallDetect, nothing, End::Common},
+};
+
+constexpr bool EachKindAtItsIndex()
 {
-    static const std::array<Row, Count> table = [] {
-        std::array<Row, Count> t;
-        t.fill({nothing, End::Common});
-        t[BitSignal] = {nothing, End::State};
-        t[Clock] = {clock, End::Common};
-        t[Delay] = {delay, End::Common};
-        t[OneShot] = {oneShot, End::Common};
-        t[Flicker] = {flicker, End::Common};
-        t[Counter] = {counter, End::Common};
-        t[Gain] = {analog, End::State};
-        t[AnalogSignal] = {analog, End::UpdatedOnly};
-        t[ZoneCmp] = t[Schmitt] = {nothing, End::State};
-        for (int k : {And, Nand, Or, Nor, XOr, Not})
-            t[size_t(k)] = {nothing, End::State};
-        t[RetTimer] = {retTimer, End::Common};
-        t[UDCounter] = {udCounter, End::Common};
-        t[SpeedDetect] = {speedDetect, End::Common};
-        t[PWM] = {pwm, End::Common};
-        t[AnalogOutput] = {analogOutput, End::Common};
-        t[PID] = {pid, End::State};
-        t[Addition] = t[Subtraction] = t[Multiplication] = {singleResult, End::Common};
-        t[Division] = {division, End::Common};
-        t[Calculation] = {calculation, End::Common};
-        t[Shift] = {nothing, End::State};
-        t[RandomOneShot] = {randomOneShot, End::Common};
-        t[DelayOneShot] = {delayedOneShot, End::Common};
-        t[DelayAlt] = {delayedAlt, End::Common};
-        t[ControlDisplay] = {nothing, End::State};
-        t[GSMSMS] = {smsStatus, End::State};
-        t[SMR] = {smr, End::Common};
-        return t;
-    }();
-    return table;
+    for (int kind = 0; kind < Count; ++kind)
+        if (kRows[kind].kind != kind)
+            return false;
+    return true;
 }
+static_assert(EachKindAtItsIndex(), "a kind's row out of place");
 
 // One special bit or key may be shown by several items: all take its state.
 void setStateOfDevice(CZNTDoc* doc, const CMonSignal& record)
@@ -292,9 +305,11 @@ void ApplyMonitorResult(CFBDDoc& doc, CMonSignal& record)
     CZNTBlockItem* block = doc.mfpC_GetBlockItem(unsigned(record.mi_DeviceLetter), unsigned(record.mi_DeviceNo));
     if (!block)
         return;
-    const bool known = record.mi_Kind >= 0 && record.mi_Kind < MonitorKind::Count;
-    const Row row = known ? rows()[size_t(record.mi_Kind)] : Row{nothing, End::UpdatedOnly};
-    row.write(*block, record);
+    // A record without its kind's values (of no kind) writes none.
+    const bool known = MonitorKind::IsKind(record.mi_Kind);
+    const Row row = known ? kRows[record.mi_Kind] : Row{record.mi_Kind, nothing, End::UpdatedOnly};
+    if (record.mfi_GetValueCount() == MonitorKind::ValueCount(record.mi_Kind))
+        row.write(*block, record);
     if (record.mi_Kind == MonitorKind::ControlDisplay)
         ApplyToLcdPicture(doc, record);
     if (row.end == End::Common)

@@ -1,6 +1,7 @@
 #include "online/passworddlg.h"
 
 #include "appstate/zntapp.h"
+#include "kinds/programheader.h"
 #include "model/helpbutton.h"
 #include "model/typinglimit.h"
 #include "platform/messageservice.h"
@@ -95,9 +96,9 @@ unsigned CZNTPasswordDlg::mfui_CheckEntry(const QString& text, int series, bool&
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return refusal;
     const unsigned value = text.toUInt();
-    if (value > (series == 0 ? 9999u : 19999u))
+    if (value > kal::HighestPassword(series != 0))
         return refusal;
-    notice = series != 0 && value >= 10000;
+    notice = series != 0 && value >= kal::kReadProtectingPassword;
     return 0;
 }
 

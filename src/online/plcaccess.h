@@ -14,6 +14,7 @@
 
 class CFBDDoc;
 class CLinkbox;
+class CZNTSummerTime;
 class CEncode;
 class CPLCDiagnosis;
 class CZNTOnlineUi;
@@ -108,3 +109,6 @@ struct ZNTGsmHeaderBytes {
 ZNTGsmHeaderBytes GsmHeaderBytes(const CFBDDoc& doc);
 // The radio clock in the header: antenna input 1..8, on, offset in half hours.
 std::array<std::uint8_t, 3> RadioClockBytes(const CFBDDoc& doc);
+// The program-wide summer-time rule in the program information, and back.
+void PutSummerTime(const CZNTSummerTime& rule, __UserProgramInfo& info);
+void TakeSummerTime(const __UserProgramInfo& info, CZNTSummerTime& rule);

@@ -27,14 +27,7 @@ bool sameText(const QByteArray& a, const QByteArray& b)
 CZNTSummerTime ruleOf(const __UserProgramInfo& info)
 {
     CZNTSummerTime rule;
-    rule.mi_Enabled = info.mi_SummerOn;
-    rule.mi_Rule = info.mi_SummerRule;
-    rule.mi_StartMonth = info.mi_SummerStartMonth;
-    rule.mi_StartDay = info.mi_SummerStartDay;
-    rule.mi_EndMonth = info.mi_SummerEndMonth;
-    rule.mi_EndDay = info.mi_SummerEndDay;
-    rule.mi_Adjustment = info.mi_SummerShift;
-    rule.mi_ChangeHour = info.mi_SummerChangeHour;
+    TakeSummerTime(info, rule);
     return rule;
 }
 
@@ -62,16 +55,14 @@ bool CZNTPLCAccess::mfb_CompareProgramInfo(const CFBDDoc& doc, const __UserProgr
     __UserProgramInfo own;
     mf_MakeUserProgramInfo(own, doc);
     own.mw_PortSettings = doc.mw_ComFormat;
-    if (!sameSummerTime(own, read) || own.mw_Password != read.mw_Password)
+    if (!sameSummerTime(own, read))
         return false;
     const int kind = CommKindOfFormat(doc.mw_ComFormat);
     if ((kind == 1 || kind == 2) && (!sameText(own.mC_ModemInit, read.mC_ModemInit) || own.mi_ModemDelay != read.mi_ModemDelay))
         return false;
     if (kind == 2 && !sameGsmBytes(GsmHeaderBytes(doc), read))
         return false;
-    if (theApp().mi_ControllerSeries.load() != 1)
-        return true;
-    return kal::forge::SameComparedHeaderSettings(own, read);
+    return kal::forge::SameComparedHeaderSettings(own, read, theApp().mi_ControllerSeries.load() == 1);
 }
 
 void CZNTPLCAccess::mf_ShowReadError(int code)

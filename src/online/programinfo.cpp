@@ -3,6 +3,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/display/smsrules.h"
+#include "forge/headersettings.h"
 #include "model/displaypasswords.h"
 #include "model/blockitem.h"
 #include "model/comsettings.h"
@@ -91,18 +92,11 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
     info.mi_TargetPLC = int(doc.mui_TargetPLC);
     doc.mf_GetTimeStamp(info.mB_TimeStamp.data());
     info.mC_ProgramName = programName(doc);
-    const CZNTSummerTime summer = *CZNTDoc::mfpC_GetSummerTime();
-    info.mi_SummerOn = summer.mi_Enabled ? 1 : 0;
-    info.mi_SummerShift = summer.mi_Adjustment;
-    info.mi_SummerRule = summer.mi_Rule;
-    info.mi_SummerStartMonth = summer.mi_StartMonth;
-    info.mi_SummerStartDay = summer.mi_StartDay;
-    info.mi_SummerEndMonth = summer.mi_EndMonth;
-    info.mi_SummerEndDay = summer.mi_EndDay;
-    info.mi_SummerChangeHour = summer.mi_ChangeHour;
+    PutSummerTime(*CZNTDoc::mfpC_GetSummerTime(), info);
     // The simulated controller shows its dates as the user set them.
     info.mi_DateFormat = doc.mfi_GetDateFormat();
-    info.mw_Password = std::uint16_t(doc.mfui_GetUserPassword());
+    const bool secondSeries = theApp().mi_ControllerSeries.load() == 1;
+    kal::forge::PutDocumentSettings(doc, secondSeries, info);
     for (int level = 1; level <= 3; ++level)
         info.mw_DisplayPasswords[size_t(level - 1)] = kal::model::DisplayPasswordWord(doc.mfC_GetDisplayPassword(level));
     switch (CommKindOfFormat(doc.mw_ComFormat)) {
@@ -121,23 +115,41 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
     }
     // The program's SMS validity travels with every program.
     info.mby_SmsValidity = std::uint8_t(doc.mfC_GetSmsSettings().mui_ValidVal);
-    if (theApp().mi_ControllerSeries.load() != 1)
+    if (!secondSeries)
         return;
     const std::array<std::uint8_t, 3> clock = RadioClockBytes(doc);
     info.mby_RadioClockInput = clock[0];
     info.mby_RadioClockOn = clock[1];
     info.mby_RadioClockOffset = clock[2];
     kal::PackAnalogInputs(AnalogInputConfigOf(doc), info.mB_AnalogInputType.data());
-    info.mi_CopyProtect = doc.mf_GetUserCopyToMemProt();
-    info.mw_Option2 = doc.mui_SMSPassword;
     // The program's SMS settings travel in the header: centres, destinations, validity.
     const ZNTSmsSettings& sms = doc.mfC_GetSmsSettings();
     info.mB_GsmAddress[0] = kal::display::EncodeAddress(sms.mC_MobileNo, false);
     info.mB_GsmAddress[1] = kal::display::EncodeAddress(sms.mC_Gateway, false);
     for (size_t i = 0; i < 3; ++i)
         info.mB_GsmAddress[2 + i] = kal::display::EncodeAddress(sms.mC_Dest[i].mC_Phone, sms.mC_Dest[i].mi_Gateway == 1);
-    info.mby_Option3 = std::uint8_t(doc.mi_SMSTimeZone);
-    info.mi_Option1 = doc.mi_RingNumber;
-    info.mi_Option4 = doc.mi_MenuKeys;
-    info.mby_Option5 = std::uint8_t(doc.mi_DisplayLanguage);
+}
+
+void PutSummerTime(const CZNTSummerTime& rule, __UserProgramInfo& info)
+{
+    info.mi_SummerOn = rule.mi_Enabled ? 1 : 0;
+    info.mi_SummerShift = rule.mi_Adjustment;
+    info.mi_SummerRule = rule.mi_Rule;
+    info.mi_SummerStartMonth = rule.mi_StartMonth;
+    info.mi_SummerStartDay = rule.mi_StartDay;
+    info.mi_SummerEndMonth = rule.mi_EndMonth;
+    info.mi_SummerEndDay = rule.mi_EndDay;
+    info.mi_SummerChangeHour = rule.mi_ChangeHour;
+}
+
+void TakeSummerTime(const __UserProgramInfo& info, CZNTSummerTime& rule)
+{
+    rule.mi_Enabled = info.mi_SummerOn;
+    rule.mi_Rule = info.mi_SummerRule;
+    rule.mi_StartMonth = info.mi_SummerStartMonth;
+    rule.mi_StartDay = info.mi_SummerStartDay;
+    rule.mi_EndMonth = info.mi_SummerEndMonth;
+    rule.mi_EndDay = info.mi_SummerEndDay;
+    rule.mi_Adjustment = info.mi_SummerShift;
+    rule.mi_ChangeHour = info.mi_SummerChangeHour;
 }

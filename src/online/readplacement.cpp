@@ -8,8 +8,9 @@
 #include "model/grid.h"
 #include "model/iorect.h"
 #include "model/pin.h"
+#include "model/slotletter.h"
 #include "routing/netrouting.h"
-#include "routing/wiringpolicy.h"
+#include "routing/sheetwiring.h"
 
 #include <algorithm>
 #include <climits>
@@ -40,8 +41,8 @@ int roundHalfUp(double x)
     return int(std::trunc(x + 0.5));
 }
 
-bool isOutputLetter(unsigned letter) { return letter == 'O' || letter == 'P'; }
-bool isSlotLetter(unsigned letter) { return isOutputLetter(letter) || letter == 'I' || letter == 'J'; }
+using kal::model::isOutputLetter;
+using kal::model::isSlotLetter;
 
 // What a block draws on the sheet: its rectangle (the icon with the margin
 // its pins and texts take), its number beside the icon and, for a display
@@ -214,60 +215,23 @@ void CZNTReadPlacement::mf_WidenSheet(int grow)
 
 RoutingResult CZNTReadPlacement::mf_RouteWires()
 {
-    // A channel grows again only while growing leaves fewer crowded points:
-    // where the wires are crowded by what more columns do not help (a pin
-    // beside a slot column), the drawing is laid once more at the most.
-    int grown = 0;
-    qsizetype before = std::numeric_limits<qsizetype>::max();
-    const MakeRoom widerChannels = [this, &grown, &before](const QList<QPoint>& crowded) {
-        const bool fewer = crowded.size() < std::exchange(before, crowded.size());
-        return fewer && grown++ < kMaxGrow && mfb_GrowChannels(crowded);
+    if (!mp_Sheet || !mp_Sheet->mfpC_GetBaseRect())
+        return LayWiresWithRoom(mr_Doc, {});
+    // Every block right of a crowded point moves right, the frame and the
+    // output slots with them: the channels there get more tracks. A channel
+    // grows again only while growing leaves fewer crowded points: where the
+    // wires are crowded by what more columns do not help (a pin beside a
+    // slot column), the drawing is laid once more at the most.
+    ChannelGrowth growth;
+    growth.apart = kChannelRoom;
+    growth.step = kGrowStep;
+    growth.most = kMaxGrow;
+    growth.whileFewer = true;
+    growth.moves = [](const CZNTBlockItem* block) {
+        return !(block->IsA() == TypeCode::Sig && isSlotLetter(block->mfui_GetDeviceLetter()));
     };
-    return LayWiresWithRoom(mr_Doc, {{widerChannels, RouteEffort::Rounds}});
-}
-
-// Every block right of a crowded point moves right, the frame and the
-// output slots with them: the channels there get more tracks. Points close
-// together lie in one channel and grow it once. FALSE when there is none.
-bool CZNTReadPlacement::mfb_GrowChannels(const QList<QPoint>& crowded)
-{
-    const std::vector<int> channels = CrowdedChannels(crowded, kChannelRoom);
-    if (channels.empty() || !mp_Sheet || !mp_Sheet->mfpC_GetBaseRect())
-        return false;
-    for (const auto& e : *mr_Doc.mf_GetBlockItemsMap()) {
-        CZNTBlockItem* block = e.value;
-        if (!block || block->mfi_GetWndId() != 0 || (block->IsA() == TypeCode::Sig && isSlotLetter(block->mfui_GetDeviceLetter())))
-            continue;
-        const DocRect r = block->mfC_GetRect();
-        const int shift = kGrowStep * int(std::lower_bound(channels.begin(), channels.end(), r.left) - channels.begin());
-        block->mf_SetRect(DocRect(r.left + shift, r.top, r.right + shift, r.bottom));
-    }
-    mf_WidenSheet(kGrowStep * int(channels.size()));
-    return true;
-}
-
-CZNTReadPlacement::Layout CZNTReadPlacement::mfC_Layout() const
-{
-    Layout layout;
-    for (const auto& e : *mr_Doc.mf_GetBlockItemsMap())
-        if (e.value)
-            layout.blocks.insert(e.value->mfi_GetId(), e.value->mfC_GetRect());
-    layout.frame = mp_Sheet->mfpC_GetBaseRect()->mfC_GetRect();
-    for (const CZNTFbdIoRect* slot : mp_Sheet->mf_GetIoRectList())
-        if (slot)
-            layout.ioSlots.insert(slot->mfi_GetId(), slot->mfC_GetRect());
-    return layout;
-}
-
-void CZNTReadPlacement::mf_Restore(const Layout& layout)
-{
-    for (const auto& e : *mr_Doc.mf_GetBlockItemsMap())
-        if (e.value && layout.blocks.contains(e.value->mfi_GetId()))
-            e.value->mf_SetRect(layout.blocks.value(e.value->mfi_GetId()));
-    mp_Sheet->mfpC_GetBaseRect()->mf_SetRect(layout.frame);
-    for (CZNTFbdIoRect* slot : mp_Sheet->mf_GetIoRectList())
-        if (slot && layout.ioSlots.contains(slot->mfi_GetId()))
-            slot->mf_SetRect(layout.ioSlots.value(slot->mfi_GetId()));
+    growth.widen = [this](int grow) { mf_WidenSheet(grow); };
+    return LayWiresWithRoom(mr_Doc, {{GrowChannels(mr_Doc, growth), RouteEffort::Rounds}});
 }
 
 // Channel d lies right of the blocks d columns right of the inputs (the
@@ -353,12 +317,12 @@ void CZNTReadPlacement::mf_PlaceSignals()
         return;
     // A first pass finds each block's column; the second leaves the channels
     // the wires between the columns need.
-    const Layout start = mfC_Layout();
+    const SheetLayout start(mr_Doc);
     mC_Tracks.clear();
     mC_ColumnLeft.clear();
     mf_PlaceAll();
     mf_SizeChannels();
-    mf_Restore(start);
+    start.mf_Restore(mr_Doc);
     mf_PlaceAll();
 }
 

@@ -35,13 +35,6 @@ public:
     static QPoint mfC_SnapToGrid(QPoint topLeft, int h, int v);
 
 private:
-    struct Layout {
-        QHash<int, DocRect> blocks;
-        DocRect frame;
-        QHash<int, DocRect> ioSlots;
-    };
-    Layout mfC_Layout() const;
-    void mf_Restore(const Layout& layout);
     void mf_PlaceAll();
     // Counts, for each channel, the outputs whose wires run through it.
     void mf_SizeChannels();
@@ -60,7 +53,6 @@ private:
     void mf_KeepPinsOffFeedingRows(CZNTBlockItem* block, int depth);
     void mf_FitFrame(CZNTBlockItem* block);
     void mf_WidenSheet(int grow);
-    bool mfb_GrowChannels(const QList<QPoint>& crowded);
     bool mfb_IsOutput(const CZNTBlockItem* block) const;
     bool mfb_Known(int id) const { return mC_Placed.contains(id) || mC_Column.contains(id); }
 

@@ -5,6 +5,7 @@
 
 #include "appstate/zntapp.h"
 #include "blocks/display/gsmsms.h"
+#include "forge/headersettings.h"
 #include "kinds/programheader.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
@@ -22,14 +23,7 @@ namespace {
 void applySummerTime(const __UserProgramInfo& info)
 {
     CZNTSummerTime summer = *CZNTDoc::mfpC_GetSummerTime();
-    summer.mi_Enabled = info.mi_SummerOn;
-    summer.mi_Rule = info.mi_SummerRule;
-    summer.mi_StartMonth = info.mi_SummerStartMonth;
-    summer.mi_StartDay = info.mi_SummerStartDay;
-    summer.mi_EndMonth = info.mi_SummerEndMonth;
-    summer.mi_EndDay = info.mi_SummerEndDay;
-    summer.mi_Adjustment = info.mi_SummerShift;
-    summer.mi_ChangeHour = info.mi_SummerChangeHour;
+    TakeSummerTime(info, summer);
     CZNTDoc::mf_SetSummerTime(summer);
 }
 
@@ -66,12 +60,6 @@ void applySecondSeries(CFBDDoc& doc, const __UserProgramInfo& info)
     doc.mb_UseDCF77 = info.mby_RadioClockOn != 0 ? 1 : 0;
     doc.md_RadioClockOffset = std::int8_t(info.mby_RadioClockOffset) * 0.5;
     doc.mi_TempScale = kal::UnpackAnalogInputs(info.mB_AnalogInputType.data()).scale;
-    doc.mf_SetUserCopyToMemProt(info.mi_CopyProtect);
-    doc.mi_RingNumber = info.mi_Option1;
-    doc.mi_SMSTimeZone = std::int8_t(info.mby_Option3);
-    doc.mui_SMSPassword = info.mw_Option2;
-    doc.mi_MenuKeys = info.mi_Option4;
-    doc.mi_DisplayLanguage = info.mby_Option5;
 }
 
 // The referable value of a block whose code is `code`; -1 when none.
@@ -103,13 +91,14 @@ void CZNTPLCReader::mf_ApplyProgramInfo(int setType)
     if (setType)
         mp_Doc->mf_SetTimeStamp(m_Info.mB_TimeStamp.data());
     applySummerTime(m_Info);
-    mp_Doc->mf_SetUserPassword(m_Info.mw_Password);
+    const bool secondSeries = theApp().mi_ControllerSeries.load() == 1;
+    kal::forge::TakeDocumentSettings(m_Info, secondSeries, *mp_Doc);
     if (CZNTVirtualDevice* links = mp_Doc->mfpC_GetVirtualDevice()) {
         links->mf_SetStationNo(m_Info.mi_StationNumber);
         links->mf_SetDevice(unsigned(m_Info.mi_LinkMemory));
     }
     applyLineSettings(*mp_Doc, m_Info);
-    if (theApp().mi_ControllerSeries.load() == 1)
+    if (secondSeries)
         applySecondSeries(*mp_Doc, m_Info);
 }
 

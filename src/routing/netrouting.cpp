@@ -7,8 +7,10 @@
 #include "model/fbdbaserect.h"
 #include "model/fbddoc.h"
 #include "model/fbdwnd.h"
+#include "model/grid.h"
 #include "model/iorect.h"
 #include "model/pin.h"
+#include "model/slotletter.h"
 
 #include "routing/layoutprogress.h"
 #include "routing/routelattice.h"
@@ -21,13 +23,12 @@ namespace {
 
 using kal::routing::LastAtOrBelow;
 using kal::routing::Unite;
+using kal::model::isSlotLetter;
 
 // The lattice lines run through the editor's grid points.
-constexpr int kOriginX = 54;
+constexpr int kOriginX = CZNTGrid::kFbdOriginX;
 // A pin's stub: the wire leaves it at least this far from the icon.
 constexpr int kStub = 16;
-
-bool isSlotLetter(unsigned letter) { return letter == 'I' || letter == 'J' || letter == 'O' || letter == 'P'; }
 
 } // namespace
 

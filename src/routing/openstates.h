@@ -1,6 +1,8 @@
 #pragma once
 // What a search for a wire's way keeps while it runs: the states it has
 // still to take up, and what it found of each state it reached.
+#include "routing/largearray.h"
+
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -152,7 +154,7 @@ struct SearchSlots {
         unsigned stamp : 31;
         unsigned takenUp : 1;
     };
-    std::vector<Slot> slots;
+    LargeArray<Slot> slots;
     unsigned current = 0;
     OpenStates open;
     // For each node, the least penalty of a way from it to the search's
@@ -164,7 +166,7 @@ struct SearchSlots {
         unsigned settled : 1;
         int penalty;
     };
-    std::vector<Approach> approach;
+    LargeArray<Approach> approach;
 
     // Slots kept from a larger lattice serve a smaller one: their stamps
     // are old.
@@ -178,6 +180,9 @@ struct SearchSlots {
         }
         ++current;
     }
+    // TRUE when they take so much memory that the program gives them back
+    // once a layout ends.
+    bool large() const { return slots.size() * sizeof(Slot) >= kLargeArrayBytes; }
     long long reached(size_t state) const { return slots[state].stamp == current ? slots[state].dist : LLONG_MAX; }
     int prev(size_t state) const { return slots[state].prev; }
     void reach(size_t state, long long d, int from)
@@ -194,24 +199,45 @@ struct SearchSlots {
     }
 };
 
-// The search's slots a thread keeps from one sheet it lays to the next: a
-// large sheet's take tens of megabytes, and the page faults of writing
-// them anew for every sheet (the wizard and the read-back lay one several
-// times) were several per cent of laying it. The thread holds them until
-// it ends. A sheet takes them while it is laid and gives them back after;
-// one laid meanwhile on the same thread (from a progress report's events)
-// gets slots of its own.
+// The search's slots a thread keeps from one sheet it lays to the next:
+// writing them anew for every sheet (the wizard and the read-back lay one
+// several times, making more room between) took several per cent of laying
+// it. A sheet takes them while it is laid and gives them back after; one
+// laid meanwhile on the same thread (from a progress report's events) gets
+// slots of its own. A large sheet's take tens of megabytes: those are kept
+// only while a layout (a SearchSlotsKept) runs on the thread, and given
+// back when the last one ends.
 class KeptSearchSlots {
 public:
     KeptSearchSlots() : m_Slots(t_Kept ? std::move(t_Kept) : std::make_unique<SearchSlots>()) {}
-    ~KeptSearchSlots() { t_Kept = std::move(m_Slots); }
+    ~KeptSearchSlots()
+    {
+        if (t_Layouts > 0 || !m_Slots->large())
+            t_Kept = std::move(m_Slots);
+    }
     KeptSearchSlots(const KeptSearchSlots&) = delete;
     KeptSearchSlots& operator=(const KeptSearchSlots&) = delete;
     SearchSlots& operator*() const { return *m_Slots; }
 
 private:
+    friend class SearchSlotsKept;
     static inline thread_local std::unique_ptr<SearchSlots> t_Kept;
+    static inline thread_local int t_Layouts = 0;
     std::unique_ptr<SearchSlots> m_Slots;
+};
+
+// While it lives, a large sheet laid on this thread keeps the search's
+// slots for the next.
+class SearchSlotsKept {
+public:
+    SearchSlotsKept() { ++KeptSearchSlots::t_Layouts; }
+    ~SearchSlotsKept()
+    {
+        if (--KeptSearchSlots::t_Layouts == 0 && KeptSearchSlots::t_Kept && KeptSearchSlots::t_Kept->large())
+            KeptSearchSlots::t_Kept.reset();
+    }
+    SearchSlotsKept(const SearchSlotsKept&) = delete;
+    SearchSlotsKept& operator=(const SearchSlotsKept&) = delete;
 };
 
 } // namespace kal::routing

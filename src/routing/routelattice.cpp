@@ -1,5 +1,7 @@
 #include "routing/routelattice.h"
 
+#include "model/grid.h"
+
 #include <algorithm>
 
 namespace kal::routing {
@@ -7,8 +9,8 @@ namespace kal::routing {
 namespace {
 
 // The lattice lines run through the editor's grid points.
-constexpr int kOriginX = 54;
-constexpr int kOriginY = 42;
+constexpr int kOriginX = CZNTGrid::kFbdOriginX;
+constexpr int kOriginY = CZNTGrid::kFbdOriginY;
 // A track closer than the clearance to a pin's row is left out: a wire of
 // another output there would touch the pin's wire as drawn, and the pin's
 // own output has its row. Fewer rows also leave the search fewer nodes.

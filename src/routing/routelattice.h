@@ -3,6 +3,7 @@
 // row over the sheet, and what each net holds of it. A wire of another net
 // may cross a net's run at right angles but never runs along it, ends or
 // bends on it, nor so close beside it that the two touch as drawn.
+#include "routing/largearray.h"
 #include "routing/routingsheet.h"
 
 #include <QList>
@@ -58,7 +59,7 @@ struct LatticeNode {
 
 struct RouteLattice {
     std::vector<int> xs, ys;
-    std::vector<LatticeNode> nodes;
+    LargeArray<LatticeNode> nodes;
     // For each row, the first and last row closer to it than a wire of
     // another output may run (itself included).
     std::vector<std::pair<int, int>> closeRows;

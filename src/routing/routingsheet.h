@@ -41,11 +41,28 @@ struct RoutingSheet {
     QList<RoutingNet> nets;
 };
 
-// How hard a net's wires are looked for. Quick: a clean way that may be a
-// little longer than the shortest, found while visiting little more than
-// the nodes along it. Cheapest: the cheapest way, visiting every node that
-// looks as promising.
-enum class RouteSearch { Quick, Cheapest };
+// What the search for a wire's way counts a way at besides its length: a
+// router is made with them. Running near another output's wire (on its
+// line a few tracks from it, or beside it on a row too close) costs a
+// detour of up to that length; a larger cost would have the search visit
+// every node within reach before it settles where no way keeps clear.
+// Running along, onto or through another output's wire costs more than any
+// way off them, and through a block more still. The quick search for a
+// clean way is led `leadSixteenths` / 16 times by the distance left: the
+// way it finds costs at most that much times the cheapest, and it visits
+// little more than the nodes along it, where the search for the cheapest
+// visits every node the distance left makes look as promising (in a long
+// channel beside a column of blocks, all of it). Near, along and through
+// are counted in whole units of `near` where the search learns the
+// penalties a way cannot do without: the others should be multiples of it.
+struct RouteCosts {
+    int bend = 2 * kal::routing::kTrackPitch;
+    int cross = kal::routing::kTrackPitch / 2;
+    int near = 128 * kal::routing::kTrackPitch;
+    int conflict = 1 << 20;
+    int blocked = 1 << 24;
+    int leadSixteenths = 18;
+};
 
 // How hard the router tries where some wire finds no clean way. Nearby:
 // only the nets close around it are taken up and laid again, for a caller

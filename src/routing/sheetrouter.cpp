@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <optional>
 
 namespace kal::routing {
 
@@ -26,6 +27,13 @@ constexpr int kRepairSheets = 4;
 // again with those nets first, on their cheapest ways, and as often again
 // from the sheet's own order with every net on its cheapest ways.
 constexpr int kReorderRounds = 6;
+
+// How hard a net's wires are looked for. Quick: a clean way that may be a
+// little longer than the shortest, found while visiting little more than
+// the nodes along it. QuickElseLater: the same, but a wire whose every way
+// runs on another wire is left without one for the repairs (see route()).
+// Cheapest: the cheapest way, visiting every node that looks as promising.
+enum class NetSearch { Quick, QuickElseLater, Cheapest };
 
 // A wire's way: its nodes from where it leaves its net's tree to its input
 // pin's track point (none when its pins' track points are off the lattice).
@@ -113,32 +121,32 @@ private:
 
 class SheetRouter {
 public:
-    SheetRouter(const RoutingSheet& sheet, const RoutingStep& step) : mr_Sheet(sheet), mr_Step(step) {}
+    SheetRouter(const RoutingSheet& sheet, const RouteCosts& costs, const RoutingStep& step) : mr_Sheet(sheet), m_Costs(costs), mr_Step(step) {}
 
     RoutingResult route(RouteEffort effort);
 
 private:
     std::vector<int> shortestFirst() const;
-    NetWay layNet(int net, RouteSearch search);
+    NetWay layNet(int net, NetSearch search);
     bool layDeferred();
-    void repairAll(int tries);
-    std::vector<int> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search, bool* deferred);
+    void repairAll(int tries, NetSearch quick);
+    std::optional<std::vector<int>> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, NetSearch search);
     void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree, const TakenUp* within = nullptr);
     void keep(int n);
-    void goBack();
+    void goBack(const std::vector<std::pair<int, LatticeNode>>& kept);
     void takeNode(int net, int wire, const std::vector<int>& route, size_t i, std::vector<int>* tree);
     void claimWithin(int edge, bool right, int net, const TakenUp& within);
     void takeUp(const std::vector<int>& group);
     const RouteLattice& bare();
     void relay();
     void layAgain(int net, const TakenUp* within = nullptr);
-    bool repair(int net, int attempt);
-    bool relayGroup(int net, std::vector<int> group, RouteSearch search);
+    bool repair(int net, int attempt, NetSearch quick);
+    bool relayGroup(int net, std::vector<int> group, NetSearch search);
     bool stillClean(int net, const NetWay& way) const;
     std::vector<int> netsAround(int net, int margin);
     std::vector<int> netsWithin(int net, const std::vector<SearchWindow>& boxes);
     void reorderRounds();
-    void layInOrder(const std::vector<int>& order, const std::vector<char>& cheapest);
+    void layInOrder(const std::vector<int>& order, const std::vector<NetSearch>& searches);
     int uncleanNets() const;
     int uncleanCount(const std::vector<int>& nets) const;
     WireEnds endsOf(int net, int wire) const;
@@ -151,6 +159,7 @@ private:
     }
 
     const RoutingSheet& mr_Sheet;
+    const RouteCosts m_Costs;
     const RoutingStep& mr_Step;
     RouteLattice m_Lattice;
     // The lattice with the pins reserved and no way laid, made when first
@@ -158,9 +167,9 @@ private:
     RouteLattice m_Bare;
     // While a repair runs, each node it writes to with what the node held
     // before, in order: going back over them undoes the repair where it
-    // fails, at the cost of the nodes it wrote to, not of the lattice.
-    bool m_Keeping = false;
-    std::vector<std::pair<int, LatticeNode>> m_Kept;
+    // fails, at the cost of the nodes it wrote to, not of the lattice. None
+    // while no repair runs.
+    std::optional<std::vector<std::pair<int, LatticeNode>>> m_Kept;
     TakenUp m_TakenUp;
     KeptSearchSlots m_KeptSearch;
     SearchSlots& m_Search = *m_KeptSearch;
@@ -170,9 +179,6 @@ private:
     std::vector<int> m_Laid;
     // How many more nets the repairs may lay again.
     int m_RepairBudget = 0;
-    // While TRUE, a wire laid quick whose every way runs on another wire is
-    // left without one (see route()).
-    bool m_Defer = false;
 };
 
 RoutingResult SheetRouter::route(RouteEffort effort)
@@ -187,19 +193,18 @@ RoutingResult SheetRouter::route(RouteEffort effort)
     // again. Where repairs follow, such a wire is left without a way at
     // first, and the repairs take up the nets around its target: laid first
     // then, the quick search mostly finds it a clean way.
-    m_Defer = effort != RouteEffort::Nearby;
+    const NetSearch quick = effort == RouteEffort::Nearby ? NetSearch::Quick : NetSearch::QuickElseLater;
     for (int net : shortestFirst()) {
-        m_Ways[size_t(net)] = layNet(net, RouteSearch::Quick);
+        m_Ways[size_t(net)] = layNet(net, quick);
         m_Laid.push_back(net);
         reportStep(int(m_Laid.size()));
     }
     m_RepairBudget = kRepairSheets * int(mr_Sheet.nets.size());
-    repairAll(effort == RouteEffort::Nearby ? 1 : kRepairTries);
-    m_Defer = false;
+    repairAll(effort == RouteEffort::Nearby ? 1 : kRepairTries, quick);
     // A wire the repairs found no clean way for either gets the cheapest,
     // and its net is repaired from the steps that make that unclean.
     if (layDeferred())
-        repairAll(kRepairTries);
+        repairAll(kRepairTries, NetSearch::Quick);
     if (effort == RouteEffort::Rounds)
         reorderRounds();
     return result(pinsClear, pinsCrowded);
@@ -254,50 +259,49 @@ WireEnds SheetRouter::endsOf(int net, int wire) const
 // Where no way is clean, a search there would visit every node before
 // settling for one that is not: each search first learns whether a way
 // off other wires is there at all, and where none is, one that runs on
-// another is looked for only a little wider; while m_Defer holds, a quick
-// wire's is not looked for at all (`deferred` is set).
-std::vector<int> SheetRouter::findWay(int net, const std::vector<int>& tree, const WireEnds& ends, RouteSearch search, bool* deferred)
+// another is looked for only a little wider; laid QuickElseLater, a wire's
+// is not looked for at all (none is given back).
+std::optional<std::vector<int>> SheetRouter::findWay(int net, const std::vector<int>& tree, const WireEnds& ends, NetSearch search)
 {
-    const auto find = [&](RouteSearch s, int margin, bool offOthersOnly = false) {
-        SearchPlan plan{s, WindowAround(m_Lattice, tree, ends.target, margin)};
-        plan.noQuickWay = search == RouteSearch::Quick;
-        plan.offOthersOnly = offOthersOnly;
-        return FindRoute(m_Lattice, m_Search, net, tree, ends, plan);
+    const bool quick = search != NetSearch::Cheapest;
+    // The cheapest ways learn first what a way must run near or on where
+    // the quick search found no clean one.
+    const SearchMode cheapest = quick ? SearchMode::AfterQuick : SearchMode::Cheapest;
+    const auto find = [&](SearchMode mode, int margin) {
+        return FindRoute(m_Lattice, m_Search, m_Costs, net, tree, ends, {mode, WindowAround(m_Lattice, tree, ends.target, margin)});
     };
     const int whole = std::max(m_Lattice.nx, m_Lattice.ny);
     std::vector<int> route;
     // Where the quick search finds no clean way, there is none.
-    if (search == RouteSearch::Quick) {
-        route = find(RouteSearch::Quick, whole);
+    if (quick) {
+        route = find(SearchMode::Quick, whole);
     } else {
         // Near, only a clean way will do.
-        route = find(RouteSearch::Cheapest, kNearWindow);
-        if (!route.empty() && !UncleanSteps(m_Lattice, net, route, ends).empty())
+        route = find(SearchMode::Cheapest, kNearWindow);
+        if (!route.empty() && !UncleanSteps(m_Lattice, m_Costs, net, route, ends).empty())
             route.clear();
     }
     if (!route.empty())
         return route;
-    std::vector<int> wider = find(RouteSearch::Cheapest, kWideWindow, search == RouteSearch::Quick);
-    if (!wider.empty() && !RunsOnAnother(m_Lattice, net, wider, ends))
+    std::vector<int> wider = find(quick ? SearchMode::OffOthers : SearchMode::Cheapest, kWideWindow);
+    if (!wider.empty() && !RunsOnAnother(m_Lattice, m_Costs, net, wider, ends))
         return wider;
-    route = find(RouteSearch::Cheapest, whole, true);
+    route = find(SearchMode::OffOthers, whole);
     if (!route.empty())
         return route;
     if (!wider.empty())
         return wider;
-    if (m_Defer && search == RouteSearch::Quick) {
-        *deferred = true;
-        return {};
-    }
+    if (search == NetSearch::QuickElseLater)
+        return std::nullopt;
     // Every way runs on another wire: the cheapest a little wider (where
     // that search did not stop at learning so), or over the whole lattice
     // where none lies there.
-    if (search == RouteSearch::Quick)
-        route = find(RouteSearch::Cheapest, kWideWindow);
-    return route.empty() ? find(RouteSearch::Cheapest, whole) : route;
+    if (quick)
+        route = find(cheapest, kWideWindow);
+    return route.empty() ? find(cheapest, whole) : route;
 }
 
-NetWay SheetRouter::layNet(int net, RouteSearch search)
+NetWay SheetRouter::layNet(int net, NetSearch search)
 {
     NetWay way;
     std::vector<int> tree; // the nodes the net's wires take, where a next one may branch off
@@ -315,16 +319,16 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
             tree.push_back(ends.start);
             rooted = true;
         }
-        bool deferred = false;
-        std::vector<int> route = findWay(net, tree, ends, search, &deferred);
-        if (deferred) {
+        std::optional<std::vector<int>> found = findWay(net, tree, ends, search);
+        if (!found) {
             way.crowded.push_back(ends.target);
             way.clean = false;
             way.deferred = true;
             continue;
         }
+        std::vector<int> route = std::move(*found);
         // A clean route runs along no other output's wire and near none.
-        const std::vector<int> unclean = UncleanSteps(m_Lattice, net, route, ends);
+        const std::vector<int> unclean = UncleanSteps(m_Lattice, m_Costs, net, route, ends);
         for (int n : unclean) {
             way.crowded.push_back(n);
             const auto at = std::find(route.begin(), route.end(), n);
@@ -332,8 +336,8 @@ NetWay SheetRouter::layNet(int net, RouteSearch search)
         }
         if (route.empty()) {
             way.crowded.push_back(ends.target);
-            route = FindRoute(m_Lattice, m_Search, net, tree, ends,
-                              {RouteSearch::Cheapest, WindowAround(m_Lattice, tree, ends.target, std::max(m_Lattice.nx, m_Lattice.ny)), true});
+            route = FindRoute(m_Lattice, m_Search, m_Costs, net, tree, ends,
+                              {SearchMode::ThroughBlocks, WindowAround(m_Lattice, tree, ends.target, std::max(m_Lattice.nx, m_Lattice.ny))});
             for (size_t i = 0; i + 1 < route.size(); ++i)
                 way.uncleanSteps.push_back({route[i], route[i + 1]});
         }
@@ -356,7 +360,7 @@ bool SheetRouter::layDeferred()
             continue;
         std::erase(m_Laid, net);
         takeUp({net});
-        m_Ways[size_t(net)] = layNet(net, RouteSearch::Quick);
+        m_Ways[size_t(net)] = layNet(net, NetSearch::Quick);
         m_Laid.push_back(net);
         unclean = unclean || !m_Ways[size_t(net)].clean;
     }
@@ -366,12 +370,12 @@ bool SheetRouter::layDeferred()
 // Each repair lays only the net and those around it; one that leaves them
 // no better is undone. A try that fails for one net may still succeed on a
 // wider box.
-void SheetRouter::repairAll(int tries)
+void SheetRouter::repairAll(int tries, NetSearch quick)
 {
     for (int attempt = 0; attempt < tries && m_RepairBudget > 0; ++attempt)
         for (int net = 0; net < int(mr_Sheet.nets.size()) && m_RepairBudget > 0; ++net)
             if (!m_Ways[size_t(net)].clean)
-                repair(net, attempt);
+                repair(net, attempt, quick);
 }
 
 // The wire's nodes and edges become its net's. A run of another output it
@@ -394,7 +398,7 @@ void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::
         const int edge = std::min(route[i], route[i + 1]);
         const bool right = route[i] % lattice.ny == route[i + 1] % lattice.ny;
         if (!within) {
-            if (m_Keeping) {
+            if (m_Kept) {
                 keep(edge);
                 lattice.forEachMark(edge, right, [this](int n, NetSlot&) { keep(n); });
             }
@@ -408,15 +412,15 @@ void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::
 // The node as it is, kept while a repair runs.
 void SheetRouter::keep(int n)
 {
-    if (m_Keeping)
-        m_Kept.push_back({n, m_Lattice.nodes[size_t(n)]});
+    if (m_Kept)
+        m_Kept->push_back({n, m_Lattice.nodes[size_t(n)]});
 }
 
 // The nodes kept back as they were before the repair: the last kept first,
 // so that a node kept twice ends up as it was first.
-void SheetRouter::goBack()
+void SheetRouter::goBack(const std::vector<std::pair<int, LatticeNode>>& kept)
 {
-    for (auto it = m_Kept.rbegin(); it != m_Kept.rend(); ++it)
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
         m_Lattice.nodes[size_t(it->first)] = it->second;
 }
 
@@ -579,18 +583,17 @@ std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow
 // where that fails, on their cheapest ways: laid quick, the others may take
 // the tracks again that shut it out. A net with a wire left without a way
 // is laid quick only: its cheapest ways are looked for after the repairs.
-bool SheetRouter::repair(int net, int attempt)
+bool SheetRouter::repair(int net, int attempt, NetSearch quick)
 {
     const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
-    return relayGroup(net, around, RouteSearch::Quick)
-           || (!m_Ways[size_t(net)].deferred && relayGroup(net, around, RouteSearch::Cheapest));
+    return relayGroup(net, around, quick) || (!m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest));
 }
 
 // The nets of `group` are taken up with `net`; it is laid first and they
 // after it, all on `search` ways. Kept when the nets laid anew hold fewer
 // unclean steps than before; otherwise the nodes the repair wrote to go
 // back to what they held, kept as it went rather than laid again.
-bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search)
+bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search)
 {
     if (group.empty() || int(group.size()) > kMaxRepairNets)
         return false;
@@ -605,8 +608,7 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
     for (int n : group)
         saved.push_back(m_Ways[size_t(n)]);
     const std::vector<int> laid = m_Laid;
-    m_Kept.clear();
-    m_Keeping = true;
+    m_Kept.emplace();
     std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
     takeUp(group);
     // Each net laid adds its unclean steps: once those of the nets laid
@@ -628,13 +630,14 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, RouteSearch search
         m_Laid.push_back(group[k]);
         after += uncleanCount({group[k]});
     }
-    m_Keeping = false;
+    const std::vector<std::pair<int, LatticeNode>> kept = std::move(*m_Kept);
+    m_Kept.reset();
     if (after < before)
         return true;
     for (size_t k = 0; k < group.size(); ++k)
         m_Ways[size_t(group[k])] = std::move(saved[k]);
     m_Laid = laid;
-    goBack();
+    goBack(kept);
     return false;
 }
 
@@ -644,7 +647,7 @@ bool SheetRouter::stillClean(int net, const NetWay& way) const
 {
     for (int wire = 0; wire < int(way.wires.size()); ++wire) {
         const std::vector<int>& nodes = way.wires[size_t(wire)].nodes;
-        if (nodes.empty() || !UncleanSteps(m_Lattice, net, nodes, endsOf(net, wire)).empty())
+        if (nodes.empty() || !UncleanSteps(m_Lattice, m_Costs, net, nodes, endsOf(net, wire)).empty())
             return false;
     }
     return true;
@@ -666,20 +669,21 @@ void SheetRouter::reorderRounds()
     std::vector<NetWay> best = m_Ways;
     std::vector<int> bestLaid = m_Laid;
     int fewest = uncleanNets();
-    std::vector<char> cheapest(m_Ways.size(), 0);
+    std::vector<NetSearch> searches(m_Ways.size(), NetSearch::Quick);
     std::vector<int> order = m_Laid;
-    for (const bool quick : {true, false}) {
-        if (!quick) {
+    for (const NetSearch rest : {NetSearch::Quick, NetSearch::Cheapest}) {
+        if (rest == NetSearch::Cheapest) {
             std::sort(order.begin(), order.end());
-            std::fill(cheapest.begin(), cheapest.end(), 1);
+            std::fill(searches.begin(), searches.end(), NetSearch::Cheapest);
         }
         for (int round = 0; round < kReorderRounds && fewest > 0; ++round) {
-            if (quick || round > 0) {
+            if (rest == NetSearch::Quick || round > 0) {
                 std::stable_partition(order.begin(), order.end(), [this](int net) { return !m_Ways[size_t(net)].clean; });
                 for (int net : order)
-                    cheapest[size_t(net)] = cheapest[size_t(net)] || !m_Ways[size_t(net)].clean;
+                    if (!m_Ways[size_t(net)].clean)
+                        searches[size_t(net)] = NetSearch::Cheapest;
             }
-            layInOrder(order, cheapest);
+            layInOrder(order, searches);
             if (const int unclean = uncleanNets(); unclean < fewest) {
                 fewest = unclean;
                 best = m_Ways;
@@ -697,12 +701,12 @@ void SheetRouter::reorderRounds()
 
 // The whole sheet laid again in `order`, the nets marked on their cheapest
 // ways.
-void SheetRouter::layInOrder(const std::vector<int>& order, const std::vector<char>& cheapest)
+void SheetRouter::layInOrder(const std::vector<int>& order, const std::vector<NetSearch>& searches)
 {
     m_Laid.clear();
     m_Lattice = bare();
     for (int net : order) {
-        m_Ways[size_t(net)] = layNet(net, cheapest[size_t(net)] ? RouteSearch::Cheapest : RouteSearch::Quick);
+        m_Ways[size_t(net)] = layNet(net, searches[size_t(net)]);
         m_Laid.push_back(net);
         reportStep(int(m_Laid.size()));
     }
@@ -747,7 +751,7 @@ RoutingResult SheetRouter::result(bool pinsClear, const QList<QPoint>& pinsCrowd
 
 } // namespace kal::routing
 
-RoutingResult RouteSheet(const RoutingSheet& sheet, RouteEffort effort, const RoutingStep& step)
+RoutingResult RouteSheet(const RoutingSheet& sheet, RouteEffort effort, const RoutingStep& step, const RouteCosts& costs)
 {
     // More outputs, or inputs on one, than a node's record counts: every
     // wire is left without a way, for the editor to draw from its pins.
@@ -761,5 +765,5 @@ RoutingResult RouteSheet(const RoutingSheet& sheet, RouteEffort effort, const Ro
             unlaid.nets.append(QList<RoutedWire>(net.targets.size()));
         return unlaid;
     }
-    return kal::routing::SheetRouter(sheet, step).route(effort);
+    return kal::routing::SheetRouter(sheet, costs, step).route(effort);
 }

@@ -14,5 +14,7 @@
 // pass that lays the sheet again starts again from 0.
 using RoutingStep = std::function<void(int done, int total)>;
 
-// Lays the sheet's wires. The same sheet gives the same result.
-RoutingResult RouteSheet(const RoutingSheet& sheet, RouteEffort effort = RouteEffort::Rounds, const RoutingStep& step = {});
+// Lays the sheet's wires, their ways counted at `costs`. The same sheet
+// gives the same result.
+RoutingResult RouteSheet(const RoutingSheet& sheet, RouteEffort effort = RouteEffort::Rounds, const RoutingStep& step = {},
+                         const RouteCosts& costs = {});

@@ -12,24 +12,6 @@ namespace kal::routing {
 
 namespace {
 
-// Costs of a route: a bend, crossing another output's wire, and, when no
-// clean route exists, running along another output's wire or through a block.
-constexpr int kBendCost = 2 * kTrackPitch;
-constexpr int kCrossCost = kTrackPitch / 2;
-constexpr int kConflictCost = 1 << 20;
-// Running near another output's wire: on its line a few tracks from it, or
-// beside it on a row too close. A detour of up to this length is taken
-// instead; a larger cost would have the search visit every node within
-// reach before it settles where no route keeps clear.
-constexpr int kNearCost = 128 * kTrackPitch;
-constexpr int kBlockedCost = 1 << 24;
-// How much harder than the distance left the quick search for a clean way
-// is led, in sixteenths: the way it finds costs at most this much times the
-// cheapest, and it visits little more than the nodes along it, where the
-// search for the cheapest visits every node the distance left makes look
-// as promising (in a long channel beside a column of blocks, all of it).
-constexpr int kLeadSixteenths = 18;
-
 // A step from node `u` to the next node `v` in direction d (0 right, 1
 // left, 2 down, 3 up) over the edge whose slot is `edge` (that of the node
 // left of or above it).
@@ -60,23 +42,23 @@ bool nearRunBeside(const RouteLattice& lattice, int net, const Step& s)
 // or through a block, so much that a route does so only where no other is.
 // Inlined into the search's step, where the direction is known: a call at
 // every step cost more than its work.
-Q_ALWAYS_INLINE long long stepPenalty(const RouteLattice& lattice, int net, const Step& s, const WireEnds& ends)
+Q_ALWAYS_INLINE long long stepPenalty(const RouteLattice& lattice, const RouteCosts& costs, int net, const Step& s, const WireEnds& ends)
 {
     long long penalty = 0;
     if ((s.v == ends.target && s.d != ends.arrival) || (s.u == ends.start && s.d != ends.arrival))
-        penalty += kConflictCost;
+        penalty += costs.conflict;
     const LatticeNode& to = lattice.nodes[size_t(s.v)];
     if (to.blocked && s.v != ends.target)
-        penalty += kBlockedCost;
+        penalty += costs.blocked;
     const LatticeNode& edge = lattice.nodes[size_t(s.edge)];
     const int edgeOwner = s.alongRow() ? edge.edgeRight : edge.edgeDown;
     if (edgeOwner != -1 && edgeOwner != net)
-        penalty += kConflictCost;
+        penalty += costs.conflict;
     else if (nearRunOnLine(lattice, net, s) || nearRunBeside(lattice, net, s))
-        penalty += kNearCost;
+        penalty += costs.near;
     if (const int owner = to.owner; owner != -1 && owner != net) {
         const bool across = (to.kind == kRunH && !s.alongRow()) || (to.kind == kRunV && s.alongRow());
-        penalty += across && s.v != ends.target ? kCrossCost : kConflictCost;
+        penalty += across && s.v != ends.target ? costs.cross : costs.conflict;
     }
     return penalty;
 }
@@ -125,10 +107,10 @@ Step stepBetween(const RouteLattice& lattice, int u, int v)
 // away to come in from the far side.
 class Remaining {
 public:
-    Remaining(const RouteLattice& lattice, int net, const WireEnds& ends, const SearchPlan& plan)
-        : m_Goal(lattice.point(ends.target)), m_Entry(m_Goal.x())
+    Remaining(const RouteLattice& lattice, const RouteCosts& costs, int net, const WireEnds& ends, const SearchPlan& plan)
+        : m_Goal(lattice.point(ends.target)), m_Entry(m_Goal.x()), m_Bend(costs.bend)
     {
-        if (plan.throughBlocks)
+        if (plan.mode == SearchMode::ThroughBlocks)
             return;
         const int iy = ends.target % lattice.ny, step = ends.arrival == 0 ? -1 : 1;
         int ix = ends.target / lattice.ny;
@@ -136,8 +118,8 @@ public:
             ix += step;
         m_RunLow = std::min(m_Goal.x(), lattice.xs[size_t(ix)]);
         m_RunHigh = std::max(m_Goal.x(), lattice.xs[size_t(ix)]);
-        if (plan.search == RouteSearch::Quick)
-            m_Entry = cleanEntry(lattice, net, ends, plan);
+        if (plan.mode == SearchMode::Quick)
+            m_Entry = cleanEntry(lattice, costs, net, ends, plan);
     }
     // FALSE when no clean step comes into the run: no clean way reaches the
     // target.
@@ -154,7 +136,7 @@ public:
         const bool comingIn = axis == 0 && p.y() == m_Goal.y() && p.x() >= std::min(m_Entry, m_Goal.x())
                               && p.x() <= std::max(m_Entry, m_Goal.x());
         const long long across = comingIn ? std::abs(p.x() - m_Goal.x()) : std::abs(p.x() - m_Entry) + std::abs(m_Entry - m_Goal.x());
-        return {across + std::abs(p.y() - m_Goal.y()), (long long)bends * kBendCost};
+        return {across + std::abs(p.y() - m_Goal.y()), (long long)bends * m_Bend};
     }
 
 private:
@@ -162,12 +144,12 @@ private:
     // into the run and go on clean to the target: one of the net's own
     // nodes, or a free one a clean step comes into from above or below.
     // INT_MIN when there is none.
-    static int cleanEntry(const RouteLattice& lattice, int net, const WireEnds& ends, const SearchPlan& plan)
+    static int cleanEntry(const RouteLattice& lattice, const RouteCosts& costs, int net, const WireEnds& ends, const SearchPlan& plan)
     {
         const int iy = ends.target % lattice.ny, step = ends.arrival == 0 ? -1 : 1;
         const auto clean = [&](int from, int to) {
             const LatticeNode& node = lattice.nodes[size_t(from)];
-            return (!node.blocked || startsFrom(node, net)) && stepPenalty(lattice, net, stepBetween(lattice, from, to), ends) <= kCrossCost;
+            return (!node.blocked || startsFrom(node, net)) && stepPenalty(lattice, costs, net, stepBetween(lattice, from, to), ends) <= costs.cross;
         };
         for (int ix = ends.target / lattice.ny; onPlan(lattice, plan, ix + step, iy); ix += step) {
             const int n = lattice.index(ix + step, iy);
@@ -184,6 +166,7 @@ private:
 
     QPoint m_Goal;
     int m_Entry;
+    int m_Bend;
     int m_RunLow = INT_MIN, m_RunHigh = INT_MAX;
 };
 
@@ -218,17 +201,20 @@ private:
 };
 
 // The least penalty every way from a node to the target takes, in units of
-// kNearCost (running near another output's wire one, running on one 1024):
+// the cost of running near another output's wire (running on one counts
+// conflict / near units: 1024 with the usual costs):
 // learnt by going back from the target over the steps the search could
 // take, the least penalty first, until a node the search starts from is
-// reached or kApproachNodes nodes are taken. The crossing rule and
-// crossings' small cost are left out, which only lets more ways count.
+// reached, `limit` nodes are taken, or the least penalty still to come is
+// above `highest`. The crossing rule and crossings' small cost are left
+// out, which only lets more ways count.
 // Where only a way off other wires will do, it stops as soon as the least
 // penalty still to come is that of running on one: no such way is there.
 class ApproachPenalties {
 public:
-    ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, int net, const WireEnds& ends, const SearchPlan& plan)
-        : m_Search(search)
+    ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const WireEnds& ends,
+                      const SearchPlan& plan, int limit = kApproachNodes, int highest = INT_MAX)
+        : m_Search(search), m_Near(costs.near)
     {
         std::vector<int> level{ends.target}; // the nodes to take at m_Frontier
         LaterNodes later;
@@ -237,14 +223,14 @@ public:
         // a step may come from.
         const int nodeStep[4] = {lattice.ny, -lattice.ny, 1, -1};
         const SearchWindow window = onLattice(lattice, plan.window);
-        for (int taken = 0; taken < kApproachNodes;) {
+        for (int taken = 0; taken < limit;) {
             if (level.empty()) {
                 if (later.empty()) {
                     m_Frontier = kUnreachable;
                     return;
                 }
                 m_Frontier = later.least();
-                if (plan.offOthersOnly && least() >= kConflictCost)
+                if ((plan.mode == SearchMode::OffOthers && least() >= costs.conflict) || m_Frontier > highest)
                     return;
                 later.takeLeast(level);
             }
@@ -277,11 +263,11 @@ public:
                 if (before <= m_Frontier)
                     continue;
                 const LatticeNode& from = lattice.nodes[size_t(n)];
-                if (!plan.throughBlocks && from.blocked && !startsFrom(from, net))
+                if (plan.mode != SearchMode::ThroughBlocks && from.blocked && !startsFrom(from, net))
                     continue;
                 // The step from n back to m: the opposite direction, over the
                 // edge of whichever of the two lies left or above.
-                const int units = int(stepPenalty(lattice, net, {n, m, d ^ 1, d % 2 == 0 ? m : n}, ends) / kNearCost);
+                const int units = int(stepPenalty(lattice, costs, net, {n, m, d ^ 1, d % 2 == 0 ? m : n}, ends) / costs.near);
                 const int penalty = m_Frontier + units;
                 if (penalty >= before)
                     continue;
@@ -296,12 +282,12 @@ public:
     // No way from the tree reaches the target.
     bool unreachable() const { return m_Frontier == kUnreachable; }
     // The least penalty of any way from the tree to the target.
-    long long least() const { return (long long)m_Frontier * kNearCost; }
+    long long least() const { return (long long)m_Frontier * m_Near; }
     // The least penalty of a way from node `n` to the target.
     long long operator()(int n) const
     {
         const SearchSlots::Approach& at = m_Search.approach[size_t(n)];
-        return (long long)(at.stamp == m_Search.current && at.settled ? at.penalty : m_Frontier) * kNearCost;
+        return (long long)(at.stamp == m_Search.current && at.settled ? at.penalty : m_Frontier) * m_Near;
     }
 
 private:
@@ -315,8 +301,17 @@ private:
     void reach(int n, int penalty) { m_Search.approach[size_t(n)] = {m_Search.current, 0, penalty}; }
 
     SearchSlots& m_Search;
+    int m_Near;
     int m_Frontier = 0;
 };
+
+// A quick search that has taken up this many states without reaching the
+// target looks back from the target (ApproachPenalties) over as many nodes:
+// where other wires seal it in a small pocket, no clean way reaches it, and
+// the search would take up every state the tree reaches before it found so
+// (on a large sheet, a tenth of a second each time). A search that gets
+// there sooner pays nothing for the look.
+constexpr int kSealedCheckAfter = 4096;
 
 // The way back from the target's state to where the search started.
 std::vector<int> wayTo(const SearchSlots& search, int state)
@@ -338,19 +333,19 @@ SearchWindow WindowAround(const RouteLattice& lattice, const std::vector<int>& t
     return {w.x0 - margin, w.x1 + margin, w.y0 - margin, w.y1 + margin};
 }
 
-std::vector<int> UncleanSteps(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends)
+std::vector<int> UncleanSteps(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends)
 {
     std::vector<int> out;
     for (size_t i = 0; i + 1 < route.size(); ++i)
-        if (stepPenalty(lattice, net, stepBetween(lattice, route[i], route[i + 1]), ends) > kCrossCost)
+        if (stepPenalty(lattice, costs, net, stepBetween(lattice, route[i], route[i + 1]), ends) > costs.cross)
             out.push_back(route[i]);
     return out;
 }
 
-bool RunsOnAnother(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends)
+bool RunsOnAnother(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends)
 {
     for (size_t i = 0; i + 1 < route.size(); ++i)
-        if (stepPenalty(lattice, net, stepBetween(lattice, route[i], route[i + 1]), ends) >= kConflictCost)
+        if (stepPenalty(lattice, costs, net, stepBetween(lattice, route[i], route[i + 1]), ends) >= costs.conflict)
             return true;
     return false;
 }
@@ -360,28 +355,29 @@ bool RunsOnAnother(const RouteLattice& lattice, int net, const std::vector<int>&
 // while visiting little more than the nodes along it where the way runs
 // straight to the target. Where it must turn around blocks, each node the
 // distance left makes look as promising is visited too. The quick search
-// takes only clean steps and is led kLeadSixteenths / 16 times by the
+// takes only clean steps and is led costs.leadSixteenths / 16 times by the
 // distance left: its way may be longer than the shortest, and is found
 // while visiting little more than the nodes along it.
-std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int net, const std::vector<int>& tree, const WireEnds& ends,
-                           const SearchPlan& plan)
+std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const std::vector<int>& tree,
+                           const WireEnds& ends, const SearchPlan& plan)
 {
-    const bool quick = plan.search == RouteSearch::Quick;
+    const bool quick = plan.mode == SearchMode::Quick;
+    const bool throughBlocks = plan.mode == SearchMode::ThroughBlocks;
     // What a state promises: the cost so far and the least still to come,
     // its length weighed more when led harder.
-    const auto promiseOf = [quick](long long sofar, Remaining::Left left) {
-        return quick ? OpenStates::kLeadUnit * (sofar + left.fixed) + kLeadSixteenths * left.length : sofar + left.length + left.fixed;
+    const auto promiseOf = [quick, lead = costs.leadSixteenths](long long sofar, Remaining::Left left) {
+        return quick ? OpenStates::kLeadUnit * (sofar + left.fixed) + lead * left.length : sofar + left.length + left.fixed;
     };
     search.begin(lattice.nodes.size() * 2);
-    const Remaining remaining(lattice, net, ends, plan);
+    const Remaining remaining(lattice, costs, net, ends, plan);
     if (!remaining.reachable())
         return {};
     // The least still to come from a state: its length and bends, and the
     // penalties no way from it can do without.
     std::optional<ApproachPenalties> penalties;
-    if (!quick && (plan.noQuickWay || plan.offOthersOnly) && !plan.throughBlocks) {
-        penalties.emplace(lattice, search, net, ends, plan);
-        if (penalties->unreachable() || (plan.offOthersOnly && penalties->least() >= kConflictCost))
+    if (plan.mode == SearchMode::AfterQuick || plan.mode == SearchMode::OffOthers) {
+        penalties.emplace(lattice, search, costs, net, ends, plan);
+        if (penalties->unreachable() || (plan.mode == SearchMode::OffOthers && penalties->least() >= costs.conflict))
             return {};
     }
     const auto leftFrom = [&](QPoint p, int state) {
@@ -410,7 +406,10 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
     const SearchWindow window = onLattice(lattice, plan.window);
     int state = 0;
     long long cost = 0;
+    int pops = 0;
     while (open.pop(state, cost)) {
+        if (quick && ++pops == kSealedCheckAfter && ApproachPenalties(lattice, search, costs, net, ends, plan, kSealedCheckAfter, 0).least() > 0)
+            return {};
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
@@ -436,22 +435,22 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int
                 continue;
             const int jx = ix + kColumnStep[d], jy = iy + kRowStep[d];
             const int v = u + nodeStep[d];
-            if (!plan.throughBlocks && lattice.nodes[size_t(v)].blocked && v != ends.target)
+            if (!throughBlocks && lattice.nodes[size_t(v)].blocked && v != ends.target)
                 continue;
             // The step's length: along a row only its columns differ, along a
             // column only its rows.
             const int length = axis == 0 ? std::abs(lattice.xs[size_t(jx)] - at.x()) : std::abs(lattice.ys[size_t(jy)] - at.y());
             long long next = reached + length;
             if (axis != arrived)
-                next += kBendCost;
+                next += costs.bend;
             // A neighbour reached as cheaply without the step's penalty
             // (the one just come from, mostly) needs no look at what the
             // step runs near.
             const size_t slot = size_t(v) * 2 + size_t(axis);
             if (next >= search.reached(slot))
                 continue;
-            const long long penalty = stepPenalty(lattice, net, {u, v, d, std::min(u, v)}, ends);
-            if (quick && penalty > kCrossCost)
+            const long long penalty = stepPenalty(lattice, costs, net, {u, v, d, std::min(u, v)}, ends);
+            if (quick && penalty > costs.cross)
                 continue;
             next += penalty;
             if (next < search.reached(slot)) {

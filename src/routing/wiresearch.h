@@ -35,20 +35,21 @@ struct SearchWindow {
 // around them.
 SearchWindow WindowAround(const RouteLattice& lattice, const std::vector<int>& tree, int target, int margin);
 
-// How a search runs: Quick takes clean steps only; where blocks are no
-// walls, a way is found wherever one lies, through them if need be. Where a
-// quick search found no way, the cheapest way runs near or on another wire:
-// the search first learns the least penalty a way from each node to the
-// target must take, and counts it in what is still to come from there, so
-// it leaves most nodes alone. Where only a way that runs on no other wire
-// will do, and what it learns shows that every way does (or runs near
-// others as often as that costs), it looks no further.
+// What one search looks for. Quick: a clean way, taking clean steps only.
+// Cheapest: the cheapest way, running near or on other wires where it must.
+// AfterQuick: the same where a quick search found no clean way: the search
+// first learns the least penalty a way from each node to the target must
+// take, and counts it in what is still to come from there, so it leaves
+// most nodes alone. OffOthers: the same, but only a way that runs on no
+// other wire will do: where what it learns shows that every way does (or
+// runs near others as often as that costs), it looks no further.
+// ThroughBlocks: blocks are no walls, and a way is found wherever one
+// lies, through them if need be.
+enum class SearchMode { Quick, Cheapest, AfterQuick, OffOthers, ThroughBlocks };
+
 struct SearchPlan {
-    RouteSearch search;
+    SearchMode mode;
     SearchWindow window;
-    bool throughBlocks = false;
-    bool noQuickWay = false;
-    bool offOthersOnly = false;
 };
 
 // The way on the lattice from any node of the net's `tree` to the target,
@@ -56,15 +57,15 @@ struct SearchPlan {
 // away from its pin; empty when there is none. The plan's window holds the
 // tree and the target (as WindowAround's does): the search checks only
 // that a step does not leave it.
-std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, int net, const std::vector<int>& tree, const WireEnds& ends,
-                           const SearchPlan& plan);
+std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const std::vector<int>& tree,
+                           const WireEnds& ends, const SearchPlan& plan);
 
 // The nodes of `route` whose step on runs near, along, onto or through what
 // it should keep off.
-std::vector<int> UncleanSteps(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends);
+std::vector<int> UncleanSteps(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends);
 
 // TRUE when a step of `route` runs along, onto or through another output's
 // wire or pin, or through a block: worse than running near one.
-bool RunsOnAnother(const RouteLattice& lattice, int net, const std::vector<int>& route, const WireEnds& ends);
+bool RunsOnAnother(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends);
 
 } // namespace kal::routing

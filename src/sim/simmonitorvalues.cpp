@@ -208,7 +208,7 @@ struct MonitorValuesKind {
     bool (*fill)(const CSimCode& object, int* values);
 };
 
-constexpr MonitorValuesKind kKinds[] = {
+constexpr MonitorValuesKind kFillers[] = {
     {MonitorKind::Delay, Filler<CSimFuncDelay, fillDelay>},
     {MonitorKind::OneShot, Filler<CSimFuncOneShot, fillOneShot>},
     {MonitorKind::Flicker, Filler<CSimFuncFlicker, fillFlicker>},
@@ -239,7 +239,7 @@ constexpr MonitorValuesKind kKinds[] = {
 
 bool SimFillBlockMonitorValues(const CSimCode& object, int kind, int* values)
 {
-    for (const MonitorValuesKind& k : kKinds) {
+    for (const MonitorValuesKind& k : kFillers) {
         if (k.kind == kind)
             return k.fill(object, values);
     }

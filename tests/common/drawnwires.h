@@ -10,6 +10,8 @@
 #include "model/iorect.h"
 #include "routing/netrouting.h"
 
+#include "common/wiregeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <QList>
@@ -33,7 +35,6 @@ inline bool onPolyline(const QList<QPoint>& line, QPoint p, int slack)
     return false;
 }
 
-
 // What such a drawing must not show: a connection that does not
 // exist. Wires of different outputs share no run, no wire ends or bends
 // on another's and none comes so close to another that the two touch as
@@ -44,14 +45,6 @@ struct DrawnSegment {
     long net;
     int width = 2;
 };
-
-// The distance between two runs along a row or a column.
-inline double runDistance(QPoint a, QPoint b, QPoint c, QPoint d)
-{
-    const int dx = std::max(0, std::max(std::min(a.x(), b.x()), std::min(c.x(), d.x())) - std::min(std::max(a.x(), b.x()), std::max(c.x(), d.x())));
-    const int dy = std::max(0, std::max(std::min(a.y(), b.y()), std::min(c.y(), d.y())) - std::min(std::max(a.y(), b.y()), std::max(c.y(), d.y())));
-    return std::hypot(dx, dy);
-}
 
 // Drawn with their widths, wires of two outputs keep a visible gap: where
 // they do not cross, they stay the wider width and 4 units apart, and a
@@ -89,20 +82,6 @@ inline void expectDrawnClearance(CFBDDoc& doc)
                     << "the junction dot of net " << dot.net << " at (" << dot.a.x() << "," << dot.a.y() << ") on net " << s.net;
             }
     }
-}
-
-inline bool onSegment(QPoint p, QPoint a, QPoint b)
-{
-    return p.x() >= std::min(a.x(), b.x()) && p.x() <= std::max(a.x(), b.x()) && p.y() >= std::min(a.y(), b.y())
-           && p.y() <= std::max(a.y(), b.y());
-}
-
-// TRUE when the segment a-b enters the inside of `r`.
-inline bool entersInside(QPoint a, QPoint b, DocRect r)
-{
-    r.DeflateRect(1, 1);
-    return r.left <= r.right && r.top <= r.bottom && std::max(a.x(), b.x()) >= r.left && std::min(a.x(), b.x()) <= r.right
-           && std::max(a.y(), b.y()) >= r.top && std::min(a.y(), b.y()) <= r.bottom;
 }
 
 // No wire runs through a block, the pins of a block it does not join, or a

@@ -9,12 +9,12 @@
 #include "linkbox/linkbox.h"
 #include "linkbox/monitorrecords.h"
 #include "linkbox/monitorrequest.h"
+#include "sim/simmonitor.h"
 #include "sim/simport.h"
 #include "common/controllerseries.h"
 
 #include <functional>
 #include <random>
-#include <typeinfo>
 
 using namespace kal::link;
 
@@ -41,54 +41,49 @@ TEST(MonitorRecords, KindsOfTheBlockTypes)
         unsigned type;
         int deviceType;
         int kind;
-        const std::type_info& record;
+        int values;
     };
     const Row rows[] = {
-        {TypeCode::Sig, 0, 0, typeid(CMonSignal)},
-        {TypeCode::Sig, 1, 12, typeid(CMonAnalog)},
-        {TypeCode::FuncBool, 0, 1, typeid(CMonSignal)},
-        {TypeCode::RTC, 0, 5, typeid(CMonRTC)},
-        {TypeCode::Delay, 0, 6, typeid(CMonDelay)},
-        {TypeCode::Flicker, 0, 8, typeid(CMonFlicker)},
-        {TypeCode::Gain, 0, 11, typeid(CMonGain)},
-        {TypeCode::Schmitt, 0, 15, typeid(CMonZoneCmp)},
-        {TypeCode::ZoneCmp, 0, 14, typeid(CMonZoneCmp)},
-        {TypeCode::Display, 0, 13, typeid(CMonDisplay)},
-        {TypeCode::RetTimer, 0, 22, typeid(CMonRetTimer)},
-        {TypeCode::UDCounter, 0, 23, typeid(CMonUDCounter)},
-        {TypeCode::DelayAlt, 0, 34, typeid(CMonDelayedAlt)},
-        {TypeCode::DelayOneShot, 0, 33, typeid(CMonDelayedOneShot)},
-        {TypeCode::RandomOneShot, 0, 32, typeid(CMonRandomOneShot)},
-        {TypeCode::SpeedDetect, 0, 24, typeid(CMonSpeedDetect)},
-        {TypeCode::PWM, 0, 25, typeid(CMonPulseWidMod)},
-        {TypeCode::Addition, 0, 26, typeid(CMonAddition)},
-        {TypeCode::Subtraction, 0, 27, typeid(CMonSubtraction)},
-        {TypeCode::Multiplication, 0, 28, typeid(CMonMultiplication)},
-        {TypeCode::Division, 0, 29, typeid(CMonDivision)},
-        {TypeCode::Shift, 0, 31, typeid(CMonSignal)},
-        {TypeCode::Calculation, 0, 30, typeid(CMonCalculation)},
-        {TypeCode::GSMSMS, 0, 36, typeid(CMonGSMSMS)},
-        {TypeCode::PID, 0, 38, typeid(CMonPID)},
-        {TypeCode::AnalogOutput, 0, 37, typeid(CMonAnalogOutput)},
-        {TypeCode::SMR, 0, 39, typeid(CMonSMR)},
-        {TypeCode::CallDetect, 0, 40, typeid(CMonSignal)},
-        {TypeCode::ControlDisplay, 0, 35, typeid(CMonCtrlDisplay)},
+        {TypeCode::Sig, 0, 0, 0},
+        {TypeCode::Sig, 1, 12, 1},
+        {TypeCode::FuncBool, 0, 1, 0},
+        {TypeCode::RTC, 0, 5, 6},
+        {TypeCode::Delay, 0, 6, 4},
+        {TypeCode::Flicker, 0, 8, 6},
+        {TypeCode::Gain, 0, 11, 6},
+        {TypeCode::Schmitt, 0, 15, 3},
+        {TypeCode::ZoneCmp, 0, 14, 3},
+        {TypeCode::Display, 0, 13, 14},
+        {TypeCode::RetTimer, 0, 22, 4},
+        {TypeCode::UDCounter, 0, 23, 2},
+        {TypeCode::DelayAlt, 0, 34, 2},
+        {TypeCode::DelayOneShot, 0, 33, 4},
+        {TypeCode::RandomOneShot, 0, 32, 2},
+        {TypeCode::SpeedDetect, 0, 24, 5},
+        {TypeCode::PWM, 0, 25, 3},
+        {TypeCode::Addition, 0, 26, 3},
+        {TypeCode::Subtraction, 0, 27, 3},
+        {TypeCode::Multiplication, 0, 28, 3},
+        {TypeCode::Division, 0, 29, 4},
+        {TypeCode::Shift, 0, 31, 0},
+        {TypeCode::Calculation, 0, 30, 5},
+        {TypeCode::GSMSMS, 0, 36, 1},
+        {TypeCode::PID, 0, 38, 4},
+        {TypeCode::AnalogOutput, 0, 37, 3},
+        {TypeCode::SMR, 0, 39, 1},
+        {TypeCode::CallDetect, 0, 40, 0},
+        {TypeCode::ControlDisplay, 0, 35, 9},
     };
     for (const Row& r : rows) {
         const int kind = MonitorKindOfEditorType(r.type, r.deviceType);
         EXPECT_EQ(kind, r.kind) << r.type;
         const auto record = MonitorCreateRecord(kind);
         ASSERT_TRUE(record);
-        const CMonSignal& made = *record;
-        EXPECT_EQ(typeid(made), r.record) << r.type;
+        EXPECT_EQ(record->mfi_GetValueCount(), r.values) << r.type;
         EXPECT_EQ(record->mi_Kind, kind);
     }
     for (unsigned none : {300u, 324u, 325u, 342u, 908u, 2001u})
         EXPECT_EQ(MonitorKindOfEditorType(none, 0), MONITOR_NO_KIND) << none;
-    EXPECT_EQ(MonitorKindOfWizardType(2001, 1), 12);
-    EXPECT_EQ(MonitorKindOfWizardType(2010, 0), 5);
-    EXPECT_EQ(MonitorKindOfWizardType(2012, 0), 11);
-    EXPECT_EQ(MonitorKindOfWizardType(TypeCode::Delay, 0), MONITOR_NO_KIND);
 }
 
 TEST(MonitorRecords, ReplySizesFollowTheKindAndTheSeries)
@@ -112,111 +107,54 @@ TEST(MonitorRecords, EachKindReadsItsFieldsAtTheirOffsets)
 {
     // Reply byte j holds j + 1, so the word at offset o reads (o + 1) + 256 (o + 2).
     const auto at = [](int o) { return (o + 1) + 256 * (o + 2); };
-    using Check = std::function<void(CMonSignal&)>;
-    const std::vector<std::pair<int, Check>> rows = {
-        {6, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonDelay&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_SetOnDelay, d.mi_CurOnDelay, d.mi_SetOffDelay, d.mi_CurOffDelay}),
-                       std::vector<int>({at(3), at(5), at(7), at(9)}));
-         }},
-        {7, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonOneShot&>(r);
-             EXPECT_EQ(std::make_pair(d.mi_SetTime, d.mi_CurTime), std::make_pair(at(3), at(5)));
-         }},
-        {8, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonFlicker&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_SetOnTime, d.mi_CurOnTime, d.mi_SetOffTime, d.mi_CurOffTime,
-                                         d.mi_SetCount, d.mi_CurCount}),
-                       std::vector<int>({at(2), at(4), at(6), at(8), at(10), at(12)}));
-         }},
-        {9, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonCounter&>(r);
-             EXPECT_EQ(std::make_pair(d.mi_SetCount, d.mi_CurCount), std::make_pair(at(3), at(5)));
-         }},
-        {10, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonCompare&>(r);
-             EXPECT_EQ(std::make_pair(d.mi_InputA, d.mi_InputB), std::make_pair(at(2), at(4)));
-         }},
-        {11, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonGain&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_Numerator, d.mi_Denominator, d.mi_Offset, d.mi_LowerLimit,
-                                         d.mi_UpperLimit, d.mi_Output}),
-                       std::vector<int>({at(4), at(6), at(8), at(10), at(12), at(14)}));
-         }},
-        {12, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonAnalog&>(r).mi_AnalogValue, at(0)); }},
-        {14, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonZoneCmp&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_InputA, d.mi_InputB, d.mi_InputC}),
-                       std::vector<int>({at(2), at(4), at(6)}));
-         }},
-        {15, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonZoneCmp&>(r).mi_InputC, at(6)); }},
-        {22, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonRetTimer&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_SetFirst, d.mi_CurFirst, d.mi_SetSecond, d.mi_CurSecond}),
-                       std::vector<int>({at(3), at(5), at(7), at(9)}));
-         }},
-        {23, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonUDCounter&>(r);
-             EXPECT_EQ(std::make_pair(d.mi_SetCount, d.mi_CurCount), std::make_pair(at(5), at(7)));
-         }},
-        {24, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonSpeedDetect&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_SetPeriod, d.mi_CurValue, d.mi_UpperThreshold, d.mi_LowerThreshold,
-                                         d.mi_Fifth}),
-                       std::vector<int>({at(4), at(6), at(8), at(10), at(12)}));
-         }},
-        {25, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonPulseWidMod&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_SetPeriod, d.mi_CurPeriod, d.mi_Third}),
-                       std::vector<int>({at(2), at(4), at(6)}));
-         }},
-        {26, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonAddition&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_InputA, d.mi_InputB, d.mi_Result}),
-                       std::vector<int>({at(2), at(4), at(6)}));
-         }},
-        {27, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonSubtraction&>(r).mi_Result, at(6)); }},
-        {28, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonMultiplication&>(r).mi_Result, at(6)); }},
-        {29, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonDivision&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_InputA, d.mi_InputB, d.mi_Quotient, d.mi_Remainder}),
-                       std::vector<int>({at(2), at(4), at(6), at(8)}));
-         }},
-        {30, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonCalculation&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_InputA, d.mi_InputB, d.mi_InputC, d.mi_InputD, d.mi_Result}),
-                       std::vector<int>({at(2), at(4), at(6), at(8), at(10)}));
-         }},
-        {32, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonRandomOneShot&>(r);
-             EXPECT_EQ(std::make_pair(d.mi_First, d.mi_CurTime), std::make_pair(at(7), at(9)));
-         }},
-        {33, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonDelayedOneShot&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_SetDelay, d.mi_CurDelay, d.mi_SetPulse, d.mi_CurPulse}),
-                       std::vector<int>({at(3), at(5), at(7), at(9)}));
-         }},
-        {34, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonDelayedAlt&>(r);
-             EXPECT_EQ(std::make_pair(d.mi_SetDelay, d.mi_CurDelay), std::make_pair(at(3), at(5)));
-         }},
-        {36, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonGSMSMS&>(r).mi_Status, at(2)); }},
-        {37, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonAnalogOutput&>(r).mi_CurInput, at(3)); }},
-        {38, [&](CMonSignal& r) {
-             auto& d = dynamic_cast<CMonPID&>(r);
-             EXPECT_EQ(std::vector<int>({d.mi_SetValue, d.mi_ProcessValue, d.mi_ManipulatedValue, d.mi_Fourth}),
-                       std::vector<int>({at(4), at(6), at(28), at(30)}));
-         }},
-        {39, [&](CMonSignal& r) { EXPECT_EQ(dynamic_cast<CMonSMR&>(r).mi_CurOutput, at(3)); }},
+    using namespace MonitorKind;
+    struct Row {
+        int kind;
+        std::vector<std::pair<int, int>> valueAt; // a value's name and its offset in the reply
+    };
+    const Row rows[] = {
+        {MonitorKind::Delay, {{DelayValue::SetOn, 3}, {DelayValue::CurrentOn, 5}, {DelayValue::SetOff, 7}, {DelayValue::CurrentOff, 9}}},
+        {MonitorKind::OneShot, {{OneShotValue::Set, 3}, {OneShotValue::Current, 5}}},
+        {MonitorKind::Flicker, {{FlickerValue::SetOn, 2}, {FlickerValue::CurrentOn, 4}, {FlickerValue::SetOff, 6},
+                   {FlickerValue::CurrentOff, 8}, {FlickerValue::SetCount, 10}, {FlickerValue::CurrentCount, 12}}},
+        {MonitorKind::Counter, {{CounterValue::Set, 3}, {CounterValue::Current, 5}}},
+        {MonitorKind::Compare, {{CompareValue::A, 2}, {CompareValue::B, 4}}},
+        {MonitorKind::Gain, {{GainValue::Numerator, 4}, {GainValue::Denominator, 6}, {GainValue::Offset, 8}, {GainValue::Lower, 10},
+                {GainValue::Upper, 12}, {GainValue::Output, 14}}},
+        {MonitorKind::AnalogSignal, {{AnalogValue::Value, 0}}},
+        {MonitorKind::ZoneCmp, {{ThreeInputValue::A, 2}, {ThreeInputValue::B, 4}, {ThreeInputValue::C, 6}}},
+        {MonitorKind::Schmitt, {{ThreeInputValue::C, 6}}},
+        {MonitorKind::RetTimer, {{RetTimerValue::SetFirst, 3}, {RetTimerValue::CurrentFirst, 5}, {RetTimerValue::SetSecond, 7},
+                    {RetTimerValue::CurrentSecond, 9}}},
+        {MonitorKind::UDCounter, {{CounterValue::Set, 5}, {CounterValue::Current, 7}}},
+        {MonitorKind::SpeedDetect, {{SpeedDetectValue::SetPeriod, 4}, {SpeedDetectValue::CurrentPeriod, 6}, {SpeedDetectValue::Upper, 8},
+                       {SpeedDetectValue::Lower, 10}, {SpeedDetectValue::LastCount, 12}}},
+        {MonitorKind::PWM, {{PwmValue::SetPeriod, 2}, {PwmValue::CurrentPeriod, 4}, {PwmValue::Duty, 6}}},
+        {MonitorKind::Addition, {{ArithValue::A, 2}, {ArithValue::B, 4}, {ArithValue::Result, 6}}},
+        {MonitorKind::Subtraction, {{ArithValue::Result, 6}}},
+        {MonitorKind::Multiplication, {{ArithValue::Result, 6}}},
+        {MonitorKind::Division, {{DivisionValue::A, 2}, {DivisionValue::B, 4}, {DivisionValue::Quotient, 6}, {DivisionValue::Remainder, 8}}},
+        {MonitorKind::Calculation, {{CalculationValue::A, 2}, {CalculationValue::B, 4}, {CalculationValue::C, 6}, {CalculationValue::D, 8},
+                       {CalculationValue::Result, 10}}},
+        {MonitorKind::RandomOneShot, {{RandomOneShotValue::Drawn, 7}, {RandomOneShotValue::Current, 9}}},
+        {MonitorKind::DelayOneShot, {{DelayOneShotValue::SetDelay, 3}, {DelayOneShotValue::CurrentDelay, 5},
+                        {DelayOneShotValue::SetPulse, 7}, {DelayOneShotValue::CurrentPulse, 9}}},
+        {MonitorKind::DelayAlt, {{DelayAltValue::SetDelay, 3}, {DelayAltValue::CurrentDelay, 5}}},
+        {MonitorKind::GSMSMS, {{SmsValue::Status, 2}}},
+        {MonitorKind::AnalogOutput, {{AnalogOutputValue::Input, 3}}},
+        {MonitorKind::PID, {{PidValue::SetValue, 4}, {PidValue::ProcessValue, 6}, {PidValue::Manipulated, 28}, {PidValue::ErrorCode, 30}}},
+        {MonitorKind::SMR, {{SmrValue::Output, 3}}},
     };
     std::uint8_t reply[40];
     for (int j = 0; j < 40; ++j)
         reply[j] = std::uint8_t(j + 1);
-    for (const auto& [kind, check] : rows) {
+    for (const Row& row : rows) {
+        const int kind = row.kind;
         SCOPED_TRACE(kind);
         auto record = MonitorCreateRecord(kind);
         MonitorParseReply(*record, reply, true);
-        check(*record);
+        for (const auto& [name, offset] : row.valueAt)
+            EXPECT_EQ(record->mfi_Value(name), at(offset)) << "value " << name;
         if (kind != 12) {
             EXPECT_EQ(record->mi_State, 1);
         }
@@ -238,31 +176,29 @@ TEST(MonitorRecords, SignedValuesDisplaysAndWordSignals)
                                    0xFE, 0xFF, 0xFE, 0xFF};
     auto gain = MonitorCreateRecord(11);
     MonitorParseReply(*gain, ones, false);
-    EXPECT_EQ(dynamic_cast<CMonGain&>(*gain).mi_Output, -2);
+    EXPECT_EQ(gain->mfi_Value(MonitorKind::GainValue::Output), -2);
     auto compare = MonitorCreateRecord(10); // compare values are unsigned
     MonitorParseReply(*compare, ones, false);
-    EXPECT_EQ(dynamic_cast<CMonCompare&>(*compare).mi_InputA, 0xFFFE);
+    EXPECT_EQ(compare->mfi_Value(MonitorKind::CompareValue::A), 0xFFFE);
 
     // A word signal changes its value only.
     auto word = MonitorCreateRecord(12);
     word->mi_State = 7;
     MonitorParseReply(*word, ones + 2, false);
     EXPECT_EQ(word->mi_State, 7);
-    EXPECT_EQ(dynamic_cast<CMonAnalog&>(*word).mi_AnalogValue, -2);
+    EXPECT_EQ(word->mfi_Value(MonitorKind::AnalogValue::Value), -2);
 
     // A display: the state only on the first series; values 1, 6, 5 on the second.
     const std::uint8_t display[8] = {1, 0, 0x10, 0, 0x60, 0, 0x50, 0};
     auto first = MonitorCreateRecord(13);
     MonitorParseReply(*first, display, false);
-    auto& d1 = dynamic_cast<CMonDisplay&>(*first);
-    EXPECT_EQ(d1.mi_State, 1);
-    EXPECT_EQ(d1.mi_Values[0], 0);
+    EXPECT_EQ(first->mi_State, 1);
+    EXPECT_EQ(first->mfi_Value(MonitorKind::DisplayValue::Word), 0);
     auto second = MonitorCreateRecord(13);
     MonitorParseReply(*second, display, true);
-    auto& d2 = dynamic_cast<CMonDisplay&>(*second);
-    EXPECT_EQ(d2.mi_Values[0], 0x10);
-    EXPECT_EQ(d2.mi_Values[5], 0x60);
-    EXPECT_EQ(d2.mi_Values[4], 0x50);
+    EXPECT_EQ(second->mfi_Value(MonitorKind::DisplayValue::Word), 0x10);
+    EXPECT_EQ(second->mfi_Value(MonitorKind::DisplayValue::GraphMax), 0x60);
+    EXPECT_EQ(second->mfi_Value(MonitorKind::DisplayValue::GraphMin), 0x50);
 }
 
 TEST(MonitorRecords, TimeSwitchClock)
@@ -290,9 +226,10 @@ TEST(MonitorRecords, TimeSwitchClock)
                                        std::uint8_t(c.packed >> 8), std::uint8_t(c.packed)};
         auto record = MonitorCreateRecord(5);
         MonitorParseReply(*record, bytes, false);
-        auto& rtc = dynamic_cast<CMonRTC&>(*record);
-        EXPECT_EQ(std::vector<int>({rtc.mi_Year, rtc.mi_Month, rtc.mi_Day, rtc.mi_Hour, rtc.mi_Minute, rtc.mi_Second}),
-                  c.clock)
+        std::vector<int> clock;
+        for (int name = 0; name < MonitorKind::ClockValue::Count; ++name)
+            clock.push_back(record->mfi_Value(name));
+        EXPECT_EQ(clock, c.clock)
             << std::hex << c.packed;
     }
 }
@@ -399,10 +336,10 @@ TEST_F(MonitorTest, PassRefreshesTheRecords)
     ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
     EXPECT_EQ(keyChanged, 0);
     EXPECT_EQ(running, 1);
-    const auto& delay = dynamic_cast<const CMonDelay&>(*records->Lookup(5));
+    const CMonSignal& delay = *records->Lookup(5);
     EXPECT_EQ(delay.mi_State, 1);
-    EXPECT_EQ(delay.mi_SetOnDelay, 0x10);
-    EXPECT_EQ(delay.mi_CurOffDelay, 0x40);
+    EXPECT_EQ(delay.mfi_Value(MonitorKind::DelayValue::SetOn), 0x10);
+    EXPECT_EQ(delay.mfi_Value(MonitorKind::DelayValue::CurrentOff), 0x40);
     EXPECT_EQ(delay.mi_DeviceLetter, 'B');
     EXPECT_EQ(records->Lookup(40)->mi_State, 1);
     EXPECT_EQ(records->Lookup(40)->mi_DeviceNo, 2);
@@ -421,12 +358,12 @@ TEST_F(MonitorTest, KeyChangeLeavesRecordsAndRunFlag)
     ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
     EXPECT_EQ(keyChanged, 1);
     EXPECT_EQ(running, 9);
-    EXPECT_EQ(dynamic_cast<const CMonCounter&>(*records->Lookup(3)).mi_CurCount, 0);
+    EXPECT_EQ(records->Lookup(3)->mfi_Value(MonitorKind::CounterValue::Current), 0);
 
     controller->setWord(17, 2); // no change
     ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
     EXPECT_EQ(keyChanged, 0);
-    EXPECT_EQ(dynamic_cast<const CMonCounter&>(*records->Lookup(3)).mi_CurCount, 4);
+    EXPECT_EQ(records->Lookup(3)->mfi_Value(MonitorKind::CounterValue::Current), 4);
 }
 
 TEST_F(MonitorTest, ManyRecordsTakeSeveralFrames)
@@ -454,7 +391,7 @@ TEST_F(MonitorTest, ShortReplyIsALinkErrorAndChangesNothing)
     EXPECT_EQ(link.ExecuteMonitor(&keyChanged, &running), -1);
     EXPECT_NE(link.GetCommError(), 0);
     EXPECT_EQ(records->Lookup(5)->mi_State, 0);
-    EXPECT_EQ(dynamic_cast<const CMonDelay&>(*records->Lookup(5)).mi_SetOnDelay, 0);
+    EXPECT_EQ(records->Lookup(5)->mfi_Value(MonitorKind::DelayValue::SetOn), 0);
 }
 
 TEST_F(MonitorTest, BlocksWithoutARecordAndEmptySets)
@@ -476,22 +413,28 @@ TEST_F(MonitorTest, BlocksWithoutARecordAndEmptySets)
 
 namespace {
 
-// A simulated controller that answers monitor passes with fixed values.
+// A simulated controller that answers monitor passes with fixed values,
+// and with the reply a controller gives for them.
 class MonitoringSimulator : public ScriptedSimulator {
 public:
-    int SimExecuteMonitor(int, const kal::sim::SimMonitorRef* refs, int count, QByteArray&, int& runState,
+    int SimExecuteMonitor(int, const kal::sim::SimMonitorRef* refs, int count, QByteArray& reply, int& runState,
                           kal::sim::SimMonitorValues* values) override
     {
+        runState = 1;
+        reply = QByteArray(MonitorKind::ReplyHeadBytes, '\0');
+        reply[MonitorKind::ReplyRunAt] = 2;
         for (int i = 0; i < count; ++i) {
             seen.push_back(refs[i].key);
             values[i].filled = refs[i].kind != 0;
-            values[i].status = 1;
+            values[i].status = values[i].filled ? 1 : 0;
             for (int v = 0; v < 14; ++v)
                 values[i].values[v] = 100 + v;
+            if (writesReply)
+                SimAppendMonitorReply(refs[i].kind, values[i], theApp().mi_ControllerSeries.load() == 1, reply);
         }
-        runState = 1;
         return 0;
     }
+    bool writesReply = true;
     std::vector<int> seen;
 };
 
@@ -499,23 +442,32 @@ public:
 
 TEST(MonitorSimulator, RecordsGetEveryValueTheSimulatorKnows)
 {
-    MonitoringSimulator sim;
-    InstalledSimulator installed(sim);
-    CLinkbox link;
-    ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
-    BlockSet set;
-    set.add(TypeCode::AnalogOutput, 4);
-    set.add(TypeCode::Sig, 9, 'I');
-    CMonInfoMap* records = nullptr;
-    ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
-    int keyChanged = 0, running = 0;
-    ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
-    EXPECT_EQ(running, 1);
-    EXPECT_EQ(sim.seen.size(), 2u);
-    const auto& output = dynamic_cast<const CMonAnalogOutput&>(*records->Lookup(4));
-    EXPECT_EQ(output.mi_State, 1);
-    EXPECT_EQ(std::vector<int>({output.mi_OutputMode, output.mi_CurInput, output.mi_Third}),
-              std::vector<int>({100, 101, 102}));
-    EXPECT_EQ(records->Lookup(9)->mi_State, 0); // not filled: left as it was
-    link.Close();
+    // The reply gives the states and the run state, the simulator the values
+    // a reply has no room for; a reply laid out for the other series (here:
+    // none) gives nothing, and the simulator's states are taken.
+    for (bool writesReply : {true, false}) {
+        SCOPED_TRACE(writesReply);
+        MonitoringSimulator sim;
+        sim.writesReply = writesReply;
+        InstalledSimulator installed(sim);
+        CLinkbox link;
+        ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
+        BlockSet set;
+        set.add(TypeCode::AnalogOutput, 4);
+        set.add(TypeCode::Sig, 9, 'I');
+        CMonInfoMap* records = nullptr;
+        ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
+        int keyChanged = 0, running = 0;
+        ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
+        EXPECT_EQ(running, 1);
+        EXPECT_EQ(sim.seen.size(), 2u);
+        const CMonSignal& output = *records->Lookup(4);
+        EXPECT_EQ(output.mi_State, 1);
+        using namespace MonitorKind;
+        EXPECT_EQ(std::vector<int>({output.mfi_Value(AnalogOutputValue::Mode), output.mfi_Value(AnalogOutputValue::Input),
+                                    output.mfi_Value(AnalogOutputValue::Output)}),
+                  std::vector<int>({100, 101, 102}));
+        EXPECT_EQ(records->Lookup(9)->mi_State, 0);
+        link.Close();
+    }
 }

@@ -44,8 +44,10 @@ TEST(SimulatedDivisionRecord, QuotientAndRemainderByName)
     ASSERT_EQ(link.SetMonitorBlocks(blocks, &records), 0);
     int keyChanged = 0, running = 0;
     ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
-    const auto& record = dynamic_cast<const CMonDivision&>(*records->Lookup(3));
-    EXPECT_EQ(std::vector<int>({record.mi_InputA, record.mi_InputB, record.mi_Quotient, record.mi_Remainder}),
+    const CMonSignal& record = *records->Lookup(3);
+    using namespace MonitorKind;
+    EXPECT_EQ(std::vector<int>({record.mfi_Value(DivisionValue::A), record.mfi_Value(DivisionValue::B),
+                                record.mfi_Value(DivisionValue::Quotient), record.mfi_Value(DivisionValue::Remainder)}),
               std::vector<int>({-7, 2, -3, -1}));
     link.Close();
 }

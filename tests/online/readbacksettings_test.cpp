@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 TEST(ReadBackSettings, ControllersSettingsBecomeTheProgramsSettings)
 {
@@ -147,6 +148,52 @@ TEST(ReadBackSettings, VerifyComparesOnlyTheSettingsThatTravel)
         read.mw_PortSettings = doc.mw_ComFormat; // the header carries the program's format word
         c.change(read);
         EXPECT_EQ(CZNTPLCAccess::mfb_CompareProgramInfo(doc, read), c.equal) << c.what;
+    }
+    CZNTDoc::mf_SetSummerTime(savedRule);
+}
+
+TEST(ReadBackSettings, TheSettingsTheProgramHoldsAsTheyStandGoBothWays)
+{
+    // Read back into a program and written from it again, unchanged; the
+    // first series takes the password only.
+    const CZNTSummerTime savedRule = *CZNTDoc::mfpC_GetSummerTime();
+    for (int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        StateGuard guard;
+        theApp().mi_ControllerSeries = series;
+        theApp().mi_TargetPLCType = series ? 3 : 1;
+        CFBDDoc doc;
+        TestServices services{&doc};
+        doc.mf_SetTargetPLC(series ? 3 : 1);
+        CZNTPLCReader reader;
+        reader.mp_Doc = &doc;
+        auto& info = const_cast<__UserProgramInfo&>(reader.mfr_GetInfo());
+        info.mw_Password = 1234;
+        info.mi_CopyProtect = 1;
+        info.mi_Option1 = 7;      // rings
+        info.mw_Option2 = 4321;   // SMS password
+        info.mby_Option3 = 0xFD;  // time zone -3
+        info.mi_Option4 = 0;      // no menu keys
+        info.mby_Option5 = 2;     // display language
+        reader.mf_ApplyProgramInfo(0);
+
+        EXPECT_EQ(doc.mfui_GetUserPassword(), 1234u);
+        const bool second = series == 1;
+        EXPECT_EQ(doc.mf_GetUserCopyToMemProt(), second ? 1 : 0);
+        EXPECT_EQ(doc.mi_RingNumber, second ? 7 : 3);
+        EXPECT_EQ(doc.mui_SMSPassword, second ? 4321 : 0xFFFF);
+        EXPECT_EQ(doc.mi_SMSTimeZone, second ? -3 : 0);
+        EXPECT_EQ(doc.mi_MenuKeys, second ? 0 : 1);
+        EXPECT_EQ(doc.mi_DisplayLanguage, second ? 2 : 0);
+
+        __UserProgramInfo written;
+        CZNTPLCAccess::mf_MakeUserProgramInfo(written, doc);
+        EXPECT_EQ(written.mw_Password, 1234);
+        if (second) {
+            EXPECT_EQ(std::make_tuple(written.mi_CopyProtect, written.mi_Option1, written.mw_Option2, written.mby_Option3,
+                                      written.mi_Option4, written.mby_Option5),
+                      std::make_tuple(1, 7, std::uint16_t(4321), std::uint8_t(0xFD), 0, std::uint8_t(2)));
+        }
     }
     CZNTDoc::mf_SetSummerTime(savedRule);
 }

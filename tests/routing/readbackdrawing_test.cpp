@@ -57,8 +57,10 @@ protected:
     const int grid = CZNTGrid::mb_GridChecked.load();
 };
 
-// Controller types 0-2 are the first series, 3-5 the second.
-constexpr int kTypes = 6;
+// Controller types 0-2 are the first series, 3-9 the second: only the
+// second holds more than 64 blocks.
+constexpr int kTypes = 10;
+constexpr int kFirstSecondType = 3;
 
 // Up to 64 blocks, every controller type in turn.
 TEST_F(ReadBackDrawing, ProgramsOfUpTo64BlocksShowOnlyTheirOwnConnections)
@@ -67,12 +69,12 @@ TEST_F(ReadBackDrawing, ProgramsOfUpTo64BlocksShowOnlyTheirOwnConnections)
         readBackAndCheck(seed % kTypes, 1 + seed * 37 % 64, seed);
 }
 
-// The largest programs a user reads back: 150 to 200 blocks on the second
-// series.
+// The largest programs a user reads back: 150 to 200 blocks on every
+// type of the second series.
 TEST_F(ReadBackDrawing, LargeProgramsShowOnlyTheirOwnConnections)
 {
     for (int seed : DrawingSeedList(1, {}))
-        readBackAndCheck(3 + seed % 3, 150 + seed * 7 % 51, seed);
+        readBackAndCheck(kFirstSecondType + seed % (kTypes - kFirstSecondType), 150 + seed * 7 % 51, seed);
 }
 
 // Where a large program's first laying leaves wires unclean, laying again

@@ -1,7 +1,7 @@
 // The router on small sheets made by hand: pins, the track points their
 // wires leave from and the rectangles no wire may cross, and the ways it
 // lays between them.
-#include "common/drawnwires.h"
+#include "common/wiregeometry.h"
 #include "routing/sheetrouter.h"
 #include "routing/wiringpolicy.h"
 
@@ -172,6 +172,42 @@ TEST(SheetRouter, AWireGoesFarRoundRatherThanAlongAnotherWire)
     EXPECT_GT(drawnLength(result), 2 * (1200 - 502));
 }
 
+// The crossings of runs of two different nets.
+int crossings(const RoutingResult& result)
+{
+    QList<Segment> runs;
+    for (int n = 0; n < int(result.nets.size()); ++n)
+        for (const RoutedWire& wire : result.nets[n])
+            for (qsizetype i = 0; i + 1 < wire.points.size(); ++i)
+                runs.append({wire.points[i], wire.points[i + 1], n});
+    int count = 0;
+    for (const Segment& h : runs)
+        for (const Segment& v : runs)
+            if (h.net != v.net && h.a.y() == h.b.y() && v.a.x() == v.b.x() && onSegment({v.a.x(), h.a.y()}, h.a, h.b)
+                && onSegment({v.a.x(), h.a.y()}, v.a, v.b))
+                ++count;
+    return count;
+}
+
+// The costs a router is made with decide between ways: a net's wire
+// crosses another's where that is shorter, and goes round it where a
+// crossing costs more than the way round.
+TEST(SheetRouter, CostsMadeWithDecideBetweenWays)
+{
+    const RoutingSheet sheet{kArea, {}, {{output(102, 210), {input(798, 210)}}, {output(302, 106), {input(598, 306)}}}};
+    const RoutingResult usual = RouteSheet(sheet);
+    RouteCosts dearCrossing;
+    dearCrossing.cross = 4096;
+    const RoutingResult round = RouteSheet(sheet, RouteEffort::Rounds, {}, dearCrossing);
+    for (const RoutingResult& result : {usual, round}) {
+        EXPECT_TRUE(result.clean);
+        expectSoundDrawing(sheet, result);
+    }
+    EXPECT_EQ(crossings(usual), 1);
+    EXPECT_EQ(crossings(round), 0);
+    EXPECT_GT(drawnLength(round), drawnLength(usual));
+}
+
 // A wall with one corridor a track wide: the first net laid takes it,
 // though it could go round the wall, and the second has no other way. The
 // second is laid first, the first goes round.
@@ -266,6 +302,35 @@ TEST(WiringPolicy, WithNoRoomToGiveTheLastVerdictStands)
         {{[](const QList<QPoint>&) { return false; }}});
     EXPECT_FALSE(verdict.clean);
     EXPECT_EQ(lays, 1);
+}
+
+// More room can crowd other wires: where the last laying is worse than an
+// earlier one, the layout goes back to that one's and is laid again, at
+// the effort it was laid with. Where the last is the best, it stands.
+TEST(WiringPolicy, TheLayoutGoesBackToTheBestLaying)
+{
+    struct Case {
+        QList<int> crowdedByRoom; // the crowded points laid with 0, 1, 2 .. room
+        int roomAtEnd;
+        int lays;
+    };
+    for (const Case& c : {Case{{2, 1, 3}, 1, 4}, Case{{2, 3, 4}, 0, 4}, Case{{3, 2, 1}, 2, 3}, Case{{2, 0, 5}, 1, 2}}) {
+        SCOPED_TRACE(testing::Message() << "crowded " << c.crowdedByRoom.first() << ", " << c.crowdedByRoom[1] << ", " << c.crowdedByRoom[2]);
+        int room = 0, lays = 0;
+        const auto lay = [&](RouteEffort) {
+            ++lays;
+            RoutingResult verdict;
+            verdict.crowded = QList<QPoint>(c.crowdedByRoom[room]);
+            verdict.clean = verdict.crowded.isEmpty();
+            return verdict;
+        };
+        const MakeRoom more = [&room](const QList<QPoint>&) { return room < 2 && ++room; };
+        const KeepLayout keep = [&room] { return [&room, kept = room] { room = kept; }; };
+        const RoutingResult verdict = LayWithRoom(lay, {{more}}, keep);
+        EXPECT_EQ(room, c.roomAtEnd);
+        EXPECT_EQ(verdict.crowded.size(), c.crowdedByRoom[c.roomAtEnd]);
+        EXPECT_EQ(lays, c.lays);
+    }
 }
 
 // A step cheap to take lays the wires with repairs alone; before the first

@@ -406,9 +406,9 @@ TEST_F(WizItems, CounterPinsEditingAndMonitorLabel)
     EXPECT_EQ(counter->GetCount(), 25u);
     EXPECT_EQ(counter->GetComment(), QByteArray("edited"));
 
-    CMonCounter record;
-    record.mi_SetCount = 10;
-    record.mi_CurCount = 3;
+    CMonSignal record(MonitorKind::Counter);
+    record.mfri_Value(MonitorKind::CounterValue::Set) = 10;
+    record.mfri_Value(MonitorKind::CounterValue::Current) = 3;
     DocRect rect;
     EXPECT_TRUE(counter->UpdateLabel(&record, &rect));
     EXPECT_EQ(counter->GetLabel(), QStringLiteral("Count:\n3/10"));
@@ -416,16 +416,17 @@ TEST_F(WizItems, CounterPinsEditingAndMonitorLabel)
     EXPECT_FALSE(counter->UpdateLabel(&record, &rect));
 
     CWizDelay* delay = newItem<CWizDelay>();
-    CMonDelay idle;
+    CMonSignal idle(MonitorKind::Delay);
     EXPECT_FALSE(delay->UpdateLabel(&idle, &rect));
     EXPECT_EQ(delay->GetLabel(), QString());
     CWizFlicker* flicker = newItem<CWizFlicker>();
-    CMonFlicker blink;
-    blink.mi_SetOnTime = 5;
-    blink.mi_SetOffTime = 6;
-    blink.mi_SetCount = 9;
-    blink.mi_CurOnTime = 2;
-    blink.mi_CurOffTime = 1;
+    CMonSignal blink(MonitorKind::Flicker);
+    using namespace MonitorKind;
+    blink.mfri_Value(FlickerValue::SetOn) = 5;
+    blink.mfri_Value(FlickerValue::SetOff) = 6;
+    blink.mfri_Value(FlickerValue::SetCount) = 9;
+    blink.mfri_Value(FlickerValue::CurrentOn) = 2;
+    blink.mfri_Value(FlickerValue::CurrentOff) = 1;
     EXPECT_TRUE(flicker->UpdateLabel(&blink, &rect));
     EXPECT_EQ(flicker->GetLabel(), QStringLiteral("ON Time :\n2/5\nOFF Time :\n1/6"));
 }

@@ -14,7 +14,7 @@
 #include "model/viewservices.h"
 #include "routing/layoutprogress.h"
 #include "routing/netrouting.h"
-#include "routing/wiringpolicy.h"
+#include "routing/sheetwiring.h"
 #include "wizard/model/specialsig.h"
 #include "wizard/model/wizblockitem.h"
 #include "wizard/model/wizmap.h"
@@ -340,37 +340,26 @@ void CZNTWizardApply::mf_LayOutAndRoute()
         ++widen;
         return true;
     };
-    int grown = 0;
-    const MakeRoom widerChannels = [this, &grown](const QList<QPoint>& crowded) { return grown++ < kMaxGrow && mfb_GrowChannels(crowded); };
+    // Then every placed block right of a crowded point moves right, with
+    // the frame and the output slots: the channels there get more columns.
+    ChannelGrowth growth;
+    growth.apart = kColumn / 2;
+    growth.step = kWiden;
+    growth.most = kMaxGrow;
+    growth.moves = [this](const CZNTBlockItem* block) { return !isSlotLetter(block->mfui_GetDeviceLetter()) && mfb_IsPlaced(block); };
+    growth.widen = [this](int grow) {
+        CZNTFbdBaseRect* base = mfpC_MainSheet()->mfpC_GetBaseRect();
+        DocRect frame = base->mfC_GetRect();
+        frame.right += grow;
+        base->mf_SetRect(frame);
+        mf_MoveOutputSlots();
+    };
     // Wider cells are cheap to try, the wider repairs and the rounds that
     // lay the sheet again in other orders dear: those are left for the
-    // channels' growth.
-    LayWiresWithRoom(*mp_Doc, {{widerCells, RouteEffort::Nearby}, {widerChannels, RouteEffort::Rounds}});
-}
-
-// Every block right of a crowded point moves right, with the frame and the
-// output slots: the channels there get more columns. Points close together
-// lie in one channel and grow it once. FALSE when there is none.
-bool CZNTWizardApply::mfb_GrowChannels(const QList<QPoint>& crowded)
-{
-    const std::vector<int> channels = CrowdedChannels(crowded, kColumn / 2);
-    if (channels.empty())
-        return false;
-    for (const auto& e : *mp_Doc->mf_GetBlockItemsMap()) {
-        CZNTBlockItem* block = e.value;
-        if (!block || block->mfi_GetWndId() != 0 || isSlotLetter(block->mfui_GetDeviceLetter()) || !mfb_IsPlaced(block))
-            continue;
-        const DocRect r = block->mfC_GetRect();
-        const int shift = kWiden * int(std::lower_bound(channels.begin(), channels.end(), r.left) - channels.begin());
-        block->mf_SetRect(DocRect(r.left + shift, r.top, r.right + shift, r.bottom));
-    }
-    CZNTFbdBaseRect* base = mfpC_MainSheet()->mfpC_GetBaseRect();
-    DocRect frame = base->mfC_GetRect();
-    frame.right += kWiden * int(channels.size());
-    base->mf_SetRect(frame);
-    mf_MoveOutputSlots();
+    // channels' growth. The layout may have gone back to an earlier one
+    // whose wires were laid better: the view scrolls over the frame it has.
+    LayWiresWithRoom(*mp_Doc, {{widerCells, RouteEffort::Nearby}, {GrowChannels(*mp_Doc, growth), RouteEffort::Rounds}});
     mf_SetViewScrollSizes();
-    return true;
 }
 
 void CZNTWizardApply::mf_LayOut()

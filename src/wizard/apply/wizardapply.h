@@ -66,7 +66,6 @@ private:
     void mf_CollectFedNewBlocks(CZNTBlockItem* block, int pin, std::map<int, CZNTBlockItem*>& out);
     void mf_PlaceInLayer(CZNTBlockItem* block, int& column, int& row, DocRect& frame);
     void mf_FindFreeCell(int& column, int& row, CZNTBlockItem* block);
-    bool mfb_GrowChannels(const QList<QPoint>& crowded);
     void mf_MoveOutputSlots();
     void mf_SetViewScrollSizes();
 

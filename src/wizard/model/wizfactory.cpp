@@ -25,13 +25,19 @@ CWizBlockItem* CreateItemForBlockType(int type)
     }
 }
 
-CWizBlockItem* CreateItemOfKind(int kind)
+int BlockTypeOfItemKind(int kind)
 {
     // Kind codes follow block types but for the pulse and the one-shot.
     static constexpr int kBlockTypes[] = {TypeCode::Sig,     TypeCode::FuncBool, TypeCode::SetReset, TypeCode::Delay,
                                           TypeCode::Pulse,   TypeCode::Alt,      TypeCode::Flicker,  TypeCode::Counter,
                                           TypeCode::Compare, TypeCode::RTC,      TypeCode::OneShot,  TypeCode::Gain};
-    return kind >= 2001 && kind <= 2012 ? CreateItemForBlockType(kBlockTypes[kind - 2001]) : nullptr;
+    return kind >= 2001 && kind <= 2012 ? kBlockTypes[kind - 2001] : 0;
+}
+
+CWizBlockItem* CreateItemOfKind(int kind)
+{
+    const int type = BlockTypeOfItemKind(kind);
+    return type != 0 ? CreateItemForBlockType(type) : nullptr;
 }
 
 // By the item's class, in a fixed order; 2000 for any other item.

@@ -9,6 +9,8 @@ struct ZNTSourceValues;
 // A new item of the kind whose block type is `type` (the signal to the gain); null for
 // block types the wizard does not handle.
 CWizBlockItem* CreateItemForBlockType(int type);
+// The block type of an item kind code (2001..2012); 0 for other codes.
+int BlockTypeOfItemKind(int kind);
 // A new item of an item kind code (2001..2012); null for other codes.
 CWizBlockItem* CreateItemOfKind(int kind);
 

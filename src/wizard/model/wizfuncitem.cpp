@@ -1,5 +1,6 @@
 #include "wizard/model/wizfuncitem.h"
 
+#include "kinds/monitorkinds.h"
 #include "linkbox/monitorrecords.h"
 #include "wizard/model/blockvaluereaders.h"
 #include "wizard/model/circuitnode.h"
@@ -15,10 +16,10 @@ qint64 At(const std::vector<qint64>& v, size_t i)
     return i < v.size() ? v[i] : 0;
 }
 
-// Value n (1-based, in the record's declaration order); 0 past its end.
-int RecordValue(CMonSignal* record, int n)
+// A value of the record by its name; 0 for a record that has no such value.
+int RecordValue(const CMonSignal* record, int name)
 {
-    return record && n <= record->mfi_GetValueCount() ? record->mfri_Value(n - 1) : 0;
+    return record && name < record->mfi_GetValueCount() ? record->mfi_Value(name) : 0;
 }
 
 } // namespace
@@ -155,10 +156,11 @@ void CWizDelay::AfterEdit()
 bool CWizDelay::UpdateLabel(CMonSignal* record, DocRect* rect)
 {
     QString text;
-    if (RecordValue(record, 1) != 0)
-        text = FormatString(24681, RecordValue(record, 3), RecordValue(record, 1));
-    if (RecordValue(record, 2) != 0)
-        text += FormatString(24682, RecordValue(record, 4), RecordValue(record, 2));
+    using namespace MonitorKind;
+    if (RecordValue(record, DelayValue::SetOn) != 0)
+        text = FormatString(24681, RecordValue(record, DelayValue::CurrentOn), RecordValue(record, DelayValue::SetOn));
+    if (RecordValue(record, DelayValue::SetOff) != 0)
+        text += FormatString(24682, RecordValue(record, DelayValue::CurrentOff), RecordValue(record, DelayValue::SetOff));
     return SetMonitorLabel(text, rect);
 }
 
@@ -213,8 +215,11 @@ void CWizFlicker::SetValues(const std::vector<qint64>& v)
 // Current / set for the on and the off time.
 bool CWizFlicker::UpdateLabel(CMonSignal* record, DocRect* rect)
 {
-    return SetMonitorLabel(FormatString(24680, RecordValue(record, 4), RecordValue(record, 1),
-                                        RecordValue(record, 5), RecordValue(record, 2)),
+    using namespace MonitorKind;
+    return SetMonitorLabel(FormatString(24680, RecordValue(record, FlickerValue::CurrentOn),
+                                        RecordValue(record, FlickerValue::SetOn),
+                                        RecordValue(record, FlickerValue::CurrentOff),
+                                        RecordValue(record, FlickerValue::SetOff)),
                            rect);
 }
 
@@ -227,7 +232,9 @@ void CWizCounter::SetValues(const std::vector<qint64>& v)
 
 bool CWizCounter::UpdateLabel(CMonSignal* record, DocRect* rect)
 {
-    return SetMonitorLabel(FormatString(24678, RecordValue(record, 2), RecordValue(record, 1)), rect);
+    using namespace MonitorKind;
+    return SetMonitorLabel(
+        FormatString(24678, RecordValue(record, CounterValue::Current), RecordValue(record, CounterValue::Set)), rect);
 }
 
 // ---- compare
@@ -289,7 +296,9 @@ void CWizOneShot::SetValues(const std::vector<qint64>& v)
 
 bool CWizOneShot::UpdateLabel(CMonSignal* record, DocRect* rect)
 {
-    return SetMonitorLabel(FormatString(24679, RecordValue(record, 2), RecordValue(record, 1)), rect);
+    using namespace MonitorKind;
+    return SetMonitorLabel(
+        FormatString(24679, RecordValue(record, OneShotValue::Current), RecordValue(record, OneShotValue::Set)), rect);
 }
 
 // ---- time switch
