@@ -637,8 +637,10 @@ void CZNTAppShell::mf_OnFrameActivated(QMdiSubWindow* sub)
         if (auto* fbd = dynamic_cast<CFBDDoc*>(frame->mfpC_GetDocument())) {
             fbd->mf_SetActiveWndId(view->mfi_GetCurWndId());
             // The sheet keeps how its window shows (maximised, minimised,
-            // normal) for the file.
-            if (CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(view->mfi_GetCurWndId()); sheet && frame->isVisible())
+            // normal) for the file; while a file opens, the windows take
+            // the states it holds instead.
+            if (CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(view->mfi_GetCurWndId());
+                sheet && frame->isVisible() && !theApp().mb_OpeningFile.load())
                 sheet->mf_SetShowState(frame->mfi_ShowState());
         }
     if (frame && frame->mfb_IsSchematic() && frame->isVisible() && theApp().mfb_IsEditMode())

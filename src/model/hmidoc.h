@@ -118,9 +118,9 @@ public:
     int mb_OpenedFromFile = 0;
     int mb_LoadedV101 = 0;
     int mb_LoadedV200 = 0;
+    // Set while the block map beside a relocation copy is written, read or
+    // freed: its user functions then leave the program's sheets alone.
     int mb_BlockMapMode = 0;
-    // Set while a relocation copy is written (user functions then leave their sheets out).
-    int mb_RelocationCopy = 0;
     DocRect mR_FrameRect{0, 0, 0, 0};
     int mi_ScrollX = 0;
     int mi_ScrollY = 0;

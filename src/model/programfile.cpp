@@ -373,11 +373,11 @@ bool CHMIDoc::OnSaveDocument(const QString& path)
     return true;
 }
 
+// The copy is the whole program, sub-sheets included: reading it back with
+// the controller's program gives the drawing as it was written.
 bool CHMIDoc::mf_SaveCopyAsFile(const QString& path)
 {
-    const bool modified = IsModified();
-    const QByteArray contents = contentsWhile(*this, mb_RelocationCopy);
-    Q_UNUSED(modified);
+    const QByteArray contents = CZNTProgramFile::mfC_WriteContents(*this);
     SetModifiedFlag(false);
     return saveContents(contents, path);
 }

@@ -31,11 +31,14 @@ KAL_IMPLEMENT_SERIAL(CZNTUserFunc, CZNTBlockItem, 0)
 
 namespace {
 
-bool relocationCopy(const CZNTDoc* doc)
+// While the block map of a relocation copy is written, read or freed, a
+// user function stands for itself only: its sheet is the program's, neither
+// written into the map nor made or deleted by a block of the map.
+bool inBlockMap(const CZNTDoc* doc)
 {
     const CZNTDoc* hmi = doc && doc->IsA() == TypeCode::HmiDoc ? doc : doc ? doc->mfpC_GetPartnerDoc() : nullptr;
     const auto* schematic = dynamic_cast<const CHMIDoc*>(hmi);
-    return schematic && schematic->mb_RelocationCopy;
+    return schematic && schematic->mb_BlockMapMode;
 }
 
 // Kinds of the kept pins of one side when the side does not grow: a pin
@@ -121,8 +124,8 @@ void CZNTUserFunc::mf_InitMembers(int number, int bitInputs, int wordInputs, int
 
 CZNTUserFunc::~CZNTUserFunc()
 {
-    // The block owns its sub-sheet, except while a relocation copy is written.
-    if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc && !relocationCopy(mp_Doc)) {
+    // The block owns its sub-sheet, except a block read from a block map.
+    if (mp_Doc && mp_Doc->IsA() == TypeCode::FbdDoc && !inBlockMap(mp_Doc)) {
         if (CFBDDoc* doc = mfpC_Fbd()) {
             CFBDWnd* sheet = doc->mfpC_GetFBDWindow(int(mui_DeviceNo));
             if (sheet && int(mui_DeviceNo) != 0) {
@@ -485,7 +488,7 @@ void CZNTUserFunc::Serialize(Archive& ar)
     CZNTBlockItem::Serialize(ar);
     if (ar.IsStoring()) {
         ar << qint32(mfi_GetInputs()) << qint32(mfi_GetOutputs());
-        if (relocationCopy(mp_Doc) || !mp_Doc || mp_Doc->IsA() != TypeCode::FbdDoc)
+        if (inBlockMap(mp_Doc) || !mp_Doc || mp_Doc->IsA() != TypeCode::FbdDoc)
             return;
         CFBDWnd* sheet = mfpC_SubSheet();
         if (!sheet)
@@ -498,7 +501,7 @@ void CZNTUserFunc::Serialize(Archive& ar)
     if (inputs < 0 || outputs < 0 || inputs > kMaxPins || outputs > kMaxPins)
         throw ArchiveError(ArchiveError::BadIndex);
     CFBDDoc* doc = mfpC_Fbd();
-    if (!doc || relocationCopy(mp_Doc))
+    if (!doc || inBlockMap(mp_Doc))
         return;
     if (mui_DeviceNo < 1 || mui_DeviceNo > 100 || mui_DeviceLetter != 'F')
         throw ArchiveError(ArchiveError::BadIndex);

@@ -30,13 +30,8 @@ void applySummerTime(const __UserProgramInfo& info)
 // The controller keeps one initialisation command and one delay: both the
 // modem and the GSM settings take them. A model whose own command differs
 // no longer describes the program.
-void applyLineSettings(CFBDDoc& doc, const __UserProgramInfo& info)
+void takeCommandForBothKinds(CFBDDoc& doc, const __UserProgramInfo& info)
 {
-    doc.mb_RemoteAccess = info.mby_GsmPreset;
-    doc.mb_RemoteAccessInt = info.mby_GsmPreset;
-    doc.mw_ComFormat = info.mw_PortSettings;
-    doc.mb_PinInQuotes = doc.mb_PinInQuotes2 = info.mi_OptionFlag0;
-    doc.mf_SetSelection(CommKindOfFormat(info.mw_PortSettings));
     if (doc.mfC_GetGSMInitStr() != info.mC_ModemInit)
         doc.mi_GSMModel = 0;
     if (doc.mfC_GetModemInitStr() != info.mC_ModemInit)
@@ -46,6 +41,57 @@ void applyLineSettings(CFBDDoc& doc, const __UserProgramInfo& info)
     doc.mf_SetGSMInitStr(info.mC_ModemInit);
     doc.mf_SetGSMDelay(info.mi_ModemDelay);
     doc.mb_CustomModemStr = doc.mb_CustomGSMStr = 1;
+}
+
+// The settings of one line kind that take the controller's command.
+struct ZNTLineCommand {
+    QByteArray (CFBDDoc::*text)() const;
+    void (CFBDDoc::*setText)(const QByteArray&);
+    void (CFBDDoc::*setDelay)(int);
+    int CFBDDoc::*model;
+    int CFBDDoc::*takesCommand;
+};
+
+void takeCommand(CFBDDoc& doc, const __UserProgramInfo& info, const ZNTLineCommand& kind)
+{
+    if ((doc.*kind.text)() != info.mC_ModemInit)
+        doc.*kind.model = 0;
+    (doc.*kind.setText)(info.mC_ModemInit);
+    (doc.*kind.setDelay)(info.mi_ModemDelay);
+    doc.*kind.takesCommand = 1;
+}
+
+// A stored copy knows the commands of both kinds: the controller's goes
+// where the write took it from (the kind its format word names) and the
+// other kind keeps its own.
+void takeCommandForItsKind(CFBDDoc& doc, const __UserProgramInfo& info)
+{
+    static constexpr ZNTLineCommand kModem{&CFBDDoc::mfC_GetModemInitStr, &CFBDDoc::mf_SetModemInitStr,
+                                           &CFBDDoc::mf_SetModemDelay, &CFBDDoc::mi_ModemModel,
+                                           &CFBDDoc::mb_CustomModemStr};
+    static constexpr ZNTLineCommand kGsm{&CFBDDoc::mfC_GetGSMInitStr, &CFBDDoc::mf_SetGSMInitStr,
+                                         &CFBDDoc::mf_SetGSMDelay, &CFBDDoc::mi_GSMModel, &CFBDDoc::mb_CustomGSMStr};
+    switch (CommKindOfFormat(info.mw_PortSettings)) {
+    case 1: takeCommand(doc, info, kModem); break;
+    case 2: takeCommand(doc, info, kGsm); break;
+    default:
+        doc.mC_CurInitStr = info.mC_ModemInit;
+        doc.mi_CurDelay = info.mi_ModemDelay;
+        break;
+    }
+}
+
+void applyLineSettings(CFBDDoc& doc, const __UserProgramInfo& info, bool toCopy)
+{
+    doc.mb_RemoteAccess = info.mby_GsmPreset;
+    doc.mb_RemoteAccessInt = info.mby_GsmPreset;
+    doc.mw_ComFormat = info.mw_PortSettings;
+    doc.mb_PinInQuotes = doc.mb_PinInQuotes2 = info.mi_OptionFlag0;
+    doc.mf_SetSelection(CommKindOfFormat(info.mw_PortSettings));
+    if (toCopy)
+        takeCommandForItsKind(doc, info);
+    else
+        takeCommandForBothKinds(doc, info);
     std::copy(info.mB_GsmPresets.begin(), info.mB_GsmPresets.end(), doc.mC_PinCodeBCD.begin());
     doc.mC_PinCode = UnpackPIN(info.mB_GsmPresets.data());
     doc.mf_Comformat(info.mw_PortSettings);
@@ -97,7 +143,7 @@ void CZNTPLCReader::mf_ApplyProgramInfo(int setType)
         links->mf_SetStationNo(m_Info.mi_StationNumber);
         links->mf_SetDevice(unsigned(m_Info.mi_LinkMemory));
     }
-    applyLineSettings(*mp_Doc, m_Info);
+    applyLineSettings(*mp_Doc, m_Info, setType == 0);
     if (secondSeries)
         applySecondSeries(*mp_Doc, m_Info);
 }

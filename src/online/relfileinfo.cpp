@@ -2,9 +2,13 @@
 
 #include "appstate/zntapp.h"
 #include "forge/encode.h"
+#include "model/blockitem.h"
 #include "model/fbddoc.h"
 #include "model/hmidoc.h"
 #include "model/messages.h"
+#include "model/pin.h"
+#include "model/sheetstorage.h"
+#include "platform/archivebytes.h"
 #include "platform/compoundfile.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -12,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 
 namespace {
 constexpr QByteArrayView kRelocationSection = "RelocationFiles";
@@ -88,6 +91,89 @@ QByteArray contentsOf(const QString& path)
     return file.Open(path) ? file.stream(QStringLiteral("Contents")) : QByteArray();
 }
 
+// The blocks of a stored block map, read for the document's program. While
+// they are read and freed the user functions among them leave the program's
+// sheets alone and the blocks holding program-wide settings leave those as
+// they are; freed, their pins name no wire, so the program's wires are not
+// told of their deletion.
+class StoredBlockMap {
+public:
+    StoredBlockMap(CFBDDoc& doc, CHMIDoc& hmi) : mr_Doc(doc), mr_Hmi(hmi) {}
+    ~StoredBlockMap()
+    {
+        const Flags flags(mr_Hmi);
+        for (const auto& entry : mC_Blocks) {
+            for (int i = 0; i < entry.value->mfi_GetNoOfPins(); ++i)
+                if (CZNTPin* pin = entry.value->mfpC_GetPinObj(i))
+                    pin->mf_SetPinConnect(-1);
+            delete entry.value;
+        }
+    }
+    StoredBlockMap(const StoredBlockMap&) = delete;
+    StoredBlockMap& operator=(const StoredBlockMap&) = delete;
+
+    // Reads the map's fields; true when its version, controller type and
+    // model indexes are the document's. A damaged map throws.
+    bool mfb_Read(const QByteArray& contents)
+    {
+        kal::platform::ArchiveBytes bytes(contents);
+        kal::platform::Archive ar(&bytes, kal::platform::Archive::Mode::Load);
+        ar.setFormat(theApp().mfo_ProgramFormat());
+        ar.setDocument(&mr_Doc);
+        qint32 version = 0;
+        quint32 type = 0;
+        ar >> version >> type;
+        if (version != theApp().mi_FileVersion.load() || type != mr_Doc.mui_TargetPLC)
+            return false;
+        {
+            const Flags flags(mr_Hmi);
+            mf_ReadOwnedMap(ar, mC_Blocks);
+        }
+        qint32 modem = 0, gsm = 0;
+        ar >> modem >> gsm;
+        return modem == mr_Doc.mi_ModemModel && gsm == mr_Doc.mi_GSMModel;
+    }
+
+    // The same blocks, each equal to the stored one of its id with its
+    // place, parameters and wires.
+    bool mfb_Matches() const
+    {
+        const CZNTBlockMap& own = mr_Doc.m_BlockItems;
+        if (own.GetCount() != mC_Blocks.GetCount())
+            return false;
+        for (const auto& entry : own) {
+            const CZNTBlockItem* stored = mC_Blocks.Lookup(entry.key);
+            if (!stored || !entry.value->mfb_IsEqual(stored, 1))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    class Flags {
+    public:
+        explicit Flags(CHMIDoc& hmi) : mr_Hmi(hmi)
+        {
+            mr_Hmi.mb_BlockMapMode = 1;
+            CFBDDoc::mb_ReadingBlockMap = 1;
+        }
+        ~Flags()
+        {
+            mr_Hmi.mb_BlockMapMode = 0;
+            CFBDDoc::mb_ReadingBlockMap = 0;
+        }
+        Flags(const Flags&) = delete;
+        Flags& operator=(const Flags&) = delete;
+
+    private:
+        CHMIDoc& mr_Hmi;
+    };
+
+    CFBDDoc& mr_Doc;
+    CHMIDoc& mr_Hmi;
+    CZNTBlockMap mC_Blocks;
+};
+
 } // namespace
 
 bool CheckRelocationMap(CFBDDoc& doc, const QString& name, const QString& folder)
@@ -96,27 +182,17 @@ bool CheckRelocationMap(CFBDDoc& doc, const QString& name, const QString& folder
     if (!hmi)
         return false;
     const QByteArray stored = contentsOf(folder + QLatin1Char('/') + RelocationMapName(name));
-    if (stored.size() < 4)
+    // The blocks are compared one by one, by id: the order a map lists them
+    // in depends on how it was filled, and a program read from its file
+    // fills it otherwise than the one that was written.
+    StoredBlockMap blocks(doc, *hmi);
+    try {
+        return blocks.mfb_Read(stored) && blocks.mfb_Matches();
+    } catch (const kal::platform::ArchiveError&) {
         return false; // unreadable: a mismatch, the write makes a new stamp
-    // A map written under another file version than the one in force (an
-    // older program was loaded since) never matches.
-    const int storedVersion = qFromLittleEndian<qint32>(stored.constData());
-    if (storedVersion != theApp().mi_FileVersion.load())
+    } catch (const std::bad_alloc&) {
         return false;
-    // The map as it would be written now: same type, blocks and model
-    // indexes give the same bytes. Writing it must not change the version
-    // in force, nor the programs' modified state: the probe is no change.
-    const QString probe = folder + QStringLiteral("/~check.CMP");
-    const bool modified = doc.IsModified();
-    const bool hmiModified = hmi->IsModified();
-    const int version = theApp().mi_FileVersion.load();
-    const bool written = hmi->mf_SaveBlockMap(probe);
-    theApp().mi_FileVersion = version;
-    doc.SetModifiedFlag(modified);
-    hmi->SetModifiedFlag(hmiModified);
-    const QByteArray current = written ? contentsOf(probe) : QByteArray();
-    QFile::remove(probe);
-    return !current.isEmpty() && current == stored;
+    }
 }
 
 int PrepareRelocation(CFBDDoc& doc, CZNTRelFileInfo& info)

@@ -35,9 +35,9 @@ QString RelocationName(const std::uint8_t stamp[6]);
 QString RelocationMapName(const QString& relocationName);
 bool RelocationFileExists(const QString& name, const QString& folder);
 
-// TRUE when the stored block map of `name` matches the document's program.
-// The check writes the document's map beside it and compares the two; it
-// never changes the document.
+// TRUE when the stored block map of `name` matches the document's program:
+// the same version, controller type and model indexes, and the same blocks.
+// The check never changes the document.
 bool CheckRelocationMap(CFBDDoc& doc, const QString& name, const QString& folder);
 // Before a write: 0 when a matching copy got one more reference, 1 when the
 // document got a new stamp and a new copy is due.

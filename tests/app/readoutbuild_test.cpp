@@ -445,12 +445,13 @@ TEST_F(ReadOutBuild, AStoredCopyComesBackAsDrawnWithTheControllersValues)
     EXPECT_EQ(read->mfC_GetRect(), drawn);
     EXPECT_EQ(read->mfC_GetComment(), QByteArray("pump"));
     EXPECT_EQ(read->mf_GetParams().values[0], 5);
+    // The program was written for a modem: the controller's command and
+    // delay are the modem's; the GSM settings stay as the copy has them.
     EXPECT_EQ(fbd()->mfi_GetModemDelay(), 7);
-    EXPECT_EQ(fbd()->mfi_GetGSMDelay(), 7);
-    EXPECT_EQ(fbd()->mi_ModemModel, 2); // same (empty) texts: the models stay
+    EXPECT_EQ(fbd()->mfi_GetGSMDelay(), 0);
+    EXPECT_EQ(fbd()->mi_ModemModel, 2); // same (empty) text: the model stays
     EXPECT_EQ(fbd()->mi_GSMModel, 1);
     EXPECT_EQ(fbd()->mb_CustomModemStr, 1);
-    EXPECT_EQ(fbd()->mb_CustomGSMStr, 1);
     EXPECT_FALSE(fbd()->mfb_IsGeneratingCode());
 
     // Another block in the copy: the copy is not the controller's program.

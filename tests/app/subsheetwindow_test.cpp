@@ -70,6 +70,36 @@ TEST_F(SubSheetShell, ASubSheetWindowReopensWhereItWasSaved)
     EXPECT_EQ(reopened->geometry(), placed);
 }
 
+// Each sub-sheet window comes back as it was left: one the user closed
+// stays closed, a minimised one comes back minimised, a shown one shown.
+TEST_F(SubSheetShell, SubSheetWindowsReopenInTheStateTheyWereLeft)
+{
+    QTemporaryDir dir;
+    const int closed = addUserFunc();
+    const int minimised = addUserFunc();
+    const int shown = addUserFunc();
+    ASSERT_TRUE(shell.mfpC_FbdFrame(closed) && shell.mfpC_FbdFrame(minimised) && shell.mfpC_FbdFrame(shown));
+    for (int n : {closed, minimised, shown})
+        shell.mfpC_FbdFrame(n)->showNormal();
+    shell.mfpC_FbdFrame(closed)->close();
+    shell.mfpC_FbdFrame(minimised)->showMinimized();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(SaveCloseAndReopen(shell, dir.filePath(QStringLiteral("sub.kal"))));
+    QApplication::processEvents();
+    const struct {
+        int number;
+        int state; // 1 minimised, 2 normal, 3 hidden
+    } cases[] = {{closed, 3}, {minimised, 1}, {shown, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        CChildFrame* frame = shell.mfpC_FbdFrame(c.number);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->mfi_ShowState(), c.state);
+        EXPECT_EQ(fbd()->mfpC_GetFBDWindow(c.number)->mfi_GetShowState(), c.state);
+    }
+}
+
 // ... and shows the part of the sheet it was scrolled to.
 TEST_F(SubSheetShell, ASubSheetWindowScrollsBackWhereItWasSaved)
 {

@@ -524,24 +524,34 @@ TEST_F(UserFunc, DoubleClickChangesCountsThroughTheDialogAndOpensTheSubSheet)
     EXPECT_TRUE(doc.IsModified());
 }
 
-TEST_F(UserFunc, ARelocationCopyLeavesTheSubSheetsOut)
+// The relocation copy is the whole program, the function's sheet included;
+// the block map beside it holds the blocks only.
+TEST_F(UserFunc, ARelocationCopyHoldsTheSubSheetsAndItsBlockMapLeavesThemOut)
 {
     QTemporaryDir dir;
     CZNTProgram program = CZNTProgramFile::mfC_NewProgram();
     CZNTUserFunc* uf = addUserFunc(*program.mp_Fbd, 0, 2, 0, 1, 0);
+    CFBDWnd* sheet = program.mp_Fbd->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo()));
+    ASSERT_TRUE(sheet);
+    sheet->mf_SetWndName("INNER SHEET");
     const QByteArray whole = CZNTProgramFile::mfC_WriteContents(*program.mp_Hmi);
     program.mp_Hmi->SetPathName(QStringLiteral("/somewhere/own.kal"));
     program.mp_Hmi->SetModifiedFlag(true);
     const QString path = dir.filePath(QStringLiteral("copy.kal"));
+    const QString map = dir.filePath(QStringLiteral("copy.CMP"));
     ASSERT_TRUE(program.mp_Hmi->mf_SaveCopyAsFile(path));
+    ASSERT_TRUE(program.mp_Hmi->mf_SaveBlockMap(map));
     EXPECT_EQ(program.mp_Hmi->GetPathName(), QStringLiteral("/somewhere/own.kal"));
     EXPECT_FALSE(program.mp_Hmi->IsModified());
-    EXPECT_EQ(program.mp_Hmi->mb_RelocationCopy, 0);
+    EXPECT_EQ(program.mp_Hmi->mb_BlockMapMode, 0);
     kal::platform::CompoundFile file;
     ASSERT_TRUE(file.Open(path));
-    EXPECT_LT(file.stream(QStringLiteral("Contents")).size(), whole.size());
+    EXPECT_EQ(file.stream(QStringLiteral("Contents")), whole);
+    kal::platform::CompoundFile blocks;
+    ASSERT_TRUE(blocks.Open(map));
+    EXPECT_FALSE(blocks.stream(QStringLiteral("Contents")).contains("INNER SHEET"));
     // The function still owns its sheet.
-    EXPECT_TRUE(program.mp_Fbd->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo())));
+    EXPECT_EQ(program.mp_Fbd->mfpC_GetFBDWindow(int(uf->mfui_GetDeviceNo())), sheet);
 }
 
 TEST_F(UserFunc, AStoredFunctionWithASpecialOutputTheProgramHasIsNotInserted)

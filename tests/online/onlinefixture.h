@@ -11,6 +11,7 @@
 #include "linkbox/portmap.h"
 #include "linkbox/seriallink.h"
 #include "model/programfile.h"
+#include "storedblockclasses.h"
 #include "online/onlineui.h"
 #include "platform/paths.h"
 
@@ -113,12 +114,14 @@ protected:
 };
 
 // A new program open in the window, as the online commands find it, and no
-// relocation copies left by an earlier test.
+// relocation copies left by an earlier test. As in the program, stored
+// blocks are known by their class names (a relocation block map is read).
 class OpenProgramTest : public OnlineTest {
 protected:
     void SetUp() override
     {
         OnlineTest::SetUp();
+        RegisterStoredBlockClasses();
         QDir(kal::platform::relDir()).removeRecursively();
         program = CZNTProgramFile::mfC_NewProgram();
         ASSERT_TRUE(program);

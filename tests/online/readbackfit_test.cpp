@@ -174,11 +174,7 @@ protected:
     {
         OnlineTest::SetUp();
         // Opening a file makes its blocks by their stored class names.
-        RegisterModelClasses();
-        RegisterLogicClasses();
-        RegisterArithClasses();
-        RegisterAnalogClasses();
-        RegisterDisplayClasses();
+        RegisterStoredBlockClasses();
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 #include "common/scriptedmessages.h"
 #include "common/stateguard.h"
 #include "common/testhome.h"
+#include "storedblockclasses.h"
 
 #include "appstate/zntapp.h"
 #include "model/fbddoc.h"
@@ -122,6 +123,7 @@ TEST(RelocationCopies, FolderThatCannotBeMadeFallsBackToTheProgramFolder)
 TEST(RelocationCopies, UnchangedProgramKeepsItsCopyAndAChangedOneGetsANewStamp)
 {
     StateGuard guard;
+    RegisterStoredBlockClasses();
     kal::testfakes::ScriptedMessages messages;
     theApp().mi_TargetPLCType = 0;
     theApp().mi_ControllerSeries = 0;

@@ -422,8 +422,13 @@ void CZNTFuncDisplay::mf_CopyFromMid(const CMidBlockItem* item, int keep)
         mi_WndId = kDispManagerWndId;
         mf_CopyDisplayFields(v, true);
     } else if (theApp().mi_ControllerSeries.load() != 1) {
-        mC_Text = v.text;
-        mb_Option = v.option ? 1 : 0;
+        // A text's record carries its characters, a value's or a date's its
+        // option; a block of a stored copy keeps what its record does not.
+        const bool text = !hasSource(mC_WordInput) && v.userOption == 0;
+        if (text || keep != 1)
+            mC_Text = v.text;
+        if (!text || keep != 1)
+            mb_Option = v.option ? 1 : 0;
         mui_Ratio = v.ratio;
         mui_UserOption = v.userOption;
         mb_Wired = hasSource(mC_WordInput) ? 1 : 0;

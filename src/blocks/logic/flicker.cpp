@@ -138,8 +138,13 @@ void CZNTFuncFlicker::mf_CopyFromWiz(const CWizBlockItem* item)
 
 void CZNTFuncFlicker::mf_CopyFromMid(const CMidBlockItem* item, int keep)
 {
+    const unsigned count = mui_OptionCount;
     CZNTBlockItem::mf_CopyFromMid(item, keep);
     ReadDecodedFields(*this, item, ParamFields());
+    // Without a mode the controller keeps no count: a block of a stored copy
+    // keeps its own.
+    if (keep == 1 && mui_OptionMode == 0)
+        mui_OptionCount = count;
 }
 
 bool CZNTFuncFlicker::mfb_IsEqual(const CZNTBlockItem* other, int flag) const

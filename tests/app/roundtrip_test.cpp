@@ -1,0 +1,416 @@
+// Every kind of content a program holds, on both controller series, goes
+// the user's two round trips and comes back the same program, object by
+// object with its windows' states, which the controller still verifies:
+// Controller > Write with the relocation copy, then Controller > Read with
+// the stored drawing; File > Save As, Close and Open. A second write of the
+// reopened program keeps its stamp.
+#include "readbackshell.h"
+#include "sheetcontent.h"
+
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "blocks/display/display.h"
+#include "blocks/display/gsmsms.h"
+#include "blocks/logic/delay.h"
+#include "common/fbdwiring.h"
+#include "common/randomprogram.h"
+#include "common/recordbytes.h"
+#include "common/savereopen.h"
+#include "common/schematicdrawings.h"
+#include "common/testshell.h"
+#include "editor/fbdview.h"
+#include "model/comment.h"
+#include "model/controldisplay.h"
+#include "model/fbdbaserect.h"
+#include "model/fbdwnd.h"
+#include "model/hmidoc.h"
+#include "model/iorect.h"
+#include "model/oval.h"
+#include "model/shape.h"
+#include "model/speclcdimg.h"
+#include "model/userfunc.h"
+#include "model/virtualdevice.h"
+#include "online/plcaccess.h"
+#include "online/relfileinfo.h"
+
+#include <QDialog>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <random>
+#include <string>
+
+using namespace kal::app;
+using namespace kal::testfakes;
+
+namespace {
+
+// What a program holds, one kind to a case, on a controller of one series.
+struct Kind {
+    const char* name;
+    int series;
+    std::function<void(class RoundTrip&, const QString& folder)> build;
+};
+
+class RoundTrip : public ReadBackShell, public testing::WithParamInterface<Kind> {
+public:
+    CHMIDoc* hmi() const { return static_cast<CHMIDoc*>(shell.mfpC_Program()->mfpC_SchematicDoc()); }
+
+    // ---- the kinds of content
+
+    int userFunc(QPoint at, int wnd = 0, const QByteArray& registeredAs = {})
+    {
+        return PutUserFunc(shell, *fbd(), at, wnd, registeredAs);
+    }
+    void fillSheet(int wnd, const QByteArray& text) { FillSheet(*fbd(), wnd, text); }
+    // The editor's new-function tool, its dialog answered with 2 bit inputs.
+    void placeUserFuncFromPalette()
+    {
+        const DocRect base = fbd()->mfpC_GetFBDWindow(0)->mfpC_GetBaseRect()->mfC_GetRect();
+        QPoint at(base.left + 300, base.top + 300);
+        auto* view = qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget());
+        ASSERT_TRUE(view);
+        view->mf_DocToClient(at);
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                d->findChild<QSpinBox*>("IDC_8433")->setValue(2);
+                d->accept();
+            }
+        });
+        shell.mfpC_MainFrame()->mf_OnCommand(20380);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(fbd()->mfpC_GetBlockItem('F', 1)) << "placed";
+    }
+    void closeWindowOf(int number) { shell.mfpC_FbdFrame(number)->close(); }
+    void minimiseWindowOf(int number) { shell.mfpC_FbdFrame(number)->showMinimized(); }
+
+    void schematicDrawings()
+    {
+        auto* sig = new CZNTSig(QPoint(100, 200), "BINARY INPUT DC", 'I', 1, 0, 0, hmi());
+        sig->mf_SetWndId(-1);
+        hmi()->mf_AddBlockItem(10001, sig);
+        auto* note = new CZNTComment(DocRect(20, 20, 120, 60), hmi());
+        note->mf_SetText("schematic note");
+        note->mf_SetId(hmi()->mfi_CreateCommentId());
+        hmi()->mf_AddComment(note->mfi_GetId(), note);
+        FileAsImage(*hmi(), {PlaceDrawing(*hmi(), new CZNTRect(DocRect(40, 240, 120, 290), hmi())),
+                             PlaceDrawing(*hmi(), new CZNTOval(DocRect(60, 250, 100, 280), hmi())),
+                             PlaceTextObject(*hmi(), DocRect(150, 240, 250, 300))});
+        hmi()->mi_FrameState = 1;
+        shell.mfpC_SchematicFrame()->showMinimized();
+    }
+    void lcdScreens()
+    {
+        auto add = [this](unsigned n) {
+            return AddBlock(*fbd(), new CZNTFuncDisplay(QPoint(300, 100 * int(n)), n, fbd()), n);
+        };
+        add(1)->mf_SetTextDisplayParams(0, 2, 1, 3, 3, "PUMP ON", 1, 7, 10, 0, 0, false);
+        add(2)->mf_SetTextDisplayParams(0, 1, 2, 4, 4, "hh:mm", 0, 10, 10, 0, 0, true);
+        if (CZNTSpecLCDImg* lcd = hmi()->mf_InsertSpecLCDImg())
+            lcd->mf_SetLCDText("RUN 12:00");
+    }
+    void displayManager()
+    {
+        const int id = fbd()->mfi_CreateBlockItemsId('B', 0);
+        auto* screen = new CZNTControlDisplay(QPoint(0, 0), unsigned(id), fbd());
+        screen->mf_SetId(id);
+        screen->mf_SetWndId(CFBDDoc::kDispManagerWndId);
+        ASSERT_TRUE(fbd()->mf_AddBlockItem(id, screen));
+        ZNTDispManagerRow row;
+        row.mi_Used = 1;
+        row.mi_CDPNum = id;
+        fbd()->mf_GetDispManagerTable().mC_Rows.push_back(row);
+    }
+    void smsAndModem()
+    {
+        ZNTSmsSettings& sms = fbd()->mfC_GetSmsSettings();
+        sms.mC_MobileNo = "12345";
+        sms.mC_Dest[0].mC_Phone = "+4915112345";
+        sms.mC_Dest[1].mC_Phone = "+4915167890";
+        sms.mC_Dest[1].mi_Gateway = 1;
+        auto* block = NewBlock<CZNTFuncGSMSMS>(*fbd(), QPoint(300, 200));
+        ASSERT_TRUE(block);
+        modem();
+    }
+    void modem()
+    {
+        fbd()->mf_SetModemInitStr("ATZ&F");
+        fbd()->mf_SetModemDelay(5);
+        fbd()->mf_SetGSMInitStr("AT+CMGF=0");
+        fbd()->mi_ModemModel = 2;
+        fbd()->mi_GSMModel = 1;
+    }
+    void everyBlockKindWired()
+    {
+        std::mt19937 random{7};
+        BuildRandomProgram(*fbd(), random, 40);
+    }
+    // The program saved as "Version V1.50" and opened again before it is
+    // written: its copy is still written in the current format.
+    void fromAnOlderFormat(const QString& folder)
+    {
+        fillSheet(0, "old");
+        modem();
+        ASSERT_TRUE(SaveAsVersion(shell, folder + "/old.kal", 3));
+        shell.OnFileClose();
+        ASSERT_TRUE(shell.OpenDocumentFile(folder + "/old.kal"));
+        ASSERT_EQ(hmi()->mfb_GetLoadedV200(), true);
+        // The older file keeps no communication kind.
+        fbd()->mf_SetSelection(CommKindOfFormat(fbd()->mw_ComFormat));
+        shell.mfpC_MainFrame()->mfn_AskSaveType = [] { return 1; }; // later saves: the current format
+    }
+
+protected:
+    // ---- the program, object by object
+
+    std::map<std::string, QByteArray> objects() const
+    {
+        // Every record in one format, whatever file the program came from.
+        const kal::platform::ArchiveFormat format{CHMIDoc::kCurrentVersion, CHMIDoc::kCurrentVersion, false};
+        std::map<std::string, QByteArray> all;
+        auto put = [&](const std::string& kind, int id, kal::platform::Object& object) {
+            all[kind + ' ' + std::to_string(id)] = kal::test::store(object, format);
+        };
+        CFBDDoc& doc = *fbd();
+        // A user function's record without its sheet: the sheet's objects
+        // are compared one by one below, not in the order a map lists them.
+        hmi()->mb_BlockMapMode = 1;
+        for (const auto& e : doc.m_BlockItems)
+            put("block", e.key, *e.value);
+        hmi()->mb_BlockMapMode = 0;
+        for (const auto& e : doc.m_ConnectItems)
+            put("wire", e.key, *e.value);
+        for (const auto& e : doc.m_FbdWnds) {
+            CFBDWnd& sheet = *e.value;
+            const CChildFrame* frame = shell.mfpC_FbdFrame(int(e.key));
+            all["sheet " + std::to_string(e.key)] =
+                kal::test::words({frame ? frame->mfi_ShowState() : -1, sheet.mfi_GetShowState()}) + sheet.mfC_GetWndName();
+            for (const auto& c : sheet.mf_GetCommentMap())
+                put("sheet " + std::to_string(e.key) + " comment", c.key, *c.value);
+            for (const auto& s : sheet.mf_GetIoRectsMap())
+                put("sheet " + std::to_string(e.key) + " slot", s.key, *s.value);
+        }
+        all["settings"] = documentRecord(format);
+        // The link-device table's lists, by key.
+        CZNTVirtualDevice& links = *doc.mfpC_GetVirtualDevice();
+        int list = 0;
+        for (const CZNTVirtualDevice::DeviceMap* map : {&links.mf_GetCandidateBits(), &links.mf_GetBoundBits(),
+                                                         &links.mf_GetCandidateWords(), &links.mf_GetBoundWords()}) {
+            std::map<int, int> entries;
+            for (const auto& e : *map)
+                entries[e.key] = e.value ? e.value->mfi_GetId() : -1;
+            for (const auto& [key, id] : entries)
+                all["link list " + std::to_string(list) + " entry " + std::to_string(key)] = QByteArray::number(id);
+            ++list;
+        }
+        CHMIDoc& schematic = *hmi();
+        for (const auto& e : schematic.mC_SignalItems)
+            put("schematic item", e.key, *e.value);
+        for (const auto& e : schematic.mC_Shapes)
+            put("schematic shape", e.key, *e.value);
+        for (const auto& e : schematic.mC_OleItems)
+            put("schematic object", e.key, *e.value);
+        for (const auto& e : schematic.mC_Comments)
+            put("schematic comment", e.key, *e.value);
+        // An image's number is handed out as the program is read, and its
+        // members are listed in the order they were read: an image is the
+        // set of its members.
+        std::set<std::vector<int>> images;
+        for (const auto& e : schematic.mC_ImageGroups) {
+            std::vector<int> members;
+            for (const CZNTDrawObj* member : e.value->mC_Members)
+                members.push_back(member->mfi_GetId());
+            std::sort(members.begin(), members.end());
+            images.insert(members);
+        }
+        for (const std::vector<int>& members : images)
+            all["image of " + std::to_string(members.size()) + " from " + std::to_string(members.front())] =
+                QByteArray(reinterpret_cast<const char*>(members.data()), qsizetype(members.size() * sizeof(int)));
+        all["schematic window"] = kal::test::words({shell.mfpC_SchematicFrame()->mfi_ShowState(), schematic.mi_FrameState});
+        return all;
+    }
+    // The FBD document's own record: its settings, the display manager's
+    // table and the main sheet's frame, without the objects its maps hold.
+    QByteArray documentRecord(const kal::platform::ArchiveFormat& format) const
+    {
+        CFBDDoc& doc = *fbd();
+        CFBDWnd& main = *doc.mfpC_GetFBDWindow(0);
+        const bool modified = doc.IsModified();
+        CZNTBlockMap blocks, ownBlocks;
+        CZNTConnectMap wires;
+        kal::platform::WordObjectMap<CZNTConnect> ownWires;
+        kal::platform::WordObjectMap<CZNTComment> comments;
+        kal::platform::WordObjectMap<CZNTFbdIoRect> slots;
+        auto swapAll = [&] {
+            std::swap(blocks, doc.m_BlockItems);
+            std::swap(wires, doc.m_ConnectItems);
+            std::swap(ownBlocks, main.mf_GetBlockItemsMap());
+            std::swap(ownWires, main.mf_GetConnectItemsMap());
+            std::swap(comments, main.mf_GetCommentMap());
+            std::swap(slots, main.mf_GetIoRectsMap());
+        };
+        CZNTVirtualDevice& links = *doc.mfpC_GetVirtualDevice();
+        std::array<CZNTVirtualDevice::DeviceMap, 4> linked;
+        auto swapLinks = [&] {
+            std::swap(linked[0], links.mf_GetCandidateBits());
+            std::swap(linked[1], links.mf_GetBoundBits());
+            std::swap(linked[2], links.mf_GetCandidateWords());
+            std::swap(linked[3], links.mf_GetBoundWords());
+        };
+        swapAll();
+        swapLinks();
+        const QByteArray record = kal::test::store(doc, format);
+        swapLinks();
+        swapAll();
+        doc.SetModifiedFlag(modified);
+        return record;
+    }
+    // The names of the objects that differ, are missing or are new.
+    static std::vector<std::string> differences(const std::map<std::string, QByteArray>& want,
+                                                const std::map<std::string, QByteArray>& got)
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : want)
+            if (!got.count(name) || got.at(name) != bytes)
+                names.push_back(name);
+        for (const auto& [name, bytes] : got)
+            if (!want.count(name))
+                names.push_back("new " + name);
+        return names;
+    }
+
+    // ---- the user's steps
+
+    void write()
+    {
+        messages.clear();
+        action(cmd::WriteToController)->trigger();
+        ASSERT_TRUE(messages.ids().isEmpty()) << messages.ids().first();
+    }
+    void expectVerified()
+    {
+        messages.clear();
+        action(cmd::VerifyController)->trigger();
+        EXPECT_EQ(messages.ids(), QList<unsigned>{13181}) << "the controller holds this program";
+    }
+    QByteArray stamp() const
+    {
+        return QByteArray(reinterpret_cast<const char*>(fbd()->m_TimeStamp.data()), 6);
+    }
+    void closeUnchanged()
+    {
+        messages.clear();
+        shell.OnFileClose();
+        ASSERT_FALSE(shell.mfb_IsProgramOpen());
+        EXPECT_TRUE(messages.ids().isEmpty()) << "no save question";
+    }
+};
+
+} // namespace
+
+TEST_P(RoundTrip, TheProgramComesBackTheSame)
+{
+    const Kind& kind = GetParam();
+    QTemporaryDir dir;
+    CloseTestProgram(shell);
+    controller->setType(0);
+    controller->setStoppedFirstSeries();
+    ASSERT_TRUE(NewTestProgram(shell, 0));
+    if (kind.series == 1)
+        newSecondSeriesProgram();
+    // A new first-series program's format word names a modem while its kind
+    // says none; a read takes the kind from the word. The programs here have
+    // their kind chosen as the word names it.
+    fbd()->mf_SetSelection(CommKindOfFormat(fbd()->mw_ComFormat));
+    ASSERT_NO_FATAL_FAILURE(kind.build(*this, dir.path()));
+    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(write());
+    const auto written = objects();
+    const QByteArray stamped = stamp();
+    const QString path = dir.filePath(QStringLiteral("program.kal"));
+    ASSERT_TRUE(SaveAs(shell, path));
+    expectVerified();
+    ASSERT_NO_FATAL_FAILURE(closeUnchanged());
+
+    action(cmd::ReadFromController)->trigger();
+    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+    EXPECT_TRUE(shown.isEmpty()) << "read with the stored drawing";
+    EXPECT_TRUE(messages.ids().isEmpty()) << messages.ids().first();
+    EXPECT_EQ(differences(written, objects()), std::vector<std::string>{}) << "read back";
+    expectVerified();
+    CloseTestProgram(shell); // a read program is new: closing it asks to save it
+
+    ASSERT_TRUE(shell.OpenDocumentFile(path));
+    QApplication::processEvents();
+    EXPECT_EQ(differences(written, objects()), std::vector<std::string>{}) << "reopened";
+    expectVerified();
+    ASSERT_NO_FATAL_FAILURE(write());
+    EXPECT_EQ(stamp(), stamped) << "the reopened program matches its copy";
+    ASSERT_NO_FATAL_FAILURE(closeUnchanged());
+}
+
+namespace {
+
+void oneUserFunction(RoundTrip& t, const QString&) { t.fillSheet(t.userFunc({300, 100}), "inner"); }
+void twoUserFunctionsOneClosed(RoundTrip& t, const QString&)
+{
+    const int first = t.userFunc({300, 100});
+    const int second = t.userFunc({300, 300});
+    t.fillSheet(first, "first");
+    t.fillSheet(second, "second");
+    t.closeWindowOf(first);
+}
+void nestedUserFunctionsOneMinimised(RoundTrip& t, const QString&)
+{
+    const int outer = t.userFunc({300, 100});
+    const int inner = t.userFunc({250, 250}, outer);
+    t.fillSheet(inner, "inner");
+    t.minimiseWindowOf(inner);
+}
+void userFunctionFromThePalette(RoundTrip& t, const QString&) { t.placeUserFuncFromPalette(); }
+void registeredUserFunction(RoundTrip& t, const QString&) { t.fillSheet(t.userFunc({300, 100}, 0, "PUMPCTRL"), "registered"); }
+void mainSheetComments(RoundTrip& t, const QString&) { t.fillSheet(0, "main"); }
+void schematic(RoundTrip& t, const QString&) { t.schematicDrawings(); }
+void lcdScreens(RoundTrip& t, const QString&) { t.lcdScreens(); }
+void displayManager(RoundTrip& t, const QString&) { t.displayManager(); }
+void smsAndModem(RoundTrip& t, const QString&) { t.smsAndModem(); }
+void modem(RoundTrip& t, const QString&) { t.modem(); }
+void everyBlockKind(RoundTrip& t, const QString&) { t.everyBlockKindWired(); }
+void olderFormat(RoundTrip& t, const QString& folder) { t.fromAnOlderFormat(folder); }
+
+const Kind kKinds[] = {
+    {"OneUserFunction", 0, oneUserFunction},
+    {"OneUserFunction", 1, oneUserFunction},
+    {"TwoUserFunctionsOneClosed", 0, twoUserFunctionsOneClosed},
+    {"TwoUserFunctionsOneClosed", 1, twoUserFunctionsOneClosed},
+    {"NestedUserFunctionsOneMinimised", 0, nestedUserFunctionsOneMinimised},
+    {"NestedUserFunctionsOneMinimised", 1, nestedUserFunctionsOneMinimised},
+    {"UserFunctionFromThePalette", 0, userFunctionFromThePalette},
+    {"UserFunctionFromThePalette", 1, userFunctionFromThePalette},
+    {"RegisteredUserFunction", 0, registeredUserFunction},
+    {"RegisteredUserFunction", 1, registeredUserFunction},
+    {"MainSheetComments", 0, mainSheetComments},
+    {"MainSheetComments", 1, mainSheetComments},
+    {"SchematicWithPicturesAndComments", 0, schematic},
+    {"SchematicWithPicturesAndComments", 1, schematic},
+    {"LcdScreens", 0, lcdScreens},
+    {"LcdScreens", 1, lcdScreens},
+    {"DisplayManager", 1, displayManager},
+    {"SmsAndModemSettings", 1, smsAndModem},
+    {"ModemSettings", 0, modem},
+    {"EveryBlockKindWired", 0, everyBlockKind},
+    {"EveryBlockKindWired", 1, everyBlockKind},
+    {"OpenedFromAnOlderFormat", 0, olderFormat},
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RoundTrip, testing::ValuesIn(kKinds), [](const testing::TestParamInfo<Kind>& info) {
+    return std::string(info.param.name) + "Series" + std::to_string(info.param.series + 1);
+});
