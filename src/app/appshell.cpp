@@ -571,6 +571,7 @@ void CZNTAppShell::mf_ActiveViewChanged()
 
 void CZNTAppShell::mf_OnFrameClose(CChildFrame* frame)
 {
+    mp_Frame->mf_EndGestures();
     if (frame->mfb_IsSchematic()) {
         // The schematic window only hides while an FBD window is shown;
         // otherwise closing it closes the program.
@@ -633,6 +634,8 @@ void CZNTAppShell::mf_OnFrameActivated(QMdiSubWindow* sub)
 {
     auto* frame = qobject_cast<CChildFrame*>(sub);
     auto* view = sub ? qobject_cast<CZNTView*>(sub->widget()) : nullptr;
+    // A gesture begun in another window cannot end in this one.
+    mp_Frame->mf_EndGestures(view);
     if (frame && view && !frame->mfb_IsSchematic())
         if (auto* fbd = dynamic_cast<CFBDDoc*>(frame->mfpC_GetDocument())) {
             fbd->mf_SetActiveWndId(view->mfi_GetCurWndId());

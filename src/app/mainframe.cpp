@@ -651,8 +651,18 @@ void showToolCursors(QMdiArea* area)
 
 } // namespace
 
+void CMainFrame::mf_EndGestures(const QWidget* except)
+{
+    for (QMdiSubWindow* sub : mp_MdiArea->subWindowList())
+        if (auto* view = qobject_cast<CZNTView*>(sub->widget()); view && view != except)
+            view->mf_EndGesture();
+}
+
 void CMainFrame::mf_OnCommand(int id)
 {
+    // What the mouse is doing on a sheet ends before any command acts on
+    // the program: Undo must not take back a wire still being drawn.
+    mf_EndGestures();
     const std::pair<int, int> tool = armedTool();
     mf_DispatchCommand(id);
     if (armedTool() != tool)
@@ -828,6 +838,7 @@ void CMainFrame::mf_UpdateCommandStates()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    mf_EndGestures();
     theApp().mb_ClosingProgram = 1;
     const bool ok = !mfn_CanClose || mfn_CanClose();
     theApp().mb_ClosingProgram = 0;

@@ -48,6 +48,10 @@ public:
     // arrives here by id; what the frame does not handle goes to the
     // application's handler and then to the active view.
     void mf_OnCommand(int id);
+    // Every view but `except` finishes or gives up the gesture it has in
+    // flight (a wire following the pointer, a drag, a rubber band, a
+    // placing press, a shape being drawn).
+    void mf_EndGestures(const QWidget* except = nullptr);
     QAction* mfpC_Action(int id) const;
     void mf_UpdateCommandStates();
     // Handlers of the application (File New, Open, Close, ...), installed by

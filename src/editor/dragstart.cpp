@@ -1,13 +1,10 @@
 #include "editor/dragstart.h"
 
-#include "model/blockitem.h"
 #include "model/connect.h"
 #include "model/doc.h"
 #include "model/fbdhost.h"
-#include "model/pin.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 ZNTDragStart& ZNTDragStart::mfr_Current()
 {
@@ -15,7 +12,7 @@ ZNTDragStart& ZNTDragStart::mfr_Current()
     return current;
 }
 
-void ZNTDragStart::mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& objects)
+void ZNTDragStart::mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& objects, CZNTWireCourses wires)
 {
     mf_Forget();
     if (!doc)
@@ -25,16 +22,7 @@ void ZNTDragStart::mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& object
     for (CZNTDrawObj* obj : objects)
         if (obj)
             mC_Objects.push_back({obj, obj->mfC_GetRect()});
-    if (const CZNTFbdHost* host = mfpC_FbdHostOf(doc)) {
-        for (CZNTConnect* wire : host->mf_GetConnectObjs()) {
-            mC_Wires.push_back(mfs_LayoutOf(wire));
-            const CZNTPin* out = doc->mfpC_GetPinObj(wire->mfi_GetFromId(), wire->mfi_GetFromPinNum());
-            mC_OutputWires[{wire->mfi_GetFromId(), wire->mfi_GetFromPinNum()}] = out ? out->mfi_GetRawWireId() : -1;
-        }
-        if (const CZNTBlockMap* blocks = doc->mf_GetBlockItemsMap())
-            for (const auto& entry : *blocks)
-                mC_Blocks[entry.key] = entry.value->mfC_GetRect();
-    }
+    mC_Wires = std::move(wires);
     // New wires take their columns in turn; a drag that changes nothing
     // leaves the turn where it was.
     mi_RatioIndex = CZNTConnect::mi_RatioIndex;
@@ -53,8 +41,10 @@ bool ZNTDragStart::mfb_End(const std::vector<CZNTDrawObj*>& present)
         mf_PutBackWires();
         mp_Doc->SetModifiedFlag(mb_WasModified);
         mp_Doc->UpdateAllViews();
-    } else if (mp_Doc) {
-        mf_PutBackStillOutputs(present);
+    } else if (mp_Doc && mfb_AllHeld(present)) {
+        // Only a drag of the objects this view still holds: a record left
+        // from another program's press is not followed into its document.
+        mC_Wires.mf_PutBackStillOutputs(mp_Doc, present);
     }
     mf_Forget();
     return back;
@@ -64,27 +54,14 @@ void ZNTDragStart::mf_Forget()
 {
     mp_Doc = nullptr;
     mC_Objects.clear();
-    mC_Wires.clear();
-    mC_Blocks.clear();
-    mC_OutputWires.clear();
+    mC_Wires = {};
 }
 
-ZNTDragStart::WireLayout ZNTDragStart::mfs_LayoutOf(CZNTConnect* wire)
+bool ZNTDragStart::mfb_AllHeld(const std::vector<CZNTDrawObj*>& present) const
 {
-    return {wire,
-            wire->mfC_GetRect(),
-            wire->mfp_GetPoints(),
-            wire->mfi_GetParentWireId(),
-            wire->mfC_GetSubWires(),
-            wire->mfi_GetHorzMargin(),
-            wire->mfi_GetVertMargin(),
-            wire->mfC_GetStoredCorner(),
-            wire->mfi_GetDivisionRatioValue(),
-            wire->mfb_GetMovedFlag(),
-            wire->mfi_GetFromId(),
-            wire->mfi_GetFromPinNum(),
-            wire->mfi_GetToId(),
-            wire->mfi_GetToPinNum()};
+    return !mC_Objects.empty() && std::all_of(mC_Objects.begin(), mC_Objects.end(), [&present](const Held& h) {
+        return std::find(present.begin(), present.end(), h.obj) != present.end();
+    });
 }
 
 bool ZNTDragStart::mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const
@@ -97,8 +74,14 @@ bool ZNTDragStart::mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const
                      [&holds](const Held& h) { return holds(h.obj) && h.obj->mfC_GetRect() == h.rect; }))
         return false;
     // A dragged wire segment is back when its own points are.
-    return std::all_of(mC_Wires.begin(), mC_Wires.end(),
-                       [&holds](const WireLayout& w) { return !holds(w.wire) || w.wire->mfp_GetPoints() == w.points; });
+    const CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
+    if (!host)
+        return true;
+    for (const CZNTConnect* wire : host->mf_GetConnectObjs())
+        if (const ZNTWireCourse* course = mC_Wires.mfp_CourseOf(wire->mfi_GetId()))
+            if (holds(wire) && wire->mfp_GetPoints() != course->points)
+                return false;
+    return true;
 }
 
 void ZNTDragStart::mf_PutBackWires() const
@@ -106,77 +89,24 @@ void ZNTDragStart::mf_PutBackWires() const
     const CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
     if (!host)
         return;
-    // Only a wire the sheet still holds is touched.
-    const std::vector<CZNTConnect*> held = host->mf_GetConnectObjs();
-    const std::unordered_set<const CZNTConnect*> now(held.begin(), held.end());
-    std::vector<const WireLayout*> kept;
-    for (const WireLayout& w : mC_Wires)
-        if (now.count(w.wire))
-            kept.push_back(&w);
-    // The course first, with no parent (a route laid out also sets the
-    // ends the wire remembers); the tree of branches after, in its order.
-    for (const WireLayout* w : kept)
-        mfs_Lay(*w);
-    for (const WireLayout* w : kept)
-        mfs_LayBranches(*w);
-    CZNTConnect::mi_RatioIndex = mi_RatioIndex;
-}
-
-void ZNTDragStart::mfs_Lay(const WireLayout& w)
-{
-    w.wire->mf_SetRoute(w.points, -1);
-    w.wire->mf_SetRect(w.rect);
-    w.wire->mf_SetMargins(w.horzMargin, w.vertMargin);
-    w.wire->mf_SetStoredCorner(w.corner);
-    w.wire->mf_SetDivisionRatio(w.ratio);
-    w.wire->mf_SetMovedFlag(w.moved);
-}
-
-void ZNTDragStart::mfs_LayBranches(const WireLayout& w)
-{
-    w.wire->mf_SetParentWireId(w.parentId);
-    for (int id : QList<int>(w.wire->mfC_GetSubWires()))
-        w.wire->mf_DeleteSubWire(id);
-    for (int id : w.subWires)
-        w.wire->mf_AddSubWire(id);
-}
-
-// An output's wires run as one tree (its branches leave the first wire's
-// course), so they go back together, and only when every block they join
-// stands where it stood and the output has the same wires as at the press.
-void ZNTDragStart::mf_PutBackStillOutputs(const std::vector<CZNTDrawObj*>& present) const
-{
-    const CZNTFbdHost* host = mfpC_FbdHostOf(mp_Doc);
-    const CZNTBlockMap* blocks = mp_Doc->mf_GetBlockItemsMap();
-    if (!host || !blocks)
-        return;
-    const auto stands = [this, blocks](int id) {
-        const auto was = mC_Blocks.find(id);
-        const CZNTBlockItem* block = blocks->Lookup(quint16(id));
-        return was != mC_Blocks.end() && block && block->mfC_GetRect() == was->second;
-    };
-    using Output = std::pair<int, int>;
-    std::map<Output, std::vector<const CZNTConnect*>> now;
-    for (const CZNTConnect* wire : host->mf_GetConnectObjs())
-        now[{wire->mfi_GetFromId(), wire->mfi_GetFromPinNum()}].push_back(wire);
-    std::map<Output, std::vector<const WireLayout*>> then;
-    for (const WireLayout& w : mC_Wires)
-        then[{w.fromId, w.fromPin}].push_back(&w);
-    for (const auto& [output, layouts] : then) {
-        const std::vector<const CZNTConnect*>& wires = now[output];
-        bool still = wires.size() == layouts.size() && stands(output.first);
-        for (const WireLayout* w : layouts)
-            still = still && std::find(wires.begin(), wires.end(), w->wire) != wires.end() && w->toId == w->wire->mfi_GetToId()
-                    && w->toPin == w->wire->mfi_GetToPinNum() && stands(w->toId)
-                    && std::find(present.begin(), present.end(), w->wire) == present.end();
-        if (!still)
+    // Only a wire the sheet still holds is touched. The course first, with
+    // no parent (a route laid out also sets the ends the wire remembers);
+    // the tree of branches after, in its order.
+    for (CZNTConnect* wire : host->mf_GetConnectObjs()) {
+        const ZNTWireCourse* course = mC_Wires.mfp_CourseOf(wire->mfi_GetId());
+        if (!course)
             continue;
-        for (const WireLayout* w : layouts)
-            mfs_Lay(*w);
-        for (const WireLayout* w : layouts)
-            mfs_LayBranches(*w);
-        if (CZNTPin* pin = mp_Doc->mfpC_GetPinObj(output.first, output.second))
-            pin->mf_SetPinConnect(mC_OutputWires.at(output));
+        wire->mf_SetRoute(course->points, -1);
+        wire->mf_SetParentWireId(course->parentId);
+        wire->mf_SetRect(course->rect);
+        wire->mf_SetMargins(course->horzMargin, course->vertMargin);
+        wire->mf_SetStoredCorner(course->corner);
+        wire->mf_SetDivisionRatio(course->ratio);
+        wire->mf_SetMovedFlag(course->moved);
+        for (int id : QList<int>(wire->mfC_GetSubWires()))
+            wire->mf_DeleteSubWire(id);
+        for (int id : course->subWires)
+            wire->mf_AddSubWire(id);
     }
-    mp_Doc->UpdateAllViews();
+    CZNTConnect::mi_RatioIndex = mi_RatioIndex;
 }

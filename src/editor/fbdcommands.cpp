@@ -50,7 +50,7 @@ constexpr int kMakeUserFunc = 33104;
 
 bool CFBDView::mfb_OnCommand(int id)
 {
-    mpC_UndoBuffer->mf_NoteWires(mp_Doc);
+    mpC_UndoBuffer->mf_NoteWires(CZNTWireCourses::mfC_Take(mp_Doc));
     if (mfb_UserFuncCommand(id))
         return true;
     switch (id) {
@@ -185,6 +185,9 @@ void CFBDView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
 {
+    // A dialog does not open over a wire still following the pointer.
+    if (mfb_WireInFlight())
+        mf_EndGesture();
     QPoint doc = point;
     mf_ClientToDoc(doc);
     // A monitored second-series controller is asked whether its data are
@@ -246,6 +249,9 @@ void CFBDView::OnInsertComment()
 
 void CFBDView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The menu's commands act on the sheet as it lies: a wire or drag under
+    // way is given up first.
+    mf_EndGesture();
     QPoint client = event->pos();
     if (event->reason() == QContextMenuEvent::Keyboard && !mC_SelectionList.empty()) {
         // The menu key: at the first selected object.

@@ -167,6 +167,15 @@ std::vector<CZNTDrawObj*> CFBDView::mfC_DragHeld() const
     return held;
 }
 
+ZNTCursor CFBDView::mfe_ToolCursor() const
+{
+    // Palette items, wires and comments; a pin-to-pin wire waits for its
+    // second click.
+    const int tool = mi_EditMode;
+    const bool armed = tool == 1 || tool == 2 || tool == 7 || mfb_IsPinWireMode();
+    return armed ? ZNTCursor::Cross : ZNTCursor::Arrow;
+}
+
 CZNTDrawObj* CFBDView::mfpC_HitTest(QPoint doc) const
 {
     CFBDWnd* sheet = mfpC_GetCurFbdWnd();
@@ -201,10 +210,12 @@ bool CFBDView::mfb_IsClickTimerRunning() const
 void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
 {
     FlagScope inHandler(mb_InMouseHandler);
+    mf_PressBegins();
     setFocus(Qt::MouseFocusReason);
     // A press may begin a move or a wire: what it records is undone to the
-    // wires as they lie now.
-    mpC_UndoBuffer->mf_NoteWires(mp_Doc);
+    // wires as they lie now, and a drag that comes back puts them back so.
+    const CZNTWireCourses wires = CZNTWireCourses::mfC_Take(mp_Doc);
+    mpC_UndoBuffer->mf_NoteWires(wires);
     if (CZNTFbdHost* host = mfpC_GetFbdHost())
         host->mf_SetAskOnce(true);
     mC_ClientPress = point;
@@ -230,7 +241,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     default: break;
     }
     if (mi_EditMode == 0)
-        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, mfC_DragHeld());
+        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, mfC_DragHeld(), wires);
     else
         ZNTDragStart::mfr_Current().mf_Forget();
 }
@@ -362,6 +373,8 @@ void CFBDView::OnMouseMove(unsigned flags, QPoint point)
     // its window forward as the pointer passes over it.
     if (!hasFocus() && inActiveFrame(this))
         setFocus(Qt::MouseFocusReason);
+    if (mb_PressGivenUp)
+        return;
     if (!CZNTDoc::mfb_IsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
         mi_EditMode = 0;
@@ -448,6 +461,8 @@ bool CFBDView::mfb_PulledOut(const CZNTDrawObj* obj, const DocRect& base) const
 void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
 {
     FlagScope inHandler(mb_InMouseHandler);
+    if (mfb_PressEnds())
+        return;
     QPoint doc = point;
     mf_ClientToDoc(doc);
     if (!CZNTDoc::mfb_IsEditMode()) {
@@ -568,25 +583,21 @@ void CFBDView::mf_SelectInRect(const DocRect& clientRect)
 
 // ---------------------------------------------------------------- giving up
 
+bool CFBDView::mfb_WireInFlight() const
+{
+    return mb_PinWireMode || mpC_PinWire || (mi_EditMode == 2 && mb_NewWire);
+}
+
 void CFBDView::mf_CancelMouseAction()
 {
-    if (mb_PinWireMode || mpC_PinWire || (mi_EditMode == 2 && mb_NewWire)) {
+    if (mfb_WireInFlight()) {
         mf_CancelWire();
     } else if (mb_RubberBanding) {
         mb_RubberBanding = 0;
         mb_WireDrawing = 0;
         viewport()->update();
     } else if (mfb_HasCapture()) {
-        const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
-        for (CZNTDrawObj* obj : selection)
-            obj->mf_CancelMove(this);
-        if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
-            sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
-        ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
-        mb_IoRectDragging = 0;
-        mb_WireDrawing = 0;
-        if (mp_Doc)
-            mp_Doc->UpdateAllViews();
+        mf_CancelDrag();
     }
     mf_ReleaseCapture();
     CZNTEditorHost* host = mfp_EditorHost();
@@ -604,12 +615,52 @@ void CFBDView::mf_CancelMouseAction()
         host->mf_RefreshCommandStates();
 }
 
+// The selection goes back to where the press found it, and so do the
+// wires.
+void CFBDView::mf_CancelDrag()
+{
+    const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    for (CZNTDrawObj* obj : selection)
+        obj->mf_CancelMove(this);
+    if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
+        sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
+    ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
+    mb_IoRectDragging = 0;
+    mb_WireDrawing = 0;
+    if (mp_Doc)
+        mp_Doc->UpdateAllViews();
+}
+
 void CFBDView::mf_CaptureLost()
 {
     // A message box opened by the handler itself takes the focus: that is
     // the handler's business, not a lost drag.
     if (mb_InMouseHandler || !mfb_HasCapture())
         return;
+    mf_GiveUpKeepingWireTool();
+}
+
+bool CFBDView::mfb_GestureInFlight() const
+{
+    return mb_ButtonDown || mfb_WireInFlight() || mb_RubberBanding;
+}
+
+void CFBDView::mf_GiveUpGesture()
+{
+    if (mb_ButtonDown && mi_EditMode == 1) {
+        // The object went down at the press; the release settles or
+        // refuses it.
+        mf_PlaceRelease(1, mC_PressPoint);
+        return;
+    }
+    // A move of the selection holds no capture.
+    if (mb_ButtonDown && !mfb_HasCapture() && !mfb_WireInFlight() && !mb_RubberBanding)
+        mf_CancelDrag();
+    mf_GiveUpKeepingWireTool();
+}
+
+void CFBDView::mf_GiveUpKeepingWireTool()
+{
     // Only the wire being drawn is given up; the wire tool stays armed.
     const bool wireTool = mb_WireToolSticky && (mi_EditMode == 2 || mb_PinWireMode || mpC_PinWire);
     mf_CancelMouseAction();

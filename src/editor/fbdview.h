@@ -40,6 +40,7 @@ public:
     CFBDWnd* mfpC_GetCurFbdWnd() const { return mb_FbdWndDetached ? nullptr : mpC_CurFbdWnd; }
 
     int mfi_GetHelpIdAtPoint(QPoint clientPoint) const override;
+    ZNTCursor mfe_ToolCursor() const override;
     void OnInitialUpdate() override;
     // A wire begun from a pin and not yet ended is dropped when another
     // window takes over: its second click would land on another sheet.
@@ -193,6 +194,11 @@ private:
     void OnClickTimer();
     // The mouse went elsewhere in the middle of a drag.
     void mf_CaptureLost();
+    bool mfb_GestureInFlight() const override;
+    void mf_GiveUpGesture() override;
+    void mf_GiveUpKeepingWireTool();
+    bool mfb_WireInFlight() const;
+    void mf_CancelDrag();
     // Placing tool (palette objects).
     void mf_PlacePress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_PlaceRelease(unsigned flags, QPoint doc);

@@ -31,6 +31,9 @@ bool mfb_HasCurrentValue(const CHMIDoc* hmi, const CZNTDrawObj* hit)
 
 void CHMIView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The menu's commands act on the picture as it lies: a shape or drag
+    // under way is given up first.
+    mf_EndGesture();
     // The menu is this call's own; a command may have closed the view.
     QPointer<CHMIView> self(this);
     if (std::unique_ptr<QMenu> menu{mfpC_PrepareContextMenu(event->pos())})

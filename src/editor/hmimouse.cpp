@@ -8,6 +8,7 @@
 #include "editor/editorhost.h"
 #include "editor/imagelibrary.h"
 #include "editor/undobuffer.h"
+#include "editor/viewcommands.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
@@ -53,6 +54,15 @@ std::vector<CZNTDrawObj*> CHMIView::mfC_DragHeld() const
     return held;
 }
 
+ZNTCursor CHMIView::mfe_ToolCursor() const
+{
+    switch (mi_EditMode) {
+    case 1: return mi_PaletteId == kal::editor::viewcmd::kUserFuncPalette ? ZNTCursor::Arrow : ZNTCursor::Cross;
+    case 3: case 4: case 5: case 7: return ZNTCursor::Cross;
+    default: return ZNTCursor::Arrow;
+    }
+}
+
 // ---------------------------------------------------------------- Qt events
 
 void CHMIView::mousePressEvent(QMouseEvent* event)
@@ -83,6 +93,7 @@ void CHMIView::mouseReleaseEvent(QMouseEvent* event)
 
 void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
 {
+    mf_PressBegins();
     setFocus(Qt::MouseFocusReason);
     QPoint doc = client;
     mf_ClientToDoc(doc);
@@ -100,7 +111,7 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     switch (mi_EditMode) {
     case 0:
         mf_SelectPress(flags, doc, snapped);
-        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, mfC_DragHeld());
+        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, mfC_DragHeld(), CZNTWireCourses::mfC_Take(mp_Doc));
         break;
     case 1: mf_PlacePress(flags, snapped); break;
     case 3: case 4: case 5: mf_ShapePress(snapped); break;
@@ -213,7 +224,7 @@ void CHMIView::mf_CommentPress(QPoint doc)
 
 void CHMIView::OnMouseMove(unsigned flags, QPoint client)
 {
-    if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
+    if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect() || mb_PressGivenUp)
         return;
     if (!CZNTDoc::mfb_IsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
@@ -274,8 +285,15 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
 
 void CHMIView::OnLButtonUp(unsigned flags, QPoint client)
 {
+    if (mfb_PressEnds())
+        return;
     QPoint doc = client;
     mf_ClientToDoc(doc);
+    mf_ReleaseAt(flags, doc);
+}
+
+void CHMIView::mf_ReleaseAt(unsigned flags, QPoint doc)
+{
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
     if (!CZNTDoc::mfb_IsEditMode()) {
@@ -468,6 +486,20 @@ void CHMIView::mf_CancelMouseAction()
     // The shape tool put down: its button goes up.
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_RefreshCommandStates();
+}
+
+bool CHMIView::mfb_GestureInFlight() const
+{
+    return mb_ButtonDown || mb_DrawingShape || mb_RubberBanding;
+}
+
+void CHMIView::mf_GiveUpGesture()
+{
+    // The object went down at the press; the release settles or refuses it.
+    if (mb_ButtonDown && mi_EditMode == 1)
+        mf_ReleaseAt(1, mC_PressPoint);
+    else
+        mf_CancelMouseAction();
 }
 
 // ---------------------------------------------------------------- running

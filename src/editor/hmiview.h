@@ -42,6 +42,7 @@ public:
     int mfi_GetCurWndId() const override { return -1; }
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const override;
     std::vector<CZNTDrawObj*> mfC_DragHeld() const override;
+    ZNTCursor mfe_ToolCursor() const override;
     CHMIDoc* mfpC_GetHmiDoc() const;
 
     void OnInitialUpdate() override;
@@ -114,6 +115,9 @@ private:
     void OnLButtonDown(unsigned flags, QPoint client);
     void OnMouseMove(unsigned flags, QPoint client);
     void OnLButtonUp(unsigned flags, QPoint client);
+    void mf_ReleaseAt(unsigned flags, QPoint doc);
+    bool mfb_GestureInFlight() const override;
+    void mf_GiveUpGesture() override;
     void mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped);
     void mf_ShapePress(QPoint snapped);
     void mf_CommentPress(QPoint doc);

@@ -8,6 +8,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class CZNTDoc;
@@ -43,7 +44,7 @@ public:
     // The wires of `doc` as they lie before an edit that may be recorded
     // (a press on the sheet, a command): the action that begins next is
     // undone to them.
-    void mf_NoteWires(const CZNTDoc* doc) { mC_NotedWires = CZNTWireCourses::mfC_Take(doc); }
+    void mf_NoteWires(CZNTWireCourses wires) { mC_NotedWires = std::move(wires); }
     void mf_AddMovedObject(CZNTDrawObj* obj);
     void mf_AddNewObject(CZNTDrawObj* obj);
     // The store owns `obj` from now on.

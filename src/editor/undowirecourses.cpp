@@ -7,6 +7,9 @@
 #include "model/fbdhost.h"
 #include "model/pin.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 CZNTFbdHost* fbdHostOf(const CZNTDoc* doc)
@@ -16,7 +19,7 @@ CZNTFbdHost* fbdHostOf(const CZNTDoc* doc)
 
 } // namespace
 
-CZNTWireCourses::Course CZNTWireCourses::courseOf(const CZNTConnect& wire)
+ZNTWireCourse ZNTWireCourse::mfo_Of(const CZNTConnect& wire)
 {
     return {wire.mfp_GetPoints(),
             wire.mfi_GetParentWireId(),
@@ -30,22 +33,26 @@ CZNTWireCourses::Course CZNTWireCourses::courseOf(const CZNTConnect& wire)
             wire.mfb_GetMovedFlag()};
 }
 
-// The caller lays every wire of the tree, so parents and branches name each
-// other again.
-void CZNTWireCourses::layOn(CZNTConnect& wire, const Course& course)
+void ZNTWireCourse::mf_LayOn(CZNTConnect& wire) const
 {
-    wire.mfp_GetPoints() = course.points;
-    wire.mf_SetParentWireId(course.parentId);
+    wire.mfp_GetPoints() = points;
+    wire.mf_SetParentWireId(parentId);
     for (int id : QList<int>(wire.mfC_GetSubWires()))
         wire.mf_DeleteSubWire(id);
-    for (int id : course.subWires)
+    for (int id : subWires)
         wire.mf_AddSubWire(id);
-    wire.mf_SetRect(course.rect);
-    wire.mf_SetDivisionRatio(course.ratio);
-    wire.mf_SetStoredCorner(course.corner);
-    wire.mf_SetMargins(course.horzMargin, course.vertMargin);
-    wire.mf_SetTrackedSegment(course.trackSegment);
-    wire.mf_SetMovedFlag(course.moved);
+    wire.mf_SetRect(rect);
+    wire.mf_SetDivisionRatio(ratio);
+    wire.mf_SetStoredCorner(corner);
+    wire.mf_SetMargins(horzMargin, vertMargin);
+    wire.mf_SetTrackedSegment(trackSegment);
+    wire.mf_SetMovedFlag(moved);
+}
+
+const ZNTWireCourse* CZNTWireCourses::mfp_CourseOf(int wireId) const
+{
+    const auto it = mC_Wires.find(wireId);
+    return it == mC_Wires.end() ? nullptr : &it->second.course;
 }
 
 std::map<int, CZNTWireCourses::Block> CZNTWireCourses::blocksOf(const CZNTDoc* doc)
@@ -72,7 +79,7 @@ CZNTWireCourses CZNTWireCourses::mfC_Take(const CZNTDoc* doc)
     taken.mC_Blocks = blocksOf(doc);
     for (const CZNTConnect* w : host->mf_GetConnectObjs())
         taken.mC_Wires[w->mfi_GetId()] = {w->mfi_GetFromId(), w->mfi_GetFromPinNum(), w->mfi_GetToId(),
-                                          w->mfi_GetToPinNum(), courseOf(*w)};
+                                          w->mfi_GetToPinNum(), ZNTWireCourse::mfo_Of(*w)};
     return taken;
 }
 
@@ -112,7 +119,7 @@ bool CZNTWireCourses::mfb_PutBack(CZNTDoc* doc) const
                 return false;
     }
     for (const auto& [id, wire] : mC_Wires)
-        layOn(*doc->mfpC_GetConnectObj(id), wire.course);
+        wire.course.mf_LayOn(*doc->mfpC_GetConnectObj(id));
     const CZNTBlockMap* map = doc->mf_GetBlockItemsMap();
     for (const auto& [id, block] : mC_Blocks) {
         CZNTBlockItem* item = map->Lookup(quint16(id));
@@ -121,4 +128,44 @@ bool CZNTWireCourses::mfb_PutBack(CZNTDoc* doc) const
                 pin->mf_SetPinConnect(block.pinWires[i]);
     }
     return true;
+}
+
+// An output's wires run as one tree (its branches leave the first wire's
+// course), so they go back together or not at all.
+void CZNTWireCourses::mf_PutBackStillOutputs(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& dragged) const
+{
+    const CZNTFbdHost* host = fbdHostOf(doc);
+    const CZNTBlockMap* map = doc ? doc->mf_GetBlockItemsMap() : nullptr;
+    if (!host || !map)
+        return;
+    const auto stands = [this, map](int id) {
+        const auto was = mC_Blocks.find(id);
+        const CZNTBlockItem* block = map->Lookup(quint16(id));
+        return was != mC_Blocks.end() && block && block->mfC_GetRect() == was->second.rect;
+    };
+    using Output = std::pair<int, int>;
+    std::map<Output, std::vector<CZNTConnect*>> now;
+    for (CZNTConnect* wire : host->mf_GetConnectObjs())
+        now[{wire->mfi_GetFromId(), wire->mfi_GetFromPinNum()}].push_back(wire);
+    std::map<Output, size_t> then;
+    for (const auto& [id, wire] : mC_Wires)
+        ++then[{wire.fromId, wire.fromPin}];
+    for (const auto& [output, wires] : now) {
+        bool still = then[output] == wires.size() && stands(output.first);
+        for (const CZNTConnect* wire : wires) {
+            const auto was = mC_Wires.find(wire->mfi_GetId());
+            still = still && was != mC_Wires.end() && was->second.fromId == output.first
+                    && was->second.fromPin == output.second && was->second.toId == wire->mfi_GetToId()
+                    && was->second.toPin == wire->mfi_GetToPinNum() && stands(wire->mfi_GetToId())
+                    && std::find(dragged.begin(), dragged.end(), wire) == dragged.end();
+        }
+        if (!still)
+            continue;
+        for (CZNTConnect* wire : wires)
+            mC_Wires.at(wire->mfi_GetId()).course.mf_LayOn(*wire);
+        const std::vector<int>& pins = mC_Blocks.at(output.first).pinWires;
+        if (CZNTPin* pin = doc->mfpC_GetPinObj(output.first, output.second); pin && size_t(output.second) < pins.size())
+            pin->mf_SetPinConnect(pins[size_t(output.second)]);
+    }
+    doc->UpdateAllViews();
 }

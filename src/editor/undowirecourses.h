@@ -14,7 +14,29 @@
 
 class CZNTConnect;
 class CZNTDoc;
+class CZNTDrawObj;
 
+// Where a wire runs and how it was laid: its points, its place in the tree
+// of its output and what the routing remembers of it.
+struct ZNTWireCourse {
+    QList<QPoint> points;
+    int parentId = -1;
+    QList<int> subWires;
+    DocRect rect;
+    int ratio = 0;
+    QPoint corner;
+    int horzMargin = 0, vertMargin = 0, trackSegment = 0;
+    bool moved = false;
+
+    static ZNTWireCourse mfo_Of(const CZNTConnect& wire);
+    // The whole course back on the wire; the caller lays every wire of the
+    // tree, so parents and branches name each other again.
+    void mf_LayOn(CZNTConnect& wire) const;
+};
+
+// One press (or command) takes the wires once: the undo store keeps them as
+// the wires before the action it records, and a drag puts them back when
+// everything it moved comes back.
 class CZNTWireCourses {
 public:
     // Empty for a document without wires of its own (the schematic).
@@ -25,22 +47,16 @@ public:
     // join the same pins, every wire goes back on its course and every pin
     // holds the wire it held: TRUE. Otherwise nothing changes: FALSE.
     bool mfb_PutBack(CZNTDoc* doc) const;
+    // The course the wire of this id had, null for a wire made since.
+    const ZNTWireCourse* mfp_CourseOf(int wireId) const;
+    // Where only some blocks came back (the others moved, or a move was
+    // refused for some): the wires of every output whose blocks all stand
+    // where they stood, and that has the same wires as then, go back on
+    // their courses, the output's pin holding the wire it held. A wire in
+    // `dragged` (a segment the drag took) is left as it runs.
+    void mf_PutBackStillOutputs(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& dragged) const;
 
 private:
-    // Where a wire runs and how it was laid: its points, its place in the
-    // tree of its output and what the routing remembers of it.
-    struct Course {
-        QList<QPoint> points;
-        int parentId = -1;
-        QList<int> subWires;
-        DocRect rect;
-        int ratio = 0;
-        QPoint corner;
-        int horzMargin = 0, vertMargin = 0, trackSegment = 0;
-        bool moved = false;
-    };
-    static Course courseOf(const CZNTConnect& wire);
-    static void layOn(CZNTConnect& wire, const Course& course);
 
     struct Block {
         DocRect rect;
@@ -48,7 +64,7 @@ private:
     };
     struct Wire {
         int fromId, fromPin, toId, toPin;
-        Course course;
+        ZNTWireCourse course;
     };
     static std::map<int, Block> blocksOf(const CZNTDoc* doc);
     bool mfb_SameWires(const CZNTDoc* doc) const;

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 using kal::editor::ZNTViewMapping;
 using kal::editor::viewcmd::kZoomFirstCommand;
@@ -322,6 +323,31 @@ void CZNTView::OnInitialUpdate()
 QString CZNTView::mfC_MainWindowText() const
 {
     return CZNTDoc::mfs_MainWindowTitle(mp_Doc ? mp_Doc->GetPathName() : QString());
+}
+
+void CZNTView::mf_EndGesture()
+{
+    if (!mfb_GestureInFlight())
+        return;
+    const bool pressed = mb_ButtonDown;
+    mf_GiveUpGesture();
+    mb_ButtonDown = false;
+    mb_PressGivenUp = pressed;
+}
+
+void CZNTView::mf_PressBegins()
+{
+    mb_ButtonDown = CZNTDoc::mfb_IsEditMode();
+    mb_PressGivenUp = false;
+}
+
+bool CZNTView::mfb_PressEnds()
+{
+    mb_ButtonDown = false;
+    if (!std::exchange(mb_PressGivenUp, false))
+        return false;
+    mf_ReleaseCapture();
+    return true;
 }
 
 void CZNTView::OnActivateView(bool activate)

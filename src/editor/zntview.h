@@ -137,6 +137,9 @@ public:
     void mf_ReleaseCapture() override;
     bool mfb_HasCapture() const override { return mb_Capture; }
     void mf_SetCursor(ZNTCursor cursor) override;
+    // The cursor of the tool now taken up over this view: the cross where
+    // the next click places or draws something, the arrow otherwise.
+    virtual ZNTCursor mfe_ToolCursor() const { return ZNTCursor::Arrow; }
 
     // The device rectangle repainted for an object (tests read it).
     DocRect mfC_InvalidationRectOf(const CZNTDrawObj* obj) const;
@@ -238,6 +241,14 @@ public:
     // no longer matches the diagram and is disabled at the next update.
     mutable int mb_UndoValid = 1;
 
+    // ---- the gesture in flight: a wire following the pointer, a drag, a
+    // rubber band, a placing press, a shape or comment being drawn. Every
+    // command ends it before it acts: a placing press is finished as its
+    // release would finish it, anything else is given up as Escape gives it
+    // up (the wire tool held down stays armed). The moves and the release
+    // of a press given up do nothing more.
+    void mf_EndGesture();
+
     // Program-wide edit tool and armed palette id, shared by both editors.
     static inline int mi_EditMode = 0;
     static inline int mi_PaletteId = 0;
@@ -331,8 +342,18 @@ private:
     QRect mC_DragFeedback;
 
 protected:
+    virtual bool mfb_GestureInFlight() const { return mb_ButtonDown; }
+    virtual void mf_GiveUpGesture() {}
+    // Called at a press and at its release; TRUE at a release when the
+    // press was given up (the release then does nothing more).
+    void mf_PressBegins();
+    bool mfb_PressEnds();
 
     CZNTDoc* mp_Doc = nullptr;
+    // From a press in edit mode to its release.
+    bool mb_ButtonDown = false;
+    // The press was given up by a command: its moves and release are ignored.
+    bool mb_PressGivenUp = false;
     std::unique_ptr<CZNTUndoBuffer> mpC_UndoBuffer;
     std::vector<CZNTDrawObj*> mC_SelectionList;
     // Document point of the last press.

@@ -1,0 +1,455 @@
+// Commands that arrive while the mouse is still busy on a sheet or on the
+// schematic: a wire following the pointer, a drag, a rubber band, a placing
+// press, a shape being drawn. Each command ends the gesture first, so that
+// nothing is left to the view and to the document (or the undo store) at
+// once; the release that follows does nothing more.
+#include "hmishell.h"
+
+#include "blocks/logic/gates.h"
+#include "model/comment.h"
+#include "model/connect.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTextStream>
+
+#include <string>
+
+namespace {
+
+constexpr int kEditUndo = 57643;
+
+class CommandsMidGesture : public HmiShell {
+protected:
+    void SetUp() override
+    {
+        HmiShell::SetUp();
+        QWidget* main = shell.mfpC_MainFrame();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        front(shell.mfpC_FbdFrame(0));
+    }
+    // A dialog the command opens is cancelled.
+    static void cancelNextDialog()
+    {
+        whenDialog([](QDialog* d) { d->reject(); });
+    }
+    void front(QMdiSubWindow* frame)
+    {
+        shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(frame);
+        QApplication::processEvents();
+    }
+
+    // Opens the menu holding the command as a click on the menu bar does
+    // and clicks its item; FALSE when the item is greyed (nothing clicked).
+    // The menu opening takes the focus from the sheet, which may already
+    // end the gesture.
+    bool byMenu(int id)
+    {
+        CMainFrame* frame = shell.mfpC_MainFrame();
+        QAction* item = frame->mfpC_Action(id);
+        QMenu* menu = nullptr;
+        for (QAction* a : frame->menuBar()->actions())
+            if (a->menu() && a->isVisible() && a->menu()->actions().contains(item))
+                menu = a->menu();
+        EXPECT_TRUE(menu) << id;
+        if (!menu)
+            return false;
+
+        menu->popup(frame->menuBar()->mapToGlobal(QPoint(0, frame->menuBar()->height())));
+        QApplication::processEvents();
+        const bool enabled = item->isEnabled();
+
+        if (enabled)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        else
+            menu->close();
+        QApplication::processEvents();
+        return enabled;
+    }
+    // Clicks the command's button on its toolbar, which leaves the focus
+    // where it is; FALSE when it is greyed.
+    bool byButton(int barId, int id)
+    {
+        CMainFrame* frame = shell.mfpC_MainFrame();
+        auto* bar = frame->findChild<QToolBar*>(QStringLiteral("IDR_%1").arg(barId));
+        EXPECT_TRUE(bar) << barId;
+        if (!bar)
+            return false;
+        bar->show();
+        QApplication::processEvents();
+        auto* button = bar ? qobject_cast<QToolButton*>(bar->widgetForAction(frame->mfpC_Action(id))) : nullptr;
+        if (!button || !button->isEnabled())
+            return false;
+        cancelNextDialog();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        return true;
+    }
+    void byKey(QWidget* target, const QKeySequence& keys)
+    {
+        cancelNextDialog();
+        QTest::keySequence(target, keys);
+        QApplication::processEvents();
+    }
+};
+
+// Undo while a wire follows the pointer from the pin clicked: the wire not
+// yet made is what goes, and the click or Escape that would have ended it
+// finds nothing left to free.
+TEST_F(CommandsMidGesture, UndoTakesBackTheWireStillFollowingThePointer)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 200});
+    for (const char* way : {"menu", "key"})
+        for (const char* end : {"Escape", "click"}) {
+            SCOPED_TRACE(std::string(way) + ", then " + end);
+            click(on(a, 4));
+            ASSERT_TRUE(view()->mfb_IsPinWireMode());
+            ASSERT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);
+            if (way == std::string("menu"))
+                byMenu(kEditUndo);
+            else
+                byKey(view(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+            EXPECT_FALSE(view()->mfb_IsPinWireMode());
+            EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
+            if (end == std::string("Escape"))
+                key(Qt::Key_Escape);
+            else
+                click({420, 380});
+            EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
+            EXPECT_TRUE(a->mfpC_GetPinObj(4)->mfb_IsPinVacant());
+            EXPECT_FALSE(view()->mfb_CanEditUndo());
+        }
+}
+
+// ---------------------------------------------------------------- the sweep
+
+// A command as the user reaches it: its menu item and, where it has them,
+// its keys and its toolbar button.
+enum class Way { Menu, Keys, Button };
+struct Command {
+    const char* name;
+    int id;
+    bool menu;
+    QKeySequence keys;
+    // The toolbar holding its button, 0 for none.
+    int bar = 0;
+};
+
+const Command kCommands[] = {
+    {"Undo", 57643, true, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    {"Redo", 57644, true, QKeySequence(Qt::CTRL | Qt::Key_Y)},
+    {"Delete", 32773, true, QKeySequence(Qt::Key_Delete)},
+    {"Cut", 57635, true, QKeySequence(Qt::CTRL | Qt::Key_X), 2},
+    {"Copy", 57634, true, QKeySequence(Qt::CTRL | Qt::Key_C), 2},
+    {"Paste", 57637, true, QKeySequence(Qt::CTRL | Qt::Key_V), 2},
+    {"Select all", 57642, true, QKeySequence(Qt::CTRL | Qt::Key_A)},
+    {"Align", 32923, false, {}, 1006},
+    {"Schematic", 32895, true, {}},
+    {"Diagram", 32896, true, {}},
+};
+
+// A gesture left in flight, and the user's next step with the mouse (the
+// release of the press, or the click that would end a wire).
+struct Gesture {
+    const char* name;
+    bool schematic;
+    void (*begin)(class CommandsSweep&);
+    void (*next)(class CommandsSweep&);
+};
+
+class CommandsSweep : public CommandsMidGesture, public ::testing::WithParamInterface<Gesture> {
+public:
+    // What the gestures' steps do, as a user does it.
+    using CommandsMidGesture::arm;
+    using CommandsMidGesture::base;
+    using CommandsMidGesture::click;
+    using CommandsMidGesture::command;
+    using CommandsMidGesture::hmove;
+    using CommandsMidGesture::hpress;
+    using CommandsMidGesture::hrelease;
+    using CommandsMidGesture::key;
+    using CommandsMidGesture::moveTo;
+    using CommandsMidGesture::on;
+    using CommandsMidGesture::press;
+    using CommandsMidGesture::release;
+
+    void SetUp() override
+    {
+        CommandsMidGesture::SetUp();
+        findOrMakeObjects();
+    }
+    // The blocks and the rectangle again, made anew when a command took
+    // them away.
+    void findOrMakeObjects()
+    {
+        a = fbd()->mfpC_GetBlockItem(mi_A);
+        b = fbd()->mfpC_GetBlockItem(mi_B);
+        if (!a || !b || mi_A == mi_B) {
+            a = addBlock<CZNTFuncAnd>({150, 200});
+            b = addBlock<CZNTFuncAnd>({300, 200});
+            dragWire(a, 4, b, 0);
+            mi_A = a->mfi_GetId();
+            mi_B = b->mfi_GetId();
+        }
+        shape = hmi()->mC_Shapes.Lookup(quint16(mi_Shape));
+        if (!shape) {
+            front(shell.mfpC_SchematicFrame());
+            shape = drawShape(kDrawRect, {base().left + 60, base().top + 60}, {base().left + 140, base().top + 120});
+            ASSERT_TRUE(shape);
+            mi_Shape = shape->mfi_GetId();
+        }
+    }
+
+    // Where the objects of both documents lie, as text.
+    std::string layout() const
+    {
+        QString text;
+        QTextStream out(&text);
+        auto rect = [&out](const char* kind, int id, const DocRect& r) {
+            out << kind << id << ':' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << ' ';
+        };
+        for (const auto& e : *fbd()->mf_GetBlockItemsMap())
+            rect("B", e.key, e.value->mfC_GetRect());
+        for (const auto& e : fbd()->mf_GetConnectItemsMap()) {
+            rect("W", e.key, e.value->mfC_GetRect());
+            for (QPoint p : e.value->mfp_GetPoints())
+                out << p.x() << ',' << p.y() << ' ';
+        }
+        for (const auto& e : sheet()->mf_GetCommentMap())
+            rect("C", e.key, e.value->mfC_GetRect());
+        for (const auto& e : hmi()->mC_Shapes)
+            rect("S", e.key, e.value->mfC_GetRect());
+        for (const auto& e : hmi()->mC_SignalItems)
+            rect("H", e.key, e.value->mfC_GetRect());
+        for (const auto& e : hmi()->mC_Comments)
+            rect("T", e.key, e.value->mfC_GetRect());
+        return text.toStdString();
+    }
+    void frontOfGesture()
+    {
+        // A window the last command closed comes back by its command.
+        if (!shell.mfpC_SchematicFrame()->isVisible())
+            command(32895);
+        if (!shell.mfpC_FbdFrame(0)->isVisible())
+            command(32896);
+        front(GetParam().schematic ? static_cast<QMdiSubWindow*>(shell.mfpC_SchematicFrame()) : shell.mfpC_FbdFrame(0));
+    }
+    bool inFlight() const
+    {
+        return view()->mfb_IsPinWireMode() || view()->mfb_IsRubberBanding() || hview()->mfb_IsRubberBanding();
+    }
+    QPoint centreOf(const CZNTDrawObj* obj) const
+    {
+        const DocRect r = obj->mfC_GetRect().Normalized();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    // The command by its menu item or its keys, any dialog it opens
+    // cancelled.
+    // TRUE when the command was reached (its item or keys not greyed).
+    bool give(const Command& c, Way way)
+    {
+        switch (way) {
+        case Way::Menu: return byMenu(c.id);
+        case Way::Button: return byButton(c.bar, c.id);
+        case Way::Keys: break;
+        }
+        const bool enabled = shell.mfpC_MainFrame()->mfpC_Action(c.id)->isEnabled();
+        byKey(GetParam().schematic ? static_cast<QWidget*>(hview()) : view(), c.keys);
+        return enabled;
+    }
+
+    // The two blocks, joined by a wire, and the rectangle of the
+    // schematic; the commands may take them away.
+    CZNTBlockItem* a = nullptr;
+    CZNTBlockItem* b = nullptr;
+    CZNTDrawObj* shape = nullptr;
+    int mi_A = 0, mi_B = 0, mi_Shape = 0;
+    QPoint mC_Held;
+};
+
+const Gesture kGestures[] = {
+    {"a wire following the pointer", false, [](CommandsSweep& t) { t.click(t.on(t.a, 4)); },
+     [](CommandsSweep& t) { t.click({420, 380}); }},
+    {"a wire drawn with the wire tool", false,
+     [](CommandsSweep& t) {
+         t.arm(32826);
+         t.press(t.on(t.a, 4));
+         t.moveTo({250, 300});
+     },
+     [](CommandsSweep& t) {
+         t.release(t.on(t.b, 1));
+         t.key(Qt::Key_Escape);
+     }},
+    {"a block dragged", false,
+     [](CommandsSweep& t) {
+         t.mC_Held = t.centreOf(t.b) + QPoint(0, 2);
+         t.press(t.mC_Held);
+         t.moveTo(t.mC_Held + QPoint(20, 30));
+         t.moveTo(t.mC_Held + QPoint(40, 60));
+     },
+     [](CommandsSweep& t) { t.release(t.mC_Held + QPoint(40, 60)); }},
+    {"a rubber band on the sheet", false,
+     [](CommandsSweep& t) {
+         t.press({100, 120});
+         t.moveTo({400, 300});
+     },
+     [](CommandsSweep& t) { t.release({400, 300}); }},
+    {"a placing press", false,
+     [](CommandsSweep& t) {
+         t.arm(20224);
+         t.press({420, 380});
+     },
+     [](CommandsSweep& t) { t.release({420, 380}); }},
+    {"a shape being drawn", true,
+     [](CommandsSweep& t) {
+         t.command(kDrawOval);
+         t.hpress({t.base().left + 200, t.base().top + 200});
+         t.hmove({t.base().left + 260, t.base().top + 240});
+     },
+     [](CommandsSweep& t) { t.hrelease({t.base().left + 260, t.base().top + 240}); }},
+    {"a shape dragged", true,
+     [](CommandsSweep& t) {
+         t.mC_Held = t.centreOf(t.shape);
+         t.hpress(t.mC_Held);
+         t.hmove(t.mC_Held + QPoint(30, 20));
+     },
+     [](CommandsSweep& t) { t.hrelease(t.mC_Held + QPoint(30, 20)); }},
+    {"a rubber band on the schematic", true,
+     [](CommandsSweep& t) {
+         t.hpress({t.base().left + 20, t.base().top + 20});
+         t.hmove({t.base().left + 300, t.base().top + 300});
+     },
+     [](CommandsSweep& t) { t.hrelease({t.base().left + 300, t.base().top + 300}); }},
+};
+
+// Every command, by its menu and by its keys, ends the gesture before it
+// acts; the user's next step with the mouse then changes nothing, and the
+// undo store and the document never hold one object both (the sanitizer
+// build sees that).
+TEST_P(CommandsSweep, EndsTheGestureBeforeItActs)
+{
+    for (const Command& c : kCommands)
+        for (Way way : {Way::Menu, Way::Keys, Way::Button}) {
+            if ((way == Way::Menu && !c.menu) || (way == Way::Keys && c.keys.isEmpty()) || (way == Way::Button && !c.bar))
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (way == Way::Menu ? " from the menu" : way == Way::Keys ? " by its keys" : " by its button"));
+            findOrMakeObjects();
+            frontOfGesture();
+            GetParam().begin(*this);
+            const bool reached = give(c, way);
+            const std::string after = layout();
+            frontOfGesture();
+            if (reached) {
+                EXPECT_FALSE(inFlight());
+            }
+            // A greyed command leaves the gesture to the user's next step.
+            GetParam().next(*this);
+            if (reached) {
+                EXPECT_EQ(layout(), after);
+            }
+            EXPECT_FALSE(inFlight());
+            // What the command recorded plays back and forth.
+            for (const Command& step : {kCommands[0], kCommands[1]})
+                give(step, Way::Keys);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, CommandsSweep, ::testing::ValuesIn(kGestures),
+                         [](const ::testing::TestParamInfo<Gesture>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+// Commands that close the program, make or open another, read one from the
+// controller or start the simulator, given while a wire follows the pointer
+// or a block is dragged: the gesture ends with the program's views or
+// before the mode changes, and the user's next step finds nothing left over.
+TEST_F(CommandsMidGesture, CommandsThatChangeTheProgramEndTheGestureFirst)
+{
+    const Command commands[] = {
+        {"Close", 32894, true, {}},
+        {"New", 57600, true, QKeySequence(Qt::CTRL | Qt::Key_N), 2},
+        {"Open", 57601, true, QKeySequence(Qt::CTRL | Qt::Key_O), 2},
+        {"Read from Controller", 32789, true, {}, 2},
+        {"Simulation", 32906, false, {}, 1016},
+    };
+    // The Open dialog is cancelled.
+    shell.mfpC_MainFrame()->mfn_AskOpenPath = [](const QString&) { return QString(); };
+    for (const Command& c : commands)
+        for (const char* gesture : {"wire", "drag"})
+            for (Way way : {Way::Menu, Way::Keys, Way::Button}) {
+                if ((way == Way::Menu && !c.menu) || (way == Way::Keys && c.keys.isEmpty()) || (way == Way::Button && !c.bar))
+                    continue;
+                SCOPED_TRACE(std::string(c.name) + ", " + gesture + ", way " + std::to_string(int(way)));
+                if (!shell.mfb_IsProgramOpen()) {
+                    shell.OnFileNew();
+                    ASSERT_TRUE(shell.mfb_IsProgramOpen());
+                }
+                front(shell.mfpC_FbdFrame(0));
+                auto* a = addBlock<CZNTFuncAnd>({150, 200});
+                const QPoint held = a->mfC_GetRect().Normalized().TopLeft() + QPoint(20, 30);
+                if (gesture == std::string("wire")) {
+                    click(on(a, 4));
+                    ASSERT_TRUE(view()->mfb_IsPinWireMode());
+                } else {
+                    press(held);
+                    moveTo(held + QPoint(40, 40));
+                }
+                // No save question: the program is as it was saved.
+                for (CZNTDoc* doc : {shell.mfpC_Program()->mfpC_FbdDoc(), shell.mfpC_Program()->mfpC_SchematicDoc()})
+                    doc->SetModifiedFlag(false);
+                switch (way) {
+                case Way::Menu: byMenu(c.id); break;
+                case Way::Keys: byKey(view(), c.keys); break;
+                case Way::Button: byButton(c.bar, c.id); break;
+                }
+                if (!shell.mfb_IsProgramOpen())
+                    continue;
+                EXPECT_FALSE(view()->mfb_IsPinWireMode());
+                if (gesture == std::string("drag"))
+                    release(held + QPoint(40, 40));
+                else
+                    click({420, 380});
+                EXPECT_FALSE(view()->mfb_IsPinWireMode());
+                if (CZNTDoc::mfb_IsSimulating())
+                    shell.mfpC_MainFrame()->mf_OnCommand(32906);
+            }
+}
+
+// A right click's menu and a double click's dialog, while a wire follows
+// the pointer: the wire is given up before either opens.
+TEST_F(CommandsMidGesture, AContextMenuOrABlockDialogGivesUpTheWire)
+{
+    auto* a = addBlock<CZNTFuncAnd>({150, 200});
+    auto* b = addBlock<CZNTFuncAnd>({300, 200});
+    for (const char* way : {"context menu", "block dialog"}) {
+        SCOPED_TRACE(way);
+        click(on(a, 4));
+        ASSERT_TRUE(view()->mfb_IsPinWireMode());
+        const DocRect icon = b->mfC_GetIconRect();
+        const QPoint at = client({(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
+        if (way == std::string("context menu")) {
+            QTimer::singleShot(0, [] {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+            });
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, port()->mapToGlobal(at));
+            QApplication::sendEvent(port(), &menu);
+        } else {
+            EXPECT_TRUE(openBlockDialog(b, [](QDialog*) {}));
+        }
+        EXPECT_FALSE(view()->mfb_IsPinWireMode());
+        EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
+        EXPECT_TRUE(a->mfpC_GetPinObj(4)->mfb_IsPinVacant());
+        key(Qt::Key_Escape);
+    }
+}
+
+} // namespace
