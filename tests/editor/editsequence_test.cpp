@@ -1,7 +1,8 @@
 // Random edit sequences on the main sheet, made through the editor's own
 // mouse handlers and the main window's commands: place, wire, move, a drag
 // back to its start, delete, copy and paste, align, comment, a value changed
-// in a block's dialog, select, and Undo and Redo at random points. Nothing
+// in a block's dialog, select, Undo and Redo at random points, and commands
+// given while a drag or a wire is under way. Nothing
 // may crash, and an Undo gives the program as it was before the edit it
 // takes back (a Redo as after it), object by object; an edit that changes
 // nothing leaves the undo store to the edit before.
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 
+#include <iterator>
+
 #include <numeric>
 #include <optional>
 #include <random>
@@ -38,11 +41,13 @@ namespace {
 
 using kal::testfakes::PinOfType;
 
-enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, Undo, Redo };
-constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",    "move many", "drag back", "delete", "paste",
-                                      "paste again", "align", "comment", "value", "select", "undo",   "redo"};
+enum class Step { Place, Slot, Wire, Move, MoveMany, DragBack, Delete, Paste, PasteAgain, Align, Comment, Value, Select, MidGesture, Undo, Redo };
+constexpr const char* kStepNames[] = {"place", "slot",        "wire",  "move",    "move many", "drag back",   "delete", "paste",
+                                      "paste again", "align", "comment", "value", "select", "mid-gesture", "undo",   "redo"};
 // How often each step is drawn.
-constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 4, 2};
+constexpr int kStepWeights[] = {5, 2, 5, 4, 2, 2, 2, 2, 1, 2, 1, 2, 1, 3, 4, 2};
+// The commands a user may give while a drag or a wire is under way.
+constexpr int kMidGestureCommands[] = {57643, 57644, 32773, 57642, 57634, 57637};
 
 constexpr int kDelete = 32773;
 constexpr int kCopy = 57634;
@@ -259,6 +264,29 @@ private:
         case Step::Select:
             drag(anywhere(), anywhere());
             break;
+        case Step::MidGesture: {
+            // A press that starts a move, a wire from a pin or a rubber
+            // band, a step of the pointer, then a command or Escape before
+            // the release.
+            CZNTBlockItem* b = anyBlock();
+            const int kind = pick(3);
+            QPoint at = anywhere();
+            if (b && kind == 0)
+                at = centre(b);
+            else if (b && kind == 1 && PinOfType(b, PIN_BIT_OUT) >= 0)
+                at = on(b, PinOfType(b, PIN_BIT_OUT));
+            press(at);
+            if (kind == 1)
+                release(at); // a click on a pin: the wire follows the pointer
+            moveTo(at + QPoint(pick(60) - 30, pick(60) - 30));
+            const int which = pick(int(std::size(kMidGestureCommands)) + 1);
+            if (which < int(std::size(kMidGestureCommands)))
+                command(kMidGestureCommands[which]);
+            else
+                key(Qt::Key_Escape);
+            release(at + QPoint(pick(60) - 30, pick(60) - 30));
+            break;
+        }
         case Step::Undo: command(57643); break;
         case Step::Redo: command(57644); break;
         }
@@ -298,6 +326,14 @@ private:
             } else if (mC_RedoGives) {
                 EXPECT_TRUE(after == *mC_RedoGives) << "Redo gave " << kal::testfakes::DumpDifference(*mC_RedoGives, after);
             }
+            return;
+        }
+        if (step == Step::MidGesture) {
+            // Whether the gesture was finished or given up first, the
+            // command's own result is not checked here: only that nothing
+            // breaks, and the steps after it start from what it left.
+            mC_UndoGives.reset();
+            mC_RedoGives.reset();
             return;
         }
         if (after == before) {
@@ -351,11 +387,15 @@ private:
 
 } // namespace
 
+// The suite's seeds and one that once found a fault (a selected vacant
+// signal freed under a move of several objects); a long run's range alone.
 std::vector<int> editSeeds()
 {
     const int first = std::max(0, qEnvironmentVariableIntValue("KAL_EDIT_FIRST_SEED"));
     std::vector<int> seeds(size_t(envOr("KAL_EDIT_SEEDS", 3)));
     std::iota(seeds.begin(), seeds.end(), first);
+    if (!qEnvironmentVariableIsSet("KAL_EDIT_SEEDS"))
+        seeds.push_back(283);
     return seeds;
 }
 
