@@ -27,6 +27,10 @@ constexpr int kRepairSheets = 4;
 // again with those nets first, on their cheapest ways, and as often again
 // from the sheet's own order with every net on its cheapest ways.
 constexpr int kReorderRounds = 6;
+// How many nets a round may leave unclean for them to be repaired before
+// the next round: where few are, they mostly crowd each other in one place,
+// and a repair there costs a fraction of another round.
+constexpr int kRepairAfterRound = 2;
 
 // How hard a net's wires are looked for. Quick: a clean way that may be a
 // little longer than the shortest, found while visiting little more than
@@ -661,7 +665,8 @@ int SheetRouter::uncleanNets() const
 // Where nets stay unclean, an output laid early takes the tracks it likes
 // best and one laid later may find none clean beside them: the sheet is laid
 // again with the unclean nets first, on their cheapest ways, each round
-// moving those still unclean to the front. Where that leaves some unclean,
+// moving those still unclean to the front; a round that leaves only a few
+// has them repaired before the next. Where that leaves some unclean,
 // the rounds run again from the sheet's own order with every net on its
 // cheapest ways. The round with the fewest unclean nets stays.
 void SheetRouter::reorderRounds()
@@ -684,6 +689,10 @@ void SheetRouter::reorderRounds()
                         searches[size_t(net)] = NetSearch::Cheapest;
             }
             layInOrder(order, searches);
+            if (const int unclean = uncleanNets(); unclean > 0 && unclean <= kRepairAfterRound) {
+                m_RepairBudget = int(mr_Sheet.nets.size());
+                repairAll(1, NetSearch::Quick);
+            }
             if (const int unclean = uncleanNets(); unclean < fewest) {
                 fewest = unclean;
                 best = m_Ways;
