@@ -131,7 +131,7 @@ int CZNTView::mfi_Align(int edge)
     }
     // Towards the inside of a block: right and down for left and top edges.
     const int inward = edge == 0 || edge == 2 ? 15 : -15;
-    bool failed = false;
+    bool failed = false, moved = false;
     for (CZNTDrawObj* obj : mC_SelectionList) {
         DocRect n;
         if (isLine(obj)) {
@@ -150,11 +150,17 @@ int CZNTView::mfi_Align(int edge)
             failed = true;
             continue;
         }
+        if (n == obj->mfC_GetRect())
+            continue;
         obj->mf_SetDragPoints(corner, n.TopLeft());
         obj->mf_MoveTo(n, this);
+        moved = true;
     }
     if (failed)
         kal::model::ShowError(13060);
+    // Objects already in line move nowhere: the program stays as it was.
+    if (!moved)
+        return 1;
     mf_SaveMoveForUndo();
     mp_Doc->SetModifiedFlag();
     mp_Doc->UpdateAllViews();

@@ -88,8 +88,6 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
         return count;
     if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && (block->IsA() == TypeCode::UserFunc || block->mfb_IsSubFbdIoPin()))
         return count;
-    // The object may end in another window: the press's state is not put back.
-    ZNTDragStart::mfr_Current().mf_Forget();
     mfi_SelectObj(obj, true);
     const std::vector<CZNTDrawObj*> dragged = mC_SelectionList;
     QByteArray bytes;
@@ -120,15 +118,23 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
     ms_DragSourceView = nullptr;
     if (ms_TakenOver == obj) {
         // A window of this program now holds the object in its place.
+        ZNTDragStart::mfr_Current().mf_Forget();
         ms_TakenOver = nullptr;
         mf_ReleaseMovedObject(obj);
         return count;
     }
     if (effect != Qt::MoveAction || mb_DropHandled) {
-        // The move inside this window ends as any other move does.
+        // The move inside this window ends as any other move does; an
+        // object that came back with nothing dropped leaves its wires as
+        // the press found them.
         obj->OnLButtonUp(this, flags, point);
+        if (effect == Qt::CopyAction)
+            ZNTDragStart::mfr_Current().mf_Forget();
+        else
+            ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
         return count;
     }
+    ZNTDragStart::mfr_Current().mf_Forget();
     mf_FinishMoveOut();
     return count;
 }

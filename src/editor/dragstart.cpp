@@ -41,6 +41,10 @@ bool ZNTDragStart::mfb_End(const std::vector<CZNTDrawObj*>& present)
         mf_PutBackWires();
         mp_Doc->SetModifiedFlag(mb_WasModified);
         mp_Doc->UpdateAllViews();
+    } else if (mp_Doc && mfb_AllHeld(present)) {
+        // Only a drag of the objects this view still holds: a record left
+        // from another program's press is not followed into its document.
+        mC_Wires.mf_PutBackStillOutputs(mp_Doc, present);
     }
     mf_Forget();
     return back;
@@ -51,6 +55,13 @@ void ZNTDragStart::mf_Forget()
     mp_Doc = nullptr;
     mC_Objects.clear();
     mC_Wires = {};
+}
+
+bool ZNTDragStart::mfb_AllHeld(const std::vector<CZNTDrawObj*>& present) const
+{
+    return !mC_Objects.empty() && std::all_of(mC_Objects.begin(), mC_Objects.end(), [&present](const Held& h) {
+        return std::find(present.begin(), present.end(), h.obj) != present.end();
+    });
 }
 
 bool ZNTDragStart::mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const

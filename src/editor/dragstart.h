@@ -30,12 +30,16 @@ public:
     void mf_Step(const std::vector<CZNTDrawObj*>& present);
     // The end of the drag: with every object back, the wires and the
     // modified flag are put back as the press found them. TRUE when so.
+    // Otherwise the wires of every output whose blocks all stand where they
+    // stood are put back (some objects moved, others went back after their
+    // move was refused).
     bool mfb_End(const std::vector<CZNTDrawObj*>& present);
     // Objects leave the window (or the press began no drag): nothing is
     // put back.
     void mf_Forget();
 
 private:
+    bool mfb_AllHeld(const std::vector<CZNTDrawObj*>& present) const;
     bool mfb_AllBack(const std::vector<CZNTDrawObj*>& present) const;
     void mf_PutBackWires() const;
 

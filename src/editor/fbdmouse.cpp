@@ -68,16 +68,6 @@ bool inActiveFrame(const QWidget* widget)
     return widget->isActiveWindow();
 }
 
-// What a drag on the sheet holds: the selection and the frame, whose
-// handles a press may take.
-std::vector<CZNTDrawObj*> dragHeld(const CFBDView& view)
-{
-    std::vector<CZNTDrawObj*> held = view.mfC_Selection();
-    if (CFBDWnd* sheet = view.mfpC_GetCurFbdWnd())
-        held.push_back(sheet->mfpC_GetBaseRect());
-    return held;
-}
-
 // Holds a flag for the length of a handler.
 struct FlagScope {
     explicit FlagScope(int& flag) : flag(flag), saved(flag) { flag = 1; }
@@ -169,6 +159,14 @@ QRect CFBDView::mfC_RubberBandRect() const
 
 // ---------------------------------------------------------------- helpers
 
+std::vector<CZNTDrawObj*> CFBDView::mfC_DragHeld() const
+{
+    std::vector<CZNTDrawObj*> held = mC_SelectionList;
+    if (CFBDWnd* sheet = mfpC_GetCurFbdWnd())
+        held.push_back(sheet->mfpC_GetBaseRect());
+    return held;
+}
+
 ZNTCursor CFBDView::mfe_ToolCursor() const
 {
     // Palette items, wires and comments; a pin-to-pin wire waits for its
@@ -221,6 +219,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     if (CZNTFbdHost* host = mfpC_GetFbdHost())
         host->mf_SetAskOnce(true);
     mC_ClientPress = point;
+    mb_SelectionPressed = 0;
     QPoint doc = point;
     mf_ClientToDoc(doc);
     mC_ActionPoint = mC_ClickPoint = mC_PressPoint = doc;
@@ -242,7 +241,7 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     default: break;
     }
     if (mi_EditMode == 0)
-        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, dragHeld(*this), wires);
+        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, mfC_DragHeld(), wires);
     else
         ZNTDragStart::mfr_Current().mf_Forget();
 }
@@ -328,6 +327,7 @@ void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* selected : selection)
         selected->OnLButtonDown(this, flags, handed);
+    mb_SelectionPressed = 1;
 }
 
 void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
@@ -405,7 +405,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         CZNTDrawObj* target = mC_SelectionList.empty() ? hit : mC_SelectionList.front();
         if (target)
             target->OnMouseMove(this, flags, doc);
-        ZNTDragStart::mfr_Current().mf_Step(dragHeld(*this));
+        ZNTDragStart::mfr_Current().mf_Step(mfC_DragHeld());
         return;
     }
     if (hit && hit->IsA() == TypeCode::FbdIoRect && !mb_WireDrawing) {
@@ -427,6 +427,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
     if (CZNTGrid::mfb_Snap() && mp_Doc)
         mp_Doc->mf_SetRawPointer(doc);
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    const QPoint scroll = mfC_GetScrollPos();
     for (CZNTDrawObj* obj : selection) {
         obj->OnMouseMove(this, flags, handed);
         if (mfb_PulledOut(obj, base->mfC_GetRect().Normalized())) {
@@ -434,7 +435,8 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
             return;
         }
     }
-    ZNTDragStart::mfr_Current().mf_Step(dragHeld(*this));
+    mf_ScrollToPointedObject(scroll, doc);
+    ZNTDragStart::mfr_Current().mf_Step(mfC_DragHeld());
 }
 
 // A block or comment pulled across the sheet's edge leaves the window as a
@@ -514,7 +516,7 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
     CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
     if (mb_IoRectDragging) {
         mb_IoRectDragging = 0;
-        ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
+        ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
         mfi_SelectObj(nullptr, false);
         mf_ReleaseCapture();
         return;
@@ -523,14 +525,14 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
         base->OnLButtonUp(this, flags, doc);
         mi_EditMode = 0;
         base->mf_ResetDragHandle();
-        ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
+        ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
         return;
     }
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection)
         if (IsSelected(obj))
             obj->OnLButtonUp(this, flags, doc);
-    ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
+    ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
     if (mb_RubberBanding) {
         mb_RubberBanding = 0;
         // From the anchor to the pointer, as dragged: its centre is where a
@@ -548,7 +550,8 @@ void CFBDView::mf_ReleaseBookkeeping()
 {
     mf_ReleaseCapture();
     if (!mb_SigPlacedNoUndo) {
-        mf_SaveMoveForUndo();
+        if (mb_SelectionPressed)
+            mf_SaveMoveForUndo();
     } else {
         mf_ClearUndoBuffer();
         mb_SigPlacedNoUndo = 0;
@@ -621,7 +624,7 @@ void CFBDView::mf_CancelDrag()
         obj->mf_CancelMove(this);
     if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
         sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
-    ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
+    ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
     mb_IoRectDragging = 0;
     mb_WireDrawing = 0;
     if (mp_Doc)

@@ -61,6 +61,14 @@ void CFBDView::mf_EndPlacing()
     mf_ReleaseCapture();
 }
 
+bool CFBDView::mfb_PlacingHasRoom(QPoint p)
+{
+    if (kal::editor::mfb_PaletteItemHasRoom(this, mp_Doc, mi_CurWndId, mi_PaletteId, p))
+        return true;
+    mf_EndPlacing();
+    return false;
+}
+
 // Selects a freshly made object alone and records it for undo.
 void CFBDView::mf_RecordPlaced(CZNTDrawObj* obj)
 {
@@ -169,14 +177,14 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
     mi_PaletteId = 0;
 }
 
+// The placing's own refusals come first (a special output used, no link
+// number left, no number for the letter); then the frame's room, before a
+// dialog asks for anything. A user function has its own test at the press
+// and grows the frame.
 void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
 {
     const int id = mi_PaletteId;
-    // A user function has its own test at the press and grows the frame.
     const CZNTAccUSigInfo* userIcon = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id));
-    const bool userFunc = id == 20380 || (userIcon && userIcon->mi_Kind == 3);
-    if (!userFunc && !kal::editor::mfb_PaletteItemHasRoom(this, mp_Doc, mi_CurWndId, id, p))
-        return mf_EndPlacing();
     if (id == 20114 || id == 20223) {
         mf_PlaceLinkSignal(flags, p, id == 20114);
         return;
@@ -188,6 +196,8 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
             mi_EditMode = 0;
             return;
         }
+        if (!mfb_PlacingHasRoom(p))
+            return;
         CZNTDrawObj* sig = mfpC_CreateBlockItem(p.x(), p.y(), 'N', k, 0, 0, 0, 0, 0);
         if (!sig)
             return mf_EndPlacing();
@@ -200,7 +210,8 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
         return;
     }
     if (id == 20240) {
-        mf_PlaceSensorError(flags, p);
+        if (mfb_PlacingHasRoom(p))
+            mf_PlaceSensorError(flags, p);
         return;
     }
     // The ASI status bits are system markers M06 and M07 like the clock and
@@ -226,6 +237,10 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
     const int objId = mp_Doc->mfi_CreateBlockItemsId(letter, 0, nullptr);
     if (objId == -1) {
         mi_EditMode = 0;
+        return;
+    }
+    if (!mfb_PlacingHasRoom(p)) {
+        mp_Doc->mf_DecrementId(letter);
         return;
     }
     mf_AddPlacedObject(mfpC_CreateBlockItem(p.x(), p.y(), letter, unsigned(objId), 0, 0, 0, 0, 0), objId, letter);
@@ -271,6 +286,8 @@ void CFBDView::mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output)
         mi_EditMode = 0;
         return;
     }
+    if (!mfb_PlacingHasRoom(p))
+        return;
     CZNTLinkIODlg dlg(output ? 1 : 0, n, mp_Doc);
     if (dlg.exec() != QDialog::Accepted) {
         mi_EditMode = 0;

@@ -124,7 +124,8 @@ public:
     bool mfb_PasteData(const QByteArray& bytes);
     int mfi_CountCopiedBlocks(int& userFuncs) const;
     void mf_CollectPasteWires();
-    // Re-routes every wire at a pin of a selected block (after alignment).
+    // Re-routes every wire at a pin of a selected block that moved (after
+    // alignment); the wires of blocks already in line stay as they run.
     void mf_RedrawSelectionWires();
     int mfi_GetSelectionTop() const;
     int mfi_GetSelectionTopOfKind() const;
@@ -214,6 +215,9 @@ private:
     bool mfb_AddNotedSignal(CZNTBlockItem* sig, int id, const class CZNTSignalNoteBox& note);
     void mf_RecordPlaced(CZNTDrawObj* obj);
     void mf_EndPlacing();
+    // TRUE when the frame has room at `p` for the armed item; otherwise the
+    // placing ends after the message the end of a move would show.
+    bool mfb_PlacingHasRoom(QPoint p);
     // Wire tool and pin-to-pin wires.
     void mf_WirePress(unsigned flags, QPoint doc);
     void mf_WireMove(unsigned flags, QPoint doc);
@@ -243,6 +247,7 @@ private:
     void mf_BuildWire(CZNTConnect* wire, CZNTBlockItem* target, int endPin);
     void mf_RepaintBetween(const CZNTBlockItem* a, const CZNTBlockItem* b);
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const override;
+    std::vector<CZNTDrawObj*> mfC_DragHeld() const override;
     // Paste steps.
     bool mfb_AcceptClipHeader(unsigned kind, unsigned version, unsigned userFuncs, quint32 blocks);
     void mf_PreparePastePoint(bool& intoSlot, bool& cancelled);

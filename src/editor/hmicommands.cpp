@@ -236,6 +236,7 @@ void CHMIView::mf_MoveSelectionByKey(int key)
         return;
     const DocRect b = hmi->mfpC_GetBaseRect()->mfC_GetRect();
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    bool moved = false;
     for (CZNTDrawObj* obj : selection) {
         QPoint step;
         switch (key) {
@@ -246,11 +247,19 @@ void CHMIView::mf_MoveSelectionByKey(int key)
         }
         if (step.isNull())
             continue;
+        // The store cannot take back a key's step: an undo after it would
+        // meet objects where the recorded move did not leave them.
+        if (!moved)
+            mf_ClearUndoBuffer();
+        moved = true;
         DocRect r = obj->mfC_GetRect();
         r.OffsetRect(step);
         obj->mf_MoveTo(r, this);
         obj->mf_ScrollIntoView(this);
     }
+    // At the frame's edge nothing moves, and the program stays as it was.
+    if (!moved)
+        return;
     hmi->SetModifiedFlag();
     hmi->UpdateAllViews();
 }

@@ -42,17 +42,17 @@ bool isDrawnShape(const CZNTDrawObj* obj)
     return type == TypeCode::Rect || type == TypeCode::Oval || type == TypeCode::Line;
 }
 
+} // namespace
+
 // What a drag on the schematic holds: the selection and the frame, whose
 // edges a press may take.
-std::vector<CZNTDrawObj*> dragHeld(const CHMIView& view)
+std::vector<CZNTDrawObj*> CHMIView::mfC_DragHeld() const
 {
-    std::vector<CZNTDrawObj*> held = view.mfC_Selection();
-    if (CHMIDoc* hmi = view.mfpC_GetHmiDoc())
+    std::vector<CZNTDrawObj*> held = mC_SelectionList;
+    if (CHMIDoc* hmi = mfpC_GetHmiDoc())
         held.push_back(hmi->mfpC_GetBaseRect());
     return held;
 }
-
-} // namespace
 
 ZNTCursor CHMIView::mfe_ToolCursor() const
 {
@@ -99,6 +99,7 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     mf_ClientToDoc(doc);
     mC_ClickPoint = mC_PressPoint = doc;
     mb_DropHandled = 0;
+    mb_SelectionPressed = 0;
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
     if (!CZNTDoc::mfb_IsEditMode()) {
@@ -110,7 +111,7 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     switch (mi_EditMode) {
     case 0:
         mf_SelectPress(flags, doc, snapped);
-        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, dragHeld(*this), CZNTWireCourses::mfC_Take(mp_Doc));
+        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, mfC_DragHeld(), CZNTWireCourses::mfC_Take(mp_Doc));
         break;
     case 1: mf_PlacePress(flags, snapped); break;
     case 3: case 4: case 5: mf_ShapePress(snapped); break;
@@ -162,6 +163,7 @@ void CHMIView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection)
         obj->OnLButtonDown(this, flags, handed);
+    mb_SelectionPressed = 1;
     mf_RecordGroupPress();
 }
 
@@ -268,6 +270,7 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
     if (CZNTGrid::mfb_Snap())
         hmi->mf_SetRawPointer(doc);
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
+    const QPoint scroll = mfC_GetScrollPos();
     for (CZNTDrawObj* obj : selection) {
         obj->OnMouseMove(this, flags, handed);
         if (mfb_PulledOut(obj)) {
@@ -275,6 +278,7 @@ void CHMIView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
             return;
         }
     }
+    mf_ScrollToPointedObject(scroll, doc);
 }
 
 // ---------------------------------------------------------------- release
@@ -322,7 +326,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     const bool resizing = base->mfi_GetTrackHandle() != 0;
     base->OnLButtonUp(this, flags, doc);
     if (resizing) {
-        ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
+        ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
         return;
     }
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
@@ -342,7 +346,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
             hit->OnLButtonUp(this, flags, doc);
     mf_ReplaceGroupMembers(mfb_SendGroupsBack());
     mf_GrowBaseToSelection();
-    ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
+    ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
     mb_InsertAtMenuPoint = 0;
     if (mb_RubberBanding) {
         mb_RubberBanding = 0;
@@ -352,7 +356,8 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
         mb_CopiedFlag = 0;
     }
     viewport()->update();
-    mf_SaveMoveForUndo();
+    if (mb_SelectionPressed)
+        mf_SaveMoveForUndo();
 }
 
 void CHMIView::mf_GrowBaseToSelection()
@@ -469,7 +474,7 @@ void CHMIView::mf_CancelMouseAction()
         }
         if (hmi && hmi->mfpC_GetBaseRect())
             hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
-        ZNTDragStart::mfr_Current().mfb_End(dragHeld(*this));
+        ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
     }
     mf_ReleaseCapture();
     mi_EditMode = 0;

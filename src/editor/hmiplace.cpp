@@ -57,8 +57,8 @@ void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
         mf_EndPlacing();
         return;
     }
-    if (!kal::editor::mfb_PaletteItemHasRoom(this, hmi, -1, mi_PaletteId, p))
-        return mf_EndPlacing();
+    // The placing's own refusals first, then the frame's room, before a
+    // dialog asks for anything.
     const int id = mi_PaletteId;
     if (isSpecialOutput(id)) {
         const unsigned n = id == 20113 ? 1 : unsigned(id - 20113);
@@ -67,6 +67,8 @@ void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
             mf_EndPlacing();
             return;
         }
+        if (!mfb_PlacingHasRoom(p))
+            return;
         mf_AddPlacedItem(mfpC_MakePaletteItem(p, 'N', n), int(11200 + n));
         return;
     }
@@ -75,6 +77,8 @@ void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
         return;
     }
     if (id == 20240) {
+        if (!mfb_PlacingHasRoom(p))
+            return;
         CZNTSensorErrorDlg dlg(hmi, this);
         if (dlg.exec() != QDialog::Accepted)
             return mf_EndPlacing();
@@ -90,6 +94,10 @@ void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
     const int objId = hmi->mfi_CreateBlockItemsId(letter, 0, nullptr);
     if (objId == -1)
         return mf_EndPlacing();
+    if (!mfb_PlacingHasRoom(p)) {
+        hmi->mf_DecrementId(letter);
+        return;
+    }
     mf_AddPlacedItem(mfpC_MakePaletteItem(p, letter, unsigned(objId)), objId);
 }
 
@@ -99,6 +107,8 @@ void CHMIView::mf_PlaceLinkSignal(unsigned, QPoint p, bool output)
     const int free = hmi->mfi_GetFreeLinkSigNum(output ? 1 : 0);
     if (free == -1)
         return mf_EndPlacing();
+    if (!mfb_PlacingHasRoom(p))
+        return;
     CZNTLinkIODlg dlg(output ? 1 : 0, free, hmi, this);
     if (dlg.exec() != QDialog::Accepted)
         return mf_EndPlacing();
@@ -147,6 +157,14 @@ void CHMIView::mf_EndPlacing()
     mi_PaletteId = 0;
     mf_SetCursor(ZNTCursor::Arrow);
     mf_ReleaseCapture();
+}
+
+bool CHMIView::mfb_PlacingHasRoom(QPoint p)
+{
+    if (kal::editor::mfb_PaletteItemHasRoom(this, mp_Doc, -1, mi_PaletteId, p))
+        return true;
+    mf_EndPlacing();
+    return false;
 }
 
 // ---------------------------------------------------------------- release

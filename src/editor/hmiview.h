@@ -41,6 +41,7 @@ public:
     unsigned IsA() const override { return 202; }
     int mfi_GetCurWndId() const override { return -1; }
     CZNTDrawObj* mfpC_HitTest(QPoint doc) const override;
+    std::vector<CZNTDrawObj*> mfC_DragHeld() const override;
     ZNTCursor mfe_ToolCursor() const override;
     CHMIDoc* mfpC_GetHmiDoc() const;
 
@@ -132,6 +133,9 @@ private:
     CZNTBlockItem* mfpC_MakePaletteItem(QPoint p, unsigned letter, unsigned number);
     bool mf_AddPlacedItem(CZNTBlockItem* item, int id);
     void mf_EndPlacing();
+    // TRUE when the frame has room at `p` for the armed item; otherwise the
+    // placing ends after the message the end of a move would show.
+    bool mfb_PlacingHasRoom(QPoint p);
     void mf_PlaceRelease(unsigned flags, QPoint doc);
     // A signal, block or comment pulled across the sheet's edge leaves the
     // window as a drag.

@@ -71,7 +71,7 @@ void CFBDView::mf_RedrawSelectionWires()
 {
     mC_PasteWires.clear();
     for (CZNTDrawObj* obj : mC_SelectionList)
-        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj))
+        if (auto* block = dynamic_cast<CZNTBlockItem*>(obj); block && block->mfb_HasMoved())
             for (int i = 0; i < block->mfi_GetNoOfPins(); ++i) {
                 CZNTPin* pin = block->mfpC_GetPinObj(i);
                 CZNTConnect* wire = pin && !pin->mfb_IsPinVacant() ? mp_Doc->mfpC_GetConnectObj(pin->mfi_GetRawWireId())

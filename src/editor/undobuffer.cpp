@@ -45,7 +45,10 @@ void CZNTUndoBuffer::mf_BeginAction(int kind)
 void CZNTUndoBuffer::mf_AddMovedObject(CZNTDrawObj* obj)
 {
     mf_BeginAction(Move);
-    mC_Records.push_back({mfi_GetKindCode(obj), obj->mfi_GetId()});
+    CZNTUndoRecord& record = mC_Records.emplace_back(mfi_GetKindCode(obj), obj->mfi_GetId());
+    record.mC_Down = obj->mfC_GetDownPoint();
+    record.mC_Last = obj->mfC_GetLastPoint();
+    record.mb_Resized = obj->mfb_WasResized();
 }
 
 void CZNTUndoBuffer::mf_AddNewObject(CZNTDrawObj* obj)

@@ -5,6 +5,8 @@
 // themselves, which the store owns until they are restored or it is cleared.
 #include "editor/undowirecourses.h"
 
+#include <QPoint>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -15,8 +17,14 @@ class CZNTBlockItem;
 class CZNTConnect;
 
 struct CZNTUndoRecord {
+    CZNTUndoRecord(int kind = 0, int id = 0) : mi_Kind(kind), mi_Id(id) {}
     int mi_Kind = 0;
     int mi_Id = 0;
+    // A moved object's drag points and resize flag as the move left them:
+    // a later press on the object starts its points anew, and a press that
+    // moves nothing must not change what Undo plays back.
+    QPoint mC_Down, mC_Last;
+    bool mb_Resized = false;
 };
 
 class CZNTUndoBuffer {
@@ -71,6 +79,7 @@ public:
 
 private:
     void mf_SwapMoved(int sheet);
+    void mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj);
     void mf_SwapResized(CZNTDrawObj* obj);
     void mf_RemoveRecorded(int sheet);
     void mf_RemoveRecord(const CZNTUndoRecord& record, int sheet, std::vector<CZNTDrawObj*>& removed);

@@ -134,42 +134,51 @@ CZNTDrawObj* CZNTUndoBuffer::mfpC_FindRecorded(const CZNTUndoRecord& record, int
 
 void CZNTUndoBuffer::mf_SwapMoved(int sheet)
 {
-    const bool fbd = mp_Doc->IsA() == TypeCode::FbdDoc;
-    CZNTViewServices* view = firstView(mp_Doc);
     for (CZNTUndoRecord& record : mC_Records) {
         CZNTDrawObj* obj = mfpC_FindRecorded(record, sheet);
         if (!obj)
             continue;
-        const bool resizable = record.mi_Kind == 500 || record.mi_Kind == 508 || record.mi_Kind == 600;
-        if (resizable && obj->mfb_WasResized()) {
-            // A resize is played back on its own; the moves of the other
-            // objects still follow.
-            mf_SwapResized(obj);
-            continue;
-        }
-        auto* block = dynamic_cast<CZNTBlockItem*>(obj);
-        if (fbd && block && isSlotLetter(block->mfui_GetDeviceLetter()))
-            if (auto* sig = dynamic_cast<CZNTSig*>(block))
-                sig->mfb_DetachFromIoRect();
-        DocRect target = obj->mfC_GetRect();
-        target.OffsetRect(obj->mfC_GetDownPoint() - obj->mfC_GetLastPoint());
-        int placed = PLACE_NO_SLOT;
-        if (fbd && block) {
-            placed = placementAt(block, target);
-            record.mi_Id = block->mfi_GetId();
-            if (placementRefused(placed))
-                continue;
-        }
-        obj->mf_SwapDragPoints();
-        // Wires follow the blocks at their ends.
-        if (placed == PLACE_DONE || record.mi_Kind == 400)
-            continue;
-        obj->mf_MoveTo(target, view);
-        if (block)
-            block->mf_RedrawWiring();
+        // The points the move left, whatever presses came after it; the
+        // swapped points are kept for the way back.
+        obj->mf_SetDragPoints(record.mC_Down, record.mC_Last, record.mb_Resized);
+        mf_SwapMovedObject(record, obj);
+        record.mC_Down = obj->mfC_GetDownPoint();
+        record.mC_Last = obj->mfC_GetLastPoint();
     }
     mp_Doc->SetModifiedFlag();
     mp_Doc->UpdateAllViews();
+}
+
+void CZNTUndoBuffer::mf_SwapMovedObject(CZNTUndoRecord& record, CZNTDrawObj* obj)
+{
+    const bool resizable = record.mi_Kind == 500 || record.mi_Kind == 508 || record.mi_Kind == 600;
+    if (resizable && obj->mfb_WasResized()) {
+        // A resize is played back on its own; the moves of the other
+        // objects still follow.
+        mf_SwapResized(obj);
+        return;
+    }
+    const bool fbd = mp_Doc->IsA() == TypeCode::FbdDoc;
+    auto* block = dynamic_cast<CZNTBlockItem*>(obj);
+    if (fbd && block && isSlotLetter(block->mfui_GetDeviceLetter()))
+        if (auto* sig = dynamic_cast<CZNTSig*>(block))
+            sig->mfb_DetachFromIoRect();
+    DocRect target = obj->mfC_GetRect();
+    target.OffsetRect(obj->mfC_GetDownPoint() - obj->mfC_GetLastPoint());
+    int placed = PLACE_NO_SLOT;
+    if (fbd && block) {
+        placed = placementAt(block, target);
+        record.mi_Id = block->mfi_GetId();
+        if (placementRefused(placed))
+            return;
+    }
+    obj->mf_SwapDragPoints();
+    // Wires follow the blocks at their ends.
+    if (placed == PLACE_DONE || record.mi_Kind == 400)
+        return;
+    obj->mf_MoveTo(target, firstView(mp_Doc));
+    if (block)
+        block->mf_RedrawWiring();
 }
 
 void CZNTUndoBuffer::mf_SwapResized(CZNTDrawObj* obj)

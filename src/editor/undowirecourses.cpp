@@ -7,6 +7,9 @@
 #include "model/fbdhost.h"
 #include "model/pin.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 CZNTFbdHost* fbdHostOf(const CZNTDoc* doc)
@@ -125,4 +128,44 @@ bool CZNTWireCourses::mfb_PutBack(CZNTDoc* doc) const
                 pin->mf_SetPinConnect(block.pinWires[i]);
     }
     return true;
+}
+
+// An output's wires run as one tree (its branches leave the first wire's
+// course), so they go back together or not at all.
+void CZNTWireCourses::mf_PutBackStillOutputs(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& dragged) const
+{
+    const CZNTFbdHost* host = fbdHostOf(doc);
+    const CZNTBlockMap* map = doc ? doc->mf_GetBlockItemsMap() : nullptr;
+    if (!host || !map)
+        return;
+    const auto stands = [this, map](int id) {
+        const auto was = mC_Blocks.find(id);
+        const CZNTBlockItem* block = map->Lookup(quint16(id));
+        return was != mC_Blocks.end() && block && block->mfC_GetRect() == was->second.rect;
+    };
+    using Output = std::pair<int, int>;
+    std::map<Output, std::vector<CZNTConnect*>> now;
+    for (CZNTConnect* wire : host->mf_GetConnectObjs())
+        now[{wire->mfi_GetFromId(), wire->mfi_GetFromPinNum()}].push_back(wire);
+    std::map<Output, size_t> then;
+    for (const auto& [id, wire] : mC_Wires)
+        ++then[{wire.fromId, wire.fromPin}];
+    for (const auto& [output, wires] : now) {
+        bool still = then[output] == wires.size() && stands(output.first);
+        for (const CZNTConnect* wire : wires) {
+            const auto was = mC_Wires.find(wire->mfi_GetId());
+            still = still && was != mC_Wires.end() && was->second.fromId == output.first
+                    && was->second.fromPin == output.second && was->second.toId == wire->mfi_GetToId()
+                    && was->second.toPin == wire->mfi_GetToPinNum() && stands(wire->mfi_GetToId())
+                    && std::find(dragged.begin(), dragged.end(), wire) == dragged.end();
+        }
+        if (!still)
+            continue;
+        for (CZNTConnect* wire : wires)
+            mC_Wires.at(wire->mfi_GetId()).course.mf_LayOn(*wire);
+        const std::vector<int>& pins = mC_Blocks.at(output.first).pinWires;
+        if (CZNTPin* pin = doc->mfpC_GetPinObj(output.first, output.second); pin && size_t(output.second) < pins.size())
+            pin->mf_SetPinConnect(pins[size_t(output.second)]);
+    }
+    doc->UpdateAllViews();
 }

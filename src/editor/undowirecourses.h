@@ -14,6 +14,7 @@
 
 class CZNTConnect;
 class CZNTDoc;
+class CZNTDrawObj;
 
 // Where a wire runs and how it was laid: its points, its place in the tree
 // of its output and what the routing remembers of it.
@@ -48,6 +49,12 @@ public:
     bool mfb_PutBack(CZNTDoc* doc) const;
     // The course the wire of this id had, null for a wire made since.
     const ZNTWireCourse* mfp_CourseOf(int wireId) const;
+    // Where only some blocks came back (the others moved, or a move was
+    // refused for some): the wires of every output whose blocks all stand
+    // where they stood, and that has the same wires as then, go back on
+    // their courses, the output's pin holding the wire it held. A wire in
+    // `dragged` (a segment the drag took) is left as it runs.
+    void mf_PutBackStillOutputs(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& dragged) const;
 
 private:
 

@@ -126,16 +126,35 @@ void CZNTView::mf_SaveDeletedForUndo(CZNTDrawObj* obj)
 
 void CZNTView::mf_SaveMoveForUndo()
 {
-    for (CZNTDrawObj* obj : mC_SelectionList) {
-        if (CZNTUndoBuffer::mfi_GetKindCode(obj) == 400)
-            return;
-        if (!obj->mfb_HasMoved())
-            continue;
-        mf_ClearUndoBuffer();
-        for (CZNTDrawObj* moved : mC_SelectionList)
-            mpC_UndoBuffer->mf_AddMovedObject(moved);
+    const auto first = std::find_if(mC_SelectionList.begin(), mC_SelectionList.end(),
+                                    [](const CZNTDrawObj* obj) { return obj->mfb_HasMoved(); });
+    // Nothing moved: the store keeps the edit before.
+    if (first == mC_SelectionList.end())
         return;
-    }
+    mf_ClearUndoBuffer();
+    // A wire met first is not played back by the store: the move cannot be
+    // undone, and nothing before it may be undone over it either.
+    const auto isWire = [](const CZNTDrawObj* obj) { return CZNTUndoBuffer::mfi_GetKindCode(obj) == 400; };
+    if (std::any_of(mC_SelectionList.begin(), first + 1, isWire))
+        return;
+    // An object that stayed, or whose move was refused and that went back,
+    // is not taken back by an undo.
+    for (CZNTDrawObj* moved : mC_SelectionList)
+        if (moved->mfb_HasMoved())
+            mpC_UndoBuffer->mf_AddMovedObject(moved);
+}
+
+void CZNTView::mf_ScrollToPointedObject(QPoint scrollBefore, QPoint doc)
+{
+    if (mC_SelectionList.size() < 2)
+        return;
+    if (mfC_GetScrollPos() != scrollBefore)
+        mf_SetScrollPos(scrollBefore);
+    for (CZNTDrawObj* obj : mC_SelectionList)
+        if (obj->mfC_GetRect().Normalized().PtInRect(doc)) {
+            obj->mf_ScrollIntoView(this);
+            return;
+        }
 }
 
 void CZNTView::mf_TellWordInputs(CZNTConnect* wire, bool connected, std::vector<std::pair<int, int>>* told)

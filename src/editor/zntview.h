@@ -187,6 +187,14 @@ public:
                                               int wordInputs, int bitOutputs, int wordOutputs, int height);
     // The object under a document point of the sheet or picture shown.
     virtual CZNTDrawObj* mfpC_HitTest(QPoint doc) const { return nullptr; }
+    // What a drag in this view holds: the selection and the frame, whose
+    // handles a press may take.
+    virtual std::vector<CZNTDrawObj*> mfC_DragHeld() const { return mC_SelectionList; }
+    // Each moved object scrolls itself into sight; with several moved at
+    // once they would pull the view apart, and the pointer, which the next
+    // step reads through the scroll position, with it. Only the object
+    // under the pointer (`doc`) scrolls the view then, from `scrollBefore`.
+    void mf_ScrollToPointedObject(QPoint scrollBefore, QPoint doc);
 
     // ---- Delete: the selection leaves the document as one undo step.
     void OnEditDelete();
@@ -205,8 +213,9 @@ public:
     // for any other kind.
     virtual CZNTBlockItem* mfpC_CreateCDPOrDPObj(unsigned letter, unsigned number, int unused, int kind,
                                                  CZNTView* caller, unsigned cdp);
-    // At the end of a move: the selection is recorded as moved when one of
-    // its objects moved (a wire met before any moved object records nothing).
+    // At the end of a move: the selection's moved objects are recorded as
+    // moved when one of them moved (a wire met before any moved object
+    // records nothing, and leaves the store empty).
     void mf_SaveMoveForUndo();
     // ---- undo playback: Edit Undo and Redo and their menu states
     void OnEditUndo();
@@ -351,6 +360,9 @@ protected:
     QPoint mC_ClickPoint;
     // 1 from the making of a new wire until its drawing ends.
     int mb_NewWire = 0;
+    // 1 when the last press handed the selection its press, so that the
+    // release ends a move; a Shift click or a rubber band moves nothing.
+    int mb_SelectionPressed = 0;
     QSize mC_ViewportExt{100, 100};
     QSize mC_WindowExt{100, 100};
     QSize mC_ScrollSize{0, 0};

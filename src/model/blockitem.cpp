@@ -754,6 +754,8 @@ void CZNTBlockItem::mf_MoveBack(CZNTViewServices* view)
     }
     const bool moved = r != mC_Rect;
     mC_Rect = r;
+    // Back where it was: there is no move to record for Undo.
+    mC_LastPoint = mC_DownPoint;
     mf_RestoreScrollPos(view);
     if (mfb_IsFbdDoc() && isSlotLetter(mui_DeviceLetter)) {
         if (CZNTFbdIoRect* slot = mp_Doc->mfpC_GetIoRect(mui_DeviceLetter, mui_DeviceNo, mi_WndId)) {
@@ -819,6 +821,7 @@ void CZNTBlockItem::mf_EndMoveHmi(CZNTViewServices* view)
     else
         r.OffsetRect(mC_DownPoint - mC_LastPoint);
     mC_Rect = r;
+    mC_LastPoint = mC_DownPoint;
     mf_RestoreScrollPos(view);
     if (mp_Doc)
         mp_Doc->UpdateAllViews();

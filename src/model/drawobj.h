@@ -82,12 +82,13 @@ public:
     QPoint mfC_GetDownPoint() const { return mC_DownPoint; }
     QPoint mfC_GetLastPoint() const { return mC_LastPoint; }
     void mf_SwapDragPoints() { std::swap(mC_DownPoint, mC_LastPoint); }
-    // A move made by a command (alignment): undo plays it back like a drag.
-    void mf_SetDragPoints(QPoint down, QPoint last)
+    // A move made by a command (alignment): undo plays it back like a drag;
+    // undo also gives back the points (and resize flag) a move left.
+    void mf_SetDragPoints(QPoint down, QPoint last, bool resized = false)
     {
         mC_DownPoint = down;
         mC_LastPoint = last;
-        mb_HandleMoved = 0;
+        mb_HandleMoved = resized ? 1 : 0;
     }
     bool mfb_WasResized() const { return mb_HandleMoved != 0; }
     // A step that moved the object by `moved` where the pointer went from

@@ -420,11 +420,18 @@ int CZNTSig::mfi_Place(CZNTFbdIoRect* slot, CZNTViewServices* view, bool paste)
         if (vacant) {
             if (CZNTBlockItem* vacantPartner = partner->mfpC_GetBlockItem(vacant->mfi_GetId())) {
                 partner->mf_RemoveBlockItem(vacant->mfi_GetId());
+                for (CZNTViewServices* partnerView : partner->mf_GetViews())
+                    partnerView->mf_Deselect(vacantPartner);
                 delete vacantPartner;
             }
         }
     }
     mf_ReplacePartnerItem(oldId);
+    // A selection that held the vacant signal (select all takes it) lets go
+    // of it before it goes.
+    if (vacant)
+        for (CZNTViewServices* docView : doc->mf_GetViews())
+            docView->mf_Deselect(vacant);
     delete vacant;
 
     for (CZNTPin* pin : mC_Pins)

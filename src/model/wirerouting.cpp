@@ -577,6 +577,9 @@ void CZNTConnect::OnMouseMove(CZNTViewServices* view, unsigned, const QPoint& po
             mf_MoveVerticalWire(point, last);
         }
     }
+    // The segment follows the pointer: the end of the drag sees that the
+    // wire moved (the undo store cannot play such a move back).
+    mC_LastPoint = point;
     // The pointer shows the way the grabbed segment moves for the whole
     // drag, also when the press came before any hover over it.
     if (mi_TrackHandle == 100)

@@ -152,6 +152,12 @@ TEST_F(FbdPlace, SpecialOutputOnlyOnce)
     placeAt(20115, {base.left + 300, base.top + 100});
     EXPECT_EQ(shownIds(), std::vector<unsigned>{61708});
     EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    // Pressed outside the frame, the second one is still refused for being
+    // the second: the frame's room is asked only of what may be placed.
+    messages.clear();
+    placeAt(20115, {base.right + 40, base.top + 100});
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{61708});
+    EXPECT_EQ(CZNTView::mi_EditMode, 0);
 }
 
 TEST_F(FbdPlace, TheLinkDialogPlacesTheChosenNumberOrNothing)

@@ -57,6 +57,7 @@ TEST_F(HmiPlace, WhatTheSchematicCannotHoldIsRefused)
     const Case cases[] = {
         {"special output", kSpecialOutput1, {100, 100}, 1, 0},
         {"special output again", kSpecialOutput1, {200, 100}, 1, 61708},
+        {"special output again, over the edge", kSpecialOutput1, {base().right - 10, 100}, 1, 61708},
         {"analog input", kAnalogInput, {100, 200}, 1, 13139},
         {"off the sheet", kBoolBlock, {base().right + 30, 100}, 1, 13082},
     };
