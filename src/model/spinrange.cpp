@@ -15,6 +15,11 @@ constexpr unsigned kRangeMessage = 61713;
 
 } // namespace
 
+void ShowRangeMessage(int low, int high)
+{
+    ShowError(kRangeMessage, QStringLiteral("от %1 до %2").arg(low).arg(high));
+}
+
 void ShowInRange(QSpinBox* spin, int low, int high, int value)
 {
     spin->setRange(std::min(low, value), std::max(high, value));
@@ -32,7 +37,7 @@ bool CheckSpinRange(QSpinBox* spin, int low, int high)
     const int value = spin->value();
     if (value >= low && value <= high)
         return true;
-    ShowError(kRangeMessage, QStringLiteral("от %1 до %2").arg(low).arg(high));
+    ShowRangeMessage(low, high);
     spin->setFocus();
     spin->selectAll();
     return false;

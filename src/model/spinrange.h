@@ -9,6 +9,8 @@ class QSpinBox;
 
 namespace kal::model {
 
+// The range message for a value outside low..high ("from low to high").
+void ShowRangeMessage(int low, int high);
 // Shows `value` whole in a box whose range is low..high.
 void ShowInRange(QSpinBox* spin, int low, int high, int value);
 // A new range for the box (a day's range following its month); the value

@@ -1,7 +1,7 @@
 #include "blocks/logic/timerkit.h"
 
 #include "model/helpbutton.h"
-#include "model/messages.h"
+#include "model/spinrange.h"
 #include "model/typinglimit.h"
 #include "platform/strings.h"
 
@@ -26,7 +26,6 @@ namespace kal::logic {
 
 namespace {
 
-constexpr unsigned kRangeMessage = 61713;
 constexpr int kSliderEnd = 100;
 
 } // namespace
@@ -65,7 +64,7 @@ void SetTabOrderByLayout(QWidget* dialog)
 
 void ShowRangeMessage(QLineEdit* edit, int minimum, int maximum)
 {
-    kal::model::ShowError(kRangeMessage, QStringLiteral("от %1 до %2").arg(minimum).arg(maximum));
+    kal::model::ShowRangeMessage(minimum, maximum);
     if (edit) {
         edit->setFocus();
         edit->selectAll();
