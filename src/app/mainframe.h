@@ -15,6 +15,7 @@
 #include <vector>
 
 class CZNTDoc;
+class CZNTEditState;
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -165,6 +166,11 @@ public:
     // program's FBD document), or none.
     void mf_SetPaletteDocument(CZNTDoc* doc) { mp_PaletteDoc = doc; }
     CZNTDoc* mfpC_PaletteDocument() const { return mp_PaletteDoc; }
+    // The tool and the gestures the open program's views share (its
+    // services hold them); null while no program is open.
+    CZNTEditState* mfp_EditState() const;
+    // Showing a palette page puts the tool down: the select tool again.
+    void mf_PutDownTool();
 
     // ---- CZNTDocHost
     void mf_SetFrameTitle(CZNTDoc* doc, const QString& title) override;
