@@ -664,7 +664,7 @@ void CMainFrame::mf_PutDownTool()
         state->mf_SetTool(ZNTEditTool::Select);
 }
 
-void CMainFrame::mf_EndGestures(const QWidget* except)
+void CMainFrame::mf_EndGestures(const CZNTView* except)
 {
     if (const CZNTEditState* state = mfp_EditState())
         state->mf_EndGestures(except);

@@ -16,6 +16,7 @@
 
 class CZNTDoc;
 class CZNTEditState;
+class CZNTView;
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -52,7 +53,7 @@ public:
     // Every view but `except` finishes or gives up the gesture it has in
     // flight (a wire following the pointer, a drag, a rubber band, a
     // placing press, a shape being drawn).
-    void mf_EndGestures(const QWidget* except = nullptr);
+    void mf_EndGestures(const CZNTView* except = nullptr);
     QAction* mfpC_Action(int id) const;
     void mf_UpdateCommandStates();
     // Handlers of the application (File New, Open, Close, ...), installed by

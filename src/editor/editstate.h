@@ -8,6 +8,7 @@
 // view of a document without those services (a test's, a benchmark's)
 // keeps one of its own.
 #include "editor/dragstart.h"
+#include "editor/gestureholder.h"
 #include "model/wireturn.h"
 
 #include <qnamespace.h>
@@ -18,7 +19,6 @@
 class CZNTDrawObj;
 class CZNTView;
 class QMimeData;
-class QWidget;
 
 // The edit tool: what the next press on a sheet or on the schematic does.
 // Select selects, moves, resizes and draws the rubber band; Place puts the
@@ -71,11 +71,11 @@ public:
 
     // The views that share this state, from their making until they go or
     // leave their document.
-    void mf_AddView(CZNTView* view);
-    void mf_RemoveView(CZNTView* view);
+    void mf_AddView(CZNTGestureHolder* view);
+    void mf_RemoveView(CZNTGestureHolder* view);
     // Before a command acts, every view but `except` ends the gesture it
-    // has in flight (`CZNTView::mf_EndGesture`).
-    void mf_EndGestures(const QWidget* except = nullptr) const;
+    // has in flight.
+    void mf_EndGestures(const CZNTGestureHolder* except = nullptr) const;
 
 private:
     ZNTEditTool me_EditMode = ZNTEditTool::Select;
@@ -84,5 +84,5 @@ private:
     ZNTWindowDrag mC_Drag;
     ZNTDragStart mC_PressRecord;
     CZNTWireTurn mC_WireTurn;
-    std::vector<CZNTView*> mC_Views;
+    std::vector<CZNTGestureHolder*> mC_Views;
 };

@@ -2,6 +2,7 @@
 // The common scrolling view of the FBD and schematic editors: selection,
 // zoom and the conversion between device pixels and document units, the
 // repaint areas of objects and the scroll sizes. The derived views draw.
+#include "editor/gestureholder.h"
 #include "editor/viewgeometry.h"
 #include "model/viewservices.h"
 
@@ -35,7 +36,7 @@ class CZNTDrawObj;
 class CZNTViewDialogs;
 class QPainter;
 
-class CZNTView : public QAbstractScrollArea, public CZNTViewServices {
+class CZNTView : public QAbstractScrollArea, public CZNTViewServices, public CZNTGestureHolder {
     Q_OBJECT
 public:
     explicit CZNTView(CZNTDoc* doc, QWidget* parent = nullptr);
@@ -248,7 +249,7 @@ public:
     // release would finish it, anything else is given up as Escape gives it
     // up (the wire tool held down stays armed). The moves and the release
     // of a press given up do nothing more.
-    void mf_EndGesture();
+    void mf_EndGesture() override;
 
     // The tool, the armed palette id and the drag under way: one for the
     // whole program, shared by both editors.
