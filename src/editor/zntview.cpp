@@ -43,9 +43,6 @@ using kal::editor::viewcmd::kZoomFirstCommand;
 namespace {
 // Commands of the View menu's zoom submenu, 200 % .. 10 %.
 constexpr int kZoomLastCommand = 32875;
-} // namespace
-
-namespace {
 
 CZNTEditState* programEditState(const CZNTDoc* doc)
 {
