@@ -471,3 +471,82 @@ TEST(MonitorSimulator, RecordsGetEveryValueTheSimulatorKnows)
         link.Close();
     }
 }
+
+namespace {
+
+// Gives each value two ways: 1000 + its name in the reply, 2000 + its name
+// beside it; the state is 1 in the reply and 0 beside it. A clock beside
+// the reply is one the reply's could not carry.
+class TwoSourceSimulator : public ScriptedSimulator {
+public:
+    static constexpr int kBesideClock[6] = {2045, 7, 16, 13, 31, 5};
+
+    int SimExecuteMonitor(int, const kal::sim::SimMonitorRef* refs, int count, QByteArray& reply, int& runState,
+                          kal::sim::SimMonitorValues* values) override
+    {
+        runState = 1;
+        reply = QByteArray(MonitorKind::ReplyHeadBytes, '\0');
+        reply[MonitorKind::ReplyRunAt] = 2;
+        for (int i = 0; i < count; ++i) {
+            kal::sim::SimMonitorValues inReply;
+            inReply.status = 1;
+            for (int v = 0; v < MonitorKind::MaxValues; ++v) {
+                inReply.values[v] = 1000 + v;
+                values[i].values[v] = 2000 + v;
+            }
+            if (refs[i].kind == MonitorKind::Clock)
+                std::copy(std::begin(kBesideClock), std::end(kBesideClock), values[i].values);
+            values[i].filled = true;
+            SimAppendMonitorReply(refs[i].kind, inReply, theApp().mi_ControllerSeries.load() == 1, reply);
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(MonitorSimulator, TheReplyGivesEveryValueItCarriesAndTheSimulatorTheRest)
+{
+    using namespace MonitorKind;
+    for (int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        theApp().mi_ControllerSeries = series;
+        TwoSourceSimulator sim;
+        InstalledSimulator installed(sim);
+        CLinkbox link;
+        ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
+        BlockSet set;
+        for (const KindRow& row : kKinds)
+            set.add(unsigned(row.typeCode), row.kind + 1, row.typeCode == TypeCode::Sig ? 'I' : 'B',
+                    row.kind == AnalogSignal ? 1 : 0);
+        CMonInfoMap* records = nullptr;
+        ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
+        int keyChanged = 0, running = 0;
+        ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
+        auto valuesOf = [&](int kind) {
+            const CMonSignal& record = *records->Lookup(quint16(kind + 1));
+            std::vector<int> values;
+            for (int v = 0; v < record.mfi_GetValueCount(); ++v)
+                values.push_back(record.mfi_Value(v));
+            return values;
+        };
+        EXPECT_EQ(valuesOf(Delay), (std::vector<int>{1000, 1001, 1002, 1003}));
+        EXPECT_EQ(valuesOf(AnalogOutput), (std::vector<int>{2000, 1001, 2002}));
+        EXPECT_EQ(valuesOf(Display)[DisplayValue::Word], series == 1 ? 1000 : 2000);
+        EXPECT_EQ(valuesOf(Display)[DisplayValue::TextMode], 2001);
+        EXPECT_EQ(valuesOf(Clock), std::vector<int>(std::begin(TwoSourceSimulator::kBesideClock),
+                                                     std::end(TwoSourceSimulator::kBesideClock)));
+        for (const KindRow& row : kKinds) {
+            SCOPED_TRACE(row.kind);
+            std::vector<int> expected(size_t(row.values));
+            for (int v = 0; v < row.values; ++v)
+                expected[size_t(v)] = 1000 + v;
+            ForEachSimulatorValue(row.kind, series == 1, [&](int v) { expected[size_t(v)] = 2000 + v; });
+            if (row.kind != Clock)
+                EXPECT_EQ(valuesOf(row.kind), expected);
+            if (ReplyHasState(row.kind))
+                EXPECT_EQ(records->Lookup(quint16(row.kind + 1))->mi_State, 1);
+        }
+        link.Close();
+    }
+}
