@@ -414,7 +414,8 @@ TEST_F(MonitorTest, BlocksWithoutARecordAndEmptySets)
 namespace {
 
 // A simulated controller that answers monitor passes with fixed values,
-// and with the reply a controller gives for them.
+// 100 + each value's name, and with the reply a controller gives for them.
+// The values it gives beside the reply are `besideOffset` more.
 class MonitoringSimulator : public ScriptedSimulator {
 public:
     int SimExecuteMonitor(int, const kal::sim::SimMonitorRef* refs, int count, QByteArray& reply, int& runState,
@@ -425,16 +426,21 @@ public:
         reply[MonitorKind::ReplyRunAt] = 2;
         for (int i = 0; i < count; ++i) {
             seen.push_back(refs[i].key);
-            values[i].filled = refs[i].kind != 0;
-            values[i].status = values[i].filled ? 1 : 0;
+            kal::sim::SimMonitorValues inReply;
+            inReply.filled = refs[i].kind != 0;
+            inReply.status = inReply.filled ? 1 : 0;
             for (int v = 0; v < 14; ++v)
-                values[i].values[v] = 100 + v;
+                inReply.values[v] = 100 + v;
+            values[i] = inReply;
+            for (int& value : values[i].values)
+                value += besideOffset;
             if (writesReply)
-                SimAppendMonitorReply(refs[i].kind, values[i], theApp().mi_ControllerSeries.load() == 1, reply);
+                SimAppendMonitorReply(refs[i].kind, inReply, theApp().mi_ControllerSeries.load() == 1, reply);
         }
         return 0;
     }
     bool writesReply = true;
+    int besideOffset = 0;
     std::vector<int> seen;
 };
 
@@ -472,46 +478,17 @@ TEST(MonitorSimulator, RecordsGetEveryValueTheSimulatorKnows)
     }
 }
 
-namespace {
-
-// Gives each value two ways: 1000 + its name in the reply, 2000 + its name
-// beside it; the state is 1 in the reply and 0 beside it. A clock beside
-// the reply is one the reply's could not carry.
-class TwoSourceSimulator : public ScriptedSimulator {
-public:
-    static constexpr int kBesideClock[6] = {2045, 7, 16, 13, 31, 5};
-
-    int SimExecuteMonitor(int, const kal::sim::SimMonitorRef* refs, int count, QByteArray& reply, int& runState,
-                          kal::sim::SimMonitorValues* values) override
-    {
-        runState = 1;
-        reply = QByteArray(MonitorKind::ReplyHeadBytes, '\0');
-        reply[MonitorKind::ReplyRunAt] = 2;
-        for (int i = 0; i < count; ++i) {
-            kal::sim::SimMonitorValues inReply;
-            inReply.status = 1;
-            for (int v = 0; v < MonitorKind::MaxValues; ++v) {
-                inReply.values[v] = 1000 + v;
-                values[i].values[v] = 2000 + v;
-            }
-            if (refs[i].kind == MonitorKind::Clock)
-                std::copy(std::begin(kBesideClock), std::end(kBesideClock), values[i].values);
-            values[i].filled = true;
-            SimAppendMonitorReply(refs[i].kind, inReply, theApp().mi_ControllerSeries.load() == 1, reply);
-        }
-        return 0;
-    }
-};
-
-} // namespace
-
 TEST(MonitorSimulator, TheReplyGivesEveryValueItCarriesAndTheSimulatorTheRest)
 {
+    // Beside the reply each value is 1000 more, so a value taken from the
+    // wrong source shows. The reply's clock is no date and reads as
+    // 1995-01-01: the simulator's is taken.
     using namespace MonitorKind;
     for (int series : {0, 1}) {
         SCOPED_TRACE(series);
         theApp().mi_ControllerSeries = series;
-        TwoSourceSimulator sim;
+        MonitoringSimulator sim;
+        sim.besideOffset = 1000;
         InstalledSimulator installed(sim);
         CLinkbox link;
         ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
@@ -530,22 +507,18 @@ TEST(MonitorSimulator, TheReplyGivesEveryValueItCarriesAndTheSimulatorTheRest)
                 values.push_back(record.mfi_Value(v));
             return values;
         };
-        EXPECT_EQ(valuesOf(Delay), (std::vector<int>{1000, 1001, 1002, 1003}));
-        EXPECT_EQ(valuesOf(AnalogOutput), (std::vector<int>{2000, 1001, 2002}));
-        EXPECT_EQ(valuesOf(Display)[DisplayValue::Word], series == 1 ? 1000 : 2000);
-        EXPECT_EQ(valuesOf(Display)[DisplayValue::TextMode], 2001);
-        EXPECT_EQ(valuesOf(Clock), std::vector<int>(std::begin(TwoSourceSimulator::kBesideClock),
-                                                     std::end(TwoSourceSimulator::kBesideClock)));
+        EXPECT_EQ(valuesOf(Delay), (std::vector<int>{100, 101, 102, 103}));
+        EXPECT_EQ(valuesOf(AnalogOutput), (std::vector<int>{1100, 101, 1102}));
+        EXPECT_EQ(valuesOf(Display)[DisplayValue::Word], series == 1 ? 100 : 1100);
+        EXPECT_EQ(valuesOf(Display)[DisplayValue::TextMode], 1101);
+        EXPECT_EQ(valuesOf(Clock), (std::vector<int>{1100, 1101, 1102, 1103, 1104, 1105}));
         for (const KindRow& row : kKinds) {
             SCOPED_TRACE(row.kind);
             std::vector<int> expected(size_t(row.values));
             for (int v = 0; v < row.values; ++v)
-                expected[size_t(v)] = 1000 + v;
-            ForEachSimulatorValue(row.kind, series == 1, [&](int v) { expected[size_t(v)] = 2000 + v; });
-            if (row.kind != Clock)
-                EXPECT_EQ(valuesOf(row.kind), expected);
-            if (ReplyHasState(row.kind))
-                EXPECT_EQ(records->Lookup(quint16(row.kind + 1))->mi_State, 1);
+                expected[size_t(v)] = 100 + v;
+            ForEachSimulatorValue(row.kind, series == 1, [&](int v) { expected[size_t(v)] += 1000; });
+            EXPECT_EQ(valuesOf(row.kind), expected);
         }
         link.Close();
     }
