@@ -123,6 +123,46 @@ private:
     std::vector<int> m_Nodes;
 };
 
+// While a repair runs, each node it writes to with what the node held
+// before the repair first wrote there: going back over them undoes the
+// repair where it fails, at the cost of the nodes it wrote to, not of the
+// lattice. A node is kept once: the steps of a wire mark the same near
+// slots over and over, and keeping each time took longer than the
+// repair's searches.
+class RepairLog {
+public:
+    void begin(const RouteLattice& lattice)
+    {
+        m_Held.resize(lattice.nodes.size(), 0);
+        m_Running = true;
+    }
+    bool running() const { return m_Running; }
+    void keep(int n, const LatticeNode& node)
+    {
+        if (!m_Held[size_t(n)]) {
+            m_Held[size_t(n)] = 1;
+            m_Nodes.push_back({n, node});
+        }
+    }
+    // The repair ends; where `undo`, every node it wrote to goes back to
+    // what it held before.
+    void end(RouteLattice& lattice, bool undo)
+    {
+        for (const auto& [n, node] : m_Nodes) {
+            if (undo)
+                lattice.nodes[size_t(n)] = node;
+            m_Held[size_t(n)] = 0;
+        }
+        m_Nodes.clear();
+        m_Running = false;
+    }
+
+private:
+    std::vector<std::pair<int, LatticeNode>> m_Nodes;
+    std::vector<char> m_Held;
+    bool m_Running = false;
+};
+
 class SheetRouter {
 public:
     SheetRouter(const RoutingSheet& sheet, const RouteCosts& costs, const RoutingStep& step) : mr_Sheet(sheet), m_Costs(costs), mr_Step(step) {}
@@ -137,7 +177,6 @@ private:
     std::optional<std::vector<int>> findWay(int net, const std::vector<int>& tree, const WireEnds& ends, NetSearch search);
     void occupy(int net, int wire, const std::vector<int>& nodes, std::vector<int>* tree, const TakenUp* within = nullptr);
     void keep(int n);
-    void goBack(const std::vector<std::pair<int, LatticeNode>>& kept);
     void takeNode(int net, int wire, const std::vector<int>& route, size_t i, std::vector<int>* tree);
     void claimWithin(int edge, bool right, int net, const TakenUp& within);
     void takeUp(const std::vector<int>& group);
@@ -169,11 +208,7 @@ private:
     // The lattice with the pins reserved and no way laid, made when first
     // asked for (bare()): a sheet whose first pass is clean needs none.
     RouteLattice m_Bare;
-    // While a repair runs, each node it writes to with what the node held
-    // before, in order: going back over them undoes the repair where it
-    // fails, at the cost of the nodes it wrote to, not of the lattice. None
-    // while no repair runs.
-    std::optional<std::vector<std::pair<int, LatticeNode>>> m_Kept;
+    RepairLog m_Kept;
     TakenUp m_TakenUp;
     KeptSearchSlots m_KeptSearch;
     SearchSlots& m_Search = *m_KeptSearch;
@@ -281,7 +316,7 @@ std::optional<std::vector<int>> SheetRouter::findWay(int net, const std::vector<
         route = find(SearchMode::Quick, whole);
     } else {
         // Near, only a clean way will do.
-        route = find(SearchMode::Cheapest, kNearWindow);
+        route = find(SearchMode::CleanCheapest, kNearWindow);
         if (!route.empty() && !UncleanSteps(m_Lattice, m_Costs, net, route, ends).empty())
             route.clear();
     }
@@ -402,7 +437,7 @@ void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::
         const int edge = std::min(route[i], route[i + 1]);
         const bool right = route[i] % lattice.ny == route[i + 1] % lattice.ny;
         if (!within) {
-            if (m_Kept) {
+            if (m_Kept.running()) {
                 keep(edge);
                 lattice.forEachMark(edge, right, [this](int n, NetSlot&) { keep(n); });
             }
@@ -416,16 +451,8 @@ void SheetRouter::occupy(int net, int wire, const std::vector<int>& route, std::
 // The node as it is, kept while a repair runs.
 void SheetRouter::keep(int n)
 {
-    if (m_Kept)
-        m_Kept->push_back({n, m_Lattice.nodes[size_t(n)]});
-}
-
-// The nodes kept back as they were before the repair: the last kept first,
-// so that a node kept twice ends up as it was first.
-void SheetRouter::goBack(const std::vector<std::pair<int, LatticeNode>>& kept)
-{
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-        m_Lattice.nodes[size_t(it->first)] = it->second;
+    if (m_Kept.running())
+        m_Kept.keep(n, m_Lattice.nodes[size_t(n)]);
 }
 
 // Node `i` of the wire's route as occupy() takes it.
@@ -612,7 +639,7 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search)
     for (int n : group)
         saved.push_back(m_Ways[size_t(n)]);
     const std::vector<int> laid = m_Laid;
-    m_Kept.emplace();
+    m_Kept.begin(m_Lattice);
     std::erase_if(m_Laid, [&group](int n) { return std::find(group.begin(), group.end(), n) != group.end(); });
     takeUp(group);
     // Each net laid adds its unclean steps: once those of the nets laid
@@ -634,14 +661,12 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search)
         m_Laid.push_back(group[k]);
         after += uncleanCount({group[k]});
     }
-    const std::vector<std::pair<int, LatticeNode>> kept = std::move(*m_Kept);
-    m_Kept.reset();
+    m_Kept.end(m_Lattice, after >= before);
     if (after < before)
         return true;
     for (size_t k = 0; k < group.size(); ++k)
         m_Ways[size_t(group[k])] = std::move(saved[k]);
     m_Laid = laid;
-    goBack(kept);
     return false;
 }
 

@@ -305,12 +305,12 @@ private:
     int m_Frontier = 0;
 };
 
-// A quick search that has taken up this many states without reaching the
-// target looks back from the target (ApproachPenalties) over as many nodes:
-// where other wires seal it in a small pocket, no clean way reaches it, and
-// the search would take up every state the tree reaches before it found so
-// (on a large sheet, a tenth of a second each time). A search that gets
-// there sooner pays nothing for the look.
+// A search for a clean way that has taken up this many states without
+// reaching the target looks back from the target (ApproachPenalties) over
+// as many nodes: where other wires seal it in a small pocket, no clean way
+// reaches it, and the search would take up every state the tree reaches
+// before it found so (on a large sheet, a tenth of a second each time). A
+// search that gets there sooner pays nothing for the look.
 constexpr int kSealedCheckAfter = 4096;
 
 // The way back from the target's state to where the search started.
@@ -362,6 +362,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
                            const WireEnds& ends, const SearchPlan& plan)
 {
     const bool quick = plan.mode == SearchMode::Quick;
+    const bool cleanOnly = quick || plan.mode == SearchMode::CleanCheapest;
     const bool throughBlocks = plan.mode == SearchMode::ThroughBlocks;
     // What a state promises: the cost so far and the least still to come,
     // its length weighed more when led harder.
@@ -408,7 +409,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
     long long cost = 0;
     int pops = 0;
     while (open.pop(state, cost)) {
-        if (quick && ++pops == kSealedCheckAfter && ApproachPenalties(lattice, search, costs, net, ends, plan, kSealedCheckAfter, 0).least() > 0)
+        if (cleanOnly && ++pops == kSealedCheckAfter && ApproachPenalties(lattice, search, costs, net, ends, plan, kSealedCheckAfter, 0).least() > 0)
             return {};
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
