@@ -409,8 +409,13 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
     long long cost = 0;
     int pops = 0;
     while (open.pop(state, cost)) {
-        if (cleanOnly && ++pops == kSealedCheckAfter && ApproachPenalties(lattice, search, costs, net, ends, plan, kSealedCheckAfter, 0).least() > 0)
-            return {};
+        // Where no clean way reaches the target, a search for the cheapest
+        // one takes up every state cheaper than running near a wire before
+        // it goes near one: led by the penalties no way can do without
+        // instead, it finds a way as cheap while leaving most alone.
+        if ((cleanOnly || plan.mode == SearchMode::Cheapest) && ++pops == kSealedCheckAfter
+            && ApproachPenalties(lattice, search, costs, net, ends, plan, kSealedCheckAfter, 0).least() > 0)
+            return cleanOnly ? std::vector<int>{} : FindRoute(lattice, search, costs, net, tree, ends, {SearchMode::AfterQuick, plan.window});
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
