@@ -201,20 +201,24 @@ private:
 };
 
 // The least penalty every way from a node to the target takes, in units of
-// the cost of running near another output's wire (running on one counts
-// conflict / near units: 1024 with the usual costs):
-// learnt by going back from the target over the steps the search could
+// `unit` (a step's penalty counts the whole units it holds): in units of
+// running near another output's wire, whether a clean way is there at
+// all; in units of a crossing, what a way from a node must pay on to the
+// target, crossings too, to lead a search for the cheapest way (a long
+// way crosses many wires, and counted by its length alone, every node
+// beside it as far as those crossings cost looks as promising).
+// Learnt by going back from the target over the steps the search could
 // take, the least penalty first, until a node the search starts from is
 // reached, `limit` nodes are taken, or the least penalty still to come is
-// above `highest`. The crossing rule and crossings' small cost are left
-// out, which only lets more ways count.
+// above `highest`. The crossing rule is left out, which only lets more
+// ways count.
 // Where only a way off other wires will do, it stops as soon as the least
 // penalty still to come is that of running on one: no such way is there.
 class ApproachPenalties {
 public:
     ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const WireEnds& ends,
-                      const SearchPlan& plan, int limit = kApproachNodes, int highest = INT_MAX)
-        : m_Search(search), m_Near(costs.near)
+                      const SearchPlan& plan, int unit, int limit = kApproachNodes, int highest = INT_MAX)
+        : m_Search(search), m_Near(unit)
     {
         std::vector<int> level{ends.target}; // the nodes to take at m_Frontier
         LaterNodes later;
@@ -267,8 +271,8 @@ public:
                     continue;
                 // The step from n back to m: the opposite direction, over the
                 // edge of whichever of the two lies left or above.
-                const int units = int(stepPenalty(lattice, costs, net, {n, m, d ^ 1, d % 2 == 0 ? m : n}, ends) / costs.near);
-                const int penalty = m_Frontier + units;
+                const int units = int(stepPenalty(lattice, costs, net, {n, m, d ^ 1, d % 2 == 0 ? m : n}, ends) / m_Near);
+                const int penalty = int(std::min<long long>((long long)m_Frontier + units, kUnreachable - 1));
                 if (penalty >= before)
                     continue;
                 reach(n, penalty);
@@ -312,6 +316,11 @@ private:
 // before it found so (on a large sheet, a tenth of a second each time). A
 // search that gets there sooner pays nothing for the look.
 constexpr int kSealedCheckAfter = 4096;
+
+// A search for the cheapest way that has taken up this many states without
+// reaching the target starts again led by the penalties no way from a node
+// can do without (see FindRoute): learning them costs about as much.
+constexpr int kLedByPenaltiesAfter = 1 << 15;
 
 // The way back from the target's state to where the search started.
 std::vector<int> wayTo(const SearchSlots& search, int state)
@@ -362,6 +371,7 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
                            const WireEnds& ends, const SearchPlan& plan)
 {
     const bool quick = plan.mode == SearchMode::Quick;
+    const bool cheapest = plan.mode == SearchMode::Cheapest || plan.mode == SearchMode::CleanCheapest;
     const bool cleanOnly = quick || plan.mode == SearchMode::CleanCheapest;
     const bool throughBlocks = plan.mode == SearchMode::ThroughBlocks;
     // What a state promises: the cost so far and the least still to come,
@@ -377,7 +387,9 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
     // penalties no way from it can do without.
     std::optional<ApproachPenalties> penalties;
     if (plan.mode == SearchMode::AfterQuick || plan.mode == SearchMode::OffOthers) {
-        penalties.emplace(lattice, search, costs, net, ends, plan);
+        // In crossings, but never so fine that the penalties of a long way
+        // overflow their count.
+        penalties.emplace(lattice, search, costs, net, ends, plan, std::max({costs.cross, costs.near / 256, 1}));
         if (penalties->unreachable() || (plan.mode == SearchMode::OffOthers && penalties->least() >= costs.conflict))
             return {};
     }
@@ -409,13 +421,20 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
     long long cost = 0;
     int pops = 0;
     while (open.pop(state, cost)) {
-        // Where no clean way reaches the target, a search for the cheapest
-        // one takes up every state cheaper than running near a wire before
-        // it goes near one: led by the penalties no way can do without
-        // instead, it finds a way as cheap while leaving most alone.
-        if ((cleanOnly || plan.mode == SearchMode::Cheapest) && ++pops == kSealedCheckAfter
-            && ApproachPenalties(lattice, search, costs, net, ends, plan, kSealedCheckAfter, 0).least() > 0)
-            return cleanOnly ? std::vector<int>{} : FindRoute(lattice, search, costs, net, tree, ends, {SearchMode::AfterQuick, plan.window});
+        // A search for the cheapest way led by length and bends alone takes
+        // up every state cheaper than the way it finds: where no clean way
+        // reaches the target, every state cheaper than running near a wire,
+        // and along a long way, every state the crossings it cannot do
+        // without leave as cheap. Led by the penalties no way from a node can
+        // do without instead, it finds a way as cheap while leaving most
+        // alone.
+        if (cleanOnly || cheapest) {
+            ++pops;
+            if (pops == kSealedCheckAfter && ApproachPenalties(lattice, search, costs, net, ends, plan, costs.near, kSealedCheckAfter, 0).least() > 0)
+                return cleanOnly ? std::vector<int>{} : FindRoute(lattice, search, costs, net, tree, ends, {SearchMode::AfterQuick, plan.window});
+            if (cheapest && pops == kLedByPenaltiesAfter)
+                return FindRoute(lattice, search, costs, net, tree, ends, {SearchMode::AfterQuick, plan.window});
+        }
         const int u = state / 2, arrived = state % 2;
         const int ix = u / lattice.ny, iy = u - ix * lattice.ny;
         const QPoint at(lattice.xs[size_t(ix)], lattice.ys[size_t(iy)]);
