@@ -184,7 +184,7 @@ private:
     void relay();
     void layAgain(int net, const TakenUp* within = nullptr);
     bool repair(int net, int attempt, NetSearch quick);
-    bool relayGroup(int net, std::vector<int> group, NetSearch search);
+    bool relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut = nullptr, int second = -1);
     bool stillClean(int net, const NetWay& way) const;
     std::vector<int> netsAround(int net, int margin);
     std::vector<int> netsWithin(int net, const std::vector<SearchWindow>& boxes);
@@ -617,14 +617,19 @@ std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow
 bool SheetRouter::repair(int net, int attempt, NetSearch quick)
 {
     const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
-    return relayGroup(net, around, quick) || (!m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest));
+    int shutOut = -1;
+    if (relayGroup(net, around, quick, &shutOut))
+        return true;
+    if (shutOut != -1 && shutOut != net && relayGroup(net, around, quick, nullptr, shutOut))
+        return true;
+    return !m_Ways[size_t(net)].deferred && relayGroup(net, around, NetSearch::Cheapest);
 }
 
 // The nets of `group` are taken up with `net`; it is laid first and they
 // after it, all on `search` ways. Kept when the nets laid anew hold fewer
 // unclean steps than before; otherwise the nodes the repair wrote to go
 // back to what they held, kept as it went rather than laid again.
-bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search)
+bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut, int second)
 {
     if (group.empty() || int(group.size()) > kMaxRepairNets)
         return false;
@@ -633,6 +638,8 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search)
     std::sort(group.begin(), group.end(), [this](int a, int b) {
         return std::find(m_Laid.begin(), m_Laid.end(), a) < std::find(m_Laid.begin(), m_Laid.end(), b);
     });
+    if (const auto at = std::find(group.begin(), group.end(), second); at != group.end())
+        std::rotate(group.begin(), at, at + 1);
     group.insert(group.begin(), net);
     const int before = uncleanCount(group);
     std::vector<NetWay> saved;
@@ -662,6 +669,8 @@ bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search)
         after += uncleanCount({group[k]});
     }
     m_Kept.end(m_Lattice, after >= before);
+    if (shutOut)
+        *shutOut = after >= before ? m_Laid.back() : -1;
     if (after < before)
         return true;
     for (size_t k = 0; k < group.size(); ++k)
