@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 namespace kal::routing {
@@ -58,7 +59,18 @@ struct NetWay {
     bool clean = true;
     // Some wire was left without a way for the repairs (see route()).
     bool deferred = false;
+    // The columns and rows the ways and their start take (none where
+    // x0 > x1).
+    SearchWindow box{INT_MAX, INT_MIN, INT_MAX, INT_MIN};
 };
+
+// The box grown to hold node `n` of the lattice.
+void Grow(SearchWindow& box, const RouteLattice& lattice, int n)
+{
+    box = {std::min(box.x0, n / lattice.ny), std::max(box.x1, n / lattice.ny), std::min(box.y0, n % lattice.ny), std::max(box.y1, n % lattice.ny)};
+}
+
+bool Overlap(const SearchWindow& a, const SearchWindow& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
 
 // The corners of a run of points: repeated and straight-through points go.
 QList<QPoint> corners(const QList<QPoint>& points)
@@ -94,6 +106,7 @@ public:
         m_Taken.assign(lattice.nodes.size(), 0);
         m_Tiles.assign(size_t(lattice.nx / kTile + 1) * size_t(m_TilesY), 0);
         m_Nodes.clear();
+        m_Box = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
     }
     void add(int n)
     {
@@ -111,8 +124,13 @@ public:
             for (int x = std::max(tx - 1, 0); x <= std::min(tx + 1, tilesX - 1); ++x)
                 for (int y = std::max(ty - 1, 0); y <= std::min(ty + 1, m_TilesY - 1); ++y)
                     m_Tiles[size_t(x * m_TilesY + y)] = 1;
+            m_Box = {std::min(m_Box.x0, (tx - 1) * kTile), std::max(m_Box.x1, (tx + 2) * kTile - 1), std::min(m_Box.y0, (ty - 1) * kTile),
+                     std::max(m_Box.y1, (ty + 2) * kTile - 1)};
         }
     }
+    // The columns and rows of the tiles around the nodes: nothing outside
+    // them is written to.
+    const SearchWindow& box() const { return m_Box; }
     bool holds(int n) const { return m_Taken[size_t(n)]; }
     bool near(int n) const { return m_Tiles[size_t(n / m_Ny / kTile * m_TilesY + n % m_Ny / kTile)]; }
     const std::vector<int>& nodes() const { return m_Nodes; }
@@ -121,6 +139,7 @@ private:
     int m_Ny = 0, m_TilesY = 1;
     std::vector<char> m_Taken, m_Tiles;
     std::vector<int> m_Nodes;
+    SearchWindow m_Box{};
 };
 
 // While a repair runs, each node it writes to with what the node held
@@ -384,6 +403,9 @@ NetWay SheetRouter::layNet(int net, NetSearch search)
         const int parent = route.empty() ? -1 : m_Lattice.nodes[size_t(route.front())].layer;
         occupy(net, wire, route, &tree);
         way.wires.back() = {std::move(route), parent == wire ? -1 : parent};
+        Grow(way.box, m_Lattice, ends.start);
+        for (int n : way.wires.back().nodes)
+            Grow(way.box, m_Lattice, n);
     }
     return way;
 }
@@ -526,8 +548,10 @@ void SheetRouter::takeUp(const std::vector<int>& group)
         keep(n);
         m_Lattice.nodes[size_t(n)] = pins.nodes[size_t(n)];
     }
+    // A net whose ways lie away from the tiles taken up writes nothing there.
     for (int net : m_Laid)
-        layAgain(net, &m_TakenUp);
+        if (Overlap(m_Ways[size_t(net)].box, m_TakenUp.box()))
+            layAgain(net, &m_TakenUp);
 }
 
 // The lattice again as the nets in m_Laid left it, each laid as it was.
@@ -611,9 +635,12 @@ std::vector<int> SheetRouter::netsWithin(int net, const std::vector<SearchWindow
 // often not those that shut its clean ways (a feedback wire finds every
 // column of a channel taken beside the pin it goes to, and the pin's row
 // shut by another wire's bend). They are laid again on quick ways first;
-// where that fails, on their cheapest ways: laid quick, the others may take
-// the tracks again that shut it out. A net with a wire left without a way
-// is laid quick only: its cheapest ways are looked for after the repairs.
+// where one of them then finds no clean way, on quick ways again with it
+// laid right after `net`: the others laid before it mostly shut it out;
+// where that fails too, on their cheapest ways: laid quick, the others may
+// take the tracks again that shut it out. A net with a wire left without a
+// way is laid quick only: its cheapest ways are looked for after the
+// repairs.
 bool SheetRouter::repair(int net, int attempt, NetSearch quick)
 {
     const std::vector<int> around = netsAround(net, kRepairMargins[attempt]);
@@ -626,9 +653,10 @@ bool SheetRouter::repair(int net, int attempt, NetSearch quick)
 }
 
 // The nets of `group` are taken up with `net`; it is laid first and they
-// after it, all on `search` ways. Kept when the nets laid anew hold fewer
+// after it (`second` of them first, where given), all on `search` ways. Kept when the nets laid anew hold fewer
 // unclean steps than before; otherwise the nodes the repair wrote to go
-// back to what they held, kept as it went rather than laid again.
+// back to what they held, kept as it went rather than laid again, and
+// `shutOut` gets the net whose unclean steps ended the repair.
 bool SheetRouter::relayGroup(int net, std::vector<int> group, NetSearch search, int* shutOut, int second)
 {
     if (group.empty() || int(group.size()) > kMaxRepairNets)
