@@ -19,9 +19,11 @@ namespace {
 // steps each try takes in, how many nets a repair may take up at most, and
 // how many nets all repairs of a sheet lay again at most, in sheets: a
 // repair lays the lattice again twice where it fails, and where many nets
-// crowd one place it rarely helps.
-constexpr int kRepairTries = 3;
-constexpr int kRepairMargins[kRepairTries] = {4, 8, 16};
+// crowd one place it rarely helps. A third try 16 columns and rows around
+// mended one net in some twenty it was tried on, at the cost of a round
+// that lays the whole sheet again.
+constexpr int kRepairTries = 2;
+constexpr int kRepairMargins[kRepairTries] = {4, 8};
 constexpr int kMaxRepairNets = 32;
 constexpr int kRepairSheets = 4;
 // How often, where repairs leave some nets unclean, the whole sheet is laid
