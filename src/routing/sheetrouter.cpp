@@ -314,8 +314,11 @@ WireEnds SheetRouter::endsOf(int net, int wire) const
 // laid before it, and found no way at all where it had to go round beyond
 // the window; left free, it follows the way round. Where there is no clean
 // way, the cheapest a little wider, which runs near, along or through what
-// it should keep off as little as it can. One that runs on another wire is
-// looked for again over the whole lattice.
+// it should keep off as little as it can. Only where none lies there is
+// one looked for over the whole lattice: where the one a little wider runs
+// on another wire, the search over the whole lattice found one that ran on
+// none for none of some sixty such wires of over five hundred large sheets,
+// and took longer than laying the rest of the net.
 // Where no way is clean, a search there would visit every node before
 // settling for one that is not: each search first learns whether a way
 // off other wires is there at all, and where none is, one that runs on
@@ -343,14 +346,11 @@ std::optional<std::vector<int>> SheetRouter::findWay(int net, const std::vector<
     }
     if (!route.empty())
         return route;
-    std::vector<int> wider = find(quick ? SearchMode::OffOthers : SearchMode::Cheapest, kWideWindow);
-    if (!wider.empty() && !RunsOnAnother(m_Lattice, m_Costs, net, wider, ends))
+    if (std::vector<int> wider = find(quick ? SearchMode::OffOthers : SearchMode::Cheapest, kWideWindow); !wider.empty())
         return wider;
     route = find(SearchMode::OffOthers, whole);
     if (!route.empty())
         return route;
-    if (!wider.empty())
-        return wider;
     if (search == NetSearch::QuickElseLater)
         return std::nullopt;
     // Every way runs on another wire: the cheapest a little wider (where

@@ -351,14 +351,6 @@ std::vector<int> UncleanSteps(const RouteLattice& lattice, const RouteCosts& cos
     return out;
 }
 
-bool RunsOnAnother(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends)
-{
-    for (size_t i = 0; i + 1 < route.size(); ++i)
-        if (stepPenalty(lattice, costs, net, stepBetween(lattice, route[i], route[i + 1]), ends) >= costs.conflict)
-            return true;
-    return false;
-}
-
 // The search is led towards the target by the distance left to it, which
 // no route can undercut, so the cheapest search finds the cheapest route
 // while visiting little more than the nodes along it where the way runs

@@ -67,8 +67,5 @@ std::vector<int> FindRoute(const RouteLattice& lattice, SearchSlots& search, con
 // it should keep off.
 std::vector<int> UncleanSteps(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends);
 
-// TRUE when a step of `route` runs along, onto or through another output's
-// wire or pin, or through a block: worse than running near one.
-bool RunsOnAnother(const RouteLattice& lattice, const RouteCosts& costs, int net, const std::vector<int>& route, const WireEnds& ends);
 
 } // namespace kal::routing
