@@ -218,7 +218,7 @@ class ApproachPenalties {
 public:
     ApproachPenalties(const RouteLattice& lattice, SearchSlots& search, const RouteCosts& costs, int net, const WireEnds& ends,
                       const SearchPlan& plan, int unit, int limit = kApproachNodes, int highest = INT_MAX)
-        : m_Search(search), m_Near(unit)
+        : m_Search(search), m_Unit(unit)
     {
         std::vector<int> level{ends.target}; // the nodes to take at m_Frontier
         LaterNodes later;
@@ -271,7 +271,7 @@ public:
                     continue;
                 // The step from n back to m: the opposite direction, over the
                 // edge of whichever of the two lies left or above.
-                const int units = int(stepPenalty(lattice, costs, net, {n, m, d ^ 1, d % 2 == 0 ? m : n}, ends) / m_Near);
+                const int units = int(stepPenalty(lattice, costs, net, {n, m, d ^ 1, d % 2 == 0 ? m : n}, ends) / m_Unit);
                 const int penalty = int(std::min<long long>((long long)m_Frontier + units, kUnreachable - 1));
                 if (penalty >= before)
                     continue;
@@ -286,12 +286,12 @@ public:
     // No way from the tree reaches the target.
     bool unreachable() const { return m_Frontier == kUnreachable; }
     // The least penalty of any way from the tree to the target.
-    long long least() const { return (long long)m_Frontier * m_Near; }
+    long long least() const { return (long long)m_Frontier * m_Unit; }
     // The least penalty of a way from node `n` to the target.
     long long operator()(int n) const
     {
         const SearchSlots::Approach& at = m_Search.approach[size_t(n)];
-        return (long long)(at.stamp == m_Search.current && at.settled ? at.penalty : m_Frontier) * m_Near;
+        return (long long)(at.stamp == m_Search.current && at.settled ? at.penalty : m_Frontier) * m_Unit;
     }
 
 private:
@@ -305,7 +305,7 @@ private:
     void reach(int n, int penalty) { m_Search.approach[size_t(n)] = {m_Search.current, 0, penalty}; }
 
     SearchSlots& m_Search;
-    int m_Near;
+    int m_Unit;
     int m_Frontier = 0;
 };
 
