@@ -259,8 +259,11 @@ RoutingResult SheetRouter::route(RouteEffort effort)
         m_Laid.push_back(net);
         reportStep(int(m_Laid.size()));
     }
-    m_RepairBudget = kRepairSheets * int(mr_Sheet.nets.size());
-    repairAll(effort == RouteEffort::Nearby ? 1 : kRepairTries, quick);
+    // A caller that makes room itself lays the sheet again soon: repairs
+    // that lay it over several times cost more than that laying.
+    const bool nearby = effort == RouteEffort::Nearby;
+    m_RepairBudget = (nearby ? 1 : kRepairSheets) * int(mr_Sheet.nets.size());
+    repairAll(nearby ? 1 : kRepairTries, quick);
     // A wire the repairs found no clean way for either gets the cheapest,
     // and its net is repaired from the steps that make that unclean.
     if (layDeferred())

@@ -40,7 +40,7 @@ RoutingResult LayWithRoom(const LayWires& lay, const QList<MoreRoom>& steps, con
         }
         while (!verdict.clean) {
             std::function<void()> back = layoutOfBest && keep ? keep() : nullptr;
-            if (!step.make(verdict.crowded))
+            if (!step.make || !step.make(verdict.crowded))
                 break;
             if (layoutOfBest)
                 backToBest = std::move(back);

@@ -18,7 +18,7 @@ using MakeRoom = std::function<bool(const QList<QPoint>& crowded)>;
 
 // A step for more room, and how hard the wires are laid in it: a step that
 // is cheap to take is tried before the router lays the sheet again in
-// other orders.
+// other orders. A step without `make` only lays the wires harder.
 struct MoreRoom {
     MakeRoom make;
     RouteEffort effort = RouteEffort::Rounds;

@@ -353,3 +353,27 @@ TEST(WiringPolicy, RoundsComeOnlyWithTheStepThatAsksForThem)
     using enum RouteEffort;
     EXPECT_EQ(lays, QList<RouteEffort>({Repairs, Repairs, Rounds, Rounds}));
 }
+
+// A step with no room to give, where the room there is has run out: the
+// rounds are tried once on the last layout, as dear as they come.
+TEST(WiringPolicy, AStepWithoutRoomOnlyLaysHarder)
+{
+    for (const bool cleanInRounds : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "clean in rounds " << cleanInRounds);
+        QList<RouteEffort> lays;
+        int room = 0;
+        const auto lay = [&](RouteEffort effort) {
+            lays.append(effort);
+            RoutingResult verdict;
+            verdict.clean = cleanInRounds && room == 2 && effort == RouteEffort::Rounds;
+            verdict.crowded = verdict.clean ? QList<QPoint>() : QList<QPoint>(1);
+            return verdict;
+        };
+        const MakeRoom more = [&room](const QList<QPoint>&) { return room < 2 && ++room; };
+        const RoutingResult verdict = LayWithRoom(lay, {{more, RouteEffort::Repairs}, {nullptr, RouteEffort::Rounds}});
+        EXPECT_EQ(verdict.clean, cleanInRounds);
+        EXPECT_EQ(room, 2);
+        using enum RouteEffort;
+        EXPECT_EQ(lays, QList<RouteEffort>({Repairs, Repairs, Repairs, Rounds}));
+    }
+}

@@ -354,11 +354,15 @@ void CZNTWizardApply::mf_LayOutAndRoute()
         base->mf_SetRect(frame);
         mf_MoveOutputSlots();
     };
-    // Wider cells are cheap to try, the wider repairs and the rounds that
-    // lay the sheet again in other orders dear: those are left for the
-    // channels' growth. The layout may have gone back to an earlier one
-    // whose wires were laid better: the view scrolls over the frame it has.
-    LayWiresWithRoom(*mp_Doc, {{widerCells, RouteEffort::Nearby}, {GrowChannels(*mp_Doc, growth), RouteEffort::Rounds}});
+    // Wider cells are cheap to try; a little more room for the channels
+    // mostly lets the wider repairs clean the wires. The rounds that lay the
+    // whole sheet again in other orders cost many times as much: they are
+    // left for a sheet whose channels have grown as far as they may and are
+    // still crowded. The layout may have gone back to an earlier one whose
+    // wires were laid better: the view scrolls over the frame it has.
+    LayWiresWithRoom(*mp_Doc, {{widerCells, RouteEffort::Nearby},
+                               {GrowChannels(*mp_Doc, growth), RouteEffort::Repairs},
+                               {nullptr, RouteEffort::Rounds}});
     mf_SetViewScrollSizes();
 }
 
