@@ -60,7 +60,6 @@ struct LinkPort {
     // After a frame went unanswered, its reply may still come: bytes are
     // read and dropped until then, so the next frame never takes them.
     Tick drainUntil = 0;
-    int gap = 5;
     Tick lastExchange = 0;
     bool sent = false;
     std::array<std::uint8_t, LINK_BUFFER_SIZE> tx{};
@@ -343,7 +342,7 @@ bool LinkReceiveReply(LinkPort& port, const LinkTimings& t)
                 wanted = std::clamp(wanted, 1, LINK_BUFFER_SIZE);
                 if (progress == LinkRefused) {
                     // The controller refused the frame: no further attempt.
-                    port.quietUntil = now() + port.gap;
+                    port.quietUntil = now() + t.gap;
                     port.result = LinkRefused;
                     refusedBody = true;
                     break;
@@ -373,7 +372,7 @@ bool LinkReceiveReply(LinkPort& port, const LinkTimings& t)
         }
     }
     port.currentHandle = -1;
-    port.quietUntil = now() + port.gap;
+    port.quietUntil = now() + t.gap;
     // A refusal is not an answer to the frame: the next frame must go out
     // whole, never as the repeat byte.
     if (!refusedBody)
@@ -391,7 +390,7 @@ void LinkIoThread(int index)
     for (;;) {
         port.request.acquire();
         if (port.running.load() == 0) {
-            sleepMs(10);
+            sleepMs(timings().endPause);
             port.reply.release();
             return;
         }
@@ -493,7 +492,7 @@ int LinkSetupPort(LinkPort& port, int index, unsigned baud)
         closeDevice(port);
         return LinkNoThread;
     }
-    sleepMs(50);
+    sleepMs(timings().startPause);
     return 0;
 }
 
@@ -506,7 +505,6 @@ void resetTables()
         port.fd = -1;
         port.currentHandle = -1;
         port.quietUntil = 0;
-        port.gap = 5;
         port.result = 0;
         port.attempts = 3;
     }
@@ -605,7 +603,6 @@ int LinkOpen(const QString& name, int lineHandle, unsigned baud)
             return error;
         port.clients = 1;
         port.baud = baud;
-        port.gap = 5;
     } else {
         ++port.clients; // the port keeps its first line and baud rate
     }
@@ -708,7 +705,7 @@ int LinkTransact(int slot, int pieceCount, const LinkPiece* pieces)
     port.frameLength = length;
     port.expectedTotal = expected;
     port.request.release();
-    sleepMs(10);
+    sleepMs(timings().requestPause);
     port.reply.acquire();
     const int result = port.result;
     port.currentHandle = -1;

@@ -15,8 +15,9 @@ inline constexpr int LINK_PORTS = 11; // COM1..COM10 and the modem port
 inline constexpr int MODEM_PORT = 10;
 inline constexpr int NO_LINE_HANDLE = -1;
 
-// Time limits of the exchange, in milliseconds. The defaults are the
-// protocol's; tests shorten them to keep fault runs quick.
+// Time limits and pauses of the exchange, in milliseconds. The defaults are
+// the protocol's; tests shorten them to keep fault runs quick and the
+// pauses, which only give the other side time, out of every exchange.
 struct LinkTimings {
     int ackTimeout = 2500;        // frame sent, no acknowledge byte
     int modemAckTimeout = 10000;  // the same through a handed-in modem line
@@ -27,6 +28,9 @@ struct LinkTimings {
     int purgeQuiet = 1000;        // quiet time after purging stale bytes
     int attemptPause = 100;       // pause between attempts
     int gap = 5;                  // pause after a completed exchange
+    int startPause = 50;          // after a port's I/O thread started
+    int requestPause = 10;        // after a request went to the I/O thread
+    int endPause = 10;            // the I/O thread's last, before it ends
 };
 LinkTimings LinkDefaultTimings();
 LinkTimings LinkCurrentTimings();

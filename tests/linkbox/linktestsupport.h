@@ -16,7 +16,8 @@
 #include <vector>
 
 // Time limits short enough that a test of a lost or broken answer ends
-// quickly, long enough for the fake controller on a loaded machine.
+// quickly, long enough for the fake controller on a loaded machine; no
+// pauses, which the fake controller does not need.
 inline kal::link::LinkTimings shortLinkTimings()
 {
     kal::link::LinkTimings t;
@@ -28,6 +29,10 @@ inline kal::link::LinkTimings shortLinkTimings()
     t.repeatWindow = 400;
     t.purgeQuiet = 100;
     t.attemptPause = 20;
+    t.gap = 0;
+    t.startPause = 0;
+    t.requestPause = 0;
+    t.endPause = 0;
     return t;
 }
 
