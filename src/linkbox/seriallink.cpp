@@ -32,6 +32,7 @@ using Tick = std::int64_t;
 
 std::mutex g_clockLock;
 kal::sim::TickSource g_clock = kal::sim::SteadyMilliseconds;
+LinkWait g_wait; // empty: real time
 
 Tick now()
 {
@@ -39,10 +40,28 @@ Tick now()
     return Tick(g_clock());
 }
 
+// Waits at most `ms` for bytes on `fd`, or pauses `ms` where `fd` is -1.
+void waitOnClock(int fd, Tick ms)
+{
+    LinkWait wait;
+    {
+        std::lock_guard lock(g_clockLock);
+        wait = g_wait;
+    }
+    if (wait) {
+        wait(fd, ms);
+    } else if (fd < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    } else {
+        pollfd pfd{fd, POLLIN, 0};
+        ::poll(&pfd, 1, int(ms));
+    }
+}
+
 void sleepMs(Tick ms)
 {
     if (ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        waitOnClock(-1, ms);
 }
 
 struct LinkPort {
@@ -177,8 +196,7 @@ int readSome(int fd, std::uint8_t* buffer, int max)
 
 void waitReadable(int fd, Tick ms)
 {
-    pollfd pfd{fd, POLLIN, 0};
-    ::poll(&pfd, 1, int(std::max<Tick>(0, ms)));
+    waitOnClock(fd, std::max<Tick>(0, ms));
 }
 
 bool writeAll(int fd, const std::uint8_t* bytes, int count, Tick deadline)
@@ -523,11 +541,12 @@ DetachAtExit::~DetachAtExit()
 LinkTimings LinkDefaultTimings() { return LinkTimings{}; }
 LinkTimings LinkCurrentTimings() { return timings(); }
 
-void LinkSetTickSource(kal::sim::TickSource source)
+void LinkSetTickSource(kal::sim::TickSource source, LinkWait wait)
 {
     std::lock_guard open(g_openLock);
     {
         std::lock_guard lock(g_clockLock);
+        g_wait = source ? std::move(wait) : LinkWait();
         g_clock = source ? std::move(source) : kal::sim::TickSource(kal::sim::SteadyMilliseconds);
     }
     // Times taken on the other clock mean nothing on this one: a closed port

@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 namespace kal::link {
 
 inline constexpr int LINK_SLOTS = 32;
@@ -36,12 +39,18 @@ LinkTimings LinkDefaultTimings();
 LinkTimings LinkCurrentTimings();
 void LinkSetTimings(const LinkTimings& timings);
 
+// How the exchange waits on its clock: at most `ms` for bytes to read on
+// `fd`, or a pause of `ms` where `fd` is -1. It may return early; the
+// exchange looks at its clock again after every wait.
+using LinkWait = std::function<void(int fd, std::int64_t ms)>;
+
 // The clock every time limit of the exchange is measured on: the steady
 // clock, or the one a test injects (an empty source gives the steady clock
-// back). The waits themselves stay short slices of real time, so a limit
-// ends when the clock has passed it, however it got there. Set it while no
-// port is open.
-void LinkSetTickSource(kal::sim::TickSource source);
+// back). The waits themselves are short slices, so a limit ends when the
+// clock has passed it, however it got there. They are made in real time,
+// or by `wait`, which a test's clock gives to let its own time pass where
+// nothing can come. Set it while no port is open.
+void LinkSetTickSource(kal::sim::TickSource source, LinkWait wait = {});
 
 // Sets up the process's tables; LinkOpen does it on first use.
 void LinkAttach();

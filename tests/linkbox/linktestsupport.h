@@ -52,18 +52,21 @@ protected:
         routeCom1To(controller->devicePath());
         kal::link::LinkSetTimings(shortLinkTimings());
         // The controller's line clock plus what the test skipped: a limit
-        // ends on its own while the controller is silent, never while it is
-        // starved with a request in hand, and a test passes one by moving
+        // ends on its own while the controller is silent (at once, as nothing
+        // can come then), never while it is starved with a request in hand
+        // or a held answer, and a test passes one by moving
         // the clock on.
-        kal::link::LinkSetTickSource([this] {
-            const std::uint64_t tick = controller->lineClock() + skipped.load();
-            {
-                std::lock_guard lock(m_readsLock);
-                ++m_clockReads;
-            }
-            m_clockRead.notify_all();
-            return tick;
-        });
+        kal::link::LinkSetTickSource(
+            [this] {
+                const std::uint64_t tick = controller->lineClock() + skipped.load();
+                {
+                    std::lock_guard lock(m_readsLock);
+                    ++m_clockReads;
+                }
+                m_clockRead.notify_all();
+                return tick;
+            },
+            [this](int fd, std::int64_t ms) { controller->waitOnLine(fd, ms); });
     }
 
     void TearDown() override
