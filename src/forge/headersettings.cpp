@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cstdint>
 #include <type_traits>
 
 namespace kal::forge {
@@ -32,6 +34,16 @@ constexpr DocumentSide kCopyProtect{[](const CFBDDoc& doc) -> qint64 { return do
 constexpr DocumentSide kSmsTimeZone{[](const CFBDDoc& doc) -> qint64 { return doc.mi_SMSTimeZone; },
                                     [](CFBDDoc& doc, qint64 value) { doc.mi_SMSTimeZone = std::int8_t(value); }};
 
+// The radio clock: the antenna input 0..7 as 1..8, on or off, and the
+// offset in hours as a signed count of half hours.
+constexpr DocumentSide kAntennaInput{[](const CFBDDoc& doc) -> qint64 { return doc.mi_AntennaInput + 1; },
+                                     [](CFBDDoc& doc, qint64 value) { doc.mi_AntennaInput = std::max(0, int(value) - 1); }};
+constexpr DocumentSide kRadioClockOn{[](const CFBDDoc& doc) -> qint64 { return doc.mb_UseDCF77 ? 1 : 0; },
+                                     [](CFBDDoc& doc, qint64 value) { doc.mb_UseDCF77 = value != 0 ? 1 : 0; }};
+constexpr DocumentSide kRadioClockOffset{
+    [](const CFBDDoc& doc) -> qint64 { return std::int8_t(int(doc.md_RadioClockOffset * 2)); },
+    [](CFBDDoc& doc, qint64 value) { doc.md_RadioClockOffset = std::int8_t(value) * 0.5; }};
+
 // In the order of the header.
 const HeaderSetting kSettings[] = {
     {h::kStamp, &Info::mB_TimeStamp, F::Bytes, W::Stamped},
@@ -51,9 +63,10 @@ const HeaderSetting kSettings[] = {
     {h::kRemoteAccess, &Info::mby_GsmPreset, F::Byte, W::Never},
     {h::kSmsAddresses, &Info::mB_GsmAddress, F::Bytes, W::SecondSeries, true},
     {h::kSmsValidity, &Info::mby_SmsValidity, F::Byte, W::SecondSeries, true, C::SecondSeries},
-    {h::kRadioClockInput, &Info::mby_RadioClockInput, F::Byte, W::SecondSeries, true, C::SecondSeries},
-    {h::kRadioClockOn, &Info::mby_RadioClockOn, F::Byte, W::SecondSeries, true, C::SecondSeries},
-    {h::kRadioClockOffset, &Info::mby_RadioClockOffset, F::Byte, W::SecondSeries, true, C::SecondSeries},
+    {h::kRadioClockInput, &Info::mby_RadioClockInput, F::Byte, W::SecondSeries, true, C::SecondSeries, 0xFF, kAntennaInput},
+    {h::kRadioClockOn, &Info::mby_RadioClockOn, F::Byte, W::SecondSeries, true, C::SecondSeries, 0xFF, kRadioClockOn},
+    {h::kRadioClockOffset, &Info::mby_RadioClockOffset, F::Byte, W::SecondSeries, true, C::SecondSeries, 0xFF,
+     kRadioClockOffset},
     {h::kLinkMemory, &Info::mi_LinkMemory, F::Byte, W::Never},
     {h::kAnalogInputs, &Info::mB_AnalogInputType, F::Bytes, W::SecondSeries, true, C::SecondSeries},
     {h::kCopyProtect, &Info::mi_CopyProtect, F::AboveBit0, W::SecondSeriesApp, true, C::SecondSeries, 0xFF, kCopyProtect},

@@ -2,7 +2,8 @@
 // The kinds of a monitor record: what the controller's monitor reply holds
 // for a record and how long it is. A block's kind follows its type, a
 // signal's its device type. Each kind is one row of `kKinds` below, its
-// values are named once, and its reply is described once beside them. The
+// values are named once, and its reply and the values only the simulated
+// controller gives are described once beside them. The
 // online layer's applier has a row for every kind, the simulator's fillers
 // one for every kind whose values come from the block's object; a new kind
 // is one row in each (tests/kinds checks that they agree).
@@ -277,6 +278,45 @@ inline constexpr ReplyField kReplyFields[] = {
     {PID, 28, Storage::SignedWord, PidValue::Manipulated}, {PID, 30, Storage::SignedWord, PidValue::ErrorCode},
     {SMR, 3, Storage::SignedWord, SmrValue::Output},
 };
+
+// Values the simulated controller's link takes from the simulator as they
+// stand, not from its reply: those a controller's reply has no room for,
+// which a controller's record keeps at 0, and the clock, which the simulator
+// keeps wider than a reply holds it. Every other value of a record comes
+// from the reply, on either link.
+struct SimulatorValues {
+    int kind;
+    int first; // the first value, by its name above
+    int count;
+    bool firstSeriesOnly = false; // the second series' reply has room for them
+};
+
+inline constexpr SimulatorValues kSimulatorValues[] = {
+    // The simulated clock runs to 2053 and counts its seconds; a reply's
+    // clock has no seconds and reads a date after 2037 as 1995-01-01.
+    {Clock, ClockValue::Year, ClockValue::Count},
+    // The display's settings, its text's length and its bar's level; the
+    // first series' reply has not even its word input and graph bounds.
+    {Display, DisplayValue::Word, 1, true},
+    {Display, DisplayValue::TextMode, 3},
+    {Display, DisplayValue::GraphMin, 2, true},
+    {Display, DisplayValue::GraphLevels, DisplayValue::Count - DisplayValue::GraphLevels},
+    // Its entries and arrows, and the first screen the LCD picture starts on.
+    {ControlDisplay, 0, ControlDisplayValue::Count},
+    // The output's mode and the output itself, which the simulated
+    // controller shows beside the input.
+    {AnalogOutput, AnalogOutputValue::Mode, 1},
+    {AnalogOutput, AnalogOutputValue::Output, 1},
+};
+
+// Calls `visit` with each value of the kind the simulator gives on the series.
+template <class Visit> constexpr void ForEachSimulatorValue(int kind, bool secondSeries, Visit&& visit)
+{
+    for (const SimulatorValues& values : kSimulatorValues)
+        if (values.kind == kind && (!secondSeries || !values.firstSeriesOnly))
+            for (int value = values.first; value < values.first + values.count; ++value)
+                visit(value);
+}
 
 constexpr bool ReplyHasState(int kind) { return kind != AnalogSignal; }
 constexpr int ReplyFieldBytes(Storage storage) { return storage == Storage::Clock ? 4 : 2; }

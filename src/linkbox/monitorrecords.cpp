@@ -51,6 +51,14 @@ void MonitorTakeValues(CMonSignal& record, const int* values)
         record.mfri_Value(name) = values[name];
 }
 
+void MonitorTakeSimulatorValues(CMonSignal& record, const int* values, bool secondSeries)
+{
+    MonitorKind::ForEachSimulatorValue(record.mi_Kind, secondSeries, [&](int name) {
+        if (name < record.mfi_GetValueCount())
+            record.mfri_Value(name) = values[name];
+    });
+}
+
 } // namespace kal::link
 
 CMonInfoMap::~CMonInfoMap() { RemoveAllMonitorInfo(); }

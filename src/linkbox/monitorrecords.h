@@ -67,6 +67,9 @@ void MonitorParseReply(CMonSignal& record, const std::uint8_t* bytes, bool secon
 // Sets every value of the record from `values` (MonitorKind::MaxValues of
 // them, by the kind's value names).
 void MonitorTakeValues(CMonSignal& record, const int* values);
+// Sets the values the simulator gives of the record's kind on the series
+// (MonitorKind::kSimulatorValues) from `values`, as MonitorTakeValues.
+void MonitorTakeSimulatorValues(CMonSignal& record, const int* values, bool secondSeries);
 } // namespace kal::link
 
 // The monitor set: record by the block's key, in the framework map's order.

@@ -191,12 +191,13 @@ int CLinkbox::mfi_SimMonitor(int* keyChanged, int* running)
 {
     std::vector<kal::sim::SimMonitorRef> refs;
     std::vector<CMonSignal*> records;
+    const bool second = secondSeries();
     int replyBytes = MonitorKind::ReplyHeadBytes;
     for (const auto& entry : m_MonInfoMap) {
         const CMonSignal* r = entry.value;
         refs.push_back({entry.key, r->mi_Kind, std::uint32_t(r->mi_DeviceLetter), std::uint32_t(r->mi_DeviceNo)});
         records.push_back(entry.value);
-        replyBytes += MonitorKind::ReplyBytes(r->mi_Kind, secondSeries());
+        replyBytes += MonitorKind::ReplyBytes(r->mi_Kind, second);
     }
     std::vector<kal::sim::SimMonitorValues> values(refs.size());
     QByteArray reply;
@@ -206,26 +207,27 @@ int CLinkbox::mfi_SimMonitor(int* keyChanged, int* running)
     if (result != 0)
         return result;
     // The simulated controller replies as a controller does, and the reply
-    // is read the same way. A simulator that runs a program of the other
-    // series lays its records out for that series: its states are taken
-    // as it gives them.
+    // is read the same way; the simulator adds only the values a reply
+    // cannot carry. A simulator that runs a program of the other series
+    // lays its records out for that series: then its states and values are
+    // taken as it gives them.
     if (reply.size() == replyBytes) {
         if (!SetCollectData(reinterpret_cast<const std::uint8_t*>(reply.constData()), records.data(), 0,
                             int(records.size()), keyChanged, running))
             return 0;
-    } else {
-        *running = runState ? 1 : 0;
         for (size_t i = 0; i < records.size(); ++i)
-            if (values[i].filled && MonitorKind::ReplyHasState(records[i]->mi_Kind))
-                records[i]->mi_State = values[i].status ? 1 : 0;
+            if (values[i].filled)
+                MonitorTakeSimulatorValues(*records[i], values[i].values, second);
+        return 0;
     }
-    // The simulator also knows the values a reply has no room for (the
-    // analog output's mode and output, the display's settings, the control
-    // display's screens) and those it cuts to a word: the records take
-    // them whole.
-    for (size_t i = 0; i < records.size(); ++i)
-        if (values[i].filled)
-            MonitorTakeValues(*records[i], values[i].values);
+    *running = runState ? 1 : 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!values[i].filled)
+            continue;
+        if (MonitorKind::ReplyHasState(records[i]->mi_Kind))
+            records[i]->mi_State = values[i].status ? 1 : 0;
+        MonitorTakeValues(*records[i], values[i].values);
+    }
     return 0;
 }
 

@@ -5,11 +5,15 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <cstdint>
+
 // The SIM PIN as the controller takes it: byte 0 the number of characters
 // (trailing blanks not counted), then the digits two to a byte from the last
 // one backwards, low half-byte first; at most 10 digits, anything but a
 // digit packs as 0.
 void ConvertPinToBCD(QByteArray pin, quint8 packed[6]);
+// The PIN back from its packed form, blanks trimmed; at most 8 digits.
+QByteArray UnpackPIN(const std::uint8_t packed[5]);
 
 struct ZNTComSettings {
     int mi_LineSelection = 0; // 0 not used, 1 modem, 2 GSM, 3 other

@@ -19,6 +19,18 @@ void ConvertPinToBCD(QByteArray pin, quint8 packed[6])
         packed[1 + i / 2] = quint8(digit(i) | (i + 1 < n ? digit(i + 1) << 4 : 0));
 }
 
+QByteArray UnpackPIN(const std::uint8_t packed[5])
+{
+    const int count = std::min<int>(packed[0], 8);
+    QByteArray digits;
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t byte = packed[1 + i / 2];
+        digits.append(char('0' + ((i % 2 == 0 ? byte : byte >> 4) & 0x0F) % 10));
+    }
+    std::reverse(digits.begin(), digits.end());
+    return digits.trimmed();
+}
+
 ZNTComSettings CFBDDoc::mfs_GetComSettings() const
 {
     ZNTComSettings s;

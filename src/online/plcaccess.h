@@ -91,6 +91,10 @@ private:
 // The communication kind (0 none, 1 dial-up modem, 2 GSM modem, 3 other
 // serial device) of a communication-format word, from its bits 4-5.
 int CommKindOfFormat(unsigned format);
+// The controller's initialisation command and delay into the program: into
+// the modem's and the GSM modem's settings both; from a stored copy, into
+// those of the kind its format word names only.
+void TakeLineCommand(const __UserProgramInfo& info, bool fromStoredCopy, CFBDDoc& doc);
 // The GSM address field of a telephone number; at most 28 digits are packed.
 void PackGSMAddress(const QByteArray& number, std::uint8_t field[16], int flag);
 // The kind of an input signal's icon: 2 PT100, 1 thermocouple, 0 other.
@@ -105,8 +109,12 @@ struct ZNTGsmHeaderBytes {
     std::uint8_t remoteAccess = 0;
     std::uint8_t pinInQuotes = 0;
     std::array<std::uint8_t, 5> packedPin{};
+    bool operator==(const ZNTGsmHeaderBytes&) const = default;
 };
 ZNTGsmHeaderBytes GsmHeaderBytes(const CFBDDoc& doc);
+// The bytes a header read back holds, and the program taking them.
+ZNTGsmHeaderBytes GsmHeaderBytesIn(const __UserProgramInfo& info);
+void TakeGsmHeaderBytes(const ZNTGsmHeaderBytes& bytes, CFBDDoc& doc);
 // The radio clock in the header: antenna input 1..8, on, offset in half hours.
 std::array<std::uint8_t, 3> RadioClockBytes(const CFBDDoc& doc);
 // The program-wide summer-time rule in the program information, and back.

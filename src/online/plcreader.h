@@ -12,8 +12,6 @@
 class CFBDDoc;
 class CZNTOnlineUi;
 
-// The SIM PIN of its packed form (length and digits, two to a byte).
-QByteArray UnpackPIN(const std::uint8_t packed[5]);
 // Input signals of I01..I08 that deliver a connected analog value show the
 // kind of input of the configuration; the program takes its temperature scale.
 // `marked`: inputs shown by a display block as analog values (may be null).

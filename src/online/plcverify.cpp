@@ -13,8 +13,6 @@
 #include "platform/messageservice.h"
 #include "platform/waitcursor.h"
 
-#include <algorithm>
-
 namespace {
 
 using kal::platform::MessageIcon;
@@ -41,13 +39,6 @@ bool sameSummerTime(const __UserProgramInfo& d, const __UserProgramInfo& r)
     return own.mfb_IsEquivalent(read);
 }
 
-// What the write put into the header for a GSM modem.
-bool sameGsmBytes(const ZNTGsmHeaderBytes& d, const __UserProgramInfo& r)
-{
-    return d.remoteAccess == r.mby_GsmPreset && d.pinInQuotes == r.mi_OptionFlag0 &&
-           std::equal(d.packedPin.begin(), d.packedPin.end(), r.mB_GsmPresets.begin());
-}
-
 } // namespace
 
 bool CZNTPLCAccess::mfb_CompareProgramInfo(const CFBDDoc& doc, const __UserProgramInfo& read)
@@ -60,7 +51,7 @@ bool CZNTPLCAccess::mfb_CompareProgramInfo(const CFBDDoc& doc, const __UserProgr
     const int kind = CommKindOfFormat(doc.mw_ComFormat);
     if ((kind == 1 || kind == 2) && (!sameText(own.mC_ModemInit, read.mC_ModemInit) || own.mi_ModemDelay != read.mi_ModemDelay))
         return false;
-    if (kind == 2 && !sameGsmBytes(GsmHeaderBytes(doc), read))
+    if (kind == 2 && GsmHeaderBytes(doc) != GsmHeaderBytesIn(read))
         return false;
     return kal::forge::SameComparedHeaderSettings(own, read, theApp().mi_ControllerSeries.load() == 1);
 }

@@ -1,7 +1,9 @@
-// The program settings that travel with the code, filled from a diagram.
+// The program settings that travel with the code, filled from a diagram,
+// and those a program read back takes by the same descriptions.
 #include "online/plcaccess.h"
 
 #include "appstate/zntapp.h"
+#include "blocks/display/gsmsms.h"
 #include "blocks/display/smsrules.h"
 #include "forge/headersettings.h"
 #include "model/displaypasswords.h"
@@ -54,6 +56,8 @@ kal::AnalogInputConfig AnalogInputConfigOf(const CFBDDoc& doc)
     return config;
 }
 
+// A write puts the GSM bytes into the header only for a GSM modem, and a
+// read gives whatever the header holds back to the program.
 ZNTGsmHeaderBytes GsmHeaderBytes(const CFBDDoc& doc)
 {
     ZNTGsmHeaderBytes bytes;
@@ -68,10 +72,26 @@ ZNTGsmHeaderBytes GsmHeaderBytes(const CFBDDoc& doc)
     return bytes;
 }
 
+ZNTGsmHeaderBytes GsmHeaderBytesIn(const __UserProgramInfo& info)
+{
+    return {info.mby_GsmPreset, std::uint8_t(info.mi_OptionFlag0), info.mB_GsmPresets};
+}
+
+void TakeGsmHeaderBytes(const ZNTGsmHeaderBytes& bytes, CFBDDoc& doc)
+{
+    doc.mb_RemoteAccess = bytes.remoteAccess;
+    doc.mb_RemoteAccessInt = bytes.remoteAccess;
+    doc.mb_PinInQuotes = doc.mb_PinInQuotes2 = bytes.pinInQuotes;
+    std::copy(bytes.packedPin.begin(), bytes.packedPin.end(), doc.mC_PinCodeBCD.begin());
+    doc.mC_PinCode = UnpackPIN(bytes.packedPin.data());
+}
+
 std::array<std::uint8_t, 3> RadioClockBytes(const CFBDDoc& doc)
 {
-    return {std::uint8_t(doc.mi_AntennaInput + 1), std::uint8_t(doc.mb_UseDCF77 ? 1 : 0),
-            std::uint8_t(std::int8_t(int(doc.md_RadioClockOffset * 2)))};
+    // The header's rows describe the bytes; the document gives them as for a write.
+    __UserProgramInfo info;
+    kal::forge::PutDocumentSettings(doc, true, info);
+    return {info.mby_RadioClockInput, info.mby_RadioClockOn, info.mby_RadioClockOffset};
 }
 
 void PackGSMAddress(const QByteArray& number, std::uint8_t field[16], int flag)
@@ -84,6 +104,75 @@ int CommKindOfFormat(unsigned format)
 {
     static constexpr int kKinds[4] = {0, 3, 1, 2};
     return kKinds[(format >> 4) & 3];
+}
+
+namespace {
+
+// Where a program keeps the initialisation command and delay of a line kind
+// that has its own: the dial-up modem's and the GSM modem's, each with the
+// model it was chosen from and whether it was typed in. Any other kind uses
+// the current line's command.
+struct ZNTLineCommand {
+    QByteArray (CFBDDoc::*text)() const;
+    int (CFBDDoc::*delay)() const;
+    void (CFBDDoc::*setText)(const QByteArray&);
+    void (CFBDDoc::*setDelay)(int);
+    int CFBDDoc::*model;
+    int CFBDDoc::*typed;
+};
+
+constexpr ZNTLineCommand kModemCommand{&CFBDDoc::mfC_GetModemInitStr, &CFBDDoc::mfi_GetModemDelay,
+                                       &CFBDDoc::mf_SetModemInitStr, &CFBDDoc::mf_SetModemDelay,
+                                       &CFBDDoc::mi_ModemModel, &CFBDDoc::mb_CustomModemStr};
+constexpr ZNTLineCommand kGsmCommand{&CFBDDoc::mfC_GetGSMInitStr, &CFBDDoc::mfi_GetGSMDelay,
+                                     &CFBDDoc::mf_SetGSMInitStr, &CFBDDoc::mf_SetGSMDelay,
+                                     &CFBDDoc::mi_GSMModel, &CFBDDoc::mb_CustomGSMStr};
+
+// The command of a communication kind (CommKindOfFormat); null for the
+// current line's.
+const ZNTLineCommand* lineCommandOf(int kind)
+{
+    return kind == 1 ? &kModemCommand : kind == 2 ? &kGsmCommand : nullptr;
+}
+
+void putLineCommand(const CFBDDoc& doc, __UserProgramInfo& info)
+{
+    if (const ZNTLineCommand* line = lineCommandOf(CommKindOfFormat(doc.mw_ComFormat))) {
+        info.mC_ModemInit = (doc.*line->text)();
+        info.mi_ModemDelay = (doc.*line->delay)();
+    } else {
+        info.mC_ModemInit = doc.mC_CurInitStr;
+        info.mi_ModemDelay = doc.mi_CurDelay;
+    }
+}
+
+// A model whose own command differs no longer describes the program.
+void takeCommand(const __UserProgramInfo& info, const ZNTLineCommand& line, CFBDDoc& doc)
+{
+    if ((doc.*line.text)() != info.mC_ModemInit)
+        doc.*line.model = 0;
+    (doc.*line.setText)(info.mC_ModemInit);
+    (doc.*line.setDelay)(info.mi_ModemDelay);
+    doc.*line.typed = 1;
+}
+
+} // namespace
+
+void TakeLineCommand(const __UserProgramInfo& info, bool fromStoredCopy, CFBDDoc& doc)
+{
+    // The controller keeps one command and one delay: both the modem and the
+    // GSM settings take them. A stored copy knows the commands of both kinds:
+    // the controller's goes where the write took it from (the kind its format
+    // word names) and the other kind keeps its own.
+    if (!fromStoredCopy) {
+        takeCommand(info, kModemCommand, doc);
+        takeCommand(info, kGsmCommand, doc);
+    } else if (const ZNTLineCommand* line = lineCommandOf(CommKindOfFormat(info.mw_PortSettings))) {
+        takeCommand(info, *line, doc);
+    } else {
+        doc.mC_CurInitStr = info.mC_ModemInit;
+        doc.mi_CurDelay = info.mi_ModemDelay;
+    }
 }
 
 void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDoc& doc)
@@ -99,35 +188,17 @@ void CZNTPLCAccess::mf_MakeUserProgramInfo(__UserProgramInfo& info, const CFBDDo
     kal::forge::PutDocumentSettings(doc, secondSeries, info);
     for (int level = 1; level <= 3; ++level)
         info.mw_DisplayPasswords[size_t(level - 1)] = kal::model::DisplayPasswordWord(doc.mfC_GetDisplayPassword(level));
-    switch (CommKindOfFormat(doc.mw_ComFormat)) {
-    case 1:
-        info.mC_ModemInit = doc.mfC_GetModemInitStr();
-        info.mi_ModemDelay = doc.mfi_GetModemDelay();
-        break;
-    case 2:
-        info.mC_ModemInit = doc.mfC_GetGSMInitStr();
-        info.mi_ModemDelay = doc.mfi_GetGSMDelay();
-        break;
-    default:
-        info.mC_ModemInit = doc.mC_CurInitStr;
-        info.mi_ModemDelay = doc.mi_CurDelay;
-        break;
-    }
+    putLineCommand(doc, info);
     // The program's SMS validity travels with every program.
     info.mby_SmsValidity = std::uint8_t(doc.mfC_GetSmsSettings().mui_ValidVal);
     if (!secondSeries)
         return;
-    const std::array<std::uint8_t, 3> clock = RadioClockBytes(doc);
-    info.mby_RadioClockInput = clock[0];
-    info.mby_RadioClockOn = clock[1];
-    info.mby_RadioClockOffset = clock[2];
+    // The analog inputs' kinds are no setting of the document but the icons
+    // of I01..I08 on the main sheet: a read gives them back to those icons
+    // once the sheet is drawn (RestoreAnalogIcons).
     kal::PackAnalogInputs(AnalogInputConfigOf(doc), info.mB_AnalogInputType.data());
     // The program's SMS settings travel in the header: centres, destinations, validity.
-    const ZNTSmsSettings& sms = doc.mfC_GetSmsSettings();
-    info.mB_GsmAddress[0] = kal::display::EncodeAddress(sms.mC_MobileNo, false);
-    info.mB_GsmAddress[1] = kal::display::EncodeAddress(sms.mC_Gateway, false);
-    for (size_t i = 0; i < 3; ++i)
-        info.mB_GsmAddress[2 + i] = kal::display::EncodeAddress(sms.mC_Dest[i].mC_Phone, sms.mC_Dest[i].mi_Gateway == 1);
+    info.mB_GsmAddress = CZNTFuncGSMSMS::mfs_EncodedAddresses(doc.mfC_GetSmsSettings());
 }
 
 void PutSummerTime(const CZNTSummerTime& rule, __UserProgramInfo& info)

@@ -64,11 +64,12 @@ CZNTReadPlacement::CZNTReadPlacement(CFBDDoc& doc) : mr_Doc(doc), mp_Sheet(doc.m
 
 QPoint CZNTReadPlacement::mfC_SnapToGrid(QPoint topLeft, int h, int v)
 {
-    const int left = h * roundHalfUp(double(topLeft.x() - 54) / h) + 39;
-    int t = v * roundHalfUp(double(topLeft.y() - 42) / v);
-    if (t <= v)
-        t = 15;
-    return {left, t + 27};
+    // The rectangle's corner goes to a grid point less the icon's margin; a
+    // top within one step of the frame's goes to the origin's row.
+    constexpr int kX = CZNTGrid::kFbdOriginX, kY = CZNTGrid::kFbdOriginY, kMargin = CZNTBlockItem::kIconMargin;
+    const int left = h * roundHalfUp(double(topLeft.x() - kX) / h) + kX - kMargin;
+    const int t = v * roundHalfUp(double(topLeft.y() - kY) / v);
+    return {left, t <= v ? kY : t + kY - kMargin};
 }
 
 bool CZNTReadPlacement::mfb_IsOutput(const CZNTBlockItem* block) const

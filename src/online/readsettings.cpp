@@ -27,84 +27,18 @@ void applySummerTime(const __UserProgramInfo& info)
     CZNTDoc::mf_SetSummerTime(summer);
 }
 
-// The controller keeps one initialisation command and one delay: both the
-// modem and the GSM settings take them. A model whose own command differs
-// no longer describes the program.
-void takeCommandForBothKinds(CFBDDoc& doc, const __UserProgramInfo& info)
-{
-    if (doc.mfC_GetGSMInitStr() != info.mC_ModemInit)
-        doc.mi_GSMModel = 0;
-    if (doc.mfC_GetModemInitStr() != info.mC_ModemInit)
-        doc.mi_ModemModel = 0;
-    doc.mf_SetModemInitStr(info.mC_ModemInit);
-    doc.mf_SetModemDelay(info.mi_ModemDelay);
-    doc.mf_SetGSMInitStr(info.mC_ModemInit);
-    doc.mf_SetGSMDelay(info.mi_ModemDelay);
-    doc.mb_CustomModemStr = doc.mb_CustomGSMStr = 1;
-}
-
-// The settings of one line kind that take the controller's command.
-struct ZNTLineCommand {
-    QByteArray (CFBDDoc::*text)() const;
-    void (CFBDDoc::*setText)(const QByteArray&);
-    void (CFBDDoc::*setDelay)(int);
-    int CFBDDoc::*model;
-    int CFBDDoc::*takesCommand;
-};
-
-void takeCommand(CFBDDoc& doc, const __UserProgramInfo& info, const ZNTLineCommand& kind)
-{
-    if ((doc.*kind.text)() != info.mC_ModemInit)
-        doc.*kind.model = 0;
-    (doc.*kind.setText)(info.mC_ModemInit);
-    (doc.*kind.setDelay)(info.mi_ModemDelay);
-    doc.*kind.takesCommand = 1;
-}
-
-// A stored copy knows the commands of both kinds: the controller's goes
-// where the write took it from (the kind its format word names) and the
-// other kind keeps its own.
-void takeCommandForItsKind(CFBDDoc& doc, const __UserProgramInfo& info)
-{
-    static constexpr ZNTLineCommand kModem{&CFBDDoc::mfC_GetModemInitStr, &CFBDDoc::mf_SetModemInitStr,
-                                           &CFBDDoc::mf_SetModemDelay, &CFBDDoc::mi_ModemModel,
-                                           &CFBDDoc::mb_CustomModemStr};
-    static constexpr ZNTLineCommand kGsm{&CFBDDoc::mfC_GetGSMInitStr, &CFBDDoc::mf_SetGSMInitStr,
-                                         &CFBDDoc::mf_SetGSMDelay, &CFBDDoc::mi_GSMModel, &CFBDDoc::mb_CustomGSMStr};
-    switch (CommKindOfFormat(info.mw_PortSettings)) {
-    case 1: takeCommand(doc, info, kModem); break;
-    case 2: takeCommand(doc, info, kGsm); break;
-    default:
-        doc.mC_CurInitStr = info.mC_ModemInit;
-        doc.mi_CurDelay = info.mi_ModemDelay;
-        break;
-    }
-}
-
 void applyLineSettings(CFBDDoc& doc, const __UserProgramInfo& info, bool toCopy)
 {
-    doc.mb_RemoteAccess = info.mby_GsmPreset;
-    doc.mb_RemoteAccessInt = info.mby_GsmPreset;
     doc.mw_ComFormat = info.mw_PortSettings;
-    doc.mb_PinInQuotes = doc.mb_PinInQuotes2 = info.mi_OptionFlag0;
+    TakeGsmHeaderBytes(GsmHeaderBytesIn(info), doc);
     doc.mf_SetSelection(CommKindOfFormat(info.mw_PortSettings));
-    if (toCopy)
-        takeCommandForItsKind(doc, info);
-    else
-        takeCommandForBothKinds(doc, info);
-    std::copy(info.mB_GsmPresets.begin(), info.mB_GsmPresets.end(), doc.mC_PinCodeBCD.begin());
-    doc.mC_PinCode = UnpackPIN(info.mB_GsmPresets.data());
+    TakeLineCommand(info, toCopy, doc);
     doc.mf_Comformat(info.mw_PortSettings);
 }
 
 void applySecondSeries(CFBDDoc& doc, const __UserProgramInfo& info)
 {
-    std::array<kal::display::ZNTAddressField, 5> fields;
-    std::copy(info.mB_GsmAddress.begin(), info.mB_GsmAddress.end(), fields.begin());
-    CZNTFuncGSMSMS::mf_TakeDecoded(doc.mfC_GetSmsSettings(), fields, info.mby_SmsValidity);
-    doc.mi_AntennaInput = std::max(0, int(info.mby_RadioClockInput) - 1);
-    doc.mb_UseDCF77 = info.mby_RadioClockOn != 0 ? 1 : 0;
-    doc.md_RadioClockOffset = std::int8_t(info.mby_RadioClockOffset) * 0.5;
+    CZNTFuncGSMSMS::mf_TakeDecoded(doc.mfC_GetSmsSettings(), info.mB_GsmAddress, info.mby_SmsValidity);
     doc.mi_TempScale = kal::UnpackAnalogInputs(info.mB_AnalogInputType.data()).scale;
 }
 
@@ -119,18 +53,6 @@ int valueIndexOfCode(CZNTBlockItem& block, int code)
 }
 
 } // namespace
-
-QByteArray UnpackPIN(const std::uint8_t packed[5])
-{
-    const int count = std::min<int>(packed[0], 8);
-    QByteArray digits;
-    for (int i = 0; i < count; ++i) {
-        const std::uint8_t byte = packed[1 + i / 2];
-        digits.append(char('0' + ((i % 2 == 0 ? byte : byte >> 4) & 0x0F) % 10));
-    }
-    std::reverse(digits.begin(), digits.end());
-    return digits.trimmed();
-}
 
 void CZNTPLCReader::mf_ApplyProgramInfo(int setType)
 {

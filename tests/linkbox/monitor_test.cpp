@@ -414,7 +414,8 @@ TEST_F(MonitorTest, BlocksWithoutARecordAndEmptySets)
 namespace {
 
 // A simulated controller that answers monitor passes with fixed values,
-// and with the reply a controller gives for them.
+// 100 + each value's name, and with the reply a controller gives for them.
+// The values it gives beside the reply are `besideOffset` more.
 class MonitoringSimulator : public ScriptedSimulator {
 public:
     int SimExecuteMonitor(int, const kal::sim::SimMonitorRef* refs, int count, QByteArray& reply, int& runState,
@@ -425,16 +426,21 @@ public:
         reply[MonitorKind::ReplyRunAt] = 2;
         for (int i = 0; i < count; ++i) {
             seen.push_back(refs[i].key);
-            values[i].filled = refs[i].kind != 0;
-            values[i].status = values[i].filled ? 1 : 0;
+            kal::sim::SimMonitorValues inReply;
+            inReply.filled = refs[i].kind != 0;
+            inReply.status = inReply.filled ? 1 : 0;
             for (int v = 0; v < 14; ++v)
-                values[i].values[v] = 100 + v;
+                inReply.values[v] = 100 + v;
+            values[i] = inReply;
+            for (int& value : values[i].values)
+                value += besideOffset;
             if (writesReply)
-                SimAppendMonitorReply(refs[i].kind, values[i], theApp().mi_ControllerSeries.load() == 1, reply);
+                SimAppendMonitorReply(refs[i].kind, inReply, theApp().mi_ControllerSeries.load() == 1, reply);
         }
         return 0;
     }
     bool writesReply = true;
+    int besideOffset = 0;
     std::vector<int> seen;
 };
 
@@ -468,6 +474,52 @@ TEST(MonitorSimulator, RecordsGetEveryValueTheSimulatorKnows)
                                     output.mfi_Value(AnalogOutputValue::Output)}),
                   std::vector<int>({100, 101, 102}));
         EXPECT_EQ(records->Lookup(9)->mi_State, 0);
+        link.Close();
+    }
+}
+
+TEST(MonitorSimulator, TheReplyGivesEveryValueItCarriesAndTheSimulatorTheRest)
+{
+    // Beside the reply each value is 1000 more, so a value taken from the
+    // wrong source shows. The reply's clock is no date and reads as
+    // 1995-01-01: the simulator's is taken.
+    using namespace MonitorKind;
+    for (int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        theApp().mi_ControllerSeries = series;
+        MonitoringSimulator sim;
+        sim.besideOffset = 1000;
+        InstalledSimulator installed(sim);
+        CLinkbox link;
+        ASSERT_EQ(link.Open(QStringLiteral("sim1")), 0);
+        BlockSet set;
+        for (const KindRow& row : kKinds)
+            set.add(unsigned(row.typeCode), row.kind + 1, row.typeCode == TypeCode::Sig ? 'I' : 'B',
+                    row.kind == AnalogSignal ? 1 : 0);
+        CMonInfoMap* records = nullptr;
+        ASSERT_EQ(link.SetMonitorBlocks(set.map, &records), 0);
+        int keyChanged = 0, running = 0;
+        ASSERT_EQ(link.ExecuteMonitor(&keyChanged, &running), 0);
+        auto valuesOf = [&](int kind) {
+            const CMonSignal& record = *records->Lookup(quint16(kind + 1));
+            std::vector<int> values;
+            for (int v = 0; v < record.mfi_GetValueCount(); ++v)
+                values.push_back(record.mfi_Value(v));
+            return values;
+        };
+        EXPECT_EQ(valuesOf(Delay), (std::vector<int>{100, 101, 102, 103}));
+        EXPECT_EQ(valuesOf(AnalogOutput), (std::vector<int>{1100, 101, 1102}));
+        EXPECT_EQ(valuesOf(Display)[DisplayValue::Word], series == 1 ? 100 : 1100);
+        EXPECT_EQ(valuesOf(Display)[DisplayValue::TextMode], 1101);
+        EXPECT_EQ(valuesOf(Clock), (std::vector<int>{1100, 1101, 1102, 1103, 1104, 1105}));
+        for (const KindRow& row : kKinds) {
+            SCOPED_TRACE(row.kind);
+            std::vector<int> expected(size_t(row.values));
+            for (int v = 0; v < row.values; ++v)
+                expected[size_t(v)] = 100 + v;
+            ForEachSimulatorValue(row.kind, series == 1, [&](int v) { expected[size_t(v)] += 1000; });
+            EXPECT_EQ(valuesOf(row.kind), expected);
+        }
         link.Close();
     }
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <tuple>
 
@@ -175,6 +176,9 @@ TEST(ReadBackSettings, TheSettingsTheProgramHoldsAsTheyStandGoBothWays)
         info.mby_Option3 = 0xFD;  // time zone -3
         info.mi_Option4 = 0;      // no menu keys
         info.mby_Option5 = 2;     // display language
+        info.mby_RadioClockInput = 5;
+        info.mby_RadioClockOn = 1;
+        info.mby_RadioClockOffset = 0xFD; // -3 half hours
         reader.mf_ApplyProgramInfo(0);
 
         EXPECT_EQ(doc.mfui_GetUserPassword(), 1234u);
@@ -185,6 +189,8 @@ TEST(ReadBackSettings, TheSettingsTheProgramHoldsAsTheyStandGoBothWays)
         EXPECT_EQ(doc.mi_SMSTimeZone, second ? -3 : 0);
         EXPECT_EQ(doc.mi_MenuKeys, second ? 0 : 1);
         EXPECT_EQ(doc.mi_DisplayLanguage, second ? 2 : 0);
+        EXPECT_EQ(std::make_tuple(doc.mi_AntennaInput, doc.mb_UseDCF77, doc.md_RadioClockOffset),
+                  second ? std::make_tuple(4, 1, -1.5) : std::make_tuple(0, 0, 0.0));
 
         __UserProgramInfo written;
         CZNTPLCAccess::mf_MakeUserProgramInfo(written, doc);
@@ -193,6 +199,9 @@ TEST(ReadBackSettings, TheSettingsTheProgramHoldsAsTheyStandGoBothWays)
             EXPECT_EQ(std::make_tuple(written.mi_CopyProtect, written.mi_Option1, written.mw_Option2, written.mby_Option3,
                                       written.mi_Option4, written.mby_Option5),
                       std::make_tuple(1, 7, std::uint16_t(4321), std::uint8_t(0xFD), 0, std::uint8_t(2)));
+            EXPECT_EQ(std::make_tuple(written.mby_RadioClockInput, written.mby_RadioClockOn, written.mby_RadioClockOffset),
+                      std::make_tuple(std::uint8_t(5), std::uint8_t(1), std::uint8_t(0xFD)));
+            EXPECT_EQ(RadioClockBytes(doc), (std::array<std::uint8_t, 3>{5, 1, 0xFD}));
         }
     }
     CZNTDoc::mf_SetSummerTime(savedRule);

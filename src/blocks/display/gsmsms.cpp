@@ -128,13 +128,17 @@ void CZNTFuncGSMSMS::mf_CreatePins()
     }
 }
 
-void CZNTFuncGSMSMS::mf_EncodeAddresses()
+void CZNTFuncGSMSMS::mf_EncodeAddresses() { mB_Address = mfs_EncodedAddresses(mfC_GetSettings()); }
+
+std::array<ZNTAddressField, 5> CZNTFuncGSMSMS::mfs_EncodedAddresses(const ZNTSmsSettings& s)
 {
-    const ZNTSmsSettings s = mfC_GetSettings();
-    mB_Address[0] = EncodeAddress(s.mC_MobileNo, false);
-    mB_Address[1] = EncodeAddress(s.mC_Gateway, false);
+    // Only a destination marks its field as a gateway's.
+    std::array<ZNTAddressField, 5> fields;
+    fields[0] = EncodeAddress(s.mC_MobileNo, false);
+    fields[1] = EncodeAddress(s.mC_Gateway, false);
     for (int i = 0; i < 3; ++i)
-        mB_Address[size_t(2 + i)] = EncodeAddress(s.mC_Dest[size_t(i)].mC_Phone, s.mC_Dest[size_t(i)].mi_Gateway == 1);
+        fields[size_t(2 + i)] = EncodeAddress(s.mC_Dest[size_t(i)].mC_Phone, s.mC_Dest[size_t(i)].mi_Gateway == 1);
+    return fields;
 }
 
 namespace kal::display {

@@ -57,6 +57,9 @@ public:
     // The program's settings (File New values without a document).
     ZNTSmsSettings mfC_GetSettings() const;
     static void mf_ResetSettings(ZNTSmsSettings& settings);
+    // The five address fields of the settings, as the controller takes them;
+    // mf_TakeDecoded reads them back.
+    static std::array<kal::display::ZNTAddressField, 5> mfs_EncodedAddresses(const ZNTSmsSettings& settings);
     // The numbers, kinds and validity of settings decoded from a controller.
     static void mf_TakeDecoded(ZNTSmsSettings& settings, const std::array<kal::display::ZNTAddressField, 5>& fields,
                                unsigned validity);
