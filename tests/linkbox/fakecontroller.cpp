@@ -286,7 +286,8 @@ void FakeController::run()
     while (!m_stop) {
         m_working = false;
         pollfd pfd{m_master, POLLIN, 0};
-        if (::poll(&pfd, 1, 10) > 0 && (pfd.revents & POLLIN)) {
+        const int ready = ::poll(&pfd, 1, 10);
+        if (ready > 0 && (pfd.revents & POLLIN)) {
             char buffer[512];
             // Set before the read, so the bytes are in hand from the line
             // to the answer without a gap.
@@ -318,6 +319,10 @@ void FakeController::run()
         } else if (!m_input.isEmpty() && Clock::now() - lastByte > std::chrono::milliseconds(30)) {
             m_input.clear(); // a broken frame: wait for the next STX
             m_partFrame = false;
+        } else if (ready > 0 && (pfd.revents & POLLHUP)) {
+            // Nobody has the line open, and the hang-up is reported at once
+            // on every poll: wait as a poll would, instead of spinning.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
 }
