@@ -20,6 +20,7 @@
 #include "online/onlinelink.h"
 #include "online/onlineuiimpl.h"
 #include "editor/diagramrules.h"
+#include "editor/editstate.h"
 #include "editor/schematicservicesui.h"
 #include "forge/memoryuse.h"
 #include "app/midreaders.h"
@@ -121,7 +122,10 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame, int not
       // The display and messaging blocks' parameter dialogs.
       mp_DisplayDialogs(std::make_unique<CZNTDisplayDialogsUi>()),
       // A double-click on a user function opens its properties.
-      mp_UserFuncDialog(std::make_unique<CZNTUserFuncDialogUi>())
+      mp_UserFuncDialog(std::make_unique<CZNTUserFuncDialogUi>()),
+      // The tool, the drag under way and the wires' turn: one for the
+      // program's views, begun afresh with the program's services.
+      mp_EditState(std::make_unique<CZNTEditState>())
 {
     mp_OnlineLink->mfn_ConnectPhoneLine = [frame] { return frame->mfb_ConnectPhoneLine(); };
     mC_Services.mp_Schematic = mp_Schematic.get();
@@ -154,6 +158,8 @@ CZNTAppServices::CZNTAppServices(CZNTAppShell* shell, CMainFrame* frame, int not
     mC_Services.mp_LayoutProgress = mp_LayoutProgress.get();
     mC_Services.mp_DisplayDialogs = mp_DisplayDialogs.get();
     mC_Services.mp_UserFuncDialog = mp_UserFuncDialog.get();
+    mC_Services.mp_EditState = mp_EditState.get();
+    mC_Services.mp_WireTurn = &mp_EditState->mfr_WireTurn();
 }
 
 CZNTAppServices::~CZNTAppServices() = default;

@@ -13,6 +13,7 @@ class CZNTAppShell;
 class CZNTAppViewDialogs;
 class CZNTDisplayDialogsUi;
 class CZNTUserFuncDialogUi;
+class CZNTEditState;
 class CZNTEditorDialogLauncher;
 class CZNTAnalogValueUi;
 class CZNTOnlineLink;
@@ -76,5 +77,6 @@ private:
     std::unique_ptr<CZNTLayoutProgressDlg> mp_LayoutProgress;
     std::unique_ptr<CZNTDisplayDialogsUi> mp_DisplayDialogs;
     std::unique_ptr<CZNTUserFuncDialogUi> mp_UserFuncDialog;
+    std::unique_ptr<CZNTEditState> mp_EditState;
     CZNTServices mC_Services;
 };

@@ -1,7 +1,7 @@
 #include "app/iconpaletteui.h"
 
 #include "app/mainframe.h"
-#include "editor/zntview.h"
+#include "editor/editstate.h"
 #include "model/doc.h"
 #include "platform/codepage.h"
 
@@ -79,6 +79,8 @@ void CZNTIconPaletteUi::mf_UpdatePaletteBitmaps()
 void CZNTIconPaletteUi::mf_CancelPendingPalette()
 {
     mp_Frame->mi_UserFuncPaletteId = 0;
-    CZNTView::mi_PaletteId = 0;
-    CZNTView::mi_EditMode = 0;
+    if (CZNTEditState* state = mp_Frame->mfp_EditState()) {
+        state->mf_SetPaletteId(0);
+        state->mf_SetTool(ZNTEditTool::Select);
+    }
 }

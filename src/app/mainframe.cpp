@@ -12,9 +12,11 @@
 #include "app/commandids.h"
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
+#include "editor/editstate.h"
 #include "editor/toolcursor.h"
 #include "editor/zntview.h"
 #include "model/doc.h"
+#include "model/services.h"
 #include "platform/paths.h"
 #include "platform/recentfiles.h"
 #include "platform/settings.h"
@@ -635,9 +637,9 @@ void CMainFrame::mf_SetMemoryPaneText(const QString& text)
 namespace {
 
 // What a command may take up or put down: the tool and its palette id.
-std::pair<int, int> armedTool()
+std::pair<ZNTEditTool, int> armedTool(const CZNTEditState* state)
 {
-    return {CZNTView::mi_EditMode, CZNTView::mi_PaletteId};
+    return state ? std::pair(state->mfe_Tool(), state->mfi_PaletteId()) : std::pair(ZNTEditTool::Select, 0);
 }
 
 // The tool is one for the whole program: one taken up or put down (showing
@@ -651,11 +653,21 @@ void showToolCursors(QMdiArea* area)
 
 } // namespace
 
-void CMainFrame::mf_EndGestures(const QWidget* except)
+CZNTEditState* CMainFrame::mfp_EditState() const
 {
-    for (QMdiSubWindow* sub : mp_MdiArea->subWindowList())
-        if (auto* view = qobject_cast<CZNTView*>(sub->widget()); view && view != except)
-            view->mf_EndGesture();
+    return mp_PaletteDoc ? mp_PaletteDoc->mfr_Services().mp_EditState : nullptr;
+}
+
+void CMainFrame::mf_PutDownTool()
+{
+    if (CZNTEditState* state = mfp_EditState())
+        state->mf_SetTool(ZNTEditTool::Select);
+}
+
+void CMainFrame::mf_EndGestures(const CZNTView* except)
+{
+    if (const CZNTEditState* state = mfp_EditState())
+        state->mf_EndGestures(except);
 }
 
 void CMainFrame::mf_OnCommand(int id)
@@ -663,9 +675,9 @@ void CMainFrame::mf_OnCommand(int id)
     // What the mouse is doing on a sheet ends before any command acts on
     // the program: Undo must not take back a wire still being drawn.
     mf_EndGestures();
-    const std::pair<int, int> tool = armedTool();
+    const std::pair<ZNTEditTool, int> tool = armedTool(mfp_EditState());
     mf_DispatchCommand(id);
-    if (armedTool() != tool)
+    if (armedTool(mfp_EditState()) != tool)
         showToolCursors(mp_MdiArea);
     // A checkable item shows what the command did, not Qt's own toggle; a
     // new program or window changes what may be done.

@@ -15,6 +15,8 @@
 #include <vector>
 
 class CZNTDoc;
+class CZNTEditState;
+class CZNTView;
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -51,7 +53,7 @@ public:
     // Every view but `except` finishes or gives up the gesture it has in
     // flight (a wire following the pointer, a drag, a rubber band, a
     // placing press, a shape being drawn).
-    void mf_EndGestures(const QWidget* except = nullptr);
+    void mf_EndGestures(const CZNTView* except = nullptr);
     QAction* mfpC_Action(int id) const;
     void mf_UpdateCommandStates();
     // Handlers of the application (File New, Open, Close, ...), installed by
@@ -165,6 +167,11 @@ public:
     // program's FBD document), or none.
     void mf_SetPaletteDocument(CZNTDoc* doc) { mp_PaletteDoc = doc; }
     CZNTDoc* mfpC_PaletteDocument() const { return mp_PaletteDoc; }
+    // The tool and the gestures the open program's views share (its
+    // services hold them); null while no program is open.
+    CZNTEditState* mfp_EditState() const;
+    // Showing a palette page puts the tool down: the select tool again.
+    void mf_PutDownTool();
 
     // ---- CZNTDocHost
     void mf_SetFrameTitle(CZNTDoc* doc, const QString& title) override;

@@ -9,7 +9,6 @@
 #include "app/userfunccatalog.h"
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
-#include "editor/zntview.h"
 #include "model/doc.h"
 #include "platform/codepage.h"
 #include "userfunc/usericon.h"
@@ -508,7 +507,7 @@ void CMainFrame::mf_SetUserFuncScroll()
     if (!mp_PaletteDoc)
         return;
     mf_SetScrollerFor(ZNTPaletteBar::UserFunction);
-    CZNTView::mi_EditMode = 0;
+    mf_PutDownTool();
 }
 
 void CMainFrame::mf_ShowUserFuncPalette()
@@ -658,7 +657,7 @@ void CMainFrame::mf_ShowDevicePalette(CZNTDialogBar* palette, int selectorId, ZN
     mf_ShowPaletteOnly(palette, selectorId);
     if (mp_PaletteDoc) {
         mf_SetScrollerFor(bar);
-        CZNTView::mi_EditMode = 0;
+        mf_PutDownTool();
     }
 }
 
@@ -695,7 +694,7 @@ void CMainFrame::mf_ShowLogicPalette()
     c.mp_Selector->show();
     mf_PressSelector(cmd::SelectLogic);
     if (mp_PaletteDoc)
-        CZNTView::mi_EditMode = 0;
+        mf_PutDownTool();
 }
 
 void CMainFrame::mf_InitPaletteBars()

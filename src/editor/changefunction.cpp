@@ -3,6 +3,7 @@
 // where the new block's pins allow.
 #include "editor/fbdview.h"
 
+#include "editor/editstate.h"
 #include "editor/undobuffer.h"
 #include "editor/wordwalk.h"
 #include "model/blockitem.h"
@@ -239,7 +240,7 @@ void CZNTView::mf_ChangeFunction(CZNTBlockItem* block, CZNTBlockItem* old)
     auto* fbd = dynamic_cast<CFBDDoc*>(mp_Doc);
     const std::vector<RecordedWire> wires =
         fbd && block->mfi_GetNoOfPins() > 0 ? recordWires(old, fbd, mfi_GetCurWndId()) : std::vector<RecordedWire>{};
-    const std::vector<PlannedWire> plan = planWires(wires, block, mp_Doc, mi_PaletteId);
+    const std::vector<PlannedWire> plan = planWires(wires, block, mp_Doc, mr_Edit.mfi_PaletteId());
     if (plan.size() < wires.size()) {
         const QString dropped = QString::number(wires.size() - plan.size());
         if (kal::platform::ShowMessage(61734, MessageIcon::Question, MessageButtons::YesNo, dropped) !=

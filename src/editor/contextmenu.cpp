@@ -7,6 +7,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
+#include "editor/editstate.h"
 #include "editor/fbdview.h"
 #include "editor/insertmenus.h"
 #include "kinds/blockkinds.h"
@@ -121,7 +122,7 @@ QMenu* CZNTView::mfpC_CreateContextMenu(QPoint docPoint, CZNTDrawObj* hit)
     mb_ChangeFunction = 0;
     mb_InsertAtMenuPoint = 1;
     mf_SetCursor(ZNTCursor::Arrow);
-    mi_EditMode = 0;
+    mr_Edit.mf_SetTool(ZNTEditTool::Select);
     // The tool is put down with the menu, whatever is chosen from it; the
     // new user function's button comes up with its tool.
     if (CZNTEditorHost* host = mfp_EditorHost()) {

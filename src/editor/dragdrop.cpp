@@ -10,6 +10,7 @@
 #include "blocks/factory/blockfactory.h"
 #include "editor/clipformat.h"
 #include "editor/dragstart.h"
+#include "editor/editstate.h"
 #include "editor/fbdview.h"
 #include "kinds/blockkinds.h"
 #include "kinds/typecodes.h"
@@ -98,43 +99,43 @@ int CZNTView::mfi_DragObject(CZNTDrawObj* obj, unsigned flags, QPoint point)
     }
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kal::editor::kDragFormatMime), bytes);
-    mb_DropHandled = 0;
-    ms_TakenOver = nullptr;
+    mr_Edit.mfr_Drag().handled = false;
+    mr_Edit.mfr_Drag().takenOver = nullptr;
     // Blocks an earlier drag of another window moved in here belong to
     // this document now; only what this drag drops here is listed.
     mC_DroppedBlockMap.clear();
     mb_DragSource = 1;
-    ms_DragSourceView = this;
+    mr_Edit.mfr_Drag().source = this;
     Qt::DropAction effect = Qt::IgnoreAction;
-    if (ms_DragLoop) {
+    if (mr_Edit.mfn_DragLoop) {
         std::unique_ptr<QMimeData> owned(data);
-        effect = ms_DragLoop(this, data);
+        effect = mr_Edit.mfn_DragLoop(this, data);
     } else {
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
         effect = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     }
     mb_DragSource = 0;
-    ms_DragSourceView = nullptr;
-    if (ms_TakenOver == obj) {
+    mr_Edit.mfr_Drag().source = nullptr;
+    if (mr_Edit.mfr_Drag().takenOver == obj) {
         // A window of this program now holds the object in its place.
-        ZNTDragStart::mfr_Current().mf_Forget();
-        ms_TakenOver = nullptr;
+        mr_Edit.mfr_PressRecord().mf_Forget();
+        mr_Edit.mfr_Drag().takenOver = nullptr;
         mf_ReleaseMovedObject(obj);
         return count;
     }
-    if (effect != Qt::MoveAction || mb_DropHandled) {
+    if (effect != Qt::MoveAction || mr_Edit.mfr_Drag().handled) {
         // The move inside this window ends as any other move does; an
         // object that came back with nothing dropped leaves its wires as
         // the press found them.
         obj->OnLButtonUp(this, flags, point);
         if (effect == Qt::CopyAction)
-            ZNTDragStart::mfr_Current().mf_Forget();
+            mr_Edit.mfr_PressRecord().mf_Forget();
         else
-            ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
+            mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
         return count;
     }
-    ZNTDragStart::mfr_Current().mf_Forget();
+    mr_Edit.mfr_PressRecord().mf_Forget();
     mf_FinishMoveOut();
     return count;
 }
@@ -248,7 +249,7 @@ void CZNTView::dropEvent(QDropEvent* event)
     const QPoint point = event->position().toPoint();
     Qt::DropAction effect = mfe_DropEffect(event->modifiers(), point);
     // What another running copy of the program drops is always a copy.
-    if (effect == Qt::MoveAction && !ms_DragSourceView)
+    if (effect == Qt::MoveAction && !mr_Edit.mfr_Drag().source)
         effect = Qt::CopyAction;
     std::vector<CZNTDrawObj*> dropped;
     dropped.swap(mC_DragObjects);
@@ -335,7 +336,7 @@ void CZNTView::mf_PlaceDropped(CZNTDrawObj* obj, QPoint devicePoint) const
 
 int CZNTView::mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePoint, Qt::DropAction effect)
 {
-    mb_DropMadeComment = 0;
+    mr_Edit.mfr_Drag().madeComment = false;
     // A dropped object that overfills the controller's memory is announced
     // once, even after an earlier refusal used up the announcement.
     CZNTDoc* program = mp_Doc->IsA() == TypeCode::FbdDoc ? mp_Doc : mp_Doc->mfpC_GetPartnerDoc();
@@ -361,7 +362,7 @@ int CZNTView::mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePo
             continue;
         }
         // Refused, discarded or copied: this copy of the object goes.
-        mb_DropHandled = 1;
+        mr_Edit.mfr_Drag().handled = true;
         mf_DeselectObj(obj);
         delete obj;
         if (result == ZNTDropResult::Stop) {
@@ -374,6 +375,11 @@ int CZNTView::mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePo
     mfi_SelectObj(nullptr, false);
     mp_Doc->UpdateAllViews();
     return taken;
+}
+
+bool CZNTView::mfb_DropRejected() const
+{
+    return mr_Edit.mfr_Drag().handled;
 }
 
 CZNTView::ZNTDropResult CZNTView::mfe_Refuse(unsigned message)
@@ -458,9 +464,9 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoFbd(CZNTBlockItem* block, int sour
     if (source && (sourceSheet != -1 || theApp().mb_CodeFits.load())) {
         if (sourceSheet == -1)
             schematic->mf_RemoveBlockItem(id);
-        ms_TakenOver = source;
+        mr_Edit.mfr_Drag().takenOver = source;
     }
-    mb_DropHandled = 1;
+    mr_Edit.mfr_Drag().handled = true;
     mp_Doc->UpdateAllViews();
     return ZNTDropResult::Taken;
 }
@@ -493,7 +499,7 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropIntoSchematic(CZNTBlockItem* block, bo
         mC_DroppedBlockMap[id] = block;
         return ZNTDropResult::Taken;
     }
-    mb_DropHandled = 1;
+    mr_Edit.mfr_Drag().handled = true;
     return ZNTDropResult::Taken;
 }
 
@@ -510,10 +516,10 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropComment(CZNTComment* comment, int sour
                 if (CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(sourceSheet))
                     if (CZNTComment* old = sheet->mfpC_GetComment(comment->mfi_GetId())) {
                         sheet->mf_RemoveComment(old->mfi_GetId());
-                        ms_TakenOver = old;
+                        mr_Edit.mfr_Drag().takenOver = old;
                     }
-        mb_DropHandled = 1;
-        mb_DropMadeComment = 1;
+        mr_Edit.mfr_Drag().handled = true;
+        mr_Edit.mfr_Drag().madeComment = true;
         return ZNTDropResult::Copied;
     }
     if (copy && !liesIn(mfC_DropBaseRect(), comment->mfC_GetRect().Normalized()))
@@ -524,16 +530,16 @@ CZNTView::ZNTDropResult CZNTView::mfe_DropComment(CZNTComment* comment, int sour
             if (CFBDWnd* sheet = fbd->mfpC_GetFBDWindow(sourceSheet))
                 if (CZNTComment* old = sheet->mfpC_GetComment(comment->mfi_GetId())) {
                     sheet->mf_RemoveComment(old->mfi_GetId());
-                    ms_TakenOver = old;
+                    mr_Edit.mfr_Drag().takenOver = old;
                 }
     if (!copy && sourceSheet == -1)
         if (auto* hmi = dynamic_cast<CHMIDoc*>(mp_Doc->mfpC_GetPartnerDoc()))
             if (CZNTComment* old = hmi->mfpC_GetComment(comment->mfi_GetId())) {
                 hmi->mf_RemoveComment(old->mfi_GetId());
-                ms_TakenOver = old;
+                mr_Edit.mfr_Drag().takenOver = old;
             }
-    mb_DropHandled = 1;
-    mb_DropMadeComment = 1;
+    mr_Edit.mfr_Drag().handled = true;
+    mr_Edit.mfr_Drag().madeComment = true;
     return ZNTDropResult::Copied;
 }
 
@@ -575,14 +581,14 @@ void CZNTView::mf_CopyDroppedObject(CZNTBlockItem* dropped)
         kal::platform::ShowMessage(13161, MessageIcon::Error);
         return;
     }
-    mi_PaletteId = paletteId;
+    mr_Edit.mf_SetPaletteId(paletteId);
     const unsigned letter = dropped->mfui_GetDeviceLetter();
     unsigned number = dropped->mfui_GetDeviceNo();
     const bool keepNumber = (letter == 'M' && number >= 17) || !(letter == 'B' || letter == 'M' || letter == 'K');
     if (!keepNumber) {
         const int created = mp_Doc->mfi_CreateBlockItemsId(letter, number);
         if (created < 0) {
-            mi_EditMode = 0;
+            mr_Edit.mf_SetTool(ZNTEditTool::Select);
             return;
         }
         number = letter == 'B' ? unsigned(created) : number;

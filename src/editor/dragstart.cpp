@@ -6,12 +6,6 @@
 
 #include <algorithm>
 
-ZNTDragStart& ZNTDragStart::mfr_Current()
-{
-    static ZNTDragStart current;
-    return current;
-}
-
 void ZNTDragStart::mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& objects, CZNTWireCourses wires)
 {
     mf_Forget();
@@ -25,7 +19,7 @@ void ZNTDragStart::mf_Take(CZNTDoc* doc, const std::vector<CZNTDrawObj*>& object
     mC_Wires = std::move(wires);
     // New wires take their columns in turn; a drag that changes nothing
     // leaves the turn where it was.
-    mi_RatioIndex = CZNTConnect::mi_RatioIndex;
+    mi_RatioIndex = doc->mfr_WireTurn().mfi_Index();
 }
 
 void ZNTDragStart::mf_Step(const std::vector<CZNTDrawObj*>& present)
@@ -108,5 +102,5 @@ void ZNTDragStart::mf_PutBackWires() const
         for (int id : course->subWires)
             wire->mf_AddSubWire(id);
     }
-    CZNTConnect::mi_RatioIndex = mi_RatioIndex;
+    mp_Doc->mfr_WireTurn().mf_SetIndex(mi_RatioIndex);
 }

@@ -4,7 +4,9 @@
 // modified. A drag that brings every object back to where it found it
 // leaves the program as it was: a moved block's wires are re-routed at
 // every step, and the way back need not give the course they had, and
-// each step marks the program modified.
+// each step marks the program modified. The pointer drags one thing at a
+// time in the whole program: its views share one record, which their
+// interaction state holds (`CZNTEditState::mfr_PressRecord`).
 #include "editor/undowirecourses.h"
 #include "model/docrect.h"
 
@@ -15,11 +17,6 @@ class CZNTDrawObj;
 
 class ZNTDragStart {
 public:
-    // The pointer drags one thing at a time in the whole program (as the
-    // views' drop flags say, `CZNTView::mb_DropHandled`): the views share
-    // this one record of the drag under way.
-    static ZNTDragStart& mfr_Current();
-
     // Taken at a press in `doc` that may drag `objects` (the selection and
     // the frame whose handle the press may have taken); `wires` are the
     // document's wires as the press found them.

@@ -1,6 +1,7 @@
 // The FBD view's own commands: the wire tool, select all, the double
 // click on a diagram object.
 #include "editor/viewdialogs.h"
+#include "editor/editstate.h"
 #include "editor/toolcursor.h"
 #include "editor/fbdview.h"
 
@@ -95,9 +96,9 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
         return enabled;
     switch (id) {
     case kWireTool:
-        if (mi_EditMode != 2 && !mb_PinWireMode)
-            mb_WireToolSticky = 0;
-        checked = mi_EditMode == 2 || mb_PinWireMode;
+        if (mr_Edit.mfe_Tool() != ZNTEditTool::Wire && !mb_PinWireMode)
+            mr_Edit.mf_HoldWireTool(false);
+        checked = mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mb_PinWireMode;
         return CZNTDoc::mfb_IsEditMode();
     case kSelectAll:
     case kComment:
@@ -135,12 +136,12 @@ bool CFBDView::mfb_IsCommandEnabled(int id, bool& checked) const
 
 void CFBDView::OnWireTool()
 {
-    if (mi_EditMode == 2) {
-        mi_EditMode = 0;
-        mb_WireToolSticky = 0;
+    if (mr_Edit.mfe_Tool() == ZNTEditTool::Wire) {
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_HoldWireTool(false);
     } else {
-        mi_EditMode = 2;
-        mb_WireToolSticky = 1;
+        mr_Edit.mf_SetTool(ZNTEditTool::Wire);
+        mr_Edit.mf_HoldWireTool(true);
     }
     mfi_SelectObj(nullptr, false);
     mb_UserFuncTool = 0;
@@ -230,8 +231,8 @@ void CFBDView::OnLButtonDblClk(unsigned flags, QPoint point)
 void CFBDView::OnInsertComment()
 {
     if (!mb_InsertAtMenuPoint) {
-        mi_EditMode = 7;
-        mi_PaletteId = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Comment);
+        mr_Edit.mf_SetPaletteId(0);
         mfi_SelectObj(nullptr, false);
         mf_SetCursor(ZNTCursor::Cross);
         return;

@@ -6,6 +6,7 @@
 
 #include "editor/dragstart.h"
 #include "editor/editorhost.h"
+#include "editor/editstate.h"
 #include "editor/undobuffer.h"
 #include "editor/viewcommands.h"
 #include "editor/viewgeometry.h"
@@ -171,8 +172,9 @@ ZNTCursor CFBDView::mfe_ToolCursor() const
 {
     // Palette items, wires and comments; a pin-to-pin wire waits for its
     // second click.
-    const int tool = mi_EditMode;
-    const bool armed = tool == 1 || tool == 2 || tool == 7 || mfb_IsPinWireMode();
+    const ZNTEditTool tool = mr_Edit.mfe_Tool();
+    const bool armed = tool == ZNTEditTool::Place || tool == ZNTEditTool::Wire || tool == ZNTEditTool::Comment ||
+                       mfb_IsPinWireMode();
     return armed ? ZNTCursor::Cross : ZNTCursor::Arrow;
 }
 
@@ -223,27 +225,26 @@ void CFBDView::OnLButtonDown(unsigned flags, QPoint point)
     QPoint doc = point;
     mf_ClientToDoc(doc);
     mC_ActionPoint = mC_ClickPoint = mC_PressPoint = doc;
-    mb_DropHandled = 0;
+    mr_Edit.mfr_Drag().handled = false;
     const QPoint snapped = mfC_SnapPoint(doc);
     if (!CZNTDoc::mfb_IsEditMode()) {
         mfi_TestDeviceAt(mfpC_HitTest(doc));
         return;
     }
-    switch (mi_EditMode) {
-    case 0: mf_SelectPress(flags, doc, snapped); break;
-    case 1: mf_PlacePress(flags, doc, snapped); break;
-    case 2: mf_WirePress(flags, doc); break;
-    case 3: case 4: case 5: case 6:
-        mi_EditMode = 0;
+    switch (mr_Edit.mfe_Tool()) {
+    case ZNTEditTool::Select: mf_SelectPress(flags, doc, snapped); break;
+    case ZNTEditTool::Place: mf_PlacePress(flags, doc, snapped); break;
+    case ZNTEditTool::Wire: mf_WirePress(flags, doc); break;
+    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SelectPress(flags, doc, snapped);
         break;
-    case 7: mf_CommentPress(doc); break;
-    default: break;
+    case ZNTEditTool::Comment: mf_CommentPress(doc); break;
     }
-    if (mi_EditMode == 0)
-        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, mfC_DragHeld(), wires);
+    if (mr_Edit.mfe_Tool() == ZNTEditTool::Select)
+        mr_Edit.mfr_PressRecord().mf_Take(mp_Doc, mfC_DragHeld(), wires);
     else
-        ZNTDragStart::mfr_Current().mf_Forget();
+        mr_Edit.mfr_PressRecord().mf_Forget();
 }
 
 void CFBDView::mf_SelectPress(unsigned flags, QPoint doc, QPoint snapped)
@@ -344,7 +345,7 @@ void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
           && r.top > base.top + 15)) {
         kal::model::ShowError(13292);
         mf_SetCursor(ZNTCursor::Arrow);
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_ReleaseCapture();
         return;
     }
@@ -356,11 +357,11 @@ void CFBDView::mf_CommentPress(QPoint doc, bool atMenuPoint)
     mf_ClearUndoBuffer();
     mpC_UndoBuffer->mf_AddNewObject(comment);
     mfi_SelectObj(nullptr, false);
-    mi_PaletteId = 0;
+    mr_Edit.mf_SetPaletteId(0);
     comment->mf_SetRect(r);
     fbd->UpdateAllViews();
     fbd->SetModifiedFlag();
-    mi_EditMode = 0;
+    mr_Edit.mf_SetTool(ZNTEditTool::Select);
 }
 
 // ---------------------------------------------------------------- move
@@ -377,18 +378,19 @@ void CFBDView::OnMouseMove(unsigned flags, QPoint point)
         return;
     if (!CZNTDoc::mfb_IsEditMode()) {
         mf_SetCursor(ZNTCursor::Arrow);
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         return;
     }
     QPoint doc = point;
     mf_ClientToDoc(doc);
     mC_ClientMove = point;
     const QPoint snapped = mfC_SnapPoint(doc);
-    switch (mi_EditMode) {
-    case 1: case 7: mf_SetCursor(ZNTCursor::Cross); break;
-    case 2: mf_WireMove(flags, doc); break;
-    case 0: case 3: case 4: case 5: case 6: mf_SelectMove(flags, doc, snapped); break;
-    default: break;
+    switch (mr_Edit.mfe_Tool()) {
+    case ZNTEditTool::Place: case ZNTEditTool::Comment: mf_SetCursor(ZNTCursor::Cross); break;
+    case ZNTEditTool::Wire: mf_WireMove(flags, doc); break;
+    case ZNTEditTool::Select: case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
+        mf_SelectMove(flags, doc, snapped);
+        break;
     }
     if (mb_PinWireMode)
         mf_SetCursor(ZNTCursor::Cross);
@@ -405,7 +407,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         CZNTDrawObj* target = mC_SelectionList.empty() ? hit : mC_SelectionList.front();
         if (target)
             target->OnMouseMove(this, flags, doc);
-        ZNTDragStart::mfr_Current().mf_Step(mfC_DragHeld());
+        mr_Edit.mfr_PressRecord().mf_Step(mfC_DragHeld());
         return;
     }
     if (hit && hit->IsA() == TypeCode::FbdIoRect && !mb_WireDrawing) {
@@ -436,7 +438,7 @@ void CFBDView::mf_SelectMove(unsigned flags, QPoint doc, QPoint snapped)
         }
     }
     mf_ScrollToPointedObject(scroll, doc);
-    ZNTDragStart::mfr_Current().mf_Step(mfC_DragHeld());
+    mr_Edit.mfr_PressRecord().mf_Step(mfC_DragHeld());
 }
 
 // A block or comment pulled across the sheet's edge leaves the window as a
@@ -470,11 +472,13 @@ void CFBDView::OnLButtonUp(unsigned flags, QPoint point)
         mf_RunStateRelease(doc);
         return;
     }
-    switch (mi_EditMode) {
-    case 1: mf_PlaceRelease(flags, doc); break;
-    case 2: mf_WireRelease(flags, doc); break;
-    case 0: case 3: case 4: case 5: case 6: mf_SelectRelease(flags, doc); break;
-    default: mf_ReleaseBookkeeping(); break;
+    switch (mr_Edit.mfe_Tool()) {
+    case ZNTEditTool::Place: mf_PlaceRelease(flags, doc); break;
+    case ZNTEditTool::Wire: mf_WireRelease(flags, doc); break;
+    case ZNTEditTool::Select: case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
+        mf_SelectRelease(flags, doc);
+        break;
+    case ZNTEditTool::Comment: mf_ReleaseBookkeeping(); break;
     }
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_RefreshCommandStates();
@@ -508,7 +512,7 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
 {
     mC_LastUpPoint = doc;
     if (mf_PinRelease(flags, doc)) {
-        ZNTDragStart::mfr_Current().mf_Forget();
+        mr_Edit.mfr_PressRecord().mf_Forget();
         return;
     }
     mb_WireDrawing = 0;
@@ -516,23 +520,23 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
     CZNTFbdBaseRect* base = sheet ? sheet->mfpC_GetBaseRect() : nullptr;
     if (mb_IoRectDragging) {
         mb_IoRectDragging = 0;
-        ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
+        mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
         mfi_SelectObj(nullptr, false);
         mf_ReleaseCapture();
         return;
     }
     if (base && base->mfi_GetDragHandle()) {
         base->OnLButtonUp(this, flags, doc);
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         base->mf_ResetDragHandle();
-        ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
+        mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
         return;
     }
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
     for (CZNTDrawObj* obj : selection)
         if (IsSelected(obj))
             obj->OnLButtonUp(this, flags, doc);
-    ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
+    mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
     if (mb_RubberBanding) {
         mb_RubberBanding = 0;
         // From the anchor to the pointer, as dragged: its centre is where a
@@ -542,7 +546,7 @@ void CFBDView::mf_SelectRelease(unsigned flags, QPoint doc)
         viewport()->update();
     }
     mf_SetCursor(ZNTCursor::Arrow);
-    mi_EditMode = 0;
+    mr_Edit.mf_SetTool(ZNTEditTool::Select);
     mf_ReleaseBookkeeping();
 }
 
@@ -585,7 +589,7 @@ void CFBDView::mf_SelectInRect(const DocRect& clientRect)
 
 bool CFBDView::mfb_WireInFlight() const
 {
-    return mb_PinWireMode || mpC_PinWire || (mi_EditMode == 2 && mb_NewWire);
+    return mb_PinWireMode || mpC_PinWire || (mr_Edit.mfe_Tool() == ZNTEditTool::Wire && mb_NewWire);
 }
 
 void CFBDView::mf_CancelMouseAction()
@@ -601,10 +605,10 @@ void CFBDView::mf_CancelMouseAction()
     }
     mf_ReleaseCapture();
     CZNTEditorHost* host = mfp_EditorHost();
-    if (mi_EditMode != 0) {
-        mi_EditMode = 0;
-        mi_PaletteId = 0;
-        mb_WireToolSticky = 0;
+    if (mr_Edit.mfe_Tool() != ZNTEditTool::Select) {
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_SetPaletteId(0);
+        mr_Edit.mf_HoldWireTool(false);
         // A new user function's placing goes down with its button.
         mb_UserFuncTool = 0;
         if (host)
@@ -624,7 +628,7 @@ void CFBDView::mf_CancelDrag()
         obj->mf_CancelMove(this);
     if (CFBDWnd* sheet = mfpC_GetCurFbdWnd(); sheet && sheet->mfpC_GetBaseRect())
         sheet->mfpC_GetBaseRect()->mf_ResetDragHandle();
-    ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
+    mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
     mb_IoRectDragging = 0;
     mb_WireDrawing = 0;
     if (mp_Doc)
@@ -647,7 +651,7 @@ bool CFBDView::mfb_GestureInFlight() const
 
 void CFBDView::mf_GiveUpGesture()
 {
-    if (mb_ButtonDown && mi_EditMode == 1) {
+    if (mb_ButtonDown && mr_Edit.mfe_Tool() == ZNTEditTool::Place) {
         // The object went down at the press; the release settles or
         // refuses it.
         mf_PlaceRelease(1, mC_PressPoint);
@@ -662,11 +666,11 @@ void CFBDView::mf_GiveUpGesture()
 void CFBDView::mf_GiveUpKeepingWireTool()
 {
     // Only the wire being drawn is given up; the wire tool stays armed.
-    const bool wireTool = mb_WireToolSticky && (mi_EditMode == 2 || mb_PinWireMode || mpC_PinWire);
+    const bool wireTool = mr_Edit.mfb_WireToolHeld() && (mr_Edit.mfe_Tool() == ZNTEditTool::Wire || mb_PinWireMode || mpC_PinWire);
     mf_CancelMouseAction();
     if (wireTool) {
-        mi_EditMode = 2;
-        mb_WireToolSticky = 1;
+        mr_Edit.mf_SetTool(ZNTEditTool::Wire);
+        mr_Edit.mf_HoldWireTool(true);
         if (CZNTEditorHost* host = mfp_EditorHost())
             host->mf_RefreshCommandStates();
     }

@@ -9,6 +9,7 @@
 #include "appstate/zntapp.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
+#include "editor/editstate.h"
 #include "editor/placingdialogs.h"
 #include "editor/placingroom.h"
 #include "editor/undobuffer.h"
@@ -48,7 +49,7 @@ CZNTDrawObj* CFBDView::mfpC_CreateBlockItem(int x, int y, unsigned letter, unsig
     kal::factory::ZNTUserFuncShape shape{bitInputs, wordInputs, bitOutputs, wordOutputs, height, {}};
     if (mb_RegdUserFuncChosen)
         shape.registeredName = mC_RegdUserFuncName;
-    CZNTDrawObj* obj = kal::factory::mfpC_CreatePaletteObject(mi_PaletteId, QPoint(x, y), letter, number, mp_Doc, shape);
+    CZNTDrawObj* obj = kal::factory::mfpC_CreatePaletteObject(mr_Edit.mfi_PaletteId(), QPoint(x, y), letter, number, mp_Doc, shape);
     if (obj)
         obj->mf_SetWndId(mfi_GetCurWndId());
     return obj;
@@ -57,13 +58,13 @@ CZNTDrawObj* CFBDView::mfpC_CreateBlockItem(int x, int y, unsigned letter, unsig
 void CFBDView::mf_EndPlacing()
 {
     mf_SetCursor(ZNTCursor::Arrow);
-    mi_EditMode = 0;
+    mr_Edit.mf_SetTool(ZNTEditTool::Select);
     mf_ReleaseCapture();
 }
 
 bool CFBDView::mfb_PlacingHasRoom(QPoint p)
 {
-    if (kal::editor::mfb_PaletteItemHasRoom(this, mp_Doc, mi_CurWndId, mi_PaletteId, p))
+    if (kal::editor::mfb_PaletteItemHasRoom(this, mp_Doc, mi_CurWndId, mr_Edit.mfi_PaletteId(), p))
         return true;
     mf_EndPlacing();
     return false;
@@ -75,7 +76,7 @@ void CFBDView::mf_RecordPlaced(CZNTDrawObj* obj)
     mf_ClearUndoBuffer();
     mpC_UndoBuffer->mf_AddNewObject(obj);
     mfi_SelectObj(obj, false);
-    mi_PaletteId = 0;
+    mr_Edit.mf_SetPaletteId(0);
 }
 
 // ---------------------------------------------------------------- press
@@ -98,7 +99,7 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
     unsigned letter = 0, number = 0;
     slot->mf_GetDeviceInfo(letter, number);
     const bool inputSlot = letter == 'I' || letter == 'J';
-    const int id = mi_PaletteId;
+    const int id = mr_Edit.mfi_PaletteId();
     bool fits = false;
     if (isUserIconId(id)) {
         const int kind = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id))->mi_Kind;
@@ -115,7 +116,7 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
     CZNTBlockItem* held = slot->mfpC_GetItem();
     const bool occupied = slot->mfb_IsIconPresent() && held && !held->mfb_IsVacantSig();
     if (!fits || occupied) {
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_ReleaseCapture();
         ShowError(occupied ? 13053 : inputSlot ? 13054 : 13055);
         return;
@@ -174,7 +175,7 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
         vacant->mf_Remove();
     mpC_UndoBuffer->mf_AddNewObject(sig);
     mfi_SelectObj(sig, false);
-    mi_PaletteId = 0;
+    mr_Edit.mf_SetPaletteId(0);
 }
 
 // The placing's own refusals come first (a special output used, no link
@@ -183,7 +184,7 @@ void CFBDView::mf_PlaceInSlot(CZNTFbdIoRect* slot, QPoint p)
 // and grows the frame.
 void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
 {
-    const int id = mi_PaletteId;
+    const int id = mr_Edit.mfi_PaletteId();
     const CZNTAccUSigInfo* userIcon = CZNTDoc::mfpC_GetAccUSigInfo(quint16(id));
     if (id == 20114 || id == 20223) {
         mf_PlaceLinkSignal(flags, p, id == 20114);
@@ -193,7 +194,7 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
         const unsigned k = id == 20113 ? 1 : unsigned(id - 20113);
         if (mp_Doc->mfpC_GetBlockItem('N', k)) {
             ShowError(61708);
-            mi_EditMode = 0;
+            mr_Edit.mf_SetTool(ZNTEditTool::Select);
             return;
         }
         if (!mfb_PlacingHasRoom(p))
@@ -236,7 +237,7 @@ void CFBDView::mf_PlaceOnSheet(unsigned flags, QPoint p)
     }
     const int objId = mp_Doc->mfi_CreateBlockItemsId(letter, 0, nullptr);
     if (objId == -1) {
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         return;
     }
     if (!mfb_PlacingHasRoom(p)) {
@@ -267,14 +268,14 @@ bool CFBDView::mf_AddPlacedObject(CZNTDrawObj* obj, int id, unsigned letter)
         // The document has already said why and taken the object out.
         delete block;
         mf_SetCursor(ZNTCursor::Arrow);
-        mi_EditMode = 0;
-        mi_PaletteId = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
+        mr_Edit.mf_SetPaletteId(0);
         mp_Doc->UpdateAllViews();
         return false;
     }
     mpC_UndoBuffer->mf_AddNewObject(block);
     mfi_SelectObj(block, false);
-    mi_PaletteId = 0;
+    mr_Edit.mf_SetPaletteId(0);
     mp_Doc->UpdateAllViews();
     return true;
 }
@@ -283,14 +284,14 @@ void CFBDView::mf_PlaceLinkSignal(unsigned flags, QPoint p, bool output)
 {
     int n = mp_Doc->mfi_GetFreeLinkSigNum(output ? 1 : 0);
     if (n == -1) {
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         return;
     }
     if (!mfb_PlacingHasRoom(p))
         return;
     CZNTLinkIODlg dlg(output ? 1 : 0, n, mp_Doc);
     if (dlg.exec() != QDialog::Accepted) {
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_ReleaseCapture();
         return;
     }
@@ -307,13 +308,13 @@ void CFBDView::mf_PlaceSensorError(unsigned flags, QPoint p)
 {
     CZNTSensorErrorDlg dlg(mp_Doc);
     if (dlg.exec() != QDialog::Accepted) {
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_ReleaseCapture();
         return;
     }
     const int id = mp_Doc->mfi_CreateBlockItemsId('M', 0, nullptr);
     if (id == -1) {
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         return;
     }
     auto* sig = static_cast<CZNTBlockItem*>(
@@ -359,7 +360,7 @@ bool CFBDView::mfb_UserFuncFitsSheet(QPoint p)
     const DocRect base = sheet->mfpC_GetBaseRect()->mfC_GetRect();
     if (p.y() - 14 < base.top || p.x() - 14 < base.left || p.x() + 62 > base.right) {
         ShowError(13068);
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         return false;
     }
     return true;
@@ -378,7 +379,7 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
     // once the dialog is answered.
     CZNTEditorHost* host = mfp_EditorHost();
     if (dlg.exec() != QDialog::Accepted) {
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_ReleaseCapture();
         if (host)
             host->mf_SetUserFuncBarButton(kNewUserFuncButton, false);
@@ -388,7 +389,7 @@ void CFBDView::mf_PlaceNewUserFunc(QPoint p)
     const CZNTUserFunc::Properties chosen = dlg.mfC_GetProperties();
     const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
     if (id == -1) {
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         return;
     }
     const int s = id - 9899;
@@ -420,7 +421,7 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
     if (mC_SelectionList.empty()) {
         if (mp_Doc)
             mp_Doc->mf_DisplayUsedMemory();
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
     } else {
         CZNTDrawObj* last = mC_SelectionList.back();
         auto* sig = last->IsA() == TypeCode::Sig ? static_cast<CZNTSig*>(last) : nullptr;
@@ -434,14 +435,14 @@ void CFBDView::mf_PlaceRelease(unsigned flags, QPoint doc)
             // The refused signal had the next block number: the next block gets it.
             CZNTDoc::mf_GiveBackBlockId(id);
             mf_SetCursor(ZNTCursor::Arrow);
-            mi_EditMode = 0;
+            mr_Edit.mf_SetTool(ZNTEditTool::Select);
         } else {
             last->OnLButtonUp(this, flags, doc);
             mf_SetCursor(ZNTCursor::Arrow);
             mfi_SelectObj(nullptr, false);
             mp_Doc->SetModifiedFlag();
             mp_Doc->mf_DisplayUsedMemory();
-            mi_EditMode = 0;
+            mr_Edit.mf_SetTool(ZNTEditTool::Select);
         }
     }
     mf_ReleaseBookkeeping();

@@ -1,5 +1,6 @@
 #include "editor/fbdview.h"
 
+#include "editor/editstate.h"
 #include "appstate/zntapp.h"
 #include "kinds/typecodes.h"
 #include "model/blockitem.h"
@@ -33,7 +34,7 @@ constexpr int kLabelReachY = 200;
 CFBDView::CFBDView(CZNTDoc* doc, int wndId, QWidget* parent) : CZNTView(doc, parent), mi_CurWndId(wndId)
 {
     setObjectName(QStringLiteral("ZNTFbdView%1").arg(wndId));
-    mi_EditMode = 0;
+    mr_Edit.mf_SetTool(ZNTEditTool::Select);
     mfpC_SetFbdWnd(wndId);
 }
 

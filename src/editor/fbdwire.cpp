@@ -4,6 +4,7 @@
 // refused or abandoned wire leaves the document as it was, its id given
 // back.
 #include "editor/fbdview.h"
+#include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
 #include "appstate/zntapp.h"
@@ -131,8 +132,8 @@ void CFBDView::mf_DiscardPinWire(CZNTConnect* wire)
 {
     mf_DropWire(wire);
     mpC_PinWire = nullptr;
-    if (mb_WireToolSticky) {
-        mi_EditMode = 2;
+    if (mr_Edit.mfb_WireToolHeld()) {
+        mr_Edit.mf_SetTool(ZNTEditTool::Wire);
         mb_PinWireMode = 0;
     }
 }
@@ -278,7 +279,7 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
     CZNTDrawObj* hit = mfpC_HitTest(p);
     CZNTBlockItem* start = isBlockOrSlot(hit) ? connectable(hit) : nullptr;
     if (!start || mfb_AnalogTwinRefuses(start)) {
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SetCursor(ZNTCursor::Arrow);
         return;
     }
@@ -291,7 +292,7 @@ void CFBDView::mf_WirePress(unsigned, QPoint p)
     mf_RememberWireStart(start, pin);
     mf_SetCapture();
     if (!mfpC_NewWire(p)) {
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseCapture();
         return;
@@ -330,7 +331,7 @@ void CFBDView::mf_WireRelease(unsigned flags, QPoint q)
             mf_SetCapture();
             mpC_PinWire = wire;
             mb_PinWireMode = 1;
-            mi_EditMode = 0;
+            mr_Edit.mf_SetTool(ZNTEditTool::Select);
             mb_WireDrawing = 0;
             return;
         }
@@ -389,7 +390,7 @@ bool CFBDView::mf_PinRelease(unsigned flags, QPoint q)
         // else ends with this release.
         if (!mb_PinWireMode)
             mb_WireDrawing = 0;
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseBookkeeping();
         return true;
@@ -425,19 +426,19 @@ void CFBDView::mf_StartPinWire(unsigned flags, CZNTBlockItem* start, int pin, QP
 {
     mf_RememberWireStart(start, pin);
     mb_PinWireMode = 1;
-    mi_EditMode = 2;
+    mr_Edit.mf_SetTool(ZNTEditTool::Wire);
     mf_EndSelectionMoves(flags, q);
     mf_SetCapture();
     CZNTConnect* wire = mfpC_NewWire(q);
     if (!wire) {
         mb_PinWireMode = 0;
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseBookkeeping();
         return;
     }
     mpC_PinWire = wire;
-    mi_EditMode = 0;
+    mr_Edit.mf_SetTool(ZNTEditTool::Select);
 }
 
 bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
@@ -460,7 +461,7 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     if (endPin < 0) {
         mf_DiscardPinWire(wire);
         mf_EndSelectionMoves(flags, q);
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         return true;
     }
     if (!mfb_PinKindsAllow(target, endPin) || !mfb_WordRulesAllow(target, endPin)) {
@@ -472,13 +473,13 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     CFBDDoc* fbd = mfpC_FbdDoc();
     if (fbd->mfi_CreateConnectObjsId() == -1) {
         mf_DiscardPinWire(wire);
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         mf_SetCursor(ZNTCursor::Arrow);
         mf_ReleaseBookkeeping();
         return true;
     }
     fbd->mf_AddConnectObj(wire->mfi_GetId(), wire);
-    const bool rearm = mb_WireToolSticky != 0;
+    const bool rearm = mr_Edit.mfb_WireToolHeld();
     mf_ClearUndoBuffer();
     mpC_UndoBuffer->mf_AddNewObject(wire);
     CZNTBlockItem* start = mp_Doc->mfpC_GetBlockItem(mi_WireFromBlockId);
@@ -489,7 +490,7 @@ bool CFBDView::mf_SecondClick(unsigned flags, CZNTBlockItem* target, QPoint q)
     mb_NewWire = 0;
     mb_WireDrawing = 0;
     // The wire tool held down stays up for the next wire, with its cross.
-    mi_EditMode = rearm ? 2 : 0;
+    mr_Edit.mf_SetTool(rearm ? ZNTEditTool::Wire : ZNTEditTool::Select);
     kal::editor::ShowToolCursor(*this);
     mf_ReleaseBookkeeping();
     return true;

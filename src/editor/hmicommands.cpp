@@ -1,6 +1,7 @@
 // The schematic view's commands: the drawing tools, pen width and colours,
 // keyboard moves and Select All.
 #include "editor/hmiview.h"
+#include "editor/editstate.h"
 #include "editor/toolcursor.h"
 #include "editor/viewcommands.h"
 #include "editor/viewdialogs.h"
@@ -16,6 +17,8 @@
 #include "model/speclcdimg.h"
 #include "editor/undobuffer.h"
 #include "platform/messageservice.h"
+
+#include <optional>
 
 using kal::editor::viewcmd::kSelectAll;
 using kal::editor::viewcmd::kComment;
@@ -65,13 +68,14 @@ int framedEdge(const CZNTDrawObj* obj, int edge)
     }
 }
 
-int toolOf(int id)
+// The shape tool a drawing command takes up; nothing for other commands.
+std::optional<ZNTEditTool> toolOf(int id)
 {
     switch (id) {
-    case kDrawRect: return 3;
-    case kDrawOval: return 4;
-    case kDrawLine: return 5;
-    default: return -1;
+    case kDrawRect: return ZNTEditTool::Rectangle;
+    case kDrawOval: return ZNTEditTool::Oval;
+    case kDrawLine: return ZNTEditTool::Line;
+    default: return std::nullopt;
     }
 }
 
@@ -90,9 +94,9 @@ int penWidthOf(int id)
 bool CHMIView::mfb_OnCommand(int id)
 {
     const bool edit = CZNTDoc::mfb_IsEditMode();
-    if (const int tool = toolOf(id); tool > 0) {
+    if (const std::optional<ZNTEditTool> tool = toolOf(id)) {
         if (edit) {
-            mi_EditMode = tool;
+            mr_Edit.mf_SetTool(*tool);
             mfi_SelectObj(nullptr, false);
             kal::editor::ShowToolCursor(*this);
         }
@@ -124,8 +128,8 @@ bool CHMIView::mfb_OnCommand(int id)
         if (edit && mb_InsertAtMenuPoint) {
             mf_CommentAtMenuPoint();
         } else if (edit) {
-            mi_EditMode = 7;
-            mi_PaletteId = 0;
+            mr_Edit.mf_SetTool(ZNTEditTool::Comment);
+            mr_Edit.mf_SetPaletteId(0);
             mfi_SelectObj(nullptr, false);
             mf_SetCursor(ZNTCursor::Cross);
         }
@@ -167,8 +171,8 @@ bool CHMIView::mfb_IsCommandEnabled(int id, bool& checked) const
 {
     const bool edit = CZNTDoc::mfb_IsEditMode();
     checked = false;
-    if (const int tool = toolOf(id); tool > 0) {
-        checked = mi_EditMode == tool;
+    if (const std::optional<ZNTEditTool> tool = toolOf(id)) {
+        checked = mr_Edit.mfe_Tool() == *tool;
         return edit;
     }
     if (const int width = penWidthOf(id); width > 0) {
@@ -347,7 +351,7 @@ void CHMIView::mf_CommentAtMenuPoint()
         return;
     }
     mfpC_AddNewComment(hmi, DocRect(p.x(), p.y(), p.x() + 100, p.y() + 50));
-    mi_PaletteId = 0;
+    mr_Edit.mf_SetPaletteId(0);
     hmi->UpdateAllViews();
     hmi->SetModifiedFlag();
     mfi_SelectObj(nullptr, false);

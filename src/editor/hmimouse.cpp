@@ -2,6 +2,7 @@
 // toggle, moves, the rubber band), the rectangle, oval and line tools, the
 // comment tool and clicks on the running program.
 #include "editor/hmiview.h"
+#include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
 #include "editor/dragstart.h"
@@ -56,9 +57,11 @@ std::vector<CZNTDrawObj*> CHMIView::mfC_DragHeld() const
 
 ZNTCursor CHMIView::mfe_ToolCursor() const
 {
-    switch (mi_EditMode) {
-    case 1: return mi_PaletteId == kal::editor::viewcmd::kUserFuncPalette ? ZNTCursor::Arrow : ZNTCursor::Cross;
-    case 3: case 4: case 5: case 7: return ZNTCursor::Cross;
+    switch (mr_Edit.mfe_Tool()) {
+    case ZNTEditTool::Place:
+        return mr_Edit.mfi_PaletteId() == kal::editor::viewcmd::kUserFuncPalette ? ZNTCursor::Arrow : ZNTCursor::Cross;
+    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line: case ZNTEditTool::Comment:
+        return ZNTCursor::Cross;
     default: return ZNTCursor::Arrow;
     }
 }
@@ -98,7 +101,7 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     QPoint doc = client;
     mf_ClientToDoc(doc);
     mC_ClickPoint = mC_PressPoint = doc;
-    mb_DropHandled = 0;
+    mr_Edit.mfr_Drag().handled = false;
     mb_SelectionPressed = 0;
     if (!mfpC_GetHmiDoc() || !mfpC_GetHmiDoc()->mfpC_GetBaseRect())
         return;
@@ -108,14 +111,14 @@ void CHMIView::OnLButtonDown(unsigned flags, QPoint client)
     }
     mf_SetCapture();
     const QPoint snapped = mfC_SnapPoint(doc);
-    switch (mi_EditMode) {
-    case 0:
+    switch (mr_Edit.mfe_Tool()) {
+    case ZNTEditTool::Select:
         mf_SelectPress(flags, doc, snapped);
-        ZNTDragStart::mfr_Current().mf_Take(mp_Doc, mfC_DragHeld(), CZNTWireCourses::mfC_Take(mp_Doc));
+        mr_Edit.mfr_PressRecord().mf_Take(mp_Doc, mfC_DragHeld(), CZNTWireCourses::mfC_Take(mp_Doc));
         break;
-    case 1: mf_PlacePress(flags, snapped); break;
-    case 3: case 4: case 5: mf_ShapePress(snapped); break;
-    case 7: mf_CommentPress(doc); break;
+    case ZNTEditTool::Place: mf_PlacePress(flags, snapped); break;
+    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line: mf_ShapePress(snapped); break;
+    case ZNTEditTool::Comment: mf_CommentPress(doc); break;
     default: break;
     }
 }
@@ -173,16 +176,16 @@ void CHMIView::mf_ShapePress(QPoint snapped)
     const DocRect base = hmi->mfpC_GetBaseRect()->mfC_GetRect();
     if (!base.PtInRect(snapped)) {
         kal::model::ShowError(13082);
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         kal::editor::ShowToolCursor(*this);
         mf_ReleaseCapture();
         return;
     }
     const DocRect r(snapped.x(), snapped.y(), snapped.x(), snapped.y());
     CZNTShape* shape = nullptr;
-    switch (mi_EditMode) {
-    case 3: shape = new CZNTRect(r, hmi); break;
-    case 4: shape = new CZNTOval(r, hmi); break;
+    switch (mr_Edit.mfe_Tool()) {
+    case ZNTEditTool::Rectangle: shape = new CZNTRect(r, hmi); break;
+    case ZNTEditTool::Oval: shape = new CZNTOval(r, hmi); break;
     default: shape = new CZNTLine(r, hmi); break;
     }
     shape->mf_SetPenWidth(mi_PenWidth);
@@ -208,13 +211,13 @@ void CHMIView::mf_CommentPress(QPoint doc)
     const DocRect r(doc.x(), doc.y(), doc.x() + 100, doc.y() + 50);
     if (!(r.bottom < base.bottom - 15 && r.right < base.right - 15 && base.left + 15 < r.left && base.top + 15 < r.top)) {
         kal::platform::ShowMessage(13296, kal::platform::MessageIcon::None);
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         kal::editor::ShowToolCursor(*this);
         mf_ReleaseCapture();
         return;
     }
     mfi_SelectObj(mfpC_AddNewComment(hmi, r), false);
-    mi_PaletteId = 0;
+    mr_Edit.mf_SetPaletteId(0);
     hmi->SetModifiedFlag();
     mf_SetCursor(ZNTCursor::Arrow);
     hmi->UpdateAllViews();
@@ -233,18 +236,18 @@ void CHMIView::OnMouseMove(unsigned flags, QPoint client)
     QPoint doc = client;
     mf_ClientToDoc(doc);
     const QPoint snapped = mfC_SnapPoint(doc);
-    switch (mi_EditMode) {
-    case 0: mf_SelectMove(flags, doc, snapped); break;
-    case 3: case 4: case 5:
+    switch (mr_Edit.mfe_Tool()) {
+    case ZNTEditTool::Select: mf_SelectMove(flags, doc, snapped); break;
+    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
         kal::editor::ShowToolCursor(*this);
         if (mb_DrawingShape && mC_SelectionList.size() == 1 && isDrawnShape(mC_SelectionList.front()))
             mC_SelectionList.front()->OnMouseMove(this, flags, snapped);
         break;
-    case 1:
-        if (mi_PaletteId != 20380)
+    case ZNTEditTool::Place:
+        if (mr_Edit.mfi_PaletteId() != 20380)
             kal::editor::ShowToolCursor(*this);
         break;
-    case 7: kal::editor::ShowToolCursor(*this); break;
+    case ZNTEditTool::Comment: kal::editor::ShowToolCursor(*this); break;
     default: break;
     }
 }
@@ -301,15 +304,17 @@ void CHMIView::mf_ReleaseAt(unsigned flags, QPoint doc)
         mf_RunningRelease(doc);
         return;
     }
-    const bool toolUsed = mi_EditMode != 0;
-    switch (mi_EditMode) {
-    case 0: mf_SelectRelease(flags, doc); break;
-    case 1: mf_PlaceRelease(flags, doc); break;
-    case 3: case 4: case 5: mf_ShapeRelease(mfC_SnapPoint(doc)); break;
+    const bool toolUsed = mr_Edit.mfe_Tool() != ZNTEditTool::Select;
+    switch (mr_Edit.mfe_Tool()) {
+    case ZNTEditTool::Select: mf_SelectRelease(flags, doc); break;
+    case ZNTEditTool::Place: mf_PlaceRelease(flags, doc); break;
+    case ZNTEditTool::Rectangle: case ZNTEditTool::Oval: case ZNTEditTool::Line:
+        mf_ShapeRelease(mfC_SnapPoint(doc));
+        break;
     default: break;
     }
     mf_ReleaseCapture();
-    mi_EditMode = 0;
+    mr_Edit.mf_SetTool(ZNTEditTool::Select);
     // A tool used once goes down: the arrow shows before the pointer moves.
     if (toolUsed)
         kal::editor::ShowToolCursor(*this);
@@ -326,7 +331,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
     const bool resizing = base->mfi_GetTrackHandle() != 0;
     base->OnLButtonUp(this, flags, doc);
     if (resizing) {
-        ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
+        mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
         return;
     }
     const std::vector<CZNTDrawObj*> selection = mC_SelectionList;
@@ -346,7 +351,7 @@ void CHMIView::mf_SelectRelease(unsigned flags, QPoint doc)
             hit->OnLButtonUp(this, flags, doc);
     mf_ReplaceGroupMembers(mfb_SendGroupsBack());
     mf_GrowBaseToSelection();
-    ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
+    mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
     mb_InsertAtMenuPoint = 0;
     if (mb_RubberBanding) {
         mb_RubberBanding = 0;
@@ -474,11 +479,11 @@ void CHMIView::mf_CancelMouseAction()
         }
         if (hmi && hmi->mfpC_GetBaseRect())
             hmi->mfpC_GetBaseRect()->OnLButtonUp(this, 0, QPoint());
-        ZNTDragStart::mfr_Current().mfb_End(mfC_DragHeld());
+        mr_Edit.mfr_PressRecord().mfb_End(mfC_DragHeld());
     }
     mf_ReleaseCapture();
-    mi_EditMode = 0;
-    mi_PaletteId = 0;
+    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_SetPaletteId(0);
     mf_SetCursor(ZNTCursor::Arrow);
     viewport()->update();
     if (hmi)
@@ -496,7 +501,7 @@ bool CHMIView::mfb_GestureInFlight() const
 void CHMIView::mf_GiveUpGesture()
 {
     // The object went down at the press; the release settles or refuses it.
-    if (mb_ButtonDown && mi_EditMode == 1)
+    if (mb_ButtonDown && mr_Edit.mfe_Tool() == ZNTEditTool::Place)
         mf_ReleaseAt(1, mC_PressPoint);
     else
         mf_CancelMouseAction();

@@ -11,6 +11,7 @@
 #include "blocks/logic/paramedit.h"
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
+#include "editor/editstate.h"
 #include "editor/placingdialogs.h"
 #include "editor/placingroom.h"
 #include "editor/undobuffer.h"
@@ -49,7 +50,7 @@ void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
 {
     CHMIDoc* hmi = mfpC_GetHmiDoc();
     const CZNTEditorHost* host = mfp_EditorHost();
-    if (mi_PaletteId == kUserFuncPalette || (host && host->mfb_IsUserFuncPaletteShown()))
+    if (mr_Edit.mfi_PaletteId() == kUserFuncPalette || (host && host->mfb_IsUserFuncPaletteShown()))
         return;
     mfi_SelectObj(nullptr, false);
     if (!hmi->mfpC_GetBaseRect()->mfC_GetRect().PtInRect(p)) {
@@ -59,7 +60,7 @@ void CHMIView::mf_PlacePress(unsigned flags, QPoint p)
     }
     // The placing's own refusals first, then the frame's room, before a
     // dialog asks for anything.
-    const int id = mi_PaletteId;
+    const int id = mr_Edit.mfi_PaletteId();
     if (isSpecialOutput(id)) {
         const unsigned n = id == 20113 ? 1 : unsigned(id - 20113);
         if (hmi->mfpC_GetBlockItem(int(11200 + n))) {
@@ -120,7 +121,7 @@ void CHMIView::mf_PlaceLinkSignal(unsigned, QPoint p, bool output)
 
 CZNTBlockItem* CHMIView::mfpC_MakePaletteItem(QPoint p, unsigned letter, unsigned number)
 {
-    CZNTDrawObj* obj = kal::factory::mfpC_CreatePaletteObject(mi_PaletteId, p, letter, number, mp_Doc);
+    CZNTDrawObj* obj = kal::factory::mfpC_CreatePaletteObject(mr_Edit.mfi_PaletteId(), p, letter, number, mp_Doc);
     auto* item = dynamic_cast<CZNTBlockItem*>(obj);
     if (!item)
         delete obj;
@@ -147,21 +148,21 @@ bool CHMIView::mf_AddPlacedItem(CZNTBlockItem* item, int id)
     mf_ClearUndoBuffer();
     mpC_UndoBuffer->mf_AddNewObject(item);
     mfi_SelectObj(item, false);
-    mi_PaletteId = 0;
+    mr_Edit.mf_SetPaletteId(0);
     return true;
 }
 
 void CHMIView::mf_EndPlacing()
 {
-    mi_EditMode = 0;
-    mi_PaletteId = 0;
+    mr_Edit.mf_SetTool(ZNTEditTool::Select);
+    mr_Edit.mf_SetPaletteId(0);
     mf_SetCursor(ZNTCursor::Arrow);
     mf_ReleaseCapture();
 }
 
 bool CHMIView::mfb_PlacingHasRoom(QPoint p)
 {
-    if (kal::editor::mfb_PaletteItemHasRoom(this, mp_Doc, -1, mi_PaletteId, p))
+    if (kal::editor::mfb_PaletteItemHasRoom(this, mp_Doc, -1, mr_Edit.mfi_PaletteId(), p))
         return true;
     mf_EndPlacing();
     return false;

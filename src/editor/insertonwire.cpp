@@ -2,6 +2,7 @@
 // a new wire leads from the block's output to where the wire went before.
 #include "editor/fbdview.h"
 
+#include "editor/editstate.h"
 #include "editor/wordwalk.h"
 #include "model/blockitem.h"
 #include "model/connect.h"
@@ -40,17 +41,17 @@ unsigned CFBDView::mfui_WireInsertRefusal(CZNTConnect* wire, CZNTBlockItem* sour
         ShowMessage(id, icon, MessageButtons::Ok);
         return id;
     };
-    if (mi_PaletteId == 20311 && (!source || source->IsA() != TypeCode::Sig))
+    if (mr_Edit.mfi_PaletteId() == 20311 && (!source || source->IsA() != TypeCode::Sig))
         return refuse(13146);
     if (target && target->IsA() == TypeCode::Gain)
         return refuse(13146);
     CZNTWordWalk walk(mp_Doc, false);
-    const bool analogInput = mi_PaletteId >= 20202 && mi_PaletteId <= 20205;
+    const bool analogInput = mr_Edit.mfi_PaletteId() >= 20202 && mr_Edit.mfi_PaletteId() <= 20205;
     if (!analogInput && walk.mfb_WordNetReachesGain(wire->mfi_GetToId(), wire->mfi_GetToPinNum()))
         return refuse(13146, MessageIcon::Error);
-    if (source && source->IsA() == TypeCode::RTC && mi_PaletteId != 20314 && !bit)
+    if (source && source->IsA() == TypeCode::RTC && mr_Edit.mfi_PaletteId() != 20314 && !bit)
         return refuse(13339);
-    if (!bit && mi_PaletteId != 20314 && !walk.mfb_IsNonRTCWordSource(source, wire->mfi_GetFromPinNum()))
+    if (!bit && mr_Edit.mfi_PaletteId() != 20314 && !walk.mfb_IsNonRTCWordSource(source, wire->mfi_GetFromPinNum()))
         return refuse(13339);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "editor/fbdview.h"
 
 #include "editor/editorhost.h"
+#include "editor/editstate.h"
 #include "model/blockitem.h"
 #include "model/comment.h"
 #include "model/connect.h"
@@ -283,10 +284,10 @@ void CFBDView::OnMakeUserFunc()
         ShowError(13306);
         return;
     }
-    mi_PaletteId = 20380;
+    mr_Edit.mf_SetPaletteId(20380);
     const int id = fbd->mfi_CreateBlockItemsId('F', 0, nullptr);
     if (id == -1) {
-        mi_EditMode = 0;
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
         return;
     }
     const int n = id - 9899;

@@ -6,6 +6,7 @@
 
 #include "blocks/factory/blockfactory.h"
 #include "editor/editorhost.h"
+#include "editor/editstate.h"
 #include "editor/undobuffer.h"
 #include "model/blockitem.h"
 #include "model/doc.h"
@@ -47,7 +48,7 @@ int CZNTView::mfi_PaletteIdOfInsertCommand(int commandId)
 
 CZNTDrawObj* CZNTView::mfpC_CreateBlockItem(int x, int y, unsigned letter, unsigned number, int, int, int, int, int)
 {
-    CZNTDrawObj* obj = kal::factory::mfpC_CreatePaletteObject(mi_PaletteId, QPoint(x, y), letter, number, mp_Doc);
+    CZNTDrawObj* obj = kal::factory::mfpC_CreatePaletteObject(mr_Edit.mfi_PaletteId(), QPoint(x, y), letter, number, mp_Doc);
     if (obj)
         obj->mf_SetWndId(mfi_GetCurWndId());
     return obj;
@@ -65,13 +66,13 @@ bool CZNTView::mfb_OutsideFrameMargins(QPoint p) const
     const DocRect f = mp_Doc ? mp_Doc->mfC_GetBaseRect(mfi_GetCurWndId()) : DocRect(0, 0, 0, 0);
     if (f.IsRectEmpty())
         return true;
-    return p.y() > f.bottom - 1 - mfi_PlacingAllowance(mi_PaletteId) || p.x() + 36 >= f.right - 15 ||
+    return p.y() > f.bottom - 1 - mfi_PlacingAllowance(mr_Edit.mfi_PaletteId()) || p.x() + 36 >= f.right - 15 ||
            p.x() < f.left + 41 || p.y() < f.top + 15;
 }
 
 void CZNTView::OnInsertFunction(int commandId)
 {
-    mi_PaletteId = mfi_PaletteIdOfInsertCommand(commandId);
+    mr_Edit.mf_SetPaletteId(mfi_PaletteIdOfInsertCommand(commandId));
     // A pressed palette button would otherwise place its own object at the
     // next click.
     if (CZNTEditorHost* host = mfp_EditorHost())
@@ -86,7 +87,7 @@ bool CZNTView::mfb_IsPlaceAtOnce()
         return true;
     if (mC_SelectionList.empty()) {
         mf_SetCursor(ZNTCursor::Cross);
-        mi_EditMode = 1;
+        mr_Edit.mf_SetTool(ZNTEditTool::Place);
         return false;
     }
     const unsigned first = mC_SelectionList.front()->IsA();
@@ -96,7 +97,7 @@ bool CZNTView::mfb_IsPlaceAtOnce()
         return true;
     }
     if (first == TypeCode::Comment) {
-        mi_EditMode = 1;
+        mr_Edit.mf_SetTool(ZNTEditTool::Place);
         return false;
     }
     mf_SetCursor(ZNTCursor::Arrow);
@@ -132,7 +133,7 @@ void CZNTView::mf_GridTopLeft(QPoint& p)
 void CZNTView::mf_EndMenuPlacing(bool keepMenuPoint)
 {
     mf_SetCursor(ZNTCursor::Arrow);
-    mi_EditMode = 0;
+    mr_Edit.mf_SetTool(ZNTEditTool::Select);
     mf_ReleaseCapture();
     if (!keepMenuPoint)
         mb_InsertAtMenuPoint = 0;

@@ -2,6 +2,7 @@
 // registering a function of the program in the library, export and import,
 // and placing a registered function from the user-function palette.
 #include "editor/fbdview.h"
+#include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
 #include "appstate/zntapp.h"
@@ -80,7 +81,7 @@ bool CFBDView::mfb_UserFuncCommandState(int id, bool& enabled, bool& checked) co
     switch (id) {
     case kRegister: enabled = mb_CanRegisterUF != 0 && CZNTDoc::mfb_IsEditMode(); return true;
     case kInsertUserFunc:
-        checked = mi_EditMode == 1 && mi_PaletteId == kUserFuncPalette;
+        checked = mr_Edit.mfe_Tool() == ZNTEditTool::Place && mr_Edit.mfi_PaletteId() == kUserFuncPalette;
         enabled = CZNTDoc::mfb_IsEditMode();
         return true;
     case kExport: {
@@ -101,8 +102,8 @@ void CFBDView::OnNewUserFuncButton()
     if (CZNTEditorHost* host = mfp_EditorHost())
         host->mf_ShowInputPaletteForUserFunc();
     mfi_SelectObj(nullptr, false);
-    mi_PaletteId = kUserFuncPalette;
-    mi_EditMode = 1;
+    mr_Edit.mf_SetPaletteId(kUserFuncPalette);
+    mr_Edit.mf_SetTool(ZNTEditTool::Place);
     mb_UserFuncTool = 1;
     kal::editor::ShowToolCursor(*this);
 }
@@ -110,7 +111,7 @@ void CFBDView::OnNewUserFuncButton()
 void CFBDView::OnRegisterButton()
 {
     mb_UserFuncTool = 0;
-    mi_EditMode = 0;
+    mr_Edit.mf_SetTool(ZNTEditTool::Select);
     CZNTEditorHost* host = mfp_EditorHost();
     if (mb_RegButtonDown) {
         mb_RegButtonDown = 0;
@@ -163,8 +164,8 @@ void CFBDView::mf_RunLibraryOperation(int operation)
     lib.mC_ChoiceList = kal::userfunc::mfC_BuildUserFuncLists(*fbd, catalogue).choice;
     lib.mfn_ClearSelection = [this] { mfi_SelectObj(nullptr, false); };
     lib.mfn_ClearPaletteTool = [this] {
-        mi_PaletteId = 0;
-        mi_EditMode = 0;
+        mr_Edit.mf_SetPaletteId(0);
+        mr_Edit.mf_SetTool(ZNTEditTool::Select);
     };
     if (operation == CZNTUserFuncLib::Register) {
         int functions = 0;
@@ -235,7 +236,7 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
     const int bi = head.mfi_GetBitInputCount(), wi = head.mfi_GetWordInputCount();
     const int bo = head.mfi_GetBitOutputCount(), wo = head.mfi_GetWordOutputCount();
     mb_RegdUserFuncChosen = 1;
-    mi_PaletteId = kUserFuncPalette;
+    mr_Edit.mf_SetPaletteId(kUserFuncPalette);
     auto* block = dynamic_cast<CZNTUserFunc*>(
         mfpC_CreateBlockItem(p.x(), p.y(), 'F', unsigned(s), bi, wi, bo, wo, CZNTUserFunc::mfi_IconHeightFor(bi + wi, bo + wo)));
     mb_RegdUserFuncChosen = 0;
@@ -272,7 +273,7 @@ void CFBDView::mf_PlaceRegisteredUserFunc(QPoint p)
     mf_FitScrollToBase();
     mfi_SelectObj(nullptr, false);
     mf_EndPlacing();
-    mi_PaletteId = 0;
+    mr_Edit.mf_SetPaletteId(0);
     mp_Doc->mf_SetSelectedItemName(QString());
     fbd->SetModifiedFlag();
     fbd->mf_DisplayUsedMemory();

@@ -1,4 +1,5 @@
 #include "editor/zntview.h"
+#include "editor/editstate.h"
 #include "editor/toolcursor.h"
 
 #include "editor/viewcommands.h"
@@ -42,30 +43,46 @@ using kal::editor::viewcmd::kZoomFirstCommand;
 namespace {
 // Commands of the View menu's zoom submenu, 200 % .. 10 %.
 constexpr int kZoomLastCommand = 32875;
+
+CZNTEditState* programEditState(const CZNTDoc* doc)
+{
+    return doc ? doc->mfr_Services().mp_EditState : nullptr;
+}
+
 } // namespace
 
 CZNTView::CZNTView(CZNTDoc* doc, QWidget* parent)
-    : QAbstractScrollArea(parent), mp_Doc(doc), mpC_UndoBuffer(std::make_unique<CZNTUndoBuffer>())
+    : QAbstractScrollArea(parent), mp_Doc(doc),
+      mp_OwnEditState(programEditState(doc) ? nullptr : std::make_unique<CZNTEditState>()),
+      mr_Edit(mp_OwnEditState ? *mp_OwnEditState : *programEditState(doc)),
+      mpC_UndoBuffer(std::make_unique<CZNTUndoBuffer>())
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     viewport()->setAcceptDrops(true);
     setFrameShape(QFrame::NoFrame);
+    mr_Edit.mf_AddView(this);
     if (mp_Doc)
         mp_Doc->mf_AddView(this);
 }
 
 CZNTView::~CZNTView()
 {
-    if (mp_Doc)
+    // A view that left its document left its program's state too: that
+    // state may be gone before the view is.
+    if (mp_Doc) {
+        mr_Edit.mf_RemoveView(this);
         mp_Doc->mf_RemoveView(this);
+    }
 }
 
 void CZNTView::mf_DetachDocument()
 {
     mf_ClearUndoBuffer();
-    if (mp_Doc)
+    if (mp_Doc) {
+        mr_Edit.mf_RemoveView(this);
         mp_Doc->mf_RemoveView(this);
+    }
     mp_Doc = nullptr;
     mC_SelectionList.clear();
 }
@@ -454,8 +471,8 @@ void CZNTView::OnPaletteCommand(int id)
         kal::model::ShowError(refusal);
         return;
     }
-    mi_EditMode = 1;
-    mi_PaletteId = id;
+    mr_Edit.mf_SetTool(ZNTEditTool::Place);
+    mr_Edit.mf_SetPaletteId(id);
     mfi_SelectObj(nullptr, false);
     kal::editor::ShowToolCursor(*this);
 }

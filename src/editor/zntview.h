@@ -2,6 +2,7 @@
 // The common scrolling view of the FBD and schematic editors: selection,
 // zoom and the conversion between device pixels and document units, the
 // repaint areas of objects and the scroll sizes. The derived views draw.
+#include "editor/gestureholder.h"
 #include "editor/viewgeometry.h"
 #include "model/viewservices.h"
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 class CZNTDoc;
+class CZNTEditState;
 class CZNTEditorHost;
 class CZNTUndoBuffer;
 class CZNTConnect;
@@ -34,7 +36,7 @@ class CZNTDrawObj;
 class CZNTViewDialogs;
 class QPainter;
 
-class CZNTView : public QAbstractScrollArea, public CZNTViewServices {
+class CZNTView : public QAbstractScrollArea, public CZNTViewServices, public CZNTGestureHolder {
     Q_OBJECT
 public:
     explicit CZNTView(CZNTDoc* doc, QWidget* parent = nullptr);
@@ -126,7 +128,7 @@ public:
     void mf_SaveDeletedForUndo(CZNTDrawObj* obj) override;
     void mf_SetMovingFlag(bool moving) override { mb_Moving = moving; }
     bool mfb_GetMovingFlag() const override { return mb_Moving; }
-    bool mfb_DropRejected() const override { return mb_DropHandled != 0; }
+    bool mfb_DropRejected() const override;
     void mf_PastedIdChanged(int, int) override {}
     void mf_WiredItemRemoved(int) override {}
     QPoint mfC_GetScrollPos() const override;
@@ -247,15 +249,11 @@ public:
     // release would finish it, anything else is given up as Escape gives it
     // up (the wire tool held down stays armed). The moves and the release
     // of a press given up do nothing more.
-    void mf_EndGesture();
+    void mf_EndGesture() override;
 
-    // Program-wide edit tool and armed palette id, shared by both editors.
-    static inline int mi_EditMode = 0;
-    static inline int mi_PaletteId = 0;
-    // 1 while the wire-tool button is down.
-    static inline int mb_WireToolSticky = 0;
-    // Set by a drop that took over or refused the dragged object.
-    static inline int mb_DropHandled = 0;
+    // The tool, the armed palette id and the drag under way: one for the
+    // whole program, shared by both editors.
+    CZNTEditState& mfr_EditState() const { return mr_Edit; }
 
     // ---- drag and drop between windows (dragdrop.cpp)
     // Drags the one selected object out of this window; returns the
@@ -265,15 +263,6 @@ public:
     int mfi_InsertDropped(std::vector<CZNTDrawObj*>& list, QPoint devicePoint, Qt::DropAction effect);
     int mfi_MakeCommentOf(CZNTDrawObj* obj);
     void mf_CopyDroppedObject(CZNTBlockItem* dropped);
-    // Runs the drag instead of the platform's loop (tests deliver the
-    // drag events themselves); returns the effect of the drop.
-    static inline std::function<Qt::DropAction(CZNTView*, QMimeData*)> ms_DragLoop;
-    // The source's object a move-drop into this program replaced; the
-    // source frees it when its drag ends.
-    static inline CZNTDrawObj* ms_TakenOver = nullptr;
-    static inline int mb_DropMadeComment = 0;
-    // The view of this program whose drag is running, if any.
-    static inline CZNTView* ms_DragSourceView = nullptr;
     int mb_DragSource = 0;
     QPoint mC_DragPos;
     QSize mC_DragSize;
@@ -350,6 +339,10 @@ protected:
     bool mfb_PressEnds();
 
     CZNTDoc* mp_Doc = nullptr;
+    // The program's interaction state, or the view's own when its document
+    // has no services that hold one.
+    std::unique_ptr<CZNTEditState> mp_OwnEditState;
+    CZNTEditState& mr_Edit;
     // From a press in edit mode to its release.
     bool mb_ButtonDown = false;
     // The press was given up by a command: its moves and release are ignored.

@@ -141,9 +141,6 @@ public:
     void mf_SetMovedFlag(bool moved) { mb_Moved = moved ? 1 : 0; }
     bool mfb_GetMovedFlag() const { return mb_Moved != 0; }
 
-    // The rotating index into the ratio table, shared by all wires.
-    static inline int mi_RatioIndex = 0;
-
 private:
     CZNTFbdHost* mfpC_Host() const;
     CZNTConnect* mfpC_Wire(int id) const;

@@ -117,6 +117,12 @@ void CZNTDoc::mf_SetServices(const CZNTServices* services)
         host->mf_SetScroller(mfi_ScrollerRange(mi_InputBarLast, 11), 0);
 }
 
+CZNTWireTurn& CZNTDoc::mfr_WireTurn()
+{
+    CZNTWireTurn* shared = mfr_Services().mp_WireTurn;
+    return shared ? *shared : mC_OwnWireTurn;
+}
+
 CZNTDocHost* CZNTDoc::mfp_DocHost() const
 {
     return mfr_Services().mp_DocHost;

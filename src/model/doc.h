@@ -7,6 +7,7 @@
 #include "model/docrect.h"
 #include "model/summertime.h"
 #include "model/usericonbase.h"
+#include "model/wireturn.h"
 #include "platform/archive.h"
 #include "platform/objectmap.h"
 
@@ -157,6 +158,9 @@ public:
     // The main window as this program sees it (titles, menus, palettes,
     // saving, its settings); null when the program has none.
     CZNTDocHost* mfp_DocHost() const;
+    // The turn in which new wires take their columns: the program's, or
+    // this document's own while it has no services that hold one.
+    CZNTWireTurn& mfr_WireTurn();
 
     // ---- program-wide operations
     static bool mfb_IsEditMode();
@@ -324,6 +328,7 @@ private:
 
     CZNTDoc* mp_PartnerDoc = nullptr;
     const CZNTServices* mp_Services = nullptr;
+    CZNTWireTurn mC_OwnWireTurn;
     std::vector<CZNTViewServices*> m_Views;
     bool mb_Modified = false;
     unsigned mu_ChangeCount = 0;

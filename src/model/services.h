@@ -26,6 +26,7 @@ class CZNTTitleDialogs;  // model/fbdtitlerect.h
 struct ZNTComSettings;
 class CZNTViewDialogs; // the editor's: its views' questions to the user
 class CZNTEditorHost;  // the editor's: the main window as its views see it
+class CZNTEditState;   // the editor's: the tool and the gesture under way
 class CZNTDocHost;     // model/dochost.h
 class CZNTFbdDocServices;      // model/fbdservices.h
 class CZNTDialogLauncher;      // model/dialoglauncher.h
@@ -49,6 +50,7 @@ class CZNTOnlineUi;            // online/onlineui.h
 class CZNTDisplayDialogs;      // blocks/display/displayblockdialogs.h
 class CZNTUserFuncDialog;      // model/userfunc.h
 class CZNTLayoutProgress;      // routing/layoutprogress.h
+class CZNTWireTurn;            // model/wireturn.h
 
 // The schematic's questions and openers.
 class CZNTSchematicServices {
@@ -195,4 +197,9 @@ struct CZNTServices {
     // The block kinds' own dialogs.
     CZNTDisplayDialogs* mp_DisplayDialogs = nullptr;
     CZNTUserFuncDialog* mp_UserFuncDialog = nullptr;
+    // What the user is doing with the mouse, shared by every view of the
+    // program (the tool, the drag under way), and, inside it, the turn in
+    // which the program's new wires take their columns.
+    CZNTEditState* mp_EditState = nullptr;
+    CZNTWireTurn* mp_WireTurn = nullptr;
 };

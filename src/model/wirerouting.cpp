@@ -337,12 +337,12 @@ int CZNTConnect::mfi_GetDivisionRatio()
 {
     if (mi_Ratio > 0)
         return mi_Ratio;
-    if (mi_RatioIndex > 4)
-        mi_RatioIndex = 0;
     if (mp_Doc && mp_Doc->mfb_IsPasting())
         mi_Ratio = mi_LoadedRatio;
+    else if (mp_Doc)
+        mi_Ratio = kDivisionRatios[mp_Doc->mfr_WireTurn().mfi_Next()];
     else
-        mi_Ratio = kDivisionRatios[mi_RatioIndex++];
+        mi_Ratio = kDivisionRatios[0]; // a wire of no program: the first column
     return mi_Ratio;
 }
 

@@ -7,6 +7,7 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/mainframe.h"
+#include "editor/editstate.h"
 #include "editor/zntview.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@ protected:
                                          : static_cast<QMdiSubWindow*>(shell.mfpC_FbdFrame(0));
     }
     CZNTView* view(Front front) const { return qobject_cast<CZNTView*>(window(front)->widget()); }
+    // The tool the program's views share.
+    CZNTEditState& editState() const { return view(Front::MainSheet)->mfr_EditState(); }
     void bringToFront(Front front)
     {
         QMdiSubWindow* sub = window(front);
@@ -84,7 +87,7 @@ protected:
     // the tool is shown pressed.
     void takeUp(Front front, int bar, int id)
     {
-        CZNTView::mi_EditMode = 0;
+        editState().mf_SetTool(ZNTEditTool::Select);
         bringToFront(front);
         clickButton(bar, id);
         expectShown(bar, id, true);
@@ -141,10 +144,10 @@ TEST_F(PressedCommands, TheWireToolTakenUpFromTheInsertMenuIsShownPressedOnTheWi
 {
     bringToFront(Front::MainSheet);
     clickMenuItem(insertMenu, cmd::InsertWire);
-    EXPECT_EQ(CZNTView::mi_EditMode, 2);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire);
     expectShown(1007, cmd::InsertWire, true);
     clickMenuItem(insertMenu, cmd::InsertWire);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     expectShown(1007, cmd::InsertWire, false);
 }
 
@@ -180,7 +183,7 @@ TEST_F(PressedCommands, AToolPutDownInTheViewIsShownReleased)
         } else {
             QTest::keyClick(view(c.front), Qt::Key_Escape);
         }
-        EXPECT_EQ(CZNTView::mi_EditMode, 0);
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
         expectShown(c.bar, c.id, false);
     }
 }

@@ -4,7 +4,6 @@
 // is made and restored when it goes.
 #include "common/appstateguard.h"
 
-#include "model/connect.h"
 #include "model/doc.h"
 #include "model/grid.h"
 
@@ -45,7 +44,7 @@ private:
                 &CZNTDoc::mb_FontItalic,     &CZNTDoc::mi_FuncBarFirst,    &CZNTDoc::mi_FuncBarLast,
                 &CZNTDoc::mi_InputBarFirst,  &CZNTDoc::mi_InputBarLast,    &CZNTDoc::mi_OutputBarFirst,
                 &CZNTDoc::mi_OutputBarLast,  &CZNTDoc::mi_UserFuncBarFirst, &CZNTDoc::mi_UserFuncCount,
-                &CZNTDoc::mb_PrintBaseColor, &CZNTConnect::mi_RatioIndex};
+                &CZNTDoc::mb_PrintBaseColor};
     }
 
     std::vector<std::atomic<int>*> m_Atomics;

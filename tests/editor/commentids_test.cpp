@@ -22,7 +22,6 @@ protected:
         EditorShell::SetUp();
         useGrid(false);
     }
-    void TearDown() override { CZNTView::ms_DragLoop = nullptr; }
     void command(int id) { shell.mfpC_MainFrame()->mf_OnCommand(id); }
 
     // The comment that appeared on the sheet since `before`, given a text
@@ -87,7 +86,7 @@ protected:
         note->mf_SetWndId(-1);
         hmi->mf_AddComment(hmi->mfi_CreateCommentId(), note);
         const std::set<int> before = keys();
-        CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, at); };
+        editState().mfn_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, at); };
         hview->mfi_SelectObj(note, false);
         hview->mfi_DragObject(note, 0, {110, 110});
         return newComment(before, text);

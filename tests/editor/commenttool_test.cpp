@@ -10,7 +10,7 @@ TEST_F(CommentTool, TheCommandFromTheMenuBarArmsThePlacingWithTheCross)
 {
     view()->mb_InsertAtMenuPoint = 0;
     shell.mfpC_MainFrame()->mf_OnCommand(33103);
-    EXPECT_EQ(CZNTView::mi_EditMode, 7);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Comment);
     EXPECT_EQ(port()->cursor().shape(), Qt::CrossCursor);
 }
 

@@ -26,7 +26,6 @@ namespace {
 
 class DragDrop : public EditorShell {
 protected:
-    void TearDown() override { CZNTView::ms_DragLoop = nullptr; }
     // Delivers a drag of `data` to the main view: enter, move and drop at
     // a document point.
     Qt::DropAction dropAt(const QMimeData* data, QPoint doc, Qt::KeyboardModifiers keys = {})
@@ -64,7 +63,7 @@ TEST_F(DragDrop, ADropOnTheGridLandsOnTheNearestGridPointLessFifteen)
     const int id = a->mfi_GetId();
     const DocRect r = a->mfC_GetRect().Normalized();
     view()->mfi_SelectObj(a, false);
-    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {100, 100}); };
+    editState().mfn_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {100, 100}); };
     view()->mfi_DragObject(a, 0, {310, 210});
     CZNTBlockItem* dropped = fbd()->mfpC_GetBlockItem(id);
     ASSERT_TRUE(dropped);
@@ -88,7 +87,7 @@ TEST_F(DragDrop, AWiredBlockMovedIsRefusedAndCopiedWithCtrlGetsANewNumber)
     for (const Case& c : {Case{Qt::NoModifier, {13349}, before}, Case{Qt::ControlModifier, {}, before + 1}}) {
         messages.clear();
         view()->mfi_SelectObj(a, false);
-        CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {250, 300}, c.keys); };
+        editState().mfn_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {250, 300}, c.keys); };
         view()->mfi_DragObject(a, 0, {160, 120});
         EXPECT_EQ(messages.ids(), c.messages);
         EXPECT_EQ(blockCount(), c.blocks);
@@ -134,7 +133,7 @@ TEST_F(DragDrop, ACopiedDisplayLeavesItsSourceBehind)
     ASSERT_EQ(display->mfs_GetWordInput()->mi_SourceNo, int(counter->mfui_GetDeviceNo()));
     ASSERT_FALSE(display->mfC_GetText().isEmpty());
     view()->mfi_SelectObj(display, false);
-    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {250, 300}, Qt::ControlModifier); };
+    editState().mfn_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {250, 300}, Qt::ControlModifier); };
     view()->mfi_DragObject(display, 0, {310, 120});
     CZNTFuncDisplay* copy = nullptr;
     for (CZNTBlockItem* block : valuesOf(*fbd()->mf_GetBlockItemsMap()))
@@ -153,7 +152,7 @@ TEST_F(DragDrop, AnUnwiredBlockMovesToItsDropPointAsOneObject)
     const int id = a->mfi_GetId();
     const int before = blockCount();
     view()->mfi_SelectObj(a, false);
-    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {260, 320}); };
+    editState().mfn_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {260, 320}); };
     view()->mfi_DragObject(a, 0, {160, 120});
     // `a` is freed; the program holds the dropped copy under the same id.
     EXPECT_EQ(blockCount(), before);
@@ -174,7 +173,7 @@ TEST_F(DragDrop, AMovedBlockKeepsTheConstantsOfItsWordInputs)
     *cmp->mfs_GetInputA() = {0, 0, 100};
     *cmp->mfs_GetInputB() = {0, 0, 250};
     view()->mfi_SelectObj(cmp, false);
-    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {260, 320}); };
+    editState().mfn_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {260, 320}); };
     view()->mfi_DragObject(cmp, 0, {160, 120});
     auto* moved = dynamic_cast<CZNTFuncCompare*>(fbd()->mfpC_GetBlockItem(id));
     ASSERT_TRUE(moved);
@@ -206,7 +205,7 @@ TEST_F(DragDrop, ABlockOrCommentPulledOutOfTheSchematicLandsOnTheSheet)
     hmi->mf_AddComment(noteId, note);
     const int comments = sheet()->mf_GetCommentMap().GetCount();
 
-    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {300, 320}); };
+    editState().mfn_DragLoop = [&](CZNTView*, QMimeData* data) { return dropAt(data, {300, 320}); };
     hview->mfi_SelectObj(gate, false);
     hview->mfi_DragObject(gate, 0, {210, 210});
     CZNTBlockItem* moved = fbd()->mfpC_GetBlockItem(id);
@@ -237,7 +236,7 @@ TEST_F(DragDrop, ABlockMovedIntoTheSchematicStaysThroughTheSchematicsNextDrag)
     hview->viewport()->resize(800, 600);
     CHMIDoc* hmi = hview->mfpC_GetHmiDoc();
     auto intoSchematic = [&](QPoint doc) {
-        CZNTView::ms_DragLoop = [&, doc](CZNTView*, QMimeData* data) {
+        editState().mfn_DragLoop = [&, doc](CZNTView*, QMimeData* data) {
             QPoint at = doc;
             hview->mf_DocToClient(at);
             const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
@@ -279,7 +278,7 @@ TEST_F(DragDrop, NothingIsDraggedThatMayNotLeaveItsWindow)
     auto* a = addBlock<CZNTFuncAnd>({150, 110});
     auto* b = addBlock<CZNTFuncOr>({300, 110});
     int loops = 0;
-    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData*) {
+    editState().mfn_DragLoop = [&](CZNTView*, QMimeData*) {
         ++loops;
         return Qt::IgnoreAction;
     };
@@ -331,7 +330,7 @@ TEST_F(DragDrop, PullingABlockAcrossTheSheetEdgeStartsADragAndEscapeLeavesItInPl
     const DocRect start = a->mfC_GetRect();
     int loops = 0;
     QByteArray carried;
-    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) {
+    editState().mfn_DragLoop = [&](CZNTView*, QMimeData* data) {
         ++loops;
         carried = data->data(kal::editor::kDragFormatMime);
         return Qt::IgnoreAction; // Escape: no drop
@@ -365,7 +364,7 @@ TEST_F(DragDrop, CopiesAndMovesPulledIntoTheSchematicShowNoError)
     sheet()->mf_AddComment(fbd()->mfi_CreateCommentListId(), note);
     // The drag loop delivers the drag to the schematic.
     Qt::KeyboardModifiers keys = Qt::ControlModifier;
-    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) {
+    editState().mfn_DragLoop = [&](CZNTView*, QMimeData* data) {
         QPoint at(200, 200);
         hview->mf_DocToClient(at);
         const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;

@@ -43,7 +43,7 @@ TEST_F(EditorFlow, AFirstProgramSurvivesSaveAndOpen)
     click({base.left + 150, base.top + 160});
     arm(20100);
     click(slotCentre('O', 1));
-    CZNTView::mi_EditMode = 7; // the comment command arms the comment tool
+    editState().mf_SetTool(ZNTEditTool::Comment); // the comment command arms the comment tool
     click({base.left + 260, base.top + 30});
     ASSERT_TRUE(messages.shown().empty());
 

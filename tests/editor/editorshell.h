@@ -13,6 +13,7 @@
 #include "common/scriptedmessages.h"
 #include "common/testhome.h"
 #include "common/testshell.h"
+#include "editor/editstate.h"
 #include "editor/fbdview.h"
 #include "model/blockitem.h"
 #include "model/fbddoc.h"
@@ -55,8 +56,6 @@ protected:
         shell.mfpC_MainFrame()->resize(1200, 900);
         ASSERT_TRUE(view());
         view()->viewport()->resize(1000, 700);
-        CZNTView::mi_EditMode = 0;
-        CZNTView::mi_PaletteId = 0;
     }
 
     // The controller-type dialog, when it next opens, is answered with `type`.
@@ -77,6 +76,8 @@ protected:
     CFBDDoc* fbd() const { return static_cast<CFBDDoc*>(shell.mfpC_Program()->mfpC_FbdDoc()); }
     CFBDView* view() const { return qobject_cast<CFBDView*>(shell.mfpC_FbdFrame(0)->widget()); }
     CFBDWnd* sheet() const { return fbd()->mfpC_GetFBDWindow(0); }
+    // The tool and the drag the program's views share.
+    CZNTEditState& editState() const { return view()->mfr_EditState(); }
     QWidget* port() const { return view()->viewport(); }
 
     QPoint client(QPoint doc) const

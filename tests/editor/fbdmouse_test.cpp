@@ -125,26 +125,26 @@ TEST_F(FbdMouse, EscapeGivesUpAMoveARubberBandAndAnArmedTool)
     release({350, 280});
     EXPECT_TRUE(view()->mfC_Selection().empty());
 
-    CZNTView::mi_EditMode = 7;
+    editState().mf_SetTool(ZNTEditTool::Comment);
     key(Qt::Key_Escape);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 }
 
 TEST_F(FbdMouse, TheCommentToolPlacesInsideTheFrameOnly)
 {
     const DocRect base = sheet()->mfpC_GetBaseRect()->mfC_GetRect();
-    CZNTView::mi_EditMode = 7;
+    editState().mf_SetTool(ZNTEditTool::Comment);
     click({base.left + 20, base.top + 20});
     EXPECT_EQ(shownIds(), (std::vector<unsigned>{13292}));
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     EXPECT_EQ(sheet()->mf_GetCommentMap().GetCount(), 0);
 
-    CZNTView::mi_EditMode = 7;
+    editState().mf_SetTool(ZNTEditTool::Comment);
     click({base.left + 60, base.top + 40});
     ASSERT_EQ(sheet()->mf_GetCommentMap().GetCount(), 1);
     const CZNTComment* note = sheet()->mf_GetCommentMap().begin()->value;
     EXPECT_EQ(note->mfC_GetRect(), DocRect(base.left + 60, base.top + 40, base.left + 160, base.top + 90));
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     EXPECT_EQ(undo()->mfi_GetAction(), CZNTUndoBuffer::Add);
     EXPECT_TRUE(fbd()->IsModified());
 }
@@ -205,14 +205,14 @@ TEST_F(FbdMouse, SelectAllTakesBlocksAndCommentsButNotVacantSignals)
 TEST_F(FbdMouse, TheWireToolToggles)
 {
     shell.mfpC_MainFrame()->mf_OnCommand(32826);
-    EXPECT_EQ(CZNTView::mi_EditMode, 2);
-    EXPECT_EQ(CZNTView::mb_WireToolSticky, 1);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire);
+    EXPECT_TRUE(editState().mfb_WireToolHeld());
     bool checked = false;
     EXPECT_TRUE(view()->mfb_IsCommandEnabled(32826, checked));
     EXPECT_TRUE(checked);
     shell.mfpC_MainFrame()->mf_OnCommand(32826);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
-    EXPECT_EQ(CZNTView::mb_WireToolSticky, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
+    EXPECT_FALSE(editState().mfb_WireToolHeld());
 }
 
 } // namespace
@@ -285,11 +285,11 @@ TEST_F(FbdMouse, TheSheetUnderThePointerTakesTheKeys)
     ASSERT_TRUE(zoom);
     zoom->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(zoom->hasFocus());
-    CZNTView::mi_EditMode = 7;
+    editState().mf_SetTool(ZNTEditTool::Comment);
     moveTo({200, 150});
     EXPECT_TRUE(view()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 }
 
 } // namespace

@@ -46,8 +46,8 @@ TEST_F(FbdPlace, AnInputIconTakesTheSlotOverFromItsVacantSignal)
     EXPECT_EQ(sig->mfC_GetIconName(), QByteArray("BINARY INPUT DC"));
     EXPECT_EQ(sig->mfC_GetRect(), slotOf('I', 1)->mfC_GetItemRect());
     EXPECT_EQ(blockCount(), count);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
-    EXPECT_EQ(CZNTView::mi_PaletteId, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
+    EXPECT_EQ(editState().mfi_PaletteId(), 0);
     EXPECT_TRUE(view()->mfC_Selection().empty());
     EXPECT_EQ(view()->mfpC_GetUndoBuffer()->mfi_GetAction(), CZNTUndoBuffer::Add);
     EXPECT_TRUE(messages.shown().empty());
@@ -61,10 +61,12 @@ TEST_F(FbdPlace, RefusalsInSlotsPlaceNothing)
         unsigned letter;
         int number;
         unsigned message;
-        int toolAfterRelease;
+        ZNTEditTool toolAfterRelease;
     };
-    for (const Case& c : {Case{20100, 'I', 1, 13054, 0}, Case{20201, 'O', 1, 13055, 0}, Case{20200, 'I', 2, 13053, 0},
-                          Case{20400, 'I', 1, 13052, 0}, Case{20216, 'I', 1, 13176, 0}}) {
+    constexpr ZNTEditTool kSelect = ZNTEditTool::Select;
+    for (const Case& c : {Case{20100, 'I', 1, 13054, kSelect}, Case{20201, 'O', 1, 13055, kSelect},
+                          Case{20200, 'I', 2, 13053, kSelect}, Case{20400, 'I', 1, 13052, kSelect},
+                          Case{20216, 'I', 1, 13176, kSelect}}) {
         messages.clear();
         const int count = blockCount();
         CZNTBlockItem* before = itemIn(c.letter, c.number);
@@ -72,7 +74,7 @@ TEST_F(FbdPlace, RefusalsInSlotsPlaceNothing)
         EXPECT_EQ(shownIds(), std::vector<unsigned>{c.message}) << c.paletteId;
         EXPECT_EQ(itemIn(c.letter, c.number), before) << c.paletteId;
         EXPECT_EQ(blockCount(), count) << c.paletteId;
-        EXPECT_EQ(CZNTView::mi_EditMode, c.toolAfterRelease) << c.paletteId;
+        EXPECT_EQ(editState().mfe_Tool(), c.toolAfterRelease) << c.paletteId;
     }
 }
 
@@ -104,7 +106,7 @@ TEST_F(FbdPlace, AnalogSignalsRefusedWhereTheyCannotStand)
     placeAt(20202, {base.left + 200, base.top + 100});
     EXPECT_EQ(shownIds(), std::vector<unsigned>{13138});
     EXPECT_EQ(blockCount(), count);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 }
 
 // A controller with more than eight inputs.
@@ -140,7 +142,7 @@ TEST_F(FbdPlaceWide, AnalogInputsOnlyInTheFirstEightFreeSlots)
     placeAt(20202, slotCentre('I', 3));
     EXPECT_EQ(shownIds(), std::vector<unsigned>{33026});
     EXPECT_EQ(itemIn('I', 3), vacant3);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 }
 
 TEST_F(FbdPlace, SpecialOutputOnlyOnce)
@@ -151,13 +153,13 @@ TEST_F(FbdPlace, SpecialOutputOnlyOnce)
     EXPECT_TRUE(messages.shown().empty());
     placeAt(20115, {base.left + 300, base.top + 100});
     EXPECT_EQ(shownIds(), std::vector<unsigned>{61708});
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     // Pressed outside the frame, the second one is still refused for being
     // the second: the frame's room is asked only of what may be placed.
     messages.clear();
     placeAt(20115, {base.right + 40, base.top + 100});
     EXPECT_EQ(shownIds(), std::vector<unsigned>{61708});
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 }
 
 TEST_F(FbdPlace, TheLinkDialogPlacesTheChosenNumberOrNothing)
@@ -167,7 +169,7 @@ TEST_F(FbdPlace, TheLinkDialogPlacesTheChosenNumberOrNothing)
     whenDialog([](QDialog* d) { d->reject(); });
     placeAt(20223, {base.left + 200, base.top + 100});
     EXPECT_EQ(blockCount(), count);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 
     whenDialog([](QDialog* d) {
         d->findChild<QSpinBox*>("IDC_8430")->setValue(3);
@@ -179,7 +181,7 @@ TEST_F(FbdPlace, TheLinkDialogPlacesTheChosenNumberOrNothing)
     ASSERT_TRUE(link);
     EXPECT_EQ(link->mfui_GetDeviceLetter(), unsigned('E'));
     EXPECT_EQ(link->mfui_GetDeviceNo(), 3u);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 
     // The number is in use now: the dialog says so and stays.
     whenDialog([this](QDialog* d) {
@@ -250,7 +252,7 @@ TEST_F(FbdPlace, TheNewFunctionButtonComesUpAfterItsDialog)
         whenDialog([ok](QDialog* d) { ok ? d->accept() : d->reject(); });
         click({base.left + 150, base.top + 100});
         EXPECT_FALSE(button->isChecked());
-        EXPECT_EQ(CZNTView::mi_EditMode, 0);
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
         EXPECT_EQ(fbd()->mfpC_GetBlockItem(9900) != nullptr, ok);
     }
 }

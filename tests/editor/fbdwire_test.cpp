@@ -41,7 +41,7 @@ protected:
     int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }
     void wireTool()
     {
-        if (CZNTView::mi_EditMode != 2)
+        if (editState().mfe_Tool() != ZNTEditTool::Wire)
             shell.mfpC_MainFrame()->mf_OnCommand(32826);
     }
     CZNTConnect* onlyWire() const { return wireCount() == 1 ? fbd()->mf_GetConnectObjs().front() : nullptr; }
@@ -84,7 +84,7 @@ TEST_F(FbdWire, PinKindsDecideByDrag)
             EXPECT_EQ(nextWireId(), nextId) << row;
             EXPECT_FALSE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo()) << row;
         }
-        EXPECT_EQ(CZNTView::mi_EditMode, 2) << row;
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire) << row;
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(FbdWire, RefusalsAroundPinsLeaveNoWire)
         EXPECT_EQ(shownIds(), c.messages) << row;
         EXPECT_EQ(wireCount(), 1) << row;
         EXPECT_EQ(nextWireId(), nextId) << row;
-        EXPECT_EQ(CZNTView::mi_EditMode, 2) << row;
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire) << row;
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(FbdWire, TwoClicksMakeAWireThatFollowsThePointer)
     ASSERT_EQ(wireCount(), 1);
     EXPECT_EQ(wire->mfi_GetToId(), b->mfi_GetId());
     EXPECT_EQ(wire->mfi_GetToPinNum(), 2);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     EXPECT_TRUE(view()->mfpC_GetUndoBuffer()->mfb_CanUndo());
     // The room for one more wire is asked for with a real id, which is
     // spent: the wire keeps its own and the next one comes after both.

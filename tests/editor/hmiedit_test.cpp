@@ -32,7 +32,7 @@ TEST_F(HmiEdit, ToolbarToolsDrawTheirShapeAndReturnToSelect)
         EXPECT_EQ(shape->IsA(), c.type);
         EXPECT_EQ(shape->mfC_GetRect(), DocRect(40, 40, 120, 90));
         EXPECT_EQ(shape->mfi_GetWndId(), -1);
-        EXPECT_EQ(CZNTView::mi_EditMode, 0);
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
         EXPECT_TRUE(hview()->mfC_Selection().empty());
         EXPECT_TRUE(hmi()->IsModified());
     }
@@ -44,7 +44,7 @@ TEST_F(HmiEdit, AClickWithoutAMoveMakesNothingAndAPressOffTheSheetIsRefused)
     command(kDrawRect);
     hclick(QPoint(50, 50));
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 0);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 
     command(kDrawOval);
     hdrag(QPoint(base().right + 20, 50), QPoint(base().right + 60, 90));
@@ -197,7 +197,7 @@ TEST_F(HmiEdit, EscapeGivesUpAShapeBeingDrawnADragAndTheRubberBand)
     hkey(Qt::Key_Escape);
     hrelease(QPoint(90, 90));
     EXPECT_EQ(hmi()->mC_Shapes.GetCount(), 0);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 
     CZNTDrawObj* a = drawShape(kDrawRect, QPoint(40, 40), QPoint(80, 80));
     ASSERT_TRUE(a);

@@ -18,11 +18,6 @@ protected:
     static constexpr int kOrGate = 20401;
     static constexpr int kSystemSignal = 20216;
 
-    void TearDown() override
-    {
-        CZNTView::ms_DragLoop = nullptr;
-        HmiShell::TearDown();
-    }
     int itemCount() const { return hmi()->mC_SignalItems.GetCount(); }
 };
 
@@ -30,15 +25,15 @@ TEST_F(HmiPlace, AClickPlacesTheArmedItemWhichStays)
 {
     hmi()->SetModifiedFlag(false);
     arm(kBoolBlock);
-    EXPECT_EQ(CZNTView::mi_EditMode, 1);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Place);
     hclick(QPoint(120, 100));
     ASSERT_EQ(itemCount(), 1);
     const CZNTBlockItem* block = hmi()->mC_SignalItems.begin()->value;
     EXPECT_EQ(block->mfui_GetDeviceLetter(), unsigned('B'));
     EXPECT_EQ(block->mfi_GetWndId(), -1);
     EXPECT_TRUE(block->mfC_GetRect().Normalized().PtInRect(QPoint(130, 110)));
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
-    EXPECT_EQ(CZNTView::mi_PaletteId, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
+    EXPECT_EQ(editState().mfi_PaletteId(), 0);
     EXPECT_TRUE(hview()->mfC_Selection().empty());
     EXPECT_TRUE(hmi()->IsModified());
     EXPECT_TRUE(shownIds().empty());
@@ -68,7 +63,7 @@ TEST_F(HmiPlace, WhatTheSchematicCannotHoldIsRefused)
         hclick(c.at);
         EXPECT_EQ(itemCount(), c.items);
         EXPECT_EQ(shownIds(), c.message ? std::vector<unsigned>{c.message} : std::vector<unsigned>{});
-        EXPECT_EQ(CZNTView::mi_EditMode, 0);
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     }
     EXPECT_TRUE(hmi()->mfpC_GetBlockItem(11201));
 }
@@ -148,7 +143,7 @@ TEST_F(HmiPlace, SignalsAndCommentsPulledOffTheSheetStartADragShapesDoNot)
 {
     int drags = 0;
     QByteArray dragged;
-    CZNTView::ms_DragLoop = [&](CZNTView*, QMimeData* data) {
+    editState().mfn_DragLoop = [&](CZNTView*, QMimeData* data) {
         ++drags;
         dragged = data->data(kal::editor::kDragFormatMime);
         return Qt::IgnoreAction;

@@ -165,7 +165,7 @@ TEST_F(MenuPlace, ThePointMustKeepClearOfTheFrame)
         EXPECT_EQ(blockCount(), before + (c.placed ? 1 : 0)) << c.what;
         EXPECT_EQ(messages.ids(), c.placed ? QList<unsigned>{} : QList<unsigned>{13068}) << c.what;
         EXPECT_EQ(view()->mb_InsertAtMenuPoint, c.placed ? 0 : 1) << c.what;
-        EXPECT_EQ(CZNTView::mi_EditMode, 0) << c.what;
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select) << c.what;
     }
 }
 
@@ -179,14 +179,14 @@ TEST_F(MenuPlace, TheEditMenuArmsThePlaceToolForTheNextClick)
     for (CZNTDrawObj* selected : std::initializer_list<CZNTDrawObj*>{nullptr, comment}) {
         view()->mfi_SelectObj(selected, false);
         fromEditMenu("EditInsertLogic", 13039);
-        EXPECT_EQ(CZNTView::mi_EditMode, 1);
-        EXPECT_EQ(CZNTView::mi_PaletteId, 20402);
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Place);
+        EXPECT_EQ(editState().mfi_PaletteId(), 20402);
         EXPECT_EQ(comment->mfC_GetRect(), DocRect(600, 500, 700, 550));
     }
     const int before = blockCount();
     click({400, 300});
     EXPECT_EQ(blockCount(), before + 1);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 }
 
 TEST_F(MenuPlace, AChangedGateKeepsItsWiresAndNumber)
@@ -274,7 +274,7 @@ TEST_F(MenuPlace, ANotGateGoesIntoABitWire)
     EXPECT_EQ(gate->IsA(), unsigned(TypeCode::Not));
     const std::set<Link> expected{{a->mfi_GetId(), 4, number, 0}, {number, 1, target->mfi_GetId(), 0}};
     EXPECT_EQ(links(), expected);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     EXPECT_EQ(view()->mb_InsertOnWire, 0);
 }
 

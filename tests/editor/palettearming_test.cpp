@@ -34,20 +34,20 @@ protected:
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "type " << type << " id " << c.id);
             view()->mfi_SelectObj(block, false);
-            CZNTView::mi_EditMode = 2;
-            CZNTView::mi_PaletteId = 20301;
+            editState().mf_SetTool(ZNTEditTool::Wire);
+            editState().mf_SetPaletteId(20301);
             messages.clear();
             arm(c.id);
             if (c.refusal) {
                 ASSERT_EQ(messages.ids(), QList<unsigned>{c.refusal});
                 EXPECT_EQ(messages.last().icon, MessageIcon::Error);
-                EXPECT_EQ(CZNTView::mi_EditMode, 2);
-                EXPECT_EQ(CZNTView::mi_PaletteId, 20301);
+                EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire);
+                EXPECT_EQ(editState().mfi_PaletteId(), 20301);
                 EXPECT_TRUE(view()->IsSelected(block));
             } else {
                 EXPECT_TRUE(messages.ids().isEmpty());
-                EXPECT_EQ(CZNTView::mi_EditMode, 1);
-                EXPECT_EQ(CZNTView::mi_PaletteId, c.id);
+                EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Place);
+                EXPECT_EQ(editState().mfi_PaletteId(), c.id);
                 EXPECT_EQ(view()->mfi_GetSelectedCount(), 0);
             }
         }

@@ -56,8 +56,8 @@ TEST_F(PendingPinWire, TheWireToolStaysArmedWhenAnotherWindowTakesTheWire)
         EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 0);
         if (how == std::string("drag"))
             release({250, 260});
-        EXPECT_EQ(CZNTView::mi_EditMode, 2);
-        EXPECT_EQ(CZNTView::mb_WireToolSticky, 1);
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire);
+        EXPECT_EQ(editState().mfb_WireToolHeld(), 1);
     }
     drag(on(a, 4), on(b, 0));
     EXPECT_EQ(fbd()->mf_GetConnectItemsMap().GetCount(), 1);

@@ -46,7 +46,7 @@ protected:
         if (!uf)
             return nullptr;
         area()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
-        CZNTView::mi_EditMode = 0;
+        editState().mf_SetTool(ZNTEditTool::Select);
         whenDialog([](QDialog* d) { d->reject(); }); // the function's properties, left as they are
         doubleClick(uf);
         return shell.mfpC_FbdFrame(int(uf->mfui_GetDeviceNo()));

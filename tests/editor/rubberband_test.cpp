@@ -25,10 +25,10 @@ TEST_F(RubberBand, SelectsBlocksAndKeepsItsCentre)
     auto* a = addBlock<CZNTFuncAnd>({120, 120});
     auto* b = addBlock<CZNTFuncAnd>({200, 140});
     addBlock<CZNTFuncAnd>({330, 350});
-    CZNTView::mi_EditMode = 4; // a shape tool left over from the schematic view
+    editState().mf_SetTool(ZNTEditTool::Oval); // a shape tool left over from the schematic view
     const QPoint from(75, 100), to(260, 201);
     drag(from, to);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     std::vector<CZNTDrawObj*> sel = selection();
     std::sort(sel.begin(), sel.end());
     std::vector<CZNTDrawObj*> want{a, b};

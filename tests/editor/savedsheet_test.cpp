@@ -19,7 +19,7 @@ protected:
     {
         EditorShell::SetUp();
         useGrid(false);
-        CZNTConnect::mi_RatioIndex = 0;
+        fbd()->mfr_WireTurn().mf_SetIndex(0);
     }
     void TearDown() override { ms_ControllerType = 3; }
     void newProgram(int type)

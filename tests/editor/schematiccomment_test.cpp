@@ -22,7 +22,7 @@ TEST_F(SchematicComment, TheContextMenuPutsItAtThePointOffTheTopEdge)
     contextCommandAt({b.left + 60, b.top + 19}, 33103);
     EXPECT_EQ(messages.ids(), QList<unsigned>{13292});
     EXPECT_EQ(hmi()->mf_GetCommentMap().GetCount(), 0);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
 
     messages.clear();
     contextCommandAt({b.left + 60, b.top + 20}, 33103);
@@ -31,7 +31,7 @@ TEST_F(SchematicComment, TheContextMenuPutsItAtThePointOffTheTopEdge)
     CZNTComment* c = hmi()->mf_GetCommentMap().begin()->value;
     EXPECT_EQ(c->mfi_GetWndId(), -1);
     EXPECT_EQ(c->mfC_GetRect().Normalized(), DocRect(b.left + 60, b.top + 20, b.left + 160, b.top + 70));
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     EXPECT_TRUE(hmi()->IsModified());
     EXPECT_TRUE(hview()->mfpC_GetUndoBuffer()->mfb_CanUndo());
 }

@@ -173,7 +173,7 @@ TEST_F(SchematicInserts, TheEditMenuInsertsAndChangesOnTheSchematic)
     hview()->mfi_SelectObj(nullptr, false);
     EXPECT_EQ(offered(), "1010");
     choose("EditInsertLogic", 13037);
-    EXPECT_EQ(CZNTView::mi_EditMode, 1);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Place);
     const QPoint at(base().left + 200, base().top + 150);
     hclick(at);
     ASSERT_EQ(gates(TypeCode::And).size(), 1u) << ::testing::PrintToString(shownIds());

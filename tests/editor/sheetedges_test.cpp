@@ -113,7 +113,7 @@ TEST_F(SchematicEdges, AnItemWhoseIconWouldHangOverTheFrameIsRefusedAtThePress)
         hrelease(c.at);
         EXPECT_EQ(hmi()->mC_SignalItems.GetCount(), before);
         EXPECT_EQ(shownIds(), std::vector<unsigned>{13082});
-        EXPECT_EQ(CZNTView::mi_EditMode, 0);
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
         EXPECT_EQ(base(), frame);
     }
     ASSERT_TRUE(placeGate({200, 200}));

@@ -96,16 +96,16 @@ TEST_F(ToolCursor, ATakenUpToolShowsItsCrossAtOnceAndGoingBackShowsTheArrow)
         // A context menu closed unused leaves its point for the next insert;
         // a click on the sheet would take that back.
         front(w.schematic)->mb_InsertAtMenuPoint = 0;
-        ASSERT_EQ(CZNTView::mi_EditMode, 0);
+        ASSERT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
         ASSERT_EQ(cursorOver(w.schematic), Qt::ArrowCursor);
         w.takeUp();
-        EXPECT_NE(CZNTView::mi_EditMode, 0);
+        EXPECT_NE(editState().mfe_Tool(), ZNTEditTool::Select);
         EXPECT_EQ(cursorOver(w.schematic), Qt::CrossCursor);
         if (w.pressed) {
             EXPECT_TRUE(w.pressed());
         }
         w.putDown(w.schematic);
-        EXPECT_EQ(CZNTView::mi_EditMode, 0);
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
         EXPECT_EQ(cursorOver(w.schematic), Qt::ArrowCursor);
         if (w.pressed) {
             EXPECT_FALSE(w.pressed());

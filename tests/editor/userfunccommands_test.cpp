@@ -65,8 +65,8 @@ protected:
         shell.mfpC_MainFrame()->mf_OnCommand(8448);
         click(at);
         shell.mfpC_MainFrame()->mfpC_MdiArea()->setActiveSubWindow(shell.mfpC_FbdFrame(0));
-        CZNTView::mi_EditMode = 0;
-        CZNTView::mi_PaletteId = 0;
+        editState().mf_SetTool(ZNTEditTool::Select);
+        editState().mf_SetPaletteId(0);
         for (const auto& e : *fbd()->mf_GetBlockItemsMap())
             if (auto* uf = dynamic_cast<CZNTUserFunc*>(e.value); uf && !before.count(e.key))
                 return uf;

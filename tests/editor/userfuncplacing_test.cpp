@@ -72,7 +72,7 @@ TEST_F(UserFuncPlacing, OverTheSheetEdgeIsRefusedAtThePress)
         });
         press(c.at);
         EXPECT_EQ(shownIds(), std::vector<unsigned>{13068});
-        EXPECT_EQ(CZNTView::mi_EditMode, 0);
+        EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
         release(c.at);
         QApplication::processEvents();
         EXPECT_FALSE(dialogOpened);
@@ -92,9 +92,9 @@ TEST_F(UserFuncPlacing, MissingFunctionFileEndsThePlacingAtTheRelease)
     ASSERT_EQ(shownIds(), std::vector<unsigned>{61702});
     EXPECT_EQ(messages.last().argument, "Ghost");
     EXPECT_EQ(messages.last().icon, kal::platform::MessageIcon::None);
-    EXPECT_EQ(CZNTView::mi_EditMode, 1);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Place);
     release(at);
-    EXPECT_EQ(CZNTView::mi_EditMode, 0);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Select);
     EXPECT_EQ(userFunctions(), 0);
 }
 

@@ -168,7 +168,7 @@ TEST_F(ViewCommands, TheWireToolReleasesTheNewUserFunctionButton)
     ASSERT_TRUE(button->isChecked());
     command(32826);
     EXPECT_FALSE(button->isChecked());
-    EXPECT_EQ(CZNTView::mi_EditMode, 2);
+    EXPECT_EQ(editState().mfe_Tool(), ZNTEditTool::Wire);
     command(32826);
 }
 

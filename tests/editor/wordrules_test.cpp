@@ -28,7 +28,7 @@ protected:
     // (or the other way round) with the wire tool.
     void drawWord(CZNTBlockItem* from, CZNTBlockItem* to, bool fromInputSide)
     {
-        if (CZNTView::mi_EditMode != 2)
+        if (editState().mfe_Tool() != ZNTEditTool::Wire)
             shell.mfpC_MainFrame()->mf_OnCommand(32826);
         const QPoint out = on(from, PinOfType(from, PIN_WORD_OUT));
         const QPoint in = on(to, PinOfType(to, PIN_WORD_IN));
@@ -36,7 +36,7 @@ protected:
             drag(in, out);
         else
             drag(out, in);
-        if (CZNTView::mi_EditMode == 2)
+        if (editState().mfe_Tool() == ZNTEditTool::Wire)
             shell.mfpC_MainFrame()->mf_OnCommand(32826);
     }
     int wireCount() const { return int(fbd()->mf_GetConnectObjs().size()); }

@@ -23,10 +23,10 @@ class WordWire : public EditorShell {
 protected:
     void drawWire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
     {
-        if (CZNTView::mi_EditMode != 2)
+        if (editState().mfe_Tool() != ZNTEditTool::Wire)
             shell.mfpC_MainFrame()->mf_OnCommand(32826);
         drag(on(from, fromPin), on(to, toPin));
-        if (CZNTView::mi_EditMode == 2)
+        if (editState().mfe_Tool() == ZNTEditTool::Wire)
             shell.mfpC_MainFrame()->mf_OnCommand(32826);
     }
 };

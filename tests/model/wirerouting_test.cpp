@@ -15,7 +15,6 @@ protected:
         GridOffTest::SetUp();
         oldH = CZNTGrid::mi_HorzSpace.load();
         oldV = CZNTGrid::mi_VertSpace.load();
-        CZNTConnect::mi_RatioIndex = 0;
         a = fbd.block(1, {100, 100}, 40, 40, {20}, 20); // out (140,120)
     }
     void TearDown() override
@@ -71,7 +70,7 @@ TEST_F(RoutingFixture, RouteShapesOfTopLevelWires)
     int id = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CZNTConnect::mi_RatioIndex = 0;
+        fbd.mfr_WireTurn().mf_SetIndex(0);
         CZNTBlockItem* from = fbd.block(id++, c.fromIcon, 40, 40, {20}, 20);
         CZNTBlockItem* to = fbd.block(id++, c.toIcon, 40, 40, {c.toPinY}, 20);
         CZNTConnect* w = fbd.wire(from, 1, to, 0);

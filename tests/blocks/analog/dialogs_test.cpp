@@ -58,7 +58,7 @@ protected:
     // A drag with the wire tool from an output pin to an input pin.
     void wire(CZNTBlockItem* from, int fromPin, CZNTBlockItem* to, int toPin)
     {
-        if (CZNTView::mi_EditMode != 2)
+        if (editState().mfe_Tool() != ZNTEditTool::Wire)
             shell.mfpC_MainFrame()->mf_OnCommand(32826);
         drag(from->mfC_GetPinPosition(fromPin) + QPoint(4, 0), to->mfC_GetPinPosition(toPin) + QPoint(-2, 0));
         shell.mfpC_MainFrame()->mf_OnCommand(32826);
